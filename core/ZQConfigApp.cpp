@@ -1,0 +1,106 @@
+#include "core/ZQConfigApp.h"
+
+#include <cstdarg>
+#include <ctime>
+#include <filesystem>
+
+#include "core/ZQStrings.h"
+
+CZQConfigApp theApp;
+
+CZQConfigApp::CZQConfigApp() = default;
+
+CZQConfigApp::~CZQConfigApp() {
+  std::lock_guard<std::mutex> lock(m_traceLock);
+  if (m_pTraceFile) std::fclose(m_pTraceFile);
+  m_pTraceFile = nullptr;
+  m_bTrace = false;
+}
+
+void CZQConfigApp::Trace(const char* format, ...) {
+  // The text is formatted even while the trace is off.
+  va_list args;
+  va_start(args, format);
+  char small[512];
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  std::string big;
+  const char* text = small;
+  if (n >= static_cast<int>(sizeof small)) {
+    big.resize(static_cast<size_t>(n));
+    std::vsnprintf(big.data(), big.size() + 1, format, args);
+    text = big.c_str();
+  }
+  va_end(args);
+  if (n <= 0 || !IsTraceOn()) return;
+
+  std::lock_guard<std::mutex> lock(m_traceLock);
+  if (!m_pTraceFile) return;
+  std::fwrite(text, 1, static_cast<size_t>(n), m_pTraceFile);
+  std::fflush(m_pTraceFile);
+}
+
+std::string CZQConfigApp::GetTraceLogPath() const {
+  std::string folder = const_cast<CZQProfile&>(m_profile).GetString("Folders", "BuildFilePath");
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + "ZQConfig.log";
+}
+
+bool CZQConfigApp::OpenTraceFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_traceLock);
+  if (m_pTraceFile) return true;
+  m_pTraceFile = std::fopen(path.c_str(), "w");
+  if (!m_pTraceFile) return false;
+  m_strTracePath = path;
+  m_bTrace = true;
+  return true;
+}
+
+void CZQConfigApp::OpenTraceLog(bool open) {
+  if (open) {
+    if (!IsTraceOn()) {
+      if (OpenTraceFile(GetTraceLogPath())) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[32];
+        asctime_r(&local, stamp);
+        Trace("\n******* ZQConfig.log opened: %s", stamp);
+        Trace("****** ZQConfig V%i.%i.%i: %s - %s******\n\n", ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
+              ZQ_VERSION_BUILD, __DATE__, __TIME__);
+      } else {
+        MessageBoxId(227);
+      }
+    }
+  } else if (IsTraceOn()) {
+    std::lock_guard<std::mutex> lock(m_traceLock);
+    m_bTrace = false;
+    std::fclose(m_pTraceFile);
+    m_pTraceFile = nullptr;
+  }
+  m_profile.WriteInt("Test", "Trace", IsTraceOn() ? 1 : 0);
+}
+
+int CZQConfigApp::AssertFailed(const char* file, int line) {
+  ++m_nAsserts;
+  Trace("**** ASSERT failure in: %s, line %i\n", file, line);
+  std::filesystem::path p(file ? file : "");
+  const std::string stem = p.stem().string();
+  const std::string ext = p.extension().string();
+  MessageBox(ZQFormat(ZQLoadString(187).c_str(), stem.c_str(), ext.c_str(), line),
+             ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, 187);
+  if (m_fnCloseMainWindow) m_fnCloseMainWindow();
+  return 0;
+}
+
+int CZQConfigApp::MessageBox(const std::string& text, unsigned style, int stringId) {
+  return GetPrompt()->MessageBox(text, style, stringId);
+}
+
+int CZQConfigApp::MessageBoxId(int stringId, unsigned style) {
+  return MessageBox(ZQLoadString(stringId), style, stringId);
+}
+
+std::string CZQConfigApp::GetTitle() const { return ZQLoadString(3170); }

@@ -1,0 +1,99 @@
+// The one application object: trace log, assertion report, database
+// transactions, and the services lower code asks of the application shell.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/ZQAppServices.h"
+#include "core/ZQProfile.h"
+#include "core/ZQWarnErrList.h"
+
+class CZQDatabase;
+
+#define ZQ_VERSION_MAJOR 2
+#define ZQ_VERSION_MINOR 1
+#define ZQ_VERSION_BUILD 5
+#define ZQ_DB_VERSION 154
+
+class CZQConfigApp {
+public:
+  CZQConfigApp();
+  ~CZQConfigApp();
+  CZQConfigApp(const CZQConfigApp&) = delete;
+  CZQConfigApp& operator=(const CZQConfigApp&) = delete;
+
+  // ---- trace log ----
+  // Formats printf-style; writes and flushes only while the trace is on.
+  void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  bool IsTraceOn() const { return m_bTrace.load(std::memory_order_relaxed); }
+  // Opens (true) or closes (false) "ZQConfig.log" in Folders/BuildFilePath;
+  // writes the resulting flag to Test/Trace.
+  void OpenTraceLog(bool open);
+  // Opens the trace on an explicit path (the shell and the tests use it).
+  bool OpenTraceFile(const std::string& path);
+  std::string GetTraceLogPath() const;
+
+  // ---- assertions ----
+  // Traces, shows string 187, ends the main window through the hook; returns 0.
+  int AssertFailed(const char* file, int line);
+  void SetMainWindowCloser(std::function<void()> closer) { m_fnCloseMainWindow = std::move(closer); }
+  int GetAssertCount() const { return m_nAsserts; }
+
+  // ---- database transactions on the main database's workspace ----
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+  CZQDatabase* GetDatabase() const { return m_pDB; }
+  void SetDatabase(CZQDatabase* db) { m_pDB = db; }
+
+  // ---- prompts ----
+  // Shows a text / a string-table entry through the prompt service.
+  int MessageBox(const std::string& text, unsigned style = ZQ_MB_OK, int stringId = -1);
+  int MessageBoxId(int stringId, unsigned style = ZQ_MB_OK);
+  void SetPrompt(IZQPrompt* prompt) { m_pPrompt = prompt; }
+  IZQPrompt* GetPrompt() { return m_pPrompt ? m_pPrompt : &m_headless; }
+
+  // ---- windows of the shell ----
+  void SetWindowFactory(IZQWindowFactory* factory) { m_pWindows = factory; }
+  IZQWindowFactory* GetWindowFactory() const { return m_pWindows; }
+
+  // ---- the open job ----
+  void SetJobContext(const IZQJobContext* job) { m_pJob = job; }
+  const IZQJobContext& GetJob() const { return m_pJob ? *m_pJob : m_noJob; }
+
+  // ---- profile, title and lists ----
+  CZQProfile& GetProfile() { return m_profile; }
+  CZQWarnErrList& GetWarnErrList() { return m_warnErrList; }
+  // The application title (string 3170), the caption of every message box.
+  std::string GetTitle() const;
+
+private:
+  std::atomic<bool> m_bTrace{false};
+  std::mutex m_traceLock;  // guards the stream against a close during a write
+  std::FILE* m_pTraceFile = nullptr;
+  std::string m_strTracePath;
+
+  std::function<void()> m_fnCloseMainWindow;
+  int m_nAsserts = 0;
+
+  CZQDatabase* m_pDB = nullptr;
+  IZQPrompt* m_pPrompt = nullptr;
+  CZQHeadlessPrompt m_headless;
+  IZQWindowFactory* m_pWindows = nullptr;
+  const IZQJobContext* m_pJob = nullptr;
+  CZQNoJobContext m_noJob;
+  CZQProfile m_profile;
+  CZQWarnErrList m_warnErrList;
+};
+
+extern CZQConfigApp theApp;
+
+// Reports a broken internal rule; the caller goes on with its fallback value.
+#define ZQASSERT(cond) \
+  do { if (!(cond)) theApp.AssertFailed(__FILE__, __LINE__); } while (0)
+#define ZQVERIFY_FAILED() theApp.AssertFailed(__FILE__, __LINE__)

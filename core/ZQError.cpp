@@ -1,0 +1,111 @@
+#include "core/ZQError.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+
+CZQError::CZQError(int code, std::string_view location, std::string_view info)
+    : m_nCode(code), m_strLocation(location), m_strInfo(info) {
+  if (code != 0) TraceCreated();
+}
+
+CZQError::CZQError(int code, int a, int b)
+    : m_nCode(code), m_strLocation(std::to_string(a)), m_strInfo(std::to_string(b)) {
+  TraceCreated();
+}
+
+CZQError::CZQError(int code, std::string_view location, int n)
+    : m_nCode(code), m_strLocation(location), m_strInfo(std::to_string(n)) {
+  TraceCreated();
+}
+
+CZQError::CZQError(int code, const CZQErrorSource* source, int n)
+    : m_nCode(code), m_strLocation(SourceLocation(source)), m_strInfo(std::to_string(n)) {
+  TraceCreated();
+}
+
+CZQError::CZQError(int code, const CZQErrorSource* source, std::string_view info)
+    : m_nCode(code), m_strLocation(SourceLocation(source)), m_strInfo(info) {
+  TraceCreated();
+}
+
+CZQError CZQError::Database(int status, std::string_view location, std::string_view description) {
+  CZQError e;
+  e.m_nCode = 2;
+  e.m_strLocation = location;
+  e.m_strInfo = description;
+  e.m_nExtra = status;
+  e.TraceCreated();
+  return e;
+}
+
+CZQError CZQError::File(std::string_view fileName, std::string_view message) {
+  CZQError e;
+  e.m_nCode = 13;
+  e.m_strLocation = fileName;
+  e.m_strInfo = message.substr(0, 256);
+  e.TraceCreated();
+  return e;
+}
+
+std::string CZQError::SourceLocation(const CZQErrorSource* source) {
+  if (!source) return std::string();
+  const std::string name = source->GetName();
+  const int loop = source->GetLoopNo();
+  const int cpu = source->GetCPUNo();
+  if (loop != 255) return ZQFormat(ZQLoadString(129).c_str(), name.c_str(), loop, cpu);
+  if (cpu == 255) return name;
+  return ZQFormat(ZQLoadString(130).c_str(), name.c_str(), cpu);
+}
+
+void CZQError::TraceCreated() const {
+  theApp.Trace("CZQError %i: szLocation=%s, szInfo=%s\n", m_nCode, m_strLocation.c_str(),
+               m_strInfo.c_str());
+}
+
+std::string CZQError::GetErrorMessage() const {
+  std::string location = m_strLocation;
+  std::string format;
+  if (m_nCode != 0 && ZQHasString(1000 + m_nCode)) {
+    format = ZQLoadString(1000 + m_nCode);
+  } else {
+    location = std::to_string(m_nCode);
+    format = ZQLoadString(1000);
+  }
+  return ZQFormatMessage(format, location, m_strInfo);
+}
+
+void CZQError::ReportError() const { theApp.MessageBox(GetErrorMessage(), ZQ_MB_OK, 1000 + m_nCode); }
+
+void CZQError::Clear() {
+  m_nCode = 0;
+  m_strLocation.clear();
+  m_strInfo.clear();
+}
+
+namespace {
+
+// The system's text for an error number; empty when it has none.
+std::string SystemMessage(int err) {
+  if (err == 0) return std::string();
+  char buf[256];
+  const char* text = strerror_r(err, buf, sizeof buf);  // GNU form
+  std::string s = text ? text : "";
+  if (s.rfind("Unknown error", 0) == 0) return std::string();
+  return s.substr(0, 80);
+}
+
+}  // namespace
+
+CZQErrWinAPI::CZQErrWinAPI(int code, std::string_view location) : CZQErrWinAPI(code, location, errno) {}
+
+CZQErrWinAPI::CZQErrWinAPI(int code, std::string_view location, int sysErr)
+    : CZQError(0, location, std::string_view()), m_nSysErr(sysErr) {
+  m_nCode = code;
+  m_strInfo = SystemMessage(sysErr);
+  if (m_strInfo.empty()) m_strInfo = ZQFormat("%#010x", static_cast<unsigned>(sysErr));
+  theApp.Trace("CZQErrWinAPI %i: szLocation=%s, Err=%#010x: %s\n", code, m_strLocation.c_str(),
+               static_cast<unsigned>(sysErr), m_strInfo.c_str());
+}

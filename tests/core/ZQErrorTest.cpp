@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace {
+
+struct FakeStruct : CZQErrorSource {
+  FakeStruct(int cpu, int loop) : cpu(cpu), loop(loop) {}
+  std::string GetName() const override { return "SCU_CONFIG_INFO"; }
+  int GetCPUNo() const override { return cpu; }
+  int GetLoopNo() const override { return loop; }
+  int cpu, loop;
+};
+
+TEST(ZQError, StructureLocation) {
+  struct Case { int cpu, loop; const char* location; };
+  const Case cases[] = {
+      {2, 1, "SCU_CONFIG_INFO for Loop Number 1 on CPU 2"},
+      {2, 255, "SCU_CONFIG_INFO for CPU 2"},
+      {255, 255, "SCU_CONFIG_INFO"},
+  };
+  for (const auto& c : cases) {
+    FakeStruct s(c.cpu, c.loop);
+    EXPECT_EQ(CZQError(200, &s, "x").GetLocation(), c.location);
+    EXPECT_EQ(CZQError(214, &s, 7).GetInfo(), "7");
+  }
+}
+
+TEST(ZQError, Messages) {
+  struct Case { CZQError err; const char* message; };
+  const Case cases[] = {
+      {CZQError(0, "a", "b"), "Unknown error: 0 "},
+      {CZQError(4712, "a", "b"), "Unknown error: 4712 "},
+      {CZQError(3, "", ""), "Operation aborted."},
+      {CZQError::Database(3022, "CSetInputCircuits", "duplicate key"),
+       "Database error in CSetInputCircuits\n\nduplicate key"},
+      {CZQError(14, "job.zq7Job", ""), "Invalid or corrupt archive file: job.zq7Job"},
+      {CZQError(1, 5, 6), "General exception"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.err.GetErrorMessage(), c.message);
+}
+
+TEST(ZQError, UnknownCodeLeavesLocationAlone) {
+  CZQError e(4712, "loc", "info");
+  EXPECT_EQ(e.GetErrorMessage(), "Unknown error: 4712 ");
+  EXPECT_EQ(e.GetLocation(), "loc");
+}
+
+TEST(ZQError, ClearKeepsExtra) {
+  CZQError e = CZQError::Database(3022, "CSetJob", "dup");
+  e.Clear();
+  EXPECT_EQ(e.GetCode(), 0);
+  EXPECT_TRUE(e.GetLocation().empty());
+  EXPECT_TRUE(e.GetInfo().empty());
+  EXPECT_EQ(e.GetExtra(), 3022);
+}
+
+TEST(ZQError, SystemErrorText) {
+  CZQErrWinAPI known(52, "/dev/ttyS9", ENOENT);
+  EXPECT_EQ(known.GetInfo(), "No such file or directory");
+  CZQErrWinAPI unknown(50, "x", 0x7777);
+  EXPECT_EQ(unknown.GetInfo(), "0x00007777");
+}
+
+TEST(ZQError, ReportGoesThroughPrompt) {
+  CZQError(3, "", "").ReportError();
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Operation aborted.");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// A prompt service for tests: records every message and answers from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/ZQAppServices.h"
+
+class CZQScriptedPrompt : public IZQPrompt {
+public:
+  struct Shown {
+    std::string text;
+    unsigned style;
+    int stringId;
+  };
+
+  // Answers are used in order; with none left the default button answers.
+  void Answer(int id) { m_answers.push_back(id); }
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    m_shown.push_back({text, style, stringId});
+    if (m_answers.empty()) return CZQHeadlessPrompt::DefaultAnswer(style);
+    int a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+  }
+  const std::vector<Shown>& GetShown() const { return m_shown; }
+  bool WasShown(int stringId) const {
+    for (const auto& s : m_shown)
+      if (s.stringId == stringId) return true;
+    return false;
+  }
+  void Clear() {
+    m_shown.clear();
+    m_answers.clear();
+  }
+
+private:
+  std::deque<int> m_answers;
+  std::vector<Shown> m_shown;
+};
