@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
-#include <vector>
 
 namespace {
 
@@ -19,22 +18,19 @@ constexpr StringEntry kStrings[] = {
 #undef ZQ_STR
 };
 
-// The table sorted by id once; the source keeps the order of its sections.
-const std::vector<StringEntry>& SortedStrings() {
-  static const std::vector<StringEntry> sorted = [] {
-    std::vector<StringEntry> v(std::begin(kStrings), std::end(kStrings));
-    std::stable_sort(v.begin(), v.end(),
-                     [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
-    return v;
-  }();
-  return sorted;
+// The source lists the entries in strictly rising id order, so a lookup is a
+// binary search and an id can never stand twice.
+constexpr bool StrictlyRising() {
+  for (size_t i = 1; i < std::size(kStrings); ++i)
+    if (kStrings[i - 1].id >= kStrings[i].id) return false;
+  return true;
 }
+static_assert(StrictlyRising(), "string table ids must be unique and in rising order");
 
 const StringEntry* Find(int id) {
-  const auto& v = SortedStrings();
-  auto it = std::lower_bound(v.begin(), v.end(), id,
+  auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                              [](const StringEntry& e, int key) { return e.id < key; });
-  return (it != v.end() && it->id == id) ? &*it : nullptr;
+  return (it != std::end(kStrings) && it->id == id) ? it : nullptr;
 }
 
 }  // namespace
