@@ -1,0 +1,174 @@
+#include "platform/serial/ZQSerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "core/ZQError.h"
+
+namespace {
+
+struct SpeedRow {
+  int baud;
+  speed_t speed;
+};
+
+constexpr SpeedRow kSpeeds[] = {
+    {1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+    {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
+};
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+CZQSerialPort::~CZQSerialPort() { Close(); }
+
+speed_t CZQSerialPort::SpeedOf(int baud) {
+  for (const auto& row : kSpeeds)
+    if (row.baud == baud) return row.speed;
+  return B0;
+}
+
+int CZQSerialPort::BaudOf(speed_t speed) {
+  for (const auto& row : kSpeeds)
+    if (row.speed == speed) return row.baud;
+  return 0;
+}
+
+void CZQSerialPort::Open(const std::string& path) {
+  Close();
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw CZQErrWinAPI(52, path);
+  termios tio{};
+  if (::tcgetattr(fd, &tio) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw CZQErrWinAPI(51, "GetCommState", err);
+  }
+  // Nobody else may open the line while we use it (ignored where unsupported).
+  ::ioctl(fd, TIOCEXCL);
+  m_fd = fd;
+  m_bAdopted = false;
+  m_saved = tio;
+  m_bSaved = true;
+  m_strPath = path;
+}
+
+void CZQSerialPort::Adopt(int fd) {
+  Close();
+  m_fd = fd;
+  m_bAdopted = true;
+  m_bSaved = false;
+  m_strPath.clear();
+  if (fd >= 0) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  }
+}
+
+void CZQSerialPort::Close() {
+  if (m_fd < 0) return;
+  if (!m_bAdopted) {
+    if (m_bSaved) ::tcsetattr(m_fd, TCSANOW, &m_saved);
+    ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+  }
+  m_fd = -1;
+  m_bAdopted = false;
+  m_bSaved = false;
+}
+
+void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
+  termios tio = m_saved;
+  if (!m_bSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(51, "SetCommState");
+  ::cfmakeraw(&tio);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  tio.c_cflag |= CS8 | CREAD | CLOCAL;
+  tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  if (xonXoff) tio.c_iflag |= IXON | IXOFF;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  speed_t speed = SpeedOf(baud);
+  if (speed == B0 || ::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
+    throw CZQErrWinAPI(51, "SetCommState", EINVAL);
+  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) throw CZQErrWinAPI(51, "SetCommState");
+  SetModemLines(false, false);
+}
+
+int CZQSerialPort::GetBaudRate() const {
+  termios tio{};
+  if (m_fd < 0 || ::tcgetattr(m_fd, &tio) != 0) return 0;
+  return BaudOf(::cfgetospeed(&tio));
+}
+
+bool CZQSerialPort::SetModemLines(bool dtr, bool rts) {
+  if (m_fd < 0) return false;
+  int set = 0, clear = 0;
+  (dtr ? set : clear) |= TIOCM_DTR;
+  (rts ? set : clear) |= TIOCM_RTS;
+  bool ok = true;
+  for (auto [request, bits] : {std::pair{TIOCMBIS, set}, std::pair{TIOCMBIC, clear}}) {
+    if (bits == 0) continue;
+    if (::ioctl(m_fd, request, &bits) != 0 && errno != ENOTTY && errno != EINVAL) ok = false;
+  }
+  return ok;
+}
+
+size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
+  if (m_fd < 0 || n == 0) return 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    ssize_t got = ::read(m_fd, buf, n);
+    if (got > 0) return static_cast<size_t>(got);
+    // EIO: the other end of a pseudo-terminal is gone; like a silent line.
+    if (got < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
+      throw CZQErrWinAPI(51, "ReadFile");
+    int left = RemainingMs(deadline);
+    if (left <= 0) return 0;
+    pollfd pfd{m_fd, POLLIN, 0};
+    int r = ::poll(&pfd, 1, left);
+    if (r < 0 && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
+    if (r > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) {
+      // A hung-up line wakes poll at once: wait a little rather than spin.
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+    }
+  }
+}
+
+size_t CZQSerialPort::Write(const uint8_t* buf, size_t n, int timeoutMs) {
+  if (m_fd < 0) return 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t put = ::write(m_fd, buf + done, n - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) {
+      if (errno == EIO) return done;  // hung-up pseudo-terminal: nothing goes out
+      throw CZQErrWinAPI(51, "WriteFile");
+    }
+    int left = RemainingMs(deadline);
+    if (left <= 0) break;
+    pollfd pfd{m_fd, POLLOUT, 0};
+    if (::poll(&pfd, 1, left) < 0 && errno != EINTR) throw CZQErrWinAPI(51, "WriteFile");
+  }
+  return done;
+}
+
+void CZQSerialPort::Purge() {
+  if (m_fd >= 0) ::tcflush(m_fd, TCIOFLUSH);
+}

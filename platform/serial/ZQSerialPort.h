@@ -1,0 +1,56 @@
+// A serial port (or pseudo-terminal) in raw 8N1 mode, owned for its lifetime.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+#include "platform/serial/ZQByteChannel.h"
+
+class CZQSerialPort : public IZQByteChannel {
+public:
+  CZQSerialPort() = default;
+  ~CZQSerialPort() override;
+  CZQSerialPort(const CZQSerialPort&) = delete;
+  CZQSerialPort& operator=(const CZQSerialPort&) = delete;
+
+  // Opens the device exclusively and saves its settings; the settings are
+  // restored by Close. Throws CZQErrWinAPI 52 (location = path) when the device
+  // cannot be opened, 51 "GetCommState" when it is no terminal.
+  void Open(const std::string& path);
+  // Uses a descriptor opened by someone else (a modem call): its settings are
+  // left alone and Close does not close it.
+  void Adopt(int fd);
+  // Restores the saved settings and closes the device; releases an adopted
+  // descriptor without touching it. Nothing when closed.
+  void Close();
+  bool IsOpen() const { return m_fd >= 0; }
+  bool IsAdopted() const { return m_bAdopted; }
+  int GetFd() const { return m_fd; }
+  const std::string& GetPath() const { return m_strPath; }
+
+  // Raw mode, 8 data bits, no parity, one stop bit, receiver on, modem
+  // control lines ignored, no flow control (XON/XOFF when asked), at `baud`
+  // (2400 ... 115200). Throws CZQErrWinAPI 51 "SetCommState".
+  void SetBaudRate(int baud, bool xonXoff = false);
+  // The speed the device reports now; 0 when unknown.
+  int GetBaudRate() const;
+  // Raises or drops DTR and RTS; devices without modem lines (a pty) are
+  // accepted silently. Returns false when the device refused.
+  bool SetModemLines(bool dtr, bool rts);
+
+  size_t Read(uint8_t* buf, size_t n, int timeoutMs) override;
+  size_t Write(const uint8_t* buf, size_t n, int timeoutMs) override;
+  void Purge() override;
+
+  // The termios speed constant of `baud`, or B0 when there is none.
+  static speed_t SpeedOf(int baud);
+  static int BaudOf(speed_t speed);
+
+private:
+  int m_fd = -1;
+  bool m_bAdopted = false;
+  bool m_bSaved = false;
+  termios m_saved{};
+  std::string m_strPath;
+};
