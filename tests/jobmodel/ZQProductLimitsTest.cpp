@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "tests/support/ZQTestEnv.h"
+
+using namespace ZQLimit;
+
+namespace {
+
+constexpr int32_t DEFAULT_FW = -1;
+constexpr int NONE = CZQProductLimits::NO_LIMIT;
+
+int Limit(int id, int product, int system, int32_t firmware) {
+  return CZQProductLimits::GetProductLimit(id, product, system, firmware);
+}
+
+// The capacities the panels' tables are sized for and the checks count
+// against, with the boundaries of the firmware and system-type rules.
+TEST(ZQProductLimits, Capacities) {
+  struct Case {
+    int id, product, system;
+    int32_t firmware;
+    int expected;
+  };
+  const Case cases[] = {
+      // ZQ-6400 family: only system type 3 counts, never the firmware.
+      {MAX_IPT_CKTS, 5, 3, DEFAULT_FW, 600},
+      {MAX_IPT_CKTS, 5, 0, DEFAULT_FW, 954},
+      {MAX_IPT_CKTS, 5, 3, 0x7F000000, 600},
+      {MAX_IPT_CKTS, 5, 0, 0, 954},
+      {MAX_IPT_CKTS, 2, 4, DEFAULT_FW, 954},
+      {MAX_OPT_CKTS, 6, 3, DEFAULT_FW, 304},
+      {MAX_OPT_CKTS, 6, 5, DEFAULT_FW, 958},
+      {MAX_IO_CKTS_640_LARGEST, 2, 3, DEFAULT_FW, 904},
+      {MAX_IO_CKTS_640_LARGEST, 2, 7, DEFAULT_FW, 1912},
+      {MAX_FCU_CORRS, 4, 4, DEFAULT_FW, 30},
+      {MAX_IPT_CORRS, 3, 3, DEFAULT_FW, 954},
+      {MAX_STAT, 2, 4, DEFAULT_FW, 56},
+      {MAX_STAT_CORRS, 6, 3, DEFAULT_FW, 56},
+      {FCU900_CORRS_LIMIT, 2, 4, DEFAULT_FW, 255},
+      {FCU_MAX_OPT_ZN, 5, 4, DEFAULT_FW, 255},
+      {TMU_TIMER_OWNER, 2, 4, 0x00010000, 24},
+      {MAX_CONFIG_TIMERS, 6, 4, 0x00010000, 26},
+      {RAU_MAX_GRP_LED_CKTS_640, 2, 3, DEFAULT_FW, 528},
+      {RAU_MAX_GRP_LED_CKTS_640, 2, 4, DEFAULT_FW, 9304},
+      {RAU_MAX_GRP_LED_LOOKUP_640, 2, 3, DEFAULT_FW, 627},
+      {DSU_MAX_REM_LED_GRP_LABELS, 2, 4, DEFAULT_FW, 627},
+      {FPU_MAX_GRP_LED_CKTS_640, 2, 3, DEFAULT_FW, 448},
+      {FPU_MAX_GRP_LED_CKTS_640, 2, 4, DEFAULT_FW, 1024},
+      {MAX_GRP_BYP_CKTS, 2, 3, DEFAULT_FW, 528},
+      {MAX_GRP_BYP_CKTS, 2, 4, DEFAULT_FW, 1020},
+      {MAX_LOOPS, 3, 4, DEFAULT_FW, 4},
+      {MAX_DLW, 5, 4, DEFAULT_FW, 7},
+      {IOU_MAX_ADDERS, 5, 4, DEFAULT_FW, 1},
+      {MAX_INTERVALS_PLUS_ONE, 5, 4, DEFAULT_FW, 20},
+      {LOOP_TYPE_VALUE_0_5, 2, 4, DEFAULT_FW, 16},
+      {LOOP_TYPE_VALUE_1_4_7_8, 2, 4, DEFAULT_FW, 18},
+      {MAX_HAZ_CORRS, 2, 4, DEFAULT_FW, 304},
+      {AP_FIRST_SENSOR_ADDR, 3, 3, DEFAULT_FW, 1},
+      {AP_LAST_SENSOR_ADDR, 3, 3, DEFAULT_FW, 159},
+      {AP_FIRST_MODULE_ADDR, 3, 3, DEFAULT_FW, 201},
+      {AP_LAST_MODULE_ADDR, 3, 3, DEFAULT_FW, 359},
+      {LCU_MAX_DEVICES_AP, 3, 0xFF, DEFAULT_FW, 1024},  // no job open: system type 0xFF
+      {LCU_MAX_DEVICES_KR, 5, 0xFF, DEFAULT_FW, 241},
+      {ALU_MAX_DEVICES, 5, 4, DEFAULT_FW, 0},            // held, and zero
+      // ZQ-7000: from V2.5 by system type, compared on major and minor only.
+      {MAX_LOOPS, 0, 1, 0x02040000, 9},
+      {MAX_LOOPS, 0, 1, 0x0204FFFF, 9},
+      {MAX_LOOPS, 0, 1, 0x02050000, 32},
+      {MAX_LOOPS, 0, 0, 0x02050000, 7},
+      {MAX_LOOPS, 0, 0, 0, 9},
+      {MAX_STAT, 0, 0, 0x02FF0000, 48},
+      {MAX_STAT, 0, 0, 0x03000000, 56},
+      {MAX_STAT_CORRS, 0, 1, 0x02FFFFFF, 48},
+      {MAX_STAT_CORRS, 0, 1, 0x03000000, 56},
+      {MAX_STAT, 0, 0, DEFAULT_FW, 48},  // default V2.9.0
+      {MAX_FCU_CORRS, 0, 1, 0x02040000, 38},
+      {MAX_FCU_CORRS, 0, 0, 0x02040000, 38},
+      {MAX_IPT_CORRS, 0, 0, 0x02040000, 1000},
+      {MAX_IPT_CKTS, 0, 1, 0x02040000, 1000},
+      {MAX_OPT_CKTS, 0, 0, 0x02040000, 300},
+      {MAX_FCU_CORRS, 0, 0, DEFAULT_FW, 19},
+      {MAX_IPT_CORRS, 0, 0, DEFAULT_FW, 500},
+      {MAX_IPT_CKTS, 0, 0, DEFAULT_FW, 500},
+      {MAX_OPT_CKTS, 0, 0, DEFAULT_FW, 150},
+      {MAX_FCU_CORRS, 0, 1, DEFAULT_FW, 38},
+      {MAX_IPT_CORRS, 0, 1, DEFAULT_FW, 1500},
+      {MAX_IPT_CKTS, 0, 1, DEFAULT_FW, 1500},
+      {MAX_OPT_CKTS, 0, 1, DEFAULT_FW, 300},
+      {MAX_DSU_GROUPS, 0, 0, 0x02040000, 100},
+      {MAX_DSU_GROUPS, 0, 1, 0x02040000, 200},
+      {MAX_DSU_MESSAGES, 0, 1, 0x02040000, 35550},
+      {MAX_DSU_MESSAGES, 0, 0, DEFAULT_FW, 42000},
+      {MAX_DSU_MESSAGES, 0, 1, DEFAULT_FW, 65535},
+      {MAX_FPU_LED_LOOKUP, 0, 1, DEFAULT_FW, 450},
+      {MAX_FPU_LED_CKTS, 0, 0, DEFAULT_FW, 3000},
+      {MAX_FPU_LED_CKTS, 0, 1, 0x02040000, 6000},
+      {MAX_FPU_TAGS, 0, 1, 0x02040000, 3600},
+      {MAX_FPU_TAGS, 0, 0, 0x02050000, 9450},
+      {MAX_RAU_LED_CKTS, 0, 0, 0x02040000, 2000},
+      {MAX_RAU_LED_CKTS, 0, 1, DEFAULT_FW, 4000},
+      {MAX_RAU_TAGS, 0, 0, 0x02040000, 3440},
+      {MAX_RAU_TAGS, 0, 1, 0x02050000, 9030},
+      {MAX_MAN_CTRL_CKTS, 0, 1, DEFAULT_FW, 4000},  // the largest manual-control image
+      {MAX_MAN_CTRL, 0, 1, DEFAULT_FW, 300},
+      {MAX_PROVING_IPTS, 0, 1, DEFAULT_FW, 250},
+      {MAX_PROVING_CKTS, 0, 1, DEFAULT_FW, 75},
+      {MAX_PROVING_CKTS, 0, 0, DEFAULT_FW, 25},
+      {MAX_REM_SW, 0, 1, DEFAULT_FW, 50},
+      {MAX_DLW, 0, 0, DEFAULT_FW, 4},
+      {MAX_DL5000, 0, 1, 0x02040000, 31},
+      {MAX_DL5000, 0, 1, DEFAULT_FW, 4},
+      {IOU_MAX_ADDERS, 0, 1, DEFAULT_FW, 8},
+      {MAX_INTERVALS_PLUS_ONE, 0, 0, DEFAULT_FW, 37},
+      // ZQ-640: by system type 0 / 1 / 2, some by V2.0.
+      {TMU_TIMER_OWNER, 1, 0, DEFAULT_FW, 24},  // the default V2.0.0 counts as from V2.0
+      {TMU_TIMER_OWNER, 1, 0, 0x01FFFFFF, 21},
+      {MAX_CONFIG_TIMERS, 1, 2, DEFAULT_FW, 26},
+      {MAX_CONFIG_TIMERS, 1, 2, 0x01090000, 10},
+      {LOOP_TYPE_VALUE_0_5, 1, 1, 0x01090000, 13},
+      {LOOP_TYPE_VALUE_1_4_7_8, 1, 1, 0x02000000, 18},
+      {MAX_FCU_CORRS, 1, 0, DEFAULT_FW, 9},
+      {MAX_FCU_CORRS, 1, 1, DEFAULT_FW, 17},
+      {MAX_FCU_CORRS, 1, 2, DEFAULT_FW, 48},
+      {MAX_IPT_CORRS, 1, 0, DEFAULT_FW, 60},
+      {MAX_IPT_CKTS, 1, 1, DEFAULT_FW, 126},
+      {MAX_IPT_CKTS, 1, 2, DEFAULT_FW, 378},
+      {MAX_OPT_CKTS, 1, 0, DEFAULT_FW, 64},
+      {MAX_OPT_CKTS, 1, 1, DEFAULT_FW, 130},
+      {MAX_OPT_CKTS, 1, 2, DEFAULT_FW, 382},
+      {MAX_STAT, 1, 2, DEFAULT_FW, 56},
+      {MAX_STAT_CORRS, 1, 0, DEFAULT_FW, 56},
+      {ALU_MAX_DEVICES, 1, 0, DEFAULT_FW, 60},
+      {ALU_MAX_DEVICES, 1, 1, DEFAULT_FW, 126},
+      {ALU_MAX_DEVICES, 1, 2, DEFAULT_FW, 126},
+      {IOU_MAX_ADDERS, 1, 0, DEFAULT_FW, 1},
+      {AP_LAST_MODULE_ADDR, 1, 2, DEFAULT_FW, 126},
+      // Limits a product's table does not hold: no limit, never an error.
+      {MAX_DL5000, 2, 3, DEFAULT_FW, NONE},
+      {MAX_DL5000, 6, 4, DEFAULT_FW, NONE},
+      {MAX_DL5000, 1, 0, DEFAULT_FW, NONE},
+      {MAX_PROVING_CKTS, 5, 4, DEFAULT_FW, NONE},
+      {FCU_MAX_OPT_ZN, 0, 0, DEFAULT_FW, NONE},
+      {ALU_MAX_DEVICES, 0, 1, DEFAULT_FW, NONE},
+      {MAX_DSU_GROUPS, 2, 4, DEFAULT_FW, NONE},
+      {49, 3, 3, DEFAULT_FW, NONE},
+      {52, 2, 4, DEFAULT_FW, NONE},
+      {-1, 0, 0, DEFAULT_FW, NONE},
+  };
+  const int asserts = theApp.GetAssertCount();
+  for (const Case& c : cases) {
+    EXPECT_EQ(Limit(c.id, c.product, c.system, c.firmware), c.expected)
+        << "limit " << c.id << ", product " << c.product << ", system " << c.system
+        << ", firmware 0x" << std::hex << c.firmware;
+  }
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+}
+
+// Every id a table holds answers for each valid system type and every
+// firmware version around the thresholds; every other id is no limit.
+TEST(ZQProductLimits, TablesAreComplete) {
+  struct Family {
+    std::vector<int> products, systems, held;
+  };
+  std::vector<int> ids640{2, 3, 4, 15, 16, 17, 21, 23, 24, 26, 27, 28, 29, 32, 33, 34,
+                          35, 36, 37, 38, 39, 40, 41, 42, 45, 46, 47, 48};
+  std::vector<int> ids6400{2,  3,  4,  15, 16, 17, 21, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33,
+                           34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 50, 51};
+  std::vector<int> ids7000;
+  for (int id = 0; id <= 29; ++id) ids7000.push_back(id);
+  ids7000.insert(ids7000.end(), {32, 33, 35, 36});
+  const Family families[] = {
+      {{0}, {0, 1}, ids7000},
+      {{1}, {0, 1, 2}, ids640},
+      {{2, 3, 4, 5, 6}, {0, 3, 4, 7, 0xFF}, ids6400},
+  };
+  const int32_t firmwares[] = {DEFAULT_FW, 0,          0x01FFFFFF, 0x02000000,
+                               0x0204FFFF, 0x02050000, 0x02FFFFFF, 0x03000000,
+                               static_cast<int32_t>(0xFE000000)};
+  const int asserts = theApp.GetAssertCount();
+  for (const Family& f : families) {
+    for (int product : f.products) {
+      for (int id = -1; id <= 60; ++id) {
+        const bool held = std::find(f.held.begin(), f.held.end(), id) != f.held.end();
+        for (int system : f.systems) {
+          for (int32_t fw : firmwares) {
+            const int value = Limit(id, product, system, fw);
+            if (held)
+              EXPECT_GE(value, 0) << "limit " << id << ", product " << product << ", system "
+                                  << system << ", firmware 0x" << std::hex << fw;
+            else
+              EXPECT_EQ(value, NONE) << "limit " << id << ", product " << product;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+}
+
+TEST(ZQProductLimits, UnknownProductTypeIsAnInternalError) {
+  for (int product : {-1, 7, 0xFF}) {
+    const int asserts = theApp.GetAssertCount();
+    EXPECT_EQ(Limit(MAX_LOOPS, product, 0, DEFAULT_FW), 0) << product;
+    EXPECT_EQ(theApp.GetAssertCount(), asserts + 1) << product;
+  }
+  EXPECT_TRUE(ZQTestPrompt().WasShown(187));
+}
+
+// A system type the ZQ-7000 or ZQ-640 table does not know is an internal
+// error; the answer is then the one for system type 0.
+TEST(ZQProductLimits, UnknownSystemTypeIsAnInternalError) {
+  struct Case {
+    int id, product, system, expected;
+  };
+  const Case cases[] = {
+      {MAX_LOOPS, 0, 2, 7},
+      {MAX_LOOPS, 0, 0xFF, 7},
+      {MAX_FPU_LED_CKTS, 0, 0xFF, 3000},
+      {MAX_IPT_CKTS, 1, 3, 60},
+      {MAX_IPT_CKTS, 1, -1, 60},
+  };
+  for (const Case& c : cases) {
+    const int asserts = theApp.GetAssertCount();
+    EXPECT_EQ(Limit(c.id, c.product, c.system, DEFAULT_FW), c.expected) << c.system;
+    EXPECT_EQ(theApp.GetAssertCount(), asserts + 1) << c.system;
+  }
+}
+
+TEST(ZQProductLimits, DefaultFirmware) {
+  const int32_t expected[] = {0x02090000, 0x02000000, 0x01000000, 0x01070000,
+                              0x01000000, 0x01080000, 0x01000000};
+  for (int product = 0; product < 7; ++product)
+    EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(product), expected[product]) << product;
+  const int asserts = theApp.GetAssertCount();
+  EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(7), 0);
+  EXPECT_EQ(theApp.GetAssertCount(), asserts + 1);
+}
+
+}  // namespace
