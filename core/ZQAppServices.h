@@ -42,7 +42,9 @@ public:
   static int DefaultAnswer(unsigned style);
 };
 
-// A progress window as the shell draws it (see CZQDlgAbort).
+// A progress window as the shell draws it (see CZQDlgAbort). It disables its
+// parent while it exists and gives the parent back its former state when it
+// is destroyed.
 class IZQProgressWindow {
 public:
   virtual ~IZQProgressWindow() = default;
@@ -50,7 +52,8 @@ public:
   virtual void SetText(const std::string& text) = 0;
   virtual void SetPos(int pos) = 0;
   virtual void StepIt(int n) = 0;
-  // Handles pending window events; true once the user pressed Cancel.
+  // Handles pending window events; true when the user has pressed Cancel
+  // since the last Start (the window then disables its Cancel button).
   virtual bool PumpAndCheckCancel() = 0;
 };
 

@@ -43,7 +43,7 @@ void CZQConfigApp::Trace(const char* format, ...) {
 }
 
 std::string CZQConfigApp::GetTraceLogPath() const {
-  std::string folder = const_cast<CZQProfile&>(m_profile).GetString("Folders", "BuildFilePath");
+  std::string folder = m_profile.GetString("Folders", "BuildFilePath");
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder + "ZQConfig.log";
 }
@@ -51,7 +51,7 @@ std::string CZQConfigApp::GetTraceLogPath() const {
 bool CZQConfigApp::OpenTraceFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_traceLock);
   if (m_pTraceFile) return true;
-  m_pTraceFile = std::fopen(path.c_str(), "w");
+  m_pTraceFile = std::fopen(path.c_str(), "we");
   if (!m_pTraceFile) return false;
   m_strTracePath = path;
   m_bTrace = true;

@@ -31,10 +31,13 @@ public:
   // Formats printf-style; writes and flushes only while the trace is on.
   void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
   bool IsTraceOn() const { return m_bTrace.load(std::memory_order_relaxed); }
-  // Opens (true) or closes (false) "ZQConfig.log" in Folders/BuildFilePath;
-  // writes the resulting flag to Test/Trace.
+  // Opens (true) or closes (false) "ZQConfig.log" in Folders/BuildFilePath
+  // (an existing log is emptied); on opening writes the two header lines, and
+  // shows message 227 when the file cannot be opened. Writes the resulting
+  // flag to Test/Trace.
   void OpenTraceLog(bool open);
-  // Opens the trace on an explicit path (the shell and the tests use it).
+  // Opens the trace on an explicit path (the shell and the tests use it);
+  // true when the trace is on afterwards. Writes no header.
   bool OpenTraceFile(const std::string& path);
   std::string GetTraceLogPath() const;
 
@@ -42,7 +45,7 @@ public:
   // Traces, shows string 187, ends the main window through the hook; returns 0.
   int AssertFailed(const char* file, int line);
   void SetMainWindowCloser(std::function<void()> closer) { m_fnCloseMainWindow = std::move(closer); }
-  int GetAssertCount() const { return m_nAsserts; }
+  int GetAssertCount() const { return m_nAsserts.load(); }
 
   // ---- database transactions on the main database's workspace ----
   void BeginTrans();
@@ -79,7 +82,7 @@ private:
   std::string m_strTracePath;
 
   std::function<void()> m_fnCloseMainWindow;
-  int m_nAsserts = 0;
+  std::atomic<int> m_nAsserts{0};
 
   CZQDatabase* m_pDB = nullptr;
   IZQPrompt* m_pPrompt = nullptr;

@@ -77,7 +77,10 @@ std::string CZQError::GetErrorMessage() const {
   return ZQFormatMessage(format, location, m_strInfo);
 }
 
-void CZQError::ReportError() const { theApp.MessageBox(GetErrorMessage(), ZQ_MB_OK, 1000 + m_nCode); }
+void CZQError::ReportError() const {
+  const int id = (m_nCode != 0 && ZQHasString(1000 + m_nCode)) ? 1000 + m_nCode : 1000;
+  theApp.MessageBox(GetErrorMessage(), ZQ_MB_OK, id);
+}
 
 void CZQError::Clear() {
   m_nCode = 0;
@@ -102,8 +105,7 @@ std::string SystemMessage(int err) {
 CZQErrWinAPI::CZQErrWinAPI(int code, std::string_view location) : CZQErrWinAPI(code, location, errno) {}
 
 CZQErrWinAPI::CZQErrWinAPI(int code, std::string_view location, int sysErr)
-    : CZQError(0, location, std::string_view()), m_nSysErr(sysErr) {
-  m_nCode = code;
+    : CZQError(code, location, std::string_view()), m_nSysErr(sysErr) {
   m_strInfo = SystemMessage(sysErr);
   if (m_strInfo.empty()) m_strInfo = ZQFormat("%#010x", static_cast<unsigned>(sysErr));
   theApp.Trace("CZQErrWinAPI %i: szLocation=%s, Err=%#010x: %s\n", code, m_strLocation.c_str(),

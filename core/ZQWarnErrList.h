@@ -15,6 +15,9 @@ public:
   // Appends one message; never throws.
   void Add(int kind, const std::string& text) noexcept;
   void Clear();
+  // Removes every entry and sets the counters to 0 (before each build and
+  // each device-tag import).
+  void Reset() { Clear(); }
 
   const std::vector<Entry>& GetEntries() const { return m_entries; }
   size_t GetCount() const { return m_entries.size(); }

@@ -1,0 +1,51 @@
+// The text file that C-source dumps and saved validation lists are written
+// to. Texts arrive as UTF-8 and are written as Windows-1252, the 8-bit form
+// of the panel's texts; a character without a Windows-1252 form is written
+// as '?'. Lines end with a line feed. The file is closed (and flushed) when
+// the object goes.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class CZQDumpFile {
+public:
+  CZQDumpFile() = default;
+  // Opens (creates or empties) the file; see Open.
+  explicit CZQDumpFile(const std::string& path) { Open(path); }
+  virtual ~CZQDumpFile();
+  CZQDumpFile(const CZQDumpFile&) = delete;
+  CZQDumpFile& operator=(const CZQDumpFile&) = delete;
+
+  // Creates the file or empties an existing one, for reading and writing.
+  // False when it cannot be opened (the caller reports CZQError 18).
+  bool Open(const std::string& path);
+  bool IsOpen() const { return m_pFile != nullptr; }
+  const std::string& GetPath() const { return m_strPath; }
+
+  // Writes the first `length` bytes of the text (up to a NUL before them).
+  // Length 0 writes nothing. A write error throws CZQError 13.
+  virtual void Write(const char* text, size_t length);
+  void Write(std::string_view text) { Write(text.data(), text.size()); }
+
+  // The dump context's forms: texts unchanged, numbers in decimal.
+  CZQDumpFile& operator<<(std::string_view text) {
+    Write(text);
+    return *this;
+  }
+  CZQDumpFile& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
+  CZQDumpFile& operator<<(long long n);
+  CZQDumpFile& operator<<(int n) { return *this << static_cast<long long>(n); }
+  CZQDumpFile& operator<<(unsigned n) { return *this << static_cast<long long>(n); }
+  CZQDumpFile& operator<<(long n) { return *this << static_cast<long long>(n); }
+
+  // Flushes and closes; a failure throws CZQError 13. Closing a closed file
+  // does nothing.
+  void Close();
+
+private:
+  std::FILE* m_pFile = nullptr;
+  std::string m_strPath;
+};

@@ -1,0 +1,13 @@
+// Small file helpers shared by the whole program.
+#pragma once
+
+#include <string>
+
+// 1 when the file does not exist or was deleted; otherwise shows
+// CZQErrWinAPI 53 ("Unable to delete %1.\n\n%2") with the path and the
+// system's reason, and returns 0.
+int ZQDeleteFile(const std::string& path);
+
+// The file `name` in the folder of profile value Folders/BuildFilePath (the
+// name alone, in the current folder, while that value is empty).
+std::string ZQBuildFilePath(const std::string& name);

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "tests/core/ZQTestFiles.h"
+
+namespace {
+
+std::string Field(const char* f, size_t n) { return std::string(f, n); }
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(ZQConvert, IntoSixteenByteField) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int result;
+    std::string field;  // all 16 bytes after the call
+  };
+  const std::string pre(16, '\xAA');
+  const Case cases[] = {
+      {"15 characters", "ABCDEFGHIJKLMNO", 0, std::string("ABCDEFGHIJKLMNO") + '\0'},
+      {"16 characters", "ABCDEFGHIJKLMNOP", -1, pre},
+      {"3 characters", "abc", 0, std::string("abc") + std::string(13, '\0')},
+      {"empty", "", 0, std::string(16, '\0')},
+      {"15 two-byte characters", Repeat("\xC3\xA9", 15), 0, std::string(15, '\xE9') + '\0'},
+      {"16 two-byte characters", Repeat("\xC3\xA9", 16), -1, pre},
+      {"a character without a Windows-1252 form", "Omega \xCE\xA9", -1, pre},
+      {"a character past the basic plane", "\xF0\x9F\x94\xA5", -1, pre},
+      {"a bad UTF-8 sequence", "ab\xC3", -1, pre},
+      {"an overlong form", "\xC0\xAF", -1, pre},
+      {"a surrogate", "\xED\xA0\x80", -1, pre},
+      {"stops at an embedded NUL", std::string("ab\0cd", 5), 0, std::string("ab") + std::string(14, '\0')},
+  };
+  for (const auto& c : cases) {
+    char field[16];
+    std::memset(field, 0xAA, sizeof field);
+    EXPECT_EQ(ZQConvertT2A(field, c.text), c.result) << c.what;
+    EXPECT_EQ(Field(field, 16), c.field) << c.what;
+  }
+}
+
+TEST(ZQConvert, RefusalIsTraced) {
+  CZQTraceCapture trace;
+  char field[16];
+  EXPECT_EQ(ZQConvertT2A(field, 16, "ABCDEFGHIJKLMNOP"), -1);
+  EXPECT_EQ(ZQConvertT2A(field, 16, "\xE6\x97\xA5"), -1);
+  EXPECT_EQ(trace.Text(),
+            "ZQConvertT2A error: string too long (>15 characters)\n"
+            "ZQConvertT2A error: character U+65E5 has no Windows-1252 form\n");
+}
+
+TEST(ZQConvert, Windows1252RoundTrip) {
+  const std::string text = "Caf\xC3\xA9 \xE2\x82\xAC";  // "Café €"
+  char field[8];
+  ASSERT_EQ(ZQConvertT2A(field, text), 0);
+  EXPECT_EQ(Field(field, 8), std::string("Caf\xE9 \x80\0\0", 8));
+  std::string back;
+  EXPECT_EQ(ZQConvertA2T(back, field), 0);
+  EXPECT_EQ(back, text);
+
+  // Every byte but NUL comes back as itself, the unassigned ones included.
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::string utf8 = ZQFromCP1252(all);
+  std::string bytes;
+  ASSERT_TRUE(ZQToCP1252(utf8, bytes));
+  EXPECT_EQ(bytes, all);
+  EXPECT_EQ(ZQCP1252Length(utf8), 255);
+  EXPECT_EQ(ZQFromCP1252("\x81\x93\x9F"), "\xC2\x81\xE2\x80\x9C\xC5\xB8");
+}
+
+TEST(ZQConvert, FieldReadsUpToNulOrItsEnd) {
+  struct Case {
+    std::string field;
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::string("AB\0CD", 5), "AB"},
+      {"ABCD", "ABCD"},  // full field without NUL
+      {std::string("\0BCD", 4), ""},
+      {"\xC4rger", "\xC3\x84rger"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "old";
+    EXPECT_EQ(ZQConvertA2T(out, c.field.data(), static_cast<int>(c.field.size())), 0);
+    EXPECT_EQ(out, c.text);
+    EXPECT_EQ(ZQFieldText(c.field.data(), static_cast<int>(c.field.size())), c.text);
+  }
+}
+
+TEST(ZQConvert, MissingArgumentsAreInternalErrors) {
+  const int asserts = theApp.GetAssertCount();
+  char field[4] = {'x', 'x', 'x', 'x'};
+  std::string out = "old";
+  EXPECT_EQ(ZQConvertT2A(nullptr, 4, "a"), -1);
+  EXPECT_EQ(ZQConvertT2A(field, 0, "a"), -1);
+  EXPECT_EQ(ZQConvertT2A(field, 4, static_cast<const char*>(nullptr)), -1);
+  EXPECT_EQ(ZQConvertA2T(out, static_cast<const char*>(nullptr), 4), -1);
+  EXPECT_EQ(ZQConvertA2T(out, field, 0), -1);
+  EXPECT_EQ(Field(field, 4), "xxxx");
+  EXPECT_EQ(out, "old");
+  EXPECT_EQ(theApp.GetAssertCount(), asserts + 5);
+}
+
+TEST(ZQConvert, LengthCountsWindows1252Bytes) {
+  EXPECT_EQ(ZQCP1252Length(""), 0);
+  EXPECT_EQ(ZQCP1252Length("abc"), 3);
+  EXPECT_EQ(ZQCP1252Length("\xE2\x82\xAC\xC3\xA9"), 2);
+  EXPECT_EQ(ZQCP1252Length("\xCE\xA9"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "core/ZQDumpFile.h"
+#include "core/ZQError.h"
+#include "tests/core/ZQTestFiles.h"
+
+namespace {
+
+TEST(ZQDumpFile, WritesPiecesAndNumbers) {
+  CZQTempDir dir;
+  const std::string path = dir.File("dump.c");
+  {
+    CZQDumpFile f(path);
+    ASSERT_TRUE(f.IsOpen());
+    f.Write("abcdef", 3);              // the first three bytes
+    f.Write("gh\0ij", 5);              // up to the NUL
+    f.Write("ignored", 0);             // nothing
+    f << "\n" << 42 << " " << -7L << " " << 4000000000LL << "\n";
+    f << std::string_view("caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\n");  // "café € Ω"
+  }  // closed (and flushed) here
+  EXPECT_EQ(ReadFileText(path), "abcgh\n42 -7 4000000000\ncaf\xE9 \x80 ?\n");
+}
+
+TEST(ZQDumpFile, LongPiecesAreWrittenWhole) {
+  CZQTempDir dir;
+  const std::string path = dir.File("dump.c");
+  const std::string big(10000, 'z');
+  CZQDumpFile f(path);
+  f.Write(big);
+  f.Close();
+  EXPECT_EQ(ReadFileText(path), big);
+  f.Close();  // closing twice does nothing
+}
+
+TEST(ZQDumpFile, EmptiesAnExistingFile) {
+  CZQTempDir dir;
+  const std::string path = dir.File("list.txt");
+  WriteFileText(path, "old contents that are longer");
+  CZQDumpFile f(path);
+  f << "new";
+  f.Close();
+  EXPECT_EQ(ReadFileText(path), "new");
+}
+
+TEST(ZQDumpFile, OpenFailure) {
+  CZQTempDir dir;
+  CZQDumpFile f;
+  EXPECT_FALSE(f.Open(dir.File("missing/dump.c")));
+  EXPECT_FALSE(f.IsOpen());
+  f << "dropped";  // a closed file writes nothing
+}
+
+TEST(ZQDumpFile, WriteErrorThrows) {
+  CZQDumpFile f("/dev/full");
+  ASSERT_TRUE(f.IsOpen());
+  try {
+    f.Write(std::string(100000, 'x'));
+    f.Close();
+    FAIL() << "no error on a full device";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 13);
+    EXPECT_EQ(e.GetLocation(), "/dev/full");
+  }
+}
+
+}  // namespace
