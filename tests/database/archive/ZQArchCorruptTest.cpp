@@ -1,0 +1,136 @@
+// Archives are outside input: every changed byte, every truncation and
+// records that point anywhere are refused with CZQError 14 (gzip faults of
+// an entry with CZQError 0), never with a read outside a buffer. This file
+// also runs in a build with AddressSanitizer.
+#include <gtest/gtest.h>
+
+#include "core/ZQConfigApp.h"
+#include "tests/database/archive/ZQArchTestUtil.h"
+
+namespace {
+
+class ArchCorrupt : public ::testing::Test {
+protected:
+  void SetUp() override {
+    WriteJobArchive(m_dir, m_dir.File("good.zq7job"), {MakeContent(1, 1), MakeContent(300, 2)});
+    m_image = ReadBytes(m_dir.File("good.zq7job"));
+  }
+  void TearDown() override { EXPECT_EQ(ListFolder(ZQGetTempFolder()), std::vector<std::string>{}); }
+
+  // Opens the image and extracts every entry; the code of the first error,
+  // -1 when all went through.
+  int OpenAndExtract(const Bytes& image, int* entries = nullptr) {
+    const std::string path = m_dir.File("test.zq7job");
+    WriteBytes(path, image);
+    CZQArchFileJob arch;
+    return ErrorCodeOf([&] {
+      const int n = arch.Open(path);
+      if (entries) *entries = n;
+      for (int i = 0; i < n; ++i) {
+        arch.GetEntry(i);
+        (void)arch.GetJobIndex().GetDescription();
+        (void)arch.GetJobIndex().GetChangedBy();
+        ::unlink(arch.ExtractEntry(i).c_str());
+      }
+    });
+  }
+
+  // The image of the good archive with a record field changed and the
+  // digest made again, as a forger would.
+  Bytes Forged(size_t record, size_t offset, uint32_t value) const {
+    Bytes image = m_image;
+    PutLE32(image, 28 + record * 148 + offset, value);
+    Seal(image);
+    return image;
+  }
+
+  CZQTempDir m_dir;
+  Bytes m_image;
+};
+
+TEST_F(ArchCorrupt, GoodArchiveReads) {
+  int entries = 0;
+  EXPECT_EQ(OpenAndExtract(m_image, &entries), -1);
+  EXPECT_EQ(entries, 2);
+}
+
+TEST_F(ArchCorrupt, EverySingleByteChangeIsRefused) {
+  for (size_t at = 0; at < m_image.size(); ++at) {
+    for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+      Bytes image = m_image;
+      image[at] ^= mask;
+      ASSERT_EQ(OpenAndExtract(image), 14) << "byte " << at << " ^ " << int(mask);
+    }
+  }
+}
+
+TEST_F(ArchCorrupt, EveryTruncationIsRefused) {
+  for (size_t size = 0; size < m_image.size(); ++size) {
+    const Bytes image(m_image.begin(), m_image.begin() + static_cast<long>(size));
+    ASSERT_EQ(OpenAndExtract(image), 14) << "length " << size;
+  }
+}
+
+TEST_F(ArchCorrupt, ForgedRecordsAreRefused) {
+  const uint32_t dataSize = static_cast<uint32_t>(m_image.size() - (28 + 3 * 148));
+  const uint32_t end0 = LE32(m_image, 28 + 4);
+  const struct {
+    const char* what;
+    size_t record, offset;
+    uint32_t value;
+    int code;  // -1: reads
+  } rows[] = {
+      {"first entry of one byte", 0, 4, 0, -1},  // not tested on open; a raw byte
+      {"first entry ends before it starts", 0, 0, end0 + 1, 14},
+      {"first entry runs past the file", 0, 4, dataSize, 14},
+      {"first entry ends at 4 GiB", 0, 4, 0xFFFFFFFF, 14},
+      {"second entry starts past the file", 1, 0, 0xFFFFFFF0, 14},
+      {"second entry runs past the file", 1, 4, dataSize, 14},
+      {"second entry ends where it starts", 1, 4, end0 + 1, 14},
+      {"end record missing", 2, 8, 0, 14},
+      {"end record first", 0, 8, 0xFF, -1},
+      {"gzip stream cut short", 1, 4, dataSize - 5, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bytes image = row.offset == 8 ? m_image : Forged(row.record, row.offset, row.value);
+    if (row.offset == 8) {
+      image[28 + row.record * 148 + 8] = static_cast<uint8_t>(row.value);
+      Seal(image);
+    }
+    EXPECT_EQ(OpenAndExtract(image), row.code);
+  }
+}
+
+TEST_F(ArchCorrupt, DamagedStreamIsAGzipFault) {
+  Bytes image = m_image;
+  const size_t dataOffset = 28 + 3 * 148;
+  const uint32_t start1 = LE32(image, 28 + 148);
+  image[dataOffset + start1 + 20] ^= 0x55;  // inside the compressed data
+  Seal(image);
+  EXPECT_EQ(OpenAndExtract(image), 0);
+  // The gzip trailer (CRC) of the first entry.
+  image = m_image;
+  image[dataOffset + LE32(image, 28 + 4) - 5] ^= 0x01;
+  Seal(image);
+  EXPECT_EQ(OpenAndExtract(image), 0);
+}
+
+TEST_F(ArchCorrupt, TextFieldsWithoutTerminatorStayInTheirField) {
+  Bytes image = m_image;
+  for (size_t i = 0; i < 51; ++i) image[28 + 48 + i] = 'D';
+  for (size_t i = 0; i < 16; ++i) image[28 + 99 + i] = 0xE9;  // Windows-1252 e acute
+  image[28 + 115] = 'X';
+  Seal(image);
+  const std::string path = m_dir.File("texts.zq7job");
+  WriteBytes(path, image);
+  CZQArchFileJob arch;
+  ASSERT_EQ(arch.Open(path), 2);
+  arch.GetEntry(0);
+  EXPECT_EQ(arch.GetJobIndex().GetDescription(), std::string(51, 'D'));
+  std::string user;
+  for (int i = 0; i < 16; ++i) user += "\xC3\xA9";
+  EXPECT_EQ(arch.GetJobIndex().GetChangedBy(), user);
+}
+
+}  // namespace
