@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "tests/core/ZQTestFiles.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -68,6 +69,39 @@ TEST(ZQError, ReportGoesThroughPrompt) {
   CZQError(3, "", "").ReportError();
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Operation aborted.");
+}
+
+TEST(ZQError, UnknownCodeIsReportedAsEntry1000) {
+  CZQError(4712, "loc", "info").ReportError();
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1000);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].style, ZQ_MB_OK);
+}
+
+TEST(ZQError, EveryFormButCodeZeroTracesOneLine) {
+  CZQTraceCapture trace;
+  CZQError(0, "gzread", "");
+  EXPECT_EQ(trace.Text(), "");
+  CZQError(200, "CZQSCUConfigInfo", "Model");
+  CZQError(102, 0x45, 0);
+  CZQError(214, "CZQFCU900Corrs", 12);
+  CZQError::Database(3022, "CSetIOCorrs", "duplicate key");
+  EXPECT_EQ(trace.Text(),
+            "CZQError 200: szLocation=CZQSCUConfigInfo, szInfo=Model\n"
+            "CZQError 102: szLocation=69, szInfo=0\n"
+            "CZQError 214: szLocation=CZQFCU900Corrs, szInfo=12\n"
+            "CZQError 2: szLocation=CSetIOCorrs, szInfo=duplicate key\n");
+}
+
+TEST(ZQError, SystemErrorTraces) {
+  CZQTraceCapture trace;
+  errno = EACCES;
+  CZQErrWinAPI e(52, "/dev/ttyS0");
+  EXPECT_EQ(e.GetSystemError(), EACCES);
+  EXPECT_EQ(e.GetErrorMessage(), "Error opening serial port /dev/ttyS0\n\nPermission denied");
+  EXPECT_EQ(trace.Text(),
+            "CZQError 52: szLocation=/dev/ttyS0, szInfo=\n"
+            "CZQErrWinAPI 52: szLocation=/dev/ttyS0, Err=0x0000000d: Permission denied\n");
 }
 
 }  // namespace
