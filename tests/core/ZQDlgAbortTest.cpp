@@ -115,7 +115,7 @@ TEST_F(ZQDlgAbortTest, CancelThrowsAtTheNextStep) {
     EXPECT_EQ(e.GetErrorMessage(), "Operation aborted.");
   }
   EXPECT_TRUE(dlg.IsCancelled());
-  EXPECT_EQ(dlg.GetText(), ZQLoadString(151));
+  EXPECT_EQ(dlg.GetText(), "Operation cancelled ...");
   EXPECT_THROW(dlg.CheckCancel(), CZQError);
   EXPECT_THROW(dlg.SetText("x"), CZQError);
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQFields.h"
-#include "core/ZQStrings.h"
 
 namespace {
 
@@ -76,7 +75,6 @@ TEST(ZQFields, FindNameForCode) {
 }
 
 TEST(ZQFields, StringTableLists) {
-  if (!ZQHasString(497) || !ZQHasString(500)) GTEST_SKIP() << "strings 497 and 500 are not in the table yet";
   int index = 9;
   EXPECT_EQ(ZQLoadNameForCode(497, 15, index), "Relay");
   EXPECT_EQ(index, 1);

@@ -4,7 +4,6 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQFileUtil.h"
-#include "core/ZQStrings.h"
 #include "tests/core/ZQTestFiles.h"
 
 namespace {
@@ -27,7 +26,6 @@ TEST(ZQDeleteFile, FailureIsShownAndGivesZero) {
   EXPECT_EQ(ZQDeleteFile(folder), 0);
   EXPECT_TRUE(std::filesystem::exists(folder));
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
-  if (!ZQHasString(1053)) GTEST_SKIP() << "string 1053 is not in the table yet";
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1053);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Unable to delete " + folder + ".\n\nIs a directory");
 }

@@ -77,6 +77,7 @@ TEST_F(ZQMakeRawFirmwareFileTest, TwoRecordsAreRefused) {
   EXPECT_FALSE(fs::exists(Temp()));
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 2031);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Invalid firmware file format. Please select another file.");
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].style & ZQ_MB_ICONMASK, ZQ_MB_ICONEXCLAMATION);
 }
 
@@ -92,7 +93,8 @@ TEST_F(ZQMakeRawFirmwareFileTest, PlainFileIsRefused) {
 TEST_F(ZQMakeRawFirmwareFileTest, OpenFailures) {
   // No such source.
   EXPECT_EQ(ZQMakeRawFirmwareFile(m_dir.File("missing.s")), 0);
-  EXPECT_TRUE(ZQTestPrompt().WasShown(2030));
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "File does not exist or access is denied");
   EXPECT_FALSE(fs::exists(Temp()));
   ZQTestPrompt().Clear();
 
