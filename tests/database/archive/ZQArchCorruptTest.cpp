@@ -102,6 +102,30 @@ TEST_F(ArchCorrupt, ForgedRecordsAreRefused) {
   }
 }
 
+// Random changes of header and index with a digest made again: the archive
+// reads, or is refused as corrupt (14) or as a gzip fault (0).
+TEST_F(ArchCorrupt, ForgedIndexNeverBreaksTheReader) {
+  uint32_t x = 2024;
+  auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+  const size_t indexEnd = 28 + 3 * 148;
+  for (int round = 0; round < 1500; ++round) {
+    Bytes image = m_image;
+    const int changes = 1 + static_cast<int>(next() >> 30);
+    for (int i = 0; i < changes; ++i) {
+      // Mostly the fields that steer the reader: start, end, type, version.
+      const uint32_t r = next();
+      size_t at = (r >> 8) % indexEnd;
+      if (r % 3 == 0) at = 28 + ((r >> 4) % 3) * 148 + (r >> 12) % 9;
+      if (r % 11 == 0) at = 0;
+      image[at] = static_cast<uint8_t>(next() >> 24);
+    }
+    if (image[0] == 0 || image[0] > 4 || image[1] || image[2] || image[3]) continue;
+    Seal(image);
+    const int code = OpenAndExtract(image);
+    ASSERT_TRUE(code == -1 || code == 14 || code == 0) << "round " << round << ": code " << code;
+  }
+}
+
 TEST_F(ArchCorrupt, DamagedStreamIsAGzipFault) {
   Bytes image = m_image;
   const size_t dataOffset = 28 + 3 * 148;
