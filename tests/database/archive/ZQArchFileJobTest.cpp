@@ -211,6 +211,35 @@ TEST_F(ArchFileJob, HeaderFaultsNameTheFile) {
   }
 }
 
+TEST_F(ArchFileJob, TraceNamesTheSteps) {
+  CZQTempDir traceDir;
+  ASSERT_TRUE(theApp.OpenTraceFile(traceDir.File("trace.log")));
+  const std::string path = m_dir.File("traced.zq7job");
+  WriteJobArchive(m_dir, path, {MakeContent(10)});
+  Bytes image = ReadBytes(path);
+  {
+    CZQArchFileJob arch;
+    arch.Open(path);
+  }
+  image[40] ^= 1;
+  WriteBytes(path, image);
+  {
+    CZQArchFileJob arch;
+    EXPECT_EQ(ErrorCodeOf([&] { arch.Open(path); }), 14);
+  }
+  theApp.OpenTraceLog(false);
+  const Bytes trace = ReadBytes(traceDir.File("trace.log"));
+  const std::string text(trace.begin(), trace.end());
+  const std::vector<std::string> lines = {"CZQArchBase::Create " + path + "\n",
+                                         "CZQArchBase::Close 1 Entries\n",
+                                         "CZQArchBase::Open: " + path + "\n",
+                                         "   Header version 4, type 1, created on ",
+                                         "CZQArchFileJob::IndexValidate Entry 0 - Job 1 Version 10\n",
+                                         "  CZQArchBase::HashFile *** Bad file hash***\n"};
+  for (const auto& line : lines)
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
 TEST_F(ArchFileJob, MissingArchiveIsAFileError) {
   CZQArchFileJob arch;
   EXPECT_EQ(ErrorCodeOf([&] { arch.Open(m_dir.File("none.zq7job")); }), 13);
