@@ -1,0 +1,268 @@
+-- Displays: frame types, display adder types, LED states and LED types,
+-- system statuses, queue statuses, switch functions, the standard LEDs and
+-- switches of the annunciators, and manual-control types.
+--
+-- Frame types 0-15. LedCount and SwitchCount match the LED and switch
+-- numbering rules of each frame type (the highest LED of its counting order
+-- and the LEDs of its last item, the highest switch plus one). Types 10 and
+-- 11 are reserved. CPUFrame: usable on a panel CPU's display; RAFrame: usable
+-- on a remote annunciator.
+INSERT INTO [SYSFrameTypes] ([Tag], [FrameType], [LedCount], [SwitchCount], [CPUFrame], [RAFrame]) VALUES
+  ('16 Zone LED Frame',             0,  32, 0,  1, 0),
+  ('12 Switch / 24 LED Frame',      1,  24, 12, 1, 1),
+  ('8 Switch / 24 LED Frame',       2,  24, 8,  1, 1),
+  ('Common Control Frame',          3,  15, 20, 1, 0),
+  ('DL5000 Annunciator Frame',      4,  76, 7,  0, 1),
+  ('4 Switch / 12 LED Frame',       5,  12, 4,  1, 1),
+  ('48 LED Frame',                  6,  48, 0,  1, 1),
+  ('48 LED Remote Frame',           7,  48, 0,  0, 1),
+  ('12 Switch / 24 LED Remote',     8,  24, 12, 0, 1),
+  ('Phone Control Frame',           9,  21, 7,  1, 0),
+  ('Reserved',                      10, 0,  0,  0, 0),
+  ('Reserved',                      11, 0,  0,  0, 0),
+  ('LCD Annunciator Display',       12, 32, 20, 0, 1),
+  ('96 LED Frame',                  13, 96, 0,  1, 1),
+  ('24 Switch / 48 LED Frame',      14, 48, 24, 1, 1),
+  ('48 Switch / 96 LED Frame',      15, 96, 48, 1, 1);
+
+-- Display adders: a group of FrameCount frames whose first frame has
+-- FrameType. A row for a CPU type is found before the generic row (255).
+INSERT INTO [SYSAdderTypes] ([Tag], [AdderType], [FrameType], [FrameCount], [CPUType], [BaseAdder]) VALUES
+  ('ZQ-7000 Main Display',           0,  3,  1, 0,   1),
+  ('DLW Display',                    1,  3,  1, 1,   1),
+  ('Zone LED Frame',                 2,  0,  1, 255, 1),
+  ('12 Switch Frame',                3,  1,  1, 255, 0),
+  ('12 Switch Frame Pair',           3,  1,  2, 16,  0),
+  ('8 Switch Frame',                 4,  2,  1, 255, 0),
+  ('4 Switch Frame',                 5,  5,  1, 255, 0),
+  ('48 LED Frame',                   6,  6,  1, 255, 0),
+  ('48 LED Remote Frame',            7,  7,  1, 255, 0),
+  ('12 Switch Remote Frame',         8,  8,  1, 255, 0),
+  ('Phone Control Frame',            9,  9,  1, 255, 0),
+  ('96 LED Frame',                   10, 13, 1, 255, 0),
+  ('24 Switch Frame',                11, 14, 1, 255, 0),
+  ('48 Switch Frame',                12, 15, 1, 255, 0),
+  ('ZQ-640 LED Annunciator',         13, 4,  1, 17,  1),
+  ('ZQ-640 Remote Annunciator',      16, 4,  1, 18,  1),
+  ('ZQ-640 Annunciator Expansion',   19, 4,  1, 255, 0),
+  ('LCD Annunciator Display',        21, 12, 1, 19,  1),
+  ('DL5000 Annunciator',             22, 4,  1, 16,  1),
+  ('Remote LCD Annunciator Display', 24, 12, 1, 20,  1);
+
+INSERT INTO [SYSProdAdderTypes] ([ProductType], [AdderType]) VALUES
+  (0, 0), (0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 8), (0, 9), (0, 10), (0, 11), (0, 12),
+  (1, 2), (1, 3), (1, 4), (1, 5), (1, 13), (1, 16), (1, 19),
+  (2, 2), (2, 3), (2, 4), (2, 5), (2, 6), (2, 7), (2, 8), (2, 9), (2, 11), (2, 12), (2, 21), (2, 22), (2, 24),
+  (3, 2), (3, 3), (3, 4), (3, 5), (3, 6), (3, 7), (3, 8), (3, 9), (3, 11), (3, 12), (3, 21), (3, 22), (3, 24),
+  (4, 2), (4, 3), (4, 4), (4, 5), (4, 6), (4, 7), (4, 8), (4, 9), (4, 11), (4, 12), (4, 21), (4, 22), (4, 24),
+  (5, 2), (5, 3), (5, 4), (5, 5), (5, 6), (5, 7), (5, 8), (5, 9), (5, 11), (5, 12), (5, 21), (5, 22), (5, 24),
+  (6, 2), (6, 3), (6, 4), (6, 5), (6, 6), (6, 7), (6, 8), (6, 9), (6, 11), (6, 12), (6, 21), (6, 22), (6, 24);
+
+-- LED state codes of the LED types.
+INSERT INTO [SYSLedStates] ([Description], [Condition]) VALUES
+  ('Off',        0),
+  ('On',         1),
+  ('Slow Flash', 2),
+  ('Fast Flash', 3);
+
+-- LED types: the state shown for each condition. 0 marks a group whose
+-- states were set by hand; 20-29 common-control status LEDs (28 the shared
+-- default LED of a switch); 60-68 switch-input LEDs; 72-77 manual-control
+-- LEDs; 80-83 control-switch LEDs; 88-93 zone LEDs of inputs (88-91) and
+-- outputs (92, 93); 94 and 95 the bypass pair; 96 and 97 hazard zones.
+INSERT INTO [SYSLedTypes] ([Description], [LedType], [AllActive], [Alert], [SomeActive], [PreAlarm],
+    [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [DisplayType], [LedCktType]) VALUES
+  ('Custom',                     0,  0, 0, 0, 0, 0, 0, 0, 0, 0, '',       0),
+  ('Zone Trouble',               10, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'Yellow', 1),
+  ('Alarm Status',               20, 1, 3, 1, 2, 0, 0, 0, 0, 0, 'Red',    0),
+  ('Supervisory Status',         21, 1, 3, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Trouble Status',             22, 1, 3, 1, 0, 0, 0, 0, 0, 2, 'Yellow', 0),
+  ('Silenced Status',            23, 1, 0, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Power Status',               24, 1, 0, 1, 0, 0, 0, 0, 0, 3, 'Green',  0),
+  ('Disabled Status',            25, 1, 0, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Drill Status',               26, 1, 2, 1, 0, 0, 0, 0, 0, 0, 'Red',    0),
+  ('Monitor Status',             27, 1, 2, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Switch Default',             28, 1, 0, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Service Status',             29, 1, 0, 2, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Switch Alarm',               60, 1, 3, 1, 0, 0, 0, 0, 0, 2, 'Red',    1),
+  ('Switch Trouble',             61, 1, 3, 1, 0, 0, 0, 0, 0, 2, 'Yellow', 1),
+  ('Switch Monitor',             62, 1, 2, 1, 0, 0, 0, 0, 0, 2, 'Yellow', 1),
+  ('Switch Non-Latching',        63, 1, 0, 1, 0, 0, 0, 0, 0, 2, 'Green',  1),
+  ('Switch Bypass',              64, 0, 0, 0, 0, 1, 0, 0, 0, 2, 'Yellow', 1),
+  ('Switch Alarm Pair',          65, 1, 3, 1, 0, 0, 0, 0, 0, 0, 'Red',    1),
+  ('Switch Trouble Pair',        66, 1, 3, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 1),
+  ('Switch Monitor Pair',        67, 1, 2, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 1),
+  ('Switch Non-Latching Pair',   68, 1, 0, 1, 0, 0, 0, 0, 0, 0, 'Green',  1),
+  ('Manual Control On',          72, 0, 0, 0, 0, 0, 0, 1, 0, 0, 'Green',  0),
+  ('Auto Control',               73, 0, 0, 0, 0, 0, 1, 0, 0, 2, 'Green',  1),
+  ('Bypass Active',              74, 0, 0, 0, 0, 2, 1, 0, 0, 2, 'Yellow', 1),
+  ('Manual Off',                 75, 0, 0, 0, 0, 0, 0, 0, 1, 0, 'Yellow', 1),
+  ('Manual On',                  76, 0, 0, 0, 0, 0, 0, 1, 0, 0, 'Green',  1),
+  ('Auto Position',              77, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'Green',  0),
+  ('Acknowledge',                80, 1, 3, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Silence',                    81, 1, 0, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 0),
+  ('Reset',                      82, 2, 0, 2, 0, 0, 0, 0, 0, 0, 'Green',  0),
+  ('Switch Indicator',           83, 1, 0, 0, 0, 0, 0, 0, 0, 0, 'Green',  1),
+  ('Group Bypass',               84, 0, 0, 0, 0, 2, 0, 0, 0, 0, 'Yellow', 1),
+  ('Group Trouble',              85, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'Yellow', 1),
+  ('Zone Alarm',                 88, 1, 3, 1, 2, 0, 0, 0, 0, 0, 'Red',    1),
+  ('Zone Supervisory',           89, 1, 3, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 1),
+  ('Zone Trouble Group',         90, 0, 0, 0, 0, 0, 0, 0, 0, 3, 'Yellow', 1),
+  ('Zone Monitor',               91, 1, 2, 1, 0, 0, 0, 0, 0, 0, 'Yellow', 1),
+  ('Signal Active',              92, 1, 0, 2, 0, 0, 0, 0, 0, 3, 'Red',    2),
+  ('Relay Active',               93, 1, 0, 2, 0, 0, 0, 0, 0, 3, 'Yellow', 2),
+  ('Bypass Zone',                94, 0, 0, 0, 0, 1, 0, 0, 0, 0, 'Yellow', 1),
+  ('Bypass Zone Trouble',        95, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'Yellow', 1),
+  ('Hazard Zone',                96, 1, 3, 1, 2, 0, 0, 0, 0, 0, 'Red',    1),
+  ('Hazard Zone Trouble',        97, 0, 0, 0, 0, 0, 0, 0, 0, 2, 'Yellow', 1);
+
+-- System statuses 0-55. LedType is the LED type of a common-control LED
+-- that shows the status; status 12 also shows on the LED of status 11.
+-- Statuses 0, 24, 30-44 and 46 are internal to the panel.
+INSERT INTO [SYSStatusTypes] ([Tag], [Status], [LedType], [LinkedStatus]) VALUES
+  ('System Normal',              0,  24, NULL),
+  ('AC Power',                   1,  24, NULL),
+  ('General Alarm',              2,  20, NULL),
+  ('General Supervisory',        3,  21, NULL),
+  ('General Trouble',            4,  22, NULL),
+  ('Signals Silenced',           5,  23, NULL),
+  ('Fire Drill',                 6,  26, NULL),
+  ('System Trouble',             7,  22, NULL),
+  ('Ground Fault',               8,  22, NULL),
+  ('Auxiliary Disconnect',       9,  25, NULL),
+  ('Walk Test',                  10, 29, NULL),
+  ('Battery Trouble',            11, 22, NULL),
+  ('Charger Trouble',            12, 22, 11),
+  ('Printer Trouble',            13, 22, NULL),
+  ('Communication Trouble',      14, 22, NULL),
+  ('Dialer Trouble',             15, 22, NULL),
+  ('Phone Line 1 Trouble',       16, 22, NULL),
+  ('Phone Line 2 Trouble',       17, 22, NULL),
+  ('Pre-Alarm',                  18, 20, NULL),
+  ('Alarm Verification',         19, 20, NULL),
+  ('Positive Alarm Sequence',    20, 20, NULL),
+  ('After Hours',                21, 29, NULL),
+  ('Day Sensitivity',            22, 29, NULL),
+  ('Night Sensitivity',          23, 29, NULL),
+  ('Internal 24',                24, 0,  NULL),
+  ('Disabled Points',            25, 25, NULL),
+  ('Bypassed Devices',           26, 25, NULL),
+  ('Manual Control Active',      27, 27, NULL),
+  ('Output Zone Active',         28, 27, NULL),
+  ('Strobe Sync Trouble',        29, 22, NULL),
+  ('Internal 30',                30, 0,  NULL),
+  ('Internal 31',                31, 0,  NULL),
+  ('Internal 32',                32, 0,  NULL),
+  ('Internal 33',                33, 0,  NULL),
+  ('Internal 34',                34, 0,  NULL),
+  ('Internal 35',                35, 0,  NULL),
+  ('Internal 36',                36, 0,  NULL),
+  ('Internal 37',                37, 0,  NULL),
+  ('Internal 38',                38, 0,  NULL),
+  ('Internal 39',                39, 0,  NULL),
+  ('Internal 40',                40, 0,  NULL),
+  ('Internal 41',                41, 0,  NULL),
+  ('Internal 42',                42, 0,  NULL),
+  ('Internal 43',                43, 0,  NULL),
+  ('Internal 44',                44, 0,  NULL),
+  ('Loop Class A Trouble',       45, 22, NULL),
+  ('Internal 46',                46, 0,  NULL),
+  ('Network Trouble',            47, 22, NULL),
+  ('Annunciator Trouble',        48, 22, NULL),
+  ('Expansion Trouble',          49, 22, NULL),
+  ('Auxiliary Power Trouble',    50, 22, NULL),
+  ('Remote Sync Trouble',        51, 22, NULL),
+  ('Non-Latching Supervisory',   52, 21, NULL),
+  ('Monitor Active',             53, 27, NULL),
+  ('CO Alarm',                   54, 20, NULL),
+  ('CO Trouble',                 55, 22, NULL);
+
+-- Queue statuses of type 44, in pairs (1, 2), (4, 8), (16, 32), (64, 128):
+-- the first of a pair acknowledged, the second waiting.
+INSERT INTO [SYSQueueStat] ([Tag], [Status], [Type], [LedType]) VALUES
+  ('Alarm Queue Acknowledged',       1,   44, 20),
+  ('Alarm Queue',                    2,   44, 20),
+  ('Supervisory Queue Acknowledged', 4,   44, 21),
+  ('Supervisory Queue',              8,   44, 21),
+  ('Trouble Queue Acknowledged',     16,  44, 22),
+  ('Trouble Queue',                  32,  44, 22),
+  ('Monitor Queue Acknowledged',     64,  44, 27),
+  ('Monitor Queue',                  128, 44, 27);
+
+-- Switch functions. SwType 64: system functions, also the remote-switch
+-- function (RemoteSw) of an input circuit, 0 meaning none; StatusLed is the
+-- status the switch's LED shows. SwType 65: display control switches (8-11
+-- the queues, 13 acknowledge/silence/reset with three LEDs). SwFlags bit 0:
+-- the switch toggles.
+INSERT INTO [SYSSwitchTypes] ([Tag], [SwType], [Switch], [StatusLed], [SwFlags]) VALUES
+  ('None',                        64, 0,  NULL, 0),
+  ('System Reset',                64, 1,  NULL, 0),
+  ('Signal Silence',              64, 2,  5,    0),
+  ('Acknowledge',                 64, 3,  NULL, 0),
+  ('Fire Drill',                  64, 4,  6,    1),
+  ('Lamp Test',                   64, 5,  NULL, 0),
+  ('Auxiliary Disconnect',        64, 6,  9,    1),
+  ('Walk Test',                   64, 7,  10,   1),
+  ('After Hours',                 64, 8,  21,   1),
+  ('Remote Silence',              64, 9,  5,    0),
+  ('Remote Reset',                64, 10, NULL, 0),
+  ('Manual General Alarm',        64, 11, 2,    0),
+  ('Telephone Select',            64, 12, NULL, 1),
+  ('Day/Night',                   64, 13, 23,   1),
+  ('Positive Alarm Sequence',     64, 14, 20,   1),
+  ('Device Bypass',               64, 15, 26,   1),
+  ('Alarm Queue',                 65, 8,  NULL, 0),
+  ('Supervisory Queue',           65, 9,  NULL, 0),
+  ('Trouble Queue',               65, 10, NULL, 0),
+  ('Monitor Queue',               65, 11, NULL, 0),
+  ('Scroll',                      65, 12, NULL, 0),
+  ('Acknowledge/Silence/Reset',   65, 13, NULL, 0),
+  ('Menu',                        65, 14, NULL, 0);
+
+-- Every product offers every switch function but "None".
+INSERT INTO [SYSProdSwitchTypes] ([ProductType], [SwType], [Switch])
+SELECT p.[ProductType], s.[SwType], s.[Switch]
+  FROM [SYSProducts] AS p, [SYSSwitchTypes] AS s
+ WHERE NOT (s.[SwType] = 64 AND s.[Switch] = 0)
+ ORDER BY p.[ProductType], s.[SwType], s.[Switch];
+
+-- Standard switches and LEDs of frame 0 of the annunciators: CPU type 16
+-- (frame type 4, switches 0-6 with LEDs 2, 3, 4, 5, 9, 10, 11) and CPU type
+-- 19, which also serves type 20 (common-control layout: switches 8-17 with
+-- LEDs 0, 4, 5, 6, 8, 1, 9, 10, 11, 12). The other LEDs up to 11 (type 16)
+-- or 12 (type 19) show statuses.
+INSERT INTO [SYSStandardSwitches] ([CPUType], [Frame], [SwitchNo], [SwType], [Switch], [Configurable]) VALUES
+  (16, 0, 0,  64, 3,  0),
+  (16, 0, 1,  64, 2,  0),
+  (16, 0, 2,  64, 1,  0),
+  (16, 0, 3,  64, 4,  1),
+  (16, 0, 4,  64, 5,  0),
+  (16, 0, 5,  65, 8,  0),
+  (16, 0, 6,  65, 10, 0),
+  (19, 0, 8,  64, 3,  0),
+  (19, 0, 9,  64, 2,  0),
+  (19, 0, 10, 64, 1,  0),
+  (19, 0, 11, 64, 4,  1),
+  (19, 0, 12, 64, 5,  0),
+  (19, 0, 13, 65, 8,  0),
+  (19, 0, 14, 65, 9,  0),
+  (19, 0, 15, 65, 10, 0),
+  (19, 0, 16, 65, 11, 0),
+  (19, 0, 17, 64, 6,  1);
+
+INSERT INTO [SYSStandardLEDs] ([CPUType], [Frame], [LED], [Status], [Configurable]) VALUES
+  (16, 0, 0, 1, 0),
+  (16, 0, 1, 2, 0),
+  (16, 0, 6, 3, 0),
+  (16, 0, 7, 4, 0),
+  (16, 0, 8, 7, 0),
+  (19, 0, 2, 1, 0),
+  (19, 0, 3, 7, 0),
+  (19, 0, 7, 8, 1);
+
+-- Manual-control group kinds.
+INSERT INTO [SYSManCtrlTypes] ([Description], [CtrlType]) VALUES
+  ('Auto/Manual Slide Switch',       0),
+  ('Bypass Switch',                  1),
+  ('Auto/Manual Push Switch',        2),
+  ('Auto/Manual Push Switch, Reset', 3);
