@@ -465,8 +465,6 @@ void CZQPanelSim::Cycle() {
   }
   if (announce == 1 || announce == 2) {
     m_panelRecords.emplace_back(m_nCycle, PanelRecord(announce == 2 ? 20 : 12));
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_stats.mode = announce;
   }
 
   // A block reply that is ready goes first, the lowest slot first.
@@ -506,6 +504,13 @@ void CZQPanelSim::Cycle() {
     msg.insert(msg.end(), rec.begin(), rec.end());
     const uint8_t type = rec[4];
     m_panelRecords.pop_front();
+    {
+      // The panel is in its new mode as it announces it.
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (type == 20) m_stats.mode = 2;
+      if (type == 12 || type == 7) m_stats.mode = 1;
+      m_changed.notify_all();
+    }
     auto reply = Command(msg);
     if (!reply) {
       std::lock_guard<std::mutex> lock(m_lock);
@@ -513,10 +518,6 @@ void CZQPanelSim::Cycle() {
       return;
     }
     if (!reply->empty()) Error("bad answer to SendMsg");
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (type == 20) m_stats.mode = 2;
-    if (type == 12 || type == 7) m_stats.mode = 1;
-    m_changed.notify_all();
     return;
   }
 
