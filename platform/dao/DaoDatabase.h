@@ -1,0 +1,174 @@
+// A job database file on SQLite: open, execute, attach, schema information,
+// stored queries, compaction and copy. Every database belongs to the process's
+// workspace, whose transactions cover it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoSqlText.h"
+#include "platform/dao/DaoVariant.h"
+
+struct sqlite3;
+class CDaoRecordset;
+class CDaoStatementCache;
+class CDaoWorkspace;
+
+// Attribute bits of a table definition.
+enum : long { dbSystemObject = static_cast<long>(0x80000002), dbHiddenObject = 1 };
+
+struct CDaoTableDefInfo {
+  std::string m_strName;
+  long m_lAttributes = 0;
+  int m_nFieldCount = 0;
+  int m_nIndexCount = 0;     // the primary key counts as an index
+  long m_lRecordCount = 0;
+  std::string m_strSQL;      // the table's CREATE statement as stored
+};
+
+struct CDaoFieldInfo {
+  std::string m_strName;
+  int m_nType = 0;            // EDaoFieldType, 0 when the declared type names none
+  std::string m_strDeclType;  // the declared SQL type
+  bool m_bRequired = false;   // NOT NULL
+  std::string m_strDefaultValue;  // the DEFAULT expression as written, empty for none
+  int m_nOrdinalPosition = 0;
+  int m_nPrimaryKeyPart = 0;  // position in the primary key from 1, 0 when not part of it
+};
+
+struct CDaoIndexInfo {
+  std::string m_strName;      // "PrimaryKey" for the primary key
+  std::vector<std::string> m_fields;
+  bool m_bPrimary = false;
+  bool m_bUnique = false;
+};
+
+// A relation: the foreign table's fields refer to the primary table's.
+struct CDaoRelationInfo {
+  std::string m_strTable;         // the referred (primary) table
+  std::string m_strForeignTable;  // the referring table
+  std::vector<std::pair<std::string, std::string>> m_fields;  // (primary field, foreign field)
+  bool m_bCascadeUpdate = false;
+  bool m_bCascadeDelete = false;
+};
+
+struct CDaoQueryDefInfo {
+  std::string m_strName;
+  std::string m_strSQL;
+};
+
+// What the layer knows of one table (cached per connection).
+struct SDaoTableMeta {
+  struct Column {
+    std::string name;
+    std::string declType;
+    int type = 0;
+    bool notNull = false;
+    bool hasDefault = false;
+    std::string defaultText;
+    CDaoVariant defaultValue;  // the default when it is a constant
+    int pk = 0;
+  };
+  bool exists = false;
+  bool isTable = false;  // false: a view
+  std::vector<Column> columns;
+  std::vector<std::string> primaryKey;  // in key order
+  const Column* Find(const std::string& name) const;
+};
+
+// The name of the table of stored queries in every job database.
+inline constexpr const char* kDaoQueryDefTable = "ZQQueryDefs";
+
+class CDaoDatabase {
+public:
+  CDaoDatabase();
+  explicit CDaoDatabase(CDaoWorkspace& workspace);
+  ~CDaoDatabase();
+  CDaoDatabase(const CDaoDatabase&) = delete;
+  CDaoDatabase& operator=(const CDaoDatabase&) = delete;
+
+  // Opens an existing file; never creates one. Read-only opens refuse every
+  // write. Missing file: 3024; not a database: 3049; other failures: 3051.
+  void Open(const std::string& path, bool readOnly = false);
+  // Closes every record set open on it, then the file. Harmless when closed.
+  void Close();
+  bool IsOpen() const { return m_db != nullptr; }
+  bool IsReadOnly() const { return m_bReadOnly; }
+  const std::string& GetName() const { return m_strPath; }
+  CDaoWorkspace& GetWorkspace() const { return *m_pWorkspace; }
+
+  // Runs SQLite SQL (no Jet translation) with values for its '?' parameters;
+  // returns the rows changed by the last statement. Several statements may be
+  // given when there are no parameters.
+  int Execute(const std::string& sql, const CDaoParams& params = {});
+  // The first column of the first row of a query, null when there is none.
+  CDaoVariant GetValue(const std::string& sql, const CDaoParams& params = {});
+
+  // Attaches a file that must exist under a schema name (letters, digits and
+  // '_'); the path is bound, never put into SQL text. Not inside a transaction.
+  void Attach(const std::string& path, const std::string& schema, bool readOnly = true);
+  void Detach(const std::string& schema);
+
+  // ---- schema information (main schema) ----
+  int GetTableDefCount();
+  CDaoTableDefInfo GetTableDefInfo(int index);
+  CDaoTableDefInfo GetTableDefInfo(const std::string& name);
+  std::vector<std::string> GetTableNames();
+  std::vector<CDaoFieldInfo> GetFieldInfo(const std::string& table);
+  std::vector<CDaoIndexInfo> GetIndexInfo(const std::string& table);
+  int GetRelationCount();
+  std::vector<CDaoRelationInfo> GetRelations();
+
+  // ---- stored queries ----
+  int GetQueryDefCount();
+  std::vector<CDaoQueryDefInfo> GetQueryDefs();
+  bool HasQueryDef(const std::string& name);
+  // The SQL of a stored query; 3265 when there is none of that name.
+  std::string GetQueryDefSQL(const std::string& name);
+  // Stores (or replaces) a query; makes the table of stored queries when needed.
+  void CreateQueryDef(const std::string& name, const std::string& sql);
+  void DeleteQueryDef(const std::string& name);
+
+  // ---- whole-file copies ----
+  // Writes a compacted copy to a new file (3204 when it exists). Not inside a transaction.
+  void CompactTo(const std::string& path);
+  // Writes a consistent copy to a new file through the backup interface (3204 when it exists).
+  void CopyTo(const std::string& path);
+
+  // ---- for the layer ----
+  sqlite3* GetHandle() const { return m_db; }
+  CDaoStatementCache& GetStatementCache() { return *m_pCache; }
+  // Table facts of "[schema.]table"; cached until the schema changes.
+  std::shared_ptr<const SDaoTableMeta> GetTableMeta(const std::string& schema, const std::string& table);
+  // A stamp that changes whenever data may have changed (writes, rollbacks).
+  uint64_t GetDataStamp() const;
+  void NoteDataChanged() { ++m_nDataGen; }
+  // Record sets register while open so that Close can close them.
+  void AddRecordset(CDaoRecordset* rs) { m_openSets.insert(rs); }
+  void RemoveRecordset(CDaoRecordset* rs) { m_openSets.erase(rs); }
+  int GetOpenRecordsetCount() const { return static_cast<int>(m_openSets.size()); }
+  // Savepoints of the workspace's transactions held on this connection.
+  int m_nSavepoints = 0;
+
+  [[noreturn]] void ThrowEngine(int rc, const std::string& context = {}) const;
+  void CheckOpen(const char* source) const;
+
+private:
+  void Configure();
+  std::string QueryDefTableSQL() const;
+  bool HasQueryDefTable();
+
+  CDaoWorkspace* m_pWorkspace;
+  sqlite3* m_db = nullptr;
+  std::unique_ptr<CDaoStatementCache> m_pCache;
+  std::string m_strPath;
+  bool m_bReadOnly = false;
+  uint64_t m_nDataGen = 0;
+  std::set<CDaoRecordset*> m_openSets;
+  std::unordered_map<std::string, std::shared_ptr<const SDaoTableMeta>> m_meta;
+};

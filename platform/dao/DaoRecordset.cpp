@@ -1,0 +1,1126 @@
+#include "platform/dao/DaoRecordset.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoQueryDef.h"
+#include "platform/dao/DaoSqlText.h"
+#include "platform/dao/DaoStatement.h"
+
+namespace {
+
+CDaoException Error(int number, const std::string& description) {
+  return CDaoException(number, kDaoSrcRecordset, description);
+}
+
+// A member's value as a variant (no null handling).
+CDaoVariant ReadMember(const SDaoBinding& b) {
+  switch (b.kind) {
+    case SDaoBinding::kBool: return CDaoVariant(*static_cast<bool*>(b.member));
+    case SDaoBinding::kByte: return CDaoVariant(*static_cast<uint8_t*>(b.member));
+    case SDaoBinding::kShort: return CDaoVariant(*static_cast<int16_t*>(b.member));
+    case SDaoBinding::kLong: return CDaoVariant(static_cast<long long>(*static_cast<int32_t*>(b.member)));
+    case SDaoBinding::kDouble: return CDaoVariant(*static_cast<double*>(b.member));
+    case SDaoBinding::kText: return CDaoVariant(*static_cast<std::string*>(b.member));
+    case SDaoBinding::kDate: return CDaoVariant(*static_cast<CDaoDateTime*>(b.member));
+    case SDaoBinding::kGuid: return CDaoVariant(static_cast<CDaoGuid*>(b.member)->Format());
+  }
+  return CDaoVariant();
+}
+
+// Writes a value into a member; a null writes the member's zero value.
+void WriteMember(const SDaoBinding& b, const CDaoVariant& v) {
+  switch (b.kind) {
+    case SDaoBinding::kBool: *static_cast<bool*>(b.member) = v.AsBool(); break;
+    case SDaoBinding::kByte: *static_cast<uint8_t*>(b.member) = static_cast<uint8_t>(v.AsInt()); break;
+    case SDaoBinding::kShort: *static_cast<int16_t*>(b.member) = static_cast<int16_t>(v.AsInt()); break;
+    case SDaoBinding::kLong: *static_cast<int32_t*>(b.member) = static_cast<int32_t>(v.AsInt()); break;
+    case SDaoBinding::kDouble: *static_cast<double*>(b.member) = v.AsDouble(); break;
+    case SDaoBinding::kText: *static_cast<std::string*>(b.member) = v.AsText(); break;
+    case SDaoBinding::kDate: *static_cast<CDaoDateTime*>(b.member) = v.AsDate(); break;
+    case SDaoBinding::kGuid: {
+      CDaoGuid g;
+      if (!v.IsNull()) g.Parse(v.AsText());
+      *static_cast<CDaoGuid*>(b.member) = g;
+      break;
+    }
+  }
+}
+
+// True when a member holds its zero value (what a null leaves in it).
+bool MemberIsZero(const SDaoBinding& b) {
+  switch (b.kind) {
+    case SDaoBinding::kBool: return !*static_cast<bool*>(b.member);
+    case SDaoBinding::kByte: return *static_cast<uint8_t*>(b.member) == 0;
+    case SDaoBinding::kShort: return *static_cast<int16_t*>(b.member) == 0;
+    case SDaoBinding::kLong: return *static_cast<int32_t*>(b.member) == 0;
+    case SDaoBinding::kDouble: return *static_cast<double*>(b.member) == 0.0;
+    case SDaoBinding::kText: return static_cast<std::string*>(b.member)->empty();
+    case SDaoBinding::kDate: return static_cast<CDaoDateTime*>(b.member)->GetStatus() == CDaoDateTime::null;
+    case SDaoBinding::kGuid: return static_cast<CDaoGuid*>(b.member)->IsNull();
+  }
+  return true;
+}
+
+int TypeOfKind(SDaoBinding::EKind kind) {
+  switch (kind) {
+    case SDaoBinding::kBool: return dbBoolean;
+    case SDaoBinding::kByte: return dbByte;
+    case SDaoBinding::kShort: return dbInteger;
+    case SDaoBinding::kLong: return dbLong;
+    case SDaoBinding::kDouble: return dbDouble;
+    case SDaoBinding::kText: return dbText;
+    case SDaoBinding::kDate: return dbDate;
+    case SDaoBinding::kGuid: return dbGUID;
+  }
+  return 0;
+}
+
+// A value converted to a field type for writing (booleans as 0 and 1).
+CDaoVariant ConvertTo(int type, const CDaoVariant& v) {
+  if (v.IsNull()) return v;
+  switch (type) {
+    case dbBoolean: return CDaoVariant(v.AsBool());
+    case dbByte: return CDaoVariant(static_cast<uint8_t>(v.AsInt()));
+    case dbInteger: return CDaoVariant(static_cast<int16_t>(v.AsInt()));
+    case dbLong: return CDaoVariant(v.AsInt());
+    case dbDouble: return CDaoVariant(v.AsDouble());
+    case dbDate: return CDaoVariant(v.AsDate());
+    case dbText:
+    case dbGUID: return CDaoVariant(v.AsText());
+    default: return v;
+  }
+}
+
+std::string QualifiedTable(const SDaoFromItem& item) {
+  return (item.schema.empty() ? std::string() : DaoQuoteName(item.schema) + ".") + DaoQuoteName(item.table);
+}
+
+// A row's key as bytes, for sets of keys.
+std::string KeyBytes(const long long* key, int stride) {
+  return std::string(reinterpret_cast<const char*>(key), sizeof(long long) * static_cast<size_t>(stride));
+}
+
+std::string ValuesKey(const CDaoVariant* values, size_t n) {
+  std::string key;
+  for (size_t i = 0; i < n; ++i) {
+    key += static_cast<char>('0' + values[i].GetType());
+    key += values[i].AsText();
+    key += '\x1f';
+  }
+  return key;
+}
+
+}  // namespace
+
+struct CDaoRecordset::Impl {
+  explicit Impl(CDaoRecordset& owner) : rs(owner) {}
+
+  struct Field {
+    std::string name;    // the result column's name
+    std::string column;  // the base column
+    int table = -1;      // FROM item, -1: not a column of a table
+    int type = 0;
+  };
+  struct Extra {
+    int table;
+    std::string column;
+    CDaoVariant value;
+  };
+
+  CDaoRecordset& rs;
+  bool open = false;
+  int type = dbOpenDynaset;
+  bool keyed = false;     // rows known by their row ids
+  bool readOnly = false;
+  bool frozen = false;    // values read once at open
+
+  std::string source;     // Jet text of the source
+  std::unordered_map<std::string, CDaoVariant> params;
+  SDaoSelectShape shape;
+  std::vector<std::shared_ptr<const SDaoTableMeta>> metas;
+  std::string currentIndex;
+  std::vector<std::string> indexColumns;
+
+  std::string selectSql;
+  std::vector<SDaoSlot> selectSlots;
+  CDaoStatement fetch;
+
+  std::vector<Field> fields;
+  std::vector<SDaoBinding> bindings;
+  std::vector<uint8_t> nulls;
+  std::vector<uint8_t> explicitDirty;
+  std::vector<CDaoVariant> snapshot;
+  std::vector<CDaoVariant> savedMembers;
+  std::vector<uint8_t> savedNulls;
+
+  int stride = 0;
+  std::vector<long long> keys;
+  std::vector<uint8_t> deleted;
+  std::vector<CDaoVariant> cache;
+  std::vector<uint32_t> rowGen;
+  uint32_t gen = 1;
+  uint64_t stamp = 0;
+  long rows = 0;
+  long pos = -1;
+
+  int editMode = dbEditNone;
+  std::vector<CDaoVariant> editValues;
+  std::vector<uint8_t> editDirty;
+  std::vector<Extra> extras;
+
+  std::unordered_map<std::string, CDaoStatement> writeStmts;
+  std::string findKey;
+  uint64_t findStamp = 0;
+  std::vector<uint8_t> findMatch;
+  std::unordered_map<long long, long> posOfRowid;
+
+  CDaoDatabase& Db() const {
+    if (!rs.m_pDatabase || !rs.m_pDatabase->IsOpen()) throw Error(kDaoErrObjectClosed, "The database is not open");
+    return *rs.m_pDatabase;
+  }
+  size_t F() const { return fields.size(); }
+
+  void Reset() {
+    fetch.Reset();
+    writeStmts.clear();
+    fields.clear();
+    bindings.clear();
+    nulls.clear();
+    explicitDirty.clear();
+    snapshot.clear();
+    keys.clear();
+    deleted.clear();
+    cache.clear();
+    rowGen.clear();
+    metas.clear();
+    posOfRowid.clear();
+    findKey.clear();
+    extras.clear();
+    editValues.clear();
+    editDirty.clear();
+    rows = 0;
+    pos = -1;
+    editMode = dbEditNone;
+    open = false;
+  }
+
+  // ---- opening ----
+
+  void OpenSource(int openType, const std::string& text) {
+    CDaoDatabase& db = Db();
+    type = openType == AFX_DAO_USE_DEFAULT_TYPE ? rs.m_nDefaultType : openType;
+    if (type != dbOpenTable && type != dbOpenDynaset && type != dbOpenSnapshot)
+      throw Error(kDaoErrInvalidArgument, "Invalid open type " + std::to_string(type));
+    source = text;
+    if (source.empty()) throw Error(kDaoErrInvalidArgument, "The record set has no source");
+    bindings.clear();
+    CDaoFieldExchange fx(bindings);
+    rs.DoFieldExchange(&fx);
+
+    shape = DaoParseSource(source);
+    if (type == dbOpenTable && (!shape.keyable || shape.from.size() != 1 || DaoIsStatement(source)))
+      throw Error(kDaoErrNotSupported, "A table-type record set opens on one table: '" + source + "'");
+    keyed = shape.keyable;
+    if (keyed) {
+      for (const auto& item : shape.from) {
+        auto meta = db.GetTableMeta(item.schema, item.table);
+        if (!meta->exists) throw Error(kDaoErrUnknownTable, "No table or query '" + item.table + "'");
+        if (!meta->isTable) keyed = false;
+        metas.push_back(meta);
+      }
+    }
+    if (!keyed) metas.clear();
+    readOnly = type == dbOpenSnapshot || !keyed || db.IsReadOnly();
+    frozen = type == dbOpenSnapshot || !keyed;
+    if (type == dbOpenTable && !currentIndex.empty()) ResolveIndex();
+    Load();
+    open = true;
+    db.AddRecordset(&rs);
+  }
+
+  void ResolveIndex() {
+    indexColumns.clear();
+    const SDaoFromItem& item = shape.from.at(0);
+    if (!item.schema.empty() && !DaoEqualNoCase(item.schema, "main"))
+      throw Error(kDaoErrNotSupported, "Indexes are known for tables of the main file only");
+    for (const auto& index : Db().GetIndexInfo(item.table)) {
+      if (DaoEqualNoCase(index.m_strName, currentIndex)) {
+        indexColumns = index.m_fields;
+        return;
+      }
+    }
+    throw Error(kDaoErrItemNotFound, "Item not found in this collection: index '" + currentIndex + "'");
+  }
+
+  std::string SelectList() const {
+    if (bindings.empty()) return shape.keyable ? shape.selectList : "*";
+    std::string list;
+    for (const auto& b : bindings) {
+      if (!list.empty()) list += ", ";
+      list += b.column;
+    }
+    return list;
+  }
+
+  std::string DefaultOrder() const {
+    std::string order;
+    if (type == dbOpenTable && !indexColumns.empty()) {
+      for (const auto& c : indexColumns) order += (order.empty() ? "" : ", ") + shape.from[0].Ref() + "." + DaoQuoteName(c);
+      return order;
+    }
+    for (size_t i = 0; i < shape.from.size(); ++i) {
+      const auto& pk = metas[i]->primaryKey;
+      if (pk.empty()) {
+        order += (order.empty() ? "" : ", ") + shape.from[i].Ref() + ".rowid";
+      } else {
+        for (const auto& c : pk) order += (order.empty() ? "" : ", ") + shape.from[i].Ref() + "." + DaoQuoteName(c);
+      }
+    }
+    return order;
+  }
+
+  // The WHERE of the source and the filter, for statements over the FROM list.
+  void AppendWhere(CDaoSqlBuilder& b, const std::string& criteria, const CDaoParams& criteriaParams) {
+    std::vector<std::pair<const std::string*, int>> parts;
+    size_t next = 0;
+    bool any = false;
+    auto add = [&](const std::string& text, const CDaoParams& values, size_t* cursor) {
+      if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+      b.Raw(any ? " AND (" : " WHERE (");
+      if (cursor) b.Jet(text, values, *cursor);
+      else b.Jet(text, values);
+      b.Raw(")");
+      any = true;
+    };
+    add(shape.where, rs.m_filterParams, &next);
+    add(rs.m_strFilter, rs.m_filterParams, &next);
+    add(criteria, criteriaParams, nullptr);
+  }
+
+  void BuildKeyedSelect(CDaoSqlBuilder& b, bool withValues) {
+    stride = static_cast<int>(shape.from.size());
+    b.Raw("SELECT ");
+    for (int i = 0; i < stride; ++i) b.Raw((i ? ", " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid");
+    if (withValues) b.Raw(", ").Jet(SelectList());
+    b.Raw(" FROM ");
+    for (size_t i = 0; i < shape.from.size(); ++i) b.Raw((i ? ", " : "") + shape.from[i].FromText());
+  }
+
+  void Load() {
+    CDaoDatabase& db = Db();
+    CDaoSqlBuilder b;
+    if (keyed) {
+      BuildKeyedSelect(b, true);
+      AppendWhere(b, std::string(), {});
+      b.Raw(" ORDER BY ");
+      if (!rs.m_strSort.empty()) b.Jet(rs.m_strSort);
+      else if (!shape.orderBy.empty()) b.Jet(shape.orderBy);
+      else b.Raw(DefaultOrder());
+    } else {
+      stride = 0;
+      size_t next = 0;
+      const bool wrap = !rs.m_strFilter.empty() || !rs.m_strSort.empty();
+      if (wrap) b.Raw("SELECT * FROM (");
+      b.Jet(source, rs.m_filterParams, next);
+      if (wrap) {
+        b.Raw(") AS zq_source");
+        if (!rs.m_strFilter.empty()) b.Raw(" WHERE (").Jet(rs.m_strFilter, rs.m_filterParams, next).Raw(")");
+        if (!rs.m_strSort.empty()) b.Raw(" ORDER BY ").Jet(rs.m_strSort);
+      }
+    }
+    selectSql = b.Text();
+    selectSlots = b.Slots();
+
+    CDaoStatement stmt(db, selectSql, kDaoSrcRecordset);
+    stmt.BindSlots(selectSlots, &params);
+    DescribeFields(stmt.Get());
+    keys.clear();
+    deleted.clear();
+    cache.clear();
+    rowGen.clear();
+    posOfRowid.clear();
+    findKey.clear();
+    ++gen;
+    const size_t n = F();
+    while (stmt.Step()) {
+      sqlite3_stmt* s = stmt.Get();
+      for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
+      for (size_t f = 0; f < n; ++f) cache.push_back(DaoReadColumn(s, stride + static_cast<int>(f), fields[f].type));
+      rowGen.push_back(gen);
+      deleted.push_back(0);
+    }
+    rows = static_cast<long>(deleted.size());
+    stamp = db.GetDataStamp();
+
+    if (keyed && !frozen) {
+      CDaoSqlBuilder f;
+      f.Raw("SELECT ").Jet(SelectList()).Raw(" FROM ");
+      for (size_t i = 0; i < shape.from.size(); ++i) f.Raw((i ? ", " : "") + shape.from[i].FromText());
+      f.Raw(" WHERE ");
+      for (int i = 0; i < stride; ++i)
+        f.Raw((i ? " AND " : "") + shape.from[static_cast<size_t>(i)].Ref() + ".rowid = ?" + std::to_string(i + 1));
+      fetch = CDaoStatement(db, f.Text(), kDaoSrcRecordset);
+    }
+    nulls.assign(bindings.size(), 0);
+    explicitDirty.assign(bindings.size(), 0);
+    editMode = dbEditNone;
+    pos = rows > 0 ? 0 : -1;
+    if (rows > 0) LoadMembers(0);
+    else pos = 0;  // empty: at BOF and EOF together
+  }
+
+  void DescribeFields(sqlite3_stmt* s) {
+    fields.clear();
+    const int count = sqlite3_column_count(s) - stride;
+    if (!bindings.empty() && count != static_cast<int>(bindings.size()))
+      throw Error(kDaoErrInvalidArgument, "The bound columns do not match the columns selected");
+    for (int i = 0; i < count; ++i) {
+      const int c = stride + i;
+      Field f;
+      f.name = sqlite3_column_name(s, c);
+      if (const char* origin = sqlite3_column_origin_name(s, c)) f.column = origin;
+      const char* table = sqlite3_column_table_name(s, c);
+      const char* schema = sqlite3_column_database_name(s, c);
+      if (keyed && table) {
+        for (size_t t = 0; t < shape.from.size(); ++t) {
+          const auto& item = shape.from[t];
+          const std::string itemSchema = item.schema.empty() ? "main" : item.schema;
+          if (DaoEqualNoCase(item.table, table) && (!schema || DaoEqualNoCase(itemSchema, schema))) {
+            f.table = static_cast<int>(t);
+            break;
+          }
+        }
+      }
+      if (!bindings.empty()) {
+        f.type = TypeOfKind(bindings[static_cast<size_t>(i)].kind);
+      } else {
+        f.type = DaoTypeOfDecl(sqlite3_column_decltype(s, c));
+      }
+      fields.push_back(f);
+    }
+  }
+
+  // ---- rows ----
+
+  const CDaoVariant* Row(long p) const { return &cache[static_cast<size_t>(p) * F()]; }
+
+  // Makes row p's values current in the cache; false when the row is gone.
+  bool EnsureRow(long p) {
+    if (deleted[static_cast<size_t>(p)]) return false;
+    if (frozen) return true;
+    const uint64_t now = Db().GetDataStamp();
+    if (now != stamp) {
+      stamp = now;
+      ++gen;
+    }
+    if (rowGen[static_cast<size_t>(p)] == gen) return true;
+    for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, keys[static_cast<size_t>(p) * stride + k]);
+    const bool found = fetch.Step();
+    if (found) {
+      const size_t n = F();
+      CDaoVariant* row = &cache[static_cast<size_t>(p) * n];
+      for (size_t f = 0; f < n; ++f) row[f] = DaoReadColumn(fetch.Get(), static_cast<int>(f), fields[f].type);
+      rowGen[static_cast<size_t>(p)] = gen;
+    } else {
+      deleted[static_cast<size_t>(p)] = 1;
+    }
+    fetch.Rewind();
+    return found;
+  }
+
+  void LoadMembers(long p) {
+    const CDaoVariant* row = Row(p);
+    for (size_t i = 0; i < bindings.size(); ++i) {
+      WriteMember(bindings[i], row[i]);
+      nulls[i] = row[i].IsNull();
+    }
+  }
+
+  void MoveTo(long start, int dir) {
+    editMode = dbEditNone;
+    for (long p = start; p >= 0 && p < rows; p += dir) {
+      if (EnsureRow(p)) {
+        pos = p;
+        LoadMembers(p);
+        return;
+      }
+    }
+    pos = dir > 0 ? rows : -1;
+  }
+
+  void RequireOpen() const {
+    if (!open) throw Error(kDaoErrObjectClosed, "The record set is not open");
+  }
+
+  void RequireCurrent() {
+    RequireOpen();
+    if (rows == 0 || pos < 0 || pos >= rows) throw Error(kDaoErrNoCurrentRecord, "No current record");
+    if (deleted[static_cast<size_t>(pos)]) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+  }
+
+  void RequireUpdatable() const {
+    RequireOpen();
+    if (readOnly) throw Error(kDaoErrReadOnly, "Cannot update: the database or the record set is read-only");
+  }
+
+  // ---- field values ----
+
+  CDaoVariant MemberValue(size_t i) const {
+    if (nulls[i] && MemberIsZero(bindings[i])) return CDaoVariant();
+    return ReadMember(bindings[i]);
+  }
+
+  int FindField(const std::string& name) const {
+    std::string table, column = DaoUnquote(name);
+    const size_t dot = name.find("].");
+    const size_t plainDot = name.find('.');
+    if (dot != std::string::npos) {
+      table = DaoUnquote(name.substr(0, dot + 1));
+      column = DaoUnquote(name.substr(dot + 2));
+    } else if (plainDot != std::string::npos && name.front() != '[') {
+      table = name.substr(0, plainDot);
+      column = DaoUnquote(name.substr(plainDot + 1));
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const Field& f = fields[i];
+      if (!table.empty()) {
+        if (f.table < 0) continue;
+        const auto& item = shape.from[static_cast<size_t>(f.table)];
+        if (!DaoEqualNoCase(item.table, table) && !DaoEqualNoCase(item.alias, table)) continue;
+        if (DaoEqualNoCase(f.column, column) || DaoEqualNoCase(f.name, column)) return static_cast<int>(i);
+      } else if (DaoEqualNoCase(f.name, column)) {
+        return static_cast<int>(i);
+      }
+    }
+    if (table.empty()) {
+      for (size_t i = 0; i < fields.size(); ++i)
+        if (DaoEqualNoCase(fields[i].column, column)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  // A column of the set's tables that is not among its fields.
+  bool FindExtra(const std::string& name, int& table, std::string& column) const {
+    if (!keyed) return false;
+    std::string tableName;
+    column = DaoUnquote(name);
+    const size_t dot = name.find("].");
+    if (dot != std::string::npos) {
+      tableName = DaoUnquote(name.substr(0, dot + 1));
+      column = DaoUnquote(name.substr(dot + 2));
+    } else if (name.find('.') != std::string::npos && name.front() != '[') {
+      tableName = name.substr(0, name.find('.'));
+      column = DaoUnquote(name.substr(name.find('.') + 1));
+    }
+    for (size_t t = 0; t < shape.from.size(); ++t) {
+      const auto& item = shape.from[t];
+      if (!tableName.empty() && !DaoEqualNoCase(item.table, tableName) && !DaoEqualNoCase(item.alias, tableName))
+        continue;
+      if (const auto* c = metas[t]->Find(column)) {
+        table = static_cast<int>(t);
+        column = c->name;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  int ColumnType(int table, const std::string& column) const {
+    if (table < 0) return 0;
+    const auto* c = metas[static_cast<size_t>(table)]->Find(column);
+    return c ? c->type : 0;
+  }
+
+  CDaoVariant ColumnDefault(int table, const std::string& column) const {
+    if (table < 0) return CDaoVariant();
+    const auto* c = metas[static_cast<size_t>(table)]->Find(column);
+    return c && c->hasDefault ? c->defaultValue : CDaoVariant();
+  }
+
+  CDaoVariant GetValue(int i) {
+    RequireOpen();
+    if (i < 0 || i >= static_cast<int>(F())) throw Error(kDaoErrItemNotFound, "Item not found in this collection: field " + std::to_string(i));
+    const size_t index = static_cast<size_t>(i);
+    if (editMode == dbEditNone) RequireCurrent();
+    if (!bindings.empty()) return MemberValue(index);
+    if (editMode != dbEditNone) return editValues[index];
+    return Row(pos)[index];
+  }
+
+  CDaoVariant GetValue(const std::string& name) {
+    RequireOpen();
+    const int i = FindField(name);
+    if (i >= 0) return GetValue(i);
+    int table;
+    std::string column;
+    if (!FindExtra(name, table, column))
+      throw Error(kDaoErrItemNotFound, "Item not found in this collection: field '" + name + "'");
+    for (const auto& e : extras)
+      if (e.table == table && DaoEqualNoCase(e.column, column)) return e.value;
+    if (editMode == dbEditAdd) return ColumnDefault(table, column);
+    RequireCurrent();
+    CDaoStatement stmt(Db(), "SELECT " + DaoQuoteName(column) + " FROM " +
+                                 QualifiedTable(shape.from[static_cast<size_t>(table)]) + " WHERE rowid = ?1",
+                       kDaoSrcRecordset);
+    stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride + table]);
+    if (!stmt.Step()) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+    return DaoReadColumn(stmt.Get(), 0, ColumnType(table, column));
+  }
+
+  void SetValue(int i, const CDaoVariant& value) {
+    RequireOpen();
+    if (i < 0 || i >= static_cast<int>(F())) throw Error(kDaoErrItemNotFound, "Item not found in this collection: field " + std::to_string(i));
+    if (editMode == dbEditNone) throw Error(kDaoErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    const size_t index = static_cast<size_t>(i);
+    if (!bindings.empty()) {
+      WriteMember(bindings[index], value);
+      nulls[index] = value.IsNull();
+      explicitDirty[index] = 1;
+    } else {
+      editValues[index] = ConvertTo(fields[index].type, value);
+      editDirty[index] = 1;
+    }
+  }
+
+  void SetValue(const std::string& name, const CDaoVariant& value) {
+    RequireOpen();
+    const int i = FindField(name);
+    if (i >= 0) return SetValue(i, value);
+    int table;
+    std::string column;
+    if (!FindExtra(name, table, column))
+      throw Error(kDaoErrItemNotFound, "Item not found in this collection: field '" + name + "'");
+    if (editMode == dbEditNone) throw Error(kDaoErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    const CDaoVariant converted = ConvertTo(ColumnType(table, column), value);
+    for (auto& e : extras) {
+      if (e.table == table && DaoEqualNoCase(e.column, column)) {
+        e.value = converted;
+        return;
+      }
+    }
+    extras.push_back({table, column, converted});
+  }
+
+  // ---- changes ----
+
+  void BeginEdit(int mode) {
+    snapshot.resize(bindings.size());
+    for (size_t i = 0; i < bindings.size(); ++i) snapshot[i] = MemberValue(i);
+    explicitDirty.assign(bindings.size(), 0);
+    editDirty.assign(F(), 0);
+    extras.clear();
+    editMode = mode;
+  }
+
+  void AddNew() {
+    RequireUpdatable();
+    if (editMode != dbEditNone) CancelEdit();
+    savedMembers.resize(bindings.size());
+    savedNulls = nulls;
+    for (size_t i = 0; i < bindings.size(); ++i) savedMembers[i] = ReadMember(bindings[i]);
+    editValues.assign(F(), CDaoVariant());
+    for (size_t i = 0; i < F(); ++i) editValues[i] = ColumnDefault(fields[i].table, fields[i].column);
+    for (size_t i = 0; i < bindings.size(); ++i) {
+      WriteMember(bindings[i], editValues[i]);
+      nulls[i] = editValues[i].IsNull();
+    }
+    BeginEdit(dbEditAdd);
+  }
+
+  void Edit() {
+    RequireUpdatable();
+    RequireCurrent();
+    if (editMode != dbEditNone) CancelEdit();
+    editValues.assign(Row(pos), Row(pos) + F());
+    BeginEdit(dbEditInProgress);
+  }
+
+  void CancelEdit() {
+    if (editMode == dbEditAdd) {
+      for (size_t i = 0; i < bindings.size(); ++i) WriteMember(bindings[i], savedMembers[i]);
+      nulls = savedNulls;
+    } else if (editMode == dbEditInProgress) {
+      for (size_t i = 0; i < bindings.size(); ++i) {
+        WriteMember(bindings[i], snapshot[i]);
+        nulls[i] = snapshot[i].IsNull();
+      }
+    }
+    editMode = dbEditNone;
+    extras.clear();
+  }
+
+  void CancelUpdate() {
+    RequireOpen();
+    if (editMode == dbEditNone) throw Error(kDaoErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    CancelEdit();
+  }
+
+  struct Write {
+    int table;
+    std::string column;
+    CDaoVariant value;
+  };
+
+  std::vector<Write> CollectWrites() {
+    std::vector<Write> writes;
+    auto add = [&](int field, const CDaoVariant& value) {
+      const Field& f = fields[static_cast<size_t>(field)];
+      if (f.table < 0 || f.column.empty())
+        throw Error(kDaoErrReadOnly, "Field '" + f.name + "' is not a column of a table and cannot be updated");
+      writes.push_back({f.table, f.column, ConvertTo(ColumnType(f.table, f.column), value)});
+    };
+    if (!bindings.empty()) {
+      for (size_t i = 0; i < bindings.size(); ++i) {
+        const CDaoVariant value = MemberValue(i);
+        if (!explicitDirty[i] && value == snapshot[i]) continue;
+        if (bindings[i].kind == SDaoBinding::kText && bindings[i].maxLength > 0 &&
+            value.AsText().size() > static_cast<size_t>(bindings[i].maxLength))
+          throw Error(kDaoErrFieldTooSmall, "The text for field '" + fields[i].name + "' is longer than " +
+                                                std::to_string(bindings[i].maxLength) + " characters");
+        add(static_cast<int>(i), value);
+      }
+    } else {
+      for (size_t i = 0; i < F(); ++i)
+        if (editDirty[i]) add(static_cast<int>(i), editValues[i]);
+    }
+    for (const auto& e : extras) writes.push_back({e.table, e.column, e.value});
+    return writes;
+  }
+
+  CDaoStatement& WriteStatement(const std::string& sql) {
+    auto it = writeStmts.find(sql);
+    if (it == writeStmts.end()) it = writeStmts.emplace(sql, CDaoStatement(Db(), sql, kDaoSrcRecordset)).first;
+    return it->second;
+  }
+
+  void Update() {
+    RequireOpen();
+    if (editMode == dbEditNone) throw Error(kDaoErrUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    CDaoDatabase& db = Db();
+    std::vector<Write> writes = CollectWrites();
+    if (editMode == dbEditAdd) {
+      const int table = writes.empty() ? 0 : writes[0].table;
+      for (const auto& w : writes)
+        if (w.table != table)
+          throw Error(kDaoErrNotSupported, "A new row can be added to one table of a join only");
+      std::string sql = "INSERT INTO " + QualifiedTable(shape.from[static_cast<size_t>(table)]);
+      if (writes.empty()) {
+        sql += " DEFAULT VALUES";
+      } else {
+        std::string cols, values;
+        for (size_t i = 0; i < writes.size(); ++i) {
+          cols += (i ? ", " : "") + DaoQuoteName(writes[i].column);
+          values += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        sql += " (" + cols + ") VALUES (" + values + ")";
+      }
+      CDaoStatement& stmt = WriteStatement(sql);
+      for (size_t i = 0; i < writes.size(); ++i) stmt.Bind(static_cast<int>(i + 1), writes[i].value);
+      stmt.Step();
+      stmt.Rewind();
+      const long long rowid = sqlite3_last_insert_rowid(db.GetHandle());
+      if (keyed && stride == 1 && table == 0) {
+        const bool atEnd = pos >= rows;
+        keys.push_back(rowid);
+        deleted.push_back(0);
+        rowGen.push_back(0);
+        cache.resize(cache.size() + F());
+        posOfRowid.clear();
+        findKey.clear();
+        ++rows;
+        if (atEnd) pos = rows;
+      }
+      CancelEdit();  // the row current before AddNew stays current
+      if (pos >= 0 && pos < rows && !deleted[static_cast<size_t>(pos)] && EnsureRow(pos)) LoadMembers(pos);
+      return;
+    }
+    // Edit: each table of the changed columns is updated on its row.
+    std::vector<int> tables;
+    for (const auto& w : writes)
+      if (std::find(tables.begin(), tables.end(), w.table) == tables.end()) tables.push_back(w.table);
+    for (int table : tables) {
+      std::string sql = "UPDATE " + QualifiedTable(shape.from[static_cast<size_t>(table)]) + " SET ";
+      int n = 0;
+      for (const auto& w : writes)
+        if (w.table == table) {
+          sql += (n ? ", " : "") + DaoQuoteName(w.column) + " = ?" + std::to_string(n + 1);
+          ++n;
+        }
+      sql += " WHERE rowid = ?" + std::to_string(n + 1);
+      CDaoStatement& stmt = WriteStatement(sql);
+      int i = 0;
+      for (const auto& w : writes)
+        if (w.table == table) stmt.Bind(++i, w.value);
+      stmt.BindInt(n + 1, keys[static_cast<size_t>(pos) * stride + table]);
+      stmt.Step();
+      stmt.Rewind();
+      if (sqlite3_changes(db.GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+    }
+    editMode = dbEditNone;
+    extras.clear();
+    if (EnsureRow(pos)) LoadMembers(pos);
+  }
+
+  void Delete() {
+    RequireUpdatable();
+    RequireCurrent();
+    editMode = dbEditNone;
+    extras.clear();
+    CDaoStatement& stmt =
+        WriteStatement("DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1");
+    stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride]);
+    stmt.Step();
+    stmt.Rewind();
+    if (sqlite3_changes(Db().GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+    deleted[static_cast<size_t>(pos)] = 1;
+  }
+
+  // ---- finds ----
+
+  const std::vector<uint8_t>& Matches(const std::string& criteria, const CDaoParams& criteriaParams) {
+    CDaoDatabase& db = Db();
+    std::string key = criteria;
+    for (const auto& p : criteriaParams) key += '\x1e' + std::to_string(p.GetType()) + p.AsText();
+    const uint64_t now = db.GetDataStamp();
+    if (key == findKey && now == findStamp && findMatch.size() == static_cast<size_t>(rows)) return findMatch;
+    findMatch.assign(static_cast<size_t>(rows), 0);
+    if (keyed) {
+      CDaoSqlBuilder b;
+      BuildKeyedSelect(b, false);
+      AppendWhere(b, criteria.empty() ? std::string("1") : criteria, criteriaParams);
+      CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
+      stmt.BindSlots(b.Slots(), &params);
+      std::unordered_set<std::string> found;
+      std::vector<long long> k(static_cast<size_t>(stride));
+      while (stmt.Step()) {
+        for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
+        found.insert(KeyBytes(k.data(), stride));
+      }
+      for (long p = 0; p < rows; ++p)
+        findMatch[static_cast<size_t>(p)] = found.count(KeyBytes(&keys[static_cast<size_t>(p) * stride], stride)) ? 1 : 0;
+    } else {
+      CDaoSqlBuilder b("SELECT * FROM (" + selectSql + ") AS zq_find WHERE (", selectSlots);
+      b.Jet(criteria, criteriaParams).Raw(")");
+      CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
+      stmt.BindSlots(b.Slots(), &params);
+      std::unordered_map<std::string, int> found;
+      std::vector<CDaoVariant> row(F());
+      while (stmt.Step()) {
+        for (size_t f = 0; f < F(); ++f) row[f] = DaoReadColumn(stmt.Get(), static_cast<int>(f), fields[f].type);
+        ++found[ValuesKey(row.data(), F())];
+      }
+      for (long p = 0; p < rows; ++p)
+        findMatch[static_cast<size_t>(p)] = found.count(ValuesKey(Row(p), F())) ? 1 : 0;
+    }
+    findKey = key;
+    findStamp = now;
+    return findMatch;
+  }
+
+  bool Find(int findType, const std::string& criteria, const CDaoParams& criteriaParams) {
+    RequireOpen();
+    if (rows == 0) return false;
+    long start;
+    int dir;
+    switch (findType) {
+      case AFX_DAO_FIRST: start = 0; dir = 1; break;
+      case AFX_DAO_LAST: start = rows - 1; dir = -1; break;
+      case AFX_DAO_NEXT: start = pos < 0 ? 0 : pos + 1; dir = 1; break;
+      case AFX_DAO_PREV: start = pos >= rows ? rows - 1 : pos - 1; dir = -1; break;
+      default: throw Error(kDaoErrInvalidArgument, "Invalid find type " + std::to_string(findType));
+    }
+    const std::vector<uint8_t> match = Matches(criteria, criteriaParams);
+    for (long p = start; p >= 0 && p < rows; p += dir) {
+      if (match[static_cast<size_t>(p)] && EnsureRow(p)) {
+        editMode = dbEditNone;
+        pos = p;
+        LoadMembers(p);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool Seek(const char* comparison, const CDaoParams& values) {
+    RequireOpen();
+    if (type != dbOpenTable) throw Error(kDaoErrNotSupported, "Seek needs a table-type record set");
+    if (indexColumns.empty()) throw Error(kDaoErrNoCurrentIndex, "Seek needs a current index");
+    const std::string op = comparison ? comparison : "";
+    if (op != "=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+      throw Error(kDaoErrInvalidArgument, "Invalid comparison '" + op + "' for Seek");
+    if (values.empty() || values.size() > indexColumns.size())
+      throw Error(kDaoErrInvalidArgument, "Seek needs one to " + std::to_string(indexColumns.size()) + " key values");
+    const std::string ref = QualifiedTable(shape.from[0]);
+    std::string lhs, rhs, order;
+    const bool backward = op == "<" || op == "<=";
+    for (size_t i = 0; i < indexColumns.size(); ++i) {
+      const std::string col = DaoQuoteName(indexColumns[i]);
+      if (i < values.size()) {
+        lhs += (i ? ", " : "") + col;
+        rhs += (i ? ", ?" : "?") + std::to_string(i + 1);
+      }
+      order += (i ? ", " : "") + col + (backward ? " DESC" : "");
+    }
+    std::string sql = "SELECT rowid FROM " + ref + " WHERE (" + lhs + ") " + op + " (" + rhs + ") ORDER BY " + order;
+    CDaoStatement stmt(Db(), sql, kDaoSrcRecordset);
+    const auto meta = metas[0];
+    for (size_t i = 0; i < values.size(); ++i) {
+      const auto* c = meta->Find(indexColumns[i]);
+      stmt.Bind(static_cast<int>(i + 1), ConvertTo(c ? c->type : 0, values[i]));
+    }
+    if (posOfRowid.empty()) {
+      for (long p = 0; p < rows; ++p) posOfRowid.emplace(keys[static_cast<size_t>(p)], p);
+    }
+    while (stmt.Step()) {
+      auto it = posOfRowid.find(sqlite3_column_int64(stmt.Get(), 0));
+      if (it != posOfRowid.end() && EnsureRow(it->second)) {
+        editMode = dbEditNone;
+        pos = it->second;
+        LoadMembers(pos);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+// ---- CDaoRecordset ----
+
+CDaoRecordset::CDaoRecordset(CDaoDatabase* pDatabase)
+    : m_pDatabase(pDatabase), m_pImpl(std::make_unique<Impl>(*this)) {}
+
+CDaoRecordset::~CDaoRecordset() {
+  if (m_pImpl->open) {
+    if (m_pDatabase) m_pDatabase->RemoveRecordset(this);
+    m_pImpl->Reset();
+  }
+}
+
+void CDaoRecordset::ThrowError(const CDaoException& e, EDaoOperation) { throw e; }
+
+#define ZQ_DAO_GUARD(op, body)            \
+  try {                                   \
+    body;                                 \
+  } catch (const CDaoException& e) {      \
+    ThrowError(e, op);                    \
+    throw; /* not reached */              \
+  }
+
+void CDaoRecordset::Open(int nOpenType, const std::string& sql, int) {
+  ZQ_DAO_GUARD(opOpen, {
+    if (m_pImpl->open) Close();
+    m_pImpl->params.clear();
+    try {
+      m_pImpl->OpenSource(nOpenType, sql.empty() ? GetDefaultSQL() : sql);
+    } catch (...) {
+      m_pImpl->Reset();
+      throw;
+    }
+  })
+}
+
+void CDaoRecordset::Open(CDaoQueryDef* pQueryDef, int nOpenType, int) {
+  ZQ_DAO_GUARD(opOpen, {
+    if (!pQueryDef || !pQueryDef->IsOpen()) throw Error(kDaoErrObjectClosed, "The query definition is not open");
+    if (m_pImpl->open) Close();
+    m_pImpl->params = pQueryDef->GetParamValues();
+    try {
+      m_pImpl->OpenSource(nOpenType, pQueryDef->GetSQL());
+    } catch (...) {
+      m_pImpl->Reset();
+      throw;
+    }
+  })
+}
+
+void CDaoRecordset::Open(CDaoTableDef* pTableDef, int nOpenType, int) {
+  ZQ_DAO_GUARD(opOpen, {
+    if (!pTableDef) throw Error(kDaoErrInvalidArgument, "No table definition");
+    if (m_pImpl->open) Close();
+    m_pImpl->params.clear();
+    try {
+      m_pImpl->OpenSource(nOpenType, DaoQuoteName(pTableDef->m_strName));
+    } catch (...) {
+      m_pImpl->Reset();
+      throw;
+    }
+  })
+}
+
+void CDaoRecordset::Close() {
+  if (!m_pImpl->open) return;
+  if (m_pDatabase) m_pDatabase->RemoveRecordset(this);
+  m_pImpl->Reset();
+}
+
+bool CDaoRecordset::IsOpen() const { return m_pImpl->open; }
+
+void CDaoRecordset::Requery() {
+  ZQ_DAO_GUARD(opRequery, {
+    m_pImpl->RequireOpen();
+    m_pImpl->Load();
+  })
+}
+
+void CDaoRecordset::MoveFirst() {
+  ZQ_DAO_GUARD(opMove, {
+    m_pImpl->RequireOpen();
+    if (m_pImpl->rows == 0) throw Error(kDaoErrNoCurrentRecord, "No current record");
+    m_pImpl->MoveTo(0, 1);
+  })
+}
+
+void CDaoRecordset::MoveLast() {
+  ZQ_DAO_GUARD(opMove, {
+    m_pImpl->RequireOpen();
+    if (m_pImpl->rows == 0) throw Error(kDaoErrNoCurrentRecord, "No current record");
+    m_pImpl->MoveTo(m_pImpl->rows - 1, -1);
+  })
+}
+
+void CDaoRecordset::MoveNext() { Move(1); }
+void CDaoRecordset::MovePrev() { Move(-1); }
+
+void CDaoRecordset::Move(long rows) {
+  ZQ_DAO_GUARD(opMove, {
+    Impl& d = *m_pImpl;
+    d.RequireOpen();
+    if (rows == 0) {
+      d.RequireCurrent();
+      d.editMode = dbEditNone;
+      if (!d.EnsureRow(d.pos)) throw Error(kDaoErrRecordDeleted, "Record is deleted");
+      d.LoadMembers(d.pos);
+      return;
+    }
+    const int dir = rows > 0 ? 1 : -1;
+    if ((dir > 0 && IsEOF()) || (dir < 0 && IsBOF())) throw Error(kDaoErrNoCurrentRecord, "No current record");
+    for (long n = rows > 0 ? rows : -rows; n > 0; --n) {
+      d.MoveTo(d.pos + dir, dir);
+      if (d.pos < 0 || d.pos >= d.rows) break;
+    }
+  })
+}
+
+bool CDaoRecordset::IsBOF() const { return m_pImpl->rows == 0 || m_pImpl->pos < 0; }
+bool CDaoRecordset::IsEOF() const { return m_pImpl->rows == 0 || m_pImpl->pos >= m_pImpl->rows; }
+
+bool CDaoRecordset::IsDeleted() const {
+  const Impl& d = *m_pImpl;
+  return d.open && d.pos >= 0 && d.pos < d.rows && d.deleted[static_cast<size_t>(d.pos)];
+}
+
+long CDaoRecordset::GetRecordCount() const {
+  const Impl& d = *m_pImpl;
+  if (!d.open) return 0;
+  return static_cast<long>(std::count(d.deleted.begin(), d.deleted.end(), 0));
+}
+
+bool CDaoRecordset::FindFirst(const std::string& criteria, const CDaoParams& params) {
+  return Find(AFX_DAO_FIRST, criteria, params);
+}
+bool CDaoRecordset::FindNext(const std::string& criteria, const CDaoParams& params) {
+  return Find(AFX_DAO_NEXT, criteria, params);
+}
+bool CDaoRecordset::FindPrev(const std::string& criteria, const CDaoParams& params) {
+  return Find(AFX_DAO_PREV, criteria, params);
+}
+bool CDaoRecordset::FindLast(const std::string& criteria, const CDaoParams& params) {
+  return Find(AFX_DAO_LAST, criteria, params);
+}
+
+bool CDaoRecordset::Find(int nFindType, const std::string& criteria, const CDaoParams& params) {
+  ZQ_DAO_GUARD(opFind, { return m_pImpl->Find(nFindType, criteria, params); })
+}
+
+void CDaoRecordset::SetCurrentIndex(const std::string& index) {
+  ZQ_DAO_GUARD(opSeek, {
+    m_pImpl->currentIndex = index;
+    if (m_pImpl->open) {
+      if (m_pImpl->type != dbOpenTable) throw Error(kDaoErrNotSupported, "Indexes belong to table-type record sets");
+      m_pImpl->ResolveIndex();
+      m_pImpl->Load();
+    }
+  })
+}
+
+const std::string& CDaoRecordset::GetCurrentIndex() const { return m_pImpl->currentIndex; }
+
+bool CDaoRecordset::Seek(const char* comparison, const CDaoParams& keys) {
+  ZQ_DAO_GUARD(opSeek, { return m_pImpl->Seek(comparison, keys); })
+}
+
+void CDaoRecordset::AddNew() { ZQ_DAO_GUARD(opAddNew, m_pImpl->AddNew()) }
+void CDaoRecordset::Edit() { ZQ_DAO_GUARD(opEdit, m_pImpl->Edit()) }
+void CDaoRecordset::Update() { ZQ_DAO_GUARD(opUpdate, m_pImpl->Update()) }
+void CDaoRecordset::Delete() { ZQ_DAO_GUARD(opDelete, m_pImpl->Delete()) }
+void CDaoRecordset::CancelUpdate() { ZQ_DAO_GUARD(opCancel, m_pImpl->CancelUpdate()) }
+
+int CDaoRecordset::GetEditMode() const { return m_pImpl->editMode; }
+bool CDaoRecordset::CanUpdate() const { return m_pImpl->open && !m_pImpl->readOnly; }
+
+int CDaoRecordset::GetFieldCount() const { return static_cast<int>(m_pImpl->fields.size()); }
+
+std::string CDaoRecordset::GetFieldName(int index) const {
+  if (index < 0 || index >= GetFieldCount()) return std::string();
+  return m_pImpl->fields[static_cast<size_t>(index)].name;
+}
+
+int CDaoRecordset::GetFieldType(int index) const {
+  if (index < 0 || index >= GetFieldCount()) return 0;
+  return m_pImpl->fields[static_cast<size_t>(index)].type;
+}
+
+CDaoVariant CDaoRecordset::GetFieldValue(const std::string& name) {
+  ZQ_DAO_GUARD(opFieldValue, { return m_pImpl->GetValue(name); })
+}
+
+CDaoVariant CDaoRecordset::GetFieldValue(int index) {
+  ZQ_DAO_GUARD(opFieldValue, { return m_pImpl->GetValue(index); })
+}
+
+void CDaoRecordset::SetFieldValue(const std::string& name, const CDaoVariant& value) {
+  ZQ_DAO_GUARD(opFieldValue, m_pImpl->SetValue(name, value))
+}
+
+void CDaoRecordset::SetFieldValue(int index, const CDaoVariant& value) {
+  ZQ_DAO_GUARD(opFieldValue, m_pImpl->SetValue(index, value))
+}
+
+bool CDaoRecordset::IsFieldNull(const void* pMember) const {
+  const Impl& d = *m_pImpl;
+  for (size_t i = 0; i < d.bindings.size(); ++i)
+    if (d.bindings[i].member == pMember) return d.nulls[i] && MemberIsZero(d.bindings[i]);
+  throw Error(kDaoErrItemNotFound, "The member is not a bound field");
+}
+
+bool CDaoRecordset::IsFieldNull(int index) { return GetFieldValue(index).IsNull(); }
+
+void CDaoRecordset::SetFieldNull(void* pMember, bool bNull) {
+  Impl& d = *m_pImpl;
+  for (size_t i = 0; i < d.bindings.size(); ++i) {
+    if (d.bindings[i].member != pMember) continue;
+    if (bNull) WriteMember(d.bindings[i], CDaoVariant());
+    d.nulls[i] = bNull;
+    if (d.editMode != dbEditNone) d.explicitDirty[i] = 1;
+    return;
+  }
+  throw Error(kDaoErrItemNotFound, "The member is not a bound field");
+}
+
+void CDaoRecordset::SetParamValue(const std::string& name, const CDaoVariant& value) {
+  m_pImpl->params[DaoUnquote(name)] = value;
+}
+
+CDaoVariant CDaoRecordset::GetParamValue(const std::string& name) const {
+  for (const auto& [n, v] : m_pImpl->params)
+    if (DaoEqualNoCase(n, DaoUnquote(name))) return v;
+  throw Error(kDaoErrItemNotFound, "Item not found in this collection: parameter '" + name + "'");
+}
+
+std::string CDaoRecordset::GetSQL() const { return m_pImpl->selectSql; }
