@@ -72,10 +72,10 @@ void CZQSerialPort::Adopt(int fd) {
   m_bAdopted = true;
   m_bSaved = false;
   m_strPath.clear();
-  if (fd >= 0) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  }
+  // Deadlines need a non-blocking descriptor; the owner gets its flags back.
+  m_nAdoptedFlags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (m_nAdoptedFlags >= 0 && !(m_nAdoptedFlags & O_NONBLOCK))
+    ::fcntl(fd, F_SETFL, m_nAdoptedFlags | O_NONBLOCK);
 }
 
 void CZQSerialPort::Close() {
@@ -84,6 +84,8 @@ void CZQSerialPort::Close() {
     if (m_bSaved) ::tcsetattr(m_fd, TCSANOW, &m_saved);
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
+  } else if (m_nAdoptedFlags >= 0) {
+    ::fcntl(m_fd, F_SETFL, m_nAdoptedFlags);
   }
   m_fd = -1;
   m_bAdopted = false;

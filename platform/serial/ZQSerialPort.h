@@ -19,7 +19,7 @@ public:
   // cannot be opened, 51 "GetCommState" when it is no terminal.
   void Open(const std::string& path);
   // Uses a descriptor opened by someone else (a modem call): its settings are
-  // left alone and Close does not close it.
+  // left alone and Close does not close it (it gets its file flags back).
   void Adopt(int fd);
   // Restores the saved settings and closes the device; releases an adopted
   // descriptor without touching it. Nothing when closed.
@@ -50,6 +50,7 @@ public:
 private:
   int m_fd = -1;
   bool m_bAdopted = false;
+  int m_nAdoptedFlags = -1;
   bool m_bSaved = false;
   termios m_saved{};
   std::string m_strPath;
