@@ -1,5 +1,7 @@
 #include "database/ZQRecordset.h"
 
+#include <strings.h>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -170,7 +172,7 @@ void CZQRecordset::CopyToCPU(CZQRecordset& source, uint8_t cpuNo) {
     const int count = source.GetFieldCount();
     for (int i = 0; i < count; ++i) {
       const std::string name = source.GetFieldName(i);
-      if (name == "CPUNo") continue;
+      if (strcasecmp(name.c_str(), "CPUNo") == 0) continue;
       SetFieldValue(name, source.GetFieldValue(i));
     }
     Update();
