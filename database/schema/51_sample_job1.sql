@@ -1,0 +1,416 @@
+-- Sample job 1: "Harbour View Tower", a ZQ-6400-KR (product type 5, model 21,
+-- system type 6, ULI parameters). It uses every kind of row the ZQ-6400-KR
+-- structures read: a master CPU of type 8 with two display frames, an LCD
+-- annunciator (CPU 1, type 19) and an LED annunciator (CPU 2, type 16); the
+-- I/O loop 0 with its base adder and two KR loops; input and output circuits
+-- with multi-point devices and switch inputs; correlations to outputs,
+-- output zones and statuses; bypass groups, a hazard zone, manual-control
+-- and proving groups; LED groups with every kind of member; the dialer,
+-- intervals and custom messages. Template of model 21 (ULI).
+
+INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType], [JobGUID]) VALUES
+  (1, 'Harbour View Tower', 1, 5, '{guid {3F2A8C41-9D0E-4B7A-A1C3-5E6F70819203}}');
+
+INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], [Type], [Status], [ChangedBy], [VersionGUID]) VALUES
+  (1, 1, '2025-01-14 10:30:00', 'Commissioned configuration', 0, 1, 'Installer',
+   '{guid {8B4D2E6F-1A3C-4E5D-9F70-A1B2C3D4E5F6}}');
+
+INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [TwoStage], [GARelay], [MonAlert], [FireDrill],
+    [ManSigSil], [ClassAIpts], [AutoAftHrs], [ClassALoop], [LCUDevFlash], [DriftComp], [SigSilInhibTm],
+    [AutoGATm], [AutoSigSilTm], [GARate], [PSRate], [LongCode], [DelayCode], [CodedSystem], [ProvingCktTm],
+    [AlmXmitSil], [PowerfailDelayTm], [ClassATel], [SystemType], [Model], [AutoDiscntCorr], [SignalCrtIso],
+    [WaterflowRetOp], [ComSupvRelay], [StrobeType], [ClockAdjust], [DaylightSaving], [PosAlmSeqGlobalFlag],
+    [PortProtocol], [PortBaudRate], [ARBuzzSilence], [SubsequentAlarmPerZone], [COTakePriority],
+    [SubsAlarmTm], [AutoSuiteResoundTm]) VALUES
+  (1, 1, 0, 0, 1, 0, 1,
+   1, 0, 1, 0, 1, 0, 60,
+   -1, 600, 2, 1, 0, 0, 0, 30,
+   0, 0, 0, 6, 21, 1, 0,
+   1, 0, 1, 0, 1, 0,
+   1, 9600, 1, 0, 0,
+   0, 0);
+
+INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Printer], [ReportFF], [Tag], [ManEnableMenu], [IncrLampTest], [Language]) VALUES
+  (1, 1, 0, 8,  1, 0, 'Main Panel',           1, 0, 0),
+  (1, 1, 1, 19, 0, 0, 'Lobby Annunciator',    0, 0, 0),
+  (1, 1, 2, 16, 0, 0, 'Security Desk',        0, 0, 0);
+
+INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES
+  (1, 1, 0, 5, 0, 1),
+  (1, 1, 1, 8, 0, 1),
+  (1, 1, 2, 8, 0, 1);
+
+INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES
+  (1, 1, 0, 0, 0);
+
+-- Advanced sensitivity settings of the KR detectors (Threshold = level).
+INSERT INTO [AdvProperties] ([JobID], [VersionNo], [Index], [DevType], [Mode], [Threshold], [ParamA], [ParamB]) VALUES
+  (1, 1, 100, 2304, 2, 29, 0, 0),
+  (1, 1, 101, 2304, 2, 22, 0, 0),
+  (1, 1, 102, 2312, 3, 29, 0, 0);
+
+-- Input circuits. Multi-point devices: the photo/heat detector at 3 and the
+-- multi-sensor at loop 2 address 1 have a heat element (2323) at address +241,
+-- the dual input module at 7 its second input (2311) at 248; a primary's
+-- PrimDevAddr is the address of its second point, a point's that of its
+-- primary. Circuits 15-17 are switch inputs of the main panel's frame 1.
+INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
+    [Silenceable], [2ndStage], [DaySens], [NightSens], [RemoteSw], [Tag], [Code], [CodeCycles], [EnableRqd],
+    [RateOfRise], [PosAlmSeq], [ClassA], [AdvDayParamIdx], [AdvNightParamIdx], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
+  (1, 1, 0,  1, 1,   2304, 0,  1, 0, 29, 22, 0,  'Lobby Smoke',           0,      0, 0, 0, 1, 0, 100, 101, 0, -1,  0),
+  (1, 1, 1,  1, 2,   2304, 0,  1, 0, 29, 22, 0,  'Corridor Smoke',        0,      0, 0, 0, 0, 0, 100, 101, 0, -1,  0),
+  (1, 1, 2,  1, 3,   2305, 0,  1, 0, 29, 29, 0,  'Kitchen Photo/Heat',    0,      0, 0, 0, 0, 0, -1,  -1,  0, 244, 0),
+  (1, 1, 3,  1, 244, 2323, 12, 1, 0, 0,  0,  0,  'Kitchen Heat',          0,      0, 0, 0, 0, 0, -1,  -1,  0, 3,   0),
+  (1, 1, 4,  1, 4,   2306, 2,  0, 0, 0,  0,  0,  'Sprinkler Flow',        0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 5,  1, 5,   2314, 3,  0, 0, 0,  0,  0,  'Valve Tamper',          0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 6,  1, 6,   2309, 1,  1, 0, 0,  0,  0,  'Manual Station 1',      4660,   2, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 7,  1, 7,   2310, 6,  0, 0, 0,  0,  0,  'Door Monitor A',        0,      0, 0, 0, 0, 0, -1,  -1,  0, 248, 0),
+  (1, 1, 8,  1, 248, 2311, 6,  0, 0, 0,  0,  0,  'Door Monitor B',        0,      0, 0, 0, 0, 0, -1,  -1,  0, 7,   0),
+  (1, 1, 9,  1, 10,  2317, 0,  1, 0, 25, 25, 0,  'Atrium Beam',           0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 10, 2, 1,   2312, 0,  1, 0, 29, 29, 0,  'Office 201 Multi',      0,      0, 0, 0, 0, 0, 102, 102, 0, 242, 0),
+  (1, 1, 11, 2, 242, 2323, 12, 1, 0, 0,  0,  0,  'Office 201 Heat',       0,      0, 0, 0, 0, 0, -1,  -1,  0, 1,   0),
+  (1, 1, 12, 2, 3,   2321, 0,  1, 0, 29, 29, 0,  'Server Room Ion',       0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 13, 2, 4,   2326, 12, 1, 0, 29, 29, 0,  'Boiler Room Heat',      0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 14, 2, 5,   2306, 1,  1, 0, 0,  0,  9,  'Pull Station 2',        0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 15, 0, 0,   1024, 1,  1, 0, 0,  0,  0,  'Smoke Control Start',   0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 16, 0, 0,   1024, 4,  1, 0, 0,  0,  0,  'Stair Pressurization',  0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
+  (1, 1, 17, 0, 0,   1024, 7,  1, 0, 0,  0,  0,  'Sprinkler Test',        0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0);
+
+-- Output circuits: the four base signal circuits of loop 0 (addresses 1-4),
+-- a dual relay (2307 with its second relay 2322 at 262) and an eight relay
+-- module (2316 with its seven points at 263-269).
+INSERT INTO [OutputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
+    [Silenceable], [Tag], [NonCoded], [AuxReset], [Delay], [ClassA], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
+  (1, 1, 0,  0, 1,   514,  13, 1, 'Signals Floor 1',   0, 0, 0, 0, 0, -1,  0),
+  (1, 1, 1,  0, 2,   514,  13, 1, 'Signals Floor 2',   0, 0, 0, 0, 0, -1,  0),
+  (1, 1, 2,  0, 3,   514,  13, 1, 'Signals Floor 3',   0, 0, 0, 1, 0, -1,  0),
+  (1, 1, 3,  0, 4,   514,  14, 1, 'Strobes Atrium',    0, 0, 0, 0, 0, -1,  0),
+  (1, 1, 4,  1, 20,  2308, 15, 0, 'Elevator Recall',   1, 0, 0, 0, 0, -1,  0),
+  (1, 1, 5,  1, 21,  2307, 15, 0, 'Fan Shutdown A',    1, 0, 0, 0, 0, 262, 0),
+  (1, 1, 6,  1, 262, 2322, 15, 0, 'Fan Shutdown B',    1, 0, 0, 0, 1, 21,  0),
+  (1, 1, 7,  1, 22,  2316, 15, 0, 'Damper 1',          1, 0, 0, 0, 0, 263, 0),
+  (1, 1, 8,  1, 263, 2318, 15, 0, 'Damper 2',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 9,  1, 264, 2318, 15, 0, 'Damper 3',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 10, 1, 265, 2318, 15, 0, 'Damper 4',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 11, 1, 266, 2319, 15, 0, 'Damper 5',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 12, 1, 267, 2319, 15, 0, 'Damper 6',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 13, 1, 268, 2320, 15, 0, 'Damper 7',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 14, 1, 269, 2320, 15, 0, 'Damper 8',          1, 0, 0, 0, 0, 22,  0),
+  (1, 1, 15, 2, 20,  2308, 13, 1, 'Sounder Floor 2',   0, 0, 5, 0, 0, -1,  0);
+
+INSERT INTO [OutputZones] ([JobID], [VersionNo], [CktNo], [DevAddr], [ProcessType], [Silenceable], [Tag], [AuxReset]) VALUES
+  (1, 1, 0, 1, 13, 1, 'Evacuation Signals', 0),
+  (1, 1, 1, 2, 15, 0, 'Smoke Control',      1);
+
+-- Outputs that join a zone take no other correlation; a multi-point output
+-- joins with all its points.
+INSERT INTO [OptZnCorrs] ([JobID], [VersionNo], [OptCkt], [OptZnCkt]) VALUES
+  (1, 1, 0, 0), (1, 1, 1, 0),
+  (1, 1, 5, 1), (1, 1, 6, 1),
+  (1, 1, 7, 1), (1, 1, 8, 1), (1, 1, 9, 1), (1, 1, 10, 1),
+  (1, 1, 11, 1), (1, 1, 12, 1), (1, 1, 13, 1), (1, 1, 14, 1);
+
+INSERT INTO [IptOptZnCorrs] ([JobID], [VersionNo], [IptCkt], [OptZnCkt]) VALUES
+  (1, 1, 0, 0), (1, 1, 0, 1),
+  (1, 1, 1, 0),
+  (1, 1, 9, 1),
+  (1, 1, 15, 1);
+
+INSERT INTO [IOCorrs] ([JobID], [VersionNo], [IptCkt], [OptCkt]) VALUES
+  (1, 1, 0, 4),
+  (1, 1, 2, 2), (1, 1, 2, 3),
+  (1, 1, 4, 2), (1, 1, 4, 3), (1, 1, 4, 4),
+  (1, 1, 6, 2), (1, 1, 6, 3),
+  (1, 1, 10, 15),
+  (1, 1, 12, 15),
+  (1, 1, 14, 2), (1, 1, 14, 15);
+
+INSERT INTO [StatusCorrs] ([JobID], [VersionNo], [Status], [OptCkt]) VALUES
+  (1, 1, 2, 4),
+  (1, 1, 4, 15);
+
+INSERT INTO [StatusOptZnCorrs] ([JobID], [VersionNo], [Status], [OptZnCkt]) VALUES
+  (1, 1, 6, 0);
+
+INSERT INTO [StatusFlags] ([JobID], [VersionNo], [Status], [2ndStage], [Silenceable], [EnableRqd]) VALUES
+  (1, 1, 2,  0, 1, 0),
+  (1, 1, 3,  0, 1, 0),
+  (1, 1, 45, 0, 1, 0),
+  (1, 1, 52, 0, 1, 0),
+  (1, 1, 53, 0, 1, 0),
+  (1, 1, 54, 1, 1, 0);
+
+INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo], [Tag], [LEDGrp]) VALUES
+  (1, 1, 1, 'Floor 1 Bypass', 6),
+  (1, 1, 2, 'Kitchen Bypass', 37);
+
+INSERT INTO [BypIptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
+  (1, 1, 1, 0), (1, 1, 1, 1),
+  (1, 1, 2, 2), (1, 1, 2, 3);
+
+INSERT INTO [BypOptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
+  (1, 1, 1, 0);
+
+INSERT INTO [HazardZones] ([JobID], [VersionNo], [ZoneNo], [Tag], [Type], [CrossZoneType], [AbortType],
+    [Delay], [SoakDelay], [ManReleaseDelay], [ManOverAbort]) VALUES
+  (1, 1, 0, 'Server Room Release', 1, 1, 1, 30, 600, 10, 1);
+
+INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
+  (1, 1, 0, 10, 1),
+  (1, 1, 0, 12, 1);
+
+INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
+  (1, 1, 0, 15, 3);
+
+-- Manual-control groups of the switches on the main panel's frame 1:
+-- 0 a bypass switch (type 1, input and output delay), 1 a push switch with
+-- auxiliary reset (type 3), 2 a slide switch (type 0).
+INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
+    [OptDelay], [ManEnable], [Tag0], [Tag1], [Tag2]) VALUES
+  (1, 1, 0, 1, 0, 0, 1, 1, 0, '', '', ''),
+  (1, 1, 1, 3, 0, 1, 0, 0, 0, '', '', ''),
+  (1, 1, 2, 0, 0, 0, 0, 0, 1, '', '', '');
+
+INSERT INTO [ManCtrlIpts] ([JobID], [VersionNo], [CtrlGrp], [State], [IptCkt]) VALUES
+  (1, 1, 0, 0, 2),
+  (1, 1, 0, 0, 3);
+
+INSERT INTO [ManCtrlOpts] ([JobID], [VersionNo], [CtrlGrp], [State], [OptCkt], [TurnOn]) VALUES
+  (1, 1, 1, 1, 4, 1),
+  (1, 1, 2, 1, 15, 1),
+  (1, 1, 2, 2, 15, 0);
+
+INSERT INTO [ProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [OptCkt], [Tag]) VALUES
+  (1, 1, 0, 4, '');
+
+INSERT INTO [ProvingIpts] ([JobID], [VersionNo], [ProvingGrp], [IptCkt], [MatchState]) VALUES
+  (1, 1, 0, 8, 1);
+
+-- The main panel's display (CPU 0, display row CPU 0 + 8).
+INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode1], [PassCode2], [PassCode3],
+    [SysNormalMsg], [AfterHrsMsg], [ALReports], [ALAuxBypass], [ALDevBypass], [ALLoopBypass], [ALWalkTest],
+    [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
+    [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
+  (1, 1, 8, 0, '1111', '2222', '3333', 'Harbour View Tower', 'After Hours Mode',
+   1, 2, 2, 3, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3);
+
+INSERT INTO [DisplayManCtrlGrps] ([JobID], [VersionNo], [CtrlGrp], [CPUNo], [Tag1], [Tag2], [Tag0]) VALUES
+  (1, 1, 0, 8, 'Kitchen        Bypassed', '', 'Kitchen        Enabled');
+
+INSERT INTO [DisplayProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [CPUNo], [Tag]) VALUES
+  (1, 1, 0, 8, 'Elevator Recall Failure');
+
+INSERT INTO [Messages] ([JobID], [VersionNo], [MsgNo], [Message], [MsgType], [CPUNo]) VALUES
+  (1, 1, 0, 'Call security at extension 100', 0, 1),
+  (1, 1, 1, 'Elevators recalled to lobby',    1, 1);
+
+INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
+  (1, 1, 1, 0, 0),
+  (1, 1, 1, 1, 0);
+
+INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
+  (1, 1, 1, 4, 1);
+
+-- Display frames: CPU 0 a zone LED frame (type 0) and a 24-switch frame
+-- (type 14); CPU 1 its LCD display (type 12) and a 12-switch frame (type 1);
+-- CPU 2 its annunciator frame (type 4).
+INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
+  (1, 1, 0, 0, 0),
+  (1, 1, 0, 1, 14),
+  (1, 1, 1, 0, 12),
+  (1, 1, 1, 1, 1),
+  (1, 1, 2, 0, 4);
+
+-- LED groups. Zone LEDs come in pairs (a zone type, then type 10), bypass
+-- LEDs in pairs (94, 95). Status and queue groups are shared by every LED
+-- that shows the status in this version; 21 is the shared default group.
+INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],
+    [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [Tag], [LedType])
+WITH g(grp, lt, tag) AS (VALUES
+  (0,  88, 'Lobby Smoke'),
+  (1,  10, ''),
+  (2,  88, 'Corridor Smoke'),
+  (3,  10, ''),
+  (4,  92, 'Floor 1-2 Signals'),
+  (5,  10, ''),
+  (6,  94, 'Floor 1 Bypass'),
+  (7,  95, ''),
+  (8,  93, 'Elevator Recall'),
+  (9,  10, ''),
+  (10, 60, ''),
+  (11, 65, 'Smoke Control Start'),
+  (12, 61, 'Stair Pressurization'),
+  (13, 83, 'Sprinkler Test'),
+  (14, 74, 'Kitchen Bypass'),
+  (15, 73, ''),
+  (16, 73, 'Elevator Control'),
+  (17, 72, ''),
+  (18, 77, 'Sounder Floor 2'),
+  (19, 75, ''),
+  (20, 23, 'Signals Silenced'),
+  (21, 28, ''),
+  (22, 20, 'Alarm Queue'),
+  (23, 80, ''),
+  (24, 81, ''),
+  (25, 26, 'Fire Drill'),
+  (26, 21, 'Supervisory Queue'),
+  (27, 22, 'Trouble Queue'),
+  (28, 27, 'Monitor Queue'),
+  (29, 25, 'Auxiliary Disconnect'),
+  (30, 24, 'AC Power'),
+  (31, 22, 'System Trouble'),
+  (32, 22, 'Ground Fault'),
+  (33, 88, 'Lobby Smoke'),
+  (34, 10, ''),
+  (35, 89, 'Valve Tamper'),
+  (36, 10, ''),
+  (37, 94, 'Kitchen Bypass'),
+  (38, 95, ''),
+  (39, 88, 'Kitchen Photo/Heat'),
+  (40, 10, ''))
+SELECT 1, 1, g.grp, t.[AllActive], t.[Alert], t.[SomeActive], t.[PreAlarm], t.[Unbypass],
+       t.[ManCtrl0], t.[ManCtrl1], t.[ManCtrl2], t.[Trouble], g.tag, t.[LedType]
+  FROM g JOIN [SYSLedTypes] AS t ON t.[LedType] = g.lt
+ ORDER BY g.grp;
+
+INSERT INTO [LedLookup] ([JobID], [VersionNo], [CPUNo], [FrameNo], [LedNo], [LedGrp]) VALUES
+  -- CPU 0, frame 0 (type 0): zone, signal, bypass and proving LEDs
+  (1, 1, 0, 0, 0, 0),   (1, 1, 0, 0, 1, 1),
+  (1, 1, 0, 0, 2, 2),   (1, 1, 0, 0, 3, 3),
+  (1, 1, 0, 0, 4, 4),   (1, 1, 0, 0, 5, 5),
+  (1, 1, 0, 0, 6, 6),   (1, 1, 0, 0, 7, 7),
+  (1, 1, 0, 0, 8, 8),   (1, 1, 0, 0, 9, 9),
+  -- CPU 0, frame 1 (type 14): switch s has LEDs 2s and 2s + 1
+  (1, 1, 0, 1, 0, 10),  (1, 1, 0, 1, 1, 11),
+  (1, 1, 0, 1, 2, 12),
+  (1, 1, 0, 1, 4, 13),
+  (1, 1, 0, 1, 6, 14),  (1, 1, 0, 1, 7, 15),
+  (1, 1, 0, 1, 8, 16),  (1, 1, 0, 1, 9, 17),
+  (1, 1, 0, 1, 10, 18), (1, 1, 0, 1, 11, 19),
+  (1, 1, 0, 1, 12, 20),
+  (1, 1, 0, 1, 14, 21),
+  (1, 1, 0, 1, 16, 22),
+  (1, 1, 0, 1, 18, 23), (1, 1, 0, 1, 19, 24),
+  -- CPU 1, frame 0 (type 12): the standard switches and LEDs of CPU type 19
+  (1, 1, 1, 0, 0, 21),
+  (1, 1, 1, 0, 1, 22),
+  (1, 1, 1, 0, 2, 30),
+  (1, 1, 1, 0, 3, 31),
+  (1, 1, 1, 0, 4, 20),
+  (1, 1, 1, 0, 5, 21),
+  (1, 1, 1, 0, 6, 25),
+  (1, 1, 1, 0, 7, 32),
+  (1, 1, 1, 0, 8, 21),
+  (1, 1, 1, 0, 9, 26),
+  (1, 1, 1, 0, 10, 27),
+  (1, 1, 1, 0, 11, 28),
+  (1, 1, 1, 0, 12, 29),
+  -- CPU 1, frame 1 (type 1): zone, status and bypass LEDs
+  (1, 1, 1, 1, 0, 33),  (1, 1, 1, 1, 1, 34),
+  (1, 1, 1, 1, 2, 35),  (1, 1, 1, 1, 3, 36),
+  (1, 1, 1, 1, 4, 27),
+  (1, 1, 1, 1, 6, 37),  (1, 1, 1, 1, 7, 38),
+  -- CPU 2, frame 0 (type 4): the standard switches and LEDs of CPU type 16,
+  -- then a zone pair at LED 12
+  (1, 1, 2, 0, 0, 30),
+  (1, 1, 2, 0, 1, 22),
+  (1, 1, 2, 0, 2, 21),
+  (1, 1, 2, 0, 3, 20),
+  (1, 1, 2, 0, 4, 21),
+  (1, 1, 2, 0, 5, 25),
+  (1, 1, 2, 0, 6, 26),
+  (1, 1, 2, 0, 7, 27),
+  (1, 1, 2, 0, 8, 31),
+  (1, 1, 2, 0, 9, 21),
+  (1, 1, 2, 0, 10, 22),
+  (1, 1, 2, 0, 11, 27),
+  (1, 1, 2, 0, 12, 39), (1, 1, 2, 0, 13, 40);
+
+INSERT INTO [LedIpts] ([JobID], [VersionNo], [LedGrp], [IptCkt], [ChkActive]) VALUES
+  (1, 1, 0, 0, 0),  (1, 1, 1, 0, 0),
+  (1, 1, 2, 1, 0),  (1, 1, 3, 1, 0),
+  (1, 1, 11, 15, 1),
+  (1, 1, 12, 16, 1),
+  (1, 1, 33, 0, 0), (1, 1, 34, 0, 0),
+  (1, 1, 35, 5, 0), (1, 1, 36, 5, 0),
+  (1, 1, 39, 2, 0), (1, 1, 40, 2, 0);
+
+INSERT INTO [LedOpts] ([JobID], [VersionNo], [LedGrp], [OptCkt], [ChkActive]) VALUES
+  (1, 1, 4, 0, 0), (1, 1, 4, 1, 0),
+  (1, 1, 5, 0, 0), (1, 1, 5, 1, 0),
+  (1, 1, 8, 4, 0), (1, 1, 9, 4, 0);
+
+INSERT INTO [LedComCtlStat] ([JobID], [VersionNo], [LedGrp], [Status]) VALUES
+  (1, 1, 20, 5),
+  (1, 1, 22, 2),
+  (1, 1, 25, 6),
+  (1, 1, 26, 3),
+  (1, 1, 27, 4),
+  (1, 1, 29, 9),
+  (1, 1, 30, 1),
+  (1, 1, 31, 7),
+  (1, 1, 32, 8);
+
+INSERT INTO [LedQueueStat] ([JobID], [VersionNo], [LedGrp], [Status], [Type]) VALUES
+  (1, 1, 22, 2, 44),   (1, 1, 22, 1, 44),
+  (1, 1, 26, 8, 44),   (1, 1, 26, 4, 44),
+  (1, 1, 27, 32, 44),  (1, 1, 27, 16, 44),
+  (1, 1, 28, 128, 44), (1, 1, 28, 64, 44);
+
+INSERT INTO [LedManCtrlStat] ([JobID], [VersionNo], [LedGrp], [CtrlGrp]) VALUES
+  (1, 1, 14, 0),
+  (1, 1, 15, 0),
+  (1, 1, 17, 1);
+
+INSERT INTO [LedProvingStat] ([JobID], [VersionNo], [LedGrp], [ProvingGrp]) VALUES
+  (1, 1, 8, 0);
+
+-- Switches. Main panel frame 1: switch inputs 0-2, manual-control switches
+-- 3-5, common-control switches 6-9. Annunciators: their standard switches.
+INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES
+  (1, 1, 0, 1, 0, 15),
+  (1, 1, 0, 1, 1, 16),
+  (1, 1, 0, 1, 2, 17);
+
+INSERT INTO [SwManCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [CtrlGrp]) VALUES
+  (1, 1, 0, 1, 3, 0),
+  (1, 1, 0, 1, 4, 1),
+  (1, 1, 0, 1, 5, 2);
+
+INSERT INTO [SwComCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [SwType], [Switch]) VALUES
+  (1, 1, 0, 1, 6,  64, 2),
+  (1, 1, 0, 1, 7,  64, 1),
+  (1, 1, 0, 1, 8,  65, 8),
+  (1, 1, 0, 1, 9,  65, 13),
+  (1, 1, 1, 0, 8,  64, 3),
+  (1, 1, 1, 0, 9,  64, 2),
+  (1, 1, 1, 0, 10, 64, 1),
+  (1, 1, 1, 0, 11, 64, 4),
+  (1, 1, 1, 0, 12, 64, 5),
+  (1, 1, 1, 0, 13, 65, 8),
+  (1, 1, 1, 0, 14, 65, 9),
+  (1, 1, 1, 0, 15, 65, 10),
+  (1, 1, 1, 0, 16, 65, 11),
+  (1, 1, 1, 0, 17, 64, 6),
+  (1, 1, 2, 0, 0,  64, 3),
+  (1, 1, 2, 0, 1,  64, 2),
+  (1, 1, 2, 0, 2,  64, 1),
+  (1, 1, 2, 0, 3,  64, 4),
+  (1, 1, 2, 0, 4,  64, 5),
+  (1, 1, 2, 0, 5,  65, 8),
+  (1, 1, 2, 0, 6,  65, 10);
+
+INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [ReportFormat1], [AccountID2],
+    [Telephone2], [ReportFormat2], [Tone1], [Wait1], [Tone2], [Wait2], [AlarmReport], [SupvReport], [TrblReport],
+    [ACLossDelay], [Retries], [RingDetCount], [AutoTestHour], [AutoTestMin], [CellTest], [CellTestDay], [Mode],
+    [Enable], [AuxDisc]) VALUES
+  (1, 1, '4711', '5550142', 1, '4711', '5550199', 1, 1, 1, 1, 1, 1, 1, 1,
+   6, 5, 0, 2, 30, 0, 0, 1, 1, 0);
+
+-- Intervals: a holiday, the after-hours time of day and the day sensitivity
+-- time; -1 is any value.
+INSERT INTO [Intervals] ([JobID], [VersionNo], [IntervalNo], [Type], [StartMin], [StartHr], [StartDay],
+    [StartMon], [StartYr], [StartDow], [EndMin], [EndHr], [EndDay], [EndMon], [EndYr], [EndDow]) VALUES
+  (1, 1, 0, 0, 0,  0,  25, 12, -1, -1, 59, 23, 26, 12, -1, -1),
+  (1, 1, 1, 1, 0,  18, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
+  (1, 1, 2, 2, 0,  7,  -1, -1, -1, 1,  0,  18, -1, -1, -1, 5);
