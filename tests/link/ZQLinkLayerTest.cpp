@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/ZQCommsLog.h"
 #include "link/ZQFrameCodec.h"
 #include "link/ZQMsgData.h"
 #include "link/ZQMsgLog.h"
@@ -538,6 +539,83 @@ TEST_F(LinkScript, LateReplyToAnAbandonedRequestIsDropped) {
   EXPECT_EQ(proto.done, std::vector<bool>{true});
   EXPECT_EQ(bufB[0], 0xBB);
   EXPECT_EQ(countB, 5);
+}
+
+// Records what the serial layer logs.
+class RecordingLog : public IZQCommsLog {
+public:
+  bool IsLogging() const override { return logging; }
+  bool IsOpen() const override { return open; }
+  void AddRecord(uint16_t kind, const void* data, size_t length) override {
+    const auto* p = static_cast<const uint8_t*>(data);
+    records.push_back({kind, Bytes(p, p + length)});
+  }
+  void EndLog() override {
+    open = false;
+    ++ends;
+  }
+  struct Record {
+    uint16_t kind;
+    Bytes data;
+  };
+  bool logging = true;
+  bool open = true;
+  int ends = 0;
+  std::vector<Record> records;
+};
+
+TEST_F(LinkScript, EveryFrameGoesToTheCommsLog) {
+  RecordingLog log;
+  proto.SetCommsLog(&log);
+  proto.SetTimeOuts(4000, 100, 8000);
+  EXPECT_EQ(proto.GetRxTimeout(), 8000) << "longer while logging";
+  log.logging = false;
+  EXPECT_EQ(proto.GetRxTimeout(), 4000);
+
+  Send(FRAME_SYNC, kMe, 5);
+  ASSERT_EQ(log.records.size(), 2u);
+  EXPECT_EQ(log.records[0].kind, COMMSLOG_RECEIVE);
+  ASSERT_EQ(log.records[0].data.size(), ZQ_FRAME_SIZE);
+  EXPECT_EQ(Bytes(log.records[0].data.begin(), log.records[0].data.begin() + 3), (Bytes{0xDF, 5, 0}));
+  EXPECT_EQ(log.records[1].kind, COMMSLOG_SEND);
+  ASSERT_EQ(log.records[1].data.size(), ZQ_FRAME_SIZE);
+  EXPECT_EQ(Bytes(log.records[1].data.begin(), log.records[1].data.begin() + 5), (Bytes{0x7F, 5, 0, 0, 0}))
+      << "logged before the checksum is worked out";
+
+  log.records.clear();
+  for (uint8_t b : Bytes{0x1B, 0x7F, 0x05, 0x00, 0x7D, 0xFF}) line.in.push_back(b);
+  proto.ReceiveFrame();
+  ASSERT_EQ(log.records.size(), 2u);
+  EXPECT_EQ(log.records[1].kind, COMMSLOG_ERROR);
+  EXPECT_EQ(log.records[1].data, (Bytes{FRAMEERR_CHECKSUM, 0}));
+
+  log.open = false;
+  log.records.clear();
+  Send(FRAME_SPV, kMe, 5);
+  EXPECT_TRUE(log.records.empty()) << "nothing while the log is closed";
+  log.open = true;
+  proto.ClosePort();
+  EXPECT_EQ(log.ends, 1) << "closing the port ends the log";
+  proto.SetCommsLog(nullptr);
+  proto.OpenPort("");
+}
+
+TEST_F(LinkScript, StatisticsCountFramesAndAreClearedOnOpen) {
+  Online();
+  Query();
+  auto s = proto.GetStatistics();
+  EXPECT_EQ(s.msgsRcvd, 3u);
+  EXPECT_EQ(s.msgsSent, 3u);
+  EXPECT_EQ(s.commsDownCount, 1u);
+  proto.ClosePort();
+  proto.OpenPort("");
+  s = proto.GetStatistics();
+  EXPECT_EQ(s.msgsRcvd, 0u);
+  EXPECT_EQ(s.msgsSent, 0u);
+  EXPECT_EQ(s.commsDownCount, 2u) << "kept: counted since the link was made";
+  EXPECT_EQ(s.lastOfflineCode, OFFLINE_PORT_CLOSED);
+  EXPECT_TRUE(proto.IsTxLong());
+  EXPECT_FALSE(proto.IsRxLong()) << "TX Long, RX Short after opening";
 }
 
 TEST_F(LinkScript, ClosingThePortGoesOffline) {

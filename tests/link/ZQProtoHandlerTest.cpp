@@ -2,6 +2,9 @@
 // pseudo-terminal, with short time-outs.
 #include "link/ZQProtoHandler.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,7 +25,7 @@ ZQLinkTimeouts ShortTimeouts() {
   ZQLinkTimeouts t;
   t.detect = {50, 50, 50};
   t.normal = {300, 100, 300};
-  t.modem = {300, 100, 300};
+  t.modem = {400, 100, 400};
   t.leaveSaving = {2000, 2000, 2000};
   t.detectSettle = 40;
   t.cmdWait = t.cmdWaitLogging = 1500;
@@ -350,6 +353,50 @@ TEST_F(HandlerTest, StatisticsText) {
   const std::string text = handler.GetStatisticsText();
   EXPECT_EQ(text.rfind("Messages sent: \t", 0), 0u);
   EXPECT_NE(text.find("\nComms down cnt: \t1\nlast offline trb: \t5\n"), std::string::npos) << text;
+}
+
+TEST_F(HandlerTest, ModemHandleIsAdoptedAndLeftOpen) {
+  const int fd = ::open(sim.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  handler.SetModemHandle(fd);
+  sim.Start();
+  handler.StartUp("");
+  EXPECT_EQ(handler.GetStatus(), LINK_ONLINE);
+  EXPECT_EQ(handler.GetRxTimeout(), ShortTimeouts().modem.rx);
+  handler.Stop(true);
+  EXPECT_FALSE(handler.HasModemHandle()) << "the mark goes with the port";
+  EXPECT_EQ(fcntl(fd, F_GETFD), FD_CLOEXEC) << "the modem's owner closes it";
+  ::close(fd);
+}
+
+TEST_F(HandlerTest, BusyPanelAnswersLater) {
+  Connect();
+  sim.SetBusy(6);
+  EXPECT_EQ(Layout(47).entrySize, 10);
+  EXPECT_TRUE(sim.WaitFor([](const auto& s) { return s.blockReplies == 1; }, 1000));
+}
+
+// The serial layer alone, for baud-rate detection.
+class DetectProto : public CZQProto4 {
+  void OnBlockingDone(bool) override {}
+};
+
+TEST(BaudDetection, FindsThePanelPollingOrGivesUp) {
+  CZQPanelSim sim;
+  DetectProto proto;
+  proto.SetTimeoutSets(ShortTimeouts());
+  sim.Start();
+  proto.OpenPort(sim.SlavePath());
+  EXPECT_EQ(proto.DetectBaudRate(), 19200);
+  EXPECT_EQ(proto.GetRxTimeout(), ShortTimeouts().normal.rx);
+  sim.SetSilent(true);
+  EXPECT_EQ(proto.DetectBaudRate(), -1);
+  EXPECT_EQ(proto.GetBaudRate(), 19200);
+  termios tio{};
+  ASSERT_TRUE(sim.GetLineSettings(tio));
+  EXPECT_EQ(cfgetospeed(&tio), B19200);
+  proto.ClosePort();
+  sim.Stop();
 }
 
 class ConfigModeStart : public HandlerTest {
