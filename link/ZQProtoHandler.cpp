@@ -16,12 +16,13 @@ namespace {
 
 // The worker serves the panel's polls at once: it asks for real-time
 // scheduling, or failing that a raised priority. Neither is required.
-int RaiseWorkerPriority() {
+void RaiseWorkerPriority() {
   sched_param param{};
   param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-  if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return param.sched_priority;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
-  return -getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return;
+  // Linux keeps the nice value per thread: this raises the worker only.
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10) != 0)
+    theApp.Trace("CZQProtoHandler: running at normal priority\n");
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void CZQProtoHandler::StartUp(const std::string& portName) {
   m_thread = std::thread(&CZQProtoHandler::Run, this);
   const ZQLinkTimeouts& t = GetTimeoutSets();
   theApp.Trace("CZQProtoHandler::StartUp thread ID: %#08lx, Prority: %i\n",
-               static_cast<unsigned long>(std::hash<std::thread::id>{}(m_thread.get_id())), 15);
+               static_cast<unsigned long>(m_thread.native_handle()), sched_get_priority_min(SCHED_FIFO));
   const int wait = IsCommsLogging() ? t.startWaitLogging : HasModemHandle() ? t.startWaitModem : t.startWait;
   if (WaitEvent(lock, gen, wait) && m_bRunning) return;
   CancelCmd(LINKCMD_START);

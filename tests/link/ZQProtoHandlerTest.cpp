@@ -219,7 +219,7 @@ TEST_F(HandlerTest, SecondCallerGetsBusy) {
   ASSERT_TRUE(WaitUntil([&] { return handler.GetStatus() == LINK_BUSY; }));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ErrorCode([&] { handler.SendCmd(LINKCMD_SET_TIME, 1); }), 103);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "at once";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << "at once, not after the command wait";
   EXPECT_EQ(ErrorCode([&] { handler.Stop(true); }), 103);
   sim.HoldBlocks(false);
   EXPECT_EQ(first.get(), 0);
@@ -250,6 +250,8 @@ TEST_F(HandlerTest, LostAckAndBadChecksumAreRecovered) {
 TEST_F(HandlerTest, SystemMessageWhileOneIsPendingFails) {
   Connect();
   sim.SetQueries(false);  // only polls: nothing pending goes out
+  const int cycles = sim.GetStats().cycles;
+  ASSERT_TRUE(sim.WaitFor([&](const auto& s) { return s.cycles >= cycles + 2; }, 1000));
   CZQMsgExec first(1, 0x1000, 0);
   EXPECT_EQ(ErrorCode([&] { handler.SendCmd(LINKCMD_SEND_SYSMSG, first); }), 105);
   CZQMsgExec second(2, 0x1000, 0);

@@ -368,6 +368,11 @@ void CZQPanelSim::Run() {
       continue;
     }
     Cycle();
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      ++m_stats.cycles;
+      m_changed.notify_all();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(m_opt.pollIntervalMs));
   }
 }

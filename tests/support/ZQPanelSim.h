@@ -54,6 +54,7 @@ public:
     bool online = false;         // start-up finished
     int starts = 0;              // start-up scripts completed
     int mode = 3;                // system mode as the panel reports it
+    int cycles = 0;              // poll or query cycles run while online
     int cmdsSent = 0;
     int retriesSent = 0;
     int replyTimeouts = 0;       // commands that got no answer in time
@@ -100,7 +101,9 @@ public:
   void HoldBlocks(bool hold);    // no block reply goes out while held; then in slot order
   void SetMode(int mode);        // announce system mode 1 (SysUpdate) or 2 (CfgActive)
   void IgnoreCfgRequests(bool ignore);  // configuration requests are never confirmed
-  void SetQueries(bool on);      // off: only polls, so nothing pending goes out
+  // Off: only polls, so nothing pending goes out. Takes effect with the next
+  // cycle (wait for two more cycles to be sure).
+  void SetQueries(bool on);
   void Resync();                 // SYNC and the start-up script again
 
   Stats GetStats() const;
