@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/ZQPanelSim.h"
+#include "tests/support/ZQTestEnv.h"
 
 extern char** environ;
 
@@ -68,12 +71,22 @@ TEST(LinkProbe, QueriesALayoutFromTheSimulatedPanel) {
   CZQPanelSim sim;
   sim.AddTable(0, 33, 59, 1, 1);
   sim.Start();
-  const Result r = RunProbe({"--fast", sim.SlavePath(), "33"});
+  CZQTempDir dir;
+  const std::string trace = dir.File("trace.log");
+  const Result r = RunProbe({"--fast", "--trace", trace, sim.SlavePath(), "33"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Link status: 1\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("CFG_ID 33 on CPU 0: entry size 59, max entries 1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Messages sent: \t"), std::string::npos) << r.out;
   EXPECT_TRUE(sim.GetStats().errors.empty());
+
+  std::ifstream in(trace);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* line : {"CZQProtoHandler::Run Starting CZQProtoHandler...\n",
+                           "CZQProto0::DetectBaudRate: SPV Pattern detected at 19200 baud\n",
+                           "CZQProto2::HandleTimeStampMsg: m_ConnectState is online\n",
+                           "CZQProtoHandler::CheckCmd executing cmd 3\n", "CZQProtoHandler::Run Exiting\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 TEST(LinkProbe, ReportsTheErrorOfAMissingStructure) {

@@ -2,9 +2,10 @@
 // of one configuration structure, prints the link status and the statistics,
 // and disconnects.
 //
-//   zqlink-probe [--fast] PORT CFG_ID [NODE]
+//   zqlink-probe [--fast] [--trace FILE] PORT CFG_ID [NODE]
 //
-// --fast uses short time-outs (for a simulated panel). Exit status 0 on
+// --fast uses short time-outs (for a simulated panel); --trace writes the
+// program's trace log to FILE. Exit status 0 on
 // success; otherwise the error text goes to standard error and the status is 1
 // (2 for a bad command line).
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "link/ZQMsgData.h"
 #include "link/ZQProtoHandler.h"
@@ -19,7 +21,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: zqlink-probe [--fast] PORT CFG_ID [NODE]\n");
+  std::fprintf(stderr, "usage: zqlink-probe [--fast] [--trace FILE] PORT CFG_ID [NODE]\n");
   return 2;
 }
 
@@ -45,9 +47,17 @@ ZQLinkTimeouts FastTimeouts() {
 int main(int argc, char** argv) {
   int arg = 1;
   bool fast = false;
-  if (arg < argc && std::strcmp(argv[arg], "--fast") == 0) {
-    fast = true;
-    ++arg;
+  for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; ++arg) {
+    if (std::strcmp(argv[arg], "--fast") == 0) {
+      fast = true;
+    } else if (std::strcmp(argv[arg], "--trace") == 0 && arg + 1 < argc) {
+      if (!theApp.OpenTraceFile(argv[++arg])) {
+        std::fprintf(stderr, "cannot write %s\n", argv[arg]);
+        return 2;
+      }
+    } else {
+      return Usage();
+    }
   }
   if (argc - arg < 2 || argc - arg > 3) return Usage();
   const std::string port = argv[arg];
