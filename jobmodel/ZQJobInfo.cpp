@@ -1,0 +1,210 @@
+#include "jobmodel/ZQJobInfo.h"
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "database/ZQDatabase.h"
+#include "jobmodel/ZQProductLimits.h"
+
+namespace {
+
+constexpr int16_t kNoKey = ZQ_NO_JOB;
+
+// Whether the application offers a product type for a brand. The
+// application's brand and product list come with its start-up; until it has
+// them every product type of the system (0 to 6) counts as offered.
+bool IsProductTypeEnabled(int productType, int /*brand*/) { return productType >= 0 && productType <= 6; }
+
+// A record set on one job table with no columns of its own: it only tells
+// whether a version holds matching rows.
+class CTableRows : public CZQRecordset {
+public:
+  CTableRows(CZQDatabase* pDatabase, const char* table) : CZQRecordset(pDatabase), m_pTable(table) {}
+  std::string GetDefaultSQL() const override { return m_pTable; }
+  ZQ_DECLARE_RECORDSET(CZQJobInfo)
+
+  // Whether the version has a row matching `filter`.
+  static bool Any(CZQDatabase* pDatabase, const char* table, int16_t jobID, int16_t versionNo, const char* filter) {
+    CTableRows rows(pDatabase, table);
+    return rows.OpenVersion(jobID, versionNo, "", filter);
+  }
+
+private:
+  const char* m_pTable;
+};
+
+// Opens the version set on job `jobID`: its latest version (versionNo
+// 0x8000) or the given one. False when there is no such version.
+bool OpenVersionRow(CSetJobVersion& set, int16_t jobID, int16_t versionNo) {
+  if (versionNo == kNoKey) {
+    if (!set.OpenVersion(jobID, ZQ_NO_VERSION, "VersionNo")) return false;
+    set.MoveLast();
+    return true;
+  }
+  return set.OpenVersion(jobID, versionNo);
+}
+
+// Does the job set's current filter hold a row? Leaves it on the last row by
+// JobID.
+bool OpenLastJob(CSetJob& set) {
+  set.m_strSort = "JobId";
+  if (!set.OpenFiltered()) return false;
+  set.MoveLast();
+  return true;
+}
+
+}  // namespace
+
+// ---- CZQJobInfo ----
+
+CZQJobInfo::CZQJobInfo(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase)
+    : m_setJob(pDatabase), m_setVersion(pDatabase), m_setOptions(pDatabase), m_setProduct(pDatabase) {
+  SelectVersion(jobID, versionNo);
+}
+
+CZQJobInfo::CZQJobInfo(CZQDatabase* pDatabase) : CZQJobInfo(kNoKey, kNoKey, pDatabase) {}
+
+CZQJobInfo::~CZQJobInfo() = default;
+
+bool CZQJobInfo::SelectJobRow(int16_t jobID) {
+  if (jobID == kNoKey) {
+    if (!OpenLastJob(m_setJob)) return false;
+    while (!m_setJob.IsBOF() && m_setJob.GetJobID() > 0) {
+      if (IsProductTypeEnabled(m_setJob.GetProduct(), m_setJob.GetBrand())) return true;
+      m_setJob.MovePrev();
+    }
+    return false;
+  }
+  if (!m_setJob.OpenVersion(jobID, ZQ_NO_VERSION)) return false;
+  return IsProductTypeEnabled(m_setJob.GetProduct(), m_setJob.GetBrand());
+}
+
+bool CZQJobInfo::SelectVersion(int16_t jobID, int16_t versionNo) {
+  m_bValid = SelectJobRow(jobID) && OpenVersionRow(m_setVersion, m_setJob.GetJobID(), versionNo);
+  if (!m_bValid) return false;
+  m_bValid = m_setOptions.OpenVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
+  m_setProduct.m_strFilter = ZQFormat("ProductType = %i", m_setJob.GetProduct());
+  m_bValid = m_setProduct.OpenFiltered();
+  return m_bValid;
+}
+
+void CZQJobInfo::Reselect() {
+  if (!m_setJob.OpenFiltered()) return;
+  if (m_bValid)
+    SelectVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
+  else
+    SelectVersion(kNoKey, kNoKey);
+}
+
+int16_t CZQJobInfo::GetJobID() { return m_bValid ? m_setJob.GetJobID() : kNoKey; }
+
+int16_t CZQJobInfo::GetVersionNo() const { return m_bValid ? m_setVersion.m_VersionNo : kNoKey; }
+
+int CZQJobInfo::GetProduct() { return m_bValid ? m_setJob.GetProduct() : 0xFF; }
+
+bool CZQJobInfo::SupportsStatusCorrs() const { return m_bValid && m_setProduct.m_SupportsStatusCorrs; }
+
+int CZQJobInfo::GetSystemType() const { return m_bValid ? m_setOptions.m_SystemType : 0xFF; }
+
+void CZQJobInfo::SetStatus(uint8_t status) {
+  if (!m_bValid) return;
+  m_setVersion.Edit();
+  m_setVersion.m_Status = status;
+  if (status == 1 && m_setVersion.GetVersionGUID().IsNull())
+    m_setVersion.SetVersGUID(CZQGUID());
+  else if (status == 0)
+    m_setVersion.SetVersGUID(CZQGUID::Null());
+  m_setVersion.Update();
+}
+
+int CZQJobInfo::GetLimit(int limitId) {
+  int product = 0xFF, systemType = 0xFF;
+  if (m_bValid) {
+    product = m_setJob.GetProduct();
+    systemType = m_setOptions.m_SystemType;
+  }
+  ZQASSERT(m_bValid);
+  ZQASSERT(systemType != 0xFF);
+  return GetProductLimit(limitId, product, systemType, -1);
+}
+
+int CZQJobInfo::GetProductLimit(int limitId, int productType, int systemType, int32_t firmwareVersion) {
+  return CZQProductLimits::GetProductLimit(limitId, productType, systemType, firmwareVersion);
+}
+
+std::string CZQJobInfo::FormatJobName(int16_t jobID, int16_t versionNo) {
+  if (jobID == kNoKey || versionNo == kNoKey) return "Job**.**";
+  return ZQFormat("Job%d-%02d", jobID, versionNo);
+}
+
+bool CZQJobInfo::HasAuxResetSwitch() {
+  CZQDatabase* db = m_setJob.GetZQDatabase();
+  const int16_t job = GetJobID(), version = GetVersionNo();
+  if (CTableRows::Any(db, "[SwComCtrl]", job, version, "[SwComCtrl].SwType = 64 AND [SwComCtrl].Switch = 12"))
+    return true;
+  if (CTableRows::Any(db, "[InputCircuits]", job, version, "RemoteSw = 12")) return true;
+  CSetOptions options(db);
+  return options.OpenVersion(job, version) && options.m_ARBuzzSilence;
+}
+
+bool CZQJobInfo::HasAuxResetRelay() {
+  CZQDatabase* db = m_setJob.GetZQDatabase();
+  const int16_t job = GetJobID(), version = GetVersionNo();
+  return CTableRows::Any(db, "[OutputCircuits]", job, version, "AuxReset = TRUE") ||
+         CTableRows::Any(db, "[ManCtrlGroups]", job, version, "AuxReset = TRUE");
+}
+
+// ---- CZQJobInfo_Simple ----
+
+CZQJobInfo_Simple::CZQJobInfo_Simple(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase)
+    : m_setJob(pDatabase), m_setVersion(pDatabase) {
+  SelectVersion(jobID, versionNo);
+}
+
+CZQJobInfo_Simple::CZQJobInfo_Simple(CZQDatabase* pDatabase) : CZQJobInfo_Simple(kNoKey, kNoKey, pDatabase) {}
+
+CZQJobInfo_Simple::~CZQJobInfo_Simple() = default;
+
+bool CZQJobInfo_Simple::SelectVersion(int16_t jobID, int16_t versionNo) {
+  const bool job = jobID == kNoKey ? OpenLastJob(m_setJob) : m_setJob.OpenVersion(jobID, ZQ_NO_VERSION);
+  m_bValid = job && OpenVersionRow(m_setVersion, m_setJob.GetJobID(), versionNo);
+  return m_bValid;
+}
+
+bool CZQJobInfo_Simple::SelectVersionByGUID(int16_t jobID, const CZQGUID& versionGUID) {
+  if (versionGUID.IsNull()) return SelectVersion(jobID, kNoKey);
+  const bool job = jobID == kNoKey ? OpenLastJob(m_setJob) : m_setJob.OpenVersion(jobID, ZQ_NO_VERSION);
+  if (!job) return m_bValid = false;
+  // The GUID is sought together with the job (index "VersionGUID"), so a
+  // copy of the GUID in another job never selects a version of that job.
+  m_bValid = m_setVersion.OpenVersion(m_setJob.GetJobID(), ZQ_NO_VERSION, "VersionNo", "VersionGUID = ?",
+                                      {CDaoVariant(versionGUID.Format())});
+  return m_bValid;
+}
+
+bool CZQJobInfo_Simple::SelectByGUIDs(const CZQGUID& jobGUID, const CZQGUID& versionGUID) {
+  m_setJob.m_strFilter = "JobGUID = ?";
+  m_setJob.m_filterParams = {CDaoVariant(jobGUID.Format())};
+  m_setJob.m_strSort = "JobID";
+  const bool found = !jobGUID.IsNull() && m_setJob.OpenFiltered();
+  m_setJob.m_filterParams.clear();
+  if (!found) return m_bValid = false;
+  return SelectVersionByGUID(m_setJob.GetJobID(), versionGUID);
+}
+
+bool CZQJobInfo_Simple::SelectByDescription(const std::string& description, int16_t versionNo) {
+  m_setJob.m_strFilter = "Description = ?";
+  m_setJob.m_filterParams = {CDaoVariant(description)};
+  m_setJob.m_strSort = "JobID";
+  const bool found = m_setJob.OpenFiltered();
+  m_setJob.m_filterParams.clear();
+  if (!found) return m_bValid = false;
+  return SelectVersion(m_setJob.GetJobID(), versionNo);
+}
+
+// ---- CZQJobInfoContext ----
+
+int CZQJobInfoContext::GetDevParamType() const {
+  return m_pInfo->IsValid() ? m_pInfo->m_setOptions.m_DevParamType : 0;
+}
+
+bool CZQJobInfoContext::GetDriftComp() const { return m_pInfo->IsValid() && m_pInfo->m_setOptions.m_DriftComp; }

@@ -1,0 +1,68 @@
+// Test helpers for the job database: a private copy of the generated job
+// database and reference database, opened as the application's database.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/ZQConfigApp.h"
+#include "database/ZQDatabase.h"
+#include "tests/support/ZQTestEnv.h"
+
+// Copies the two generated files into a private folder, names that folder
+// in Database/DbPath and opens the job database as theApp's database.
+class CZQDbTestCopy {
+public:
+  CZQDbTestCopy() {
+    std::filesystem::copy_file(std::string(ZQ_TEST_DATA_DIR) + "/" + kZQJobDbName, JobDbPath());
+    std::filesystem::copy_file(std::string(ZQ_TEST_DATA_DIR) + "/" + kZQRefDbName, RefDbPath());
+    theApp.GetProfile().WriteString("Database", "DbPath", m_dir.Path());
+    m_db.Open(JobDbPath());
+    theApp.SetDatabase(&m_db);
+  }
+  ~CZQDbTestCopy() {
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+    theApp.GetProfile().Remove("Database", "DbPath");
+  }
+  CZQDbTestCopy(const CZQDbTestCopy&) = delete;
+  CZQDbTestCopy& operator=(const CZQDbTestCopy&) = delete;
+
+  CZQDatabase& Db() { return m_db; }
+  const CZQTempDir& Dir() const { return m_dir; }
+  std::string JobDbPath() const { return m_dir.File(kZQJobDbName); }
+  std::string RefDbPath() const { return m_dir.File(kZQRefDbName); }
+
+  // Runs SQLite SQL on another database file of the folder.
+  static void ExecOn(const std::string& path, const std::string& sql) {
+    CZQDatabase other;
+    other.Open(path);
+    other.Execute(sql);
+  }
+  long long Count(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
+
+private:
+  CZQTempDir m_dir;
+  CZQDatabase m_db;
+};
+
+// Collects the trace lines written while it exists.
+class CZQTraceCapture {
+public:
+  CZQTraceCapture() { theApp.OpenTraceFile(m_dir.File("trace.log")); }
+  ~CZQTraceCapture() { theApp.OpenTraceLog(false); }
+  std::string Text() const {
+    std::ifstream in(m_dir.File("trace.log"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Has(const std::string& line) const { return Text().find(line) != std::string::npos; }
+
+private:
+  CZQTempDir m_dir;
+};
