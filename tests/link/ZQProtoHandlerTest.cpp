@@ -60,6 +60,15 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds limit = 3000ms) {
   return true;
 }
 
+std::string ErrorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CZQError& e) {
+    return e.GetErrorMessage();
+  }
+  return std::string();
+}
+
 int ErrorCode(const std::function<void()>& f) {
   try {
     f();
@@ -206,7 +215,8 @@ TEST_F(HandlerTest, CancelledLeaveSavingRestoresTimeouts) {
   Connect();
   handler.RequestConfig(CFGREQ_ENTER);
   sim.IgnoreCfgRequests(true);
-  EXPECT_EQ(ErrorCode([&] { handler.RequestConfig(CFGREQ_LEAVE_SAVE); }), 105);
+  EXPECT_EQ(ErrorText([&] { handler.RequestConfig(CFGREQ_LEAVE_SAVE); }),
+            "Error communicating with panel: Command timeout\n\nCommand code = 4");
   EXPECT_EQ(handler.GetRxTimeout(), ShortTimeouts().normal.rx);
   EXPECT_EQ(handler.GetStatus(), LINK_CONFIG);
 }
@@ -220,7 +230,8 @@ TEST_F(HandlerTest, SecondCallerGetsBusy) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ErrorCode([&] { handler.SendCmd(LINKCMD_SET_TIME, 1); }), 103);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << "at once, not after the command wait";
-  EXPECT_EQ(ErrorCode([&] { handler.Stop(true); }), 103);
+  EXPECT_EQ(ErrorText([&] { handler.Stop(true); }),
+            "Error communicating with panel: Link is Busy.\n\nCommand code = 3");
   sim.HoldBlocks(false);
   EXPECT_EQ(first.get(), 0);
   EXPECT_EQ(info.GetLayout().entrySize, 10);
