@@ -118,6 +118,144 @@ std::string ValuesKey(const CDaoVariant* values, size_t n) {
 
 }  // namespace
 
+// The values of one field for every row of a set, kept by type.
+class CDaoColumnStore {
+public:
+  explicit CDaoColumnStore(int type) : m_type(type) {
+    switch (type) {
+      case dbBoolean:
+      case dbByte:
+      case dbInteger:
+      case dbLong: m_kind = kInt; break;
+      case dbDouble: m_kind = kReal; break;
+      case dbDate: m_kind = kDate; break;
+      case dbText:
+      case dbGUID: m_kind = kText; break;
+      default: m_kind = kAny; break;
+    }
+  }
+
+  void Append(sqlite3_stmt* s, int column) {
+    switch (m_kind) {
+      case kInt: m_ints.emplace_back(); break;
+      case kReal:
+      case kDate: m_reals.emplace_back(); break;
+      case kText: m_texts.emplace_back(); break;
+      case kAny: m_any.emplace_back(); break;
+    }
+    m_state.push_back(0);
+    Read(m_state.size() - 1, s, column);
+  }
+
+  void Resize(size_t rows) {
+    switch (m_kind) {
+      case kInt: m_ints.resize(rows); break;
+      case kReal:
+      case kDate: m_reals.resize(rows); break;
+      case kText: m_texts.resize(rows); break;
+      case kAny: m_any.resize(rows); break;
+    }
+    m_state.resize(rows, 1);
+  }
+  size_t Size() const { return m_state.size(); }
+
+  void Read(size_t p, sqlite3_stmt* s, int column) {
+    // A null reads as 0 or as no text, so the storage class is asked only then.
+    switch (m_kind) {
+      case kInt: {
+        const long long v = sqlite3_column_int64(s, column);
+        m_ints[p] = v;
+        m_state[p] = v == 0 && sqlite3_column_type(s, column) == SQLITE_NULL ? 1 : 0;
+        return;
+      }
+      case kReal: {
+        const double v = sqlite3_column_double(s, column);
+        m_reals[p] = v;
+        m_state[p] = v == 0.0 && sqlite3_column_type(s, column) == SQLITE_NULL ? 1 : 0;
+        return;
+      }
+      case kText: {
+        const unsigned char* text = sqlite3_column_text(s, column);
+        if (!text) {
+          m_texts[p].clear();
+          m_state[p] = 1;
+          return;
+        }
+        m_texts[p].assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, column)));
+        m_state[p] = 0;
+        return;
+      }
+      case kDate: {
+        const int storage = sqlite3_column_type(s, column);
+        CDaoDateTime d;
+        if (storage == SQLITE_NULL) {
+          m_state[p] = 1;
+          return;
+        }
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) d = CDaoDateTime(sqlite3_column_double(s, column));
+        else d.Parse(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
+        m_reals[p] = d.GetDays();
+        m_state[p] = d.IsValid() ? 0 : 2;
+        return;
+      }
+      case kAny:
+        m_any[p] = DaoReadColumn(s, column, 0);
+        m_state[p] = m_any[p].IsNull() ? 1 : 0;
+        return;
+    }
+  }
+
+  CDaoVariant Get(size_t p) const {
+    if (m_state[p] == 1) return CDaoVariant();
+    switch (m_kind) {
+      case kInt:
+        switch (m_type) {
+          case dbBoolean: return CDaoVariant(m_ints[p] != 0);
+          case dbByte: return CDaoVariant(static_cast<uint8_t>(m_ints[p]));
+          case dbInteger: return CDaoVariant(static_cast<int16_t>(m_ints[p]));
+          default: return CDaoVariant(m_ints[p]);
+        }
+      case kReal: return CDaoVariant(m_reals[p]);
+      case kDate: {
+        CDaoDateTime d(m_reals[p]);
+        if (m_state[p] == 2) d.SetStatus(CDaoDateTime::invalid);
+        return CDaoVariant(d);
+      }
+      case kText: return CDaoVariant(m_texts[p]);
+      case kAny: return m_any[p];
+    }
+    return CDaoVariant();
+  }
+
+  // Writes row p's value into a member bound with the field's own type.
+  void ToMember(size_t p, const SDaoBinding& b) const {
+    const bool null = m_state[p] == 1;
+    switch (b.kind) {
+      case SDaoBinding::kBool: *static_cast<bool*>(b.member) = !null && m_ints[p] != 0; break;
+      case SDaoBinding::kByte: *static_cast<uint8_t*>(b.member) = null ? 0 : static_cast<uint8_t>(m_ints[p]); break;
+      case SDaoBinding::kShort: *static_cast<int16_t*>(b.member) = null ? 0 : static_cast<int16_t>(m_ints[p]); break;
+      case SDaoBinding::kLong: *static_cast<int32_t*>(b.member) = null ? 0 : static_cast<int32_t>(m_ints[p]); break;
+      case SDaoBinding::kDouble: *static_cast<double*>(b.member) = null ? 0.0 : m_reals[p]; break;
+      case SDaoBinding::kText:
+        if (null) static_cast<std::string*>(b.member)->clear();
+        else *static_cast<std::string*>(b.member) = m_texts[p];
+        break;
+      default: WriteMember(b, Get(p)); break;
+    }
+  }
+  bool IsNull(size_t p) const { return m_state[p] == 1; }
+
+private:
+  enum EKind : uint8_t { kInt, kReal, kDate, kText, kAny };
+  int m_type;
+  EKind m_kind = kAny;
+  std::vector<long long> m_ints;
+  std::vector<double> m_reals;
+  std::vector<std::string> m_texts;
+  std::vector<CDaoVariant> m_any;
+  std::vector<uint8_t> m_state;  // 0 value, 1 null, 2 invalid date
+};
+
 struct CDaoRecordset::Impl {
   explicit Impl(CDaoRecordset& owner) : rs(owner) {}
 
@@ -126,6 +264,7 @@ struct CDaoRecordset::Impl {
     std::string column;  // the base column
     int table = -1;      // FROM item, -1: not a column of a table
     int type = 0;
+    int columnType = 0;  // the base column's type
   };
   struct Extra {
     int table;
@@ -162,7 +301,7 @@ struct CDaoRecordset::Impl {
   int stride = 0;
   std::vector<long long> keys;
   std::vector<uint8_t> deleted;
-  std::vector<CDaoVariant> cache;
+  std::vector<CDaoColumnStore> cache;  // one per field
   std::vector<uint32_t> rowGen;
   uint32_t gen = 1;
   uint64_t stamp = 0;
@@ -343,6 +482,7 @@ struct CDaoRecordset::Impl {
     keys.clear();
     deleted.clear();
     cache.clear();
+    for (const auto& f : fields) cache.emplace_back(f.type);
     rowGen.clear();
     posOfRowid.clear();
     findKey.clear();
@@ -351,11 +491,12 @@ struct CDaoRecordset::Impl {
     while (stmt.Step()) {
       sqlite3_stmt* s = stmt.Get();
       for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
-      for (size_t f = 0; f < n; ++f) cache.push_back(DaoReadColumn(s, stride + static_cast<int>(f), fields[f].type));
-      rowGen.push_back(gen);
-      deleted.push_back(0);
+      for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
     }
-    rows = static_cast<long>(deleted.size());
+    rows = static_cast<long>(keys.size() / static_cast<size_t>(stride ? stride : 1));
+    if (!stride) rows = n ? static_cast<long>(cache[0].Size()) : 0;
+    rowGen.assign(static_cast<size_t>(rows), gen);
+    deleted.assign(static_cast<size_t>(rows), 0);
     stamp = db.GetDataStamp();
 
     if (keyed && !frozen) {
@@ -397,6 +538,10 @@ struct CDaoRecordset::Impl {
           }
         }
       }
+      if (f.table >= 0) {
+        const auto* col = metas[static_cast<size_t>(f.table)]->Find(f.column);
+        f.columnType = col ? col->type : 0;
+      }
       if (!bindings.empty()) {
         f.type = TypeOfKind(bindings[static_cast<size_t>(i)].kind);
       } else {
@@ -408,7 +553,12 @@ struct CDaoRecordset::Impl {
 
   // ---- rows ----
 
-  const CDaoVariant* Row(long p) const { return &cache[static_cast<size_t>(p) * F()]; }
+  CDaoVariant Cell(long p, size_t f) const { return cache[f].Get(static_cast<size_t>(p)); }
+  std::vector<CDaoVariant> RowValues(long p) const {
+    std::vector<CDaoVariant> row(F());
+    for (size_t f = 0; f < F(); ++f) row[f] = Cell(p, f);
+    return row;
+  }
 
   // Makes row p's values current in the cache; false when the row is gone.
   bool EnsureRow(long p) {
@@ -424,8 +574,10 @@ struct CDaoRecordset::Impl {
     const bool found = fetch.Step();
     if (found) {
       const size_t n = F();
-      CDaoVariant* row = &cache[static_cast<size_t>(p) * n];
-      for (size_t f = 0; f < n; ++f) row[f] = DaoReadColumn(fetch.Get(), static_cast<int>(f), fields[f].type);
+      for (size_t f = 0; f < n; ++f) {
+        if (cache[f].Size() < static_cast<size_t>(rows)) cache[f].Resize(static_cast<size_t>(rows));
+        cache[f].Read(static_cast<size_t>(p), fetch.Get(), static_cast<int>(f));
+      }
       rowGen[static_cast<size_t>(p)] = gen;
     } else {
       deleted[static_cast<size_t>(p)] = 1;
@@ -435,10 +587,10 @@ struct CDaoRecordset::Impl {
   }
 
   void LoadMembers(long p) {
-    const CDaoVariant* row = Row(p);
+    const size_t row = static_cast<size_t>(p);
     for (size_t i = 0; i < bindings.size(); ++i) {
-      WriteMember(bindings[i], row[i]);
-      nulls[i] = row[i].IsNull();
+      cache[i].ToMember(row, bindings[i]);
+      nulls[i] = cache[i].IsNull(row);
     }
   }
 
@@ -550,7 +702,7 @@ struct CDaoRecordset::Impl {
     if (editMode == dbEditNone) RequireCurrent();
     if (!bindings.empty()) return MemberValue(index);
     if (editMode != dbEditNone) return editValues[index];
-    return Row(pos)[index];
+    return Cell(pos, index);
   }
 
   CDaoVariant GetValue(const std::string& name) {
@@ -624,20 +776,40 @@ struct CDaoRecordset::Impl {
     savedMembers.resize(bindings.size());
     savedNulls = nulls;
     for (size_t i = 0; i < bindings.size(); ++i) savedMembers[i] = ReadMember(bindings[i]);
+    // The buffer starts with the columns' defaults. A column that is not set
+    // is left out of the INSERT (its default applies), except a required
+    // column without a default, which is always written (0 or empty).
+    std::vector<uint8_t> forced(F(), 0);
     editValues.assign(F(), CDaoVariant());
-    for (size_t i = 0; i < F(); ++i) editValues[i] = ColumnDefault(fields[i].table, fields[i].column);
+    for (size_t i = 0; i < F(); ++i) {
+      const Field& f = fields[i];
+      const SDaoTableMeta::Column* c = f.table >= 0 ? metas[static_cast<size_t>(f.table)]->Find(f.column) : nullptr;
+      if (!c) continue;
+      if (c->hasDefault) {
+        editValues[i] = c->defaultValue;
+      } else if (c->defaultText.empty() && c->notNull) {
+        editValues[i] = ConvertTo(c->type ? c->type : f.type, CDaoVariant(0));
+        if (c->type == dbText || c->type == dbGUID) editValues[i] = CDaoVariant(std::string());
+        forced[i] = 1;
+      }
+    }
     for (size_t i = 0; i < bindings.size(); ++i) {
       WriteMember(bindings[i], editValues[i]);
       nulls[i] = editValues[i].IsNull();
     }
     BeginEdit(dbEditAdd);
+    for (size_t i = 0; i < F(); ++i) {
+      if (!forced[i]) continue;
+      if (bindings.empty()) editDirty[i] = 1;
+      else explicitDirty[i] = 1;
+    }
   }
 
   void Edit() {
     RequireUpdatable();
     RequireCurrent();
     if (editMode != dbEditNone) CancelEdit();
-    editValues.assign(Row(pos), Row(pos) + F());
+    editValues = RowValues(pos);
     BeginEdit(dbEditInProgress);
   }
 
@@ -663,7 +835,8 @@ struct CDaoRecordset::Impl {
 
   struct Write {
     int table;
-    std::string column;
+    int field;                  // -1 for a column reached by name only
+    const std::string* column;
     CDaoVariant value;
   };
 
@@ -673,14 +846,14 @@ struct CDaoRecordset::Impl {
       const Field& f = fields[static_cast<size_t>(field)];
       if (f.table < 0 || f.column.empty())
         throw Error(kDaoErrReadOnly, "Field '" + f.name + "' is not a column of a table and cannot be updated");
-      writes.push_back({f.table, f.column, ConvertTo(ColumnType(f.table, f.column), value)});
+      writes.push_back({f.table, field, &f.column, ConvertTo(f.columnType, value)});
     };
     if (!bindings.empty()) {
       for (size_t i = 0; i < bindings.size(); ++i) {
         const CDaoVariant value = MemberValue(i);
         if (!explicitDirty[i] && value == snapshot[i]) continue;
         if (bindings[i].kind == SDaoBinding::kText && bindings[i].maxLength > 0 &&
-            value.AsText().size() > static_cast<size_t>(bindings[i].maxLength))
+            static_cast<const std::string*>(bindings[i].member)->size() > static_cast<size_t>(bindings[i].maxLength))
           throw Error(kDaoErrFieldTooSmall, "The text for field '" + fields[i].name + "' is longer than " +
                                                 std::to_string(bindings[i].maxLength) + " characters");
         add(static_cast<int>(i), value);
@@ -689,13 +862,32 @@ struct CDaoRecordset::Impl {
       for (size_t i = 0; i < F(); ++i)
         if (editDirty[i]) add(static_cast<int>(i), editValues[i]);
     }
-    for (const auto& e : extras) writes.push_back({e.table, e.column, e.value});
+    for (const auto& e : extras) writes.push_back({e.table, -1, &e.column, e.value});
     return writes;
   }
 
-  CDaoStatement& WriteStatement(const std::string& sql) {
-    auto it = writeStmts.find(sql);
-    if (it == writeStmts.end()) it = writeStmts.emplace(sql, CDaoStatement(Db(), sql, kDaoSrcRecordset)).first;
+  // A short key naming a statement by its kind, table and columns.
+  static std::string WriteKey(char kind, int table, const std::vector<Write>& writes) {
+    std::string key(1, kind);
+    key += static_cast<char>(table);
+    for (const auto& w : writes) {
+      if (w.field >= 0) {
+        key += static_cast<char>(w.field & 0x7F);
+        key += static_cast<char>(w.field >> 7);
+      } else {
+        key += '\xff';
+        key += *w.column;
+        key += '\0';
+      }
+    }
+    return key;
+  }
+
+  // The statement cached under `key`, prepared from makeSql() the first time.
+  template <class MakeSql>
+  CDaoStatement& WriteStatement(const std::string& key, MakeSql makeSql) {
+    auto it = writeStmts.find(key);
+    if (it == writeStmts.end()) it = writeStmts.emplace(key, CDaoStatement(Db(), makeSql(), kDaoSrcRecordset)).first;
     return it->second;
   }
 
@@ -709,18 +901,16 @@ struct CDaoRecordset::Impl {
       for (const auto& w : writes)
         if (w.table != table)
           throw Error(kDaoErrNotSupported, "A new row can be added to one table of a join only");
-      std::string sql = "INSERT INTO " + QualifiedTable(shape.from[static_cast<size_t>(table)]);
-      if (writes.empty()) {
-        sql += " DEFAULT VALUES";
-      } else {
+      CDaoStatement& stmt = WriteStatement(WriteKey('I', table, writes), [&] {
+        std::string sql = "INSERT INTO " + QualifiedTable(shape.from[static_cast<size_t>(table)]);
+        if (writes.empty()) return sql + " DEFAULT VALUES";
         std::string cols, values;
         for (size_t i = 0; i < writes.size(); ++i) {
-          cols += (i ? ", " : "") + DaoQuoteName(writes[i].column);
+          cols += (i ? ", " : "") + DaoQuoteName(*writes[i].column);
           values += (i ? ", ?" : "?") + std::to_string(i + 1);
         }
-        sql += " (" + cols + ") VALUES (" + values + ")";
-      }
-      CDaoStatement& stmt = WriteStatement(sql);
+        return sql + " (" + cols + ") VALUES (" + values + ")";
+      });
       for (size_t i = 0; i < writes.size(); ++i) stmt.Bind(static_cast<int>(i + 1), writes[i].value);
       stmt.Step();
       stmt.Rewind();
@@ -730,14 +920,19 @@ struct CDaoRecordset::Impl {
         keys.push_back(rowid);
         deleted.push_back(0);
         rowGen.push_back(0);
-        cache.resize(cache.size() + F());
         posOfRowid.clear();
         findKey.clear();
         ++rows;
         if (atEnd) pos = rows;
       }
-      CancelEdit();  // the row current before AddNew stays current
-      if (pos >= 0 && pos < rows && !deleted[static_cast<size_t>(pos)] && EnsureRow(pos)) LoadMembers(pos);
+      // The row current before AddNew stays current.
+      if (pos >= 0 && pos < rows && !deleted[static_cast<size_t>(pos)] && EnsureRow(pos)) {
+        editMode = dbEditNone;
+        extras.clear();
+        LoadMembers(pos);
+      } else {
+        CancelEdit();
+      }
       return;
     }
     // Edit: each table of the changed columns is updated on its row.
@@ -745,15 +940,16 @@ struct CDaoRecordset::Impl {
     for (const auto& w : writes)
       if (std::find(tables.begin(), tables.end(), w.table) == tables.end()) tables.push_back(w.table);
     for (int table : tables) {
-      std::string sql = "UPDATE " + QualifiedTable(shape.from[static_cast<size_t>(table)]) + " SET ";
-      int n = 0;
+      std::vector<Write> mine;
       for (const auto& w : writes)
-        if (w.table == table) {
-          sql += (n ? ", " : "") + DaoQuoteName(w.column) + " = ?" + std::to_string(n + 1);
-          ++n;
-        }
-      sql += " WHERE rowid = ?" + std::to_string(n + 1);
-      CDaoStatement& stmt = WriteStatement(sql);
+        if (w.table == table) mine.push_back(w);
+      const int n = static_cast<int>(mine.size());
+      CDaoStatement& stmt = WriteStatement(WriteKey('U', table, mine), [&] {
+        std::string sql = "UPDATE " + QualifiedTable(shape.from[static_cast<size_t>(table)]) + " SET ";
+        for (int i = 0; i < n; ++i)
+          sql += (i ? ", " : "") + DaoQuoteName(*mine[static_cast<size_t>(i)].column) + " = ?" + std::to_string(i + 1);
+        return sql + " WHERE rowid = ?" + std::to_string(n + 1);
+      });
       int i = 0;
       for (const auto& w : writes)
         if (w.table == table) stmt.Bind(++i, w.value);
@@ -772,8 +968,8 @@ struct CDaoRecordset::Impl {
     RequireCurrent();
     editMode = dbEditNone;
     extras.clear();
-    CDaoStatement& stmt =
-        WriteStatement("DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1");
+    CDaoStatement& stmt = WriteStatement(std::string("D"),
+                                         [&] { return "DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1"; });
     stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride]);
     stmt.Step();
     stmt.Rewind();
@@ -815,8 +1011,10 @@ struct CDaoRecordset::Impl {
         for (size_t f = 0; f < F(); ++f) row[f] = DaoReadColumn(stmt.Get(), static_cast<int>(f), fields[f].type);
         ++found[ValuesKey(row.data(), F())];
       }
-      for (long p = 0; p < rows; ++p)
-        findMatch[static_cast<size_t>(p)] = found.count(ValuesKey(Row(p), F())) ? 1 : 0;
+      for (long p = 0; p < rows; ++p) {
+        const std::vector<CDaoVariant> values = RowValues(p);
+        findMatch[static_cast<size_t>(p)] = found.count(ValuesKey(values.data(), F())) ? 1 : 0;
+      }
     }
     findKey = key;
     findStamp = now;
