@@ -132,10 +132,14 @@ INSERT INTO [DisplayProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [CPUNo], [
   (2, 1, 0, 8, 'Door Release Failure');
 
 INSERT INTO [Messages] ([JobID], [VersionNo], [MsgNo], [Message], [MsgType], [CPUNo]) VALUES
-  (2, 1, 0, 'Check laboratory before reset', 0, 1);
+  (2, 1, 0, 'Check laboratory before reset', 0, 1),
+  (2, 1, 1, 'Doors released',                1, 1);
 
 INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
   (2, 1, 1, 5, 0);
+
+INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
+  (2, 1, 1, 4, 1);
 
 -- Display frames: CPU 0 a zone LED frame (type 0) and a 4-switch frame
 -- (type 5, three LEDs per switch); CPU 1 its LCD display (type 12) and a

@@ -1,27 +1,23 @@
 -- Stored queries of the job database, kept as rows of [ZQQueryDefs]: the
--- query's name, its SQL text and its parameters ("name type" pairs separated
--- by commas; the SQL names a parameter as :name).
+-- query's name and its SQL text, which names its parameters as :name.
 
 CREATE TABLE [ZQQueryDefs] (
-  [Name]       TEXT NOT NULL COLLATE NOCASE,
-  [SQL]        TEXT NOT NULL,
-  [Parameters] TEXT NOT NULL DEFAULT '',
-  PRIMARY KEY ([Name])
+  [Name] TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,
+  [SQL]  TEXT NOT NULL
 );
 
 -- Advanced device properties that no input circuit of their version uses.
-INSERT INTO [ZQQueryDefs] ([Name], [SQL], [Parameters]) VALUES ('DelOrphanAdvProp',
+INSERT INTO [ZQQueryDefs] ([Name], [SQL]) VALUES ('DelOrphanAdvProp',
 'DELETE FROM [AdvProperties]
  WHERE NOT EXISTS (SELECT 1 FROM [InputCircuits] AS i
                     WHERE i.[JobID] = [AdvProperties].[JobID]
                       AND i.[VersionNo] = [AdvProperties].[VersionNo]
                       AND (i.[AdvDayParamIdx] = [AdvProperties].[Index]
-                        OR i.[AdvNightParamIdx] = [AdvProperties].[Index]))',
-'');
+                        OR i.[AdvNightParamIdx] = [AdvProperties].[Index]))');
 
--- Input circuits of job JobNum that no output circuit, output zone or hazard
--- zone follows.
-INSERT INTO [ZQQueryDefs] ([Name], [SQL], [Parameters]) VALUES ('IptNotCorr',
+-- Input circuits of job JobNum (32-bit) that no output circuit, output zone
+-- or hazard zone follows.
+INSERT INTO [ZQQueryDefs] ([Name], [SQL]) VALUES ('IptNotCorr',
 'SELECT i.[JobID] AS [JobID], i.[VersionNo] AS [VersionNo], i.[CktNo] AS [CktNo],
         i.[LoopNo] AS [LoopNo], i.[DevAddr] AS [DevAddr], i.[ProcessType] AS [ProcessType]
    FROM [InputCircuits] AS i
@@ -34,5 +30,4 @@ INSERT INTO [ZQQueryDefs] ([Name], [SQL], [Parameters]) VALUES ('IptNotCorr',
                        AND z.[IptCkt] = i.[CktNo])
     AND NOT EXISTS (SELECT 1 FROM [HazardIptCkts] AS h
                      WHERE h.[JobID] = i.[JobID] AND h.[VersionNo] = i.[VersionNo]
-                       AND h.[CktNo] = i.[CktNo])',
-'JobNum INTEGER');
+                       AND h.[CktNo] = i.[CktNo])');
