@@ -51,6 +51,24 @@ public:
   bool OpenLoop(int16_t jobID, int16_t versionNo, uint8_t loopNo, const std::string& sort = std::string(),
                 const std::string& filter = std::string(), const CDaoParams& filterParams = {});
 
+  // The same three with the job version of a job information (0x8000 for
+  // both keys when it holds none); any type with GetJobID and GetVersionNo.
+  template <class JobInfo>
+  bool OpenJobVersion(JobInfo* info, const std::string& sort = std::string(), const std::string& filter = std::string(),
+                      const CDaoParams& filterParams = {}) {
+    return OpenVersion(JobKey(info, true), JobKey(info, false), sort, filter, filterParams);
+  }
+  template <class JobInfo>
+  bool OpenJobCPU(JobInfo* info, uint8_t cpuNo, const std::string& sort = std::string(),
+                  const std::string& filter = std::string(), const CDaoParams& filterParams = {}) {
+    return OpenCPU(JobKey(info, true), JobKey(info, false), cpuNo, sort, filter, filterParams);
+  }
+  template <class JobInfo>
+  bool OpenJobLoop(JobInfo* info, uint8_t loopNo, const std::string& sort = std::string(),
+                   const std::string& filter = std::string(), const CDaoParams& filterParams = {}) {
+    return OpenLoop(JobKey(info, true), JobKey(info, false), loopNo, sort, filter, filterParams);
+  }
+
   // Finds the first row whose one, two or three integer columns have the
   // values (a column is used when its name is not empty; the third only with
   // the second). Opens the set first when it is closed.
@@ -91,6 +109,11 @@ protected:
   [[noreturn]] void ThrowError(const CDaoException& e, EDaoOperation op) override;
 
 private:
+  template <class JobInfo>
+  static int16_t JobKey(JobInfo* info, bool job) {
+    if (!info) return static_cast<int16_t>(0x8000);
+    return job ? static_cast<int16_t>(info->GetJobID()) : static_cast<int16_t>(info->GetVersionNo());
+  }
   void CountOpen();
   bool OpenKeyed(int16_t jobID, int16_t versionNo, const char* column, uint8_t value, const std::string& sort,
                  const std::string& filter, const CDaoParams& filterParams);

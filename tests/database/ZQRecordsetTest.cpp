@@ -63,6 +63,13 @@ public:
   }
 };
 
+// The keys of a job information.
+struct FakeJobInfo {
+  int16_t job, version;
+  int16_t GetJobID() { return job; }
+  int16_t GetVersionNo() const { return version; }
+};
+
 // A fresh database file as the application's main database.
 class ZQRecordsetTest : public ::testing::Test {
 protected:
@@ -109,6 +116,12 @@ TEST_F(ZQRecordsetTest, FilterTexts) {
       {"cpu 255", [](CZQRecordset& rs) { return rs.OpenCPU(1, 1, 255); }, 2, "JobId = 1 and VersionNo = 1 ", ""},
       {"loop", [](CZQRecordset& rs) { return rs.OpenLoop(1, static_cast<int16_t>(0x8000), 2, "", "CktNo > 0"); },
        false, "JobId = 1 and VersionNo = -32768 and LoopNo = 2 and CktNo > 0", ""},
+      {"job info", [](CZQRecordset& rs) { FakeJobInfo info{1, 2}; return rs.OpenJobVersion(&info, "CktNo"); }, 0,
+       "JobId = 1 and VersionNo = 2 ", "CktNo"},
+      {"no job info", [](CZQRecordset& rs) { return rs.OpenJobLoop(static_cast<FakeJobInfo*>(nullptr), 1); }, 0,
+       "JobId = -32768 and VersionNo = -32768 and LoopNo = 1", ""},
+      {"job info cpu", [](CZQRecordset& rs) { FakeJobInfo info{1, 1}; return rs.OpenJobCPU(&info, 0); }, 2,
+       "JobId = 1 and VersionNo = 1 and CPUNo = 0", ""},
       {"join version", [](CZQRecordset& rs) { return rs.OpenVersion(12, 3); }, 1,
        "InputCircuits.JobId = 12 and InputCircuits.VersionNo = 3  and  InputCircuits.DevType = SYSDevTypes.DevType ",
        ""},
