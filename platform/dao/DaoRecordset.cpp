@@ -971,7 +971,14 @@ struct CDaoRecordset::Impl {
     CDaoStatement& stmt = WriteStatement(std::string("D"),
                                          [&] { return "DELETE FROM " + QualifiedTable(shape.from[0]) + " WHERE rowid = ?1"; });
     stmt.BindInt(1, keys[static_cast<size_t>(pos) * stride]);
-    stmt.Step();
+    try {
+      stmt.Step();
+    } catch (const CDaoException& e) {
+      stmt.Rewind();
+      if (e.GetError() != kDaoErrRelatedRecordRequired) throw;
+      // A row that others refer to without a cascade stays.
+      throw CDaoException(kDaoErrRelatedRecords, e.GetSource(), e.GetDescription(), e.GetEngineCode());
+    }
     stmt.Rewind();
     if (sqlite3_changes(Db().GetHandle()) == 0) throw Error(kDaoErrRecordDeleted, "Record is deleted");
     deleted[static_cast<size_t>(pos)] = 1;

@@ -357,6 +357,25 @@ TEST_F(DaoRecordsetTest, EditWritesOnlyChangedColumns) {
   EXPECT_EQ(b.m_Tag, "from a");
 }
 
+TEST_F(DaoRecordsetTest, RelationsRefuseOrphans) {
+  db.Execute("CREATE TABLE Loops (JobID SMALLINT NOT NULL, LoopNo TINYINT NOT NULL, PRIMARY KEY (JobID, LoopNo));"
+             "CREATE TABLE Adders (JobID SMALLINT NOT NULL, LoopNo TINYINT NOT NULL, AdderNo TINYINT NOT NULL,"
+             " FOREIGN KEY (JobID, LoopNo) REFERENCES Loops (JobID, LoopNo));"
+             "INSERT INTO Loops VALUES (1, 0); INSERT INTO Adders VALUES (1, 0, 0);");
+  CDaoRecordset loops(&db);
+  loops.Open(dbOpenDynaset, "[Loops]");
+  EXPECT_EQ(ErrorOf([&] { loops.Delete(); }), kDaoErrRelatedRecords);
+  loops.AddNew();
+  loops.SetFieldValue("JobID", CDaoVariant(2));
+  loops.SetFieldValue("LoopNo", CDaoVariant(0));
+  loops.Update();
+  CDaoRecordset adders(&db);
+  adders.Open(dbOpenDynaset, "[Adders]");
+  adders.AddNew();
+  adders.SetFieldValue("JobID", CDaoVariant(3));
+  EXPECT_EQ(ErrorOf([&] { adders.Update(); }), kDaoErrRelatedRecordRequired);
+}
+
 TEST_F(DaoRecordsetTest, CancelUpdateRestoresTheRow) {
   CTestCircuits rs(&db);
   rs.Open();
