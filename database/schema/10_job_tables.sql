@@ -156,14 +156,16 @@ CREATE TABLE [CPUConfig] (
     ON DELETE CASCADE ON UPDATE CASCADE
 );
 
--- 5: loops, numbered 0.. over the whole version.
+-- 5: loops, numbered 0.. over the whole version. APStartAddr is the first
+-- analog-addressable address of the loop; 0 (a loop read from a panel that
+-- is not an AP loop) lets circuits take any address.
 CREATE TABLE [LoopConfig] (
   [JobID]       SMALLINT NOT NULL,
   [VersionNo]   SMALLINT NOT NULL,
   [LoopNo]      TINYINT NOT NULL,
   [LoopType]    TINYINT DEFAULT 0,
   [CPUNo]       TINYINT DEFAULT 0,
-  [APStartAddr] SMALLINT DEFAULT 1,
+  [APStartAddr] SMALLINT DEFAULT 0,
   PRIMARY KEY ([JobID], [VersionNo], [LoopNo]),
   FOREIGN KEY ([JobID], [VersionNo]) REFERENCES [JobVersions] ([JobID], [VersionNo])
     ON DELETE CASCADE ON UPDATE CASCADE

@@ -36,7 +36,7 @@ INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Printer], [R
   (1, 1, 2, 16, 0, 0, 'Security Desk',        0, 0, 0);
 
 INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES
-  (1, 1, 0, 5, 0, 1),
+  (1, 1, 0, 5, 0, 0),
   (1, 1, 1, 8, 0, 1),
   (1, 1, 2, 8, 0, 1);
 

@@ -23,7 +23,7 @@ INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Printer], [R
   (2, 1, 1, 19, 0, 0, 'Reception Annunciator', 0, 0, 0);
 
 INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES
-  (2, 1, 0, 5, 0, 1),
+  (2, 1, 0, 5, 0, 0),
   (2, 1, 1, 8, 0, 1);
 
 INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES

@@ -23,8 +23,8 @@ INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (3, 2, 0, 8, 'Main Panel');
 
 INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES
-  (3, 1, 0, 5, 0, 1),
-  (3, 2, 0, 5, 0, 1),
+  (3, 1, 0, 5, 0, 0),
+  (3, 2, 0, 5, 0, 0),
   (3, 2, 1, 8, 0, 1),
   (3, 2, 2, 1, 0, 1);
 

@@ -18,7 +18,7 @@ INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (4, 1, 1, 19, 'Office Annunciator');
 
 INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES
-  (4, 1, 0, 5, 0, 1),
+  (4, 1, 0, 5, 0, 0),
   (4, 1, 1, 8, 0, 1);
 
 INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES

@@ -218,6 +218,32 @@ TEST_F(SampleJobsTest, CircuitsFitTheirDeviceTypes) {
             0);
 }
 
+// Input circuits pass the address layout that adding them checks: on a loop
+// with an AP start address S above 0, AP detectors lie in S..159 or
+// S + 200..359, further points in 242..1023 and all others in 1..240.
+TEST_F(SampleJobsTest, InputAddressesFitTheLoopLayout) {
+  for (const auto& c : m_db.Rows("SELECT i.JobID, i.VersionNo, i.CktNo, i.DevType, i.DevAddr, l.APStartAddr FROM "
+                                 "InputCircuits i JOIN LoopConfig l ON l.JobID = i.JobID AND l.VersionNo = i.VersionNo "
+                                 "AND l.LoopNo = i.LoopNo")) {
+    SCOPED_TRACE(c[0] + "-" + c[1] + " input " + c[2]);
+    const int type = std::stoi(c[3]), a = std::stoi(c[4]), start = std::stoi(c[5]);
+    if (start <= 0) continue;
+    const bool point = type == 2311 || (type >= 2318 && type <= 2320) || type == 2322 || type == 2323;
+    if (point) {
+      EXPECT_TRUE(a >= 242 && a <= 1023);
+      continue;
+    }
+    if (type >= 2048 && type <= 2303) {
+      EXPECT_TRUE((a >= start && a <= 159) || (a >= start + 200 && a <= 359));
+    }
+    EXPECT_TRUE(a <= 240 && a >= 1);
+  }
+  // Switch inputs (address 0) sit on a loop that accepts any address.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits i JOIN LoopConfig l ON l.JobID = i.JobID AND l.VersionNo = "
+                  "i.VersionNo AND l.LoopNo = i.LoopNo WHERE i.DevType = 1024 AND l.APStartAddr <> 0"),
+            0);
+}
+
 // The rules the ZQ-6400-KR and ZQ-5190-KR structures build by.
 TEST_F(SampleJobsTest, KrJobsFollowTheStructureRules) {
   for (const auto& r : m_db.Rows("SELECT v.JobID, v.VersionNo, j.ProductType FROM JobVersions v JOIN Jobs j ON "
