@@ -12,6 +12,12 @@ CZQArchFileJob::~CZQArchFileJob() {
   }
 }
 
+void CZQArchFileJob::SetJob(int16_t jobID, int16_t versionNo) {
+  ZQASSERT(m_nMode == kModeWrite && m_header.GetVersion() == 4);
+  m_index.SetVersion(4);
+  m_index.SetJob(jobID, versionNo);
+}
+
 void CZQArchFileJob::SetJobInfo(const ZQArchJobInfo& info) {
   ZQASSERT(m_nMode == kModeWrite && m_header.GetVersion() == 4);
   m_index.SetVersion(4);

@@ -25,8 +25,10 @@ public:
   CZQArchIdxJob& GetJobIndex() { return m_index; }
   const CZQArchIdxJob& GetJobIndex() const { return m_index; }
 
-  // Fills the version-4 index record of the next entry from `info`; the
-  // archive must have been created (header version 4).
+  // Fills the version-4 index record of the next entry from the job
+  // database (CZQArchIdxJob::SetJob) or from `info`; the archive must have
+  // been created (header version 4).
+  void SetJob(int16_t jobID, int16_t versionNo);
   void SetJobInfo(const ZQArchJobInfo& info);
 
 private:

@@ -1,0 +1,38 @@
+// CZQArchIdxJob::SetJob: the index record of a job version as the job
+// database holds it.
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "database/SetJob.h"
+#include "database/SetJobVersion.h"
+#include "database/SetOptions.h"
+#include "database/ZQDatabase.h"
+#include "database/archive/ZQArchIdxJob.h"
+
+void CZQArchIdxJob::SetJob(int16_t jobID, int16_t versionNo) {
+  CSetJob job;
+  CSetJobVersion version;
+  const bool hasJob = job.OpenVersion(jobID, ZQ_NO_VERSION);
+  const bool hasVersion = version.OpenVersion(jobID, versionNo);
+  if (!hasJob || !hasVersion) throw CZQError(201, "[Job], [JobVersion]", "");
+
+  CSetOptions options;
+  const bool hasOptions = options.OpenVersion(jobID, versionNo);
+  ZQASSERT(hasOptions);
+
+  ZQArchJobInfo info;
+  info.m_nJobID = jobID;
+  info.m_nVersionNo = versionNo;
+  info.m_nProductType = job.GetProduct();
+  info.m_nBrand = job.GetBrand();
+  if (hasOptions) {
+    info.m_nModel = options.m_Model;
+    info.m_nSystemType = options.m_SystemType;
+  }
+  info.m_creationDate.m_dt = version.m_CreationDate.GetDays();
+  info.m_creationDate.m_status = version.m_CreationDate.GetStatus();
+  info.m_strDescription = job.GetDescription();
+  info.m_strChangedBy = version.m_ChangedBy;
+  info.m_jobGUID = job.GetJobGUID();
+  info.m_versionGUID = version.GetVersionGUID();
+  SetJobInfo(info);
+}
