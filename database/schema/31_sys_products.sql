@@ -51,8 +51,9 @@ INSERT INTO [SYSModels] ([Model], [ProductType], [Brand], [SystemType], [Tag]) V
   (23, 5, 2, 6, 'TV-6400-KR'),
   (24, 6, 2, 7, 'TV-5190-KR');
 
--- Feature 1: dialer (Min 1 = the model has one); feature 2: remote
--- annunciator adders of two frames each.
+-- Feature 1: dialer (Min 1 = the model has one, Max 0 = it has none);
+-- feature 2: display adders of two frames (Min = how many the model needs).
+-- The two ZQ-6400-AP models of brand 1 differ by the dialer only.
 INSERT INTO [SYSModelFeatures] ([Model], [Feature], [Min], [Max]) VALUES
   (12, 1, 0, 0),
   (12, 2, 0, 4),
@@ -60,11 +61,11 @@ INSERT INTO [SYSModelFeatures] ([Model], [Feature], [Min], [Max]) VALUES
   (13, 2, 0, 4),
   (14, 1, 0, 1),
   (21, 1, 0, 1),
-  (21, 2, 1, 1),
+  (21, 2, 0, 1),
   (22, 1, 0, 1),
   (22, 2, 0, 1),
   (23, 1, 0, 1),
-  (23, 2, 1, 1),
+  (23, 2, 0, 1),
   (24, 1, 0, 1),
   (24, 2, 0, 1);
 

@@ -295,6 +295,13 @@ TEST_F(ReferenceRowsTest, ProductsBrandsAndModels) {
       EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSModels WHERE ProductType = 0 AND SystemType = ?1 AND Brand = ?2",
                       {systemType, brand}),
                 1);
+  // Where several models share product, system type and brand, the panel's
+  // hardware decides by their features: each of them has feature rows.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSModels m WHERE (SELECT COUNT(*) FROM SYSModels o WHERE o.ProductType = "
+                  "m.ProductType AND o.SystemType = m.SystemType AND o.Brand = m.Brand) > 1 AND NOT EXISTS (SELECT 1 "
+                  "FROM SYSModelFeatures f WHERE f.Model = m.Model)"),
+            0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSModels WHERE ProductType = 3 AND SystemType = 3 AND Brand = 1"), 2);
   // Features are dialer (1) and remote annunciator frames (2), of known models.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSModelFeatures WHERE Feature NOT IN (1, 2) OR Min > Max OR "
                   "Model NOT IN (SELECT Model FROM SYSModels)"),
