@@ -1,0 +1,271 @@
+// The map of references inside a job version: its text, the shipped
+// database, and deletes and renumbers on a small version.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/ZQStrings.h"
+#include "database/ZQReferenceMap.h"
+#include "tests/database/ZQDbTestUtil.h"
+
+namespace {
+
+const CZQReferenceMap& Map() { return CZQReferenceMap::Get(); }
+
+// Every table and column the map names exists, in both tables where the
+// column is a scope column.
+TEST(ZQReferenceMap, NamesOnlyTablesAndColumnsOfTheDatabase) {
+  CZQDbTestCopy copy;
+  ASSERT_GT(Map().GetReferences().size(), 50u);
+  auto hasColumn = [&](const std::string& table, const std::string& column) {
+    for (const CDaoFieldInfo& f : copy.Db().GetFieldInfo(table))
+      if (f.m_strName == column) return true;
+    return false;
+  };
+  for (const SZQReference& r : Map().GetReferences()) {
+    SCOPED_TRACE(r.table + "." + r.column);
+    EXPECT_TRUE(hasColumn(r.table, r.column));
+    EXPECT_TRUE(hasColumn(r.refTable, r.refColumn));
+    for (const std::string& s : r.scope) {
+      EXPECT_TRUE(hasColumn(r.table, s)) << s;
+      EXPECT_TRUE(hasColumn(r.refTable, s)) << s;
+    }
+  }
+}
+
+TEST(ZQReferenceMap, ShippedDatabaseHasNoDanglingReference) {
+  CZQDbTestCopy copy;
+  const auto findings = Map().FindDanglingReferences(copy.Db(), ZQ_NO_JOB, ZQ_NO_VERSION);
+  EXPECT_TRUE(findings.empty()) << findings.front();
+}
+
+TEST(ZQReferenceMap, ParseRefusesFaultyLines) {
+  const char* const good = "T\tC\tR\tRC\tJobID,VersionNo\t-1,255\tsentinel\tfollow\tA::B,C::D\n";
+  const CZQReferenceMap map = CZQReferenceMap::Parse(std::string("# comment\n\n") + good);
+  ASSERT_EQ(map.GetReferences().size(), 1u);
+  const SZQReference& r = map.GetReferences()[0];
+  EXPECT_EQ(r.sentinels, (std::vector<int>{-1, 255}));
+  EXPECT_EQ(r.onDelete, SZQReference::kSentinel);
+  EXPECT_TRUE(r.IsExplicitFor("C::D"));
+  EXPECT_FALSE(r.IsExplicitFor(""));
+
+  const char* const bad[] = {
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\n",                 // 8 fields
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tremove\tfollow\t-\n",               // on_delete
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tmaybe\t-\n",               // on_renumber
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tsentinel\tfollow\t-\n",             // no sentinel
+      "T\tC\tR\tRC\tJobID,CPUNo\t-\tcascade\tfollow\t-\n",                  // no VersionNo
+      "T\tC\tR\tRC\tJobID,VersionNo\tx\tcascade\tfollow\t-\n",              // sentinel no number
+      "T\tC;DROP\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\n",         // no name
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    try {
+      CZQReferenceMap::Parse(std::string(good) + line);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Version 1 of job 50 (version 2 is a copy that no operation may touch):
+// CPU 0 with loops 0 and 1, CPU 33 with loop 2 and frames 0 and 1; input
+// circuits 0-4 (circuit n on loop n % 3), output circuits 0-2; correlations
+// of every input with every output; control groups 0-2 naming inputs 0-2;
+// LED groups 0-2 lit by inputs, on frame LEDs of CPU 33, two bypass groups
+// naming LED groups 0 and 2 and one naming none (-1); the panel display's
+// own row (CPU 8).
+class CVersionFixture {
+public:
+  CVersionFixture() {
+    for (int version : {1, 2}) Fill(version);
+  }
+  CZQDatabase& Db() { return m_copy.Db(); }
+  long long Count(const std::string& where) { return m_copy.Count("SELECT count(*) FROM " + where); }
+  // The values of one column of version 1, in order, as text.
+  std::string Values(const std::string& table, const std::string& column) {
+    return Db()
+        .GetValue("SELECT group_concat(v, ' ') FROM (SELECT [" + column + "] AS v FROM [" + table +
+                  "] WHERE [JobID] = 50 AND [VersionNo] = 1 ORDER BY 1)")
+        .AsText();
+  }
+  bool Consistent() {
+    const auto findings = CZQReferenceMap::Get().FindDanglingReferences(Db(), 50, 1);
+    for (const std::string& f : findings) ADD_FAILURE() << f;
+    return findings.empty();
+  }
+  // Version 2 still has its rows.
+  void ExpectVersion2Whole() {
+    EXPECT_EQ(Count("[InputCircuits] WHERE [JobID] = 50 AND [VersionNo] = 2"), 5);
+    EXPECT_EQ(Count("[IOCorrs] WHERE [JobID] = 50 AND [VersionNo] = 2"), 15);
+    EXPECT_EQ(Count("[LoopConfig] WHERE [JobID] = 50 AND [VersionNo] = 2 AND [CPUNo] = 33"), 1);
+    EXPECT_EQ(Count("[SwInputs] WHERE [JobID] = 50 AND [VersionNo] = 2 AND [FrameNo] = 1"), 1);
+  }
+
+private:
+  void Fill(int v) {
+    const std::string k = "50, " + std::to_string(v) + ", ";
+    std::string sql;
+    auto add = [&](const std::string& table, const std::string& columns, const std::string& values) {
+      sql += "INSERT INTO [" + table + "] ([JobID], [VersionNo], " + columns + ") VALUES (" + k + values + ");";
+    };
+    if (v == 1) sql += "INSERT INTO [Jobs] ([JobID], [ProductType]) VALUES (50, 5);";
+    sql += "INSERT INTO [JobVersions] ([JobID], [VersionNo]) VALUES (" + k + "'x');";
+    sql.replace(sql.rfind(", 'x')"), 6, ")");
+    add("CPUConfig", "[CPUNo], [CPUType]", "0, 8");
+    add("CPUConfig", "[CPUNo], [CPUType]", "33, 2");
+    add("LoopConfig", "[LoopNo], [CPUNo]", "0, 0");
+    add("LoopConfig", "[LoopNo], [CPUNo]", "1, 0");
+    add("LoopConfig", "[LoopNo], [CPUNo]", "2, 33");
+    add("DisplayConfig", "[CPUNo]", "8");
+    for (int f = 0; f < 2; ++f) add("DisplayFrames", "[CPUNo], [FrameNo], [FrameType]", "33, " + std::to_string(f) + ", 1");
+    for (int c = 0; c < 5; ++c) {
+      add("InputCircuits", "[CktNo], [LoopNo]", std::to_string(c) + ", " + std::to_string(c % 3));
+      for (int o = 0; o < 3; ++o)
+        add("IOCorrs", "[IptCkt], [OptCkt]", std::to_string(c) + ", " + std::to_string(o));
+    }
+    for (int o = 0; o < 3; ++o) add("OutputCircuits", "[CktNo], [LoopNo]", std::to_string(o) + ", 0");
+    for (int g = 0; g < 3; ++g) {
+      const std::string n = std::to_string(g);
+      add("ManCtrlGroups", "[CtrlGrp]", n);
+      add("ManCtrlIpts", "[CtrlGrp], [State], [IptCkt]", n + ", 0, " + n);
+      add("LedDefinitions", "[LedGrp]", n);
+      add("LedIpts", "[LedGrp], [IptCkt]", n + ", " + std::to_string(g + 2));
+      add("LedLookup", "[CPUNo], [FrameNo], [LedNo], [LedGrp]", "33, " + std::to_string(g % 2) + ", " + n + ", " + n);
+    }
+    add("BypGrps", "[BypGrpNo], [LEDGrp]", "1, 0");
+    add("BypGrps", "[BypGrpNo], [LEDGrp]", "2, 2");
+    add("BypGrps", "[BypGrpNo], [LEDGrp]", "3, -1");
+    add("SwInputs", "[CPUNo], [FrameNo], [SwitchNo], [IptCkt]", "33, 0, 0, 4");
+    add("SwInputs", "[CPUNo], [FrameNo], [SwitchNo], [IptCkt]", "33, 1, 0, 3");
+    Db().Execute(sql);
+  }
+
+  CZQDbTestCopy m_copy;
+};
+
+TEST(ZQReferenceMap, DeletingACircuitRenumbersEveryReference) {
+  CVersionFixture f;
+  ASSERT_TRUE(f.Consistent());
+  CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"InputCircuits", "CktNo", 50, 1, {}, 1});
+  EXPECT_EQ(f.Values("InputCircuits", "CktNo"), "0 1 2 3");
+  EXPECT_EQ(f.Values("InputCircuits", "LoopNo"), "0 0 1 2");  // circuits 0, 2, 3, 4 were on loops 0, 2, 0, 1
+  EXPECT_EQ(f.Values("IOCorrs", "IptCkt"), "0 0 0 1 1 1 2 2 2 3 3 3");
+  EXPECT_EQ(f.Values("ManCtrlIpts", "IptCkt"), "0 1");      // group 1 named circuit 1
+  EXPECT_EQ(f.Values("ManCtrlIpts", "CtrlGrp"), "0 2");     // groups are not renumbered by a circuit
+  EXPECT_EQ(f.Values("LedIpts", "IptCkt"), "1 2 3");
+  EXPECT_EQ(f.Values("SwInputs", "IptCkt"), "2 3");
+  EXPECT_TRUE(f.Consistent());
+  f.ExpectVersion2Whole();
+}
+
+TEST(ZQReferenceMap, DeletingALedGroupSetsSentinelsAndRenumbers) {
+  CVersionFixture f;
+  CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"LedDefinitions", "LedGrp", 50, 1, {}, 0});
+  EXPECT_EQ(f.Values("LedDefinitions", "LedGrp"), "0 1");
+  EXPECT_EQ(f.Values("BypGrps", "LEDGrp"), "-1 -1 1");  // group 0 became none; -1 stayed
+  EXPECT_EQ(f.Values("LedLookup", "LedGrp"), "0 1");
+  EXPECT_EQ(f.Values("LedIpts", "LedGrp"), "0 1");
+  EXPECT_TRUE(f.Consistent());
+  f.ExpectVersion2Whole();
+}
+
+// A deleted CPU takes its loops, their circuits and everything naming those,
+// and its frames with their switches and LEDs; nothing is renumbered.
+TEST(ZQReferenceMap, DeletesFollowChains) {
+  CVersionFixture f;
+  CZQReferenceMap::Get().DeleteNumber(f.Db(), {"CPUConfig", "CPUNo", 50, 1, {}, 33});
+  EXPECT_EQ(f.Values("CPUConfig", "CPUNo"), "0");
+  EXPECT_EQ(f.Values("LoopConfig", "LoopNo"), "0 1");
+  EXPECT_EQ(f.Values("InputCircuits", "CktNo"), "0 1 3 4");  // circuit 2 was on loop 2
+  EXPECT_EQ(f.Values("IOCorrs", "IptCkt"), "0 0 0 1 1 1 3 3 3 4 4 4");
+  EXPECT_EQ(f.Values("ManCtrlIpts", "IptCkt"), "0 1");
+  EXPECT_EQ(f.Count("[DisplayFrames] WHERE [JobID] = 50 AND [VersionNo] = 1"), 0);
+  EXPECT_EQ(f.Count("[SwInputs] WHERE [JobID] = 50 AND [VersionNo] = 1"), 0);
+  EXPECT_EQ(f.Count("[LedLookup] WHERE [JobID] = 50 AND [VersionNo] = 1"), 0);
+  EXPECT_EQ(f.Values("DisplayConfig", "CPUNo"), "8");  // the panel's own display names no CPU
+  EXPECT_TRUE(f.Consistent());
+  f.ExpectVersion2Whole();
+}
+
+// Frames are numbered within their CPU: the switches of later frames of that
+// CPU follow.
+TEST(ZQReferenceMap, ScopedNumbersRenumberWithinTheirScope) {
+  CVersionFixture f;
+  EXPECT_THROW(CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"DisplayFrames", "FrameNo", 50, 1, {}, 0}),
+               std::invalid_argument);
+  EXPECT_EQ(f.Count("[DisplayFrames] WHERE [JobID] = 50 AND [VersionNo] = 1"), 2);
+  CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"DisplayFrames", "FrameNo", 50, 1, {{"CPUNo", 33}}, 0});
+  EXPECT_EQ(f.Values("DisplayFrames", "FrameNo"), "0");
+  EXPECT_EQ(f.Values("SwInputs", "IptCkt"), "3");
+  EXPECT_EQ(f.Values("SwInputs", "FrameNo"), "0");
+  EXPECT_EQ(f.Values("LedLookup", "LedNo"), "1");  // the LED of frame 1
+  EXPECT_EQ(f.Values("LedLookup", "FrameNo"), "0");
+  EXPECT_TRUE(f.Consistent());
+  f.ExpectVersion2Whole();
+}
+
+TEST(ZQReferenceMap, ChangeNumberMovesEveryReferenceOrRefuses) {
+  CVersionFixture f;
+  EXPECT_FALSE(CZQReferenceMap::Get().ChangeNumber(f.Db(), {"CPUConfig", "CPUNo", 50, 1, {}, 33}, 0));
+  EXPECT_EQ(f.Values("LoopConfig", "CPUNo"), "0 0 33");
+  EXPECT_TRUE(CZQReferenceMap::Get().ChangeNumber(f.Db(), {"CPUConfig", "CPUNo", 50, 1, {}, 33}, 34));
+  EXPECT_EQ(f.Values("CPUConfig", "CPUNo"), "0 34");
+  EXPECT_EQ(f.Values("LoopConfig", "CPUNo"), "0 0 34");
+  EXPECT_EQ(f.Values("DisplayFrames", "CPUNo"), "34 34");
+  EXPECT_EQ(f.Values("SwInputs", "CPUNo"), "34 34");
+  EXPECT_EQ(f.Values("LedLookup", "CPUNo"), "34 34 34");
+  EXPECT_EQ(f.Values("DisplayConfig", "CPUNo"), "8");
+  EXPECT_TRUE(f.Consistent());
+  f.ExpectVersion2Whole();
+}
+
+TEST(ZQReferenceMap, OpenGapMakesRoomForANumber) {
+  CVersionFixture f;
+  CZQReferenceMap::Get().OpenGap(f.Db(), {"OutputCircuits", "CktNo", 50, 1, {}, 1});
+  EXPECT_EQ(f.Values("OutputCircuits", "CktNo"), "0 2 3");
+  EXPECT_EQ(f.Values("IOCorrs", "OptCkt"), "0 0 0 0 0 2 2 2 2 2 3 3 3 3 3");
+  EXPECT_TRUE(f.Consistent());
+}
+
+// An operation that renumbers some rows itself leaves those to itself.
+TEST(ZQReferenceMap, ExplicitRowsAreLeftToTheirOperation) {
+  CVersionFixture f;
+  // CSetLoopConfig::DeleteLoop deletes and renumbers its circuits itself.
+  CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"LoopConfig", "LoopNo", 50, 1, {}, 0},
+                                           "CSetLoopConfig::DeleteLoop");
+  EXPECT_EQ(f.Values("LoopConfig", "LoopNo"), "0 1");
+  EXPECT_EQ(f.Values("InputCircuits", "LoopNo"), "0 0 1 1 2");
+  EXPECT_EQ(f.Values("OutputCircuits", "LoopNo"), "0 0 0");
+  // The check names what the operation has still to do.
+  EXPECT_FALSE(CZQReferenceMap::Get().FindDanglingReferences(f.Db(), 50, 1).empty());
+}
+
+// A failure part-way leaves the version exactly as it was.
+TEST(ZQReferenceMap, AFailureChangesNothing) {
+  CVersionFixture f;
+  f.Db().Execute(
+      "CREATE TRIGGER [RefuseLedOpts] BEFORE UPDATE ON [LedIpts] BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  const std::string before = f.Values("IOCorrs", "IptCkt") + "|" + f.Values("InputCircuits", "CktNo") + "|" +
+                             f.Values("ManCtrlIpts", "IptCkt");
+  EXPECT_THROW(CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"InputCircuits", "CktNo", 50, 1, {}, 1}),
+               CDaoException);
+  EXPECT_EQ(f.Values("IOCorrs", "IptCkt") + "|" + f.Values("InputCircuits", "CktNo") + "|" +
+                f.Values("ManCtrlIpts", "IptCkt"),
+            before);
+  EXPECT_TRUE(f.Consistent());
+}
+
+TEST(ZQReferenceMap, TheCheckNamesDanglingValues) {
+  CVersionFixture f;
+  f.Db().Execute("INSERT INTO [IOCorrs] ([JobID], [VersionNo], [IptCkt], [OptCkt]) VALUES (50, 1, 99, 0)");
+  f.Db().Execute("UPDATE [BypGrps] SET [LEDGrp] = 7 WHERE [JobID] = 50 AND [VersionNo] = 1 AND [BypGrpNo] = 3");
+  const auto findings = CZQReferenceMap::Get().FindDanglingReferences(f.Db(), 50, 1);
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[0], "IOCorrs.IptCkt = 99 in job 50 version 1 names no InputCircuits.CktNo");
+  EXPECT_EQ(findings[1], "BypGrps.LEDGrp = 7 in job 50 version 1 names no LedDefinitions.LedGrp");
+  EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(f.Db(), 50, 2).empty());
+}
+
+}  // namespace
