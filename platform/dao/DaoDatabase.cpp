@@ -200,6 +200,7 @@ int CDaoDatabase::Execute(const std::string& sql, const CDaoParams& params) {
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
+    CheckDataVersion();
     if (rc != SQLITE_OK) ThrowEngine(rc, sql);
     return sqlite3_changes(m_db);
   }
@@ -483,10 +484,18 @@ void CDaoDatabase::CopyTo(const std::string& path) {
 
 uint64_t CDaoDatabase::GetDataStamp() const {
   if (!m_db) return m_nDataGen;
+  // Both parts only grow, so the sum changes whenever either does.
+  return m_nDataGen + static_cast<uint64_t>(sqlite3_total_changes64(m_db));
+}
+
+void CDaoDatabase::CheckDataVersion() {
+  if (!m_db) return;
   unsigned int version = 0;
   sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-  // Each part only grows, so the sum changes whenever any part does.
-  return m_nDataGen + static_cast<uint64_t>(sqlite3_total_changes64(m_db)) + version;
+  if (version != m_nDataVersion) {
+    m_nDataVersion = version;
+    ++m_nDataGen;
+  }
 }
 
 std::shared_ptr<const SDaoTableMeta> CDaoDatabase::GetTableMeta(const std::string& schema, const std::string& table) {

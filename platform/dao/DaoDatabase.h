@@ -145,9 +145,13 @@ public:
   CDaoStatementCache& GetStatementCache() { return *m_pCache; }
   // Table facts of "[schema.]table"; cached until the schema changes.
   std::shared_ptr<const SDaoTableMeta> GetTableMeta(const std::string& schema, const std::string& table);
-  // A stamp that changes whenever data may have changed (writes, rollbacks).
+  // A stamp that changes whenever data may have changed: writes of this
+  // connection, rollbacks, and commits of other connections that this one has
+  // noticed (it notices them when it starts a statement).
   uint64_t GetDataStamp() const;
   void NoteDataChanged() { ++m_nDataGen; }
+  // Called when a statement has started: notes commits of other connections.
+  void CheckDataVersion();
   // Record sets register while open so that Close can close them.
   void AddRecordset(CDaoRecordset* rs) { m_openSets.insert(rs); }
   void RemoveRecordset(CDaoRecordset* rs) { m_openSets.erase(rs); }
@@ -169,6 +173,7 @@ private:
   std::string m_strPath;
   bool m_bReadOnly = false;
   uint64_t m_nDataGen = 0;
+  unsigned int m_nDataVersion = 0;
   std::set<CDaoRecordset*> m_openSets;
   std::unordered_map<std::string, std::shared_ptr<const SDaoTableMeta>> m_meta;
 };

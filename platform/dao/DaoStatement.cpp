@@ -69,7 +69,8 @@ CDaoStatement::CDaoStatement(CDaoDatabase& db, std::string sql, const char* sour
 }
 
 CDaoStatement::CDaoStatement(CDaoStatement&& other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_source(other.m_source) {
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_source(other.m_source),
+      m_bStarted(other.m_bStarted) {
   other.m_stmt = nullptr;
   other.m_db = nullptr;
 }
@@ -81,6 +82,7 @@ CDaoStatement& CDaoStatement::operator=(CDaoStatement&& other) noexcept {
     m_stmt = other.m_stmt;
     m_sql = std::move(other.m_sql);
     m_source = other.m_source;
+    m_bStarted = other.m_bStarted;
     other.m_stmt = nullptr;
     other.m_db = nullptr;
   }
@@ -88,6 +90,7 @@ CDaoStatement& CDaoStatement::operator=(CDaoStatement&& other) noexcept {
 }
 
 void CDaoStatement::Reset() {
+  m_bStarted = false;
   if (m_stmt && m_db && m_db->IsOpen()) m_db->GetStatementCache().Release(m_sql, m_stmt);
   else if (m_stmt) sqlite3_finalize(m_stmt);
   m_stmt = nullptr;
@@ -97,6 +100,7 @@ void CDaoStatement::Reset() {
 void CDaoStatement::Fail(int rc) {
   CDaoException e = DaoEngineError(m_db->GetHandle(), rc, m_source);
   sqlite3_reset(m_stmt);
+  m_bStarted = false;
   throw e;
 }
 
@@ -154,12 +158,19 @@ void CDaoStatement::BindSlots(const std::vector<SDaoSlot>& slots,
 
 bool CDaoStatement::Step() {
   const int rc = sqlite3_step(m_stmt);
+  if (!m_bStarted) {
+    m_bStarted = true;
+    m_db->CheckDataVersion();
+  }
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   Fail(rc);
 }
 
-void CDaoStatement::Rewind() { sqlite3_reset(m_stmt); }
+void CDaoStatement::Rewind() {
+  sqlite3_reset(m_stmt);
+  m_bStarted = false;
+}
 
 int CDaoStatement::ColumnCount() const { return sqlite3_column_count(m_stmt); }
 

@@ -76,6 +76,7 @@ private:
   sqlite3_stmt* m_stmt = nullptr;
   std::string m_sql;
   const char* m_source = "";
+  bool m_bStarted = false;  // stepped since the last reset
 };
 
 // A value of a result column as the field type says (0: by storage class).
