@@ -185,7 +185,7 @@ uint8_t CZQArchIdxJob::GetModel() const {
   const Layout* layout = GetLayout();
   if (!layout) return 255;
   if (layout->model >= 0) return GetData()[layout->model];
-  uint8_t model = m_fnModelLookup ? m_fnModelLookup(0, GetSystemType(), 0) : 255;
+  const uint8_t model = LookUpModel(GetSystemType());
   ZQASSERT(model != 255);
   return model;
 }

@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/ZQGUID.h"
@@ -92,9 +91,9 @@ public:
   uint32_t GetProgramVersion() const;
   int16_t GetProduct() const;  // 0 for index versions 1-2
   int16_t GetBrand() const;    // 0 for index versions 1-2
-  // Index versions 1-2 hold no model: the model lookup answers for product
-  // type 0, the record's system type and brand 0; none found (255) or no
-  // lookup is an internal error and gives 255.
+  // Index versions 1-2 hold no model: the reference table [SYSModels] of
+  // the application's database answers for product type 0, the record's
+  // system type and brand 0; none found is an internal error and gives 255.
   uint8_t GetModel() const;
   uint8_t GetSystemType() const;
   ZQArchDate GetCreationDate() const;
@@ -114,13 +113,9 @@ public:
   // valid version is set.
   const Layout* GetLayout() const;
 
-  // The model of the reference data for (product type, system type, brand),
-  // 255 when there is none.
-  using ModelLookup = std::function<uint8_t(int productType, int systemType, int brand)>;
-  void SetModelLookup(ModelLookup lookup) { m_fnModelLookup = std::move(lookup); }
-
 private:
-  ModelLookup m_fnModelLookup;
+  static uint8_t LookUpModel(uint8_t systemType);
+
   int m_nVersion = -1;
   std::array<uint8_t, 112> m_rec12{};
   std::array<uint8_t, 116> m_rec3{};

@@ -1,10 +1,11 @@
-// CZQArchIdxJob::SetJob: the index record of a job version as the job
-// database holds it.
+// The parts of the job index record that read the job database: the record
+// of a job version, and the model of records that hold none.
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/SetJob.h"
 #include "database/SetJobVersion.h"
 #include "database/SetOptions.h"
+#include "database/SetSYSModels.h"
 #include "database/ZQDatabase.h"
 #include "database/archive/ZQArchIdxJob.h"
 
@@ -35,4 +36,9 @@ void CZQArchIdxJob::SetJob(int16_t jobID, int16_t versionNo) {
   info.m_jobGUID = job.GetJobGUID();
   info.m_versionGUID = version.GetVersionGUID();
   SetJobInfo(info);
+}
+
+uint8_t CZQArchIdxJob::LookUpModel(uint8_t systemType) {
+  CSetSYSModels models;
+  return models.GetModel(0, systemType, 0, nullptr);
 }

@@ -114,4 +114,26 @@ TEST_F(ArchSetJob, VersionWithoutOptionsIsAnInternalError) {
   EXPECT_EQ(idx.GetCreationDate().m_status, ZQArchDate::kNull);
 }
 
+// Records of index versions 1 and 2 hold no model: it comes from
+// [SYSModels] for product type 0, the record's system type and brand 0.
+TEST_F(ArchSetJob, ModelOfOldRecordsComesFromTheReferenceTable) {
+  const struct {
+    uint8_t systemType;
+    uint8_t model;
+  } rows[] = {{0, 1}, {1, 2}, {2, 2}, {9, 255}};
+  for (int version : {1, 2}) {
+    for (const auto& row : rows) {
+      JobRecordValues v;
+      v.systemType = row.systemType;
+      const Bytes record = JobRecord(version, v);
+      CZQArchIdxJob idx;
+      idx.SetVersion(version);
+      std::memcpy(idx.GetData(), record.data(), record.size());
+      const int before = theApp.GetAssertCount();
+      EXPECT_EQ(idx.GetModel(), row.model) << version << "/" << int(row.systemType);
+      EXPECT_EQ(theApp.GetAssertCount(), before + (row.model == 255 ? 1 : 0));
+    }
+  }
+}
+
 }  // namespace
