@@ -1,10 +1,94 @@
 // ZQConfig: configuration tool for the ZQ family of fire-alarm control panels.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTimeStamp.h"
+#include "database/SetJob.h"
+#include "database/SetJobVersion.h"
+#include "database/SetSYSProducts.h"
+#include "database/ZQDatabase.h"
+#include "jobmodel/ZQJobInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder of the shipped job databases: "data" beside the program or one
+// folder up (the build's layout), else the build's own data folder.
+std::string FindDataFolder() {
+  std::vector<fs::path> candidates;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "data");
+    candidates.push_back(exe.parent_path().parent_path() / "data");
+  }
+  candidates.emplace_back(ZQ_BUILD_DATA_DIR);
+  for (const fs::path& folder : candidates)
+    if (fs::exists(folder / kZQJobDbName, ec)) return folder.string();
+  return candidates.back().string();
+}
+
+// The folder of the job database (profile value Database/DbPath). The first
+// start fills the default folder with the shipped files and names it there.
+std::string PrepareDatabaseFolder() {
+  CZQProfile& profile = theApp.GetProfile();
+  std::string folder = profile.GetString("Database", "DbPath");
+  const std::string defaultFolder = CZQDatabase::GetDefaultFolder();
+  if (folder.empty() || fs::path(folder) == fs::path(defaultFolder)) {
+    folder = defaultFolder;
+    CZQDatabase::InstallDefault(FindDataFolder(), folder);
+    if (profile.GetString("Database", "DbPath").empty()) profile.WriteString("Database", "DbPath", folder);
+  }
+  return folder;
+}
+
+// Keeps the application's database set while the database is open.
+class CMainDatabase {
+public:
+  CMainDatabase() { theApp.SetDatabase(&m_db); }
+  ~CMainDatabase() { theApp.SetDatabase(nullptr); }
+  CZQDatabase& Db() { return m_db; }
+
+private:
+  CZQDatabase m_db;
+};
+
+void PrintJobs() {
+  CSetSYSProducts products;
+  CSetJob jobs;
+  jobs.m_strSort = "JobID";
+  if (!jobs.OpenFiltered()) {
+    std::printf("The job database holds no job.\n");
+    return;
+  }
+  std::printf("Jobs:\n");
+  for (; !jobs.IsEOF(); jobs.MoveNext()) {
+    const int16_t job = jobs.GetJobID();
+    const int product = jobs.GetProduct();
+    std::string productName = "?";
+    products.m_strFilter = ZQFormat("ProductType = %i", product);
+    if (products.OpenFiltered()) productName = products.m_Tag;
+    CSetJobVersion versions;
+    int count = 0;
+    int16_t latest = ZQ_NO_VERSION;
+    if (versions.OpenVersion(job, ZQ_NO_VERSION, "VersionNo")) {
+      for (; !versions.IsEOF(); versions.MoveNext(), ++count) latest = versions.m_VersionNo;
+    }
+    std::printf("  %-9s %-11s %2i version%s  %s\n", CZQJobInfo::FormatJobName(job, latest).c_str(),
+                productName.c_str(), count, count == 1 ? " " : "s", jobs.GetDescription().c_str());
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   theApp.GetProfile().SetProfileName(theApp.GetTitle());
@@ -12,9 +96,45 @@ int main(int argc, char** argv) {
 
   std::printf("%s V%i.%i.%i\n", theApp.GetTitle().c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
               ZQ_VERSION_BUILD);
-  std::printf("The main window is not built yet. This build provides:\n"
+
+  CMainDatabase main;
+  try {
+    const std::string path = PrepareDatabaseFolder() + "/" + kZQJobDbName;
+    main.Db().Open(path);
+    CDaoDateTime date;
+    int revision = 0;
+    const int version = main.Db().GetDbVersion(&date, &revision);
+    if (version != ZQ_DB_VERSION) {
+      theApp.MessageBox(ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
+                                 ZQ_DB_VERSION, version),
+                        ZQ_MB_OK | ZQ_MB_ICONERROR, 204);
+      return 1;
+    }
+    std::printf("Job database %s: version %i revision %i of %s\n\n", path.c_str(), version, revision,
+                date.Format().c_str());
+    PrintJobs();
+
+    // The job the program opens: the last one selected, else the last job of
+    // an enabled product type, else job 4.
+    const int last = theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB);
+    CZQJobInfo open(static_cast<int16_t>(last), ZQ_NO_VERSION);
+    if (!open.IsValid()) open.SelectVersion(4, ZQ_NO_VERSION);
+    if (open.IsValid())
+      std::printf("\nOpen job: %s: %s\n", CZQJobInfo::FormatJobName(open.GetJobID(), open.GetVersionNo()).c_str(),
+                  open.m_setJob.GetDescription().c_str());
+  } catch (const CDaoException& e) {
+    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
+    return 1;
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return 1;
+  }
+
+  std::printf("\nThe main window is not built yet. This build provides:\n"
               "  - the error messages, the string table, the trace log and the settings profile\n"
               "    (%s)\n"
+              "  - the job database: version and reference checks, record sets, job selection,\n"
+              "    product limits and the consistent delete and renumber of numbered rows\n"
               "  - GUIDs in the database's text form, e.g. %s\n"
               "  - panel time stamps (seconds since 1981-01-01 local time), now %s\n"
               "  - Windows-1252 panel text fields, string-table lists, CSV quoting, the firmware\n"
@@ -24,5 +144,7 @@ int main(int argc, char** argv) {
                 now.SetNow();
                 return now.Format();
               }().c_str());
+  (void)argc;
+  (void)argv;
   return 0;
 }

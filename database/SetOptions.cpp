@@ -1,5 +1,10 @@
 #include "database/SetOptions.h"
 
+#include "core/ZQConfigApp.h"
+#include "database/SetJob.h"
+#include "database/SetSYSModels.h"
+#include "database/ZQDatabase.h"
+
 CSetOptions::CSetOptions(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 CSetOptions::~CSetOptions() { Close(); }
 
@@ -46,4 +51,20 @@ void CSetOptions::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Bool(pFX, "[COTakePriority]", m_COTakePriority);
   DFX_Short(pFX, "[SubsAlarmTm]", m_SubsAlarmTm);
   DFX_Short(pFX, "[AutoSuiteResoundTm]", m_AutoSuiteResoundTm);
+}
+
+uint8_t CSetOptions::SetModel(const IZQPanelHardware* hardware) {
+  theApp.Trace("CSetOptions::SetModel:\n");
+  CSetJob job(GetZQDatabase());
+  const bool found = job.OpenVersion(m_nFilterJobID, ZQ_NO_VERSION);
+  ZQASSERT(found);
+  if (!found) return 255;
+  CSetSYSModels models(GetZQDatabase());
+  const uint8_t model = models.GetModel(job.GetProduct(), m_SystemType, static_cast<uint8_t>(job.GetBrand()), hardware);
+  ZQASSERT(model != 255);
+  if (model == 255) return model;
+  Edit();
+  m_Model = model;
+  Update();
+  return model;
 }

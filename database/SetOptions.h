@@ -8,6 +8,8 @@
 
 #include "database/ZQRecordset.h"
 
+class IZQPanelHardware;
+
 class CSetOptions : public CZQRecordset {
 public:
   explicit CSetOptions(CZQDatabase* pDatabase = nullptr);
@@ -55,6 +57,13 @@ public:
   bool m_COTakePriority = false;
   int16_t m_SubsAlarmTm = 0;
   int16_t m_AutoSuiteResoundTm = 0;
+
+  // Chooses the model of the set's job (its product type and brand) and the
+  // current row's SystemType that fits the panel's hardware, and writes it
+  // into the current row's Model. Returns the model; 255, and the row left
+  // as it was, when the job is missing or no model fits (both internal
+  // errors).
+  uint8_t SetModel(const IZQPanelHardware* hardware);
 
   std::string GetDefaultSQL() const override { return "[Options]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
