@@ -60,6 +60,8 @@ void CZQDatabase::ReadDbVersion() {
 
 int CZQDatabase::GetDbVersion(CDaoDateTime* pDate, int* pRevision) {
   try {
+    // Commits of other connections count from the last statement on.
+    CheckDataVersion();
     const uint64_t stamp = GetDataStamp();
     if (!m_bVersionKnown || stamp != m_nVersionStamp) {
       m_bVersionKnown = false;

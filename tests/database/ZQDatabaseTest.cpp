@@ -64,6 +64,15 @@ TEST(ZQDatabase, VersionAndItsGates) {
   }
 }
 
+// A change made through another connection shows once this one has read.
+TEST(ZQDatabase, VersionFollowsOtherConnections) {
+  CZQDbTestCopy copy;
+  ASSERT_EQ(copy.Db().GetDbVersion(), 154);
+  CZQDbTestCopy::ExecOn(copy.JobDbPath(), "INSERT INTO [SYSDBVersion] ([VersionNo], [IncrVersion]) VALUES (160, 0)");
+  copy.Count("SELECT count(*) FROM [Jobs]");
+  EXPECT_EQ(copy.Db().GetDbVersion(), 160);
+}
+
 TEST(ZQDatabase, UnreadableVersionIsMinusOneAndShown) {
   CZQDbTestCopy copy;
   copy.Db().Execute("DROP TABLE [SYSDBVersion]");
