@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQError.h"
+#include "database/SetSYSDBVersion.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,21 @@ TEST(ZQDatabase, ShippedDatabaseHasVersion154WithGUIDAndProductColumns) {
   EXPECT_TRUE(date.IsValid());
   EXPECT_TRUE(copy.Db().HasGUIDColumns());
   EXPECT_TRUE(copy.Db().HasProductColumns());
+}
+
+TEST(ZQDatabase, VersionSetsBindTheirColumns) {
+  CZQDbTestCopy copy;
+  CSetSYSDBVersion all;
+  all.m_strSort = "VersionNo DESC, IncrVersion DESC";
+  ASSERT_TRUE(all.OpenFiltered());
+  EXPECT_EQ(all.GetFieldCount(), 5);
+  EXPECT_EQ(all.m_VersionNo, 154);
+  EXPECT_FALSE(all.m_By.empty());
+  CSetSYSDBVersion1 one;
+  one.m_strSort = "VersionNo DESC";
+  ASSERT_TRUE(one.OpenFiltered());
+  EXPECT_EQ(one.GetFieldCount(), 1);
+  EXPECT_EQ(one.m_VersionNo, 154);
 }
 
 // The version is the highest (VersionNo, IncrVersion); the gates hang on it.
