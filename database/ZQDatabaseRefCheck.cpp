@@ -144,6 +144,7 @@ bool CZQDatabase::RebuildRef(const std::string& refPath, wxWindow* progressParen
       }
       job.Close();
       copy.CompactTo(refPath);
+      ::chmod(refPath.c_str(), 0600);
     }
     progress.CheckCancel();
     progress.SetPos(jobs + 30);

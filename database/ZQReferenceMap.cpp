@@ -1,12 +1,11 @@
 #include "database/ZQReferenceMap.h"
 
 #include <algorithm>
-#include <map>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
-#include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "database/ZQDatabase.h"
 #include "platform/dao/DaoRecordset.h"
