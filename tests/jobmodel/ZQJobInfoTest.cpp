@@ -206,6 +206,21 @@ TEST(ZQJobInfo, AuxiliaryResetSwitchesAndRelays) {
   }
 }
 
+// Record sets open on the version a job information holds, and on nothing
+// while it holds none.
+TEST(ZQJobInfo, RecordSetsOpenOnItsVersion) {
+  CZQDbTestCopy copy;
+  AddJob(copy.Db(), 20, 5, {1, 2}, "sets", 3);
+  CZQJobInfo info(20, 1);
+  CSetOptions options;
+  ASSERT_TRUE(options.OpenJobVersion(&info));
+  EXPECT_EQ(options.m_VersionNo, 1);
+  EXPECT_EQ(options.GetRecordCount(), 1);
+  info.SelectVersion(20, 7);
+  EXPECT_FALSE(options.OpenJobVersion(&info));
+  EXPECT_EQ(options.m_nFilterJobID, ZQ_NO_JOB);
+}
+
 TEST(ZQJobInfo, ContextOfTheOpenJob) {
   CZQDbTestCopy copy;
   AddJob(copy.Db(), 20, 6, {1}, "ctx", 7);
