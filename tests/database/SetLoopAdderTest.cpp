@@ -1,0 +1,201 @@
+// Loop and adder numbering, limits and deletes, and the circuit positions of adders.
+#include <gtest/gtest.h>
+
+#include "core/ZQError.h"
+#include "database/SetCktAdders.h"
+#include "database/SetCktAddersSYS.h"
+#include "database/SetLoopConfig.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "tests/database/HwTestDb.h"
+
+namespace {
+
+class SetLoopAdderTest : public HwDbTest {};
+
+TEST_F(SetLoopAdderTest, AddLoopNumbersOverTheVersionUpToTheLimit) {
+  NewVersion(5, 0).Cpu(0, 8).Cpu(1, 3);
+  OpenDb();
+  const int maxLoops = CZQProductLimits::GetProductLimit(ZQLimit::MAX_LOOPS, 5, 0, -1);
+  ASSERT_GT(maxLoops, 1);
+  CSetLoopConfig loops;
+  loops.OpenVersion(kJob, kVersion, "LoopNo");
+  EXPECT_EQ(loops.AddLoop(5, 0), 0);
+  EXPECT_EQ(loops.AddLoop(8, 1), 1);
+  EXPECT_EQ(Column("SELECT LoopNo || ':' || LoopType || ':' || CPUNo || ':' || APStartAddr FROM LoopConfig "
+                   "WHERE JobID = 7 ORDER BY LoopNo"),
+            (std::vector<std::string>{"0:5:0:1", "1:8:1:1"}));
+  for (int i = 2; i < maxLoops; ++i) EXPECT_EQ(loops.AddLoop(5, 0), i);
+  EXPECT_ZQERROR(loops.AddLoop(5, 0), 321, std::to_string(maxLoops));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 7"), maxLoops);
+  // The same limit refuses a change of the version's product or system type
+  // once the version holds more loops than it allows.
+  EXPECT_TRUE(CSetLoopConfig::CheckMaxLoops(kJob, kVersion, 5, 0));
+  m_db->Execute("UPDATE LoopConfig SET LoopNo = LoopNo + 1 WHERE JobID = 7 AND LoopNo = " +
+                std::to_string(maxLoops - 1));
+  EXPECT_ZQERROR(CSetLoopConfig::CheckMaxLoops(kJob, kVersion, 5, 0), 334, std::to_string(maxLoops));
+}
+
+TEST_F(SetLoopAdderTest, DeleteLoopRenumbersLoopsCircuitsAndEveryReference) {
+  CZQVersionBuilder v = NewVersion();
+  v.Cpu(0, 8).Loop(0, 5).Loop(1, 8).Loop(2, 8).Adder(1, 0, 1).Adder(2, 0, 2);
+  const int in0 = v.Input(0, 1, 2304, 1);
+  const int in1 = v.Input(1, 1, 257, 1);
+  const int in2 = v.Input(2, 1, 257, 1);
+  const int out1 = v.Output(1, 5, 262, 13);
+  const int out2 = v.Output(2, 5, 262, 13);
+  v.IOCorr(in0, out1).IOCorr(in2, out2).IOCorr(in1, out2);
+  v.Row("ProvingCtrl", {{"ProvingGrp", 0}, {"OptCkt", out2}});
+  v.Row("ProvingIpts", {{"ProvingGrp", 0}, {"IptCkt", in2}, {"MatchState", 1}});
+  OpenDb();
+
+  CSetLoopConfig::DeleteLoop(kJob, kVersion, 1);
+
+  EXPECT_EQ(Column("SELECT LoopNo || ':' || LoopType FROM LoopConfig WHERE JobID = 7 ORDER BY LoopNo"),
+            (std::vector<std::string>{"0:5", "1:8"}));
+  // Circuits of the deleted loop are gone; the others are numbered without gaps.
+  EXPECT_EQ(Column("SELECT CktNo || '@' || LoopNo FROM InputCircuits WHERE JobID = 7 ORDER BY CktNo"),
+            (std::vector<std::string>{"0@0", "1@1"}));
+  EXPECT_EQ(Column("SELECT CktNo || '@' || LoopNo FROM OutputCircuits WHERE JobID = 7 ORDER BY CktNo"),
+            (std::vector<std::string>{"0@1"}));
+  // The adders of the deleted loop went with it; the later loop's adder follows its loop.
+  EXPECT_EQ(Column("SELECT LoopNo || ':' || AdderNo || ':' || AdderType FROM CktAdders WHERE JobID = 7"),
+            (std::vector<std::string>{"1:0:2"}));
+  EXPECT_EQ(Column("SELECT IptCkt || '>' || OptCkt FROM IOCorrs WHERE JobID = 7 ORDER BY IptCkt"),
+            (std::vector<std::string>{"1>0"}));
+  EXPECT_EQ(Column("SELECT ProvingGrp || ':' || IptCkt FROM ProvingIpts WHERE JobID = 7"),
+            (std::vector<std::string>{"0:1"}));
+  EXPECT_TRUE(Dangling().empty()) << Dangling().front();
+}
+
+TEST_F(SetLoopAdderTest, DeleteMissingLoopIsAnInternalError) {
+  NewVersion().Cpu(0, 8).Loop(0, 5);
+  OpenDb();
+  const int before = Asserts();
+  CSetLoopConfig::DeleteLoop(kJob, kVersion, 3);
+  EXPECT_EQ(Asserts(), before + 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 7"), 1);
+}
+
+TEST_F(SetLoopAdderTest, AddAdderStopsAtNineOnLoopZeroAndEightElsewhere) {
+  struct Case {
+    uint8_t loopNo;
+    int maxAdders;
+  } cases[] = {{0, 9}, {3, 8}};
+  CZQVersionBuilder v = NewVersion();
+  v.Cpu(0, 8).Loop(0, 2).Loop(1, 2).Loop(2, 2).Loop(3, 2);
+  OpenDb();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.loopNo));
+    CSetCktAdders adders;
+    adders.OpenLoop(kJob, kVersion, c.loopNo, "AdderNo");
+    for (int i = 0; i < c.maxAdders; ++i) EXPECT_EQ(adders.AddAdder(2), i);
+    EXPECT_ZQERROR(adders.AddAdder(2), 314, std::to_string(c.maxAdders));
+  }
+}
+
+TEST_F(SetLoopAdderTest, AdderOfCircuitPosition) {
+  // Adders of 4, 8 and 4 circuits.
+  NewVersion().Cpu(0, 8).Loop(1, 2).Adder(1, 0, 2).Adder(1, 1, 1).Adder(1, 2, 3);
+  OpenDb();
+  struct Case {
+    uint16_t position;
+    uint16_t adder;
+  } cases[] = {{0, 0x0000}, {3, 0x0003}, {4, 0x0100}, {5, 0x0101}, {11, 0x0107}, {12, 0x0200}, {15, 0x0203}};
+  CSetCktAddersSYS adders;
+  adders.OpenLoop(kJob, kVersion, 1, "AdderNo");
+  for (const auto& c : cases) EXPECT_EQ(adders.GetAdderOfCktInLoop(c.position), c.adder) << c.position;
+  EXPECT_EQ(adders.GetFirstCktOfAdder(1, 2), 12);
+  EXPECT_EQ(adders.m_AdderNo, 2);  // left on the adder
+  const int before = Asserts();
+  EXPECT_EQ(adders.GetAdderOfCkt(1, 16), 0xFFFF);
+  EXPECT_EQ(adders.GetFirstCktOfAdder(1, 3), 0xFFFF);
+  EXPECT_EQ(Asserts(), before + 2);
+}
+
+TEST_F(SetLoopAdderTest, InputAddersCountHalfOnClassAVersions) {
+  CZQVersionBuilder v = NewVersion();
+  v.Cpu(0, 8).Loop(1, 2).Adder(1, 0, 1).Adder(1, 1, 2);
+  OpenDb();
+  m_db->Execute("UPDATE Options SET ClassAIpts = 1 WHERE JobID = 7");
+  CSetCktAddersSYS adders;
+  adders.OpenLoop(kJob, kVersion, 1, "AdderNo");
+  EXPECT_EQ(adders.GetFirstCktOfAdder(1, 1), 4);
+  EXPECT_EQ(adders.GetAdderOfCktInLoop(4), 0x0100);
+}
+
+TEST_F(SetLoopAdderTest, AddAdderCktPlacesCircuitsAfterTheEarlierAdders) {
+  NewVersion().Cpu(0, 8).Loop(0, 2).Adder(0, 0, 0);
+  OpenDb();
+  CSetCktAdders adders;
+  adders.OpenLoop(kJob, kVersion, 0, "AdderNo");
+  EXPECT_EQ(adders.AddAdderCkt(1, false), 1);
+  EXPECT_EQ(adders.AddAdderCkt(3, false), 2);
+  EXPECT_EQ(adders.AddAdderCkt(1, true), 3);
+  EXPECT_EQ(Column("SELECT CktNo || '@' || DevAddr || ':' || DevType || ':' || ProcessType || ':' || Silenceable "
+                   "|| ':' || PrimDevAddr || ':' || AdvDayParamIdx FROM InputCircuits WHERE JobID = 7 ORDER BY CktNo"),
+            (std::vector<std::string>{"0@4:513:1:1:-1:-1", "1@5:513:1:1:-1:-1", "2@6:513:1:1:-1:-1",
+                                      "3@7:513:1:1:-1:-1", "4@8:513:1:1:-1:-1", "5@9:513:1:1:-1:-1",
+                                      "6@10:513:1:1:-1:-1", "7@11:513:1:1:-1:-1", "8@16:513:1:1:-1:-1",
+                                      "9@17:513:1:1:-1:-1", "10@18:513:1:1:-1:-1", "11@19:513:1:1:-1:-1"}));
+  EXPECT_EQ(Column("SELECT DevAddr || ':' || DevType || ':' || ProcessType FROM OutputCircuits WHERE JobID = 7 "
+                   "ORDER BY CktNo"),
+            (std::vector<std::string>{"12:515:15", "13:515:15", "14:515:15", "15:515:15"}));
+  const int before = Asserts();
+  adders.AddAdderCkt(7, false);
+  EXPECT_EQ(Asserts(), before + 1);
+}
+
+TEST_F(SetLoopAdderTest, DeleteAdderClosesTheAddressGap) {
+  CZQVersionBuilder v = NewVersion();
+  v.Cpu(0, 8).Loop(0, 2).Loop(1, 2).Adder(1, 0, 2).Adder(1, 1, 3).Adder(1, 2, 2);
+  std::vector<int> outs;
+  for (int addr = 0; addr < 12; ++addr) outs.push_back(v.Output(1, addr, addr < 4 || addr >= 8 ? 514 : 515, 13));
+  const int in = v.Input(0, 3, 257, 1);
+  v.IOCorr(in, outs[5]).IOCorr(in, outs[9]);
+  OpenDb();
+
+  CSetCktAdders::DeleteAdder(kJob, kVersion, 1, 1);
+
+  EXPECT_EQ(Column("SELECT AdderNo || ':' || AdderType FROM CktAdders WHERE JobID = 7 ORDER BY AdderNo"),
+            (std::vector<std::string>{"0:2", "1:2"}));
+  EXPECT_EQ(Column("SELECT CktNo || '@' || DevAddr FROM OutputCircuits WHERE JobID = 7 ORDER BY CktNo"),
+            (std::vector<std::string>{"0@0", "1@1", "2@2", "3@3", "4@4", "5@5", "6@6", "7@7"}));
+  EXPECT_EQ(Column("SELECT OptCkt FROM IOCorrs WHERE JobID = 7"), (std::vector<std::string>{"5"}));
+  EXPECT_TRUE(Dangling().empty());
+  EXPECT_ZQERROR(CSetCktAdders::DeleteAdder(kJob, kVersion, 0, 0), 315, "");
+}
+
+TEST_F(SetLoopAdderTest, ConfirmLargeSystemAsksOnlyForAddersOnLoopsZeroAndOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> adders;  // loop, adder
+    uint8_t productType, systemType;
+    int answer;   // 0: no question expected
+    bool throws;
+  } cases[] = {
+      {"base adder only", {{0, 0}}, 0, 1, 0, false},
+      {"adder on loop 1, yes", {{0, 0}, {1, 0}}, 0, 1, ZQ_IDYES, false},
+      {"second adder on loop 0, no", {{0, 0}, {0, 1}}, 0, 1, ZQ_IDNO, true},
+      {"other system type", {{1, 0}}, 0, 0, 0, false},
+      {"other product", {{1, 0}}, 5, 1, 0, false},
+  };
+  NewVersion().Cpu(0, 0).Loop(0, 2).Loop(1, 2);
+  OpenDb();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_db->Execute("DELETE FROM CktAdders WHERE JobID = 7");
+    for (auto [loop, adder] : c.adders)
+      m_db->Execute("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (7, 1, " +
+                    std::to_string(loop) + ", " + std::to_string(adder) + ", 2)");
+    ZQTestPrompt().Clear();
+    if (c.answer) ZQTestPrompt().Answer(c.answer);
+    if (c.throws) {
+      EXPECT_ZQERROR(CSetCktAdders::ConfirmLargeSystem(kJob, kVersion, c.productType, c.systemType), 3, "");
+    } else {
+      EXPECT_TRUE(CSetCktAdders::ConfirmLargeSystem(kJob, kVersion, c.productType, c.systemType));
+    }
+    EXPECT_EQ(ZQTestPrompt().WasShown(2026), c.answer != 0);
+  }
+}
+
+}  // namespace
