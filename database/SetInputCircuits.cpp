@@ -28,7 +28,7 @@ void CSetInputCircuits::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[DevType]", m_DevType);
   DFX_Byte(pFX, "[ProcessType]", m_ProcessType);
   DFX_Bool(pFX, "[Silenceable]", m_Silenceable);
-  DFX_Bool(pFX, "[2ndStage]", m_SecondStage);
+  DFX_Bool(pFX, "[2ndStage]", m_2ndStage);
   DFX_Byte(pFX, "[DaySens]", m_DaySens);
   DFX_Byte(pFX, "[NightSens]", m_NightSens);
   DFX_Byte(pFX, "[RemoteSw]", m_RemoteSw);
@@ -162,7 +162,7 @@ int16_t CSetInputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t d
   m_DevType = devType;
   m_ProcessType = processType;
   m_Silenceable = silenceable;
-  m_SecondStage = secondStage;
+  m_2ndStage = secondStage;
   m_DaySens = daySens;
   m_NightSens = nightSens;
   m_RemoteSw = remoteSw;

@@ -57,7 +57,7 @@ public:
   int16_t m_DevType = 0;
   uint8_t m_ProcessType = 0;
   bool m_Silenceable = false;
-  bool m_SecondStage = false;
+  bool m_2ndStage = false;
   uint8_t m_DaySens = 0;
   uint8_t m_NightSens = 0;
   uint8_t m_RemoteSw = 0;

@@ -17,7 +17,7 @@ void CSetInputCircuitsSYS::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[InputCircuits].[DevType]", m_InputCircuitsDevType);
   DFX_Byte(pFX, "[InputCircuits].[ProcessType]", m_InputCircuitsProcessType);
   DFX_Bool(pFX, "[Silenceable]", m_Silenceable);
-  DFX_Bool(pFX, "[2ndStage]", m_SecondStage);
+  DFX_Bool(pFX, "[2ndStage]", m_2ndStage);
   DFX_Byte(pFX, "[DaySens]", m_DaySens);
   DFX_Byte(pFX, "[NightSens]", m_NightSens);
   DFX_Byte(pFX, "[RemoteSw]", m_RemoteSw);
