@@ -2,6 +2,11 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "database/SetCPUConfig.h"
+#include "database/SetCktAdders.h"
+#include "database/SetInputCircuits.h"
+#include "database/SetLoopConfig.h"
+#include "database/SetOutputCircuits.h"
 #include "database/ZQDatabase.h"
 #include "jobmodel/ZQProductLimits.h"
 
@@ -151,6 +156,19 @@ bool CZQJobInfo::HasAuxResetRelay() {
   const int16_t job = GetJobID(), version = GetVersionNo();
   return CTableRows::Any(db, "[OutputCircuits]", job, version, "AuxReset = TRUE") ||
          CTableRows::Any(db, "[ManCtrlGroups]", job, version, "AuxReset = TRUE");
+}
+
+bool CZQJobInfo::CheckLimits(uint8_t systemType) {
+  if (systemType == 0xFF) systemType = static_cast<uint8_t>(GetSystemType());
+  CZQDatabase* db = m_setJob.GetZQDatabase();
+  const int16_t job = GetJobID(), version = GetVersionNo();
+  const uint8_t product = static_cast<uint8_t>(GetProduct());
+  CSetLoopConfig::CheckMaxLoops(job, version, product, systemType, db);
+  CSetCPUConfig::CheckCPULimits(job, version, product, systemType, db);
+  CSetOutputCircuits::CheckMaxCircuits(job, version, product, systemType, db);
+  CSetInputCircuits::CheckMaxCircuits(job, version, product, systemType, db);
+  CSetCktAdders::ConfirmLargeSystem(job, version, product, systemType, db);
+  return true;
 }
 
 // ---- CZQJobInfo_Simple ----

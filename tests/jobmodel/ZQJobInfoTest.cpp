@@ -3,6 +3,7 @@
 // open-job context.
 #include <gtest/gtest.h>
 
+#include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQJobInfo.h"
 #include "jobmodel/ZQProductLimits.h"
@@ -152,6 +153,46 @@ TEST(ZQJobInfo, LimitsOfTheSelectedJob) {
   ASSERT_TRUE(unset.IsValid());
   unset.GetLimit(ZQLimit::MAX_LOOPS);
   EXPECT_GT(theApp.GetAssertCount(), before);
+}
+
+// The version's counts against the capacities of a system type: the first
+// check that fails throws its error.
+TEST(ZQJobInfo, CheckLimits) {
+  CZQDbTestCopy copy;
+  AddJob(copy.Db(), 20, 5, {1}, "kr", 6);
+  AddJob(copy.Db(), 21, 0, {1}, "7000", 0);
+  CZQJobInfo kr(20, 1), large(21, 1);
+  EXPECT_TRUE(kr.CheckLimits(0xFF));
+  EXPECT_TRUE(large.CheckLimits(1));
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+
+  // Five loops where the KR panel takes four.
+  for (int loop = 0; loop < 5; ++loop)
+    copy.Db().Execute("INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo]) "
+                      "VALUES (20, 1, ?1, 1, 0)",
+                      {CDaoVariant(loop)});
+  try {
+    kr.CheckLimits(0xFF);
+    ADD_FAILURE() << "no error";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 334);
+  }
+
+  // Adders on loop 1 of a ZQ-7000 made a large system: asked, and No stops.
+  copy.Db().Execute(
+      "INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [CPUNo]) VALUES (21, 1, 0, 0), (21, 1, 1, 0);"
+      "INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES (21, 1, 1, 0, 1)");
+  EXPECT_TRUE(large.CheckLimits(0));
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  try {
+    large.CheckLimits(1);
+    ADD_FAILURE() << "no error";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 3);
+  }
+  EXPECT_TRUE(ZQTestPrompt().WasShown(2026));
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(large.CheckLimits(1));
 }
 
 TEST(ZQJobInfo, ProductLimitsAreTheOneLookup) {
