@@ -134,16 +134,21 @@ size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
   for (;;) {
     ssize_t got = ::read(m_fd, buf, n);
     if (got > 0) return static_cast<size_t>(got);
-    // EIO: the other end of a pseudo-terminal is gone; like a silent line.
-    if (got < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
-      throw CZQErrWinAPI(51, "ReadFile");
+    // End of file (a terminal that was hung up) or EIO (the other end of a
+    // pseudo-terminal is gone): the line is silent until the deadline.
+    const bool hungUp = got == 0 || errno == EIO;
+    if (got < 0 && !hungUp && errno != EAGAIN && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
     int left = RemainingMs(deadline);
     if (left <= 0) return 0;
+    if (hungUp) {
+      // poll reports such a line readable at once: wait a little rather than spin.
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+      continue;
+    }
     pollfd pfd{m_fd, POLLIN, 0};
     int r = ::poll(&pfd, 1, left);
     if (r < 0 && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
     if (r > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) {
-      // A hung-up line wakes poll at once: wait a little rather than spin.
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
     }
   }

@@ -2,6 +2,7 @@
 #include "platform/serial/ZQSerialPort.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 // A pseudo-terminal pair: the test plays the far end on the master.
 class Pty {
@@ -151,8 +159,12 @@ TEST(SerialPort, FarEndGoneReadsAsSilence) {
   pty.reset();  // master and the held slave closed: the line hangs up
   uint8_t buf[4];
   const auto start = Clock::now();
-  EXPECT_EQ(port.Read(buf, sizeof buf, 60), 0u);
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(55));
+  const double cpuBefore = ThreadCpuMs();
+  EXPECT_EQ(port.Read(buf, sizeof buf, 300), 0u);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(295));
+  // The hung-up line reads as end of file and polls as readable: the wait
+  // must sleep, not spin on it.
+  EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
 }
 
 TEST(SerialPort, AdoptedDescriptorIsLeftAsItWas) {
