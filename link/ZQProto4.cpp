@@ -65,7 +65,9 @@ void CZQProto4::BlockingMsgReply(int slot, const Record& record, const uint8_t* 
     if (type == RECTYPE_INITLOG || type == RECTYPE_GETLOGTXT || type == RECTYPE_SEEKLOG)
       used = room;  // the event-log requests always take their whole buffer
     else
-      used = std::min(length, room);
+      // A length field beyond the frame is not believed: only the bytes
+      // that came count (a read of entries would otherwise gain zero ones).
+      used = std::min({length, room, available});
     uint8_t* buffer = msg->GetRecvBuffer();
     if (buffer && used > 0) {
       // Copy what the frame holds; anything short of it is zero.

@@ -397,11 +397,13 @@ TEST_F(LinkScript, LengthFieldBeyondTheFrameCopiesOnlyWhatCame) {
   CZQMsgGetData get(0, 47, 0, 4, &count, buffer, layout);
   ASSERT_TRUE(proto.SendBlockingRequest(&get));
   Query();
-  // The length field claims 40 bytes; the frame carries 10.
+  // The length field claims 40 bytes; the frame carries 10: one entry came,
+  // and nothing past it is written.
   Send(FRAME_CMD, kMe, Next(), BlkReply(0, get, Bytes(10, 0x22), 40));
-  EXPECT_EQ(count, 4);
+  EXPECT_EQ(proto.done, std::vector<bool>{true});
+  EXPECT_EQ(count, 1);
   EXPECT_EQ(buffer[9], 0x22);
-  for (int i = 10; i < 40; ++i) ASSERT_EQ(buffer[i], 0) << i;
+  for (int i = 10; i < 40; ++i) ASSERT_EQ(buffer[i], 0xEE) << i;
 }
 
 TEST_F(LinkScript, EventLogReplyTakesTheWholeBuffer) {
