@@ -1,19 +1,19 @@
 #include "link/ZQProto2.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 
 namespace {
 
-// Puts `text` into a fixed 8-bit field, zero-filled. A text with characters
-// outside ASCII, or longer than the field, leaves the field as it was.
-void PutFixedText(uint8_t* field, size_t size, const std::string& text) {
-  if (text.size() > size) return;
-  for (unsigned char c : text)
-    if (c >= 0x80) return;
-  std::memset(field, 0, size);
-  std::memcpy(field, text.data(), text.size());
+// The first `n` characters of a UTF-8 text.
+std::string_view FirstChars(std::string_view utf8, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < utf8.size(); ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && chars++ == n) return utf8.substr(0, i);
+  return utf8;
 }
 
 }  // namespace
@@ -74,8 +74,11 @@ bool CZQProto2::HandleCPUInfoMsg() {
   reply[0] = MSG_CPUINFO;
   reply[1] = static_cast<uint8_t>(GetNodeAddr());
   reply[2] = GetDevType();
-  PutFixedText(reply + 3, 15, GetProgramName());
-  PutFixedText(reply + 18, 40, GetInfoText().substr(0, 39));
+  // Windows-1252 fields, NUL-filled; a text that does not fit leaves its
+  // field as it was.
+  ZQConvertT2A(reply + 3, 15, GetProgramName());
+  const std::string info = GetInfoText();
+  ZQConvertT2A(reply + 18, 40, FirstChars(info, 39));
   ZQPutBE32(reply + 58, GetVersion());
   reply[69] = 0xFF;
   reply[70] = 0xFF;

@@ -49,7 +49,9 @@ class ScriptProto : public CZQProto4 {
 public:
   using CZQProto4::DetachPendingMsg;
   void OnBlockingDone(bool success) override { done.push_back(success); }
+  std::string GetInfoText() const override { return info.empty() ? CZQProto4::GetInfoText() : info; }
   std::vector<bool> done;
+  std::string info;  // in place of the program's information text
 };
 
 class LinkScript : public ::testing::Test {
@@ -285,6 +287,23 @@ INSTANTIATE_TEST_SUITE_P(Versions, CPUInfoTest,
                          ::testing::Values(ChecksumCase{0x00020000, false}, ChecksumCase{0x00FF1234, false},
                                            ChecksumCase{0x01020000, true}, ChecksumCase{0x00000005, true},
                                            ChecksumCase{0x02010007, true}));
+
+TEST_F(LinkScript, InformationTextGoesOutInWindows1252CutTo39Characters) {
+  // 54 characters, six of them outside ASCII (43 UTF-8 bytes in the first 39).
+  proto.info = "Zentrale f\u00FCr Brandmelder \u2013 Pr\u00FCfung und \u00DCbertragung \u00E9t\u00E9";
+  Send(FRAME_SYNC, kMe, 5);
+  Bytes query(181, 0);
+  query[0] = MSG_CPUINFO;
+  auto sent = Send(FRAME_CMD, kMe, 6, query);
+  ASSERT_EQ(sent.size(), 1u);
+  const Bytes& r = sent[0].msg;
+  ASSERT_EQ(r.size(), 181u);
+  const std::string expected = "Zentrale f\xFCr Brandmelder \x96 Pr\xFC" "fung und ";
+  ASSERT_EQ(expected.size(), 39u);
+  EXPECT_EQ(std::string(r.begin() + 18, r.begin() + 57), expected);
+  EXPECT_EQ(r[57], 0);
+  EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 11), "ZQConfig");
+}
 
 TEST_F(LinkScript, QueryPriorities) {
   Online();
