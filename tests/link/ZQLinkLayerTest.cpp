@@ -172,6 +172,17 @@ TEST_F(LinkScript, StaleRetryGoesOfflineWithCode2) {
   EXPECT_EQ(proto.GetSystemMode(), SYSMODE_OFFLINE);
 }
 
+TEST_F(LinkScript, ReplyEightSequencesBehindIsStaleThoughStillInThePool) {
+  Online();
+  const uint8_t old = Next();
+  Send(FRAME_CMD, kMe, old, {MSG_DEVTYPE});
+  // Commands to another node move the sequence on without adding replies.
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(Send(FRAME_CMD, 7, Next(), {MSG_DEVTYPE}).empty());
+  Query();  // 8 behind: the reply to `old` is marked stale
+  EXPECT_TRUE(Send(FRAME_CMD, kMe, old | FRAME_RETRY, {MSG_DEVTYPE}).empty());
+  EXPECT_EQ(proto.GetStatistics().lastOfflineCode, OFFLINE_RETRY_LOST);
+}
+
 TEST_F(LinkScript, RetryWithinEightRepliesIsServed) {
   Online();
   const uint8_t old = Next();
