@@ -177,6 +177,11 @@ TEST_F(HandlerTest, TableRoundTripAndShortRead) {
   handler.SendCmd(LINKCMD_SEND_MSG, tail);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(in[50], 0xEE);
+
+  // From past the end of the table: an empty reply.
+  CZQMsgGetData past(0, 47, 150, 20, &count, in.data(), layout);
+  EXPECT_TRUE(handler.SendCmd(LINKCMD_SEND_MSG, past));
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(HandlerTest, SetTimeGoesOutWithTheNextQuery) {

@@ -678,6 +678,7 @@ void CZQPanelSim::ServeBlock(PendingBlock& block, const uint8_t* data, size_t da
       const int first = Be16(&rec[7]);
       int count = std::min<int>(Be16(&rec[9]), std::max(0, t.active - first));
       count = std::min<int>(count, 200 / t.entrySize);
+      if (count <= 0) return;  // nothing from there on (also past the table's end)
       block.data.assign(t.bytes.begin() + static_cast<long>(size_t(first) * t.entrySize),
                         t.bytes.begin() + static_cast<long>(size_t(first + count) * t.entrySize));
       return;
