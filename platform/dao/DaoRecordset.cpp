@@ -106,6 +106,15 @@ std::string KeyBytes(const long long* key, int stride) {
   return std::string(reinterpret_cast<const char*>(key), sizeof(long long) * static_cast<size_t>(stride));
 }
 
+// The number of characters of a UTF-8 text (bytes that do not continue a
+// character), the count that text limits use.
+size_t CharacterCount(const std::string& text) {
+  size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 std::string ValuesKey(const CDaoVariant* values, size_t n) {
   std::string key;
   for (size_t i = 0; i < n; ++i) {
@@ -853,7 +862,8 @@ struct CDaoRecordset::Impl {
         const CDaoVariant value = MemberValue(i);
         if (!explicitDirty[i] && value == snapshot[i]) continue;
         if (bindings[i].kind == SDaoBinding::kText && bindings[i].maxLength > 0 &&
-            static_cast<const std::string*>(bindings[i].member)->size() > static_cast<size_t>(bindings[i].maxLength))
+            CharacterCount(*static_cast<const std::string*>(bindings[i].member)) >
+                static_cast<size_t>(bindings[i].maxLength))
           throw Error(kDaoErrFieldTooSmall, "The text for field '" + fields[i].name + "' is longer than " +
                                                 std::to_string(bindings[i].maxLength) + " characters");
         add(static_cast<int>(i), value);

@@ -355,6 +355,18 @@ TEST_F(DaoRecordsetTest, EditWritesOnlyChangedColumns) {
   EXPECT_EQ(ErrorOf([&] { b.Update(); }), kDaoErrFieldTooSmall);
   b.CancelUpdate();
   EXPECT_EQ(b.m_Tag, "from a");
+
+  // The limit counts characters, not the bytes of their UTF-8 form.
+  std::string accented;
+  for (int i = 0; i < 255; ++i) accented += "\xC3\xA9";  // 255 times e acute
+  b.Edit();
+  b.m_Tag = accented;
+  b.Update();
+  EXPECT_EQ(db.GetValue("SELECT length(Tag) FROM InputCircuits WHERE CktNo = 0").AsInt(), 255);
+  b.Edit();
+  b.m_Tag = accented + "x";
+  EXPECT_EQ(ErrorOf([&] { b.Update(); }), kDaoErrFieldTooSmall);
+  b.CancelUpdate();
 }
 
 TEST_F(DaoRecordsetTest, RelationsRefuseOrphans) {
