@@ -486,6 +486,10 @@ struct CDaoRecordset::Impl {
     selectSlots = b.Slots();
 
     CDaoStatement stmt(db, selectSql, kDaoSrcRecordset);
+    // A source that changes data (an action query) is no source of rows: it
+    // is refused before it runs.
+    if (!sqlite3_stmt_readonly(stmt.Get()))
+      throw Error(kDaoErrInvalidOperation, "Invalid operation: '" + source + "' is not a query that returns rows");
     stmt.BindSlots(selectSlots, &params);
     DescribeFields(stmt.Get());
     keys.clear();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoQueryDef.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "tests/platform/dao/DaoTestDb.h"
@@ -430,6 +431,25 @@ TEST_F(DaoRecordsetTest, WholeReadSourcesAreReadOnly) {
   rs.MoveNext();
   EXPECT_EQ(rs.GetFieldValue("LoopNo").AsInt(), 1);
   EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
+}
+
+TEST_F(DaoRecordsetTest, ActionQueriesAreNoSourceOfRows) {
+  CDaoQueryDef query(&db);
+  query.Create("DelLoop", "DELETE FROM InputCircuits WHERE LoopNo = :Loop");
+  query.Append();
+  for (const char* sql : {"DELETE FROM InputCircuits", "UPDATE InputCircuits SET Tag = 'x'",
+                          "WITH c AS (SELECT 1) DELETE FROM InputCircuits"}) {
+    CDaoRecordset rs(&db);
+    EXPECT_EQ(ErrorOf([&] { rs.Open(dbOpenDynaset, sql); }), kDaoErrInvalidOperation) << sql;
+    EXPECT_FALSE(rs.IsOpen()) << sql;
+  }
+  CDaoQueryDef stored(&db);
+  stored.Open("DelLoop");
+  stored.SetParamValue("Loop", CDaoVariant(1));
+  CDaoRecordset rs(&db);
+  EXPECT_EQ(ErrorOf([&] { rs.Open(&stored); }), kDaoErrInvalidOperation);
+  EXPECT_EQ(db.GetValue("SELECT count(*) FROM InputCircuits WHERE Tag LIKE 'Ckt %'").AsInt(), 10);
+  EXPECT_EQ(stored.Execute(), 3);  // run as what it is, it does its work
 }
 
 TEST_F(DaoRecordsetTest, UnboundFieldsByNameAndIndex) {
