@@ -1,0 +1,180 @@
+#include "database/SetLedDefinitions.h"
+
+#include <cstdio>
+
+#include "core/ZQError.h"
+#include "database/SetLedCkts.h"
+#include "database/SetLedLookup.h"
+#include "database/SetProvingIpts.h"
+#include "database/SetSYSLedTypes.h"
+#include "database/ZQReferenceMap.h"
+#include "database/ZQSetHelpers.h"
+
+namespace {
+
+// LED types whose inputs must all be proving inputs: those with ChkActive
+// FALSE for the first two, with ChkActive TRUE for the others.
+constexpr uint8_t kLedTypeAutoControl = 73;
+constexpr uint8_t kLedTypeBypassActive = 74;
+constexpr uint8_t kLedTypeManualOff = 75;
+constexpr uint8_t kLedTypeManualOn = 76;
+
+template <class TSet>
+bool SameStates(const CSetLedDefinitions& group, const TSet& type) {
+  return group.m_AllActive == type.m_AllActive && group.m_Alert == type.m_Alert &&
+         group.m_SomeActive == type.m_SomeActive && group.m_PreAlarm == type.m_PreAlarm &&
+         group.m_Unbypass == type.m_Unbypass && group.m_ManCtrl0 == type.m_ManCtrl0 &&
+         group.m_ManCtrl1 == type.m_ManCtrl1 && group.m_ManCtrl2 == type.m_ManCtrl2 &&
+         group.m_Trouble == type.m_Trouble;
+}
+
+}  // namespace
+
+CSetLedDefinitions::CSetLedDefinitions(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+void CSetLedDefinitions::DoFieldExchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[JobID]", m_JobID);
+  DFX_Short(pFX, "[VersionNo]", m_VersionNo);
+  DFX_Short(pFX, "[LedGrp]", m_LedGrp);
+  DFX_Byte(pFX, "[AllActive]", m_AllActive);
+  DFX_Byte(pFX, "[Alert]", m_Alert);
+  DFX_Byte(pFX, "[SomeActive]", m_SomeActive);
+  DFX_Byte(pFX, "[PreAlarm]", m_PreAlarm);
+  DFX_Byte(pFX, "[Unbypass]", m_Unbypass);
+  DFX_Byte(pFX, "[ManCtrl0]", m_ManCtrl0);
+  DFX_Byte(pFX, "[ManCtrl1]", m_ManCtrl1);
+  DFX_Byte(pFX, "[ManCtrl2]", m_ManCtrl2);
+  DFX_Byte(pFX, "[Trouble]", m_Trouble);
+  DFX_Text(pFX, "[Tag]", m_Tag);
+  DFX_Byte(pFX, "[LedType]", m_LedType);
+}
+
+int16_t CSetLedDefinitions::AddGroup(uint8_t ledType, const std::string& tag) {
+  CSetLedDefinitions groups(GetZQDatabase());
+  int16_t ledGrp = 0;
+  if (groups.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "LedGrp DESC")) ledGrp = static_cast<int16_t>(groups.m_LedGrp + 1);
+  groups.Close();
+  AddGroupNo(ledGrp, ledType, tag);
+  return ledGrp;
+}
+
+void CSetLedDefinitions::AddGroupNo(int16_t ledGrp, uint8_t ledType, const std::string& tag) {
+  ZQASSERT_KEYS(*this);
+  ZQEnsureOpen(*this);
+  AddNew();
+  m_JobID = m_nFilterJobID;
+  m_VersionNo = m_nFilterVersionNo;
+  m_LedGrp = ledGrp;
+  SetLedType(ledType);
+  m_Tag = tag;
+  Update();
+}
+
+void CSetLedDefinitions::SetLedType(uint8_t ledType) {
+  CSetSYSLedTypes type(GetZQDatabase());
+  if (!type.OpenLedType(ledType)) {
+    if (GetEditMode() != dbEditNone) CancelUpdate();
+    throw CZQError(200, "LedType", "");
+  }
+  m_AllActive = type.m_AllActive;
+  m_Alert = type.m_Alert;
+  m_SomeActive = type.m_SomeActive;
+  m_PreAlarm = type.m_PreAlarm;
+  m_Unbypass = type.m_Unbypass;
+  m_ManCtrl0 = type.m_ManCtrl0;
+  m_ManCtrl1 = type.m_ManCtrl1;
+  m_ManCtrl2 = type.m_ManCtrl2;
+  m_Trouble = type.m_Trouble;
+  m_LedType = ledType;
+}
+
+void CSetLedDefinitions::ChangeGroup(int16_t ledGrp, uint8_t ledType, const std::optional<std::string>& tag) {
+  ZQASSERT_KEYS(*this);
+  if (!FindFirstInt("LedGrp", ledGrp)) return;
+  Edit();
+  SetLedType(ledType);
+  if (tag) m_Tag = *tag;
+  Update();
+}
+
+void CSetLedDefinitions::CheckLedType(int16_t ledGrp) {
+  ZQASSERT_KEYS(*this);
+  const bool found = FindFirstInt("LedGrp", ledGrp);
+  ZQASSERT(found);
+  if (!found || m_LedType == 0) return;
+
+  CSetSYSLedTypes type(GetZQDatabase());
+  bool fits = type.OpenLedType(m_LedType) && SameStates(*this, type);
+  if (fits) {
+    bool checkInputs = true;
+    bool chkActive = false;
+    switch (m_LedType) {
+      case kLedTypeAutoControl:
+      case kLedTypeManualOn: chkActive = false; break;
+      case kLedTypeBypassActive:
+      case kLedTypeManualOff: chkActive = true; break;
+      default: checkInputs = false; break;
+    }
+    if (checkInputs) {
+      CSetLedIpts inputs(GetZQDatabase());
+      CSetProvingIpts proving(GetZQDatabase());
+      proving.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
+      for (bool any = inputs.OpenGroup(m_nFilterJobID, m_nFilterVersionNo, ledGrp, chkActive); any && !inputs.IsEOF();
+           inputs.MoveNext()) {
+        if (!proving.FindFirstInt("IptCkt", inputs.m_IptCkt)) {
+          fits = false;
+          break;
+        }
+      }
+    }
+  }
+  if (fits) return;
+  Edit();
+  m_LedType = 0;
+  Update();
+}
+
+bool CSetLedDefinitions::OpenGroup(int16_t jobID, int16_t versionNo, int16_t ledGrp) {
+  char filter[32];
+  std::snprintf(filter, sizeof filter, "LedGrp = %i", ledGrp);
+  return OpenVersion(jobID, versionNo, std::string(), filter);
+}
+
+void CSetLedDefinitions::DeleteThisGroup() { DeleteGroup(m_JobID, m_VersionNo, m_LedGrp, GetZQDatabase()); }
+
+void CSetLedDefinitions::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t ledGrp, CZQDatabase* pDatabase) {
+  theApp.Trace("CSetLedDefinitions::DeleteGroup: LedGrp %i\n", ledGrp);
+  CSetLedDefinitions groups(pDatabase);
+  groups.OpenVersion(jobID, versionNo, "LedGrp");
+  const bool found = groups.FindFirstInt("LedGrp", ledGrp);
+  ZQASSERT(found);
+  if (!found) return;
+  groups.Delete();
+  groups.Close();
+  // The group's members and LEDs go with it (its LEDs plainly: the group is
+  // gone already), a bypass group it showed keeps no LED, and the rows of the
+  // later groups move down with their group.
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"LedDefinitions", "LedGrp", jobID, versionNo, {}, ledGrp});
+}
+
+void CSetLedDefinitions::DeleteUnusedGroups() { DeleteUnused(m_JobID, m_VersionNo, GetZQDatabase()); }
+
+void CSetLedDefinitions::DeleteUnused(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase) {
+  theApp.Trace("CSetLedDefinitions::DeleteUnused\n");
+  CSetLedDefinitions groups(pDatabase);
+  for (bool any = groups.OpenVersion(jobID, versionNo, "LedGrp DESC"); any && !groups.IsEOF(); groups.MoveNext()) {
+    char filter[32];
+    std::snprintf(filter, sizeof filter, "LedGrp = %i", groups.m_LedGrp);
+    CSetLedLookup leds(pDatabase);
+    if (!leds.OpenVersion(jobID, versionNo, std::string(), filter)) groups.DeleteThisGroup();
+  }
+}
+
+CSetLedGrps::CSetLedGrps(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+void CSetLedGrps::DoFieldExchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[JobID]", m_JobID);
+  DFX_Short(pFX, "[VersionNo]", m_VersionNo);
+  DFX_Short(pFX, "[LedGroup]", m_LedGroup);
+  DFX_Short(pFX, "[IptCkt]", m_IptCkt);
+}
