@@ -150,7 +150,7 @@ void CDaoDatabase::Open(const std::string& path, bool readOnly) {
   const int depth = m_pWorkspace->GetTransactionDepth();
   for (int level = 1; level <= depth; ++level) {
     Execute("SAVEPOINT zq_trans_" + std::to_string(level));
-    m_nSavepoints = level;
+    NoteSavepointSet(level);
   }
 }
 
@@ -164,6 +164,7 @@ void CDaoDatabase::Configure() {
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &ignored);
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &ignored);
   sqlite3_busy_timeout(m_db, 2000);
+  sqlite3_update_hook(m_db, &CDaoDatabase::OnRowChange, this);
   // Reading the schema proves that the file is a database.
   GetValue("SELECT count(*) FROM sqlite_master");
   if (!m_bReadOnly) {
@@ -190,8 +191,57 @@ void CDaoDatabase::Close() {
   sqlite3_close_v2(m_db);  // an open transaction is rolled back
   m_db = nullptr;
   m_nSavepoints = 0;
+  m_savepointDeleteSeq.clear();
+  m_deletedRows.clear();
   m_bReadOnly = false;
   ++m_nDataGen;
+}
+
+void CDaoDatabase::RemoveRecordset(CDaoRecordset* rs) {
+  m_openSets.erase(rs);
+  if (m_openSets.empty()) m_deletedRows.clear();  // no set left that could hold those rows
+}
+
+std::string CDaoDatabase::TableKey(const std::string& schema, const std::string& table) {
+  return Lower(schema.empty() ? std::string("main") : schema) + "." + Lower(table);
+}
+
+void CDaoDatabase::OnRowChange(void* self, int op, const char* schema, const char* table, long long rowid) {
+  auto* db = static_cast<CDaoDatabase*>(self);
+  if (op != SQLITE_DELETE || db->m_openSets.empty() || !schema || !table) return;
+  db->m_deletedRows[TableKey(schema, table)][rowid].push_back(++db->m_nDeleteSeq);
+}
+
+bool CDaoDatabase::WasDeletedSince(const std::string& tableKey, long long rowid, uint64_t seq) const {
+  if (m_deletedRows.empty()) return false;
+  const auto table = m_deletedRows.find(tableKey);
+  if (table == m_deletedRows.end()) return false;
+  const auto row = table->second.find(rowid);
+  return row != table->second.end() && !row->second.empty() && row->second.back() > seq;
+}
+
+void CDaoDatabase::NoteSavepointSet(int level) {
+  m_nSavepoints = level;
+  m_savepointDeleteSeq.resize(static_cast<size_t>(level), m_nDeleteSeq);
+  m_savepointDeleteSeq.back() = m_nDeleteSeq;
+}
+
+void CDaoDatabase::NoteSavepointEnded(int level, bool rolledBack) {
+  if (rolledBack && level >= 1 && static_cast<size_t>(level) <= m_savepointDeleteSeq.size()) {
+    // The rows deleted since the level began are back.
+    const uint64_t begun = m_savepointDeleteSeq[static_cast<size_t>(level) - 1];
+    for (auto table = m_deletedRows.begin(); table != m_deletedRows.end();) {
+      for (auto row = table->second.begin(); row != table->second.end();) {
+        auto& seqs = row->second;
+        while (!seqs.empty() && seqs.back() > begun) seqs.pop_back();
+        row = seqs.empty() ? table->second.erase(row) : std::next(row);
+      }
+      table = table->second.empty() ? m_deletedRows.erase(table) : std::next(table);
+    }
+  }
+  m_nSavepoints = std::max(level - 1, 0);
+  if (m_savepointDeleteSeq.size() > static_cast<size_t>(m_nSavepoints))
+    m_savepointDeleteSeq.resize(static_cast<size_t>(m_nSavepoints));
 }
 
 int CDaoDatabase::Execute(const std::string& sql, const CDaoParams& params) {

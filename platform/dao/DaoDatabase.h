@@ -154,10 +154,25 @@ public:
   void CheckDataVersion();
   // Record sets register while open so that Close can close them.
   void AddRecordset(CDaoRecordset* rs) { m_openSets.insert(rs); }
-  void RemoveRecordset(CDaoRecordset* rs) { m_openSets.erase(rs); }
+  void RemoveRecordset(CDaoRecordset* rs);
   int GetOpenRecordsetCount() const { return static_cast<int>(m_openSets.size()); }
-  // Savepoints of the workspace's transactions held on this connection.
+
+  // Rows deleted on this connection while record sets are open. SQLite gives
+  // a new row the highest row id plus one, so a row added after the row with
+  // the highest id was deleted takes that row's id; a dynaset that keys its
+  // rows by row id asks here, so that it never takes the new row for its
+  // deleted one (and never writes to it). Deletes undone by a rollback are
+  // forgotten again.
+  static std::string TableKey(const std::string& schema, const std::string& table);
+  uint64_t GetDeleteSeq() const { return m_nDeleteSeq; }
+  // Whether the row of the table (a TableKey) was deleted after `seq`.
+  bool WasDeletedSince(const std::string& tableKey, long long rowid, uint64_t seq) const;
+
+  // Savepoints of the workspace's transactions held on this connection: the
+  // workspace notes each one it sets, releases or rolls back.
   int m_nSavepoints = 0;
+  void NoteSavepointSet(int level);
+  void NoteSavepointEnded(int level, bool rolledBack);
 
   [[noreturn]] void ThrowEngine(int rc, const std::string& context = {}) const;
   void CheckOpen(const char* source) const;
@@ -175,5 +190,10 @@ private:
   uint64_t m_nDataGen = 0;
   unsigned int m_nDataVersion = 0;
   std::set<CDaoRecordset*> m_openSets;
+  static void OnRowChange(void* self, int op, const char* schema, const char* table, long long rowid);
+  uint64_t m_nDeleteSeq = 0;
+  // Table key -> row id -> the sequence numbers of its deletes.
+  std::unordered_map<std::string, std::unordered_map<long long, std::vector<uint64_t>>> m_deletedRows;
+  std::vector<uint64_t> m_savepointDeleteSeq;  // the delete sequence when each level began
   std::unordered_map<std::string, std::shared_ptr<const SDaoTableMeta>> m_meta;
 };

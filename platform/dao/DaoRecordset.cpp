@@ -310,6 +310,8 @@ struct CDaoRecordset::Impl {
   int stride = 0;
   std::vector<long long> keys;
   std::vector<uint8_t> deleted;
+  std::vector<std::string> tableKeys;  // CDaoDatabase::TableKey of each FROM item
+  std::vector<uint64_t> rowSince;      // the database's delete sequence when the row was keyed
   std::vector<CDaoColumnStore> cache;  // one per field
   std::vector<uint32_t> rowGen;
   uint32_t gen = 1;
@@ -344,6 +346,8 @@ struct CDaoRecordset::Impl {
     snapshot.clear();
     keys.clear();
     deleted.clear();
+    tableKeys.clear();
+    rowSince.clear();
     cache.clear();
     rowGen.clear();
     metas.clear();
@@ -384,6 +388,9 @@ struct CDaoRecordset::Impl {
       }
     }
     if (!keyed) metas.clear();
+    tableKeys.clear();
+    if (keyed)
+      for (const auto& item : shape.from) tableKeys.push_back(CDaoDatabase::TableKey(item.schema, item.table));
     readOnly = type == dbOpenSnapshot || !keyed || db.IsReadOnly();
     frozen = type == dbOpenSnapshot || !keyed;
     if (type == dbOpenTable && !currentIndex.empty()) ResolveIndex();
@@ -510,6 +517,7 @@ struct CDaoRecordset::Impl {
     if (!stride) rows = n ? static_cast<long>(cache[0].Size()) : 0;
     rowGen.assign(static_cast<size_t>(rows), gen);
     deleted.assign(static_cast<size_t>(rows), 0);
+    rowSince.assign(static_cast<size_t>(rows), db.GetDeleteSeq());
     stamp = db.GetDataStamp();
 
     if (keyed && !frozen) {
@@ -573,6 +581,26 @@ struct CDaoRecordset::Impl {
     return row;
   }
 
+  // Whether a row of the set was deleted since the set keyed it; its row id
+  // may then belong to a row added later, which is not the set's row.
+  bool Replaced(long p) const {
+    if (!keyed || frozen) return false;
+    const CDaoDatabase& db = Db();
+    const size_t row = static_cast<size_t>(p);
+    for (int k = 0; k < stride; ++k)
+      if (db.WasDeletedSince(tableKeys[static_cast<size_t>(k)], keys[row * stride + k], rowSince[row])) return true;
+    return false;
+  }
+
+  // Fails with 3167 when the current row was deleted since the set keyed it,
+  // before anything is written to its row id.
+  void RequireOwnRow() {
+    if (Replaced(pos)) {
+      deleted[static_cast<size_t>(pos)] = 1;
+      throw Error(kDaoErrRecordDeleted, "Record is deleted");
+    }
+  }
+
   // Makes row p's values current in the cache; false when the row is gone.
   bool EnsureRow(long p) {
     if (deleted[static_cast<size_t>(p)]) return false;
@@ -583,6 +611,10 @@ struct CDaoRecordset::Impl {
       ++gen;
     }
     if (rowGen[static_cast<size_t>(p)] == gen) return true;
+    if (Replaced(p)) {
+      deleted[static_cast<size_t>(p)] = 1;
+      return false;
+    }
     for (int k = 0; k < stride; ++k) fetch.BindInt(k + 1, keys[static_cast<size_t>(p) * stride + k]);
     const bool found = fetch.Step();
     if (found) {
@@ -730,6 +762,7 @@ struct CDaoRecordset::Impl {
       if (e.table == table && DaoEqualNoCase(e.column, column)) return e.value;
     if (editMode == dbEditAdd) return ColumnDefault(table, column);
     RequireCurrent();
+    RequireOwnRow();
     CDaoStatement stmt(Db(), "SELECT " + DaoQuoteName(column) + " FROM " +
                                  QualifiedTable(shape.from[static_cast<size_t>(table)]) + " WHERE rowid = ?1",
                        kDaoSrcRecordset);
@@ -934,6 +967,7 @@ struct CDaoRecordset::Impl {
         keys.push_back(rowid);
         deleted.push_back(0);
         rowGen.push_back(0);
+        rowSince.push_back(db.GetDeleteSeq());
         posOfRowid.clear();
         findKey.clear();
         ++rows;
@@ -950,6 +984,7 @@ struct CDaoRecordset::Impl {
       return;
     }
     // Edit: each table of the changed columns is updated on its row.
+    if (!writes.empty()) RequireOwnRow();
     std::vector<int> tables;
     for (const auto& w : writes)
       if (std::find(tables.begin(), tables.end(), w.table) == tables.end()) tables.push_back(w.table);
@@ -980,6 +1015,7 @@ struct CDaoRecordset::Impl {
   void Delete() {
     RequireUpdatable();
     RequireCurrent();
+    RequireOwnRow();
     editMode = dbEditNone;
     extras.clear();
     CDaoStatement& stmt = WriteStatement(std::string("D"),

@@ -32,7 +32,7 @@ void CDaoWorkspace::BeginTrans() {
   try {
     for (CDaoDatabase* db : m_databases) {
       db->Execute("SAVEPOINT " + SavepointName(level));
-      db->m_nSavepoints = level;
+      db->NoteSavepointSet(level);
       done.push_back(db);
     }
   } catch (const CDaoException& e) {
@@ -41,7 +41,7 @@ void CDaoWorkspace::BeginTrans() {
         db->Execute("ROLLBACK TO " + SavepointName(level) + "; RELEASE " + SavepointName(level));
       } catch (const CDaoException&) {
       }
-      db->m_nSavepoints = level - 1;
+      db->NoteSavepointEnded(level, true);
     }
     throw CDaoException(e.m_nError, kDaoSrcWorkspace, e.m_strDescription, e.m_nEngineCode);
   }
@@ -63,7 +63,7 @@ void CDaoWorkspace::CommitTrans() {
     if (db->m_nSavepoints != level) continue;
     try {
       db->Execute("RELEASE " + SavepointName(level));
-      db->m_nSavepoints = level - 1;
+      db->NoteSavepointEnded(level, false);
     } catch (const CDaoException& e) {
       // The database keeps its savepoint; a rollback can still undo it.
       if (!failure) failure = CDaoException(e.m_nError, kDaoSrcWorkspace, e.m_strDescription, e.m_nEngineCode);
@@ -85,7 +85,7 @@ void CDaoWorkspace::Rollback() {
     } catch (const CDaoException& e) {
       if (!failure) failure = CDaoException(e.m_nError, kDaoSrcWorkspace, e.m_strDescription, e.m_nEngineCode);
     }
-    db->m_nSavepoints = level - 1;
+    db->NoteSavepointEnded(level, true);
     db->NoteDataChanged();
   }
   m_nDepth = level - 1;

@@ -281,6 +281,77 @@ TEST_F(DaoRecordsetTest, DeleteThenRenumberEveryLaterRowKeepsKeysUnique) {
   EXPECT_EQ(db.GetValue("SELECT Tag FROM InputCircuits WHERE CktNo = 3").AsText(), "Ckt 4");
 }
 
+// SQLite gives a new row the highest row id plus one, so a row added after
+// the last row was deleted takes that row's id. A dynaset keyed by row ids
+// must not take the newcomer for its deleted row, and never write to it.
+TEST_F(DaoRecordsetTest, ARowIdTakenOverByANewRowIsNotTheSetsRow) {
+  auto addIntruder = [&](int job, int ckt) {
+    db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, Tag) VALUES (?, 1, ?, 'intruder')",
+               {CDaoVariant(job), CDaoVariant(ckt)});
+  };
+  db.Execute("INSERT INTO JobVersions (JobID, VersionNo) VALUES (2, 2)");
+  CTestCircuits rs(&db);
+  rs.m_strFilter = "JobID = 1 AND CktNo >= 5";
+  rs.m_strSort = "CktNo";
+  rs.Open();
+  ASSERT_TRUE(rs.FindFirst("CktNo = 8"));
+  // The last row goes, and a row of another job takes its row id.
+  const CDaoVariant lastRowid = db.GetValue("SELECT rowid FROM InputCircuits WHERE CktNo = 9");
+  db.Execute("DELETE FROM InputCircuits WHERE CktNo = 9");
+  addIntruder(2, 9);
+  ASSERT_EQ(db.GetValue("SELECT rowid FROM InputCircuits WHERE Tag = 'intruder'"), lastRowid);
+  EXPECT_EQ(Walk(rs), (std::vector<int>{5, 6, 7, 8}));
+  EXPECT_FALSE(rs.FindFirst("CktNo = 9"));
+
+  // Standing on the row while it is taken over: no write reaches the newcomer.
+  ASSERT_TRUE(rs.FindFirst("CktNo = 8"));
+  db.Execute("DELETE FROM InputCircuits WHERE JobID = 2");
+  db.Execute("DELETE FROM InputCircuits WHERE CktNo = 8");
+  addIntruder(2, 8);
+  rs.Edit();
+  rs.m_Tag = "edited";
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), kDaoErrRecordDeleted);
+  rs.CancelUpdate();
+  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), kDaoErrRecordDeleted);
+  EXPECT_EQ(db.GetValue("SELECT count(*) FROM InputCircuits WHERE JobID = 2 AND Tag = 'intruder'").AsInt(), 1);
+
+  // Rows removed by a cascade count as deleted too.
+  CTestCircuits all(&db);
+  all.m_strFilter = "JobID = 1";
+  all.Open();
+  db.Execute("DELETE FROM JobVersions WHERE JobID = 1 AND VersionNo = 1");
+  for (int ckt = 0; ckt < 12; ++ckt) addIntruder(2, 100 + ckt);
+  EXPECT_EQ(Walk(all), std::vector<int>{});
+}
+
+TEST_F(DaoRecordsetTest, RowsDeletedAndRolledBackStayTheSetsRows) {
+  CTestCircuits rs(&db), other(&db);
+  rs.m_strSort = "CktNo";
+  rs.Open();
+  other.m_strFilter = "CktNo = 9";
+  other.Open();
+  workspace.BeginTrans();
+  workspace.BeginTrans();
+  other.Delete();  // the row with the highest row id
+  workspace.CommitTrans();
+  workspace.Rollback();  // the outer level takes the delete back
+  EXPECT_EQ(Walk(rs), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  rs.MoveLast();
+  rs.Edit();
+  rs.m_Tag = "still mine";
+  rs.Update();
+  EXPECT_EQ(db.GetValue("SELECT Tag FROM InputCircuits WHERE CktNo = 9").AsText(), "still mine");
+
+  // A delete the set makes itself, and a row it adds that takes the same row id.
+  rs.Delete();
+  rs.AddNew();
+  rs.m_JobID = 1;
+  rs.m_VersionNo = 1;
+  rs.m_CktNo = 42;
+  rs.Update();
+  EXPECT_EQ(Walk(rs), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 42}));
+}
+
 TEST_F(DaoRecordsetTest, DuplicateKeyIs3022AndTheEditStays) {
   CTestCircuits rs(&db);
   rs.Open();
