@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,9 @@ int ZQMakeRawFirmwareFile(const std::string& path) {
 bool ZQGetFirmwareFileVersion(const std::string& path, int& major, int& minor, int& build) {
   static const std::regex pattern("(.*)(PN(.*)-(.*)-V)(.*)_(.*)_(.*).s", std::regex::ECMAScript);
   major = minor = build = 0;
+  // No file has a longer path; the matcher recurses per character, so a text
+  // of many thousands of characters would exhaust the stack.
+  if (path.size() > PATH_MAX) return false;
   std::smatch m;
   if (!std::regex_match(path, m, pattern)) return false;
   major = LeadingNumber(m[5].str());

@@ -37,7 +37,7 @@ int ZQMakeRawFirmwareFile(const std::string& path);
 // Reads major, minor and build from a file name of the form
 // "...PN<part>-<board>-V<major>_<minor>_<build>.s" (each the leading decimal
 // digits of its group, 0 when there are none). False when the name does not
-// have that form; the numbers are then 0.
+// have that form, or is longer than any path (PATH_MAX); the numbers are then 0.
 bool ZQGetFirmwareFileVersion(const std::string& path, int& major, int& minor, int& build);
 // Whether the upgrade accepts the firmware version of the file name: major 2
 // or more and either minor 2 or more, or minor 1 with build 7 or more. A name

@@ -154,6 +154,14 @@ TEST(ZQFirmwareVersion, FileNames) {
     EXPECT_EQ(build, c.build) << c.path;
     EXPECT_EQ(ZQCheckFirmwareFileVersion(c.path), c.accepted) << c.path;
   }
+  // A text longer than any path is no file name; it is refused, not matched.
+  const std::string typed = "/" + std::string(200000, 'a') + "/PN617-ZQ-FW-V2_2_0.s";
+  int major = -1, minor = -1, build = -1;
+  EXPECT_FALSE(ZQGetFirmwareFileVersion(typed, major, minor, build));
+  EXPECT_EQ(major + minor + build, 0);
+  EXPECT_FALSE(ZQCheckFirmwareFileVersion(typed));
+  const std::string longest = "/" + std::string(4000, 'a') + "/PN617-ZQ-FW-V2_2_0.s";
+  EXPECT_TRUE(ZQCheckFirmwareFileVersion(longest));
 }
 
 TEST(ZQFirmwarePart, KnownParts) {
