@@ -45,6 +45,13 @@ std::string FileUri(const std::string& path, bool readOnly) {
   return uri;
 }
 
+// The name under which SQLite opens `path` as a plain file: SQLite reads a
+// name that begins with "file:" as a URI (with options after '?'), so such a
+// relative path is given with "./" before it.
+std::string PlainFileName(const std::string& path) {
+  return path.rfind("file:", 0) == 0 ? "./" + path : path;
+}
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -124,8 +131,7 @@ void CDaoDatabase::Open(const std::string& path, bool readOnly) {
   if (S_ISDIR(st.st_mode))
     throw CDaoException(kDaoErrCannotOpen, kDaoSrcDatabase, "Cannot open '" + path + "': it is a folder");
 
-  // A path that looks like a URI is taken as a plain relative path.
-  const std::string name = path.rfind("file:", 0) == 0 ? "./" + path : path;
+  const std::string name = PlainFileName(path);
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
                     SQLITE_OPEN_URI | SQLITE_OPEN_PRIVATECACHE;
   sqlite3* db = nullptr;
@@ -493,7 +499,7 @@ void CDaoDatabase::CompactTo(const std::string& path) {
   if (PathExists(path))
     throw CDaoException(kDaoErrDatabaseExists, kDaoSrcDatabase, "Database '" + path + "' already exists");
   try {
-    Execute("VACUUM main INTO ?1", {CDaoVariant(path)});
+    Execute("VACUUM main INTO ?1", {CDaoVariant(PlainFileName(path))});
   } catch (const CDaoException&) {
     unlink(path.c_str());  // ours: it did not exist before
     throw;
@@ -505,8 +511,8 @@ void CDaoDatabase::CopyTo(const std::string& path) {
   if (PathExists(path))
     throw CDaoException(kDaoErrDatabaseExists, kDaoSrcDatabase, "Database '" + path + "' already exists");
   sqlite3* target = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(PlainFileName(path).c_str(), &target,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
     if (backup) {

@@ -284,6 +284,28 @@ TEST_F(DaoDatabaseTest, CompactAndCopyWriteNewFilesOnly) {
   }
 }
 
+// A relative path that begins with "file:" names a file, never a URI whose
+// options would pick another file (one that may already exist).
+TEST_F(DaoDatabaseTest, PathsThatLookLikeURIsAreFileNames) {
+  const std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  CDaoDatabase db(workspace);
+  db.Open("razodozudezi.mdb");
+  std::ofstream("other.mdb") << "keep me";
+  EXPECT_EQ(ErrorOf([&] { db.CopyTo("file:other.mdb"); }), 0);
+  EXPECT_EQ(ErrorOf([&] { db.CompactTo("file:other.mdb?mode=rwc&x=1"); }), 0);
+  std::ifstream kept("other.mdb");
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "keep me");
+  for (const char* name : {"file:other.mdb", "file:other.mdb?mode=rwc&x=1"}) {
+    CDaoDatabase copy(workspace);
+    copy.Open(name, true);
+    EXPECT_EQ(Count(copy, "SELECT count(*) FROM Jobs"), 2) << name;
+  }
+  std::filesystem::current_path(cwd);
+}
+
 TEST_F(DaoDatabaseTest, ClosingTheDatabaseClosesItsRecordSets) {
   CDaoDatabase db(workspace);
   db.Open(path);
