@@ -194,6 +194,7 @@ void CDaoDatabase::Close() {
   m_pWorkspace->RemoveDatabase(this);
   m_meta.clear();
   m_pCache.reset();
+  sqlite3_update_hook(m_db, nullptr, nullptr);
   sqlite3_close_v2(m_db);  // an open transaction is rolled back
   m_db = nullptr;
   m_nSavepoints = 0;
