@@ -26,6 +26,9 @@ public:
   // The numbers 1 to 7 (external bus: 33 to 62) that no row of the open set
   // uses, rising; returns their count.
   int GetFreeCPUs(std::vector<uint16_t>& cpus, bool externalBus);
+  // Deletes the CPU of the current row (the set is open on that CPU) with its
+  // display frames and display, loops, unused LED groups and messages.
+  void DeleteCPU();
   // Gives the CPU of the current row a new number, and every row of the
   // version that belongs to the CPU with it. A number in use is refused
   // (CZQError 2, engine error 3022) and nothing changes.

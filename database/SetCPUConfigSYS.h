@@ -15,6 +15,8 @@ public:
   std::string GetJoinSQL() const override;
   std::string GetTableName() const override { return "CPUConfig"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
+  // Walks the CPU of the current row: its loops, groups, zones and frames.
+  void Accept(CSetVisitor& visitor) override;
 
 
   int16_t m_JobID = 0;

@@ -36,6 +36,10 @@ public:
   // Writes VersionGUID into the edit buffer; without GUID columns only traced.
   void SetVersGUID(const CZQGUID& guid);
 
+  // Walks the version of the current row through a record-set visitor
+  // (SetVisitor.h); defined with the walk in SetJobVersionAccept.cpp.
+  void Accept(CSetVisitor& visitor) override;
+
   // Deletes the version of the current row with every row of it.
   void DeleteJobVersion();
   void Delete() override { CZQRecordset::Delete(); }
