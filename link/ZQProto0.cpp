@@ -134,14 +134,30 @@ uint16_t CZQProto0::ReceiveFrame() {
   m_rx[0] = FRAME_NACK;
   m_nFlags = 0;
   m_decoder.Reset();
+  // A line that keeps sending without completing a frame (another device, or
+  // noise) ends the wait with flag 0x08 once the receive time-out has passed
+  // since its first byte, so that the worker still gets to its commands.
+  bool started = false;
+  std::chrono::steady_clock::time_point msgDeadline;
   for (;;) {
     uint8_t c;
-    if (!ReadByte(c, GetRxTimeout())) {
+    const int rxTimeout = GetRxTimeout();
+    if (!ReadByte(c, rxTimeout)) {
       m_nFlags |= FRAMEERR_RX_TMOUT;
       break;
     }
     const auto result = m_decoder.Feed(c);
-    if (result == CZQFrameDecoder::MORE) continue;
+    if (result == CZQFrameDecoder::MORE) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!started) {
+        started = true;
+        msgDeadline = now + std::chrono::milliseconds(rxTimeout);
+      } else if (now > msgDeadline) {
+        m_nFlags |= FRAMEERR_MSG_TMOUT;
+        break;
+      }
+      continue;
+    }
     std::copy_n(m_decoder.Frame(), ZQ_FRAME_SIZE, m_rx.begin());
     if (result == CZQFrameDecoder::FRAME_BAD_CHECKSUM) m_nFlags |= FRAMEERR_CHECKSUM;
     break;

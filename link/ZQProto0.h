@@ -49,7 +49,9 @@ public:
   void SetTimeOuts(const ZQPortTimeouts& t) { SetTimeOuts(t.rx, t.txChar, t.rxLogging); }
   // The speed at which the panel was found, or -1.
   int DetectBaudRate();
-  // Reads one frame into the receive buffer; returns its error flags.
+  // Reads one frame into the receive buffer; returns its error flags: 0x02
+  // after the receive time-out of silence, 0x08 when bytes keep coming for
+  // that long without making a frame, 0x10 on a checksum mismatch.
   uint16_t ReceiveFrame();
   // Sends the transmit buffer, whose header and message the caller filled.
   void SendFrame();

@@ -2,8 +2,11 @@
 // over an in-memory line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/ZQCommsLog.h"
@@ -36,6 +39,22 @@ public:
 
   std::deque<uint8_t> in;
   Bytes out;
+};
+
+// A line on which some other device talks without pause, never an ESC.
+class ChatterLine : public IZQByteChannel {
+public:
+  size_t Read(uint8_t* buf, size_t n, int) override {
+    // Stops after a while so that a reader that never gives up ends anyway.
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(3)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const size_t k = std::min<size_t>(n, 8);
+    std::fill(buf, buf + k, uint8_t{'A'});
+    return k;
+  }
+  size_t Write(const uint8_t*, size_t n, int) override { return n; }
+  void Purge() override {}
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 struct SentFrame {
@@ -253,6 +272,21 @@ TEST_F(LinkScript, ReceiveTimeoutAndChecksumError) {
   EXPECT_TRUE(TakeSent().empty());
   EXPECT_EQ(proto.GetStatistics().checksumErrors, 1);
   EXPECT_EQ(proto.GetStatistics().rxTimeouts, 1);
+}
+
+TEST(SerialLayer, BytesThatNeverMakeAFrameEndTheWaitWithMsgTimeout) {
+  ChatterLine line;
+  ScriptProto proto;
+  proto.SetChannel(&line);
+  proto.OpenPort("");
+  proto.SetTimeOuts(100, 100, 100);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(proto.ReceiveFrame(), FRAMEERR_MSG_TMOUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  proto.ProcessResyncMsg();
+  EXPECT_EQ(proto.GetStatistics().rxMsgTimeouts, 1);
+  EXPECT_EQ(proto.GetStatistics().commsDownCount, 0u) << "dropped, not a silent line";
+  proto.ClosePort();
 }
 
 TEST_F(LinkScript, TimeStampAnswersAndSetsMode) {
