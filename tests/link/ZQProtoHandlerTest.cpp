@@ -216,6 +216,19 @@ TEST_F(HandlerTest, EnterRequestFailsWhenThePanelGoesToNormalMode) {
   EXPECT_EQ(pending.get(), 104);
 }
 
+TEST_F(HandlerTest, ConfigurationRequestFailsWhenThePanelGoesOffline) {
+  Connect();
+  sim.IgnoreCfgRequests(true);
+  auto pending = std::async(std::launch::async, [&] { return ErrorCode([&] { handler.RequestConfig(CFGREQ_ENTER); }); });
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.cfgRequests == 1; }, 2000));
+  sim.Resync();  // SYNC: the panel is offline until its time stamp
+  EXPECT_EQ(pending.get(), 104);
+  sim.IgnoreCfgRequests(false);
+  ASSERT_TRUE(WaitUntil([&] { return handler.GetStatus() == LINK_ONLINE; }));
+  handler.RequestConfig(CFGREQ_ENTER);
+  EXPECT_EQ(handler.GetStatus(), LINK_CONFIG);
+}
+
 TEST_F(HandlerTest, CancelledLeaveSavingRestoresTimeouts) {
   Connect();
   handler.RequestConfig(CFGREQ_ENTER);

@@ -397,8 +397,11 @@ bool CZQPanelSim::StartScript() {
   WriteFrame(static_cast<uint8_t>(SYNC | (m_opt.programNode & 0x1F)), m_nSeq, {});
   if (!ExpectAck(m_nSeq, "SYNC")) return false;
 
+  // A program that does not answer has lost the link again (after a failed
+  // command it drops its synchronisation): the panel starts over.
   auto dev = Command({0xE0});
-  if (!dev || *dev != std::vector<uint8_t>{0xE0, 32}) {
+  if (!dev) return false;
+  if (*dev != std::vector<uint8_t>{0xE0, 32}) {
     Error("bad answer to DevType");
     return false;
   }
@@ -417,7 +420,8 @@ bool CZQPanelSim::StartScript() {
   WriteFrame(static_cast<uint8_t>(CMD | (m_opt.programNode & 0x1F)), m_nSeq, info);
   m_bTxLong = m_bRxLong = !shortSum;
   auto cpu = ReadFrame(m_opt.replyTimeoutMs);
-  if (!cpu || !cpu->checksumOk || cpu->msg.size() != 181 || cpu->msg[0] != 0xE1) {
+  if (!cpu) return false;
+  if (!cpu->checksumOk || cpu->msg.size() != 181 || cpu->msg[0] != 0xE1) {
     Error("bad answer to CPUInfo");
     return false;
   }
@@ -434,7 +438,8 @@ bool CZQPanelSim::StartScript() {
   PutBe32(&stamp[1], m_nClock);
   stamp[5] = static_cast<uint8_t>(mode);
   auto ts = Command(stamp);
-  if (!ts || ts->size() != 6 || (*ts)[0] != 0xE2 || Be32(&(*ts)[1]) != m_nClock || (*ts)[5] != 3) {
+  if (!ts) return false;
+  if (ts->size() != 6 || (*ts)[0] != 0xE2 || Be32(&(*ts)[1]) != m_nClock || (*ts)[5] != 3) {
     Error("bad answer to TimeStamp");
     return false;
   }
