@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "database/ZQCorrRules.h"
+#include "database/ZQSetHelpers.h"
 
 CSetIOCorrs::CSetIOCorrs(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -16,6 +17,7 @@ bool CSetIOCorrs::AddCorrelation(int16_t iptCkt, int16_t optCkt) {
   theApp.Trace("CSetIOCorrs::AddCorrelation: IptCkt %i, OptCkt %i\n", iptCkt, optCkt);
   if (ZQIsOutputInZone(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, optCkt, kZQMsgIOCorrInZone))
     return false;
+  ZQEnsureOpen(*this);
   AddNew();
   m_JobID = m_nFilterJobID;
   m_VersionNo = m_nFilterVersionNo;

@@ -2,6 +2,9 @@
 // status flags and the query of uncorrelated inputs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "core/ZQError.h"
 #include "database/SetCorrJoins.h"
 #include "database/SetIOCorrs.h"
@@ -239,6 +242,13 @@ TEST_F(CorrSetsTest, UncorrelatedInputsAndJoins) {
   uncorrelated.MoveNext();
   EXPECT_TRUE(uncorrelated.IsEOF());
 
+  CSetIOCorrsSwInputs switches;  // input 0 is no switch
+  EXPECT_FALSE(switches.OpenVersion(kJob, kVersion, std::string(), "[SwInputs].CPUNo = 0 AND [IOCorrs].OptCkt = 13"));
+  Db().Execute("INSERT INTO SwInputs VALUES (70, 1, 0, 0, 4, 0)");
+  ASSERT_TRUE(switches.OpenVersion(kJob, kVersion, std::string(), "[SwInputs].CPUNo = 0 AND [IOCorrs].OptCkt = 13"));
+  EXPECT_EQ(switches.m_SwitchNo, 4);
+  EXPECT_EQ(switches.m_SwInputsIptCkt, 0);
+
   CSetIOCorrsOpt joined;
   ASSERT_TRUE(joined.OpenVersion(kJob, kVersion));
   EXPECT_EQ(joined.m_IptCkt, 0);
@@ -247,6 +257,35 @@ TEST_F(CorrSetsTest, UncorrelatedInputsAndJoins) {
   EXPECT_EQ(joined.m_DevType, 2308);
   joined.MoveNext();
   EXPECT_TRUE(joined.IsEOF());
+}
+
+// Every changing operation traces one line with its keys.
+TEST_F(CorrSetsTest, TraceLines) {
+  CZQTempDir dir;
+  ASSERT_TRUE(theApp.OpenTraceFile(dir.File("trace.log")));
+  CSetOptZnCorrs zones;
+  zones.OpenVersion(kJob, kVersion);
+  zones.AddCorrelation(1, 1);
+  zones.DeleteCorr(1, 1);
+  CSetStatusCorrs statuses;
+  statuses.OpenVersion(kJob, kVersion);
+  statuses.AddCorrelation(2, 13);
+  statuses.DeleteCorr(2, 13);
+  CSetStatusFlags flags;
+  flags.OpenVersion(kJob, kVersion);
+  flags.SetFlag(2, CSetStatusFlags::FLAG_ENABLERQD, true);
+  theApp.OpenTraceLog(false);
+  std::ifstream in(dir.File("trace.log"));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "CSetOptZnCorrs::AddCorrelation: OptCkt 1, OptZnCkt 1\n"
+            "CSetOptZnCorrs::DeleteCorr: OptCkt 1, OptZnCkt 1\n"
+            "CSetOptZnCorrs::DeleteCorr: OptCkt 2, OptZnCkt 1\n"
+            "CSetStatusCorrs::AddCorrelation: Status 2, OptCkt 13\n"
+            "CSetStatusCorrs::DeleteCorr: Status 2, OptCkt 13\n"
+            "CSetStatusCorrs::DeleteCorr: Status 2, OptCkt 13\n"
+            "CSetStatusFlags::SetFlag: Status 2, Flag 0x80, bSet 1\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "database/SetLedLookup.h"
+#include "database/SetManCtrlGroups.h"
 #include "database/SetSwComCtrl.h"
 #include "database/SetSwInputs.h"
 #include "database/SetSwManCtrl.h"
@@ -163,6 +165,10 @@ TEST_F(SwitchSetsTest, CommonControlSwitchesPlaceTheirLeds) {
               std::to_string(frame) + ",0," + std::to_string(c.swType) + "," + std::to_string(c.sw));
     EXPECT_EQ(Leds(frame), c.leds);
     ExpectConsistent();
+    CSetSwComCtrlSYS joined;
+    joined.OpenCPU(kJob, kVersion, 1);
+    EXPECT_TRUE(joined.FindFirstInt("[SwComCtrl].SwType", c.swType, "[SwComCtrl].Switch", c.sw));
+    EXPECT_EQ(joined.m_SwitchNo, 0);
     switches.DeleteSwitch(static_cast<uint8_t>(frame), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 70"), 0);
     Db().Execute("DELETE FROM LedLookup; DELETE FROM LedComCtlStat; DELETE FROM LedQueueStat; "
@@ -189,6 +195,30 @@ TEST_F(SwitchSetsTest, TagsAndFlags) {
   EXPECT_EQ(Leds(1), "0,73," + tag + ";1,75," + tag + ";2,77," + tag);
   controls.SetFlags(1, 0, 0x02, true);
   EXPECT_EQ(Rows("SELECT CtrlType, AuxReset FROM ManCtrlGroups WHERE JobID = 70"), "0,1");
+  ExpectConsistent();
+}
+
+TEST_F(SwitchSetsTest, ControlGroupTakesTheTagOfTheLedGroupItsSwitchesShow) {
+  CSetSwManCtrl switches;
+  switches.OpenCPU(kJob, kVersion, 1);
+  switches.AddAutoManPshSw(kFrame2Leds, 0, 0, 73, 0);  // group 0, LEDs 0 and 1
+  switches.SetTag(kFrame2Leds, 0, 0, "Door Release");
+  switches.AddSwitch(0, 1, 0);  // a second switch of group 0 without LEDs
+  CSetManCtrlGroups groups;
+  groups.OpenVersion(kJob, kVersion);
+  groups.AddGroup(1, 2, 0);  // a group without switches
+  std::string tag = "x";
+  ASSERT_TRUE(groups.FindFirstInt("CtrlGrp", 1));
+  EXPECT_FALSE(groups.GetLedTag(tag));
+  EXPECT_EQ(tag, "");
+  ASSERT_TRUE(groups.FindFirstInt("CtrlGrp", 0));
+  EXPECT_TRUE(groups.GetLedTag(tag));
+  EXPECT_EQ(tag, "Door Release");
+  // The second switch's LED shows another group: the tag is no longer certain.
+  CSetLedLookup leds;
+  leds.OpenCPU(kJob, kVersion, 1);
+  leds.AddLedNewGroup(0, 2, 73, "Other");
+  EXPECT_FALSE(groups.GetLedTag(tag));
   ExpectConsistent();
 }
 
