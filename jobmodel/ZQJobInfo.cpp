@@ -7,6 +7,7 @@
 #include "database/SetInputCircuits.h"
 #include "database/SetLoopConfig.h"
 #include "database/SetOutputCircuits.h"
+#include "database/SetProvingCtrl.h"
 #include "database/ZQDatabase.h"
 #include "jobmodel/ZQProductLimits.h"
 
@@ -167,6 +168,7 @@ bool CZQJobInfo::CheckLimits(uint8_t systemType) {
   CSetCPUConfig::CheckCPULimits(job, version, product, systemType, db);
   CSetOutputCircuits::CheckMaxCircuits(job, version, product, systemType, db);
   CSetInputCircuits::CheckMaxCircuits(job, version, product, systemType, db);
+  CSetProvingCtrl::CheckMaxGroups(job, version, product, systemType, db);
   CSetCktAdders::ConfirmLargeSystem(job, version, product, systemType, db);
   return true;
 }

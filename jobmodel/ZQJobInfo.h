@@ -82,9 +82,10 @@ public:
 
   // Checks the version against the capacities of its product for a system
   // type (255: the version's own): loops, CPUs, output and input circuits,
-  // then asks whether adders on loops 0 and 1 may stay for a large system.
-  // The first check that fails throws (334, 339 or 340, 335, 313, or 3 when
-  // the question is declined); nothing is changed. True otherwise.
+  // proving groups, then asks whether adders on loops 0 and 1 may stay for a
+  // large system. The first check that fails throws (334, 339 or 340, 335,
+  // 313, 336, or 3 when the question is declined); nothing is changed. True
+  // otherwise.
   bool CheckLimits(uint8_t systemType);
 
   // ---- the rows, read directly by the callers ----

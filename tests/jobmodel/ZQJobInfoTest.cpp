@@ -178,6 +178,19 @@ TEST(ZQJobInfo, CheckLimits) {
     EXPECT_EQ(e.GetCode(), 334);
   }
 
+  // 26 proving groups where a small ZQ-7000 takes 25.
+  for (int group = 0; group <= 25; ++group)
+    copy.Db().Execute("INSERT INTO [ProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [OptCkt]) VALUES (21, 1, ?1, 0)",
+                      {CDaoVariant(group)});
+  try {
+    large.CheckLimits(0);
+    ADD_FAILURE() << "no error";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 336);
+  }
+  EXPECT_TRUE(large.CheckLimits(1));  // a large one takes 75
+  copy.Db().Execute("DELETE FROM [ProvingCtrl] WHERE [JobID] = 21");
+
   // Adders on loop 1 of a ZQ-7000 made a large system: asked, and No stops.
   copy.Db().Execute(
       "INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [CPUNo]) VALUES (21, 1, 0, 0), (21, 1, 1, 0);"
