@@ -7,11 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/dao/DaoDatabase.h"
 
 class wxWindow;
+class CZQGUID;
+struct SZQJobTable;
 
 // File names the messages, dialogs and filters of the program use.
 inline constexpr const char* kZQJobDbName = "razodozudezi.mdb";
@@ -87,6 +90,92 @@ public:
   // file cannot be read or written.
   static std::string InstallDefault(const std::string& dataFolder, const std::string& targetFolder);
 
+  // ---- job data maintenance (ZQDatabaseMaint.cpp, ZQDatabaseJobs.cpp) ----
+  // Copies one job version's rows of every table of the job-table list (not
+  // [Jobs] and [JobVersions]) from the source (none: this database) into the
+  // target version of this database, through the converters for tables of
+  // older databases, in one transaction. A source outside database versions
+  // 16..154 throws CZQError 6; engine errors become CZQError 2.
+  void CopyJobData(int16_t targetJobID, int16_t targetVersionNo, int16_t sourceJobID, int16_t sourceVersionNo,
+                   CZQDatabase* source = nullptr, bool showProgress = true);
+  // Copies one table's rows of one version into the target version, column
+  // by column where both tables have the column; device types of databases
+  // before version 152 are widened. Only tables of the job-table list.
+  void CopyJobTable(const std::string& table, int16_t targetJobID, int16_t targetVersionNo, int16_t sourceJobID,
+                    int16_t sourceVersionNo, CZQDatabase& source);
+  // Copies the rows of [Jobs], [JobVersions] or a table of the job-table list
+  // that match `filter` (a condition of numbers, e.g. "JobID = 5") from the
+  // job database file at `sourcePath`, attached read-only by a bound path;
+  // with `resetGUID` the imported [JobVersions] rows get the null GUID.
+  void ImportTable(const std::string& table, const std::string& sourcePath, const std::string& filter = std::string(),
+                   bool resetGUID = false);
+  // A new job with its first version (0 for version type 2), filled from the
+  // template version when a template JobID (not 0x8000) is given.
+  int16_t CreateJob(const std::string& jobDescription, int versionType, const std::string& versionDescription,
+                    const std::string& userName, const CZQGUID& jobGUID, const CZQGUID& versionGUID, int productType,
+                    int brand, int16_t templateJobID = ZQ_NO_JOB, int16_t templateVersionNo = ZQ_NO_JOB,
+                    CZQDatabase* templateDb = nullptr);
+  // A new version of a job (0 for version type 2), filled from another version
+  // of the job when a template VersionNo (not 0x8000) is given.
+  int16_t CreateJobVersion(int16_t jobID, int versionType, const CZQGUID& versionGUID, const std::string& description,
+                           const std::string& userName, int16_t templateVersionNo = ZQ_NO_JOB);
+  // Deletes a version with its rows, and the job when it was its last version.
+  void DeleteJobVersion(int16_t jobID, int16_t versionNo);
+
+  // ---- whole-file operations (ZQDatabaseFiles.cpp) ----
+  // Writes one job version into a new job database file at `targetPath`
+  // (which must not exist yet); reports its own errors.
+  void ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath);
+  // Writes a compacted copy of this database to a new file; throws.
+  void Backup(const std::string& targetPath);
+  // Compacts this database in place; throws. The database is open afterwards.
+  void Compact();
+  // Keeps only the highest version of every job; reports its own errors.
+  void PurgeOldVersions();
+  // Replaces the jobs above 0 of this database with those of another job
+  // database file; reports its own errors. After a failure or Cancel the
+  // jobs this database held before are back.
+  bool Restore(const std::string& sourcePath);
+
+  // ---- converters of tables of older job databases (ZQDatabaseConvert*.cpp) ----
+  // Each is called with (its row of the job-table list, target JobID,
+  // target VersionNo, target database, source JobID, source VersionNo,
+  // source database) when the source is older than the row's version.
+  void Options(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+               int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertCPUConfig(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                        int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertIptCkts(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                      int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertOptCkts(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                      int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void StatusFlags(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                   int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertManCtrlGrps(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                          int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertProvingCtrl(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                          int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertSysMsg(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                     int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertDispFrames(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                         int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void Messages(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertLedDefs(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                      int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                        int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+  void ConvertSwComCtrl(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
+                        int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
+
+  // ---- for the shell and the tests ----
+  // The parent window of the progress windows of the maintenance (none: silent).
+  void SetProgressParent(wxWindow* parent) { m_pProgressParent = parent; }
+  wxWindow* GetProgressParent() const { return m_pProgressParent; }
+  // Called with the name of each step of the maintenance operations; a test
+  // throws from it to fail an operation between two steps.
+  void SetMaintenanceHook(std::function<void(const char* step)> hook) { m_fnMaintHook = std::move(hook); }
+
 private:
   // Reads the version row into the cache.
   void ReadDbVersion();
@@ -104,4 +193,12 @@ private:
   CDaoDateTime m_versionDate;
 
   std::string m_strTempFolder;  // private folder of MakeTempCopy, made on first use
+
+  // ---- maintenance ----
+  void MaintStep(const char* step);
+  void ImportAttached(const std::string& table, const std::string& filter, bool resetGUID);
+  void CheckNewFile(const std::string& path);
+  void ReplaceFileWith(const std::string& newFile);
+  wxWindow* m_pProgressParent = nullptr;
+  std::function<void(const char* step)> m_fnMaintHook;
 };

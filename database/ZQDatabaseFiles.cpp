@@ -60,7 +60,6 @@ void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
   } catch (const CDaoException& e) {
     if (!failure) failure = ZQEngineError(e);
   }
-  AfterReopen();
   if (failure) throw *failure;
 }
 

@@ -6,6 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
 #include "database/SetJob.h"
 #include "database/SetJobVersion.h"
 #include "database/ZQDatabase.h"
@@ -25,6 +26,15 @@ CDaoDateTime Now() {
   }
   return CDaoDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                       local.tm_sec);
+}
+
+// The keys of a new version row are written also when they are 0 (a key
+// column has no default that a 0 could stand for).
+void MarkKeysSet(CSetJobVersion& versions) {
+  versions.SetFieldNull(&versions.m_JobID, false);
+  versions.SetFieldNull(&versions.m_VersionNo, false);
+  versions.SetFieldNull(&versions.m_Type, false);
+  versions.SetFieldNull(&versions.m_Status, false);
 }
 
 }  // namespace
@@ -81,6 +91,7 @@ int16_t CZQDatabase::CreateJob(const std::string& jobDescription, int versionTyp
       versions.m_Status = 0;
       versions.m_Type = static_cast<uint8_t>(versionType);
       versions.SetVersGUID(versionGUID);
+      MarkKeysSet(versions);
       versions.Update();
     }
     if (withTemplate) {
@@ -126,6 +137,7 @@ int16_t CZQDatabase::CreateJobVersion(int16_t jobID, int versionType, const CZQG
       versions.m_Type = static_cast<uint8_t>(versionType);
       versions.SetVersGUID(versionGUID);
       versions.m_Status = versionGUID.IsNull() ? 0 : 1;
+      MarkKeysSet(versions);
       versions.Update();
     }
     if (templateVersionNo != ZQ_NO_VERSION) {

@@ -9,6 +9,7 @@
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQJobTables.h"
 #include "database/ZQMaintUtil.h"
