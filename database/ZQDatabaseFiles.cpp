@@ -98,7 +98,11 @@ void CZQDatabase::Backup(const std::string& targetPath) {
     throw CZQError::Database(kDaoErrDatabaseExists, kDaoSrcDatabase, "Database '" + targetPath + "' already exists");
   CZQWorkDir work(targetPath);
   const std::string temp = work.File("backup.mdb");
-  CopyTo(temp, true);
+  try {
+    CopyTo(temp, true);
+  } catch (const CDaoException& e) {
+    throw ZQEngineError(e);
+  }
   ZQSyncFile(temp);
   MaintStep("backup.copied");
   ZQRenameNew(temp, targetPath);
