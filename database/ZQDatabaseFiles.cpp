@@ -64,7 +64,7 @@ void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
 }
 
 void CZQDatabase::ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath) {
-  if (!CheckRefDb()) return;
+  if (!CheckRefDb(GetProgressParent())) return;
   try {
     // The export never writes into a file that is there already.
     if (FileExists(targetPath)) throw CZQError::File(targetPath, std::strerror(EEXIST));
