@@ -48,7 +48,7 @@ TEST_F(ZQConvertTest, Version40MessagesBecomeTagsAndTheFirstGenerationIsRebuilt)
   EXPECT_EQ(Query("CktNo, LoopNo, DevAddr, DevType, Tag, DaySens, NightSens, PrimDevAddr", "InputCircuits", "CktNo"),
             (Rows{"0|0|1|257|Lobby smoke|11|16|-1", "1|0|2|2305|Beam|0|0|243", "2|0|3|258|Kitchen heat|10|10|-1",
                   "3|0|243|2323||0|0|2"}));
-  EXPECT_EQ(Query("ProcessType, Silenceable, 2ndStage, EnableRqd, Code", "InputCircuits", "CktNo", "CktNo = 3"),
+  EXPECT_EQ(Query("ProcessType, Silenceable, [2ndStage], EnableRqd, Code", "InputCircuits", "CktNo", "CktNo = 3"),
             Rows{"1|1|0|0|0"});
 
   // The model of the options comes from system type and brand.
@@ -165,7 +165,7 @@ TEST_F(ZQConvertTest, Version100AutoSignalSilenceAfterAutoGAChangesNoTimer) {
 
 TEST_F(ZQConvertTest, Version120GetsFourStatuses) {
   Import("v120.mdb", 1);
-  EXPECT_EQ(Query("Status, 2ndStage, Silenceable, EnableRqd", "StatusFlags", "Status"),
+  EXPECT_EQ(Query("Status, [2ndStage], Silenceable, EnableRqd", "StatusFlags", "Status"),
             (Rows{"1|1|0|1", "2|0|1|0", "45|0|1|0", "52|0|1|0", "53|0|1|0", "54|0|1|0"}));
   EXPECT_EQ(Query("MsgNo, Message", "Messages", "MsgNo"), Rows{"0|Lobby"});
 }
