@@ -104,7 +104,8 @@ void CZQDatabase::ConvertIptCkts(const SZQJobTable& row, int16_t targetJobID, in
   if (version < 95) {
     theApp.Trace("ConvertIptCkts: Converting device sensitivities...\n");
     CSetOptions options(&target);
-    if (!options.OpenVersion(targetJobID, targetVersionNo)) throw CZQError(201, "CZQDatabase::ConvertIptCkts", "Options");
+    if (!options.OpenVersion(targetJobID, targetVersionNo))
+      throw CZQError(201, "CZQDatabase::ConvertIptCkts", "Options");
     CSetSYSDevLevels levels(&target);
     levels.OpenLevels(options.m_DevParamType, options.m_DriftComp);
     CSetInputCircuits inputs(&target);

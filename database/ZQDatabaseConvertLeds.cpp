@@ -132,7 +132,8 @@ void CZQDatabase::ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, 
   // 4. The status LEDs 13 and 14 of frame 0.
   {
     CSetLedLookupP1 old(&source);
-    if (old.OpenVersion(sourceJobID, sourceVersionNo, "", "Type = 1 AND FrameNo = 0 AND ( LedNo = 13 OR LedNo = 14 )")) {
+    const char* filter = "Type = 1 AND FrameNo = 0 AND ( LedNo = 13 OR LedNo = 14 )";
+    if (old.OpenVersion(sourceJobID, sourceVersionNo, "", filter)) {
       for (; !old.IsEOF(); old.MoveNext()) {
         const uint8_t status = static_cast<uint8_t>(old.m_Index);
         CSetLedComCtrlStat known(&target);

@@ -81,7 +81,8 @@ void CZQDatabase::CopyJobData(int16_t targetJob, int16_t targetVersion, int16_t 
     CZQMaintTrans trans(db);
     for (const SZQJobTable& row : ZQJobTables()) {
       if (sourceDbVersion < row.m_nVersion) {
-        if (row.m_pfnConvert) (this->*row.m_pfnConvert)(row, targetJob, targetVersion, *this, sourceJob, sourceVersion, src);
+        if (row.m_pfnConvert)
+          (this->*row.m_pfnConvert)(row, targetJob, targetVersion, *this, sourceJob, sourceVersion, src);
       } else if (wholeTable) {
         ImportAttached(row.m_pszName, filter, false);
       } else {

@@ -51,7 +51,8 @@ void CZQMaintTrans::Commit() {
 bool CZQSourceAttachment::CanAttach(CDaoDatabase& db) { return db.m_nSavepoints == 0; }
 
 bool CZQSourceAttachment::IsAttached(CDaoDatabase& db, const std::string& path) {
-  CDaoVariant file = db.GetValue("SELECT file FROM pragma_database_list WHERE name = ?1", {CDaoVariant(kZQSourceSchema)});
+  const CDaoVariant file =
+      db.GetValue("SELECT file FROM pragma_database_list WHERE name = ?1", {CDaoVariant(kZQSourceSchema)});
   return !file.IsNull() && ZQSameFile(file.AsText(), path);
 }
 

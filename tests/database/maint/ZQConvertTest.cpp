@@ -79,7 +79,8 @@ TEST_F(ZQConvertTest, Version40MessagesBecomeTagsAndTheFirstGenerationIsRebuilt)
   EXPECT_EQ(Count("LedDefinitions"), 14);
   EXPECT_EQ(Query("LedGrp, LedType, Tag", "LedDefinitions", "LedGrp", "LedGrp >= 11"),
             (Rows{"11|22|Battery", "12|88|Zone 1", "13|10|"}));
-  EXPECT_EQ(Query("CPUNo, FrameNo, LedNo, LedGrp", "LedLookup", "CPUNo, FrameNo, LedNo, LedGrp", "LedNo >= 13 OR FrameNo > 0 OR CPUNo > 0"),
+  EXPECT_EQ(Query("CPUNo, FrameNo, LedNo, LedGrp", "LedLookup", "CPUNo, FrameNo, LedNo, LedGrp",
+                  "LedNo >= 13 OR FrameNo > 0 OR CPUNo > 0"),
             (Rows{"0|0|13|11", "0|0|14|1", "0|1|0|12", "0|1|1|13", "33|0|2|3", "33|0|4|12", "33|0|5|13"}));
   EXPECT_EQ(Count("LedLookup"), 13 + 7);
   EXPECT_EQ(Query("LedGrp, Status", "LedComCtlStat", "LedGrp", "LedGrp = 11"), Rows{"11|11"});

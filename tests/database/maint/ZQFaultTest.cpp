@@ -23,7 +23,8 @@ const SOperation kOperations[] = {
     {"purge", [](CZQDatabase& db, const std::string&, const std::string&) { db.PurgeOldVersions(); }},
     {"compact", [](CZQDatabase& db, const std::string&, const std::string&) { db.Compact(); }},
     {"backup", [](CZQDatabase& db, const std::string& out, const std::string&) { db.Backup(out + "/backup.mdb"); }},
-    {"export", [](CZQDatabase& db, const std::string& out, const std::string&) { db.ExportJob(1, 1, out + "/Job1-01.mdb"); }},
+    {"export",
+     [](CZQDatabase& db, const std::string& out, const std::string&) { db.ExportJob(1, 1, out + "/Job1-01.mdb"); }},
     {"restore", [](CZQDatabase& db, const std::string&, const std::string& source) { db.Restore(source); }},
 };
 

@@ -44,7 +44,8 @@ std::vector<std::string> ZQTableRows(const std::string& dbPath, const std::strin
   } else {
     // The key columns come first in every job table.
     for (const auto& row :
-         db.Rows("SELECT * FROM [" + table + "] WHERE JobID = ?1 AND VersionNo = ?2", {static_cast<long long>(jobID), static_cast<long long>(versionNo)}))
+         db.Rows("SELECT * FROM [" + table + "] WHERE JobID = ?1 AND VersionNo = ?2",
+                 {static_cast<long long>(jobID), static_cast<long long>(versionNo)}))
       rows.push_back(Join(row, 2));
   }
   std::sort(rows.begin(), rows.end());
