@@ -75,6 +75,7 @@ void CZQDatabase::ExportJob(int16_t jobID, int16_t versionNo, const std::string&
     {
       CZQDatabase target;
       target.Open(temp, false);
+      target.SetProgressParent(GetProgressParent());
       target.ImportTable("Jobs", GetPath(), ZQFormat("JobID = %i", jobID));
       target.ImportTable("JobVersions", GetPath(), ZQFormat("JobID = %i AND VersionNo = %i", jobID, versionNo));
       target.CopyJobData(jobID, versionNo, jobID, versionNo, this, true);
