@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 
 CZQConfigApp theApp;
@@ -42,11 +43,7 @@ void CZQConfigApp::Trace(const char* format, ...) {
   std::fflush(m_pTraceFile);
 }
 
-std::string CZQConfigApp::GetTraceLogPath() const {
-  std::string folder = m_profile.GetString("Folders", "BuildFilePath");
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + "ZQConfig.log";
-}
+std::string CZQConfigApp::GetTraceLogPath() const { return ZQBuildFilePath("ZQConfig.log"); }
 
 bool CZQConfigApp::OpenTraceFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_traceLock);
