@@ -65,7 +65,8 @@ void CSetBypGrp::DeleteGroup(int16_t bypGrpNo) {
   if (!found) return;
   Delete();
   // The group's member circuits go with it.
-  CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()), {"BypGrps", "BypGrpNo", m_nFilterJobID, m_nFilterVersionNo, {}, bypGrpNo});
+  CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()),
+                                      {"BypGrps", "BypGrpNo", m_nFilterJobID, m_nFilterVersionNo, {}, bypGrpNo});
 }
 
 void CSetBypGrp::Accept(CSetVisitor& visitor) {

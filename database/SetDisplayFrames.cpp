@@ -56,11 +56,18 @@ bool CSetDisplayFrames::AddDefaultFrame(uint8_t cpuNo, uint8_t cpuType) {
 
   uint8_t frameType;
   switch (cpuType) {
-    case 16: frameType = 4; break;
-    case 19: frameType = 12; break;
+    case 16:
+      frameType = 4;
+      break;
+    case 19:
+      frameType = 12;
+      break;
     case 20:
-    case 255: return false;
-    default: ZQVERIFY_FAILED(); return false;
+    case 255:
+      return false;
+    default:
+      ZQVERIFY_FAILED();
+      return false;
   }
   if (frames > 0) return false;
   AddFrame(0, frameType);
@@ -109,7 +116,8 @@ void CSetDisplayFrames::DeleteFrame(int16_t jobID, int16_t versionNo, uint8_t cp
   frames.Delete();
   frames.Close();
   // The switches and LEDs of the later frames move down with their frame.
-  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"DisplayFrames", "FrameNo", jobID, versionNo, {{"CPUNo", cpuNo}}, frameNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase),
+                                           {"DisplayFrames", "FrameNo", jobID, versionNo, {{"CPUNo", cpuNo}}, frameNo});
 }
 
 bool CSetDisplayFrames::HasBaseFrame() {

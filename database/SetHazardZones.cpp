@@ -84,7 +84,8 @@ void CSetHazardZones::DeleteZone(int16_t zoneNo) {
   if (!found) return;
   Delete();
   // The zone's member circuits go with it.
-  CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()), {"HazardZones", "ZoneNo", m_nFilterJobID, m_nFilterVersionNo, {}, zoneNo});
+  CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()),
+                                      {"HazardZones", "ZoneNo", m_nFilterJobID, m_nFilterVersionNo, {}, zoneNo});
 }
 
 void CSetHazardZones::Accept(CSetVisitor& visitor) {

@@ -15,8 +15,7 @@ void CSetIOCorrs::DoFieldExchange(CDaoFieldExchange* pFX) {
 
 bool CSetIOCorrs::AddCorrelation(int16_t iptCkt, int16_t optCkt) {
   theApp.Trace("CSetIOCorrs::AddCorrelation: IptCkt %i, OptCkt %i\n", iptCkt, optCkt);
-  if (ZQIsOutputInZone(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, optCkt, kZQMsgIOCorrInZone))
-    return false;
+  if (ZQIsOutputInZone(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, optCkt, kZQMsgIOCorrInZone)) return false;
   ZQEnsureOpen(*this);
   AddNew();
   m_JobID = m_nFilterJobID;

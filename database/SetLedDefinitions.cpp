@@ -52,7 +52,8 @@ void CSetLedDefinitions::DoFieldExchange(CDaoFieldExchange* pFX) {
 int16_t CSetLedDefinitions::AddGroup(uint8_t ledType, const std::string& tag) {
   CSetLedDefinitions groups(GetZQDatabase());
   int16_t ledGrp = 0;
-  if (groups.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "LedGrp DESC")) ledGrp = static_cast<int16_t>(groups.m_LedGrp + 1);
+  if (groups.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "LedGrp DESC"))
+    ledGrp = static_cast<int16_t>(groups.m_LedGrp + 1);
   groups.Close();
   AddGroupNo(ledGrp, ledType, tag);
   return ledGrp;
@@ -110,10 +111,16 @@ void CSetLedDefinitions::CheckLedType(int16_t ledGrp) {
     bool chkActive = false;
     switch (m_LedType) {
       case kLedTypeAutoControl:
-      case kLedTypeManualOn: chkActive = false; break;
+      case kLedTypeManualOn:
+        chkActive = false;
+        break;
       case kLedTypeBypassActive:
-      case kLedTypeManualOff: chkActive = true; break;
-      default: checkInputs = false; break;
+      case kLedTypeManualOff:
+        chkActive = true;
+        break;
+      default:
+        checkInputs = false;
+        break;
     }
     if (checkInputs) {
       CSetLedIpts inputs(GetZQDatabase());

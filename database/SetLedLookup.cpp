@@ -125,8 +125,8 @@ void CSetLedLookup::AddComCtrlStat(uint8_t frameNo, uint8_t ledNo, uint8_t statu
 }
 
 void CSetLedLookup::AddQueueStat(uint8_t frameNo, uint8_t ledNo, uint8_t statType, uint8_t status) {
-  theApp.Trace("CSetLedLookup::AddQueueStat: FrameNo %i, LedNo %i, StatType %i, Status %i\n", frameNo, ledNo,
-               statType, status);
+  theApp.Trace("CSetLedLookup::AddQueueStat: FrameNo %i, LedNo %i, StatType %i, Status %i\n", frameNo, ledNo, statType,
+               status);
   CSetLedQueueStat queues(GetZQDatabase());
   queues.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
   CSetLedComCtrlStat statuses(GetZQDatabase());
@@ -221,8 +221,7 @@ void CSetLedLookup::CopySwCorrs(uint8_t swNoSrc, uint8_t cpuNoDest, uint8_t fram
   const int16_t versionNo = m_VersionNo;
   char source[96], dest[96];
   std::snprintf(source, sizeof source, "CPUNo = %i AND FrameNo = %i AND SwitchNo = %i", m_CPUNo, m_FrameNo, swNoSrc);
-  std::snprintf(dest, sizeof dest, "CPUNo = %i AND FrameNo = %i AND SwitchNo = %i", cpuNoDest, frameNoDest,
-                swNoDest);
+  std::snprintf(dest, sizeof dest, "CPUNo = %i AND FrameNo = %i AND SwitchNo = %i", cpuNoDest, frameNoDest, swNoDest);
 
   CSetSwManCtrlGroups controls(GetZQDatabase());
   if (controls.OpenVersion(jobID, versionNo) && controls.FindFirst(source)) {
@@ -239,8 +238,7 @@ void CSetLedLookup::CopySwCorrs(uint8_t swNoSrc, uint8_t cpuNoDest, uint8_t fram
         outputCopy.AddGroupOpt(targetGrp, outputs.m_OptCkt, outputs.m_State, outputs.m_TurnOn);
       CSetManCtrlIpts inputs(GetZQDatabase()), inputCopy(GetZQDatabase());
       inputCopy.OpenVersion(jobID, versionNo);
-      for (bool any = inputs.OpenVersion(jobID, versionNo, "IptCkt", filter); any && !inputs.IsEOF();
-           inputs.MoveNext())
+      for (bool any = inputs.OpenVersion(jobID, versionNo, "IptCkt", filter); any && !inputs.IsEOF(); inputs.MoveNext())
         inputCopy.AddGroupIpt(targetGrp, inputs.m_IptCkt, inputs.m_State);
     }
   }

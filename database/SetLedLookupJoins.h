@@ -80,9 +80,7 @@ class CSetLedComCtrlStatLookup : public CZQRecordset, public SZQLedStates {
   ZQ_DECLARE_RECORDSET(CSetLedComCtrlStatLookup)
 public:
   explicit CSetLedComCtrlStatLookup(CZQDatabase* pDatabase = nullptr);
-  std::string GetDefaultSQL() const override {
-    return "[LedDefinitions],[LedLookup],[LedComCtlStat],[SYSStatusTypes]";
-  }
+  std::string GetDefaultSQL() const override { return "[LedDefinitions],[LedLookup],[LedComCtlStat],[SYSStatusTypes]"; }
   std::string GetJoinSQL() const override;
   std::string GetTableName() const override { return "LedLookup"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
@@ -111,9 +109,7 @@ class CSetLedManCtrlStatLookup : public CZQRecordset, public SZQLedStates {
   ZQ_DECLARE_RECORDSET(CSetLedManCtrlStatLookup)
 public:
   explicit CSetLedManCtrlStatLookup(CZQDatabase* pDatabase = nullptr);
-  std::string GetDefaultSQL() const override {
-    return "[LedDefinitions],[LedLookup],[LedManCtrlStat],[ManCtrlGroups]";
-  }
+  std::string GetDefaultSQL() const override { return "[LedDefinitions],[LedLookup],[LedManCtrlStat],[ManCtrlGroups]"; }
   std::string GetJoinSQL() const override;
   std::string GetTableName() const override { return "LedLookup"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
@@ -151,9 +147,7 @@ class CSetLedProvingStatLookup : public CZQRecordset, public SZQLedStates {
   ZQ_DECLARE_RECORDSET(CSetLedProvingStatLookup)
 public:
   explicit CSetLedProvingStatLookup(CZQDatabase* pDatabase = nullptr);
-  std::string GetDefaultSQL() const override {
-    return "[LedDefinitions],[LedLookup],[LedProvingStat],[ProvingCtrl]";
-  }
+  std::string GetDefaultSQL() const override { return "[LedDefinitions],[LedLookup],[LedProvingStat],[ProvingCtrl]"; }
   std::string GetJoinSQL() const override;
   std::string GetTableName() const override { return "LedLookup"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
@@ -184,9 +178,7 @@ class CSetLedQueueStatLookup : public CZQRecordset, public SZQLedStates {
   ZQ_DECLARE_RECORDSET(CSetLedQueueStatLookup)
 public:
   explicit CSetLedQueueStatLookup(CZQDatabase* pDatabase = nullptr);
-  std::string GetDefaultSQL() const override {
-    return "[LedDefinitions],[LedLookup],[LedQueueStat],[SYSQueueStat]";
-  }
+  std::string GetDefaultSQL() const override { return "[LedDefinitions],[LedLookup],[LedQueueStat],[SYSQueueStat]"; }
   std::string GetJoinSQL() const override;
   std::string GetTableName() const override { return "LedLookup"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;

@@ -62,8 +62,10 @@ void CSetManCtrlGroups::SetFlags(int16_t ctrlGrp, uint8_t flags, bool bSet) {
   if (flags & FLAG_OPTDELAY) m_OptDelay = bSet;
   if (flags & FLAG_MANENABLE) m_ManEnable = bSet;
   if (flags & (FLAG_SYSRESET | FLAG_AUXRESET)) {
-    if (bSet && m_CtrlType == 2) m_CtrlType = 3;
-    else if (!bSet && m_CtrlType == 3) m_CtrlType = 2;
+    if (bSet && m_CtrlType == 2)
+      m_CtrlType = 3;
+    else if (!bSet && m_CtrlType == 3)
+      m_CtrlType = 2;
   }
   Update();
 }
@@ -81,7 +83,8 @@ void CSetManCtrlGroups::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t ct
   groups.Close();
   // Inputs, outputs, switches, display texts and LED groups of the group go
   // with it; those of the later groups move down with their group.
-  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"ManCtrlGroups", "CtrlGrp", jobID, versionNo, {}, ctrlGrp});
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase),
+                                           {"ManCtrlGroups", "CtrlGrp", jobID, versionNo, {}, ctrlGrp});
 }
 
 bool CSetManCtrlGroups::GetLedTag(std::string& tag) {
@@ -106,8 +109,8 @@ bool CSetManCtrlGroups::GetLedTag(std::string& tag) {
     if (!leds.FindFirstInt("FrameNo", switches.m_FrameNo, "LedNo", led)) continue;
     if (ledGrp >= 0 && ledGrp != leds.m_LedGrp) {
       theApp.Trace("CSetManCtrlGroups::GetLedTag Multiple, inconsistent LedGrps.\n");
-      theApp.Trace("CSetManCtrlGroups::GetLedTag CtrlGrp %i maps to LedGrps %i and %i (at least).\n", m_CtrlGrp,
-                   ledGrp, leds.m_LedGrp);
+      theApp.Trace("CSetManCtrlGroups::GetLedTag CtrlGrp %i maps to LedGrps %i and %i (at least).\n", m_CtrlGrp, ledGrp,
+                   leds.m_LedGrp);
       theApp.Trace("CSetManCtrlGroups::GetLedTag Must be custom\n");
       return false;
     }

@@ -11,8 +11,13 @@ class CSetManCtrlGroups : public CZQRecordset {
   ZQ_DECLARE_RECORDSET(CSetManCtrlGroups)
 public:
   // Flag bits of AddGroup and SetFlags.
-  enum : uint8_t { FLAG_SYSRESET = 0x01, FLAG_AUXRESET = 0x02, FLAG_IPTDELAY = 0x04, FLAG_OPTDELAY = 0x08,
-                   FLAG_MANENABLE = 0x10 };
+  enum : uint8_t {
+    FLAG_SYSRESET = 0x01,
+    FLAG_AUXRESET = 0x02,
+    FLAG_IPTDELAY = 0x04,
+    FLAG_OPTDELAY = 0x08,
+    FLAG_MANENABLE = 0x10
+  };
 
   explicit CSetManCtrlGroups(CZQDatabase* pDatabase = nullptr);
 

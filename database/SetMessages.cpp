@@ -61,9 +61,15 @@ void CSetMessages::DeleteMsg(int16_t jobID, int16_t versionNo, int32_t msgNo, CZ
   const int16_t msgType = messages.m_MsgType;
   messages.Delete();
   switch (msgType) {
-    case 0: DeleteDisplayRows<CSetDisplayIptCkts>(pDatabase, jobID, versionNo, msgNo); break;
-    case 1: DeleteDisplayRows<CSetDisplayOptCkts>(pDatabase, jobID, versionNo, msgNo); break;
-    default: ZQVERIFY_FAILED(); break;
+    case 0:
+      DeleteDisplayRows<CSetDisplayIptCkts>(pDatabase, jobID, versionNo, msgNo);
+      break;
+    case 1:
+      DeleteDisplayRows<CSetDisplayOptCkts>(pDatabase, jobID, versionNo, msgNo);
+      break;
+    default:
+      ZQVERIFY_FAILED();
+      break;
   }
   // No display row may keep naming the message, whatever list it is in.
   CZQReferenceMap::Get().DeleteNumber(ZQDb(pDatabase), {"Messages", "MsgNo", jobID, versionNo, {}, msgNo});

@@ -42,9 +42,12 @@ void CSetOptZnCorrs::DoFieldExchange(CDaoFieldExchange* pFX) {
 
 int CSetOptZnCorrs::GetPointCount(int devType) {
   switch (devType) {
-    case ZQ_DEVTYPE_DUAL_OUTPUT: return 2;
-    case ZQ_DEVTYPE_OCTAL_OUTPUT: return 8;
-    default: return 1;
+    case ZQ_DEVTYPE_DUAL_OUTPUT:
+      return 2;
+    case ZQ_DEVTYPE_OCTAL_OUTPUT:
+      return 8;
+    default:
+      return 1;
   }
 }
 
@@ -93,9 +96,8 @@ bool CSetOptZnCorrs::IsOutputCorrelated(int16_t optCkt) {
   if (devType < 0) return false;
 
   // The sub devices on the output's loop in the set's version.
-  const std::string subDevices =
-      ZQGetSubDeviceCkts(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo,
-                         outputs.m_OutputCircuitsLoopNo, outputs.m_DevAddr);
+  const std::string subDevices = ZQGetSubDeviceCkts(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo,
+                                                    outputs.m_OutputCircuitsLoopNo, outputs.m_DevAddr);
   const std::string subFilter = subDevices.empty() ? std::string() : "OptCkt IN ( " + subDevices + " )";
   const bool checkSubs = !subFilter.empty() && !MaySharePoints(devType);
 

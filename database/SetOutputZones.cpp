@@ -25,7 +25,8 @@ int16_t CSetOutputZones::AddCircuit(int16_t devAddr, uint8_t processType, bool s
   theApp.Trace("CSetOutputZones::AddCircuit:  DevAddr %i\n", devAddr);
   CSetOutputZones zones(GetZQDatabase());
   int16_t cktNo = 0;
-  if (zones.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "CktNo DESC")) cktNo = static_cast<int16_t>(zones.m_CktNo + 1);
+  if (zones.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "CktNo DESC"))
+    cktNo = static_cast<int16_t>(zones.m_CktNo + 1);
   zones.Close();
 
   CZQJobInfo info(m_nFilterJobID, m_nFilterVersionNo, GetZQDatabase());

@@ -75,5 +75,6 @@ void CSetProvingCtrl::DeleteProvingGrp(int16_t provingGrp) {
   groups.Close();
   // Proving inputs, display texts and LED groups of the group go with it;
   // those of the later groups move down with their group.
-  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(GetZQDatabase()), {"ProvingCtrl", "ProvingGrp", jobID, versionNo, {}, provingGrp});
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(GetZQDatabase()),
+                                           {"ProvingCtrl", "ProvingGrp", jobID, versionNo, {}, provingGrp});
 }

@@ -33,9 +33,15 @@ void CSetStatusFlags::SetFlag(uint8_t status, uint8_t flag, bool bSet) {
     m_EnableRqd = false;
   }
   switch (flag) {
-    case FLAG_SILENCEABLE: m_Silenceable = bSet; break;
-    case FLAG_2NDSTAGE: m_2ndStage = bSet; break;
-    default: m_EnableRqd = bSet; break;
+    case FLAG_SILENCEABLE:
+      m_Silenceable = bSet;
+      break;
+    case FLAG_2NDSTAGE:
+      m_2ndStage = bSet;
+      break;
+    default:
+      m_EnableRqd = bSet;
+      break;
   }
   Update();
 }

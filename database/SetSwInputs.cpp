@@ -61,16 +61,15 @@ bool CSetSwInputs::OpenFrame(int16_t jobID, int16_t versionNo, uint8_t cpuNo, ui
   return OpenCPU(jobID, versionNo, cpuNo, "SwitchNo", filter);
 }
 
-void CSetSwInputs::AddSwCkt(uint8_t frameType, uint8_t frameNo, uint8_t switchNo, uint8_t ledType,
-                            uint8_t ledType2) {
+void CSetSwInputs::AddSwCkt(uint8_t frameType, uint8_t frameNo, uint8_t switchNo, uint8_t ledType, uint8_t ledType2) {
   theApp.Trace("CSetSwInputs::AddSwCkt: FrameNo %i, SwNo %i\n", frameNo, switchNo);
   ZQASSERT_CPUKEY(*this);
   const uint8_t processType = GetProcessType(ledType);
 
   CSetInputCircuits circuits(GetZQDatabase());
   circuits.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
-  const int16_t cktNo = circuits.AddCircuit(0, 0, kDevTypeSwitchInput, processType, 0, 0, -1, true, false, false,
-                                            255, 255, 0, 0, "", false, false, -1, -1, false);
+  const int16_t cktNo = circuits.AddCircuit(0, 0, kDevTypeSwitchInput, processType, 0, 0, -1, true, false, false, 255,
+                                            255, 0, 0, "", false, false, -1, -1, false);
   AddSwitch(frameNo, switchNo, cktNo);
 
   CSetLedLookup leds(GetZQDatabase());

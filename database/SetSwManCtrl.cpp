@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "database/SetLedStats.h"
 #include "database/SetLedLookup.h"
+#include "database/SetLedStats.h"
 #include "database/SetManCtrlGroups.h"
 #include "database/SetSYSFrameTypes.h"
 #include "database/ZQSetHelpers.h"
@@ -17,7 +17,7 @@ constexpr uint8_t kCtrlTypePush = 2;
 constexpr uint8_t kCtrlTypePushReset = 3;
 
 // LED types of the further LEDs of manual-control switches.
-constexpr uint8_t kLedTypeManualOn = 72;     // second LED of a push switch
+constexpr uint8_t kLedTypeManualOn = 72;  // second LED of a push switch
 constexpr uint8_t kLedTypeBypassActive = 74;
 constexpr uint8_t kLedTypeManualOff = 75;
 constexpr uint8_t kLedTypeSlideOn = 76;
@@ -100,8 +100,7 @@ void CSetSwManCtrl::AddAutoManSldSw(uint8_t frameType, uint8_t frameNo, uint8_t 
   if (led2 != 255) leds.AddLedNewGroup(frameNo, led2, kLedTypeAutoPosition, std::string());
 }
 
-void CSetSwManCtrl::AddBypSw(uint8_t frameType, uint8_t frameNo, uint8_t switchNo, uint8_t ledType,
-                             uint8_t ledType2) {
+void CSetSwManCtrl::AddBypSw(uint8_t frameType, uint8_t frameNo, uint8_t switchNo, uint8_t ledType, uint8_t ledType2) {
   theApp.Trace("CSetSwManCtrl::AddBypSw: FrameNo %i, SwNo %i\n", frameNo, switchNo);
   ZQASSERT_CPUKEY(*this);
   CSetManCtrlGroups groups(GetZQDatabase());

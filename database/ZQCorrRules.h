@@ -11,9 +11,9 @@ class CZQDatabase;
 
 // Device types of output circuits that the correlation rules know.
 enum : int {
-  ZQ_DEVTYPE_DUAL_OUTPUT = 2307,    // two points: the circuit and the next one
-  ZQ_DEVTYPE_OCTAL_OUTPUT = 2316,   // eight points: the circuit and the next seven
-  ZQ_DEVTYPE_SUB_FIRST = 2318,      // 2318 to 2320: sub devices that may share
+  ZQ_DEVTYPE_DUAL_OUTPUT = 2307,   // two points: the circuit and the next one
+  ZQ_DEVTYPE_OCTAL_OUTPUT = 2316,  // eight points: the circuit and the next seven
+  ZQ_DEVTYPE_SUB_FIRST = 2318,     // 2318 to 2320: sub devices that may share
   ZQ_DEVTYPE_SUB_LAST = 2320,
   ZQ_DEVTYPE_FURTHER_POINT = 2322,  // a further point of a multi-point device
 };

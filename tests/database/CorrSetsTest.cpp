@@ -123,8 +123,8 @@ TEST_F(CorrSetsTest, OutputZoneRuleRefusesWithTheMessageOfItsTable) {
 TEST_F(CorrSetsTest, OutputCorrelatedToInputsOrStatusesJoinsNoZone) {
   struct Case {
     const char* what;
-    const char* existing;  // the correlation the output has
-    int output;            // the output that tries to join zone 1
+    const char* existing;        // the correlation the output has
+    int output;                  // the output that tries to join zone 1
     const std::string* message;  // nullptr: it may join
   };
   const Case cases[] = {
@@ -137,7 +137,8 @@ TEST_F(CorrSetsTest, OutputCorrelatedToInputsOrStatusesJoinsNoZone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Db().Execute("DELETE FROM IOCorrs; DELETE FROM StatusCorrs; DELETE FROM OptZnCorrs WHERE JobID = 70 AND OptZnCkt = 1");
+    Db().Execute(
+        "DELETE FROM IOCorrs; DELETE FROM StatusCorrs; DELETE FROM OptZnCorrs WHERE JobID = 70 AND OptZnCkt = 1");
     Db().Execute(c.existing);
     ZQTestPrompt().Clear();
     CSetOptZnCorrs zones;
@@ -164,12 +165,14 @@ TEST_F(CorrSetsTest, MultiPointOutputsJoinAndLeaveZonesWithAllTheirPoints) {
     CSetOptZnCorrs zones;
     zones.OpenVersion(kJob, kVersion);
     ASSERT_TRUE(zones.AddCorrelation(static_cast<int16_t>(c.output), 1));
-    EXPECT_EQ(Rows("SELECT OptCkt FROM OptZnCorrs WHERE JobID = 70 AND VersionNo = 1 AND OptZnCkt = 1 ORDER BY OptCkt"), c.rows);
+    EXPECT_EQ(Rows("SELECT OptCkt FROM OptZnCorrs WHERE JobID = 70 AND VersionNo = 1 AND OptZnCkt = 1 ORDER BY OptCkt"),
+              c.rows);
     EXPECT_FALSE(zones.AddCorrelation(static_cast<int16_t>(c.output), 1));  // present already
     zones.DeleteCorr(static_cast<int16_t>(c.output), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM OptZnCorrs WHERE JobID = 70 AND OptZnCkt = 1"), 0);
   }
-  EXPECT_EQ(Count("SELECT count(*) FROM OptZnCorrs WHERE JobID = 70 AND VersionNo = 1 AND OptZnCkt = 0"), 1);  // untouched
+  EXPECT_EQ(Count("SELECT count(*) FROM OptZnCorrs WHERE JobID = 70 AND VersionNo = 1 AND OptZnCkt = 0"),
+            1);  // untouched
   EXPECT_TRUE(Shown().empty());
 }
 

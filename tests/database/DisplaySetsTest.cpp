@@ -59,19 +59,25 @@ TEST_F(FrameDeleteTest, DeletingAFrameTakesItsItemsAndMovesTheLaterFramesDown) {
   const std::string otherBefore = Of("count(*), total(FrameNo) FROM LedLookup", kOther);
   CSetDisplayFrames::DeleteFrame(kJob, kVersion, 0, 1);
 
-  EXPECT_EQ(Rows("SELECT CPUNo, FrameNo, FrameType FROM DisplayFrames WHERE JobID = 70 AND VersionNo = 1 ORDER BY CPUNo, FrameNo"),
+  EXPECT_EQ(Rows("SELECT CPUNo, FrameNo, FrameType FROM DisplayFrames WHERE JobID = 70 AND VersionNo = 1 ORDER BY "
+                 "CPUNo, FrameNo"),
             "0,0,1;0,1,1;1,0,12");
   // The old frame 2's items are frame 1's now; frame 1's are gone with the
   // input circuit and control group only they used.
-  EXPECT_EQ(Rows("SELECT FrameNo, IptCkt FROM SwInputs WHERE JobID = 70 AND VersionNo = 1 ORDER BY FrameNo"), "0,0;1,1");
-  EXPECT_EQ(Rows("SELECT CktNo, DevAddr FROM InputCircuits WHERE JobID = 70 AND VersionNo = 1 ORDER BY CktNo"), "0,10;1,12");
-  EXPECT_EQ(Rows("SELECT FrameNo, CtrlGrp FROM SwManCtrl WHERE JobID = 70 AND VersionNo = 1 ORDER BY FrameNo"), "0,0;1,1");
+  EXPECT_EQ(Rows("SELECT FrameNo, IptCkt FROM SwInputs WHERE JobID = 70 AND VersionNo = 1 ORDER BY FrameNo"),
+            "0,0;1,1");
+  EXPECT_EQ(Rows("SELECT CktNo, DevAddr FROM InputCircuits WHERE JobID = 70 AND VersionNo = 1 ORDER BY CktNo"),
+            "0,10;1,12");
+  EXPECT_EQ(Rows("SELECT FrameNo, CtrlGrp FROM SwManCtrl WHERE JobID = 70 AND VersionNo = 1 ORDER BY FrameNo"),
+            "0,0;1,1");
   EXPECT_EQ(Count("SELECT count(*) FROM ManCtrlGroups WHERE JobID = 70 AND VersionNo = 1"), 2);
-  EXPECT_EQ(Rows("SELECT FrameNo FROM SwComCtrl WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = 0 ORDER BY FrameNo"), "0;1");
+  EXPECT_EQ(Rows("SELECT FrameNo FROM SwComCtrl WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = 0 ORDER BY FrameNo"),
+            "0;1");
   // The zone LED of the old frame 2 shows its group on frame 1; the groups
   // only the deleted frame showed are gone, the shared default group stays.
   EXPECT_EQ(Rows("SELECT l.FrameNo, d.Tag FROM LedLookup l JOIN LedDefinitions d ON d.JobID = l.JobID AND "
-                 "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 70 AND l.VersionNo = 1 AND l.CPUNo = 0 AND "
+                 "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 70 AND l.VersionNo = 1 AND l.CPUNo "
+                 "= 0 AND "
                  "l.LedNo = 6 ORDER BY l.FrameNo"),
             "0,Zone 0;1,Zone 2");
   EXPECT_EQ(Count("SELECT count(*) FROM LedDefinitions WHERE JobID = 70 AND VersionNo = 1"), 7);
@@ -84,10 +90,17 @@ TEST_F(FrameDeleteTest, DeletingAFrameTakesItsItemsAndMovesTheLaterFramesDown) {
 
 TEST_F(FrameDeleteTest, FramesMoveToAnotherCPUWithTheirItems) {
   auto frames = [&](int cpu) {
-    return Count("SELECT count(*) FROM DisplayFrames WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " + std::to_string(cpu)) * 1000 +
-           Count("SELECT count(*) FROM LedLookup WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " + std::to_string(cpu)) * 100 +
-           Count("SELECT count(*) FROM SwInputs WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " + std::to_string(cpu)) * 10 +
-           Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " + std::to_string(cpu));
+    return Count("SELECT count(*) FROM DisplayFrames WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " +
+                 std::to_string(cpu)) *
+               1000 +
+           Count("SELECT count(*) FROM LedLookup WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " +
+                 std::to_string(cpu)) *
+               100 +
+           Count("SELECT count(*) FROM SwInputs WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " +
+                 std::to_string(cpu)) *
+               10 +
+           Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = " +
+                 std::to_string(cpu));
   };
   const long long before = frames(0);
   CSetDisplayFrames set;
@@ -171,8 +184,8 @@ TEST_F(DisplaySetsTest, DeletingADisplayEmptiesItsListsOnly) {
   Open();
   auto lists = [&](int cpu) {
     long long n = 0;
-    for (const char* table : {"DisplayConfig", "DisplayIptCkts", "DisplayOptCkts", "DisplayManCtrlGrps",
-                              "DisplayProvingCtrl"})
+    for (const char* table :
+         {"DisplayConfig", "DisplayIptCkts", "DisplayOptCkts", "DisplayManCtrlGrps", "DisplayProvingCtrl"})
       n += Count(std::string("SELECT count(*) FROM ") + table + " WHERE CPUNo = " + std::to_string(cpu));
     return n;
   };
@@ -207,8 +220,7 @@ TEST_F(DisplaySetsTest, TheWalkVisitsTheFirstFrameOfEveryAdder) {
     std::vector<std::string> visits;
   };
   const Case cases[] = {
-      {{0, 1, 2, 3, 4, 5}, {"0:2", "2:2", "4:2"}},
-      {{0, 1, 3, 4}, {"0:2"}},  // frame 2 is missing: the walk ends
+      {{0, 1, 2, 3, 4, 5}, {"0:2", "2:2", "4:2"}}, {{0, 1, 3, 4}, {"0:2"}},  // frame 2 is missing: the walk ends
   };
   V().Cpu(1, 16);
   Open();

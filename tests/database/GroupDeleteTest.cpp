@@ -68,10 +68,12 @@ protected:
   std::string OtherVersion() {
     std::string digest;
     for (const char* table : {"ManCtrlGroups", "ManCtrlIpts", "SwManCtrl", "DisplayManCtrlGrps", "LedManCtrlStat",
-                              "ProvingCtrl", "ProvingIpts", "LedProvingStat", "OutputZones", "OptZnCorrs",
-                              "BypGrps", "BypIptCkts", "HazardZones", "HazardOptCkts", "Messages", "DisplayIptCkts"})
-      digest += std::string(table) + ":" + std::to_string(Count(std::string("SELECT total(rowid) FROM ") + table +
-                                                                  " WHERE JobID = 70 AND VersionNo = 2")) + " ";
+                              "ProvingCtrl", "ProvingIpts", "LedProvingStat", "OutputZones", "OptZnCorrs", "BypGrps",
+                              "BypIptCkts", "HazardZones", "HazardOptCkts", "Messages", "DisplayIptCkts"})
+      digest += std::string(table) + ":" +
+                std::to_string(
+                    Count(std::string("SELECT total(rowid) FROM ") + table + " WHERE JobID = 70 AND VersionNo = 2")) +
+                " ";
     return digest;
   }
   // The group numbers a column of the version under test holds, in order.
@@ -85,8 +87,8 @@ protected:
 
 TEST_F(GroupDeleteTest, ManualControlGroupGoesWithItsRowsAndLaterGroupsMoveDown) {
   CSetManCtrlGroups::DeleteGroup(kJob, kVersion, 2);
-  for (const char* table : {"ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "LedManCtrlStat", "SwManCtrl",
-                            "DisplayManCtrlGrps"}) {
+  for (const char* table :
+       {"ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "LedManCtrlStat", "SwManCtrl", "DisplayManCtrlGrps"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(Numbers(table, "CtrlGrp"), "0;1;2;3");
   }

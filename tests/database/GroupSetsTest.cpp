@@ -60,8 +60,9 @@ TEST_F(GroupSetsTest, ProvingGroupsTakeTheFirstFreeNumberBelowTheLimit) {
   proving.OpenVersion(71, 1);
   EXPECT_EQ(proving.AddNewProvingGrp(5), 2);
   EXPECT_EQ(proving.AddNewProvingGrp(6), 4);
-  Db().Execute("WITH RECURSIVE n(x) AS (SELECT 5 UNION ALL SELECT x + 1 FROM n WHERE x < 24) "
-               "INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt) SELECT 71, 1, x, 0 FROM n");
+  Db().Execute(
+      "WITH RECURSIVE n(x) AS (SELECT 5 UNION ALL SELECT x + 1 FROM n WHERE x < 24) "
+      "INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt) SELECT 71, 1, x, 0 FROM n");
   try {
     proving.AddNewProvingGrp(7);
     ADD_FAILURE() << "a 26th proving group was added";
@@ -80,8 +81,9 @@ TEST_F(GroupSetsTest, ProvingGroupsTakeTheFirstFreeNumberBelowTheLimit) {
 
 TEST_F(GroupSetsTest, OutputZoneLimit) {
   Open();
-  Db().Execute("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 253) "
-               "INSERT INTO OutputZones (JobID, VersionNo, CktNo) SELECT 70, 1, x FROM n");
+  Db().Execute(
+      "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < 253) "
+      "INSERT INTO OutputZones (JobID, VersionNo, CktNo) SELECT 70, 1, x FROM n");
   CSetOutputZones zones;
   zones.OpenVersion(kJob, kVersion);
   EXPECT_EQ(zones.AddCircuit(1, 13, true, false, "Zone 254"), 254);
@@ -122,8 +124,7 @@ TEST_F(GroupSetsTest, ControlTypeFollowsTheResetFlags) {
     groups.AddGroup(0, c.type, c.initialFlags);
     groups.SetFlags(0, c.flags, c.set);
     groups.SetFlags(7, c.flags, c.set);  // no such group: nothing
-    EXPECT_EQ(Rows("SELECT CtrlType, SysReset, AuxReset, IptDelay, OptDelay, ManEnable FROM ManCtrlGroups"),
-              c.after);
+    EXPECT_EQ(Rows("SELECT CtrlType, SysReset, AuxReset, IptDelay, OptDelay, ManEnable FROM ManCtrlGroups"), c.after);
   }
 }
 

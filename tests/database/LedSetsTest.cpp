@@ -127,8 +127,8 @@ TEST_F(LedGroupDeleteTest, DeletingAGroupRenumbersEveryRowNamingTheLaterGroups) 
   CSetLedDefinitions::DeleteGroup(kJob, kVersion, 2);
   // The next group (old 3) survives as group 2.
   EXPECT_EQ(Groups(), "0,88,Group 0;1,88,Group 1;2,88,Group 3;3,88,Group 4");
-  for (const char* table : {"LedIpts", "LedOpts", "LedComCtlStat", "LedManCtrlStat", "LedProvingStat",
-                            "LedQueueStat"}) {
+  for (const char* table :
+       {"LedIpts", "LedOpts", "LedComCtlStat", "LedManCtrlStat", "LedProvingStat", "LedQueueStat"}) {
     SCOPED_TRACE(table);
     EXPECT_EQ(Column(table, "LedGrp"), "0;1;2;3");
   }
@@ -165,8 +165,9 @@ TEST_F(LedGroupDeleteTest, UnusedGroupsGoHighestFirst) {
 
 TEST_F(LedGroupDeleteTest, LookupJoinsMatchTheGroupsOfTheirOwnVersion) {
   // The neighbour version has control group 0 and proving group 0 too.
-  Db().Execute("INSERT INTO ManCtrlGroups (JobID, VersionNo, CtrlGrp) VALUES (70, 2, 0);"
-               "INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt) VALUES (70, 2, 0, 0)");
+  Db().Execute(
+      "INSERT INTO ManCtrlGroups (JobID, VersionNo, CtrlGrp) VALUES (70, 2, 0);"
+      "INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt) VALUES (70, 2, 0, 0)");
   CSetLedManCtrlStatLookup controls;
   controls.OpenVersion(kJob, kVersion, "LedNo", "LedManCtrlStat.CtrlGrp = 0");
   EXPECT_EQ(ZQCountRows(controls), 1);
@@ -270,10 +271,11 @@ TEST_F(LedSetsTest, CopiesOfLedAndSwitchCorrelations) {
   controls.OpenCPU(kJob, kVersion, 1);
   controls.AddAutoManPshSw(1, 0, 2, 73, 0);
   controls.AddAutoManPshSw(1, 0, 3, 73, 0);
-  Db().Execute("INSERT INTO IOCorrs VALUES (70, 1, 1, 0);"   // switch input 0 (circuit 1 after the fixture's)
-               "INSERT INTO ManCtrlOpts VALUES (70, 1, 0, 1, 0, 1);"
-               "INSERT INTO ManCtrlIpts VALUES (70, 1, 0, 2, 0);"
-               "INSERT INTO LedOpts VALUES (70, 1, 0, 0, 1)");
+  Db().Execute(
+      "INSERT INTO IOCorrs VALUES (70, 1, 1, 0);"  // switch input 0 (circuit 1 after the fixture's)
+      "INSERT INTO ManCtrlOpts VALUES (70, 1, 0, 1, 0, 1);"
+      "INSERT INTO ManCtrlIpts VALUES (70, 1, 0, 2, 0);"
+      "INSERT INTO LedOpts VALUES (70, 1, 0, 0, 1)");
   (void)in;
   (void)out;
 
@@ -288,8 +290,7 @@ TEST_F(LedSetsTest, CopiesOfLedAndSwitchCorrelations) {
   leds.CopySwCorrs(2, 1, 0, 3);  // push switch 2 (group 0) to push switch 3 (group 1)
   EXPECT_EQ(Rows("SELECT CtrlGrp, State, OptCkt, TurnOn FROM ManCtrlOpts WHERE JobID = 70 ORDER BY CtrlGrp"),
             "0,1,0,1;1,1,0,1");
-  EXPECT_EQ(Rows("SELECT CtrlGrp, State, IptCkt FROM ManCtrlIpts WHERE JobID = 70 ORDER BY CtrlGrp"),
-            "0,2,0;1,2,0");
+  EXPECT_EQ(Rows("SELECT CtrlGrp, State, IptCkt FROM ManCtrlIpts WHERE JobID = 70 ORDER BY CtrlGrp"), "0,2,0;1,2,0");
   ExpectConsistent();
 }
 

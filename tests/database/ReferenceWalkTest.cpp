@@ -48,15 +48,16 @@ protected:
       const char* scope;
     };
     const Numbered numbered[] = {
-        {"LedDefinitions", "LedGrp", "JobID"},   {"DisplayFrames", "FrameNo", "CPUNo"},
-        {"ManCtrlGroups", "CtrlGrp", "JobID"},   {"ProvingCtrl", "ProvingGrp", "JobID"},
-        {"OutputZones", "CktNo", "JobID"},       {"InputCircuits", "CktNo", "JobID"},
+        {"LedDefinitions", "LedGrp", "JobID"}, {"DisplayFrames", "FrameNo", "CPUNo"},
+        {"ManCtrlGroups", "CtrlGrp", "JobID"}, {"ProvingCtrl", "ProvingGrp", "JobID"},
+        {"OutputZones", "CktNo", "JobID"},     {"InputCircuits", "CktNo", "JobID"},
         {"OutputCircuits", "CktNo", "JobID"},
     };
     std::string gaps;
     for (const Numbered& n : numbered) {
-      const long long bad = Count(std::string("SELECT count(*) FROM (SELECT max(") + n.column + ") + 1 - count(*) AS g FROM " +
-                                  n.table + " WHERE JobID = 2 AND VersionNo = 1 GROUP BY " + n.scope + ") WHERE g <> 0");
+      const long long bad =
+          Count(std::string("SELECT count(*) FROM (SELECT max(") + n.column + ") + 1 - count(*) AS g FROM " + n.table +
+                " WHERE JobID = 2 AND VersionNo = 1 GROUP BY " + n.scope + ") WHERE g <> 0");
       if (bad) gaps += std::string(n.table) + " ";
     }
     return gaps;
@@ -64,9 +65,9 @@ protected:
   // A digest of the other jobs' rows.
   long long OtherJobs() {
     long long sum = 0;
-    for (const char* table : {"LedDefinitions", "LedLookup", "LedIpts", "SwInputs", "SwManCtrl", "SwComCtrl",
-                              "ManCtrlGroups", "ProvingCtrl", "OutputZones", "OptZnCorrs", "InputCircuits",
-                              "Messages", "DisplayFrames", "BypGrps"})
+    for (const char* table :
+         {"LedDefinitions", "LedLookup", "LedIpts", "SwInputs", "SwManCtrl", "SwComCtrl", "ManCtrlGroups",
+          "ProvingCtrl", "OutputZones", "OptZnCorrs", "InputCircuits", "Messages", "DisplayFrames", "BypGrps"})
       sum += Count(std::string("SELECT total(rowid) + count(*) FROM ") + table + " WHERE JobID <> 2");
     return sum;
   }
@@ -97,7 +98,8 @@ TEST_F(ReferenceWalkTest, NoRowNamesADeletedOrMovedNumber) {
          leds.OpenCPU(kJob, kVersion, 1);
          leds.DeleteItem(0, 0);
        }},
-      {"a common-control switch", [] {
+      {"a common-control switch",
+       [] {
          CSetSwComCtrl switches;
          switches.OpenCPU(kJob, kVersion, 1);
          switches.DeleteSwitch(0, 13);
@@ -123,7 +125,8 @@ TEST_F(ReferenceWalkTest, NoRowNamesADeletedOrMovedNumber) {
          hazards.DeleteZone(0);
        }},
       {"a message", [] { CSetMessages::DeleteMsg(kJob, kVersion, 0); }},
-      {"the panel's display", [] {
+      {"the panel's display",
+       [] {
          CSetDisplayConfig displays;
          displays.OpenVersion(kJob, kVersion);
          displays.DeleteDisplay(8);

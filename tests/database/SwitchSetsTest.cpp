@@ -28,9 +28,11 @@ protected:
   }
   // LED, LED type and tag of every LED group shown on a frame, by LED.
   std::string Leds(int frame) {
-    return Rows("SELECT l.LedNo, d.LedType, d.Tag FROM LedLookup l JOIN LedDefinitions d ON d.JobID = l.JobID AND "
-                "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 70 AND l.VersionNo = 1 AND "
-                "l.CPUNo = 1 AND l.FrameNo = " + std::to_string(frame) + " ORDER BY l.LedNo, d.LedGrp");
+    return Rows(
+        "SELECT l.LedNo, d.LedType, d.Tag FROM LedLookup l JOIN LedDefinitions d ON d.JobID = l.JobID AND "
+        "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 70 AND l.VersionNo = 1 AND "
+        "l.CPUNo = 1 AND l.FrameNo = " +
+        std::to_string(frame) + " ORDER BY l.LedNo, d.LedGrp");
   }
   void ExpectConsistent() {
     const auto dangling = Dangling();
@@ -82,7 +84,7 @@ TEST_F(SwitchSetsTest, SharedInputCircuitGoesWithItsLastSwitch) {
   switches.DeleteSwitch(0, 2);
   EXPECT_EQ(Rows("SELECT CktNo FROM InputCircuits WHERE JobID = 70"), "0");
   EXPECT_EQ(Rows("SELECT SwitchNo, IptCkt FROM SwInputs WHERE JobID = 70"), "1,0");  // renumbered with its circuit
-  switches.DeleteSwitch(0, 9);  // absent: nothing
+  switches.DeleteSwitch(0, 9);                                                       // absent: nothing
   ExpectConsistent();
 }
 
@@ -107,7 +109,7 @@ TEST_F(SwitchSetsTest, ManualControlSwitchesMakeTheirGroups) {
     int kind;  // 0 push, 1 slide, 2 bypass
     uint8_t frameType;
     uint8_t ledType;
-    uint8_t extra;  // flags of a push switch, second LED type of a bypass switch
+    uint8_t extra;      // flags of a push switch, second LED type of a bypass switch
     const char* group;  // CtrlType, SysReset, AuxReset, IptDelay, OptDelay, ManEnable
     const char* leds;
     long long links;  // [LedManCtrlStat] rows
@@ -134,8 +136,9 @@ TEST_F(SwitchSetsTest, ManualControlSwitchesMakeTheirGroups) {
     EXPECT_EQ(Leds(frame), c.leds);
     EXPECT_EQ(Count("SELECT count(*) FROM LedManCtrlStat WHERE JobID = 70 AND CtrlGrp = 0"), c.links);
     ExpectConsistent();
-    Db().Execute("DELETE FROM SwManCtrl; DELETE FROM ManCtrlGroups; DELETE FROM LedManCtrlStat; "
-                 "DELETE FROM LedLookup; DELETE FROM LedDefinitions WHERE JobID = 70");
+    Db().Execute(
+        "DELETE FROM SwManCtrl; DELETE FROM ManCtrlGroups; DELETE FROM LedManCtrlStat; "
+        "DELETE FROM LedLookup; DELETE FROM LedDefinitions WHERE JobID = 70");
   }
 }
 
@@ -171,8 +174,9 @@ TEST_F(SwitchSetsTest, CommonControlSwitchesPlaceTheirLeds) {
     EXPECT_EQ(joined.m_SwitchNo, 0);
     switches.DeleteSwitch(static_cast<uint8_t>(frame), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 70"), 0);
-    Db().Execute("DELETE FROM LedLookup; DELETE FROM LedComCtlStat; DELETE FROM LedQueueStat; "
-                 "DELETE FROM LedDefinitions WHERE JobID = 70");
+    Db().Execute(
+        "DELETE FROM LedLookup; DELETE FROM LedComCtlStat; DELETE FROM LedQueueStat; "
+        "DELETE FROM LedDefinitions WHERE JobID = 70");
   }
 }
 

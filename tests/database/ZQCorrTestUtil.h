@@ -3,10 +3,10 @@
 // display, switch and LED record sets.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/ZQConfigApp.h"
 #include "database/ZQDatabase.h"
