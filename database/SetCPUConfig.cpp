@@ -6,7 +6,6 @@
 #include "database/SetSYSCPUTypes.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
 #include "jobmodel/ZQProductLimits.h"
 
 namespace {
@@ -136,7 +135,7 @@ bool CSetCPUConfig::CheckCPULimits(int16_t jobID, int16_t versionNo, uint8_t pro
   for (const SCheck& check : kChecks) {
     CSetCPUConfig cpus(pDatabase);
     const int count = cpus.CountRows(jobID, versionNo, "CPUNo", ZQFormat("CPUType = %i", check.cpuType));
-    const int limit = CZQJobInfo::GetProductLimit(check.limitId, productType, systemType, -1);
+    const int limit = CZQProductLimits::GetProductLimit(check.limitId, productType, systemType, -1);
     if (CZQProductLimits::IsNoLimit(limit)) continue;
     if (limit < count) throw CZQError(check.error, std::to_string(limit), "");
   }

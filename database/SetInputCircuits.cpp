@@ -14,7 +14,7 @@
 #include "database/SetSYSDevLevels.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 CSetInputCircuits::CSetInputCircuits(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -64,10 +64,10 @@ bool IsAddressableDetector(int devType) { return devType >= 2048 && devType <= 2
 // number CZQError 313 names.
 int CheckAddress(int start, int devType, int devAddr, int circuitLimit) {
   if (start <= 0) return 0;
-  const int a1 = CZQJobInfo::GetProductLimit(ZQLimit::AP_FIRST_SENSOR_ADDR, 3, 3, -1);
-  const int a2 = CZQJobInfo::GetProductLimit(ZQLimit::AP_LAST_SENSOR_ADDR, 3, 3, -1);
-  const int a3 = CZQJobInfo::GetProductLimit(ZQLimit::AP_FIRST_MODULE_ADDR, 3, 3, -1);
-  const int a4 = CZQJobInfo::GetProductLimit(ZQLimit::AP_LAST_MODULE_ADDR, 3, 3, -1);
+  const int a1 = CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_SENSOR_ADDR, 3, 3, -1);
+  const int a2 = CZQProductLimits::GetProductLimit(ZQLimit::AP_LAST_SENSOR_ADDR, 3, 3, -1);
+  const int a3 = CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_MODULE_ADDR, 3, 3, -1);
+  const int a4 = CZQProductLimits::GetProductLimit(ZQLimit::AP_LAST_MODULE_ADDR, 3, 3, -1);
   if (IsFurtherPoint(devType)) return devAddr >= 242 && devAddr <= 1023 ? 0 : circuitLimit;
   if (IsAddressableDetector(devType)) {
     const bool sensorRange = devAddr >= start && devAddr <= a2;
@@ -118,8 +118,7 @@ int16_t CSetInputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t d
   }
   int maxCircuits = 0;
   {
-    CZQJobInfo jobInfo(jobID, versionNo, db);
-    maxCircuits = jobInfo.GetLimit(ZQLimit::MAX_IPT_CKTS);
+    maxCircuits = ZQGetVersionLimit(db, jobID, versionNo, ZQLimit::MAX_IPT_CKTS);
   }
   if (!CZQProductLimits::IsNoLimit(maxCircuits) && cktNo >= maxCircuits)
     throw CZQError(313, std::to_string(maxCircuits), "");
@@ -218,7 +217,7 @@ bool CSetInputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint8
                                          CZQDatabase* pDatabase) {
   CSetInputCircuits last(pDatabase);
   const int highest = last.OpenVersion(jobID, versionNo, "CktNo DESC") ? last.m_CktNo : 0;
-  const int limit = CZQJobInfo::GetProductLimit(ZQLimit::MAX_IPT_CKTS, productType, systemType, -1);
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_IPT_CKTS, productType, systemType, -1);
   if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(313, std::to_string(limit), "");
   return true;
 }

@@ -5,7 +5,7 @@
 #include "core/ZQStrings.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 CSetIntervals::CSetIntervals(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -40,8 +40,7 @@ int16_t CSetIntervals::AddInterval(uint8_t type) {
   }
   {
     // The limit counts the intervals plus one.
-    CZQJobInfo jobInfo(m_nFilterJobID, m_nFilterVersionNo, db);
-    const int limit = jobInfo.GetLimit(ZQLimit::MAX_INTERVALS_PLUS_ONE);
+    const int limit = ZQGetVersionLimit(db, m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_INTERVALS_PLUS_ONE);
     if (!CZQProductLimits::IsNoLimit(limit) && intervalNo >= limit - 1)
       throw CZQError(337, std::to_string(limit - 1), "");
   }

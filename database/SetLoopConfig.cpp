@@ -8,7 +8,7 @@
 #include "database/SetVisitor.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 CSetLoopConfig::CSetLoopConfig(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -32,8 +32,7 @@ uint8_t CSetLoopConfig::AddLoop(uint8_t loopType, uint8_t cpuNo) {
     if (last.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "LoopNo DESC")) loopNo = last.m_LoopNo + 1;
   }
   {
-    CZQJobInfo jobInfo(m_nFilterJobID, m_nFilterVersionNo, db);
-    const int maxLoops = jobInfo.GetLimit(ZQLimit::MAX_LOOPS);
+    const int maxLoops = ZQGetVersionLimit(db, m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_LOOPS);
     if (!CZQProductLimits::IsNoLimit(maxLoops) && loopNo >= maxLoops) throw CZQError(321, std::to_string(maxLoops), "");
   }
   if (!IsOpen()) OpenFiltered();
@@ -43,7 +42,7 @@ uint8_t CSetLoopConfig::AddLoop(uint8_t loopType, uint8_t cpuNo) {
   m_LoopNo = static_cast<uint8_t>(loopNo);
   m_LoopType = loopType;
   m_CPUNo = cpuNo;
-  m_APStartAddr = static_cast<int16_t>(CZQJobInfo::GetProductLimit(ZQLimit::AP_FIRST_SENSOR_ADDR, 3, 3, -1));
+  m_APStartAddr = static_cast<int16_t>(CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_SENSOR_ADDR, 3, 3, -1));
   Update();
   return static_cast<uint8_t>(loopNo);
 }
@@ -52,7 +51,7 @@ bool CSetLoopConfig::CheckMaxLoops(int16_t jobID, int16_t versionNo, uint8_t pro
                                    CZQDatabase* pDatabase) {
   CSetLoopConfig loops(pDatabase);
   if (!loops.OpenVersion(jobID, versionNo, "LoopNo DESC")) return true;
-  const int limit = CZQJobInfo::GetProductLimit(ZQLimit::MAX_LOOPS, productType, systemType, -1);
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_LOOPS, productType, systemType, -1);
   if (!CZQProductLimits::IsNoLimit(limit) && loops.m_LoopNo >= limit) throw CZQError(334, std::to_string(limit), "");
   return true;
 }

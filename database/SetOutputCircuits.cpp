@@ -5,7 +5,7 @@
 #include "core/ZQStrings.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 CSetOutputCircuits::CSetOutputCircuits(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -41,8 +41,7 @@ int16_t CSetOutputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t 
     if (last.OpenVersion(m_nFilterJobID, m_nFilterVersionNo, "CktNo DESC")) cktNo = last.m_CktNo + 1;
   }
   {
-    CZQJobInfo jobInfo(m_nFilterJobID, m_nFilterVersionNo, db);
-    const int maxCircuits = jobInfo.GetLimit(ZQLimit::MAX_OPT_CKTS);
+    const int maxCircuits = ZQGetVersionLimit(db, m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_OPT_CKTS);
     if (!CZQProductLimits::IsNoLimit(maxCircuits) && cktNo >= maxCircuits)
       throw CZQError(313, std::to_string(maxCircuits), "");
   }
@@ -90,7 +89,7 @@ bool CSetOutputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint
                                           CZQDatabase* pDatabase) {
   CSetOutputCircuits last(pDatabase);
   const int highest = last.OpenVersion(jobID, versionNo, "CktNo DESC") ? last.m_CktNo : 0;
-  const int limit = CZQJobInfo::GetProductLimit(ZQLimit::MAX_OPT_CKTS, productType, systemType, -1);
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_OPT_CKTS, productType, systemType, -1);
   if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(335, std::to_string(limit), "");
   return true;
 }

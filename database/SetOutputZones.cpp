@@ -4,7 +4,7 @@
 #include "database/SetVisitor.h"
 #include "database/ZQReferenceMap.h"
 #include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 CSetOutputZones::CSetOutputZones(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -29,8 +29,7 @@ int16_t CSetOutputZones::AddCircuit(int16_t devAddr, uint8_t processType, bool s
     cktNo = static_cast<int16_t>(zones.m_CktNo + 1);
   zones.Close();
 
-  CZQJobInfo info(m_nFilterJobID, m_nFilterVersionNo, GetZQDatabase());
-  const int limit = info.GetLimit(ZQLimit::FCU_MAX_OPT_ZN);
+  const int limit = ZQGetVersionLimit(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, ZQLimit::FCU_MAX_OPT_ZN);
   if (!CZQProductLimits::IsNoLimit(limit) && cktNo >= limit) throw CZQError(313, limit, 0);
 
   ZQEnsureOpen(*this);
@@ -51,7 +50,7 @@ bool CSetOutputZones::CheckMaxCircuits(int16_t jobID, int16_t versionNo, int pro
                                        CZQDatabase* pDatabase) {
   CSetOutputZones zones(pDatabase);
   const int highest = zones.OpenVersion(jobID, versionNo, "CktNo DESC") ? zones.m_CktNo : 0;
-  const int limit = CZQJobInfo::GetProductLimit(ZQLimit::FCU_MAX_OPT_ZN, productType, systemType, -1);
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::FCU_MAX_OPT_ZN, productType, systemType, -1);
   if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(335, limit, 0);
   return true;
 }

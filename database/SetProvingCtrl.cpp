@@ -5,7 +5,7 @@
 #include "core/ZQError.h"
 #include "database/ZQReferenceMap.h"
 #include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 CSetProvingCtrl::CSetProvingCtrl(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -30,8 +30,7 @@ int16_t CSetProvingCtrl::AddNewProvingGrp(int16_t optCkt) {
     }
     while (static_cast<size_t>(provingGrp) < taken.size() && taken[static_cast<size_t>(provingGrp)]) ++provingGrp;
 
-    CZQJobInfo info(m_nFilterJobID, m_nFilterVersionNo, GetZQDatabase());
-    const int limit = info.GetLimit(ZQLimit::MAX_PROVING_CKTS);
+    const int limit = ZQGetVersionLimit(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_PROVING_CKTS);
     if (!CZQProductLimits::IsNoLimit(limit) && provingGrp >= limit) throw CZQError(333, limit, 0);
   }
   AddProvingGrp(static_cast<int16_t>(provingGrp), optCkt);
@@ -54,7 +53,7 @@ bool CSetProvingCtrl::CheckMaxGroups(int16_t jobID, int16_t versionNo, int produ
                                      CZQDatabase* pDatabase) {
   CSetProvingCtrl groups(pDatabase);
   if (groups.OpenVersion(jobID, versionNo, "ProvingGrp DESC")) {
-    const int limit = CZQJobInfo::GetProductLimit(ZQLimit::MAX_PROVING_CKTS, productType, systemType, -1);
+    const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_PROVING_CKTS, productType, systemType, -1);
     if (!CZQProductLimits::IsNoLimit(limit) && groups.m_ProvingGrp >= limit) throw CZQError(336, limit, 0);
   }
   return true;
