@@ -40,6 +40,7 @@ TEST_F(SetCircuitsTest, AddressLayoutOfAnalogLoops) {
       {0, 2048, 1, nullptr},         {0, 2048, 159, nullptr}, {0, 2048, 160, limit.c_str()},
       {0, 2048, 200, limit.c_str()}, {0, 2048, 201, nullptr}, {0, 2048, 240, nullptr},
       {0, 2048, 241, "240"},          // in the module range up to 359, but not above 240
+      {0, 1024, 0, nullptr},          // a switch input lives at address 0 of loop 0 whatever the loop
       {1, 257, 241, nullptr},        {1, 2311, 5, nullptr},   {1, 2048, 170, nullptr},  // APStartAddr 0: anything
   };
   CSetInputCircuits inputs;
