@@ -2,24 +2,32 @@
 
 #include "core/ZQConfigApp.h"
 #include "database/SetJob.h"
+#include "database/SetJobVersion.h"
 #include "database/SetOptions.h"
 #include "database/ZQDatabase.h"
 #include "jobmodel/ZQProductLimits.h"
 
-int ZQGetVersionLimit(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int limitId) {
-  int productType = 0xFF;
-  int systemType = 0xFF;
-  CSetJob job(pDatabase);
-  CSetOptions options(pDatabase);
-  bool found = false;
-  if (jobID != ZQ_NO_JOB && job.OpenVersion(jobID, ZQ_NO_VERSION)) {
-    found = options.OpenVersion(jobID, versionNo, versionNo == ZQ_NO_VERSION ? "VersionNo DESC" : "");
-    if (found) {
-      productType = job.GetProduct();
-      systemType = options.m_SystemType;
-    }
-  }
-  ZQASSERT(found);
+int ZQVersionLimit(bool selected, int productType, int systemType, int limitId) {
+  if (!selected) productType = systemType = 0xFF;
+  ZQASSERT(selected);
   ZQASSERT(systemType != 0xFF);
   return CZQProductLimits::GetProductLimit(limitId, productType, systemType, -1);
+}
+
+int ZQGetVersionLimit(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int limitId) {
+  CSetJob job(pDatabase);
+  CSetJobVersion version(pDatabase);
+  bool selected = false;
+  if (jobID != ZQ_NO_JOB && job.OpenVersion(jobID, ZQ_NO_VERSION)) {
+    if (versionNo == ZQ_NO_VERSION) {
+      selected = version.OpenVersion(jobID, ZQ_NO_VERSION, "VersionNo");
+      if (selected) version.MoveLast();
+    } else {
+      selected = version.OpenVersion(jobID, versionNo);
+    }
+  }
+  if (!selected) return ZQVersionLimit(false, 0xFF, 0xFF, limitId);
+  CSetOptions options(pDatabase);
+  const int systemType = options.OpenVersion(jobID, version.m_VersionNo) ? options.m_SystemType : 0xFF;
+  return ZQVersionLimit(true, job.GetProduct(), systemType, limitId);
 }

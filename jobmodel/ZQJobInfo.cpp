@@ -9,6 +9,7 @@
 #include "database/SetOutputCircuits.h"
 #include "database/SetProvingCtrl.h"
 #include "database/ZQDatabase.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 
 namespace {
@@ -85,18 +86,27 @@ bool CZQJobInfo::SelectJobRow(int16_t jobID) {
 }
 
 bool CZQJobInfo::SelectVersion(int16_t jobID, int16_t versionNo) {
+  m_bOptions = false;
   m_bValid = SelectJobRow(jobID) && OpenVersionRow(m_setVersion, m_setJob.GetJobID(), versionNo);
   if (!m_bValid) return false;
-  m_bValid = m_setOptions.OpenVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
+  // A version without options row is still selected (it exists, and may be
+  // copied or deleted); only its options are not there to be read.
+  m_bOptions = m_setOptions.OpenVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
   m_setProduct.m_strFilter = ZQFormat("ProductType = %i", m_setJob.GetProduct());
   m_bValid = m_setProduct.OpenFiltered();
+  if (m_bValid) {
+    m_nSelectedJobID = m_setJob.GetJobID();
+    m_nSelectedVersionNo = m_setVersion.m_VersionNo;
+  }
   return m_bValid;
 }
 
 void CZQJobInfo::Reselect() {
-  if (!m_setJob.OpenFiltered()) return;
+  // The selected version is selected again by its keys: the job set's
+  // current row after a plain re-open is its first row, which is another
+  // job (the template job) when the selection was made without keys.
   if (m_bValid)
-    SelectVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
+    SelectVersion(m_nSelectedJobID, m_nSelectedVersionNo);
   else
     SelectVersion(kNoKey, kNoKey);
 }
@@ -109,7 +119,7 @@ int CZQJobInfo::GetProduct() { return m_bValid ? m_setJob.GetProduct() : 0xFF; }
 
 bool CZQJobInfo::SupportsStatusCorrs() const { return m_bValid && m_setProduct.m_SupportsStatusCorrs; }
 
-int CZQJobInfo::GetSystemType() const { return m_bValid ? m_setOptions.m_SystemType : 0xFF; }
+int CZQJobInfo::GetSystemType() const { return HasOptions() ? m_setOptions.m_SystemType : 0xFF; }
 
 void CZQJobInfo::SetStatus(uint8_t status) {
   if (!m_bValid) return;
@@ -122,16 +132,7 @@ void CZQJobInfo::SetStatus(uint8_t status) {
   m_setVersion.Update();
 }
 
-int CZQJobInfo::GetLimit(int limitId) {
-  int product = 0xFF, systemType = 0xFF;
-  if (m_bValid) {
-    product = m_setJob.GetProduct();
-    systemType = m_setOptions.m_SystemType;
-  }
-  ZQASSERT(m_bValid);
-  ZQASSERT(systemType != 0xFF);
-  return GetProductLimit(limitId, product, systemType, -1);
-}
+int CZQJobInfo::GetLimit(int limitId) { return ZQVersionLimit(m_bValid, GetProduct(), GetSystemType(), limitId); }
 
 int CZQJobInfo::GetProductLimit(int limitId, int productType, int systemType, int32_t firmwareVersion) {
   return CZQProductLimits::GetProductLimit(limitId, productType, systemType, firmwareVersion);
@@ -202,29 +203,31 @@ bool CZQJobInfo_Simple::SelectVersionByGUID(int16_t jobID, const CZQGUID& versio
 }
 
 bool CZQJobInfo_Simple::SelectByGUIDs(const CZQGUID& jobGUID, const CZQGUID& versionGUID) {
-  m_setJob.m_strFilter = "JobGUID = ?";
-  m_setJob.m_filterParams = {CDaoVariant(jobGUID.Format())};
-  m_setJob.m_strSort = "JobID";
-  const bool found = !jobGUID.IsNull() && m_setJob.OpenFiltered();
-  m_setJob.m_filterParams.clear();
-  if (!found) return m_bValid = false;
-  return SelectVersionByGUID(m_setJob.GetJobID(), versionGUID);
+  // The job is sought in a set of its own, so the job set keeps its filter.
+  // The null GUID names no job: jobs made without a GUID hold it.
+  if (jobGUID.IsNull()) return m_bValid = false;
+  CSetJob byGUID(m_setJob.GetZQDatabase());
+  byGUID.m_strFilter = "JobGUID = ?";
+  byGUID.m_filterParams = {CDaoVariant(jobGUID.Format())};
+  byGUID.m_strSort = "JobID";
+  if (!byGUID.OpenFiltered()) return m_bValid = false;
+  return SelectVersionByGUID(byGUID.GetJobID(), versionGUID);
 }
 
 bool CZQJobInfo_Simple::SelectByDescription(const std::string& description, int16_t versionNo) {
+  // The description stays bound to the job set's filter: a later selection
+  // without keys searches within it, as within any filter of the set.
   m_setJob.m_strFilter = "Description = ?";
   m_setJob.m_filterParams = {CDaoVariant(description)};
   m_setJob.m_strSort = "JobID";
-  const bool found = m_setJob.OpenFiltered();
-  m_setJob.m_filterParams.clear();
-  if (!found) return m_bValid = false;
+  if (!m_setJob.OpenFiltered()) return m_bValid = false;
   return SelectVersion(m_setJob.GetJobID(), versionNo);
 }
 
 // ---- CZQJobInfoContext ----
 
 int CZQJobInfoContext::GetDevParamType() const {
-  return m_pInfo->IsValid() ? m_pInfo->m_setOptions.m_DevParamType : 0;
+  return m_pInfo->HasOptions() ? m_pInfo->m_setOptions.m_DevParamType : 0;
 }
 
-bool CZQJobInfoContext::GetDriftComp() const { return m_pInfo->IsValid() && m_pInfo->m_setOptions.m_DriftComp; }
+bool CZQJobInfoContext::GetDriftComp() const { return m_pInfo->HasOptions() && m_pInfo->m_setOptions.m_DriftComp; }

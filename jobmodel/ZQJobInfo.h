@@ -40,9 +40,16 @@ public:
   // its brand counts as absent.
   bool SelectVersion(int16_t jobID, int16_t versionNo);
   // Reads the rows again (they then show changes made through other record
-  // sets): the same version while valid, else the default selection.
+  // sets): the same job version while valid (none when it is gone), else the
+  // default selection.
   void Reselect();
   bool IsValid() const { return m_bValid; }
+  // Whether the selected version has its [Options] row. A version can be
+  // selected without one (a version being received from a panel gets it
+  // with its timer table); m_setOptions then stands on no row and its
+  // columns are not read: the system type is 255, the device parameter set
+  // 0 and drift compensation off.
+  bool HasOptions() const { return m_bValid && m_bOptions; }
 
   // The selected keys, 0x8000 each while not valid.
   int16_t GetJobID();
@@ -51,7 +58,7 @@ public:
   int GetProduct();
   // The product row's SupportsStatusCorrs, false when not valid.
   bool SupportsStatusCorrs() const;
-  // The options row's SystemType, 255 when not valid.
+  // The options row's SystemType, 255 when not valid or without options row.
   int GetSystemType() const;
 
   // Writes the version's Status and keeps its VersionGUID in step: status 1
@@ -60,9 +67,9 @@ public:
   void SetStatus(uint8_t status);
 
   // The product limit `limitId` of the selected job: its product type and
-  // system type with the product's default firmware. No job selected or
-  // system type 255: an internal error (assertion), the lookup then runs with
-  // 255.
+  // system type with the product's default firmware (ZQVersionLimit). No job
+  // selected, or system type 255 (also: no options row): an internal error
+  // (assertion), the lookup then runs with 255.
   int GetLimit(int limitId);
   // The capacity `limitId` of a product (see CZQProductLimits); firmware -1
   // is the product's default. An id the product's table does not hold is no
@@ -108,6 +115,10 @@ public:
 private:
   bool SelectJobRow(int16_t jobID);
   bool m_bValid = false;
+  bool m_bOptions = false;
+  // The keys of the valid selection, for Reselect.
+  int16_t m_nSelectedJobID = static_cast<int16_t>(0x8000);
+  int16_t m_nSelectedVersionNo = static_cast<int16_t>(0x8000);
 };
 
 class CZQJobInfo_Simple {

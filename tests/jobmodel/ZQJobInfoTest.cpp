@@ -6,6 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQJobInfo.h"
+#include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"
 
@@ -97,6 +98,108 @@ TEST(ZQJobInfo, ReselectShowsChangesMadeElsewhere) {
   ASSERT_TRUE(info.IsValid());
   EXPECT_EQ(info.GetSystemType(), 3);
   EXPECT_EQ(info.m_setVersion.m_Description, "renamed");
+}
+
+// A refresh selects the same job version again, also when the selection was
+// made without keys; a version gone meanwhile leaves nothing selected.
+TEST(ZQJobInfo, ReselectKeepsTheSelectedVersion) {
+  CZQDbTestCopy copy;
+  CZQJobInfo info;  // the last job: sample job 4, whose version 1 shares its number with the template job's
+  ASSERT_TRUE(info.IsValid());
+  ASSERT_EQ(info.GetJobID(), 4);
+  ASSERT_EQ(info.GetVersionNo(), 1);
+  info.Reselect();
+  ASSERT_TRUE(info.IsValid());
+  EXPECT_EQ(info.GetJobID(), 4);
+  EXPECT_EQ(info.GetVersionNo(), 1);
+
+  ASSERT_TRUE(info.SelectVersion(3, 1));
+  info.Reselect();
+  EXPECT_EQ(info.GetJobID(), 3);
+  EXPECT_EQ(info.GetVersionNo(), 1);
+
+  copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] = 3");
+  info.Reselect();
+  EXPECT_FALSE(info.IsValid());
+  EXPECT_EQ(info.GetJobID(), ZQ_NO_JOB);
+}
+
+// A version without [Options] row exists and is selected (it can be copied),
+// but it has no system type: its options are never read from another
+// version's row, and asking a limit of it is an internal error, answered the
+// same way by the job information and by the record sets' lookup.
+TEST(ZQJobInfo, AVersionWithoutOptionsRowHasNoSystemType) {
+  CZQDbTestCopy copy;
+  AddJob(copy.Db(), 20, 0, {1}, "seven", 1);
+  copy.Db().Execute("UPDATE [Options] SET [DevParamType] = 2, [DriftComp] = 1 WHERE [JobID] = 20");
+  copy.Db().Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo]) VALUES (20, 2)");
+
+  CZQJobInfo info(20, 1);
+  CZQJobInfoContext context(info);
+  ASSERT_TRUE(info.HasOptions());
+  EXPECT_EQ(info.GetSystemType(), 1);
+  EXPECT_EQ(context.GetDevParamType(), 2);
+  EXPECT_TRUE(context.GetDriftComp());
+  const int asserts = theApp.GetAssertCount();
+  EXPECT_EQ(info.GetLimit(ZQLimit::MAX_LOOPS), 32);
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+
+  for (int16_t version : {int16_t{2}, ZQ_NO_VERSION}) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(info.SelectVersion(20, version));
+    EXPECT_EQ(info.GetVersionNo(), 2);
+    EXPECT_FALSE(info.HasOptions());
+    EXPECT_EQ(info.GetSystemType(), 0xFF);
+    EXPECT_EQ(context.GetDevParamType(), 0);
+    EXPECT_FALSE(context.GetDriftComp());
+    const int before = theApp.GetAssertCount();
+    const int limit = info.GetLimit(ZQLimit::MAX_LOOPS);
+    EXPECT_GT(theApp.GetAssertCount(), before);
+    EXPECT_NE(limit, 32);
+    EXPECT_EQ(ZQGetVersionLimit(&copy.Db(), 20, version, ZQLimit::MAX_LOOPS), limit);
+  }
+  EXPECT_EQ(CZQJobInfo(20, 2).GetSystemType(), 0xFF);
+
+  // The version counts as existing where one is copied.
+  EXPECT_EQ(copy.Db().CreateJobVersion(20, 0, CZQGUID::Null(), "copy", "test", 2), 3);
+}
+
+// The record sets' limit lookup answers as the job information does.
+TEST(ZQJobInfo, RecordSetsAskTheSameLimits) {
+  CZQDbTestCopy copy;
+  AddJob(copy.Db(), 20, 5, {1, 2}, "kr", 3);
+  AddJob(copy.Db(), 21, 0, {1}, "7000", 0);
+  copy.Db().Execute("UPDATE [Options] SET [SystemType] = 0 WHERE [JobID] = 20 AND [VersionNo] = 1");
+  struct Case {
+    int16_t job, version;
+    int limitId;
+    int value;  // -2: whatever the table gives
+    bool internalError;
+  };
+  const Case cases[] = {
+      {20, 1, ZQLimit::MAX_IPT_CKTS, 954, false},
+      {20, 2, ZQLimit::MAX_IPT_CKTS, 600, false},
+      {20, ZQ_NO_VERSION, ZQLimit::MAX_IPT_CKTS, 600, false},
+      {21, 1, ZQLimit::MAX_LOOPS, 7, false},
+      {21, 1, ZQLimit::MAX_DL5000, 4, false},
+      {20, 1, ZQLimit::MAX_DL5000, CZQProductLimits::NO_LIMIT, false},
+      {20, 3, ZQLimit::MAX_LOOPS, -2, true},
+      {22, 1, ZQLimit::MAX_LOOPS, -2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.job << "/" << c.version << " limit " << c.limitId);
+    int asserts = theApp.GetAssertCount();
+    CZQJobInfo info(c.job, c.version);
+    const int fromInfo = info.GetLimit(c.limitId);
+    EXPECT_EQ(theApp.GetAssertCount() > asserts, c.internalError);
+    asserts = theApp.GetAssertCount();
+    const int fromSets = ZQGetVersionLimit(&copy.Db(), c.job, c.version, c.limitId);
+    EXPECT_EQ(theApp.GetAssertCount() > asserts, c.internalError);
+    EXPECT_EQ(fromSets, fromInfo);
+    if (c.value != -2) {
+      EXPECT_EQ(fromInfo, c.value);
+    }
+  }
 }
 
 TEST(ZQJobInfo, StatusKeepsTheVersionGUIDInStep) {
@@ -353,6 +456,23 @@ TEST(ZQJobInfoSimple, SelectByJobAndVersionGUIDs) {
   EXPECT_EQ(info.m_setVersion.m_VersionNo, 2);
   EXPECT_FALSE(info.SelectByGUIDs(CZQGUID(), versionGUID));
   EXPECT_FALSE(info.SelectByGUIDs(CZQGUID::Null(), versionGUID));
+}
+
+// A search that finds nothing leaves the job set as usable as before: a
+// selection without keys still runs (within the description searched for,
+// which is the job set's filter then).
+TEST(ZQJobInfoSimple, AFailedSearchLeavesTheJobSetUsable) {
+  CZQDbTestCopy copy;
+  CZQJobInfo_Simple info;
+  ASSERT_TRUE(info.IsValid());
+  EXPECT_FALSE(info.SelectByGUIDs(CZQGUID(), CZQGUID::Null()));
+  ASSERT_TRUE(info.SelectVersion(ZQ_NO_JOB, ZQ_NO_VERSION));
+  EXPECT_EQ(info.m_setJob.GetJobID(), 4);
+
+  EXPECT_FALSE(info.SelectByDescription("No job is called so", 1));
+  EXPECT_FALSE(info.SelectVersion(ZQ_NO_JOB, ZQ_NO_VERSION));
+  EXPECT_TRUE(info.SelectVersion(3, ZQ_NO_VERSION));
+  EXPECT_EQ(info.m_setVersion.m_VersionNo, 2);
 }
 
 // Descriptions are compared as bound texts: quotes, a column's name or SQL
