@@ -254,20 +254,22 @@ std::string CSetInputCircuits::GetCodeCount() const { return FormatCode(m_Code, 
 void CSetInputCircuits::SetCodeCount(const std::string& text) {
   theApp.Trace("CSetInputCircuits::SetCodeCount - received %s\n", text.c_str());
   // At most five numbers, split at '-', '(' and ')'.
-  std::array<int, 5> numbers{};
+  // A number is read as far as it has digits (none: 0); one too large for
+  // any type stays too large, so that it can never pass as a small digit.
+  std::array<long, 5> numbers{};
   size_t count = 0;
   size_t pos = 0;
   while (count < numbers.size() && pos < text.size()) {
     const size_t end = text.find_first_of("-()", pos);
     const std::string token = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    if (!token.empty()) numbers[count++] = std::atoi(token.c_str());
+    if (!token.empty()) numbers[count++] = std::strtol(token.c_str(), nullptr, 10);
     if (end == std::string::npos) break;
     pos = end + 1;
   }
   // Zeros move to the front; the last number that is not 0 is the cycle count.
-  std::stable_partition(numbers.begin(), numbers.end(), [](int n) { return n == 0; });
-  for (int n : numbers)
-    if (static_cast<uint16_t>(n) > 15) throw CZQError(329, "", "");
+  std::stable_partition(numbers.begin(), numbers.end(), [](long n) { return n == 0; });
+  for (long n : numbers)
+    if (n < 0 || n > 15) throw CZQError(329, "", "");
   Edit();
   m_Code = static_cast<int16_t>(numbers[0] * 4096 + numbers[1] * 256 + numbers[2] * 16 + numbers[3]);
   m_CodeCycles = static_cast<uint8_t>(numbers[4]);

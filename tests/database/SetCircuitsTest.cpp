@@ -195,7 +195,9 @@ TEST_F(SetCircuitsTest, CodeTexts) {
     EXPECT_EQ(Count("SELECT Code FROM InputCircuits WHERE JobID = 7"), c.code);
     EXPECT_EQ(Count("SELECT CodeCycles FROM InputCircuits WHERE JobID = 7"), c.cycles);
   }
-  for (const char* bad : {"16-0-0-0(1)", "1-2(16)", "1-99999(2)"}) {
+  // Numbers that are 1 or 2 modulo 65536 (or any wider type) are too large all the same.
+  for (const char* bad : {"16-0-0-0(1)", "1-2(16)", "1-99999(2)", "65537-1(2)", "1-65538(1)", "4294967297(1)",
+                          "18446744073709551617-1(1)"}) {
     SCOPED_TRACE(bad);
     EXPECT_ZQERROR(inputs.SetCodeCount(bad), 329, "");
   }
