@@ -1,8 +1,6 @@
 #include "database/SetOutputCircuitsSYS.h"
 
-#include "core/ZQConfigApp.h"
-#include "core/ZQStrings.h"
-#include "database/SetOutputCircuits.h"
+#include "database/ZQCorrRules.h"
 #include "database/ZQDevicePoints.h"
 
 CSetOutputCircuitsSYS::CSetOutputCircuitsSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -68,12 +66,7 @@ std::string CSetOutputCircuitsSYS::GetAddress() { return ZQGetAddress(GetZQDatab
 std::string CSetOutputCircuitsSYS::GetContactID() { return ZQGetContactID(PointOf(*this), GetSubAddr()); }
 
 std::string CSetOutputCircuitsSYS::GetSubDeviceCkts() {
-  const IZQJobContext& job = theApp.GetJob();
-  CSetOutputCircuits subDevices(GetZQDatabase());
-  std::string list;
-  if (subDevices.OpenVersion(job.GetJobID(), job.GetVersionNo(), "", ZQFormat("PrimDevAddr = %i", m_DevAddr))) {
-    for (; !subDevices.IsEOF(); subDevices.MoveNext()) list += ZQFormat("%i,", subDevices.m_CktNo);
-  }
-  if (!list.empty()) list.pop_back();
-  return list;
+  // The points of a device are on its own loop, in its own job version.
+  return ZQGetSubDeviceCkts(GetZQDatabase(), m_OutputCircuitsJobID, m_OutputCircuitsVersionNo, m_OutputCircuitsLoopNo,
+                            m_DevAddr);
 }

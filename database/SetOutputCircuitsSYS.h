@@ -22,8 +22,8 @@ public:
   int GetSubAddr();
   std::string GetAddress();
   std::string GetContactID();
-  // The circuit numbers of the output circuits of the job version open in the
-  // application whose primary address is this circuit's address, "1,2,3".
+  // The circuit numbers of the output circuits of this circuit's loop and
+  // job version whose primary address is this circuit's address, "1,2,3".
   std::string GetSubDeviceCkts();
 
 

@@ -251,18 +251,23 @@ TEST_F(SetCircuitsTest, AddressTextsAndContactIDs) {
 
 TEST_F(SetCircuitsTest, APrimaryBaseAboveItsPointsIsRepaired) {
   CZQVersionBuilder v = NewVersion();
-  v.Cpu(0, 8).Loop(0, 5, 0, 0);
+  v.Cpu(0, 8).Loop(0, 5, 0, 0).Loop(1, 5, 0, 0);
+  m_fx.AddJob(8, "Other job", 5).AddVersion(1).Cpu(0, 8).Loop(0, 5, 0, 0);
   CZQSqliteDb& raw = m_fx.Db();
   raw.Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, PrimDevAddr) "
            "VALUES (7, 1, 0, 0, 20, 2307, 15, 250), (7, 1, 1, 0, 245, 2322, 15, 20), (7, 1, 2, 0, 246, 2322, 15, 20)");
+  // A point of a device at the same address on another loop, and in another job.
+  raw.Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, PrimDevAddr) "
+           "VALUES (7, 1, 3, 1, 245, 2322, 15, 20), (8, 1, 0, 0, 245, 2322, 15, 20)");
   OpenDb();
   CSetOutputCircuitsSYS outputs;
   ASSERT_TRUE(outputs.OpenVersion(kJob, kVersion, "CktNo"));
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
   EXPECT_EQ(outputs.GetAddress(), "20.3");
   EXPECT_EQ(Count("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 7 AND CktNo = 0"), 245);
-  OpenJob();
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 0));
+  EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2");
+  OpenJob(8, 1);  // the set's own job version counts, whatever job is open
   EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2");
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
   EXPECT_EQ(outputs.GetSubDeviceCkts(), "");
