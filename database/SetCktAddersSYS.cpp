@@ -26,7 +26,10 @@ void CSetCktAddersSYS::DoFieldExchange(CDaoFieldExchange* pFX) {
 }
 
 bool CSetCktAddersSYS::IsClassAVersion() {
-  if (m_nClassA < 0) {
+  // Read once per job version the set is open on.
+  if (m_nClassA < 0 || m_nClassAJobID != m_nFilterJobID || m_nClassAVersionNo != m_nFilterVersionNo) {
+    m_nClassAJobID = m_nFilterJobID;
+    m_nClassAVersionNo = m_nFilterVersionNo;
     CSetOptions options(GetZQDatabase());
     m_nClassA = options.OpenVersion(m_nFilterJobID, m_nFilterVersionNo) && options.m_ClassAIpts ? 1 : 0;
   }

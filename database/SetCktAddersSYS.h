@@ -37,6 +37,8 @@ private:
   // Whether the set's job version has class-A inputs ([Options].[ClassAIpts]).
   bool IsClassAVersion();
   int m_nClassA = -1;  // -1: not read yet
+  int16_t m_nClassAJobID = 0;      // the version m_nClassA was read for
+  int16_t m_nClassAVersionNo = 0;
 
 public:
 

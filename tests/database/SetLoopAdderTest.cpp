@@ -121,6 +121,16 @@ TEST_F(SetLoopAdderTest, InputAddersCountHalfOnClassAVersions) {
   adders.OpenLoop(kJob, kVersion, 1, "AdderNo");
   EXPECT_EQ(adders.GetFirstCktOfAdder(1, 1), 4);
   EXPECT_EQ(adders.GetAdderOfCktInLoop(4), 0x0100);
+
+  // The same set opened on a version without class-A inputs counts in full.
+  m_db->Execute("INSERT INTO JobVersions (JobID, VersionNo) VALUES (7, 2)");
+  m_db->Execute("INSERT INTO Options (JobID, VersionNo, ClassAIpts) VALUES (7, 2, 0)");
+  m_db->Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (7, 2, 1, 2, 0)");
+  m_db->Execute("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (7, 2, 1, 0, 1), "
+                "(7, 2, 1, 1, 2)");
+  adders.OpenLoop(kJob, 2, 1, "AdderNo");
+  EXPECT_EQ(adders.GetFirstCktOfAdder(1, 1), 8);
+  EXPECT_EQ(adders.GetAdderOfCktInLoop(4), 0x0004);
 }
 
 TEST_F(SetLoopAdderTest, AddAdderCktPlacesCircuitsAfterTheEarlierAdders) {
