@@ -52,10 +52,11 @@ void CSetCPUConfigSYS::Accept(CSetVisitor& visitor) {
       break;
     }
     case 1: {
+      // The frames accept the visitor also when there are none (they visit nothing then).
       CSetDisplayFrames frames(db);
-      const bool any = frames.OpenCPU(m_JobID, m_VersionNo, m_CPUNo, "FrameNo");
+      frames.OpenCPU(m_JobID, m_VersionNo, m_CPUNo, "FrameNo");
       visitor.Push();
-      if (any) frames.Accept(visitor);
+      frames.Accept(visitor);
       visitor.VisitCustomMessages(*this);
       visitor.Pop();
       break;
