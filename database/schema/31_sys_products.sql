@@ -2,7 +2,9 @@
 -- the template jobs offered per model. Product names are those the panels
 -- report. Models 21 (ZQ-6400-KR, system type 6) and 22 (ZQ-5190-KR, system
 -- type 7) are the models of the Create Job dialog; the others serve older
--- jobs and archives (system type 1 is looked up as 2).
+-- jobs and archives (system type 1 is looked up as 2). Every product and
+-- brand combination has a model of the product's system type, so a panel of
+-- any combination the program accepts finds its model.
 
 INSERT INTO [SYSProducts] ([Tag], [ProductType], [SupportsStatusCorrs], [SupportsDialer], [SystemType]) VALUES
   ('ZQ-7000',    0, 1, 0, 0),
@@ -49,7 +51,14 @@ INSERT INTO [SYSModels] ([Model], [ProductType], [Brand], [SystemType], [Tag]) V
   (21, 5, 1, 6, 'ZQ-6400-KR'),
   (22, 6, 1, 7, 'ZQ-5190-KR'),
   (23, 5, 2, 6, 'TV-6400-KR'),
-  (24, 6, 2, 7, 'TV-5190-KR');
+  (24, 6, 2, 7, 'TV-5190-KR'),
+  (25, 1, 2, 0, 'TV-640 Compact'),
+  (26, 1, 2, 2, 'TV-640 Network'),
+  (27, 2, 0, 3, 'ZQ-6400'),
+  (28, 3, 0, 3, 'ZQ-6400-AP'),
+  (29, 4, 0, 5, 'ZQ-5190-AP'),
+  (30, 5, 0, 6, 'ZQ-6400-KR'),
+  (31, 6, 0, 7, 'ZQ-5190-KR');
 
 -- Feature 1: dialer (Min 1 = the model has one, Max 0 = it has none);
 -- feature 2: display adders of two frames (Min = how many the model needs).
@@ -67,7 +76,11 @@ INSERT INTO [SYSModelFeatures] ([Model], [Feature], [Min], [Max]) VALUES
   (23, 1, 0, 1),
   (23, 2, 0, 1),
   (24, 1, 0, 1),
-  (24, 2, 0, 1);
+  (24, 2, 0, 1),
+  (30, 1, 0, 1),
+  (30, 2, 0, 1),
+  (31, 1, 0, 1),
+  (31, 2, 0, 1);
 
 -- Template jobs of the Create Job dialog: Agency is the device parameter set
 -- ([SYSDevParams], 0 ULI, 1 ULC), Language 0 English.

@@ -302,6 +302,12 @@ TEST_F(ReferenceRowsTest, ProductsBrandsAndModels) {
                   "FROM SYSModelFeatures f WHERE f.Model = m.Model)"),
             0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSModels WHERE ProductType = 3 AND SystemType = 3 AND Brand = 1"), 2);
+  // Every product and brand combination that exists has a model of the
+  // product's system type (the model of a panel received or a job made).
+  EXPECT_EQ(m_db.Rows("SELECT pb.ProductType, pb.Brand FROM SYSProdBrand pb JOIN SYSProducts p ON "
+                      "p.ProductType = pb.ProductType WHERE NOT EXISTS (SELECT 1 FROM SYSModels m WHERE "
+                      "m.ProductType = pb.ProductType AND m.Brand = pb.Brand AND m.SystemType = p.SystemType)"),
+            Rows{});
   // Features are dialer (1) and remote annunciator frames (2), of known models.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSModelFeatures WHERE Feature NOT IN (1, 2) OR Min > Max OR "
                   "Model NOT IN (SELECT Model FROM SYSModels)"),
