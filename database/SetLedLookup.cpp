@@ -172,35 +172,43 @@ void CSetLedLookup::CopyLedCorrs(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) 
   ZQASSERT(found);
   if (!found) return;
   const int16_t targetGrp = target.m_LedGrp;
+  // Two LEDs of one group (the default group, a status group) have nothing
+  // to copy between them.
+  if (targetGrp == sourceGrp) return;
   const std::string filter = Filter("LedGrp = %i", sourceGrp);
 
+  // A member the target group holds already is not added a second time.
   {
     CSetLedOpts source(GetZQDatabase()), copy(GetZQDatabase());
     copy.OpenVersion(jobID, versionNo);
     for (bool any = source.OpenVersion(jobID, versionNo, std::string(), filter); any && !source.IsEOF();
          source.MoveNext())
-      copy.AddCkt(source.m_OptCkt, targetGrp, source.m_ChkActive);
+      if (!copy.FindFirstInt("LedGrp", targetGrp, "OptCkt", source.m_OptCkt))
+        copy.AddCkt(source.m_OptCkt, targetGrp, source.m_ChkActive);
   }
   {
     CSetLedIpts source(GetZQDatabase()), copy(GetZQDatabase());
     copy.OpenVersion(jobID, versionNo);
     for (bool any = source.OpenVersion(jobID, versionNo, std::string(), filter); any && !source.IsEOF();
          source.MoveNext())
-      copy.AddCkt(source.m_IptCkt, targetGrp, source.m_ChkActive);
+      if (!copy.FindFirstInt("LedGrp", targetGrp, "IptCkt", source.m_IptCkt))
+        copy.AddCkt(source.m_IptCkt, targetGrp, source.m_ChkActive);
   }
   {
     CSetLedManCtrlStat source(GetZQDatabase()), copy(GetZQDatabase());
     copy.OpenVersion(jobID, versionNo);
     for (bool any = source.OpenVersion(jobID, versionNo, std::string(), filter); any && !source.IsEOF();
          source.MoveNext())
-      copy.AddCtrlGrp(source.m_CtrlGrp, targetGrp);
+      if (!copy.FindFirstInt("LedGrp", targetGrp, "CtrlGrp", source.m_CtrlGrp))
+        copy.AddCtrlGrp(source.m_CtrlGrp, targetGrp);
   }
   {
     CSetLedProvingStat source(GetZQDatabase()), copy(GetZQDatabase());
     copy.OpenVersion(jobID, versionNo);
     for (bool any = source.OpenVersion(jobID, versionNo, std::string(), filter); any && !source.IsEOF();
          source.MoveNext())
-      copy.AddCtrlGrp(source.m_ProvingGrp, targetGrp);
+      if (!copy.FindFirstInt("LedGrp", targetGrp, "ProvingGrp", source.m_ProvingGrp))
+        copy.AddCtrlGrp(source.m_ProvingGrp, targetGrp);
   }
 }
 
@@ -228,18 +236,22 @@ void CSetLedLookup::CopySwCorrs(uint8_t swNoSrc, uint8_t cpuNoDest, uint8_t fram
     const int16_t sourceGrp = controls.m_SwManCtrlCtrlGrp;
     const bool found = controls.FindFirst(dest);
     ZQASSERT(found);
-    if (found) {
-      const int16_t targetGrp = controls.m_SwManCtrlCtrlGrp;
+    const int16_t targetGrp = found ? controls.m_SwManCtrlCtrlGrp : sourceGrp;
+    // Switches of one control group have nothing to copy between them; a
+    // member the target group holds already is not added a second time.
+    if (targetGrp != sourceGrp) {
       const std::string filter = Filter("CtrlGrp = %i", sourceGrp);
       CSetManCtrlOpts outputs(GetZQDatabase()), outputCopy(GetZQDatabase());
       outputCopy.OpenVersion(jobID, versionNo);
       for (bool any = outputs.OpenVersion(jobID, versionNo, "OptCkt", filter); any && !outputs.IsEOF();
            outputs.MoveNext())
-        outputCopy.AddGroupOpt(targetGrp, outputs.m_OptCkt, outputs.m_State, outputs.m_TurnOn);
+        if (!outputCopy.FindFirstInt("CtrlGrp", targetGrp, "State", outputs.m_State, "OptCkt", outputs.m_OptCkt))
+          outputCopy.AddGroupOpt(targetGrp, outputs.m_OptCkt, outputs.m_State, outputs.m_TurnOn);
       CSetManCtrlIpts inputs(GetZQDatabase()), inputCopy(GetZQDatabase());
       inputCopy.OpenVersion(jobID, versionNo);
       for (bool any = inputs.OpenVersion(jobID, versionNo, "IptCkt", filter); any && !inputs.IsEOF(); inputs.MoveNext())
-        inputCopy.AddGroupIpt(targetGrp, inputs.m_IptCkt, inputs.m_State);
+        if (!inputCopy.FindFirstInt("CtrlGrp", targetGrp, "State", inputs.m_State, "IptCkt", inputs.m_IptCkt))
+          inputCopy.AddGroupIpt(targetGrp, inputs.m_IptCkt, inputs.m_State);
     }
   }
 
@@ -248,13 +260,16 @@ void CSetLedLookup::CopySwCorrs(uint8_t swNoSrc, uint8_t cpuNoDest, uint8_t fram
     const int16_t sourceIpt = switches.m_IptCkt;
     const bool found = switches.FindFirst(dest);
     ZQASSERT(found);
-    if (found) {
-      const int16_t targetIpt = switches.m_IptCkt;
+    const int16_t targetIpt = found ? switches.m_IptCkt : sourceIpt;
+    // A correlation the target input has already is kept, not added again
+    // (which the database would refuse as a duplicate).
+    if (targetIpt != sourceIpt) {
       CSetIOCorrs corrs(GetZQDatabase()), copy(GetZQDatabase());
       copy.OpenVersion(jobID, versionNo);
       for (bool any = corrs.OpenVersion(jobID, versionNo, std::string(), Filter("IptCkt = %i", sourceIpt));
            any && !corrs.IsEOF(); corrs.MoveNext())
-        copy.AddCorrelation(targetIpt, corrs.m_OptCkt);
+        if (!copy.FindFirstInt("IptCkt", targetIpt, "OptCkt", corrs.m_OptCkt))
+          copy.AddCorrelation(targetIpt, corrs.m_OptCkt);
     }
   }
 }

@@ -291,6 +291,31 @@ TEST_F(LedSetsTest, CopiesOfLedAndSwitchCorrelations) {
   EXPECT_EQ(Rows("SELECT CtrlGrp, State, OptCkt, TurnOn FROM ManCtrlOpts WHERE JobID = 70 ORDER BY CtrlGrp"),
             "0,1,0,1;1,1,0,1");
   EXPECT_EQ(Rows("SELECT CtrlGrp, State, IptCkt FROM ManCtrlIpts WHERE JobID = 70 ORDER BY CtrlGrp"), "0,2,0;1,2,0");
+
+  // Copied again (a second paste): the targets hold every member already.
+  const char* const members =
+      "SELECT 'LedOpts', LedGrp, OptCkt FROM LedOpts WHERE JobID = 70 UNION ALL "
+      "SELECT 'LedIpts', LedGrp, IptCkt FROM LedIpts WHERE JobID = 70 UNION ALL "
+      "SELECT 'IOCorrs', IptCkt, OptCkt FROM IOCorrs WHERE JobID = 70 UNION ALL "
+      "SELECT 'ManCtrlOpts', CtrlGrp, OptCkt FROM ManCtrlOpts WHERE JobID = 70 UNION ALL "
+      "SELECT 'ManCtrlIpts', CtrlGrp, IptCkt FROM ManCtrlIpts WHERE JobID = 70 ORDER BY 1, 2, 3";
+  const std::string before = Rows(members);
+  ASSERT_TRUE(leds.FindFirstInt("LedNo", 0));
+  leds.CopyLedCorrs(1, 0, 2);
+  leds.CopyLedSwCorrs(1, 0, 1);
+  leds.CopySwCorrs(2, 1, 0, 3);
+  EXPECT_EQ(Rows(members), before);
+  // Two LEDs of one group: nothing to copy.
+  leds.AddDefaultLed(0, 10);
+  leds.AddDefaultLed(0, 12);
+  Db().Execute("INSERT INTO LedOpts SELECT JobID, VersionNo, LedGrp, 0, 1 FROM LedDefinitions WHERE JobID = 70 AND "
+               "LedType = 28");
+  ASSERT_TRUE(leds.FindFirstInt("LedNo", 10));
+  leds.CopyLedCorrs(1, 0, 12);
+  EXPECT_EQ(Count("SELECT count(*) FROM LedOpts l JOIN LedDefinitions d ON d.JobID = l.JobID AND d.VersionNo = "
+                  "l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 70 AND d.LedType = 28"),
+            1);
+  EXPECT_TRUE(Shown().empty());
   ExpectConsistent();
 }
 
