@@ -34,7 +34,11 @@ void CSetProvingIpts::AddProvingIpt(int16_t iptCkt, int16_t provingGrp, bool mat
 void CSetProvingIpts::AddProvingIpts(int16_t iptCkt) {
   theApp.Trace("CSetProvingIpts::AddProvingIpts ProvingGrp=%i, IptCkt=%i\n", m_nCurrentGroup, iptCkt);
   ZQASSERT_KEYS(*this);
-  ZQASSERT(m_nCurrentGroup != -1);
+  // Without a current group the row would name no proving group.
+  if (m_nCurrentGroup == -1) {
+    ZQVERIFY_FAILED();
+    return;
+  }
   ZQEnsureOpen(*this);
   AddNew();
   m_JobID = m_nFilterJobID;

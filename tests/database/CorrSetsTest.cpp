@@ -233,7 +233,7 @@ TEST_F(CorrSetsTest, StatusFlags) {
   flags.SetFlag(45, CSetStatusFlags::FLAG_ENABLERQD, true);
   flags.SetFlag(45, CSetStatusFlags::FLAG_2NDSTAGE, false);
   EXPECT_EQ(Rows("SELECT Status, [2ndStage], Silenceable, EnableRqd FROM StatusFlags WHERE JobID = 70"), "45,0,0,1");
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(Asserts(), 0);
 }
 
 TEST_F(CorrSetsTest, UncorrelatedInputsAndJoins) {

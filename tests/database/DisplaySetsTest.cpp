@@ -85,7 +85,7 @@ TEST_F(FrameDeleteTest, DeletingAFrameTakesItsItemsAndMovesTheLaterFramesDown) {
   EXPECT_EQ(Of("count(*), total(FrameNo) FROM LedLookup", kOther), otherBefore);
   const auto dangling = Dangling();
   EXPECT_TRUE(dangling.empty()) << dangling.front();
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(Asserts(), 0);
 }
 
 TEST_F(FrameDeleteTest, FramesMoveToAnotherCPUWithTheirItems) {
@@ -169,7 +169,7 @@ TEST_F(DisplaySetsTest, DefaultFrameOfANewAnnunciator) {
               c.frameType >= 0 ? "0," + std::to_string(c.frameType) : "");
     ++cpu;
   }
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(Asserts(), 0);
 }
 
 TEST_F(DisplaySetsTest, DeletingADisplayEmptiesItsListsOnly) {
@@ -236,7 +236,7 @@ TEST_F(DisplaySetsTest, TheWalkVisitsTheFirstFrameOfEveryAdder) {
     frames.Accept(visitor);
     EXPECT_EQ(visitor.visits, c.visits);
   }
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(Asserts(), 0);
 }
 
 }  // namespace

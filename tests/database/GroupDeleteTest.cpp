@@ -62,7 +62,7 @@ protected:
     EXPECT_EQ(OtherVersion(), m_otherBefore);
     const auto dangling = Dangling();
     EXPECT_TRUE(dangling.empty()) << dangling.front();
-    EXPECT_EQ(theApp.GetAssertCount(), 0);
+    EXPECT_EQ(Asserts(), 0);
   }
   // A digest of the neighbour version's group rows.
   std::string OtherVersion() {

@@ -48,7 +48,7 @@ TEST_F(GroupSetsTest, NewGroupsAreNumberedPerKind) {
   EXPECT_EQ(Rows("SELECT ZoneNo, Tag FROM HazardZones WHERE JobID = 70 ORDER BY ZoneNo"),
             "0,Hazard Zone 0;1,Hazard Zone 1");
   EXPECT_EQ(Count("SELECT count(*) FROM BypGrps WHERE JobID = 70 AND VersionNo = 2"), 0);
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(Asserts(), 0);
 }
 
 TEST_F(GroupSetsTest, ProvingGroupsTakeTheFirstFreeNumberBelowTheLimit) {
@@ -152,6 +152,14 @@ TEST_F(GroupSetsTest, ControlGroupMembersByState) {
   proving.AddProvingIpts(9);
   proving.AddProvingIpt(8, 1, false);
   EXPECT_EQ(Rows("SELECT ProvingGrp, IptCkt, MatchState FROM ProvingIpts ORDER BY IptCkt"), "1,8,0;2,9,1");
+  EXPECT_EQ(Asserts(), 0);
+
+  // Without a current group: an assertion, and no row naming group -1.
+  CSetProvingIpts noGroup;
+  noGroup.OpenVersion(kJob, kVersion);
+  noGroup.AddProvingIpts(10);
+  EXPECT_EQ(Asserts(), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM ProvingIpts WHERE IptCkt = 10"), 0);
 }
 
 TEST_F(GroupSetsTest, BypassAndHazardMembers) {
@@ -171,7 +179,7 @@ TEST_F(GroupSetsTest, BypassAndHazardMembers) {
   EXPECT_EQ(Count("SELECT count(*) FROM HazardOptCkts"), 1);
   bypassIn.DeleteCkt(1, 4);
   EXPECT_EQ(Count("SELECT count(*) FROM BypIptCkts"), 0);
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(Asserts(), 0);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ constexpr int16_t kVersion = 1;
 class ReferenceWalkTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    m_nAssertsBefore = theApp.GetAssertCount();
     m_fx.CloseDb();
     m_db.Open(m_fx.Path());
     theApp.SetDatabase(&m_db);
@@ -72,6 +73,7 @@ protected:
     return sum;
   }
 
+  int m_nAssertsBefore = 0;
   CZQJobFixture m_fx;
   CZQDatabase m_db;
 };
@@ -152,7 +154,7 @@ TEST_F(ReferenceWalkTest, NoRowNamesADeletedOrMovedNumber) {
   // Everything display-related of the annunciator is gone.
   EXPECT_EQ(Count("SELECT count(*) FROM LedLookup WHERE JobID = 2 AND CPUNo = 1"), 0);
   EXPECT_EQ(Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 2 AND CPUNo = 1"), 0);
-  EXPECT_EQ(theApp.GetAssertCount(), 0);
+  EXPECT_EQ(theApp.GetAssertCount(), m_nAssertsBefore);
 }
 
 }  // namespace

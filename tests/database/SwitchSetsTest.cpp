@@ -37,7 +37,7 @@ protected:
   void ExpectConsistent() {
     const auto dangling = Dangling();
     EXPECT_TRUE(dangling.empty()) << dangling.front();
-    EXPECT_EQ(theApp.GetAssertCount(), 0);
+    EXPECT_EQ(Asserts(), 0);
   }
 };
 

@@ -62,6 +62,9 @@ protected:
   std::vector<std::string> Dangling(int16_t jobID = kJob, int16_t versionNo = kVersion) {
     return CZQReferenceMap::Get().FindDanglingReferences(m_db, jobID, versionNo);
   }
+  // Failed assertions since the test began (earlier tests of the same
+  // process may have had their own).
+  int Asserts() const { return theApp.GetAssertCount() - m_nAssertsBefore; }
   // The texts the prompt service showed.
   std::vector<std::string> Shown() const {
     std::vector<std::string> texts;
@@ -75,6 +78,7 @@ protected:
     return fx;
   }
 
+  const int m_nAssertsBefore = theApp.GetAssertCount();
   CZQJobFixture m_fx;
   CZQJobBuilder m_job;
   CZQDatabase m_db;
