@@ -55,8 +55,13 @@ public:
   sqlite3_stmt* Get() const { return m_stmt; }
 
 private:
+  // A throw from the constructor skips the destructor: the statement is
+  // finalised here, else the connection could never close.
   [[noreturn]] void Fail(const std::string& sql) {
-    throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in: " + sql);
+    std::string msg = std::string(sqlite3_errmsg(m_db)) + " in: " + sql;
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    throw std::runtime_error(msg);
   }
   sqlite3* m_db;
   sqlite3_stmt* m_stmt = nullptr;

@@ -321,3 +321,15 @@ TEST(SchemaDefaults, AddedRowsTakeTheColumnDefaults) {
 }
 
 }  // namespace
+
+// The fixture's connection keeps no statement of a failed call: a value that
+// cannot be bound, or SQL that does not prepare, leaves nothing open.
+TEST(SchemaFixture, FailedStatementsAreFinalised) {
+  CZQJobFixture fx;
+  CZQSqliteDb& db = fx.Db();
+  EXPECT_THROW(db.Exec("SELECT ?1", {1LL, 2LL}), std::runtime_error);
+  EXPECT_EQ(sqlite3_next_stmt(db.Handle(), nullptr), nullptr);
+  EXPECT_THROW(db.Rows("SELECT * FROM [NoSuchTable]"), std::runtime_error);
+  EXPECT_THROW(db.Exec("INSERT INTO [Jobs] ([JobID]) VALUES (4)"), std::runtime_error);
+  EXPECT_EQ(sqlite3_next_stmt(db.Handle(), nullptr), nullptr);
+}
