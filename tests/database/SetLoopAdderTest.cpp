@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/SetCktAdders.h"
 #include "database/SetCktAddersSYS.h"
+#include "database/SetIOUDevInfo.h"
 #include "database/SetLoopConfig.h"
 #include "jobmodel/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
@@ -110,6 +112,22 @@ TEST_F(SetLoopAdderTest, AdderOfCircuitPosition) {
   EXPECT_EQ(adders.GetAdderOfCkt(1, 16), 0xFFFF);
   EXPECT_EQ(adders.GetFirstCktOfAdder(1, 3), 0xFFFF);
   EXPECT_EQ(Asserts(), before + 2);
+}
+
+TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {
+  // Opened as the I/O-unit tables open it: the join in the caller's filter.
+  NewVersion().Cpu(0, 8).Loop(0, 5).Loop(1, 5).Adder(0, 0, 0).Adder(1, 0, 1).Adder(1, 1, 3);
+  OpenDb();
+  CSetIOUDevInfo info;
+  ASSERT_TRUE(info.OpenVersion(kJob, kVersion, "AdderNo",
+                               ZQFormat("LoopNo = %d", 1) +
+                                   " AND SYSIOAdderTypes.AdderType = CktAdders.AdderType  AND SYSDevTypes.DevType = "
+                                   "SYSIOAdderTypes.CktType  AND SYSLoopTypes.LoopType = SYSDevTypes.LoopType"));
+  std::vector<std::string> rows;
+  for (; !info.IsEOF(); info.MoveNext())
+    rows.push_back(ZQFormat("%d/%d:%d:%d:%d:%d", info.m_LoopNo, info.m_AdderNo, info.m_DevType, info.m_Output ? 1 : 0,
+                            info.m_CktType, info.m_CktCount));
+  EXPECT_EQ(rows, (std::vector<std::string>{"1/0:513:0:513:8", "1/1:515:1:515:4"}));
 }
 
 TEST_F(SetLoopAdderTest, InputAddersCountHalfOnClassAVersions) {
