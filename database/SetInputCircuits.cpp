@@ -136,9 +136,24 @@ int16_t CSetInputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t d
   if (const int refused = CheckAddress(apStart, devType, devAddr, maxCircuits))
     throw CZQError(313, std::to_string(refused), "");
 
-  // Default sensitivities and advanced properties of detectors.
-  const IZQJobContext& job = theApp.GetJob();
-  if (HasLevels(db, devType, static_cast<uint8_t>(job.GetDevParamType()), job.GetDriftComp())) {
+  // Default sensitivities and advanced properties of detectors, under the
+  // parameter set of the version the circuit is added to (which need not be
+  // the job open in the application: imports and conversions add circuits
+  // too); the open job's when the version has no options row.
+  uint8_t devParamType = 0;
+  bool drift = false;
+  {
+    CSetOptions options(db);
+    if (options.OpenVersion(jobID, versionNo)) {
+      devParamType = options.m_DevParamType;
+      drift = options.m_DriftComp;
+    } else {
+      const IZQJobContext& job = theApp.GetJob();
+      devParamType = static_cast<uint8_t>(job.GetDevParamType());
+      drift = job.GetDriftComp();
+    }
+  }
+  if (HasLevels(db, devType, devParamType, drift)) {
     if (daySens == 255) daySens = DefaultSensitivity(devType);
     if (nightSens == 255) nightSens = DefaultSensitivity(devType);
     if (IsAddressableDetector(devType) && CSetAdvProperties::HasProperties(devType)) {

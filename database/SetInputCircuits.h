@@ -17,8 +17,9 @@ public:
   // Adds an input circuit to the set's job version with the next circuit
   // number and returns it. The address must fit the loop's address layout
   // and the product's input-circuit limit (CZQError 313). Sensitivities of
-  // 255 become the device type's default, and advanced-property indexes of -1
-  // of a detector with properties are found or added.
+  // 255 become the device type's default (under the parameter set of the
+  // set's version), and advanced-property indexes of -1 of a detector with
+  // properties are found or added.
   int16_t AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t devType, uint8_t processType, uint8_t remoteSw,
                      uint8_t devOptions, int16_t primDevAddr, bool silenceable, bool secondStage, bool enableRqd,
                      uint8_t daySens, uint8_t nightSens, int16_t code, uint8_t codeCycles, const char* tag,

@@ -84,6 +84,27 @@ TEST_F(SetCircuitsTest, DefaultSensitivitiesAndAdvancedProperties) {
   EXPECT_TRUE(Dangling().empty());
 }
 
+TEST_F(SetCircuitsTest, SensitivitiesFollowTheParameterSetOfTheCircuitsOwnVersion) {
+  // Version 1 (open) uses parameter set 0, version 2 parameter set 1, whose
+  // levels lack device type 257 here.
+  NewVersion(5, 0, 0).Cpu(0, 8).Loop(0, 5, 0, 0);
+  CZQJobBuilder(m_fx.Db(), kJob).AddVersion(2).Options(0, 0, 1).Cpu(0, 8).Loop(0, 5, 0, 0);
+  OpenDb();
+  m_db->Execute("DELETE FROM SYSDevLevels WHERE DevParamType = 1 AND DevType = 257");
+  OpenJob(kJob, 1);
+  CSetInputCircuits other;
+  other.OpenVersion(kJob, 2);
+  AddInput(other, 0, 10, 257);
+  CSetInputCircuits open;
+  open.OpenVersion(kJob, 1);
+  AddInput(open, 0, 10, 257);
+  EXPECT_EQ(Column("SELECT VersionNo || ':' || DaySens || '/' || NightSens FROM InputCircuits WHERE JobID = 7 "
+                   "ORDER BY VersionNo"),
+            (std::vector<std::string>{"1:29/29", "2:0/0"}));
+  EXPECT_FALSE(other.HasDevLevelsInVersion(257, kJob, 2));
+  EXPECT_TRUE(other.HasDevLevels(257));
+}
+
 TEST_F(SetCircuitsTest, AdvancedPropertyRows) {
   NewVersion();
   OpenDb();
