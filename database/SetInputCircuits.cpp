@@ -13,6 +13,7 @@
 #include "database/SetOptions.h"
 #include "database/SetSYSDevLevels.h"
 #include "database/ZQDatabase.h"
+#include "database/ZQDevicePoints.h"
 #include "database/ZQReferenceMap.h"
 #include "database/ZQVersionLimits.h"
 #include "jobmodel/ZQProductLimits.h"
@@ -48,14 +49,6 @@ void CSetInputCircuits::DoFieldExchange(CDaoFieldExchange* pFX) {
 
 namespace {
 
-// The further points of a multi-point device; their DevAddr is virtual (above 240).
-bool IsFurtherPoint(int devType) {
-  switch (devType) {
-    case 2311: case 2318: case 2319: case 2320: case 2322: case 2323: return true;
-    default: return false;
-  }
-}
-
 // Addressable detectors (high byte 8): the types that may have advanced properties.
 bool IsAddressableDetector(int devType) { return devType >= 2048 && devType <= 2303; }
 
@@ -72,7 +65,8 @@ int CheckAddress(int start, int devType, int devAddr, int circuitLimit) {
   const int a2 = CZQProductLimits::GetProductLimit(ZQLimit::AP_LAST_SENSOR_ADDR, 3, 3, -1);
   const int a3 = CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_MODULE_ADDR, 3, 3, -1);
   const int a4 = CZQProductLimits::GetProductLimit(ZQLimit::AP_LAST_MODULE_ADDR, 3, 3, -1);
-  if (IsFurtherPoint(devType)) return devAddr >= 242 && devAddr <= 1023 ? 0 : circuitLimit;
+  // Further points of multi-point devices have virtual addresses above 240.
+  if (ZQIsFurtherPoint(devType)) return devAddr >= 242 && devAddr <= 1023 ? 0 : circuitLimit;
   if (IsAddressableDetector(devType)) {
     const bool sensorRange = devAddr >= start && devAddr <= a2;
     const bool moduleRange = devAddr >= start + a3 - 1 && devAddr <= a4;
