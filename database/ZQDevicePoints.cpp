@@ -76,7 +76,8 @@ bool ZQIsFurtherPoint(int devType) {
 int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point) {
   if (!ZQIsFurtherPoint(point.devType)) return 1;
   const SPrimary primary = LookUpPrimary(db, point);
-  if (!primary.found) return 2;
+  // A primary without a base (-1) cannot place its points: as when it is missing.
+  if (!primary.found || primary.base == -1) return 2;
   const int offset = point.devAddr - primary.base;
   return offset >= 0 ? offset + 2 : 2;
 }

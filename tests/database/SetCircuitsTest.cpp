@@ -248,6 +248,8 @@ TEST_F(SetCircuitsTest, AddressTextsAndContactIDs) {
   add(6, 1, 253, 2311, 99);   // primary missing
   add(7, 1, 40, 257, -1);     // single point
   add(8, 0, 41, 2315, -1);    // single point of a class-A module type
+  add(9, 1, 60, 2304, -1);    // a primary without a base
+  add(10, 1, 254, 2311, 60);  // its point
   OpenDb();
   struct Case {
     int ckt;
@@ -257,7 +259,7 @@ TEST_F(SetCircuitsTest, AddressTextsAndContactIDs) {
   } cases[] = {
       {0, "17.1", 1, "11 017"}, {1, "17.2", 2, "12 017"}, {2, "17.3", 3, "13 017"}, {3, "17.12", 12, "52 017"},
       {5, "30.03", 3, "13 030"}, {6, "Invalid Address", 2, "12 099"}, {7, "40.1", 1, "11 040"},
-      {8, "41.01", 1, "01 041"},
+      {8, "41.01", 1, "01 041"}, {10, "Invalid Address", 2, "12 060"},
   };
   CSetInputCircuitsSYS circuits;
   ASSERT_TRUE(circuits.OpenVersion(kJob, kVersion, "CktNo"));
