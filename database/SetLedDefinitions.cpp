@@ -164,7 +164,15 @@ void CSetLedDefinitions::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t l
   CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"LedDefinitions", "LedGrp", jobID, versionNo, {}, ledGrp});
 }
 
-void CSetLedDefinitions::DeleteUnusedGroups() { DeleteUnused(m_JobID, m_VersionNo, GetZQDatabase()); }
+void CSetLedDefinitions::DeleteUnusedGroups() {
+  // The version the set is open on; the current row's only without keys. A
+  // set without keys and without rows names no version (its members may
+  // still hold the values of another version's row).
+  if (ZQHasKeys(*this))
+    DeleteUnused(m_nFilterJobID, m_nFilterVersionNo, GetZQDatabase());
+  else if (IsOpen() && !IsEOF() && !IsBOF())
+    DeleteUnused(m_JobID, m_VersionNo, GetZQDatabase());
+}
 
 void CSetLedDefinitions::DeleteUnused(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase) {
   theApp.Trace("CSetLedDefinitions::DeleteUnused\n");

@@ -163,6 +163,21 @@ TEST_F(LedGroupDeleteTest, UnusedGroupsGoHighestFirst) {
   ExpectConsistent();
 }
 
+// The version the set is open on is cleaned, even when it has no groups and
+// the set's last row was one of another version.
+TEST_F(LedSetsTest, UnusedGroupsOfTheSetsOwnVersion) {
+  Other().LedGroup(20);  // shown by no LED
+  Open();
+  CSetLedDefinitions groups;
+  ASSERT_TRUE(groups.OpenVersion(kJob, kOther));
+  EXPECT_FALSE(groups.OpenVersion(kJob, kVersion));
+  groups.DeleteUnusedGroups();
+  EXPECT_EQ(Count("SELECT count(*) FROM LedDefinitions WHERE JobID = 70 AND VersionNo = 2"), 1);
+  groups.OpenVersion(kJob, kOther);
+  groups.DeleteUnusedGroups();
+  EXPECT_EQ(Count("SELECT count(*) FROM LedDefinitions WHERE JobID = 70 AND VersionNo = 2"), 0);
+}
+
 TEST_F(LedGroupDeleteTest, LookupJoinsMatchTheGroupsOfTheirOwnVersion) {
   // The neighbour version has control group 0 and proving group 0 too.
   Db().Execute(
