@@ -22,14 +22,14 @@ enum : int {
 extern const char* const kZQMsgIOCorrInZone;      // "This correlation cannot be added ..."
 extern const char* const kZQMsgStatusCorrInZone;  // "The correlation cannot be added ..."
 
-// True when the output circuit `optCkt` of version (jobID, versionNo) may not
-// be correlated because it (message `firstMessage`) or, for a further point,
-// its primary device (kZQMsgIOCorrInZone) belongs to an output zone; the
-// message has then been shown.
 // The sub devices of the output device at (loopNo, devAddr) of a version: the
 // CktNo of every output circuit of the same loop whose primary address is
 // devAddr, as decimal numbers separated by commas ("" when none).
 std::string ZQGetSubDeviceCkts(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int loopNo, int devAddr);
 
+// True when the output circuit `optCkt` of version (jobID, versionNo) may not
+// be correlated because it (message `firstMessage`) or, for a further point,
+// its primary device (kZQMsgIOCorrInZone) belongs to an output zone; the
+// message has then been shown.
 bool ZQIsOutputInZone(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int16_t optCkt,
                       const char* firstMessage);
