@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,8 +79,8 @@ std::string ZQQuote(const std::string& name) { return "[" + name + "]"; }
 int ZQCheckJobSource(CDaoDatabase& db, const std::string& schema) {
   int version = -1;
   try {
-    auto meta = db.GetTableMeta(schema, "SYSDBVersion");
-    if (meta->exists && meta->isTable && meta->Find("VersionNo")) {
+    const SZQTableColumns table = ZQReadTableColumns(db, schema, "SYSDBVersion");
+    if (table.isTable && table.Has("VersionNo")) {
       CDaoVariant v = db.GetValue("SELECT max(VersionNo) FROM " + ZQQuote(schema) + ".[SYSDBVersion]");
       if (!v.IsNull()) version = static_cast<int>(v.AsInt());
     }
@@ -94,13 +95,40 @@ int ZQCheckJobSource(CDaoDatabase& db, const std::string& schema) {
 std::vector<std::string> ZQCommonColumns(CDaoDatabase& db, const std::string& targetSchema,
                                          const std::string& sourceSchema, const std::string& table) {
   auto target = db.GetTableMeta(targetSchema, table);
-  auto source = db.GetTableMeta(sourceSchema, table);
-  if (!target->exists || !target->isTable || !source->exists || !source->isTable)
+  const SZQTableColumns source = ZQReadTableColumns(db, sourceSchema, table);
+  if (!target->exists || !target->isTable || !source.isTable)
     throw CZQError::Database(kDaoErrUnknownTable, "CZQDatabase", "No table '" + table + "'");
   std::vector<std::string> columns;
   for (const auto& column : target->columns)
-    if (source->Find(column.name)) columns.push_back(column.name);
+    if (source.Has(column.name)) columns.push_back(column.name);
   return columns;
+}
+
+bool SZQTableColumns::Has(const std::string& name) const {
+  for (const std::string& column : columns)
+    if (strcasecmp(column.c_str(), name.c_str()) == 0) return true;
+  return false;
+}
+
+SZQTableColumns ZQReadTableColumns(CDaoDatabase& db, const std::string& schema, const std::string& table) {
+  SZQTableColumns result;
+  const CDaoParams name{CDaoVariant(table)};
+  const CDaoVariant type = db.GetValue("SELECT type FROM " + ZQQuote(schema) +
+                                           ".sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')",
+                                       name);
+  result.isTable = !type.IsNull() && type.AsText() == "table";
+  if (!result.isTable) return result;
+  // One value: the names joined by a character that no name of a job table holds.
+  const CDaoVariant names = db.GetValue("SELECT group_concat(name, char(10)) FROM pragma_table_info(?1, ?2)",
+                                        {CDaoVariant(table), CDaoVariant(schema)});
+  const std::string text = names.IsNull() ? std::string() : names.AsText();
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    result.columns.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return result;
 }
 
 // ---- files ----

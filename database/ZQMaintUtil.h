@@ -60,6 +60,17 @@ int ZQCheckJobSource(CDaoDatabase& db, const std::string& schema);
 // True when a database version may serve as a source of job data.
 inline bool ZQIsSourceVersion(int version) { return version >= 16 && version <= 154; }
 
+// A table of a schema as the file attached under that name holds it now.
+// The record-set layer keeps what it knows of a table per schema name and
+// schema cookie, and two files attached one after the other under the same
+// name may carry the same cookie: the tables of a source are read anew.
+struct SZQTableColumns {
+  bool isTable = false;  // false also for a view or a missing table
+  std::vector<std::string> columns;
+  bool Has(const std::string& name) const;  // any case
+};
+SZQTableColumns ZQReadTableColumns(CDaoDatabase& db, const std::string& schema, const std::string& table);
+
 // The columns of `table` in the target schema that the source schema's
 // table has too, in the target's order. The source's table must be a table
 // (not a view); a missing table throws CZQError 2.

@@ -283,3 +283,29 @@ TEST_F(ZQMaintTest, ImportTableResetsTheVersionGUID) {
   EXPECT_EQ(ZQQueryRows(Path(), "SELECT Description, VersionGUID FROM JobVersions WHERE JobID = 1"),
             std::vector<std::string>{"Status flags|" + CZQGUID::Null().Format()});
 }
+
+// Two source files attached one after the other may carry the same schema
+// cookie: each import reads the columns of the file it imports from.
+TEST_F(ZQMaintTest, ImportTableReadsTheColumnsOfEachSource) {
+  CZQJobFixture older(ZQMaintFixture("v120.mdb"), "older.mdb");  // [Jobs] without ProductType and Brand
+  CZQJobFixture newer(ZQMaintFixture("v152.mdb"), "newer.mdb");
+  newer.Db().Exec("UPDATE Jobs SET ProductType = 3, Brand = 2 WHERE JobID = 1");
+  const long long cookie =
+      std::max(older.Db().Int("PRAGMA schema_version"), newer.Db().Int("PRAGMA schema_version")) + 1;
+  for (CZQJobFixture* fx : {&older, &newer}) {
+    fx->Db().Exec("PRAGMA schema_version = " + std::to_string(cookie));
+    fx->CloseDb();
+  }
+  m_fx.Db().Exec("DELETE FROM Jobs WHERE JobID = 1");
+  m_fx.CloseDb();
+  const std::string query = "SELECT Description, ProductType, Brand FROM Jobs WHERE JobID = 1";
+
+  m_db.ImportTable("Jobs", older.Path(), "JobID = 1");
+  EXPECT_EQ(ZQQueryRows(Path(), query), std::vector<std::string>{"Hotel 2004|0|0"});
+  m_db.Execute("DELETE FROM Jobs WHERE JobID = 1");
+  m_db.ImportTable("Jobs", newer.Path(), "JobID = 1");
+  EXPECT_EQ(ZQQueryRows(Path(), query), std::vector<std::string>{"Airport 2012|3|2"});
+  m_db.Execute("DELETE FROM Jobs WHERE JobID = 1");
+  m_db.ImportTable("Jobs", older.Path(), "JobID = 1");
+  EXPECT_EQ(ZQQueryRows(Path(), query), std::vector<std::string>{"Hotel 2004|0|0"});
+}
