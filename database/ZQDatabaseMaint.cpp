@@ -84,6 +84,7 @@ void CZQDatabase::CopyJobData(int16_t targetJob, int16_t targetVersion, int16_t 
         if (row.m_pfnConvert)
           (this->*row.m_pfnConvert)(row, targetJob, targetVersion, *this, sourceJob, sourceVersion, src);
       } else if (wholeTable) {
+        theApp.Trace("CZQDatabase::ImportTable: importing %s\n", row.m_pszName);
         ImportAttached(row.m_pszName, filter, false);
       } else {
         CopyJobTable(row.m_pszName, targetJob, targetVersion, sourceJob, sourceVersion, src);

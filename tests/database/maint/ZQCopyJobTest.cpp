@@ -166,6 +166,7 @@ TEST_F(ZQMaintTest, CopyBetweenDatabasesOfOneVersionImportsWholeTables) {
   CZQTraceCapture trace;
   m_db.CopyJobData(1, 1, 1, 1, &source);
   EXPECT_EQ(trace.Count("CZQDatabase::CopyJobTable"), 0);
+  EXPECT_EQ(trace.Count("CZQDatabase::ImportTable: importing "), 45);
   EXPECT_EQ(ZQVersionRows(Path(), 1, 1), rows);
 
   // Under other keys the same source goes table by table.
