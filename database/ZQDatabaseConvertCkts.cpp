@@ -55,7 +55,9 @@ void CZQDatabase::Options(const SZQJobTable& row, int16_t targetJobID, int16_t t
   if (!options.OpenVersion(targetJobID, targetVersionNo)) return;
   CSetSYSModels models(&target);
   const uint8_t model = models.GetModel(productType, options.m_SystemType, static_cast<uint8_t>(brand), nullptr);
-  ZQASSERT(model != 255);
+  // The system type comes from the old database: one without a model ends
+  // the copy as a lookup error.
+  if (model == 255) throw CZQError(310, "[SYSModels].SystemType", options.m_SystemType);
   options.Edit();
   options.m_Model = model;
   if (options.m_TwoStage && options.m_AutoGATm != -1 && options.m_AutoSigSilTm <= options.m_AutoGATm) {

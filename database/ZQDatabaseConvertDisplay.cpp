@@ -150,12 +150,14 @@ void CZQDatabase::ConvertProvingCtrl(const SZQJobTable& row, int16_t targetJobID
   for (; !groups.IsEOF(); groups.MoveNext()) {
     const CDaoVariant optCkt = groups.GetFieldValue(1);
     const CDaoVariant tag = groups.GetFieldValue(2);
-    ZQASSERT(!optCkt.IsNull() && (tag.IsNull() || tag.GetType() == CDaoVariant::Text));
     // The text the displays make by themselves from the proved output's tag.
+    // The old database is outside input: an output that is not there ends
+    // the copy as a lookup error; a missing text counts as empty.
+    const int cktNo = optCkt.IsNull() ? -1 : static_cast<int>(optCkt.AsInt());
     const CDaoVariant optTag = source.GetValue(
-        ZQFormat("SELECT Tag FROM OutputCircuits WHERE JobID = %d AND VersionNo = %d AND CktNo = %d", sourceJobID,
-                 sourceVersionNo, static_cast<int>(optCkt.AsInt())));
-    ZQASSERT(optTag.GetType() == CDaoVariant::Text);
+        ZQFormat("SELECT ifnull(Tag, '') FROM OutputCircuits WHERE JobID = %d AND VersionNo = %d AND CktNo = %d",
+                 sourceJobID, sourceVersionNo, cktNo));
+    if (optCkt.IsNull() || optTag.IsNull()) throw CZQError(310, "[OutputCircuits].CktNo", cktNo);
     const std::string standard = Format1(267, optTag.AsText().substr(0, 20));
     if (tag.AsText() == standard) continue;
     for (uint8_t cpuNo : displays) {

@@ -175,7 +175,7 @@ void CZQDatabase::ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, 
     CSetLedGrps old(&source);
     if (old.OpenVersion(sourceJobID, sourceVersionNo, "LedGroup")) {
       for (; !old.IsEOF(); old.MoveNext()) {
-        ZQASSERT(old.m_LedGroup >= 0);
+        if (old.m_LedGroup < 0) throw CZQError(310, "[LedGrps].LedGroup", old.m_LedGroup);
         if (!members.count(old.m_LedGroup)) order.push_back(old.m_LedGroup);
         members[old.m_LedGroup].push_back(old.m_IptCkt);
       }

@@ -200,3 +200,46 @@ TEST_F(ZQConvertTest, Version152AddsOnlyStatus45) {
             (Rows{"0|5|2307|246", "1|246|2322|5"}));
   EXPECT_EQ(Query("CktNo, Tag", "OutputZones", "CktNo"), Rows{"0|Zone A"});
 }
+
+// Rows of an old database that point nowhere end the copy with code 310;
+// they never raise an assertion, which would end the program.
+TEST_F(ZQConvertTest, DataThatPointsNowhereIsRefused) {
+  const struct {
+    const char* what;
+    const char* fixture;
+    const char* sql;
+    int code;  // -1: converts
+    const char* location;
+    const char* info;
+  } cases[] = {
+      {"proved output missing", "v100.mdb", "DELETE FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 1",
+       310, "[OutputCircuits].CktNo", "1"},
+      {"proved output without tag", "v100.mdb", "UPDATE OutputCircuits SET Tag = NULL WHERE JobID = 1 AND CktNo = 1", -1,
+       "", ""},
+      {"system type without model", "v100.mdb", "UPDATE Options SET SystemType = 99 WHERE JobID = 1 AND VersionNo = 1",
+       310, "[SYSModels].SystemType", "99"},
+      {"negative LED group", "v040.mdb", "UPDATE LedGrps SET LedGroup = -2 WHERE JobID = 1 AND VersionNo = 1", 310,
+       "[LedGrps].LedGroup", "-2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CZQJobFixture copy(ZQMaintFixture(c.fixture), "changed.mdb");
+    copy.Db().ExecScript(c.sql);
+    copy.CloseDb();
+    m_source.Open(copy.Path(), true);
+    const int asserts = theApp.GetAssertCount();
+    int code = -1;
+    try {
+      Import(c.fixture, 1);
+    } catch (const CZQError& e) {
+      code = e.GetCode();
+      EXPECT_EQ(e.GetLocation(), c.location);
+      EXPECT_EQ(e.GetInfo(), c.info);
+    }
+    m_source.Close();
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(theApp.GetAssertCount(), asserts);
+    if (code != -1) EXPECT_EQ(Count("InputCircuits") + Count("Options") + Count("CPUConfig"), 0);
+    EXPECT_EQ(ZQIntegrity(Path()), "ok");
+  }
+}
