@@ -185,8 +185,11 @@ uint8_t CZQArchIdxJob::GetModel() const {
   const Layout* layout = GetLayout();
   if (!layout) return 255;
   if (layout->model >= 0) return GetData()[layout->model];
+  // The record comes from an archive file, outside input: a system type
+  // without a model is reported to the caller as 255, not as an internal
+  // error (which would end the program).
   const uint8_t model = LookUpModel(GetSystemType());
-  ZQASSERT(model != 255);
+  if (model == 255) theApp.Trace("CZQArchIdxJob::GetModel: no model for system type %i\n", GetSystemType());
   return model;
 }
 

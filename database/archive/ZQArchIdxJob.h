@@ -93,7 +93,7 @@ public:
   int16_t GetBrand() const;    // 0 for index versions 1-2
   // Index versions 1-2 hold no model: the reference table [SYSModels] of
   // the application's database answers for product type 0, the record's
-  // system type and brand 0; none found is an internal error and gives 255.
+  // system type and brand 0; none found gives 255 (traced).
   uint8_t GetModel() const;
   uint8_t GetSystemType() const;
   ZQArchDate GetCreationDate() const;

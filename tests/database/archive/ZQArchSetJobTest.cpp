@@ -115,7 +115,9 @@ TEST_F(ArchSetJob, VersionWithoutOptionsIsAnInternalError) {
 }
 
 // Records of index versions 1 and 2 hold no model: it comes from
-// [SYSModels] for product type 0, the record's system type and brand 0.
+// [SYSModels] for product type 0, the record's system type and brand 0. A
+// system type of an archive without model gives 255, never an assertion
+// (an archive is outside input).
 TEST_F(ArchSetJob, ModelOfOldRecordsComesFromTheReferenceTable) {
   const struct {
     uint8_t systemType;
@@ -131,7 +133,7 @@ TEST_F(ArchSetJob, ModelOfOldRecordsComesFromTheReferenceTable) {
       std::memcpy(idx.GetData(), record.data(), record.size());
       const int before = theApp.GetAssertCount();
       EXPECT_EQ(idx.GetModel(), row.model) << version << "/" << int(row.systemType);
-      EXPECT_EQ(theApp.GetAssertCount(), before + (row.model == 255 ? 1 : 0));
+      EXPECT_EQ(theApp.GetAssertCount(), before);
     }
   }
 }
