@@ -239,7 +239,9 @@ TEST_F(ZQConvertTest, DataThatPointsNowhereIsRefused) {
     m_source.Close();
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(theApp.GetAssertCount(), asserts);
-    if (code != -1) EXPECT_EQ(Count("InputCircuits") + Count("Options") + Count("CPUConfig"), 0);
+    if (code != -1) {
+      EXPECT_EQ(Count("InputCircuits") + Count("Options") + Count("CPUConfig"), 0);
+    }
     EXPECT_EQ(ZQIntegrity(Path()), "ok");
   }
 }
