@@ -112,6 +112,14 @@ bool SZQTableColumns::Has(const std::string& name) const {
 
 SZQTableColumns ZQReadTableColumns(CDaoDatabase& db, const std::string& schema, const std::string& table) {
   SZQTableColumns result;
+  if (strcasecmp(schema.c_str(), "main") == 0) {
+    // The connection's own file: what the layer knows of it is current.
+    auto meta = db.GetTableMeta("main", table);
+    result.isTable = meta->exists && meta->isTable;
+    if (result.isTable)
+      for (const auto& column : meta->columns) result.columns.push_back(column.name);
+    return result;
+  }
   const CDaoParams name{CDaoVariant(table)};
   const CDaoVariant type = db.GetValue("SELECT type FROM " + ZQQuote(schema) +
                                            ".sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view')",

@@ -63,7 +63,8 @@ inline bool ZQIsSourceVersion(int version) { return version >= 16 && version <= 
 // A table of a schema as the file attached under that name holds it now.
 // The record-set layer keeps what it knows of a table per schema name and
 // schema cookie, and two files attached one after the other under the same
-// name may carry the same cookie: the tables of a source are read anew.
+// name may carry the same cookie: the tables of an attached source are read
+// anew ("main" is the connection's own file, whose tables the layer knows).
 struct SZQTableColumns {
   bool isTable = false;  // false also for a view or a missing table
   std::vector<std::string> columns;
