@@ -285,6 +285,7 @@ void CDaoDatabase::Attach(const std::string& path, const std::string& schema, bo
   if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
     throw CDaoException(kDaoErrFileNotFound, kDaoSrcDatabase, "Could not find file '" + path + "'");
   Execute("ATTACH DATABASE ? AS " + DaoQuoteName(schema), {CDaoVariant(FileUri(path, readOnly))});
+  ForgetTableMeta(schema);  // another file under the same name may share its schema version
   NoteDataChanged();
 }
 
@@ -294,7 +295,16 @@ void CDaoDatabase::Detach(const std::string& schema) {
     throw CDaoException(kDaoErrInvalidArgument, kDaoSrcDatabase, "Invalid schema name '" + schema + "'");
   m_pCache->Clear();  // cached statements may refer to the schema
   Execute("DETACH DATABASE " + DaoQuoteName(schema));
+  ForgetTableMeta(schema);
   NoteDataChanged();
+}
+
+void CDaoDatabase::ForgetTableMeta(const std::string& schema) {
+  const std::string prefix = Lower(schema) + ".";
+  for (auto i = m_meta.begin(); i != m_meta.end();) {
+    if (i->first.compare(0, prefix.size(), prefix) == 0) i = m_meta.erase(i);
+    else ++i;
+  }
 }
 
 // ---- schema information ----

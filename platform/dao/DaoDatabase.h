@@ -195,5 +195,7 @@ private:
   // Table key -> row id -> the sequence numbers of its deletes.
   std::unordered_map<std::string, std::unordered_map<long long, std::vector<uint64_t>>> m_deletedRows;
   std::vector<uint64_t> m_savepointDeleteSeq;  // the delete sequence when each level began
+  // Drops the cached table information of one schema.
+  void ForgetTableMeta(const std::string& schema);
   std::unordered_map<std::string, std::shared_ptr<const SDaoTableMeta>> m_meta;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -177,6 +178,30 @@ TEST_F(DaoDatabaseTest, AttachTakesTheBoundPath) {
   workspace.BeginTrans();
   EXPECT_EQ(ErrorOf([&] { db.Attach(odd, "src"); }), kDaoErrInvalidOperation);
   workspace.Rollback();
+}
+
+// Two files attached one after the other under one name can share their
+// schema version; each must show its own columns.
+TEST_F(DaoDatabaseTest, AttachedFilesShowTheirOwnColumns) {
+  auto make = [&](const std::string& file, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  };
+  make(dir.File("a.mdb"), "CREATE TABLE T (A INTEGER, B INTEGER)");
+  make(dir.File("b.mdb"), "CREATE TABLE T (A INTEGER, C INTEGER)");
+  CDaoDatabase db(workspace);
+  db.Open(path);
+  auto columnsOf = [&](const std::string& file) {
+    db.Attach(file, "src");
+    std::string names;
+    for (const auto& c : db.GetTableMeta("src", "T")->columns) names += c.name + " ";
+    db.Detach("src");
+    return names;
+  };
+  EXPECT_EQ(columnsOf(dir.File("a.mdb")), "A B ");
+  EXPECT_EQ(columnsOf(dir.File("b.mdb")), "A C ");
 }
 
 TEST_F(DaoDatabaseTest, SchemaInformation) {
