@@ -52,6 +52,15 @@ public:
   void CommitTrans();
   void Rollback();
   CZQDatabase* GetDatabase() const { return m_pDB; }
+  // Asks the open job document to update all its views (after the main
+  // database was closed and reopened, every record set of the views is gone).
+  // Without a document nothing happens.
+  void UpdateAllViews(const void* sender = nullptr, long hint = 0, const void* hintObject = nullptr) {
+    if (m_fnUpdateAllViews) m_fnUpdateAllViews(sender, hint, hintObject);
+  }
+  void SetViewUpdater(std::function<void(const void*, long, const void*)> updater) {
+    m_fnUpdateAllViews = std::move(updater);
+  }
   void SetDatabase(CZQDatabase* db) { m_pDB = db; }
 
   // ---- prompts ----
@@ -85,6 +94,7 @@ private:
   std::atomic<int> m_nAsserts{0};
 
   CZQDatabase* m_pDB = nullptr;
+  std::function<void(const void*, long, const void*)> m_fnUpdateAllViews;
   IZQPrompt* m_pPrompt = nullptr;
   CZQHeadlessPrompt m_headless;
   IZQWindowFactory* m_pWindows = nullptr;

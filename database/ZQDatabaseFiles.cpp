@@ -60,6 +60,8 @@ void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
   } catch (const CDaoException& e) {
     if (!failure) failure = ZQEngineError(e);
   }
+  // The views' record sets went with the close.
+  if (theApp.GetDatabase() == this) theApp.UpdateAllViews(nullptr, 0, nullptr);
   if (failure) throw *failure;
 }
 

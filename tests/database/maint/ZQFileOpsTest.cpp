@@ -95,7 +95,11 @@ TEST_F(ZQMaintTest, CompactReplacesTheFileAndReopensIt) {
   const long long pagesBefore = ZQQueryInt(Path(), "PRAGMA page_count");
   const ino_t inode = Inode(Path());
   UseProgressWindows();
+  int viewUpdates = 0;
+  theApp.SetViewUpdater([&](const void*, long, const void*) { ++viewUpdates; });
   m_db.Compact();
+  theApp.SetViewUpdater(nullptr);
+  EXPECT_EQ(viewUpdates, 1);
   EXPECT_EQ(m_progress.texts.front(), "Compacting database...");
   EXPECT_TRUE(m_db.IsOpen());
   EXPECT_NE(Inode(Path()), inode);
