@@ -19,15 +19,6 @@ constexpr uint8_t kLedTypeBypassActive = 74;
 constexpr uint8_t kLedTypeManualOff = 75;
 constexpr uint8_t kLedTypeManualOn = 76;
 
-template <class TSet>
-bool SameStates(const CSetLedDefinitions& group, const TSet& type) {
-  return group.m_AllActive == type.m_AllActive && group.m_Alert == type.m_Alert &&
-         group.m_SomeActive == type.m_SomeActive && group.m_PreAlarm == type.m_PreAlarm &&
-         group.m_Unbypass == type.m_Unbypass && group.m_ManCtrl0 == type.m_ManCtrl0 &&
-         group.m_ManCtrl1 == type.m_ManCtrl1 && group.m_ManCtrl2 == type.m_ManCtrl2 &&
-         group.m_Trouble == type.m_Trouble;
-}
-
 }  // namespace
 
 CSetLedDefinitions::CSetLedDefinitions(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -36,15 +27,7 @@ void CSetLedDefinitions::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[JobID]", m_JobID);
   DFX_Short(pFX, "[VersionNo]", m_VersionNo);
   DFX_Short(pFX, "[LedGrp]", m_LedGrp);
-  DFX_Byte(pFX, "[AllActive]", m_AllActive);
-  DFX_Byte(pFX, "[Alert]", m_Alert);
-  DFX_Byte(pFX, "[SomeActive]", m_SomeActive);
-  DFX_Byte(pFX, "[PreAlarm]", m_PreAlarm);
-  DFX_Byte(pFX, "[Unbypass]", m_Unbypass);
-  DFX_Byte(pFX, "[ManCtrl0]", m_ManCtrl0);
-  DFX_Byte(pFX, "[ManCtrl1]", m_ManCtrl1);
-  DFX_Byte(pFX, "[ManCtrl2]", m_ManCtrl2);
-  DFX_Byte(pFX, "[Trouble]", m_Trouble);
+  ExchangeLedStates(pFX);
   DFX_Text(pFX, "[Tag]", m_Tag);
   DFX_Byte(pFX, "[LedType]", m_LedType);
 }
@@ -77,15 +60,7 @@ void CSetLedDefinitions::SetLedType(uint8_t ledType) {
     if (GetEditMode() != dbEditNone) CancelUpdate();
     throw CZQError(200, "LedType", "");
   }
-  m_AllActive = type.m_AllActive;
-  m_Alert = type.m_Alert;
-  m_SomeActive = type.m_SomeActive;
-  m_PreAlarm = type.m_PreAlarm;
-  m_Unbypass = type.m_Unbypass;
-  m_ManCtrl0 = type.m_ManCtrl0;
-  m_ManCtrl1 = type.m_ManCtrl1;
-  m_ManCtrl2 = type.m_ManCtrl2;
-  m_Trouble = type.m_Trouble;
+  static_cast<SZQLedStates&>(*this) = type;
   m_LedType = ledType;
 }
 
@@ -105,7 +80,7 @@ void CSetLedDefinitions::CheckLedType(int16_t ledGrp) {
   if (!found || m_LedType == 0) return;
 
   CSetSYSLedTypes type(GetZQDatabase());
-  bool fits = type.OpenLedType(m_LedType) && SameStates(*this, type);
+  bool fits = type.OpenLedType(m_LedType) && static_cast<const SZQLedStates&>(*this) == type;
   if (fits) {
     bool checkInputs = true;
     bool chkActive = false;

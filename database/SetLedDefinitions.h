@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "database/ZQLedStates.h"
 #include "database/ZQRecordset.h"
 
-class CSetLedDefinitions : public CZQRecordset {
+class CSetLedDefinitions : public CZQRecordset, public SZQLedStates {
   ZQ_DECLARE_RECORDSET(CSetLedDefinitions)
 public:
   explicit CSetLedDefinitions(CZQDatabase* pDatabase = nullptr);
@@ -42,15 +43,6 @@ public:
   int16_t m_JobID = 0;
   int16_t m_VersionNo = 0;
   int16_t m_LedGrp = 0;
-  uint8_t m_AllActive = 0;
-  uint8_t m_Alert = 0;
-  uint8_t m_SomeActive = 0;
-  uint8_t m_PreAlarm = 0;
-  uint8_t m_Unbypass = 0;
-  uint8_t m_ManCtrl0 = 0;
-  uint8_t m_ManCtrl1 = 0;
-  uint8_t m_ManCtrl2 = 0;
-  uint8_t m_Trouble = 0;
   std::string m_Tag;
   uint8_t m_LedType = 0;
 };

@@ -7,20 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "database/ZQLedStates.h"
 #include "database/ZQRecordset.h"
-
-// The nine LED states of a group's definition, shared by the lookups.
-struct SZQLedStates {
-  uint8_t m_AllActive = 0;
-  uint8_t m_Alert = 0;
-  uint8_t m_SomeActive = 0;
-  uint8_t m_PreAlarm = 0;
-  uint8_t m_Unbypass = 0;
-  uint8_t m_ManCtrl0 = 0;
-  uint8_t m_ManCtrl1 = 0;
-  uint8_t m_ManCtrl2 = 0;
-  uint8_t m_Trouble = 0;
-};
 
 class CSetLedIptsLookup : public CZQRecordset, public SZQLedStates {
   ZQ_DECLARE_RECORDSET(CSetLedIptsLookup)

@@ -65,15 +65,7 @@ void CZQDatabase::ConvertLedDefs(const SZQJobTable& row, int16_t targetJobID, in
     groups.m_JobID = targetJobID;
     groups.m_VersionNo = targetVersionNo;
     groups.m_LedGrp = old.m_LedGrp;
-    groups.m_AllActive = old.m_AllActive;
-    groups.m_Alert = old.m_Alert;
-    groups.m_SomeActive = old.m_SomeActive;
-    groups.m_PreAlarm = old.m_PreAlarm;
-    groups.m_Unbypass = old.m_Unbypass;
-    groups.m_ManCtrl0 = old.m_ManCtrl0;
-    groups.m_ManCtrl1 = old.m_ManCtrl1;
-    groups.m_ManCtrl2 = old.m_ManCtrl2;
-    groups.m_Trouble = old.m_Trouble;
+    static_cast<SZQLedStates&>(groups) = old;
     groups.m_Tag = old.m_Tag;
     // LED types of that time other than 20-29 have no meaning today.
     groups.m_LedType = old.m_LedType >= 20 && old.m_LedType <= 29 ? old.m_LedType : 0;
