@@ -2,6 +2,28 @@
 
 #include "database/ZQSetHelpers.h"
 
+namespace {
+
+// Deletes the rows of circuit `cktNo` (column `cktColumn`) in group `ctrlGrp`
+// in switch state `state`, or in every state for 255; true when a row was
+// deleted.
+template <class TSet>
+bool DeleteGroupCkt(TSet& rs, const char* cktColumn, int16_t ctrlGrp, int16_t cktNo, uint8_t state) {
+  bool deleted = false;
+  const bool anyState = state == 255;
+  bool found = anyState ? rs.FindFirstInt(cktColumn, cktNo, "CtrlGrp", ctrlGrp)
+                        : rs.FindFirstInt(cktColumn, cktNo, "CtrlGrp", ctrlGrp, "State", state);
+  while (found) {
+    theApp.Trace("%s::DeleteCkt: CktNo %i, CtrlGrp %i, State %i\n", rs.GetClassName(), cktNo, ctrlGrp, rs.m_State);
+    rs.Delete();
+    deleted = true;
+    found = anyState && rs.FindFirstInt(cktColumn, cktNo, "CtrlGrp", ctrlGrp);
+  }
+  return deleted;
+}
+
+}  // namespace
+
 CSetManCtrlIpts::CSetManCtrlIpts(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
 void CSetManCtrlIpts::DoFieldExchange(CDaoFieldExchange* pFX) {
@@ -19,6 +41,15 @@ bool CSetManCtrlIpts::OpenGroup(int16_t jobID, int16_t versionNo, int16_t ctrlGr
 
 void CSetManCtrlIpts::AddGroupIpt(int16_t ctrlGrp, int16_t cktNo, uint8_t state) {
   theApp.Trace("CSetManCtrlIpts::AddGroupIpt: CktNo %i, CtrlGrp %i, State %i\n", cktNo, ctrlGrp, state);
+  AddRow(ctrlGrp, cktNo, state);
+}
+
+void CSetManCtrlIpts::AddInput(int16_t cktNo, uint8_t state) {
+  theApp.Trace("CSetManCtrlIpts::AddInput: CktNo %i, State %i\n", cktNo, state);
+  AddRow(m_nCurrentGroup, cktNo, state);
+}
+
+void CSetManCtrlIpts::AddRow(int16_t ctrlGrp, int16_t cktNo, uint8_t state) {
   ZQASSERT_KEYS(*this);
   ZQEnsureOpen(*this);
   AddNew();
@@ -30,31 +61,8 @@ void CSetManCtrlIpts::AddGroupIpt(int16_t ctrlGrp, int16_t cktNo, uint8_t state)
   Update();
 }
 
-void CSetManCtrlIpts::AddInput(int16_t cktNo, uint8_t state) {
-  theApp.Trace("CSetManCtrlIpts::AddInput: CktNo %i, State %i\n", cktNo, state);
-  ZQASSERT_KEYS(*this);
-  ZQEnsureOpen(*this);
-  AddNew();
-  m_JobID = m_nFilterJobID;
-  m_VersionNo = m_nFilterVersionNo;
-  m_CtrlGrp = m_nCurrentGroup;
-  m_State = state;
-  m_IptCkt = cktNo;
-  Update();
-}
-
 bool CSetManCtrlIpts::DeleteCkt(int16_t ctrlGrp, int16_t cktNo, uint8_t state) {
-  bool deleted = false;
-  const bool anyState = state == 255;
-  bool found = anyState ? FindFirstInt("IptCkt", cktNo, "CtrlGrp", ctrlGrp)
-                        : FindFirstInt("IptCkt", cktNo, "CtrlGrp", ctrlGrp, "State", state);
-  while (found) {
-    theApp.Trace("CSetManCtrlIpts::DeleteCkt: CktNo %i, CtrlGrp %i, State %i\n", cktNo, ctrlGrp, m_State);
-    Delete();
-    deleted = true;
-    found = anyState && FindFirstInt("IptCkt", cktNo, "CtrlGrp", ctrlGrp);
-  }
-  return deleted;
+  return DeleteGroupCkt(*this, "IptCkt", ctrlGrp, cktNo, state);
 }
 
 CSetManCtrlOpts::CSetManCtrlOpts(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -75,6 +83,15 @@ bool CSetManCtrlOpts::OpenGroup(int16_t jobID, int16_t versionNo, int16_t ctrlGr
 
 void CSetManCtrlOpts::AddGroupOpt(int16_t ctrlGrp, int16_t cktNo, uint8_t state, bool turnOn) {
   theApp.Trace("CSetManCtrlOpts::AddGroupOpt: CktNo %i, CtrlGrp %i, State %i\n", cktNo, ctrlGrp, state);
+  AddRow(ctrlGrp, cktNo, state, turnOn);
+}
+
+void CSetManCtrlOpts::AddOutput(int16_t cktNo, uint8_t state, bool turnOn) {
+  theApp.Trace("CSetManCtrlOpts::AddOutput: CktNo %i, State %i\n", cktNo, state);
+  AddRow(m_nCurrentGroup, cktNo, state, turnOn);
+}
+
+void CSetManCtrlOpts::AddRow(int16_t ctrlGrp, int16_t cktNo, uint8_t state, bool turnOn) {
   ZQASSERT_KEYS(*this);
   ZQEnsureOpen(*this);
   AddNew();
@@ -87,30 +104,6 @@ void CSetManCtrlOpts::AddGroupOpt(int16_t ctrlGrp, int16_t cktNo, uint8_t state,
   Update();
 }
 
-void CSetManCtrlOpts::AddOutput(int16_t cktNo, uint8_t state, bool turnOn) {
-  theApp.Trace("CSetManCtrlOpts::AddOutput: CktNo %i, State %i\n", cktNo, state);
-  ZQASSERT_KEYS(*this);
-  ZQEnsureOpen(*this);
-  AddNew();
-  m_JobID = m_nFilterJobID;
-  m_VersionNo = m_nFilterVersionNo;
-  m_CtrlGrp = m_nCurrentGroup;
-  m_State = state;
-  m_OptCkt = cktNo;
-  m_TurnOn = turnOn;
-  Update();
-}
-
 bool CSetManCtrlOpts::DeleteCkt(int16_t ctrlGrp, int16_t cktNo, uint8_t state) {
-  bool deleted = false;
-  const bool anyState = state == 255;
-  bool found = anyState ? FindFirstInt("OptCkt", cktNo, "CtrlGrp", ctrlGrp)
-                        : FindFirstInt("OptCkt", cktNo, "CtrlGrp", ctrlGrp, "State", state);
-  while (found) {
-    theApp.Trace("CSetManCtrlOpts::DeleteCkt: CktNo %i, CtrlGrp %i, State %i\n", cktNo, ctrlGrp, m_State);
-    Delete();
-    deleted = true;
-    found = anyState && FindFirstInt("OptCkt", cktNo, "CtrlGrp", ctrlGrp);
-  }
-  return deleted;
+  return DeleteGroupCkt(*this, "OptCkt", ctrlGrp, cktNo, state);
 }

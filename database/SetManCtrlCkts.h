@@ -29,6 +29,8 @@ public:
   int16_t m_IptCkt = 0;
 
   int16_t m_nCurrentGroup = -1;
+private:
+  void AddRow(int16_t ctrlGrp, int16_t cktNo, uint8_t state);
 };
 
 class CSetManCtrlOpts : public CZQRecordset {
@@ -52,4 +54,6 @@ public:
   bool m_TurnOn = false;
 
   int16_t m_nCurrentGroup = -1;
+private:
+  void AddRow(int16_t ctrlGrp, int16_t cktNo, uint8_t state, bool turnOn);
 };
