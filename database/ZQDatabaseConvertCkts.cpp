@@ -16,6 +16,7 @@
 #include "database/SetSYSModels.h"
 #include "database/SetStatusFlags.h"
 #include "database/ZQConvertUtil.h"
+#include "database/ZQSetHelpers.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQJobTables.h"
 
@@ -222,9 +223,7 @@ void CZQDatabase::StatusFlags(const SZQJobTable& row, int16_t targetJobID, int16
     flags.m_Silenceable = true;
     flags.m_2ndStage = false;
     flags.m_EnableRqd = false;
-    for (void* key : {static_cast<void*>(&flags.m_JobID), static_cast<void*>(&flags.m_VersionNo),
-                      static_cast<void*>(&flags.m_Status)})
-      flags.SetFieldNull(key, false);
+    ZQMarkFieldsSet(flags, flags.m_JobID, flags.m_VersionNo, flags.m_Status);
     flags.Update();
   }
 }

@@ -13,6 +13,7 @@
 #include "database/SetManCtrlGroups.h"
 #include "database/SetMessages.h"
 #include "database/ZQConvertUtil.h"
+#include "database/ZQSetHelpers.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQJobTables.h"
 #include "platform/dao/DaoRecordset.h"
@@ -66,9 +67,7 @@ void RebuildMessages(CZQDatabase& target, int16_t targetJobID, int16_t targetVer
       messages.m_Message = rows.GetFieldValue(3).AsText();
       messages.m_MsgType = msgType;
       messages.m_CPUNo = cpuNo;
-      for (void* key : {static_cast<void*>(&messages.m_JobID), static_cast<void*>(&messages.m_VersionNo),
-                        static_cast<void*>(&messages.m_MsgNo)})
-        messages.SetFieldNull(key, false);
+      ZQMarkFieldsSet(messages, messages.m_JobID, messages.m_VersionNo, messages.m_MsgNo);
       messages.Update();
     }
   }
@@ -124,9 +123,7 @@ void CZQDatabase::ConvertManCtrlGrps(const SZQJobTable& row, int16_t targetJobID
       rows.m_Tag0 = tag0;
       rows.m_Tag1 = tag1;
       rows.m_Tag2 = tag2;
-      for (void* key : {static_cast<void*>(&rows.m_JobID), static_cast<void*>(&rows.m_VersionNo),
-                        static_cast<void*>(&rows.m_CPUNo), static_cast<void*>(&rows.m_CtrlGrp)})
-        rows.SetFieldNull(key, false);
+      ZQMarkFieldsSet(rows, rows.m_JobID, rows.m_VersionNo, rows.m_CPUNo, rows.m_CtrlGrp);
       rows.Update();
     }
   }
@@ -167,9 +164,7 @@ void CZQDatabase::ConvertProvingCtrl(const SZQJobTable& row, int16_t targetJobID
       rows.m_CPUNo = cpuNo;
       rows.m_ProvingGrp = static_cast<int16_t>(groups.GetFieldValue(0).AsInt());
       rows.m_Tag = tag.AsText();
-      for (void* key : {static_cast<void*>(&rows.m_JobID), static_cast<void*>(&rows.m_VersionNo),
-                        static_cast<void*>(&rows.m_CPUNo), static_cast<void*>(&rows.m_ProvingGrp)})
-        rows.SetFieldNull(key, false);
+      ZQMarkFieldsSet(rows, rows.m_JobID, rows.m_VersionNo, rows.m_CPUNo, rows.m_ProvingGrp);
       rows.Update();
     }
   }

@@ -17,6 +17,7 @@
 #include "database/SetSwComCtrl.h"
 #include "database/SetSwLookup.h"
 #include "database/ZQConvertUtil.h"
+#include "database/ZQSetHelpers.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQJobTables.h"
 
@@ -69,9 +70,7 @@ void CZQDatabase::ConvertLedDefs(const SZQJobTable& row, int16_t targetJobID, in
     groups.m_Tag = old.m_Tag;
     // LED types of that time other than 20-29 have no meaning today.
     groups.m_LedType = old.m_LedType >= 20 && old.m_LedType <= 29 ? old.m_LedType : 0;
-    for (void* key : {static_cast<void*>(&groups.m_JobID), static_cast<void*>(&groups.m_VersionNo),
-                      static_cast<void*>(&groups.m_LedGrp)})
-      groups.SetFieldNull(key, false);
+    ZQMarkFieldsSet(groups, groups.m_JobID, groups.m_VersionNo, groups.m_LedGrp);
     groups.Update();
   }
 }

@@ -11,6 +11,7 @@
 #include "database/SetJobVersion.h"
 #include "database/ZQDatabase.h"
 #include "database/ZQMaintUtil.h"
+#include "database/ZQSetHelpers.h"
 #include "jobmodel/ZQJobInfo.h"
 
 namespace {
@@ -31,10 +32,7 @@ CDaoDateTime Now() {
 // The keys of a new version row are written also when they are 0 (a key
 // column has no default that a 0 could stand for).
 void MarkKeysSet(CSetJobVersion& versions) {
-  versions.SetFieldNull(&versions.m_JobID, false);
-  versions.SetFieldNull(&versions.m_VersionNo, false);
-  versions.SetFieldNull(&versions.m_Type, false);
-  versions.SetFieldNull(&versions.m_Status, false);
+  ZQMarkFieldsSet(versions, versions.m_JobID, versions.m_VersionNo, versions.m_Type, versions.m_Status);
 }
 
 }  // namespace

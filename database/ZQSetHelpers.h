@@ -35,3 +35,11 @@ inline long ZQCountRows(CZQRecordset& rs) {
 
 // The database a set or operation works on: the given one, else the main one.
 inline CZQDatabase& ZQDb(CZQDatabase* pDatabase) { return pDatabase ? *pDatabase : *theApp.GetDatabase(); }
+
+// Marks bound members of the row being added or edited as set, so that they
+// are written also when they hold the column's default (a key column has no
+// default that a 0 could stand for).
+template <class... TMembers>
+void ZQMarkFieldsSet(CZQRecordset& rs, TMembers&... members) {
+  (rs.SetFieldNull(&members, false), ...);
+}
