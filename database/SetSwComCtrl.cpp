@@ -47,20 +47,15 @@ bool CSetSwComCtrl::OpenFrame(int16_t jobID, int16_t versionNo, uint8_t cpuNo, u
 
 void CSetSwComCtrl::AddSwitch(uint8_t frameNo, uint8_t switchNo, uint8_t swType, uint8_t sw) {
   theApp.Trace("CSetSwComCtrl::AddSwitch: FrameNo %i, SwNo %i\n", frameNo, switchNo);
-  ZQEnsureOpen(*this);
-  AddNew();
-  m_JobID = m_nFilterJobID;
-  m_VersionNo = m_nFilterVersionNo;
-  m_CPUNo = m_nFilterCPUNo;
-  m_FrameNo = frameNo;
-  m_SwitchNo = switchNo;
-  m_SwType = swType;
-  m_Switch = sw;
-  Update();
+  AddRow(m_nFilterCPUNo, frameNo, switchNo, swType, sw);
 }
 
 void CSetSwComCtrl::AddSwitch(uint8_t cpuNo, uint8_t frameNo, uint8_t switchNo, uint8_t swType, uint8_t sw) {
   theApp.Trace("CSetSwComCtrl::AddSwitch: CPUNo %i, FrameNo %i, SwNo %i\n", cpuNo, frameNo, switchNo);
+  AddRow(cpuNo, frameNo, switchNo, swType, sw);
+}
+
+void CSetSwComCtrl::AddRow(uint8_t cpuNo, uint8_t frameNo, uint8_t switchNo, uint8_t swType, uint8_t sw) {
   ZQEnsureOpen(*this);
   AddNew();
   m_JobID = m_nFilterJobID;

@@ -33,6 +33,9 @@ public:
   uint8_t m_SwitchNo = 0;
   uint8_t m_SwType = 0;
   int16_t m_VersionNo = 0;
+
+private:
+  void AddRow(uint8_t cpuNo, uint8_t frameNo, uint8_t switchNo, uint8_t swType, uint8_t sw);
 };
 
 // [SwComCtrl] with the switch function of each row; read-only.
