@@ -192,24 +192,22 @@ CZQVersionBuilder& CZQVersionBuilder::Led(int cpuNo, int frameNo, int ledNo, int
 }
 
 int CZQVersionBuilder::Input(int loopNo, int devAddr, int devType, int processType, const std::string& tag) {
-  int cktNo = Next("InputCircuits", "CktNo");
-  Row("InputCircuits", {{"CktNo", cktNo},
-                        {"LoopNo", loopNo},
-                        {"DevAddr", devAddr},
-                        {"DevType", devType},
-                        {"ProcessType", processType},
-                        {"Tag", tag}});
-  return cktNo;
+  return Circuit("InputCircuits", loopNo, devAddr, devType, processType, tag);
 }
 
 int CZQVersionBuilder::Output(int loopNo, int devAddr, int devType, int processType, const std::string& tag) {
-  int cktNo = Next("OutputCircuits", "CktNo");
-  Row("OutputCircuits", {{"CktNo", cktNo},
-                         {"LoopNo", loopNo},
-                         {"DevAddr", devAddr},
-                         {"DevType", devType},
-                         {"ProcessType", processType},
-                         {"Tag", tag}});
+  return Circuit("OutputCircuits", loopNo, devAddr, devType, processType, tag);
+}
+
+int CZQVersionBuilder::Circuit(const std::string& table, int loopNo, int devAddr, int devType, int processType,
+                               const std::string& tag) {
+  int cktNo = Next(table, "CktNo");
+  Row(table, {{"CktNo", cktNo},
+              {"LoopNo", loopNo},
+              {"DevAddr", devAddr},
+              {"DevType", devType},
+              {"ProcessType", processType},
+              {"Tag", tag}});
   return cktNo;
 }
 

@@ -95,6 +95,8 @@ public:
 
 private:
   int Next(const std::string& table, const std::string& column, int first = 0);
+  int Circuit(const std::string& table, int loopNo, int devAddr, int devType, int processType,
+              const std::string& tag);
 
   CZQSqliteDb* m_db;
   int m_jobID;
