@@ -138,7 +138,12 @@ int main(int argc, char** argv) {
               "  - GUIDs in the database's text form, e.g. %s\n"
               "  - panel time stamps (seconds since 1981-01-01 local time), now %s\n"
               "  - Windows-1252 panel text fields, string-table lists, CSV quoting, the firmware\n"
-              "    file helpers, dump files and the progress-window contract\n",
+              "    file helpers, dump files and the progress-window contract\n"
+              "  - job maintenance: create, copy, export, import, back up, compact, purge and\n"
+              "    restore jobs, and the conversion of older job databases\n"
+              "  - job archives (*.zq7Job): gzip entries behind an index and an MD5 digest\n"
+              "  - the panel protocol on a serial port: framing, link layer, panel messages and\n"
+              "    the link worker (tried out against the panel simulator of the tests)\n",
               theApp.GetProfile().GetPath().c_str(), CZQGUID().Format().c_str(), [] {
                 CZQTimeStamp now;
                 now.SetNow();
