@@ -1,0 +1,237 @@
+#include "structs/ZQStruct.h"
+
+#include <cstdio>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "platform/archive/ZQObjArchive.h"
+
+int32_t g_bStructByteSwap = 1;
+
+ZQ_IMPLEMENT_RUNTIME(CZQStruct, CZQObject)
+ZQ_IMPLEMENT_RUNTIME(CZQCPUStruct, CZQStruct)
+ZQ_IMPLEMENT_RUNTIME(CZQLoopStruct, CZQCPUStruct)
+
+CZQStruct::CZQStruct(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmwareVersion,
+                     uint8_t systemType)
+    : m_bByteSwap(g_bStructByteSwap),
+      m_nJobID(jobId),
+      m_nVersionNo(versionNo),
+      m_nFirmwareVersion(firmwareVersion),
+      m_nProductType(productType),
+      m_nSystemType(systemType) {}
+
+CZQStruct::CZQStruct() : CZQStruct(NO_JOB, NO_JOB, NO_PRODUCT, NO_FIRMWARE, NO_SYSTEM) {}
+
+void CZQStruct::SetProduct(uint16_t productType, int32_t firmwareVersion, uint8_t systemType) {
+  m_nProductType = productType;
+  m_nFirmwareVersion = firmwareVersion;
+  m_nSystemType = systemType;
+}
+
+// ---- byte order ----
+
+uint16_t CZQStruct::SwapWord(uint16_t v) const {
+  return m_bByteSwap ? static_cast<uint16_t>(v << 8 | v >> 8) : v;
+}
+
+uint32_t CZQStruct::SwapDWord(uint32_t v) const {
+  if (!m_bByteSwap) return v;
+  return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
+}
+
+void CZQStruct::PutWord(uint8_t* p, uint16_t v) const {
+  if (m_bByteSwap) {
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+  } else {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
+}
+
+uint16_t CZQStruct::GetWord(const uint8_t* p) const {
+  return m_bByteSwap ? static_cast<uint16_t>(p[0] << 8 | p[1]) : static_cast<uint16_t>(p[1] << 8 | p[0]);
+}
+
+void CZQStruct::PutDWord(uint8_t* p, uint32_t v) const {
+  for (int i = 0; i < 4; ++i) {
+    const int shift = m_bByteSwap ? 8 * (3 - i) : 8 * i;
+    p[i] = static_cast<uint8_t>(v >> shift);
+  }
+}
+
+uint32_t CZQStruct::GetDWord(const uint8_t* p) const {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int shift = m_bByteSwap ? 8 * (3 - i) : 8 * i;
+    v |= static_cast<uint32_t>(p[i]) << shift;
+  }
+  return v;
+}
+
+// ---- archive record ----
+
+void CZQStruct::Serialize(CZQObjArchive& ar) {
+  CZQObject::Serialize(ar);
+  uint8_t* image = GetImage();
+  const int entrySize = GetEntrySize();
+  if (ar.IsStoring()) {
+    const int64_t bytes = static_cast<int64_t>(m_nEntries) * entrySize;
+    if (image && (m_nEntries < 0 || bytes < 0 || static_cast<uint64_t>(bytes) > GetImageCapacity())) {
+      ZQVERIFY_FAILED();
+      throw CZQArchiveException(CZQArchiveException::badData, GetName());
+    }
+    ar << m_bByteSwap << m_nJobID << m_nVersionNo << m_nFirmwareVersion << m_nSystemType << m_bValid
+       << m_nEntries << m_nProductType;
+    if (image) ar.Write(image, static_cast<size_t>(bytes));
+    return;
+  }
+
+  ar >> m_bByteSwap >> m_nJobID >> m_nVersionNo >> m_nFirmwareVersion >> m_nSystemType >> m_bValid >>
+      m_nEntries;
+  if (ar.GetObjectSchema() & 0xFF00) {
+    ar >> m_nProductType;
+  } else {
+    m_nProductType = 0;
+  }
+  if (!image) return;
+  // The entry size may depend on the firmware version just loaded.
+  const int size = GetEntrySize();
+  const int64_t bytes = static_cast<int64_t>(m_nEntries) * size;
+  if (m_nEntries < 0 || size < 0 || bytes > static_cast<int64_t>(GetImageCapacity())) {
+    m_bValid = 0;
+    m_nEntries = 0;
+    throw CZQArchiveException(CZQArchiveException::badData,
+                              GetName() + ": entry count out of range");
+  }
+  try {
+    ar.Read(image, static_cast<size_t>(bytes));
+  } catch (...) {
+    m_bValid = 0;
+    m_nEntries = 0;
+    throw;
+  }
+}
+
+void CZQCPUStruct::Serialize(CZQObjArchive& ar) {
+  CZQStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nCPUNo;
+  } else {
+    ar >> m_nCPUNo;
+  }
+}
+
+void CZQLoopStruct::Serialize(CZQObjArchive& ar) {
+  CZQCPUStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nLoopIndex << m_nLoopNo;
+  } else {
+    ar >> m_nLoopIndex >> m_nLoopNo;
+  }
+}
+
+// ---- panel link ----
+
+void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
+  if (!m_bValid) {
+    ZQVERIFY_FAILED();
+    throw CZQError(0, "", "");
+  }
+  if (cpu == NO_CPU) cpu = GetCPUNo();
+  if (cpu == NO_CPU) {
+    // A structure of no CPU must be told where it goes.
+    ZQVERIFY_FAILED();
+    throw CZQError(0, this, "");
+  }
+  const int entrySize = GetEntrySize();
+  if (m_nEntries < 0 || static_cast<int64_t>(m_nEntries) * entrySize > static_cast<int64_t>(GetImageCapacity())) {
+    ZQVERIFY_FAILED();
+    throw CZQError(210, this, "");
+  }
+  link.SendData(cpu, GetCfgID(), GetImage(), m_nEntries, entrySize, m_nEntries, 0, dlg);
+  theApp.Trace("CZQStruct::SendData: %s, %i entries sent\n", GetName().c_str(), m_nEntries);
+}
+
+void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) {
+  m_nEntries = 0;
+  m_bValid = 0;
+  const int entrySize = GetEntrySize();
+  // Never ask for more than the image holds.
+  const int fit = entrySize > 0 ? static_cast<int>(GetImageCapacity() / entrySize) : 0;
+  if (maxEntries < 0 || maxEntries > fit) {
+    ZQVERIFY_FAILED();
+    maxEntries = maxEntries < 0 ? 0 : fit;
+  }
+  const int cpu = GetCPUNo() == NO_CPU ? 0 : GetCPUNo();
+  int count = 0;
+  link.GetData(cpu, GetCfgID(), GetImage(), maxEntries, entrySize, count, firstEntry, dlg);
+  if (count < 0 || count > maxEntries) throw CZQError(102, GetCfgID(), 0);
+  m_nEntries = count;
+  m_bValid = 1;
+  theApp.Trace("CZQStruct::ReceiveData: %s, %i entries received\n", GetName().c_str(), m_nEntries);
+}
+
+// ---- text ----
+
+void CZQStruct::HexDump(IZQTextSink& sink) const {
+  const int entrySize = GetEntrySize();
+  const int perLine = entrySize >= 2 && entrySize <= 16 ? entrySize : 16;
+  int64_t total = static_cast<int64_t>(entrySize) * m_nEntries;
+  if (total > static_cast<int64_t>(GetImageCapacity())) total = static_cast<int64_t>(GetImageCapacity());
+  if (total <= 0) {
+    sink.AppendText("\r\n");
+    sink.AppendText(ZQLoadString(426));
+    return;
+  }
+  const uint8_t* image = GetImage();
+  for (int64_t start = 0; start < total; start += perLine) {
+    std::string line = "\r\n";
+    for (int64_t i = start; i < start + perLine && i < total; ++i) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X ", image[i]);
+      line += hex;
+    }
+    sink.AppendText(line);
+  }
+}
+
+void CZQStruct::BeginBuild() {
+  theApp.Trace("Building Data for \"%s\"\n", GetName().c_str());
+  m_bValid = 0;
+  m_nEntries = 0;
+}
+
+void CZQStruct::EndBuild(int entries) {
+  m_nEntries = entries;
+  m_bValid = 1;
+}
+
+void CZQStruct::BeginExtract() const {
+  const std::string name = GetName();
+  if (!m_bValid)
+    throw CZQError(202, this,
+                   ZQFormat("Cannot ExtractData() from \"%s\"\n\nData is not valid!", name.c_str()));
+  theApp.Trace("Extracting Data from \"%s\"\n", name.c_str());
+}
+
+bool CZQStruct::DumpInvalid(CZQDumpFile& dc) const {
+  if (m_bValid) return false;
+  dc << "// ****" << GetName() << " <invalid>\n";
+  return true;
+}
+
+// ---- relinking ----
+
+int32_t CZQStruct::RelinkIndex(const CZQStruct* target, const CZQStructList& list) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == target) return static_cast<int32_t>(i);
+  return -1;
+}
+
+CZQStruct* CZQStruct::RelinkPointer(int32_t index, const CZQStructList& list) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(index)];
+}

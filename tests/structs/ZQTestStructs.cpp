@@ -1,0 +1,4 @@
+#include "tests/structs/ZQTestStructs.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQTestTable, CZQStruct, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQTestLoopTable, CZQLoopStruct, CZQStruct::SCHEMA)
