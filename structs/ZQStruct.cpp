@@ -217,6 +217,18 @@ void CZQStruct::BeginExtract() const {
   theApp.Trace("Extracting Data from \"%s\"\n", name.c_str());
 }
 
+void CZQStruct::CheckValid() const {
+  if (!m_bValid) throw CZQError(213, this, "");
+}
+
+void CZQStruct::CheckIndex(int index, int limit) const {
+  if (index < 0 || index >= limit) throw CZQError(214, this, index);
+}
+
+void CZQStruct::SkipSend() const {
+  theApp.Trace("CZQStruct::SendData: %s, skipped\n", GetName().c_str());
+}
+
 bool CZQStruct::DumpInvalid(CZQDumpFile& dc) const {
   if (m_bValid) return false;
   dc << "// ****" << GetName() << " <invalid>\n";

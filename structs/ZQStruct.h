@@ -119,6 +119,14 @@ protected:
   void EndBuild(int entries);
   // ExtractData's start: CZQError 202 when the image is not valid, then the trace line.
   void BeginExtract() const;
+  // Accessors of panel-side tables: CZQError 213 (the structure as
+  // location) when the image holds no valid data.
+  void CheckValid() const;
+  // CZQError 214 with `index` as the number when it is not below `limit`.
+  void CheckIndex(int index, int limit) const;
+  // The SendData of a table that is only read from the panel: a trace line,
+  // nothing sent.
+  void SkipSend() const;
   // Writes the marker of an invalid image and returns true, or returns false.
   bool DumpInvalid(CZQDumpFile& dc) const;
   void SetValid(bool valid) { m_bValid = valid ? 1 : 0; }

@@ -263,6 +263,29 @@ TEST(StructFramework, ExtractDataOfInvalidDataNamesTheGlobal) {
   }
 }
 
+TEST(StructFramework, AccessorsOfPanelSideTables) {
+  CZQTestTable t;
+  t.m_nEntrySize = 1;
+  try {
+    t.GetByte(0);
+    FAIL() << "read without valid data";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(213, e.GetCode());
+    EXPECT_EQ("gTestTable", e.GetLocation());
+  }
+  t.Fill(3);
+  EXPECT_EQ(2, t.GetByte(2));
+  for (int n : {3, -1}) {
+    try {
+      t.GetByte(n);
+      FAIL() << "read past the valid data";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(214, e.GetCode());
+      EXPECT_EQ(std::to_string(n), e.GetInfo());
+    }
+  }
+}
+
 TEST(StructFramework, ErrorLocationsNameCPUAndLoop) {
   CZQTestLoopTable loop(1, 1, 2, 0, 4);
   EXPECT_EQ("gTestLoop for Loop Number 4 on CPU 2", CZQError(200, &loop, "x").GetLocation());
@@ -280,6 +303,7 @@ TEST(StructFramework, TraceLines) {
   link.replyCount = 1;
   t.ReceiveData(link);
   t.ExtractData();
+  t.SendOnlyTrace();
   theApp.OpenTraceLog(false);
   std::ifstream in(dir.File("trace.log"));
   std::stringstream text;
@@ -288,7 +312,8 @@ TEST(StructFramework, TraceLines) {
       "Building Data for \"gTestTable\"\n"
       "CZQStruct::SendData: gTestTable, 1 entries sent\n"
       "CZQStruct::ReceiveData: gTestTable, 1 entries received\n"
-      "Extracting Data from \"gTestTable\"\n",
+      "Extracting Data from \"gTestTable\"\n"
+      "CZQStruct::SendData: gTestTable, skipped\n",
       text.str());
 }
 

@@ -36,6 +36,14 @@ public:
   int GetEntrySize() const override { return m_nEntrySize; }
   size_t GetImageCapacity() const override { return sizeof m_image; }
 
+  // An accessor of a panel-side table.
+  uint8_t GetByte(int n) const {
+    CheckValid();
+    CheckIndex(n, m_nEntries);
+    return m_image[n];
+  }
+  void SendOnlyTrace() const { SkipSend(); }
+
   void Fill(int entries) {
     for (size_t i = 0; i < sizeof m_image; ++i) m_image[i] = static_cast<uint8_t>(i);
     EndBuild(entries);
