@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "structs/ZQSCUCodeVersion.h"
+#include "structs/ZQSCUConfigInfo.h"
+#include "structs/ZQSCUHWInfo.h"
+
 // Each row names one archivable structure class; a class adds its run-time
 // class to its row (and its header to the includes) when it is built.
 namespace {
@@ -110,14 +114,14 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQRAUSwiLookup", nullptr},
     {"CZQSCU640GrpBypCkts", nullptr},
     {"CZQSCU640GrpBypLookup", nullptr},
-    {"CZQSCUCodeVersion", nullptr},
-    {"CZQSCUConfigInfo", nullptr},
+    {"CZQSCUCodeVersion", &CZQSCUCodeVersion::classCZQSCUCodeVersion},
+    {"CZQSCUConfigInfo", &CZQSCUConfigInfo::classCZQSCUConfigInfo},
     {"CZQSCUCPUState", nullptr},
     {"CZQSCUCPUTypes", nullptr},
     {"CZQSCU7000FeatureFlags", nullptr},
     {"CZQSCU640FeatureFlags", nullptr},
     {"CZQSCUFeatureFlags", nullptr},
-    {"CZQSCUHWInfo", nullptr},
+    {"CZQSCUHWInfo", &CZQSCUHWInfo::classCZQSCUHWInfo},
     {"CZQSCU7000IptDevInfo", nullptr},
     {"CZQSCU640IptDevInfo", nullptr},
     {"CZQSCUIptDevInfo", nullptr},

@@ -125,7 +125,7 @@ TEST(StructArchive, DamagedRecordsAreRefused) {
       {"more entries than the image holds", LoopRecord(0x100, true, 5), C::badData},
       {"negative entry count", negative, C::badData},
       {"image cut short", shortImage, C::endOfFile},
-      {"class of the list not built", Concat({{0xFF, 0xFF, 0x00, 0x01, 17, 0}, Text("CZQSCUCodeVersion")}),
+      {"class this build does not know", Concat({{0xFF, 0xFF, 0x00, 0x01, 17, 0}, Text("CZQSCUNoSuchTable")}),
        C::badClass},
       {"the abstract base", Concat({{0xFF, 0xFF, 0x00, 0x01, 9, 0}, Text("CZQStruct")}), C::badClass},
   };
