@@ -6,6 +6,13 @@
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQTMU640IntvlRanges.h"
+#include "structs/ZQTMU640TimerInfo.h"
+#include "structs/ZQTMUClockAdjust.h"
+#include "structs/ZQTMUDaylightSave.h"
+#include "structs/ZQTMUIntvlDefs.h"
+#include "structs/ZQTMUIntvlRanges.h"
+#include "structs/ZQTMUTimerInfo.h"
 
 // Each row names one archivable structure class; a class adds its run-time
 // class to its row (and its header to the includes) when it is built.
@@ -139,13 +146,13 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCUSlaveState", nullptr},
     {"CZQSCUStatProcessInfo", nullptr},
     {"CZQSDUActualCPUType", nullptr},
-    {"CZQTMUClockAdjust", nullptr},
-    {"CZQTMUDaylightSave", nullptr},
-    {"CZQTMUIntvlDefs", nullptr},
-    {"CZQTMU640IntvlRanges", nullptr},
-    {"CZQTMUIntvlRanges", nullptr},
-    {"CZQTMU640TimerInfo", nullptr},
-    {"CZQTMUTimerInfo", nullptr},
+    {"CZQTMUClockAdjust", &CZQTMUClockAdjust::classCZQTMUClockAdjust},
+    {"CZQTMUDaylightSave", &CZQTMUDaylightSave::classCZQTMUDaylightSave},
+    {"CZQTMUIntvlDefs", &CZQTMUIntvlDefs::classCZQTMUIntvlDefs},
+    {"CZQTMU640IntvlRanges", &CZQTMU640IntvlRanges::classCZQTMU640IntvlRanges},
+    {"CZQTMUIntvlRanges", &CZQTMUIntvlRanges::classCZQTMUIntvlRanges},
+    {"CZQTMU640TimerInfo", &CZQTMU640TimerInfo::classCZQTMU640TimerInfo},
+    {"CZQTMUTimerInfo", &CZQTMUTimerInfo::classCZQTMUTimerInfo},
     {"CZQSCU640OptZnInfo", nullptr},
     {"CZQSCUOptZnInfo", nullptr},
 }};

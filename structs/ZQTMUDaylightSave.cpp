@@ -1,0 +1,33 @@
+#include "structs/ZQTMUDaylightSave.h"
+
+#include <cstring>
+
+#include "core/ZQDumpFile.h"
+#include "database/SetOptions.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQTMUDaylightSave, CZQCPUStruct, CZQStruct::SCHEMA)
+
+void CZQTMUDaylightSave::BuildData() {
+  BeginBuild();
+  CSetOptions options;
+  // Without an options row there is nothing to send: refused like the timer table.
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  PutWord(m_Image, options.m_DaylightSaving ? 1 : 0);
+  EndBuild(1);
+}
+
+void CZQTMUDaylightSave::ExtractData() {
+  BeginExtract();
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  options.Edit();
+  options.m_DaylightSaving = GetWord(m_Image) != 0;
+  options.Update();
+}
+
+void CZQTMUDaylightSave::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  uint16_t value;  // as it stands in the image
+  std::memcpy(&value, m_Image, sizeof value);
+  dc << "CFGDFLT WORD gTMUDaylightSave = " << static_cast<int>(value) << ";" << "\n";
+}

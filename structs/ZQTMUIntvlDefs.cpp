@@ -1,0 +1,113 @@
+#include "structs/ZQTMUIntvlDefs.h"
+
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetIntervals.h"
+#include "database/SetSYSIntervalTypes.h"
+#include "database/SetSYSProdIntervalTypes.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQTMUIntvlRanges.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQTMUIntvlDefs, CZQStruct, CZQStruct::SCHEMA)
+
+void CZQTMUIntvlDefs::Serialize(CZQObjArchive& ar) {
+  CZQStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nRangesIndex;
+  } else {
+    ar >> m_nRangesIndex;
+  }
+}
+
+void CZQTMUIntvlDefs::Relink(int flag, const CZQStructList& list) {
+  if (flag) {
+    m_nRangesIndex = RelinkIndex(m_pRanges, list);
+  } else {
+    m_pRanges = dynamic_cast<CZQTMUIntvlRanges*>(RelinkPointer(m_nRangesIndex, list));
+  }
+}
+
+CZQTMUIntvlRanges& CZQTMUIntvlDefs::Ranges() const {
+  if (!m_pRanges) {
+    // The structure set always makes the range table first.
+    ZQVERIFY_FAILED();
+    throw CZQError(213, this, "gTMUIntvlRanges");
+  }
+  return *m_pRanges;
+}
+
+uint8_t CZQTMUIntvlDefs::GetTypeOwner(uint8_t sysOwner) const {
+  if (m_nProductType == 0) return sysOwner;
+  if (m_nProductType > 6) {
+    ZQVERIFY_FAILED();
+    return 0;
+  }
+  return static_cast<uint8_t>(CZQProductLimits::GetProductLimit(ZQLimit::TMU_TIMER_OWNER, m_nProductType,
+                                                                m_nSystemType, m_nFirmwareVersion));
+}
+
+void CZQTMUIntvlDefs::BuildData() {
+  BeginBuild();
+  for (STMUIntvlDefEntry& e : m_Entries) {
+    e.m_Owner = 0xFF;
+    PutWord(e.m_FirstRange, 0);
+    PutWord(e.m_RangeCount, 1);
+  }
+  CZQTMUIntvlRanges& ranges = Ranges();
+
+  {
+    CSetIntervals intervals;
+    if (intervals.OpenVersion(m_nJobID, m_nVersionNo, "Type DESC") && intervals.m_Type >= MAX_INTERVALS)
+      throw CZQError(200, this, "Intervals.Type");
+  }
+
+  CSetSYSProdIntervalTypes types;
+  if (!types.OpenProduct(static_cast<uint8_t>(m_nProductType))) throw CZQError(201, this, "SYSIntervalTypes");
+  for (; !types.IsEOF(); types.MoveNext()) {
+    const uint8_t n = types.m_Type;
+    if (n >= MAX_INTERVALS) throw CZQError(200, this, "SYSIntervalTypes.Type");
+    m_Entries[n].m_Owner = GetTypeOwner(types.m_Owner);
+    CSetIntervals intervals;
+    if (intervals.OpenType(m_nJobID, m_nVersionNo, n)) {
+      int count = 0;
+      const int first = ranges.AddRanges(intervals, count);
+      PutWord(m_Entries[n].m_FirstRange, static_cast<uint16_t>(first));
+      PutWord(m_Entries[n].m_RangeCount, static_cast<uint16_t>(count));
+    }
+  }
+  EndBuild(MAX_INTERVALS);
+}
+
+void CZQTMUIntvlDefs::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  CheckValid();
+  CZQTMUIntvlRanges& ranges = Ranges();
+
+  CSetSYSIntervalTypes types;
+  if (!types.OpenFiltered()) throw CZQError(201, this, "SYSIntervalTypes");
+  for (int n = 0; n < MAX_INTERVALS; ++n) {
+    if (!types.FindFirstInt("Type", n)) throw CZQError(216, this, n);
+    // Range 0 is the default range: building never gives it to a row, so a
+    // type that points at it has no rows to write back.
+    const int first = GetFirstRange(n);
+    if (first == 0) continue;
+    ranges.ExtractRanges(static_cast<uint8_t>(n), first, GetRangeCount(n));
+  }
+}
+
+void CZQTMUIntvlDefs::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT TMU_INTVL_DEFS_ENTRY gTMUIntvlDefsDflt [ MAX_INTERVALS ] =\n";
+  dc << "{\n";
+  for (int n = 0; n < m_nEntries && n < MAX_INTERVALS; ++n) {
+    uint16_t first, count;  // as they stand in the image
+    std::memcpy(&first, m_Entries[n].m_FirstRange, sizeof first);
+    std::memcpy(&count, m_Entries[n].m_RangeCount, sizeof count);
+    dc << ZQFormat("{ %2d, %2d, %2d },   // %d\n", m_Entries[n].m_Owner, first, count, n);
+  }
+  dc << "};";
+}
