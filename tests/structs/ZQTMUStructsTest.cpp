@@ -12,6 +12,7 @@
 #include "core/ZQDumpFile.h"
 #include "database/SetIntervals.h"
 #include "database/ZQDatabase.h"
+#include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQTMU640IntvlRanges.h"
 #include "structs/ZQTMU640TimerInfo.h"
 #include "structs/ZQTMUClockAdjust.h"
@@ -19,6 +20,7 @@
 #include "structs/ZQTMUIntvlDefs.h"
 #include "structs/ZQTMUIntvlRanges.h"
 #include "structs/ZQTMUTimerInfo.h"
+#include "structs/ZQStructRegistry.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -465,7 +467,7 @@ TEST_F(TMUStructsTest, ProductType0ExtractCapsStartYearAt2036) {
             (std::vector<std::vector<std::string>>{{"0", "3", "2036"}, {"1", "3", "2040"}}));
 }
 
-TEST_F(TMUStructsTest, DefsDumpAndArchiveLink) {
+TEST_F(TMUStructsTest, DefsDumpAndArchiveRecordKeepRangeLink) {
   OpenDb();
   g_bStructByteSwap = 0;
   CZQTMU640IntvlRanges ranges(1, 1, 2, kFw640);
@@ -480,12 +482,76 @@ TEST_F(TMUStructsTest, DefsDumpAndArchiveLink) {
             "{ 255,  0,  1 },   // 3\n"
             "{ 24,  0,  1 },   // 4\n"
             "};");
-  CZQStructList list{&ranges, &defs};
-  defs.Relink(1, list);
-  CZQTMUIntvlDefs loaded;
-  EXPECT_EQ(loaded.GetRanges(), nullptr);
-  defs.Relink(0, list);
-  EXPECT_EQ(defs.GetRanges(), &ranges);
+
+  // Stored as the job archive stores its list: positions first, then the records.
+  CZQTMU640TimerInfo timers(1, 1, 2, kFw640, 6);
+  CZQStructList list{&timers, &ranges, &defs};
+  for (CZQStruct* s : list) s->Relink(1, list);
+  Bytes out;
+  {
+    CZQObjArchive ar(out);
+    for (CZQStruct* s : list) ar.WriteObject(s);
+  }
+  // The definitions' record ends with the range table's position.
+  const Bytes tail(out.end() - 4, out.end());
+  EXPECT_EQ(tail, (Bytes{1, 0, 0, 0}));
+
+  CZQStructRegistry classes;
+  CZQObjArchive ar(out, classes);
+  std::vector<std::unique_ptr<CZQObject>> loaded;
+  CZQStructList back;
+  for (int i = 0; i < 3; ++i) {
+    loaded.emplace_back(ar.ReadObject(&CZQStruct::classCZQStruct));
+    back.push_back(static_cast<CZQStruct*>(loaded.back().get()));
+  }
+  EXPECT_TRUE(ar.AtEnd());
+  for (CZQStruct* s : back) s->Relink(0, back);
+  auto* defsBack = dynamic_cast<CZQTMUIntvlDefs*>(back[2]);
+  ASSERT_NE(defsBack, nullptr);
+  EXPECT_EQ(defsBack->GetRanges(), back[1]);
+  EXPECT_EQ(Image(*defsBack), Image(defs));
+  EXPECT_EQ(Image(*back[1]), Image(ranges));
+  EXPECT_EQ(dynamic_cast<CZQTMUIntvlRanges*>(back[1])->GetNextRange(), 1);  // not archived
+}
+
+TEST_F(TMUStructsTest, OnlyTheProductsTypesGetOwnersAndRanges) {
+  // Product type 2 offering types 0 and 2 only, in that order; one interval
+  // of type 0 and two of type 2.
+  m_fx.Db().Exec("DELETE FROM SYSProdIntervalTypes WHERE ProductType = 2 AND Type NOT IN (0, 2)");
+  NewJob();
+  AddInterval(7, 1, 0, 2);
+  AddInterval(7, 1, 1, 0);
+  AddInterval(7, 1, 2, 2);
+  OpenDb();
+  CZQTMU640IntvlRanges ranges(7, 1, 2, kFw640);
+  CZQTMUIntvlDefs defs(7, 1, 2, kFw640, 6, &ranges);
+  ranges.BuildData();
+  defs.BuildData();
+  const int expected[5][3] = {{24, 1, 1}, {0xFF, 0, 1}, {24, 2, 2}, {0xFF, 0, 1}, {0xFF, 0, 1}};
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(defs.GetOwner(n), expected[n][0]) << n;
+    EXPECT_EQ(defs.GetFirstRange(n), expected[n][1]) << n;
+    EXPECT_EQ(defs.GetRangeCount(n), expected[n][2]) << n;
+  }
+  // Range 1 is the type-0 row: 08:00 from the row's start fields.
+  EXPECT_EQ(ranges.GetField(1, true, CZQTMUIntvlRanges::FIELD_HR), 8);
+  EXPECT_EQ(ranges.GetField(1, false, CZQTMUIntvlRanges::FIELD_HR), 17);
+  EXPECT_EQ(ranges.GetField(1, true, CZQTMUIntvlRanges::FIELD_LEAD), -1);
+}
+
+TEST_F(TMUStructsTest, ProductType0OwnersComeFromTheProductsTypes) {
+  OpenDb();
+  CZQTMUIntvlRanges ranges(1, 1, 0, kFwV29);
+  CZQTMUIntvlDefs defs(1, 1, 0, kFwV29, 0, &ranges);
+  ranges.BuildData();
+  defs.BuildData();
+  // [SYSProdIntervalTypes] of product type 0: owners 2, 2, 4, 6, 4.
+  const int owners[5] = {2, 2, 4, 6, 4};
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(defs.GetOwner(n), owners[n]) << n;
+  EXPECT_EQ(defs.GetFirstRange(2), 3);
+  EXPECT_EQ(ranges.GetField(3, true, CZQTMUIntvlRanges::FIELD_MIN), 0);
+  EXPECT_EQ(ranges.GetField(3, true, CZQTMUIntvlRanges::FIELD_HR), 7);
+  EXPECT_EQ(ranges.GetField(3, false, CZQTMUIntvlRanges::FIELD_DOW), 5);
 }
 
 // ---- daylight saving and clock adjustment ----
