@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "structs/ZQSCU640FeatureFlags.h"
+#include "structs/ZQSCU7000FeatureFlags.h"
+#include "structs/ZQSCUCPUState.h"
+#include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUConfigInfo.h"
+#include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUSlaveState.h"
+#include "structs/ZQSDUActualCPUType.h"
 #include "structs/ZQTMU640IntvlRanges.h"
 #include "structs/ZQTMU640TimerInfo.h"
 #include "structs/ZQTMUClockAdjust.h"
@@ -123,11 +130,11 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCU640GrpBypLookup", nullptr},
     {"CZQSCUCodeVersion", &CZQSCUCodeVersion::classCZQSCUCodeVersion},
     {"CZQSCUConfigInfo", &CZQSCUConfigInfo::classCZQSCUConfigInfo},
-    {"CZQSCUCPUState", nullptr},
-    {"CZQSCUCPUTypes", nullptr},
-    {"CZQSCU7000FeatureFlags", nullptr},
-    {"CZQSCU640FeatureFlags", nullptr},
-    {"CZQSCUFeatureFlags", nullptr},
+    {"CZQSCUCPUState", &CZQSCUCPUState::classCZQSCUCPUState},
+    {"CZQSCUCPUTypes", &CZQSCUCPUTypes::classCZQSCUCPUTypes},
+    {"CZQSCU7000FeatureFlags", &CZQSCU7000FeatureFlags::classCZQSCU7000FeatureFlags},
+    {"CZQSCU640FeatureFlags", &CZQSCU640FeatureFlags::classCZQSCU640FeatureFlags},
+    {"CZQSCUFeatureFlags", &CZQSCUFeatureFlags::classCZQSCUFeatureFlags},
     {"CZQSCUHWInfo", &CZQSCUHWInfo::classCZQSCUHWInfo},
     {"CZQSCU7000IptDevInfo", nullptr},
     {"CZQSCU640IptDevInfo", nullptr},
@@ -143,9 +150,9 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCUOptProcessInfo", nullptr},
     {"CZQSCUPartitionMap", nullptr},
     {"CZQSCUPasswordInfo", nullptr},
-    {"CZQSCUSlaveState", nullptr},
+    {"CZQSCUSlaveState", &CZQSCUSlaveState::classCZQSCUSlaveState},
     {"CZQSCUStatProcessInfo", nullptr},
-    {"CZQSDUActualCPUType", nullptr},
+    {"CZQSDUActualCPUType", &CZQSDUActualCPUType::classCZQSDUActualCPUType},
     {"CZQTMUClockAdjust", &CZQTMUClockAdjust::classCZQTMUClockAdjust},
     {"CZQTMUDaylightSave", &CZQTMUDaylightSave::classCZQTMUDaylightSave},
     {"CZQTMUIntvlDefs", &CZQTMUIntvlDefs::classCZQTMUIntvlDefs},

@@ -1,0 +1,3 @@
+#include "structs/ZQSCU7000FeatureFlags.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCU7000FeatureFlags, CZQSCUFeatureFlags, CZQStruct::SCHEMA)

@@ -1,0 +1,90 @@
+#include "structs/ZQSCUCPUTypes.h"
+
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetCPUConfig.h"
+#include "database/SetCPUConfigSYS.h"
+#include "database/ZQSetHelpers.h"
+#include "structs/ZQJobProduct.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCUCPUTypes, CZQStruct, CZQStruct::SCHEMA)
+
+CZQSCUCPUTypes::CZQSCUCPUTypes() { std::memset(m_types, NO_CPU_TYPE, sizeof m_types); }
+
+CZQSCUCPUTypes::CZQSCUCPUTypes(int16_t jobId, int16_t versionNo, uint16_t productType)
+    : CZQStruct(jobId, versionNo, productType, NO_FIRMWARE, NO_SYSTEM) {
+  std::memset(m_types, NO_CPU_TYPE, sizeof m_types);
+}
+
+void CZQSCUCPUTypes::BuildData() {
+  BeginBuild();
+  std::memset(m_types, NO_CPU_TYPE, sizeof m_types);
+
+  // The ZQ-640 packs its CPUs in CPU-type order.
+  const bool packed = ZQGetStructJobProduct(*this) == 1;
+  CSetCPUConfigSYS cpus;
+  if (!cpus.OpenVersion(m_nJobID, m_nVersionNo, packed ? "CPUConfig.CPUType" : "CPUNo"))
+    throw CZQError(201, this, "");
+
+  int position = 0;
+  for (; !cpus.IsEOF(); cpus.MoveNext(), ++position) {
+    const int n = cpus.m_CPUNo;
+    if (cpus.m_ExternalBus) {
+      if (n < CPUNO_EXT_MIN || n > CPUNO_EXT_MAX)
+        throw CZQError(202, this,
+                       ZQFormat("[CPUConfig] 'CPUNo' = %d is an invalid number for \n\nEXTERNAL BUS. The "
+                                "following must be true:\n\nCPUNO_EXT_MIN (%d) =< 'CPUNo' <= CPUNO_EXT_MAX (%d)",
+                                n, CPUNO_EXT_MIN, CPUNO_EXT_MAX));
+    } else if (n > CPUNO_INT_MAX) {
+      throw CZQError(202, this,
+                     ZQFormat("[CPUConfig] 'CPUNo' = %d is an invalid number for \n\nINTERNAL BUS. The "
+                              "following must be true:\n\n'CPUNo' <= CPUNO_INT_MAX (%d)",
+                              n, CPUNO_INT_MAX));
+    }
+    if (n != 0 && cpus.m_MasterCPU) throw CZQError(202, this, ZQFormat(ZQLoadString(2021).c_str(), n));
+    if (n == 0 && !cpus.m_MasterCPU) throw CZQError(202, this, ZQLoadString(2020));
+
+    const int index = packed ? position : n;
+    if (index >= MAX_CPUS) throw CZQError(210, this, "");
+    m_types[index] = cpus.m_CPUConfigCPUType;
+    SetEntryCount(GetEntryCount() + 1);
+  }
+  EndBuild(MAX_CPUS);
+}
+
+void CZQSCUCPUTypes::ExtractData() {
+  BeginExtract();
+  CSetCPUConfig rows;
+  rows.OpenVersion(m_nJobID, m_nVersionNo);
+  const int last = m_nEntries - 1 < EXTRACT_LAST_CPU ? m_nEntries - 1 : EXTRACT_LAST_CPU;
+  for (int n = 0; n <= last; ++n) {
+    if (m_types[n] == NO_CPU_TYPE) continue;
+    rows.AddNew();
+    rows.m_JobID = m_nJobID;
+    rows.m_VersionNo = m_nVersionNo;
+    rows.m_CPUNo = static_cast<uint8_t>(n);
+    rows.m_CPUType = m_types[n];
+    rows.m_Printer = false;
+    rows.m_ReportFF = false;
+    rows.m_ManEnableMenu = false;
+    ZQMarkFieldsSet(rows, rows.m_JobID, rows.m_VersionNo, rows.m_CPUNo, rows.m_CPUType, rows.m_Printer,
+                    rows.m_ReportFF, rows.m_ManEnableMenu);
+    rows.Update();
+  }
+}
+
+void CZQSCUCPUTypes::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT CPU_TYPE  gSCUCPUTypesDflt[ MAX_CPUS ] =\n";
+  dc << "  {\n";
+  for (int i = 0; i < MAX_CPUS; ++i) {
+    dc << ZQFormat("  0x%02X", m_types[i]);
+    dc << (i < MAX_CPUS - 1 ? "," : " ");
+    dc << ZQFormat("  // %d", i);
+    dc << "\n";
+  }
+  dc << "  };\n";
+}
