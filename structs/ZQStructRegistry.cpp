@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "structs/ZQCMD640AccessLevels.h"
+#include "structs/ZQCMD640Passcodes.h"
+#include "structs/ZQCMDAccessLevels.h"
+#include "structs/ZQCMDPasscodes.h"
+#include "structs/ZQDCUAccnt.h"
+#include "structs/ZQDCUPanelOper.h"
+#include "structs/ZQDCURingDet.h"
+#include "structs/ZQDCUTelcoSetting.h"
+#include "structs/ZQDCUTimeOper.h"
 #include "structs/ZQSCU640FeatureFlags.h"
 #include "structs/ZQSCU7000FeatureFlags.h"
 #include "structs/ZQSCUCPUState.h"
@@ -30,15 +39,15 @@ using Entry = CZQStructRegistry::Entry;
 constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQALUAgencyInfo", nullptr},
     {"CZQALUDevInfo", nullptr},
-    {"CZQCMD640AccessLevels", nullptr},
-    {"CZQCMDAccessLevels", nullptr},
-    {"CZQCMD640Passcodes", nullptr},
-    {"CZQCMDPasscodes", nullptr},
-    {"CZQDCUAccnt", nullptr},
-    {"CZQDCUPanelOper", nullptr},
-    {"CZQDCURingDet", nullptr},
-    {"CZQDCUTelcoSetting", nullptr},
-    {"CZQDCUTimeOper", nullptr},
+    {"CZQCMD640AccessLevels", &CZQCMD640AccessLevels::classCZQCMD640AccessLevels},
+    {"CZQCMDAccessLevels", &CZQCMDAccessLevels::classCZQCMDAccessLevels},
+    {"CZQCMD640Passcodes", &CZQCMD640Passcodes::classCZQCMD640Passcodes},
+    {"CZQCMDPasscodes", &CZQCMDPasscodes::classCZQCMDPasscodes},
+    {"CZQDCUAccnt", &CZQDCUAccnt::classCZQDCUAccnt},
+    {"CZQDCUPanelOper", &CZQDCUPanelOper::classCZQDCUPanelOper},
+    {"CZQDCURingDet", &CZQDCURingDet::classCZQDCURingDet},
+    {"CZQDCUTelcoSetting", &CZQDCUTelcoSetting::classCZQDCUTelcoSetting},
+    {"CZQDCUTimeOper", &CZQDCUTimeOper::classCZQDCUTimeOper},
     {"CZQDSU640IptCktInfo", nullptr},
     {"CZQDSU640OptCktInfo", nullptr},
     {"CZQDSU900OptZnCktInfo", nullptr},

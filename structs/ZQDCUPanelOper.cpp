@@ -1,0 +1,66 @@
+#include "structs/ZQDCUPanelOper.h"
+
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetDialerConfig.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQDCUPanelOper, CZQStruct, CZQStruct::SCHEMA)
+
+namespace {
+// Settings coded 1 = yes, 2 = no.
+constexpr uint16_t kYes = 1;
+constexpr uint16_t kNo = 2;
+}  // namespace
+
+void CZQDCUPanelOper::BuildData() {
+  BeginBuild();
+  std::memset(m_image, 0, sizeof m_image);
+
+  CSetDialerConfig set;
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  const uint16_t words[WORDS] = {set.m_AlarmReport, set.m_TrblReport, set.m_SupvReport,
+                                 set.m_AuxDisc ? kYes : kNo, 1, set.m_Mode, 1, set.m_Enable ? kYes : kNo};
+  for (int i = 0; i < WORDS; ++i) PutWord(m_image + 2 * i, words[i]);
+  EndBuild(1);
+}
+
+void CZQDCUPanelOper::ExtractData() {
+  BeginExtract();
+  const uint16_t auxBypass = GetWord(m_image + 2 * AUX_BYPASS);
+  const uint16_t enable = GetWord(m_image + 2 * ENABLE);
+
+  CSetDialerConfig set;
+  set.OpenVersion(m_nJobID, m_nVersionNo);
+  set.AddDialer();
+  set.Close();
+  // The coded settings are checked before the new row is edited: a refused
+  // record leaves the row with its defaults.
+  if (auxBypass != kYes && auxBypass != kNo) throw CZQError(200, this, "DCUPanelOper.AuxBypass");
+  if (enable != kYes && enable != kNo) throw CZQError(200, this, "DCUPanelOper.Enable");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  set.Edit();
+  set.m_AlarmReport = static_cast<uint8_t>(GetWord(m_image + 2 * ALARM_PRIO));
+  set.m_TrblReport = static_cast<uint8_t>(GetWord(m_image + 2 * TBL_PRIO));
+  set.m_SupvReport = static_cast<uint8_t>(GetWord(m_image + 2 * SUPV_PRIO));
+  set.m_Mode = static_cast<uint8_t>(GetWord(m_image + 2 * MODE));
+  set.m_AuxDisc = auxBypass == kYes;
+  set.m_Enable = enable == kYes;
+  set.Update();
+  set.Close();
+}
+
+void CZQDCUPanelOper::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  uint16_t w[WORDS];  // as they stand in the image
+  std::memcpy(w, m_image, sizeof w);
+  dc << "CFGDFLT DCU_PANEL_OPER_PARAM_ENTRY gDCUPanelOper =\n";
+  dc << "{\n";
+  dc << ZQFormat(
+      "  0x%08X,   // AlarmPrio\n  0x%08X,   // TblPrio\n  0x%08X,   // SupvPrio\n  0x%08X,   // AuxBypass\n"
+      "  0x%08X,   // Panel\n  0x%08X,   // Mode\n  0x%08X,   // Chksum\n  0x%08X,   // Enable\n",
+      w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+  dc << "};";
+}
