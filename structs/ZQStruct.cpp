@@ -96,8 +96,10 @@ void CZQStruct::Serialize(CZQObjArchive& ar) {
   } else {
     m_nProductType = 0;
   }
+  // The image, its capacity and the entry size may depend on the firmware
+  // version and product type just loaded.
+  image = GetImage();
   if (!image) return;
-  // The entry size may depend on the firmware version just loaded.
   const int size = GetEntrySize();
   const int64_t bytes = static_cast<int64_t>(m_nEntries) * size;
   if (m_nEntries < 0 || size < 0 || bytes > static_cast<int64_t>(GetImageCapacity())) {

@@ -79,6 +79,24 @@ TEST(StructArchive, LoadKeepsEveryField) {
   EXPECT_EQ(0x1234, loop->GetWord(loop->GetImage() + 2));
 }
 
+// The image a class holds may depend on the firmware version, which the
+// record itself carries: the image is read into the layout of that version.
+TEST(StructArchive, ImageFollowsTheLoadedFirmwareVersion) {
+  CZQTestFirmwareTable stored(0x02050000);
+  stored.Fill(20);
+  Bytes data;
+  {
+    CZQObjArchive ar(data);
+    ar.WriteObject(&stored);
+  }
+  auto o = Load(data);
+  auto* loaded = dynamic_cast<CZQTestFirmwareTable*>(o.get());
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(0x02050000, loaded->GetFirmwareVersion());
+  EXPECT_EQ(0, std::memcmp(loaded->m_long, stored.m_long, 40));
+  EXPECT_EQ(0, std::memcmp(loaded->m_short, "\0\0\0\0", 4));
+}
+
 TEST(StructArchive, OlderSchemaLoadsProductTypeZero) {
   for (uint16_t schema : {0, 1, 0xFF}) {
     SCOPED_TRACE(schema);

@@ -86,11 +86,41 @@ public:
 };
 
 // The structure classes plus the test classes.
+// A table whose image depends on the firmware version: a short layout below
+// V2.0, a long one from it on.
+class CZQTestFirmwareTable : public CZQStruct {
+  ZQ_DECLARE_SERIAL(CZQTestFirmwareTable)
+public:
+  CZQTestFirmwareTable() = default;
+  CZQTestFirmwareTable(int32_t firmware) : CZQStruct(1, 1, 5, firmware, 0) {}
+
+  std::string GetName() const override { return "gTestFirmwareTable"; }
+  CFG_ID GetCfgID() const override { return 0x22; }
+  void BuildData() override {}
+  void ExtractData() override { BeginExtract(); }
+  void Dump(CZQDumpFile& dc) const override { DumpInvalid(dc); }
+  uint8_t* GetImage() override { return IsLong() ? m_long : m_short; }
+  int GetMaxEntries() const override { return static_cast<int>(GetImageCapacity()) / 2; }
+  int GetEntrySize() const override { return 2; }
+  size_t GetImageCapacity() const override { return IsLong() ? sizeof m_long : sizeof m_short; }
+  void Fill(int entries) {
+    for (int i = 0; i < 2 * entries; ++i) GetImage()[i] = static_cast<uint8_t>(i + 1);
+    EndBuild(entries);
+  }
+
+  uint8_t m_short[4] = {};
+  uint8_t m_long[64] = {};
+
+private:
+  bool IsLong() const { return GetFirmwareVersion() != -1 && GetFirmwareVersion() >= 0x02000000; }
+};
+
 class CZQTestClasses : public IZQClassResolver {
 public:
   const CZQRuntimeClass* FindClass(std::string_view name) const override {
     if (name == "CZQTestTable") return &CZQTestTable::classCZQTestTable;
     if (name == "CZQTestLoopTable") return &CZQTestLoopTable::classCZQTestLoopTable;
+    if (name == "CZQTestFirmwareTable") return &CZQTestFirmwareTable::classCZQTestFirmwareTable;
     return m_structs.FindClass(name);
   }
 
