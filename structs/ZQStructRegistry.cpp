@@ -28,6 +28,18 @@
 #include "structs/ZQTMUDaylightSave.h"
 #include "structs/ZQTMUIntvlDefs.h"
 #include "structs/ZQTMUIntvlRanges.h"
+#include "structs/ZQLCUDevCfgParam.h"
+#include "structs/ZQLCUAlarmIncrement.h"
+#include "structs/ZQLCU6400APAlmInc.h"
+#include "structs/ZQLCUIon1251FixedThreshold.h"
+#include "structs/ZQLCUIon1251DriftIncrement.h"
+#include "structs/ZQLCUIon1551FixedThreshold.h"
+#include "structs/ZQLCUIon1551DriftIncrement.h"
+#include "structs/ZQLCUPhotoFixedThreshold.h"
+#include "structs/ZQLCUPhotoDriftIncrement.h"
+#include "structs/ZQLCUConstSS500.h"
+#include "structs/ZQHLUMaintFaultLevel.h"
+#include "structs/ZQALUAgencyInfo.h"
 #include "structs/ZQTMUTimerInfo.h"
 
 // Each row names one archivable structure class; a class adds its run-time
@@ -37,7 +49,7 @@ namespace {
 using Entry = CZQStructRegistry::Entry;
 
 constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
-    {"CZQALUAgencyInfo", nullptr},
+    {"CZQALUAgencyInfo", &CZQALUAgencyInfo::classCZQALUAgencyInfo},
     {"CZQALUDevInfo", nullptr},
     {"CZQCMD640AccessLevels", &CZQCMD640AccessLevels::classCZQCMD640AccessLevels},
     {"CZQCMDAccessLevels", &CZQCMDAccessLevels::classCZQCMDAccessLevels},
@@ -107,28 +119,28 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQRAULedTags", nullptr},
     {"CZQFPUSwiLookup", nullptr},
     {"CZQHLUDevInfo", nullptr},
-    {"CZQHLUMaintFaultLevel", nullptr},
+    {"CZQHLUMaintFaultLevel", &CZQHLUMaintFaultLevel::classCZQHLUMaintFaultLevel},
     {"CZQHWUPortInfo", nullptr},
     {"CZQIOUConfigAdders", nullptr},
     {"CZQIOU7000DevInfo", nullptr},
     {"CZQIOU640DevInfo", nullptr},
     {"CZQIOUDevInfo", nullptr},
     {"CZQIOUStrobesType", nullptr},
-    {"CZQLCU6400APAlmInc", nullptr},
+    {"CZQLCU6400APAlmInc", &CZQLCU6400APAlmInc::classCZQLCU6400APAlmInc},
     {"CZQLCUAddrStartAP", nullptr},
-    {"CZQLCUAlarmIncrement", nullptr},
-    {"CZQLCUConstSS500", nullptr},
-    {"CZQLCUDevCfgParam", nullptr},
+    {"CZQLCUAlarmIncrement", &CZQLCUAlarmIncrement::classCZQLCUAlarmIncrement},
+    {"CZQLCUConstSS500", &CZQLCUConstSS500::classCZQLCUConstSS500},
+    {"CZQLCUDevCfgParam", &CZQLCUDevCfgParam::classCZQLCUDevCfgParam},
     {"CZQLCU6400APDevInfo", nullptr},
     {"CZQLCU6400KRDevInfo", nullptr},
     {"CZQLCUDevInfo", nullptr},
-    {"CZQLCUIon1251DriftIncrement", nullptr},
-    {"CZQLCUIon1251FixedThreshold", nullptr},
-    {"CZQLCUIon1551DriftIncrement", nullptr},
-    {"CZQLCUIon1551FixedThreshold", nullptr},
+    {"CZQLCUIon1251DriftIncrement", &CZQLCUIon1251DriftIncrement::classCZQLCUIon1251DriftIncrement},
+    {"CZQLCUIon1251FixedThreshold", &CZQLCUIon1251FixedThreshold::classCZQLCUIon1251FixedThreshold},
+    {"CZQLCUIon1551DriftIncrement", &CZQLCUIon1551DriftIncrement::classCZQLCUIon1551DriftIncrement},
+    {"CZQLCUIon1551FixedThreshold", &CZQLCUIon1551FixedThreshold::classCZQLCUIon1551FixedThreshold},
     {"CZQLCULog", nullptr},
-    {"CZQLCUPhotoDriftIncrement", nullptr},
-    {"CZQLCUPhotoFixedThreshold", nullptr},
+    {"CZQLCUPhotoDriftIncrement", &CZQLCUPhotoDriftIncrement::classCZQLCUPhotoDriftIncrement},
+    {"CZQLCUPhotoFixedThreshold", &CZQLCUPhotoFixedThreshold::classCZQLCUPhotoFixedThreshold},
     {"CZQRAU6400ConfigFrameList", nullptr},
     {"CZQRAU640ConfigFrameList", nullptr},
     {"CZQRAU640GrpLedLookup", nullptr},

@@ -1,0 +1,33 @@
+#include "structs/ZQALUAgencyInfo.h"
+
+#include <cstring>
+
+#include "core/ZQDumpFile.h"
+#include "database/SetOptions.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQALUAgencyInfo, CZQCPUStruct, CZQStruct::SCHEMA)
+
+void CZQALUAgencyInfo::BuildData() {
+  BeginBuild();
+  CSetOptions options;
+  // A version without options sends parameter type 0.
+  options.OpenVersion(m_nJobID, m_nVersionNo);
+  PutWord(m_Image, options.m_DevParamType);
+  EndBuild(1);
+}
+
+void CZQALUAgencyInfo::ExtractData() {
+  BeginExtract();
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  options.Edit();
+  options.m_DevParamType = static_cast<uint8_t>(GetWord(m_Image));
+  options.Update();
+}
+
+void CZQALUAgencyInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  uint16_t value;  // as it stands in the image
+  std::memcpy(&value, m_Image, sizeof value);
+  dc << "CFGDFLT ALU_AGENCY_INFO gALUAgencyInfo = " << static_cast<int>(value) << ";" << "\n";
+}

@@ -1,0 +1,36 @@
+// The agency information word: the job version's device parameter type,
+// which tells the panel the listing variant of its detectors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "structs/ZQStruct.h"
+
+class CZQALUAgencyInfo : public CZQCPUStruct {
+  ZQ_DECLARE_SERIAL(CZQALUAgencyInfo)
+
+public:
+  static constexpr CFG_ID ALU_AGENCY_INFO = 194;
+
+  CZQALUAgencyInfo() = default;
+  CZQALUAgencyInfo(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo)
+      : CZQCPUStruct(jobId, versionNo, productType, NO_FIRMWARE, NO_SYSTEM) {
+    m_nCPUNo = cpuNo;
+  }
+
+  std::string GetName() const override { return "gALUAgencyInfo"; }
+  CFG_ID GetCfgID() const override { return ALU_AGENCY_INFO; }
+  void BuildData() override;
+  void ExtractData() override;
+  void Dump(CZQDumpFile& dc) const override;
+  uint8_t* GetImage() override { return m_Image; }
+  int GetMaxEntries() const override { return 1; }
+  int GetEntrySize() const override { return sizeof m_Image; }
+  size_t GetImageCapacity() const override { return sizeof m_Image; }
+
+  uint16_t GetValue() const { return GetWord(m_Image); }
+
+private:
+  uint8_t m_Image[2] = {};
+};

@@ -1,0 +1,7 @@
+#include "structs/ZQLCUIon1551DriftIncrement.h"
+
+#include "database/SetSYSDevThresholds.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQLCUIon1551DriftIncrement, CZQLCUObscurationTable, CZQStruct::SCHEMA)
+
+int16_t CZQLCUIon1551DriftIncrement::GetColumn(const CSetSYSDevThresholds& row) const { return row.m_Ion1551Incremental; }
