@@ -13,6 +13,7 @@
 #include "structs/ZQDCUTelcoSetting.h"
 #include "structs/ZQDCUTimeOper.h"
 #include "structs/ZQSCU640FeatureFlags.h"
+#include "structs/ZQSCU640OptZnInfo.h"
 #include "structs/ZQSCU7000FeatureFlags.h"
 #include "structs/ZQSCUCPUState.h"
 #include "structs/ZQSCUCPUTypes.h"
@@ -20,6 +21,7 @@
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUOptZnInfo.h"
 #include "structs/ZQSCUSlaveState.h"
 #include "structs/ZQSDUActualCPUType.h"
 #include "structs/ZQTMU640IntvlRanges.h"
@@ -181,8 +183,8 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQTMUIntvlRanges", &CZQTMUIntvlRanges::classCZQTMUIntvlRanges},
     {"CZQTMU640TimerInfo", &CZQTMU640TimerInfo::classCZQTMU640TimerInfo},
     {"CZQTMUTimerInfo", &CZQTMUTimerInfo::classCZQTMUTimerInfo},
-    {"CZQSCU640OptZnInfo", nullptr},
-    {"CZQSCUOptZnInfo", nullptr},
+    {"CZQSCU640OptZnInfo", &CZQSCU640OptZnInfo::classCZQSCU640OptZnInfo},
+    {"CZQSCUOptZnInfo", &CZQSCUOptZnInfo::classCZQSCUOptZnInfo},
 }};
 
 }  // namespace

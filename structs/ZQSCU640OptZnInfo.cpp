@@ -1,0 +1,7 @@
+#include "structs/ZQSCU640OptZnInfo.h"
+
+#include "jobmodel/ZQProductLimits.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCU640OptZnInfo, CZQSCUOptZnInfo, CZQStruct::SCHEMA)
+
+int CZQSCU640OptZnInfo::GetMaxEntries() const { return LimitEntries(ZQLimit::FCU_MAX_OPT_ZN, 1); }
