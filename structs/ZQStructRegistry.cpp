@@ -1,7 +1,4 @@
-#include "structs/ZQStructRegistry.h"
 
-#include <algorithm>
-#include <array>
 
 #include "structs/ZQCMD640AccessLevels.h"
 #include "structs/ZQCMD640Passcodes.h"
@@ -13,6 +10,8 @@
 #include "structs/ZQDCUTelcoSetting.h"
 #include "structs/ZQDCUTimeOper.h"
 #include "structs/ZQSCU640FeatureFlags.h"
+#include "structs/ZQSCU640IptProcessInfo.h"
+#include "structs/ZQSCU640OptProcessInfo.h"
 #include "structs/ZQSCU640OptZnInfo.h"
 #include "structs/ZQSCU7000FeatureFlags.h"
 #include "structs/ZQSCUCPUState.h"
@@ -21,9 +20,13 @@
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUIptProcessInfo.h"
+#include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUOptZnInfo.h"
 #include "structs/ZQSCUSlaveState.h"
+#include "structs/ZQSCUStatProcessInfo.h"
 #include "structs/ZQSDUActualCPUType.h"
+#include "structs/ZQStructRegistry.h"
 #include "structs/ZQTMU640IntvlRanges.h"
 #include "structs/ZQTMU640TimerInfo.h"
 #include "structs/ZQTMUClockAdjust.h"
@@ -43,6 +46,8 @@
 #include "structs/ZQHLUMaintFaultLevel.h"
 #include "structs/ZQALUAgencyInfo.h"
 #include "structs/ZQTMUTimerInfo.h"
+#include <algorithm>
+#include <array>
 
 // Each row names one archivable structure class; a class adds its run-time
 // class to its row (and its header to the includes) when it is built.
@@ -162,19 +167,19 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCU7000IptDevInfo", nullptr},
     {"CZQSCU640IptDevInfo", nullptr},
     {"CZQSCUIptDevInfo", nullptr},
-    {"CZQSCU640IptProcessInfo", nullptr},
-    {"CZQSCUIptProcessInfo", nullptr},
+    {"CZQSCU640IptProcessInfo", &CZQSCU640IptProcessInfo::classCZQSCU640IptProcessInfo},
+    {"CZQSCUIptProcessInfo", &CZQSCUIptProcessInfo::classCZQSCUIptProcessInfo},
     {"CZQSCULoopInfo", nullptr},
     {"CZQSCUOptDelayInfo", nullptr},
     {"CZQSCU7000OptDevInfo", nullptr},
     {"CZQSCU640OptDevInfo", nullptr},
     {"CZQSCUOptDevInfo", nullptr},
-    {"CZQSCU640OptProcessInfo", nullptr},
-    {"CZQSCUOptProcessInfo", nullptr},
+    {"CZQSCU640OptProcessInfo", &CZQSCU640OptProcessInfo::classCZQSCU640OptProcessInfo},
+    {"CZQSCUOptProcessInfo", &CZQSCUOptProcessInfo::classCZQSCUOptProcessInfo},
     {"CZQSCUPartitionMap", nullptr},
     {"CZQSCUPasswordInfo", nullptr},
     {"CZQSCUSlaveState", &CZQSCUSlaveState::classCZQSCUSlaveState},
-    {"CZQSCUStatProcessInfo", nullptr},
+    {"CZQSCUStatProcessInfo", &CZQSCUStatProcessInfo::classCZQSCUStatProcessInfo},
     {"CZQSDUActualCPUType", &CZQSDUActualCPUType::classCZQSDUActualCPUType},
     {"CZQTMUClockAdjust", &CZQTMUClockAdjust::classCZQTMUClockAdjust},
     {"CZQTMUDaylightSave", &CZQTMUDaylightSave::classCZQTMUDaylightSave},

@@ -1,0 +1,93 @@
+#include "structs/ZQSCUOptProcessInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetOptions.h"
+#include "database/SetOutputCircuits.h"
+#include "database/SetProvingCtrl.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "structs/ZQSCUIptProcessInfo.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCUOptProcessInfo, CZQStruct, CZQStruct::SCHEMA)
+
+uint8_t* CZQSCUOptProcessInfo::GetImage() {
+  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+    ZQVERIFY_FAILED();
+    return nullptr;
+  }
+  return m_Entries;
+}
+
+int CZQSCUOptProcessInfo::GetMaxEntries() const {
+  const int limit =
+      CZQProductLimits::GetProductLimit(ZQLimit::MAX_OPT_CKTS, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
+  return std::clamp(limit, 0, static_cast<int>(MAX_ENTRIES));
+}
+
+uint8_t CZQSCUOptProcessInfo::GetProcessType(int index) const {
+  ZQASSERT(m_bValid && index >= 0 && index < m_nEntries);
+  if (index < 0 || index >= MAX_ENTRIES) return NO_ENTRY & PROCESS_TYPE;
+  return m_Entries[index] & PROCESS_TYPE;
+}
+
+void CZQSCUOptProcessInfo::BuildData() {
+  BeginBuild();
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  const int max = GetMaxEntries();
+  std::memset(m_Entries, NO_ENTRY, sizeof m_Entries);
+  int count = 0;
+  CSetProvingCtrl proving;
+  const bool anyProving = proving.OpenVersion(m_nJobID, m_nVersionNo, "OptCkt");
+  CSetOutputCircuits ckts;
+  if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
+    for (; !ckts.IsEOF(); ckts.MoveNext()) {
+      if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(210, this, ckts.m_CktNo);
+      uint8_t e = ckts.m_ProcessType & PROCESS_TYPE;
+      if (ckts.m_Silenceable) e |= SILENCEABLE;
+      if (options.m_CodedSystem && ckts.m_NonCoded) e |= NON_CODED;
+      if (ckts.m_AuxReset) e |= AUX_RESET;
+      if (anyProving && proving.FindFirstInt("OptCkt", ckts.m_CktNo)) e |= PROVING;
+      m_Entries[ckts.m_CktNo] = e;
+      count = ckts.m_CktNo + 1;
+    }
+  }
+  if (EndEntries() && count >= max) throw CZQError(210, this, count);
+  EndBuild(count + EndEntries());
+}
+
+void CZQSCUOptProcessInfo::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  if (!m_bValid) throw CZQError(213, this, "");
+  CSetOutputCircuits ckts;
+  ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
+    const uint8_t e = m_Entries[i];
+    if (e == NO_ENTRY) continue;
+    if (!ckts.FindFirstInt("CktNo", i)) continue;  // the device table holds no such circuit
+    ckts.Edit();
+    ckts.m_ProcessType = e & PROCESS_TYPE;
+    ckts.m_Silenceable = (e & SILENCEABLE) != 0;
+    ckts.m_NonCoded = (e & NON_CODED) != 0;
+    ckts.m_AuxReset = (e & AUX_RESET) != 0;
+    ckts.Update();
+  }
+}
+
+void CZQSCUOptProcessInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT WORD gSCUOptProcessInfoDfltSz = " << m_nEntries << ";\n";
+  dc << "CFGDFLT SCU_PROCESS_INFO_ENTRY gSCUOptProcessInfoDflt[ MAX_OPT_CKTS ]\n";
+  if (m_nEntries == 0) {
+    dc << " = { 0 };\n";
+    return;
+  }
+  dc << " = {\n";
+  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) dc << ZQFormat("   0x%02X,  // %d\n", m_Entries[i], i);
+  dc << "   };\n";
+}
