@@ -21,6 +21,7 @@
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCUIptProcessInfo.h"
+#include "structs/ZQSCUOptDelayInfo.h"
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUOptZnInfo.h"
 #include "structs/ZQSCUSlaveState.h"
@@ -170,7 +171,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCU640IptProcessInfo", &CZQSCU640IptProcessInfo::classCZQSCU640IptProcessInfo},
     {"CZQSCUIptProcessInfo", &CZQSCUIptProcessInfo::classCZQSCUIptProcessInfo},
     {"CZQSCULoopInfo", nullptr},
-    {"CZQSCUOptDelayInfo", nullptr},
+    {"CZQSCUOptDelayInfo", &CZQSCUOptDelayInfo::classCZQSCUOptDelayInfo},
     {"CZQSCU7000OptDevInfo", nullptr},
     {"CZQSCU640OptDevInfo", nullptr},
     {"CZQSCUOptDevInfo", nullptr},
