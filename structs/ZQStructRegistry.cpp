@@ -47,6 +47,10 @@
 #include "structs/ZQHLUMaintFaultLevel.h"
 #include "structs/ZQALUAgencyInfo.h"
 #include "structs/ZQTMUTimerInfo.h"
+#include "structs/ZQLCUAddrStartAP.h"
+#include "structs/ZQLCULog.h"
+#include "structs/ZQSCULoopInfo.h"
+#include "structs/ZQSCUPartitionMap.h"
 #include <algorithm>
 #include <array>
 
@@ -135,7 +139,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQIOUDevInfo", nullptr},
     {"CZQIOUStrobesType", nullptr},
     {"CZQLCU6400APAlmInc", &CZQLCU6400APAlmInc::classCZQLCU6400APAlmInc},
-    {"CZQLCUAddrStartAP", nullptr},
+    {"CZQLCUAddrStartAP", &CZQLCUAddrStartAP::classCZQLCUAddrStartAP},
     {"CZQLCUAlarmIncrement", &CZQLCUAlarmIncrement::classCZQLCUAlarmIncrement},
     {"CZQLCUConstSS500", &CZQLCUConstSS500::classCZQLCUConstSS500},
     {"CZQLCUDevCfgParam", &CZQLCUDevCfgParam::classCZQLCUDevCfgParam},
@@ -146,7 +150,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQLCUIon1251FixedThreshold", &CZQLCUIon1251FixedThreshold::classCZQLCUIon1251FixedThreshold},
     {"CZQLCUIon1551DriftIncrement", &CZQLCUIon1551DriftIncrement::classCZQLCUIon1551DriftIncrement},
     {"CZQLCUIon1551FixedThreshold", &CZQLCUIon1551FixedThreshold::classCZQLCUIon1551FixedThreshold},
-    {"CZQLCULog", nullptr},
+    {"CZQLCULog", &CZQLCULog::classCZQLCULog},
     {"CZQLCUPhotoDriftIncrement", &CZQLCUPhotoDriftIncrement::classCZQLCUPhotoDriftIncrement},
     {"CZQLCUPhotoFixedThreshold", &CZQLCUPhotoFixedThreshold::classCZQLCUPhotoFixedThreshold},
     {"CZQRAU6400ConfigFrameList", nullptr},
@@ -170,14 +174,14 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCUIptDevInfo", nullptr},
     {"CZQSCU640IptProcessInfo", &CZQSCU640IptProcessInfo::classCZQSCU640IptProcessInfo},
     {"CZQSCUIptProcessInfo", &CZQSCUIptProcessInfo::classCZQSCUIptProcessInfo},
-    {"CZQSCULoopInfo", nullptr},
+    {"CZQSCULoopInfo", &CZQSCULoopInfo::classCZQSCULoopInfo},
     {"CZQSCUOptDelayInfo", &CZQSCUOptDelayInfo::classCZQSCUOptDelayInfo},
     {"CZQSCU7000OptDevInfo", nullptr},
     {"CZQSCU640OptDevInfo", nullptr},
     {"CZQSCUOptDevInfo", nullptr},
     {"CZQSCU640OptProcessInfo", &CZQSCU640OptProcessInfo::classCZQSCU640OptProcessInfo},
     {"CZQSCUOptProcessInfo", &CZQSCUOptProcessInfo::classCZQSCUOptProcessInfo},
-    {"CZQSCUPartitionMap", nullptr},
+    {"CZQSCUPartitionMap", &CZQSCUPartitionMap::classCZQSCUPartitionMap},
     {"CZQSCUPasswordInfo", nullptr},
     {"CZQSCUSlaveState", &CZQSCUSlaveState::classCZQSCUSlaveState},
     {"CZQSCUStatProcessInfo", &CZQSCUStatProcessInfo::classCZQSCUStatProcessInfo},

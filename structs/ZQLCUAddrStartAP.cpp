@@ -1,0 +1,70 @@
+#include "structs/ZQLCUAddrStartAP.h"
+
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetLoopConfig.h"
+#include "database/ZQSetHelpers.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQLCUAddrStartAP, CZQStruct, CZQStruct::SCHEMA)
+
+namespace {
+// The loop types of AP loops.
+bool IsAPLoop(uint8_t loopType) { return loopType == 7 || loopType == 8; }
+}  // namespace
+
+CZQLCUAddrStartAP::CZQLCUAddrStartAP(int16_t jobId, int16_t versionNo, uint16_t productType)
+    : CZQStruct(jobId, versionNo, productType, NO_FIRMWARE, NO_SYSTEM) {}
+
+uint16_t CZQLCUAddrStartAP::GetStartAddr(int n) const {
+  if (n < 0 || n >= STORAGE_ENTRIES) return 0;
+  return GetWord(reinterpret_cast<const uint8_t*>(&m_addr[n]));
+}
+
+void CZQLCUAddrStartAP::BuildData() {
+  BeginBuild();
+  std::memset(m_addr, 0, sizeof m_addr);
+
+  CSetLoopConfig loops;
+  if (!loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo")) throw CZQError(201, this, "");
+
+  int n = 0;
+  for (; !loops.IsEOF(); loops.MoveNext()) {
+    if (!IsAPLoop(loops.m_LoopType)) continue;
+    // The panel numbers its AP loops 1, 2, 3 in order.
+    if (n >= LCU_MAX_LOOPS || loops.m_LoopNo != n + 1) {
+      ZQVERIFY_FAILED();
+      if (n >= LCU_MAX_LOOPS) break;
+    }
+    PutWord(reinterpret_cast<uint8_t*>(&m_addr[n]), static_cast<uint16_t>(loops.m_APStartAddr));
+    ++n;
+  }
+  EndBuild(LCU_MAX_LOOPS);
+}
+
+void CZQLCUAddrStartAP::ExtractData() {
+  BeginExtract();
+  for (int n = 0; n < LCU_MAX_LOOPS; ++n) {
+    CSetLoopConfig loop;
+    if (!loop.OpenLoop(m_nJobID, m_nVersionNo, static_cast<uint8_t>(n + 1))) continue;
+    loop.Edit();
+    loop.m_APStartAddr = static_cast<int16_t>(GetStartAddr(n));
+    ZQMarkFieldsSet(loop, loop.m_APStartAddr);
+    loop.Update();
+  }
+}
+
+void CZQLCUAddrStartAP::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT LCU_ADDR gLCUAddrStartAPDflt[ LCU_MAX_LOOPS ] =\n";
+  dc << "  {\n";
+  for (int i = 0; i < LCU_MAX_LOOPS; ++i) {
+    dc << ZQFormat("  0x%02X", m_addr[i]);
+    dc << (i < LCU_MAX_LOOPS - 1 ? "," : " ");
+    dc << ZQFormat("  // %d", i);
+    dc << "\n";
+  }
+  dc << "  };\n";
+}

@@ -1,0 +1,143 @@
+#include "structs/ZQSCULoopInfo.h"
+
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetLoopConfig.h"
+#include "database/ZQSetHelpers.h"
+#include "jobmodel/ZQProductLimits.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCULoopInfo, CZQStruct, CZQStruct::SCHEMA)
+
+namespace {
+// From this firmware (upper half of the version) only system types 0 to 2
+// have a loop table.
+constexpr int32_t kFirmwareV2_5 = 0x0205;
+}  // namespace
+
+CZQSCULoopInfo::CZQSCULoopInfo() { std::memset(m_entries, EMPTY, sizeof m_entries); }
+
+CZQSCULoopInfo::CZQSCULoopInfo(int16_t jobId, int16_t versionNo, uint16_t productType,
+                               int32_t firmwareVersion, uint8_t systemType)
+    : CZQStruct(jobId, versionNo, productType, firmwareVersion, systemType) {
+  std::memset(m_entries, EMPTY, sizeof m_entries);
+}
+
+bool CZQSCULoopInfo::HasTable() const {
+  if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  if ((m_nFirmwareVersion >> 16) >= kFirmwareV2_5 && m_nSystemType > 2) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  return true;
+}
+
+uint8_t* CZQSCULoopInfo::GetImage() {
+  // A table not yet loaded from an archive has no product yet: its image
+  // is the storage the record is read into.
+  if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) return reinterpret_cast<uint8_t*>(m_entries);
+  if (!HasTable()) return nullptr;
+  return reinterpret_cast<uint8_t*>(m_entries);
+}
+
+int CZQSCULoopInfo::GetMaxEntries() const {
+  if (!HasTable()) return 0;
+  const int limit =
+      CZQProductLimits::GetProductLimit(ZQLimit::MAX_LOOPS, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  if (limit < 0) return 0;
+  return limit < STORAGE_ENTRIES ? limit : STORAGE_ENTRIES;
+}
+
+const CZQSCULoopInfo::SCU_LOOP_INFO_ENTRY* CZQSCULoopInfo::GetEntry(int loopNo) const {
+  if (loopNo < 0 || loopNo >= STORAGE_ENTRIES) return nullptr;
+  return &m_entries[loopNo];
+}
+
+uint8_t CZQSCULoopInfo::TypeValue(uint8_t loopType) const {
+  int limitId;
+  switch (loopType) {
+    case 0:
+    case 5:
+      limitId = ZQLimit::LOOP_TYPE_VALUE_0_5;
+      break;
+    case 1:
+    case 4:
+    case 7:
+    case 8:
+      limitId = ZQLimit::LOOP_TYPE_VALUE_1_4_7_8;
+      break;
+    default:
+      ZQVERIFY_FAILED();
+      return 0;
+  }
+  const int value = CZQProductLimits::GetProductLimit(limitId, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  return static_cast<uint8_t>(value < 0 ? 0 : value);
+}
+
+void CZQSCULoopInfo::BuildData() {
+  if (!HasTable()) return;
+  BeginBuild();
+  const int maxEntries = GetMaxEntries();
+  std::memset(m_entries, EMPTY, sizeof m_entries);
+
+  CSetLoopConfig loops;
+  if (!loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo")) throw CZQError(201, this, "");
+
+  int loopIndex = 0;
+  for (; !loops.IsEOF(); loops.MoveNext()) {
+    const int n = loops.m_LoopNo;
+    if (n >= maxEntries)
+      throw CZQError(202, this,
+                     ZQFormat("[LoopConfig], 'LoopNo' = %d:\n\n 'LoopNo' must be less than MAX_LOOPS = %d", n,
+                              maxEntries));
+    if (n > 0 && m_entries[n - 1].LoopType == loops.m_LoopType && m_entries[n - 1].CPUNo == loops.m_CPUNo)
+      ++loopIndex;
+    else
+      loopIndex = 0;
+    m_entries[n].LoopType = loops.m_LoopType;
+    m_entries[n].CPUNo = loops.m_CPUNo;
+    m_entries[n].LoopIndex = static_cast<uint8_t>(loopIndex);
+    m_entries[n].TypeValue = TypeValue(loops.m_LoopType);
+  }
+  EndBuild(maxEntries);
+}
+
+void CZQSCULoopInfo::ExtractData() {
+  if (!HasTable()) return;
+  BeginExtract();
+  CSetLoopConfig rows;
+  rows.OpenVersion(m_nJobID, m_nVersionNo);
+  const int entries = m_nEntries < STORAGE_ENTRIES ? m_nEntries : STORAGE_ENTRIES;
+  for (int n = 0; n < entries; ++n) {
+    if (m_entries[n].LoopType == EMPTY) continue;
+    rows.AddNew();
+    rows.m_JobID = m_nJobID;
+    rows.m_VersionNo = m_nVersionNo;
+    rows.m_LoopNo = static_cast<uint8_t>(n);
+    rows.m_LoopType = m_entries[n].LoopType;
+    rows.m_CPUNo = m_entries[n].CPUNo;
+    ZQMarkFieldsSet(rows, rows.m_JobID, rows.m_VersionNo, rows.m_LoopNo, rows.m_LoopType, rows.m_CPUNo);
+    rows.Update();
+  }
+}
+
+void CZQSCULoopInfo::Dump(CZQDumpFile& dc) const {
+  if (!HasTable()) return;
+  if (DumpInvalid(dc)) return;
+  const int maxEntries = GetMaxEntries();
+  dc << "CFGDFLT SCU_LOOP_INFO_ENTRY gSCULoopInfoDflt[ MAX_LOOPS ] =\n";
+  dc << "{\n";
+  for (int i = 0; i < maxEntries; ++i) {
+    const SCU_LOOP_INFO_ENTRY& e = m_entries[i];
+    dc << ZQFormat("{ 0x%02X, 0x%02X, 0x%02X, 0x%02X }", e.LoopType, e.CPUNo, e.LoopIndex, e.TypeValue);
+    dc << (i < maxEntries - 1 ? "," : " ");
+    dc << ZQFormat("  // %d", i);
+    dc << "\n";
+  }
+  dc << "};";
+}
