@@ -9,7 +9,9 @@
 #include "core/ZQStrings.h"
 #include "structs/ZQLCUAddrStartAP.h"
 #include "structs/ZQLCULog.h"
+#include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCULoopInfo.h"
+#include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
 
 namespace {
@@ -196,6 +198,37 @@ TEST_F(LoopTablesTest, LoopTableDump) {
       "{ 0xFF, 0xFF, 0xFF, 0xFF }   // 3\n"
       "};",
       dump.m_text);
+}
+
+// Stored in a structure archive and loaded by class name, each table keeps
+// its product, loop and image.
+TEST_F(LoopTablesTest, ArchiveRecordsLoadByClassName) {
+  OpenDb();
+  CZQSCULoopInfo loops(1, 1, 5, kFw6400, 4);
+  loops.BuildData();
+  CZQLCUAddrStartAP ap(1, 1, 2);
+  ap.BuildData();
+  CZQLCULog log(1, 1, 2, 1, 3, kFw6400);
+  for (CZQStruct* s : std::initializer_list<CZQStruct*>{&loops, &ap, &log}) {
+    SCOPED_TRACE(s->GetName());
+    std::vector<uint8_t> out;
+    {
+      CZQObjArchive ar(out);
+      ar.WriteObject(s);
+    }
+    CZQStructRegistry classes;
+    CZQObjArchive ar(out, classes);
+    std::unique_ptr<CZQObject> o(ar.ReadObject(&CZQStruct::classCZQStruct));
+    ASSERT_TRUE(o);
+    const auto* back = static_cast<const CZQStruct*>(o.get());
+    EXPECT_EQ(s->GetCfgID(), back->GetCfgID());
+    EXPECT_EQ(s->GetFirmwareVersion(), back->GetFirmwareVersion());
+    EXPECT_EQ(s->GetSystemType(), back->GetSystemType());
+    EXPECT_EQ(s->GetCPUNo(), back->GetCPUNo());
+    EXPECT_EQ(s->GetLoopNo(), back->GetLoopNo());
+    EXPECT_EQ(s->IsValid(), back->IsValid());
+    EXPECT_EQ(Image(*s), Image(*back));
+  }
 }
 
 // ---- AP start addresses ----
