@@ -1,5 +1,6 @@
 
 
+#include "structs/ZQALUDevInfo.h"
 #include "structs/ZQCMD640AccessLevels.h"
 #include "structs/ZQCMD640Passcodes.h"
 #include "structs/ZQCMDAccessLevels.h"
@@ -9,6 +10,8 @@
 #include "structs/ZQDCURingDet.h"
 #include "structs/ZQDCUTelcoSetting.h"
 #include "structs/ZQDCUTimeOper.h"
+#include "structs/ZQHLUDevInfo.h"
+#include "structs/ZQLCUDevInfo.h"
 #include "structs/ZQSCU640FeatureFlags.h"
 #include "structs/ZQSCU640IptProcessInfo.h"
 #include "structs/ZQSCU640OptProcessInfo.h"
@@ -62,7 +65,7 @@ using Entry = CZQStructRegistry::Entry;
 
 constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQALUAgencyInfo", &CZQALUAgencyInfo::classCZQALUAgencyInfo},
-    {"CZQALUDevInfo", nullptr},
+    {"CZQALUDevInfo", &CZQALUDevInfo::classCZQALUDevInfo},
     {"CZQCMD640AccessLevels", &CZQCMD640AccessLevels::classCZQCMD640AccessLevels},
     {"CZQCMDAccessLevels", &CZQCMDAccessLevels::classCZQCMDAccessLevels},
     {"CZQCMD640Passcodes", &CZQCMD640Passcodes::classCZQCMD640Passcodes},
@@ -130,7 +133,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQFPULedTags", nullptr},
     {"CZQRAULedTags", nullptr},
     {"CZQFPUSwiLookup", nullptr},
-    {"CZQHLUDevInfo", nullptr},
+    {"CZQHLUDevInfo", &CZQHLUDevInfo::classCZQHLUDevInfo},
     {"CZQHLUMaintFaultLevel", &CZQHLUMaintFaultLevel::classCZQHLUMaintFaultLevel},
     {"CZQHWUPortInfo", nullptr},
     {"CZQIOUConfigAdders", nullptr},
@@ -145,7 +148,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQLCUDevCfgParam", &CZQLCUDevCfgParam::classCZQLCUDevCfgParam},
     {"CZQLCU6400APDevInfo", nullptr},
     {"CZQLCU6400KRDevInfo", nullptr},
-    {"CZQLCUDevInfo", nullptr},
+    {"CZQLCUDevInfo", &CZQLCUDevInfo::classCZQLCUDevInfo},
     {"CZQLCUIon1251DriftIncrement", &CZQLCUIon1251DriftIncrement::classCZQLCUIon1251DriftIncrement},
     {"CZQLCUIon1251FixedThreshold", &CZQLCUIon1251FixedThreshold::classCZQLCUIon1251FixedThreshold},
     {"CZQLCUIon1551DriftIncrement", &CZQLCUIon1551DriftIncrement::classCZQLCUIon1551DriftIncrement},

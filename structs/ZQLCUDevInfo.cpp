@@ -1,0 +1,199 @@
+#include "structs/ZQLCUDevInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetInputCircuits.h"
+#include "database/SetLoopConfig.h"
+#include "database/SetOptions.h"
+#include "database/SetOutputCircuits.h"
+#include "database/SetSYSDevLevels.h"
+#include "jobmodel/ZQProductLimits.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQLCUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
+
+namespace {
+
+constexpr int kFamilyCP = 1;
+constexpr int kLowestLevel = 10;
+constexpr int kHighestLevel = 29;
+
+int Family(int16_t devType) { return (static_cast<uint16_t>(devType) >> 8) & 0xFF; }
+
+}  // namespace
+
+CZQLCUDevInfo::CZQLCUDevInfo(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo,
+                             uint8_t loopIndex, uint8_t loopNo, int32_t firmwareVersion)
+    : CZQLoopStruct(jobId, versionNo, productType, firmwareVersion, NO_SYSTEM) {
+  m_nCPUNo = cpuNo;
+  m_nLoopIndex = loopIndex;
+  m_nLoopNo = loopNo;
+}
+
+int CZQLCUDevInfo::GetDeviceLimit(int storage) const {
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::LCU_MAX_DEVICES_KR, m_nProductType,
+                                                      theApp.GetJob().GetSystemType(), m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit) || limit > storage) return storage;
+  return std::max(limit, 0);
+}
+
+int CZQLCUDevInfo::GetMaxEntries() const { return GetDeviceLimit(STORAGE); }
+
+void CZQLCUDevInfo::SetEntry(int n, uint16_t circuitWord, uint8_t day, uint8_t night) {
+  PutWord(m_Entries[n].m_CktNo, circuitWord);
+  m_Entries[n].m_DaySens = day;
+  m_Entries[n].m_NightSens = night;
+}
+
+void CZQLCUDevInfo::TraceBuild() const {
+  theApp.Trace("Building Data for \"%s\"  CPUNo = %d, LoopIndex = %d, LoopNo = %d\n", GetName().c_str(),
+               m_nCPUNo, m_nLoopIndex, m_nLoopNo);
+}
+
+void CZQLCUDevInfo::BuildData() {
+  TraceBuild();
+  SetValid(false);
+  SetEntryCount(0);
+  const int maxEntries = GetMaxEntries();
+  for (int n = 0; n < maxEntries; ++n) SetEntry(n, NO_CIRCUIT, 0, 0);
+
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (m_nLoopNo == 1) CheckClipScanTime();
+
+  const auto checkAddr = [&](int16_t devAddr) {
+    // A negative address names no entry: refused like one past the table.
+    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(200, this, "DevAddr");
+  };
+  CSetInputCircuits inputs;
+  inputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
+  for (; !inputs.IsEOF(); inputs.MoveNext()) {
+    if (Family(inputs.m_DevType) != kFamilyCP) continue;
+    checkAddr(inputs.m_DevAddr);
+    uint8_t day = 0, night = 0;
+    if (inputs.HasDevLevelsInVersion(inputs.m_DevType, m_nJobID, m_nVersionNo)) {
+      day = inputs.m_DaySens;
+      night = inputs.m_NightSens;
+      if (day < kLowestLevel || day > kHighestLevel || night < kLowestLevel || night > kHighestLevel)
+        throw CZQError(200, this, "DaySens/NightSens");
+    }
+    const auto word = static_cast<uint16_t>((inputs.m_CktNo & CIRCUIT_MASK) | (inputs.m_LEDOff ? LED_OFF : 0));
+    SetEntry(inputs.m_DevAddr, word, day, night);
+  }
+  CSetOutputCircuits outputs;
+  outputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
+  for (; !outputs.IsEOF(); outputs.MoveNext()) {
+    if (Family(outputs.m_DevType) != kFamilyCP) continue;
+    checkAddr(outputs.m_DevAddr);
+    const auto word =
+        static_cast<uint16_t>((outputs.m_CktNo & CIRCUIT_MASK) | OUTPUT | (outputs.m_LEDOff ? LED_OFF : 0));
+    SetEntry(outputs.m_DevAddr, word, 0, 0);
+  }
+  EndBuild(maxEntries);
+}
+
+void CZQLCUDevInfo::CheckClipScanTime() {
+  theApp.Trace("Checking DAVO Device Scan time...\n");
+  CSetLoopConfig loops;
+  loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo");
+  for (; !loops.IsEOF(); loops.MoveNext()) {
+    if ((loops.m_LoopType != 7 && loops.m_LoopType != 8) || loops.m_APStartAddr <= 0) continue;
+    if (CalcClipPollConstant(loops.m_LoopNo, loops.m_APStartAddr) > MAX_POLL_CONSTANT) {
+      theApp.MessageBoxId(1363, ZQ_MB_OK);
+      return;
+    }
+  }
+}
+
+double CZQLCUDevInfo::CalcClipPollConstant(uint8_t loopNo, int16_t apStartAddr) {
+  theApp.Trace("Calcuating DAVO Device Poll constant for \"%s\"  CPUNo = %d, LoopIndex = %d, LoopNo = %d",
+               GetName().c_str(), m_nCPUNo, m_nLoopIndex, loopNo);
+  double sum = 0.0;
+  int devices = 0;
+  CSetInputCircuits inputs;
+  inputs.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
+  for (; !inputs.IsEOF(); inputs.MoveNext()) {
+    if (Family(inputs.m_DevType) != kFamilyCP) continue;
+    ++devices;
+    switch (inputs.m_ProcessType) {
+      case 2: case 8: case 9: case 10: sum += 1.0 / 3.0; break;
+      case 5: sum += 0.2; break;
+      case 0: case 1: case 3: case 4: case 6: case 7: sum += 0.125; break;
+      default: ZQVERIFY_FAILED(); break;
+    }
+  }
+  CSetOutputCircuits outputs;
+  outputs.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
+  for (; !outputs.IsEOF(); outputs.MoveNext()) {
+    if (Family(outputs.m_DevType) != kFamilyCP) continue;
+    ++devices;
+    if (outputs.m_ProcessType >= 12 && outputs.m_ProcessType <= 15) {
+      sum += 0.0125;
+    } else {
+      ZQVERIFY_FAILED();
+    }
+  }
+  const double constant = ((2.0 * apStartAddr - devices) / 120.0 + sum) * 80.0;
+  theApp.Trace(" Polling costant = %.5f\n", constant);
+  return constant;
+}
+
+void CZQLCUDevInfo::ExtractData() {
+  if (!IsValid()) throw CZQError(213, this, "");
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  CSetSYSDevLevels levels;
+  levels.OpenLevels(options.m_DevParamType, options.m_DriftComp);
+  const bool direct = m_nProductType >= 2 && m_nProductType <= 6;
+
+  CSetInputCircuits inputs;
+  inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  CSetOutputCircuits outputs;
+  outputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  const int entries = std::min(m_nEntries, STORAGE);
+  for (int i = 0; i < entries; ++i) {
+    const uint16_t word = GetCircuitWord(i);
+    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
+    const int cktNo = word & CIRCUIT_MASK;
+    if (word & OUTPUT) {
+      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+      outputs.Edit();
+      outputs.m_LEDOff = (word & LED_OFF) != 0;
+      outputs.Update();
+      continue;
+    }
+    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+    inputs.Edit();
+    if (direct) {
+      inputs.m_DaySens = m_Entries[i].m_DaySens;
+      inputs.m_NightSens = m_Entries[i].m_NightSens;
+      inputs.m_LEDOff = (word & LED_OFF) != 0;
+    } else {
+      inputs.m_DaySens = levels.GetMaxLevel(inputs.m_DevType, m_Entries[i].m_DaySens * 10);
+      inputs.m_NightSens = levels.GetMaxLevel(inputs.m_DevType, m_Entries[i].m_NightSens * 10);
+    }
+    inputs.Update();
+  }
+}
+
+void CZQLCUDevInfo::DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const {
+  dc << ZQFormat("// CPUNo = %d, LoopIdx = %d, LoopNo = %d", m_nCPUNo, m_nLoopIndex, m_nLoopNo) << "\n";
+  dc << declaration << ZQFormat("%d", m_nLoopIndex) << bound << "{\n";
+}
+
+void CZQLCUDevInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  DumpHead(dc, "CFGDFLT LCU_DEVINFO_ENTRY_CP gLCUDevInfoCPDflt", "[LCU_MAX_DEVICES_AP] =\n");
+  const int maxEntries = GetMaxEntries();
+  for (int i = 0; i < maxEntries; ++i) {
+    uint16_t word;  // as it stands in the image
+    std::memcpy(&word, m_Entries[i].m_CktNo, sizeof word);
+    dc << ZQFormat("{ 0x%04X, %2d,  %2d }", word, m_Entries[i].m_DaySens, m_Entries[i].m_NightSens)
+       << (i + 1 < maxEntries ? "," : " ") << ZQFormat(EntryComment(i), i) << "\n";
+  }
+  dc << "};";
+}

@@ -1,0 +1,72 @@
+// The device table of a CP-protocol loop: one 4-byte entry per device
+// address with the circuit word (circuit number, LED-off bit 14, output
+// bit 15) and the day and night sensitivity levels of the device. The CP
+// table of loop 1 also checks the DAVO polling load of the version's loops.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "structs/ZQStruct.h"
+
+#pragma pack(push, 1)
+struct LCU_DEVINFO_ENTRY_CP {
+  uint8_t m_CktNo[2];
+  uint8_t m_DaySens;
+  uint8_t m_NightSens;
+};
+#pragma pack(pop)
+static_assert(sizeof(LCU_DEVINFO_ENTRY_CP) == 4);
+
+class CZQLCUDevInfo : public CZQLoopStruct {
+  ZQ_DECLARE_SERIAL(CZQLCUDevInfo)
+
+public:
+  static constexpr CFG_ID HLU0_DEVINFO = 152;
+  static constexpr int STORAGE = 241;
+  static constexpr uint16_t NO_CIRCUIT = 0x3FFF;
+  static constexpr uint16_t CIRCUIT_MASK = 0x3FFF;
+  static constexpr uint16_t LED_OFF = 0x4000;
+  static constexpr uint16_t OUTPUT = 0x8000;
+  // The poll constant above which the DAVO loops are too busy.
+  static constexpr double MAX_POLL_CONSTANT = 1982.0;
+
+  CZQLCUDevInfo() = default;
+  CZQLCUDevInfo(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo, uint8_t loopIndex,
+                uint8_t loopNo, int32_t firmwareVersion);
+
+  std::string GetName() const override { return "gLCUDevInfoCP"; }
+  CFG_ID GetCfgID() const override { return static_cast<CFG_ID>(HLU0_DEVINFO + m_nLoopIndex); }
+  void BuildData() override;
+  void ExtractData() override;
+  void Dump(CZQDumpFile& dc) const override;
+  uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
+  int GetMaxEntries() const override;
+  int GetEntrySize() const override { return sizeof(LCU_DEVINFO_ENTRY_CP); }
+  size_t GetImageCapacity() const override { return sizeof m_Entries; }
+
+  // Warns (message 1363) when a DAVO loop of the version polls too many
+  // devices; never stops the build.
+  void CheckClipScanTime();
+  // The poll constant of one DAVO loop.
+  double CalcClipPollConstant(uint8_t loopNo, int16_t apStartAddr);
+
+  uint16_t GetCircuitWord(int n) const { return GetWord(m_Entries[n].m_CktNo); }
+  uint8_t GetDaySens(int n) const { return m_Entries[n].m_DaySens; }
+  uint8_t GetNightSens(int n) const { return m_Entries[n].m_NightSens; }
+  void SetEntry(int n, uint16_t circuitWord, uint8_t day, uint8_t night);
+
+protected:
+  // Limit 51 of the product, with the system type of the open job; never
+  // more than `storage` entries.
+  int GetDeviceLimit(int storage) const;
+  // The trace line of every build of a loop device table.
+  void TraceBuild() const;
+  // The comment of entry `n` in the C-source text.
+  static const char* EntryComment(int n) { return n < 100 ? "  // Sensor %d" : "  // Module %d"; }
+  // The head of the dump: the loop's line, the declaration and its bound.
+  void DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const;
+
+private:
+  LCU_DEVINFO_ENTRY_CP m_Entries[STORAGE] = {};
+};
