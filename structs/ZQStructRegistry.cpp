@@ -12,10 +12,16 @@
 #include "structs/ZQDCUTimeOper.h"
 #include "structs/ZQHLUDevInfo.h"
 #include "structs/ZQLCUDevInfo.h"
+#include "structs/ZQHWUPortInfo.h"
+#include "structs/ZQIOUConfigAdders.h"
+#include "structs/ZQIOUDevInfo.h"
+#include "structs/ZQIOUStrobesType.h"
 #include "structs/ZQSCU640FeatureFlags.h"
 #include "structs/ZQSCU640IptProcessInfo.h"
 #include "structs/ZQSCU640OptProcessInfo.h"
 #include "structs/ZQSCU640OptZnInfo.h"
+#include "structs/ZQSCU640GrpBypCkts.h"
+#include "structs/ZQSCU640GrpBypLookup.h"
 #include "structs/ZQSCU7000FeatureFlags.h"
 #include "structs/ZQSCUCPUState.h"
 #include "structs/ZQSCUCPUTypes.h"
@@ -135,12 +141,12 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQFPUSwiLookup", nullptr},
     {"CZQHLUDevInfo", &CZQHLUDevInfo::classCZQHLUDevInfo},
     {"CZQHLUMaintFaultLevel", &CZQHLUMaintFaultLevel::classCZQHLUMaintFaultLevel},
-    {"CZQHWUPortInfo", nullptr},
-    {"CZQIOUConfigAdders", nullptr},
-    {"CZQIOU7000DevInfo", nullptr},
-    {"CZQIOU640DevInfo", nullptr},
-    {"CZQIOUDevInfo", nullptr},
-    {"CZQIOUStrobesType", nullptr},
+    {"CZQHWUPortInfo", &CZQHWUPortInfo::classCZQHWUPortInfo},
+    {"CZQIOUConfigAdders", &CZQIOUConfigAdders::classCZQIOUConfigAdders},
+    {"CZQIOU7000DevInfo", &CZQIOU7000DevInfo::classCZQIOU7000DevInfo},
+    {"CZQIOU640DevInfo", &CZQIOU640DevInfo::classCZQIOU640DevInfo},
+    {"CZQIOUDevInfo", &CZQIOUDevInfo::classCZQIOUDevInfo},
+    {"CZQIOUStrobesType", &CZQIOUStrobesType::classCZQIOUStrobesType},
     {"CZQLCU6400APAlmInc", &CZQLCU6400APAlmInc::classCZQLCU6400APAlmInc},
     {"CZQLCUAddrStartAP", &CZQLCUAddrStartAP::classCZQLCUAddrStartAP},
     {"CZQLCUAlarmIncrement", &CZQLCUAlarmIncrement::classCZQLCUAlarmIncrement},
@@ -162,8 +168,8 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQRAUConfigFrameList", nullptr},
     {"CZQRAULedLookup", nullptr},
     {"CZQRAUSwiLookup", nullptr},
-    {"CZQSCU640GrpBypCkts", nullptr},
-    {"CZQSCU640GrpBypLookup", nullptr},
+    {"CZQSCU640GrpBypCkts", &CZQSCU640GrpBypCkts::classCZQSCU640GrpBypCkts},
+    {"CZQSCU640GrpBypLookup", &CZQSCU640GrpBypLookup::classCZQSCU640GrpBypLookup},
     {"CZQSCUCodeVersion", &CZQSCUCodeVersion::classCZQSCUCodeVersion},
     {"CZQSCUConfigInfo", &CZQSCUConfigInfo::classCZQSCUConfigInfo},
     {"CZQSCUCPUState", &CZQSCUCPUState::classCZQSCUCPUState},

@@ -1,0 +1,36 @@
+// The strobe synchronisation type of the I/O unit: one word, the version's
+// strobe type option (byte-swap rule).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "structs/ZQStruct.h"
+
+class CZQIOUStrobesType : public CZQCPUStruct {
+  ZQ_DECLARE_SERIAL(CZQIOUStrobesType)
+
+public:
+  static constexpr CFG_ID IOU_STROBES_TYPE = 209;
+
+  CZQIOUStrobesType() = default;
+  CZQIOUStrobesType(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo)
+      : CZQCPUStruct(jobId, versionNo, productType, NO_FIRMWARE, NO_SYSTEM) {
+    m_nCPUNo = cpuNo;
+  }
+
+  std::string GetName() const override { return "gIOUStrobesType"; }
+  CFG_ID GetCfgID() const override { return IOU_STROBES_TYPE; }
+  void BuildData() override;
+  void ExtractData() override;
+  void Dump(CZQDumpFile& dc) const override;
+  uint8_t* GetImage() override { return m_Image; }
+  int GetMaxEntries() const override { return 1; }
+  int GetEntrySize() const override { return sizeof m_Image; }
+  size_t GetImageCapacity() const override { return sizeof m_Image; }
+
+  uint16_t GetValue() const { return GetWord(m_Image); }
+
+private:
+  uint8_t m_Image[2] = {};
+};

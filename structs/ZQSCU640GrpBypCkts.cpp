@@ -1,0 +1,100 @@
+#include "structs/ZQSCU640GrpBypCkts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetBypCkts.h"
+#include "jobmodel/ZQProductLimits.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCU640GrpBypCkts, CZQCPUStruct, CZQStruct::SCHEMA)
+
+int CZQSCU640GrpBypCkts::GetMaxEntries() const {
+  ZQASSERT(m_nSystemType != NO_SYSTEM);
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_GRP_BYP_CKTS, m_nProductType, m_nSystemType,
+                                                      m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return STORAGE;
+  // The lists are never written past the table's storage.
+  return std::clamp(limit, 0, STORAGE);
+}
+
+void CZQSCU640GrpBypCkts::BuildData() {
+  theApp.Trace("Building Data for \"%s\"\n", GetName().c_str());
+  const int max = GetMaxEntries();
+  for (int i = 0; i < max; ++i) PutWord(m_Ckts[i].CktNo, END_OF_LIST);
+  EndBuild(1);
+}
+
+void CZQSCU640GrpBypCkts::CheckRoom() const {
+  if (m_nEntries >= GetMaxEntries() - 1) throw CZQError(358, std::string_view(), std::string_view());
+}
+
+template <class Set>
+int CZQSCU640GrpBypCkts::AddCkts(int16_t bypGrpNo) {
+  const int start = m_nEntries - 1;
+  Set ckts;
+  if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo", "BypGrpNo = ?", {CDaoVariant(bypGrpNo)})) {
+    for (; !ckts.IsEOF(); ckts.MoveNext()) {
+      CheckRoom();
+      PutWord(m_Ckts[m_nEntries - 1].CktNo, static_cast<uint16_t>(ckts.m_CktNo));
+      ++m_nEntries;
+    }
+  }
+  // The end entry keeps its preset.
+  CheckRoom();
+  ++m_nEntries;
+  return start;
+}
+
+int CZQSCU640GrpBypCkts::AddIptCkts(int16_t bypGrpNo) { return AddCkts<CSetBypIptCkts>(bypGrpNo); }
+
+int CZQSCU640GrpBypCkts::AddOptCkts(int16_t bypGrpNo) { return AddCkts<CSetBypOptCkts>(bypGrpNo); }
+
+template <class Set>
+void CZQSCU640GrpBypCkts::ExtractCkts(int16_t bypGrpNo, int index) const {
+  Set ckts;
+  ckts.OpenVersion(m_nJobID, m_nVersionNo);
+  // A list that runs past the table stops at its end.
+  for (int i = std::max(index, 0); i < STORAGE; ++i) {
+    const uint16_t cktNo = GetWord(m_Ckts[i].CktNo);
+    if (cktNo == END_OF_LIST) break;
+    ckts.AddCkt(bypGrpNo, static_cast<int16_t>(cktNo));
+  }
+}
+
+void CZQSCU640GrpBypCkts::ExtractIptCkts(int16_t bypGrpNo, int index) const {
+  ExtractCkts<CSetBypIptCkts>(bypGrpNo, index);
+}
+
+void CZQSCU640GrpBypCkts::ExtractOptCkts(int16_t bypGrpNo, int index) const {
+  ExtractCkts<CSetBypOptCkts>(bypGrpNo, index);
+}
+
+void CZQSCU640GrpBypCkts::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  // The lists are written back through the groups' lookup table.
+  CheckValid();
+}
+
+void CZQSCU640GrpBypCkts::Dump(CZQDumpFile& dc) const {
+  if (!m_bValid) {
+    dc << "// " << GetName() << "\n <invalid>\n";
+    return;
+  }
+  dc << ZQFormat("CFGDFLT WORD gSCUGrpBypCktstSz = %i;\n", m_nEntries);
+  dc << "CFGDFLT CKT_NO gSCUGrpBypCktsDflt[MAX_GRP_BYP_CKTS]\n";
+  if (m_nEntries == 0) {
+    dc << " = { 0 };\n";
+    return;
+  }
+  dc << " = {\n";
+  const int count = std::min(m_nEntries, STORAGE);
+  for (int i = 0; i < count; ++i) {
+    uint16_t value;  // as it stands in the image
+    std::memcpy(&value, m_Ckts[i].CktNo, sizeof value);
+    dc << ZQFormat("   %5i,   // %5i\n", static_cast<int>(value), i);
+  }
+  dc << "   };\n";
+}
