@@ -1,5 +1,6 @@
 
 
+#include "structs/ZQALUAgencyInfo.h"
 #include "structs/ZQALUDevInfo.h"
 #include "structs/ZQCMD640AccessLevels.h"
 #include "structs/ZQCMD640Passcodes.h"
@@ -11,28 +12,49 @@
 #include "structs/ZQDCUTelcoSetting.h"
 #include "structs/ZQDCUTimeOper.h"
 #include "structs/ZQHLUDevInfo.h"
-#include "structs/ZQLCUDevInfo.h"
+#include "structs/ZQHLUMaintFaultLevel.h"
 #include "structs/ZQHWUPortInfo.h"
 #include "structs/ZQIOUConfigAdders.h"
 #include "structs/ZQIOUDevInfo.h"
 #include "structs/ZQIOUStrobesType.h"
+#include "structs/ZQLCU6400APAlmInc.h"
+#include "structs/ZQLCUAddrStartAP.h"
+#include "structs/ZQLCUAlarmIncrement.h"
+#include "structs/ZQLCUConstSS500.h"
+#include "structs/ZQLCUDevCfgParam.h"
+#include "structs/ZQLCUDevInfo.h"
+#include "structs/ZQLCUIon1251DriftIncrement.h"
+#include "structs/ZQLCUIon1251FixedThreshold.h"
+#include "structs/ZQLCUIon1551DriftIncrement.h"
+#include "structs/ZQLCUIon1551FixedThreshold.h"
+#include "structs/ZQLCULog.h"
+#include "structs/ZQLCUPhotoDriftIncrement.h"
+#include "structs/ZQLCUPhotoFixedThreshold.h"
 #include "structs/ZQSCU640FeatureFlags.h"
-#include "structs/ZQSCU640IptProcessInfo.h"
-#include "structs/ZQSCU640OptProcessInfo.h"
-#include "structs/ZQSCU640OptZnInfo.h"
 #include "structs/ZQSCU640GrpBypCkts.h"
 #include "structs/ZQSCU640GrpBypLookup.h"
+#include "structs/ZQSCU640IptDevInfo.h"
+#include "structs/ZQSCU640IptProcessInfo.h"
+#include "structs/ZQSCU640OptDevInfo.h"
+#include "structs/ZQSCU640OptProcessInfo.h"
+#include "structs/ZQSCU640OptZnInfo.h"
 #include "structs/ZQSCU7000FeatureFlags.h"
+#include "structs/ZQSCU7000IptDevInfo.h"
+#include "structs/ZQSCU7000OptDevInfo.h"
 #include "structs/ZQSCUCPUState.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUIptDevInfo.h"
 #include "structs/ZQSCUIptProcessInfo.h"
+#include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSCUOptDelayInfo.h"
+#include "structs/ZQSCUOptDevInfo.h"
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUOptZnInfo.h"
+#include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQSCUSlaveState.h"
 #include "structs/ZQSCUStatProcessInfo.h"
 #include "structs/ZQSDUActualCPUType.h"
@@ -43,23 +65,7 @@
 #include "structs/ZQTMUDaylightSave.h"
 #include "structs/ZQTMUIntvlDefs.h"
 #include "structs/ZQTMUIntvlRanges.h"
-#include "structs/ZQLCUDevCfgParam.h"
-#include "structs/ZQLCUAlarmIncrement.h"
-#include "structs/ZQLCU6400APAlmInc.h"
-#include "structs/ZQLCUIon1251FixedThreshold.h"
-#include "structs/ZQLCUIon1251DriftIncrement.h"
-#include "structs/ZQLCUIon1551FixedThreshold.h"
-#include "structs/ZQLCUIon1551DriftIncrement.h"
-#include "structs/ZQLCUPhotoFixedThreshold.h"
-#include "structs/ZQLCUPhotoDriftIncrement.h"
-#include "structs/ZQLCUConstSS500.h"
-#include "structs/ZQHLUMaintFaultLevel.h"
-#include "structs/ZQALUAgencyInfo.h"
 #include "structs/ZQTMUTimerInfo.h"
-#include "structs/ZQLCUAddrStartAP.h"
-#include "structs/ZQLCULog.h"
-#include "structs/ZQSCULoopInfo.h"
-#include "structs/ZQSCUPartitionMap.h"
 #include <algorithm>
 #include <array>
 
@@ -178,16 +184,16 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCU640FeatureFlags", &CZQSCU640FeatureFlags::classCZQSCU640FeatureFlags},
     {"CZQSCUFeatureFlags", &CZQSCUFeatureFlags::classCZQSCUFeatureFlags},
     {"CZQSCUHWInfo", &CZQSCUHWInfo::classCZQSCUHWInfo},
-    {"CZQSCU7000IptDevInfo", nullptr},
-    {"CZQSCU640IptDevInfo", nullptr},
-    {"CZQSCUIptDevInfo", nullptr},
+    {"CZQSCU7000IptDevInfo", &CZQSCU7000IptDevInfo::classCZQSCU7000IptDevInfo},
+    {"CZQSCU640IptDevInfo", &CZQSCU640IptDevInfo::classCZQSCU640IptDevInfo},
+    {"CZQSCUIptDevInfo", &CZQSCUIptDevInfo::classCZQSCUIptDevInfo},
     {"CZQSCU640IptProcessInfo", &CZQSCU640IptProcessInfo::classCZQSCU640IptProcessInfo},
     {"CZQSCUIptProcessInfo", &CZQSCUIptProcessInfo::classCZQSCUIptProcessInfo},
     {"CZQSCULoopInfo", &CZQSCULoopInfo::classCZQSCULoopInfo},
     {"CZQSCUOptDelayInfo", &CZQSCUOptDelayInfo::classCZQSCUOptDelayInfo},
-    {"CZQSCU7000OptDevInfo", nullptr},
-    {"CZQSCU640OptDevInfo", nullptr},
-    {"CZQSCUOptDevInfo", nullptr},
+    {"CZQSCU7000OptDevInfo", &CZQSCU7000OptDevInfo::classCZQSCU7000OptDevInfo},
+    {"CZQSCU640OptDevInfo", &CZQSCU640OptDevInfo::classCZQSCU640OptDevInfo},
+    {"CZQSCUOptDevInfo", &CZQSCUOptDevInfo::classCZQSCUOptDevInfo},
     {"CZQSCU640OptProcessInfo", &CZQSCU640OptProcessInfo::classCZQSCU640OptProcessInfo},
     {"CZQSCUOptProcessInfo", &CZQSCUOptProcessInfo::classCZQSCUOptProcessInfo},
     {"CZQSCUPartitionMap", &CZQSCUPartitionMap::classCZQSCUPartitionMap},

@@ -1,0 +1,3 @@
+#include "structs/ZQSCU7000IptDevInfo.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCU7000IptDevInfo, CZQSCUIptDevInfo, CZQStruct::SCHEMA)

@@ -1,0 +1,3 @@
+#include "structs/ZQSCU7000OptDevInfo.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCU7000OptDevInfo, CZQSCUOptDevInfo, CZQStruct::SCHEMA)

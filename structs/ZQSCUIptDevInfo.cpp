@@ -1,0 +1,178 @@
+#include "structs/ZQSCUIptDevInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetInputCircuits.h"
+#include "database/SetInputCircuitsSYS.h"
+#include "database/SetOutputCircuits.h"
+#include "database/ZQSetHelpers.h"
+#include "jobmodel/ZQProductLimits.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCUIptDevInfo, CZQStruct, CZQStruct::SCHEMA)
+
+namespace {
+
+// The switch inputs of the panel itself: no loop, numbered on a pseudo loop.
+constexpr int kPanelSwitch = 1024;
+
+// The second address of a dual-address input device: its device type, the
+// partner's offset, device type and table.
+struct SDualAddress {
+  int devType;
+  int offset;
+  int partnerType;
+  bool partnerIsOutput;
+};
+constexpr SDualAddress kDualAddresses[] = {
+    {265, -200, 264, false},
+    {2062, -200, 2048, false},
+    {267, 200, 268, true},
+    {2058, -1, 2057, false},
+};
+
+}  // namespace
+
+uint8_t* CZQSCUIptDevInfo::GetImage() {
+  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+    ZQVERIFY_FAILED();
+    return nullptr;
+  }
+  return reinterpret_cast<uint8_t*>(m_Entries);
+}
+
+int CZQSCUIptDevInfo::LimitEntries() const {
+  const int limit =
+      CZQProductLimits::GetProductLimit(ZQLimit::MAX_IPT_CKTS, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
+  return std::clamp(limit, 0, static_cast<int>(MAX_ENTRIES));
+}
+
+int CZQSCUIptDevInfo::GetMaxEntries() const { return LimitEntries(); }
+
+uint16_t CZQSCUIptDevInfo::AddrWord(int devType, int loopNo, int devAddr) const {
+  if (Is640()) {
+    if (m_nProductType < 2 || m_nProductType > 6) {
+      ZQVERIFY_FAILED();
+      return 0;
+    }
+    return ZQDevAddrWord(loopNo, devAddr, false);
+  }
+  if (devType == kPanelSwitch)
+    loopNo = CZQProductLimits::GetProductLimit(ZQLimit::LOOP_NO_SWITCH, m_nProductType, m_nSystemType,
+                                               m_nFirmwareVersion) & 0xFF;
+  return ZQDevAddrWord(loopNo, devAddr, ZQDevAddrByteLayout(m_nFirmwareVersion));
+}
+
+void CZQSCUIptDevInfo::SplitAddr(int devType, uint16_t word, int& loopNo, int& devAddr) const {
+  const bool byteLayout = !Is640() && ZQDevAddrByteLayout(m_nFirmwareVersion);
+  loopNo = ZQDevAddrLoop(word, byteLayout);
+  devAddr = ZQDevAddrAddr(word, byteLayout);
+  if (!Is640() && devType == kPanelSwitch) loopNo = 0;
+}
+
+void CZQSCUIptDevInfo::BuildData() {
+  ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE && m_nSystemType != NO_SYSTEM);
+  BeginBuild();
+  const int max = GetMaxEntries();
+  for (int i = 0; i < max; ++i) {
+    PutWord(m_Entries[i].m_DevType, ZQ_NO_DEV_TYPE);
+    PutWord(m_Entries[i].m_Addr, 0);
+  }
+  CSetInputCircuits inputs;
+  CSetOutputCircuits outputs;
+  inputs.OpenVersion(m_nJobID, m_nVersionNo);
+  outputs.OpenVersion(m_nJobID, m_nVersionNo);
+  CSetInputCircuitsSYS ckts;
+  int i = 0;
+  if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
+    for (; !ckts.IsEOF(); ckts.MoveNext(), ++i) {
+      const int cktNo = ckts.m_CktNo;
+      const int devType = ckts.m_InputCircuitsDevType;
+      const int loopNo = ckts.m_InputCircuitsLoopNo;
+      const int devAddr = ckts.m_DevAddr;
+      if (cktNo != i) throw CZQError(7, "[InputCircuits]", "CktNo");
+      if (cktNo >= max) throw CZQError(210, this, cktNo);
+      if (ckts.m_SYSDevTypesOutput) throw CZQError(8, "DeviceType", cktNo);
+      if (ckts.m_SYSProcTypesOutput) throw CZQError(8, "ProcessType", cktNo);
+      if (!Is640() && devType != kPanelSwitch && ckts.m_SYSDevTypesLoopType != ckts.m_LoopConfigLoopType)
+        throw CZQError(8, "LoopType", cktNo);
+      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress) throw CZQError(8, "DevAddr", cktNo);
+      const bool panelSwitch = !Is640() && devType == kPanelSwitch;
+      if (panelSwitch && (static_cast<uint32_t>(m_nFirmwareVersion) >> 24) < 2) throw CZQError(8, "m_DevType", cktNo);
+      if (!panelSwitch) {
+        for (const SDualAddress& d : kDualAddresses) {
+          if (d.devType != devType) continue;
+          CZQRecordset& partners = d.partnerIsOutput ? static_cast<CZQRecordset&>(outputs) : inputs;
+          if (!partners.FindFirstInt("LoopNo", loopNo, "DevAddr", devAddr + d.offset, "DevType", d.partnerType))
+            throw CZQError(220, loopNo, devAddr);
+        }
+      }
+      PutWord(m_Entries[i].m_DevType, static_cast<uint16_t>(devType));
+      PutWord(m_Entries[i].m_Addr, AddrWord(devType, loopNo, devAddr));
+    }
+  }
+  if (Is640()) {
+    // The end entry keeps the empty form and must still fit the table.
+    if (i >= max) throw CZQError(210, this, i);
+    ++i;
+  }
+  EndBuild(i);
+}
+
+void CZQSCUIptDevInfo::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  if (!m_bValid) throw CZQError(213, this, "");
+  const int count = Is640() ? m_nEntries - 1 : m_nEntries;
+  CSetInputCircuits ckts;
+  ckts.OpenVersion(m_nJobID, m_nVersionNo);
+  for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
+    const uint16_t devType = GetDevType(i);
+    if (Is640() && devType == ZQ_NO_DEV_TYPE) {
+      ZQVERIFY_FAILED();
+      continue;
+    }
+    int loopNo = 0, devAddr = 0;
+    SplitAddr(devType, GetAddrWord(i), loopNo, devAddr);
+    ckts.AddNew();
+    ckts.m_JobID = m_nJobID;
+    ckts.m_VersionNo = m_nVersionNo;
+    ckts.m_CktNo = static_cast<int16_t>(i);
+    ckts.m_DevType = static_cast<int16_t>(devType);
+    ckts.m_DevAddr = static_cast<int16_t>(devAddr);
+    ckts.m_LoopNo = static_cast<uint8_t>(loopNo);
+    ckts.m_ProcessType = 255;
+    ckts.m_Silenceable = true;
+    ckts.m_2ndStage = false;
+    ckts.m_DaySens = 0;
+    ckts.m_NightSens = 0;
+    ckts.m_RemoteSw = 0;
+    ckts.m_Tag.clear();
+    ckts.m_PosAlmSeq = false;
+    ZQMarkFieldsSet(ckts, ckts.m_JobID, ckts.m_VersionNo, ckts.m_CktNo, ckts.m_DevType, ckts.m_DevAddr,
+                    ckts.m_LoopNo, ckts.m_ProcessType, ckts.m_Silenceable, ckts.m_2ndStage, ckts.m_DaySens,
+                    ckts.m_NightSens, ckts.m_RemoteSw, ckts.m_Tag, ckts.m_PosAlmSeq);
+    ckts.Update();
+  }
+}
+
+void CZQSCUIptDevInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT WORD gSCUIptDevInfoDfltSz = " << m_nEntries << ";\n";
+  dc << "CFGDFLT SCU_DEV_INFO_ENTRY gSCUIptDevInfoDflt[ MAX_IPT_CKTS ]\n";
+  if (m_nEntries == 0) {
+    dc << " = { { 0, 0 } };\n";
+    return;
+  }
+  dc << " = {\n";
+  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
+    uint16_t devType, addr;  // as they stand in the image
+    std::memcpy(&devType, m_Entries[i].m_DevType, sizeof devType);
+    std::memcpy(&addr, m_Entries[i].m_Addr, sizeof addr);
+    dc << ZQFormat("   { 0x%04X, 0x%04X },  // %d \n", devType, addr, i);
+  }
+  dc << "};";
+}

@@ -1,0 +1,177 @@
+#include "structs/ZQSCUOptDevInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetInputCircuits.h"
+#include "database/SetOutputCircuits.h"
+#include "database/SetOutputCircuitsSYS.h"
+#include "database/ZQSetHelpers.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQSCUIptDevInfo.h"
+#include "structs/ZQSCUOptProcessInfo.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCUOptDevInfo, CZQStruct, CZQStruct::SCHEMA)
+
+namespace {
+
+// The second address of a dual-address output; its input partner.
+constexpr int kDualOutput = 268;
+constexpr int kDualInput = 267;
+// Before firmware V0.8 the panel knows type 263 as 262.
+constexpr int kNewType = 263;
+constexpr int kOldType = 262;
+constexpr int kOldTypeProcess = 15;
+// Outputs whose address the ZQ-640 panel counts from 0 on loops of type 5.
+constexpr int kZeroBasedLoopType = 5;
+constexpr int kZeroBasedDevType = 514;
+
+bool IsBeforeV08(int32_t firmwareVersion) {
+  return (static_cast<uint32_t>(firmwareVersion) >> 16) < 8;
+}
+
+}  // namespace
+
+void CZQSCUOptDevInfo::Serialize(CZQObjArchive& ar) {
+  CZQStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nProcessInfoIndex;
+  } else {
+    ar >> m_nProcessInfoIndex;
+  }
+}
+
+void CZQSCUOptDevInfo::Relink(int flag, const CZQStructList& list) {
+  if (flag) {
+    m_nProcessInfoIndex = m_pProcessInfo ? RelinkIndex(m_pProcessInfo, list) : -1;
+    ZQASSERT(!m_pProcessInfo || m_nProcessInfoIndex >= 0);
+  } else {
+    m_pProcessInfo = dynamic_cast<CZQSCUOptProcessInfo*>(RelinkPointer(m_nProcessInfoIndex, list));
+    ZQASSERT(m_nProcessInfoIndex < 0 || m_pProcessInfo);
+  }
+}
+
+uint8_t* CZQSCUOptDevInfo::GetImage() {
+  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+    ZQVERIFY_FAILED();
+    return nullptr;
+  }
+  return reinterpret_cast<uint8_t*>(m_Entries);
+}
+
+int CZQSCUOptDevInfo::LimitEntries() const {
+  const int limit =
+      CZQProductLimits::GetProductLimit(ZQLimit::MAX_OPT_CKTS, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
+  return std::clamp(limit, 0, static_cast<int>(MAX_ENTRIES));
+}
+
+int CZQSCUOptDevInfo::GetMaxEntries() const { return LimitEntries(); }
+
+void CZQSCUOptDevInfo::BuildData() {
+  ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE && m_nSystemType != NO_SYSTEM);
+  BeginBuild();
+  const int max = GetMaxEntries();
+  for (int i = 0; i < max; ++i) {
+    PutWord(m_Entries[i].m_DevType, ZQ_NO_DEV_TYPE);
+    PutWord(m_Entries[i].m_Addr, 0);
+  }
+  const bool byteLayout = !Is640() && ZQDevAddrByteLayout(m_nFirmwareVersion);
+  CSetInputCircuits inputs;
+  inputs.OpenVersion(m_nJobID, m_nVersionNo);
+  CSetOutputCircuitsSYS ckts;
+  int i = 0;
+  if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
+    for (; !ckts.IsEOF(); ckts.MoveNext(), ++i) {
+      const int cktNo = ckts.m_CktNo;
+      const int devType = ckts.m_OutputCircuitsDevType;
+      const int loopNo = ckts.m_OutputCircuitsLoopNo;
+      int devAddr = ckts.m_DevAddr;
+      if (cktNo != i) throw CZQError(7, "[OutputCircuits]", "CktNo");
+      if (cktNo >= max) throw CZQError(210, this, cktNo);
+      if (!ckts.m_SYSDevTypesOutput) throw CZQError(9, "DeviceType", cktNo);
+      if (!ckts.m_SYSProcTypesOutput) throw CZQError(9, "ProcessType", cktNo);
+      if (ckts.m_SYSLoopTypesLoopType != ckts.m_LoopConfigLoopType) throw CZQError(9, "LoopType", cktNo);
+      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress) throw CZQError(9, "DevAddr", cktNo);
+      if (devType == kDualOutput &&
+          !inputs.FindFirstInt("LoopNo", loopNo, "DevAddr", devAddr - (Is640() ? 200 : 100), "DevType", kDualInput))
+        throw CZQError(220, loopNo, devAddr);
+      if (Is640()) {
+        if (ckts.m_LoopConfigLoopType == kZeroBasedLoopType) --devAddr;
+        PutWord(m_Entries[i].m_DevType, static_cast<uint16_t>(devType));
+      } else if (devType == kNewType && IsBeforeV08(m_nFirmwareVersion)) {
+        // Written least significant byte first whatever the byte order.
+        m_Entries[i].m_DevType[0] = static_cast<uint8_t>(kOldType & 0xFF);
+        m_Entries[i].m_DevType[1] = static_cast<uint8_t>(kOldType >> 8);
+      } else {
+        PutWord(m_Entries[i].m_DevType, static_cast<uint16_t>(devType));
+      }
+      PutWord(m_Entries[i].m_Addr, ZQDevAddrWord(loopNo, devAddr, byteLayout));
+    }
+  }
+  if (Is640()) {
+    if (i >= max) throw CZQError(210, this, i);
+    ++i;
+  }
+  EndBuild(i);
+}
+
+void CZQSCUOptDevInfo::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  if (!m_bValid) throw CZQError(213, this, "");
+  const bool byteLayout = !Is640() && ZQDevAddrByteLayout(m_nFirmwareVersion);
+  const int count = Is640() ? m_nEntries - 1 : m_nEntries;
+  CSetOutputCircuits ckts;
+  ckts.OpenVersion(m_nJobID, m_nVersionNo);
+  for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
+    int devType = GetDevType(i);
+    const uint16_t word = GetAddrWord(i);
+    int devAddr = ZQDevAddrAddr(word, byteLayout);
+    if (Is640()) {
+      if (devType == ZQ_NO_DEV_TYPE) {
+        ZQVERIFY_FAILED();
+        continue;
+      }
+      if (devType == kZeroBasedDevType) ++devAddr;
+    } else if (IsBeforeV08(m_nFirmwareVersion) && m_Entries[i].m_DevType[0] == (kOldType & 0xFF) &&
+               m_Entries[i].m_DevType[1] == (kOldType >> 8) && m_pProcessInfo &&
+               m_pProcessInfo->GetProcessType(i) == kOldTypeProcess) {
+      devType = kNewType;
+    }
+    if (!Is640()) theApp.Trace("OutputCircuits.m_DevType = %i\n", devType);
+    ckts.AddNew();
+    ckts.m_JobID = m_nJobID;
+    ckts.m_VersionNo = m_nVersionNo;
+    ckts.m_CktNo = static_cast<int16_t>(i);
+    ckts.m_DevType = static_cast<int16_t>(devType);
+    ckts.m_LoopNo = static_cast<uint8_t>(ZQDevAddrLoop(word, byteLayout));
+    ckts.m_DevAddr = static_cast<int16_t>(devAddr);
+    ckts.m_ProcessType = 255;
+    ckts.m_Silenceable = true;
+    ZQMarkFieldsSet(ckts, ckts.m_JobID, ckts.m_VersionNo, ckts.m_CktNo, ckts.m_DevType, ckts.m_LoopNo,
+                    ckts.m_DevAddr, ckts.m_ProcessType, ckts.m_Silenceable);
+    ckts.Update();
+  }
+}
+
+void CZQSCUOptDevInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT WORD gSCUOptDevInfoDfltSz = " << m_nEntries << ";\n";
+  dc << "CFGDFLT SCU_DEV_INFO_ENTRY gSCUOptDevInfoDflt[ MAX_OPT_CKTS ]\n";
+  if (m_nEntries == 0) {
+    dc << " = { { 0, 0 } };\n";
+    return;
+  }
+  dc << " = {\n";
+  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
+    uint16_t devType, addr;  // as they stand in the image
+    std::memcpy(&devType, m_Entries[i].m_DevType, sizeof devType);
+    std::memcpy(&addr, m_Entries[i].m_Addr, sizeof addr);
+    dc << ZQFormat("   { 0x%04X, 0x%04X },  // %d\n", devType, addr, i);
+  }
+  dc << "   };";
+}

@@ -1,0 +1,160 @@
+// The input and output device tables: entries built from the circuits of
+// the sample job in both forms and byte orders, the address layouts, the
+// sequence checks, extraction into a new version and back, and the
+// C-source text.
+#include "core/ZQDumpFile.h"
+#include "structs/ZQSCU640IptDevInfo.h"
+#include "structs/ZQSCU640OptDevInfo.h"
+#include "structs/ZQSCU7000IptDevInfo.h"
+#include "structs/ZQSCU7000OptDevInfo.h"
+#include "tests/structs/ZQSettingsDbTest.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int32_t kFw = 0x01080000;
+
+class DevInfo : public ZQSettingsDbTest {
+protected:
+  int Count(const std::string& table, int version = 1) {
+    return static_cast<int>(Int("SELECT count(*) FROM [" + table + "] WHERE [JobID] = 1 AND [VersionNo] = " +
+                                std::to_string(version)));
+  }
+  std::string Rows(const std::string& table, int version) {
+    return Text("SELECT group_concat(r, ';') FROM (SELECT [CktNo] || ',' || [DevType] || ',' || [LoopNo] || ','"
+                " || [DevAddr] AS r FROM [" + table + "] WHERE [JobID] = 1 AND [VersionNo] = " +
+                std::to_string(version) + " ORDER BY [CktNo])");
+  }
+};
+
+Bytes Entries(std::initializer_list<std::pair<int, int>> words, bool swap) {
+  Bytes b;
+  for (const auto& [w1, w2] : words)
+    for (int w : {w1, w2}) {
+      b.push_back(static_cast<uint8_t>(swap ? w >> 8 : w));
+      b.push_back(static_cast<uint8_t>(swap ? w : w >> 8));
+    }
+  return b;
+}
+
+TEST_F(DevInfo, ZQ640InputsInBothByteOrdersEndWithTheEmptyEntry) {
+  const int n = Count("InputCircuits");
+  for (int swap : {0, 1}) {
+    g_bStructByteSwap = swap;
+    CZQSCU640IptDevInfo d(kJob, kVersion, 5, kFw, 6);
+    d.BuildData();
+    ASSERT_TRUE(d.IsValid());
+    ASSERT_EQ(n + 1, d.GetEntryCount());
+    const Bytes image = Image(d);
+    EXPECT_EQ(Entries({{2304, 0x1001}, {2304, 0x1002}, {2305, 0x1003}, {2323, 0x10F4}}, swap),
+              Bytes(image.begin(), image.begin() + 16));
+    EXPECT_EQ((Bytes{0xFF, 0xFF, 0, 0}), Bytes(image.end() - 4, image.end()));
+    EXPECT_EQ(39, d.GetCfgID());
+    EXPECT_EQ("gSCUIptDevInfo", d.GetName());
+  }
+}
+
+TEST_F(DevInfo, AddressLayoutFollowsTheFirmware) {
+  Exec("DELETE FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] > 1");
+  struct Case {
+    int32_t firmware;
+    int word;
+  } cases[] = {{0x02030000, 0x1002}, {0x02040000, 0x0102}};
+  for (const Case& c : cases) {
+    g_bStructByteSwap = 0;
+    CZQSCU7000IptDevInfo d(kJob, kVersion, c.firmware, 0);
+    d.BuildData();
+    ASSERT_EQ(2, d.GetEntryCount());
+    EXPECT_EQ(2304, d.GetDevType(1));
+    EXPECT_EQ(c.word, d.GetAddrWord(1)) << std::hex << c.firmware;
+  }
+}
+
+TEST_F(DevInfo, GapsEmptyTablesAndBadRows) {
+  Exec("UPDATE [InputCircuits] SET [CktNo] = 100 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = 2");
+  CZQSCU640IptDevInfo d(kJob, kVersion, 5, kFw, 6);
+  const CZQError e = Thrown([&] { d.BuildData(); });
+  EXPECT_EQ(7, e.GetCode());
+  EXPECT_EQ("CktNo", e.GetInfo());
+  EXPECT_FALSE(d.IsValid());
+
+  Exec("UPDATE [OutputCircuits] SET [DevAddr] = 9999 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = 1");
+  CZQSCU640OptDevInfo o(kJob, kVersion, 5, kFw, 6);
+  const CZQError bad = Thrown([&] { o.BuildData(); });
+  EXPECT_EQ(9, bad.GetCode());
+  EXPECT_EQ("DevAddr", bad.GetLocation());
+
+  Exec("DELETE FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  d.BuildData();
+  EXPECT_EQ(1, d.GetEntryCount());
+  CZQSCU7000IptDevInfo plain(kJob, kVersion, 0x02090000, 0);
+  plain.BuildData();
+  EXPECT_EQ(0, plain.GetEntryCount());
+  ZQCollectDump dump;
+  plain.Dump(dump);
+  EXPECT_EQ("CFGDFLT WORD gSCUIptDevInfoDfltSz = 0;\n"
+            "CFGDFLT SCU_DEV_INFO_ENTRY gSCUIptDevInfoDflt[ MAX_IPT_CKTS ]\n"
+            " = { { 0, 0 } };\n",
+            dump.m_text);
+}
+
+TEST_F(DevInfo, ZQ640OutputsOnALoopOfType5CountFromZero) {
+  g_bStructByteSwap = 0;
+  CZQSCU640OptDevInfo o(kJob, kVersion, 5, kFw, 6);
+  o.BuildData();
+  ASSERT_EQ(Count("OutputCircuits") + 1, o.GetEntryCount());
+  EXPECT_EQ(514, o.GetDevType(0));
+  EXPECT_EQ(0x0000, o.GetAddrWord(0));  // loop 0, address 1
+  EXPECT_EQ(0x0003, o.GetAddrWord(3));
+  EXPECT_EQ(0x1014, o.GetAddrWord(4));  // loop 1 keeps its address
+  EXPECT_EQ(40, o.GetCfgID());
+}
+
+TEST_F(DevInfo, ExtractionAppendsTheCircuitsAndBuildsTheSame) {
+  Exec("CREATE TEMP TABLE [Copy] AS SELECT * FROM [LoopConfig] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  Exec("UPDATE [Copy] SET [VersionNo] = 2");
+  Exec("INSERT INTO [LoopConfig] SELECT * FROM [Copy]");
+  CZQSCU640IptDevInfo d(kJob, kVersion, 5, kFw, 6);
+  CZQSCU640OptDevInfo o(kJob, kVersion, 5, kFw, 6);
+  d.BuildData();
+  o.BuildData();
+  const Bytes inputs = Image(d), outputs = Image(o);
+  d.SetJob(kJob, kNewVersion);
+  o.SetJob(kJob, kNewVersion);
+  d.ExtractData();
+  o.ExtractData();
+  EXPECT_EQ(Rows("InputCircuits", 1), Rows("InputCircuits", 2));
+  EXPECT_EQ(Rows("OutputCircuits", 1), Rows("OutputCircuits", 2));  // 514 on loop 0 at 1 again
+  EXPECT_EQ(Count("InputCircuits"), Int("SELECT count(*) FROM [InputCircuits] WHERE [JobID] = 1 AND"
+                                        " [VersionNo] = 2 AND [ProcessType] = 255 AND [Silenceable] = 1"));
+  // The process tables fill in the process types before the next build.
+  for (const char* table : {"InputCircuits", "OutputCircuits"})
+    Exec(std::string("UPDATE [") + table + "] AS n SET [ProcessType] = (SELECT o.[ProcessType] FROM [" + table +
+         "] AS o WHERE o.[JobID] = 1 AND o.[VersionNo] = 1 AND o.[CktNo] = n.[CktNo])"
+         " WHERE n.[JobID] = 1 AND n.[VersionNo] = 2");
+  d.BuildData();
+  o.BuildData();
+  EXPECT_EQ(inputs, Image(d));
+  EXPECT_EQ(outputs, Image(o));
+
+  CZQSCU640IptDevInfo none(kJob, kNewVersion, 5, kFw, 6);
+  EXPECT_EQ(213, Thrown([&] { none.ExtractData(); }).GetCode());
+}
+
+TEST_F(DevInfo, DumpOfASmallOutputTable) {
+  g_bStructByteSwap = 0;
+  Exec("DELETE FROM [OutputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] > 0");
+  CZQSCU640OptDevInfo o(kJob, kVersion, 5, kFw, 6);
+  o.BuildData();
+  ZQCollectDump dump;
+  o.Dump(dump);
+  EXPECT_EQ("CFGDFLT WORD gSCUOptDevInfoDfltSz = 2;\n"
+            "CFGDFLT SCU_DEV_INFO_ENTRY gSCUOptDevInfoDflt[ MAX_OPT_CKTS ]\n"
+            " = {\n"
+            "   { 0x0202, 0x0000 },  // 0\n"
+            "   { 0xFFFF, 0x0000 },  // 1\n"
+            "   };",
+            dump.m_text);
+}
+
+}  // namespace
