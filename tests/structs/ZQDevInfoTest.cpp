@@ -7,6 +7,8 @@
 #include "structs/ZQSCU640OptDevInfo.h"
 #include "structs/ZQSCU7000IptDevInfo.h"
 #include "structs/ZQSCU7000OptDevInfo.h"
+#include "structs/ZQSCUOptProcessInfo.h"
+#include "jobmodel/ZQProductLimits.h"
 #include "tests/structs/ZQSettingsDbTest.h"
 
 namespace {
@@ -155,6 +157,73 @@ TEST_F(DevInfo, DumpOfASmallOutputTable) {
             "   { 0xFFFF, 0x0000 },  // 1\n"
             "   };",
             dump.m_text);
+}
+
+TEST_F(DevInfo, DualAddressDevicesNeedTheirPartner) {
+  Exec("UPDATE [InputCircuits] SET [DevType] = 264, [DevAddr] = 5 WHERE [JobID] = 1 AND [VersionNo] = 1"
+       " AND [CktNo] = 12");
+  Exec("UPDATE [InputCircuits] SET [DevType] = 265, [DevAddr] = 205 WHERE [JobID] = 1 AND [VersionNo] = 1"
+       " AND [CktNo] = 13");
+  CZQSCU640IptDevInfo d(kJob, kVersion, 5, kFw, 6);
+  d.BuildData();
+  EXPECT_EQ(265, d.GetDevType(13));
+  Exec("UPDATE [InputCircuits] SET [DevAddr] = 206 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = 13");
+  EXPECT_EQ(220, Thrown([&] { d.BuildData(); }).GetCode());
+  EXPECT_FALSE(d.IsValid());
+}
+
+TEST_F(DevInfo, PanelSwitchesSitOnTheSwitchLoopFromFirmware2) {
+  Exec("DELETE FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] BETWEEN 1 AND 14");
+  Exec("UPDATE [InputCircuits] SET [CktNo] = [CktNo] - 14 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] > 14");
+  CZQSCU7000IptDevInfo d(kJob, kVersion, 0x02090000, 0);
+  d.BuildData();
+  ASSERT_EQ(4, d.GetEntryCount());
+  const int loop = CZQProductLimits::GetProductLimit(ZQLimit::LOOP_NO_SWITCH, 0, 0, 0x02090000) & 0xFF;
+  EXPECT_EQ(1024, d.GetDevType(1));
+  EXPECT_EQ(loop << 8, d.GetAddrWord(1));
+
+  CZQSCU7000IptDevInfo old(kJob, kVersion, 0x01090000, 0);
+  const CZQError e = Thrown([&] { old.BuildData(); });
+  EXPECT_EQ(8, e.GetCode());
+  EXPECT_EQ("m_DevType", e.GetLocation());
+}
+
+TEST_F(DevInfo, OldFirmwareKnowsRelayModulesAsType262) {
+  Exec("UPDATE [OutputCircuits] SET [DevType] = 263, [ProcessType] = 15 WHERE [JobID] = 1 AND [VersionNo] = 1"
+       " AND [CktNo] = 0");
+  Exec("DELETE FROM [OutputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] > 0");
+  for (int swap : {0, 1}) {
+    g_bStructByteSwap = swap;
+    struct Case {
+      int32_t firmware;
+      Bytes devType;
+    } cases[] = {{0x00070000, {0x06, 0x01}},
+                 {0x00080000, swap ? Bytes{0x01, 0x07} : Bytes{0x07, 0x01}}};
+    for (const Case& c : cases) {
+      CZQSCUOptProcessInfo proc(kJob, kVersion, 0, c.firmware, 0);
+      CZQSCU7000OptDevInfo o(kJob, kVersion, &proc, c.firmware, 0);
+      o.BuildData();
+      ASSERT_EQ(1, o.GetEntryCount());
+      EXPECT_EQ(c.devType, Bytes(o.GetImage(), o.GetImage() + 2)) << std::hex << c.firmware;
+    }
+  }
+  // Read back as 263 when the output's process type is 15.
+  CZQSCUOptProcessInfo proc(kJob, kVersion, 0, 0x00070000, 0);
+  proc.BuildData();
+  CZQSCU7000OptDevInfo o(kJob, kVersion, &proc, 0x00070000, 0);
+  o.BuildData();
+  o.SetJob(kJob, kNewVersion);
+  o.ExtractData();
+  EXPECT_EQ("0,263,0,1", Rows("OutputCircuits", 2));
+}
+
+TEST_F(DevInfo, WrongSystemTypeGivesNoImage) {
+  const int asserts = theApp.GetAssertCount();
+  CZQSCU7000IptDevInfo d(kJob, kVersion, 0x02050000, 3);
+  EXPECT_EQ(nullptr, d.GetImage());
+  CZQSCU640IptDevInfo any(kJob, kVersion, 5, kFw, 1);  // the 640 forms skip the check
+  EXPECT_NE(nullptr, any.GetImage());
+  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
 }
 
 }  // namespace
