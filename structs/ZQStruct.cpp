@@ -153,7 +153,11 @@ void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
     ZQVERIFY_FAILED();
     throw CZQError(210, this, "");
   }
-  link.SendData(cpu, GetCfgID(), GetImage(), m_nEntries, entrySize, m_nEntries, 0, dlg);
+  // A table whose image is refused (its system type does not fit its
+  // product) sends nothing.
+  const uint8_t* image = GetImage();
+  if (!image) throw CZQError(0, this, "");
+  link.SendData(cpu, GetCfgID(), image, m_nEntries, entrySize, m_nEntries, 0, dlg);
   theApp.Trace("CZQStruct::SendData: %s, %i entries sent\n", GetName().c_str(), m_nEntries);
 }
 
@@ -169,7 +173,9 @@ void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries,
   }
   const int cpu = GetCPUNo() == NO_CPU ? 0 : GetCPUNo();
   int count = 0;
-  link.GetData(cpu, GetCfgID(), GetImage(), maxEntries, entrySize, count, firstEntry, dlg);
+  uint8_t* image = GetImage();
+  if (!image) throw CZQError(0, this, "");
+  link.GetData(cpu, GetCfgID(), image, maxEntries, entrySize, count, firstEntry, dlg);
   if (count < 0 || count > maxEntries) throw CZQError(102, GetCfgID(), 0);
   m_nEntries = count;
   m_bValid = 1;
@@ -183,12 +189,12 @@ void CZQStruct::HexDump(IZQTextSink& sink) const {
   const int perLine = entrySize >= 2 && entrySize <= 16 ? entrySize : 16;
   int64_t total = static_cast<int64_t>(entrySize) * m_nEntries;
   if (total > static_cast<int64_t>(GetImageCapacity())) total = static_cast<int64_t>(GetImageCapacity());
-  if (total <= 0) {
+  const uint8_t* image = GetImage();
+  if (total <= 0 || !image) {
     sink.AppendText("\r\n");
     sink.AppendText(ZQLoadString(426));
     return;
   }
-  const uint8_t* image = GetImage();
   for (int64_t start = 0; start < total; start += perLine) {
     std::string line = "\r\n";
     for (int64_t i = start; i < start + perLine && i < total; ++i) {

@@ -226,4 +226,32 @@ TEST_F(DevInfo, WrongSystemTypeGivesNoImage) {
   EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
 }
 
+struct CountingLink : IZQStructLink {
+  void SendData(int, CFG_ID, const uint8_t*, int, int, int, int, CZQDlgAbort*) override { ++calls; }
+  void GetData(int, CFG_ID, uint8_t*, int, int, int& count, int, CZQDlgAbort*) override {
+    ++calls;
+    count = 0;
+  }
+  int calls = 0;
+};
+
+struct TextSink : IZQTextSink {
+  void AppendText(const std::string& text) override { m_text += text; }
+  std::string m_text;
+};
+
+TEST_F(DevInfo, ARefusedImageIsNeitherSentNorReadNorPrinted) {
+  CZQSCU7000IptDevInfo d(kJob, kVersion, 0x02090000, 0);
+  d.BuildData();
+  d.SetProduct(0, 0x02090000, 3);  // system type 3 does not fit product type 0
+  CountingLink link;
+  EXPECT_THROW(d.SendData(link, 0), CZQError);
+  EXPECT_THROW(d.ReceiveData(link), CZQError);
+  EXPECT_EQ(0, link.calls);
+  EXPECT_FALSE(d.IsValid());
+  TextSink sink;
+  d.HexDump(sink);
+  EXPECT_EQ(0u, sink.m_text.find("\r\n"));
+}
+
 }  // namespace
