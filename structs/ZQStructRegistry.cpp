@@ -13,6 +13,7 @@
 #include "structs/ZQDCUTimeOper.h"
 #include "structs/ZQHLUDevInfo.h"
 #include "structs/ZQHLUMaintFaultLevel.h"
+#include "structs/ZQLCU6400APDevInfo.h"
 #include "structs/ZQHWUPortInfo.h"
 #include "structs/ZQIOUConfigAdders.h"
 #include "structs/ZQIOUDevInfo.h"
@@ -158,7 +159,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQLCUAlarmIncrement", &CZQLCUAlarmIncrement::classCZQLCUAlarmIncrement},
     {"CZQLCUConstSS500", &CZQLCUConstSS500::classCZQLCUConstSS500},
     {"CZQLCUDevCfgParam", &CZQLCUDevCfgParam::classCZQLCUDevCfgParam},
-    {"CZQLCU6400APDevInfo", nullptr},
+    {"CZQLCU6400APDevInfo", &CZQLCU6400APDevInfo::classCZQLCU6400APDevInfo},
     {"CZQLCU6400KRDevInfo", nullptr},
     {"CZQLCUDevInfo", &CZQLCUDevInfo::classCZQLCUDevInfo},
     {"CZQLCUIon1251DriftIncrement", &CZQLCUIon1251DriftIncrement::classCZQLCUIon1251DriftIncrement},

@@ -1,0 +1,217 @@
+#include "structs/ZQLCU6400APDevInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetInputCircuits.h"
+#include "database/SetOptions.h"
+#include "database/SetOutputCircuits.h"
+#include "database/SetSYSCktLevels.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQLCUDevCfgParam.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQLCU6400APDevInfo, CZQLCUDevInfo, CZQStruct::SCHEMA)
+
+namespace {
+
+constexpr int kFamilyAP = 9;
+constexpr int kRawSensType = 2317;
+constexpr uint16_t kNoValue = 0xFFFF;
+
+int Family(int16_t devType) { return (static_cast<uint16_t>(devType) >> 8) & 0xFF; }
+
+bool TakesLevels(int devType) {
+  switch (devType) {
+    case 2304: case 2305: case 2312: case 2321: case 2324: case 2325: return true;
+    default: return false;
+  }
+}
+
+bool TakesClassAOption(int devType) { return devType == 2309 || devType == 2310 || devType == 2315; }
+
+}  // namespace
+
+CZQLCU6400APDevInfo::CZQLCU6400APDevInfo(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo,
+                                         uint8_t loopIndex, uint8_t loopNo, int32_t firmwareVersion,
+                                         CZQLCUDevCfgParam* devParam)
+    : CZQLCUDevInfo(jobId, versionNo, productType, cpuNo, loopIndex, loopNo, firmwareVersion),
+      m_pDevParam(devParam) {
+  ZQASSERT(devParam != nullptr);
+}
+
+void CZQLCU6400APDevInfo::Serialize(CZQObjArchive& ar) {
+  CZQLCUDevInfo::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nDevParamIndex;
+  } else {
+    ar >> m_nDevParamIndex;
+  }
+}
+
+void CZQLCU6400APDevInfo::Relink(int flag, const CZQStructList& list) {
+  if (flag) {
+    m_nDevParamIndex = RelinkIndex(m_pDevParam, list);
+    ZQASSERT(m_nDevParamIndex >= 0);
+  } else {
+    m_pDevParam = dynamic_cast<CZQLCUDevCfgParam*>(RelinkPointer(m_nDevParamIndex, list));
+  }
+}
+
+CZQLCUDevCfgParam& CZQLCU6400APDevInfo::DevParam() const {
+  if (!m_pDevParam) {
+    ZQVERIFY_FAILED();
+    throw CZQError(213, this, "gLCUDevCfgParamTbl");
+  }
+  return *m_pDevParam;
+}
+
+int CZQLCU6400APDevInfo::GetMaxEntries() const {
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::LCU_MAX_DEVICES_AP, m_nProductType,
+                                                      theApp.GetJob().GetSystemType(), m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit) || limit > STORAGE_AP) return STORAGE_AP;
+  return std::max(limit, 0);
+}
+
+void CZQLCU6400APDevInfo::SetEntry(int n, uint16_t circuitWord, uint16_t day, uint16_t night, uint8_t classA,
+                                   uint16_t primDevAddr) {
+  LCU_DEVINFO_ENTRY_AP& e = m_EntriesAP[n];
+  PutWord(e.m_CktNo, circuitWord);
+  PutWord(e.m_DaySens, day);
+  PutWord(e.m_NightSens, night);
+  e.m_ClassA = classA;
+  PutWord(e.m_PrimDevAddr, primDevAddr);
+}
+
+void CZQLCU6400APDevInfo::BuildData() {
+  TraceBuild();
+  SetValid(false);
+  SetEntryCount(0);
+  const int maxEntries = GetMaxEntries();
+  for (int n = 0; n < maxEntries; ++n) SetEntry(n, NO_CIRCUIT, kNoValue, kNoValue, 0, kNoValue);
+
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  CSetSYSCktLevels levels;
+  const auto checkAddr = [&](int16_t devAddr) {
+    // A negative address names no entry: refused like one past the table.
+    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(200, this, "DevAddr");
+  };
+  const auto sensValue = [&](int devType, uint8_t sens) -> uint16_t {
+    if (sens == 0) return kNoValue;
+    if (devType == kRawSensType) return sens;
+    return static_cast<uint16_t>(levels.GetValue(sens));
+  };
+
+  CSetInputCircuits inputs;
+  inputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
+  for (; !inputs.IsEOF(); inputs.MoveNext()) {
+    if (Family(inputs.m_DevType) != kFamilyAP) continue;
+    checkAddr(inputs.m_DevAddr);
+    const auto word = static_cast<uint16_t>((inputs.m_CktNo & CIRCUIT_MASK) | (inputs.m_LEDOff ? LED_OFF : 0));
+    SetEntry(inputs.m_DevAddr, word, sensValue(inputs.m_DevType, inputs.m_DaySens),
+             sensValue(inputs.m_DevType, inputs.m_NightSens), inputs.m_ClassA ? 1 : 0,
+             static_cast<uint16_t>(inputs.m_PrimDevAddr));
+  }
+  CSetOutputCircuits outputs;
+  outputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
+  for (; !outputs.IsEOF(); outputs.MoveNext()) {
+    if (Family(outputs.m_DevType) != kFamilyAP) continue;
+    checkAddr(outputs.m_DevAddr);
+    const auto word =
+        static_cast<uint16_t>((outputs.m_CktNo & CIRCUIT_MASK) | OUTPUT | (outputs.m_LEDOff ? LED_OFF : 0));
+    const uint16_t param = DevParam().GetOutputParamIndex(m_nLoopNo, static_cast<uint16_t>(outputs.m_DevAddr));
+    SetEntry(outputs.m_DevAddr, word, param, param, outputs.m_ClassA ? 1 : 0,
+             static_cast<uint16_t>(outputs.m_PrimDevAddr));
+  }
+  EndBuild(maxEntries);
+}
+
+void CZQLCU6400APDevInfo::ExtractData() {
+  if (!IsValid()) throw CZQError(213, this, "");
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  CSetSYSCktLevels levels;
+
+  CSetInputCircuits inputs;
+  inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  CSetOutputCircuits outputs;
+  outputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  const int entries = std::min(m_nEntries, STORAGE_AP);
+  for (int i = 0; i < entries; ++i) {
+    const LCU_DEVINFO_ENTRY_AP& e = m_EntriesAP[i];
+    const uint16_t word = GetCircuitWord(i);
+    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
+    const int cktNo = word & CIRCUIT_MASK;
+    const auto primDevAddr = static_cast<int16_t>(GetWord(e.m_PrimDevAddr));
+    if (word & OUTPUT) {
+      if (!outputs.FindFirstInt("CktNo", cktNo)) {
+        theApp.Trace("CktNo = %i, MaxEntries = \n", cktNo);
+        theApp.Trace("CFGDFLT LCU_DEVINFO_ENTRY_AP gLCUDevInfoAPDflt[LCU_MAX_DEVICES_AP] =\n");
+        theApp.Trace("{\n");
+        for (int n = 0; n < entries; ++n)
+          theApp.Trace("%s%s\n", EntryText(n).c_str(), ZQFormat(EntryComment(n), n).c_str());
+        theApp.Trace("};");
+        throw CZQError(216, this, i);
+      }
+      outputs.Edit();
+      outputs.m_PrimDevAddr = primDevAddr;
+      outputs.m_LEDOff = (word & LED_OFF) != 0;
+      outputs.Update();
+      const int devType = outputs.m_DevType;
+      if (devType >= 2318 && devType <= 2320 &&
+          inputs.FindFirstInt("LoopNo", outputs.m_LoopNo, "DevAddr", primDevAddr)) {
+        inputs.Edit();
+        inputs.m_DevOptions = static_cast<uint8_t>(devType - 2317);
+        inputs.Update();
+      }
+      continue;
+    }
+    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+    // The sensitivities stand in the entry of the circuit's address; an
+    // address outside the table reads the entry that names the circuit.
+    const int at = inputs.m_DevAddr >= 0 && inputs.m_DevAddr < entries ? inputs.m_DevAddr : i;
+    const uint16_t day = GetWord(m_EntriesAP[at].m_DaySens), night = GetWord(m_EntriesAP[at].m_NightSens);
+    const int devType = inputs.m_DevType;
+    uint8_t daySens = inputs.m_DaySens, nightSens = inputs.m_NightSens;
+    if (TakesLevels(devType)) {
+      daySens = levels.GetLevel(day);
+      nightSens = levels.GetLevel(night);
+    } else if (devType == kRawSensType) {
+      daySens = static_cast<uint8_t>(day);
+      nightSens = static_cast<uint8_t>(night);
+    }
+    inputs.Edit();
+    inputs.m_DaySens = daySens;
+    inputs.m_NightSens = nightSens;
+    inputs.m_ClassA = e.m_ClassA != 0;
+    if (TakesClassAOption(devType) && e.m_ClassA != 0) inputs.m_DevOptions = 1;
+    inputs.m_PrimDevAddr = primDevAddr;
+    inputs.m_LEDOff = (word & LED_OFF) != 0;
+    inputs.Update();
+  }
+}
+
+std::string CZQLCU6400APDevInfo::EntryText(int n) const {
+  const LCU_DEVINFO_ENTRY_AP& e = m_EntriesAP[n];
+  uint16_t word, prim;  // as they stand in the image
+  int16_t day, night;
+  std::memcpy(&word, e.m_CktNo, sizeof word);
+  std::memcpy(&day, e.m_DaySens, sizeof day);
+  std::memcpy(&night, e.m_NightSens, sizeof night);
+  std::memcpy(&prim, e.m_PrimDevAddr, sizeof prim);
+  return ZQFormat("{ 0x%04X, %2d,  %2d, %d, 0x%04X }", word, day, night, e.m_ClassA, prim);
+}
+
+void CZQLCU6400APDevInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  DumpHead(dc, "CFGDFLT LCU_DEVINFO_ENTRY_AP gLCUDevInfoAPDflt", "[LCU_MAX_DEVICES_AP] =\n");
+  const int maxEntries = GetMaxEntries();
+  for (int i = 0; i < maxEntries; ++i)
+    dc << EntryText(i) << (i + 1 < maxEntries ? "," : " ") << ZQFormat(EntryComment(i), i) << "\n";
+  dc << "};";
+}
