@@ -14,6 +14,7 @@
 #include "structs/ZQHLUDevInfo.h"
 #include "structs/ZQHLUMaintFaultLevel.h"
 #include "structs/ZQLCU6400APDevInfo.h"
+#include "structs/ZQLCU6400KRDevInfo.h"
 #include "structs/ZQHWUPortInfo.h"
 #include "structs/ZQIOUConfigAdders.h"
 #include "structs/ZQIOUDevInfo.h"
@@ -160,7 +161,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQLCUConstSS500", &CZQLCUConstSS500::classCZQLCUConstSS500},
     {"CZQLCUDevCfgParam", &CZQLCUDevCfgParam::classCZQLCUDevCfgParam},
     {"CZQLCU6400APDevInfo", &CZQLCU6400APDevInfo::classCZQLCU6400APDevInfo},
-    {"CZQLCU6400KRDevInfo", nullptr},
+    {"CZQLCU6400KRDevInfo", &CZQLCU6400KRDevInfo::classCZQLCU6400KRDevInfo},
     {"CZQLCUDevInfo", &CZQLCUDevInfo::classCZQLCUDevInfo},
     {"CZQLCUIon1251DriftIncrement", &CZQLCUIon1251DriftIncrement::classCZQLCUIon1251DriftIncrement},
     {"CZQLCUIon1251FixedThreshold", &CZQLCUIon1251FixedThreshold::classCZQLCUIon1251FixedThreshold},

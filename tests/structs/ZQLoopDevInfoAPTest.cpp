@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "structs/ZQLCU6400APDevInfo.h"
+#include "structs/ZQLCU6400KRDevInfo.h"
 #include "structs/ZQLCUDevCfgParam.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
@@ -138,6 +139,89 @@ TEST_F(LoopDevInfoAPTest, ArchiveRecordKeepsTheParameterTablePosition) {
   none.Relink(0, CZQStructList{});
   EXPECT_EQ(nullptr, none.GetDevParam());
   EXPECT_NE(nullptr, CZQStructRegistry().FindClass("CZQLCU6400APDevInfo"));
+}
+
+// ---- KR table ----
+
+Bytes KREntry(std::initializer_list<uint16_t> words, uint8_t classA, uint16_t last, bool swap) {
+  Bytes out;
+  const auto put = [&](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(swap ? v >> 8 : v));
+    out.push_back(static_cast<uint8_t>(swap ? v : v >> 8));
+  };
+  for (uint16_t v : words) put(v);
+  out.push_back(classA);
+  put(last);
+  return out;
+}
+
+// The KR table holds addresses below 240 only.
+void DropHighAddresses(CZQSqliteDb& db) {
+  for (const char* table : {"InputCircuits", "OutputCircuits"})
+    db.Exec(std::string("DELETE FROM ") + table + " WHERE JobID = 1 AND DevAddr >= 240");
+}
+
+TEST_F(LoopDevInfoAPTest, KREntriesAndRoundTrip) {
+  DropHighAddresses(m_fx.Db());
+  CopyVersion();
+  m_fx.Db().Exec(
+      "UPDATE InputCircuits SET DaySens = 10, NightSens = 11, AdvDayParamIdx = -1, ClassA = 1, LEDOff = 1 "
+      "WHERE JobID = 1 AND VersionNo = 2 AND CktNo = 0");
+  OpenDb();
+  CZQLCUDevCfgParam param(1, 1, 3);
+  param.BuildData();
+  CZQLCU6400KRDevInfo kr(1, 1, 3, 0, 1, 1, kFw, &param);
+  EXPECT_EQ(145, kr.GetCfgID());
+  EXPECT_EQ("gLCUDevInfoKR", kr.GetName());
+  EXPECT_EQ(240, kr.GetMaxEntries());  // the storage, below the product's 241
+  kr.BuildData();
+  ASSERT_TRUE(kr.IsValid());
+  const bool swap = kr.GetByteSwap();
+  const uint16_t p100 = param.GetPropertyPosition(100), p101 = param.GetPropertyPosition(101);
+  ASSERT_NE(0xFFFF, p100);
+  EXPECT_EQ(KREntry({0, 1, 0, p100, p101}, 0, 1, swap), At(kr, 1));
+  EXPECT_EQ(KREntry({9, 1, 0, 0xFFFF, 0xFFFF}, 0, 1, swap), At(kr, 10));
+  const uint16_t p20 = param.GetOutputParamIndex(1, 20);
+  EXPECT_EQ(KREntry({0x8004, 1, 0, p20, p20}, 0, 1, swap), At(kr, 20));
+  EXPECT_EQ(KREntry({0x3FFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 0, 0xFFFF, swap), At(kr, 0));
+
+  const Bytes image = Image(kr);
+  kr.SetJob(1, 2);
+  kr.ExtractData();
+  CZQLCU6400KRDevInfo again(1, 2, 3, 0, 1, 1, kFw, &param);
+  again.BuildData();
+  EXPECT_EQ(image, Image(again));
+  CloseDb();
+  // The thresholds of the properties become the sensitivities.
+  EXPECT_EQ((Rowset{{"29", "22", "100", "101", "0", "0"}}),
+            Rows("SELECT DaySens, NightSens, AdvDayParamIdx, AdvNightParamIdx, ClassA, LEDOff FROM InputCircuits "
+                 "WHERE JobID = 1 AND VersionNo = 2 AND CktNo = 0"));
+}
+
+TEST_F(LoopDevInfoAPTest, KRDumpAndExtractOfInvalidTable) {
+  OpenDb();
+  CZQByteSwapDefault bs(0);
+  CZQLCUDevCfgParam param(1, 1, 3);
+  param.BuildData();
+  CZQLCU6400KRDevInfo kr(1, 1, 3, 0, 1, 1, kFw, &param);
+  EXPECT_STRUCT_ERROR(kr.ExtractData(), 213, "");
+  EXPECT_STRUCT_ERROR(kr.BuildData(), 200, "DevAddr");  // circuit at address 244
+  EXPECT_FALSE(kr.IsValid());
+  CloseDb();
+  DropHighAddresses(m_fx.Db());
+  OpenDb();
+  kr.BuildData();
+  CZQDumpText dc;
+  kr.Dump(dc);
+  const std::string& text = dc.m_text;
+  EXPECT_EQ(0u, text.find("// CPUNo = 0, LoopIdx = 1, LoopNo = 1\nCFGDFLT LCU_DEVINFO_ENTRY_KR "
+                          "gLCUDevInfoKRDflt1[LCU_MAX_DEVICES_KR] =\n{\n"
+                          "{ 0x3FFF, -1,  -1, -1,  -1, 0, -1  },  // Sensor 0\n"));
+  EXPECT_NE(std::string::npos, text.find("{ 0x0009,  1,   0, -1,  -1, 0,  1  },  // Sensor 10\n"));
+  EXPECT_NE(std::string::npos, text.find("  // Module 100\n"));
+  const std::string tail = "\n{ 0x3FFF, -1,  -1, -1,  -1, 0, -1  }   // Module 239\n};";
+  ASSERT_GT(text.size(), tail.size());
+  EXPECT_EQ(tail, text.substr(text.size() - tail.size()));
 }
 
 }  // namespace
