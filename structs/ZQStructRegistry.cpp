@@ -1,4 +1,4 @@
-
+#include "structs/ZQStructRegistry.h"
 
 #include "structs/ZQALUAgencyInfo.h"
 #include "structs/ZQALUDevInfo.h"
