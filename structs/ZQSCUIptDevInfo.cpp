@@ -11,6 +11,7 @@
 #include "database/SetOutputCircuits.h"
 #include "database/ZQSetHelpers.h"
 #include "jobmodel/ZQProductLimits.h"
+#include "structs/ZQSCUIptProcessInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUIptDevInfo, CZQStruct, CZQStruct::SCHEMA)
 

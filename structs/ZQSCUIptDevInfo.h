@@ -46,5 +46,3 @@ protected:
   SSCUDevInfoEntry m_Entries[MAX_ENTRIES] = {};
   bool m_b640 = false;
 };
-
-bool ZQSystemTypeFits(uint16_t productType, int32_t firmwareVersion, uint8_t systemType);

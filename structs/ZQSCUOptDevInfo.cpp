@@ -13,6 +13,7 @@
 #include "jobmodel/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUIptDevInfo.h"
+#include "structs/ZQSCUIptProcessInfo.h"
 #include "structs/ZQSCUOptProcessInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptDevInfo, CZQStruct, CZQStruct::SCHEMA)
