@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ZQBatchBuild.h"
+#include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
@@ -91,6 +93,10 @@ void PrintJobs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "/b" builds one job version without any window.
+  const ZQCommandLine commandLine = ZQCommandLine::Parse(argc, argv);
+  if (commandLine.build && !commandLine.preferences && !commandLine.archive) return ZQRunBatchBuild(commandLine);
+
   theApp.GetProfile().SetProfileName(theApp.GetTitle());
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/ZQCommandLine.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 
@@ -101,3 +102,73 @@ int CZQConfigApp::MessageBoxId(int stringId, unsigned style) {
 }
 
 std::string CZQConfigApp::GetTitle() const { return ZQLoadString(3170); }
+
+void CZQConfigApp::SetProfileKey(bool withVersion) {
+  std::string name = GetTitle();
+  if (withVersion) name = ZQFormat("%s V%i.%i.%i", name.c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD);
+  m_profile.SetProfileName(name);
+}
+
+int CZQConfigApp::GetProfileIntList(const std::string& section, const std::string& entry, std::vector<int>& values,
+                                    int maxCount) {
+  values.clear();
+  std::string text = m_profile.GetString(section, entry);
+  if (maxCount == 0 || maxCount < -1) return 0;
+  int count = 0;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    values.push_back(ZQLeadingInt(text.substr(0, comma)));
+    ++count;
+    text = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+    if (count == maxCount) break;
+  }
+  return count;
+}
+
+void CZQConfigApp::WriteProfileIntList(const std::string& section, const std::string& entry,
+                                       const std::vector<int>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    ZQASSERT(values[i] >= 0);
+    if (i) text += ',';
+    text += std::to_string(values[i]);
+  }
+  m_profile.WriteString(section, entry, text);
+}
+
+namespace {
+// The switch's text up to the next "/", trimmed; none when it is empty.
+std::optional<int> SwitchValue(const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  std::string text = value->substr(0, value->find('/'));
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  return ZQLeadingInt(text.substr(first));
+}
+}  // namespace
+
+void CZQConfigApp::ReadBrand(const std::optional<std::string>& brandSwitch) {
+  int brand = m_profile.GetInt("Jobs", "Brand", 1);
+  if (std::optional<int> v = SwitchValue(brandSwitch)) brand = *v;
+  m_nBrand = static_cast<int16_t>(brand);
+}
+
+void CZQConfigApp::ReadProductMask(const std::optional<std::string>& maskSwitch) {
+  auto mask = static_cast<uint32_t>(m_profile.GetInt("Jobs", "PAC", 0));
+  if (std::optional<int> v = SwitchValue(maskSwitch)) mask = static_cast<uint32_t>(*v);
+  m_productTypes.clear();
+  for (uint32_t bit = 0; bit < 32; ++bit)
+    if (mask & (1u << bit)) m_productTypes.push_back(bit);
+}
+
+int16_t CZQConfigApp::GetBrand() {
+  ZQASSERT(m_nBrand != 255);
+  return m_nBrand;
+}
+
+bool CZQConfigApp::IsProductTypeEnabled(int productType, int16_t brand) {
+  if (brand != GetBrand() || productType == 255) return false;
+  for (uint32_t t : m_productTypes)
+    if (static_cast<int>(t) == productType) return true;
+  return false;
+}

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ZQAppServices.h"
 #include "core/ZQProfile.h"
@@ -84,6 +86,25 @@ public:
   // The application title (string 3170), the caption of every message box.
   std::string GetTitle() const;
 
+  // ---- profile operations ----
+  // Names the profile: the title, or with `withVersion` "<title> V2.1.5".
+  void SetProfileKey(bool withVersion);
+  // Reads a list of numbers written by WriteProfileIntList into `values`
+  // (at most maxCount numbers, -1: no limit; 0 or below -1 reads none);
+  // returns how many were read. A field that is no number reads as 0.
+  int GetProfileIntList(const std::string& section, const std::string& entry, std::vector<int>& values,
+                        int maxCount);
+  // Writes the numbers joined by ","; a negative number is a broken rule.
+  void WriteProfileIntList(const std::string& section, const std::string& entry, const std::vector<int>& values);
+  // The brand from Jobs/Brand, or the text of the /n switch when it has one.
+  void ReadBrand(const std::optional<std::string>& brandSwitch = std::nullopt);
+  // The enabled product types from the bits of Jobs/PAC, or of the /p switch.
+  void ReadProductMask(const std::optional<std::string>& maskSwitch = std::nullopt);
+  // The brand; a broken rule (and 255) before ReadBrand.
+  int16_t GetBrand();
+  bool IsProductTypeEnabled(int productType, int16_t brand);
+  const std::vector<uint32_t>& GetEnabledProductTypes() const { return m_productTypes; }
+
 private:
   std::atomic<bool> m_bTrace{false};
   std::mutex m_traceLock;  // guards the stream against a close during a write
@@ -102,6 +123,8 @@ private:
   CZQNoJobContext m_noJob;
   CZQProfile m_profile;
   CZQWarnErrList m_warnErrList;
+  std::vector<uint32_t> m_productTypes;  // enabled product types, ascending
+  int16_t m_nBrand = 255;                // 255: not read yet
 };
 
 extern CZQConfigApp theApp;

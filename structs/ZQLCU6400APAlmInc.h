@@ -46,6 +46,9 @@ public:
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 
   uint8_t GetParamType() const { return m_nParamType; }
+  // The listing variant of a table loaded from an archive, whose record
+  // does not hold it.
+  void SetParamType(uint8_t paramType) { m_nParamType = paramType; }
 
 private:
   LCU_ALARM_INCREMENT_ENTRY_AP m_Entries[LCU_MAX_INCREMENTS] = {};

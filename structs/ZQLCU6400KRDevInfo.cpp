@@ -47,6 +47,8 @@ void CZQLCU6400KRDevInfo::Relink(int flag, const CZQStructList& list) {
     ZQASSERT(m_nDevParamIndex >= 0);
   } else {
     m_pDevParam = dynamic_cast<CZQLCUDevCfgParam*>(RelinkPointer(m_nDevParamIndex, list));
+    // A stored position that names no device-parameter table.
+    if (!m_pDevParam) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

@@ -40,6 +40,9 @@ public:
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 
   uint8_t GetParamType() const { return m_nParamType; }
+  // The listing variant of a table loaded from an archive, whose record
+  // does not hold it.
+  void SetParamType(uint8_t paramType) { m_nParamType = paramType; }
   // Word `word` (0-4) of level `level` in the PC's order.
   uint16_t GetIncrement(int level, int word) const { return GetWord(m_Entries[level].m_Increment[word]); }
   // Whether all 40 levels hold what the reference levels of that parameter

@@ -77,10 +77,11 @@ void CZQLCUConstSS500::Relink(int flag, const CZQStructList& list) {
   } else {
     for (int n = 0; n < OBSCURATION_TABLES; ++n) {
       m_pTables[n] = dynamic_cast<CZQLCUObscurationTable*>(RelinkPointer(m_nLinkIndex[n], list));
-      ZQASSERT(m_nLinkIndex[n] < 0 || m_pTables[n]);
+      if (m_nLinkIndex[n] >= 0 && !m_pTables[n]) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
     }
     m_pAlarmIncrement = dynamic_cast<CZQLCUAlarmIncrement*>(RelinkPointer(m_nLinkIndex[OBSCURATION_TABLES], list));
-    ZQASSERT(m_nLinkIndex[OBSCURATION_TABLES] < 0 || m_pAlarmIncrement);
+    if (m_nLinkIndex[OBSCURATION_TABLES] >= 0 && !m_pAlarmIncrement)
+      throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

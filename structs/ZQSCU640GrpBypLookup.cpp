@@ -34,7 +34,7 @@ void CZQSCU640GrpBypLookup::Relink(int flag, const CZQStructList& list) {
     ZQASSERT(m_nCktsIndex >= 0);
   } else {
     m_pCkts = dynamic_cast<CZQSCU640GrpBypCkts*>(RelinkPointer(m_nCktsIndex, list));
-    ZQASSERT(m_pCkts != nullptr);
+    if (!m_pCkts) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

@@ -28,7 +28,7 @@ void CZQSCUOptDelayInfo::Relink(int flag, const CZQStructList& list) {
     ZQASSERT(m_nTimersIndex >= 0);
   } else {
     m_pTimers = dynamic_cast<CZQTMU640TimerInfo*>(RelinkPointer(m_nTimersIndex, list));
-    ZQASSERT(m_pTimers);
+    if (!m_pTimers) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

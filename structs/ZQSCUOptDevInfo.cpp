@@ -52,7 +52,7 @@ void CZQSCUOptDevInfo::Relink(int flag, const CZQStructList& list) {
     ZQASSERT(!m_pProcessInfo || m_nProcessInfoIndex >= 0);
   } else {
     m_pProcessInfo = dynamic_cast<CZQSCUOptProcessInfo*>(RelinkPointer(m_nProcessInfoIndex, list));
-    ZQASSERT(m_nProcessInfoIndex < 0 || m_pProcessInfo);
+    if (m_nProcessInfoIndex >= 0 && !m_pProcessInfo) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

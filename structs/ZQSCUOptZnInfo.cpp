@@ -28,7 +28,7 @@ void CZQSCUOptZnInfo::Relink(int flag, const CZQStructList& list) {
     ZQASSERT(!m_pRelated || m_nRelatedIndex >= 0);
   } else {
     m_pRelated = RelinkPointer(m_nRelatedIndex, list);
-    ZQASSERT(m_nRelatedIndex < 0 || m_pRelated);
+    if (m_nRelatedIndex >= 0 && !m_pRelated) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

@@ -28,6 +28,7 @@ void CZQTMUIntvlDefs::Relink(int flag, const CZQStructList& list) {
     m_nRangesIndex = RelinkIndex(m_pRanges, list);
   } else {
     m_pRanges = dynamic_cast<CZQTMUIntvlRanges*>(RelinkPointer(m_nRangesIndex, list));
+    if (!m_pRanges) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

@@ -1,0 +1,151 @@
+#include "jobmodel/ZQJobArchive.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQFileUtil.h"
+#include "core/ZQGUID.h"
+#include "database/SetOptions.h"
+#include "database/ZQDatabase.h"
+#include "database/archive/ZQArchFileJob.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQJobInfo.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQStructRegistry.h"
+
+namespace {
+
+// Removes a file when it goes out of scope.
+class CRemoveFile {
+public:
+  explicit CRemoveFile(std::string path = std::string()) : m_path(std::move(path)) {}
+  ~CRemoveFile() {
+    if (!m_path.empty()) std::remove(m_path.c_str());
+  }
+  CRemoveFile(const CRemoveFile&) = delete;
+  CRemoveFile& operator=(const CRemoveFile&) = delete;
+  void Set(const std::string& path) { m_path = path; }
+
+private:
+  std::string m_path;
+};
+
+// Rolls the transaction back unless it was committed.
+class CTransaction {
+public:
+  CTransaction() { theApp.BeginTrans(); }
+  ~CTransaction() {
+    if (!m_bDone) {
+      try {
+        theApp.Rollback();
+      } catch (...) {
+      }
+    }
+  }
+  CTransaction(const CTransaction&) = delete;
+  CTransaction& operator=(const CTransaction&) = delete;
+  void Commit() {
+    theApp.CommitTrans();
+    m_bDone = true;
+  }
+
+private:
+  bool m_bDone = false;
+};
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CZQError(13, path, "");
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+bool ZQExportJobArchiveFile(CZQJobData& data, int16_t jobID, int16_t versionNo, const std::string& path) {
+  CRemoveFile temp;
+  CZQArchFileJob archive;
+  try {
+    ZQDeleteFile(path);
+    archive.Create(path);
+    const std::string entry = CZQArchBase::MakeTempFile();
+    temp.Set(entry);
+    archive.SetJob(jobID, versionNo);
+    if (!data.ExportJobArchive(jobID, versionNo, entry)) return false;  // the archive is abandoned
+    archive.AddFile(entry);
+    archive.Close();
+  } catch (...) {
+    std::remove(path.c_str());
+    throw;
+  }
+  return true;
+}
+
+ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& path,
+                                          const ZQJobArchiveImport& options) {
+  ZQJobArchiveResult result;
+  CTransaction trans;
+  CZQArchFileJob archive;
+  if (archive.Open(path) == 0) return result;
+  const std::string entry = archive.ExtractEntry(0);
+  CRemoveFile temp(entry);
+  archive.GetEntry(0);
+  const CZQArchIdxJob& index = archive.GetJobIndex();
+  const int product = index.GetProduct();
+  const int brand = index.GetBrand();
+  if (options.isProductEnabled && !options.isProductEnabled(product, brand))
+    throw CZQJobData::ProductNotSupported(product);
+
+  const std::vector<uint8_t> bytes = ReadWholeFile(entry);
+  CZQStructRegistry registry;
+  CZQObjArchive ar(bytes, registry);
+  // The version's description leads the stream; it is not used here.
+  int32_t length = -1;
+  try {
+    ar >> length;
+    if (length < 0 || length > 1023 || static_cast<size_t>(length) > ar.GetRemaining())
+      throw CZQArchiveException(CZQArchiveException::badData, "description");
+    std::vector<char> skip(static_cast<size_t>(length));
+    ar.Read(skip.data(), skip.size());
+  } catch (const CZQArchiveException&) {
+    throw CZQError(343, "", "");
+  }
+
+  const CZQGUID jobGUID = index.GetJobGUID();
+  CZQGUID versionGUID = index.GetVersionGUID();
+  CZQJobInfo_Simple target;
+  CZQDatabase* db = theApp.GetDatabase();
+  if (!jobGUID.IsNull() && target.SelectByGUIDs(jobGUID, CZQGUID::Null()) && target.m_setJob.GetProduct() == product) {
+    const int16_t jobID = target.m_setJob.GetJobID();
+    CZQJobInfo_Simple existing;
+    if (!versionGUID.IsNull() && existing.SelectByGUIDs(jobGUID, versionGUID)) {
+      const bool yes = !options.askDuplicate ||
+                       options.askDuplicate(existing.m_setVersion.m_Description, existing.m_setVersion.m_JobID,
+                                            existing.m_setVersion.m_VersionNo);
+      if (!yes) throw CZQError(3, "", "");
+      versionGUID = CZQGUID::Null();
+    }
+    result.jobID = jobID;
+    result.versionNo = db->CreateJobVersion(jobID, 0, versionGUID, options.comments, options.changedBy);
+  } else {
+    result.jobID = db->CreateJob(index.GetDescription(), 0, options.comments, options.changedBy, jobGUID,
+                                 versionGUID, product, brand);
+    result.versionNo = 1;
+  }
+
+  data.ImportStructs(ar, result.jobID, result.versionNo);
+
+  {
+    CSetOptions opts;
+    if (opts.OpenVersion(result.jobID, result.versionNo)) {
+      opts.Edit();
+      opts.m_Model = index.GetModel();
+      opts.Update();
+    }
+  }
+  trans.Commit();
+  result.imported = true;
+  return result;
+}

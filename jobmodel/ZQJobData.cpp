@@ -1,0 +1,245 @@
+// The structure set: make order, build, warnings rule, delete and lookups.
+#include "jobmodel/ZQJobData.h"
+
+#include <map>
+#include <memory>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQStrings.h"
+#include "database/SetHazardZones.h"
+#include "database/SetJob.h"
+#include "database/SetOptions.h"
+#include "database/SetSYSProducts.h"
+#include "database/ZQDatabase.h"
+#include "database/ZQRecordset.h"
+#include "jobmodel/ZQJobInfo.h"
+#include "jobmodel/ZQStructSet.h"
+#include "jobmodel/ZQWarningsList.h"
+#include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCUFeatureFlags.h"
+#include "structs/ZQSCUHWInfoReq.h"
+#include "structs/ZQSCUIptProcessInfo.h"
+#include "structs/ZQSCULoopInfo.h"
+
+namespace {
+
+void TraceOpenSets(const char* what, const char* when) {
+  theApp.Trace("%s open recordsets %s: %i, %i\n", what, when, CZQRecordset::s_nOpenSets, CZQRecordset::s_nMaxOpenSets);
+}
+
+}  // namespace
+
+std::string ZQFirmwareText(uint32_t f) {
+  return ZQFormat("V%i.%i.%i", static_cast<int>(f >> 24), static_cast<int>((f >> 16) & 0xFF),
+                  static_cast<int>(f & 0xFFFF));
+}
+
+CZQJobData::CZQJobData() { m_list.reserve(64); }
+
+CZQJobData::~CZQJobData() { DeleteStructs(); }
+
+void CZQJobData::DeleteStructList(CZQStructList& list) {
+  while (!list.empty()) {
+    CZQStruct* s = list.back();
+    list.pop_back();
+    theApp.Trace("Deleting struct : %s\n", s->GetRuntimeClass()->m_pszClassName);
+    delete s;
+  }
+}
+
+void CZQJobData::DeleteStructs() {
+  DeleteStructList(m_list);
+  delete m_pCPUTypes;
+  delete m_pLoopInfo;
+  delete m_pHardware;
+  m_pCPUTypes = nullptr;
+  m_pLoopInfo = nullptr;
+  m_pHardware = nullptr;
+}
+
+CZQStruct* CZQJobData::FindStruct(CFG_ID cfgId) const {
+  for (CZQStruct* s : m_list)
+    if (s->GetCfgID() == cfgId) return s;
+  return nullptr;
+}
+
+void CZQJobData::LinkStructs() {
+  // The input process table reads the two-stage flags of the feature flags
+  // of the same set when it is extracted.
+  auto* flags = dynamic_cast<CZQSCUFeatureFlags*>(FindStruct(CZQSCUFeatureFlags().GetCfgID()));
+  for (CZQStruct* s : m_list)
+    if (auto* ipt = dynamic_cast<CZQSCUIptProcessInfo*>(s)) ipt->SetFeatureFlags(flags);
+}
+
+uint8_t CZQJobData::GetProductType(int16_t jobID) {
+  CSetJob job;
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION)) {
+    ZQVERIFY_FAILED();
+    throw CZQError(201, "[Jobs]", "");
+  }
+  return job.GetProduct();
+}
+
+uint8_t CZQJobData::GetSystemType(int16_t jobID, int16_t versionNo) {
+  CSetOptions options;
+  if (!options.OpenVersion(jobID, versionNo)) {
+    ZQVERIFY_FAILED();
+    throw CZQError(201, "[Options]", "");
+  }
+  return options.m_SystemType;
+}
+
+uint8_t CZQJobData::GetModel(int16_t jobID, int16_t versionNo) {
+  CSetOptions options;
+  if (!options.OpenVersion(jobID, versionNo)) {
+    ZQVERIFY_FAILED();
+    throw CZQError(201, "[Options]", "");
+  }
+  return options.m_Model;
+}
+
+bool CZQJobData::HasHazardZones(int16_t jobID, int16_t versionNo) {
+  if (theApp.GetJob().IsJobSelected() && theApp.GetJob().GetProductType() == 4) return false;
+  CSetHazardZones zones;
+  if (!zones.OpenVersion(jobID, versionNo, "ZoneNo")) return false;
+  zones.MoveLast();
+  return zones.GetRecordCount() > 0;
+}
+
+void CZQJobData::CheckStructureSet(int productType) {
+  if (!HasStructureSet(productType)) throw ProductNotSupported(productType);
+}
+
+CZQError CZQJobData::ProductNotSupported(int productType) {
+  std::string tag = std::to_string(productType);
+  CSetSYSProducts products;
+  products.m_strFilter = ZQFormat("ProductType = %i", productType);
+  if (products.OpenFiltered()) tag = products.m_Tag;
+  return CZQError(411, tag, "");
+}
+
+int CZQJobData::AskWarnings(int action) {
+  CZQWarningsListModel model(action, theApp.GetWarnErrList());
+  if (m_pWarnings) return m_pWarnings->ShowWarnings(model);
+  CZQConsoleWarningsPrompt console;
+  return console.ShowWarnings(model);
+}
+
+void CZQJobData::BuildSingles(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                              uint8_t systemType) {
+  DeleteStructs();
+  const auto f = static_cast<int32_t>(firmwareVersion);
+  const auto product = static_cast<uint16_t>(productType);
+  m_pCPUTypes = new CZQSCUCPUTypes(jobID, versionNo, product);
+  m_pLoopInfo = new CZQSCULoopInfo(jobID, versionNo, product, f, systemType);
+  m_pHardware = new CZQSCUHWInfoReq(jobID, versionNo, product, 0, f, systemType);
+  m_pCPUTypes->BuildData();
+  m_pLoopInfo->BuildData();
+  m_pHardware->BuildData();
+}
+
+bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
+                              int warningsMode, bool byteSwap) {
+  DeleteStructs();
+  theApp.GetWarnErrList().Reset();
+  g_bStructByteSwap = byteSwap ? 1 : 0;
+
+  const uint8_t productType = GetProductType(jobID);
+  // Only products with a structure set are built: the others would build
+  // nothing and report success.
+  CheckStructureSet(productType);
+
+  BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
+  MakeStructs(jobID, versionNo, productType, firmwareVersion, systemType, false);
+
+  CZQDlgAbort dlg(true, true, m_pProgressParent);
+  dlg.Start(ZQFormat(ZQLoadString(158).c_str(), jobID, versionNo), 0, static_cast<int>(m_list.size()), 1);
+  for (CZQStruct* s : m_list) {
+    s->BuildData();
+    dlg.Step();
+  }
+  if (theApp.GetWarnErrList().GetCount() == 0) return true;
+
+  const int answer = AskWarnings(warningsMode);
+  if (warningsMode == ZQ_WARN_SEND) {
+    if (answer == ZQ_IDCANCEL) throw CZQError(3, "", "");
+    throw CZQError(240, "", "");
+  }
+  return answer == ZQ_IDOK;
+}
+
+void CZQJobData::MakeStructs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                             uint8_t systemType, bool withHardware) {
+  TraceOpenSets("CZQJobData::MakeStructs", "on entry");
+  if (HasStructureSet(productType)) {
+    MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware);
+  } else {
+    theApp.Trace("CZQJobData::MakeStructs: product type %i has no structure set\n", productType);
+  }
+  TraceOpenSets("CZQJobData::MakeStructs", "on exit");
+}
+
+void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                                   uint8_t systemType, bool withHardware) {
+  TraceOpenSets("CZQJobData::MakeZQ6400Structs", "on entry");
+  // The firmware rules follow the product of the job being built.
+  if (firmwareVersion < 0x10000) {
+    theApp.Trace("*** TEST PRODUCT BUILD: Assuming compatible with latest version\n");
+    firmwareVersion = productType == 5 ? 0x01080000 : 0x01000000;
+  } else if (productType >= 2 && productType <= 6 &&
+             (firmwareVersion < 0x01000000 || firmwareVersion > 0x03000000)) {
+    throw CZQError(300, "", ZQFirmwareText(firmwareVersion));
+  }
+
+  std::map<int, CZQStruct*> made;
+  ZQStructMakeArgs args;
+  args.job = jobID;
+  args.version = versionNo;
+  args.firmware = static_cast<int32_t>(firmwareVersion);
+  args.systemType = systemType;
+  args.withHardware = withHardware;
+  args.hasDialer = m_pHardware && m_pHardware->HasDialer();
+  args.cpuType = m_pCPUTypes ? m_pCPUTypes->GetEntry(0) : 0xFF;
+  args.made = &made;
+
+  const std::vector<const ZQStructRow*> order = ZQStructMakeOrder();
+  auto makeRow = [&](const ZQStructRow& row) {
+    if (row.condition && !row.condition(args)) return;
+    std::unique_ptr<CZQStruct> s(row.make(args));
+    if (!s) return;
+    m_list.push_back(s.get());
+    if (row.group != ZQStructGroup::Loop) made[ZQStructMakeArgs::Key(row.group, row.number)] = s.get();
+    s.release();
+  };
+  bool cpuTraced = false;
+  for (const ZQStructRow* row : order) {
+    if (row->group == ZQStructGroup::Loop) break;
+    if (row->group == ZQStructGroup::CPU && !cpuTraced) {
+      theApp.Trace("CZQJobData::MakeZQ6400CPUStructs\n");
+      ZQASSERT(made.count(ZQStructMakeArgs::Key(ZQStructGroup::System, 6)) == 1);
+      cpuTraced = true;
+    }
+    makeRow(*row);
+  }
+
+  // The loop structures, loop by loop, by the kind of each loop.
+  const int loops = CZQJobInfo::GetProductLimit(21, 2, systemType, static_cast<int32_t>(firmwareVersion));
+  for (int loop = 0; loop < loops; ++loop) {
+    const CZQSCULoopInfo::SCU_LOOP_INFO_ENTRY* entry = m_pLoopInfo ? m_pLoopInfo->GetEntry(loop) : nullptr;
+    if (!entry || entry->LoopType == CZQSCULoopInfo::EMPTY) continue;
+    args.loopNo = static_cast<uint8_t>(loop);
+    args.cpuNo = entry->CPUNo;
+    args.loopIndex = entry->LoopIndex;
+    bool known = false;
+    for (const ZQStructRow* row : order) {
+      if (row->group != ZQStructGroup::Loop || row->loopKind != entry->LoopType) continue;
+      known = true;
+      makeRow(*row);
+    }
+    if (!known) theApp.Trace("CZQJobData::MakeZQ6400Structs: loop %i of kind %i has no tables\n", loop,
+                             entry->LoopType);
+  }
+  LinkStructs();
+  TraceOpenSets("CZQJobData::MakeZQ6400Structs", "on exit");
+}

@@ -1,0 +1,118 @@
+// The configuration structures of one job version: the structure list in
+// make order (it owns its structures) and the CPU-type, loop-information
+// and hardware structures beside it. Built from the job database for
+// validation, the C-source file and job archives, or read from an archive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "structs/ZQStruct.h"
+
+class CZQObjArchive;
+class CZQSCUCPUTypes;
+class CZQSCULoopInfo;
+class CZQSCUHWInfo;
+class IZQWarningsPrompt;
+class wxWindow;
+
+// The argument record of CZQJobData::Validate.
+struct ZQValidateRequest {
+  int16_t jobID = 0;
+  int16_t versionNo = 0;
+  bool writeCFile = false;
+  uint32_t firmwareVersion = 0;  // major in the top byte, minor, build in the low 16 bits
+  bool language = false;         // true: French firmware
+  int masterRevision = 0;
+  int lcdRevision = 0;
+  int adderRevision = 0;
+};
+
+class CZQJobData {
+public:
+  CZQJobData();
+  virtual ~CZQJobData();
+  CZQJobData(const CZQJobData&) = delete;
+  CZQJobData& operator=(const CZQJobData&) = delete;
+
+  // ---- the structure set ----
+  // Deletes the old set, makes and builds the new one and applies the
+  // warnings rule of `warningsMode` (a ZQWarnAction): with messages, Send
+  // (0) throws CZQError 3 (cancelled) or 240; the others return false when
+  // the user stops. Product types without a structure set throw 1411.
+  bool BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
+                    int warningsMode, bool byteSwap);
+  // Deletes the old set, then makes and builds the CPU-type, loop-information
+  // and hardware-request structures of the version (steps before the list).
+  void BuildSingles(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                    uint8_t systemType);
+  // Makes the structures of the list without building them.
+  void MakeStructs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                   uint8_t systemType, bool withHardware);
+  void DeleteStructs();
+  static void DeleteStructList(CZQStructList& list);
+  // The first structure of the list with that structure id, none when none.
+  CZQStruct* FindStruct(CFG_ID cfgId) const;
+
+  const CZQStructList& GetStructList() const { return m_list; }
+  CZQSCUCPUTypes* GetCPUTypes() const { return m_pCPUTypes; }
+  CZQSCULoopInfo* GetLoopInfo() const { return m_pLoopInfo; }
+  CZQSCUHWInfo* GetHardware() const { return m_pHardware; }
+
+  // ---- lookups on the job database ----
+  static uint8_t GetProductType(int16_t jobID);
+  static uint8_t GetSystemType(int16_t jobID, int16_t versionNo);
+  static uint8_t GetModel(int16_t jobID, int16_t versionNo);
+  static bool HasHazardZones(int16_t jobID, int16_t versionNo);
+  // Whether the product type has a structure set (5 and 6).
+  static bool HasStructureSet(int productType) { return productType == 5 || productType == 6; }
+  // CZQError 1411 naming the product when it has no structure set.
+  static void CheckStructureSet(int productType);
+  // CZQError 411 ("Cannot process job. Product type %1 is not supported.")
+  // with the product's name.
+  static CZQError ProductNotSupported(int productType);
+
+  // ---- validation and the C-source file ----
+  bool Validate(const ZQValidateRequest& request);
+  bool ValidateLatest(int16_t jobID, int16_t versionNo, bool writeCFile, bool language);
+  // Writes the C-source file of the current set into Folders/BuildFilePath.
+  void DumpCFile(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, bool language, int masterRevision,
+                 int lcdRevision, int adderRevision);
+  // The same text into `file`, with the given date text (tests mask it).
+  void WriteCFile(class CZQDumpFile& file, int16_t jobID, int16_t versionNo, uint32_t firmwareVersion,
+                  bool language, int masterRevision, int lcdRevision, int adderRevision, const std::string& date);
+  // The test dump of Send/Export (version 1) or Get/Import (version 0).
+  void WriteTestDump(int16_t versionNo);
+
+  // ---- job archives ----
+  // Builds the version for its product's default firmware and writes the
+  // structure stream to `path`; false when the user stopped at the warnings.
+  bool ExportJobArchive(int16_t jobID, int16_t versionNo, const std::string& path);
+  void WriteJobArchive(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, const std::string& path);
+  // Reads the structures of a stream positioned after the description and
+  // extracts them into the new, empty version. A damaged stream is CZQError
+  // 343 before anything is extracted.
+  void ImportStructs(CZQObjArchive& archive, int16_t jobID, int16_t versionNo);
+
+  // The warnings dialog; none: the console form (standard error).
+  void SetWarningsPrompt(IZQWarningsPrompt* prompt) { m_pWarnings = prompt; }
+  // The parent of the progress windows (the main window); none: silent.
+  void SetProgressParent(wxWindow* parent) { m_pProgressParent = parent; }
+
+private:
+  void MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                         uint8_t systemType, bool withHardware);
+  // Gives the structures that need another structure of the set their link.
+  void LinkStructs();
+  int AskWarnings(int action);
+
+  CZQStructList m_list;
+  CZQSCUCPUTypes* m_pCPUTypes = nullptr;
+  CZQSCULoopInfo* m_pLoopInfo = nullptr;
+  CZQSCUHWInfo* m_pHardware = nullptr;
+  IZQWarningsPrompt* m_pWarnings = nullptr;
+  wxWindow* m_pProgressParent = nullptr;
+};
+
+// Firmware version texts "V%i.%i.%i" (major, minor, build).
+std::string ZQFirmwareText(uint32_t firmwareVersion);

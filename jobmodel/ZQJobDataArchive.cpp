@@ -1,0 +1,138 @@
+// Job archive entries: the structure stream of one job version.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQStrings.h"
+#include "database/SetJobVersion.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "jobmodel/ZQWarningsList.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQLCU6400APAlmInc.h"
+#include "structs/ZQLCUAlarmIncrement.h"
+#include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCULoopInfo.h"
+
+bool CZQJobData::ExportJobArchive(int16_t jobID, int16_t versionNo, const std::string& path) {
+  theApp.Trace("CZQJobData: Exporting Job %d, Version %d to %s\n", jobID, versionNo, path.c_str());
+  const int product = GetProductType(jobID);
+  if (product > 6) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  const auto f = static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product));
+  bool written = false;
+  try {
+    if (BuildStructs(jobID, versionNo, f, GetSystemType(jobID, versionNo), ZQ_WARN_EXPORT, true)) {
+      if (theApp.GetProfile().GetInt("Test", "DumpSend") != 0) WriteTestDump(1);
+      WriteJobArchive(jobID, versionNo, f, path);
+      written = true;
+    }
+  } catch (...) {
+    DeleteStructs();
+    throw;
+  }
+  DeleteStructs();
+  return written;
+}
+
+void CZQJobData::WriteJobArchive(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion,
+                                 const std::string& path) {
+  (void)firmwareVersion;
+  CZQDlgAbort dlg(false, false, m_pProgressParent);
+  dlg.Start(ZQFormat(ZQLoadString(156).c_str(), jobID, versionNo), 0, static_cast<int>(m_list.size()), 1);
+
+  CSetJobVersion version;
+  if (!version.OpenVersion(jobID, versionNo)) throw CZQError(201, "[JobVersion]", "");
+  // The description as 8-bit text, at most 255 characters.
+  std::string description;
+  ZQToCP1252(version.m_Description, description);
+  if (description.size() > 255) description.resize(255);
+  version.Close();
+
+  std::vector<uint8_t> bytes;
+  CZQObjArchive ar(bytes);
+  ar << static_cast<int32_t>(description.size());
+  ar.Write(description.data(), description.size());
+  ar.WriteObject(m_pCPUTypes);
+  ar.WriteObject(m_pLoopInfo);
+  for (CZQStruct* s : m_list) s->Relink(1, m_list);
+  for (CZQStruct* s : m_list) {
+    ar.WriteObject(s);
+    dlg.Step();
+  }
+  for (CZQStruct* s : m_list) s->Relink(0, m_list);
+
+  std::FILE* file = std::fopen(path.c_str(), "wbe");
+  if (!file) throw CZQError(13, path, "");
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !ok) throw CZQError(13, path, "");
+}
+
+void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t versionNo) {
+  DeleteStructs();
+  {
+    CZQDlgAbort dlg(false, false, m_pProgressParent);
+    dlg.Start(153, 0, 0, 1);
+    try {
+      m_pCPUTypes = static_cast<CZQSCUCPUTypes*>(ar.ReadObject(&CZQSCUCPUTypes::classCZQSCUCPUTypes));
+      if (!m_pCPUTypes) throw CZQArchiveException(CZQArchiveException::badClass, "CZQSCUCPUTypes");
+      m_pLoopInfo = static_cast<CZQSCULoopInfo*>(ar.ReadObject(&CZQSCULoopInfo::classCZQSCULoopInfo));
+      if (!m_pLoopInfo) throw CZQArchiveException(CZQArchiveException::badClass, "CZQSCULoopInfo");
+      // The stream ends at an object boundary (or with a null object); an
+      // end inside an object is a damaged stream.
+      while (!ar.AtEnd()) {
+        CZQObject* object = ar.ReadObject(&CZQStruct::classCZQStruct);
+        if (!object) break;
+        auto* s = static_cast<CZQStruct*>(object);
+        // A reference to an object read before would be owned twice.
+        for (const CZQStruct* known : m_list)
+          if (known == s) throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName());
+        if (object == m_pCPUTypes || object == m_pLoopInfo)
+          throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName());
+        m_list.push_back(s);
+        theApp.Trace("%s loaded (%i)\n", s->GetRuntimeClass()->m_pszClassName, static_cast<int>(m_list.size()) - 1);
+        s->SetJob(jobID, versionNo);
+      }
+      for (CZQStruct* s : m_list) s->Relink(0, m_list);
+    } catch (const CZQArchiveException& e) {
+      DeleteStructs();
+      theApp.Trace("CZQJobData::ImportStructs CArchiveException m_cause %i\n", static_cast<int>(e.GetCause()));
+      throw CZQError(343, "", "");
+    }
+  }
+  LinkStructs();
+  // The alarm-increment records do not hold their listing variant: the
+  // structure set writes the ULI table of each kind before the ULC one.
+  int uli = 0;
+  int uliAP = 0;
+  for (CZQStruct* s : m_list) {
+    if (auto* t = dynamic_cast<CZQLCUAlarmIncrement*>(s)) t->SetParamType(uli++ == 0 ? 0 : 1);
+    if (auto* t = dynamic_cast<CZQLCU6400APAlmInc*>(s)) t->SetParamType(uliAP++ == 0 ? 0 : 1);
+  }
+  if (theApp.GetProfile().GetInt("Test", "DumpGet") != 0) WriteTestDump(0);
+
+  try {
+    CZQDlgAbort dlg(true, false, m_pProgressParent);
+    dlg.Start(205, 0, static_cast<int>(m_list.size()) + 2, 1);
+    m_pCPUTypes->SetJob(jobID, versionNo);
+    m_pCPUTypes->ExtractData();
+    dlg.Step();
+    m_pLoopInfo->SetJob(jobID, versionNo);
+    m_pLoopInfo->ExtractData();
+    dlg.Step();
+    for (CZQStruct* s : m_list) {
+      s->ExtractData();
+      dlg.Step();
+    }
+  } catch (...) {
+    DeleteStructs();
+    throw;
+  }
+  DeleteStructs();
+}

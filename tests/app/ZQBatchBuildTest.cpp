@@ -1,0 +1,106 @@
+// "/b JOB,VERSION" as a process without a display: the C-source file of
+// every sample job version, and the exit codes of a missing version, a
+// missing build folder and a database of another version.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/ZQConfigApp.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace {
+
+struct SRun {
+  int status;
+  std::string err;
+};
+
+class BatchBuild : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_fx.CloseDb();
+    theApp.SetProfileKey(false);
+    CZQProfile& p = theApp.GetProfile();
+    p.WriteString("User", "UserName", "Tester");
+    p.WriteString("Database", "DbPath", m_fx.Folder());
+    p.WriteString("Folders", "BackupPath", m_backup.Path());
+    p.WriteString("Folders", "JobFilePath", m_jobs.Path());
+    p.WriteString("Folders", "BuildFilePath", m_build.Path());
+  }
+  void TearDown() override {
+    CZQProfile& p = theApp.GetProfile();
+    for (const char* v : {"BackupPath", "JobFilePath", "BuildFilePath"}) p.Remove("Folders", v);
+    p.Remove("User", "UserName");
+    p.Remove("Database", "DbPath");
+  }
+  // Runs the program without a display; standard error is kept.
+  static SRun Run(const std::string& args) {
+    const std::string errFile = std::filesystem::temp_directory_path() / ("zqbatch-" + std::to_string(getpid()));
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + ZQ_CONFIG_PROGRAM + "' " + args +
+                                " >/dev/null 2>'" + errFile + "'";
+    const int status = std::system(command.c_str());
+    SRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    if (std::FILE* f = std::fopen(errFile.c_str(), "r")) {
+      char chunk[4096];
+      while (size_t n = std::fread(chunk, 1, sizeof chunk, f)) r.err.append(chunk, n);
+      std::fclose(f);
+    }
+    std::remove(errFile.c_str());
+    return r;
+  }
+
+  CZQJobFixture m_fx;
+  CZQTempDir m_backup;
+  CZQTempDir m_jobs;
+  CZQTempDir m_build;
+};
+
+TEST_F(BatchBuild, WritesTheCFileOfEverySampleVersion) {
+  for (const char* v : {"1,1", "2,1", "3,1", "3,2", "4,1"}) {
+    const SRun r = Run(std::string("/b ") + v);
+    EXPECT_EQ(r.status, 0) << v << "\n" << r.err;
+    const std::string name = std::string("Job") + v[0] + "-0" + v[2] + ".c";
+    EXPECT_TRUE(std::filesystem::exists(m_build.File(name))) << name;
+    EXPECT_EQ(r.err.find("Error:"), std::string::npos) << r.err;
+  }
+  // "-b" and an argument with a blank after the comma
+  EXPECT_EQ(Run("-b '1, 1'").status, 0);
+}
+
+TEST_F(BatchBuild, FailuresGiveTheirExitCodes) {
+  EXPECT_EQ(Run("/b 99,1").status, 2);
+  EXPECT_EQ(Run("/b 1").status, 2);  // no version
+  EXPECT_FALSE(std::filesystem::exists(m_build.File("Job99-01.c")));
+  // A job of a product without a structure set: 1411, exit 2, no file.
+  {
+    m_fx.Db().Exec("UPDATE Jobs SET ProductType = 2 WHERE JobID = 3");
+    m_fx.CloseDb();
+    const SRun r = Run("/b 3,1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Product type"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(m_build.File("Job3-01.c")));
+  }
+  // A missing build folder says so.
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
+  SRun r = Run("/b 1,1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Folders/BuildFilePath"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchBuild, DatabaseOfAnotherVersionExitsWith204) {
+  m_fx.Db().Exec("DELETE FROM SYSDBVersion WHERE VersionNo >= 154");
+  m_fx.Db().Exec("INSERT OR REPLACE INTO SYSDBVersion (VersionNo, [By], [Date], Description, IncrVersion) "
+                 "VALUES (153, 'test', '2024-01-01 00:00:00', 'older', 0)");
+  m_fx.CloseDb();
+  const SRun r = Run("/b 1,1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("The database is incompatible with this version of Config."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Actual DB V153"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Job archives: every sample job version exported and imported again (by
+// the zqjob-archive driver, as processes) gives a version equal to its
+// source; damaged and forged structure streams give 343 and leave the
+// database as it was.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ZQConfigApp.h"
+#include "database/ZQDatabase.h"
+#include "database/ZQJobTables.h"
+#include "database/archive/ZQArchFileJob.h"
+#include "jobmodel/ZQJobArchive.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQWarningsList.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCULoopInfo.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
+#include "tests/support/ZQVersionCompare.h"
+
+namespace {
+
+struct SRun {
+  int status;
+  std::string out;
+};
+
+SRun Run(const std::string& args) {
+  const std::string command = std::string("'") + ZQ_JOB_ARCHIVE_TOOL + "' " + args + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  SRun r{-1, {}};
+  if (!pipe) return r;
+  char chunk[4096];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) r.out.append(chunk, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string LastLine(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && t.back() == '\n') t.pop_back();
+  const size_t at = t.rfind('\n');
+  return at == std::string::npos ? t : t.substr(at + 1);
+}
+
+// Tables whose rows the structures written so far do not carry: they are
+// filled by the correlation, display and annunciator tables.
+const std::set<std::string> kNotCarriedYet = {
+    "BypGrps", "BypIptCkts", "BypOptCkts", "DisplayIptCkts", "DisplayManCtrlGrps", "DisplayOptCkts",
+    "DisplayProvingCtrl", "HazardIptCkts", "HazardOptCkts", "HazardZones", "IOCorrs", "IptOptZnCorrs",
+    "LedComCtlStat", "LedDefinitions", "LedIpts", "LedLookup", "LedManCtrlStat", "LedOpts", "LedProvingStat",
+    "LedQueueStat", "ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "Messages", "OptZnCorrs", "ProvingCtrl",
+    "ProvingIpts", "StatusCorrs", "StatusOptZnCorrs", "SwComCtrl", "SwInputs", "SwManCtrl", "DisplayFrames",
+    "DisplayCktLists", "DisplayGroupTags", "CorrJoins", "IptNoCorr", "DispCktMsgJOINIptTag",
+};
+
+std::vector<std::string> ComparedTables() {
+  std::vector<std::string> tables;
+  for (const SZQJobTable& t : ZQJobTables()) {
+    const std::string name = t.m_pszName;
+    if (name == "Jobs" || name == "JobVersions" || kNotCarriedYet.count(name)) continue;
+    tables.push_back(name);
+  }
+  return tables;
+}
+
+TEST(JobArchive, EverySampleVersionComesBackEqual) {
+  CZQJobFixture fx;
+  CZQTempDir dir;
+  std::vector<std::pair<int, int>> versions;
+  for (const auto& row : fx.Db().Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON "
+                                      "j.JobID = v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 "
+                                      "ORDER BY v.JobID, v.VersionNo"))
+    versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
+  ASSERT_GE(versions.size(), 5u);
+  fx.CloseDb();
+  for (const auto& [job, version] : versions) {
+    SCOPED_TRACE("Job" + std::to_string(job) + "-" + std::to_string(version));
+    const std::string archive = dir.File("J" + std::to_string(job) + "-" + std::to_string(version) + ".zq7Job");
+    const SRun exported = Run("--db '" + fx.Path() + "' export " + std::to_string(job) + " " +
+                              std::to_string(version) + " '" + archive + "'");
+    ASSERT_EQ(exported.status, 0) << exported.out;
+    const SRun imported = Run("--db '" + fx.Path() + "' import '" + archive + "'");
+    ASSERT_EQ(imported.status, 0) << imported.out;
+    int newJob = -1;
+    int newVersion = -1;
+    std::istringstream(LastLine(imported.out)) >> newJob >> newVersion;
+    // The archive's job GUID finds the job: a new version of it.
+    EXPECT_EQ(newJob, job);
+    EXPECT_GT(newVersion, version);
+    const std::vector<std::string> diffs = ZQCompareVersions(fx.Path(), job, version, newVersion, ComparedTables());
+    EXPECT_TRUE(diffs.empty()) << [&] {
+      std::string all;
+      for (size_t i = 0; i < diffs.size() && i < 40; ++i) all += diffs[i] + "\n";
+      return all;
+    }();
+  }
+}
+
+// A job database open in this process, with a structure stream of sample
+// job 1 version 1 to forge.
+class JobArchiveForgery : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::string stream = m_dir.File("stream.bin");
+    CZQJobData data;
+    CZQConsoleWarningsPrompt console(stderr);
+    data.SetWarningsPrompt(&console);
+    ASSERT_TRUE(data.ExportJobArchive(1, 1, stream));
+    std::ifstream in(stream, std::ios::binary);
+    m_stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_GT(m_stream.size(), 100u);
+  }
+  // Imports an archive whose entry holds `bytes`; the error code (0: none).
+  int Import(const std::vector<uint8_t>& bytes) {
+    const std::string entry = m_dir.File("entry.bin");
+    {
+      std::ofstream out(entry, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string path = m_dir.File("forged.zq7Job");
+    {
+      CZQArchFileJob archive;
+      archive.Create(path);
+      archive.SetJob(1, 1);
+      archive.AddFile(entry);
+      archive.Close();
+    }
+    CZQJobData data;
+    try {
+      ZQImportJobArchiveFile(data, path, {});
+    } catch (const CZQError& e) {
+      return e.GetCode();
+    }
+    return 0;
+  }
+  long long Count(const char* sql) {
+    CZQSqliteDb raw(m_copy.JobDbPath(), true);
+    return raw.Int(sql);
+  }
+
+  CZQDbTestCopy m_copy;
+  CZQTempDir m_dir;
+  std::vector<uint8_t> m_stream;
+};
+
+TEST_F(JobArchiveForgery, DamagedStreamsGive343AndChangeNothing) {
+  const long long versions = Count("SELECT COUNT(*) FROM JobVersions");
+  const long long inputs = Count("SELECT COUNT(*) FROM InputCircuits");
+  const uint32_t length = m_stream[0] | (m_stream[1] << 8);
+  std::vector<std::vector<uint8_t>> forged;
+  // cut after the description, inside the CPU types, inside the last structure
+  for (size_t cut : {size_t(4) + length, size_t(4) + length + 30, m_stream.size() - 3, m_stream.size() / 2})
+    forged.emplace_back(m_stream.begin(), m_stream.begin() + static_cast<std::ptrdiff_t>(cut));
+  // a description length below 0 and one beyond the data
+  for (int32_t bad : {-1, 5000}) {
+    std::vector<uint8_t> b = m_stream;
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(static_cast<uint32_t>(bad) >> (8 * i));
+    forged.push_back(b);
+  }
+  // a class the program does not have
+  {
+    std::vector<uint8_t> b = m_stream;
+    const std::string name = "CZQSCUCPUTypes";
+    auto at = std::search(b.begin(), b.end(), name.begin(), name.end());
+    ASSERT_NE(at, b.end());
+    *(at + 13) = 'X';
+    forged.push_back(b);
+  }
+  for (size_t i = 0; i < forged.size(); ++i) {
+    EXPECT_EQ(Import(forged[i]), 343) << "forgery " << i;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions) << "forgery " << i;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits"), inputs) << "forgery " << i;
+  }
+}
+
+TEST_F(JobArchiveForgery, LoopInformationFirstGives343) {
+  const long long versions = Count("SELECT COUNT(*) FROM JobVersions");
+  CZQJobData data;
+  data.BuildSingles(1, 1, 5, 0x01080000, 6);
+  std::vector<uint8_t> bytes;
+  CZQObjArchive ar(bytes);
+  ar << int32_t{0};
+  ar.WriteObject(data.GetLoopInfo());
+  ar.WriteObject(data.GetCPUTypes());
+  EXPECT_EQ(Import(bytes), 343);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
+
+  // Only the CPU types and the loop information: a version without structures.
+  std::vector<uint8_t> singles;
+  CZQObjArchive ok(singles);
+  ok << int32_t{0};
+  ok.WriteObject(data.GetCPUTypes());
+  ok.WriteObject(data.GetLoopInfo());
+  EXPECT_EQ(Import(singles), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions + 1);
+}
+
+}  // namespace
