@@ -14,6 +14,8 @@
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLCU6400APAlmInc.h"
+#include "structs/ZQLCU6400APDevInfo.h"
+#include "structs/ZQLCU6400KRDevInfo.h"
 #include "structs/ZQLCUAlarmIncrement.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
@@ -100,6 +102,14 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
         s->SetJob(jobID, versionNo);
       }
       for (CZQStruct* s : m_list) s->Relink(0, m_list);
+      // The device tables of AP and KR loops cannot be used without their
+      // device-parameter table.
+      for (CZQStruct* s : m_list) {
+        auto* ap = dynamic_cast<CZQLCU6400APDevInfo*>(s);
+        auto* kr = dynamic_cast<CZQLCU6400KRDevInfo*>(s);
+        if ((ap && !ap->GetDevParam()) || (kr && !kr->GetDevParam()))
+          throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName());
+      }
     } catch (const CZQArchiveException& e) {
       DeleteStructs();
       theApp.Trace("CZQJobData::ImportStructs CArchiveException m_cause %i\n", static_cast<int>(e.GetCause()));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -98,6 +99,7 @@ void CZQDCUAccnt::Dump(CZQDumpFile& dc) const {
   dc << "CFGDFLT DCU_ACCNT_PARAM gDCUAccnt" << ZQFormat("%d", m_nAccountNo) << "=\n";
   dc << "{\n";
   dc << ZQFormat("  \"%s\",   // ID\n  \"%s\",   // Tel\n  \"%d\",   // Format\n",
-                 FieldText(0, ID_FIELD - 1).c_str(), FieldText(ID_FIELD, TEL_FIELD).c_str(), format);
+                 ZQEscapeCString(FieldText(0, ID_FIELD - 1)).c_str(),
+                 ZQEscapeCString(FieldText(ID_FIELD, TEL_FIELD)).c_str(), format);
   dc << "};";
 }

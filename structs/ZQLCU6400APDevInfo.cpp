@@ -59,7 +59,7 @@ void CZQLCU6400APDevInfo::Relink(int flag, const CZQStructList& list) {
   } else {
     m_pDevParam = dynamic_cast<CZQLCUDevCfgParam*>(RelinkPointer(m_nDevParamIndex, list));
     // A stored position that names no device-parameter table.
-    if (!m_pDevParam) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
+    if (m_nDevParamIndex >= 0 && !m_pDevParam) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

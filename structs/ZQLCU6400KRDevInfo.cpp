@@ -48,7 +48,7 @@ void CZQLCU6400KRDevInfo::Relink(int flag, const CZQStructList& list) {
   } else {
     m_pDevParam = dynamic_cast<CZQLCUDevCfgParam*>(RelinkPointer(m_nDevParamIndex, list));
     // A stored position that names no device-parameter table.
-    if (!m_pDevParam) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
+    if (m_nDevParamIndex >= 0 && !m_pDevParam) throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
   }
 }
 

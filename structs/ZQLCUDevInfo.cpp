@@ -182,7 +182,9 @@ void CZQLCUDevInfo::ExtractData() {
 
 void CZQLCUDevInfo::DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const {
   dc << ZQFormat("// CPUNo = %d, LoopIdx = %d, LoopNo = %d", m_nCPUNo, m_nLoopIndex, m_nLoopNo) << "\n";
-  dc << declaration << ZQFormat("%d", m_nLoopIndex) << bound << "{\n";
+  // Named by the loop number: loops of different kinds on one CPU share
+  // loop indexes, and every table of the file needs a name of its own.
+  dc << declaration << ZQFormat("%d", m_nLoopNo) << bound << "{\n";
 }
 
 void CZQLCUDevInfo::Dump(CZQDumpFile& dc) const {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -229,7 +230,7 @@ void CZQSCUConfigInfo::Dump(CZQDumpFile& dc) const {
   if (DumpInvalid(dc)) return;
   const int layout = GetLayout();
   const Layout& l = GetLayoutOffsets(layout);
-  const std::string name = ReadJobName(l.jobName);
+  const std::string name = ZQEscapeCString(ReadJobName(l.jobName));
   char line[512];
   auto put = [&](const char* format, auto... values) {
     std::snprintf(line, sizeof line, format, values...);

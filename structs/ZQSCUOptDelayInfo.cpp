@@ -81,6 +81,9 @@ void CZQSCUOptDelayInfo::ExtractData() {
   for (int n = 0; !ckts.IsEOF() && n < m_nEntries; ckts.MoveNext(), ++n) {
     ZQASSERT(ckts.m_CktNo == n);
     if (m_Entries[n] == NO_DELAY) continue;
+    // An entry from a panel or an archive that names no delay timer.
+    if (m_Entries[n] < CZQTMU640TimerInfo::FIRST_OPT_DELAY || m_Entries[n] > CZQTMU640TimerInfo::LAST_OPT_DELAY)
+      throw CZQError(200, this, ZQFormat("SCUOptDelayInfo[%d] = %d", n, m_Entries[n]));
     ckts.Edit();
     ckts.m_Delay = static_cast<int16_t>(timers.GetOptDelay(m_Entries[n]));
     ckts.Update();

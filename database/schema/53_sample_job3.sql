@@ -26,7 +26,7 @@ INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [
   (3, 1, 0, 5, 0, 0),
   (3, 2, 0, 5, 0, 0),
   (3, 2, 1, 8, 0, 1),
-  (3, 2, 2, 1, 0, 1);
+  (3, 2, 2, 1, 0, 0);
 
 INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES
   (3, 1, 0, 0, 0),

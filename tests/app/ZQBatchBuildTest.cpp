@@ -39,7 +39,7 @@ protected:
     p.Remove("Database", "DbPath");
   }
   // Runs the program without a display; standard error is kept.
-  static SRun Run(const std::string& args) {
+  static SRun RunProgram(const std::string& args) {
     const std::string errFile = std::filesystem::temp_directory_path() / ("zqbatch-" + std::to_string(getpid()));
     const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + ZQ_CONFIG_PROGRAM + "' " + args +
                                 " >/dev/null 2>'" + errFile + "'";
@@ -62,32 +62,32 @@ protected:
 
 TEST_F(BatchBuild, WritesTheCFileOfEverySampleVersion) {
   for (const char* v : {"1,1", "2,1", "3,1", "3,2", "4,1"}) {
-    const SRun r = Run(std::string("/b ") + v);
+    const SRun r = RunProgram(std::string("/b ") + v);
     EXPECT_EQ(r.status, 0) << v << "\n" << r.err;
     const std::string name = std::string("Job") + v[0] + "-0" + v[2] + ".c";
     EXPECT_TRUE(std::filesystem::exists(m_build.File(name))) << name;
     EXPECT_EQ(r.err.find("Error:"), std::string::npos) << r.err;
   }
   // "-b" and an argument with a blank after the comma
-  EXPECT_EQ(Run("-b '1, 1'").status, 0);
+  EXPECT_EQ(RunProgram("-b '1, 1'").status, 0);
 }
 
 TEST_F(BatchBuild, FailuresGiveTheirExitCodes) {
-  EXPECT_EQ(Run("/b 99,1").status, 2);
-  EXPECT_EQ(Run("/b 1").status, 2);  // no version
+  EXPECT_EQ(RunProgram("/b 99,1").status, 2);
+  EXPECT_EQ(RunProgram("/b 1").status, 2);  // no version
   EXPECT_FALSE(std::filesystem::exists(m_build.File("Job99-01.c")));
   // A job of a product without a structure set: 1411, exit 2, no file.
   {
     m_fx.Db().Exec("UPDATE Jobs SET ProductType = 2 WHERE JobID = 3");
     m_fx.CloseDb();
-    const SRun r = Run("/b 3,1");
+    const SRun r = RunProgram("/b 3,1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Product type"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(m_build.File("Job3-01.c")));
   }
   // A missing build folder says so.
   theApp.GetProfile().Remove("Folders", "BuildFilePath");
-  SRun r = Run("/b 1,1");
+  SRun r = RunProgram("/b 1,1");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Folders/BuildFilePath"), std::string::npos) << r.err;
 }
@@ -97,7 +97,7 @@ TEST_F(BatchBuild, DatabaseOfAnotherVersionExitsWith204) {
   m_fx.Db().Exec("INSERT OR REPLACE INTO SYSDBVersion (VersionNo, [By], [Date], Description, IncrVersion) "
                  "VALUES (153, 'test', '2024-01-01 00:00:00', 'older', 0)");
   m_fx.CloseDb();
-  const SRun r = Run("/b 1,1");
+  const SRun r = RunProgram("/b 1,1");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("The database is incompatible with this version of Config."), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Actual DB V153"), std::string::npos) << r.err;

@@ -32,13 +32,21 @@ TEST(CommandLine, SwitchesAreWholeWords) {
     EXPECT_EQ(cl.versionedProfile, c.r) << line;
     EXPECT_EQ(cl.preferences, c.s) << line;
     EXPECT_EQ(cl.archive.has_value(), c.archive != nullptr) << line;
-    if (c.archive && cl.archive) EXPECT_EQ(*cl.archive, c.archive) << line;
+    if (c.archive && cl.archive) {
+      EXPECT_EQ(*cl.archive, c.archive) << line;
+    }
     EXPECT_EQ(cl.build.has_value(), c.build != nullptr) << line;
-    if (c.build && cl.build) EXPECT_EQ(*cl.build, c.build) << line;
+    if (c.build && cl.build) {
+      EXPECT_EQ(*cl.build, c.build) << line;
+    }
     EXPECT_EQ(cl.brand.has_value(), c.brand != nullptr) << line;
-    if (c.brand && cl.brand) EXPECT_EQ(*cl.brand, c.brand) << line;
+    if (c.brand && cl.brand) {
+      EXPECT_EQ(*cl.brand, c.brand) << line;
+    }
     EXPECT_EQ(cl.mask.has_value(), c.mask != nullptr) << line;
-    if (c.mask && cl.mask) EXPECT_EQ(*cl.mask, c.mask) << line;
+    if (c.mask && cl.mask) {
+      EXPECT_EQ(*cl.mask, c.mask) << line;
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ protected:
     db.Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo], [Description]) VALUES (12, 3, 'v3')");
     db.Execute("INSERT INTO [Options] ([JobID], [VersionNo], [SystemType], [Model]) VALUES (12, 3, ?1, 21)",
                {CDaoVariant(systemType)});
+    db.Execute("INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) "
+               "VALUES (12, 3, 0, 5, 0, 0)");
     for (size_t cpu = 0; cpu < cpuTypes.size(); ++cpu)
       db.Execute("INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType]) VALUES (12, 3, ?1, ?2)",
                  {CDaoVariant(static_cast<int>(cpu)), CDaoVariant(cpuTypes[cpu])});
@@ -92,7 +96,7 @@ TEST_F(CFileFrame, FirmwareBelowV23) {
 }
 
 TEST_F(CFileFrame, FirmwareFromV23OnABigSystem) {
-  AddJob(1, {0, 1, 4, 6, 3, 8});
+  AddJob(1, {0, 1, 4, 3, 2, 16});
   const std::string text = Frame(0x02030000, 1);
   EXPECT_EQ(text.rfind(Header("2.3.0") + "#include \"hlucfg.h\"\n#pragma section {cfgdflt}\n", 0), 0u);
   EXPECT_NE(text.find("#pragma section {}\n" + kScriptStart), std::string::npos);
@@ -101,24 +105,32 @@ TEST_F(CFileFrame, FirmwareFromV23OnABigSystem) {
            " CONFIG=%1 FWVER=0x02030000 HWTYPE=" + hw + " SYSTYPE=zq7000big LANGTYPE=english >> make.log\n" +
            "if not exist %1\\zq7000big\\exe\\s19\\" + cpu + ".1 goto END\n\n";
   };
-  // CPU types 3 and 8 have no build lines.
+  // CPU types 3 and 16 have no build lines.
   EXPECT_EQ(Script(text), ScriptHead("Job12-03") + block("CPU_00", "s500_master", "expmaster") +
                               block("CPU_01", "sd_annun", "base") + block("CPU_02", "convckt_lc", "base") +
-                              block("CPU_03", "conv_master", "expmaster") + ScriptTail("zq7000big"));
+                              block("CPU_04", "s500_lc", "base") + ScriptTail("zq7000big"));
+}
+
+// The conventional master: revision 0 below V2.3, "expmaster" on a big system.
+TEST_F(CFileFrame, ConventionalMaster) {
+  AddJob(1, {6});
+  EXPECT_NE(Frame(0x02030000, 1).find("CPUTYPE=conv_master CONFIG=%1 FWVER=0x02030000 HWTYPE=expmaster"),
+            std::string::npos);
+  EXPECT_NE(Frame(0x01080000, 1).find("make PRODUCT=conv_main HWREV=0 CONFIG=%1"), std::string::npos);
 }
 
 TEST_F(CFileFrame, FireCPUsOnlyGiveNoCPUBlocks) {
-  AddJob(6, {8, 9});
+  AddJob(6, {8, 16});
   EXPECT_EQ(Script(Frame(0x01080000, 6)), ScriptHead("Job12-03") + ScriptTail("zq7000big"));
 }
 
 TEST_F(CFileFrame, OldFirmwareNamesTheProduct) {
-  AddJob(0, {2, 5});
+  AddJob(0, {5, 2});
   EXPECT_EQ(Script(Frame(0x00070007, 0)),
             ScriptHead("Job12-03") + "echo.\necho Building CPU_00...\n" +
-                "make PRODUCT=ss500_adder HWREV=1 CONFIG=%1 CPU_NO=CPU_00 BUILD_VERS=0x00070007 >> make.log\n" +
+                "make PRODUCT=hochiki_main HWREV=4 CONFIG=%1 CPU_NO=CPU_00 BUILD_VERS=0x00070007 >> make.log\n" +
                 "if not exist %1\\exe\\s19\\CPU_00.1 goto END\n\n" + "echo.\necho Building CPU_01...\n" +
-                "make PRODUCT=hochiki_main HWREV=4 CONFIG=%1 CPU_NO=CPU_01 BUILD_VERS=0x00070007 >> make.log\n" +
+                "make PRODUCT=ss500_adder HWREV=1 CONFIG=%1 CPU_NO=CPU_01 BUILD_VERS=0x00070007 >> make.log\n" +
                 "if not exist %1\\exe\\s19\\CPU_01.1 goto END\n\n" + ScriptTail("zq7000base"));
   // Below 0.7.7 the first texts, and no hlucfg.h.
   const std::string old = Frame(0x00070006, 0);
@@ -165,10 +177,12 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
   {
     CZQSqliteDb raw(copy.JobDbPath(), true);
     for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID "
-                                    "WHERE j.ProductType IN (5, 6) ORDER BY v.JobID, v.VersionNo"))
+                                    "WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
       versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
   }
   ASSERT_GE(versions.size(), 5u);
+  // Texts between quotes are escaped: a job name with a quote and a backslash.
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Harbour \"View\" \\ Tower' WHERE [JobID] = 1");
   for (const auto& [job, version] : versions) {
     SCOPED_TRACE("Job" + std::to_string(job) + "-" + std::to_string(version));
     ZQTestPrompt().Clear();
@@ -180,15 +194,23 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
     EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
     const std::string file = build.File(CZQJobInfo::FormatJobName(static_cast<int16_t>(job), static_cast<int16_t>(version)) + ".c");
     ASSERT_TRUE(std::filesystem::exists(file));
-    const std::string command = "gcc -fsyntax-only -Wall -Werror -x c -I '" + std::string(ZQ_CFG_STUB_DIR) + "' '" +
-                                file + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char chunk[4096];
-    while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << output.substr(0, 4000);
+    // Compiled once per CPU of the file, as the firmware build does.
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::set<std::string> cpus;
+    for (size_t at = text.find("#ifdef CPU_"); at != std::string::npos; at = text.find("#ifdef CPU_", at + 1))
+      cpus.insert(text.substr(at + 7, 6));
+    cpus.insert("NO_CPU");
+    for (const std::string& cpu : cpus) {
+      const std::string command = "gcc -fsyntax-only -Wall -Werror -x c -D" + cpu + " -I '" +
+                                  std::string(ZQ_CFG_STUB_DIR) + "' '" + file + "' 2>&1";
+      std::FILE* pipe = popen(command.c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      std::string output;
+      char chunk[4096];
+      while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+      EXPECT_EQ(pclose(pipe), 0) << cpu << "\n" << output.substr(0, 4000);
+    }
   }
   theApp.GetProfile().Remove("Folders", "BuildFilePath");
 }

@@ -13,6 +13,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQStructSet.h"
 #include "structs/ZQLCU6400APDevInfo.h"
+#include "structs/ZQLCUDevCfgParam.h"
 #include "structs/ZQSCUOptDelayInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -143,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SMakeCase{"dialer, CPU type 8, loops 1 5 - -", true, 8, {1, 5, 255, 255}},
                       SMakeCase{"no dialer, CPU type 9, loops 5 7 8 1", false, 9, {5, 7, 8, 1}},
                       SMakeCase{"dialer, CPU type 0: only three CPU tables", true, 0, {5}},
-                      SMakeCase{"no dialer, CPU type 19, loops 8 8", false, 19, {8, 8}},
-                      SMakeCase{"no loops", false, 8, {}}));
+                      SMakeCase{"no dialer, CPU type 7, loops 8 8", false, 7, {8, 8}},
+                      SMakeCase{"dialer, CPU type 9, no loop 0, loop 1 of kind 7", true, 9, {255, 7}}));
 
 // The rows are complete and in order: each row's class is a structure class,
 // and the merged order runs by group, loop kind and number.

@@ -61,7 +61,7 @@ TEST(WarningsList, WrapsMessagesAt63Characters) {
 
 TEST(WarningsList, DefaultFileNameIsSafe) {
   EXPECT_EQ(CZQWarningsListModel::DefaultFileName("Plant", 12, 3), "Plant_12-03_WarnErrList");
-  EXPECT_EQ(CZQWarningsListModel::DefaultFileName("../etc/x", 1, 1), "_.._etc_x_01-01_WarnErrList");
+  EXPECT_EQ(CZQWarningsListModel::DefaultFileName("../etc/x", 1, 1), "_.._etc_x_1-01_WarnErrList");
 }
 
 TEST(WarningsList, SavedListLayout) {

@@ -238,7 +238,7 @@ TEST_F(LoopDevInfoTest, CPDumpAndInvalidDump) {
   const std::vector<std::string> lines = Lines(DumpOf(cp));
   ASSERT_EQ(2u + 1 + 241 + 1, lines.size());
   EXPECT_EQ("// CPUNo = 1, LoopIdx = 2, LoopNo = 3", lines[0]);
-  EXPECT_EQ("CFGDFLT LCU_DEVINFO_ENTRY_CP gLCUDevInfoCPDflt2[LCU_MAX_DEVICES_AP] =", lines[1]);
+  EXPECT_EQ("CFGDFLT LCU_DEVINFO_ENTRY_CP gLCUDevInfoCPDflt3[LCU_MAX_DEVICES_AP] =", lines[1]);
   EXPECT_EQ("{", lines[2]);
   EXPECT_EQ("{ 0x3FFF,  0,   0 },  // Sensor 0", lines[3]);
   EXPECT_EQ("{ 0x412C, 15,  20 },  // Sensor 5", lines[8]);

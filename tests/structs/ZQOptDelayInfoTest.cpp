@@ -76,6 +76,14 @@ TEST_F(OptDelayInfo, ExtractionSetsTheDelaysOfTheNewVersion) {
 
   CZQSCUOptDelayInfo none(kJob, kNewVersion, 5, kFw, 6, &m_timers);
   EXPECT_EQ(213, Thrown([&] { none.ExtractData(); }).GetCode());
+
+  // A received entry that names no delay timer is a data error, not an assertion.
+  const int asserts = theApp.GetAssertCount();
+  d.GetImage()[1] = 0x07;
+  const CZQError e = Thrown([&] { d.ExtractData(); });
+  EXPECT_EQ(200, e.GetCode());
+  EXPECT_EQ("SCUOptDelayInfo[1] = 7", e.GetInfo());
+  EXPECT_EQ(asserts, theApp.GetAssertCount());
 }
 
 TEST_F(OptDelayInfo, DumpAndArchiveLink) {

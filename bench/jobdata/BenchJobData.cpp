@@ -1,0 +1,148 @@
+// Speed of the job data: building the whole structure set of the largest
+// sample job version and writing its C-source file, against reading the
+// same version's rows with plain SQLite queries. Prints the build time, the
+// share of it spent inside SQLite, and the ratio build / plain reading
+// (goal: at most 3) as its last lines.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "database/ZQDatabase.h"
+#include "database/ZQJobTables.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQJobInfo.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "jobmodel/ZQWarningsList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRepeats = 10;
+
+double Seconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Time spent inside SQLite statements, summed by the profile trace.
+long long g_sqliteNanos = 0;
+int Profile(unsigned type, void*, void*, void* x) {
+  if (type == SQLITE_TRACE_PROFILE) g_sqliteNanos += *static_cast<sqlite3_int64*>(x);
+  return 0;
+}
+
+// Collects the C-source text without a file.
+class CNullDump : public CZQDumpFile {
+public:
+  void Write(const char* text, size_t length) override { m_bytes += length; }
+  size_t m_bytes = 0;
+};
+
+// Accepts warnings, stops at errors, prints nothing.
+class CQuietWarnings : public IZQWarningsPrompt {
+public:
+  int ShowWarnings(const CZQWarningsListModel& model) override { return model.CanContinue() ? ZQ_IDOK : ZQ_IDCANCEL; }
+};
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/zqbenchjobXXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path dir = pattern;
+  const fs::path db = dir / kZQJobDbName;
+  fs::copy_file(fs::path(ZQ_BENCH_DATA_DIR) / kZQJobDbName, db);
+
+  int result = 0;
+  {
+    CZQDatabase main;
+    main.Open(db.string());
+    theApp.SetDatabase(&main);
+
+    // The largest sample version of a product with a structure set.
+    int16_t job = 0, version = 0;
+    {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(main.GetHandle(),
+                         "SELECT v.JobID, v.VersionNo, (SELECT COUNT(*) FROM InputCircuits i WHERE i.JobID = v.JobID "
+                         "AND i.VersionNo = v.VersionNo) + (SELECT COUNT(*) FROM OutputCircuits o WHERE o.JobID = "
+                         "v.JobID AND o.VersionNo = v.VersionNo) AS n FROM JobVersions v JOIN Jobs j ON j.JobID = "
+                         "v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY n DESC LIMIT 1",
+                         -1, &st, nullptr);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        job = static_cast<int16_t>(sqlite3_column_int(st, 0));
+        version = static_cast<int16_t>(sqlite3_column_int(st, 1));
+      }
+      sqlite3_finalize(st);
+    }
+    const int product = CZQJobData::GetProductType(job);
+    const auto firmware = static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product));
+    const uint8_t systemType = CZQJobData::GetSystemType(job, version);
+    CZQJobInfo info(job, version);
+    CZQJobInfoContext context(info);
+    theApp.SetJobContext(&context);
+
+    sqlite3_trace_v2(main.GetHandle(), SQLITE_TRACE_PROFILE, Profile, nullptr);
+    double build = 1e9;
+    double sqliteShare = 0;
+    size_t structs = 0, bytes = 0;
+    for (int i = 0; i < kRepeats; ++i) {
+      CZQJobData data;
+      CQuietWarnings quiet;
+      data.SetWarningsPrompt(&quiet);
+      g_sqliteNanos = 0;
+      CNullDump dump;
+      const double t = Seconds([&] {
+        if (!data.BuildStructs(job, version, firmware, systemType, ZQ_WARN_VALIDATE, false)) std::exit(2);
+        data.WriteCFile(dump, job, version, firmware, false, 4, 1, 2, "DATE");
+      });
+      if (t < build) {
+        build = t;
+        sqliteShare = g_sqliteNanos / 1e9 / t;
+      }
+      structs = data.GetStructList().size();
+      bytes = dump.m_bytes;
+    }
+    sqlite3_trace_v2(main.GetHandle(), 0, nullptr, nullptr);
+
+    // The same version's rows read with plain queries.
+    double plain = 1e9;
+    for (int i = 0; i < kRepeats; ++i) {
+      plain = std::min(plain, Seconds([&] {
+        for (const SZQJobTable& t : ZQJobTables()) {
+          const std::string sql = std::string("SELECT * FROM [") + t.m_pszName + "] WHERE JobID = ?1" +
+                                  (std::string(t.m_pszName) == "Jobs" ? "" : " AND VersionNo = ?2");
+          sqlite3_stmt* st = nullptr;
+          if (sqlite3_prepare_v2(main.GetHandle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+          sqlite3_bind_int(st, 1, job);
+          if (sqlite3_bind_parameter_count(st) > 1) sqlite3_bind_int(st, 2, version);
+          while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_text(st, c);
+          sqlite3_finalize(st);
+        }
+      }));
+    }
+    theApp.SetJobContext(nullptr);
+    theApp.SetDatabase(nullptr);
+    main.Close();
+
+    std::printf("Job%d-%02d: %zu structures, C-source file of %zu bytes\n", job, version, structs, bytes);
+    std::printf("build and C-source file: %.3f ms\n", build * 1e3);
+    std::printf("share inside SQLite: %.0f %%\n", sqliteShare * 100);
+    std::printf("plain SQLite reading of the version's rows: %.3f ms\n", plain * 1e3);
+    std::printf("ratio build / plain reading: %.2f (goal: at most 3)\n", build / plain);
+  }
+  fs::remove_all(dir);
+  return result;
+}

@@ -1,0 +1,1 @@
+/* Stub: the declarations are in scucfg.h. */
