@@ -76,7 +76,7 @@ void CZQHWUPortInfo::Dump(CZQDumpFile& dc) const {
     std::memcpy(&d4, p.BaudRate, sizeof d4);
     std::memcpy(&d8, p.Reserved3, sizeof d8);
     std::memcpy(&d12, p.Reserved4, sizeof d12);
-    dc << ZQFormat("{ 0x%03x, 0x%02x, 0x%02x, 0x%08x, 0x%02x, %02x }", p.Protocol, p.Reserved1, w2, d4, d8, d12);
+    dc << ZQFormat("{ 0x%03x, 0x%02x, 0x%02x, 0x%08x, 0x%02x, 0x%02x }", p.Protocol, p.Reserved1, w2, d4, d8, d12);
     dc << (i + 1 < MAX_HWU_PORT ? "," : " ");
     dc << ZQFormat("  // %d", i) << "\n";
   }

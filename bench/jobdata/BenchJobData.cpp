@@ -96,6 +96,7 @@ int main() {
     sqlite3_trace_v2(main.GetHandle(), SQLITE_TRACE_PROFILE, Profile, nullptr);
     double build = 1e9;
     double sqliteShare = 0;
+    double buildOnly = 0;
     size_t structs = 0, bytes = 0;
     for (int i = 0; i < kRepeats; ++i) {
       CZQJobData data;
@@ -103,12 +104,16 @@ int main() {
       data.SetWarningsPrompt(&quiet);
       g_sqliteNanos = 0;
       CNullDump dump;
+      double b = 0;
       const double t = Seconds([&] {
-        if (!data.BuildStructs(job, version, firmware, systemType, ZQ_WARN_VALIDATE, false)) std::exit(2);
+        b = Seconds([&] {
+          if (!data.BuildStructs(job, version, firmware, systemType, ZQ_WARN_VALIDATE, false)) std::exit(2);
+        });
         data.WriteCFile(dump, job, version, firmware, false, 4, 1, 2, "DATE");
       });
       if (t < build) {
         build = t;
+        buildOnly = b;
         sqliteShare = g_sqliteNanos / 1e9 / t;
       }
       structs = data.GetStructList().size();
@@ -138,7 +143,8 @@ int main() {
     main.Close();
 
     std::printf("Job%d-%02d: %zu structures, C-source file of %zu bytes\n", job, version, structs, bytes);
-    std::printf("build and C-source file: %.3f ms\n", build * 1e3);
+    std::printf("build and C-source file: %.3f ms (build %.3f ms, C-source text %.3f ms)\n", build * 1e3,
+                buildOnly * 1e3, (build - buildOnly) * 1e3);
     std::printf("share inside SQLite: %.0f %%\n", sqliteShare * 100);
     std::printf("plain SQLite reading of the version's rows: %.3f ms\n", plain * 1e3);
     std::printf("ratio build / plain reading: %.2f (goal: at most 3)\n", build / plain);

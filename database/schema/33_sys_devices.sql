@@ -3,7 +3,8 @@
 -- names its family: 1 CP analog (loop type 1), 2 I/O adder circuits (loop
 -- type 5), 3 conventional zones (loop type 3), 4 switch inputs of displays,
 -- 6 Hochiki analog (loop type 4), 8 AP analog (loop type 7), 9 KR analog
--- (loop type 8).
+-- (loop type 8). The Hochiki loop table of the ZQ-7000 takes the outputs
+-- 774 to 776.
 --
 -- Dual-address devices: 265 is the second address (+200) of a 264, 268 the
 -- output (+200) of a 267, 2062 the second address (+200) of a 2048 and 2058
@@ -30,6 +31,9 @@ INSERT INTO [SYSDevTypes] ([Tag], [DevType], [Output], [LoopType], [MaxAddress],
   ('Conventional Smoke Zone',       770,  0, 3, 30,  1),
   ('Conventional Heat Zone',        771,  0, 3, 30,  1),
   ('Conventional Signal',           772,  1, 3, 30,  1),
+  ('Hochiki Loop Signal',           774,  1, 3, 30,  1),
+  ('Hochiki Loop Relay',            775,  1, 3, 30,  1),
+  ('Hochiki Loop Sounder',          776,  1, 3, 30,  1),
   ('Switch Input',                  1024, 0, 0, 0,   0),
   ('Hochiki Ion Detector',          1537, 0, 4, 127, 1),
   ('Hochiki Photo Detector',        1538, 0, 4, 127, 1),

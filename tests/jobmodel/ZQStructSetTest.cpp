@@ -17,6 +17,7 @@
 #include "structs/ZQSCUOptDelayInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQJobFixture.h"
 
 namespace {
 
@@ -232,6 +233,18 @@ TEST(StructSet, FirmwareRangeAndProducts) {
     EXPECT_EQ(e.GetErrorMessage(), "Cannot process job. Product type ZQ-6400 is not supported.");
   }
   EXPECT_TRUE(data.GetStructList().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The loop tables name device types the shipped database must hold: the
+// Hochiki loop outputs 774 to 776.
+TEST(StructSetReference, ShippedDatabaseHoldsTheLoopOutputTypes) {
+  CZQDbTestCopy copy;
+  CZQSqliteDb raw(copy.JobDbPath(), true);
+  EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM SYSDevTypes WHERE DevType BETWEEN 774 AND 776 AND Output <> 0"), 3);
 }
 
 }  // namespace
