@@ -1,7 +1,5 @@
 // Job archive entries: the structure stream of one job version.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/ZQConfigApp.h"

@@ -4,7 +4,6 @@
 //
 // Not yet part of the build: it takes the place of ZQStructSetNoDisplayRows.cpp
 // in jobmodel/CMakeLists.txt once these structure classes are merged.
-#include <array>
 
 #include "jobmodel/ZQStructSet.h"
 #include "structs/ZQDSU640BypGrpLabels.h"

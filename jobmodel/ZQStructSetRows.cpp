@@ -2,7 +2,6 @@
 // tables. Row numbers are the places of the make order; the places between
 // them belong to the display rows (ZQStructSetDisplayRows).
 #include <algorithm>
-#include <array>
 
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQStructSet.h"

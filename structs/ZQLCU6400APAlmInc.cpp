@@ -1,6 +1,8 @@
 #include "structs/ZQLCU6400APAlmInc.h"
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -34,15 +36,23 @@ void CZQLCU6400APAlmInc::BuildData() {
     CSetOptions options;
     if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
   }
-  CSetSYSDevLevels levels;
-  levels.OpenLevels(m_nParamType, false);
+  // The reference levels (drift off) in one walk: (DevType, Level) ->
+  // increment and value of the first such row.
+  std::map<std::pair<int, int>, std::pair<int, int>> rows;
+  {
+    CSetSYSDevLevels levels;
+    if (levels.OpenLevels(m_nParamType, false))
+      for (; !levels.IsEOF(); levels.MoveNext())
+        rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}},
+                     std::pair{int{levels.m_Increment}, int{levels.m_Value}});
+  }
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (int pair = 0; pair < 4; ++pair) {
-      if (!levels.FindFirstInt("DevType", kPairTypes[pair], "Level", level))
-        throw CZQError(201, this, "SYSDevLevels");
+      const auto it = rows.find({kPairTypes[pair], level});
+      if (it == rows.end()) throw CZQError(201, this, "SYSDevLevels");
       LCU_ALARM_INCREMENT_PAIR_AP& p = m_Entries[level].m_Pair[pair];
-      p.m_Increment = static_cast<uint8_t>(levels.m_Increment);
-      PutWord(p.m_Value, static_cast<uint16_t>(levels.m_Value));
+      p.m_Increment = static_cast<uint8_t>(it->second.first);
+      PutWord(p.m_Value, static_cast<uint16_t>(it->second.second));
     }
   }
   if (m_Entries[kDefaultRedaveraLevel].m_Pair[kAcclimatePair].m_Increment >=

@@ -1,6 +1,8 @@
 #include "structs/ZQLCUAlarmIncrement.h"
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -22,6 +24,17 @@ constexpr int kRedaveraWord = 3;
 constexpr int kDefaultRedaveraLevel = 22;
 constexpr int kTopRedaveraLevel = 29;
 
+// The increments of the reference levels (drift off) in one walk:
+// (DevType, Level) -> Increment of the first such row.
+std::map<std::pair<int, int>, int> ReadIncrements(uint8_t paramType) {
+  std::map<std::pair<int, int>, int> rows;
+  CSetSYSDevLevels levels;
+  if (!levels.OpenLevels(paramType, false)) return rows;
+  for (; !levels.IsEOF(); levels.MoveNext())
+    rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}}, int{levels.m_Increment});
+  return rows;
+}
+
 }  // namespace
 
 CZQLCUAlarmIncrement::CZQLCUAlarmIncrement(int16_t jobId, int16_t versionNo, uint8_t cpuNo,
@@ -38,12 +51,12 @@ void CZQLCUAlarmIncrement::BuildData() {
     CSetOptions options;
     if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
   }
-  CSetSYSDevLevels levels;
-  levels.OpenLevels(m_nParamType, false);
+  const std::map<std::pair<int, int>, int> levels = ReadIncrements(m_nParamType);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
-      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(201, this, "SYSDevLevels");
-      PutWord(m_Entries[level].m_Increment[c.word], static_cast<uint16_t>(levels.m_Increment));
+      const auto it = levels.find({c.devType, level});
+      if (it == levels.end()) throw CZQError(201, this, "SYSDevLevels");
+      PutWord(m_Entries[level].m_Increment[c.word], static_cast<uint16_t>(it->second));
     }
   }
   if (GetIncrement(kDefaultRedaveraLevel, kRedaveraWord) >= GetIncrement(kTopRedaveraLevel, kRedaveraWord))
@@ -58,12 +71,12 @@ void CZQLCUAlarmIncrement::ExtractData() {
 
 bool CZQLCUAlarmIncrement::MatchesParamType(uint8_t paramType) const {
   CheckValid();
-  CSetSYSDevLevels levels;
-  levels.OpenLevels(paramType, false);
+  const std::map<std::pair<int, int>, int> levels = ReadIncrements(paramType);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
-      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(201, this, "SYSDevLevels");
-      if (GetIncrement(level, c.word) != static_cast<uint16_t>(levels.m_Increment)) return false;
+      const auto it = levels.find({c.devType, level});
+      if (it == levels.end()) throw CZQError(201, this, "SYSDevLevels");
+      if (GetIncrement(level, c.word) != static_cast<uint16_t>(it->second)) return false;
     }
   }
   return true;
