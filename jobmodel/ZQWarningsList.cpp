@@ -4,8 +4,10 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
+#include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
+#include "database/ZQDatabase.h"
 #include "jobmodel/ZQJobInfo.h"
 
 namespace {
@@ -92,6 +94,19 @@ void CZQWarningsListModel::WriteList(CZQDumpFile& f, int16_t job, int16_t versio
   f << "\n" << "\n" << kDashLine << "\n" << "\n";
   int n = 1;
   for (const Row& row : m_rows) f << FormatBlock(n++, row);
+}
+
+void CZQWarningsListModel::SaveList(const std::string& path, int16_t job, int16_t version) const {
+  CZQDumpFile file;
+  if (!file.Open(path)) throw CZQError(18, path, "");
+  int dbVersion = -1;
+  if (CZQDatabase* db = theApp.GetDatabase()) dbVersion = db->GetDbVersion();
+  try {
+    WriteList(file, job, version, dbVersion, ZQLongDateNow());
+    file.Close();
+  } catch (const CZQError&) {
+    throw CZQError(18, path, "");
+  }
 }
 
 int CZQConsoleWarningsPrompt::ShowWarnings(const CZQWarningsListModel& model) {

@@ -47,6 +47,10 @@ public:
   static std::string DefaultFileName(const std::string& description, int16_t job, int16_t version);
   // The saved list. `date` is the local date and time in the long form.
   void WriteList(CZQDumpFile& file, int16_t job, int16_t version, int dbVersion, const std::string& date) const;
+  // Save List: creates (or empties) the file and writes the list with the
+  // current date and the job database's version; CZQError 18 with the path
+  // when the file cannot be written.
+  void SaveList(const std::string& path, int16_t job, int16_t version) const;
   // One message block: number, kind word, the text wrapped at 63 characters.
   static std::string FormatBlock(int number, const Row& row);
 

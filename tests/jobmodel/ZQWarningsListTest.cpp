@@ -9,6 +9,7 @@
 #include "core/ZQWarnErrList.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -76,6 +77,26 @@ TEST(WarningsList, SavedListLayout) {
                                " Warnings and Errors count: \n   Warnings: 1\n   Errors: 1\n" + "\n\n" + dash +
                                "\n\n" + "   1   Warning   warning 0\n\n" + "   2   Error     error 0\n\n";
   EXPECT_EQ(text.m_text, expected);
+}
+
+TEST(WarningsList, SaveListWritesTheFileOrReports18) {
+  const CZQWarnErrList list = List(2, 0);
+  CZQWarningsListModel model(ZQ_WARN_VALIDATE, list);
+  CZQTempDir dir;
+  model.SaveList(dir.File("list.txt"), 12, 3);
+  std::FILE* f = std::fopen(dir.File("list.txt").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char buffer[512] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+  std::fclose(f);
+  EXPECT_NE(std::string(buffer, n).find("Job: 12, Version: 3 on "), std::string::npos);
+  try {
+    model.SaveList(dir.File("missing/list.txt"), 12, 3);
+    ADD_FAILURE() << "wrote into a missing folder";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 18);
+    EXPECT_EQ(e.GetErrorMessage(), "Error writing to file " + dir.File("missing/list.txt") + ".");
+  }
 }
 
 TEST(WarningsList, ConsoleFormWritesAndDecides) {
