@@ -153,11 +153,23 @@ bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwar
   BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
   MakeStructs(jobID, versionNo, productType, firmwareVersion, systemType, false);
 
-  CZQDlgAbort dlg(true, true, m_pProgressParent);
-  dlg.Start(ZQFormat(ZQLoadString(158).c_str(), jobID, versionNo), 0, static_cast<int>(m_list.size()), 1);
-  for (CZQStruct* s : m_list) {
-    s->BuildData();
-    dlg.Step();
+  {
+    CZQDlgAbort dlg(true, true, m_pProgressParent);
+    dlg.Start(ZQFormat(ZQLoadString(158).c_str(), jobID, versionNo), 0, static_cast<int>(m_list.size()), 1);
+    // The builds only read: one transaction saves every statement taking
+    // and dropping the database file's lock. It ends as it would without
+    // it, committed, also when a build fails or is cancelled.
+    theApp.BeginTrans();
+    try {
+      for (CZQStruct* s : m_list) {
+        s->BuildData();
+        dlg.Step();
+      }
+    } catch (...) {
+      theApp.CommitTrans();
+      throw;
+    }
+    theApp.CommitTrans();
   }
   if (theApp.GetWarnErrList().GetCount() == 0) return true;
 
