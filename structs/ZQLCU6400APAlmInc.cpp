@@ -36,15 +36,19 @@ void CZQLCU6400APAlmInc::BuildData() {
     CSetOptions options;
     if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
   }
-  // The reference levels (drift off) in one walk: (DevType, Level) ->
-  // increment and value of the first such row.
+  // The reference levels (drift off) of the four detector types, one walk
+  // per type: (DevType, Level) -> increment and value of the first such row.
   std::map<std::pair<int, int>, std::pair<int, int>> rows;
-  {
+  for (int devType : kPairTypes) {
     CSetSYSDevLevels levels;
-    if (levels.OpenLevels(m_nParamType, false))
-      for (; !levels.IsEOF(); levels.MoveNext())
-        rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}},
-                     std::pair{int{levels.m_Increment}, int{levels.m_Value}});
+    try {
+      levels.OpenLevels(m_nParamType, false, static_cast<uint16_t>(devType));
+    } catch (const CZQError&) {
+      continue;  // reported below as a missing level
+    }
+    for (; !levels.IsEOF(); levels.MoveNext())
+      rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}},
+                   std::pair{int{levels.m_Increment}, int{levels.m_Value}});
   }
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (int pair = 0; pair < 4; ++pair) {

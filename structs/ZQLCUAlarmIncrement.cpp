@@ -24,14 +24,21 @@ constexpr int kRedaveraWord = 3;
 constexpr int kDefaultRedaveraLevel = 22;
 constexpr int kTopRedaveraLevel = 29;
 
-// The increments of the reference levels (drift off) in one walk:
-// (DevType, Level) -> Increment of the first such row.
+// The increments of the reference levels (drift off) of the table's
+// detector types, one walk per type: (DevType, Level) -> Increment of the
+// first such row. A type without rows leaves its levels out.
 std::map<std::pair<int, int>, int> ReadIncrements(uint8_t paramType) {
   std::map<std::pair<int, int>, int> rows;
-  CSetSYSDevLevels levels;
-  if (!levels.OpenLevels(paramType, false)) return rows;
-  for (; !levels.IsEOF(); levels.MoveNext())
-    rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}}, int{levels.m_Increment});
+  for (const SIncrementColumn& c : kColumns) {
+    CSetSYSDevLevels levels;
+    try {
+      levels.OpenLevels(paramType, false, static_cast<uint16_t>(c.devType));
+    } catch (const CZQError&) {
+      continue;
+    }
+    for (; !levels.IsEOF(); levels.MoveNext())
+      rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}}, int{levels.m_Increment});
+  }
   return rows;
 }
 
