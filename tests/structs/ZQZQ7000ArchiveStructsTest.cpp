@@ -346,3 +346,101 @@ TEST_F(ZQ7000Archive, CodedInputsAndAlarmInputsWithoutCorrelation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZQ7000Archive, SharedCircuitListsAndEmptyStates) {
+  CZQByteSwapDefault swap(1);
+  // Groups 2 and 3 turn on outputs {12, 15} in state 0; group 3 also {15}.
+  m_db->Execute("INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType]) VALUES (9, 1, 2, 2), (9, 1, 3, 2)");
+  m_db->Execute("INSERT INTO [ManCtrlOpts] ([JobID], [VersionNo], [CtrlGrp], [State], [OptCkt], [TurnOn]) VALUES"
+                " (9, 1, 2, 0, 12, 1), (9, 1, 2, 0, 15, 1), (9, 1, 3, 0, 12, 1), (9, 1, 3, 0, 15, 1),"
+                " (9, 1, 3, 1, 15, 1)");
+  CZQFCUManCtrlCkts ckts(kJob, 1, 0, 0, kFw, kSys);
+  ckts.BuildData();
+  CZQFCUManCtrlLookup lookup(kJob, 1, 0, 0, &ckts, kFw, kSys);
+  CZQFCUManCtrlInfo info(kJob, 1, 0, 0, &lookup, kFw, kSys);
+  info.BuildData();
+  EXPECT_EQ(5, info.GetEntryCount());
+  EXPECT_EQ(5, lookup.GetEntryCount());  // the last group and a free entry
+  // Both groups start at the same stored list; {15} gets a list of its own.
+  EXPECT_EQ(lookup.GetStart(2, 0), lookup.GetStart(3, 0));
+  const uint16_t start = lookup.GetStart(2, 0);
+  EXPECT_EQ(12, ckts.GetCkt(start));
+  EXPECT_EQ(15, ckts.GetCkt(start + 1));
+  EXPECT_EQ(0xFFFF, ckts.GetCkt(start + 2));
+  EXPECT_NE(start + 1, lookup.GetStart(3, 1));
+  EXPECT_EQ(15, ckts.GetCkt(lookup.GetStart(3, 1)));
+  // A state without bypassed inputs names the empty list.
+  EXPECT_EQ(0, lookup.GetStart(0, 7));
+  EXPECT_EQ(0xFF, info.GetEntry(4)[0]);
+
+  CZQFCUProvingIpts ipts(kJob, 1, 0, 0, kFw, kSys);
+  ipts.BuildData();
+  CZQFCUProvingCtrl ctrl(kJob, 1, 0, 0, &ipts, kFw, kSys);
+  ctrl.BuildData();
+  // Groups 0 and 2 both wait for input 1 matching: one list.
+  EXPECT_EQ(ctrl.GetWordOf(0, 1), ctrl.GetWordOf(2, 1));
+  EXPECT_EQ(0, ctrl.GetWordOf(2, 2));
+  EXPECT_EQ((std::vector<uint16_t>{0xFFFF, 1, 0xFFFF, 3, 0xFFFF}),
+            (std::vector<uint16_t>{ipts.GetCkt(0), ipts.GetCkt(1), ipts.GetCkt(2), ipts.GetCkt(3), ipts.GetCkt(4)}));
+  EXPECT_EQ(5, ipts.GetEntryCount());
+}
+
+TEST_F(ZQ7000Archive, DisplayTextsDerivedFromTheJob) {
+  CZQByteSwapDefault swap(1);
+  CZQDSUMessages pool(kJob, 1, 0, 0, kSys);
+  pool.BuildData();
+  // Without custom texts a type-1 group shows tokens 1 and 2 with its LED
+  // tag (none here) and nothing on its third line.
+  m_db->Execute("DELETE FROM [DisplayManCtrlGrps] WHERE [JobID] = 9");
+  CZQDSUManCtrlDispInfo man(kJob, 1, 0, 0, &pool, kFw, kSys);
+  man.BuildData();
+  EXPECT_EQ("Enabled", pool.GetMessage(man.GetLine(0, 0)).substr(20));
+  EXPECT_EQ(std::string(20, ' ') + "Bypassed", pool.GetMessage(man.GetLine(0, 1)));
+  EXPECT_EQ(0xFFFF, man.GetLine(0, 2));
+
+  // A proving text takes at most 20 characters of its output's text.
+  m_db->Execute("DELETE FROM [DisplayProvingCtrl] WHERE [JobID] = 9");
+  m_db->Execute("UPDATE [OutputCircuits] SET [Tag] = 'A very long output name here' WHERE [JobID] = 9 AND [CktNo] = 0");
+  CZQDSUProvingDispInfo proving(kJob, 1, 0, 0, &pool, kFw, kSys);
+  proving.BuildData();
+  EXPECT_EQ(3, proving.GetEntryCount());
+  EXPECT_EQ(0xFFFF, proving.GetEntry(1));
+  EXPECT_EQ("A very long output nFailure", pool.GetMessage(proving.GetEntry(2)));
+  // Output 2 shows its custom message on this CPU? No: its tag.
+  EXPECT_EQ("Bell 2              Failure", pool.GetMessage(proving.GetEntry(0)));
+
+  // A shared message without text stops the circuit display build.
+  m_db->Execute("UPDATE [Messages] SET [Message] = '  ' WHERE [JobID] = 9 AND [MsgNo] = 5");
+  CZQDSUGrpInfo groups(kJob, 1, 0, 0, &pool, kSys);
+  groups.BuildData();
+  CZQDSUIptDispInfo ipt(kJob, 1, 0, 0, &pool, &groups, kFw, kSys);
+  EXPECT_STRUCT_ERROR(ipt.BuildData(), 222, "0");
+}
+
+TEST_F(ZQ7000Archive, ExtractedTextsBecomeTagsOrCustomMessages) {
+  CZQByteSwapDefault swap(1);
+  CZQDSUMessages pool(kJob, 1, 0, 0, kSys);
+  pool.BuildData();
+  CZQDSUGrpInfo groups(kJob, 1, 0, 0, &pool, kSys);
+  groups.BuildData();
+  CZQDSUIptDispInfo ipt(kJob, 1, 0, 0, &pool, &groups, kFw, kSys);
+  ipt.BuildData();
+  // Into version 2, whose input 1 has no tag and input 3 its own.
+  m_db->Execute("UPDATE [InputCircuits] SET [Tag] = '' WHERE [JobID] = 9 AND [VersionNo] = 2 AND [CktNo] = 1");
+  ipt.SetJob(kJob, 2);
+  groups.SetJob(kJob, 2);
+  pool.SetJob(kJob, 2);
+  ipt.ExtractData();
+  EXPECT_EQ("Custom one",
+            m_db->GetValue("SELECT [Tag] FROM [InputCircuits] WHERE [JobID] = 9 AND [VersionNo] = 2 AND [CktNo] = 1").AsText());
+  // Inputs 0 and 2 (the group) have rows; input 1 took the text as tag; input 3's text equals its tag.
+  EXPECT_EQ("0,2", m_db->GetValue("SELECT GROUP_CONCAT([CktNo], ',') FROM (SELECT [CktNo] FROM [DisplayIptCkts]"
+                                  " WHERE [JobID] = 9 AND [VersionNo] = 2 ORDER BY [CktNo])")
+                       .AsText());
+  // Extracting again finds the rows: refused.
+  EXPECT_STRUCT_ERROR(ipt.ExtractData(), 215, "[DisplayIptCkts]");
+}
+
+}  // namespace
