@@ -294,3 +294,36 @@ TEST_F(CorrStructs, RatesAndAVersionWithoutOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CorrStructs, CSourceOfTheCorrelationLists) {
+  CZQByteSwapDefault swap(0);
+  CZQVersionBuilder v = MakeJob(1, 1, 1);
+  v.IOCorr(0, 0);
+  v.Row("IptOptZnCorrs", {{"IptCkt", 0}, {"OptZnCkt", 0}});
+  v.Row("OptZnCorrs", {{"OptCkt", 0}, {"OptZnCkt", 0}});
+  Open();
+  CZQFCU900Corrs corrs(kJob, 1, 0, m_map.get(), kFw, 6);
+  CZQFCUZoneCorrs zones(kJob, 1, 0, m_map.get(), kFw, 6);
+  CZQDumpText invalid;
+  corrs.Dump(invalid);
+  EXPECT_EQ("", invalid.m_text);
+  corrs.BuildData();
+  zones.BuildData();
+  CZQDumpText dump;
+  corrs.Dump(dump);
+  EXPECT_EQ(0u, dump.m_text.find("CFGDFLT WORD gFCU640CorrsSz = 1277;\nCFGDFLT FCU_CORR_ENTRY_640 gFCU640Corrs"
+                                 "[MAX_FCU_CORRS_640] =\n  {\n  { { 0x00000001,0x00000000,"));
+  // One block: 954 input, 56 status, 12 hazard and 255 zone cells.
+  size_t cells = 0;
+  for (size_t at = dump.m_text.find("0x"); at != std::string::npos; at = dump.m_text.find("0x", at + 1)) ++cells;
+  EXPECT_EQ(1277u, cells);
+  EXPECT_EQ("  },  };\n", dump.m_text.substr(dump.m_text.size() - 9));
+  CZQDumpText zoneDump;
+  zones.Dump(zoneDump);
+  EXPECT_EQ(0u, zoneDump.m_text.find("CFGDFLT WORD gFCUZnCorrsSz = 1277;\nCFGDFLT FCU_ZONE_CORR_ENTRY gFCUZnCorrs"
+                                     "[MAX_ZN_CORRS] =\n  {\n  { { 0x00000001,"));
+}
+
+}  // namespace
