@@ -67,8 +67,8 @@ void CZQDSU640CktLabels::BuildData() {
   for (int k = 0; k < RefCount(); ++k) {
     for (const SZQCktTag& c : ZQReadCktTags(m_nJobID, m_nVersionNo, kKinds[k])) {
       if (c.tag.empty()) continue;
-      // Every label and the end entry must fit the table.
-      if (j + 1 >= max) throw CZQError(210, this, "");
+      // A label past the table is refused, never written.
+      if (j >= max) throw CZQError(210, this, "");
       char text[1024];
       if (ZQConvertT2A(text, sizeof text, c.tag) != 0) throw CZQError(223, ZQLoadString(kIdsInMessage), c.tag);
       if (std::strlen(text) > static_cast<size_t>(kMaxTag)) throw CZQError(200, this, "Tag");
@@ -76,8 +76,13 @@ void CZQDSU640CktLabels::BuildData() {
       ++j;
     }
   }
-  m_Image[ENTRY_SIZE * j] = 0;
-  EndBuild(j + 1);
+  // The end entry follows the last label; a full table has no room for it
+  // (the circuit-information tables name every label by its number).
+  if (j < max) {
+    m_Image[ENTRY_SIZE * j] = 0;
+    ++j;
+  }
+  EndBuild(j);
 }
 
 void CZQDSU640CktLabels::ExtractData() {

@@ -1,8 +1,9 @@
 // The circuit label table of a CPU's text display: the tags of the tagged
 // circuits (inputs, outputs and, in the 900 form, output zones), 40
 // characters and a NUL each, in the order of the label numbers of the
-// circuit-information tables, then one empty end entry. It is sized for the
-// product's largest table; a job with more tagged circuits is refused.
+// circuit-information tables, then one empty end entry when there is room
+// for it. It is sized for the product's largest table; a job with more
+// tagged circuits and zones is refused.
 #pragma once
 
 #include <cstdint>

@@ -119,21 +119,25 @@ TEST_F(DisplayLabels, TheLargestTableOfTagsFitsAndOneMoreIsRefused) {
   CZQVersionBuilder v = MakeJob();
   CZQSqliteDb& db = m_fx.Db();
   db.Exec("BEGIN");
-  // 954 inputs and 958 outputs, every one tagged with 40 characters: 1912 labels.
+  // 954 inputs and 958 outputs, every one tagged with 40 characters, and one
+  // tagged output zone: 1913 labels, the whole table.
   for (int n = 0; n < 954; ++n) Input(v, n, std::string(40, 'i'));
   for (int n = 0; n < 958; ++n) Output(v, n, std::string(40, 'o'));
+  v.OutputZone(1, 0, std::string(40, 'z'));
   db.Exec("COMMIT");
   OpenDb();
   Set s = Make(1);
   s.Build();
-  EXPECT_EQ(1913, s.labels->GetEntryCount());
   EXPECT_EQ(1913, s.labels->GetMaxEntries());
-  EXPECT_LE(static_cast<size_t>(s.labels->GetEntryCount() * s.labels->GetEntrySize()), s.labels->GetImageCapacity());
+  // No room is left for the end entry.
+  EXPECT_EQ(1913, s.labels->GetEntryCount());
+  EXPECT_EQ(s.labels->GetImageCapacity(), static_cast<size_t>(s.labels->GetEntryCount() * s.labels->GetEntrySize()));
   EXPECT_EQ(std::string(40, 'o'), s.labels->GetLabel(1911));
-  EXPECT_EQ("", s.labels->GetLabel(1912));
+  EXPECT_EQ(std::string(40, 'z'), s.labels->GetLabel(1912));
+  EXPECT_EQ((std::vector<uint16_t>{1912, E}), Words(*s.zn));
 
-  // A 1913th tagged circuit (an output zone) has no place: refused.
-  m_db->Execute("INSERT INTO [OutputZones] ([JobID], [VersionNo], [CktNo], [DevAddr], [Tag]) VALUES (7, 1, 0, 1, 'Z')");
+  // A 1914th tagged circuit has no place: refused.
+  m_db->Execute("INSERT INTO [OutputZones] ([JobID], [VersionNo], [CktNo], [DevAddr], [Tag]) VALUES (7, 1, 1, 2, 'Z')");
   EXPECT_STRUCT_ERROR(s.labels->BuildData(), 210, "");
   EXPECT_FALSE(s.labels->IsValid());
 }
