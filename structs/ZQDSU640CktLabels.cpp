@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -119,6 +120,7 @@ void CZQDSU640CktLabels::Dump(CZQDumpFile& dc) const {
   dc << "= {\n";
   dc << "//          1         2         3         4         5         6\n";
   dc << "// 123456789012345678901234567890123456789012345678901234567890\n";
-  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) dc << ZQFormat("  \"%s\\0\"\n", GetLabel(i).c_str());
+  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i)
+    dc << ZQFormat("  \"%s\\0\"\n", ZQEscapeCString(GetLabel(i)).c_str());
   dc << "};";
 }

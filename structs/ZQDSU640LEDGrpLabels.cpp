@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -78,7 +79,7 @@ void CZQDSU640LEDGrpLabels::Dump(CZQDumpFile& dc) const {
   dc << "//          1         2         3         4         5         6\n";
   dc << "// 123456789012345678901234567890123456789012345678901234567890\n";
   for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i)
-    dc << ZQFormat("  \"%s\\0\"     // %d\n", GetLabel(i).c_str(), i);
+    dc << ZQFormat("  \"%s\\0\"     // %d\n", ZQEscapeCString(GetLabel(i)).c_str(), i);
   dc << "};";
 }
 

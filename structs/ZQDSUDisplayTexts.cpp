@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -93,5 +94,5 @@ void CZQDSUBannerMsg::ExtractData() {
 
 void CZQDSUBannerMsg::Dump(CZQDumpFile& dc) const {
   if (DumpInvalid(dc)) return;
-  dc << GetDeclaration() << ZQFormat("\n  \"%s\";", GetText().c_str()) << "\n";
+  dc << GetDeclaration() << ZQFormat("\n  \"%s\";", ZQEscapeCString(GetText()).c_str()) << "\n";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -96,7 +97,7 @@ void CZQDSUMessages::Dump(CZQDumpFile& dc) const {
   int ordinal = 0;
   for (int offset = 0; offset < m_nEntries; ++ordinal) {
     const std::string text = GetMessage(offset);
-    const std::string literal = "\"" + text + "\\0\"";
+    const std::string literal = "\"" + ZQEscapeCString(text) + "\\0\"";
     dc << ZQFormat("  %-45s   // %3i: Idx %4d (0x%04X)\n", literal.c_str(), ordinal, offset, offset);
     const char* stored = reinterpret_cast<const char*>(m_Image + offset);
     offset += static_cast<int>(strnlen(stored, static_cast<size_t>(m_nEntries - offset))) + 1;

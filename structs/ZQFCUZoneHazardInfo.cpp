@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
@@ -100,7 +101,7 @@ void CZQFCUZoneHazardInfo::Dump(CZQDumpFile& dc) const {
     std::memcpy(&manRelease, e + MAN_RELEASE_DELAY, 2);
     std::memcpy(&ckt5, e + CORR5_CKT, 2);
     std::memcpy(&ckt6, e + CORR6_CKT, 2);
-    const std::string quoted = "\"" + label + "\"";
+    const std::string quoted = "\"" + ZQEscapeCString(label) + "\"";
     dc << ZQFormat("{ %44s, 0x%04x, 0x%02x, 0x%02x, %2i, %4i, %2i, 0x%04x, 0x%04x, %1i }", quoted.c_str(), type,
                    e[CROSS_ZONE_TYPE], e[ABORT_TYPE], e[DELAY], soak, manRelease, ckt5, ckt6, e[MAN_OVER_ABORT]);
     dc << (i + 1 < MAX_ENTRIES ? ",\n" : " \n");

@@ -11,6 +11,8 @@
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
 #include "structs/ZQDSUDisplayTexts.h"
+#include "structs/ZQDSUMessages.h"
+#include "structs/ZQFCUZoneHazardInfo.h"
 #include "tests/structs/ZQStructDbTest.h"
 #include "tests/support/ZQScriptedPrompt.h"
 
@@ -259,6 +261,47 @@ TEST_F(DisplayLabels, BannerTextsByProductType) {
 
   CZQDSUSysNormalMsg invalid(kJob, 1, 2, 0);
   EXPECT_STRUCT_ERROR(invalid.ExtractData(), 202, "Cannot ExtractData() from \"gSTRDSUSysNormal\"\n\nData is not valid!");
+}
+
+// A text between double quotes in the C file holds the text as it stands: a
+// quote, a backslash or a control character in it is escaped.
+TEST_F(DisplayLabels, QuotedTextsAreEscapedInTheCFile) {
+  const std::string text = "Say \"Hi\" \\ now\t!";
+  const std::string c = "Say \\\"Hi\\\" \\\\ now\\011!";
+  CZQVersionBuilder v = MakeJob();
+  Input(v, 0, text);
+  v.Row("DisplayConfig", {{"CPUNo", 8}, {"SysNormalMsg", text}, {"AfterHrsMsg", "Night"}});
+  v.Row("HazardZones", {{"ZoneNo", 0}, {"Tag", text}, {"Type", 1}});
+  OpenDb();
+  Set s = Make(1);
+  s.Build();
+  CZQDSU640LEDGrpLabels led(kJob, 1, 2, 0, 6);
+  led.AddLabel("A\"B\\C");
+  led.BuildData();
+  CZQDSUSysNormalMsg banner(kJob, 1, 2, 0);
+  banner.BuildData();
+  CZQDSUMessages pool(kJob, 1, 0, 0, 0);
+  pool.BuildData();
+  pool.AddMessage(text);
+  CZQFCUZoneHazardInfo hazard(kJob, 1, 2);
+  hazard.BuildData();
+  struct Case {
+    const char* what;
+    const CZQStruct* table;
+    std::string expected;
+  } cases[] = {
+      {"circuit labels", s.labels.get(), "  \"" + c + "\\0\"\n"},
+      {"group labels", &led, "  \"A\\\"B\\\\C\\0\"     // 0\n"},
+      {"banner", &banner, "\n  \"" + c + "\";\n"},
+      {"message pool", &pool, "  \"" + c + "\\0\""},
+      {"hazard zones", &hazard, "\"" + c + "\", 0x"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CZQDumpText dump;
+    k.table->Dump(dump);
+    EXPECT_NE(std::string::npos, dump.m_text.find(k.expected)) << dump.m_text.substr(0, 400);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "core/ZQCText.h"
+
+#include <cstdio>
+
+std::string ZQEscapeCString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", u);  // octal: never runs into the next character
+      out += octal;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
