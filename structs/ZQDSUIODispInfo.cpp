@@ -202,6 +202,8 @@ void CZQDSUIODispInfo::SetEntry(int cktNo, uint16_t number, bool group) {
     p[0] = group ? 1 : 0;
     PutWord(p + 1, number);
   } else {
+    // Bit 15 marks a display group: a number from 0x8000 on has no 2-byte form.
+    if (number != kEmpty && number > 0x7FFF) throw CZQError(210, this, "");
     PutWord(p, group && number != kEmpty ? static_cast<uint16_t>(number | 0x8000) : number);
   }
 }

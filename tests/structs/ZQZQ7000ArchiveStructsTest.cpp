@@ -297,6 +297,12 @@ TEST_F(ZQ7000Archive, PoolsAndTablesOnTheirOwn) {
   CZQDumpText dump;
   old.Dump(dump);
   EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT WORD gDSUIptDispInfoDflt[ MAX_IPT_CKTS ]\n"));
+  // A message from offset 0x8000 on (the 64 KB pools) cannot be named in 2
+  // bytes without reading as a group: refused, never sent as one.
+  EXPECT_STRUCT_ERROR(old.SetEntry(3, 0x8000, false), 210, "");
+  old.SetEntry(3, 0x7FFF, false);
+  EXPECT_EQ(0x7FFF, old.GetMsgIndex(3));
+  EXPECT_FALSE(old.IsGroupEntry(3));
 
   // A tag token with another conversion than one text is refused by name.
   m_db->Execute("UPDATE [SYSTagTokens] SET [Text] = '%s%n' WHERE [Language] = 0 AND [ID] = 6");
