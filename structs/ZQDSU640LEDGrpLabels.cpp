@@ -40,8 +40,9 @@ void CZQDSU640LEDGrpLabels::AddLabel(const std::string& text) {
         "All labels will be automatically trancated once job sent to panel.\n" +
         "User may wish to update labels in Razodozudezi to be within the limit.");
   }
-  // The label and the empty entry after it must fit the table.
-  if (m_nEntries < 1 || m_nEntries >= MAX_ENTRIES) throw CZQError(210, this, "");
+  // The label and the empty entry after it must fit the panel's table.
+  if (m_nEntries < 1 || m_nEntries >= std::min(GetMaxEntries(), static_cast<int>(MAX_ENTRIES)))
+    throw CZQError(210, this, "");
   uint8_t* entry = m_Image + ENTRY_SIZE * (m_nEntries - 1);
   std::memset(entry, 0, ENTRY_SIZE);
   std::memcpy(entry, buffer, std::min(length, static_cast<size_t>(MAX_LABEL)));

@@ -212,6 +212,16 @@ TEST_F(DisplayLabels, BypassGroupLabels) {
   labels.Dump(dump);
   EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT char gDSUBypassGrpLabelsDflt [ 65 ]\n"));
   EXPECT_NE(std::string::npos, dump.m_text.find("  \"Second\\0\"     // 1\n"));
+
+  // The panel's table holds 64 labels and the end entry: a 65th is refused.
+  for (int n = 3; n <= 65; ++n)
+    m_db->Execute("INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo], [Tag], [LEDGrp]) VALUES (7, 1, " +
+                  std::to_string(n) + ", 'G', -1)");
+  CZQDSU640BypGrpLabels full(kJob, 1, 2, 0, 6);
+  EXPECT_STRUCT_ERROR(full.BuildData(), 210, "");
+  m_db->Execute("DELETE FROM [BypGrps] WHERE [JobID] = 7 AND [BypGrpNo] = 65");
+  full.BuildData();
+  EXPECT_EQ(65, full.GetEntryCount());
 }
 
 TEST_F(DisplayLabels, BannerTextsByProductType) {
