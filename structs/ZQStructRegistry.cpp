@@ -68,6 +68,27 @@
 #include "structs/ZQTMUIntvlDefs.h"
 #include "structs/ZQTMUIntvlRanges.h"
 #include "structs/ZQTMUTimerInfo.h"
+// Correlations, display texts, manual control and proving.
+#include "structs/ZQFCURates.h"
+#include "structs/ZQFCURemSw.h"
+#include "structs/ZQFCUCodedInputs.h"
+#include "structs/ZQSCUOptZnProcessInfo.h"
+#include "structs/ZQFCU900Corrs.h"
+#include "structs/ZQFCU6400Corrs.h"
+#include "structs/ZQFCU640Corrs.h"
+#include "structs/ZQFCUCorrs.h"
+#include "structs/ZQFCUZoneCorrs.h"
+#include "structs/ZQFCUHazCorrs.h"
+#include "structs/ZQFCUZoneHazardInfo.h"
+#include "structs/ZQDSU640CktInfo.h"
+#include "structs/ZQDSU640CktLabels.h"
+#include "structs/ZQDSU640LEDGrpLabels.h"
+#include "structs/ZQDSUDisplayTexts.h"
+#include "structs/ZQDSUMessages.h"
+#include "structs/ZQDSUIODispInfo.h"
+#include "structs/ZQDSUGroupDispInfo.h"
+#include "structs/ZQFCUManCtrl.h"
+#include "structs/ZQFCUProving.h"
 #include <algorithm>
 #include <array>
 
@@ -89,45 +110,45 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQDCURingDet", &CZQDCURingDet::classCZQDCURingDet},
     {"CZQDCUTelcoSetting", &CZQDCUTelcoSetting::classCZQDCUTelcoSetting},
     {"CZQDCUTimeOper", &CZQDCUTimeOper::classCZQDCUTimeOper},
-    {"CZQDSU640IptCktInfo", nullptr},
-    {"CZQDSU640OptCktInfo", nullptr},
-    {"CZQDSU900OptZnCktInfo", nullptr},
-    {"CZQDSU640CktLabels", nullptr},
-    {"CZQDSU900CktLabels", nullptr},
-    {"CZQDSU640BypGrpLabels", nullptr},
-    {"CZQDSU640LEDGrpLabels", nullptr},
-    {"CZQDSU640RemLEDGrpLabels", nullptr},
-    {"CZQDSUCPUDispInfo", nullptr},
-    {"CZQDSUGrpInfo", nullptr},
-    {"CZQDSUIptDispInfo", nullptr},
-    {"CZQDSULanguage", nullptr},
-    {"CZQDSUManCtrlDispInfo", nullptr},
-    {"CZQDSUMessages", nullptr},
-    {"CZQDSUOptDispInfo", nullptr},
-    {"CZQDSUProvingDispInfo", nullptr},
-    {"CZQDSUStrings", nullptr},
-    {"CZQDSUSysNormalMsg", nullptr},
-    {"CZQDSUSysOffHourMsg", nullptr},
-    {"CZQFCU6400Corrs", nullptr},
-    {"CZQFCU640Corrs", nullptr},
-    {"CZQFCU900Corrs", nullptr},
-    {"CZQFCUCodedInputs", nullptr},
-    {"CZQFCUCorrs", nullptr},
-    {"CZQFCUGARate", nullptr},
-    {"CZQFCUHazCorrs", nullptr},
-    {"CZQFCUManCtrlCkts", nullptr},
-    {"CZQFCUManCtrlInfo", nullptr},
-    {"CZQFCUManCtrlLookup", nullptr},
-    {"CZQFCUZoneCorrs", nullptr},
-    {"CZQSCU640OptZnProcessInfo", nullptr},
-    {"CZQSCUOptZnProcessInfo", nullptr},
-    {"CZQFCUProvingCtrl", nullptr},
-    {"CZQFCUProvingIpts", nullptr},
-    {"CZQFCUPSRate", nullptr},
-    {"CZQFCU7000RemSw", nullptr},
-    {"CZQFCU640RemSw", nullptr},
-    {"CZQFCURemSw", nullptr},
-    {"CZQFCUZoneHazardInfo", nullptr},
+    {"CZQDSU640IptCktInfo", &CZQDSU640IptCktInfo::classCZQDSU640IptCktInfo},
+    {"CZQDSU640OptCktInfo", &CZQDSU640OptCktInfo::classCZQDSU640OptCktInfo},
+    {"CZQDSU900OptZnCktInfo", &CZQDSU900OptZnCktInfo::classCZQDSU900OptZnCktInfo},
+    {"CZQDSU640CktLabels", &CZQDSU640CktLabels::classCZQDSU640CktLabels},
+    {"CZQDSU900CktLabels", &CZQDSU900CktLabels::classCZQDSU900CktLabels},
+    {"CZQDSU640BypGrpLabels", &CZQDSU640BypGrpLabels::classCZQDSU640BypGrpLabels},
+    {"CZQDSU640LEDGrpLabels", &CZQDSU640LEDGrpLabels::classCZQDSU640LEDGrpLabels},
+    {"CZQDSU640RemLEDGrpLabels", &CZQDSU640RemLEDGrpLabels::classCZQDSU640RemLEDGrpLabels},
+    {"CZQDSUCPUDispInfo", &CZQDSUCPUDispInfo::classCZQDSUCPUDispInfo},
+    {"CZQDSUGrpInfo", &CZQDSUGrpInfo::classCZQDSUGrpInfo},
+    {"CZQDSUIptDispInfo", &CZQDSUIptDispInfo::classCZQDSUIptDispInfo},
+    {"CZQDSULanguage", &CZQDSULanguage::classCZQDSULanguage},
+    {"CZQDSUManCtrlDispInfo", &CZQDSUManCtrlDispInfo::classCZQDSUManCtrlDispInfo},
+    {"CZQDSUMessages", &CZQDSUMessages::classCZQDSUMessages},
+    {"CZQDSUOptDispInfo", &CZQDSUOptDispInfo::classCZQDSUOptDispInfo},
+    {"CZQDSUProvingDispInfo", &CZQDSUProvingDispInfo::classCZQDSUProvingDispInfo},
+    {"CZQDSUStrings", &CZQDSUStrings::classCZQDSUStrings},
+    {"CZQDSUSysNormalMsg", &CZQDSUSysNormalMsg::classCZQDSUSysNormalMsg},
+    {"CZQDSUSysOffHourMsg", &CZQDSUSysOffHourMsg::classCZQDSUSysOffHourMsg},
+    {"CZQFCU6400Corrs", &CZQFCU6400Corrs::classCZQFCU6400Corrs},
+    {"CZQFCU640Corrs", &CZQFCU640Corrs::classCZQFCU640Corrs},
+    {"CZQFCU900Corrs", &CZQFCU900Corrs::classCZQFCU900Corrs},
+    {"CZQFCUCodedInputs", &CZQFCUCodedInputs::classCZQFCUCodedInputs},
+    {"CZQFCUCorrs", &CZQFCUCorrs::classCZQFCUCorrs},
+    {"CZQFCUGARate", &CZQFCUGARate::classCZQFCUGARate},
+    {"CZQFCUHazCorrs", &CZQFCUHazCorrs::classCZQFCUHazCorrs},
+    {"CZQFCUManCtrlCkts", &CZQFCUManCtrlCkts::classCZQFCUManCtrlCkts},
+    {"CZQFCUManCtrlInfo", &CZQFCUManCtrlInfo::classCZQFCUManCtrlInfo},
+    {"CZQFCUManCtrlLookup", &CZQFCUManCtrlLookup::classCZQFCUManCtrlLookup},
+    {"CZQFCUZoneCorrs", &CZQFCUZoneCorrs::classCZQFCUZoneCorrs},
+    {"CZQSCU640OptZnProcessInfo", &CZQSCU640OptZnProcessInfo::classCZQSCU640OptZnProcessInfo},
+    {"CZQSCUOptZnProcessInfo", &CZQSCUOptZnProcessInfo::classCZQSCUOptZnProcessInfo},
+    {"CZQFCUProvingCtrl", &CZQFCUProvingCtrl::classCZQFCUProvingCtrl},
+    {"CZQFCUProvingIpts", &CZQFCUProvingIpts::classCZQFCUProvingIpts},
+    {"CZQFCUPSRate", &CZQFCUPSRate::classCZQFCUPSRate},
+    {"CZQFCU7000RemSw", &CZQFCU7000RemSw::classCZQFCU7000RemSw},
+    {"CZQFCU640RemSw", &CZQFCU640RemSw::classCZQFCU640RemSw},
+    {"CZQFCURemSw", &CZQFCURemSw::classCZQFCURemSw},
+    {"CZQFCUZoneHazardInfo", &CZQFCUZoneHazardInfo::classCZQFCUZoneHazardInfo},
     {"CZQFPU640BypLedLookup", nullptr},
     {"CZQFPU640ConfigFrameList", nullptr},
     {"CZQFPU640GrpLedLookup", nullptr},

@@ -1,0 +1,112 @@
+#include "structs/ZQDSU640LEDGrpLabels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQCText.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetBypGrp.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQDSU640LEDGrpLabels, CZQCPUStruct, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQDSU640RemLEDGrpLabels, CZQDSU640LEDGrpLabels, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQDSU640BypGrpLabels, CZQDSU640LEDGrpLabels, CZQStruct::SCHEMA)
+
+namespace {
+constexpr int kIdsInTagName = 3086;  // "in Tag Name:"
+// Set once the long-label warning was shown in this program run.
+bool g_bLabelWarningShown = false;
+}  // namespace
+
+void CZQDSU640LEDGrpLabels::ResetLabelWarning() { g_bLabelWarningShown = false; }
+
+void CZQDSU640LEDGrpLabels::ClearLabels() {
+  std::memset(m_Image, 0, sizeof m_Image);
+  m_nEntries = 1;
+}
+
+void CZQDSU640LEDGrpLabels::AddLabel(const std::string& text) {
+  char buffer[1024];
+  if (ZQConvertT2A(buffer, sizeof buffer, text) != 0) throw CZQError(223, ZQLoadString(kIdsInTagName), text);
+  const size_t length = std::strlen(buffer);
+  if (length > static_cast<size_t>(MAX_LABEL) && !g_bLabelWarningShown) {
+    g_bLabelWarningShown = true;
+    theApp.MessageBox(
+        ZQFormat("Warning: Hazard Zone's label '%s' exceeds the Max Length - %d chars!. \n\n", text.c_str(), MAX_LABEL) +
+        "All labels will be automatically trancated once job sent to panel.\n" +
+        "User may wish to update labels in Razodozudezi to be within the limit.");
+  }
+  // The label and the empty entry after it must fit the panel's table.
+  if (m_nEntries < 1 || m_nEntries >= std::min(GetMaxEntries(), static_cast<int>(MAX_ENTRIES)))
+    throw CZQError(210, this, "");
+  uint8_t* entry = m_Image + ENTRY_SIZE * (m_nEntries - 1);
+  std::memset(entry, 0, ENTRY_SIZE);
+  std::memcpy(entry, buffer, std::min(length, static_cast<size_t>(MAX_LABEL)));
+  m_Image[ENTRY_SIZE * m_nEntries] = 0;
+  ++m_nEntries;
+}
+
+std::string CZQDSU640LEDGrpLabels::GetLabel(int index) const {
+  const char* field = reinterpret_cast<const char*>(m_Image + ENTRY_SIZE * index);
+  std::string text;
+  if (index < 0 || index >= MAX_ENTRIES || ZQConvertA2T(text, field, ENTRY_SIZE) != 0)
+    throw CZQError(223, ZQLoadString(kIdsInTagName),
+                   index >= 0 && index < MAX_ENTRIES ? ZQFieldText(field, ENTRY_SIZE) : std::string());
+  return text;
+}
+
+void CZQDSU640LEDGrpLabels::BuildData() {
+  theApp.Trace("Building Data for \"%s\"(do nothing)\n", GetName().c_str());
+  SetValid(true);
+}
+
+void CZQDSU640LEDGrpLabels::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\" (do nothing)\n", GetName().c_str());
+}
+
+void CZQDSU640LEDGrpLabels::Dump(CZQDumpFile& dc) const {
+  const std::string name = GetName();
+  if (!m_bValid) {
+    dc << "// " << name << "\n <invalid>\n";
+    return;
+  }
+  dc << ZQFormat("CFGDFLT WORD %sDfltSz = %d;\n", name.c_str(), m_nEntries);
+  dc << ZQFormat("CFGDFLT char %sDflt [ %d ]\n", name.c_str(), GetMaxEntries());
+  dc << "= {\n";
+  dc << "//          1         2         3         4         5         6\n";
+  dc << "// 123456789012345678901234567890123456789012345678901234567890\n";
+  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i)
+    dc << ZQFormat("  \"%s\\0\"     // %d\n", ZQEscapeCString(GetLabel(i)).c_str(), i);
+  dc << "};";
+}
+
+int CZQDSU640RemLEDGrpLabels::GetMaxEntries() const {
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::DSU_MAX_REM_LED_GRP_LABELS, m_nProductType,
+                                                      m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
+  return std::clamp(limit, 0, static_cast<int>(MAX_ENTRIES));
+}
+
+void CZQDSU640BypGrpLabels::BuildData() {
+  BeginBuild();
+  ClearLabels();
+  CSetBypGrp groups;
+  if (groups.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo"))
+    for (; !groups.IsEOF(); groups.MoveNext()) AddLabel(groups.m_Tag);
+  EndBuild(m_nEntries);
+}
+
+void CZQDSU640BypGrpLabels::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\" \n", GetName().c_str());
+  CSetBypGrp groups;
+  groups.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo");
+  for (int k = 0; k + 1 < m_nEntries && k < MAX_ENTRIES; ++k) {
+    const std::string label = GetLabel(k);
+    // A label without its group changes nothing.
+    if (groups.FindFirstInt("BypGrpNo", k + 1)) groups.ChangeTag(static_cast<int16_t>(k + 1), label);
+  }
+}

@@ -1,0 +1,80 @@
+// The group label tables of a CPU's text display: LED groups, remote
+// annunciator LED groups and bypass groups, 15 characters and a NUL each.
+// The entry after the last label stays empty, so the count is always the
+// labels plus one. The LED and remote LED group tables are filled by the
+// group LED lookups as they build (AddLabel); the bypass table builds its
+// own from the version's bypass groups.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "structs/ZQStruct.h"
+
+class CZQDSU640LEDGrpLabels : public CZQCPUStruct {
+  ZQ_DECLARE_SERIAL(CZQDSU640LEDGrpLabels)
+
+public:
+  static constexpr int MAX_ENTRIES = 627;
+  static constexpr int ENTRY_SIZE = 16;
+  static constexpr int MAX_LABEL = 15;
+
+  CZQDSU640LEDGrpLabels() { m_nEntries = 1; }
+  CZQDSU640LEDGrpLabels(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo, uint8_t systemType)
+      : CZQCPUStruct(jobId, versionNo, productType, NO_FIRMWARE, systemType) {
+    m_nCPUNo = cpuNo;
+    m_nEntries = 1;
+  }
+
+  std::string GetName() const override { return "gDSULedGrpLabels"; }
+  CFG_ID GetCfgID() const override { return 223; }
+  // The labels were added by the lookups: marks the table valid.
+  void BuildData() override;
+  void ExtractData() override;
+  void Dump(CZQDumpFile& dc) const override;
+  uint8_t* GetImage() override { return m_Image; }
+  int GetMaxEntries() const override { return 65; }
+  int GetEntrySize() const override { return ENTRY_SIZE; }
+  size_t GetImageCapacity() const override { return sizeof m_Image; }
+
+  // Appends one label, cut to 15 characters; the first label longer than
+  // that in a program run shows a warning.
+  void AddLabel(const std::string& text);
+  // The label text of an entry (CZQError 223 when it has no text form).
+  std::string GetLabel(int index) const;
+  // Forgets that the long-label warning was shown (tests).
+  static void ResetLabelWarning();
+
+protected:
+  // Empties the table: only the end entry.
+  void ClearLabels();
+
+  uint8_t m_Image[MAX_ENTRIES * ENTRY_SIZE] = {};
+};
+
+class CZQDSU640RemLEDGrpLabels : public CZQDSU640LEDGrpLabels {
+  ZQ_DECLARE_SERIAL(CZQDSU640RemLEDGrpLabels)
+
+public:
+  CZQDSU640RemLEDGrpLabels() = default;
+  using CZQDSU640LEDGrpLabels::CZQDSU640LEDGrpLabels;
+
+  std::string GetName() const override { return "gDSURemLedGrpLabels"; }
+  CFG_ID GetCfgID() const override { return 240; }
+  int GetMaxEntries() const override;
+};
+
+class CZQDSU640BypGrpLabels : public CZQDSU640LEDGrpLabels {
+  ZQ_DECLARE_SERIAL(CZQDSU640BypGrpLabels)
+
+public:
+  CZQDSU640BypGrpLabels() = default;
+  using CZQDSU640LEDGrpLabels::CZQDSU640LEDGrpLabels;
+
+  std::string GetName() const override { return "gDSUBypassGrpLabels"; }
+  CFG_ID GetCfgID() const override { return 241; }
+  // The tags of the version's bypass groups in BypGrpNo order.
+  void BuildData() override;
+  // Label k becomes the tag of bypass group k + 1.
+  void ExtractData() override;
+};

@@ -1,0 +1,98 @@
+#include "structs/ZQDSUDisplayTexts.h"
+
+#include <cstring>
+
+#include "core/ZQCText.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetCPUConfig.h"
+#include "database/SetDisplayConfig.h"
+#include "platform/archive/ZQObjArchive.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQDSULanguage, CZQCPUStruct, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_RUNTIME(CZQDSUBannerMsg, CZQCPUStruct)
+ZQ_IMPLEMENT_SERIAL(CZQDSUSysNormalMsg, CZQDSUBannerMsg, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQDSUSysOffHourMsg, CZQDSUBannerMsg, CZQStruct::SCHEMA)
+
+namespace {
+constexpr int kIdsInMessage = 3085;  // "in Message:"
+
+// The invalid-data refusal of the three extractions, then the trace line.
+void BeginTextExtract(const CZQStruct& s) {
+  const std::string name = s.GetName();
+  if (!s.IsValid())
+    throw CZQError(202, &s, ZQFormat("Cannot ExtractData() from \"%s\"\n\nData is not valid!", name.c_str()));
+  theApp.Trace("Extracting Data from \"%s\"\n", name.c_str());
+}
+
+// The text column of the [DisplayConfig] row.
+std::string& Column(CSetDisplayConfig& set, const std::string& column) {
+  return column == "SysNormalMsg" ? set.m_SysNormalMsg : set.m_AfterHrsMsg;
+}
+}  // namespace
+
+// ---- language ----
+
+void CZQDSULanguage::BuildData() {
+  BeginBuild();
+  CSetCPUConfig cpus;
+  if (!cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "[CPUConfig]");
+  m_nLanguage = cpus.m_Language;
+  EndBuild(1);
+}
+
+void CZQDSULanguage::ExtractData() {
+  BeginTextExtract(*this);
+  CSetCPUConfig cpus;
+  if (!cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "[CPUConfig]");
+  cpus.Edit();
+  cpus.m_Language = m_nLanguage;
+  cpus.Update();
+}
+
+void CZQDSULanguage::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT LANG_TYPE gDSUStrLanguage = " << ZQFormat("%d;", m_nLanguage) << "\n";
+}
+
+// ---- banner texts ----
+
+std::string CZQDSUBannerMsg::GetText() const {
+  const CZQDSUBannerMsg* self = this;
+  const uint8_t* image = self->IsShort() ? m_Short : m_Long;
+  const int size = GetEntrySize();
+  std::string text;
+  if (ZQConvertA2T(text, image, size) != 0)
+    throw CZQError(223, ZQLoadString(kIdsInMessage), ZQFieldText(reinterpret_cast<const char*>(image), size));
+  return text;
+}
+
+void CZQDSUBannerMsg::BuildData() {
+  BeginBuild();
+  CSetDisplayConfig display;
+  if (!display.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "[DisplayConfig]");
+  const std::string& text = Column(display, GetColumn());
+  // The panel shows nothing sensible for a text of one character or less.
+  if (ZQCP1252Length(text) >= 0 && ZQCP1252Length(text) <= 1) throw CZQError(200, this, GetColumn());
+  uint8_t* image = GetImage();
+  std::memset(image, 0, GetImageCapacity());
+  if (ZQConvertT2A(image, GetEntrySize(), text) != 0) throw CZQError(223, ZQLoadString(kIdsInMessage), text);
+  EndBuild(1);
+}
+
+void CZQDSUBannerMsg::ExtractData() {
+  BeginTextExtract(*this);
+  const std::string text = GetText();
+  CSetDisplayConfig display;
+  if (!display.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "[DisplayConfig]");
+  display.Edit();
+  Column(display, GetColumn()) = text;
+  display.Update();
+}
+
+void CZQDSUBannerMsg::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << GetDeclaration() << ZQFormat("\n  \"%s\";", ZQEscapeCString(GetText()).c_str()) << "\n";
+}

@@ -1,0 +1,100 @@
+#include "structs/ZQFCURemSw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetInputCircuits.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQSCUIptProcessInfo.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQFCURemSw, CZQCPUStruct, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQFCU7000RemSw, CZQFCURemSw, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQFCU640RemSw, CZQFCURemSw, CZQStruct::SCHEMA)
+
+uint8_t* CZQFCURemSw::GetImage() {
+  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+    ZQVERIFY_FAILED();
+    return nullptr;
+  }
+  return m_Image;
+}
+
+int CZQFCURemSw::GetMaxEntries() const {
+  const int limit =
+      CZQProductLimits::GetProductLimit(ZQLimit::MAX_REM_SW, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
+  return std::clamp(limit, 0, MAX_ENTRIES);
+}
+
+int CZQFCURemSw::GetUsableEntries() const {
+  ZQVERIFY_FAILED();
+  return 0;
+}
+
+void CZQFCURemSw::BuildData() {
+  BeginBuild();
+  if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) {
+    ZQVERIFY_FAILED();
+    throw CZQError(0, this, "");
+  }
+  uint8_t* image = GetImage();
+  if (!image) throw CZQError(0, this, "");
+  const int max = GetMaxEntries();
+  const int usable = GetUsableEntries();
+  for (int i = 0; i < max; ++i) {
+    PutWord(image + ENTRY_SIZE * i, 0xFFFF);
+    PutWord(image + ENTRY_SIZE * i + 2, 0xFFFF);
+  }
+  CSetInputCircuits inputs;
+  int count = 0;
+  if (inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo", "ProcessType = ?", {static_cast<int>(REMOTE_SWITCH)})) {
+    for (; !inputs.IsEOF(); inputs.MoveNext(), ++count) {
+      if (count >= usable) throw CZQError(214, this, count);
+      PutWord(image + ENTRY_SIZE * count, static_cast<uint16_t>(inputs.m_CktNo));
+      PutWord(image + ENTRY_SIZE * count + 2, inputs.m_RemoteSw);
+    }
+  }
+  // The end entry: always in the 640 form, in the 7000 form when there is room.
+  if (count < max) ++count;
+  EndBuild(count);
+}
+
+void CZQFCURemSw::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  if (!m_bValid) throw CZQError(213, this, "");
+  const uint8_t* image = GetImage();
+  if (!image) throw CZQError(0, this, "");
+  CSetInputCircuits inputs;
+  inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  for (int i = 0; i < m_nEntries; ++i) {
+    const uint16_t ckt = GetWord(image + ENTRY_SIZE * i);
+    if (ckt == 0xFFFF) break;
+    // A switch whose input is missing changes no other row.
+    if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
+    inputs.Edit();
+    inputs.m_RemoteSw = static_cast<uint8_t>(GetWord(image + ENTRY_SIZE * i + 2));
+    inputs.Update();
+  }
+}
+
+void CZQFCURemSw::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT WORD gFCURemSwDfltSz = " << m_nEntries << ";\n";
+  dc << "CFGDFLT FCU_REMSW_ENTRY gFCURemSwDflt[ MAX_REM_SW ]\n";
+  if (m_nEntries == 0) {
+    dc << " = { { 0, 0 } };\n";
+    return;
+  }
+  dc << " = {\n";
+  for (int i = 0; i < m_nEntries; ++i) {
+    uint16_t ckt, value;  // as they stand in the image
+    std::memcpy(&ckt, m_Image + ENTRY_SIZE * i, sizeof ckt);
+    std::memcpy(&value, m_Image + ENTRY_SIZE * i + 2, sizeof value);
+    dc << ZQFormat("   { 0x%04X, %6d },  // %d\n", ckt, value, i);
+  }
+  dc << "   };";
+}

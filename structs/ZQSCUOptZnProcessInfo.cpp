@@ -1,0 +1,96 @@
+#include "structs/ZQSCUOptZnProcessInfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetOutputZones.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQSCUOptZnProcessInfo, CZQStruct, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQSCU640OptZnProcessInfo, CZQSCUOptZnProcessInfo, CZQStruct::SCHEMA)
+
+uint8_t* CZQSCUOptZnProcessInfo::GetImage() {
+  const bool product = m_nProductType == 2 || m_nProductType == 5 || m_nProductType == 6;
+  if (!product || (m_nSystemType != 6 && m_nSystemType != 7)) {
+    ZQVERIFY_FAILED();
+    return nullptr;
+  }
+  return m_Image;
+}
+
+int CZQSCUOptZnProcessInfo::LimitEntries(int extra) const {
+  const int limit =
+      CZQProductLimits::GetProductLimit(ZQLimit::FCU_MAX_OPT_ZN, m_nProductType, m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
+  return std::clamp(limit + extra, 0, MAX_ENTRIES);
+}
+
+int CZQSCUOptZnProcessInfo::GetMaxEntries() const { return LimitEntries(0); }
+
+void CZQSCUOptZnProcessInfo::BuildData() {
+  BeginBuild();
+  if (m_nSystemType == NO_SYSTEM) {
+    ZQVERIFY_FAILED();
+    throw CZQError(0, this, "");
+  }
+  uint8_t* image = GetImage();
+  if (!image) throw CZQError(0, this, "");
+  const int max = GetMaxEntries();
+  std::memset(image, 0xFF, static_cast<size_t>(max));
+  CSetOutputZones zones;
+  int count = 0;
+  if (zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
+    for (; !zones.IsEOF(); zones.MoveNext()) {
+      const int ckt = zones.m_CktNo;
+      if (ckt < 0 || ckt >= max) throw CZQError(210, this, "");
+      uint8_t value = zones.m_ProcessType;
+      if (zones.m_Silenceable) value |= SILENCEABLE;
+      if (zones.m_AuxReset) value |= AUX_RESET;
+      image[ckt] = value;
+      count = ckt + 1;
+    }
+  }
+  if (EndEntries()) {
+    // The end entry needs its own place.
+    if (count >= max) throw CZQError(210, this, "");
+    image[count++] = 0xFF;
+  }
+  EndBuild(count);
+}
+
+void CZQSCUOptZnProcessInfo::ExtractData() {
+  if (!m_bValid) throw CZQError(213, this, "");
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  const uint8_t* image = GetImage();
+  if (!image) throw CZQError(0, this, "");
+  CSetOutputZones zones;
+  zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  for (int i = 0; i < m_nEntries; ++i) {
+    const uint8_t value = image[i];
+    if (value == 0xFF) continue;
+    // A zone without its row changes no other row.
+    if (!zones.FindFirstInt("CktNo", i)) throw CZQError(216, this, i);
+    zones.Edit();
+    zones.m_ProcessType = value & 0x0F;
+    zones.m_Silenceable = (value & SILENCEABLE) != 0;
+    zones.m_AuxReset = (value & AUX_RESET) != 0;
+    zones.Update();
+  }
+}
+
+void CZQSCUOptZnProcessInfo::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT WORD gSCUOptZnProcessInfoDfltSz = " << m_nEntries << ";\n";
+  dc << "CFGDFLT SCU_PROCESS_INFO_ENTRY gSCUOptZnProcessInfoDflt[ FCU_MAX_OPT_ZN + 1 ]\n";
+  if (m_nEntries == 0) {
+    dc << " = { 0 };\n";
+    return;
+  }
+  dc << " = {\n";
+  for (int i = 0; i < m_nEntries; ++i) dc << ZQFormat("   0x%02X,  // %d\n", m_Image[i], i);
+  dc << "   };\n";
+}

@@ -1,0 +1,317 @@
+// The display texts of the ZQ-640 family: circuit information and circuit
+// labels, group labels with their one-time long-label warning, the language
+// and the two banner texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "structs/ZQDSU640CktInfo.h"
+#include "structs/ZQDSU640CktLabels.h"
+#include "structs/ZQDSU640LEDGrpLabels.h"
+#include "structs/ZQDSUDisplayTexts.h"
+#include "structs/ZQDSUMessages.h"
+#include "structs/ZQFCUZoneHazardInfo.h"
+#include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQScriptedPrompt.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int16_t kJob = 7;
+constexpr int32_t kFw = 0x01080000;
+constexpr uint16_t E = 0xFFFF;
+
+std::vector<uint16_t> Words(const CZQStruct& s) {
+  std::vector<uint16_t> w;
+  const uint8_t* p = s.GetImage();
+  for (int i = 0; i < s.GetEntryCount(); ++i) w.push_back(static_cast<uint16_t>(p[2 * i] << 8 | p[2 * i + 1]));
+  return w;
+}
+
+class DisplayLabels : public StructDbTest {
+protected:
+  CZQVersionBuilder MakeJob() {
+    m_fx.RemoveSampleJobs();
+    CZQVersionBuilder v = m_fx.AddJob(kJob, "Label job", 5).AddVersion(1);
+    v.Options(6, 21).Cpu(0, 8).Loop(0, 5, 0, 0);
+    return v;
+  }
+  void Input(CZQVersionBuilder& v, int n, const std::string& tag) {
+    v.Row("InputCircuits", {{"CktNo", n}, {"LoopNo", 0}, {"DevAddr", n + 1}, {"DevType", 2304}, {"Tag", tag}});
+  }
+  void Output(CZQVersionBuilder& v, int n, const std::string& tag) {
+    v.Row("OutputCircuits", {{"CktNo", n}, {"LoopNo", 0}, {"DevAddr", n + 1}, {"DevType", 2308}, {"Tag", tag}});
+  }
+  struct Set {
+    std::unique_ptr<CZQDSU640IptCktInfo> ipt;
+    std::unique_ptr<CZQDSU640OptCktInfo> opt;
+    std::unique_ptr<CZQDSU900OptZnCktInfo> zn;
+    std::unique_ptr<CZQDSU900CktLabels> labels;
+    void Build() {
+      ipt->BuildData();
+      opt->BuildData();
+      zn->BuildData();
+      labels->BuildData();
+    }
+  };
+  static Set Make(int16_t version) {
+    Set s;
+    s.ipt = std::make_unique<CZQDSU640IptCktInfo>(kJob, version, 2, 0, kFw, 6);
+    s.opt = std::make_unique<CZQDSU640OptCktInfo>(kJob, version, 2, 0, kFw, 6);
+    s.zn = std::make_unique<CZQDSU900OptZnCktInfo>(kJob, version, 2, 0, kFw, 6);
+    s.labels = std::make_unique<CZQDSU900CktLabels>(kJob, version, 2, 0, 6, s.ipt.get(), s.opt.get(), s.zn.get());
+    return s;
+  }
+};
+
+TEST_F(DisplayLabels, LabelNumbersRunOverInputsOutputsAndZones) {
+  CZQByteSwapDefault swap(1);
+  CZQVersionBuilder v = MakeJob();
+  Input(v, 0, "A");
+  Input(v, 1, "");
+  Input(v, 2, "C");
+  Output(v, 0, "X");
+  v.OutputZone(1, 0, "Zone");
+  OpenDb();
+  Set s = Make(1);
+  s.Build();
+  EXPECT_EQ((std::vector<uint16_t>{0, E, 1, E}), Words(*s.ipt));
+  EXPECT_EQ((std::vector<uint16_t>{2, E}), Words(*s.opt));
+  EXPECT_EQ((std::vector<uint16_t>{3, E}), Words(*s.zn));
+  EXPECT_EQ(2, s.ipt->GetLabelCount());
+  ASSERT_EQ(5, s.labels->GetEntryCount());
+  EXPECT_EQ("A", s.labels->GetLabel(0));
+  EXPECT_EQ("C", s.labels->GetLabel(1));
+  EXPECT_EQ("X", s.labels->GetLabel(2));
+  EXPECT_EQ("Zone", s.labels->GetLabel(3));
+  EXPECT_EQ("", s.labels->GetLabel(4));
+
+  CZQDumpText dump;
+  s.labels->Dump(dump);
+  EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT WORD gDSUCktLabelsDfltSz = 5;\n"));
+  EXPECT_NE(std::string::npos, dump.m_text.find("  \"C\\0\"\n"));
+  CZQDumpText info;
+  s.ipt->Dump(info);
+  EXPECT_EQ(0u, info.m_text.find("CFGDFLT DSU_CKT_INFO_ENTRY gDSUIptCktInfoDflt[ 4 ]\n ={\n  0, \n  65535, \n"));
+
+  // The tags come back into a version that holds the circuits without them.
+  CloseDb();
+  CZQVersionBuilder t = CZQJobBuilder(m_fx.Db(), kJob).AddVersion(2);
+  Input(t, 0, "");
+  Input(t, 1, "");
+  Input(t, 2, "");
+  Output(t, 0, "");
+  t.OutputZone(1, 0, "");
+  m_fx.CloseDb();
+  OpenDb();
+  for (CZQStruct* st : {static_cast<CZQStruct*>(s.ipt.get()), static_cast<CZQStruct*>(s.opt.get()),
+                        static_cast<CZQStruct*>(s.zn.get()), static_cast<CZQStruct*>(s.labels.get())}) {
+    st->SetJob(kJob, 2);
+    st->ExtractData();
+  }
+  EXPECT_EQ("A,,C", m_db->GetValue("SELECT GROUP_CONCAT([Tag], ',') FROM (SELECT [Tag] FROM [InputCircuits]"
+                                   " WHERE [JobID] = 7 AND [VersionNo] = 2 ORDER BY [CktNo])")
+                        .AsText());
+  EXPECT_EQ("Zone", m_db->GetValue("SELECT [Tag] FROM [OutputZones] WHERE [JobID] = 7 AND [VersionNo] = 2").AsText());
+}
+
+TEST_F(DisplayLabels, TheLargestTableOfTagsFitsAndOneMoreIsRefused) {
+  CZQVersionBuilder v = MakeJob();
+  CZQSqliteDb& db = m_fx.Db();
+  db.Exec("BEGIN");
+  // 954 inputs and 958 outputs, every one tagged with 40 characters, and one
+  // tagged output zone: 1913 labels, the whole table.
+  for (int n = 0; n < 954; ++n) Input(v, n, std::string(40, 'i'));
+  for (int n = 0; n < 958; ++n) Output(v, n, std::string(40, 'o'));
+  v.OutputZone(1, 0, std::string(40, 'z'));
+  db.Exec("COMMIT");
+  OpenDb();
+  Set s = Make(1);
+  s.Build();
+  EXPECT_EQ(1913, s.labels->GetMaxEntries());
+  // No room is left for the end entry.
+  EXPECT_EQ(1913, s.labels->GetEntryCount());
+  EXPECT_EQ(s.labels->GetImageCapacity(), static_cast<size_t>(s.labels->GetEntryCount() * s.labels->GetEntrySize()));
+  EXPECT_EQ(std::string(40, 'o'), s.labels->GetLabel(1911));
+  EXPECT_EQ(std::string(40, 'z'), s.labels->GetLabel(1912));
+  EXPECT_EQ((std::vector<uint16_t>{1912, E}), Words(*s.zn));
+
+  // A 1914th tagged circuit has no place: refused.
+  m_db->Execute("INSERT INTO [OutputZones] ([JobID], [VersionNo], [CktNo], [DevAddr], [Tag]) VALUES (7, 1, 1, 2, 'Z')");
+  EXPECT_STRUCT_ERROR(s.labels->BuildData(), 210, "");
+  EXPECT_FALSE(s.labels->IsValid());
+}
+
+TEST_F(DisplayLabels, TagsTheLabelTableCannotHold) {
+  struct Case {
+    const char* what;
+    std::string tag;
+    int code;
+  } cases[] = {
+      {"41 characters", std::string(41, 'x'), 200},
+      {"a character without an 8-bit form", "Smoke \xE2\x82\xAC\xE2\x98\x83", 223},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDb();
+    CZQVersionBuilder v = MakeJob();
+    Input(v, 0, c.tag);
+    OpenDb();
+    Set s = Make(1);
+    s.ipt->BuildData();
+    try {
+      s.labels->BuildData();
+      ADD_FAILURE() << "built";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(c.code, e.GetCode());
+    }
+  }
+}
+
+TEST_F(DisplayLabels, GroupLabelsWarnOnceAndCut) {
+  MakeJob();
+  OpenDb();
+  CZQScriptedPrompt prompt;
+  theApp.SetPrompt(&prompt);
+  CZQDSU640LEDGrpLabels::ResetLabelWarning();
+  CZQDSU640LEDGrpLabels labels(kJob, 1, 2, 0, 6);
+  labels.AddLabel("Hazard Zone 1234");  // 16 characters
+  labels.AddLabel("Second long label text");
+  labels.AddLabel("Short");
+  labels.BuildData();
+  theApp.SetPrompt(nullptr);
+  ASSERT_EQ(1u, prompt.GetShown().size());
+  EXPECT_EQ(0u, prompt.GetShown()[0].text.find("Warning: Hazard Zone's label 'Hazard Zone 1234' exceeds the Max Length - 15"
+                                               " chars!."));
+  EXPECT_EQ(4, labels.GetEntryCount());
+  EXPECT_EQ("Hazard Zone 123", labels.GetLabel(0));
+  EXPECT_EQ("Second long lab", labels.GetLabel(1));
+  EXPECT_EQ("Short", labels.GetLabel(2));
+  EXPECT_EQ("", labels.GetLabel(3));
+  EXPECT_TRUE(labels.IsValid());
+  CZQDSU640LEDGrpLabels::ResetLabelWarning();
+}
+
+TEST_F(DisplayLabels, BypassGroupLabels) {
+  MakeJob();
+  OpenDb();
+  CZQDSU640BypGrpLabels none(kJob, 1, 2, 0, 6);
+  none.BuildData();
+  EXPECT_EQ(1, none.GetEntryCount());
+  m_db->Execute("INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo], [Tag], [LEDGrp]) VALUES (7, 1, 2, 'Second', -1),"
+                " (7, 1, 1, 'First', -1)");
+  CZQDSU640BypGrpLabels labels(kJob, 1, 2, 0, 6);
+  labels.BuildData();
+  labels.BuildData();  // built again, not appended
+  ASSERT_EQ(3, labels.GetEntryCount());
+  EXPECT_EQ("First", labels.GetLabel(0));
+  EXPECT_EQ("Second", labels.GetLabel(1));
+  CZQDumpText dump;
+  labels.Dump(dump);
+  EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT char gDSUBypassGrpLabelsDflt [ 65 ]\n"));
+  EXPECT_NE(std::string::npos, dump.m_text.find("  \"Second\\0\"     // 1\n"));
+
+  // The panel's table holds 64 labels and the end entry: a 65th is refused.
+  for (int n = 3; n <= 65; ++n)
+    m_db->Execute("INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo], [Tag], [LEDGrp]) VALUES (7, 1, " +
+                  std::to_string(n) + ", 'G', -1)");
+  CZQDSU640BypGrpLabels full(kJob, 1, 2, 0, 6);
+  EXPECT_STRUCT_ERROR(full.BuildData(), 210, "");
+  m_db->Execute("DELETE FROM [BypGrps] WHERE [JobID] = 7 AND [BypGrpNo] = 65");
+  full.BuildData();
+  EXPECT_EQ(65, full.GetEntryCount());
+}
+
+TEST_F(DisplayLabels, BannerTextsByProductType) {
+  CZQVersionBuilder v = MakeJob();
+  v.Row("DisplayConfig", {{"CPUNo", 8}, {"SysNormalMsg", "All Normal"}, {"AfterHrsMsg", "Night"}});
+  OpenDb();
+  CZQDSUSysNormalMsg normal1(kJob, 1, 1, 0);
+  CZQDSUSysNormalMsg normal2(kJob, 1, 2, 0);
+  CZQDSUSysOffHourMsg off(kJob, 1, 1, 0);
+  normal1.BuildData();
+  normal2.BuildData();
+  off.BuildData();
+  EXPECT_EQ(21, normal1.GetEntrySize());
+  EXPECT_EQ(61, normal2.GetEntrySize());
+  EXPECT_EQ(61, off.GetEntrySize());
+  EXPECT_EQ("All Normal", normal1.GetText());
+  EXPECT_EQ("Night", off.GetText());
+  CZQDumpText dump;
+  normal2.Dump(dump);
+  EXPECT_EQ("CFGDFLT STR_STR_SYSNORMAL gPTRDSUSysNormal = \n  \"All Normal\";\n", dump.m_text);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    int code;
+  } cases[] = {
+      {"one character", "A", 200},
+      {"empty", "", 200},
+      {"21 characters on a ZQ-640", std::string(21, 'x'), 223},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_db->Execute("UPDATE [DisplayConfig] SET [SysNormalMsg] = '" + c.text + "' WHERE [JobID] = 7");
+    CZQDSUSysNormalMsg msg(kJob, 1, 1, 0);
+    try {
+      msg.BuildData();
+      ADD_FAILURE() << "built";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(c.code, e.GetCode());
+    }
+    EXPECT_FALSE(msg.IsValid());
+  }
+  // 60 characters fit the other products.
+  m_db->Execute("UPDATE [DisplayConfig] SET [SysNormalMsg] = '" + std::string(60, 'x') + "' WHERE [JobID] = 7");
+  normal2.BuildData();
+  EXPECT_EQ(std::string(60, 'x'), normal2.GetText());
+
+  CZQDSUSysNormalMsg invalid(kJob, 1, 2, 0);
+  EXPECT_STRUCT_ERROR(invalid.ExtractData(), 202, "Cannot ExtractData() from \"gSTRDSUSysNormal\"\n\nData is not valid!");
+}
+
+// A text between double quotes in the C file holds the text as it stands: a
+// quote, a backslash or a control character in it is escaped.
+TEST_F(DisplayLabels, QuotedTextsAreEscapedInTheCFile) {
+  const std::string text = "Say \"Hi\" \\ now\t!";
+  const std::string c = "Say \\\"Hi\\\" \\\\ now\\011!";
+  CZQVersionBuilder v = MakeJob();
+  Input(v, 0, text);
+  v.Row("DisplayConfig", {{"CPUNo", 8}, {"SysNormalMsg", text}, {"AfterHrsMsg", "Night"}});
+  v.Row("HazardZones", {{"ZoneNo", 0}, {"Tag", text}, {"Type", 1}});
+  OpenDb();
+  Set s = Make(1);
+  s.Build();
+  CZQDSU640LEDGrpLabels led(kJob, 1, 2, 0, 6);
+  led.AddLabel("A\"B\\C");
+  led.BuildData();
+  CZQDSUSysNormalMsg banner(kJob, 1, 2, 0);
+  banner.BuildData();
+  CZQDSUMessages pool(kJob, 1, 0, 0, 0);
+  pool.BuildData();
+  pool.AddMessage(text);
+  CZQFCUZoneHazardInfo hazard(kJob, 1, 2);
+  hazard.BuildData();
+  struct Case {
+    const char* what;
+    const CZQStruct* table;
+    std::string expected;
+  } cases[] = {
+      {"circuit labels", s.labels.get(), "  \"" + c + "\\0\"\n"},
+      {"group labels", &led, "  \"A\\\"B\\\\C\\0\"     // 0\n"},
+      {"banner", &banner, "\n  \"" + c + "\";\n"},
+      {"message pool", &pool, "  \"" + c + "\\0\""},
+      {"hazard zones", &hazard, "\"" + c + "\", 0x"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CZQDumpText dump;
+    k.table->Dump(dump);
+    EXPECT_NE(std::string::npos, dump.m_text.find(k.expected)) << dump.m_text.substr(0, 400);
+  }
+}
+
+}  // namespace
