@@ -41,9 +41,11 @@ protected:
         " '\" states ' || d.AllActive || d.Alert || d.SomeActive || d.PreAlarm || d.Unbypass || d.ManCtrl0 ||"
         " d.ManCtrl1 || d.ManCtrl2 || d.Trouble ||"
         " ' ipts ' || COALESCE((SELECT GROUP_CONCAT(c, ' ') FROM (SELECT i.IptCkt || ':' || i.ChkActive AS c"
-        "   FROM LedIpts i WHERE i.JobID = l.JobID AND i.VersionNo = l.VersionNo AND i.LedGrp = l.LedGrp ORDER BY 1)), '') ||"
+        "   FROM LedIpts i WHERE i.JobID = l.JobID AND i.VersionNo = l.VersionNo AND i.LedGrp = l.LedGrp"
+        "   ORDER BY 1)), '') ||"
         " ' opts ' || COALESCE((SELECT GROUP_CONCAT(c, ' ') FROM (SELECT o.OptCkt || ':' || o.ChkActive AS c"
-        "   FROM LedOpts o WHERE o.JobID = l.JobID AND o.VersionNo = l.VersionNo AND o.LedGrp = l.LedGrp ORDER BY 1)), '') ||"
+        "   FROM LedOpts o WHERE o.JobID = l.JobID AND o.VersionNo = l.VersionNo AND o.LedGrp = l.LedGrp"
+        "   ORDER BY 1)), '') ||"
         " ' stat ' || COALESCE((SELECT GROUP_CONCAT(s, ' ') FROM (SELECT s.Status AS s FROM LedComCtlStat s"
         "   WHERE s.JobID = l.JobID AND s.VersionNo = l.VersionNo AND s.LedGrp = l.LedGrp ORDER BY 1)), '') ||"
         " ' bypass ' || COALESCE((SELECT (SELECT COUNT(*) FROM BypGrps b WHERE b.JobID = g.JobID"
@@ -144,7 +146,8 @@ TEST_F(Led640Structs, CSourceText) {
   a.fpuBypLeds.Dump(d);
   a.rauGrpLeds.Dump(d);
   a.rauCkts.Dump(d);
-  EXPECT_NE(std::string::npos, d.m_text.find("CFGDFLT BYTE gFPUConfigFrameListDflt[ MAX_FPU_FRAMES ] =\n{\n  12,\n  0,\n  14 \n  };\n"));
+  EXPECT_NE(std::string::npos,
+            d.m_text.find("CFGDFLT BYTE gFPUConfigFrameListDflt[ MAX_FPU_FRAMES ] =\n{\n  12,\n  0,\n  14 \n  };\n"));
   EXPECT_NE(std::string::npos,
             d.m_text.find("CFGDFLT WORD gFPUBypLedLookupDfltSz = 3;\n"
                           "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDfltSz[FPU_MAX_BYP_LED_LOOKUP_640]\n"
@@ -284,7 +287,8 @@ TEST_F(Led640Structs, GroupLedsReadFromAPanel) {
   std::memcpy(leds.GetImage(), a.fpuLeds.GetImage(), 143 * 2);
   CZQPanelTable<CZQFPU640LedLookup>* panel = static_cast<CZQPanelTable<CZQFPU640LedLookup>*>(&leds);
   panel->SetEntryCount(58);
-  for (CZQStruct* s : std::initializer_list<CZQStruct*>{&grp, &ckts, &leds, &a.fpuBypLeds}) s->SetJob(kJob, kNewVersion);
+  for (CZQStruct* s : std::initializer_list<CZQStruct*>{&grp, &ckts, &leds, &a.fpuBypLeds})
+    s->SetJob(kJob, kNewVersion);
   leds.ExtractLeds();
   EXPECT_EQ("0/0/0/88/Lobby;0/0/1/10/;",
             Text("SELECT GROUP_CONCAT(x, '') FROM (SELECT l.[CPUNo] || '/' || l.[FrameNo] || '/' || l.[LedNo] || '/' ||"
@@ -380,6 +384,43 @@ TEST_F(Led640Structs, SingleAnnunciatorForm) {
   Exec("INSERT INTO [DisplayFrames] VALUES (1, 1, 3, 0, 4)");
   grp.BuildData();
   EXPECT_EQ(206, Thrown([&] { frames.BuildData(); }).GetCode());
+}
+
+// ---- the standard switches and LEDs of the shipped database ----
+
+TEST_F(Led640Structs, StandardItemsCoverEveryStandardLedOfEachAnnunciatorType) {
+  // Annunciators of type 16 (first frame of type 4, standard LEDs 0-11)
+  // and of types 19 and 20 (first frame of type 12, standard LEDs 0-12):
+  // the standard switches and LEDs place a LED on each of them, on groups
+  // of known statuses.
+  struct Case {
+    uint8_t cpuType, firstFrame;
+    int lastStandardLed;
+  };
+  for (const Case c : {Case{16, 4, 11}, Case{19, 12, 12}, Case{20, 12, 12}}) {
+    SCOPED_TRACE(c.cpuType);
+    Exec("DELETE FROM [LedLookup] WHERE [JobID] = 1 AND [VersionNo] = 2");
+    Exec("DELETE FROM [SwComCtrl] WHERE [JobID] = 1 AND [VersionNo] = 2");
+    CZQRAU6400ConfigFrameList frames(kJob, kNewVersion, 2, 0, nullptr);
+    frames.AddStandardItems(3, c.firstFrame);
+    const std::string leds = Text(
+        "SELECT GROUP_CONCAT([LedNo]) FROM (SELECT DISTINCT [LedNo] FROM [LedLookup] WHERE [JobID] = 1"
+        " AND [VersionNo] = 2 AND [CPUNo] = 3 AND [FrameNo] = 0 AND [LedNo] <= " +
+        std::to_string(c.lastStandardLed) + " ORDER BY [LedNo])");
+    std::string all;
+    for (int led = 0; led <= c.lastStandardLed; ++led) all += (led ? "," : "") + std::to_string(led);
+    EXPECT_EQ(all, leds);
+    EXPECT_LT(0, Int("SELECT COUNT(*) FROM [SwComCtrl] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 3"));
+  }
+  // Every standard row names a switch function and a status the reference tables hold.
+  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [SYSStandardSwitches] s WHERE NOT EXISTS (SELECT 1 FROM [SYSSwitchTypes] t"
+                   " WHERE t.[SwType] = s.[SwType] AND t.[Switch] = s.[Switch])"));
+  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [SYSStandardLEDs] s WHERE NOT EXISTS (SELECT 1 FROM [SYSStatusTypes] t"
+                   " WHERE t.[Status] = s.[Status])"));
+  EXPECT_EQ("16,19", Text("SELECT GROUP_CONCAT([CPUType]) FROM (SELECT DISTINCT [CPUType] FROM [SYSStandardSwitches]"
+                          " ORDER BY 1)"));
+  EXPECT_EQ("16,19", Text("SELECT GROUP_CONCAT([CPUType]) FROM (SELECT DISTINCT [CPUType] FROM [SYSStandardLEDs]"
+                          " ORDER BY 1)"));
 }
 
 // ---- archive ----
