@@ -368,6 +368,34 @@ TEST_F(Led640Structs, AnnunciatorWithoutFramesOfItsOwn) {
   EXPECT_EQ("CPUType", e.GetInfo());
 }
 
+TEST_F(Led640Structs, StandardLedsOfTheAnnunciatorTypeAreLeftOut) {
+  // Frame 0 LED 12 of CPU 1 shows a status (9): a standard LED of a type-19
+  // annunciator (LEDs up to 12), but not of a type-16 one (up to 11).
+  const auto statusLedsAt12 = [&](uint8_t code) {
+    CZQLed640Set a(kJob, kVersion);
+    a.Build();
+    int n = 0;
+    for (int i = 0; i < a.rauGrpLeds.GetEntryCount() - 1; ++i)
+      if (a.rauGrpLeds.GetKind(i) == 9 && a.rauGrpLeds.GetLed1(i) == (12 | code << 10)) ++n;
+    return n;
+  };
+  EXPECT_EQ(0, statusLedsAt12(1));
+  Exec("UPDATE [CPUConfig] SET [CPUType] = 16 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CPUNo] = 1");
+  Exec("DELETE FROM [CPUConfig] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CPUNo] = 2");
+  EXPECT_EQ(1, statusLedsAt12(2));
+}
+
+TEST_F(Led640Structs, AnnunciatorRowsOfAFrameTypeTheTargetHoldsAreSkipped) {
+  // The target version already has a frame of type 12 on CPU 3: the row of
+  // CPU 1 (first frame of type 12) is not extracted, that of CPU 2 is.
+  Exec("INSERT INTO [DisplayFrames] VALUES (1, 2, 3, 0, 12)");
+  CZQLed640Set a(kJob, kVersion);
+  a.Build();
+  a.ExtractInto(kJob, kNewVersion);
+  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 1"));
+  EXPECT_EQ(1, Int("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 2"));
+}
+
 TEST_F(Led640Structs, SingleAnnunciatorForm) {
   CZQRAU640LedCkts ckts(kJob, kVersion, 2, 0, 6);
   CZQRAU640GrpLedLookup grp(kJob, kVersion, 2, 0, 6, &ckts, nullptr);

@@ -286,6 +286,19 @@ TEST_F(Led7000Structs, Errors) {
   EXPECT_EQ(1, s.rauLeds.GetEntryCount());
 }
 
+TEST_F(Led7000Structs, SwitchLookupHolds228Switches) {
+  // Input switches 0-47 on frames 2 to 5 and 0-35 on frame 6: 228 switches.
+  Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 227)"
+       " INSERT INTO [SwInputs] SELECT 9, 1, 0, 2 + i / 48, i % 48, 3 FROM n");
+  CZQFPUSwiLookup switches(kJob0, 1, 0);
+  switches.BuildData();
+  for (uint8_t f = 2; f <= 6; ++f) switches.AddFrameSwitches(f, 47);
+  EXPECT_EQ(32, switches.GetEntry(227).Kind);
+  EXPECT_EQ(0xFF, switches.GetEntry(228).FrameNo);
+  Exec("INSERT INTO [SwInputs] VALUES (9, 1, 0, 7, 0, 3)");
+  EXPECT_EQ(210, Thrown([&] { switches.AddFrameSwitches(7, 47); }).GetCode());
+}
+
 TEST_F(Led7000Structs, DamagedRecordsGive343) {
   CZQLed7000Set s(kJob0, 1);
   s.Build();
