@@ -560,8 +560,11 @@ TEST_P(Led640RoundTrip, ExtractionRecreatesTheAnnunciatorsAndBypassLeds) {
   EXPECT_EQ(c.onlyInTarget, Minus(target, source));
   // Every bypass group shows the LED group it showed, by position.
   EXPECT_EQ(Lines{}, ZQCompareVersions(m_fx.Path(), job, 1, 2, {"BypGrps"}, {"Tag", "LEDGrp"}));
-  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [BypGrps] WHERE [JobID] = " + std::to_string(job) +
-                   " AND [VersionNo] = 2 AND [LEDGrp] = -1"));
+  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [BypGrps] b WHERE b.[JobID] = " + std::to_string(job) +
+                   " AND b.[VersionNo] = 2 AND NOT EXISTS (SELECT 1 FROM [LedDefinitions] d WHERE d.[JobID] = b.[JobID]"
+                   " AND d.[VersionNo] = 2 AND d.[LedGrp] = b.[LEDGrp] AND d.[LedType] = 94)"));
+  // The statuses the LEDs show, whatever their group numbers.
+  EXPECT_EQ(Lines{}, ZQCompareVersions(m_fx.Path(), job, 1, 2, {"LedComCtlStat"}, {"LedGrp"}));
   // The annunciators' standard switches come from [SYSStandardSwitches].
   // The annunciators' switches come from [SYSStandardSwitches]; only the
   // main panel's switches are not carried.
