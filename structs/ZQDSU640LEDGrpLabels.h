@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "structs/ZQLedGrpLabelTable.h"
 #include "structs/ZQStruct.h"
 
-class CZQDSU640LEDGrpLabels : public CZQCPUStruct {
+class CZQDSU640LEDGrpLabels : public CZQCPUStruct, public IZQLedGrpLabelTable {
   ZQ_DECLARE_SERIAL(CZQDSU640LEDGrpLabels)
 
 public:
@@ -39,9 +40,9 @@ public:
 
   // Appends one label, cut to 15 characters; the first label longer than
   // that in a program run shows a warning.
-  void AddLabel(const std::string& text);
+  void AddLabel(const std::string& text) override;
   // The label text of an entry (CZQError 223 when it has no text form).
-  std::string GetLabel(int index) const;
+  std::string GetLabel(int index) const override;
   // Forgets that the long-label warning was shown (tests).
   static void ResetLabelWarning();
 

@@ -89,6 +89,20 @@
 #include "structs/ZQDSUGroupDispInfo.h"
 #include "structs/ZQFCUManCtrl.h"
 #include "structs/ZQFCUProving.h"
+// LEDs, LED tags, frames, LED and switch lookups
+#include "structs/ZQFPU640BypLedLookup.h"
+#include "structs/ZQFPU640ConfigFrameList.h"
+#include "structs/ZQFPU640GrpLedLookup.h"
+#include "structs/ZQFPU640LedLookup.h"
+#include "structs/ZQFPURAU640LedCkts.h"
+#include "structs/ZQFPUFrameLookups.h"
+#include "structs/ZQFPURAULedCkts.h"
+#include "structs/ZQFPURAULedList.h"
+#include "structs/ZQFPURAULedTags.h"
+#include "structs/ZQRAUFrameLookups.h"
+#include "structs/ZQRAU640ConfigFrameList.h"
+#include "structs/ZQRAU640GrpLedLookup.h"
+
 #include <algorithm>
 #include <array>
 
@@ -149,25 +163,25 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQFCU640RemSw", &CZQFCU640RemSw::classCZQFCU640RemSw},
     {"CZQFCURemSw", &CZQFCURemSw::classCZQFCURemSw},
     {"CZQFCUZoneHazardInfo", &CZQFCUZoneHazardInfo::classCZQFCUZoneHazardInfo},
-    {"CZQFPU640BypLedLookup", nullptr},
-    {"CZQFPU640ConfigFrameList", nullptr},
-    {"CZQFPU640GrpLedLookup", nullptr},
-    {"CZQFPU640LedLookup", nullptr},
-    {"CZQFPUConfigFrameList", nullptr},
-    {"CZQFPULedLookup", nullptr},
-    {"CZQFPU640LedCkts", nullptr},
-    {"CZQRAU640LedCkts", nullptr},
-    {"CZQFPULedCkts", nullptr},
-    {"CZQRAULedCkts", nullptr},
-    {"CZQFPULedList", nullptr},
-    {"CZQRAULedList", nullptr},
-    {"CZQFPULedState", nullptr},
-    {"CZQRAULedState", nullptr},
-    {"CZQFPULedTagLookup", nullptr},
-    {"CZQRAULedTagLookup", nullptr},
-    {"CZQFPULedTags", nullptr},
-    {"CZQRAULedTags", nullptr},
-    {"CZQFPUSwiLookup", nullptr},
+    {"CZQFPU640BypLedLookup", &CZQFPU640BypLedLookup::classCZQFPU640BypLedLookup},
+    {"CZQFPU640ConfigFrameList", &CZQFPU640ConfigFrameList::classCZQFPU640ConfigFrameList},
+    {"CZQFPU640GrpLedLookup", &CZQFPU640GrpLedLookup::classCZQFPU640GrpLedLookup},
+    {"CZQFPU640LedLookup", &CZQFPU640LedLookup::classCZQFPU640LedLookup},
+    {"CZQFPUConfigFrameList", &CZQFPUConfigFrameList::classCZQFPUConfigFrameList},
+    {"CZQFPULedLookup", &CZQFPULedLookup::classCZQFPULedLookup},
+    {"CZQFPU640LedCkts", &CZQFPU640LedCkts::classCZQFPU640LedCkts},
+    {"CZQRAU640LedCkts", &CZQRAU640LedCkts::classCZQRAU640LedCkts},
+    {"CZQFPULedCkts", &CZQFPULedCkts::classCZQFPULedCkts},
+    {"CZQRAULedCkts", &CZQRAULedCkts::classCZQRAULedCkts},
+    {"CZQFPULedList", &CZQFPULedList::classCZQFPULedList},
+    {"CZQRAULedList", &CZQRAULedList::classCZQRAULedList},
+    {"CZQFPULedState", &CZQFPULedState::classCZQFPULedState},
+    {"CZQRAULedState", &CZQRAULedState::classCZQRAULedState},
+    {"CZQFPULedTagLookup", &CZQFPULedTagLookup::classCZQFPULedTagLookup},
+    {"CZQRAULedTagLookup", &CZQRAULedTagLookup::classCZQRAULedTagLookup},
+    {"CZQFPULedTags", &CZQFPULedTags::classCZQFPULedTags},
+    {"CZQRAULedTags", &CZQRAULedTags::classCZQRAULedTags},
+    {"CZQFPUSwiLookup", &CZQFPUSwiLookup::classCZQFPUSwiLookup},
     {"CZQHLUDevInfo", &CZQHLUDevInfo::classCZQHLUDevInfo},
     {"CZQHLUMaintFaultLevel", &CZQHLUMaintFaultLevel::classCZQHLUMaintFaultLevel},
     {"CZQHWUPortInfo", &CZQHWUPortInfo::classCZQHWUPortInfo},
@@ -191,12 +205,12 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQLCULog", &CZQLCULog::classCZQLCULog},
     {"CZQLCUPhotoDriftIncrement", &CZQLCUPhotoDriftIncrement::classCZQLCUPhotoDriftIncrement},
     {"CZQLCUPhotoFixedThreshold", &CZQLCUPhotoFixedThreshold::classCZQLCUPhotoFixedThreshold},
-    {"CZQRAU6400ConfigFrameList", nullptr},
-    {"CZQRAU640ConfigFrameList", nullptr},
-    {"CZQRAU640GrpLedLookup", nullptr},
-    {"CZQRAUConfigFrameList", nullptr},
-    {"CZQRAULedLookup", nullptr},
-    {"CZQRAUSwiLookup", nullptr},
+    {"CZQRAU6400ConfigFrameList", &CZQRAU6400ConfigFrameList::classCZQRAU6400ConfigFrameList},
+    {"CZQRAU640ConfigFrameList", &CZQRAU640ConfigFrameList::classCZQRAU640ConfigFrameList},
+    {"CZQRAU640GrpLedLookup", &CZQRAU640GrpLedLookup::classCZQRAU640GrpLedLookup},
+    {"CZQRAUConfigFrameList", &CZQRAUConfigFrameList::classCZQRAUConfigFrameList},
+    {"CZQRAULedLookup", &CZQRAULedLookup::classCZQRAULedLookup},
+    {"CZQRAUSwiLookup", &CZQRAUSwiLookup::classCZQRAUSwiLookup},
     {"CZQSCU640GrpBypCkts", &CZQSCU640GrpBypCkts::classCZQSCU640GrpBypCkts},
     {"CZQSCU640GrpBypLookup", &CZQSCU640GrpBypLookup::classCZQSCU640GrpBypLookup},
     {"CZQSCUCodeVersion", &CZQSCUCodeVersion::classCZQSCUCodeVersion},

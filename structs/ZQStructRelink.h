@@ -34,3 +34,31 @@ void ZQRelinkRef(int flag, const CZQStructList& list, T*& pointer, int32_t& inde
 // The same for a pointer of a class: ZQ_RELINK(flag, list, m_pMap, m_nMapIndex, CZQSCUPartitionMap).
 #define ZQ_RELINK(flag, list, pointer, index, cls) \
   ZQRelinkRef<cls>(flag, list, pointer, index, *this, cls::class##cls)
+
+// A reference every loaded record must have.
+template <class T>
+void ZQRelinkRequired(const CZQStruct& self, int flag, const CZQStructList& list, T*& target, int32_t& index) {
+  if (flag) {
+    index = CZQStruct::RelinkIndex(target, list);
+    ZQASSERT(index >= 0);
+    return;
+  }
+  target = dynamic_cast<T*>(CZQStruct::RelinkPointer(index, list));
+  if (!target)
+    throw CZQArchiveException(CZQArchiveException::badIndex, self.GetName() + ": reference out of range");
+}
+
+// A reference that may be absent (position -1).
+template <class T>
+void ZQRelinkOptional(const CZQStruct& self, int flag, const CZQStructList& list, T*& target, int32_t& index) {
+  if (flag) {
+    index = target ? CZQStruct::RelinkIndex(target, list) : -1;
+    ZQASSERT(!target || index >= 0);
+    return;
+  }
+  if (index == -1) {
+    target = nullptr;
+    return;
+  }
+  ZQRelinkRequired(self, flag, list, target, index);
+}

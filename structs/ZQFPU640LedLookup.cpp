@@ -1,0 +1,147 @@
+#include "structs/ZQFPU640LedLookup.h"
+
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetBypGrp.h"
+#include "database/SetLedDefinitions.h"
+#include "database/SetLedLookup.h"
+#include "database/SetSYSFrameTypes.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQFPU640BypLedLookup.h"
+#include "structs/ZQFPU640GrpLedLookup.h"
+#include "structs/ZQFPURAU640LedCkts.h"
+#include "structs/ZQStructRelink.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQFPU640LedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
+
+void CZQFPU640LedLookup::Serialize(CZQObjArchive& ar) {
+  CZQCPUStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nGrpLedsIndex << m_nBypLedsIndex << m_nCktsIndex;
+  } else {
+    ar >> m_nGrpLedsIndex >> m_nBypLedsIndex >> m_nCktsIndex;
+  }
+}
+
+void CZQFPU640LedLookup::Relink(int flag, const CZQStructList& list) {
+  ZQRelinkRequired(*this, flag, list, m_pGrpLeds, m_nGrpLedsIndex);
+  ZQRelinkRequired(*this, flag, list, m_pBypLeds, m_nBypLedsIndex);
+  ZQRelinkRequired(*this, flag, list, m_pCkts, m_nCktsIndex);
+}
+
+void CZQFPU640LedLookup::BuildData() {
+  theApp.Trace("Building Data for \"%s\"\n", GetName().c_str());
+  for (auto& e : m_Entries) e = {0xFF, 0xFF};
+  EndBuild(1);
+}
+
+void CZQFPU640LedLookup::BuildLeds() {
+  CheckValid();
+  int i = m_nEntries - 1;
+  const auto room = [&] {
+    if (i >= MAX_ENTRIES - 1) throw CZQError(210, this, "");
+  };
+  CSetSYSFrameTypes frameTypes;
+  frameTypes.Open();
+  if (!frameTypes.FindFirstInt("FrameType", OWN_DISPLAY)) {
+    ZQVERIFY_FAILED();
+    throw CZQError(201, this, "[SYSFrameTypes]");
+  }
+  for (int d = 0; d < frameTypes.m_LedCount; ++d) {
+    room();
+    m_Entries[i++] = {0, static_cast<uint8_t>(d)};
+  }
+  frameTypes.Close();
+
+  CSetLedDefinitions groups;
+  groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
+  CSetLedLookup leds;
+  bool pair = false;
+  if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "LedGrp")) {
+    for (; !leds.IsEOF(); leds.MoveNext()) {
+      room();
+      if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
+        throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
+      if (groups.m_LedType == 94) {
+        if (pair) throw CZQError(213, this, "");
+        // The bypass group of the pair, by its position in group-number order.
+        CSetBypGrp bypass;
+        int position = 0;
+        bool found = false;
+        if (bypass.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo")) {
+          for (; !bypass.IsEOF(); bypass.MoveNext(), ++position) {
+            if (bypass.m_LEDGrp == leds.m_LedGrp) {
+              found = true;
+              break;
+            }
+          }
+        }
+        if (!found) throw CZQError(231, leds.m_FrameNo, leds.m_LedNo);
+        if (!m_pBypLeds) throw CZQError(213, this, "gFPU640BypLedLookup");
+        m_pBypLeds->SetBypassLeds(position, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1));
+        pair = true;
+      } else if (groups.m_LedType == 95) {
+        pair = false;
+      }
+      m_Entries[i++] = {static_cast<uint8_t>(leds.m_FrameNo + 1), leds.m_LedNo};
+    }
+  }
+  m_nEntries = i + 1;
+}
+
+void CZQFPU640LedLookup::ExtractData() { theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str()); }
+
+void CZQFPU640LedLookup::ExtractLeds() {
+  CheckValid();
+  if (!m_pGrpLeds || !m_pBypLeds || !m_pCkts) {
+    ZQVERIFY_FAILED();
+    throw CZQError(213, this, "");
+  }
+  CSetLedLookup leds;
+  leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo);
+  const auto checkIndex = [&](uint16_t led, int code, const char* info) {
+    if (led > MAX_ENTRIES - 1) throw CZQError(code, this, info);
+  };
+  const int groupLeds = std::min(m_pGrpLeds->GetEntryCount(), CZQFPU640GrpLedLookup::MAX_ENTRIES) - 1;
+  for (int i = 0; i < groupLeds; ++i) {
+    if (i >= m_nEntries) throw CZQError(214, this, i);
+    int16_t grpA, grpB;
+    uint16_t a, b;
+    m_pGrpLeds->GetGroupLedEntry(i, grpA, a, grpB, b);
+    checkIndex(a, 200, "LED Index");
+    checkIndex(b, 200, "LED Index");
+    leds.AddLed(static_cast<uint8_t>(m_Entries[a].FrameNo - 1), m_Entries[a].LedNo, grpA);
+    leds.AddLed(static_cast<uint8_t>(m_Entries[b].FrameNo - 1), m_Entries[b].LedNo, grpB);
+    m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(i), grpA, grpB);
+  }
+  const int bypassGroups = std::min(m_pBypLeds->GetEntryCount(), CZQFPU640BypLedLookup::MAX_ENTRIES) - 1;
+  CSetBypGrp bypass;
+  bypass.OpenVersion(m_nJobID, m_nVersionNo);
+  for (int j = 0; j < bypassGroups; ++j) {
+    if (m_pBypLeds->GetFirstLed(j) == CZQFPU640BypLedLookup::NO_LED) continue;
+    int16_t grpA, grpB;
+    uint16_t a, b;
+    m_pBypLeds->GetBypassEntry(j, grpA, a, grpB, b);
+    checkIndex(a, 213, "");
+    checkIndex(b, 213, "");
+    bypass.ChangeLEDGrp(static_cast<int16_t>(j + 1), grpA);
+  }
+}
+
+void CZQFPU640LedLookup::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT WORD gFPULedLookupDfltSz = " << m_nEntries << ";\n";
+  dc << "CFGDFLT FPU_LED_LOOKUP gFPULedLookupDflt[MAX_FPU_LED_LOOKUP]\n";
+  if (m_nEntries == 0) {
+    dc << " = { { 0, 0 } };\n";
+    return;
+  }
+  dc << " = {\n";
+  const int count = std::min(m_nEntries, MAX_ENTRIES);
+  for (int i = 0; i < count; ++i)
+    dc << ZQFormat("   { %3i, %3i },  // %5i\n", m_Entries[i].FrameNo, m_Entries[i].LedNo, i);
+  dc << "   };\n";
+}

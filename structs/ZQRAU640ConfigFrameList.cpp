@@ -1,0 +1,233 @@
+#include "structs/ZQRAU640ConfigFrameList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetCPUConfig.h"
+#include "database/SetDisplayFrames.h"
+#include "database/SetLedLookup.h"
+#include "database/SetSYSFrameTypes.h"
+#include "database/SetSYSStandardLEDs.h"
+#include "database/SetSYSStandardSwitches.h"
+#include "database/SetSwComCtrl.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQRAU640GrpLedLookup.h"
+#include "structs/ZQStructRelink.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQRAU640ConfigFrameList, CZQCPUStruct, CZQStruct::SCHEMA)
+ZQ_IMPLEMENT_SERIAL(CZQRAU6400ConfigFrameList, CZQRAU640ConfigFrameList, CZQStruct::SCHEMA)
+
+namespace {
+
+constexpr uint8_t DL5000_CPU = 16;
+constexpr uint8_t DL5000_FRAME = 4;
+constexpr uint8_t LCD_FRAME = 12;
+constexpr uint8_t COMMON_CONTROL_FRAME = 3;
+constexpr int LAST_ANNUNCIATOR_CPU = 8;
+
+}  // namespace
+
+void CZQRAU640ConfigFrameList::Serialize(CZQObjArchive& ar) {
+  CZQCPUStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nGrpLedsIndex;
+  } else {
+    ar >> m_nGrpLedsIndex;
+  }
+}
+
+void CZQRAU640ConfigFrameList::Relink(int flag, const CZQStructList& list) {
+  ZQRelinkRequired(*this, flag, list, m_pGrpLeds, m_nGrpLedsIndex);
+}
+
+CZQRAU640GrpLedLookup& CZQRAU640ConfigFrameList::GrpLeds() const {
+  if (!m_pGrpLeds) {
+    ZQVERIFY_FAILED();
+    throw CZQError(213, this, "gRAU640GrpLedLookup");
+  }
+  return *m_pGrpLeds;
+}
+
+bool CZQRAU640ConfigFrameList::ReadFrames(uint8_t sourceCpu, int first, int maxFrames) {
+  CSetDisplayFrames frames;
+  if (!frames.OpenCPU(m_nJobID, m_nVersionNo, sourceCpu, "FrameNo")) return false;
+  CSetSYSFrameTypes frameTypes;
+  frameTypes.OpenRAFrames();
+  for (int i = 0; !frames.IsEOF(); frames.MoveNext(), ++i) {
+    if (frames.m_FrameNo != i) throw CZQError(7, "[DisplayFrames]", "FrameNo");
+    // Never past the annunciator's own row.
+    if (i >= maxFrames) throw CZQError(210, this, "");
+    if (!frameTypes.FindFirstInt("FrameType", frames.m_FrameType)) throw CZQError(200, this, "FrameType");
+    m_Frames[first + i] = frames.m_FrameType;
+  }
+  return true;
+}
+
+void CZQRAU640ConfigFrameList::AddFrame(CSetDisplayFrames& frames, uint8_t frameNo, uint8_t frameType) const {
+  CSetSYSFrameTypes frameTypes;
+  frameTypes.OpenRAFrames();
+  if (!frameTypes.FindFirstInt("FrameType", frameType)) throw CZQError(200, this, "FrameType");
+  frames.AddFrame(frameNo, frameType);
+}
+
+void CZQRAU640ConfigFrameList::BuildData() {
+  theApp.Trace("Building Data for \"%s\"  CPUNo = %d\n", GetName().c_str(), m_nCPUNo);
+  ZQASSERT(m_nCPUNo == 0);
+  std::memset(m_Frames, NO_FRAME, sizeof m_Frames);
+  m_bValid = 0;
+  m_nEntries = 0;
+  CSetCPUConfig cpus;
+  if (cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo", "CPUType = ?", {CDaoVariant(DL5000_CPU)})) {
+    int source = -1;
+    uint8_t sourceType = 0;
+    for (; !cpus.IsEOF(); cpus.MoveNext()) {
+      CSetDisplayFrames frames;
+      if (!frames.OpenCPU(m_nJobID, m_nVersionNo, cpus.m_CPUNo)) continue;
+      if (source >= 0) throw CZQError(206, this, "");
+      source = cpus.m_CPUNo;
+      sourceType = cpus.m_CPUType;
+    }
+    if (source < 0) throw CZQError(206, this, "");
+    ReadFrames(static_cast<uint8_t>(source), 0, MAX_FRAMES);
+    GrpLeds().AddLedGroups(static_cast<uint8_t>(source), sourceType);
+  }
+  EndBuild(MAX_FRAMES);
+}
+
+void CZQRAU640ConfigFrameList::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  CheckValid();
+  ZQASSERT(m_nEntries <= MAX_FRAMES);
+  const int count = std::min(m_nEntries, MAX_FRAMES);
+  CSetCPUConfig cpus;
+  if (!cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo", "CPUType = ?", {CDaoVariant(DL5000_CPU)})) return;
+  if (m_Frames[0] == NO_FRAME) throw CZQError(206, this, "");
+  const uint8_t cpuNo = cpus.m_CPUNo;
+  CSetDisplayFrames frames;
+  frames.OpenCPU(m_nJobID, m_nVersionNo, cpuNo);
+  for (int i = 0; i < count; ++i) {
+    AddFrame(frames, static_cast<uint8_t>(i), m_Frames[i]);
+    if (i + 1 >= count || m_Frames[i + 1] == NO_FRAME) break;
+  }
+  GrpLeds().ExtractLedGroups(cpuNo, DL5000_FRAME);
+}
+
+void CZQRAU640ConfigFrameList::Dump(CZQDumpFile& dc) const {
+  if (DumpInvalid(dc)) return;
+  dc << "CFGDFLT BYTE gRAUConfigFrameListDflt[][MAX_RAU_FRAMES] =\n";
+  dc << "{\n";
+  for (int r = 0; r < ROWS; ++r) {
+    dc << "{ ";
+    for (int f = 0; f < FRAMES_PER_ROW; ++f)
+      dc << ZQFormat("  %d", GetFrameType(r, f)) << (f + 1 < FRAMES_PER_ROW ? "," : " ");
+    dc << "}\n";
+  }
+  dc << "  };\n";
+}
+
+// ---- the rows of annunciator CPUs 1 to 8 ----
+
+int CZQRAU6400ConfigFrameList::FindFramesOfType(uint8_t frameType) const {
+  CSetDisplayFrames frames;
+  if (!frames.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo", "( CPUNo > 0 ) AND ( CPUNo < 8 ) AND FrameType = ?",
+                          {CDaoVariant(frameType)}))
+    return -1;
+  return frames.m_CPUNo;
+}
+
+int CZQRAU6400ConfigFrameList::FindFramesOfCPUType(uint8_t cpuType) const {
+  uint8_t frameType;
+  if (cpuType == DL5000_CPU) {
+    frameType = DL5000_FRAME;
+  } else if (cpuType == 19 || cpuType == 20) {
+    frameType = LCD_FRAME;
+  } else {
+    // Only annunciators of these types can share another one's frames.
+    throw CZQError(200, this, "CPUType");
+  }
+  return FindFramesOfType(frameType);
+}
+
+void CZQRAU6400ConfigFrameList::BuildData() {
+  theApp.Trace("Building Data for \"%s\"  CPUNo = %d\n", GetName().c_str(), m_nCPUNo);
+  ZQASSERT(m_nCPUNo == 0);
+  std::memset(m_Frames, NO_FRAME, sizeof m_Frames);
+  m_bValid = 0;
+  m_nEntries = 0;
+  struct Annunciator {
+    uint8_t cpuNo, cpuType;
+  };
+  std::vector<Annunciator> annunciators;
+  {
+    CSetCPUConfig cpus;
+    if (cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo", "CPUNo >= 1 AND CPUNo <= 8")) {
+      for (; !cpus.IsEOF(); cpus.MoveNext()) annunciators.push_back({cpus.m_CPUNo, cpus.m_CPUType});
+    }
+  }
+  CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
+  for (const Annunciator& a : annunciators) {
+    int source = a.cpuNo;
+    {
+      CSetDisplayFrames own;
+      if (!own.OpenCPU(m_nJobID, m_nVersionNo, a.cpuNo)) source = FindFramesOfCPUType(a.cpuType);
+    }
+    // An annunciator without frames of its own or of its kind has none
+    // (its row stays empty).
+    if (source >= 0) {
+      if (!ReadFrames(static_cast<uint8_t>(source), a.cpuNo * FRAMES_PER_ROW, FRAMES_PER_ROW)) continue;
+      grpLeds.AddLedGroups(a.cpuNo, a.cpuType);
+    }
+  }
+  for (const Annunciator& a : annunciators) grpLeds.AddBypassLeds(a.cpuNo, a.cpuType);
+  EndBuild(MAX_FRAMES);
+}
+
+void CZQRAU6400ConfigFrameList::AddStandardItems(uint8_t cpuNo, uint8_t firstFrameType) const {
+  const uint8_t cpuType = firstFrameType == DL5000_FRAME ? DL5000_CPU : 19;
+  const uint8_t frameType = firstFrameType == DL5000_FRAME ? DL5000_FRAME : COMMON_CONTROL_FRAME;
+  {
+    CSetSYSStandardSwitches standard;
+    CSetSwComCtrl switches;
+    switches.OpenCPU(m_nJobID, m_nVersionNo, cpuNo);
+    standard.m_strFilter = "CPUType = ?";
+    standard.m_filterParams = {CDaoVariant(cpuType)};
+    if (standard.OpenFiltered()) {
+      for (; !standard.IsEOF(); standard.MoveNext())
+        switches.AddSwitchLed(frameType, standard.m_Frame, standard.m_SwitchNo, standard.m_SwType,
+                              standard.m_Switch);
+    }
+  }
+  CSetSYSStandardLEDs standard;
+  CSetLedLookup leds;
+  leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo);
+  standard.m_strFilter = "CPUType = ?";
+  standard.m_filterParams = {CDaoVariant(cpuType)};
+  if (standard.OpenFiltered()) {
+    for (; !standard.IsEOF(); standard.MoveNext())
+      leds.AddComCtrlStat(standard.m_Frame, standard.m_LED, standard.m_Status);
+  }
+}
+
+void CZQRAU6400ConfigFrameList::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  CheckValid();
+  ZQASSERT(m_nEntries <= MAX_FRAMES);
+  CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
+  for (int r = 0; r < ROWS; ++r) {
+    const uint8_t first = GetFrameType(r, 0);
+    if (first == NO_FRAME) continue;
+    if (r != LAST_ANNUNCIATOR_CPU && FindFramesOfType(first) >= 0) continue;
+    CSetDisplayFrames frames;
+    frames.OpenCPU(m_nJobID, m_nVersionNo, static_cast<uint8_t>(r));
+    for (int j = 0; j < FRAMES_PER_ROW; ++j) {
+      const uint8_t type = GetFrameType(r, j);
+      if (type == NO_FRAME) continue;
+      AddFrame(frames, static_cast<uint8_t>(j), type);
+      if (j == 0) AddStandardItems(static_cast<uint8_t>(r), first);
+    }
+    grpLeds.ExtractLedGroups(static_cast<uint8_t>(r), first);
+  }
+}

@@ -1,0 +1,288 @@
+#include "structs/ZQRAU640GrpLedLookup.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
+#include "core/ZQStrings.h"
+#include "database/SetBypGrp.h"
+#include "database/SetDisplayFrames.h"
+#include "database/SetHazardZones.h"
+#include "database/SetLedDefinitions.h"
+#include "database/SetLedLookup.h"
+#include "database/SetLedStats.h"
+#include "database/SetSYSFrameTypes.h"
+#include "jobmodel/ZQProductLimits.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQFPURAU640LedCkts.h"
+#include "structs/ZQLedGrpLabelTable.h"
+#include "structs/ZQStructRelink.h"
+
+ZQ_IMPLEMENT_SERIAL(CZQRAU640GrpLedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
+
+namespace {
+
+constexpr uint8_t DL5000_CPU = 16;
+constexpr uint8_t LAST_ANNUNCIATOR_CPU = 8;
+constexpr uint8_t SECOND_LED_TYPE = 10;
+constexpr uint16_t POSITION_MASK = 0x3FF;
+
+}  // namespace
+
+void CZQRAU640GrpLedLookup::Serialize(CZQObjArchive& ar) {
+  CZQCPUStruct::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nCktsIndex << m_nLabelsIndex;
+  } else {
+    ar >> m_nCktsIndex >> m_nLabelsIndex;
+  }
+}
+
+void CZQRAU640GrpLedLookup::Relink(int flag, const CZQStructList& list) {
+  ZQRelinkRequired(*this, flag, list, m_pCkts, m_nCktsIndex);
+  ZQRelinkOptional(*this, flag, list, m_pLabels, m_nLabelsIndex);
+}
+
+int CZQRAU640GrpLedLookup::GetMaxEntries() const {
+  ZQASSERT(m_nSystemType != NO_SYSTEM);
+  const int limit = CZQProductLimits::GetProductLimit(ZQLimit::RAU_MAX_GRP_LED_LOOKUP_640, m_nProductType,
+                                                      m_nSystemType, m_nFirmwareVersion);
+  if (CZQProductLimits::IsNoLimit(limit)) return STORAGE;
+  return std::clamp(limit, 0, STORAGE);
+}
+
+uint8_t CZQRAU640GrpLedLookup::GetAnnunciatorCode(uint8_t cpuNo, uint8_t cpuType) {
+  if (cpuNo == LAST_ANNUNCIATOR_CPU) return 0;
+  return cpuType == DL5000_CPU ? 2 : 1;
+}
+
+void CZQRAU640GrpLedLookup::BuildData() {
+  theApp.Trace("Building Data for \"%s\"\n", GetName().c_str());
+  for (auto& e : m_Entries) {
+    e.Kind = ZQGrpLedKind::FREE;
+    PutWord(e.Led1, 0xFFFF);
+    PutWord(e.Led2, 0xFFFF);
+    PutWord(e.Value, 0xFFFF);
+  }
+  EndBuild(1);
+}
+
+void CZQRAU640GrpLedLookup::AddLed(uint8_t ledType, uint16_t first, uint16_t second, const std::string& label,
+                                   uint8_t code) {
+  if (!m_bValid) {
+    theApp.Trace("CZQRAU640GrpLedLookup::AddLed: LedType = %d\n", ledType);
+    throw CZQError(213, this, "");
+  }
+  const int max = GetMaxEntries();
+  if (m_nEntries >= max) throw CZQError(230, std::to_string(max - 1), std::string_view());
+  const uint8_t kind = ZQGrpLedKind::FromLedType(ledType);
+  ZQASSERT(kind != ZQGrpLedKind::FREE);
+  GRP_LED_LOOKUP_ENTRY_640& e = m_Entries[m_nEntries - 1];
+  e.Kind = kind;
+  PutWord(e.Led1, static_cast<uint16_t>(first | code << 10));
+  PutWord(e.Led2, static_cast<uint16_t>(second | code << 10));
+  if (auto* labels = dynamic_cast<IZQLedGrpLabelTable*>(m_pLabels))
+    labels->AddLabel(kind == ZQGrpLedKind::STATUS ? std::string() : label);
+}
+
+void CZQRAU640GrpLedLookup::FinishEntry(uint16_t value) {
+  PutWord(m_Entries[m_nEntries - 1].Value, value);
+  ++m_nEntries;
+}
+
+void CZQRAU640GrpLedLookup::AddZoneLeds(uint8_t code) {
+  CSetHazardZones zones;
+  if (!zones.OpenVersion(m_nJobID, m_nVersionNo, "ZoneNo")) return;
+  for (; !zones.IsEOF(); zones.MoveNext()) {
+    AddLed(96, static_cast<uint16_t>(2 * zones.m_ZoneNo + 17), static_cast<uint16_t>(2 * zones.m_ZoneNo + 18),
+           zones.m_Tag, code);
+    FinishEntry(static_cast<uint16_t>(zones.m_ZoneNo));
+  }
+}
+
+int CZQRAU640GrpLedLookup::GetLedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo, int16_t ledGrp) const {
+  {
+    CSetLedLookup leds;
+    leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo);
+    if (!leds.FindFirstInt("FrameNo", frameNo, "LedNo", ledNo, "LedGrp", ledGrp))
+      throw CZQError(201, this, "[LedDefinitions]");
+  }
+  CSetSYSFrameTypes frameTypes;
+  frameTypes.OpenRAFrames();
+  CSetDisplayFrames frames;
+  int position = ledNo;
+  if (frames.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, "FrameNo")) {
+    for (; !frames.IsEOF(); frames.MoveNext()) {
+      if (frames.m_FrameNo == frameNo) return position;
+      if (!frameTypes.FindFirstInt("FrameType", frames.m_FrameType)) throw CZQError(200, this, "FrameType");
+      position += frameTypes.m_LedCount;
+    }
+  }
+  throw CZQError(200, this, "FrameType");
+}
+
+uint16_t CZQRAU640GrpLedLookup::CheckedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo,
+                                                int16_t ledGrp) const {
+  const int p = GetLedPosition(cpuNo, frameNo, ledNo, ledGrp);
+  if (p > MAX_POSITION) throw CZQError(307, this, "");
+  return static_cast<uint16_t>(p);
+}
+
+bool CZQRAU640GrpLedLookup::GetFrameLed(uint8_t cpuNo, int position, uint8_t& frameNo, uint8_t& ledNo) const {
+  CSetSYSFrameTypes frameTypes;
+  frameTypes.OpenRAFrames();
+  CSetDisplayFrames frames;
+  int first = 0;
+  if (frames.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, "FrameNo")) {
+    for (; !frames.IsEOF(); frames.MoveNext()) {
+      if (!frameTypes.FindFirstInt("FrameType", frames.m_FrameType)) throw CZQError(200, this, "FrameType");
+      if (position < first + frameTypes.m_LedCount) {
+        frameNo = frames.m_FrameNo;
+        ledNo = static_cast<uint8_t>(position - first);
+        return true;
+      }
+      first += frameTypes.m_LedCount;
+    }
+  }
+  return false;
+}
+
+void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
+  theApp.Trace("CZQRAU640GrpLedLookup::AddLedGroups: CPUNo = %d CPU_TYPE = %d\n", cpuNo, cpuType);
+  const uint8_t code = GetAnnunciatorCode(cpuNo, cpuType);
+  // The annunciator's standard LEDs on frame 0 go up to this LED number.
+  const int standard = cpuType == DL5000_CPU ? 11 : 12;
+  if (code != 2) AddZoneLeds(code);
+
+  CSetLedDefinitions groups;
+  groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
+  CSetLedComCtrlStat statuses;
+  statuses.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
+  CSetLedLookup leds;
+  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, "LedGrp")) return;
+  bool pair = false;
+  for (; !leds.IsEOF(); leds.MoveNext()) {
+    if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
+      throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
+    const uint8_t ledType = groups.m_LedType;
+    if (ledType == SECOND_LED_TYPE) {
+      pair = false;
+    } else if (ledType >= 20 && ledType <= 27) {
+      if (leds.m_FrameNo == 0 && leds.m_LedNo <= standard) continue;
+      if (!statuses.FindFirstInt("LedGrp", leds.m_LedGrp)) continue;
+      const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
+      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, code);
+      FinishEntry(statuses.m_Status);
+    } else if (ledType >= 88 && ledType <= 93) {
+      if (pair) throw CZQError(213, this, "");
+      const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
+      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, code);
+      if (!m_pCkts) {
+        ZQVERIFY_FAILED();
+        throw CZQError(213, this, "gRAU640GrpLedCkts");
+      }
+      FinishEntry(m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93));
+      pair = true;
+    }
+  }
+}
+
+void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
+  const uint8_t code = GetAnnunciatorCode(cpuNo, cpuType);
+  CSetLedDefinitions groups;
+  groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
+  CSetLedLookup leds;
+  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, "LedGrp")) return;
+  for (; !leds.IsEOF(); leds.MoveNext()) {
+    if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
+      throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
+    if (groups.m_LedType != 94) continue;
+    const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
+    AddLed(94, p, static_cast<uint16_t>(p + 1), groups.m_Tag, code);
+    // The bypass group by its position in group-number order, as the main
+    // panel's bypass LED lookup and the extraction (which numbers the groups
+    // 1, 2, ...) count it; group numbers keep gaps after deletes.
+    CSetBypGrp bypass;
+    int position = 0;
+    bool found = false;
+    if (bypass.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo")) {
+      for (; !bypass.IsEOF(); bypass.MoveNext(), ++position) {
+        if (bypass.m_LEDGrp == leds.m_LedGrp) {
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) throw CZQError(231, leds.m_FrameNo, leds.m_LedNo);
+    FinishEntry(static_cast<uint16_t>(position));
+  }
+}
+
+void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
+  theApp.Trace("Extracting LED Groups for CPUNo %d, FrameType = %d\n", cpuNo, frameType);
+  const uint8_t code = cpuNo == LAST_ANNUNCIATOR_CPU ? 0 : frameType == 4 ? 2 : 1;
+  CSetLedDefinitions groups;
+  groups.OpenVersion(m_nJobID, m_nVersionNo);
+  CSetLedLookup leds;
+  leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo);
+  CSetBypGrp bypass;
+  bypass.OpenVersion(m_nJobID, m_nVersionNo);
+  const auto* labels = dynamic_cast<const IZQLedGrpLabelTable*>(m_pLabels);
+  const int count = std::min(m_nEntries, STORAGE) - 1;
+  for (int i = 0; i < count; ++i) {
+    const GRP_LED_LOOKUP_ENTRY_640& e = m_Entries[i];
+    const uint16_t w1 = GetWord(e.Led1);
+    const uint16_t w3 = GetWord(e.Led2);
+    if ((w1 >> 10) != code) continue;
+    const int o = w1 & POSITION_MASK;
+    if ((w3 & POSITION_MASK) != o + 1) throw CZQError(200, this, "LedIdx");
+    const uint16_t value = GetWord(e.Value);
+    if (e.Kind == ZQGrpLedKind::HAZARD_ZONE) continue;  // not written back
+    uint8_t frameNo = 0, ledNo = 0;
+    const bool placed = GetFrameLed(cpuNo, o, frameNo, ledNo);
+    if (e.Kind == ZQGrpLedKind::STATUS) {
+      if (placed) leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value & 0xFF));
+      continue;
+    }
+    uint8_t ledType = ZQGrpLedKind::ToLedType(e.Kind);
+    if (ledType == 0) ZQVERIFY_FAILED();
+    const std::string tag = labels ? labels->GetLabel(i) : std::string();
+    const int16_t grpA = groups.AddGroup(ledType, tag);
+    const int16_t grpB = e.Kind == ZQGrpLedKind::BYPASS_ZONE ? groups.AddGroup(95, "") : groups.AddGroup(10, "");
+    if (placed) {
+      leds.AddLed(frameNo, ledNo, grpA);
+      leds.AddLed(frameNo, static_cast<uint8_t>(ledNo + 1), grpB);
+    }
+    if (e.Kind == ZQGrpLedKind::BYPASS_ZONE) {
+      bypass.ChangeLEDGrp(static_cast<int16_t>(value + 1), grpA);
+    } else if (m_pCkts) {
+      m_pCkts->ExtractGroupList(value, grpA, grpB);
+    }
+  }
+}
+
+void CZQRAU640GrpLedLookup::ExtractData() { theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str()); }
+
+void CZQRAU640GrpLedLookup::Dump(CZQDumpFile& dc) const {
+  if (!m_bValid) {
+    dc << "// " << GetName() << "\n <invalid>\n";
+    return;
+  }
+  dc << ZQFormat("CFGDFLT WORD gRAUGrpLedLookupDfltSz = %i;\n", m_nEntries);
+  dc << "CFGDFLT RAU_GRP_LED_LOOKUP_ENTRY_640 gRAUGrpLedLookupDfltSz[RAU_MAX_GRP_LED_LOOKUP_640]\n";
+  if (m_nEntries == 0) {
+    dc << " = { { 0 } };\n";
+    return;
+  }
+  dc << " = {\n";
+  const int count = std::min(m_nEntries, STORAGE);
+  for (int i = 0; i < count; ++i) {
+    uint16_t a, b, v;  // as they stand in the image
+    std::memcpy(&a, m_Entries[i].Led1, sizeof a);
+    std::memcpy(&b, m_Entries[i].Led2, sizeof b);
+    std::memcpy(&v, m_Entries[i].Value, sizeof v);
+    dc << ZQFormat("   { %5i, 0x%04X, 0x%04X, 0x%04X }, //%5i", m_Entries[i].Kind, a, b, v, i) << "\n";
+  }
+  dc << "   };\n";
+}
