@@ -619,6 +619,8 @@ void CZQPanelSim::HandleSystemRecord(const std::vector<uint8_t>& rec) {
     const uint32_t addr = Be32(&rec[6]);
     const uint32_t len = std::min<uint32_t>(Be32(&rec[10]), 1u << 20);
     for (uint32_t i = 0; i < len; ++i) m_memory[(uint64_t{rec[5]} << 32) | (addr + i)] = rec[14];
+  } else {
+    m_state.SystemRecord(rec);
   }
   m_changed.notify_all();
 }
@@ -659,6 +661,7 @@ void CZQPanelSim::ServeBlock(PendingBlock& block, const uint8_t* data, size_t da
   const auto& rec = block.record;
   const uint8_t node = rec[5];
   std::lock_guard<std::mutex> lock(m_lock);
+  if (m_state.ServeBlock(rec, data, dataLen, m_stats.mode == 2, block.data, block.fail)) return;
   auto table = m_tables.find(TableKey(node, rec[6]));
   switch (rec[4]) {
     case 0x82: {  // GetDataInf

@@ -24,6 +24,8 @@
 
 #include <termios.h>
 
+#include "tests/support/ZQPanelSimState.h"
+
 struct ZQPanelSimOptions {
   int searchIntervalMs = 5;  // between two polls while looking for the program
   int pollIntervalMs = 3;    // between two frames once online
@@ -106,6 +108,9 @@ public:
   void SetQueries(bool on);
   void Resync();                 // SYNC and the start-up script again
 
+  // Flash, programs started, event logs and structure-write faults.
+  CZQPanelSimState& State() { return m_state; }
+
   Stats GetStats() const;
   // Waits until `pred` holds for the statistics, at most `ms`.
   bool WaitFor(const std::function<bool(const Stats&)>& pred, int ms) const;
@@ -168,6 +173,7 @@ private:
   Stats m_stats;
   std::map<uint32_t, Table> m_tables;  // key: node << 8 | cfg id
   std::map<uint64_t, uint8_t> m_memory;  // key: node << 32 | address
+  CZQPanelSimState m_state;
   int m_nLoseAcks = 0;
   int m_nCorrupt = 0;
   bool m_bSilent = false;
