@@ -34,6 +34,7 @@ CZQLink::CZQLink() {
   m_configInfo.SetByteSwap(true);
   m_passwordInfo.SetByteSwap(true);
   m_configInfo.SetLinkState(this);
+  m_handler.SetCommsLog(&m_log);
 }
 
 CZQLink::~CZQLink() {

@@ -11,6 +11,7 @@
 #include "core/ZQTimeStamp.h"
 #include "link/ZQLinkHost.h"
 #include "link/ZQProtoHandler.h"
+#include "link/ZQProtoLog.h"
 #include "structs/ZQCMD640Passcodes.h"
 #include "structs/ZQPanelLinkState.h"
 #include "structs/ZQSCUCodeVersion.h"
@@ -42,6 +43,8 @@ public:
   IZQLinkHost* GetHost() const { return m_pHost; }
   void SetPasscodePrompt(IZQPasscodePrompt* prompt) { m_pPrompt = prompt; }
   CZQProtoHandler& GetHandler() { return m_handler; }
+  // The comms log the link's serial layer writes (the application switches it).
+  CZQProtoLog& GetCommsLog() { return m_log; }
   // The port the next connection opens; empty: profile value Link/Port.
   void SetPortName(const std::string& port) { m_strPort = port; }
   // The pause after the identity reads (200 ms) and after a password change
@@ -125,6 +128,7 @@ private:
   void GrantAccess();
 
   bool m_bStarting = false;
+  CZQProtoLog m_log;
   CZQProtoHandler m_handler;
   CZQSCUCodeVersion m_codeVersion;
   CZQSCUConfigInfo m_configInfo;
