@@ -65,6 +65,11 @@ void CZQPanelSimState::FailSetDataAfter(int n) {
   m_nFailAfter = n;
 }
 
+void CZQPanelSimState::FailSetDataOf(uint8_t node, uint8_t cfgId) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_nFailTable = (node << 8) | cfgId;
+}
+
 int CZQPanelSimState::GetSetDataCount() const {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_nSetData;
@@ -97,6 +102,11 @@ bool CZQPanelSimState::ServeBlock(const std::vector<uint8_t>& rec, const uint8_t
   switch (rec[4]) {
     case 0x80:  // SetData: only the faults are decided here
       if (m_bRequireConfig && !configMode) {
+        fail = true;
+        return true;
+      }
+      if (m_nFailTable == ((node << 8) | rec[6])) {
+        m_nFailTable = -1;
         fail = true;
         return true;
       }

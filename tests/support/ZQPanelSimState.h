@@ -41,6 +41,8 @@ public:
   // ---- structure writes ----
   // SetData outside configuration mode is refused (BlkFail).
   void RequireConfigMode(bool on);
+  // The next SetData of the table fails (BlkFail).
+  void FailSetDataOf(uint8_t node, uint8_t cfgId);
   // The SetData after `n` more succeed fails (BlkFail); -1: none.
   void FailSetDataAfter(int n);
   int GetSetDataCount() const;
@@ -68,5 +70,6 @@ private:
   bool m_bTruncateLog = false;
   bool m_bRequireConfig = false;
   int m_nFailAfter = -1;
+  int m_nFailTable = -1;  // node << 8 | cfg id
   int m_nSetData = 0;
 };
