@@ -10,7 +10,9 @@
 #include "database/SetCPUConfig.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
+#include "structs/ZQSCU640FeatureFlags.h"
 #include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCULoopInfo.h"
@@ -205,4 +207,24 @@ void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bo
     }
     progress.Step();
   }
+}
+
+void CZQJobTransfer::SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSource& source) {
+  const IZQJobContext& job = theApp.GetJob();
+  CZQSCUConfigInfo info(job.GetJobID(), job.GetVersionNo(), source.GetProductType(job.GetJobID()), 0,
+                        link.GetVersNo(), source.GetSystemType(job.GetJobID(), job.GetVersionNo()));
+  info.SetByteSwap(true);
+  info.SetLinkState(&link);
+  info.BuildDataSpecial(flag ? 1 : 0);
+  info.SendData(link, CZQStruct::NO_CPU, nullptr);
+}
+
+void CZQJobTransfer::SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source) {
+  const IZQJobContext& job = theApp.GetJob();
+  CZQSwapOn swap;
+  CZQSCU640FeatureFlags flags(job.GetJobID(), job.GetVersionNo(), 0, link.GetVersNo());
+  flags.SetByteSwap(true);
+  flags.BuildData();
+  flags.SendData(link, CZQStruct::NO_CPU, nullptr);
+  SendConfigInfo(link, false, source);
 }

@@ -54,6 +54,12 @@ public:
   // One structure: to its own CPU, or a system-wide one to every CPU of the
   // CPU-type table that takes tables.
   static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg);
+  // The partial sends of the open job (inside configuration mode, which is
+  // the caller's part): the feature flags, then the configuration
+  // information; and the configuration information alone (the next version
+  // of the job the panel holds, its name and GUIDs).
+  static void SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source);
+  static void SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSource& source);
   // Compares a CPU-type table with the CPUs the panel reports (CZQError 4,
   // 5, 225, 116, 17; 201 without CPU rows in a full check).
   static void CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType);

@@ -10,6 +10,7 @@
 
 #include "database/ZQDatabase.h"
 #include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQSDUActualCPUType.h"
@@ -235,6 +236,28 @@ TEST_F(JobTransferTest, GetRefusesAPanelWithoutModelAndAJobCPUMissing) {
   types.BuildData();
   types.GetImage()[5] = 8;
   EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::CheckCPUs(link, types, false, 255); }), 4);
+}
+
+// The open job as the partial sends see it.
+class CZQOpenJob : public CZQNoJobContext {
+public:
+  bool IsJobSelected() const override { return true; }
+  int GetProductType() const override { return kProduct; }
+  int GetSystemType() const override { return kSystem; }
+  int16_t GetJobID() const override { return kJob; }
+  int16_t GetVersionNo() const override { return kVersion; }
+};
+
+TEST_F(JobTransferTest, ConfigInfoNamesTheNextVersionOfThePanelsJob) {
+  CZQOpenJob open;
+  theApp.SetJobContext(&open);
+  link.SetConfigMode();
+  CZQJobTransfer::SendConfigInfo(link, false, set);
+  link.ExitConfigMode(true);
+  theApp.SetJobContext(nullptr);
+  // The panel held version 0: the record names version 1, by this program.
+  EXPECT_EQ(link.GetConfigInfo().GetVersionNo(), 1);
+  EXPECT_EQ(link.GetConfigInfo().GetProgramVersion(), static_cast<int32_t>(CZQSCUConfigInfo::PROGRAM_VERSION));
 }
 
 }  // namespace
