@@ -15,6 +15,7 @@
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUHWInfoReq.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSDUActualCPUType.h"
 
@@ -41,7 +42,32 @@ private:
   int32_t m_saved;
 };
 
+// A CPU's code version, read into its longest record whatever the panel's
+// firmware.
+void ReadCodeVersion(CZQSCUCodeVersion& code, CZQLink& link) {
+  code.SetByteSwap(true);
+  code.SetProduct(CZQStruct::NO_PRODUCT, 0, CZQStruct::NO_SYSTEM);
+  code.ReceiveData(link);
+}
+
 }  // namespace
+
+void CZQJobTransfer::CheckJobCPUs(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                                  uint8_t systemType) {
+  CZQSCUCPUTypes types(jobId, versionNo, productType);
+  types.SetByteSwap(true);
+  types.BuildData();
+  CheckCPUs(link, types, true, systemType);
+}
+
+bool CZQJobTransfer::CheckHardware(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                                   const CZQSCUHWInfoReq& request) {
+  theApp.Trace("CZQJobData::CheckCPUs\n");
+  CZQSCUHWInfo hardware(jobId, versionNo, productType, 0, link.GetVersNo(), static_cast<uint8_t>(link.GetSystemType()));
+  hardware.SetByteSwap(true);
+  hardware.ReceiveData(link);
+  return hardware.CheckHardware(request, true) != 0;
+}
 
 void CZQJobTransfer::SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg) {
   if (s.GetCPUNo() != CZQStruct::NO_CPU) {
@@ -63,6 +89,12 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
   const uint16_t product = source.GetProductType(jobId);
   if (link.GetProductType() == 1 && link.GetSystemType() == 1 && product == 1 && system == 2) system = 1;
   source.CheckJob(jobId, versionNo, link, system);
+  CheckJobCPUs(jobId, versionNo, product, link, system);
+  {
+    CZQSCUHWInfoReq request(jobId, versionNo, product, 0, firmware, system);
+    request.BuildData();
+    CheckHardware(jobId, versionNo, product, link, request);
+  }
   source.BuildStructs(jobId, versionNo, firmware, system);
 
   const auto start = std::chrono::steady_clock::now();
@@ -186,15 +218,13 @@ void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bo
     if (t != a) {
       if (a == 255) throw CZQError(4, std::to_string(i), "");
       CZQSCUCodeVersion code(static_cast<uint8_t>(i), CZQStruct::NO_PRODUCT, CZQStruct::NO_JOB, CZQStruct::NO_JOB);
-      code.SetByteSwap(true);
-      code.ReceiveData(link);
+      ReadCodeVersion(code, link);
       if (code.GetProductType() == jobTypes.GetProductType()) throw CZQError(5, std::to_string(i), "");
       throw CZQError(225, code.GetProductName(), "");
     }
     if (!check) continue;
     CZQSCUCodeVersion code(static_cast<uint8_t>(i), CZQStruct::NO_PRODUCT, CZQStruct::NO_JOB, CZQStruct::NO_JOB);
-    code.SetByteSwap(true);
-    code.ReceiveData(link);
+    ReadCodeVersion(code, link);
     if (systemType != 255 && code.GetMasterRev() != systemType) throw CZQError(116, std::to_string(i), "");
     if (fullCheck && !(t == 2 || t == 3 || t == 4 || t == 7 || t == 8 || t == 9)) {
       CSetCPUConfig row;

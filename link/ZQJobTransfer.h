@@ -12,6 +12,7 @@
 class CZQLink;
 class CZQSCUCPUTypes;
 class CZQSCUHWInfo;
+class CZQSCUHWInfoReq;
 
 // What the transfer needs of the job data.
 class IZQJobTransferSource {
@@ -20,8 +21,8 @@ public:
   // The job's product and system type (the system type as the job stores it).
   virtual uint16_t GetProductType(int16_t jobId) = 0;
   virtual uint8_t GetSystemType(int16_t jobId, int16_t versionNo) = 0;
-  // The model, hazard, CPU and hardware checks of a send against the
-  // connected panel (CZQError 228, 4, 5, 225, 116, 17, 201, 224).
+  // The model and hazard checks of a send against the connected panel
+  // (CZQError 228).
   virtual void CheckJob(int16_t jobId, int16_t versionNo, CZQLink& link, uint8_t systemType) = 0;
   // Builds the set of the version for the firmware and system type, in make
   // order, with its CPU-type table and loop information (a validation
@@ -60,6 +61,13 @@ public:
   // of the job the panel holds, its name and GUIDs).
   static void SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source);
   static void SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSource& source);
+  // The job's CPU-type table, built from the database, against the panel's
+  // CPUs (full check).
+  static void CheckJobCPUs(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                           uint8_t systemType);
+  // The panel's hardware against the job's request (CZQError 224 or 226).
+  static bool CheckHardware(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                            const CZQSCUHWInfoReq& request);
   // Compares a CPU-type table with the CPUs the panel reports (CZQError 4,
   // 5, 225, 116, 17; 201 without CPU rows in a full check).
   static void CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType);

@@ -21,6 +21,7 @@
 #include "link/ZQJobTransfer.h"
 #include "link/ZQLink.h"
 #include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQTMUClockAdjust.h"
@@ -137,8 +138,20 @@ int main(int argc, char** argv) {
     for (CZQStruct* s : all)
       sim.AddTable(0, s->GetCfgID(), static_cast<uint16_t>(s->GetEntrySize()),
                    static_cast<uint16_t>(s->GetMaxEntries()), 0);
+    // The CPUs the panel reports: those of the sample job.
+    CZQPanelSim::Table actual;
+    actual.entrySize = 1;
+    actual.maxEntries = 64;
+    actual.active = 64;
+    actual.bytes.assign(64, 0xFF);
+    actual.bytes[0] = 8;
+    actual.bytes[1] = 19;
+    actual.bytes[2] = 16;
+    sim.SetTable(0, 68, actual);
     ZQPanelIdentity id;
     id.product = "ZQ-6400-KR";
+    id.systemType = kSystem;
+    id.hwFlags = CZQSCUHWInfo::HW_DIALER;
     id.passwordMode = 0xFF;
     ZQLoadPanelIdentity(sim, id);
     sim.Start();

@@ -11,6 +11,7 @@
 #include "database/ZQDatabase.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUConfigInfo.h"
+#include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQSDUActualCPUType.h"
@@ -109,6 +110,8 @@ protected:
     sim.SetTable(0, 68, actual);
     ZQPanelIdentity id = NoPassword();
     id.product = "ZQ-6400-KR";
+    id.systemType = kSystem;
+    id.hwFlags = CZQSCUHWInfo::HW_DIALER;  // the sample job programs a dialer
     Connect(id);
     for (uint8_t cfg : ids) before[cfg] = sim.GetTable(0, cfg)->bytes;
   }
@@ -223,6 +226,23 @@ TEST_F(JobTransferTest, SentThenGotBackGivesTheSameTables) {
     EXPECT_TRUE(std::equal(image.begin(), image.end(), sim.GetTable(0, s->GetCfgID())->bytes.begin()))
         << s->GetName();
   }
+}
+
+TEST_F(JobTransferTest, SendChecksTheJobsCPUsAndHardwareAgainstThePanel) {
+  // A panel without the dialer the job programs.
+  ZQPanelIdentity bare = NoPassword();
+  bare.product = "ZQ-6400-KR";
+  bare.systemType = kSystem;
+  ZQLoadPanelIdentity(sim, bare);
+  EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::SendData(kJob, kVersion, link, set); }), 224);
+  // The panel's CPU 0 is of another build.
+  ZQPanelIdentity id = NoPassword();
+  id.product = "ZQ-6400-KR";
+  id.systemType = kSystem + 1;
+  id.hwFlags = CZQSCUHWInfo::HW_DIALER;
+  ZQLoadPanelIdentity(sim, id);
+  EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::SendData(kJob, kVersion, link, set); }), 116);
+  EXPECT_EQ(sim.GetStats().cfgRequests, 0);
 }
 
 TEST_F(JobTransferTest, GetRefusesAPanelWithoutModelAndAJobCPUMissing) {
