@@ -136,55 +136,141 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
   source.DeleteStructs();
 }
 
+namespace {
+
+// The panel's CPU types, loop information and hardware, read for a Get.
+struct CZQPanelBasics {
+  CZQPanelBasics(int16_t jobId, int16_t versionNo, CZQLink& link)
+      : product(static_cast<uint16_t>(link.GetProductType())),
+        firmware(link.GetVersNo()),
+        system(static_cast<uint8_t>(link.GetSystemType())),
+        cpuTypes(jobId, versionNo, product),
+        loopInfo(jobId, versionNo, product, firmware, system),
+        hardware(jobId, versionNo, product, 0, firmware, system) {}
+
+  // Receives the three and checks the panel's configured CPUs against those
+  // it reports.
+  void Receive(CZQLink& link) {
+    cpuTypes.ReceiveData(link);
+    loopInfo.ReceiveData(link);
+    hardware.ReceiveData(link);
+    CZQJobTransfer::CheckCPUs(link, cpuTypes, false, 255);
+  }
+  // The panel's model must be known.
+  void CheckModel(CZQLink& link) {
+    if (!link.GetHost() || link.GetHost()->GetModel(product, system, hardware) == 255) throw CZQError(227, "", "");
+  }
+
+  uint16_t product;
+  int32_t firmware;
+  uint8_t system;
+  CZQSCUCPUTypes cpuTypes;
+  CZQSCULoopInfo loopInfo;
+  CZQSCUHWInfo hardware;
+};
+
+// Receives one structure of the set; a failure is shown, then reported as 107.
+void ReceiveStruct(CZQStruct& s, CZQLink& link) {
+  const int node = s.GetCPUNo() == CZQStruct::NO_CPU ? 0 : s.GetCPUNo();
+  try {
+    s.ReceiveData(link);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    throw CZQError(107, s.GetName(), std::to_string(node));
+  }
+}
+
+void StepIf(CZQDlgAbort* progress) {
+  if (progress) progress->Step();
+}
+
+}  // namespace
+
 void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source) {
   theApp.Trace("CZQJobData: Getting Job %d, Version %d\n", jobId, versionNo);
   link.CheckLinkState(1);
   source.DeleteStructs();
   CZQSwapOn swap;
   const auto start = std::chrono::steady_clock::now();
-  const uint16_t product = static_cast<uint16_t>(link.GetProductType());
-  const int32_t firmware = link.GetVersNo();
-  const uint8_t system = static_cast<uint8_t>(link.GetSystemType());
+  CZQPanelBasics panel(jobId, versionNo, link);
+  panel.Receive(link);
+  panel.CheckModel(link);
 
-  CZQSCUCPUTypes cpuTypes(jobId, versionNo, product);
-  CZQSCULoopInfo loopInfo(jobId, versionNo, product, firmware, system);
-  CZQSCUHWInfo hardware(jobId, versionNo, product, 0, firmware, system);
-  cpuTypes.ReceiveData(link);
-  loopInfo.ReceiveData(link);
-  hardware.ReceiveData(link);
-  CheckCPUs(link, cpuTypes, false, 255);
-  if (!link.GetHost() || link.GetHost()->GetModel(product, system, hardware) == 255) throw CZQError(227, "", "");
-
-  source.MakeStructs(jobId, versionNo, product, firmware, system);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
   const CZQStructList& list = source.GetStructList();
   {
     CZQDlgAbort progress(true, true, MainWindow(link));
     progress.Start("", 0, static_cast<int>(list.size()), 1);
     for (CZQStruct* s : list) {
-      const int node = s->GetCPUNo() == CZQStruct::NO_CPU ? 0 : s->GetCPUNo();
-      try {
-        progress.Step();
-        s->ReceiveData(link);
-      } catch (const CZQError& e) {
-        e.ReportError();
-        throw CZQError(107, s->GetName(), std::to_string(node));
-      }
+      progress.Step();
+      ReceiveStruct(*s, link);
     }
   }
   theApp.Trace("CZQJobData::GetData Elapsed time: %s\n", Elapsed(start).c_str());
 
   CZQDlgAbort saving(true, false, MainWindow(link));
   saving.Start(205, 0, static_cast<int>(list.size()) + 2, 1);
-  cpuTypes.ExtractData();
+  panel.cpuTypes.ExtractData();
   saving.Step();
-  loopInfo.ExtractData();
+  panel.loopInfo.ExtractData();
   saving.Step();
   for (CZQStruct* s : list) {
     s->ExtractData();
     saving.Step();
   }
-  source.SetModel(jobId, versionNo, hardware);
+  source.SetModel(jobId, versionNo, panel.hardware);
   source.DeleteStructs();
+}
+
+bool CZQJobTransfer::IsBasicId(int id) {
+  switch (id) {
+    case 35: case 36: case 37: case 38: case 39: case 40: case 49: case 51: case 124: case 127:
+    case 198: case 206: case 207: case 208: case 214: case 222:
+      return true;
+    default:
+      return id >= 128 && id <= 151;
+  }
+}
+
+void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source,
+                                  CZQDlgAbort* progress) {
+  theApp.Trace("CZQJobData: GetBasicData from Job %d, Version %d\n", jobId, versionNo);
+  link.CheckLinkState(1);
+  source.DeleteStructs();
+  CZQSwapOn swap;
+  StepIf(progress);
+  CZQPanelBasics panel(jobId, versionNo, link);
+  panel.Receive(link);
+  panel.CheckModel(link);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  const CZQStructList& list = source.GetStructList();
+  for (CZQStruct* s : list) {
+    if (!IsBasicId(s->GetCfgID())) continue;
+    ReceiveStruct(*s, link);
+    StepIf(progress);
+  }
+  panel.cpuTypes.ExtractData();
+  panel.loopInfo.ExtractData();
+  for (CZQStruct* s : list) {
+    theApp.Trace("Data structure: %s 0X%02X\n", s->GetName().c_str(), s->GetCfgID());
+    if (!IsBasicId(s->GetCfgID())) continue;
+    s->ExtractData();
+    StepIf(progress);
+  }
+  source.SetModel(jobId, versionNo, panel.hardware);
+  source.DeleteStructs();
+  StepIf(progress);
+}
+
+void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink& link,
+                                      IZQJobTransferSource& source) {
+  theApp.Trace("CZQJobData:ReadyDisplayData Job %d, Version %d\n", jobId, versionNo);
+  link.CheckLinkState(1);
+  source.DeleteStructs();
+  CZQSwapOn swap;
+  CZQPanelBasics panel(jobId, versionNo, link);
+  panel.Receive(link);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true);
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {

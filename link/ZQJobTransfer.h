@@ -29,9 +29,10 @@ public:
   // message refuses with 240, or 3 after Cancel).
   virtual void BuildStructs(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType) = 0;
   // Makes the set for a panel of the product, firmware and system type,
-  // to be received.
+  // to be received; for the display-structure dialog with the hardware
+  // information last.
   virtual void MakeStructs(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmware,
-                           uint8_t systemType) = 0;
+                           uint8_t systemType, bool forDisplay) = 0;
   virtual CZQSCUCPUTypes& GetCPUTypes() = 0;  // of a built set
   virtual CZQStruct& GetLoopInfo() = 0;       // of a built set
   virtual const CZQStructList& GetStructList() = 0;
@@ -52,6 +53,14 @@ public:
   // Get Job into the given new, empty version. A failure on a structure is
   // shown, then reported as 107; removing the version is the caller's part.
   static void GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
+  // Modify mode's read: the tables that modify mode edits, into the scratch
+  // version (progress optional).
+  static void GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source,
+                           CZQDlgAbort* progress);
+  // Leaves the made, unreceived set for the display-structure dialog.
+  static void ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
+  // Whether modify mode reads and extracts a table of the id.
+  static bool IsBasicId(int cfgId);
   // One structure: to its own CPU, or a system-wide one to every CPU of the
   // CPU-type table that takes tables.
   static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg);

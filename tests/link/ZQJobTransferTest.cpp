@@ -40,19 +40,24 @@ public:
     loopInfo->BuildData();
     for (CZQStruct* s : list) s->BuildData();
   }
-  void MakeStructs(int16_t job, int16_t version, uint16_t product, int32_t firmware, uint8_t system) override {
+  void MakeStructs(int16_t job, int16_t version, uint16_t product, int32_t firmware, uint8_t system,
+                   bool) override {
     Make(job, version, product, firmware, system);
   }
   CZQSCUCPUTypes& GetCPUTypes() override { return *cpuTypes; }
   CZQStruct& GetLoopInfo() override { return *loopInfo; }
   const CZQStructList& GetStructList() override { return list; }
   void DeleteStructs() override {
+    received.clear();
+    for (CZQStruct* s : list)
+      if (s->IsValid()) received.push_back(s->GetName());
     list.clear();
     owned.clear();
     ++deletes;
   }
   void SetModel(int16_t, int16_t, const CZQSCUHWInfo&) override { ++models; }
 
+  std::vector<std::string> received;  // valid structures at the last deletion
   int checks = 0;
   int deletes = 0;
   int models = 0;
@@ -114,6 +119,18 @@ protected:
     id.hwFlags = CZQSCUHWInfo::HW_DIALER;  // the sample job programs a dialer
     Connect(id);
     for (uint8_t cfg : ids) before[cfg] = sim.GetTable(0, cfg)->bytes;
+  }
+  // Get Job fills an empty version: the CPU and loop rows go, the others
+  // are updated.
+  void EmptyVersion() {
+    theApp.SetDatabase(nullptr);
+    db.Close();
+    fx.Db().Exec("PRAGMA foreign_keys = OFF");
+    fx.Db().Exec("DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1");
+    fx.Db().Exec("DELETE FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1");
+    fx.CloseDb();
+    db.Open(fx.Path());
+    theApp.SetDatabase(&db);
   }
   void TearDown() override {
     CZQLinkSimTest::TearDown();
@@ -201,15 +218,7 @@ TEST_F(JobTransferTest, ARefusedWriteDropsTheLinkWithoutSaving) {
 
 TEST_F(JobTransferTest, SentThenGotBackGivesTheSameTables) {
   CZQJobTransfer::SendData(kJob, kVersion, link, set);
-  // Get Job fills an empty version: the CPU and loop rows go, the others are updated.
-  theApp.SetDatabase(nullptr);
-  db.Close();
-  fx.Db().Exec("PRAGMA foreign_keys = OFF");
-  fx.Db().Exec("DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1");
-  fx.Db().Exec("DELETE FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1");
-  fx.CloseDb();
-  db.Open(fx.Path());
-  theApp.SetDatabase(&db);
+  EmptyVersion();
   try {
     CZQJobTransfer::GetData(kJob, kVersion, link, set);
   } catch (const CZQError& e) {
@@ -256,6 +265,22 @@ TEST_F(JobTransferTest, GetRefusesAPanelWithoutModelAndAJobCPUMissing) {
   types.BuildData();
   types.GetImage()[5] = 8;
   EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::CheckCPUs(link, types, false, 255); }), 4);
+}
+
+TEST_F(JobTransferTest, ModifyModeReadsOnlyItsTables) {
+  CZQJobTransfer::SendData(kJob, kVersion, link, set);
+  EmptyVersion();
+  CZQJobTransfer::GetBasicData(kJob, kVersion, link, set, nullptr);
+  // Of the set, only the daylight-saving table (198) is one modify mode edits.
+  EXPECT_EQ(set.received, std::vector<std::string>{"gTMUDaylightSave"});
+  EXPECT_EQ(set.models, 1);
+}
+
+TEST_F(JobTransferTest, DisplayDataStaysMadeAndUnreceived) {
+  CZQJobTransfer::SendData(kJob, kVersion, link, set);
+  CZQJobTransfer::ReadyDisplayData(kJob, kVersion, link, set);
+  ASSERT_EQ(set.list.size(), 3u);
+  for (CZQStruct* s : set.list) EXPECT_FALSE(s->IsValid()) << s->GetName();
 }
 
 // The open job as the partial sends see it.
