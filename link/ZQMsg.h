@@ -49,4 +49,11 @@ public:
   virtual size_t GetRecvLen() const { return 0; }
   // Called after `length` reply bytes have been copied.
   virtual void OnReceived(size_t length) {}
+  // How many reply bytes the panel really sent (set before OnReceived;
+  // replies of a forced length are zero-filled beyond it).
+  void SetReplyLength(size_t received) { m_nReplyLen = received; }
+  size_t GetReplyLength() const { return m_nReplyLen; }
+
+private:
+  size_t m_nReplyLen = 0;
 };

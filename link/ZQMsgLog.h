@@ -21,6 +21,9 @@ public:
   uint16_t GetLogCount() const { return ZQGetBE16(&m_reply[2]); }
   // 0: success; the preset 0xFFFF stays when no reply came.
   uint16_t GetStatus() const { return ZQGetBE16(&m_reply[4]); }
+  // Whether the panel's reply reached the status word (a shorter one is a
+  // failure, whatever the zero-filled buffer reads).
+  bool HasStatus() const { return GetReplyLength() >= kReplyLen; }
 
 protected:
   CZQMsgInitLog(uint8_t type, uint8_t node, uint8_t log);
@@ -50,6 +53,9 @@ public:
 
   int GetEvents() const { return m_nEvents; }
   uint16_t GetStatus() const { return ZQGetBE16(&m_reply[4]); }
+  bool HasStatus() const { return GetReplyLength() >= 6; }
+  // The 128 text bytes as the panel sent them.
+  const uint8_t* GetTextBytes() const { return m_reply.data() + 6; }
   // The event text: the 128 text bytes up to the first zero byte (8-bit
   // characters as the panel sent them).
   std::string GetText() const;

@@ -75,6 +75,7 @@ void CZQProto4::BlockingMsgReply(int slot, const Record& record, const uint8_t* 
       if (copy > 0) std::memcpy(buffer, data, copy);
       if (used > copy) std::memset(buffer + copy, 0, used - copy);
     }
+    msg->SetReplyLength(std::min(length, available));
     msg->OnReceived(used);
     m_pPending = nullptr;
     m_nPendingSlot = -1;

@@ -48,4 +48,10 @@ void CZQSCUPasswordInfo::Dump(CZQDumpFile&) const {}
 
 uint8_t CZQSCUPasswordInfo::GetMode() const { return m_image[kMode]; }
 
+int32_t CZQSCUPasswordInfo::GetPasswordCode() const {
+  int32_t code;
+  std::memcpy(&code, m_image + kCode, sizeof code);
+  return code;
+}
+
 int32_t CZQSCUPasswordInfo::GetTimeStamp() const { return static_cast<int32_t>(GetDWord(m_image + kTimeStamp)); }

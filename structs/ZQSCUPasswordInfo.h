@@ -37,6 +37,9 @@ public:
 
   // The mode byte (read without a validity check).
   uint8_t GetMode() const;
+  // The code of the configuration password (read without a validity
+  // check); NO_PASSWORD when none is set.
+  int32_t GetPasswordCode() const;
   // The time stamp of the build.
   int32_t GetTimeStamp() const;
 

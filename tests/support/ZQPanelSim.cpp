@@ -180,6 +180,7 @@ void CZQPanelSim::WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>&
     line.push_back(b);
     if (b == ESC) line.push_back(ESC);
   }
+  Pace(line.size());
   size_t done = 0;
   const auto deadline = Clock::now() + std::chrono::milliseconds(500);
   while (done < line.size() && Clock::now() < deadline) {
@@ -191,6 +192,16 @@ void CZQPanelSim::WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>&
       ::poll(&pfd, 1, 10);
     }
   }
+}
+
+void CZQPanelSim::Pace(size_t bytes) {
+  if (m_opt.wireBaud <= 0) return;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stats.wireBytes += bytes;
+  }
+  // 10 bit times a byte (8N1).
+  std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10'000'000ull / static_cast<unsigned>(m_opt.wireBaud)));
 }
 
 void CZQPanelSim::Drain(int quietMs) {
@@ -205,6 +216,7 @@ void CZQPanelSim::Drain(int quietMs) {
 
 std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadFrame(int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  size_t consumed = 0;
   auto next = [&](uint8_t& c) {
     while (m_in.empty()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -217,6 +229,7 @@ std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadFrame(int timeoutMs) {
     }
     c = m_in.front();
     m_in.pop_front();
+    ++consumed;
     return true;
   };
   uint8_t c = 0;
@@ -255,6 +268,7 @@ std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadFrame(int timeoutMs) {
     uint16_t got = bytes[3 + len];
     if (m_bRxLong) got = static_cast<uint16_t>(got | (bytes[4 + len] << 8));
     f.checksumOk = m_bRxLong ? got == expect : got == (expect & 0xFF);
+    Pace(consumed);
     return f;
   }
 }
@@ -619,6 +633,8 @@ void CZQPanelSim::HandleSystemRecord(const std::vector<uint8_t>& rec) {
     const uint32_t addr = Be32(&rec[6]);
     const uint32_t len = std::min<uint32_t>(Be32(&rec[10]), 1u << 20);
     for (uint32_t i = 0; i < len; ++i) m_memory[(uint64_t{rec[5]} << 32) | (addr + i)] = rec[14];
+  } else {
+    m_state.SystemRecord(rec);
   }
   m_changed.notify_all();
 }
@@ -659,6 +675,7 @@ void CZQPanelSim::ServeBlock(PendingBlock& block, const uint8_t* data, size_t da
   const auto& rec = block.record;
   const uint8_t node = rec[5];
   std::lock_guard<std::mutex> lock(m_lock);
+  if (m_state.ServeBlock(rec, data, dataLen, m_stats.mode == 2, block.data, block.fail)) return;
   auto table = m_tables.find(TableKey(node, rec[6]));
   switch (rec[4]) {
     case 0x82: {  // GetDataInf

@@ -24,6 +24,8 @@
 
 #include <termios.h>
 
+#include "tests/support/ZQPanelSimState.h"
+
 struct ZQPanelSimOptions {
   int searchIntervalMs = 5;  // between two polls while looking for the program
   int pollIntervalMs = 3;    // between two frames once online
@@ -35,6 +37,7 @@ struct ZQPanelSimOptions {
   int programNode = 31;              // address the program answers on
   int cfgDelayCycles = 2;            // query cycles until a configuration request takes effect
   uint8_t syncSeq = 5;               // sequence number of the SYNC frame
+  int wireBaud = 0;                  // paces every byte of the line at this speed (0: no pacing)
 };
 
 class CZQPanelSim {
@@ -70,6 +73,7 @@ public:
     std::vector<uint8_t> programInfo;  // the program's answer to CPUInfo
     std::vector<std::vector<uint8_t>> systemRecords;  // records the program sent
     std::vector<std::string> errors;   // protocol violations seen
+    uint64_t wireBytes = 0;            // bytes on the line, both directions
   };
 
   explicit CZQPanelSim(const ZQPanelSimOptions& options = {});
@@ -106,6 +110,9 @@ public:
   void SetQueries(bool on);
   void Resync();                 // SYNC and the start-up script again
 
+  // Flash, programs started, event logs and structure-write faults.
+  CZQPanelSimState& State() { return m_state; }
+
   Stats GetStats() const;
   // Waits until `pred` holds for the statistics, at most `ms`.
   bool WaitFor(const std::function<bool(const Stats&)>& pred, int ms) const;
@@ -132,6 +139,8 @@ private:
   void WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>& msg, bool corrupt = false);
   std::optional<Frame> ReadFrame(int timeoutMs);
   void Drain(int quietMs);
+  // The time `bytes` take on the line at the paced speed; counts them.
+  void Pace(size_t bytes);
   // Sends a command to the program; returns its answer (after retries).
   std::optional<std::vector<uint8_t>> Command(const std::vector<uint8_t>& msg, bool broadcast = false);
   bool ExpectAck(uint8_t h1Expected, const char* what);
@@ -168,6 +177,7 @@ private:
   Stats m_stats;
   std::map<uint32_t, Table> m_tables;  // key: node << 8 | cfg id
   std::map<uint64_t, uint8_t> m_memory;  // key: node << 32 | address
+  CZQPanelSimState m_state;
   int m_nLoseAcks = 0;
   int m_nCorrupt = 0;
   bool m_bSilent = false;

@@ -1,0 +1,346 @@
+#include "link/ZQJobTransfer.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/SetCPUConfig.h"
+#include "link/ZQJobPasswordSend.h"
+#include "link/ZQLink.h"
+#include "structs/ZQSCU640FeatureFlags.h"
+#include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCUConfigInfo.h"
+#include "structs/ZQSCUCodeVersion.h"
+#include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUHWInfoReq.h"
+#include "structs/ZQSCULoopInfo.h"
+#include "structs/ZQSDUActualCPUType.h"
+
+namespace {
+
+constexpr int kMaxCPUs = CZQSCUCPUTypes::MAX_CPUS;
+
+std::string Elapsed(std::chrono::steady_clock::time_point start) {
+  const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+  return ZQFormat("%02lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+}
+
+wxWindow* MainWindow(CZQLink& link) { return link.GetHost() ? link.GetHost()->GetMainWindow() : nullptr; }
+
+// Sets the program-wide byte-swap default for the structures made meanwhile.
+class CZQSwapOn {
+public:
+  CZQSwapOn() : m_saved(g_bStructByteSwap) { g_bStructByteSwap = 1; }
+  ~CZQSwapOn() { g_bStructByteSwap = m_saved; }
+  CZQSwapOn(const CZQSwapOn&) = delete;
+  CZQSwapOn& operator=(const CZQSwapOn&) = delete;
+
+private:
+  int32_t m_saved;
+};
+
+// A CPU's code version, read into its longest record whatever the panel's
+// firmware.
+void ReadCodeVersion(CZQSCUCodeVersion& code, CZQLink& link) {
+  code.SetByteSwap(true);
+  code.SetProduct(CZQStruct::NO_PRODUCT, 0, CZQStruct::NO_SYSTEM);
+  code.ReceiveData(link);
+}
+
+}  // namespace
+
+void CZQJobTransfer::CheckJobCPUs(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                                  uint8_t systemType) {
+  CZQSCUCPUTypes types(jobId, versionNo, productType);
+  types.SetByteSwap(true);
+  types.BuildData();
+  CheckCPUs(link, types, true, systemType);
+}
+
+bool CZQJobTransfer::CheckHardware(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                                   const CZQSCUHWInfoReq& request) {
+  theApp.Trace("CZQJobData::CheckCPUs\n");
+  CZQSCUHWInfo hardware(jobId, versionNo, productType, 0, link.GetVersNo(), static_cast<uint8_t>(link.GetSystemType()));
+  hardware.SetByteSwap(true);
+  hardware.ReceiveData(link);
+  return hardware.CheckHardware(request, true) != 0;
+}
+
+void CZQJobTransfer::SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg) {
+  if (s.GetCPUNo() != CZQStruct::NO_CPU) {
+    s.SendData(link, CZQStruct::NO_CPU, dlg);
+    return;
+  }
+  for (int cpu = 0; cpu < kMaxCPUs; ++cpu) {
+    if (IsSkippedCPUType(cpuTypes.GetEntry(cpu))) continue;
+    s.SendData(link, cpu, dlg);
+  }
+}
+
+void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source) {
+  theApp.Trace("CZQJobData: Sending Job %d, Version %d\n", jobId, versionNo);
+  link.CheckLinkState(1);
+  const int passwordState = link.GetPasswordState();
+  const int32_t firmware = link.GetVersNo();
+  uint8_t system = source.GetSystemType(jobId, versionNo);
+  const uint16_t product = source.GetProductType(jobId);
+  if (link.GetProductType() == 1 && link.GetSystemType() == 1 && product == 1 && system == 2) system = 1;
+  source.CheckJob(jobId, versionNo, link, system);
+  CheckJobCPUs(jobId, versionNo, product, link, system);
+  {
+    CZQSCUHWInfoReq request(jobId, versionNo, product, 0, firmware, system);
+    request.BuildData();
+    CheckHardware(jobId, versionNo, product, link, request);
+  }
+  source.BuildStructs(jobId, versionNo, firmware, system);
+
+  const auto start = std::chrono::steady_clock::now();
+  const CZQStructList& list = source.GetStructList();
+  CZQDlgAbort progress(true, true, MainWindow(link));
+  progress.Start("", 0, static_cast<int>(list.size()) + 3, 1);
+  CZQStruct* current = nullptr;
+  try {
+    link.SetConfigMode();
+    CZQSCUCPUTypes& cpuTypes = source.GetCPUTypes();
+    SendStruct(cpuTypes, link, cpuTypes, nullptr);
+    SendStruct(source.GetLoopInfo(), link, cpuTypes, nullptr);
+    for (CZQStruct* s : list) {
+      current = s;
+      progress.Step();
+      SendStruct(*s, link, cpuTypes, nullptr);
+    }
+    current = nullptr;
+    if (passwordState == 1 && link.GetPasswordInfo().GetMode() == 2)
+      ZQSendPasswordInfo(link, CZQSCUPasswordInfo::MODE_CONFIG_PASSWORD, -1);
+  } catch (const CZQError& e) {
+    if (link.GetLinkStatus() == LINK_CONFIG) {
+      try {
+        link.ExitConfigMode(false);
+      } catch (const CZQError& leave) {
+        theApp.Trace("CZQJobData::SendData leaving configuration mode failed: %s\n",
+                     leave.GetErrorMessage().c_str());
+      }
+    }
+    if (!current) throw;
+    e.ReportError();
+    if (current->GetCPUNo() == CZQStruct::NO_CPU) throw CZQError(108, current->GetName(), "");
+    throw CZQError(109, current->GetName(), std::to_string(current->GetCPUNo()));
+  }
+  theApp.Trace("CZQJobData::SendData Elapsed time: %s\n", Elapsed(start).c_str());
+  progress.SetText(189);
+  progress.Step();
+  link.ExitConfigMode(true);
+  source.DeleteStructs();
+}
+
+namespace {
+
+// The panel's CPU types, loop information and hardware, read for a Get.
+struct CZQPanelBasics {
+  CZQPanelBasics(int16_t jobId, int16_t versionNo, CZQLink& link)
+      : product(static_cast<uint16_t>(link.GetProductType())),
+        firmware(link.GetVersNo()),
+        system(static_cast<uint8_t>(link.GetSystemType())),
+        cpuTypes(jobId, versionNo, product),
+        loopInfo(jobId, versionNo, product, firmware, system),
+        hardware(jobId, versionNo, product, 0, firmware, system) {}
+
+  // Receives the three and checks the panel's configured CPUs against those
+  // it reports.
+  void Receive(CZQLink& link) {
+    cpuTypes.ReceiveData(link);
+    loopInfo.ReceiveData(link);
+    hardware.ReceiveData(link);
+    CZQJobTransfer::CheckCPUs(link, cpuTypes, false, 255);
+  }
+  // The panel's model must be known.
+  void CheckModel(CZQLink& link) {
+    if (!link.GetHost() || link.GetHost()->GetModel(product, system, hardware) == 255) throw CZQError(227, "", "");
+  }
+
+  uint16_t product;
+  int32_t firmware;
+  uint8_t system;
+  CZQSCUCPUTypes cpuTypes;
+  CZQSCULoopInfo loopInfo;
+  CZQSCUHWInfo hardware;
+};
+
+// Receives one structure of the set; a failure is shown, then reported as 107.
+void ReceiveStruct(CZQStruct& s, CZQLink& link) {
+  const int node = s.GetCPUNo() == CZQStruct::NO_CPU ? 0 : s.GetCPUNo();
+  try {
+    s.ReceiveData(link);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    throw CZQError(107, s.GetName(), std::to_string(node));
+  }
+}
+
+void StepIf(CZQDlgAbort* progress) {
+  if (progress) progress->Step();
+}
+
+}  // namespace
+
+void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source) {
+  theApp.Trace("CZQJobData: Getting Job %d, Version %d\n", jobId, versionNo);
+  link.CheckLinkState(1);
+  source.DeleteStructs();
+  CZQSwapOn swap;
+  const auto start = std::chrono::steady_clock::now();
+  CZQPanelBasics panel(jobId, versionNo, link);
+  panel.Receive(link);
+  panel.CheckModel(link);
+
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  const CZQStructList& list = source.GetStructList();
+  {
+    CZQDlgAbort progress(true, true, MainWindow(link));
+    progress.Start("", 0, static_cast<int>(list.size()), 1);
+    for (CZQStruct* s : list) {
+      progress.Step();
+      ReceiveStruct(*s, link);
+    }
+  }
+  theApp.Trace("CZQJobData::GetData Elapsed time: %s\n", Elapsed(start).c_str());
+
+  CZQDlgAbort saving(true, false, MainWindow(link));
+  saving.Start(205, 0, static_cast<int>(list.size()) + 2, 1);
+  panel.cpuTypes.ExtractData();
+  saving.Step();
+  panel.loopInfo.ExtractData();
+  saving.Step();
+  for (CZQStruct* s : list) {
+    s->ExtractData();
+    saving.Step();
+  }
+  source.SetModel(jobId, versionNo, panel.hardware);
+  source.DeleteStructs();
+}
+
+bool CZQJobTransfer::IsBasicId(int id) {
+  switch (id) {
+    case 35: case 36: case 37: case 38: case 39: case 40: case 49: case 51: case 124: case 127:
+    case 198: case 206: case 207: case 208: case 214: case 222:
+      return true;
+    default:
+      return id >= 128 && id <= 151;
+  }
+}
+
+void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source,
+                                  CZQDlgAbort* progress) {
+  theApp.Trace("CZQJobData: GetBasicData from Job %d, Version %d\n", jobId, versionNo);
+  link.CheckLinkState(1);
+  source.DeleteStructs();
+  CZQSwapOn swap;
+  StepIf(progress);
+  CZQPanelBasics panel(jobId, versionNo, link);
+  panel.Receive(link);
+  panel.CheckModel(link);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  const CZQStructList& list = source.GetStructList();
+  for (CZQStruct* s : list) {
+    if (!IsBasicId(s->GetCfgID())) continue;
+    ReceiveStruct(*s, link);
+    StepIf(progress);
+  }
+  panel.cpuTypes.ExtractData();
+  panel.loopInfo.ExtractData();
+  for (CZQStruct* s : list) {
+    theApp.Trace("Data structure: %s 0X%02X\n", s->GetName().c_str(), s->GetCfgID());
+    if (!IsBasicId(s->GetCfgID())) continue;
+    s->ExtractData();
+    StepIf(progress);
+  }
+  source.SetModel(jobId, versionNo, panel.hardware);
+  source.DeleteStructs();
+  StepIf(progress);
+}
+
+void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink& link,
+                                      IZQJobTransferSource& source) {
+  theApp.Trace("CZQJobData:ReadyDisplayData Job %d, Version %d\n", jobId, versionNo);
+  link.CheckLinkState(1);
+  source.DeleteStructs();
+  CZQSwapOn swap;
+  CZQPanelBasics panel(jobId, versionNo, link);
+  panel.Receive(link);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true);
+}
+
+void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {
+  CZQSDUActualCPUType actual;
+  actual.SetByteSwap(true);
+  actual.ReceiveData(link);
+  if (fullCheck) {
+    CSetCPUConfig rows;
+    if (!rows.OpenVersion(jobTypes.GetJobID(), jobTypes.GetVersionNo(), "CPUNo"))
+      throw CZQError(201, "", "");
+  }
+  CZQDlgAbort progress(true, true, MainWindow(link));
+  progress.Start(346, 0, 100, 1);
+  theApp.Trace("CZQJobData::CheckCPUs\n");
+  const bool check = fullCheck || systemType != 255;
+  if (check) {
+    int nodes = 0;
+    for (int i = 0; i < kMaxCPUs; ++i) {
+      const uint8_t a = actual.GetCPUType(i);
+      if (a != 255 && a != 16) ++nodes;
+    }
+    theApp.Trace("CZQJobData::CheckCPUs dlgAbort %i\n", nodes);
+    progress.CheckCancel();
+    progress.Start(346, 0, nodes, 1);
+    progress.Step();
+  }
+  for (int i = 0; i < kMaxCPUs; ++i) {
+    const uint8_t t = jobTypes.GetEntry(i);
+    const uint8_t a = actual.GetCPUType(i);
+    if (IsSkippedCPUType(t)) continue;
+    if (t != a) {
+      if (a == 255) throw CZQError(4, std::to_string(i), "");
+      CZQSCUCodeVersion code(static_cast<uint8_t>(i), CZQStruct::NO_PRODUCT, CZQStruct::NO_JOB, CZQStruct::NO_JOB);
+      ReadCodeVersion(code, link);
+      if (code.GetProductType() == jobTypes.GetProductType()) throw CZQError(5, std::to_string(i), "");
+      throw CZQError(225, code.GetProductName(), "");
+    }
+    if (!check) continue;
+    CZQSCUCodeVersion code(static_cast<uint8_t>(i), CZQStruct::NO_PRODUCT, CZQStruct::NO_JOB, CZQStruct::NO_JOB);
+    ReadCodeVersion(code, link);
+    if (systemType != 255 && code.GetMasterRev() != systemType) throw CZQError(116, std::to_string(i), "");
+    if (fullCheck && !(t == 2 || t == 3 || t == 4 || t == 7 || t == 8 || t == 9)) {
+      CSetCPUConfig row;
+      if (!row.OpenCPU(jobTypes.GetJobID(), jobTypes.GetVersionNo(), static_cast<uint8_t>(i), "CPUNo")) {
+        ZQVERIFY_FAILED();
+        throw CZQError(201, "", "");
+      }
+      if (code.GetLCDRev() != row.m_Language)
+        throw CZQError(17, std::to_string(i), ZQLoadField(500, code.GetLCDRev(), '|'));
+    }
+    progress.Step();
+  }
+}
+
+void CZQJobTransfer::SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSource& source) {
+  const IZQJobContext& job = theApp.GetJob();
+  CZQSCUConfigInfo info(job.GetJobID(), job.GetVersionNo(), source.GetProductType(job.GetJobID()), 0,
+                        link.GetVersNo(), source.GetSystemType(job.GetJobID(), job.GetVersionNo()));
+  info.SetByteSwap(true);
+  info.SetLinkState(&link);
+  info.BuildDataSpecial(flag ? 1 : 0);
+  info.SendData(link, CZQStruct::NO_CPU, nullptr);
+}
+
+void CZQJobTransfer::SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source) {
+  const IZQJobContext& job = theApp.GetJob();
+  CZQSwapOn swap;
+  CZQSCU640FeatureFlags flags(job.GetJobID(), job.GetVersionNo(), 0, link.GetVersNo());
+  flags.SetByteSwap(true);
+  flags.BuildData();
+  flags.SendData(link, CZQStruct::NO_CPU, nullptr);
+  SendConfigInfo(link, false, source);
+}

@@ -1,0 +1,83 @@
+// Moving a job version's configuration structures between the job database
+// and a panel: Send Job (into the panel's configuration memory, saved to
+// flash) and Get Job (the panel's whole configuration into a new version),
+// with the CPU check both use. The structure set itself is the job data's;
+// the transfer sees it through IZQJobTransferSource.
+#pragma once
+
+#include <cstdint>
+
+#include "structs/ZQStruct.h"
+
+class CZQLink;
+class CZQSCUCPUTypes;
+class CZQSCUHWInfo;
+class CZQSCUHWInfoReq;
+
+// What the transfer needs of the job data.
+class IZQJobTransferSource {
+public:
+  virtual ~IZQJobTransferSource() = default;
+  // The job's product and system type (the system type as the job stores it).
+  virtual uint16_t GetProductType(int16_t jobId) = 0;
+  virtual uint8_t GetSystemType(int16_t jobId, int16_t versionNo) = 0;
+  // The model and hazard checks of a send against the connected panel
+  // (CZQError 228).
+  virtual void CheckJob(int16_t jobId, int16_t versionNo, CZQLink& link, uint8_t systemType) = 0;
+  // Builds the set of the version for the firmware and system type, in make
+  // order, with its CPU-type table and loop information (a validation
+  // message refuses with 240, or 3 after Cancel).
+  virtual void BuildStructs(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType) = 0;
+  // Makes the set for a panel of the product, firmware and system type,
+  // to be received; for the display-structure dialog with the hardware
+  // information last.
+  virtual void MakeStructs(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmware,
+                           uint8_t systemType, bool forDisplay) = 0;
+  virtual CZQSCUCPUTypes& GetCPUTypes() = 0;  // of a built set
+  virtual CZQStruct& GetLoopInfo() = 0;       // of a built set
+  virtual const CZQStructList& GetStructList() = 0;
+  virtual void DeleteStructs() = 0;
+  // After Get Job: the version's [Options] model from the panel's hardware.
+  virtual void SetModel(int16_t jobId, int16_t versionNo, const CZQSCUHWInfo& hardware) = 0;
+};
+
+class CZQJobTransfer {
+public:
+  // CPU types that receive no tables (and are not counted as nodes).
+  static bool IsSkippedCPUType(uint8_t type) { return (type >= 16 && type <= 20) || type == 255; }
+
+  // Send Job. Any failure after configuration mode was entered leaves it
+  // without saving; a failure on a structure of the list is shown, then
+  // reported as 108 (system-wide) or 109 (a CPU's structure).
+  static void SendData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
+  // Get Job into the given new, empty version. A failure on a structure is
+  // shown, then reported as 107; removing the version is the caller's part.
+  static void GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
+  // Modify mode's read: the tables that modify mode edits, into the scratch
+  // version (progress optional).
+  static void GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source,
+                           CZQDlgAbort* progress);
+  // Leaves the made, unreceived set for the display-structure dialog.
+  static void ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
+  // Whether modify mode reads and extracts a table of the id.
+  static bool IsBasicId(int cfgId);
+  // One structure: to its own CPU, or a system-wide one to every CPU of the
+  // CPU-type table that takes tables.
+  static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg);
+  // The partial sends of the open job (inside configuration mode, which is
+  // the caller's part): the feature flags, then the configuration
+  // information; and the configuration information alone (the next version
+  // of the job the panel holds, its name and GUIDs).
+  static void SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source);
+  static void SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSource& source);
+  // The job's CPU-type table, built from the database, against the panel's
+  // CPUs (full check).
+  static void CheckJobCPUs(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                           uint8_t systemType);
+  // The panel's hardware against the job's request (CZQError 224 or 226).
+  static bool CheckHardware(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
+                            const CZQSCUHWInfoReq& request);
+  // Compares a CPU-type table with the CPUs the panel reports (CZQError 4,
+  // 5, 225, 116, 17; 201 without CPU rows in a full check).
+  static void CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType);
+};

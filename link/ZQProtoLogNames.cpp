@@ -1,0 +1,272 @@
+#include "link/ZQProtoLogNames.h"
+
+#include "core/ZQStrings.h"
+
+namespace ZQProtoLogNames {
+namespace {
+
+// One row of a name table: a key and its name. A table ends with key -1,
+// whose text, formatted with the key, names a key that is not listed.
+struct Name {
+  int key;
+  const char* name;
+};
+
+std::string Lookup(const Name* table, int key) {
+  for (; table->key != -1; ++table)
+    if (table->key == key) return table->name;
+  return ZQFormat(table->name, key);
+}
+
+const Name kFrameTypes[] = {
+    {0x20, " SPV"}, {0x40, " CMD"}, {0x60, " ACK"}, {0xC0, "SYNC"}, {0xE0, "NACK"}, {-1, "???"},
+};
+
+const Name kMsgTypes[] = {
+    {0x00, "SendMsg"},
+    {0x01, "QueryMsg"},
+    {0x02, "BusyQuery"},
+    {0x03, "BusySend"},
+    {0xE0, "DevType"},
+    {0xE1, "CPUInfo"},
+    {0xE2, "TimeStamp"},
+    {0xE3, "TimeChg"},
+    {0xE4, "MinSig"},
+    {0xE5, "SysBusy"},
+    {0xFF, "DummyMsg"},
+    {0x60, "BlkReq"},
+    {0x61, "BlkAck"},
+    {0x62, "BlkReply"},
+    {0x63, "BlkFail"},
+    {0x40, "RAChgLED"},
+    {0x41, "RAQrySw"},
+    {0x42, "RAQryStat"},
+    {0x43, "RAChgCfg"},
+    {0x44, "RAChgBuz"},
+    {-1, "*** Msg Type %i ???"},
+};
+
+const Name kErrorFlags[] = {
+    {0x01, "Tx Tmout"}, {0x02, "Rx Tmout"}, {0x04, "Char Tmout"}, {0x08, "Msg Tmout"},
+    {0x10, "Checksum"}, {0x20, "Char Error"}, {-1, "** Err %i ??? **"},
+};
+
+const Name kRecordTypes[] = {
+    {1, "IptEvent"},
+    {2, "IptStatus"},
+    {3, "StatChg"},
+    {4, "OptCtrl"},
+    {5, "CktReset"},
+    {6, "SysReset"},
+    {7, "Startup"},
+    {8, "Trouble"},
+    {9, "Heartbeat"},
+    {10, "TmrExpire"},
+    {11, "CfgUpdated"},
+    {12, "SysUpdate"},
+    {13, "SetMode"},
+    {14, "IntvlChgd"},
+    {15, "TimeChg"},
+    {16, "SetDevInfo"},
+    {17, "PscdChgd"},
+    {18, "CPUState"},
+    {19, "CfgReq"},
+    {20, "CfgActive"},
+    {21, "CPUOffline"},
+    {22, "Resync"},
+    {23, "ResyncStat"},
+    {24, "ResyncTrb"},
+    {33, "MemSet"},
+    {34, "WipeFlash"},
+    {35, "Exec"},
+    {128, "SetData"},
+    {129, "GetData"},
+    {130, "GetDataInf"},
+    {131, "GetDevInf"},
+    {132, "GetCktInf"},
+    {133, "WriteMem"},
+    {134, "WriteFlash"},
+    {135, "ReadMem"},
+    {136, "InitLog"},
+    {137, "GetLogTxt"},
+    {138, "SeekLog"},
+    {-1, "*** Msg Type %i ???"},
+};
+
+// Id 115 is listed twice, and 118 to 120 share its name; the first row counts.
+const Name kCfgIds[] = {
+    {32, "SCU_ROM_VERSION"},
+    {33, "SCU_CONFIG_INFO"},
+    {34, "SCU_PARTITION_MAP"},
+    {35, "SCU_FEATURE_FLAGS"},
+    {36, "SCU_IPT_PROC_INF"},
+    {37, "SCU_OPT_PROC_INF"},
+    {38, "SCU_STAT_PROC_INF"},
+    {39, "SCU_IPT_DEV_INF"},
+    {40, "SCU_OPT_DEV_INF"},
+    {41, "SCU_GRP_BYP_LOOKUP"},
+    {42, "SCU_GRP_BYP_CKTS"},
+    {43, "SCU_LOOP_INF"},
+    {44, "SCU_CPU_TYPES"},
+    {45, "FCU_GA_RATE"},
+    {46, "FCU_PS_RATE"},
+    {47, "FCU_CORRS"},
+    {48, "FCU_REMSW"},
+    {49, "TMU_TIMER_INFO"},
+    {50, "TMU_HRTMR_INFO"},
+    {51, "TMU_INTVL_DEFS"},
+    {52, "TMU_INTVL_RANGES"},
+    {53, "DSU_CKT_INFO"},
+    {54, "DSU_GRP_INFO"},
+    {55, "DSU_MESSAGES"},
+    {56, "DSU_STRINGS"},
+    {57, "CMD_ACCESS_LEVELS"},
+    {58, "CMD_PASSCODES"},
+    {59, "FPU_CONFIG_FRAMES"},
+    {60, "FPU_ACTUAL_FRAMES"},
+    {61, "FPU_SWI_LOOKUP"},
+    {62, "FPU_LED_LOOKUP"},
+    {63, "FPU_SYS_LED_LOOKUP"},
+    {64, "FPU_BYP_LED_LOOKUP"},
+    {65, "FPU_GRP_LED_LOOKUP"},
+    {66, "FPU_GRP_LED_CKTS"},
+    {67, "IOU_VERIFY_TMRS"},
+    {68, "SDU_ACTUAL_CPUS"},
+    {69, "LCU_ION1251FIX "},
+    {70, "LCU_ION1251INC "},
+    {71, "LCU_ION1551FIX "},
+    {72, "LCU_ION1551INC "},
+    {73, "LCU_PHOTOFIX   "},
+    {74, "LCU_PHOTOINC   "},
+    {75, "LCU_DEVPARAM   "},
+    {76, "RAU_SYS_LED_LOOKUP"},
+    {77, "RAU_GRP_LED_LOOKUP"},
+    {78, "RAU_GRP_LED_CKTS"},
+    {79, "RAU_SWI_LOOKUP"},
+    {80, "RAU_CONFIG_FRAMES"},
+    {81, "FCU_CODED_INPUTS"},
+    {82, "FCU_MANCTRL_INFO"},
+    {83, "FCU_MANCTRL_LOOKUP"},
+    {84, "FCU_MANCTRL_CKTS"},
+    {85, "FCU_PROVING_CTRL"},
+    {86, "FCU_PROVING_IPTS"},
+    {87, "FPU_LED_STATE"},
+    {88, "FPU_LED_LIST"},
+    {89, "FPU_LED_CKTS"},
+    {90, "SCU_CPU_STATE"},
+    {91, "SCU_SLAVE_STATE"},
+    {96, "RAU_LED_STATE"},
+    {97, "RAU_LED_LIST"},
+    {98, "RAU_LED_CKTS"},
+    {99, "DSU_IPT_DISP_INFO"},
+    {100, "DSU_OPT_DISP_INFO"},
+    {101, "DSU_CPU_DISP_INFO"},
+    {102, "DSU_MANCTRL_DISP_INF"},
+    {103, "DSU_PROVING_DISP_INF"},
+    {104, "FPU_LED_TAG_LOOKUP"},
+    {105, "FPU_LED_TAGS"},
+    {112, "RAU_LED_TAG_LOOKUP"},
+    {113, "RAU_LED_TAGS"},
+    {114, "RAU_LED_LOOKUP"},
+    {115, "LCU_ALARM_INCREMENTS"},
+    {116, "TMU_FIXED_TIMER_INFO"},
+    {128, "IOU0_DEVINFO"},
+    {129, "IOU1_DEVINFO"},
+    {130, "IOU2_DEVINFO"},
+    {131, "IOU3_DEVINFO"},
+    {132, "IOU0_CONFIG_ADDERS"},
+    {133, "IOU1_CONFIG_ADDERS"},
+    {134, "IOU2_CONFIG_ADDERS"},
+    {135, "IOU3_CONFIG_ADDERS"},
+    {136, "IOU0_ACTUAL_ADDERS"},
+    {137, "IOU1_ACTUAL_ADDERS"},
+    {138, "IOU2_ACTUAL_ADDERS"},
+    {139, "IOU3_ACTUAL_ADDERS"},
+    {144, "LCU0_DEVINFO"},
+    {145, "LCU1_DEVINFO"},
+    {146, "LCU2_DEVINFO"},
+    {147, "LCU3_DEVINFO"},
+    {148, "LCU0_ACTUAL_DEVICES"},
+    {149, "LCU1_ACTUAL_DEVICES"},
+    {150, "LCU2_ACTUAL_DEVICES"},
+    {151, "LCU3_ACTUAL_DEVICES"},
+    {152, "HLU0_DEVINFO"},
+    {153, "HLU1_DEVINFO"},
+    {154, "HLU2_DEVINFO"},
+    {155, "HLU3_DEVINFO"},
+    {156, "HLU0_ACTUAL_DEVICES"},
+    {157, "HLU1_ACTUAL_DEVICES"},
+    {158, "HLU2_ACTUAL_DEVICES"},
+    {159, "HLU3_ACTUAL_DEVICES"},
+    {160, "HLU_MAINT_FAULT_LEV"},
+    {161, "HLU_ION_THRESHOLD "},
+    {162, "HLU_PHOTO_THRESHOLD"},
+    {163, "HLU_DUCT_THRESHOLD"},
+    {183, "ALU0_DEVINFO"},
+    {184, "ALU1_DEVINFO"},
+    {185, "ALU2_DEVINFO"},
+    {186, "ALU0_ACTUAL_DEVICES"},
+    {187, "ALU1_ACTUAL_DEVICES"},
+    {188, "ALU2_ACTUAL_DEVICES"},
+    {189, "ALU_DEVPARAM"},
+    {190, "ALU_ALM_INCR_ULC_DC"},
+    {191, "ALU_ALM_INCR_ULC"},
+    {192, "ALU_ALM_INCR_ULI_DC"},
+    {193, "ALU_ALM_INCR_ULI"},
+    {194, "ALU_AGENCY_INFO"},
+    {195, "CFU_EEPROM_VERSION"},
+    {196, "CFU_PROGRAMMED"},
+    {197, "CFU_CFG_IN_PROCESS"},
+    {198, "TMU_DAYLIGHTSAVE"},
+    {199, "TMU_ADJUST"},
+    {200, "DCU_ACCNT1_DATA"},
+    {201, "DCU_ACCNT2_DATA"},
+    {202, "DCU_TIMEOPER_DATA"},
+    {203, "DCU_TELCO_DATA"},
+    {204, "DCU_PANEL_OPER_DATA"},
+    {205, "DCU_RINGDET"},
+    {206, "DSU_CKT_LABELS"},
+    {207, "DSU_IPT_CKT_INFO"},
+    {208, "DSU_OPT_CKT_INFO"},
+    {209, "IOU_STROBES_TYPE"},
+    {210, "FCU_HAZARD_CORRS"},
+    {211, "FCU_HAZARD_INFOS"},
+    {212, "SCU640_GRP_BYP_LKUP"},
+    {213, "SCU640_GRP_BYP_CKTS"},
+    {214, "FCU640_CORRS"},
+    {215, "FPU640_SYS_LED_LKUP"},
+    {216, "FPU640_BYP_LED_LKUP"},
+    {217, "FPU640_GRP_LED_LKUP"},
+    {218, "FPU640_GRP_LED_CKTS"},
+    {219, "RAU640_GRP_LED_LKUP"},
+    {220, "RAU640_GRP_LED_CKTS"},
+    {221, "CMD640_PASSCODES"},
+    {222, "TMU640_INTVL_RANGES"},
+    {250, "SVU_FLASH_SUMMS"},
+    {117, "SCU_HW_INFO"},
+    {247, "HWU_PORT_INFO"},
+    {115, "LCU_ALARM_INCREMENTS"},
+    {120, "LCU_ALARM_INCREMENTS"},
+    {118, "LCU_ALARM_INCREMENTS"},
+    {119, "LCU_ALARM_INCREMENTS"},
+    {-1, "*** CFGID 0x%04x ???"},
+};
+
+}  // namespace
+
+std::string FrameType(uint8_t h0) { return Lookup(kFrameTypes, h0 & 0xE0); }
+std::string MsgType(uint8_t type) { return Lookup(kMsgTypes, type); }
+std::string RecordType(uint8_t type) { return Lookup(kRecordTypes, type); }
+std::string CfgId(uint16_t id) { return Lookup(kCfgIds, id); }
+
+std::string ErrorFlags(uint16_t flags) {
+  std::string text;
+  for (int bit = 1; bit <= 0x8000; bit <<= 1) {
+    if (!(flags & bit)) continue;
+    if (!text.empty()) text += " | ";
+    text += Lookup(kErrorFlags, bit);
+  }
+  return text;
+}
+
+}  // namespace ZQProtoLogNames

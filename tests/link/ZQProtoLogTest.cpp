@@ -1,0 +1,164 @@
+// The comms log: record file (private, secrets masked) and its text dump.
+#include "link/ZQProtoLog.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "link/ZQLinkDefs.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace {
+
+using Frame = std::array<uint8_t, ZQ_FRAME_SIZE>;
+
+// A frame buffer: header, message and the checksum that follows it.
+Frame MakeFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>& msg) {
+  Frame f{};
+  f[0] = h0;
+  f[1] = h1;
+  f[2] = static_cast<uint8_t>(msg.size());
+  std::copy(msg.begin(), msg.end(), f.begin() + 3);
+  unsigned sum = 0;
+  for (size_t i = 0; i < 3 + msg.size(); ++i) sum += f[i];
+  const uint16_t check = static_cast<uint16_t>(0x10000u - (sum & 0xFFFF));
+  f[3 + msg.size()] = static_cast<uint8_t>(check);
+  f[4 + msg.size()] = static_cast<uint8_t>(check >> 8);
+  return f;
+}
+
+std::vector<uint8_t> Rec(uint8_t type, std::initializer_list<std::pair<int, uint8_t>> bytes) {
+  std::vector<uint8_t> r(20, 0);
+  r[2] = 1;
+  r[3] = 0;
+  r[4] = type;
+  for (auto [at, v] : bytes) r[static_cast<size_t>(at)] = v;
+  return r;
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProtoLogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  CZQTempDir dir;
+};
+
+TEST_F(ProtoLogTest, GoldenDumpOfEveryKindWithSecretsMasked) {
+  CZQProtoLog log(dir.File("state/ZQConfig/proto.dmp"));
+  uint32_t tick = 1000;
+  std::time_t now = 1700000000;
+  log.SetClocks([&] { return tick; }, [&] { return now; });
+  log.SetLogging(true);
+  log.StartLog();
+  ASSERT_TRUE(log.IsOpen());
+  struct stat st{};
+  ASSERT_EQ(::stat(log.GetPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  auto add = [&](uint16_t kind, const Frame& f, uint32_t dt) {
+    tick += dt;
+    log.AddRecord(kind, f.data(), f.size());
+  };
+  add(COMMSLOG_RECEIVE, MakeFrame(0x3F, 0x05, {}), 12);  // SPV
+  add(COMMSLOG_RECEIVE,
+      MakeFrame(0x5F, 0x06,
+                Cat({{0x00}, Rec(1, {{5, 3}, {7, 12}}), Rec(8, {{5, 0x21}, {6, 1}, {7, 2}, {11, 0x44}, {12, 4}})})),
+      3);
+  add(COMMSLOG_SEND, MakeFrame(0x7F, 0x06, {}), 1);
+  add(COMMSLOG_RECEIVE, MakeFrame(0x5F, 0x87, {0x01}), 20);  // a retried query
+  add(COMMSLOG_SEND,
+      MakeFrame(0x7F, 0x07,
+                Cat({{0x60, 2}, Rec(0x80, {{2, 0xFF}, {3, 31}, {6, 47}, {8, 4}, {10, 1}, {16, 1}}), {0, 4},
+                     {0xDE, 0xAD, 0xBE, 0xEF}})),
+      5);
+  const std::vector<uint8_t> secret = {'S', 'E', 'C', 'R', 'E', 'T', '4', '2', 1, 2, 3, 4};
+  add(COMMSLOG_RECEIVE,
+      MakeFrame(0x5F, 0x08, Cat({{0x62, 3}, Rec(0x81, {{2, 0xFF}, {3, 31}, {6, 170}, {10, 1}}), {0, 12}, secret})),
+      7);
+  add(COMMSLOG_SEND, MakeFrame(0x7F, 0x09, Cat({{0x60, 4}, Rec(0x82, {{6, 251}}), {0, 0}})), 2);
+  // A length field beyond the message is dumped as far as the message goes.
+  add(COMMSLOG_SEND, MakeFrame(0x7F, 0x0A, Cat({{0x62, 5}, Rec(0x85, {{6, 1}}), {0x00, 0xC8}, {9, 8, 7}})), 2);
+  add(COMMSLOG_SEND, MakeFrame(0x7F, 0x0B, {0xE2, 0x2B, 0x3C, 0x4D, 0x5E, 3}), 1);
+  add(COMMSLOG_RECEIVE, MakeFrame(0xDF, 0x05, {}), 1);
+  const uint16_t flags = FRAMEERR_CHECKSUM | 0x40;
+  tick += 4;
+  log.AddRecord(COMMSLOG_ERROR, &flags, sizeof flags);
+  tick += 1;
+  log.AddRecord(9, nullptr, 0);
+  tick += 30;
+  now += 5;
+  log.EndLog();
+  EXPECT_FALSE(log.IsOpen());
+  // Nothing of the password record reaches the file.
+  EXPECT_EQ(ReadFile(log.GetPath()).find("SECRET42"), std::string::npos);
+  {
+    // A record of a bad length ends the dump.
+    std::ofstream raw(log.GetPath(), std::ios::binary | std::ios::app);
+    const uint8_t bad[] = {0x10, 0x04, 0, 0, 2, 0, 5, 0, 1, 2, 3, 4, 5};  // tick 1040
+    raw.write(reinterpret_cast<const char*>(bad), sizeof bad);
+  }
+
+  now = 1700003600;
+  ASSERT_TRUE(log.Dump(dir.File("proto.log")));
+  EXPECT_NE(::access(log.GetPath().c_str(), F_OK), 0);
+  const std::string dump = ReadFile(dir.File("proto.log"));
+  const std::string goldenPath = std::string(ZQ_TEST_DATA_DIR) + "/protolog.golden";
+  // ZQ_UPDATE_GOLDEN=1 rewrites the golden file after a deliberate change.
+  if (std::getenv("ZQ_UPDATE_GOLDEN")) std::ofstream(goldenPath, std::ios::binary) << dump;
+  const std::string golden = ReadFile(goldenPath);
+  EXPECT_EQ(dump, golden) << dump;
+}
+
+TEST_F(ProtoLogTest, OffSwitchWritesNothingAndLinksAreNotFollowed) {
+  CZQProtoLog log(dir.File("proto.dmp"));
+  log.StartLog();
+  EXPECT_FALSE(log.IsOpen());
+  ASSERT_EQ(::symlink(dir.File("elsewhere").c_str(), dir.File("proto.dmp").c_str()), 0);
+  log.SetLogging(true);
+  log.StartLog();
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_NE(::access(dir.File("elsewhere").c_str(), F_OK), 0);
+  EXPECT_FALSE(log.Dump(dir.File("out.log")));
+}
+
+TEST_F(ProtoLogTest, WriterThreadsAndEndLogDoNotRace) {
+  CZQProtoLog log(dir.File("proto.dmp"));
+  log.SetLogging(true);
+  log.StartLog();
+  const Frame f = MakeFrame(0x3F, 0x05, {});
+  std::thread writer([&] {
+    for (int i = 0; i < 2000; ++i) log.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
+  });
+  for (int i = 0; i < 20; ++i) {
+    log.EndLog();
+    log.StartLog();
+  }
+  writer.join();
+  log.EndLog();
+  ASSERT_TRUE(log.Dump(dir.File("out.log")));
+  EXPECT_EQ(ReadFile(dir.File("out.log")).find("Bad message length"), std::string::npos);
+}
+
+}  // namespace
