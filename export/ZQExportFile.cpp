@@ -32,7 +32,9 @@ public:
 
   bool IsOpen() const { return m_fd >= 0; }
   // Writes everything, gives the file the mode of an ordinary new file and
-  // closes it; 0 or the error number.
+  // closes it; 0 or the error number. The file is not synced: the rename
+  // shows readers the old or the whole new file, and an export lost to a
+  // power failure is made again from the job database.
   int WriteAndClose(const std::string& bytes) {
     for (size_t done = 0; done < bytes.size();) {
       const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
@@ -45,7 +47,6 @@ public:
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(m_fd, 0666 & ~mask) != 0) return errno;
-    if (::fsync(m_fd) != 0) return errno;
     const int fd = m_fd;
     m_fd = -1;
     return ::close(fd) == 0 ? 0 : errno;

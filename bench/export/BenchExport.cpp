@@ -21,6 +21,7 @@
 #include "database/SetVisitor.h"
 #include "database/ZQDatabase.h"
 #include "export/ZQExportJob.h"
+#include "jobmodel/ZQJobInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -87,15 +88,24 @@ int main() {
     for (SFormat& f : formats) {
       std::pair<int, int> chosen{-1, -1};
       for (const auto& v : versions) {
+        CZQJobInfo info(static_cast<int16_t>(v.first), static_cast<int16_t>(v.second), &db);
+        CZQJobInfoContext context(info);
+        theApp.SetJobContext(&context);
         try {
           ZQExportJobVersion(static_cast<int16_t>(v.first), static_cast<int16_t>(v.second), f.format, out, &db);
           chosen = v;
+          theApp.SetJobContext(nullptr);
           break;
         } catch (const CZQError& e) {
+          theApp.SetJobContext(nullptr);
           std::printf("%s: Job%d-%02d not exported: %s\n", f.name, v.first, v.second, e.GetErrorMessage().c_str());
         }
       }
       if (chosen.first < 0) Fail(std::string("no sample version exports as ") + f.name);
+      // The export command exports the job open in the application.
+      CZQJobInfo info(static_cast<int16_t>(chosen.first), static_cast<int16_t>(chosen.second), &db);
+      CZQJobInfoContext context(info);
+      theApp.SetJobContext(&context);
       const double walk = Seconds([&] {
         for (int i = 0; i < kRuns; ++i) Walk(chosen.first, chosen.second);
       });
@@ -104,6 +114,7 @@ int main() {
           ZQExportJobVersion(static_cast<int16_t>(chosen.first), static_cast<int16_t>(chosen.second), f.format, out,
                              &db);
       });
+      theApp.SetJobContext(nullptr);
       f.ratio = exp / walk;
       std::printf("%s: Job%d-%02d x%d: export %.3f s, walk %.3f s\n", f.name, chosen.first, chosen.second, kRuns, exp,
                   walk);

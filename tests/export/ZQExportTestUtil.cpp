@@ -9,6 +9,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "core/ZQConfigApp.h"
+#include "jobmodel/ZQJobInfo.h"
 
 namespace xc = XERCES_CPP_NAMESPACE;
 
@@ -137,6 +138,19 @@ CZQDatabase& ExportTest::OpenDb() {
 
 std::string ExportTest::Export(int16_t jobID, int16_t versionNo, EZQExportFormat format, const std::string& name) {
   const std::string path = m_out.File(name);
-  ZQExportJobVersion(jobID, versionNo, format, path, m_db.get());
+  // The command exports the job open in the application.
+  CZQJobInfo info(jobID, versionNo, m_db.get());
+  CZQJobInfoContext context(info);
+  theApp.SetJobContext(info.IsValid() ? &context : nullptr);
+  const int asserts = theApp.GetAssertCount();
+  try {
+    ZQExportJobVersion(jobID, versionNo, format, path, m_db.get());
+  } catch (...) {
+    theApp.SetJobContext(nullptr);
+    EXPECT_EQ(theApp.GetAssertCount(), asserts) << "internal errors reported";
+    throw;
+  }
+  theApp.SetJobContext(nullptr);
+  EXPECT_EQ(theApp.GetAssertCount(), asserts) << "internal errors reported";
   return path;
 }
