@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -18,12 +19,14 @@ struct SGoldenCase {
   int16_t job;
   EZQExportFormat format;
   const char* golden;
+  const char* change;  // SQL run on the copy first, or null
 };
 
 class ExportGoldenTest : public ExportTest, public ::testing::WithParamInterface<SGoldenCase> {};
 
 TEST_P(ExportGoldenTest, MatchesGoldenFileAndParses) {
   const SGoldenCase& c = GetParam();
+  if (c.change) m_fx.Db().ExecScript(c.change);
   OpenDb();
   const std::string path = Export(c.job, 1, c.format, c.golden);
   const std::string text = ZQReadFile(path);
@@ -40,10 +43,22 @@ TEST_P(ExportGoldenTest, MatchesGoldenFileAndParses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleJobs, ExportGoldenTest,
-                         ::testing::Values(SGoldenCase{1, EZQExportFormat::Json, "job1.json"},
-                                           SGoldenCase{2, EZQExportFormat::Xml1, "job2-xml1.xml"},
-                                           SGoldenCase{2, EZQExportFormat::Xml2, "job2-xml2.xml"},
-                                           SGoldenCase{2, EZQExportFormat::Json, "job2.json"}));
+                         ::testing::Values(SGoldenCase{1, EZQExportFormat::Json, "job1.json", nullptr},
+                                           SGoldenCase{2, EZQExportFormat::Xml1, "job2-xml1.xml", nullptr},
+                                           SGoldenCase{2, EZQExportFormat::Xml2, "job2-xml2.xml", nullptr},
+                                           SGoldenCase{2, EZQExportFormat::Json, "job2.json", nullptr},
+                                           // Sample job 1 with a master CPU of a type the second
+                                           // dialect exports: multi-point devices, a manual-control
+                                           // switch, an LED annunciator.
+                                           SGoldenCase{1, EZQExportFormat::Xml2, "job1-cpu9-xml2.xml",
+                                                       "UPDATE [CPUConfig] SET [CPUType] = 9 "
+                                                       "WHERE [JobID] = 1 AND [CPUNo] = 0"}),
+                         [](const ::testing::TestParamInfo<SGoldenCase>& info) {
+                           std::string name = info.param.golden;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 // Sample job 1's master CPU is of type 8, which neither XML dialect exports:
 // the export fails naming the CPU and writes nothing.
