@@ -29,7 +29,7 @@ protected:
 
   // A job of product type 5 with one version carrying both GUIDs.
   CZQVersionBuilder NewVersion(int devParamType = 0, bool guids = true) {
-    CZQVersionBuilder v = m_fx.AddJob(kJob, "Test <job> & co", 5).AddVersion(1);
+    CZQVersionBuilder v = m_fx.AddJob(kJob, "Test <job> & co \xC2\xB7 Z\xC3\xBCrich", 5).AddVersion(1);
     v.Options(0, 0, devParamType);
     if (guids) {
       m_fx.Db().Exec("UPDATE [Jobs] SET [JobGUID] = ?1 WHERE [JobID] = ?2", {std::string(kJobGuid), kJob});
@@ -93,7 +93,8 @@ TEST_F(ExportCasesTest, RootCarriesTheSixSchemaAttributesInOrder) {
     EXPECT_EQ(root.attrs.at("xmlns"), ns);
     EXPECT_EQ(root.attrs.at("xsi:schemaLocation"), ns + " " + ns);
     EXPECT_EQ(root.attrs.at("xmlns:xsi"), "http://www.w3.org/2001/XMLSchema-instance");
-    EXPECT_EQ(root.Child("JobInfo").attrs.at("Tag"), "Test <job> & co");
+    EXPECT_EQ(root.Child("JobInfo").attrs.at("Tag"), "Test <job> & co \xC2\xB7 Z\xC3\xBCrich");
+    EXPECT_NE(text.find("Test &lt;job> &amp; co \xC2\xB7 Z\xC3\xBCrich"), std::string::npos);
   }
 }
 
@@ -278,16 +279,20 @@ TEST_F(ExportCasesTest, JsonOfAnEmptyVersionHasAnEmptyCircuitList) {
   EXPECT_EQ(nlohmann::json::parse(text)["Node"]["IOCard"][0]["Ckts"].size(), 0u);
 }
 
-TEST_F(ExportCasesTest, JsonToAFolderThatCannotHoldItFailsWithTheFileName) {
-  NewVersion();
+TEST_F(ExportCasesTest, AFolderThatCannotHoldTheFileFailsWithTheFileName) {
+  NewVersion().Cpu(0, 0, "Main");
   OpenDb();
-  const std::string path = m_out.File("missing/sim.json");
-  try {
-    ZQExportJobVersion(kJob, 1, EZQExportFormat::Json, path, m_db.get());
-    ADD_FAILURE() << "written";
-  } catch (const CZQError& e) {
-    EXPECT_EQ(e.GetCode(), 10);
-    EXPECT_EQ(e.GetLocation(), path);
+  const std::string path = m_out.File("missing/out");
+  const std::pair<EZQExportFormat, int> cases[] = {
+      {EZQExportFormat::Json, 10}, {EZQExportFormat::Xml1, 4716}, {EZQExportFormat::Xml2, 4716}};
+  for (const auto& [format, code] : cases) {
+    try {
+      ZQExportJobVersion(kJob, 1, format, path, m_db.get());
+      ADD_FAILURE() << "written";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetCode(), code);
+      EXPECT_EQ(e.GetLocation(), path);
+    }
   }
 }
 
