@@ -28,6 +28,10 @@ public:
 
   // "%03d%03d%05d%03d" of node, loop, object number and class.
   static std::string FormatUniqueID(int node, int loop, uint16_t number, uint8_t classId);
+  // The type id of this dialect's type table; -1 when no row holds the pair.
+  static int FindObjectTypeID(uint8_t classId, uint16_t devType) {
+    return ZQXmlFindTypeID(ZQXmlTypesPhII(), classId, devType);
+  }
   // The id the next object group gets (100, then +10 per group).
   int GetNextGroupID() const { return m_nGroupID; }
 

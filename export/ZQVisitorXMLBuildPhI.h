@@ -31,6 +31,10 @@ public:
   // The "UniqueID" text: the job GUID and "%03d%03d%05d%03d" of node, loop,
   // object number and class.
   std::string FormatUniqueID(int node, int loop, uint16_t number, uint8_t classId) const;
+  // The type id of this dialect's type table; -1 when no row holds the pair.
+  static int FindDevTypeID(uint8_t classId, uint16_t devType) {
+    return ZQXmlFindTypeID(ZQXmlTypesPhI(), classId, devType);
+  }
 
 protected:
   const char* GetWriterName() const override { return "CZQVisitorXMLBuildPhI"; }

@@ -14,6 +14,9 @@
 #include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "export/ZQVisitorXMLBuild.h"
+#include "export/ZQVisitorXMLBuildPhI.h"
+#include "export/ZQXmlTables.h"
 #include "tests/export/ZQExportTestUtil.h"
 
 namespace {
@@ -294,6 +297,24 @@ TEST_F(ExportCasesTest, AFolderThatCannotHoldTheFileFailsWithTheFileName) {
       EXPECT_EQ(e.GetLocation(), path);
     }
   }
+}
+
+// The header lists write each type id once, in row order; the rows that
+// repeat a pair are never found by a lookup.
+TEST(ZQXmlTables, TypeTablesOfBothDialects) {
+  EXPECT_EQ(ZQXmlTypesPhI().size(), 60u);
+  EXPECT_EQ(ZQXmlTypesPhII().size(), 59u);
+  EXPECT_EQ(CZQVisitorXMLBuildPhI::FindDevTypeID(kZQClassBasePanel, kZQXmlNoDevType), 35);
+  EXPECT_EQ(CZQVisitorXMLBuildPhI::FindDevTypeID(kZQClassFireSwitch, kZQXmlNoDevType), 36);
+  EXPECT_EQ(CZQVisitorXMLBuildPhI::FindDevTypeID(kZQClassInput, 2325), 60);
+  EXPECT_EQ(CZQVisitorXMLBuildPhI::FindDevTypeID(kZQClassInput, 2326), -1);
+  EXPECT_EQ(CZQVisitorXMLBuild::FindObjectTypeID(kZQClassInput, 2326), 59);
+  EXPECT_EQ(CZQVisitorXMLBuild::FindObjectTypeID(kZQClassOutput, 2304), -1);  // an input type
+  EXPECT_EQ(std::string(ZQXmlTypesPhII()[42].name), "Dual Input (850/1) ");
+  const std::pair<int, int> configs[] = {{0, 1}, {5, 1}, {11, 1}, {3, 2}, {16, 2}, {7, 4}, {8, 4}, {13, 5},
+                                         {14, 5}, {15, 6}, {6, 3}, {12, 3}, {17, 3}, {255, 3}};
+  for (const auto& [processType, config] : configs)
+    EXPECT_EQ(ZQXmlConfigOfProcessType(static_cast<uint8_t>(processType)), config) << processType;
 }
 
 }  // namespace
