@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "core/ZQError.h"
@@ -21,6 +22,8 @@ struct SGoldenCase {
   const char* golden;
   const char* change;  // SQL run on the copy first, or null
 };
+
+void PrintTo(const SGoldenCase& c, std::ostream* os) { *os << c.golden; }
 
 class ExportGoldenTest : public ExportTest, public ::testing::WithParamInterface<SGoldenCase> {};
 
