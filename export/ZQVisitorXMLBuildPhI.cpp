@@ -162,10 +162,10 @@ bool CZQVisitorXMLBuildPhI::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
       ThrowUnknownCPU(cpu);
   }
   ZQXmlElement element = Add(m_parent, "CPU");
-  SetAttr(element, "Tag", label);
-  SetAttr(element, "Address", kNA);
-  SetAttr(element, "CPUNo", Num3(cpu.m_CPUNo));
-  SetAttr(element, "LoopNo", kNA);
+  AddText(element, "Tag", label);
+  AddText(element, "Address", kNA);
+  AddText(element, "CPUNo", Num3(cpu.m_CPUNo));
+  AddText(element, "LoopNo", kNA);
   m_pending = element;
   return true;
 }
@@ -176,9 +176,9 @@ bool CZQVisitorXMLBuildPhI::VisitBaseIO(CSetCPUConfigSYS& cpu) {
   if (type != 0 && type != 6 && type != 9) ThrowUnknownCPU(cpu);
   const int cpuNo = cpu.m_CPUNo;
   ZQXmlElement element = Add(m_parent, "CPU");
-  SetAttr(element, "Address", kNA);
-  SetAttr(element, "CPUNo", Num3(cpuNo));
-  SetAttr(element, "LoopNo", kNA);
+  AddText(element, "Address", kNA);
+  AddText(element, "CPUNo", Num3(cpuNo));
+  AddText(element, "LoopNo", kNA);
   m_pending = element;
 
   ZQXmlElement status = Add(element, "CPUStatus");
@@ -212,9 +212,9 @@ bool CZQVisitorXMLBuildPhI::VisitLoopConfig(CSetLoopConfig& loop) {
   }
   const int cpuNo = loop.m_CPUNo, loopNo = loop.m_LoopNo;
   ZQXmlElement element = Add(m_parent, "Loop");
-  SetAttr(element, "CPUNo", Num3(cpuNo));
-  SetAttr(element, "LoopNo", Num3(loopNo));
-  SetAttr(element, "Address", kNA);
+  AddText(element, "CPUNo", Num3(cpuNo));
+  AddText(element, "LoopNo", Num3(loopNo));
+  AddText(element, "Address", kNA);
 
   const std::string label = ZQNodeLoopLabel(loop.m_LoopNo, loop.m_LoopType);
   ZQXmlElement status = Add(element, "LoopStatus");

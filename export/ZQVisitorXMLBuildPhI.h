@@ -20,6 +20,8 @@ public:
 
   // Loop controllers (CPU types 2-4) and remote annunciators (19, 20) open
   // a "CPU" element; 0, 5, 6, 9 and 16 nothing; any other type throws 310.
+  // "CPU" and "Loop" have no attributes: their tag, address, CPU and loop
+  // numbers are child elements ahead of their groups and objects.
   bool VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) override;
   // The "CPU" element of CPU types 0, 6 and 9 with its CPU status objects;
   // any other type throws 310.

@@ -68,6 +68,12 @@ protected:
   }
 };
 
+std::vector<std::string> NamesOf(const std::vector<SXmlNode>& nodes) {
+  std::vector<std::string> out;
+  for (const SXmlNode& n : nodes) out.push_back(n.name);
+  return out;
+}
+
 std::vector<std::string> AttrOf(const std::vector<const SXmlNode*>& nodes, const char* attr) {
   std::vector<std::string> out;
   for (const SXmlNode* n : nodes) out.push_back(n->attrs.count(attr) ? n->attrs.at(attr) : "<none>");
@@ -135,7 +141,12 @@ TEST_F(ExportCasesTest, FirstDialectNumbersAddressesAndThresholds) {
   OpenDb();
   const SXmlNode root = ZQReadXml(Export(kJob, 1, EZQExportFormat::Xml1, "out.xml"));
   const SXmlNode& cpu = root.Child("JobInfo").Child("CPU");
-  EXPECT_EQ(cpu.attrs.at("CPUNo"), "000");
+  // CPU and loop carry their numbers as child elements, not attributes.
+  EXPECT_TRUE(cpu.attrs.empty());
+  EXPECT_EQ(NamesOf(cpu.children), (std::vector<std::string>{"Address", "CPUNo", "LoopNo", "CPUStatus", "Loop", "Loop"}));
+  EXPECT_EQ(cpu.Text("CPUNo"), "000");
+  EXPECT_EQ(cpu.Text("Address"), "N/A");
+  EXPECT_EQ(cpu.Text("LoopNo"), "N/A");
   const auto cpuStatus = cpu.Child("CPUStatus").All("FireObject");
   ASSERT_EQ(cpuStatus.size(), 4u);
   EXPECT_EQ(cpuStatus[0]->attrs.count("UniqueID"), 0u);
@@ -144,6 +155,13 @@ TEST_F(ExportCasesTest, FirstDialectNumbersAddressesAndThresholds) {
 
   const auto loops = cpu.All("Loop");
   ASSERT_EQ(loops.size(), 2u);
+  EXPECT_TRUE(loops[1]->attrs.empty());
+  EXPECT_EQ(NamesOf(loops[1]->children),
+            (std::vector<std::string>{"CPUNo", "LoopNo", "Address", "LoopStatus", "FireObject", "FireObject",
+                                      "FireObject"}));
+  EXPECT_EQ(loops[1]->Text("CPUNo"), "000");
+  EXPECT_EQ(loops[1]->Text("LoopNo"), "001");
+  EXPECT_EQ(loops[1]->Text("Address"), "N/A");
   // Index 2 of adder 2 on the hardwired loop.
   const auto adderCkts = loops[0]->All("FireObject");
   ASSERT_EQ(adderCkts.size(), 1u);
