@@ -1,0 +1,22 @@
+# Runs the zqexport driver on sample job 2 in every format and compares each
+# file with its golden file; an unknown format must fail.
+#   cmake -DEXE=zqexport -DDB=razodozudezi.mdb -DOUT=folder -DGOLDEN=folder -P RunZqexport.cmake
+file(MAKE_DIRECTORY ${OUT})
+foreach(pair "xml1;job2-xml1.xml" "xml2;job2-xml2.xml" "json;job2.json")
+  list(GET pair 0 format)
+  list(GET pair 1 golden)
+  file(REMOVE ${OUT}/${golden})
+  execute_process(COMMAND ${EXE} --db ${DB} 2 1 ${format} ${OUT}/${golden}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "zqexport ${format} failed (${rc}): ${err}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${golden} ${GOLDEN}/${golden} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "zqexport ${format} differs from ${GOLDEN}/${golden}")
+  endif()
+endforeach()
+execute_process(COMMAND ${EXE} --db ${DB} 1 1 xml1 ${OUT}/refused.xml RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "CPU 0 \\(CPU type 8\\)" OR EXISTS ${OUT}/refused.xml)
+  message(FATAL_ERROR "zqexport of sample job 1 as xml1 was not refused: ${rc} ${err}")
+endif()
