@@ -41,8 +41,10 @@ void CZQFPU640GrpLedLookup::GetGroupLedEntry(int index, int16_t& grpA, uint16_t&
                                              uint16_t& ledB) const {
   CheckIndex(index, std::min(m_nEntries, MAX_ENTRIES));
   const GRP_LED_LOOKUP_ENTRY_640& e = m_Entries[index];
+  // Only group LEDs (kinds 1 to 6) stand in this table; another kind read
+  // from a panel or an archive is refused before any group is made.
   const uint8_t ledType = e.Kind <= 6 ? ZQGrpLedKind::ToLedType(e.Kind) : 0;
-  ZQASSERT(ledType != 0);
+  if (ledType == 0) throw CZQError(200, this, "LedType");
   std::string tag;
   if (const auto* labels = dynamic_cast<const IZQLedGrpLabelTable*>(m_pLabels)) tag = labels->GetLabel(index);
   CSetLedDefinitions groups;

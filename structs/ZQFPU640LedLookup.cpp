@@ -122,6 +122,8 @@ void CZQFPU640LedLookup::ExtractLeds() {
   bypass.OpenVersion(m_nJobID, m_nVersionNo);
   for (int j = 0; j < bypassGroups; ++j) {
     if (m_pBypLeds->GetFirstLed(j) == CZQFPU640BypLedLookup::NO_LED) continue;
+    // The bypass group the pair shows must be there.
+    if (!bypass.FindFirstInt("BypGrpNo", j + 1)) throw CZQError(200, this, "BypGrpNo");
     int16_t grpA, grpB;
     uint16_t a, b;
     m_pBypLeds->GetBypassEntry(j, grpA, a, grpB, b);

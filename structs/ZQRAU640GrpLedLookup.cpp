@@ -245,8 +245,13 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
       if (placed) leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value & 0xFF));
       continue;
     }
-    uint8_t ledType = ZQGrpLedKind::ToLedType(e.Kind);
-    if (ledType == 0) ZQVERIFY_FAILED();
+    // A kind without a LED type (read from a panel or an archive) is
+    // refused before any group is made.
+    const uint8_t ledType = ZQGrpLedKind::ToLedType(e.Kind);
+    if (ledType == 0) throw CZQError(200, this, "LedType");
+    // The bypass group the pair shows must be there.
+    if (e.Kind == ZQGrpLedKind::BYPASS_ZONE && !bypass.FindFirstInt("BypGrpNo", value + 1))
+      throw CZQError(200, this, "BypGrpNo");
     const std::string tag = labels ? labels->GetLabel(i) : std::string();
     const int16_t grpA = groups.AddGroup(ledType, tag);
     const int16_t grpB = e.Kind == ZQGrpLedKind::BYPASS_ZONE ? groups.AddGroup(95, "") : groups.AddGroup(10, "");

@@ -289,7 +289,11 @@ TEST_F(Led640Structs, GroupLedsReadFromAPanel) {
   panel->SetEntryCount(58);
   for (CZQStruct* s : std::initializer_list<CZQStruct*>{&grp, &ckts, &leds, &a.fpuBypLeds})
     s->SetJob(kJob, kNewVersion);
+  // The bypass groups the panel's bypass tables give (extracted before the LEDs).
+  Exec("INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo]) VALUES (1, 2, 1), (1, 2, 2)");
+  const int asserts = theApp.GetAssertCount();
   leds.ExtractLeds();
+  EXPECT_EQ(asserts, theApp.GetAssertCount());
   EXPECT_EQ("0/0/0/88/Lobby;0/0/1/10/;",
             Text("SELECT GROUP_CONCAT(x, '') FROM (SELECT l.[CPUNo] || '/' || l.[FrameNo] || '/' || l.[LedNo] || '/' ||"
                  " d.[LedType] || '/' || d.[Tag] || ';' AS x FROM [LedLookup] l JOIN [LedDefinitions] d"
@@ -299,12 +303,76 @@ TEST_F(Led640Structs, GroupLedsReadFromAPanel) {
   // The bypass pair of position 0 makes groups 94 and 95, the first shown by bypass group 1.
   EXPECT_EQ("94,95", Text("SELECT GROUP_CONCAT([LedType]) FROM [LedDefinitions] WHERE [JobID] = 1"
                           " AND [VersionNo] = 2 AND [LedType] >= 94"));
+  EXPECT_EQ(94, Int("SELECT d.[LedType] FROM [BypGrps] b JOIN [LedDefinitions] d ON d.[JobID] = 1"
+                    " AND d.[VersionNo] = 2 AND d.[LedGrp] = b.[LEDGrp] WHERE b.[JobID] = 1 AND b.[VersionNo] = 2"
+                    " AND b.[BypGrpNo] = 1"));
 
   // A LED index past the table: 200 "LED Index".
   grp.PutWord(e.Led2, 143);
   const CZQError err = Thrown([&] { leds.ExtractLeds(); });
   EXPECT_EQ(200, err.GetCode());
   EXPECT_EQ("LED Index", err.GetInfo());
+}
+
+// Tables read from a panel (or an archive) that name a kind without a LED
+// type or a bypass group the version lacks are refused with error 200,
+// before any group is made, never with an internal-rule failure.
+TEST_F(Led640Structs, DamagedGroupLedTablesAreRefused) {
+  const auto groupCount = [&] {
+    return Int("SELECT COUNT(*) FROM [LedDefinitions] WHERE [JobID] = 1 AND [VersionNo] = 2");
+  };
+  const int asserts = theApp.GetAssertCount();
+  CZQLed640Set a(kJob, kVersion);
+  a.Build();
+  for (CZQStruct* s : a.List()) s->SetJob(kJob, kNewVersion);
+
+  // Main panel: a group LED entry of kind 7 (a hazard zone kind, no group LED).
+  {
+    CZQPanelTable<CZQFPU640GrpLedLookup> grp(kJob, kNewVersion, 2, 0, CZQLed640Set::kFw, 6, nullptr);
+    grp.BuildData();
+    GRP_LED_LOOKUP_ENTRY_640& e = reinterpret_cast<GRP_LED_LOOKUP_ENTRY_640*>(grp.GetImage())[0];
+    e.Kind = 7;
+    grp.PutWord(e.Led1, 32);
+    grp.PutWord(e.Led2, 33);
+    grp.PutWord(e.Value, 0);
+    grp.SetEntryCount(2);
+    CZQFPU640LedLookup leds(kJob, kNewVersion, 2, 0, CZQLed640Set::kFw, 6, &grp, &a.fpuBypLeds, &a.fpuCkts);
+    leds.BuildData();
+    std::memcpy(leds.GetImage(), a.fpuLeds.GetImage(), 143 * 2);
+    static_cast<CZQPanelTable<CZQFPU640LedLookup>*>(&leds)->SetEntryCount(58);
+    const CZQError e1 = Thrown([&] { leds.ExtractLeds(); });
+    EXPECT_EQ(200, e1.GetCode());
+    EXPECT_EQ("LedType", e1.GetInfo());
+    // A bypass LED pair of a bypass group the version does not hold.
+    grp.SetEntryCount(1);
+    const CZQError e2 = Thrown([&] { leds.ExtractLeds(); });
+    EXPECT_EQ(200, e2.GetCode());
+    EXPECT_EQ("BypGrpNo", e2.GetInfo());
+    EXPECT_EQ(0, groupCount());
+  }
+
+  // Annunciators: an entry of kind 0 on CPU 1 (code 1, positions 32 and 33),
+  // then a bypass pair of bypass group position 5.
+  Exec("INSERT INTO [DisplayFrames] SELECT [JobID], 2, [CPUNo], [FrameNo], [FrameType] FROM [DisplayFrames]"
+       " WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CPUNo] = 1");
+  CZQPanelTable<CZQRAU640GrpLedLookup> rau(kJob, kNewVersion, 2, 0, 6, &a.rauCkts, nullptr);
+  rau.BuildData();
+  GRP_LED_LOOKUP_ENTRY_640& r = reinterpret_cast<GRP_LED_LOOKUP_ENTRY_640*>(rau.GetImage())[0];
+  r.Kind = 0;
+  rau.PutWord(r.Led1, 32 | 1 << 10);
+  rau.PutWord(r.Led2, 33 | 1 << 10);
+  rau.PutWord(r.Value, 0);
+  rau.SetEntryCount(2);
+  const CZQError e3 = Thrown([&] { rau.ExtractLedGroups(1, 12); });
+  EXPECT_EQ(200, e3.GetCode());
+  EXPECT_EQ("LedType", e3.GetInfo());
+  r.Kind = 8;
+  rau.PutWord(r.Value, 5);
+  const CZQError e4 = Thrown([&] { rau.ExtractLedGroups(1, 12); });
+  EXPECT_EQ(200, e4.GetCode());
+  EXPECT_EQ("BypGrpNo", e4.GetInfo());
+  EXPECT_EQ(0, groupCount());
+  EXPECT_EQ(asserts, theApp.GetAssertCount());
 }
 
 // ---- annunciator errors and edge cases ----
