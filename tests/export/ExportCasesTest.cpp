@@ -190,6 +190,26 @@ TEST_F(ExportCasesTest, FirstDialectNumbersAddressesAndThresholds) {
   EXPECT_EQ(bell.All("SensitivityThresholds").size(), 0u);
 }
 
+// A loop controller's "CPU" element starts with its label, address and
+// numbers, then holds its loops.
+TEST_F(ExportCasesTest, FirstDialectLoopControllerCarriesItsLabelAsChildElement) {
+  CZQVersionBuilder v = NewVersion();
+  v.Cpu(0, 0, "Main").Cpu(2, 4, "East wing").Loop(3, 8, 2, 1);
+  OpenDb();
+  const SXmlNode root = ZQReadXml(Export(kJob, 1, EZQExportFormat::Xml1, "out.xml"));
+  const auto cpus = root.Child("JobInfo").All("CPU");
+  ASSERT_EQ(cpus.size(), 2u);
+  const SXmlNode& controller = *cpus[1];
+  EXPECT_TRUE(controller.attrs.empty());
+  EXPECT_EQ(NamesOf(controller.children),
+            (std::vector<std::string>{"Tag", "Address", "CPUNo", "LoopNo", "Loop"}));
+  EXPECT_EQ(controller.Text("Tag"), "KR Loop Controller: East wing");
+  EXPECT_EQ(controller.Text("CPUNo"), "002");
+  EXPECT_EQ(controller.Text("LoopNo"), "N/A");
+  EXPECT_EQ(controller.Child("Loop").Text("LoopNo"), "003");
+  EXPECT_EQ(controller.Child("Loop").Text("CPUNo"), "002");
+}
+
 TEST_F(ExportCasesTest, ParameterSetWithoutLevelsGivesNoThresholds) {
   CZQVersionBuilder v = NewVersion(9);
   v.Cpu(0, 0, "Main").Loop(0, 7, 0, 1);
