@@ -38,7 +38,7 @@ constexpr int kCopyRounds = 21;
 constexpr int kCopiesPerSide = 3;  // copies of each side in one pair
 constexpr int kCopies = kCopyRounds * 2 * kCopiesPerSide;
 constexpr long kCompactBytes = 50L * 1024 * 1024;
-constexpr int kCompactRounds = 9;
+constexpr int kCompactRounds = 15;
 
 double Seconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
