@@ -66,7 +66,8 @@ void CSetBypGrp::DeleteGroup(int16_t bypGrpNo) {
   Delete();
   // The group's member circuits go with it.
   CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()),
-                                      {"BypGrps", "BypGrpNo", m_nFilterJobID, m_nFilterVersionNo, {}, bypGrpNo});
+                                      {"BypGrps", "BypGrpNo", m_nFilterJobID, m_nFilterVersionNo, {}, bypGrpNo},
+                                      "CSetBypGrp::DeleteGroup");
 }
 
 void CSetBypGrp::Accept(CSetVisitor& visitor) {

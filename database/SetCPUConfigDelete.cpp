@@ -52,5 +52,6 @@ void CSetCPUConfig::DeleteCPU() {
     for (int32_t msgNo : msgNos) CSetMessages::DeleteMsg(jobID, versionNo, msgNo, db);
   }
   // The CPU row, and whatever else still names the CPU.
-  CZQReferenceMap::Get().DeleteNumber(*db, {"CPUConfig", "CPUNo", jobID, versionNo, {}, cpuNo});
+  CZQReferenceMap::Get().DeleteNumber(*db, {"CPUConfig", "CPUNo", jobID, versionNo, {}, cpuNo},
+                                      "CSetCPUConfig::DeleteCPU");
 }

@@ -149,7 +149,8 @@ void CSetCktAdders::DeleteAdder(int16_t jobID, int16_t versionNo, uint8_t loopNo
   ShiftLoopCircuits<CSetInputCircuits>(db, jobID, versionNo, loopNo, first, last, count);
 
   // The adder goes; the later adders of the loop move down by one.
-  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"CktAdders", "AdderNo", jobID, versionNo, {{"LoopNo", loopNo}}, adderNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"CktAdders", "AdderNo", jobID, versionNo, {{"LoopNo", loopNo}}, adderNo},
+                                           "CSetCktAdders::DeleteAdder");
 }
 
 bool CSetCktAdders::ConfirmLargeSystem(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,

@@ -117,7 +117,8 @@ void CSetDisplayFrames::DeleteFrame(int16_t jobID, int16_t versionNo, uint8_t cp
   frames.Close();
   // The switches and LEDs of the later frames move down with their frame.
   CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase),
-                                           {"DisplayFrames", "FrameNo", jobID, versionNo, {{"CPUNo", cpuNo}}, frameNo});
+                                           {"DisplayFrames", "FrameNo", jobID, versionNo, {{"CPUNo", cpuNo}}, frameNo},
+                                           "CSetDisplayFrames::DeleteFrame");
 }
 
 bool CSetDisplayFrames::HasBaseFrame() {

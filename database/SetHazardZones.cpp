@@ -85,7 +85,8 @@ void CSetHazardZones::DeleteZone(int16_t zoneNo) {
   Delete();
   // The zone's member circuits go with it.
   CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()),
-                                      {"HazardZones", "ZoneNo", m_nFilterJobID, m_nFilterVersionNo, {}, zoneNo});
+                                      {"HazardZones", "ZoneNo", m_nFilterJobID, m_nFilterVersionNo, {}, zoneNo},
+                                      "CSetHazardZones::DeleteZone");
 }
 
 void CSetHazardZones::Accept(CSetVisitor& visitor) {

@@ -208,7 +208,8 @@ void CSetInputCircuits::DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t 
   // The circuit goes with the rows that name it (correlations, proving
   // inputs, group members ...); later circuits move down by one, with every
   // row that names them.
-  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"InputCircuits", "CktNo", jobID, versionNo, {}, cktNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"InputCircuits", "CktNo", jobID, versionNo, {}, cktNo},
+                                           "CSetInputCircuits::DeleteCircuit");
 
   // Advanced properties that no remaining circuit uses.
   if (!IsAddressableDetector(devType)) return;

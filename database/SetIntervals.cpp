@@ -64,7 +64,8 @@ void CSetIntervals::DeleteInterval(int16_t jobID, int16_t versionNo, int16_t int
     return;
   }
   intervals.Close();
-  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"Intervals", "IntervalNo", jobID, versionNo, {}, intervalNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"Intervals", "IntervalNo", jobID, versionNo, {}, intervalNo},
+                                           "CSetIntervals::DeleteInterval");
 }
 
 bool CSetIntervals::OpenType(int16_t jobID, int16_t versionNo, uint8_t type) {

@@ -136,7 +136,8 @@ void CSetLedDefinitions::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t l
   // The group's members and LEDs go with it (its LEDs plainly: the group is
   // gone already), a bypass group it showed keeps no LED, and the rows of the
   // later groups move down with their group.
-  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"LedDefinitions", "LedGrp", jobID, versionNo, {}, ledGrp});
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"LedDefinitions", "LedGrp", jobID, versionNo, {}, ledGrp},
+                                           "CSetLedDefinitions::DeleteGroup");
 }
 
 void CSetLedDefinitions::DeleteUnusedGroups() {

@@ -85,7 +85,8 @@ void CSetLoopConfig::DeleteLoop(int16_t jobID, int16_t versionNo, uint8_t loopNo
   }
   // The loop goes with what still names it (its adders); the later loops
   // move down by one, with every row that names them.
-  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"LoopConfig", "LoopNo", jobID, versionNo, {}, loopNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"LoopConfig", "LoopNo", jobID, versionNo, {}, loopNo},
+                                           "CSetLoopConfig::DeleteLoop");
 }
 
 void CSetLoopConfig::DeleteThisLoop() { DeleteLoop(m_JobID, m_VersionNo, m_LoopNo, GetZQDatabase()); }

@@ -84,7 +84,8 @@ void CSetManCtrlGroups::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t ct
   // Inputs, outputs, switches, display texts and LED groups of the group go
   // with it; those of the later groups move down with their group.
   CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase),
-                                           {"ManCtrlGroups", "CtrlGrp", jobID, versionNo, {}, ctrlGrp});
+                                           {"ManCtrlGroups", "CtrlGrp", jobID, versionNo, {}, ctrlGrp},
+                                           "CSetManCtrlGroups::DeleteGroup");
 }
 
 bool CSetManCtrlGroups::GetLedTag(std::string& tag) {

@@ -72,5 +72,6 @@ void CSetMessages::DeleteMsg(int16_t jobID, int16_t versionNo, int32_t msgNo, CZ
       break;
   }
   // No display row may keep naming the message, whatever list it is in.
-  CZQReferenceMap::Get().DeleteNumber(ZQDb(pDatabase), {"Messages", "MsgNo", jobID, versionNo, {}, msgNo});
+  CZQReferenceMap::Get().DeleteNumber(ZQDb(pDatabase), {"Messages", "MsgNo", jobID, versionNo, {}, msgNo},
+                                      "CSetMessages::DeleteMsg");
 }

@@ -80,7 +80,8 @@ void CSetOutputCircuits::DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t
   // The circuit goes with the rows that name it (correlations, proving
   // groups, group members ...); later circuits move down by one, with every
   // row that names them.
-  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"OutputCircuits", "CktNo", jobID, versionNo, {}, cktNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(*db, {"OutputCircuits", "CktNo", jobID, versionNo, {}, cktNo},
+                                           "CSetOutputCircuits::DeleteCircuit");
 }
 
 void CSetOutputCircuits::DeleteThisCircuit() { DeleteCircuit(m_JobID, m_VersionNo, m_CktNo, GetZQDatabase()); }

@@ -67,7 +67,8 @@ void CSetOutputZones::DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t ck
   zones.Delete();
   zones.Close();
   // The correlations of the zone go with it; those of later zones move down.
-  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"OutputZones", "CktNo", jobID, versionNo, {}, cktNo});
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase), {"OutputZones", "CktNo", jobID, versionNo, {}, cktNo},
+                                           "CSetOutputZones::DeleteCircuit");
 }
 
 void CSetOutputZones::Accept(CSetVisitor& visitor) {

@@ -75,5 +75,6 @@ void CSetProvingCtrl::DeleteProvingGrp(int16_t provingGrp) {
   // Proving inputs, display texts and LED groups of the group go with it;
   // those of the later groups move down with their group.
   CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(GetZQDatabase()),
-                                           {"ProvingCtrl", "ProvingGrp", jobID, versionNo, {}, provingGrp});
+                                           {"ProvingCtrl", "ProvingGrp", jobID, versionNo, {}, provingGrp},
+                                           "CSetProvingCtrl::DeleteProvingGrp");
 }

@@ -252,8 +252,7 @@ void CZQReferenceMap::DeleteRows(CZQDatabase& db, const SZQNumber& n, const std:
   for (const SZQNumber& child : children) DeleteRows(db, child, caller, depth + 1);
 }
 
-void CZQReferenceMap::Shift(CZQDatabase& db, const SZQNumber& n, long long from, long long delta,
-                            const std::string& caller) const {
+void CZQReferenceMap::Shift(CZQDatabase& db, const SZQNumber& n, long long from, long long delta) const {
   // Two steps: every number to move is first lifted above all others, then
   // put in its new place, so no step meets a key still in its old place.
   auto shift = [&](const std::string& table, const std::string& column, const std::string& scope,
@@ -266,7 +265,7 @@ void CZQReferenceMap::Shift(CZQDatabase& db, const SZQNumber& n, long long from,
   };
   shift(n.table, n.column, OwnScope(n), "");
   for (const SZQReference* r : ReferencesTo(n.table, n.column)) {
-    if (!r->followRenumber || r->IsExplicitFor(caller)) continue;
+    if (!r->followRenumber) continue;
     shift(r->table, r->column, ScopeOf(n, r->scope), NotSentinel(*r));
   }
 }
@@ -280,18 +279,17 @@ void CZQReferenceMap::DeleteNumber(CZQDatabase& db, const SZQNumber& n, const st
 void CZQReferenceMap::DeleteAndRenumber(CZQDatabase& db, const SZQNumber& n, const std::string& caller) const {
   CMapSavepoint savepoint(db);
   DeleteRows(db, n, caller, 0);
-  Shift(db, n, n.number + 1, -1, caller);
+  Shift(db, n, n.number + 1, -1);
   savepoint.Release();
 }
 
-void CZQReferenceMap::OpenGap(CZQDatabase& db, const SZQNumber& n, const std::string& caller) const {
+void CZQReferenceMap::OpenGap(CZQDatabase& db, const SZQNumber& n) const {
   CMapSavepoint savepoint(db);
-  Shift(db, n, n.number, +1, caller);
+  Shift(db, n, n.number, +1);
   savepoint.Release();
 }
 
-bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long long newNumber,
-                                   const std::string& caller) const {
+bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long long newNumber) const {
   if (newNumber == n.number) return true;
   const std::string own = OwnScope(n);
   if (!db.GetValue("SELECT 1 FROM " + Q(n.table) + " WHERE " + own + " AND " + Equals(n.column, newNumber)).IsNull())
@@ -300,7 +298,7 @@ bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long lon
   db.Execute("UPDATE " + Q(n.table) + " SET " + Equals(n.column, newNumber) + " WHERE " + own + " AND " +
              Equals(n.column, n.number));
   for (const SZQReference* r : ReferencesTo(n.table, n.column)) {
-    if (!r->followRenumber || r->IsExplicitFor(caller) || r->IsSentinel(n.number)) continue;
+    if (!r->followRenumber || r->IsSentinel(n.number)) continue;
     db.Execute("UPDATE " + Q(r->table) + " SET " + Equals(r->column, newNumber) + " WHERE " + ScopeOf(n, r->scope) +
                " AND " + Equals(r->column, n.number));
   }

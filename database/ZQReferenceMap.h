@@ -26,7 +26,8 @@
 //
 //   // Delete input circuit 5 of job 7 version 1, then number every later
 //   // circuit one lower, in [InputCircuits] and in every referring column.
-//   CZQReferenceMap::Get().DeleteAndRenumber(db, {"InputCircuits", "CktNo", 7, 1, {}, 5});
+//   CZQReferenceMap::Get().DeleteAndRenumber(db, {"InputCircuits", "CktNo", 7, 1, {}, 5},
+//                                            "CSetInputCircuits::DeleteCircuit");
 //
 //   // Delete frame 2 of CPU 8 (no renumbering): its switch and LED rows go.
 //   CZQReferenceMap::Get().DeleteNumber(db, {"DisplayFrames", "FrameNo", 7, 1, {{"CPUNo", 8}}, 2});
@@ -34,10 +35,14 @@
 //   // CPU 33 becomes CPU 34: every row naming CPU 33 follows.
 //   CZQReferenceMap::Get().ChangeNumber(db, {"CPUConfig", "CPUNo", 7, 1, {}, 33}, 34);
 //
-// An operation that has already deleted or renumbered some referring rows
-// itself names itself as `caller`; references whose "explicit" column lists
-// that name are then left out entirely. Deletes follow chains: when a cascade
-// deletes rows that are referred to themselves (the loops of a deleted CPU),
+// Every delete names its operation as `caller`. An operation that has
+// already deleted the referring rows of the number it deletes is listed in
+// their "explicit" column: the map then leaves out the delete step of those
+// references (cascade or sentinel), and only that step. Renumbering always
+// follows, named or not: no operation renumbers referring rows itself, so a
+// name can never stop the later rows from moving down. Deletes follow
+// chains: when a cascade deletes rows that are referred to themselves (the
+// loops of a deleted CPU),
 // the rows referring to those go too (their circuits, and the circuits'
 // correlations), without renumbering.
 //
@@ -65,7 +70,7 @@ struct SZQReference {
   std::vector<int> sentinels;      // values that refer to nothing
   EOnDelete onDelete = kCascade;
   bool followRenumber = true;
-  std::vector<std::string> explicitBy;  // operations that handle these rows themselves
+  std::vector<std::string> explicitBy;  // operations that delete these rows themselves
 
   bool IsSentinel(long long value) const;
   bool IsExplicitFor(const std::string& caller) const;
@@ -97,20 +102,20 @@ public:
   std::vector<const SZQReference*> ReferencesTo(const std::string& refTable, const std::string& refColumn) const;
 
   // Deletes the rows numbered `n` and applies on_delete to every row that
-  // refers to them, following chains of cascades. Nothing is renumbered.
+  // refers to them (but those `caller` has deleted itself), following chains
+  // of cascades. Nothing is renumbered.
   void DeleteNumber(CZQDatabase& db, const SZQNumber& n, const std::string& caller = std::string()) const;
   // DeleteNumber, then every number above `n.number` in its scope becomes one
   // lower, in the numbered table and in every referring column that follows
-  // renumbering (sentinels stay).
+  // renumbering (sentinels stay), whoever the caller is.
   void DeleteAndRenumber(CZQDatabase& db, const SZQNumber& n, const std::string& caller = std::string()) const;
   // Every number from `n.number` on in its scope becomes one higher, in the
   // numbered table and in every following referring column: makes room for a
   // row inserted at `n.number`.
-  void OpenGap(CZQDatabase& db, const SZQNumber& n, const std::string& caller = std::string()) const;
+  void OpenGap(CZQDatabase& db, const SZQNumber& n) const;
   // The rows numbered `n.number` take `newNumber`, and every referring value
   // follows. False, and nothing changed, when a row with `newNumber` exists.
-  bool ChangeNumber(CZQDatabase& db, const SZQNumber& n, long long newNumber,
-                    const std::string& caller = std::string()) const;
+  bool ChangeNumber(CZQDatabase& db, const SZQNumber& n, long long newNumber) const;
 
   // Every referring value of a job version (jobID 0x8000: of the whole
   // database) that is no sentinel and names no existing row, and every row
@@ -119,7 +124,7 @@ public:
 
 private:
   void DeleteRows(CZQDatabase& db, const SZQNumber& n, const std::string& caller, int depth) const;
-  void Shift(CZQDatabase& db, const SZQNumber& n, long long from, long long delta, const std::string& caller) const;
+  void Shift(CZQDatabase& db, const SZQNumber& n, long long from, long long delta) const;
 
   std::vector<SZQReference> m_refs;
 };

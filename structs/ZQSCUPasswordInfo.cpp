@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQTimeStamp.h"
 
-ZQ_IMPLEMENT_RUNTIME(CZQSCUPasswordInfo, CZQCPUStruct)
+ZQ_IMPLEMENT_SERIAL(CZQSCUPasswordInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 
 namespace {
 constexpr int kCPUNo = 0;

@@ -8,7 +8,7 @@
 #include "structs/ZQStruct.h"
 
 class CZQSCUPasswordInfo : public CZQCPUStruct {
-  ZQ_DECLARE_RUNTIME(CZQSCUPasswordInfo)
+  ZQ_DECLARE_SERIAL(CZQSCUPasswordInfo)
 
 public:
   static constexpr CFG_ID SCU_PASSWORD_INFO = 170;

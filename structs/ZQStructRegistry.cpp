@@ -57,6 +57,7 @@
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUOptZnInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
+#include "structs/ZQSCUPasswordInfo.h"
 #include "structs/ZQSCUSlaveState.h"
 #include "structs/ZQSCUStatProcessInfo.h"
 #include "structs/ZQSDUActualCPUType.h"
@@ -234,7 +235,7 @@ constexpr std::array<Entry, CZQStructRegistry::CLASS_COUNT> kEntries = {{
     {"CZQSCU640OptProcessInfo", &CZQSCU640OptProcessInfo::classCZQSCU640OptProcessInfo},
     {"CZQSCUOptProcessInfo", &CZQSCUOptProcessInfo::classCZQSCUOptProcessInfo},
     {"CZQSCUPartitionMap", &CZQSCUPartitionMap::classCZQSCUPartitionMap},
-    {"CZQSCUPasswordInfo", nullptr},
+    {"CZQSCUPasswordInfo", &CZQSCUPasswordInfo::classCZQSCUPasswordInfo},
     {"CZQSCUSlaveState", &CZQSCUSlaveState::classCZQSCUSlaveState},
     {"CZQSCUStatProcessInfo", &CZQSCUStatProcessInfo::classCZQSCUStatProcessInfo},
     {"CZQSDUActualCPUType", &CZQSDUActualCPUType::classCZQSDUActualCPUType},

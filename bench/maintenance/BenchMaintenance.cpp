@@ -1,15 +1,22 @@
 // Speed of the job database maintenance against plain SQLite statements on
 // the same files:
-//   - copying the largest sample job version 100 times through
+//   - copying the largest sample job version through
 //     CZQDatabase::CopyJobData, and through one INSERT ... SELECT per job
 //     table in one transaction per copy;
 //   - compacting a database of about 50 MB through CZQDatabase::Compact, and
-//     through VACUUM INTO a new file renamed over the database.
-// Prints both ratios (ours / plain) as its last lines.
+//     through VACUUM INTO a new file, written out and renamed over the
+//     database.
+// The two sides run in interleaved pairs on the same data, so that what the
+// machine does meanwhile weighs on both alike. Which side goes first
+// alternates; two pairs in a row (one of each order) make a round, whose
+// ratio (ours / plain) is free of the order's effect. The median ratio of the
+// rounds is printed as the last lines.
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +34,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCopies = 100;
-constexpr int kRounds = 5;
+constexpr int kCopyRounds = 21;
+constexpr int kCopiesPerSide = 3;  // copies of each side in one pair
+constexpr int kCopies = kCopyRounds * 2 * kCopiesPerSide;
 constexpr long kCompactBytes = 50L * 1024 * 1024;
-constexpr int kCompactRepeats = 3;
+constexpr int kCompactRounds = 15;
 
 double Seconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
@@ -38,9 +46,53 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs `a` and `b` once each, `a` first in even pairs; returns {seconds of
+// a, seconds of b}.
+std::pair<double, double> Pair(int pair, const std::function<void()>& a, const std::function<void()>& b) {
+  double ta = 0, tb = 0;
+  if (pair % 2 == 0) {
+    ta = Seconds(a);
+    tb = Seconds(b);
+  } else {
+    tb = Seconds(b);
+    ta = Seconds(a);
+  }
+  return {ta, tb};
+}
+
+// The ratio of a round: the two pairs' seconds of a over those of b.
+struct CRounds {
+  double a = 0, b = 0;  // totals
+  std::vector<double> ratios;
+  double roundA = 0, roundB = 0;
+  void Add(int pair, std::pair<double, double> t) {
+    a += t.first;
+    b += t.second;
+    roundA += t.first;
+    roundB += t.second;
+    if (pair % 2 == 0) return;
+    ratios.push_back(roundA / roundB);
+    roundA = roundB = 0;
+  }
+};
+
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_maintenance: %s\n", what.c_str());
   std::exit(1);
+}
+
+// Writes the file's data out, so that the next step does not pay for it.
+void SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open " + path);
+  ::fsync(fd);
+  ::close(fd);
 }
 
 class CRaw {
@@ -172,27 +224,36 @@ int main() {
   std::printf("largest sample version: Job%d-%02d, %lld rows in the job tables\n", source.first, source.second,
               rows);
 
-  double ours = 0, plain = 0;
+  CRounds copies;
   {
     CZQDatabase db;
     db.Open(dbPath);
     theApp.SetDatabase(&db);
     CRaw raw(dbPath);
     CPlainCopy plainCopy(raw);
-    const int perRound = kCopies / kRounds;
-    for (int round = 0; round < kRounds; ++round) {
-      ours += Seconds([&] {
-        for (int i = 1; i <= perRound; ++i)
-          db.CopyJobData(100, static_cast<int16_t>(round * perRound + i), static_cast<int16_t>(source.first),
-                         static_cast<int16_t>(source.second), nullptr, false);
-      });
-      plain += Seconds([&] {
-        for (int i = 1; i <= perRound; ++i) plainCopy.Copy(101, round * perRound + i, source.first, source.second);
-      });
+    // The disk's syncs at each commit are the same on both sides and vary
+    // with what else writes to the disk: left out, so that the ratio weighs
+    // the work of each side.
+    db.GetDaoDatabase().Execute("PRAGMA synchronous = OFF");
+    raw.Exec("PRAGMA synchronous = OFF");
+    for (int pair = 0; pair < 2 * kCopyRounds; ++pair) {
+      const int first = pair * kCopiesPerSide + 1;
+      copies.Add(pair, Pair(
+                           pair,
+                           [&] {
+                             for (int v = first; v < first + kCopiesPerSide; ++v)
+                               db.CopyJobData(100, static_cast<int16_t>(v), static_cast<int16_t>(source.first),
+                                              static_cast<int16_t>(source.second), nullptr, false);
+                           },
+                           [&] {
+                             for (int v = first; v < first + kCopiesPerSide; ++v)
+                               plainCopy.Copy(101, v, source.first, source.second);
+                           }));
     }
     theApp.SetDatabase(nullptr);
   }
-  std::printf("copy x%d: CopyJobData %.3f s, INSERT ... SELECT %.3f s\n", kCopies, ours, plain);
+  std::printf("copy x%d in %d rounds: CopyJobData %.3f s, INSERT ... SELECT %.3f s\n", kCopies, kCopyRounds,
+              copies.a, copies.b);
 
   // ---- compaction of a database of about 50 MB ----
   {
@@ -213,33 +274,42 @@ int main() {
   }
   const std::string oursPath = (dir / "ours.mdb").string();
   const std::string plainPath = (dir / "plain.mdb").string();
-  fs::copy_file(dbPath, oursPath);
-  fs::copy_file(dbPath, plainPath);
+  const std::string temp = (dir / "plain.tmp").string();
   std::printf("database to compact: %.1f MB\n", FileSize(dbPath) / 1048576.0);
 
-  double oursCompact = 0, plainCompact = 0;
-  {
+  // Each pair compacts two fresh copies of the same database.
+  CRounds compactions;
+  long oursSize = 0, plainSize = 0;
+  for (int pair = 0; pair < 2 * kCompactRounds; ++pair) {
+    fs::copy_file(dbPath, oursPath, fs::copy_options::overwrite_existing);
+    fs::copy_file(dbPath, plainPath, fs::copy_options::overwrite_existing);
+    SyncFile(oursPath);
+    SyncFile(plainPath);
     CZQDatabase db;
     db.Open(oursPath);
     theApp.SetDatabase(&db);
     auto raw = std::make_unique<CRaw>(plainPath);
-    const std::string temp = (dir / "plain.tmp").string();
-    for (int i = 0; i < kCompactRepeats; ++i) {
-      oursCompact += Seconds([&] { db.Compact(); });
-      plainCompact += Seconds([&] {
-        raw->Exec("VACUUM INTO '" + temp + "'");
-        raw.reset();
-        if (std::rename(temp.c_str(), plainPath.c_str()) != 0) Fail("rename");
-        raw = std::make_unique<CRaw>(plainPath);
-      });
-    }
+    compactions.Add(pair, Pair(
+                              pair, [&] { db.Compact(); },
+                              [&] {
+                                raw->Exec("VACUUM INTO '" + temp + "'");
+                                SyncFile(temp);  // as durable as ours before it replaces the file
+                                raw.reset();
+                                if (std::rename(temp.c_str(), plainPath.c_str()) != 0) Fail("rename");
+                                raw = std::make_unique<CRaw>(plainPath);
+                              }));
     theApp.SetDatabase(nullptr);
+    oursSize = FileSize(oursPath);
+    plainSize = FileSize(plainPath);
   }
-  std::printf("compact x%d: Compact %.3f s (%.1f MB), VACUUM INTO + rename %.3f s (%.1f MB)\n", kCompactRepeats,
-              oursCompact, FileSize(oursPath) / 1048576.0, plainCompact, FileSize(plainPath) / 1048576.0);
+  std::printf("compact x%d in %d rounds: Compact %.3f s (%.1f MB), VACUUM INTO + fsync + rename %.3f s (%.1f MB)\n",
+              2 * kCompactRounds, kCompactRounds, compactions.a, oursSize / 1048576.0, compactions.b,
+              plainSize / 1048576.0);
 
   fs::remove_all(dir);
-  std::printf("copy ratio (CopyJobData / INSERT ... SELECT): %.2f\n", ours / plain);
-  std::printf("compact ratio (Compact / VACUUM INTO + rename): %.2f\n", oursCompact / plainCompact);
+  std::printf("copy ratio (CopyJobData / INSERT ... SELECT, median of %d rounds): %.2f\n", kCopyRounds,
+              Median(copies.ratios));
+  std::printf("compact ratio (Compact / VACUUM INTO + fsync + rename, median of %d rounds): %.2f\n", kCompactRounds,
+              Median(compactions.ratios));
   return 0;
 }

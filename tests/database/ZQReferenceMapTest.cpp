@@ -229,17 +229,91 @@ TEST(ZQReferenceMap, OpenGapMakesRoomForANumber) {
   EXPECT_TRUE(f.Consistent());
 }
 
-// An operation that renumbers some rows itself leaves those to itself.
-TEST(ZQReferenceMap, ExplicitRowsAreLeftToTheirOperation) {
+// Every delete names its operation. The map leaves an operation only the
+// deletes it does itself (marked in the map), never the renumbering: with the
+// name given, the rows of the later numbers still move down, and the rows of
+// an operation that deletes nothing itself still go.
+TEST(ZQReferenceMap, ANamedDeleteLeavesItsOperationOnlyTheRowsItDeletes) {
+  struct Case {
+    const char* caller;
+    SZQNumber number;
+    bool renumber;
+    const char* setup;  // more rows of version 1, or none
+    const char* table;
+    const char* column;
+    const char* expected;  // the column's values after the delete
+  };
+  const Case cases[] = {
+      {"CSetManCtrlGroups::DeleteGroup", {"ManCtrlGroups", "CtrlGrp", 50, 1, {}, 0}, true, nullptr, "ManCtrlIpts",
+       "CtrlGrp", "0 1"},
+      {"CSetManCtrlGroups::DeleteGroup", {"ManCtrlGroups", "CtrlGrp", 50, 1, {}, 0}, true, nullptr, "ManCtrlIpts",
+       "IptCkt", "1 2"},
+      // Messages are not renumbered; both display lists lose the message.
+      {"CSetMessages::DeleteMsg", {"Messages", "MsgNo", 50, 1, {}, 0}, false,
+       "INSERT INTO [Messages] ([JobID], [VersionNo], [MsgNo], [MsgType], [CPUNo]) VALUES (50, 1, 0, 0, 8),"
+       " (50, 1, 1, 0, 8);"
+       "INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES (50, 1, 8, 0, 0),"
+       " (50, 1, 8, 1, 1);"
+       "INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES (50, 1, 8, 0, 0),"
+       " (50, 1, 8, 1, 1)",
+       "DisplayIptCkts", "MsgNo", "1"},
+      {"CSetMessages::DeleteMsg", {"Messages", "MsgNo", 50, 1, {}, 0}, false,
+       "INSERT INTO [Messages] ([JobID], [VersionNo], [MsgNo], [MsgType], [CPUNo]) VALUES (50, 1, 0, 0, 8),"
+       " (50, 1, 1, 1, 8);"
+       "INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES (50, 1, 8, 0, 0),"
+       " (50, 1, 8, 1, 1)",
+       "DisplayOptCkts", "MsgNo", "1"},
+      {"CSetLedDefinitions::DeleteGroup", {"LedDefinitions", "LedGrp", 50, 1, {}, 0}, true, nullptr, "BypGrps",
+       "LEDGrp", "-1 -1 1"},
+      {"CSetInputCircuits::DeleteCircuit", {"InputCircuits", "CktNo", 50, 1, {}, 1}, true, nullptr, "IOCorrs",
+       "IptCkt", "0 0 0 1 1 1 2 2 2 3 3 3"},
+      {"CSetOutputCircuits::DeleteCircuit", {"OutputCircuits", "CktNo", 50, 1, {}, 0}, true, nullptr, "IOCorrs",
+       "OptCkt", "0 0 0 0 0 1 1 1 1 1"},
+      // Marked: the operation deletes the loop's circuits itself (here they
+      // stay, as nobody deleted them); the circuits of loops 1 and 2 move down.
+      {"CSetLoopConfig::DeleteLoop", {"LoopConfig", "LoopNo", 50, 1, {}, 0}, true, nullptr, "InputCircuits",
+       "LoopNo", "0 0 0 0 1"},
+      // Marked: the operation has deleted the frame's switch; frame 1's moves down.
+      {"CSetDisplayFrames::DeleteFrame", {"DisplayFrames", "FrameNo", 50, 1, {{"CPUNo", 33}}, 0}, true,
+       "DELETE FROM [SwInputs] WHERE [JobID] = 50 AND [VersionNo] = 1 AND [CPUNo] = 33 AND [FrameNo] = 0",
+       "SwInputs", "FrameNo", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caller) + " " + c.table + "." + c.column);
+    CVersionFixture f;
+    if (c.setup) f.Db().Execute(c.setup);
+    if (c.renumber)
+      Map().DeleteAndRenumber(f.Db(), c.number, c.caller);
+    else
+      Map().DeleteNumber(f.Db(), c.number, c.caller);
+    EXPECT_EQ(f.Values(c.table, c.column), c.expected);
+    EXPECT_TRUE(f.Consistent());
+    f.ExpectVersion2Whole();
+  }
+}
+
+// A renumber moves referring rows only within the scope of the number: the
+// frames of CPU 0 and their switches keep their numbers when a frame of CPU
+// 33 goes. (Moving them too would still leave every switch on a frame.)
+TEST(ZQReferenceMap, ARenumberLeavesOtherScopesAlone) {
   CVersionFixture f;
-  // CSetLoopConfig::DeleteLoop deletes and renumbers its circuits itself.
-  CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"LoopConfig", "LoopNo", 50, 1, {}, 0},
-                                           "CSetLoopConfig::DeleteLoop");
-  EXPECT_EQ(f.Values("LoopConfig", "LoopNo"), "0 1");
-  EXPECT_EQ(f.Values("InputCircuits", "LoopNo"), "0 0 1 1 2");
-  EXPECT_EQ(f.Values("OutputCircuits", "LoopNo"), "0 0 0");
-  // The check names what the operation has still to do.
-  EXPECT_FALSE(CZQReferenceMap::Get().FindDanglingReferences(f.Db(), 50, 1).empty());
+  f.Db().Execute(
+      "INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType])"
+      " VALUES (50, 1, 0, 0, 1), (50, 1, 0, 1, 1);"
+      "INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt])"
+      " VALUES (50, 1, 0, 1, 0, 2)");
+  Map().DeleteAndRenumber(f.Db(), {"DisplayFrames", "FrameNo", 50, 1, {{"CPUNo", 33}}, 0});
+  auto frames = [&](int cpu, const char* table) {
+    return f.Db()
+        .GetValue(std::string("SELECT group_concat([FrameNo], ' ') FROM (SELECT [FrameNo] FROM [") + table +
+                  "] WHERE [JobID] = 50 AND [VersionNo] = 1 AND [CPUNo] = " + std::to_string(cpu) + " ORDER BY 1)")
+        .AsText();
+  };
+  EXPECT_EQ(frames(33, "DisplayFrames"), "0");
+  EXPECT_EQ(frames(33, "SwInputs"), "0");
+  EXPECT_EQ(frames(0, "DisplayFrames"), "0 1");
+  EXPECT_EQ(frames(0, "SwInputs"), "1");
+  EXPECT_TRUE(f.Consistent());
 }
 
 // A failure part-way leaves the version exactly as it was.

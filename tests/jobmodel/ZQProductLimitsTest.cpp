@@ -204,6 +204,98 @@ TEST(ZQProductLimits, TablesAreComplete) {
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
 
+// The limit table cell by cell: every id from -1 to 60, for each product
+// table, system type and firmware band. N: the table does not hold the id.
+TEST(ZQProductLimits, EveryCellOfTheTables) {
+  constexpr int N = NONE;
+  struct Row {
+    int id;
+    // ZQ-7000, system types 0 and 1: below V2.5; from V2.5 to below V3.0; from V3.0.
+    int zq7000[6];
+    // ZQ-640, system types 0, 1 and 2: below V2.0; from V2.0.
+    int zq640[6];
+    // ZQ-6400 family: any other system type; system type 3.
+    int zq6400[2];
+  };
+  const Row rows[] = {
+      // id  ZQ-7000 s0/s1: <2.5  2.5-3.0  >=3.0         ZQ-640 s0/s1/s2: <2.0  >=2.0   ZQ-6400 other, 3
+      {0, {100, 200, 100, 200, 100, 200}, {N, N, N, N, N, N}, {N, N}},
+      {1, {35550, 35550, 42000, 65535, 42000, 65535}, {N, N, N, N, N, N}, {N, N}},
+      {2, {38, 38, 19, 38, 19, 38}, {9, 17, 48, 9, 17, 48}, {30, 30}},
+      {3, {1000, 1000, 500, 1500, 500, 1500}, {60, 126, 378, 60, 126, 378}, {954, 954}},
+      {4, {50, 50, 20, 50, 20, 50}, {32, 32, 32, 32, 32, 32}, {32, 32}},
+      {5, {800, 800, 1500, 4000, 1500, 4000}, {N, N, N, N, N, N}, {N, N}},
+      {6, {250, 250, 100, 250, 100, 250}, {N, N, N, N, N, N}, {N, N}},
+      {7, {450, 450, 450, 450, 450, 450}, {N, N, N, N, N, N}, {N, N}},
+      {8, {3000, 6000, 3000, 6000, 3000, 6000}, {N, N, N, N, N, N}, {N, N}},
+      {9, {230, 230, 230, 230, 230, 230}, {N, N, N, N, N, N}, {N, N}},
+      {10, {3600, 3600, 9450, 9450, 9450, 9450}, {N, N, N, N, N, N}, {N, N}},
+      {11, {430, 430, 430, 430, 430, 430}, {N, N, N, N, N, N}, {N, N}},
+      {12, {2000, 4000, 2000, 4000, 2000, 4000}, {N, N, N, N, N, N}, {N, N}},
+      {13, {9, 9, 9, 9, 9, 9}, {N, N, N, N, N, N}, {N, N}},
+      {14, {3440, 3440, 9030, 9030, 9030, 9030}, {N, N, N, N, N, N}, {N, N}},
+      {15, {1000, 1000, 500, 1500, 500, 1500}, {60, 126, 378, 60, 126, 378}, {954, 600}},
+      {16, {300, 300, 150, 300, 150, 300}, {64, 130, 382, 64, 130, 382}, {958, 304}},
+      {17, {1300, 1300, 650, 1800, 650, 1800}, {124, 256, 760, 124, 256, 760}, {1912, 904}},
+      {18, {125, 125, 63, 188, 63, 188}, {N, N, N, N, N, N}, {N, N}},
+      {19, {38, 38, 19, 38, 19, 38}, {N, N, N, N, N, N}, {N, N}},
+      {20, {200, 200, 100, 300, 100, 300}, {N, N, N, N, N, N}, {N, N}},
+      {21, {9, 9, 7, 32, 7, 32}, {2, 2, 4, 2, 2, 4}, {4, 4}},
+      {22, {75, 75, 25, 75, 25, 75}, {N, N, N, N, N, N}, {N, N}},
+      {23, {9, 9, 7, 32, 7, 32}, {2, 2, 4, 2, 2, 4}, {4, 4}},
+      {24, {31, 31, 4, 24, 4, 24}, {7, 7, 7, 7, 7, 7}, {7, 7}},
+      {25, {31, 31, 4, 4, 4, 4}, {N, N, N, N, N, N}, {N, N}},
+      {26, {11, 11, 11, 11, 11, 11}, {14, 14, 14, 14, 14, 14}, {14, 14}},
+      {27, {8, 8, 8, 8, 8, 8}, {1, 1, 1, 1, 1, 1}, {1, 1}},
+      {28, {48, 48, 48, 48, 56, 56}, {56, 56, 56, 56, 56, 56}, {56, 56}},
+      {29, {48, 48, 48, 48, 56, 56}, {56, 56, 56, 56, 56, 56}, {56, 56}},
+      {30, {N, N, N, N, N, N}, {N, N, N, N, N, N}, {255, 255}},
+      {31, {N, N, N, N, N, N}, {N, N, N, N, N, N}, {255, 255}},
+      {32, {37, 37, 37, 37, 37, 37}, {20, 20, 20, 20, 20, 20}, {20, 20}},
+      {33, {12, 12, 12, 12, 12, 12}, {21, 21, 21, 24, 24, 24}, {24, 24}},
+      {34, {N, N, N, N, N, N}, {60, 126, 126, 60, 126, 126}, {0, 0}},
+      {35, {7, 7, 7, 7, 7, 7}, {13, 13, 13, 16, 16, 16}, {16, 16}},
+      {36, {8, 8, 8, 8, 8, 8}, {15, 15, 15, 18, 18, 18}, {18, 18}},
+      {37, {N, N, N, N, N, N}, {131, 131, 209, 131, 131, 209}, {627, 627}},
+      {38, {N, N, N, N, N, N}, {264, 264, 528, 264, 264, 528}, {9304, 528}},
+      {39, {N, N, N, N, N, N}, {131, 131, 209, 131, 131, 209}, {627, 627}},
+      {40, {N, N, N, N, N, N}, {264, 264, 528, 264, 264, 528}, {1020, 528}},
+      {41, {N, N, N, N, N, N}, {10, 10, 10, 26, 26, 26}, {26, 26}},
+      {42, {N, N, N, N, N, N}, {264, 264, 448, 264, 264, 448}, {1024, 448}},
+      {43, {N, N, N, N, N, N}, {N, N, N, N, N, N}, {1, 1}},
+      {44, {N, N, N, N, N, N}, {N, N, N, N, N, N}, {304, 304}},
+      {45, {N, N, N, N, N, N}, {1, 1, 1, 1, 1, 1}, {1, 1}},
+      {46, {N, N, N, N, N, N}, {126, 126, 126, 126, 126, 126}, {159, 159}},
+      {47, {N, N, N, N, N, N}, {1, 1, 1, 1, 1, 1}, {201, 201}},
+      {48, {N, N, N, N, N, N}, {126, 126, 126, 126, 126, 126}, {359, 359}},
+      {50, {N, N, N, N, N, N}, {N, N, N, N, N, N}, {1024, 1024}},
+      {51, {N, N, N, N, N, N}, {N, N, N, N, N, N}, {241, 241}},
+  };
+  const int32_t firmware7000[] = {0x02040000, 0x02050000, 0x03000000};
+  const int32_t firmware640[] = {0x01090000, 0x02000000};
+  const int asserts = theApp.GetAssertCount();
+  for (int id = -1; id <= 60; ++id) {
+    const Row* row = nullptr;
+    for (const Row& r : rows)
+      if (r.id == id) row = &r;
+    for (int band = 0; band < 3; ++band)
+      for (int system = 0; system < 2; ++system)
+        EXPECT_EQ(Limit(id, 0, system, firmware7000[band]), row ? row->zq7000[band * 2 + system] : N)
+            << "ZQ-7000 limit " << id << ", system " << system << ", firmware 0x" << std::hex
+            << firmware7000[band];
+    for (int band = 0; band < 2; ++band)
+      for (int system = 0; system < 3; ++system)
+        EXPECT_EQ(Limit(id, 1, system, firmware640[band]), row ? row->zq640[band * 3 + system] : N)
+            << "ZQ-640 limit " << id << ", system " << system << ", firmware 0x" << std::hex
+            << firmware640[band];
+    for (int product = 2; product <= 6; ++product)
+      for (int system : {0, 4, 3})
+        EXPECT_EQ(Limit(id, product, system, DEFAULT_FW), row ? row->zq6400[system == 3 ? 1 : 0] : N)
+            << "ZQ-6400 limit " << id << ", product " << product << ", system " << system;
+  }
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+}
+
 TEST(ZQProductLimits, UnknownProductTypeIsAnInternalError) {
   for (int product : {-1, 7, 0xFF}) {
     const int asserts = theApp.GetAssertCount();

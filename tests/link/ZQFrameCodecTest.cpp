@@ -16,6 +16,11 @@ std::vector<uint8_t> Frame(const Bytes& headerAndMsg) {
   return f;
 }
 
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct EncodeCase {
   const char* name;
   Bytes frame;  // header and message
@@ -34,6 +39,9 @@ const EncodeCase kEncodeCases[] = {
      {0x1B, 0x7F, 0x00, 0x01, 0x65, 0x1B, 0x1B, 0xFF}},
     {"ESC as checksum low byte, Short", {0x7F, 0x00, 0x01, 0x65}, false,
      {0x1B, 0x7F, 0x00, 0x01, 0x65, 0x1B, 0x1B}},
+    // 228 bytes 0xFF: the sum 0xE47F gives the checksum 0x1B81.
+    {"ESC as checksum high byte, Long", Cat({0x7F, 0x00, 0xE4}, Bytes(228, 0xFF)), true,
+     Cat(Cat({0x1B, 0x7F, 0x00, 0xE4}, Bytes(228, 0xFF)), {0x81, 0x1B, 0x1B})},
 };
 
 class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};

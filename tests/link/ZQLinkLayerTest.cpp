@@ -633,6 +633,13 @@ public:
 TEST_F(LinkScript, EveryFrameGoesToTheCommsLog) {
   RecordingLog log;
   proto.SetCommsLog(&log);
+  // However the test ends (a failed assertion returns early), the protocol
+  // object lets go of the log before the log goes: TearDown closes the port,
+  // which ends the log it holds.
+  struct Detach {
+    ScriptProto& p;
+    ~Detach() { p.SetCommsLog(nullptr); }
+  } detach{proto};
   proto.SetTimeOuts(4000, 100, 8000);
   EXPECT_EQ(proto.GetRxTimeout(), 8000) << "longer while logging";
   log.logging = false;

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 ZQLinkTimeouts ShortTimeouts() {
   ZQLinkTimeouts t;
-  t.detect = {50, 50, 50};
+  t.detect = {100, 100, 100};  // as the program's: a pause of the panel's search shorter than this is no gap
   t.normal = {300, 100, 300};
   t.modem = {400, 100, 400};
   t.leaveSaving = {2000, 2000, 2000};
@@ -323,7 +323,8 @@ TEST_F(HandlerTest, LateReplyNeverReachesAnAbandonedMessage) {
 TEST_F(HandlerTest, PanelFallingSilentWhileIdleIsReported) {
   Connect();
   sim.SetSilent(true);
-  ASSERT_TRUE(WaitUntil([&] { return !handler.IsRunning(); }));
+  // The worker reports the drop as it ends, after it has stopped running.
+  ASSERT_TRUE(WaitUntil([&] { return !handler.IsRunning() && !drops.Codes().empty(); }));
   EXPECT_EQ(handler.GetStatus(), LINK_OFFLINE);
   EXPECT_EQ(drops.Codes(), std::vector<int>{110});
   EXPECT_EQ(handler.GetStatistics().lastOfflineCode, OFFLINE_PORT_CLOSED);

@@ -94,6 +94,45 @@ TEST_F(ConfigInfoDbTest, Layout3OfJob1InEitherByteOrder) {
   EXPECT_EQ(0, NewAsserts());
 }
 
+// Layout 2 (ZQ-7000 from V2.1 to below V2.3): the version fields between the
+// reserved ones, time stamp 2 at 72.
+TEST_F(ConfigInfoDbTest, Layout2OfJob1InEitherByteOrder) {
+  for (bool swap : {true, false}) {
+    SCOPED_TRACE(swap);
+    CZQSwapDefault flag(swap);
+    CZQSCUConfigInfo ci(1, 1, 0, 2, 0x02020000, 1);
+    const int32_t before = Now();
+    ci.BuildData();
+    const int32_t after = Now();
+    ASSERT_TRUE(ci.IsValid());
+    ASSERT_EQ(2, ci.GetLayout());
+    const Bytes image = Image(ci);
+    ASSERT_EQ(84u, image.size());
+    const int32_t stamp2 = static_cast<int32_t>(Get(image, 72, 4, swap));
+    EXPECT_LE(before, stamp2);
+    EXPECT_GE(after, stamp2);
+
+    Bytes expected(84, 0);
+    expected[0] = 2;  // CPU
+    expected[1] = 1;  // configurator type
+    Put(expected, 2, 1, 2, swap);            // version no
+    Put(expected, 4, 0xFFFFFFFF, 4, swap);   // time stamp
+    std::memcpy(expected.data() + 8, "Harbour View Tower", 18);
+    // 59, 63: reserved (4 bytes each), 67: reserved (1 byte)
+    Put(expected, 68, 0x02010005, 4, swap);  // program version
+    Put(expected, 72, static_cast<uint32_t>(stamp2), 4, swap);
+    // 76: inc version 0 (2 bytes), 78: reserved (4 bytes), 82: checksum 0
+    EXPECT_EQ(expected, image);
+
+    EXPECT_EQ(-1, ci.GetTimeStamp());
+    EXPECT_EQ(0x02010005, ci.GetProgramVersion());
+    EXPECT_EQ(stamp2, ci.GetTimeStamp2());
+    EXPECT_EQ(0, ci.GetIncVersion());
+    EXPECT_TRUE(ci.GetJobGUID().IsNull());
+  }
+  EXPECT_EQ(0, NewAsserts());
+}
+
 TEST_F(ConfigInfoDbTest, LayoutsByProductAndFirmware) {
   struct Case {
     uint16_t product;

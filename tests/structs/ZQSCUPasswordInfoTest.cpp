@@ -1,6 +1,10 @@
 // The configuration-password record.
+#include <memory>
+
 #include "core/ZQTimeStamp.h"
+#include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUPasswordInfo.h"
+#include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQIdentityTestSupport.h"
 
 namespace {
@@ -72,6 +76,25 @@ TEST(PasswordInfo, SentAsBuiltAndNotWrittenBack) {
   CZQCollectDump dc;
   pw.Dump(dc);
   EXPECT_EQ("", dc.m_text);
+}
+
+// A structure archive holding the record loads back by its class name.
+TEST(PasswordInfo, LoadsFromAStructureArchive) {
+  CZQSCUPasswordInfo pw(1, 1, 5, 3, 0x12345678, CZQSCUPasswordInfo::MODE_CONFIG_PASSWORD);
+  pw.BuildData();
+  Bytes out;
+  {
+    CZQObjArchive ar(out);
+    ar.WriteObject(&pw);
+  }
+  CZQStructRegistry classes;
+  CZQObjArchive in(out, classes);
+  std::unique_ptr<CZQObject> o(in.ReadObject(&CZQStruct::classCZQStruct));
+  auto* loaded = dynamic_cast<CZQSCUPasswordInfo*>(o.get());
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(3, loaded->GetCPUNo());
+  EXPECT_TRUE(loaded->IsValid());
+  EXPECT_EQ(Image(pw), Image(*loaded));
 }
 
 }  // namespace

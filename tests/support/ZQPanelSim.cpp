@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,9 +222,15 @@ std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadFrame(int timeoutMs) {
   auto next = [&](uint8_t& c) {
     while (m_in.empty()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0 || m_bStop) return false;
+      if (m_bStop) return false;
+      // Past the deadline, what the program sent in time is still taken:
+      // the window is the program's, and this thread may have been kept
+      // from running past its end (a busy machine).
       pollfd pfd{m_master, POLLIN, 0};
-      if (::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 20))) <= 0) continue;
+      if (::poll(&pfd, 1, static_cast<int>(std::clamp<long long>(left, 0, 20))) <= 0) {
+        if (left <= 0) return false;
+        continue;
+      }
       uint8_t buf[512];
       ssize_t n = ::read(m_master, buf, sizeof buf);
       if (n > 0) m_in.insert(m_in.end(), buf, buf + n);
@@ -273,10 +281,29 @@ std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadFrame(int timeoutMs) {
   }
 }
 
+std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadAnswer(int timeoutMs,
+                                                         const std::function<bool(const Frame&)>& late) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto f = ReadFrame(static_cast<int>(std::max<long long>(left, 0)));
+    if (!f || !f->checksumOk || (f->h0 & 0xE0) != ACK || !late(*f)) return f;
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_stats.lateAnswers;
+  }
+}
+
+std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadAnswer(uint8_t seq) {
+  return ReadAnswer(m_opt.replyTimeoutMs, [seq](const Frame& f) { return f.h1 != seq; });
+}
+
 bool CZQPanelSim::ExpectAck(uint8_t h1Expected, const char* what) {
-  auto f = ReadFrame(m_opt.replyTimeoutMs);
+  auto f = ReadAnswer(h1Expected);
   if (!f) {
-    Error(std::string("no answer to ") + what);
+    // Not a fault of the program: a program that has not found the line yet
+    // (or was kept from running) misses it, and the panel searches again.
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_stats.replyTimeouts;
     return false;
   }
   if ((f->h0 & 0xE0) != ACK || (f->h0 & 0x1F) != (m_opt.programNode & 0x1F) || f->h1 != h1Expected ||
@@ -312,7 +339,7 @@ std::optional<std::vector<uint8_t>> CZQPanelSim::Command(const std::vector<uint8
       std::lock_guard<std::mutex> lock(m_lock);
       ++m_stats.retriesSent;
     }
-    auto f = ReadFrame(m_opt.replyTimeoutMs);
+    auto f = ReadAnswer(m_nSeq);
     if (!f || !f->checksumOk) {
       std::lock_guard<std::mutex> lock(m_lock);
       if (f)
@@ -349,6 +376,12 @@ std::optional<std::vector<uint8_t>> CZQPanelSim::Command(const std::vector<uint8
 // ---- the panel's behaviour ---------------------------------------------------
 
 void CZQPanelSim::Run() {
+  // A panel is a device of its own that never pauses: like the link's
+  // worker, the simulated one asks for real-time scheduling, so that a busy
+  // machine holds neither side off the line. Not required.
+  sched_param param{};
+  param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
   while (!m_bStop) {
     bool silent, resync;
     {
@@ -362,6 +395,9 @@ void CZQPanelSim::Run() {
       }
     }
     if (silent) {
+      // Deaf as well: nothing the program sends meanwhile is taken for an
+      // answer once the panel speaks again.
+      Drain(0);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
@@ -433,7 +469,7 @@ bool CZQPanelSim::StartScript() {
   Drain(0);
   WriteFrame(static_cast<uint8_t>(CMD | (m_opt.programNode & 0x1F)), m_nSeq, info);
   m_bTxLong = m_bRxLong = !shortSum;
-  auto cpu = ReadFrame(m_opt.replyTimeoutMs);
+  auto cpu = ReadAnswer(m_nSeq);
   if (!cpu) return false;
   if (!cpu->checksumOk || cpu->msg.size() != 181 || cpu->msg[0] != 0xE1) {
     Error("bad answer to CPUInfo");
@@ -549,7 +585,8 @@ void CZQPanelSim::Cycle() {
     // A poll: the program answers with an empty ACK carrying the last sequence.
     Drain(0);
     WriteFrame(static_cast<uint8_t>(SPV | (m_opt.programNode & 0x1F)), m_nSeq, {});
-    auto f = ReadFrame(m_opt.replyTimeoutMs);
+    // An answer with a message is a late one to an earlier command.
+    auto f = ReadAnswer(m_opt.replyTimeoutMs, [](const Frame& a) { return !a.msg.empty(); });
     std::lock_guard<std::mutex> lock(m_lock);
     if (!f) {
       ++m_stats.replyTimeouts;

@@ -64,6 +64,7 @@ public:
     int acksLost = 0;            // answers dropped by LoseAcks
     int acksRecovered = 0;       // retries answered with the identical frame
     int checksumErrors = 0;      // frames from the program with a bad checksum
+    int lateAnswers = 0;         // answers to frames given up on, passed over
     int blockRequests = 0;
     int blockReplies = 0;
     int blockFails = 0;
@@ -138,6 +139,11 @@ private:
 
   void WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>& msg, bool corrupt = false);
   std::optional<Frame> ReadFrame(int timeoutMs);
+  // The program's answer within `timeoutMs`: an ACK that `late` marks as
+  // the late answer to an earlier frame is passed over.
+  std::optional<Frame> ReadAnswer(int timeoutMs, const std::function<bool(const Frame&)>& late);
+  // The answer to the frame just sent with sequence `seq`, in the reply window.
+  std::optional<Frame> ReadAnswer(uint8_t seq);
   void Drain(int quietMs);
   // The time `bytes` take on the line at the paced speed; counts them.
   void Pace(size_t bytes);
