@@ -11,10 +11,10 @@
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTimeStamp.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
-#include "database/SetSYSProducts.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetSYSProducts.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobInfo.h"
 
 namespace fs = std::filesystem;

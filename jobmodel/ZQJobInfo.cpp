@@ -2,15 +2,15 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetCktAdders.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetLoopConfig.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetProvingCtrl.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQVersionLimits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCktAdders.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetProvingCtrl.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQVersionLimits.h"
+#include "products/ZQProductLimits.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "core/ZQAppServices.h"
 #include "core/ZQGUID.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSProducts.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSProducts.h"
 
 class CZQDatabase;
 

@@ -4,7 +4,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQCMDAccessLevels, CZQCPUStruct, CZQStruct::SCHEMA)
 

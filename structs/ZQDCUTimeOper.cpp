@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDialerConfig.h"
+#include "database/recordsets/SetDialerConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUTimeOper, CZQStruct, CZQStruct::SCHEMA)
 

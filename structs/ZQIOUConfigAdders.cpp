@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCktAdders.h"
-#include "database/SetSYSIOAdderTypes.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetCktAdders.h"
+#include "database/recordsets/SetSYSIOAdderTypes.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQIOUConfigAdders, CZQLoopStruct, CZQStruct::SCHEMA)
 

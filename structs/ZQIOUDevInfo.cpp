@@ -6,10 +6,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetIOUDevInfo.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
+#include "database/recordsets/SetIOUDevInfo.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQIOUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQIOU7000DevInfo, CZQIOUDevInfo, CZQStruct::SCHEMA)

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetOptions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQIOUStrobesType, CZQCPUStruct, CZQStruct::SCHEMA)
 

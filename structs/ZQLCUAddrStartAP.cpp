@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetLoopConfig.h"
-#include "database/ZQSetHelpers.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/ZQSetHelpers.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUAddrStartAP, CZQStruct, CZQStruct::SCHEMA)
 

@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSDevLevels.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevLevels.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUAlarmIncrement, CZQCPUStruct, CZQStruct::SCHEMA)
 

@@ -6,12 +6,12 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetLoopConfig.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetSYSDevLevels.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetSYSDevLevels.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 

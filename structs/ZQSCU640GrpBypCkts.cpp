@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypCkts.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetBypCkts.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCU640GrpBypCkts, CZQCPUStruct, CZQStruct::SCHEMA)
 

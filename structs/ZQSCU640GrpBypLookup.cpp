@@ -6,7 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypGrp.h"
+#include "database/recordsets/SetBypGrp.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCU640GrpBypCkts.h"
 

@@ -5,9 +5,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetCPUConfigSYS.h"
-#include "database/ZQSetHelpers.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "database/recordsets/ZQSetHelpers.h"
 #include "structs/ZQJobProduct.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUCPUTypes, CZQStruct, CZQStruct::SCHEMA)

@@ -5,9 +5,9 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
-#include "database/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "platform/archive/ZQObjArchive.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUCodeVersion, CZQCPUStruct, CZQStruct::SCHEMA)
 

@@ -9,10 +9,10 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTimeStamp.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
 #include "structs/ZQPanelLinkState.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUConfigInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 

@@ -5,9 +5,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetOptions.h"
-#include "database/SetSwComCtrl.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSwComCtrl.h"
 #include "structs/ZQJobProduct.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUFeatureFlags, CZQCPUStruct, CZQStruct::SCHEMA)

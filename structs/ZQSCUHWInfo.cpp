@@ -1,7 +1,7 @@
 #include "structs/ZQSCUHWInfo.h"
 
 #include "core/ZQConfigApp.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 #include "structs/ZQSCUHWInfoReq.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUHWInfo, CZQCPUStruct, CZQStruct::SCHEMA)

@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOutputCircuits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQTMU640TimerInfo.h"
 

@@ -6,10 +6,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetProvingCtrl.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetProvingCtrl.h"
+#include "products/ZQProductLimits.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptProcessInfo, CZQStruct, CZQStruct::SCHEMA)

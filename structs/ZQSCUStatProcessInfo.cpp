@@ -7,10 +7,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetStatusFlags.h"
-#include "database/SetSYSStatusTypes.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetStatusFlags.h"
+#include "database/recordsets/SetSYSStatusTypes.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUStatProcessInfo, CZQStruct, CZQStruct::SCHEMA)
 

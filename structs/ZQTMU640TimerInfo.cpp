@@ -4,8 +4,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOptions.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMU640TimerInfo, CZQTMUTimerInfo, CZQStruct::SCHEMA)
 

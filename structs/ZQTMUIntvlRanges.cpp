@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetIntervals.h"
+#include "database/recordsets/SetIntervals.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMUIntvlRanges, CZQStruct, CZQStruct::SCHEMA)
 

@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSTimers.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSTimers.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMUTimerInfo, CZQStruct, CZQStruct::SCHEMA)
 

@@ -9,9 +9,9 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/archive/ZQArchBytes.h"
-#include "database/archive/ZQCompress.h"
-#include "database/archive/ZQMD5.h"
+#include "platform/fileio/ZQArchBytes.h"
+#include "platform/fileio/ZQCompress.h"
+#include "platform/fileio/ZQMD5.h"
 
 namespace {
 

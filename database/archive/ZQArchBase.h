@@ -16,8 +16,8 @@
 
 #include "database/archive/ZQArchHeader.h"
 #include "database/archive/ZQArchIdxBase.h"
-#include "database/archive/ZQPosixFile.h"
-#include "database/archive/ZQTempFile.h"
+#include "platform/fileio/ZQPosixFile.h"
+#include "platform/fileio/ZQTempFile.h"
 
 class CZQArchBase {
 public:

@@ -6,7 +6,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/archive/ZQArchBytes.h"
+#include "platform/fileio/ZQArchBytes.h"
 
 using zqarch::GetU16;
 using zqarch::GetU32;

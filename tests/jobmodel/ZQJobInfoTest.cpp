@@ -6,8 +6,8 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQJobInfo.h"
-#include "database/ZQVersionLimits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/ZQVersionLimits.h"
+#include "products/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace {
