@@ -15,6 +15,7 @@
 
 #include "core/ZQAppServices.h"
 #include "core/ZQGUID.h"
+#include "core/ZQJobKeys.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetOptions.h"
@@ -32,10 +33,10 @@ public:
   CZQJobInfo(const CZQJobInfo&) = delete;
   CZQJobInfo& operator=(const CZQJobInfo&) = delete;
 
-  // Selects a job version; returns the new valid flag. JobID 0x8000: the
+  // Selects a job version; returns the new valid flag. JobID ZQ_NO_JOB: the
   // last job (by JobID, above 0) of an enabled product type among the rows
   // of the job set's current filter, so after an earlier selection the
-  // search stays within that job; VersionNo 0x8000: the job's latest
+  // search stays within that job; VersionNo ZQ_NO_VERSION: the job's latest
   // version. A job whose product type the application does not enable for
   // its brand counts as absent.
   bool SelectVersion(int16_t jobID, int16_t versionNo);
@@ -51,7 +52,7 @@ public:
   // 0 and drift compensation off.
   bool HasOptions() const { return m_bValid && m_bOptions; }
 
-  // The selected keys, 0x8000 each while not valid.
+  // The selected keys, ZQ_NO_JOB / ZQ_NO_VERSION while not valid.
   int16_t GetJobID();
   int16_t GetVersionNo() const;
   // The job's product type, 255 when not valid.
@@ -76,7 +77,7 @@ public:
   // limit (CZQProductLimits::NO_LIMIT).
   static int GetProductLimit(int limitId, int productType, int systemType, int32_t firmwareVersion);
 
-  // "Job%d-%02d", or "Job**.**" when either key is 0x8000.
+  // "Job%d-%02d", or "Job**.**" when either key is unset.
   static std::string FormatJobName(int16_t jobID, int16_t versionNo);
 
   // An Auxiliary Reset switch exists in the version: a common-control switch
@@ -117,8 +118,8 @@ private:
   bool m_bValid = false;
   bool m_bOptions = false;
   // The keys of the valid selection, for Reselect.
-  int16_t m_nSelectedJobID = static_cast<int16_t>(0x8000);
-  int16_t m_nSelectedVersionNo = static_cast<int16_t>(0x8000);
+  int16_t m_nSelectedJobID = ZQ_NO_JOB;
+  int16_t m_nSelectedVersionNo = ZQ_NO_VERSION;
 };
 
 class CZQJobInfo_Simple {

@@ -32,14 +32,14 @@ void CZQLCU6400APAlmInc::BuildData() {
   ZQASSERT(m_nSystemType >= 4 && m_nSystemType <= 7);
   {
     CSetOptions options;
-    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   }
   CSetSYSDevLevels levels;
   levels.OpenLevels(m_nParamType, false);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (int pair = 0; pair < 4; ++pair) {
       if (!levels.FindFirstInt("DevType", kPairTypes[pair], "Level", level))
-        throw CZQError(201, this, "SYSDevLevels");
+        throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       LCU_ALARM_INCREMENT_PAIR_AP& p = m_Entries[level].m_Pair[pair];
       p.m_Increment = static_cast<uint8_t>(levels.m_Increment);
       PutWord(p.m_Value, static_cast<uint16_t>(levels.m_Value));
@@ -47,7 +47,7 @@ void CZQLCU6400APAlmInc::BuildData() {
   }
   if (m_Entries[kDefaultRedaveraLevel].m_Pair[kAcclimatePair].m_Increment >=
       m_Entries[kTopRedaveraLevel].m_Pair[kAcclimatePair].m_Increment)
-    throw CZQError(200, this, "LCU_DFLT_REDAVERAR_LEVEL");
+    throw CZQError(ZQERR_INVALID_VALUE, this, "LCU_DFLT_REDAVERAR_LEVEL");
   EndBuild(LCU_MAX_INCREMENTS);
 }
 

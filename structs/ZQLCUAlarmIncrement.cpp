@@ -36,18 +36,18 @@ void CZQLCUAlarmIncrement::BuildData() {
   ZQASSERT(m_nSystemType >= 4 && m_nSystemType <= 7);
   {
     CSetOptions options;
-    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   }
   CSetSYSDevLevels levels;
   levels.OpenLevels(m_nParamType, false);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
-      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(201, this, "SYSDevLevels");
+      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       PutWord(m_Entries[level].m_Increment[c.word], static_cast<uint16_t>(levels.m_Increment));
     }
   }
   if (GetIncrement(kDefaultRedaveraLevel, kRedaveraWord) >= GetIncrement(kTopRedaveraLevel, kRedaveraWord))
-    throw CZQError(200, this, "LCU_DFLT_REDAVERAR_LEVEL");
+    throw CZQError(ZQERR_INVALID_VALUE, this, "LCU_DFLT_REDAVERAR_LEVEL");
   EndBuild(LCU_MAX_INCREMENTS);
 }
 
@@ -62,7 +62,7 @@ bool CZQLCUAlarmIncrement::MatchesParamType(uint8_t paramType) const {
   levels.OpenLevels(paramType, false);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
-      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(201, this, "SYSDevLevels");
+      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       if (GetIncrement(level, c.word) != static_cast<uint16_t>(levels.m_Increment)) return false;
     }
   }

@@ -60,7 +60,7 @@ void CZQSCU640FeatureFlags::ExtractData() {
   CheckValid();
 
   CSetOptions o;
-  if (!o.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!o.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   o.Edit();
   const uint32_t flags = GetFlags();
   o.m_TwoStage = Test(flags, TWO_STAGE);

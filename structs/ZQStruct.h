@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "core/ZQJobKeys.h"
 #include "platform/archive/ZQObject.h"
 #include "structs/ZQStructLink.h"
 
@@ -35,7 +36,7 @@ class CZQStruct : public CZQObject, public CZQErrorSource {
   ZQ_DECLARE_RUNTIME(CZQStruct)
 
 public:
-  static constexpr int16_t NO_JOB = static_cast<int16_t>(0x8000);
+  static constexpr int16_t NO_JOB = ZQ_NO_JOB;
   static constexpr int32_t NO_FIRMWARE = -1;
   static constexpr uint16_t NO_PRODUCT = 0xFF;
   static constexpr uint8_t NO_SYSTEM = 0xFF;

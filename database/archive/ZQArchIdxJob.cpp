@@ -105,9 +105,9 @@ void CZQArchIdxJob::SetJobInfo(const ZQArchJobInfo& info) {
   std::array<uint8_t, 148> rec{};
   // The texts first: a refusal leaves the record as it was.
   if (ZQConvertT2A(&rec[layout.description], kDescriptionSize, info.m_strDescription) != 0)
-    throw CZQError(223, ZQLoadString(kStrInJobDescription), info.m_strDescription);
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kStrInJobDescription), info.m_strDescription);
   if (ZQConvertT2A(&rec[layout.userName], kUserNameSize, info.m_strChangedBy) != 0)
-    throw CZQError(223, ZQLoadString(kStrInUserName), info.m_strChangedBy);
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kStrInUserName), info.m_strChangedBy);
 
   rec[kOffType] = kTypeJobVersion;
   CZQTimeStamp now;

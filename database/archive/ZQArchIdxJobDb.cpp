@@ -14,7 +14,7 @@ void CZQArchIdxJob::SetJob(int16_t jobID, int16_t versionNo) {
   CSetJobVersion version;
   const bool hasJob = job.OpenVersion(jobID, ZQ_NO_VERSION);
   const bool hasVersion = version.OpenVersion(jobID, versionNo);
-  if (!hasJob || !hasVersion) throw CZQError(201, "[Job], [JobVersion]", "");
+  if (!hasJob || !hasVersion) throw CZQError(ZQERR_NO_JOB_RECORDS, "[Job], [JobVersion]", "");
 
   CSetOptions options;
   const bool hasOptions = options.OpenVersion(jobID, versionNo);

@@ -40,5 +40,5 @@ std::vector<uint8_t> ZQDisplayCPUs(CZQDatabase& db, int16_t jobID, int16_t versi
 }
 
 void ZQAskContinue(int stringId) {
-  if (theApp.MessageBoxId(stringId, ZQ_MB_YESNO) == ZQ_IDNO) throw CZQError(3, "", "");
+  if (theApp.MessageBoxId(stringId, ZQ_MB_YESNO) == ZQ_IDNO) throw CZQError(ZQERR_ABORTED, "", "");
 }

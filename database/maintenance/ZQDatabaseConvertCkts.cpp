@@ -19,6 +19,7 @@
 #include "database/recordsets/ZQSetHelpers.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQJobTables.h"
+#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -58,18 +59,18 @@ void CZQDatabase::Options(const SZQJobTable& row, int16_t targetJobID, int16_t t
   const uint8_t model = models.GetModel(productType, options.m_SystemType, static_cast<uint8_t>(brand), nullptr);
   // The system type comes from the old database: one without a model ends
   // the copy as a lookup error.
-  if (model == 255) throw CZQError(310, "[SYSModels].SystemType", options.m_SystemType);
+  if (model == 255) throw CZQError(ZQERR_LOOKUP, "[SYSModels].SystemType", options.m_SystemType);
   options.Edit();
   options.m_Model = model;
   if (options.m_TwoStage && options.m_AutoGATm != -1 && options.m_AutoSigSilTm <= options.m_AutoGATm) {
-    theApp.MessageBox(ZQFormat(ZQLoadString(2041).c_str(), options.m_AutoGATm, options.m_AutoSigSilTm), ZQ_MB_OK,
-                      2041);
+    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_GA_DISABLED).c_str(), options.m_AutoGATm, options.m_AutoSigSilTm), ZQ_MB_OK,
+                      ZQ_IDS_AUTO_GA_DISABLED);
     options.m_AutoGATm = -1;
   }
   if (options.m_AutoSigSilTm != -1 && options.m_SigSilInhibTm != -1 &&
       options.m_AutoSigSilTm <= options.m_SigSilInhibTm) {
-    theApp.MessageBox(ZQFormat(ZQLoadString(2042).c_str(), options.m_AutoSigSilTm, options.m_SigSilInhibTm),
-                      ZQ_MB_OK, 2042);
+    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_SIG_SIL_DISABLED).c_str(), options.m_AutoSigSilTm, options.m_SigSilInhibTm),
+                      ZQ_MB_OK, ZQ_IDS_AUTO_SIG_SIL_DISABLED);
     options.m_AutoSigSilTm = -1;
   }
   options.Update();
@@ -108,7 +109,7 @@ void CZQDatabase::ConvertIptCkts(const SZQJobTable& row, int16_t targetJobID, in
     theApp.Trace("ConvertIptCkts: Converting device sensitivities...\n");
     CSetOptions options(&target);
     if (!options.OpenVersion(targetJobID, targetVersionNo))
-      throw CZQError(201, "CZQDatabase::ConvertIptCkts", "Options");
+      throw CZQError(ZQERR_NO_JOB_RECORDS, "CZQDatabase::ConvertIptCkts", "Options");
     CSetSYSDevLevels levels(&target);
     levels.OpenLevels(options.m_DevParamType, options.m_DriftComp);
     CSetInputCircuits inputs(&target);

@@ -17,6 +17,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQJobTables.h"
 #include "platform/dao/DaoRecordset.h"
+#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void CZQDatabase::ConvertProvingCtrl(const SZQJobTable& row, int16_t targetJobID
     const CDaoVariant optTag = source.GetValue(
         ZQFormat("SELECT ifnull(Tag, '') FROM OutputCircuits WHERE JobID = %d AND VersionNo = %d AND CktNo = %d",
                  sourceJobID, sourceVersionNo, cktNo));
-    if (optCkt.IsNull() || optTag.IsNull()) throw CZQError(310, "[OutputCircuits].CktNo", cktNo);
+    if (optCkt.IsNull() || optTag.IsNull()) throw CZQError(ZQERR_LOOKUP, "[OutputCircuits].CktNo", cktNo);
     const std::string standard = Format1(267, optTag.AsText().substr(0, 20));
     if (tag.AsText() == standard) continue;
     for (uint8_t cpuNo : displays) {
@@ -179,7 +180,7 @@ void CZQDatabase::ConvertSysMsg(const SZQJobTable& row, int16_t targetJobID, int
   CSetDisplayConfig displays(&target);
   if (!displays.OpenVersion(targetJobID, targetVersionNo)) return;
   displays.Edit();
-  displays.m_SysNormalMsg = ZQLoadString(512);
+  displays.m_SysNormalMsg = ZQLoadString(ZQ_IDS_SYSTEM_NORMAL);
   displays.Update();
 }
 

@@ -36,7 +36,7 @@ constexpr uint8_t kPairedLedType = 10;
 // The LED type of a status of [SYSStatusTypes]; CZQError 310 when it has none.
 uint8_t StatusLedType(CZQDatabase& db, uint8_t status) {
   CSetSYSStatusTypes types(&db);
-  if (!types.OpenStatus(status)) throw CZQError(310, "[SYSStatusTypes].Status", status);
+  if (!types.OpenStatus(status)) throw CZQError(ZQERR_LOOKUP, "[SYSStatusTypes].Status", status);
   return types.m_LedType;
 }
 
@@ -99,10 +99,10 @@ void CZQDatabase::ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, 
   {
     CSetLedLookup standard(&target);
     if (!standard.OpenVersion(kTemplateJob, kTemplateVersion, "CPUNo, FrameNo, LedNo"))
-      throw CZQError(309, "[LedLookup]", -1);
+      throw CZQError(ZQERR_TEMPLATE_JOB, "[LedLookup]", -1);
     std::vector<std::pair<uint8_t, int16_t>> templateLeds;
     for (; !standard.IsEOF(); standard.MoveNext()) {
-      if (standard.m_CPUNo != 0 || standard.m_FrameNo != 0) throw CZQError(309, "[LedLookup] (CPUNo, FrameNo)", -1);
+      if (standard.m_CPUNo != 0 || standard.m_FrameNo != 0) throw CZQError(ZQERR_TEMPLATE_JOB, "[LedLookup] (CPUNo, FrameNo)", -1);
       templateLeds.emplace_back(standard.m_LedNo, standard.m_LedGrp);
     }
     for (uint8_t cpuNo : panels)
@@ -166,7 +166,7 @@ void CZQDatabase::ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, 
     CSetLedGrps old(&source);
     if (old.OpenVersion(sourceJobID, sourceVersionNo, "LedGroup")) {
       for (; !old.IsEOF(); old.MoveNext()) {
-        if (old.m_LedGroup < 0) throw CZQError(310, "[LedGrps].LedGroup", old.m_LedGroup);
+        if (old.m_LedGroup < 0) throw CZQError(ZQERR_LOOKUP, "[LedGrps].LedGroup", old.m_LedGroup);
         if (!members.count(old.m_LedGroup)) order.push_back(old.m_LedGroup);
         members[old.m_LedGroup].push_back(old.m_IptCkt);
       }
@@ -191,7 +191,7 @@ void CZQDatabase::ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, 
       const int16_t firstCkt = members[group].front();
       CSetInputCircuits input(&target);
       if (!input.OpenVersion(targetJobID, targetVersionNo, "", ZQFormat("CktNo = %i", firstCkt)))
-        throw CZQError(310, "[InputCircuits].CktNo", firstCkt);
+        throw CZQError(ZQERR_LOOKUP, "[InputCircuits].CktNo", firstCkt);
       uint8_t ledType = 0;
       CSetSYSProcTypes processes(&target);
       if (processes.FindFirstInt("ProcessType", input.m_ProcessType)) ledType = processes.m_LedTypeDflt;
@@ -240,9 +240,9 @@ void CZQDatabase::ConvertSwComCtrl(const SZQJobTable& row, int16_t targetJobID, 
   {
     CSetSwComCtrl templateSwitches(&target);
     if (!templateSwitches.OpenVersion(kTemplateJob, kTemplateVersion, "SwitchNo"))
-      throw CZQError(309, "[SwComCtrl]", -1);
+      throw CZQError(ZQERR_TEMPLATE_JOB, "[SwComCtrl]", -1);
     for (; !templateSwitches.IsEOF(); templateSwitches.MoveNext()) {
-      if (templateSwitches.m_CPUNo != 0 || templateSwitches.m_FrameNo != 0) throw CZQError(309, "[SwComCtrl]", -1);
+      if (templateSwitches.m_CPUNo != 0 || templateSwitches.m_FrameNo != 0) throw CZQError(ZQERR_TEMPLATE_JOB, "[SwComCtrl]", -1);
       standard.push_back({templateSwitches.m_FrameNo, templateSwitches.m_SwitchNo, templateSwitches.m_SwType,
                           templateSwitches.m_Switch});
     }

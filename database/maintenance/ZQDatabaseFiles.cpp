@@ -20,6 +20,7 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQMaintUtil.h"
+#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void CZQDatabase::CheckNewFile(const std::string& path) {
   CDaoDatabase check;
   check.Open(path, true);
   const int version = ZQCheckJobSource(check, "main");
-  if (version != GetDbVersion()) throw CZQError(6, "", "");
+  if (version != GetDbVersion()) throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
 }
 
 void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
@@ -228,13 +229,13 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
         source.Open(sourcePath, true);
       } catch (const CDaoException& e) {
         theApp.Trace("CZQDatabase::Restore: %s\n", e.GetDescription().c_str());
-        throw CZQError(6, "", "");
+        throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
       }
-      if (!ZQIsSourceVersion(source.GetDbVersion())) throw CZQError(6, "", "");
+      if (!ZQIsSourceVersion(source.GetDbVersion())) throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
       ZQCheckJobSource(source.GetDaoDatabase(), "main");
       const std::vector<SRestoreVersion> versions = ListSourceVersions(source);
       if (versions.empty()) {
-        theApp.MessageBoxId(196);
+        theApp.MessageBoxId(ZQ_IDS_NO_JOBS);
         return false;
       }
 
@@ -281,7 +282,7 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
       for (const SRestoreVersion& v : versions) {
         try {
           progress.CheckCancel();
-          progress.SetText(ZQFormat(ZQLoadString(195).c_str(), v.job, v.version));
+          progress.SetText(ZQFormat(ZQLoadString(ZQ_IDS_IMPORTING_JOB).c_str(), v.job, v.version));
           theApp.BeginTrans();
           try {
             if (!haveLastJob || v.job != lastJob) ImportTable("Jobs", importPath, ZQFormat("JobID = %i", v.job));
@@ -298,8 +299,8 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
           haveLastJob = true;
         } catch (const CZQError& e) {
           e.ReportError();
-          const std::string question = ZQFormat(ZQLoadString(259).c_str(), v.job, v.version);
-          if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, 259) != ZQ_IDOK) throw CZQError(3, "", "");
+          const std::string question = ZQFormat(ZQLoadString(ZQ_IDS_IMPORT_JOB_FAILED).c_str(), v.job, v.version);
+          if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, ZQ_IDS_IMPORT_JOB_FAILED) != ZQ_IDOK) throw CZQError(ZQERR_ABORTED, "", "");
         }
         progress.Step(1);
       }

@@ -94,7 +94,7 @@ int16_t CZQDatabase::CreateJob(const std::string& jobDescription, int versionTyp
     }
     if (withTemplate) {
       CZQJobInfo info(templateJobID, templateVersionNo, templateDb);
-      if (!info.IsValid()) throw CZQError(301, templateJobID, templateVersionNo);
+      if (!info.IsValid()) throw CZQError(ZQERR_VERSION_NOT_FOUND, templateJobID, templateVersionNo);
       const int16_t sourceJob = info.GetJobID();
       const int16_t sourceVersion = info.GetVersionNo();
       CopyJobData(jobID, 1, sourceJob, sourceVersion, templateDb, true);
@@ -117,14 +117,14 @@ int16_t CZQDatabase::CreateJobVersion(int16_t jobID, int versionType, const CZQG
     {
       CSetJobVersion versions(this);
       versions.m_strSort = "VersionNo";
-      if (!versions.OpenVersion(jobID, ZQ_NO_VERSION, "VersionNo")) throw CZQError(301, jobID, -32768);
+      if (!versions.OpenVersion(jobID, ZQ_NO_VERSION, "VersionNo")) throw CZQError(ZQERR_VERSION_NOT_FOUND, jobID, ZQ_NO_VERSION);
       int16_t highest = versions.m_VersionNo;
       for (; !versions.IsEOF(); versions.MoveNext()) highest = std::max(highest, versions.m_VersionNo);
       versionNo = scratch ? 0 : static_cast<int16_t>(highest + 1);
 
       if (!versionGUID.IsNull() && !scratch) {
         CZQJobInfo_Simple known(this);
-        if (known.SelectVersionByGUID(jobID, versionGUID)) throw CZQError(812, versionGUID.Format(), "");
+        if (known.SelectVersionByGUID(jobID, versionGUID)) throw CZQError(ZQERR_DUPLICATE_VERSION_GUID, versionGUID.Format(), "");
       }
       versions.AddNew();
       versions.m_JobID = jobID;
@@ -140,7 +140,7 @@ int16_t CZQDatabase::CreateJobVersion(int16_t jobID, int versionType, const CZQG
     }
     if (templateVersionNo != ZQ_NO_VERSION) {
       CZQJobInfo info(jobID, templateVersionNo, this);
-      if (!info.IsValid()) throw CZQError(301, jobID, templateVersionNo);
+      if (!info.IsValid()) throw CZQError(ZQERR_VERSION_NOT_FOUND, jobID, templateVersionNo);
       CopyJobData(jobID, versionNo, jobID, info.GetVersionNo(), this, true);
     }
     trans.Commit();

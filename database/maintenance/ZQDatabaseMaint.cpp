@@ -61,7 +61,7 @@ void CZQDatabase::CopyJobData(int16_t targetJob, int16_t targetVersion, int16_t 
     int sourceDbVersion = GetDbVersion();
     if (&src != this) {
       sourceDbVersion = src.GetDbVersion();
-      if (!ZQIsSourceVersion(sourceDbVersion)) throw CZQError(6, "", "");
+      if (!ZQIsSourceVersion(sourceDbVersion)) throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
     }
     // Rows of another database file are read through an attachment when one
     // can be made here (not inside a caller's transaction), else row by row.

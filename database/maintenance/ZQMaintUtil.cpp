@@ -88,7 +88,7 @@ int ZQCheckJobSource(CDaoDatabase& db, const std::string& schema) {
     theApp.Trace("ZQCheckJobSource: %s\n", e.GetDescription().c_str());
     version = -1;
   }
-  if (!ZQIsSourceVersion(version)) throw CZQError(6, "", "");
+  if (!ZQIsSourceVersion(version)) throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
   return version;
 }
 

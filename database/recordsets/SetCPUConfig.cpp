@@ -65,7 +65,7 @@ uint8_t CSetCPUConfig::GetNextCPU(uint8_t cpuType) {
   if (!cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo)) return static_cast<uint8_t>(range.first);
   int cpuNo = range.first;
   while (cpus.FindFirstInt("CPUNo", cpuNo)) {
-    if (++cpuNo > range.last) throw CZQError(316, std::to_string(range.last - range.first + 1), "");
+    if (++cpuNo > range.last) throw CZQError(ZQERR_MAX_NODES, std::to_string(range.last - range.first + 1), "");
   }
   return static_cast<uint8_t>(cpuNo);
 }

@@ -12,6 +12,7 @@
 #include "database/recordsets/SetSYSIOAdderTypes.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "resources/ZQStringIds.h"
 
 CSetCktAdders::CSetCktAdders(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -81,7 +82,7 @@ uint8_t CSetCktAdders::AddAdder(uint8_t adderType) {
     if (last.OpenLoop(m_nFilterJobID, m_nFilterVersionNo, m_nFilterLoopNo, "AdderNo DESC")) adderNo = last.m_AdderNo + 1;
   }
   const int maxAdders = MaxAdders(m_nFilterLoopNo);
-  if (adderNo >= maxAdders) throw CZQError(314, std::to_string(maxAdders), "");
+  if (adderNo >= maxAdders) throw CZQError(ZQERR_MAX_IO_ADDERS, std::to_string(maxAdders), "");
   if (!IsOpen()) OpenFiltered();
   AddNew();
   m_JobID = m_nFilterJobID;
@@ -134,7 +135,7 @@ uint8_t CSetCktAdders::AddAdderCkt(uint8_t adderType, bool classAInputs) {
 void CSetCktAdders::DeleteAdder(int16_t jobID, int16_t versionNo, uint8_t loopNo, uint8_t adderNo,
                                 CZQDatabase* pDatabase) {
   theApp.Trace("CSetCktAdders::DeleteAdder: Loop %i, Adder %i\n", loopNo, adderNo);
-  if (loopNo == 0 && adderNo == 0) throw CZQError(315, "", "");
+  if (loopNo == 0 && adderNo == 0) throw CZQError(ZQERR_BASE_SIGNAL_CIRCUITS, "", "");
   CZQDatabase* db = pDatabase ? pDatabase : theApp.GetDatabase();
 
   CSetCktAddersSYS adders(db);
@@ -157,6 +158,6 @@ bool CSetCktAdders::ConfirmLargeSystem(int16_t jobID, int16_t versionNo, uint8_t
   if (productType != 0 || systemType != 1) return true;
   CSetCktAdders adders(pDatabase);
   if (!adders.OpenVersion(jobID, versionNo, "AdderNo", "( (LoopNo = 0 AND AdderNo > 0) OR LoopNo = 1 )")) return true;
-  if (theApp.MessageBoxId(2026, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) throw CZQError(3, "", "");
+  if (theApp.MessageBoxId(ZQ_IDS_LARGE_SYSTEM_LOOP_IO_CONVERTED, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) throw CZQError(ZQERR_ABORTED, "", "");
   return true;
 }

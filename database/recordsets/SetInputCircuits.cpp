@@ -119,7 +119,7 @@ int16_t CSetInputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t d
     maxCircuits = ZQGetVersionLimit(db, jobID, versionNo, ZQLimit::MAX_IPT_CKTS);
   }
   if (!CZQProductLimits::IsNoLimit(maxCircuits) && cktNo >= maxCircuits)
-    throw CZQError(313, std::to_string(maxCircuits), "");
+    throw CZQError(ZQERR_MAX_CIRCUITS, std::to_string(maxCircuits), "");
 
   // The address must fit the loop's address layout.
   int apStart = 0;
@@ -128,7 +128,7 @@ int16_t CSetInputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t d
     if (loop.OpenVersion(jobID, versionNo, "LoopNo", ZQFormat("LoopNo = %i", loopNo))) apStart = loop.m_APStartAddr;
   }
   if (const int refused = CheckAddress(apStart, devType, devAddr, maxCircuits))
-    throw CZQError(313, std::to_string(refused), "");
+    throw CZQError(ZQERR_MAX_CIRCUITS, std::to_string(refused), "");
 
   // Default sensitivities and advanced properties of detectors, under the
   // parameter set of the version the circuit is added to (which need not be
@@ -231,7 +231,7 @@ bool CSetInputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint8
   CSetInputCircuits last(pDatabase);
   const int highest = last.OpenVersion(jobID, versionNo, "CktNo DESC") ? last.m_CktNo : 0;
   const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_IPT_CKTS, productType, systemType, -1);
-  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(313, std::to_string(limit), "");
+  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(ZQERR_MAX_CIRCUITS, std::to_string(limit), "");
   return true;
 }
 
@@ -278,7 +278,7 @@ void CSetInputCircuits::SetCodeCount(const std::string& text) {
   // Zeros move to the front; the last number that is not 0 is the cycle count.
   std::stable_partition(numbers.begin(), numbers.end(), [](long n) { return n == 0; });
   for (long n : numbers)
-    if (n < 0 || n > 15) throw CZQError(329, "", "");
+    if (n < 0 || n > 15) throw CZQError(ZQERR_CODE_CYCLE_COUNT, "", "");
   Edit();
   m_Code = static_cast<int16_t>(numbers[0] * 4096 + numbers[1] * 256 + numbers[2] * 16 + numbers[3]);
   m_CodeCycles = static_cast<uint8_t>(numbers[4]);

@@ -42,7 +42,7 @@ int16_t CSetIntervals::AddInterval(uint8_t type) {
     // The limit counts the intervals plus one.
     const int limit = ZQGetVersionLimit(db, m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_INTERVALS_PLUS_ONE);
     if (!CZQProductLimits::IsNoLimit(limit) && intervalNo >= limit - 1)
-      throw CZQError(337, std::to_string(limit - 1), "");
+      throw CZQError(ZQERR_MAX_INTERVALS, std::to_string(limit - 1), "");
   }
   if (!IsOpen()) OpenFiltered();
   AddNew();

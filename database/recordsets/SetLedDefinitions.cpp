@@ -58,7 +58,7 @@ void CSetLedDefinitions::SetLedType(uint8_t ledType) {
   CSetSYSLedTypes type(GetZQDatabase());
   if (!type.OpenLedType(ledType)) {
     if (GetEditMode() != dbEditNone) CancelUpdate();
-    throw CZQError(200, "LedType", "");
+    throw CZQError(ZQERR_INVALID_VALUE, "LedType", "");
   }
   static_cast<SZQLedStates&>(*this) = type;
   m_LedType = ledType;

@@ -106,7 +106,7 @@ void CSetLedLookup::AddComCtrlStat(uint8_t frameNo, uint8_t ledNo, uint8_t statu
   for (int current = status; visited.insert(current).second;) {
     CSetSYSStatusTypes type(GetZQDatabase());
     if (!type.OpenStatus(static_cast<uint8_t>(current)))
-      throw CZQError(310, "[SYSStatusTypes].Status", std::to_string(current));
+      throw CZQError(ZQERR_LOOKUP, "[SYSStatusTypes].Status", std::to_string(current));
 
     CSetLedComCtrlStatLookup shown(GetZQDatabase());
     shown.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
@@ -138,7 +138,7 @@ void CSetLedLookup::AddQueueStat(uint8_t frameNo, uint8_t ledNo, uint8_t statTyp
 
   CSetSYSQueueStat type(GetZQDatabase());
   if (!type.FindFirstInt("Type", statType, "Status", status))
-    throw CZQError(310, "[SYSQueueStat].Status", std::to_string(status));
+    throw CZQError(ZQERR_LOOKUP, "[SYSQueueStat].Status", std::to_string(status));
 
   if (shown.FindFirstInt("LedQueueStat.Type", statType, "LedQueueStat.Status", status, "LedDefinitions.LedType",
                          type.m_LedType)) {

@@ -43,7 +43,7 @@ int16_t CSetOutputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t 
   {
     const int maxCircuits = ZQGetVersionLimit(db, m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_OPT_CKTS);
     if (!CZQProductLimits::IsNoLimit(maxCircuits) && cktNo >= maxCircuits)
-      throw CZQError(313, std::to_string(maxCircuits), "");
+      throw CZQError(ZQERR_MAX_CIRCUITS, std::to_string(maxCircuits), "");
   }
   if (!IsOpen()) OpenFiltered();
   AddNew();
@@ -90,6 +90,6 @@ bool CSetOutputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint
   CSetOutputCircuits last(pDatabase);
   const int highest = last.OpenVersion(jobID, versionNo, "CktNo DESC") ? last.m_CktNo : 0;
   const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_OPT_CKTS, productType, systemType, -1);
-  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(335, std::to_string(limit), "");
+  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(ZQERR_SYSTEM_CIRCUIT_LIMIT, std::to_string(limit), "");
   return true;
 }

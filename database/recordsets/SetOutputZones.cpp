@@ -30,7 +30,7 @@ int16_t CSetOutputZones::AddCircuit(int16_t devAddr, uint8_t processType, bool s
   zones.Close();
 
   const int limit = ZQGetVersionLimit(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, ZQLimit::FCU_MAX_OPT_ZN);
-  if (!CZQProductLimits::IsNoLimit(limit) && cktNo >= limit) throw CZQError(313, limit, 0);
+  if (!CZQProductLimits::IsNoLimit(limit) && cktNo >= limit) throw CZQError(ZQERR_MAX_CIRCUITS, limit, 0);
 
   ZQEnsureOpen(*this);
   AddNew();
@@ -51,7 +51,7 @@ bool CSetOutputZones::CheckMaxCircuits(int16_t jobID, int16_t versionNo, int pro
   CSetOutputZones zones(pDatabase);
   const int highest = zones.OpenVersion(jobID, versionNo, "CktNo DESC") ? zones.m_CktNo : 0;
   const int limit = CZQProductLimits::GetProductLimit(ZQLimit::FCU_MAX_OPT_ZN, productType, systemType, -1);
-  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(335, limit, 0);
+  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(ZQERR_SYSTEM_CIRCUIT_LIMIT, limit, 0);
   return true;
 }
 

@@ -15,7 +15,7 @@ void CSetSYSCktLevels::DoFieldExchange(CDaoFieldExchange* pFX) {
 }
 
 namespace {
-CZQError NoLevel() { return CZQError(201, "CSetSYSCktLevels", "SYSCktLevels"); }
+CZQError NoLevel() { return CZQError(ZQERR_NO_JOB_RECORDS, "CSetSYSCktLevels", "SYSCktLevels"); }
 }  // namespace
 
 bool CSetSYSCktLevels::OpenByValue() {

@@ -33,7 +33,7 @@ bool CSetSYSDevLevels::OpenLevels(uint8_t devParamType, bool driftEnabled, uint1
     m_strFilter = ZQFormat("DevParamType = %i AND DevType = %i AND DriftEnabled = %s", devParamType, devType, drift);
   m_filterParams.clear();
   m_strSort = "DevType, Value";
-  if (!OpenFiltered()) throw CZQError(201, "CSetSYSDevLevels", "SYSDevLevels");
+  if (!OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, "CSetSYSDevLevels", "SYSDevLevels");
   return true;
 }
 

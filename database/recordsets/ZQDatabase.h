@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ZQJobKeys.h"
 #include "platform/dao/DaoDatabase.h"
 
 class wxWindow;
@@ -20,11 +21,6 @@ struct SZQJobTable;
 inline constexpr const char* kZQJobDbName = "razodozudezi.mdb";
 inline constexpr const char* kZQRefDbName = "config-ref.mdb";
 inline constexpr const char* kZQTempDbName = "zqtemp.mdb";
-
-// Unset 16-bit keys: no job, no version (as a VersionNo filter: every version,
-// or the latest where one version is chosen).
-inline constexpr int16_t ZQ_NO_JOB = static_cast<int16_t>(0x8000);
-inline constexpr int16_t ZQ_NO_VERSION = static_cast<int16_t>(0x8000);
 
 class CZQDatabase : public CDaoDatabase {
 public:

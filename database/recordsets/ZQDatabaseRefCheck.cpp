@@ -21,6 +21,7 @@
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
+#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ bool CZQDatabase::CompareWithRef(const std::string& refPath) {
 
 bool CZQDatabase::RebuildRef(const std::string& refPath, wxWindow* progressParent) {
   if (!ZQDeleteFile(refPath)) return false;
-  if (theApp.MessageBoxId(171, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return false;
+  if (theApp.MessageBoxId(ZQ_IDS_REBUILD_REFDB, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return false;
 
   bool ok = false;
   try {

@@ -88,7 +88,7 @@ void CZQRecordset::OpenSQL(const std::string& sql) { Open(AFX_DAO_USE_DEFAULT_TY
 std::string CZQRecordset::FormatVersionFilter(int16_t jobID, int16_t versionNo) const {
   std::string prefix = GetTableName();
   if (!prefix.empty()) prefix += ".";
-  if (versionNo == static_cast<int16_t>(0x8000)) return ZQFormat("%sJobId = %d ", prefix.c_str(), jobID);
+  if (versionNo == ZQ_NO_VERSION) return ZQFormat("%sJobId = %d ", prefix.c_str(), jobID);
   return ZQFormat("%sJobId = %d and %sVersionNo = %d ", prefix.c_str(), jobID, prefix.c_str(), versionNo);
 }
 

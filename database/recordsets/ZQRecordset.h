@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ZQJobKeys.h"
 #include "platform/dao/DaoRecordset.h"
 
 class CZQDatabase;
@@ -40,7 +41,7 @@ public:
   bool OpenFiltered(const char* sql = nullptr);
   // Opens on an SQL statement with the default type (counted like every open).
   void OpenSQL(const std::string& sql);
-  // Opens on one job version (every version of the job for VersionNo 0x8000).
+  // Opens on one job version (every version of the job for ZQ_NO_VERSION).
   // `filterParams` are the values of the '?' in the extra filter.
   bool OpenVersion(int16_t jobID, int16_t versionNo, const std::string& sort = std::string(),
                    const std::string& filter = std::string(), const CDaoParams& filterParams = {});
@@ -51,7 +52,7 @@ public:
   bool OpenLoop(int16_t jobID, int16_t versionNo, uint8_t loopNo, const std::string& sort = std::string(),
                 const std::string& filter = std::string(), const CDaoParams& filterParams = {});
 
-  // The same three with the job version of a job information (0x8000 for
+  // The same three with the job version of a job information (ZQ_NO_JOB / ZQ_NO_VERSION for
   // both keys when it holds none); any type with GetJobID and GetVersionNo.
   template <class JobInfo>
   bool OpenJobVersion(JobInfo* info, const std::string& sort = std::string(), const std::string& filter = std::string(),
@@ -94,8 +95,8 @@ public:
   // The filter that builds each open's text, in the filter's order.
   std::string FormatVersionFilter(int16_t jobID, int16_t versionNo) const;
 
-  int16_t m_nFilterJobID = static_cast<int16_t>(0x8000);
-  int16_t m_nFilterVersionNo = static_cast<int16_t>(0x8000);
+  int16_t m_nFilterJobID = ZQ_NO_JOB;
+  int16_t m_nFilterVersionNo = ZQ_NO_VERSION;
   uint8_t m_nFilterCPUNo = 255;
   uint8_t m_nFilterLoopNo = 255;
 
@@ -111,7 +112,7 @@ protected:
 private:
   template <class JobInfo>
   static int16_t JobKey(JobInfo* info, bool job) {
-    if (!info) return static_cast<int16_t>(0x8000);
+    if (!info) return job ? ZQ_NO_JOB : ZQ_NO_VERSION;
     return job ? static_cast<int16_t>(info->GetJobID()) : static_cast<int16_t>(info->GetVersionNo());
   }
   void CountOpen();

@@ -8,8 +8,6 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
 
-inline constexpr int16_t kZQNoKey = static_cast<int16_t>(0x8000);
-
 // Opens a set that is not open yet on its current filter (an add needs an
 // open set).
 inline void ZQEnsureOpen(CZQRecordset& rs) {
@@ -18,7 +16,7 @@ inline void ZQEnsureOpen(CZQRecordset& rs) {
 
 // True when the set's JobID key (and, with bVersion, its VersionNo key) is set.
 inline bool ZQHasKeys(const CZQRecordset& rs, bool bVersion = true) {
-  return rs.m_nFilterJobID != kZQNoKey && (!bVersion || rs.m_nFilterVersionNo != kZQNoKey);
+  return rs.m_nFilterJobID != ZQ_NO_JOB && (!bVersion || rs.m_nFilterVersionNo != ZQ_NO_VERSION);
 }
 
 // Asserts the keys (a broken internal rule when unset).

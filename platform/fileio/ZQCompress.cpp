@@ -26,7 +26,7 @@ CZQCompress::~CZQCompress() {
 void CZQCompress::ThrowStreamError(const char* location) {
   int err = Z_OK;
   const char* text = m_pFile ? gzerror(AsGz(m_pFile), &err) : nullptr;
-  throw CZQError(0, location, text && *text ? text : m_strPath.c_str());
+  throw CZQError(ZQERR_UNKNOWN, location, text && *text ? text : m_strPath.c_str());
 }
 
 void CZQCompress::Open(const std::string& path, bool write) {
@@ -39,7 +39,7 @@ void CZQCompress::Open(const std::string& path, bool write) {
   m_pFile = gzdopen(fd, write ? "wb" : "rb");
   if (!m_pFile) {
     ::close(fd);
-    throw CZQError(0, "gzdopen", path);
+    throw CZQError(ZQERR_UNKNOWN, "gzdopen", path);
   }
   gzbuffer(AsGz(m_pFile), kStreamBuffer);
 }
@@ -63,7 +63,7 @@ void CZQCompress::Close() {
   // gzclose reports Z_BUF_ERROR for a read stream that ended inside the
   // compressed data, and Z_ERRNO when the last write or the close failed.
   int rc = gzclose(file);
-  if (rc != Z_OK) throw CZQError(0, m_bWrite ? "gzwrite" : "gzread", m_strPath);
+  if (rc != Z_OK) throw CZQError(ZQERR_UNKNOWN, m_bWrite ? "gzwrite" : "gzread", m_strPath);
 }
 
 void CZQCompress::CompressFile(const std::string& source, const std::string& target) {

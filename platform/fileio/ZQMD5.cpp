@@ -11,7 +11,7 @@ namespace {
 [[noreturn]] void ThrowCrypto(const char* call) {
   char text[256] = "";
   ERR_error_string_n(ERR_get_error(), text, sizeof text);
-  throw CZQError(54, call, text);
+  throw CZQError(ZQERR_CRYPTO, call, text);
 }
 
 EVP_MD_CTX* Ctx(void* p) { return static_cast<EVP_MD_CTX*>(p); }

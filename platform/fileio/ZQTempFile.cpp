@@ -36,20 +36,20 @@ std::string BaseFolder() {
 
 std::string ZQGetTempFolder() {
   const std::string base = BaseFolder();
-  if (base.empty()) throw CZQErrWinAPI(50, "GetTempPath", ENOENT);
+  if (base.empty()) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath", ENOENT);
   const std::string dir = base + "/ZQConfig/tmp";
-  if (!MakeFolders(dir)) throw CZQErrWinAPI(50, "GetTempPath");
+  if (!MakeFolders(dir)) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath");
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) throw CZQErrWinAPI(50, "GetTempPath");
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) throw CZQErrWinAPI(50, "GetTempPath", EPERM);
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) throw CZQErrWinAPI(50, "GetTempPath");
+  if (::lstat(dir.c_str(), &st) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath");
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath", EPERM);
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath");
   return dir;
 }
 
 CZQPosixFile ZQCreateTempFile(const char* prefix) {
   std::string name = ZQGetTempFolder() + "/" + prefix + "XXXXXX";
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) throw CZQErrWinAPI(50, "GetTempFileName");
+  if (fd < 0) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempFileName");
   CZQPosixFile file;
   file.Attach(fd, name);
   return file;

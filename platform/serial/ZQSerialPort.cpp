@@ -50,12 +50,12 @@ int CZQSerialPort::BaudOf(speed_t speed) {
 void CZQSerialPort::Open(const std::string& path) {
   Close();
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw CZQErrWinAPI(52, path);
+  if (fd < 0) throw CZQErrWinAPI(ZQERR_SERIAL_PORT_OPEN, path);
   termios tio{};
   if (::tcgetattr(fd, &tio) != 0) {
     int err = errno;
     ::close(fd);
-    throw CZQErrWinAPI(51, "GetCommState", err);
+    throw CZQErrWinAPI(ZQERR_SYSTEM, "GetCommState", err);
   }
   // Nobody else may open the line while we use it (ignored where unsupported).
   ::ioctl(fd, TIOCEXCL);
@@ -94,7 +94,7 @@ void CZQSerialPort::Close() {
 
 void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
   termios tio = m_saved;
-  if (!m_bSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(51, "SetCommState");
+  if (!m_bSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CREAD | CLOCAL;
@@ -104,8 +104,8 @@ void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
   tio.c_cc[VTIME] = 0;
   speed_t speed = SpeedOf(baud);
   if (speed == B0 || ::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
-    throw CZQErrWinAPI(51, "SetCommState", EINVAL);
-  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) throw CZQErrWinAPI(51, "SetCommState");
+    throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState", EINVAL);
+  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
   SetModemLines(false, false);
 }
 
@@ -137,7 +137,7 @@ size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
     // End of file (a terminal that was hung up) or EIO (the other end of a
     // pseudo-terminal is gone): the line is silent until the deadline.
     const bool hungUp = got == 0 || errno == EIO;
-    if (got < 0 && !hungUp && errno != EAGAIN && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
+    if (got < 0 && !hungUp && errno != EAGAIN && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
     int left = RemainingMs(deadline);
     if (left <= 0) return 0;
     if (hungUp) {
@@ -147,7 +147,7 @@ size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
     }
     pollfd pfd{m_fd, POLLIN, 0};
     int r = ::poll(&pfd, 1, left);
-    if (r < 0 && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
+    if (r < 0 && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
     if (r > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
     }
@@ -166,12 +166,12 @@ size_t CZQSerialPort::Write(const uint8_t* buf, size_t n, int timeoutMs) {
     }
     if (put < 0 && errno != EAGAIN && errno != EINTR) {
       if (errno == EIO) return done;  // hung-up pseudo-terminal: nothing goes out
-      throw CZQErrWinAPI(51, "WriteFile");
+      throw CZQErrWinAPI(ZQERR_SYSTEM, "WriteFile");
     }
     int left = RemainingMs(deadline);
     if (left <= 0) break;
     pollfd pfd{m_fd, POLLOUT, 0};
-    if (::poll(&pfd, 1, left) < 0 && errno != EINTR) throw CZQErrWinAPI(51, "WriteFile");
+    if (::poll(&pfd, 1, left) < 0 && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "WriteFile");
   }
   return done;
 }
