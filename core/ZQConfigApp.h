@@ -51,6 +51,9 @@ public:
   int GetAssertCount() const { return m_nAsserts.load(); }
 
   // ---- database transactions on the main database's workspace ----
+  // These three are defined with the job database object, in the record-set
+  // library (database/recordsets/ZQConfigAppTrans.cpp), which owns the
+  // workspace; a program that calls them links that library.
   void BeginTrans();
   void CommitTrans();
   void Rollback();

@@ -21,6 +21,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQMaintUtil.h"
 #include "resources/ZQStringIds.h"
+#include "platform/dao/DaoTransaction.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void CZQDatabase::PurgeOldVersions() {
       CZQDatabase copy;
       copy.Open(copyPath, false);
       {
-        CZQMaintTrans trans(copy.GetDaoDatabase());
+        CDaoTransaction trans(copy.GetDaoDatabase());
         CSetJobVersion versions(&copy);
         versions.m_strSort = "JobID, VersionNo DESC";
         bool first = true;
@@ -264,7 +265,7 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
           for (; !jobs.IsEOF(); jobs.MoveNext()) ++count;
         progress.Start(194, 0, count, 1);
         changed = true;
-        CZQMaintTrans trans(GetDaoDatabase());
+        CDaoTransaction trans(GetDaoDatabase());
         if (count && jobs.OpenFiltered()) {
           for (; !jobs.IsEOF(); jobs.MoveNext()) {
             jobs.DeleteJob();
@@ -283,17 +284,14 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
         try {
           progress.CheckCancel();
           progress.SetText(ZQFormat(ZQLoadString(ZQ_IDS_IMPORTING_JOB).c_str(), v.job, v.version));
-          theApp.BeginTrans();
-          try {
+          {
+            CDaoTransactionOf<CZQConfigApp> trans(theApp);
             if (!haveLastJob || v.job != lastJob) ImportTable("Jobs", importPath, ZQFormat("JobID = %i", v.job));
             ImportTable("JobVersions", importPath, ZQFormat("JobID = %i AND VersionNo = %i", v.job, v.version),
                         v.resetGUID);
             CopyJobData(v.job, v.version, v.job, v.version, &source, false);
             MaintStep("restore.version");
-            theApp.CommitTrans();
-          } catch (...) {
-            theApp.Rollback();
-            throw;
+            trans.Commit();
           }
           lastJob = v.job;
           haveLastJob = true;

@@ -13,6 +13,7 @@
 #include "database/maintenance/ZQMaintUtil.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "jobmodel/ZQJobInfo.h"
+#include "platform/dao/DaoTransaction.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int16_t CZQDatabase::CreateJob(const std::string& jobDescription, int versionTyp
   const char* where = "CSetJob";
   try {
     // The job, its first version and the template's rows come as a whole.
-    CZQMaintTrans trans(*this);
+    CDaoTransaction trans(*this);
     {
       CSetJob jobs(this);
       jobs.m_strSort = "JobID";
@@ -113,7 +114,7 @@ int16_t CZQDatabase::CreateJobVersion(int16_t jobID, int versionType, const CZQG
   const bool scratch = versionType == kZQVersionScratch;
   int16_t versionNo = 0;
   try {
-    CZQMaintTrans trans(*this);
+    CDaoTransaction trans(*this);
     {
       CSetJobVersion versions(this);
       versions.m_strSort = "VersionNo";
@@ -153,7 +154,7 @@ int16_t CZQDatabase::CreateJobVersion(int16_t jobID, int versionType, const CZQG
 
 void CZQDatabase::DeleteJobVersion(int16_t jobID, int16_t versionNo) {
   try {
-    CZQMaintTrans trans(*this);
+    CDaoTransaction trans(*this);
     CSetJobVersion versions(this);
     if (versions.OpenVersion(jobID, versionNo)) versions.DeleteJobVersion();
     versions.m_strFilter = ZQFormat("JobID=%i", jobID);

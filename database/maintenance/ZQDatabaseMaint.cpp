@@ -14,6 +14,7 @@
 #include "database/maintenance/ZQJobTables.h"
 #include "database/maintenance/ZQMaintUtil.h"
 #include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTransaction.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void CZQDatabase::CopyJobData(int16_t targetJob, int16_t targetVersion, int16_t 
     CZQDlgAbort progress(true, true, showProgress ? GetProgressParent() : nullptr);
     if (showProgress) progress.Start(144, 0, static_cast<int>(ZQJobTables().size()), 1);
 
-    CZQMaintTrans trans(db);
+    CDaoTransaction trans(db);
     for (const SZQJobTable& row : ZQJobTables()) {
       if (sourceDbVersion < row.m_nVersion) {
         if (row.m_pfnConvert)

@@ -25,31 +25,9 @@ CZQError ZQEngineError(const CDaoException& e) {
   return CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription());
 }
 
-// ---- transactions ----
-
-CZQMaintTrans::CZQMaintTrans(CDaoDatabase& db) : m_db(db) {
-  m_db.GetWorkspace().BeginTrans();
-  m_bOpen = true;
-}
-
-CZQMaintTrans::~CZQMaintTrans() {
-  if (!m_bOpen) return;
-  try {
-    m_db.GetWorkspace().Rollback();
-  } catch (const CDaoException& e) {
-    theApp.Trace("CZQMaintTrans: rollback failed: %s\n", e.GetDescription().c_str());
-  }
-}
-
-void CZQMaintTrans::Commit() {
-  if (!m_bOpen) return;
-  m_db.GetWorkspace().CommitTrans();
-  m_bOpen = false;
-}
-
 // ---- attachments ----
 
-bool CZQSourceAttachment::CanAttach(CDaoDatabase& db) { return db.m_nSavepoints == 0; }
+bool CZQSourceAttachment::CanAttach(CDaoDatabase& db) { return db.CanAttach(); }
 
 bool CZQSourceAttachment::IsAttached(CDaoDatabase& db, const std::string& path) {
   const CDaoVariant file =

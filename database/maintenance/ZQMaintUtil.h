@@ -18,21 +18,6 @@ inline constexpr const char* kZQSourceSchema = "zqsrc";
 // An engine error as CZQError 2, located at the engine's source.
 CZQError ZQEngineError(const CDaoException& e);
 
-// One transaction level of the workspace of `db` (a savepoint on every open
-// database) for the life of the object; rolled back unless committed.
-class CZQMaintTrans {
-public:
-  explicit CZQMaintTrans(CDaoDatabase& db);
-  ~CZQMaintTrans();
-  CZQMaintTrans(const CZQMaintTrans&) = delete;
-  CZQMaintTrans& operator=(const CZQMaintTrans&) = delete;
-  void Commit();
-
-private:
-  CDaoDatabase& m_db;
-  bool m_bOpen = false;
-};
-
 // A source database file attached read-only to `db` under kZQSourceSchema for
 // the life of the object. When that file is attached already (an outer
 // operation attached it), the attachment is used as it is and left in place.

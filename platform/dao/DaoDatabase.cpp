@@ -11,7 +11,7 @@
 #include <map>
 
 #include "platform/dao/DaoRecordset.h"
-#include "platform/dao/DaoStatement.h"
+#include "platform/dao/internal/DaoStatement.h"
 #include "platform/dao/DaoWorkspace.h"
 
 namespace {

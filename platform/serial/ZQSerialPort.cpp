@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 #include "core/ZQError.h"
+
+static_assert(std::is_same_v<speed_t, unsigned>, "speed_t is handed out as unsigned");
 
 namespace {
 
@@ -33,15 +37,17 @@ int RemainingMs(Clock::time_point deadline) {
 
 }  // namespace
 
+CZQSerialPort::CZQSerialPort() = default;
+
 CZQSerialPort::~CZQSerialPort() { Close(); }
 
-speed_t CZQSerialPort::SpeedOf(int baud) {
+unsigned CZQSerialPort::SpeedOf(int baud) {
   for (const auto& row : kSpeeds)
     if (row.baud == baud) return row.speed;
   return B0;
 }
 
-int CZQSerialPort::BaudOf(speed_t speed) {
+int CZQSerialPort::BaudOf(unsigned speed) {
   for (const auto& row : kSpeeds)
     if (row.speed == speed) return row.baud;
   return 0;
@@ -61,8 +67,7 @@ void CZQSerialPort::Open(const std::string& path) {
   ::ioctl(fd, TIOCEXCL);
   m_fd = fd;
   m_bAdopted = false;
-  m_saved = tio;
-  m_bSaved = true;
+  m_pSaved = std::make_unique<termios>(tio);
   m_strPath = path;
 }
 
@@ -70,7 +75,7 @@ void CZQSerialPort::Adopt(int fd) {
   Close();
   m_fd = fd;
   m_bAdopted = true;
-  m_bSaved = false;
+  m_pSaved.reset();
   m_strPath.clear();
   // Deadlines need a non-blocking descriptor; the owner gets its flags back.
   m_nAdoptedFlags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
@@ -81,7 +86,7 @@ void CZQSerialPort::Adopt(int fd) {
 void CZQSerialPort::Close() {
   if (m_fd < 0) return;
   if (!m_bAdopted) {
-    if (m_bSaved) ::tcsetattr(m_fd, TCSANOW, &m_saved);
+    if (m_pSaved) ::tcsetattr(m_fd, TCSANOW, m_pSaved.get());
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
   } else if (m_nAdoptedFlags >= 0) {
@@ -89,12 +94,12 @@ void CZQSerialPort::Close() {
   }
   m_fd = -1;
   m_bAdopted = false;
-  m_bSaved = false;
+  m_pSaved.reset();
 }
 
 void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
-  termios tio = m_saved;
-  if (!m_bSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
+  termios tio = m_pSaved ? *m_pSaved : termios{};
+  if (!m_pSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CREAD | CLOCAL;

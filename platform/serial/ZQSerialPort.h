@@ -1,15 +1,16 @@
 // A serial port (or pseudo-terminal) in raw 8N1 mode, owned for its lifetime.
 #pragma once
 
-#include <termios.h>
-
+#include <memory>
 #include <string>
 
 #include "platform/serial/ZQByteChannel.h"
 
+struct termios;  // the saved line settings; <termios.h> stays in the .cpp
+
 class CZQSerialPort : public IZQByteChannel {
 public:
-  CZQSerialPort() = default;
+  CZQSerialPort();
   ~CZQSerialPort() override;
   CZQSerialPort(const CZQSerialPort&) = delete;
   CZQSerialPort& operator=(const CZQSerialPort&) = delete;
@@ -43,15 +44,14 @@ public:
   size_t Write(const uint8_t* buf, size_t n, int timeoutMs) override;
   void Purge() override;
 
-  // The termios speed constant of `baud`, or B0 when there is none.
-  static speed_t SpeedOf(int baud);
-  static int BaudOf(speed_t speed);
+  // The termios speed constant (speed_t) of `baud`, or B0 when there is none.
+  static unsigned SpeedOf(int baud);
+  static int BaudOf(unsigned speed);
 
 private:
   int m_fd = -1;
   bool m_bAdopted = false;
   int m_nAdoptedFlags = -1;
-  bool m_bSaved = false;
-  termios m_saved{};
+  std::unique_ptr<termios> m_pSaved;  // the settings Open found; none for an adopted descriptor
   std::string m_strPath;
 };

@@ -8,11 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/dao/DaoSqlText.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoVariant.h"
+#include "platform/dao/internal/DaoSqlText.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The error of a failed engine call on `db` with result code `rc`: maps the
+// SQLite code onto the numbers of DaoException.h and keeps the engine's message.
+CDaoException DaoEngineError(sqlite3* db, int rc, const char* source, const std::string& context = {});
 
 // The idle prepared statements of one connection, by SQL text. A statement in
 // use is out of the cache, so two users never share one.

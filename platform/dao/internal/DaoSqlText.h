@@ -8,7 +8,6 @@
 
 #include "platform/dao/DaoVariant.h"
 
-using CDaoParams = std::vector<CDaoVariant>;
 
 struct SDaoToken {
   enum EKind { kSpace, kWord, kQuotedId, kString, kNumber, kParam, kNamedParam, kPunct };

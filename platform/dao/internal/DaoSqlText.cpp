@@ -1,4 +1,4 @@
-#include "platform/dao/DaoSqlText.h"
+#include "platform/dao/internal/DaoSqlText.h"
 
 #include <cctype>
 #include <cstring>

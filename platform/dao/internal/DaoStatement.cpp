@@ -1,4 +1,4 @@
-#include "platform/dao/DaoStatement.h"
+#include "platform/dao/internal/DaoStatement.h"
 
 #include <sqlite3.h>
 
