@@ -15,7 +15,7 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetSYSProducts.h"
 #include "database/recordsets/ZQDatabase.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "resources/ZQStringIds.h"
 
 namespace fs = std::filesystem;

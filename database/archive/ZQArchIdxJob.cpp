@@ -37,7 +37,7 @@ constexpr uint32_t kFirmwareByProduct[] = {
     0x02090000, 0x02000000, 0x01000000, 0x01070000, 0x01000000, 0x01080000, 0x01000000,
 };
 
-// Text string ids of the two text fields, the location of a CZQError 223.
+// Text string ids of the two text fields, the location of a CZQError ZQERR_INVALID_TEXT.
 constexpr int kStrInJobDescription = 3083;
 constexpr int kStrInUserName = 3084;
 

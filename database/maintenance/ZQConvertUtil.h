@@ -19,5 +19,5 @@ std::vector<uint8_t> ZQCPUsOfTypes(CZQDatabase& db, int16_t jobID, int16_t versi
 // The CPUs of a job version that have a [DisplayConfig] row, by CPUNo (read
 // by column name, so that any layout of the table serves).
 std::vector<uint8_t> ZQDisplayCPUs(CZQDatabase& db, int16_t jobID, int16_t versionNo);
-// Asks a Yes/No question of the string table; No throws CZQError 3.
+// Asks a Yes/No question of the string table; No throws CZQError ZQERR_ABORTED.
 void ZQAskContinue(int stringId);

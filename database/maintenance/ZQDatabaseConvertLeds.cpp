@@ -33,7 +33,7 @@ enum : uint8_t { kOldLedStatus = 1, kOldLedBypass = 2, kOldLedGroup = 3 };
 // LED type of the second group of an old LED group (the LED beside the first).
 constexpr uint8_t kPairedLedType = 10;
 
-// The LED type of a status of [SYSStatusTypes]; CZQError 310 when it has none.
+// The LED type of a status of [SYSStatusTypes]; CZQError ZQERR_LOOKUP when it has none.
 uint8_t StatusLedType(CZQDatabase& db, uint8_t status) {
   CSetSYSStatusTypes types(&db);
   if (!types.OpenStatus(status)) throw CZQError(ZQERR_LOOKUP, "[SYSStatusTypes].Status", status);

@@ -12,7 +12,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQMaintUtil.h"
 #include "database/recordsets/ZQSetHelpers.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {

@@ -15,7 +15,7 @@ class CZQError;
 // The schema name under which a source database is attached for imports.
 inline constexpr const char* kZQSourceSchema = "zqsrc";
 
-// An engine error as CZQError 2, located at the engine's source.
+// An engine error as CZQError ZQERR_DATABASE, located at the engine's source.
 CZQError ZQEngineError(const CDaoException& e);
 
 // A source database file attached read-only to `db` under kZQSourceSchema for
@@ -40,7 +40,7 @@ private:
 
 // The database version of the job database in `schema` of `db` ("main" or an
 // attached one): [SYSDBVersion] must be a table and the version must lie in
-// 16..154; anything else throws CZQError 6. No job row is read.
+// 16..154; anything else throws CZQError ZQERR_INCOMPATIBLE_DB_VERSION. No job row is read.
 int ZQCheckJobSource(CDaoDatabase& db, const std::string& schema);
 // True when a database version may serve as a source of job data.
 inline bool ZQIsSourceVersion(int version) { return version >= 16 && version <= 154; }
@@ -59,7 +59,7 @@ SZQTableColumns ZQReadTableColumns(CDaoDatabase& db, const std::string& schema, 
 
 // The columns of `table` in the target schema that the source schema's
 // table has too, in the target's order. The source's table must be a table
-// (not a view); a missing table throws CZQError 2.
+// (not a view); a missing table throws CZQError ZQERR_DATABASE.
 std::vector<std::string> ZQCommonColumns(CDaoDatabase& db, const std::string& targetSchema,
                                          const std::string& sourceSchema, const std::string& table);
 // "[name]" for a name of our own schema.
@@ -72,7 +72,7 @@ bool ZQSameFile(const std::string& a, const std::string& b);
 
 // A private work folder (mode 0700) made beside a file, in the same folder so
 // that its files can be renamed over that file; removed with its files when
-// the object goes, unless kept. Throws CZQError 13 when it cannot be made.
+// the object goes, unless kept. Throws CZQError ZQERR_FILE_ACCESS when it cannot be made.
 class CZQWorkDir {
 public:
   explicit CZQWorkDir(const std::string& besideFile);
@@ -89,16 +89,16 @@ private:
   bool m_bKeep = false;
 };
 
-// Flushes a file's data to the disk; CZQError 13 on failure.
+// Flushes a file's data to the disk; CZQError ZQERR_FILE_ACCESS on failure.
 void ZQSyncFile(const std::string& path);
 // Flushes a folder's entries (after a rename); failures are ignored.
 void ZQSyncFolder(const std::string& folder);
 // Copies a file into a new file (which must not exist), flushed to the disk;
-// the new file is removed again on failure. CZQError 13 on failure.
+// the new file is removed again on failure. CZQError ZQERR_FILE_ACCESS on failure.
 void ZQCopyNewFile(const std::string& from, const std::string& to);
-// Renames `from` over `to`, replacing it (one atomic step); CZQError 13.
+// Renames `from` over `to`, replacing it (one atomic step); CZQError ZQERR_FILE_ACCESS.
 void ZQReplaceFile(const std::string& from, const std::string& to);
-// Renames `from` to `to`, which must not exist; CZQError 13 when it does or
+// Renames `from` to `to`, which must not exist; CZQError ZQERR_FILE_ACCESS when it does or
 // the rename fails.
 void ZQRenameNew(const std::string& from, const std::string& to);
 // Removes a database file and its journal; failures are ignored.

@@ -131,7 +131,8 @@ bool CSetCPUConfig::CheckCPULimits(int16_t jobID, int16_t versionNo, uint8_t pro
     int limitId;
     int error;
   };
-  static constexpr SCheck kChecks[] = {{1, ZQLimit::MAX_DLW, 339}, {16, ZQLimit::MAX_DL5000, 340}};
+  static constexpr SCheck kChecks[] = {{1, ZQLimit::MAX_DLW, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT},
+                                        {16, ZQLimit::MAX_DL5000, ZQERR_SYSTEM_LED_ANNUNCIATOR_LIMIT}};
   for (const SCheck& check : kChecks) {
     CSetCPUConfig cpus(pDatabase);
     const int count = cpus.CountRows(jobID, versionNo, "CPUNo", ZQFormat("CPUType = %i", check.cpuType));

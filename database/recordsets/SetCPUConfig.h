@@ -21,7 +21,7 @@ public:
   uint8_t AddCPU(uint8_t cpuType, const char* tag = nullptr);
   // The first free CPU number of the type in the set's job version: 0 for
   // the master CPU type, else the first of 1 to 30 (internal bus) or 33 to
-  // 63 (external bus) without a CPU; CZQError 316 when the range is full.
+  // 63 (external bus) without a CPU; CZQError ZQERR_MAX_NODES when the range is full.
   uint8_t GetNextCPU(uint8_t cpuType);
   // The numbers 1 to 7 (external bus: 33 to 62) that no row of the open set
   // uses, rising; returns their count.
@@ -31,7 +31,7 @@ public:
   void DeleteCPU();
   // Gives the CPU of the current row a new number, and every row of the
   // version that belongs to the CPU with it. A number in use is refused
-  // (CZQError 2, engine error 3022) and nothing changes.
+  // (CZQError ZQERR_DATABASE, engine error 3022) and nothing changes.
   void ChangeCPUNo(uint8_t newCPUNo);
   // The number of CPUs of a type in a job version (0 when none).
   int GetCPUTypeCount(int16_t jobID, int16_t versionNo, uint8_t cpuType);
@@ -41,7 +41,7 @@ public:
   // The number of annunciator CPUs of one kind: type 16 alone, or types 19
   // and 20 with a CPU number below 8 (17 and 18 for product type 1).
   int GetAnnunTypeCount(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t cpuType);
-  // CZQError 339 (340) when the version has more CPUs of type 1 (16) than the
+  // CZQError ZQERR_SYSTEM_ANNUNCIATOR_LIMIT (ZQERR_SYSTEM_LED_ANNUNCIATOR_LIMIT) when the version has more CPUs of type 1 (16) than the
   // product and system type allow; a limit the product does not have is no limit.
   static bool CheckCPULimits(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                              CZQDatabase* pDatabase = nullptr);

@@ -16,7 +16,7 @@ public:
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
   // Adds an adder of the type to the loop the set is open on, with the next
-  // adder number of the loop; CZQError 314 beyond 9 adders on loop 0 and 8
+  // adder number of the loop; CZQError ZQERR_MAX_IO_ADDERS beyond 9 adders on loop 0 and 8
   // on every other loop.
   uint8_t AddAdder(uint8_t adderType);
   // Adds an adder of type 1 (inputs), 2 or 3 (outputs) with its circuits at
@@ -25,12 +25,12 @@ public:
   uint8_t AddAdderCkt(uint8_t adderType, bool classAInputs);
   // Deletes an adder with the circuits at its addresses, moves the circuits
   // of the later adders down to close the gap and numbers the later adders
-  // one lower. Adder 0 of loop 0 cannot be deleted (CZQError 315).
+  // one lower. Adder 0 of loop 0 cannot be deleted (CZQError ZQERR_BASE_SIGNAL_CIRCUITS).
   static void DeleteAdder(int16_t jobID, int16_t versionNo, uint8_t loopNo, uint8_t adderNo,
                           CZQDatabase* pDatabase = nullptr);
   // Before a version becomes a large system (product type 0, system type 1):
   // when adders lie on loop 0 (other than the base adder) or loop 1, asks
-  // whether to go on; any answer but Yes throws CZQError 3.
+  // whether to go on; any answer but Yes throws CZQError ZQERR_ABORTED.
   static bool ConfirmLargeSystem(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                                  CZQDatabase* pDatabase = nullptr);
 

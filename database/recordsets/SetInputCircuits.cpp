@@ -58,7 +58,7 @@ constexpr int kSwitchInputType = 1024;
 
 // The address layout of an analog-addressable loop whose range starts at
 // `start` (0: any address fits). Returns 0 when the address fits, else the
-// number CZQError 313 names. Switch inputs are not on the loop and always fit.
+// number CZQError ZQERR_MAX_CIRCUITS names. Switch inputs are not on the loop and always fit.
 int CheckAddress(int start, int devType, int devAddr, int circuitLimit) {
   if (start <= 0 || devType == kSwitchInputType) return 0;
   const int a1 = CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_SENSOR_ADDR, 3, 3, -1);

@@ -16,7 +16,7 @@ public:
 
   // Adds an input circuit to the set's job version with the next circuit
   // number and returns it. The address must fit the loop's address layout
-  // and the product's input-circuit limit (CZQError 313). Sensitivities of
+  // and the product's input-circuit limit (CZQError ZQERR_MAX_CIRCUITS). Sensitivities of
   // 255 become the device type's default (under the parameter set of the
   // set's version), and advanced-property indexes of -1 of a detector with
   // properties are found or added.
@@ -30,7 +30,7 @@ public:
   static void DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t cktNo, CZQDatabase* pDatabase = nullptr);
   // The same for the circuit of the current row.
   void DeleteThisCircuit();
-  // CZQError 313 when the version's highest circuit number reaches the
+  // CZQError ZQERR_MAX_CIRCUITS when the version's highest circuit number reaches the
   // input-circuit limit of the product and system type.
   static bool CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                                CZQDatabase* pDatabase = nullptr);
@@ -39,7 +39,7 @@ public:
   // The current row's code as text, for example "1-2-3(2)"; empty without a code.
   std::string GetCodeCount() const;
   // Reads a code text ("1-2-3-4(5)": digits, then the cycle count) into the
-  // current row's Code and CodeCycles; CZQError 329 for a number above 15.
+  // current row's Code and CodeCycles; CZQError ZQERR_CODE_CYCLE_COUNT for a number above 15.
   void SetCodeCount(const std::string& text);
   // Whether a device type has sensitivity levels under the parameter type and
   // drift setting of the job open in the application, or of a job version.

@@ -14,7 +14,7 @@ public:
   std::string GetDefaultSQL() const override { return "[Intervals]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
-  // Adds an interval of the type with the next number; CZQError 337 when the
+  // Adds an interval of the type with the next number; CZQError ZQERR_MAX_INTERVALS when the
   // product allows no more intervals.
   int16_t AddInterval(uint8_t type);
   // Deletes an interval and numbers the later ones (and what refers to them)

@@ -26,7 +26,7 @@ public:
   // Description; an engine error is traced and gives the empty text.
   std::string GetDescription();
   // ProductType (0 before database version 122); an engine error is traced
-  // and thrown as CZQError 2.
+  // and thrown as CZQError ZQERR_DATABASE.
   uint8_t GetProduct();
   // Brand (0 before database version 122); errors as GetProduct.
   int16_t GetBrand();
@@ -51,6 +51,6 @@ public:
 
 private:
   // Reads a column by name; an engine error is traced with `what` and thrown
-  // as CZQError 2.
+  // as CZQError ZQERR_DATABASE.
   CDaoVariant ReadColumn(const char* column, const char* method);
 };

@@ -16,11 +16,11 @@ public:
   explicit CSetLedDefinitions(CZQDatabase* pDatabase = nullptr);
 
   // Adds a group of the type with the next number of the set's version;
-  // returns it. CZQError 200 when the type is not in [SYSLedTypes].
+  // returns it. CZQError ZQERR_INVALID_VALUE when the type is not in [SYSLedTypes].
   int16_t AddGroup(uint8_t ledType, const std::string& tag = std::string());
   void AddGroupNo(int16_t ledGrp, uint8_t ledType, const std::string& tag);
   // Copies the type's nine states and the type into the row being added or
-  // edited; CZQError 200 (and the row is abandoned) for an unknown type.
+  // edited; CZQError ZQERR_INVALID_VALUE (and the row is abandoned) for an unknown type.
   void SetLedType(uint8_t ledType);
   // Gives the group another type (and tag, when one is given).
   void ChangeGroup(int16_t ledGrp, uint8_t ledType, const std::optional<std::string>& tag = std::nullopt);

@@ -21,9 +21,9 @@ public:
   // Places the LED on the version's group of the default LED type.
   void AddDefaultLed(uint8_t frameNo, uint8_t ledNo);
   // Places the LED on the group of a common-control status and on those of
-  // the statuses it links to (CZQError 310 for an unknown status).
+  // the statuses it links to (CZQError ZQERR_LOOKUP for an unknown status).
   void AddComCtrlStat(uint8_t frameNo, uint8_t ledNo, uint8_t status);
-  // Places the LED on the group of a queue status (CZQError 310 for an
+  // Places the LED on the group of a queue status (CZQError ZQERR_LOOKUP for an
   // unknown one); the queue statuses of type 44 come in pairs.
   void AddQueueStat(uint8_t frameNo, uint8_t ledNo, uint8_t statType, uint8_t status);
   // Copies the members of the current row's group to the group of another LED.

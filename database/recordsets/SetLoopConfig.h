@@ -15,9 +15,9 @@ public:
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
   // Adds the next loop of the set's job version (highest LoopNo + 1) on a
-  // CPU; CZQError 321 when the product allows no more loops.
+  // CPU; CZQError ZQERR_MAX_LOOPS when the product allows no more loops.
   uint8_t AddLoop(uint8_t loopType, uint8_t cpuNo);
-  // CZQError 334 when the version's highest loop number reaches the loop
+  // CZQError ZQERR_SYSTEM_LOOP_LIMIT when the version's highest loop number reaches the loop
   // limit of the product and system type.
   static bool CheckMaxLoops(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                             CZQDatabase* pDatabase = nullptr);

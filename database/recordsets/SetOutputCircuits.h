@@ -15,7 +15,7 @@ public:
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
   // Adds an output circuit to the set's job version with the next circuit
-  // number and returns it; CZQError 313 at the product's output-circuit limit.
+  // number and returns it; CZQError ZQERR_MAX_CIRCUITS at the product's output-circuit limit.
   int16_t AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t devType, uint8_t processType, uint8_t devOptions,
                      int16_t primDevAddr, bool silenceable, bool nonCoded, bool auxReset, const char* tag,
                      int16_t delay, bool classA, bool ledOff);
@@ -24,7 +24,7 @@ public:
   static void DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t cktNo, CZQDatabase* pDatabase = nullptr);
   // The same for the circuit of the current row.
   void DeleteThisCircuit();
-  // CZQError 335 when the version's highest circuit number reaches the
+  // CZQError ZQERR_SYSTEM_CIRCUIT_LIMIT when the version's highest circuit number reaches the
   // output-circuit limit of the product and system type.
   static bool CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                                CZQDatabase* pDatabase = nullptr);

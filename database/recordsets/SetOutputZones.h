@@ -12,11 +12,11 @@ class CSetOutputZones : public CZQRecordset {
 public:
   explicit CSetOutputZones(CZQDatabase* pDatabase = nullptr);
 
-  // Adds a zone with the next number; CZQError 313 when that number reaches
+  // Adds a zone with the next number; CZQError ZQERR_MAX_CIRCUITS when that number reaches
   // the product's limit. Returns the number.
   int16_t AddCircuit(int16_t devAddr, uint8_t processType, bool silenceable, bool auxReset,
                      const std::string& tag = std::string());
-  // CZQError 335 when the version's highest zone has reached the limit of the
+  // CZQError ZQERR_SYSTEM_CIRCUIT_LIMIT when the version's highest zone has reached the limit of the
   // product and system type; else true.
   static bool CheckMaxCircuits(int16_t jobID, int16_t versionNo, int productType, int systemType,
                                CZQDatabase* pDatabase = nullptr);

@@ -12,11 +12,11 @@ class CSetProvingCtrl : public CZQRecordset {
 public:
   explicit CSetProvingCtrl(CZQDatabase* pDatabase = nullptr);
 
-  // Adds a group for the output with the first free number; CZQError 333 when
+  // Adds a group for the output with the first free number; CZQError ZQERR_MAX_PROVING_CIRCUITS when
   // every number below the product's limit is taken. Returns the number.
   int16_t AddNewProvingGrp(int16_t optCkt);
   void AddProvingGrp(int16_t provingGrp, int16_t optCkt);
-  // CZQError 336 when the version's highest group has reached the limit of
+  // CZQError ZQERR_SYSTEM_PROVING_LIMIT when the version's highest group has reached the limit of
   // the product and system type; else true.
   static bool CheckMaxGroups(int16_t jobID, int16_t versionNo, int productType, int systemType,
                              CZQDatabase* pDatabase = nullptr);

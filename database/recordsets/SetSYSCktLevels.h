@@ -19,9 +19,9 @@ public:
   // The default level; an internal error and 0 when no row is the default.
   uint8_t GetDefaultLevel();
   // The level of a value; 22 for a value outside 175 to 325 (the table is not
-  // read). CZQError 201 when no level has the value.
+  // read). CZQError ZQERR_NO_JOB_RECORDS when no level has the value.
   uint8_t GetLevel(int value);
-  // The value of a level (0 to 39); CZQError 201 when there is none.
+  // The value of a level (0 to 39); CZQError ZQERR_NO_JOB_RECORDS when there is none.
   int16_t GetValue(uint8_t level);
   // The text of a level: empty for level 0, else its value as an obscuration
   // ("1.50% Obscuration", short form "1.50%") or, below 50, as an entry of

@@ -16,7 +16,7 @@ public:
 
   static constexpr uint16_t ALL_DEVICE_TYPES = 0xFFFF;
   // Opens the levels of a parameter set and drift setting, of one device type
-  // or of all; sorted by device type and value. CZQError 201 when empty.
+  // or of all; sorted by device type and value. CZQError ZQERR_NO_JOB_RECORDS when empty.
   bool OpenLevels(uint8_t devParamType, bool driftEnabled, uint16_t devType = ALL_DEVICE_TYPES);
   // For device types 257, 258, 259 and 266 (others: 0): the level of the
   // first row of the type whose value is at least `value`, kept within 10 to

@@ -13,9 +13,9 @@ public:
   std::string GetDefaultSQL() const override { return "[SYSProdBrand]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
-  // The tag of a product and brand; CZQError 354 when the combination does not exist.
+  // The tag of a product and brand; CZQError ZQERR_PRODUCT_BRAND when the combination does not exist.
   std::string GetTag(uint8_t productType, uint8_t brand);
-  // CZQError 354 when the combination does not exist; else true for product
+  // CZQError ZQERR_PRODUCT_BRAND when the combination does not exist; else true for product
   // types 0, 4, 5, 6 and 7.
   bool CheckProduct(uint8_t productType, uint8_t brand);
 

@@ -4,6 +4,16 @@
 // temporary copies. Every database lives in the process's one workspace, so
 // a transaction begun by the application covers changes made through any of
 // them.
+//
+// The class is split over two libraries, by layer:
+//   database/recordsets (zq_database)  opening, the database version, copies,
+//     the reference database and the default database (ZQDatabase.cpp,
+//     ZQDatabaseRefCheck.cpp): what the record sets need of their database;
+//   database/maintenance (zq_dbmaint)  the members from "job data maintenance"
+//     on: copies of job data, jobs and versions, whole-file operations and the
+//     converters (ZQDatabaseMaint.cpp, ZQDatabaseJobs.cpp, ZQDatabaseFiles.cpp,
+//     ZQDatabaseConvert*.cpp). They use the job-table list above the record
+//     sets; code that calls them links zq_dbmaint.
 #pragma once
 
 #include <cstdint>
@@ -82,16 +92,17 @@ public:
   // `dataFolder` into `targetFolder` (made with mode 0700 when missing),
   // each only when the target has no such file yet; a copy is written beside
   // the target and renamed over it, so a failed copy leaves nothing. Returns
-  // the path of the job database in `targetFolder`. Throws CZQError 13 when a
+  // the path of the job database in `targetFolder`. Throws CZQError ZQERR_FILE_ACCESS when a
   // file cannot be read or written.
   static std::string InstallDefault(const std::string& dataFolder, const std::string& targetFolder);
 
+  // ==== defined in database/maintenance (zq_dbmaint) from here to the shell's hooks ====
   // ---- job data maintenance (ZQDatabaseMaint.cpp, ZQDatabaseJobs.cpp) ----
   // Copies one job version's rows of every table of the job-table list (not
   // [Jobs] and [JobVersions]) from the source (none: this database) into the
   // target version of this database, through the converters for tables of
   // older databases, in one transaction. A source outside database versions
-  // 16..154 throws CZQError 6; engine errors become CZQError 2.
+  // 16..154 throws CZQError ZQERR_INCOMPATIBLE_DB_VERSION; engine errors become CZQError ZQERR_DATABASE.
   void CopyJobData(int16_t targetJobID, int16_t targetVersionNo, int16_t sourceJobID, int16_t sourceVersionNo,
                    CZQDatabase* source = nullptr, bool showProgress = true);
   // Copies one table's rows of one version into the target version, column
@@ -164,6 +175,7 @@ public:
   void ConvertSwComCtrl(const SZQJobTable& row, int16_t targetJobID, int16_t targetVersionNo, CZQDatabase& target,
                         int16_t sourceJobID, int16_t sourceVersionNo, CZQDatabase& source);
 
+  // ==== back in database/recordsets (zq_database) ====
   // ---- for the shell and the tests ----
   // The parent window of the progress windows of the maintenance (none: silent).
   void SetProgressParent(wxWindow* parent) { m_pProgressParent = parent; }
@@ -190,7 +202,7 @@ private:
 
   std::string m_strTempFolder;  // private folder of MakeTempCopy, made on first use
 
-  // ---- maintenance ----
+  // ---- maintenance (defined in database/maintenance) ----
   void MaintStep(const char* step);
   void ImportAttached(const std::string& table, const std::string& filter, bool resetGUID);
   void CheckNewFile(const std::string& path);

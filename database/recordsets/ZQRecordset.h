@@ -1,7 +1,7 @@
 // The base of every record set of the job database: the filter keys of the
 // job version, CPU or loop a set is opened on, the opens that build those
 // filters, finds by column values, the count of open sets, and engine errors
-// of opens, closes, moves, finds and changes thrown as CZQError 2 naming the
+// of opens, closes, moves, finds and changes thrown as CZQError ZQERR_DATABASE naming the
 // set's class.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTransaction.h"
 
 // The text of database/schema/references.txt (generated at build time).
 extern const char* const g_szZQReferencesText;
@@ -79,29 +80,6 @@ std::string NotSentinel(const SZQReference& r) {
   for (int v : r.sentinels) text += " AND " + Q(r.column) + " <> " + std::to_string(v);
   return text;
 }
-
-// A savepoint of one map operation on one database: released at the end,
-// rolled back when the operation throws.
-class CMapSavepoint {
-public:
-  explicit CMapSavepoint(CZQDatabase& db) : m_db(db) { m_db.Execute("SAVEPOINT zq_refmap"); }
-  ~CMapSavepoint() {
-    if (m_bDone) return;
-    try {
-      m_db.Execute("ROLLBACK TO zq_refmap; RELEASE zq_refmap");
-      m_db.NoteDataChanged();
-    } catch (...) {
-    }
-  }
-  void Release() {
-    m_db.Execute("RELEASE zq_refmap");
-    m_bDone = true;
-  }
-
-private:
-  CZQDatabase& m_db;
-  bool m_bDone = false;
-};
 
 // The rows of a read-only query, each a list of integers.
 std::vector<std::vector<long long>> Rows(CZQDatabase& db, const std::string& sql) {
@@ -272,22 +250,22 @@ void CZQReferenceMap::Shift(CZQDatabase& db, const SZQNumber& n, long long from,
 }
 
 void CZQReferenceMap::DeleteNumber(CZQDatabase& db, const SZQNumber& n, const std::string& caller) const {
-  CMapSavepoint savepoint(db);
+  CDaoTransaction trans(db);  // rolled back when the operation throws
   DeleteRows(db, n, caller, 0);
-  savepoint.Release();
+  trans.Commit();
 }
 
 void CZQReferenceMap::DeleteAndRenumber(CZQDatabase& db, const SZQNumber& n, const std::string& caller) const {
-  CMapSavepoint savepoint(db);
+  CDaoTransaction trans(db);  // rolled back when the operation throws
   DeleteRows(db, n, caller, 0);
   Shift(db, n, n.number + 1, -1, caller);
-  savepoint.Release();
+  trans.Commit();
 }
 
 void CZQReferenceMap::OpenGap(CZQDatabase& db, const SZQNumber& n, const std::string& caller) const {
-  CMapSavepoint savepoint(db);
+  CDaoTransaction trans(db);  // rolled back when the operation throws
   Shift(db, n, n.number, +1, caller);
-  savepoint.Release();
+  trans.Commit();
 }
 
 bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long long newNumber,
@@ -296,7 +274,7 @@ bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long lon
   const std::string own = OwnScope(n);
   if (!db.GetValue("SELECT 1 FROM " + Q(n.table) + " WHERE " + own + " AND " + Equals(n.column, newNumber)).IsNull())
     return false;
-  CMapSavepoint savepoint(db);
+  CDaoTransaction trans(db);  // rolled back when the operation throws
   db.Execute("UPDATE " + Q(n.table) + " SET " + Equals(n.column, newNumber) + " WHERE " + own + " AND " +
              Equals(n.column, n.number));
   for (const SZQReference* r : ReferencesTo(n.table, n.column)) {
@@ -304,7 +282,7 @@ bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long lon
     db.Execute("UPDATE " + Q(r->table) + " SET " + Equals(r->column, newNumber) + " WHERE " + ScopeOf(n, r->scope) +
                " AND " + Equals(r->column, n.number));
   }
-  savepoint.Release();
+  trans.Commit();
   return true;
 }
 

@@ -1,6 +1,6 @@
 // One gzip file stream (zlib): compresses a file into a gzip stream and
-// expands it again. Faults of the stream are CZQError 0 with the zlib call as
-// location; faults of the files are CZQError 13.
+// expands it again. Faults of the stream are CZQError ZQERR_UNKNOWN with the zlib call as
+// location; faults of the files are CZQError ZQERR_FILE_ACCESS.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // An MD5 digest through OpenSSL's EVP interface. A failure of OpenSSL is
-// CZQError 54 with the failing call as location and OpenSSL's text as info.
+// CZQError ZQERR_CRYPTO with the failing call as location and OpenSSL's text as info.
 #pragma once
 
 #include <array>

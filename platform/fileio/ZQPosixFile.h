@@ -1,5 +1,5 @@
 // A file descriptor with the file operations the archives need. Every
-// failure of the system is thrown as CZQError 13 ("Error accessing file")
+// failure of the system is thrown as CZQError ZQERR_FILE_ACCESS ("Error accessing file")
 // with the file's path and the system's text.
 #pragma once
 
@@ -37,7 +37,7 @@ public:
   uint64_t GetLength() const;
   void SetLength(uint64_t length);
   // Copies `count` bytes from the current position of `source` to the
-  // current position of this file; a short source is a CZQError 13 unless
+  // current position of this file; a short source is a CZQError ZQERR_FILE_ACCESS unless
   // `shortCount` receives the number of bytes copied.
   void CopyFrom(CZQPosixFile& source, uint64_t count, uint64_t* shortCount = nullptr);
 

@@ -16,7 +16,7 @@ public:
   CZQSerialPort& operator=(const CZQSerialPort&) = delete;
 
   // Opens the device exclusively and saves its settings; the settings are
-  // restored by Close. Throws CZQErrWinAPI 52 (location = path) when the device
+  // restored by Close. Throws CZQErrWinAPI ZQERR_SERIAL_PORT_OPEN (location = path) when the device
   // cannot be opened, 51 "GetCommState" when it is no terminal.
   void Open(const std::string& path);
   // Uses a descriptor opened by someone else (a modem call): its settings are
@@ -32,7 +32,7 @@ public:
 
   // Raw mode, 8 data bits, no parity, one stop bit, receiver on, modem
   // control lines ignored, no flow control (XON/XOFF when asked), at `baud`
-  // (2400 ... 115200). Throws CZQErrWinAPI 51 "SetCommState".
+  // (2400 ... 115200). Throws CZQErrWinAPI ZQERR_SYSTEM "SetCommState".
   void SetBaudRate(int baud, bool xonXoff = false);
   // The speed the device reports now; 0 when unknown.
   int GetBaudRate() const;

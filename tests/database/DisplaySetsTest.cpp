@@ -12,7 +12,7 @@
 #include "database/recordsets/SetDisplayGroupTags.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetVisitor.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

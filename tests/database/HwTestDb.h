@@ -11,7 +11,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"

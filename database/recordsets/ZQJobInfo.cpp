@@ -1,4 +1,4 @@
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
