@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     int revision = 0;
     const int version = main.Db().GetDbVersion(&date, &revision);
     if (version != ZQ_DB_VERSION) {
-      theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_DB_INCOMPATIBLE).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
-                                 ZQ_DB_VERSION, version),
+      theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_DB_INCOMPATIBLE).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
+                                 ZQ_VERSION_BUILD, ZQ_DB_VERSION, version),
                         ZQ_MB_OK | ZQ_MB_ICONERROR, ZQ_IDS_DB_INCOMPATIBLE);
       return 1;
     }

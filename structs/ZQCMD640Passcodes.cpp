@@ -36,7 +36,8 @@ void CZQCMD640Passcodes::BuildData() {
       throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[DisplayConfig] Passcode%d must have %d to %d digits", n, MIN_DIGITS, MAX_DIGITS));
     for (char c : code)
-      if (c < '0' || c > '9') throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '9'", n));
+      if (c < '0' || c > '9')
+        throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '9'", n));
     uint8_t* entry = m_image + (n - 1) * ENTRY_SIZE;
     PutWord(entry, static_cast<uint16_t>(digits));
     for (int k = 0; k < digits; ++k) entry[2 + k] = static_cast<uint8_t>(code[k] - DIGIT_OFFSET);

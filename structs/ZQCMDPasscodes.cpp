@@ -38,7 +38,8 @@ void CZQCMDPasscodes::BuildData() {
     const std::string& code = set.*kColumns[n - 1];
     if (code.size() > MAX_PASSCODE) throw CZQError(ZQERR_CLASS_DATA, this, TooLong(n));
     for (char c : code)
-      if (c < '0' || c > '3') throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '3'", n));
+      if (c < '0' || c > '3')
+        throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '3'", n));
     uint8_t* entry = m_image + (n - 1) * ENTRY_SIZE;
     entry[0] = static_cast<uint8_t>(code.size());
     for (size_t k = 0; k < code.size(); ++k)

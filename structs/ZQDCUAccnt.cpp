@@ -59,7 +59,8 @@ void CZQDCUAccnt::BuildData() {
   if (telLength < 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), tel);
   if (idLength > MAX_ID || telLength > MAX_TEL) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
   if (ZQConvertT2A(m_image, ID_FIELD, id) != 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), id);
-  if (ZQConvertT2A(m_image + ID_FIELD, TEL_FIELD, tel) != 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), tel);
+  if (ZQConvertT2A(m_image + ID_FIELD, TEL_FIELD, tel) != 0)
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), tel);
   PutWord(m_image + FORMAT_OFFSET, static_cast<uint16_t>(set.*cols.format));
   EndBuild(1);
 }

@@ -61,7 +61,8 @@ void CZQIOUConfigAdders::BuildData() {
     const int maxLoops = CZQProductLimits::GetProductLimit(ZQLimit::MAX_LOOPS, m_nProductType, m_nSystemType,
                                                            m_nFirmwareVersion);
     for (; !adders.IsEOF(); adders.MoveNext()) {
-      if (!CZQProductLimits::IsNoLimit(maxLoops) && adders.m_LoopNo >= maxLoops) throw CZQError(ZQERR_INVALID_VALUE, this, "LoopNo");
+      if (!CZQProductLimits::IsNoLimit(maxLoops) && adders.m_LoopNo >= maxLoops)
+        throw CZQError(ZQERR_INVALID_VALUE, this, "LoopNo");
       if (m_nProductType == 0 && m_nSystemType == SYSTEM_LARGE &&
           ((m_nLoopNo == 0 && adders.m_AdderNo != 0) || m_nLoopNo == 1))
         throw CZQError(ZQERR_LARGE_SYSTEM_LOOP_IO, std::string_view(), std::string_view());

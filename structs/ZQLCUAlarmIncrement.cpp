@@ -42,7 +42,8 @@ void CZQLCUAlarmIncrement::BuildData() {
   levels.OpenLevels(m_nParamType, false);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
-      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
+      if (!levels.FindFirstInt("DevType", c.devType, "Level", level))
+        throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       PutWord(m_Entries[level].m_Increment[c.word], static_cast<uint16_t>(levels.m_Increment));
     }
   }
@@ -62,7 +63,8 @@ bool CZQLCUAlarmIncrement::MatchesParamType(uint8_t paramType) const {
   levels.OpenLevels(paramType, false);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
-      if (!levels.FindFirstInt("DevType", c.devType, "Level", level)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
+      if (!levels.FindFirstInt("DevType", c.devType, "Level", level))
+        throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       if (GetIncrement(level, c.word) != static_cast<uint16_t>(levels.m_Increment)) return false;
     }
   }

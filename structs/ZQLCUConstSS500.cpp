@@ -116,7 +116,8 @@ void CZQLCUConstSS500::BuildData() {
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   // A version whose parameter type has no reference row is refused.
-  if (!params.FindFirstInt("DevParamType", options.m_DevParamType)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevParams");
+  if (!params.FindFirstInt("DevParamType", options.m_DevParamType))
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevParams");
   int16_t values[LCU_CONST_WORDS];
   ReadRow(params, values);
   for (int n = 0; n < LCU_CONST_WORDS; ++n) PutWord(m_Entry.m_PW[n], ToTicks(static_cast<uint16_t>(values[n])));

@@ -28,7 +28,8 @@ void CZQSCU640GrpBypCkts::BuildData() {
 }
 
 void CZQSCU640GrpBypCkts::CheckRoom() const {
-  if (m_nEntries >= GetMaxEntries() - 1) throw CZQError(ZQERR_BYPASS_GROUP_LIMIT, std::string_view(), std::string_view());
+  if (m_nEntries >= GetMaxEntries() - 1)
+    throw CZQError(ZQERR_BYPASS_GROUP_LIMIT, std::string_view(), std::string_view());
 }
 
 template <class Set>

@@ -45,7 +45,8 @@ void CZQSCUCPUTypes::BuildData() {
                               "following must be true:\n\n'CPUNo' <= CPUNO_INT_MAX (%d)",
                               n, CPUNO_INT_MAX));
     }
-    if (n != 0 && cpus.m_MasterCPU) throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat(ZQLoadString(ZQ_IDS_CPU_CANNOT_BE_MASTER).c_str(), n));
+    if (n != 0 && cpus.m_MasterCPU)
+      throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat(ZQLoadString(ZQ_IDS_CPU_CANNOT_BE_MASTER).c_str(), n));
     if (n == 0 && !cpus.m_MasterCPU) throw CZQError(ZQERR_CLASS_DATA, this, ZQLoadString(ZQ_IDS_CPU0_NOT_MASTER));
 
     const int index = packed ? position : n;

@@ -69,7 +69,8 @@ void CZQSCUFeatureFlags::BuildData() {
   CSetOptions o;
   CSetCPUConfig cpu;
   OpenRows(o, cpu);
-  if (o.m_DriftComp && !AtLeast(m_nFirmwareVersion, kV2_2)) throw CZQError(ZQERR_INVALID_VALUE_FIRMWARE, this, "DriftComp");
+  if (o.m_DriftComp && !AtLeast(m_nFirmwareVersion, kV2_2))
+    throw CZQError(ZQERR_INVALID_VALUE_FIRMWARE, this, "DriftComp");
 
   uint32_t flags = 0;
   auto set = [&flags](int bit, bool on) {

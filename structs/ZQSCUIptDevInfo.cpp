@@ -101,9 +101,11 @@ void CZQSCUIptDevInfo::BuildData() {
       if (ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "ProcessType", cktNo);
       if (!Is640() && devType != kPanelSwitch && ckts.m_SYSDevTypesLoopType != ckts.m_LoopConfigLoopType)
         throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "LoopType", cktNo);
-      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "DevAddr", cktNo);
+      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress)
+        throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "DevAddr", cktNo);
       const bool panelSwitch = !Is640() && devType == kPanelSwitch;
-      if (panelSwitch && (static_cast<uint32_t>(m_nFirmwareVersion) >> 24) < 2) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "m_DevType", cktNo);
+      if (panelSwitch && (static_cast<uint32_t>(m_nFirmwareVersion) >> 24) < 2)
+        throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "m_DevType", cktNo);
       if (!panelSwitch) {
         for (const SDualAddress& d : kDualAddresses) {
           if (d.devType != devType) continue;

@@ -96,8 +96,10 @@ void CZQSCUOptDevInfo::BuildData() {
       if (cktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, cktNo);
       if (!ckts.m_SYSDevTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DeviceType", cktNo);
       if (!ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "ProcessType", cktNo);
-      if (ckts.m_SYSLoopTypesLoopType != ckts.m_LoopConfigLoopType) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "LoopType", cktNo);
-      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DevAddr", cktNo);
+      if (ckts.m_SYSLoopTypesLoopType != ckts.m_LoopConfigLoopType)
+        throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "LoopType", cktNo);
+      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress)
+        throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DevAddr", cktNo);
       if (devType == kDualOutput &&
           !inputs.FindFirstInt("LoopNo", loopNo, "DevAddr", devAddr - (Is640() ? 200 : 100), "DevType", kDualInput))
         throw CZQError(ZQERR_SECOND_ADDRESS_MISSING, loopNo, devAddr);

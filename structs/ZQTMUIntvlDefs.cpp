@@ -66,7 +66,8 @@ void CZQTMUIntvlDefs::BuildData() {
   }
 
   CSetSYSProdIntervalTypes types;
-  if (!types.OpenProduct(static_cast<uint8_t>(m_nProductType))) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSIntervalTypes");
+  if (!types.OpenProduct(static_cast<uint8_t>(m_nProductType)))
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSIntervalTypes");
   for (; !types.IsEOF(); types.MoveNext()) {
     const uint8_t n = types.m_Type;
     if (n >= MAX_INTERVALS) throw CZQError(ZQERR_INVALID_VALUE, this, "SYSIntervalTypes.Type");

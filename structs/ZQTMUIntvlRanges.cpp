@@ -69,8 +69,10 @@ int CZQTMUIntvlRanges::CheckDate(int year, int month, int day) const {
 void CZQTMUIntvlRanges::CheckInterval(const CSetIntervals& row) const {
   static const char* const kStart[] = {nullptr, "StartYr", "StartMon", "m_StartDay"};
   static const char* const kEnd[] = {nullptr, "EndYr", "EndMon", "m_EndDay"};
-  if (const int bad = CheckDate(row.m_StartYr, row.m_StartMon, row.m_StartDay)) throw CZQError(ZQERR_INVALID_VALUE, this, kStart[bad]);
-  if (const int bad = CheckDate(row.m_EndYr, row.m_EndMon, row.m_EndDay)) throw CZQError(ZQERR_INVALID_VALUE, this, kEnd[bad]);
+  if (const int bad = CheckDate(row.m_StartYr, row.m_StartMon, row.m_StartDay))
+    throw CZQError(ZQERR_INVALID_VALUE, this, kStart[bad]);
+  if (const int bad = CheckDate(row.m_EndYr, row.m_EndMon, row.m_EndDay))
+    throw CZQError(ZQERR_INVALID_VALUE, this, kEnd[bad]);
 
   struct SRange {
     int value;

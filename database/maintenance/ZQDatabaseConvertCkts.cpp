@@ -63,13 +63,14 @@ void CZQDatabase::Options(const SZQJobTable& row, int16_t targetJobID, int16_t t
   options.Edit();
   options.m_Model = model;
   if (options.m_TwoStage && options.m_AutoGATm != -1 && options.m_AutoSigSilTm <= options.m_AutoGATm) {
-    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_GA_DISABLED).c_str(), options.m_AutoGATm, options.m_AutoSigSilTm), ZQ_MB_OK,
-                      ZQ_IDS_AUTO_GA_DISABLED);
+    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_GA_DISABLED).c_str(), options.m_AutoGATm, options.m_AutoSigSilTm),
+                      ZQ_MB_OK, ZQ_IDS_AUTO_GA_DISABLED);
     options.m_AutoGATm = -1;
   }
   if (options.m_AutoSigSilTm != -1 && options.m_SigSilInhibTm != -1 &&
       options.m_AutoSigSilTm <= options.m_SigSilInhibTm) {
-    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_SIG_SIL_DISABLED).c_str(), options.m_AutoSigSilTm, options.m_SigSilInhibTm),
+    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_SIG_SIL_DISABLED).c_str(), options.m_AutoSigSilTm,
+                               options.m_SigSilInhibTm),
                       ZQ_MB_OK, ZQ_IDS_AUTO_SIG_SIL_DISABLED);
     options.m_AutoSigSilTm = -1;
   }

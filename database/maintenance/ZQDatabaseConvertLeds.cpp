@@ -102,7 +102,8 @@ void CZQDatabase::ConvertLedLookup(const SZQJobTable& row, int16_t targetJobID, 
       throw CZQError(ZQERR_TEMPLATE_JOB, "[LedLookup]", -1);
     std::vector<std::pair<uint8_t, int16_t>> templateLeds;
     for (; !standard.IsEOF(); standard.MoveNext()) {
-      if (standard.m_CPUNo != 0 || standard.m_FrameNo != 0) throw CZQError(ZQERR_TEMPLATE_JOB, "[LedLookup] (CPUNo, FrameNo)", -1);
+      if (standard.m_CPUNo != 0 || standard.m_FrameNo != 0)
+        throw CZQError(ZQERR_TEMPLATE_JOB, "[LedLookup] (CPUNo, FrameNo)", -1);
       templateLeds.emplace_back(standard.m_LedNo, standard.m_LedGrp);
     }
     for (uint8_t cpuNo : panels)
@@ -242,7 +243,8 @@ void CZQDatabase::ConvertSwComCtrl(const SZQJobTable& row, int16_t targetJobID, 
     if (!templateSwitches.OpenVersion(kTemplateJob, kTemplateVersion, "SwitchNo"))
       throw CZQError(ZQERR_TEMPLATE_JOB, "[SwComCtrl]", -1);
     for (; !templateSwitches.IsEOF(); templateSwitches.MoveNext()) {
-      if (templateSwitches.m_CPUNo != 0 || templateSwitches.m_FrameNo != 0) throw CZQError(ZQERR_TEMPLATE_JOB, "[SwComCtrl]", -1);
+      if (templateSwitches.m_CPUNo != 0 || templateSwitches.m_FrameNo != 0)
+        throw CZQError(ZQERR_TEMPLATE_JOB, "[SwComCtrl]", -1);
       standard.push_back({templateSwitches.m_FrameNo, templateSwitches.m_SwitchNo, templateSwitches.m_SwType,
                           templateSwitches.m_Switch});
     }

@@ -298,7 +298,8 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
         } catch (const CZQError& e) {
           e.ReportError();
           const std::string question = ZQFormat(ZQLoadString(ZQ_IDS_IMPORT_JOB_FAILED).c_str(), v.job, v.version);
-          if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, ZQ_IDS_IMPORT_JOB_FAILED) != ZQ_IDOK) throw CZQError(ZQERR_ABORTED, "", "");
+          if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, ZQ_IDS_IMPORT_JOB_FAILED) != ZQ_IDOK)
+            throw CZQError(ZQERR_ABORTED, "", "");
         }
         progress.Step(1);
       }

@@ -118,14 +118,16 @@ int16_t CZQDatabase::CreateJobVersion(int16_t jobID, int versionType, const CZQG
     {
       CSetJobVersion versions(this);
       versions.m_strSort = "VersionNo";
-      if (!versions.OpenVersion(jobID, ZQ_NO_VERSION, "VersionNo")) throw CZQError(ZQERR_VERSION_NOT_FOUND, jobID, ZQ_NO_VERSION);
+      if (!versions.OpenVersion(jobID, ZQ_NO_VERSION, "VersionNo"))
+        throw CZQError(ZQERR_VERSION_NOT_FOUND, jobID, ZQ_NO_VERSION);
       int16_t highest = versions.m_VersionNo;
       for (; !versions.IsEOF(); versions.MoveNext()) highest = std::max(highest, versions.m_VersionNo);
       versionNo = scratch ? 0 : static_cast<int16_t>(highest + 1);
 
       if (!versionGUID.IsNull() && !scratch) {
         CZQJobInfo_Simple known(this);
-        if (known.SelectVersionByGUID(jobID, versionGUID)) throw CZQError(ZQERR_DUPLICATE_VERSION_GUID, versionGUID.Format(), "");
+        if (known.SelectVersionByGUID(jobID, versionGUID))
+          throw CZQError(ZQERR_DUPLICATE_VERSION_GUID, versionGUID.Format(), "");
       }
       versions.AddNew();
       versions.m_JobID = jobID;

@@ -41,8 +41,8 @@ public:
   // The number of annunciator CPUs of one kind: type 16 alone, or types 19
   // and 20 with a CPU number below 8 (17 and 18 for product type 1).
   int GetAnnunTypeCount(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t cpuType);
-  // CZQError ZQERR_SYSTEM_ANNUNCIATOR_LIMIT (ZQERR_SYSTEM_LED_ANNUNCIATOR_LIMIT) when the version has more CPUs of type 1 (16) than the
-  // product and system type allow; a limit the product does not have is no limit.
+  // CZQError ZQERR_SYSTEM_ANNUNCIATOR_LIMIT (ZQERR_SYSTEM_LED_ANNUNCIATOR_LIMIT) when the version has
+  // more CPUs of type 1 (16) than the product and system type allow; a limit the product does not have is no limit.
   static bool CheckCPULimits(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                              CZQDatabase* pDatabase = nullptr);
 

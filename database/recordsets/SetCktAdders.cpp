@@ -158,6 +158,7 @@ bool CSetCktAdders::ConfirmLargeSystem(int16_t jobID, int16_t versionNo, uint8_t
   if (productType != 0 || systemType != 1) return true;
   CSetCktAdders adders(pDatabase);
   if (!adders.OpenVersion(jobID, versionNo, "AdderNo", "( (LoopNo = 0 AND AdderNo > 0) OR LoopNo = 1 )")) return true;
-  if (theApp.MessageBoxId(ZQ_IDS_LARGE_SYSTEM_LOOP_IO_CONVERTED, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) throw CZQError(ZQERR_ABORTED, "", "");
+  if (theApp.MessageBoxId(ZQ_IDS_LARGE_SYSTEM_LOOP_IO_CONVERTED, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES)
+    throw CZQError(ZQERR_ABORTED, "", "");
   return true;
 }

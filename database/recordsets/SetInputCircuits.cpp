@@ -231,7 +231,8 @@ bool CSetInputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint8
   CSetInputCircuits last(pDatabase);
   const int highest = last.OpenVersion(jobID, versionNo, "CktNo DESC") ? last.m_CktNo : 0;
   const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_IPT_CKTS, productType, systemType, -1);
-  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(ZQERR_MAX_CIRCUITS, std::to_string(limit), "");
+  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit)
+    throw CZQError(ZQERR_MAX_CIRCUITS, std::to_string(limit), "");
   return true;
 }
 

@@ -33,7 +33,8 @@ uint8_t CSetLoopConfig::AddLoop(uint8_t loopType, uint8_t cpuNo) {
   }
   {
     const int maxLoops = ZQGetVersionLimit(db, m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_LOOPS);
-    if (!CZQProductLimits::IsNoLimit(maxLoops) && loopNo >= maxLoops) throw CZQError(ZQERR_MAX_LOOPS, std::to_string(maxLoops), "");
+    if (!CZQProductLimits::IsNoLimit(maxLoops) && loopNo >= maxLoops)
+      throw CZQError(ZQERR_MAX_LOOPS, std::to_string(maxLoops), "");
   }
   if (!IsOpen()) OpenFiltered();
   AddNew();
@@ -52,7 +53,8 @@ bool CSetLoopConfig::CheckMaxLoops(int16_t jobID, int16_t versionNo, uint8_t pro
   CSetLoopConfig loops(pDatabase);
   if (!loops.OpenVersion(jobID, versionNo, "LoopNo DESC")) return true;
   const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_LOOPS, productType, systemType, -1);
-  if (!CZQProductLimits::IsNoLimit(limit) && loops.m_LoopNo >= limit) throw CZQError(ZQERR_SYSTEM_LOOP_LIMIT, std::to_string(limit), "");
+  if (!CZQProductLimits::IsNoLimit(limit) && loops.m_LoopNo >= limit)
+    throw CZQError(ZQERR_SYSTEM_LOOP_LIMIT, std::to_string(limit), "");
   return true;
 }
 

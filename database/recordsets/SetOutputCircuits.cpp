@@ -90,6 +90,7 @@ bool CSetOutputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint
   CSetOutputCircuits last(pDatabase);
   const int highest = last.OpenVersion(jobID, versionNo, "CktNo DESC") ? last.m_CktNo : 0;
   const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_OPT_CKTS, productType, systemType, -1);
-  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit) throw CZQError(ZQERR_SYSTEM_CIRCUIT_LIMIT, std::to_string(limit), "");
+  if (!CZQProductLimits::IsNoLimit(limit) && highest >= limit)
+    throw CZQError(ZQERR_SYSTEM_CIRCUIT_LIMIT, std::to_string(limit), "");
   return true;
 }

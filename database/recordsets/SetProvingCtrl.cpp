@@ -31,7 +31,8 @@ int16_t CSetProvingCtrl::AddNewProvingGrp(int16_t optCkt) {
     while (static_cast<size_t>(provingGrp) < taken.size() && taken[static_cast<size_t>(provingGrp)]) ++provingGrp;
 
     const int limit = ZQGetVersionLimit(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, ZQLimit::MAX_PROVING_CKTS);
-    if (!CZQProductLimits::IsNoLimit(limit) && provingGrp >= limit) throw CZQError(ZQERR_MAX_PROVING_CIRCUITS, limit, 0);
+    if (!CZQProductLimits::IsNoLimit(limit) && provingGrp >= limit)
+      throw CZQError(ZQERR_MAX_PROVING_CIRCUITS, limit, 0);
   }
   AddProvingGrp(static_cast<int16_t>(provingGrp), optCkt);
   return static_cast<int16_t>(provingGrp);
@@ -54,7 +55,8 @@ bool CSetProvingCtrl::CheckMaxGroups(int16_t jobID, int16_t versionNo, int produ
   CSetProvingCtrl groups(pDatabase);
   if (groups.OpenVersion(jobID, versionNo, "ProvingGrp DESC")) {
     const int limit = CZQProductLimits::GetProductLimit(ZQLimit::MAX_PROVING_CKTS, productType, systemType, -1);
-    if (!CZQProductLimits::IsNoLimit(limit) && groups.m_ProvingGrp >= limit) throw CZQError(ZQERR_SYSTEM_PROVING_LIMIT, limit, 0);
+    if (!CZQProductLimits::IsNoLimit(limit) && groups.m_ProvingGrp >= limit)
+      throw CZQError(ZQERR_SYSTEM_PROVING_LIMIT, limit, 0);
   }
   return true;
 }

@@ -11,12 +11,14 @@ void CSetSYSProdBrand::DoFieldExchange(CDaoFieldExchange* pFX) {
 }
 
 std::string CSetSYSProdBrand::GetTag(uint8_t productType, uint8_t brand) {
-  if (!FindFirstInt("ProductType", productType, "Brand", brand)) throw CZQError(ZQERR_PRODUCT_BRAND, productType, brand);
+  if (!FindFirstInt("ProductType", productType, "Brand", brand))
+    throw CZQError(ZQERR_PRODUCT_BRAND, productType, brand);
   return m_Tag;
 }
 
 bool CSetSYSProdBrand::CheckProduct(uint8_t productType, uint8_t brand) {
-  if (!FindFirstInt("ProductType", productType, "Brand", brand)) throw CZQError(ZQERR_PRODUCT_BRAND, productType, brand);
+  if (!FindFirstInt("ProductType", productType, "Brand", brand))
+    throw CZQError(ZQERR_PRODUCT_BRAND, productType, brand);
   switch (productType) {
     case 0: case 4: case 5: case 6: case 7: return true;
     default: return false;

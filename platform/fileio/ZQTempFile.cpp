@@ -42,7 +42,8 @@ std::string ZQGetTempFolder() {
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath");
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath", EPERM);
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath");
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+    throw CZQErrWinAPI(ZQERR_SYSTEM_GENERAL, "GetTempPath");
   return dir;
 }
 
