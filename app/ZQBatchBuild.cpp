@@ -11,10 +11,10 @@
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/dao/DaoException.h"
 

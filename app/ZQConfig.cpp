@@ -13,11 +13,12 @@
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTimeStamp.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
-#include "database/SetSYSProducts.h"
-#include "database/ZQDatabase.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetSYSProducts.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "resources/ZQStringIds.h"
 
 namespace fs = std::filesystem;
 
@@ -111,9 +112,9 @@ int main(int argc, char** argv) {
     int revision = 0;
     const int version = main.Db().GetDbVersion(&date, &revision);
     if (version != ZQ_DB_VERSION) {
-      theApp.MessageBox(ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
-                                 ZQ_DB_VERSION, version),
-                        ZQ_MB_OK | ZQ_MB_ICONERROR, 204);
+      theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_DB_INCOMPATIBLE).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
+                                 ZQ_VERSION_BUILD, ZQ_DB_VERSION, version),
+                        ZQ_MB_OK | ZQ_MB_ICONERROR, ZQ_IDS_DB_INCOMPATIBLE);
       return 1;
     }
     std::printf("Job database %s: version %i revision %i of %s\n\n", path.c_str(), version, revision,

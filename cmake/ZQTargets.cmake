@@ -10,14 +10,97 @@ function(zq_target_defaults target)
   endif()
 endfunction()
 
-# zq_library(name SOURCES ... DEPS ...): a static library whose headers are
-# included by folder, e.g. #include "core/ZQError.h".
+# zq_library(name SOURCES ... DEPS ... [ROOT folder]): a static library whose
+# headers are included by folder, e.g. #include "core/ZQError.h". Its include
+# root is the folder of its CMakeLists.txt (or ROOT, relative to the top): the
+# files under it may include headers of that root and of the roots of the
+# libraries it depends on, DEPS and PRIVATE_DEPS, directly or through them.
+# The CTest "layers" checks this on every include line (cmake/ZQCheckLayers.cmake).
 function(zq_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   zq_target_defaults(${name})
+  if(ARG_ROOT)
+    set(root ${ARG_ROOT})
+  else()
+    file(RELATIVE_PATH root ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(zq_deps)
+  foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
+    if(dep MATCHES "^zq_")
+      list(APPEND zq_deps ${dep})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES ZQ_INCLUDE_ROOT "${root}" ZQ_LAYER_DEPS "${zq_deps}")
+  set_property(GLOBAL APPEND PROPERTY ZQ_LIBRARIES ${name})
+endfunction()
+
+# The include roots a library may include: its own and, transitively, those of
+# its dependencies.
+function(zq_allowed_roots name out)
+  set(result)
+  set(todo ${name})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(TARGET ${lib})
+      get_target_property(aliased ${lib} ALIASED_TARGET)
+      if(aliased)
+        set(lib ${aliased})
+      endif()
+    endif()
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(root ${lib} ZQ_INCLUDE_ROOT)
+    if(root)
+      list(APPEND result ${root})
+      get_target_property(deps ${lib} ZQ_LAYER_DEPS)
+      if(deps)
+        list(APPEND todo ${deps})
+      endif()
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Writes the layer table of the libraries outside tests/ to `file`: one line
+# per include root, "root: allowed roots" (resources/, the string table, is
+# below everything), and registers the CTest "layers" that checks every
+# include line of those roots against it.
+function(zq_add_layer_check file)
+  get_property(libraries GLOBAL PROPERTY ZQ_LIBRARIES)
+  set(roots)
+  foreach(lib IN LISTS libraries)
+    get_target_property(root ${lib} ZQ_INCLUDE_ROOT)
+    if(NOT root MATCHES "^tests/")
+      list(APPEND roots ${root})
+      zq_allowed_roots(${lib} allowed)
+      list(APPEND zq_allowed_${root} resources ${allowed})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES roots)
+  set(text "resources:resources\n")
+  foreach(root IN LISTS roots)
+    list(REMOVE_DUPLICATES zq_allowed_${root})
+    list(JOIN zq_allowed_${root} " " allowed)
+    string(APPEND text "${root}:${allowed}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${text}")
+  add_test(NAME layers
+    COMMAND ${CMAKE_COMMAND} -DZQ_LAYERS=${file} -DZQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ZQCheckLayers.cmake)
+  set_tests_properties(layers PROPERTIES LABELS layers)
+  # The check itself, on a small tree where a low layer includes a high one.
+  add_test(NAME layers.refuses_upward_include
+    COMMAND ${CMAKE_COMMAND} -DZQ_LAYERS=${PROJECT_SOURCE_DIR}/tests/layers/fixture/layers.txt
+            -DZQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/layers/fixture -P ${PROJECT_SOURCE_DIR}/cmake/ZQCheckLayers.cmake)
+  set_tests_properties(layers.refuses_upward_include PROPERTIES LABELS layers
+    PASS_REGULAR_EXPRESSION "low/A.h includes high/B.h: low may not include high")
 endfunction()
 
 # zq_test(name SOURCES ... DEPS ... [LABELS ...] [GUI]): a GoogleTest binary

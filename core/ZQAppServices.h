@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/ZQJobKeys.h"
+
 class wxWindow;  // the parent of progress windows; opaque below the shell
 
 // Message-box styles and answers, with the values of the classic message box.
@@ -72,8 +74,8 @@ public:
   virtual bool IsJobSelected() const = 0;
   virtual int GetProductType() const = 0;    // 0xFF: none
   virtual int GetSystemType() const = 0;     // 0xFF: none
-  virtual int16_t GetJobID() const = 0;      // 0x8000: none
-  virtual int16_t GetVersionNo() const = 0;  // 0x8000: none
+  virtual int16_t GetJobID() const = 0;      // ZQ_NO_JOB: none
+  virtual int16_t GetVersionNo() const = 0;  // ZQ_NO_VERSION: none
   virtual int GetDevParamType() const = 0;   // 0
   virtual bool GetDriftComp() const = 0;     // off
   virtual int32_t GetFirmwareVersion() const = 0;  // -1
@@ -85,8 +87,8 @@ public:
   bool IsJobSelected() const override { return false; }
   int GetProductType() const override { return 0xFF; }
   int GetSystemType() const override { return 0xFF; }
-  int16_t GetJobID() const override { return static_cast<int16_t>(0x8000); }
-  int16_t GetVersionNo() const override { return static_cast<int16_t>(0x8000); }
+  int16_t GetJobID() const override { return ZQ_NO_JOB; }
+  int16_t GetVersionNo() const override { return ZQ_NO_VERSION; }
   int GetDevParamType() const override { return 0; }
   bool GetDriftComp() const override { return false; }
   int32_t GetFirmwareVersion() const override { return -1; }

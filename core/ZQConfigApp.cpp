@@ -7,12 +7,18 @@
 #include "core/ZQCommandLine.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
+#include "resources/ZQStringIds.h"
 
 CZQConfigApp theApp;
 
-CZQConfigApp::CZQConfigApp() = default;
+// The application object is the trace sink of the program while no other
+// sink is set.
+CZQConfigApp::CZQConfigApp() {
+  if (!ZQGetTraceSink()) ZQSetTraceSink(this);
+}
 
 CZQConfigApp::~CZQConfigApp() {
+  if (ZQGetTraceSink() == this) ZQSetTraceSink(nullptr);
   std::lock_guard<std::mutex> lock(m_traceLock);
   if (m_pTraceFile) std::fclose(m_pTraceFile);
   m_pTraceFile = nullptr;
@@ -37,10 +43,13 @@ void CZQConfigApp::Trace(const char* format, ...) {
   }
   va_end(args);
   if (n <= 0 || !IsTraceOn()) return;
+  WriteTrace(text, static_cast<size_t>(n));
+}
 
+void CZQConfigApp::WriteTrace(const char* text, size_t size) {
   std::lock_guard<std::mutex> lock(m_traceLock);
   if (!m_pTraceFile) return;
-  std::fwrite(text, 1, static_cast<size_t>(n), m_pTraceFile);
+  std::fwrite(text, 1, size, m_pTraceFile);
   std::fflush(m_pTraceFile);
 }
 
@@ -69,7 +78,7 @@ void CZQConfigApp::OpenTraceLog(bool open) {
         Trace("****** ZQConfig V%i.%i.%i: %s - %s******\n\n", ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
               ZQ_VERSION_BUILD, __DATE__, __TIME__);
       } else {
-        MessageBoxId(227);
+        MessageBoxId(ZQ_IDS_TRACE_OPEN_FAILED);
       }
     }
   } else if (IsTraceOn()) {
@@ -87,8 +96,8 @@ int CZQConfigApp::AssertFailed(const char* file, int line) {
   std::filesystem::path p(file ? file : "");
   const std::string stem = p.stem().string();
   const std::string ext = p.extension().string();
-  MessageBox(ZQFormat(ZQLoadString(187).c_str(), stem.c_str(), ext.c_str(), line),
-             ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, 187);
+  MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_ASSERT_TRAP).c_str(), stem.c_str(), ext.c_str(), line),
+             ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, ZQ_IDS_ASSERT_TRAP);
   if (m_fnCloseMainWindow) m_fnCloseMainWindow();
   return 0;
 }
@@ -101,7 +110,7 @@ int CZQConfigApp::MessageBoxId(int stringId, unsigned style) {
   return MessageBox(ZQLoadString(stringId), style, stringId);
 }
 
-std::string CZQConfigApp::GetTitle() const { return ZQLoadString(3170); }
+std::string CZQConfigApp::GetTitle() const { return ZQLoadString(ZQ_IDS_APP_TITLE); }
 
 void CZQConfigApp::SetProfileKey(bool withVersion) {
   std::string name = GetTitle();

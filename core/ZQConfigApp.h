@@ -13,6 +13,7 @@
 
 #include "core/ZQAppServices.h"
 #include "core/ZQProfile.h"
+#include "core/ZQTrace.h"
 #include "core/ZQWarnErrList.h"
 
 class CZQDatabase;
@@ -22,7 +23,7 @@ class CZQDatabase;
 #define ZQ_VERSION_BUILD 5
 #define ZQ_DB_VERSION 154
 
-class CZQConfigApp {
+class CZQConfigApp : public IZQTraceSink {
 public:
   CZQConfigApp();
   ~CZQConfigApp();
@@ -32,7 +33,9 @@ public:
   // ---- trace log ----
   // Formats printf-style; writes and flushes only while the trace is on.
   void Trace(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  bool IsTraceOn() const { return m_bTrace.load(std::memory_order_relaxed); }
+  bool IsTraceOn() const override { return m_bTrace.load(std::memory_order_relaxed); }
+  // The trace sink: writes and flushes preformatted text while the log is open.
+  void WriteTrace(const char* text, size_t size) override;
   // Opens (true) or closes (false) "ZQConfig.log" in Folders/BuildFilePath
   // (an existing log is emptied); on opening writes the two header lines, and
   // shows message 227 when the file cannot be opened. Writes the resulting
@@ -50,6 +53,9 @@ public:
   int GetAssertCount() const { return m_nAsserts.load(); }
 
   // ---- database transactions on the main database's workspace ----
+  // These three are defined with the job database object, in the record-set
+  // library (database/recordsets/ZQConfigAppTrans.cpp), which owns the
+  // workspace; a program that calls them links that library.
   void BeginTrans();
   void CommitTrans();
   void Rollback();

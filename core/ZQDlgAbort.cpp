@@ -3,6 +3,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "resources/ZQStringIds.h"
 
 CZQDlgAbort::CZQDlgAbort(bool showCancel, bool throwOnCancel, wxWindow* parent)
     : m_bShowCancel(showCancel), m_bThrowOnCancel(throwOnCancel) {
@@ -16,7 +17,7 @@ void CZQDlgAbort::Pump() {
   if (!m_pWindow) return;
   if (m_pWindow->PumpAndCheckCancel() && !m_bCancelled) {
     m_bCancelled = true;
-    m_strText = ZQLoadString(151);
+    m_strText = ZQLoadString(ZQ_IDS_OPERATION_CANCELLED);
     m_pWindow->SetText(m_strText);
   }
 }
@@ -39,7 +40,7 @@ void CZQDlgAbort::Start(int textId, int lower, int upper, int step) {
 
 int CZQDlgAbort::CheckCancel() {
   Pump();
-  if (m_bCancelled && m_bThrowOnCancel) throw CZQError(3, "", "");
+  if (m_bCancelled && m_bThrowOnCancel) throw CZQError(ZQERR_ABORTED, "", "");
   return 0;
 }
 

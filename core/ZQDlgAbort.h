@@ -1,7 +1,7 @@
 // The progress window of long operations. Made with a parent window (and
 // with the shell's window factory installed on theApp) it shows a text, a
 // progress bar and, when asked, a Cancel button; each step lets the window
-// handle its pending events, and the step after Cancel throws CZQError 3
+// handle its pending events, and the step after Cancel throws CZQError ZQERR_ABORTED
 // ("Operation aborted.") when the window throws on Cancel. Made without a
 // parent, or without a window factory, it is silent: no window, no Cancel,
 // never an error, and Step returns 0.
@@ -26,7 +26,7 @@ public:
   // lower..upper, position lower, the given step; clears the cancelled flag.
   void Start(const std::string& text, int lower, int upper, int step);
   void Start(int textId, int lower, int upper, int step);
-  // Lets the window handle its pending events; throws CZQError 3 when Cancel
+  // Lets the window handle its pending events; throws CZQError ZQERR_ABORTED when Cancel
   // was pressed and the window throws on Cancel; else 0.
   int CheckCancel();
   // CheckCancel, then advances the bar `count` times by its step (past the

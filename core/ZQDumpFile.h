@@ -20,13 +20,13 @@ public:
   CZQDumpFile& operator=(const CZQDumpFile&) = delete;
 
   // Creates the file or empties an existing one, for reading and writing.
-  // False when it cannot be opened (the caller reports CZQError 18).
+  // False when it cannot be opened (the caller reports CZQError ZQERR_FILE_WRITE).
   bool Open(const std::string& path);
   bool IsOpen() const { return m_pFile != nullptr; }
   const std::string& GetPath() const { return m_strPath; }
 
   // Writes the first `length` bytes of the text (up to a NUL before them).
-  // Length 0 writes nothing. A write error throws CZQError 13.
+  // Length 0 writes nothing. A write error throws CZQError ZQERR_FILE_ACCESS.
   virtual void Write(const char* text, size_t length);
   void Write(std::string_view text) { Write(text.data(), text.size()); }
 
@@ -41,7 +41,7 @@ public:
   CZQDumpFile& operator<<(unsigned n) { return *this << static_cast<long long>(n); }
   CZQDumpFile& operator<<(long n) { return *this << static_cast<long long>(n); }
 
-  // Flushes and closes; a failure throws CZQError 13. Closing a closed file
+  // Flushes and closes; a failure throws CZQError ZQERR_FILE_ACCESS. Closing a closed file
   // does nothing.
   void Close();
 

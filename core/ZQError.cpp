@@ -5,6 +5,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "core/ZQTrace.h"
+#include "resources/ZQStringIds.h"
 
 CZQError::CZQError(int code, std::string_view location, std::string_view info)
     : m_nCode(code), m_strLocation(location), m_strInfo(info) {
@@ -33,7 +35,7 @@ CZQError::CZQError(int code, const CZQErrorSource* source, std::string_view info
 
 CZQError CZQError::Database(int status, std::string_view location, std::string_view description) {
   CZQError e;
-  e.m_nCode = 2;
+  e.m_nCode = ZQERR_DATABASE;
   e.m_strLocation = location;
   e.m_strInfo = description;
   e.m_nExtra = status;
@@ -43,7 +45,7 @@ CZQError CZQError::Database(int status, std::string_view location, std::string_v
 
 CZQError CZQError::File(std::string_view fileName, std::string_view message) {
   CZQError e;
-  e.m_nCode = 13;
+  e.m_nCode = ZQERR_FILE_ACCESS;
   e.m_strLocation = fileName;
   e.m_strInfo = message.substr(0, 256);
   e.TraceCreated();
@@ -55,30 +57,39 @@ std::string CZQError::SourceLocation(const CZQErrorSource* source) {
   const std::string name = source->GetName();
   const int loop = source->GetLoopNo();
   const int cpu = source->GetCPUNo();
-  if (loop != 255) return ZQFormat(ZQLoadString(129).c_str(), name.c_str(), loop, cpu);
+  if (loop != 255) return ZQFormat(ZQLoadString(ZQ_IDS_LOCATION_LOOP_CPU).c_str(), name.c_str(), loop, cpu);
   if (cpu == 255) return name;
-  return ZQFormat(ZQLoadString(130).c_str(), name.c_str(), cpu);
+  return ZQFormat(ZQLoadString(ZQ_IDS_LOCATION_CPU).c_str(), name.c_str(), cpu);
 }
 
 void CZQError::TraceCreated() const {
-  theApp.Trace("CZQError %i: szLocation=%s, szInfo=%s\n", m_nCode, m_strLocation.c_str(),
-               m_strInfo.c_str());
+  ZQTrace("CZQError %i: szLocation=%s, szInfo=%s\n", m_nCode, m_strLocation.c_str(), m_strInfo.c_str());
 }
 
 std::string CZQError::GetErrorMessage() const {
   std::string location = m_strLocation;
   std::string format;
-  if (m_nCode != 0 && ZQHasString(1000 + m_nCode)) {
-    format = ZQLoadString(1000 + m_nCode);
+  if (m_nCode != ZQERR_UNKNOWN && ZQHasString(ZQ_IDS_ERROR_BASE + m_nCode)) {
+    format = ZQLoadString(ZQ_IDS_ERROR_BASE + m_nCode);
   } else {
     location = std::to_string(m_nCode);
-    format = ZQLoadString(1000);
+    format = ZQLoadString(ZQ_IDS_ERROR_BASE);
   }
   return ZQFormatMessage(format, location, m_strInfo);
 }
 
+const char* CZQError::what() const noexcept {
+  try {
+    m_strWhat = GetErrorMessage();
+  } catch (...) {
+    return "CZQError";
+  }
+  return m_strWhat.c_str();
+}
+
 void CZQError::ReportError() const {
-  const int id = (m_nCode != 0 && ZQHasString(1000 + m_nCode)) ? 1000 + m_nCode : 1000;
+  const int id = (m_nCode != ZQERR_UNKNOWN && ZQHasString(ZQ_IDS_ERROR_BASE + m_nCode)) ? ZQ_IDS_ERROR_BASE + m_nCode
+                                                                                      : ZQ_IDS_ERROR_BASE;
   theApp.MessageBox(GetErrorMessage(), ZQ_MB_OK, id);
 }
 
@@ -108,6 +119,6 @@ CZQErrWinAPI::CZQErrWinAPI(int code, std::string_view location, int sysErr)
     : CZQError(code, location, std::string_view()), m_nSysErr(sysErr) {
   m_strInfo = SystemMessage(sysErr);
   if (m_strInfo.empty()) m_strInfo = ZQFormat("%#010x", static_cast<unsigned>(sysErr));
-  theApp.Trace("CZQErrWinAPI %i: szLocation=%s, Err=%#010x: %s\n", code, m_strLocation.c_str(),
-               static_cast<unsigned>(sysErr), m_strInfo.c_str());
+  ZQTrace("CZQErrWinAPI %i: szLocation=%s, Err=%#010x: %s\n", code, m_strLocation.c_str(),
+          static_cast<unsigned>(sysErr), m_strInfo.c_str());
 }

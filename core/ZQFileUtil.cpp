@@ -8,7 +8,7 @@
 
 int ZQDeleteFile(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return 1;
-  CZQErrWinAPI(53, path, errno).ReportError();
+  CZQErrWinAPI(ZQERR_DELETE_FAILED, path, errno).ReportError();
   return 0;
 }
 

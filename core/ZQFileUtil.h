@@ -4,7 +4,7 @@
 #include <string>
 
 // 1 when the file does not exist or was deleted; otherwise shows
-// CZQErrWinAPI 53 ("Unable to delete %1.\n\n%2") with the path and the
+// CZQErrWinAPI ZQERR_DELETE_FAILED ("Unable to delete %1.\n\n%2") with the path and the
 // system's reason, and returns 0.
 int ZQDeleteFile(const std::string& path);
 

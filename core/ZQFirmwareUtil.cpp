@@ -16,6 +16,7 @@
 #include "core/ZQError.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
+#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ int ZQMakeRawFirmwareFile(const std::string& path) {
   FilePtr in(std::fopen(path.c_str(), "rbe"));
   FilePtr out = in ? OpenPrivate(tempPath) : nullptr;
   if (!in || !out) {
-    theApp.MessageBoxId(2030);
+    theApp.MessageBoxId(ZQ_IDS_FILE_NOT_ACCESSIBLE);
     return 0;
   }
 
@@ -160,7 +161,7 @@ int ZQMakeRawFirmwareFile(const std::string& path) {
   }
   theApp.Trace("ZQMakeRawFirmwareFile: %i lines, %i records\n", lineNo, records);
   if (records > 2) return 1;
-  theApp.MessageBox(ZQLoadString(2031), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, 2031);
+  theApp.MessageBox(ZQLoadString(ZQ_IDS_BAD_FIRMWARE_FILE), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, ZQ_IDS_BAD_FIRMWARE_FILE);
   std::remove(tempPath.c_str());
   return 0;
 }

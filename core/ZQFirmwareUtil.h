@@ -31,7 +31,7 @@ std::string ZQGetTempFirmwarePath();
 // and followed by a line feed. Returns 1 when more than two lines are S
 // records; otherwise shows message 2031, deletes "Temp.s" and returns 0.
 // A file that cannot be opened shows message 2030 and gives 0. A read or
-// write error is reported (CZQError 13), "Temp.s" is deleted and -1 returned.
+// write error is reported (CZQError ZQERR_FILE_ACCESS), "Temp.s" is deleted and -1 returned.
 int ZQMakeRawFirmwareFile(const std::string& path);
 
 // Reads major, minor and build from a file name of the form

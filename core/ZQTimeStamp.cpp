@@ -68,7 +68,7 @@ std::string CZQTimeStamp::Format(const char* format) const {
   if (m_stamp == kInvalid) return std::string();
   const std::time_t t = GetTime();
   std::tm tm{};
-  if (!localtime_r(&t, &tm)) throw CZQError(1, "CZQTimeStamp::Format", "localtime");
+  if (!localtime_r(&t, &tm)) throw CZQError(ZQERR_GENERAL, "CZQTimeStamp::Format", "localtime");
   char buf[129];
   const size_t n = std::strftime(buf, sizeof buf, format ? format : kDefaultFormat, &tm);
   return std::string(buf, n);

@@ -2,7 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/SetJobVersion.h"
+#include "database/recordsets/SetJobVersion.h"
 #include "export/ZQVisitorJSONBuild.h"
 #include "export/ZQVisitorXMLBuild.h"
 #include "export/ZQVisitorXMLBuildPhI.h"

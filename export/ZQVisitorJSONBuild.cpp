@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/ZQConfigApp.h"
-#include "database/SetInputCircuitsSYS.h"
-#include "database/SetOutputCircuitsSYS.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "export/ZQExportFile.h"
 
 struct CZQVisitorJSONBuild::SImpl {

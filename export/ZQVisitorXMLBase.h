@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "core/ZQGUID.h"
-#include "database/SetVisitor.h"
+#include "database/recordsets/SetVisitor.h"
 #include "export/ZQDomElementStack.h"
 #include "export/ZQXmlDocument.h"
 #include "export/ZQXmlTables.h"

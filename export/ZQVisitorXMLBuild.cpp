@@ -7,8 +7,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfigSYS.h"
-#include "database/SetLoopConfig.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "jobmodel/ZQNodeLabels.h"
 
 namespace {

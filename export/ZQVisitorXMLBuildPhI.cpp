@@ -7,11 +7,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfigSYS.h"
-#include "database/SetInputCircuitsSYS.h"
-#include "database/SetJobVersion.h"
-#include "database/SetLoopConfig.h"
-#include "database/SetSYSDevLevels.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetSYSDevLevels.h"
 #include "jobmodel/ZQNodeLabels.h"
 
 namespace {

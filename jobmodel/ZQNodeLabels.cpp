@@ -2,7 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfigSYS.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
 
 std::string ZQNodeBaseLabel(int16_t jobID, int16_t versionNo, uint8_t cpuNo, CZQDatabase* pDatabase) {
   CSetCPUConfigSYS cpu(pDatabase);

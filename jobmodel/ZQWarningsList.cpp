@@ -7,8 +7,8 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
-#include "database/ZQDatabase.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
 
 namespace {
 constexpr size_t kWrapWidth = 63;

@@ -7,7 +7,7 @@
 #include "core/ZQDlgAbort.h"
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
 #include "structs/ZQSCU640FeatureFlags.h"

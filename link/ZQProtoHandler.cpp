@@ -61,7 +61,7 @@ void CZQProtoHandler::StartUp(const std::string& portName) {
   if (WaitEvent(lock, gen, wait) && m_bRunning) return;
   CancelCmd(LINKCMD_START);
   if (m_error.GetCode() != 0) throw CZQError(m_error);
-  throw CZQError(106, "", "");
+  throw CZQError(ZQERR_LINK_ESTABLISH, "", "");
 }
 
 void CZQProtoHandler::Stop(bool normal) {
@@ -85,9 +85,9 @@ bool CZQProtoHandler::Exchange(int cmd, uint32_t arg, CZQMsg* msg) {
   Lock lock(m_lock);
   // One command at a time: also a command handed over and not yet taken up.
   if (m_nStatus == LINK_BUSY || m_nCmd != LINKCMD_NONE)
-    throw CZQError(103, std::to_string(m_nCmd != LINKCMD_NONE ? m_nCmd : cmd), "");
+    throw CZQError(ZQERR_LINK_BUSY, std::to_string(m_nCmd != LINKCMD_NONE ? m_nCmd : cmd), "");
   const bool stop = (cmd == LINKCMD_STOP || cmd == LINKCMD_STOP_TIMEOUT);
-  if (m_nStatus == LINK_OFFLINE && !stop) throw CZQError(100, "", "");
+  if (m_nStatus == LINK_OFFLINE && !stop) throw CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
   if (stop && !m_bRunning) return true;
 
   m_error.Clear();
@@ -98,7 +98,7 @@ bool CZQProtoHandler::Exchange(int cmd, uint32_t arg, CZQMsg* msg) {
     throw CZQError(m_error);
   }
   CancelCmd(cmd);
-  throw CZQError(105, std::to_string(cmd), "");
+  throw CZQError(ZQERR_COMMAND_TIMEOUT, std::to_string(cmd), "");
 }
 
 bool CZQProtoHandler::WaitEvent(Lock& lock, uint64_t gen, int ms) {
@@ -174,7 +174,7 @@ void CZQProtoHandler::CmdDone(int cmd, bool success, bool signal) {
     return;
   }
   if (!success) {
-    m_error = CZQError(104, std::to_string(cmd), "");
+    m_error = CZQError(ZQERR_COMMAND_ERROR, std::to_string(cmd), "");
     GoOffline(OFFLINE_CMD_FAILED);
   }
   // Whatever ended the command, its message is no longer written to.
@@ -277,7 +277,7 @@ void CZQProtoHandler::Run() {
           quiet = true;
           break;
         }
-        throw CZQError(110, "", "");
+        throw CZQError(ZQERR_COMM_TIMEOUT, "", "");
       }
       ProcessResyncMsg();
       CheckStatus();
@@ -293,7 +293,7 @@ void CZQProtoHandler::Run() {
   } catch (const std::exception& e) {
     theApp.Trace("CZQProtoHandler::Run exception: %s\n", e.what());
     Lock lock(m_lock);
-    m_error = CZQError(100, "", "");
+    m_error = CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
   }
   ClosePort();
 
@@ -312,7 +312,7 @@ void CZQProtoHandler::Run() {
     DetachPendingMsg();
     SetStatus(LINK_OFFLINE, true);
     if (report) {
-      if (m_error.GetCode() == 0) m_error = CZQError(100, "", "");
+      if (m_error.GetCode() == 0) m_error = CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
       dropped = m_error;
     }
   }

@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOutputCircuits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQALUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 
@@ -57,9 +57,9 @@ void CZQALUDevInfo::BuildData() {
   for (int n = 0; n < maxEntries; ++n) SetEntry(n, NO_CIRCUIT, 0, 0, 0);
 
   const auto checkDevice = [&](int16_t devType, int16_t devAddr) {
-    if (Family(devType) != kFamilyALU) throw CZQError(200, this, "DevType");
+    if (Family(devType) != kFamilyALU) throw CZQError(ZQERR_INVALID_VALUE, this, "DevType");
     // Address 0 and negative addresses name no entry: refused like one past the table.
-    if (devAddr < 1 || devAddr > maxEntries) throw CZQError(200, this, "DevAddr");
+    if (devAddr < 1 || devAddr > maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
   };
   CSetInputCircuits inputs;
   inputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
@@ -70,7 +70,7 @@ void CZQALUDevInfo::BuildData() {
       day = inputs.m_DaySens;
       night = inputs.m_NightSens;
       if (day < kLowestLevel || day > kHighestLevel || night < kLowestLevel || night > kHighestLevel)
-        throw CZQError(200, this, "DaySens/NightSens");
+        throw CZQError(ZQERR_INVALID_VALUE, this, "DaySens/NightSens");
     }
     uint8_t options = 0;
     if (inputs.m_DevType == kRateOfRiseType) options = inputs.m_RateOfRise ? 1 : 0;
@@ -88,7 +88,7 @@ void CZQALUDevInfo::BuildData() {
 }
 
 void CZQALUDevInfo::ExtractData() {
-  if (!IsValid()) throw CZQError(213, this, "");
+  if (!IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CSetInputCircuits inputs;
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
@@ -101,13 +101,13 @@ void CZQALUDevInfo::ExtractData() {
     const int cktNo = word & CIRCUIT_MASK;
     const ALU_DEVINFO_ENTRY& e = m_Entries[i];
     if (word & OUTPUT) {
-      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       outputs.Edit();
       outputs.m_ClassA = e.m_Options != 0;
       outputs.Update();
       continue;
     }
-    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     inputs.Edit();
     inputs.m_DaySens = e.m_DaySens;
     inputs.m_NightSens = e.m_NightSens;

@@ -4,7 +4,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQCMD640AccessLevels, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -36,10 +36,10 @@ void CZQCMD640AccessLevels::BuildData() {
 
   CSetDisplayConfig set;
   if (!set.OpenCPU(m_nJobID, m_nVersionNo, static_cast<uint8_t>(m_nCPUNo + kDisplayCPUOffset)))
-    throw CZQError(201, this, "");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (int i = 0; i < MAX_AL_ZQ640; ++i) PutWord(m_image + 2 * i, set.*kColumns[i]);
   for (int i = 0; i < MAX_AL_ZQ640; ++i)
-    if (GetWord(m_image + 2 * i) > MAX_LEVEL) throw CZQError(205, this, MAX_LEVEL);
+    if (GetWord(m_image + 2 * i) > MAX_LEVEL) throw CZQError(ZQERR_MAX_ACCESS_LEVEL, this, MAX_LEVEL);
   EndBuild(MAX_AL_ZQ640);
 }
 

@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQCMD640Passcodes, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -28,15 +28,16 @@ void CZQCMD640Passcodes::BuildData() {
 
   // The first display row of the version, the lowest CPU first.
   CSetDisplayConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (int n = 1; n <= MAX_PASSCODES; ++n) {
     const std::string& code = set.*kColumns[n - 1];
     const int digits = static_cast<int>(code.size());
     if (digits < MIN_DIGITS || digits > MAX_DIGITS)
-      throw CZQError(202, this,
+      throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[DisplayConfig] Passcode%d must have %d to %d digits", n, MIN_DIGITS, MAX_DIGITS));
     for (char c : code)
-      if (c < '0' || c > '9') throw CZQError(202, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '9'", n));
+      if (c < '0' || c > '9')
+        throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '9'", n));
     uint8_t* entry = m_image + (n - 1) * ENTRY_SIZE;
     PutWord(entry, static_cast<uint16_t>(digits));
     for (int k = 0; k < digits; ++k) entry[2 + k] = static_cast<uint8_t>(code[k] - DIGIT_OFFSET);
@@ -53,7 +54,7 @@ std::string CZQCMD640Passcodes::GetPasscode(int n) const {
   const int digits = GetWord(entry);
   // A count from the panel never reads past the entry's ten digit bytes.
   if (digits > MAX_DIGITS)
-    throw CZQError(202, this, ZQFormat("[DisplayConfig] Passcode%d must have %d to %d digits", n, MIN_DIGITS, MAX_DIGITS));
+    throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d must have %d to %d digits", n, MIN_DIGITS, MAX_DIGITS));
   std::string code;
   for (int k = 0; k < digits; ++k) code += static_cast<char>(entry[2 + k] + DIGIT_OFFSET);
   return code;
@@ -66,7 +67,7 @@ void CZQCMD640Passcodes::ExtractData() {
 
   CSetDisplayConfig set;
   if (!set.OpenCPU(m_nJobID, m_nVersionNo, static_cast<uint8_t>(m_nCPUNo + kDisplayCPUOffset)))
-    throw CZQError(201, this, "");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
   for (int n = 0; n < MAX_PASSCODES; ++n) set.*kColumns[n] = codes[n];
   set.Update();

@@ -4,7 +4,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQCMDAccessLevels, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -30,14 +30,14 @@ void CZQCMDAccessLevels::BuildData() {
 
   CSetDisplayConfig set;
   if (!set.OpenCPU(m_nJobID, m_nVersionNo, static_cast<uint8_t>(m_nCPUNo + kDisplayCPUOffset)))
-    throw CZQError(201, this, "");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   const uint8_t levels[] = {set.m_ALReports,     set.m_ALAuxBypass,   set.m_ALDevBypass, set.m_ALLoopBypass,
                             set.m_ALWalkTest,    set.m_ALSetAfterHrs, set.m_ALSetTimeDate,
                             set.m_ALClrEventLog, set.m_ALClrVerifCnt, set.m_ALAutoProgram};
   std::memcpy(m_image, levels, sizeof levels);
   if (HasManualEnable()) m_image[10] = set.m_ALManualEnable;
   for (uint8_t level : m_image)
-    if (level > MAX_LEVEL) throw CZQError(205, this, MAX_LEVEL);
+    if (level > MAX_LEVEL) throw CZQError(ZQERR_MAX_ACCESS_LEVEL, this, MAX_LEVEL);
   EndBuild(MAX_AL);
 }
 

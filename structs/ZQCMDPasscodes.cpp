@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQCMDPasscodes, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -33,12 +33,13 @@ void CZQCMDPasscodes::BuildData() {
 
   CSetDisplayConfig set;
   if (!set.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo", "CPUNo = 8"))
-    throw CZQError(201, this, "");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (int n = 1; n <= MAX_PASSCODES; ++n) {
     const std::string& code = set.*kColumns[n - 1];
-    if (code.size() > MAX_PASSCODE) throw CZQError(202, this, TooLong(n));
+    if (code.size() > MAX_PASSCODE) throw CZQError(ZQERR_CLASS_DATA, this, TooLong(n));
     for (char c : code)
-      if (c < '0' || c > '3') throw CZQError(202, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '3'", n));
+      if (c < '0' || c > '3')
+        throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '3'", n));
     uint8_t* entry = m_image + (n - 1) * ENTRY_SIZE;
     entry[0] = static_cast<uint8_t>(code.size());
     for (size_t k = 0; k < code.size(); ++k)
@@ -54,7 +55,7 @@ std::string CZQCMDPasscodes::GetPasscode(int n) const {
   }
   const uint8_t* entry = m_image + (n - 1) * ENTRY_SIZE;
   // A length from the panel never reads past the entry's five digit bytes.
-  if (entry[0] > MAX_PASSCODE) throw CZQError(202, this, TooLong(n));
+  if (entry[0] > MAX_PASSCODE) throw CZQError(ZQERR_CLASS_DATA, this, TooLong(n));
   std::string code;
   for (int k = 0; k < entry[0]; ++k) code += static_cast<char>('0' + ((entry[1 + k / 4] >> ((k % 4) * 2)) & 3));
   return code;
@@ -64,13 +65,13 @@ void CZQCMDPasscodes::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   ZQASSERT(m_nProductType == 0);
   if (!IsValid())
-    throw CZQError(202, this, ZQFormat("Cannot ExtractData() from \"%s\"\n\nData is not valid!", GetName().c_str()));
+    throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("Cannot ExtractData() from \"%s\"\n\nData is not valid!", GetName().c_str()));
   std::string codes[MAX_PASSCODES];
   for (int n = 1; n <= MAX_PASSCODES; ++n) codes[n - 1] = GetPasscode(n);
 
   CSetDisplayConfig set;
   if (!set.OpenCPU(m_nJobID, m_nVersionNo, static_cast<uint8_t>(m_nCPUNo + kDisplayCPUOffset)))
-    throw CZQError(201, this, "");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
   for (int n = 0; n < MAX_PASSCODES; ++n) set.*kColumns[n] = codes[n];
   set.Update();

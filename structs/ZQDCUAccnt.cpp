@@ -7,7 +7,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDialerConfig.h"
+#include "database/recordsets/SetDialerConfig.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUAccnt, CZQStruct, CZQStruct::SCHEMA)
@@ -44,7 +44,7 @@ void CZQDCUAccnt::BuildData() {
   std::memset(m_image, 0, sizeof m_image);
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   if (m_nAccountNo != 1 && m_nAccountNo != 2) {
     ZQVERIFY_FAILED();
     PutWord(m_image + FORMAT_OFFSET, 0);
@@ -56,11 +56,12 @@ void CZQDCUAccnt::BuildData() {
   const std::string& tel = set.*cols.tel;
   const int idLength = ZQCP1252Length(id);
   const int telLength = ZQCP1252Length(tel);
-  if (idLength < 0) throw CZQError(223, ZQLoadString(kIdsInMessage), id);
-  if (telLength < 0) throw CZQError(223, ZQLoadString(kIdsInMessage), tel);
-  if (idLength > MAX_ID || telLength > MAX_TEL) throw CZQError(210, this, "");
-  if (ZQConvertT2A(m_image, ID_FIELD, id) != 0) throw CZQError(223, ZQLoadString(kIdsInMessage), id);
-  if (ZQConvertT2A(m_image + ID_FIELD, TEL_FIELD, tel) != 0) throw CZQError(223, ZQLoadString(kIdsInMessage), tel);
+  if (idLength < 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), id);
+  if (telLength < 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), tel);
+  if (idLength > MAX_ID || telLength > MAX_TEL) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
+  if (ZQConvertT2A(m_image, ID_FIELD, id) != 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), id);
+  if (ZQConvertT2A(m_image + ID_FIELD, TEL_FIELD, tel) != 0)
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), tel);
   PutWord(m_image + FORMAT_OFFSET, static_cast<uint16_t>(set.*cols.format));
   EndBuild(1);
 }
@@ -68,7 +69,7 @@ void CZQDCUAccnt::BuildData() {
 std::string CZQDCUAccnt::FieldText(int offset, int size) const {
   std::string text;
   if (ZQConvertA2T(text, m_image + offset, size) != 0)
-    throw CZQError(223, ZQLoadString(kIdsInMessage), ZQFieldText(reinterpret_cast<const char*>(m_image + offset), size));
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), ZQFieldText(reinterpret_cast<const char*>(m_image + offset), size));
   return text;
 }
 
@@ -82,7 +83,7 @@ void CZQDCUAccnt::ExtractData() {
   const std::string tel = FieldText(ID_FIELD, TEL_FIELD);
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   const AccountColumns& cols = kAccounts[m_nAccountNo - 1];
   set.Edit();
   set.*cols.id = id;

@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDialerConfig.h"
+#include "database/recordsets/SetDialerConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUPanelOper, CZQStruct, CZQStruct::SCHEMA)
 
@@ -20,7 +20,7 @@ void CZQDCUPanelOper::BuildData() {
   std::memset(m_image, 0, sizeof m_image);
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   const uint16_t words[WORDS] = {set.m_AlarmReport, set.m_TrblReport, set.m_SupvReport,
                                  set.m_AuxDisc ? kYes : kNo, 1, set.m_Mode, 1, set.m_Enable ? kYes : kNo};
   for (int i = 0; i < WORDS; ++i) PutWord(m_image + 2 * i, words[i]);
@@ -38,9 +38,9 @@ void CZQDCUPanelOper::ExtractData() {
   set.Close();
   // The coded settings are checked before the new row is edited: a refused
   // record leaves the row with its defaults.
-  if (auxBypass != kYes && auxBypass != kNo) throw CZQError(200, this, "DCUPanelOper.AuxBypass");
-  if (enable != kYes && enable != kNo) throw CZQError(200, this, "DCUPanelOper.Enable");
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (auxBypass != kYes && auxBypass != kNo) throw CZQError(ZQERR_INVALID_VALUE, this, "DCUPanelOper.AuxBypass");
+  if (enable != kYes && enable != kNo) throw CZQError(ZQERR_INVALID_VALUE, this, "DCUPanelOper.Enable");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
   set.m_AlarmReport = static_cast<uint8_t>(GetWord(m_image + 2 * ALARM_PRIO));
   set.m_TrblReport = static_cast<uint8_t>(GetWord(m_image + 2 * TBL_PRIO));

@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDialerConfig.h"
+#include "database/recordsets/SetDialerConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCURingDet, CZQStruct, CZQStruct::SCHEMA)
 
@@ -26,7 +26,7 @@ void CZQDCURingDet::BuildData() {
   std::memset(m_image, 0, sizeof m_image);
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   PutWord(m_image, CountToMask(set.m_RingDetCount));
   EndBuild(1);
 }
@@ -34,7 +34,7 @@ void CZQDCURingDet::BuildData() {
 void CZQDCURingDet::ExtractData() {
   BeginExtract();
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
   set.m_RingDetCount = MaskToCount(GetWord(m_image));
   set.Update();

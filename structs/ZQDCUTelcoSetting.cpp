@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDialerConfig.h"
+#include "database/recordsets/SetDialerConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUTelcoSetting, CZQStruct, CZQStruct::SCHEMA)
 
@@ -31,7 +31,7 @@ void CZQDCUTelcoSetting::BuildData() {
   std::memset(m_image, 0, sizeof m_image);
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (int i = 0; i < LINE2_DIALTONE + 1; ++i) PutWord(m_image + 2 * i, set.*kCoded[i].column ? kYes : kNo);
   PutWord(m_image + 2 * MAX_RETRY, static_cast<uint16_t>(set.m_Retries));
   EndBuild(1);
@@ -42,12 +42,12 @@ void CZQDCUTelcoSetting::ExtractData() {
   bool switches[LINE2_DIALTONE + 1];
   for (int i = 0; i < LINE2_DIALTONE + 1; ++i) {
     const uint16_t word = GetWord(m_image + 2 * i);
-    if (word != kYes && word != kNo) throw CZQError(200, this, kCoded[i].field);
+    if (word != kYes && word != kNo) throw CZQError(ZQERR_INVALID_VALUE, this, kCoded[i].field);
     switches[i] = word == kYes;
   }
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
   for (int i = 0; i < LINE2_DIALTONE + 1; ++i) set.*kCoded[i].column = switches[i];
   set.m_Retries = static_cast<int16_t>(GetWord(m_image + 2 * MAX_RETRY));

@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetDialerConfig.h"
+#include "database/recordsets/SetDialerConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUTimeOper, CZQStruct, CZQStruct::SCHEMA)
 
@@ -14,7 +14,7 @@ void CZQDCUTimeOper::BuildData() {
   std::memset(m_image, 0, sizeof m_image);
 
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   PutWord(m_image + 2 * AC_PWR_DELAY, static_cast<uint16_t>(set.m_ACLossDelay));
   PutWord(m_image + 2 * MOBILE_DAY, set.m_CellTest ? static_cast<uint16_t>(set.m_CellTestDay) : 0);
   PutWord(m_image + 2 * TEST_HOUR, static_cast<uint16_t>(set.m_AutoTestHour));
@@ -25,7 +25,7 @@ void CZQDCUTimeOper::BuildData() {
 void CZQDCUTimeOper::ExtractData() {
   BeginExtract();
   CSetDialerConfig set;
-  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
   set.m_ACLossDelay = static_cast<int16_t>(GetWord(m_image + 2 * AC_PWR_DELAY));
   const uint16_t mobileDay = GetWord(m_image + 2 * MOBILE_DAY);

@@ -6,10 +6,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetOutputZones.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_RUNTIME(CZQDSU640CktInfo, CZQCPUStruct)

@@ -8,7 +8,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQStructRelink.h"

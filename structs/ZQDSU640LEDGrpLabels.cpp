@@ -8,8 +8,8 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypGrp.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetBypGrp.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDSU640LEDGrpLabels, CZQCPUStruct, CZQStruct::SCHEMA)

@@ -7,8 +7,8 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetDisplayConfig.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDSULanguage, CZQCPUStruct, CZQStruct::SCHEMA)

@@ -5,8 +5,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetHazCkts.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetHazCkts.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFCU6400Corrs, CZQFCUCorrList, CZQStruct::SCHEMA)

@@ -5,7 +5,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQJobProduct.h"
 

@@ -6,11 +6,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuitsSYS.h"
-#include "database/SetIptOptZnCorrs.h"
-#include "database/SetOptZnCorrs.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetIptOptZnCorrs.h"
+#include "database/recordsets/SetOptZnCorrs.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFCU900Corrs, CZQFCUCorrList, CZQStruct::SCHEMA)

@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetHazCkts.h"
-#include "database/SetHazardZones.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetHazCkts.h"
+#include "database/recordsets/SetHazardZones.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFCUCorrList.h"
 

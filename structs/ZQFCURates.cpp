@@ -1,7 +1,7 @@
 #include "structs/ZQFCURates.h"
 
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetOptions.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFCUGARate, CZQCPUStruct, CZQStruct::SCHEMA)

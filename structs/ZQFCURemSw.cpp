@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 

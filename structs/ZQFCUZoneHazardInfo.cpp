@@ -7,8 +7,8 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetHazCkts.h"
-#include "database/SetHazardZones.h"
+#include "database/recordsets/SetHazCkts.h"
+#include "database/recordsets/SetHazardZones.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFCUZoneHazardInfo, CZQCPUStruct, CZQStruct::SCHEMA)

@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypGrp.h"
-#include "database/SetLedDefinitions.h"
+#include "database/recordsets/SetBypGrp.h"
+#include "database/recordsets/SetLedDefinitions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFPU640BypLedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
 

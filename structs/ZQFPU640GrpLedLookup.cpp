@@ -6,7 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetLedDefinitions.h"
+#include "database/recordsets/SetLedDefinitions.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLedGrpLabelTable.h"
 #include "structs/ZQStructRelink.h"

@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetLedCkts.h"
-#include "database/SetLedDefinitions.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetLedCkts.h"
+#include "database/recordsets/SetLedDefinitions.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_RUNTIME(CZQFPURAU640LedCkts, CZQCPUStruct)
 ZQ_IMPLEMENT_SERIAL(CZQFPU640LedCkts, CZQFPURAU640LedCkts, CZQStruct::SCHEMA)

@@ -7,8 +7,8 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetLedDefinitions.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetLedDefinitions.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQStructRelink.h"
 

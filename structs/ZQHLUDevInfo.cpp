@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOutputCircuits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQHLUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 
@@ -46,16 +46,16 @@ void CZQHLUDevInfo::BuildData() {
   for (; !inputs.IsEOF(); inputs.MoveNext()) {
     const int cktNo = inputs.m_CktNo;
     if (inputs.m_DevAddr >= HLU_MAX_DEVICES)
-      throw CZQError(202, this,
+      throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[InputCircuits], 'CktNo' = %d:\n\n 'DevAddr' must be less than HLU_MAX_CKTS = %d",
                               cktNo, HLU_MAX_DEVICES));
     const int devType = inputs.m_DevType;
     if (devType < kFirstInput || devType > kLastInput) continue;
     // No entry below 0 exists.
-    if (inputs.m_DevAddr < 0) throw CZQError(200, this, "DevAddr");
+    if (inputs.m_DevAddr < 0) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
     const auto checkRange = [&](int value, const char* column, const char* kind, int low, int high) {
       if (value < low || value > high)
-        throw CZQError(202, this,
+        throw CZQError(ZQERR_CLASS_DATA, this,
                        ZQFormat("[InputCircuits], 'CktNo' = %d:\n\n '%s' for %s detector must be  %d  to  %d",
                                 cktNo, column, kind, low, high));
     };
@@ -73,11 +73,11 @@ void CZQHLUDevInfo::BuildData() {
   outputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
   for (; !outputs.IsEOF(); outputs.MoveNext()) {
     if (outputs.m_DevAddr >= HLU_MAX_DEVICES)
-      throw CZQError(202, this,
+      throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[OutputCircuits], 'CktNo' = %d:\n\n 'DevAddr' must be < HLU_MAX_CKTS = %d",
                               outputs.m_CktNo, HLU_MAX_DEVICES));
     if (outputs.m_DevType < kFirstOutput || outputs.m_DevType > kLastOutput) continue;
-    if (outputs.m_DevAddr < 0) throw CZQError(200, this, "DevAddr");
+    if (outputs.m_DevAddr < 0) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
     SetEntry(outputs.m_DevAddr, static_cast<uint16_t>((outputs.m_CktNo & CIRCUIT_MASK) | OUTPUT), 0, 0);
   }
   EndBuild(HLU_MAX_DEVICES);
@@ -85,7 +85,7 @@ void CZQHLUDevInfo::BuildData() {
 
 void CZQHLUDevInfo::ExtractData() {
   // An image that holds no valid data is never written into the job.
-  if (!IsValid()) throw CZQError(213, this, "");
+  if (!IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CSetInputCircuits inputs;
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
@@ -94,7 +94,7 @@ void CZQHLUDevInfo::ExtractData() {
     const uint16_t word = GetCircuitWord(i);
     if ((word & CIRCUIT_MASK) == NO_CIRCUIT || (word & OUTPUT)) continue;
     if (!inputs.FindFirstInt("CktNo", word & CIRCUIT_MASK))
-      throw CZQError(216, this, i);
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     inputs.Edit();
     inputs.m_DaySens = m_Entries[i].m_DaySens;
     inputs.m_NightSens = m_Entries[i].m_NightSens;

@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSHochParams.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSHochParams.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQHLUMaintFaultLevel, CZQCPUStruct, CZQStruct::SCHEMA)
 

@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetOptions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQHWUPortInfo, CZQStruct, CZQStruct::SCHEMA)
 
@@ -38,7 +38,7 @@ void CZQHWUPortInfo::BuildData() {
     std::memset(port.BaudRate, 0xFF, sizeof port.BaudRate);
   }
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   m_Ports[0].Protocol = options.m_PortProtocol;
   PutDWord(m_Ports[0].BaudRate, static_cast<uint32_t>(options.m_PortBaudRate));
   EndBuild(MAX_HWU_PORT);
@@ -51,7 +51,7 @@ void CZQHWUPortInfo::ExtractData() {
   const bool haveCpu = cpu.OpenVersion(m_nJobID, m_nVersionNo);
   ZQASSERT(haveCpu);
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   const uint8_t protocol = m_Ports[0].Protocol;
   options.Edit();
   options.m_PortProtocol = protocol;

@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCktAdders.h"
-#include "database/SetSYSIOAdderTypes.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetCktAdders.h"
+#include "database/recordsets/SetSYSIOAdderTypes.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQIOUConfigAdders, CZQLoopStruct, CZQStruct::SCHEMA)
 
@@ -57,16 +57,17 @@ void CZQIOUConfigAdders::BuildData() {
   types.Open();
   if (adders.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "AdderNo")) {
     if (m_nLoopNo == 0 && adders.m_AdderType != 0)
-      throw CZQError(200, this, "Loop 0 & AdderNo 0 must be Base Signal Ckt Type");
+      throw CZQError(ZQERR_INVALID_VALUE, this, "Loop 0 & AdderNo 0 must be Base Signal Ckt Type");
     const int maxLoops = CZQProductLimits::GetProductLimit(ZQLimit::MAX_LOOPS, m_nProductType, m_nSystemType,
                                                            m_nFirmwareVersion);
     for (; !adders.IsEOF(); adders.MoveNext()) {
-      if (!CZQProductLimits::IsNoLimit(maxLoops) && adders.m_LoopNo >= maxLoops) throw CZQError(200, this, "LoopNo");
+      if (!CZQProductLimits::IsNoLimit(maxLoops) && adders.m_LoopNo >= maxLoops)
+        throw CZQError(ZQERR_INVALID_VALUE, this, "LoopNo");
       if (m_nProductType == 0 && m_nSystemType == SYSTEM_LARGE &&
           ((m_nLoopNo == 0 && adders.m_AdderNo != 0) || m_nLoopNo == 1))
-        throw CZQError(341, std::string_view(), std::string_view());
+        throw CZQError(ZQERR_LARGE_SYSTEM_LOOP_IO, std::string_view(), std::string_view());
       const int limit = m_nLoopNo == 0 ? max + 1 : max;
-      if (adders.m_AdderNo >= limit) throw CZQError(200, this, "AdderNo");
+      if (adders.m_AdderNo >= limit) throw CZQError(ZQERR_INVALID_VALUE, this, "AdderNo");
       if (m_nLoopNo == 0 && adders.m_AdderNo == 0) continue;
       const int entry = m_nLoopNo == 0 ? adders.m_AdderNo - 1 : adders.m_AdderNo;
       // A type without a row in the adder types has no code either.

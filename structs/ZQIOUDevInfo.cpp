@@ -6,10 +6,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetIOUDevInfo.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
+#include "database/recordsets/SetIOUDevInfo.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "resources/ZQStringIds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQIOUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQIOU7000DevInfo, CZQIOUDevInfo, CZQStruct::SCHEMA)
@@ -55,9 +56,9 @@ std::vector<CZQIOUDevInfo::Adder> CZQIOUDevInfo::BeginBuildCkts() {
   if (set.OpenVersion(m_nJobID, m_nVersionNo, "AdderNo", filter, {CDaoVariant(static_cast<int>(m_nLoopNo))})) {
     for (; !set.IsEOF(); set.MoveNext()) {
       if (adders.empty() && set.m_AdderNo != 0)
-        throw CZQError(202, this, ZQFormat("[CktAdders]: First 'AdderNo' for 'LoopNo' = %d must be 0", set.m_LoopNo));
+        throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[CktAdders]: First 'AdderNo' for 'LoopNo' = %d must be 0", set.m_LoopNo));
       if (!adders.empty() && set.m_AdderNo != adders.back().adderNo + 1)
-        throw CZQError(202, this, ZQFormat("[CktAdders]: 'AdderNo' must be sequential for 'LoopNo' = %d", set.m_LoopNo));
+        throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[CktAdders]: 'AdderNo' must be sequential for 'LoopNo' = %d", set.m_LoopNo));
       adders.push_back({set.m_AdderNo, set.m_Output, set.m_CktCount});
     }
   }
@@ -70,14 +71,14 @@ uint16_t CZQIOUDevInfo::FindCkt(bool output, int physical) const {
   const auto& ckts = output ? m_outputs : m_inputs;
   for (const auto& [devAddr, cktNo] : ckts)
     if (devAddr == physical) return cktNo;
-  throw CZQError(202, this, ZQFormat(ZQLoadString(2001).c_str(), physical, static_cast<int>(m_nLoopNo)));
+  throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat(ZQLoadString(ZQ_IDS_NO_CIRCUIT_FOR_PHYSICAL).c_str(), physical, static_cast<int>(m_nLoopNo)));
 }
 
 void CZQIOUDevInfo::CheckCktIndex(int index) const {
   const int max = std::min(GetMaxEntries(), IOU_MAX_CKTS);
   if (index < max) return;
   ZQVERIFY_FAILED();
-  throw CZQError(202, this, ZQFormat(ZQLoadString(2000).c_str(), max));
+  throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat(ZQLoadString(ZQ_IDS_CKTADDERS_INDEX).c_str(), max));
 }
 
 void CZQIOUDevInfo::SetEntry(int index, bool output, uint16_t cktNo, int channel, int adderCode, int cktIndex) {
@@ -92,7 +93,7 @@ void CZQIOUDevInfo::SetEntry(int index, bool output, uint16_t cktNo, int channel
 void CZQIOUDevInfo::BuildData() {
   const std::vector<Adder> adders = BeginBuildCkts();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   // Input pairing (two inputs on one physical circuit) is an option no
   // column of the options holds: every circuit has its own physical circuit.
   const bool inputPairing = false;

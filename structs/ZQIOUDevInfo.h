@@ -68,9 +68,9 @@ protected:
   // gapless numbering from 0, and its circuits.
   std::vector<Adder> BeginBuildCkts();
   // The circuit at physical circuit `physical` of the adder's kind;
-  // CZQError 202 when the loop has none there.
+  // CZQError ZQERR_CLASS_DATA when the loop has none there.
   uint16_t FindCkt(bool output, int physical) const;
-  // CZQError 202 (and an assertion failure) when entry `index` lies past
+  // CZQError ZQERR_CLASS_DATA (and an assertion failure) when entry `index` lies past
   // the table.
   void CheckCktIndex(int index) const;
   void SetEntry(int index, bool output, uint16_t cktNo, int channel, int adderCode, int cktIndex);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetOptions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQIOUStrobesType, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -19,7 +19,7 @@ void CZQIOUStrobesType::BuildData() {
 void CZQIOUStrobesType::ExtractData() {
   BeginExtract();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   options.Edit();
   options.m_StrobeType = static_cast<int16_t>(GetWord(m_Image));
   options.Update();

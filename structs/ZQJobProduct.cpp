@@ -1,6 +1,6 @@
 #include "structs/ZQJobProduct.h"
 
-#include "database/SetJob.h"
+#include "database/recordsets/SetJob.h"
 #include "structs/ZQStruct.h"
 
 uint8_t ZQGetStructJobProduct(const CZQStruct& structure) {

@@ -7,8 +7,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSDevLevels.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevLevels.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCU6400APAlmInc, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -34,7 +34,7 @@ void CZQLCU6400APAlmInc::BuildData() {
   ZQASSERT(m_nSystemType >= 4 && m_nSystemType <= 7);
   {
     CSetOptions options;
-    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   }
   // The reference levels (drift off) of the four detector types, one walk
   // per type: (DevType, Level) -> increment and value of the first such row.
@@ -53,7 +53,7 @@ void CZQLCU6400APAlmInc::BuildData() {
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (int pair = 0; pair < 4; ++pair) {
       const auto it = rows.find({kPairTypes[pair], level});
-      if (it == rows.end()) throw CZQError(201, this, "SYSDevLevels");
+      if (it == rows.end()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       LCU_ALARM_INCREMENT_PAIR_AP& p = m_Entries[level].m_Pair[pair];
       p.m_Increment = static_cast<uint8_t>(it->second.first);
       PutWord(p.m_Value, static_cast<uint16_t>(it->second.second));
@@ -61,7 +61,7 @@ void CZQLCU6400APAlmInc::BuildData() {
   }
   if (m_Entries[kDefaultRedaveraLevel].m_Pair[kAcclimatePair].m_Increment >=
       m_Entries[kTopRedaveraLevel].m_Pair[kAcclimatePair].m_Increment)
-    throw CZQError(200, this, "LCU_DFLT_REDAVERAR_LEVEL");
+    throw CZQError(ZQERR_INVALID_VALUE, this, "LCU_DFLT_REDAVERAR_LEVEL");
   EndBuild(LCU_MAX_INCREMENTS);
 }
 

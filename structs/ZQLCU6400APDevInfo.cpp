@@ -6,11 +6,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetSYSCktLevels.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetSYSCktLevels.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLCUDevCfgParam.h"
 
@@ -66,7 +66,7 @@ void CZQLCU6400APDevInfo::Relink(int flag, const CZQStructList& list) {
 CZQLCUDevCfgParam& CZQLCU6400APDevInfo::DevParam() const {
   if (!m_pDevParam) {
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "gLCUDevCfgParamTbl");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "gLCUDevCfgParamTbl");
   }
   return *m_pDevParam;
 }
@@ -96,11 +96,11 @@ void CZQLCU6400APDevInfo::BuildData() {
   for (int n = 0; n < maxEntries; ++n) SetEntry(n, NO_CIRCUIT, kNoValue, kNoValue, 0, kNoValue);
 
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   CSetSYSCktLevels levels;
   const auto checkAddr = [&](int16_t devAddr) {
     // A negative address names no entry: refused like one past the table.
-    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(200, this, "DevAddr");
+    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
   };
   const auto sensValue = [&](int devType, uint8_t sens) -> uint16_t {
     if (sens == 0) return kNoValue;
@@ -133,10 +133,10 @@ void CZQLCU6400APDevInfo::BuildData() {
 }
 
 void CZQLCU6400APDevInfo::ExtractData() {
-  if (!IsValid()) throw CZQError(213, this, "");
+  if (!IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   CSetSYSCktLevels levels;
 
   CSetInputCircuits inputs;
@@ -158,7 +158,7 @@ void CZQLCU6400APDevInfo::ExtractData() {
         for (int n = 0; n < entries; ++n)
           theApp.Trace("%s%s\n", EntryText(n).c_str(), ZQFormat(EntryComment(n), n).c_str());
         theApp.Trace("};");
-        throw CZQError(216, this, i);
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       }
       outputs.Edit();
       outputs.m_PrimDevAddr = primDevAddr;
@@ -173,7 +173,7 @@ void CZQLCU6400APDevInfo::ExtractData() {
       }
       continue;
     }
-    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     // The sensitivities stand in the entry of the circuit's address; an
     // address outside the table reads the entry that names the circuit.
     const int at = inputs.m_DevAddr >= 0 && inputs.m_DevAddr < entries ? inputs.m_DevAddr : i;

@@ -6,10 +6,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetAdvProperties.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
+#include "database/recordsets/SetAdvProperties.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLCUDevCfgParam.h"
 
@@ -55,7 +55,7 @@ void CZQLCU6400KRDevInfo::Relink(int flag, const CZQStructList& list) {
 CZQLCUDevCfgParam& CZQLCU6400KRDevInfo::DevParam() const {
   if (!m_pDevParam) {
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "gLCUDevCfgParamTbl");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "gLCUDevCfgParamTbl");
   }
   return *m_pDevParam;
 }
@@ -80,10 +80,10 @@ void CZQLCU6400KRDevInfo::BuildData() {
   for (int n = 0; n < maxEntries; ++n) SetEntry(n, NO_CIRCUIT, kNoValue, kNoValue, kNoValue, kNoValue, 0, kNoValue);
 
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   const auto checkAddr = [&](int16_t devAddr) {
     // A negative address names no entry: refused like one past the table.
-    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(200, this, "DevAddr");
+    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
   };
 
   CSetInputCircuits inputs;
@@ -111,10 +111,10 @@ void CZQLCU6400KRDevInfo::BuildData() {
 }
 
 void CZQLCU6400KRDevInfo::ExtractData() {
-  if (!IsValid()) throw CZQError(213, this, "");
+  if (!IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   CSetAdvProperties properties;
   properties.OpenVersion(m_nJobID, m_nVersionNo);
 
@@ -129,13 +129,13 @@ void CZQLCU6400KRDevInfo::ExtractData() {
     if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
     const int cktNo = word & CIRCUIT_MASK;
     if (word & OUTPUT) {
-      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       outputs.Edit();
       outputs.m_LEDOff = (word & LED_OFF) != 0;
       outputs.Update();
       continue;
     }
-    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     const auto dayIndex = static_cast<int16_t>(DevParam().FindPropertyIndex(GetWord(e.m_DayParam)));
     const auto nightIndex = static_cast<int16_t>(DevParam().FindPropertyIndex(GetWord(e.m_NightParam)));
     uint8_t daySens = inputs.m_DaySens, nightSens = inputs.m_NightSens;

@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetLoopConfig.h"
-#include "database/ZQSetHelpers.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/ZQSetHelpers.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUAddrStartAP, CZQStruct, CZQStruct::SCHEMA)
 
@@ -28,7 +28,7 @@ void CZQLCUAddrStartAP::BuildData() {
   std::memset(m_addr, 0, sizeof m_addr);
 
   CSetLoopConfig loops;
-  if (!loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo")) throw CZQError(201, this, "");
+  if (!loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
 
   int n = 0;
   for (; !loops.IsEOF(); loops.MoveNext()) {

@@ -7,8 +7,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSDevLevels.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevLevels.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUAlarmIncrement, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -56,18 +56,18 @@ void CZQLCUAlarmIncrement::BuildData() {
   ZQASSERT(m_nSystemType >= 4 && m_nSystemType <= 7);
   {
     CSetOptions options;
-    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+    if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   }
   const std::map<std::pair<int, int>, int> levels = ReadIncrements(m_nParamType);
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
       const auto it = levels.find({c.devType, level});
-      if (it == levels.end()) throw CZQError(201, this, "SYSDevLevels");
+      if (it == levels.end()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       PutWord(m_Entries[level].m_Increment[c.word], static_cast<uint16_t>(it->second));
     }
   }
   if (GetIncrement(kDefaultRedaveraLevel, kRedaveraWord) >= GetIncrement(kTopRedaveraLevel, kRedaveraWord))
-    throw CZQError(200, this, "LCU_DFLT_REDAVERAR_LEVEL");
+    throw CZQError(ZQERR_INVALID_VALUE, this, "LCU_DFLT_REDAVERAR_LEVEL");
   EndBuild(LCU_MAX_INCREMENTS);
 }
 
@@ -82,7 +82,7 @@ bool CZQLCUAlarmIncrement::MatchesParamType(uint8_t paramType) const {
   for (int level = 0; level < LCU_MAX_INCREMENTS; ++level) {
     for (const SIncrementColumn& c : kColumns) {
       const auto it = levels.find({c.devType, level});
-      if (it == levels.end()) throw CZQError(201, this, "SYSDevLevels");
+      if (it == levels.end()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
       if (GetIncrement(level, c.word) != static_cast<uint16_t>(it->second)) return false;
     }
   }

@@ -46,7 +46,7 @@ public:
   // Word `word` (0-4) of level `level` in the PC's order.
   uint16_t GetIncrement(int level, int word) const { return GetWord(m_Entries[level].m_Increment[word]); }
   // Whether all 40 levels hold what the reference levels of that parameter
-  // type give. CZQError 213 when the table is not valid, 201 when a level
+  // type give. CZQError ZQERR_NO_VALID_DATA when the table is not valid, 201 when a level
   // has no row.
   bool MatchesParamType(uint8_t paramType) const;
 

@@ -5,9 +5,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSDevParams.h"
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevParams.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLCUAlarmIncrement.h"
 #include "structs/ZQLCUIon1251DriftIncrement.h"
@@ -115,9 +115,10 @@ void CZQLCUConstSS500::BuildData() {
   CSetSYSDevParams params;
   params.Open();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   // A version whose parameter type has no reference row is refused.
-  if (!params.FindFirstInt("DevParamType", options.m_DevParamType)) throw CZQError(201, this, "SYSDevParams");
+  if (!params.FindFirstInt("DevParamType", options.m_DevParamType))
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevParams");
   int16_t values[LCU_CONST_WORDS];
   ReadRow(params, values);
   for (int n = 0; n < LCU_CONST_WORDS; ++n) PutWord(m_Entry.m_PW[n], ToTicks(static_cast<uint16_t>(values[n])));
@@ -130,20 +131,20 @@ void CZQLCUConstSS500::ExtractData() {
   ZQASSERT(m_nSystemType == 0 || (m_nSystemType == 1 && m_nCPUNo != 0));
   CheckValid();
   if (m_pAlarmIncrement) {
-    if (!m_pAlarmIncrement->IsValid()) throw CZQError(213, m_pAlarmIncrement, "");
+    if (!m_pAlarmIncrement->IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, m_pAlarmIncrement, "");
   } else {
     for (const CZQLCUObscurationTable* table : m_pTables) {
       if (!table) {
         ZQVERIFY_FAILED();
-        throw CZQError(213, this, "");
+        throw CZQError(ZQERR_NO_VALID_DATA, this, "");
       }
-      if (!table->IsValid()) throw CZQError(213, table, "");
+      if (!table->IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, table, "");
     }
   }
   CSetSYSDevParams params;
   params.Open();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   for (; !params.IsEOF(); params.MoveNext()) {
     if (!MatchesDevParams(params)) continue;
     options.Edit();
@@ -151,7 +152,7 @@ void CZQLCUConstSS500::ExtractData() {
     options.Update();
     return;
   }
-  throw CZQError(218, this, "");
+  throw CZQError(ZQERR_EXTRACT_UNKNOWN_PARAMS, this, "");
 }
 
 bool CZQLCUConstSS500::MatchesDevParams(const CSetSYSDevParams& row) const {
@@ -170,7 +171,7 @@ bool CZQLCUConstSS500::MatchesDevParams(const CSetSYSDevParams& row) const {
   CSetSYSDevThresholds thresholds;
   thresholds.m_strFilter = ZQFormat("DevParamType = %d", row.m_DevParamType);
   thresholds.m_strSort = "Obscuration";
-  if (!thresholds.OpenFiltered()) throw CZQError(201, this, "SYSDevThresholds");
+  if (!thresholds.OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevThresholds");
   for (; !thresholds.IsEOF(); thresholds.MoveNext()) {
     const int step = thresholds.m_Obscuration;
     if (step >= CZQLCUObscurationTable::LCU_MAX_OBSCURATION) return false;

@@ -6,7 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetAdvProperties.h"
+#include "database/recordsets/SetAdvProperties.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUDevCfgParam, CZQCPUStruct, CZQStruct::SCHEMA)
 

@@ -6,12 +6,13 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetLoopConfig.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetSYSDevLevels.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetSYSDevLevels.h"
+#include "products/ZQProductLimits.h"
+#include "resources/ZQStringIds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 
@@ -61,12 +62,12 @@ void CZQLCUDevInfo::BuildData() {
   for (int n = 0; n < maxEntries; ++n) SetEntry(n, NO_CIRCUIT, 0, 0);
 
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   if (m_nLoopNo == 1) CheckClipScanTime();
 
   const auto checkAddr = [&](int16_t devAddr) {
     // A negative address names no entry: refused like one past the table.
-    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(200, this, "DevAddr");
+    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
   };
   CSetInputCircuits inputs;
   inputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");
@@ -78,7 +79,7 @@ void CZQLCUDevInfo::BuildData() {
       day = inputs.m_DaySens;
       night = inputs.m_NightSens;
       if (day < kLowestLevel || day > kHighestLevel || night < kLowestLevel || night > kHighestLevel)
-        throw CZQError(200, this, "DaySens/NightSens");
+        throw CZQError(ZQERR_INVALID_VALUE, this, "DaySens/NightSens");
     }
     const auto word = static_cast<uint16_t>((inputs.m_CktNo & CIRCUIT_MASK) | (inputs.m_LEDOff ? LED_OFF : 0));
     SetEntry(inputs.m_DevAddr, word, day, night);
@@ -102,7 +103,7 @@ void CZQLCUDevInfo::CheckClipScanTime() {
   for (; !loops.IsEOF(); loops.MoveNext()) {
     if ((loops.m_LoopType != 7 && loops.m_LoopType != 8) || loops.m_APStartAddr <= 0) continue;
     if (CalcClipPollConstant(loops.m_LoopNo, loops.m_APStartAddr) > MAX_POLL_CONSTANT) {
-      theApp.MessageBoxId(1363, ZQ_MB_OK);
+      theApp.MessageBoxId(ZQ_IDS_TOO_MANY_DAVO, ZQ_MB_OK);
       return;
     }
   }
@@ -142,10 +143,10 @@ double CZQLCUDevInfo::CalcClipPollConstant(uint8_t loopNo, int16_t apStartAddr) 
 }
 
 void CZQLCUDevInfo::ExtractData() {
-  if (!IsValid()) throw CZQError(213, this, "");
+  if (!IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   CSetSYSDevLevels levels;
   levels.OpenLevels(options.m_DevParamType, options.m_DriftComp);
   const bool direct = m_nProductType >= 2 && m_nProductType <= 6;
@@ -160,13 +161,13 @@ void CZQLCUDevInfo::ExtractData() {
     if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
     const int cktNo = word & CIRCUIT_MASK;
     if (word & OUTPUT) {
-      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+      if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       outputs.Edit();
       outputs.m_LEDOff = (word & LED_OFF) != 0;
       outputs.Update();
       continue;
     }
-    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(216, this, i);
+    if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     inputs.Edit();
     if (direct) {
       inputs.m_DaySens = m_Entries[i].m_DaySens;

@@ -1,6 +1,6 @@
 #include "structs/ZQLCUIon1251DriftIncrement.h"
 
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUIon1251DriftIncrement, CZQLCUObscurationTable, CZQStruct::SCHEMA)
 

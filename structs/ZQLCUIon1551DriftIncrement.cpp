@@ -1,6 +1,6 @@
 #include "structs/ZQLCUIon1551DriftIncrement.h"
 
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUIon1551DriftIncrement, CZQLCUObscurationTable, CZQStruct::SCHEMA)
 

@@ -1,6 +1,6 @@
 #include "structs/ZQLCUIon1551FixedThreshold.h"
 
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUIon1551FixedThreshold, CZQLCUObscurationTable, CZQStruct::SCHEMA)
 

@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 
 ZQ_IMPLEMENT_RUNTIME(CZQLCUObscurationTable, CZQCPUStruct)
 
@@ -26,11 +26,11 @@ void CZQLCUObscurationTable::BuildData() {
   CSetSYSDevThresholds rows;
   rows.m_strFilter = ZQFormat("DevParamType = %d", options.m_DevParamType);
   rows.m_strSort = "Obscuration";
-  if (!rows.OpenFiltered()) throw CZQError(201, this, "");
+  if (!rows.OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (; !rows.IsEOF(); rows.MoveNext()) {
     if (rows.m_Obscuration >= LCU_MAX_OBSCURATION) {
       ZQVERIFY_FAILED();
-      throw CZQError(202, this,
+      throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[SYSDevThresholdsSet]: 'Obscuration' must be\n\nless than LCU_MAX_OBSCURATION (%d)",
                               LCU_MAX_OBSCURATION));
     }

@@ -1,6 +1,6 @@
 #include "structs/ZQLCUPhotoDriftIncrement.h"
 
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUPhotoDriftIncrement, CZQLCUObscurationTable, CZQStruct::SCHEMA)
 

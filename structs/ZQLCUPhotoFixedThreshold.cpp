@@ -1,6 +1,6 @@
 #include "structs/ZQLCUPhotoFixedThreshold.h"
 
-#include "database/SetSYSDevThresholds.h"
+#include "database/recordsets/SetSYSDevThresholds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCUPhotoFixedThreshold, CZQLCUObscurationTable, CZQStruct::SCHEMA)
 

@@ -5,8 +5,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetOptions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCU640FeatureFlags, CZQSCUFeatureFlags, CZQStruct::SCHEMA)
 
@@ -60,7 +60,7 @@ void CZQSCU640FeatureFlags::ExtractData() {
   CheckValid();
 
   CSetOptions o;
-  if (!o.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!o.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   o.Edit();
   const uint32_t flags = GetFlags();
   o.m_TwoStage = Test(flags, TWO_STAGE);

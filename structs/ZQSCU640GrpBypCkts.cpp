@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypCkts.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetBypCkts.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCU640GrpBypCkts, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -28,7 +28,8 @@ void CZQSCU640GrpBypCkts::BuildData() {
 }
 
 void CZQSCU640GrpBypCkts::CheckRoom() const {
-  if (m_nEntries >= GetMaxEntries() - 1) throw CZQError(358, std::string_view(), std::string_view());
+  if (m_nEntries >= GetMaxEntries() - 1)
+    throw CZQError(ZQERR_BYPASS_GROUP_LIMIT, std::string_view(), std::string_view());
 }
 
 template <class Set>

@@ -54,7 +54,7 @@ private:
   int AddCkts(int16_t bypGrpNo);
   template <class Set>
   void ExtractCkts(int16_t bypGrpNo, int index) const;
-  // CZQError 358 unless one more entry fits.
+  // CZQError ZQERR_BYPASS_GROUP_LIMIT unless one more entry fits.
   void CheckRoom() const;
 
   CKT_NO m_Ckts[STORAGE] = {};

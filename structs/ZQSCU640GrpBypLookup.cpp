@@ -6,7 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypGrp.h"
+#include "database/recordsets/SetBypGrp.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCU640GrpBypCkts.h"
 
@@ -42,7 +42,7 @@ CZQSCU640GrpBypCkts& CZQSCU640GrpBypLookup::Ckts() const {
   if (!m_pCkts) {
     // The structure set always makes the circuit-list table first.
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "gSCU640GrpBypCkts");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "gSCU640GrpBypCkts");
   }
   return *m_pCkts;
 }
@@ -60,8 +60,8 @@ void CZQSCU640GrpBypLookup::BuildData() {
     CZQSCU640GrpBypCkts& ckts = Ckts();
     for (; !groups.IsEOF(); groups.MoveNext(), ++j) {
       if (m_nProductType == 1 && (m_nFirmwareVersion >> 16) < FW_640_GRP_BYPASS)
-        throw CZQError(233, this, "");
-      if (j >= MAX_GRP_BYPASS - 1) throw CZQError(210, this, "");
+        throw CZQError(ZQERR_BYPASS_GROUPS_UNSUPPORTED, this, "");
+      if (j >= MAX_GRP_BYPASS - 1) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
       const int ipt = ckts.AddIptCkts(groups.m_BypGrpNo);
       const int opt = ckts.AddOptCkts(groups.m_BypGrpNo);
       PutWord(m_Entries[j].IptIndex, static_cast<uint16_t>(ipt));

@@ -1,6 +1,6 @@
 #include "structs/ZQSCU640OptZnInfo.h"
 
-#include "jobmodel/ZQProductLimits.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCU640OptZnInfo, CZQSCUOptZnInfo, CZQStruct::SCHEMA)
 

@@ -29,7 +29,7 @@ public:
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_state; }
 
-  // The state of CPU n: CZQError 213 without valid data, 214 for n outside 0 to 63.
+  // The state of CPU n: CZQError ZQERR_NO_VALID_DATA without valid data, 214 for n outside 0 to 63.
   uint8_t GetCPUState(int n) const;
 
 private:

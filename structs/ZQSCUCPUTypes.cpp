@@ -5,10 +5,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetCPUConfigSYS.h"
-#include "database/ZQSetHelpers.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "database/recordsets/ZQSetHelpers.h"
 #include "structs/ZQJobProduct.h"
+#include "resources/ZQStringIds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUCPUTypes, CZQStruct, CZQStruct::SCHEMA)
 
@@ -27,28 +28,29 @@ void CZQSCUCPUTypes::BuildData() {
   const bool packed = ZQGetStructJobProduct(*this) == 1;
   CSetCPUConfigSYS cpus;
   if (!cpus.OpenVersion(m_nJobID, m_nVersionNo, packed ? "CPUConfig.CPUType" : "CPUNo"))
-    throw CZQError(201, this, "");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
 
   int position = 0;
   for (; !cpus.IsEOF(); cpus.MoveNext(), ++position) {
     const int n = cpus.m_CPUNo;
     if (cpus.m_ExternalBus) {
       if (n < CPUNO_EXT_MIN || n > CPUNO_EXT_MAX)
-        throw CZQError(202, this,
+        throw CZQError(ZQERR_CLASS_DATA, this,
                        ZQFormat("[CPUConfig] 'CPUNo' = %d is an invalid number for \n\nEXTERNAL BUS. The "
                                 "following must be true:\n\nCPUNO_EXT_MIN (%d) =< 'CPUNo' <= CPUNO_EXT_MAX (%d)",
                                 n, CPUNO_EXT_MIN, CPUNO_EXT_MAX));
     } else if (n > CPUNO_INT_MAX) {
-      throw CZQError(202, this,
+      throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[CPUConfig] 'CPUNo' = %d is an invalid number for \n\nINTERNAL BUS. The "
                               "following must be true:\n\n'CPUNo' <= CPUNO_INT_MAX (%d)",
                               n, CPUNO_INT_MAX));
     }
-    if (n != 0 && cpus.m_MasterCPU) throw CZQError(202, this, ZQFormat(ZQLoadString(2021).c_str(), n));
-    if (n == 0 && !cpus.m_MasterCPU) throw CZQError(202, this, ZQLoadString(2020));
+    if (n != 0 && cpus.m_MasterCPU)
+      throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat(ZQLoadString(ZQ_IDS_CPU_CANNOT_BE_MASTER).c_str(), n));
+    if (n == 0 && !cpus.m_MasterCPU) throw CZQError(ZQERR_CLASS_DATA, this, ZQLoadString(ZQ_IDS_CPU0_NOT_MASTER));
 
     const int index = packed ? position : n;
-    if (index >= MAX_CPUS) throw CZQError(210, this, "");
+    if (index >= MAX_CPUS) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
     m_types[index] = cpus.m_CPUConfigCPUType;
     SetEntryCount(GetEntryCount() + 1);
   }

@@ -5,9 +5,9 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
-#include "database/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "platform/archive/ZQObjArchive.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUCodeVersion, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -60,7 +60,7 @@ void CZQSCUCodeVersion::BuildData() {
   PutDWord(m_image + kFirmware, static_cast<uint32_t>(m_nFirmwareVersion));
   if (m_nProductType != ZQProduct::ZQ7000 || static_cast<uint32_t>(m_nFirmwareVersion) >= kV2_3) {
     CSetCPUConfig cpu;
-    if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(201, this, "");
+    if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
     m_image[kLCDRev] = cpu.m_Language;
   }
   EndBuild(1);
@@ -69,7 +69,7 @@ void CZQSCUCodeVersion::BuildData() {
 void CZQSCUCodeVersion::ExtractData() {
   BeginExtract();
   CSetCPUConfig cpu;
-  if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(201, this, "");
+  if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   cpu.Edit();
   cpu.m_Language = GetLCDRev();
   cpu.Update();

@@ -35,7 +35,7 @@ public:
   using CZQStruct::ReceiveData;
   void ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) override;
 
-  // ---- the panel's record; each throws CZQError 213 without valid data ----
+  // ---- the panel's record; each throws CZQError ZQERR_NO_VALID_DATA without valid data ----
   std::string GetProductName() const;
   // 0 to 6 by the product name (without regard to case); 0xFF for another name.
   uint16_t GetProductType() const;

@@ -10,10 +10,10 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTimeStamp.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
 #include "structs/ZQPanelLinkState.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUConfigInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -102,13 +102,13 @@ void CZQSCUConfigInfo::PutGUID(int offset, const CZQGUID& guid) {
 
 void CZQSCUConfigInfo::WriteJobName(int offset, const std::string& name) {
   if (ZQConvertT2A(m_image + offset, JOB_NAME_SIZE, name) != 0)
-    throw CZQError(223, ZQLoadString(kJobDescriptionLocation), name);
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kJobDescriptionLocation), name);
 }
 
 std::string CZQSCUConfigInfo::ReadJobName(int offset) const {
   std::string name;
   if (ZQConvertA2T(name, m_image + offset, JOB_NAME_SIZE) != 0)
-    throw CZQError(223, ZQLoadString(kJobDescriptionLocation), ZQFieldText(reinterpret_cast<const char*>(m_image + offset), JOB_NAME_SIZE));
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kJobDescriptionLocation), ZQFieldText(reinterpret_cast<const char*>(m_image + offset), JOB_NAME_SIZE));
   return name;
 }
 
@@ -124,7 +124,7 @@ void CZQSCUConfigInfo::BuildData() {
   CSetJob job;
   CSetJobVersion version;
   if (!job.OpenVersion(m_nJobID, NO_JOB) || !version.OpenVersion(m_nJobID, m_nVersionNo))
-    throw CZQError(201, this, "[Job], [JobVersion]");
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Job], [JobVersion]");
 
   const int layout = GetLayout();
   const Layout& l = GetLayoutOffsets(layout);
@@ -154,7 +154,7 @@ void CZQSCUConfigInfo::BuildDataSpecial(int /*flag*/) {
   if (!m_pLink) {
     // The job data gives the link before it asks for this record.
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   const CZQSCUConfigInfo& panel = m_pLink->GetConfigInfo();
   const Layout& l = GetLayoutOffsets(3);
@@ -174,7 +174,7 @@ void CZQSCUConfigInfo::BuildDataSpecial(int /*flag*/) {
 
 void CZQSCUConfigInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!IsValid()) throw CZQError(213, "", "");
+  if (!IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, "", "");
 }
 
 // ---- the record ----

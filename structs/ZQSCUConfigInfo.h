@@ -55,7 +55,7 @@ public:
   uint8_t GetRazodozudeziType() const;  // 0xFF without valid data
   int GetVersionNo() const;             // 0 without valid data
   int32_t GetTimeStamp() const;         // -1 without valid data
-  // Empty without valid data; a name that does not convert: CZQError 223.
+  // Empty without valid data; a name that does not convert: CZQError ZQERR_INVALID_TEXT.
   std::string GetJobName() const;
   // The null GUID without valid data or before layout 3.
   CZQGUID GetJobGUID() const;
@@ -89,9 +89,9 @@ private:
   void Preset();
   void PutStampNow(int offset);
   void PutGUID(int offset, const CZQGUID& guid);
-  // The job name in the image as text; CZQError 223 when it does not convert.
+  // The job name in the image as text; CZQError ZQERR_INVALID_TEXT when it does not convert.
   std::string ReadJobName(int offset) const;
-  // The job name into the image; CZQError 223 when it does not fit.
+  // The job name into the image; CZQError ZQERR_INVALID_TEXT when it does not fit.
   void WriteJobName(int offset, const std::string& name);
 
   const IZQPanelLinkState* m_pLink = nullptr;

@@ -5,9 +5,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetCPUConfig.h"
-#include "database/SetOptions.h"
-#include "database/SetSwComCtrl.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSwComCtrl.h"
 #include "structs/ZQJobProduct.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUFeatureFlags, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -57,8 +57,8 @@ void CZQSCUFeatureFlags::CheckModel() const {
 }
 
 void CZQSCUFeatureFlags::OpenRows(CSetOptions& options, CSetCPUConfig& cpu) const {
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
-  if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(201, this, "CPUConfig");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
+  if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "CPUConfig");
 }
 
 void CZQSCUFeatureFlags::BuildData() {
@@ -69,7 +69,8 @@ void CZQSCUFeatureFlags::BuildData() {
   CSetOptions o;
   CSetCPUConfig cpu;
   OpenRows(o, cpu);
-  if (o.m_DriftComp && !AtLeast(m_nFirmwareVersion, kV2_2)) throw CZQError(207, this, "DriftComp");
+  if (o.m_DriftComp && !AtLeast(m_nFirmwareVersion, kV2_2))
+    throw CZQError(ZQERR_INVALID_VALUE_FIRMWARE, this, "DriftComp");
 
   uint32_t flags = 0;
   auto set = [&flags](int bit, bool on) {
@@ -103,7 +104,7 @@ void CZQSCUFeatureFlags::BuildData() {
     CSetSwComCtrl switches;
     switches.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo);
     if (switches.FindFirstInt("SwType", kSwTypeFunction, "Switch", kSwManualEnable))
-      throw CZQError(219, this, m_nCPUNo);
+      throw CZQError(ZQERR_MANUAL_ENABLE_MENU, this, m_nCPUNo);
   }
 
   SetFlags(flags);

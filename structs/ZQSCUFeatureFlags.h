@@ -73,7 +73,7 @@ protected:
   // Bits 24 to 26 belong to the job's product types 5 and 6.
   bool HasProductFlags() const;
   // Opens the version's [Options] row and the CPU's [CPUConfig] row;
-  // CZQError 201 naming the table that has none.
+  // CZQError ZQERR_NO_JOB_RECORDS naming the table that has none.
   void OpenRows(CSetOptions& options, CSetCPUConfig& cpu) const;
   static constexpr uint32_t Flag(int bit) { return 1u << bit; }
   static bool Test(uint32_t flags, int bit) { return (flags & Flag(bit)) != 0; }

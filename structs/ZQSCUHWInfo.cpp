@@ -1,7 +1,7 @@
 #include "structs/ZQSCUHWInfo.h"
 
 #include "core/ZQConfigApp.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 #include "structs/ZQSCUHWInfoReq.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUHWInfo, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -60,13 +60,13 @@ int CZQSCUHWInfo::CheckHardware(const CZQSCUHWInfoReq& request, bool strict) con
   const int jobDialer = request.HasDialer();
   if (jobDialer && !panelDialer) {
     if (!strict) return 0;
-    throw CZQError(224, this, "Dialer");
+    throw CZQError(ZQERR_FEATURE_UNSUPPORTED, this, "Dialer");
   }
   if (panelDialer && !jobDialer) {
     if (!strict) return 0;
-    throw CZQError(226, "Dialer", "");
+    throw CZQError(ZQERR_MANDATORY_FEATURE, "Dialer", "");
   }
   if (!request.HasHazardSupport() || HasHazardSupport()) return 1;
   if (!strict) return 0;
-  throw CZQError(224, this, "Hazard Support");
+  throw CZQError(ZQERR_FEATURE_UNSUPPORTED, this, "Hazard Support");
 }

@@ -47,7 +47,7 @@ public:
   int HasHazardSupport() const;
 
   // Compares the job's request with this panel's hardware: 1 when the panel
-  // suits the job. A mismatch gives 0, or with `strict` CZQError 224 (the
+  // suits the job. A mismatch gives 0, or with `strict` CZQError ZQERR_FEATURE_UNSUPPORTED (the
   // panel lacks a feature the job needs) or 226 (the panel has a dialer the
   // job does not program).
   int CheckHardware(const CZQSCUHWInfoReq& request, bool strict) const;

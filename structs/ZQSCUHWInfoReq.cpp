@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
-#include "database/SetDialerConfig.h"
-#include "database/SetDisplayFrames.h"
-#include "structs/ZQProductTypes.h"
+#include "database/recordsets/SetDialerConfig.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "products/ZQProductTypes.h"
 
 CZQSCUHWInfoReq::CZQSCUHWInfoReq(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo,
                                  int32_t firmwareVersion, uint8_t systemType)

@@ -6,11 +6,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetInputCircuitsSYS.h"
-#include "database/SetOutputCircuits.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUIptDevInfo, CZQStruct, CZQStruct::SCHEMA)
@@ -95,21 +95,23 @@ void CZQSCUIptDevInfo::BuildData() {
       const int devType = ckts.m_InputCircuitsDevType;
       const int loopNo = ckts.m_InputCircuitsLoopNo;
       const int devAddr = ckts.m_DevAddr;
-      if (cktNo != i) throw CZQError(7, "[InputCircuits]", "CktNo");
-      if (cktNo >= max) throw CZQError(210, this, cktNo);
-      if (ckts.m_SYSDevTypesOutput) throw CZQError(8, "DeviceType", cktNo);
-      if (ckts.m_SYSProcTypesOutput) throw CZQError(8, "ProcessType", cktNo);
+      if (cktNo != i) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[InputCircuits]", "CktNo");
+      if (cktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, cktNo);
+      if (ckts.m_SYSDevTypesOutput) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "DeviceType", cktNo);
+      if (ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "ProcessType", cktNo);
       if (!Is640() && devType != kPanelSwitch && ckts.m_SYSDevTypesLoopType != ckts.m_LoopConfigLoopType)
-        throw CZQError(8, "LoopType", cktNo);
-      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress) throw CZQError(8, "DevAddr", cktNo);
+        throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "LoopType", cktNo);
+      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress)
+        throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "DevAddr", cktNo);
       const bool panelSwitch = !Is640() && devType == kPanelSwitch;
-      if (panelSwitch && (static_cast<uint32_t>(m_nFirmwareVersion) >> 24) < 2) throw CZQError(8, "m_DevType", cktNo);
+      if (panelSwitch && (static_cast<uint32_t>(m_nFirmwareVersion) >> 24) < 2)
+        throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "m_DevType", cktNo);
       if (!panelSwitch) {
         for (const SDualAddress& d : kDualAddresses) {
           if (d.devType != devType) continue;
           CZQRecordset& partners = d.partnerIsOutput ? static_cast<CZQRecordset&>(outputs) : inputs;
           if (!partners.FindFirstInt("LoopNo", loopNo, "DevAddr", devAddr + d.offset, "DevType", d.partnerType))
-            throw CZQError(220, loopNo, devAddr);
+            throw CZQError(ZQERR_SECOND_ADDRESS_MISSING, loopNo, devAddr);
         }
       }
       PutWord(m_Entries[i].m_DevType, static_cast<uint16_t>(devType));
@@ -118,7 +120,7 @@ void CZQSCUIptDevInfo::BuildData() {
   }
   if (Is640()) {
     // The end entry keeps the empty form and must still fit the table.
-    if (i >= max) throw CZQError(210, this, i);
+    if (i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, i);
     ++i;
   }
   EndBuild(i);
@@ -126,7 +128,7 @@ void CZQSCUIptDevInfo::BuildData() {
 
 void CZQSCUIptDevInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int count = Is640() ? m_nEntries - 1 : m_nEntries;
   CSetInputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);

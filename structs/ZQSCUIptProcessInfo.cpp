@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOptions.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOptions.h"
+#include "products/ZQProductLimits.h"
 #include "structs/ZQSCUFeatureFlags.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUIptProcessInfo, CZQStruct, CZQStruct::SCHEMA)
@@ -45,16 +45,16 @@ int CZQSCUIptProcessInfo::GetMaxEntries() const {
 void CZQSCUIptProcessInfo::BuildData() {
   BeginBuild();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   const int max = GetMaxEntries();
   std::memset(m_Entries, NO_ENTRY, sizeof m_Entries);
   int count = 0;
   CSetInputCircuits ckts;
   if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !ckts.IsEOF(); ckts.MoveNext()) {
-      if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(210, this, ckts.m_CktNo);
+      if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, ckts.m_CktNo);
       if (ckts.m_DevType == kHeatDetector && ckts.m_ProcessType == 0)
-        throw CZQError(235, ckts.m_LoopNo, ckts.m_DevAddr);
+        throw CZQError(ZQERR_HEAT_PROCESS_TYPE, ckts.m_LoopNo, ckts.m_DevAddr);
       uint8_t e = ckts.m_ProcessType & PROCESS_TYPE;
       if (ckts.m_Silenceable) e |= SILENCEABLE;
       if ((options.m_TwoStage && ckts.m_2ndStage) || (options.m_PosAlmSeqGlobalFlag && ckts.m_PosAlmSeq))
@@ -66,17 +66,17 @@ void CZQSCUIptProcessInfo::BuildData() {
     }
   }
   // The end entry (already 0xFF) must still fit the table.
-  if (EndEntries() && count >= max) throw CZQError(210, this, count);
+  if (EndEntries() && count >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, count);
   EndBuild(count + EndEntries());
 }
 
 void CZQSCUIptProcessInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   if (!m_pFeatureFlags) {
     // The structure set always reads the feature flags with this table.
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "gSCUFeatureFlags");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "gSCUFeatureFlags");
   }
   const bool twoStage = m_pFeatureFlags->IsTwoStage();
   const bool posAlmSeq = m_pFeatureFlags->IsPosAlmSeqGlobal();
@@ -101,7 +101,7 @@ void CZQSCUIptProcessInfo::ExtractData() {
     }
   }
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   options.Edit();
   options.m_CodedSystem = coded;
   options.Update();

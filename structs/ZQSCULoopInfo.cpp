@@ -5,9 +5,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetLoopConfig.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCULoopInfo, CZQStruct, CZQStruct::SCHEMA)
 
@@ -86,13 +86,13 @@ void CZQSCULoopInfo::BuildData() {
   std::memset(m_entries, EMPTY, sizeof m_entries);
 
   CSetLoopConfig loops;
-  if (!loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo")) throw CZQError(201, this, "");
+  if (!loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
 
   int loopIndex = 0;
   for (; !loops.IsEOF(); loops.MoveNext()) {
     const int n = loops.m_LoopNo;
     if (n >= maxEntries)
-      throw CZQError(202, this,
+      throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[LoopConfig], 'LoopNo' = %d:\n\n 'LoopNo' must be less than MAX_LOOPS = %d", n,
                               maxEntries));
     if (n > 0 && m_entries[n - 1].LoopType == loops.m_LoopType && m_entries[n - 1].CPUNo == loops.m_CPUNo)

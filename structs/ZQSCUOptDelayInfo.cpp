@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOutputCircuits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQTMU640TimerInfo.h"
 
@@ -36,7 +36,7 @@ CZQTMU640TimerInfo& CZQSCUOptDelayInfo::Timers() const {
   if (!m_pTimers) {
     // The structure set always makes the timer table first.
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "gTMUTimerInfo");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "gTMUTimerInfo");
   }
   return *m_pTimers;
 }
@@ -58,12 +58,12 @@ void CZQSCUOptDelayInfo::BuildData() {
     for (; !ckts.IsEOF(); ckts.MoveNext(), ++count) {
       ZQASSERT(ckts.m_CktNo == count);
       // One entry per circuit and the end entry must stay within the array.
-      if (count + 1 >= MAX_ENTRIES) throw CZQError(210, this, count);
+      if (count + 1 >= MAX_ENTRIES) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, count);
       if (ckts.m_Delay <= 0) continue;
       const auto timer = static_cast<uint8_t>(timers.AddOptDelay(static_cast<uint16_t>(ckts.m_Delay)));
       if (timer == CZQTMU640TimerInfo::NO_TIMER) {
         theApp.GetWarnErrList().Add(CZQWarnErrList::Warning,
-                                    CZQError(236, std::to_string(DELAY_TIMERS), "").GetErrorMessage());
+                                    CZQError(ZQERR_DELAY_TIMERS_EXCEEDED, std::to_string(DELAY_TIMERS), "").GetErrorMessage());
         return;
       }
       m_Entries[count] = timer;
@@ -74,7 +74,7 @@ void CZQSCUOptDelayInfo::BuildData() {
 
 void CZQSCUOptDelayInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const CZQTMU640TimerInfo& timers = Timers();
   CSetOutputCircuits ckts;
   if (!ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) return;

@@ -6,11 +6,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetOutputCircuitsSYS.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUIptDevInfo.h"
 #include "structs/ZQSCUIptProcessInfo.h"
@@ -92,15 +92,17 @@ void CZQSCUOptDevInfo::BuildData() {
       const int devType = ckts.m_OutputCircuitsDevType;
       const int loopNo = ckts.m_OutputCircuitsLoopNo;
       int devAddr = ckts.m_DevAddr;
-      if (cktNo != i) throw CZQError(7, "[OutputCircuits]", "CktNo");
-      if (cktNo >= max) throw CZQError(210, this, cktNo);
-      if (!ckts.m_SYSDevTypesOutput) throw CZQError(9, "DeviceType", cktNo);
-      if (!ckts.m_SYSProcTypesOutput) throw CZQError(9, "ProcessType", cktNo);
-      if (ckts.m_SYSLoopTypesLoopType != ckts.m_LoopConfigLoopType) throw CZQError(9, "LoopType", cktNo);
-      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress) throw CZQError(9, "DevAddr", cktNo);
+      if (cktNo != i) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
+      if (cktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, cktNo);
+      if (!ckts.m_SYSDevTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DeviceType", cktNo);
+      if (!ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "ProcessType", cktNo);
+      if (ckts.m_SYSLoopTypesLoopType != ckts.m_LoopConfigLoopType)
+        throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "LoopType", cktNo);
+      if (devAddr < ckts.m_MinAddress || devAddr > ckts.m_MaxAddress)
+        throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DevAddr", cktNo);
       if (devType == kDualOutput &&
           !inputs.FindFirstInt("LoopNo", loopNo, "DevAddr", devAddr - (Is640() ? 200 : 100), "DevType", kDualInput))
-        throw CZQError(220, loopNo, devAddr);
+        throw CZQError(ZQERR_SECOND_ADDRESS_MISSING, loopNo, devAddr);
       if (Is640()) {
         if (ckts.m_LoopConfigLoopType == kZeroBasedLoopType) --devAddr;
         PutWord(m_Entries[i].m_DevType, static_cast<uint16_t>(devType));
@@ -115,7 +117,7 @@ void CZQSCUOptDevInfo::BuildData() {
     }
   }
   if (Is640()) {
-    if (i >= max) throw CZQError(210, this, i);
+    if (i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, i);
     ++i;
   }
   EndBuild(i);
@@ -123,7 +125,7 @@ void CZQSCUOptDevInfo::BuildData() {
 
 void CZQSCUOptDevInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const bool byteLayout = !Is640() && ZQDevAddrByteLayout(m_nFirmwareVersion);
   const int count = Is640() ? m_nEntries - 1 : m_nEntries;
   CSetOutputCircuits ckts;

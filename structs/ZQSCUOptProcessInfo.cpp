@@ -6,10 +6,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetProvingCtrl.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetProvingCtrl.h"
+#include "products/ZQProductLimits.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptProcessInfo, CZQStruct, CZQStruct::SCHEMA)
@@ -38,7 +38,7 @@ uint8_t CZQSCUOptProcessInfo::GetProcessType(int index) const {
 void CZQSCUOptProcessInfo::BuildData() {
   BeginBuild();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "Options");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   const int max = GetMaxEntries();
   std::memset(m_Entries, NO_ENTRY, sizeof m_Entries);
   int count = 0;
@@ -47,7 +47,7 @@ void CZQSCUOptProcessInfo::BuildData() {
   CSetOutputCircuits ckts;
   if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !ckts.IsEOF(); ckts.MoveNext()) {
-      if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(210, this, ckts.m_CktNo);
+      if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, ckts.m_CktNo);
       uint8_t e = ckts.m_ProcessType & PROCESS_TYPE;
       if (ckts.m_Silenceable) e |= SILENCEABLE;
       if (options.m_CodedSystem && ckts.m_NonCoded) e |= NON_CODED;
@@ -57,13 +57,13 @@ void CZQSCUOptProcessInfo::BuildData() {
       count = ckts.m_CktNo + 1;
     }
   }
-  if (EndEntries() && count >= max) throw CZQError(210, this, count);
+  if (EndEntries() && count >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, count);
   EndBuild(count + EndEntries());
 }
 
 void CZQSCUOptProcessInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {

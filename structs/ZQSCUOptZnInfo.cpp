@@ -6,9 +6,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOutputZones.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptZnInfo, CZQStruct, CZQStruct::SCHEMA)
@@ -52,19 +52,19 @@ void CZQSCUOptZnInfo::BuildData() {
   int i = 0;
   if (zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !zones.IsEOF(); zones.MoveNext(), ++i) {
-      if (zones.m_CktNo != i) throw CZQError(7, "[OutputZones]", "CktNo");
-      if (i >= max) throw CZQError(210, this, "");
+      if (zones.m_CktNo != i) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputZones]", "CktNo");
+      if (i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
       PutWord(m_Entries[i].m_Addr, AddrWord(zones.m_DevAddr));
     }
   }
   // The end entry keeps the empty form; a table filled to its maximum has no room for it.
-  if (EndEntries() && i >= max) throw CZQError(210, this, "");
+  if (EndEntries() && i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
   EndBuild(i + EndEntries());
 }
 
 void CZQSCUOptZnInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetOutputZones zones;
   zones.OpenVersion(m_nJobID, m_nVersionNo);
   const int count = m_nEntries - EndEntries();

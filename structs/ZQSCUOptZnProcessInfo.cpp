@@ -6,8 +6,8 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOutputZones.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptZnProcessInfo, CZQStruct, CZQStruct::SCHEMA)

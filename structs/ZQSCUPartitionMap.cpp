@@ -6,12 +6,12 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetBypGrp.h"
-#include "database/SetHazardZones.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetOutputZones.h"
-#include "database/ZQSetHelpers.h"
+#include "database/recordsets/SetBypGrp.h"
+#include "database/recordsets/SetHazardZones.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "database/recordsets/ZQSetHelpers.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUPartitionMap, CZQStruct, CZQStruct::SCHEMA)
 

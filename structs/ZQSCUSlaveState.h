@@ -31,7 +31,7 @@ public:
   int GetEntrySize() const override { return RECORD_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_record; }
 
-  // The trouble code and information: CZQError 213 without valid data.
+  // The trouble code and information: CZQError ZQERR_NO_VALID_DATA without valid data.
   void GetTrouble(uint8_t& code, uint32_t& info) const;
 
 private:

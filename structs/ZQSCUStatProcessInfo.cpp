@@ -7,10 +7,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetStatusFlags.h"
-#include "database/SetSYSStatusTypes.h"
-#include "database/ZQSetHelpers.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetStatusFlags.h"
+#include "database/recordsets/SetSYSStatusTypes.h"
+#include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUStatProcessInfo, CZQStruct, CZQStruct::SCHEMA)
 
@@ -28,7 +28,7 @@ void CZQSCUStatProcessInfo::BuildData() {
   CSetStatusFlags flags;
   if (flags.OpenVersion(m_nJobID, m_nVersionNo, "Status")) {
     for (; !flags.IsEOF(); flags.MoveNext()) {
-      if (flags.m_Status >= max) throw CZQError(210, this, flags.m_Status);
+      if (flags.m_Status >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, flags.m_Status);
       uint8_t& e = m_Entries[flags.m_Status];
       if (flags.m_Silenceable) e |= SILENCEABLE;
       if (flags.m_2ndStage) e |= SECOND_STAGE;
@@ -40,7 +40,7 @@ void CZQSCUStatProcessInfo::BuildData() {
 
 void CZQSCUStatProcessInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::set<int> written;
   {
     CSetStatusFlags flags;

@@ -6,6 +6,7 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "platform/archive/ZQObjArchive.h"
+#include "resources/ZQStringIds.h"
 
 int32_t g_bStructByteSwap = 1;
 
@@ -140,23 +141,23 @@ void CZQLoopStruct::Serialize(CZQObjArchive& ar) {
 void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
   if (!m_bValid) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, "", "");
+    throw CZQError(ZQERR_UNKNOWN, "", "");
   }
   if (cpu == NO_CPU) cpu = GetCPUNo();
   if (cpu == NO_CPU) {
     // A structure of no CPU must be told where it goes.
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_UNKNOWN, this, "");
   }
   const int entrySize = GetEntrySize();
   if (m_nEntries < 0 || static_cast<int64_t>(m_nEntries) * entrySize > static_cast<int64_t>(GetImageCapacity())) {
     ZQVERIFY_FAILED();
-    throw CZQError(210, this, "");
+    throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
   }
   // A table whose image is refused (its system type does not fit its
   // product) sends nothing.
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_UNKNOWN, this, "");
   link.SendData(cpu, GetCfgID(), image, m_nEntries, entrySize, m_nEntries, 0, dlg);
   theApp.Trace("CZQStruct::SendData: %s, %i entries sent\n", GetName().c_str(), m_nEntries);
 }
@@ -174,9 +175,9 @@ void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries,
   const int cpu = GetCPUNo() == NO_CPU ? 0 : GetCPUNo();
   int count = 0;
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_UNKNOWN, this, "");
   link.GetData(cpu, GetCfgID(), image, maxEntries, entrySize, count, firstEntry, dlg);
-  if (count < 0 || count > maxEntries) throw CZQError(102, GetCfgID(), 0);
+  if (count < 0 || count > maxEntries) throw CZQError(ZQERR_STRUCT_INCOMPATIBLE, GetCfgID(), 0);
   m_nEntries = count;
   m_bValid = 1;
   theApp.Trace("CZQStruct::ReceiveData: %s, %i entries received\n", GetName().c_str(), m_nEntries);
@@ -192,7 +193,7 @@ void CZQStruct::HexDump(IZQTextSink& sink) const {
   const uint8_t* image = GetImage();
   if (total <= 0 || !image) {
     sink.AppendText("\r\n");
-    sink.AppendText(ZQLoadString(426));
+    sink.AppendText(ZQLoadString(ZQ_IDS_NO_DATA_AT_OFFSET));
     return;
   }
   for (int64_t start = 0; start < total; start += perLine) {
@@ -220,17 +221,17 @@ void CZQStruct::EndBuild(int entries) {
 void CZQStruct::BeginExtract() const {
   const std::string name = GetName();
   if (!m_bValid)
-    throw CZQError(202, this,
+    throw CZQError(ZQERR_CLASS_DATA, this,
                    ZQFormat("Cannot ExtractData() from \"%s\"\n\nData is not valid!", name.c_str()));
   theApp.Trace("Extracting Data from \"%s\"\n", name.c_str());
 }
 
 void CZQStruct::CheckValid() const {
-  if (!m_bValid) throw CZQError(213, this, "");
+  if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
 }
 
 void CZQStruct::CheckIndex(int index, int limit) const {
-  if (index < 0 || index >= limit) throw CZQError(214, this, index);
+  if (index < 0 || index >= limit) throw CZQError(ZQERR_PAST_END, this, index);
 }
 
 void CZQStruct::SkipSend() const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "core/ZQJobKeys.h"
 #include "platform/archive/ZQObject.h"
 #include "structs/ZQStructLink.h"
 
@@ -35,7 +36,7 @@ class CZQStruct : public CZQObject, public CZQErrorSource {
   ZQ_DECLARE_RUNTIME(CZQStruct)
 
 public:
-  static constexpr int16_t NO_JOB = static_cast<int16_t>(0x8000);
+  static constexpr int16_t NO_JOB = ZQ_NO_JOB;
   static constexpr int32_t NO_FIRMWARE = -1;
   static constexpr uint16_t NO_PRODUCT = 0xFF;
   static constexpr uint8_t NO_SYSTEM = 0xFF;
@@ -117,12 +118,12 @@ protected:
   void BeginBuild();
   // BuildData's end: the entry count and the valid flag.
   void EndBuild(int entries);
-  // ExtractData's start: CZQError 202 when the image is not valid, then the trace line.
+  // ExtractData's start: CZQError ZQERR_CLASS_DATA when the image is not valid, then the trace line.
   void BeginExtract() const;
-  // Accessors of panel-side tables: CZQError 213 (the structure as
+  // Accessors of panel-side tables: CZQError ZQERR_NO_VALID_DATA (the structure as
   // location) when the image holds no valid data.
   void CheckValid() const;
-  // CZQError 214 with `index` as the number when it is not below `limit`.
+  // CZQError ZQERR_PAST_END with `index` as the number when it is not below `limit`.
   void CheckIndex(int index, int limit) const;
   // The SendData of a table that is only read from the panel: a trace line,
   // nothing sent.

@@ -4,8 +4,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetOptions.h"
+#include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMU640TimerInfo, CZQTMUTimerInfo, CZQStruct::SCHEMA)
 
@@ -22,7 +22,7 @@ void CZQTMU640TimerInfo::BuildData() {
   Preset(NO_OWNER, NO_VALUE);
 
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   CheckTimers(options.m_AutoGATm, options.m_AutoSigSilTm, options.m_SigSilInhibTm);
 
   const auto owner = static_cast<uint8_t>(CZQProductLimits::GetProductLimit(

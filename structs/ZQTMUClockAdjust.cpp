@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetOptions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMUClockAdjust, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -11,7 +11,7 @@ void CZQTMUClockAdjust::BuildData() {
   BeginBuild();
   CSetOptions options;
   // Without an options row there is nothing to send: refused like the timer table.
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   PutWord(m_Image, static_cast<uint16_t>(options.m_ClockAdjust));
   EndBuild(1);
 }
@@ -19,7 +19,7 @@ void CZQTMUClockAdjust::BuildData() {
 void CZQTMUClockAdjust::ExtractData() {
   BeginExtract();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   options.Edit();
   options.m_ClockAdjust = static_cast<int16_t>(GetWord(m_Image));
   options.Update();

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ZQDumpFile.h"
-#include "database/SetOptions.h"
+#include "database/recordsets/SetOptions.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMUDaylightSave, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -11,7 +11,7 @@ void CZQTMUDaylightSave::BuildData() {
   BeginBuild();
   CSetOptions options;
   // Without an options row there is nothing to send: refused like the timer table.
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   PutWord(m_Image, options.m_DaylightSaving ? 1 : 0);
   EndBuild(1);
 }
@@ -19,7 +19,7 @@ void CZQTMUDaylightSave::BuildData() {
 void CZQTMUDaylightSave::ExtractData() {
   BeginExtract();
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   options.Edit();
   options.m_DaylightSaving = GetWord(m_Image) != 0;
   options.Update();

@@ -5,10 +5,10 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetIntervals.h"
-#include "database/SetSYSIntervalTypes.h"
-#include "database/SetSYSProdIntervalTypes.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetIntervals.h"
+#include "database/recordsets/SetSYSIntervalTypes.h"
+#include "database/recordsets/SetSYSProdIntervalTypes.h"
+#include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQTMUIntvlRanges.h"
 
@@ -36,7 +36,7 @@ CZQTMUIntvlRanges& CZQTMUIntvlDefs::Ranges() const {
   if (!m_pRanges) {
     // The structure set always makes the range table first.
     ZQVERIFY_FAILED();
-    throw CZQError(213, this, "gTMUIntvlRanges");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "gTMUIntvlRanges");
   }
   return *m_pRanges;
 }
@@ -63,14 +63,15 @@ void CZQTMUIntvlDefs::BuildData() {
   {
     CSetIntervals intervals;
     if (intervals.OpenVersion(m_nJobID, m_nVersionNo, "Type DESC") && intervals.m_Type >= MAX_INTERVALS)
-      throw CZQError(200, this, "Intervals.Type");
+      throw CZQError(ZQERR_INVALID_VALUE, this, "Intervals.Type");
   }
 
   CSetSYSProdIntervalTypes types;
-  if (!types.OpenProduct(static_cast<uint8_t>(m_nProductType))) throw CZQError(201, this, "SYSIntervalTypes");
+  if (!types.OpenProduct(static_cast<uint8_t>(m_nProductType)))
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSIntervalTypes");
   for (; !types.IsEOF(); types.MoveNext()) {
     const uint8_t n = types.m_Type;
-    if (n >= MAX_INTERVALS) throw CZQError(200, this, "SYSIntervalTypes.Type");
+    if (n >= MAX_INTERVALS) throw CZQError(ZQERR_INVALID_VALUE, this, "SYSIntervalTypes.Type");
     m_Entries[n].m_Owner = GetTypeOwner(types.m_Owner);
     CSetIntervals intervals;
     if (intervals.OpenType(m_nJobID, m_nVersionNo, n)) {
@@ -89,9 +90,9 @@ void CZQTMUIntvlDefs::ExtractData() {
   CZQTMUIntvlRanges& ranges = Ranges();
 
   CSetSYSIntervalTypes types;
-  if (!types.OpenFiltered()) throw CZQError(201, this, "SYSIntervalTypes");
+  if (!types.OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSIntervalTypes");
   for (int n = 0; n < MAX_INTERVALS; ++n) {
-    if (!types.FindFirstInt("Type", n)) throw CZQError(216, this, n);
+    if (!types.FindFirstInt("Type", n)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
     // Range 0 is the default range: building never gives it to a row, so a
     // type that points at it has no rows to write back.
     const int first = GetFirstRange(n);

@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetIntervals.h"
+#include "database/recordsets/SetIntervals.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMUIntvlRanges, CZQStruct, CZQStruct::SCHEMA)
 
@@ -69,8 +69,10 @@ int CZQTMUIntvlRanges::CheckDate(int year, int month, int day) const {
 void CZQTMUIntvlRanges::CheckInterval(const CSetIntervals& row) const {
   static const char* const kStart[] = {nullptr, "StartYr", "StartMon", "m_StartDay"};
   static const char* const kEnd[] = {nullptr, "EndYr", "EndMon", "m_EndDay"};
-  if (const int bad = CheckDate(row.m_StartYr, row.m_StartMon, row.m_StartDay)) throw CZQError(200, this, kStart[bad]);
-  if (const int bad = CheckDate(row.m_EndYr, row.m_EndMon, row.m_EndDay)) throw CZQError(200, this, kEnd[bad]);
+  if (const int bad = CheckDate(row.m_StartYr, row.m_StartMon, row.m_StartDay))
+    throw CZQError(ZQERR_INVALID_VALUE, this, kStart[bad]);
+  if (const int bad = CheckDate(row.m_EndYr, row.m_EndMon, row.m_EndDay))
+    throw CZQError(ZQERR_INVALID_VALUE, this, kEnd[bad]);
 
   struct SRange {
     int value;
@@ -82,14 +84,14 @@ void CZQTMUIntvlRanges::CheckInterval(const CSetIntervals& row) const {
       {row.m_EndHr, 23, "EndHr"},      {row.m_StartMin, 59, "StartMin"}, {row.m_EndMin, 59, "EndMin"},
   };
   for (const SRange& f : fields)
-    if (!IsAnyOrIn(f.value, 0, f.high)) throw CZQError(200, this, f.name);
+    if (!IsAnyOrIn(f.value, 0, f.high)) throw CZQError(ZQERR_INVALID_VALUE, this, f.name);
 }
 
 int CZQTMUIntvlRanges::AddRanges(CSetIntervals& set, int& count) {
   const int first = m_nNextRange;
   count = 0;
   for (; !set.IsEOF(); set.MoveNext()) {
-    if (m_nNextRange >= GetMaxEntries()) throw CZQError(210, this, m_nNextRange);
+    if (m_nNextRange >= GetMaxEntries()) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, m_nNextRange);
     CheckInterval(set);
     const int n = m_nNextRange;
     for (int f = 0; f < GetGroupFields(); ++f) {
@@ -114,7 +116,7 @@ void CZQTMUIntvlRanges::ExtractRanges(uint8_t type, int first, int count) {
   CSetIntervals set;
   int16_t next = 0;
   if (set.OpenVersion(m_nJobID, m_nVersionNo, "IntervalNo DESC")) next = static_cast<int16_t>(set.m_IntervalNo + 1);
-  if (first < 0 || count < 0 || first + count > GetMaxEntries()) throw CZQError(214, this, first + count);
+  if (first < 0 || count < 0 || first + count > GetMaxEntries()) throw CZQError(ZQERR_PAST_END, this, first + count);
   for (int n = first; n < first + count; ++n) {
     set.AddNew();
     set.m_JobID = m_nJobID;

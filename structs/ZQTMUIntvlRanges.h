@@ -47,13 +47,13 @@ public:
   int GetEntrySize() const override { return sizeof(STMURangeEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Ranges; }
 
-  // Validates an [Intervals] row; CZQError 200 naming the first bad field.
+  // Validates an [Intervals] row; CZQError ZQERR_INVALID_VALUE naming the first bad field.
   virtual void CheckInterval(const CSetIntervals& row) const;
   // DATE_OK, or which of year, month and day is bad (-1 in each is any).
   virtual int CheckDate(int year, int month, int day) const;
   // Appends every row of the open set as a range at the next free index;
   // returns the first index used and the number of rows in `count`.
-  // CZQError 210 when the table overflows.
+  // CZQError ZQERR_STRUCT_OVERFLOW when the table overflows.
   virtual int AddRanges(CSetIntervals& set, int& count);
   // Writes ranges first to first + count - 1 back as [Intervals] rows of
   // the interval type.

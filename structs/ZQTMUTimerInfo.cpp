@@ -5,8 +5,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSTimers.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSTimers.h"
+#include "resources/ZQStringIds.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQTMUTimerInfo, CZQStruct, CZQStruct::SCHEMA)
 
@@ -38,8 +39,8 @@ void CZQTMUTimerInfo::SetEntry(int n, uint8_t owner, uint16_t value) {
 void CZQTMUTimerInfo::CheckTimers(int16_t autoGATm, int16_t autoSigSilTm, int16_t sigSilInhibTm) const {
   if (autoSigSilTm == -1) return;
   if (sigSilInhibTm != -1 && sigSilInhibTm > autoSigSilTm)
-    throw CZQError(200, this, "AutoSigSilTm > SigSilInhibTm");
-  if (autoGATm != -1 && autoGATm >= autoSigSilTm) throw CZQError(200, this, "AutoSigSilTm > AutoGATm");
+    throw CZQError(ZQERR_INVALID_VALUE, this, "AutoSigSilTm > SigSilInhibTm");
+  if (autoGATm != -1 && autoGATm >= autoSigSilTm) throw CZQError(ZQERR_INVALID_VALUE, this, "AutoSigSilTm > AutoGATm");
 }
 
 void CZQTMUTimerInfo::BuildData() {
@@ -49,14 +50,14 @@ void CZQTMUTimerInfo::BuildData() {
 
   CSetSYSTimers timers;
   timers.m_strFilter = "VersionFlag = 1";
-  if (!timers.OpenFiltered()) throw CZQError(201, this, "[SYSTimers]");
+  if (!timers.OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[SYSTimers]");
   for (; !timers.IsEOF(); timers.MoveNext()) {
-    if (timers.m_TimerNo > kLastTimerNo) throw CZQError(210, this, timers.m_TimerNo);
+    if (timers.m_TimerNo > kLastTimerNo) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, timers.m_TimerNo);
     SetEntry(timers.m_TimerNo, timers.m_Owner, static_cast<uint16_t>(timers.m_Duration));
   }
 
   CSetOptions options;
-  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "[Options]");
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   CheckTimers(options.m_AutoGATm, options.m_AutoSigSilTm, options.m_SigSilInhibTm);
   SetValue(1, static_cast<uint16_t>(options.m_AutoGATm));
   SetValue(2, static_cast<uint16_t>(options.m_AutoSigSilTm));
@@ -91,9 +92,9 @@ void CZQTMUTimerInfo::ExtractData() {
   // them, so an unset silence timer (0xFFFF) never disables the GA timer,
   // as the build accepts any GA timer then.
   if (autoGA != NO_VALUE && autoGA >= autoSigSil) {
-    theApp.MessageBox(ZQFormat(ZQLoadString(2041).c_str(), static_cast<int16_t>(autoGA),
+    theApp.MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_AUTO_GA_DISABLED).c_str(), static_cast<int16_t>(autoGA),
                                static_cast<int16_t>(autoSigSil)),
-                      ZQ_MB_OK, 2041);
+                      ZQ_MB_OK, ZQ_IDS_AUTO_GA_DISABLED);
     autoGA = NO_VALUE;
   }
   options.m_AutoGATm = static_cast<int16_t>(autoGA);

@@ -51,7 +51,7 @@ protected:
   void Preset(uint8_t owner, uint16_t value);
   void SetEntry(int n, uint8_t owner, uint16_t value);
   void SetValue(int n, uint16_t value) { PutWord(m_Entries[n].m_Value, value); }
-  // The order checks of the [Options] timers; CZQError 200 when one fails.
+  // The order checks of the [Options] timers; CZQError ZQERR_INVALID_VALUE when one fails.
   void CheckTimers(int16_t autoGATm, int16_t autoSigSilTm, int16_t sigSilInhibTm) const;
   // The dump's heading and one line per entry for `count` entries.
   void DumpEntries(CZQDumpFile& dc, const char* heading, int count) const;

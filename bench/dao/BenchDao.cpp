@@ -116,7 +116,9 @@ int main() {
 
   CDaoDatabase db;
   db.Open(path);
-  sqlite3* handle = db.GetHandle();
+  // The raw side runs on a connection of its own to the same file.
+  sqlite3* handle = nullptr;
+  Check(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), handle);
   long long sink = 0;
 
   // ---- walking 2,000 filtered rows ----
@@ -194,6 +196,7 @@ int main() {
       },
       [&] { db.Execute("DELETE FROM LayerAdds; DELETE FROM RawAdds"); });
 
+  sqlite3_close(handle);
   db.Close();
   std::filesystem::remove_all(folder);
 

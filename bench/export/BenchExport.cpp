@@ -38,12 +38,12 @@
 #include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/SetJobVersion.h"
-#include "database/SetVisitor.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetVisitor.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "export/ZQExportFile.h"
 #include "export/ZQExportJob.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 
 namespace fs = std::filesystem;
 

@@ -16,11 +16,11 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQJobTables.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/maintenance/ZQJobTables.h"
 #include "jobmodel/ZQJobData.h"
-#include "jobmodel/ZQJobInfo.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "products/ZQProductLimits.h"
 #include "jobmodel/ZQWarningsList.h"
 
 namespace fs = std::filesystem;
@@ -36,11 +36,7 @@ double Seconds(const std::function<void()>& run) {
 }
 
 // Time spent inside SQLite statements, summed by the profile trace.
-long long g_sqliteNanos = 0;
-int Profile(unsigned type, void*, void*, void* x) {
-  if (type == SQLITE_TRACE_PROFILE) g_sqliteNanos += *static_cast<sqlite3_int64*>(x);
-  return 0;
-}
+unsigned long long g_sqliteNanos = 0;
 
 // Collects the C-source text without a file.
 class CNullDump : public CZQDumpFile {
@@ -69,12 +65,15 @@ int main() {
     CZQDatabase main;
     main.Open(db.string());
     theApp.SetDatabase(&main);
+    // The plain queries run on a connection of their own to the same file.
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(db.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
 
     // The largest sample version of a product with a structure set.
     int16_t job = 0, version = 0;
     {
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(main.GetHandle(),
+      sqlite3_prepare_v2(raw,
                          "SELECT v.JobID, v.VersionNo, (SELECT COUNT(*) FROM InputCircuits i WHERE i.JobID = v.JobID "
                          "AND i.VersionNo = v.VersionNo) + (SELECT COUNT(*) FROM OutputCircuits o WHERE o.JobID = "
                          "v.JobID AND o.VersionNo = v.VersionNo) AS n FROM JobVersions v JOIN Jobs j ON j.JobID = "
@@ -93,7 +92,7 @@ int main() {
     CZQJobInfoContext context(info);
     theApp.SetJobContext(&context);
 
-    sqlite3_trace_v2(main.GetHandle(), SQLITE_TRACE_PROFILE, Profile, nullptr);
+    main.SetStatementTimeCounter(&g_sqliteNanos);
     double build = 1e9;
     double sqliteShare = 0;
     double buildOnly = 0;
@@ -119,7 +118,7 @@ int main() {
       structs = data.GetStructList().size();
       bytes = dump.m_bytes;
     }
-    sqlite3_trace_v2(main.GetHandle(), 0, nullptr, nullptr);
+    main.SetStatementTimeCounter(nullptr);
 
     // The same version's rows read with plain queries.
     double plain = 1e9;
@@ -129,7 +128,7 @@ int main() {
           const std::string sql = std::string("SELECT * FROM [") + t.m_pszName + "] WHERE JobID = ?1" +
                                   (std::string(t.m_pszName) == "Jobs" ? "" : " AND VersionNo = ?2");
           sqlite3_stmt* st = nullptr;
-          if (sqlite3_prepare_v2(main.GetHandle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+          if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
           sqlite3_bind_int(st, 1, job);
           if (sqlite3_bind_parameter_count(st) > 1) sqlite3_bind_int(st, 2, version);
           while (sqlite3_step(st) == SQLITE_ROW)
@@ -140,6 +139,7 @@ int main() {
     }
     theApp.SetJobContext(nullptr);
     theApp.SetDatabase(nullptr);
+    sqlite3_close(raw);
     main.Close();
 
     std::printf("Job%d-%02d: %zu structures, C-source file of %zu bytes\n", job, version, structs, bytes);

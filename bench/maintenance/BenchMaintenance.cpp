@@ -27,8 +27,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQGUID.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQJobTables.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/maintenance/ZQJobTables.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "link/ZQJobTransfer.h"
 #include "link/ZQLink.h"
 #include "structs/ZQSCUCPUTypes.h"

@@ -9,9 +9,9 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/archive/ZQArchBytes.h"
-#include "database/archive/ZQCompress.h"
-#include "database/archive/ZQMD5.h"
+#include "platform/fileio/ZQArchBytes.h"
+#include "platform/fileio/ZQCompress.h"
+#include "platform/fileio/ZQMD5.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ CZQArchBase::~CZQArchBase() {
   }
 }
 
-void CZQArchBase::ThrowCorrupt() const { throw CZQError(14, m_strName, ""); }
+void CZQArchBase::ThrowCorrupt() const { throw CZQError(ZQERR_CORRUPT_ARCHIVE, m_strName, ""); }
 
 void CZQArchBase::AbandonWrite() noexcept {
   m_file.Abandon();
@@ -60,7 +60,7 @@ CZQPosixFile CZQArchBase::MakePlainCopy(const std::string& path) {
   // Only archive types that are enciphered come here, and they bring their
   // own step.
   ZQVERIFY_FAILED();
-  throw CZQError(14, path, "");
+  throw CZQError(ZQERR_CORRUPT_ARCHIVE, path, "");
 }
 
 // ---- writing ----
@@ -163,13 +163,13 @@ void CZQArchBase::Close() {
 void CZQArchBase::ReadHeader(CZQArchHeader& header) {
   uint8_t version[4] = {};
   m_file.Seek(0);
-  if (m_file.Read(version, sizeof version) != sizeof version) throw CZQError(14, m_strPath, "");
+  if (m_file.Read(version, sizeof version) != sizeof version) throw CZQError(ZQERR_CORRUPT_ARCHIVE, m_strPath, "");
   const int v = static_cast<int32_t>(zqarch::GetU32(version));
-  if (!CZQArchHeader::IsValidVersion(v)) throw CZQError(14, m_strPath, "");
+  if (!CZQArchHeader::IsValidVersion(v)) throw CZQError(ZQERR_CORRUPT_ARCHIVE, m_strPath, "");
   header.SetVersion(v);
   m_file.Seek(0);
   const size_t size = static_cast<size_t>(header.GetSize());
-  if (m_file.Read(header.GetData(), size) != size) throw CZQError(14, m_strPath, "");
+  if (m_file.Read(header.GetData(), size) != size) throw CZQError(ZQERR_CORRUPT_ARCHIVE, m_strPath, "");
   const std::string created = AscTime(header.GetCreationTime());
   if (v == 1)
     theApp.Trace("   Header version %i, created on %s", v, created.c_str());

@@ -8,7 +8,7 @@
 // onto it by Close, so a failed write never leaves a partial archive there.
 // Reading: Open, then GetEntry and the index record's getters, and
 // ExtractEntry for the data. Any structural fault of a file being read is
-// CZQError 14; file-system faults are CZQError 13.
+// CZQError ZQERR_CORRUPT_ARCHIVE; file-system faults are CZQError ZQERR_FILE_ACCESS.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,8 @@
 
 #include "database/archive/ZQArchHeader.h"
 #include "database/archive/ZQArchIdxBase.h"
-#include "database/archive/ZQPosixFile.h"
-#include "database/archive/ZQTempFile.h"
+#include "platform/fileio/ZQPosixFile.h"
+#include "platform/fileio/ZQTempFile.h"
 
 class CZQArchBase {
 public:
@@ -56,7 +56,7 @@ public:
   std::string ExtractEntry(int n);
   // Computes the file's MD5 digest (see the .cpp for the block rule) and
   // stores it in the header (false) or compares it with the stored one
-  // (true; a difference is CZQError 14).
+  // (true; a difference is CZQError ZQERR_CORRUPT_ARCHIVE).
   void HashFile(bool verify);
   // The path of a new, empty, uniquely named private file with the prefix
   // "~zq" in the program's temporary folder.
@@ -77,7 +77,7 @@ protected:
   // Reads one record of the index object's size at the current position of
   // the archive file; false when the file ends first.
   bool ReadRecord(CZQArchIdxBase& index);
-  // CZQError 14 naming the archive's file.
+  // CZQError ZQERR_CORRUPT_ARCHIVE naming the archive's file.
   [[noreturn]] void ThrowCorrupt() const;
   // Drops an archive being written: its files are deleted, mode 0.
   void AbandonWrite() noexcept;

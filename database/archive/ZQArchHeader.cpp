@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
-#include "database/archive/ZQArchBytes.h"
+#include "platform/fileio/ZQArchBytes.h"
 
 void CZQArchHeader::Make(int version, uint32_t created, uint8_t type) {
   m_nVersion = version;

@@ -6,7 +6,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/archive/ZQArchBytes.h"
+#include "platform/fileio/ZQArchBytes.h"
 
 using zqarch::GetU16;
 using zqarch::GetU32;
@@ -37,7 +37,7 @@ constexpr uint32_t kFirmwareByProduct[] = {
     0x02090000, 0x02000000, 0x01000000, 0x01070000, 0x01000000, 0x01080000, 0x01000000,
 };
 
-// Text string ids of the two text fields, the location of a CZQError 223.
+// Text string ids of the two text fields, the location of a CZQError ZQERR_INVALID_TEXT.
 constexpr int kStrInJobDescription = 3083;
 constexpr int kStrInUserName = 3084;
 
@@ -105,9 +105,9 @@ void CZQArchIdxJob::SetJobInfo(const ZQArchJobInfo& info) {
   std::array<uint8_t, 148> rec{};
   // The texts first: a refusal leaves the record as it was.
   if (ZQConvertT2A(&rec[layout.description], kDescriptionSize, info.m_strDescription) != 0)
-    throw CZQError(223, ZQLoadString(kStrInJobDescription), info.m_strDescription);
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kStrInJobDescription), info.m_strDescription);
   if (ZQConvertT2A(&rec[layout.userName], kUserNameSize, info.m_strChangedBy) != 0)
-    throw CZQError(223, ZQLoadString(kStrInUserName), info.m_strChangedBy);
+    throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kStrInUserName), info.m_strChangedBy);
 
   rec[kOffType] = kTypeJobVersion;
   CZQTimeStamp now;

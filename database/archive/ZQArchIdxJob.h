@@ -70,12 +70,12 @@ public:
   // Fills the version-4 record from the application's job database: [Jobs]
   // (description, product type, brand, JobGUID), [JobVersions] (creation
   // date, ChangedBy, VersionGUID) and [Options] (system type, model). A job
-  // or version that is not there is CZQError 201; then as SetJobInfo.
+  // or version that is not there is CZQError ZQERR_NO_JOB_RECORDS; then as SetJobInfo.
   void SetJob(int16_t jobID, int16_t versionNo);
 
   // Fills the version-4 record for the job version: type 0, time stamp now,
   // firmware version by product type, program version 2.1.5. A description
-  // or user name that does not fit throws CZQError 223.
+  // or user name that does not fit throws CZQError ZQERR_INVALID_TEXT.
   void SetJobInfo(const ZQArchJobInfo& info);
 
   // The firmware version recorded for a product type (0-6); another product

@@ -2,11 +2,11 @@
 // of a job version, and the model of records that hold none.
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
-#include "database/SetOptions.h"
-#include "database/SetSYSModels.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSModels.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "database/archive/ZQArchIdxJob.h"
 
 void CZQArchIdxJob::SetJob(int16_t jobID, int16_t versionNo) {
@@ -14,7 +14,7 @@ void CZQArchIdxJob::SetJob(int16_t jobID, int16_t versionNo) {
   CSetJobVersion version;
   const bool hasJob = job.OpenVersion(jobID, ZQ_NO_VERSION);
   const bool hasVersion = version.OpenVersion(jobID, versionNo);
-  if (!hasJob || !hasVersion) throw CZQError(201, "[Job], [JobVersion]", "");
+  if (!hasJob || !hasVersion) throw CZQError(ZQERR_NO_JOB_RECORDS, "[Job], [JobVersion]", "");
 
   CSetOptions options;
   const bool hasOptions = options.OpenVersion(jobID, versionNo);

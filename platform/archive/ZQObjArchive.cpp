@@ -18,7 +18,7 @@ constexpr uint32_t MAX_INDEX = 0x00FFFFFF;
 }  // namespace
 
 CZQArchiveException::CZQArchiveException(Cause cause, std::string_view info)
-    : CZQError(343, "", info), m_cause(cause) {}
+    : CZQError(ZQERR_CORRUPT_JOB_ARCHIVE, "", info), m_cause(cause) {}
 
 CZQObjArchive::CZQObjArchive(std::vector<uint8_t>& out) : m_pOut(&out) {}
 

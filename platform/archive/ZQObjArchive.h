@@ -23,7 +23,7 @@
 #include "core/ZQError.h"
 #include "platform/archive/ZQObject.h"
 
-// A stream that cannot be read: CZQError 343 ("Corrupt Job Archive -
+// A stream that cannot be read: CZQError ZQERR_CORRUPT_JOB_ARCHIVE ("Corrupt Job Archive -
 // deserialization error") with the cause; the cause endOfFile is the normal
 // end of a stream read object by object.
 class CZQArchiveException : public CZQError {

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "platform/dao/DaoRecordset.h"
-#include "platform/dao/DaoStatement.h"
+#include "platform/dao/internal/DaoStatement.h"
 #include "platform/dao/DaoWorkspace.h"
 
 namespace {
@@ -617,4 +617,20 @@ std::shared_ptr<const SDaoTableMeta> CDaoDatabase::GetTableMeta(const std::strin
   }
   m_meta.emplace(key, meta);
   return meta;
+}
+
+void CDaoDatabase::SetStatementTimeCounter(unsigned long long* counter) {
+  CheckOpen("SetStatementTimeCounter");
+  if (!counter) {
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    return;
+  }
+  sqlite3_trace_v2(
+      m_db, SQLITE_TRACE_PROFILE,
+      [](unsigned type, void* ctx, void*, void* nanos) {
+        if (type == SQLITE_TRACE_PROFILE)
+          *static_cast<unsigned long long*>(ctx) += static_cast<unsigned long long>(*static_cast<sqlite3_int64*>(nanos));
+        return 0;
+      },
+      counter);
 }

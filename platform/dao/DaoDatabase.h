@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/dao/DaoException.h"
-#include "platform/dao/DaoSqlText.h"
 #include "platform/dao/DaoVariant.h"
 
 struct sqlite3;
@@ -141,8 +140,6 @@ public:
   void CopyTo(const std::string& path);
 
   // ---- for the layer ----
-  sqlite3* GetHandle() const { return m_db; }
-  CDaoStatementCache& GetStatementCache() { return *m_pCache; }
   // Table facts of "[schema.]table"; cached until the schema changes.
   std::shared_ptr<const SDaoTableMeta> GetTableMeta(const std::string& schema, const std::string& table);
   // A stamp that changes whenever data may have changed: writes of this
@@ -168,16 +165,30 @@ public:
   // Whether the row of the table (a TableKey) was deleted after `seq`.
   bool WasDeletedSince(const std::string& tableKey, long long rowid, uint64_t seq) const;
 
-  // Savepoints of the workspace's transactions held on this connection: the
-  // workspace notes each one it sets, releases or rolls back.
-  int m_nSavepoints = 0;
-  void NoteSavepointSet(int level);
-  void NoteSavepointEnded(int level, bool rolledBack);
+  // No savepoint of a workspace transaction is held on this connection
+  // (SQLite attaches files only then).
+  bool CanAttach() const { return m_nSavepoints == 0; }
+
+  // Adds each statement's run time in nanoseconds to *counter while set
+  // (null stops it); for benchmarks that tell the engine's share of a task.
+  void SetStatementTimeCounter(unsigned long long* counter);
 
   [[noreturn]] void ThrowEngine(int rc, const std::string& context = {}) const;
   void CheckOpen(const char* source) const;
 
 private:
+  // The internals of the layer: the connection, its statement cache and the
+  // savepoints of the workspace's transactions held on it (the workspace
+  // notes each one it sets, releases or rolls back).
+  friend class CDaoWorkspace;
+  friend class CDaoRecordset;
+  friend class CDaoStatement;
+  sqlite3* GetHandle() const { return m_db; }
+  CDaoStatementCache& GetStatementCache() { return *m_pCache; }
+  int m_nSavepoints = 0;
+  void NoteSavepointSet(int level);
+  void NoteSavepointEnded(int level, bool rolledBack);
+
   void Configure();
   std::string QueryDefTableSQL() const;
   bool HasQueryDefTable();

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/dao/internal/DaoStatement.h"
+
 namespace {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

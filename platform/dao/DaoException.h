@@ -67,7 +67,3 @@ inline constexpr const char* kDaoSrcRecordset = "DAO.Recordset";
 inline constexpr const char* kDaoSrcQueryDef = "DAO.QueryDef";
 inline constexpr const char* kDaoSrcField = "DAO.Field";
 
-struct sqlite3;
-// The error of a failed engine call on `db` with result code `rc`: maps the
-// SQLite code onto the numbers above and keeps the engine's message.
-CDaoException DaoEngineError(sqlite3* db, int rc, const char* source, const std::string& context = {});

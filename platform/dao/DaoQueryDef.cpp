@@ -2,8 +2,8 @@
 
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
-#include "platform/dao/DaoSqlText.h"
-#include "platform/dao/DaoStatement.h"
+#include "platform/dao/internal/DaoSqlText.h"
+#include "platform/dao/internal/DaoStatement.h"
 
 void CDaoQueryDef::Open(const std::string& name) {
   if (!m_pDatabase) throw CDaoException(kDaoErrObjectClosed, kDaoSrcQueryDef, "No database");

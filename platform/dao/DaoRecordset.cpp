@@ -9,8 +9,8 @@
 
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
-#include "platform/dao/DaoSqlText.h"
-#include "platform/dao/DaoStatement.h"
+#include "platform/dao/internal/DaoSqlText.h"
+#include "platform/dao/internal/DaoStatement.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Field types, with the engine's numbers. A column's type comes from its
 // declared SQL type (see platform/dao/README.md).
@@ -104,3 +105,6 @@ private:
   double m_dbl = 0.0;
   std::string m_str;
 };
+
+// Values for the '?' parameters of a statement, in order.
+using CDaoParams = std::vector<CDaoVariant>;

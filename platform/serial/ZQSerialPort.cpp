@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 #include "core/ZQError.h"
+
+static_assert(std::is_same_v<speed_t, unsigned>, "speed_t is handed out as unsigned");
 
 namespace {
 
@@ -33,15 +37,17 @@ int RemainingMs(Clock::time_point deadline) {
 
 }  // namespace
 
+CZQSerialPort::CZQSerialPort() = default;
+
 CZQSerialPort::~CZQSerialPort() { Close(); }
 
-speed_t CZQSerialPort::SpeedOf(int baud) {
+unsigned CZQSerialPort::SpeedOf(int baud) {
   for (const auto& row : kSpeeds)
     if (row.baud == baud) return row.speed;
   return B0;
 }
 
-int CZQSerialPort::BaudOf(speed_t speed) {
+int CZQSerialPort::BaudOf(unsigned speed) {
   for (const auto& row : kSpeeds)
     if (row.speed == speed) return row.baud;
   return 0;
@@ -50,19 +56,18 @@ int CZQSerialPort::BaudOf(speed_t speed) {
 void CZQSerialPort::Open(const std::string& path) {
   Close();
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw CZQErrWinAPI(52, path);
+  if (fd < 0) throw CZQErrWinAPI(ZQERR_SERIAL_PORT_OPEN, path);
   termios tio{};
   if (::tcgetattr(fd, &tio) != 0) {
     int err = errno;
     ::close(fd);
-    throw CZQErrWinAPI(51, "GetCommState", err);
+    throw CZQErrWinAPI(ZQERR_SYSTEM, "GetCommState", err);
   }
   // Nobody else may open the line while we use it (ignored where unsupported).
   ::ioctl(fd, TIOCEXCL);
   m_fd = fd;
   m_bAdopted = false;
-  m_saved = tio;
-  m_bSaved = true;
+  m_pSaved = std::make_unique<termios>(tio);
   m_strPath = path;
 }
 
@@ -70,7 +75,7 @@ void CZQSerialPort::Adopt(int fd) {
   Close();
   m_fd = fd;
   m_bAdopted = true;
-  m_bSaved = false;
+  m_pSaved.reset();
   m_strPath.clear();
   // Deadlines need a non-blocking descriptor; the owner gets its flags back.
   m_nAdoptedFlags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
@@ -81,7 +86,7 @@ void CZQSerialPort::Adopt(int fd) {
 void CZQSerialPort::Close() {
   if (m_fd < 0) return;
   if (!m_bAdopted) {
-    if (m_bSaved) ::tcsetattr(m_fd, TCSANOW, &m_saved);
+    if (m_pSaved) ::tcsetattr(m_fd, TCSANOW, m_pSaved.get());
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
   } else if (m_nAdoptedFlags >= 0) {
@@ -89,12 +94,12 @@ void CZQSerialPort::Close() {
   }
   m_fd = -1;
   m_bAdopted = false;
-  m_bSaved = false;
+  m_pSaved.reset();
 }
 
 void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
-  termios tio = m_saved;
-  if (!m_bSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(51, "SetCommState");
+  termios tio = m_pSaved ? *m_pSaved : termios{};
+  if (!m_pSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
   ::cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
   tio.c_cflag |= CS8 | CREAD | CLOCAL;
@@ -104,8 +109,8 @@ void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
   tio.c_cc[VTIME] = 0;
   speed_t speed = SpeedOf(baud);
   if (speed == B0 || ::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
-    throw CZQErrWinAPI(51, "SetCommState", EINVAL);
-  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) throw CZQErrWinAPI(51, "SetCommState");
+    throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState", EINVAL);
+  if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
   SetModemLines(false, false);
 }
 
@@ -137,7 +142,7 @@ size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
     // End of file (a terminal that was hung up) or EIO (the other end of a
     // pseudo-terminal is gone): the line is silent until the deadline.
     const bool hungUp = got == 0 || errno == EIO;
-    if (got < 0 && !hungUp && errno != EAGAIN && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
+    if (got < 0 && !hungUp && errno != EAGAIN && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
     int left = RemainingMs(deadline);
     if (left <= 0) return 0;
     if (hungUp) {
@@ -147,7 +152,7 @@ size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
     }
     pollfd pfd{m_fd, POLLIN, 0};
     int r = ::poll(&pfd, 1, left);
-    if (r < 0 && errno != EINTR) throw CZQErrWinAPI(51, "ReadFile");
+    if (r < 0 && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
     if (r > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
     }
@@ -166,12 +171,12 @@ size_t CZQSerialPort::Write(const uint8_t* buf, size_t n, int timeoutMs) {
     }
     if (put < 0 && errno != EAGAIN && errno != EINTR) {
       if (errno == EIO) return done;  // hung-up pseudo-terminal: nothing goes out
-      throw CZQErrWinAPI(51, "WriteFile");
+      throw CZQErrWinAPI(ZQERR_SYSTEM, "WriteFile");
     }
     int left = RemainingMs(deadline);
     if (left <= 0) break;
     pollfd pfd{m_fd, POLLOUT, 0};
-    if (::poll(&pfd, 1, left) < 0 && errno != EINTR) throw CZQErrWinAPI(51, "WriteFile");
+    if (::poll(&pfd, 1, left) < 0 && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "WriteFile");
   }
   return done;
 }

@@ -1,21 +1,22 @@
 // A serial port (or pseudo-terminal) in raw 8N1 mode, owned for its lifetime.
 #pragma once
 
-#include <termios.h>
-
+#include <memory>
 #include <string>
 
 #include "platform/serial/ZQByteChannel.h"
 
+struct termios;  // the saved line settings; <termios.h> stays in the .cpp
+
 class CZQSerialPort : public IZQByteChannel {
 public:
-  CZQSerialPort() = default;
+  CZQSerialPort();
   ~CZQSerialPort() override;
   CZQSerialPort(const CZQSerialPort&) = delete;
   CZQSerialPort& operator=(const CZQSerialPort&) = delete;
 
   // Opens the device exclusively and saves its settings; the settings are
-  // restored by Close. Throws CZQErrWinAPI 52 (location = path) when the device
+  // restored by Close. Throws CZQErrWinAPI ZQERR_SERIAL_PORT_OPEN (location = path) when the device
   // cannot be opened, 51 "GetCommState" when it is no terminal.
   void Open(const std::string& path);
   // Uses a descriptor opened by someone else (a modem call): its settings are
@@ -31,7 +32,7 @@ public:
 
   // Raw mode, 8 data bits, no parity, one stop bit, receiver on, modem
   // control lines ignored, no flow control (XON/XOFF when asked), at `baud`
-  // (2400 ... 115200). Throws CZQErrWinAPI 51 "SetCommState".
+  // (2400 ... 115200). Throws CZQErrWinAPI ZQERR_SYSTEM "SetCommState".
   void SetBaudRate(int baud, bool xonXoff = false);
   // The speed the device reports now; 0 when unknown.
   int GetBaudRate() const;
@@ -43,15 +44,14 @@ public:
   size_t Write(const uint8_t* buf, size_t n, int timeoutMs) override;
   void Purge() override;
 
-  // The termios speed constant of `baud`, or B0 when there is none.
-  static speed_t SpeedOf(int baud);
-  static int BaudOf(speed_t speed);
+  // The termios speed constant (speed_t) of `baud`, or B0 when there is none.
+  static unsigned SpeedOf(int baud);
+  static int BaudOf(unsigned speed);
 
 private:
   int m_fd = -1;
   bool m_bAdopted = false;
   int m_nAdoptedFlags = -1;
-  bool m_bSaved = false;
-  termios m_saved{};
+  std::unique_ptr<termios> m_pSaved;  // the settings Open found; none for an adopted descriptor
   std::string m_strPath;
 };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <string>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQTrace.h"
 #include "tests/core/ZQTestFiles.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -102,6 +106,36 @@ TEST(ZQError, SystemErrorTraces) {
   EXPECT_EQ(trace.Text(),
             "CZQError 52: szLocation=/dev/ttyS0, szInfo=\n"
             "CZQErrWinAPI 52: szLocation=/dev/ttyS0, Err=0x0000000d: Permission denied\n");
+}
+
+// Handlers of std::exception see the error with its message; the copy they
+// catch is the whole error, not a slice.
+TEST(ZQError, CaughtAsStdExceptionCarriesItsMessage) {
+  try {
+    throw CZQError(ZQERR_CORRUPT_ARCHIVE, "job.zq7Job", "");
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Invalid or corrupt archive file: job.zq7Job");
+    const auto* error = dynamic_cast<const CZQError*>(&e);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetCode(), 14);
+  }
+}
+
+// Creating an error reaches the trace sink that is set, not the application
+// object; with no sink the line is dropped.
+TEST(ZQError, CreationTracesThroughTheSinkThatIsSet) {
+  struct SSink : IZQTraceSink {
+    bool IsTraceOn() const override { return true; }
+    void WriteTrace(const char* text, size_t size) override { lines.append(text, size); }
+    std::string lines;
+  } sink;
+  IZQTraceSink* const before = ZQGetTraceSink();
+  ZQSetTraceSink(&sink);
+  CZQError(ZQERR_ABORTED, "here", "why");
+  ZQSetTraceSink(nullptr);
+  CZQError(ZQERR_ABORTED, "dropped", "");
+  ZQSetTraceSink(before);
+  EXPECT_EQ(sink.lines, "CZQError 3: szLocation=here, szInfo=why\n");
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "core/ZQError.h"
-#include "database/SetCorrJoins.h"
-#include "database/SetIOCorrs.h"
-#include "database/SetIptNoCorr.h"
-#include "database/SetIptOptZnCorrs.h"
-#include "database/SetOptZnCorrs.h"
-#include "database/SetStatusCorrs.h"
-#include "database/SetStatusFlags.h"
+#include "database/recordsets/SetCorrJoins.h"
+#include "database/recordsets/SetIOCorrs.h"
+#include "database/recordsets/SetIptNoCorr.h"
+#include "database/recordsets/SetIptOptZnCorrs.h"
+#include "database/recordsets/SetOptZnCorrs.h"
+#include "database/recordsets/SetStatusCorrs.h"
+#include "database/recordsets/SetStatusFlags.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

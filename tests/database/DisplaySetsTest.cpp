@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "database/SetDisplayCktLists.h"
-#include "database/SetDisplayConfig.h"
-#include "database/SetDisplayFrames.h"
-#include "database/SetDisplayGroupTags.h"
-#include "database/SetSYSAdderTypesFrames.h"
-#include "database/SetVisitor.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/SetDisplayCktLists.h"
+#include "database/recordsets/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetDisplayGroupTags.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetVisitor.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

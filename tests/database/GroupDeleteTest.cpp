@@ -3,12 +3,12 @@
 // longer exists. The neighbour version is never touched.
 #include <gtest/gtest.h>
 
-#include "database/SetBypGrp.h"
-#include "database/SetHazardZones.h"
-#include "database/SetManCtrlGroups.h"
-#include "database/SetMessages.h"
-#include "database/SetOutputZones.h"
-#include "database/SetProvingCtrl.h"
+#include "database/recordsets/SetBypGrp.h"
+#include "database/recordsets/SetHazardZones.h"
+#include "database/recordsets/SetManCtrlGroups.h"
+#include "database/recordsets/SetMessages.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "database/recordsets/SetProvingCtrl.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQError.h"
-#include "database/SetBypCkts.h"
-#include "database/SetBypGrp.h"
-#include "database/SetHazCkts.h"
-#include "database/SetHazardZones.h"
-#include "database/SetManCtrlCkts.h"
-#include "database/SetManCtrlGroups.h"
-#include "database/SetMessages.h"
-#include "database/SetOutputZones.h"
-#include "database/SetProvingCtrl.h"
-#include "database/SetProvingIpts.h"
+#include "database/recordsets/SetBypCkts.h"
+#include "database/recordsets/SetBypGrp.h"
+#include "database/recordsets/SetHazCkts.h"
+#include "database/recordsets/SetHazardZones.h"
+#include "database/recordsets/SetManCtrlCkts.h"
+#include "database/recordsets/SetManCtrlGroups.h"
+#include "database/recordsets/SetMessages.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "database/recordsets/SetProvingCtrl.h"
+#include "database/recordsets/SetProvingIpts.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQReferenceMap.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQReferenceMap.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "core/ZQError.h"
-#include "database/SetLedCkts.h"
-#include "database/SetLedDefinitions.h"
-#include "database/SetLedLookup.h"
-#include "database/SetLedLookupJoins.h"
-#include "database/SetLedStats.h"
-#include "database/SetSwInputs.h"
-#include "database/SetSwManCtrl.h"
-#include "database/ZQSetHelpers.h"
+#include "database/recordsets/SetLedCkts.h"
+#include "database/recordsets/SetLedDefinitions.h"
+#include "database/recordsets/SetLedLookup.h"
+#include "database/recordsets/SetLedLookupJoins.h"
+#include "database/recordsets/SetLedStats.h"
+#include "database/recordsets/SetSwInputs.h"
+#include "database/recordsets/SetSwManCtrl.h"
+#include "database/recordsets/ZQSetHelpers.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQError.h"
-#include "database/SetCPUConfig.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "products/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
 
 namespace {

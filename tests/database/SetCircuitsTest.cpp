@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQError.h"
-#include "database/SetAdvProperties.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetInputCircuitsSYS.h"
-#include "database/SetIntervals.h"
-#include "database/SetOutputCircuits.h"
-#include "database/SetOutputCircuitsSYS.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetAdvProperties.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetIntervals.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "products/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
 
 namespace {

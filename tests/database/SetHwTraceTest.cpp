@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "database/SetCPUConfig.h"
-#include "database/SetCktAdders.h"
-#include "database/SetDialerConfig.h"
-#include "database/SetInputCircuits.h"
-#include "database/SetIntervals.h"
-#include "database/SetJobVersion.h"
-#include "database/SetLoopConfig.h"
-#include "database/SetSYSModels.h"
-#include "database/SetVisitor.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCktAdders.h"
+#include "database/recordsets/SetDialerConfig.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetIntervals.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetSYSModels.h"
+#include "database/recordsets/SetVisitor.h"
 #include "tests/database/HwTestDb.h"
 
 namespace {

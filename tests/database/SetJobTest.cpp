@@ -4,8 +4,8 @@
 
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/SetJob.h"
-#include "database/SetJobVersion.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "database/SetCPUConfig.h"
-#include "database/SetCPUConfigSYS.h"
-#include "database/SetDisplayFrames.h"
-#include "database/SetJobVersion.h"
-#include "database/SetLoopConfig.h"
-#include "database/SetSYSAdderTypes.h"
-#include "database/SetSYSAdderTypesFrames.h"
-#include "database/SetVisitor.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetVisitor.h"
 #include "tests/database/HwTestDb.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/SetCktAdders.h"
-#include "database/SetCktAddersSYS.h"
-#include "database/SetIOUDevInfo.h"
-#include "database/SetLoopConfig.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/SetCktAdders.h"
+#include "database/recordsets/SetCktAddersSYS.h"
+#include "database/recordsets/SetIOUDevInfo.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "products/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
 
 namespace {

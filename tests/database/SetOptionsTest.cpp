@@ -1,8 +1,8 @@
 // [Options]: the model that fits a panel's hardware.
 #include <gtest/gtest.h>
 
-#include "database/SetOptions.h"
-#include "database/ZQPanelHardware.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/ZQPanelHardware.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace {

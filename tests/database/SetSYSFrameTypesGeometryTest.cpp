@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/SetSYSFrameTypes.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
 
 namespace {
 

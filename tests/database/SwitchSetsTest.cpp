@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "database/SetLedLookup.h"
-#include "database/SetManCtrlGroups.h"
-#include "database/SetSwComCtrl.h"
-#include "database/SetSwInputs.h"
-#include "database/SetSwManCtrl.h"
+#include "database/recordsets/SetLedLookup.h"
+#include "database/recordsets/SetManCtrlGroups.h"
+#include "database/recordsets/SetSwComCtrl.h"
+#include "database/recordsets/SetSwInputs.h"
+#include "database/recordsets/SetSwManCtrl.h"
 #include "tests/database/ZQCorrTestUtil.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQReferenceMap.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 

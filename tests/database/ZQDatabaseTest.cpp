@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQError.h"
-#include "database/SetSYSDBVersion.h"
+#include "database/recordsets/SetSYSDBVersion.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace fs = std::filesystem;

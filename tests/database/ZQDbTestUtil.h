@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQTestEnv.h"
 
 // Copies the two generated files into a private folder, names that folder

@@ -6,8 +6,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQRecordset.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQRecordset.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "tests/platform/dao/DaoTestDb.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQStrings.h"
-#include "database/ZQReferenceMap.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace {

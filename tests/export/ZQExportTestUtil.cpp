@@ -9,7 +9,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "core/ZQConfigApp.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 
 namespace xc = XERCES_CPP_NAMESPACE;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "export/ZQExportJob.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
-#include "database/ZQJobTables.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/maintenance/ZQJobTables.h"
 #include "database/archive/ZQArchFileJob.h"
 #include "jobmodel/ZQJobArchive.h"
 #include "jobmodel/ZQJobData.h"

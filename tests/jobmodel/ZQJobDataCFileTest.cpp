@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/structs/ZQStructDbTest.h"

@@ -5,9 +5,9 @@
 
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "jobmodel/ZQJobInfo.h"
-#include "database/ZQVersionLimits.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "database/recordsets/ZQVersionLimits.h"
+#include "products/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "products/ZQProductLimits.h"
 #include "tests/support/ZQTestEnv.h"
 
 using namespace ZQLimit;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQStructSet.h"
 #include "structs/ZQLCU6400APDevInfo.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUHWInfo.h"

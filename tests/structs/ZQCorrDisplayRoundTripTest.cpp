@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "jobmodel/ZQProductLimits.h"
+#include "products/ZQProductLimits.h"
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"

@@ -8,7 +8,7 @@
 #include "structs/ZQSCU7000IptDevInfo.h"
 #include "structs/ZQSCU7000OptDevInfo.h"
 #include "structs/ZQSCUOptProcessInfo.h"
-#include "jobmodel/ZQProductLimits.h"
+#include "products/ZQProductLimits.h"
 #include "tests/structs/ZQSettingsDbTest.h"
 
 namespace {

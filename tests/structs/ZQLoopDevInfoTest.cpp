@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database/SetInputCircuits.h"
-#include "database/SetSYSDevLevels.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetSYSDevLevels.h"
 #include "structs/ZQALUDevInfo.h"
 #include "structs/ZQHLUDevInfo.h"
 #include "structs/ZQLCUDevInfo.h"

@@ -11,7 +11,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "structs/ZQStruct.h"
 #include "tests/support/ZQJobFixture.h"
 

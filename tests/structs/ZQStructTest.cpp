@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "structs/ZQProductTypes.h"
+#include "products/ZQProductTypes.h"
 #include "tests/structs/ZQTestStructs.h"
 #include "tests/support/ZQTestEnv.h"
 

@@ -10,8 +10,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
-#include "database/SetIntervals.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/SetIntervals.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQTMU640IntvlRanges.h"
 #include "structs/ZQTMU640TimerInfo.h"

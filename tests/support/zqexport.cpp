@@ -11,9 +11,9 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "export/ZQExportJob.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobArchive.h"
 #include "jobmodel/ZQJobData.h"
-#include "jobmodel/ZQJobInfo.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/dao/DaoException.h"
 

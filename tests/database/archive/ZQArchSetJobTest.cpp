@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoVariant.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"

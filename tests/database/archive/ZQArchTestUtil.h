@@ -191,7 +191,7 @@ inline Bytes ArchiveImage(int version, uint8_t type, const std::vector<Bytes>& r
 // ---- archives written through the library ----
 #include "core/ZQError.h"
 #include "database/archive/ZQArchFileJob.h"
-#include "database/archive/ZQTempFile.h"
+#include "platform/fileio/ZQTempFile.h"
 #include "tests/support/ZQTestEnv.h"
 
 inline ZQArchJobInfo JobInfo(int n) {

@@ -1,7 +1,7 @@
 // Entry compression: streams the system's gzip tool reads and writes.
 #include <gtest/gtest.h>
 
-#include "database/archive/ZQCompress.h"
+#include "platform/fileio/ZQCompress.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 
 namespace {

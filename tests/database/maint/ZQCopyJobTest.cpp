@@ -3,8 +3,8 @@
 
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
-#include "database/SetJob.h"
-#include "database/ZQJobTables.h"
+#include "database/recordsets/SetJob.h"
+#include "database/maintenance/ZQJobTables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQDatabase.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "tests/database/maint/ZQMaintTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"

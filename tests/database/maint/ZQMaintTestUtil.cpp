@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "core/ZQConfigApp.h"
-#include "database/ZQJobTables.h"
+#include "database/maintenance/ZQJobTables.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 

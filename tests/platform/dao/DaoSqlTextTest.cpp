@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dao/DaoException.h"
-#include "platform/dao/DaoSqlText.h"
+#include "platform/dao/internal/DaoSqlText.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "platform/serial/ZQSerialPort.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 

@@ -1,8 +1,0 @@
-#include "database/SetSYSLedStates.h"
-
-CSetSYSLedStates::CSetSYSLedStates(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
-
-void CSetSYSLedStates::DoFieldExchange(CDaoFieldExchange* pFX) {
-  DFX_Text(pFX, "[Description]", m_Description);
-  DFX_Byte(pFX, "[Condition]", m_Condition);
-}

@@ -1,0 +1,324 @@
+// Operations on whole job database files: export of one job version into a
+// new file, backup, compaction, purge of old versions and restore from
+// another file. None of them can lose a job: new files are written beside
+// their target and renamed over it only when complete, the database is open
+// again on every path, and a restore keeps a safety copy of the database it
+// replaces until it has succeeded.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/maintenance/ZQMaintUtil.h"
+#include "resources/ZQStringIds.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Shows an error of an operation that reports its own errors.
+void Report(const CZQError& e) { e.ReportError(); }
+void Report(const CDaoException& e) { ZQEngineError(e).ReportError(); }
+
+}  // namespace
+
+// Checks that a new database file written beside this one opens and holds a
+// job database of this database's version before it may replace anything.
+void CZQDatabase::CheckNewFile(const std::string& path) {
+  CDaoDatabase check;
+  check.Open(path, true);
+  const int version = ZQCheckJobSource(check, "main");
+  if (version != GetDbVersion()) throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
+}
+
+void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
+  const std::string path = GetPath();
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) chmod(newFile.c_str(), st.st_mode & 07777);
+  Close();
+  std::optional<CZQError> failure;
+  try {
+    MaintStep("replace.closed");
+    ZQReplaceFile(newFile, path);
+  } catch (const CZQError& e) {
+    failure = e;
+  }
+  try {
+    Open(path, false);
+  } catch (const CDaoException& e) {
+    if (!failure) failure = ZQEngineError(e);
+  }
+  // The views' record sets went with the close.
+  if (theApp.GetDatabase() == this) theApp.UpdateAllViews(nullptr, 0, nullptr);
+  if (failure) throw *failure;
+}
+
+void CZQDatabase::ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath) {
+  if (!CheckRefDb(GetProgressParent())) return;
+  try {
+    // The export never writes into a file that is there already.
+    if (FileExists(targetPath)) throw CZQError::File(targetPath, std::strerror(EEXIST));
+    CZQWorkDir work(targetPath);
+    const std::string temp = work.File("export.mdb");
+    ZQCopyNewFile(GetRefDbPath(), temp);
+    MaintStep("export.copied");
+    {
+      CZQDatabase target;
+      target.Open(temp, false);
+      target.SetProgressParent(GetProgressParent());
+      target.ImportTable("Jobs", GetPath(), ZQFormat("JobID = %i", jobID));
+      target.ImportTable("JobVersions", GetPath(), ZQFormat("JobID = %i AND VersionNo = %i", jobID, versionNo));
+      target.CopyJobData(jobID, versionNo, jobID, versionNo, this, true);
+      MaintStep("export.imported");
+      target.Close();
+    }
+    ZQSyncFile(temp);
+    ZQRenameNew(temp, targetPath);
+  } catch (const CZQError& e) {
+    Report(e);
+  } catch (const CDaoException& e) {
+    Report(e);
+  }
+}
+
+void CZQDatabase::Backup(const std::string& targetPath) {
+  CZQDlgAbort progress(false, false, GetProgressParent());
+  progress.Start(155, 0, 100, 1);
+  progress.SetPos(20);
+  if (FileExists(targetPath))
+    throw CZQError::Database(kDaoErrDatabaseExists, kDaoSrcDatabase, "Database '" + targetPath + "' already exists");
+  CZQWorkDir work(targetPath);
+  const std::string temp = work.File("backup.mdb");
+  try {
+    CopyTo(temp, true);
+  } catch (const CDaoException& e) {
+    throw ZQEngineError(e);
+  }
+  ZQSyncFile(temp);
+  MaintStep("backup.copied");
+  ZQRenameNew(temp, targetPath);
+  progress.SetPos(100);
+}
+
+void CZQDatabase::Compact() {
+  CZQDlgAbort progress(false, false, GetProgressParent());
+  progress.Start(230, 0, 100, 1);
+  progress.SetPos(20);
+  CZQWorkDir work(GetPath());
+  const std::string temp = work.File("zqtemp.mdb");
+  try {
+    GetDaoDatabase().CompactTo(temp);
+    ZQSyncFile(temp);
+    CheckNewFile(temp);
+  } catch (const CDaoException& e) {
+    throw ZQEngineError(e);
+  }
+  MaintStep("compact.compacted");
+  progress.SetPos(70);
+  ReplaceFileWith(temp);
+  progress.SetPos(100);
+}
+
+void CZQDatabase::PurgeOldVersions() {
+  try {
+    const int jobs = static_cast<int>(GetDaoDatabase().GetValue("SELECT count(*) FROM [Jobs]").AsInt());
+    CZQDlgAbort progress(true, true, GetProgressParent());
+    progress.Start(154, 0, jobs, 1);
+    CZQWorkDir work(GetPath());
+    const std::string copyPath = work.File("zqtemp.mdb");
+    const std::string purgedPath = work.File("zqpurged.mdb");
+    GetDaoDatabase().CopyTo(copyPath);
+    MaintStep("purge.copied");
+    {
+      CZQDatabase copy;
+      copy.Open(copyPath, false);
+      {
+        CDaoTransaction trans(copy.GetDaoDatabase());
+        CSetJobVersion versions(&copy);
+        versions.m_strSort = "JobID, VersionNo DESC";
+        bool first = true;
+        int16_t lastJob = 0;
+        if (versions.OpenFiltered()) {
+          for (; !versions.IsEOF(); versions.MoveNext()) {
+            const int16_t job = static_cast<int16_t>(versions.GetFieldValue("JobID").AsInt());
+            if (first || job != lastJob) {
+              // The highest version of each job stays.
+              first = false;
+              lastJob = job;
+              progress.Step(1);
+              continue;
+            }
+            versions.DeleteJobVersion();
+          }
+        }
+        versions.Close();
+        trans.Commit();
+      }
+      MaintStep("purge.deleted");
+      copy.GetDaoDatabase().CompactTo(purgedPath);
+      copy.Close();
+    }
+    ZQSyncFile(purgedPath);
+    CheckNewFile(purgedPath);
+    MaintStep("purge.compacted");
+    ReplaceFileWith(purgedPath);
+  } catch (const CZQError& e) {
+    Report(e);
+  } catch (const CDaoException& e) {
+    Report(e);
+  }
+}
+
+namespace {
+
+struct SRestoreVersion {
+  int16_t job;
+  int16_t version;
+  bool resetGUID;
+};
+
+// The versions of the source's jobs above 0, each job's highest version first.
+std::vector<SRestoreVersion> ListSourceVersions(CZQDatabase& source) {
+  std::vector<SRestoreVersion> list;
+  CSetJobVersion versions(&source);
+  versions.m_strFilter = "JobID > 0 ";
+  versions.m_strSort = "JobID, VersionNo DESC";
+  if (!versions.OpenFiltered()) return list;
+  const bool hasGUID = source.GetDaoDatabase().GetTableMeta("main", "JobVersions")->Find("VersionGUID") != nullptr;
+  for (; !versions.IsEOF(); versions.MoveNext()) {
+    SRestoreVersion v{static_cast<int16_t>(versions.GetFieldValue("JobID").AsInt()),
+                      static_cast<int16_t>(versions.GetFieldValue("VersionNo").AsInt()), false};
+    if (hasGUID) {
+      // A null GUID, in whichever form the source stored it, is stored here
+      // in the form of this database.
+      const std::string text = versions.GetFieldValue("VersionGUID").AsText();
+      CZQGUID guid = CZQGUID::Null();
+      v.resetGUID = !text.empty() && (CZQGUID::TryParse(text, true, guid) || CZQGUID::TryParse(text, false, guid) ||
+                                      text == "{00000000-0000-0000-0000-000000000000}") &&
+                    guid.IsNull();
+    }
+    list.push_back(v);
+  }
+  return list;
+}
+
+}  // namespace
+
+bool CZQDatabase::Restore(const std::string& sourcePath) {
+  std::optional<CZQWorkDir> work;
+  std::string safetyCopy;
+  bool changed = false;
+  bool ok = false;
+  try {
+    {
+      CZQDatabase source;
+      try {
+        source.Open(sourcePath, true);
+      } catch (const CDaoException& e) {
+        theApp.Trace("CZQDatabase::Restore: %s\n", e.GetDescription().c_str());
+        throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
+      }
+      if (!ZQIsSourceVersion(source.GetDbVersion())) throw CZQError(ZQERR_INCOMPATIBLE_DB_VERSION, "", "");
+      ZQCheckJobSource(source.GetDaoDatabase(), "main");
+      const std::vector<SRestoreVersion> versions = ListSourceVersions(source);
+      if (versions.empty()) {
+        theApp.MessageBoxId(ZQ_IDS_NO_JOBS);
+        return false;
+      }
+
+      // The safety copy of the jobs about to be replaced.
+      work.emplace(GetPath());
+      safetyCopy = work->File("pre-restore.mdb");
+      GetDaoDatabase().CopyTo(safetyCopy);
+      ZQSyncFile(safetyCopy);
+      MaintStep("restore.saved");
+
+      // Restoring a database from itself reads the jobs from the safety copy.
+      std::string importPath = sourcePath;
+      if (ZQSameFile(sourcePath, GetPath())) {
+        importPath = safetyCopy;
+        source.Open(importPath, true);
+      }
+      CZQSourceAttachment attachment(GetDaoDatabase(), importPath);
+      ZQCheckJobSource(GetDaoDatabase(), kZQSourceSchema);
+
+      CZQDlgAbort progress(true, true, GetProgressParent());
+      {
+        CSetJob jobs(this);
+        jobs.m_strFilter = "JobID > 0 ";
+        int count = 0;
+        if (jobs.OpenFiltered())
+          for (; !jobs.IsEOF(); jobs.MoveNext()) ++count;
+        progress.Start(194, 0, count, 1);
+        changed = true;
+        CDaoTransaction trans(GetDaoDatabase());
+        if (count && jobs.OpenFiltered()) {
+          for (; !jobs.IsEOF(); jobs.MoveNext()) {
+            jobs.DeleteJob();
+            progress.Step(1);
+          }
+        }
+        jobs.Close();
+        trans.Commit();
+      }
+      MaintStep("restore.wiped");
+
+      progress.Start(" ", 0, static_cast<int>(versions.size()), 1);
+      int16_t lastJob = 0;
+      bool haveLastJob = false;
+      for (const SRestoreVersion& v : versions) {
+        try {
+          progress.CheckCancel();
+          progress.SetText(ZQFormat(ZQLoadString(ZQ_IDS_IMPORTING_JOB).c_str(), v.job, v.version));
+          {
+            CDaoTransactionOf<CZQConfigApp> trans(theApp);
+            if (!haveLastJob || v.job != lastJob) ImportTable("Jobs", importPath, ZQFormat("JobID = %i", v.job));
+            ImportTable("JobVersions", importPath, ZQFormat("JobID = %i AND VersionNo = %i", v.job, v.version),
+                        v.resetGUID);
+            CopyJobData(v.job, v.version, v.job, v.version, &source, false);
+            MaintStep("restore.version");
+            trans.Commit();
+          }
+          lastJob = v.job;
+          haveLastJob = true;
+        } catch (const CZQError& e) {
+          e.ReportError();
+          const std::string question = ZQFormat(ZQLoadString(ZQ_IDS_IMPORT_JOB_FAILED).c_str(), v.job, v.version);
+          if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, ZQ_IDS_IMPORT_JOB_FAILED) != ZQ_IDOK)
+            throw CZQError(ZQERR_ABORTED, "", "");
+        }
+        progress.Step(1);
+      }
+    }
+    ok = true;
+  } catch (const CZQError& e) {
+    Report(e);
+  } catch (const CDaoException& e) {
+    theApp.MessageBox(e.GetDescription(), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+  }
+  if (!ok && changed) {
+    // Bring back the jobs as they were before the restore.
+    try {
+      ReplaceFileWith(safetyCopy);
+    } catch (const CZQError& e) {
+      theApp.Trace("CZQDatabase::Restore: the jobs before the restore are kept in %s\n", safetyCopy.c_str());
+      work->Keep();
+      Report(e);
+    }
+  }
+  return ok;
+}

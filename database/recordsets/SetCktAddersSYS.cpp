@@ -1,0 +1,73 @@
+#include "database/recordsets/SetCktAddersSYS.h"
+
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/SetOptions.h"
+
+CSetCktAddersSYS::CSetCktAddersSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+std::string CSetCktAddersSYS::GetJoinSQL() const {
+  return "CktAdders.AdderType = SYSIOAdderTypes.AdderType  AND SYSIOAdderTypes.CktType = SYSDevTypes.DevType";
+}
+
+void CSetCktAddersSYS::DoFieldExchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[JobID]", m_JobID);
+  DFX_Short(pFX, "[VersionNo]", m_VersionNo);
+  DFX_Byte(pFX, "[LoopNo]", m_LoopNo);
+  DFX_Byte(pFX, "[AdderNo]", m_AdderNo);
+  DFX_Byte(pFX, "[CktAdders].[AdderType]", m_CktAddersAdderType);
+  DFX_Text(pFX, "[SYSDevTypes].[Tag]", m_SYSDevTypesTag);
+  DFX_Short(pFX, "[DevType]", m_DevType);
+  DFX_Bool(pFX, "[Output]", m_Output);
+  DFX_Byte(pFX, "[LoopType]", m_LoopType);
+  DFX_Text(pFX, "[SYSIOAdderTypes].[Tag]", m_SYSIOAdderTypesTag);
+  DFX_Byte(pFX, "[SYSIOAdderTypes].[AdderType]", m_SYSIOAdderTypesAdderType);
+  DFX_Short(pFX, "[CktType]", m_CktType);
+  DFX_Byte(pFX, "[CktCount]", m_CktCount);
+}
+
+bool CSetCktAddersSYS::IsClassAVersion() {
+  // Read once per job version the set is open on.
+  if (m_nClassA < 0 || m_nClassAJobID != m_nFilterJobID || m_nClassAVersionNo != m_nFilterVersionNo) {
+    m_nClassAJobID = m_nFilterJobID;
+    m_nClassAVersionNo = m_nFilterVersionNo;
+    CSetOptions options(GetZQDatabase());
+    m_nClassA = options.OpenVersion(m_nFilterJobID, m_nFilterVersionNo) && options.m_ClassAIpts ? 1 : 0;
+  }
+  return m_nClassA == 1;
+}
+
+int CSetCktAddersSYS::GetCktCount() {
+  int count = m_CktCount;
+  if (m_CktAddersAdderType == 1 && IsClassAVersion()) count /= 2;
+  return count;
+}
+
+uint16_t CSetCktAddersSYS::GetAdderOfCkt(uint8_t loopNo, uint16_t position) {
+  int start = 0;
+  for (int adderNo = 0; FindFirstInt("LoopNo", loopNo, "AdderNo", adderNo); ++adderNo) {
+    const int count = GetCktCount();
+    if (position < start + count) return static_cast<uint16_t>((adderNo << 8) | (position - start));
+    start += count;
+    if (adderNo == 255) break;
+  }
+  ZQVERIFY_FAILED();
+  return NOT_FOUND;
+}
+
+uint16_t CSetCktAddersSYS::GetAdderOfCktInLoop(uint16_t position) { return GetAdderOfCkt(m_nFilterLoopNo, position); }
+
+uint16_t CSetCktAddersSYS::GetFirstCktOfAdder(uint8_t loopNo, uint8_t adderNo) {
+  int start = 0;
+  for (int i = 0; i < adderNo; ++i) {
+    if (!FindFirstInt("LoopNo", loopNo, "AdderNo", i)) {
+      ZQVERIFY_FAILED();
+      return NOT_FOUND;
+    }
+    start += GetCktCount();
+  }
+  if (!FindFirstInt("LoopNo", loopNo, "AdderNo", adderNo)) {
+    ZQVERIFY_FAILED();
+    return NOT_FOUND;
+  }
+  return static_cast<uint16_t>(start);
+}

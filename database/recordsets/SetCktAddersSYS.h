@@ -1,0 +1,58 @@
+// The circuit adders with their adder and device types: the join of
+// [CktAdders], [SYSDevTypes] and [SYSIOAdderTypes]. The circuits of an adder
+// occupy consecutive device addresses of its loop, after those of the adders
+// before it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/recordsets/ZQRecordset.h"
+
+class CSetCktAddersSYS : public CZQRecordset {
+  ZQ_DECLARE_RECORDSET(CSetCktAddersSYS)
+public:
+  explicit CSetCktAddersSYS(CZQDatabase* pDatabase = nullptr);
+  std::string GetDefaultSQL() const override { return "[CktAdders],[SYSDevTypes],[SYSIOAdderTypes]"; }
+  std::string GetJoinSQL() const override;
+  std::string GetTableName() const override { return "CktAdders"; }
+  void DoFieldExchange(CDaoFieldExchange* pFX) override;
+
+  static constexpr uint16_t NOT_FOUND = 0xFFFF;
+  // The adder that holds a circuit position of a loop: adder number in the
+  // high byte, the position within the adder in the low byte; NOT_FOUND
+  // (and an internal error) beyond the last adder.
+  uint16_t GetAdderOfCkt(uint8_t loopNo, uint16_t position);
+  // The same on the loop the set is open on.
+  uint16_t GetAdderOfCktInLoop(uint16_t position);
+  // The position of an adder's first circuit on its loop (the circuits of the
+  // adders before it); leaves the set on the adder. NOT_FOUND (and an
+  // internal error) when the adder is missing.
+  uint16_t GetFirstCktOfAdder(uint8_t loopNo, uint8_t adderNo);
+  // The number of circuits of the current adder: its type's count, halved for
+  // an input adder (type 1) when the version's inputs are class A.
+  int GetCktCount();
+
+private:
+  // Whether the set's job version has class-A inputs ([Options].[ClassAIpts]).
+  bool IsClassAVersion();
+  int m_nClassA = -1;  // -1: not read yet
+  int16_t m_nClassAJobID = 0;      // the version m_nClassA was read for
+  int16_t m_nClassAVersionNo = 0;
+
+public:
+
+  int16_t m_JobID = 0;
+  int16_t m_VersionNo = 0;
+  uint8_t m_LoopNo = 0;
+  uint8_t m_AdderNo = 0;
+  uint8_t m_CktAddersAdderType = 0;
+  std::string m_SYSDevTypesTag;
+  int16_t m_DevType = 0;
+  bool m_Output = false;
+  uint8_t m_LoopType = 0;
+  std::string m_SYSIOAdderTypesTag;
+  uint8_t m_SYSIOAdderTypesAdderType = 0;
+  int16_t m_CktType = 0;
+  uint8_t m_CktCount = 0;
+};

@@ -1,0 +1,177 @@
+#include "database/recordsets/SetDisplayFrames.h"
+
+#include <cstdio>
+
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetLedLookup.h"
+#include "database/recordsets/SetSwComCtrl.h"
+#include "database/recordsets/SetSwInputs.h"
+#include "database/recordsets/SetSwManCtrl.h"
+#include "database/recordsets/ZQReferenceMap.h"
+#include "database/recordsets/ZQSetHelpers.h"
+
+namespace {
+
+// Gives every row of the set (open on one CPU) the new CPU number.
+template <class TSet>
+void MoveRows(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t newCPUNo) {
+  TSet rows(pDatabase);
+  for (bool any = rows.OpenCPU(jobID, versionNo, cpuNo); any && !rows.IsEOF(); rows.MoveNext()) {
+    rows.Edit();
+    rows.m_CPUNo = newCPUNo;
+    rows.Update();
+  }
+}
+
+}  // namespace
+
+CSetDisplayFrames::CSetDisplayFrames(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+void CSetDisplayFrames::DoFieldExchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[JobID]", m_JobID);
+  DFX_Short(pFX, "[VersionNo]", m_VersionNo);
+  DFX_Byte(pFX, "[CPUNo]", m_CPUNo);
+  DFX_Byte(pFX, "[FrameNo]", m_FrameNo);
+  DFX_Byte(pFX, "[FrameType]", m_FrameType);
+}
+
+void CSetDisplayFrames::AddFrame(uint8_t frameNo, uint8_t frameType) {
+  theApp.Trace("CSetDisplayFrames::AddFrame: FrameNo %i, FrameType %i\n", frameNo, frameType);
+  ZQEnsureOpen(*this);
+  AddNew();
+  m_JobID = m_nFilterJobID;
+  m_VersionNo = m_nFilterVersionNo;
+  m_CPUNo = m_nFilterCPUNo;
+  m_FrameNo = frameNo;
+  m_FrameType = frameType;
+  Update();
+}
+
+bool CSetDisplayFrames::AddDefaultFrame(uint8_t cpuNo, uint8_t cpuType) {
+  // The set's version, else the job version open in the application.
+  const int16_t jobID = ZQHasKeys(*this) ? m_nFilterJobID : theApp.GetJob().GetJobID();
+  const int16_t versionNo = ZQHasKeys(*this) ? m_nFilterVersionNo : theApp.GetJob().GetVersionNo();
+  OpenCPU(jobID, versionNo, cpuNo);
+  const long frames = ZQCountRows(*this);
+
+  uint8_t frameType;
+  switch (cpuType) {
+    case 16:
+      frameType = 4;
+      break;
+    case 19:
+      frameType = 12;
+      break;
+    case 20:
+    case 255:
+      return false;
+    default:
+      ZQVERIFY_FAILED();
+      return false;
+  }
+  if (frames > 0) return false;
+  AddFrame(0, frameType);
+  return true;
+}
+
+void CSetDisplayFrames::DeleteThisFrame() { DeleteFrame(m_JobID, m_VersionNo, m_CPUNo, m_FrameNo, GetZQDatabase()); }
+
+void CSetDisplayFrames::DeleteFrame(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo,
+                                    CZQDatabase* pDatabase) {
+  theApp.Trace("CSetDisplayFrames::DeleteFrame: Frame %i\n", frameNo);
+  char filter[32];
+  std::snprintf(filter, sizeof filter, "FrameNo = %i", frameNo);
+
+  // The switches of the frame go with what only they use (an input circuit,
+  // a control group), its LEDs with the LED groups only they show.
+  {
+    CSetSwInputs inputs(pDatabase);
+    for (bool any = inputs.OpenCPU(jobID, versionNo, cpuNo, "SwitchNo", filter); any && !inputs.IsEOF();
+         inputs.MoveNext())
+      inputs.DeleteSwitch();
+  }
+  {
+    CSetSwManCtrl controls(pDatabase);
+    for (bool any = controls.OpenCPU(jobID, versionNo, cpuNo, "SwitchNo", filter); any && !controls.IsEOF();
+         controls.MoveNext())
+      controls.DeleteSwitch();
+  }
+  {
+    CSetSwComCtrl commons(pDatabase);
+    for (bool any = commons.OpenCPU(jobID, versionNo, cpuNo, "SwitchNo", filter); any && !commons.IsEOF();
+         commons.MoveNext())
+      commons.DeleteSwitch(commons.m_FrameNo, commons.m_SwitchNo);
+  }
+  {
+    CSetLedLookup leds(pDatabase);
+    for (bool any = leds.OpenCPU(jobID, versionNo, cpuNo, "LedNo", filter); any && !leds.IsEOF(); leds.MoveNext())
+      leds.DeleteLed();
+  }
+
+  CSetDisplayFrames frames(pDatabase);
+  frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo");
+  const bool found = frames.FindFirstInt("FrameNo", frameNo);
+  ZQASSERT(found);
+  if (!found) return;
+  frames.Delete();
+  frames.Close();
+  // The switches and LEDs of the later frames move down with their frame.
+  CZQReferenceMap::Get().DeleteAndRenumber(ZQDb(pDatabase),
+                                           {"DisplayFrames", "FrameNo", jobID, versionNo, {{"CPUNo", cpuNo}}, frameNo},
+                                           "CSetDisplayFrames::DeleteFrame");
+}
+
+bool CSetDisplayFrames::HasBaseFrame() {
+  ZQASSERT_JOBKEY(*this);
+  CSetCPUConfig cpus(GetZQDatabase());
+  if (!cpus.OpenCPU(m_nFilterJobID, m_nFilterVersionNo, 0)) return false;
+  if (cpus.m_CPUType != 7 && cpus.m_CPUType != 8 && cpus.m_CPUType != 9) return false;
+  return FindFirstInt("CPUNo", 0, "FrameType", 0);
+}
+
+void CSetDisplayFrames::MoveFrames(uint8_t newCPUNo) {
+  theApp.Trace("CSetDisplayFrames::MoveFrames: Old CPU %i, New CPU %i\n", m_CPUNo, newCPUNo);
+  MoveSwitches(newCPUNo);
+  // The LEDs of the frames go with them.
+  MoveRows<CSetLedLookup>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
+  if (IsBOF() && IsEOF()) return;
+  for (MoveFirst(); !IsEOF(); MoveNext()) {
+    Edit();
+    m_CPUNo = newCPUNo;
+    Update();
+  }
+}
+
+void CSetDisplayFrames::MoveSwitches(uint8_t newCPUNo) {
+  MoveRows<CSetSwInputs>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
+  MoveRows<CSetSwManCtrl>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
+  // Common-control switches sit on the frames as the other switches do.
+  MoveRows<CSetSwComCtrl>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
+}
+
+CSetDisplayFramesSYS::CSetDisplayFramesSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {
+  m_nDefaultType = dbOpenSnapshot;
+}
+
+void CSetDisplayFramesSYS::DoFieldExchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[JobID]", m_JobID);
+  DFX_Short(pFX, "[VersionNo]", m_VersionNo);
+  DFX_Byte(pFX, "[CPUNo]", m_CPUNo);
+  DFX_Byte(pFX, "[FrameNo]", m_FrameNo);
+  DFX_Byte(pFX, "[DisplayFrames].[FrameType]", m_DisplayFramesFrameType);
+  DFX_Text(pFX, "[Tag]", m_Tag);
+  DFX_Byte(pFX, "[SYSFrameTypes].[FrameType]", m_SYSFrameTypesFrameType);
+  DFX_Byte(pFX, "[LedCount]", m_LedCount);
+  DFX_Byte(pFX, "[SwitchCount]", m_SwitchCount);
+  DFX_Bool(pFX, "[CPUFrame]", m_CPUFrame);
+  DFX_Bool(pFX, "[RAFrame]", m_RAFrame);
+}
+
+CSetRAFrames::CSetRAFrames(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+void CSetRAFrames::DoFieldExchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[JobID]", m_JobID);
+  DFX_Short(pFX, "[VersionNo]", m_VersionNo);
+  DFX_Byte(pFX, "[FrameNo]", m_FrameNo);
+  DFX_Byte(pFX, "[FrameType]", m_FrameType);
+}

@@ -1,0 +1,38 @@
+// The display adder types ([SYSAdderTypes]): an adder is a group of FrameCount
+// frames whose first frame has FrameType; CPUType 255 stands for any CPU type.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/recordsets/ZQRecordset.h"
+
+class CSetSYSAdderTypes : public CZQRecordset {
+  ZQ_DECLARE_RECORDSET(CSetSYSAdderTypes)
+public:
+  explicit CSetSYSAdderTypes(CZQDatabase* pDatabase = nullptr);
+  std::string GetDefaultSQL() const override { return "[SYSAdderTypes]"; }
+  void DoFieldExchange(CDaoFieldExchange* pFX) override;
+
+  // The adder type for a CPU type, the row of that CPU type before the
+  // generic one (CPU type 255); true when there is one.
+  bool OpenAdderType(uint8_t adderType, uint8_t cpuType);
+  // Where a LED of a display frame of a CPU lies: the index of its adder on
+  // the CPU and its index among the adder's LEDs (both -1 when the LED is not
+  // found), and the adder's type and base-adder flag when asked for. The
+  // adder type of the frame's type, found in this set, gives the frame count
+  // of every adder of the CPU; the set is left on it.
+  bool GetLedPositionInVersion(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t led,
+                               int& adderIndex, int& ledIndex, uint8_t* pAdderType = nullptr,
+                               bool* pBaseAdder = nullptr);
+  // The same in the job version open in the application.
+  bool GetLedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t led, int& adderIndex, int& ledIndex,
+                      uint8_t* pAdderType = nullptr, bool* pBaseAdder = nullptr);
+
+  std::string m_Tag;
+  uint8_t m_AdderType = 0;
+  uint8_t m_FrameType = 0;
+  uint8_t m_FrameCount = 0;
+  uint8_t m_CPUType = 0;
+  bool m_BaseAdder = false;
+};

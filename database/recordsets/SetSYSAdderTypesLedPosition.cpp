@@ -1,0 +1,65 @@
+// Where a LED of a display frame lies within the adder that holds the frame.
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+
+namespace {
+constexpr uint8_t NONE = 255;
+
+// The number of LEDs before `led` in a frame's counting order; -1 when the
+// frame has no such LED.
+int LedsBefore(uint8_t frameType, uint8_t adderType, uint8_t led) {
+  int count = 0;
+  for (uint8_t l = CSetSYSFrameTypes::GetNextLed(frameType, NONE, adderType); l != NONE;
+       l = CSetSYSFrameTypes::GetNextLed(frameType, l, adderType)) {
+    if (l == led) return count;
+    if (++count > 255) break;
+  }
+  return -1;
+}
+}  // namespace
+
+bool CSetSYSAdderTypes::GetLedPositionInVersion(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo,
+                                                uint8_t led, int& adderIndex, int& ledIndex, uint8_t* pAdderType,
+                                                bool* pBaseAdder) {
+  adderIndex = -1;
+  ledIndex = -1;
+  CSetDisplayFrames frames(GetZQDatabase());
+  if (!frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo")) return false;
+  if (!frames.FindFirstInt("FrameNo", frameNo)) return false;
+  // The adder type of the frame's type gives the frame count of every adder of the CPU.
+  if (!FindFirstInt("FrameType", frames.m_FrameType)) return false;
+  const int frameCount = m_FrameCount;
+  const uint8_t adderType = m_AdderType;
+  if (frameCount <= 0 || !frames.FindFirstInt("FrameNo", 0)) return false;
+
+  int start = 0;
+  int index = 0;
+  while (frameNo >= start + frameCount) {
+    start += frameCount;
+    ++index;
+    if (!frames.FindFirstInt("FrameNo", start)) return false;
+  }
+  int count = 0;
+  for (int f = start; f < frameNo; ++f) {
+    if (!frames.FindFirstInt("FrameNo", f)) return false;
+    count += CSetSYSFrameTypes::GetLedCount(frames.m_FrameType, adderType);
+  }
+  if (!frames.FindFirstInt("FrameNo", frameNo)) return false;
+  const int before = LedsBefore(frames.m_FrameType, adderType, led);
+  if (before < 0) return false;
+
+  adderIndex = index;
+  ledIndex = count + before;
+  if (pAdderType) *pAdderType = adderType;
+  if (pBaseAdder) *pBaseAdder = m_BaseAdder;
+  return true;
+}
+
+bool CSetSYSAdderTypes::GetLedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t led, int& adderIndex, int& ledIndex,
+                                       uint8_t* pAdderType, bool* pBaseAdder) {
+  const IZQJobContext& job = theApp.GetJob();
+  return GetLedPositionInVersion(job.GetJobID(), job.GetVersionNo(), cpuNo, frameNo, led, adderIndex, ledIndex,
+                                 pAdderType, pBaseAdder);
+}

@@ -1,0 +1,25 @@
+// The product and brand combinations that exist ([SYSProdBrand]).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/recordsets/ZQRecordset.h"
+
+class CSetSYSProdBrand : public CZQRecordset {
+  ZQ_DECLARE_RECORDSET(CSetSYSProdBrand)
+public:
+  explicit CSetSYSProdBrand(CZQDatabase* pDatabase = nullptr);
+  std::string GetDefaultSQL() const override { return "[SYSProdBrand]"; }
+  void DoFieldExchange(CDaoFieldExchange* pFX) override;
+
+  // The tag of a product and brand; CZQError ZQERR_PRODUCT_BRAND when the combination does not exist.
+  std::string GetTag(uint8_t productType, uint8_t brand);
+  // CZQError ZQERR_PRODUCT_BRAND when the combination does not exist; else true for product
+  // types 0, 4, 5, 6 and 7.
+  bool CheckProduct(uint8_t productType, uint8_t brand);
+
+  std::string m_Tag;
+  uint8_t m_ProductType = 0;
+  uint8_t m_Brand = 0;
+};

@@ -1,0 +1,111 @@
+#include "database/recordsets/ZQDevicePoints.h"
+
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
+
+namespace {
+
+constexpr int kClassAModule = 2315;  // its points are written with two digits
+
+// Finds the primary of a point in one circuit table of its loop; the set then
+// stands on it.
+template <class TCircuits>
+bool FindPrimary(TCircuits& circuits, const SZQDevicePoint& point) {
+  return circuits.OpenLoop(point.jobID, point.versionNo, point.loopNo) &&
+         circuits.FindFirstInt("DevAddr", point.primDevAddr);
+}
+
+// The primary as read: its type and base; found false when there is none.
+struct SPrimary {
+  bool found = false;
+  int devType = 0;
+  int16_t base = -1;
+};
+
+template <class TCircuits>
+SPrimary ReadPrimary(CZQDatabase* db, const SZQDevicePoint& point) {
+  TCircuits circuits(db);
+  if (!FindPrimary(circuits, point)) return {};
+  return {true, circuits.m_DevType, circuits.m_PrimDevAddr};
+}
+
+// The primary among the outputs of the loop first (output points), then the inputs.
+SPrimary LookUpPrimary(CZQDatabase* db, const SZQDevicePoint& point) {
+  if (point.output) {
+    const SPrimary primary = ReadPrimary<CSetOutputCircuits>(db, point);
+    if (primary.found) return primary;
+  }
+  return ReadPrimary<CSetInputCircuits>(db, point);
+}
+
+// Gives the primary the lowest point of the device as its base; false when
+// the primary cannot be found.
+template <class TPoints, class TPrimary>
+bool RepairBase(CZQDatabase* db, const SZQDevicePoint& point) {
+  TPoints points(db);
+  if (!points.OpenLoop(point.jobID, point.versionNo, point.loopNo, "DevAddr")) return false;
+  if (!points.FindFirstInt("PrimDevAddr", point.primDevAddr)) return false;
+  const int16_t lowest = points.m_DevAddr;
+  TPrimary primary(db);
+  if (!FindPrimary(primary, point)) return false;
+  primary.Edit();
+  primary.m_PrimDevAddr = lowest;
+  primary.Update();
+  return true;
+}
+
+bool RepairPrimaryBase(CZQDatabase* db, const SZQDevicePoint& point) {
+  if (point.output) {
+    CSetOutputCircuits outputs(db);
+    if (FindPrimary(outputs, point)) return RepairBase<CSetOutputCircuits, CSetOutputCircuits>(db, point);
+    return RepairBase<CSetOutputCircuits, CSetInputCircuits>(db, point);
+  }
+  return RepairBase<CSetInputCircuits, CSetInputCircuits>(db, point);
+}
+
+}  // namespace
+
+bool ZQIsFurtherPoint(int devType) {
+  switch (devType) {
+    case 2311: case 2318: case 2319: case 2320: case 2322: case 2323: return true;
+    default: return false;
+  }
+}
+
+int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point) {
+  if (!ZQIsFurtherPoint(point.devType)) return 1;
+  const SPrimary primary = LookUpPrimary(db, point);
+  // A primary without a base (-1) cannot place its points: as when it is missing.
+  if (!primary.found || primary.base == -1) return 2;
+  const int offset = point.devAddr - primary.base;
+  return offset >= 0 ? offset + 2 : 2;
+}
+
+std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point) {
+  if (!ZQIsFurtherPoint(point.devType))
+    return ZQFormat(point.devType == kClassAModule ? "%i.01" : "%i.1", point.devAddr);
+  // One repair of the primary's base at most.
+  for (int pass = 0; pass < 2; ++pass) {
+    const SPrimary primary = LookUpPrimary(db, point);
+    if (!primary.found || primary.base == -1) return "Invalid Address";
+    const int offset = point.devAddr - primary.base;
+    if (offset >= 0) {
+      if (!point.output && offset <= 7 && primary.devType == kClassAModule)
+        return ZQFormat("%i.0%i", point.primDevAddr, offset + 2);
+      return ZQFormat("%i.%i", point.primDevAddr, offset + 2);
+    }
+    if (pass == 1 || !RepairPrimaryBase(db, point)) break;
+  }
+  return ZQFormat("%i.2", point.primDevAddr);
+}
+
+std::string ZQGetContactID(const SZQDevicePoint& point, int subAddr) {
+  int loop = point.loopNo;
+  if (subAddr >= 10) {
+    loop += 4;
+    subAddr -= 10;
+  }
+  const int addr = point.devAddr > 240 ? point.primDevAddr : point.devAddr;
+  return ZQFormat("%d%d %03d", loop, subAddr, addr);
+}

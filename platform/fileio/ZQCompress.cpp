@@ -1,0 +1,98 @@
+#include "platform/fileio/ZQCompress.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+#include "core/ZQError.h"
+#include "platform/fileio/ZQPosixFile.h"
+
+namespace {
+
+constexpr unsigned kBlockSize = 64 * 1024;     // bytes moved per call
+constexpr unsigned kStreamBuffer = 128 * 1024; // zlib's own buffer
+
+gzFile AsGz(void* p) { return static_cast<gzFile>(p); }
+
+}  // namespace
+
+CZQCompress::~CZQCompress() {
+  if (m_pFile) gzclose(AsGz(m_pFile));
+}
+
+void CZQCompress::ThrowStreamError(const char* location) {
+  int err = Z_OK;
+  const char* text = m_pFile ? gzerror(AsGz(m_pFile), &err) : nullptr;
+  throw CZQError(ZQERR_UNKNOWN, location, text && *text ? text : m_strPath.c_str());
+}
+
+void CZQCompress::Open(const std::string& path, bool write) {
+  if (m_pFile) Close();
+  m_strPath = path;
+  m_bWrite = write;
+  const int fd = write ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666)
+                       : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw CZQError::File(path, std::strerror(errno));
+  m_pFile = gzdopen(fd, write ? "wb" : "rb");
+  if (!m_pFile) {
+    ::close(fd);
+    throw CZQError(ZQERR_UNKNOWN, "gzdopen", path);
+  }
+  gzbuffer(AsGz(m_pFile), kStreamBuffer);
+}
+
+int CZQCompress::Read(void* buffer, unsigned size) {
+  int n = gzread(AsGz(m_pFile), buffer, size);
+  if (n < 0) ThrowStreamError("gzread");
+  return n;
+}
+
+int CZQCompress::Write(const void* buffer, unsigned size) {
+  int n = gzwrite(AsGz(m_pFile), buffer, size);
+  if (n <= 0) ThrowStreamError("gzwrite");
+  return n;
+}
+
+void CZQCompress::Close() {
+  if (!m_pFile) return;
+  gzFile file = AsGz(m_pFile);
+  m_pFile = nullptr;
+  // gzclose reports Z_BUF_ERROR for a read stream that ended inside the
+  // compressed data, and Z_ERRNO when the last write or the close failed.
+  int rc = gzclose(file);
+  if (rc != Z_OK) throw CZQError(ZQERR_UNKNOWN, m_bWrite ? "gzwrite" : "gzread", m_strPath);
+}
+
+void CZQCompress::CompressFile(const std::string& source, const std::string& target) {
+  CZQPosixFile in;
+  in.OpenRead(source);
+  CZQCompress out;
+  out.Open(target, true);
+  std::vector<char> buffer(kBlockSize);
+  for (;;) {
+    size_t n = in.Read(buffer.data(), buffer.size());
+    if (n == 0) break;
+    out.Write(buffer.data(), static_cast<unsigned>(n));
+    if (n < buffer.size()) break;
+  }
+  out.Close();
+  in.Close();
+}
+
+void CZQCompress::ExpandFile(const std::string& source, const std::string& target) {
+  CZQCompress in;
+  in.Open(source, false);
+  CZQPosixFile out;
+  out.OpenWrite(target);
+  std::vector<char> buffer(kBlockSize);
+  for (;;) {
+    int n = in.Read(buffer.data(), kBlockSize);
+    if (n <= 0) break;
+    out.Write(buffer.data(), static_cast<size_t>(n));
+  }
+  in.Close();
+  out.Close();
+}
