@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ZQArchiveBuild.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
@@ -93,6 +94,10 @@ void PrintJobs() {
 int main(int argc, char** argv) {
   theApp.GetProfile().SetProfileName(theApp.GetTitle());
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
+
+  // "/a ARCHIVE,SCRIPT": build a firmware archive, then end (0 or 1).
+  const std::string commandLine = ZQJoinCommandLine(argc, argv);
+  if (commandLine.find("/a") != std::string::npos) return ZQMakeArchiveFile(commandLine) ? 0 : 1;
 
   std::printf("%s V%i.%i.%i\n", theApp.GetTitle().c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
               ZQ_VERSION_BUILD);
