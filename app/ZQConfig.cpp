@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ZQArchiveBuild.h"
 #include "app/ZQBatchBuild.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
 
   theApp.GetProfile().SetProfileName(theApp.GetTitle());
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
+
+  // "/a ARCHIVE,SCRIPT": build a firmware archive, then end (0 or 1).
+  if (commandLine.archive && !commandLine.preferences) return ZQMakeArchiveFile(*commandLine.archive) ? 0 : 1;
 
   std::printf("%s V%i.%i.%i\n", theApp.GetTitle().c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
               ZQ_VERSION_BUILD);

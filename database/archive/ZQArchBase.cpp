@@ -63,6 +63,11 @@ CZQPosixFile CZQArchBase::MakePlainCopy(const std::string& path) {
   throw CZQError(ZQERR_CORRUPT_ARCHIVE, path, "");
 }
 
+void CZQArchBase::EncipherInPlace(CZQPosixFile&) {
+  // As MakePlainCopy: only types that are enciphered come here.
+  ZQVERIFY_FAILED();
+}
+
 // ---- writing ----
 
 void CZQArchBase::Create(const std::string& path) {
@@ -145,6 +150,7 @@ void CZQArchBase::Close() {
     m_dataTemp.Seek(0);
     m_file.CopyFrom(m_dataTemp, m_nDataSize);
     HashFile(false);
+    if (IsEnciphered()) EncipherInPlace(m_file);
     m_file.Close();
     if (::rename(m_fileRemover.GetPath().c_str(), m_strPath.c_str()) != 0)
       throw CZQError::File(m_strPath, std::strerror(errno));

@@ -73,6 +73,9 @@ protected:
   // `path` and returns it open for reading. The override deletes the copy's
   // name as soon as it is open, so the copy goes with the descriptor.
   virtual CZQPosixFile MakePlainCopy(const std::string& path);
+  // For types that are enciphered: encodes the finished plain archive in
+  // `file` in place (the length stays) before it takes its name.
+  virtual void EncipherInPlace(CZQPosixFile& file);
 
   // Reads one record of the index object's size at the current position of
   // the archive file; false when the file ends first.
