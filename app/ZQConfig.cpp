@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#ifdef ZQ_HAS_GUI
+#include "app/ZQGuiStart.h"
+#endif
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
@@ -93,6 +96,11 @@ void PrintJobs() {
 int main(int argc, char** argv) {
   theApp.GetProfile().SetProfileName(theApp.GetTitle());
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
+#ifdef ZQ_HAS_GUI
+  // "/s" and the main window start the window system; "/a" and "/b" never do.
+  if (const ZQGuiMode mode = ZQGuiModeOf(argc, argv); mode != ZQGuiMode::None)
+    return ZQGuiMain(argc, argv, mode, FindDataFolder());
+#endif
 
   std::printf("%s V%i.%i.%i\n", theApp.GetTitle().c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR,
               ZQ_VERSION_BUILD);
