@@ -33,6 +33,7 @@ std::string FindDataFolder() {
   if (!ec) {
     candidates.push_back(exe.parent_path() / "data");
     candidates.push_back(exe.parent_path().parent_path() / "data");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "zqconfig" / "data");  // installed
   }
   candidates.emplace_back(ZQ_BUILD_DATA_DIR);
   for (const fs::path& folder : candidates)

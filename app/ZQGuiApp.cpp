@@ -21,13 +21,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Help contexts of the windows: 0x20000 + the window's resource id.
+constexpr int kZQHelpMainFrame = 0x20000 + 128;
+}  // namespace
+
 CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
     : m_mode(mode), m_strData(std::move(dataFolder)), m_pExit(exitCode) {
   m_router.SetTarget(CZQCmdRouter::App, [this]() -> IZQCmdTarget* { return &m_commands; });
   m_commands.On(ZQCmd::Preferences, [this] { RunPreferences(m_pFrame); });
   m_commands.On(ZQCmd::HelpTopics, [this] { ShowHelp(0); });
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
-  m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(0); });
+  // F1: the help of the window (the main window's help context).
+  m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
 }
 
 CZQGuiApp::~CZQGuiApp() {

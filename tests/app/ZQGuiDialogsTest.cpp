@@ -251,4 +251,17 @@ TEST_F(DialogTest, WarningsSaveListOffersTheJobsFileName) {
   EXPECT_TRUE(saved.empty());
 }
 
+TEST_F(DialogTest, HelpOpensThePageOfAWindowsContext) {
+  EXPECT_FALSE(CZQGuiApp::FindHelpFolder(ZQTestDataDir()).empty());
+  ZQTestGuiApp().ShowHelp(0x20000 + 142);
+  ZQPump(10);
+  wxFrame* help = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* f = dynamic_cast<wxFrame*>(w); f && f->IsShown() && f->GetTitle().Contains("Help")) help = f;
+  ASSERT_TRUE(help);
+  ZQScreenshot(help, "help_preferences");
+  help->Close(true);
+  ZQPump(3);
+}
+
 }  // namespace
