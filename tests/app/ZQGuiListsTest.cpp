@@ -210,6 +210,37 @@ TEST_F(ListTest, CodeAndKindZeroCells) {
   EXPECT_FALSE(m_list->EditCell(0, 3, false));
 }
 
+TEST_F(ListTest, DoubleClickOpensTheClickedCell) {
+  // The rows are drawn by a child window of the list: the click goes there.
+  wxWindow* rows = nullptr;
+  for (wxWindow* child : m_list->GetChildren())  // the header and the rows: the rows are the taller
+    if (child->GetId() != CZQCtlEditableList::kEditorId && (!rows || child->GetSize().y > rows->GetSize().y))
+      rows = child;
+  ASSERT_TRUE(rows);
+  const wxRect cell = m_list->GetCellRect(1, 2);
+  ASSERT_FALSE(cell.IsEmpty());
+  wxMouseEvent click(wxEVT_LEFT_DCLICK);
+  click.SetPosition(rows->ScreenToClient(m_list->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2))));
+  click.SetEventObject(rows);
+  rows->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(m_list->GetEditItem(), 1);
+  EXPECT_EQ(m_list->GetEditColumn(), 2);
+  EXPECT_TRUE(dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor()));
+  auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
+  if (combo) {
+    combo->Dismiss();
+    EXPECT_EQ(combo->GetStringSelection(), "Heat");  // the cell's entry
+    Key(combo, WXK_ESCAPE);
+    combo->Finish();
+  }
+  ZQPump(3);
+  // A double click on a cell without editor beeps and opens nothing.
+  const wxRect status = m_list->GetCellRect(0, 3);
+  click.SetPosition(rows->ScreenToClient(m_list->ClientToScreen(status.GetPosition() + wxPoint(5, status.height / 2))));
+  rows->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
+}
+
 TEST_F(ListTest, CtrlKeysInAnEditorActOnItsText) {
   ASSERT_TRUE(m_list->EditCell(0, 0, false));
   auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());

@@ -178,17 +178,19 @@ wxRect CZQCtlBaseList::GetCellRect(int row, int column) const {
 }
 
 bool CZQCtlBaseList::HitTestCell(const wxPoint& point, int& row, int& column) const {
-  int flags = 0;
-  const long item = HitTest(point, flags);
   row = column = -1;
-  if (item < 0) return false;
-  // The toolkit's hit test gives no column: find it among the cells' rectangles.
-  for (int d = 0; d < wxListCtrl::GetColumnCount(); ++d) {
-    wxRect rect;
-    if (GetSubItemRect(item, d, rect, wxLIST_RECT_BOUNDS) && point.x >= rect.GetLeft() && point.x <= rect.GetRight()) {
-      row = static_cast<int>(item);
-      column = ColumnOfDisplay(d);
-      return true;
+  // The toolkit's hit test gives no column (and counts from below the
+  // header): the cell is found among the visible cells' rectangles.
+  const long top = std::max(0L, GetTopItem());
+  const long last = std::min<long>(GetItemCount(), top + GetCountPerPage() + 2);
+  for (long item = top; item < last; ++item) {
+    for (int d = 0; d < wxListCtrl::GetColumnCount(); ++d) {
+      wxRect rect;
+      if (GetSubItemRect(item, d, rect, wxLIST_RECT_BOUNDS) && rect.Contains(point)) {
+        row = static_cast<int>(item);
+        column = ColumnOfDisplay(d);
+        return true;
+      }
     }
   }
   return false;
