@@ -5,6 +5,8 @@
 #include <wx/html/helpctrl.h>
 #include <wx/filename.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "app/ZQDlgPreferences.h"
@@ -94,7 +96,13 @@ bool CZQGuiApp::StartMainWindow() {
     CDaoDateTime date;
     int revision = 0;
     const int version = m_pDb->GetDbVersion(&date, &revision);
-    theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, date.Format().c_str());
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string when = date.IsValid() && date.GetMonth() >= 1
+                                 ? ZQFormat("%s %02d, %d", kMonths[date.GetMonth() - 1], date.GetDay(), date.GetYear())
+                                 : std::string();
+    theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, when.c_str());
+    theApp.Trace("       SQLite reports V%s\n\n", sqlite3_libversion());
     if (version != ZQ_DB_VERSION) {
       theApp.MessageBox(ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
                                  ZQ_DB_VERSION, version),
@@ -131,6 +139,20 @@ CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
   theApp.SetMainWindowCloser([this] {
     if (m_pFrame) m_pFrame->Close(true);
   });
+  // The program's icon, from beside the help pages (source tree or installed).
+  const fs::path help = FindHelpFolder(m_strData);
+  for (const fs::path& icon : {help.parent_path() / "desktop" / "zqconfig.svg",
+                               help.parent_path().parent_path() / "icons/hicolor/scalable/apps/zqconfig.svg"}) {
+    std::error_code ec;
+    if (help.empty() || !fs::exists(icon, ec)) continue;
+    const wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(wxString::FromUTF8(icon.string()), wxSize(48, 48));
+    if (bundle.IsOk()) {
+      wxIcon frameIcon;
+      frameIcon.CopyFromBitmap(bundle.GetBitmap(wxSize(48, 48)));
+      m_pFrame->SetIcon(frameIcon);
+    }
+    break;
+  }
   SetTopWindow(m_pFrame);
   m_pFrame->Show();
   m_pFrame->Raise();
