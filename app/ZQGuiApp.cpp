@@ -33,6 +33,10 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_router.SetTarget(CZQCmdRouter::App, [this]() -> IZQCmdTarget* { return &m_commands; });
   m_commands.On(ZQCmd::Preferences, [this] { RunPreferences(m_pFrame); });
   m_commands.On(ZQCmd::HelpTopics, [this] { ShowHelp(0); });
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    ZQIdleReturnFromModify(m_pDocState, m_linkRunning && m_linkRunning(), theApp.GetProfile());
+    event.Skip();
+  });
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });

@@ -3,12 +3,14 @@
 // main loop, the prompt and progress services in windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <wx/app.h>
 
 #include "app/ZQGuiStart.h"
+#include "app/ZQJobDocState.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/wx/ZQWxProgress.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
@@ -28,6 +30,10 @@ public:
   bool OnExceptionInMainLoop() override;
 
   CZQCmdRouter& Router() { return m_router; }
+  // The open job document's state and whether the panel link's worker runs
+  // (the idle return from modify mode asks both).
+  void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
+  void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
   // Makes and shows the main window on the job `jobName`.
@@ -59,4 +65,6 @@ private:
   std::unique_ptr<CZQDatabase> m_pDb;
   CZQMainFrame* m_pFrame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_pHelp;
+  IZQJobDocState* m_pDocState = nullptr;
+  std::function<bool()> m_linkRunning;
 };

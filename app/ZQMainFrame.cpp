@@ -362,7 +362,7 @@ void CZQMainFrame::OnIdleStatus(wxIdleEvent& event) {
 
 void CZQMainFrame::OnContextHelp() {
   theApp.Trace("CZQMainFrame::OnContextHelp\n");
-  wxContextHelp help(this);
+  if (ZQContextHelpAllowed(m_pDocState)) wxContextHelp help(this);
 }
 
 void CZQMainFrame::CyclePane(bool backwards) {

@@ -8,6 +8,7 @@
 
 #include <wx/frame.h>
 
+#include "app/ZQJobDocState.h"
 #include "app/ZQPrefsPresenter.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/ZQMenuModel.h"
@@ -40,6 +41,8 @@ public:
   bool IsDescendant(wxWindow* window) const;
 
   IZQCmdTarget& FrameCommands() { return m_commands; }
+  // The open job document's state (context help asks it); none by default.
+  void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
   wxToolBar* GetZQToolBar() const { return m_pToolBar; }
   // Runs a command as a menu choice does (tests and the tool bar use it).
   bool RouteCommand(int id);
@@ -63,6 +66,7 @@ private:
   CZQMenuBarModel m_menus;
   CZQCmdMap m_commands;
   IZQCmdTarget* m_pDocument;
+  IZQJobDocState* m_pDocState = nullptr;
   wxSplitterWindow* m_pSplitter = nullptr;  // tree | right-hand pane
   wxSplitterWindow* m_pRight = nullptr;     // upper / lower row
   CZQView* m_pPanes[3] = {nullptr, nullptr, nullptr};
