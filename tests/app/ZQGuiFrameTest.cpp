@@ -166,18 +166,23 @@ TEST_F(MainFrameTest, ReplaceViewRebuildsTheInsertMenuAndShowsTheLowerPane) {
 }
 
 TEST_F(MainFrameTest, CommandsGoToTheirPaneFirstThenViewDocumentFrameApp) {
-  std::vector<int> log;
-  std::vector<int> docLog;
-  CZQCmdMap document;
-  document.On(ZQCmd::BackupDb, [&] { docLog.push_back(ZQCmd::BackupDb); });
+  // The views record into `log`; the frame (destroyed after the test body)
+  // keeps the document: both live as long as the binary.
+  static std::vector<int> log;
+  static std::vector<int> docLog;
+  static CZQCmdMap document;
+  log.clear();
+  docLog.clear();
+  document.On(ZQCmd::BackupDb, [] { docLog.push_back(ZQCmd::BackupDb); });
   CZQMainFrame* frame = MakeFrame(&document);
   frame->ReplaceView(
       0, [&](wxWindow* p, IZQCmdTarget* n) { return new RecordingView(p, n, {ZQCmd::AddAnnunciators}, log); }, nullptr);
   CZQView* upper = frame->ReplaceView(
       1, [&](wxWindow* p, IZQCmdTarget* n) { return new RecordingView(p, n, {ZQCmd::AddItem, ZQCmd::Copy}, log); },
       nullptr);
-  int appRuns = 0;
-  ZQTestGuiApp().AppCommands().On(ZQCmd::BackupDb, [&] { ++appRuns; });
+  static int appRuns = 0;  // the application object outlives the test
+  appRuns = 0;
+  ZQTestGuiApp().AppCommands().On(ZQCmd::BackupDb, [] { ++appRuns; });
   upper->SetFocus();
   ZQPump(3);
   EXPECT_TRUE(frame->RouteCommand(ZQCmd::AddAnnunciators));  // to the tree, though the upper view is active
