@@ -198,6 +198,29 @@ TEST_F(MainFrameTest, CommandsGoToTheirPaneFirstThenViewDocumentFrameApp) {
   EXPECT_FALSE(frame->RouteCommand(ZQCmd::CompareJobs));
 }
 
+TEST(GuiModeTest, SwitchesAreWholeWords) {
+  struct Case {
+    std::vector<std::string> args;
+    ZQGuiMode mode;
+  };
+  const Case cases[] = {
+      {{}, ZQGuiMode::MainWindow},
+      {{"/s"}, ZQGuiMode::Preferences},
+      {{"-s"}, ZQGuiMode::Preferences},
+      {{"/b", "1,1"}, ZQGuiMode::None},
+      {{"/a", "/srv/x.zq7,/srv/s.txt"}, ZQGuiMode::None},  // "/srv" is no "/s"
+      {{"/b", "1,1", "/s"}, ZQGuiMode::Preferences},      // "/s" wins
+      {{"/sx"}, ZQGuiMode::MainWindow},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"ZQConfig"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    EXPECT_EQ(ZQGuiModeOf(static_cast<int>(argv.size()), argv.data()), c.mode) << words.back();
+  }
+}
+
 // ---- the exception boundary, in child processes ----
 
 // Runs a main loop whose first command throws; returns the loop's status.
