@@ -10,6 +10,9 @@
 #include "app/ZQBatchBuild.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
+#ifdef ZQ_HAS_GUI
+#include "app/ZQGuiStart.h"
+#endif
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
@@ -34,6 +37,7 @@ std::string FindDataFolder() {
   if (!ec) {
     candidates.push_back(exe.parent_path() / "data");
     candidates.push_back(exe.parent_path().parent_path() / "data");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "zqconfig" / "data");  // installed
   }
   candidates.emplace_back(ZQ_BUILD_DATA_DIR);
   for (const fs::path& folder : candidates)
@@ -101,6 +105,11 @@ int main(int argc, char** argv) {
 
   theApp.GetProfile().SetProfileName(theApp.GetTitle());
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
+#ifdef ZQ_HAS_GUI
+  // "/s" and the main window start the window system; "/a" and "/b" never do.
+  if (const ZQGuiMode mode = ZQGuiModeOf(argc, argv); mode != ZQGuiMode::None)
+    return ZQGuiMain(argc, argv, mode, FindDataFolder());
+#endif
 
   // "/a ARCHIVE,SCRIPT": build a firmware archive, then end (0 or 1).
   if (commandLine.archive && !commandLine.preferences) return ZQMakeArchiveFile(*commandLine.archive) ? 0 : 1;

@@ -1,0 +1,264 @@
+#include "app/ZQGuiApp.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/html/helpctrl.h>
+#include <wx/filename.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "app/ZQDlgPreferences.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "platform/dao/DaoException.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQFatal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Help contexts of the windows: 0x20000 + the window's resource id.
+constexpr int kZQHelpMainFrame = 0x20000 + 128;
+}  // namespace
+
+CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
+    : m_mode(mode), m_strData(std::move(dataFolder)), m_pExit(exitCode) {
+  m_router.SetTarget(CZQCmdRouter::App, [this]() -> IZQCmdTarget* { return &m_commands; });
+  m_commands.On(ZQCmd::Preferences, [this] { RunPreferences(m_pFrame); });
+  m_commands.On(ZQCmd::HelpTopics, [this] { ShowHelp(0); });
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    ZQIdleReturnFromModify(m_pDocState, m_linkRunning && m_linkRunning(), theApp.GetProfile());
+    event.Skip();
+  });
+  m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
+  // F1: the help of the window (the main window's help context).
+  m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
+}
+
+CZQGuiApp::~CZQGuiApp() {
+  if (theApp.GetWindowFactory() == &m_windows) theApp.SetWindowFactory(nullptr);
+  if (theApp.GetPrompt() == &m_prompt) theApp.SetPrompt(nullptr);
+  if (m_pDb) theApp.SetDatabase(nullptr);
+}
+
+bool CZQGuiApp::OnInit() {
+  SetExit(0);
+  SetAppName("ZQConfig");
+  SetAppDisplayName(wxString::FromUTF8(theApp.GetTitle()));
+  wxInitAllImageHandlers();
+  theApp.SetWindowFactory(&m_windows);
+  if (m_mode == ZQGuiMode::Test) return true;  // the tests drive the windows themselves
+  theApp.SetPrompt(&m_prompt);
+
+  if (m_mode == ZQGuiMode::Preferences) {
+    // "/s": the dialog alone, whatever its end; the program then ends with 0.
+    RunPreferences(nullptr, InstallDefaultDatabase());
+    return false;
+  }
+  return StartMainWindow();
+}
+
+std::string CZQGuiApp::InstallDefaultDatabase() {
+  // A first start: the shipped databases go to the user's data folder, whose
+  // folders the preferences then offer.
+  const std::string userData = CZQDatabase::GetDefaultFolder();
+  const std::string dbPath = theApp.GetProfile().GetString("Database", "DbPath");
+  if ((dbPath.empty() || fs::path(dbPath) == fs::path(userData)) && !m_strData.empty()) {
+    try {
+      CZQDatabase::InstallDefault(m_strData, userData);
+    } catch (const CZQError& e) {
+      e.ReportError();
+    }
+  }
+  return userData;
+}
+
+bool CZQGuiApp::StartMainWindow() {
+  CZQProfile& profile = theApp.GetProfile();
+  const std::string userData = InstallDefaultDatabase();
+  if (!CZQPrefsPresenter::PreferencesComplete(profile)) {
+    if (RunPreferences(nullptr, userData) != wxID_OK) {
+      theApp.MessageBoxId(139, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+      SetExit(1);
+      return false;
+    }
+  }
+
+  m_pDb = std::make_unique<CZQDatabase>();
+  theApp.SetDatabase(m_pDb.get());
+  std::string jobName;
+  try {
+    const std::string path = (fs::path(profile.GetString("Database", "DbPath")) / kZQJobDbName).string();
+    m_pDb->Open(path);
+    CDaoDateTime date;
+    int revision = 0;
+    const int version = m_pDb->GetDbVersion(&date, &revision);
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string when = date.IsValid() && date.GetMonth() >= 1
+                                 ? ZQFormat("%s %02d, %d", kMonths[date.GetMonth() - 1], date.GetDay(), date.GetYear())
+                                 : std::string();
+    theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, when.c_str());
+    theApp.Trace("       SQLite reports V%s\n\n", sqlite3_libversion());
+    if (version != ZQ_DB_VERSION) {
+      theApp.MessageBox(ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
+                                 ZQ_DB_VERSION, version),
+                        ZQ_MB_OK | ZQ_MB_ICONERROR, 204);
+      SetExit(1);
+      return false;
+    }
+    // The job the window opens on: the last one selected, else the default.
+    const int last = profile.GetInt("Jobs", "LastSelected", ZQ_NO_JOB);
+    CZQJobInfo open(static_cast<int16_t>(last), ZQ_NO_VERSION);
+    if (!open.IsValid()) open.SelectVersion(ZQ_NO_JOB, ZQ_NO_VERSION);
+    jobName = open.IsValid() ? CZQJobInfo::FormatJobName(open.GetJobID(), open.GetVersionNo()) + " - " +
+                                   open.m_setJob.GetDescription()
+                             : std::string("No job open");
+  } catch (const CDaoException& e) {
+    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
+    SetExit(1);
+    return false;
+  } catch (const CZQError& e) {
+    e.ReportError();
+    SetExit(1);
+    return false;
+  }
+  CreateMainFrame(jobName);
+  return true;
+}
+
+CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
+  m_pFrame = new CZQMainFrame(m_router, ZQJobNameViewFactory(jobName), nullptr);
+  m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == m_pFrame) m_pFrame = nullptr;
+    e.Skip();
+  });
+  theApp.SetMainWindowCloser([this] {
+    if (m_pFrame) m_pFrame->Close(true);
+  });
+  // The program's icon, from beside the help pages (source tree or installed).
+  const fs::path help = FindHelpFolder(m_strData);
+  for (const fs::path& icon : {help.parent_path() / "desktop" / "zqconfig.svg",
+                               help.parent_path().parent_path() / "icons/hicolor/scalable/apps/zqconfig.svg"}) {
+    std::error_code ec;
+    if (help.empty() || !fs::exists(icon, ec)) continue;
+    const wxBitmapBundle bundle = wxBitmapBundle::FromSVGFile(wxString::FromUTF8(icon.string()), wxSize(48, 48));
+    if (bundle.IsOk()) {
+      wxIcon frameIcon;
+      frameIcon.CopyFromBitmap(bundle.GetBitmap(wxSize(48, 48)));
+      m_pFrame->SetIcon(frameIcon);
+    }
+    break;
+  }
+  SetTopWindow(m_pFrame);
+  m_pFrame->Show();
+  m_pFrame->Raise();
+  return m_pFrame;
+}
+
+int CZQGuiApp::RunPreferences(wxWindow* parent, const std::string& dataFolder) {
+  CZQDlgPreferences dialog(parent, theApp.GetProfile(), m_pFrame, dataFolder);
+  return dialog.ShowModal();
+}
+
+int CZQGuiApp::OnRun() {
+  int result = 0;
+  try {
+    result = wxApp::OnRun();
+  } catch (...) {
+    // An error the toolkit kept from a handler and gave back after the loop.
+    const int status = ZQReportFatal(std::current_exception());
+    m_bFatal = true;
+    SetExit(status);
+  }
+  if (m_bFatal) return kZQFatalExitStatus;
+  SetExit(result);
+  return result;
+}
+
+int CZQGuiApp::OnExit() {
+  if (!m_bFatal && m_mode == ZQGuiMode::MainWindow)
+    theApp.Trace("CZQConfigApp::ExitInstance m_iExitCode=%i\n", m_pExit ? *m_pExit : 0);
+  theApp.SetMainWindowCloser(nullptr);
+  if (m_pDb) {
+    theApp.SetDatabase(nullptr);
+    m_pDb.reset();
+  }
+  return wxApp::OnExit();
+}
+
+bool CZQGuiApp::OnExceptionInMainLoop() {
+  // Inside a modal dialog's own loop the error goes on to the dialog's opener.
+  if (wxEventLoopBase::GetActive() != GetMainLoop()) throw;
+  const int status = ZQReportFatal(std::current_exception());
+  m_bFatal = true;
+  SetExit(status);
+  return false;  // ends the main loop
+}
+
+std::string CZQGuiApp::FindHelpFolder(const std::string& dataFolder) {
+  std::vector<fs::path> candidates;
+  if (!dataFolder.empty()) candidates.push_back(fs::path(dataFolder) / "help");
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "help");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "zqconfig" / "help");
+  }
+#ifdef ZQ_HELP_SOURCE_DIR
+  candidates.emplace_back(ZQ_HELP_SOURCE_DIR);
+#endif
+  for (const fs::path& c : candidates)
+    if (fs::exists(c / "zqconfig.hhp", ec)) return c.string();
+  return std::string();
+}
+
+void CZQGuiApp::ShowHelp(int context) {
+  if (!m_pHelp) {
+    m_pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
+    const std::string folder = FindHelpFolder(m_strData);
+    if (folder.empty() || !m_pHelp->AddBook(wxFileName(wxString::FromUTF8(folder + "/zqconfig.hhp")))) {
+      m_pHelp.reset();
+      return;
+    }
+  }
+  if (context == 0 || !m_pHelp->DisplaySection(context)) m_pHelp->DisplayContents();
+}
+
+// ----------------------------------------------------------------- start
+
+ZQGuiMode ZQGuiModeOf(int argc, char** argv) {
+  bool batch = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "/s" || word == "-s") return ZQGuiMode::Preferences;
+    if (word == "/a" || word == "-a" || word == "/b" || word == "-b") batch = true;
+  }
+  return batch ? ZQGuiMode::None : ZQGuiMode::MainWindow;
+}
+
+int ZQGuiMain(int argc, char** argv, ZQGuiMode mode, const std::string& dataFolder) {
+  int exitCode = 0;
+  // The program's own switches are not the toolkit's: it sees the name only.
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  (void)argc;
+  wxApp::SetInstance(new CZQGuiApp(mode, dataFolder, &exitCode));
+  if (!wxEntryStart(wxArgc, wxArgv)) {
+    std::fprintf(stderr, "%s: the window system cannot be started (is DISPLAY set?)\n", argv[0]);
+    return 1;
+  }
+  if (wxTheApp->CallOnInit()) {
+    wxTheApp->OnRun();
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return exitCode;
+}

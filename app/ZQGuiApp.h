@@ -1,0 +1,70 @@
+// The application with windows: start-up of the main window, the command
+// router and the application's own commands, the exception boundary of the
+// main loop, the prompt and progress services in windows.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+
+#include "app/ZQGuiStart.h"
+#include "app/ZQJobDocState.h"
+#include "platform/ui/ZQCmdRouter.h"
+#include "platform/ui/wx/ZQWxProgress.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
+
+class CZQDatabase;
+class CZQMainFrame;
+class wxHtmlHelpController;
+
+class CZQGuiApp : public wxApp {
+public:
+  CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode);
+  ~CZQGuiApp() override;
+
+  bool OnInit() override;
+  int OnRun() override;
+  int OnExit() override;
+  bool OnExceptionInMainLoop() override;
+
+  CZQCmdRouter& Router() { return m_router; }
+  // The open job document's state and whether the panel link's worker runs
+  // (the idle return from modify mode asks both).
+  void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
+  void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
+  CZQCmdMap& AppCommands() { return m_commands; }
+  CZQMainFrame* GetMainFrame() const { return m_pFrame; }
+  // Makes and shows the main window on the job `jobName`.
+  CZQMainFrame* CreateMainFrame(const std::string& jobName);
+  // The User Preferences dialog, modal; returns the toolkit's result id.
+  int RunPreferences(wxWindow* parent, const std::string& dataFolder = std::string());
+  // The help page of a help context (0: the contents).
+  void ShowHelp(int context = 0);
+  // The folder of the help pages.
+  static std::string FindHelpFolder(const std::string& dataFolder);
+
+private:
+  bool StartMainWindow();
+  // Copies the shipped databases to the user's data folder on a first start;
+  // returns that folder.
+  std::string InstallDefaultDatabase();
+  void SetExit(int code) {
+    if (m_pExit) *m_pExit = code;
+  }
+
+  ZQGuiMode m_mode;
+  std::string m_strData;
+  int* m_pExit;
+  bool m_bFatal = false;
+  CZQCmdRouter m_router;
+  CZQCmdMap m_commands;
+  CZQWxPrompt m_prompt;
+  CZQWxWindowFactory m_windows;
+  std::unique_ptr<CZQDatabase> m_pDb;
+  CZQMainFrame* m_pFrame = nullptr;
+  std::unique_ptr<wxHtmlHelpController> m_pHelp;
+  IZQJobDocState* m_pDocState = nullptr;
+  std::function<bool()> m_linkRunning;
+};

@@ -1,0 +1,102 @@
+// The User Preferences dialog without its window: the values it edits, the
+// port list, the tests of OK in their order, and the store into the profile.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/serial/ZQComPorts.h"
+
+class CZQProfile;
+
+// Control ids of dialog 142.
+namespace ZQPrefsId {
+enum : int {
+  Dialog = 142,
+  DbPath = 1009,
+  BackupPath = 1010,
+  JobPath = 1011,
+  UserName = 1012,
+  BrowseDb = 1013,
+  BrowseBackup = 1014,
+  BrowseJob = 1015,
+  BuildPath = 1016,
+  BrowseBuild = 1017,
+  SerialPort = 1141,
+  BdmPort = 1143,
+  ShowTools = 1362,
+  KeepLatest = 1363,
+};
+}
+
+// What the preferences ask of the main window: its menu operations.
+class IZQMenuHost {
+public:
+  virtual ~IZQMenuHost() = default;
+  virtual int FindMenu(const std::string& text) = 0;
+  virtual bool DeleteMenu(int position) = 0;
+  virtual bool InsertMenu(int resourceId, int position) = 0;
+};
+
+struct ZQPrefsFields {
+  std::string dbPath, backupPath, jobPath, buildPath, userName;
+  bool showTools = false;
+  bool keepLatest = false;
+  int portIndex = 0;  // 0 "<None>", else 1 + index into the port list
+  int bdmIndex = 0;   // 0..3 for LPT1..LPT4
+};
+
+class CZQPrefsPresenter {
+public:
+  static constexpr int kUserNameLimit = 15;
+
+  // Reads the values of the profile (the ports are read by FillPorts).
+  explicit CZQPrefsPresenter(CZQProfile& profile);
+
+  ZQPrefsFields& Fields() { return m_fields; }
+  const ZQPrefsFields& Fields() const { return m_fields; }
+
+  // The port list: "<None>", then each port's friendly name. The port stored
+  // in Link/Port is selected, else "<None>".
+  void FillPorts(std::vector<ZQComPortInfo> ports);
+  std::vector<std::string> GetPortTexts() const;
+  const std::vector<ZQComPortInfo>& GetPorts() const { return m_ports; }
+  // "LPT1".."LPT4" and the device each stands for.
+  static std::vector<std::string> GetBdmTexts();
+
+  // The folder chooser's title for a Browse button (string 133, 132, 134 or 146).
+  static int BrowseTitleId(int buttonId);
+  // The field a Browse button fills.
+  std::string* BrowseField(int buttonId);
+
+  // The first failing test of OK: its message id and the field to focus.
+  struct Failure {
+    int messageId;
+    int focusId;
+  };
+  std::optional<Failure> Check() const;
+  // OK: shows the first failure's message and returns false with `focusId`
+  // set; else shows 157 when the database folder changed, switches the Tools
+  // menu of `host` (none: only the value is stored), writes every value and
+  // returns true.
+  bool OnOK(IZQMenuHost* host, int* focusId = nullptr);
+
+  // The start-up's five tests on the stored values, in order (user name,
+  // database file, backup, job and build folders): true when all pass.
+  static bool PreferencesComplete(const CZQProfile& profile);
+  // Fills the empty folder fields of a first start with folders under
+  // `dataFolder` (made when missing): the database folder itself, "Backups",
+  // "Jobs" and "Build".
+  void ApplyFirstStartDefaults(const std::string& dataFolder);
+
+  // Whether `folder` holds a usable job database file (present, not a
+  // folder, not read-only).
+  static bool IsDatabaseFolder(const std::string& folder);
+  static bool IsFolder(const std::string& path);
+
+private:
+  CZQProfile& m_profile;
+  ZQPrefsFields m_fields;
+  std::vector<ZQComPortInfo> m_ports;
+};

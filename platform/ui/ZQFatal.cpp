@@ -1,0 +1,25 @@
+#include "platform/ui/ZQFatal.h"
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "platform/dao/DaoException.h"
+
+int ZQReportFatal(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const CDaoException& e) {
+    theApp.Trace("CZQConfigApp::Run: Unhandled CDaoException\n");
+    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
+  } catch (const CZQError& e) {
+    theApp.Trace("CZQConfigApp::Run: Unhandled CZQError %i\n", e.GetCode());
+    e.ReportError();
+  } catch (const std::exception& e) {
+    theApp.Trace("CZQConfigApp::Run: Unhandled exception %s\n", e.what());
+    CZQError(0, e.what(), "").ReportError();
+  } catch (...) {
+    theApp.Trace("CZQConfigApp::Run: Unhandled exception\n");
+    CZQError(0, "", "").ReportError();
+  }
+  theApp.MessageBoxId(229, ZQ_MB_OK | ZQ_MB_ICONERROR);
+  return kZQFatalExitStatus;
+}

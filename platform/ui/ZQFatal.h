@@ -1,0 +1,11 @@
+// The end of the program after an error that escaped a command handler.
+#pragma once
+
+#include <exception>
+
+// Traces and shows the error of `error` (its message 1000 + code; a database
+// engine error as code 2), then message 229, and returns the exit status 255
+// (the exit code -1 of the program).
+int ZQReportFatal(std::exception_ptr error);
+
+inline constexpr int kZQFatalExitStatus = 255;

@@ -1,0 +1,160 @@
+#include "platform/ui/ZQMenuModel.h"
+
+#include <algorithm>
+
+#include "platform/ui/ZQCmdIds.h"
+
+namespace {
+
+using M = ZQMenuItem;
+
+std::vector<ZQMenuItem> MainMenu() {
+  return {
+      M::Popup("&File", {M::Command(ZQCmd::BackupDb, "&Backup Database"),
+                         M::Command(ZQCmd::RestoreDb, "&Restore Database"),
+                         M::Command(ZQCmd::CompactDb, "&Compact Database"), M::Separator(),
+                         M::Command(ZQCmd::Preferences, "&User Preferences"),
+                         M::Popup("Open Folder...", {M::Command(ZQCmd::OpenBackups, "Backups"),
+                                                     M::Command(ZQCmd::OpenMdbFiles, "MdbFiles"),
+                                                     M::Command(ZQCmd::OpenCFiles, "CFiles (.json, .cfg, .log)")}),
+                         M::Separator(), M::Command(ZQCmd::Print, "&Print...\tCtrl+P"),
+                         M::Command(ZQCmd::PrintPreview, "Print Pre&view"),
+                         M::Command(ZQCmd::PrintSetup, "P&rint Setup..."), M::Separator(),
+                         M::Command(ZQCmd::Exit, "E&xit")}),
+      M::Popup("&Job", {M::Command(ZQCmd::NewJob, "&New Job\tCtrl+N"), M::Command(ZQCmd::OpenJob, "&Open Job\tCtrl+O"),
+                        M::Separator(), M::Command(ZQCmd::ImportJob, "&Import Job"),
+                        M::Command(ZQCmd::ExportJob, "&Export Job\tCtrl+E"), M::Separator(),
+                        M::Command(ZQCmd::ImportTags, "Import Tags"), M::Command(ZQCmd::ExportTags, "Export Tags"),
+                        M::Separator(), M::Command(ZQCmd::NewVersion, "Ne&w Version\tCtrl+W"),
+                        M::Command(ZQCmd::DeleteJobVersion, "&Delete Job Version\tCtrl+D"),
+                        M::Command(ZQCmd::VersionHistory, "Version &History"),
+                        M::Command(ZQCmd::CompareJobs, "&Compare Job Versions"), M::Separator(),
+                        M::Command(ZQCmd::ConvertJob, "&Convert Job", true),
+                        M::Command(ZQCmd::ValidateJob, "&Validate Job"), M::Separator(),
+                        M::Command(ZQCmd::EditJob, "Ed&it Job")}),
+      M::Popup("&Insert", {M::Command(ZQCmd::AddLoopControllers, "Add &Loop Controllers"),
+                           M::Command(ZQCmd::AddAnnunciators, "Add A&nnunciators"),
+                           M::Command(ZQCmd::AddDisplayAdder, "Add &Display Adder"), M::Separator()}),
+      M::Popup("&Edit", {M::Command(ZQCmd::DeleteItem, "&Delete Item\tDel"),
+                         M::Command(ZQCmd::ModifyItem, "&Modify Item\tCtrl+M"), M::Separator(),
+                         M::Command(ZQCmd::Copy, "Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
+                         M::Command(ZQCmd::PasteSpecial, "Paste Special...\tCtrl+Shift+V")}),
+      M::Popup("&Panel", {M::Command(ZQCmd::Connect, "&Connect\tCtrl+L"), M::Separator(),
+                          M::Command(ZQCmd::GetJob, "&Get Job\tCtrl+G"),
+                          M::Command(ZQCmd::PanelInfo, "&Panel information ...")}),
+      M::Popup("&Help", {M::Command(ZQCmd::HelpTopics, "&Help Topics"), M::Separator(),
+                         M::Command(ZQCmd::About, "&About Config...")}),
+  };
+}
+
+std::vector<ZQMenuItem> ToolsMenu() {
+  return {M::Popup("&Tools", {M::Command(ZQCmd::ExtractAllDb, "&Extract All Db"),
+                              M::Command(ZQCmd::ValidateAll, "Validate &All"), M::Separator(),
+                              M::Command(ZQCmd::BuildJob, "&Build Job\tCtrl+B"),
+                              M::Command(ZQCmd::BuildOldVersions, "Build Job (old &versions) ..."), M::Separator(),
+                              M::Command(ZQCmd::LinkStatistics, "&Link statistics"),
+                              M::Command(ZQCmd::LogSend, "Log &Send"), M::Command(ZQCmd::LogGet, "Log &Get"),
+                              M::Command(ZQCmd::LogComms, "Log &Comms"), M::Command(ZQCmd::Trace, "&Trace"),
+                              M::Command(ZQCmd::DisplayStructure, "&Display Structure"), M::Separator(),
+                              M::Command(ZQCmd::ExternalBus, "E&xternal Bus")})};
+}
+
+const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
+  for (const ZQMenuItem& item : items) {
+    if (item.id == id && id != 0) return &item;
+    if (const ZQMenuItem* found = FindIn(item.items, id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
+  switch (resourceId) {
+    case ZQMenuRes::MainFrame: return MainMenu();
+    case ZQMenuRes::Tools: return ToolsMenu();
+    default: return {};
+  }
+}
+
+const ZQMenuItem* CZQMenuBarModel::GetMenu(int position) const {
+  if (position < 0 || position >= GetMenuCount()) return nullptr;
+  return &m_menus[static_cast<size_t>(position)];
+}
+
+ZQMenuItem* CZQMenuBarModel::GetMenu(int position) {
+  if (position < 0 || position >= GetMenuCount()) return nullptr;
+  return &m_menus[static_cast<size_t>(position)];
+}
+
+int CZQMenuBarModel::FindMenu(const std::string& text) const {
+  for (size_t i = 0; i < m_menus.size(); ++i)
+    if (m_menus[i].text.find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+bool CZQMenuBarModel::InsertMenu(int resourceId, int position) {
+  const std::vector<ZQMenuItem> menu = ZQLoadMenu(resourceId);
+  if (menu.empty()) return false;
+  return InsertPopup(menu.front(), position);
+}
+
+bool CZQMenuBarModel::InsertPopup(const ZQMenuItem& popup, int position) {
+  if (position < 0) return false;
+  const size_t at = std::min(static_cast<size_t>(position), m_menus.size());
+  m_menus.insert(m_menus.begin() + static_cast<std::ptrdiff_t>(at), popup);
+  return true;
+}
+
+bool CZQMenuBarModel::DeleteMenu(int position) {
+  if (position < 0 || position >= GetMenuCount()) return false;
+  m_menus.erase(m_menus.begin() + position);
+  return true;
+}
+
+bool CZQMenuBarModel::SetMenuItemText(const std::string& menuText, int id, const std::string& text) {
+  const int pos = FindMenu(menuText);
+  if (pos < 0) return false;
+  for (ZQMenuItem& item : m_menus[static_cast<size_t>(pos)].items) {
+    if (item.id == id) {
+      item.text = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+const ZQMenuItem* CZQMenuBarModel::FindItem(int id) const { return FindIn(m_menus, id); }
+
+std::vector<std::string> CZQMenuBarModel::GetLabels() const {
+  std::vector<std::string> labels;
+  for (const ZQMenuItem& menu : m_menus) labels.push_back(ZQStripMenuText(menu.text));
+  return labels;
+}
+
+std::string ZQStripMenuText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\t') break;
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+void ZQRebuildInsertMenu(ZQMenuItem& insertMenu, const std::vector<ZQMenuItem>& viewContextMenu) {
+  auto& items = insertMenu.items;
+  auto sep = std::find_if(items.begin(), items.end(), [](const ZQMenuItem& m) { return m.IsSeparator(); });
+  items.erase(sep, items.end());
+  if (viewContextMenu.empty()) return;
+  bool first = true;
+  for (const ZQMenuItem& item : viewContextMenu.front().items) {
+    if (item.id != ZQCmd::AddItem && item.id != ZQCmd::AddCorrelations) continue;
+    if (first) items.push_back(ZQMenuItem::Separator());
+    first = false;
+    items.push_back(ZQMenuItem::Command(item.id, item.text));
+  }
+}

@@ -1,0 +1,242 @@
+#include "platform/ui/wx/ZQCtlBaseList.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
+
+#include "core/ZQConfigApp.h"
+
+CZQCtlBaseList::CZQCtlBaseList(wxWindow* parent, wxWindowID id, long style)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_HRULES | wxLC_VRULES) {
+  Bind(wxEVT_LIST_COL_CLICK, &CZQCtlBaseList::OnColumnClick, this);
+}
+
+CZQCtlBaseList::~CZQCtlBaseList() = default;
+
+void CZQCtlBaseList::InitColumns(bool columnsExist) {
+  m_pModel = std::make_unique<CZQListModel>(GetColumns(), GetColumnCount(), GetSettingsKey());
+  m_pModel->LoadColumns(theApp.GetProfile());
+  AdjustColumns();
+  if (!columnsExist || wxListCtrl::GetColumnCount() != m_pModel->GetColumnCount()) {
+    DeleteAllColumns();
+    for (int d = 0; d < m_pModel->GetColumnCount(); ++d) {
+      const int c = ColumnOfDisplay(d);
+      InsertColumn(d, wxString::FromUTF8(m_pModel->GetHeaderText(c)), wxLIST_FORMAT_LEFT, m_pModel->GetWidth(c));
+    }
+  } else {
+    for (int d = 0; d < m_pModel->GetColumnCount(); ++d) SetColumnWidth(d, m_pModel->GetWidth(ColumnOfDisplay(d)));
+  }
+  Refill();
+}
+
+void CZQCtlBaseList::SaveColumns() {
+  if (!m_pModel) return;
+  for (int d = 0; d < m_pModel->GetColumnCount(); ++d) m_pModel->SetWidth(ColumnOfDisplay(d), GetColumnWidth(d));
+  m_pModel->SaveColumns(theApp.GetProfile());
+}
+
+void CZQCtlBaseList::HideColumn(int column, bool hide) {
+  const int display = DisplayOfColumn(column);
+  if (display < 0) return;
+  const int fit = GetTextExtent(wxString::FromUTF8(m_pModel->GetHeaderText(column))).GetWidth() + 16;
+  m_pModel->HideColumn(column, hide, fit);
+  SetColumnWidth(display, m_pModel->GetWidth(column));
+}
+
+int CZQCtlBaseList::DisplayOfColumn(int column) const {
+  const auto& order = m_pModel->GetOrder();
+  for (size_t d = 0; d < order.size(); ++d)
+    if (order[d] == column) return static_cast<int>(d);
+  return -1;
+}
+
+int CZQCtlBaseList::ColumnOfDisplay(int display) const {
+  const auto& order = m_pModel->GetOrder();
+  return display >= 0 && display < static_cast<int>(order.size()) ? order[static_cast<size_t>(display)] : -1;
+}
+
+int CZQCtlBaseList::AddRow(uint32_t data, const std::vector<std::string>& texts, int image) {
+  SyncSelectionFromCtrl();
+  const int row = m_pModel->InsertRow(-1, data, texts, image);
+  const long item = InsertItem(row, wxString::FromUTF8(m_pModel->GetText(row, ColumnOfDisplay(0))), image);
+  for (int d = 1; d < m_pModel->GetColumnCount(); ++d)
+    SetItem(item, d, wxString::FromUTF8(m_pModel->GetText(row, ColumnOfDisplay(d))));
+  return row;
+}
+
+void CZQCtlBaseList::SetCellText(int row, int column, const std::string& text) {
+  m_pModel->SetText(row, column, text);
+  const int d = DisplayOfColumn(column);
+  if (row >= 0 && row < GetItemCount() && d >= 0) SetItem(row, d, wxString::FromUTF8(text));
+}
+
+void CZQCtlBaseList::DeleteRow(int row) {
+  SyncSelectionFromCtrl();
+  m_pModel->DeleteRow(row);
+  if (row >= 0 && row < GetItemCount()) DeleteItem(row);
+}
+
+void CZQCtlBaseList::DeleteAllRows() {
+  m_pModel->DeleteAllRows();
+  DeleteAllItems();
+}
+
+void CZQCtlBaseList::Refill() {
+  Freeze();
+  DeleteAllItems();
+  for (int row = 0; row < m_pModel->GetRowCount(); ++row) {
+    const ZQListRow& r = m_pModel->GetRow(row);
+    const long item = InsertItem(row, wxString::FromUTF8(r.texts[static_cast<size_t>(ColumnOfDisplay(0))]),
+                                 m_pImages ? r.image : -1);
+    for (int d = 1; d < m_pModel->GetColumnCount(); ++d)
+      SetItem(item, d, wxString::FromUTF8(r.texts[static_cast<size_t>(ColumnOfDisplay(d))]));
+  }
+  SyncSelectionToCtrl();
+  Thaw();
+}
+
+void CZQCtlBaseList::SyncSelectionFromCtrl() {
+  if (!m_pModel) return;
+  const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  for (int row = 0; row < m_pModel->GetRowCount() && row < GetItemCount(); ++row) {
+    ZQListRow& r = m_pModel->GetRow(row);
+    r.selected = GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+    r.focused = row == focused;
+  }
+}
+
+void CZQCtlBaseList::SyncSelectionToCtrl() {
+  for (int row = 0; row < m_pModel->GetRowCount() && row < GetItemCount(); ++row) {
+    const ZQListRow& r = m_pModel->GetRow(row);
+    SetItemState(row, (r.selected ? wxLIST_STATE_SELECTED : 0) | (r.focused ? wxLIST_STATE_FOCUSED : 0),
+                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  }
+}
+
+bool CZQCtlBaseList::Sort(const int keys[4], bool descending) {
+  SyncSelectionFromCtrl();
+  const bool result = m_pModel->Sort(keys, descending);
+  Refill();
+  return result;
+}
+
+void CZQCtlBaseList::SortByColumn(int column, bool descending) {
+  const int keys[4] = {column, -1, -1, -1};
+  Sort(keys, descending);
+}
+
+void CZQCtlBaseList::OnColumnClick(wxListEvent& event) {
+  if (!m_pModel) return;
+  SyncSelectionFromCtrl();
+  m_pModel->OnColumnClick(ColumnOfDisplay(event.GetColumn()), m_isDiffMode && m_isDiffMode());
+  Refill();
+}
+
+bool CZQCtlBaseList::SelectItem(int item, bool deselectOthers) {
+  SyncSelectionFromCtrl();
+  const bool ok = m_pModel->SelectItem(item, deselectOthers, static_cast<int>(GetTopItem()));
+  SyncSelectionToCtrl();
+  if (ok) EnsureVisible(m_pModel->GetFocusedRow());
+  return ok;
+}
+
+int CZQCtlBaseList::GetSelectedItemData(std::vector<uint32_t>& out) {
+  SyncSelectionFromCtrl();
+  out = m_pModel->GetSelectedItemData();
+  return static_cast<int>(out.size());
+}
+
+void CZQCtlBaseList::ClearItemTexts(int item) {
+  for (int c = 0; c < m_pModel->GetColumnCount(); ++c) SetCellText(item, c, std::string());
+}
+
+void CZQCtlBaseList::SetRowHeight(int height) {
+  m_pImages = std::make_unique<wxImageList>(1, std::max(1, height), false, 1);
+  SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
+}
+
+void CZQCtlBaseList::LoadCompareImages() {
+  m_pImages = std::make_unique<wxImageList>(16, 16, true, 7);
+  m_pImages->Add(MakeCompareStrip(), wxColour(255, 0, 255));
+  SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
+}
+
+bool CZQCtlBaseList::MergeCompareItems(const IZQCompareKeys& keys, bool keepSame, bool keepChanged, bool keepAdded,
+                                       bool keepDeleted) {
+  SyncSelectionFromCtrl();
+  const bool result = m_pModel->MergeCompareItems(keys, keepSame, keepChanged, keepAdded, keepDeleted);
+  Refill();
+  return result;
+}
+
+wxRect CZQCtlBaseList::GetCellRect(int row, int column) const {
+  wxRect rect;
+  const int d = DisplayOfColumn(column);
+  if (d < 0 || !GetSubItemRect(row, d, rect, wxLIST_RECT_BOUNDS)) return wxRect();
+  return rect;
+}
+
+bool CZQCtlBaseList::HitTestCell(const wxPoint& point, int& row, int& column) const {
+  row = column = -1;
+  // The toolkit's hit test gives no column (and counts from below the
+  // header): the cell is found among the visible cells' rectangles.
+  const long top = std::max(0L, GetTopItem());
+  const long last = std::min<long>(GetItemCount(), top + GetCountPerPage() + 2);
+  for (long item = top; item < last; ++item) {
+    for (int d = 0; d < wxListCtrl::GetColumnCount(); ++d) {
+      wxRect rect;
+      if (GetSubItemRect(item, d, rect, wxLIST_RECT_BOUNDS) && rect.Contains(point)) {
+        row = static_cast<int>(item);
+        column = ColumnOfDisplay(d);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+wxBitmap CZQCtlBaseList::MakeCompareStrip() {
+  wxBitmap strip(112, 16, 24);
+  wxMemoryDC dc(strip);
+  dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+  dc.Clear();
+  auto box = [&](int x, const wxColour& colour) {
+    dc.SetPen(wxPen(wxColour(64, 64, 64)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(x + 7, 4, 8, 9);
+    dc.SetPen(wxPen(colour, 2));
+  };
+  // 1: a blue arrow entering a box.
+  box(16, wxColour(0, 0, 220));
+  dc.DrawLine(16 + 1, 8, 16 + 11, 8);
+  dc.DrawLine(16 + 8, 5, 16 + 11, 8);
+  dc.DrawLine(16 + 8, 11, 16 + 11, 8);
+  // 2: a red arrow leaving a box.
+  box(32, wxColour(220, 0, 0));
+  dc.DrawLine(32 + 1, 8, 32 + 11, 8);
+  dc.DrawLine(32 + 1, 8, 32 + 4, 5);
+  dc.DrawLine(32 + 1, 8, 32 + 4, 11);
+  // 3: a magnifying glass.
+  dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawCircle(48 + 6, 6, 4);
+  dc.DrawLine(48 + 9, 9, 48 + 14, 14);
+  // 4: a green check mark.
+  dc.SetPen(wxPen(wxColour(0, 160, 0), 3));
+  dc.DrawLine(64 + 2, 8, 64 + 6, 12);
+  dc.DrawLine(64 + 6, 12, 64 + 14, 3);
+  // 5: an arrow bending down.
+  dc.SetPen(wxPen(wxColour(0, 0, 0), 2));
+  dc.DrawLine(80 + 2, 3, 80 + 10, 3);
+  dc.DrawLine(80 + 10, 3, 80 + 10, 13);
+  dc.DrawLine(80 + 7, 10, 80 + 10, 13);
+  dc.DrawLine(80 + 13, 10, 80 + 10, 13);
+  // 6: an arrow bending right.
+  dc.DrawLine(96 + 3, 2, 96 + 3, 10);
+  dc.DrawLine(96 + 3, 10, 96 + 13, 10);
+  dc.DrawLine(96 + 10, 7, 96 + 13, 10);
+  dc.DrawLine(96 + 10, 13, 96 + 13, 10);
+  dc.SelectObject(wxNullBitmap);
+  return strip;
+}

@@ -1,0 +1,474 @@
+#include "platform/ui/wx/ZQCtlEditableList.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/clipbrd.h>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+
+// ---------------------------------------------------------------- the list
+
+CZQCtlEditableList::CZQCtlEditableList(wxWindow* parent, wxWindowID id, long style)
+    : CZQCtlBaseList(parent, id, style) {
+  // The list's own windows (header and rows) get the mouse; a double click
+  // on the rows opens the clicked cell.
+  for (wxWindow* child : GetChildren())
+    child->Bind(wxEVT_LEFT_DCLICK, [this, child](wxMouseEvent& e) {
+      wxMouseEvent copy(e);
+      copy.SetPosition(ScreenToClient(child->ClientToScreen(e.GetPosition())));
+      OnDoubleClick(copy);
+    });
+  Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { EditItem(-1); });
+}
+
+CZQCtlEditableList::~CZQCtlEditableList() {
+  // An editor still open goes first, while the list it reports to exists.
+  m_pCtrlEdit = nullptr;
+  std::vector<wxWindow*> editors;
+  for (wxWindow* child : GetChildren())
+    if (child->GetId() == kEditorId) editors.push_back(child);
+  for (wxWindow* editor : editors) delete editor;
+}
+
+bool CZQCtlEditableList::IsItemEditable(int item, int column) const {
+  const CellEditInfo* info = GetEditInfo();
+  return info && column >= 0 && column < GetColumnCount() && info[column].kind != ZQCellNone;
+}
+
+std::vector<int> CZQCtlEditableList::RowsOfEdit(bool multi) const {
+  if (!multi) return {m_iItem};
+  std::vector<int> rows;
+  for (long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
+       i = GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    rows.push_back(static_cast<int>(i));
+  return rows;
+}
+
+bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
+  theApp.Trace("CZQCtlEditableList::EditCell for iItem %i, iCol %i\n", item, column);
+  std::vector<int> rows = multi ? RowsOfEdit(true) : std::vector<int>{item};
+  for (int row : rows) {
+    if (!IsItemEditable(row, column)) {
+      wxBell();
+      return false;
+    }
+  }
+  if (item < 0 || item >= GetItemCount() || !EnsureVisible(item)) return false;
+  const CellEditInfo* info = GetEditInfo();
+  if (!info) return false;
+  const CellEditInfo edit = info[column];
+  wxRect rect = GetCellRect(item, column);
+  if (edit.kind == ZQCellCombo) rect.width += 16;
+  const int clientWidth = GetClientSize().GetWidth();
+  if (rect.GetRight() > clientWidth) rect.width = std::max(20, clientWidth - rect.x);
+  if (rect.x < 0) {
+    rect.width += rect.x;
+    rect.x = 0;
+  }
+
+  const std::string cell = Model().GetText(item, column);
+  m_iItem = item;
+  m_iCol = column;
+  wxWindow* editor = nullptr;
+  switch (edit.kind) {
+    case ZQCellNone:
+      UpdateItemData(item, column, 0, "");
+      m_iItem = m_iCol = -1;
+      return true;
+    case ZQCellText: {
+      std::string trimmed = cell;
+      trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+      editor = new CZQCtlLstEdit(this, item, column, multi, rect, trimmed, edit.argument);
+      break;
+    }
+    case ZQCellNumber:
+      editor = new CZQCtlLstNumEdit(this, item, column, multi, rect, cell, ZQNumRange::FromArgument(edit.argument));
+      break;
+    case ZQCellCode: {
+      const auto normalized = ZQNormalizeCode(cell, ZQLoadString(3067));
+      if (!normalized) {
+        m_iItem = m_iCol = -1;
+        return false;
+      }
+      editor = new CZQCtlLstCode(this, item, column, multi, rect, *normalized);
+      break;
+    }
+    case ZQCellCombo: {
+      auto* combo = new CZQCtlLstCombo(this, item, column, multi, rect);
+      if (!combo->Fill()) {
+        combo->Destroy();
+        if (multi) theApp.MessageBoxId(344, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+        m_iItem = m_iCol = -1;
+        return false;
+      }
+      editor = combo;
+      break;
+    }
+    default:
+      ZQVERIFY_FAILED();
+      m_iItem = m_iCol = -1;
+      return false;
+  }
+  m_pCtrlEdit = editor;
+  editor->SetFocus();
+  if (auto* combo = dynamic_cast<CZQCtlLstCombo*>(editor))
+    CallAfter([this, combo] {
+      if (m_pCtrlEdit == combo) combo->Popup();
+    });
+  return true;
+}
+
+void CZQCtlEditableList::EditDone(int action) {
+  theApp.Trace("EditDone: iAction = %i, m_pCtrlEdit = %p, m_iItem = %i, m_iCol = %i\n", action,
+               static_cast<void*>(m_pCtrlEdit), m_iItem, m_iCol);
+  ZQASSERT(m_pCtrlEdit && m_iItem >= 0 && m_iCol >= 0);
+  if (m_iItem < 0) return;
+  if (action == ZQEndDone || action == ZQEndCancel) {
+    const uint32_t data = Model().GetRow(m_iItem).data;
+    SortByColumn(-1, false);
+    const int row = FindItemData(data, -1);
+    if (row >= 0) {
+      m_iItem = row;
+      EnsureVisible(row);
+    }
+  } else if (action == ZQEndNext || action == ZQEndPrev) {
+    const int next = GetNextEditableColumn(m_iItem, m_iCol, action == ZQEndPrev);
+    if (next >= 0) EditCell(m_iItem, next, false);
+  }
+}
+
+void CZQCtlEditableList::EditorGone(wxWindow* editor) {
+  if (m_pCtrlEdit != editor) return;
+  m_pCtrlEdit = nullptr;
+  m_iItem = m_iCol = -1;
+}
+
+bool CZQCtlEditableList::EditItem(int item) {
+  if (item < 0) item = static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED));
+  if (item < 0) item = static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+  if (item < 0) return false;
+  SelectItem(item, true);
+  const int column = GetNextEditableColumn(item, -1, false);
+  return column >= 0 && EditCell(item, column, false);
+}
+
+int CZQCtlEditableList::GetNextEditableColumn(int item, int column, bool backwards) const {
+  return ZQNextEditableColumn(const_cast<CZQCtlEditableList*>(this)->Model().GetOrder(), column, backwards,
+                              [&](int c) { return IsItemEditable(item, c); });
+}
+
+bool CZQCtlEditableList::CommitEdit() {
+  auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_pCtrlEdit);
+  if (!edit) return true;
+  const std::string text(edit->GetValue().utf8_str());
+  return UpdateItemData(m_iItem, m_iCol, static_cast<int>(text.size()), text);
+}
+
+void CZQCtlEditableList::OnDoubleClick(wxMouseEvent& event) {
+  SetFocus();
+  int row = -1, column = -1;
+  if (!HitTestCell(event.GetPosition(), row, column)) return;
+  if (event.ControlDown() || event.ShiftDown()) {
+    SelectItem(row, false);
+    if (IsJobLocked()) return;
+    for (int r : RowsOfEdit(true)) {
+      if (!IsItemEditable(r, column)) {
+        theApp.MessageBoxId(343, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+        return;
+      }
+    }
+    EditCell(row, column, true);
+  } else if (IsItemEditable(row, column)) {
+    SelectItem(row, true);
+    EditCell(row, column, false);
+  } else {
+    wxBell();
+  }
+}
+
+// ------------------------------------------------------- the text editors
+
+namespace {
+
+// Keys the editors keep from the frame's accelerators: Ctrl with a letter,
+// Delete and the Insert combinations act on the editor's text.
+bool EditKey(wxTextCtrl& edit, const wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (event.ControlDown() && !event.AltDown()) {
+    switch (key) {
+      case 'C': case WXK_INSERT: edit.Copy(); return true;
+      case 'X': edit.Cut(); return true;
+      case 'V': edit.Paste(); return true;
+      case 'A': edit.SelectAll(); return true;
+      case 'Z': edit.Undo(); return true;
+      default: return key >= 'A' && key <= 'Z';  // no other Ctrl command reaches the frame
+    }
+  }
+  if (event.ShiftDown() && key == WXK_DELETE) {
+    edit.Cut();
+    return true;
+  }
+  if (event.ShiftDown() && key == WXK_INSERT) {
+    edit.Paste();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CZQCtlLstEdit::CZQCtlLstEdit(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect,
+                             const std::string& text, int limit)
+    : wxTextCtrl(list, CZQCtlEditableList::kEditorId, wxString::FromUTF8(text), rect.GetPosition(), rect.GetSize(),
+                 wxBORDER_SIMPLE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB),
+      m_pList(list), m_iItem(item), m_iCol(column), m_bMulti(multi), m_strStart(text) {
+  SetFont(list->GetFont());
+  if (limit > 0) SetMaxLength(static_cast<unsigned long>(limit));
+  SelectAll();
+  Bind(wxEVT_CHAR_HOOK, &CZQCtlLstEdit::OnCharHook, this);
+  Bind(wxEVT_KILL_FOCUS, &CZQCtlLstEdit::OnKillFocus, this);
+}
+
+CZQCtlLstEdit::~CZQCtlLstEdit() {
+  theApp.Trace("CZQCtlLstEdit::PostNcDestroy\n");
+  m_pList->EditorGone(this);
+}
+
+void CZQCtlLstEdit::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_TAB) {
+    m_nEndAction = event.ShiftDown() ? ZQEndPrev : ZQEndNext;
+  } else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    m_nEndAction = ZQEndNext;
+  } else if (key == WXK_ESCAPE) {
+    m_nEndAction = ZQEndCancel;
+  } else if (EditKey(*this, event)) {
+    return;
+  } else {
+    event.Skip();
+    return;
+  }
+  m_pList->SetFocus();
+}
+
+void CZQCtlLstEdit::OnKillFocus(wxFocusEvent& event) {
+  event.Skip();
+  theApp.Trace("CZQCtlLstEdit::OnKillFocus\n");
+  if (m_nEndAction == ZQEndClosing || m_bPending) return;
+  // The toolkit refuses focus changes while the focus moves: finish after it.
+  m_bPending = true;
+  CallAfter([this] {
+    m_bPending = false;
+    Finish();
+  });
+}
+
+void CZQCtlLstEdit::Close() {
+  m_nEndAction = ZQEndClosing;
+  Hide();
+  m_pList->EditorGone(this);
+  CallAfter([this] { Destroy(); });
+}
+
+void CZQCtlLstEdit::Finish() {
+  if (m_nEndAction == ZQEndClosing) return;
+  if (m_nEndAction == ZQEndCancel) {
+    m_pList->EditDone(ZQEndCancel);
+    Close();
+    return;
+  }
+  BeforeFinish();
+  const std::string text = TextToStore();
+  const std::string shown = TextToShow();
+  const std::vector<int> rows = m_bMulti ? m_pList->RowsOfEdit(true) : std::vector<int>{m_iItem};
+  const int refused = ZQStoreRows(rows, [&](int row) {
+    if (!m_pList->UpdateItemData(row, m_iCol, static_cast<int>(text.size()), text)) return false;
+    m_pList->SetCellText(row, m_iCol, shown);
+    return true;
+  });
+  if (refused >= 0) {
+    // The editor stays open for another value.
+    m_nEndAction = ZQEndDone;
+    CallAfter([this] { SetFocus(); });
+    return;
+  }
+  const int action = m_bMulti ? ZQEndDone : m_nEndAction;
+  m_pList->EditDone(action);
+  Close();
+}
+
+CZQCtlLstNumEdit::CZQCtlLstNumEdit(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect,
+                                   const std::string& text, ZQNumRange range)
+    : CZQCtlLstEdit(list, item, column, multi, rect, text, 0), m_range(range) {
+  Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
+    if (ZQNumEditAccepts(e.GetKeyCode()) || e.GetKeyCode() == WXK_BACK) e.Skip();
+  });
+}
+
+void CZQCtlLstNumEdit::BeforeFinish() {
+  theApp.Trace("CZQCtlLstNumEdit::OnKillFocus\n");
+  ChangeValue(wxString::Format("%d", ZQNumEditValue(std::string(GetValue().utf8_str()), m_range)));
+}
+
+CZQCtlLstCode::CZQCtlLstCode(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect,
+                             const std::string& normalized)
+    : CZQCtlLstEdit(list, item, column, multi, rect, normalized, 0),
+      m_strPattern(ZQLoadString(3067)),
+      m_strCurrent(normalized) {
+  theApp.Trace("CZQCtlLstCode::OnCreate\n");
+  SetInsertionPoint(0);
+  Bind(wxEVT_TEXT, &CZQCtlLstCode::OnText, this);
+  Bind(wxEVT_KEY_DOWN, &CZQCtlLstCode::OnKey, this);
+}
+
+void CZQCtlLstCode::OnKey(wxKeyEvent& event) {
+  m_lastKey = event.GetKeyCode() == WXK_BACK     ? ZQCodeKey::Backspace
+              : event.GetKeyCode() == WXK_DELETE ? ZQCodeKey::Delete
+                                                 : ZQCodeKey::Typed;
+  if (event.ControlDown() && event.GetKeyCode() == 'V') {
+    // Paste: the clipboard's text normalised, in place of the whole text.
+    if (wxTheClipboard->Open()) {
+      wxTextDataObject data;
+      if (wxTheClipboard->GetData(data)) {
+        theApp.Trace("CZQCtlLstCode::OnPaste - From Clipboard %s\n", data.GetText().utf8_str().data());
+        if (auto code = ZQNormalizeCode(std::string(data.GetText().utf8_str()), m_strPattern)) {
+          m_strCurrent = *code;
+          m_bBusy = true;
+          ChangeValue(wxString::FromUTF8(m_strCurrent));
+          m_bBusy = false;
+        }
+      }
+      wxTheClipboard->Close();
+    }
+    return;
+  }
+  if (event.ControlDown() && (event.GetKeyCode() == 'X')) return;  // cut does nothing
+  event.Skip();
+}
+
+void CZQCtlLstCode::OnText(wxCommandEvent&) {
+  if (m_bBusy) return;
+  const std::string shown(GetValue().utf8_str());
+  int caret = static_cast<int>(GetInsertionPoint());
+  m_strCurrent = ZQCodeEditApply(m_strPattern, m_strCurrent, shown, caret, m_lastKey);
+  m_bBusy = true;
+  ChangeValue(wxString::FromUTF8(m_strCurrent));
+  SetInsertionPoint(caret);
+  m_bBusy = false;
+  m_lastKey = ZQCodeKey::Typed;
+}
+
+// ---------------------------------------------------------- drop-down list
+
+CZQCtlLstCombo::CZQCtlLstCombo(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect)
+    : wxComboBox(list, CZQCtlEditableList::kEditorId, wxString(), rect.GetPosition(), rect.GetSize(), 0, nullptr,
+                 wxCB_READONLY | wxCB_DROPDOWN),
+      m_pList(list), m_iItem(item), m_iCol(column), m_bMulti(multi), m_strCell(list->Model().GetText(item, column)) {
+  SetFont(list->GetFont());
+  Bind(wxEVT_CHAR_HOOK, &CZQCtlLstCombo::OnCharHook, this);
+  Bind(wxEVT_KILL_FOCUS, &CZQCtlLstCombo::OnKillFocus, this);
+  Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { m_bBusy = true; });
+  Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) {
+    theApp.Trace("CZQCtlLstCombo::OnCloseup\n");
+    m_bBusy = false;
+  });
+}
+
+CZQCtlLstCombo::~CZQCtlLstCombo() { m_pList->EditorGone(this); }
+
+int CZQCtlLstCombo::AddEntry(const std::string& text, int data) {
+  return Append(wxString::FromUTF8(text), reinterpret_cast<void*>(static_cast<intptr_t>(data)));
+}
+
+int CZQCtlLstCombo::GetEntryData(int index) const {
+  if (index < 0 || index >= static_cast<int>(GetCount())) return -1;
+  return static_cast<int>(reinterpret_cast<intptr_t>(GetClientData(static_cast<unsigned>(index))));
+}
+
+void CZQCtlLstCombo::LimitToValue(const std::string& value, bool add) {
+  if (add) {
+    const int v = AddEntry(value, 1);
+    const int blank = AddEntry(" ", 0);
+    std::string trimmed = m_strCell;
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    SetSelection(trimmed.empty() ? blank : v);
+    return;
+  }
+  for (int i = static_cast<int>(GetCount()) - 1; i >= 0; --i) {
+    const std::string text(GetString(static_cast<unsigned>(i)).utf8_str());
+    if (text != " " && text != value) Delete(static_cast<unsigned>(i));
+  }
+  if (GetCount() == 1) SetSelection(0);
+}
+
+bool CZQCtlLstCombo::Fill() {
+  if (m_pList->FillCombo(m_iItem, m_iCol, *this) <= 0) return false;
+  if (GetSelection() == wxNOT_FOUND) {
+    const int found = FindString(wxString::FromUTF8(m_strCell), true);
+    if (found != wxNOT_FOUND) SetSelection(found);
+  }
+  return true;
+}
+
+void CZQCtlLstCombo::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  theApp.Trace("CZQCtlLstCombo::OnChar %d\n", key);
+  if (key == WXK_TAB) m_nEndAction = event.ShiftDown() ? ZQEndPrev : ZQEndNext;
+  else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) m_nEndAction = ZQEndNext;
+  else if (key == WXK_ESCAPE) m_nEndAction = ZQEndCancel;
+  else {
+    event.Skip();
+    return;
+  }
+  m_bBusy = false;
+  m_pList->SetFocus();
+}
+
+void CZQCtlLstCombo::OnKillFocus(wxFocusEvent& event) {
+  event.Skip();
+  theApp.Trace("CZQCtlLstCombo::OnKillFocus\n");
+  if (m_bBusy || m_nEndAction == ZQEndClosing) return;
+  CallAfter([this] { Finish(); });
+}
+
+void CZQCtlLstCombo::Finish() {
+  if (m_nEndAction == ZQEndClosing) return;
+  // The focus went to another top-level window: the edit is cancelled.
+  wxWindow* focus = wxWindow::FindFocus();
+  if (focus && wxGetTopLevelParent(focus) != wxGetTopLevelParent(this)) m_nEndAction = ZQEndCancel;
+  if (m_nEndAction == ZQEndCancel) {
+    m_pList->EditDone(ZQEndCancel);
+    Close();
+    return;
+  }
+  const int sel = GetSelection();
+  const int data = GetEntryData(sel);
+  const std::string text = sel >= 0 ? std::string(GetString(static_cast<unsigned>(sel)).utf8_str()) : std::string();
+  if (m_bMulti) {
+    const int refused = ZQStoreRows(m_pList->RowsOfEdit(true), [&](int row) {
+      if (!m_pList->UpdateItemData(row, m_iCol, data, text)) return false;
+      m_pList->SetCellText(row, m_iCol, text);
+      return true;
+    });
+    if (refused >= 0) {
+      m_nEndAction = ZQEndDone;
+      CallAfter([this] { SetFocus(); });
+      return;
+    }
+    m_pList->EditDone(ZQEndDone);
+  } else {
+    if (m_pList->UpdateItemData(m_iItem, m_iCol, data, text)) {
+      m_pList->SetCellText(m_iItem, m_iCol, text);
+      m_pList->EditDone(m_nEndAction);
+    }
+  }
+  Close();
+}
+
+void CZQCtlLstCombo::Close() {
+  m_nEndAction = ZQEndClosing;
+  Hide();
+  m_pList->EditorGone(this);
+  CallAfter([this] { Destroy(); });
+}

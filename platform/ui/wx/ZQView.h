@@ -1,0 +1,41 @@
+// Pane views: a window in one of the main frame's panes, with the node
+// whose data it shows. Views take part in command routing (the active view
+// first, then its node) and may name a context menu, from which the frame
+// takes the Insert menu's add items.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "platform/ui/ZQCmdRouter.h"
+#include "platform/ui/ZQMenuModel.h"
+
+class CZQView : public wxPanel, public IZQCmdTarget {
+public:
+  CZQView(wxWindow* parent, IZQCmdTarget* node);
+
+  // Runs once after the view is placed in its pane.
+  virtual void OnInitialUpdate() {}
+  // The node (document) of the view; null for none.
+  IZQCmdTarget* GetNode() const { return m_pNode; }
+  // The view's context menu (its first popup holds its items); none by default.
+  virtual std::vector<ZQMenuItem> GetContextMenu() const { return {}; }
+
+  bool OnCommand(int) override { return false; }
+  bool OnUpdateCmdUI(CZQCmdUI&) override { return false; }
+
+private:
+  IZQCmdTarget* m_pNode;
+};
+
+// Makes a view of one class in a pane.
+using ZQViewFactory = std::function<CZQView*(wxWindow* parent, IZQCmdTarget* node)>;
+
+// The empty view of a pane that shows nothing.
+class CZQVwNull : public CZQView {
+public:
+  using CZQView::CZQView;
+};
+ZQViewFactory ZQNullViewFactory();

@@ -1,0 +1,267 @@
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+
+#include "app/ZQDlgPreferences.h"
+#include "app/ZQDlgWarningsList.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "core/ZQWarnErrList.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxProgress.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-dlg-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (const char* sub : {"db", "backup", "jobs", "build"}) fs::create_directories(m_dir.File(sub));
+    std::ofstream(m_dir.File("db/") + kZQJobDbName) << "x";
+  }
+  void FillValid(CZQDlgPreferences& dlg) {
+    dlg.GetField(ZQPrefsId::DbPath)->ChangeValue(m_dir.File("db"));
+    dlg.GetField(ZQPrefsId::BackupPath)->ChangeValue(m_dir.File("backup"));
+    dlg.GetField(ZQPrefsId::JobPath)->ChangeValue(m_dir.File("jobs"));
+    dlg.GetField(ZQPrefsId::BuildPath)->ChangeValue(m_dir.File("build"));
+    dlg.GetField(ZQPrefsId::UserName)->ChangeValue("Ann");
+  }
+  CZQTempDir m_dir;
+};
+
+TEST_F(DialogTest, PreferencesRefuseInOrderAndStoreOnOk) {
+  CZQModalScript script;
+  // The dialog as the Preferences command opens it: refused with 135, then
+  // filled in, Browse answered through the folder chooser, and confirmed.
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgPreferences*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQScreenshot(dlg, "preferences");
+    EXPECT_FALSE(dlg->DoOK());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(135));
+    EXPECT_EQ(wxWindow::FindFocus(), dlg->GetField(ZQPrefsId::DbPath));
+    FillValid(*dlg);
+    dlg->DoBrowse(ZQPrefsId::BrowseBuild);
+    EXPECT_EQ(std::string(dlg->GetField(ZQPrefsId::BuildPath)->GetValue().utf8_str()), m_dir.File("jobs"));
+    EXPECT_TRUE(dlg->DoOK());
+    dlg->Hide();
+    return dlg->GetReturnCode();
+  });
+  CZQChooserScript chooser([&](const ZQChooserRequest& r) -> std::optional<std::string> {
+    EXPECT_EQ(r.kind, ZQChooserRequest::Folder);
+    EXPECT_EQ(r.title, ZQLoadString(146));
+    return m_dir.File("jobs");
+  });
+  EXPECT_EQ(ZQTestGuiApp().RunPreferences(nullptr), wxID_OK);
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(theApp.GetProfile().GetString("User", "UserName"), "Ann");
+  EXPECT_EQ(theApp.GetProfile().GetString("Folders", "BuildFilePath"), m_dir.File("jobs"));
+}
+
+TEST_F(DialogTest, PreferencesCancelWritesNothing) {
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgPreferences*>(d);
+    FillValid(*dlg);
+    return wxID_CANCEL;
+  });
+  EXPECT_EQ(ZQTestGuiApp().RunPreferences(nullptr), wxID_CANCEL);
+  EXPECT_FALSE(theApp.GetProfile().Has("User", "UserName"));
+}
+
+TEST_F(DialogTest, PreferencesInsertTheToolsMenuOnceIntoTheMainWindow) {
+  CZQMainFrame* frame = ZQTestGuiApp().CreateMainFrame("Job1-01");
+  for (int i = 0; i < 2; ++i) {
+    CZQModalScript script;
+    script.Expect([&](wxDialog* d) -> int {
+      auto* dlg = dynamic_cast<CZQDlgPreferences*>(d);
+      FillValid(*dlg);
+      dynamic_cast<wxCheckBox*>(dlg->FindWindow(ZQPrefsId::ShowTools))->SetValue(true);
+      dlg->DoOK();
+      return dlg->GetReturnCode();
+    });
+    frame->RouteCommand(ZQCmd::Preferences);
+  }
+  EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 7u);
+  EXPECT_EQ(frame->FindMenu("Tools"), 5);
+  frame->Destroy();
+  ZQPump(3);
+}
+
+TEST_F(DialogTest, ProgressWindowCancelTurnsIntoError3AtTheNextStep) {
+  auto* parent = new wxFrame(nullptr, wxID_ANY, "parent");
+  auto* other = new wxFrame(nullptr, wxID_ANY, "other, disabled before");
+  parent->Show();
+  other->Show();
+  other->Disable();
+  {
+    CZQDlgAbort progress(true, true, parent);
+    progress.Start("Backing up database...\nrazodozudezi.mdb", 0, 10, 1);
+    EXPECT_FALSE(progress.IsSilent());
+    EXPECT_FALSE(parent->IsEnabled());  // every top-level window is disabled
+    EXPECT_EQ(progress.Step(3), 2);
+    auto* dialog = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(144));
+    ASSERT_TRUE(dialog);
+    ZQScreenshot(dialog, "progress");
+    auto* cancel = dialog->FindWindow(wxID_CANCEL);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(cancel->IsEnabled());
+    EXPECT_THROW(
+        {
+          try {
+            progress.Step();
+          } catch (const CZQError& e) {
+            EXPECT_EQ(e.GetCode(), 3);
+            throw;
+          }
+        },
+        CZQError);
+    EXPECT_EQ(progress.GetText(), ZQLoadString(151));
+    ZQScreenshot(dialog, "progress_cancelled");
+    // Start clears the flag: the next phase runs.
+    progress.Start("Purging old versions from database...", 0, 5, 1);
+    EXPECT_NO_THROW(progress.Step());
+    EXPECT_TRUE(cancel->IsEnabled());
+  }
+  EXPECT_TRUE(parent->IsEnabled());
+  EXPECT_FALSE(other->IsEnabled());  // stays as it was
+  // Without a parent: silent, never an error.
+  CZQDlgAbort silent(true, true, nullptr);
+  silent.Start("x", 0, 10, 1);
+  EXPECT_TRUE(silent.IsSilent());
+  EXPECT_EQ(silent.Step(), 0);
+  parent->Destroy();
+  other->Destroy();
+  ZQPump(3);
+}
+
+TEST_F(DialogTest, AnErrorInsideAModalDialogReachesItsOpener) {
+  wxDialog dialog(nullptr, wxID_ANY, "throws");
+  auto* button = new wxButton(&dialog, wxID_APPLY, "Apply");
+  button->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { throw CZQError(18, "/nowhere/list.txt", ""); });
+  dialog.CallAfter([button] {
+    wxCommandEvent click(wxEVT_BUTTON, wxID_APPLY);
+    click.SetEventObject(button);
+    button->GetEventHandler()->SafelyProcessEvent(click);
+  });
+  try {
+    dialog.ShowModal();
+    ADD_FAILURE() << "no error reached the opener";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 18);
+  }
+}
+
+struct WarningsCase {
+  std::vector<int> kinds;
+  int button;  // pressed
+  int result;
+  const char* shot;
+};
+
+TEST_F(DialogTest, WarningsDialogButtonsAndResults) {
+  const WarningsCase cases[] = {
+      {{0, 0}, 1565, wxID_OK, "warnings_yes_no"},
+      {{0, 0}, 1566, wxID_CANCEL, nullptr},
+      {{0, 0}, wxID_CANCEL, wxID_CANCEL, nullptr},  // Esc or closed
+      {{0, 1, 0}, 1567, wxID_CANCEL, "warnings_errors"},
+  };
+  for (const WarningsCase& c : cases) {
+    CZQWarnErrList list;
+    for (size_t i = 0; i < c.kinds.size(); ++i)
+      list.Add(c.kinds[i], c.kinds[i] ? "Loop 2 device 14: address used twice" : "Zone 3 has no description");
+    CZQWarningsList presenter(list, CZQWarningsList::ImportTags, "Plant", 12, 3);
+    int imports = 0;
+    presenter.m_onYes = [&] { ++imports; };
+    CZQDlgWarningsList dialog(nullptr, presenter);
+    const bool warningsOnly = c.kinds == std::vector<int>{0, 0};
+    EXPECT_EQ(dialog.FindWindow(1565)->IsShown(), warningsOnly);
+    EXPECT_EQ(dialog.FindWindow(1567)->IsShown(), !warningsOnly);
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), static_cast<int>(c.kinds.size()));
+    if (c.shot) {
+      dialog.Show();
+      ZQScreenshot(&dialog, c.shot);
+      dialog.Hide();
+    }
+    dialog.CallAfter([&dialog, &c] {
+      if (c.button == wxID_CANCEL) {
+        dialog.Close();  // Esc and the title bar's close end the dialog alike
+        return;
+      }
+      wxWindow* b = dialog.FindWindow(c.button);
+      wxCommandEvent click(wxEVT_BUTTON, c.button);
+      click.SetEventObject(b);
+      b->GetEventHandler()->ProcessEvent(click);
+    });
+    // A button that does not end the dialog must not hang the test.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+      ADD_FAILURE() << "the dialog did not end";
+      dialog.EndModal(-1);
+    });
+    guard.StartOnce(5000);
+    EXPECT_EQ(dialog.ShowModal(), c.result) << c.button;
+    EXPECT_EQ(imports, c.button == 1565 ? 1 : 0);
+  }
+}
+
+TEST_F(DialogTest, WarningsSaveListOffersTheJobsFileName) {
+  CZQWarnErrList list;
+  list.Add(0, "w");
+  CZQWarningsList presenter(list, CZQWarningsList::SendJob, "Plant", 12, 3);
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_dir.File("build"));
+  std::string saved;
+  presenter.m_saveList = [&](const std::string& path) { saved = path; };
+  CZQDlgWarningsList dialog(nullptr, presenter);
+  CZQChooserScript chooser([&](const ZQChooserRequest& r) -> std::optional<std::string> {
+    EXPECT_EQ(r.kind, ZQChooserRequest::SaveFile);
+    EXPECT_EQ(r.title, ZQLoadString(1570));
+    EXPECT_EQ(r.name, "Plant_12-03_WarnErrList.txt");
+    EXPECT_EQ(r.folder, m_dir.File("build"));
+    return m_dir.File("build/out.txt");
+  });
+  dialog.DoSaveList();
+  EXPECT_EQ(saved, m_dir.File("build/out.txt"));
+  // Cancelled: nothing is written.
+  saved.clear();
+  CZQChooserScript cancel([](const ZQChooserRequest&) -> std::optional<std::string> { return std::nullopt; });
+  dialog.DoSaveList();
+  EXPECT_TRUE(saved.empty());
+}
+
+TEST_F(DialogTest, HelpOpensThePageOfAWindowsContext) {
+  EXPECT_FALSE(CZQGuiApp::FindHelpFolder(ZQTestDataDir()).empty());
+  ZQTestGuiApp().ShowHelp(0x20000 + 142);
+  ZQPump(10);
+  wxFrame* help = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* f = dynamic_cast<wxFrame*>(w); f && f->IsShown() && f->GetTitle().Contains("Help")) help = f;
+  ASSERT_TRUE(help);
+  ZQScreenshot(help, "help_preferences");
+  help->Close(true);
+  ZQPump(3);
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <wx/weakref.h>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQFatal.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQTestEnv.h"
+
+extern char** environ;
+
+namespace {
+
+// A view that handles the commands it is given and names a context menu.
+class RecordingView : public CZQView {
+public:
+  RecordingView(wxWindow* parent, IZQCmdTarget* node, std::vector<int> handles, std::vector<int>& log,
+                std::vector<ZQMenuItem> context = {})
+      : CZQView(parent, node), m_handles(std::move(handles)), m_log(log), m_context(std::move(context)) {
+    new wxStaticText(this, wxID_ANY, "view", wxPoint(10, 10));
+  }
+  bool OnCommand(int id) override {
+    for (int h : m_handles)
+      if (h == id) {
+        m_log.push_back(id);
+        return true;
+      }
+    return false;
+  }
+  bool OnUpdateCmdUI(CZQCmdUI& ui) override {
+    for (int h : m_handles)
+      if (h == ui.id) return true;
+    return false;
+  }
+  std::vector<ZQMenuItem> GetContextMenu() const override { return m_context; }
+
+private:
+  std::vector<int> m_handles;
+  std::vector<int>& m_log;
+  std::vector<ZQMenuItem> m_context;
+};
+
+std::vector<std::string> MenuLabels(wxFrame* frame) {
+  std::vector<std::string> labels;
+  wxMenuBar* bar = frame->GetMenuBar();
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) labels.push_back(std::string(bar->GetMenuLabelText(i).utf8_str()));
+  return labels;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+  }
+  CZQMainFrame* MakeFrame(IZQCmdTarget* document = nullptr, const std::string& job = "Job4-01 - Sample job") {
+    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory(job), document);
+    m_frame->Show();
+    ZQPump(5);
+    return m_frame;
+  }
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainFrameTest, FirstStartMenusToolBarStatusBarAndTheJobPane) {
+  theApp.GetProfile().WriteInt("View", "ShowToolsMenu", 1);
+  CZQMainFrame* frame = MakeFrame();
+  EXPECT_EQ(MenuLabels(frame), (std::vector<std::string>{"File", "Job", "Insert", "Edit", "Panel", "Tools", "Help"}));
+  // The first start's placement is stored as corrected.
+  EXPECT_EQ(theApp.GetProfile().GetInt("View", "WindowPositionX"), 200);
+  EXPECT_EQ(theApp.GetProfile().GetInt("View", "WindowPositionY"), 0);
+  EXPECT_EQ(theApp.GetProfile().GetInt("View", "WindowWidth"), 1000);
+  EXPECT_EQ(theApp.GetProfile().GetInt("View", "WindowHeight"), 1030);
+  // About carries the title; the status bar has its four panes; 15 buttons and 8 gaps.
+  EXPECT_EQ(std::string(frame->GetMenuBar()->GetLabel(ZQWxId(ZQCmd::About)).utf8_str()),
+            "&About " + theApp.GetTitle());
+  EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
+  EXPECT_EQ(frame->GetZQToolBar()->GetToolsCount(), 23u);
+  EXPECT_TRUE(frame->GetZQToolBar()->FindById(ZQWxId(ZQCmd::Connect)));
+  auto* tree = dynamic_cast<CZQVwJobName*>(frame->GetPane(0));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(tree->GetShownName(), "Job4-01 - Sample job");
+  // Commands without a handler are greyed; Exit and Preferences are not.
+  EXPECT_FALSE(frame->QueryCommand(ZQCmd::CompareJobs).enabled);
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::Exit).enabled);
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::Preferences).enabled);
+  ZQScreenshot(frame, "main_window");
+  frame->Close(true);
+  m_frame = nullptr;
+  ZQPump(3);
+  EXPECT_GT(theApp.GetProfile().GetInt("View", "WindowWidth"), 0);
+}
+
+TEST_F(MainFrameTest, WithoutToolsMenuAndWithASavedPlacement) {
+  theApp.GetProfile().WriteInt("View", "WindowPositionX", 50);
+  theApp.GetProfile().WriteInt("View", "WindowPositionY", 40);
+  theApp.GetProfile().WriteInt("View", "WindowWidth", 900);
+  theApp.GetProfile().WriteInt("View", "WindowHeight", 1000);
+  CZQMainFrame* frame = MakeFrame();
+  EXPECT_EQ(MenuLabels(frame), (std::vector<std::string>{"File", "Job", "Insert", "Edit", "Panel", "Help"}));
+  EXPECT_EQ(frame->GetSize(), wxSize(900, 1000));
+  EXPECT_EQ(theApp.GetProfile().GetInt("View", "WindowPositionX"), 50);  // not rewritten
+  // The menu operations of the document and the preferences.
+  EXPECT_TRUE(frame->InsertMenu(ZQMenuRes::Tools, 5));
+  EXPECT_EQ(frame->FindMenu("Tools"), 5);
+  EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 7u);
+  EXPECT_TRUE(frame->DeleteMenu(5));
+  EXPECT_EQ(frame->FindMenu("Tools"), -1);
+  EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 6u);
+  EXPECT_TRUE(frame->SetMenuItemText("&Job", ZQCmd::NewJob, "&Fresh Job"));
+  EXPECT_EQ(std::string(frame->GetMenuBar()->GetLabel(ZQWxId(ZQCmd::NewJob)).utf8_str()), "&Fresh Job");
+  EXPECT_TRUE(frame->IsDescendant(frame->GetPane(0)));
+  EXPECT_FALSE(frame->IsDescendant(nullptr));
+}
+
+TEST_F(MainFrameTest, ReplaceViewRebuildsTheInsertMenuAndShowsTheLowerPane) {
+  CZQMainFrame* frame = MakeFrame();
+  std::vector<int> log;
+  const std::vector<ZQMenuItem> context{ZQMenuItem::Popup(
+      "ctx", {ZQMenuItem::Command(ZQCmd::DeleteItem, "&Delete"), ZQMenuItem::Command(ZQCmd::AddItem, "&Add Devices...")})};
+  wxWeakRef<wxWindow> old = frame->GetPane(1);
+  CZQView* view = frame->ReplaceView(
+      1, [&](wxWindow* parent, IZQCmdTarget* node) { return new RecordingView(parent, node, {}, log, context); }, nullptr);
+  EXPECT_EQ(frame->GetPane(1), view);
+  EXPECT_TRUE(old);  // destroyed once the running handlers have returned
+  ZQPump(3);
+  EXPECT_FALSE(old);
+  wxMenu* insert = frame->GetMenuBar()->GetMenu(2);
+  ASSERT_EQ(insert->GetMenuItemCount(), 5u);
+  EXPECT_TRUE(insert->FindItemByPosition(3)->IsSeparator());
+  EXPECT_EQ(insert->FindItemByPosition(4)->GetId(), ZQWxId(ZQCmd::AddItem));
+
+  frame->ShowLowerPane(2, true);
+  EXPECT_TRUE(frame->IsLowerPaneShown());
+  frame->ReplaceView(
+      2, [&](wxWindow* parent, IZQCmdTarget* node) { return new RecordingView(parent, node, {}, log); }, nullptr);
+  ZQScreenshot(frame, "main_window_lower_pane");
+  frame->ShowLowerPane(2, false);
+  EXPECT_FALSE(frame->IsLowerPaneShown());
+  // A view without add items: the three fixed items.
+  frame->ReplaceView(1, ZQNullViewFactory(), nullptr);
+  EXPECT_EQ(frame->GetMenuBar()->GetMenu(2)->GetMenuItemCount(), 3u);
+}
+
+TEST_F(MainFrameTest, CommandsGoToTheirPaneFirstThenViewDocumentFrameApp) {
+  // The views record into `log`; the frame (destroyed after the test body)
+  // keeps the document: both live as long as the binary.
+  static std::vector<int> log;
+  static std::vector<int> docLog;
+  static CZQCmdMap document;
+  log.clear();
+  docLog.clear();
+  document.On(ZQCmd::BackupDb, [] { docLog.push_back(ZQCmd::BackupDb); });
+  CZQMainFrame* frame = MakeFrame(&document);
+  frame->ReplaceView(
+      0, [&](wxWindow* p, IZQCmdTarget* n) { return new RecordingView(p, n, {ZQCmd::AddAnnunciators}, log); }, nullptr);
+  CZQView* upper = frame->ReplaceView(
+      1, [&](wxWindow* p, IZQCmdTarget* n) { return new RecordingView(p, n, {ZQCmd::AddItem, ZQCmd::Copy}, log); },
+      nullptr);
+  static int appRuns = 0;  // the application object outlives the test
+  appRuns = 0;
+  ZQTestGuiApp().AppCommands().On(ZQCmd::BackupDb, [] { ++appRuns; });
+  upper->SetFocus();
+  ZQPump(3);
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::AddAnnunciators));  // to the tree, though the upper view is active
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::AddItem));
+  EXPECT_EQ(log, (std::vector<int>{ZQCmd::AddAnnunciators, ZQCmd::AddItem}));
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::BackupDb));  // the document before the application
+  EXPECT_EQ(docLog.size(), 1u);
+  EXPECT_EQ(appRuns, 0);
+  // A menu event takes the same way.
+  wxCommandEvent menu(wxEVT_MENU, ZQWxId(ZQCmd::BackupDb));
+  frame->GetEventHandler()->ProcessEvent(menu);
+  EXPECT_EQ(docLog.size(), 2u);
+  EXPECT_FALSE(frame->RouteCommand(ZQCmd::CompareJobs));
+}
+
+TEST(GuiModeTest, SwitchesAreWholeWords) {
+  struct Case {
+    std::vector<std::string> args;
+    ZQGuiMode mode;
+  };
+  const Case cases[] = {
+      {{}, ZQGuiMode::MainWindow},
+      {{"/s"}, ZQGuiMode::Preferences},
+      {{"-s"}, ZQGuiMode::Preferences},
+      {{"/b", "1,1"}, ZQGuiMode::None},
+      {{"/a", "/srv/x.zq7,/srv/s.txt"}, ZQGuiMode::None},  // "/srv" is no "/s"
+      {{"/b", "1,1", "/s"}, ZQGuiMode::Preferences},      // "/s" wins
+      {{"/sx"}, ZQGuiMode::MainWindow},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{"ZQConfig"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    EXPECT_EQ(ZQGuiModeOf(static_cast<int>(argv.size()), argv.data()), c.mode) << words.back();
+  }
+}
+
+// ---- the exception boundary, in child processes ----
+
+// Runs a main loop whose first command throws; returns the loop's status.
+int RunThrowingCommand(std::exception_ptr error) {
+  theApp.SetPrompt(nullptr);  // messages go to stderr
+  int exitCode = 0;
+  auto* app = new CZQGuiApp(ZQGuiMode::Test, ZQTestDataDir(), &exitCode);
+  wxApp::SetInstance(app);
+  static char name[] = "test_gui";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  if (!wxEntryStart(argc, argv) || !app->CallOnInit()) return 99;
+  CZQMainFrame* frame = app->CreateMainFrame("Job1-01");
+  app->AppCommands().On(ZQCmd::CompactDb, [error] { std::rethrow_exception(error); });
+  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, ZQWxId(ZQCmd::CompactDb)));
+  return app->OnRun();
+}
+
+TEST(FatalPathTest, AnErrorEscapingACommandEndsTheProgramWith255) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunThrowingCommand(std::make_exception_ptr(CZQError(2, "CSetJob", "disk I/O error")))),
+              ::testing::ExitedWithCode(kZQFatalExitStatus),
+              "Database error in CSetJob\n\ndisk I/O error\nUnable to recover from error.\n Aborting...");
+  EXPECT_EXIT(std::exit(RunThrowingCommand(std::make_exception_ptr(std::runtime_error("boom")))),
+              ::testing::ExitedWithCode(kZQFatalExitStatus), "Unable to recover from error");
+}
+
+// "/s" in a process of its own; the dialog is answered with Cancel.
+void RunSlashS() {
+  theApp.GetProfile().SetProfileName("gui-slash-s");
+  CZQModalScript script;
+  bool seen = false;
+  script.Expect([&](wxDialog* d) -> int {
+    seen = d->GetId() == 142;
+    return wxID_CANCEL;
+  });
+  char name[] = "ZQConfig";
+  char s[] = "/s";
+  char* argv[] = {name, s, nullptr};
+  const int code = ZQGuiMain(2, argv, ZQGuiModeOf(2, argv), ZQTestDataDir());
+  std::fprintf(stderr, "dialog %s\n", seen ? "seen" : "missing");
+  std::exit(code);
+}
+
+// The main window's start-up without preferences; the dialog is cancelled.
+void RunStartupCancelled() {
+  theApp.GetProfile().SetProfileName("gui-startup-cancel");
+  CZQModalScript script;
+  script.Expect([](wxDialog* d) -> int { return d->GetId() == 142 ? wxID_CANCEL : wxID_OK; });
+  script.Expect([](wxDialog* d) -> int {  // message 139
+    if (auto* box = dynamic_cast<wxMessageDialog*>(d))
+      std::fprintf(stderr, "message: %s\n", box->GetMessage().utf8_str().data());
+    return wxID_OK;
+  });
+  char name[] = "ZQConfig";
+  char* argv[] = {name, nullptr};
+  std::exit(ZQGuiMain(1, argv, ZQGuiMode::MainWindow, ZQTestDataDir()));
+}
+
+TEST(PreferencesSwitchTest, SlashSShowsThePreferencesAndEndsWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunSlashS(), ::testing::ExitedWithCode(0), "dialog seen");
+}
+
+TEST(StartupTest, MissingPreferencesCancelledEndWithMessage139AndStatus1) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunStartupCancelled(), ::testing::ExitedWithCode(1),
+              "message: System preferences must be setup before application can be run.");
+}
+
+// The program itself: it opens its main window on the default database of a
+// first user whose preferences are complete, and keeps running.
+TEST(ProgramTest, TheProgramOpensItsMainWindow) {
+  CZQTempDir home;
+  const std::string config = home.File("config/Palvane/Configuration Tools");
+  const std::string data = home.File("data/ZQConfig");
+  std::filesystem::create_directories(config);
+  for (const char* sub : {"Backups", "Jobs", "Build"}) std::filesystem::create_directories(data + "/" + sub);
+  std::ofstream(config + "/" + theApp.GetTitle() + ".ini")
+      << "[Database]\nDbPath=" << data << "\n[User]\nUserName=Ann\n[Folders]\nBackupPath=" << data
+      << "/Backups\nJobFilePath=" << data << "/Jobs\nBuildFilePath=" << data << "/Build\n";
+
+  std::vector<std::string> env{"XDG_CONFIG_HOME=" + home.File("config"), "XDG_DATA_HOME=" + home.File("data"),
+                               "XDG_STATE_HOME=" + home.File("state"), "HOME=" + home.Path()};
+  for (const char* var : {"DISPLAY", "XAUTHORITY", "PATH"})
+    if (const char* v = std::getenv(var)) env.push_back(std::string(var) + "=" + v);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exe = ZQ_CONFIG_EXE;
+  char* argv[] = {exe.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 40 && done == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    done = waitpid(pid, &status, WNOHANG);
+  }
+  EXPECT_EQ(done, 0) << "the program ended with status " << WEXITSTATUS(status);
+  if (done == 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+  }
+  // The database was installed in the user's data folder on the first start.
+  EXPECT_TRUE(std::filesystem::exists(data + "/razodozudezi.mdb"));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "tests/app/ZQGuiTestEnv.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/ZQGuiApp.h"
+
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+
+namespace {
+
+int g_exitCode = 0;
+CZQGuiApp* g_app = nullptr;
+
+class CZQGuiEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (ZQInDeathTestChild()) return;
+    g_app = new CZQGuiApp(ZQGuiMode::Test, ZQTestDataDir(), &g_exitCode);
+    wxApp::SetInstance(g_app);
+    static char name[] = "test_gui";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run the GUI tests under xvfb-run";
+    ASSERT_TRUE(g_app->CallOnInit());
+  }
+  void TearDown() override {
+    if (!g_app) return;
+    for (wxWindow* w : wxTopLevelWindows) w->Destroy();
+    ZQPump(2);
+    g_app->OnExit();
+    wxEntryCleanup();
+    g_app = nullptr;
+  }
+};
+
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new CZQGuiEnvironment);
+
+}  // namespace
+
+bool ZQInDeathTestChild() { return !GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
+CZQGuiApp& ZQTestGuiApp() { return *g_app; }
+
+std::string ZQTestDataDir() { return ZQ_TEST_DATA_DIR; }
+
+void ZQPump(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    // The tests run outside a main loop: Yield makes a loop of its own.
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::string ZQScreenshot(wxWindow* window, const std::string& name) {
+  window->Raise();
+  window->Refresh();
+  window->Update();
+  ZQPump(15);
+  // The toolkit cannot read the screen on GTK 3: the X server is asked.
+  wxRect rect = window->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+  std::vector<unsigned char> rgb;
+  if (rect.IsEmpty() || !ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb)) return std::string();
+  wxImage image(rect.width, rect.height, false);
+  std::copy(rgb.begin(), rgb.end(), image.GetData());
+  std::filesystem::create_directories("screenshots");
+  const std::string path = "screenshots/" + name + ".png";
+  image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  return path;
+}

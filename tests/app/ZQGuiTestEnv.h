@@ -1,0 +1,21 @@
+// The window system for the GUI tests: one application object in test mode
+// for the whole binary, event pumping and screenshots.
+#pragma once
+
+#include <string>
+
+class wxWindow;
+class CZQGuiApp;
+
+// The application of the test binary.
+CZQGuiApp& ZQTestGuiApp();
+// Handles the pending window events, `rounds` times with a short pause.
+void ZQPump(int rounds = 5);
+// Writes a PNG of the window as it is on the screen to screenshots/<name>.png
+// (in the build folder); returns the path.
+std::string ZQScreenshot(wxWindow* window, const std::string& name);
+// The folder of the generated job databases.
+std::string ZQTestDataDir();
+// Whether this process is the child of a death test (the window system is
+// then not started by the environment; the test starts its own).
+bool ZQInDeathTestChild();

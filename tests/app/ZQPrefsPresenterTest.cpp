@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ZQPrefsPresenter.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQMenuModel.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The menus of a main window, as data.
+class MenuHost : public IZQMenuHost {
+public:
+  CZQMenuBarModel bar{ZQLoadMenu(ZQMenuRes::MainFrame)};
+  int inserts = 0;
+  int FindMenu(const std::string& text) override { return bar.FindMenu(text); }
+  bool DeleteMenu(int position) override { return bar.DeleteMenu(position); }
+  bool InsertMenu(int resourceId, int position) override {
+    ++inserts;
+    return bar.InsertMenu(resourceId, position);
+  }
+};
+
+class PrefsPresenterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_profile.SetProfileName("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    for (const char* sub : {"db", "backup", "jobs", "build"}) fs::create_directories(m_dir.File(sub));
+    std::ofstream(m_dir.File("db/") + kZQJobDbName) << "x";
+  }
+  void FillValid(CZQPrefsPresenter& p) {
+    ZQPrefsFields& f = p.Fields();
+    f.dbPath = m_dir.File("db");
+    f.backupPath = m_dir.File("backup");
+    f.jobPath = m_dir.File("jobs");
+    f.buildPath = m_dir.File("build");
+    f.userName = "Ann";
+  }
+  CZQTempDir m_dir;
+  CZQProfile m_profile;
+};
+
+TEST_F(PrefsPresenterTest, FieldTestsInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(ZQPrefsFields&)> spoil;
+    int message, focus;
+  };
+  std::ofstream(m_dir.File("afile")) << "x";
+  const std::string roDb = m_dir.File("ro");
+  fs::create_directories(roDb);
+  std::ofstream(roDb + "/" + kZQJobDbName) << "x";
+  ::chmod((roDb + "/" + kZQJobDbName).c_str(), 0444);
+  const std::string dirDb = m_dir.File("dirdb");
+  fs::create_directories(dirDb + "/" + kZQJobDbName);
+  const Case cases[] = {
+      {"no database file", [&](ZQPrefsFields& f) { f.dbPath = m_dir.File("backup"); }, 135, ZQPrefsId::DbPath},
+      {"read-only database", [&](ZQPrefsFields& f) { f.dbPath = roDb; }, 135, ZQPrefsId::DbPath},
+      {"database is a folder", [&](ZQPrefsFields& f) { f.dbPath = dirDb; }, 135, ZQPrefsId::DbPath},
+      {"empty database folder", [&](ZQPrefsFields& f) { f.dbPath.clear(); }, 135, ZQPrefsId::DbPath},
+      {"backup is a file", [&](ZQPrefsFields& f) { f.backupPath = m_dir.File("afile"); }, 136, ZQPrefsId::BackupPath},
+      {"job folder missing", [&](ZQPrefsFields& f) { f.jobPath = m_dir.File("none"); }, 136, ZQPrefsId::JobPath},
+      {"build folder empty", [&](ZQPrefsFields& f) { f.buildPath.clear(); }, 136, ZQPrefsId::BuildPath},
+      {"no user", [&](ZQPrefsFields& f) { f.userName.clear(); }, 138, ZQPrefsId::UserName},
+      // Two failures: the first in the order wins.
+      {"backup and user", [&](ZQPrefsFields& f) { f.userName.clear(); f.backupPath.clear(); }, 136,
+       ZQPrefsId::BackupPath},
+  };
+  for (const Case& c : cases) {
+    CZQPrefsPresenter p(m_profile);
+    FillValid(p);
+    c.spoil(p.Fields());
+    ZQTestPrompt().Clear();
+    int focus = 0;
+    EXPECT_FALSE(p.OnOK(nullptr, &focus)) << c.name;
+    EXPECT_EQ(focus, c.focus) << c.name;
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u) << c.name;
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, c.message) << c.name;
+    // Nothing reaches the profile.
+    EXPECT_FALSE(m_profile.Has("User", "UserName")) << c.name;
+    EXPECT_FALSE(m_profile.Has("Database", "DbPath")) << c.name;
+  }
+}
+
+TEST_F(PrefsPresenterTest, OkWritesEveryValueAndTellsOfANewDatabase) {
+  CZQPrefsPresenter p(m_profile);
+  FillValid(p);
+  p.FillPorts({{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", "serial8250"},
+               {"/dev/ttyUSB0", "FT232R (/dev/ttyUSB0)", "ftdi_sio"}});
+  p.Fields().portIndex = 2;
+  p.Fields().keepLatest = true;
+  p.Fields().bdmIndex = 2;
+  EXPECT_TRUE(p.OnOK(nullptr));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(157));
+  EXPECT_EQ(m_profile.GetString("Database", "DbPath"), m_dir.File("db"));
+  EXPECT_EQ(m_profile.GetString("Folders", "BackupPath"), m_dir.File("backup"));
+  EXPECT_EQ(m_profile.GetString("Folders", "JobFilePath"), m_dir.File("jobs"));
+  EXPECT_EQ(m_profile.GetString("Folders", "BuildFilePath"), m_dir.File("build"));
+  EXPECT_EQ(m_profile.GetString("User", "UserName"), "Ann");
+  EXPECT_EQ(m_profile.GetInt("Misc", "KeepLatestVer"), 1);
+  EXPECT_EQ(m_profile.GetInt("View", "ShowToolsMenu"), 0);
+  EXPECT_EQ(m_profile.GetString("Link", "Port"), "/dev/ttyUSB0");
+  EXPECT_EQ(m_profile.GetString("Link", "FileName"), "FT232R (/dev/ttyUSB0)");
+  EXPECT_EQ(m_profile.GetInt("Link", "PortNum"), 2);
+  EXPECT_EQ(m_profile.GetInt("BDM", "Port"), 3);
+  EXPECT_TRUE(CZQPrefsPresenter::PreferencesComplete(m_profile));
+
+  // The same folder again: no message 157; the stored port is selected.
+  ZQTestPrompt().Clear();
+  CZQPrefsPresenter again(m_profile);
+  again.FillPorts({{"/dev/ttyUSB0", "FT232R (/dev/ttyUSB0)", "ftdi_sio"}});
+  EXPECT_EQ(again.Fields().portIndex, 1);
+  EXPECT_TRUE(again.OnOK(nullptr));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(157));
+}
+
+TEST_F(PrefsPresenterTest, AStoredPortThatIsGoneSelectsNone) {
+  m_profile.WriteString("Link", "Port", "/dev/ttyUSB7");
+  CZQPrefsPresenter p(m_profile);
+  p.FillPorts({{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", ""}});
+  EXPECT_EQ(p.Fields().portIndex, 0);
+  EXPECT_EQ(p.GetPortTexts(), (std::vector<std::string>{"<None>", "Serial Port (/dev/ttyS0)"}));
+  FillValid(p);
+  ASSERT_TRUE(p.OnOK(nullptr));
+  EXPECT_EQ(m_profile.GetString("Link", "Port"), "");
+  EXPECT_EQ(m_profile.GetInt("Link", "PortNum"), 0);
+}
+
+TEST_F(PrefsPresenterTest, TheToolsMenuIsInsertedOnceAndRemoved) {
+  MenuHost host;
+  for (int i = 0; i < 2; ++i) {
+    CZQPrefsPresenter p(m_profile);
+    FillValid(p);
+    p.Fields().showTools = true;
+    ASSERT_TRUE(p.OnOK(&host));
+  }
+  EXPECT_EQ(host.inserts, 1);
+  EXPECT_EQ(host.bar.GetLabels(), (std::vector<std::string>{"File", "Job", "Insert", "Edit", "Panel", "Tools", "Help"}));
+  CZQPrefsPresenter off(m_profile);
+  off.Fields().showTools = false;
+  ASSERT_TRUE(off.OnOK(&host));
+  EXPECT_EQ(host.bar.FindMenu("Tools"), -1);
+  // Without a main window only the value changes.
+  CZQPrefsPresenter on(m_profile);
+  on.Fields().showTools = true;
+  ASSERT_TRUE(on.OnOK(nullptr));
+  EXPECT_EQ(m_profile.GetInt("View", "ShowToolsMenu"), 1);
+}
+
+TEST_F(PrefsPresenterTest, BrowseButtonsAndFirstStartDefaults) {
+  EXPECT_EQ(CZQPrefsPresenter::BrowseTitleId(ZQPrefsId::BrowseDb), 133);
+  EXPECT_EQ(CZQPrefsPresenter::BrowseTitleId(ZQPrefsId::BrowseBackup), 132);
+  EXPECT_EQ(CZQPrefsPresenter::BrowseTitleId(ZQPrefsId::BrowseJob), 134);
+  EXPECT_EQ(CZQPrefsPresenter::BrowseTitleId(ZQPrefsId::BrowseBuild), 146);
+  CZQPrefsPresenter p(m_profile);
+  p.Fields().jobPath = "/kept";
+  p.ApplyFirstStartDefaults(m_dir.File("data"));
+  EXPECT_EQ(p.Fields().dbPath, m_dir.File("data"));
+  EXPECT_EQ(p.Fields().backupPath, m_dir.File("data/Backups"));
+  EXPECT_EQ(p.Fields().jobPath, "/kept");
+  EXPECT_TRUE(fs::is_directory(m_dir.File("data/Build")));
+  EXPECT_EQ(*p.BrowseField(ZQPrefsId::BrowseBuild), m_dir.File("data/Build"));
+  EXPECT_FALSE(CZQPrefsPresenter::PreferencesComplete(m_profile));
+}
+
+}  // namespace
