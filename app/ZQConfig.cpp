@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   const ZQCommandLine commandLine = ZQCommandLine::Parse(argc, argv);
   if (commandLine.build && !commandLine.preferences && !commandLine.archive) return ZQRunBatchBuild(commandLine);
 
-  theApp.GetProfile().SetProfileName(theApp.GetTitle());
+  // "/r": the profile of this program version.
+  theApp.SetProfileKey(commandLine.versionedProfile);
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
 #ifdef ZQ_HAS_GUI
   // "/s" and the main window start the window system; "/a" and "/b" never do.

@@ -3,7 +3,9 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 
+#include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "platform/ui/wx/ZQChoosers.h"
 
 CZQDlgWarningsList::CZQDlgWarningsList(wxWindow* parent, IZQWarningsPresenter& presenter)
@@ -65,4 +67,18 @@ void CZQDlgWarningsList::DoSaveList() {
   if (!path) return;
   // A write error leaves the dialog to its opener.
   m_presenter.SaveList(*path);
+}
+
+int CZQWxWarningsPrompt::ShowWarnings(const CZQWarningsListModel& model) {
+  // The open job names the saved list.
+  const IZQJobContext& job = theApp.GetJob();
+  std::string description;
+  if (job.IsJobSelected()) {
+    CZQJobInfo info(job.GetJobID(), job.GetVersionNo());
+    if (info.IsValid()) description = info.m_setJob.GetDescription();
+  }
+  CZQWarningsList presenter(model, job.GetJobID(), job.GetVersionNo(), description);
+  presenter.m_onYes = m_onYes;
+  CZQDlgWarningsList dialog(m_parent ? m_parent() : nullptr, presenter);
+  return dialog.ShowModal() == wxID_OK ? ZQ_IDOK : ZQ_IDCANCEL;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/ZQDlgPreferences.h"
+#include "app/ZQDlgWarningsList.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
@@ -114,6 +115,9 @@ bool CZQGuiApp::StartMainWindow() {
       SetExit(1);
       return false;
     }
+    // The brand and the enabled product types, of the switches before the profile's.
+    theApp.ReadBrand(m_switches.brand);
+    theApp.ReadProductMask(m_switches.mask);
     // The job the window opens on: the last one selected, else the default.
     const int last = profile.GetInt("Jobs", "LastSelected", ZQ_NO_JOB);
     CZQJobInfo open(static_cast<int16_t>(last), ZQ_NO_VERSION);
@@ -161,6 +165,12 @@ CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
   m_pFrame->Show();
   m_pFrame->Raise();
   return m_pFrame;
+}
+
+IZQWarningsPrompt& CZQGuiApp::GetWarningsPrompt() {
+  if (!m_pWarnings)
+    m_pWarnings = std::make_unique<CZQWxWarningsPrompt>([this]() -> wxWindow* { return m_pFrame; });
+  return *m_pWarnings;
 }
 
 int CZQGuiApp::RunPreferences(wxWindow* parent, const std::string& dataFolder) {
@@ -249,8 +259,9 @@ int ZQGuiMain(int argc, char** argv, ZQGuiMode mode, const std::string& dataFold
   // The program's own switches are not the toolkit's: it sees the name only.
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
-  (void)argc;
-  wxApp::SetInstance(new CZQGuiApp(mode, dataFolder, &exitCode));
+  auto* app = new CZQGuiApp(mode, dataFolder, &exitCode);
+  app->SetSwitches(ZQCommandLine::Parse(argc, argv));
+  wxApp::SetInstance(app);
   if (!wxEntryStart(wxArgc, wxArgv)) {
     std::fprintf(stderr, "%s: the window system cannot be started (is DISPLAY set?)\n", argv[0]);
     return 1;

@@ -11,12 +11,15 @@
 
 #include "app/ZQGuiStart.h"
 #include "app/ZQJobDocState.h"
+#include "core/ZQCommandLine.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/wx/ZQWxProgress.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
 
 class CZQDatabase;
 class CZQMainFrame;
+class CZQWxWarningsPrompt;
+class IZQWarningsPrompt;
 class wxHtmlHelpController;
 
 class CZQGuiApp : public wxApp {
@@ -30,12 +33,18 @@ public:
   bool OnExceptionInMainLoop() override;
 
   CZQCmdRouter& Router() { return m_router; }
+  // The program's switches: the main window's start-up takes the brand
+  // ("/n") and the product mask ("/p") from them.
+  void SetSwitches(ZQCommandLine switches) { m_switches = std::move(switches); }
   // The open job document's state and whether the panel link's worker runs
   // (the idle return from modify mode asks both).
   void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
   void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
+  // The warnings dialog of the job data's operations, on the main window
+  // (CZQJobData::SetWarningsPrompt).
+  IZQWarningsPrompt& GetWarningsPrompt();
   // Makes and shows the main window on the job `jobName`.
   CZQMainFrame* CreateMainFrame(const std::string& jobName);
   // The User Preferences dialog, modal; returns the toolkit's result id.
@@ -55,6 +64,7 @@ private:
   }
 
   ZQGuiMode m_mode;
+  ZQCommandLine m_switches;
   std::string m_strData;
   int* m_pExit;
   bool m_bFatal = false;
@@ -65,6 +75,7 @@ private:
   std::unique_ptr<CZQDatabase> m_pDb;
   CZQMainFrame* m_pFrame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_pHelp;
+  std::unique_ptr<CZQWxWarningsPrompt> m_pWarnings;
   IZQJobDocState* m_pDocState = nullptr;
   std::function<bool()> m_linkRunning;
 };

@@ -1,13 +1,14 @@
 // What the validation warnings dialog (1561) shows and does, as a small
-// interface: the job data's presenter implements it in full; CZQWarningsList
-// gives the rows, the message line and the file name from the application's
-// validation list and hands Yes and Save List to functions of its opener.
+// interface, and its presenter over the job data's list of one operation
+// (CZQWarningsListModel): the rows, the message line, Yes and the Save List
+// file named after the open job.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
-class CZQWarnErrList;
+class CZQWarningsListModel;
 
 class IZQWarningsPresenter {
 public:
@@ -34,10 +35,9 @@ enum : int { Dialog = 1561, MessageLine = 1353, List = 1564, Yes = 1565, No = 15
 
 class CZQWarningsList : public IZQWarningsPresenter {
 public:
-  enum Action { SendJob = 0, ImportTags = 1, ExportJob = 2 };
-
-  // `jobDescription`, `jobID`, `versionNo`: the open job, for the file name.
-  CZQWarningsList(const CZQWarnErrList& list, int action, std::string jobDescription, int jobID, int versionNo);
+  // `model`: the operation's list (it outlives the presenter); `jobID`,
+  // `versionNo`, `jobDescription`: the open job, for the saved file.
+  CZQWarningsList(const CZQWarningsListModel& model, int16_t jobID, int16_t versionNo, std::string jobDescription);
 
   int GetRowCount() const override;
   std::string GetKindText(int row) const override;
@@ -49,16 +49,10 @@ public:
   std::string GetInitialFolder() const override;
   void SaveList(const std::string& path) override;
 
-  // The action's name in the messages ("Send Job", "This", "Export Job";
-  // "Unknown" for any other action).
-  static std::string ActionName(int action);
-
-  std::function<void()> m_onYes;                          // the tag import of action 1
-  std::function<void(const std::string&)> m_saveList;    // the file writer
+  std::function<void()> m_onYes;  // the tag import of the device-tag import's Yes
 
 private:
-  const CZQWarnErrList& m_list;
-  int m_nAction;
+  const CZQWarningsListModel& m_model;
+  int16_t m_nJobID, m_nVersionNo;
   std::string m_strDescription;
-  int m_nJobID, m_nVersionNo;
 };

@@ -192,7 +192,8 @@ TEST_F(DialogTest, WarningsDialogButtonsAndResults) {
     CZQWarnErrList list;
     for (size_t i = 0; i < c.kinds.size(); ++i)
       list.Add(c.kinds[i], c.kinds[i] ? "Loop 2 device 14: address used twice" : "Zone 3 has no description");
-    CZQWarningsList presenter(list, CZQWarningsList::ImportTags, "Plant", 12, 3);
+    const CZQWarningsListModel model(ZQ_WARN_TAGS, list);
+    CZQWarningsList presenter(model, 12, 3, "Plant");
     int imports = 0;
     presenter.m_onYes = [&] { ++imports; };
     CZQDlgWarningsList dialog(nullptr, presenter);
@@ -227,13 +228,12 @@ TEST_F(DialogTest, WarningsDialogButtonsAndResults) {
   }
 }
 
-TEST_F(DialogTest, WarningsSaveListOffersTheJobsFileName) {
+TEST_F(DialogTest, WarningsSaveListWritesTheListUnderTheJobsFileName) {
   CZQWarnErrList list;
-  list.Add(0, "w");
-  CZQWarningsList presenter(list, CZQWarningsList::SendJob, "Plant", 12, 3);
+  list.Add(0, "Zone 3 has no description");
+  const CZQWarningsListModel model(ZQ_WARN_SEND, list);
+  CZQWarningsList presenter(model, 12, 3, "Plant");
   theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_dir.File("build"));
-  std::string saved;
-  presenter.m_saveList = [&](const std::string& path) { saved = path; };
   CZQDlgWarningsList dialog(nullptr, presenter);
   CZQChooserScript chooser([&](const ZQChooserRequest& r) -> std::optional<std::string> {
     EXPECT_EQ(r.kind, ZQChooserRequest::SaveFile);
@@ -243,12 +243,39 @@ TEST_F(DialogTest, WarningsSaveListOffersTheJobsFileName) {
     return m_dir.File("build/out.txt");
   });
   dialog.DoSaveList();
-  EXPECT_EQ(saved, m_dir.File("build/out.txt"));
+  std::ifstream saved(m_dir.File("build/out.txt"));
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Warnings and Errors List for \n Job: 12, Version: 3 on "), std::string::npos);
+  EXPECT_NE(text.find("   1   Warning   Zone 3 has no description\n\n"), std::string::npos) << text;
   // Cancelled: nothing is written.
-  saved.clear();
+  fs::remove(m_dir.File("build/out.txt"));
   CZQChooserScript cancel([](const ZQChooserRequest&) -> std::optional<std::string> { return std::nullopt; });
   dialog.DoSaveList();
-  EXPECT_TRUE(saved.empty());
+  EXPECT_FALSE(fs::exists(m_dir.File("build/out.txt")));
+}
+
+// The job data asks through the window's prompt: the dialog shows the
+// operation's list, and its answer goes back as the operation's verdict.
+TEST_F(DialogTest, TheJobDatasWarningsPromptShowsTheDialog) {
+  CZQWarnErrList list;
+  list.Add(0, "Zone 3 has no description");
+  list.Add(0, "Zone 4 has no description");
+  const CZQWarningsListModel model(ZQ_WARN_EXPORT, list);
+  CZQWxWarningsPrompt prompt;
+  for (const int answer : {wxID_OK, wxID_CANCEL}) {
+    CZQModalScript script;
+    script.Expect([answer](wxDialog* d) -> int {
+      auto* dlg = dynamic_cast<CZQDlgWarningsList*>(d);
+      EXPECT_TRUE(dlg);
+      if (dlg) {
+        EXPECT_EQ(dlg->GetList()->GetItemCount(), 2);
+        EXPECT_EQ(dlg->GetList()->GetItemText(1, 1), "Zone 4 has no description");
+        EXPECT_TRUE(dlg->FindWindow(ZQWarnId::Yes)->IsShown());
+      }
+      return answer;
+    });
+    EXPECT_EQ(prompt.ShowWarnings(model), answer == wxID_OK ? ZQ_IDOK : ZQ_IDCANCEL);
+  }
 }
 
 TEST_F(DialogTest, HelpOpensThePageOfAWindowsContext) {

@@ -17,8 +17,11 @@
 #include "app/ZQGuiApp.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobName.h"
+#include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "core/ZQError.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQFatal.h"
 #include "platform/ui/wx/ZQModalHook.h"
@@ -291,29 +294,58 @@ TEST(StartupTest, MissingPreferencesCancelledEndWithMessage139AndStatus1) {
               "message: System preferences must be setup before application can be run.");
 }
 
+// A first user's home whose preferences are complete in the profile file
+// `profileName`, the environment of the program in it, and the program run
+// there with `args`.
+class CProgramHome {
+public:
+  explicit CProgramHome(const std::string& profileName) {
+    const std::string config = m_home.File("config/Palvane/Configuration Tools");
+    std::filesystem::create_directories(config);
+    for (const char* sub : {"Backups", "Jobs", "Build"}) std::filesystem::create_directories(Data() + "/" + sub);
+    std::ofstream(IniFile(profileName))
+        << "[Database]\nDbPath=" << Data() << "\n[User]\nUserName=Ann\n[Folders]\nBackupPath=" << Data()
+        << "/Backups\nJobFilePath=" << Data() << "/Jobs\nBuildFilePath=" << Data() << "/Build\n";
+  }
+  std::string Data() const { return m_home.File("data/ZQConfig"); }
+  std::string IniFile(const std::string& profileName) const {
+    return m_home.File("config/Palvane/Configuration Tools/" + profileName + ".ini");
+  }
+  pid_t Spawn(std::vector<std::string> args) {
+    std::vector<std::string> env{"XDG_CONFIG_HOME=" + m_home.File("config"), "XDG_DATA_HOME=" + m_home.File("data"),
+                                 "XDG_STATE_HOME=" + m_home.File("state"), "HOME=" + m_home.Path()};
+    for (const char* var : {"DISPLAY", "XAUTHORITY", "PATH"})
+      if (const char* v = std::getenv(var)) env.push_back(std::string(var) + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    args.insert(args.begin(), ZQ_CONFIG_EXE);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return 0;
+    return pid;
+  }
+
+private:
+  CZQTempDir m_home;
+};
+
+// Ends a program still running; false when it had ended by itself.
+bool StopProgram(pid_t pid, int& status) {
+  if (waitpid(pid, &status, WNOHANG) != 0) return false;
+  kill(pid, SIGTERM);
+  waitpid(pid, &status, 0);
+  return true;
+}
+
 // The program itself: it opens its main window on the default database of a
 // first user whose preferences are complete, and keeps running.
 TEST(ProgramTest, TheProgramOpensItsMainWindow) {
-  CZQTempDir home;
-  const std::string config = home.File("config/Palvane/Configuration Tools");
-  const std::string data = home.File("data/ZQConfig");
-  std::filesystem::create_directories(config);
-  for (const char* sub : {"Backups", "Jobs", "Build"}) std::filesystem::create_directories(data + "/" + sub);
-  std::ofstream(config + "/" + theApp.GetTitle() + ".ini")
-      << "[Database]\nDbPath=" << data << "\n[User]\nUserName=Ann\n[Folders]\nBackupPath=" << data
-      << "/Backups\nJobFilePath=" << data << "/Jobs\nBuildFilePath=" << data << "/Build\n";
-
-  std::vector<std::string> env{"XDG_CONFIG_HOME=" + home.File("config"), "XDG_DATA_HOME=" + home.File("data"),
-                               "XDG_STATE_HOME=" + home.File("state"), "HOME=" + home.Path()};
-  for (const char* var : {"DISPLAY", "XAUTHORITY", "PATH"})
-    if (const char* v = std::getenv(var)) env.push_back(std::string(var) + "=" + v);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string exe = ZQ_CONFIG_EXE;
-  char* argv[] = {exe.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  CProgramHome home(theApp.GetTitle());
+  const pid_t pid = home.Spawn({});
+  ASSERT_NE(pid, 0);
   int status = 0;
   pid_t done = 0;
   for (int i = 0; i < 40 && done == 0; ++i) {
@@ -321,12 +353,67 @@ TEST(ProgramTest, TheProgramOpensItsMainWindow) {
     done = waitpid(pid, &status, WNOHANG);
   }
   EXPECT_EQ(done, 0) << "the program ended with status " << WEXITSTATUS(status);
-  if (done == 0) {
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
-  }
+  if (done == 0) StopProgram(pid, status);
   // The database was installed in the user's data folder on the first start.
-  EXPECT_TRUE(std::filesystem::exists(data + "/razodozudezi.mdb"));
+  EXPECT_TRUE(std::filesystem::exists(home.Data() + "/razodozudezi.mdb"));
+}
+
+// "/r": the program reads and writes the profile of its version. Only that
+// profile holds the preferences here, so the main window opens (and stores
+// its first placement there) instead of the preferences dialog.
+TEST(ProgramTest, SlashRUsesTheProfileOfTheProgramVersion) {
+  const std::string versioned = theApp.GetTitle() + " V2.1.5";
+  CProgramHome home(versioned);
+  const pid_t pid = home.Spawn({"/r"});
+  ASSERT_NE(pid, 0);
+  bool placed = false;
+  for (int i = 0; i < 60 && !placed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream ini(home.IniFile(versioned));
+    const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    placed = text.find("WindowWidth=1000") != std::string::npos;
+  }
+  int status = 0;
+  EXPECT_TRUE(StopProgram(pid, status)) << "the program ended with status " << WEXITSTATUS(status);
+  EXPECT_TRUE(placed) << "the main window did not open on the profile of the version";
+  EXPECT_FALSE(std::filesystem::exists(home.IniFile(theApp.GetTitle())));
+}
+
+// The main window's start-up reads the brand and the enabled product types,
+// those of the switches before the profile's; in a process of its own.
+void RunStartupWithBrandSwitches() {
+  CZQTempDir dir;
+  for (const char* sub : {"db", "backup", "jobs", "build"}) std::filesystem::create_directories(dir.File(sub));
+  std::filesystem::copy_file(ZQTestDataDir() + "/" + kZQJobDbName, dir.File("db/") + kZQJobDbName);
+  CZQProfile& profile = theApp.GetProfile();
+  profile.SetProfileName("gui-startup-brand");
+  profile.WriteString("Database", "DbPath", dir.File("db"));
+  profile.WriteString("Folders", "BackupPath", dir.File("backup"));
+  profile.WriteString("Folders", "JobFilePath", dir.File("jobs"));
+  profile.WriteString("Folders", "BuildFilePath", dir.File("build"));
+  profile.WriteString("User", "UserName", "Ann");
+  profile.WriteInt("Jobs", "Brand", 1);
+  profile.WriteInt("Jobs", "PAC", 3);
+  int exitCode = 0;
+  auto* app = new CZQGuiApp(ZQGuiMode::MainWindow, ZQTestDataDir(), &exitCode);
+  app->SetSwitches(ZQCommandLine::Parse(std::vector<std::string>{"/n2/p96"}));
+  wxApp::SetInstance(app);
+  static char name[] = "ZQConfig";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  if (!wxEntryStart(argc, argv)) std::exit(99);
+  const bool shown = app->CallOnInit();
+  theApp.SetPrompt(nullptr);  // a broken rule is reported on stderr, not in a window
+  std::string types;
+  for (uint32_t t : theApp.GetEnabledProductTypes()) types += " " + std::to_string(t);
+  std::fprintf(stderr, "window %s, brand %d, types%s\n", shown ? "shown" : "missing", theApp.GetBrand(),
+               types.c_str());
+  std::exit(0);
+}
+
+TEST(StartupTest, TheMainWindowsStartReadsBrandAndProductMask) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunStartupWithBrandSwitches(), ::testing::ExitedWithCode(0), "window shown, brand 2, types 5 6\n");
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
+// The warnings dialog's presenter over the job data's list of an operation.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/ZQWarningsPresenter.h"
+#include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -15,17 +21,18 @@ TEST(WarningsPresenterTest, MessageLineByTheKindsInTheList) {
     bool warningsOnly;
   };
   const Case cases[] = {
-      {{0, 0}, 0, ZQLoadString(1572), true},
-      {{0, 1}, 0, "Your current job has Warnings and Errors.\nSend Job action can't continue.", false},
-      {{1}, 2, "Your current job has Errors.\nExport Job action can't continue.", false},
-      {{1, 1, 0}, 1, "Your current job has Warnings and Errors.\nThis action can't continue.", false},
+      {{0, 0}, ZQ_WARN_SEND, ZQLoadString(1572), true},
+      {{0, 1}, ZQ_WARN_SEND, "Your current job has Warnings and Errors.\nSend Job action can't continue.", false},
+      {{1}, ZQ_WARN_EXPORT, "Your current job has Errors.\nExport Job action can't continue.", false},
+      {{1, 1, 0}, ZQ_WARN_TAGS, "Your current job has Warnings and Errors.\nThis action can't continue.", false},
       // An entry of an unknown kind counts as an error.
-      {{0, 7}, 0, "Your current job has Warnings and Errors.\nSend Job action can't continue.", false},
+      {{0, 7}, ZQ_WARN_SEND, "Your current job has Warnings and Errors.\nSend Job action can't continue.", false},
   };
   for (const Case& c : cases) {
     CZQWarnErrList list;
     for (int k : c.kinds) list.Add(k, "text");
-    CZQWarningsList p(list, c.action, "Plant", 12, 3);
+    const CZQWarningsListModel model(c.action, list);
+    CZQWarningsList p(model, 12, 3, "Plant");
     EXPECT_EQ(p.GetMessageLine(), c.line);
     EXPECT_EQ(p.IsWarningsOnly(), c.warningsOnly);
     EXPECT_EQ(p.GetRowCount(), static_cast<int>(c.kinds.size()));
@@ -37,7 +44,8 @@ TEST(WarningsPresenterTest, RowsFileNameAndYes) {
   list.Add(0, "two\nlines");
   list.Add(1, "bad");
   int imports = 0;
-  CZQWarningsList tags(list, CZQWarningsList::ImportTags, "Plant", 12, 3);
+  const CZQWarningsListModel tagModel(ZQ_WARN_TAGS, list);
+  CZQWarningsList tags(tagModel, 12, 3, "Plant");
   tags.m_onYes = [&] { ++imports; };
   EXPECT_EQ(tags.GetKindText(0), "Warning");
   EXPECT_EQ(tags.GetMessage(0), "two lines");
@@ -45,15 +53,48 @@ TEST(WarningsPresenterTest, RowsFileNameAndYes) {
   EXPECT_EQ(tags.GetDefaultFileName(), "Plant_12-03_WarnErrList");
   tags.OnYes();
   EXPECT_EQ(imports, 1);
-  CZQWarningsList send(list, CZQWarningsList::SendJob, "../etc/x", 1, 0);
+  const CZQWarningsListModel sendModel(ZQ_WARN_SEND, list);
+  CZQWarningsList send(sendModel, 1, 1, "../etc/x");
   send.m_onYes = [&] { ++imports; };
   send.OnYes();
   EXPECT_EQ(imports, 1);  // Yes after Send Job imports nothing
-  EXPECT_EQ(send.GetDefaultFileName(), "_._etc_x_1-00_WarnErrList");
+  EXPECT_EQ(send.GetDefaultFileName(), "_.._etc_x_1-01_WarnErrList");
+}
+
+TEST(WarningsPresenterTest, SaveListWritesTheListOfTheOpenJob) {
+  CZQWarnErrList list;
+  list.Add(0, "Zone 3 has no description");
+  list.Add(1, std::string(40, 'a') + " " + std::string(23, 'b'));
+  const CZQWarningsListModel model(ZQ_WARN_SEND, list);
+  CZQWarningsList p(model, 12, 3, "Plant");
+  CZQTempDir dir;
+  p.SaveList(dir.File("out.txt"));
+  std::ifstream in(dir.File("out.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string dashes = "//" + std::string(78, '-');
+  EXPECT_EQ(text.str().rfind("\n\n" + dashes + "\n\nWarnings and Errors List for \n Job: 12, Version: 3 on ", 0), 0u);
+  EXPECT_NE(text.str().find(" Warnings and Errors count: \n   Warnings: 1\n   Errors: 1\n\n\n" + dashes + "\n\n"
+                            "   1   Warning   Zone 3 has no description\n\n"
+                            "   2   Error     " + std::string(40, 'a') + "\n" + std::string(17, ' ') +
+                            std::string(23, 'b') + "\n\n"),
+            std::string::npos)
+      << text.str();
+  // A file that cannot be made: error 18 with the path.
+  try {
+    p.SaveList(dir.File("missing/out.txt"));
+    ADD_FAILURE() << "no error";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 18);
+  }
 }
 
 TEST(WarningsPresenterTest, AnUnknownActionIsNamedUnknown) {
-  EXPECT_EQ(CZQWarningsList::ActionName(5), "Unknown");
+  CZQWarnErrList list;
+  list.Add(1, "bad");
+  const CZQWarningsListModel model(5, list);
+  CZQWarningsList p(model, 1, 1, "Plant");
+  EXPECT_EQ(p.GetMessageLine(), "Your current job has Errors.\nUnknown action can't continue.");
   EXPECT_TRUE(ZQTestPrompt().WasShown(187));  // the assertion report
 }
 
