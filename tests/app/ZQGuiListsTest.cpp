@@ -257,4 +257,55 @@ TEST_F(ListTest, CtrlKeysInAnEditorActOnItsText) {
   ZQPump(3);
 }
 
+// The code editor's keys: paste puts the clipboard's code, normalised, in
+// place of the whole text; cut changes nothing.
+TEST_F(ListTest, CodeEditorPastesANormalisedCodeAndDoesNotCut) {
+  auto setClipboard = [](const char* text) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+  };
+  ASSERT_TRUE(m_list->EditCell(0, 4, false));
+  auto* code = dynamic_cast<CZQCtlLstCode*>(m_list->GetEditor());
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->GetValue(), "01-02-03-04(04)");
+  setClipboard("5-6(7)");
+  Key(code, 'V', false, true);
+  EXPECT_EQ(code->GetValue(), "00-00-05-06(07)");
+  setClipboard("12-34");  // refused: the text stays
+  Key(code, WXK_INSERT, true);
+  EXPECT_EQ(code->GetValue(), "00-00-05-06(07)");
+  code->SetSelection(0, 5);
+  Key(code, 'X', false, true);
+  Key(code, WXK_DELETE, true);
+  ZQPump(2);
+  EXPECT_EQ(code->GetValue(), "00-00-05-06(07)");
+  code->Finish();
+  ZQPump(3);
+  EXPECT_EQ(m_list->stores.back().text, "00-00-05-06(07)");
+  EXPECT_EQ(m_list->Model().GetText(m_list->FindItemData(100), 4), "5-6(7)");
+}
+
+// A cell beyond the right edge of a narrow list: the list scrolls sideways
+// so that the editor covers the whole cell in view.
+TEST_F(ListTest, AnEditorOpensOverACellScrolledIntoView) {
+  m_frame->SetClientSize(300, 200);
+  ZQPump(3);
+  ASSERT_GT(m_list->GetCellRect(0, 4).GetRight(), m_list->GetClientSize().GetWidth());
+  ASSERT_TRUE(m_list->EditCell(0, 4, false));
+  wxWindow* editor = m_list->GetEditor();
+  ASSERT_TRUE(editor);
+  const wxRect rect = editor->GetRect();
+  EXPECT_EQ(rect.x, m_list->GetCellRect(0, 4).x);
+  EXPECT_GE(rect.x, 0);
+  EXPECT_LE(rect.GetRight(), m_list->GetClientSize().GetWidth());
+  // The list scrolls in steps of 15 pixels, at most to the end of its last
+  // column: all but a few pixels of the cell show.
+  EXPECT_GT(rect.width, kColumns[4].defaultWidth - 15);
+  ZQScreenshot(m_frame, "list_editor_scrolled");
+  Key(editor, WXK_ESCAPE);
+  static_cast<CZQCtlLstEdit*>(editor)->Finish();
+  ZQPump(3);
+}
+
 }  // namespace

@@ -170,6 +170,17 @@ bool CZQCtlBaseList::MergeCompareItems(const IZQCompareKeys& keys, bool keepSame
   return result;
 }
 
+void CZQCtlBaseList::ScrollSideways(int dx) {
+  // The toolkit's list scrolls itself only up and down (ScrollList ignores
+  // dx): its scroll helper moves it sideways, in whole scroll units.
+  int unitX = 0, unitY = 0, startX = 0, startY = 0;
+  GetScrollPixelsPerUnit(&unitX, &unitY);
+  GetViewStart(&startX, &startY);
+  if (unitX <= 0 || dx == 0) return;
+  const int units = dx > 0 ? (dx + unitX - 1) / unitX : -((-dx + unitX - 1) / unitX);
+  wxScrollHelper::Scroll(std::max(0, startX + units), -1);
+}
+
 wxRect CZQCtlBaseList::GetCellRect(int row, int column) const {
   wxRect rect;
   const int d = DisplayOfColumn(column);

@@ -64,6 +64,9 @@ public:
   int ColumnOfDisplay(int display) const;
   // The row and model column under a point of the client area; -1 outside.
   bool HitTestCell(const wxPoint& point, int& row, int& column) const;
+  // Scrolls the list `dx` pixels to the right (left when negative), rounded
+  // up to whole scroll units.
+  void ScrollSideways(int dx);
   // The rectangle of a cell in client coordinates.
   wxRect GetCellRect(int row, int column) const;
 

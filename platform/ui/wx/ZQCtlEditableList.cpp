@@ -58,14 +58,30 @@ bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
   const CellEditInfo* info = GetEditInfo();
   if (!info) return false;
   const CellEditInfo edit = info[column];
-  wxRect rect = GetCellRect(item, column);
-  if (edit.kind == ZQCellCombo) rect.width += 16;
+  // The cell's rectangle, scrolled into view sideways: first so that its
+  // right edge shows, then its left edge; what still sticks out on the right
+  // is cut off.
+  const int extra = edit.kind == ZQCellCombo ? 16 : 0;
+  auto cellRect = [&] {
+    wxRect r = GetCellRect(item, column);
+    r.width += extra;
+    return r;
+  };
+  wxRect rect = cellRect();
   const int clientWidth = GetClientSize().GetWidth();
-  if (rect.GetRight() > clientWidth) rect.width = std::max(20, clientWidth - rect.x);
+  if (rect.x + rect.width > clientWidth) {
+    ScrollSideways(rect.x + rect.width - clientWidth);
+    rect = cellRect();
+  }
+  if (rect.x < 0) {
+    ScrollSideways(rect.x);
+    rect = cellRect();
+  }
   if (rect.x < 0) {
     rect.width += rect.x;
     rect.x = 0;
   }
+  if (rect.x + rect.width > clientWidth) rect.width = std::max(20, clientWidth - rect.x);
 
   const std::string cell = Model().GetText(item, column);
   m_iItem = item;
@@ -193,24 +209,24 @@ namespace {
 
 // Keys the editors keep from the frame's accelerators: Ctrl with a letter,
 // Delete and the Insert combinations act on the editor's text.
-bool EditKey(wxTextCtrl& edit, const wxKeyEvent& event) {
+bool EditKey(CZQCtlLstEdit& edit, const wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (event.ControlDown() && !event.AltDown()) {
     switch (key) {
       case 'C': case WXK_INSERT: edit.Copy(); return true;
-      case 'X': edit.Cut(); return true;
-      case 'V': edit.Paste(); return true;
+      case 'X': edit.CutText(); return true;
+      case 'V': edit.PasteText(); return true;
       case 'A': edit.SelectAll(); return true;
       case 'Z': edit.Undo(); return true;
       default: return key >= 'A' && key <= 'Z';  // no other Ctrl command reaches the frame
     }
   }
   if (event.ShiftDown() && key == WXK_DELETE) {
-    edit.Cut();
+    edit.CutText();
     return true;
   }
   if (event.ShiftDown() && key == WXK_INSERT) {
-    edit.Paste();
+    edit.PasteText();
     return true;
   }
   return false;
@@ -326,25 +342,23 @@ void CZQCtlLstCode::OnKey(wxKeyEvent& event) {
   m_lastKey = event.GetKeyCode() == WXK_BACK     ? ZQCodeKey::Backspace
               : event.GetKeyCode() == WXK_DELETE ? ZQCodeKey::Delete
                                                  : ZQCodeKey::Typed;
-  if (event.ControlDown() && event.GetKeyCode() == 'V') {
-    // Paste: the clipboard's text normalised, in place of the whole text.
-    if (wxTheClipboard->Open()) {
-      wxTextDataObject data;
-      if (wxTheClipboard->GetData(data)) {
-        theApp.Trace("CZQCtlLstCode::OnPaste - From Clipboard %s\n", data.GetText().utf8_str().data());
-        if (auto code = ZQNormalizeCode(std::string(data.GetText().utf8_str()), m_strPattern)) {
-          m_strCurrent = *code;
-          m_bBusy = true;
-          ChangeValue(wxString::FromUTF8(m_strCurrent));
-          m_bBusy = false;
-        }
-      }
-      wxTheClipboard->Close();
-    }
-    return;
-  }
-  if (event.ControlDown() && (event.GetKeyCode() == 'X')) return;  // cut does nothing
   event.Skip();
+}
+
+void CZQCtlLstCode::PasteText() {
+  if (!wxTheClipboard->Open()) return;
+  wxTextDataObject data;
+  if (wxTheClipboard->GetData(data)) {
+    theApp.Trace("CZQCtlLstCode::OnPaste - From Clipboard %s\n", data.GetText().utf8_str().data());
+    if (auto code = ZQNormalizeCode(std::string(data.GetText().utf8_str()), m_strPattern)) {
+      m_strCurrent = *code;
+      m_bBusy = true;
+      ChangeValue(wxString::FromUTF8(m_strCurrent));
+      SetInsertionPoint(0);
+      m_bBusy = false;
+    }
+  }
+  wxTheClipboard->Close();
 }
 
 void CZQCtlLstCode::OnText(wxCommandEvent&) {

@@ -65,6 +65,9 @@ public:
   int GetEndAction() const { return m_nEndAction; }
   // Ends editing as the focus loss does (tests call it directly).
   void Finish();
+  // Cut and paste of the editor's keys (Ctrl+X, Shift+Delete; Ctrl+V, Shift+Insert).
+  virtual void CutText() { Cut(); }
+  virtual void PasteText() { Paste(); }
 
 protected:
   // The text stored and shown in the cell; the code editor stores its full
@@ -102,6 +105,10 @@ public:
   CZQCtlLstCode(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect,
                 const std::string& normalized);
   const std::string& GetPattern() const { return m_strPattern; }
+  // Cut does nothing; paste puts the clipboard's code, normalised, in place
+  // of the whole text (nothing when the clipboard holds no code).
+  void CutText() override {}
+  void PasteText() override;
 
 protected:
   std::string TextToShow() const override { return ZQCodeShortForm(TextToStore()); }
