@@ -9,5 +9,6 @@ cd "$build"
 jobs=${ZQ_JOBS:-$(nproc)}
 ctest --output-on-failure -j "$jobs" -LE gui
 if [ -n "$(ctest -N -L gui | grep -E '^ +Test +#')" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 1 -L gui
+  # The screen is taller than the main window of a first start (1030 rows).
+  xvfb-run -a -s "-screen 0 1280x1100x24" ctest --output-on-failure -j 1 -L gui
 fi
