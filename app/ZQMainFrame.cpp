@@ -173,7 +173,9 @@ void CZQMainFrame::CreateToolBarButtons() {
       tip = item ? ZQStripMenuText(item->text) : std::string();
       if (b.id == ZQCmd::ContextHelp) tip = "Help";
     }
-    m_pToolBar->AddTool(ZQWxId(b.id), wxString::FromUTF8(tip), ToolImage(b.art, b.letters, ColourOf(b.colour)),
+    // Our own images are greyed by hand for a command that is not available.
+    const wxBitmap image = ToolImage(b.art, b.letters, ColourOf(b.colour));
+    m_pToolBar->AddTool(ZQWxId(b.id), wxString::FromUTF8(tip), image, image.ConvertToDisabled(), wxITEM_NORMAL,
                         wxString::FromUTF8(tip));
   }
   m_pToolBar->Realize();

@@ -103,6 +103,9 @@ TEST_F(MainFrameTest, FirstStartMenusToolBarStatusBarAndTheJobPane) {
   EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 4);
   EXPECT_EQ(frame->GetZQToolBar()->GetToolsCount(), 23u);
   EXPECT_TRUE(frame->GetZQToolBar()->FindById(ZQWxId(ZQCmd::Connect)));
+  // A button of an unavailable command looks greyed, our own images too.
+  for (const int id : {ZQCmd::CompareJobs, ZQCmd::PasteSpecial, ZQCmd::Connect, ZQCmd::About})
+    EXPECT_TRUE(frame->GetZQToolBar()->FindById(ZQWxId(id))->GetDisabledBitmap().IsOk()) << id;
   auto* tree = dynamic_cast<CZQVwJobName*>(frame->GetPane(0));
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->GetShownName(), "Job4-01 - Sample job");
