@@ -245,10 +245,10 @@ void CZQNode6400Annun::DeleteNode() {
     CSetCPUConfig cpus;
     bool any;
     if (GetCPUType() == 16)
-      any = cpus.OpenVersion(open.jobID, open.versionNo, "CPUNo  DESC", "( CPUType = 16 ) AND (CPUNo < 8)");
+      any = cpus.OpenVersion(open.jobID, open.versionNo, "CPUNo  DESC", "(( CPUType = 16 ) AND (CPUNo < 8))");
     else
       any = cpus.OpenVersion(open.jobID, open.versionNo, "CPUNo  DESC",
-                             "( CPUType = 19 OR CPUType = 20 ) AND (CPUNo < 8)");
+                             "(( CPUType = 19 OR CPUType = 20 ) AND (CPUNo < 8))");
     if (any) {
       CSetCPUConfig one;
       if (one.OpenCPU(open.jobID, open.versionNo, cpus.m_CPUNo)) one.DeleteCPU();
@@ -261,5 +261,5 @@ void CZQNode6400Annun::DeleteNode() {
 }
 
 void CZQNode6400Annun::DeleteAnnunciators(const std::vector<uint32_t>& keys) {
-  DeleteSelectedAnnunciators(*this, keys, "CPUType = 19 OR CPUType = 20 OR CPUType = 16", {});
+  DeleteSelectedAnnunciators(*this, keys, "(CPUType = 19 OR CPUType = 20 OR CPUType = 16)", {});
 }
