@@ -1,5 +1,8 @@
 #include "jobmodel/ZQVisitorTreeBuild.h"
 
+#include <functional>
+#include <vector>
+
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/SetCPUConfigSYS.h"
 #include "database/recordsets/SetDisplayFrames.h"
@@ -10,6 +13,7 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeParts.h"
 
 namespace {
@@ -224,4 +228,25 @@ bool CZQVisitorTreeBuild::VisitCustomMessages(CSetCPUConfigSYS& cpu) {
   theApp.Trace("CZQVisitorTreeBuild::VisitCustomMessages\n");
   Add(std::make_unique<CZQNodeCustomMessages>(cpu.m_CPUNo, Secondary()), cpu.m_JobID, cpu.m_VersionNo);
   return true;
+}
+
+void CZQVisitorTreeBuild::AppendSummaryNodes(IZQTreeSink& tree, bool diffMode) {
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+  const int product = doc ? doc->GetProductType() : 255;
+  const bool statusCorrs =
+      QueryInt("SELECT SupportsStatusCorrs FROM SYSProducts WHERE ProductType = ?", {Int(product)}, 0) != 0;
+  const bool scratch = QueryInt("SELECT Type FROM JobVersions WHERE JobID = ? AND VersionNo = ?",
+                                {Int(open.jobID), Int(open.versionNo)}, 0) == 2;
+  std::vector<std::function<std::unique_ptr<CZQNodeBase>(bool)>> makers;
+  if (statusCorrs && (diffMode || !scratch))
+    makers.push_back([](bool secondary) { return std::make_unique<CZQNodeSysStatus>(secondary); });
+  makers.push_back([](bool secondary) { return std::make_unique<CZQNodeCktList>(true, false, secondary); });
+  makers.push_back([](bool secondary) { return std::make_unique<CZQNodeCktList>(false, true, secondary); });
+  for (const auto& make : makers) {
+    std::unique_ptr<CZQNodeBase> node = make(false);
+    if (diffMode) node->SetPartner(make(true));
+    const std::string label = node->GetLabel(open.jobID, open.versionNo);
+    tree.InsertNode(nullptr, IZQTreeSink::SPosition{}, std::move(node), label, ZQ_TREE_NORMAL);
+  }
 }

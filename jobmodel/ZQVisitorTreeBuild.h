@@ -28,6 +28,12 @@ public:
   // item becomes the last item) when an equal node is present.
   bool FindNodeInsertPosit(const CZQNodeBase& node, IZQTreeSink::SPosition& position);
   IZQTreeSink::Item GetLastItem() const { return m_lastItem; }
+  // After the walk of a whole version, the nodes no visit makes, at top
+  // level with image 4: the common system status (products with status
+  // correlations, not in the scratch version) and the input and output
+  // summaries. In differences mode each is paired with a node of the
+  // compared version.
+  static void AppendSummaryNodes(IZQTreeSink& tree, bool diffMode);
   int GetDepth() const { return m_nDepth; }
 
   bool VisitJob(CSetJob& job) override;

@@ -144,6 +144,34 @@ TEST_F(TreeBuildTest, SampleJobVersionsNormalAndSorted) {
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
 
+TEST_F(TreeBuildTest, TheSummaryNodesFollowTheWalk) {
+  doc.Open(4, 1);
+  CZQTreeModel tree;
+  Walk(tree, 4, 1, false, ZQ_TREE_NORMAL);
+  CZQVisitorTreeBuild::AppendSummaryNodes(tree, false);
+  Lines expected = Split(kJob4);
+  for (const char* line : {"Common System Status [4]", "Input Summary [4]", "Output Summary [4]"})
+    expected.push_back(line);
+  EXPECT_EQ(tree.Dump(), expected);
+
+  // Differences mode: each is paired with a secondary node of the compared version.
+  doc.compared = {4, 1};
+  doc.diffMode = true;
+  CZQTreeModel diff;
+  CZQVisitorTreeBuild::AppendSummaryNodes(diff, true);
+  ASSERT_EQ(diff.Dump().size(), 3u);
+  for (IZQTreeSink::Item item = diff.GetFirstChild(nullptr); item; item = diff.GetNextSibling(item)) {
+    ASSERT_TRUE(diff.GetNode(item)->GetPartner());
+    EXPECT_TRUE(diff.GetNode(item)->GetPartner()->IsSecondary());
+  }
+
+  // The modify-mode scratch version has no status node.
+  doc.Open(0, 0);
+  CZQTreeModel p0;
+  CZQVisitorTreeBuild::AppendSummaryNodes(p0, false);
+  EXPECT_EQ(p0.Dump(), (Lines{"Input Summary [4]", "Output Summary [4]"}));
+}
+
 TEST_F(TreeBuildTest, SortedRewalkMergesIntoThePresentTree) {
   doc.Open(3, 2);
   CZQTreeModel tree;
