@@ -76,4 +76,24 @@ TEST_F(AnnunDeleteTest, DeletingTheLastWithFramesGives322AndChangesNothing) {
   EXPECT_EQ(node.GetCPUNo(), 1);
 }
 
+TEST_F(AnnunDeleteTest, ALoopControllerGoesWithItsLoopsAfterYes) {
+  db.Db().Execute("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (1, 1, 3, 3)");
+  db.Db().Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (1, 1, 9, 8, 3)");
+  CZQNodeLoopCont node(3, false);
+  EXPECT_TRUE(node.CanDelete());
+  prompt.Answer(ZQ_IDNO);
+  node.DeleteNode();
+  EXPECT_TRUE(prompt.WasShown(281));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"), 1);
+  doc.editable = false;
+  node.DeleteNode();
+  EXPECT_EQ(prompt.GetShown().size(), 1u);
+  doc.editable = true;
+  node.DeleteNode();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"), 0);
+  ASSERT_EQ(doc.updates.size(), 1u);
+  EXPECT_EQ(doc.updates[0], std::make_pair(long{ZQ_HINT_NODE_REMOVED}, static_cast<CZQNodeBase*>(&node)));
+}
+
 }  // namespace
