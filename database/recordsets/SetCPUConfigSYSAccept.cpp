@@ -76,7 +76,8 @@ void CSetCPUConfigSYS::Accept(CSetVisitor& visitor) {
       break;
     }
     default:
-      ZQVERIFY_FAILED();
+      // Data of an unknown CPU type (an import, say) are skipped, not fatal.
+      theApp.Trace("CSetCPUConfigSYS::Accept CPU %i of unknown type %i skipped\n", m_CPUNo, cpuType);
       break;
   }
 }

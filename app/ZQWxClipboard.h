@@ -1,0 +1,39 @@
+// The job tree's clipboard and drags on the window system: each copy format
+// is a clipboard format named "ZQConfig <bit>" holding the block of
+// ZQNodeKeys.h. What is read is checked by CZQOleDataSource (ours, for the
+// open version) before any key is used.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "jobmodel/ZQClipboard.h"
+
+class wxDataObject;
+class wxWindow;
+
+// The system clipboard.
+class CZQWxClipboard : public IZQClipboard {
+public:
+  bool Offers(uint32_t formatBit) const override;
+  bool GetData(uint32_t formatBit, std::vector<uint8_t>& data) const override;
+  bool SetData(uint32_t formatBit, const std::vector<uint8_t>& data) override;
+};
+
+// The data of a drop, as the drop target received them.
+class CZQWxDropData : public IZQDataObject {
+public:
+  // `formatBit` and `data`: what the drop target's data object holds.
+  CZQWxDropData(uint32_t formatBit, std::vector<uint8_t> data) : m_bit(formatBit), m_data(std::move(data)) {}
+  bool Offers(uint32_t formatBit) const override { return formatBit == m_bit && m_bit != 0; }
+  bool GetData(uint32_t formatBit, std::vector<uint8_t>& data) const override;
+
+private:
+  uint32_t m_bit;
+  std::vector<uint8_t> m_data;
+};
+
+// Starts a drag of keys of a format from `source` with the header of the
+// tree's selected node; copy, move and link are allowed. Returns the drop
+// effect (EZQPasteMode); the drop target does all the work.
+int ZQDragItems(wxWindow* source, uint32_t formatBit, const std::vector<uint32_t>& keys);

@@ -1,0 +1,123 @@
+#include "jobmodel/ZQNodeBase.h"
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeLabels.h"
+#include "jobmodel/ZQNodeRegistry.h"
+
+namespace {
+IZQNodeDocument* s_pDocument = nullptr;
+}
+
+void CZQNodeBase::SetDocument(IZQNodeDocument* doc) { s_pDocument = doc; }
+IZQNodeDocument* CZQNodeBase::GetDocument() { return s_pDocument; }
+
+CZQNodeBase::CZQNodeBase(uint8_t cpuNo, bool secondary) : m_nCPUNo(cpuNo), m_bSecondary(secondary) {
+  m_nId = CZQNodeRegistry::Register(this);
+  if (cpuNo != 255) {
+    const SZQJobVersionKey version = GetJobInfo();
+    CSetCPUConfig cpu;
+    if (cpu.OpenCPU(version.jobID, version.versionNo, cpuNo)) m_nCPUType = cpu.m_CPUType;
+  }
+}
+
+CZQNodeBase::~CZQNodeBase() { CZQNodeRegistry::Unregister(m_nId); }
+
+SZQJobVersionKey CZQNodeBase::OpenVersion() {
+  return s_pDocument ? s_pDocument->GetJobVersion(false) : SZQJobVersionKey{};
+}
+
+SZQJobVersionKey CZQNodeBase::GetJobInfo() const {
+  return s_pDocument ? s_pDocument->GetJobVersion(m_bSecondary) : SZQJobVersionKey{};
+}
+
+int CZQNodeBase::Compare(const CZQNodeBase& other) const {
+  if (m_nCPUNo != other.m_nCPUNo) return ZQCompareInts(m_nCPUNo, other.m_nCPUNo);
+  return ZQCompareInts(GetCPUType(), other.GetCPUType());
+}
+
+std::string CZQNodeBase::GetLabel(int16_t jobID, int16_t versionNo) const {
+  return ZQNodeBaseLabel(jobID, versionNo, m_nCPUNo);
+}
+
+std::unique_ptr<CZQNodeBase> CZQNodeBase::Clone() const {
+  ZQVERIFY_FAILED();
+  return nullptr;
+}
+
+void CZQNodeBase::SetPartner(std::unique_ptr<CZQNodeBase> partner) {
+  ZQASSERT(!m_bSecondary);
+  if (m_bSecondary) return;
+  m_pPartner = std::move(partner);
+  if (m_pPartner) m_pPartner->SetSecondary(true);
+}
+
+bool CZQNodeBase::IsUnchanged() const {
+  return s_pDocument && s_pDocument->IsDiffMode() && !s_pDocument->ShowIdenticalItems() && m_pPartner &&
+         m_nDiffCount == 0 && !m_bSecondary;
+}
+
+void CZQNodeBase::SetFirstPage(int pass, int page) { m_firstPage.at(static_cast<size_t>(pass)) = page; }
+void CZQNodeBase::SetLastPage(int pass, int page) { m_lastPage.at(static_cast<size_t>(pass)) = page; }
+int CZQNodeBase::GetFirstPage(int pass) const { return m_firstPage.at(static_cast<size_t>(pass)); }
+int CZQNodeBase::GetLastPage(int pass) const { return m_lastPage.at(static_cast<size_t>(pass)); }
+
+bool CZQNodeBase::IsTreeSelection() const {
+  const CZQNodeBase* selected = s_pDocument ? s_pDocument->GetTreeSelection() : nullptr;
+  return selected == this;
+}
+
+bool CZQNodeBase::CopyToClipboard() {
+  IZQClipboard* clipboard = s_pDocument ? s_pDocument->GetClipboard() : nullptr;
+  if (!CanCopy() || !clipboard) return false;
+  return CZQOleDataSource::CopyToClipboard(*clipboard, ZQ_CF_TREE_NODE, {m_nId}, this);
+}
+
+void CZQNodeBase::PasteFromClipboard(int mode) {
+  const uint32_t mask = GetPasteFormats();
+  IZQClipboard* clipboard = s_pDocument ? s_pDocument->GetClipboard() : nullptr;
+  if (mask == 0 || !clipboard) return;
+  try {
+    std::vector<uint32_t> keys;
+    if (CZQOleDataSource::ReadClipboard(*clipboard, mask, keys) == 0) return;
+    const uint32_t format = CZQOleDataSource::FindFormat(mask, *clipboard);
+    PasteData(format, keys, mode, -1);
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+void CZQNodeBase::OnEditPaste() {
+  theApp.Trace("CZQNodeBase::OnEditPaste\n");
+  PasteFromClipboard(ZQ_PASTE_COPY);
+}
+
+void CZQNodeBase::OnEditPasteSpecial() { PasteFromClipboard(ZQ_PASTE_SPECIAL); }
+
+bool CZQNodeBase::IsPasteEnabled() const {
+  const uint32_t mask = GetPasteFormats();
+  IZQClipboard* clipboard = s_pDocument ? s_pDocument->GetClipboard() : nullptr;
+  return mask != 0 && clipboard && CZQOleDataSource::IsOurs(*clipboard) &&
+         CZQOleDataSource::FindFormat(mask, *clipboard) != 0;
+}
+
+bool CZQNodeBase::CanPasteSpecial() const {
+  IZQClipboard* clipboard = s_pDocument ? s_pDocument->GetClipboard() : nullptr;
+  if (!clipboard || !CZQOleDataSource::IsOurs(*clipboard)) return false;
+  const uint32_t format = CZQOleDataSource::FindFormat(GetPasteFormats(), *clipboard);
+  return format != 0 && format != ZQ_CF_CORRELATIONS;
+}
+
+bool CZQNodeBase::IsPasteSpecialEnabled() const { return CanPasteSpecial() && IsPasteEnabled(); }
+
+bool CZQNodeBase::CheckEditable() { return s_pDocument && s_pDocument->CheckEditable(); }
+
+void CZQNodeBase::UpdateAllViews(long hint) {
+  if (s_pDocument) s_pDocument->UpdateAllViews(hint, this);
+}
+
+bool CZQNodeBase::AskYes(int stringId) {
+  return theApp.MessageBoxId(stringId, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) == ZQ_IDYES;
+}

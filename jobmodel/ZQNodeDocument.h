@@ -1,0 +1,42 @@
+// What the job-tree nodes need of the open job document: the open and the
+// compared job version, whether the job may be changed, the compare options,
+// the tree's selected node, the clipboard, and the update of all views. The
+// job document implements it and hands itself to CZQNodeBase::SetDocument
+// when it opens (and nullptr when it goes away); without a document the
+// nodes see no job, may change nothing and update no view.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ZQJobKeys.h"
+
+class CZQNodeBase;
+class IZQClipboard;
+
+// The keys of a job version; ZQ_NO_JOB / ZQ_NO_VERSION for none.
+struct SZQJobVersionKey {
+  int16_t jobID = ZQ_NO_JOB;
+  int16_t versionNo = ZQ_NO_VERSION;
+  bool IsValid() const { return jobID != ZQ_NO_JOB && versionNo != ZQ_NO_VERSION; }
+  bool operator==(const SZQJobVersionKey&) const = default;
+};
+
+class IZQNodeDocument {
+public:
+  virtual ~IZQNodeDocument() = default;
+  // The open job version, or with `secondary` the compared one of differences mode.
+  virtual SZQJobVersionKey GetJobVersion(bool secondary) const = 0;
+  // The open job's product type; 255 without a job.
+  virtual int GetProductType() const = 0;
+  // Whether the open version may be changed now (asks or tells the user as the document does).
+  virtual bool CheckEditable() = 0;
+  // Differences mode, and its option "Show Identical Items".
+  virtual bool IsDiffMode() const = 0;
+  virtual bool ShowIdenticalItems() const = 0;
+  // The node of the job tree's selected item; nullptr when none.
+  virtual CZQNodeBase* GetTreeSelection() const = 0;
+  // The clipboard of the windows; nullptr without windows.
+  virtual IZQClipboard* GetClipboard() const = 0;
+  // UpdateAllViews with no sender, the hint (EZQUpdateHint) and the node.
+  virtual void UpdateAllViews(long hint, CZQNodeBase* node) = 0;
+};

@@ -1,0 +1,292 @@
+// The job tree that the tree-build visitor makes of each sample job version:
+// the normal build, a sorted build and the sorted re-walk that merges into a
+// present tree, the two passes of differences mode, and data the tree cannot
+// show.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/recordsets/SetJobVersion.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "jobmodel/ZQVisitorTreeBuild.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/jobmodel/ZQTestNodeDoc.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Split(const char* text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+class TreeBuildTest : public ::testing::Test {
+protected:
+  void Walk(CZQTreeModel& tree, int16_t job, int16_t version, bool sorted, int mode) {
+    CSetJobVersion set;
+    ASSERT_TRUE(set.OpenVersion(job, version));
+    CZQVisitorTreeBuild visitor(tree, nullptr, sorted, mode);
+    set.Accept(visitor);
+    EXPECT_EQ(visitor.GetDepth(), 0);
+  }
+  Lines Build(int16_t job, int16_t version, bool sorted = false) {
+    doc.Open(job, version);
+    CZQTreeModel tree;
+    Walk(tree, job, version, sorted, ZQ_TREE_NORMAL);
+    return tree.Dump();
+  }
+  void Exec(const std::string& sql) { db.Db().Execute(sql); }
+  // Job 20 of product 0: panel CPU 0 with a hardwired loop, SD annunciator
+  // CPU 1 with two display adders and messages, loop controller CPU 2 with
+  // three loops, and a dialer row although product 0 has no dialer.
+  void AddProductZeroJob() {
+    Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType) VALUES (20, 'p0', 1, 0)");
+    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (20, 1, 'v')");
+    Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (20, 1, 0, 0, ''), "
+         "(20, 1, 1, 1, 'Lobby'), (20, 1, 2, 2, '')");
+    Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (20, 1, 0, 5, 0), "
+         "(20, 1, 1, 8, 2), (20, 1, 2, 8, 2), (20, 1, 3, 8, 2)");
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (20, 1, 1, 0, 3), "
+         "(20, 1, 1, 1, 3)");
+    Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES "
+         "(20, 1, 0, 'Fire in lobby', 0, 1), (20, 1, 1, 'Sounders on', 1, 1)");
+    Exec("INSERT INTO DialerConfig (JobID, VersionNo) VALUES (20, 1)");
+  }
+
+  CZQDbTestCopy db;
+  CZQTestNodeDoc doc;
+};
+
+const char* const kJob1 = R"(
+Job Details: ZQ-6400-KR [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+    Loop 1 [4]
+    Loop 2 [4]
+  Bypass Groups [4]
+  Output Zone [4]
+  DLM-6400 [4]
+    Base Control/Annun. [4]
+    12 Switch Frame Pair [4]
+  DL-5000 [4]
+    Base Control/Annun. [4]
+  Dialer [4]
+)";
+const char* const kJob2 = R"(
+Job Details: ZQ-5190-KR [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+    Loop 1 [4]
+  Bypass Groups [4]
+  Output Zone [4]
+  DLM-6400 [4]
+    Base Control/Annun. [4]
+    12 Switch Remote Frame [4]
+  Dialer [4]
+)";
+const char* const kJob3v1 = R"(
+Job Details: ZQ-6400-KR [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+  Bypass Groups [4]
+  Output Zone [4]
+)";
+const char* const kJob3v2 = R"(
+Job Details: ZQ-6400-KR [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+    Loop 1 [4]
+    Loop 2 [4]
+  Bypass Groups [4]
+  Output Zone [4]
+)";
+const char* const kJob4 = R"(
+Job Details: ZQ-5190-KR [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+    Loop 1 [4]
+  Bypass Groups [4]
+  Output Zone [4]
+  DLM-6400 [4]
+    Base Control/Annun. [4]
+)";
+// The modify-mode scratch version has no CPUs of its own.
+const char* const kScratch = R"(
+Job Details: ZQ-6400-KR [4]
+)";
+const char* const kTemplate = R"(
+Job Details: ZQ-7000 Standard [4]
+  Base I/O [4]
+)";
+
+TEST_F(TreeBuildTest, SampleJobVersionsNormalAndSorted) {
+  struct Case {
+    int16_t job, version;
+    const char* tree;
+  } cases[] = {{1, 1, kJob1}, {2, 1, kJob2}, {3, 1, kJob3v1}, {3, 2, kJob3v2},
+               {4, 1, kJob4}, {0, 0, kScratch}, {-1, 1, kTemplate}};
+  const int asserts = theApp.GetAssertCount();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.job) + "/" + std::to_string(c.version));
+    EXPECT_EQ(Build(c.job, c.version), Split(c.tree));
+    // These samples are already in compare order: a sorted build gives the same tree.
+    EXPECT_EQ(Build(c.job, c.version, true), Split(c.tree));
+  }
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+}
+
+TEST_F(TreeBuildTest, TheSummaryNodesFollowTheWalk) {
+  doc.Open(4, 1);
+  CZQTreeModel tree;
+  Walk(tree, 4, 1, false, ZQ_TREE_NORMAL);
+  CZQVisitorTreeBuild::AppendSummaryNodes(tree, false);
+  Lines expected = Split(kJob4);
+  for (const char* line : {"Common System Status [4]", "Input Summary [4]", "Output Summary [4]"})
+    expected.push_back(line);
+  EXPECT_EQ(tree.Dump(), expected);
+
+  // Differences mode: each is paired with a secondary node of the compared version.
+  doc.compared = {4, 1};
+  doc.diffMode = true;
+  CZQTreeModel diff;
+  CZQVisitorTreeBuild::AppendSummaryNodes(diff, true);
+  ASSERT_EQ(diff.Dump().size(), 3u);
+  for (IZQTreeSink::Item item = diff.GetFirstChild(nullptr); item; item = diff.GetNextSibling(item)) {
+    ASSERT_TRUE(diff.GetNode(item)->GetPartner());
+    EXPECT_TRUE(diff.GetNode(item)->GetPartner()->IsSecondary());
+  }
+
+  // The modify-mode scratch version has no status node.
+  doc.Open(0, 0);
+  CZQTreeModel p0;
+  CZQVisitorTreeBuild::AppendSummaryNodes(p0, false);
+  EXPECT_EQ(p0.Dump(), (Lines{"Input Summary [4]", "Output Summary [4]"}));
+}
+
+TEST_F(TreeBuildTest, SortedRewalkMergesIntoThePresentTree) {
+  doc.Open(3, 2);
+  CZQTreeModel tree;
+  Walk(tree, 3, 2, false, ZQ_TREE_NORMAL);
+  Walk(tree, 3, 2, true, ZQ_TREE_NORMAL);  // nothing new: no item doubled
+  EXPECT_EQ(tree.Dump(), Split(kJob3v2));
+
+  // A new loop on the panel CPU, re-walked from the base I/O node: inserted
+  // below the present item in loop order, present loops are kept.
+  db.Db().Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (3, 2, 7, 8, 0)");
+  IZQTreeSink::Item details = tree.GetFirstChild(nullptr);
+  IZQTreeSink::Item baseIO = tree.GetFirstChild(details);
+  CZQVisitorTreeBuild rewalk(tree, details, true, ZQ_TREE_NORMAL);
+  tree.GetNode(baseIO)->Accept(rewalk);
+  EXPECT_EQ(tree.Dump(), Split(R"(
+Job Details: ZQ-6400-KR [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+    Loop 1 [4]
+    Loop 2 [4]
+    Loop 7 [4]
+  Bypass Groups [4]
+  Output Zone [4]
+)"));
+}
+
+TEST_F(TreeBuildTest, DifferencesModeBuildsBothVersionsWithTheirImages) {
+  doc.Open(3, 2);
+  doc.compared = {3, 1};
+  doc.diffMode = true;
+  CZQTreeModel tree;
+  Walk(tree, 3, 2, false, ZQ_TREE_PRIMARY_DIFF);
+  Walk(tree, 3, 1, false, ZQ_TREE_SECONDARY);
+  EXPECT_EQ(tree.Dump(), Split(R"(
+Job Details: ZQ-6400-KR [2]
+  Base I/O [2]
+    Loop 0  (Hardwired) [2]
+    Loop 1 [2]
+    Loop 2 [2]
+  Bypass Groups [2]
+  Output Zone [2]
+Job Details: ZQ-6400-KR [1]
+  Base I/O [1]
+    Loop 0  (Hardwired) [1]
+  Bypass Groups [1]
+  Output Zone [1]
+)"));
+  // The second tree's nodes are secondary; the first's are not.
+  IZQTreeSink::Item first = tree.GetFirstChild(nullptr);
+  IZQTreeSink::Item second = tree.GetNextSibling(first);
+  EXPECT_FALSE(tree.GetNode(tree.GetFirstChild(first))->IsSecondary());
+  EXPECT_TRUE(tree.GetNode(tree.GetFirstChild(second))->IsSecondary());
+}
+
+TEST_F(TreeBuildTest, ProductZeroJobWithSDAnnunciatorLoopControllerAndMessages) {
+  AddProductZeroJob();
+  CZQTraceCapture trace;
+  const int asserts = theApp.GetAssertCount();
+  EXPECT_EQ(Build(20, 1), Split(R"(
+Job Details:  [4]
+  Base I/O [4]
+    Loop 0  (Hardwired) [4]
+  DLW LCD Display: Lobby [4]
+    Base Control/Annun. [4]
+    Base Control/Annun. [4]
+    Custom Messages [4]
+  CP Loop Controller: Node 2 [4]
+    Loop 1 [4]
+    Loop 2 [4]
+    Loop 3 [4]
+)"));
+  // The dialer row of a product without a dialer is traced and skipped.
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+  EXPECT_TRUE(trace.Has("without a dialer skipped"));
+}
+
+TEST_F(TreeBuildTest, DataTheTreeCannotShowIsSkipped) {
+  AddProductZeroJob();
+  // A CPU type the program does not know (an import of newer data).
+  Exec("INSERT INTO SYSCPUTypes (CPUType, Tag) VALUES (99, 'Future')");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (20, 1, 5, 99)");
+  // An annunciator without frames gets no node, and CPU 8 of type 19 is the main display.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (20, 1, 6, 19), (20, 1, 8, 19)");
+  const int asserts = theApp.GetAssertCount();
+  CZQTraceCapture trace;
+  const Lines tree = Build(20, 1);
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+  EXPECT_TRUE(trace.Has("unknown type 99 skipped"));
+  EXPECT_EQ(tree.back(), "  Main Display [4]");
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), std::string("  DLM-6400 [4]")), 0);
+
+  // A product type above 6 makes no job-details node.
+  Exec("UPDATE Jobs SET ProductType = 9 WHERE JobID = 3");
+  EXPECT_EQ(Build(3, 1).front(), "Base I/O [4]");
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+}
+
+TEST_F(TreeBuildTest, TwoLedAnnunciatorsGiveTwoNodesButASortedRewalkNoSecond) {
+  Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType) VALUES (21, 'p1', 1, 1)");
+  Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (21, 1, 'v')");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (21, 1, 0, 9), (21, 1, 3, 17), "
+       "(21, 1, 4, 17)");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (21, 1, 3, 0, 4), "
+       "(21, 1, 4, 0, 4)");
+  doc.Open(21, 1);
+  CZQTreeModel tree;
+  Walk(tree, 21, 1, false, ZQ_TREE_NORMAL);
+  const Lines normal = tree.Dump();
+  EXPECT_EQ(std::count(normal.begin(), normal.end(), std::string("  ZQ-640 LED Annunciator [4]")), 2)
+      << ::testing::PrintToString(normal);
+  CZQTreeModel sorted;
+  Walk(sorted, 21, 1, true, ZQ_TREE_NORMAL);
+  const Lines merged = sorted.Dump();
+  EXPECT_EQ(std::count(merged.begin(), merged.end(), std::string("  ZQ-640 LED Annunciator [4]")), 1)
+      << ::testing::PrintToString(merged);
+}
+
+}  // namespace
