@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/ZQDlgPreferences.h"
+#include "app/ZQFirmwareCommands.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
@@ -40,6 +41,7 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
+  ZQAddFirmwareCommands(m_commands, [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : nullptr; });
 }
 
 CZQGuiApp::~CZQGuiApp() {

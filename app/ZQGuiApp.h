@@ -16,6 +16,7 @@
 #include "platform/ui/wx/ZQWxPrompt.h"
 
 class CZQDatabase;
+class CZQLink;
 class CZQMainFrame;
 class wxHtmlHelpController;
 
@@ -35,6 +36,8 @@ public:
   void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
   void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
+  // The program's panel link, for the commands that talk to the panel.
+  void SetPanelLinkGetter(std::function<CZQLink*()> link) { m_panelLink = std::move(link); }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
   // Makes and shows the main window on the job `jobName`.
   CZQMainFrame* CreateMainFrame(const std::string& jobName);
@@ -67,4 +70,5 @@ private:
   std::unique_ptr<wxHtmlHelpController> m_pHelp;
   IZQJobDocState* m_pDocState = nullptr;
   std::function<bool()> m_linkRunning;
+  std::function<CZQLink*()> m_panelLink;
 };
