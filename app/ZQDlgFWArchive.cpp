@@ -57,7 +57,7 @@ CZQDlgFWArchive::CZQDlgFWArchive(const std::string& archivePath, wxWindow* paren
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(ZQMakeArchiveHeader(this, 1354, 1355, 1357, m_pTexts), 0, wxALL, 10);
   m_pList = new CZQCtlFWArchive(this, 1356);
-  m_pList->SetMinSize(wxSize(560, 240));
+  m_pList->SetMinSize(wxSize(680, 240));
   m_pList->InitColumns();
   top->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -58,7 +58,7 @@ CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, 
   m_pMessage = new wxStaticText(this, 1360, "");
   top->Add(m_pMessage, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
   m_pList = new CZQCtlFWUpgrade(this, 1357);
-  m_pList->SetMinSize(wxSize(640, 200));
+  m_pList->SetMinSize(wxSize(700, 200));
   m_pList->InitColumns();
   top->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
   m_pSelectedOnly = new wxCheckBox(this, 1359, "&Selected CPUs Only");

@@ -37,7 +37,7 @@ bool CZQFWUpgradePresenter::Open(CZQDlgAbort* progress) {
   } catch (const CZQError& e) {
     e.ReportError();
     if (e.GetCode() == 3) return false;
-    // The rows read so far stay on show; nothing can be upgraded.
+    // A plan read only in part is not shown: nothing can be upgraded.
     m_plan = std::make_unique<CZQFirmwareUpgradePlan>(m_archive);
   }
   return true;
