@@ -85,7 +85,8 @@ CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, 
 
 int CZQDlgFWUpgrade::DoModal() {
   {
-    CZQDlgAbort progress(true, true, GetParent());
+    // The dialog is not on the screen yet: the progress window stands alone.
+    CZQDlgAbort progress(true, true, this);
     if (!m_presenter.Open(&progress)) return wxID_CANCEL;
   }
   Fill();
