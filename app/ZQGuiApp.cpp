@@ -11,6 +11,7 @@
 
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQDlgWarningsList.h"
+#include "app/ZQFirmwareCommands.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
@@ -41,6 +42,7 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
+  ZQAddFirmwareCommands(m_commands, [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : nullptr; });
 }
 
 CZQGuiApp::~CZQGuiApp() {

@@ -17,6 +17,7 @@
 #include "platform/ui/wx/ZQWxPrompt.h"
 
 class CZQDatabase;
+class CZQLink;
 class CZQMainFrame;
 class CZQWxWarningsPrompt;
 class IZQWarningsPrompt;
@@ -41,6 +42,8 @@ public:
   void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
   void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
+  // The program's panel link, for the commands that talk to the panel.
+  void SetPanelLinkGetter(std::function<CZQLink*()> link) { m_panelLink = std::move(link); }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
   // The warnings dialog of the job data's operations, on the main window
   // (CZQJobData::SetWarningsPrompt).
@@ -78,4 +81,5 @@ private:
   std::unique_ptr<CZQWxWarningsPrompt> m_pWarnings;
   IZQJobDocState* m_pDocState = nullptr;
   std::function<bool()> m_linkRunning;
+  std::function<CZQLink*()> m_panelLink;
 };

@@ -672,6 +672,9 @@ void CZQPanelSim::HandleSystemRecord(const std::vector<uint8_t>& rec) {
     for (uint32_t i = 0; i < len; ++i) m_memory[(uint64_t{rec[5]} << 32) | (addr + i)] = rec[14];
   } else {
     m_state.SystemRecord(rec);
+    // The master CPU restarts into the program it was told to run: the
+    // panel falls silent on the line.
+    if (type == 0x23 && rec[5] == 0) m_bSilent = true;
   }
   m_changed.notify_all();
 }

@@ -7,7 +7,8 @@
 // served from an in-memory model of configuration structures (and a small
 // memory image); configuration requests switch its system mode. Faults can be
 // injected: lost ACKs, bad checksums, silence, failed block requests, a
-// configuration-mode start, a busy panel.
+// configuration-mode start, a busy panel. An Exec of CPU 0 (the master
+// restarting into another program) leaves the panel silent.
 #pragma once
 
 #include <atomic>

@@ -1,0 +1,319 @@
+// The firmware windows as the commands of the application open them: the
+// upgrade over the link (with the archive contents) against the simulated
+// panel, the BDM load against the fake pod library and the ZQ-640 wizard
+// against the simulated boot loader. Each writes its screenshots.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/ZQDlg640UpgFirmware.h"
+#include "app/ZQDlgBDMUpgrade.h"
+#include "app/ZQDlgFWArchive.h"
+#include "app/ZQDlgFWUpgrade.h"
+#include "app/ZQFirmwareCommands.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQFirmwareUtil.h"
+#include "core/ZQStrings.h"
+#include "firmware/ZQFirmwareFile.h"
+#include "link/ZQLinkDefs.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/database/archive/ZQArchTestUtil.h"
+#include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQBootSim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string S3(uint32_t address, const std::vector<uint8_t>& data) {
+  const unsigned count = static_cast<unsigned>(data.size()) + 5;
+  unsigned sum = count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
+  std::string line = ZQFormat("S3%02X%08X", count, address);
+  for (uint8_t b : data) {
+    line += ZQFormat("%02X", b);
+    sum += b;
+  }
+  return line + ZQFormat("%02X\n", (~sum) & 0xFF);
+}
+
+std::string S7(uint32_t address) {
+  const unsigned sum = 5 + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
+  return ZQFormat("S705%08X%02X\n", address, (~sum) & 0xFF);
+}
+
+// An archive of a large-build master and loop controller with their
+// download programs, and a French master image.
+std::string MakeArchive(CZQTempDir& dir) {
+  const std::pair<const char*, std::string> images[] = {
+      {"zq7000big-2030001-s500_master-english-base-1020000.s", S3(0x1000, {1, 2, 3, 4}) + S7(0x1000)},
+      {"zq7000big-2030001-s500_master-french-base-1020000.s", S3(0x1000, {5, 6, 7, 8}) + S7(0x1000)},
+      {"zq7000big-2030001-s500_master-english-base-1020000-updatefw.s", S3(0x80100, {1, 1}) + S7(0x80100)},
+      {"zq7000big-2030001-s500_lc-english-base-1000000.s", S3(0x1000, {9, 9, 9, 9}) + S7(0x1000)},
+      {"zq7000big-2030001-s500_lc-english-base-1000000-updatefw.s", S3(0x80500, {5, 5}) + S7(0x80500)},
+      {"zq7000base-2030001-s500_master-english-base-1020000.s", S3(0x1000, {1, 2, 3, 4}) + S7(0x1000)},
+  };
+  const std::string path = dir.File("release.zq7");
+  CZQFirmwareFile arch;
+  arch.Create(path);
+  for (const auto& [name, text] : images) {
+    WriteBytes(dir.File(name), Bytes(text.begin(), text.end()));
+    arch.AddEntry(dir.File(name));
+  }
+  arch.Close();
+  return path;
+}
+
+void PutBe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+// A panel with CPU 0 (master) and CPU 5 (loop controller) on V2.3.1.
+void LoadPanel(CZQPanelSim& sim) {
+  ZQPanelIdentity id;
+  id.passwordMode = 0xFF;
+  id.firmware = 0x02030001;
+  for (uint8_t node : {0, 5}) {
+    ZQLoadPanelIdentity(sim, id, node);
+    CZQPanelSim::Table code = *sim.GetTable(node, 32);
+    PutBe32(&code.bytes[63], node == 0 ? 0x01020005 : 0x01000003);
+    sim.SetTable(node, 32, code);
+  }
+  CZQPanelSim::Table types;
+  types.entrySize = 1;
+  types.maxEntries = 64;
+  types.active = 64;
+  types.bytes.assign(64, 0xFF);
+  types.bytes[0] = 0;
+  types.bytes[5] = 2;
+  sim.SetTable(0, 68, types);
+}
+
+class FirmwareWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-fw-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_dir.File(""));
+    ZQTestPrompt().Clear();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Job1-01");
+  }
+  void TearDown() override {
+    ZQTestGuiApp().SetPanelLinkGetter(nullptr);
+    m_frame->Destroy();
+    ZQPump(3);
+    EXPECT_EQ(ListFolder(ZQGetTempFolder()), std::vector<std::string>{});
+  }
+  CZQChooserScript Choose(const std::string& path) {
+    return CZQChooserScript([path](const ZQChooserRequest& r) -> std::optional<std::string> {
+      EXPECT_EQ(r.title, ZQLoadString(270));
+      EXPECT_EQ(r.filter, "ZQ-7000 Firmware Files (*.zq7)|*.zq7|All Files (*.*)|*.*");
+      return path;
+    });
+  }
+
+  CZQTempDir m_dir;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades) {
+  CZQPanelSim sim;
+  LoadPanel(sim);
+  CZQTestLinkHost host;
+  CZQLink link;
+  link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+  link.SetHost(&host);
+  link.SetPortName(sim.SlavePath());
+  link.SetPauses(0, 0);
+  ZQTestGuiApp().SetPanelLinkGetter([&] { return &link; });
+  EXPECT_FALSE(m_frame->QueryCommand(ZQCmd::UpgradeFirmware).enabled);  // no link up
+  sim.Start();
+  link.SetLinkActive(true);
+  ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_TRUE(m_frame->QueryCommand(ZQCmd::UpgradeFirmware).enabled);
+
+  const std::string archive = MakeArchive(m_dir);
+  auto chooser = Choose(archive);
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgFWUpgrade*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    EXPECT_EQ(dlg->GetId(), 1547);
+    EXPECT_EQ(dlg->GetList()->GetItemCount(), 2);
+    EXPECT_EQ(std::string(dlg->FindWindow(1360)->GetLabel().utf8_str()), ZQLoadString(183));
+    EXPECT_EQ(std::string(dlg->FindWindow(1362)->GetLabel().utf8_str()), "Large Build");
+    EXPECT_TRUE(dlg->FindWindow(wxID_OK)->IsEnabled());
+    // French for the master: the language cell's drop-down list.
+    EXPECT_TRUE(dlg->GetList()->EditCell(0, 3, false));
+    auto* combo = dynamic_cast<CZQCtlLstCombo*>(dlg->GetList()->GetEditor());
+    EXPECT_TRUE(combo);
+    if (combo) {
+      EXPECT_EQ(combo->GetCount(), 2u);
+      ZQScreenshot(dlg, "fw_upgrade_language");
+      combo->SetSelection(1);
+      combo->Finish();
+    }
+    ZQPump(3);
+    EXPECT_EQ(std::string(dlg->GetList()->GetItemText(0, 3).utf8_str()), "French");
+    ZQScreenshot(dlg, "fw_upgrade");
+    EXPECT_EQ(dlg->DoViewArchive(), wxID_OK);
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    EXPECT_TRUE(dlg->DoUpgrade());
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.stringId != 185 && shown.stringId != 182) ADD_FAILURE() << shown.text;
+    dlg->Hide();
+    return dlg->GetReturnCode();
+  });
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgFWArchive*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    EXPECT_EQ(dlg->GetList()->GetItemCount(), 6);
+    ZQScreenshot(dlg, "fw_archive");
+    dlg->Hide();
+    return wxID_OK;
+  });
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::UpgradeFirmware));
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(182));
+  EXPECT_FALSE(link.IsRunning());  // CPU 0 restarted last, the link shut down
+  EXPECT_EQ(sim.State().ReadFlash(0, 0x51000), 5);  // the French image
+  ASSERT_TRUE(sim.WaitFor([&](const auto&) { return sim.State().GetExecs().size() >= 2; }, 8000));
+  EXPECT_EQ(sim.State().GetExecs().back().node, 0);
+  ZQTestGuiApp().SetPanelLinkGetter(nullptr);
+  sim.Stop();
+}
+
+TEST_F(FirmwareWindows, BDMLoadListsBySystemTypeAndLoadsThroughThePod) {
+  theApp.GetProfile().WriteString("BDM", "Library", ZQ_FAKEBDM);
+  const std::string archive = MakeArchive(m_dir);
+  auto chooser = Choose(archive);
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgBDMUpgrade*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    EXPECT_EQ(dlg->GetList()->GetItemCount(), 1);  // the compact build
+    ZQScreenshot(dlg, "bdm_load_compact");
+    dlg->DoSystemType(1);
+    EXPECT_EQ(dlg->GetList()->GetItemCount(), 3);
+    ZQScreenshot(dlg, "bdm_load");
+    ZQTestPrompt().Answer(ZQ_IDCANCEL);
+    EXPECT_FALSE(dlg->DoUpgrade());
+    ZQTestPrompt().Answer(ZQ_IDOK);
+    EXPECT_TRUE(dlg->DoUpgrade());
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::BDMLoad));
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(414));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(417));
+  theApp.GetProfile().Remove("BDM", "Library");
+}
+
+TEST_F(FirmwareWindows, Wizard640RunsThroughItsFourPages) {
+  CZQBootSim boot;
+  boot.Start();
+  theApp.GetProfile().WriteString("Link", "Port", boot.SlavePath());
+  theApp.GetProfile().WriteString("Link", "FileName", "");
+  theApp.GetProfile().WriteString("Misc", "FirmwareFile", "");
+  std::string plain;
+  for (int i = 0; i < 20; ++i) plain += S3(0x1000 + 4 * i, {1, 2, 3, uint8_t(i)});
+  plain += S7(0x1000);
+  const std::string firmware = m_dir.File("ZQ640-PN617-ZQ-V2_3_1.s");
+  const std::string scrambled = ZQScrambleFirmwareText(plain);
+  WriteBytes(firmware, Bytes(scrambled.begin(), scrambled.end()));
+
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* wizard = dynamic_cast<CZQDlg640UpgFirmware*>(d);
+    EXPECT_TRUE(wizard);
+    if (!wizard) return wxID_CANCEL;
+    wizard->Show();
+    EXPECT_EQ(wizard->GetPageIndex(), 0);
+    EXPECT_FALSE(wizard->GoNext());  // no file yet
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Please select the firmware file");
+    {
+      CZQChooserScript chooser([&](const ZQChooserRequest& r) -> std::optional<std::string> {
+        EXPECT_EQ(r.title, ZQLoadString(292));
+        EXPECT_EQ(r.filter, ZQLoadString(291));
+        return firmware;
+      });
+      wizard->DoBrowse();
+    }
+    ZQScreenshot(wizard, "fw640_page0");
+    EXPECT_TRUE(wizard->GoNext());
+    EXPECT_EQ(wizard->GetPageIndex(), 1);
+    ZQPump(3);
+    ZQScreenshot(wizard, "fw640_page1");
+    EXPECT_TRUE(wizard->GoNext());
+    EXPECT_EQ(wizard->GetPageIndex(), 2);
+    for (int i = 0; i < 1500 && !wizard->Presenter().GetPage2().next; ++i) ZQPump(1);
+    EXPECT_EQ(wizard->Presenter().GetPage2().result, ZQLoadString(294));
+    EXPECT_TRUE(wizard->FindWindow(wxID_FORWARD)->IsEnabled());
+    EXPECT_FALSE(fs::exists(ZQGetTempFirmwarePath()));
+    ZQScreenshot(wizard, "fw640_page2");
+    EXPECT_TRUE(wizard->GoNext());
+    EXPECT_EQ(wizard->GetPageIndex(), 3);
+    ZQPump(3);
+    EXPECT_FALSE(wizard->FindWindow(wxID_CANCEL)->IsEnabled());
+    ZQScreenshot(wizard, "fw640_page3");
+    wizard->Hide();
+    return wxID_OK;
+  });
+  EXPECT_TRUE(m_frame->QueryCommand(ZQCmd::UpgradeFirmware640).enabled);
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::UpgradeFirmware640));
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(boot.Confirmed());
+  EXPECT_EQ(theApp.GetProfile().GetString("Misc", "FirmwareFile"), firmware);
+}
+
+TEST_F(FirmwareWindows, Wizard640CancelOnTheUpgradePageAsksFirst) {
+  ZQBootSimOptions quiet;
+  quiet.showMenu = false;
+  quiet.answerTwo = false;
+  CZQBootSim boot(quiet);
+  boot.Start();
+  theApp.GetProfile().WriteString("Link", "Port", boot.SlavePath());
+  std::string plain;
+  for (int i = 0; i < 4; ++i) plain += S3(0x1000 + 4 * i, {1, 2, 3, uint8_t(i)});
+  const std::string firmware = m_dir.File("ZQ640-PN617-ZQ-V2_3_1.s");
+  const std::string scrambled = ZQScrambleFirmwareText(plain + S7(0x1000));
+  WriteBytes(firmware, Bytes(scrambled.begin(), scrambled.end()));
+  theApp.GetProfile().WriteString("Misc", "FirmwareFile", firmware);
+
+  CZQDlg640UpgFirmware wizard(nullptr, nullptr);
+  CZQModalScript script;
+  script.Expect([&](wxDialog*) -> int {
+    wizard.Show();
+    EXPECT_EQ(std::string(wizard.GetPathEdit()->GetValue().utf8_str()), firmware);
+    EXPECT_TRUE(wizard.GoNext());
+    EXPECT_TRUE(wizard.GoNext());
+    ZQPump(5);
+    EXPECT_FALSE(wizard.FindWindow(wxID_FORWARD)->IsEnabled());
+    ZQScreenshot(&wizard, "fw640_page2_waiting");
+    ZQTestPrompt().Answer(ZQ_IDNO);
+    EXPECT_FALSE(wizard.DoCancel());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(293));
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    EXPECT_TRUE(wizard.DoCancel());
+    wizard.Hide();
+    return wizard.GetReturnCode();
+  });
+  EXPECT_EQ(wizard.DoModal(), wxID_CANCEL);
+  EXPECT_FALSE(fs::exists(ZQGetTempFirmwarePath()));
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The firmware upgrade over the panel link against the simulated panel on a
+// pseudo-terminal: the plan read from the panel's CPU tables, a whole run
+// (flash of every CPU, restarts, CPU 0 last and the link stopped), and a
+// fault in the first pass that leaves configuration mode saving.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "core/ZQStrings.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQFields.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
+#include "firmware/ZQFWUpgradePresenter.h"
+#include "firmware/ZQFirmwareFile.h"
+#include "firmware/ZQLinkFirmware.h"
+#include "link/ZQLinkDefs.h"
+#include "tests/database/archive/ZQArchTestUtil.h"
+#include "tests/link/ZQLinkTestSupport.h"
+
+namespace {
+
+std::string S3(uint32_t address, const std::vector<uint8_t>& data) {
+  const unsigned count = static_cast<unsigned>(data.size()) + 5;
+  unsigned sum = count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
+  std::string line = ZQFormat("S3%02X%08X", count, address);
+  for (uint8_t b : data) {
+    line += ZQFormat("%02X", b);
+    sum += b;
+  }
+  return line + ZQFormat("%02X\n", (~sum) & 0xFF);
+}
+
+std::string S7(uint32_t address) {
+  const unsigned sum = 5 + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
+  return ZQFormat("S705%08X%02X\n", address, (~sum) & 0xFF);
+}
+
+// Firmware images go to flash at 0x1000 (image n holds bytes n, n+1, ...);
+// download programs run from working memory at 0x80000 + n.
+std::string Firmware(uint8_t n) { return S3(0x1000, {n, uint8_t(n + 1), uint8_t(n + 2), uint8_t(n + 3)}) + S7(0x1000); }
+std::string Download(uint8_t n) { return S3(0x80000 + n * 0x100, {n, n, n, n}) + S7(0x80000 + n * 0x100); }
+
+void PutBe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+class FirmwareOverLink : public CZQLinkSimTest {
+protected:
+  void TearDown() override {
+    CZQLinkSimTest::TearDown();
+    EXPECT_EQ(ListFolder(ZQGetTempFolder()), std::vector<std::string>{});
+  }
+
+  // The panel: CPU 0 a large-build master V2.3.1 on hardware V1.2, CPU 5 a
+  // loop controller on hardware V1.0.
+  void LoadPanel() {
+    ZQPanelIdentity id = NoPassword();
+    id.firmware = 0x02030001;
+    id.systemType = 1;
+    ZQLoadPanelIdentity(sim, id, 0);
+    SetHardwareVersion(0, 0x01020005);
+    ZQLoadPanelIdentity(sim, id, 5);
+    SetHardwareVersion(5, 0x01000003);
+    CZQPanelSim::Table types;
+    types.entrySize = 1;
+    types.maxEntries = 64;
+    types.active = 64;
+    types.bytes.assign(64, 0xFF);
+    types.bytes[0] = 0;
+    types.bytes[5] = 2;
+    types.bytes[31] = 0;
+    sim.SetTable(0, 68, types);
+    sim.Start();
+    link.SetLinkActive(true);
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  }
+  void SetHardwareVersion(uint8_t node, uint32_t version) {
+    CZQPanelSim::Table code = *sim.GetTable(node, 32);
+    PutBe32(&code.bytes[63], version);
+    sim.SetTable(node, 32, code);
+  }
+
+  // An archive of the named images with their texts.
+  void Build(const std::vector<std::pair<std::string, std::string>>& images) {
+    m_path = m_dir.File("fw.zq7");
+    CZQFirmwareFile arch;
+    arch.Create(m_path);
+    for (const auto& [name, text] : images) {
+      WriteBytes(m_dir.File(name), Bytes(text.begin(), text.end()));
+      arch.AddEntry(m_dir.File(name));
+    }
+    arch.Close();
+    ASSERT_EQ(m_archive.Open(m_path), static_cast<int>(images.size()));
+  }
+
+  CZQTempDir m_dir;
+  std::string m_path;
+  CZQFirmwareFile m_archive;
+};
+
+const std::pair<std::string, std::string> kMaster = {"zq7000big-2030001-s500_master-english-base-1020000.s",
+                                                     Firmware(0x10)};
+const std::pair<std::string, std::string> kMasterDl = {
+    "zq7000big-2030001-s500_master-english-base-1020000-updatefw.s", Download(1)};
+const std::pair<std::string, std::string> kLoop = {"zq7000big-2030001-s500_lc-english-base-1000000.s",
+                                                   Firmware(0x50)};
+const std::pair<std::string, std::string> kLoopDl = {"zq7000big-2030001-s500_lc-english-base-1000000-updatefw.s",
+                                                     Download(5)};
+
+TEST_F(FirmwareOverLink, PlanForCpus0And5WithoutLoopDownloadProgramGivesNote409) {
+  Build({kMaster, kMasterDl, kLoop});
+  LoadPanel();
+  CZQFirmwareUpgradePlan plan(m_archive);
+  plan.Collect(link, nullptr);
+  ASSERT_EQ(plan.GetRows().size(), 2u);
+  EXPECT_EQ(plan.GetRows()[0].cpuNo, 0);
+  EXPECT_EQ(plan.GetRows()[0].note, 0);
+  EXPECT_EQ(plan.GetRows()[1].cpuNo, 5);
+  EXPECT_EQ(plan.GetRows()[1].note, 409);
+  EXPECT_FALSE(plan.IsUpgradePossible());
+  EXPECT_EQ(plan.GetSystemType(), 1);
+}
+
+TEST_F(FirmwareOverLink, FullRunFlashesEveryCpuThenStartsCpu0LastAndStopsTheLink) {
+  Build({kMaster, kMasterDl, kLoop, kLoopDl});
+  LoadPanel();
+  CZQFirmwareUpgradePlan plan(m_archive);
+  plan.Collect(link, nullptr);
+  ASSERT_TRUE(plan.IsUpgradePossible());
+  CZQLinkFirmware fw(link);
+  EXPECT_TRUE(ZQRunFirmwareUpgrade(m_archive, plan.MakeSteps(), fw, nullptr, nullptr));
+  for (const auto& shown : ZQTestPrompt().GetShown()) ADD_FAILURE() << shown.text;
+  EXPECT_FALSE(link.IsRunning());
+  EXPECT_EQ(link.GetLinkStatus(), LINK_OFFLINE);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, CFGREQ_ENTER);
+  // Both flashes hold their images (flash base 0x50000 of memory map 0).
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(sim.State().ReadFlash(0, 0x51000 + i), 0x10 + i);
+    EXPECT_EQ(sim.State().ReadFlash(5, 0x51000 + i), 0x50 + i);
+  }
+  ASSERT_TRUE(sim.WaitFor([&](const auto&) { return sim.State().GetExecs().size() >= 2; }, 8000));
+  const auto execs = sim.State().GetExecs();
+  ASSERT_EQ(execs.size(), 2u);
+  EXPECT_EQ(execs[0].node, 5);
+  EXPECT_EQ(execs[0].address, 0x80500u);
+  EXPECT_EQ(execs[1].node, 0);
+  EXPECT_EQ(execs[1].address, 0x80100u);
+  EXPECT_EQ(execs[1].flags, 0x0E);
+}
+
+// A progress window whose Cancel is pressed once the text names CPU `cpu`.
+class CancellingWindows : public IZQWindowFactory {
+public:
+  explicit CancellingWindows(std::string text) : m_text(std::move(text)) {}
+  std::unique_ptr<IZQProgressWindow> CreateProgress(wxWindow*) override {
+    struct Window : IZQProgressWindow {
+      explicit Window(CancellingWindows& f) : owner(f) {}
+      void Start(const std::string& t, int, int, int, bool) override { text = t; }
+      void SetText(const std::string& t) override { text = t; }
+      void SetPos(int) override {}
+      void StepIt(int) override {}
+      bool PumpAndCheckCancel() override { return text.find(owner.m_text) != std::string::npos; }
+      CancellingWindows& owner;
+      std::string text;
+    };
+    return std::make_unique<Window>(*this);
+  }
+
+private:
+  std::string m_text;
+};
+
+TEST_F(FirmwareOverLink, CancelInPassOneLeavesConfigurationModeSaving) {
+  Build({kMaster, kMasterDl, kLoop, kLoopDl});
+  LoadPanel();
+  CZQFirmwareUpgradePlan plan(m_archive);
+  plan.Collect(link, nullptr);
+  ASSERT_TRUE(plan.IsUpgradePossible());
+  CZQLinkFirmware fw(link);
+  // Cancel once CPU 0's flash is written, as CPU 5's begins.
+  CancellingWindows windows(ZQFormat(ZQLoadString(272).c_str(), 5, ""));
+  IZQWindowFactory* const saved = theApp.GetWindowFactory();
+  theApp.SetWindowFactory(&windows);
+  int parent = 0;  // the window factory never looks at it
+  bool done = true;
+  {
+    CZQDlgAbort progress(true, true, reinterpret_cast<wxWindow*>(&parent));
+    done = ZQRunFirmwareUpgrade(m_archive, plan.MakeSteps(), fw, &progress, nullptr);
+  }
+  theApp.SetWindowFactory(saved);
+  EXPECT_FALSE(done);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, static_cast<int>(ZQ_IDS_ERROR_BASE) + ZQERR_ABORTED);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, CFGREQ_LEAVE_SAVE);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_EQ(sim.State().ReadFlash(0, 0x51000), 0x10);
+  EXPECT_EQ(sim.State().ReadFlash(5, 0x51000), 0xFF);
+  EXPECT_TRUE(sim.State().GetExecs().empty());
+}
+
+TEST_F(FirmwareOverLink, RefusedFlashWriteTakesTheLinkDownAndStartsNothing) {
+  Build({kMaster, kMasterDl, kLoop, kLoopDl});
+  LoadPanel();
+  CZQFirmwareUpgradePlan plan(m_archive);
+  plan.Collect(link, nullptr);
+  CZQLinkFirmware fw(link);
+  sim.FailBlocks(1);  // the panel refuses CPU 0's first flash write
+  EXPECT_FALSE(ZQRunFirmwareUpgrade(m_archive, plan.MakeSteps(), fw, nullptr, nullptr));
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, static_cast<int>(ZQ_IDS_ERROR_BASE) + ZQERR_COMMAND_ERROR);
+  EXPECT_NE(link.GetLinkStatus(), LINK_CONFIG);
+  EXPECT_TRUE(sim.State().GetExecs().empty());
+}
+
+}  // namespace
+
+// ---- the upgrade dialog's presenter on the same panel ----
+
+namespace {
+
+std::string Tag(int type) { return ZQFormat("Type %i", type); }
+
+TEST_F(FirmwareOverLink, DialogShowsThePlanAndRefusesAnImpossibleUpgrade) {
+  Build({kMaster, kMasterDl, kLoop});
+  LoadPanel();
+  CZQFWUpgradePresenter dlg(m_path, link, Tag);
+  ASSERT_TRUE(dlg.Open(nullptr));
+  EXPECT_EQ(dlg.GetHeader().fileName, "fw.zq7");
+  EXPECT_EQ(dlg.GetHeader().version, "V2.3.1");
+  EXPECT_EQ(dlg.GetMessage(), ZQLoadString(184));
+  EXPECT_EQ(dlg.GetSystemTypeText(), "Large Build");
+  const auto rows = dlg.GetRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].columns, (std::vector<std::string>{"5", "Type 2", "V2.3.1", "", ZQLoadField(504, 0), "V1.0.3",
+                                                       ZQLoadString(409)}));
+  EXPECT_FALSE(dlg.IsUpgradePossible());
+  EXPECT_FALSE(dlg.Upgrade(false, {}, nullptr));
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+}
+
+TEST_F(FirmwareOverLink, DialogUpgradeAsksFirstAndRunsSelectedRowsOnly) {
+  Build({kMaster, kMasterDl, kLoop, kLoopDl});
+  LoadPanel();
+  CZQFWUpgradePresenter dlg(m_path, link, Tag);
+  ASSERT_TRUE(dlg.Open(nullptr));
+  ASSERT_EQ(dlg.GetMessage(), ZQLoadString(183));
+  // The language column of the master: English only in this archive.
+  EXPECT_TRUE(dlg.IsItemEditable(0, 3));
+  EXPECT_FALSE(dlg.IsItemEditable(0, 2));
+  EXPECT_FALSE(dlg.IsItemEditable(1, 3));
+  EXPECT_EQ(dlg.FillCombo(0, 3), (std::vector<std::pair<std::string, int>>{{ZQLoadField(500, 0), 0}}));
+
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  EXPECT_FALSE(dlg.Upgrade(false, {}, nullptr));
+  EXPECT_EQ(sim.GetStats().cfgRequests, 0);
+  EXPECT_FALSE(dlg.Upgrade(true, {}, nullptr));  // nothing selected: nothing to do
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(dlg.Upgrade(true, {1}, nullptr));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(182));
+  // Without CPU 0 the link stays up and configuration mode is left discarding.
+  EXPECT_TRUE(link.IsRunning());
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, CFGREQ_LEAVE_DISCARD);
+  EXPECT_EQ(sim.State().ReadFlash(5, 0x51000), 0x50);
+  EXPECT_EQ(sim.State().ReadFlash(0, 0x51000), 0xFF);
+}
+
+TEST_F(FirmwareOverLink, DialogEndsOnABadArchive) {
+  LoadPanel();
+  CZQFWUpgradePresenter dlg(m_dir.File("none.zq7"), link, Tag);
+  EXPECT_FALSE(dlg.Open(nullptr));
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  CZQFWArchivePresenter contents(m_dir.File("none.zq7"), Tag);
+  EXPECT_FALSE(contents.Open());
+}
+
+}  // namespace
