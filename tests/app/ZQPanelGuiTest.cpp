@@ -1,0 +1,81 @@
+// The panel dialogs on the screen, against the simulated panel: the event
+// log read live, the panel time and the connection dialog. Each writes a
+// screenshot.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/notebook.h>
+
+#include "app/ZQDlgChangeTime.h"
+#include "app/ZQDlgEventLog.h"
+#include "app/ZQDlgModemConnect.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/link/ZQLinkTestSupport.h"
+
+namespace {
+
+class PanelGuiTest : public CZQLinkSimTest {
+protected:
+  void SetUp() override { theApp.SetPrompt(&ZQTestPrompt()); }
+};
+
+TEST_F(PanelGuiTest, EventLogShowsBothLogsLive) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 08:02%%Fire alarm%%Zone 4",
+                            "12/05/26 09:30%%System reset%%"});
+  sim.State().SetEvents(1, {"12/05/26 07:00%%Power on%%", "12/05/26 07:05%%Earth fault%%Loop 2"});
+  Connect();
+  auto* dlg = new CZQDlgEventLog(nullptr, link, 20);
+  dlg->Show();
+  auto waitFor = [&](const std::function<bool()>& pred) {
+    for (int i = 0; i < 500 && !pred(); ++i) ZQPump(1);
+    return pred();
+  };
+  ASSERT_TRUE(waitFor([&] { return dlg->GetList(0)->GetItemCount() == 3; }));
+  EXPECT_EQ(dlg->GetList(0)->GetItemText(0, 2), "System reset");
+  ZQScreenshot(dlg, "event-log-alarm");
+
+  dlg->GetTabs()->SetSelection(1);
+  ASSERT_TRUE(waitFor([&] { return dlg->GetList(1)->GetItemCount() == 2; }));
+  EXPECT_EQ(dlg->GetPresenter().GetReader(0).GetState(), CZQEventReader::STATE_PAUSED);
+  ZQScreenshot(dlg, "event-log-general");
+  dlg->DoClose();
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+TEST_F(PanelGuiTest, ChangeTimeSetsThePanelClock) {
+  Connect();
+  auto* dlg = new CZQDlgChangeTime(nullptr, link);
+  dlg->SetEntry({6, "4", "2027", "9", "15", true});
+  dlg->Show();
+  ZQPump();
+  ZQScreenshot(dlg, "update-panel-time");
+  EXPECT_TRUE(dlg->DoOK());
+  EXPECT_TRUE(ZQTestPrompt().WasShown(3126));
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+TEST_F(PanelGuiTest, ConnectionDialogChecksTheNumber) {
+  CTAPILineInfo line;
+  line.strName = "ZQ Test Modem 2400 (/dev/ttyUSB0)";
+  auto* dlg = new CZQDlgModemConnect(nullptr, {line});
+  dlg->SetType(1);
+  dlg->Show();
+  ZQPump();
+  ZQScreenshot(dlg, "connection");
+  auto* phone = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(ZQModemConnectId::Phone));
+  ASSERT_TRUE(phone);
+  phone->ChangeValue("555 CALL");
+  EXPECT_FALSE(dlg->DoConnect());
+  phone->ChangeValue("(555) 0100");
+  EXPECT_TRUE(dlg->DoConnect());
+  theApp.GetProfile().Remove("Link", "Type");
+  theApp.GetProfile().Remove("Link", "PhoneNum");
+  theApp.GetProfile().Remove("Link", "ModemSel");
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+}  // namespace
