@@ -11,6 +11,7 @@
 
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQMainFrame.h"
+#include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -40,6 +41,8 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
+  m_pPanel = std::make_unique<CZQPanelShell>();
+  m_pPanel->Install(m_commands, [this]() -> wxWindow* { return m_pFrame; });
 }
 
 CZQGuiApp::~CZQGuiApp() {

@@ -17,6 +17,7 @@
 
 class CZQDatabase;
 class CZQMainFrame;
+class CZQPanelShell;
 class wxHtmlHelpController;
 
 class CZQGuiApp : public wxApp {
@@ -36,6 +37,8 @@ public:
   void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
+  // The panel link and its commands.
+  CZQPanelShell& GetPanelShell() { return *m_pPanel; }
   // Makes and shows the main window on the job `jobName`.
   CZQMainFrame* CreateMainFrame(const std::string& jobName);
   // The User Preferences dialog, modal; returns the toolkit's result id.
@@ -62,6 +65,7 @@ private:
   CZQCmdMap m_commands;
   CZQWxPrompt m_prompt;
   CZQWxWindowFactory m_windows;
+  std::unique_ptr<CZQPanelShell> m_pPanel;
   std::unique_ptr<CZQDatabase> m_pDb;
   CZQMainFrame* m_pFrame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_pHelp;

@@ -10,6 +10,15 @@
 #include "app/ZQDlgChangeTime.h"
 #include "app/ZQDlgEventLog.h"
 #include "app/ZQDlgModemConnect.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQPanelShell.h"
+#include "app/ZQVwJobName.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/link/ZQLinkTestSupport.h"
 
@@ -76,6 +85,68 @@ TEST_F(PanelGuiTest, ConnectionDialogChecksTheNumber) {
   theApp.GetProfile().Remove("Link", "ModemSel");
   dlg->Destroy();
   ZQPump(2);
+}
+
+// The main window's Panel menu connects the application's link to the
+// panel; the Event Log command opens the live log; Connect again ends the link.
+TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  theApp.SetDatabase(&db);
+  theApp.ReadBrand(std::string("1"));
+  theApp.ReadProductMask(std::string("127"));  // product types 0-6
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
+  ZQLoadPanelIdentity(sim, NoPassword());
+  sim.Start();
+  theApp.GetProfile().WriteString("Link", "Port", sim.SlavePath());
+
+  CZQPanelShell& shell = ZQTestGuiApp().GetPanelShell();
+  CZQLink& appLink = shell.GetLink();
+  appLink.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+  appLink.SetPauses(0, 0);
+  CZQTestPasscodePrompt passcodes;
+  passcodes.answers = {"1111"};
+  appLink.SetPasscodePrompt(&passcodes);
+
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  frame->Show();
+  ZQPump(5);
+  ASSERT_TRUE(frame->QueryCommand(ZQCmd::Connect).enabled);
+  EXPECT_FALSE(frame->QueryCommand(32869).enabled);  // the link is down
+
+  // Panel > Connect; the panel clock is years off: question 250, answered No.
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  wxCommandEvent connect(wxEVT_MENU, ZQWxId(ZQCmd::Connect));
+  frame->GetEventHandler()->ProcessEvent(connect);
+  ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(250));
+  EXPECT_TRUE(frame->QueryCommand(32869).enabled);
+  ZQScreenshot(frame, "main-window-connected");
+
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgEventLog*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    for (int i = 0; i < 500 && dlg->GetList(0)->GetItemCount() < 2; ++i) ZQPump(1);
+    EXPECT_EQ(dlg->GetList(0)->GetItemCount(), 2);
+    ZQScreenshot(dlg, "event-log-from-menu");
+    dlg->GetPresenter().OnClose();
+    return wxID_CANCEL;
+  });
+  EXPECT_TRUE(frame->RouteCommand(32869));
+  EXPECT_EQ(passcodes.prompts.size(), 1u);  // a ZQ-640 asks for passcode level 1
+
+  frame->GetEventHandler()->ProcessEvent(connect);
+  EXPECT_FALSE(appLink.IsRunning());
+  appLink.SetPasscodePrompt(nullptr);
+  theApp.GetProfile().Remove("Link", "Port");
+  frame->Destroy();
+  ZQPump(3);
+  theApp.SetDatabase(nullptr);
 }
 
 }  // namespace
