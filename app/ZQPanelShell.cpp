@@ -36,6 +36,7 @@ private:
 
 CZQPanelShell::CZQPanelShell() {
   m_link.SetHost(this);
+  m_link.SetPasscodePrompt(&m_passcodes);
   m_modem.SetDialog(nullptr);
 }
 
@@ -52,6 +53,7 @@ void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> fram
   commands.On(ZQCmd::Connect, [this] { OnConnect(); },
               [this](CZQCmdUI& ui) { ui.Enable(CZQLink::IsPortConfigured()); });
   commands.On(kEventLog, [this] { OnEventLog(); }, linkUp);
+  commands.On(ZQCmd::PanelInfo, [this] { OnPanelInfo(); }, linkUp);
   commands.On(ZQCmd::LinkStatistics, [this] { m_link.GetHandler().ShowStatistics(); });
   commands.On(ZQCmd::ExternalBus, [this] { m_link.GetHandler().SetExternalBus(!m_link.GetHandler().IsExternalBus()); },
               [this](CZQCmdUI& ui) { ui.SetCheck(m_link.GetHandler().IsExternalBus()); });
@@ -89,6 +91,15 @@ void CZQPanelShell::OnEventLog() {
     else
       m_link.RequireAccessLevel(0, 1);
     CZQDlgEventLog dlg(nullptr, m_link);
+    dlg.ShowModal();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+void CZQPanelShell::OnPanelInfo() {
+  try {
+    CZQDlgPanelInfo dlg(GetMainWindow(), m_link);
     dlg.ShowModal();
   } catch (const CZQError& e) {
     e.ReportError();

@@ -1,5 +1,5 @@
 // The application's panel link and the panel commands that need no job
-// document: Connect, Event Log, Link statistics, External Bus and the Log
+// document: Connect, Panel information, Event Log, Link statistics, External Bus and the Log
 // Send / Log Get switches, with their menu states. It is also the link's
 // host: the brand and model checks of a connection and the modem call.
 #pragma once
@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/ZQDlgModemConnect.h"
+#include "app/ZQDlgPanelInfo.h"
 #include "link/ZQLink.h"
 #include "platform/modem/ZQModemHandler.h"
 
@@ -26,6 +27,7 @@ public:
 
   void OnConnect();
   void OnEventLog();
+  void OnPanelInfo();
 
   // ---- IZQLinkHost ----
   wxWindow* GetMainWindow() override { return m_frame ? m_frame() : nullptr; }
@@ -38,6 +40,7 @@ public:
 private:
   CZQLink m_link;
   CZQModemHandler m_modem;
+  CZQWxPasscodePrompt m_passcodes;
   std::unique_ptr<CZQWxModemConnectDialog> m_pConnectDialog;
   std::function<wxWindow*()> m_frame;
 };

@@ -10,6 +10,7 @@
 #include "app/ZQDlgChangeTime.h"
 #include "app/ZQDlgEventLog.h"
 #include "app/ZQDlgModemConnect.h"
+#include "app/ZQDlgPanelInfo.h"
 #include "app/ZQGuiApp.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQPanelShell.h"
@@ -127,6 +128,21 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
 
   CZQModalScript script;
   script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgPanelInfo*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(3);
+    const auto& t = dlg->GetPresenter().GetTexts();
+    EXPECT_EQ(t.title.rfind("ZQ-640 V2.1.12", 0), 0u) << t.title;
+    EXPECT_FALSE(t.panelTime.empty());
+    EXPECT_FALSE(dlg->GetPasswordButton()->IsEnabled());  // no valid password mode
+    ZQScreenshot(dlg, "panel-information");
+    return wxID_CANCEL;
+  });
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::PanelInfo));
+
+  script.Expect([&](wxDialog* d) -> int {
     auto* dlg = dynamic_cast<CZQDlgEventLog*>(d);
     EXPECT_TRUE(dlg);
     if (!dlg) return wxID_CANCEL;
@@ -147,6 +163,24 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
   frame->Destroy();
   ZQPump(3);
   theApp.SetDatabase(nullptr);
+}
+
+TEST(PasscodeDialogTest, ShowPasswordKeepsTheEntry) {
+  auto* dlg = new CZQDlgPasscode(nullptr);
+  dlg->SetPrompt("Enter the level 1 passcode");
+  dlg->Show();
+  ZQPump();
+  auto* entry = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(ZQPasscodeId::Entry));
+  ASSERT_TRUE(entry);
+  entry->ChangeValue("1111");
+  ZQScreenshot(dlg, "password");
+  dlg->SetShowPassword(true);
+  EXPECT_EQ(dlg->GetEntry(), "1111");
+  EXPECT_TRUE(entry->GetValue().empty());  // the hidden entry no longer holds it
+  dlg->SetShowPassword(false);
+  EXPECT_EQ(dlg->GetEntry(), "1111");
+  dlg->Destroy();
+  ZQPump(2);
 }
 
 }  // namespace
