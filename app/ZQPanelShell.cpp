@@ -13,6 +13,7 @@
 #include "database/recordsets/SetSYSProdBrand.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdRouter.h"
+#include "platform/ui/wx/ZQChoosers.h"
 #include "structs/ZQSCUHWInfo.h"
 
 namespace {
@@ -57,6 +58,10 @@ void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> fram
   commands.On(ZQCmd::LinkStatistics, [this] { m_link.GetHandler().ShowStatistics(); });
   commands.On(ZQCmd::ExternalBus, [this] { m_link.GetHandler().SetExternalBus(!m_link.GetHandler().IsExternalBus()); },
               [this](CZQCmdUI& ui) { ui.SetCheck(m_link.GetHandler().IsExternalBus()); });
+  commands.On(ZQCmd::LogComms, [this] { OnLogComms(); },
+              [this](CZQCmdUI& ui) { ui.SetCheck(m_link.GetCommsLog().IsLogging()); });
+  commands.On(ZQCmd::Trace, [] { theApp.OpenTraceLog(!theApp.IsTraceOn()); },
+              [](CZQCmdUI& ui) { ui.SetCheck(theApp.IsTraceOn()); });
   commands.On(kLogSend, [] { ZQPanelCommands::ToggleProfileSwitch("DumpSend"); },
               [](CZQCmdUI& ui) { ui.SetCheck(ZQPanelCommands::IsProfileSwitchOn("DumpSend")); });
   commands.On(kLogGet, [] { ZQPanelCommands::ToggleProfileSwitch("DumpGet"); },
@@ -95,6 +100,23 @@ void CZQPanelShell::OnEventLog() {
   } catch (const CZQError& e) {
     e.ReportError();
   }
+}
+
+void CZQPanelShell::OnLogComms() {
+  CZQProtoLog& log = m_link.GetCommsLog();
+  if (!log.IsLogging()) {
+    log.SetLogging(true);
+    log.StartLog();
+    return;
+  }
+  const auto path = ZQChooseFile(nullptr, {ZQChooserRequest::SaveFile, "", theApp.GetProfile().GetString("Folders", "BuildFilePath"),
+                                           "proto.log", "All Files (*.*)|*.*"});
+  if (!path) return;  // logging goes on
+  log.EndLog();
+  // A separate reader converts the record file the link wrote.
+  CZQProtoLog reader(log.GetPath());
+  if (!reader.Dump(*path)) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
+  log.SetLogging(false);
 }
 
 void CZQPanelShell::OnPanelInfo() {

@@ -1,6 +1,6 @@
 // The application's panel link and the panel commands that need no job
-// document: Connect, Panel information, Event Log, Link statistics, External Bus and the Log
-// Send / Log Get switches, with their menu states. It is also the link's
+// document: Connect, Panel information, Event Log, Link statistics, External Bus, Trace and the
+// Log Send / Log Get / Log Comms switches, with their menu states. It is also the link's
 // host: the brand and model checks of a connection and the modem call.
 #pragma once
 
@@ -28,6 +28,9 @@ public:
   void OnConnect();
   void OnEventLog();
   void OnPanelInfo();
+  // Log Comms: on starts the comms log; off asks where its text dump goes
+  // (Cancel: logging goes on).
+  void OnLogComms();
 
   // ---- IZQLinkHost ----
   wxWindow* GetMainWindow() override { return m_frame ? m_frame() : nullptr; }

@@ -7,6 +7,8 @@
 
 #include <wx/notebook.h>
 
+#include <fstream>
+
 #include "app/ZQDlgChangeTime.h"
 #include "app/ZQDlgEventLog.h"
 #include "app/ZQDlgModemConnect.h"
@@ -17,6 +19,7 @@
 #include "app/ZQVwJobName.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/support/ZQJobFixture.h"
@@ -163,6 +166,38 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
   frame->Destroy();
   ZQPump(3);
   theApp.SetDatabase(nullptr);
+}
+
+// Tools > Log Comms: on, then off through the save dialog; Cancel there
+// leaves logging on with its check mark.
+TEST(PanelShellTest, LogCommsSwitchDumpsOrGoesOn) {
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  ZQPump(2);
+  CZQProtoLog& log = ZQTestGuiApp().GetPanelShell().GetLink().GetCommsLog();
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  EXPECT_TRUE(log.IsLogging());
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(false));
+  {
+    CZQChooserScript cancel([](const ZQChooserRequest&) { return std::optional<std::string>(); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_TRUE(log.IsLogging());
+  CZQTempDir dir;
+  {
+    CZQChooserScript save([&](const ZQChooserRequest& r) {
+      EXPECT_EQ(r.name, "proto.log");
+      return std::optional<std::string>(dir.File("proto.log"));
+    });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_FALSE(log.IsLogging());
+  EXPECT_FALSE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(true));
+  std::ifstream dump(dir.File("proto.log"));
+  std::string first;
+  std::getline(dump, first);
+  EXPECT_EQ(first.rfind("------  Protocol dump file created: ", 0), 0u) << first;
+  frame->Destroy();
+  ZQPump(2);
 }
 
 TEST(PasscodeDialogTest, ShowPasswordKeepsTheEntry) {
