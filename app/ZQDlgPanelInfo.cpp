@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "app/ZQDlgChangeTime.h"
+#include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "link/ZQLink.h"
@@ -33,6 +34,7 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
   m_pPanelTime = row("Panel Time:", ZQPanelInfoId::PanelTime, t.panelTime);
 
   auto* close = new wxButton(this, wxID_CANCEL, "&Close");
+  auto* advanced = new wxButton(this, ZQPanelInfoId::Advanced, "&Advanced...");
   auto* updateTime = new wxButton(this, ZQPanelInfoId::UpdateTime, "&Update Panel Time");
   m_pPassword = new wxButton(this, ZQPanelInfoId::ChangePassword, "&Change Password");
   const ZQPasswordButton button = m_presenter.GetPasswordButton();
@@ -40,6 +42,7 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
   if (button != ZQPasswordButton::Disabled) m_pPassword->SetLabel(wxString::FromUTF8(ZQPasswordButtonText(button)));
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(advanced, 0, wxRIGHT, 6);
   buttons->Add(updateTime, 0, wxRIGHT, 6);
   buttons->Add(m_pPassword, 0, wxRIGHT, 6);
   buttons->AddStretchSpacer();
@@ -52,6 +55,7 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
   CentreOnParent();
 
   updateTime->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoUpdateTime(); });
+  advanced->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdvanced(); });
   m_pPassword->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_presenter.OnChangePassword(); });
 }
 
@@ -65,6 +69,56 @@ void CZQDlgPanelInfo::DoUpdateTime() {
   } catch (const CZQError& e) {
     e.ReportError();
   }
+}
+
+void CZQDlgPanelInfo::DoAdvanced() {
+  CZQDlgPanelInfoAdv dlg(this, m_link);
+  if (dlg.FillList()) dlg.ShowModal();
+}
+
+namespace {
+struct AdvColumn {
+  int header;
+  int width;
+};
+constexpr AdvColumn kAdvColumns[] = {{370, 40}, {371, 100}, {372, 60}, {373, 60},
+                                     {377, 80}, {375, 60}, {376, 60}, {374, 200}};
+}  // namespace
+
+CZQDlgPanelInfoAdv::CZQDlgPanelInfoAdv(wxWindow* parent, CZQLink& link)
+    : wxDialog(parent, 199, "Advanced Panel Information", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_presenter(link) {
+  m_pList = new wxListCtrl(this, 1264, wxDefaultPosition, wxSize(680, 260), wxLC_REPORT | wxLC_SINGLE_SEL);
+  for (int c = 0; c < 8; ++c)
+    m_pList->InsertColumn(c, wxString::FromUTF8(ZQLoadString(kAdvColumns[c].header)),
+                          c == 0 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, kAdvColumns[c].width);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(m_pList, 1, wxEXPAND | wxALL, 10);
+  top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
+  SetSizerAndFit(top);
+  CentreOnParent();
+}
+
+bool CZQDlgPanelInfoAdv::FillList() {
+  wxBusyCursor wait;
+  try {
+    CZQDlgAbort progress(true, true, this);
+    m_presenter.FillList(&progress);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    if (e.GetCode() == ZQERR_ABORTED) return false;
+  }
+  m_pList->DeleteAllItems();
+  const auto& rows = m_presenter.GetRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const long item = m_pList->InsertItem(static_cast<long>(i), wxString::FromUTF8(rows[i][0]));
+    m_pList->SetItemData(item, m_presenter.GetCpus()[i]);
+    for (int c = 1; c < 8; ++c) m_pList->SetItem(item, c, wxString::FromUTF8(rows[i][c]));
+  }
+  m_pList->SetColumnWidth(7, wxLIST_AUTOSIZE_USEHEADER);
+  if (!rows.empty()) m_pList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  return true;
 }
 
 CZQDlgPasscode::CZQDlgPasscode(wxWindow* parent) : wxDialog(parent, ZQPasscodeId::Dialog, "Password") {

@@ -4,11 +4,13 @@
 
 #include <wx/dialog.h>
 
+#include "app/ZQPanelInfoAdvPresenter.h"
 #include "app/ZQPanelInfoPresenter.h"
 #include "link/ZQLinkHost.h"
 
 class wxButton;
 class wxCheckBox;
+class wxListCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -29,12 +31,26 @@ public:
   CZQPanelInfoPresenter& GetPresenter() { return m_presenter; }
   wxButton* GetPasswordButton() const { return m_pPassword; }
   void DoUpdateTime();
+  void DoAdvanced();
 
 private:
   CZQLink& m_link;
   CZQPanelInfoPresenter m_presenter;
   wxButton* m_pPassword;
   wxStaticText* m_pPanelTime;
+};
+
+// Dialog 199 "Advanced Panel Information": one row per CPU (list 1264).
+class CZQDlgPanelInfoAdv : public wxDialog {
+public:
+  CZQDlgPanelInfoAdv(wxWindow* parent, CZQLink& link);
+  // Reads the rows from the panel; false when Cancel closed the dialog.
+  bool FillList();
+  wxListCtrl* GetList() const { return m_pList; }
+
+private:
+  CZQPanelInfoAdvPresenter m_presenter;
+  wxListCtrl* m_pList;
 };
 
 class CZQDlgPasscode : public wxDialog {

@@ -103,6 +103,22 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
   theApp.ReadProductMask(std::string("127"));  // product types 0-6
   sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
   ZQLoadPanelIdentity(sim, NoPassword());
+  ZQLoadPanelIdentity(sim, NoPassword(), 2);
+  std::vector<uint8_t> types(64, 0xFF);
+  types[0] = types[2] = 1;
+  for (uint8_t cfg : {uint8_t(68), uint8_t(44)}) {
+    CZQPanelSim::Table t;
+    t.entrySize = 1;
+    t.maxEntries = t.active = 64;
+    t.bytes = types;
+    sim.SetTable(0, cfg, t);
+  }
+  CZQPanelSim::Table states;
+  states.entrySize = 5;
+  states.maxEntries = states.active = 64;
+  states.bytes.assign(320, 0);
+  states.bytes[2 * 5] = 2;
+  sim.SetTable(0, 90, states);
   sim.Start();
   theApp.GetProfile().WriteString("Link", "Port", sim.SlavePath());
 
@@ -141,6 +157,13 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
     EXPECT_FALSE(t.panelTime.empty());
     EXPECT_FALSE(dlg->GetPasswordButton()->IsEnabled());  // no valid password mode
     ZQScreenshot(dlg, "panel-information");
+    // Advanced...: one row per CPU.
+    CZQDlgPanelInfoAdv adv(dlg, appLink);
+    EXPECT_TRUE(adv.FillList());
+    adv.Show();
+    ZQPump(3);
+    EXPECT_EQ(adv.GetList()->GetItemCount(), 2);
+    ZQScreenshot(&adv, "advanced-panel-information");
     return wxID_CANCEL;
   });
   EXPECT_TRUE(frame->RouteCommand(ZQCmd::PanelInfo));

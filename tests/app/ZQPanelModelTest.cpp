@@ -11,6 +11,9 @@
 #include "app/ZQDispStructPresenter.h"
 #include "app/ZQEventLogPresenter.h"
 #include "app/ZQModemConnectPresenter.h"
+#include "app/ZQPanelInfoAdvPresenter.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "tests/support/ZQJobFixture.h"
 #include "app/ZQPanelCommands.h"
 #include "app/ZQPanelInfoRules.h"
 #include "structs/ZQSCUCodeVersion.h"
@@ -257,6 +260,64 @@ TEST_F(PanelSimTest, QuickUpdateWaitsTwentySecondsAndLeavesConfigModeOnFailure) 
   EXPECT_EQ(link.GetLastQuickUpdate(), t0);
   EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
   EXPECT_TRUE(ZQPanelCommands::RunQuickUpdate(link, 32886, send, t0 + 21));
+}
+
+// CPUs 0 (online), 3 (configured as another type), 7 (offline with an
+// address mismatch), 9 (unconfigured), 31 and 63 (never listed).
+TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  theApp.SetDatabase(&db);
+  auto table = [&](uint8_t cfg, uint16_t size, std::vector<uint8_t> bytes) {
+    CZQPanelSim::Table t;
+    t.entrySize = size;
+    t.maxEntries = static_cast<uint16_t>(bytes.size() / size);
+    t.active = t.maxEntries;
+    t.bytes = std::move(bytes);
+    sim.SetTable(0, cfg, t);
+  };
+  std::vector<uint8_t> actual(64, 0xFF), configured(64, 0xFF), state(64 * 5, 0);
+  actual[0] = configured[0] = 1;
+  actual[3] = 17;
+  configured[3] = 18;
+  actual[7] = configured[7] = 5;
+  state[7 * 5] = 3;
+  actual[9] = 5;
+  actual[31] = configured[63] = 1;
+  table(68, 1, actual);
+  table(44, 1, configured);
+  table(90, 5, state);
+  std::vector<uint8_t> slave(189, 0);
+  slave[184] = 0x89;
+  slave[185] = 0x00, slave[186] = 0x00, slave[187] = 0x00, slave[188] = 0x04;
+  CZQPanelSim::Table t;
+  t.entrySize = 189;
+  t.maxEntries = t.active = 1;
+  t.bytes = slave;
+  sim.SetTable(7, 91, t);
+  sim.SetTable(0, 91, t);  // the panel answers layout queries from node 0
+  ZQLoadPanelIdentity(sim, NoPassword(), 7);
+  ZQLoadPanelIdentity(sim, NoPassword(), 9);
+  Connect();
+
+  CZQPanelInfoAdvPresenter adv(link);
+  try {
+    adv.FillList(nullptr);
+  } catch (const CZQError& e) {
+    ADD_FAILURE() << e.GetErrorMessage() << " at " << e.GetLocation() << " " << e.GetInfo();
+  }
+  EXPECT_EQ(adv.GetCpus(), (std::vector<int>{0, 3, 7, 9}));
+  const auto& rows = adv.GetRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0][7], "Online");
+  EXPECT_EQ(rows[0][2], "V2.1.12");
+  EXPECT_EQ(rows[1][7].rfind("Wrong type (configured as \"", 0), 0u) << rows[1][7];
+  EXPECT_EQ(rows[1][2], "");  // a repeater type has no firmware columns
+  EXPECT_EQ(rows[2][7], "Address mismatch (configured as node 4).");
+  EXPECT_EQ(rows[3][7], "Unconfigured CPU");
+  theApp.SetDatabase(nullptr);
 }
 
 TEST_F(PanelSimTest, EventLogDialogListsTabsAndExport) {
