@@ -13,6 +13,7 @@
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQFirmwareCommands.h"
 #include "app/ZQMainFrame.h"
+#include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -42,6 +43,10 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
+  m_pPanel = std::make_unique<CZQPanelShell>();
+  m_pPanel->Install(m_commands, [this]() -> wxWindow* { return m_pFrame; });
+  // The firmware commands talk to the panel through the shell's link.
+  m_panelLink = [this]() -> CZQLink* { return &m_pPanel->GetLink(); };
   ZQAddFirmwareCommands(m_commands, [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : nullptr; });
 }
 

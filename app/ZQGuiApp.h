@@ -21,6 +21,7 @@ class CZQLink;
 class CZQMainFrame;
 class CZQWxWarningsPrompt;
 class IZQWarningsPrompt;
+class CZQPanelShell;
 class wxHtmlHelpController;
 
 class CZQGuiApp : public wxApp {
@@ -48,6 +49,8 @@ public:
   // The warnings dialog of the job data's operations, on the main window
   // (CZQJobData::SetWarningsPrompt).
   IZQWarningsPrompt& GetWarningsPrompt();
+  // The panel link and its commands.
+  CZQPanelShell& GetPanelShell() { return *m_pPanel; }
   // Makes and shows the main window on the job `jobName`.
   CZQMainFrame* CreateMainFrame(const std::string& jobName);
   // The User Preferences dialog, modal; returns the toolkit's result id.
@@ -75,6 +78,7 @@ private:
   CZQCmdMap m_commands;
   CZQWxPrompt m_prompt;
   CZQWxWindowFactory m_windows;
+  std::unique_ptr<CZQPanelShell> m_pPanel;
   std::unique_ptr<CZQDatabase> m_pDb;
   CZQMainFrame* m_pFrame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_pHelp;

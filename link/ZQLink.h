@@ -97,6 +97,11 @@ public:
   int SeekEvent(int node, int log, int index);
   int GetEvent(int node, int log, int count, int direction, char text[128]);
 
+  // ---- quick updates ----
+  // The time (seconds since 1970) of the last quick update; 0 when none.
+  int64_t GetLastQuickUpdate() const { return m_nLastQuickUpdate; }
+  void SetLastQuickUpdate(int64_t t) { m_nLastQuickUpdate = t; }
+
   // ---- passwords and access levels ----
   // 2: no link or no valid protection mode; 1: a password is set; 0: none.
   int GetPasswordState() const override;
@@ -136,6 +141,7 @@ private:
   CZQSCUPasswordInfo m_passwordInfo;
   bool m_bModemCall = false;
   int m_nAccessLevel = ACCESS_NONE;
+  int64_t m_nLastQuickUpdate = 0;
 
   IZQLinkHost* m_pHost = nullptr;
   IZQPasscodePrompt* m_pPrompt = nullptr;

@@ -120,6 +120,11 @@ void CZQProtoHandler::CancelCmd(int cmd) {
   if (leaveSaving) SetTimeOuts(GetTimeoutSets().normal);
 }
 
+void CZQProtoHandler::ClearPendingRequest() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  DetachPendingMsg();
+}
+
 void CZQProtoHandler::RequestConfig(int request) {
   if (request == CFGREQ_LEAVE_SAVE) SetTimeOuts(GetTimeoutSets().leaveSaving);
   try {

@@ -38,6 +38,9 @@ public:
   bool SendCmd(int cmd, CZQMsg& msg);
   // Enters (0) or leaves configuration mode saving (1) or discarding (2).
   void RequestConfig(int request);
+  // Forgets a blocking request a failed command left pending, under the
+  // engine's lock (the event readers call it after a link error).
+  void ClearPendingRequest();
   // Selects the external bus (9600 baud, node 63); only while the link is down.
   void SetExternalBus(bool external);
   void ShowStatistics();

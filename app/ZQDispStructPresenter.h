@@ -1,0 +1,52 @@
+// The Display Firmware Data Structure dialog without its window: the entry
+// ranges, the refresh period, reading a range of a structure's entries from
+// the panel into the hexadecimal output, and the log file.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "structs/ZQStructLink.h"
+
+class CZQStruct;
+
+class CZQDispStructPresenter : public IZQTextSink {
+public:
+  struct Ranges {
+    int startMax;  // the start-entry spin runs 0 .. startMax
+    int countMax;  // the number-of-entries spin runs 0 .. countMax
+  };
+  // The spins' ranges for a structure of `maxEntries` at `start`.
+  static Ranges GetRanges(int maxEntries, int start);
+  // The stored values: start 0 .. max - 1, count 1 .. max, hours 0-23,
+  // minutes and seconds 0-59.
+  static bool CheckValues(int maxEntries, int start, int count, int hours, int minutes, int seconds);
+  // The refresh period in milliseconds.
+  static int PeriodMs(int hours, int minutes, int seconds) { return (seconds + 60 * minutes + 3600 * hours) * 1000; }
+
+  CZQDispStructPresenter() = default;
+  ~CZQDispStructPresenter() override;
+  CZQDispStructPresenter(const CZQDispStructPresenter&) = delete;
+  CZQDispStructPresenter& operator=(const CZQDispStructPresenter&) = delete;
+
+  // Reads `count` entries from `start` of the structure from the panel and
+  // appends "hh:mm:ss <name> entries <first> - <last>", the structure's hex
+  // dump and an empty line. Link errors are thrown (CZQError).
+  void ReadStruct(CZQStruct& s, IZQStructLink& link, int start, int count, std::time_t now);
+
+  // The output; while logging, every text also goes to the log file.
+  void AppendText(const std::string& text) override;
+  void Clear() { m_strOutput.clear(); }
+  const std::string& GetOutput() const { return m_strOutput; }
+
+  // Starts logging into `path` (an existing file is replaced) with the line
+  // "\n******* <path> opened: <asctime>". False when the file cannot be made.
+  bool OpenLog(const std::string& path, std::time_t now);
+  void CloseLog();
+  bool IsLogging() const { return m_pLog != nullptr; }
+
+private:
+  std::string m_strOutput;
+  std::FILE* m_pLog = nullptr;
+};

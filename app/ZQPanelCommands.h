@@ -1,0 +1,44 @@
+// The application's panel commands that need no job document, without the
+// window: the clock question after a connection, the quick updates of a
+// panel in modify mode with their wait of 20 seconds, and the switches.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+class CZQLink;
+
+namespace ZQPanelCommands {
+
+// Command ids of the quick updates.
+constexpr int ID_UPDATE_TAGS = 32880;
+constexpr int ID_UPDATE_CORRELATIONS = 32881;
+constexpr int ID_UPDATE_OPTIONS = 32882;
+constexpr int ID_UPDATE_PROCESS_TYPES = 32886;
+
+// Whether the panel clock is off enough to ask message 250: the difference
+// in whole minutes, cut toward zero, is more than 10 either way.
+bool IsClockOff(std::time_t pcNow, std::time_t panelTime);
+// After a connection: asks 250 when the panel clock is off; on Yes runs
+// `showClockDialog`. Nothing when the panel time is unknown.
+void CheckPanelClock(CZQLink& link, std::time_t pcNow, const std::function<void()>& showClockDialog);
+
+// The success text of a quick update command; empty for another id.
+std::string QuickUpdateText(int commandId);
+
+// One quick update: the panel-access check; within 20 s of the last one
+// the wait is reported and nothing is sent; else configuration mode, the
+// job data's part (`send`), leaving configuration mode saving, the time of
+// this update kept and the success text shown. A failure after entering
+// configuration mode leaves it without saving; every error is shown and the
+// time of the last update stays. Returns true when the panel was updated.
+bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLink&)>& send, std::time_t now);
+
+// The switches: profile values Test/DumpSend and Test/DumpGet (1 when they
+// were 0, else 0).
+void ToggleProfileSwitch(const char* entry);
+bool IsProfileSwitchOn(const char* entry);
+
+}  // namespace ZQPanelCommands

@@ -1,0 +1,244 @@
+// The panel dialogs on the screen, against the simulated panel: the event
+// log read live, the panel time and the connection dialog. Each writes a
+// screenshot.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/notebook.h>
+
+#include <fstream>
+
+#include "app/ZQDlgChangeTime.h"
+#include "app/ZQDlgEventLog.h"
+#include "app/ZQDlgModemConnect.h"
+#include "app/ZQDlgPanelInfo.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQPanelShell.h"
+#include "app/ZQVwJobName.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/link/ZQLinkTestSupport.h"
+
+namespace {
+
+class PanelGuiTest : public CZQLinkSimTest {
+protected:
+  void SetUp() override { theApp.SetPrompt(&ZQTestPrompt()); }
+};
+
+TEST_F(PanelGuiTest, EventLogShowsBothLogsLive) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 08:02%%Fire alarm%%Zone 4",
+                            "12/05/26 09:30%%System reset%%"});
+  sim.State().SetEvents(1, {"12/05/26 07:00%%Power on%%", "12/05/26 07:05%%Earth fault%%Loop 2"});
+  Connect();
+  auto* dlg = new CZQDlgEventLog(nullptr, link, 20);
+  dlg->Show();
+  auto waitFor = [&](const std::function<bool()>& pred) {
+    for (int i = 0; i < 500 && !pred(); ++i) ZQPump(1);
+    return pred();
+  };
+  ASSERT_TRUE(waitFor([&] { return dlg->GetList(0)->GetItemCount() == 3; }));
+  EXPECT_EQ(dlg->GetList(0)->GetItemText(0, 2), "System reset");
+  ZQScreenshot(dlg, "event-log-alarm");
+
+  dlg->GetTabs()->SetSelection(1);
+  ASSERT_TRUE(waitFor([&] { return dlg->GetList(1)->GetItemCount() == 2; }));
+  EXPECT_EQ(dlg->GetPresenter().GetReader(0).GetState(), CZQEventReader::STATE_PAUSED);
+  ZQScreenshot(dlg, "event-log-general");
+  dlg->DoClose();
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+TEST_F(PanelGuiTest, ChangeTimeSetsThePanelClock) {
+  Connect();
+  auto* dlg = new CZQDlgChangeTime(nullptr, link);
+  dlg->SetEntry({6, "4", "2027", "9", "15", true});
+  dlg->Show();
+  ZQPump();
+  ZQScreenshot(dlg, "update-panel-time");
+  EXPECT_TRUE(dlg->DoOK());
+  EXPECT_TRUE(ZQTestPrompt().WasShown(3126));
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+TEST_F(PanelGuiTest, ConnectionDialogChecksTheNumber) {
+  CTAPILineInfo line;
+  line.strName = "ZQ Test Modem 2400 (/dev/ttyUSB0)";
+  auto* dlg = new CZQDlgModemConnect(nullptr, {line});
+  dlg->SetType(1);
+  dlg->Show();
+  ZQPump();
+  ZQScreenshot(dlg, "connection");
+  auto* phone = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(ZQModemConnectId::Phone));
+  ASSERT_TRUE(phone);
+  phone->ChangeValue("555 CALL");
+  EXPECT_FALSE(dlg->DoConnect());
+  phone->ChangeValue("(555) 0100");
+  EXPECT_TRUE(dlg->DoConnect());
+  theApp.GetProfile().Remove("Link", "Type");
+  theApp.GetProfile().Remove("Link", "PhoneNum");
+  theApp.GetProfile().Remove("Link", "ModemSel");
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+// The main window's Panel menu connects the application's link to the
+// panel; the Event Log command opens the live log; Connect again ends the link.
+TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  theApp.SetDatabase(&db);
+  theApp.ReadBrand(std::string("1"));
+  theApp.ReadProductMask(std::string("127"));  // product types 0-6
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
+  ZQLoadPanelIdentity(sim, NoPassword());
+  ZQLoadPanelIdentity(sim, NoPassword(), 2);
+  std::vector<uint8_t> types(64, 0xFF);
+  types[0] = types[2] = 1;
+  for (uint8_t cfg : {uint8_t(68), uint8_t(44)}) {
+    CZQPanelSim::Table t;
+    t.entrySize = 1;
+    t.maxEntries = t.active = 64;
+    t.bytes = types;
+    sim.SetTable(0, cfg, t);
+  }
+  CZQPanelSim::Table states;
+  states.entrySize = 5;
+  states.maxEntries = states.active = 64;
+  states.bytes.assign(320, 0);
+  states.bytes[2 * 5] = 2;
+  sim.SetTable(0, 90, states);
+  sim.Start();
+  theApp.GetProfile().WriteString("Link", "Port", sim.SlavePath());
+
+  CZQPanelShell& shell = ZQTestGuiApp().GetPanelShell();
+  CZQLink& appLink = shell.GetLink();
+  appLink.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+  appLink.SetPauses(0, 0);
+  CZQTestPasscodePrompt passcodes;
+  passcodes.answers = {"1111"};
+  appLink.SetPasscodePrompt(&passcodes);
+
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  frame->Show();
+  ZQPump(5);
+  ASSERT_TRUE(frame->QueryCommand(ZQCmd::Connect).enabled);
+  EXPECT_FALSE(frame->QueryCommand(32869).enabled);  // the link is down
+
+  // Panel > Connect; the panel clock is years off: question 250, answered No.
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  wxCommandEvent connect(wxEVT_MENU, ZQWxId(ZQCmd::Connect));
+  frame->GetEventHandler()->ProcessEvent(connect);
+  ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(250));
+  EXPECT_TRUE(frame->QueryCommand(32869).enabled);
+  ZQScreenshot(frame, "main-window-connected");
+
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgPanelInfo*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(3);
+    const auto& t = dlg->GetPresenter().GetTexts();
+    EXPECT_EQ(t.title.rfind("ZQ-640 V2.1.12", 0), 0u) << t.title;
+    EXPECT_FALSE(t.panelTime.empty());
+    EXPECT_FALSE(dlg->GetPasswordButton()->IsEnabled());  // no valid password mode
+    ZQScreenshot(dlg, "panel-information");
+    // Advanced...: one row per CPU.
+    CZQDlgPanelInfoAdv adv(dlg, appLink);
+    EXPECT_TRUE(adv.FillList());
+    adv.Show();
+    ZQPump(3);
+    EXPECT_EQ(adv.GetList()->GetItemCount(), 2);
+    ZQScreenshot(&adv, "advanced-panel-information");
+    return wxID_CANCEL;
+  });
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::PanelInfo));
+
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgEventLog*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    for (int i = 0; i < 500 && dlg->GetList(0)->GetItemCount() < 2; ++i) ZQPump(1);
+    EXPECT_EQ(dlg->GetList(0)->GetItemCount(), 2);
+    ZQScreenshot(dlg, "event-log-from-menu");
+    dlg->GetPresenter().OnClose();
+    return wxID_CANCEL;
+  });
+  EXPECT_TRUE(frame->RouteCommand(32869));
+  EXPECT_EQ(passcodes.prompts.size(), 1u);  // a ZQ-640 asks for passcode level 1
+
+  frame->GetEventHandler()->ProcessEvent(connect);
+  EXPECT_FALSE(appLink.IsRunning());
+  appLink.SetPasscodePrompt(nullptr);
+  theApp.GetProfile().Remove("Link", "Port");
+  frame->Destroy();
+  ZQPump(3);
+  theApp.SetDatabase(nullptr);
+}
+
+// Tools > Log Comms: on, then off through the save dialog; Cancel there
+// leaves logging on with its check mark.
+TEST(PanelShellTest, LogCommsSwitchDumpsOrGoesOn) {
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  ZQPump(2);
+  CZQProtoLog& log = ZQTestGuiApp().GetPanelShell().GetLink().GetCommsLog();
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  EXPECT_TRUE(log.IsLogging());
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(false));
+  {
+    CZQChooserScript cancel([](const ZQChooserRequest&) { return std::optional<std::string>(); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_TRUE(log.IsLogging());
+  CZQTempDir dir;
+  {
+    CZQChooserScript save([&](const ZQChooserRequest& r) {
+      EXPECT_EQ(r.name, "proto.log");
+      return std::optional<std::string>(dir.File("proto.log"));
+    });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_FALSE(log.IsLogging());
+  EXPECT_FALSE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(true));
+  std::ifstream dump(dir.File("proto.log"));
+  std::string first;
+  std::getline(dump, first);
+  EXPECT_EQ(first.rfind("------  Protocol dump file created: ", 0), 0u) << first;
+  frame->Destroy();
+  ZQPump(2);
+}
+
+TEST(PasscodeDialogTest, ShowPasswordKeepsTheEntry) {
+  auto* dlg = new CZQDlgPasscode(nullptr);
+  dlg->SetPrompt("Enter the level 1 passcode");
+  dlg->Show();
+  ZQPump();
+  auto* entry = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(ZQPasscodeId::Entry));
+  ASSERT_TRUE(entry);
+  entry->ChangeValue("1111");
+  ZQScreenshot(dlg, "password");
+  dlg->SetShowPassword(true);
+  EXPECT_EQ(dlg->GetEntry(), "1111");
+  EXPECT_TRUE(entry->GetValue().empty());  // the hidden entry no longer holds it
+  dlg->SetShowPassword(false);
+  EXPECT_EQ(dlg->GetEntry(), "1111");
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The presenters of the panel dialogs and commands: their rules as tables,
+// and against the simulated panel the clock, a structure read and the quick
+// updates.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/ZQChangeTimePresenter.h"
+#include "app/ZQDispStructPresenter.h"
+#include "app/ZQEventLogPresenter.h"
+#include "app/ZQModemConnectPresenter.h"
+#include "app/ZQPanelInfoAdvPresenter.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "tests/support/ZQJobFixture.h"
+#include "app/ZQPanelCommands.h"
+#include "app/ZQPanelInfoRules.h"
+#include "structs/ZQSCUCodeVersion.h"
+#include "tests/link/ZQLinkTestSupport.h"
+
+namespace {
+
+std::time_t Local(int y, int mo, int d, int h, int mi) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+TEST(ChangeTimeTest, EntryChecksAndTwelveHourClock) {
+  struct Case {
+    int month;
+    const char *day, *year, *hour, *minute;
+    bool pm;
+    int result;
+    int h, mi;  // the hour and minute sent
+  };
+  const Case cases[] = {
+      {5, "15", "2026", "12", "30", true, 0, 12, 30},
+      {5, "15", "2026", "12", "30", false, 0, 0, 30},
+      {5, "15", "2026", "1", "05", true, 0, 13, 5},
+      {5, "15", "2026", "", "", false, 0, 0, 0},  // empty fields count as 0
+      {11, "31", "1998", "11", "59", true, 252, 0, 0},
+      {0, "1", "1999", "12", "00", false, 0, 0, 0},
+      {0, "1", "2036", "12", "00", false, 0, 0, 0},
+      {0, "1", "2036", "12", "01", false, 252, 0, 0},
+      {5, "15", "20a6", "1", "00", false, 253, 0, 0},
+      {5, "1 5", "2026", "1", "00", false, 253, 0, 0},
+      {3, "31", "2026", "1", "00", false, 252, 0, 0},  // 31 April
+      {5, "15", "2026", "13", "00", false, 0, 13, 0},  // a 24-hour entry stands
+      {5, "15", "2026", "24", "00", false, 252, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.day) + "/" + c.year + " " + c.hour + ":" + c.minute);
+    ZQClockEntry e{c.month, c.day, c.year, c.hour, c.minute, c.pm};
+    CZQTimeStamp t;
+    ASSERT_EQ(CZQChangeTimePresenter::MakePanelTime(e, t), c.result);
+    if (c.result == 0 && std::string(c.day) == "15") {
+      std::time_t tt = t.GetTime();
+      std::tm tm{};
+      localtime_r(&tt, &tm);
+      EXPECT_EQ(tm.tm_hour, c.h);
+      EXPECT_EQ(tm.tm_min, c.mi);
+    }
+  }
+  const ZQClockEntry now = CZQChangeTimePresenter::EntryFrom(Local(2026, 3, 4, 15, 7));
+  EXPECT_EQ(now.nMonth, 2);
+  EXPECT_EQ(now.strDay, "04");
+  EXPECT_EQ(now.strHour, "03");
+  EXPECT_EQ(now.strMinute, "07");
+  EXPECT_TRUE(now.bPM);
+}
+
+TEST(PanelInfoRulesTest, PasswordButton) {
+  using B = ZQPasswordButton;
+  struct Case {
+    int state;
+    uint8_t mode;
+    bool lock;
+    B button;
+  };
+  const Case cases[] = {
+      {2, 1, false, B::Disabled},       {1, 0xFF, false, B::Disabled},     {0, 1, false, B::NewPassword},
+      {0, 1, true, B::NewPassword},     {1, 1, true, B::ResetPassword},   {1, 1, false, B::ChangePassword},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZQPasswordButtonRule(c.state, c.mode, c.lock), c.button);
+  EXPECT_EQ(ZQPasswordButtonText(B::NewPassword), "New Password");
+}
+
+TEST(PanelInfoRulesTest, CpuStatusAndTroubleTexts) {
+  auto tag = [](int type) { return "T" + std::to_string(type); };
+  auto trouble = [] { return std::string("trouble"); };
+  struct Case {
+    int cpu, configured, actual, state;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0xFF, 0xFF, 9, "Online"},
+      {2, 0xFF, 3, 1, "Unconfigured CPU"},
+      {2, 3, 0xFF, 1, "Not responding"},
+      {2, 3, 5, 1, "Wrong type (configured as \"T3\")."},
+      {2, 17, 17, 0, "Online"},
+      {2, 3, 3, 2, "Online"},
+      {2, 3, 3, 0, "Start-up in process"},
+      {2, 3, 3, 3, "trouble"},
+      {2, 3, 3, 7, "Unknown state: 7."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ZQCpuStatusText(c.cpu, c.configured, c.actual, c.state, trouble, tag), c.text) << c.text;
+
+  EXPECT_EQ(ZQTroubleText(0x88, 0, tag), "Configuration mismatch");
+  EXPECT_EQ(ZQTroubleText(0x89, 0x12340005, tag), "Address mismatch (configured as node 5).");
+  EXPECT_EQ(ZQTroubleText(0x8A, 4, tag), "Config type mismatch (configured as \"T4\").");
+  EXPECT_EQ(ZQTroubleText(0x98, 0, tag), "Hardware version mismatch");
+  EXPECT_EQ(ZQTroubleText(0x42, 0xABCDEF01, tag), "Offline trouble: 0x42  0xabcdef01.");
+  EXPECT_EQ(ZQSystemTypeText(0, 1), "Large Build");
+  EXPECT_EQ(ZQSystemTypeText(3, 2), "Standard Build");
+  EXPECT_EQ(ZQSystemTypeText(9, 0), "Unknown");
+}
+
+TEST(PanelInfoRulesTest, CpuLists) {
+  uint8_t configured[64], actual[64];
+  std::memset(configured, 0xFF, sizeof configured);
+  std::memset(actual, 0xFF, sizeof actual);
+  configured[0] = actual[0] = 1;
+  actual[3] = 17;       // a repeater type: never displayed
+  configured[5] = 2;    // configured only
+  actual[31] = actual[63] = 1;
+  configured[40] = 16;
+  auto tag = [](int type) { return "T" + std::to_string(type); };
+  EXPECT_EQ(ZQAdvancedCpus(configured, actual), (std::vector<int>{0, 3, 5, 40}));
+  const auto shown = ZQDisplayCpus(configured, actual, tag);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].second, "00 T1");
+  EXPECT_EQ(shown[1].second, "05 T2");
+  EXPECT_EQ(shown[2].first, 63);
+}
+
+TEST(DispStructTest, Ranges) {
+  auto r = CZQDispStructPresenter::GetRanges(1, 0);
+  EXPECT_EQ(r.startMax, 0);
+  EXPECT_EQ(r.countMax, 1);
+  r = CZQDispStructPresenter::GetRanges(32, 10);
+  EXPECT_EQ(r.startMax, 31);
+  EXPECT_EQ(r.countMax, 22);
+  EXPECT_TRUE(CZQDispStructPresenter::CheckValues(1, 0, 1, 0, 1, 0));
+  EXPECT_FALSE(CZQDispStructPresenter::CheckValues(1, 0, 2, 0, 1, 0));
+  EXPECT_FALSE(CZQDispStructPresenter::CheckValues(32, 32, 1, 0, 1, 0));
+  EXPECT_FALSE(CZQDispStructPresenter::CheckValues(32, 0, 1, 24, 0, 0));
+  EXPECT_EQ(CZQDispStructPresenter::PeriodMs(0, 0, 5), 5000);
+  EXPECT_EQ(CZQDispStructPresenter::PeriodMs(1, 1, 1), 3661000);
+}
+
+TEST(ModemConnectTest, NumberChecksAndProfile) {
+  ZQTestPrompt().Clear();
+  CZQModemConnectPresenter none({});
+  none.Load();
+  none.SetType(1);
+  EXPECT_EQ(none.GetType(), 0);  // no modem: direct serial only
+  EXPECT_FALSE(none.IsModemEnabled());
+
+  CTAPILineInfo line;
+  line.strName = "Modem";
+  CZQModemConnectPresenter p({line});
+  p.Load();
+  p.SetType(1);
+  EXPECT_TRUE(p.AreModemFieldsEnabled());
+  p.m_strPhone = "   ";
+  EXPECT_FALSE(p.OnConnect());
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Please enter a phone number");
+  p.m_strPhone = "555 CALL";
+  EXPECT_FALSE(p.OnConnect());
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "There are invalid characters in the phone number.\nMust be one of \"1234567890 *#()-+.,\" ");
+  p.m_strPhone = "(555) 0100";
+  EXPECT_TRUE(p.OnConnect());
+  EXPECT_EQ(theApp.GetProfile().GetInt("Link", "Type"), 1);
+  EXPECT_EQ(theApp.GetProfile().GetString("Link", "PhoneNum"), "(555) 0100");
+  theApp.GetProfile().Remove("Link", "Type");
+  theApp.GetProfile().Remove("Link", "PhoneNum");
+  theApp.GetProfile().Remove("Link", "ModemSel");
+}
+
+TEST(PanelCommandsTest, ClockQuestionAfterElevenMinutes) {
+  const std::time_t panel = Local(2026, 5, 1, 12, 0);
+  EXPECT_FALSE(ZQPanelCommands::IsClockOff(panel + 10 * 60 + 59, panel));
+  EXPECT_TRUE(ZQPanelCommands::IsClockOff(panel + 11 * 60, panel));
+  EXPECT_FALSE(ZQPanelCommands::IsClockOff(panel - 10 * 60 - 59, panel));
+  EXPECT_TRUE(ZQPanelCommands::IsClockOff(panel - 11 * 60, panel));
+  EXPECT_EQ(ZQPanelCommands::QuickUpdateText(32880),
+            "The tags in the panel have been updated successfully. Please retrieve the latest job for backup.");
+}
+
+using PanelSimTest = CZQLinkSimTest;
+
+TEST_F(PanelSimTest, ClockDialogSetsThePanelClock) {
+  Connect();
+  const std::time_t panel = link.GetPanelTime().GetTime();
+  int shown = 0;
+  ZQPanelCommands::CheckPanelClock(link, panel + 10 * 60 + 59, [&] { ++shown; });
+  EXPECT_FALSE(ZQTestPrompt().WasShown(250));
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  ZQPanelCommands::CheckPanelClock(link, panel + 11 * 60, [&] { ++shown; });
+  EXPECT_TRUE(ZQTestPrompt().WasShown(250));
+  EXPECT_EQ(shown, 1);
+
+  CZQChangeTimePresenter dlg(link);
+  EXPECT_FALSE(dlg.GetPanelTimeText().empty());
+  ZQClockEntry e{6, "4", "2027", "9", "15", true};
+  EXPECT_TRUE(dlg.OnOK(e));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(3126));
+  EXPECT_TRUE(sim.WaitFor([](const CZQPanelSim::Stats& s) { return s.lastTimeChange >= 0; }, 5000));
+  CZQTimeStamp want;
+  want.SetTime(2027, 7, 4, 21, 15, 0, -1);
+  EXPECT_EQ(sim.GetStats().lastTimeChange, want.GetValue());
+}
+
+TEST_F(PanelSimTest, DisplayStructureReadsARangeAndLogsIt) {
+  Connect();
+  CZQTempDir dir;
+  CZQDispStructPresenter dlg;
+  ASSERT_TRUE(dlg.OpenLog(dir.File("ds.log"), Local(2026, 5, 1, 13, 5)));
+  CZQSCUCodeVersion s;
+  dlg.ReadStruct(s, link, 0, 1, Local(2026, 5, 1, 13, 5) + 9);
+  dlg.CloseLog();
+  const std::string out = dlg.GetOutput();
+  EXPECT_EQ(out.rfind("13:05:09 " + s.GetName() + " entries 0 - 0\r\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\r\n\r\n"), std::string::npos);
+  std::ifstream in(dir.File("ds.log"));
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_EQ(log.str().find("\n******* " + dir.File("ds.log") + " opened: "), 0u);
+  EXPECT_NE(log.str().find(out), std::string::npos);
+}
+
+TEST_F(PanelSimTest, QuickUpdateWaitsTwentySecondsAndLeavesConfigModeOnFailure) {
+  Connect();
+  sim.AddTable(0, 47, 8, 10, 2);
+  std::vector<uint8_t> data(16, 0x5A);
+  auto send = [&](CZQLink& l) { l.SendData(0, 47, data.data(), 2, 8, 2, 0, nullptr); };
+  const std::time_t t0 = 1'800'000'000;
+  ASSERT_TRUE(ZQPanelCommands::RunQuickUpdate(link, 32881, send, t0));
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, ZQPanelCommands::QuickUpdateText(32881));
+  EXPECT_EQ(sim.GetTable(0, 47)->bytes[0], 0x5A);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 1);  // left saving
+
+  EXPECT_FALSE(ZQPanelCommands::RunQuickUpdate(link, 32880, send, t0 + 5));
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "The panel is still being updated. Please try again in 15 seconds");
+
+  // A failure inside configuration mode leaves it discarding; no new wait starts.
+  auto failing = [&](CZQLink&) { throw CZQError(ZQERR_ABORTED, "", ""); };
+  EXPECT_FALSE(ZQPanelCommands::RunQuickUpdate(link, 32882, failing, t0 + 20));
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+  EXPECT_EQ(link.GetLastQuickUpdate(), t0);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_TRUE(ZQPanelCommands::RunQuickUpdate(link, 32886, send, t0 + 21));
+}
+
+// CPUs 0 (online), 3 (configured as another type), 7 (offline with an
+// address mismatch), 9 (unconfigured), 31 and 63 (never listed).
+TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  theApp.SetDatabase(&db);
+  auto table = [&](uint8_t cfg, uint16_t size, std::vector<uint8_t> bytes) {
+    CZQPanelSim::Table t;
+    t.entrySize = size;
+    t.maxEntries = static_cast<uint16_t>(bytes.size() / size);
+    t.active = t.maxEntries;
+    t.bytes = std::move(bytes);
+    sim.SetTable(0, cfg, t);
+  };
+  std::vector<uint8_t> actual(64, 0xFF), configured(64, 0xFF), state(64 * 5, 0);
+  actual[0] = configured[0] = 1;
+  actual[3] = 17;
+  configured[3] = 18;
+  actual[7] = configured[7] = 5;
+  state[7 * 5] = 3;
+  actual[9] = 5;
+  actual[31] = configured[63] = 1;
+  table(68, 1, actual);
+  table(44, 1, configured);
+  table(90, 5, state);
+  std::vector<uint8_t> slave(189, 0);
+  slave[184] = 0x89;
+  slave[185] = 0x00, slave[186] = 0x00, slave[187] = 0x00, slave[188] = 0x04;
+  CZQPanelSim::Table t;
+  t.entrySize = 189;
+  t.maxEntries = t.active = 1;
+  t.bytes = slave;
+  sim.SetTable(7, 91, t);
+  sim.SetTable(0, 91, t);  // the panel answers layout queries from node 0
+  ZQLoadPanelIdentity(sim, NoPassword(), 7);
+  ZQLoadPanelIdentity(sim, NoPassword(), 9);
+  Connect();
+
+  CZQPanelInfoAdvPresenter adv(link);
+  try {
+    adv.FillList(nullptr);
+  } catch (const CZQError& e) {
+    ADD_FAILURE() << e.GetErrorMessage() << " at " << e.GetLocation() << " " << e.GetInfo();
+  }
+  EXPECT_EQ(adv.GetCpus(), (std::vector<int>{0, 3, 7, 9}));
+  const auto& rows = adv.GetRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0][7], "Online");
+  EXPECT_EQ(rows[0][2], "V2.1.12");
+  EXPECT_EQ(rows[1][7].rfind("Wrong type (configured as \"", 0), 0u) << rows[1][7];
+  EXPECT_EQ(rows[1][2], "");  // a repeater type has no firmware columns
+  EXPECT_EQ(rows[2][7], "Address mismatch (configured as node 4).");
+  EXPECT_EQ(rows[3][7], "Unconfigured CPU");
+  theApp.SetDatabase(nullptr);
+}
+
+TEST_F(PanelSimTest, EventLogDialogListsTabsAndExport) {
+  sim.State().SetEvents(0, {"01/01/26 08:00%%Fire%%Zone \"A\"", "01/01/26 09:00%%Trouble%%Loop 1"});
+  sim.State().SetEvents(1, {"01/01/26 07:00%%Power on%%"});
+  Connect();
+  CZQEventLogPresenter dlg(link);
+  dlg.Open(20);
+  auto waitFor = [&](const std::function<bool()>& pred) {
+    for (int i = 0; i < 1000 && !pred(); ++i) {
+      dlg.DeliverPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    dlg.DeliverPending();
+    return pred();
+  };
+  auto following = [&](int log) { return dlg.GetReader(log).GetState() == CZQEventReader::STATE_FOLLOWING; };
+  ASSERT_TRUE(waitFor([&] { return following(0) && dlg.GetRows(0).size() == 2; }));
+  EXPECT_EQ(dlg.GetRows(0)[0], (CZQEventLogPresenter::Row{"1", "01/01/26 09:00", "Trouble", "Loop 1"}));
+  EXPECT_TRUE(dlg.IsStopEnabled());
+  // The general log is read the first time its tab shows; the alarm reader pauses.
+  EXPECT_EQ(dlg.GetReader(1).GetState(), CZQEventReader::STATE_NOT_STARTED);
+  dlg.ShowTab(1);
+  EXPECT_EQ(dlg.GetReader(0).GetState(), CZQEventReader::STATE_PAUSED);
+  ASSERT_TRUE(waitFor([&] { return following(1) && dlg.GetRows(1).size() == 1; }));
+  dlg.ShowTab(0);
+  EXPECT_EQ(dlg.GetReader(1).GetState(), CZQEventReader::STATE_PAUSED);
+  sim.State().AddEvent(0, "01/01/26 10:00%%Reset%%");
+  ASSERT_TRUE(waitFor([&] { return dlg.GetRows(0).size() == 3; }));
+  EXPECT_EQ(dlg.GetRows(0)[0][2], "Reset");
+  EXPECT_EQ(dlg.GetRows(0)[2], (CZQEventLogPresenter::Row{"3", "01/01/26 08:00", "Fire", "Zone \"A\""}));
+
+  CZQTempDir dir;
+  EXPECT_EQ(dlg.ExportFileName(), "Alarm log.csv");
+  dlg.Export(dir.File(dlg.ExportFileName()));
+  std::ifstream in(dir.File("Alarm log.csv"), std::ios::binary);
+  std::stringstream csv;
+  csv << in.rdbuf();
+  EXPECT_NE(csv.str().find("\"3\",\"01/01/26 08:00\",\"Fire\",\"Zone \"\"A\"\"\"\r\n"), std::string::npos);
+  EXPECT_EQ(theApp.GetProfile().GetString("Misc", "EventFilePath"), dir.Path());
+  theApp.GetProfile().Remove("Misc", "EventFilePath");
+
+  dlg.OnStop();
+  dlg.DeliverPending();
+  EXPECT_EQ(dlg.GetStatusText(), "Stopped");
+  EXPECT_TRUE(dlg.IsRefreshEnabled());
+  dlg.OnClose();
+  EXPECT_TRUE(dlg.IsClosed());
+}
+
+}  // namespace

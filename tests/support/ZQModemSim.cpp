@@ -1,0 +1,162 @@
+#include "tests/support/ZQModemSim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void MakeRaw(int fd) {
+  termios tio{};
+  tcgetattr(fd, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(fd, TCSANOW, &tio);
+}
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EAGAIN || errno == EINTR) {
+        pollfd pfd{fd, POLLOUT, 0};
+        ::poll(&pfd, 1, 50);
+        continue;
+      }
+      return;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+}  // namespace
+
+CZQModemSim::CZQModemSim(const ZQModemSimOptions& options) : m_opt(options) {
+  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+    throw std::runtime_error("modem simulator: no pseudo-terminal");
+  char name[128];
+  if (ptsname_r(m_master, name, sizeof name) != 0) throw std::runtime_error("modem simulator: ptsname");
+  m_strSlave = name;
+  m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (m_slave < 0) throw std::runtime_error("modem simulator: cannot open " + m_strSlave);
+  MakeRaw(m_slave);
+  fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+}
+
+CZQModemSim::~CZQModemSim() {
+  Stop();
+  if (m_panel >= 0) ::close(m_panel);
+  if (m_slave >= 0) ::close(m_slave);
+  if (m_master >= 0) ::close(m_master);
+}
+
+void CZQModemSim::Start() {
+  if (m_thread.joinable()) return;
+  m_bStop = false;
+  m_thread = std::thread([this] { Run(); });
+}
+
+void CZQModemSim::Stop() {
+  m_bStop = true;
+  if (m_thread.joinable()) m_thread.join();
+}
+
+std::vector<std::string> CZQModemSim::GetCommands() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_commands;
+}
+
+void CZQModemSim::Reply(const std::string& text) {
+  const std::string line = "\r\n" + text + "\r\n";
+  WriteAll(m_master, line.data(), line.size());
+}
+
+void CZQModemSim::HandleCommand(const std::string& cmd) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_commands.push_back(cmd);
+  }
+  if (!m_opt.answerCommands) return;
+  if (cmd.rfind("ATD", 0) == 0) {
+    // Wait out the delay; a byte from the program aborts the dial.
+    auto end = Clock::now() + std::chrono::milliseconds(m_opt.dialDelayMs);
+    while (Clock::now() < end && !m_bStop) {
+      pollfd pfd{m_master, POLLIN, 0};
+      if (::poll(&pfd, 1, 10) > 0) {
+        Reply("NO CARRIER");
+        return;
+      }
+    }
+    if (m_opt.dialResult.empty()) return;
+    Reply(m_opt.dialResult);
+    if (m_opt.dialResult.rfind("CONNECT", 0) == 0) PassThrough();
+    return;
+  }
+  if (cmd == "ATI") {
+    Reply("ZQ Test Modem 2400");
+    Reply("OK");
+    return;
+  }
+  Reply(cmd.rfind("AT", 0) == 0 ? "OK" : "ERROR");
+}
+
+void CZQModemSim::PassThrough() {
+  if (m_panel < 0) {
+    m_panel = ::open(m_opt.panelPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (m_panel < 0) {
+      Reply("NO CARRIER");
+      return;
+    }
+    MakeRaw(m_panel);
+  }
+  m_bConnected = true;
+  auto lastFromProgram = Clock::now();
+  char buf[512];
+  while (!m_bStop) {
+    pollfd pfds[2] = {{m_master, POLLIN, 0}, {m_panel, POLLIN, 0}};
+    if (::poll(pfds, 2, 20) < 0) break;
+    if (pfds[0].revents & POLLIN) {
+      ssize_t n = ::read(m_master, buf, sizeof buf);
+      if (n > 0) {
+        const auto now = Clock::now();
+        // "+++" after a guard time of silence: back to command mode.
+        if (n == 3 && std::string(buf, 3) == "+++" && now - lastFromProgram >= std::chrono::milliseconds(200)) {
+          m_bConnected = false;
+          Reply("OK");
+          return;
+        }
+        lastFromProgram = now;
+        WriteAll(m_panel, buf, static_cast<size_t>(n));
+        m_nPassed += static_cast<size_t>(n);
+      }
+    }
+    if (pfds[1].revents & POLLIN) {
+      ssize_t n = ::read(m_panel, buf, sizeof buf);
+      if (n > 0) WriteAll(m_master, buf, static_cast<size_t>(n));
+    }
+  }
+  m_bConnected = false;
+}
+
+void CZQModemSim::Run() {
+  std::string line;
+  char c = 0;
+  while (!m_bStop) {
+    pollfd pfd{m_master, POLLIN, 0};
+    if (::poll(&pfd, 1, 20) <= 0) continue;
+    if (::read(m_master, &c, 1) != 1) continue;
+    if (c == '\r' || c == '\n') {
+      if (!line.empty()) HandleCommand(line);
+      line.clear();
+    } else if (line.size() < 256) {
+      line += c;
+    }
+  }
+}
