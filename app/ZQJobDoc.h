@@ -1,0 +1,144 @@
+// The job document: the one document of the program. It holds the job
+// version open in the job database, a second version for comparing, the
+// edit protection and the panel operation; it opens versions, builds the
+// title, swaps the Panel menu for the open job's product family, decides
+// whether the open version may be changed, tells its views to refresh, and
+// handles the Job menu's commands. Plain C++: the windows come in through
+// IZQJobDocShell.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZQJobDocShell.h"
+#include "app/ZQJobDocState.h"
+#include "platform/ui/ZQCmdRouter.h"
+
+class CZQDatabase;
+class CZQJobData;
+class CZQJobInfo;
+class CZQJobInfoContext;
+
+// View hints of the document.
+enum : long { ZQ_HINT_ALL = 0, ZQ_HINT_EDIT_JOB = 1, ZQ_HINT_NODE_REMOVED = 3 };
+
+class CZQJobDoc : public IZQJobDocState, public IZQCmdTarget {
+public:
+  // Panel operations.
+  enum : int { OpIdle = 0, OpGetJob = 1, OpSendJob = 2 };
+
+  // Both selections start unset on `db` (none: the application's database).
+  explicit CZQJobDoc(IZQJobDocShell* shell = nullptr, CZQDatabase* db = nullptr);
+  // Deletes the scratch job 0 of modify mode.
+  ~CZQJobDoc() override;
+  CZQJobDoc(const CZQJobDoc&) = delete;
+  CZQJobDoc& operator=(const CZQJobDoc&) = delete;
+
+  void SetShell(IZQJobDocShell* shell);
+  IZQJobDocShell& Shell() { return *m_pShell; }
+
+  // Opens the job of Jobs/LastSelected, latest version, write-protected.
+  bool OnNewDocument();
+
+  // ---- the open job ----
+  // Makes (jobID, versionNo) the open version (0x8000: the latest version /
+  // the last job of an enabled product type); a missing one falls back to
+  // job 4, latest version.
+  void SetActiveJob(int16_t jobID, int16_t versionNo) override;
+  bool IsJobOpen() const;
+  // The open keys; 0x8000 each with no job open.
+  int16_t GetOpenJobID() const override;
+  int16_t GetOpenVersionNo() const;
+  CZQJobInfo& GetJobInfo() { return *m_pJob; }
+  CZQJobInfo& GetSecondaryJob() { return *m_pSecondary; }
+  CZQJobData& GetJobData() { return *m_pJobData; }
+  const std::string& GetTitle() const { return m_strTitle; }
+
+  // True when the open version may be changed now; asks 339 on a
+  // write-protected one and reports its refusals (178, 345) itself.
+  bool CheckEditable();
+  // No job open, or the open version has been loaded on a panel.
+  bool IsLocked() const override;
+  bool IsWriteProtected() const override { return m_bWriteProtected; }
+  void SetWriteProtected(bool on) override { m_bWriteProtected = on; }
+
+  // Re-reads both selections and updates every view, then the views of the
+  // tree's selected node. Hint 3: `object` is a removed node.
+  void RefreshAll(const void* sender, long hint, const void* object);
+  void RefreshAll() override { RefreshAll(nullptr, ZQ_HINT_ALL, nullptr); }
+
+  // The Panel menu of the product family of job `jobID` (229 or 231).
+  void UpdatePanelMenu(int16_t jobID);
+  bool IsProduct0Menu() const { return m_bProduct0Menu; }
+
+  // ---- differences mode ----
+  // Selects the version compared with the open one and sets the title
+  // "open / secondary".
+  void SetSecondaryJob(int16_t jobID, int16_t versionNo);
+  bool IsDifferencesMode() const;
+  // Differences mode off.
+  void ClearSecondaryJob();
+
+  // ---- panel operation, firmware of an imported archive ----
+  int GetPanelOperation() const { return m_nPanelOperation; }
+  void SetPanelOperation(int op) { m_nPanelOperation = op; }
+  bool IsSending() const { return m_nPanelOperation == OpSendJob; }
+  int32_t GetArchiveFirmwareVersion() const { return m_nArchiveFirmware; }
+  void SetArchiveFirmwareVersion(int32_t version) { m_nArchiveFirmware = version; }
+  bool HasHazardZones();
+
+  // ---- views and the job tree ----
+  void AddView(IZQJobDocView* view);
+  void RemoveView(IZQJobDocView* view);
+  void SetJobTree(IZQJobTree* tree);
+  // The root node of the job tree; the document owns it.
+  void SetRootNode(std::unique_ptr<IZQJobDocNode> root);
+  IZQJobDocNode* GetRootNode() const { return m_pRoot.get(); }
+  // Updates the document's views only (no re-read).
+  void UpdateAllViews(const void* sender, long hint, const void* object);
+
+  // ---- commands ----
+  // The command handlers; other parts of the program add theirs here.
+  CZQCmdMap& Commands() { return m_commands; }
+  bool OnCommand(int id) override;
+  bool OnUpdateCmdUI(CZQCmdUI& ui) override;
+
+  void OnNewJob();
+  void OnNewVersion();
+  void OnOpenJob();
+  void OnEditJob();
+  void OnDeleteJobVersion();
+  void OnVersionHistory();
+  // Compare Job Versions: into differences mode, or out of it after 347.
+  void OnVersCompare();
+
+  // The version that Delete Job Version opens after deleting (jobID,
+  // versionNo): the same keys when they still exist, else walking down.
+  ZQJobChoice FindFallbackVersion(int16_t jobID, int16_t versionNo);
+
+private:
+  void RegisterUpdateRules();
+  void RegisterHandlers();
+  void ChangeNewJobModel(int16_t jobID, uint8_t targetModel);
+  CZQDatabase* Db() const;
+
+  CZQNoJobDocShell m_noShell;
+  IZQJobDocShell* m_pShell;
+  CZQDatabase* m_pDb;
+  int m_nPanelOperation = OpIdle;
+  bool m_bWriteProtected = true;
+  bool m_bProduct0Menu = false;
+  int32_t m_nArchiveFirmware = -1;
+  std::unique_ptr<CZQJobData> m_pJobData;
+  std::unique_ptr<CZQJobInfo> m_pJob;
+  std::unique_ptr<CZQJobInfo> m_pSecondary;
+  std::unique_ptr<CZQJobInfoContext> m_pContext;
+  std::string m_strTitle;
+  std::vector<IZQJobDocView*> m_views;
+  IZQJobTree* m_pTree = nullptr;
+  std::unique_ptr<IZQJobDocNode> m_pRoot;
+  CZQCmdMap m_commands;
+  CZQCmdMap m_updates;
+};
