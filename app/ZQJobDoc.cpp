@@ -230,6 +230,17 @@ void CZQJobDoc::RegisterHandlers() {
   m_commands.On(ZQCmd::DeleteJobVersion, [this] { OnDeleteJobVersion(); });
   m_commands.On(ZQCmd::VersionHistory, [this] { OnVersionHistory(); });
   m_commands.On(ZQCmd::CompareJobs, [this] { OnVersCompare(); });
+  m_commands.On(ZQCmd::BuildJob, [this] { OnBuildJob(); });
+  m_commands.On(ZQCmd::ExportJob, [this] { OnExportJob(); });
+  m_commands.On(ZQCmd::ExtractAllDb, [this] { OnExtractAllDb(); });
+  m_commands.On(ZQCmd::ImportJob, [this] { OnImportJob(); });
+  m_commands.On(ZQCmd::ExportTags, [this] { OnExportTags(); });
+  m_commands.On(ZQCmd::ImportTags, [this] { OnImportTags(); });
+  m_commands.On(ZQCmd::Print, [this] { m_pShell->PrintJobTree(false); });
+  m_commands.On(ZQCmd::PrintPreview, [this] { m_pShell->PrintJobTree(true); });
+  m_commands.On(ZQCmd::OpenBackups, [this] { OpenProfileFolder("BackupPath"); });
+  m_commands.On(ZQCmd::OpenMdbFiles, [this] { OpenProfileFolder("JobFilePath"); });
+  m_commands.On(ZQCmd::OpenCFiles, [this] { OpenProfileFolder("BuildFilePath"); });
 }
 
 void CZQJobDoc::OnVersCompare() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ class CZQDatabase;
 class CZQJobData;
 class CZQJobInfo;
 class CZQJobInfoContext;
+
+// A file name made from a text: path separators and control characters
+// become "_".
+std::string ZQSafeFileName(const std::string& name);
+// The filter of the Export Job dialog.
+std::string ZQJobDocExportFilter();
 
 // View hints of the document.
 enum : long { ZQ_HINT_ALL = 0, ZQ_HINT_EDIT_JOB = 1, ZQ_HINT_NODE_REMOVED = 3 };
@@ -114,6 +121,23 @@ public:
   // Compare Job Versions: into differences mode, or out of it after 347.
   void OnVersCompare();
 
+  void OnBuildJob();
+  void OnExportJob();
+  void OnExtractAllDb();
+  void OnImportJob();
+  void OnExportTags();
+  void OnImportTags();
+  // Writes the open version to `path`: the format by the file's extension
+  // (mdb, zq7job, xml, json), else by the filter chosen (1 archive, 2 job
+  // database, 3 and 4 the XML dialects, 5 JSON). True when written.
+  bool ExportOpenVersion(const std::string& path, int filterIndex);
+  // Imports a job database ("*.mdb") or a job archive, then refreshes.
+  void ImportJobFile(const std::string& path);
+  bool ImportJobArchive(const std::string& path);
+  bool ImportJobDatabase(const std::string& path);
+  // Pass 0 checks the tag file, pass 1 stores its tags.
+  void ImportDevTags(const std::string& path, int pass);
+
   // The version that Delete Job Version opens after deleting (jobID,
   // versionNo): the same keys when they still exist, else walking down.
   ZQJobChoice FindFallbackVersion(int16_t jobID, int16_t versionNo);
@@ -122,6 +146,10 @@ private:
   void RegisterUpdateRules();
   void RegisterHandlers();
   void ChangeNewJobModel(int16_t jobID, uint8_t targetModel);
+  // Marks the open version as built around `build`; a failed build of a
+  // version that was not marked before takes the mark back.
+  void BuildOpenVersion(const std::function<bool()>& build);
+  void OpenProfileFolder(const char* entry);
   CZQDatabase* Db() const;
 
   CZQNoJobDocShell m_noShell;

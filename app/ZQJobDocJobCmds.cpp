@@ -101,7 +101,7 @@ void CZQJobDoc::OnNewVersion() {
 }
 
 void CZQJobDoc::OnOpenJob() {
-  const std::optional<ZQJobChoice> choice = m_pShell->RunJobChooser();
+  const std::optional<ZQJobChoice> choice = m_pShell->RunJobChooser(nullptr);
   if (!choice || choice->jobID == ZQ_NO_JOB) return;
   SetActiveJob(choice->jobID, choice->versionNo);
   RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class CZQDatabase;
 class IZQMenuHost;
 
 // What the Create Job dialog returns.
@@ -28,6 +29,16 @@ struct ZQNewVersionResult {
 struct ZQJobChoice {
   int16_t jobID = static_cast<int16_t>(0x8000);
   int16_t versionNo = static_cast<int16_t>(0x8000);
+};
+
+// A file dialog: Save As or Open, with a filter of "text|pattern|" pairs.
+struct ZQFileRequest {
+  bool save = false;
+  std::string filter, defaultExt, defaultName, folder, title;
+};
+struct ZQFileChoice {
+  std::string path;
+  int filterIndex = 1;  // from 1, as the filter lists them
 };
 
 // The compare options, in the order of the compare dialog.
@@ -87,8 +98,20 @@ public:
   // ---- dialogs; nullopt: Cancel ----
   virtual std::optional<ZQNewJobResult> RunNewJob(bool copyAllowed, bool chooseTemplate) = 0;
   virtual std::optional<ZQNewVersionResult> RunNewVersion(const std::string& jobName) = 0;
-  virtual std::optional<ZQJobChoice> RunJobChooser() = 0;
+  // The job chooser on `db` (none: the application's database).
+  virtual std::optional<ZQJobChoice> RunJobChooser(CZQDatabase* db) = 0;
   virtual void RunVersionHistory(int16_t jobID, int16_t versionNo) = 0;
+  virtual std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest& request) = 0;
+  // The validation warnings dialog of the application's list with an action
+  // (1: the tag import) on `path`; true when the user goes on.
+  virtual bool ShowWarnings(int action, const std::string& path) = 0;
+  // Opens a folder with the desktop's default handler.
+  virtual void OpenFolder(const std::string& folder) = 0;
+  // Prints (or previews) through the job tree.
+  virtual void PrintJobTree(bool preview) = 0;
+  // Marks the form view of the upper right pane as not taking edits (true)
+  // or taking them again.
+  virtual void SuspendFormEdits(bool suspend) = 0;
   // The compare dialog, starting with the secondary job's options.
   virtual std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions& options) = 0;
 };
@@ -105,7 +128,12 @@ public:
   void SetDataSourceDeleted(const void*) override {}
   std::optional<ZQNewJobResult> RunNewJob(bool, bool) override { return std::nullopt; }
   std::optional<ZQNewVersionResult> RunNewVersion(const std::string&) override { return std::nullopt; }
-  std::optional<ZQJobChoice> RunJobChooser() override { return std::nullopt; }
+  std::optional<ZQJobChoice> RunJobChooser(CZQDatabase*) override { return std::nullopt; }
   void RunVersionHistory(int16_t, int16_t) override {}
   std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions&) override { return std::nullopt; }
+  std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest&) override { return std::nullopt; }
+  bool ShowWarnings(int, const std::string&) override { return false; }
+  void OpenFolder(const std::string&) override {}
+  void PrintJobTree(bool) override {}
+  void SuspendFormEdits(bool) override {}
 };

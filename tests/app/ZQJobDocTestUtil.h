@@ -37,7 +37,10 @@ public:
     newVersionJobName = jobName;
     return newVersion;
   }
-  std::optional<ZQJobChoice> RunJobChooser() override { return chooser; }
+  std::optional<ZQJobChoice> RunJobChooser(CZQDatabase* db) override {
+    chooserDb = db;
+    return chooser;
+  }
   void RunVersionHistory(int16_t jobID, int16_t versionNo) override { history = {jobID, versionNo}; }
   std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions& options) override {
     compareStart = options;
@@ -54,7 +57,26 @@ public:
   std::optional<ZQNewVersionResult> newVersion;
   std::string newVersionJobName;
   std::optional<ZQJobChoice> chooser;
+  CZQDatabase* chooserDb = nullptr;
   std::pair<int16_t, int16_t> history{};
+  std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest& request) override {
+    fileRequests.push_back(request);
+    return file;
+  }
+  bool ShowWarnings(int action, const std::string& path) override {
+    warnings.push_back({action, path});
+    return continueWarnings;
+  }
+  void OpenFolder(const std::string& folder) override { folders.push_back(folder); }
+  void PrintJobTree(bool preview) override { prints.push_back(preview); }
+  void SuspendFormEdits(bool suspend) override { suspends.push_back(suspend); }
+
   std::optional<ZQCompareChoice> compare;
+  std::vector<ZQFileRequest> fileRequests;
+  std::optional<ZQFileChoice> file;
+  std::vector<std::pair<int, std::string>> warnings;
+  bool continueWarnings = true;
+  std::vector<std::string> folders;
+  std::vector<bool> prints, suspends;
   ZQCompareOptions compareStart;
 };
