@@ -16,6 +16,8 @@
 #include "platform/ui/wx/ZQWxPrompt.h"
 
 class CZQDatabase;
+class CZQJobDoc;
+class CZQJobDocWxShell;
 class CZQMainFrame;
 class wxHtmlHelpController;
 
@@ -36,8 +38,15 @@ public:
   void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
-  // Makes and shows the main window on the job `jobName`.
+  // Makes and shows the main window on the job `jobName`; with a job
+  // document, the window routes to it and the document opens its last job.
   CZQMainFrame* CreateMainFrame(const std::string& jobName);
+  // Makes the job document on the application's database (once).
+  CZQJobDoc* CreateJobDocument();
+  CZQJobDoc* GetJobDocument() const { return m_pDoc.get(); }
+  CZQJobDocWxShell* GetJobDocShell() const { return m_pDocShell.get(); }
+  // Destroys the job document (before the database closes).
+  void DestroyJobDocument();
   // The User Preferences dialog, modal; returns the toolkit's result id.
   int RunPreferences(wxWindow* parent, const std::string& dataFolder = std::string());
   // The help page of a help context (0: the contents).
@@ -63,6 +72,8 @@ private:
   CZQWxPrompt m_prompt;
   CZQWxWindowFactory m_windows;
   std::unique_ptr<CZQDatabase> m_pDb;
+  std::unique_ptr<CZQJobDoc> m_pDoc;
+  std::unique_ptr<CZQJobDocWxShell> m_pDocShell;
   CZQMainFrame* m_pFrame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_pHelp;
   IZQJobDocState* m_pDocState = nullptr;

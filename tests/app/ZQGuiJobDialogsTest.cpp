@@ -1,0 +1,151 @@
+// The job document in the main window: each dialog of the job commands is
+// opened through the Job menu's commands, answered by a script and shot.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+#include <fstream>
+
+#include "app/ZQDlgJobDialogs.h"
+#include "app/ZQDlgWarningsList.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQMainFrame.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace {
+
+class JobDialogsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-job-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 3);
+    theApp.GetProfile().WriteString("User", "UserName", "Ann");
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_out.Path());
+    theApp.GetProfile().WriteString("Folders", "JobFilePath", m_out.Path());
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("96"));
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Job3-02 - Riverside Warehouse");
+    ZQPump(5);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+  // Shows the dialog, shoots it and answers with `code` after `body`.
+  template <class D, class F> CZQModalScript::Handler Shoot(const char* name, F body) {
+    return [name, body](wxDialog* d) -> int {
+      auto* dlg = dynamic_cast<D*>(d);
+      EXPECT_TRUE(dlg) << name;
+      if (!dlg) return wxID_CANCEL;
+      dlg->Show();
+      ZQPump(3);
+      ZQScreenshot(dlg, name);
+      const int code = body(*dlg);
+      dlg->Hide();
+      return code;
+    };
+  }
+  CZQJobFixture m_fixture;
+  CZQTempDir m_out;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {
+  ASSERT_TRUE(m_doc);
+  EXPECT_EQ(m_doc->GetOpenJobID(), 3);
+  EXPECT_NE(std::string(m_frame->GetTitle().utf8_str()).find("Job3-02: Riverside Warehouse"), std::string::npos);
+  ZQScreenshot(m_frame, "job-document-main");
+
+  CZQModalScript script;
+  // Open Job: the chooser on the last selected job; version 1 chosen.
+  script.Expect(Shoot<CZQDlgJobVersion>("job-open-chooser", [](CZQDlgJobVersion& d) {
+    EXPECT_EQ(d.GetJobList()->GetItemCount(), 4);
+    EXPECT_EQ(d.GetVersionList()->GetCount(), 2u);
+    d.GetVersionList()->SetSelection(1);
+    d.DoOK();
+    return d.GetReturnCode();
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
+
+  // New Version: refused while incomplete (143, focus on the comments), then made.
+  script.Expect(Shoot<CZQDlgNewVersion>("job-new-version", [](CZQDlgNewVersion& d) {
+    EXPECT_FALSE(d.DoOK());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(143));
+    d.GetField(ZQJobDlgId::Comments)->ChangeValue("More loops");
+    EXPECT_TRUE(d.DoOK());
+    return d.GetReturnCode();
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::NewVersion));
+  EXPECT_EQ(m_doc->GetOpenVersionNo(), 3);
+  EXPECT_FALSE(m_doc->IsWriteProtected());
+
+  // New Job: the model list starts empty, so OK is off; cancelled.
+  script.Expect(Shoot<CZQDlgNewJob>("job-create-job", [](CZQDlgNewJob& d) {
+    d.SelectModel(2);
+    ZQPump(2);
+    EXPECT_EQ(d.GetTemplateList()->GetItemCount(), 2);
+    return wxID_CANCEL;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
+
+  // Version History.
+  script.Expect(Shoot<CZQDlgVersionHistory>("job-version-history", [](CZQDlgVersionHistory& d) {
+    EXPECT_EQ(d.GetList()->GetItemCount(), 3);
+    return wxID_OK;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::VersionHistory));
+
+  // Compare, with the advanced options.
+  script.Expect(Shoot<CZQDlgJobVersion>("job-compare", [&script, this](CZQDlgJobVersion& d) {
+    script.Expect(Shoot<CZQDlgCompareJobAdv>("job-compare-advanced", [](CZQDlgCompareJobAdv&) { return wxID_OK; }));
+    d.DoAdvanced();
+    d.DoOK();
+    return d.GetReturnCode();
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::CompareJobs));
+  EXPECT_TRUE(m_doc->IsDifferencesMode());
+  EXPECT_TRUE(m_frame->QueryCommand(ZQCmd::CompareJobs).checked.value_or(false));
+  EXPECT_FALSE(m_frame->QueryCommand(ZQCmd::EditJob).enabled);
+  ZQScreenshot(m_frame, "job-differences-mode");
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::CompareJobs));
+  EXPECT_FALSE(m_doc->IsDifferencesMode());
+
+  // Import Tags with a line that matches nothing: the warnings dialog.
+  const std::string tags = m_out.File("tags.csv");
+  std::ofstream(tags) << "h\n1, 99, 1, A, B\n";
+  CZQChooserScript chooser([&](const ZQChooserRequest& r) -> std::optional<std::string> {
+    EXPECT_EQ(r.kind, ZQChooserRequest::OpenFile);
+    return tags;
+  });
+  m_doc->SetWriteProtected(false);
+  script.Expect(Shoot<CZQDlgWarningsList>("job-import-tags-warnings", [](CZQDlgWarningsList&) { return wxID_CANCEL; }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::ImportTags));
+  EXPECT_EQ(script.Pending(), 0u);
+}
+
+}  // namespace
