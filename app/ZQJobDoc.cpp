@@ -231,6 +231,8 @@ void CZQJobDoc::RegisterHandlers() {
   m_commands.On(ZQCmd::VersionHistory, [this] { OnVersionHistory(); });
   m_commands.On(ZQCmd::CompareJobs, [this] { OnVersCompare(); });
   m_commands.On(ZQCmd::BuildJob, [this] { OnBuildJob(); });
+  m_commands.On(ZQCmd::BuildOldVersions, [this] { OnBuildJobOld(); });
+  m_commands.On(ZQCmd::ConvertJob, [this] { OnConvertJob(); });
   m_commands.On(ZQCmd::ExportJob, [this] { OnExportJob(); });
   m_commands.On(ZQCmd::ExtractAllDb, [this] { OnExtractAllDb(); });
   m_commands.On(ZQCmd::ImportJob, [this] { OnImportJob(); });

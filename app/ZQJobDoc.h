@@ -122,6 +122,13 @@ public:
   void OnVersCompare();
 
   void OnBuildJob();
+  // Build Job (old versions): the build for the firmware the dialog names.
+  void OnBuildJobOld();
+  // Convert Job: the dialog, the limits of the target, then the conversion.
+  void OnConvertJob();
+  // The two conversions; each makes a new version of the open job.
+  void ConvertToLargeBuild(const std::string& comments, const std::string& convertedBy);
+  void ConvertToCompactBuild(const std::string& comments, const std::string& convertedBy);
   void OnExportJob();
   void OnExtractAllDb();
   void OnImportJob();
@@ -150,6 +157,7 @@ private:
   // version that was not marked before takes the mark back.
   void BuildOpenVersion(const std::function<bool()>& build);
   void OpenProfileFolder(const char* entry);
+  void SetConvertedSystem(int16_t versionNo, int cpuType, int systemType);
   CZQDatabase* Db() const;
 
   CZQNoJobDocShell m_noShell;

@@ -95,6 +95,22 @@ void CZQJobDoc::OnBuildJob() {
   BuildOpenVersion([&] { return m_pJobData->ValidateLatest(job, version, true, false); });
 }
 
+void CZQJobDoc::OnBuildJobOld() {
+  if (!IsJobOpen()) return;
+  const std::optional<ZQBuildChoice> choice = m_pShell->RunBuildType();
+  if (!choice) return;
+  ZQValidateRequest request;
+  request.jobID = GetOpenJobID();
+  request.versionNo = GetOpenVersionNo();
+  request.writeCFile = true;
+  request.firmwareVersion = choice->firmwareVersion;
+  request.language = choice->french;
+  request.masterRevision = choice->masterRevision;
+  request.lcdRevision = choice->lcdRevision;
+  request.adderRevision = choice->adderRevision;
+  BuildOpenVersion([&] { return m_pJobData->Validate(request); });
+}
+
 // ------------------------------------------------------------------ export
 
 bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {

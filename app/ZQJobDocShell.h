@@ -41,6 +41,19 @@ struct ZQFileChoice {
   int filterIndex = 1;  // from 1, as the filter lists them
 };
 
+// What the Convert Job dialog returns.
+struct ZQConvertResult {
+  uint8_t targetSystemType = 255;
+  std::string comments, convertedBy;
+};
+
+// What the Select Build Type dialog returns.
+struct ZQBuildChoice {
+  uint32_t firmwareVersion = 0;
+  bool french = false;
+  int masterRevision = 4, lcdRevision = 1, adderRevision = 2;
+};
+
 // The compare options, in the order of the compare dialog.
 struct ZQCompareOptions {
   bool same = false;     // show identical items
@@ -101,6 +114,8 @@ public:
   // The job chooser on `db` (none: the application's database).
   virtual std::optional<ZQJobChoice> RunJobChooser(CZQDatabase* db) = 0;
   virtual void RunVersionHistory(int16_t jobID, int16_t versionNo) = 0;
+  virtual std::optional<ZQConvertResult> RunConvert() = 0;
+  virtual std::optional<ZQBuildChoice> RunBuildType() = 0;
   virtual std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest& request) = 0;
   // The validation warnings dialog of the application's list with an action
   // (1: the tag import) on `path`; true when the user goes on.
@@ -131,6 +146,8 @@ public:
   std::optional<ZQJobChoice> RunJobChooser(CZQDatabase*) override { return std::nullopt; }
   void RunVersionHistory(int16_t, int16_t) override {}
   std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions&) override { return std::nullopt; }
+  std::optional<ZQConvertResult> RunConvert() override { return std::nullopt; }
+  std::optional<ZQBuildChoice> RunBuildType() override { return std::nullopt; }
   std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest&) override { return std::nullopt; }
   bool ShowWarnings(int, const std::string&) override { return false; }
   void OpenFolder(const std::string&) override {}

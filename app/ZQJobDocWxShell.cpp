@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ZQDlgBuildConvert.h"
 #include "app/ZQDlgJobDialogs.h"
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQJobDoc.h"
@@ -123,6 +124,23 @@ std::optional<ZQCompareChoice> CZQJobDocWxShell::RunCompare(const ZQCompareOptio
                                     m_doc.IsJobOpen() ? m_doc.GetJobInfo().GetProduct() : 255, options));
   if (dlg.ShowModal() != wxID_OK) return std::nullopt;
   return ZQCompareChoice{dlg.GetChoice(), dlg.Presenter().GetCompareOptions()};
+}
+
+std::optional<ZQConvertResult> CZQJobDocWxShell::RunConvert() {
+  const bool open = m_doc.IsJobOpen();
+  CZQDlgConvertJob dlg(m_pFrame, open ? m_doc.GetJobInfo().m_setJob.GetDescription() : "",
+                       open ? static_cast<uint8_t>(m_doc.GetJobInfo().GetSystemType()) : static_cast<uint8_t>(255));
+  if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+  return ZQConvertResult{dlg.Presenter().GetTargetSystemType(), dlg.Presenter().comments,
+                         dlg.Presenter().convertedBy};
+}
+
+std::optional<ZQBuildChoice> CZQJobDocWxShell::RunBuildType() {
+  CZQDlgBuild dlg(m_pFrame, m_doc.IsJobOpen() ? m_doc.GetJobInfo().GetProduct() : 0);
+  if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+  const CZQBuildPresenter& p = dlg.Presenter();
+  return ZQBuildChoice{p.GetFirmwareVersion(), p.language == 1, p.GetMasterRevision(), p.GetLcdRevision(),
+                       p.GetAdderRevision()};
 }
 
 std::optional<ZQFileChoice> CZQJobDocWxShell::ChooseFile(const ZQFileRequest& request) {

@@ -29,6 +29,8 @@ public:
   std::optional<ZQJobChoice> RunJobChooser(CZQDatabase* db) override;
   void RunVersionHistory(int16_t jobID, int16_t versionNo) override;
   std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions& options) override;
+  std::optional<ZQConvertResult> RunConvert() override;
+  std::optional<ZQBuildChoice> RunBuildType() override;
   std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest& request) override;
   bool ShowWarnings(int action, const std::string& path) override;
   void OpenFolder(const std::string& folder) override;

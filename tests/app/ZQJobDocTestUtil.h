@@ -59,6 +59,8 @@ public:
   std::optional<ZQJobChoice> chooser;
   CZQDatabase* chooserDb = nullptr;
   std::pair<int16_t, int16_t> history{};
+  std::optional<ZQConvertResult> RunConvert() override { return convert; }
+  std::optional<ZQBuildChoice> RunBuildType() override { return buildType; }
   std::optional<ZQFileChoice> ChooseFile(const ZQFileRequest& request) override {
     fileRequests.push_back(request);
     return file;
@@ -72,6 +74,8 @@ public:
   void SuspendFormEdits(bool suspend) override { suspends.push_back(suspend); }
 
   std::optional<ZQCompareChoice> compare;
+  std::optional<ZQConvertResult> convert;
+  std::optional<ZQBuildChoice> buildType;
   std::vector<ZQFileRequest> fileRequests;
   std::optional<ZQFileChoice> file;
   std::vector<std::pair<int, std::string>> warnings;
