@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/ZQDlgPreferences.h"
+#include "app/ZQDlgSmallJob.h"
 #include "app/ZQJobDoc.h"
 #include "app/ZQJobDocWxShell.h"
 #include "app/ZQMainFrame.h"
@@ -40,6 +41,10 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
     event.Skip();
   });
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
+  m_commands.On(ZQCmd::About, [this] {
+    CZQDlgAbout about(m_pFrame, [this](int context) { ShowHelp(context); });
+    about.ShowModal();
+  });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
 }

@@ -9,7 +9,9 @@
 
 #include <fstream>
 
+#include "app/ZQDlgBuildConvert.h"
 #include "app/ZQDlgJobDialogs.h"
+#include "app/ZQDlgSmallJob.h"
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQGuiApp.h"
 #include "app/ZQJobDoc.h"
@@ -145,7 +147,50 @@ TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {
   m_doc->SetWriteProtected(false);
   script.Expect(Shoot<CZQDlgWarningsList>("job-import-tags-warnings", [](CZQDlgWarningsList&) { return wxID_CANCEL; }));
   EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::ImportTags));
+
+  // Build Job (old versions): the preset of product type 5.
+  script.Expect(Shoot<CZQDlgBuild>("job-build-type", [](CZQDlgBuild& d) {
+    EXPECT_EQ(std::string(d.GetField(ZQBuildDlgId::Major)->GetValue().utf8_str()), "01");
+    EXPECT_EQ(std::string(d.GetField(ZQBuildDlgId::Minor)->GetValue().utf8_str()), "08");
+    return wxID_CANCEL;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::BuildOldVersions));
+  // Convert Job.
+  script.Expect(Shoot<CZQDlgConvertJob>("job-convert", [](CZQDlgConvertJob& d) {
+    EXPECT_FALSE(d.DoOK());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(143));
+    return wxID_CANCEL;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::ConvertJob));
+  // About.
+  script.Expect(Shoot<CZQDlgAbout>("job-about", [](CZQDlgAbout&) { return wxID_OK; }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::About));
   EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
+  m_doc->SetWriteProtected(false);
+  CZQDlgEditHolidays holidays(nullptr, m_frame, 3, 2, [this] { return m_doc->CheckEditable(); });
+  holidays.GetField(ZQHolidayId::Year)->ChangeValue("2030");
+  holidays.GetField(ZQHolidayId::Month)->ChangeValue("12");
+  holidays.GetField(ZQHolidayId::Day)->ChangeValue("31");
+  holidays.GetField(ZQHolidayId::Duration)->ChangeValue("3");
+  holidays.DoAdd();
+  ASSERT_GE(holidays.GetList()->GetItemCount(), 1);
+  EXPECT_EQ(std::string(holidays.GetList()->GetItemText(0, 1).utf8_str()), "2031-01-02");
+  holidays.Show();
+  ZQPump(3);
+  ZQScreenshot(&holidays, "job-holidays");
+  holidays.Hide();
+
+  ZQPrintOptions options;
+  options.completeJob = true;
+  CZQDlgPrint print(m_frame, options, true);
+  print.Show();
+  ZQPump(3);
+  ZQScreenshot(&print, "job-print-options");
+  EXPECT_TRUE(print.GetOptions().subnodes);  // part of the complete job
+  print.Hide();
 }
 
 }  // namespace
