@@ -88,7 +88,7 @@ TEST_F(ConvertTest, AWalkThatCannotFinishLeavesNothing) {
   doc.ConvertToLargeBuild("to large", "Ann");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20"), 1);
   EXPECT_EQ(doc.GetOpenVersionNo(), 1);
-  EXPECT_TRUE(ZQTestPrompt().WasShown(ZQ_IDS_ERROR_BASE + ZQERR_DATABASE));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_DATABASE)));
   EXPECT_EQ(LoopTable(1), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "5", "0"}}));
 }
 

@@ -312,7 +312,7 @@ TEST_F(JobDocTest, CompareEntersAndLeavesDifferencesMode) {
   ZQTestPrompt().Clear();
   doc.OnVersCompare();
   EXPECT_FALSE(doc.IsDifferencesMode());
-  EXPECT_TRUE(ZQTestPrompt().WasShown(ZQ_IDS_ERROR_BASE + ZQERR_DATABASE));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_DATABASE)));
   doc.RemoveView(&tree);
 }
 
