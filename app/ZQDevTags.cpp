@@ -51,8 +51,8 @@ void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, s
     const int sub = set.GetSubAddr();
     const std::string& text = set.*tag;
     const size_t cut = PrefixBytes(text, kHalf);
-    const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) + ZQQuoteCSV(text.substr(0, cut)) +
-                             ", " + ZQQuoteCSV(text.substr(cut)) + ", " + ZQQuoteCSV(set.m_SYSDevTypesTag) + "\r\n";
+    const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) + ZQQuoteTagField(text.substr(0, cut)) +
+                             ", " + ZQQuoteTagField(text.substr(cut)) + ", " + ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
     entries.push_back({set.*loop, address, sub, line});
   }
 }
@@ -93,7 +93,7 @@ std::string ZQFitText20(const std::string& text) {
   return text + std::string(kHalf - chars, ' ');
 }
 
-std::string ZQQuoteCSV(const std::string& field) {
+std::string ZQQuoteTagField(const std::string& field) {
   const bool quote = field.find_first_of(",\"\r\n") != std::string::npos ||
                      (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!quote) return field;

@@ -16,7 +16,7 @@ class CZQWarnErrList;
 std::string ZQFitText20(const std::string& text);
 // A CSV field: quoted (inner quotes doubled) when it holds a comma, a quote,
 // a line break or a leading or trailing blank; else as it is.
-std::string ZQQuoteCSV(const std::string& field);
+std::string ZQQuoteTagField(const std::string& field);
 // Splits one line (without its line end; a CR at the end is dropped) into
 // fields at commas outside quotes; the one blank that follows each comma is
 // not part of the field.

@@ -38,6 +38,8 @@ CZQJobDoc::~CZQJobDoc() {
     if (CZQDatabase* db = Db()) db->DeleteJobVersion(0, 0);
   } catch (const std::exception& e) {
     theApp.Trace("CZQJobDoc::~CZQJobDoc: job 0 not deleted: %s\n", e.what());
+  } catch (...) {
+    theApp.Trace("CZQJobDoc::~CZQJobDoc: job 0 not deleted\n");
   }
 }
 

@@ -25,7 +25,7 @@ TEST(DevTagsCsv, FitQuoteAndSplit) {
   };
   for (const auto& row : fields) {
     std::string line;
-    for (size_t i = 0; i < row.size(); ++i) line += (i ? ", " : "") + ZQQuoteCSV(row[i]);
+    for (size_t i = 0; i < row.size(); ++i) line += (i ? ", " : "") + ZQQuoteTagField(row[i]);
     EXPECT_EQ(ZQSplitCSVLine(line), row) << line;
     EXPECT_EQ(ZQSplitCSVLine(line + "\r"), row) << "CR LF";
   }

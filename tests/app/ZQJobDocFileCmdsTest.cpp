@@ -31,23 +31,37 @@ struct FileCmdsTest : ::testing::Test {
 };
 
 TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
+  // A built version (the XML dialects then ask nothing) of what they export.
+  CZQDatabase& db = copy.Db();
+  db.Execute("INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType]) VALUES (7, 'Seven', 1, 5)");
+  db.Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo], [Description], [Status], [VersionGUID]) VALUES "
+             "(7, 1, 'v', 1, '{guid {8B4D2E6F-1A3C-4E5D-9F70-A1B2C3D4E5F7}}')");
+  db.Execute("INSERT INTO [Options] ([JobID], [VersionNo], [SystemType], [Model]) VALUES (7, 1, 0, 0)");
+  db.Execute("INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES (7, 1, 0, 0, 'Main')");
+  db.Execute("INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES "
+             "(7, 1, 0, 0, 0, 0), (7, 1, 1, 7, 0, 1)");
   CZQJobDoc doc(&shell);
-  doc.SetActiveJob(3, 2);
+  doc.SetActiveJob(7, 1);
+  // Job 3 for the archive and the job database, job 7 for the XML and JSON files.
   struct Row {
+    int16_t job;
     const char* name;
     int filter;
     bool written;
     const char* starts;  // the file's first bytes
   } rows[] = {
-      {"a.zq7Job", 2, true, nullptr},  {"b.MDB", 1, true, "SQLite format 3"},
-      {"c.xml", 3, true, "<?xml"},     {"d.xml", 4, true, "<?xml"},
-      {"e.json", 1, true, "{"},        {"x.XML", 1, false, nullptr},
-      {"f.txt", 5, true, "{"},         {"g.txt", 2, true, "SQLite format 3"},
+      {3, "a.zq7Job", 2, true, nullptr}, {3, "b.MDB", 1, true, "SQLite format 3"},
+      {7, "c.xml", 3, true, "<?xml"},    {7, "d.xml", 4, true, "<?xml"},
+      {7, "e.json", 1, true, "{"},       {7, "x.XML", 1, false, nullptr},
+      {7, "f.txt", 5, true, "{"},        {3, "g.txt", 2, true, "SQLite format 3"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const std::string path = out.File(r.name);
+    doc.SetActiveJob(r.job, ZQ_NO_VERSION);
+    ZQTestPrompt().Clear();
     EXPECT_EQ(doc.ExportOpenVersion(path, r.filter), r.written);
+    for (const auto& shown : ZQTestPrompt().GetShown()) ADD_FAILURE() << shown.stringId << ": " << shown.text;
     EXPECT_EQ(fs::exists(path), r.written);
     if (r.starts && r.written) {
       std::ifstream in(path, std::ios::binary);
@@ -56,8 +70,8 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
       EXPECT_EQ(head, r.starts);
     }
   }
-  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
   // The command: the dialog's request, then the writer.
+  doc.SetActiveJob(3, 2);
   shell.file = ZQFileChoice{out.File("Job3-02.zq7job"), 1};
   EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
   ASSERT_EQ(shell.fileRequests.size(), 1u);

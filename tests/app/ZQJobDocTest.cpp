@@ -16,6 +16,14 @@ namespace {
 
 const int16_t kLatest = static_cast<int16_t>(0x8000);
 
+int MenuPosition(const CZQTestDocShell& shell, int commandId) {
+  const auto& menus = shell.menus.model.GetMenus();
+  for (size_t i = 0; i < menus.size(); ++i)
+    for (const ZQMenuItem& item : menus[i].items)
+      if (item.id == commandId) return static_cast<int>(i);
+  return -1;
+}
+
 struct JobDocTest : ::testing::Test {
   JobDocTest() {
     theApp.GetProfile().Remove("Jobs", "LastSelected");
@@ -24,14 +32,6 @@ struct JobDocTest : ::testing::Test {
   CZQDbTestCopy copy;
   CZQTestDocShell shell;
 };
-
-int MenuPosition(const CZQTestDocShell& shell, int commandId) {
-  const auto& menus = shell.menus.model.GetMenus();
-  for (size_t i = 0; i < menus.size(); ++i)
-    for (const ZQMenuItem& item : menus[i].items)
-      if (item.id == commandId) return static_cast<int>(i);
-  return -1;
-}
 
 TEST_F(JobDocTest, OpensTheLastSelectedJobWriteProtected) {
   theApp.GetProfile().WriteInt("Jobs", "LastSelected", 3);
@@ -46,9 +46,9 @@ TEST_F(JobDocTest, OpensTheLastSelectedJobWriteProtected) {
   EXPECT_EQ(theApp.GetProfile().GetInt("Jobs", "LastVersion", -1), 2);
   EXPECT_GE(shell.focusCalls, 1);
   EXPECT_GE(shell.flushes, 1);
-  // Product type 5: the normal Panel menu stands at position 4.
-  const int panel = shell.menus.model.FindMenu(ZQLoadString(3121));
-  EXPECT_EQ(panel, 4);
+  // Product type 5: the Panel menu of product types 1 to 6 stands at position 4.
+  EXPECT_EQ(shell.menus.model.FindMenu(ZQLoadString(3121)), 4);
+  EXPECT_EQ(MenuPosition(shell, ZQCmd::UpgradeFirmware640), 4);
   EXPECT_FALSE(doc.IsProduct0Menu());
 }
 
@@ -73,12 +73,12 @@ TEST_F(JobDocTest, PanelMenuFollowsTheProductFamily) {
   copy.Db().Execute("INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType]) VALUES (31, 'P9', 1, 9)");
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(3, kLatest);
-  const int normalCmd = ZQLoadMenu(ZQMenuRes::PanelNormal).at(0).items.at(0).id;
+  const int normalCmd = ZQCmd::UpgradeFirmware640;  // only in the menu of product types 1 to 6
   doc.SetActiveJob(30, 1);
   ASSERT_EQ(doc.GetOpenJobID(), 30);
   EXPECT_TRUE(doc.IsProduct0Menu());
   EXPECT_EQ(shell.menus.model.FindMenu(ZQLoadString(3121)), 4);
-  const int modifyCmd = ZQLoadMenu(ZQMenuRes::PanelModify).at(0).items.at(0).id;
+  const int modifyCmd = ZQCmd::UpgradeFirmware;  // only in the menu of product type 0
   EXPECT_EQ(MenuPosition(shell, modifyCmd), 4);
   // A product type 7 or above changes nothing.
   doc.UpdatePanelMenu(31);
