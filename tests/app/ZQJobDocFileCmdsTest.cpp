@@ -20,6 +20,10 @@ struct FileCmdsTest : ::testing::Test {
     theApp.GetProfile().WriteString("Folders", "JobFilePath", out.Path());
     theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
     theApp.GetProfile().WriteString("Folders", "BackupPath", "/tmp/backups");
+    // The brand and products a started program has read.
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
   }
   ~FileCmdsTest() override {
     for (const char* e : {"JobFilePath", "BuildFilePath", "BackupPath"}) theApp.GetProfile().Remove("Folders", e);
