@@ -175,6 +175,33 @@ bool CZQDlgPrint::UsePages() const { return m_pPages->IsEnabled() && m_pPages->G
 int CZQDlgPrint::GetFromPage() const { return wxAtoi(m_pFrom->GetValue()); }
 int CZQDlgPrint::GetToPage() const { return wxAtoi(m_pTo->GetValue()); }
 
+// ------------------------------------------------------------- linked items
+
+CZQDlgLinkedItems::CZQDlgLinkedItems(const std::vector<uint32_t>& keys, bool infoOnly, wxWindow* parent,
+                                     int16_t jobID, int16_t versionNo)
+    : wxDialog(parent, 1546, "Linked Display Items") {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(new wxStaticText(this, 1353, W(ZQLinkedItemsMessage(infoOnly))), 0, wxALL, 10);
+  m_pList = new wxListCtrl(this, 1352, wxDefaultPosition, wxSize(260, 200), wxLC_REPORT | wxLC_SINGLE_SEL);
+  const auto& headers = ZQLinkedItemsHeaders();
+  // Frame, Led and Grp are hidden columns.
+  const int widths[] = {40, 0, 0, 0, 50, 35};
+  for (size_t c = 0; c < headers.size(); ++c)
+    m_pList->InsertColumn(static_cast<long>(c), W(ZQLoadString(headers[c])), wxLIST_FORMAT_RIGHT, widths[c]);
+  wxBusyCursor wait;
+  const auto items = ZQFindLinkedItems(jobID, versionNo, keys);
+  for (size_t r = 0; r < items.size(); ++r) {
+    const auto texts = items[r].Texts();
+    const long item = m_pList->InsertItem(static_cast<long>(r), W(texts[0]));
+    for (size_t c = 1; c < texts.size(); ++c) m_pList->SetItem(item, static_cast<long>(c), W(texts[c]));
+    m_pList->SetItemData(item, items[r].data);
+  }
+  top->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
+  top->Add(CreateStdDialogButtonSizer(infoOnly ? wxOK : (wxOK | wxCANCEL)), 0, wxALIGN_CENTER | wxALL, 10);
+  SetSizerAndFit(top);
+  CentreOnParent();
+}
+
 // ------------------------------------------------------------- About
 
 CZQDlgAbout::CZQDlgAbout(wxWindow* parent, std::function<void(int)> showHelp)
@@ -188,7 +215,7 @@ CZQDlgAbout::CZQDlgAbout(wxWindow* parent, std::function<void(int)> showHelp)
   if (title.size() > 50) title.resize(50);
   add("", 1445, title);
   add("Program version:", 1022, ZQFormat("V%i.%i.%i", ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD));
-  add("Built:", 1019, std::string(__DATE__) + " - " + __TIME__);
+  add("Built:", 1019, ZQFormat("%s - %s", __DATE__, __TIME__));
   std::string dbVersion, dbDate;
   if (CZQDatabase* db = theApp.GetDatabase()) {
     try {

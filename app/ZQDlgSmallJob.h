@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 
 #include "app/ZQHolidaysPresenter.h"
+#include "app/ZQLinkedItems.h"
 
 class wxButton;
 class wxCheckBox;
@@ -60,6 +61,17 @@ private:
   wxCheckBox* m_pPages;
   wxTextCtrl* m_pFrom;
   wxTextCtrl* m_pTo;
+};
+
+class CZQDlgLinkedItems : public wxDialog {
+public:
+  // `keys`: the chosen display items; `infoOnly`: OK alone, no Cancel.
+  CZQDlgLinkedItems(const std::vector<uint32_t>& keys, bool infoOnly, wxWindow* parent, int16_t jobID,
+                    int16_t versionNo);
+  wxListCtrl* GetList() const { return m_pList; }
+
+private:
+  wxListCtrl* m_pList;
 };
 
 class CZQDlgAbout : public wxDialog {

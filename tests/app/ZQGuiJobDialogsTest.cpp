@@ -191,6 +191,13 @@ TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
   ZQScreenshot(&print, "job-print-options");
   EXPECT_TRUE(print.GetOptions().subnodes);  // part of the complete job
   print.Hide();
+
+  CZQDlgLinkedItems linked({0x1000000u | (1u << 9) | 12u}, false, m_frame, 1, 1);
+  EXPECT_EQ(linked.GetList()->GetItemCount(), 3);
+  linked.Show();
+  ZQPump(3);
+  ZQScreenshot(&linked, "job-linked-items");
+  linked.Hide();
 }
 
 }  // namespace

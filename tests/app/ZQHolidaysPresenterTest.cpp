@@ -103,3 +103,32 @@ TEST(HolidaysPresenter, AddShowDuplicateAndDelete) {
 }
 
 }  // namespace
+
+// The linked display items of sample job 1: LED 12 of frame 1 on CPU 0 shares
+// group 20 with an LED on CPU 1 and one on CPU 2.
+#include "app/ZQLinkedItems.h"
+
+namespace {
+
+TEST(LinkedItems, TheLedsOfTheGroupsOnce) {
+  CZQDbTestCopy copy;
+  const uint32_t key = 0x1000000u | (0u << 12) | (1u << 9) | 12u;
+  const uint32_t again = 0x1000000u | (1u << 12) | (0u << 9) | 4u;  // same group: nothing new
+  EXPECT_FALSE(ZQIsLedItemKey(0xFFFFFF));
+  const auto items = ZQFindLinkedItems(1, 1, {key, again, 0x1234});
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].cpu, 0);
+  EXPECT_EQ(items[0].frame, 1);
+  EXPECT_EQ(items[0].led, 12);
+  EXPECT_EQ(items[1].cpu, 1);
+  EXPECT_EQ(items[2].cpu, 2);
+  for (const auto& i : items) {
+    EXPECT_EQ(i.group, 20);
+    EXPECT_EQ(i.data >> 12, i.cpu);
+    EXPECT_EQ(i.Texts().size(), 6u);
+  }
+  EXPECT_EQ(ZQLinkedItemsMessage(true), ZQLoadString(342));
+  EXPECT_EQ(ZQLinkedItemsMessage(false), ZQLoadString(341));
+}
+
+}  // namespace
