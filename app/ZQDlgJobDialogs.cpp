@@ -261,20 +261,36 @@ void CZQDlgJobVersion::Build() {
   CentreOnParent();
 
   p.FillJobList();
-  const auto& jobs = p.Jobs();
+  ShowJobs();
+  ShowVersions();
+  m_pJobs->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+    m_pPresenter->SortByColumn(e.GetColumn());
+    ShowJobs();
+  });
+  m_pJobs->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+    if (!m_bFilling) SelectJob(static_cast<int>(e.GetIndex()));
+  });
+  m_pVersions->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { m_pPresenter->SelectVersion(m_pVersions->GetSelection()); });
+  m_pVersions->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { DoOK(); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
+}
+
+void CZQDlgJobVersion::ShowJobs() {
+  m_bFilling = true;
+  m_pJobs->DeleteAllItems();
+  const auto& jobs = m_pPresenter->Jobs();
   for (size_t i = 0; i < jobs.size(); ++i) {
     const long item = m_pJobs->InsertItem(static_cast<long>(i), W(jobs[i].number));
     m_pJobs->SetItem(item, 1, W(jobs[i].description));
     m_pJobs->SetItem(item, 2, W(jobs[i].product));
     m_pJobs->SetItemData(item, jobs[i].jobID);
   }
-  if (p.GetJobSelection() >= 0)
-    m_pJobs->SetItemState(p.GetJobSelection(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  ShowVersions();
-  m_pJobs->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectJob(static_cast<int>(e.GetIndex())); });
-  m_pVersions->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { m_pPresenter->SelectVersion(m_pVersions->GetSelection()); });
-  m_pVersions->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { DoOK(); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
+  const int selected = m_pPresenter->GetJobSelection();
+  if (selected >= 0) {
+    m_pJobs->SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_pJobs->EnsureVisible(selected);
+  }
+  m_bFilling = false;
 }
 
 void CZQDlgJobVersion::SelectJob(int index) {
@@ -296,6 +312,6 @@ void CZQDlgJobVersion::DoAdvanced() {
 void CZQDlgJobVersion::DoOK() {
   if (m_pSame) m_pPresenter->options.same = m_pSame->GetValue();
   m_pPresenter->SelectVersion(m_pVersions->GetSelection());
-  m_choice = m_pPresenter->OnOK(0);
+  m_choice = m_pPresenter->OnOK(m_pPresenter->GetSortColumn());
   EndOK(this);
 }

@@ -83,7 +83,9 @@ public:
 
 private:
   void Build();
+  void ShowJobs();
   void ShowVersions();
+  bool m_bFilling = false;
   std::unique_ptr<CZQJobChooserPresenter> m_pPresenter;
   wxListCtrl* m_pJobs = nullptr;
   wxListBox* m_pVersions = nullptr;

@@ -1,5 +1,7 @@
 #include "app/ZQJobChooserPresenter.h"
 
+#include <algorithm>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
@@ -7,6 +9,13 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetSYSProdBrand.h"
 #include "database/recordsets/ZQDatabase.h"
+
+namespace {
+std::string ZQLowerText(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+}  // namespace
 
 CZQJobChooserPresenter::CZQJobChooserPresenter(CZQProfile& profile, CZQDatabase* db)
     : m_profile(profile), m_pDb(db) {}
@@ -44,8 +53,23 @@ void CZQJobChooserPresenter::FillJobList() {
                       brands.GetTag(product, static_cast<uint8_t>(brand))});
   }
   if (m_nJob < 0 && !m_jobs.empty()) m_nJob = 0;
+  SortByColumn(m_nSortColumn);
   m_nShownJob = static_cast<int16_t>(0x8000);
   FillVersionList();
+}
+
+void CZQJobChooserPresenter::SortByColumn(int column) {
+  if (column < 0 || column > 2) column = 0;
+  m_nSortColumn = column;
+  const int16_t selected = m_nJob >= 0 ? m_jobs[static_cast<size_t>(m_nJob)].jobID : static_cast<int16_t>(0x8000);
+  std::stable_sort(m_jobs.begin(), m_jobs.end(), [column](const JobRow& a, const JobRow& b) {
+    if (column == 1) return ZQLowerText(a.description) < ZQLowerText(b.description);
+    if (column == 2) return ZQLowerText(a.product) < ZQLowerText(b.product);
+    return a.jobID < b.jobID;
+  });
+  m_nJob = -1;
+  for (size_t i = 0; i < m_jobs.size(); ++i)
+    if (m_jobs[i].jobID == selected) m_nJob = static_cast<int>(i);
 }
 
 void CZQJobChooserPresenter::SelectJob(int index) {

@@ -59,6 +59,9 @@ public:
   void SelectVersion(int index) { m_nVersion = index; }
   // The sort column of the job list, from the profile (Jobs/LastSort).
   int GetSortColumn() const { return m_nSortColumn; }
+  // Sorts the job list ascending by a column (0 the number, 1 the
+  // description, 2 the product); the selected job stays selected.
+  void SortByColumn(int column);
 
   // OK: the chosen job and version (0x8000 each when none is selected); the
   // sort column is written to the profile when a job was chosen.

@@ -127,6 +127,11 @@ bool CZQJobDoc::CheckEditable() {
   return true;
 }
 
+void CZQJobDoc::SetArchiveFirmwareVersion(int32_t version) {
+  m_nArchiveFirmware = version;
+  m_pContext->SetFirmwareVersion(version);
+}
+
 bool CZQJobDoc::HasHazardZones() {
   return CZQJobData::HasHazardZones(GetOpenJobID(), GetOpenVersionNo());
 }

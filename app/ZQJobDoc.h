@@ -93,7 +93,8 @@ public:
   void SetPanelOperation(int op) { m_nPanelOperation = op; }
   bool IsSending() const { return m_nPanelOperation == OpSendJob; }
   int32_t GetArchiveFirmwareVersion() const { return m_nArchiveFirmware; }
-  void SetArchiveFirmwareVersion(int32_t version) { m_nArchiveFirmware = version; }
+  // Also the firmware version lower code reads from the open job.
+  void SetArchiveFirmwareVersion(int32_t version);
   bool HasHazardZones();
 
   // ---- views and the job tree ----

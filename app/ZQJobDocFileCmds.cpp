@@ -212,8 +212,7 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
         archive.GetEntry(0);
         hasEntry = true;
         description = archive.GetJobIndex().GetDescription();
-        m_nArchiveFirmware = static_cast<int32_t>(archive.GetJobIndex().GetFirmwareVersion());
-        if (m_pContext) m_pContext->SetFirmwareVersion(m_nArchiveFirmware);
+        SetArchiveFirmwareVersion(static_cast<int32_t>(archive.GetJobIndex().GetFirmwareVersion()));
       }) ||
       !hasEntry)
     return false;

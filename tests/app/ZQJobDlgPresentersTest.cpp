@@ -210,6 +210,7 @@ TEST_F(JobDlgTest, JobChooserListsEnabledJobsAndTheirVersions) {
   EXPECT_EQ(p.OnOK(0).jobID, static_cast<int16_t>(0x8000));
 
   profile.WriteInt("Jobs", "LastSelected", 99);  // not listed: the first job
+  profile.Remove("Jobs", "LastSort");
   p.FillJobList();
   EXPECT_EQ(p.GetJobSelection(), 0);
   profile.Remove("Jobs", "LastSelected");
@@ -239,6 +240,30 @@ TEST_F(JobDlgTest, CompareChooserOffersOnlyOtherVersionsOfTheProduct) {
   p.options.same = true;
   EXPECT_TRUE(p.GetCompareOptions().same);
   profile.Remove("Jobs", "LastSelected");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JobDlgTest, JobChooserSortsByTheLastSortColumnKeepingTheSelection) {
+  profile.WriteInt("Jobs", "LastSelected", 3);
+  profile.WriteInt("Jobs", "LastSort", 1);  // by description
+  CZQJobChooserPresenter p(profile);
+  p.FillJobList();
+  ASSERT_EQ(p.Jobs().size(), 4u);
+  // Harbour View Tower, Maple Street Clinic, Northgate School, Riverside Warehouse.
+  EXPECT_EQ(p.Jobs()[0].jobID, 1);
+  EXPECT_EQ(p.Jobs()[1].jobID, 2);
+  EXPECT_EQ(p.Jobs()[3].jobID, 3);
+  EXPECT_EQ(p.GetJobSelection(), 3);
+  p.SortByColumn(0);
+  EXPECT_EQ(p.Jobs()[2].jobID, 3);
+  EXPECT_EQ(p.GetJobSelection(), 2);
+  EXPECT_EQ(p.OnOK(p.GetSortColumn()).jobID, 3);
+  EXPECT_EQ(profile.GetInt("Jobs", "LastSort", -1), 0);
+  profile.Remove("Jobs", "LastSelected");
+  profile.Remove("Jobs", "LastSort");
 }
 
 }  // namespace
