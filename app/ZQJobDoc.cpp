@@ -245,6 +245,7 @@ void CZQJobDoc::RegisterHandlers() {
   m_commands.On(ZQCmd::ImportJob, [this] { OnImportJob(); });
   m_commands.On(ZQCmd::ExportTags, [this] { OnExportTags(); });
   m_commands.On(ZQCmd::ImportTags, [this] { OnImportTags(); });
+  m_commands.On(ZQCmd::CorrelateAll, [this] { OnCorrelateAll(); });
   m_commands.On(ZQCmd::Print, [this] { m_pShell->PrintJobTree(false); });
   m_commands.On(ZQCmd::PrintPreview, [this] { m_pShell->PrintJobTree(true); });
   m_commands.On(ZQCmd::OpenBackups, [this] { OpenProfileFolder("BackupPath"); });

@@ -134,6 +134,8 @@ public:
   void OnExtractAllDb();
   void OnImportJob();
   void OnExportTags();
+  // Command 32826 (always disabled): each alarm input to output circuits 0 to 3.
+  void OnCorrelateAll();
   void OnImportTags();
   // Writes the open version to `path`: the format by the file's extension
   // (mdb, zq7job, xml, json), else by the filter chosen (1 archive, 2 job

@@ -14,6 +14,8 @@
 #include "core/ZQJobKeys.h"
 #include "core/ZQStrings.h"
 #include "database/archive/ZQArchFileJob.h"
+#include "database/recordsets/SetIOCorrs.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -289,6 +291,28 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
 
 void CZQJobDoc::OpenProfileFolder(const char* entry) {
   m_pShell->OpenFolder(theApp.GetProfile().GetString("Folders", entry));
+}
+
+// ------------------------------------------------------------------ correlate all
+
+void CZQJobDoc::OnCorrelateAll() {
+  if (!IsJobOpen()) return;
+  if (theApp.MessageBox("Do you want to correlate each alarm input device to each NACs?",
+                        ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION | ZQ_MB_DEFBUTTON2) != ZQ_IDYES)
+    return;
+  const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();
+  std::vector<int16_t> inputs;
+  {
+    CSetInputCircuits in(Db());
+    if (in.OpenVersion(job, version, "CktNo"))
+      for (; !in.IsEOF(); in.MoveNext())
+        if (in.m_ProcessType == 0 || in.m_ProcessType == 1 || in.m_ProcessType == 11) inputs.push_back(in.m_CktNo);
+  }
+  CSetIOCorrs corrs(Db());
+  corrs.OpenVersion(job, version);
+  for (int16_t input : inputs)
+    for (int16_t output = 0; output < 4; ++output)
+      if (!corrs.FindFirstInt("IptCkt", input, "OptCkt", output)) corrs.AddCorrelation(input, output);
 }
 
 // ------------------------------------------------------------------ device tags

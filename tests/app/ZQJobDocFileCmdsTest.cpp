@@ -192,3 +192,28 @@ TEST_F(FileCmdsTest, FolderAndPrintCommandsGoToTheShell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCmdsTest, CorrelateAllAddsTheMissingPairsOfAlarmInputs) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const std::string corrs = "SELECT COUNT(*) FROM [IOCorrs] WHERE [JobID] = 3 AND [VersionNo] = 2";
+  const long long before = Count(corrs);
+  const long long alarms = Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 3 AND [VersionNo] = 2 AND "
+                                 "[ProcessType] IN (0, 1, 11)");
+  const long long present = Count(corrs + " AND [OptCkt] < 4 AND [IptCkt] IN (SELECT [CktNo] FROM [InputCircuits] "
+                                          "WHERE [JobID] = 3 AND [VersionNo] = 2 AND [ProcessType] IN (0, 1, 11))");
+  ASSERT_GT(alarms, 0);
+  doc.OnCorrelateAll();  // No is the default answer
+  EXPECT_EQ(Count(corrs), before);
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::CorrelateAll));
+  EXPECT_EQ(Count(corrs), before + alarms * 4 - present);
+  CZQCmdUI ui;
+  ui.id = ZQCmd::CorrelateAll;
+  ASSERT_TRUE(doc.OnUpdateCmdUI(ui));
+  EXPECT_FALSE(ui.enabled);
+}
+
+}  // namespace
