@@ -129,7 +129,11 @@ bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {
     Db()->ExportJob(job, version, path);
     return fs::exists(path);
   }
-  if (ext == "zq7job") return ZQRunReported([&] { ZQExportJobArchiveFile(*m_pJobData, job, version, path); });
+  if (ext == "zq7job") {
+    bool written = false;
+    ZQRunReported([&] { written = ZQExportJobArchiveFile(*m_pJobData, job, version, path); });
+    return written;
+  }
   EZQExportFormat format = EZQExportFormat::Json;
   if (ext == "xml") {
     if (filterIndex == 3) format = EZQExportFormat::Xml1;

@@ -54,7 +54,7 @@ std::string ZQFilterBothCases(const std::string& filter) {
       std::string upper = one;
       std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
       for (const std::string& v : {one, Lower(one), upper})
-        if (("; " + patterns + ";").find(";" + v + ";") == std::string::npos)
+        if ((";" + patterns + ";").find(";" + v + ";") == std::string::npos)
           patterns += (patterns.empty() ? "" : ";") + v;
       if (semi == std::string::npos) break;
       start = semi + 1;

@@ -15,6 +15,7 @@
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQGuiApp.h"
 #include "app/ZQJobDoc.h"
+#include "app/ZQJobDocWxShell.h"
 #include "app/ZQMainFrame.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
@@ -198,6 +199,23 @@ TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
   ZQPump(3);
   ZQScreenshot(&linked, "job-linked-items");
   linked.Hide();
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's file chooser matches patterns with case: each pattern is
+// offered in both cases; the chosen name gives back its filter.
+TEST(JobFileFilters, BothCasesAndTheFilterOfAName) {
+  EXPECT_EQ(ZQFilterBothCases("Job Archive Files (*.zq7Job)|*.zq7Job|Database files (*.mdb)|*.mdb||"),
+            "Job Archive Files (*.zq7Job)|*.zq7Job;*.zq7job;*.ZQ7JOB|Database files (*.mdb)|*.mdb;*.MDB");
+  const std::string filter = ZQJobDocExportFilter();
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/Job3-02.ZQ7JOB"), 1);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.mdb"), 2);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.xml"), 3);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.json"), 5);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.txt"), 1);
 }
 
 }  // namespace
