@@ -12,6 +12,9 @@
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQFirmwareCommands.h"
+#include "app/ZQDlgSmallJob.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobDocWxShell.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
@@ -41,6 +44,10 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
     event.Skip();
   });
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
+  m_commands.On(ZQCmd::About, [this] {
+    CZQDlgAbout about(m_pFrame, [this](int context) { ShowHelp(context); });
+    about.ShowModal();
+  });
   // F1: the help of the window (the main window's help context).
   m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(kZQHelpMainFrame); });
   m_pPanel = std::make_unique<CZQPanelShell>();
@@ -51,6 +58,7 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
 }
 
 CZQGuiApp::~CZQGuiApp() {
+  DestroyJobDocument();
   if (theApp.GetWindowFactory() == &m_windows) theApp.SetWindowFactory(nullptr);
   if (theApp.GetPrompt() == &m_prompt) theApp.SetPrompt(nullptr);
   if (m_pDb) theApp.SetDatabase(nullptr);
@@ -141,16 +149,43 @@ bool CZQGuiApp::StartMainWindow() {
     SetExit(1);
     return false;
   }
+  CreateJobDocument();
   CreateMainFrame(jobName);
   return true;
 }
 
+CZQJobDoc* CZQGuiApp::CreateJobDocument() {
+  if (!m_pDoc) {
+    m_pDoc = std::make_unique<CZQJobDoc>();
+    m_pDocShell = std::make_unique<CZQJobDocWxShell>(*m_pDoc);
+    m_pDoc->SetShell(m_pDocShell.get());
+    m_pDocShell->m_linkUp = [this] { return m_linkRunning && m_linkRunning(); };
+    SetDocumentState(m_pDoc.get());
+  }
+  return m_pDoc.get();
+}
+
+void CZQGuiApp::DestroyJobDocument() {
+  if (m_pDocState == m_pDoc.get()) m_pDocState = nullptr;
+  if (m_pFrame && m_pDoc) m_pFrame->SetDocumentState(nullptr);
+  m_pDoc.reset();
+  m_pDocShell.reset();
+}
+
 CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
-  m_pFrame = new CZQMainFrame(m_router, ZQJobNameViewFactory(jobName), nullptr);
+  m_pFrame = new CZQMainFrame(m_router, ZQJobNameViewFactory(jobName), m_pDoc.get());
   m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-    if (e.GetEventObject() == m_pFrame) m_pFrame = nullptr;
+    if (e.GetEventObject() == m_pFrame) {
+      m_pFrame = nullptr;
+      if (m_pDocShell) m_pDocShell->SetFrame(nullptr);
+    }
     e.Skip();
   });
+  if (m_pDoc) {
+    m_pDocShell->SetFrame(m_pFrame);
+    m_pFrame->SetDocumentState(m_pDoc.get());
+    m_pDoc->OnNewDocument();
+  }
   theApp.SetMainWindowCloser([this] {
     if (m_pFrame) m_pFrame->Close(true);
   });
@@ -204,6 +239,7 @@ int CZQGuiApp::OnExit() {
   if (!m_bFatal && m_mode == ZQGuiMode::MainWindow)
     theApp.Trace("CZQConfigApp::ExitInstance m_iExitCode=%i\n", m_pExit ? *m_pExit : 0);
   theApp.SetMainWindowCloser(nullptr);
+  DestroyJobDocument();
   if (m_pDb) {
     theApp.SetDatabase(nullptr);
     m_pDb.reset();

@@ -18,6 +18,8 @@
 
 class CZQDatabase;
 class CZQLink;
+class CZQJobDoc;
+class CZQJobDocWxShell;
 class CZQMainFrame;
 class CZQWxWarningsPrompt;
 class IZQWarningsPrompt;
@@ -51,8 +53,15 @@ public:
   IZQWarningsPrompt& GetWarningsPrompt();
   // The panel link and its commands.
   CZQPanelShell& GetPanelShell() { return *m_pPanel; }
-  // Makes and shows the main window on the job `jobName`.
+  // Makes and shows the main window on the job `jobName`; with a job
+  // document, the window routes to it and the document opens its last job.
   CZQMainFrame* CreateMainFrame(const std::string& jobName);
+  // Makes the job document on the application's database (once).
+  CZQJobDoc* CreateJobDocument();
+  CZQJobDoc* GetJobDocument() const { return m_pDoc.get(); }
+  CZQJobDocWxShell* GetJobDocShell() const { return m_pDocShell.get(); }
+  // Destroys the job document (before the database closes).
+  void DestroyJobDocument();
   // The User Preferences dialog, modal; returns the toolkit's result id.
   int RunPreferences(wxWindow* parent, const std::string& dataFolder = std::string());
   // The help page of a help context (0: the contents).
@@ -80,6 +89,8 @@ private:
   CZQWxWindowFactory m_windows;
   std::unique_ptr<CZQPanelShell> m_pPanel;
   std::unique_ptr<CZQDatabase> m_pDb;
+  std::unique_ptr<CZQJobDoc> m_pDoc;
+  std::unique_ptr<CZQJobDocWxShell> m_pDocShell;
   CZQMainFrame* m_pFrame = nullptr;
   std::unique_ptr<wxHtmlHelpController> m_pHelp;
   std::unique_ptr<CZQWxWarningsPrompt> m_pWarnings;

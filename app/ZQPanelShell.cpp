@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kEventLog = 32869;
 constexpr int kLogSend = 32840;
 constexpr int kLogGet = 32838;
 
@@ -53,7 +52,7 @@ void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> fram
   auto linkUp = [this](CZQCmdUI& ui) { ui.Enable(m_link.GetLinkStatus() != 0); };
   commands.On(ZQCmd::Connect, [this] { OnConnect(); },
               [this](CZQCmdUI& ui) { ui.Enable(CZQLink::IsPortConfigured()); });
-  commands.On(kEventLog, [this] { OnEventLog(); }, linkUp);
+  commands.On(ZQCmd::EventLog, [this] { OnEventLog(); }, linkUp);
   commands.On(ZQCmd::PanelInfo, [this] { OnPanelInfo(); }, linkUp);
   commands.On(ZQCmd::LinkStatistics, [this] { m_link.GetHandler().ShowStatistics(); });
   commands.On(ZQCmd::ExternalBus, [this] { m_link.GetHandler().SetExternalBus(!m_link.GetHandler().IsExternalBus()); },

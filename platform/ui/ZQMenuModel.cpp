@@ -59,6 +59,28 @@ std::vector<ZQMenuItem> ToolsMenu() {
                               M::Command(ZQCmd::ExternalBus, "E&xternal Bus")})};
 }
 
+// The Panel menu of product types 1 to 6 (resource 229) and of product type
+// 0 (resource 231), which the job document puts in place of the main menu's.
+std::vector<ZQMenuItem> PanelMenu(bool product0) {
+  std::vector<ZQMenuItem> items{M::Command(ZQCmd::Connect, "&Connect\tCtrl+L"), M::Separator(),
+                                M::Command(ZQCmd::GetJob, "&Get Job\tCtrl+G"),
+                                M::Command(ZQCmd::SendJob, "&Send Job\tCtrl+S"),
+                                M::Command(ZQCmd::QuickUpdate, "&Modify Mode\tCtrl+U"), M::Separator(),
+                                M::Command(ZQCmd::UpdateTags, "&Update Tags ..."),
+                                M::Command(ZQCmd::UpdateCorrelations, "&Update Correlations..."),
+                                M::Command(ZQCmd::UpdateOptions, "&Update Options..."),
+                                M::Command(ZQCmd::UpdateProcessTypes, "&Update Process Types..."), M::Separator(),
+                                M::Command(ZQCmd::PanelInfo, "&Panel information ..."),
+                                M::Command(ZQCmd::EventLog, "&Event Log ...")};
+  if (product0) {
+    items.push_back(M::Command(ZQCmd::UpgradeFirmware, "&Upgrade Firmware ..."));
+  } else {
+    items.push_back(M::Command(ZQCmd::UpgradeFirmware640, "&Upgrade Firmware ..."));
+    items.push_back(M::Command(ZQCmd::BDMLoad, "&BDM Load..."));
+  }
+  return {M::Popup("&Panel", std::move(items))};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -73,6 +95,8 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
   switch (resourceId) {
     case ZQMenuRes::MainFrame: return MainMenu();
     case ZQMenuRes::Tools: return ToolsMenu();
+    case ZQMenuRes::PanelNormal: return PanelMenu(false);
+    case ZQMenuRes::PanelModify: return PanelMenu(true);
     default: return {};
   }
 }

@@ -1,0 +1,41 @@
+// Device-tag lists: the tags of a version's loop devices as a comma-separated
+// file an installer edits in a spreadsheet, and the way back into the
+// version. Every tag survives the round trip: fields that need it are quoted,
+// the blank written after each comma is taken off again, and lines may end
+// in LF or CR LF. A stored tag is always its two halves of 20 characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CZQDatabase;
+class CZQWarnErrList;
+
+// The text cut after 20 characters, or filled with blanks up to 20.
+std::string ZQFitText20(const std::string& text);
+// A CSV field: quoted (inner quotes doubled) when it holds a comma, a quote,
+// a line break or a leading or trailing blank; else as it is.
+std::string ZQQuoteTagField(const std::string& field);
+// Splits one line (without its line end; a CR at the end is dropped) into
+// fields at commas outside quotes; the one blank that follows each comma is
+// not part of the field.
+std::vector<std::string> ZQSplitCSVLine(const std::string& line);
+
+// Writes the tag file of a version; false when the file cannot be created.
+bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db = nullptr);
+
+enum class EZQTagImport {
+  Done,        // pass 0: no message (pass 1 may follow); pass 1: stored
+  Messages,    // pass 0 added messages to the list
+  OpenFailed,  // "Couldn't Open File"
+  ReadFailed,  // "Error Reading File"
+  Empty,       // "Empty File!"
+};
+
+// Pass 0 checks every line and adds the messages 595 (a bad number), 596 (a
+// device twice) and 597 (no such device) with their line numbers to `list`
+// (emptied first); pass 1 stores the tags of the devices found, all in one
+// transaction.
+EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
+                             CZQWarnErrList& list, CZQDatabase* db = nullptr);

@@ -1,0 +1,53 @@
+// The Holidays dialog (1541) without its window: the holiday intervals of a
+// job version, the tests of a new holiday, its end date, adding and deleting.
+// Day and month 99 and year 9999 stand for "any", stored as -1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CZQDatabase;
+
+namespace ZQHolidayId {
+enum : int { Dialog = 1541, Month = 1074, Day = 1075, Year = 1076, Delete = 1221, Duration = 1222, Add = 1343, List = 1345 };
+}
+
+struct ZQHoliday {
+  int startDay, startMon, startYr, endDay, endMon, endYr;
+  bool operator==(const ZQHoliday&) const = default;
+};
+
+struct ZQHolidayRow {
+  int16_t intervalNo;
+  std::string start, end;  // "2030-12-31", "xxxx-12-25"; end empty when it equals the start
+};
+
+// The first failing test of a new holiday: the message id and its text.
+std::optional<std::pair<int, std::string>> ZQCheckHoliday(int day, int month, int year, int duration, int currentYear);
+// The stored interval of a holiday that passed the tests.
+ZQHoliday ZQHolidayOf(int day, int month, int year, int duration);
+
+class CZQHolidaysPresenter {
+public:
+  // `checkEditable`: asks the job document before a change.
+  CZQHolidaysPresenter(int16_t jobID, int16_t versionNo, std::function<bool()> checkEditable,
+                       CZQDatabase* db = nullptr);
+  std::string year, month = "01", day = "01", duration = "01";
+  int currentYear;
+
+  // The holidays, newest first.
+  std::vector<ZQHolidayRow> Rows() const;
+  // Add Holiday: the tests, the duplicate test (717), then the interval in
+  // one transaction (722 when the version has no interval left). True when added.
+  bool Add();
+  // Delete Selected Holiday after question 712. True when deleted.
+  bool Delete(int16_t intervalNo);
+
+private:
+  int16_t m_job, m_version;
+  std::function<bool()> m_checkEditable;
+  CZQDatabase* m_pDb;
+};

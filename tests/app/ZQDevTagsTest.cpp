@@ -1,0 +1,155 @@
+// Device-tag lists: the CSV fields, the round trip of every tag through
+// export and import, and the table of bad lines of the import.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/ZQDevTags.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+
+namespace {
+
+TEST(DevTagsCsv, FitQuoteAndSplit) {
+  EXPECT_EQ(ZQFitText20("A"), "A" + std::string(19, ' '));
+  EXPECT_EQ(ZQFitText20(std::string(25, 'x')), std::string(20, 'x'));
+  EXPECT_EQ(ZQFitText20("B\xC3\xBCro"), "B\xC3\xBCro" + std::string(16, ' '));  // characters, not bytes
+
+  const std::vector<std::string> fields[] = {
+      {"1", "12", "1", "Plain", "", "SMOKE"},
+      {"1", "12", "1", "a, b", "say \"hi\"", "X"},
+      {"2", "3", "2", " lead", "trail ", ""},
+      {"0", "0", "0", "\"", ",", " "},
+  };
+  for (const auto& row : fields) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i ? ", " : "") + ZQQuoteTagField(row[i]);
+    EXPECT_EQ(ZQSplitCSVLine(line), row) << line;
+    EXPECT_EQ(ZQSplitCSVLine(line + "\r"), row) << "CR LF";
+  }
+  EXPECT_EQ(ZQSplitCSVLine("1,5"), (std::vector<std::string>{"1", "5"}));
+  EXPECT_EQ(ZQSplitCSVLine(""), (std::vector<std::string>{""}));
+}
+
+struct DevTagsTest : ::testing::Test {
+  CZQDbTestCopy copy;
+  std::string Tag(bool input, int ckt) {
+    return copy.Db()
+        .GetValue(std::string("SELECT [Tag] FROM ") + (input ? "[InputCircuits]" : "[OutputCircuits]") +
+                      " WHERE [JobID] = 3 AND [VersionNo] = 2 AND [CktNo] = ?",
+                  {CDaoVariant(ckt)})
+        .AsText();
+  }
+  void SetTag(bool input, int ckt, const std::string& tag) {
+    copy.Db().Execute(std::string("UPDATE ") + (input ? "[InputCircuits]" : "[OutputCircuits]") +
+                          " SET [Tag] = ? WHERE [JobID] = 3 AND [VersionNo] = 2 AND [CktNo] = ?",
+                      {CDaoVariant(tag), CDaoVariant(ckt)});
+  }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+};
+
+std::string Padded(const std::string& tag) {
+  const std::string first = tag.substr(0, std::min<size_t>(20, tag.size()));
+  return ZQFitText20(first) + ZQFitText20(tag.size() > 20 ? tag.substr(20) : "");
+}
+
+TEST_F(DevTagsTest, ExportThenImportKeepsEveryTag) {
+  SetTag(true, 0, "Smoke, \"north\" wing of the dock");
+  SetTag(true, 1, " leading blank");
+  SetTag(true, 2, "Office Photo");
+  const std::string path = copy.Dir().File("tags.csv");
+  ASSERT_TRUE(ZQExportDevTags(3, 2, path));
+  std::ifstream in(path, std::ios::binary);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r");
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first.rfind("0, 1, 1, Signals Warehouse, , ", 0), 0u) << first;  // loop 0 first
+
+  std::vector<std::string> before;
+  for (int ckt = 0; ckt < 4; ++ckt) before.push_back(Tag(true, ckt));
+  CZQWarnErrList list;
+  EXPECT_EQ(ZQImportDevTags(3, 2, path, 0, list), EZQTagImport::Done);
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
+  for (int ckt = 0; ckt < 4; ++ckt) EXPECT_EQ(Tag(true, ckt), Padded(before[static_cast<size_t>(ckt)])) << ckt;
+  EXPECT_EQ(Tag(false, 3), Padded("Signals Yard"));
+
+  // A second round trip changes nothing at all.
+  std::vector<std::string> padded;
+  for (int ckt = 0; ckt < 4; ++ckt) padded.push_back(Tag(true, ckt));
+  ASSERT_TRUE(ZQExportDevTags(3, 2, path));
+  EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
+  for (int ckt = 0; ckt < 4; ++ckt) EXPECT_EQ(Tag(true, ckt), padded[static_cast<size_t>(ckt)]);
+}
+
+TEST_F(DevTagsTest, BadLinesOfTheImport) {
+  struct Row {
+    const char* name;
+    std::string body;
+    EZQTagImport result;
+    std::vector<std::string> messages;
+  } rows[] = {
+      {"header only", "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n", EZQTagImport::Empty, {}},
+      {"nothing", "", EZQTagImport::ReadFailed, {}},
+      {"too few fields", "h\n1, 5\n", EZQTagImport::Messages, {"Invalid Value! Line Number: 2."}},
+      {"no number", "h\n1, x, 1, A, B\n", EZQTagImport::Messages, {"Invalid Value! Line Number: 2."}},
+      {"sub-address 0", "h\n1, 1, 0, A, B\n", EZQTagImport::Messages, {"Device not matched! Line Number: 2."}},
+      {"no device", "h\n1, 99, 1, A, B\n", EZQTagImport::Messages, {"Device not matched! Line Number: 2."}},
+      {"twice", "h\n1, 1, 1, A, B\n1, 1, 1, C, D\n", EZQTagImport::Messages,
+       {"Duplicate Address Found! Line Number: 3."}},
+      {"good, LF only", "h\n1, 1, 1, A, B\n2, 2, 1, C, D\n", EZQTagImport::Done, {}},
+  };
+  const std::string path = copy.Dir().File("bad.csv");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Write(path, r.body);
+    CZQWarnErrList list;
+    EXPECT_EQ(ZQImportDevTags(3, 2, path, 0, list), r.result);
+    ASSERT_EQ(list.GetCount(), r.messages.size());
+    for (size_t i = 0; i < r.messages.size(); ++i) {
+      EXPECT_EQ(list.GetEntries()[i].kind, 0);
+      EXPECT_EQ(list.GetEntries()[i].text, r.messages[i]);
+    }
+  }
+  CZQWarnErrList list;
+  EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().File("missing.csv"), 0, list), EZQTagImport::OpenFailed);
+  // The blank the exporter writes is not part of the tag.
+  Write(path, "h\r\n1, 1, 1, A, B, X\r\n");
+  EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
+  EXPECT_EQ(Tag(true, 0), "A" + std::string(19, ' ') + "B" + std::string(19, ' '));
+}
+
+TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
+  CZQTestDocShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const std::string path = copy.Dir().File("cmd.csv");
+  Write(path, "h\n1, 1, 1, New, Tag\n1, 99, 1, A, B\n");
+  shell.file = ZQFileChoice{path, 1};
+  ZQTestPrompt().Answer(ZQ_IDNO);  // 339: stays protected, nothing stored
+  doc.OnImportTags();
+  EXPECT_EQ(Tag(true, 0), "Loading Dock Smoke");
+  EXPECT_TRUE(shell.warnings.empty());
+
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  ASSERT_EQ(shell.warnings.size(), 1u);
+  EXPECT_EQ(shell.warnings[0], std::make_pair(1, path));
+  EXPECT_EQ(Tag(true, 0), ZQFitText20("New") + ZQFitText20("Tag"));
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+  EXPECT_EQ(shell.suspends, (std::vector<bool>{true, false}));
+
+  // The export's default name comes from the description, made safe.
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'a/b' WHERE [JobID] = 3");
+  doc.RefreshAll();
+  shell.file = ZQFileChoice{copy.Dir().File("out.csv"), 1};
+  doc.OnExportTags();
+  EXPECT_EQ(shell.fileRequests.back().defaultName, "a_b_3-02");
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags exported successfully");
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The job document in the main window: each dialog of the job commands is
+// opened through the Job menu's commands, answered by a script and shot.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+#include <fstream>
+
+#include "app/ZQDlgBuildConvert.h"
+#include "app/ZQDlgJobDialogs.h"
+#include "app/ZQDlgSmallJob.h"
+#include "app/ZQDlgWarningsList.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobDocWxShell.h"
+#include "app/ZQMainFrame.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace {
+
+class JobDialogsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-job-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 3);
+    theApp.GetProfile().WriteString("User", "UserName", "Ann");
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_out.Path());
+    theApp.GetProfile().WriteString("Folders", "JobFilePath", m_out.Path());
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("96"));
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Job3-02 - Riverside Warehouse");
+    ZQPump(5);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+  // Shows the dialog, shoots it and answers with `code` after `body`.
+  template <class D, class F> CZQModalScript::Handler Shoot(const char* name, F body) {
+    return [name, body](wxDialog* d) -> int {
+      auto* dlg = dynamic_cast<D*>(d);
+      EXPECT_TRUE(dlg) << name;
+      if (!dlg) return wxID_CANCEL;
+      dlg->Show();
+      ZQPump(3);
+      ZQScreenshot(dlg, name);
+      const int code = body(*dlg);
+      dlg->Hide();
+      return code;
+    };
+  }
+  CZQJobFixture m_fixture;
+  CZQTempDir m_out;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {
+  ASSERT_TRUE(m_doc);
+  EXPECT_EQ(m_doc->GetOpenJobID(), 3);
+  EXPECT_NE(std::string(m_frame->GetTitle().utf8_str()).find("Job3-02: Riverside Warehouse"), std::string::npos);
+  ZQScreenshot(m_frame, "job-document-main");
+
+  CZQModalScript script;
+  // Open Job: the chooser on the last selected job; version 1 chosen.
+  script.Expect(Shoot<CZQDlgJobVersion>("job-open-chooser", [](CZQDlgJobVersion& d) {
+    EXPECT_EQ(d.GetJobList()->GetItemCount(), 4);
+    EXPECT_EQ(d.GetVersionList()->GetCount(), 2u);
+    d.GetVersionList()->SetSelection(1);
+    d.DoOK();
+    return d.GetReturnCode();
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  EXPECT_EQ(m_doc->GetOpenVersionNo(), 1);
+
+  // New Version: refused while incomplete (143, focus on the comments), then made.
+  script.Expect(Shoot<CZQDlgNewVersion>("job-new-version", [](CZQDlgNewVersion& d) {
+    EXPECT_FALSE(d.DoOK());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(143));
+    d.GetField(ZQJobDlgId::Comments)->ChangeValue("More loops");
+    EXPECT_TRUE(d.DoOK());
+    return d.GetReturnCode();
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::NewVersion));
+  EXPECT_EQ(m_doc->GetOpenVersionNo(), 3);
+  EXPECT_FALSE(m_doc->IsWriteProtected());
+
+  // New Job: the model list starts empty, so OK is off; cancelled.
+  script.Expect(Shoot<CZQDlgNewJob>("job-create-job", [](CZQDlgNewJob& d) {
+    d.SelectModel(2);
+    ZQPump(2);
+    EXPECT_EQ(d.GetTemplateList()->GetItemCount(), 2);
+    return wxID_CANCEL;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
+
+  // Version History.
+  script.Expect(Shoot<CZQDlgVersionHistory>("job-version-history", [](CZQDlgVersionHistory& d) {
+    EXPECT_EQ(d.GetList()->GetItemCount(), 3);
+    return wxID_OK;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::VersionHistory));
+
+  // Compare, with the advanced options.
+  script.Expect(Shoot<CZQDlgJobVersion>("job-compare", [&script, this](CZQDlgJobVersion& d) {
+    script.Expect(Shoot<CZQDlgCompareJobAdv>("job-compare-advanced", [](CZQDlgCompareJobAdv&) { return wxID_OK; }));
+    d.DoAdvanced();
+    d.DoOK();
+    return d.GetReturnCode();
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::CompareJobs));
+  EXPECT_TRUE(m_doc->IsDifferencesMode());
+  EXPECT_TRUE(m_frame->QueryCommand(ZQCmd::CompareJobs).checked.value_or(false));
+  EXPECT_FALSE(m_frame->QueryCommand(ZQCmd::EditJob).enabled);
+  ZQScreenshot(m_frame, "job-differences-mode");
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::CompareJobs));
+  EXPECT_FALSE(m_doc->IsDifferencesMode());
+
+  // Import Tags with a line that matches nothing: the warnings dialog.
+  const std::string tags = m_out.File("tags.csv");
+  std::ofstream(tags) << "h\n1, 99, 1, A, B\n";
+  CZQChooserScript chooser([&](const ZQChooserRequest& r) -> std::optional<std::string> {
+    EXPECT_EQ(r.kind, ZQChooserRequest::OpenFile);
+    return tags;
+  });
+  m_doc->SetWriteProtected(false);
+  script.Expect(Shoot<CZQDlgWarningsList>("job-import-tags-warnings", [](CZQDlgWarningsList&) { return wxID_CANCEL; }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::ImportTags));
+
+  // Build Job (old versions): the preset of product type 5.
+  script.Expect(Shoot<CZQDlgBuild>("job-build-type", [](CZQDlgBuild& d) {
+    EXPECT_EQ(std::string(d.GetField(ZQBuildDlgId::Major)->GetValue().utf8_str()), "01");
+    EXPECT_EQ(std::string(d.GetField(ZQBuildDlgId::Minor)->GetValue().utf8_str()), "08");
+    return wxID_CANCEL;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::BuildOldVersions));
+  // Convert Job.
+  script.Expect(Shoot<CZQDlgConvertJob>("job-convert", [](CZQDlgConvertJob& d) {
+    EXPECT_FALSE(d.DoOK());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(143));
+    return wxID_CANCEL;
+  }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::ConvertJob));
+  // About.
+  script.Expect(Shoot<CZQDlgAbout>("job-about", [](CZQDlgAbout&) { return wxID_OK; }));
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::About));
+  EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
+  m_doc->SetWriteProtected(false);
+  CZQDlgEditHolidays holidays(nullptr, m_frame, 3, 2, [this] { return m_doc->CheckEditable(); });
+  holidays.GetField(ZQHolidayId::Year)->ChangeValue("2030");
+  holidays.GetField(ZQHolidayId::Month)->ChangeValue("12");
+  holidays.GetField(ZQHolidayId::Day)->ChangeValue("31");
+  holidays.GetField(ZQHolidayId::Duration)->ChangeValue("3");
+  holidays.DoAdd();
+  ASSERT_GE(holidays.GetList()->GetItemCount(), 1);
+  EXPECT_EQ(std::string(holidays.GetList()->GetItemText(0, 1).utf8_str()), "2031-01-02");
+  holidays.Show();
+  ZQPump(3);
+  ZQScreenshot(&holidays, "job-holidays");
+  holidays.Hide();
+
+  ZQPrintOptions options;
+  options.completeJob = true;
+  CZQDlgPrint print(m_frame, options, true);
+  print.Show();
+  ZQPump(3);
+  ZQScreenshot(&print, "job-print-options");
+  EXPECT_TRUE(print.GetOptions().subnodes);  // part of the complete job
+  print.Hide();
+
+  CZQDlgLinkedItems linked({0x1000000u | (1u << 9) | 12u}, false, m_frame, 1, 1);
+  EXPECT_EQ(linked.GetList()->GetItemCount(), 3);
+  linked.Show();
+  ZQPump(3);
+  ZQScreenshot(&linked, "job-linked-items");
+  linked.Hide();
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's file chooser matches patterns with case: each pattern is
+// offered in both cases; the chosen name gives back its filter.
+TEST(JobFileFilters, BothCasesAndTheFilterOfAName) {
+  EXPECT_EQ(ZQFilterBothCases("Job Archive Files (*.zq7Job)|*.zq7Job|Database files (*.mdb)|*.mdb||"),
+            "Job Archive Files (*.zq7Job)|*.zq7Job;*.zq7job;*.ZQ7JOB|Database files (*.mdb)|*.mdb;*.MDB");
+  const std::string filter = ZQJobDocExportFilter();
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/Job3-02.ZQ7JOB"), 1);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.mdb"), 2);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.xml"), 3);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.json"), 5);
+  EXPECT_EQ(ZQFilterIndexOf(filter, "/x/a.txt"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The Holidays dialog without its window: the tests of a new holiday, its end
+// date, the rows shown, the duplicate and the delete.
+#include <gtest/gtest.h>
+
+#include "app/ZQHolidaysPresenter.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "tests/database/ZQDbTestUtil.h"
+
+namespace {
+
+TEST(HolidayRules, TestsInOrder) {
+  struct Row {
+    int day, month, year, duration, message;
+  } rows[] = {
+      {1, 1, 2037, 1, 715},   {1, 1, 1998, 1, 715},  {1, 1, 2020, 1, 715},  {25, 12, 9999, 2, 0},
+      {1, 1, 2030, 30, 716},  {1, 1, 2030, 0, 716},  {1, 1, 2030, 29, 0},   {32, 1, 2030, 1, 713},
+      {29, 2, 2032, 1, 0},    {29, 2, 2031, 1, 713}, {31, 4, 2030, 1, 713}, {99, 4, 2030, 1, 0},
+      {1, 13, 2030, 1, 714},  {1, 99, 2030, 1, 0},   {0, 5, 2030, 1, 713},
+  };
+  for (const Row& r : rows) {
+    const auto failure = ZQCheckHoliday(r.day, r.month, r.year, r.duration, 2026);
+    EXPECT_EQ(failure ? failure->first : 0, r.message) << r.day << "/" << r.month << "/" << r.year << " x" << r.duration;
+  }
+  EXPECT_EQ(ZQCheckHoliday(1, 1, 2030, 30, 2026)->second, "The Holiday \"Duration\" cannot be greater than 29");
+}
+
+TEST(HolidayRules, EndDates) {
+  struct Row {
+    int day, month, year, duration;
+    ZQHoliday stored;
+  } rows[] = {
+      {25, 12, 9999, 2, {25, 12, -1, 26, 12, -1}},
+      {31, 12, 2030, 3, {31, 12, 2030, 2, 1, 2031}},
+      {28, 2, 2032, 3, {28, 2, 2032, 1, 3, 2032}},
+      {28, 2, 2031, 3, {28, 2, 2031, 2, 3, 2031}},
+      {28, 2, 9999, 2, {28, 2, -1, 1, 3, -1}},
+      {10, 5, 2030, 1, {10, 5, 2030, 10, 5, 2030}},
+      {29, 4, 2030, 3, {29, 4, 2030, 1, 5, 2030}},
+      {99, 7, 2030, 5, {-1, 7, 2030, -1, 7, 2030}},
+      {30, 99, 2030, 4, {30, -1, 2030, 2, -1, 2030}},
+      {99, 99, 9999, 1, {-1, -1, -1, -1, -1, -1}},
+      {99, 12, 2030, 1, {-1, 12, 2030, -1, 12, 2030}},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(ZQHolidayOf(r.day, r.month, r.year, r.duration), r.stored)
+        << r.day << "/" << r.month << "/" << r.year << " x" << r.duration;
+}
+
+TEST(HolidaysPresenter, AddShowDuplicateAndDelete) {
+  CZQDbTestCopy copy;
+  int asked = 0;
+  CZQHolidaysPresenter p(3, 2, [&] {
+    ++asked;
+    return true;
+  });
+  const size_t before = p.Rows().size();
+  p.day = "25";
+  p.month = "12";
+  p.year = "9999";
+  p.duration = "2";
+  ASSERT_TRUE(p.Add());
+  EXPECT_EQ(asked, 1);
+  auto rows = p.Rows();
+  ASSERT_EQ(rows.size(), before + 1);
+  EXPECT_EQ(rows[0].start, "xxxx-12-25");
+  EXPECT_EQ(rows[0].end, "xxxx-12-26");
+  EXPECT_EQ(copy.Count("SELECT [StartHr] FROM [Intervals] WHERE [JobID] = 3 AND [VersionNo] = 2 AND [IntervalNo] = " +
+                       std::to_string(rows[0].intervalNo)),
+            -1);
+
+  ZQTestPrompt().Clear();
+  EXPECT_FALSE(p.Add());
+  EXPECT_TRUE(ZQTestPrompt().WasShown(717));
+
+  p.day = "10";
+  p.month = "5";
+  p.year = "2030";
+  p.duration = "1";
+  ASSERT_TRUE(p.Add());
+  rows = p.Rows();
+  EXPECT_EQ(rows[0].start, "2030-05-10");
+  EXPECT_EQ(rows[0].end, "");
+
+  p.year = "2037";
+  ZQTestPrompt().Clear();
+  EXPECT_FALSE(p.Add());
+  EXPECT_TRUE(ZQTestPrompt().WasShown(715));
+
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  EXPECT_FALSE(p.Delete(rows[0].intervalNo));
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(p.Delete(rows[0].intervalNo));
+  EXPECT_EQ(p.Rows().size(), before + 1);
+
+  // A version that may not be changed: nothing is asked or stored.
+  CZQHolidaysPresenter locked(3, 2, [] { return false; });
+  locked.day = "1";
+  locked.month = "1";
+  locked.year = "2030";
+  EXPECT_FALSE(locked.Add());
+  EXPECT_EQ(p.Rows().size(), before + 1);
+}
+
+}  // namespace
+
+// The linked display items of sample job 1: LED 12 of frame 1 on CPU 0 shares
+// group 20 with an LED on CPU 1 and one on CPU 2.
+#include "app/ZQLinkedItems.h"
+
+namespace {
+
+TEST(LinkedItems, TheLedsOfTheGroupsOnce) {
+  CZQDbTestCopy copy;
+  const uint32_t key = 0x1000000u | (0u << 12) | (1u << 9) | 12u;
+  const uint32_t again = 0x1000000u | (1u << 12) | (0u << 9) | 4u;  // same group: nothing new
+  EXPECT_FALSE(ZQIsLedItemKey(0xFFFFFF));
+  const auto items = ZQFindLinkedItems(1, 1, {key, again, 0x1234});
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].cpu, 0);
+  EXPECT_EQ(items[0].frame, 1);
+  EXPECT_EQ(items[0].led, 12);
+  EXPECT_EQ(items[1].cpu, 1);
+  EXPECT_EQ(items[2].cpu, 2);
+  for (const auto& i : items) {
+    EXPECT_EQ(i.group, 20);
+    EXPECT_EQ(i.data >> 12, i.cpu);
+    EXPECT_EQ(i.Texts().size(), 6u);
+  }
+  EXPECT_EQ(ZQLinkedItemsMessage(true), ZQLoadString(342));
+  EXPECT_EQ(ZQLinkedItemsMessage(false), ZQLoadString(341));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The job management commands on a copy of the job database: New Job (from a
+// template, as a copy, with the model change), New Version, Open Job, Edit
+// Job and its unlock (208), Delete Job Version with its fallback walk.
+#include <gtest/gtest.h>
+
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+
+namespace {
+
+const int16_t kLatest = static_cast<int16_t>(0x8000);
+
+struct JobCmdsTest : ::testing::Test {
+  CZQDbTestCopy copy;
+  CZQTestDocShell shell;
+
+  void AddJob(int job, std::initializer_list<int> versions, int product = 5) {
+    copy.Db().Execute("INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType]) VALUES (?1, ?2, 1, ?3)",
+                      {CDaoVariant(job), CDaoVariant("Job " + std::to_string(job)), CDaoVariant(product)});
+    for (int v : versions)
+      copy.Db().Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo], [Description]) VALUES (?1, ?2, 'v')",
+                        {CDaoVariant(job), CDaoVariant(v)});
+  }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+};
+
+TEST_F(JobCmdsTest, EditJobTogglesProtectionAndUnlocksAfter208) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, kLatest);
+  ASSERT_TRUE(doc.IsWriteProtected());
+  doc.OnEditJob();
+  EXPECT_FALSE(doc.IsWriteProtected());
+  doc.OnEditJob();
+  EXPECT_TRUE(doc.IsWriteProtected());
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+
+  doc.SetActiveJob(1, kLatest);
+  ASSERT_TRUE(doc.IsLocked());
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc.OnEditJob();
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().stringId, 208);
+  EXPECT_TRUE(doc.IsLocked());
+  EXPECT_TRUE(doc.IsWriteProtected());
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnEditJob();
+  EXPECT_FALSE(doc.IsLocked());
+  EXPECT_FALSE(doc.IsWriteProtected());
+  EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 1 AND [VersionNo] = 1"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 1 AND [VersionGUID] LIKE '%00000000-0000%'"),
+            1);
+}
+
+// Delete Job Version: the versions present, the one deleted, the one opened after.
+struct DeleteCase {
+  const char* name;
+  std::vector<std::pair<int, std::vector<int>>> jobs;
+  int16_t job, version;
+  int16_t openJob, openVersion;
+  bool jobRemoved;
+};
+
+TEST_F(JobCmdsTest, DeleteWalksToTheNextVersionThatExists) {
+  const DeleteCase cases[] = {
+      {"only version: the job goes, the next lower job opens", {{8, {1}}}, 8, 1, 4, 1, true},
+      {"version 3 after version 2 went: version 1 opens", {{10, {1, 3}}}, 10, 3, 10, 1, false},
+      {"version 1 with versions 2 and 3 left: the next lower job", {{8, {1}}, {10, {1, 2, 3}}}, 10, 1, 8, 1, false},
+      {"version 2 of 3: version 1 opens", {{10, {1, 2, 3}}}, 10, 2, 10, 1, false},
+  };
+  for (const DeleteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] > 4");
+    for (const auto& [job, versions] : c.jobs) {
+      copy.Db().Execute("INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType]) VALUES (?1, 'j', 1, 5)",
+                        {CDaoVariant(job)});
+      for (int v : versions)
+        copy.Db().Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo], [Description]) VALUES (?1, ?2, 'v')",
+                          {CDaoVariant(job), CDaoVariant(v)});
+    }
+    ZQTestPrompt().Clear();
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(c.job, c.version);
+    ASSERT_EQ(doc.GetOpenVersionNo(), c.version);
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc.OnDeleteJobVersion();
+    EXPECT_EQ(doc.GetOpenJobID(), c.openJob);
+    EXPECT_EQ(doc.GetOpenVersionNo(), c.openVersion);
+    EXPECT_TRUE(doc.IsWriteProtected());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(c.job) +
+                    " AND [VersionNo] = " + std::to_string(c.version)),
+              0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs] WHERE [JobID] = " + std::to_string(c.job)), c.jobRemoved ? 0 : 1);
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 2u);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 140);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].style, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION | ZQ_MB_DEFBUTTON2);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[1].stringId, 141);
+  }
+}
+
+TEST_F(JobCmdsTest, DeleteRefusesSampleJobsAndStopsOnNo) {
+  AddJob(9, {1});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(9, 1);
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc.OnDeleteJobVersion();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 9"), 1);
+  EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+
+  doc.SetActiveJob(3, 2);
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnDeleteJobVersion();
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Cannot delete Sample Jobs!");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 3"), 2);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+}
+
+TEST_F(JobCmdsTest, NewVersionCopiesTheOpenVersionAndLeavesItWriteable) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 1);
+  doc.OnNewVersion();  // cancelled
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 3"), 2);
+  EXPECT_EQ(shell.newVersionJobName, "Riverside Warehouse");
+
+  shell.newVersion = ZQNewVersionResult{"Ann", "Loop 2 moved"};
+  doc.OnNewVersion();
+  EXPECT_EQ(doc.GetOpenJobID(), 3);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 3);
+  EXPECT_FALSE(doc.IsWriteProtected());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 3 AND [ChangedBy] = 'Ann'"
+                  " AND [Description] = 'Loop 2 moved' AND [Type] = 0"),
+            1);
+  // Version 1 was the source: its one loop, not version 2's three.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 3 AND [VersionNo] = 3"), 1);
+}
+
+TEST_F(JobCmdsTest, NewJobFromATemplateTakesItsProduct) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, kLatest);
+  ZQNewJobResult r;
+  r.description = "Depot";
+  r.author = "Ann";
+  r.comments = "First";
+  r.templateJobID = 2;  // product type 6
+  shell.newJob = r;
+  doc.OnNewJob();
+  EXPECT_EQ(shell.newJobArgs, std::make_pair(true, true));
+  const int16_t job = doc.GetOpenJobID();
+  ASSERT_GT(job, 4);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+  EXPECT_FALSE(doc.IsWriteProtected());
+  EXPECT_EQ(doc.GetTitle(), CZQJobInfo::FormatJobName(job, 1) + ": Depot");
+  const std::string key = " WHERE [JobID] = " + std::to_string(job);
+  EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs]" + key), 6);
+  EXPECT_EQ(Count("SELECT [Brand] FROM [Jobs]" + key), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig]" + key),
+            Count("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 2 AND [VersionNo] = 1"));
+}
+
+TEST_F(JobCmdsTest, NewJobCopyChangesTheModel) {
+  struct Row {
+    uint8_t target;
+    int systemType, model, product, loops;
+  };
+  // Job 3 version 2 has loops 0, 1 and 2 and no loop 3: model 22 drops loop
+  // 2 only; model 21 keeps all three.
+  for (const Row& row : {Row{21, 6, 21, 5, 3}, Row{22, 7, 22, 6, 2}}) {
+    SCOPED_TRACE(row.target);
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(3, 2);
+    ZQNewJobResult r;
+    r.description = "Copy " + std::to_string(row.target);
+    r.author = "Ann";
+    r.comments = "c";
+    r.copyCurrent = true;
+    r.targetModel = row.target;
+    r.sourceModel = 0;
+    shell.newJob = r;
+    doc.OnNewJob();
+    const int16_t job = doc.GetOpenJobID();
+    ASSERT_GT(job, 4);
+    const std::string key = " WHERE [JobID] = " + std::to_string(job);
+    EXPECT_EQ(Count("SELECT [SystemType] FROM [Options]" + key), row.systemType);
+    EXPECT_EQ(Count("SELECT [Model] FROM [Options]" + key), row.model);
+    EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs]" + key), row.product);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig]" + key), row.loops);
+    EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+  }
+}
+
+TEST_F(JobCmdsTest, OpenJobAndVersionHistoryGoThroughTheirDialogs) {
+  AddJob(12, {1, 2});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, kLatest);
+  doc.OnOpenJob();  // cancelled
+  EXPECT_EQ(doc.GetOpenJobID(), 3);
+  shell.chooser = ZQJobChoice{kLatest, kLatest};
+  doc.OnOpenJob();  // no job chosen
+  EXPECT_EQ(doc.GetOpenJobID(), 3);
+  shell.chooser = ZQJobChoice{12, 1};
+  doc.OnOpenJob();
+  EXPECT_EQ(doc.GetOpenJobID(), 12);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+  EXPECT_TRUE(doc.IsWriteProtected());
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::VersionHistory));
+  EXPECT_EQ(shell.history, std::make_pair(int16_t{12}, int16_t{1}));
+}
+
+}  // namespace

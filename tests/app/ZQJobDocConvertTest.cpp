@@ -1,0 +1,123 @@
+// Convert Job: the loop tables of a product-0 version before and after the
+// large and the compact conversion, and a walk that cannot finish.
+#include <gtest/gtest.h>
+
+#include "core/ZQConfigApp.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+
+namespace {
+
+using Loops = std::vector<std::vector<std::string>>;  // LoopNo, LoopType, CPUNo
+
+struct ConvertTest : ::testing::Test {
+  CZQDbTestCopy copy;
+  CZQTestDocShell shell;
+
+  // Job 20, product type 0, version 1 with the given CPUs and loops.
+  void MakeJob(int systemType, std::vector<std::pair<int, int>> cpus, std::vector<std::vector<int>> loops) {
+    CZQDatabase& db = copy.Db();
+    db.Execute("INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType]) VALUES (20, 'P0', 1, 0)");
+    db.Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo], [Description]) VALUES (20, 1, 'v')");
+    db.Execute("INSERT INTO [Options] ([JobID], [VersionNo], [SystemType], [Model]) VALUES (20, 1, ?, ?)",
+               {CDaoVariant(systemType), CDaoVariant(systemType == 0 ? 3 : 4)});
+    for (auto [no, type] : cpus)
+      db.Execute("INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType]) VALUES (20, 1, ?, ?)",
+                 {CDaoVariant(no), CDaoVariant(type)});
+    for (const auto& l : loops)
+      db.Execute("INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo]) VALUES (20, 1, ?, ?, ?)",
+                 {CDaoVariant(l[0]), CDaoVariant(l[1]), CDaoVariant(l[2])});
+  }
+  Loops LoopTable(int version) {
+    Loops rows;
+    for (int loop = 0; loop < 16; ++loop) {
+      if (copy.Count("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 20 AND [VersionNo] = " + std::to_string(version) +
+                     " AND [LoopNo] = " + std::to_string(loop)) == 0)
+        continue;
+      const std::string where =
+          " FROM [LoopConfig] WHERE [JobID] = 20 AND [VersionNo] = " + std::to_string(version) + " AND [LoopNo] = " +
+          std::to_string(loop);
+      rows.push_back({std::to_string(loop), std::to_string(copy.Count("SELECT [LoopType]" + where)),
+                      std::to_string(copy.Count("SELECT [CPUNo]" + where))});
+    }
+    return rows;
+  }
+  long long Value(const std::string& sql) { return copy.Count(sql); }
+};
+
+TEST_F(ConvertTest, LargeBuildWithoutCircuitsOnTheHighestLoopAddsNoCpu) {
+  MakeJob(0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(20, 1);
+  doc.ConvertToLargeBuild("to large", "Ann");
+  EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+  EXPECT_EQ(LoopTable(1), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "1", "0"}, {"3", "1", "0"}}));
+  EXPECT_EQ(LoopTable(2), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "1", "0"}}));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM [CPUConfig] WHERE [JobID] = 20 AND [VersionNo] = 2"), 1);
+  EXPECT_EQ(Value("SELECT [CPUType] FROM [CPUConfig] WHERE [JobID] = 20 AND [VersionNo] = 2 AND [CPUNo] = 0"), 6);
+  EXPECT_EQ(Value("SELECT [SystemType] FROM [Options] WHERE [JobID] = 20 AND [VersionNo] = 2"), 1);
+  EXPECT_EQ(Value("SELECT [Model] FROM [Options] WHERE [JobID] = 20 AND [VersionNo] = 2"), 4);
+  EXPECT_EQ(Value("SELECT [ChangedBy] = 'Ann' FROM [JobVersions] WHERE [JobID] = 20 AND [VersionNo] = 2"), 1);
+}
+
+TEST_F(ConvertTest, LargeBuildMovesALoopBehindTheOnesOfAnotherType) {
+  MakeJob(0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}, {2, 1, 0}, {3, 5, 0}});
+  copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                    "[Tag]) VALUES (20, 1, 0, 3, 1, 2304, 'On loop 3')");
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(20, 1);
+  doc.ConvertToLargeBuild("to large", "Ann");
+  ASSERT_EQ(doc.GetOpenVersionNo(), 2);
+  const long long cpu = Value("SELECT MAX([CPUNo]) FROM [CPUConfig] WHERE [JobID] = 20 AND [VersionNo] = 2");
+  ASSERT_GT(cpu, 0);
+  EXPECT_EQ(Value("SELECT [CPUType] FROM [CPUConfig] WHERE [JobID] = 20 AND [VersionNo] = 2 AND [CPUNo] = " +
+                  std::to_string(cpu)),
+            2);
+  const std::string c = std::to_string(cpu);
+  EXPECT_EQ(LoopTable(2), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "5", "0"}, {"3", "1", c}, {"4", "1", c}}));
+  // The circuit went with its loop.
+  EXPECT_EQ(Value("SELECT [LoopNo] FROM [InputCircuits] WHERE [JobID] = 20 AND [VersionNo] = 2"), 2);
+}
+
+TEST_F(ConvertTest, AWalkThatCannotFinishLeavesNothing) {
+  MakeJob(0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}, {2, 5, 0}});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(20, 1);
+  doc.ConvertToLargeBuild("to large", "Ann");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20"), 1);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_DATABASE)));
+  EXPECT_EQ(LoopTable(1), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "5", "0"}}));
+}
+
+TEST_F(ConvertTest, CompactBuildWithoutOddAddressableLoopsAddsLoop2OnCpu0) {
+  MakeJob(1, {{0, 6}, {1, 2}}, {{0, 5, 0}, {1, 1, 0}, {2, 5, 1}});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(20, 1);
+  shell.convert = ZQConvertResult{0, "to compact", "Ann"};
+  doc.OnConvertJob();
+  ASSERT_EQ(doc.GetOpenVersionNo(), 2);
+  EXPECT_EQ(LoopTable(2), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "1", "0"}, {"3", "5", "1"}}));
+  EXPECT_EQ(Value("SELECT [CPUType] FROM [CPUConfig] WHERE [JobID] = 20 AND [VersionNo] = 2 AND [CPUNo] = 0"), 0);
+  EXPECT_EQ(Value("SELECT [SystemType] FROM [Options] WHERE [JobID] = 20 AND [VersionNo] = 2"), 0);
+  EXPECT_EQ(Value("SELECT [Model] FROM [Options] WHERE [JobID] = 20 AND [VersionNo] = 2"), 3);
+}
+
+TEST_F(ConvertTest, CompactBuildBumpsAnAddressableLoopBelowOthers) {
+  MakeJob(1, {{0, 6}, {1, 2}}, {{0, 5, 0}, {1, 1, 0}, {2, 5, 1}, {3, 5, 1}, {4, 1, 1}, {5, 1, 1}});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(20, 1);
+  doc.ConvertToCompactBuild("to compact", "Ann");
+  ASSERT_EQ(doc.GetOpenVersionNo(), 2);
+  EXPECT_EQ(LoopTable(2), (Loops{{"0", "5", "0"},
+                                 {"1", "1", "0"},
+                                 {"2", "1", "0"},
+                                 {"3", "5", "1"},
+                                 {"4", "5", "1"},
+                                 {"5", "1", "1"},
+                                 {"6", "1", "1"}}));
+}
+
+}  // namespace

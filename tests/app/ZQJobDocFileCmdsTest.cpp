@@ -1,0 +1,219 @@
+// The file commands of the job document: Build Job, Export Job in each
+// format, Extract All Db, Import Job from an archive and from a job database
+// (question 811 the second time), and the folder and print commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCmdsTest : ::testing::Test {
+  FileCmdsTest() {
+    theApp.GetProfile().WriteString("Folders", "JobFilePath", out.Path());
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
+    theApp.GetProfile().WriteString("Folders", "BackupPath", "/tmp/backups");
+    // The brand and products a started program has read.
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+  }
+  ~FileCmdsTest() override {
+    for (const char* e : {"JobFilePath", "BuildFilePath", "BackupPath"}) theApp.GetProfile().Remove("Folders", e);
+  }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+  CZQDbTestCopy copy;
+  CZQTempDir out;
+  CZQTestDocShell shell;
+};
+
+TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
+  // A built version (the XML dialects then ask nothing) of what they export.
+  CZQDatabase& db = copy.Db();
+  db.Execute("INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType]) VALUES (7, 'Seven', 1, 5)");
+  db.Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo], [Description], [Status], [VersionGUID]) VALUES "
+             "(7, 1, 'v', 1, '{guid {8B4D2E6F-1A3C-4E5D-9F70-A1B2C3D4E5F7}}')");
+  db.Execute("INSERT INTO [Options] ([JobID], [VersionNo], [SystemType], [Model]) VALUES (7, 1, 0, 0)");
+  db.Execute("INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES (7, 1, 0, 0, 'Main')");
+  db.Execute("INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) VALUES "
+             "(7, 1, 0, 0, 0, 0), (7, 1, 1, 7, 0, 1)");
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(7, 1);
+  // Job 3 for the archive and the job database, job 7 for the XML and JSON files.
+  struct Row {
+    int16_t job;
+    const char* name;
+    int filter;
+    bool written;
+    const char* starts;  // the file's first bytes
+  } rows[] = {
+      {3, "a.zq7Job", 2, true, nullptr}, {3, "b.MDB", 1, true, "SQLite format 3"},
+      {7, "c.xml", 3, true, "<?xml"},    {7, "d.xml", 4, true, "<?xml"},
+      {7, "e.json", 1, true, "{"},       {7, "x.XML", 1, false, nullptr},
+      {7, "f.txt", 5, true, "{"},        {3, "g.txt", 2, true, "SQLite format 3"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = out.File(r.name);
+    doc.SetActiveJob(r.job, ZQ_NO_VERSION);
+    ZQTestPrompt().Clear();
+    EXPECT_EQ(doc.ExportOpenVersion(path, r.filter), r.written);
+    for (const auto& shown : ZQTestPrompt().GetShown()) ADD_FAILURE() << shown.stringId << ": " << shown.text;
+    EXPECT_EQ(fs::exists(path), r.written);
+    if (r.starts && r.written) {
+      std::ifstream in(path, std::ios::binary);
+      std::string head(std::string(r.starts).size(), '\0');
+      in.read(head.data(), static_cast<std::streamsize>(head.size()));
+      EXPECT_EQ(head, r.starts);
+    }
+  }
+  // The command: the dialog's request, then the writer.
+  doc.SetActiveJob(3, 2);
+  shell.file = ZQFileChoice{out.File("Job3-02.zq7job"), 1};
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
+  ASSERT_EQ(shell.fileRequests.size(), 1u);
+  EXPECT_EQ(shell.fileRequests[0].defaultName, "Job3-02");
+  EXPECT_EQ(shell.fileRequests[0].folder, out.Path());
+  EXPECT_EQ(shell.fileRequests[0].title, ZQLoadString(137));
+  EXPECT_EQ(shell.fileRequests[0].filter, ZQJobDocExportFilter());
+  EXPECT_TRUE(fs::exists(out.File("Job3-02.zq7job")));
+}
+
+TEST_F(FileCmdsTest, ImportingTheSameArchiveTwiceAsks811) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);  // loaded on a panel: it has a version GUID
+  const std::string path = out.File("job1.zq7job");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 1));
+  copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] = 1");
+  const long long jobs = Count("SELECT COUNT(*) FROM [Jobs]");
+
+  shell.newVersion = ZQNewVersionResult{"Ann", "From archive"};
+  doc.ImportJobFile(path);
+  EXPECT_FALSE(ZQTestPrompt().WasShown(811));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobs + 1);
+  const int16_t job = doc.GetOpenJobID();
+  EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+  EXPECT_TRUE(doc.IsWriteProtected());
+  EXPECT_EQ(shell.suspends, (std::vector<bool>{true, false}));
+
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc.ImportJobFile(path);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(811));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 1);
+
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.ImportJobFile(path);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(811));
+  EXPECT_EQ(doc.GetOpenJobID(), job);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 2);
+}
+
+TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = out.File("Job1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  const long long inputs = Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 1");
+  ASSERT_GT(inputs, 0);
+  copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] = 1");
+  doc.SetActiveJob(3, 2);
+
+  shell.chooser = ZQJobChoice{1, 1};
+  shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+  doc.ImportJobFile(path);
+  EXPECT_NE(shell.chooserDb, nullptr);
+  EXPECT_FALSE(ZQTestPrompt().WasShown(811));
+  const int16_t job = doc.GetOpenJobID();
+  ASSERT_NE(job, 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = " + std::to_string(job)), inputs);
+
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc.ImportJobFile(path);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(811));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 1);
+
+  // Cancel in the chooser imports nothing.
+  shell.chooser.reset();
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(path);
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+}
+
+TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  doc.SetWriteProtected(false);
+  doc.OnBuildJob();
+  bool cFile = false;
+  for (const auto& e : fs::directory_iterator(out.Path())) cFile |= e.path().extension() == ".c";
+  EXPECT_TRUE(cFile);
+  EXPECT_TRUE(doc.IsLocked());
+  EXPECT_TRUE(doc.IsWriteProtected());
+  EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 2"), 1);
+}
+
+TEST_F(FileCmdsTest, ExtractAllWritesTheLatestVersionOfEveryJob) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc.OnExtractAllDb();
+  EXPECT_TRUE(fs::is_empty(out.Path()));
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnExtractAllDb();
+  EXPECT_TRUE(fs::exists(out.File("Job3-02.mdb")));
+  EXPECT_FALSE(fs::exists(out.File("Job3-01.mdb")));
+  EXPECT_TRUE(fs::exists(out.File("Job0-00.mdb")));
+  const long long jobs = Count("SELECT COUNT(DISTINCT [JobID]) FROM [JobVersions]");
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            ZQFormat("%lld jobs extracted to the folder %s", jobs, out.Path().c_str()));
+}
+
+TEST_F(FileCmdsTest, FolderAndPrintCommandsGoToTheShell) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::OpenBackups));
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::OpenMdbFiles));
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::OpenCFiles));
+  EXPECT_EQ(shell.folders, (std::vector<std::string>{"/tmp/backups", out.Path(), out.Path()}));
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::Print));
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::PrintPreview));
+  EXPECT_EQ(shell.prints, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCmdsTest, CorrelateAllAddsTheMissingPairsOfAlarmInputs) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const std::string corrs = "SELECT COUNT(*) FROM [IOCorrs] WHERE [JobID] = 3 AND [VersionNo] = 2";
+  const long long before = Count(corrs);
+  const long long alarms = Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 3 AND [VersionNo] = 2 AND "
+                                 "[ProcessType] IN (0, 1, 11)");
+  const long long present = Count(corrs + " AND [OptCkt] < 4 AND [IptCkt] IN (SELECT [CktNo] FROM [InputCircuits] "
+                                          "WHERE [JobID] = 3 AND [VersionNo] = 2 AND [ProcessType] IN (0, 1, 11))");
+  ASSERT_GT(alarms, 0);
+  doc.OnCorrelateAll();  // No is the default answer
+  EXPECT_EQ(Count(corrs), before);
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::CorrelateAll));
+  EXPECT_EQ(Count(corrs), before + alarms * 4 - present);
+  CZQCmdUI ui;
+  ui.id = ZQCmd::CorrelateAll;
+  ASSERT_TRUE(doc.OnUpdateCmdUI(ui));
+  EXPECT_FALSE(ui.enabled);
+}
+
+}  // namespace
