@@ -200,6 +200,12 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
     // Compiled once per CPU of the file, as the firmware build does.
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // CPU 0 of every sample is a fire CPU: its correlation, LED, frame and
+    // label tables are in the file.
+    for (const char* table : {"gFCU640Corrs[", "gFCUZnCorrs[", "gRAUGrpLedLookupDflt[", "gRAUConfigFrameListDflt[",
+                              "gFPUGrpLedLookupDflt[", "gFPUConfigFrameListDflt[", "gDSULedGrpLabelsDflt [",
+                              "gDSUCktLabelsDflt [", "gPTRDSUSysNormal", "gSCUOptZnProcessInfoDflt["})
+      EXPECT_NE(text.find(table), std::string::npos) << table;
     std::set<std::string> cpus;
     for (size_t at = text.find("#ifdef CPU_"); at != std::string::npos; at = text.find("#ifdef CPU_", at + 1))
       cpus.insert(text.substr(at + 7, 6));
