@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ZQAppServices.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -67,6 +68,19 @@ private:
   CZQDatabase m_db;
 };
 
+// Progress windows show on the console while it exists.
+class CConsoleProgressScope {
+public:
+  CConsoleProgressScope() : m_previous(theApp.GetWindowFactory()) { theApp.SetWindowFactory(&m_factory); }
+  ~CConsoleProgressScope() { theApp.SetWindowFactory(m_previous); }
+  CConsoleProgressScope(const CConsoleProgressScope&) = delete;
+  CConsoleProgressScope& operator=(const CConsoleProgressScope&) = delete;
+
+private:
+  CZQConsoleWindowFactory m_factory{stdout};
+  IZQWindowFactory* m_previous;
+};
+
 // The build of one version ("/b" after start-up).
 int BuildJob(const ZQCommandLine& cl) {
   theApp.Trace("CZQConfigApp::BuildJob %s\n", cl.text.c_str());
@@ -85,6 +99,8 @@ int BuildJob(const ZQCommandLine& cl) {
   CZQJobInfo info(jobID, versionNo);
   CZQJobInfoContext context(info);
   theApp.SetJobContext(&context);
+  // The progress of the build on standard output, the warnings on standard error.
+  CConsoleProgressScope progress;
   CZQJobData data;
   CZQConsoleWarningsPrompt warnings(stderr);
   data.SetWarningsPrompt(&warnings);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,46 @@ class IZQWindowFactory {
 public:
   virtual ~IZQWindowFactory() = default;
   virtual std::unique_ptr<IZQProgressWindow> CreateProgress(wxWindow* parent) = 0;
+  // True when progress is shown without a parent window too (the console
+  // of the command-line build); a window shell needs a parent.
+  virtual bool ShowsProgressWithoutParent() const { return false; }
+};
+
+// The console form of the progress window: each started operation's text as
+// a line, then its progress in steps of 10 percent ("  40% (8/20)"). The
+// console has no Cancel.
+class CZQConsoleProgress : public IZQProgressWindow {
+public:
+  explicit CZQConsoleProgress(std::FILE* out) : m_pOut(out) {}
+  void Start(const std::string& text, int lower, int upper, int step, bool showCancel) override;
+  void SetText(const std::string& text) override;
+  void SetPos(int pos) override;
+  void StepIt(int n) override;
+  bool PumpAndCheckCancel() override { return false; }
+
+private:
+  // Writes the percentage when it reached the next tenth.
+  void Report();
+
+  std::FILE* m_pOut;
+  int m_nLower = 0;
+  int m_nUpper = 100;
+  int m_nStep = 1;
+  int m_nPos = 0;
+  int m_nReported = -1;  // the last tenth written
+};
+
+// Makes console progress windows, with or without a parent.
+class CZQConsoleWindowFactory : public IZQWindowFactory {
+public:
+  explicit CZQConsoleWindowFactory(std::FILE* out) : m_pOut(out) {}
+  std::unique_ptr<IZQProgressWindow> CreateProgress(wxWindow*) override {
+    return std::make_unique<CZQConsoleProgress>(m_pOut);
+  }
+  bool ShowsProgressWithoutParent() const override { return true; }
+
+private:
+  std::FILE* m_pOut;
 };
 
 // The job open in the application, as lower code needs it. With no job open

@@ -7,8 +7,8 @@
 
 CZQDlgAbort::CZQDlgAbort(bool showCancel, bool throwOnCancel, wxWindow* parent)
     : m_bShowCancel(showCancel), m_bThrowOnCancel(throwOnCancel) {
-  if (!parent) return;
-  if (IZQWindowFactory* factory = theApp.GetWindowFactory()) m_pWindow = factory->CreateProgress(parent);
+  IZQWindowFactory* factory = theApp.GetWindowFactory();
+  if (factory && (parent || factory->ShowsProgressWithoutParent())) m_pWindow = factory->CreateProgress(parent);
 }
 
 CZQDlgAbort::~CZQDlgAbort() = default;

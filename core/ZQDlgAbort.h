@@ -4,7 +4,8 @@
 // handle its pending events, and the step after Cancel throws CZQError ZQERR_ABORTED
 // ("Operation aborted.") when the window throws on Cancel. Made without a
 // parent, or without a window factory, it is silent: no window, no Cancel,
-// never an error, and Step returns 0.
+// never an error, and Step returns 0; a factory that shows progress without
+// a parent (the console of the command-line build) makes its form even then.
 // The window itself (IZQProgressWindow) disables its parent while it exists,
 // gives it back its former state when destroyed, and disables its Cancel
 // button once pressed.

@@ -18,7 +18,19 @@ namespace {
 struct SRun {
   int status;
   std::string err;
+  std::string out;
 };
+
+std::string ReadAndRemove(const std::string& path) {
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+    char chunk[4096];
+    while (size_t n = std::fread(chunk, 1, sizeof chunk, f)) text.append(chunk, n);
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  return text;
+}
 
 class BatchBuild : public ::testing::Test {
 protected:
@@ -40,17 +52,13 @@ protected:
   }
   // Runs the program without a display; standard error is kept.
   static SRun RunProgram(const std::string& args) {
-    const std::string errFile = std::filesystem::temp_directory_path() / ("zqbatch-" + std::to_string(getpid()));
+    const std::string base = std::filesystem::temp_directory_path() / ("zqbatch-" + std::to_string(getpid()));
     const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + ZQ_CONFIG_PROGRAM + "' " + args +
-                                " >/dev/null 2>'" + errFile + "'";
+                                " >'" + base + ".out' 2>'" + base + ".err'";
     const int status = std::system(command.c_str());
-    SRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-    if (std::FILE* f = std::fopen(errFile.c_str(), "r")) {
-      char chunk[4096];
-      while (size_t n = std::fread(chunk, 1, sizeof chunk, f)) r.err.append(chunk, n);
-      std::fclose(f);
-    }
-    std::remove(errFile.c_str());
+    SRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
+    r.err = ReadAndRemove(base + ".err");
+    r.out = ReadAndRemove(base + ".out");
     return r;
   }
 
@@ -67,6 +75,11 @@ TEST_F(BatchBuild, WritesTheCFileOfEverySampleVersion) {
     const std::string name = std::string("Job") + v[0] + "-0" + v[2] + ".c";
     EXPECT_TRUE(std::filesystem::exists(m_build.File(name))) << name;
     EXPECT_EQ(r.err.find("Error:"), std::string::npos) << r.err;
+    // The progress of the build on the console.
+    EXPECT_NE(r.out.find(std::string("Building datastructures for Job ") + v[0] + ", Version " + v[2]),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  100% ("), std::string::npos) << r.out;
   }
   // "-b" and an argument with a blank after the comma
   EXPECT_EQ(RunProgram("-b '1, 1'").status, 0);

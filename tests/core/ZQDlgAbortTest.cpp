@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
@@ -145,6 +147,35 @@ TEST_F(ZQDlgAbortTest, ReleasedWhenAnErrorLeavesTheScope) {
   }
   EXPECT_EQ(m_state.created, 1);
   EXPECT_EQ(m_state.destroyed, 1);
+}
+
+// The console form: made without a parent, the text as a line and the
+// progress in tenths; no Cancel, so a step never throws.
+TEST(ZQDlgAbortConsole, ShowsTextAndTenthsWithoutParent) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  CZQConsoleWindowFactory factory(out);
+  IZQWindowFactory* previous = theApp.GetWindowFactory();
+  theApp.SetWindowFactory(&factory);
+  {
+    CZQDlgAbort dlg(true, true, nullptr);
+    EXPECT_FALSE(dlg.IsSilent());
+    dlg.Start("Building", 0, 20, 1);
+    for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(dlg.Step(1));
+    dlg.Start("Empty", 0, 0, 1);  // no range: the text only
+    dlg.Step(1);
+  }
+  theApp.SetWindowFactory(previous);
+  std::rewind(out);
+  std::string text;
+  char chunk[256];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, out)) text.append(chunk, n);
+  std::fclose(out);
+  std::string expected = "Building\n";
+  for (int tenth = 0; tenth <= 10; ++tenth)
+    expected += ZQFormat("  %3d%% (%d/20)\n", tenth * 10, tenth * 2);
+  expected += "Empty\n";
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace
