@@ -196,7 +196,8 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
   panel.Receive(link);
   panel.CheckModel(link);
 
-  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false,
+                     panel.cpuTypes, panel.loopInfo, panel.hardware);
   const CZQStructList& list = source.GetStructList();
   {
     CZQDlgAbort progress(true, true, MainWindow(link));
@@ -242,7 +243,8 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
   panel.CheckModel(link);
-  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false,
+                     panel.cpuTypes, panel.loopInfo, panel.hardware);
   const CZQStructList& list = source.GetStructList();
   for (CZQStruct* s : list) {
     if (!IsBasicId(s->GetCfgID())) continue;
@@ -270,7 +272,8 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
   CZQSwapOn swap;
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
-  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true,
+                     panel.cpuTypes, panel.loopInfo, panel.hardware);
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {
