@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "link/ZQJobGet.h"
+#include "link/ZQJobSend.h"
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQFCU900Corrs.h"
@@ -138,6 +140,37 @@ TEST_F(JobDataTransferTest, HazardZonesOnAPanelWithoutHazardSupportAre228Rcu) {
     EXPECT_NE(e.GetInfo().find(" RCU"), std::string::npos) << e.GetInfo();
   }
   EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
+}
+
+// Send Job marks the version it sends; a failure takes back a mark that the
+// send made, and leaves one that was there before.
+TEST_F(JobDataTransferTest, AFailedSendTakesBackItsOwnMarkOnly) {
+  {
+    CZQSqliteDb raw(fx.Path());
+    raw.Exec("UPDATE JobVersions SET Status = 0, VersionGUID = NULL WHERE JobID = 1 AND VersionNo = 1");
+  }
+  // The panel lacks CPU 0's tables: the send fails inside configuration mode.
+  auto map = *sim.GetTable(0, 34);
+  map.entrySize = static_cast<uint16_t>(map.entrySize + 1);
+  sim.SetTable(0, 34, map);
+  ConnectAndOpen();
+  const auto mark = [&] { return Rows("SELECT Status, VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"); };
+  const auto unmarked = mark();
+  {
+    CZQJobInfo open(kJob, kVersion);
+    CZQJobData data;
+    EXPECT_NE(ZQErrorCode([&] { ZQSendJob(data, link, open, false); }), 0);
+  }
+  EXPECT_EQ(mark(), unmarked);
+  {
+    CZQJobInfo open(kJob, kVersion);
+    open.SetStatus(1);
+    CZQJobData data;
+    EXPECT_NE(ZQErrorCode([&] { ZQSendJob(data, link, open, true); }), 0);
+  }
+  ASSERT_EQ(mark().size(), 1u);
+  EXPECT_EQ(mark()[0][0], "1");
+  EXPECT_NE(mark()[0][1], "NULL");
 }
 
 // A get that fails on a structure deletes the version it made; the version

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/ZQConfigApp.h"
@@ -23,6 +24,7 @@
 #include "link/ZQDbLinkHost.h"
 #include "link/ZQJobDataTransfer.h"
 #include "link/ZQJobGet.h"
+#include "link/ZQJobSend.h"
 #include "link/ZQLink.h"
 #include "platform/dao/DaoException.h"
 
@@ -124,8 +126,7 @@ int Run(const SArgs& a, CZQJobData& data) {
     struct SClear {
       ~SClear() { theApp.SetJobContext(nullptr); }
     } clear;
-    CZQJobDataTransfer source(data);
-    CZQJobTransfer::SendData(a.job, a.version, link, source);
+    ZQSendJob(data, link, info, info.m_setVersion.m_Status == 1);
     std::printf("Job %d, version %d sent.\n", a.job, a.version);
     return 0;
   }
