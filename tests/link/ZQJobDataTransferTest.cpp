@@ -145,17 +145,19 @@ TEST_F(JobDataTransferTest, HazardZonesOnAPanelWithoutHazardSupportAre228Rcu) {
 // Send Job marks the version it sends; a failure takes back a mark that the
 // send made, and leaves one that was there before.
 TEST_F(JobDataTransferTest, AFailedSendTakesBackItsOwnMarkOnly) {
-  {
-    CZQSqliteDb raw(fx.Path());
-    raw.Exec("UPDATE JobVersions SET Status = 0, VersionGUID = NULL WHERE JobID = 1 AND VersionNo = 1");
-  }
-  // The panel lacks CPU 0's tables: the send fails inside configuration mode.
+  // The panel holds its partition map in another layout: the send fails
+  // inside configuration mode.
   auto map = *sim.GetTable(0, 34);
   map.entrySize = static_cast<uint16_t>(map.entrySize + 1);
   sim.SetTable(0, 34, map);
   ConnectAndOpen();
   const auto mark = [&] { return Rows("SELECT Status, VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"); };
+  {
+    CZQJobInfo open(kJob, kVersion);
+    open.SetStatus(0);
+  }
   const auto unmarked = mark();
+  ASSERT_EQ(unmarked[0][0], "0");
   {
     CZQJobInfo open(kJob, kVersion);
     CZQJobData data;

@@ -73,8 +73,6 @@ ZQPanelSimJobInfo ZQLoadPanelForJob(CZQPanelSim& sim, const std::string& dbPath,
                (request.HasHazardSupport() || CZQJobData::HasHazardZones(job, version)
                     ? CZQSCUHWInfo::HW_HAZARD_SUPPORT
                     : 0);
-  for (uint8_t node : nodes) ZQLoadPanelIdentity(sim, id, node);
-  sim.SetTable(0, 68, actual);
 
   std::vector<CZQStruct*> all{data.GetCPUTypes(), data.GetLoopInfo()};
   all.insert(all.end(), data.GetStructList().begin(), data.GetStructList().end());
@@ -91,6 +89,15 @@ ZQPanelSimJobInfo ZQLoadPanelForJob(CZQPanelSim& sim, const std::string& dbPath,
       for (uint8_t node : nodes) add(node);
     }
   }
+  // The identity the link reads at connection, over the tables of the set
+  // that share its ids (the configuration information).
+  for (uint8_t node : nodes) {
+    const auto info = sim.GetTable(node, 33);
+    ZQLoadPanelIdentity(sim, id, node);
+    if (info && info->entrySize != sim.GetTable(node, 33)->entrySize)
+      throw CZQError(102, "33", "");
+  }
+  sim.SetTable(0, 68, actual);
   result.nodes = static_cast<int>(nodes.size());
   return result;
 }
