@@ -58,7 +58,8 @@ std::string LastLine(const std::string& text) {
 }
 
 // The documented differences of a round trip through the panel: what the
-// got version holds other than its source, with the reason for each.
+// got version holds other than its source, with the reason for each. Every
+// entry was seen to differ for at least one sample version.
 struct SDifference {
   const char* what;  // a table, or "Table.Column"
   const char* reason;
@@ -67,8 +68,6 @@ const SDifference kDifferences[] = {
     // Tables that the structures of the set do not carry yet: they are filled
     // by the correlation, display and annunciator tables.
     {"BypGrps", "display tables not in the set"},
-    {"BypIptCkts", "display tables not in the set"},
-    {"BypOptCkts", "display tables not in the set"},
     {"DisplayIptCkts", "display tables not in the set"},
     {"DisplayManCtrlGrps", "display tables not in the set"},
     {"DisplayOptCkts", "display tables not in the set"},
@@ -99,11 +98,6 @@ const SDifference kDifferences[] = {
     {"SwInputs", "display tables not in the set"},
     {"SwManCtrl", "display tables not in the set"},
     {"DisplayFrames", "display tables not in the set"},
-    {"DisplayCktLists", "display tables not in the set"},
-    {"DisplayGroupTags", "display tables not in the set"},
-    {"CorrJoins", "display tables not in the set"},
-    {"IptNoCorr", "display tables not in the set"},
-    {"DispCktMsgJOINIptTag", "display tables not in the set"},
     {"StatusFlags", "a got version holds a row for every status, defaults where the source had none"},
     {"OutputZones.ProcessType", "output-zone process data: the output-zone process table is a display row"},
     {"OutputZones.Silenceable", "output-zone process data: the output-zone process table is a display row"},
@@ -113,10 +107,8 @@ const SDifference kDifferences[] = {
     {"AdvProperties.DevType", "comes back in the AP family of the table that carries it"},
     {"Tag", "texts of the display tables"},
     {"CPUConfig.Printer", "CPU options of the display tables"},
-    {"CPUConfig.ReportFF", "CPU options of the display tables"},
     {"CPUConfig.ManEnableMenu", "CPU options of the display tables"},
     {"CPUConfig.IncrLampTest", "CPU options of the display tables"},
-    {"CPUConfig.Language", "CPU options of the display tables"},
     {"Options.GARate", "rates of the display tables"},
     {"Options.PSRate", "rates of the display tables"},
     {"Options.ProvingCktTm", "the proving time of the display tables"},
