@@ -55,8 +55,7 @@ struct ZQStructRow {
 
 // The rows of the system, loop and I/O tables.
 std::span<const ZQStructRow> ZQStructSetRows();
-// The rows of the correlation, display and annunciator tables (none in a
-// build without those classes).
+// The rows of the correlation, display and annunciator tables.
 std::span<const ZQStructRow> ZQStructSetDisplayRows();
 // Both, in make order: by group, then (loops) by kind, then by number.
 std::vector<const ZQStructRow*> ZQStructMakeOrder();

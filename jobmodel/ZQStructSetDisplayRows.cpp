@@ -2,35 +2,28 @@
 // annunciator tables. Their places lie between those of
 // ZQStructSetRows.cpp; ZQStructMakeOrder merges both tables.
 //
-// Not yet part of the build: it takes the place of ZQStructSetNoDisplayRows.cpp
-// in jobmodel/CMakeLists.txt once these structure classes are merged.
+// The circuit-list pools and the group label tables come before the group
+// LED lookups that fill them: the lookups add their lists and labels while
+// the frame lists build them, so pools and label tables are made (and
+// listed) first.
 
 #include "jobmodel/ZQStructSet.h"
-#include "structs/ZQDSU640BypGrpLabels.h"
-#include "structs/ZQDSU640IptCktInfo.h"
+#include "structs/ZQDSU640CktInfo.h"
+#include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
-#include "structs/ZQDSU640OptCktInfo.h"
-#include "structs/ZQDSU640RemLEDGrpLabels.h"
-#include "structs/ZQDSU900CktLabels.h"
-#include "structs/ZQDSU900OptZnCktInfo.h"
-#include "structs/ZQDSULanguage.h"
-#include "structs/ZQDSUSysNormalMsg.h"
-#include "structs/ZQDSUSysOffHourMsg.h"
-#include "structs/ZQFCU640RemSw.h"
+#include "structs/ZQDSUDisplayTexts.h"
 #include "structs/ZQFCU900Corrs.h"
-#include "structs/ZQFCUGARate.h"
-#include "structs/ZQFCUPSRate.h"
+#include "structs/ZQFCURates.h"
+#include "structs/ZQFCURemSw.h"
 #include "structs/ZQFCUZoneCorrs.h"
 #include "structs/ZQFPU640BypLedLookup.h"
 #include "structs/ZQFPU640ConfigFrameList.h"
 #include "structs/ZQFPU640GrpLedLookup.h"
-#include "structs/ZQFPU640LedCkts.h"
 #include "structs/ZQFPU640LedLookup.h"
-#include "structs/ZQLCUDevCfgParam.h"
-#include "structs/ZQRAU6400ConfigFrameList.h"
+#include "structs/ZQFPURAU640LedCkts.h"
+#include "structs/ZQRAU640ConfigFrameList.h"
 #include "structs/ZQRAU640GrpLedLookup.h"
-#include "structs/ZQRAU640LedCkts.h"
-#include "structs/ZQSCU640OptZnProcessInfo.h"
+#include "structs/ZQSCUOptZnProcessInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
 
 namespace {

@@ -112,7 +112,8 @@ void CZQDSU640CktLabels::Dump(CZQDumpFile& dc) const {
     return;
   }
   dc << ZQFormat("CFGDFLT WORD %sDfltSz = %d;\n", name.c_str(), m_nEntries);
-  dc << ZQFormat("CFGDFLT char %sDflt [ MAX_IO_CKTS_640_LARGEST + 1 ]\n", name.c_str());
+  // One fixed-size string per label.
+  dc << ZQFormat("CFGDFLT char %sDflt [ MAX_IO_CKTS_640_LARGEST + 1 ][ %d ]\n", name.c_str(), ENTRY_SIZE);
   if (m_nEntries == 0) {
     dc << " = { 0 };\n";
     return;
@@ -121,6 +122,6 @@ void CZQDSU640CktLabels::Dump(CZQDumpFile& dc) const {
   dc << "//          1         2         3         4         5         6\n";
   dc << "// 123456789012345678901234567890123456789012345678901234567890\n";
   for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i)
-    dc << ZQFormat("  \"%s\\0\"\n", ZQEscapeCString(GetLabel(i)).c_str());
+    dc << ZQFormat("  \"%s\",\n", ZQEscapeCString(GetLabel(i)).c_str());
   dc << "};";
 }

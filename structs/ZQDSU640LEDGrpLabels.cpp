@@ -75,12 +75,13 @@ void CZQDSU640LEDGrpLabels::Dump(CZQDumpFile& dc) const {
     return;
   }
   dc << ZQFormat("CFGDFLT WORD %sDfltSz = %d;\n", name.c_str(), m_nEntries);
-  dc << ZQFormat("CFGDFLT char %sDflt [ %d ]\n", name.c_str(), GetMaxEntries());
+  // One fixed-size string per label.
+  dc << ZQFormat("CFGDFLT char %sDflt [ %d ][ %d ]\n", name.c_str(), GetMaxEntries(), ENTRY_SIZE);
   dc << "= {\n";
   dc << "//          1         2         3         4         5         6\n";
   dc << "// 123456789012345678901234567890123456789012345678901234567890\n";
   for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i)
-    dc << ZQFormat("  \"%s\\0\"     // %d\n", ZQEscapeCString(GetLabel(i)).c_str(), i);
+    dc << ZQFormat("  \"%s\",     // %d\n", ZQEscapeCString(GetLabel(i)).c_str(), i);
   dc << "};";
 }
 

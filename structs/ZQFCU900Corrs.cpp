@@ -108,6 +108,8 @@ void CZQFCU900Corrs::ExtractData() {
   }
 }
 
+// The sub-lists of a block are separated by commas, so the compiler takes
+// the block as one initializer.
 void CZQFCU900Corrs::Dump(CZQDumpFile& dc) const {
   if (!m_bValid) return;
   dc << "CFGDFLT WORD gFCU640CorrsSz = " << m_nEntries << ";\n";
@@ -124,13 +126,13 @@ void CZQFCU900Corrs::Dump(CZQDumpFile& dc) const {
     dc << "},\n\n";
     dc << "    { ";
     DumpCells(dc, b, InputCells(), Limit(ZQLimit::MAX_STAT_CORRS), 32);
-    dc << "}\n";
+    dc << "},\n";
     dc << "    { ";
     DumpCells(dc, b, HAZARD3_CELL, HAZARD_POSITIONS, 1000);
-    dc << "}\n";
+    dc << "},\n";
     dc << "    { ";
     DumpCells(dc, b, HAZARD4_CELL, HAZARD_POSITIONS, 1000);
-    dc << "}\n";
+    dc << "},\n";
     dc << "    { ";
     DumpCells(dc, b, ZONE_CELL, 255, 32);
     dc << "}\n";

@@ -69,7 +69,7 @@ void CZQFPU640BypLedLookup::Dump(CZQDumpFile& dc) const {
     return;
   }
   dc << ZQFormat("CFGDFLT WORD gFPUBypLedLookupDfltSz = %i;\n", m_nEntries);
-  dc << "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDfltSz[FPU_MAX_BYP_LED_LOOKUP_640]\n";
+  dc << "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDflt[FPU_MAX_BYP_LED_LOOKUP_640]\n";
   if (m_nEntries == 0) {
     dc << " = { { 0 } };\n";
     return;

@@ -66,7 +66,7 @@ void CZQFPU640GrpLedLookup::Dump(CZQDumpFile& dc) const {
     return;
   }
   dc << ZQFormat("CFGDFLT WORD gFPUGrpLedLookupDfltSz = %i;\n", m_nEntries);
-  dc << "CFGDFLT FPU_GRP_LED_LOOKUP_ENTRY_640 gFPUGrpLedLookupDfltSz[FPU_MAX_GRP_LED_LOOKUP_640]\n";
+  dc << "CFGDFLT FPU_GRP_LED_LOOKUP_ENTRY_640 gFPUGrpLedLookupDflt[FPU_MAX_GRP_LED_LOOKUP_640]\n";
   if (m_nEntries == 0) {
     dc << " = { { 0 } };\n";
     return;

@@ -123,7 +123,7 @@ void CZQRAU640ConfigFrameList::Dump(CZQDumpFile& dc) const {
     dc << "{ ";
     for (int f = 0; f < FRAMES_PER_ROW; ++f)
       dc << ZQFormat("  %d", GetFrameType(r, f)) << (f + 1 < FRAMES_PER_ROW ? "," : " ");
-    dc << "}\n";
+    dc << (r + 1 < ROWS ? "},\n" : "}\n");
   }
   dc << "  };\n";
 }

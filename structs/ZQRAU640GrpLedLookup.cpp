@@ -275,7 +275,7 @@ void CZQRAU640GrpLedLookup::Dump(CZQDumpFile& dc) const {
     return;
   }
   dc << ZQFormat("CFGDFLT WORD gRAUGrpLedLookupDfltSz = %i;\n", m_nEntries);
-  dc << "CFGDFLT RAU_GRP_LED_LOOKUP_ENTRY_640 gRAUGrpLedLookupDfltSz[RAU_MAX_GRP_LED_LOOKUP_640]\n";
+  dc << "CFGDFLT RAU_GRP_LED_LOOKUP_ENTRY_640 gRAUGrpLedLookupDflt[RAU_MAX_GRP_LED_LOOKUP_640]\n";
   if (m_nEntries == 0) {
     dc << " = { { 0 } };\n";
     return;

@@ -56,48 +56,59 @@ std::string LastLine(const std::string& text) {
   return at == std::string::npos ? t : t.substr(at + 1);
 }
 
-// Tables whose rows the structures written so far do not carry: they are
-// filled by the correlation, display and annunciator tables.
-const std::set<std::string> kNotCarriedYet = {
-    "BypGrps", "BypIptCkts", "BypOptCkts", "DisplayIptCkts", "DisplayManCtrlGrps", "DisplayOptCkts",
-    "DisplayProvingCtrl", "HazardIptCkts", "HazardOptCkts", "HazardZones", "IOCorrs", "IptOptZnCorrs",
-    "LedComCtlStat", "LedDefinitions", "LedIpts", "LedLookup", "LedManCtrlStat", "LedOpts", "LedProvingStat",
-    "LedQueueStat", "ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "Messages", "OptZnCorrs", "ProvingCtrl",
-    "ProvingIpts", "StatusCorrs", "StatusOptZnCorrs", "SwComCtrl", "SwInputs", "SwManCtrl", "DisplayFrames",
-    "DisplayCktLists", "DisplayGroupTags", "CorrJoins", "IptNoCorr", "DispCktMsgJOINIptTag",
+// What an archive cannot bring back. A job archive carries the tables the
+// panel of the job's product is sent, and nothing else: the ZQ-6400-KR and
+// ZQ-5190-KR structure set has no manual-control, proving, display-message
+// or hazard-zone tables, so their rows (and the LED and switch links to
+// them) are not in the archive. Each row below says why it differs.
+const std::set<std::string> kNotCarriedTables = {
+    // not in the structure set of these products
+    "ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "DisplayManCtrlGrps", "LedManCtrlStat", "SwManCtrl",
+    "ProvingCtrl", "ProvingIpts", "DisplayProvingCtrl", "LedProvingStat", "Messages", "DisplayIptCkts",
+    "DisplayOptCkts", "HazardZones",
+    // hazard correlations are written back only for the version's hazard zones
+    "HazardIptCkts",
+    // switches of the frames tied to inputs are not in the set; the frame
+    // list's extraction adds the standard switches of each frame type
+    "SwInputs", "SwComCtrl",
+    // LEDs: the main panel's group LED lookup is sent empty, so the main
+    // panel's group LEDs (definitions, positions, input and output lists) do
+    // not come back; the extraction adds the standard LEDs of each frame and
+    // numbers the LED groups anew
+    "LedDefinitions", "LedLookup", "LedIpts", "LedOpts", "LedComCtlStat", "LedQueueStat",
     // an imported version holds a row for every status, defaults where the source had none
     "StatusFlags",
 };
 
-// Columns whose values the structures written so far do not carry, and
-// values the panel is never sent (so that an archive cannot hold them):
-// - texts and CPU options of the display tables, the rates, the proving
-//   time, remote switches and the input codes of the coded system;
-// - a circuit's positive alarm sequence while the version's global flag is
-//   off, and its non-coded flag while the version is no coded system;
+// Columns whose values the panel is never sent, so that an archive cannot
+// hold them:
+// - the options of the display and printer the set has no table for, and
+//   the names of CPUs and displays;
+// - the proving time (no proving table in the set);
+// - a remote-switch value of an input that is no remote switch;
+// - the input codes of the coded system and the non-coded flag of outputs
+//   while the version is no coded system;
+// - a circuit's positive alarm sequence while the version's global flag is off;
 // - sensitivities of devices without sensitivity levels, and the
 //   advanced-property indexes of AP devices (their values are sent);
 // - the class A flag of I/O-loop outputs;
-// - output-zone process data (the output-zone process table is a display row);
-// - the access levels the ZQ-640 access-level table does not hold;
 // - the device types of advanced properties, which come back in the AP
-//   family of the table that carries them.
+//   family of the table that carries them;
+// - the LED group of a bypass group: LED groups are numbered anew.
 const std::set<std::string> kNotCarriedColumns = {
-    "OutputZones.ProcessType", "OutputZones.Silenceable", "OutputZones.AuxReset", "DisplayConfig.ALAutoProgram",
-    "DisplayConfig.ALManualEnable", "AdvProperties.DevType",
-    "Tag", "CPUConfig.Printer", "CPUConfig.ReportFF", "CPUConfig.ManEnableMenu", "CPUConfig.IncrLampTest",
-    "CPUConfig.Language", "Options.GARate", "Options.PSRate", "Options.ProvingCktTm", "InputCircuits.RemoteSw",
-    "InputCircuits.Code", "InputCircuits.CodeCycles", "DisplayConfig.TimeFmt", "DisplayConfig.SysNormalMsg",
-    "DisplayConfig.AfterHrsMsg", "InputCircuits.PosAlmSeq", "OutputCircuits.NonCoded", "InputCircuits.DaySens",
+    "CPUConfig.Printer", "CPUConfig.ManEnableMenu", "CPUConfig.IncrLampTest",
+    "CPUConfig.Tag", "DisplayConfig.Tag", "DisplayConfig.ALAutoProgram", "DisplayConfig.ALManualEnable",
+    "DisplayConfig.TimeFmt", "Options.ProvingCktTm", "InputCircuits.RemoteSw", "InputCircuits.Code",
+    "InputCircuits.CodeCycles", "OutputCircuits.NonCoded", "InputCircuits.PosAlmSeq", "InputCircuits.DaySens",
     "InputCircuits.NightSens", "InputCircuits.AdvDayParamIdx", "InputCircuits.AdvNightParamIdx",
-    "OutputCircuits.ClassA",
+    "OutputCircuits.ClassA", "AdvProperties.DevType", "BypGrps.LEDGrp",
 };
 
 std::vector<std::string> ComparedTables() {
   std::vector<std::string> tables;
   for (const SZQJobTable& t : ZQJobTables()) {
     const std::string name = t.m_pszName;
-    if (name == "Jobs" || name == "JobVersions" || kNotCarriedYet.count(name)) continue;
+    if (name == "Jobs" || name == "JobVersions" || kNotCarriedTables.count(name)) continue;
     tables.push_back(name);
   }
   return tables;

@@ -191,12 +191,21 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
     data.SetWarningsPrompt(&console);
     ASSERT_TRUE(data.ValidateLatest(static_cast<int16_t>(job), static_cast<int16_t>(version), true, false));
     EXPECT_EQ(theApp.GetWarnErrList().GetErrorCount(), 0);
-    EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+    // The one message a sample may show: a group label longer than the
+    // panel's 15 characters (it is cut, once per program run).
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      EXPECT_NE(shown.text.find("exceeds the Max Length"), std::string::npos) << shown.text;
     const std::string file = build.File(CZQJobInfo::FormatJobName(static_cast<int16_t>(job), static_cast<int16_t>(version)) + ".c");
     ASSERT_TRUE(std::filesystem::exists(file));
     // Compiled once per CPU of the file, as the firmware build does.
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // CPU 0 of every sample is a fire CPU: its correlation, LED, frame and
+    // label tables are in the file.
+    for (const char* table : {"gFCU640Corrs[", "gFCUZnCorrs[", "gRAUGrpLedLookupDflt[", "gRAUConfigFrameListDflt[",
+                              "gFPUGrpLedLookupDflt[", "gFPUConfigFrameListDflt[", "gDSULedGrpLabelsDflt [",
+                              "gDSUCktLabelsDflt [", "gPTRDSUSysNormal", "gSCUOptZnProcessInfoDflt["})
+      EXPECT_NE(text.find(table), std::string::npos) << table;
     std::set<std::string> cpus;
     for (size_t at = text.find("#ifdef CPU_"); at != std::string::npos; at = text.find("#ifdef CPU_", at + 1))
       cpus.insert(text.substr(at + 7, 6));

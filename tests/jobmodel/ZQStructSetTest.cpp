@@ -1,10 +1,10 @@
 // The make order of the structure set: which structures a job version gets,
 // in which order, with and without a dialer, for CPU types 8, 9 and others,
-// and for each loop kind. The expected order is the full table of the set;
-// classes not yet part of the program are left out of it, so the test
-// covers each class as soon as its row is added.
+// and for each loop kind. The expected order is the full table of the set.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,11 +72,6 @@ std::vector<std::string> LoopTables(int kind) {
   }
 }
 
-bool IsBuilt(const std::string& name) {
-  const CZQStructRegistry::Entry* e = CZQStructRegistry::FindEntry(name);
-  return e && e->cls;
-}
-
 std::vector<std::string> Expected(bool dialer, int cpuType, uint32_t firmware, std::vector<int> loopKinds,
                                   bool withHardware = false) {
   std::vector<std::string> out;
@@ -86,11 +81,10 @@ std::vector<std::string> Expected(bool dialer, int cpuType, uint32_t firmware, s
     if (e.when == SExpected::FireCPU && !fire) continue;
     if (e.when == SExpected::FireCPUV1 && !(fire && firmware >= 0x01000000)) continue;
     if (e.when == SExpected::Hardware && !withHardware) continue;
-    if (IsBuilt(e.name)) out.push_back(e.name);
+    out.push_back(e.name);
   }
   for (int kind : loopKinds)
-    for (const std::string& name : LoopTables(kind))
-      if (IsBuilt(name)) out.push_back(name);
+    for (const std::string& name : LoopTables(kind)) out.push_back(name);
   return out;
 }
 
@@ -106,6 +100,16 @@ struct SMakeCase {
   int cpuType;
   std::vector<int> loopKinds;  // loops 0.. in order; 255: no loop
 };
+
+// The case's title with every character a test name cannot hold as '_':
+// the test's name and its printed parameter, the same in every run.
+std::string CaseName(const SMakeCase& c) {
+  std::string name = c.title;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+void PrintTo(const SMakeCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class StructSetMakeOrder : public ::testing::TestWithParam<SMakeCase> {};
 
@@ -146,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SMakeCase{"no dialer, CPU type 9, loops 5 7 8 1", false, 9, {5, 7, 8, 1}},
                       SMakeCase{"dialer, CPU type 0: only three CPU tables", true, 0, {5}},
                       SMakeCase{"no dialer, CPU type 7, loops 8 8", false, 7, {8, 8}},
-                      SMakeCase{"dialer, CPU type 9, no loop 0, loop 1 of kind 7", true, 9, {255, 7}}));
+                      SMakeCase{"dialer, CPU type 9, no loop 0, loop 1 of kind 7", true, 9, {255, 7}}),
+    [](const ::testing::TestParamInfo<SMakeCase>& info) { return CaseName(info.param); });
 
 // The rows are complete and in order: each row's class is a structure class,
 // and the merged order runs by group, loop kind and number.

@@ -91,7 +91,7 @@ TEST_F(DisplayLabels, LabelNumbersRunOverInputsOutputsAndZones) {
   CZQDumpText dump;
   s.labels->Dump(dump);
   EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT WORD gDSUCktLabelsDfltSz = 5;\n"));
-  EXPECT_NE(std::string::npos, dump.m_text.find("  \"C\\0\"\n"));
+  EXPECT_NE(std::string::npos, dump.m_text.find("  \"C\",\n"));
   CZQDumpText info;
   s.ipt->Dump(info);
   EXPECT_EQ(0u, info.m_text.find("CFGDFLT DSU_CKT_INFO_ENTRY gDSUIptCktInfoDflt[ 4 ]\n ={\n  0, \n  65535, \n"));
@@ -210,8 +210,8 @@ TEST_F(DisplayLabels, BypassGroupLabels) {
   EXPECT_EQ("Second", labels.GetLabel(1));
   CZQDumpText dump;
   labels.Dump(dump);
-  EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT char gDSUBypassGrpLabelsDflt [ 65 ]\n"));
-  EXPECT_NE(std::string::npos, dump.m_text.find("  \"Second\\0\"     // 1\n"));
+  EXPECT_NE(std::string::npos, dump.m_text.find("CFGDFLT char gDSUBypassGrpLabelsDflt [ 65 ][ 16 ]\n"));
+  EXPECT_NE(std::string::npos, dump.m_text.find("  \"Second\",     // 1\n"));
 
   // The panel's table holds 64 labels and the end entry: a 65th is refused.
   for (int n = 3; n <= 65; ++n)
@@ -300,8 +300,8 @@ TEST_F(DisplayLabels, QuotedTextsAreEscapedInTheCFile) {
     const CZQStruct* table;
     std::string expected;
   } cases[] = {
-      {"circuit labels", s.labels.get(), "  \"" + c + "\\0\"\n"},
-      {"group labels", &led, "  \"A\\\"B\\\\C\\0\"     // 0\n"},
+      {"circuit labels", s.labels.get(), "  \"" + c + "\",\n"},
+      {"group labels", &led, "  \"A\\\"B\\\\C\",     // 0\n"},
       {"banner", &banner, "\n  \"" + c + "\";\n"},
       {"message pool", &pool, "  \"" + c + "\\0\""},
       {"hazard zones", &hazard, "\"" + c + "\", 0x"},

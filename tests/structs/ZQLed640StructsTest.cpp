@@ -150,7 +150,7 @@ TEST_F(Led640Structs, CSourceText) {
             d.m_text.find("CFGDFLT BYTE gFPUConfigFrameListDflt[ MAX_FPU_FRAMES ] =\n{\n  12,\n  0,\n  14 \n  };\n"));
   EXPECT_NE(std::string::npos,
             d.m_text.find("CFGDFLT WORD gFPUBypLedLookupDfltSz = 3;\n"
-                          "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDfltSz[FPU_MAX_BYP_LED_LOOKUP_640]\n"
+                          "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDflt[FPU_MAX_BYP_LED_LOOKUP_640]\n"
                           " = {\n   { 0x0026, 0x0027 }, //    0\n"));
   EXPECT_NE(std::string::npos, d.m_text.find("   {     8, 0x0426, 0x0427, 0x0001 }, //    5\n"));
   EXPECT_NE(std::string::npos, d.m_text.find("CFGDFLT CKT_NO gRAUGrpLedCktsDflt[RAU_MAX_GRP_LED_CKTS_640]\n"));
