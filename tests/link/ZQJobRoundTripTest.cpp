@@ -58,73 +58,59 @@ std::string LastLine(const std::string& text) {
 }
 
 // The documented differences of a round trip through the panel: what the
-// got version holds other than its source, with the reason for each. Every
-// entry was seen to differ for at least one sample version.
+// got version holds other than its source, with the reason for each. The
+// panel holds the tables of the job's structure set and nothing else, so
+// what the set does not carry cannot come back.
 struct SDifference {
   const char* what;  // a table, or "Table.Column"
   const char* reason;
 };
 const SDifference kDifferences[] = {
-    // Tables that the structures of the set do not carry yet: they are filled
-    // by the correlation, display and annunciator tables.
-    {"BypGrps", "display tables not in the set"},
-    {"DisplayIptCkts", "display tables not in the set"},
-    {"DisplayManCtrlGrps", "display tables not in the set"},
-    {"DisplayOptCkts", "display tables not in the set"},
-    {"DisplayProvingCtrl", "display tables not in the set"},
-    {"HazardIptCkts", "display tables not in the set"},
-    {"HazardOptCkts", "display tables not in the set"},
-    {"HazardZones", "display tables not in the set"},
-    {"IOCorrs", "display tables not in the set"},
-    {"IptOptZnCorrs", "display tables not in the set"},
-    {"LedComCtlStat", "display tables not in the set"},
-    {"LedDefinitions", "display tables not in the set"},
-    {"LedIpts", "display tables not in the set"},
-    {"LedLookup", "display tables not in the set"},
-    {"LedManCtrlStat", "display tables not in the set"},
-    {"LedOpts", "display tables not in the set"},
-    {"LedProvingStat", "display tables not in the set"},
-    {"LedQueueStat", "display tables not in the set"},
-    {"ManCtrlGroups", "display tables not in the set"},
-    {"ManCtrlIpts", "display tables not in the set"},
-    {"ManCtrlOpts", "display tables not in the set"},
-    {"Messages", "display tables not in the set"},
-    {"OptZnCorrs", "display tables not in the set"},
-    {"ProvingCtrl", "display tables not in the set"},
-    {"ProvingIpts", "display tables not in the set"},
-    {"StatusCorrs", "display tables not in the set"},
-    {"StatusOptZnCorrs", "display tables not in the set"},
-    {"SwComCtrl", "display tables not in the set"},
-    {"SwInputs", "display tables not in the set"},
-    {"SwManCtrl", "display tables not in the set"},
-    {"DisplayFrames", "display tables not in the set"},
+    {"ManCtrlGroups", "no manual-control table in the set of these products"},
+    {"ManCtrlIpts", "no manual-control table in the set of these products"},
+    {"ManCtrlOpts", "no manual-control table in the set of these products"},
+    {"DisplayManCtrlGrps", "no manual-control table in the set of these products"},
+    {"LedManCtrlStat", "no manual-control table in the set of these products"},
+    {"SwManCtrl", "no manual-control table in the set of these products"},
+    {"ProvingCtrl", "no proving table in the set of these products"},
+    {"ProvingIpts", "no proving table in the set of these products"},
+    {"DisplayProvingCtrl", "no proving table in the set of these products"},
+    {"LedProvingStat", "no proving table in the set of these products"},
+    {"Messages", "no display-message table in the set of these products"},
+    {"DisplayIptCkts", "no display-message table in the set of these products"},
+    {"DisplayOptCkts", "no display-message table in the set of these products"},
+    {"HazardZones", "no hazard-zone table in the set of these products"},
+    {"HazardIptCkts", "hazard correlations are written back only for the version's hazard zones"},
+    {"SwInputs", "switches tied to inputs are not in the set; the frame list adds each frame's standard switches"},
+    {"SwComCtrl", "switches tied to inputs are not in the set; the frame list adds each frame's standard switches"},
+    {"LedDefinitions", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},
+    {"LedLookup", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},
+    {"LedIpts", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},
+    {"LedOpts", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},
+    {"LedComCtlStat", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},
+    {"LedQueueStat", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},
     {"StatusFlags", "a got version holds a row for every status, defaults where the source had none"},
-    {"OutputZones.ProcessType", "output-zone process data: the output-zone process table is a display row"},
-    {"OutputZones.Silenceable", "output-zone process data: the output-zone process table is a display row"},
-    {"OutputZones.AuxReset", "output-zone process data: the output-zone process table is a display row"},
-    {"DisplayConfig.ALAutoProgram", "access levels the ZQ-640 access-level table does not hold"},
-    {"DisplayConfig.ALManualEnable", "access levels the ZQ-640 access-level table does not hold"},
-    {"AdvProperties.DevType", "comes back in the AP family of the table that carries it"},
-    {"Tag", "texts of the display tables"},
-    {"CPUConfig.Printer", "CPU options of the display tables"},
-    {"CPUConfig.ManEnableMenu", "CPU options of the display tables"},
-    {"CPUConfig.IncrLampTest", "CPU options of the display tables"},
-    {"Options.GARate", "rates of the display tables"},
-    {"Options.PSRate", "rates of the display tables"},
-    {"Options.ProvingCktTm", "the proving time of the display tables"},
-    {"InputCircuits.RemoteSw", "remote switches of the display tables"},
-    {"InputCircuits.Code", "input codes of the coded system: not sent"},
-    {"InputCircuits.CodeCycles", "input codes of the coded system: not sent"},
-    {"DisplayConfig.TimeFmt", "texts of the display tables"},
-    {"DisplayConfig.SysNormalMsg", "texts of the display tables"},
-    {"DisplayConfig.AfterHrsMsg", "texts of the display tables"},
+    {"CPUConfig.Printer", "display and printer options: the set has no table for them"},
+    {"CPUConfig.ManEnableMenu", "display and printer options: the set has no table for them"},
+    {"CPUConfig.IncrLampTest", "display and printer options: the set has no table for them"},
+    {"CPUConfig.Tag", "names of CPUs and displays are not sent"},
+    {"DisplayConfig.Tag", "names of CPUs and displays are not sent"},
+    {"DisplayConfig.ALAutoProgram", "display options: the set has no table for them"},
+    {"DisplayConfig.ALManualEnable", "display options: the set has no table for them"},
+    {"DisplayConfig.TimeFmt", "display options: the set has no table for them"},
+    {"Options.ProvingCktTm", "no proving table in the set"},
+    {"InputCircuits.RemoteSw", "the remote-switch value of an input that is no remote switch is not sent"},
+    {"InputCircuits.Code", "input codes are sent only in a coded system"},
+    {"InputCircuits.CodeCycles", "input codes are sent only in a coded system"},
+    {"OutputCircuits.NonCoded", "sent only in a coded system"},
     {"InputCircuits.PosAlmSeq", "not sent while the version's global flag is off"},
-    {"OutputCircuits.NonCoded", "not sent while the version is no coded system"},
     {"InputCircuits.DaySens", "not sent for devices without sensitivity levels"},
     {"InputCircuits.NightSens", "not sent for devices without sensitivity levels"},
     {"InputCircuits.AdvDayParamIdx", "indexes of AP devices: their values are sent"},
     {"InputCircuits.AdvNightParamIdx", "indexes of AP devices: their values are sent"},
     {"OutputCircuits.ClassA", "not sent for I/O-loop outputs"},
+    {"AdvProperties.DevType", "comes back in the AP family of the table that carries it"},
+    {"BypGrps.LEDGrp", "LED groups are numbered anew"},
 };
 
 std::vector<std::string> ComparedTables() {
@@ -143,7 +129,7 @@ std::set<std::string> IgnoredColumns() {
   std::set<std::string> columns;
   for (const SDifference& d : kDifferences) {
     const std::string what = d.what;
-    if (what.find('.') != std::string::npos || what == "Tag") columns.insert(what);
+    if (what.find('.') != std::string::npos) columns.insert(what);
   }
   return columns;
 }
