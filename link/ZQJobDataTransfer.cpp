@@ -68,6 +68,11 @@ void CZQJobDataTransfer::CheckJob(int16_t jobId, int16_t versionNo, CZQLink& lin
 void CZQJobDataTransfer::BuildStructs(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType) {
   // With validation messages the send rule throws (240, or 3 after Cancel).
   m_data.BuildStructs(jobId, versionNo, static_cast<uint32_t>(firmware), systemType, ZQ_WARN_SEND, true);
+  if (theApp.GetProfile().GetInt("Test", "DumpSend") != 0) m_data.WriteTestDump(1);
+}
+
+void CZQJobDataTransfer::OnReceived() {
+  if (theApp.GetProfile().GetInt("Test", "DumpGet") != 0) m_data.WriteTestDump(0);
 }
 
 void CZQJobDataTransfer::MakeStructs(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmware,

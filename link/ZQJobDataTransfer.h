@@ -19,6 +19,7 @@ public:
   // with hazard support (CZQError 228 naming both models).
   void CheckJob(int16_t jobId, int16_t versionNo, CZQLink& link, uint8_t systemType) override;
   // Builds with byte swapping; a validation message refuses the send.
+  // With Test/DumpSend set the built set's C-source file follows.
   void BuildStructs(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType) override;
   // A product without a structure set is refused (1411) before anything is
   // received.
@@ -30,6 +31,9 @@ public:
   const CZQStructList& GetStructList() override;
   void DeleteStructs() override;
   void SetModel(int16_t jobId, int16_t versionNo, const CZQSCUHWInfo& hardware) override;
+  // With Test/DumpGet set, the received set's C-source file as job 0,
+  // version 0 (Test/DumpSend: the built set's as job 0, version 1).
+  void OnReceived() override;
 
   // The [Tag] of a model's [SYSModels] row; none: empty.
   static std::string ModelTag(uint8_t model);

@@ -208,6 +208,7 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
     }
   }
   theApp.Trace("CZQJobData::GetData Elapsed time: %s\n", Elapsed(start).c_str());
+  source.OnReceived();
 
   CZQDlgAbort saving(true, false, MainWindow(link));
   saving.Start(205, 0, static_cast<int>(list.size()) + 2, 1);

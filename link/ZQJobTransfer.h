@@ -42,6 +42,8 @@ public:
   virtual void DeleteStructs() = 0;
   // After Get Job: the version's [Options] model from the panel's hardware.
   virtual void SetModel(int16_t jobId, int16_t versionNo, const CZQSCUHWInfo& hardware) = 0;
+  // Get Job: the whole set was received, nothing is extracted yet.
+  virtual void OnReceived() {}
 };
 
 class CZQJobTransfer {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,28 @@ TEST_F(JobDataTransferTest, SendWritesTheJobsSetAndSavesIt) {
   const auto info = sim.GetTable(0, CZQSCUConfigInfo::SCU_CONFIG_INFO);
   ASSERT_TRUE(info);
   EXPECT_NE(info->bytes, std::vector<uint8_t>(info->bytes.size(), 0));
+}
+
+// Test/DumpSend and Test/DumpGet write the C-source file of the set sent
+// (job 0, version 1) and of the set received (job 0, version 0).
+TEST_F(JobDataTransferTest, TheTestDumpsWriteTheSetsSentAndReceived) {
+  CZQTempDir build;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", build.Path());
+  theApp.GetProfile().WriteInt("Test", "DumpSend", 1);
+  theApp.GetProfile().WriteInt("Test", "DumpGet", 1);
+  ConnectAndOpen();
+  EXPECT_NO_THROW(Send());
+  CZQJobData data;
+  EXPECT_NO_THROW(ZQGetJob(data, link, ZQGetJobOptions()));
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
+  theApp.GetProfile().Remove("Test", "DumpSend");
+  theApp.GetProfile().Remove("Test", "DumpGet");
+  for (const char* name : {"Job0-01.c", "Job0-00.c"}) {
+    std::ifstream in(build.File(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("// Dump of Job: 0"), std::string::npos) << name;
+  }
 }
 
 // The job's model is not the panel's: 228 naming both, before anything is
