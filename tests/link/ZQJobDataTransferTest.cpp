@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/recordsets/ZQDatabase.h"
+#include "core/ZQGUID.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "link/ZQJobGet.h"
@@ -218,6 +219,26 @@ TEST_F(JobDataTransferTest, AFailedGetLeavesNoVersionAndMarksNothing) {
   EXPECT_EQ(ZQErrorCode([&] { ZQGetJob(data, link, ZQGetJobOptions()); }), 107);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
   EXPECT_EQ(Rows("SELECT Status, VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), before);
+}
+
+// Modify mode's read takes its tables into a version, with the panel's model;
+// the display-structure dialog's set stays made and unreceived, with the
+// hardware information.
+TEST_F(JobDataTransferTest, BasicReadAndDisplaySetWorkOnTheJobData) {
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  const int16_t version = db.CreateJobVersion(kJob, 1, CZQGUID::Null(), "basic", "test");
+  CZQJobData data;
+  CZQJobDataTransfer source(data);
+  ASSERT_NO_THROW(CZQJobTransfer::GetBasicData(kJob, version, link, source, nullptr));
+  EXPECT_TRUE(data.GetStructList().empty());
+  EXPECT_EQ(Count("SELECT Model FROM Options WHERE JobID = 1 AND VersionNo = " + std::to_string(version)),
+            Count("SELECT Model FROM Options WHERE JobID = 1 AND VersionNo = 1"));
+  ASSERT_NO_THROW(CZQJobTransfer::ReadyDisplayData(kJob, version, link, source));
+  ASSERT_FALSE(data.GetStructList().empty());
+  const auto& list = data.GetStructList();
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](CZQStruct* s) { return s->GetCfgID() == CZQSCUHWInfo::SCU_HW_INFO; }));
+  EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](CZQStruct* s) { return s->IsValid(); }));
 }
 
 // A panel whose GUIDs match no job gives a new job named after the panel.
