@@ -175,4 +175,16 @@ TEST(JobRoundTrip, EverySampleVersionSentAndGotBackIsEqual) {
   }
 }
 
+// The driver's failures: the error text and status 1; a bad command line 2.
+TEST(JobRoundTrip, TheDriverReportsFailures) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  const SRun noPort = RunDriver("--db '" + fx.Path() + "' /nonexistent/tty get");
+  EXPECT_EQ(noPort.status, 1);
+  EXPECT_NE(noPort.out.find("/nonexistent/tty"), std::string::npos) << noPort.out;
+  for (const std::string& args : {std::string("get"), "--db '" + fx.Path() + "' /dev/null send 1",
+                                  "--db '" + fx.Path() + "' /dev/null send x 1", "--db '" + fx.Path() + "' /dev/null put"})
+    EXPECT_EQ(RunDriver(args).status, 2) << args;
+}
+
 }  // namespace
