@@ -185,15 +185,27 @@ void CZQJobData::MakeStructs(int16_t jobID, int16_t versionNo, int productType, 
                              uint8_t systemType, bool withHardware) {
   TraceOpenSets("CZQJobData::MakeStructs", "on entry");
   if (HasStructureSet(productType)) {
-    MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware);
+    MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware, m_pCPUTypes,
+                      m_pLoopInfo, m_pHardware);
   } else {
     theApp.Trace("CZQJobData::MakeStructs: product type %i has no structure set\n", productType);
   }
   TraceOpenSets("CZQJobData::MakeStructs", "on exit");
 }
 
+void CZQJobData::MakeStructsFor(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                                uint8_t systemType, bool withHardware, const CZQSCUCPUTypes& cpuTypes,
+                                const CZQSCULoopInfo& loopInfo, const CZQSCUHWInfo& hardware) {
+  DeleteStructs();
+  // A product without a structure set would receive nothing and look done.
+  CheckStructureSet(productType);
+  MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware, &cpuTypes, &loopInfo,
+                    &hardware);
+}
+
 void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
-                                   uint8_t systemType, bool withHardware) {
+                                   uint8_t systemType, bool withHardware, const CZQSCUCPUTypes* cpuTypes,
+                                   const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware) {
   TraceOpenSets("CZQJobData::MakeZQ6400Structs", "on entry");
   // The firmware rules follow the product of the job being built.
   if (firmwareVersion < 0x10000) {
@@ -211,8 +223,8 @@ void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int product
   args.firmware = static_cast<int32_t>(firmwareVersion);
   args.systemType = systemType;
   args.withHardware = withHardware;
-  args.hasDialer = m_pHardware && m_pHardware->HasDialer();
-  args.cpuType = m_pCPUTypes ? m_pCPUTypes->GetEntry(0) : 0xFF;
+  args.hasDialer = hardware && hardware->HasDialer();
+  args.cpuType = cpuTypes ? cpuTypes->GetEntry(0) : 0xFF;
   args.made = &made;
 
   const std::vector<const ZQStructRow*> order = ZQStructMakeOrder();
@@ -238,7 +250,7 @@ void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int product
   // The loop structures, loop by loop, by the kind of each loop.
   const int loops = CZQJobInfo::GetProductLimit(21, 2, systemType, static_cast<int32_t>(firmwareVersion));
   for (int loop = 0; loop < loops; ++loop) {
-    const CZQSCULoopInfo::SCU_LOOP_INFO_ENTRY* entry = m_pLoopInfo ? m_pLoopInfo->GetEntry(loop) : nullptr;
+    const CZQSCULoopInfo::SCU_LOOP_INFO_ENTRY* entry = loopInfo ? loopInfo->GetEntry(loop) : nullptr;
     if (!entry || entry->LoopType == CZQSCULoopInfo::EMPTY) continue;
     args.loopNo = static_cast<uint8_t>(loop);
     args.cpuNo = entry->CPUNo;

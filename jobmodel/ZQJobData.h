@@ -49,6 +49,12 @@ public:
   // Makes the structures of the list without building them.
   void MakeStructs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                    uint8_t systemType, bool withHardware);
+  // The same for a set to be received from a panel: the CPU types, loop
+  // information and hardware the panel reported decide the list (which loop
+  // tables, the dialer and fire-CPU tables). Deletes the old set first.
+  void MakeStructsFor(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                      uint8_t systemType, bool withHardware, const CZQSCUCPUTypes& cpuTypes,
+                      const CZQSCULoopInfo& loopInfo, const CZQSCUHWInfo& hardware);
   void DeleteStructs();
   static void DeleteStructList(CZQStructList& list);
   // The first structure of the list with that structure id, none when none.
@@ -101,7 +107,8 @@ public:
 
 private:
   void MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
-                         uint8_t systemType, bool withHardware);
+                         uint8_t systemType, bool withHardware, const CZQSCUCPUTypes* cpuTypes,
+                         const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware);
   // Gives the structures that need another structure of the set their link.
   void LinkStructs();
   int AskWarnings(int action);

@@ -196,7 +196,8 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
   panel.Receive(link);
   panel.CheckModel(link);
 
-  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false,
+                     panel.cpuTypes, panel.loopInfo, panel.hardware);
   const CZQStructList& list = source.GetStructList();
   {
     CZQDlgAbort progress(true, true, MainWindow(link));
@@ -207,6 +208,7 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
     }
   }
   theApp.Trace("CZQJobData::GetData Elapsed time: %s\n", Elapsed(start).c_str());
+  source.OnReceived();
 
   CZQDlgAbort saving(true, false, MainWindow(link));
   saving.Start(205, 0, static_cast<int>(list.size()) + 2, 1);
@@ -242,7 +244,8 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
   panel.CheckModel(link);
-  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false,
+                     panel.cpuTypes, panel.loopInfo, panel.hardware);
   const CZQStructList& list = source.GetStructList();
   for (CZQStruct* s : list) {
     if (!IsBasicId(s->GetCfgID())) continue;
@@ -270,7 +273,8 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
   CZQSwapOn swap;
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
-  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true);
+  source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true,
+                     panel.cpuTypes, panel.loopInfo, panel.hardware);
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {

@@ -13,6 +13,7 @@ class CZQLink;
 class CZQSCUCPUTypes;
 class CZQSCUHWInfo;
 class CZQSCUHWInfoReq;
+class CZQSCULoopInfo;
 
 // What the transfer needs of the job data.
 class IZQJobTransferSource {
@@ -29,16 +30,20 @@ public:
   // message refuses with 240, or 3 after Cancel).
   virtual void BuildStructs(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType) = 0;
   // Makes the set for a panel of the product, firmware and system type,
-  // to be received; for the display-structure dialog with the hardware
+  // to be received, from the CPU types, loop information and hardware the
+  // panel reported; for the display-structure dialog with the hardware
   // information last.
   virtual void MakeStructs(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmware,
-                           uint8_t systemType, bool forDisplay) = 0;
+                           uint8_t systemType, bool forDisplay, const CZQSCUCPUTypes& cpuTypes,
+                           const CZQSCULoopInfo& loopInfo, const CZQSCUHWInfo& hardware) = 0;
   virtual CZQSCUCPUTypes& GetCPUTypes() = 0;  // of a built set
   virtual CZQStruct& GetLoopInfo() = 0;       // of a built set
   virtual const CZQStructList& GetStructList() = 0;
   virtual void DeleteStructs() = 0;
   // After Get Job: the version's [Options] model from the panel's hardware.
   virtual void SetModel(int16_t jobId, int16_t versionNo, const CZQSCUHWInfo& hardware) = 0;
+  // Get Job: the whole set was received, nothing is extracted yet.
+  virtual void OnReceived() {}
 };
 
 class CZQJobTransfer {
@@ -69,6 +74,13 @@ public:
   // information; and the configuration information alone (the next version
   // of the job the panel holds, its name and GUIDs).
   static void SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source);
+  // The correlations (partition map and correlation list), the process
+  // types (those two and the input and output process tables) and the tags
+  // (circuit information and labels) of the open job, each followed by the
+  // configuration information.
+  static void SendCorrelations(CZQLink& link, IZQJobTransferSource& source);
+  static void SendProcessTypes(CZQLink& link, IZQJobTransferSource& source);
+  static void SendTags(CZQLink& link, IZQJobTransferSource& source);
   static void SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSource& source);
   // The job's CPU-type table, built from the database, against the panel's
   // CPUs (full check).

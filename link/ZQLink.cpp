@@ -213,7 +213,9 @@ void CZQLink::GetData(int cpu, CFG_ID id, uint8_t* buffer, int maxEntries, int e
                       int firstEntry, CZQDlgAbort* dlg) {
   theApp.Trace("CZQLink::GetData Getting CFG_ID 0x%2x from CPU %d\n", id, cpu);
   count = 0;
-  CZQMsgGetDataInfo info(0, id);
+  // The layout of the CPU read from: another CPU may hold the table in
+  // another layout, or not at all.
+  CZQMsgGetDataInfo info(static_cast<uint8_t>(cpu), id);
   m_handler.SendCmd(LINKCMD_SEND_MSG, info);
   const CZQDataLayout layout = info.GetLayout();
   if (layout.cfgId != id || layout.entrySize == 0 || layout.entrySize > ZQ_BLOCK_DATA_MAX ||

@@ -40,8 +40,8 @@ public:
     loopInfo->BuildData();
     for (CZQStruct* s : list) s->BuildData();
   }
-  void MakeStructs(int16_t job, int16_t version, uint16_t product, int32_t firmware, uint8_t system,
-                   bool) override {
+  void MakeStructs(int16_t job, int16_t version, uint16_t product, int32_t firmware, uint8_t system, bool,
+                   const CZQSCUCPUTypes&, const CZQSCULoopInfo&, const CZQSCUHWInfo&) override {
     Make(job, version, product, firmware, system);
   }
   CZQSCUCPUTypes& GetCPUTypes() override { return *cpuTypes; }

@@ -139,6 +139,22 @@ TEST_F(LinkTest, LayoutMismatchGives102AndTheCodeVersionIsReadAtAnySize) {
   EXPECT_EQ(code[60], 0xEE);  // nothing past what the panel sent
 }
 
+// A read asks the layout of the CPU it reads from: a table that only CPU 2
+// holds is read from it, and CPU 2's layout decides, not CPU 0's.
+TEST_F(LinkTest, AReadAsksTheLayoutOfItsOwnCPU) {
+  sim.AddTable(2, 47, 10, 100, 3);
+  sim.AddTable(0, 48, 12, 100, 1);
+  sim.AddTable(2, 48, 10, 100, 2);
+  Connect();
+  std::vector<uint8_t> buffer(2000);
+  int count = -1;
+  link.GetData(2, 47, buffer.data(), 100, 10, count, 0, nullptr);
+  EXPECT_EQ(count, 3);
+  link.GetData(2, 48, buffer.data(), 100, 10, count, 0, nullptr);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ZQErrorCode([&] { link.GetData(2, 48, buffer.data(), 100, 12, count, 0, nullptr); }), 102);
+}
+
 TEST_F(LinkTest, ALongCodeVersionNeverOverrunsAShortBuffer) {
   Connect();
   std::vector<uint8_t> code(70, 0xEE);

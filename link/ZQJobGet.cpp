@@ -1,0 +1,94 @@
+#include "link/ZQJobGet.h"
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQJobData.h"
+#include "link/ZQJobDataTransfer.h"
+#include "link/ZQLink.h"
+#include "structs/ZQSCUConfigInfo.h"
+
+namespace {
+
+// The version to make: of an existing job or of a new one.
+struct CZQGetTarget {
+  bool newJob = false;
+  int16_t jobID = ZQ_NO_JOB;
+  std::string jobDescription;
+  CZQGUID jobGUID = CZQGUID::Null();
+  CZQGUID versionGUID = CZQGUID::Null();
+};
+
+CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& options) {
+  CZQGetTarget t;
+  const std::string name = info.GetJobName();
+  const CZQGUID jobGUID = info.GetJobGUID();
+  const CZQGUID versionGUID = info.GetVersionGUID();
+  CZQJobInfo_Simple found;
+  if (!jobGUID.IsNull() && found.SelectByGUIDs(jobGUID, CZQGUID::Null())) {
+    t.jobID = found.m_setJob.GetJobID();
+    t.versionGUID = versionGUID;
+    CZQJobInfo_Simple existing;
+    if (!versionGUID.IsNull() && existing.SelectByGUIDs(jobGUID, versionGUID)) {
+      const bool yes = !options.askDuplicate ||
+                       options.askDuplicate(existing.m_setVersion.m_Description, existing.m_setVersion.m_JobID,
+                                            existing.m_setVersion.m_VersionNo);
+      if (!yes) throw CZQError(ZQERR_ABORTED, "", "");
+      // A further copy of a version the database holds is writeable.
+      t.versionGUID = CZQGUID::Null();
+    }
+    return t;
+  }
+  t.newJob = true;
+  t.jobGUID = jobGUID;
+  bool taken = false;
+  if (!name.empty()) {
+    CZQJobInfo_Simple byName;
+    taken = byName.SelectByDescription(name, ZQ_NO_VERSION);
+  }
+  // A job named after the panel in place of one of another name keeps no
+  // version GUID; one named by the user (the Create Job dialog) keeps both.
+  t.versionGUID = (!name.empty() && !taken) ? CZQGUID::Null() : versionGUID;
+  if (options.newJobDescription)
+    t.jobDescription = options.newJobDescription(name, taken);
+  else
+    t.jobDescription = name.empty() ? std::string("N/A") : name;
+  return t;
+}
+
+}  // namespace
+
+ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& options) {
+  link.CheckLinkState(1);
+  const int product = link.GetProductType();
+  if (!theApp.IsProductTypeEnabled(product, theApp.GetBrand())) throw CZQJobData::ProductNotSupported(product);
+
+  const CZQSCUConfigInfo& info = link.GetConfigInfo();
+  const CZQGetTarget target = ChooseTarget(info, options);
+  CZQDatabase* db = theApp.GetDatabase();
+  ZQGetJobResult result;
+  result.newJob = target.newJob;
+  if (target.newJob) {
+    result.jobID = db->CreateJob(target.jobDescription, 1, options.versionDescription, options.changedBy,
+                                 target.jobGUID, target.versionGUID, product, theApp.GetBrand());
+    result.versionNo = 1;
+  } else {
+    result.jobID = target.jobID;
+    result.versionNo = db->CreateJobVersion(target.jobID, 1, target.versionGUID, options.versionDescription,
+                                            options.changedBy);
+  }
+
+  try {
+    CZQJobDataTransfer source(data);
+    CZQJobTransfer::GetData(result.jobID, result.versionNo, link, source);
+  } catch (const CZQError& e) {
+    theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetCode(), result.jobID, result.versionNo,
+                 info.GetJobName().c_str());
+    data.DeleteStructs();
+    db->DeleteJobVersion(result.jobID, result.versionNo);
+    theApp.Trace("Job No %d, Version %d deleted\n", result.jobID, result.versionNo);
+    throw;
+  }
+  return result;
+}

@@ -1,0 +1,315 @@
+// Send Job and Get Job on the job data, in this process against the
+// simulated panel: the model and hazard checks of a send, Get Job into a new
+// job, a failed get that leaves nothing behind and never marks the version
+// open before, and the partial sends.
+#include "link/ZQJobDataTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/recordsets/ZQDatabase.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQJobData.h"
+#include "link/ZQJobGet.h"
+#include "link/ZQJobSend.h"
+#include "structs/ZQDSU640CktInfo.h"
+#include "structs/ZQDSU640CktLabels.h"
+#include "structs/ZQFCU900Corrs.h"
+#include "structs/ZQSCUConfigInfo.h"
+#include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUIptProcessInfo.h"
+#include "structs/ZQSCUOptProcessInfo.h"
+#include "structs/ZQSCUPartitionMap.h"
+#include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQPanelSimJob.h"
+
+namespace {
+
+constexpr int16_t kJob = 1;
+constexpr int16_t kVersion = 1;
+
+std::vector<uint8_t> Image(CZQStruct& s) {
+  return std::vector<uint8_t>(s.GetImage(), s.GetImage() + static_cast<long>(s.GetEntrySize()) * s.GetEntryCount());
+}
+
+class JobDataTransferTest : public CZQLinkSimTest {
+protected:
+  void SetUp() override {
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+    panel = ZQLoadPanelForJob(sim, fx.Path(), kJob, kVersion);
+    fx.CloseDb();
+  }
+  void ConnectAndOpen() {
+    sim.Start();
+    link.SetLinkActive(true);
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    db.Open(fx.Path());
+    theApp.SetDatabase(&db);
+  }
+  uint8_t System() {
+    return static_cast<uint8_t>(Count("SELECT SystemType FROM Options WHERE JobID = 1 AND VersionNo = 1"));
+  }
+  void Send() {
+    CZQJobInfo info(kJob, kVersion);
+    CZQJobInfoContext context(info);
+    theApp.SetJobContext(&context);
+    CZQJobData data;
+    CZQJobDataTransfer source(data);
+    try {
+      CZQJobTransfer::SendData(kJob, kVersion, link, source);
+    } catch (...) {
+      theApp.SetJobContext(nullptr);
+      throw;
+    }
+    theApp.SetJobContext(nullptr);
+  }
+  void TearDown() override {
+    CZQLinkSimTest::TearDown();
+    theApp.SetJobContext(nullptr);
+    theApp.SetDatabase(nullptr);
+    db.Close();
+  }
+  long long Count(const std::string& sql) {
+    CZQSqliteDb raw(fx.Path(), true);
+    return raw.Int(sql);
+  }
+  std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+    CZQSqliteDb raw(fx.Path(), true);
+    return raw.Rows(sql);
+  }
+
+  CZQJobFixture fx;
+  CZQDatabase db;
+  ZQPanelSimJobInfo panel;
+};
+
+TEST_F(JobDataTransferTest, SendWritesTheJobsSetAndSavesIt) {
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 1);
+  // The panel now holds the job's name and GUIDs.
+  const auto info = sim.GetTable(0, CZQSCUConfigInfo::SCU_CONFIG_INFO);
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->bytes, std::vector<uint8_t>(info->bytes.size(), 0));
+}
+
+// Test/DumpSend and Test/DumpGet write the C-source file of the set sent
+// (job 0, version 1) and of the set received (job 0, version 0).
+TEST_F(JobDataTransferTest, TheTestDumpsWriteTheSetsSentAndReceived) {
+  CZQTempDir build;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", build.Path());
+  theApp.GetProfile().WriteInt("Test", "DumpSend", 1);
+  theApp.GetProfile().WriteInt("Test", "DumpGet", 1);
+  ConnectAndOpen();
+  EXPECT_NO_THROW(Send());
+  CZQJobData data;
+  EXPECT_NO_THROW(ZQGetJob(data, link, ZQGetJobOptions()));
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
+  theApp.GetProfile().Remove("Test", "DumpSend");
+  theApp.GetProfile().Remove("Test", "DumpGet");
+  for (const char* name : {"Job0-01.c", "Job0-00.c"}) {
+    std::ifstream in(build.File(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("// Dump of Job: 0"), std::string::npos) << name;
+  }
+}
+
+// The job's model is not the panel's: 228 naming both, before anything is
+// written; a job with hazard zones needs a panel with hazard support.
+TEST_F(JobDataTransferTest, AnotherModelOrMissingHazardSupportIs228) {
+  {
+    CZQSqliteDb raw(fx.Path());
+    raw.Exec("UPDATE Options SET Model = (SELECT MIN(Model) FROM SYSModels WHERE Model <> "
+             "(SELECT Model FROM Options WHERE JobID = 1 AND VersionNo = 1)) WHERE JobID = 1 AND VersionNo = 1");
+  }
+  ConnectAndOpen();
+  try {
+    Send();
+    FAIL() << "the send went ahead";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 228);
+    EXPECT_FALSE(e.GetLocation().empty());
+    EXPECT_FALSE(e.GetInfo().empty());
+  }
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
+}
+
+TEST_F(JobDataTransferTest, HazardZonesOnAPanelWithoutHazardSupportAre228Rcu) {
+  if (Count("SELECT COUNT(*) FROM HazardZones WHERE JobID = 1 AND VersionNo = 1") == 0) {
+    CZQSqliteDb raw(fx.Path());
+    raw.Exec("PRAGMA foreign_keys = OFF");
+    raw.Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo) VALUES (1, 1, 1)");
+  }
+  // The panel reports everything it did but hazard support (the flags are
+  // big-endian at byte 5; hazard support is bit 2).
+  auto hw = *sim.GetTable(0, 117);
+  hw.bytes[8] = static_cast<uint8_t>(hw.bytes[8] & ~CZQSCUHWInfo::HW_HAZARD_SUPPORT);
+  sim.SetTable(0, 117, hw);
+  ConnectAndOpen();
+  ASSERT_FALSE(link.GetHWInfo().HasHazardSupport());
+  try {
+    Send();
+    FAIL() << "the send went ahead";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 228);
+    EXPECT_NE(e.GetInfo().find(" RCU"), std::string::npos) << e.GetInfo();
+  }
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
+}
+
+// Send Job marks the version it sends; a failure takes back a mark that the
+// send made, and leaves one that was there before.
+TEST_F(JobDataTransferTest, AFailedSendTakesBackItsOwnMarkOnly) {
+  // The panel holds its partition map in another layout: the send fails
+  // inside configuration mode.
+  auto map = *sim.GetTable(0, 34);
+  map.entrySize = static_cast<uint16_t>(map.entrySize + 1);
+  sim.SetTable(0, 34, map);
+  ConnectAndOpen();
+  const auto mark = [&] { return Rows("SELECT Status, VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"); };
+  {
+    CZQJobInfo open(kJob, kVersion);
+    open.SetStatus(0);
+  }
+  const auto unmarked = mark();
+  ASSERT_EQ(unmarked[0][0], "0");
+  {
+    CZQJobInfo open(kJob, kVersion);
+    CZQJobData data;
+    EXPECT_NE(ZQErrorCode([&] { ZQSendJob(data, link, open, false); }), 0);
+  }
+  EXPECT_EQ(mark(), unmarked);
+  {
+    CZQJobInfo open(kJob, kVersion);
+    open.SetStatus(1);
+    CZQJobData data;
+    EXPECT_NE(ZQErrorCode([&] { ZQSendJob(data, link, open, true); }), 0);
+  }
+  ASSERT_EQ(mark().size(), 1u);
+  EXPECT_EQ(mark()[0][0], "1");
+  EXPECT_NE(mark()[0][1], "NULL");
+}
+
+// A get that fails on a structure deletes the version it made; the version
+// open before keeps its Status and VersionGUID.
+TEST_F(JobDataTransferTest, AFailedGetLeavesNoVersionAndMarksNothing) {
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  const long long versions = Count("SELECT COUNT(*) FROM JobVersions");
+  const auto before = Rows("SELECT Status, VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1");
+  // The partition map of the panel in another layout.
+  const auto map = sim.GetTable(0, 34);
+  ASSERT_TRUE(map);
+  sim.AddTable(0, 34, static_cast<uint16_t>(map->entrySize + 1), map->maxEntries, 1);
+  ZQTestPrompt().Clear();
+  CZQJobInfo open(kJob, kVersion);
+  CZQJobInfoContext context(open);
+  theApp.SetJobContext(&context);
+  CZQJobData data;
+  EXPECT_EQ(ZQErrorCode([&] { ZQGetJob(data, link, ZQGetJobOptions()); }), 107);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
+  EXPECT_EQ(Rows("SELECT Status, VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), before);
+}
+
+// Modify mode's read takes its tables into a version, with the panel's model;
+// the display-structure dialog's set stays made and unreceived, with the
+// hardware information.
+TEST_F(JobDataTransferTest, BasicReadAndDisplaySetWorkOnTheJobData) {
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  const int16_t version = db.CreateJobVersion(kJob, 1, CZQGUID::Null(), "basic", "test");
+  CZQJobData data;
+  CZQJobDataTransfer source(data);
+  ASSERT_NO_THROW(CZQJobTransfer::GetBasicData(kJob, version, link, source, nullptr));
+  EXPECT_TRUE(data.GetStructList().empty());
+  EXPECT_EQ(Count("SELECT Model FROM Options WHERE JobID = 1 AND VersionNo = " + std::to_string(version)),
+            Count("SELECT Model FROM Options WHERE JobID = 1 AND VersionNo = 1"));
+  ASSERT_NO_THROW(CZQJobTransfer::ReadyDisplayData(kJob, version, link, source));
+  ASSERT_FALSE(data.GetStructList().empty());
+  const auto& list = data.GetStructList();
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](CZQStruct* s) { return s->GetCfgID() == CZQSCUHWInfo::SCU_HW_INFO; }));
+  EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](CZQStruct* s) { return s->IsValid(); }));
+}
+
+// A panel whose GUIDs match no job gives a new job named after the panel.
+TEST_F(JobDataTransferTest, APanelOfNoKnownJobGivesANewJob) {
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  link.SetLinkActive(false);
+  auto info = *sim.GetTable(0, CZQSCUConfigInfo::SCU_CONFIG_INFO);
+  std::fill(info.bytes.begin(), info.bytes.end(), 0);
+  sim.SetTable(0, CZQSCUConfigInfo::SCU_CONFIG_INFO, info);
+  link.SetLinkActive(true);
+  ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  const long long jobs = Count("SELECT COUNT(*) FROM Jobs");
+  CZQJobData data;
+  ZQGetJobResult r;
+  ASSERT_NO_THROW(r = ZQGetJob(data, link, ZQGetJobOptions()));
+  EXPECT_TRUE(r.newJob);
+  EXPECT_NE(r.jobID, kJob);
+  EXPECT_EQ(r.versionNo, 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Jobs"), jobs + 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = " + std::to_string(r.jobID)),
+            Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1"));
+}
+
+// The partial sends write their tables to CPU 0 and end with the
+// configuration information; the panel holds what the job builds.
+TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
+  const uint8_t system = System();
+  const int32_t firmware = 0x0201000C;
+  // The tables the partial sends write, in the layouts of their structures.
+  std::vector<std::unique_ptr<CZQStruct>> shapes;
+  auto map = std::make_unique<CZQSCUPartitionMap>(kJob, kVersion, 2, firmware, system);
+  shapes.push_back(std::make_unique<CZQFCU900Corrs>(kJob, kVersion, 0, map.get(), firmware, system));
+  shapes.push_back(std::move(map));
+  shapes.push_back(std::make_unique<CZQSCUIptProcessInfo>(kJob, kVersion, 5, firmware, system));
+  shapes.push_back(std::make_unique<CZQSCUOptProcessInfo>(kJob, kVersion, 5, firmware, system));
+  auto in = std::make_unique<CZQDSU640IptCktInfo>(kJob, kVersion, 5, 0, firmware, system);
+  auto out = std::make_unique<CZQDSU640OptCktInfo>(kJob, kVersion, 5, 0, firmware, system);
+  auto zones = std::make_unique<CZQDSU900OptZnCktInfo>(kJob, kVersion, 5, 0, firmware, system);
+  shapes.push_back(std::make_unique<CZQDSU900CktLabels>(kJob, kVersion, 5, 0, system, in.get(), out.get(), zones.get()));
+  shapes.push_back(std::move(in));
+  shapes.push_back(std::move(out));
+  shapes.push_back(std::move(zones));
+  for (auto& s : shapes)
+    sim.AddTable(0, s->GetCfgID(), static_cast<uint16_t>(s->GetEntrySize()), static_cast<uint16_t>(s->GetMaxEntries()),
+                 0);
+  ConnectAndOpen();
+  CZQJobInfo info(kJob, kVersion);
+  CZQJobInfoContext context(info);
+  theApp.SetJobContext(&context);
+  CZQJobData data;
+  CZQJobDataTransfer source(data);
+  link.SetConfigMode();
+  const int before = sim.GetStats().blockRequests;
+  ASSERT_NO_THROW(CZQJobTransfer::SendCorrelations(link, source));
+  ASSERT_NO_THROW(CZQJobTransfer::SendProcessTypes(link, source));
+  ASSERT_NO_THROW(CZQJobTransfer::SendTags(link, source));
+  EXPECT_GT(sim.GetStats().blockRequests, before);
+  link.ExitConfigMode(true);
+  // Built again, each table equals the panel's.
+  for (auto& s : shapes) {
+    s->SetByteSwap(true);
+    s->BuildData();
+  }
+  for (auto& s : shapes) {
+    const auto table = sim.GetTable(0, s->GetCfgID());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->active, s->GetEntryCount()) << s->GetName();
+    const auto image = Image(*s);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), table->bytes.begin())) << s->GetName();
+  }
+}
+
+}  // namespace
