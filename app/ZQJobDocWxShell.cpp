@@ -15,6 +15,7 @@
 #include "app/ZQWarningsPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "platform/ui/wx/ZQChoosers.h"
 
 namespace {
@@ -154,9 +155,9 @@ std::optional<ZQFileChoice> CZQJobDocWxShell::ChooseFile(const ZQFileRequest& re
 }
 
 bool CZQJobDocWxShell::ShowWarnings(int action, const std::string&) {
-  CZQWarningsList presenter(theApp.GetWarnErrList(), action,
-                            m_doc.IsJobOpen() ? m_doc.GetJobInfo().m_setJob.GetDescription() : "",
-                            m_doc.GetOpenJobID(), m_doc.GetOpenVersionNo());
+  const CZQWarningsListModel model(action, theApp.GetWarnErrList());
+  CZQWarningsList presenter(model, m_doc.GetOpenJobID(), m_doc.GetOpenVersionNo(),
+                            m_doc.IsJobOpen() ? m_doc.GetJobInfo().m_setJob.GetDescription() : "");
   CZQDlgWarningsList dlg(m_pFrame, presenter);
   return dlg.ShowModal() == wxID_OK;
 }
