@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "app/ZQJobNodeTree.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobNodes.h"
+#include "app/ZQWxClipboard.h"
+#include "jobmodel/ZQClipboard.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -97,6 +101,30 @@ TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocume
   EXPECT_TRUE(tree->IsExpanded(Find(tree, "DLM-6400", shown)));
   EXPECT_EQ(std::string(tree->GetItemText(frame).utf8_str()),
             pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()));
+}
+
+// Opening another version gives up the program's clipboard data (they name
+// nodes of the version that was open) and keeps what other programs put there.
+TEST_F(JobTreeGuiTest, AVersionChangeEmptiesTheClipboardOfOurDataOnly) {
+  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  CZQWxClipboard clipboard;
+  CZQNodeBase* node = pane->JobTree().GetTreeSelection();
+  ASSERT_TRUE(node);
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  ASSERT_TRUE(CZQOleDataSource::IsFromThisProgram(clipboard));
+  m_doc->SetActiveJob(3, 1);
+  m_doc->RefreshAll();
+  EXPECT_FALSE(clipboard.Offers(ZQ_CF_TREE_NODE));
+
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("not ours"));
+  wxTheClipboard->Close();
+  m_doc->SetActiveJob(2, 1);
+  m_doc->RefreshAll();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT));
+  wxTheClipboard->Close();
 }
 
 }  // namespace
