@@ -2,6 +2,7 @@
 
 #include "app/ZQJobDoc.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQClipboard.h"
@@ -161,4 +162,32 @@ void CZQJobNodeTree::Rewalk(CZQNodeBase* node) {
   CZQTreeModel& tree = m_pRoot->Model();
   CZQVisitorTreeBuild visitor(tree, tree.GetParent(item), true, ZQ_TREE_NORMAL);
   node->Accept(visitor);
+}
+
+// ------------------------------------------------------------------ drops
+
+int CZQJobNodeTree::GetDropEffect(Item target, const IZQDataObject& data, bool shift, bool ctrl) const {
+  const CZQNodeBase* node = target && m_pRoot ? m_pRoot->Model().GetNode(target) : nullptr;
+  if (!node) return ZQ_DROP_NONE;
+  const uint32_t mask = node->GetPasteFormats() | (m_pasteNodes ? ZQ_CF_TREE_NODE : 0u);
+  return mask ? CZQOleDataSource::GetDropEffect(mask, data, shift, ctrl) : ZQ_DROP_NONE;
+}
+
+int CZQJobNodeTree::Drop(Item target, const IZQDataObject& data, int effect) {
+  CZQNodeBase* node = target && m_pRoot ? m_pRoot->Model().GetNode(target) : nullptr;
+  if (!node || effect == ZQ_DROP_NONE) return ZQ_DROP_NONE;
+  const uint32_t mask = node->GetPasteFormats() | (m_pasteNodes ? ZQ_CF_TREE_NODE : 0u);
+  std::vector<uint32_t> keys;
+  if (mask == 0 || CZQOleDataSource::ReadDropData(mask, data, keys) == 0) return ZQ_DROP_NONE;
+  const uint32_t format = CZQOleDataSource::FindFormat(mask, data);
+  try {
+    if (format == ZQ_CF_TREE_NODE)
+      m_pasteNodes(CZQOleDataSource::ResolveNodes(keys), *node, effect);
+    else
+      node->PasteData(format, keys, effect, -1);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return ZQ_DROP_NONE;
+  }
+  return effect;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/ZQJobDocShell.h"
 #include "jobmodel/ZQNodeDocument.h"
@@ -16,6 +17,7 @@
 
 class CZQJobDoc;
 class CZQTreeModel;
+class IZQDataObject;
 
 // The document's root node: the items of the job tree with their nodes.
 class CZQJobTreeRoot : public IZQJobDocNode {
@@ -66,8 +68,22 @@ public:
   // The item that holds the node; null when none does.
   Item FindItem(const CZQNodeBase* node) const;
 
+  // ---- drops on an item ----
+  // The drop effect (EZQPasteMode) of data over the item: its node's paste
+  // formats and tree nodes (format 16); none for data of another program,
+  // job or version, or with no format the node takes.
+  int GetDropEffect(Item target, const IZQDataObject& data, bool shift, bool ctrl) const;
+  // Drops the data on the item with the effect: tree nodes go to m_pasteNodes
+  // (the live nodes they name; CZQError 323 when one is gone, shown), other
+  // formats to the node's PasteData with target key -1. Returns the effect
+  // done; none when refused.
+  int Drop(Item target, const IZQDataObject& data, int effect);
+
   // Called after the items changed, with the hint.
   std::function<void(long hint)> m_changed;
+  // The paste of whole tree nodes onto a node (keys, target, mode), which
+  // the job tree's commands provide; without it tree nodes are not dropped.
+  std::function<void(const std::vector<CZQNodeBase*>& sources, CZQNodeBase& target, int mode)> m_pasteNodes;
 
 private:
   // The selected node as the document sees it; its views are the right-hand panes.

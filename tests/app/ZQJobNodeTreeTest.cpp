@@ -146,3 +146,64 @@ TEST_F(JobNodeTreeTest, APasteIntoALockedVersionIsRefusedByTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tree nodes dropped on an item go to the node paste with the live nodes and
+// the effect; data of another program, job or version, and a key of a node
+// that is gone, are refused.
+TEST_F(JobNodeTreeTest, DroppedTreeNodesReachTheNodePasteOnlyFromThisVersion) {
+  std::vector<std::pair<std::vector<CZQNodeBase*>, int>> pastes;
+  tree.m_pasteNodes = [&](const std::vector<CZQNodeBase*>& sources, CZQNodeBase&, int mode) {
+    pastes.emplace_back(sources, mode);
+  };
+  const IZQTreeSink::Item details = Find("Job Details: ZQ-5190-KR");
+  CZQNodeBase* annun = Model().GetNode(Find("DLM-6400"));
+  ASSERT_TRUE(details && annun);
+  const CZQOleClipBoardHdr ours = CZQOleDataSource::MakeHeader(annun);
+  struct Case {
+    const char* what;
+    CZQOleClipBoardHdr header;
+    int effect;  // with Ctrl held
+  };
+  CZQOleClipBoardHdr otherProgram = ours, otherJob = ours, otherVersion = ours;
+  otherProgram.instance ^= 1;
+  otherJob.jobID = 3;
+  otherVersion.versionNo = 2;
+  const Case cases[] = {{"ours", ours, ZQ_PASTE_COPY},
+                        {"another program", otherProgram, ZQ_DROP_NONE},
+                        {"another job", otherJob, ZQ_DROP_NONE},
+                        {"another version", otherVersion, ZQ_DROP_NONE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CZQMemDataObject data;
+    data.SetData(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({annun->GetId()}, c.header));
+    EXPECT_EQ(tree.GetDropEffect(details, data, false, true), c.effect);
+    EXPECT_EQ(tree.Drop(details, data, ZQ_PASTE_COPY), c.effect);
+  }
+  ASSERT_EQ(pastes.size(), 1u);
+  EXPECT_EQ(pastes[0].first, std::vector<CZQNodeBase*>{annun});
+  EXPECT_EQ(pastes[0].second, ZQ_PASTE_COPY);
+
+  // Shift links, no key moves; no item, or none taking tree nodes without the node paste.
+  CZQMemDataObject data;
+  data.SetData(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({annun->GetId()}, ours));
+  EXPECT_EQ(tree.GetDropEffect(details, data, true, false), ZQ_PASTE_SPECIAL);
+  EXPECT_EQ(tree.GetDropEffect(details, data, false, false), ZQ_PASTE_MOVE);
+  EXPECT_EQ(tree.GetDropEffect(nullptr, data, false, false), ZQ_DROP_NONE);
+
+  // The node is gone (its item removed): 323, nothing pasted.
+  const uint32_t gone = annun->GetId();
+  tree.UpdateAllViews(ZQ_HINT_NODE_REMOVED, annun);
+  CZQMemDataObject stale;
+  stale.SetData(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({gone}, ours));
+  const size_t shown = ZQTestPrompt().GetShown().size();
+  EXPECT_EQ(tree.Drop(details, stale, ZQ_PASTE_COPY), ZQ_DROP_NONE);
+  EXPECT_EQ(pastes.size(), 1u);
+  EXPECT_GT(ZQTestPrompt().GetShown().size(), shown);
+
+  tree.m_pasteNodes = nullptr;
+  EXPECT_EQ(tree.GetDropEffect(details, data, false, true), ZQ_DROP_NONE);
+}
+
+}  // namespace
