@@ -6,8 +6,12 @@
 
 #include "app/ZQJobNodeTree.h"
 #include "app/ZQWxClipboard.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/dnd.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -44,6 +48,47 @@ wxImageList* MakeImages() {
   return images;
 }
 
+// The job tree as a drop target: the data of every copy format are taken;
+// what the drop does (or that it is refused) the job tree decides.
+class CTreeDropTarget : public wxDropTarget {
+public:
+  explicit CTreeDropTarget(CZQVwJobNodes& pane) : m_pane(pane) {
+    auto* composite = new wxDataObjectComposite;
+    for (int bit = 0; bit < 32; ++bit) {
+      const uint32_t format = 1u << bit;
+      auto* object = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(ZQClipFormatName(format))));
+      m_objects.push_back({format, object});
+      composite->Add(object);
+    }
+    m_pComposite = composite;
+    SetDataObject(composite);
+  }
+  wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override {
+    return m_pane.CanDropAt(x, y) ? def : wxDragNone;
+  }
+  wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult) override {
+    if (!GetData()) return wxDragNone;
+    const wxDataFormat received = m_pComposite->GetReceivedFormat();
+    for (const auto& [format, object] : m_objects) {
+      if (object->GetFormat() != received) continue;
+      const auto* bytes = static_cast<const uint8_t*>(object->GetData());
+      const CZQWxDropData data(format, std::vector<uint8_t>(bytes, bytes + object->GetSize()));
+      switch (m_pane.DropData(x, y, data, wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL))) {
+        case ZQ_PASTE_COPY: return wxDragCopy;
+        case ZQ_PASTE_MOVE: return wxDragMove;
+        case ZQ_PASTE_SPECIAL: return wxDragLink;
+        default: return wxDragNone;
+      }
+    }
+    return wxDragNone;
+  }
+
+private:
+  CZQVwJobNodes& m_pane;
+  wxDataObjectComposite* m_pComposite;
+  std::vector<std::pair<uint32_t, wxCustomDataObject*>> m_objects;  // owned by the composite
+};
+
 }  // namespace
 
 CZQVwJobNodes::CZQVwJobNodes(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
@@ -57,6 +102,7 @@ CZQVwJobNodes::CZQVwJobNodes(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& do
   m_pJobTree = std::make_unique<CZQJobNodeTree>(doc, m_pClipboard.get());
   m_pJobTree->m_changed = [this](long) { ShowItems(); };
   m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, &CZQVwJobNodes::OnSelChanged, this);
+  m_pTree->SetDropTarget(new CTreeDropTarget(*this));
   // The tree of the job the document has open now.
   m_pJobTree->OnUpdate(nullptr, 0, nullptr);
 }
@@ -110,6 +156,19 @@ void CZQVwJobNodes::ShowItems() {
 void CZQVwJobNodes::OnSelChanged(wxTreeEvent& event) {
   if (!m_bShowing) m_pJobTree->Select(ModelItem(m_pTree, event.GetItem()));
   event.Skip();
+}
+
+bool CZQVwJobNodes::CanDropAt(int x, int y) const {
+  int flags = 0;
+  const wxTreeItemId id = m_pTree->HitTest(wxPoint(x, y), flags);
+  return ModelItem(m_pTree, id) != nullptr;
+}
+
+int CZQVwJobNodes::DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl) {
+  int flags = 0;
+  const IZQTreeSink::Item target = ModelItem(m_pTree, m_pTree->HitTest(wxPoint(x, y), flags));
+  const int effect = m_pJobTree->GetDropEffect(target, data, shift, ctrl);
+  return m_pJobTree->Drop(target, data, effect);
 }
 
 ZQViewFactory ZQJobNodesViewFactory(CZQJobDoc& doc) {

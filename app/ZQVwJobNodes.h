@@ -11,6 +11,7 @@
 class CZQJobDoc;
 class CZQJobNodeTree;
 class CZQWxClipboard;
+class IZQDataObject;
 class wxTreeCtrl;
 class wxTreeEvent;
 
@@ -20,6 +21,11 @@ public:
   ~CZQVwJobNodes() override;
 
   CZQJobNodeTree& JobTree() { return *m_pJobTree; }
+  // A drop of data on the item at the tree control's point (x, y) with the keys held;
+  // returns the effect done (EZQPasteMode), none when refused.
+  int DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl);
+  // Whether a drop at the point would land on an item with a node.
+  bool CanDropAt(int x, int y) const;
   wxTreeCtrl* GetTreeCtrl() const { return m_pTree; }
 
 private:

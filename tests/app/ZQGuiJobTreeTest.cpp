@@ -127,4 +127,44 @@ TEST_F(JobTreeGuiTest, AVersionChangeEmptiesTheClipboardOfOurDataOnly) {
   wxTheClipboard->Close();
 }
 
+// A drop on the tree control: tree nodes of this version reach the node
+// paste; the same data from another program or version are refused.
+TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
+  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(2);
+  std::vector<CZQNodeBase*> pasted;
+  pane->JobTree().m_pasteNodes = [&](const std::vector<CZQNodeBase*>& sources, CZQNodeBase&, int) {
+    pasted = sources;
+  };
+  const wxTreeItemId target = Find(tree, "Job Details: ZQ-5190-KR", tree->GetRootItem());
+  const wxTreeItemId source = Find(tree, "DLM-6400", tree->GetRootItem());
+  ASSERT_TRUE(target.IsOk() && source.IsOk());
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
+  const wxPoint at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+  tree->SelectItem(source);
+  ZQPump(2);
+  CZQNodeBase* annun = pane->JobTree().GetTreeSelection();
+  ASSERT_TRUE(annun);
+  const CZQOleClipBoardHdr ours = CZQOleDataSource::MakeHeader(annun);
+  CZQOleClipBoardHdr otherVersion = ours, otherProgram = ours;
+  otherVersion.versionNo = 2;
+  otherProgram.instance ^= 1;
+  auto drop = [&](const CZQOleClipBoardHdr& header) {
+    const CZQWxDropData data(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({annun->GetId()}, header));
+    return pane->DropData(at.x, at.y, data, false, true);
+  };
+  EXPECT_TRUE(pane->CanDropAt(at.x, at.y));
+  EXPECT_EQ(drop(otherVersion), ZQ_DROP_NONE);
+  EXPECT_EQ(drop(otherProgram), ZQ_DROP_NONE);
+  EXPECT_TRUE(pasted.empty());
+  EXPECT_EQ(drop(ours), ZQ_PASTE_COPY);
+  EXPECT_EQ(pasted, std::vector<CZQNodeBase*>{annun});
+  // Below the last item nothing takes the drop.
+  EXPECT_FALSE(pane->CanDropAt(at.x, tree->GetClientSize().y - 2));
+}
+
 }  // namespace
