@@ -18,6 +18,7 @@
 #include "app/ZQMainFrame.h"
 #include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
+#include "app/ZQVwJobNodes.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -167,13 +168,19 @@ CZQJobDoc* CZQGuiApp::CreateJobDocument() {
 
 void CZQGuiApp::DestroyJobDocument() {
   if (m_pDocState == m_pDoc.get()) m_pDocState = nullptr;
-  if (m_pFrame && m_pDoc) m_pFrame->SetDocumentState(nullptr);
+  if (m_pFrame && m_pDoc) {
+    m_pFrame->SetDocumentState(nullptr);
+    // The job tree pane serves the document: it goes first.
+    if (dynamic_cast<CZQVwJobNodes*>(m_pFrame->GetPane(0))) m_pFrame->ReplaceView(0, ZQNullViewFactory(), nullptr);
+  }
   m_pDoc.reset();
   m_pDocShell.reset();
 }
 
 CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
-  m_pFrame = new CZQMainFrame(m_router, ZQJobNameViewFactory(jobName), m_pDoc.get());
+  // The job tree pane shows the document's job tree; without a document only the job's name.
+  m_pFrame = new CZQMainFrame(m_router, m_pDoc ? ZQJobNodesViewFactory(*m_pDoc) : ZQJobNameViewFactory(jobName),
+                              m_pDoc.get());
   m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == m_pFrame) {
       m_pFrame = nullptr;
@@ -185,6 +192,7 @@ CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
     m_pDocShell->SetFrame(m_pFrame);
     m_pFrame->SetDocumentState(m_pDoc.get());
     m_pDoc->OnNewDocument();
+    m_pDoc->RefreshAll();
   }
   theApp.SetMainWindowCloser([this] {
     if (m_pFrame) m_pFrame->Close(true);

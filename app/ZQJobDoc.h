@@ -15,6 +15,7 @@
 
 #include "app/ZQJobDocShell.h"
 #include "app/ZQJobDocState.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdRouter.h"
 
 class CZQDatabase;
@@ -28,8 +29,9 @@ std::string ZQSafeFileName(const std::string& name);
 // The filter of the Export Job dialog.
 std::string ZQJobDocExportFilter();
 
-// View hints of the document.
-enum : long { ZQ_HINT_ALL = 0, ZQ_HINT_EDIT_JOB = 1, ZQ_HINT_NODE_REMOVED = 3 };
+// View hints of the document: those of the nodes (ZQNodeKeys.h), and after
+// Edit Job the re-read of every item's text.
+enum : long { ZQ_HINT_EDIT_JOB = ZQ_HINT_NODE_CHANGED };
 
 class CZQJobDoc : public IZQJobDocState, public IZQCmdTarget {
 public:

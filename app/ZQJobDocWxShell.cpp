@@ -13,8 +13,10 @@
 #include "app/ZQJobDoc.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQWarningsPresenter.h"
+#include "app/ZQWxClipboard.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "platform/ui/wx/ZQChoosers.h"
 
 namespace {
@@ -85,7 +87,9 @@ void CZQJobDocWxShell::SetTitles(const std::string& appTitle, const std::string&
 
 void CZQJobDocWxShell::FlushClipboard() {
   // Data the program put on the clipboard names nodes of the version that
-  // was open; it is given up.
+  // was open; it is given up. What other programs put there stays.
+  CZQWxClipboard clipboard;
+  if (!CZQOleDataSource::IsFromThisProgram(clipboard)) return;
   if (wxTheClipboard && wxTheClipboard->IsOpened() == false && wxTheClipboard->Open()) {
     wxTheClipboard->Clear();
     wxTheClipboard->Close();

@@ -75,6 +75,15 @@ size_t CZQOleDataSource::ReadData(const IZQDataObject& data, uint32_t formatBit,
   return keys.size();
 }
 
+bool CZQOleDataSource::IsFromThisProgram(const IZQDataObject& data) {
+  const uint32_t format = AnyFormat(data);
+  std::vector<uint32_t> keys;
+  CZQOleClipBoardHdr header;
+  std::vector<uint8_t> block;
+  return format != 0 && data.GetData(format, block) && ZQDecodeClipData(block.data(), block.size(), header, keys) &&
+         header.instance == CZQNodeRegistry::InstanceId();
+}
+
 bool CZQOleDataSource::IsOurs(const IZQDataObject& data) {
   const uint32_t format = AnyFormat(data);
   if (format == 0) return false;

@@ -65,6 +65,9 @@ public:
   // True when the object's lowest offered format holds data of this program
   // for the open job version.
   static bool IsOurs(const IZQDataObject& data);
+  // True when the object's lowest offered format holds data this running
+  // program wrote, for any job version.
+  static bool IsFromThisProgram(const IZQDataObject& data);
   // The keys of the lowest format of the mask on the clipboard: 0 unless the
   // data are ours; CZQError 323 when the source was deleted or moved.
   static size_t ReadClipboard(IZQClipboard& clipboard, uint32_t mask, std::vector<uint32_t>& keys);

@@ -77,6 +77,10 @@ std::string CZQTreeModel::GetText(Item item) const {
 }
 int CZQTreeModel::GetImage(Item item) const { return item ? static_cast<const SItem*>(item)->image : 0; }
 
+void CZQTreeModel::SetText(Item item, const std::string& text) {
+  if (item) const_cast<SItem*>(static_cast<const SItem*>(item))->text = text;
+}
+
 void CZQTreeModel::DeleteItem(Item item) {
   if (!item) return;
   auto& siblings = Children(GetParent(item));

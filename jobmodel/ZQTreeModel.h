@@ -23,6 +23,7 @@ public:
   CZQNodeBase* GetNode(Item item) const override;
   std::string GetText(Item item) const override;
   int GetImage(Item item) const;
+  void SetText(Item item, const std::string& text);
 
   // Removes an item with its children and their nodes.
   void DeleteItem(Item item);

@@ -1,0 +1,170 @@
+// The job tree pane of the main window on sample job 2: the items of the
+// document's job tree with their texts, opened and selected in the tree
+// control, the selection reaching the document; shot to build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobNodeTree.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobNodes.h"
+#include "app/ZQWxClipboard.h"
+#include "jobmodel/ZQClipboard.h"
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
+
+namespace {
+
+class JobTreeGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-tree-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 2);
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Job2-01");
+    ZQPump(5);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+  // The tree control's item with the text, at any depth.
+  wxTreeItemId Find(wxTreeCtrl* tree, const std::string& text, const wxTreeItemId& parent) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+      if (std::string(tree->GetItemText(id).utf8_str()) == text) return id;
+      if (wxTreeItemId found = Find(tree, text, id); found.IsOk()) return found;
+    }
+    return wxTreeItemId();
+  }
+  CZQJobFixture m_fixture;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocument) {
+  ASSERT_TRUE(m_doc);
+  ASSERT_EQ(m_doc->GetOpenJobID(), 2);
+  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  const wxTreeItemId root = tree->GetRootItem();
+  // Four items at top level: the job and the three summaries.
+  EXPECT_EQ(tree->GetChildrenCount(root, false), 4u);
+  EXPECT_EQ(tree->GetChildrenCount(root, true), pane->JobTree().GetModel()->Dump().size());
+  const wxTreeItemId details = Find(tree, "Job Details: ZQ-5190-KR", root);
+  ASSERT_TRUE(details.IsOk());
+  EXPECT_EQ(tree->GetItemImage(details), 4);
+  tree->ExpandAll();
+  ZQPump(3);
+
+  // Selecting items hands their nodes to the document's job tree.
+  for (const char* text : {"Base I/O", "Loop 1", "DLM-6400", "12 Switch Remote Frame"}) {
+    SCOPED_TRACE(text);
+    const wxTreeItemId id = Find(tree, text, root);
+    ASSERT_TRUE(id.IsOk());
+    tree->SelectItem(id);
+    ZQPump(2);
+    CZQNodeBase* node = pane->JobTree().GetTreeSelection();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()), text);
+    EXPECT_NE(m_doc->GetRootNode(), nullptr);
+  }
+  ZQScreenshot(m_frame, "job-tree-sample-job-2");
+
+  // A refresh keeps the opened items open and the selection.
+  m_doc->RefreshAll(nullptr, ZQ_HINT_EDIT_JOB, nullptr);
+  ZQPump(2);
+  const wxTreeItemId shown = tree->GetRootItem();
+  const wxTreeItemId frame = Find(tree, "12 Switch Remote Frame", shown);
+  ASSERT_TRUE(frame.IsOk());
+  EXPECT_TRUE(tree->IsSelected(frame));
+  EXPECT_TRUE(tree->IsExpanded(Find(tree, "DLM-6400", shown)));
+  EXPECT_EQ(std::string(tree->GetItemText(frame).utf8_str()),
+            pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()));
+}
+
+// Opening another version gives up the program's clipboard data (they name
+// nodes of the version that was open) and keeps what other programs put there.
+TEST_F(JobTreeGuiTest, AVersionChangeEmptiesTheClipboardOfOurDataOnly) {
+  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  CZQWxClipboard clipboard;
+  CZQNodeBase* node = pane->JobTree().GetTreeSelection();
+  ASSERT_TRUE(node);
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  ASSERT_TRUE(CZQOleDataSource::IsFromThisProgram(clipboard));
+  m_doc->SetActiveJob(3, 1);
+  m_doc->RefreshAll();
+  EXPECT_FALSE(clipboard.Offers(ZQ_CF_TREE_NODE));
+
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject("not ours"));
+  wxTheClipboard->Close();
+  m_doc->SetActiveJob(2, 1);
+  m_doc->RefreshAll();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT));
+  wxTheClipboard->Close();
+}
+
+// A drop on the tree control: tree nodes of this version reach the node
+// paste; the same data from another program or version are refused.
+TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
+  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(2);
+  std::vector<CZQNodeBase*> pasted;
+  pane->JobTree().m_pasteNodes = [&](const std::vector<CZQNodeBase*>& sources, CZQNodeBase&, int) {
+    pasted = sources;
+  };
+  const wxTreeItemId target = Find(tree, "Job Details: ZQ-5190-KR", tree->GetRootItem());
+  const wxTreeItemId source = Find(tree, "DLM-6400", tree->GetRootItem());
+  ASSERT_TRUE(target.IsOk() && source.IsOk());
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
+  const wxPoint at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+  tree->SelectItem(source);
+  ZQPump(2);
+  CZQNodeBase* annun = pane->JobTree().GetTreeSelection();
+  ASSERT_TRUE(annun);
+  const CZQOleClipBoardHdr ours = CZQOleDataSource::MakeHeader(annun);
+  CZQOleClipBoardHdr otherVersion = ours, otherProgram = ours;
+  otherVersion.versionNo = 2;
+  otherProgram.instance ^= 1;
+  auto drop = [&](const CZQOleClipBoardHdr& header) {
+    const CZQWxDropData data(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({annun->GetId()}, header));
+    return pane->DropData(at.x, at.y, data, false, true);
+  };
+  EXPECT_TRUE(pane->CanDropAt(at.x, at.y));
+  EXPECT_EQ(drop(otherVersion), ZQ_DROP_NONE);
+  EXPECT_EQ(drop(otherProgram), ZQ_DROP_NONE);
+  EXPECT_TRUE(pasted.empty());
+  EXPECT_EQ(drop(ours), ZQ_PASTE_COPY);
+  EXPECT_EQ(pasted, std::vector<CZQNodeBase*>{annun});
+  // Below the last item nothing takes the drop.
+  EXPECT_FALSE(pane->CanDropAt(at.x, tree->GetClientSize().y - 2));
+}
+
+}  // namespace
