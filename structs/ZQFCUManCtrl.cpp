@@ -12,6 +12,7 @@
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQ7000Tables.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFCUManCtrlCkts, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -21,31 +22,13 @@ ZQ_IMPLEMENT_SERIAL(CZQFCUManCtrlInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 namespace {
 constexpr uint16_t kEnd = 0xFFFF;
 
-int LimitEntries(const CZQStruct& s, int limitId, int capacity) {
-  const int limit = CZQProductLimits::GetProductLimit(limitId, s.GetProductType(), s.GetSystemType(),
-                                                      s.GetFirmwareVersion());
-  if (CZQProductLimits::IsNoLimit(limit)) return capacity;
-  return std::clamp(limit, 0, capacity);
-}
-
 void RequireSystem(const CZQStruct& s) {
   if (s.GetSystemType() == CZQStruct::NO_SYSTEM || !ZQ7000LayoutServed(s)) {
     ZQVERIFY_FAILED();
     throw CZQError(0, &s, "");
   }
 }
-
-bool DumpInvalidTable(const CZQStruct& s, CZQDumpFile& dc) {
-  if (s.IsValid()) return false;
-  dc << "// " << s.GetName() << "\n <invalid>\n";
-  return true;
-}
 }  // namespace
-
-bool ZQ7000LayoutServed(const CZQStruct& s) {
-  if (s.GetFirmwareVersion() == CZQStruct::NO_FIRMWARE) return true;
-  return (static_cast<uint32_t>(s.GetFirmwareVersion()) >> 16) <= 0x0204 || s.GetSystemType() <= 1;
-}
 
 // ---- circuit pool ----
 
@@ -57,7 +40,9 @@ uint8_t* CZQFCUManCtrlCkts::GetImage() {
   return m_Image;
 }
 
-int CZQFCUManCtrlCkts::GetMaxEntries() const { return LimitEntries(*this, ZQLimit::MAX_MAN_CTRL_CKTS, MAX_ENTRIES); }
+int CZQFCUManCtrlCkts::GetMaxEntries() const {
+  return ZQ7000LimitEntries(*this, ZQLimit::MAX_MAN_CTRL_CKTS, MAX_ENTRIES);
+}
 
 void CZQFCUManCtrlCkts::BuildData() {
   BeginBuild();
@@ -89,14 +74,7 @@ uint16_t CZQFCUManCtrlCkts::AddList(const std::vector<int16_t>& ckts, std::vecto
 }
 
 std::vector<int16_t> CZQFCUManCtrlCkts::ReadList(uint16_t start) const {
-  std::vector<int16_t> ckts;
-  const int max = GetMaxEntries();
-  for (int i = start;; ++i) {
-    if (i >= max) throw CZQError(210, this, "");
-    const uint16_t c = GetWord(m_Image + 2 * i);
-    if (c == kEnd) return ckts;
-    ckts.push_back(static_cast<int16_t>(c));
-  }
+  return ZQ7000ReadList(*this, m_Image, start, GetMaxEntries());
 }
 
 uint16_t CZQFCUManCtrlCkts::AddInputList(int ctrlGrp, int state) {
@@ -140,7 +118,7 @@ void CZQFCUManCtrlCkts::ExtractOutputs(int ctrlGrp, int state, uint16_t start, b
 }
 
 void CZQFCUManCtrlCkts::Dump(CZQDumpFile& dc) const {
-  if (DumpInvalidTable(*this, dc)) return;
+  if (ZQ7000DumpInvalid(*this, dc)) return;
   dc << "CFGDFLT WORD gFCUManCtrlCktsDfltSz = " << m_nEntries << ";\n";
   dc << "CFGDFLT CKT_NO gFCUManCtrlCktsDflt[ MAX_MAN_CTRL_CKTS ]\n";
   if (m_nEntries == 0) {
@@ -184,7 +162,9 @@ uint8_t* CZQFCUManCtrlLookup::GetImage() {
   return m_Image;
 }
 
-int CZQFCUManCtrlLookup::GetMaxEntries() const { return LimitEntries(*this, ZQLimit::MAX_MAN_CTRL, MAX_ENTRIES); }
+int CZQFCUManCtrlLookup::GetMaxEntries() const {
+  return ZQ7000LimitEntries(*this, ZQLimit::MAX_MAN_CTRL, MAX_ENTRIES);
+}
 
 void CZQFCUManCtrlLookup::BuildData() {
   theApp.Trace("Building Data for \"%s\"  CPUNo = %d\n", GetName().c_str(), m_nCPUNo);
@@ -221,7 +201,7 @@ void CZQFCUManCtrlLookup::ExtractGroup(int ctrlGrp) {
 }
 
 void CZQFCUManCtrlLookup::Dump(CZQDumpFile& dc) const {
-  if (DumpInvalidTable(*this, dc)) return;
+  if (ZQ7000DumpInvalid(*this, dc)) return;
   dc << "CFGDFLT WORD gFCUManCtrlLookupDfltSz = " << m_nEntries << ";\n";
   dc << "CFGDFLT FCU_MAN_CTRL_LOOKUP_ENTRY gFCUManCtrlLookupDflt[ MAX_MAN_CTRL ]\n";
   if (m_nEntries == 0) {
@@ -269,7 +249,9 @@ uint8_t* CZQFCUManCtrlInfo::GetImage() {
   return m_Image;
 }
 
-int CZQFCUManCtrlInfo::GetMaxEntries() const { return LimitEntries(*this, ZQLimit::MAX_MAN_CTRL, MAX_ENTRIES); }
+int CZQFCUManCtrlInfo::GetMaxEntries() const {
+  return ZQ7000LimitEntries(*this, ZQLimit::MAX_MAN_CTRL, MAX_ENTRIES);
+}
 
 void CZQFCUManCtrlInfo::BuildData() {
   theApp.Trace("Building Data for \"%s\"  CPUNo = %d\n", GetName().c_str(), m_nCPUNo);
@@ -333,7 +315,7 @@ void CZQFCUManCtrlInfo::ExtractData() {
 }
 
 void CZQFCUManCtrlInfo::Dump(CZQDumpFile& dc) const {
-  if (DumpInvalidTable(*this, dc)) return;
+  if (ZQ7000DumpInvalid(*this, dc)) return;
   dc << "CFGDFLT WORD gFCUManCtrlInfoDfltSz = " << m_nEntries << ";\n";
   dc << "CFGDFLT FCU_MAN_CTRL_INFO_ENTRY gFCUManCtrlInfoDflt[ MAX_MAN_CTRL ]\n";
   if (m_nEntries == 0) {

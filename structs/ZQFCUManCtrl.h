@@ -128,7 +128,3 @@ private:
   CZQFCUManCtrlLookup* m_pLookup = nullptr;
   int32_t m_nLookupIndex = -1;
 };
-
-// The layout rule of the ZQ-7000 tables: refused from firmware V2.5 on for
-// system types other than 0 and 1.
-bool ZQ7000LayoutServed(const CZQStruct& s);

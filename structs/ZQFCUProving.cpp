@@ -1,6 +1,5 @@
 #include "structs/ZQFCUProving.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,7 +10,7 @@
 #include "database/recordsets/SetProvingIpts.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
-#include "structs/ZQFCUManCtrl.h"
+#include "structs/ZQ7000Tables.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFCUProvingIpts, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -21,25 +20,12 @@ namespace {
 constexpr uint16_t kEnd = 0xFFFF;
 constexpr uint32_t kV2_3 = 0x0203;
 
-int LimitEntries(const CZQStruct& s, int limitId, int capacity) {
-  const int limit = CZQProductLimits::GetProductLimit(limitId, s.GetProductType(), s.GetSystemType(),
-                                                      s.GetFirmwareVersion());
-  if (CZQProductLimits::IsNoLimit(limit)) return capacity;
-  return std::clamp(limit, 0, capacity);
-}
-
 void RequireProduct(const CZQStruct& s) {
   if (s.GetSystemType() == CZQStruct::NO_SYSTEM || s.GetFirmwareVersion() == CZQStruct::NO_FIRMWARE ||
       !ZQ7000LayoutServed(s)) {
     ZQVERIFY_FAILED();
     throw CZQError(0, &s, "");
   }
-}
-
-bool DumpInvalidTable(const CZQStruct& s, CZQDumpFile& dc) {
-  if (s.IsValid()) return false;
-  dc << "// " << s.GetName() << "\n <invalid>\n";
-  return true;
 }
 }  // namespace
 
@@ -53,7 +39,9 @@ uint8_t* CZQFCUProvingIpts::GetImage() {
   return m_Image;
 }
 
-int CZQFCUProvingIpts::GetMaxEntries() const { return LimitEntries(*this, ZQLimit::MAX_PROVING_IPTS, MAX_ENTRIES); }
+int CZQFCUProvingIpts::GetMaxEntries() const {
+  return ZQ7000LimitEntries(*this, ZQLimit::MAX_PROVING_IPTS, MAX_ENTRIES);
+}
 
 void CZQFCUProvingIpts::BuildData() {
   BeginBuild();
@@ -92,21 +80,14 @@ uint16_t CZQFCUProvingIpts::AddList(int provingGrp, bool matchState) {
 void CZQFCUProvingIpts::ExtractList(int provingGrp, bool matchState, uint16_t start) {
   if (!m_bValid) throw CZQError(213, this, "");
   if (start == 0) return;
-  const int max = GetMaxEntries();
-  std::vector<int16_t> ckts;
-  for (int i = start;; ++i) {
-    if (i >= max) throw CZQError(210, this, "");
-    const uint16_t c = GetWord(m_Image + 2 * i);
-    if (c == kEnd) break;
-    ckts.push_back(static_cast<int16_t>(c));
-  }
+  const std::vector<int16_t> ckts = ZQ7000ReadList(*this, m_Image, start, GetMaxEntries());
   CSetProvingIpts rows;
   rows.OpenGroup(m_nJobID, m_nVersionNo, static_cast<int16_t>(provingGrp), matchState);
   for (int16_t c : ckts) rows.AddProvingIpts(c);
 }
 
 void CZQFCUProvingIpts::Dump(CZQDumpFile& dc) const {
-  if (DumpInvalidTable(*this, dc)) return;
+  if (ZQ7000DumpInvalid(*this, dc)) return;
   dc << "CFGDFLT WORD gFCUProvingIptsDfltSz = " << m_nEntries << ";\n";
   dc << "CFGDFLT CKT_NO gFCUProvingIptsDflt[ MAX_PROVING_IPTS ]\n";
   if (m_nEntries == 0) {
@@ -145,7 +126,9 @@ uint8_t* CZQFCUProvingCtrl::GetImage() {
   return m_Image;
 }
 
-int CZQFCUProvingCtrl::GetMaxEntries() const { return LimitEntries(*this, ZQLimit::MAX_PROVING_CKTS, MAX_ENTRIES); }
+int CZQFCUProvingCtrl::GetMaxEntries() const {
+  return ZQ7000LimitEntries(*this, ZQLimit::MAX_PROVING_CKTS, MAX_ENTRIES);
+}
 
 void CZQFCUProvingCtrl::BuildData() {
   theApp.Trace("Building Data for \"%s\"  CPUNo = %d\n", GetName().c_str(), m_nCPUNo);
@@ -201,7 +184,7 @@ void CZQFCUProvingCtrl::ExtractData() {
 }
 
 void CZQFCUProvingCtrl::Dump(CZQDumpFile& dc) const {
-  if (DumpInvalidTable(*this, dc)) return;
+  if (ZQ7000DumpInvalid(*this, dc)) return;
   dc << "CFGDFLT WORD gFCUProvingCtrlDfltSz = " << m_nEntries << ";\n";
   dc << "CFGDFLT FCU_PROVING_CTRL_ENTRY gFCUProvingCtrlDflt[ MAX_PROVING_CKTS ]\n";
   if (m_nEntries == 0) {

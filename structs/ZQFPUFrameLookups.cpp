@@ -16,6 +16,7 @@
 #include "database/recordsets/SetSwManCtrl.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFPURAULedTags.h"
+#include "structs/ZQFrameLookupRows.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFPULedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -85,12 +86,7 @@ void CZQFPULedLookup::ExtractFrameLeds(uint8_t frameNo) {
   for (int i = 0; i < MAX_ENTRIES && m_Entries[i].FrameNo != NO_LED; ++i) {
     if (i >= m_nEntries) throw CZQError(214, this, i);
     if (m_Entries[i].FrameNo != frameNo) continue;
-    int16_t ledGrp = 0;
-    if (TagLookup().ExtractTag(i, ledGrp)) {
-      CSetLedDefinitions groups;
-      groups.OpenVersion(m_nJobID, m_nVersionNo);
-      groups.CheckLedType(ledGrp);
-    }
+    const int16_t ledGrp = ZQExtractLedGroup(TagLookup(), i, m_nJobID, m_nVersionNo);
     leds.AddLed(frameNo, m_Entries[i].LedNo, ledGrp);
   }
 }
@@ -180,14 +176,7 @@ void CZQFPUSwiLookup::ExtractFrameSwitches(uint8_t frameNo) {
     if (i >= m_nEntries) throw CZQError(214, this, i);
     const FPU_SWI_LOOKUP_ENTRY& e = m_Entries[i];
     if (e.FrameNo != frameNo) continue;
-    const uint16_t value = GetWord(e.Value);
-    switch (e.Kind) {
-      case ZQSwitchKind::INPUT: inputs.AddSwitch(frameNo, e.SwitchNo, static_cast<int16_t>(value)); break;
-      case ZQSwitchKind::MAN_CTRL: manCtrl.AddSwitch(frameNo, e.SwitchNo, static_cast<int16_t>(value)); break;
-      case 64:
-      case 65: comCtrl.AddSwitch(frameNo, e.SwitchNo, e.Kind, static_cast<uint8_t>(value)); break;
-      default: throw CZQError(200, this, "CktType");
-    }
+    ZQAddFrameSwitch(*this, inputs, manCtrl, comCtrl, frameNo, e.SwitchNo, e.Kind, GetWord(e.Value));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFPUFrameLookups.h"
 #include "structs/ZQFPURAULedTags.h"
+#include "structs/ZQFrameLookupRows.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQRAULedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -88,12 +89,7 @@ void CZQRAULedLookup::ExtractFrameLeds(int first, int last, uint8_t frameNo, uin
     if (v == NO_LED) break;
     if (i >= m_nEntries) throw CZQError(214, this, i);
     if (v < first || v > last) continue;
-    int16_t ledGrp = 0;
-    if (TagLookup().ExtractTag(i, ledGrp)) {
-      CSetLedDefinitions groups;
-      groups.OpenVersion(m_nJobID, m_nVersionNo);
-      groups.CheckLedType(ledGrp);
-    }
+    const int16_t ledGrp = ZQExtractLedGroup(TagLookup(), i, m_nJobID, m_nVersionNo);
     leds.AddLed(frameNo, static_cast<uint8_t>(v - first), ledGrp);
   }
 }
@@ -183,14 +179,7 @@ void CZQRAUSwiLookup::ExtractFrameSwitches(int first, int last, uint8_t frameNo,
     const int v = GetWord(e.Offset);
     if (v < first || v > last) continue;
     const auto switchNo = static_cast<uint8_t>(v - first);
-    const uint16_t value = GetWord(e.Value);
-    switch (e.Kind) {
-      case ZQSwitchKind::INPUT: inputs.AddSwitch(frameNo, switchNo, static_cast<int16_t>(value)); break;
-      case ZQSwitchKind::MAN_CTRL: manCtrl.AddSwitch(frameNo, switchNo, static_cast<int16_t>(value)); break;
-      case 64:
-      case 65: comCtrl.AddSwitch(frameNo, switchNo, e.Kind, static_cast<uint8_t>(value)); break;
-      default: throw CZQError(200, this, "CktType");
-    }
+    ZQAddFrameSwitch(*this, inputs, manCtrl, comCtrl, frameNo, switchNo, e.Kind, GetWord(e.Value));
   }
 }
 
