@@ -82,11 +82,9 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   grid->Add(m_pModels, 0, wxEXPAND);
   m_pCopy = new wxCheckBox(this, ZQJobDlgId::CopyCurrent, "Co&py current job data");
   m_pCopy->Enable(copyAllowed);
-  m_pTemplates = new wxListCtrl(this, ZQJobDlgId::TemplateList, wxDefaultPosition, wxSize(400, 140),
-                                wxLC_REPORT | wxLC_SINGLE_SEL);
-  m_pTemplates->InsertColumn(0, W(ZQLoadString(691)), wxLIST_FORMAT_LEFT, 80);
-  m_pTemplates->InsertColumn(1, W(ZQLoadString(694)), wxLIST_FORMAT_LEFT, 220);
-  m_pTemplates->InsertColumn(2, W(ZQLoadString(693)), wxLIST_FORMAT_LEFT, 70);
+  m_pTemplates = new CZQCtlTemplateList(this, ZQJobDlgId::TemplateList);
+  m_pTemplates->SetMinSize(wxSize(400, 140));
+  m_pTemplates->InitColumns();
   if (!chooseTemplate) {
     m_pModels->Disable();
     m_pTemplates->Disable();
@@ -107,14 +105,8 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
     m_pTemplates->Enable(m_presenter.IsTemplateListEnabled());
     UpdateOK();
   });
-  m_pTemplates->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
-    m_presenter.SelectTemplate(static_cast<int>(e.GetIndex()));
-    UpdateOK();
-  });
-  m_pTemplates->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) {
-    m_presenter.SelectTemplate(-1);
-    UpdateOK();
-  });
+  m_pTemplates->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnTemplateSelected(e.GetIndex()); });
+  m_pTemplates->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnTemplateSelected(-1); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 
@@ -127,17 +119,26 @@ void CZQDlgNewJob::SelectModel(int index) {
 }
 
 void CZQDlgNewJob::ShowTemplates() {
-  m_pTemplates->DeleteAllItems();
-  const auto& rows = m_presenter.Templates();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const long item = m_pTemplates->InsertItem(static_cast<long>(i), W(rows[i].agency));
-    m_pTemplates->SetItem(item, 1, W(rows[i].description));
-    m_pTemplates->SetItem(item, 2, W(rows[i].language));
-    m_pTemplates->SetItemData(item, rows[i].jobID);
-  }
+  m_pTemplates->DeleteAllRows();
+  // Rows in the presenter's order; a header click may sort them, so a row
+  // finds its template by its item data.
+  for (const auto& row : m_presenter.Templates())
+    m_pTemplates->AddRow(static_cast<uint16_t>(row.jobID), {row.agency, row.description, row.language});
   const int selected = m_presenter.GetTemplateSelection();
-  if (selected >= 0) m_pTemplates->SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  if (selected >= 0) m_pTemplates->SelectItem(selected, true);
   m_presenter.SelectTemplate(selected);
+  UpdateOK();
+}
+
+void CZQDlgNewJob::OnTemplateSelected(long item) {
+  int index = -1;
+  if (item >= 0 && item < m_pTemplates->GetItemCount()) {
+    const auto data = static_cast<uint32_t>(m_pTemplates->Model().GetRow(static_cast<int>(item)).data);
+    const auto& rows = m_presenter.Templates();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (static_cast<uint16_t>(rows[i].jobID) == data) index = static_cast<int>(i);
+  }
+  m_presenter.SelectTemplate(index);
   UpdateOK();
 }
 
@@ -155,6 +156,7 @@ bool CZQDlgNewJob::DoOK() {
     if (focus) Focus(this, focus);
     return false;
   }
+  m_pTemplates->SaveColumns();
   EndOK(this);
   return true;
 }
@@ -237,11 +239,9 @@ void CZQDlgJobVersion::Build() {
   auto* top = new wxBoxSizer(wxVERTICAL);
   if (p.IsCompare())
     top->Add(new wxStaticText(this, ZQChooserId::PrimaryLine, W(p.GetPrimaryLine())), 0, wxALL, 10);
-  m_pJobs = new wxListCtrl(this, ZQChooserId::JobList, wxDefaultPosition, wxSize(360, 200),
-                           wxLC_REPORT | wxLC_SINGLE_SEL);
-  m_pJobs->InsertColumn(0, W(ZQLoadString(687)), wxLIST_FORMAT_RIGHT, 30);
-  m_pJobs->InsertColumn(1, W(ZQLoadString(688)), wxLIST_FORMAT_LEFT, 250);
-  m_pJobs->InsertColumn(2, W(ZQLoadString(689)), wxLIST_FORMAT_LEFT, 80);
+  m_pJobs = new CZQCtlJobList(this, ZQChooserId::JobList);
+  m_pJobs->SetMinSize(wxSize(360, 200));
+  m_pJobs->InitColumns();
   m_pVersions = new wxListBox(this, ZQChooserId::VersionList, wxDefaultPosition, wxSize(360, 120), 0, nullptr,
                               wxLB_SINGLE | wxLB_HSCROLL);
   top->Add(m_pJobs, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
@@ -263,10 +263,6 @@ void CZQDlgJobVersion::Build() {
   p.FillJobList();
   ShowJobs();
   ShowVersions();
-  m_pJobs->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
-    m_pPresenter->SortByColumn(e.GetColumn());
-    ShowJobs();
-  });
   m_pJobs->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
     if (!m_bFilling) SelectJob(static_cast<int>(e.GetIndex()));
   });
@@ -277,23 +273,26 @@ void CZQDlgJobVersion::Build() {
 
 void CZQDlgJobVersion::ShowJobs() {
   m_bFilling = true;
-  m_pJobs->DeleteAllItems();
-  const auto& jobs = m_pPresenter->Jobs();
-  for (size_t i = 0; i < jobs.size(); ++i) {
-    const long item = m_pJobs->InsertItem(static_cast<long>(i), W(jobs[i].number));
-    m_pJobs->SetItem(item, 1, W(jobs[i].description));
-    m_pJobs->SetItem(item, 2, W(jobs[i].product));
-    m_pJobs->SetItemData(item, jobs[i].jobID);
-  }
+  m_pJobs->DeleteAllRows();
+  // Rows in the presenter's order; the list's own sort (on opening and on a
+  // header click) moves them, so a row finds its job by its item data.
+  for (const auto& job : m_pPresenter->Jobs())
+    m_pJobs->AddRow(static_cast<uint16_t>(job.jobID), {job.number, job.description, job.product});
   const int selected = m_pPresenter->GetJobSelection();
-  if (selected >= 0) {
-    m_pJobs->SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    m_pJobs->EnsureVisible(selected);
-  }
+  if (selected >= 0) m_pJobs->SelectItem(selected, true);
+  m_pJobs->SortByColumn(m_pPresenter->GetSortColumn(), false);
+  if (selected >= 0) m_pJobs->EnsureVisible(m_pJobs->Model().GetFocusedRow());
   m_bFilling = false;
 }
 
-void CZQDlgJobVersion::SelectJob(int index) {
+void CZQDlgJobVersion::SelectJob(int row) {
+  int index = -1;
+  if (row >= 0 && row < m_pJobs->Model().GetRowCount()) {
+    const uint32_t data = m_pJobs->Model().GetRow(row).data;
+    const auto& jobs = m_pPresenter->Jobs();
+    for (size_t i = 0; i < jobs.size(); ++i)
+      if (static_cast<uint16_t>(jobs[i].jobID) == data) index = static_cast<int>(i);
+  }
   m_pPresenter->SelectJob(index);
   ShowVersions();
 }
@@ -312,6 +311,8 @@ void CZQDlgJobVersion::DoAdvanced() {
 void CZQDlgJobVersion::DoOK() {
   if (m_pSame) m_pPresenter->options.same = m_pSame->GetValue();
   m_pPresenter->SelectVersion(m_pVersions->GetSelection());
-  m_choice = m_pPresenter->OnOK(m_pPresenter->GetSortColumn());
+  const int sortColumn = m_pJobs->Model().GetSortKey(0);
+  m_choice = m_pPresenter->OnOK(sortColumn >= 0 ? sortColumn : m_pPresenter->GetSortColumn());
+  m_pJobs->SaveColumns();
   EndOK(this);
 }

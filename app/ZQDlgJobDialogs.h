@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/ZQCtlJobLists.h"
 #include "app/ZQJobChooserPresenter.h"
 #include "app/ZQJobDlgPresenters.h"
 
@@ -34,16 +35,18 @@ public:
   CZQNewJobPresenter& Presenter() { return m_presenter; }
   wxTextCtrl* GetField(int id) const;
   wxChoice* GetModelList() const { return m_pModels; }
-  wxListCtrl* GetTemplateList() const { return m_pTemplates; }
+  CZQCtlTemplateList* GetTemplateList() const { return m_pTemplates; }
   wxCheckBox* GetCopyBox() const { return m_pCopy; }
   void SelectModel(int index);
 
 private:
   void ShowTemplates();
+  // A selection change of the template list (-1: none).
+  void OnTemplateSelected(long item);
   void UpdateOK();
   CZQNewJobPresenter m_presenter;
   wxChoice* m_pModels = nullptr;
-  wxListCtrl* m_pTemplates = nullptr;
+  CZQCtlTemplateList* m_pTemplates = nullptr;
   wxCheckBox* m_pCopy = nullptr;
 };
 
@@ -77,9 +80,10 @@ public:
   void DoAdvanced();
   const ZQJobChoice& GetChoice() const { return m_choice; }
   CZQJobChooserPresenter& Presenter() { return *m_pPresenter; }
-  wxListCtrl* GetJobList() const { return m_pJobs; }
+  CZQCtlJobList* GetJobList() const { return m_pJobs; }
   wxListBox* GetVersionList() const { return m_pVersions; }
-  void SelectJob(int index);
+  // A selection change of the job list: the row (-1: none) names its job.
+  void SelectJob(int row);
 
 private:
   void Build();
@@ -87,7 +91,7 @@ private:
   void ShowVersions();
   bool m_bFilling = false;
   std::unique_ptr<CZQJobChooserPresenter> m_pPresenter;
-  wxListCtrl* m_pJobs = nullptr;
+  CZQCtlJobList* m_pJobs = nullptr;
   wxListBox* m_pVersions = nullptr;
   wxCheckBox* m_pSame = nullptr;
   ZQJobChoice m_choice;

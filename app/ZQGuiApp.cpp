@@ -21,6 +21,7 @@
 #include "app/ZQVwJobNodes.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQProfileValues.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
@@ -131,7 +132,9 @@ bool CZQGuiApp::StartMainWindow() {
       SetExit(1);
       return false;
     }
-    // The brand and the enabled product types, of the switches before the profile's.
+    // The brand and the enabled product types, of the switches before the
+    // profile's; a first start enables the shipped brand's product types.
+    ZQWriteFirstStartProductMask(profile);
     theApp.ReadBrand(m_switches.brand);
     theApp.ReadProductMask(m_switches.mask);
     // The job the window opens on: the last one selected, else the default.

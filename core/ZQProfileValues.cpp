@@ -67,3 +67,9 @@ std::string ZQGetProfileText(const CZQProfile& profile, const char* section, con
   const ZQProfileValue* v = ZQFindProfileValue(section, name);
   return profile.GetString(section, name, v && v->textDefault ? v->textDefault : "");
 }
+
+bool ZQWriteFirstStartProductMask(CZQProfile& profile) {
+  if (profile.Has("Jobs", "PAC")) return false;
+  profile.WriteInt("Jobs", "PAC", kZQShippedProductMask);
+  return true;
+}

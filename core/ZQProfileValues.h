@@ -22,3 +22,12 @@ const ZQProfileValue* ZQFindProfileValue(const std::string& section, const std::
 // The value, or the table's default when it is missing.
 int ZQGetProfileInt(const CZQProfile& profile, const char* section, const char* name);
 std::string ZQGetProfileText(const CZQProfile& profile, const char* section, const char* name);
+
+// The product types enabled for the shipped brand (Jobs/Brand 1): bits 5 and
+// 6, the ZQ-6400-KR and ZQ-5190-KR, whose configuration the program builds.
+inline constexpr int kZQShippedProductMask = 0x60;
+// A first start, on a profile that holds no Jobs/PAC yet, writes the shipped
+// product types there, so that a fresh install offers the shipped brand's
+// models and jobs. A value already present (also 0) is kept. Returns whether
+// it wrote.
+bool ZQWriteFirstStartProductMask(CZQProfile& profile);

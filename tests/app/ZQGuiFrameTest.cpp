@@ -359,6 +359,10 @@ TEST(ProgramTest, TheProgramOpensItsMainWindow) {
   if (done == 0) StopProgram(pid, status);
   // The database was installed in the user's data folder on the first start.
   EXPECT_TRUE(std::filesystem::exists(home.Data() + "/razodozudezi.mdb"));
+  // The first start enabled the shipped brand's product types (5 and 6).
+  std::ifstream ini(home.IniFile(theApp.GetTitle()));
+  const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("PAC=96"), std::string::npos) << text;
 }
 
 // "/r": the program reads and writes the profile of its version. Only that

@@ -8,6 +8,8 @@
 #include <wx/listctrl.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "app/ZQDlgBuildConvert.h"
 #include "app/ZQDlgJobDialogs.h"
@@ -18,6 +20,7 @@
 #include "app/ZQJobDocWxShell.h"
 #include "app/ZQMainFrame.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -167,6 +170,74 @@ TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {
   script.Expect(Shoot<CZQDlgAbout>("job-about", [](CZQDlgAbout&) { return wxID_OK; }));
   EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::About));
   EXPECT_EQ(script.Pending(), 0u);
+}
+
+// The job list and the template list keep their column widths in the
+// profile: OK stores them and the next opening shows them; Cancel stores
+// nothing.
+TEST_F(JobDialogsGuiTest, ChooserListsKeepTheirColumnWidths) {
+  CZQProfile& profile = theApp.GetProfile();
+  // Creates the dialog, returns its list.
+  struct ListCase {
+    const char* key;
+    std::function<std::unique_ptr<wxDialog>()> make;
+    std::function<CZQCtlBaseList*(wxDialog&)> list;
+    std::function<bool(wxDialog&)> ok;  // OK pressed; whether the dialog ended
+  } cases[] = {
+      {"CZQCtlJobList", [this] { return std::make_unique<CZQDlgJobVersion>(m_frame, nullptr); },
+       [](wxDialog& d) -> CZQCtlBaseList* { return static_cast<CZQDlgJobVersion&>(d).GetJobList(); },
+       [](wxDialog& d) {
+         static_cast<CZQDlgJobVersion&>(d).DoOK();
+         return true;
+       }},
+      {"CZQCtlTemplateList", [this] { return std::make_unique<CZQDlgNewJob>(m_frame, true, true, 21); },
+       [](wxDialog& d) -> CZQCtlBaseList* { return static_cast<CZQDlgNewJob&>(d).GetTemplateList(); },
+       [](wxDialog& d) {
+         auto& dlg = static_cast<CZQDlgNewJob&>(d);
+         dlg.SelectModel(2);
+         dlg.GetField(ZQJobDlgId::Description)->ChangeValue("Widths kept");
+         dlg.GetField(ZQJobDlgId::Comments)->ChangeValue("c");
+         return dlg.DoOK();
+       }},
+  };
+  const int defaults[2][3] = {{20, 250, 50}, {80, 220, 70}};
+  for (size_t i = 0; i < 2; ++i) {
+    const ListCase& c = cases[i];
+    SCOPED_TRACE(c.key);
+    for (int col = 0; col < 3; ++col)
+      EXPECT_FALSE(profile.Has("Columns", ZQFormat("%s_Col_%02i_Width", c.key, col)));
+    {
+      auto dlg = c.make();
+      CZQCtlBaseList* list = c.list(*dlg);
+      EXPECT_EQ(list->GetSettingsKey(), c.key);
+      for (int col = 0; col < 3; ++col) EXPECT_EQ(list->GetColumnWidth(col), defaults[i][col]);
+      // Cancel: the widths changed here are not kept.
+      list->SetColumnWidth(1, 123);
+    }
+    EXPECT_FALSE(profile.Has("Columns", ZQFormat("%s_Col_01_Width", c.key)));
+    {
+      auto dlg = c.make();
+      CZQCtlBaseList* list = c.list(*dlg);
+      EXPECT_EQ(list->GetColumnWidth(1), defaults[i][1]);
+      list->SetColumnWidth(0, 44);
+      list->SetColumnWidth(2, 97);
+      ASSERT_TRUE(c.ok(*dlg));
+      EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    }
+    EXPECT_EQ(profile.GetInt("Columns", ZQFormat("%s_Col_00_Width", c.key)), 44);
+    EXPECT_EQ(profile.GetString("Columns", ZQFormat("%s_Col_Order", c.key)), "0,1,2");
+    // Reopened: the stored widths, also after the profile is read again.
+    profile.Reload();
+    auto dlg = c.make();
+    CZQCtlBaseList* list = c.list(*dlg);
+    EXPECT_EQ(list->GetColumnWidth(0), 44);
+    EXPECT_EQ(list->GetColumnWidth(1), defaults[i][1]);
+    EXPECT_EQ(list->GetColumnWidth(2), 97);
+    dlg->Show();
+    ZQPump(3);
+    ZQScreenshot(dlg.get(), std::string("job-widths-") + c.key);
+    dlg->Hide();
+  }
 }
 
 TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {

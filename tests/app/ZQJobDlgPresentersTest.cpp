@@ -3,9 +3,13 @@
 // rows of Version History.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/ZQJobChooserPresenter.h"
 #include "app/ZQJobDlgPresenters.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
+#include "core/ZQProfileValues.h"
 #include "core/ZQStrings.h"
 #include "tests/database/ZQDbTestUtil.h"
 
@@ -138,6 +142,30 @@ TEST_F(JobDlgTest, ModelAndTemplateLists) {
   again.SelectTemplate(-1);
   EXPECT_FALSE(again.IsOKEnabled());
   EXPECT_FALSE(again.OnOK());
+}
+
+// A fresh profile: the first start's product types offer the shipped
+// brand's models in Create Job.
+TEST_F(JobDlgTest, FirstStartOffersTheShippedModels) {
+  CZQProfile& app = theApp.GetProfile();
+  const std::string name = app.GetProfileName();
+  app.SetProfileName("jobdlg-fresh");
+  std::filesystem::remove(app.GetPath());
+  app.Reload();
+  theApp.ReadProductMask();
+  EXPECT_EQ(CZQNewJobPresenter(false, true, 255, app).Models().size(), 1u);  // the empty entry alone
+  ASSERT_TRUE(ZQWriteFirstStartProductMask(app));
+  theApp.ReadBrand();
+  theApp.ReadProductMask();
+  CZQNewJobPresenter p(false, true, 255, app);
+  std::vector<std::pair<std::string, int>> models;
+  for (const auto& m : p.Models()) models.emplace_back(m.text, m.model);
+  EXPECT_EQ(models, (std::vector<std::pair<std::string, int>>{{"", -1}, {"ZQ-5190-KR", 22}, {"ZQ-6400-KR", 21}}));
+  p.SelectModel(2);
+  EXPECT_FALSE(p.Templates().empty());
+  EXPECT_TRUE(p.IsOKEnabled());
+  std::filesystem::remove(app.GetPath());
+  app.SetProfileName(name);
 }
 
 TEST_F(JobDlgTest, CopyTakesTheModelOfTheEntry) {

@@ -2,10 +2,13 @@
 // product types, and the versioned profile name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "core/ZQProfileValues.h"
 
 namespace {
@@ -64,6 +67,36 @@ TEST(ProfileValues, BrandAndProductMask) {
   theApp.ReadProductMask(std::string(""));
   EXPECT_EQ(theApp.GetEnabledProductTypes(), (std::vector<uint32_t>{0, 1}));
   p.Remove("Jobs", "PAC");
+}
+
+// A first start enables the shipped brand's product types; a profile that
+// already names its product types (also none) keeps them.
+TEST(ProfileValues, FirstStartWritesTheShippedProductTypes) {
+  CZQProfile& p = theApp.GetProfile();
+  const std::string name = p.GetProfileName();
+  struct {
+    std::optional<int> stored;
+    bool writes;
+    std::vector<uint32_t> enabled;
+  } cases[] = {{std::nullopt, true, {5, 6}}, {0, false, {}}, {3, false, {0, 1}}, {96, false, {5, 6}}};
+  for (const auto& c : cases) {
+    p.SetProfileName("first-start");
+    std::filesystem::remove(p.GetPath());
+    p.Reload();
+    if (c.stored) p.WriteInt("Jobs", "PAC", *c.stored);
+    EXPECT_EQ(ZQWriteFirstStartProductMask(p), c.writes) << c.stored.value_or(-1);
+    EXPECT_FALSE(ZQWriteFirstStartProductMask(p));  // only once
+    theApp.ReadBrand();
+    theApp.ReadProductMask();
+    EXPECT_EQ(theApp.GetEnabledProductTypes(), c.enabled) << c.stored.value_or(-1);
+    // The value is in the file, for the next start.
+    CZQProfile again;
+    again.SetProfileName("first-start");
+    EXPECT_EQ(again.GetInt("Jobs", "PAC", -1), c.stored.value_or(kZQShippedProductMask));
+  }
+  EXPECT_TRUE(theApp.IsProductTypeEnabled(6, 1));
+  std::filesystem::remove(p.GetPath());
+  p.SetProfileName(name);
 }
 
 TEST(ProfileValues, VersionedProfileName) {
