@@ -3,6 +3,9 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/listctrl.h>
+#include <wx/settings.h>
+
+#include <algorithm>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
@@ -183,6 +186,12 @@ CZQDlgVersionHistory::CZQDlgVersionHistory(wxWindow* parent, int16_t jobID)
     m_pList->SetColumnWidth(static_cast<int>(c), wxLIST_AUTOSIZE);
     if (m_pList->GetColumnWidth(static_cast<int>(c)) < header) m_pList->SetColumnWidth(static_cast<int>(c), header);
   }
+  // The list as wide as its columns (within the screen), so none is cut off.
+  int width = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 8;
+  for (size_t c = 0; c < headers.size(); ++c) width += m_pList->GetColumnWidth(static_cast<int>(c));
+  const int screen = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+  if (screen > 0 && width > screen - 80) width = screen - 80;
+  m_pList->SetMinSize(wxSize(std::max(width, 640), 220));
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(m_pList, 1, wxEXPAND | wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);

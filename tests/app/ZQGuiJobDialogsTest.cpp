@@ -121,6 +121,10 @@ TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {
   // Version History.
   script.Expect(Shoot<CZQDlgVersionHistory>("job-version-history", [](CZQDlgVersionHistory& d) {
     EXPECT_EQ(d.GetList()->GetItemCount(), 3);
+    // Every column shows whole: the list is as wide as its columns.
+    int columns = 0;
+    for (int c = 0; c < d.GetList()->GetColumnCount(); ++c) columns += d.GetList()->GetColumnWidth(c);
+    EXPECT_GE(d.GetList()->GetClientSize().GetWidth(), columns);
     return wxID_OK;
   }));
   EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::VersionHistory));
