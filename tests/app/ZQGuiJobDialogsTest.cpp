@@ -244,6 +244,28 @@ TEST_F(JobDialogsGuiTest, ChooserListsKeepTheirColumnWidths) {
   }
 }
 
+// After the job list is sorted (a header click), a row still names its own
+// job: selecting it lists that job's versions and OK chooses it; the sort
+// column is kept as Jobs/LastSort.
+TEST_F(JobDialogsGuiTest, ChooserRowsKeepTheirJobThroughASort) {
+  CZQDlgJobVersion d(m_frame, nullptr);
+  CZQCtlJobList* list = d.GetJobList();
+  ASSERT_EQ(list->GetItemCount(), 4);
+  EXPECT_EQ(list->GetItemText(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)), "3");
+  list->SortByColumn(1, true);  // by description, descending
+  const std::vector<uint32_t> order{3, 4, 2, 1};  // Riverside, Northgate, Maple, Harbour
+  for (size_t row = 0; row < order.size(); ++row) EXPECT_EQ(list->Model().GetRow(static_cast<int>(row)).data, order[row]);
+  d.SelectJob(1);
+  ASSERT_GT(d.GetVersionList()->GetCount(), 0u);
+  d.DoOK();
+  EXPECT_EQ(d.GetChoice().jobID, 4);
+  EXPECT_EQ(theApp.GetProfile().GetInt("Jobs", "LastSort", -1), 1);
+  // Reopened: sorted by that column again, ascending, on the last selected job.
+  CZQDlgJobVersion again(m_frame, nullptr);
+  EXPECT_EQ(again.GetJobList()->Model().GetSortKey(0), 1);
+  EXPECT_EQ(again.GetJobList()->Model().GetRow(0).data, 1u);  // Harbour View Tower
+}
+
 TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
   m_doc->SetWriteProtected(false);
   CZQDlgEditHolidays holidays(nullptr, m_frame, 3, 2, [this] { return m_doc->CheckEditable(); });
