@@ -187,7 +187,7 @@ CZQDlgLinkedItems::CZQDlgLinkedItems(const std::vector<uint32_t>& keys, bool inf
   // Frame, Led and Grp are hidden columns.
   const int widths[] = {40, 0, 0, 0, 50, 35};
   for (size_t c = 0; c < headers.size(); ++c)
-    m_pList->InsertColumn(static_cast<long>(c), W(ZQLoadString(headers[c])), wxLIST_FORMAT_RIGHT, widths[c]);
+    m_pList->InsertColumn(static_cast<long>(c), W(ZQLoadString(headers[c])), wxLIST_FORMAT_LEFT, widths[c]);
   wxBusyCursor wait;
   const auto items = ZQFindLinkedItems(jobID, versionNo, keys);
   for (size_t r = 0; r < items.size(); ++r) {
