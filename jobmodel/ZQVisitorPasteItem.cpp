@@ -123,8 +123,11 @@ bool CZQVisitorPasteItem::VisitLoopConfig(CSetLoopConfig& loop) {
   CSetLoopConfig loops;
   loops.OpenVersion(open.jobID, open.versionNo);
   const uint8_t newLoop = loops.AddLoop(loop.m_LoopType, TargetCPU());
-  // The circuits of the loop are copied by the loop's own paste.
-  AddNode(std::make_unique<CZQNodeLoop>(TargetCPU(), newLoop, loop.m_LoopType, false));
+  auto node = std::make_unique<CZQNodeLoop>(TargetCPU(), newLoop, loop.m_LoopType, false);
+  node->CopyNodeLoop(CZQNodeLoop(loop.m_CPUNo, loop.m_LoopNo, loop.m_LoopType, false),
+                     m_pLoopOptions->copyIOCorrelations != 0, m_pLoopOptions->copyDisplayCorrelations != 0,
+                     m_pLoopOptions->retainAddress != 0);
+  AddNode(std::move(node));
   return true;
 }
 
