@@ -239,9 +239,12 @@ void CZQNodeDispAdder::PasteOneItem(uint32_t key, CSetDisplayFrames& targetFrame
     case ZQ_DK_BYP_ZONE_6400:
       break;
     case ZQ_DK_IPT_ZONE: case ZQ_DK_OPT_ZONE: case ZQ_DK_ZONE_TRB: case ZQ_DK_IPT_ZONE_6400:
-    case ZQ_DK_OPT_ZONE_6400:
-      lookup.SetLedTag(tf, tl, tag);
+    case ZQ_DK_OPT_ZONE_6400: {
+      CSetLedLookup assigned;  // read after the assignment wrote the item's LEDs
+      assigned.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      assigned.SetLedTag(tf, tl, tag);
       break;
+    }
     case ZQ_DK_BYP_ZONE: case ZQ_DK_BYP_ZONE_LED: case ZQ_DK_AUTOMAN_PUSH: case ZQ_DK_AUTOMAN_SLIDE: {
       CSetSwManCtrlGroups source;
       const bool found = source.OpenCPU(v.jobID, v.versionNo, sourceCPU) &&

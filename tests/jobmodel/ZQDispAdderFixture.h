@@ -1,7 +1,8 @@
 // A job with display adders for the display-adder tests (job 40, product 0):
 //   CPU 0 (type 0): frame 0 type 3 (base adder 0), 1 type 1 (adder 3),
 //     2 type 2 (adder 4), 3 type 8 (adder 8), 4 type 9 (adder 9), 5 type 1
-//   CPU 1 (type 1): frame 0 type 1;  CPU 3 (type 16): frame 0 type 13 (adder 10)
+//   CPU 1 (type 1): frame 0 type 1, 1 type 2, 2 type 8
+//   CPU 3 (type 16): frame 0 type 13 (adder 10)
 //   loop 0 (hardwired, the switch inputs), loop 2 (CP) with a relay at 5.
 // The LED types of the zone, bypass, auto/manual and master-telephone items
 // are added to the reference rows of the copy.
@@ -33,7 +34,7 @@ protected:
          "(40, 1, 1, 1, ''), (40, 1, 3, 16, '')");
     Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (40, 1, 0, 0, 3), "
          "(40, 1, 0, 1, 1), (40, 1, 0, 2, 2), (40, 1, 0, 3, 8), (40, 1, 0, 4, 9), (40, 1, 0, 5, 1), "
-         "(40, 1, 1, 0, 1), (40, 1, 3, 0, 13)");
+         "(40, 1, 1, 0, 1), (40, 1, 1, 1, 2), (40, 1, 1, 2, 8), (40, 1, 3, 0, 13)");
     Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (40, 1, 0, 5, 0, 0), "
          "(40, 1, 2, 1, 0, 0)");
     Output(2, 5, 263);
