@@ -8,6 +8,7 @@
 
 #include "core/ZQError.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
@@ -206,6 +207,17 @@ TEST_F(DispAdderTest, TheModelsMinimumOfAddersStaysInstalled) {
   ASSERT_TRUE(prompt.WasShown(828));
   EXPECT_NE(prompt.GetShown().back().text.find("minimum of 1 "), std::string::npos);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 40 AND CPUNo = 8"), 2);
+}
+
+TEST_F(DispAdderTest, The640AnnunciatorsActAsLedAnnunciators) {
+  const CZQNodeLEDAnnun led(3, false);
+  const CZQNode640LCDAnnun lcd(3, false);
+  const CZQNode640LEDAnnun leds(3, false);
+  EXPECT_FALSE(led.GetLabel(40, 1).empty());
+  EXPECT_EQ(lcd.GetLabel(40, 1), led.GetLabel(40, 1));
+  EXPECT_EQ(leds.GetLabel(40, 1), led.GetLabel(40, 1));
+  EXPECT_TRUE(lcd.CanDelete());
+  EXPECT_EQ(lcd.Compare(leds), 0);
 }
 
 }  // namespace
