@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
 #include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/dao/DaoTransaction.h"
 #include "products/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -482,6 +486,38 @@ TEST_F(LoopNodeTest, LabelsByKind) {
   EXPECT_EQ(CZQNodeLoop::PartnerOffset(264), 200);
   EXPECT_EQ(CZQNodeLoop::PartnerOffset(2057), 1);
   EXPECT_EQ(CZQNodeLoop::PartnerOffset(2304), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoopNodeTest, PastingALoopControllerCopiesItsLoopsWithTheirCircuits) {
+  // CPU 2 keeps loop 4 only.
+  for (int loop = 7; loop >= 2; --loop)
+    if (loop != 4) CSetLoopConfig::DeleteLoop(kJob, 1, static_cast<uint8_t>(loop));
+  const Circuits source = Loop(2);
+  CZQNodeJobDetails target(false);
+  const LoopPasteOptions options;
+  const int made = ZQRunPasteCopies(
+      1,
+      [&](CZQVisitorPasteItem& visitor) {
+        CSetCPUConfigSYS cpu;
+        ASSERT_TRUE(cpu.OpenCPU(kJob, 1, 2));
+        cpu.Accept(visitor);
+      },
+      [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(prompt.GetShown().empty());
+  // The copy of loop 2 (was 4) on the new loop 3: first free addresses, and
+  // the sub-circuits at the next high addresses, linked to their new primaries.
+  Circuits expected = {{0, 1, 2304, 242}, {0, 242, 2323, 1}, {1, 243, 2318, 1}, {0, 2, 2315, 244},
+                       {0, 3, 2310, 255},  {0, 255, 2311, 3},  {1, 4, 2316, 256}, {1, 256, 2322, 4},
+                       {1, 257, 2322, 4}};
+  for (int a = 244; a <= 254; ++a) expected.insert({0, a, 2311, 2});
+  EXPECT_EQ(source.size(), expected.size());
+  EXPECT_EQ(Loop(3), expected);
+  ExpectConsistent();
 }
 
 }  // namespace
