@@ -100,7 +100,8 @@ void CZQNodeDispAdder::Accept(CSetVisitor& visitor) {
   theApp.Trace("CZQNodeDispAdder::Accept\n");
   const SZQJobVersionKey open = OpenVersion();
   CSetDisplayFrames frames;
-  if (frames.OpenCPU(open.jobID, open.versionNo, m_nCPUNo, "FrameNo")) frames.Accept(visitor);
+  if (!frames.OpenCPU(open.jobID, open.versionNo, m_nCPUNo, "FrameNo")) return;
+  if (frames.FindFirstInt("FrameNo", m_nFirstFrame)) frames.Accept(visitor);
 }
 
 uint32_t CZQNodeDispAdder::GetPasteFormats() const { return ZQ_CF_DISPLAY_ITEMS | ZQ_CF_CORRELATIONS; }
@@ -251,7 +252,7 @@ std::optional<uint32_t> CZQNodeDispAdder::MakeItemKey(uint8_t cpuNo, uint8_t fra
 
 uint16_t CZQNodeDispAdder::KeyAssignment(uint32_t key) {
   const SZQDisplayItem item = ZQDecodeDisplayItem(key);
-  const uint32_t kind = item.kind == 31 ? ZQ_DK_CUSTOM : item.kind;
+  const uint32_t kind = item.kind == 31 ? static_cast<uint32_t>(ZQ_DK_CUSTOM) : item.kind;
   return static_cast<uint16_t>((kind << 8) | item.value);
 }
 

@@ -157,8 +157,14 @@ bool CZQVisitorPasteItem::VisitDisplayFramesPost(int, uint8_t cpuType) {
   if (switches.OpenFiltered()) {
     CSetSwComCtrl target;
     target.OpenCPU(open.jobID, open.versionNo, TargetCPU());
-    for (; !switches.IsEOF(); switches.MoveNext())
+    for (; !switches.IsEOF(); switches.MoveNext()) {
+      // The copied base adder may have brought the switch along already.
+      CSetSwComCtrl present;
+      if (present.OpenCPU(open.jobID, open.versionNo, TargetCPU(), "",
+                          ZQFormat("FrameNo = %i AND SwitchNo = %i", switches.m_Frame, switches.m_SwitchNo)))
+        continue;
       target.AddSwitchLed(3, switches.m_Frame, switches.m_SwitchNo, switches.m_SwType, switches.m_Switch);
+    }
   }
   CSetSYSStandardLEDs leds;
   leds.m_strFilter = filter;

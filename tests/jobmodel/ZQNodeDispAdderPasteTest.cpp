@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeDispAdderLedTracker.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQVisitorPasteItem.h"
 #include "tests/jobmodel/ZQDispAdderFixture.h"
 
 namespace {
@@ -218,6 +221,42 @@ TEST_F(DispAdderPasteTest, WholeAdderErrors) {
   }
   EXPECT_EQ(code, 344);
   EXPECT_EQ(circuit, std::to_string(phone));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispAdderPasteTest, PastingAnAnnunciatorCopiesItsAddersOnce) {
+  Exec("UPDATE Jobs SET ProductType = 2 WHERE JobID = 40");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (40, 1, 5, 16, '')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (40, 1, 5, 0, 4)");
+  // The standard switches of the base frame, as a new annunciator gets them.
+  Exec("INSERT INTO SwComCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, SwType, Switch) VALUES "
+       "(40, 1, 5, 0, 0, 64, 3), (40, 1, 5, 0, 1, 64, 2)");
+  CZQNodeDispAdder base(5, 22, 0, false);
+  base.AssignItem(0, 12, 15, 255);
+  CZQNodeJobDetails target(false);
+  const DisplayPasteOptions options;
+  const int made = ZQRunPasteCopies(
+      1,
+      [&](CZQVisitorPasteItem& visitor) {
+        CSetCPUConfigSYS cpu;
+        ASSERT_TRUE(cpu.OpenCPU(40, 1, 5));
+        cpu.Accept(visitor);
+      },
+      [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(prompt.GetShown().empty());
+  const long long copy =
+      Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 40 AND CPUType = 16 AND CPUNo NOT IN (3, 5)");
+  ASSERT_GE(copy, 0);
+  const std::string on = " WHERE JobID = 40 AND CPUNo = " + std::to_string(copy);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames" + on), 1);
+  EXPECT_GE(Count("SELECT COUNT(*) FROM SwComCtrl" + on), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SwComCtrl" + on + " AND SwitchNo IN (0, 1)"), 2);
+  EXPECT_EQ(Assignment(static_cast<uint8_t>(copy), 22, 0, 12), 0xF58);
+  ExpectConsistent();
 }
 
 }  // namespace
