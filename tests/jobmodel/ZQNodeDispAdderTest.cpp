@@ -209,6 +209,22 @@ TEST_F(DispAdderTest, TheModelsMinimumOfAddersStaysInstalled) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 40 AND CPUNo = 8"), 2);
 }
 
+TEST_F(DispAdderTest, CorrelationsGoToTheShownListOrAreRefused) {
+  CZQNodeDispAdder node(0, 3, 1, false);
+  EXPECT_EQ(node.GetPasteFormats(), 10u);
+  const std::pair<EZQCorrPaste, int> rows[] = {{ZQ_CORRPASTE_NOT_SHOWN, 422}, {ZQ_CORRPASTE_REFUSED, 368},
+                                               {ZQ_CORRPASTE_BUSY, 0}};
+  for (const auto& [result, shown] : rows) {
+    prompt.Clear();
+    doc.corrPaste = result;
+    node.PasteData(ZQ_CF_CORRELATIONS, {1}, ZQ_PASTE_COPY, -1);
+    if (shown)
+      EXPECT_TRUE(prompt.WasShown(shown)) << shown;
+    else
+      EXPECT_TRUE(prompt.GetShown().empty());
+  }
+}
+
 TEST_F(DispAdderTest, The640AnnunciatorsActAsLedAnnunciators) {
   const CZQNodeLEDAnnun led(3, false);
   const CZQNode640LCDAnnun lcd(3, false);

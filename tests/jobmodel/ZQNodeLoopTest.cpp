@@ -478,6 +478,26 @@ TEST_F(LoopNodeTest, OnlyTheSecondControllersLoopsAreDeleted) {
   EXPECT_FALSE(loop3.CanDelete());
 }
 
+TEST_F(LoopNodeTest, CorrelationsGoToTheShownListOrAreRefused) {
+  CZQNodeLoop node(2, 3, 7, false);
+  const std::pair<EZQCorrPaste, int> rows[] = {{ZQ_CORRPASTE_NOT_SHOWN, 422}, {ZQ_CORRPASTE_REFUSED, 367},
+                                               {ZQ_CORRPASTE_BUSY, 0}, {ZQ_CORRPASTE_DONE, 0}};
+  for (const auto& [result, shown] : rows) {
+    prompt.Clear();
+    doc.corrPaste = result;
+    node.PasteData(ZQ_CF_CORRELATIONS, {1, 2}, ZQ_PASTE_COPY, -1);
+    if (shown)
+      EXPECT_TRUE(prompt.WasShown(shown)) << shown;
+    else
+      EXPECT_TRUE(prompt.GetShown().empty());
+  }
+  prompt.Clear();
+  doc.editable = false;
+  node.PasteData(ZQ_CF_LOOP_CIRCUITS, {Key(3, 50)}, ZQ_PASTE_COPY, -1);
+  EXPECT_TRUE(prompt.GetShown().empty());
+  EXPECT_EQ(Loop(3).size(), 5u);
+}
+
 TEST_F(LoopNodeTest, LabelsByKind) {
   CZQNodeLoop hardwired(0, 2, 5, false);
   CZQNodeLoop addressable(0, 7, 1, false);

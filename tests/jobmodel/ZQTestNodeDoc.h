@@ -65,6 +65,7 @@ public:
     return true;
   }
   int64_t GetSelectedItemKey(const CZQNodeBase&) const override { return selectedItemKey; }
+  EZQCorrPaste PasteCorrelations(CZQNodeBase&, const std::vector<uint32_t>&) override { return corrPaste; }
 
   void Open(int16_t jobID, int16_t versionNo) { open = {jobID, versionNo}; }
 
@@ -80,6 +81,7 @@ public:
   std::optional<LoopPasteOptions> loopSpecial;
   std::optional<DisplayPasteOptions> displaySpecial;
   int64_t selectedItemKey = -1;
+  EZQCorrPaste corrPaste = ZQ_CORRPASTE_NOT_SHOWN;
 
 private:
   CZQTestJobContext m_job{*this};
