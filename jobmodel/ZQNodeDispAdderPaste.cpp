@@ -337,8 +337,8 @@ bool CZQNodeDispAdder::PasteFrames(const CZQNodeDispAdder& sourceNode, int copyC
     ++nextFrame;
     for (uint8_t led = CSetSYSFrameTypes::GetNextLed(sft, kNone, m_nAdderType); led != kNone;
          led = CSetSYSFrameTypes::GetNextLed(sft, led, m_nAdderType)) {
-      const std::optional<uint32_t> key =
-          MakeItemKey(sourceCPU, static_cast<uint8_t>(sf), led, source.GetItemAssignment(sft, static_cast<uint8_t>(sf), led));
+      const uint8_t frame = static_cast<uint8_t>(sf);
+      const std::optional<uint32_t> key = MakeItemKey(sourceCPU, frame, led, source.GetItemAssignment(sft, frame, led));
       ZQASSERT(key.has_value());
       if (key) keys.push_back(*key);
     }

@@ -93,7 +93,7 @@ private:
   struct SPasteRun;
   void PasteAdders(SPasteRun& run, const std::vector<uint32_t>& adders);
   void PasteAddressed(SPasteRun& run, uint32_t key);
-  void PastePair(SPasteRun& run, int first, int second, bool secondIsOutput, uint8_t srcLoop, int16_t firstAddr);
+  void PastePair(SPasteRun& run, int first, bool secondIsOutput, uint8_t srcLoop, int16_t firstAddr);
   void PasteWithSubCircuits(SPasteRun& run, bool output, uint8_t srcLoop, int16_t srcAddr);
   int16_t NewAddress(SPasteRun& run, int16_t srcAddr, int16_t devType, bool dual);
   void DeleteAddressed(const std::vector<uint32_t>& keys, CZQDlgAbort* progress);

@@ -184,8 +184,7 @@ int16_t CZQNodeLoop::NewAddress(SPasteRun& run, int16_t srcAddr, int16_t devType
   return srcAddr;
 }
 
-void CZQNodeLoop::PastePair(SPasteRun& run, int first, int second, bool secondIsOutput, uint8_t srcLoop,
-                            int16_t firstAddr) {
+void CZQNodeLoop::PastePair(SPasteRun& run, int first, bool secondIsOutput, uint8_t srcLoop, int16_t firstAddr) {
   const int offset = PartnerOffset(first);
   const int16_t n = NewAddress(run, firstAddr, static_cast<int16_t>(first), true);
   CSetInputCircuits a;
@@ -205,7 +204,6 @@ void CZQNodeLoop::PastePair(SPasteRun& run, int first, int second, bool secondIs
   }
   run.handled.insert({srcLoop, static_cast<uint32_t>(firstAddr), false});
   run.handled.insert({srcLoop, static_cast<uint32_t>(firstAddr + offset), secondIsOutput});
-  (void)second;
 }
 
 void CZQNodeLoop::PasteWithSubCircuits(SPasteRun& run, bool output, uint8_t srcLoop, int16_t srcAddr) {
@@ -304,14 +302,14 @@ void CZQNodeLoop::PasteAddressed(SPasteRun& run, uint32_t key) {
         partner = OpenAt(b, run.v, srcLoop, s + offset) && b.m_DevType == pair.second;
       }
       if (partner) {
-        PastePair(run, pair.first, pair.second, pair.secondIsOutput, srcLoop, s);
+        PastePair(run, pair.first, pair.secondIsOutput, srcLoop, s);
         return;
       }
     }
     if (t == pair.second && item.output == pair.secondIsOutput) {
       CSetInputCircuits a;
       if (OpenAt(a, run.v, srcLoop, s - offset) && a.m_DevType == pair.first) {
-        PastePair(run, pair.first, pair.second, pair.secondIsOutput, srcLoop, static_cast<int16_t>(s - offset));
+        PastePair(run, pair.first, pair.secondIsOutput, srcLoop, static_cast<int16_t>(s - offset));
         return;
       }
     }
@@ -428,7 +426,8 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
       return;
   }
   const int copies = std::max(1, static_cast<int>(options.copies));
-  const int count = IsHardwired() ? static_cast<int>(adders.size()) * copies * 8 : copies * static_cast<int>(keys.size());
+  const int count =
+      IsHardwired() ? static_cast<int>(adders.size()) * copies * 8 : copies * static_cast<int>(keys.size());
   CZQDlgAbort progress(true, true, nullptr);
   progress.Start(277, 0, count + 1, 1);
   int made = 0;

@@ -207,8 +207,8 @@ TEST_F(LoopNodeTest, KeptAddressesMustBeInRangeAndFree) {
   };
   for (const Row& r : rows) {
     CZQNodeLoop node(2, static_cast<uint8_t>(r.loop), 1, false);
-    EXPECT_EQ(ErrorOf([&] { node.CheckAddress(static_cast<int16_t>(r.address), static_cast<int16_t>(r.type), r.dual); }),
-              r.error)
+    const auto address = static_cast<int16_t>(r.address);
+    EXPECT_EQ(ErrorOf([&] { node.CheckAddress(address, static_cast<int16_t>(r.type), r.dual); }), r.error)
         << r.address << " for " << r.type << " on loop " << r.loop;
   }
   prompt.Clear();
@@ -337,7 +337,7 @@ TEST_F(LoopNodeTest, RetainedAddressesKeepFamiliesWhereTheyWere) {
 }
 
 TEST_F(LoopNodeTest, FreeAddressesGiveSubCircuitsTheNextHighAddresses) {
-  In(7, 1, 2049 - 2049 + 2309);  // address 1 is taken on the target
+  In(7, 1, 2309);  // address 1 is taken on the target
   CZQNodeLoop kr(2, 7, 8, false);
   kr.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(4, 10), Key(4, 242), Key(4, 40)}, ZQ_PASTE_COPY);
   EXPECT_EQ(Loop(7), (Circuits{{0, 1, 2309, -1}, {0, 2, 2304, 242}, {0, 242, 2323, 2}, {1, 243, 2318, 2},
@@ -366,7 +366,8 @@ TEST_F(LoopNodeTest, AFullLoopFails312) {
 }
 
 TEST_F(LoopNodeTest, CopiesRepeatTheCorrelationsOfEachCircuit) {
-  const int smoke = static_cast<int>(Count("SELECT CktNo FROM InputCircuits WHERE JobID = 30 AND LoopNo = 3 AND DevAddr = 50"));
+  const int smoke =
+      static_cast<int>(Count("SELECT CktNo FROM InputCircuits WHERE JobID = 30 AND LoopNo = 3 AND DevAddr = 50"));
   const int relay = Out(3, 60, 2061);
   Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (30, 1, " + std::to_string(smoke) + ", " +
        std::to_string(relay) + ")");
