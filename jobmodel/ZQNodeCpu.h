@@ -54,6 +54,18 @@ public:
   void DeleteAnnunciators(const std::vector<uint32_t>& keys);
 };
 
+// The LCD and LED annunciators of the 640 panels: LED annunciators in all
+// they do. The tree never makes them (their CPUs show as LED annunciators).
+class CZQNode640LCDAnnun : public CZQNodeLEDAnnun {
+public:
+  using CZQNodeLEDAnnun::CZQNodeLEDAnnun;
+};
+
+class CZQNode640LEDAnnun : public CZQNodeLEDAnnun {
+public:
+  using CZQNodeLEDAnnun::CZQNodeLEDAnnun;
+};
+
 class CZQNode6400Annun : public CZQNodeBase {
 public:
   CZQNode6400Annun(uint8_t cpuNo, bool secondary) : CZQNodeBase(cpuNo, secondary) {}

@@ -7,11 +7,22 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/ZQJobKeys.h"
 
 class CZQNodeBase;
 class IZQClipboard;
+struct LoopPasteOptions;
+struct DisplayPasteOptions;
+
+// What became of a correlation paste handed to the node's shown views.
+enum EZQCorrPaste : int {
+  ZQ_CORRPASTE_NOT_SHOWN = 0,  // the node is not selected or its item list is not shown
+  ZQ_CORRPASTE_BUSY = 1,       // the list is still being filled: nothing done
+  ZQ_CORRPASTE_REFUSED = 2,    // the correlations pane refuses the selection as a target
+  ZQ_CORRPASTE_DONE = 3,
+};
 
 // The keys of a job version; ZQ_NO_JOB / ZQ_NO_VERSION for none.
 struct SZQJobVersionKey {
@@ -39,4 +50,22 @@ public:
   virtual IZQClipboard* GetClipboard() const = 0;
   // UpdateAllViews with no sender, the hint (EZQUpdateHint) and the node.
   virtual void UpdateAllViews(long hint, CZQNodeBase* node) = 0;
+
+  // The Paste Special dialogs: false when cancelled (and without windows).
+  // Loop circuits: the items are the adder entries of a hardwired loop, else the keys.
+  virtual bool AskLoopPasteSpecial(uint32_t format, const std::vector<uint32_t>& items, uint8_t loopNo,
+                                   uint8_t loopKind, LoopPasteOptions& options) {
+    return false;
+  }
+  virtual bool AskDisplayPasteSpecial(uint32_t format, const std::vector<uint32_t>& keys, uint8_t startFrame,
+                                      DisplayPasteOptions& options) {
+    return false;
+  }
+  // The key of the item selected in the item list the node shows in the
+  // upper pane, when the node is the tree's selection; -1 when none.
+  virtual int64_t GetSelectedItemKey(const CZQNodeBase& node) const { return -1; }
+  // Pastes correlations into the selection of the item list the node shows.
+  virtual EZQCorrPaste PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) {
+    return ZQ_CORRPASTE_NOT_SHOWN;
+  }
 };

@@ -1,12 +1,40 @@
 #include "jobmodel/ZQNodeLoop.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLabels.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+// Whether the open job's second loop controller may be deleted: product
+// types 2, 3 and 5, and 1 as system type 2.
+bool SecondControllerDeletable() {
+  IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+  if (!doc) return false;
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  if (!open.IsValid()) return false;
+  const int product = doc->GetProductType();
+  if (product == 2 || product == 3 || product == 5) return true;
+  if (product != 1) return false;
+  CZQJobInfo info(open.jobID, open.versionNo);
+  return info.GetSystemType() == 2;
+}
+
+}  // namespace
 
 CZQNodeLoop::CZQNodeLoop(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType, bool secondary)
     : CZQNodeBase(cpuNo, secondary), m_nLoopNo(loopNo), m_nLoopType(loopType) {}
+
+void CZQNodeLoop::SetKeys(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType) {
+  m_nCPUNo = cpuNo;
+  m_nLoopNo = loopNo;
+  m_nLoopType = loopType;
+}
 
 int CZQNodeLoop::Compare(const CZQNodeBase& other) const {
   const auto* loop = dynamic_cast<const CZQNodeLoop*>(&other);
@@ -18,7 +46,52 @@ int CZQNodeLoop::Compare(const CZQNodeBase& other) const {
 std::string CZQNodeLoop::GetLabel(int16_t, int16_t) const { return ZQNodeLoopLabel(m_nLoopNo, m_nLoopType); }
 
 void CZQNodeLoop::Accept(CSetVisitor& visitor) {
+  theApp.Trace("CZQNodeLoop::Accept\n");
   const SZQJobVersionKey open = OpenVersion();
   CSetLoopConfig loop;
   if (loop.OpenLoop(open.jobID, open.versionNo, m_nLoopNo)) loop.Accept(visitor);
+}
+
+std::unique_ptr<CZQNodeBase> CZQNodeLoop::Clone() const {
+  ZQVERIFY_FAILED();
+  return nullptr;
+}
+
+// Only loops that DeleteNode deletes offer the delete: a loop of a product
+// whose second controller cannot go is never shown as deletable.
+bool CZQNodeLoop::CanDelete() const { return m_nLoopNo > 1 && SecondControllerDeletable(); }
+
+void CZQNodeLoop::DeleteNode() {
+  if (!CanDelete()) return;
+  if (!CheckEditable() || !AskYes(281)) return;
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    const SZQJobVersionKey open = OpenVersion();
+    // The second loop controller owns loops 2 and 3, whichever the node is.
+    CSetLoopConfig::DeleteLoop(open.jobID, open.versionNo, 3);
+    CSetLoopConfig::DeleteLoop(open.jobID, open.versionNo, 2);
+    trans.Commit();
+    UpdateAllViews(ZQ_HINT_ALL);
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+uint32_t CZQNodeLoop::GetPasteFormats() const { return ZQ_CF_LOOP_CIRCUITS | ZQ_CF_CORRELATIONS; }
+
+void CZQNodeLoop::PasteData(uint32_t format, const std::vector<uint32_t>& keys, int mode, int32_t) {
+  if (!CheckEditable()) return;
+  if (format & ZQ_CF_LOOP_CIRCUITS) {
+    PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, keys, mode);
+    return;
+  }
+  if (!(format & ZQ_CF_CORRELATIONS)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  switch (GetDocument()->PasteCorrelations(*this, keys)) {
+    case ZQ_CORRPASTE_NOT_SHOWN: theApp.MessageBoxId(422); break;
+    case ZQ_CORRPASTE_REFUSED: theApp.MessageBoxId(367); break;
+    default: break;
+  }
 }

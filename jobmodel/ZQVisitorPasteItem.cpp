@@ -123,8 +123,11 @@ bool CZQVisitorPasteItem::VisitLoopConfig(CSetLoopConfig& loop) {
   CSetLoopConfig loops;
   loops.OpenVersion(open.jobID, open.versionNo);
   const uint8_t newLoop = loops.AddLoop(loop.m_LoopType, TargetCPU());
-  // The circuits of the loop are copied by the loop's own paste.
-  AddNode(std::make_unique<CZQNodeLoop>(TargetCPU(), newLoop, loop.m_LoopType, false));
+  auto node = std::make_unique<CZQNodeLoop>(TargetCPU(), newLoop, loop.m_LoopType, false);
+  node->CopyNodeLoop(CZQNodeLoop(loop.m_CPUNo, loop.m_LoopNo, loop.m_LoopType, false),
+                     m_pLoopOptions->copyIOCorrelations != 0, m_pLoopOptions->copyDisplayCorrelations != 0,
+                     m_pLoopOptions->retainAddress != 0);
+  AddNode(std::move(node));
   return true;
 }
 
@@ -154,8 +157,14 @@ bool CZQVisitorPasteItem::VisitDisplayFramesPost(int, uint8_t cpuType) {
   if (switches.OpenFiltered()) {
     CSetSwComCtrl target;
     target.OpenCPU(open.jobID, open.versionNo, TargetCPU());
-    for (; !switches.IsEOF(); switches.MoveNext())
+    for (; !switches.IsEOF(); switches.MoveNext()) {
+      // The copied base adder may have brought the switch along already.
+      CSetSwComCtrl present;
+      if (present.OpenCPU(open.jobID, open.versionNo, TargetCPU(), "",
+                          ZQFormat("FrameNo = %i AND SwitchNo = %i", switches.m_Frame, switches.m_SwitchNo)))
+        continue;
       target.AddSwitchLed(3, switches.m_Frame, switches.m_SwitchNo, switches.m_SwType, switches.m_Switch);
+    }
   }
   CSetSYSStandardLEDs leds;
   leds.m_strFilter = filter;

@@ -4,6 +4,7 @@
 // nodes while it exists.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQVisitorPasteItem.h"
 
 // The open job as the record-set walks ask the application for it.
 class CZQTestJobContext : public CZQNoJobContext {
@@ -50,6 +52,21 @@ public:
   IZQClipboard* GetClipboard() const override { return clipboard; }
   void UpdateAllViews(long hint, CZQNodeBase* node) override { updates.emplace_back(hint, node); }
 
+  // Paste Special answers with the options set here; cancelled when unset.
+  bool AskLoopPasteSpecial(uint32_t, const std::vector<uint32_t>&, uint8_t, uint8_t,
+                           LoopPasteOptions& options) override {
+    if (!loopSpecial) return false;
+    options = *loopSpecial;
+    return true;
+  }
+  bool AskDisplayPasteSpecial(uint32_t, const std::vector<uint32_t>&, uint8_t, DisplayPasteOptions& options) override {
+    if (!displaySpecial) return false;
+    options = *displaySpecial;
+    return true;
+  }
+  int64_t GetSelectedItemKey(const CZQNodeBase&) const override { return selectedItemKey; }
+  EZQCorrPaste PasteCorrelations(CZQNodeBase&, const std::vector<uint32_t>&) override { return corrPaste; }
+
   void Open(int16_t jobID, int16_t versionNo) { open = {jobID, versionNo}; }
 
   SZQJobVersionKey open;
@@ -61,6 +78,10 @@ public:
   CZQMemDataObject memClipboard;
   IZQClipboard* clipboard = &memClipboard;
   std::vector<std::pair<long, CZQNodeBase*>> updates;
+  std::optional<LoopPasteOptions> loopSpecial;
+  std::optional<DisplayPasteOptions> displaySpecial;
+  int64_t selectedItemKey = -1;
+  EZQCorrPaste corrPaste = ZQ_CORRPASTE_NOT_SHOWN;
 
 private:
   CZQTestJobContext m_job{*this};

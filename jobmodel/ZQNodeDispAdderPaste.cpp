@@ -1,0 +1,355 @@
+// The paste side of the display adder: display items placed into a block of
+// free items of the adder, as new items (full copy: the assignment, tag,
+// flags and correlations) or as reference copies that share the source's
+// LED groups and switch rows; and the copy of a whole adder onto another CPU.
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCorrJoins.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetLedCkts.h"
+#include "database/recordsets/SetLedLookup.h"
+#include "database/recordsets/SetLedLookupJoins.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+#include "database/recordsets/SetSwComCtrl.h"
+#include "database/recordsets/SetSwInputs.h"
+#include "database/recordsets/SetSwManCtrl.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeDispAdderLedTracker.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQVisitorPasteItem.h"
+#include "platform/dao/DaoTransaction.h"
+#include "resources/ZQErrorCodes.h"
+
+namespace {
+
+constexpr uint8_t kNone = 255;
+
+// The LED that precedes `led` in its frame's LED order: 255 for the first
+// LED, `led` itself when it is no item LED.
+uint8_t PrecedingLed(uint8_t frameType, uint8_t led, uint8_t adderType) {
+  uint8_t prev = kNone;
+  for (uint8_t l = CSetSYSFrameTypes::GetNextLed(frameType, kNone, adderType); l != kNone;
+       l = CSetSYSFrameTypes::GetNextLed(frameType, l, adderType)) {
+    if (l == led) return prev;
+    prev = l;
+  }
+  return led;
+}
+
+// Writes the flag bits `flags` of `mask` as set and the others as cleared.
+template <class Set>
+void CopyFlags(Set& set, uint8_t frame, uint8_t sw, uint8_t flags, uint8_t mask) {
+  if (flags) set.SetFlags(frame, sw, flags, true);
+  if (mask & ~flags) set.SetFlags(frame, sw, static_cast<uint8_t>(mask & ~flags), false);
+}
+
+}  // namespace
+
+bool CZQNodeDispAdder::HasLedOutputs(uint8_t cpuNo, uint8_t frameNo, uint8_t led) {
+  const SZQJobVersionKey v = OpenVersion();
+  CSetLedLookup lookup;
+  lookup.OpenCPU(v.jobID, v.versionNo, cpuNo);
+  const bool found = lookup.FindFirstInt("FrameNo", frameNo, "LedNo", led);
+  ZQASSERT(found);
+  if (!found) return false;
+  CSetLedOpts outputs;
+  return outputs.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("LedGrp = %i", lookup.m_LedGrp));
+}
+
+void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint32_t>& keys, int mode,
+                                         int32_t targetKey) {
+  ZQASSERT(AreItemSetsOpen());
+  if (keys.empty()) return;
+  const SZQJobVersionKey v = GetJobInfo();
+  const uint8_t sourceCPU = static_cast<uint8_t>(ZQDecodeDisplayItem(keys.front()).cpu);
+  RequeryItemSets();
+  const int frameCount = FrameCount();
+
+  uint8_t startFrame = m_nFirstFrame;
+  uint8_t startLed = kNone;
+  const uint8_t endFrame = static_cast<uint8_t>(std::min(255, m_nFirstFrame + frameCount));
+  bool stopAtUsed = false;
+  DisplayPasteOptions options;
+
+  int64_t target = targetKey;
+  if (target == -1) {
+    IZQNodeDocument* doc = GetDocument();
+    target = doc && IsTreeSelection() ? doc->GetSelectedItemKey(*this) : -1;
+  }
+  if (target >= 0) {
+    const SZQDisplayItem item = ZQDecodeDisplayItem(static_cast<uint32_t>(target));
+    startFrame = static_cast<uint8_t>(item.frame);
+    stopAtUsed = true;
+    CSetDisplayFrames frames;
+    uint8_t frameType = kNone;
+    if (frames.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo", ZQFormat("FrameNo = %i", startFrame)))
+      frameType = frames.m_FrameType;
+    startLed = frameType == kNone ? static_cast<uint8_t>(item.led)
+                                  : PrecedingLed(frameType, static_cast<uint8_t>(item.led), m_nAdderType);
+  }
+  if (mode == ZQ_PASTE_SPECIAL) {
+    IZQNodeDocument* doc = GetDocument();
+    if (!doc || !doc->AskDisplayPasteSpecial(format, keys, startFrame, options)) return;
+  }
+  CZQDlgAbort progress(true, true, nullptr);
+  progress.Start(369, 0, static_cast<int>(keys.size()), 1);
+  CZQNodeDispAdderLedTracker tracker(*this);
+  if (!tracker.FindUnusedBlock(static_cast<int>(keys.size()), startFrame, startLed, endFrame, stopAtUsed)) {
+    CZQError(ZQERR_NO_FREE_DISPLAY_ITEMS, "", "").ReportError();
+    return;
+  }
+  const int copies = std::max(1, static_cast<int>(options.copies));
+  int made = 0;
+  bool failed = false;
+  for (int i = 0; i < copies; ++i) {
+    try {
+      CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      CSetDisplayFrames targetFrames;
+      targetFrames.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo");
+      PasteItemList(keys, targetFrames, tracker, sourceCPU, options.copyCorrelations != 0,
+                    options.referenceCopy != 0);
+      if (mode == ZQ_PASTE_MOVE) DeleteItems(keys, nullptr);
+      trans.Commit();
+      ++made;
+      RequeryItemSets();
+      progress.Step();
+    } catch (const CZQError& e) {
+      RequeryItemSets();
+      e.ReportError();
+      failed = true;
+      break;
+    }
+  }
+  UpdateAllViews(ZQ_HINT_NODE_CHANGED);
+  if (failed && copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+}
+
+void CZQNodeDispAdder::PasteItemList(const std::vector<uint32_t>& keys, CSetDisplayFrames& targetFrames,
+                                     CZQNodeDispAdderLedTracker& tracker, uint8_t sourceCPU, bool copyCorrelations,
+                                     bool referenceCopy) {
+  const SZQJobVersionKey v = GetJobInfo();
+  CSetDisplayFrames sourceFrames;
+  sourceFrames.OpenCPU(v.jobID, v.versionNo, sourceCPU, "FrameNo");
+  for (uint32_t key : keys)
+    PasteOneItem(key, targetFrames, sourceFrames, tracker, sourceCPU, copyCorrelations, referenceCopy);
+}
+
+void CZQNodeDispAdder::PasteOneItem(uint32_t key, CSetDisplayFrames& targetFrames, CSetDisplayFrames& sourceFrames,
+                                    CZQNodeDispAdderLedTracker& tracker, uint8_t sourceCPU, bool copyCorrelations,
+                                    bool referenceCopy) {
+  const SZQJobVersionKey v = GetJobInfo();
+  const SZQDisplayItem item = ZQDecodeDisplayItem(key);
+  const uint16_t assignment = KeyAssignment(key);
+  const uint8_t kind = static_cast<uint8_t>(assignment >> 8);
+  const uint8_t value = static_cast<uint8_t>(assignment & 0xFF);
+  const uint8_t frame = static_cast<uint8_t>(item.frame);
+  const uint8_t led = static_cast<uint8_t>(item.led);
+  theApp.Trace("Processing Source Led %d of type %d on frame %d\n", led, kind, frame);
+
+  if (!tracker.HasBlock()) throw CZQError(ZQERR_NO_FREE_DISPLAY_ITEMS, "", "");
+  uint8_t tf = 0;
+  uint8_t tl = 0;
+  const bool next = tracker.NextFreeItem(tf, tl);
+  ZQASSERT(next);
+  if (!next) throw CZQError(ZQERR_NO_FREE_DISPLAY_ITEMS, "", "");
+  const uint8_t tft = targetFrames.FindFirstInt("FrameNo", tf) ? targetFrames.m_FrameType : kNone;
+  const uint8_t sft = sourceFrames.FindFirstInt("FrameNo", frame) ? sourceFrames.m_FrameType : kNone;
+
+  if (kind == ZQ_DK_UNASSIGNED) return;  // the position stays a gap
+  if (kind == ZQ_DK_CUSTOM) {
+    theApp.Trace("Incompatible DispType %d\n", kind);
+    throw CZQError(ZQERR_CUSTOM_LED_COPY, "", "");
+  }
+  if (tft == kNone || !IsAssignmentAllowed(GetCPUType(), kind, tft, tl)) {
+    theApp.Trace("Incompatible DispType %d\n", kind);
+    throw CZQError(ZQERR_FRAME_INCOMPATIBLE, "", "");
+  }
+  bool reference = referenceCopy;
+  if (kind == ZQ_DK_PHONE_SEL) {
+    // A correlated telephone selector always shares its groups.
+    const bool correlated = HasLedOutputs(sourceCPU, frame, led);
+    if (!correlated && referenceCopy) throw CZQError(ZQERR_REFERENCE_UNCORRELATED_PHONE, "", "");
+    reference = correlated;
+  }
+
+  const int ledsOfSource = CSetSYSFrameTypes::GetLedsPerSwitch(sft, led);
+  const int ledsOfTarget = CSetSYSFrameTypes::GetLedsPerSwitch(tft, tl);
+  const uint8_t srcSw = CSetSYSFrameTypes::GetLedSwitch(sft, led);
+  const uint8_t tgtSw = CSetSYSFrameTypes::GetLedSwitch(tft, tl);
+  CSetLedLookup sourceLeds;
+  const bool anyLeds =
+      sourceLeds.OpenCPU(v.jobID, v.versionNo, sourceCPU, "LedNo",
+                         ZQFormat("FrameNo = %i AND LedNo >= %i AND LedNo < %i", frame, led, led + ledsOfSource));
+  CSetLedLookup lookup;
+  lookup.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+
+  if (reference) {
+    if (kind == ZQ_DK_AUTOMAN_SLIDE) throw CZQError(ZQERR_REFERENCE_SLIDE_SWITCH, "", "");
+    if (kind == ZQ_DK_PHONE_SEL && sourceCPU == m_nCPUNo) throw CZQError(ZQERR_PHONE_SAME_CPU, "", "");
+    if (kind >= ZQ_DK_IPT_ZONE_6400 && kind <= ZQ_DK_BYP_ZONE_6400) throw CZQError(ZQERR_REFERENCE_PANEL_LEDS, "", "");
+    for (bool more = anyLeds; more && !sourceLeds.IsEOF(); sourceLeds.MoveNext()) {
+      theApp.Trace("Frame %d, Led %d, Grp %d\n", sourceLeds.m_FrameNo, sourceLeds.m_LedNo, sourceLeds.m_LedGrp);
+      lookup.AddLed(tf, static_cast<uint8_t>(tl + (sourceLeds.m_LedNo - led)), sourceLeds.m_LedGrp);
+    }
+    if (srcSw == kNone) return;
+    theApp.Trace("Sw = %d\n", srcSw);
+    theApp.Trace("NewSw = %d\n", tgtSw);
+    const std::string at = ZQFormat("FrameNo = %i AND SwitchNo = %i", frame, srcSw);
+    CSetSwComCtrl commons;
+    if (commons.OpenCPU(v.jobID, v.versionNo, sourceCPU, "", at)) {
+      theApp.Trace("ADD Common Ctl switch %d\n", tgtSw);
+      CSetSwComCtrl add;
+      add.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      add.AddSwitch(tf, tgtSw, commons.m_SwType, commons.m_Switch);
+      return;
+    }
+    CSetSwInputs inputs;
+    if (inputs.OpenCPU(v.jobID, v.versionNo, sourceCPU, "", at)) {
+      theApp.Trace("ADD Input Ctl switch %d\n", tgtSw);
+      CSetSwInputs add;
+      add.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      add.AddSwitch(tf, tgtSw, inputs.m_IptCkt);
+      return;
+    }
+    CSetSwManCtrl controls;
+    if (controls.OpenCPU(v.jobID, v.versionNo, sourceCPU, "", at)) {
+      theApp.Trace("ADD Man Ctl switch %d\n", tgtSw);
+      CSetSwManCtrl add;
+      add.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      add.AddSwitch(tf, tgtSw, controls.m_CtrlGrp);
+    }
+    return;
+  }
+
+  // Full copy.
+  AssignItem(tf, tl, kind, value);
+  std::string tag;
+  {
+    CSetLedLookupDefs defs;
+    if (defs.OpenCPU(v.jobID, v.versionNo, sourceCPU, "FrameNo, LedNo", ZQFormat("FrameNo >= %i", frame)) &&
+        defs.FindFirstInt("FrameNo", frame, "LedNo", led))
+      tag = defs.m_Tag;
+  }
+  switch (kind) {
+    case ZQ_DK_COMMON_CTRL: case ZQ_DK_SYSTEM_LED: case ZQ_DK_MAN_ENABLE: case ZQ_DK_MASTER_PHONE:
+    case ZQ_DK_BYP_ZONE_6400:
+      break;
+    case ZQ_DK_IPT_ZONE: case ZQ_DK_OPT_ZONE: case ZQ_DK_ZONE_TRB: case ZQ_DK_IPT_ZONE_6400:
+    case ZQ_DK_OPT_ZONE_6400: {
+      CSetLedLookup assigned;  // read after the assignment wrote the item's LEDs
+      assigned.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      assigned.SetLedTag(tf, tl, tag);
+      break;
+    }
+    case ZQ_DK_BYP_ZONE: case ZQ_DK_BYP_ZONE_LED: case ZQ_DK_AUTOMAN_PUSH: case ZQ_DK_AUTOMAN_SLIDE: {
+      CSetSwManCtrlGroups source;
+      const bool found = source.OpenCPU(v.jobID, v.versionNo, sourceCPU) &&
+                         source.FindFirstInt("FrameNo", frame, "SwitchNo", srcSw);
+      ZQASSERT(found);
+      if (!found) break;
+      const uint8_t flags = static_cast<uint8_t>((source.m_ManEnable ? 0x10 : 0) | (source.m_AuxReset ? 0x02 : 0) |
+                                                 (source.m_SysReset ? 0x01 : 0));
+      CSetSwManCtrl targetSw;
+      targetSw.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      CopyFlags(targetSw, tf, tgtSw, flags, 0x13);
+      targetSw.SetTag(tft, tf, tgtSw, tag);
+      break;
+    }
+    case ZQ_DK_ZONE_SW: case ZQ_DK_ZONE_SW_LED: case ZQ_DK_PHONE_SEL: {
+      CSetSwInputsCkts source;
+      if (!source.OpenCPU(v.jobID, v.versionNo, sourceCPU) || !source.FindFirstInt("FrameNo", frame, "SwitchNo", srcSw))
+        break;
+      const uint8_t flags = static_cast<uint8_t>((source.m_EnableRqd ? 0x80 : 0) | (source.m_Silenceable ? 0x10 : 0) |
+                                                 (source.m_2ndStage ? 0x20 : 0));
+      CSetSwInputs targetSw;
+      targetSw.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
+      CopyFlags(targetSw, tf, tgtSw, flags, 0xB0);
+      targetSw.SetTag(tft, tf, tgtSw, source.m_Tag);
+      break;
+    }
+    default: ZQVERIFY_FAILED(); break;
+  }
+  if (!copyCorrelations || kind == ZQ_DK_MASTER_PHONE) return;
+  const bool zone = kind == ZQ_DK_IPT_ZONE || kind == ZQ_DK_OPT_ZONE;
+  bool first = true;
+  for (bool more = anyLeds; more && !sourceLeds.IsEOF(); sourceLeds.MoveNext()) {
+    if (!first && zone && ledsOfTarget == 1 && ledsOfSource == 2) break;  // only the first LED fits
+    sourceLeds.CopyLedCorrs(m_nCPUNo, tf, static_cast<uint8_t>(tl + (sourceLeds.m_LedNo - led)));
+    if (first && zone && ledsOfTarget == 2 && ledsOfSource == 1)
+      sourceLeds.CopyLedCorrs(m_nCPUNo, tf, static_cast<uint8_t>(tl + 1));
+    first = false;
+  }
+  if (srcSw != kNone && anyLeds) {
+    theApp.Trace("Source Sw = %d\n", srcSw);
+    sourceLeds.MoveFirst();
+    sourceLeds.CopySwCorrs(srcSw, m_nCPUNo, tf, tgtSw);
+  }
+}
+
+bool CZQNodeDispAdder::PasteFrames(const CZQNodeDispAdder& sourceNode, int copyCorrelations, int referenceCopy) {
+  theApp.Trace("CZQNodeDispAdder::PasteFrames From CPU %i frame %i to CPU %i frame %i\n", sourceNode.GetCPUNo(),
+               sourceNode.GetFirstFrame(), m_nCPUNo, m_nFirstFrame);
+  CZQNodeDispAdder source(sourceNode.GetCPUNo(), sourceNode.GetAdderType(), sourceNode.GetFirstFrame(), false);
+  OpenItemSets();
+  source.OpenItemSets();
+  const int count = FrameCount();
+  const SZQJobVersionKey v = GetJobInfo();
+  const uint8_t sourceCPU = source.GetCPUNo();
+  CSetDisplayFrames sourceFrames;
+  sourceFrames.OpenCPU(v.jobID, v.versionNo, sourceCPU, "FrameNo");
+  CSetDisplayFrames targetFrames;
+  targetFrames.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo");
+  const int limit = GetCPUType() == 16 ? 5 : 14;
+  int nextFrame = m_nFirstFrame;
+  std::vector<uint32_t> keys;
+  for (int i = 0; i < count; ++i) {
+    const int sf = source.GetFirstFrame() + i;
+    if (!sourceFrames.FindFirstInt("FrameNo", sf)) break;
+    const uint8_t sft = sourceFrames.m_FrameType;
+    if (sft == 8) {
+      // A circuit may have one telephone select switch per CPU.
+      std::vector<int16_t> outputs;
+      {
+        CSetIOCorrsSwInputs corrs;
+        if (corrs.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("SwInputs.CPUNo = %i AND SwInputs.FrameNo = %i",
+                                                                 sourceCPU, sf)))
+          for (; !corrs.IsEOF(); corrs.MoveNext()) outputs.push_back(corrs.m_OptCkt);
+      }
+      if (!outputs.empty()) {
+        std::string list = " IOCorrs.OptCkt IN (";
+        for (int16_t o : outputs) list += std::to_string(o) + ",";
+        list.back() = ')';
+        CSetIOCorrsSwInputs onTarget;
+        if (onTarget.OpenVersion(v.jobID, v.versionNo, "",
+                                 ZQFormat("[SwInputs].CPUNo = %d ", m_nCPUNo) + " AND ( " + list + " )"))
+          throw CZQError(ZQERR_PHONE_SELECT_EXISTS, std::to_string(onTarget.m_OptCkt), "");
+      }
+    }
+    if (nextFrame >= limit) {
+      CloseItemSets();
+      throw CZQError(ZQERR_MAX_DISPLAY_ADDERS, "", "");
+    }
+    targetFrames.AddFrame(static_cast<uint8_t>(nextFrame), sft);
+    ++nextFrame;
+    for (uint8_t led = CSetSYSFrameTypes::GetNextLed(sft, kNone, m_nAdderType); led != kNone;
+         led = CSetSYSFrameTypes::GetNextLed(sft, led, m_nAdderType)) {
+      const uint8_t frame = static_cast<uint8_t>(sf);
+      const std::optional<uint32_t> key = MakeItemKey(sourceCPU, frame, led, source.GetItemAssignment(sft, frame, led));
+      ZQASSERT(key.has_value());
+      if (key) keys.push_back(*key);
+    }
+  }
+  RequeryItemSets();
+  targetFrames.Requery();
+  CZQNodeDispAdderLedTracker tracker(*this);
+  const bool found = tracker.FindUnusedBlock(static_cast<int>(keys.size()), m_nFirstFrame, kNone,
+                                             static_cast<uint8_t>(m_nFirstFrame + count), false);
+  ZQASSERT(found || keys.empty());
+  if (found) PasteItemList(keys, targetFrames, tracker, sourceCPU, copyCorrelations != 0, referenceCopy != 0);
+  CloseItemSets();
+  return true;
+}

@@ -1,0 +1,474 @@
+// Copying and moving loop circuits into a loop: the paste of loop circuits,
+// one copy of a list of circuits (families kept together, new addresses or
+// the retained ones) and the copy of a whole loop for the paste of a CPU.
+// A copied circuit takes its correlations along; a moved one keeps its
+// circuit number and correlations and changes loop, address and the link
+// to its primary.
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCktAdders.h"
+#include "database/recordsets/SetCktAddersSYS.h"
+#include "database/recordsets/SetDisplayCktLists.h"
+#include "database/recordsets/SetIOCorrs.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetIptOptZnCorrs.h"
+#include "database/recordsets/SetLedCkts.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetManCtrlCkts.h"
+#include "database/recordsets/SetOptZnCorrs.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetProvingIpts.h"
+#include "database/recordsets/SetStatusCorrs.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQVisitorPasteItem.h"
+#include "platform/dao/DaoTransaction.h"
+#include "resources/ZQErrorCodes.h"
+
+struct CZQNodeLoop::SPasteRun {
+  SZQJobVersionKey v;
+  bool copyIO = true;
+  bool copyDisplay = true;
+  bool retain = false;
+  bool move = false;
+  CZQDlgAbort* progress = nullptr;
+  std::set<SHandled> handled;
+};
+
+namespace {
+
+// Reads the rows of a set that match `filter` = value, then lets `add`
+// repeat each one (reading first: the repeat may add rows to the same table).
+template <class Set, class Row, class Read, class Add>
+void Repeat(const SZQJobVersionKey& v, const char* filter, int value, Read read, Add add) {
+  std::vector<Row> rows;
+  {
+    Set set;
+    if (set.OpenVersion(v.jobID, v.versionNo, "", ZQFormat(filter, value)))
+      for (; !set.IsEOF(); set.MoveNext()) rows.push_back(read(set));
+  }
+  if (rows.empty()) return;
+  Set target;
+  target.OpenVersion(v.jobID, v.versionNo);
+  for (const Row& row : rows) add(target, row);
+}
+
+template <class Set>
+bool OpenAt(Set& set, const SZQJobVersionKey& v, uint32_t loop, int address) {
+  return set.OpenLoop(v.jobID, v.versionNo, static_cast<uint8_t>(loop), "", ZQFormat("DevAddr = %i", address));
+}
+
+bool IsDualSubPrimary(int t) {
+  return (t >= 2304 && t <= 2306) || (t >= 2312 && t <= 2314) || t == 2321 || (t >= 2324 && t <= 2326);
+}
+
+// The number of sub-circuit addresses of a primary with sub-circuits of one kind.
+int SubCircuitCount(int t) {
+  switch (t) {
+    case 2310: case 2307: return 1;
+    case 2315: return 11;
+    case 2316: return 7;
+    default: return 0;
+  }
+}
+
+struct SPair {
+  int first;
+  int second;
+  bool secondIsOutput;
+};
+constexpr SPair kPairs[] = {{264, 265, false}, {2048, 2062, false}, {267, 268, true}, {2057, 2058, false}};
+
+}  // namespace
+
+int16_t CZQNodeLoop::CopyInputCircuit(CSetInputCircuits& src, int16_t address, bool move, bool copyIO,
+                                      bool copyDisplay, uint16_t primAddr) {
+  if (move) {
+    src.Edit();
+    src.m_LoopNo = m_nLoopNo;
+    src.m_DevAddr = address;
+    if (primAddr != kNoPrimary) src.m_PrimDevAddr = static_cast<int16_t>(primAddr);
+    src.Update();
+    return src.m_CktNo;
+  }
+  const SZQJobVersionKey v = GetJobInfo();
+  const int16_t from = src.m_CktNo;
+  CSetInputCircuits target;
+  target.OpenVersion(v.jobID, v.versionNo, "", "CktNo < 0");
+  const int16_t ckt = target.AddCircuit(m_nLoopNo, address, src.m_DevType, src.m_ProcessType, src.m_RemoteSw,
+                                        src.m_DevOptions, static_cast<int16_t>(primAddr), src.m_Silenceable,
+                                        src.m_2ndStage, src.m_EnableRqd, src.m_DaySens, src.m_NightSens, src.m_Code,
+                                        src.m_CodeCycles, src.m_Tag.c_str(), src.m_PosAlmSeq, src.m_ClassA,
+                                        src.m_AdvDayParamIdx, src.m_AdvNightParamIdx, src.m_LEDOff);
+  if (copyIO) {
+    Repeat<CSetIOCorrs, int16_t>(v, "IptCkt = %i", from, [](CSetIOCorrs& s) { return s.m_OptCkt; },
+                                 [&](CSetIOCorrs& t, int16_t opt) { t.AddCorrelation(ckt, opt); });
+    Repeat<CSetProvingIpts, std::pair<int16_t, bool>>(
+        v, "IptCkt = %i", from, [](CSetProvingIpts& s) { return std::make_pair(s.m_ProvingGrp, s.m_MatchState); },
+        [&](CSetProvingIpts& t, const std::pair<int16_t, bool>& r) { t.AddProvingIpt(ckt, r.first, r.second); });
+    Repeat<CSetIptOptZnCorrs, int16_t>(v, "IptCkt = %i", from, [](CSetIptOptZnCorrs& s) { return s.m_OptZnCkt; },
+                                       [&](CSetIptOptZnCorrs& t, int16_t zone) { t.AddCorrelation(ckt, zone); });
+  }
+  if (copyDisplay) {
+    Repeat<CSetLedIpts, std::pair<int16_t, bool>>(
+        v, "IptCkt = %i", from, [](CSetLedIpts& s) { return std::make_pair(s.m_LedGrp, s.m_ChkActive); },
+        [&](CSetLedIpts& t, const std::pair<int16_t, bool>& r) { t.AddCkt(ckt, r.first, r.second); });
+    Repeat<CSetManCtrlIpts, std::pair<int16_t, uint8_t>>(
+        v, "IptCkt = %i", from, [](CSetManCtrlIpts& s) { return std::make_pair(s.m_CtrlGrp, s.m_State); },
+        [&](CSetManCtrlIpts& t, const std::pair<int16_t, uint8_t>& r) { t.AddGroupIpt(r.first, ckt, r.second); });
+    Repeat<CSetDisplayIptCkts, std::pair<uint8_t, int32_t>>(
+        v, "CktNo = %i", from, [](CSetDisplayIptCkts& s) { return std::make_pair(s.m_CPUNo, s.m_MsgNo); },
+        [&](CSetDisplayIptCkts& t, const std::pair<uint8_t, int32_t>& r) { t.AddDisplayIpt(r.first, ckt, r.second); });
+  }
+  return ckt;
+}
+
+int16_t CZQNodeLoop::CopyOutputCircuit(CSetOutputCircuits& src, int16_t address, bool move, bool copyIO,
+                                       bool copyDisplay, uint16_t primAddr) {
+  if (move) {
+    src.Edit();
+    src.m_LoopNo = m_nLoopNo;
+    src.m_DevAddr = address;
+    if (primAddr != kNoPrimary) src.m_PrimDevAddr = static_cast<int16_t>(primAddr);
+    src.Update();
+    return src.m_CktNo;
+  }
+  const SZQJobVersionKey v = GetJobInfo();
+  const int16_t from = src.m_CktNo;
+  if (copyIO && src.m_DevType == 268) {
+    // A fire telephone correlated with its switches would end up on two modules.
+    CSetIOCorrs corrs;
+    if (corrs.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("OptCkt = %i", from)))
+      throw CZQError(ZQERR_FIRE_PHONE_CORRELATED, "", "");
+  }
+  CSetOutputCircuits target;
+  target.OpenVersion(v.jobID, v.versionNo, "", "CktNo < 0");
+  const int16_t ckt = target.AddCircuit(m_nLoopNo, address, src.m_DevType, src.m_ProcessType, src.m_DevOptions,
+                                        static_cast<int16_t>(primAddr), src.m_Silenceable, src.m_NonCoded,
+                                        src.m_AuxReset, src.m_Tag.c_str(), src.m_Delay, src.m_ClassA, src.m_LEDOff);
+  if (copyIO) {
+    Repeat<CSetIOCorrs, int16_t>(v, "OptCkt = %i", from, [](CSetIOCorrs& s) { return s.m_IptCkt; },
+                                 [&](CSetIOCorrs& t, int16_t ipt) { t.AddCorrelation(ipt, ckt); });
+    Repeat<CSetStatusCorrs, uint8_t>(v, "OptCkt = %i", from, [](CSetStatusCorrs& s) { return s.m_Status; },
+                                     [&](CSetStatusCorrs& t, uint8_t status) { t.AddCorrelation(status, ckt); });
+    Repeat<CSetOptZnCorrs, int16_t>(v, "OptCkt = %i", from, [](CSetOptZnCorrs& s) { return s.m_OptZnCkt; },
+                                    [&](CSetOptZnCorrs& t, int16_t zone) { t.AddCorrelation(ckt, zone); });
+  }
+  if (copyDisplay) {
+    Repeat<CSetLedOpts, std::pair<int16_t, bool>>(
+        v, "OptCkt = %i", from, [](CSetLedOpts& s) { return std::make_pair(s.m_LedGrp, s.m_ChkActive); },
+        [&](CSetLedOpts& t, const std::pair<int16_t, bool>& r) { t.AddCkt(ckt, r.first, r.second); });
+    struct SManOpt {
+      int16_t grp;
+      uint8_t state;
+      bool turnOn;
+    };
+    Repeat<CSetManCtrlOpts, SManOpt>(
+        v, "OptCkt = %i", from, [](CSetManCtrlOpts& s) { return SManOpt{s.m_CtrlGrp, s.m_State, s.m_TurnOn}; },
+        [&](CSetManCtrlOpts& t, const SManOpt& r) { t.AddGroupOpt(r.grp, ckt, r.state, r.turnOn); });
+    Repeat<CSetDisplayOptCkts, std::pair<uint8_t, int32_t>>(
+        v, "CktNo = %i", from, [](CSetDisplayOptCkts& s) { return std::make_pair(s.m_CPUNo, s.m_MsgNo); },
+        [&](CSetDisplayOptCkts& t, const std::pair<uint8_t, int32_t>& r) { t.AddDisplayOpt(r.first, ckt, r.second); });
+  }
+  return ckt;
+}
+
+int16_t CZQNodeLoop::NewAddress(SPasteRun& run, int16_t srcAddr, int16_t devType, bool dual) {
+  if (!run.retain) return FindFreeAddress(devType, dual);
+  CheckAddress(srcAddr, devType, dual);
+  return srcAddr;
+}
+
+void CZQNodeLoop::PastePair(SPasteRun& run, int first, bool secondIsOutput, uint8_t srcLoop, int16_t firstAddr) {
+  const int offset = PartnerOffset(first);
+  const int16_t n = NewAddress(run, firstAddr, static_cast<int16_t>(first), true);
+  CSetInputCircuits a;
+  if (!OpenAt(a, run.v, srcLoop, firstAddr)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  CopyInputCircuit(a, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+  if (secondIsOutput) {
+    CSetOutputCircuits b;
+    if (OpenAt(b, run.v, srcLoop, firstAddr + offset))
+      CopyOutputCircuit(b, static_cast<int16_t>(n + offset), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+  } else {
+    CSetInputCircuits b;
+    if (OpenAt(b, run.v, srcLoop, firstAddr + offset))
+      CopyInputCircuit(b, static_cast<int16_t>(n + offset), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+  }
+  run.handled.insert({srcLoop, static_cast<uint32_t>(firstAddr), false});
+  run.handled.insert({srcLoop, static_cast<uint32_t>(firstAddr + offset), secondIsOutput});
+}
+
+void CZQNodeLoop::PasteWithSubCircuits(SPasteRun& run, bool output, uint8_t srcLoop, int16_t srcAddr) {
+  // The primary.
+  int devType = 0;
+  int16_t srcPrim = 0;
+  int16_t n = 0;
+  uint16_t link = kNoPrimary;
+  auto primaryLink = [&] {
+    // Retained sub-circuits keep their addresses, so the primary keeps its link.
+    if (run.retain && srcPrim > kHighAddressBase) return static_cast<uint16_t>(srcPrim);
+    return static_cast<uint16_t>(NextHighAddress());
+  };
+  if (output) {
+    CSetOutputCircuits p;
+    if (!OpenAt(p, run.v, srcLoop, srcAddr)) return;
+    devType = p.m_DevType;
+    srcPrim = p.m_PrimDevAddr;
+    n = NewAddress(run, srcAddr, static_cast<int16_t>(devType), false);
+    link = primaryLink();
+    CopyOutputCircuit(p, n, run.move, run.copyIO, run.copyDisplay, link);
+  } else {
+    CSetInputCircuits p;
+    if (!OpenAt(p, run.v, srcLoop, srcAddr)) return;
+    devType = p.m_DevType;
+    srcPrim = p.m_PrimDevAddr;
+    n = NewAddress(run, srcAddr, static_cast<int16_t>(devType), false);
+    link = primaryLink();
+    CopyInputCircuit(p, n, run.move, run.copyIO, run.copyDisplay, link);
+  }
+  run.handled.insert({srcLoop, static_cast<uint32_t>(srcAddr), output});
+
+  // A sub-circuit goes to its own address (retained) or the next high one,
+  // naming the new primary.
+  auto subAddress = [&](int16_t own, int16_t type) {
+    if (!run.retain) return NextHighAddress();
+    CheckAddress(own, type, false);
+    return own;
+  };
+  auto copySub = [&](bool subOutput, const std::string& where) {
+    if (subOutput) {
+      CSetOutputCircuits s;
+      if (!s.OpenLoop(run.v.jobID, run.v.versionNo, srcLoop, "", where)) return;
+      const int16_t own = s.m_DevAddr;
+      CopyOutputCircuit(s, subAddress(own, s.m_DevType), run.move, run.copyIO, run.copyDisplay,
+                        static_cast<uint16_t>(n));
+      run.handled.insert({srcLoop, static_cast<uint32_t>(own), true});
+    } else {
+      CSetInputCircuits s;
+      if (!s.OpenLoop(run.v.jobID, run.v.versionNo, srcLoop, "", where)) return;
+      const int16_t own = s.m_DevAddr;
+      CopyInputCircuit(s, subAddress(own, s.m_DevType), run.move, run.copyIO, run.copyDisplay,
+                       static_cast<uint16_t>(n));
+      run.handled.insert({srcLoop, static_cast<uint32_t>(own), false});
+    }
+  };
+  const std::string naming = ZQFormat("PrimDevAddr = %i", srcAddr);
+  if (IsDualSubPrimary(devType)) {
+    copySub(false, naming);
+    copySub(true, naming);
+    return;
+  }
+  const int count = SubCircuitCount(devType);
+  for (int i = 0; i < count; ++i)
+    copySub(output, naming + ZQFormat(" AND DevAddr = %i", srcPrim + i));
+}
+
+void CZQNodeLoop::PasteAddressed(SPasteRun& run, uint32_t key) {
+  const SZQLoopItem item = ZQDecodeLoopItem(key);
+  if (run.handled.count({item.loop, item.address, item.output})) return;
+  const uint8_t srcLoop = static_cast<uint8_t>(item.loop);
+  const int16_t s = static_cast<int16_t>(item.address);
+  int t = 0;
+  if (item.output) {
+    CSetOutputCircuits out;
+    if (!OpenAt(out, run.v, srcLoop, s)) {
+      ZQVERIFY_FAILED();
+      return;
+    }
+    t = out.m_DevType;
+  } else {
+    CSetInputCircuits in;
+    if (!OpenAt(in, run.v, srcLoop, s)) return;
+    t = in.m_DevType;
+  }
+  // Pairs: the first of the pair decides the addresses of both.
+  for (const SPair& pair : kPairs) {
+    const int offset = PartnerOffset(pair.first);
+    if (t == pair.first && !item.output) {
+      bool partner = false;
+      if (pair.secondIsOutput) {
+        CSetOutputCircuits b;
+        partner = OpenAt(b, run.v, srcLoop, s + offset) && b.m_DevType == pair.second;
+      } else {
+        CSetInputCircuits b;
+        partner = OpenAt(b, run.v, srcLoop, s + offset) && b.m_DevType == pair.second;
+      }
+      if (partner) {
+        PastePair(run, pair.first, pair.secondIsOutput, srcLoop, s);
+        return;
+      }
+    }
+    if (t == pair.second && item.output == pair.secondIsOutput) {
+      CSetInputCircuits a;
+      if (OpenAt(a, run.v, srcLoop, s - offset) && a.m_DevType == pair.first) {
+        PastePair(run, pair.first, pair.secondIsOutput, srcLoop, static_cast<int16_t>(s - offset));
+        return;
+      }
+    }
+  }
+  if (IsDualSubPrimary(t) || SubCircuitCount(t) > 0) {
+    PasteWithSubCircuits(run, item.output, srcLoop, s);
+    return;
+  }
+  if (t == 2311 || (t >= 2318 && t <= 2320) || t == 2322 || t == 2323) return;  // travel with their primaries
+  const int16_t n = NewAddress(run, s, static_cast<int16_t>(t), false);
+  if (item.output) {
+    CSetOutputCircuits out;
+    OpenAt(out, run.v, srcLoop, s);
+    CopyOutputCircuit(out, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+  } else {
+    CSetInputCircuits in;
+    OpenAt(in, run.v, srcLoop, s);
+    CopyInputCircuit(in, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+  }
+  run.handled.insert({item.loop, item.address, item.output});
+}
+
+void CZQNodeLoop::PasteAdders(SPasteRun& run, const std::vector<uint32_t>& entries) {
+  std::vector<uint32_t> adders = entries;
+  for (size_t i = 0; i < adders.size(); ++i) {
+    const SZQAdderEntry entry = ZQDecodeAdderEntry(adders[i]);
+    const uint8_t srcLoop = static_cast<uint8_t>(entry.loop);
+    CSetCktAddersSYS sys;
+    sys.OpenVersion(run.v.jobID, run.v.versionNo);
+    const uint16_t first = sys.GetFirstCktOfAdder(srcLoop, static_cast<uint8_t>(entry.adderNo));
+    if (first == CSetCktAddersSYS::NOT_FOUND) continue;
+    if (sys.m_CktAddersAdderType == 0) throw CZQError(ZQERR_BASE_SIGNAL_CIRCUITS, "", "");
+    const int count = sys.GetCktCount();
+    CSetCktAdders target;
+    target.OpenLoop(run.v.jobID, run.v.versionNo, m_nLoopNo);
+    const uint8_t added = target.AddAdder(sys.m_CktAddersAdderType);
+    CSetCktAddersSYS placed;
+    placed.OpenVersion(run.v.jobID, run.v.versionNo);
+    const uint16_t g = placed.GetFirstCktOfAdder(m_nLoopNo, added);
+    for (int c = 0; c < count; ++c) {
+      const int at = first + c;
+      CSetOutputCircuits out;
+      CSetInputCircuits in;
+      if (OpenAt(out, run.v, srcLoop, at))
+        CopyOutputCircuit(out, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+      else if (OpenAt(in, run.v, srcLoop, at))
+        CopyInputCircuit(in, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+      else
+        ZQVERIFY_FAILED();
+      if (run.progress) run.progress->Step();
+    }
+    if (run.progress && count < 8) run.progress->Step(8 - count);
+    if (run.move) {
+      CSetCktAdders::DeleteAdder(run.v.jobID, run.v.versionNo, srcLoop, static_cast<uint8_t>(entry.adderNo));
+      for (size_t j = i + 1; j < adders.size(); ++j) {
+        SZQAdderEntry later = ZQDecodeAdderEntry(adders[j]);
+        if (later.loop == entry.loop && later.adderNo > entry.adderNo) {
+          --later.adderNo;
+          adders[j] = *ZQEncodeAdderEntry(later);
+        }
+      }
+    }
+  }
+}
+
+void CZQNodeLoop::PasteCircuits(const std::vector<uint32_t>& keys, const std::vector<uint32_t>& adders, bool copyIO,
+                                bool copyDisplay, bool retainAddress, int mode, CZQDlgAbort* progress) {
+  SPasteRun run;
+  run.v = GetJobInfo();
+  run.copyIO = copyIO;
+  run.copyDisplay = copyDisplay;
+  run.retain = retainAddress;
+  run.move = mode == ZQ_PASTE_MOVE;
+  run.progress = progress;
+  if (IsHardwired()) {
+    PasteAdders(run, adders);
+    return;
+  }
+  for (uint32_t key : keys) {
+    PasteAddressed(run, key);
+    if (progress) progress->Step();
+  }
+}
+
+void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& keys, int mode) {
+  ZQASSERT(format == ZQ_CF_LOOP_CIRCUITS);
+  const SZQJobVersionKey v = GetJobInfo();
+  if (m_nLoopType == 0 && m_nLoopNo <= 1) {
+    CZQJobInfo info(v.jobID, v.versionNo);
+    if (info.GetSystemType() == 1) {
+      theApp.MessageBoxId(2027);
+      return;
+    }
+  }
+  if (keys.empty()) return;
+  if (mode == ZQ_PASTE_MOVE && ZQDecodeLoopItem(keys.front()).loop == m_nLoopNo) {
+    theApp.MessageBoxId(2040);
+    return;
+  }
+  for (uint32_t key : keys) {
+    CSetLoopConfig loop;
+    if (!loop.OpenLoop(v.jobID, v.versionNo, static_cast<uint8_t>(ZQDecodeLoopItem(key).loop)) ||
+        loop.m_LoopType != m_nLoopType) {
+      theApp.MessageBoxId(173);
+      return;
+    }
+  }
+  LoopPasteOptions options;
+  std::vector<uint32_t> adders;
+  if (IsHardwired()) CollectAdders(keys, adders);
+  if (mode == ZQ_PASTE_SPECIAL) {
+    IZQNodeDocument* doc = GetDocument();
+    if (!doc || !doc->AskLoopPasteSpecial(format, IsHardwired() ? adders : keys, m_nLoopNo, m_nLoopType, options))
+      return;
+  }
+  const int copies = std::max(1, static_cast<int>(options.copies));
+  const int count =
+      IsHardwired() ? static_cast<int>(adders.size()) * copies * 8 : copies * static_cast<int>(keys.size());
+  CZQDlgAbort progress(true, true, nullptr);
+  progress.Start(277, 0, count + 1, 1);
+  int made = 0;
+  bool failed = false;
+  for (int i = 0; i < copies; ++i) {
+    try {
+      CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      PasteCircuits(keys, adders, options.copyIOCorrelations != 0, options.copyDisplayCorrelations != 0,
+                    options.retainAddress != 0, mode, &progress);
+      trans.Commit();
+      ++made;
+    } catch (const CZQError& e) {
+      e.ReportError();
+      failed = true;
+      break;
+    }
+  }
+  UpdateAllViews(ZQ_HINT_NODE_CHANGED);
+  if (failed && copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+}
+
+bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress) {
+  theApp.Trace("CZQNodeLoop::CopyNodeLoop From CPU/Loop %i/%i to %i/%i\n", source.GetCPUNo(), source.GetLoopNo(),
+               m_nCPUNo, m_nLoopNo);
+  const SZQJobVersionKey v = GetJobInfo();
+  std::vector<uint32_t> keys;
+  auto add = [&](uint32_t address, uint32_t ckt, bool output) {
+    if (const auto key = ZQEncodeLoopItem({address, source.GetLoopNo(), ckt, output})) keys.push_back(*key);
+  };
+  {
+    CSetInputCircuits inputs;
+    if (inputs.OpenLoop(v.jobID, v.versionNo, source.GetLoopNo(), "DevAddr", "[InputCircuits].[DevType] <> 1024"))
+      for (; !inputs.IsEOF(); inputs.MoveNext())
+        add(static_cast<uint32_t>(inputs.m_DevAddr), static_cast<uint32_t>(inputs.m_CktNo), false);
+    CSetOutputCircuits outputs;
+    if (outputs.OpenLoop(v.jobID, v.versionNo, source.GetLoopNo(), "DevAddr"))
+      for (; !outputs.IsEOF(); outputs.MoveNext())
+        add(static_cast<uint32_t>(outputs.m_DevAddr), static_cast<uint32_t>(outputs.m_CktNo), true);
+  }
+  std::vector<uint32_t> adders;
+  if (IsHardwired()) CollectAdders(keys, adders);
+  PasteCircuits(keys, adders, copyIO, copyDisplay, retainAddress, ZQ_PASTE_COPY, nullptr);
+  return true;
+}
