@@ -103,6 +103,11 @@ public:
   bool IsLayoutReady() const { return m_bLayoutReady; }
   static bool IsDiffMode();
 
+  // The correlations pane of the lower row (nullptr: none); the node sets
+  // it when it shows the view, and the pane outlives the view.
+  void SetCorrsPane(IZQCorrsPane* pane) { m_pCorrsPane = pane; }
+  IZQCorrsPane* GetCorrsPane() const { return m_pCorrsPane; }
+
   // ---- window events ----
   void OnInitialUpdate() override;
   // A row whose new state is selected or focused and whose old state had
@@ -149,6 +154,7 @@ private:
   std::unique_ptr<CZQListModel> m_pOwn;
   CZQListModel* m_pShown = nullptr;
   IZQListWindow* m_pListWindow = nullptr;
+  IZQCorrsPane* m_pCorrsPane = nullptr;
   bool m_bLayoutReady = false;
   int m_nTimerId = 0;
   bool m_bCompareFill = false;

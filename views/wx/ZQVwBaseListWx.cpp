@@ -28,13 +28,15 @@ CZQVwBaseListWx::CZQVwBaseListWx(wxWindow* parent, IZQCmdTarget* target, std::un
   m_pList->Bind(wxEVT_LIST_ITEM_FOCUSED, &CZQVwBaseListWx::OnItemEvent, this);
   m_pList->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) {
     e.Skip();
-    m_pList->SyncSelection();
+    SyncSelectionLater();
   });
   m_pList->Bind(wxEVT_LIST_KEY_DOWN, &CZQVwBaseListWx::OnListKey, this);
-  Bind(wxEVT_DESTROY, &CZQVwBaseListWx::OnDestroyEvent, this);
 }
 
 CZQVwBaseListWx::~CZQVwBaseListWx() {
+  // The widths and order of the columns stay for the next view of the class.
+  theApp.Trace("CZQVwBaseList::OnDestroy()\n");
+  if (ListView().IsLayoutReady()) m_pList->SaveColumns();
   ListView().AttachListWindow(nullptr);
   ListView().UseList(nullptr);
 }
@@ -67,23 +69,20 @@ void CZQVwBaseListWx::OnSizeEvent(wxSizeEvent& event) {
   m_pList->SetSize(std::max(0, size.GetWidth() - 4), std::max(0, size.GetHeight() - 4));
 }
 
+void CZQVwBaseListWx::SyncSelectionLater() {
+  // The list may be in the middle of setting several rows' states.
+  CallAfter([this] { m_pList->SyncSelection(); });
+}
+
 void CZQVwBaseListWx::OnItemEvent(wxListEvent& event) {
   event.Skip();
-  m_pList->SyncSelection();
+  SyncSelectionLater();
   ListView().OnItemChanged(true, true);
 }
 
 void CZQVwBaseListWx::OnListKey(wxListEvent& event) {
   if (event.GetKeyCode() == WXK_DELETE) ListView().OnKeyDelete();
   event.Skip();
-}
-
-void CZQVwBaseListWx::OnDestroyEvent(wxWindowDestroyEvent& event) {
-  event.Skip();
-  if (event.GetEventObject() != this || m_bSaved) return;
-  m_bSaved = true;
-  theApp.Trace("CZQVwBaseList::OnDestroy()\n");
-  if (ListView().IsLayoutReady()) m_pList->SaveColumns();
 }
 
 bool CZQVwBaseListWx::ShowContextMenu(const wxPoint& screenPoint) {

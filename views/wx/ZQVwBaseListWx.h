@@ -50,14 +50,16 @@ public:
   void SetCompareLayout() override;
 
 protected:
-  void OnModelTimer(int id) override { ListView().OnTimer(id); }
+  void OnModelTimer(int id) override {
+    m_pList->SyncSelection();
+    ListView().OnTimer(id);
+  }
 
 private:
   void OnSizeEvent(wxSizeEvent& event);
   void OnItemEvent(wxListEvent& event);
+  void SyncSelectionLater();
   void OnListKey(wxListEvent& event);
-  void OnDestroyEvent(wxWindowDestroyEvent& event);
 
   CZQCtlBaseListVw* m_pList = nullptr;
-  bool m_bSaved = false;
 };

@@ -16,8 +16,11 @@ CZQVwTabListWx::CZQVwTabListWx(wxWindow* parent, IZQCmdTarget* target, std::uniq
 }
 
 CZQVwTabListWx::~CZQVwTabListWx() {
-  TabList().AttachSheet(nullptr);
+  // The pages' windows go before the pages they show.
+  m_bSyncing = true;
   if (m_bFrozen) m_pSheet->Thaw();
+  DestroyChildren();
+  TabList().AttachSheet(nullptr);
 }
 
 wxWindow* CZQVwTabListWx::CreatePageWindow(wxWindow* notebook, IZQTabPage& page) {
