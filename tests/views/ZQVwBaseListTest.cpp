@@ -378,3 +378,20 @@ TEST_F(CorrsReportTest, SecondRowOnAPageIsSeparatedByABlankLine) {
   // 3 heading lines, 1 row and its title, a blank line, 3 heading lines.
   EXPECT_EQ(prints[1].line, 3 + 2 + 1 + 3);
 }
+
+TEST(VwBaseList, ColumnWidthsAndOrderPersistPerViewClass) {
+  theApp.GetProfile().SetProfileName("views-columns");
+  {
+    SampleList first;
+    first.CreateOffScreen(nullptr);
+    first.List().SetWidth(1, 33);
+    ASSERT_TRUE(first.List().SetOrder({1, 0, 2}));
+    first.SaveColumns();
+  }
+  EXPECT_EQ(theApp.GetProfile().GetInt("Columns", "SampleList_Col_01_Width"), 33);
+  SampleList second;
+  second.CreateOffScreen(nullptr);
+  EXPECT_EQ(second.List().GetWidth(1), 33);
+  EXPECT_EQ(second.List().GetOrder(), (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ(second.List().GetWidth(0), 75);
+}
