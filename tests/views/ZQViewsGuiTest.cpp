@@ -286,3 +286,30 @@ TEST_F(ViewsGuiTest, ListPagePrintsOnAScreenDeviceContext) {
       if (image.GetRed(x, y) < 128) ++dark;
   EXPECT_GT(dark, 50);
 }
+
+#include <wx/uiaction.h>
+
+TEST_F(ViewsGuiTest, RealClickOnADisabledFormReachesTheSplitter) {
+  CountingDoc doc;
+  auto* form = static_cast<SampleFormWx*>(m_frame->ReplaceView(
+      1, [](wxWindow* parent, IZQCmdTarget*) { return new SampleFormWx(parent); }, nullptr));
+  m_frame->Raise();
+  ZQPump(10);
+  wxUIActionSimulator sim;
+  int downs = 0;
+  form->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { ++downs; e.Skip(); });
+  sim.MouseMove(form->GetScreenPosition() + wxPoint(300, 150));
+  ZQPump(5);
+  sim.MouseClick();
+  ZQPump(10);
+  EXPECT_EQ(downs, 1) << "the simulator's click";
+  form->Disable();
+  ZQPump(5);
+  ZQScreenshot(m_frame, "views_disabled_form_shielded");
+  sim.MouseMove(form->first->GetScreenPosition() + wxPoint(5, 5));
+  ZQPump(5);
+  sim.MouseClick();
+  ZQPump(10);
+  EXPECT_EQ(doc.asks, 1);
+  EXPECT_TRUE(form->IsThisEnabled());
+}

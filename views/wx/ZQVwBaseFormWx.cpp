@@ -10,7 +10,51 @@
 
 CZQVwBaseFormWx::CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
                                  CZQNodeBase* node)
-    : CZQVwBaseWx(parent, target, std::move(model), node) {}
+    : CZQVwBaseWx(parent, target, std::move(model), node) {
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    PlaceShield();
+  });
+  Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+    e.Skip();
+    PlaceShield();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    e.Skip();
+    if (m_pShield) m_pShield->Show(e.IsShown() && !IsThisEnabled());
+  });
+}
+
+CZQVwBaseFormWx::~CZQVwBaseFormWx() {
+  if (m_pShield) m_pShield->Destroy();
+}
+
+void CZQVwBaseFormWx::DoEnable(bool enable) {
+  CZQVwBaseWx::DoEnable(enable);
+  if (enable) {
+    if (m_pShield) m_pShield->Hide();
+    return;
+  }
+  if (!m_pShield && GetParent()) {
+    m_pShield = new wxWindow();
+    m_pShield->SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
+    m_pShield->Create(GetParent(), wxID_ANY, GetPosition(), GetSize(), wxTRANSPARENT_WINDOW | wxBORDER_NONE);
+    m_pShield->Bind(wxEVT_PAINT, [](wxPaintEvent&) {});
+    m_pShield->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+      e.Skip();
+      if (!IsThisEnabled()) Form().EnableForEdit();
+    });
+  }
+  PlaceShield();
+  if (m_pShield) {
+    m_pShield->Show(IsShown());
+    m_pShield->Raise();
+  }
+}
+
+void CZQVwBaseFormWx::PlaceShield() {
+  if (m_pShield) m_pShield->SetSize(GetRect());
+}
 
 void CZQVwBaseFormWx::BindEditChecks() {
   Bind(wxEVT_BUTTON, &CZQVwBaseFormWx::OnButtonCommand, this);

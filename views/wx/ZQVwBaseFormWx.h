@@ -11,6 +11,7 @@ class CZQVwBaseFormWx : public CZQVwBaseWx {
 public:
   CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
                   CZQNodeBase* node);
+  ~CZQVwBaseFormWx() override;
 
   CZQVwBaseForm& Form() const { return static_cast<CZQVwBaseForm&>(Model()); }
   // Hooks the edit check to every control of the form; derived forms call
@@ -18,7 +19,15 @@ public:
   // that the check of a button runs before the button's own handler.
   void BindEditChecks();
 
+protected:
+  // A disabled window gets no mouse input on this toolkit: while the form is
+  // disabled a transparent shield lies over it and takes the clicks.
+  void DoEnable(bool enable) override;
+
 private:
   void BindControl(wxWindow* control);
+  void PlaceShield();
   void OnButtonCommand(wxCommandEvent& event);
+
+  wxWindow* m_pShield = nullptr;
 };
