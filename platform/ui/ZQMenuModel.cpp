@@ -81,6 +81,13 @@ std::vector<ZQMenuItem> PanelMenu(bool product0) {
   return {M::Popup("&Panel", std::move(items))};
 }
 
+// The context menu of the views that name no menu of their own.
+std::vector<ZQMenuItem> DefaultPopupMenu() {
+  return {M::Popup("Default Pop-up", {M::Command(ZQCmd::Copy, "&Copy"), M::Command(ZQCmd::Paste, "&Paste"),
+                                      M::Command(ZQCmd::PasteSpecial, "Paste &Special..."), M::Separator(),
+                                      M::Command(ZQCmd::HelpIndex, "&Help")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -97,6 +104,7 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case ZQMenuRes::Tools: return ToolsMenu();
     case ZQMenuRes::PanelNormal: return PanelMenu(false);
     case ZQMenuRes::PanelModify: return PanelMenu(true);
+    case ZQMenuRes::DefaultPopup: return DefaultPopupMenu();
     default: return {};
   }
 }

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/ZQListModel.h"
+#include "tests/views/ZQRecordingSurface.h"
+#include "views/ZQPrtRect.h"
+
+namespace {
+
+// Section / Name / Value and a hidden index column, as the form lists have.
+const ListColumnInfo kColumns[] = {
+    {607, 0, 60, 10},
+    {608, 0, 75, 18},
+    {609, 0, 120, 48},
+    {0, 1, 0, 0},
+};
+
+std::vector<int> Offsets(const CZQPrtRect& rect) {
+  std::vector<int> out;
+  for (int i = 0; i < rect.GetColumnCount(); ++i) out.push_back(rect.GetColumnOffset(i));
+  return out;
+}
+
+}  // namespace
+
+TEST(PrtRect, FramedRectangleIsInsetAndLinesMoveByFontHeight) {
+  CZQRecordingSurface dc;
+  dc.lineHeight = 90;
+  CZQPrtRect framed(100, 200, 1100, 2200, "t", true);
+  EXPECT_EQ(framed.GetInner(), (ZQRect{150, 250, 1050, 2150}));
+  EXPECT_EQ(framed.GetCurrentLine(), 200);
+  EXPECT_EQ(framed.NewLine(dc), 290);
+  CZQPrtRect plain(100, 200, 1100, 2200, "", false);
+  EXPECT_EQ(plain.GetInner(), plain.GetOuter());
+}
+
+// m = 20, two spaces = 20: widths 220, 380, 980 and 0 (hidden).
+TEST(PrtRect, ColumnsTakePrintWidthOrHeaderAndShrinkInProportion) {
+  struct Case {
+    int right;
+    bool diff;
+    std::vector<int> offsets;
+  } cases[] = {
+      {4000, false, {0, 220, 600, 1580}},
+      {790, false, {0, 110, 300, 790}},  // half the room: half the widths
+      {4000, true, {60, 280, 660, 1640}},
+  };
+  for (const Case& c : cases) {
+    CZQRecordingSurface dc;
+    CZQPrtRect rect(0, 0, c.right, 5000, "", false);
+    rect.SetColumns(dc, kColumns, 4, nullptr, false, c.diff);
+    EXPECT_EQ(Offsets(rect), c.offsets) << c.right << " " << c.diff;
+    EXPECT_TRUE(dc.texts.empty());
+    EXPECT_EQ(rect.GetCurrentLine(), 0);
+  }
+}
+
+TEST(PrtRect, ColumnHiddenInTheListGetsNoWidthNoHeadingNoCell) {
+  CZQListModel list(kColumns, 4, "t");
+  list.SetWidth(1, 0);
+  CZQRecordingSurface dc;
+  CZQPrtRect rect(0, 1000, 4000, 5000, "", false);
+  rect.SetColumns(dc, kColumns, 4, &list, true, false);
+  EXPECT_EQ(Offsets(rect), (std::vector<int>{0, 220, 220, 1200}));
+  EXPECT_FALSE(CZQPrtRect::IsColumnPrinted(kColumns, &list, 1));
+  EXPECT_FALSE(CZQPrtRect::IsColumnPrinted(kColumns, &list, 3));
+  // A blank line, then the headings in bold underlined on the next line.
+  ASSERT_EQ(dc.Strings(), (std::vector<std::string>{"Section", "Value"}));
+  EXPECT_EQ(dc.texts[0].y, 1100);
+  EXPECT_EQ(dc.texts[1].x, 220);
+  EXPECT_EQ(dc.texts[0].font.weight, 700);
+  EXPECT_TRUE(dc.texts[0].font.underline);
+  EXPECT_EQ(rect.GetCurrentLine(), 1200);
+  // The font before the headings is back.
+  EXPECT_EQ(dc.GetFont().weight, 400);
+  EXPECT_FALSE(dc.GetFont().underline);
+}
+
+TEST(PrtRect, CellsPrintAtTheirColumnOnTheCurrentLine) {
+  CZQRecordingSurface dc;
+  CZQPrtRect rect(50, 300, 4050, 5000, "", true);
+  rect.SetColumns(dc, kColumns, 4, nullptr, false, false);
+  rect.PrintCell(dc, "a very long cell text that overlaps the next column", 0);
+  rect.PrintCell(dc, "b", 1);
+  ASSERT_EQ(dc.texts.size(), 2u);
+  EXPECT_EQ(dc.texts[0].x, 100);  // inner left
+  EXPECT_EQ(dc.texts[0].text, "a very long cell text that overlaps the next column");  // never cut
+  EXPECT_EQ(dc.texts[1].x, 320);
+  EXPECT_EQ(dc.texts[1].y, 300);
+  EXPECT_EQ(rect.GetCurrentLine(), 300);
+}
+
+TEST(PrtRect, LineWiderThanTheRectangleEndsInEllipsis) {
+  // Room: 200 - 2 spaces = 180; with "..." 150 for the text.
+  struct Case {
+    std::string text;
+    bool whole;
+    std::string drawn;
+  } cases[] = {
+      {"short", true, "short"},
+      {std::string(18, 'x'), true, std::string(18, 'x')},
+      {"abcdefghijklmnopqrstuvwxyz", false, "abcdefghijklmnop..."},
+      // Characters, not bytes: a cut never splits one.
+      {[] {
+         std::string s;
+         for (int i = 0; i < 30; ++i) s += "\xC3\xA9";
+         return s;
+       }(),
+       false,
+       [] {
+         std::string s;
+         for (int i = 0; i < 16; ++i) s += "\xC3\xA9";
+         return s + "...";
+       }()},
+  };
+  for (const Case& c : cases) {
+    CZQRecordingSurface dc;
+    CZQPrtRect rect(0, 0, 200, 1000, "", false);
+    EXPECT_EQ(rect.PrintLine(dc, c.text), c.whole) << c.text;
+    ASSERT_EQ(dc.texts.size(), 1u);
+    EXPECT_EQ(dc.texts[0].text, c.drawn);
+    EXPECT_EQ(dc.texts[0].x, 10);
+    EXPECT_EQ(rect.GetCurrentLine(), 100);
+  }
+}

@@ -1,0 +1,64 @@
+// The layout of one printed page body: a rectangle, a current line that moves
+// down line by line, and columns laid out from a list's column table so that
+// a row of a list prints cell by cell. Texts are drawn in the surface's
+// current font; line heights are that font's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ZQListModel.h"
+#include "views/ZQDrawSurface.h"
+
+class CZQPrtRect {
+public:
+  // framed: the inner rectangle is the outer one inset by 50 units.
+  CZQPrtRect(int left, int top, int right, int bottom, std::string title, bool framed);
+  virtual ~CZQPrtRect();
+  CZQPrtRect(const CZQPrtRect&) = delete;
+  CZQPrtRect& operator=(const CZQPrtRect&) = delete;
+
+  // Moves the current line down by one line; returns the new current line.
+  int NewLine(const IZQDrawSurface& dc);
+  // The text of a column at the current line, left-aligned at the column.
+  void PrintCell(IZQDrawSurface& dc, const std::string& text, int column);
+  // A whole line (one space in from either side), ending in "..." when it
+  // is too wide; then a new line. False when the text was cut.
+  bool PrintLine(IZQDrawSurface& dc, const std::string& text);
+  // Lays out the columns: each shown column (a default width in the table
+  // and, with a list, a current width there) gets its print characters or
+  // its header, whichever is wider, plus two spaces; the columns shrink in
+  // proportion when they do not fit. In differences mode column 0 starts
+  // three "M" in, leaving room for the compare mark. With headings a line
+  // of bold, underlined headers follows a blank line.
+  void SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,
+                  bool headings, bool differencesMode);
+
+  int GetCurrentLine() const { return m_nCurLine; }
+  void SetCurrentLine(int y) { m_nCurLine = y; }
+  int GetColumnOffset(int column) const;
+  int GetColumnCount() const { return m_nColumns; }
+  const std::string& GetTitle() const { return m_strTitle; }
+  bool IsFramed() const { return m_bFramed; }
+  ZQRect GetOuter() const { return {m_nOuterLeft, m_nOuterTop, m_nOuterRight, m_nOuterBottom}; }
+  ZQRect GetInner() const { return {m_nInnerLeft, m_nInnerTop, m_nInnerRight, m_nInnerBottom}; }
+
+  // Whether a column prints: a default width in the table and a current
+  // width in the list (without a list the table's width counts).
+  static bool IsColumnPrinted(const ListColumnInfo* columns, const CZQListModel* list, int column);
+
+private:
+  int m_nOuterTop;
+  int m_nCurLine;
+  int m_nOuterRight;
+  int m_nOuterLeft;
+  int m_nOuterBottom;
+  int m_nInnerLeft;
+  int m_nInnerTop;
+  int m_nInnerRight;
+  int m_nInnerBottom;
+  std::string m_strTitle;
+  bool m_bFramed;
+  std::vector<int> m_offsets;
+  int m_nColumns = 0;
+};

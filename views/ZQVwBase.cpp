@@ -1,0 +1,64 @@
+#include "views/ZQVwBase.h"
+
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "views/ZQViewWindow.h"
+
+namespace {
+
+CZQVwBase::HelpSink& Sink() {
+  static CZQVwBase::HelpSink sink;
+  return sink;
+}
+
+}  // namespace
+
+CZQVwBase::CZQVwBase(unsigned templateId) : m_nTemplateId(templateId) {
+  m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(); });
+}
+
+void CZQVwBase::SetHelpSink(HelpSink sink) { Sink() = std::move(sink); }
+
+void CZQVwBase::ShowHelp() const {
+  theApp.Trace("CZQVwBase::OnCommandHelp %#x\n", GetHelpID());
+  if (Sink()) Sink()(GetHelpID());
+}
+
+CZQVwBase::~CZQVwBase() = default;
+
+bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
+  if (m_bPlaced) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  m_pNode = node;
+  m_bPlaced = true;
+  OnInitialUpdate();
+  return true;
+}
+
+void CZQVwBase::AttachWindow(IZQViewWindow* window, CZQNodeBase* node) {
+  m_pWindow = window;
+  m_pNode = node;
+  m_bPlaced = true;
+}
+
+IZQNodeDocument* CZQVwBase::GetDocument() { return CZQNodeBase::GetDocument(); }
+
+std::vector<ZQMenuItem> CZQVwBase::GetContextMenu() const {
+  const unsigned id = GetContextMenuID();
+  if (id == 0) return {};
+  const std::vector<ZQMenuItem> menu = ZQLoadMenu(static_cast<int>(id));
+  if (menu.empty()) return {};
+  return menu.front().items;
+}
+
+ZQPoint CZQVwBase::ContextMenuPoint(ZQPoint screenPoint, ZQPoint clientOriginOnScreen) {
+  if (screenPoint.x < 0 || screenPoint.y < 0) return clientOriginOnScreen;
+  return screenPoint;
+}
+
+void CZQVwBase::Beep() const {
+  if (m_pWindow) m_pWindow->Beep();
+}

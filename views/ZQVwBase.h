@@ -1,0 +1,99 @@
+// The base of every view that shows one part of a job: the model of the view
+// without its window. It names the view's context menu and help context,
+// may veto closing while input is invalid, and prints itself through the two
+// printing hooks, so that a node prints its view without showing it. The wx
+// adapter (views/wx/ZQVwBaseWx.h) shows a view in a pane.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ZQCmdRouter.h"
+#include "platform/ui/ZQMenuModel.h"
+#include "views/ZQDrawSurface.h"
+
+class CZQNodeBase;
+class IZQNodeDocument;
+class IZQViewWindow;
+
+// Menu "Default Pop-up" (Copy, Paste, Paste Special, Help).
+inline constexpr unsigned kZQMenuDefaultPopup = 212;
+// Help contexts of views: the dialog template id plus this.
+inline constexpr uint32_t kZQHelpViewBase = 0x20000;
+
+struct ZQPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const ZQPoint&) const = default;
+};
+
+class CZQVwBase : public IZQCmdTarget {
+public:
+  explicit CZQVwBase(unsigned templateId);
+  ~CZQVwBase() override;
+  CZQVwBase(const CZQVwBase&) = delete;
+  CZQVwBase& operator=(const CZQVwBase&) = delete;
+
+  unsigned GetTemplateId() const { return m_nTemplateId; }
+  // The name under which the view's settings are kept (list columns).
+  virtual const char* GetClassName() const { return "CZQVwBase"; }
+
+  // ---- the view's own operations ----
+  // The menu whose first popup is the context menu; 0: none.
+  virtual unsigned GetContextMenuID() const { return kZQMenuDefaultPopup; }
+  virtual uint32_t GetHelpID() const { return kZQHelpViewBase + m_nTemplateId; }
+  // Whether the view's pending input is valid so that it may close.
+  virtual bool CanClose() { return true; }
+  // Prints page `page` (from 0) of the view for the item path.
+  virtual void PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) {}
+  virtual int GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) { return 1; }
+
+  // ---- life ----
+  // The node (document) whose part the view shows; nullptr: none.
+  CZQNodeBase* GetNode() const { return m_pNode; }
+  void SetNode(CZQNodeBase* node) { m_pNode = node; }
+  // Runs once when the view is placed (in a pane, or off screen).
+  virtual void OnInitialUpdate() {}
+  // Places the view off screen on the node and runs its initial update. A
+  // view that is already placed is an internal error (false).
+  bool CreateOffScreen(CZQNodeBase* node);
+  // Called by the adapter when it shows the view in a window.
+  void AttachWindow(IZQViewWindow* window, CZQNodeBase* node);
+  void DetachWindow() { m_pWindow = nullptr; }
+  IZQViewWindow* GetWindow() const { return m_pWindow; }
+  bool IsPlaced() const { return m_bPlaced; }
+  // The job document of the nodes (nullptr without one).
+  static IZQNodeDocument* GetDocument();
+
+  // ---- context menu ----
+  // The items of the context menu's first popup; empty for none.
+  std::vector<ZQMenuItem> GetContextMenu() const;
+  // Where the menu opens: a point with a negative coordinate (the menu key,
+  // Shift+F10) becomes the view's client origin on the screen.
+  static ZQPoint ContextMenuPoint(ZQPoint screenPoint, ZQPoint clientOriginOnScreen);
+
+  // ---- help ----
+  // Opens the program's help at a context id; set once by the application.
+  using HelpSink = std::function<void(uint32_t context)>;
+  static void SetHelpSink(HelpSink sink);
+  // F1 (the Help command) in the view: help at the view's context.
+  void ShowHelp() const;
+
+  // ---- commands (the view's own command map) ----
+  bool OnCommand(int id) override { return m_commands.OnCommand(id); }
+  bool OnUpdateCmdUI(CZQCmdUI& ui) override { return m_commands.OnUpdateCmdUI(ui); }
+
+protected:
+  // The warning sound of a command without an effect here.
+  void Beep() const;
+
+  CZQCmdMap m_commands;
+
+private:
+  unsigned m_nTemplateId;
+  CZQNodeBase* m_pNode = nullptr;
+  IZQViewWindow* m_pWindow = nullptr;
+  bool m_bPlaced = false;
+};

@@ -1,0 +1,54 @@
+#include "views/ZQVwBaseForm.h"
+
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeDocument.h"
+#include "views/ZQViewWindow.h"
+
+bool CZQVwBaseForm::RunEditCheck(unsigned controlId) {
+  m_bInEditCheck = true;
+  bool ok = false;
+  try {
+    ok = EditDone(controlId);
+  } catch (...) {
+    m_bInEditCheck = false;
+    throw;
+  }
+  if (!ok && GetWindow()) GetWindow()->FocusControl(static_cast<int>(controlId));
+  m_bInEditCheck = false;
+  return ok;
+}
+
+bool CZQVwBaseForm::OnControlCommand(unsigned controlId, unsigned code) {
+  IZQViewWindow* window = GetWindow();
+  if (!window || !window->IsChildControl(static_cast<int>(controlId)) || m_bInEditCheck) return false;
+  if (code != ZQCtlNotify::Clicked && code != ZQCtlNotify::ComboKillFocus && code != ZQCtlNotify::ListKillFocus &&
+      code != ZQCtlNotify::EditKillFocus)
+    return false;
+  if (!RunEditCheck(controlId)) m_bEditAsked = false;
+  return true;
+}
+
+bool CZQVwBaseForm::OnControlNotify(unsigned controlId, int code) {
+  IZQViewWindow* window = GetWindow();
+  if (!window || !window->IsChildControl(static_cast<int>(controlId)) || code != ZQCtlNotify::KillFocus)
+    return false;
+  if (!m_bInEditCheck) RunEditCheck(controlId);
+  return true;
+}
+
+void CZQVwBaseForm::EnableForEdit() {
+  if (m_bEditAsked) return;
+  IZQNodeDocument* doc = GetDocument();
+  const bool editable = doc && doc->CheckEditable();
+  if (GetWindow()) GetWindow()->EnableWindow(editable);
+  m_bEditAsked = true;
+}
+
+FormPrintLine CZQVwBaseForm::PrintLineOf(const FormPrintRow* rows, int count, int index) const {
+  if (index < 0 || index >= count) {
+    ZQVERIFY_FAILED();
+    return {-1, -1, std::string()};
+  }
+  const FormPrintRow& row = rows[index];
+  return {row.section, row.name, GetWindow() ? GetWindow()->GetControlText(row.control) : std::string()};
+}
