@@ -10,6 +10,7 @@
 #include "app/ZQJobDoc.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "link/ZQPasswordCode.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
@@ -102,6 +103,28 @@ TEST_F(JobDocPanelTest, SendJobMarksTheVersionAndTheCancelledQuestionSendsNothin
   EXPECT_TRUE(doc->IsWriteProtected());
   EXPECT_EQ(doc->GetPanelOperation(), CZQJobDoc::OpIdle);
   EXPECT_EQ(link.GetAccessLevel(), 0);
+}
+
+// A panel without a configuration password whose password record has a
+// mode: Send Job gives it a password and sends no job.
+TEST_F(JobDocPanelTest, SendJobToAPanelWithoutPasswordOnlySetsOne) {
+  // The link reads the password record when it connects.
+  link.SetLinkActive(false);
+  SetPasswordMode(1);
+  link.SetLinkActive(true);
+  ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  ASSERT_EQ(link.GetPasswordState(), 0);
+  const auto before = sim.GetTable(0, 170)->bytes;
+  // The default password to enter, then the new one twice.
+  prompt.answers = {ZQPasswordCode::GetDefaultPassword(), "Right1pw", "Right1pw"};
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc->OnSendJob();
+  EXPECT_TRUE(ZQTestPrompt().WasShown(3150));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(207));
+  EXPECT_EQ(prompt.prompts.size(), 3u);
+  EXPECT_NE(sim.GetTable(0, 170)->bytes, before);  // the panel holds a password now
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 0);
+  EXPECT_FALSE(doc->IsLocked());
 }
 
 // Get Job's decision between a new version of the panel's job and a new
