@@ -23,7 +23,9 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "app/ZQDlgModemConnect.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQModemSim.h"
 #include "tests/support/ZQPanelSimJob.h"
 
 namespace {
@@ -60,7 +62,7 @@ protected:
       CZQSqliteDb raw(fx.Path());
       raw.Exec("UPDATE Jobs SET JobGUID = ?1 WHERE JobID = 1", {CZQGUID().Format()});
       // Without a dialer configuration Connect takes the direct line.
-      raw.Exec("DELETE FROM DialerConfig WHERE JobID = 1");
+      if (!WithModem()) raw.Exec("DELETE FROM DialerConfig WHERE JobID = 1");
     }
     ZQLoadPanelForJob(sim, fx.Path(), 1, 1);
     fx.CloseDb();
@@ -90,6 +92,10 @@ protected:
     theApp.SetDatabase(nullptr);
     db.Close();
     CZQLinkSimTest::TearDown();
+  }
+  static bool WithModem() {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Modem") !=
+           std::string::npos;
   }
   void Menu(int id) {
     wxCommandEvent e(wxEVT_MENU, ZQWxId(id));
@@ -238,6 +244,38 @@ TEST_F(PanelDocGuiTest, BackupRestoreAndCompactFromTheFileMenu) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs"), jobs);
   EXPECT_TRUE(doc->IsJobOpen());
   ZQScreenshot(frame, "main-window-after-restore");
+}
+
+// Job 1 has a dialer configuration: Connect offers the connection dialog and
+// calls the panel through the modem.
+TEST_F(PanelDocGuiTest, ConnectThroughTheModemForAJobWithADialer) {
+  ZQModemSimOptions options;
+  options.panelPath = sim.SlavePath();
+  CZQModemSim modem(options);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQModalScript script;
+  script.Expect([](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    dlg->SetType(1);
+    dynamic_cast<wxTextCtrl*>(dlg->FindWindow(ZQModemConnectId::Phone))->ChangeValue("555-0100");
+    ZQPump(3);
+    ZQScreenshot(dlg, "connect-through-modem");
+    return dlg->DoConnect() ? wxID_OK : wxID_CANCEL;
+  });
+  ZQTestPrompt().Answer(ZQ_IDNO);  // the clock question
+  Menu(ZQCmd::Connect);
+  EXPECT_EQ(script.Pending(), 0u);
+  ASSERT_TRUE(appLink.IsRunning());
+  EXPECT_EQ(appLink.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_TRUE(modem.IsConnected());
+  Menu(ZQCmd::Connect);
+  EXPECT_FALSE(appLink.IsRunning());
+  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
 }  // namespace
