@@ -8,6 +8,34 @@
 
 CZQDispStructPresenter::~CZQDispStructPresenter() { CloseLog(); }
 
+std::vector<int> CZQDispStructPresenter::DisplayCpus(const uint8_t configured[64], const uint8_t actual[64]) {
+  auto repeater = [](uint8_t type) { return type >= 16 && type <= 18; };
+  std::vector<int> cpus;
+  for (int n = 0; n < 64; ++n) {
+    if (n == 31) continue;
+    if (configured[n] == 0xFF && actual[n] == 0xFF) continue;
+    if (repeater(configured[n]) || repeater(actual[n])) continue;
+    cpus.push_back(n);
+  }
+  return cpus;
+}
+
+std::string CZQDispStructPresenter::CpuText(int cpu, const std::string& tag) {
+  return ZQFormat("%-2.2d %s", cpu, tag.c_str());
+}
+
+std::vector<CZQStruct*> CZQDispStructPresenter::StructsOfCpu(const std::vector<CZQStruct*>& set, int cpu) {
+  std::vector<CZQStruct*> out;
+  for (CZQStruct* s : set)
+    if (s->GetCPUNo() == CZQStruct::NO_CPU || s->GetCPUNo() == cpu) out.push_back(s);
+  return out;
+}
+
+std::string CZQDispStructPresenter::StructText(const CZQStruct& s) {
+  if (s.GetLoopNo() != CZQStruct::NO_LOOP) return ZQFormat("%s - Loop %d", s.GetName().c_str(), s.GetLoopNo());
+  return s.GetName();
+}
+
 CZQDispStructPresenter::Ranges CZQDispStructPresenter::GetRanges(int maxEntries, int start) {
   Ranges r;
   r.startMax = maxEntries > 0 ? maxEntries - 1 : 0;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "structs/ZQStructLink.h"
 
@@ -24,6 +26,18 @@ public:
   static bool CheckValues(int maxEntries, int start, int count, int hours, int minutes, int seconds);
   // The refresh period in milliseconds.
   static int PeriodMs(int hours, int minutes, int seconds) { return (seconds + 60 * minutes + 3600 * hours) * 1000; }
+
+  // The CPUs offered, from the configured and the actual CPU-type tables
+  // (0xFF: none): those with a type, neither of them a repeater type 16 to
+  // 18, and never CPU 31.
+  static std::vector<int> DisplayCpus(const uint8_t configured[64], const uint8_t actual[64]);
+  // "%-2.2d %s": the CPU number and the tag of its type.
+  static std::string CpuText(int cpu, const std::string& tag);
+  // The structures of a display set for a CPU, in the set's order: the
+  // system-wide ones and those of the CPU.
+  static std::vector<CZQStruct*> StructsOfCpu(const std::vector<CZQStruct*>& set, int cpu);
+  // The name, "<name> - Loop <n>" for a loop's structure.
+  static std::string StructText(const CZQStruct& s);
 
   CZQDispStructPresenter() = default;
   ~CZQDispStructPresenter() override;

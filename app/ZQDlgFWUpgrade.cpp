@@ -3,6 +3,7 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "app/ZQDlgFWArchive.h"
+#include "app/ZQDlgPanelInfo.h"
 #include "core/ZQDlgAbort.h"
 
 namespace {
@@ -45,7 +46,8 @@ bool CZQCtlFWUpgrade::UpdateItemData(int item, int column, int value, const std:
 CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, wxWindow* parent)
     : wxDialog(parent, 1547, "Upgrade Firmware on Panel ...", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_presenter(archivePath, link, ZQCPUTypeTag) {
+      m_presenter(archivePath, link, ZQCPUTypeTag),
+      m_link(link) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* header = new wxBoxSizer(wxHORIZONTAL);
   header->Add(ZQMakeArchiveHeader(this, 1354, 1355, 1356, m_pTexts), 1);
@@ -77,10 +79,14 @@ CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, 
   SetSizerAndFit(top);
   CentreOnParent();
 
-  // The Advanced Panel Information dialog is not part of this program yet.
-  info->Disable();
+  info->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoViewPanelInfo(); });
   view->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoViewArchive(); });
   upgrade->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoUpgrade(); });
+}
+
+void CZQDlgFWUpgrade::DoViewPanelInfo() {
+  CZQDlgPanelInfoAdv dlg(this, m_link);
+  if (dlg.FillList()) dlg.ShowModal();
 }
 
 int CZQDlgFWUpgrade::DoModal() {

@@ -36,6 +36,8 @@ public:
 
   // The buttons (tests press them).
   bool DoUpgrade();
+  // The Advanced Panel Information dialog of the connected panel.
+  void DoViewPanelInfo();
   int DoViewArchive();
   CZQCtlFWUpgrade* GetList() const { return m_pList; }
   wxCheckBox* GetSelectedOnly() const { return m_pSelectedOnly; }
@@ -45,6 +47,7 @@ private:
   void Fill();
 
   CZQFWUpgradePresenter m_presenter;
+  CZQLink& m_link;
   CZQCtlFWUpgrade* m_pList = nullptr;
   wxStaticText* m_pTexts[3] = {nullptr, nullptr, nullptr};
   wxStaticText* m_pMessage = nullptr;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "app/ZQDbCommandsWx.h"
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQFirmwareCommands.h"
@@ -58,6 +59,17 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   // The firmware commands talk to the panel through the shell's link.
   m_panelLink = [this]() -> CZQLink* { return &m_pPanel->GetLink(); };
   ZQAddFirmwareCommands(m_commands, [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : nullptr; });
+  // The idle return from modify mode asks whether the link's worker runs.
+  m_linkRunning = [this] { return m_pPanel->GetLink().IsRunning(); };
+  m_pPanel->SetDocument([this] { return m_pDoc.get(); });
+  ZQAddDatabaseCommands(
+      m_commands, [this]() -> wxWindow* { return m_pFrame; }, [this] { return m_pDoc.get(); },
+      [this] {
+        m_bFatal = true;
+        SetExit(kZQFatalExitStatus);
+        if (m_pFrame) m_pFrame->Close(true);
+        ExitMainLoop();
+      });
 }
 
 CZQGuiApp::~CZQGuiApp() {
@@ -164,7 +176,8 @@ CZQJobDoc* CZQGuiApp::CreateJobDocument() {
     m_pDoc = std::make_unique<CZQJobDoc>();
     m_pDocShell = std::make_unique<CZQJobDocWxShell>(*m_pDoc);
     m_pDoc->SetShell(m_pDocShell.get());
-    m_pDocShell->m_linkUp = [this] { return m_linkRunning && m_linkRunning(); };
+    m_pDocShell->m_linkUp = [this] { return m_pPanel->GetLink().GetLinkStatus() != 0; };
+    m_pDocShell->m_link = [this]() -> CZQLink* { return &m_pPanel->GetLink(); };
     SetDocumentState(m_pDoc.get());
   }
   return m_pDoc.get();

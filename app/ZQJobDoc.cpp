@@ -231,6 +231,11 @@ void CZQJobDoc::RegisterUpdateRules() {
 
 void CZQJobDoc::RegisterHandlers() {
   m_commands.On(ZQCmd::NewJob, [this] { OnNewJob(); });
+  m_commands.On(ZQCmd::GetJob, [this] { OnGetJob(); });
+  m_commands.On(ZQCmd::SendJob, [this] { OnSendJob(); });
+  m_commands.On(ZQCmd::QuickUpdate, [this] { OnModifyMode(); });
+  m_commands.On(ZQCmd::ValidateJob, [this] { OnValidateJob(); });
+  m_commands.On(ZQCmd::ValidateAll, [this] { OnValidateAll(); });
   m_commands.On(ZQCmd::NewVersion, [this] { OnNewVersion(); });
   m_commands.On(ZQCmd::OpenJob, [this] { OnOpenJob(); });
   m_commands.On(ZQCmd::EditJob, [this] { OnEditJob(); });

@@ -150,6 +150,21 @@ public:
   // Pass 0 checks the tag file, pass 1 stores its tags.
   void ImportDevTags(const std::string& path, int pass);
 
+  // ---- the panel commands ----
+  // Get Job: the panel's configuration into a new version of its job, or
+  // into a new job. Also after leaving modify mode and from Connect.
+  void OnGetJob();
+  // Send Job: the open version into the panel (or only a configuration
+  // password for a panel that has none).
+  void OnSendJob();
+  // Modify Mode: into the scratch job 0 read from the panel, or back out.
+  void OnModifyMode();
+  // Leaves modify mode after asking; offers Get Job for a backup. True
+  // when the user chose to leave.
+  bool LeaveModifyMode();
+  void OnValidateJob();
+  void OnValidateAll();
+
   // The version that Delete Job Version opens after deleting (jobID,
   // versionNo): the same keys when they still exist, else walking down.
   ZQJobChoice FindFallbackVersion(int16_t jobID, int16_t versionNo);
@@ -164,6 +179,9 @@ private:
   void OpenProfileFolder(const char* entry);
   void SetConvertedSystem(int16_t versionNo, int cpuType, int systemType);
   CZQDatabase* Db() const;
+  // Whether the connected panel's password was set by this program after a
+  // master reset (its record's mode byte 2); says so when `refusal`.
+  bool IsPanelLockedByConfigurator(CZQLink& link, const char* refusal);
 
   CZQNoJobDocShell m_noShell;
   IZQJobDocShell* m_pShell;

@@ -9,7 +9,9 @@
 #include <string>
 
 class CZQDatabase;
+class CZQLink;
 class IZQMenuHost;
+class wxWindow;
 
 // What the Create Job dialog returns.
 struct ZQNewJobResult {
@@ -129,6 +131,18 @@ public:
   virtual void SuspendFormEdits(bool suspend) = 0;
   // The compare dialog, starting with the secondary job's options.
   virtual std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions& options) = 0;
+
+  // ---- the panel commands ----
+  // The program's panel link; none without one.
+  virtual CZQLink* GetLink() { return nullptr; }
+  // The Create Job dialog of Get Job with the description preset to `name`
+  // (nothing to copy, no template).
+  virtual std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) {
+    (void)name;
+    return RunNewJob(false, false);
+  }
+  // The parent of the progress windows (the main window); none: silent.
+  virtual wxWindow* GetProgressParent() { return nullptr; }
 };
 
 // The shell without windows: no main window, no link, every dialog cancelled.

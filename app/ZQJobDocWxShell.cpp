@@ -105,6 +105,15 @@ std::optional<ZQNewJobResult> CZQJobDocWxShell::RunNewJob(bool copyAllowed, bool
   return dlg.Presenter().Result();
 }
 
+std::optional<ZQNewJobResult> CZQJobDocWxShell::RunNewJobNamed(const std::string& name) {
+  CZQDlgNewJob dlg(m_pFrame, false, false, 255);
+  if (wxTextCtrl* description = dlg.GetField(ZQJobDlgId::Description)) description->SetValue(wxString::FromUTF8(name));
+  if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+  return dlg.Presenter().Result();
+}
+
+wxWindow* CZQJobDocWxShell::GetProgressParent() { return m_pFrame; }
+
 std::optional<ZQNewVersionResult> CZQJobDocWxShell::RunNewVersion(const std::string& jobName) {
   CZQDlgNewVersion dlg(m_pFrame, jobName);
   if (dlg.ShowModal() != wxID_OK) return std::nullopt;

@@ -40,6 +40,9 @@ public:
   void SuspendFormEdits(bool suspend) override {
     if (m_suspendFormEdits) m_suspendFormEdits(suspend);
   }
+  CZQLink* GetLink() override { return m_link ? m_link() : nullptr; }
+  std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
+  wxWindow* GetProgressParent() override;
 
   // Filled in by the parts that own them: the panel link's state, the
   // clipboard's invalidation, printing through the job tree, the form view.
@@ -47,6 +50,7 @@ public:
   std::function<void(const void*)> m_dataSourceDeleted;
   std::function<void(bool)> m_print;
   std::function<void(bool)> m_suspendFormEdits;
+  std::function<CZQLink*()> m_link;
 
 private:
   CZQJobDoc& m_doc;

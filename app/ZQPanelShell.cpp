@@ -5,15 +5,20 @@
 #include <ctime>
 
 #include "app/ZQDlgChangeTime.h"
+#include "app/ZQDlgDispStruct.h"
 #include "app/ZQDlgEventLog.h"
+#include "app/ZQJobDoc.h"
 #include "app/ZQPanelCommands.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "database/recordsets/SetDialerConfig.h"
 #include "database/recordsets/SetSYSModels.h"
 #include "database/recordsets/SetSYSProdBrand.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/wx/ZQChoosers.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "link/ZQJobDataTransfer.h"
 #include "structs/ZQSCUHWInfo.h"
 
 namespace {
@@ -50,8 +55,17 @@ CZQPanelShell::~CZQPanelShell() {
 void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> frame) {
   m_frame = std::move(frame);
   auto linkUp = [this](CZQCmdUI& ui) { ui.Enable(m_link.GetLinkStatus() != 0); };
-  commands.On(ZQCmd::Connect, [this] { OnConnect(); },
-              [this](CZQCmdUI& ui) { ui.Enable(CZQLink::IsPortConfigured()); });
+  commands.On(ZQCmd::Connect, [this] { OnConnect(); }, [this](CZQCmdUI& ui) {
+    ui.Enable(CZQLink::IsPortConfigured());
+    // Checked while the link runs for a job of product type 2 to 6.
+    CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+    bool check = false;
+    if (m_link.IsRunning() && doc && doc->IsJobOpen()) {
+      const int product = doc->GetJobInfo().m_setJob.GetProduct();
+      check = product >= 2 && product <= 6;
+    }
+    ui.SetCheck(check);
+  });
   commands.On(ZQCmd::EventLog, [this] { OnEventLog(); }, linkUp);
   commands.On(ZQCmd::PanelInfo, [this] { OnPanelInfo(); }, linkUp);
   commands.On(ZQCmd::LinkStatistics, [this] { m_link.GetHandler().ShowStatistics(); });
@@ -61,6 +75,14 @@ void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> fram
               [this](CZQCmdUI& ui) { ui.SetCheck(m_link.GetCommsLog().IsLogging()); });
   commands.On(ZQCmd::Trace, [] { theApp.OpenTraceLog(!theApp.IsTraceOn()); },
               [](CZQCmdUI& ui) { ui.SetCheck(theApp.IsTraceOn()); });
+  // The quick updates: a panel in modify mode (the open job is job 0).
+  auto modifyMode = [this](CZQCmdUI& ui) {
+    CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+    ui.Enable(m_link.GetLinkStatus() != 0 && doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0);
+  };
+  for (int id : {ZQCmd::UpdateCorrelations, ZQCmd::UpdateOptions, ZQCmd::UpdateProcessTypes, ZQCmd::UpdateTags})
+    commands.On(id, [this, id] { OnQuickUpdate(id); }, modifyMode);
+  commands.On(ZQCmd::DisplayStructure, [this] { OnDisplayStructure(); }, linkUp);
   commands.On(kLogSend, [] { ZQPanelCommands::ToggleProfileSwitch("DumpSend"); },
               [](CZQCmdUI& ui) { ui.SetCheck(ZQPanelCommands::IsProfileSwitchOn("DumpSend")); });
   commands.On(kLogGet, [] { ZQPanelCommands::ToggleProfileSwitch("DumpGet"); },
@@ -68,14 +90,25 @@ void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> fram
 }
 
 void CZQPanelShell::OnConnect() {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
   wxBusyCursor wait;
   try {
-    // Without an open job version there is no dialer configuration: a direct connection.
+    // The connection goes through the modem when the open version has a
+    // dialer configuration.
+    bool viaModem = false;
+    if (doc && doc->IsJobOpen()) {
+      CSetDialerConfig dialer(theApp.GetDatabase());
+      viaModem = dialer.OpenVersion(doc->GetOpenJobID(), doc->GetOpenVersionNo()) && !dialer.IsEOF() &&
+                 dialer.m_JobID == doc->GetOpenJobID();
+    }
     if (m_link.IsRunning()) {
-      m_link.SetLinkActive(false, false);
+      if (doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0)
+        doc->LeaveModifyMode();  // the link stays running
+      else
+        m_link.SetLinkActive(false, viaModem);
       return;
     }
-    m_link.SetLinkActive(true, false);
+    m_link.SetLinkActive(true, viaModem);
     if (!m_link.IsRunning()) return;
     ZQPanelCommands::CheckPanelClock(m_link, std::time(nullptr), [this] {
       CZQDlgChangeTime dlg(nullptr, m_link);
@@ -116,6 +149,34 @@ void CZQPanelShell::OnLogComms() {
   CZQProtoLog reader(log.GetPath());
   if (!reader.Dump(*path)) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
   log.SetLogging(false);
+}
+
+void CZQPanelShell::OnQuickUpdate(int commandId) {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  if (!doc) return;
+  ZQPanelCommands::RunQuickUpdate(
+      m_link, commandId,
+      [doc, commandId](CZQLink& link) {
+        CZQJobDataTransfer source(doc->GetJobData());
+        switch (commandId) {
+          case ZQCmd::UpdateCorrelations: CZQJobTransfer::SendCorrelations(link, source); break;
+          case ZQCmd::UpdateOptions: CZQJobTransfer::SendFeatureFlags(link, source); break;
+          case ZQCmd::UpdateProcessTypes: CZQJobTransfer::SendProcessTypes(link, source); break;
+          default: CZQJobTransfer::SendTags(link, source); break;
+        }
+      },
+      std::time(nullptr));
+}
+
+void CZQPanelShell::OnDisplayStructure() {
+  try {
+    m_link.CheckPanelAccess();
+    wxBusyCursor wait;
+    CZQDlgDispStruct dlg(nullptr, m_link);
+    if (dlg.Open()) dlg.ShowModal();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
 }
 
 void CZQPanelShell::OnPanelInfo() {

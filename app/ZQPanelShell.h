@@ -12,6 +12,7 @@
 #include "platform/modem/ZQModemHandler.h"
 
 class CZQCmdMap;
+class CZQJobDoc;
 class wxWindow;
 
 class CZQPanelShell : public IZQLinkHost {
@@ -23,11 +24,17 @@ public:
   // main window (the parent of the dialogs).
   void Install(CZQCmdMap& commands, std::function<wxWindow*()> frame);
   CZQLink& GetLink() { return m_link; }
+  // The open job document, for Connect's modify-mode and dialer branches
+  // and the job data of the quick updates; none: no document.
+  void SetDocument(std::function<CZQJobDoc*()> doc) { m_doc = std::move(doc); }
   CZQModemHandler& GetModem() { return m_modem; }
 
   void OnConnect();
   void OnEventLog();
   void OnPanelInfo();
+  // One of the four quick updates of a panel in modify mode.
+  void OnQuickUpdate(int commandId);
+  void OnDisplayStructure();
   // Log Comms: on starts the comms log; off asks where its text dump goes
   // (Cancel: logging goes on).
   void OnLogComms();
@@ -46,4 +53,5 @@ private:
   CZQWxPasscodePrompt m_passcodes;
   std::unique_ptr<CZQWxModemConnectDialog> m_pConnectDialog;
   std::function<wxWindow*()> m_frame;
+  std::function<CZQJobDoc*()> m_doc;
 };

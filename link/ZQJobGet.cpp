@@ -18,10 +18,24 @@ struct CZQGetTarget {
   std::string jobDescription;
   CZQGUID jobGUID = CZQGUID::Null();
   CZQGUID versionGUID = CZQGUID::Null();
+  std::string versionDescription;
+  std::string changedBy;
 };
+
+// Asks the case's dialog when the caller gives one; Cancel makes nothing.
+void AskTexts(const ZQGetJobOptions& options, bool createJob, const std::string& name, CZQGetTarget& t) {
+  if (!options.askTexts) return;
+  ZQGetJobTexts texts;
+  if (!options.askTexts(createJob, name, texts)) throw CZQError(ZQERR_ABORTED, "", "");
+  t.versionDescription = texts.versionDescription;
+  t.changedBy = texts.changedBy;
+  if (createJob) t.jobDescription = texts.jobDescription;
+}
 
 CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& options) {
   CZQGetTarget t;
+  t.versionDescription = options.versionDescription;
+  t.changedBy = options.changedBy;
   const std::string name = info.GetJobName();
   const CZQGUID jobGUID = info.GetJobGUID();
   const CZQGUID versionGUID = info.GetVersionGUID();
@@ -32,11 +46,14 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& o
     CZQJobInfo_Simple existing;
     if (!versionGUID.IsNull() && existing.SelectByGUIDs(jobGUID, versionGUID)) {
       const bool yes = !options.askDuplicate ||
-                       options.askDuplicate(existing.m_setVersion.m_Description, existing.m_setVersion.m_JobID,
+                       options.askDuplicate(existing.m_setJob.GetDescription(), existing.m_setVersion.m_JobID,
                                             existing.m_setVersion.m_VersionNo);
       if (!yes) throw CZQError(ZQERR_ABORTED, "", "");
       // A further copy of a version the database holds is writeable.
       t.versionGUID = CZQGUID::Null();
+      AskTexts(options, false, existing.m_setJob.GetDescription(), t);
+    } else {
+      AskTexts(options, false, name, t);
     }
     return t;
   }
@@ -54,6 +71,8 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& o
     t.jobDescription = options.newJobDescription(name, taken);
   else
     t.jobDescription = name.empty() ? std::string("N/A") : name;
+  // A job named after the panel takes only the version's texts.
+  AskTexts(options, name.empty() || taken, name, t);
   return t;
 }
 
@@ -70,13 +89,13 @@ ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& 
   ZQGetJobResult result;
   result.newJob = target.newJob;
   if (target.newJob) {
-    result.jobID = db->CreateJob(target.jobDescription, 1, options.versionDescription, options.changedBy,
+    result.jobID = db->CreateJob(target.jobDescription, 1, target.versionDescription, target.changedBy,
                                  target.jobGUID, target.versionGUID, product, theApp.GetBrand());
     result.versionNo = 1;
   } else {
     result.jobID = target.jobID;
-    result.versionNo = db->CreateJobVersion(target.jobID, 1, target.versionGUID, options.versionDescription,
-                                            options.changedBy);
+    result.versionNo = db->CreateJobVersion(target.jobID, 1, target.versionGUID, target.versionDescription,
+                                            target.changedBy);
   }
 
   try {

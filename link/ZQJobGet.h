@@ -11,6 +11,13 @@
 class CZQJobData;
 class CZQLink;
 
+// What the dialog of a Get Job decision returns.
+struct ZQGetJobTexts {
+  std::string jobDescription;  // the Create Job dialog only
+  std::string versionDescription;
+  std::string changedBy;
+};
+
 struct ZQGetJobOptions {
   // The New Job Version dialog's texts.
   std::string versionDescription;
@@ -22,6 +29,12 @@ struct ZQGetJobOptions {
   // job of that description exists. None: the panel's name, "N/A" when it
   // has none.
   std::function<std::string(const std::string& panelName, bool nameTaken)> newJobDescription;
+  // The dialog each case of the decision shows, preset with `name`: the
+  // Create Job dialog (`createJob`: a new job when a job of the panel's name
+  // exists, or the panel has no name) or else the New Job Version dialog. It
+  // fills `texts`; false (Cancel) is CZQError 3 with nothing made. When set,
+  // it takes the place of the texts above and of `newJobDescription`.
+  std::function<bool(bool createJob, const std::string& name, ZQGetJobTexts& texts)> askTexts;
 };
 
 struct ZQGetJobResult {

@@ -3,7 +3,14 @@
 #include <algorithm>
 
 void CZQCmdMap::On(int id, Handler handler, Updater updater) {
-  m_entries.push_back({id, id, [h = std::move(handler)](int) { if (h) h(); }, std::move(updater)});
+  Entry entry{id, id, [h = std::move(handler)](int) { if (h) h(); }, std::move(updater)};
+  // A command registered again takes the later handler.
+  for (Entry& e : m_entries)
+    if (e.first == id && e.last == id) {
+      e = std::move(entry);
+      return;
+    }
+  m_entries.push_back(std::move(entry));
 }
 
 void CZQCmdMap::OnRange(int first, int last, std::function<void(int)> handler, Updater updater) {

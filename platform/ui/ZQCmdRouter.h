@@ -35,6 +35,7 @@ class CZQCmdMap : public IZQCmdTarget {
 public:
   using Handler = std::function<void()>;
   using Updater = std::function<void(CZQCmdUI&)>;
+  // A second registration of the same id replaces the first.
   void On(int id, Handler handler, Updater updater = nullptr);
   void OnRange(int first, int last, std::function<void(int)> handler, Updater updater = nullptr);
   bool OnCommand(int id) override;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "app/ZQCompactCommand.h"
+#include "app/ZQDbCommands.h"
+#include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
@@ -57,6 +60,46 @@ TEST_F(CompactCommandTest, ADatabaseThatCannotBeReopenedEndsTheProgram) {
   EXPECT_FALSE(db.IsOpen());
   EXPECT_EQ(resumed, 0);
   std::rename(away.c_str(), fx.Path().c_str());
+}
+
+// Backup: the file offered is named by today's date; Misc/KeepLatestVer 1
+// purges the older versions after the backup and says so, 2 does not.
+TEST_F(CompactCommandTest, BackupWritesTheCopyAndPurgesOnlyWithKeepLatest1) {
+  std::tm tm{};
+  tm.tm_year = 2026 - 1900;
+  tm.tm_mon = 2;
+  tm.tm_mday = 7;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  EXPECT_EQ(ZQBackupFileName(std::mktime(&tm)), "2026-03-07.mdb");
+
+  auto versions = [&] { return db.GetValue("SELECT COUNT(*) FROM JobVersions").AsInt(); };
+  const long long before = versions();
+  const long long jobs = db.GetValue("SELECT COUNT(DISTINCT JobID) FROM JobVersions").AsInt();
+  ASSERT_GT(before, jobs);  // some job has older versions
+  struct Case {
+    int keepLatest;
+    bool purged;
+  };
+  for (const Case c : {Case{2, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.keepLatest);
+    theApp.GetProfile().WriteInt("Misc", "KeepLatestVer", c.keepLatest);
+    const std::string path = fx.Folder() + "/backup.mdb";
+    std::FILE* old = std::fopen(path.c_str(), "w");  // an older file is replaced
+    ASSERT_TRUE(old);
+    std::fclose(old);
+    ZQTestPrompt().Clear();
+    ASSERT_TRUE(ZQBackupDatabase(db, path));
+    ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+    const std::string text = ZQTestPrompt().GetShown().back().text;
+    EXPECT_EQ(text.find("Only the latest version") != std::string::npos, c.purged) << text;
+    CZQDatabase copy;
+    copy.Open(path);
+    EXPECT_EQ(copy.GetValue("SELECT COUNT(*) FROM JobVersions").AsInt(), before);
+    copy.Close();
+    EXPECT_EQ(versions(), c.purged ? jobs : before);
+  }
+  theApp.GetProfile().Remove("Misc", "KeepLatestVer");
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
     EXPECT_EQ(std::string(dlg->FindWindow(1360)->GetLabel().utf8_str()), ZQLoadString(183));
     EXPECT_EQ(std::string(dlg->FindWindow(1362)->GetLabel().utf8_str()), "Large Build");
     EXPECT_TRUE(dlg->FindWindow(wxID_OK)->IsEnabled());
+    EXPECT_TRUE(dlg->FindWindow(1361)->IsEnabled());  // View Panel Info
     // French for the master: the language cell's drop-down list.
     EXPECT_TRUE(dlg->GetList()->EditCell(0, 3, false));
     auto* combo = dynamic_cast<CZQCtlLstCombo*>(dlg->GetList()->GetEditor());

@@ -156,6 +156,35 @@ TEST(DispStructTest, Ranges) {
   EXPECT_EQ(CZQDispStructPresenter::PeriodMs(1, 1, 1), 3661000);
 }
 
+// The CPUs the display-structure dialog offers: a type in either table, no
+// repeater type (16 to 18) in either, never CPU 31.
+TEST(DispStructTest, CpusOffered) {
+  uint8_t configured[64], actual[64];
+  std::memset(configured, 0xFF, sizeof configured);
+  std::memset(actual, 0xFF, sizeof actual);
+  struct Row {
+    int cpu;
+    uint8_t configured, actual;
+  };
+  const Row rows[] = {
+      {0, 1, 1},      // offered
+      {2, 0xFF, 3},   // actual only: offered
+      {3, 4, 0xFF},   // configured only: offered
+      {4, 17, 0xFF},  // configured repeater
+      {5, 1, 16},     // reports a repeater
+      {6, 2, 18},
+      {7, 19, 19},    // 19 is no repeater of this rule
+      {31, 1, 1},     // never
+  };
+  for (const Row& r : rows) {
+    configured[r.cpu] = r.configured;
+    actual[r.cpu] = r.actual;
+  }
+  EXPECT_EQ(CZQDispStructPresenter::DisplayCpus(configured, actual), (std::vector<int>{0, 2, 3, 7}));
+  EXPECT_EQ(CZQDispStructPresenter::CpuText(2, "SCU"), "02 SCU");
+  EXPECT_EQ(CZQDispStructPresenter::CpuText(12, "LCU"), "12 LCU");
+}
+
 TEST(ModemConnectTest, NumberChecksAndProfile) {
   ZQTestPrompt().Clear();
   CZQModemConnectPresenter none({});
@@ -197,6 +226,27 @@ TEST(PanelCommandsTest, ClockQuestionAfterElevenMinutes) {
 }
 
 using PanelSimTest = CZQLinkSimTest;
+
+// The clock question after Connect, on the clock the panel reports: asked
+// at 11 minutes either way, not at 10 minutes 59 seconds.
+TEST_F(PanelSimTest, ClockQuestionOnThePanelsClock) {
+  Connect();
+  const std::time_t panel = link.GetPanelTime().GetTime();
+  struct Case {
+    long offset;
+    bool asked;
+  };
+  const Case cases[] = {{10 * 60 + 59, false}, {11 * 60, true}, {-(10 * 60 + 59), false}, {-11 * 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    int dialogs = 0;
+    ZQPanelCommands::CheckPanelClock(link, panel + c.offset, [&] { ++dialogs; });
+    EXPECT_EQ(ZQTestPrompt().WasShown(250), c.asked);
+    EXPECT_EQ(dialogs, c.asked ? 1 : 0);
+  }
+}
 
 TEST_F(PanelSimTest, ClockDialogSetsThePanelClock) {
   Connect();

@@ -113,3 +113,17 @@ TEST(CmdMapTest, RangesAndUpdateHandlers) {
 }
 
 }  // namespace
+
+// A command registered again runs the later handler only.
+TEST(CmdMapTest, ALaterRegistrationReplacesTheHandler) {
+  CZQCmdMap map;
+  std::vector<int> runs;
+  map.On(100, [&] { runs.push_back(1); });
+  map.On(100, [&] { runs.push_back(2); }, [](CZQCmdUI& ui) { ui.Enable(false); });
+  EXPECT_TRUE(map.OnCommand(100));
+  EXPECT_EQ(runs, std::vector<int>{2});
+  CZQCmdUI ui;
+  ui.id = 100;
+  EXPECT_TRUE(map.OnUpdateCmdUI(ui));
+  EXPECT_FALSE(ui.enabled);
+}

@@ -1,0 +1,289 @@
+// The panel commands of the job document against the simulated panel: Send
+// Job, Get Job into a new job or a new version (the decision as a table),
+// Modify Mode in the scratch job 0 and back, and Validate All.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ZQJobDoc.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "link/ZQPasswordCode.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQPanelSimJob.h"
+
+namespace {
+
+// The scripted shell with the panel link and the preset Create Job dialog.
+class CZQPanelDocShell : public CZQTestDocShell {
+public:
+  CZQLink* GetLink() override { return link; }
+  std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override {
+    namedJobDialogs.push_back(name);
+    return newJob;
+  }
+  CZQLink* link = nullptr;
+  std::vector<std::string> namedJobDialogs;
+};
+
+class JobDocPanelTest : public CZQLinkSimTest {
+protected:
+  void SetUp() override {
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+    {
+      CZQSqliteDb raw(fx.Path());
+      raw.Exec("UPDATE Jobs SET JobGUID = ?1 WHERE JobID = 1", {panelJobGUID.Format()});
+      // Version 1 as the user left it: never sent.
+      raw.Exec("UPDATE JobVersions SET Status = 0, VersionGUID = ?1 WHERE JobID = 1 AND VersionNo = 1",
+               {CZQGUID::Null().Format()});
+    }
+    ZQLoadPanelForJob(sim, fx.Path(), 1, 1);
+    fx.CloseDb();
+    // A panel without a configuration password and without a valid mode:
+    // Send Job sends (mode 255) instead of only setting a password.
+    SetPasswordMode(0xFF);
+    sim.Start();
+    link.SetLinkActive(true);
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    db.Open(fx.Path());
+    theApp.SetDatabase(&db);
+    shell.link = &link;
+    shell.linkUp = true;
+    doc = std::make_unique<CZQJobDoc>(&shell, &db);
+    doc->SetActiveJob(1, 1);
+  }
+  void TearDown() override {
+    doc.reset();
+    CZQLinkSimTest::TearDown();
+    theApp.SetDatabase(nullptr);
+    db.Close();
+  }
+  void SetPasswordMode(uint8_t mode) {
+    auto pw = *sim.GetTable(0, 170);
+    pw.bytes[5] = mode;
+    sim.SetTable(0, 170, pw);
+  }
+  // Sends job 1, version 1 (question 3150 answered Yes).
+  void SendJob1() {
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc->OnSendJob();
+    ASSERT_TRUE(ZQTestPrompt().WasShown(207));
+  }
+  std::string Text(const std::string& sql) { return db.GetValue(sql).AsText(); }
+  long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
+
+  CZQJobFixture fx;
+  CZQDatabase db;
+  CZQPanelDocShell shell;
+  std::unique_ptr<CZQJobDoc> doc;
+  CZQGUID panelJobGUID;
+};
+
+TEST_F(JobDocPanelTest, SendJobMarksTheVersionAndTheCancelledQuestionSendsNothing) {
+  // No to question 3150: "Operation aborted.", nothing marked.
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  const uint64_t before = sim.GetStats().lastCfgRequest;
+  doc->OnSendJob();
+  EXPECT_TRUE(ZQTestPrompt().WasShown(3150));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1003));
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 0);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, before);
+
+  SendJob1();
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 1);
+  EXPECT_NE(Text("SELECT VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), CZQGUID::Null().Format());
+  EXPECT_TRUE(doc->IsLocked());
+  EXPECT_TRUE(doc->IsWriteProtected());
+  EXPECT_EQ(doc->GetPanelOperation(), CZQJobDoc::OpIdle);
+  EXPECT_EQ(link.GetAccessLevel(), 0);
+}
+
+// A panel without a configuration password whose password record has a
+// mode: Send Job gives it a password and sends no job.
+TEST_F(JobDocPanelTest, SendJobToAPanelWithoutPasswordOnlySetsOne) {
+  // The link reads the password record when it connects.
+  link.SetLinkActive(false);
+  SetPasswordMode(1);
+  link.SetLinkActive(true);
+  ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  ASSERT_EQ(link.GetPasswordState(), 0);
+  const auto before = sim.GetTable(0, 170)->bytes;
+  // The default password to enter, then the new one twice.
+  prompt.answers = {ZQPasswordCode::GetDefaultPassword(), "Right1pw", "Right1pw"};
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc->OnSendJob();
+  EXPECT_TRUE(ZQTestPrompt().WasShown(3150));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(207));
+  EXPECT_EQ(prompt.prompts.size(), 3u);
+  EXPECT_NE(sim.GetTable(0, 170)->bytes, before);  // the panel holds a password now
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 0);
+  EXPECT_FALSE(doc->IsLocked());
+}
+
+// Get Job's decision between a new version of the panel's job and a new
+// job, by what the database holds of the panel's GUIDs and name.
+TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
+  SendJob1();
+  const std::string name = Text("SELECT Description FROM Jobs WHERE JobID = 1");
+  const std::string panelVersionGUID = Text("SELECT VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1");
+  const std::string nullGUID = CZQGUID::Null().Format();
+  const std::string otherGUID = CZQGUID().Format();
+
+  enum Dialog { None, NewVersion, CreateJob };
+  struct Case {
+    const char* what;
+    bool jobKnown;          // job 1 keeps the panel's job GUID
+    bool versionKnown;      // version 1 keeps the panel's version GUID
+    const char* rename;     // job 1's description (null: the panel's name)
+    std::vector<int> answers;
+    bool cancelDialog;
+    bool asks811;
+    Dialog dialog;
+    std::string dialogName;  // the name the dialog shows
+    bool made, newJob;
+    bool keepsJobGUID, keepsVersionGUID;
+  };
+  const Case cases[] = {
+      {"version in the database, Yes", true, true, nullptr, {ZQ_IDYES}, false, true, NewVersion, name, true, false,
+       true, false},
+      {"version in the database, No", true, true, nullptr, {ZQ_IDNO}, false, true, None, "", false, false, false,
+       false},
+      {"job known, version not", true, false, nullptr, {}, false, false, NewVersion, name, true, false, true, true},
+      {"job known, dialog cancelled", true, false, nullptr, {}, true, false, NewVersion, name, false, false, false,
+       false},
+      {"job unknown, its name taken", false, false, nullptr, {}, false, false, CreateJob, name, true, true, true,
+       true},
+      {"job unknown, name free", false, false, "Another name", {}, false, false, NewVersion, name, true, true, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Execute("UPDATE Jobs SET JobGUID = ?, Description = ? WHERE JobID = 1",
+               {CDaoVariant(c.jobKnown ? panelJobGUID.Format() : otherGUID),
+                CDaoVariant(std::string(c.rename ? c.rename : name.c_str()))});
+    db.Execute("UPDATE JobVersions SET VersionGUID = ? WHERE JobID = 1 AND VersionNo = 1",
+               {CDaoVariant(c.versionKnown ? panelVersionGUID : nullGUID)});
+    doc->SetActiveJob(1, 1);
+    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
+    ZQTestPrompt().Clear();
+    for (int a : c.answers) ZQTestPrompt().Answer(a);
+    shell.newVersionJobName = "-";
+    shell.namedJobDialogs.clear();
+    shell.newVersion = c.cancelDialog ? std::nullopt : std::optional<ZQNewVersionResult>({"getter", "from panel"});
+    ZQNewJobResult job;
+    job.description = "Named by the user";
+    job.author = "getter";
+    job.comments = "from panel";
+    shell.newJob = job;
+
+    doc->OnGetJob();
+
+    EXPECT_EQ(ZQTestPrompt().WasShown(811), c.asks811);
+    EXPECT_EQ(shell.newVersionJobName, c.dialog == NewVersion ? c.dialogName : std::string("-"));
+    EXPECT_EQ(shell.namedJobDialogs, c.dialog == CreateJob ? std::vector<std::string>{c.dialogName}
+                                                           : std::vector<std::string>{});
+    EXPECT_EQ(doc->GetPanelOperation(), CZQJobDoc::OpIdle);
+    if (!c.made) {
+      EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
+      EXPECT_FALSE(ZQTestPrompt().WasShown(206));
+      EXPECT_FALSE(ZQTestPrompt().WasShown(1003));  // a cancel is no error
+      continue;
+    }
+    ASSERT_TRUE(ZQTestPrompt().WasShown(206));
+    const int16_t jobID = doc->GetOpenJobID(), versionNo = doc->GetOpenVersionNo();
+    const std::string keys = " WHERE JobID = " + std::to_string(jobID) + " AND VersionNo = " + std::to_string(versionNo);
+    EXPECT_EQ(jobID != 1, c.newJob);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys),
+              Int("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1"));
+    EXPECT_EQ(Text("SELECT ChangedBy FROM JobVersions" + keys), "getter");
+    EXPECT_EQ(Text("SELECT VersionGUID FROM JobVersions" + keys) == panelVersionGUID, c.keepsVersionGUID);
+    if (c.newJob) {
+      EXPECT_EQ(Text("SELECT JobGUID FROM Jobs WHERE JobID = " + std::to_string(jobID)) == panelJobGUID.Format(),
+                c.keepsJobGUID);
+      EXPECT_EQ(Text("SELECT Description FROM Jobs WHERE JobID = " + std::to_string(jobID)),
+                c.dialog == CreateJob ? std::string("Named by the user") : name);
+    }
+    // The version open before the get is left as it was.
+    EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 1);
+    db.DeleteJobVersion(jobID, versionNo);
+  }
+}
+
+// A panel without a job name: the Create Job dialog, and a new job with both
+// of the panel's GUIDs.
+TEST_F(JobDocPanelTest, GetJobOfAPanelWithoutNameAsksForTheNewJob) {
+  db.Execute("UPDATE Jobs SET Description = '' WHERE JobID = 1");
+  SendJob1();
+  const std::string panelVersionGUID = Text("SELECT VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("UPDATE Jobs SET JobGUID = ?, Description = 'Kept' WHERE JobID = 1", {CDaoVariant(CZQGUID().Format())});
+  ZQNewJobResult job;
+  job.description = "Named by the user";
+  job.author = "getter";
+  shell.newJob = job;
+  ZQTestPrompt().Clear();
+  doc->OnGetJob();
+  ASSERT_TRUE(ZQTestPrompt().WasShown(206));
+  EXPECT_EQ(shell.namedJobDialogs, std::vector<std::string>{""});
+  const std::string id = std::to_string(doc->GetOpenJobID());
+  EXPECT_NE(doc->GetOpenJobID(), 1);
+  EXPECT_EQ(Text("SELECT Description FROM Jobs WHERE JobID = " + id), "Named by the user");
+  EXPECT_EQ(Text("SELECT JobGUID FROM Jobs WHERE JobID = " + id), panelJobGUID.Format());
+  EXPECT_EQ(Text("SELECT VersionGUID FROM JobVersions WHERE JobID = " + id), panelVersionGUID);
+}
+
+TEST_F(JobDocPanelTest, ModifyModeReadsTheScratchJobAndLeavesItAgain) {
+  theApp.GetProfile().WriteInt("Jobs", "LastSelected", 1);
+  ZQTestPrompt().Clear();
+  doc->OnModifyMode();
+  for (const auto& shown : ZQTestPrompt().GetShown()) ADD_FAILURE() << shown.text;
+  ASSERT_EQ(doc->GetOpenJobID(), 0);
+  EXPECT_EQ(doc->GetOpenVersionNo(), 0);
+  EXPECT_FALSE(doc->IsWriteProtected());
+  EXPECT_EQ(Int("SELECT Model FROM Options WHERE JobID = 0 AND VersionNo = 0"),
+            Int("SELECT Model FROM Options WHERE JobID = 1 AND VersionNo = 1"));
+  // The panel's status flags are among the tables modify mode reads.
+  EXPECT_GT(Int("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 0"), 0);
+  // Leaving, answered No: still in modify mode.
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc->OnModifyMode();
+  EXPECT_EQ(doc->GetOpenJobID(), 0);
+  // Yes, then No to the backup: the last selected job is open again, job 0
+  // stays in the database until the next entry.
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  ZQTestPrompt().Answer(ZQ_IDNO);
+  doc->OnModifyMode();
+  EXPECT_EQ(doc->GetOpenJobID(), 1);
+  EXPECT_EQ(ZQTestPrompt().GetShown().size(), 2u);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 1);
+  // Entering again replaces the scratch job.
+  doc->OnModifyMode();
+  EXPECT_EQ(doc->GetOpenJobID(), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 1);
+}
+
+TEST_F(JobDocPanelTest, ValidateAllCountsTheLatestVersionOfEveryJob) {
+  ZQBuildChoice build;
+  build.firmwareVersion = 0x0201000C;
+  shell.buildType = build;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", fx.Folder());
+  ZQTestPrompt().Clear();
+  for (int i = 0; i < 20; ++i) ZQTestPrompt().Answer(ZQ_IDOK);
+  doc->OnValidateAll();
+  const auto& shown = ZQTestPrompt().GetShown();
+  ASSERT_FALSE(shown.empty());
+  const long long jobs = Int("SELECT COUNT(*) FROM Jobs WHERE JobID > 0");
+  EXPECT_NE(shown.back().text.find("jobs validated"), std::string::npos);
+  EXPECT_LE(std::stoll(shown.back().text), jobs);
+  EXPECT_GT(std::stoll(shown.back().text), 0);
+}
+
+}  // namespace
