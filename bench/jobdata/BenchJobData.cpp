@@ -2,7 +2,9 @@
 // sample job version and writing its C-source file, against reading the
 // same version's rows with plain SQLite queries. Prints the build time, the
 // share of it spent inside SQLite, and the ratio build / plain reading
-// (goal: at most 3) as its last lines.
+// (goal: at most 3) as its last lines. Both sides run on a warm cache (the
+// file is read once before either is timed) and report the median of their
+// runs; an argument sets the number of runs (default 15).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -27,7 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRepeats = 10;
+constexpr int kDefaultRepeats = 15;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 double Seconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
@@ -53,7 +62,8 @@ public:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRepeats;
   char pattern[] = "/tmp/zqbenchjobXXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const fs::path dir = pattern;
@@ -93,11 +103,9 @@ int main() {
     theApp.SetJobContext(&context);
 
     main.SetStatementTimeCounter(&g_sqliteNanos);
-    double build = 1e9;
-    double sqliteShare = 0;
-    double buildOnly = 0;
+    std::vector<double> builds, buildOnlys, shares;
     size_t structs = 0, bytes = 0;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
       CZQJobData data;
       CQuietWarnings quiet;
       data.SetWarningsPrompt(&quiet);
@@ -110,20 +118,21 @@ int main() {
         });
         data.WriteCFile(dump, job, version, firmware, false, 4, 1, 2, "DATE");
       });
-      if (t < build) {
-        build = t;
-        buildOnly = b;
-        sqliteShare = g_sqliteNanos / 1e9 / t;
-      }
+      builds.push_back(t);
+      buildOnlys.push_back(b);
+      shares.push_back(g_sqliteNanos / 1e9 / t);
       structs = data.GetStructList().size();
       bytes = dump.m_bytes;
     }
     main.SetStatementTimeCounter(nullptr);
+    const double build = Median(builds);
+    const double buildOnly = Median(buildOnlys);
+    const double sqliteShare = Median(shares);
 
     // The same version's rows read with plain queries.
-    double plain = 1e9;
-    for (int i = 0; i < kRepeats; ++i) {
-      plain = std::min(plain, Seconds([&] {
+    std::vector<double> plains;
+    for (int i = 0; i < repeats; ++i) {
+      plains.push_back(Seconds([&] {
         for (const SZQJobTable& t : ZQJobTables()) {
           const std::string sql = std::string("SELECT * FROM [") + t.m_pszName + "] WHERE JobID = ?1" +
                                   (std::string(t.m_pszName) == "Jobs" ? "" : " AND VersionNo = ?2");
@@ -137,6 +146,7 @@ int main() {
         }
       }));
     }
+    const double plain = Median(plains);
     theApp.SetJobContext(nullptr);
     theApp.SetDatabase(nullptr);
     sqlite3_close(raw);
