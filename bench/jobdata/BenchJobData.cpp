@@ -4,7 +4,9 @@
 // share of it spent inside SQLite, and the ratio build / plain reading
 // (goal: at most 3) as its last lines. Both sides run on a warm cache (the
 // file is read once before either is timed) and report the median of their
-// runs; an argument sets the number of runs (default 15).
+// runs; an argument sets the number of runs (default 15). A second argument
+// names a file that receives the C-source text of the last run, to check
+// that a change to the build leaves its output as it was.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -50,8 +52,13 @@ unsigned long long g_sqliteNanos = 0;
 // Collects the C-source text without a file.
 class CNullDump : public CZQDumpFile {
 public:
-  void Write(const char* text, size_t length) override { m_bytes += length; }
+  void Write(const char* text, size_t length) override {
+    m_bytes += length;
+    if (m_keep) m_text.append(text, length);
+  }
   size_t m_bytes = 0;
+  bool m_keep = false;
+  std::string m_text;
 };
 
 // Accepts warnings, stops at errors, prints nothing.
@@ -64,6 +71,7 @@ public:
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRepeats;
+  const char* textFile = argc > 2 ? argv[2] : nullptr;
   char pattern[] = "/tmp/zqbenchjobXXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const fs::path dir = pattern;
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
       data.SetWarningsPrompt(&quiet);
       g_sqliteNanos = 0;
       CNullDump dump;
+      dump.m_keep = textFile && i + 1 == repeats;
       double b = 0;
       const double t = Seconds([&] {
         b = Seconds([&] {
@@ -123,6 +132,11 @@ int main(int argc, char** argv) {
       shares.push_back(g_sqliteNanos / 1e9 / t);
       structs = data.GetStructList().size();
       bytes = dump.m_bytes;
+      if (dump.m_keep) {
+        FILE* out = std::fopen(textFile, "wb");
+        if (!out || std::fwrite(dump.m_text.data(), 1, dump.m_text.size(), out) != dump.m_text.size()) return 1;
+        std::fclose(out);
+      }
     }
     main.SetStatementTimeCounter(nullptr);
     const double build = Median(builds);
