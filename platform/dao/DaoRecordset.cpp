@@ -167,6 +167,16 @@ public:
     m_state.resize(rows, 1);
   }
   size_t Size() const { return m_state.size(); }
+  void Reserve(size_t rows) {
+    switch (m_kind) {
+      case kInt: m_ints.reserve(rows); break;
+      case kReal:
+      case kDate: m_reals.reserve(rows); break;
+      case kText: m_texts.reserve(rows); break;
+      case kAny: m_any.reserve(rows); break;
+    }
+    m_state.reserve(rows);
+  }
 
   void Read(size_t p, sqlite3_stmt* s, int column) {
     // A null reads as 0 or as no text, so the storage class is asked only then.
@@ -502,7 +512,13 @@ struct CDaoRecordset::Impl {
     keys.clear();
     deleted.clear();
     cache.clear();
+    cache.reserve(fields.size());
     for (const auto& f : fields) cache.emplace_back(f.type);
+    // Room for the rows of most sets at once, so the columns do not grow
+    // step by step.
+    constexpr size_t kFirstRows = 32;
+    for (auto& c : cache) c.Reserve(kFirstRows);
+    keys.reserve(kFirstRows * static_cast<size_t>(stride));
     rowGen.clear();
     posOfRowid.clear();
     findKey.clear();
