@@ -508,6 +508,9 @@ struct CDaoRecordset::Impl {
     if (!sqlite3_stmt_readonly(stmt.Get()))
       throw Error(kDaoErrInvalidOperation, "Invalid operation: '" + source + "' is not a query that returns rows");
     stmt.BindSlots(selectSlots, &params);
+    // A statement kept from before its tables changed is prepared anew by
+    // its first step: its columns are described after that step.
+    bool more = stmt.Step();
     DescribeFields(stmt.Get());
     keys.clear();
     deleted.clear();
@@ -524,7 +527,7 @@ struct CDaoRecordset::Impl {
     findKey.clear();
     ++gen;
     const size_t n = F();
-    while (stmt.Step()) {
+    for (; more; more = stmt.Step()) {
       sqlite3_stmt* s = stmt.Get();
       for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
       for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
@@ -553,7 +556,48 @@ struct CDaoRecordset::Impl {
     else pos = 0;  // empty: at BOF and EOF together
   }
 
+  // The fields of a keyed statement depend only on its text, the tables'
+  // facts (the same objects while their schema stands), the set's bound
+  // kinds and its key width; sets open on the same text again and again, so
+  // the fields are described once per thread and taken from there after.
+  struct SFieldMemo {
+    std::vector<std::shared_ptr<const SDaoTableMeta>> metas;
+    std::vector<SDaoBinding::EKind> kinds;
+    int stride;
+    std::vector<Field> fields;
+  };
+
+  bool MemoMatches(const SFieldMemo& m) const {
+    if (m.stride != stride || m.metas != metas || m.kinds.size() != bindings.size()) return false;
+    for (size_t i = 0; i < bindings.size(); ++i)
+      if (m.kinds[i] != bindings[i].kind) return false;
+    return true;
+  }
+
   void DescribeFields(sqlite3_stmt* s) {
+    static constexpr size_t kMaxMemos = 512;
+    thread_local std::unordered_map<std::string, SFieldMemo> memo;
+    if (!keyed) {
+      DescribeStatement(s);
+      return;
+    }
+    auto it = memo.find(selectSql);
+    if (it != memo.end() && MemoMatches(it->second)) {
+      fields = it->second.fields;
+      return;
+    }
+    DescribeStatement(s);
+    SFieldMemo entry{metas, {}, stride, fields};
+    for (const auto& b : bindings) entry.kinds.push_back(b.kind);
+    if (it != memo.end()) {
+      it->second = std::move(entry);
+      return;
+    }
+    if (memo.size() >= kMaxMemos) memo.clear();
+    memo.emplace(selectSql, std::move(entry));
+  }
+
+  void DescribeStatement(sqlite3_stmt* s) {
     fields.clear();
     const int count = sqlite3_column_count(s) - stride;
     if (!bindings.empty() && count != static_cast<int>(bindings.size()))

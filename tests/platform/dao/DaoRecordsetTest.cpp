@@ -504,6 +504,24 @@ TEST_F(DaoRecordsetTest, WholeReadSourcesAreReadOnly) {
   EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
 }
 
+// A set opened again on the same text after its table changed sees the
+// table as it is now, and a set of another binding sees its own types.
+TEST_F(DaoRecordsetTest, ReopeningAfterASchemaChangeSeesTheNewColumns) {
+  {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "SELECT * FROM [Jobs]");
+    EXPECT_EQ(rs.GetFieldCount(), 3);
+    EXPECT_EQ(rs.GetFieldType(2), dbByte);
+  }
+  db.Execute("ALTER TABLE Jobs ADD COLUMN Notes TEXT DEFAULT 'none'");
+  CDaoRecordset rs(&db);
+  rs.Open(dbOpenDynaset, "SELECT * FROM [Jobs]");
+  ASSERT_EQ(rs.GetFieldCount(), 4);
+  EXPECT_EQ(rs.GetFieldName(3), "Notes");
+  EXPECT_EQ(rs.GetFieldType(3), dbText);
+  EXPECT_EQ(rs.GetFieldValue("Notes").AsText(), "none");
+}
+
 TEST_F(DaoRecordsetTest, ActionQueriesAreNoSourceOfRows) {
   CDaoQueryDef query(&db);
   query.Create("DelLoop", "DELETE FROM InputCircuits WHERE LoopNo = :Loop");
