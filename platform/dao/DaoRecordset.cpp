@@ -1109,14 +1109,23 @@ struct CDaoRecordset::Impl {
       AppendWhere(b, criteria.empty() ? std::string("1") : criteria, criteriaParams);
       CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
       stmt.BindSlots(b.Slots(), &params);
-      std::unordered_set<std::string> found;
-      std::vector<long long> k(static_cast<size_t>(stride));
-      while (stmt.Step()) {
-        for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
-        found.insert(KeyBytes(k.data(), stride));
+      if (stride == 1) {
+        // One table: the row ids themselves, without a key text each.
+        std::unordered_set<long long> found;
+        while (stmt.Step()) found.insert(sqlite3_column_int64(stmt.Get(), 0));
+        for (long p = 0; p < rows; ++p)
+          findMatch[static_cast<size_t>(p)] = found.count(keys[static_cast<size_t>(p)]) ? 1 : 0;
+      } else {
+        std::unordered_set<std::string> found;
+        std::vector<long long> k(static_cast<size_t>(stride));
+        while (stmt.Step()) {
+          for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
+          found.insert(KeyBytes(k.data(), stride));
+        }
+        for (long p = 0; p < rows; ++p)
+          findMatch[static_cast<size_t>(p)] =
+              found.count(KeyBytes(&keys[static_cast<size_t>(p) * stride], stride)) ? 1 : 0;
       }
-      for (long p = 0; p < rows; ++p)
-        findMatch[static_cast<size_t>(p)] = found.count(KeyBytes(&keys[static_cast<size_t>(p) * stride], stride)) ? 1 : 0;
     } else {
       CDaoSqlBuilder b("SELECT * FROM (" + selectSql + ") AS zq_find WHERE (", selectSlots);
       b.Jet(criteria, criteriaParams).Raw(")");
