@@ -1,10 +1,12 @@
 // Speed of the job data: building the whole structure set of the largest
 // sample job version and writing its C-source file, against reading the
-// same version's rows with plain SQLite queries. Prints the build time, the
-// share of it spent inside SQLite, and the ratio build / plain reading
-// (goal: at most 3) as its last lines. Both sides run on a warm cache (the
-// file is read once before either is timed) and report the median of their
-// runs; an argument sets the number of runs (default 15). A second argument
+// same rows with plain SQLite queries: the version's rows of every job table
+// and the reference rows the build reads besides. Prints the build time, the
+// share of it spent inside SQLite, the ratio to reading the version's rows
+// alone, and the ratio build / plain reading of the same rows (goal: at most
+// 3) as its last line. Both sides report the median of their runs, so their
+// first runs on a cold cache (file pages, prepared statements) count for
+// nothing; an argument sets the number of runs (default 15). A second argument
 // names a file that receives the C-source text of the last run, to check
 // that a change to the build leaves its output as it was.
 #include <sqlite3.h>
@@ -48,6 +50,8 @@ double Seconds(const std::function<void()>& run) {
 
 // Time spent inside SQLite statements, summed by the profile trace.
 unsigned long long g_sqliteNanos = 0;
+// Takes what the plain reading reads, so that no read is left out.
+volatile long long g_sink = 0;
 
 // Collects the C-source text without a file.
 class CNullDump : public CZQDumpFile {
@@ -144,23 +148,54 @@ int main(int argc, char** argv) {
     const double sqliteShare = Median(shares);
 
     // The same version's rows read with plain queries.
-    std::vector<double> plains;
-    for (int i = 0; i < repeats; ++i) {
-      plains.push_back(Seconds([&] {
-        for (const SZQJobTable& t : ZQJobTables()) {
-          const std::string sql = std::string("SELECT * FROM [") + t.m_pszName + "] WHERE JobID = ?1" +
-                                  (std::string(t.m_pszName) == "Jobs" ? "" : " AND VersionNo = ?2");
-          sqlite3_stmt* st = nullptr;
-          if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
-          sqlite3_bind_int(st, 1, job);
-          if (sqlite3_bind_parameter_count(st) > 1) sqlite3_bind_int(st, 2, version);
-          while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_text(st, c);
-          sqlite3_finalize(st);
+    auto readAll = [&](const std::string& sql, int binds) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
+      if (binds > 0) sqlite3_bind_int(st, 1, job);
+      if (binds > 1) sqlite3_bind_int(st, 2, version);
+      // Each value as what it is stored as, like the record sets read it.
+      long long sum = 0;
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+          switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, c)); break;
+            case SQLITE_NULL: break;
+            default: sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0); break;
+          }
         }
+      }
+      g_sink = g_sink + sum;
+      sqlite3_finalize(st);
+    };
+    auto readVersion = [&] {
+      for (const SZQJobTable& t : ZQJobTables()) {
+        const bool jobs = std::string(t.m_pszName) == "Jobs";
+        readAll(std::string("SELECT * FROM [") + t.m_pszName + "] WHERE JobID = ?1" + (jobs ? "" : " AND VersionNo = ?2"),
+                jobs ? 1 : 2);
+      }
+    };
+    // The reference rows the build reads besides (as its statements show):
+    // the small reference tables whole, and the sensitivity levels of the
+    // version's parameter set without drift compensation.
+    auto readReference = [&] {
+      for (const char* t : {"SYSFrameTypes", "SYSCktLevels", "SYSLoopTypes", "SYSIOAdderTypes", "SYSDevTypes",
+                            "SYSProdIntervalTypes", "SYSProcTypes", "SYSSwitchTypes", "SYSCPUTypes"})
+        readAll(std::string("SELECT * FROM [") + t + "]", 0);
+      readAll("SELECT * FROM SYSDevLevels WHERE DevParamType = (SELECT DevParamType FROM Options WHERE JobID = ?1 "
+              "AND VersionNo = ?2) AND DriftEnabled = 0",
+              2);
+    };
+    std::vector<double> plains, withReference;
+    for (int i = 0; i < repeats; ++i) {
+      plains.push_back(Seconds(readVersion));
+      withReference.push_back(Seconds([&] {
+        readVersion();
+        readReference();
       }));
     }
     const double plain = Median(plains);
+    const double plainReference = Median(withReference);
     theApp.SetJobContext(nullptr);
     theApp.SetDatabase(nullptr);
     sqlite3_close(raw);
@@ -170,8 +205,11 @@ int main(int argc, char** argv) {
     std::printf("build and C-source file: %.3f ms (build %.3f ms, C-source text %.3f ms)\n", build * 1e3,
                 buildOnly * 1e3, (build - buildOnly) * 1e3);
     std::printf("share inside SQLite: %.0f %%\n", sqliteShare * 100);
-    std::printf("plain SQLite reading of the version's rows: %.3f ms\n", plain * 1e3);
-    std::printf("ratio build / plain reading: %.2f (goal: at most 3)\n", build / plain);
+    std::printf("plain SQLite reading of the version's rows: %.3f ms (ratio %.2f)\n", plain * 1e3, build / plain);
+    std::printf("plain SQLite reading of the same rows (the version's and the reference rows the build reads): "
+                "%.3f ms\n",
+                plainReference * 1e3);
+    std::printf("ratio build / plain reading of the same rows: %.2f (goal: at most 3)\n", build / plainReference);
   }
   fs::remove_all(dir);
   return result;
