@@ -58,14 +58,19 @@ std::string ZQFormatMessage(const std::string& format, const std::string& arg1,
 }
 
 std::string ZQFormat(const char* format, ...) {
+  // Most texts are short: they are formatted once into a buffer on the
+  // stack, and only a longer one a second time at its full length.
+  char buffer[256];
   va_list args;
   va_start(args, format);
   va_list copy;
   va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
   va_end(copy);
   std::string out;
-  if (n > 0) {
+  if (n > 0 && static_cast<size_t>(n) < sizeof buffer) {
+    out.assign(buffer, static_cast<size_t>(n));
+  } else if (n > 0) {
     out.resize(static_cast<size_t>(n));
     std::vsnprintf(out.data(), out.size() + 1, format, args);
   }

@@ -20,6 +20,7 @@
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQStructRelink.h"
+#include "structs/ZQDumpText.h"
 
 ZQ_IMPLEMENT_RUNTIME(CZQFCUCorrList, CZQCPUStruct)
 
@@ -242,19 +243,23 @@ void CZQFCUCorrList::ExtractHazards(int highestOutput) {
 }
 
 void CZQFCUCorrList::DumpCells(CZQDumpFile& dc, int block, int first, int count, int perLine) const {
+  std::string text;
   for (int i = 0; i < count; ++i) {
     const uint8_t* p = Cell(block, first + i);
+    text += "0x";
     if (CellBytes() == 4) {
       uint32_t v;  // as it stands in the image
       std::memcpy(&v, p, sizeof v);
-      dc << ZQFormat("0x%08X,", v);
+      ZQAppendHex(text, v, 8);  // "0x%08X,"
     } else if (CellBytes() == 2) {
       uint16_t v;
       std::memcpy(&v, p, sizeof v);
-      dc << ZQFormat("0x%02X,", v);
+      ZQAppendHex(text, v, 2);  // "0x%02X,"
     } else {
-      dc << ZQFormat("0x%02X,", p[0]);
+      ZQAppendHex(text, p[0], 2);
     }
-    if ((i + 1) % perLine == 0) dc << "\n      ";
+    text += ',';
+    if ((i + 1) % perLine == 0) text += "\n      ";
   }
+  dc << text;
 }

@@ -36,17 +36,19 @@ void CZQLCU6400APAlmInc::BuildData() {
     CSetOptions options;
     if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   }
-  // The reference levels (drift off) of the four detector types, one walk
-  // per type: (DevType, Level) -> increment and value of the first such row.
+  // The reference levels (drift off) of the four detector types, read in
+  // one walk: (DevType, Level) -> increment and value (the key is the
+  // table's own, so one row each).
   std::map<std::pair<int, int>, std::pair<int, int>> rows;
-  for (int devType : kPairTypes) {
+  {
     CSetSYSDevLevels levels;
+    bool any = true;
     try {
-      levels.OpenLevels(m_nParamType, false, static_cast<uint16_t>(devType));
+      levels.OpenLevelsOf(m_nParamType, false, kPairTypes);
     } catch (const CZQError&) {
-      continue;  // reported below as a missing level
+      any = false;  // none of the types has rows: reported below as a missing level
     }
-    for (; !levels.IsEOF(); levels.MoveNext())
+    for (; any && !levels.IsEOF(); levels.MoveNext())
       rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}},
                    std::pair{int{levels.m_Increment}, int{levels.m_Value}});
   }

@@ -13,6 +13,7 @@
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLCUDevCfgParam.h"
+#include "structs/ZQDumpText.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQLCU6400APDevInfo, CZQLCUDevInfo, CZQStruct::SCHEMA)
 
@@ -206,14 +207,32 @@ std::string CZQLCU6400APDevInfo::EntryText(int n) const {
   std::memcpy(&day, e.m_DaySens, sizeof day);
   std::memcpy(&night, e.m_NightSens, sizeof night);
   std::memcpy(&prim, e.m_PrimDevAddr, sizeof prim);
-  return ZQFormat("{ 0x%04X, %2d,  %2d, %d, 0x%04X }", word, day, night, e.m_ClassA, prim);
+  // "{ 0x%04X, %2d,  %2d, %d, 0x%04X }"
+  std::string text = "{ 0x";
+  ZQAppendHex(text, word, 4);
+  text += ", ";
+  ZQAppendInt(text, day, 2);
+  text += ",  ";
+  ZQAppendInt(text, night, 2);
+  text += ", ";
+  ZQAppendInt(text, e.m_ClassA);
+  text += ", 0x";
+  ZQAppendHex(text, prim, 4);
+  text += " }";
+  return text;
 }
 
 void CZQLCU6400APDevInfo::Dump(CZQDumpFile& dc) const {
   if (DumpInvalid(dc)) return;
   DumpHead(dc, "CFGDFLT LCU_DEVINFO_ENTRY_AP gLCUDevInfoAPDflt", "[LCU_MAX_DEVICES_AP] =\n");
   const int maxEntries = GetMaxEntries();
-  for (int i = 0; i < maxEntries; ++i)
-    dc << EntryText(i) << (i + 1 < maxEntries ? "," : " ") << ZQFormat(EntryComment(i), i) << "\n";
+  std::string line;
+  for (int i = 0; i < maxEntries; ++i) {
+    line = EntryText(i);
+    line += i + 1 < maxEntries ? "," : " ";
+    AppendEntryComment(line, i);
+    line += '\n';
+    dc << line;
+  }
   dc << "};";
 }

@@ -156,6 +156,7 @@ void CZQLCU6400KRDevInfo::Dump(CZQDumpFile& dc) const {
   if (DumpInvalid(dc)) return;
   DumpHead(dc, "CFGDFLT LCU_DEVINFO_ENTRY_KR gLCUDevInfoKRDflt", "[LCU_MAX_DEVICES_KR] =\n");
   const int maxEntries = GetMaxEntries();
+  std::string line;
   for (int i = 0; i < maxEntries; ++i) {
     const LCU_DEVINFO_ENTRY_KR& e = m_EntriesKR[i];
     uint16_t word;  // the values as they stand in the image
@@ -166,8 +167,25 @@ void CZQLCU6400KRDevInfo::Dump(CZQDumpFile& dc) const {
     std::memcpy(&day, e.m_DayParam, sizeof day);
     std::memcpy(&night, e.m_NightParam, sizeof night);
     std::memcpy(&last, e.m_Last, sizeof last);
-    dc << ZQFormat("{ 0x%04X, %2d,  %2d, %2d,  %2d, %d, %2d  }", word, one, zero, day, night, e.m_ClassA, last)
-       << (i + 1 < maxEntries ? "," : " ") << ZQFormat(EntryComment(i), i) << "\n";
+    // "{ 0x%04X, %2d,  %2d, %2d,  %2d, %d, %2d  }"
+    line = "{ 0x";
+    ZQAppendHex(line, word, 4);
+    line += ", ";
+    ZQAppendInt(line, one, 2);
+    line += ",  ";
+    ZQAppendInt(line, zero, 2);
+    line += ", ";
+    ZQAppendInt(line, day, 2);
+    line += ",  ";
+    ZQAppendInt(line, night, 2);
+    line += ", ";
+    ZQAppendInt(line, e.m_ClassA);
+    line += ", ";
+    ZQAppendInt(line, last, 2);
+    line += i + 1 < maxEntries ? "  }," : "  } ";
+    AppendEntryComment(line, i);
+    line += '\n';
+    dc << line;
   }
   dc << "};";
 }

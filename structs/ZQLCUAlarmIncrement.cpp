@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -25,20 +26,21 @@ constexpr int kDefaultRedaveraLevel = 22;
 constexpr int kTopRedaveraLevel = 29;
 
 // The increments of the reference levels (drift off) of the table's
-// detector types, one walk per type: (DevType, Level) -> Increment of the
-// first such row. A type without rows leaves its levels out.
+// detector types, read in one walk: (DevType, Level) -> Increment (the key
+// is the table's own, so one row each). A type without rows leaves its
+// levels out.
 std::map<std::pair<int, int>, int> ReadIncrements(uint8_t paramType) {
   std::map<std::pair<int, int>, int> rows;
-  for (const SIncrementColumn& c : kColumns) {
-    CSetSYSDevLevels levels;
-    try {
-      levels.OpenLevels(paramType, false, static_cast<uint16_t>(c.devType));
-    } catch (const CZQError&) {
-      continue;
-    }
-    for (; !levels.IsEOF(); levels.MoveNext())
-      rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}}, int{levels.m_Increment});
+  std::vector<int> types;
+  for (const SIncrementColumn& c : kColumns) types.push_back(c.devType);
+  CSetSYSDevLevels levels;
+  try {
+    levels.OpenLevelsOf(paramType, false, types);
+  } catch (const CZQError&) {
+    return rows;
   }
+  for (; !levels.IsEOF(); levels.MoveNext())
+    rows.emplace(std::pair{int{levels.m_DevType}, int{levels.m_Level}}, int{levels.m_Increment});
   return rows;
 }
 

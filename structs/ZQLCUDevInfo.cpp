@@ -192,11 +192,21 @@ void CZQLCUDevInfo::Dump(CZQDumpFile& dc) const {
   if (DumpInvalid(dc)) return;
   DumpHead(dc, "CFGDFLT LCU_DEVINFO_ENTRY_CP gLCUDevInfoCPDflt", "[LCU_MAX_DEVICES_AP] =\n");
   const int maxEntries = GetMaxEntries();
+  std::string line;
   for (int i = 0; i < maxEntries; ++i) {
     uint16_t word;  // as it stands in the image
     std::memcpy(&word, m_Entries[i].m_CktNo, sizeof word);
-    dc << ZQFormat("{ 0x%04X, %2d,  %2d }", word, m_Entries[i].m_DaySens, m_Entries[i].m_NightSens)
-       << (i + 1 < maxEntries ? "," : " ") << ZQFormat(EntryComment(i), i) << "\n";
+    // "{ 0x%04X, %2d,  %2d }"
+    line = "{ 0x";
+    ZQAppendHex(line, word, 4);
+    line += ", ";
+    ZQAppendInt(line, m_Entries[i].m_DaySens, 2);
+    line += ",  ";
+    ZQAppendInt(line, m_Entries[i].m_NightSens, 2);
+    line += i + 1 < maxEntries ? " }," : " } ";
+    AppendEntryComment(line, i);
+    line += '\n';
+    dc << line;
   }
   dc << "};";
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "structs/ZQStruct.h"
+#include "structs/ZQDumpText.h"
 
 #pragma pack(push, 1)
 struct LCU_DEVINFO_ENTRY_CP {
@@ -64,6 +65,11 @@ protected:
   void TraceBuild() const;
   // The comment of entry `n` in the C-source text.
   static const char* EntryComment(int n) { return n < 100 ? "  // Sensor %d" : "  // Module %d"; }
+  // Appends the comment of entry n as EntryComment(n) formats it.
+  static void AppendEntryComment(std::string& out, int n) {
+    out += n < 100 ? "  // Sensor " : "  // Module ";
+    ZQAppendInt(out, n);
+  }
   // The head of the dump: the loop's line, the declaration and its bound.
   void DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const;
 

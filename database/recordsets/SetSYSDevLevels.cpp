@@ -37,6 +37,18 @@ bool CSetSYSDevLevels::OpenLevels(uint8_t devParamType, bool driftEnabled, uint1
   return true;
 }
 
+bool CSetSYSDevLevels::OpenLevelsOf(uint8_t devParamType, bool driftEnabled, std::span<const int> devTypes) {
+  ZQASSERT(!devTypes.empty());
+  std::string list;
+  for (int devType : devTypes) list += (list.empty() ? "" : ", ") + std::to_string(devType);
+  m_strFilter = ZQFormat("DevParamType = %i AND DevType IN (%s) AND DriftEnabled = %s", devParamType, list.c_str(),
+                         driftEnabled ? "TRUE" : "FALSE");
+  m_filterParams.clear();
+  m_strSort = "DevType, Value";
+  if (!OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, "CSetSYSDevLevels", "SYSDevLevels");
+  return true;
+}
+
 uint8_t CSetSYSDevLevels::GetMaxLevel(int devType, int value) {
   if (devType != 257 && devType != 258 && devType != 259 && devType != 266) return 0;
   if (!FindFirst(ZQFormat("DevType = %i AND Value >= %i", devType, value))) return 29;

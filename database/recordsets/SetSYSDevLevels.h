@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "database/recordsets/ZQRecordset.h"
@@ -18,6 +19,9 @@ public:
   // Opens the levels of a parameter set and drift setting, of one device type
   // or of all; sorted by device type and value. CZQError ZQERR_NO_JOB_RECORDS when empty.
   bool OpenLevels(uint8_t devParamType, bool driftEnabled, uint16_t devType = ALL_DEVICE_TYPES);
+  // The same for several device types at once (at least one): the rows of
+  // all of them, sorted by device type and value.
+  bool OpenLevelsOf(uint8_t devParamType, bool driftEnabled, std::span<const int> devTypes);
   // For device types 257, 258, 259 and 266 (others: 0): the level of the
   // first row of the type whose value is at least `value`, kept within 10 to
   // 29; 29 when there is none.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -198,6 +199,7 @@ void CDaoDatabase::Close() {
   sqlite3_close_v2(m_db);  // an open transaction is rolled back
   m_db = nullptr;
   m_nSavepoints = 0;
+  m_nTransaction = 0;
   m_savepointDeleteSeq.clear();
   m_deletedRows.clear();
   m_bReadOnly = false;
@@ -228,6 +230,8 @@ bool CDaoDatabase::WasDeletedSince(const std::string& tableKey, long long rowid,
 }
 
 void CDaoDatabase::NoteSavepointSet(int level) {
+  static std::atomic<uint64_t> transactions{0};
+  if (level == 1) m_nTransaction = ++transactions;
   m_nSavepoints = level;
   m_savepointDeleteSeq.resize(static_cast<size_t>(level), m_nDeleteSeq);
   m_savepointDeleteSeq.back() = m_nDeleteSeq;
@@ -247,6 +251,7 @@ void CDaoDatabase::NoteSavepointEnded(int level, bool rolledBack) {
     }
   }
   m_nSavepoints = std::max(level - 1, 0);
+  if (m_nSavepoints == 0) m_nTransaction = 0;
   if (m_savepointDeleteSeq.size() > static_cast<size_t>(m_nSavepoints))
     m_savepointDeleteSeq.resize(static_cast<size_t>(m_nSavepoints));
 }
@@ -548,6 +553,11 @@ void CDaoDatabase::CopyTo(const std::string& path) {
 }
 
 // ---- layer support ----
+
+uint64_t CDaoDatabase::GetReadTransaction() const {
+  if (!m_db || m_nSavepoints == 0 || sqlite3_get_autocommit(m_db)) return 0;
+  return sqlite3_txn_state(m_db, nullptr) >= SQLITE_TXN_READ ? m_nTransaction : 0;
+}
 
 uint64_t CDaoDatabase::GetDataStamp() const {
   if (!m_db) return m_nDataGen;

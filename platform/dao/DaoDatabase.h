@@ -149,6 +149,11 @@ public:
   void NoteDataChanged() { ++m_nDataGen; }
   // Called when a statement has started: notes commits of other connections.
   void CheckDataVersion();
+  // The workspace transaction this connection is reading in, once it has
+  // read (0 otherwise): a number of its own for each outermost transaction.
+  // While it lasts no commit of another connection shows, so rows read in it
+  // stay as they were until GetDataStamp changes.
+  uint64_t GetReadTransaction() const;
   // Record sets register while open so that Close can close them.
   void AddRecordset(CDaoRecordset* rs) { m_openSets.insert(rs); }
   void RemoveRecordset(CDaoRecordset* rs);
@@ -199,6 +204,7 @@ private:
   std::string m_strPath;
   bool m_bReadOnly = false;
   uint64_t m_nDataGen = 0;
+  uint64_t m_nTransaction = 0;  // the outermost workspace transaction held, 0: none
   unsigned int m_nDataVersion = 0;
   std::set<CDaoRecordset*> m_openSets;
   static void OnRowChange(void* self, int op, const char* schema, const char* table, long long rowid);

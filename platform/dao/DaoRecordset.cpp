@@ -167,6 +167,16 @@ public:
     m_state.resize(rows, 1);
   }
   size_t Size() const { return m_state.size(); }
+  void Reserve(size_t rows) {
+    switch (m_kind) {
+      case kInt: m_ints.reserve(rows); break;
+      case kReal:
+      case kDate: m_reals.reserve(rows); break;
+      case kText: m_texts.reserve(rows); break;
+      case kAny: m_any.reserve(rows); break;
+    }
+    m_state.reserve(rows);
+  }
 
   void Read(size_t p, sqlite3_stmt* s, int column) {
     // A null reads as 0 or as no text, so the storage class is asked only then.
@@ -492,29 +502,18 @@ struct CDaoRecordset::Impl {
     selectSql = b.Text();
     selectSlots = b.Slots();
 
-    CDaoStatement stmt(db, selectSql, kDaoSrcRecordset);
-    // A source that changes data (an action query) is no source of rows: it
-    // is refused before it runs.
-    if (!sqlite3_stmt_readonly(stmt.Get()))
-      throw Error(kDaoErrInvalidOperation, "Invalid operation: '" + source + "' is not a query that returns rows");
-    stmt.BindSlots(selectSlots, &params);
-    DescribeFields(stmt.Get());
-    keys.clear();
     deleted.clear();
-    cache.clear();
-    for (const auto& f : fields) cache.emplace_back(f.type);
     rowGen.clear();
     posOfRowid.clear();
     findKey.clear();
     ++gen;
-    const size_t n = F();
-    while (stmt.Step()) {
-      sqlite3_stmt* s = stmt.Get();
-      for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
-      for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
+    std::string readKey;
+    if (!ReadAgain(db, readKey)) {
+      ReadRows(db);
+      KeepRead(db, readKey);
     }
     rows = static_cast<long>(keys.size() / static_cast<size_t>(stride ? stride : 1));
-    if (!stride) rows = n ? static_cast<long>(cache[0].Size()) : 0;
+    if (!stride) rows = F() ? static_cast<long>(cache[0].Size()) : 0;
     rowGen.assign(static_cast<size_t>(rows), gen);
     deleted.assign(static_cast<size_t>(rows), 0);
     rowSince.assign(static_cast<size_t>(rows), db.GetDeleteSeq());
@@ -537,7 +536,153 @@ struct CDaoRecordset::Impl {
     else pos = 0;  // empty: at BOF and EOF together
   }
 
+  // The fields of a keyed statement depend only on its text, the tables'
+  // facts (the same objects while their schema stands), the set's bound
+  // kinds and its key width; sets open on the same text again and again, so
+  // the fields are described once per thread and taken from there after.
+  struct SFieldMemo {
+    std::vector<std::shared_ptr<const SDaoTableMeta>> metas;
+    std::vector<SDaoBinding::EKind> kinds;
+    int stride;
+    std::vector<Field> fields;
+  };
+
+  bool MemoMatches(const SFieldMemo& m) const {
+    if (m.stride != stride || m.metas != metas || m.kinds.size() != bindings.size()) return false;
+    for (size_t i = 0; i < bindings.size(); ++i)
+      if (m.kinds[i] != bindings[i].kind) return false;
+    return true;
+  }
+
+  // Runs the select statement into the keys and the columns.
+  void ReadRows(CDaoDatabase& db) {
+    CDaoStatement stmt(db, selectSql, kDaoSrcRecordset);
+    // A source that changes data (an action query) is no source of rows: it
+    // is refused before it runs.
+    if (!sqlite3_stmt_readonly(stmt.Get()))
+      throw Error(kDaoErrInvalidOperation, "Invalid operation: '" + source + "' is not a query that returns rows");
+    stmt.BindSlots(selectSlots, &params);
+    // A statement kept from before its tables changed is prepared anew by
+    // its first step: its columns are described after that step.
+    bool more = stmt.Step();
+    DescribeFields(stmt.Get());
+    keys.clear();
+    cache.clear();
+    cache.reserve(fields.size());
+    for (const auto& f : fields) cache.emplace_back(f.type);
+    // Room for the rows of most sets at once, so the columns do not grow
+    // step by step.
+    constexpr size_t kFirstRows = 32;
+    for (auto& c : cache) c.Reserve(kFirstRows);
+    keys.reserve(kFirstRows * static_cast<size_t>(stride));
+    const size_t n = F();
+    for (; more; more = stmt.Step()) {
+      sqlite3_stmt* s = stmt.Get();
+      for (int k = 0; k < stride; ++k) keys.push_back(sqlite3_column_int64(s, k));
+      for (size_t f = 0; f < n; ++f) cache[f].Append(s, stride + static_cast<int>(f));
+    }
+  }
+
+  // ---- rows read before in the same transaction ----
+  // Inside a workspace transaction that has read, no other connection's
+  // commit shows, so the rows a keyed statement gave stay its rows until this
+  // connection changes data (the data stamp) or a table's schema (its facts).
+  // A build opens the same sets of one job version again and again: such an
+  // open takes the rows read by the last open of the same statement and
+  // values in this transaction instead of running the statement again.
+  struct SRead {
+    const CDaoDatabase* db;
+    uint64_t transaction;
+    uint64_t stamp;
+    std::vector<std::shared_ptr<const SDaoTableMeta>> metas;
+    std::vector<SDaoBinding::EKind> kinds;
+    int stride;
+    std::vector<Field> fields;
+    std::vector<long long> keys;
+    std::vector<CDaoColumnStore> cache;
+  };
+  static std::unordered_map<std::string, SRead>& Reads() {
+    thread_local std::unordered_map<std::string, SRead> reads;
+    return reads;
+  }
+
+  // The key of the statement and its values; empty when its rows may not be
+  // taken again (not keyed, named or inexact values).
+  std::string ReadKey(const CDaoDatabase& db) const {
+    if (!keyed) return std::string();
+    std::string key = selectSql;
+    for (const SDaoSlot& slot : selectSlots) {
+      const CDaoVariant::EType t = slot.value.GetType();
+      if (!slot.name.empty() || t == CDaoVariant::Double || t == CDaoVariant::Date) return std::string();
+      key += '\x1f';
+      key += static_cast<char>('0' + t);
+      key += slot.value.AsText();
+    }
+    return key;
+  }
+
+  bool SameKinds(const std::vector<SDaoBinding::EKind>& kinds) const {
+    if (kinds.size() != bindings.size()) return false;
+    for (size_t i = 0; i < bindings.size(); ++i)
+      if (kinds[i] != bindings[i].kind) return false;
+    return true;
+  }
+
+  bool ReadAgain(const CDaoDatabase& db, std::string& key) {
+    key = ReadKey(db);
+    if (key.empty()) return false;
+    auto& reads = Reads();
+    auto it = reads.find(key);
+    if (it == reads.end()) return false;
+    const SRead& r = it->second;
+    const uint64_t transaction = db.GetReadTransaction();
+    if (!transaction || r.db != &db || r.transaction != transaction || r.stamp != db.GetDataStamp() ||
+        r.stride != stride || r.metas != metas || !SameKinds(r.kinds))
+      return false;
+    fields = r.fields;
+    keys = r.keys;
+    cache = r.cache;
+    return true;
+  }
+
+  void KeepRead(const CDaoDatabase& db, const std::string& key) {
+    static constexpr size_t kMaxReads = 256;
+    if (key.empty()) return;
+    const uint64_t transaction = db.GetReadTransaction();
+    if (!transaction) return;
+    auto& reads = Reads();
+    // Rows of another transaction are of no more use.
+    if (!reads.empty() && (reads.size() >= kMaxReads || reads.begin()->second.transaction != transaction))
+      reads.clear();
+    SRead r{&db, transaction, db.GetDataStamp(), metas, {}, stride, fields, keys, cache};
+    for (const auto& b : bindings) r.kinds.push_back(b.kind);
+    reads.insert_or_assign(key, std::move(r));
+  }
+
   void DescribeFields(sqlite3_stmt* s) {
+    static constexpr size_t kMaxMemos = 512;
+    thread_local std::unordered_map<std::string, SFieldMemo> memo;
+    if (!keyed) {
+      DescribeStatement(s);
+      return;
+    }
+    auto it = memo.find(selectSql);
+    if (it != memo.end() && MemoMatches(it->second)) {
+      fields = it->second.fields;
+      return;
+    }
+    DescribeStatement(s);
+    SFieldMemo entry{metas, {}, stride, fields};
+    for (const auto& b : bindings) entry.kinds.push_back(b.kind);
+    if (it != memo.end()) {
+      it->second = std::move(entry);
+      return;
+    }
+    if (memo.size() >= kMaxMemos) memo.clear();
+    memo.emplace(selectSql, std::move(entry));
+  }
+
+  void DescribeStatement(sqlite3_stmt* s) {
     fields.clear();
     const int count = sqlite3_column_count(s) - stride;
     if (!bindings.empty() && count != static_cast<int>(bindings.size()))
@@ -1049,14 +1194,23 @@ struct CDaoRecordset::Impl {
       AppendWhere(b, criteria.empty() ? std::string("1") : criteria, criteriaParams);
       CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
       stmt.BindSlots(b.Slots(), &params);
-      std::unordered_set<std::string> found;
-      std::vector<long long> k(static_cast<size_t>(stride));
-      while (stmt.Step()) {
-        for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
-        found.insert(KeyBytes(k.data(), stride));
+      if (stride == 1) {
+        // One table: the row ids themselves, without a key text each.
+        std::unordered_set<long long> found;
+        while (stmt.Step()) found.insert(sqlite3_column_int64(stmt.Get(), 0));
+        for (long p = 0; p < rows; ++p)
+          findMatch[static_cast<size_t>(p)] = found.count(keys[static_cast<size_t>(p)]) ? 1 : 0;
+      } else {
+        std::unordered_set<std::string> found;
+        std::vector<long long> k(static_cast<size_t>(stride));
+        while (stmt.Step()) {
+          for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
+          found.insert(KeyBytes(k.data(), stride));
+        }
+        for (long p = 0; p < rows; ++p)
+          findMatch[static_cast<size_t>(p)] =
+              found.count(KeyBytes(&keys[static_cast<size_t>(p) * stride], stride)) ? 1 : 0;
       }
-      for (long p = 0; p < rows; ++p)
-        findMatch[static_cast<size_t>(p)] = found.count(KeyBytes(&keys[static_cast<size_t>(p) * stride], stride)) ? 1 : 0;
     } else {
       CDaoSqlBuilder b("SELECT * FROM (" + selectSql + ") AS zq_find WHERE (", selectSlots);
       b.Jet(criteria, criteriaParams).Raw(")");

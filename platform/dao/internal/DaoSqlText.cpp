@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/dao/DaoException.h"
 
@@ -228,45 +229,81 @@ CDaoSqlBuilder& CDaoSqlBuilder::Jet(const std::string& text, const CDaoParams& p
   return Jet(text, params, next);
 }
 
-CDaoSqlBuilder& CDaoSqlBuilder::Jet(const std::string& text, const CDaoParams& params, size_t& next) {
+namespace {
+
+// A Jet text taken apart once: runs of SQLite text between the places where
+// a value is bound. Record sets open on the same few texts over and over, so
+// each text is translated once per thread and kept.
+struct SJetPiece {
+  enum EKind : uint8_t { kText, kString, kParam, kNamedParam };
+  EKind kind;
+  bool afterLike;    // a text value here is a LIKE pattern
+  std::string text;  // SQLite text, a literal's value or a parameter's name
+};
+using CJetPieces = std::vector<SJetPiece>;
+
+CJetPieces TranslateJet(const std::string& text) {
+  CJetPieces pieces;
   bool afterLike = false;
-  for (const auto& tok : DaoTokenize(text)) {
+  for (auto& tok : DaoTokenize(text)) {
     switch (tok.kind) {
-      case SDaoToken::kString:
-      case SDaoToken::kParam: {
-        SDaoSlot slot;
-        if (tok.kind == SDaoToken::kString) {
-          slot.value = CDaoVariant(tok.text);
-        } else {
-          if (next >= params.size())
-            throw CDaoException(kDaoErrUnknownColumn, kDaoSrcRecordset,
-                                "Too few parameters for '" + text + "'");
-          slot.value = params[next++];
-        }
-        if (afterLike && slot.value.GetType() == CDaoVariant::Text) {
-          std::string pattern = slot.value.AsText();
-          for (char& ch : pattern) {
-            if (ch == '*') ch = '%';
-            else if (ch == '?') ch = '_';
-          }
-          slot.value = CDaoVariant(pattern);
-        }
-        m_slots.push_back(std::move(slot));
-        m_text += "?" + std::to_string(m_slots.size());
-        break;
-      }
-      case SDaoToken::kNamedParam: {
-        SDaoSlot slot;
-        slot.name = tok.text;
-        m_slots.push_back(std::move(slot));
-        m_text += "?" + std::to_string(m_slots.size());
-        break;
-      }
+      case SDaoToken::kString: pieces.push_back({SJetPiece::kString, afterLike, tok.text}); break;
+      case SDaoToken::kParam: pieces.push_back({SJetPiece::kParam, afterLike, std::string()}); break;
+      case SDaoToken::kNamedParam: pieces.push_back({SJetPiece::kNamedParam, false, tok.text}); break;
       default:
-        m_text += tok.text;
+        if (pieces.empty() || pieces.back().kind != SJetPiece::kText)
+          pieces.push_back({SJetPiece::kText, false, std::string()});
+        pieces.back().text += tok.text;
         break;
     }
     if (tok.kind != SDaoToken::kSpace) afterLike = IsWord(tok, "LIKE");
+  }
+  return pieces;
+}
+
+// The translation of a text, from this thread's memo (bounded: it starts
+// again when full).
+const CJetPieces& JetPieces(const std::string& text) {
+  static constexpr size_t kMaxTexts = 2048;
+  thread_local std::unordered_map<std::string, CJetPieces> memo;
+  auto it = memo.find(text);
+  if (it != memo.end()) return it->second;
+  CJetPieces pieces = TranslateJet(text);  // may throw: nothing is kept then
+  if (memo.size() >= kMaxTexts) memo.clear();
+  return memo.emplace(text, std::move(pieces)).first->second;
+}
+
+}  // namespace
+
+CDaoSqlBuilder& CDaoSqlBuilder::Jet(const std::string& text, const CDaoParams& params, size_t& next) {
+  for (const SJetPiece& piece : JetPieces(text)) {
+    if (piece.kind == SJetPiece::kText) {
+      m_text += piece.text;
+      continue;
+    }
+    SDaoSlot slot;
+    if (piece.kind == SJetPiece::kNamedParam) {
+      slot.name = piece.text;
+    } else {
+      if (piece.kind == SJetPiece::kString) {
+        slot.value = CDaoVariant(piece.text);
+      } else {
+        if (next >= params.size())
+          throw CDaoException(kDaoErrUnknownColumn, kDaoSrcRecordset, "Too few parameters for '" + text + "'");
+        slot.value = params[next++];
+      }
+      if (piece.afterLike && slot.value.GetType() == CDaoVariant::Text) {
+        std::string pattern = slot.value.AsText();
+        for (char& ch : pattern) {
+          if (ch == '*') ch = '%';
+          else if (ch == '?') ch = '_';
+        }
+        slot.value = CDaoVariant(pattern);
+      }
+    }
+    m_slots.push_back(std::move(slot));
+    m_text += '?';
+    m_text += std::to_string(m_slots.size());
   }
   return *this;
 }
@@ -300,7 +337,9 @@ bool DaoParseTableName(const std::string& text, std::string& schema, std::string
   return true;
 }
 
-SDaoSelectShape DaoParseSource(const std::string& text) {
+namespace {
+
+SDaoSelectShape ParseSource(const std::string& text) {
   SDaoSelectShape shape;
   const auto t = Significant(DaoTokenize(text));
   if (t.empty()) return shape;
@@ -348,5 +387,20 @@ SDaoSelectShape DaoParseSource(const std::string& text) {
   if (where) shape.where = Slice(text, t, where + 1, order ? order : t.size());
   shape.selectList = Slice(text, t, listStart, from);
   shape.keyable = true;
+  return shape;
+}
+
+}  // namespace
+
+SDaoSelectShape DaoParseSource(const std::string& text) {
+  // Record sets open on the same sources over and over: each is parsed once
+  // per thread (bounded like the translations of Jet texts).
+  static constexpr size_t kMaxSources = 1024;
+  thread_local std::unordered_map<std::string, SDaoSelectShape> memo;
+  auto it = memo.find(text);
+  if (it != memo.end()) return it->second;
+  SDaoSelectShape shape = ParseSource(text);
+  if (memo.size() >= kMaxSources) memo.clear();
+  memo.emplace(text, shape);
   return shape;
 }

@@ -504,6 +504,71 @@ TEST_F(DaoRecordsetTest, WholeReadSourcesAreReadOnly) {
   EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }), kDaoErrReadOnly);
 }
 
+// A set opened again on the same text after its table changed sees the
+// table as it is now, and a set of another binding sees its own types.
+TEST_F(DaoRecordsetTest, ReopeningAfterASchemaChangeSeesTheNewColumns) {
+  {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "SELECT * FROM [Jobs]");
+    EXPECT_EQ(rs.GetFieldCount(), 3);
+    EXPECT_EQ(rs.GetFieldType(2), dbByte);
+  }
+  db.Execute("ALTER TABLE Jobs ADD COLUMN Notes TEXT DEFAULT 'none'");
+  CDaoRecordset rs(&db);
+  rs.Open(dbOpenDynaset, "SELECT * FROM [Jobs]");
+  ASSERT_EQ(rs.GetFieldCount(), 4);
+  EXPECT_EQ(rs.GetFieldName(3), "Notes");
+  EXPECT_EQ(rs.GetFieldType(3), dbText);
+  EXPECT_EQ(rs.GetFieldValue("Notes").AsText(), "none");
+}
+
+// Sets opened again on the same statement and values inside a transaction
+// show every change: this connection's writes and rollbacks, and what other
+// connections committed before the transaction.
+TEST_F(DaoRecordsetTest, ReopenedSetsShowEveryChange) {
+  auto tagOf = [&](int cktNo) {
+    CTestCircuits rs(&db);
+    rs.m_strFilter = "CktNo = ?";
+    rs.m_filterParams = {CDaoVariant(cktNo)};
+    rs.Open();
+    return rs.IsEOF() ? std::string("<none>") : rs.m_Tag;
+  };
+  CDaoWorkspace otherSpace;
+  CDaoDatabase other{otherSpace};
+  other.Open(path);
+  other.Execute("UPDATE InputCircuits SET Tag = 'before' WHERE CktNo = 2");
+  workspace.BeginTrans();
+  EXPECT_EQ(tagOf(2), "before");
+  EXPECT_EQ(tagOf(2), "before");
+  db.Execute("UPDATE InputCircuits SET Tag = 'mine' WHERE CktNo = 2");
+  EXPECT_EQ(tagOf(2), "mine");
+  {
+    CTestCircuits rs(&db);
+    rs.m_strFilter = "CktNo = ?";
+    rs.m_filterParams = {CDaoVariant(3)};
+    rs.Open();
+    rs.Delete();
+  }
+  EXPECT_EQ(tagOf(3), "<none>");
+  workspace.BeginTrans();
+  db.Execute("UPDATE InputCircuits SET Tag = 'inner' WHERE CktNo = 2");
+  EXPECT_EQ(tagOf(2), "inner");
+  workspace.Rollback();
+  EXPECT_EQ(tagOf(2), "mine");
+  workspace.Rollback();
+  EXPECT_EQ(tagOf(2), "before");
+  EXPECT_EQ(tagOf(3), "Ckt 3");
+  // Between transactions another connection's commit shows.
+  workspace.BeginTrans();
+  EXPECT_EQ(tagOf(2), "before");
+  workspace.CommitTrans();
+  other.Execute("UPDATE InputCircuits SET Tag = 'theirs' WHERE CktNo = 2");
+  workspace.BeginTrans();
+  EXPECT_EQ(tagOf(2), "theirs");
+  workspace.CommitTrans();
+  EXPECT_EQ(tagOf(2), "theirs");
+}
+
 TEST_F(DaoRecordsetTest, ActionQueriesAreNoSourceOfRows) {
   CDaoQueryDef query(&db);
   query.Create("DelLoop", "DELETE FROM InputCircuits WHERE LoopNo = :Loop");

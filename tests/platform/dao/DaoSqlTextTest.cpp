@@ -19,6 +19,25 @@ TEST(DaoSqlText, LiteralsAndParametersBecomeNumberedSlots) {
   EXPECT_EQ(b.Slots()[5].value.AsText(), "%z");
 }
 
+// A text translated before gives the same SQL, its own values each time, and
+// slot numbers that follow the builder's earlier slots.
+TEST(DaoSqlText, ATextTranslatedAgainTakesItsNewValues) {
+  const std::string text = "Tag Like ? AND B = ? AND C = 'k'";
+  for (const char* value : {"a*", "b?"}) {
+    CDaoSqlBuilder b;
+    b.Jet("X = ?", {CDaoVariant(1)}).Raw(" AND ").Jet(text, {CDaoVariant(value), CDaoVariant(7)});
+    EXPECT_EQ(b.Text(), "X = ?1 AND Tag Like ?2 AND B = ?3 AND C = ?4");
+    ASSERT_EQ(b.Slots().size(), 4u);
+    EXPECT_EQ(b.Slots()[1].value.AsText(), std::string(value) == "a*" ? "a%" : "b_");
+    EXPECT_EQ(b.Slots()[2].value.AsInt(), 7);
+    EXPECT_EQ(b.Slots()[3].value.AsText(), "k");
+  }
+  // Too few values fail every time, not only the first.
+  for (int i = 0; i < 2; ++i) EXPECT_THROW(CDaoSqlBuilder().Jet(text, {CDaoVariant("a")}), CDaoException);
+  // A bad text stays refused once a good one of the same start is known.
+  EXPECT_THROW(CDaoSqlBuilder().Jet("Tag = 'open"), CDaoException);
+}
+
 TEST(DaoSqlText, BadTextsAreRefused) {
   for (const char* text : {"Tag = 'open", "[Tag = 1", "A = 1 /* open"}) {
     try {
