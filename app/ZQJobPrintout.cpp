@@ -9,26 +9,42 @@
 
 // ------------------------------------------------------------------ surface
 
-CZQWxDrawSurface::CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper)
-    : m_dc(dc), m_ppi(ppi), m_page(page), m_paper(paper) {
+namespace {
+// The faces the printed pages ask for and the metric-compatible faces of
+// this system that draw them.
+const char* SystemFace(const std::string& face) {
+  if (face == "Arial Narrow") return "Liberation Sans Narrow";
+  if (face == "Courier New") return "Liberation Mono";
+  if (face == "Arial") return "Liberation Sans";
+  return nullptr;
+}
+}  // namespace
+
+CZQWxDrawSurface::CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper, int fontPPI)
+    : m_dc(dc), m_ppi(ppi), m_page(page), m_paper(paper), m_nFontPPI(fontPPI > 0 ? fontPPI : ppi.y) {
   m_font.face = std::string(dc.GetFont().IsOk() ? dc.GetFont().GetFaceName().utf8_str() : "");
 }
 
 ZQFontSpec CZQWxDrawSurface::SelectFont(const ZQFontSpec& font) {
   const ZQFontSpec old = m_font;
   m_font = font;
-  // Heights are device units of the printer: the toolkit takes points.
+  // Heights are logical units (the printer's pixels); the toolkit takes
+  // points, which the device context scales at its own font resolution.
   const int height = std::abs(font.height) > 0 ? std::abs(font.height) : m_ppi.y * 10 / 72;
-  const double points = m_ppi.y > 0 ? height * 72.0 / m_ppi.y : 10.0;
+  const double points = height * 72.0 / m_nFontPPI;
   wxFontInfo info(points);
-  info.FaceName(wxString::FromUTF8(font.face)).Underlined(font.underline);
+  const char* system = SystemFace(font.face);
+  info.FaceName(wxString::FromUTF8(system ? system : font.face.c_str())).Underlined(font.underline);
   if (font.weight >= 700) info.Bold();
   m_dc.SetFont(wxFont(info));
   return old;
 }
 
 std::string CZQWxDrawSurface::GetFontFace() const {
-  return std::string(m_dc.GetFont().GetFaceName().utf8_str());
+  // The face asked for counts as drawn when its system face is.
+  const std::string drawn(m_dc.GetFont().GetFaceName().utf8_str());
+  const char* system = SystemFace(m_font.face);
+  return system && drawn == system ? m_font.face : drawn;
 }
 
 ZQTextMetrics CZQWxDrawSurface::GetTextMetrics() const {
@@ -72,15 +88,16 @@ CZQJobPrintout::~CZQJobPrintout() = default;
 std::unique_ptr<CZQWxDrawSurface> CZQJobPrintout::MakeSurface() {
   wxDC* dc = GetDC();
   if (!dc) return nullptr;
-  int ppiX = 0, ppiY = 0, pageW = 0, pageH = 0;
+  int ppiX = 0, ppiY = 0, pageW = 0, pageH = 0, screenX = 0, screenY = 0;
   GetPPIPrinter(&ppiX, &ppiY);
+  GetPPIScreen(&screenX, &screenY);
   GetPageSizePixels(&pageW, &pageH);
   const wxRect paper = GetPaperRectPixels();
   // Logical units are the printer's pixels, the origin the printable area's
   // corner; the preview scales them to its window.
   FitThisSizeToPage(wxSize(pageW, pageH));
   return std::make_unique<CZQWxDrawSurface>(*dc, wxSize(ppiX, ppiY), wxSize(pageW, pageH),
-                                            wxSize(paper.width, paper.height));
+                                            wxSize(paper.width, paper.height), screenY);
 }
 
 void CZQJobPrintout::OnPreparePrinting() {
@@ -151,7 +168,7 @@ bool ZQPrintJobTree(wxWindow* parent, CZQJobNodeTree& tree, PrintOptions& option
     CZQJobPrintout printout(tree, options, title, parent);
     return printer.Print(parent, &printout, true);
   }
-  auto* previewJob = new wxPrintPreview(new CZQJobPrintout(tree, options, title, parent),
+  auto* previewJob = new CZQPrintPreview(new CZQJobPrintout(tree, options, title, parent),
                                         new CZQJobPrintout(tree, options, title, parent), &data);
   if (!previewJob->IsOk()) {
     delete previewJob;

@@ -20,8 +20,11 @@ class CZQJobNodeTree;
 class CZQWxDrawSurface : public IZQDrawSurface {
 public:
   // `ppi`: the printer's resolution; `page`: the printable area and `paper`
-  // the sheet, in printer pixels.
-  CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper);
+  // the sheet, in printer pixels; `fontPPI`: the resolution at which the
+  // device context sizes fonts given in points (the screen's for printouts).
+  // "Arial Narrow" and "Courier New" are drawn with their metric-compatible
+  // Liberation faces.
+  CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper, int fontPPI = 0);
 
   int GetLogPixelsX() const override { return m_ppi.x; }
   int GetLogPixelsY() const override { return m_ppi.y; }
@@ -40,6 +43,7 @@ public:
 private:
   wxDC& m_dc;
   wxSize m_ppi, m_page, m_paper;
+  int m_nFontPPI;
   ZQFontSpec m_font;
 };
 
@@ -67,6 +71,13 @@ private:
   CZQNodePrinter m_printer;
   std::unique_ptr<CZQPrtIterator> m_pIterator;
   int m_nPages = 0;
+};
+
+// The print preview of the job; a page can be drawn into a bitmap.
+class CZQPrintPreview : public wxPrintPreview {
+public:
+  using wxPrintPreview::wxPrintPreview;
+  bool RenderPage(wxBitmap& bitmap, int page) { return RenderPageIntoBitmap(bitmap, page); }
 };
 
 // The preview window of the job, which names its preview.

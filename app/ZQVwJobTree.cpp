@@ -99,7 +99,9 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
   m_pJobTree->m_changed = [this](long) { ShowItems(); };
   m_pJobTree->m_progressParent = [this]() -> wxWindow* { return wxGetTopLevelParent(this); };
   m_pJobTree->m_showEmptyView = [this, &doc] {
-    if (CZQMainFrame* frame = FrameOf(this)) {
+    // Not while the frame is still being made: its panes come after the tree.
+    CZQMainFrame* frame = FrameOf(this);
+    if (frame && frame->GetPane(0) == this && frame->GetPane(1) && frame->GetPane(2)) {
       frame->ReplaceView(1, ZQNullViewFactory(), &doc);
       frame->ShowLowerPane(2, false);
     }

@@ -256,7 +256,10 @@ TEST_F(JobTreeGuiTest, PrintPreviewShowsThePagesOfTheJob) {
   ASSERT_NE(job, nullptr);
   EXPECT_GT(job->GetMaxPage(), 1);
   EXPECT_EQ(pane->GetPrintOptions(), (PrintOptions{1, 0, 1, 0, 0, 0}));
-  ZQPump(5);
+  // The first paint comes before the page is drawn: at another zoom the
+  // preview draws the page again as it shows it.
+  job->SetZoom(50);
+  ZQPump(10);
   ZQScreenshot(preview, "job-print-preview");
   preview->Close(true);
   ZQPump(5);
