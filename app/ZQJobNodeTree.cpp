@@ -76,6 +76,9 @@ bool CZQJobNodeTree::IsDiffMode() const { return m_doc.IsDifferencesMode(); }
 bool CZQJobNodeTree::IsDifferencesMode() const { return m_doc.IsDifferencesMode(); }
 std::string CZQJobNodeTree::GetDocumentTitle() const { return m_doc.GetTitle(); }
 bool CZQJobNodeTree::ShowIdenticalItems() const { return m_doc.GetSecondaryJob().m_bShowIdentical; }
+bool CZQJobNodeTree::ShowModifiedItems() const { return m_doc.GetSecondaryJob().m_bModified; }
+bool CZQJobNodeTree::ShowComparedOnlyItems() const { return m_doc.GetSecondaryJob().m_bOnlySecondary; }
+bool CZQJobNodeTree::ShowOpenOnlyItems() const { return m_doc.GetSecondaryJob().m_bOnlyPrimary; }
 
 CZQNodeBase* CZQJobNodeTree::GetTreeSelection() const { return NodeOf(m_selected); }
 

@@ -65,6 +65,9 @@ public:
   bool CheckEditable() override;
   bool IsDiffMode() const override;
   bool ShowIdenticalItems() const override;
+  bool ShowModifiedItems() const override;
+  bool ShowComparedOnlyItems() const override;
+  bool ShowOpenOnlyItems() const override;
   CZQNodeBase* GetTreeSelection() const override;
   IZQClipboard* GetClipboard() const override { return m_pClipboard; }
   void UpdateAllViews(long hint, CZQNodeBase* node) override;
