@@ -19,7 +19,7 @@
 #include "app/ZQMainFrame.h"
 #include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
-#include "app/ZQVwJobNodes.h"
+#include "app/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQProfileValues.h"
@@ -188,7 +188,7 @@ void CZQGuiApp::DestroyJobDocument() {
   if (m_pFrame && m_pDoc) {
     m_pFrame->SetDocumentState(nullptr);
     // The job tree pane serves the document: it goes first.
-    if (dynamic_cast<CZQVwJobNodes*>(m_pFrame->GetPane(0))) m_pFrame->ReplaceView(0, ZQNullViewFactory(), nullptr);
+    if (dynamic_cast<CZQVwJobTree*>(m_pFrame->GetPane(0))) m_pFrame->ReplaceView(0, ZQNullViewFactory(), nullptr);
   }
   m_pDoc.reset();
   m_pDocShell.reset();
@@ -196,7 +196,7 @@ void CZQGuiApp::DestroyJobDocument() {
 
 CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
   // The job tree pane shows the document's job tree; without a document only the job's name.
-  m_pFrame = new CZQMainFrame(m_router, m_pDoc ? ZQJobNodesViewFactory(*m_pDoc) : ZQJobNameViewFactory(jobName),
+  m_pFrame = new CZQMainFrame(m_router, m_pDoc ? ZQJobTreeViewFactory(*m_pDoc) : ZQJobNameViewFactory(jobName),
                               m_pDoc.get());
   m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == m_pFrame) {

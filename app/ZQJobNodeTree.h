@@ -1,23 +1,38 @@
-// The job tree behind the job document: it builds the tree of nodes of the
-// open job version (and the compared one in differences mode) with the
-// tree-build visitor, keeps the selected item, and serves the nodes as their
-// document (open and compared version, editability, compare options,
-// selection, clipboard, view updates). It registers itself as the document's
-// job tree and hands the document the root that owns the items; the window
-// that shows the tree follows it through m_changed. Plain C++.
+// The job tree behind the job document, the plain part of the job tree view
+// (CZQVwJobTree shows it): it builds the tree of nodes of the open job
+// version with the tree-build visitor, or in differences mode the trees of
+// the open and the compared version merged into one whose images tell what
+// exists where and what changed; it follows the update hints, keeps the
+// selected item and serves the nodes as their document (open and compared
+// version, editability, compare options, selection, clipboard, view
+// updates). It registers itself as the document's job tree and hands the
+// document the root that owns the items; the window that shows the tree
+// follows it through m_changed. Plain C++.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ZQJobDocShell.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQTreeSink.h"
 
+class CZQDlgAbort;
 class CZQJobDoc;
 class CZQTreeModel;
 class IZQDataObject;
+class wxWindow;
+
+// The images of the tree's items in differences mode (bitmap 224).
+enum EZQTreeImage : int {
+  ZQ_TREE_IMAGE_NONE = 0,
+  ZQ_TREE_IMAGE_COMPARED_ONLY = 1,  // only in the compared job
+  ZQ_TREE_IMAGE_OPEN_ONLY = 2,      // only in the open job
+  ZQ_TREE_IMAGE_CHANGED = 3,        // the node's view found differences
+  ZQ_TREE_IMAGE_BOTH = 4            // in both jobs (normal mode: every item)
+};
 
 // The document's root node: the items of the job tree with their nodes.
 class CZQJobTreeRoot : public IZQJobDocNode {
@@ -50,6 +65,9 @@ public:
   bool CheckEditable() override;
   bool IsDiffMode() const override;
   bool ShowIdenticalItems() const override;
+  bool ShowModifiedItems() const override;
+  bool ShowComparedOnlyItems() const override;
+  bool ShowOpenOnlyItems() const override;
   CZQNodeBase* GetTreeSelection() const override;
   IZQClipboard* GetClipboard() const override { return m_pClipboard; }
   void UpdateAllViews(long hint, CZQNodeBase* node) override;
@@ -63,10 +81,80 @@ public:
   // The items; null while no job is open.
   CZQTreeModel* GetModel() const;
   Item GetSelection() const { return m_selected; }
-  // Selects an item (null: none).
+  // Selects an item (null: none); once the tree is built its node shows its
+  // views (with the progress window of a running differences build).
   void Select(Item item);
   // The item that holds the node; null when none does.
   Item FindItem(const CZQNodeBase* node) const;
+
+  // ---- the tree's items ----
+  // Inserts an item with the text and the image (as image and selected
+  // image) that owns the node; `text` may be a string id (second form).
+  Item InsertNode(std::unique_ptr<CZQNodeBase> node, const std::string& text, int image, Item parent,
+                  IZQTreeSink::SPosition position = {});
+  Item InsertNode(std::unique_ptr<CZQNodeBase> node, int textId, int image, Item parent,
+                  IZQTreeSink::SPosition position = {});
+  // Deletes the item, its children (depth first) and their nodes.
+  void DeleteItem(Item item);
+  void DeleteAllItems();
+  // The node itself when it is a T, else its nearest ancestor that is one,
+  // else null.
+  template <class T>
+  T* FindAncestorOfClass(CZQNodeBase* node) const {
+    for (Item item = ItemOfNode(node); item; item = ParentOf(item))
+      if (T* found = dynamic_cast<T*>(NodeOf(item))) return found;
+    return nullptr;
+  }
+  // The texts of the root, ..., the item joined with " / ".
+  std::string GetItemPath(Item item) const;
+  // The number of ancestors (0 for a root item).
+  int GetItemDepth(Item item) const;
+  bool IsDifferencesMode() const;
+  // The job document's title ("Job%d-%02d: description").
+  std::string GetDocumentTitle() const;
+  // True once a build has finished (selections show views only then).
+  bool IsBuilt() const { return m_bBuilt; }
+  bool IsExpanded(Item item) const;
+
+  // ---- differences mode ----
+  // Merges the compared job's tree (the second root item) into the open
+  // job's (the first); the compared job's root item goes, its nodes live on
+  // as partners or under the items made for them.
+  void CompareTrees();
+  // Merges the children of the compared job's item S into those of the
+  // open job's item P.
+  void CompareItems(Item prime, Item secondary);
+  // Copies the children of `from` (with their nodes) under `to`, image 1.
+  void MoveChildren(Item from, Item to);
+  // Expands every root item (ExpandItem), stepping the build's progress.
+  void ExpandItems();
+  // Expands the item's children, then lets its node show its views (which
+  // sets the node's difference count); an item none of whose children
+  // differ is collapsed again, a node with differences gets image 3.
+  void ExpandItem(Item item);
+
+  // ---- resynchronisation (hint 1) ----
+  void ResynchAllItems();
+  // The item's text from its node's label; display CPUs re-key their
+  // adders, base I/O and loop controllers their loops; then the children.
+  void ResynchItem(Item item);
+
+  // ---- commands of the tree ----
+  // Delete (32796): a selected node that can be deleted, not the item
+  // "Base Control/Annun.", not in differences mode; the document's
+  // editability check asks on running.
+  bool CanDeleteSelection() const;
+  void OnDelete();
+  // Copy (57634): the selected node copies itself.
+  bool CanCopySelection() const;
+  void OnCopy();
+
+  // The windows around the tree: put the empty view into the right-hand
+  // pane and hide the lower one (a normal build), show a node's views, the
+  // owner of the progress window. Absent without windows.
+  std::function<void()> m_showEmptyView;
+  std::function<void(CZQNodeBase& node, CZQDlgAbort* progress)> m_showView;
+  std::function<wxWindow*()> m_progressParent;
 
   // ---- drops on an item ----
   // The drop effect (EZQPasteMode) of data over the item: its node's paste
@@ -93,15 +181,34 @@ private:
     CZQNodeBase* node = nullptr;
   };
 
+  // The normal build; the differences build (throws CZQError, the tree
+  // then empty).
   void Rebuild();
-  void Relabel(Item parent);
+  void RebuildDifferences();
+  // A new, empty root in the document; the old items and nodes go first.
+  CZQTreeModel& NewRoot();
+  void ClearTree();
   void RemoveNode(const CZQNodeBase* node);
   void Rewalk(CZQNodeBase* node);
+  void ResynchAdders(Item item);
+  void ResynchLoops(Item item);
+  void ShowNodeView(Item item);
+  // Copies the item (with its node) under `to`, image 1, and its children.
+  Item MoveItem(Item item, Item to, IZQTreeSink::SPosition position);
+  std::string Indent() const;
   Item FindIn(Item parent, const CZQNodeBase* node) const;
+  Item ItemOfNode(const CZQNodeBase* node) const;
+  Item ParentOf(Item item) const;
+  CZQNodeBase* NodeOf(Item item) const;
 
   CZQJobDoc& m_doc;
   IZQClipboard* m_pClipboard;
   CZQJobTreeRoot* m_pRoot = nullptr;  // owned by the document
   Item m_selected = nullptr;
   CSelectedNode m_selectedNode;
+  bool m_bBuilt = false;
+  int m_nCompareDepth = 0;
+  int16_t m_nShownJobID = ZQ_NO_JOB;
+  int16_t m_nShownVersionNo = ZQ_NO_VERSION;
+  CZQDlgAbort* m_pBuildProgress = nullptr;  // during a differences build
 };

@@ -81,6 +81,29 @@ void CZQTreeModel::SetText(Item item, const std::string& text) {
   if (item) const_cast<SItem*>(static_cast<const SItem*>(item))->text = text;
 }
 
+void CZQTreeModel::SetImage(Item item, int image) {
+  if (item) const_cast<SItem*>(static_cast<const SItem*>(item))->image = image;
+}
+
+std::unique_ptr<CZQNodeBase> CZQTreeModel::ReleaseNode(Item item) {
+  if (!item) return nullptr;
+  std::unique_ptr<CZQNodeBase> node = std::move(const_cast<SItem*>(static_cast<const SItem*>(item))->node);
+  if (node) node->SetTreeItem(nullptr);
+  return node;
+}
+
+void CZQTreeModel::SetNode(Item item, std::unique_ptr<CZQNodeBase> node) {
+  if (!item) return;
+  if (node) node->SetTreeItem(const_cast<void*>(item));
+  const_cast<SItem*>(static_cast<const SItem*>(item))->node = std::move(node);
+}
+
+void CZQTreeModel::SetExpanded(Item item, bool expanded) {
+  if (item) const_cast<SItem*>(static_cast<const SItem*>(item))->expanded = expanded;
+}
+
+bool CZQTreeModel::IsExpanded(Item item) const { return item && static_cast<const SItem*>(item)->expanded; }
+
 void CZQTreeModel::DeleteItem(Item item) {
   if (!item) return;
   auto& siblings = Children(GetParent(item));

@@ -24,6 +24,14 @@ public:
   std::string GetText(Item item) const override;
   int GetImage(Item item) const;
   void SetText(Item item, const std::string& text);
+  void SetImage(Item item, int image);
+  // Takes the node out of its item (the item stays, without a node).
+  std::unique_ptr<CZQNodeBase> ReleaseNode(Item item);
+  // Puts another node into the item; the former node is deleted.
+  void SetNode(Item item, std::unique_ptr<CZQNodeBase> node);
+  // Whether the item shows its children.
+  void SetExpanded(Item item, bool expanded);
+  bool IsExpanded(Item item) const;
 
   // Removes an item with its children and their nodes.
   void DeleteItem(Item item);
@@ -36,6 +44,7 @@ private:
     SItem* parent = nullptr;
     std::string text;
     int image = 0;
+    bool expanded = false;
     std::unique_ptr<CZQNodeBase> node;
     std::list<std::unique_ptr<SItem>> children;
   };

@@ -6,21 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
+#include <wx/print.h>
+#include <wx/treectrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/ZQGuiApp.h"
 #include "app/ZQJobDoc.h"
 #include "app/ZQJobNodeTree.h"
+#include "app/ZQJobPrintout.h"
 #include "app/ZQMainFrame.h"
-#include "app/ZQVwJobNodes.h"
+#include "app/ZQVwJobTree.h"
 #include "app/ZQWxClipboard.h"
 #include "jobmodel/ZQClipboard.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 
@@ -64,7 +70,7 @@ protected:
 TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocument) {
   ASSERT_TRUE(m_doc);
   ASSERT_EQ(m_doc->GetOpenJobID(), 2);
-  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
   ASSERT_TRUE(pane);
   wxTreeCtrl* tree = pane->GetTreeCtrl();
   const wxTreeItemId root = tree->GetRootItem();
@@ -73,7 +79,9 @@ TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocume
   EXPECT_EQ(tree->GetChildrenCount(root, true), pane->JobTree().GetModel()->Dump().size());
   const wxTreeItemId details = Find(tree, "Job Details: ZQ-5190-KR", root);
   ASSERT_TRUE(details.IsOk());
-  EXPECT_EQ(tree->GetItemImage(details), 4);
+  // The normal tree has no images.
+  EXPECT_EQ(tree->GetItemImage(details), -1);
+  EXPECT_EQ(tree->GetImageList(), nullptr);
   tree->ExpandAll();
   ZQPump(3);
 
@@ -106,7 +114,7 @@ TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocume
 // Opening another version gives up the program's clipboard data (they name
 // nodes of the version that was open) and keeps what other programs put there.
 TEST_F(JobTreeGuiTest, AVersionChangeEmptiesTheClipboardOfOurDataOnly) {
-  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
   ASSERT_TRUE(pane);
   CZQWxClipboard clipboard;
   CZQNodeBase* node = pane->JobTree().GetTreeSelection();
@@ -130,7 +138,7 @@ TEST_F(JobTreeGuiTest, AVersionChangeEmptiesTheClipboardOfOurDataOnly) {
 // A drop on the tree control: tree nodes of this version reach the node
 // paste; the same data from another program or version are refused.
 TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
-  auto* pane = dynamic_cast<CZQVwJobNodes*>(m_frame->GetPane(0));
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
   ASSERT_TRUE(pane);
   wxTreeCtrl* tree = pane->GetTreeCtrl();
   tree->ExpandAll();
@@ -165,6 +173,96 @@ TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
   EXPECT_EQ(pasted, std::vector<CZQNodeBase*>{annun});
   // Below the last item nothing takes the drop.
   EXPECT_FALSE(pane->CanDropAt(at.x, tree->GetClientSize().y - 2));
+}
+
+// Every item of sample job 2 can be selected; each selection reaches the
+// job tree with the item's node.
+TEST_F(JobTreeGuiTest, EveryNodeOfSampleJob2IsSelectedWithoutAnError) {
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  std::vector<wxTreeItemId> items;
+  std::function<void(const wxTreeItemId&)> collect = [&](const wxTreeItemId& parent) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+      items.push_back(id);
+      collect(id);
+    }
+  };
+  collect(tree->GetRootItem());
+  ASSERT_EQ(items.size(), pane->JobTree().GetModel()->Dump().size());
+  for (const wxTreeItemId& id : items) {
+    const std::string text(tree->GetItemText(id).utf8_str());
+    SCOPED_TRACE(text);
+    tree->SelectItem(id);
+    ZQPump(1);
+    ASSERT_NE(pane->JobTree().GetTreeSelection(), nullptr);
+    EXPECT_EQ(pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()), text);
+  }
+  EXPECT_TRUE(pane->JobTree().IsBuilt());
+}
+
+// Differences mode: sample job 3 version 2 against version 1, with the
+// compare images; the loops only in the open version show image 2.
+TEST_F(JobTreeGuiTest, DifferencesModeShowsBothVersionsWithTheirImages) {
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  m_doc->SetActiveJob(3, 2);
+  m_doc->SetSecondaryJob(3, 1);
+  ASSERT_TRUE(m_doc->IsDifferencesMode());
+  m_doc->RefreshAll();
+  ZQPump(5);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  ASSERT_NE(tree->GetImageList(), nullptr);
+  EXPECT_EQ(tree->GetImageList()->GetImageCount(), 7);
+  const wxTreeItemId loop1 = Find(tree, "Loop 1", tree->GetRootItem());
+  ASSERT_TRUE(loop1.IsOk());
+  EXPECT_EQ(tree->GetItemImage(loop1), 2);
+  EXPECT_EQ(tree->GetItemImage(Find(tree, "Base I/O", tree->GetRootItem())), 4);
+  EXPECT_TRUE(tree->IsExpanded(Find(tree, "Base I/O", tree->GetRootItem())));
+  // Delete is not offered in differences mode.
+  tree->SelectItem(loop1);
+  ZQPump(2);
+  CZQCmdUI ui;
+  ui.id = ZQCmd::DeleteItem;
+  ASSERT_TRUE(pane->OnUpdateCmdUI(ui));
+  EXPECT_FALSE(ui.enabled);
+  ZQScreenshot(m_frame, "job-tree-differences");
+  m_doc->ClearSecondaryJob();
+  m_doc->RefreshAll();
+  ZQPump(2);
+  EXPECT_EQ(tree->GetImageList(), nullptr);
+}
+
+// Print Preview: the print dialog (answered OK: the complete job), then the
+// preview window with the pages of sample job 2.
+TEST_F(JobTreeGuiTest, PrintPreviewShowsThePagesOfTheJob) {
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  CZQModalScript script;
+  script.Expect([](wxDialog* dialog) {
+    EXPECT_EQ(dialog->GetId(), 1538);
+    return wxID_OK;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::PrintPreview));
+  ZQPump(5);
+  EXPECT_EQ(script.Pending(), 0u);
+  CZQPreviewFrame* preview = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<CZQPreviewFrame*>(window)) preview = frame;
+  ASSERT_NE(preview, nullptr);
+  wxPrintPreviewBase* job = preview->GetPreview();
+  ASSERT_NE(job, nullptr);
+  EXPECT_GT(job->GetMaxPage(), 1);
+  EXPECT_EQ(pane->GetPrintOptions(), (PrintOptions{1, 0, 1, 0, 0, 0}));
+  // The first paint comes before the page is drawn: at another zoom the
+  // preview draws the page again as it shows it.
+  job->SetZoom(50);
+  ZQPump(10);
+  ZQScreenshot(preview, "job-print-preview");
+  preview->Close(true);
+  ZQPump(5);
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+#include "app/ZQJobPrintout.h"
+
+#include <cstdlib>
+
+#include "app/ZQDlgSmallJob.h"
+#include "app/ZQJobNodeTree.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/wx/ZQWxPch.h"
+
+// ------------------------------------------------------------------ surface
+
+namespace {
+// The faces the printed pages ask for and the metric-compatible faces of
+// this system that draw them.
+const char* SystemFace(const std::string& face) {
+  if (face == "Arial Narrow") return "Liberation Sans Narrow";
+  if (face == "Courier New") return "Liberation Mono";
+  if (face == "Arial") return "Liberation Sans";
+  return nullptr;
+}
+}  // namespace
+
+CZQWxDrawSurface::CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper, int fontPPI)
+    : m_dc(dc), m_ppi(ppi), m_page(page), m_paper(paper), m_nFontPPI(fontPPI > 0 ? fontPPI : ppi.y) {
+  m_font.face = std::string(dc.GetFont().IsOk() ? dc.GetFont().GetFaceName().utf8_str() : "");
+}
+
+ZQFontSpec CZQWxDrawSurface::SelectFont(const ZQFontSpec& font) {
+  const ZQFontSpec old = m_font;
+  m_font = font;
+  // Heights are logical units (the printer's pixels); the toolkit takes
+  // points, which the device context scales at its own font resolution.
+  const int height = std::abs(font.height) > 0 ? std::abs(font.height) : m_ppi.y * 10 / 72;
+  const double points = height * 72.0 / m_nFontPPI;
+  wxFontInfo info(points);
+  const char* system = SystemFace(font.face);
+  info.FaceName(wxString::FromUTF8(system ? system : font.face.c_str())).Underlined(font.underline);
+  if (font.weight >= 700) info.Bold();
+  m_dc.SetFont(wxFont(info));
+  return old;
+}
+
+std::string CZQWxDrawSurface::GetFontFace() const {
+  // The face asked for counts as drawn when its system face is.
+  const std::string drawn(m_dc.GetFont().GetFaceName().utf8_str());
+  const char* system = SystemFace(m_font.face);
+  return system && drawn == system ? m_font.face : drawn;
+}
+
+ZQTextMetrics CZQWxDrawSurface::GetTextMetrics() const {
+  const wxFontMetrics fm = m_dc.GetFontMetrics();
+  ZQTextMetrics tm;
+  tm.height = fm.height;
+  tm.ascent = fm.ascent;
+  tm.descent = fm.descent;
+  tm.internalLeading = fm.internalLeading;
+  tm.externalLeading = fm.externalLeading;
+  return tm;
+}
+
+int CZQWxDrawSurface::GetTextWidth(const std::string& text) const {
+  return m_dc.GetTextExtent(wxString::FromUTF8(text)).x;
+}
+
+void CZQWxDrawSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign align) {
+  const wxString s = wxString::FromUTF8(text);
+  if (align == ZQTextAlign::Right) x -= m_dc.GetTextExtent(s).x;
+  m_dc.DrawText(s, x, y);
+}
+
+void CZQWxDrawSurface::DrawLine(int x1, int y1, int x2, int y2) {
+  m_dc.SetPen(wxPen(*wxBLACK, std::max(1, m_ppi.y / 150)));
+  m_dc.DrawLine(x1, y1, x2, y2);
+}
+
+// ------------------------------------------------------------------ printout
+
+CZQJobPrintout::CZQJobPrintout(CZQJobNodeTree& tree, const PrintOptions& options, std::string title,
+                               wxWindow* progressParent)
+    : wxPrintout(wxString::FromUTF8(title)),
+      m_tree(tree),
+      m_options(options),
+      m_strTitle(std::move(title)),
+      m_pProgressParent(progressParent) {}
+
+CZQJobPrintout::~CZQJobPrintout() = default;
+
+std::unique_ptr<CZQWxDrawSurface> CZQJobPrintout::MakeSurface() {
+  wxDC* dc = GetDC();
+  if (!dc) return nullptr;
+  int ppiX = 0, ppiY = 0, pageW = 0, pageH = 0, screenX = 0, screenY = 0;
+  GetPPIPrinter(&ppiX, &ppiY);
+  GetPPIScreen(&screenX, &screenY);
+  GetPageSizePixels(&pageW, &pageH);
+  const wxRect paper = GetPaperRectPixels();
+  // Logical units are the printer's pixels, the origin the printable area's
+  // corner; the preview scales them to its window.
+  FitThisSizeToPage(wxSize(pageW, pageH));
+  return std::make_unique<CZQWxDrawSurface>(*dc, wxSize(ppiX, ppiY), wxSize(pageW, pageH),
+                                            wxSize(paper.width, paper.height), screenY);
+}
+
+void CZQJobPrintout::OnPreparePrinting() {
+  m_pIterator.reset();
+  m_nPages = 0;
+  const CZQTreeModel* model = m_tree.GetModel();
+  std::unique_ptr<CZQWxDrawSurface> surface = MakeSurface();
+  if (!model || !surface) return;
+  m_pIterator = std::make_unique<CZQPrtIterator>(*surface, *model, m_tree.GetSelection(), m_options, m_strTitle,
+                                                 m_printer);
+  ZQPrintInfo info;
+  info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};
+  info.preview = IsPreview();
+  m_nPages = m_pIterator->Paginate(*surface, info, m_pProgressParent);
+}
+
+bool CZQJobPrintout::OnBeginDocument(int startPage, int endPage) {
+  // No pages: the job ends before printing.
+  return m_nPages > 0 && wxPrintout::OnBeginDocument(startPage, endPage);
+}
+
+void CZQJobPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+  *minPage = m_nPages > 0 ? 1 : 0;
+  *maxPage = m_nPages;
+  *pageFrom = m_nPages > 0 ? 1 : 0;
+  *pageTo = m_nPages;
+}
+
+bool CZQJobPrintout::OnPrintPage(int page) {
+  std::unique_ptr<CZQWxDrawSurface> surface = MakeSurface();
+  if (!surface || !m_pIterator) return false;
+  ZQPrintInfo info;
+  info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};
+  info.page = page;
+  info.maxPage = m_nPages;
+  info.preview = IsPreview();
+  m_pIterator->PrintPage(*surface, info);
+  return true;
+}
+
+// ------------------------------------------------------------------ commands
+
+bool ZQPrintJobTree(wxWindow* parent, CZQJobNodeTree& tree, PrintOptions& options, bool preview) {
+  if (!tree.GetModel()) return false;
+  ZQPrintOptions kept;
+  kept.completeJob = options[ZQ_PRINT_COMPLETE_JOB] != 0;
+  kept.currentNode = options[ZQ_PRINT_CURRENT_NODE] != 0;
+  kept.subnodes = options[ZQ_PRINT_SUBNODES] != 0;
+  kept.displayCorrs = options[ZQ_PRINT_DISPLAY_CORRS] != 0;
+  kept.inputsWithOutputs = options[ZQ_PRINT_INPUTS_WITH_OUTPUTS] != 0;
+  kept.outputsWithInputs = options[ZQ_PRINT_OUTPUTS_WITH_INPUTS] != 0;
+  CZQDlgPrint dialog(parent, kept, !preview);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  const ZQPrintOptions chosen = dialog.GetOptions();
+  options = {chosen.completeJob, chosen.currentNode, chosen.subnodes, chosen.displayCorrs, chosen.inputsWithOutputs,
+             chosen.outputsWithInputs};
+  const std::string title = tree.GetDocumentTitle();
+
+  wxPrintDialogData data;
+  data.SetMinPage(1);
+  data.SetMaxPage(0xFFFF);
+  if (dialog.UsePages()) {
+    data.SetFromPage(dialog.GetFromPage());
+    data.SetToPage(dialog.GetToPage());
+  }
+  if (!preview) {
+    wxPrinter printer(&data);
+    CZQJobPrintout printout(tree, options, title, parent);
+    return printer.Print(parent, &printout, true);
+  }
+  auto* previewJob = new CZQPrintPreview(new CZQJobPrintout(tree, options, title, parent),
+                                        new CZQJobPrintout(tree, options, title, parent), &data);
+  if (!previewJob->IsOk()) {
+    delete previewJob;
+    return false;
+  }
+  auto* frame = new CZQPreviewFrame(previewJob, parent, wxString::FromUTF8(title), wxDefaultPosition,
+                                   wxSize(900, 1000));
+  frame->Centre(wxBOTH);
+  frame->InitializeWithModality(wxPreviewFrame_AppModal);
+  frame->Show();
+  return true;
+}

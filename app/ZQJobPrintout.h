@@ -1,0 +1,94 @@
+// Printing the job tree on the toolkit: the drawing interface over a
+// device context, the printout that runs the job tree's print iterator
+// page by page, and the print and print-preview commands that show the
+// program's print dialog first.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/dc.h>
+#include <wx/print.h>
+
+#include "views/ZQDrawSurface.h"
+#include "views/print/ZQPrtIterator.h"
+
+class CZQJobNodeTree;
+
+// The drawing interface over a device context whose logical units are the
+// printer's pixels.
+class CZQWxDrawSurface : public IZQDrawSurface {
+public:
+  // `ppi`: the printer's resolution; `page`: the printable area and `paper`
+  // the sheet, in printer pixels; `fontPPI`: the resolution at which the
+  // device context sizes fonts given in points (the screen's for printouts).
+  // "Arial Narrow" and "Courier New" are drawn with their metric-compatible
+  // Liberation faces.
+  CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper, int fontPPI = 0);
+
+  int GetLogPixelsX() const override { return m_ppi.x; }
+  int GetLogPixelsY() const override { return m_ppi.y; }
+  int GetHorzRes() const override { return m_page.x; }
+  int GetVertRes() const override { return m_page.y; }
+  int GetPhysicalWidth() const override { return m_paper.x; }
+  int GetPhysicalHeight() const override { return m_paper.y; }
+  ZQFontSpec SelectFont(const ZQFontSpec& font) override;
+  ZQFontSpec GetFont() const override { return m_font; }
+  std::string GetFontFace() const override;
+  ZQTextMetrics GetTextMetrics() const override;
+  int GetTextWidth(const std::string& text) const override;
+  void DrawText(int x, int y, const std::string& text, ZQTextAlign align = ZQTextAlign::Left) override;
+  void DrawLine(int x1, int y1, int x2, int y2) override;
+
+private:
+  wxDC& m_dc;
+  wxSize m_ppi, m_page, m_paper;
+  int m_nFontPPI;
+  ZQFontSpec m_font;
+};
+
+// The print job of the job tree as the toolkit's printout: pagination when
+// printing starts (0 pages ends the job), then each page.
+class CZQJobPrintout : public wxPrintout {
+public:
+  CZQJobPrintout(CZQJobNodeTree& tree, const PrintOptions& options, std::string title, wxWindow* progressParent);
+  ~CZQJobPrintout() override;
+
+  void OnPreparePrinting() override;
+  bool OnBeginDocument(int startPage, int endPage) override;
+  void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+  bool HasPage(int page) override { return page >= 1 && page <= m_nPages; }
+  bool OnPrintPage(int page) override;
+  int GetPageTotal() const { return m_nPages; }
+
+private:
+  std::unique_ptr<CZQWxDrawSurface> MakeSurface();
+
+  CZQJobNodeTree& m_tree;
+  PrintOptions m_options;
+  std::string m_strTitle;
+  wxWindow* m_pProgressParent;
+  CZQNodePrinter m_printer;
+  std::unique_ptr<CZQPrtIterator> m_pIterator;
+  int m_nPages = 0;
+};
+
+// The print preview of the job; a page can be drawn into a bitmap.
+class CZQPrintPreview : public wxPrintPreview {
+public:
+  using wxPrintPreview::wxPrintPreview;
+  bool RenderPage(wxBitmap& bitmap, int page) { return RenderPageIntoBitmap(bitmap, page); }
+};
+
+// The preview window of the job, which names its preview.
+class CZQPreviewFrame : public wxPreviewFrame {
+public:
+  using wxPreviewFrame::wxPreviewFrame;
+  wxPrintPreviewBase* GetPreview() const { return m_printPreview; }
+};
+
+// Print (preview false) or Print Preview of the job tree: the print dialog
+// (1538) with the kept options, which take the dialog's choices, then the
+// toolkit's print dialog or the preview window. False when cancelled or
+// when there is nothing to print.
+bool ZQPrintJobTree(wxWindow* parent, CZQJobNodeTree& tree, PrintOptions& options, bool preview);

@@ -1,0 +1,285 @@
+#include "app/ZQVwJobTree.h"
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobDocWxShell.h"
+#include "app/ZQJobNodeTree.h"
+#include "app/ZQJobPrintout.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQWxClipboard.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQCtlBaseList.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/dnd.h>
+#include <wx/utils.h>
+
+namespace {
+
+// A tree control item's link to the job tree's item.
+class CItemData : public wxTreeItemData {
+public:
+  explicit CItemData(IZQTreeSink::Item item) : item(item) {}
+  IZQTreeSink::Item item;
+};
+
+IZQTreeSink::Item ModelItem(wxTreeCtrl* tree, const wxTreeItemId& id) {
+  auto* data = id.IsOk() ? static_cast<CItemData*>(tree->GetItemData(id)) : nullptr;
+  return data ? data->item : nullptr;
+}
+
+// The compare images of differences mode (bitmap 224, magenta transparent).
+wxImageList* MakeCompareImages() {
+  auto* images = new wxImageList(16, 16, true, 7);
+  images->Add(CZQCtlBaseList::MakeCompareStrip(), wxColour(255, 0, 255));
+  return images;
+}
+
+CZQMainFrame* FrameOf(wxWindow* window) { return dynamic_cast<CZQMainFrame*>(wxGetTopLevelParent(window)); }
+
+// The job tree as a drop target: the data of every copy format are taken;
+// what the drop does (or that it is refused) the job tree decides.
+class CTreeDropTarget : public wxDropTarget {
+public:
+  explicit CTreeDropTarget(CZQVwJobTree& pane) : m_pane(pane) {
+    auto* composite = new wxDataObjectComposite;
+    for (int bit = 0; bit < 32; ++bit) {
+      const uint32_t format = 1u << bit;
+      auto* object = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(ZQClipFormatName(format))));
+      m_objects.push_back({format, object});
+      composite->Add(object);
+    }
+    m_pComposite = composite;
+    SetDataObject(composite);
+  }
+  wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override {
+    return m_pane.CanDropAt(x, y) ? def : wxDragNone;
+  }
+  wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult) override {
+    if (!GetData()) return wxDragNone;
+    const wxDataFormat received = m_pComposite->GetReceivedFormat();
+    for (const auto& [format, object] : m_objects) {
+      if (object->GetFormat() != received) continue;
+      const auto* bytes = static_cast<const uint8_t*>(object->GetData());
+      const CZQWxDropData data(format, std::vector<uint8_t>(bytes, bytes + object->GetSize()));
+      switch (m_pane.DropData(x, y, data, wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL))) {
+        case ZQ_PASTE_COPY: return wxDragCopy;
+        case ZQ_PASTE_MOVE: return wxDragMove;
+        case ZQ_PASTE_SPECIAL: return wxDragLink;
+        default: return wxDragNone;
+      }
+    }
+    return wxDragNone;
+  }
+
+private:
+  CZQVwJobTree& m_pane;
+  wxDataObjectComposite* m_pComposite;
+  std::vector<std::pair<uint32_t, wxCustomDataObject*>> m_objects;  // owned by the composite
+};
+
+}  // namespace
+
+CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
+    : CZQView(parent, node), m_pClipboard(std::make_unique<CZQWxClipboard>()) {
+  m_pTree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_pTree, 1, wxEXPAND);
+  SetSizer(sizer);
+  m_pJobTree = std::make_unique<CZQJobNodeTree>(doc, m_pClipboard.get());
+  m_pJobTree->m_changed = [this](long) { ShowItems(); };
+  m_pJobTree->m_progressParent = [this]() -> wxWindow* { return wxGetTopLevelParent(this); };
+  m_pJobTree->m_showEmptyView = [this, &doc] {
+    // Not while the frame is still being made: its panes come after the tree.
+    CZQMainFrame* frame = FrameOf(this);
+    if (frame && frame->GetPane(0) == this && frame->GetPane(1) && frame->GetPane(2)) {
+      frame->ReplaceView(1, ZQNullViewFactory(), &doc);
+      frame->ShowLowerPane(2, false);
+    }
+  };
+  m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, &CZQVwJobTree::OnSelChanged, this);
+  m_pTree->Bind(wxEVT_TREE_KEY_DOWN, &CZQVwJobTree::OnKeyDown, this);
+  m_pTree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& event) {
+    if (!m_bShowing && m_pJobTree->GetModel()) m_pJobTree->GetModel()->SetExpanded(ModelItem(m_pTree, event.GetItem()), true);
+    event.Skip();
+  });
+  m_pTree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& event) {
+    if (!m_bShowing && m_pJobTree->GetModel()) m_pJobTree->GetModel()->SetExpanded(ModelItem(m_pTree, event.GetItem()), false);
+    event.Skip();
+  });
+  // A right click selects the item under it and shows the context menu there.
+  m_pTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this](wxTreeEvent& event) {
+    if (event.GetItem().IsOk()) m_pTree->SelectItem(event.GetItem());
+    ShowContextMenu(event.GetPoint());
+  });
+  m_pTree->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+    const wxPoint screen = event.GetPosition();
+    ShowContextMenu(screen == wxDefaultPosition ? wxDefaultPosition : m_pTree->ScreenToClient(screen));
+  });
+  // F1: the job tree's help.
+  m_pTree->Bind(wxEVT_HELP, [](wxHelpEvent&) {
+    if (auto* app = dynamic_cast<CZQGuiApp*>(wxTheApp)) app->ShowHelp(kHelpContext);
+  });
+  m_pTree->SetDropTarget(new CTreeDropTarget(*this));
+  // The document prints through the tree.
+  if (auto* app = dynamic_cast<CZQGuiApp*>(wxTheApp))
+    if (CZQJobDocWxShell* shell = app->GetJobDocShell()) shell->m_print = [this](bool preview) { FilePrint(preview); };
+  // The tree of the job the document has open now.
+  m_pJobTree->OnUpdate(nullptr, 0, nullptr);
+}
+
+CZQVwJobTree::~CZQVwJobTree() {
+  if (auto* app = dynamic_cast<CZQGuiApp*>(wxTheApp))
+    if (CZQJobDocWxShell* shell = app->GetJobDocShell()) shell->m_print = nullptr;
+  m_pJobTree->m_changed = nullptr;
+  m_pJobTree->m_showEmptyView = nullptr;
+  m_pJobTree->m_showView = nullptr;
+  m_bShowing = true;  // no selection events while the items go
+  m_pTree->DeleteAllItems();
+  m_pJobTree.reset();
+}
+
+void CZQVwJobTree::ShowItems() {
+  m_bShowing = true;
+  m_pTree->Freeze();
+  m_pTree->DeleteAllItems();
+  const CZQTreeModel* model = m_pJobTree->GetModel();
+  // Images only in differences mode; every build removes the former ones.
+  const bool images = model && m_pJobTree->IsDifferencesMode();
+  if (images)
+    m_pTree->AssignImageList(MakeCompareImages());
+  else
+    m_pTree->SetImageList(nullptr);
+  const wxTreeItemId root = m_pTree->AddRoot(wxEmptyString);
+  wxTreeItemId selected;
+  if (model) {
+    std::vector<wxTreeItemId> toExpand;
+    std::function<void(IZQTreeSink::Item, const wxTreeItemId&)> add = [&](IZQTreeSink::Item parent,
+                                                                          const wxTreeItemId& parentId) {
+      for (IZQTreeSink::Item item = model->GetFirstChild(parent); item; item = model->GetNextSibling(item)) {
+        const int image = images ? model->GetImage(item) : -1;
+        const wxTreeItemId id = m_pTree->AppendItem(parentId, wxString::FromUTF8(model->GetText(item)), image,
+                                                    image, new CItemData(item));
+        if (item == m_pJobTree->GetSelection()) selected = id;
+        add(item, id);
+        if (model->IsExpanded(item)) toExpand.push_back(id);
+      }
+    };
+    add(nullptr, root);
+    for (const wxTreeItemId& id : toExpand) m_pTree->Expand(id);
+  }
+  if (selected.IsOk()) m_pTree->SelectItem(selected);
+  m_pTree->Thaw();
+  m_bShowing = false;
+}
+
+void CZQVwJobTree::OnSelChanged(wxTreeEvent& event) {
+  if (!m_bShowing) {
+    wxBusyCursor wait;
+    m_pJobTree->Select(ModelItem(m_pTree, event.GetItem()));
+  }
+  event.Skip();
+}
+
+void CZQVwJobTree::OnKeyDown(wxTreeEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_TAB:
+      return;  // swallowed
+    case WXK_DELETE:
+      m_pJobTree->OnDelete();
+      return;
+    default:
+      event.Skip();
+  }
+}
+
+std::vector<ZQMenuItem> CZQVwJobTree::GetContextMenu() const {
+  return {ZQMenuItem::Popup("Job Tree", {ZQMenuItem::Command(ZQCmd::AddAnnunciators, "Add &Annunciators..."),
+                                         ZQMenuItem::Command(ZQCmd::AddLoopControllers, "Add &Loop Controllers..."),
+                                         ZQMenuItem::Command(ZQCmd::AddDisplayAdder, "Add &Display Adder..."),
+                                         ZQMenuItem::Separator(),
+                                         ZQMenuItem::Command(ZQCmd::DeleteItem, "&Delete"),
+                                         ZQMenuItem::Separator(),
+                                         ZQMenuItem::Command(ZQCmd::Copy, "&Copy"),
+                                         ZQMenuItem::Command(ZQCmd::Paste, "&Paste"),
+                                         ZQMenuItem::Command(ZQCmd::PasteSpecial, "Paste &Special..."),
+                                         ZQMenuItem::Separator(),
+                                         ZQMenuItem::Command(ZQCmd::HelpIndex, "&Help")})};
+}
+
+void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
+  wxPoint at = point;
+  int flags = 0;
+  const wxTreeItemId hit = at == wxDefaultPosition ? wxTreeItemId() : m_pTree->HitTest(at, flags);
+  if (hit.IsOk()) {
+    m_pTree->SelectItem(hit);
+  } else {
+    // Below the selected item's text, or the top left corner.
+    wxRect rect;
+    const wxTreeItemId sel = m_pTree->GetSelection();
+    at = sel.IsOk() && m_pTree->GetBoundingRect(sel, rect, true) ? rect.GetBottomLeft() : wxPoint(0, 0);
+  }
+  const std::vector<ZQMenuItem> menu = GetContextMenu();
+  std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(menu.front().items));
+  m_pTree->SetFocus();
+  PopupMenu(popup.get(), m_pTree->GetPosition() + at);
+}
+
+bool CZQVwJobTree::FilePrint(bool preview) {
+  return ZQPrintJobTree(wxGetTopLevelParent(this), *m_pJobTree, m_printOptions, preview);
+}
+
+bool CZQVwJobTree::OnCommand(int id) {
+  switch (id) {
+    case ZQCmd::DeleteItem:
+      m_pJobTree->OnDelete();
+      return true;
+    case ZQCmd::Copy:
+      m_pJobTree->OnCopy();
+      return true;
+    case ZQCmd::HelpIndex:
+      if (auto* app = dynamic_cast<CZQGuiApp*>(wxTheApp)) app->ShowHelp(kHelpContext);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CZQVwJobTree::OnUpdateCmdUI(CZQCmdUI& ui) {
+  switch (ui.id) {
+    case ZQCmd::DeleteItem:
+      ui.Enable(m_pJobTree->CanDeleteSelection());
+      return true;
+    case ZQCmd::Copy:
+      ui.Enable(m_pJobTree->CanCopySelection());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CZQVwJobTree::CanDropAt(int x, int y) const {
+  int flags = 0;
+  const wxTreeItemId id = m_pTree->HitTest(wxPoint(x, y), flags);
+  return ModelItem(m_pTree, id) != nullptr;
+}
+
+int CZQVwJobTree::DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl) {
+  int flags = 0;
+  const IZQTreeSink::Item target = ModelItem(m_pTree, m_pTree->HitTest(wxPoint(x, y), flags));
+  const int effect = m_pJobTree->GetDropEffect(target, data, shift, ctrl);
+  return m_pJobTree->Drop(target, data, effect);
+}
+
+ZQViewFactory ZQJobTreeViewFactory(CZQJobDoc& doc) {
+  return [&doc](wxWindow* parent, IZQCmdTarget* node) { return new CZQVwJobTree(parent, node, doc); };
+}

@@ -1,0 +1,62 @@
+// The job tree view: the left pane of the main window, a tree control that
+// shows the items of the job tree behind the job document (CZQJobNodeTree)
+// with their texts and, in differences mode, their compare images (bitmap
+// 224). It hands the selection to the job tree, follows its expansion,
+// carries its context menu ("Job Tree"), keys (Tab swallowed, Delete),
+// Delete and Copy, context help 0x28000 and drops, and prints the job. The
+// pane owns the job tree; the document must outlive the pane.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/wx/ZQView.h"
+#include "views/print/ZQPrtIterator.h"
+
+class CZQJobDoc;
+class CZQJobNodeTree;
+class CZQWxClipboard;
+class IZQDataObject;
+class wxTreeCtrl;
+class wxTreeEvent;
+
+class CZQVwJobTree : public CZQView {
+public:
+  static constexpr int kHelpContext = 0x28000;
+
+  CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc);
+  ~CZQVwJobTree() override;
+
+  CZQJobNodeTree& JobTree() { return *m_pJobTree; }
+  // A drop of data on the item at the tree control's point (x, y) with the keys held;
+  // returns the effect done (EZQPasteMode), none when refused.
+  int DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl);
+  // Whether a drop at the point would land on an item with a node.
+  bool CanDropAt(int x, int y) const;
+  wxTreeCtrl* GetTreeCtrl() const { return m_pTree; }
+
+  // Menu 184 "Job Tree".
+  std::vector<ZQMenuItem> GetContextMenu() const override;
+  bool OnCommand(int id) override;
+  bool OnUpdateCmdUI(CZQCmdUI& ui) override;
+  // The context menu at a point of the tree control (client coordinates;
+  // wxDefaultPosition: the keyboard's, below the selected item).
+  void ShowContextMenu(const wxPoint& point);
+  // Print or Print Preview of the job (the document's commands 57607 and 57609).
+  bool FilePrint(bool preview);
+  PrintOptions& GetPrintOptions() { return m_printOptions; }
+
+private:
+  // Shows the job tree's items again as the job tree has them.
+  void ShowItems();
+  void OnSelChanged(wxTreeEvent& event);
+  void OnKeyDown(wxTreeEvent& event);
+
+  wxTreeCtrl* m_pTree;
+  std::unique_ptr<CZQWxClipboard> m_pClipboard;
+  std::unique_ptr<CZQJobNodeTree> m_pJobTree;
+  bool m_bShowing = false;
+  PrintOptions m_printOptions = kZQDefaultPrintOptions;
+};
+
+// The factory of the pane over the document's job tree.
+ZQViewFactory ZQJobTreeViewFactory(CZQJobDoc& doc);

@@ -1,0 +1,26 @@
+# Prints sample job 2 with every pass into a PDF file through zqviewdump and
+# checks its text (pdftotext): the document's title and "Page 1 of N" with
+# the number of pages the tool reports.
+execute_process(COMMAND ${TOOL} --db ${DB} 2 1 --pdf ${OUT}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "zqviewdump --pdf failed (${rc}): ${err}")
+endif()
+if(NOT out MATCHES "pages: ([0-9]+)")
+  message(FATAL_ERROR "no page count: ${out}")
+endif()
+set(pages ${CMAKE_MATCH_1})
+if(pages LESS 1)
+  message(FATAL_ERROR "no pages")
+endif()
+find_program(PDFTOTEXT pdftotext REQUIRED)
+execute_process(COMMAND ${PDFTOTEXT} -layout ${OUT} - OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pdftotext failed (${rc})")
+endif()
+foreach(expected "Job2-01: " "Page 1 of ${pages}" "Page ${pages} of ${pages}" "Job Details: ZQ-5190-KR / Base I/O")
+  string(FIND "${text}" "${expected}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "\"${expected}\" is not in the PDF text:\n${text}")
+  endif()
+endforeach()

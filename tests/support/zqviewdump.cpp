@@ -1,0 +1,128 @@
+// Prints the job tree of a job version of a job database as the job tree
+// view builds it, without a window (not installed):
+//   zqviewdump --db FILE JOB VERSION [--compare JOB VERSION] [--pdf OUT]
+// One line per item, two blanks of indent per level: "<text> [<image>]",
+// followed by " (collapsed)" for an item whose children are not shown. The
+// image is the item's image: 4 in normal mode; with --compare (differences
+// mode against the other version) 1 only in the compared version, 2 only in
+// the open one, 3 changed, 4 in both. With --pdf the complete job is printed
+// with every correlation report into the PDF file OUT (Letter, 600 dpi) and
+// the number of pages follows the tree as "pages: N". Exit 0 on success;
+// otherwise the error text on stderr and a non-zero status.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobDocShell.h"
+#include "app/ZQJobNodeTree.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "views/cairo/ZQCairoSurface.h"
+#include "views/print/ZQPrtIterator.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: zqviewdump --db FILE JOB VERSION [--compare JOB VERSION] [--pdf OUT]\n");
+  return 2;
+}
+
+bool ParseKey(const char* text, int16_t& key) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (!*text || *end || value < -32768 || value > 32767) return false;
+  key = static_cast<int16_t>(value);
+  return true;
+}
+
+void PrintItems(const CZQTreeModel& tree, IZQTreeSink::Item parent, int depth) {
+  for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
+    const bool collapsed = tree.GetFirstChild(item) && !tree.IsExpanded(item);
+    std::printf("%s%s [%d]%s\n", std::string(2 * static_cast<size_t>(depth), ' ').c_str(),
+                tree.GetText(item).c_str(), tree.GetImage(item), collapsed ? " (collapsed)" : "");
+    PrintItems(tree, item, depth + 1);
+  }
+}
+
+// The complete job with every report, page by page, into a PDF file.
+int PrintPdf(const CZQJobNodeTree& tree, const std::string& title, const std::string& path) {
+  CZQPdfSurface pdf(path);
+  const PrintOptions options{1, 0, 1, 1, 1, 1};
+  CZQNodePrinter printer;
+  CZQPrtIterator iterator(pdf, *tree.GetModel(), tree.GetSelection(), options, title, printer);
+  ZQPrintInfo info;
+  info.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
+  const int total = iterator.Paginate(pdf, info);
+  for (int page = 1; page <= total; ++page) {
+    if (page > 1) pdf.NewPage();
+    ZQPrintInfo pageInfo;
+    pageInfo.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
+    pageInfo.page = page;
+    pageInfo.maxPage = total;
+    iterator.PrintPage(pdf, pageInfo);
+  }
+  if (!pdf.Finish()) throw std::runtime_error("cannot write " + path);
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5 || std::string(argv[1]) != "--db") return Usage();
+  int16_t jobID = 0, versionNo = 0, otherJob = 0, otherVersion = 0;
+  if (!ParseKey(argv[3], jobID) || !ParseKey(argv[4], versionNo)) return Usage();
+  bool compare = false;
+  std::string pdfPath;
+  for (int i = 5; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--compare" && i + 2 < argc && ParseKey(argv[i + 1], otherJob) &&
+        ParseKey(argv[i + 2], otherVersion)) {
+      compare = true;
+      i += 2;
+    } else if (option == "--pdf" && i + 1 < argc) {
+      pdfPath = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  // The document remembers the last job in the profile: a profile of its own.
+  theApp.GetProfile().SetProfileName("zqviewdump");
+  try {
+    CZQDatabase db;
+    db.Open(argv[2], true);
+    theApp.SetDatabase(&db);
+    {
+      CZQNoJobDocShell shell;
+      CZQJobDoc doc(&shell, &db);
+      CZQJobNodeTree tree(doc);
+      doc.SetActiveJob(jobID, versionNo);
+      if (!doc.IsJobOpen() || doc.GetOpenJobID() != jobID || doc.GetOpenVersionNo() != versionNo)
+        throw std::runtime_error("no such job version");
+      if (compare) {
+        doc.SetSecondaryJob(otherJob, otherVersion);
+        if (!doc.IsDifferencesMode()) throw std::runtime_error("no such job version to compare with");
+      }
+      doc.RefreshAll();
+      if (const CZQTreeModel* model = tree.GetModel()) PrintItems(*model, nullptr, 0);
+      if (!pdfPath.empty()) {
+        if (!tree.GetModel()) throw std::runtime_error("no tree to print");
+        std::printf("pages: %d\n", PrintPdf(tree, doc.GetTitle(), pdfPath));
+      }
+    }
+    theApp.SetDatabase(nullptr);
+    db.Close();
+  } catch (const CZQError& e) {
+    theApp.SetDatabase(nullptr);
+    std::fprintf(stderr, "zqviewdump: %s\n", e.GetErrorMessage().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zqviewdump: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,121 @@
+// The print job of the job tree: which tree items are printed, the pages of
+// every item in four passes (the items' own pages, then three optional
+// correlation reports), and any requested page with its header (title, date,
+// item path) and footer (title, "Page i of n"), whose body the item's node
+// prints through its view made off screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jobmodel/ZQTreeSink.h"
+#include "views/ZQDrawSurface.h"
+
+class CZQDlgAbort;
+class CZQNodeBase;
+class CZQVwBase;
+class wxWindow;
+
+// The choices of the print dialog, in its order: complete job, current
+// node, current node and subnodes, display correlations, inputs with output
+// correlations, outputs with input correlations.
+using PrintOptions = std::array<int, 6>;
+enum EZQPrintOption : size_t {
+  ZQ_PRINT_COMPLETE_JOB = 0,
+  ZQ_PRINT_CURRENT_NODE = 1,
+  ZQ_PRINT_SUBNODES = 2,
+  ZQ_PRINT_DISPLAY_CORRS = 3,
+  ZQ_PRINT_INPUTS_WITH_OUTPUTS = 4,
+  ZQ_PRINT_OUTPUTS_WITH_INPUTS = 5
+};
+inline constexpr PrintOptions kZQDefaultPrintOptions{1, 0, 0, 0, 0, 0};
+
+// How a node's pages are counted and printed. The default makes the node's
+// view off screen through the view maker and asks it; a node without a view
+// has one page of its own (none when unchanged in differences mode) and no
+// correlation report pages.
+class CZQNodePrinter {
+public:
+  // Makes the view that shows a node, not yet placed; nullptr: none.
+  using ViewMaker = std::function<std::unique_ptr<CZQVwBase>(CZQNodeBase& node)>;
+  explicit CZQNodePrinter(ViewMaker maker = nullptr) : m_maker(std::move(maker)) {}
+  virtual ~CZQNodePrinter() = default;
+
+  virtual int GetPageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info);
+  virtual void PrintPage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath,
+                         int page);
+  // The pages of a correlation report (pass 1 to 3); `pageStarts` receives
+  // where each page starts.
+  virtual int GetComparePageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info, int pass,
+                                  std::vector<uint32_t>& pageStarts, CZQDlgAbort* progress);
+  virtual void PrintComparePage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info,
+                                const std::string& itemPath, int pass, int page,
+                                const std::vector<uint32_t>& pageStarts);
+
+private:
+  std::unique_ptr<CZQVwBase> MakeView(CZQNodeBase& node);
+  ViewMaker m_maker;
+};
+
+// The print font's height for a surface: 10 points, shrunk for paper
+// narrower than 8.5 inches in proportion to its whole inches.
+int ZQPrintFontHeight(int logPixelsY, int physicalWidth);
+// a × b / c rounded half away from zero (c > 0).
+int ZQMulDiv(int a, int b, int c);
+
+class CZQPrtIterator {
+public:
+  static constexpr int kPasses = 4;
+  static constexpr const char* kFontFace = "Arial Narrow";
+
+  // `tree`: the job tree's items; `selected`: its selected item; `title`:
+  // the job document's title. The options are the tree's (kept by reference).
+  CZQPrtIterator(IZQDrawSurface& dc, const IZQTreeSink& tree, IZQTreeSink::Item selected,
+                 const PrintOptions& options, std::string title, CZQNodePrinter& printer);
+  virtual ~CZQPrtIterator();
+  CZQPrtIterator(const CZQPrtIterator&) = delete;
+  CZQPrtIterator& operator=(const CZQPrtIterator&) = delete;
+
+  // Counts the pages of every item and pass and keeps them in the nodes;
+  // the total (0 after an error or Cancel, which is shown). The progress
+  // window belongs to `progressParent` (none: silent).
+  uint16_t Paginate(IZQDrawSurface& dc, ZQPrintInfo& info, wxWindow* progressParent = nullptr);
+  // Prints page info.page (from 1) of info.maxPage; false when no node has it.
+  bool PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info);
+  void PrintHeader(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& title, const std::string& itemPath);
+  void PrintFooter(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& title, int page, int totalPages);
+  // The item and pass of a page; null when no item has it.
+  IZQTreeSink::Item FindItemForPage(int page, int& pass) const;
+
+  const ZQFontSpec& GetFont() const { return m_font; }
+  const std::vector<IZQTreeSink::Item>& GetItems() const { return m_items; }
+  // The date of the header (the user's long date format by default).
+  void SetDate(std::string date) { m_strDate = std::move(date); }
+  // The item's path: the texts from its root item down, joined by " / ".
+  std::string GetItemPath(IZQTreeSink::Item item) const;
+  // The title of a pass (none for pass 0).
+  static std::string GetPassTitle(int pass);
+
+private:
+  int CountPages(CZQNodeBase& node, int pass, IZQDrawSurface& dc, ZQPrintInfo& info, CZQDlgAbort& progress);
+  void PaginateItem(IZQTreeSink::Item item, int pass, int& total, IZQDrawSurface& dc, ZQPrintInfo& info,
+                    CZQDlgAbort& progress);
+  void PaginateChildren(IZQTreeSink::Item item, int pass, int& total, IZQDrawSurface& dc, ZQPrintInfo& info,
+                        CZQDlgAbort& progress);
+  IZQTreeSink::Item FindIn(IZQTreeSink::Item item, int page, int pass) const;
+  bool PassEnabled(int pass) const;
+
+  const IZQTreeSink& m_tree;
+  IZQTreeSink::Item m_firstItem;
+  const PrintOptions& m_options;
+  std::vector<IZQTreeSink::Item> m_items;
+  int m_nCurPage = 0;
+  ZQFontSpec m_font;
+  std::string m_strTitle;
+  std::string m_strDate;
+  CZQNodePrinter& m_printer;
+};
