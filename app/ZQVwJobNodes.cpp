@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/ZQJobNodeTree.h"
+#include "app/ZQJobTreeCmds.h"
+#include "app/ZQJobTreeDialogsWx.h"
 #include "app/ZQWxClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
@@ -101,6 +103,8 @@ CZQVwJobNodes::CZQVwJobNodes(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& do
   SetSizer(sizer);
   m_pJobTree = std::make_unique<CZQJobNodeTree>(doc, m_pClipboard.get());
   m_pJobTree->m_changed = [this](long) { ShowItems(); };
+  m_pDialogs = std::make_unique<CZQJobTreeDialogsWx>(this);
+  m_pCmds = std::make_unique<CZQJobTreeCmds>(*m_pJobTree, *m_pDialogs);
   m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, &CZQVwJobNodes::OnSelChanged, this);
   m_pTree->SetDropTarget(new CTreeDropTarget(*this));
   // The tree of the job the document has open now.
@@ -111,7 +115,20 @@ CZQVwJobNodes::~CZQVwJobNodes() {
   m_pJobTree->m_changed = nullptr;
   m_bShowing = true;  // no selection events while the items go
   m_pTree->DeleteAllItems();
+  m_pCmds.reset();
   m_pJobTree.reset();
+}
+
+bool CZQVwJobNodes::OnCommand(int id) {
+  if (!CZQJobTreeCmds::IsTreeCommand(id)) return false;
+  m_pCmds->Run(id);
+  return true;
+}
+
+bool CZQVwJobNodes::OnUpdateCmdUI(CZQCmdUI& ui) {
+  if (!CZQJobTreeCmds::IsTreeCommand(ui.id)) return false;
+  ui.Enable(m_pCmds->IsEnabled(ui.id));
+  return true;
 }
 
 void CZQVwJobNodes::ShowItems() {

@@ -10,6 +10,8 @@
 
 class CZQJobDoc;
 class CZQJobNodeTree;
+class CZQJobTreeCmds;
+class IZQJobTreeDialogs;
 class CZQWxClipboard;
 class IZQDataObject;
 class wxTreeCtrl;
@@ -27,6 +29,10 @@ public:
   // Whether a drop at the point would land on an item with a node.
   bool CanDropAt(int x, int y) const;
   wxTreeCtrl* GetTreeCtrl() const { return m_pTree; }
+  // The node commands of the tree (add, paste of nodes).
+  CZQJobTreeCmds& Commands() { return *m_pCmds; }
+  bool OnCommand(int id) override;
+  bool OnUpdateCmdUI(CZQCmdUI& ui) override;
 
 private:
   // Shows the job tree's items again, keeping the expanded ones open.
@@ -36,6 +42,8 @@ private:
   wxTreeCtrl* m_pTree;
   std::unique_ptr<CZQWxClipboard> m_pClipboard;
   std::unique_ptr<CZQJobNodeTree> m_pJobTree;
+  std::unique_ptr<IZQJobTreeDialogs> m_pDialogs;
+  std::unique_ptr<CZQJobTreeCmds> m_pCmds;
   bool m_bShowing = false;
 };
 
