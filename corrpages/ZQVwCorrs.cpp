@@ -9,6 +9,7 @@
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgNoCorrs.h"
+#include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQListModel.h"
 #include "views/ZQPrtRect.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
@@ -191,7 +192,13 @@ SZQPageSpec Hazard(const char* cls, uint8_t type, unsigned caption, int corrType
 
 }  // namespace
 
-CZQVwCorrs::CZQVwCorrs() = default;
+CZQVwCorrs::CZQVwCorrs() {
+  // Nothing is pasted into the pane itself: correlations are pasted onto the
+  // items of the list view above it.
+  const auto disabled = [](CZQCmdUI& ui) { ui.Enable(false); };
+  m_commands.On(ZQCmd::Paste, [] {}, disabled);
+  m_commands.On(ZQCmd::PasteSpecial, [] {}, disabled);
+}
 
 CZQVwCorrs::~CZQVwCorrs() {
   CloseCorrDlg();

@@ -11,6 +11,7 @@
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
+#include "platform/ui/ZQCmdIds.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
 
@@ -317,6 +318,29 @@ TEST_F(CorrPaneTest, TheReportCountsNothingOfAnInvalidSelection) {
   pane.DisplayCorrs(1, {In(1), Out(1)}, false, ZQ_CORRMODE_OPEN);
   EXPECT_EQ(pane.GetPageCount(), 1);
   EXPECT_EQ(pane.GetTabCount(), 0);
+}
+
+TEST_F(CorrPaneTest, CommandsOfThePane) {
+  pane.DisplayCorrs(1, {Out(1)}, false, ZQ_CORRMODE_OPEN);
+  const auto enabled = [&](int id) {
+    CZQCmdUI ui;
+    ui.id = id;
+    EXPECT_TRUE(pane.OnUpdateCmdUI(ui)) << id;
+    return ui.enabled;
+  };
+  EXPECT_FALSE(enabled(ZQCmd::Paste));
+  EXPECT_FALSE(enabled(ZQCmd::PasteSpecial));
+  EXPECT_FALSE(enabled(ZQCmd::Copy));  // no row selected
+  EXPECT_FALSE(enabled(ZQCmd::DeleteItem));
+  pane.GetActiveCorrPage()->List().Model().SelectItem(0, true);
+  EXPECT_TRUE(enabled(ZQCmd::Copy));
+  EXPECT_TRUE(enabled(ZQCmd::DeleteItem));
+  env.prompt.Answer(ZQ_IDYES);
+  EXPECT_TRUE(pane.OnCommand(ZQCmd::DeleteItem));
+  EXPECT_EQ(IOCorrs(1), 2);
+  EXPECT_EQ(pane.GetContextMenuID(), 183u);
+  ASSERT_FALSE(pane.GetContextMenu().empty());
+  EXPECT_EQ(pane.GetContextMenu().front().id, ZQCmd::AddCorrelations);
 }
 
 TEST_F(CorrPaneTest, CopiesTheActivePagesSelectedRows) {
