@@ -397,6 +397,10 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
   const int made = ZQRunPasteCopies(
       options.copies,
       [&](CZQVisitorPasteItem& visitor) {
+        const std::string count = ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = %d AND VersionNo = %d "
+                                           "AND CPUNo = %d",
+                                           open.jobID, open.versionNo, target.GetCPUNo());
+        const long long before = QueryInt(count, {}, 0);
         {
           CSetDisplayFrames frames;
           frames.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo(), "FrameNo",
@@ -404,11 +408,11 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
           frames.Accept(visitor);
         }
         if (move) {
-          // The source adder's frames go, highest first so that the
-          // renumbering of later frames leaves the adder's numbers in place.
-          const long long count = QueryInt("SELECT FrameCount FROM SYSAdderTypes WHERE AdderType = ?",
-                                           {CDaoVariant(static_cast<int>(source.GetAdderType()))}, 1);
-          for (long long f = count - 1; f >= 0; --f)
+          // The source adder's frames go: as many as the paste copied, the
+          // highest first so that the renumbering of later frames leaves the
+          // adder's own numbers in place.
+          const long long copied = QueryInt(count, {}, 0) - before;
+          for (long long f = copied - 1; f >= 0; --f)
             CSetDisplayFrames::DeleteFrame(open.jobID, open.versionNo, source.GetCPUNo(),
                                            static_cast<uint8_t>(source.GetFirstFrame() + f));
         }

@@ -264,6 +264,39 @@ TEST_F(JobTreeCmdsTest, AnIncompatibleDisplayAdderIsRefusedBeforeAnyChange) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1"), frames);
 }
 
+TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
+  Open(1, 1);
+  // The LCD annunciator's second adder (frame 1, a 12 switch frame); its
+  // first is the base adder, which is never pasted.
+  const Item annun = FindKind<CZQNode6400Annun>();
+  const auto secondAdder = [&](Item parent) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item))
+      if (auto* a = dynamic_cast<CZQNodeDispAdder*>(m.GetNode(item)); a && a->GetFirstFrame() == 1) return a;
+    return static_cast<CZQNodeDispAdder*>(nullptr);
+  };
+  CZQNodeDispAdder* adder = secondAdder(annun);
+  ASSERT_NE(adder, nullptr);
+  const std::string frames = "SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = " +
+                             std::to_string(adder->GetCPUNo());
+  const long long before = Count(frames);
+  const long long size = 1;
+  EXPECT_EQ(cmds.PasteDispAdder(*adder, *Node(annun), ZQ_PASTE_COPY), 1);
+  EXPECT_FALSE(prompt.WasShown(298));
+  EXPECT_EQ(Count(frames), before + size);
+
+  // A move onto the same display: the copy is added and the source's frames go.
+  doc.RefreshAll();
+  const Item annun2 = FindKind<CZQNode6400Annun>();
+  CZQNodeDispAdder* first = secondAdder(annun2);
+  ASSERT_NE(first, nullptr);
+  const long long beforeMove = Count(frames);
+  EXPECT_EQ(cmds.PasteDispAdder(*first, *Node(annun2), ZQ_PASTE_MOVE), 1);
+  EXPECT_EQ(Count(frames), beforeMove);
+  // The frame types stay in the order of a move to the end.
+  EXPECT_EQ(Count(frames + " AND FrameNo = 0 AND FrameType = 12"), 1);
+}
+
 TEST_F(JobTreeCmdsTest, DragRulesForTreeNodes) {
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
   Open(1, 1);
