@@ -28,6 +28,7 @@
 #include "platform/dao/DaoException.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQFatal.h"
+#include "views/ZQVwBase.h"
 
 namespace fs = std::filesystem;
 
@@ -200,6 +201,8 @@ CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
   theApp.SetMainWindowCloser([this] {
     if (m_pFrame) m_pFrame->Close(true);
   });
+  // F1 in a job view opens help at the view's context.
+  CZQVwBase::SetHelpSink([this](uint32_t context) { ShowHelp(static_cast<int>(context)); });
   // The program's icon, from beside the help pages (source tree or installed).
   const fs::path help = FindHelpFolder(m_strData);
   for (const fs::path& icon : {help.parent_path() / "desktop" / "zqconfig.svg",

@@ -10,6 +10,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQPlacement.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "views/wx/ZQVwSplitterFrame.h"
 
 namespace {
 
@@ -112,18 +113,15 @@ CZQMainFrame::CZQMainFrame(CZQCmdRouter& router, const ZQViewFactory& treeFactor
   CreateAccelerators();
 
   // Client area: the job tree beside the right-hand pane of two rows.
-  m_nSplitPercent = profile.GetInt("View", "SplitPoint", 66);
-  if (m_nSplitPercent < 5 || m_nSplitPercent > 95) m_nSplitPercent = 66;
   m_pSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
   m_pSplitter->SetMinimumPaneSize(20);
-  m_pRight = new wxSplitterWindow(m_pSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
-  m_pRight->SetMinimumPaneSize(20);
+  m_pRightFrame = new CZQVwSplitterFrame(m_pSplitter);
+  m_pRight = m_pRightFrame->GetSplitter();
   m_pPanes[0] = treeFactory(m_pSplitter, document);
   m_pPanes[1] = ZQNullViewFactory()(m_pRight, document);
   m_pPanes[2] = ZQNullViewFactory()(m_pRight, document);
-  m_pSplitter->SplitVertically(m_pPanes[0], m_pRight, 200);
-  m_pRight->Initialize(m_pPanes[1]);
-  m_pPanes[2]->Hide();
+  m_pSplitter->SplitVertically(m_pPanes[0], m_pRightFrame, 200);
+  m_pRightFrame->SetRows(m_pPanes[1], m_pPanes[2]);
   for (CZQView* view : m_pPanes) view->OnInitialUpdate();
   m_pPanes[0]->SetFocus();
 
@@ -239,10 +237,7 @@ CZQView* CZQMainFrame::ReplaceView(int pane, const ZQViewFactory& factory, IZQCm
     ZQVERIFY_FAILED();
     return nullptr;
   }
-  if (pane > 0 && m_pRight->IsSplit() && m_pRight->GetClientSize().GetHeight() > 0) {
-    m_nSplitPercent = m_pRight->GetSashPosition() * 100 / m_pRight->GetClientSize().GetHeight();
-    theApp.GetProfile().WriteInt("View", "SplitPoint", m_nSplitPercent);
-  }
+  if (pane > 0) m_pRightFrame->SaveSplitPoint();
   CZQView* old = m_pPanes[pane];
   CZQView* view = factory(PaneParent(pane), node);
   wxSplitterWindow* splitter = pane == 0 ? m_pSplitter : m_pRight;
@@ -269,12 +264,9 @@ void CZQMainFrame::ShowLowerPane(int pane, bool show) {
   }
   if (!show) {
     ReplaceView(2, ZQNullViewFactory(), m_pDocument);
-    if (m_pRight->IsSplit()) m_pRight->Unsplit(m_pPanes[2]);
-  } else if (!m_pRight->IsSplit()) {
-    m_pPanes[2]->Show();
-    const int height = std::max(40, m_pRight->GetClientSize().GetHeight());
-    m_pRight->SplitHorizontally(m_pPanes[1], m_pPanes[2], height * m_nSplitPercent / 100);
   }
+  m_pRightFrame->SetLowerWindow(m_pPanes[2]);
+  m_pRightFrame->ShowLowerRow(show);
 }
 
 CZQView* CZQMainFrame::GetActiveView() const {

@@ -15,6 +15,7 @@
 #include "platform/ui/wx/ZQView.h"
 
 class wxSplitterWindow;
+class CZQVwSplitterFrame;
 class wxToolBar;
 
 class CZQMainFrame : public wxFrame, public IZQMenuHost {
@@ -68,9 +69,9 @@ private:
   IZQCmdTarget* m_pDocument;
   IZQJobDocState* m_pDocState = nullptr;
   wxSplitterWindow* m_pSplitter = nullptr;  // tree | right-hand pane
-  wxSplitterWindow* m_pRight = nullptr;     // upper / lower row
+  CZQVwSplitterFrame* m_pRightFrame = nullptr;  // the right-hand pane
+  wxSplitterWindow* m_pRight = nullptr;         // its upper / lower row
   CZQView* m_pPanes[3] = {nullptr, nullptr, nullptr};
   wxToolBar* m_pToolBar = nullptr;
-  int m_nSplitPercent = 66;
   bool m_bPlacementSaved = false;
 };

@@ -33,6 +33,11 @@ public:
   // Differences mode, and its option "Show Identical Items".
   virtual bool IsDiffMode() const = 0;
   virtual bool ShowIdenticalItems() const = 0;
+  // The other compare options: modified items, items only in the compared
+  // job, items only in the open job (all shown unless the document says so).
+  virtual bool ShowModifiedItems() const { return true; }
+  virtual bool ShowComparedOnlyItems() const { return true; }
+  virtual bool ShowOpenOnlyItems() const { return true; }
   // The node of the job tree's selected item; nullptr when none.
   virtual CZQNodeBase* GetTreeSelection() const = 0;
   // The clipboard of the windows; nullptr without windows.

@@ -2,9 +2,28 @@
 
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "platform/ui/ZQCmdIds.h"
 #include "views/ZQViewWindow.h"
 
-CZQVwBase::CZQVwBase(unsigned templateId) : m_nTemplateId(templateId) {}
+namespace {
+
+CZQVwBase::HelpSink& Sink() {
+  static CZQVwBase::HelpSink sink;
+  return sink;
+}
+
+}  // namespace
+
+CZQVwBase::CZQVwBase(unsigned templateId) : m_nTemplateId(templateId) {
+  m_commands.On(ZQCmd::HelpIndex, [this] { ShowHelp(); });
+}
+
+void CZQVwBase::SetHelpSink(HelpSink sink) { Sink() = std::move(sink); }
+
+void CZQVwBase::ShowHelp() const {
+  theApp.Trace("CZQVwBase::OnCommandHelp %#x\n", GetHelpID());
+  if (Sink()) Sink()(GetHelpID());
+}
 
 CZQVwBase::~CZQVwBase() = default;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ public:
   // Where the menu opens: a point with a negative coordinate (the menu key,
   // Shift+F10) becomes the view's client origin on the screen.
   static ZQPoint ContextMenuPoint(ZQPoint screenPoint, ZQPoint clientOriginOnScreen);
+
+  // ---- help ----
+  // Opens the program's help at a context id; set once by the application.
+  using HelpSink = std::function<void(uint32_t context)>;
+  static void SetHelpSink(HelpSink sink);
+  // F1 (the Help command) in the view: help at the view's context.
+  void ShowHelp() const;
 
   // ---- commands (the view's own command map) ----
   bool OnCommand(int id) override { return m_commands.OnCommand(id); }

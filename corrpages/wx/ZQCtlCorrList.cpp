@@ -1,15 +1,9 @@
 #include "corrpages/wx/ZQCtlCorrList.h"
 
-#include <wx/menu.h>
-
 #include "corrpages/ZQPgBase.h"
-#include "corrpages/ZQVwCorrs.h"
-#include "platform/ui/ZQCmdIds.h"
-#include "platform/ui/ZQMenuModel.h"
-#include "platform/ui/wx/ZQWxMenus.h"
 
 CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
-    : CZQCtlBaseList(parent, 1372, wxLC_REPORT), m_page(page) {
+    : CZQCtlBaseList(parent, kId, wxLC_REPORT), m_page(page) {
   Bind(wxEVT_LIST_KEY_DOWN, &CZQCtlCorrList::OnKeyDown, this);
   Bind(wxEVT_LIST_ITEM_ACTIVATED, &CZQCtlCorrList::OnActivated, this);
   Bind(wxEVT_CONTEXT_MENU, &CZQCtlCorrList::OnContextMenu, this);
@@ -47,17 +41,9 @@ void CZQCtlCorrList::PushSelection() {
 
 void CZQCtlCorrList::OnKeyDown(wxListEvent& event) {
   PushSelection();
-  const int key = event.GetKeyCode();
-  if (key == WXK_DELETE) {
-    m_page.OnKeyDown(46);
-  } else if (key == WXK_F1) {
-    m_page.OnKeyDown(112);
-    wxCommandEvent help(wxEVT_MENU, ZQWxId(ZQCmd::HelpIndex));
-    help.SetEventObject(this);
-    ProcessWindowEvent(help);
-  } else {
-    event.Skip();
-  }
+  // Delete reaches the pane through its view's key hook, F1 the view's help.
+  if (event.GetKeyCode() == WXK_F1) m_page.OnKeyDown(112);
+  event.Skip();
 }
 
 void CZQCtlCorrList::OnActivated(wxListEvent&) {
@@ -80,8 +66,5 @@ void CZQCtlCorrList::OnContextMenu(wxContextMenuEvent& event) {
     const wxRect rect = mark >= 0 ? GetCellRect(mark, 0) : wxRect();
     point = mark >= 0 ? rect.GetBottomLeft() : wxPoint(0, 0);
   }
-  const std::vector<ZQMenuItem> menu = ZQLoadMenu(static_cast<int>(CZQVwCorrs::kContextMenuId));
-  if (menu.empty()) return;
-  std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(menu.front().items));
-  PopupMenu(popup.get(), point);
+  if (m_showMenu) m_showMenu(ClientToScreen(point));
 }

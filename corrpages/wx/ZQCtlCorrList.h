@@ -2,12 +2,16 @@
 // the user's selection, keys, double clicks and context menu to the page.
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/wx/ZQCtlBaseList.h"
 
 class CZQPgBase;
 
 class CZQCtlCorrList : public CZQCtlBaseList {
 public:
+  static constexpr int kId = 1372;
+
   CZQCtlCorrList(wxWindow* parent, CZQPgBase& page);
 
   const ListColumnInfo* GetColumns() const override;
@@ -19,6 +23,8 @@ public:
   void ShowPage();
   // Writes the list's selection into the page's rows.
   void PushSelection();
+  // Opens the view's context menu at a point on the screen.
+  std::function<void(const wxPoint&)> m_showMenu;
 
 private:
   void OnKeyDown(wxListEvent& event);

@@ -45,7 +45,7 @@ protected:
   void SetUp() override {
     ZQTestGuiApp();
     m_frame = new wxFrame(nullptr, wxID_ANY, "Correlations", wxDefaultPosition, wxSize(640, 260));
-    m_window = new CZQVwCorrsWnd(m_frame, nullptr, m_pane);
+    m_window = new CZQVwCorrsWnd(m_frame, nullptr, std::make_unique<CZQVwCorrs>(), nullptr);
     m_frame->Show();
     ZQPump(3);
     m_window->OnInitialUpdate();
@@ -56,27 +56,27 @@ protected:
     ZQPump(3);
   }
   wxNotebook* Book() { return m_window->GetNotebook(); }
+  CZQVwCorrs& Pane() { return m_window->Pane(); }
 
   CZQCorrTestEnv m_env;
   CZQTestCorrPage::Registration m_testPage;
-  CZQVwCorrs m_pane;
   wxFrame* m_frame = nullptr;
   CZQVwCorrsWnd* m_window = nullptr;
 };
 
 TEST_F(CorrsPaneGuiTest, ASelectionWithoutCorrelationsShowsOneBlankTab) {
-  m_pane.DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1), ZQSelCircuitKey(false, 1)}, false, ZQ_CORRMODE_OPEN);
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1), ZQSelCircuitKey(false, 1)}, false, ZQ_CORRMODE_OPEN);
   ZQPump(3);
   ASSERT_EQ(Book()->GetPageCount(), 1u);
   EXPECT_EQ(Book()->GetPageText(0), " ");
-  EXPECT_FALSE(m_pane.IsSelectionValid());
+  EXPECT_FALSE(Pane().IsSelectionValid());
   ZQScreenshot(m_frame, "corrs_placeholder");
 }
 
 TEST_F(CorrsPaneGuiTest, AnOutputCircuitShowsItsPagesAndRows) {
-  m_pane.DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1)}, false, ZQ_CORRMODE_OPEN);
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1)}, false, ZQ_CORRMODE_OPEN);
   ZQPump(3);
-  ASSERT_EQ(static_cast<int>(Book()->GetPageCount()), m_pane.GetPageCount());
+  ASSERT_EQ(static_cast<int>(Book()->GetPageCount()), Pane().GetPageCount());
   EXPECT_EQ(Book()->GetPageText(0), "Alarm");
   EXPECT_EQ(Book()->GetPageText(2), "Trbl.");
   EXPECT_EQ(m_window->GetTabImage(0), 0);   // rows: marked
@@ -90,8 +90,8 @@ TEST_F(CorrsPaneGuiTest, AnOutputCircuitShowsItsPagesAndRows) {
   // The user picks the "Trbl." tab: the pane remembers it for the next selection.
   Book()->SetSelection(2);
   ZQPump(3);
-  EXPECT_EQ(m_pane.GetActiveIndex(), 2);
-  m_pane.DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(2)}, false, ZQ_CORRMODE_OPEN);
+  EXPECT_EQ(Pane().GetActiveIndex(), 2);
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(2)}, false, ZQ_CORRMODE_OPEN);
   ZQPump(3);
   EXPECT_EQ(Book()->GetSelection(), 2);
 
@@ -104,7 +104,7 @@ TEST_F(CorrsPaneGuiTest, AnOutputCircuitShowsItsPagesAndRows) {
   ZQPump(2);
   m_env.prompt.Answer(ZQ_IDYES);
   list->PushSelection();
-  m_pane.DeleteItems();
+  Pane().DeleteItems();
   ZQPump(3);
   EXPECT_EQ(list->GetItemCount(), 2);
   ZQScreenshot(m_frame, "corrs_pane_after_delete");

@@ -6,6 +6,7 @@
 
 #include "tests/support/ZQTestEnv.h"
 #include "views/ZQPrtRect.h"
+#include "views/ZQVwBaseList.h"
 #include "views/cairo/ZQCairoSurface.h"
 
 namespace {
@@ -69,4 +70,40 @@ TEST(CairoSurface, UnwritableFileReportsFailure) {
   CZQPdfSurface pdf("/nonexistent-folder/x.pdf");
   pdf.DrawText(10, 10, "x");
   EXPECT_FALSE(pdf.Finish());
+}
+
+namespace {
+
+const ListColumnInfo kPdfColumns[] = {{608, 0, 80, 12}, {609, 0, 80, 20}};
+
+class PdfList : public CZQVwBaseList {
+public:
+  const ListColumnInfo* GetColumns() const override { return kPdfColumns; }
+  int GetColumnCount() const override { return 2; }
+};
+
+}  // namespace
+
+TEST(CairoSurface, ListViewPrintsItsPagesIntoAPdf) {
+  CZQTempDir dir;
+  const std::string path = dir.File("list.pdf");
+  PdfList view;
+  for (uint32_t i = 0; i < 150; ++i) view.List().InsertRow(-1, i, {"Device " + std::to_string(i), "Zone 1"});
+  int pages = 0;
+  {
+    CZQPdfSurface pdf(path, 300);
+    pdf.SelectFont({"Sans", -42, 400, false});
+    ZQPrintInfo info;
+    info.draw = {180, 150, pdf.GetHorzRes() - 150, pdf.GetVertRes() - 150};
+    pages = view.GetPageCount(pdf, info);
+    for (int p = 0; p < pages; ++p) {
+      if (p > 0) pdf.NewPage();
+      view.PrintPage(pdf, info, "Job / Loop 1", p);
+    }
+    ASSERT_TRUE(pdf.Finish());
+  }
+  // Lines per page follow the font: about 60 lines of 10 points on 11 inches.
+  EXPECT_GE(pages, 2);
+  EXPECT_LE(pages, 4);
+  EXPECT_NE(ReadFile(path).find("/Count " + std::to_string(pages)), std::string::npos);
 }

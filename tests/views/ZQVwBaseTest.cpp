@@ -39,6 +39,20 @@ TEST(VwBase, HelpContextIsTemplatePlusBase) {
   EXPECT_EQ(view.GetTemplateId(), 145u);
 }
 
+TEST(VwBase, HelpCommandOpensHelpAtTheViewsContext) {
+  std::vector<uint32_t> shown;
+  CZQVwBase::SetHelpSink([&](uint32_t context) { shown.push_back(context); });
+  CZQVwBase view(145);
+  EXPECT_TRUE(view.OnCommand(ZQCmd::HelpIndex));
+  struct Own : CZQVwBase {
+    Own() : CZQVwBase(101) {}
+    uint32_t GetHelpID() const override { return 0x28002; }
+  } own;
+  own.OnCommand(ZQCmd::HelpIndex);
+  EXPECT_EQ(shown, (std::vector<uint32_t>{0x20000 + 145, 0x28002}));
+  CZQVwBase::SetHelpSink(nullptr);
+}
+
 TEST(VwBase, DefaultContextMenuIsTheDefaultPopup) {
   CZQVwBase view(145);
   std::vector<int> ids;

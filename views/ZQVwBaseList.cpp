@@ -1,0 +1,323 @@
+#include "views/ZQVwBaseList.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "views/ZQCorrsPane.h"
+#include "views/ZQPrtRect.h"
+#include "views/ZQViewWindow.h"
+
+namespace {
+
+// The fields of a page-start word of a correlation report.
+constexpr uint32_t kMaxLayoutRow = 0xFFFF;
+constexpr int kMaxLayoutTab = 15;
+constexpr int kMaxLayoutLine = 0xFFF;
+// A row heading takes up to five lines of a page.
+constexpr int kMinCorrsLines = 6;
+
+uint32_t Word(int row, int tab, int line) {
+  return (static_cast<uint32_t>(row) << 16) | (static_cast<uint32_t>(tab) << 12) | static_cast<uint32_t>(line);
+}
+
+[[noreturn]] void RefuseLayout(const char* what) {
+  throw CZQError(ZQERR_INVALID_VALUE, "Correlation report", what);
+}
+
+}  // namespace
+
+CZQVwBaseList::CZQVwBaseList() : CZQVwBase(kZQListTemplate) {
+  m_commands.On(
+      ZQCmd::Copy, [this] { CopySelection(); },
+      [this](CZQCmdUI& ui) { ui.Enable(GetCopyFormat() != 0 && HasSelection()); });
+  m_commands.On(
+      ZQCmd::DeleteItem,
+      [this] {
+        if (CanDelete() && HasSelection()) DeleteItems();
+      },
+      [this](CZQCmdUI& ui) { ui.Enable(CanDelete() && HasSelection()); });
+  m_commands.On(
+      ZQCmd::ModifyItem, [this] { Modify(); },
+      [this](CZQCmdUI& ui) { ui.Enable(GetEditInfo() != nullptr && HasSelection()); });
+  m_commands.On(
+      ZQCmd::AddItem,
+      [this] {
+        if (CanAdd()) AddItems();
+      },
+      [this](CZQCmdUI& ui) { ui.Enable(CanAdd()); });
+}
+
+CZQVwBaseList::~CZQVwBaseList() = default;
+
+CZQListModel& CZQVwBaseList::List() {
+  if (m_pShown) return *m_pShown;
+  if (!m_pOwn) m_pOwn = std::make_unique<CZQListModel>(GetColumns(), GetColumnCount(), GetClassName());
+  return *m_pOwn;
+}
+
+bool CZQVwBaseList::IsDiffMode() {
+  const IZQNodeDocument* doc = GetDocument();
+  return doc && doc->IsDiffMode();
+}
+
+void CZQVwBaseList::LockRedraw(bool lock) {
+  if (GetWindow()) GetWindow()->LockRedraw(lock);
+  if (!lock && m_pListWindow) m_pListWindow->RefreshRows();
+}
+
+void CZQVwBaseList::OnInitialUpdate() {
+  CZQVwBase::OnInitialUpdate();
+  m_bLayoutReady = true;
+  if (m_pListWindow) {
+    if (IsDiffMode()) m_pListWindow->SetCompareLayout();
+    m_pListWindow->InitColumns();
+  } else {
+    // Off screen: the saved widths and order count for printing too.
+    List().LoadColumns(theApp.GetProfile());
+    AdjustColumns();
+  }
+}
+
+void CZQVwBaseList::OnItemChanged(bool nowSelectedOrFocused, bool wasNone) {
+  if (!nowSelectedOrFocused || !wasNone) return;
+  if (GetWindow()) GetWindow()->StartTimer(kZQSelectTimer, kZQSelectDelay);
+  m_nTimerId = kZQSelectTimer;
+}
+
+void CZQVwBaseList::OnTimer(int id) {
+  if (id != kZQSelectTimer) return;
+  if (GetWindow()) GetWindow()->KillTimer(id);
+  m_nTimerId = 0;
+  SelectChanged();
+}
+
+std::vector<ZQMenuItem> CZQVwBaseList::PrepareContextMenu() {
+  SelectChanged();
+  return GetContextMenu();
+}
+
+void CZQVwBaseList::SaveColumns() {
+  if (m_pShown || m_pOwn) List().SaveColumns(theApp.GetProfile());
+}
+
+std::vector<uint32_t> CZQVwBaseList::SelectedKeys() const {
+  return m_pShown || m_pOwn ? List().GetSelectedItemData() : std::vector<uint32_t>{};
+}
+
+bool CZQVwBaseList::HasSelection() const { return !SelectedKeys().empty(); }
+
+void CZQVwBaseList::CopySelection() {
+  const int format = GetCopyFormat();
+  const std::vector<uint32_t> keys = SelectedKeys();
+  IZQNodeDocument* doc = GetDocument();
+  if (format == 0 || keys.empty() || !doc || !doc->GetClipboard()) return;
+  CZQOleDataSource::CopyToClipboard(*doc->GetClipboard(), static_cast<uint32_t>(format), keys, GetNode());
+}
+
+void CZQVwBaseList::Modify() {
+  if (!GetEditInfo() || !HasSelection()) return;
+  IZQNodeDocument* doc = GetDocument();
+  if (!doc || !doc->CheckEditable()) return;
+  if (GetWindow()) GetWindow()->EditItem(-1);
+}
+
+bool CZQVwBaseList::IsItemEditable(int item, int column) {
+  const CellEditInfo* edit = GetEditInfo();
+  if (!edit || column < 0 || column >= GetColumnCount() || edit[column].kind == ZQCellNone) return false;
+  const int width = m_pListWindow ? m_pListWindow->GetCellWidth(item, column) : List().GetWidth(column);
+  if (width <= 4) return false;
+  IZQNodeDocument* doc = GetDocument();
+  return doc && doc->CheckEditable();
+}
+
+ZQRowCorrs CZQVwBaseList::CorrsOfRow(int row) const {
+  ZQRowCorrs out;
+  const CZQListModel& list = List();
+  if (row < 0 || row >= list.GetRowCount()) return out;
+  const ZQListRow& r = list.GetRow(row);
+  if (!IsDiffMode()) return {true, ZQCorrsMode::Open, {r.data}};
+  switch (r.image) {
+    case ZQImgNone:
+    case ZQImgCheck: return {true, ZQCorrsMode::Open, {r.data}};
+    case ZQImgAdded: return {true, ZQCorrsMode::Compared, {r.data}};
+    case ZQImgDeleted: return {true, ZQCorrsMode::OpenMarked, {r.data}};
+    case ZQImgDetails: return {true, ZQCorrsMode::Both, {r.data, GetBack2ndaryData(r.data)}};
+    case ZQImgChanged:
+      if (row + 1 < list.GetRowCount()) return {true, ZQCorrsMode::Both, {r.data, list.GetRow(row + 1).data}};
+      return {true, ZQCorrsMode::OpenMarked, {r.data}};
+    default: return out;  // 6 only with its pair; others are not rows of a list
+  }
+}
+
+std::string CZQVwBaseList::CompareMark(int image) {
+  switch (image) {
+    case ZQImgAdded:
+    case ZQImgChangedTo: return ZQLoadString(3080);
+    case ZQImgDeleted:
+    case ZQImgChanged: return ZQLoadString(3081);
+    case ZQImgDetails: return "* ";
+    default: return std::string();
+  }
+}
+
+// ---------------------------------------------------------------- printing
+
+int CZQVwBaseList::LinesPerPage(const IZQDrawSurface& dc) {
+  const int h = ZQLineHeight(dc);
+  if (h <= 0) return 1;
+  return std::max(1, (dc.GetVertRes() - 10 * h) / h);
+}
+
+int CZQVwBaseList::GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) {
+  const int lines = LinesPerPage(dc);
+  return (GetItemCount() + lines - 1) / lines;
+}
+
+void CZQVwBaseList::PrintRowCells(IZQDrawSurface& dc, CZQPrtRect& rect, int row) {
+  const ListColumnInfo* columns = GetColumns();
+  const CZQListModel& list = List();
+  for (int c = 0; c < GetColumnCount(); ++c)
+    if (CZQPrtRect::IsColumnPrinted(columns, &list, c)) rect.PrintCell(dc, list.GetText(row, c), c);
+}
+
+void CZQVwBaseList::PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) {
+  const int lines = LinesPerPage(dc);
+  const int h = ZQLineHeight(dc);
+  const bool diff = IsDiffMode();
+  CZQPrtRect rect(info.draw.left, info.draw.top, info.draw.right, info.draw.bottom, "", false);
+  rect.SetColumns(dc, GetColumns(), GetColumnCount(), &List(), true, diff);
+  const int count = std::min(GetItemCount(), List().GetRowCount());
+  for (int row = page * lines; row < count && row < page * lines + lines; ++row) {
+    if (diff) {
+      const std::string mark = CompareMark(List().GetRow(row).image);
+      if (!mark.empty()) {
+        rect.PrintLine(dc, mark);
+        rect.SetCurrentLine(rect.GetCurrentLine() - h);
+      }
+    }
+    PrintRowCells(dc, rect, row);
+    rect.NewLine(dc);
+  }
+}
+
+std::unique_ptr<IZQCorrsPane> CZQVwBaseList::CreatePrintPane() { return IZQCorrsPane::CreateHidden(GetNode()); }
+
+int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int report, int itemKind,
+                                     std::vector<uint32_t>& layout, CZQDlgAbort* progress) {
+  const int lines = LinesPerPage(dc);
+  // A page shorter than a row heading and one line cannot hold the report.
+  if (lines < kMinCorrsLines) RefuseLayout("lines per page (the page is too short)");
+  std::unique_ptr<IZQCorrsPane> pane = CreatePrintPane();
+  layout.push_back(0);
+  if (!pane) return 0;
+  int pages = 0;
+  int used = 0;
+  bool any = false;
+  const CZQListModel& list = List();
+  const int count = std::min(GetItemCount(), list.GetRowCount());
+  for (int row = 0; row < count; ++row) {
+    const ZQListRow& r = list.GetRow(row);
+    if (IsPrintedWithCorrs(report, r.data) && r.image != ZQImgChangedTo) {
+      const ZQRowCorrs corrs = CorrsOfRow(row);
+      if (!corrs.show) continue;
+      pane->DisplayCorrs(itemKind, corrs.keys, true, corrs.mode);
+      if (pane->GetTotalCorrCount() <= 0) continue;
+      if (static_cast<uint32_t>(row) > kMaxLayoutRow) RefuseLayout("rows (more than 65536)");
+      int separator = 0;
+      if (used != 0 && used > lines - 5) {
+        ++pages;
+        layout.push_back(Word(row, 0, 0));
+        used = 0;
+      } else if (used != 0) {
+        separator = 1;
+      }
+      used += separator + 3;
+      const int tabs = pane->GetTabCount();
+      for (int tab = 0; tab < tabs; ++tab) {
+        const int n = pane->GetPageCorrCount(tab);
+        if (n > 0) any = true;
+        int k = n > 0 ? n + 1 : n;
+        if (used + k > lines) {
+          if (tab > kMaxLayoutTab) RefuseLayout("correlation pages of one item (more than 16)");
+          int offset = 0;
+          do {
+            ++pages;
+            const int next = offset + lines - used;
+            if (next > kMaxLayoutLine) RefuseLayout("correlations of one page (more than 4095 lines)");
+            layout.push_back(Word(row, tab, next));
+            k -= next - offset;
+            offset = next;
+            used = 1;
+          } while (k >= lines);
+        }
+        used += k;
+      }
+    }
+    if (progress) progress->CheckCancel();
+  }
+  return any ? pages + 1 : 0;
+}
+
+void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int report,
+                                   int itemKind, int pageIndex, const std::vector<uint32_t>& layout) {
+  if (pageIndex < 0 || static_cast<size_t>(pageIndex) >= layout.size()) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  const CZQListModel& list = List();
+  const int count = std::min(GetItemCount(), list.GetRowCount());
+  const uint32_t start = layout[static_cast<size_t>(pageIndex)];
+  const uint32_t end =
+      static_cast<size_t>(pageIndex) + 1 < layout.size() ? layout[static_cast<size_t>(pageIndex) + 1] : Word(count, 0, 0);
+  const int h = ZQLineHeight(dc);
+  const bool diff = IsDiffMode();
+  CZQPrtRect rect(info.draw.left, info.draw.top, info.draw.right, info.draw.bottom, "", false);
+  std::unique_ptr<IZQCorrsPane> pane = CreatePrintPane();
+  if (!pane) return;
+  int used = 0;
+  int row = static_cast<int>(start >> 16);
+  int firstTab = static_cast<int>((start >> 12) & 0xF);
+  int firstLine = static_cast<int>(start & 0xFFF);
+  for (; row < count && Word(row, firstTab, firstLine) < end; ++row, firstTab = 0, firstLine = 0) {
+    const ZQListRow& r = list.GetRow(row);
+    const bool inside = firstTab != 0 || firstLine != 0;
+    if (!inside && !IsPrintedWithCorrs(report, r.data)) continue;
+    if (r.image == ZQImgChangedTo) continue;
+    const ZQRowCorrs corrs = CorrsOfRow(row);
+    if (!corrs.show) continue;
+    pane->DisplayCorrs(itemKind, corrs.keys, false, corrs.mode);
+    if (pane->GetTotalCorrCount() <= 0) continue;
+    const int tabs = pane->GetTabCount();
+    int line = firstLine;
+    for (int tab = firstTab; tab < tabs && Word(row, tab, line) < end; ++tab, line = 0) {
+      if (!inside && tab == 0) {
+        // The row heading: a blank line between rows, the column headings,
+        // the row's mark and cells.
+        const int separator = used != 0 ? 1 : 0;
+        if (separator) rect.NewLine(dc);
+        rect.SetColumns(dc, GetColumns(), GetColumnCount(), &list, true, diff);
+        if (diff && (r.image == ZQImgAdded || r.image == ZQImgDeleted || r.image == ZQImgDetails)) {
+          rect.PrintLine(dc, CompareMark(r.image));
+          rect.SetCurrentLine(rect.GetCurrentLine() - h);
+        }
+        PrintRowCells(dc, rect, row);
+        rect.NewLine(dc);
+        used += 3 + separator;
+      }
+      const bool endsHere = static_cast<int>(end >> 16) == row && static_cast<int>((end >> 12) & 0xF) == tab;
+      const int last = endsHere ? static_cast<int>(end & 0xFFF) : INT32_MAX;
+      const int n = pane->PrintCorrsForDevice(dc, info.draw, tab, line, used, last);
+      if (n > 0) {
+        used += n + 1;
+        rect.SetCurrentLine(rect.GetCurrentLine() + (n + 1) * h);
+      }
+    }
+  }
+}

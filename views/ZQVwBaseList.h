@@ -1,0 +1,161 @@
+// The base of the list views of a job node: one report list that fills the
+// view. The model keeps the rows (a CZQListModel: the window's own list when
+// shown, else its own) and what all list views share: the delayed reaction
+// to selection changes (125 ms), the Copy, Delete, Modify and Add commands
+// with their enable rules, printing of the rows with the compare marks of
+// differences mode, the pagination and printing of the three correlation
+// reports through a hidden correlations pane, and the default row comparison.
+// The wx adapter is views/wx/ZQVwBaseListWx.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ZQCellEdit.h"
+#include "platform/ui/ZQListModel.h"
+#include "views/ZQComparableList.h"
+#include "views/ZQVwBase.h"
+
+class CZQDlgAbort;
+class IZQCorrsPane;
+
+// Dialog template of the list views and the id of their list.
+inline constexpr unsigned kZQListTemplate = 101;
+inline constexpr int kZQListCtrlId = 1008;
+// The selection timer and its delay.
+inline constexpr int kZQSelectTimer = 1;
+inline constexpr int kZQSelectDelay = 125;
+
+// Correlation reports of the job report.
+namespace ZQCorrReport {
+enum : int { OutputsWithInputs = 1, InputsWithOutputs = 2, Display = 3 };
+}
+
+// What a list view asks of its list window beyond IZQViewWindow.
+class IZQListWindow {
+public:
+  virtual ~IZQListWindow() = default;
+  // Sets up the list's columns (the saved widths and order) and hands the
+  // list's rows to the view (CZQVwBaseList::UseList).
+  virtual void InitColumns() = 0;
+  // Shows the rows again after the model changed them.
+  virtual void RefreshRows() = 0;
+  // The shown width of a cell (0 for a hidden column).
+  virtual int GetCellWidth(int item, int column) const = 0;
+  // Differences mode: single selection and the compare images.
+  virtual void SetCompareLayout() = 0;
+};
+
+// The correlations to show for a row: the pane's mode and the keys.
+struct ZQRowCorrs {
+  bool show = false;
+  int mode = 0;
+  std::vector<uint32_t> keys;
+};
+
+class CZQVwBaseList : public CZQVwBase, public CZQComparableList {
+public:
+  CZQVwBaseList();
+  ~CZQVwBaseList() override;
+  const char* GetClassName() const override { return "CZQVwBaseList"; }
+
+  // ---- the list views' own operations ----
+  // Clears and fills the list from the records.
+  virtual void FillList() {}
+  virtual const ListColumnInfo* GetColumns() const = 0;
+  virtual int GetColumnCount() const = 0;
+  virtual int GetItemCount() const { return List().GetRowCount(); }
+  // One CellEditInfo per column; nullptr: a read-only list.
+  virtual const CellEditInfo* GetEditInfo() const { return nullptr; }
+  virtual void AdjustColumns() {}
+  // Reacts to the current selection (as a rule shows its correlations).
+  virtual void SelectChanged() {}
+  virtual void DeleteItems() { Beep(); }
+  virtual void AddItems() { Beep(); }
+  virtual bool CanDelete() const { return false; }
+  virtual bool CanAdd() const { return false; }
+  // The rows' copy-format bit; 0: the rows cannot be copied.
+  virtual int GetCopyFormat() const { return 0; }
+  virtual bool IsItemEditable(int item, int column);
+  // Fills a drop-down editor's entries (text, item data); the number of
+  // entries, 0 or less: the editor does not open.
+  virtual int FillCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries) { return 0; }
+  // Stores an edited cell; false refuses it (the cell keeps its old text).
+  virtual bool UpdateItemData(int item, int column, int value, const std::string& text) { return false; }
+  // Whether the row belongs to a correlation report (ZQCorrReport).
+  virtual bool IsPrintedWithCorrs(int report, uint32_t key) const { return false; }
+  // The key of the same item in the compared job version.
+  virtual uint32_t GetBack2ndaryData(uint32_t key) const { return key; }
+
+  // ---- the rows ----
+  CZQListModel& List();
+  const CZQListModel& List() const { return const_cast<CZQVwBaseList*>(this)->List(); }
+  // The window's list takes the place of the view's own.
+  void UseList(CZQListModel* list) { m_pShown = list; }
+  void AttachListWindow(IZQListWindow* window) { m_pListWindow = window; }
+  // Stops (true) and restarts (false) redrawing; fills run between them.
+  void LockRedraw(bool lock);
+  // Set by derived fills while they read the compared job's rows.
+  bool IsCompareFill() const { return m_bCompareFill; }
+  void SetCompareFill(bool on) { m_bCompareFill = on; }
+  bool IsLayoutReady() const { return m_bLayoutReady; }
+  static bool IsDiffMode();
+
+  // The correlations pane of the lower row (nullptr: none); the node sets
+  // it when it shows the view, and the pane outlives the view.
+  void SetCorrsPane(IZQCorrsPane* pane) { m_pCorrsPane = pane; }
+  IZQCorrsPane* GetCorrsPane() const { return m_pCorrsPane; }
+
+  // ---- window events ----
+  void OnInitialUpdate() override;
+  // A row whose new state is selected or focused and whose old state had
+  // neither: the selection timer starts again.
+  void OnItemChanged(bool nowSelectedOrFocused, bool wasNone);
+  void OnTimer(int id);
+  // The Delete key in the list.
+  void OnKeyDelete() { DeleteItems(); }
+  // Before the context menu: the lower pane shows the current selection.
+  std::vector<ZQMenuItem> PrepareContextMenu();
+  // Close and destroy: the columns' widths and order are saved.
+  void SaveColumns();
+
+  // ---- correlations of rows ----
+  // The pane's mode and keys for a row (differences mode: by its image).
+  ZQRowCorrs CorrsOfRow(int row) const;
+
+  // ---- printing ----
+  // Lines per page: the printable height less ten lines, at least one.
+  static int LinesPerPage(const IZQDrawSurface& dc);
+  int GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) override;
+  void PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) override;
+  // The pages of a correlation report; appends the page-start words (row
+  // << 16 | tab << 12 | line) to layout. 0 when no row has correlations.
+  int GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int report, int itemKind,
+                        std::vector<uint32_t>& layout, CZQDlgAbort* progress);
+  void PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int report, int itemKind,
+                      int pageIndex, const std::vector<uint32_t>& layout);
+  // The printed compare mark of a row image ("" for none).
+  static std::string CompareMark(int image);
+
+protected:
+  // The pane made for one print run: the registered hidden pane.
+  virtual std::unique_ptr<IZQCorrsPane> CreatePrintPane();
+  // The selected rows' keys.
+  std::vector<uint32_t> SelectedKeys() const;
+  bool HasSelection() const;
+
+private:
+  void PrintRowCells(IZQDrawSurface& dc, class CZQPrtRect& rect, int row);
+  void CopySelection();
+  void Modify();
+
+  std::unique_ptr<CZQListModel> m_pOwn;
+  CZQListModel* m_pShown = nullptr;
+  IZQListWindow* m_pListWindow = nullptr;
+  IZQCorrsPane* m_pCorrsPane = nullptr;
+  bool m_bLayoutReady = false;
+  int m_nTimerId = 0;
+  bool m_bCompareFill = false;
+};

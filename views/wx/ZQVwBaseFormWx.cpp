@@ -1,0 +1,98 @@
+#include "views/wx/ZQVwBaseFormWx.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+CZQVwBaseFormWx::CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
+                                 CZQNodeBase* node)
+    : CZQVwBaseWx(parent, target, std::move(model), node) {
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    PlaceShield();
+  });
+  Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+    e.Skip();
+    PlaceShield();
+  });
+  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    e.Skip();
+    if (m_pShield) m_pShield->Show(e.IsShown() && !IsThisEnabled());
+  });
+}
+
+CZQVwBaseFormWx::~CZQVwBaseFormWx() {
+  if (m_pShield) m_pShield->Destroy();
+}
+
+void CZQVwBaseFormWx::DoEnable(bool enable) {
+  CZQVwBaseWx::DoEnable(enable);
+  if (enable) {
+    if (m_pShield) m_pShield->Hide();
+    return;
+  }
+  if (!m_pShield && GetParent()) {
+    m_pShield = new wxWindow();
+    m_pShield->SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
+    m_pShield->Create(GetParent(), wxID_ANY, GetPosition(), GetSize(), wxTRANSPARENT_WINDOW | wxBORDER_NONE);
+    m_pShield->Bind(wxEVT_PAINT, [](wxPaintEvent&) {});
+    m_pShield->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+      e.Skip();
+      if (!IsThisEnabled()) Form().EnableForEdit();
+    });
+  }
+  PlaceShield();
+  if (m_pShield) {
+    m_pShield->Show(IsShown());
+    m_pShield->Raise();
+  }
+}
+
+void CZQVwBaseFormWx::PlaceShield() {
+  if (m_pShield) m_pShield->SetSize(GetRect());
+}
+
+void CZQVwBaseFormWx::BindEditChecks() {
+  Bind(wxEVT_BUTTON, &CZQVwBaseFormWx::OnButtonCommand, this);
+  Bind(wxEVT_CHECKBOX, &CZQVwBaseFormWx::OnButtonCommand, this);
+  Bind(wxEVT_RADIOBUTTON, &CZQVwBaseFormWx::OnButtonCommand, this);
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      BindControl(child);
+      walk(child);
+    }
+  };
+  walk(this);
+}
+
+void CZQVwBaseFormWx::BindControl(wxWindow* control) {
+  const int id = control->GetId();
+  if (id <= 0) return;
+  unsigned code;
+  bool notify = false;
+  if (dynamic_cast<wxComboBox*>(control) || dynamic_cast<wxChoice*>(control)) code = ZQCtlNotify::ComboKillFocus;
+  else if (dynamic_cast<wxListBox*>(control)) code = ZQCtlNotify::ListKillFocus;
+  else if (dynamic_cast<wxTextCtrl*>(control)) code = ZQCtlNotify::EditKillFocus;
+  else if (dynamic_cast<wxButton*>(control) || dynamic_cast<wxCheckBox*>(control) ||
+           dynamic_cast<wxRadioButton*>(control))
+    return;  // their clicks come as commands
+  else if (control->AcceptsFocus()) {
+    code = 0;
+    notify = true;  // other controls report their focus loss as a notification
+  } else
+    return;
+  control->Bind(wxEVT_KILL_FOCUS, [this, id, code, notify](wxFocusEvent& event) {
+    event.Skip();
+    if (notify) Form().OnControlNotify(static_cast<unsigned>(id), ZQCtlNotify::KillFocus);
+    else Form().OnControlCommand(static_cast<unsigned>(id), code);
+  });
+}
+
+void CZQVwBaseFormWx::OnButtonCommand(wxCommandEvent& event) {
+  Form().OnControlCommand(static_cast<unsigned>(event.GetId()), ZQCtlNotify::Clicked);
+  event.Skip();
+}

@@ -1,0 +1,33 @@
+// The window of a form model: controls built in code with their ids; leaving
+// a control or clicking a button runs the model's edit check, and a click on
+// the disabled form lets the form ask for edit permission (through the
+// splitter of the right-hand pane).
+#pragma once
+
+#include "views/ZQVwBaseForm.h"
+#include "views/wx/ZQVwBaseWx.h"
+
+class CZQVwBaseFormWx : public CZQVwBaseWx {
+public:
+  CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
+                  CZQNodeBase* node);
+  ~CZQVwBaseFormWx() override;
+
+  CZQVwBaseForm& Form() const { return static_cast<CZQVwBaseForm&>(Model()); }
+  // Hooks the edit check to every control of the form; derived forms call
+  // it after creating their controls and binding their own handlers, so
+  // that the check of a button runs before the button's own handler.
+  void BindEditChecks();
+
+protected:
+  // A disabled window gets no mouse input on this toolkit: while the form is
+  // disabled a transparent shield lies over it and takes the clicks.
+  void DoEnable(bool enable) override;
+
+private:
+  void BindControl(wxWindow* control);
+  void PlaceShield();
+  void OnButtonCommand(wxCommandEvent& event);
+
+  wxWindow* m_pShield = nullptr;
+};

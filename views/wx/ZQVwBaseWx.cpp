@@ -1,0 +1,106 @@
+#include "views/wx/ZQVwBaseWx.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include "platform/ui/wx/ZQWxMenus.h"
+
+namespace {
+
+std::function<void(wxWindow*)>& MenuHook() {
+  static std::function<void(wxWindow*)> hook;
+  return hook;
+}
+
+}  // namespace
+
+CZQVwBaseWx::CZQVwBaseWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBase> model,
+                         CZQNodeBase* node)
+    : CZQView(parent, target), m_pModel(std::move(model)) {
+  m_pModel->AttachWindow(this, node);
+  Bind(wxEVT_CONTEXT_MENU, &CZQVwBaseWx::OnContextMenuEvent, this);
+  Bind(wxEVT_HELP, &CZQVwBaseWx::OnHelpEvent, this);
+  Bind(wxEVT_TIMER, &CZQVwBaseWx::OnTimerEvent, this);
+}
+
+CZQVwBaseWx::~CZQVwBaseWx() {
+  for (auto& [id, timer] : m_timers) timer->Stop();
+  m_pModel->DetachWindow();
+}
+
+void CZQVwBaseWx::SetMenuShownHook(std::function<void(wxWindow*)> hook) { MenuHook() = std::move(hook); }
+
+void CZQVwBaseWx::Beep() { wxBell(); }
+
+void CZQVwBaseWx::StartTimer(int id, int milliseconds) {
+  std::unique_ptr<wxTimer>& timer = m_timers[id];
+  if (!timer) timer = std::make_unique<wxTimer>(this, id);
+  timer->StartOnce(milliseconds);
+}
+
+void CZQVwBaseWx::KillTimer(int id) {
+  auto it = m_timers.find(id);
+  if (it != m_timers.end()) it->second->Stop();
+}
+
+void CZQVwBaseWx::OnTimerEvent(wxTimerEvent& event) { OnModelTimer(event.GetId()); }
+
+wxWindow* CZQVwBaseWx::FindControl(int controlId) const {
+  wxWindow* found = FindWindow(controlId);
+  return found && found != this ? found : nullptr;
+}
+
+bool CZQVwBaseWx::IsChildControl(int controlId) const { return FindControl(controlId) != nullptr; }
+
+std::string CZQVwBaseWx::GetControlText(int controlId) const {
+  wxWindow* control = FindControl(controlId);
+  if (!control) return std::string();
+  if (auto* text = dynamic_cast<wxTextCtrl*>(control)) return std::string(text->GetValue().utf8_str());
+  if (auto* combo = dynamic_cast<wxComboBox*>(control)) return std::string(combo->GetValue().utf8_str());
+  if (auto* choice = dynamic_cast<wxChoice*>(control)) return std::string(choice->GetStringSelection().utf8_str());
+  return std::string(control->GetLabel().utf8_str());
+}
+
+void CZQVwBaseWx::FocusControl(int controlId) {
+  // The focus goes back once the focus change that is running has ended.
+  wxWeakRef<wxWindow> control = FindControl(controlId);
+  if (control) CallAfter([control] {
+      if (control) control->SetFocus();
+    });
+}
+
+void CZQVwBaseWx::LockRedraw(bool lock) {
+  if (lock) {
+    ++m_nRedrawLocks;
+    Freeze();
+  } else if (m_nRedrawLocks > 0) {
+    --m_nRedrawLocks;
+    Thaw();
+    Refresh();
+  }
+}
+
+bool CZQVwBaseWx::ShowContextMenu(const wxPoint& screenPoint) {
+  const std::vector<ZQMenuItem> items = m_pModel->GetContextMenu();
+  if (items.empty()) return false;
+  const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+  const ZQPoint at = CZQVwBase::ContextMenuPoint({screenPoint.x, screenPoint.y}, {origin.x, origin.y});
+  std::unique_ptr<wxMenu> menu(ZQCreateWxMenu(items));
+  if (MenuHook()) MenuHook()(this);
+  // The chosen command travels up to the main window, which routes it.
+  PopupMenu(menu.get(), ScreenToClient(wxPoint(at.x, at.y)));
+  return true;
+}
+
+void CZQVwBaseWx::OnContextMenuEvent(wxContextMenuEvent& event) {
+  const wxPoint pos = event.GetPosition();
+  ShowContextMenu(pos == wxDefaultPosition ? wxPoint(-1, -1) : pos);
+}
+
+void CZQVwBaseWx::OnHelpEvent(wxHelpEvent& event) { m_pModel->ShowHelp(); }

@@ -1,0 +1,109 @@
+#include "views/wx/ZQVwSplitterFrame.h"
+
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "views/ZQSplitPoint.h"
+#include "views/wx/ZQVwBaseFormWx.h"
+
+namespace {
+
+constexpr int kSplitterId = 0xE908 - 30000;  // the toolkit takes ids below 0x7FFF
+
+// The deepest child of the window under a point of the window's client area.
+wxWindow* ChildAt(wxWindow* window, const wxPoint& point) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (!child->IsShown() || child->IsTopLevel()) continue;
+    if (child->GetRect().Contains(point)) {
+      wxWindow* deeper = ChildAt(child, point - child->GetPosition() - child->GetClientAreaOrigin());
+      return deeper ? deeper : child;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CZQSplitterWnd::CZQSplitterWnd(wxWindow* parent)
+    : wxSplitterWindow(parent, kSplitterId, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE) {
+  SetMinimumPaneSize(20);
+  Bind(wxEVT_LEFT_DOWN, &CZQSplitterWnd::OnLeftDown, this);
+}
+
+bool CZQSplitterWnd::OnClickAt(const wxPoint& point) {
+  // A disabled window gets no mouse input: the click comes to the splitter.
+  for (wxWindow* w = ChildAt(this, point); w && w != this; w = w->GetParent()) {
+    auto* form = dynamic_cast<CZQVwBaseFormWx*>(w);
+    if (!form) continue;
+    if (form->IsThisEnabled()) return false;
+    form->Form().EnableForEdit();
+    return true;
+  }
+  return false;
+}
+
+void CZQSplitterWnd::OnLeftDown(wxMouseEvent& event) {
+  OnClickAt(event.GetPosition());
+  event.Skip();  // the splitter's own handling: dragging the bar
+}
+
+CZQVwSplitterFrame::CZQVwSplitterFrame(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
+  m_pSplitter = new CZQSplitterWnd(this);
+  Bind(wxEVT_SIZE, &CZQVwSplitterFrame::OnSizeEvent, this);
+}
+
+CZQVwSplitterFrame::~CZQVwSplitterFrame() {
+  if (m_bLowerShown) SaveSplitPoint();
+}
+
+void CZQVwSplitterFrame::SetRows(wxWindow* upper, wxWindow* lower) {
+  m_pUpper = upper;
+  m_pLower = lower;
+  m_pSplitter->Initialize(upper);
+  lower->Hide();
+  m_bLowerShown = false;
+}
+
+int CZQVwSplitterFrame::GetUpperHeight() const {
+  if (!m_pSplitter->IsSplit()) return m_pSplitter->GetClientSize().GetHeight();
+  return m_pSplitter->GetSashPosition();
+}
+
+void CZQVwSplitterFrame::SaveSplitPoint() {
+  if (!m_bLowerShown) return;
+  ZQSaveSplitPoint(theApp.GetProfile(), GetUpperHeight(), m_pSplitter->GetClientSize().GetHeight());
+}
+
+void CZQVwSplitterFrame::RestoreSplitPoint(int height) {
+  const int upper = ZQRestoreSplitHeight(theApp.GetProfile(), height);
+  if (m_pSplitter->IsSplit()) m_pSplitter->SetSashPosition(std::max(upper, m_pSplitter->GetMinimumPaneSize()));
+}
+
+void CZQVwSplitterFrame::ShowLowerRow(bool show) {
+  if (show == m_bLowerShown) return;
+  // The rows' windows may have been replaced since.
+  m_pUpper = m_pSplitter->GetWindow1();
+  if (show) {
+    wxWindow* lower = m_pLower;
+    if (!lower || !m_pUpper) return;
+    lower->Show();
+    const int height = m_pSplitter->GetClientSize().GetHeight();
+    m_pSplitter->SplitHorizontally(m_pUpper, lower, std::max(20, ZQRestoreSplitHeight(theApp.GetProfile(), height)));
+    m_bLowerShown = true;
+  } else {
+    SaveSplitPoint();
+    m_pLower = m_pSplitter->GetWindow2();
+    if (m_pLower) m_pSplitter->Unsplit(m_pLower);
+    m_bLowerShown = false;
+  }
+  m_pSplitter->UpdateSize();
+}
+
+void CZQVwSplitterFrame::OnSizeEvent(wxSizeEvent& event) {
+  const wxSize size = GetClientSize();
+  // Its outer border lies outside the pane.
+  m_pSplitter->SetSize(-2, -2, size.GetWidth() + 2, size.GetHeight() + 2);
+  if (m_bLowerShown) RestoreSplitPoint(size.GetHeight());
+  m_pSplitter->Refresh();
+}

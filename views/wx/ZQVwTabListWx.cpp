@@ -1,0 +1,100 @@
+#include "views/wx/ZQVwTabListWx.h"
+
+#include <algorithm>
+
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+CZQVwTabListWx::CZQVwTabListWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwTabList> model,
+                               CZQNodeBase* node)
+    : CZQVwBaseWx(parent, target, std::move(model), node) {
+  m_pSheet = new wxNotebook(this, wxID_ANY, wxPoint(2, 2), wxDefaultSize, wxNB_TOP);
+  TabList().AttachSheet(this);
+  Bind(wxEVT_SIZE, &CZQVwTabListWx::OnSizeEvent, this);
+  m_pSheet->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CZQVwTabListWx::OnPageChanged, this);
+  Bind(wxEVT_CHAR_HOOK, &CZQVwTabListWx::OnKey, this);
+}
+
+CZQVwTabListWx::~CZQVwTabListWx() {
+  // The pages' windows go before the pages they show.
+  m_bSyncing = true;
+  if (m_bFrozen) m_pSheet->Thaw();
+  DestroyChildren();
+  TabList().AttachSheet(nullptr);
+}
+
+wxWindow* CZQVwTabListWx::CreatePageWindow(wxWindow* notebook, IZQTabPage& page) {
+  return new wxPanel(notebook, wxID_ANY);
+}
+
+wxWindow* CZQVwTabListWx::GetPageWindow(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < m_pSheet->GetPageCount() ? m_pSheet->GetPage(index) : nullptr;
+}
+
+void CZQVwTabListWx::OnInitialUpdate() {
+  const wxSize size = GetClientSize();
+  TabList().SetViewSize(size.GetWidth(), size.GetHeight());
+  m_pSheet->SetSize(2, 2, std::max(0, size.GetWidth() - 4), std::max(0, size.GetHeight() - 4));
+  CZQVwBaseWx::OnInitialUpdate();
+}
+
+void CZQVwTabListWx::OnPageAdded(int index, IZQTabPage& page) {
+  m_bSyncing = true;
+  m_pSheet->InsertPage(static_cast<size_t>(index), CreatePageWindow(m_pSheet, page),
+                       wxString::FromUTF8(page.GetCaption()), false);
+  m_bSyncing = false;
+}
+
+void CZQVwTabListWx::OnPageRemoved(int index) {
+  m_bSyncing = true;
+  if (static_cast<size_t>(index) < m_pSheet->GetPageCount()) m_pSheet->DeletePage(static_cast<size_t>(index));
+  m_bSyncing = false;
+}
+
+void CZQVwTabListWx::OnActivePageChanged(int index) {
+  m_bSyncing = true;
+  if (static_cast<size_t>(index) < m_pSheet->GetPageCount()) m_pSheet->ChangeSelection(static_cast<size_t>(index));
+  m_bSyncing = false;
+}
+
+void CZQVwTabListWx::SetSheetRedraw(bool redraw) {
+  if (redraw == !m_bFrozen) return;
+  m_bFrozen = !redraw;
+  if (m_bFrozen) {
+    m_pSheet->Freeze();
+  } else {
+    m_pSheet->Thaw();
+    m_pSheet->Refresh();
+  }
+}
+
+ZQRect CZQVwTabListWx::GetActivePageRect() const {
+  wxWindow* page = m_pSheet->GetCurrentPage();
+  if (!page) return {};
+  const wxRect r = page->GetRect();
+  return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+}
+
+void CZQVwTabListWx::OnSizeEvent(wxSizeEvent& event) {
+  event.Skip();
+  const wxSize size = GetClientSize();
+  if (!TabList().IsLayoutReady()) return;
+  m_pSheet->SetSize(2, 2, std::max(0, size.GetWidth() - 4), std::max(0, size.GetHeight() - 4));
+  TabList().OnSize(size.GetWidth(), size.GetHeight(), true);
+}
+
+void CZQVwTabListWx::OnPageChanged(wxBookCtrlEvent& event) {
+  event.Skip();
+  if (m_bSyncing) return;
+  const int index = event.GetSelection();
+  if (index >= 0 && index != TabList().GetActiveIndex()) {
+    m_bSyncing = true;
+    TabList().SetActivePage(index);
+    m_bSyncing = false;
+  }
+}
+
+void CZQVwTabListWx::OnKey(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_DELETE && !event.HasAnyModifiers()) TabList().OnKeyDelete();
+  event.Skip();
+}

@@ -1,0 +1,71 @@
+#include "views/wx/ZQWxDCSurface.h"
+
+#include <wx/dc.h>
+#include <wx/font.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+CZQWxDCSurface::CZQWxDCSurface(wxDC& dc, ZQWxPageCaps caps) : m_dc(dc), m_caps(caps) {
+  const wxSize ppi = dc.GetPPI();
+  const wxSize size = dc.GetSize();
+  if (m_caps.ppiX <= 0) m_caps.ppiX = ppi.GetWidth() > 0 ? ppi.GetWidth() : 96;
+  if (m_caps.ppiY <= 0) m_caps.ppiY = ppi.GetHeight() > 0 ? ppi.GetHeight() : 96;
+  if (m_caps.paperWidth <= 0) m_caps.paperWidth = size.GetWidth();
+  if (m_caps.paperHeight <= 0) m_caps.paperHeight = size.GetHeight();
+  m_dc.SetTextForeground(*wxBLACK);
+  m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  m_dc.SetPen(*wxBLACK_PEN);
+  m_font.face = std::string(dc.GetFont().IsOk() ? dc.GetFont().GetFaceName().utf8_str() : wxString().utf8_str());
+  m_font.height = -(10 * m_caps.ppiY) / 72;
+  ApplyFont();
+}
+
+CZQWxDCSurface::~CZQWxDCSurface() = default;
+
+int CZQWxDCSurface::GetHorzRes() const { return m_dc.GetSize().GetWidth(); }
+int CZQWxDCSurface::GetVertRes() const { return m_dc.GetSize().GetHeight(); }
+
+void CZQWxDCSurface::ApplyFont() {
+  // A negative height is the character height; a positive one the cell.
+  const int pixels = std::max(1, std::abs(m_font.height != 0 ? m_font.height : 10 * m_caps.ppiY / 72));
+  wxFontInfo info(wxSize(0, pixels));
+  if (!m_font.face.empty()) info.FaceName(wxString::FromUTF8(m_font.face));
+  info.Weight(m_font.weight).Underlined(m_font.underline);
+  m_dc.SetFont(wxFont(info));
+}
+
+ZQFontSpec CZQWxDCSurface::SelectFont(const ZQFontSpec& font) {
+  const ZQFontSpec old = m_font;
+  m_font = font;
+  ApplyFont();
+  return old;
+}
+
+std::string CZQWxDCSurface::GetFontFace() const {
+  return std::string(m_dc.GetFont().GetFaceName().utf8_str());
+}
+
+ZQTextMetrics CZQWxDCSurface::GetTextMetrics() const {
+  const wxFontMetrics fm = m_dc.GetFontMetrics();
+  ZQTextMetrics tm;
+  tm.height = fm.height;
+  tm.ascent = fm.ascent;
+  tm.descent = fm.descent;
+  tm.internalLeading = fm.internalLeading;
+  tm.externalLeading = fm.externalLeading;
+  return tm;
+}
+
+int CZQWxDCSurface::GetTextWidth(const std::string& text) const {
+  if (text.empty()) return 0;
+  return m_dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
+}
+
+void CZQWxDCSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign align) {
+  if (text.empty()) return;
+  const int left = align == ZQTextAlign::Right ? x - GetTextWidth(text) : x;
+  m_dc.DrawText(wxString::FromUTF8(text), left, y);
+}
+
+void CZQWxDCSurface::DrawLine(int x1, int y1, int x2, int y2) { m_dc.DrawLine(x1, y1, x2, y2); }

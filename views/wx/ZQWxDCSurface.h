@@ -1,0 +1,44 @@
+// The drawing interface on a wx device context: the printer's, the print
+// preview's, or a memory bitmap's. The page's capabilities come from the
+// printout (pixels per inch, the printable area, the paper).
+#pragma once
+
+#include "views/ZQDrawSurface.h"
+
+class wxDC;
+
+struct ZQWxPageCaps {
+  int ppiX = 0;   // 0: the DC's own
+  int ppiY = 0;
+  int paperWidth = 0;   // device units; 0: the DC's width
+  int paperHeight = 0;
+};
+
+class CZQWxDCSurface : public IZQDrawSurface {
+public:
+  explicit CZQWxDCSurface(wxDC& dc, ZQWxPageCaps caps = {});
+  ~CZQWxDCSurface() override;
+
+  int GetLogPixelsX() const override { return m_caps.ppiX; }
+  int GetLogPixelsY() const override { return m_caps.ppiY; }
+  int GetHorzRes() const override;
+  int GetVertRes() const override;
+  int GetPhysicalWidth() const override { return m_caps.paperWidth; }
+  int GetPhysicalHeight() const override { return m_caps.paperHeight; }
+
+  ZQFontSpec SelectFont(const ZQFontSpec& font) override;
+  ZQFontSpec GetFont() const override { return m_font; }
+  std::string GetFontFace() const override;
+  ZQTextMetrics GetTextMetrics() const override;
+  int GetTextWidth(const std::string& text) const override;
+
+  void DrawText(int x, int y, const std::string& text, ZQTextAlign align = ZQTextAlign::Left) override;
+  void DrawLine(int x1, int y1, int x2, int y2) override;
+
+private:
+  void ApplyFont();
+
+  wxDC& m_dc;
+  ZQWxPageCaps m_caps;
+  ZQFontSpec m_font;
+};
