@@ -19,7 +19,7 @@ struct SZQPageSpec {
   unsigned caption = 0;    // string id of the tab
   int side = -1;           // pages of both sides: 0 input, 1 output; -1 none
   int hazardCorrType = 0;  // hazard zone pages: the correlation type
-  uint8_t kind = 0;        // hazard zone pages: their item kind; else the class's own
+  uint8_t kind = 0;        // hazard zone pages and the circuits' hazard page: their item kind; else the class's own
 };
 
 using ZQCorrPageMaker = std::function<std::unique_ptr<CZQPgBase>(CZQPgParent* host, const SZQPageSpec& spec)>;

@@ -115,6 +115,13 @@ SZQPageSpec Spec(const char* cls, uint8_t type, unsigned caption, int side = -1)
   return s;
 }
 
+// The hazard-zone page of circuits, with its own item kind.
+SZQPageSpec DevHaz(int side) {
+  SZQPageSpec s = Spec("CZQPgDevHazCorrs", 0, 658, side);
+  s.kind = ZQ_KIND_DEVHAZ;
+  return s;
+}
+
 const std::vector<SRow>& OutputCircuitRows() {
   static const std::vector<SRow> rows = {
       {Spec("CZQPgDevDevCorrs", 4, 640), kAlways},
@@ -139,7 +146,7 @@ const std::vector<SRow>& InputCircuitRows() {
       {Spec("CZQPgDevMsgCorrs", 0, 649, 0), kMessageCPU},
       {Spec("CZQPgDevDispIptCorrs", 0, 650), kAlways},
       {Spec("CZQPgDevManCtlIptCorrs", 0, 651), kManCtrl},
-      {Spec("CZQPgDevHazCorrs", 0, 658, 0), kHazInput},
+      {DevHaz(0), kHazInput},
       {Spec("CZQPgDevOptZnCorrs", 0, 664), kAlways},
   };
   return rows;
@@ -402,13 +409,13 @@ SZQCreatedPage CZQVwCorrs::CreateCircuitPage(CZQPgParent* host, int n, int produ
     }
     if (c.processType == 12) {
       if (SmallProduct(product) || n != 0) return {};
-      return Made(host, Spec("CZQPgDevHazCorrs", 0, 658, 1));
+      return Made(host, DevHaz(1));
     }
     rows = &OutputCircuitRows();
   } else {
     if (c.processType == 9 || c.processType == 10) {
       if (SmallProduct(product) || n != 0) return {};
-      return Made(host, Spec("CZQPgDevHazCorrs", 0, 658, 0));
+      return Made(host, DevHaz(0));
     }
     rows = &InputCircuitRows();
   }

@@ -121,8 +121,10 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
       {"status on product 2", nullptr, 4, {1}, true, {644, 645}},
   };
   // Every page class of the tables stands as a test page with its caption.
+  std::vector<uint8_t> hazardKinds;
   for (const char* name : kPageClasses)
-    ZQRegisterCorrPage(name, [](CZQPgParent* host, const SZQPageSpec& spec) {
+    ZQRegisterCorrPage(name, [&hazardKinds](CZQPgParent* host, const SZQPageSpec& spec) {
+      if (std::string(spec.className) == "CZQPgDevHazCorrs") hazardKinds.push_back(spec.kind);
       return std::make_unique<CZQTestCorrPage>(host, spec.caption, spec.type);
     });
   for (const Case& c : cases) {
@@ -140,6 +142,9 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
   }
   for (const char* name : kPageClasses)
     if (std::string(name) != CZQTestCorrPage::kClassName) ZQRegisterCorrPage(name, nullptr);
+  // The circuits' hazard page never shares the output-zone page's kind.
+  ASSERT_FALSE(hazardKinds.empty());
+  for (uint8_t kind : hazardKinds) EXPECT_EQ(kind, ZQ_KIND_DEVHAZ);
 }
 
 TEST_F(CorrPaneTest, PageClassesNotBuiltYetStandAsThePlaceholder) {
