@@ -17,6 +17,7 @@
 #include "app/ZQJobDoc.h"
 #include "app/ZQJobDocWxShell.h"
 #include "app/ZQMainFrame.h"
+#include "corrpages/ZQVwCorrs.h"
 #include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
 #include "app/ZQVwJobTree.h"
@@ -85,6 +86,8 @@ bool CZQGuiApp::OnInit() {
   SetAppDisplayName(wxString::FromUTF8(theApp.GetTitle()));
   wxInitAllImageHandlers();
   theApp.SetWindowFactory(&m_windows);
+  // The list views print their items' correlations through a hidden pane.
+  CZQVwCorrs::InstallHiddenPane();
   if (m_mode == ZQGuiMode::Test) return true;  // the tests drive the windows themselves
   theApp.SetPrompt(&m_prompt);
 

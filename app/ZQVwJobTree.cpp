@@ -9,6 +9,8 @@
 #include "app/ZQJobDocWxShell.h"
 #include "app/ZQJobNodeTree.h"
 #include "app/ZQJobPrintout.h"
+#include "app/ZQJobTreeCmds.h"
+#include "app/ZQJobTreeDialogsWx.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQWxClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -97,6 +99,8 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
   SetSizer(sizer);
   m_pJobTree = std::make_unique<CZQJobNodeTree>(doc, m_pClipboard.get());
   m_pJobTree->m_changed = [this](long) { ShowItems(); };
+  m_pDialogs = std::make_unique<CZQJobTreeDialogsWx>(this);
+  m_pCmds = std::make_unique<CZQJobTreeCmds>(*m_pJobTree, *m_pDialogs);
   m_pJobTree->m_progressParent = [this]() -> wxWindow* { return wxGetTopLevelParent(this); };
   m_pJobTree->m_showEmptyView = [this, &doc] {
     // Not while the frame is still being made: its panes come after the tree.
@@ -145,6 +149,7 @@ CZQVwJobTree::~CZQVwJobTree() {
   m_pJobTree->m_showView = nullptr;
   m_bShowing = true;  // no selection events while the items go
   m_pTree->DeleteAllItems();
+  m_pCmds.reset();
   m_pJobTree.reset();
 }
 
@@ -239,6 +244,10 @@ bool CZQVwJobTree::FilePrint(bool preview) {
 }
 
 bool CZQVwJobTree::OnCommand(int id) {
+  if (CZQJobTreeCmds::IsTreeCommand(id)) {
+    m_pCmds->Run(id);
+    return true;
+  }
   switch (id) {
     case ZQCmd::DeleteItem:
       m_pJobTree->OnDelete();
@@ -255,6 +264,10 @@ bool CZQVwJobTree::OnCommand(int id) {
 }
 
 bool CZQVwJobTree::OnUpdateCmdUI(CZQCmdUI& ui) {
+  if (CZQJobTreeCmds::IsTreeCommand(ui.id)) {
+    ui.Enable(m_pCmds->IsEnabled(ui.id));
+    return true;
+  }
   switch (ui.id) {
     case ZQCmd::DeleteItem:
       ui.Enable(m_pJobTree->CanDeleteSelection());

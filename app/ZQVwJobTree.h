@@ -14,6 +14,8 @@
 
 class CZQJobDoc;
 class CZQJobNodeTree;
+class CZQJobTreeCmds;
+class IZQJobTreeDialogs;
 class CZQWxClipboard;
 class IZQDataObject;
 class wxTreeCtrl;
@@ -33,6 +35,8 @@ public:
   // Whether a drop at the point would land on an item with a node.
   bool CanDropAt(int x, int y) const;
   wxTreeCtrl* GetTreeCtrl() const { return m_pTree; }
+  // The node commands of the tree (add, paste of nodes).
+  CZQJobTreeCmds& Commands() { return *m_pCmds; }
 
   // Menu 184 "Job Tree".
   std::vector<ZQMenuItem> GetContextMenu() const override;
@@ -54,6 +58,8 @@ private:
   wxTreeCtrl* m_pTree;
   std::unique_ptr<CZQWxClipboard> m_pClipboard;
   std::unique_ptr<CZQJobNodeTree> m_pJobTree;
+  std::unique_ptr<IZQJobTreeDialogs> m_pDialogs;
+  std::unique_ptr<CZQJobTreeCmds> m_pCmds;
   bool m_bShowing = false;
   PrintOptions m_printOptions = kZQDefaultPrintOptions;
 };

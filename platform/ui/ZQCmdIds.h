@@ -82,5 +82,5 @@ enum : int {
 
 // Menu resources.
 namespace ZQMenuRes {
-enum : int { MainFrame = 128, DefaultPopup = 212, PanelNormal = 229, Tools = 230, PanelModify = 231 };
+enum : int { MainFrame = 128, Correlations = 183, DefaultPopup = 212, PanelNormal = 229, Tools = 230, PanelModify = 231 };
 }

@@ -88,6 +88,19 @@ std::vector<ZQMenuItem> DefaultPopupMenu() {
                                       M::Command(ZQCmd::HelpIndex, "&Help")})};
 }
 
+// The context menu of the correlation pages and the correlations pane.
+std::vector<ZQMenuItem> CorrelationsMenu() {
+  return {M::Popup("Correlations",
+                   {M::Command(ZQCmd::AddCorrelations, "&Add Correlations"),
+                    M::Command(ZQCmd::DeleteItem, "&Delete Correlations\tDel"), M::Separator(),
+                    M::Command(ZQCmd::Copy, "&Copy"), M::Command(ZQCmd::Paste, "&Paste"),
+                    M::Command(ZQCmd::PasteSpecial, "Paste &Special..."), M::Separator(),
+                    M::Popup("Quick Update...", {M::Command(ZQCmd::UpdateTags, "&Update Tags ..."),
+                                                 M::Command(ZQCmd::UpdateCorrelations, "&Update Correlations..."),
+                                                 M::Command(ZQCmd::UpdateProcessTypes, "&Update Process Types...")}),
+                    M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -105,6 +118,7 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case ZQMenuRes::PanelNormal: return PanelMenu(false);
     case ZQMenuRes::PanelModify: return PanelMenu(true);
     case ZQMenuRes::DefaultPopup: return DefaultPopupMenu();
+    case ZQMenuRes::Correlations: return CorrelationsMenu();
     default: return {};
   }
 }

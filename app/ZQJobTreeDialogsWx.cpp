@@ -1,0 +1,28 @@
+#include "app/ZQJobTreeDialogsWx.h"
+
+#include "app/ZQDlgPasteSpecial.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "platform/ui/wx/ZQWxPch.h"
+
+void CZQJobTreeDialogsWx::RunAddLoopCtrl(CZQNodeBase*) { ZQTrace("CZQDlgAddLoopCtrl is not available\n"); }
+
+void CZQJobTreeDialogsWx::RunAddAnnunciator(CZQNodeBase*, uint8_t) {
+  ZQTrace("CZQDlgAddAnnunciator is not available\n");
+}
+
+void CZQJobTreeDialogsWx::RunAddDispFrame(CZQNodeBase*, uint8_t) { ZQTrace("CZQDlgAddDispFrame is not available\n"); }
+
+std::optional<LoopPasteOptions> CZQJobTreeDialogsWx::RunPasteSpecial(uint8_t cpuNo, uint8_t) {
+  CZQDlgPasteSpecial dlg(m_pParent, ZQ_CF_TREE_NODE, {1}, cpuNo, false, true, true);
+  if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+  return dlg.GetOptions();
+}
+
+std::optional<DisplayPasteOptions> CZQJobTreeDialogsWx::RunPasteSpecialDisp(uint8_t cpuNo) {
+  CZQDlgPasteSpecialDisp dlg(m_pParent, ZQ_CF_TREE_NODE, {1}, cpuNo, true);
+  if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+  return dlg.GetOptions();
+}
+
+wxWindow* CZQJobTreeDialogsWx::GetProgressParent() { return m_pParent ? wxGetTopLevelParent(m_pParent) : nullptr; }

@@ -1,0 +1,21 @@
+// The dialogs of the job tree's node commands in windows: the two
+// paste-special dialogs, and the progress window's owner.
+#pragma once
+
+#include "app/ZQJobTreeCmds.h"
+
+class CZQJobTreeDialogsWx : public IZQJobTreeDialogs {
+public:
+  explicit CZQJobTreeDialogsWx(wxWindow* parent) : m_pParent(parent) {}
+  // The add dialogs change the job themselves; they come with their own
+  // windows and are not shown from here yet.
+  void RunAddLoopCtrl(CZQNodeBase* root) override;
+  void RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType) override;
+  void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override;
+  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t cpuNo, uint8_t cpuType) override;
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t cpuNo) override;
+  wxWindow* GetProgressParent() override;
+
+private:
+  wxWindow* m_pParent;
+};

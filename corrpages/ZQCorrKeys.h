@@ -1,0 +1,67 @@
+// The 32-bit keys that the correlation pages, the correlations pane and the
+// list views exchange. Every row of a page carries a row key: bits 0-7 the
+// page's item kind (bit 7 set: an output-side item), the rest laid out by the
+// page family. The keys of a selection are laid out by the list view that
+// hands them over, per copy format.
+#pragma once
+
+#include <cstdint>
+
+// Copy formats of a selection (the list views' copy-format bits).
+enum EZQCorrFormat : int {
+  ZQ_CORRFMT_CIRCUITS = 1,
+  ZQ_CORRFMT_DISPLAY_ITEMS = 2,
+  ZQ_CORRFMT_STATUS = 4,
+  ZQ_CORRFMT_CORRELATIONS = 8,  // rows of a page, copied
+  ZQ_CORRFMT_MESSAGES = 32,
+  ZQ_CORRFMT_BYPASS_GROUPS = 64,
+  ZQ_CORRFMT_HAZARD_ZONES = 128,
+  ZQ_CORRFMT_OUTPUT_ZONES = 512,
+};
+
+// Item kinds (low byte of a row key) of the page families.
+enum EZQCorrKind : uint8_t {
+  ZQ_KIND_INPUT_CKTS = 0,      // input circuit rows
+  ZQ_KIND_OUTPUT_CKTS = 128,   // output circuit rows
+  ZQ_KIND_PROVING_IPT = 1,
+  ZQ_KIND_PROVING_OPT = 129,
+  ZQ_KIND_STATUS = 6,
+  ZQ_KIND_STATUS_OPT = 134,
+  ZQ_KIND_HAZARD = 8,
+  ZQ_KIND_OPTZN = 9,
+  ZQ_KIND_OPTZN_OPT = 137,
+  // The hazard-zone page of circuits has a kind of its own, so that it never
+  // shares one with the output-zone page on the same sheet: a paste or an
+  // exclusion list of output zones must not reach it.
+  ZQ_KIND_DEVHAZ = 138,
+  ZQ_KIND_NONE = 127,  // the placeholder page
+};
+
+constexpr uint32_t kZQOutputSideBit = 0x80;
+
+constexpr uint8_t ZQRowKind(uint32_t key) { return static_cast<uint8_t>(key & 0xFF); }
+constexpr bool ZQIsOutputKind(uint8_t kind) { return (kind & kZQOutputSideBit) != 0; }
+// Bits 16-31 of a row key: the number of the row's item (CktNo, zone, ...).
+constexpr uint32_t ZQRowNumber(uint32_t key) { return key >> 16; }
+
+// A circuit row: CktNo in bits 16-31, the page type in bits 8-15, the kind.
+constexpr uint32_t ZQCircuitRowKey(uint32_t cktNo, uint8_t type, uint8_t kind) {
+  return (cktNo & 0xFFFF) << 16 | static_cast<uint32_t>(type) << 8 | kind;
+}
+constexpr uint8_t ZQRowType(uint32_t key) { return static_cast<uint8_t>((key >> 8) & 0xFF); }
+// A zone or status row: the value in bits 16-31, the kind.
+constexpr uint32_t ZQValueRowKey(uint32_t value, uint8_t kind) { return (value & 0xFFFF) << 16 | kind; }
+
+// Selection keys of circuits (format 1): bit 31 output, bits 16-30 CktNo,
+// bits 12-15 the loop, bits 0-11 the device address.
+constexpr bool ZQSelIsOutput(uint32_t key) { return (key & 0x80000000u) != 0; }
+constexpr uint32_t ZQSelCktNo(uint32_t key) { return (key >> 16) & 0x7FFF; }
+constexpr uint32_t ZQSelCircuitKey(bool output, uint32_t cktNo, uint32_t loop = 0, uint32_t address = 0) {
+  return (output ? 0x80000000u : 0u) | (cktNo & 0x7FFF) << 16 | (loop & 0xF) << 12 | (address & 0xFFF);
+}
+// Selection keys of display items (format 2): bits 24-31 the assignment
+// category, bits 16-23 the LED type code (assignment value).
+constexpr uint8_t ZQSelCategory(uint32_t key) { return static_cast<uint8_t>(key >> 24); }
+constexpr uint8_t ZQSelLedType(uint32_t key) { return static_cast<uint8_t>((key >> 16) & 0xFF); }
+// Selection keys of custom messages (format 32): bits 8-15 the message type.
+constexpr uint8_t ZQSelMessageType(uint32_t key) { return static_cast<uint8_t>((key >> 8) & 0xFF); }

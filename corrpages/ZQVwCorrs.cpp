@@ -1,0 +1,723 @@
+#include "corrpages/ZQVwCorrs.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPgNoCorrs.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQListModel.h"
+#include "views/ZQPrtRect.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+#include "database/recordsets/ZQRecordset.h"
+#include "jobmodel/ZQNodeBase.h"
+
+namespace {
+
+std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)>& AddDialogMaker() {
+  static std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)> maker;
+  return maker;
+}
+
+IZQNodeDocument* Doc() { return CZQNodeBase::GetDocument(); }
+bool DiffMode() { return Doc() && Doc()->IsDiffMode(); }
+SZQJobVersionKey OpenVersion() { return Doc() ? Doc()->GetJobVersion(false) : SZQJobVersionKey{}; }
+int Product() { return Doc() ? Doc()->GetProductType() : 255; }
+bool SmallProduct(int product) { return product >= 4 && product <= 6; }
+
+// The rows of a query on the job database, integers formatted into the text.
+std::vector<std::vector<CDaoVariant>> Query(const std::string& sql) {
+  std::vector<std::vector<CDaoVariant>> rows;
+  CZQRecordset set(theApp.GetDatabase());
+  set.OpenSQL(sql);
+  for (; !set.IsEOF(); set.MoveNext()) {
+    std::vector<CDaoVariant> row;
+    for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// A circuit of the open version: ProcessType (255 without a row), DevType, LoopNo.
+struct SCircuit {
+  bool found = false;
+  int processType = 255;
+  int devType = 0;
+  int loopNo = 0;
+};
+
+SCircuit ReadCircuit(bool output, uint32_t cktNo) {
+  const SZQJobVersionKey v = OpenVersion();
+  const auto rows = Query(ZQFormat("SELECT ProcessType, DevType, LoopNo FROM %s WHERE JobID = %d AND VersionNo = %d "
+                                   "AND CktNo = %u",
+                                   output ? "OutputCircuits" : "InputCircuits", v.jobID, v.versionNo, cktNo));
+  SCircuit c;
+  if (!rows.empty()) {
+    c.found = true;
+    c.processType = static_cast<int>(rows[0][0].AsInt());
+    c.devType = static_cast<int>(rows[0][1].AsInt());
+    c.loopNo = static_cast<int>(rows[0][2].AsInt());
+  }
+  return c;
+}
+
+bool SupportsStatusCorrs() {
+  if (!OpenVersion().IsValid()) return false;
+  const auto rows = Query(ZQFormat("SELECT SupportsStatusCorrs FROM SYSProducts WHERE ProductType = %d", Product()));
+  return !rows.empty() && rows[0][0].AsBool();
+}
+
+bool HasMessageCPU() {
+  const SZQJobVersionKey v = OpenVersion();
+  return !Query(ZQFormat("SELECT CPUNo FROM CPUConfig WHERE JobID = %d AND VersionNo = %d AND CPUType = 1", v.jobID,
+                         v.versionNo))
+              .empty();
+}
+
+bool HasManCtrlFrames() {
+  const SZQJobVersionKey v = OpenVersion();
+  const auto rows = Query(ZQFormat("SELECT DISTINCT CPUConfig.CPUType, DisplayFrames.FrameType FROM DisplayFrames, "
+                                   "CPUConfig WHERE DisplayFrames.JobID = %d AND DisplayFrames.VersionNo = %d AND "
+                                   "CPUConfig.JobID = DisplayFrames.JobID AND CPUConfig.VersionNo = "
+                                   "DisplayFrames.VersionNo AND CPUConfig.CPUNo = DisplayFrames.CPUNo",
+                                   v.jobID, v.versionNo));
+  return std::any_of(rows.begin(), rows.end(), [](const std::vector<CDaoVariant>& r) {
+    return CSetSYSFrameTypes::HasManCtrlSwitches(static_cast<uint8_t>(r[0].AsInt()), static_cast<uint8_t>(r[1].AsInt()));
+  });
+}
+
+// Every selected circuit of the side has the process type.
+bool AllProcessType(const std::vector<uint32_t>& selection, bool output, int processType) {
+  return std::all_of(selection.begin(), selection.end(), [&](uint32_t key) {
+    const SCircuit c = ReadCircuit(output, ZQSelCktNo(key));
+    return c.found && c.processType == processType;
+  });
+}
+
+// One row of a page table: the cell and its condition.
+enum ECond { kAlways, kProvingOutputs, kProvingInputs, kStatusCorrs, kMessageCPU, kManCtrl, kOptZnOutput, kHazInput };
+
+struct SRow {
+  SZQPageSpec spec;
+  ECond cond;
+};
+
+SZQPageSpec Spec(const char* cls, uint8_t type, unsigned caption, int side = -1) {
+  SZQPageSpec s;
+  s.className = cls;
+  s.type = type;
+  s.caption = caption;
+  s.side = side;
+  return s;
+}
+
+// The hazard-zone page of circuits, with its own item kind.
+SZQPageSpec DevHaz(int side) {
+  SZQPageSpec s = Spec("CZQPgDevHazCorrs", 0, 658, side);
+  s.kind = ZQ_KIND_DEVHAZ;
+  return s;
+}
+
+const std::vector<SRow>& OutputCircuitRows() {
+  static const std::vector<SRow> rows = {
+      {Spec("CZQPgDevDevCorrs", 4, 640), kAlways},
+      {Spec("CZQPgDevDevCorrs", 5, 641), kAlways},
+      {Spec("CZQPgDevDevCorrs", 6, 642), kAlways},
+      {Spec("CZQPgDevDevCorrs", 7, 643), kAlways},
+      {Spec("CZQPgProvDevCorrs", 7, 646), kProvingOutputs},
+      {Spec("CZQPgDevStatusCorrs", 0, 648), kStatusCorrs},
+      {Spec("CZQPgDevMsgCorrs", 0, 649, 1), kMessageCPU},
+      {Spec("CZQPgDevDispOptCorrs", 0, 650), kAlways},
+      {Spec("CZQPgDevManCtlOptCorrs", 0, 651), kManCtrl},
+      {Spec("CZQPgDevOptZnCorrs", 0, 664), kOptZnOutput},
+  };
+  return rows;
+}
+
+const std::vector<SRow>& InputCircuitRows() {
+  static const std::vector<SRow> rows = {
+      {Spec("CZQPgDevDevCorrs", 8, 644), kAlways},
+      {Spec("CZQPgDevDevCorrs", 9, 645), kAlways},
+      {Spec("CZQPgProvDevCorrs", 9, 647), kProvingInputs},
+      {Spec("CZQPgDevMsgCorrs", 0, 649, 0), kMessageCPU},
+      {Spec("CZQPgDevDispIptCorrs", 0, 650), kAlways},
+      {Spec("CZQPgDevManCtlIptCorrs", 0, 651), kManCtrl},
+      {DevHaz(0), kHazInput},
+      {Spec("CZQPgDevOptZnCorrs", 0, 664), kAlways},
+  };
+  return rows;
+}
+
+// Display items: the pages by LED type code.
+std::vector<SZQPageSpec> DisplayItemPages(int ledType) {
+  const auto ipt = [](const char* cls, std::initializer_list<int> types) {
+    static const unsigned captions[] = {0, 0, 0, 0, 640, 641, 642, 643, 644, 645};
+    std::vector<SZQPageSpec> v;
+    for (int t : types) v.push_back(Spec(cls, static_cast<uint8_t>(t), captions[t]));
+    return v;
+  };
+  const auto join = [](std::vector<SZQPageSpec> a, const std::vector<SZQPageSpec>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  switch (ledType) {
+    case 1: return ipt("CZQPgDispIptDevCorrs", {4, 5, 6, 7});
+    case 2: case 88: return ipt("CZQPgDispIptDevCorrs", {4});
+    case 3: case 89: return ipt("CZQPgDispIptDevCorrs", {5});
+    case 4: case 90: return ipt("CZQPgDispIptDevCorrs", {6});
+    case 5: case 6: case 91: return ipt("CZQPgDispIptDevCorrs", {7});
+    case 7: case 92: return ipt("CZQPgDispOptDevCorrs", {8});
+    case 8: case 9: case 93: return ipt("CZQPgDispOptDevCorrs", {9});
+    case 10: case 94:
+      return join(ipt("CZQPgDispIptDevCorrs", {4, 5, 6, 7}), ipt("CZQPgDispOptDevCorrs", {8, 9}));
+    case 30: case 40: return ipt("CZQPgManCtlIptDevCorrs", {4});
+    case 31: case 41: return ipt("CZQPgManCtlIptDevCorrs", {5});
+    case 32: case 42: return ipt("CZQPgManCtlIptDevCorrs", {6});
+    case 33: case 43: return ipt("CZQPgManCtlIptDevCorrs", {7});
+    case 34: case 44: return ipt("CZQPgManCtlOptDevCorrs", {8});
+    case 35: case 45: return ipt("CZQPgManCtlOptDevCorrs", {9});
+    case 36: case 46:
+      return join(ipt("CZQPgManCtlIptDevCorrs", {4, 5, 6, 7}), ipt("CZQPgManCtlOptDevCorrs", {8, 9}));
+    case 60: case 61: case 62: case 63: case 65: case 66: case 67: case 68:
+      return ipt("CZQPgZoneDevCorrs", {9, 8});
+    case 70: case 71: case 73: case 74: return ipt("CZQPgManCtlOptDevCorrs", {9, 8});
+    case 83: return ipt("CZQPgPhoneSelDevCorrs", {9});
+    default: return {};
+  }
+}
+
+SZQPageSpec Hazard(const char* cls, uint8_t type, unsigned caption, int corrType) {
+  SZQPageSpec s = Spec(cls, type, caption);
+  s.kind = ZQ_KIND_HAZARD;
+  s.hazardCorrType = corrType;
+  return s;
+}
+
+}  // namespace
+
+CZQVwCorrs::CZQVwCorrs() {
+  // Nothing is pasted into the pane itself: correlations are pasted onto the
+  // items of the list view above it.
+  const auto disabled = [](CZQCmdUI& ui) { ui.Enable(false); };
+  m_commands.On(ZQCmd::Paste, [] {}, disabled);
+  m_commands.On(ZQCmd::PasteSpecial, [] {}, disabled);
+}
+
+CZQVwCorrs::~CZQVwCorrs() {
+  CloseCorrDlg();
+  m_highlightsChanged = nullptr;
+  m_pageActivated = nullptr;
+  for (int i = 0; i < GetPageCount(); ++i) GetSheetPage(i)->SetClosing(true);
+}
+
+void CZQVwCorrs::SetAddDialogMaker(std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)> maker) {
+  AddDialogMaker() = std::move(maker);
+}
+
+void CZQVwCorrs::InstallHiddenPane() {
+  IZQCorrsPane::SetHiddenFactory([](CZQNodeBase* node) -> std::unique_ptr<IZQCorrsPane> {
+    auto pane = std::make_unique<CZQVwCorrs>();
+    pane->CreateOffScreen(node);
+    return pane;
+  });
+}
+
+std::unique_ptr<IZQTabPage> CZQVwCorrs::CreatePlaceholderPage() { return std::make_unique<CZQPgNoCorrs>(this); }
+
+// ---- pages ----
+
+CZQPgBase* CZQVwCorrs::GetPage(int index) const { return dynamic_cast<CZQPgBase*>(GetSheetPage(index)); }
+
+bool CZQVwCorrs::IsHighlighted(int index) const {
+  return index >= 0 && index < static_cast<int>(m_highlights.size()) && m_highlights[static_cast<size_t>(index)];
+}
+
+void CZQVwCorrs::SetHighlight(int index, bool on) {
+  if (index < 0) return;
+  if (static_cast<int>(m_highlights.size()) < GetPageCount()) m_highlights.resize(static_cast<size_t>(GetPageCount()));
+  if (index < static_cast<int>(m_highlights.size())) m_highlights[static_cast<size_t>(index)] = on;
+  if (m_highlightsChanged) m_highlightsChanged();
+}
+
+void CZQVwCorrs::RemoveAllPages() {
+  if (CZQPgBase* active = GetActiveCorrPage()) active->OnKillActive();
+  RemoveSheetPages();
+  m_highlights.clear();
+  if (m_highlightsChanged) m_highlightsChanged();
+}
+
+void CZQVwCorrs::ActivatePageAt(int index) {
+  if (!GetSheetPage(index)) return;
+  if (index != GetActiveIndex())
+    if (CZQPgBase* old = GetActiveCorrPage()) old->OnKillActive();
+  // The page fills its rows on every activation, also when it is the active one.
+  SetActivePage(index);
+}
+
+void CZQVwCorrs::ActivatePage(uint8_t kind, unsigned caption) {
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CZQPgBase* page = GetPage(i);
+    if (page && page->GetKind() == kind && page->GetCaptionId() == caption) {
+      page->SetEchoSuppressed(true);
+      ActivatePageAt(i);
+      page->SetEchoSuppressed(false);
+      return;
+    }
+  }
+}
+
+void CZQVwCorrs::OnPageActivated(CZQPgBase& page) {
+  if (m_pAddDlg && !page.IsEchoSuppressed()) m_pAddDlg->ActivatePage(page.GetKind(), page.GetCaptionId());
+  m_nLastKind = page.GetKind();
+  m_nLastCaption = page.GetCaptionId();
+  if (m_pageActivated) m_pageActivated(page);
+}
+
+bool CZQVwCorrs::RebuildPages() {
+  if (!HasSheet()) OnInitialUpdate();
+  SetSheetRedraw(false);
+  RemoveAllPages();
+  bool valid = false;
+  if (SetSelection(m_nFormat, m_selection)) {
+    for (int n = 0;; ++n) {
+      SZQCreatedPage made = CreatePage(this, n);
+      if (made.result == SZQCreatedPage::End) break;
+      if (made.result == SZQCreatedPage::Page) AddPage(std::move(made.page));
+    }
+    valid = true;
+  } else {
+    AddPage(std::make_unique<CZQPgNoCorrs>(this));
+  }
+  m_highlights.assign(static_cast<size_t>(GetPageCount()), false);
+  ActivatePageAt(0);
+  SetSheetRedraw(true);
+  return valid;
+}
+
+// ---- the selection ----
+
+void CZQVwCorrs::DisplayCorrs(int format, const std::vector<uint32_t>& items, bool keepActivePage, int mode) {
+  ZQTrace("CZQVwCorrs::DisplayCorrs\n");
+  if (&items != &m_selection) m_selection = items;
+  m_nFormat = format;
+  const uint8_t lastKind = m_nLastKind;
+  const unsigned lastCaption = m_nLastCaption;
+  if (m_selection.empty()) return;
+  // Adding to a compared pair would write the compared job's numbers into the
+  // open job: the dialog goes when differences mode is on.
+  if (DiffMode()) CloseCorrDlg();
+  try {
+    m_bSelectionValid = RebuildPages();
+    int target = 0;
+    if (m_bSelectionValid) {
+      for (int i = 0; i < GetPageCount(); ++i) {
+        CZQPgBase* page = GetPage(i);
+        if (!page) continue;
+        page->Items().clear();
+        page->SetItems(m_selection, mode);
+        if (DiffMode()) ActivatePageAt(i);
+        SetHighlight(i, page->GetCorrCount() > 0);
+        if (page->GetKind() == lastKind && page->GetCaptionId() == lastCaption) target = i;
+      }
+    }
+    if (!keepActivePage) {
+      ActivatePageAt(target);
+      if (m_pAddDlg) m_pAddDlg->RebuildPages();
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+bool CZQVwCorrs::SetSelection(int format, const std::vector<uint32_t>& items) {
+  if (items.empty()) return false;
+  if (&items != &m_selection) m_selection = items;
+  m_nFormat = format;
+  const size_t single = DiffMode() ? 2 : 1;
+  bool valid = true;
+  switch (format) {
+    case ZQ_CORRFMT_CIRCUITS: {
+      const bool output = ZQSelIsOutput(m_selection[0]);
+      for (uint32_t key : m_selection) {
+        if (ZQSelIsOutput(key) != output) {
+          valid = false;
+          break;
+        }
+        const SCircuit c = ReadCircuit(output, ZQSelCktNo(key));
+        if (!output) {
+          if (c.found && c.devType == 267) return false;  // not stored
+          if (c.found && c.processType == 8) valid = false;
+        } else if (c.found && c.devType == 268 && m_selection.size() != single) {
+          valid = false;
+        }
+      }
+      break;
+    }
+    case ZQ_CORRFMT_DISPLAY_ITEMS: {
+      const uint8_t category = ZQSelCategory(m_selection[0]);
+      const uint8_t ledType = ZQSelLedType(m_selection[0]);
+      for (uint32_t key : m_selection)
+        if (ZQSelCategory(key) != category || ZQSelLedType(key) != ledType) valid = false;
+      if (valid) {
+        if ((category >= 3 && category <= 11) || category == 15 || category == 16)
+          valid = true;
+        else if (category == 13)
+          valid = m_selection.size() == single;
+        else
+          valid = false;
+      }
+      break;
+    }
+    case ZQ_CORRFMT_STATUS:
+    case ZQ_CORRFMT_BYPASS_GROUPS:
+    case ZQ_CORRFMT_HAZARD_ZONES:
+    case ZQ_CORRFMT_OUTPUT_ZONES:
+      break;
+    case ZQ_CORRFMT_MESSAGES:
+      valid = m_selection.size() == single;
+      break;
+    default:
+      ZQVERIFY_FAILED();
+      break;
+  }
+  m_bSelectionValid = valid;
+  return valid;
+}
+
+// ---- the page tables ----
+
+SZQCreatedPage CZQVwCorrs::Made(CZQPgParent* host, const SZQPageSpec& spec) const {
+  SZQCreatedPage made;
+  made.result = SZQCreatedPage::Page;
+  made.page = ZQMakeCorrPage(host, spec);
+  return made;
+}
+
+SZQCreatedPage CZQVwCorrs::CreateCircuitPage(CZQPgParent* host, int n, int product) const {
+  const uint32_t first = m_selection[0];
+  const bool output = ZQSelIsOutput(first);
+  const SCircuit c = ReadCircuit(output, ZQSelCktNo(first));
+  const std::vector<SRow>* rows = nullptr;
+  if (output) {
+    if (c.found && c.devType == 268) {
+      if (n != 0) return {};
+      return Made(host, Spec("CZQPgDevPhoneConnectCorrs", 0, 651));
+    }
+    if (c.processType == 12) {
+      if (SmallProduct(product) || n != 0) return {};
+      return Made(host, DevHaz(1));
+    }
+    rows = &OutputCircuitRows();
+  } else {
+    if (c.processType == 9 || c.processType == 10) {
+      if (SmallProduct(product) || n != 0) return {};
+      return Made(host, DevHaz(0));
+    }
+    rows = &InputCircuitRows();
+  }
+  if (n < 0 || n >= static_cast<int>(rows->size())) return {};
+  const SRow& row = (*rows)[static_cast<size_t>(n)];
+  bool ok = true;
+  switch (row.cond) {
+    case kAlways: break;
+    case kProvingOutputs: ok = HasManCtrlFrames() && AllProcessType(m_selection, true, 15); break;
+    case kProvingInputs: ok = HasManCtrlFrames() && AllProcessType(m_selection, false, 7); break;
+    case kStatusCorrs: ok = SupportsStatusCorrs(); break;
+    case kMessageCPU: ok = HasMessageCPU(); break;
+    case kManCtrl: ok = HasManCtrlFrames(); break;
+    case kOptZnOutput: ok = c.loopNo != 0 && c.devType != 2322; break;
+    case kHazInput: ok = !SmallProduct(product) && c.processType == 1; break;
+  }
+  if (!ok) return {SZQCreatedPage::Skip, nullptr};
+  return Made(host, row.spec);
+}
+
+SZQCreatedPage CZQVwCorrs::CreateDisplayItemPage(CZQPgParent* host, int n) const {
+  const std::vector<SZQPageSpec> pages = DisplayItemPages(ZQSelLedType(m_selection[0]));
+  if (n < 0 || n >= static_cast<int>(pages.size())) return {};
+  return Made(host, pages[static_cast<size_t>(n)]);
+}
+
+SZQCreatedPage CZQVwCorrs::CreateStatusPage(CZQPgParent* host, int n, int product) const {
+  const size_t single = DiffMode() ? 2 : 1;
+  const bool oneOnMain = OpenVersion().IsValid() && product == 0 && m_selection.size() == single;
+  switch (n) {
+    case 0: return Made(host, Spec("CZQPgStatusDevCorrs", 8, 644));
+    case 1: return Made(host, Spec("CZQPgStatusDevCorrs", 9, 645));
+    case 2:
+      if (!oneOnMain) return {SZQCreatedPage::Skip, nullptr};
+      return Made(host, Spec("CZQPgStatusSysLedCorrs", 0, 650));
+    case 3: {
+      if (!oneOnMain) return {SZQCreatedPage::Skip, nullptr};
+      const bool common =
+          !Query(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = 64 AND StatusLed = %u", m_selection[0]))
+               .empty();
+      if (!common) return {SZQCreatedPage::Skip, nullptr};
+      return Made(host, Spec("CZQPgStatusComCtlIptCorrs", 0, 651));
+    }
+    default: return {};
+  }
+}
+
+SZQCreatedPage CZQVwCorrs::CreatePage(CZQPgParent* host, int n) {
+  if (!SetSelection(m_nFormat, m_selection)) return {};
+  const int product = OpenVersion().IsValid() ? Product() : 255;
+  const uint32_t first = m_selection[0];
+  const auto fromList = [&](const std::vector<SZQPageSpec>& list) -> SZQCreatedPage {
+    if (n < 0 || n >= static_cast<int>(list.size())) return {};
+    return Made(host, list[static_cast<size_t>(n)]);
+  };
+  switch (m_nFormat) {
+    case ZQ_CORRFMT_CIRCUITS: return CreateCircuitPage(host, n, product);
+    case ZQ_CORRFMT_DISPLAY_ITEMS: return CreateDisplayItemPage(host, n);
+    case ZQ_CORRFMT_STATUS: return CreateStatusPage(host, n, product);
+    case ZQ_CORRFMT_MESSAGES:
+      if (ZQSelMessageType(first) == 1)
+        return fromList({Spec("CZQPgMsgDevCorrs", 8, 644), Spec("CZQPgMsgDevCorrs", 9, 645)});
+      return fromList({Spec("CZQPgMsgDevCorrs", 4, 640), Spec("CZQPgMsgDevCorrs", 5, 641),
+                       Spec("CZQPgMsgDevCorrs", 6, 642), Spec("CZQPgMsgDevCorrs", 7, 643)});
+    case ZQ_CORRFMT_BYPASS_GROUPS:
+      return fromList({Spec("CZQPgBypIptCorrs", 4, 640), Spec("CZQPgBypIptCorrs", 5, 641),
+                       Spec("CZQPgBypIptCorrs", 6, 642), Spec("CZQPgBypIptCorrs", 7, 643),
+                       Spec("CZQPgBypOptCorrs", 8, 644), Spec("CZQPgBypOptCorrs", 9, 645),
+                       Spec("CZQPgBypLedCorrs", 0, 650)});
+    case ZQ_CORRFMT_HAZARD_ZONES: {
+      if (n == 5) {
+        const SZQJobVersionKey v = OpenVersion();
+        const auto rows = Query(ZQFormat("SELECT Type FROM HazardZones WHERE JobID = %d AND VersionNo = %d AND "
+                                         "ZoneNo = %u",
+                                         v.jobID, v.versionNo, first));
+        if (SmallProduct(product) || rows.empty() || rows[0][0].AsInt() != 2) return {};
+        return Made(host, Hazard("CZQPgHazIptCorrs", 10, 653, 5));
+      }
+      return fromList({Hazard("CZQPgHazIptCorrs", 4, 640, 1), Hazard("CZQPgHazOptCorrs", 12, 655, 2),
+                       Hazard("CZQPgHazOptCorrs", 8, 656, 3), Hazard("CZQPgHazOptCorrs", 8, 657, 4),
+                       Hazard("CZQPgHazIptCorrs", 11, 654, 6)});
+    }
+    case ZQ_CORRFMT_OUTPUT_ZONES:
+      switch (n) {
+        case 0: case 1: case 2: case 3:
+          return Made(host, Spec("CZQPgOptZnDevCorrs", static_cast<uint8_t>(4 + n), static_cast<unsigned>(640 + n)));
+        case 4:
+          if (!SupportsStatusCorrs()) return {SZQCreatedPage::Skip, nullptr};
+          return Made(host, Spec("CZQPgOptZnStatusCorrs", 0, 648));
+        case 5: return Made(host, Spec("CZQPgOptZnDevCorrs", 9, 806));
+        default: return {};
+      }
+    default:
+      ZQVERIFY_FAILED();
+      return {};
+  }
+}
+
+// ---- commands ----
+
+bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
+  // The dialog is modeless: the version may have been loaded on a panel or
+  // protected since it opened.
+  if (!Doc() || !Doc()->CheckEditable()) return false;
+  m_bLinkedConfirmed = false;
+  for (;;) {
+    const std::vector<int> selected = candidates.GetSelectedRows();
+    if (selected.empty()) break;
+    const int row = selected.front();
+    const uint32_t key = candidates.GetRow(row).data;
+    int index = -1;
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (GetPage(i) && GetPage(i)->GetKind() == ZQRowKind(key) && GetPage(i)->GetCaptionId() == caption) index = i;
+    if (index < 0) {
+      ZQVERIFY_FAILED();
+      return false;
+    }
+    CZQPgBase* page = GetPage(index);
+    if (!page->AddCorr(m_selection, key, index == GetActiveIndex())) return false;
+    if (page->GetCorrCount() > 0) SetHighlight(index, true);
+    candidates.DeleteRow(row);
+  }
+  if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
+  return true;
+}
+
+void CZQVwCorrs::DeleteItems() {
+  if (!Doc() || !Doc()->CheckEditable()) return;
+  if (theApp.MessageBoxId(735, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
+  CZQPgBase* page = GetActiveCorrPage();
+  if (!page) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  try {
+    page->DeleteCorrs(m_selection);
+  } catch (const CZQError& e) {
+    if (e.GetCode() != 3) e.ReportError();
+  }
+  SetHighlight(GetActiveIndex(), page->GetCorrCount() > 0);
+  if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
+}
+
+void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
+  if (keys.empty()) return;
+  if (!Doc() || !Doc()->CheckEditable()) return;
+  m_bLinkedConfirmed = false;
+  const uint32_t first = keys[0];
+  const uint8_t kind = ZQRowKind(first);
+  int index = -1;
+  for (int i = 0; i < GetPageCount() && index < 0; ++i) {
+    const CZQPgBase* page = GetPage(i);
+    if (!page || page->GetKind() != kind) continue;
+    if ((kind & 0x7F) == 0 && page->GetType() != ZQRowType(first)) continue;
+    index = i;
+  }
+  if (index < 0) {
+    theApp.MessageBoxId(422, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    return;
+  }
+  CZQPgBase* page = GetPage(index);
+  for (uint32_t key : keys) page->AddCorr(m_selection, key, index == GetActiveIndex());
+  SetHighlight(index, page->GetCorrCount() > 0);
+}
+
+void CZQVwCorrs::ShowCorrDlg() {
+  if (!Doc() || !Doc()->CheckEditable()) return;
+  if (!m_pAddDlg) {
+    ZQTrace("CZQVwCorrs::ShowCorrDlg Creating CZQDlgAddCorrs\n");
+    if (!AddDialogMaker()) return;
+    m_pAddDlg = AddDialogMaker()(*this);
+    if (!m_pAddDlg) return;
+    m_pAddDlg->RebuildPages();
+  }
+  m_pAddDlg->SetFocus();
+}
+
+void CZQVwCorrs::CloseCorrDlg() {
+  if (!m_pAddDlg) return;
+  ZQTrace("CZQVwCorrs::CloseCorrDlg\n");
+  m_pAddDlg.reset();
+}
+
+bool CZQVwCorrs::CopyItems() {
+  CZQPgBase* page = GetActiveCorrPage();
+  IZQClipboard* clipboard = Doc() ? Doc()->GetClipboard() : nullptr;
+  if (!page || !clipboard || !page->CanCopy() || page->GetKind() == ZQ_KIND_NONE) return false;
+  return page->List().CopyItems(*clipboard);
+}
+
+std::string CZQVwCorrs::GetExcludeList(uint8_t kind) const {
+  std::string joined;
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CZQPgBase* page = GetPage(i);
+    if (!page || page->GetKind() != kind) continue;
+    const std::string text = page->GetExcludeList();
+    if (!text.empty()) joined += text + ",";
+  }
+  if (!joined.empty()) joined.pop_back();
+  return joined;
+}
+
+uint8_t CZQVwCorrs::GetSelProcessType() const {
+  if (m_nFormat != ZQ_CORRFMT_CIRCUITS) {
+    ZQVERIFY_FAILED();
+    return 0;
+  }
+  if (m_selection.empty()) return 0;
+  const bool output = ZQSelIsOutput(m_selection[0]);
+  std::set<int> types;
+  for (uint32_t key : m_selection) {
+    if (ZQSelIsOutput(key) != output) continue;
+    const SCircuit c = ReadCircuit(output, ZQSelCktNo(key));
+    if (!c.found) ZQVERIFY_FAILED();
+    types.insert(c.processType);
+  }
+  if (types.size() != 1) return 0;
+  const auto rows = Query(ZQFormat("SELECT LedCktType FROM SYSProcTypes WHERE ProcessType = %d", *types.begin()));
+  if (rows.empty()) {
+    ZQVERIFY_FAILED();
+    return 0;
+  }
+  return static_cast<uint8_t>(rows[0][0].AsInt());
+}
+
+bool CZQVwCorrs::CompareCorrs(int format, uint32_t keyOpen, uint32_t keyCompared) {
+  m_nFormat = format;
+  m_selection = {keyOpen, keyCompared};
+  try {
+    for (int n = 0;; ++n) {
+      SZQCreatedPage made = CreatePage(this, n);
+      if (made.result == SZQCreatedPage::End) break;
+      if (made.result == SZQCreatedPage::Skip) continue;
+      // A page class not built yet stands as the placeholder, which has nothing to compare.
+      if (made.page->GetKind() == ZQ_KIND_NONE) continue;
+      made.page->SetClosing(true);
+      if (!made.page->CorrsEqual(keyOpen, keyCompared)) return false;
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  return true;
+}
+
+// ---- counts and printing ----
+
+int CZQVwCorrs::GetTabCount() { return m_bSelectionValid ? GetPageCount() : 0; }
+
+int CZQVwCorrs::GetPageCorrCount(int page) {
+  CZQPgBase* p = GetPage(page);
+  if (!p) {
+    ZQVERIFY_FAILED();
+    return 0;
+  }
+  return p->GetCorrCount();
+}
+
+int CZQVwCorrs::GetTotalCorrCount() {
+  int total = 0;
+  for (int i = 0; i < GetPageCount(); ++i) {
+    ActivatePageAt(i);
+    if (CZQPgBase* page = GetPage(i)) total += page->GetCorrCount();
+  }
+  return total;
+}
+
+int CZQVwCorrs::PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
+                                    int endRow) {
+  constexpr int kToEnd = 0x7FFFFFFF;
+  ZQTrace("CZQVwCorrs::PrintCorrsForDevice Start at tab %i / row %i, end %i\n", page, firstRow,
+          endRow == kToEnd ? 9999 : endRow);
+  CZQPgBase* p = GetPage(page);
+  if (!p) {
+    ZQVERIFY_FAILED();
+    return 0;
+  }
+  ActivatePageAt(page);
+  if (endRow == kToEnd) endRow = p->GetCorrCount();
+  if (firstRow >= endRow) return 0;
+  const int lineHeight = ZQLineHeight(dc);
+  CZQPrtRect rect(area.left + 2 * lineHeight, area.top + line * lineHeight, area.right, area.bottom, std::string(),
+                  false);
+  const CZQListModel& rows = p->List().Model();
+  const bool diff = DiffMode();
+  rect.SetColumns(dc, p->GetColumns(), p->GetColumnCount(), &rows, true, diff);
+  const ListColumnInfo* columns = p->GetColumns();
+  for (int row = firstRow; row < endRow && row < rows.GetRowCount(); ++row) {
+    if (diff) {
+      const int image = rows.GetRow(row).image;
+      const char* mark = nullptr;
+      if (image == ZQImgDeleted || image == ZQImgChanged)
+        mark = "<--";
+      else if (image != ZQImgNone && image != ZQImgCheck)
+        mark = "-->";
+      if (mark) {
+        const std::string text = ZQLoadString(image == ZQImgDeleted || image == ZQImgChanged ? 3081 : 3080);
+        dc.DrawText(area.left, rect.GetCurrentLine(), text.empty() ? mark : text);
+      }
+    }
+    for (int column = 0; column < p->GetColumnCount(); ++column)
+      if (columns[column].defaultWidth > 0) rect.PrintCell(dc, rows.GetText(row, column), column);
+    rect.NewLine(dc);
+  }
+  return endRow - firstRow;
+}

@@ -1,0 +1,136 @@
+// The correlations pane: the lower right view that shows the correlations of
+// the items selected in the list view above it. The list view hands it the
+// selection (item keys, ZQCorrKeys.h) with its copy format; the pane rebuilds
+// its sheet with one page per kind of correlation that such items can have,
+// fills every page and highlights the tabs with rows. It builds the same pages
+// for the Add Correlations dialog and takes the dialog's Add, deletes and
+// pastes correlations, compares one item's correlations between the open and
+// the compared job, and counts and prints an item's correlations for the
+// correlation reports. Plain C++: a wx view shows the sheet.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corrpages/ZQCorrPageHost.h"
+#include "views/ZQCorrsPane.h"
+#include "views/ZQVwTabList.h"
+
+class CZQPgBase;
+class CZQListModel;
+struct SZQPageSpec;
+
+// The Add Correlations dialog as the pane drives it.
+class IZQAddCorrsDlg {
+public:
+  virtual ~IZQAddCorrsDlg() = default;
+  // Builds its pages again from the pane's CreatePage.
+  virtual void RebuildPages() = 0;
+  // Lists the candidates of its active page again.
+  virtual void RefreshCandidates() = 0;
+  // Activates its page of that kind and caption.
+  virtual void ActivatePage(uint8_t kind, unsigned caption) = 0;
+  virtual void SetFocus() {}
+};
+
+// What CreatePage gives: a page, a page that does not apply, or the end.
+struct SZQCreatedPage {
+  enum EResult { End, Skip, Page } result = End;
+  std::unique_ptr<CZQPgBase> page;
+};
+
+class CZQVwCorrs : public CZQVwTabList, public IZQCorrsPane, public IZQCorrPageHost {
+public:
+  static constexpr unsigned kContextMenuId = 183;
+  static constexpr uint32_t kHelpId = 0x28001;
+  static constexpr int kCopyFormat = 8;
+
+  CZQVwCorrs();
+  ~CZQVwCorrs() override;
+
+  // ---- the view ----
+  const char* GetClassName() const override { return "CZQVwCorrs"; }
+  unsigned GetContextMenuID() const override { return kContextMenuId; }
+  uint32_t GetHelpID() const override { return kHelpId; }
+  int GetCopyFormat() const override { return kCopyFormat; }
+  std::unique_ptr<IZQTabPage> CreatePlaceholderPage() override;
+  // Command 32796 and the Delete key: deletes the active page's selected
+  // rows after confirmation.
+  void DeleteItems() override;
+
+  // ---- IZQCorrPageHost ----
+  void OnPageActivated(CZQPgBase& page) override;
+
+  // ---- IZQCorrsPane ----
+  void DisplayCorrs(int format, const std::vector<uint32_t>& items, bool keepActivePage, int mode) override;
+  bool SetSelection(int format, const std::vector<uint32_t>& items) override;
+  bool IsSelectionValid() const override { return m_bSelectionValid; }
+  bool CompareCorrs(int format, uint32_t keyOpen, uint32_t keyCompared) override;
+  void PasteCorrs(const std::vector<uint32_t>& keys) override;
+  void ShowCorrDlg() override;
+  void RemoveAllPages() override;
+  int GetTabCount() override;
+  int GetPageCorrCount(int page) override;
+  int GetTotalCorrCount() override;
+  int PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
+                          int endRow) override;
+
+  int GetSelectionFormat() const { return m_nFormat; }
+  const std::vector<uint32_t>& GetSelection() const { return m_selection; }
+
+  // ---- pages ----
+  // The n-th page of the current selection for a host.
+  SZQCreatedPage CreatePage(CZQPgParent* host, int n);
+  bool RebuildPages();
+  // Activates the page of that kind and caption without echoing it to the dialog.
+  void ActivatePage(uint8_t kind, unsigned caption);
+  // Activates a page (the one shown before is told first).
+  void ActivatePageAt(int index);
+  int GetPageCount() const { return GetSheetPageCount(); }
+  CZQPgBase* GetPage(int index) const;
+  CZQPgBase* GetActiveCorrPage() const { return GetPage(GetActiveIndex()); }
+  // The tab's highlight: the page has rows.
+  bool IsHighlighted(int index) const;
+  uint8_t GetLastPageKind() const { return m_nLastKind; }
+  unsigned GetLastPageCaption() const { return m_nLastCaption; }
+
+  // ---- commands ----
+  // The dialog's Add: the selected candidate rows, each to its page of the caption.
+  bool AddCorrs(CZQListModel& candidates, unsigned caption);
+  void CloseCorrDlg();
+  IZQAddCorrsDlg* GetAddDialog() const { return m_pAddDlg.get(); }
+  // Copy on the active page (format 8); false when nothing was copied.
+  bool CopyItems();
+  std::string GetExcludeList(uint8_t kind) const;
+  uint8_t GetSelProcessType() const;
+  void SetLinkedItemsConfirmed(bool confirmed) { m_bLinkedConfirmed = confirmed; }
+  bool IsLinkedItemsConfirmed() const { return m_bLinkedConfirmed; }
+
+  // The maker of the Add dialog, installed by the windows.
+  static void SetAddDialogMaker(std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)> maker);
+  // Makes CZQVwCorrs the hidden pane of the list views' print runs.
+  static void InstallHiddenPane();
+  // Told after the tab highlights changed and after a page's activation
+  // filled its rows, for the window.
+  std::function<void()> m_highlightsChanged;
+  std::function<void(CZQPgBase& page)> m_pageActivated;
+
+private:
+  SZQCreatedPage Made(CZQPgParent* host, const SZQPageSpec& spec) const;
+  SZQCreatedPage CreateCircuitPage(CZQPgParent* host, int n, int product) const;
+  SZQCreatedPage CreateDisplayItemPage(CZQPgParent* host, int n) const;
+  SZQCreatedPage CreateStatusPage(CZQPgParent* host, int n, int product) const;
+  void SetHighlight(int index, bool on);
+
+  int m_nFormat = 0;
+  std::vector<uint32_t> m_selection;
+  bool m_bSelectionValid = false;
+  bool m_bLinkedConfirmed = false;
+  std::unique_ptr<IZQAddCorrsDlg> m_pAddDlg;
+  uint8_t m_nLastKind = 127;
+  unsigned m_nLastCaption = 0;
+  std::vector<bool> m_highlights;
+};

@@ -1,0 +1,70 @@
+#include "corrpages/wx/ZQCtlCorrList.h"
+
+#include "corrpages/ZQPgBase.h"
+
+CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
+    : CZQCtlBaseList(parent, kId, wxLC_REPORT), m_page(page) {
+  Bind(wxEVT_LIST_KEY_DOWN, &CZQCtlCorrList::OnKeyDown, this);
+  Bind(wxEVT_LIST_ITEM_ACTIVATED, &CZQCtlCorrList::OnActivated, this);
+  Bind(wxEVT_CONTEXT_MENU, &CZQCtlCorrList::OnContextMenu, this);
+  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { PushSelection(); e.Skip(); });
+  Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) { PushSelection(); e.Skip(); });
+  // The columns exist from the start: the toolkit sizes the list by them.
+  InitColumns(false);
+  m_bColumnsMade = true;
+}
+
+const ListColumnInfo* CZQCtlCorrList::GetColumns() const { return m_page.GetColumns(); }
+int CZQCtlCorrList::GetColumnCount() const { return m_page.GetColumns() ? m_page.GetColumnCount() : 0; }
+std::string CZQCtlCorrList::GetSettingsKey() const { return m_page.GetSettingsKey(); }
+
+void CZQCtlCorrList::ShowPage() {
+  if (!m_bColumnsMade) {
+    InitColumns(false);
+    m_bColumnsMade = true;
+  }
+  CZQCtlAddCorrs& list = m_page.List();
+  if (list.HasCompareImages() && !m_pImages) LoadCompareImages();
+  *m_pModel = list.Model();
+  Refill();
+}
+
+void CZQCtlCorrList::PushSelection() {
+  if (!m_pModel) return;
+  SyncSelectionFromCtrl();
+  CZQListModel& rows = m_page.List().Model();
+  for (int row = 0; row < rows.GetRowCount() && row < m_pModel->GetRowCount(); ++row) {
+    rows.GetRow(row).selected = m_pModel->GetRow(row).selected;
+    rows.GetRow(row).focused = m_pModel->GetRow(row).focused;
+  }
+}
+
+void CZQCtlCorrList::OnKeyDown(wxListEvent& event) {
+  PushSelection();
+  // Delete reaches the pane through its view's key hook, F1 the view's help.
+  if (event.GetKeyCode() == WXK_F1) m_page.OnKeyDown(112);
+  event.Skip();
+}
+
+void CZQCtlCorrList::OnActivated(wxListEvent&) {
+  PushSelection();
+  m_page.OnDoubleClick();
+}
+
+void CZQCtlCorrList::OnContextMenu(wxContextMenuEvent& event) {
+  PushSelection();
+  wxPoint point = event.GetPosition();
+  int row = -1;
+  int column = -1;
+  if (point != wxDefaultPosition) {
+    point = ScreenToClient(point);
+    HitTestCell(point, row, column);
+  }
+  if (row < 0) {
+    // Asked from the keyboard: the menu opens at the selection mark.
+    const int mark = m_page.ContextMenuRow(-1);
+    const wxRect rect = mark >= 0 ? GetCellRect(mark, 0) : wxRect();
+    point = mark >= 0 ? rect.GetBottomLeft() : wxPoint(0, 0);
+  }
+  if (m_showMenu) m_showMenu(ClientToScreen(point));
+}

@@ -1,0 +1,36 @@
+// The report list of one correlation page: shows the page's rows and hands
+// the user's selection, keys, double clicks and context menu to the page.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/wx/ZQCtlBaseList.h"
+
+class CZQPgBase;
+
+class CZQCtlCorrList : public CZQCtlBaseList {
+public:
+  static constexpr int kId = 1372;
+
+  CZQCtlCorrList(wxWindow* parent, CZQPgBase& page);
+
+  const ListColumnInfo* GetColumns() const override;
+  int GetColumnCount() const override;
+  std::string GetSettingsKey() const override;
+
+  CZQPgBase& Page() { return m_page; }
+  // Shows the page's rows as they are now.
+  void ShowPage();
+  // Writes the list's selection into the page's rows.
+  void PushSelection();
+  // Opens the view's context menu at a point on the screen.
+  std::function<void(const wxPoint&)> m_showMenu;
+
+private:
+  void OnKeyDown(wxListEvent& event);
+  void OnActivated(wxListEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
+
+  CZQPgBase& m_page;
+  bool m_bColumnsMade = false;
+};

@@ -1,0 +1,180 @@
+// The correlations pane in a window: the placeholder page of a selection
+// without correlations, the pages of an output circuit with the rows of the
+// test page and the marked tab, a tab chosen by the user; and a loop
+// controller dropped on the job tree, copied by the node commands. Each
+// window is shot to build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/treectrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobNodeTree.h"
+#include "app/ZQJobTreeCmds.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobTree.h"
+#include "app/ZQWxClipboard.h"
+#include "core/ZQConfigApp.h"
+#include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQVwCorrs.h"
+#include "corrpages/wx/ZQCtlCorrList.h"
+#include "corrpages/wx/ZQVwCorrsWx.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/corrpages/ZQCorrTestEnv.h"
+#include "tests/corrpages/ZQTestCorrPage.h"
+#include "tests/support/ZQJobFixture.h"
+
+namespace {
+
+uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
+
+class CorrsPaneGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ZQTestGuiApp();
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Correlations", wxDefaultPosition, wxSize(640, 260));
+    m_window = new CZQVwCorrsWnd(m_frame, nullptr, std::make_unique<CZQVwCorrs>(), nullptr);
+    m_frame->Show();
+    ZQPump(3);
+    m_window->OnInitialUpdate();
+    ZQPump(3);
+  }
+  void TearDown() override {
+    m_frame->Destroy();
+    ZQPump(3);
+  }
+  wxNotebook* Book() { return m_window->GetNotebook(); }
+  CZQVwCorrs& Pane() { return m_window->Pane(); }
+
+  CZQCorrTestEnv m_env;
+  CZQTestCorrPage::Registration m_testPage;
+  wxFrame* m_frame = nullptr;
+  CZQVwCorrsWnd* m_window = nullptr;
+};
+
+TEST_F(CorrsPaneGuiTest, ASelectionWithoutCorrelationsShowsOneBlankTab) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1), ZQSelCircuitKey(false, 1)}, false, ZQ_CORRMODE_OPEN);
+  ZQPump(3);
+  ASSERT_EQ(Book()->GetPageCount(), 1u);
+  EXPECT_EQ(Book()->GetPageText(0), " ");
+  EXPECT_FALSE(Pane().IsSelectionValid());
+  ZQScreenshot(m_frame, "corrs_placeholder");
+}
+
+TEST_F(CorrsPaneGuiTest, AnOutputCircuitShowsItsPagesAndRows) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1)}, false, ZQ_CORRMODE_OPEN);
+  ZQPump(3);
+  ASSERT_EQ(static_cast<int>(Book()->GetPageCount()), Pane().GetPageCount());
+  EXPECT_EQ(Book()->GetPageText(0), "Alarm");
+  EXPECT_EQ(Book()->GetPageText(2), "Trbl.");
+  EXPECT_EQ(m_window->GetTabImage(0), 0);   // rows: marked
+  EXPECT_EQ(m_window->GetTabImage(1), -1);  // none
+  CZQCtlCorrList* list = m_window->GetList(0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetItemCount(), 3);
+  EXPECT_EQ(std::string(list->GetItemText(0, 1).utf8_str()), "In 1");
+  ZQScreenshot(m_frame, "corrs_pane");
+
+  // The user picks the "Trbl." tab: the pane remembers it for the next selection.
+  Book()->SetSelection(2);
+  ZQPump(3);
+  EXPECT_EQ(Pane().GetActiveIndex(), 2);
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(2)}, false, ZQ_CORRMODE_OPEN);
+  ZQPump(3);
+  EXPECT_EQ(Book()->GetSelection(), 2);
+
+  // A row selected in the list and deleted with the Delete key after Yes.
+  Book()->SetSelection(0);
+  ZQPump(3);
+  list = m_window->GetList(0);
+  ASSERT_EQ(list->GetItemCount(), 3);
+  list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  ZQPump(2);
+  m_env.prompt.Answer(ZQ_IDYES);
+  list->PushSelection();
+  Pane().DeleteItems();
+  ZQPump(3);
+  EXPECT_EQ(list->GetItemCount(), 2);
+  ZQScreenshot(m_frame, "corrs_pane_after_delete");
+}
+
+// A loop controller dropped with Ctrl on the job tree is copied into the job.
+class TreeDropGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName("gui-tree-drop");
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 3);
+    m_fixture.Db().Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'East')");
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Job3-01");
+    ZQPump(5);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+  wxTreeItemId Find(wxTreeCtrl* tree, const std::string& prefix, const wxTreeItemId& parent) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+      if (std::string(tree->GetItemText(id).utf8_str()).rfind(prefix, 0) == 0) return id;
+      if (wxTreeItemId found = Find(tree, prefix, id); found.IsOk()) return found;
+    }
+    return wxTreeItemId();
+  }
+  CZQJobFixture m_fixture;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(TreeDropGuiTest, ALoopControllerDroppedWithCtrlIsCopied) {
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  m_doc->SetWriteProtected(false);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(2);
+  const wxTreeItemId source = Find(tree, "KR Loop Controller", tree->GetRootItem());
+  const wxTreeItemId target = Find(tree, "Base I/O", tree->GetRootItem());
+  if (!source.IsOk() || !target.IsOk()) {
+    for (const std::string& line : pane->JobTree().GetModel()->Dump()) ADD_FAILURE() << line;
+  }
+  ASSERT_TRUE(source.IsOk() && target.IsOk());
+  tree->SelectItem(source);
+  ZQPump(2);
+  CZQNodeBase* node = pane->JobTree().GetTreeSelection();
+  ASSERT_TRUE(node && node->IsKindOf<CZQNodeLoopCont>());
+
+  const CZQWxDropData data(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({node->GetId()}, CZQOleDataSource::MakeHeader(node)));
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
+  const wxPoint at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+  // Without Ctrl the drag shows no drop; with Ctrl it copies.
+  EXPECT_EQ(pane->Commands().GetDragOverEffect(pane->JobTree().GetSelection(), data, false, false), ZQ_DROP_NONE);
+  pane->DropData(at.x, at.y, data, false, true);
+  ZQPump(5);
+  EXPECT_EQ(m_db.GetValue("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 2 AND CPUType = 4").AsInt(), 2);
+  tree->ExpandAll();
+  ZQPump(2);
+  ZQScreenshot(m_frame, "job_tree_after_node_drop");
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The job tree's node commands on a copy of the job database: the enable
+// rules, Add Loop Controllers and Add dialer, pastes of whole nodes with one
+// transaction per copy, the adder compatibility check, and the drag rules.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ZQJobNodeTree.h"
+#include "app/ZQJobTreeCmds.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQScriptedPrompt.h"
+
+namespace {
+
+using Item = IZQTreeSink::Item;
+
+class CTestDialogs : public IZQJobTreeDialogs {
+public:
+  void RunAddLoopCtrl(CZQNodeBase* root) override { calls.push_back("loop controller"); }
+  void RunAddAnnunciator(CZQNodeBase*, uint8_t cpuType) override {
+    calls.push_back("annunciator " + std::to_string(cpuType));
+  }
+  void RunAddDispFrame(CZQNodeBase*, uint8_t cpuType) override { calls.push_back("adder " + std::to_string(cpuType)); }
+  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t cpuNo, uint8_t) override {
+    calls.push_back("paste special " + std::to_string(cpuNo));
+    return loopOptions;
+  }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t cpuNo) override {
+    calls.push_back("paste special display " + std::to_string(cpuNo));
+    return displayOptions;
+  }
+  std::vector<std::string> calls;
+  std::optional<LoopPasteOptions> loopOptions;
+  std::optional<DisplayPasteOptions> displayOptions;
+};
+
+struct JobTreeCmdsTest : ::testing::Test {
+  JobTreeCmdsTest() {
+    theApp.SetPrompt(&prompt);
+    // Sample job 1 has been sent to a panel; here it may be changed.
+    Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
+  }
+  ~JobTreeCmdsTest() override { theApp.SetPrompt(nullptr); }
+
+  void Open(int16_t job, int16_t version) {
+    doc.SetActiveJob(job, version);
+    doc.SetWriteProtected(false);
+    doc.RefreshAll();
+  }
+  Item Find(const std::string& text, Item parent = nullptr) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      if (m.GetText(item) == text) return item;
+      if (Item found = Find(text, item)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  Item FindKind(Item parent = nullptr) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
+      if (Item found = FindKind<T>(item)) return found;
+    }
+    return nullptr;
+  }
+  CZQNodeBase* Node(Item item) { return tree.GetModel()->GetNode(item); }
+  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+  // Puts a tree node on the clipboard (format 16), as Copy in the tree does.
+  void CopyNode(CZQNodeBase* node) {
+    ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  }
+
+  CZQDbTestCopy copy;
+  CZQScriptedPrompt prompt;
+  CZQTestDocShell shell;
+  CZQMemDataObject clipboard;
+  CZQJobDoc doc{&shell};
+  CZQJobNodeTree tree{doc, &clipboard};
+  CTestDialogs dialogs;
+  CZQJobTreeCmds cmds{tree, dialogs};
+};
+
+TEST_F(JobTreeCmdsTest, EnableRulesOfTheAddCommands) {
+  struct Case {
+    const char* name;
+    int16_t job;
+    int16_t version;
+    bool diff;
+    bool loops, annunciators, dialer;
+  };
+  const Case cases[] = {
+      {"job 3 (no dialer yet)", 3, 1, false, true, true, true},
+      {"job 1 has its dialer", 1, 1, false, true, true, false},
+      {"differences mode", 3, 1, true, false, false, false},
+      {"the scratch job 0", 0, 0, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Open(c.job, c.version);
+    ASSERT_EQ(tree.GetJobVersion(false), (SZQJobVersionKey{c.job, c.version})) << c.name;
+    if (c.diff) doc.SetSecondaryJob(3, 2);
+    EXPECT_EQ(cmds.IsEnabled(ZQ_ID_ADD_LOOP_CONTROLLERS), c.loops) << c.name;
+    EXPECT_EQ(cmds.IsEnabled(ZQ_ID_ADD_ANNUNCIATORS), c.annunciators) << c.name;
+    EXPECT_EQ(cmds.IsEnabled(ZQ_ID_ADD_DIALER), c.dialer) << c.name;
+    if (c.diff) doc.ClearSecondaryJob();
+  }
+}
+
+TEST_F(JobTreeCmdsTest, AddDisplayAdderNeedsADisplayNode) {
+  Open(1, 1);
+  tree.Select(tree.GetModel()->GetFirstChild(nullptr));  // job details
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  const Item annun = FindKind<CZQNode6400Annun>();
+  ASSERT_NE(annun, nullptr);
+  tree.Select(annun);
+  EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  cmds.Run(ZQ_ID_ADD_ANNUNCIATORS);
+  // An adder selected: its display CPU's node is the one the dialog gets.
+  const Item adder = FindKind<CZQNodeDispAdder>(annun);
+  ASSERT_NE(adder, nullptr);
+  tree.Select(adder);
+  EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder 19", "annunciator 1", "adder 19"}));
+}
+
+TEST_F(JobTreeCmdsTest, AddLoopControllersByProductType) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> setup;
+    long long newLoops;
+    int loopType;
+    int message;  // string id shown, 0: none
+  };
+  const Case cases[] = {
+      {"product 5, system type 6", {}, 2, 8, 0},
+      {"product 5, system type 3", {"UPDATE Options SET SystemType = 3 WHERE JobID = 3"}, 2, 1, 0},
+      {"product 1",
+       {"UPDATE Jobs SET ProductType = 1 WHERE JobID = 3", "DELETE FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1"},
+       2, 4, 0},
+      {"product 5, system type 2: refused before any change", {"UPDATE Options SET SystemType = 2 WHERE JobID = 3"}, 0,
+       0, -1},
+      {"product 6", {"UPDATE Jobs SET ProductType = 6 WHERE JobID = 3"}, 0, 0, 2034},
+      {"a version loaded on a panel", {"UPDATE JobVersions SET Status = 1 WHERE JobID = 3"}, 0, 0, 178},
+  };
+  for (const Case& c : cases) {
+    Exec("UPDATE Jobs SET ProductType = 5 WHERE JobID = 3");
+    Exec("UPDATE Options SET SystemType = 6 WHERE JobID = 3");
+    Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 3");
+    Exec("DELETE FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1 AND LoopNo > 0");
+    for (const std::string& sql : c.setup) Exec(sql);
+    Open(3, 1);
+    prompt.Clear();
+    const long long before = Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1");
+    cmds.Run(ZQ_ID_ADD_LOOP_CONTROLLERS);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1") - before, c.newLoops)
+        << c.name;
+    if (c.newLoops > 0) {
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0 AND LoopType = " +
+                      std::to_string(c.loopType)),
+                2)
+          << c.name;
+      EXPECT_NE(Find("Loop 1"), nullptr) << c.name;  // the tree shows the new loops  // the tree shows the new loops
+    }
+    if (c.message > 0) {
+      EXPECT_TRUE(prompt.WasShown(c.message)) << c.name;
+    } else if (c.message < 0) {
+      EXPECT_EQ(prompt.GetShown().size(), 1u) << c.name;
+    }
+  }
+}
+
+TEST_F(JobTreeCmdsTest, AddDialerAsksForEditPermissionAndAddsTheRow) {
+  Open(3, 1);
+  Exec("UPDATE JobVersions SET Status = 1 WHERE JobID = 3 AND VersionNo = 1");
+  doc.SetActiveJob(3, 1);
+  cmds.Run(ZQ_ID_ADD_DIALER);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DialerConfig WHERE JobID = 3"), 0);
+  EXPECT_TRUE(prompt.WasShown(178));
+
+  Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 3 AND VersionNo = 1");
+  Open(3, 1);
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_DIALER));
+  cmds.Run(ZQ_ID_ADD_DIALER);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DialerConfig WHERE JobID = 3 AND VersionNo = 1"), 1);
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_ADD_DIALER));
+  EXPECT_NE(Find("Dialer"), nullptr);
+}
+
+TEST_F(JobTreeCmdsTest, AFailedCopyKeepsTheEarlierCopiesAndTellsHowMany) {
+  // A loop controller on CPU 1 and CPUs 2 to 29, so that one CPU number is left.
+  for (int cpu = 1; cpu <= 29; ++cpu)
+    Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 1, " + std::to_string(cpu) +
+         ", 4, 'LC')");
+  Open(3, 1);
+  const Item details = tree.GetModel()->GetFirstChild(nullptr);
+  CZQNodeLoopCont source(1, false);
+  dialogs.loopOptions = LoopPasteOptions{3, 1, 1, 0};
+  const int made = cmds.PasteLoopCont(source, *Node(details), ZQ_PASTE_SPECIAL);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 30"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1"), 31);
+  ASSERT_TRUE(prompt.WasShown(180));
+  EXPECT_EQ(prompt.GetShown().back().text, "1 copies successfully made.");
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"paste special 1"}));
+
+  // Cancelling the paste-special dialog pastes nothing.
+  dialogs.loopOptions.reset();
+  EXPECT_EQ(cmds.PasteLoopCont(source, *Node(details), ZQ_PASTE_SPECIAL), 0);
+}
+
+TEST_F(JobTreeCmdsTest, PasteOfACopiedLoopControllerGoesUnderTheJobDetails) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 1, 1, 4, 'LC')");
+  Open(3, 1);
+  const Item lc = FindKind<CZQNodeLoopCont>();
+  ASSERT_NE(lc, nullptr);
+  CopyNode(Node(lc));
+  // Any item at or below the job details node takes it.
+  tree.Select(tree.GetModel()->GetFirstChild(tree.GetModel()->GetFirstChild(nullptr)));
+  EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 4"), 2);
+
+  // Differences mode disables it.
+  doc.SetSecondaryJob(3, 2);
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_TREE_PASTE_SPECIAL));
+}
+
+TEST_F(JobTreeCmdsTest, APasteOfADeletedNodeIsEnabledAndReports323) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 1, 1, 4, 'LC')");
+  Open(3, 1);
+  CopyNode(Node(FindKind<CZQNodeLoopCont>()));
+  Exec("DELETE FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 1");
+  doc.RefreshAll();  // the node is gone with the rebuilt tree
+  tree.Select(tree.GetModel()->GetFirstChild(nullptr));
+  EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_TRUE(prompt.WasShown(1323));
+}
+
+TEST_F(JobTreeCmdsTest, AnIncompatibleDisplayAdderIsRefusedBeforeAnyChange) {
+  Open(1, 1);
+  const Item annun = FindKind<CZQNode6400Annun>();
+  const Item adderItem = FindKind<CZQNodeDispAdder>(annun);
+  ASSERT_NE(adderItem, nullptr);
+  auto* adder = dynamic_cast<CZQNodeDispAdder*>(Node(adderItem));
+  const long long frames = Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1");
+  Exec("DELETE FROM SYSProdAdderTypes WHERE ProductType = 5 AND AdderType = " + std::to_string(adder->GetAdderType()));
+  EXPECT_EQ(cmds.PasteDispAdder(*adder, *Node(annun), ZQ_PASTE_COPY), 0);
+  EXPECT_TRUE(prompt.WasShown(298));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1"), frames);
+}
+
+TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
+  Open(1, 1);
+  // The LCD annunciator's second adder (frame 1, a 12 switch frame); its
+  // first is the base adder, which is never pasted.
+  const Item annun = FindKind<CZQNode6400Annun>();
+  const auto secondAdder = [&](Item parent) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item))
+      if (auto* a = dynamic_cast<CZQNodeDispAdder*>(m.GetNode(item)); a && a->GetFirstFrame() == 1) return a;
+    return static_cast<CZQNodeDispAdder*>(nullptr);
+  };
+  CZQNodeDispAdder* adder = secondAdder(annun);
+  ASSERT_NE(adder, nullptr);
+  const std::string frames = "SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = " +
+                             std::to_string(adder->GetCPUNo());
+  const long long before = Count(frames);
+  const long long size = 1;
+  EXPECT_EQ(cmds.PasteDispAdder(*adder, *Node(annun), ZQ_PASTE_COPY), 1);
+  EXPECT_FALSE(prompt.WasShown(298));
+  EXPECT_EQ(Count(frames), before + size);
+
+  // A move onto the same display: the copy is added and the source's frames go.
+  doc.RefreshAll();
+  const Item annun2 = FindKind<CZQNode6400Annun>();
+  CZQNodeDispAdder* first = secondAdder(annun2);
+  ASSERT_NE(first, nullptr);
+  const long long beforeMove = Count(frames);
+  EXPECT_EQ(cmds.PasteDispAdder(*first, *Node(annun2), ZQ_PASTE_MOVE), 1);
+  EXPECT_EQ(Count(frames), beforeMove);
+  // The frame types stay in the order of a move to the end.
+  EXPECT_EQ(Count(frames + " AND FrameNo = 0 AND FrameType = 12"), 1);
+}
+
+TEST_F(JobTreeCmdsTest, DragRulesForTreeNodes) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
+  Open(1, 1);
+  const Item details = tree.GetModel()->GetFirstChild(nullptr);
+  const Item lc = FindKind<CZQNodeLoopCont>();
+  const Item annun = FindKind<CZQNode6400Annun>();
+  const Item adder = FindKind<CZQNodeDispAdder>(annun);
+  const Item summary = Find("Input Summary");
+  ASSERT_TRUE(lc && annun && adder && summary);
+
+  // Depth 1 needs Shift or Ctrl; depth 2 always; nodes that cannot be copied never.
+  EXPECT_FALSE(cmds.CanStartDrag(lc, false, false));
+  EXPECT_TRUE(cmds.CanStartDrag(lc, false, true));
+  EXPECT_TRUE(cmds.CanStartDrag(adder, false, false));
+  EXPECT_FALSE(cmds.CanStartDrag(details, true, true));
+
+  struct Case {
+    const char* name;
+    Item dragged;
+    Item target;
+    bool shift, ctrl;
+    int effect;
+  };
+  const Case cases[] = {
+      {"loop controller without keys", lc, details, false, false, ZQ_DROP_NONE},
+      {"loop controller with Ctrl below job details", lc, annun, false, true, ZQ_PASTE_COPY},
+      {"loop controller with Shift", lc, details, true, false, ZQ_DROP_NONE},
+      {"loop controller onto a summary item", lc, summary, false, true, ZQ_DROP_NONE},
+      {"adder without keys onto a display CPU", adder, annun, false, false, ZQ_PASTE_MOVE},
+      {"adder onto its own adder item", adder, adder, false, true, ZQ_PASTE_COPY},
+      {"adder with Shift", adder, annun, true, false, ZQ_PASTE_SPECIAL},
+      {"adder onto the job details", adder, details, false, false, ZQ_DROP_NONE},
+  };
+  for (const Case& c : cases) {
+    CZQMemDataObject data;
+    CZQNodeBase* node = Node(c.dragged);
+    ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+    EXPECT_EQ(cmds.GetDragOverEffect(c.target, data, c.shift, c.ctrl), c.effect) << c.name;
+  }
+}
+
+TEST_F(JobTreeCmdsTest, ADropOfANodeCopiesItAndTellsTheSourceNothingWasDropped) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
+  Open(1, 1);
+  CZQNodeBase* lc = Node(FindKind<CZQNodeLoopCont>());
+  CZQMemDataObject data;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {lc->GetId()}, lc));
+  const Item target = FindKind<CZQNode6400Annun>();
+  EXPECT_EQ(cmds.Drop(target, data, ZQ_PASTE_COPY), ZQ_DROP_NONE);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUType = 4"), 2);
+
+  // Not into a version on a panel.
+  Exec("UPDATE JobVersions SET Status = 1 WHERE JobID = 1 AND VersionNo = 1");
+  doc.SetActiveJob(1, 1);
+  doc.SetWriteProtected(false);
+  EXPECT_EQ(cmds.Drop(target, data, ZQ_PASTE_COPY), ZQ_DROP_NONE);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUType = 4"), 2);
+}
+
+TEST(DragHover, HoldingStillExpandsMovingOnCancels) {
+  CZQDragHover hover;
+  EXPECT_TRUE(hover.OnDragOver(10, 20));   // started
+  EXPECT_FALSE(hover.OnDragOver(10, 20));  // still running
+  EXPECT_TRUE(hover.IsRunning());
+  EXPECT_FALSE(hover.OnDragOver(11, 20));  // moved: stopped
+  EXPECT_FALSE(hover.IsRunning());
+  EXPECT_TRUE(hover.OnDragOver(11, 20));   // the next event starts it again
+  EXPECT_EQ(hover.OnTimer(), (std::pair<int, int>{11, 20}));
+  EXPECT_FALSE(hover.IsRunning());
+}
+
+}  // namespace
