@@ -397,25 +397,16 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
   const int made = ZQRunPasteCopies(
       options.copies,
       [&](CZQVisitorPasteItem& visitor) {
-        const std::string count = ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = %d AND VersionNo = %d "
-                                           "AND CPUNo = %d",
-                                           open.jobID, open.versionNo, target.GetCPUNo());
-        const long long before = QueryInt(count, {}, 0);
         {
           CSetDisplayFrames frames;
           frames.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo(), "FrameNo",
                          ZQFormat("FrameNo = %d", source.GetFirstFrame()));
           frames.Accept(visitor);
         }
-        if (move) {
-          // The source adder's frames go: as many as the paste copied, the
-          // highest first so that the renumbering of later frames leaves the
-          // adder's own numbers in place.
-          const long long copied = QueryInt(count, {}, 0) - before;
-          for (long long f = copied - 1; f >= 0; --f)
-            CSetDisplayFrames::DeleteFrame(open.jobID, open.versionNo, source.GetCPUNo(),
-                                           static_cast<uint8_t>(source.GetFirstFrame() + f));
-        }
+        // The copy goes to the end of the target CPU's frames, so the
+        // source adder still starts at its first frame: its frames and the
+        // LED groups no other LED uses go.
+        if (move) source.DeleteFrames(nullptr);
         progress.Step(1);
       },
       [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });

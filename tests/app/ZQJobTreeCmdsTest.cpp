@@ -14,11 +14,15 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "resources/ZQErrorCodes.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQVwBaseList.h"
 
 namespace {
 
@@ -265,36 +269,65 @@ TEST_F(JobTreeCmdsTest, AnIncompatibleDisplayAdderIsRefusedBeforeAnyChange) {
 }
 
 TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
+  // The LCD annunciator (CPU 1, type 19) gets a third adder: a 24 switch frame
+  // holding one bypass pair, the kind of item such a frame takes on it.
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 14)");
+  Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, LedType, Unbypass, Trouble, Tag) VALUES "
+       "(1, 1, 41, 94, 1, 0, 'Stair Bypass'), (1, 1, 42, 95, 0, 2, '')");
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 41), "
+       "(1, 1, 1, 2, 1, 42)");
   Open(1, 1);
-  // The LCD annunciator's second adder (frame 1, a 12 switch frame); its
-  // first is the base adder, which is never pasted.
-  const Item annun = FindKind<CZQNode6400Annun>();
-  const auto secondAdder = [&](Item parent) {
+  const auto adderAt = [&](uint8_t firstFrame) {
     CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item))
-      if (auto* a = dynamic_cast<CZQNodeDispAdder*>(m.GetNode(item)); a && a->GetFirstFrame() == 1) return a;
-    return static_cast<CZQNodeDispAdder*>(nullptr);
+    const Item annun = FindKind<CZQNode6400Annun>();
+    for (Item item = m.GetFirstChild(annun); item; item = m.GetNextSibling(item))
+      if (auto* a = dynamic_cast<CZQNodeDispAdder*>(m.GetNode(item)); a && a->GetFirstFrame() == firstFrame)
+        return std::make_pair(a, m.GetNode(annun));
+    return std::make_pair(static_cast<CZQNodeDispAdder*>(nullptr), static_cast<CZQNodeBase*>(nullptr));
   };
-  CZQNodeDispAdder* adder = secondAdder(annun);
-  ASSERT_NE(adder, nullptr);
-  const std::string frames = "SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = " +
-                             std::to_string(adder->GetCPUNo());
-  const long long before = Count(frames);
-  const long long size = 1;
-  EXPECT_EQ(cmds.PasteDispAdder(*adder, *Node(annun), ZQ_PASTE_COPY), 1);
-  EXPECT_FALSE(prompt.WasShown(298));
-  EXPECT_EQ(Count(frames), before + size);
+  const std::string frames = "SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1";
+  const std::string leds = "SELECT COUNT(*) FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1";
 
-  // A move onto the same display: the copy is added and the source's frames go.
+  // The 12 switch frame (frame 1) holds zone and status LEDs, which a 12
+  // switch frame of an annunciator cannot take: the copy is refused with 320
+  // and rolled back, frame and all.
+  auto [twelve, annun] = adderAt(1);
+  ASSERT_TRUE(twelve && annun);
+  const long long framesBefore = Count(frames);
+  const long long ledsBefore = Count(leds);
+  EXPECT_EQ(cmds.PasteDispAdder(*twelve, *annun, ZQ_PASTE_COPY), 0);
+  EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_FRAME_INCOMPATIBLE));
+  EXPECT_EQ(Count(frames), framesBefore);
+  EXPECT_EQ(Count(leds), ledsBefore);
+
+  // The 24 switch frame is copied to the end with its bypass pair in new groups.
+  auto [bypass, annun1] = adderAt(2);
+  ASSERT_TRUE(bypass && annun1);
+  EXPECT_EQ(cmds.PasteDispAdder(*bypass, *annun1, ZQ_PASTE_COPY), 1);
+  EXPECT_FALSE(prompt.WasShown(298));
+  EXPECT_EQ(Count(frames), framesBefore + 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LedLookup l JOIN LedDefinitions d ON d.JobID = l.JobID AND "
+                  "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
+                  "l.CPUNo = 1 AND l.FrameNo = 3 AND l.LedGrp NOT IN (41, 42) AND "
+                  "((l.LedNo = 0 AND d.LedType = 94) OR (l.LedNo = 1 AND d.LedType = 95))"),
+            2);
+
+  // A move onto the same display: the copy is added at the end and the
+  // source's frame goes, so the later frames move down.
   doc.RefreshAll();
-  const Item annun2 = FindKind<CZQNode6400Annun>();
-  CZQNodeDispAdder* first = secondAdder(annun2);
-  ASSERT_NE(first, nullptr);
-  const long long beforeMove = Count(frames);
-  EXPECT_EQ(cmds.PasteDispAdder(*first, *Node(annun2), ZQ_PASTE_MOVE), 1);
-  EXPECT_EQ(Count(frames), beforeMove);
-  // The frame types stay in the order of a move to the end.
+  auto [moved, annun2] = adderAt(2);
+  ASSERT_TRUE(moved && annun2);
+  const std::string groups = "SELECT COUNT(*) FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1";
+  const long long groupsBeforeMove = Count(groups);
+  EXPECT_EQ(cmds.PasteDispAdder(*moved, *annun2, ZQ_PASTE_MOVE), 1);
+  EXPECT_EQ(Count(frames), framesBefore + 1);
   EXPECT_EQ(Count(frames + " AND FrameNo = 0 AND FrameType = 12"), 1);
+  EXPECT_EQ(Count(frames + " AND FrameType = 14"), 2);
+  EXPECT_EQ(Count(frames + " AND FrameNo > 3"), 0);
+  // The moved pair's old groups are no longer used and go with the frame:
+  // the move leaves as many groups as before, every one of them in use.
+  EXPECT_EQ(Count(groups), groupsBeforeMove);
+  EXPECT_EQ(Count(groups + " AND LedGrp NOT IN (SELECT LedGrp FROM LedLookup WHERE JobID = 1 AND VersionNo = 1)"), 0);
 }
 
 TEST_F(JobTreeCmdsTest, DragRulesForTreeNodes) {
@@ -303,15 +336,23 @@ TEST_F(JobTreeCmdsTest, DragRulesForTreeNodes) {
   const Item details = tree.GetModel()->GetFirstChild(nullptr);
   const Item lc = FindKind<CZQNodeLoopCont>();
   const Item annun = FindKind<CZQNode6400Annun>();
-  const Item adder = FindKind<CZQNodeDispAdder>(annun);
   const Item summary = Find("Input Summary");
-  ASSERT_TRUE(lc && annun && adder && summary);
+  ASSERT_TRUE(lc && annun && summary);
+  // The annunciator's first adder is its base adder, which never moves; its
+  // 12 switch frame may.
+  const Item base = FindKind<CZQNodeDispAdder>(annun);
+  Item adder = nullptr;
+  for (Item item = tree.GetModel()->GetFirstChild(annun); item && !adder; item = tree.GetModel()->GetNextSibling(item))
+    if (auto* a = dynamic_cast<CZQNodeDispAdder*>(Node(item)); a && !a->IsBaseAdder()) adder = item;
+  ASSERT_TRUE(base && adder);
+  ASSERT_TRUE(static_cast<CZQNodeDispAdder*>(Node(base))->IsBaseAdder());
 
   // Depth 1 needs Shift or Ctrl; depth 2 always; nodes that cannot be copied never.
   EXPECT_FALSE(cmds.CanStartDrag(lc, false, false));
   EXPECT_TRUE(cmds.CanStartDrag(lc, false, true));
   EXPECT_TRUE(cmds.CanStartDrag(adder, false, false));
   EXPECT_FALSE(cmds.CanStartDrag(details, true, true));
+  EXPECT_FALSE(cmds.CanStartDrag(base, true, true));
 
   struct Case {
     const char* name;

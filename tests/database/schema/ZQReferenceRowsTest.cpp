@@ -177,6 +177,11 @@ TEST_F(ReferenceRowsTest, LedTypesTheLedOperationsUse) {
   std::vector<int> types = {0, 10, 60, 61, 62, 63, 65, 66, 67, 68, 72, 73, 74, 75, 76, 77, 80, 81, 82, 83};
   for (int t = 20; t <= 29; ++t) types.push_back(t);
   for (int t = 88; t <= 97; ++t) types.push_back(t);
+  // The display items of the other panel families (input and output zones,
+  // bypass switches and their LEDs, auto/manual push switches, master phone).
+  for (int t = 1; t <= 9; ++t) types.push_back(t);
+  for (int t = 30; t <= 36; ++t) types.insert(types.end(), {t, t + 10, t + 20});
+  types.insert(types.end(), {70, 71, 86, 87});
   for (int t : types) EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSLedTypes WHERE LedType = ?1", {t}), 1) << t;
   // The custom type 0 shows nothing by itself.
   EXPECT_EQ(m_db.Rows("SELECT AllActive + Alert + SomeActive + PreAlarm + Unbypass + ManCtrl0 + ManCtrl1 + ManCtrl2 "
