@@ -1,6 +1,7 @@
 #include "app/ZQJobNodeTree.h"
 
 #include "app/ZQJobDoc.h"
+#include "app/ZQJobTreeCmds.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
@@ -21,6 +22,8 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQVisitorTreeBuild.h"
+#include "views/ZQCorrsPane.h"
+#include "views/ZQVwBaseList.h"
 
 namespace {
 using Position = IZQTreeSink::SPosition;
@@ -83,6 +86,43 @@ bool CZQJobNodeTree::ShowOpenOnlyItems() const { return m_doc.GetSecondaryJob().
 CZQNodeBase* CZQJobNodeTree::GetTreeSelection() const { return NodeOf(m_selected); }
 
 void CZQJobNodeTree::UpdateAllViews(long hint, CZQNodeBase* node) { m_doc.RefreshAll(nullptr, hint, node); }
+
+bool CZQJobNodeTree::AskLoopPasteSpecial(uint32_t format, const std::vector<uint32_t>& items, uint8_t loopNo,
+                                         uint8_t loopKind, LoopPasteOptions& options) {
+  if (!m_pDialogs) return false;
+  // A hardwired loop pastes the entries of its circuit adders, any other its devices.
+  const std::optional<LoopPasteOptions> chosen =
+      m_pDialogs->RunPasteSpecialItems(format, items, loopNo, !CZQNodeLoop::IsHardwiredType(loopKind));
+  if (!chosen) return false;
+  options = *chosen;
+  return true;
+}
+
+bool CZQJobNodeTree::AskDisplayPasteSpecial(uint32_t format, const std::vector<uint32_t>& keys, uint8_t startFrame,
+                                            DisplayPasteOptions& options) {
+  if (!m_pDialogs) return false;
+  const std::optional<DisplayPasteOptions> chosen = m_pDialogs->RunPasteSpecialDispItems(format, keys, startFrame);
+  if (!chosen) return false;
+  options = *chosen;
+  return true;
+}
+
+int64_t CZQJobNodeTree::GetSelectedItemKey(const CZQNodeBase& node) const {
+  if (!m_pShownList || GetTreeSelection() != &node || m_pShownList->GetNode() != &node) return -1;
+  const std::vector<uint32_t> keys = m_pShownList->List().GetSelectedItemData();
+  return keys.empty() ? -1 : static_cast<int64_t>(keys.front());
+}
+
+EZQCorrPaste CZQJobNodeTree::PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) {
+  if (!m_pShownList || GetTreeSelection() != &node || m_pShownList->GetNode() != &node) return ZQ_CORRPASTE_NOT_SHOWN;
+  // The list is still being set up and filled.
+  if (!m_pShownList->IsLayoutReady()) return ZQ_CORRPASTE_BUSY;
+  IZQCorrsPane* pane = m_pShownList->GetCorrsPane();
+  if (!pane) return ZQ_CORRPASTE_NOT_SHOWN;
+  if (!pane->IsSelectionValid()) return ZQ_CORRPASTE_REFUSED;
+  pane->PasteCorrs(keys);
+  return ZQ_CORRPASTE_DONE;
+}
 
 // ------------------------------------------------------------------ items
 
@@ -221,6 +261,7 @@ CZQTreeModel& CZQJobNodeTree::NewRoot() {
 
 void CZQJobNodeTree::ClearTree() {
   m_selected = nullptr;
+  m_pShownList = nullptr;  // its node goes with the tree
   DeleteAllItems();
   m_pRoot = nullptr;
   m_doc.SetRootNode(nullptr);  // the old nodes go first: their ids are free again

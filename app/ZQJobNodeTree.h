@@ -22,7 +22,9 @@
 class CZQDlgAbort;
 class CZQJobDoc;
 class CZQTreeModel;
+class CZQVwBaseList;
 class IZQDataObject;
+class IZQJobTreeDialogs;
 class wxWindow;
 
 // The images of the tree's items in differences mode (bitmap 224).
@@ -71,6 +73,29 @@ public:
   CZQNodeBase* GetTreeSelection() const override;
   IZQClipboard* GetClipboard() const override { return m_pClipboard; }
   void UpdateAllViews(long hint, CZQNodeBase* node) override;
+  // The Paste Special dialogs of the nodes' item pastes, through the tree's
+  // dialogs (false without them, or when the user cancels).
+  bool AskLoopPasteSpecial(uint32_t format, const std::vector<uint32_t>& items, uint8_t loopNo, uint8_t loopKind,
+                           LoopPasteOptions& options) override;
+  bool AskDisplayPasteSpecial(uint32_t format, const std::vector<uint32_t>& keys, uint8_t startFrame,
+                              DisplayPasteOptions& options) override;
+  // The first selected row's key of the item list shown for the node, when
+  // the node is the selection; -1 otherwise.
+  int64_t GetSelectedItemKey(const CZQNodeBase& node) const override;
+  // Hands the keys to the correlations pane of the item list shown for the
+  // node: not shown when the node is not the selection or shows no list
+  // with a pane, busy while the list is not set up yet, refused when the
+  // pane takes no correlations for its selection.
+  EZQCorrPaste PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) override;
+
+  // The dialogs of the tree's commands (none: the pastes ask nothing and
+  // Paste Special is cancelled). The tree's commands set them while they live.
+  void SetDialogs(IZQJobTreeDialogs* dialogs) { m_pDialogs = dialogs; }
+  // The item list the selected node shows in the upper pane (with its
+  // correlations pane in the lower one); set by whoever shows the node's
+  // views, null when the view goes. A rebuild forgets it.
+  void SetShownList(CZQVwBaseList* list) { m_pShownList = list; }
+  CZQVwBaseList* GetShownList() const { return m_pShownList; }
 
   // ---- IZQJobTree ----
   // Hint 0 rebuilds, 1 re-reads each item's text, 3 removes the item of the
@@ -211,4 +236,6 @@ private:
   int16_t m_nShownJobID = ZQ_NO_JOB;
   int16_t m_nShownVersionNo = ZQ_NO_VERSION;
   CZQDlgAbort* m_pBuildProgress = nullptr;  // during a differences build
+  IZQJobTreeDialogs* m_pDialogs = nullptr;
+  CZQVwBaseList* m_pShownList = nullptr;
 };

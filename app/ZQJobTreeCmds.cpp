@@ -55,9 +55,13 @@ CZQJobTreeCmds::CZQJobTreeCmds(CZQJobNodeTree& tree, IZQJobTreeDialogs& dialogs)
   m_tree.m_pasteNodes = [this](const std::vector<CZQNodeBase*>& sources, CZQNodeBase& target, int mode) {
     PasteNodes(sources, target, mode);
   };
+  m_tree.SetDialogs(&dialogs);
 }
 
-CZQJobTreeCmds::~CZQJobTreeCmds() { m_tree.m_pasteNodes = nullptr; }
+CZQJobTreeCmds::~CZQJobTreeCmds() {
+  m_tree.m_pasteNodes = nullptr;
+  m_tree.SetDialogs(nullptr);
+}
 
 // ------------------------------------------------------------------ helpers
 

@@ -40,6 +40,18 @@ public:
   // The paste-special dialogs; nullopt unless the user pressed OK.
   virtual std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t cpuNo, uint8_t cpuType) = 0;
   virtual std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t cpuNo) = 0;
+  // The same dialogs for list items pasted into a node: loop circuits (the
+  // copied devices or adder entries, the target loop) and display items (the
+  // keys, the start frame). Without windows: nullopt, the paste is cancelled.
+  virtual std::optional<LoopPasteOptions> RunPasteSpecialItems(uint32_t format, const std::vector<uint32_t>& items,
+                                                               int loopNo, bool devices) {
+    return std::nullopt;
+  }
+  virtual std::optional<DisplayPasteOptions> RunPasteSpecialDispItems(uint32_t format,
+                                                                      const std::vector<uint32_t>& keys,
+                                                                      int startFrame) {
+    return std::nullopt;
+  }
   // The owner of the progress window (none: silent).
   virtual wxWindow* GetProgressParent() { return nullptr; }
 };

@@ -29,7 +29,9 @@ public:
   uint8_t GetLoopNo() const { return m_nLoopNo; }
   uint8_t GetLoopType() const { return m_nLoopType; }
   // Kinds 0 and 5: circuits on circuit adders, addressed by their index.
-  bool IsHardwired() const { return m_nLoopType == 0 || m_nLoopType == 5; }
+  bool IsHardwired() const { return IsHardwiredType(m_nLoopType); }
+  // Hardwired loop types hold circuit adders instead of addressed devices.
+  static bool IsHardwiredType(uint8_t loopType) { return loopType == 0 || loopType == 5; }
 
   // Loops of one CPU follow their loop numbers; against another node the
   // base order.

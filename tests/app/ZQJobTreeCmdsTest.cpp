@@ -43,9 +43,34 @@ public:
     calls.push_back("paste special display " + std::to_string(cpuNo));
     return displayOptions;
   }
+  std::optional<LoopPasteOptions> RunPasteSpecialItems(uint32_t format, const std::vector<uint32_t>& items, int loopNo,
+                                                       bool devices) override {
+    calls.push_back("paste special items " + std::to_string(format) + " " + std::to_string(items.size()) + " loop " +
+                    std::to_string(loopNo) + (devices ? " devices" : " adders"));
+    return loopOptions;
+  }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDispItems(uint32_t format, const std::vector<uint32_t>& keys,
+                                                              int startFrame) override {
+    calls.push_back("paste special display items " + std::to_string(format) + " " + std::to_string(keys.size()) +
+                    " frame " + std::to_string(startFrame));
+    return displayOptions;
+  }
   std::vector<std::string> calls;
   std::optional<LoopPasteOptions> loopOptions;
   std::optional<DisplayPasteOptions> displayOptions;
+};
+
+const ListColumnInfo kItemColumns[] = {{608, 0, 75, 10}};
+
+// The item list a node shows in the upper pane, with rows added straight to it.
+class CItemList : public CZQVwBaseList {
+public:
+  const ListColumnInfo* GetColumns() const override { return kItemColumns; }
+  int GetColumnCount() const override { return 1; }
+  void AddRow(uint32_t key, bool selected) {
+    const int row = List().InsertRow(-1, key, {std::to_string(key)});
+    if (selected) List().GetRow(row).selected = true;
+  }
 };
 
 struct JobTreeCmdsTest : ::testing::Test {
@@ -410,3 +435,116 @@ TEST(DragHover, HoldingStillExpandsMovingOnCancels) {
 }
 
 }  // namespace
+
+TEST_F(JobTreeCmdsTest, PasteSpecialOfListItemsRunsTheTreeDialogs) {
+  Open(1, 1);
+  struct Case {
+    const char* name;
+    uint8_t loopType;
+    std::optional<LoopPasteOptions> answer;
+    const char* call;
+  };
+  const LoopPasteOptions three{3, 1, 0, 0};
+  const Case cases[] = {
+      {"devices of an addressable loop, cancelled", 8, std::nullopt, "paste special items 1 2 loop 1 devices"},
+      {"adder entries of a hardwired loop", 5, three, "paste special items 1 2 loop 1 adders"},
+      {"adder entries of the base loop", 0, three, "paste special items 1 2 loop 1 adders"},
+  };
+  for (const Case& c : cases) {
+    dialogs.calls.clear();
+    dialogs.loopOptions = c.answer;
+    LoopPasteOptions options;
+    EXPECT_EQ(tree.AskLoopPasteSpecial(ZQ_CF_LOOP_CIRCUITS, {7, 9}, 1, c.loopType, options), c.answer.has_value())
+        << c.name;
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{c.call})) << c.name;
+    if (c.answer) EXPECT_EQ(options.copies, 3) << c.name;
+  }
+
+  dialogs.calls.clear();
+  dialogs.displayOptions = DisplayPasteOptions{2, 0, 1};
+  DisplayPasteOptions display;
+  ASSERT_TRUE(tree.AskDisplayPasteSpecial(ZQ_CF_DISPLAY_ITEMS, {1, 2, 3}, 4, display));
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"paste special display items 2 3 frame 4"}));
+  EXPECT_EQ(display.copies, 2);
+  EXPECT_EQ(display.referenceCopy, 1);
+  dialogs.displayOptions.reset();
+  EXPECT_FALSE(tree.AskDisplayPasteSpecial(ZQ_CF_DISPLAY_ITEMS, {1}, 4, display));
+
+  // Without the tree's dialogs (no windows) Paste Special is cancelled.
+  tree.SetDialogs(nullptr);
+  dialogs.calls.clear();
+  dialogs.loopOptions = three;
+  LoopPasteOptions options;
+  EXPECT_FALSE(tree.AskLoopPasteSpecial(ZQ_CF_LOOP_CIRCUITS, {7}, 1, 8, options));
+  EXPECT_TRUE(dialogs.calls.empty());
+  tree.SetDialogs(&dialogs);
+}
+
+TEST_F(JobTreeCmdsTest, CorrelationPasteGoesToThePaneOfTheShownList) {
+  Open(1, 1);
+  const Item annunItem = FindKind<CZQNode6400Annun>();
+  const Item adderItem = FindKind<CZQNodeDispAdder>(annunItem);
+  ASSERT_TRUE(annunItem && adderItem);
+  auto* adder = static_cast<CZQNodeDispAdder*>(Node(adderItem));
+  CZQNodeBase* annun = Node(annunItem);
+  const std::vector<uint32_t> keys = {0x11, 0x12};
+
+  CItemList list;
+  list.SetNode(adder);
+  list.AddRow(40, false);
+  list.AddRow(41, true);
+  list.AddRow(42, true);
+  CZQFakeCorrsPane pane;
+  list.SetCorrsPane(&pane);
+
+  // Nothing is shown for the adder yet.
+  tree.Select(adderItem);
+  EXPECT_EQ(tree.GetSelectedItemKey(*adder), -1);
+  EXPECT_EQ(tree.PasteCorrelations(*adder, keys), ZQ_CORRPASTE_NOT_SHOWN);
+
+  tree.SetShownList(&list);
+  // While the list is being set up the paste does nothing.
+  EXPECT_EQ(tree.PasteCorrelations(*adder, keys), ZQ_CORRPASTE_BUSY);
+  list.OnInitialUpdate();
+
+  struct Case {
+    const char* name;
+    CZQNodeBase* node;
+    bool valid;
+    int64_t key;
+    EZQCorrPaste result;
+  };
+  const Case cases[] = {
+      {"the selected adder, pane takes the selection", adder, true, 41, ZQ_CORRPASTE_DONE},
+      {"the selected adder, pane refuses the selection", adder, false, 41, ZQ_CORRPASTE_REFUSED},
+      {"a node that is not the selection", annun, true, -1, ZQ_CORRPASTE_NOT_SHOWN},
+  };
+  for (const Case& c : cases) {
+    pane.valid = c.valid;
+    pane.pasted.clear();
+    EXPECT_EQ(tree.GetSelectedItemKey(*c.node), c.key) << c.name;
+    EXPECT_EQ(tree.PasteCorrelations(*c.node, keys), c.result) << c.name;
+    EXPECT_EQ(pane.pasted, c.result == ZQ_CORRPASTE_DONE ? keys : std::vector<uint32_t>{}) << c.name;
+  }
+
+  // The adder's own paste of copied correlations reaches the pane; once the
+  // list is no longer shown it tells the user the target does not fit (422).
+  pane.valid = true;
+  pane.pasted.clear();
+  adder->PasteData(ZQ_CF_CORRELATIONS, keys, ZQ_PASTE_COPY, -1);
+  EXPECT_EQ(pane.pasted, keys);
+  EXPECT_FALSE(prompt.WasShown(422));
+  tree.SetShownList(nullptr);
+  adder->PasteData(ZQ_CF_CORRELATIONS, keys, ZQ_PASTE_COPY, -1);
+  EXPECT_TRUE(prompt.WasShown(422));
+
+  // A list with no selected row gives no target key.
+  CItemList unselected;
+  unselected.SetNode(adder);
+  unselected.AddRow(40, false);
+  tree.SetShownList(&unselected);
+  EXPECT_EQ(tree.GetSelectedItemKey(*adder), -1);
+  // A rebuild forgets the list with the nodes.
+  doc.RefreshAll();
+  EXPECT_EQ(tree.GetShownList(), nullptr);
+}

@@ -29,7 +29,7 @@ public:
   bool SetSelection(int format, const std::vector<uint32_t>& items) override { return valid; }
   bool IsSelectionValid() const override { return valid; }
   bool CompareCorrs(int format, uint32_t keyOpen, uint32_t keyCompared) override { return true; }
-  void PasteCorrs(const std::vector<uint32_t>& keys) override {}
+  void PasteCorrs(const std::vector<uint32_t>& keys) override { pasted.insert(pasted.end(), keys.begin(), keys.end()); }
   void ShowCorrDlg() override {}
   void RemoveAllPages() override {}
   int GetTabCount() override { return static_cast<int>(Tabs().size()); }
@@ -50,6 +50,7 @@ public:
   bool valid = true;
   std::vector<Shown> shown;
   std::vector<Print> prints;
+  std::vector<uint32_t> pasted;
 
 private:
   const std::vector<int>& Tabs() const {
