@@ -469,8 +469,9 @@ int CZQJobTreeCmds::Drop(Item target, const IZQDataObject& data, int effect) {
   std::vector<uint32_t> keys;
   try {
     if (format == ZQ_CF_TREE_NODE) {
-      if (CZQOleDataSource::ReadDropData(ZQ_CF_TREE_NODE, data, keys) > 0)
-        PasteNodes(CZQOleDataSource::ResolveNodes(keys), *node, effect);
+      // Through the tree's paste of nodes, which these commands provide.
+      if (CZQOleDataSource::ReadDropData(ZQ_CF_TREE_NODE, data, keys) > 0 && m_tree.m_pasteNodes)
+        m_tree.m_pasteNodes(CZQOleDataSource::ResolveNodes(keys), *node, effect);
       return ZQ_DROP_NONE;  // the drag source keeps its node
     }
     if (format != 0 && (accepted & format) != 0 && CZQOleDataSource::ReadDropData(format, data, keys) > 0) {

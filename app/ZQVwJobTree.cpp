@@ -62,24 +62,30 @@ public:
     m_pComposite = composite;
     SetDataObject(composite);
   }
-  wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override {
-    return m_pane.CanDropAt(x, y) ? def : wxDragNone;
+  wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override { return OnDragOver(x, y, def); }
+  wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override {
+    return ToWx(m_pane.DragOver(x, y, ZQCurrentDrag(), wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL)));
   }
+  void OnLeave() override { m_pane.EndDragOver(); }
   wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult) override {
+    m_pane.EndDragOver();
     if (!GetData()) return wxDragNone;
     const wxDataFormat received = m_pComposite->GetReceivedFormat();
     for (const auto& [format, object] : m_objects) {
       if (object->GetFormat() != received) continue;
       const auto* bytes = static_cast<const uint8_t*>(object->GetData());
       const CZQWxDropData data(format, std::vector<uint8_t>(bytes, bytes + object->GetSize()));
-      switch (m_pane.DropData(x, y, data, wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL))) {
-        case ZQ_PASTE_COPY: return wxDragCopy;
-        case ZQ_PASTE_MOVE: return wxDragMove;
-        case ZQ_PASTE_SPECIAL: return wxDragLink;
-        default: return wxDragNone;
-      }
+      return ToWx(m_pane.DropData(x, y, data, wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL)));
     }
     return wxDragNone;
+  }
+  static wxDragResult ToWx(int effect) {
+    switch (effect) {
+      case ZQ_PASTE_COPY: return wxDragCopy;
+      case ZQ_PASTE_MOVE: return wxDragMove;
+      case ZQ_PASTE_SPECIAL: return wxDragLink;
+      default: return wxDragNone;
+    }
   }
 
 private:
@@ -134,6 +140,13 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
     if (auto* app = dynamic_cast<CZQGuiApp*>(wxTheApp)) app->ShowHelp(kHelpContext);
   });
   m_pTree->SetDropTarget(new CTreeDropTarget(*this));
+  // The tree control has seen the press and its own drag detection; the
+  // node of the item decides whether it is dragged.
+  m_pTree->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
+    StartDrag(event.GetItem(), wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL));
+  });
+  m_hoverTimer.SetOwner(this, CZQDragHover::kTimerId);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnHoverTimer(); }, CZQDragHover::kTimerId);
   // The document prints through the tree.
   if (auto* app = dynamic_cast<CZQGuiApp*>(wxTheApp))
     if (CZQJobDocWxShell* shell = app->GetJobDocShell()) shell->m_print = [this](bool preview) { FilePrint(preview); };
@@ -286,11 +299,56 @@ bool CZQVwJobTree::CanDropAt(int x, int y) const {
   return ModelItem(m_pTree, id) != nullptr;
 }
 
-int CZQVwJobTree::DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl) {
+IZQTreeSink::Item CZQVwJobTree::ItemAt(int x, int y) const {
   int flags = 0;
-  const IZQTreeSink::Item target = ModelItem(m_pTree, m_pTree->HitTest(wxPoint(x, y), flags));
-  const int effect = m_pJobTree->GetDropEffect(target, data, shift, ctrl);
-  return m_pJobTree->Drop(target, data, effect);
+  return ModelItem(m_pTree, m_pTree->HitTest(wxPoint(x, y), flags));
+}
+
+int CZQVwJobTree::DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl) {
+  const IZQTreeSink::Item target = ItemAt(x, y);
+  const int effect = m_pCmds->GetDragOverEffect(target, data, shift, ctrl);
+  if (effect == ZQ_DROP_NONE) return ZQ_DROP_NONE;
+  return m_pCmds->Drop(target, data, effect);
+}
+
+int CZQVwJobTree::DragOver(int x, int y, const IZQDataObject* data, bool shift, bool ctrl) {
+  // Holding still starts the hover timer; moving on stops it until the next event.
+  if (m_hover.OnDragOver(x, y))
+    m_hoverTimer.StartOnce(CZQDragHover::kDelayMs);
+  else if (!m_hover.IsRunning())
+    m_hoverTimer.Stop();
+  const IZQTreeSink::Item target = ItemAt(x, y);
+  if (!target || !data) return ZQ_DROP_NONE;
+  return m_pCmds->GetDragOverEffect(target, *data, shift, ctrl);
+}
+
+void CZQVwJobTree::EndDragOver() {
+  m_hover.Stop();
+  m_hoverTimer.Stop();
+}
+
+void CZQVwJobTree::OnHoverTimer() {
+  m_hoverTimer.Stop();
+  const auto [x, y] = m_hover.OnTimer();
+  int flags = 0;
+  const wxTreeItemId id = m_pTree->HitTest(wxPoint(x, y), flags);
+  if (id.IsOk() && m_pTree->ItemHasChildren(id)) m_pTree->Expand(id);
+}
+
+bool CZQVwJobTree::MakeDragData(const wxTreeItemId& id, bool shift, bool ctrl, CZQMemDataObject& data) const {
+  const IZQTreeSink::Item item = ModelItem(m_pTree, id);
+  if (!item || !m_pCmds->CanStartDrag(item, shift, ctrl)) return false;
+  CZQNodeBase* node = m_pJobTree->GetModel()->GetNode(item);
+  return node && CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node);
+}
+
+bool CZQVwJobTree::StartDrag(const wxTreeItemId& id, bool shift, bool ctrl) {
+  CZQMemDataObject data;
+  if (!MakeDragData(id, shift, ctrl, data)) return false;
+  // The drop target does the work; a drop of a node tells the source nothing was dropped.
+  ZQDragData(m_pTree, ZQ_CF_TREE_NODE, data);
+  EndDragOver();
+  return true;
 }
 
 ZQViewFactory ZQJobTreeViewFactory(CZQJobDoc& doc) {

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+#include <wx/timer.h>
+
+#include "app/ZQJobTreeCmds.h"
 #include "platform/ui/wx/ZQView.h"
 #include "views/print/ZQPrtIterator.h"
 
@@ -16,10 +19,12 @@ class CZQJobDoc;
 class CZQJobNodeTree;
 class CZQJobTreeCmds;
 class IZQJobTreeDialogs;
+class CZQMemDataObject;
 class CZQWxClipboard;
 class IZQDataObject;
 class wxTreeCtrl;
 class wxTreeEvent;
+class wxTreeItemId;
 
 class CZQVwJobTree : public CZQView {
 public:
@@ -29,11 +34,27 @@ public:
   ~CZQVwJobTree() override;
 
   CZQJobNodeTree& JobTree() { return *m_pJobTree; }
-  // A drop of data on the item at the tree control's point (x, y) with the keys held;
-  // returns the effect done (EZQPasteMode), none when refused.
+  // A drop of data on the item at the tree control's point (x, y) with the
+  // keys held: the drag-over effect of the tree's rules, then their drop.
+  // Returns the effect done (EZQPasteMode); none when refused, and for
+  // nodes, which the tree pastes itself.
   int DropData(int x, int y, const IZQDataObject& data, bool shift, bool ctrl);
   // Whether a drop at the point would land on an item with a node.
   bool CanDropAt(int x, int y) const;
+  // A drag-over event at the point with the dragged data (nullptr: not this
+  // program's drag): runs the hover timer and returns the drop effect.
+  int DragOver(int x, int y, const IZQDataObject* data, bool shift, bool ctrl);
+  // The drag left the tree or was dropped: the hover timer stops.
+  void EndDragOver();
+  // The hover timer fired: the item under the point where the drag held
+  // still is expanded.
+  void OnHoverTimer();
+  bool IsHoverRunning() const { return m_hover.IsRunning(); }
+  // The data of a drag of the item's node (format 16) with the keys held;
+  // false when the item may not be dragged.
+  bool MakeDragData(const wxTreeItemId& id, bool shift, bool ctrl, CZQMemDataObject& data) const;
+  // Drags the item's node when it may be dragged; false when not.
+  bool StartDrag(const wxTreeItemId& id, bool shift, bool ctrl);
   wxTreeCtrl* GetTreeCtrl() const { return m_pTree; }
   // The node commands of the tree (add, paste of nodes).
   CZQJobTreeCmds& Commands() { return *m_pCmds; }
@@ -54,6 +75,7 @@ private:
   void ShowItems();
   void OnSelChanged(wxTreeEvent& event);
   void OnKeyDown(wxTreeEvent& event);
+  IZQTreeSink::Item ItemAt(int x, int y) const;
 
   wxTreeCtrl* m_pTree;
   std::unique_ptr<CZQWxClipboard> m_pClipboard;
@@ -61,6 +83,8 @@ private:
   std::unique_ptr<IZQJobTreeDialogs> m_pDialogs;
   std::unique_ptr<CZQJobTreeCmds> m_pCmds;
   bool m_bShowing = false;
+  CZQDragHover m_hover;
+  wxTimer m_hoverTimer;
   PrintOptions m_printOptions = kZQDefaultPrintOptions;
 };
 

@@ -59,11 +59,27 @@ bool CZQWxDropData::GetData(uint32_t formatBit, std::vector<uint8_t>& data) cons
   return true;
 }
 
+namespace {
+const IZQDataObject* s_pDragging = nullptr;  // the drag under way
+}  // namespace
+
 int ZQDragItems(wxWindow* source, uint32_t formatBit, const std::vector<uint32_t>& keys) {
-  const std::vector<uint8_t> block = CZQOleDataSource::SetOleData(keys, CZQOleDataSource::MakeHeader(nullptr));
+  CZQMemDataObject data;
+  data.SetData(formatBit, CZQOleDataSource::SetOleData(keys, CZQOleDataSource::MakeHeader(nullptr)));
+  return ZQDragData(source, formatBit, data);
+}
+
+int ZQDragData(wxWindow* source, uint32_t formatBit, const CZQMemDataObject& data) {
+  std::vector<uint8_t> block;
+  if (!data.GetData(formatBit, block)) return ZQ_DROP_NONE;
   wxCustomDataObject object(Format(formatBit));
   object.SetData(block.size(), block.data());
   wxDropSource drag(object, source);
+  // Only one drag runs at a time; the drop targets see its data until it ends.
+  struct CCurrent {
+    explicit CCurrent(const IZQDataObject* data) { s_pDragging = data; }
+    ~CCurrent() { s_pDragging = nullptr; }
+  } current(&data);
   theApp.Trace("DoDragDrop start\n");
   const wxDragResult result = drag.DoDragDrop(wxDrag_AllowMove);
   theApp.Trace("DoDragDrop done\n");
@@ -74,3 +90,5 @@ int ZQDragItems(wxWindow* source, uint32_t formatBit, const std::vector<uint32_t
     default: return ZQ_DROP_NONE;
   }
 }
+
+const IZQDataObject* ZQCurrentDrag() { return s_pDragging; }

@@ -37,3 +37,10 @@ private:
 // tree's selected node; copy, move and link are allowed. Returns the drop
 // effect (EZQPasteMode); the drop target does all the work.
 int ZQDragItems(wxWindow* source, uint32_t formatBit, const std::vector<uint32_t>& keys);
+// Starts a drag of the data's format (its block as CZQOleDataSource wrote
+// it) from `source`, as ZQDragItems.
+int ZQDragData(wxWindow* source, uint32_t formatBit, const CZQMemDataObject& data);
+// The data of this program's drag under way, for the drop targets to judge
+// while it is dragged over them (the window system hands the data over
+// only on the drop); nullptr while none runs.
+const IZQDataObject* ZQCurrentDrag();

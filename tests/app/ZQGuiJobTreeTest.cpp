@@ -147,8 +147,9 @@ TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
   pane->JobTree().m_pasteNodes = [&](const std::vector<CZQNodeBase*>& sources, CZQNodeBase&, int) {
     pasted = sources;
   };
-  const wxTreeItemId target = Find(tree, "Job Details: ZQ-5190-KR", tree->GetRootItem());
-  const wxTreeItemId source = Find(tree, "DLM-6400", tree->GetRootItem());
+  // An adder of the annunciator dropped with Ctrl onto the annunciator: a copy.
+  const wxTreeItemId target = Find(tree, "DLM-6400", tree->GetRootItem());
+  const wxTreeItemId source = Find(tree, "12 Switch Remote Frame", tree->GetRootItem());
   ASSERT_TRUE(target.IsOk() && source.IsOk());
   wxRect rect;
   ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
@@ -161,6 +162,7 @@ TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
   CZQOleClipBoardHdr otherVersion = ours, otherProgram = ours;
   otherVersion.versionNo = 2;
   otherProgram.instance ^= 1;
+  m_doc->SetWriteProtected(false);
   auto drop = [&](const CZQOleClipBoardHdr& header) {
     const CZQWxDropData data(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({annun->GetId()}, header));
     return pane->DropData(at.x, at.y, data, false, true);
@@ -169,10 +171,88 @@ TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
   EXPECT_EQ(drop(otherVersion), ZQ_DROP_NONE);
   EXPECT_EQ(drop(otherProgram), ZQ_DROP_NONE);
   EXPECT_TRUE(pasted.empty());
-  EXPECT_EQ(drop(ours), ZQ_PASTE_COPY);
+  // The tree pastes the node itself and tells the drag source nothing was dropped.
+  EXPECT_EQ(drop(ours), ZQ_DROP_NONE);
   EXPECT_EQ(pasted, std::vector<CZQNodeBase*>{annun});
   // Below the last item nothing takes the drop.
   EXPECT_FALSE(pane->CanDropAt(at.x, tree->GetClientSize().y - 2));
+}
+
+// Drags from and over the tree: which items start a drag, the effect over
+// an item by the tree's rules and the keys, and the hover timer that opens
+// a collapsed item when the drag holds still over it.
+TEST_F(JobTreeGuiTest, DragsStartAndHoverByTheTreeRules) {
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(2);
+  const wxTreeItemId details = Find(tree, "Job Details: ZQ-5190-KR", tree->GetRootItem());
+  const wxTreeItemId annun = Find(tree, "DLM-6400", tree->GetRootItem());
+  const wxTreeItemId base = Find(tree, "Base Control/Annun.", annun);
+  const wxTreeItemId adder = Find(tree, "12 Switch Remote Frame", annun);
+  ASSERT_TRUE(details.IsOk() && annun.IsOk() && base.IsOk() && adder.IsOk());
+  auto centre = [&](const wxTreeItemId& id) {
+    wxRect rect;
+    EXPECT_TRUE(tree->GetBoundingRect(id, rect, true));
+    return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+  };
+
+  struct Start {
+    const char* name;
+    wxTreeItemId item;
+    bool shift, ctrl, drags;
+  };
+  const Start starts[] = {
+      {"an adder at depth 2 without keys", adder, false, false, true},
+      {"the base adder never", base, true, true, false},
+      {"the job details never", details, true, true, false},
+  };
+  for (const Start& c : starts) {
+    CZQMemDataObject data;
+    EXPECT_EQ(pane->MakeDragData(c.item, c.shift, c.ctrl, data), c.drags) << c.name;
+    EXPECT_EQ(data.Offers(ZQ_CF_TREE_NODE), c.drags) << c.name;
+  }
+
+  CZQMemDataObject dragged;
+  ASSERT_TRUE(pane->MakeDragData(adder, false, false, dragged));
+  const wxPoint overAnnun = centre(annun);
+  const wxPoint overDetails = centre(details);
+  struct Over {
+    const char* name;
+    wxPoint at;
+    const IZQDataObject* data;
+    bool shift, ctrl;
+    int effect;
+  };
+  const Over overs[] = {
+      {"onto its display without keys: a move", overAnnun, &dragged, false, false, ZQ_PASTE_MOVE},
+      {"with Ctrl: a copy", overAnnun, &dragged, false, true, ZQ_PASTE_COPY},
+      {"with Shift: paste special", overAnnun, &dragged, true, false, ZQ_PASTE_SPECIAL},
+      {"onto the job details: no drop", overDetails, &dragged, false, true, ZQ_DROP_NONE},
+      {"data of no drag of ours", overAnnun, nullptr, false, true, ZQ_DROP_NONE},
+  };
+  for (const Over& c : overs) EXPECT_EQ(pane->DragOver(c.at.x, c.at.y, c.data, c.shift, c.ctrl), c.effect) << c.name;
+  pane->EndDragOver();
+  EXPECT_FALSE(pane->IsHoverRunning());
+
+  // Holding still over the collapsed annunciator opens it once the timer fires;
+  // moving on before that cancels the opening.
+  tree->Collapse(annun);
+  ZQPump(1);
+  const wxPoint still = centre(annun);
+  pane->DragOver(still.x, still.y, &dragged, false, false);
+  EXPECT_TRUE(pane->IsHoverRunning());
+  pane->DragOver(still.x, still.y + 1, &dragged, false, false);
+  EXPECT_FALSE(pane->IsHoverRunning());
+  pane->DragOver(still.x, still.y, &dragged, false, false);
+  ASSERT_TRUE(pane->IsHoverRunning());
+  EXPECT_FALSE(tree->IsExpanded(annun));
+  for (int i = 0; i < 60 && !tree->IsExpanded(annun); ++i) ZQPump(1);
+  EXPECT_TRUE(tree->IsExpanded(annun));
+  EXPECT_FALSE(pane->IsHoverRunning());
+  pane->EndDragOver();
+  ZQScreenshot(m_frame, "job_tree_hover_opened");
 }
 
 // Every item of sample job 2 can be selected; each selection reaches the
