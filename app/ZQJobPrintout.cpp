@@ -6,72 +6,7 @@
 #include "app/ZQJobNodeTree.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQWxPch.h"
-
-// ------------------------------------------------------------------ surface
-
-namespace {
-// The faces the printed pages ask for and the metric-compatible faces of
-// this system that draw them.
-const char* SystemFace(const std::string& face) {
-  if (face == "Arial Narrow") return "Liberation Sans Narrow";
-  if (face == "Courier New") return "Liberation Mono";
-  if (face == "Arial") return "Liberation Sans";
-  return nullptr;
-}
-}  // namespace
-
-CZQWxDrawSurface::CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper, int fontPPI)
-    : m_dc(dc), m_ppi(ppi), m_page(page), m_paper(paper), m_nFontPPI(fontPPI > 0 ? fontPPI : ppi.y) {
-  m_font.face = std::string(dc.GetFont().IsOk() ? dc.GetFont().GetFaceName().utf8_str() : "");
-}
-
-ZQFontSpec CZQWxDrawSurface::SelectFont(const ZQFontSpec& font) {
-  const ZQFontSpec old = m_font;
-  m_font = font;
-  // Heights are logical units (the printer's pixels); the toolkit takes
-  // points, which the device context scales at its own font resolution.
-  const int height = std::abs(font.height) > 0 ? std::abs(font.height) : m_ppi.y * 10 / 72;
-  const double points = height * 72.0 / m_nFontPPI;
-  wxFontInfo info(points);
-  const char* system = SystemFace(font.face);
-  info.FaceName(wxString::FromUTF8(system ? system : font.face.c_str())).Underlined(font.underline);
-  if (font.weight >= 700) info.Bold();
-  m_dc.SetFont(wxFont(info));
-  return old;
-}
-
-std::string CZQWxDrawSurface::GetFontFace() const {
-  // The face asked for counts as drawn when its system face is.
-  const std::string drawn(m_dc.GetFont().GetFaceName().utf8_str());
-  const char* system = SystemFace(m_font.face);
-  return system && drawn == system ? m_font.face : drawn;
-}
-
-ZQTextMetrics CZQWxDrawSurface::GetTextMetrics() const {
-  const wxFontMetrics fm = m_dc.GetFontMetrics();
-  ZQTextMetrics tm;
-  tm.height = fm.height;
-  tm.ascent = fm.ascent;
-  tm.descent = fm.descent;
-  tm.internalLeading = fm.internalLeading;
-  tm.externalLeading = fm.externalLeading;
-  return tm;
-}
-
-int CZQWxDrawSurface::GetTextWidth(const std::string& text) const {
-  return m_dc.GetTextExtent(wxString::FromUTF8(text)).x;
-}
-
-void CZQWxDrawSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign align) {
-  const wxString s = wxString::FromUTF8(text);
-  if (align == ZQTextAlign::Right) x -= m_dc.GetTextExtent(s).x;
-  m_dc.DrawText(s, x, y);
-}
-
-void CZQWxDrawSurface::DrawLine(int x1, int y1, int x2, int y2) {
-  m_dc.SetPen(wxPen(*wxBLACK, std::max(1, m_ppi.y / 150)));
-  m_dc.DrawLine(x1, y1, x2, y2);
-}
+#include "views/wx/ZQWxDCSurface.h"
 
 // ------------------------------------------------------------------ printout
 
@@ -85,7 +20,7 @@ CZQJobPrintout::CZQJobPrintout(CZQJobNodeTree& tree, const PrintOptions& options
 
 CZQJobPrintout::~CZQJobPrintout() = default;
 
-std::unique_ptr<CZQWxDrawSurface> CZQJobPrintout::MakeSurface() {
+std::unique_ptr<CZQWxDCSurface> CZQJobPrintout::MakeSurface() {
   wxDC* dc = GetDC();
   if (!dc) return nullptr;
   int ppiX = 0, ppiY = 0, pageW = 0, pageH = 0, screenX = 0, screenY = 0;
@@ -96,15 +31,15 @@ std::unique_ptr<CZQWxDrawSurface> CZQJobPrintout::MakeSurface() {
   // Logical units are the printer's pixels, the origin the printable area's
   // corner; the preview scales them to its window.
   FitThisSizeToPage(wxSize(pageW, pageH));
-  return std::make_unique<CZQWxDrawSurface>(*dc, wxSize(ppiX, ppiY), wxSize(pageW, pageH),
-                                            wxSize(paper.width, paper.height), screenY);
+  // The device context sizes fonts given in points at the screen's resolution.
+  return std::make_unique<CZQWxDCSurface>(*dc, ZQWxPageCaps{ppiX, ppiY, paper.width, paper.height, pageW, pageH, screenY});
 }
 
 void CZQJobPrintout::OnPreparePrinting() {
   m_pIterator.reset();
   m_nPages = 0;
   const CZQTreeModel* model = m_tree.GetModel();
-  std::unique_ptr<CZQWxDrawSurface> surface = MakeSurface();
+  std::unique_ptr<CZQWxDCSurface> surface = MakeSurface();
   if (!model || !surface) return;
   m_pIterator = std::make_unique<CZQPrtIterator>(*surface, *model, m_tree.GetSelection(), m_options, m_strTitle,
                                                  m_printer);
@@ -127,7 +62,7 @@ void CZQJobPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int*
 }
 
 bool CZQJobPrintout::OnPrintPage(int page) {
-  std::unique_ptr<CZQWxDrawSurface> surface = MakeSurface();
+  std::unique_ptr<CZQWxDCSurface> surface = MakeSurface();
   if (!surface || !m_pIterator) return false;
   ZQPrintInfo info;
   info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};

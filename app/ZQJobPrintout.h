@@ -10,42 +10,10 @@
 #include <wx/dc.h>
 #include <wx/print.h>
 
-#include "views/ZQDrawSurface.h"
 #include "views/print/ZQPrtIterator.h"
 
 class CZQJobNodeTree;
-
-// The drawing interface over a device context whose logical units are the
-// printer's pixels.
-class CZQWxDrawSurface : public IZQDrawSurface {
-public:
-  // `ppi`: the printer's resolution; `page`: the printable area and `paper`
-  // the sheet, in printer pixels; `fontPPI`: the resolution at which the
-  // device context sizes fonts given in points (the screen's for printouts).
-  // "Arial Narrow" and "Courier New" are drawn with their metric-compatible
-  // Liberation faces.
-  CZQWxDrawSurface(wxDC& dc, wxSize ppi, wxSize page, wxSize paper, int fontPPI = 0);
-
-  int GetLogPixelsX() const override { return m_ppi.x; }
-  int GetLogPixelsY() const override { return m_ppi.y; }
-  int GetHorzRes() const override { return m_page.x; }
-  int GetVertRes() const override { return m_page.y; }
-  int GetPhysicalWidth() const override { return m_paper.x; }
-  int GetPhysicalHeight() const override { return m_paper.y; }
-  ZQFontSpec SelectFont(const ZQFontSpec& font) override;
-  ZQFontSpec GetFont() const override { return m_font; }
-  std::string GetFontFace() const override;
-  ZQTextMetrics GetTextMetrics() const override;
-  int GetTextWidth(const std::string& text) const override;
-  void DrawText(int x, int y, const std::string& text, ZQTextAlign align = ZQTextAlign::Left) override;
-  void DrawLine(int x1, int y1, int x2, int y2) override;
-
-private:
-  wxDC& m_dc;
-  wxSize m_ppi, m_page, m_paper;
-  int m_nFontPPI;
-  ZQFontSpec m_font;
-};
+class CZQWxDCSurface;
 
 // The print job of the job tree as the toolkit's printout: pagination when
 // printing starts (0 pages ends the job), then each page.
@@ -62,7 +30,7 @@ public:
   int GetPageTotal() const { return m_nPages; }
 
 private:
-  std::unique_ptr<CZQWxDrawSurface> MakeSurface();
+  std::unique_ptr<CZQWxDCSurface> MakeSurface();
 
   CZQJobNodeTree& m_tree;
   PrintOptions m_options;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -285,6 +286,30 @@ TEST_F(ViewsGuiTest, ListPagePrintsOnAScreenDeviceContext) {
     for (int x = 60; x < 400; ++x)
       if (image.GetRed(x, y) < 128) ++dark;
   EXPECT_GT(dark, 50);
+}
+
+// Heights are logical units whatever resolution the page claims: a printer
+// page of 300 pixels per inch drawn by a device context that sizes fonts at
+// the screen's resolution still gets characters of the height asked for.
+TEST_F(ViewsGuiTest, FontHeightsAreLogicalUnitsAtAnyPageResolution) {
+  wxBitmap page(400, 400);
+  wxMemoryDC dc(page);
+  const int screen = dc.GetPPI().GetHeight() > 0 ? dc.GetPPI().GetHeight() : 96;
+  struct Case {
+    int ppi, fontPPI, height;
+  };
+  const Case cases[] = {{300, screen, -50}, {300, screen, -24}, {100, 0, -12}, {600, screen, 80}};
+  for (const Case& c : cases) {
+    CZQWxDCSurface surface(dc, ZQWxPageCaps{c.ppi, c.ppi, 2550, 3300, 2400, 3150, c.fontPPI});
+    EXPECT_EQ(surface.GetHorzRes(), 2400);
+    EXPECT_EQ(surface.GetVertRes(), 3150);
+    surface.SelectFont({"Sans", c.height, 400, false});
+    const int asked = std::abs(c.height);
+    const ZQTextMetrics tm = surface.GetTextMetrics();
+    EXPECT_GE(tm.height, asked * 9 / 10) << c.ppi << " " << c.height;
+    EXPECT_LE(tm.height, asked * 3 / 2) << c.ppi << " " << c.height;
+  }
+  dc.SelectObject(wxNullBitmap);
 }
 
 #include <wx/uiaction.h>

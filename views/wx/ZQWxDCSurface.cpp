@@ -2,9 +2,21 @@
 
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/pen.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+// The faces the printed pages ask for and the metric-compatible faces of
+// this system that draw them.
+const char* SystemFace(const std::string& face) {
+  if (face == "Arial Narrow") return "Liberation Sans Narrow";
+  if (face == "Courier New") return "Liberation Mono";
+  if (face == "Arial") return "Liberation Sans";
+  return nullptr;
+}
+}  // namespace
 
 CZQWxDCSurface::CZQWxDCSurface(wxDC& dc, ZQWxPageCaps caps) : m_dc(dc), m_caps(caps) {
   const wxSize ppi = dc.GetPPI();
@@ -13,6 +25,7 @@ CZQWxDCSurface::CZQWxDCSurface(wxDC& dc, ZQWxPageCaps caps) : m_dc(dc), m_caps(c
   if (m_caps.ppiY <= 0) m_caps.ppiY = ppi.GetHeight() > 0 ? ppi.GetHeight() : 96;
   if (m_caps.paperWidth <= 0) m_caps.paperWidth = size.GetWidth();
   if (m_caps.paperHeight <= 0) m_caps.paperHeight = size.GetHeight();
+  if (m_caps.fontPPI <= 0) m_caps.fontPPI = ppi.GetHeight() > 0 ? ppi.GetHeight() : m_caps.ppiY;
   m_dc.SetTextForeground(*wxBLACK);
   m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   m_dc.SetPen(*wxBLACK_PEN);
@@ -23,14 +36,22 @@ CZQWxDCSurface::CZQWxDCSurface(wxDC& dc, ZQWxPageCaps caps) : m_dc(dc), m_caps(c
 
 CZQWxDCSurface::~CZQWxDCSurface() = default;
 
-int CZQWxDCSurface::GetHorzRes() const { return m_dc.GetSize().GetWidth(); }
-int CZQWxDCSurface::GetVertRes() const { return m_dc.GetSize().GetHeight(); }
+int CZQWxDCSurface::GetHorzRes() const { return m_caps.pageWidth > 0 ? m_caps.pageWidth : m_dc.GetSize().GetWidth(); }
+int CZQWxDCSurface::GetVertRes() const {
+  return m_caps.pageHeight > 0 ? m_caps.pageHeight : m_dc.GetSize().GetHeight();
+}
 
 void CZQWxDCSurface::ApplyFont() {
-  // A negative height is the character height; a positive one the cell.
-  const int pixels = std::max(1, std::abs(m_font.height != 0 ? m_font.height : 10 * m_caps.ppiY / 72));
-  wxFontInfo info(wxSize(0, pixels));
-  if (!m_font.face.empty()) info.FaceName(wxString::FromUTF8(m_font.face));
+  // A height in logical units (negative: the character height, positive: the
+  // cell; both are taken as the size), given to the toolkit in points at the
+  // resolution the DC sizes fonts at.
+  const int height = std::max(1, std::abs(m_font.height != 0 ? m_font.height : 10 * m_caps.ppiY / 72));
+  wxFontInfo info(height * 72.0 / m_caps.fontPPI);
+  const char* system = SystemFace(m_font.face);
+  if (system)
+    info.FaceName(system);
+  else if (!m_font.face.empty())
+    info.FaceName(wxString::FromUTF8(m_font.face));
   info.Weight(m_font.weight).Underlined(m_font.underline);
   m_dc.SetFont(wxFont(info));
 }
@@ -43,7 +64,9 @@ ZQFontSpec CZQWxDCSurface::SelectFont(const ZQFontSpec& font) {
 }
 
 std::string CZQWxDCSurface::GetFontFace() const {
-  return std::string(m_dc.GetFont().GetFaceName().utf8_str());
+  const std::string drawn(m_dc.GetFont().GetFaceName().utf8_str());
+  const char* system = SystemFace(m_font.face);
+  return system && drawn == system ? m_font.face : drawn;
 }
 
 ZQTextMetrics CZQWxDCSurface::GetTextMetrics() const {
@@ -68,4 +91,8 @@ void CZQWxDCSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign
   m_dc.DrawText(wxString::FromUTF8(text), left, y);
 }
 
-void CZQWxDCSurface::DrawLine(int x1, int y1, int x2, int y2) { m_dc.DrawLine(x1, y1, x2, y2); }
+void CZQWxDCSurface::DrawLine(int x1, int y1, int x2, int y2) {
+  // About a third of a point wide on the page.
+  m_dc.SetPen(wxPen(*wxBLACK, std::max(1, m_caps.ppiY / 150)));
+  m_dc.DrawLine(x1, y1, x2, y2);
+}

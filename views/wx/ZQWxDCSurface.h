@@ -1,6 +1,11 @@
 // The drawing interface on a wx device context: the printer's, the print
 // preview's, or a memory bitmap's. The page's capabilities come from the
-// printout (pixels per inch, the printable area, the paper).
+// printout (pixels per inch, the printable area, the paper); logical units
+// are the page's pixels. Font heights are logical units too; the toolkit
+// takes points, which the device context scales at its own font resolution
+// (the screen's for a printout's preview), so the surface converts at that
+// resolution. "Arial", "Arial Narrow" and "Courier New" are drawn with their
+// metric-compatible Liberation faces.
 #pragma once
 
 #include "views/ZQDrawSurface.h"
@@ -12,6 +17,9 @@ struct ZQWxPageCaps {
   int ppiY = 0;
   int paperWidth = 0;   // device units; 0: the DC's width
   int paperHeight = 0;
+  int pageWidth = 0;    // the printable area; 0: the DC's size
+  int pageHeight = 0;
+  int fontPPI = 0;      // the resolution the DC sizes point fonts at; 0: the DC's own
 };
 
 class CZQWxDCSurface : public IZQDrawSurface {
@@ -28,6 +36,7 @@ public:
 
   ZQFontSpec SelectFont(const ZQFontSpec& font) override;
   ZQFontSpec GetFont() const override { return m_font; }
+  // The face asked for counts as drawn when its Liberation face is.
   std::string GetFontFace() const override;
   ZQTextMetrics GetTextMetrics() const override;
   int GetTextWidth(const std::string& text) const override;
