@@ -457,7 +457,9 @@ TEST_F(JobTreeCmdsTest, PasteSpecialOfListItemsRunsTheTreeDialogs) {
     EXPECT_EQ(tree.AskLoopPasteSpecial(ZQ_CF_LOOP_CIRCUITS, {7, 9}, 1, c.loopType, options), c.answer.has_value())
         << c.name;
     EXPECT_EQ(dialogs.calls, (std::vector<std::string>{c.call})) << c.name;
-    if (c.answer) EXPECT_EQ(options.copies, 3) << c.name;
+    if (c.answer) {
+      EXPECT_EQ(options.copies, 3) << c.name;
+    }
   }
 
   dialogs.calls.clear();
