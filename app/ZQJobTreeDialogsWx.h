@@ -7,8 +7,7 @@
 class CZQJobTreeDialogsWx : public IZQJobTreeDialogs {
 public:
   explicit CZQJobTreeDialogsWx(wxWindow* parent) : m_pParent(parent) {}
-  // The add dialogs change the job themselves; they come with their own
-  // windows and are not shown from here yet.
+  // The add dialogs change the job and refresh the views themselves.
   void RunAddLoopCtrl(CZQNodeBase* root) override;
   void RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType) override;
   void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override;
