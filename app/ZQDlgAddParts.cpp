@@ -1,6 +1,6 @@
 #include "app/ZQDlgAddParts.h"
 
-#include <wx/spinctrl.h>
+#include <wx/spinbutt.h>
 
 #include "platform/ui/wx/ZQWxPch.h"
 
@@ -41,8 +41,9 @@ void CZQDlgAddCpus::Build(int maxNumber) {
   m_pType = MakeChoice(this, m_nTypeId, m_fields.Types(), m_fields.GetTypeSelection());
   m_pNumber = new wxTextCtrl(this, ZQAddDlgId::Number, wxString::FromUTF8(m_fields.number), wxDefaultPosition,
                              wxSize(50, -1));
-  m_pSpin = new wxSpinCtrl(this, ZQAddDlgId::NumberSpin, "", wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 1,
-                           maxNumber, 1);
+  m_pSpin = new wxSpinButton(this, ZQAddDlgId::NumberSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  m_pSpin->SetRange(1, maxNumber);
+  m_pSpin->SetValue(1);
   m_pTag = new wxTextCtrl(this, ZQAddDlgId::Tag, wxString::FromUTF8(m_fields.tag));
   m_pTag->SetMaxLength(CZQAddCpusFields::kTagLimit);
 
@@ -60,7 +61,7 @@ void CZQDlgAddCpus::Build(int maxNumber) {
   Finish(this, grid, ButtonColumn(this, ZQAddDlgId::Add, "&Add", &m_pAdd));
 
   // The up-down control steps the number in its edit.
-  m_pSpin->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& e) { m_pNumber->ChangeValue(wxString::Format("%d", e.GetPosition())); });
+  m_pSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { m_pNumber->ChangeValue(wxString::Format("%d", e.GetPosition())); });
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
 }
 

@@ -9,7 +9,7 @@
 #include "app/ZQAddPartsPresenters.h"
 
 class wxChoice;
-class wxSpinCtrl;
+class wxSpinButton;
 class wxTextCtrl;
 class wxButton;
 
@@ -35,7 +35,7 @@ protected:
   int m_nTypeId;
   wxChoice* m_pType = nullptr;
   wxTextCtrl* m_pNumber = nullptr;
-  wxSpinCtrl* m_pSpin = nullptr;
+  wxSpinButton* m_pSpin = nullptr;
   wxTextCtrl* m_pTag = nullptr;
   wxButton* m_pAdd = nullptr;
 };
