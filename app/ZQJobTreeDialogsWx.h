@@ -1,5 +1,5 @@
-// The dialogs of the job tree's node commands in windows: the two
-// paste-special dialogs, and the progress window's owner.
+// The dialogs of the job tree's node commands in windows: the add dialogs,
+// the two paste-special dialogs, and the progress window's owner.
 #pragma once
 
 #include "app/ZQJobTreeCmds.h"

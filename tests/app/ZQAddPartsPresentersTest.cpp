@@ -144,6 +144,24 @@ TEST_F(AddPartsTest, TheAnnunciatorLimitAddsWhatFitsThenReportsAndStops) {
       << prompt.GetShown()[0].text;
 }
 
+TEST_F(AddPartsTest, AnAnnunciatorOfType1IsACopyOfTheMasterCpuWithItsTag) {
+  Open(3, 1);
+  CZQAddAnnunciatorPresenter::AddOne(1, "Lobby");
+  ASSERT_EQ(CpuCount(3, 1), 1);
+  const int cpu = static_cast<int>(
+      Count("SELECT CPUNo FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 1"));
+  EXPECT_NE(cpu, 0);
+  EXPECT_EQ(copy.Db().GetValue("SELECT Tag FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
+                               std::to_string(cpu)).AsText(),
+            "Lobby");
+  EXPECT_EQ(RowsOn("DisplayConfig", 3, cpu), RowsOn("DisplayConfig", 3, 0));
+  EXPECT_EQ(Count("SELECT FrameType FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(cpu) + " AND FrameNo = 0"),
+            3);
+  // The master CPU keeps its own type and tag.
+  EXPECT_EQ(Count("SELECT CPUType FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0"), 8);
+}
+
 TEST_F(AddPartsTest, LcdAnnunciatorsAreAddedOnlyBesideOneAlreadyThere) {
   // Job 3 has none: nothing is added and nothing said.
   Open(3, 1);
