@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/ZQDbCommandsWx.h"
+#include "app/ZQDlgAddCorrs.h"
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQDlgWarningsList.h"
 #include "app/ZQFirmwareCommands.h"
@@ -88,6 +89,8 @@ bool CZQGuiApp::OnInit() {
   theApp.SetWindowFactory(&m_windows);
   // The list views print their items' correlations through a hidden pane.
   CZQVwCorrs::InstallHiddenPane();
+  // The correlations pane's Add command opens the Add Correlations dialog.
+  CZQDlgAddCorrs::InstallMaker();
   if (m_mode == ZQGuiMode::Test) return true;  // the tests drive the windows themselves
   theApp.SetPrompt(&m_prompt);
 

@@ -1,17 +1,25 @@
 #include "app/ZQJobTreeDialogsWx.h"
 
+#include "app/ZQDlgAddParts.h"
 #include "app/ZQDlgPasteSpecial.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
-void CZQJobTreeDialogsWx::RunAddLoopCtrl(CZQNodeBase*) { ZQTrace("CZQDlgAddLoopCtrl is not available\n"); }
-
-void CZQJobTreeDialogsWx::RunAddAnnunciator(CZQNodeBase*, uint8_t) {
-  ZQTrace("CZQDlgAddAnnunciator is not available\n");
+void CZQJobTreeDialogsWx::RunAddLoopCtrl(CZQNodeBase* root) {
+  CZQDlgAddLoopCtrl dlg(root, m_pParent);
+  dlg.ShowModal();
 }
 
-void CZQJobTreeDialogsWx::RunAddDispFrame(CZQNodeBase*, uint8_t) { ZQTrace("CZQDlgAddDispFrame is not available\n"); }
+void CZQJobTreeDialogsWx::RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType) {
+  CZQDlgAddAnnunciator dlg(root, m_pParent, cpuType);
+  dlg.ShowModal();
+}
+
+void CZQJobTreeDialogsWx::RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) {
+  CZQDlgAddDispFrame dlg(display, cpuType, m_pParent);
+  dlg.ShowModal();
+}
 
 // A tree node: format 16 with the node's CPU number as the target.
 std::optional<LoopPasteOptions> CZQJobTreeDialogsWx::RunPasteSpecial(uint8_t cpuNo, uint8_t) {

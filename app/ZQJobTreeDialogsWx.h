@@ -1,6 +1,6 @@
-// The dialogs of the job tree's node commands in windows: the two
-// paste-special dialogs (for tree nodes and for the items pasted into a
-// node), and the progress window's owner.
+// The dialogs of the job tree's node commands in windows: the add dialogs,
+// the two paste-special dialogs (for tree nodes and for the items pasted into
+// a node), and the progress window's owner.
 #pragma once
 
 #include "app/ZQJobTreeCmds.h"
@@ -8,8 +8,7 @@
 class CZQJobTreeDialogsWx : public IZQJobTreeDialogs {
 public:
   explicit CZQJobTreeDialogsWx(wxWindow* parent) : m_pParent(parent) {}
-  // The add dialogs change the job themselves; they come with their own
-  // windows and are not shown from here yet.
+  // The add dialogs change the job and refresh the views themselves.
   void RunAddLoopCtrl(CZQNodeBase* root) override;
   void RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType) override;
   void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override;

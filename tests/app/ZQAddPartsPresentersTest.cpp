@@ -1,0 +1,294 @@
+// The add dialogs of the job tree without windows, on a copy of the job
+// database: annunciators (one transaction each, the first LED annunciator
+// gets the frame and standard items, the limit stops the rest), loop
+// controllers with their two loops, display adders (frame limit and
+// rollback) and custom messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ZQAddPartsPresenters.h"
+#include "app/ZQJobNodeTree.h"
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "products/ZQProductLimits.h"
+#include "jobmodel/ZQClipboard.h"
+#include "resources/ZQErrorCodes.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQScriptedPrompt.h"
+
+namespace {
+
+// The display of one CPU, as the tree's display nodes hold it.
+class CDisplayNode : public CZQNodeBase {
+public:
+  explicit CDisplayNode(uint8_t cpuNo) : CZQNodeBase(cpuNo, false) {}
+  void Accept(CSetVisitor&) override {}
+};
+
+struct AddPartsTest : ::testing::Test {
+  AddPartsTest() {
+    theApp.SetPrompt(&prompt);
+    Exec("UPDATE JobVersions SET Status = 0");
+  }
+  ~AddPartsTest() override { theApp.SetPrompt(nullptr); }
+
+  void Open(int16_t job, int16_t version) {
+    doc.SetActiveJob(job, version);
+    doc.SetWriteProtected(false);
+    doc.RefreshAll();
+  }
+  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+  long long CpuCount(int job, int cpuType) {
+    return Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = " + std::to_string(job) +
+                 " AND VersionNo = 1 AND CPUType = " + std::to_string(cpuType));
+  }
+  long long RowsOn(const std::string& table, int job, int cpu) {
+    return Count("SELECT COUNT(*) FROM " + table + " WHERE JobID = " + std::to_string(job) +
+                 " AND VersionNo = 1 AND CPUNo = " + std::to_string(cpu));
+  }
+  int SelectType(CZQAddCpusFields& fields, int cpuType) {
+    for (size_t i = 0; i < fields.Types().size(); ++i)
+      if (fields.Types()[i].data == cpuType) return static_cast<int>(i);
+    ADD_FAILURE() << "no entry for CPU type " << cpuType;
+    return -1;
+  }
+
+  CZQDbTestCopy copy;
+  CZQScriptedPrompt prompt;
+  CZQTestDocShell shell;
+  CZQMemDataObject clipboard;
+  CZQJobDoc doc{&shell};
+  CZQJobNodeTree tree{doc, &clipboard};
+};
+
+TEST_F(AddPartsTest, AnnunciatorListsTheProductsTypesAndTheFieldTestsRunInOrder) {
+  Open(3, 1);
+  CZQAddAnnunciatorPresenter p(nullptr, 16);
+  ASSERT_EQ(p.Types().size(), 3u);
+  EXPECT_EQ(p.SelectedCPUType(), 16);
+  EXPECT_FALSE(p.IsTagEnabled());
+  struct Case {
+    const char* number;
+    std::string tag;
+    int focus;  // 0: passes
+  };
+  const Case cases[] = {
+      {"1", "", 0},
+      {"31", std::string(20, 'x'), 0},
+      {"0", "", ZQAddDlgId::Number},
+      {"32", "", ZQAddDlgId::Number},
+      {"2a", std::string(30, 'x'), ZQAddDlgId::Number},
+      {"", "", ZQAddDlgId::Number},
+      {"3", std::string(21, 'x'), ZQAddDlgId::Tag},
+  };
+  for (const Case& c : cases) {
+    p.number = c.number;
+    p.tag = c.tag;
+    const std::optional<ZQFieldFailure> failure = p.Check(CZQAddAnnunciatorPresenter::kMaxNumber);
+    EXPECT_EQ(failure ? failure->focusId : 0, c.focus) << c.number;
+  }
+  // A failing field writes nothing and names its focus.
+  p.number = "40";
+  int focus = 0;
+  EXPECT_FALSE(p.OnAdd(&focus));
+  EXPECT_EQ(focus, ZQAddDlgId::Number);
+  EXPECT_EQ(CpuCount(3, 16), 0);
+}
+
+TEST_F(AddPartsTest, ThreeLedAnnunciatorsGiveTheFirstAloneItsFrameAndStandardItems) {
+  Open(3, 1);
+  CZQAddAnnunciatorPresenter p(nullptr, 16);
+  p.number = "3";
+  int added = 0;
+  ASSERT_TRUE(p.OnAdd(nullptr, &added));
+  EXPECT_EQ(added, 3);
+  EXPECT_TRUE(prompt.GetShown().empty());
+  ASSERT_EQ(CpuCount(3, 16), 3);
+  const int first = static_cast<int>(
+      Count("SELECT MIN(CPUNo) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 16"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(first) + " AND FrameNo = 0 AND FrameType = 4"),
+            1);
+  EXPECT_EQ(RowsOn("SwComCtrl", 3, first), Count("SELECT COUNT(*) FROM SYSStandardSwitches WHERE CPUType = 16"));
+  EXPECT_GT(RowsOn("LedLookup", 3, first), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1 AND CPUNo <> 0"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SwComCtrl WHERE JobID = 3 AND VersionNo = 1 AND CPUNo NOT IN (0, " +
+                  std::to_string(first) + ")"),
+            0);
+}
+
+TEST_F(AddPartsTest, TheAnnunciatorLimitAddsWhatFitsThenReportsAndStops) {
+  Open(3, 1);
+  const int limit = CZQJobInfo(3, 1).GetLimit(ZQLimit::MAX_DLW);
+  ASSERT_FALSE(CZQProductLimits::IsNoLimit(limit));
+  ASSERT_LT(limit, 30);
+  // Room for exactly one more: the count may reach limit + 1.
+  CZQAddAnnunciatorPresenter filler(nullptr, 16);
+  filler.number = std::to_string(limit);
+  ASSERT_TRUE(filler.OnAdd());
+  ASSERT_EQ(CpuCount(3, 16), limit);
+  prompt.Clear();
+
+  CZQAddAnnunciatorPresenter p(nullptr, 16);
+  p.number = "3";
+  int added = 0;
+  ASSERT_TRUE(p.OnAdd(nullptr, &added));
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(CpuCount(3, 16), limit + 1);
+  ASSERT_EQ(prompt.GetShown().size(), 1u);
+  EXPECT_NE(prompt.GetShown()[0].text.find("Maximum " + std::to_string(limit + 1)), std::string::npos)
+      << prompt.GetShown()[0].text;
+}
+
+TEST_F(AddPartsTest, AnAnnunciatorOfType1IsACopyOfTheMasterCpuWithItsTag) {
+  Open(3, 1);
+  CZQAddAnnunciatorPresenter::AddOne(1, "Lobby");
+  ASSERT_EQ(CpuCount(3, 1), 1);
+  const int cpu = static_cast<int>(
+      Count("SELECT CPUNo FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 1"));
+  EXPECT_NE(cpu, 0);
+  EXPECT_EQ(copy.Db().GetValue("SELECT Tag FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
+                               std::to_string(cpu)).AsText(),
+            "Lobby");
+  EXPECT_EQ(RowsOn("DisplayConfig", 3, cpu), RowsOn("DisplayConfig", 3, 0));
+  EXPECT_EQ(Count("SELECT FrameType FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(cpu) + " AND FrameNo = 0"),
+            3);
+  // The master CPU keeps its own type and tag.
+  EXPECT_EQ(Count("SELECT CPUType FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0"), 8);
+}
+
+TEST_F(AddPartsTest, LcdAnnunciatorsAreAddedOnlyBesideOneAlreadyThere) {
+  // Job 3 has none: nothing is added and nothing said.
+  Open(3, 1);
+  {
+    CZQAddAnnunciatorPresenter p(nullptr, 19);
+    int added = -1;
+    ASSERT_TRUE(p.OnAdd(nullptr, &added));
+    EXPECT_EQ(CpuCount(3, 19) + CpuCount(3, 20), 0);
+  }
+  // Job 1 has one of type 19: the next gets frame 0 of type 12 and the
+  // standard items, the one after that none.
+  Open(1, 1);
+  CZQAddAnnunciatorPresenter p(nullptr, 19);
+  p.SelectType(SelectType(p, 20));
+  p.number = "2";
+  ASSERT_TRUE(p.OnAdd());
+  ASSERT_EQ(CpuCount(1, 20), 2);
+  const int first = static_cast<int>(
+      Count("SELECT MIN(CPUNo) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUType = 20"));
+  const int second = static_cast<int>(
+      Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUType = 20"));
+  EXPECT_EQ(Count("SELECT FrameType FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(first)),
+            12);
+  EXPECT_EQ(RowsOn("SwComCtrl", 1, first), Count("SELECT COUNT(*) FROM SYSStandardSwitches WHERE CPUType = 20"));
+  EXPECT_EQ(RowsOn("DisplayFrames", 1, second), 0);
+}
+
+TEST_F(AddPartsTest, LoopControllersComeWithTwoLoopsOfTheirType) {
+  EXPECT_EQ(CZQAddLoopCtrlPresenter::LoopTypeOf(2), 1);
+  EXPECT_EQ(CZQAddLoopCtrlPresenter::LoopTypeOf(8), 1);
+  EXPECT_EQ(CZQAddLoopCtrlPresenter::LoopTypeOf(4), 0);
+  EXPECT_EQ(CZQAddLoopCtrlPresenter::LoopTypeOf(7), 4);
+  EXPECT_EQ(CZQAddLoopCtrlPresenter::LoopTypeOf(9), 7);
+  EXPECT_EQ(CZQAddLoopCtrlPresenter::LoopTypeOf(10), 8);
+  Open(3, 1);
+  CZQAddLoopCtrlPresenter p(nullptr);
+  ASSERT_TRUE(p.IsAddEnabled());
+  ASSERT_EQ(p.SelectedCPUType(), 4);
+  // The version holds one loop of a count of four: the first
+  // controller fits, the second's loops exceed the count, and its CPU goes
+  // with the rollback.
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1"), 1);
+  p.number = "2";
+  p.tag = "North wing";
+  int added = 0;
+  ASSERT_TRUE(p.OnAdd(nullptr, &added));
+  EXPECT_EQ(added, 1);
+  ASSERT_EQ(prompt.GetShown().size(), 1u);
+  EXPECT_EQ(prompt.GetShown()[0].stringId, 1000 + ZQERR_MAX_LOOPS);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 4 AND "
+                  "Tag = 'North wing'"),
+            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig l JOIN CPUConfig c ON c.JobID = l.JobID AND c.VersionNo = "
+                  "l.VersionNo AND c.CPUNo = l.CPUNo WHERE l.JobID = 3 AND l.VersionNo = 1 AND c.CPUType = 4 "
+                  "AND l.LoopType = 0"),
+            2);
+  p.number = "31";
+  int focus = 0;
+  EXPECT_FALSE(p.OnAdd(&focus));
+  EXPECT_EQ(focus, ZQAddDlgId::Number);
+}
+
+TEST_F(AddPartsTest, DisplayAdderFramesByTypeAndTheFrameLimitRollsBackTheWholeAdder) {
+  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(3), (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(11), (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(9), (std::vector<uint8_t>{8, 8}));
+  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(26), (std::vector<uint8_t>{15}));
+  EXPECT_TRUE(CZQAddDispFramePresenter::FramesOf(2).empty());
+
+  // Job 3's main CPU (type 8, a model with at most one adder pair) holds frame 0.
+  Open(3, 1);
+  CDisplayNode display(0);
+  CZQAddDispFramePresenter p(&display, 8);
+  ASSERT_EQ(p.GetNextFrame(), 1);
+  ASSERT_EQ(p.Types().size(), 1u);
+  EXPECT_EQ(p.Types()[0].data, 11);
+  // The second frame (number 2) is refused: neither frame stays.
+  EXPECT_FALSE(p.OnAdd());
+  EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_MAX_DISPLAY_ADDERS));
+  EXPECT_EQ(RowsOn("DisplayFrames", 3, 0), 1);
+  EXPECT_EQ(p.GetNextFrame(), 1);
+  // Without frames the pair fits as frames 0 and 1.
+  Exec("DELETE FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1");
+  CZQAddDispFramePresenter empty(&display, 8);
+  ASSERT_EQ(empty.GetNextFrame(), 0);
+  EXPECT_TRUE(empty.OnAdd());
+  EXPECT_EQ(RowsOn("DisplayFrames", 3, 0), 2);
+  EXPECT_EQ(empty.GetNextFrame(), 2);
+}
+
+TEST_F(AddPartsTest, MessagesArePaddedLinesWithoutTrailingBlanks) {
+  Open(3, 1);
+  CZQAddMessagePresenter p(0, 1);
+  ASSERT_EQ(p.Types().size(), 2u);
+  EXPECT_EQ(p.Types()[0].text, "Input");
+  EXPECT_EQ(p.Types()[1].text, "Output");
+  EXPECT_EQ(p.GetTypeSelection(), 1);
+  EXPECT_FALSE(p.IsAddEnabled());
+  EXPECT_FALSE(p.OnAdd());
+
+  struct Case {
+    std::string line1, line2, stored;
+  };
+  const Case cases[] = {
+      {"", "abc", std::string(20, ' ') + "abc"},
+      {"Hall", "", "Hall"},
+      {"Hall  ", "East  ", "Hall" + std::string(16, ' ') + "East"},
+  };
+  for (const Case& c : cases) {
+    p.line1 = c.line1;
+    p.line2 = c.line2;
+    EXPECT_EQ(p.MessageText(), c.stored);
+    const std::optional<int32_t> msgNo = p.OnAdd();
+    ASSERT_TRUE(msgNo) << c.line1;
+    EXPECT_EQ(copy.Db().GetValue("SELECT Message FROM Messages WHERE JobID = 3 AND VersionNo = 1 AND MsgNo = " +
+                                 std::to_string(*msgNo))
+                  .AsText(),
+              c.stored);
+    EXPECT_EQ(Count("SELECT MsgType FROM Messages WHERE JobID = 3 AND VersionNo = 1 AND MsgNo = " +
+                    std::to_string(*msgNo)),
+              1);
+  }
+  p.line1 = std::string(21, 'x');
+  int focus = 0;
+  EXPECT_FALSE(p.OnAdd(&focus));
+  EXPECT_EQ(focus, ZQAddDlgId::Line1);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The Add Correlations dialog in a window over the correlations pane and the
+// test page: opened by the pane's Add command, the blank page without Add,
+// candidates added from the first tab, tabs mirrored with the pane, and Close;
+// each state is shot to build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/notebook.h>
+
+#include "app/ZQDlgAddCorrs.h"
+#include "core/ZQConfigApp.h"
+#include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQVwCorrs.h"
+#include "corrpages/wx/ZQCtlCorrList.h"
+#include "corrpages/wx/ZQVwCorrsWx.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/corrpages/ZQCorrTestEnv.h"
+#include "tests/corrpages/ZQTestCorrPage.h"
+
+namespace {
+
+uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
+
+class AddCorrsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ZQTestGuiApp();
+    CZQDlgAddCorrs::InstallMaker();
+    theApp.GetProfile().SetProfileName(std::string("gui-addcorrs-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_env.doc.editable = true;
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Correlations", wxDefaultPosition, wxSize(640, 260));
+    m_window = new CZQVwCorrsWnd(m_frame, nullptr, std::make_unique<CZQVwCorrs>(), nullptr);
+    m_frame->Show();
+    ZQPump(3);
+    m_window->OnInitialUpdate();
+    ZQPump(3);
+  }
+  void TearDown() override {
+    Pane().CloseCorrDlg();
+    m_frame->Destroy();
+    ZQPump(3);
+  }
+  CZQVwCorrs& Pane() { return m_window->Pane(); }
+  CZQDlgAddCorrs* Dialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* dlg = dynamic_cast<CZQDlgAddCorrs*>(w); dlg && !wxTheApp->IsScheduledForDestruction(dlg)) return dlg;
+    return nullptr;
+  }
+  long long IOCorrs(int optCkt) {
+    return m_env.Value("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND OptCkt = " +
+                       std::to_string(optCkt));
+  }
+
+  CZQCorrTestEnv m_env;
+  CZQTestCorrPage::Registration m_testPage;
+  wxFrame* m_frame = nullptr;
+  CZQVwCorrsWnd* m_window = nullptr;
+};
+
+TEST_F(AddCorrsGuiTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1), ZQSelCircuitKey(false, 1)}, false, ZQ_CORRMODE_OPEN);
+  Pane().ShowCorrDlg();
+  ZQPump(3);
+  CZQDlgAddCorrs* dlg = Dialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetId(), 206);
+  EXPECT_EQ(dlg->GetTitle(), "Select items to add");
+  EXPECT_TRUE(dlg->IsShown());
+  EXPECT_FALSE(dlg->IsModal());
+  ASSERT_EQ(dlg->GetNotebook()->GetPageCount(), 1u);
+  EXPECT_EQ(dlg->GetNotebook()->GetPageText(0), " ");
+  EXPECT_FALSE(dlg->GetAddButton()->IsEnabled());
+  ZQScreenshot(dlg, "add-corrs-blank");
+}
+
+TEST_F(AddCorrsGuiTest, AddsTheChosenCandidatesMirrorsTabsAndCloses) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(4)}, false, ZQ_CORRMODE_OPEN);
+  Pane().ShowCorrDlg();
+  ZQPump(3);
+  CZQDlgAddCorrs* dlg = Dialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->GetAddButton()->IsEnabled());
+  EXPECT_EQ(dlg->GetNotebook()->GetPageText(0), "Alarm");
+  CZQCtlCorrList* list = dlg->GetList(0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetItemCount(), 9);
+  // The window cannot be made smaller than it was made.
+  EXPECT_GE(dlg->GetSize().GetWidth(), dlg->GetMinSize().GetWidth());
+  ZQScreenshot(dlg, "add-corrs-candidates");
+
+  list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  dlg->DoAdd();
+  ZQPump(3);
+  EXPECT_EQ(IOCorrs(4), 2);
+  EXPECT_TRUE(Pane().IsHighlighted(0));
+
+  // A tab chosen in the dialog shows the same page in the pane, and back.
+  dlg->GetNotebook()->SetSelection(2);
+  ZQPump(3);
+  EXPECT_EQ(Pane().GetActiveCorrPage()->GetCaptionId(), 642u);
+  Pane().ActivatePageAt(1);
+  ZQPump(3);
+  EXPECT_EQ(dlg->GetNotebook()->GetSelection(), 1);
+  EXPECT_EQ(dlg->Sheet().GetActiveIndex(), 1);
+
+  // Close: the pane lets the dialog go, and its place is kept.
+  dlg->DoClose();
+  ZQPump(3);
+  EXPECT_EQ(Pane().GetAddDialog(), nullptr);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_GT(theApp.GetProfile().GetInt("View", "CorrDlgWidth", -1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The add dialogs of the job tree in windows on sample job 2: Add
+// Annunciators and Add Display Adder opened through the tree's commands,
+// Add Loop Controller and Add Messages opened directly; each is shot to
+// build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ZQDlgAddParts.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobNodeTree.h"
+#include "app/ZQJobTreeCmds.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
+
+namespace {
+
+class AddPartsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("gui-addparts-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 2);
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Job2-01");
+    // The sample version may be changed without asking.
+    if (m_doc) m_doc->SetWriteProtected(false);
+    ZQPump(5);
+    m_pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+  CZQJobNodeTree::Item Find(const std::string& text, CZQJobNodeTree::Item parent = nullptr) {
+    CZQTreeModel& m = *m_pane->JobTree().GetModel();
+    for (auto item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      if (m.GetText(item) == text) return item;
+      if (auto found = Find(text, item)) return found;
+    }
+    return nullptr;
+  }
+  long long Count(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
+
+  CZQJobFixture m_fixture;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+  CZQVwJobTree* m_pane = nullptr;
+};
+
+TEST_F(AddPartsGuiTest, AddAnnunciatorsOpensTheDialogWhichAddsAndStaysOpen) {
+  ASSERT_TRUE(m_pane);
+  const long long before = Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUType = 20");
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgAddAnnunciator*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    EXPECT_EQ(dlg->GetId(), ZQAddDlgId::AnnunciatorDialog);
+    EXPECT_EQ(dlg->GetTitle(), "Add Annunciator");
+    dlg->Show();
+    ZQScreenshot(dlg, "add-annunciator");
+    wxChoice* types = dlg->GetTypeCtrl();
+    EXPECT_GT(types->GetCount(), 0u);
+    // The LCD annunciator: no tag.
+    for (unsigned i = 0; i < types->GetCount(); ++i)
+      if (dlg->GetPresenter().Types()[i].data == 20) types->SetSelection(static_cast<int>(i));
+    wxCommandEvent changed(wxEVT_CHOICE, types->GetId());
+    changed.SetEventObject(types);
+    types->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_FALSE(dlg->GetTagCtrl()->IsEnabled());
+    // A number out of range is refused with the focus on the number.
+    dlg->GetNumberCtrl()->ChangeValue("40");
+    EXPECT_FALSE(dlg->DoAdd());
+    EXPECT_EQ(wxWindow::FindFocus(), dlg->GetNumberCtrl());
+    dlg->GetNumberCtrl()->ChangeValue("1");
+    EXPECT_TRUE(dlg->DoAdd());
+    EXPECT_TRUE(dlg->IsShown());
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  m_pane->Commands().Run(ZQ_ID_ADD_ANNUNCIATORS);
+  ZQPump(3);
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUType = 20"), before + 1);
+}
+
+TEST_F(AddPartsGuiTest, AddDisplayAdderOpensOnTheSelectedDisplay) {
+  ASSERT_TRUE(m_pane);
+  auto display = Find("DLM-6400");
+  ASSERT_TRUE(display);
+  m_pane->JobTree().Select(display);
+  ZQPump(3);
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgAddDispFrame*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    EXPECT_EQ(dlg->GetTitle(), "Add Display Adder");
+    EXPECT_EQ(static_cast<int>(dlg->GetTypeCtrl()->GetCount()), static_cast<int>(dlg->GetPresenter().Types().size()));
+    dlg->Show();
+    ZQScreenshot(dlg, "add-display-adder");
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  m_pane->Commands().Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  ZQPump(3);
+  EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(AddPartsGuiTest, LoopControllerAndMessageDialogs) {
+  {
+    CZQDlgAddLoopCtrl dlg(nullptr, m_frame);
+    EXPECT_EQ(dlg.GetId(), ZQAddDlgId::LoopCtrlDialog);
+    EXPECT_EQ(dlg.GetAddButton()->IsEnabled(), dlg.GetPresenter().IsAddEnabled());
+    dlg.Show();
+    ZQScreenshot(&dlg, "add-loop-controller");
+    dlg.Hide();
+  }
+  CZQDlgAddMessage dlg(0, 0, m_frame);
+  EXPECT_EQ(dlg.GetTypeCtrl()->GetCount(), 2u);
+  EXPECT_FALSE(dlg.GetAddButton()->IsEnabled());
+  dlg.GetLine2()->SetValue("abc");
+  EXPECT_TRUE(dlg.GetAddButton()->IsEnabled());
+  dlg.Show();
+  ZQScreenshot(&dlg, "add-messages");
+  const std::optional<int32_t> msgNo = dlg.DoAdd();
+  ASSERT_TRUE(msgNo);
+  EXPECT_EQ(m_db.GetValue("SELECT Message FROM Messages WHERE JobID = 2 AND VersionNo = 1 AND MsgNo = " +
+                          std::to_string(*msgNo))
+                .AsText(),
+            "                    abc");
+  dlg.Hide();
+}
+
+}  // namespace
