@@ -319,50 +319,49 @@ void CZQJobTreeCmds::PasteNodes(const std::vector<CZQNodeBase*>& sources, CZQNod
   }
 }
 
+namespace {
+
+// Copies the source's CPU onto the target `options.copies` times, each copy in
+// its own transaction, and re-walks the target; returns the copies made.
+template <class Options>
+int PasteCpuCopies(CZQJobNodeTree& tree, IZQJobTreeDialogs& dialogs, CZQNodeBase& source, CZQNodeBase& target,
+                   const Options& options) {
+  const SZQJobVersionKey open = tree.GetJobVersion(false);
+  CZQDlgAbort progress(true, true, dialogs.GetProgressParent());
+  progress.Start(297, 0, options.copies, 1);
+  const int made = ZQRunPasteCopies(
+      options.copies,
+      [&](CZQVisitorPasteItem& visitor) {
+        CSetCPUConfigSYS cpu;
+        if (!cpu.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo())) throw CZQError(201, "[CPUConfig]", source.GetCPUNo());
+        cpu.Accept(visitor);
+        progress.Step(1);
+      },
+      [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });
+  tree.UpdateAllViews(4, &target);
+  return made;
+}
+
+}  // namespace
+
 int CZQJobTreeCmds::PasteLoopCont(CZQNodeBase& source, CZQNodeBase& target, int mode) {
-  const SZQJobVersionKey open = m_tree.GetJobVersion(false);
   LoopPasteOptions options;
   if (mode == ZQ_PASTE_SPECIAL) {
     const std::optional<LoopPasteOptions> chosen = m_dialogs.RunPasteSpecial(source.GetCPUNo(), source.GetCPUType());
     if (!chosen) return 0;
     options = *chosen;
   }
-  CZQDlgAbort progress(true, true, m_dialogs.GetProgressParent());
-  progress.Start(297, 0, options.copies, 1);
-  const int made = ZQRunPasteCopies(
-      options.copies,
-      [&](CZQVisitorPasteItem& visitor) {
-        CSetCPUConfigSYS cpu;
-        if (!cpu.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo())) throw CZQError(201, "[CPUConfig]", source.GetCPUNo());
-        cpu.Accept(visitor);
-        progress.Step(1);
-      },
-      [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });
-  m_tree.UpdateAllViews(4, &target);
-  return made;
+  return PasteCpuCopies(m_tree, m_dialogs, source, target, options);
 }
 
 int CZQJobTreeCmds::PasteSDAnnun(CZQNodeBase& source, CZQNodeBase& target, int mode) {
-  const SZQJobVersionKey open = m_tree.GetJobVersion(false);
   DisplayPasteOptions options;
   if (mode == ZQ_PASTE_SPECIAL) {
     const std::optional<DisplayPasteOptions> chosen = m_dialogs.RunPasteSpecialDisp(source.GetCPUNo());
     if (!chosen) return 0;
     options = *chosen;
   }
-  CZQDlgAbort progress(true, true, m_dialogs.GetProgressParent());
-  progress.Start(297, 0, options.copies, 1);
-  const int made = ZQRunPasteCopies(
-      options.copies,
-      [&](CZQVisitorPasteItem& visitor) {
-        CSetCPUConfigSYS cpu;
-        if (!cpu.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo())) throw CZQError(201, "[CPUConfig]", source.GetCPUNo());
-        cpu.Accept(visitor);
-        progress.Step(1);
-      },
-      [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });
-  m_tree.UpdateAllViews(4, &target);
-  return made;
+  return PasteCpuCopies(m_tree, m_dialogs, source, target, options);
 }
 
 int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target, int mode) {

@@ -84,18 +84,23 @@ struct SPair {
 };
 constexpr SPair kPairs[] = {{264, 265, false}, {2048, 2062, false}, {267, 268, true}, {2057, 2058, false}};
 
+// Moves the circuit at the set's row to the loop and address (and, when given,
+// its primary's address) and returns its circuit number.
+template <class Set>
+int16_t MoveCircuit(Set& src, uint8_t loopNo, int16_t address, uint16_t primAddr) {
+  src.Edit();
+  src.m_LoopNo = loopNo;
+  src.m_DevAddr = address;
+  if (primAddr != CZQNodeLoop::kNoPrimary) src.m_PrimDevAddr = static_cast<int16_t>(primAddr);
+  src.Update();
+  return src.m_CktNo;
+}
+
 }  // namespace
 
 int16_t CZQNodeLoop::CopyInputCircuit(CSetInputCircuits& src, int16_t address, bool move, bool copyIO,
                                       bool copyDisplay, uint16_t primAddr) {
-  if (move) {
-    src.Edit();
-    src.m_LoopNo = m_nLoopNo;
-    src.m_DevAddr = address;
-    if (primAddr != kNoPrimary) src.m_PrimDevAddr = static_cast<int16_t>(primAddr);
-    src.Update();
-    return src.m_CktNo;
-  }
+  if (move) return MoveCircuit(src, m_nLoopNo, address, primAddr);
   const SZQJobVersionKey v = GetJobInfo();
   const int16_t from = src.m_CktNo;
   CSetInputCircuits target;
@@ -130,14 +135,7 @@ int16_t CZQNodeLoop::CopyInputCircuit(CSetInputCircuits& src, int16_t address, b
 
 int16_t CZQNodeLoop::CopyOutputCircuit(CSetOutputCircuits& src, int16_t address, bool move, bool copyIO,
                                        bool copyDisplay, uint16_t primAddr) {
-  if (move) {
-    src.Edit();
-    src.m_LoopNo = m_nLoopNo;
-    src.m_DevAddr = address;
-    if (primAddr != kNoPrimary) src.m_PrimDevAddr = static_cast<int16_t>(primAddr);
-    src.Update();
-    return src.m_CktNo;
-  }
+  if (move) return MoveCircuit(src, m_nLoopNo, address, primAddr);
   const SZQJobVersionKey v = GetJobInfo();
   const int16_t from = src.m_CktNo;
   if (copyIO && src.m_DevType == 268) {
