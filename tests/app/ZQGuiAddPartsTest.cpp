@@ -19,33 +19,20 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
 
-class AddPartsGuiTest : public ::testing::Test {
+class AddPartsGuiTest : public CZQGuiJobWindowTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("gui-addparts-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 2);
-    m_fixture.CloseDb();
-    m_db.Open(m_fixture.Path());
-    theApp.SetDatabase(&m_db);
-    m_doc = ZQTestGuiApp().CreateJobDocument();
-    m_frame = ZQTestGuiApp().CreateMainFrame("Job2-01");
+    OpenWindow("gui-addparts-", 2, "Job2-01");
     // The sample version may be changed without asking.
     if (m_doc) m_doc->SetWriteProtected(false);
     ZQPump(5);
     m_pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-    ZQTestGuiApp().DestroyJobDocument();
-    theApp.SetDatabase(nullptr);
-    m_db.Close();
   }
   CZQJobNodeTree::Item Find(const std::string& text, CZQJobNodeTree::Item parent = nullptr) {
     CZQTreeModel& m = *m_pane->JobTree().GetModel();
@@ -57,10 +44,6 @@ protected:
   }
   long long Count(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
 
-  CZQJobFixture m_fixture;
-  CZQDatabase m_db;
-  CZQJobDoc* m_doc = nullptr;
-  CZQMainFrame* m_frame = nullptr;
   CZQVwJobTree* m_pane = nullptr;
 };
 

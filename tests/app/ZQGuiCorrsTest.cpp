@@ -31,6 +31,7 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
@@ -111,38 +112,18 @@ TEST_F(CorrsPaneGuiTest, AnOutputCircuitShowsItsPagesAndRows) {
 }
 
 // A loop controller dropped with Ctrl on the job tree is copied into the job.
-class TreeDropGuiTest : public ::testing::Test {
+class TreeDropGuiTest : public CZQGuiJobWindowTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName("gui-tree-drop");
-    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 3);
-    m_fixture.Db().Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'East')");
-    m_fixture.CloseDb();
-    m_db.Open(m_fixture.Path());
-    theApp.SetDatabase(&m_db);
-    m_doc = ZQTestGuiApp().CreateJobDocument();
-    m_frame = ZQTestGuiApp().CreateMainFrame("Job3-01");
+    OpenWindow("gui-tree-drop-", 3, "Job3-01", [](CZQJobFixture& f) {
+      f.Db().Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'East')");
+    });
     ZQPump(5);
   }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-    ZQTestGuiApp().DestroyJobDocument();
-    theApp.SetDatabase(nullptr);
-    m_db.Close();
-  }
+  // The tree control's first item whose text starts with the prefix, at any depth.
   wxTreeItemId Find(wxTreeCtrl* tree, const std::string& prefix, const wxTreeItemId& parent) {
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
-      if (std::string(tree->GetItemText(id).utf8_str()).rfind(prefix, 0) == 0) return id;
-      if (wxTreeItemId found = Find(tree, prefix, id); found.IsOk()) return found;
-    }
-    return wxTreeItemId();
+    return ZQFindTreeItem(tree, parent, [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
   }
-  CZQJobFixture m_fixture;
-  CZQDatabase m_db;
-  CZQJobDoc* m_doc = nullptr;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(TreeDropGuiTest, ALoopControllerDroppedWithCtrlIsCopied) {

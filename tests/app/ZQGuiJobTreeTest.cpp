@@ -27,44 +27,22 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
 
-class JobTreeGuiTest : public ::testing::Test {
+class JobTreeGuiTest : public CZQGuiJobWindowTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("gui-tree-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 2);
-    m_fixture.CloseDb();
-    m_db.Open(m_fixture.Path());
-    theApp.SetDatabase(&m_db);
-    m_doc = ZQTestGuiApp().CreateJobDocument();
-    m_frame = ZQTestGuiApp().CreateMainFrame("Job2-01");
+    OpenWindow("gui-tree-", 2, "Job2-01");
     ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-    ZQTestGuiApp().DestroyJobDocument();
-    theApp.SetDatabase(nullptr);
-    m_db.Close();
   }
   // The tree control's item with the text, at any depth.
   wxTreeItemId Find(wxTreeCtrl* tree, const std::string& text, const wxTreeItemId& parent) {
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
-      if (std::string(tree->GetItemText(id).utf8_str()) == text) return id;
-      if (wxTreeItemId found = Find(tree, text, id); found.IsOk()) return found;
-    }
-    return wxTreeItemId();
+    return ZQFindTreeItem(tree, parent, [&](const std::string& t) { return t == text; });
   }
-  CZQJobFixture m_fixture;
-  CZQDatabase m_db;
-  CZQJobDoc* m_doc = nullptr;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocument) {

@@ -1,0 +1,59 @@
+// A main window over a copy of the sample job database, opened on one job,
+// for the GUI tests of the job tree and what it opens.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/treectrl.h>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQMainFrame.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
+
+class CZQGuiJobWindowTest : public ::testing::Test {
+protected:
+  // Opens the window on the job, with a profile of its own for the test
+  // (`profilePrefix` + the test's name); `prepare` may change the database
+  // before it is opened.
+  void OpenWindow(const std::string& profilePrefix, int jobID, const std::string& title,
+                  const std::function<void(CZQJobFixture&)>& prepare = nullptr) {
+    theApp.GetProfile().SetProfileName(profilePrefix +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", jobID);
+    if (prepare) prepare(m_fixture);
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame(title);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+
+  CZQJobFixture m_fixture;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+// The tree control's first item below `parent`, at any depth, whose text
+// passes `match`.
+inline wxTreeItemId ZQFindTreeItem(wxTreeCtrl* tree, const wxTreeItemId& parent,
+                                   const std::function<bool(const std::string&)>& match) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+    if (match(std::string(tree->GetItemText(id).utf8_str()))) return id;
+    if (wxTreeItemId found = ZQFindTreeItem(tree, id, match); found.IsOk()) return found;
+  }
+  return wxTreeItemId();
+}
