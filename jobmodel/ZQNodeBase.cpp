@@ -118,6 +118,16 @@ void CZQNodeBase::UpdateAllViews(long hint) {
   if (s_pDocument) s_pDocument->UpdateAllViews(hint, this);
 }
 
+void CZQNodeBase::PasteCorrelationKeys(const std::vector<uint32_t>& keys, int refusedId) {
+  IZQNodeDocument* doc = GetDocument();
+  if (!doc) return;
+  switch (doc->PasteCorrelations(*this, keys)) {
+    case ZQ_CORRPASTE_NOT_SHOWN: theApp.MessageBoxId(422); break;
+    case ZQ_CORRPASTE_REFUSED: theApp.MessageBoxId(refusedId); break;
+    default: break;
+  }
+}
+
 bool CZQNodeBase::AskYes(int stringId) {
   return theApp.MessageBoxId(stringId, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) == ZQ_IDYES;
 }

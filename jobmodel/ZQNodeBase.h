@@ -100,6 +100,10 @@ protected:
   void UpdateAllViews(long hint);
   // Asks a Yes/No question from the string table; true for Yes.
   static bool AskYes(int stringId);
+  // Hands copied correlations to the correlations pane of this node's shown
+  // list; tells the user when the list is not shown (422) or the pane refuses
+  // its selection as the target (`refusedId`).
+  void PasteCorrelationKeys(const std::vector<uint32_t>& keys, int refusedId);
 
   uint8_t m_nCPUNo;
   uint8_t m_nCPUType = 255;

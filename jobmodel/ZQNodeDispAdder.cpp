@@ -344,9 +344,5 @@ void CZQNodeDispAdder::PasteData(uint32_t format, const std::vector<uint32_t>& k
     ZQVERIFY_FAILED();
     return;
   }
-  switch (GetDocument()->PasteCorrelations(*this, keys)) {
-    case ZQ_CORRPASTE_NOT_SHOWN: theApp.MessageBoxId(422); break;
-    case ZQ_CORRPASTE_REFUSED: theApp.MessageBoxId(368); break;
-    default: break;
-  }
+  PasteCorrelationKeys(keys, 368);
 }

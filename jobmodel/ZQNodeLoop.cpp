@@ -89,9 +89,5 @@ void CZQNodeLoop::PasteData(uint32_t format, const std::vector<uint32_t>& keys, 
     ZQVERIFY_FAILED();
     return;
   }
-  switch (GetDocument()->PasteCorrelations(*this, keys)) {
-    case ZQ_CORRPASTE_NOT_SHOWN: theApp.MessageBoxId(422); break;
-    case ZQ_CORRPASTE_REFUSED: theApp.MessageBoxId(367); break;
-    default: break;
-  }
+  PasteCorrelationKeys(keys, 367);
 }

@@ -14,6 +14,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "export/ZQExportJob.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "tests/support/ZQToolArgs.h"
 
 namespace {
 
@@ -22,21 +23,13 @@ int Usage() {
   return 2;
 }
 
-bool ParseKey(const char* text, int16_t& key) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!*text || *end || value < -32768 || value > 32767) return false;
-  key = static_cast<int16_t>(value);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 7 || std::string(argv[1]) != "--db") return Usage();
   int16_t jobID = 0, versionNo = 0;
   EZQExportFormat format;
-  if (!ParseKey(argv[3], jobID) || !ParseKey(argv[4], versionNo) || !ZQParseExportFormat(argv[5], format))
+  if (!ZQParseToolKey(argv[3], jobID) || !ZQParseToolKey(argv[4], versionNo) || !ZQParseExportFormat(argv[5], format))
     return Usage();
   try {
     CZQDatabase db;

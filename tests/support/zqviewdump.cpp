@@ -24,20 +24,13 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "views/cairo/ZQCairoSurface.h"
 #include "views/print/ZQPrtIterator.h"
+#include "tests/support/ZQToolArgs.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr, "usage: zqviewdump --db FILE JOB VERSION [--compare JOB VERSION] [--pdf OUT]\n");
   return 2;
-}
-
-bool ParseKey(const char* text, int16_t& key) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (!*text || *end || value < -32768 || value > 32767) return false;
-  key = static_cast<int16_t>(value);
-  return true;
 }
 
 void PrintItems(const CZQTreeModel& tree, IZQTreeSink::Item parent, int depth) {
@@ -75,13 +68,13 @@ int PrintPdf(const CZQJobNodeTree& tree, const std::string& title, const std::st
 int main(int argc, char** argv) {
   if (argc < 5 || std::string(argv[1]) != "--db") return Usage();
   int16_t jobID = 0, versionNo = 0, otherJob = 0, otherVersion = 0;
-  if (!ParseKey(argv[3], jobID) || !ParseKey(argv[4], versionNo)) return Usage();
+  if (!ZQParseToolKey(argv[3], jobID) || !ZQParseToolKey(argv[4], versionNo)) return Usage();
   bool compare = false;
   std::string pdfPath;
   for (int i = 5; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--compare" && i + 2 < argc && ParseKey(argv[i + 1], otherJob) &&
-        ParseKey(argv[i + 2], otherVersion)) {
+    if (option == "--compare" && i + 2 < argc && ZQParseToolKey(argv[i + 1], otherJob) &&
+        ZQParseToolKey(argv[i + 2], otherVersion)) {
       compare = true;
       i += 2;
     } else if (option == "--pdf" && i + 1 < argc) {
