@@ -6,6 +6,17 @@
 
 namespace {
 
+struct SPageRow {
+  const char* className;
+  std::unique_ptr<CZQPgBase> (*make)(CZQPgParent* host, const SZQPageSpec& spec);
+};
+
+// The page classes of the program, by name.
+const SPageRow kPages[] = {
+    // {"CZQPgXxx", &ZQMakePgXxx},
+    {nullptr, nullptr},
+};
+
 std::map<std::string, ZQCorrPageMaker>& Makers() {
   static std::map<std::string, ZQCorrPageMaker> makers;
   return makers;
@@ -25,5 +36,8 @@ std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& 
   if (it != Makers().end()) {
     if (std::unique_ptr<CZQPgBase> page = it->second(host, spec)) return page;
   }
+  for (const SPageRow& row : kPages)
+    if (row.className && row.make && std::string(row.className) == spec.className)
+      if (std::unique_ptr<CZQPgBase> page = row.make(host, spec)) return page;
   return std::make_unique<CZQPgNoCorrs>(host);
 }

@@ -1,6 +1,6 @@
 // The page classes of the correlations pane by name. CreatePage picks the
 // pages of a selection from its tables by class name, page type and caption;
-// each page class registers the maker of its pages here. A class that no
+// each page class has a row with the maker of its pages in the table here. A class that no
 // maker stands for yet gets the placeholder page.
 #pragma once
 
@@ -24,7 +24,8 @@ struct SZQPageSpec {
 
 using ZQCorrPageMaker = std::function<std::unique_ptr<CZQPgBase>(CZQPgParent* host, const SZQPageSpec& spec)>;
 
-// Registers (or, with an empty maker, removes) the maker of a page class.
+// Registers (or, with an empty maker, removes) a maker of a page class that
+// takes the place of the program's own (kPages in the .cpp); tests use it.
 void ZQRegisterCorrPage(const std::string& className, ZQCorrPageMaker maker);
 // The page of a cell for a host: the registered class's page, else the placeholder.
 std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& spec);

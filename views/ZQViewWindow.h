@@ -19,6 +19,9 @@ public:
   // and the focus put on it.
   virtual bool IsChildControl(int controlId) const { return false; }
   virtual std::string GetControlText(int controlId) const { return std::string(); }
+  // Shows a text in a control (a drop-down selects the entry of that text,
+  // a check box takes "1" as checked).
+  virtual void SetControlText(int controlId, const std::string& text) {}
   virtual void FocusControl(int controlId) {}
   // Lists: opens the cell editor on the row (-1: the selection mark) and
   // returns whether one opened; stops and starts redrawing.

@@ -50,5 +50,17 @@ FormPrintLine CZQVwBaseForm::PrintLineOf(const FormPrintRow* rows, int count, in
     return {-1, -1, std::string()};
   }
   const FormPrintRow& row = rows[index];
-  return {row.section, row.name, GetWindow() ? GetWindow()->GetControlText(row.control) : std::string()};
+  return {row.section, row.name, GetControlText(row.control)};
+}
+
+void CZQVwBaseForm::SetControlText(int controlId, const std::string& text) {
+  m_texts[controlId] = text;
+  if (IZQViewWindow* window = GetWindow()) window->SetControlText(controlId, text);
+}
+
+std::string CZQVwBaseForm::GetControlText(int controlId) const {
+  if (IZQViewWindow* window = GetWindow(); window && window->IsChildControl(controlId))
+    return window->GetControlText(controlId);
+  const auto it = m_texts.find(controlId);
+  return it == m_texts.end() ? std::string() : it->second;
 }

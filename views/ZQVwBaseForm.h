@@ -5,6 +5,7 @@
 // display of two job versions read (CZQVwFormAsList).
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "jobmodel/ZQNodeDocument.h"
@@ -67,14 +68,24 @@ public:
   // Set by the job document around compaction, restore and imports.
   void SetEditsSuspended(bool suspended) { m_bEditsSuspended = suspended; }
 
-  // The line `index` of a print-line table: the control's window text.
+  // The line `index` of a print-line table: the control's text.
   FormPrintLine PrintLineOf(const FormPrintRow* rows, int count, int index) const;
+
+  // ---- the controls' texts ----
+  // The form keeps the text of each control it loads (an edit's text, the
+  // chosen entry of a drop-down, "1"/"0" for a check box) so that a form
+  // made off screen prints and compares without a window. A shown form
+  // passes the text on to its control; reading prefers the control, where
+  // the user may have typed since.
+  void SetControlText(int controlId, const std::string& text);
+  std::string GetControlText(int controlId) const;
 
 private:
   // Runs EditDone under the guard; false when the value was refused (the
   // focus is then back on the control).
   bool RunEditCheck(unsigned controlId);
 
+  std::map<int, std::string> m_texts;
   bool m_bInEditCheck = false;
   bool m_bEditAsked = false;
   bool m_bEditsSuspended = false;

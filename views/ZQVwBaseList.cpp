@@ -72,6 +72,11 @@ void CZQVwBaseList::LockRedraw(bool lock) {
   if (!lock && m_pListWindow) m_pListWindow->RefreshRows();
 }
 
+void CZQVwBaseList::InitView(IZQCorrsPane* pane, CZQDlgAbort*) {
+  SetCorrsPane(pane);
+  FillList();
+}
+
 void CZQVwBaseList::OnInitialUpdate() {
   CZQVwBase::OnInitialUpdate();
   m_bLayoutReady = true;

@@ -62,6 +62,10 @@ public:
   const char* GetClassName() const override { return "CZQVwBaseList"; }
 
   // ---- the list views' own operations ----
+  // Starts the view in its pane: keeps the correlations pane (nullptr: the
+  // lower pane is hidden) and fills the list; a differences fill may show
+  // its progress in the progress window (nullptr: none).
+  virtual void InitView(IZQCorrsPane* pane, CZQDlgAbort* progress);
   // Clears and fills the list from the records.
   virtual void FillList() {}
   virtual const ListColumnInfo* GetColumns() const = 0;

@@ -3,6 +3,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -64,7 +65,33 @@ std::string CZQVwBaseWx::GetControlText(int controlId) const {
   if (auto* text = dynamic_cast<wxTextCtrl*>(control)) return std::string(text->GetValue().utf8_str());
   if (auto* combo = dynamic_cast<wxComboBox*>(control)) return std::string(combo->GetValue().utf8_str());
   if (auto* choice = dynamic_cast<wxChoice*>(control)) return std::string(choice->GetStringSelection().utf8_str());
+  if (auto* list = dynamic_cast<wxListBox*>(control)) return std::string(list->GetStringSelection().utf8_str());
+  if (auto* check = dynamic_cast<wxCheckBox*>(control)) return check->GetValue() ? "1" : "0";
+  if (auto* radio = dynamic_cast<wxRadioButton*>(control)) return radio->GetValue() ? "1" : "0";
   return std::string(control->GetLabel().utf8_str());
+}
+
+void CZQVwBaseWx::SetControlText(int controlId, const std::string& text) {
+  wxWindow* control = FindControl(controlId);
+  if (!control) return;
+  const wxString value = wxString::FromUTF8(text);
+  if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
+    edit->ChangeValue(value);
+  } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+    const int index = combo->FindString(value, true);
+    if (index != wxNOT_FOUND) combo->SetSelection(index);
+    else combo->ChangeValue(value);
+  } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+    choice->SetStringSelection(value);
+  } else if (auto* list = dynamic_cast<wxListBox*>(control)) {
+    list->SetStringSelection(value);
+  } else if (auto* check = dynamic_cast<wxCheckBox*>(control)) {
+    check->SetValue(text == "1");
+  } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+    radio->SetValue(text == "1");
+  } else {
+    control->SetLabel(value);
+  }
 }
 
 void CZQVwBaseWx::FocusControl(int controlId) {

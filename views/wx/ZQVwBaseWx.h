@@ -35,6 +35,7 @@ public:
   void KillTimer(int id) override;
   bool IsChildControl(int controlId) const override;
   std::string GetControlText(int controlId) const override;
+  void SetControlText(int controlId, const std::string& text) override;
   void FocusControl(int controlId) override;
   void LockRedraw(bool lock) override;
 

@@ -1,0 +1,43 @@
+#include "views/ZQNodeViewTable.h"
+
+#include <iterator>
+#include <typeindex>
+
+#include "jobmodel/ZQNodeBase.h"
+#include "views/ZQVwBase.h"
+#include "views/ZQVwBaseForm.h"
+#include "views/ZQVwFormAsList.h"
+
+// The views of the nodes: one row per node class, in the order of the node
+// classes' own files.
+namespace {
+
+const SZQNodeViewRow kNodeViews[] = {
+    // {&typeid(CZQNodeXxx), EZQViewShape::List, &ZQMakeVwXxx},
+    {nullptr, EZQViewShape::PlainList, nullptr},
+};
+
+}  // namespace
+
+const SZQNodeViewRow* ZQFindNodeView(const CZQNodeBase& node) {
+  const std::type_index type(typeid(node));
+  for (const SZQNodeViewRow& row : kNodeViews)
+    if (row.node && row.make && std::type_index(*row.node) == type) return &row;
+  return nullptr;
+}
+
+std::unique_ptr<CZQVwBase> ZQMakePrintView(CZQNodeBase& node) {
+  const SZQNodeViewRow* row = ZQFindNodeView(node);
+  if (!row) return nullptr;
+  std::unique_ptr<CZQVwBase> view = row->make(node);
+  if (!view || row->shape != EZQViewShape::Form) return view;
+  // A form prints its lines through the list of lines, made off screen.
+  std::unique_ptr<CZQVwBaseForm> form(dynamic_cast<CZQVwBaseForm*>(view.get()));
+  if (!form) return nullptr;
+  view.release();
+  if (!form->CreateOffScreen(&node)) return nullptr;
+  auto list = std::make_unique<CZQVwFormAsList>();
+  list->SetNode(&node);
+  list->SetForm(std::move(form));
+  return list;
+}

@@ -1,0 +1,31 @@
+// Which view shows which node of the job tree. Each row names a node class,
+// the shape of its views and the maker of its view model (not yet placed):
+// - List: the list view above and the node's correlations pane below; the
+//   view starts through CZQVwBaseList::InitView with the pane;
+// - PlainList: the list view alone (the lower pane hidden), filled at once;
+// - Form: the form view alone; in differences mode, and whenever it is
+//   printed, a CZQVwFormAsList shows the form's print lines instead.
+// The window of a model is chosen above (views/wx/ZQNodeViewsWx.h).
+#pragma once
+
+#include <memory>
+#include <typeinfo>
+
+class CZQNodeBase;
+class CZQVwBase;
+
+enum class EZQViewShape { List, PlainList, Form };
+
+struct SZQNodeViewRow {
+  const std::type_info* node;  // the node's exact class
+  EZQViewShape shape;
+  std::unique_ptr<CZQVwBase> (*make)(CZQNodeBase& node);
+};
+
+// The row of a node's exact class; nullptr: the node shows no view.
+const SZQNodeViewRow* ZQFindNodeView(const CZQNodeBase& node);
+
+// The view a node prints through, not yet placed: the list view, or for a
+// form a CZQVwFormAsList holding the form (placed off screen first); nullptr
+// when the node has no view.
+std::unique_ptr<CZQVwBase> ZQMakePrintView(CZQNodeBase& node);

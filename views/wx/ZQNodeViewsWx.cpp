@@ -1,0 +1,40 @@
+#include "views/wx/ZQNodeViewsWx.h"
+
+#include <typeindex>
+#include <typeinfo>
+
+#include "views/ZQVwBaseList.h"
+#include "views/wx/ZQVwBaseListWx.h"
+#include "views/wx/ZQVwBaseWx.h"
+
+namespace {
+
+using WindowMaker = CZQVwBaseWx* (*)(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBase> model,
+                                      CZQNodeBase* node);
+
+struct SWindowRow {
+  const std::type_info* model;  // the model's exact class
+  WindowMaker make;
+};
+
+// The models with windows of their own.
+const SWindowRow kWindows[] = {
+    // {&typeid(CZQVwXxx), &ZQMakeVwXxxWnd},
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
+CZQVwBaseWx* ZQMakeViewWindow(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBase> model,
+                              CZQNodeBase* node) {
+  if (!model) return nullptr;
+  const std::type_index type(typeid(*model));
+  for (const SWindowRow& row : kWindows)
+    if (row.model && row.make && std::type_index(*row.model) == type)
+      return row.make(parent, target, std::move(model), node);
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(model.get())) {
+    model.release();
+    return new CZQVwBaseListWx(parent, target, std::unique_ptr<CZQVwBaseList>(list), node);
+  }
+  return new CZQVwBaseWx(parent, target, std::move(model), node);
+}
