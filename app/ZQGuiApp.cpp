@@ -193,8 +193,13 @@ void CZQGuiApp::DestroyJobDocument() {
   if (m_pDocState == m_pDoc.get()) m_pDocState = nullptr;
   if (m_pFrame && m_pDoc) {
     m_pFrame->SetDocumentState(nullptr);
-    // The job tree pane serves the document: it goes first.
-    if (dynamic_cast<CZQVwJobTree*>(m_pFrame->GetPane(0))) m_pFrame->ReplaceView(0, ZQNullViewFactory(), nullptr);
+    // The job tree pane serves the document: it goes first, after the views
+    // of its selected node.
+    if (dynamic_cast<CZQVwJobTree*>(m_pFrame->GetPane(0))) {
+      m_pFrame->ReplaceView(1, ZQNullViewFactory(), nullptr);
+      m_pFrame->ReplaceView(2, ZQNullViewFactory(), nullptr);
+      m_pFrame->ReplaceView(0, ZQNullViewFactory(), nullptr);
+    }
   }
   m_pDoc.reset();
   m_pDocShell.reset();

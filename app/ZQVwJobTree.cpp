@@ -12,6 +12,7 @@
 #include "app/ZQJobTreeCmds.h"
 #include "app/ZQJobTreeDialogsWx.h"
 #include "app/ZQMainFrame.h"
+#include "app/ZQNodeViewShow.h"
 #include "app/ZQWxClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -108,10 +109,18 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
   m_pDialogs = std::make_unique<CZQJobTreeDialogsWx>(this);
   m_pCmds = std::make_unique<CZQJobTreeCmds>(*m_pJobTree, *m_pDialogs);
   m_pJobTree->m_progressParent = [this]() -> wxWindow* { return wxGetTopLevelParent(this); };
+  // The selected node's views go to the right-hand panes once the frame has them.
+  m_pJobTree->m_showView = [this, &doc](CZQNodeBase& node, CZQDlgAbort* progress) {
+    CZQMainFrame* frame = FrameOf(this);
+    if (!frame || frame->GetPane(0) != this || !frame->GetPane(1) || !frame->GetPane(2)) return;
+    if (!m_pViewShow) m_pViewShow = std::make_unique<CZQNodeViewShow>(*frame, *m_pJobTree, &doc);
+    m_pViewShow->Show(node, progress);
+  };
   m_pJobTree->m_showEmptyView = [this, &doc] {
     // Not while the frame is still being made: its panes come after the tree.
     CZQMainFrame* frame = FrameOf(this);
     if (frame && frame->GetPane(0) == this && frame->GetPane(1) && frame->GetPane(2)) {
+      m_pJobTree->SetShownList(nullptr);
       frame->ReplaceView(1, ZQNullViewFactory(), &doc);
       frame->ShowLowerPane(2, false);
     }
@@ -160,6 +169,7 @@ CZQVwJobTree::~CZQVwJobTree() {
   m_pJobTree->m_changed = nullptr;
   m_pJobTree->m_showEmptyView = nullptr;
   m_pJobTree->m_showView = nullptr;
+  m_pJobTree->SetShownList(nullptr);
   m_bShowing = true;  // no selection events while the items go
   m_pTree->DeleteAllItems();
   m_pCmds.reset();

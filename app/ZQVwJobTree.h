@@ -18,6 +18,7 @@
 class CZQJobDoc;
 class CZQJobNodeTree;
 class CZQJobTreeCmds;
+class CZQNodeViewShow;
 class IZQJobTreeDialogs;
 class CZQMemDataObject;
 class CZQWxClipboard;
@@ -82,6 +83,7 @@ private:
   std::unique_ptr<CZQJobNodeTree> m_pJobTree;
   std::unique_ptr<IZQJobTreeDialogs> m_pDialogs;
   std::unique_ptr<CZQJobTreeCmds> m_pCmds;
+  std::unique_ptr<CZQNodeViewShow> m_pViewShow;
   bool m_bShowing = false;
   CZQDragHover m_hover;
   wxTimer m_hoverTimer;

@@ -4,6 +4,9 @@
 #include <typeindex>
 
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwFormAsList.h"
@@ -17,7 +20,28 @@ const SZQNodeViewRow kNodeViews[] = {
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 
+constexpr unsigned kOutputsWithInputs = 1u << 1;
+constexpr unsigned kInputsWithOutputs = 1u << 2;
+constexpr unsigned kDisplay = 1u << 3;
+
+const SZQNodeReportRow kNodeReports[] = {
+    {&typeid(CZQNodeLoop), kOutputsWithInputs | kInputsWithOutputs, 1},
+    {&typeid(CZQNodeDispAdder), kDisplay, 2},
+    {&typeid(CZQNodeSysStatus), kInputsWithOutputs, 4},
+    {&typeid(CZQNodeCustomMessages), kOutputsWithInputs | kInputsWithOutputs, 32},
+    {&typeid(CZQNodeBypGrp), kOutputsWithInputs | kInputsWithOutputs, 64},
+    {&typeid(CZQNodeHazardZone), kOutputsWithInputs | kInputsWithOutputs, 128},
+    {&typeid(CZQNodeOptZn), kOutputsWithInputs | kInputsWithOutputs, 512},
+};
+
 }  // namespace
+
+const SZQNodeReportRow* ZQFindNodeReports(const CZQNodeBase& node) {
+  const std::type_index type(typeid(node));
+  for (const SZQNodeReportRow& row : kNodeReports)
+    if (std::type_index(*row.node) == type) return &row;
+  return nullptr;
+}
 
 const SZQNodeViewRow* ZQFindNodeView(const CZQNodeBase& node) {
   const std::type_index type(typeid(node));

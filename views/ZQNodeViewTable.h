@@ -22,8 +22,21 @@ struct SZQNodeViewRow {
   std::unique_ptr<CZQVwBase> (*make)(CZQNodeBase& node);
 };
 
+// The correlation reports of the job report that a node's list serves: a bit
+// per pass (1 << pass: 1 outputs with inputs, 2 inputs with outputs, 3
+// display) and the item kind (the node's copy-format bit) its rows hand to
+// the hidden correlations pane.
+struct SZQNodeReportRow {
+  const std::type_info* node;
+  unsigned passes;
+  int itemKind;
+};
+
 // The row of a node's exact class; nullptr: the node shows no view.
 const SZQNodeViewRow* ZQFindNodeView(const CZQNodeBase& node);
+
+// The reports of a node's exact class; nullptr: it serves none.
+const SZQNodeReportRow* ZQFindNodeReports(const CZQNodeBase& node);
 
 // The view a node prints through, not yet placed: the list view, or for a
 // form a CZQVwFormAsList holding the form (placed off screen first); nullptr

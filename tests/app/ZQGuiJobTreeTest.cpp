@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobTree.h"
 #include "app/ZQWxClipboard.h"
+#include "corrpages/wx/ZQVwCorrsWx.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseList.h"
+#include "views/wx/ZQVwBaseWx.h"
 #include "jobmodel/ZQClipboard.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -234,7 +239,9 @@ TEST_F(JobTreeGuiTest, DragsStartAndHoverByTheTreeRules) {
 }
 
 // Every item of sample job 2 can be selected; each selection reaches the
-// job tree with the item's node.
+// job tree with the item's node and shows the node's view in its shape: a
+// list with the correlations pane below, a list or form alone, or the null
+// view for a node without one. One screenshot per kind of view.
 TEST_F(JobTreeGuiTest, EveryNodeOfSampleJob2IsSelectedWithoutAnError) {
   auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
   ASSERT_TRUE(pane);
@@ -250,13 +257,29 @@ TEST_F(JobTreeGuiTest, EveryNodeOfSampleJob2IsSelectedWithoutAnError) {
   };
   collect(tree->GetRootItem());
   ASSERT_EQ(items.size(), pane->JobTree().GetModel()->Dump().size());
+  std::set<std::string> shot;
   for (const wxTreeItemId& id : items) {
     const std::string text(tree->GetItemText(id).utf8_str());
     SCOPED_TRACE(text);
     tree->SelectItem(id);
     ZQPump(1);
-    ASSERT_NE(pane->JobTree().GetTreeSelection(), nullptr);
+    CZQNodeBase* node = pane->JobTree().GetTreeSelection();
+    ASSERT_NE(node, nullptr);
     EXPECT_EQ(pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()), text);
+    const SZQNodeViewRow* row = ZQFindNodeView(*node);
+    auto* upper = dynamic_cast<CZQVwBaseWx*>(m_frame->GetPane(1));
+    if (!row) {
+      EXPECT_EQ(upper, nullptr);
+      continue;
+    }
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->Model().GetNode(), node);
+    const bool withPane = row->shape == EZQViewShape::List;
+    EXPECT_EQ(m_frame->IsLowerPaneShown(), withPane);
+    EXPECT_EQ(dynamic_cast<CZQVwCorrsWnd*>(m_frame->GetPane(2)) != nullptr, withPane);
+    if (withPane) EXPECT_EQ(static_cast<CZQVwBase*>(pane->JobTree().GetShownList()), &upper->Model());
+    const std::string kind = upper->Model().GetClassName();
+    if (shot.insert(kind).second) ZQScreenshot(m_frame, "node-view-" + kind);
   }
   EXPECT_TRUE(pane->JobTree().IsBuilt());
 }

@@ -8,7 +8,9 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBase.h"
+#include "views/ZQVwBaseList.h"
 
 namespace {
 using Item = IZQTreeSink::Item;
@@ -39,9 +41,12 @@ private:
 
 // ------------------------------------------------------------------ node pages
 
-std::unique_ptr<CZQVwBase> CZQNodePrinter::MakeView(CZQNodeBase& node) {
+CZQNodePrinter::CZQNodePrinter() : m_maker(&ZQMakePrintView) {}
+
+std::unique_ptr<CZQVwBase> CZQNodePrinter::MakeView(CZQNodeBase& node, CZQDlgAbort* progress) {
   std::unique_ptr<CZQVwBase> view = m_maker ? m_maker(node) : nullptr;
   if (view && !view->CreateOffScreen(&node)) view.reset();
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) list->InitView(nullptr, progress);
   return view;
 }
 
@@ -56,14 +61,36 @@ void CZQNodePrinter::PrintPage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInf
   if (std::unique_ptr<CZQVwBase> view = MakeView(node)) view->PrintPage(dc, info, itemPath, page);
 }
 
-int CZQNodePrinter::GetComparePageCount(CZQNodeBase&, IZQDrawSurface&, ZQPrintInfo&, int,
-                                        std::vector<uint32_t>& pageStarts, CZQDlgAbort*) {
+namespace {
+// The item kind of a node's rows in a report pass; 0: it does not serve it.
+int ReportKind(const CZQNodeBase& node, int pass) {
+  const SZQNodeReportRow* row = ZQFindNodeReports(node);
+  return row && pass > 0 && pass < CZQPrtIterator::kPasses && (row->passes & (1u << pass)) ? row->itemKind : 0;
+}
+}  // namespace
+
+int CZQNodePrinter::GetComparePageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info, int pass,
+                                        std::vector<uint32_t>& pageStarts, CZQDlgAbort* progress) {
   pageStarts.clear();
-  return 0;
+  const int kind = ReportKind(node, pass);
+  if (kind == 0 || node.IsUnchanged()) return 0;
+  std::unique_ptr<CZQVwBase> view = MakeView(node, progress);
+  auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
+  if (!list) return 0;
+  const int pages = list->GetCorrsPageCount(dc, info, pass, kind, pageStarts, progress);
+  if (pages == 0) pageStarts.clear();
+  return pages;
 }
 
-void CZQNodePrinter::PrintComparePage(CZQNodeBase&, IZQDrawSurface&, ZQPrintInfo&, const std::string&, int, int,
-                                      const std::vector<uint32_t>&) {}
+void CZQNodePrinter::PrintComparePage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info,
+                                      const std::string& itemPath, int pass, int page,
+                                      const std::vector<uint32_t>& pageStarts) {
+  const int kind = ReportKind(node, pass);
+  if (kind == 0) return;
+  std::unique_ptr<CZQVwBase> view = MakeView(node);
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get()))
+    list->PrintCorrsPage(dc, info, itemPath, pass, kind, page, pageStarts);
+}
 
 // ------------------------------------------------------------------ the font
 

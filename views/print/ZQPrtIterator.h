@@ -34,15 +34,18 @@ enum EZQPrintOption : size_t {
 };
 inline constexpr PrintOptions kZQDefaultPrintOptions{1, 0, 0, 0, 0, 0};
 
-// How a node's pages are counted and printed. The default makes the node's
-// view off screen through the view maker and asks it; a node without a view
-// has one page of its own (none when unchanged in differences mode) and no
-// correlation report pages.
+// How a node's pages are counted and printed. The view of the node (by
+// default the one of the node view table, a form through its list of lines)
+// is made off screen and started without a correlations pane, asked, and
+// destroyed again; a node without a view has one page of its own (none when
+// unchanged in differences mode). The correlation reports come from the
+// lists of the nodes that serve them, with their item kind.
 class CZQNodePrinter {
 public:
   // Makes the view that shows a node, not yet placed; nullptr: none.
   using ViewMaker = std::function<std::unique_ptr<CZQVwBase>(CZQNodeBase& node)>;
-  explicit CZQNodePrinter(ViewMaker maker = nullptr) : m_maker(std::move(maker)) {}
+  CZQNodePrinter();
+  explicit CZQNodePrinter(ViewMaker maker) : m_maker(std::move(maker)) {}
   virtual ~CZQNodePrinter() = default;
 
   virtual int GetPageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info);
@@ -57,7 +60,7 @@ public:
                                 const std::vector<uint32_t>& pageStarts);
 
 private:
-  std::unique_ptr<CZQVwBase> MakeView(CZQNodeBase& node);
+  std::unique_ptr<CZQVwBase> MakeView(CZQNodeBase& node, CZQDlgAbort* progress = nullptr);
   ViewMaker m_maker;
 };
 
