@@ -89,6 +89,7 @@ public:
   void ActivatePage(uint8_t kind, unsigned caption);
   // Activates a page (the one shown before is told first).
   void ActivatePageAt(int index);
+  void ActivateFromTab(int index) override { ActivatePageAt(index); }
   int GetPageCount() const { return GetSheetPageCount(); }
   CZQPgBase* GetPage(int index) const;
   CZQPgBase* GetActiveCorrPage() const { return GetPage(GetActiveIndex()); }

@@ -57,6 +57,8 @@ public:
   void RemoveSheetPages();
   int GetActiveIndex() const { return m_nActive; }
   IZQTabPage* GetActivePage() const { return GetSheetPage(m_nActive); }
+  // The user clicked the tab of a page (the window's page change).
+  virtual void ActivateFromTab(int index) { SetActivePage(index); }
   bool SetActivePage(int index);
   int FindPage(const IZQTabPage* page) const;
   void SetSheetRedraw(bool redraw);

@@ -2,6 +2,8 @@
 
 #include "corrpages/ZQPgBase.h"
 
+#include <algorithm>
+
 CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
     : CZQCtlBaseList(parent, kId, wxLC_REPORT), m_page(page) {
   Bind(wxEVT_LIST_KEY_DOWN, &CZQCtlCorrList::OnKeyDown, this);
@@ -9,6 +11,11 @@ CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
   Bind(wxEVT_CONTEXT_MENU, &CZQCtlCorrList::OnContextMenu, this);
   Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { PushSelection(); e.Skip(); });
   Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) { PushSelection(); e.Skip(); });
+  // The new width is the control's once the drag has ended.
+  Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& e) {
+    e.Skip();
+    CallAfter([this] { PushWidths(); });
+  });
   // The columns exist from the start: the toolkit sizes the list by them.
   InitColumns(false);
   m_bColumnsMade = true;
@@ -36,6 +43,18 @@ void CZQCtlCorrList::PushSelection() {
   for (int row = 0; row < rows.GetRowCount() && row < m_pModel->GetRowCount(); ++row) {
     rows.GetRow(row).selected = m_pModel->GetRow(row).selected;
     rows.GetRow(row).focused = m_pModel->GetRow(row).focused;
+  }
+}
+
+void CZQCtlCorrList::PushWidths() {
+  if (!m_pModel) return;
+  CZQListModel& rows = m_page.List().Model();
+  const int count = std::min(m_pModel->GetColumnCount(), wxListCtrl::GetColumnCount());
+  for (int d = 0; d < count; ++d) {
+    const int column = ColumnOfDisplay(d);
+    const int width = GetColumnWidth(d);
+    m_pModel->SetWidth(column, width);
+    if (column < rows.GetColumnCount()) rows.SetWidth(column, width);
   }
 }
 

@@ -23,6 +23,9 @@ public:
   void ShowPage();
   // Writes the list's selection into the page's rows.
   void PushSelection();
+  // Writes the list's column widths into the page's rows, so that the page
+  // keeps what the user dragged when it is left or shown again.
+  void PushWidths();
   // Opens the view's context menu at a point on the screen.
   std::function<void(const wxPoint&)> m_showMenu;
 

@@ -22,6 +22,7 @@
 #include "app/ZQVwJobTree.h"
 #include "app/ZQWxClipboard.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
@@ -109,6 +110,25 @@ TEST_F(CorrsPaneGuiTest, AnOutputCircuitShowsItsPagesAndRows) {
   ZQPump(3);
   EXPECT_EQ(list->GetItemCount(), 2);
   ZQScreenshot(m_frame, "corrs_pane_after_delete");
+}
+
+// A column width the user drags is kept when another tab is clicked.
+TEST_F(CorrsPaneGuiTest, ADraggedColumnWidthIsSavedWhenAnotherTabIsClicked) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1)}, false, ZQ_CORRMODE_OPEN);
+  ZQPump(3);
+  ASSERT_GE(Book()->GetPageCount(), 2u);
+  CZQCtlCorrList* list = m_window->GetList(0);
+  ASSERT_NE(list, nullptr);
+  const int column = list->ColumnOfDisplay(1);
+  list->SetColumnWidth(1, 123);
+  wxListEvent drag(wxEVT_LIST_COL_END_DRAG, list->GetId());
+  drag.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(drag);
+  ZQPump(3);
+  Book()->SetSelection(1);
+  ZQPump(3);
+  const std::string key = list->GetSettingsKey();
+  EXPECT_EQ(theApp.GetProfile().GetInt("Columns", ZQFormat("%s_Col_%02i_Width", key.c_str(), column), -1), 123);
 }
 
 // A loop controller dropped with Ctrl on the job tree is copied into the job.

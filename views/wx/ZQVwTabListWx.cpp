@@ -89,7 +89,7 @@ void CZQVwTabListWx::OnPageChanged(wxBookCtrlEvent& event) {
   const int index = event.GetSelection();
   if (index >= 0 && index != TabList().GetActiveIndex()) {
     m_bSyncing = true;
-    TabList().SetActivePage(index);
+    TabList().ActivateFromTab(index);
     m_bSyncing = false;
   }
 }
