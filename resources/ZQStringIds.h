@@ -28,5 +28,4 @@ enum ZQStringId : int {
   ZQ_IDS_AUTO_GA_DISABLED = 2041,                // "Original job had Auto GA Timer = %i ..."
   ZQ_IDS_AUTO_SIG_SIL_DISABLED = 2042,           // "Original job has Auto Sig Sil = %i ..."
   ZQ_IDS_APP_TITLE = 3170,                       // the application title
-  ZQ_IDS_COMPARING_HAZARD_ZONE = 3171,           // "%s\nComparing correlations: Hazard Zone %i"
 };

@@ -1,9 +1,11 @@
 #include "views/ZQVwCustomMessages.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
@@ -146,14 +148,28 @@ void CZQVwCustomMessages::DeleteItems() {
   if (!doc || !node || !doc->CheckEditable()) return;
   if (theApp.MessageBoxId(799, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
   const std::vector<uint32_t> keys = SelectedKeys();
+  // Several messages: a progress window whose Cancel undoes the whole delete.
+  std::optional<CZQDlgAbort> progress;
+  if (keys.size() > 1) {
+    progress.emplace(true, true, GetProgressParent());
+    progress->Start(276, 0, static_cast<int>(keys.size()) + 1, 1);
+  }
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    node->DeleteMessages(keys);
+    for (uint32_t key : keys) {
+      node->DeleteMessages({key});
+      if (progress) {
+        progress->Step();
+        progress->CheckCancel();
+      }
+    }
     trans.Commit();
   } catch (const CZQError& e) {
+    progress.reset();
     e.ReportError();
     return;
   }
+  progress.reset();
   // Copied keys of deleted messages can no longer be pasted.
   if (IZQClipboard* clipboard = doc->GetClipboard();
       clipboard && CZQOleDataSource::GetClipboardSourceNode(*clipboard) == node) {
@@ -207,7 +223,7 @@ bool CZQVwCustomMessages::UpdateItemData(int item, int column, int, const std::s
     const std::string line1 = column == kLine1 ? text : List().GetText(item, kLine1);
     const std::string line2 = column == kLine2 ? text : List().GetText(item, kLine2);
     const std::string message = JoinLines(line1, line2);
-    if (message.empty()) throw CZQError(ZQERR_MESSAGE_TEXT_REQUIRED, "", "");
+    if (message.empty()) throw CZQError(kZQErrMessageTextRequired, "", "");
     messages.Edit();
     messages.m_Message = message;
     messages.Update();

@@ -8,7 +8,6 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "platform/dao/DaoTransaction.h"
-#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ const ListColumnInfo* CZQVwHazardZone::GetColumns() const { return kColumns; }
 const CellEditInfo* CZQVwHazardZone::GetEditInfo() const { return kEdits; }
 
 // The progress line of a zone's comparison names the zone as the list does.
-int CZQVwHazardZone::CompareProgressId() const { return ZQ_IDS_COMPARING_HAZARD_ZONE; }
+int CZQVwHazardZone::CompareProgressId() const { return kZQIdsComparingHazardZone; }
 
 std::vector<std::string> CZQVwHazardZone::RowTexts(const CSetHazardZones& z) {
   const bool preaction = z.m_Type == kPreaction;

@@ -7,6 +7,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQCorrsPane.h"
@@ -66,6 +67,10 @@ void CZQVwPartList::FillList() {
   LockRedraw(false);
 }
 
+void CZQVwPartList::OnUpdate(long hint) {
+  if (hint == ZQ_HINT_NODE_CHANGED) FillList();
+}
+
 void CZQVwPartList::SelectChanged() {
   if (const char* trace = SelectTrace()) theApp.Trace("%s", trace);
   std::vector<uint32_t> keys = SelectedKeys();
@@ -119,7 +124,7 @@ int CZQVwPartList::CompareDetails(uint32_t a, uint32_t b) const {
 
 bool CZQVwPartList::CanClose() {
   if (!m_commitEdit || m_commitEdit()) return true;
-  CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
+  CZQError(kZQErrFieldValidation, "", "").ReportError();
   return false;
 }
 

@@ -14,6 +14,15 @@
 #include "jobmodel/ZQNodeDocument.h"
 #include "views/ZQVwBaseList.h"
 
+class wxWindow;
+
+// Error codes of the part lists ("Field validation error. ..." and "Message
+// text is a required field ..."), texts 1000 + code of the string table.
+inline constexpr int kZQErrFieldValidation = 328;
+inline constexpr int kZQErrMessageTextRequired = 342;
+// "%s\nComparing correlations: Hazard Zone %i"
+inline constexpr int kZQIdsComparingHazardZone = 3171;
+
 class CZQVwPartList : public CZQVwBaseList {
  public:
   // `kind`: the copy format of the rows and the pane's item kind.
@@ -24,6 +33,8 @@ class CZQVwPartList : public CZQVwBaseList {
   // The open version's rows; in differences mode both versions' rows paired.
   void FillList() override;
   void SelectChanged() override;
+  // A view update of the job document: hint 1 (resynchronise) refills.
+  void OnUpdate(long hint);
   bool CanClose() override;
   int GetCopyFormat() const override { return m_nKind; }
   bool CanDelete() const override { return true; }
@@ -36,6 +47,10 @@ class CZQVwPartList : public CZQVwBaseList {
   // that shows the view sets how (false: the text was refused).
   void SetCommitEdit(std::function<bool()> commit) { m_commitEdit = std::move(commit); }
   CZQDlgAbort* GetProgress() const { return m_pProgress; }
+  // The window over which the view's own progress windows open (nullptr:
+  // they stay hidden); the window that shows the view sets it.
+  void SetProgressParent(wxWindow* parent) { m_pProgressParent = parent; }
+  wxWindow* GetProgressParent() const { return m_pProgressParent; }
   // The version whose rows the view shows: the node's, or the open one.
   SZQJobVersionKey NodeVersion() const;
 
@@ -71,4 +86,5 @@ class CZQVwPartList : public CZQVwBaseList {
 
  private:
   std::function<bool()> m_commitEdit;
+  wxWindow* m_pProgressParent = nullptr;
 };

@@ -68,7 +68,7 @@ TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
     int row, column;
     const char* text;
   } cases[] = {
-      {&status, "partlists_system_status", -1, 1, 1, "AC Power"},
+      {&status, "partlists_system_status", -1, 0, 1, "AC Power"},
       {&bypass, "partlists_bypass_groups", 2, 1, 1, "Kitchen Bypass"},
       {&hazard, "partlists_hazard_zones", 1, 0, 2, "Deluge"},
       {&output, "partlists_output_zones", 2, 1, 2, "NS"},
@@ -78,7 +78,9 @@ TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
     CZQVwBaseListWx* window = Show(*c.node);
     ASSERT_NE(window, nullptr) << c.shot;
     wxListCtrl* list = window->GetList();
-    if (c.rows >= 0) EXPECT_EQ(list->GetItemCount(), c.rows) << c.shot;
+    if (c.rows >= 0) {
+      EXPECT_EQ(list->GetItemCount(), c.rows) << c.shot;
+    }
     EXPECT_EQ(std::string(list->GetItemText(c.row, c.column).utf8_str()), c.text) << c.shot;
     // The first row is selected when the list starts.
     EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0) << c.shot;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "platform/dao/DaoRecordset.h"
 #include "database/recordsets/ZQVersionLimits.h"
@@ -44,11 +46,37 @@ class CZQCountingPane : public CZQFakeCorrsPane {
   void RemoveAllPages() override { ++removed; }
   bool CompareCorrs(int format, uint32_t a, uint32_t b) override {
     compared.push_back({a, b});
+    if (onCompare) onCompare();
     return equalCorrs;
   }
   int removed = 0;
   bool equalCorrs = true;
   std::vector<std::pair<uint32_t, uint32_t>> compared;
+  std::function<void()> onCompare;
+};
+
+// Progress windows without a screen: Cancel is pressed when the flag is set.
+class CZQTestProgress : public IZQProgressWindow {
+public:
+  explicit CZQTestProgress(const bool& cancel) : m_cancel(cancel) {}
+  void Start(const std::string&, int, int, int, bool) override {}
+  void SetText(const std::string&) override {}
+  void SetPos(int) override {}
+  void StepIt(int) override {}
+  bool PumpAndCheckCancel() override { return m_cancel; }
+
+private:
+  const bool& m_cancel;
+};
+class CZQTestProgressFactory : public IZQWindowFactory {
+public:
+  std::unique_ptr<IZQProgressWindow> CreateProgress(wxWindow*) override {
+    ++made;
+    return std::make_unique<CZQTestProgress>(cancel);
+  }
+  bool ShowsProgressWithoutParent() const override { return true; }
+  bool cancel = false;
+  int made = 0;
 };
 
 class PartListsTest : public ::testing::Test {
@@ -57,7 +85,10 @@ class PartListsTest : public ::testing::Test {
     theApp.SetPrompt(&prompt);
     doc.Open(1, 1);
   }
-  ~PartListsTest() override { theApp.SetPrompt(nullptr); }
+  ~PartListsTest() override {
+    theApp.SetWindowFactory(nullptr);
+    theApp.SetPrompt(nullptr);
+  }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Count(const std::string& sql) { return db.Count(sql); }
@@ -279,6 +310,50 @@ TEST_F(PartListsTest, TwoVersionsPairByKeyAndMarkTheirDifferences) {
   CZQVwBypGrp only;
   Start(only, secondary);
   EXPECT_EQ(Images(only), (std::vector<int>{ZQImgAdded, ZQImgAdded, ZQImgAdded}));
+}
+
+TEST_F(PartListsTest, ComparingAPairsCorrelationsNamesTheItemInTheProgressWindow) {
+  CZQNodeBypGrp bypass(false);
+  CZQNodeHazardZone hazard(false);
+  CZQNodeOptZn output(false);
+  CZQNodeCustomMessages messages(1, false);
+  CZQVwBypGrp groups;
+  CZQVwHazardZone zones;
+  CZQVwOptZn outputs;
+  CZQVwCustomMessages texts;
+  struct Case {
+    CZQVwPartList* view;
+    CZQNodeBase* node;
+    std::string line;
+    bool differ;
+  } cases[] = {
+      {&groups, &bypass, "Printing\nComparing correlations: Bypass Group 2", true},
+      {&zones, &hazard, "Printing\nComparing correlations: Hazard Zone 2", false},
+      {&outputs, &output, "Printing\nComparing correlations: Output Zone 2", true},
+      {&texts, &messages, "Printing", false},  // messages show no line of their own
+  };
+  CZQTestProgressFactory windows;
+  theApp.SetWindowFactory(&windows);
+  for (const Case& c : cases) {
+    CZQDlgAbort progress(false, false, nullptr);
+    progress.Start("Printing", 0, 10, 1);
+    c.view->SetNode(c.node);
+    c.view->InitView(&pane, &progress);
+    std::string during;
+    pane.onCompare = [&] { during = progress.GetText(); };
+    pane.equalCorrs = !c.differ;
+    EXPECT_EQ(c.view->CompareDetails(2, 2), c.differ ? 1 : 0);
+    EXPECT_EQ(during, c.line);
+    EXPECT_EQ(progress.GetText(), "Printing");
+    pane.onCompare = nullptr;
+  }
+  // Without a pane nothing is compared.
+  CZQVwBypGrp alone;
+  alone.SetNode(&bypass);
+  alone.InitView(nullptr, nullptr);
+  pane.compared.clear();
+  EXPECT_EQ(alone.CompareDetails(1, 1), 0);
+  EXPECT_TRUE(pane.compared.empty());
 }
 
 // ---------------------------------------------------------------- hazard zones
@@ -528,7 +603,7 @@ TEST_F(PartListsTest, MessageLinesAreStoredAsTwentyCharacterLines) {
   EXPECT_EQ(Query(msg0), (Rows{{"                    Exit"}}));
   // Clearing the only line left is refused with 342.
   EXPECT_FALSE(view.UpdateItemData(0, 4, 0, ""));
-  EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_MESSAGE_TEXT_REQUIRED) ||
+  EXPECT_TRUE(prompt.WasShown(1000 + kZQErrMessageTextRequired) ||
               prompt.GetShown().back().text.find("Message text is a required field") != std::string::npos);
   EXPECT_EQ(Query(msg0), (Rows{{"                    Exit"}}));
 
@@ -545,8 +620,16 @@ TEST_F(PartListsTest, AnAddedMessageIsSortedIntoPlaceAndSelected) {
   CZQNodeCustomMessages node(1, false);
   CZQVwCustomMessages view;
   Start(view, node);
-  Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (1, 1, 5, 'Alpha', 0, 1)");
-  view.AddMessageItem(5);
+  // The application's Add Messages dialog tells the view of each message it adds.
+  uint8_t dialogCpu = 0;
+  CZQVwCustomMessages::SetAddDialog([&](CZQVwCustomMessages& owner, uint8_t cpuNo) {
+    dialogCpu = cpuNo;
+    Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (1, 1, 5, 'Alpha', 0, 1)");
+    owner.AddMessageItem(5);
+  });
+  view.OnCommand(ZQCmd::AddItem);
+  CZQVwCustomMessages::SetAddDialog(nullptr);
+  EXPECT_EQ(dialogCpu, 1);
   EXPECT_EQ(
       Texts(view, {0, 1, 3}),
       (Rows{{"Input", "5", "Alpha"}, {"Input", "0", "Call security at ext"}, {"Output", "1", "Elevators recalled t"}}));
@@ -582,6 +665,62 @@ TEST_F(PartListsTest, MessagesOfTwoVersionsPairByTheirText) {
   EXPECT_EQ(Texts(view, {1, 3}),
             (Rows{{"0", "Call security at ext"}, {"11", "Elevators home"}, {"1", "Elevators recalled t"}}));
   EXPECT_EQ(Images(view), (std::vector<int>{ZQImgNone, ZQImgAdded, ZQImgDeleted}));
+}
+
+TEST_F(PartListsTest, DeletingSeveralMessagesIsOneChange) {
+  CZQTestProgressFactory windows;
+  theApp.SetWindowFactory(&windows);
+  CZQNodeCustomMessages node(1, false);
+  CZQVwCustomMessages view;
+  Start(view, node);
+  // Cancel in the progress window takes the whole delete back.
+  windows.cancel = true;
+  SelectRows(view, {0, 1});
+  prompt.Answer(ZQ_IDYES);
+  view.OnCommand(ZQCmd::DeleteItem);
+  EXPECT_EQ(windows.made, 1);
+  EXPECT_EQ(view.GetItemCount(), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 2);
+
+  windows.cancel = false;
+  prompt.Answer(ZQ_IDYES);
+  view.OnCommand(ZQCmd::DeleteItem);
+  EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_EQ(pane.removed, 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 0);
+}
+
+// ---------------------------------------------------------------- shared commands
+
+TEST_F(PartListsTest, AddCorrelationsAndTheCloseCheck) {
+  CZQNodeBypGrp bypass(false);
+  CZQNodeCustomMessages messages(1, false);
+  CZQVwBypGrp groups;
+  CZQVwCustomMessages texts;
+  Start(groups, bypass);
+  Start(texts, messages);
+  struct Case {
+    CZQVwPartList* view;
+    std::vector<int> rows;
+    bool valid, enabled;
+  } cases[] = {
+      {&groups, {0, 1}, true, true},  {&groups, {}, true, false},   {&groups, {0}, false, false},
+      {&texts, {0}, true, true},      {&texts, {0, 1}, true, false},  // messages: exactly one row
+  };
+  for (const Case& c : cases) {
+    SelectRows(*c.view, c.rows);
+    pane.valid = c.valid;
+    CZQCmdUI ui;
+    ui.id = ZQCmd::AddCorrelations;
+    ASSERT_TRUE(c.view->OnUpdateCmdUI(ui));
+    EXPECT_EQ(ui.enabled, c.enabled) << c.view->GetClassName() << " " << c.rows.size();
+  }
+  // An open cell editor whose text is refused keeps the view open.
+  EXPECT_TRUE(groups.CanClose());
+  groups.SetCommitEdit([] { return false; });
+  EXPECT_FALSE(groups.CanClose());
+  EXPECT_TRUE(prompt.WasShown(1000 + kZQErrFieldValidation) ||
+              prompt.GetShown().back().text.find("Field validation error.") != std::string::npos);
 }
 
 // ---------------------------------------------------------------- system status

@@ -1,5 +1,7 @@
 #include "views/wx/ZQVwPartListWx.h"
 
+#include <wx/window.h>
+
 #include "views/ZQVwOptZn.h"
 #include "views/wx/ZQDlgAddOptZnWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
@@ -11,6 +13,7 @@ CZQVwBaseWx* ZQMakePartListWnd(wxWindow* parent, IZQCmdTarget* target, std::uniq
   model.release();
   auto* window = new CZQVwBaseListWx(parent, target, std::unique_ptr<CZQVwBaseList>(list), node);
   list->SetCommitEdit([window] { return window->GetList()->CommitEdit(); });
+  list->SetProgressParent(wxGetTopLevelParent(window));
   return window;
 }
 
