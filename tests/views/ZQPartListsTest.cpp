@@ -356,6 +356,43 @@ TEST_F(PartListsTest, ComparingAPairsCorrelationsNamesTheItemInTheProgressWindow
   EXPECT_TRUE(pane.compared.empty());
 }
 
+TEST_F(PartListsTest, StatusAndHazardListsOfTwoVersionsShowOnlyTheirDifferences) {
+  CopyVersion(7, {"StatusFlags", "HazardZones"});
+  Exec("UPDATE StatusFlags SET Silenceable = 0 WHERE JobID = 1 AND VersionNo = 7 AND Status = 2");
+  // The compared version lacks the flags of status 3: it shows the defaults
+  // and gets no row of its own.
+  const bool status3Silenceable =
+      Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1 AND Status = 3 AND Silenceable = 0") == 0;
+  Exec("DELETE FROM StatusFlags WHERE JobID = 1 AND VersionNo = 7 AND Status = 3");
+  Exec("UPDATE HazardZones SET Delay = 45 WHERE JobID = 1 AND VersionNo = 7");
+  doc.diffMode = true;
+  doc.showIdentical = false;
+  doc.compared = {1, 7};
+
+  auto status = std::make_unique<CZQNodeSysStatus>(false);
+  status->SetPartner(std::make_unique<CZQNodeSysStatus>(false));
+  CZQVwSysStatus flags;
+  Start(flags, *status);
+  Rows expected{{"2", "General Alarm"}, {"---", "---"}};
+  std::vector<int> images{ZQImgChanged, ZQImgChangedTo};
+  if (!status3Silenceable) {
+    expected.push_back({"3", "General Supervisory"});
+    expected.push_back({"---", "---"});
+    images.push_back(ZQImgChanged);
+    images.push_back(ZQImgChangedTo);
+  }
+  EXPECT_EQ(Texts(flags, {0, 1}), expected);
+  EXPECT_EQ(Images(flags), images);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 7 AND Status = 3"), 0);
+
+  auto hazard = std::make_unique<CZQNodeHazardZone>(false);
+  hazard->SetPartner(std::make_unique<CZQNodeHazardZone>(false));
+  CZQVwHazardZone zones;
+  Start(zones, *hazard);
+  EXPECT_EQ(Texts(zones, {0, 5}), (Rows{{"1", "30"}, {"---", "45"}}));
+  EXPECT_EQ(Images(zones), (std::vector<int>{ZQImgChanged, ZQImgChangedTo}));
+}
+
 // ---------------------------------------------------------------- hazard zones
 
 TEST_F(PartListsTest, HazardZonesAddUpToSixAsPreactionZones) {
