@@ -49,6 +49,10 @@ public:
   virtual bool ShowModifiedItems() const { return true; }
   virtual bool ShowComparedOnlyItems() const { return true; }
   virtual bool ShowOpenOnlyItems() const { return true; }
+  // Whether the open version may take rows the program adds on its own,
+  // without asking: a job is open, not loaded on a panel, not write-protected
+  // and not in differences mode.
+  virtual bool MayChangeSilently() const { return false; }
   // The node of the job tree's selected item; nullptr when none.
   virtual CZQNodeBase* GetTreeSelection() const = 0;
   // The clipboard of the windows; nullptr without windows.

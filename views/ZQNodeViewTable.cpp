@@ -7,6 +7,11 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "views/ZQVwBypGrp.h"
+#include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwHazardZone.h"
+#include "views/ZQVwOptZn.h"
+#include "views/ZQVwSysStatus.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwFormAsList.h"
@@ -17,6 +22,11 @@ namespace {
 
 const SZQNodeViewRow kNodeViews[] = {
     // {&typeid(CZQNodeXxx), EZQViewShape::List, &ZQMakeVwXxx},
+    {&typeid(CZQNodeSysStatus), EZQViewShape::List, &ZQMakeVwSysStatus},
+    {&typeid(CZQNodeBypGrp), EZQViewShape::List, &ZQMakeVwBypGrp},
+    {&typeid(CZQNodeHazardZone), EZQViewShape::List, &ZQMakeVwHazardZone},
+    {&typeid(CZQNodeOptZn), EZQViewShape::List, &ZQMakeVwOptZn},
+    {&typeid(CZQNodeCustomMessages), EZQViewShape::List, &ZQMakeVwCustomMessages},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

@@ -101,6 +101,34 @@ std::vector<ZQMenuItem> CorrelationsMenu() {
                     M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help")})};
 }
 
+// The context menus of the lists of the job-wide parts: system status
+// (215), custom messages (218), bypass groups (232), hazard zones (233) and
+// output zones (493).
+std::vector<ZQMenuItem> PartListMenu(int resourceId) {
+  if (resourceId == 215)
+    return {M::Popup(
+        "System Status",
+        {M::Command(ZQCmd::ModifyItem, "&Modify\tEnter"), M::Command(ZQCmd::AddCorrelations, "Add &Correlations"),
+         M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"), M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+  if (resourceId == 218)
+    return {M::Popup("Custom Messages",
+                     {M::Command(ZQCmd::AddItem, "&Add Message"), M::Command(ZQCmd::ModifyItem, "&Modify\tEnter"),
+                      M::Command(ZQCmd::DeleteItem, "&Delete Message\tDel"), M::Separator(),
+                      M::Command(ZQCmd::AddCorrelations, "Add &Correlations"), M::Separator(),
+                      M::Command(ZQCmd::Copy, "Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
+                      M::Command(ZQCmd::PasteSpecial, "Paste Special...\tCtrl+Shft+V"), M::Separator(),
+                      M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+  const char* title = resourceId == 232 ? "Bypass Groups" : resourceId == 233 ? "Hazard Zones" : "Output Zone";
+  const char* noun = resourceId == 232 ? "Group" : "Zone";
+  const std::string n(noun);
+  return {M::Popup(title,
+                   {M::Command(ZQCmd::AddItem, "&Add " + n), M::Command(ZQCmd::ModifyItem, "&Modify " + n + "\tEnter"),
+                    M::Command(ZQCmd::DeleteItem, "&Delete " + n + "\tDel"), M::Separator(),
+                    M::Command(ZQCmd::AddCorrelations, "Add &Correlations"), M::Separator(),
+                    M::Command(ZQCmd::Copy, "Copy\tCtrl+C", true), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V", true),
+                    M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -119,6 +147,11 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case ZQMenuRes::PanelModify: return PanelMenu(true);
     case ZQMenuRes::DefaultPopup: return DefaultPopupMenu();
     case ZQMenuRes::Correlations: return CorrelationsMenu();
+    case 215:
+    case 218:
+    case 232:
+    case 233:
+    case 493: return PartListMenu(resourceId);
     default: return {};
   }
 }

@@ -4,6 +4,12 @@
 #include <typeinfo>
 
 #include "views/ZQVwBaseList.h"
+#include "views/ZQVwBypGrp.h"
+#include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwHazardZone.h"
+#include "views/ZQVwOptZn.h"
+#include "views/ZQVwSysStatus.h"
+#include "views/wx/ZQVwPartListWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
 
@@ -20,6 +26,11 @@ struct SWindowRow {
 // The models with windows of their own.
 const SWindowRow kWindows[] = {
     // {&typeid(CZQVwXxx), &ZQMakeVwXxxWnd},
+    {&typeid(CZQVwSysStatus), &ZQMakePartListWnd},
+    {&typeid(CZQVwBypGrp), &ZQMakePartListWnd},
+    {&typeid(CZQVwHazardZone), &ZQMakePartListWnd},
+    {&typeid(CZQVwOptZn), &ZQMakeVwOptZnWnd},
+    {&typeid(CZQVwCustomMessages), &ZQMakePartListWnd},
     {nullptr, nullptr},
 };
 

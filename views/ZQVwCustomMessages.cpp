@@ -1,0 +1,242 @@
+#include "views/ZQVwCustomMessages.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetMessages.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "platform/dao/DaoTransaction.h"
+#include "views/ZQCorrsPane.h"
+
+namespace {
+
+const ListColumnInfo kColumns[] = {
+    {577, 0, 40, 10},  // "Type"
+    {578, 1, 0, 0},    // "ID", hidden
+    {350, 1, 0, 0},    // "CPU", hidden
+    {550, 0, 90, 20},  // "Tag (Line1)"
+    {551, 0, 90, 20},  // "Tag (Line2)"
+};
+const CellEditInfo kEdits[] = {
+    {ZQCellNone, 0}, {ZQCellNone, 0}, {ZQCellNone, 0}, {ZQCellText, 20}, {ZQCellText, 20},
+};
+
+constexpr int kLine1 = 3;
+constexpr int kLine2 = 4;
+
+std::string TrimRight(std::string text) {
+  const auto last = text.find_last_not_of(' ');
+  text.erase(last == std::string::npos ? 0 : last + 1);
+  return text;
+}
+
+CZQVwCustomMessages::AddDialog& AddDialogRunner() {
+  static CZQVwCustomMessages::AddDialog run;
+  return run;
+}
+
+}  // namespace
+
+CZQVwCustomMessages::CZQVwCustomMessages() : CZQVwPartList(32) {}
+
+const ListColumnInfo* CZQVwCustomMessages::GetColumns() const { return kColumns; }
+const CellEditInfo* CZQVwCustomMessages::GetEditInfo() const { return kEdits; }
+
+void CZQVwCustomMessages::SetAddDialog(AddDialog run) { AddDialogRunner() = std::move(run); }
+
+uint8_t CZQVwCustomMessages::CpuNo() const { return GetNode() ? GetNode()->GetCPUNo() : 0; }
+
+std::string CZQVwCustomMessages::JoinLines(const std::string& line1, const std::string& line2) {
+  std::string text = line1;
+  if (text.size() < kLineLength) text.resize(kLineLength, ' ');
+  return TrimRight(text + line2);
+}
+
+std::pair<std::string, std::string> CZQVwCustomMessages::SplitLines(const std::string& message) {
+  if (message.size() <= kLineLength) return {TrimRight(message), std::string()};
+  return {TrimRight(message.substr(0, kLineLength)), TrimRight(message.substr(kLineLength))};
+}
+
+void CZQVwCustomMessages::SetMessageRow(int row, const CSetMessages& m) {
+  const auto key = ZQEncodeMessageItem({CpuNo(), static_cast<uint32_t>(m.m_MsgType), static_cast<uint32_t>(m.m_MsgNo)});
+  ZQASSERT(key.has_value());
+  CZQListModel& list = List();
+  list.GetRow(row).data = key.value_or(0);
+  const auto [line1, line2] = SplitLines(m.m_Message);
+  list.SetText(row, 0, ZQLoadField(505, m.m_MsgType));
+  list.SetText(row, 1, std::to_string(m.m_MsgNo));
+  list.SetText(row, 2, std::to_string(CpuNo()));
+  list.SetText(row, kLine1, line1);
+  list.SetText(row, kLine2, line2);
+}
+
+void CZQVwCustomMessages::AddVersionRows(const SZQJobVersionKey& version, int image) {
+  CSetMessages messages;
+  if (!messages.OpenCPU(version.jobID, version.versionNo, CpuNo(), "MsgNo")) return;
+  for (; !messages.IsEOF(); messages.MoveNext())
+    SetMessageRow(List().InsertRow(-1, 0, std::vector<std::string>(5), image), messages);
+}
+
+void CZQVwCustomMessages::SortRows() {
+  // Type, line 1, line 2, then the number; in differences mode rows of equal
+  // text stay together whatever their numbers, the open job's first.
+  const bool pairing = IsDiffMode() && GetNode() && GetNode()->GetPartner();
+  const int keys[4] = {0, kLine1, kLine2, pairing ? -1 : 1};
+  List().Sort(keys, false);
+}
+
+void CZQVwCustomMessages::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
+  const int none[4] = {-1, -1, -1, -1};
+  List().Sort(none, false);
+  CZQVwPartList::InitView(pane, progress);
+}
+
+int CZQVwCustomMessages::CompareKeys(uint32_t a, uint32_t b) const {
+  const CZQListModel& list = List();
+  const int rowA = list.FindCompareItem(a, 1);
+  const int rowB = list.FindCompareItem(b, 0);
+  if (rowA < 0 || rowB < 0) return rowA < 0 ? -1 : 1;
+  const std::string textA = JoinLines(list.GetText(rowA, kLine1), list.GetText(rowA, kLine2));
+  const std::string textB = JoinLines(list.GetText(rowB, kLine1), list.GetText(rowB, kLine2));
+  return textA.compare(textB) < 0 ? -1 : textA == textB ? 0 : 1;
+}
+
+bool CZQVwCustomMessages::IsPrintedWithCorrs(int report, uint32_t key) const {
+  switch (ZQDecodeMessageItem(key).msgType) {
+    case 1: return report == ZQCorrReport::OutputsWithInputs;
+    case 0: return report == ZQCorrReport::InputsWithOutputs;
+    default: return false;  // manual control
+  }
+}
+
+bool CZQVwCustomMessages::CanAddCorrs() const { return SelectedKeys().size() == 1 && CZQVwPartList::CanAddCorrs(); }
+
+void CZQVwCustomMessages::AddMessageItem(int32_t msgNo) {
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  CSetMessages messages;
+  if (!messages.OpenCPU(open.jobID, open.versionNo, CpuNo(), "MsgNo") || !messages.FindFirstInt("MsgNo", msgNo)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  LockRedraw(true);
+  const int row = List().InsertRow(-1, 0, std::vector<std::string>(5));
+  SetMessageRow(row, messages);
+  const uint32_t key = List().GetRow(row).data;
+  SortRows();
+  SelectOnly(List().FindItemData(key));
+  LockRedraw(false);
+}
+
+void CZQVwCustomMessages::AddItems() {
+  IZQNodeDocument* doc = GetDocument();
+  if (!doc || !doc->CheckEditable()) return;
+  if (AddDialogRunner()) AddDialogRunner()(*this, CpuNo());
+}
+
+void CZQVwCustomMessages::DeleteItems() {
+  IZQNodeDocument* doc = GetDocument();
+  auto* node = dynamic_cast<CZQNodeCustomMessages*>(GetNode());
+  if (!doc || !node || !doc->CheckEditable()) return;
+  if (theApp.MessageBoxId(799, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
+  const std::vector<uint32_t> keys = SelectedKeys();
+  // Several messages: a progress window whose Cancel undoes the whole delete.
+  std::optional<CZQDlgAbort> progress;
+  if (keys.size() > 1) {
+    progress.emplace(true, true, GetProgressParent());
+    progress->Start(276, 0, static_cast<int>(keys.size()) + 1, 1);
+  }
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    for (uint32_t key : keys) {
+      node->DeleteMessages({key});
+      if (progress) {
+        progress->Step();
+        progress->CheckCancel();
+      }
+    }
+    trans.Commit();
+  } catch (const CZQError& e) {
+    progress.reset();
+    e.ReportError();
+    return;
+  }
+  progress.reset();
+  // Copied keys of deleted messages can no longer be pasted.
+  if (IZQClipboard* clipboard = doc->GetClipboard();
+      clipboard && CZQOleDataSource::GetClipboardSourceNode(*clipboard) == node) {
+    std::vector<uint32_t> copied;
+    try {
+      CZQOleDataSource::ReadClipboard(*clipboard, ZQ_CF_CUSTOM_MESSAGES, copied);
+    } catch (const CZQError&) {
+      copied.clear();  // already marked
+    }
+    for (uint32_t key : copied)
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
+        CZQOleDataSource::SetDataSourceDeleted(*clipboard, node);
+        break;
+      }
+  }
+  // The rows of messages that remain are kept, the others go.
+  const int first = std::max(0, FirstSelectedRow());
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  CSetMessages messages;
+  const bool any = messages.OpenCPU(open.jobID, open.versionNo, CpuNo(), "MsgNo");
+  LockRedraw(true);
+  for (int row = List().GetRowCount() - 1; row >= 0; --row) {
+    const auto msgNo = static_cast<int>(ZQDecodeMessageItem(List().GetRow(row).data).msgNo);
+    if (any && messages.FindFirstInt("MsgNo", msgNo))
+      SetMessageRow(row, messages);
+    else
+      List().DeleteRow(row);
+  }
+  LockRedraw(false);
+  if (List().GetRowCount() == 0) {
+    if (GetCorrsPane()) GetCorrsPane()->RemoveAllPages();
+  } else {
+    SelectOnly(std::min(first, List().GetRowCount() - 1));
+  }
+}
+
+bool CZQVwCustomMessages::UpdateItemData(int item, int column, int, const std::string& text) {
+  if ((column != kLine1 && column != kLine2) || item < 0 || item >= List().GetRowCount()) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  const auto msgNo = static_cast<int>(ZQDecodeMessageItem(List().GetRow(item).data).msgNo);
+  try {
+    CSetMessages messages;
+    if (!messages.OpenVersion(open.jobID, open.versionNo) || !messages.FindFirstInt("MsgNo", msgNo)) {
+      ZQVERIFY_FAILED();
+      return false;
+    }
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    const std::string line1 = column == kLine1 ? text : List().GetText(item, kLine1);
+    const std::string line2 = column == kLine2 ? text : List().GetText(item, kLine2);
+    const std::string message = JoinLines(line1, line2);
+    if (message.empty()) throw CZQError(kZQErrMessageTextRequired, "", "");
+    messages.Edit();
+    messages.m_Message = message;
+    messages.Update();
+    trans.Commit();
+    return true;
+  } catch (const CZQError& e) {
+    ReportStoreError(e);
+    return false;
+  }
+}
+
+std::unique_ptr<CZQVwBase> ZQMakeVwCustomMessages(CZQNodeBase& node) {
+  auto view = std::make_unique<CZQVwCustomMessages>();
+  view->SetNode(&node);
+  return view;
+}
