@@ -3,6 +3,8 @@
 #include <map>
 
 #include "corrpages/ZQPgNoCorrs.h"
+// Circuit pages.
+#include "corrpages/ZQPgDevDevCorrs.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ struct SPageRow {
 // The page classes of the program, by name.
 const SPageRow kPages[] = {
     // {"CZQPgXxx", &ZQMakePgXxx},
+    // Circuit pages.
+    {"CZQPgDevDevCorrs", &ZQMakePgDevDevCorrs},
     {nullptr, nullptr},
 };
 
