@@ -5,6 +5,7 @@
 #include "corrpages/ZQPgNoCorrs.h"
 // Circuit pages.
 #include "corrpages/ZQPgDevDevCorrs.h"
+#include "corrpages/ZQPgOptZnCorrs.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ const SPageRow kPages[] = {
     // {"CZQPgXxx", &ZQMakePgXxx},
     // Circuit pages.
     {"CZQPgDevDevCorrs", &ZQMakePgDevDevCorrs},
+    {"CZQPgDevOptZnCorrs", &ZQMakePgDevOptZnCorrs},
+    {"CZQPgOptZnDevCorrs", &ZQMakePgOptZnDevCorrs},
+    {"CZQPgOptZnStatusCorrs", &ZQMakePgOptZnStatusCorrs},
     {nullptr, nullptr},
 };
 

@@ -210,31 +210,70 @@ void CZQPgDeviceCorrs::RefreshList() {
     return;
   }
   std::string filter = m_strFilter;
-  if (const IZQCorrPageHost* host = GetPageHost()) {
-    const std::string excluded = host->GetExclusionList(GetKind());
-    if (!excluded.empty()) filter += " AND CktNo NOT IN ( " + excluded + " )";
-  }
+  const std::string excluded = HostExclusionList();
+  if (!excluded.empty()) filter += " AND CktNo NOT IN ( " + excluded + " )";
+  if (IsOutputPage()) filter += ZQFormat(" AND OutputCircuits.DevType <> %i", kDevTypePhoneControl);
+  FillCandidates(filter);
+}
+
+std::string CZQPgDeviceCorrs::HostExclusionList() const {
+  const IZQCorrPageHost* host = GetPageHost();
+  return host ? host->GetExclusionList(GetKind()) : std::string();
+}
+
+void CZQPgDeviceCorrs::FillCandidates(const std::string& filter, const std::function<bool(uint32_t cktNo)>& accept) {
   CZQListModel& rows = List().Model();
   rows.DeleteAllRows();
   const SZQJobVersionKey open = OpenJob();
   m_job = open;
   m_pAdders->OpenVersion(open.jobID, open.versionNo);
   ReadOptions(open);
-  if (IsOutputPage()) {
-    filter += ZQFormat(" AND OutputCircuits.DevType <> %i", kDevTypePhoneControl);
-    for (m_pOpts->OpenVersion(open.jobID, open.versionNo, kOptSort, filter); !m_pOpts->IsEOF(); m_pOpts->MoveNext()) {
-      const uint32_t key = CircuitKey(static_cast<uint16_t>(m_pOpts->m_CktNo));
-      const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(ColCount));
+  auto add = [&](uint32_t cktNo) {
+    if (accept && !accept(cktNo)) return;
+    const uint32_t key = CircuitKey(cktNo);
+    const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(ColCount));
+    if (IsOutputPage())
       FillOptRow(row, key);
-    }
-  } else {
-    for (m_pIpts->OpenVersion(open.jobID, open.versionNo, kIptSort, filter); !m_pIpts->IsEOF(); m_pIpts->MoveNext()) {
-      const uint32_t key = CircuitKey(static_cast<uint16_t>(m_pIpts->m_CktNo));
-      const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(ColCount));
+    else
       FillIptRow(row, key);
+  };
+  // The rows are filled from the set itself: FillXxxRow finds the current
+  // circuit again, so the walk goes by the list of numbers read first.
+  std::vector<uint32_t> numbers;
+  if (IsOutputPage()) {
+    for (m_pOpts->OpenVersion(open.jobID, open.versionNo, kOptSort, filter); !m_pOpts->IsEOF(); m_pOpts->MoveNext())
+      numbers.push_back(static_cast<uint16_t>(m_pOpts->m_CktNo));
+  } else {
+    for (m_pIpts->OpenVersion(open.jobID, open.versionNo, kIptSort, filter); !m_pIpts->IsEOF(); m_pIpts->MoveNext())
+      numbers.push_back(static_cast<uint16_t>(m_pIpts->m_CktNo));
+  }
+  for (uint32_t n : numbers) add(n);
+  rows.SortByColumn(-1, false);
+}
+
+bool CZQPgDeviceCorrs::AddInTransaction(const std::vector<uint32_t>& selection, uint32_t key, bool active,
+                                        const std::function<void()>& work,
+                                        const std::function<bool(uint32_t item)>& holds) {
+  try {
+    theApp.BeginTrans();
+    work();
+    theApp.CommitTrans();
+  } catch (const CZQError& e) {
+    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
+    theApp.Rollback();
+    return false;
+  }
+  bool allHold = !selection.empty();
+  for (uint32_t item : selection)
+    if (!holds(item)) allHold = false;
+  if (allHold && std::find(Items().begin(), Items().end(), key) == Items().end()) {
+    Items().push_back(key);
+    if (active) {
+      SelectJob(OpenJob());
+      AppendKeyRow(key);
     }
   }
-  rows.SortByColumn(-1, false);
+  return true;
 }
 
 std::string CZQPgDeviceCorrs::GetExcludeList() {

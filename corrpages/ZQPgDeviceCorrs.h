@@ -97,6 +97,20 @@ public:
   static std::string CollapseBlanks(std::string text);
 
 protected:
+  // Pages with a filter of their own put it in place of the page type's.
+  void SetCircuitFilter(const std::string& filter) { m_strFilter = filter; }
+  // The Add dialog's exclusion list for the page's kind (empty: none).
+  std::string HostExclusionList() const;
+  // Fills the list with the circuits of the page's side in the open job
+  // version that pass the filter and the test (CktNo), sorted by loop and
+  // address; the circuit adders and the job's options are read for the rows.
+  void FillCandidates(const std::string& filter, const std::function<bool(uint32_t cktNo)>& accept = nullptr);
+  // Runs the add of one candidate in one transaction: a CZQError is shown
+  // (not code 3) and rolled back, and the result is false. After the commit
+  // the key joins the items when every selected item holds the correlation
+  // now (holds), and gets a row at the end when the page is active.
+  bool AddInTransaction(const std::vector<uint32_t>& selection, uint32_t key, bool active,
+                        const std::function<void()>& work, const std::function<bool(uint32_t item)>& holds);
   // Deletes the selected rows, one transaction each: the work of every row's
   // key with every selected item, then the key leaves the items and its row
   // goes. A CZQError is shown (not code 3) and rolls back the current row.
