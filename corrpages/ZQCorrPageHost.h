@@ -24,4 +24,8 @@ public:
   // The Add dialog: the circuit type ([SYSProcTypes].LedCktType) of the
   // process type all selected circuits share, 0 when they differ.
   virtual uint8_t GetCommonProcessType() const { return 0; }
+  // The pane: set once the user confirmed that an add or paste reaches
+  // linked display items; cleared by the pane at the start of each.
+  virtual void SetLinkedItemsConfirmed(bool confirmed) {}
+  virtual bool IsLinkedItemsConfirmed() const { return false; }
 };

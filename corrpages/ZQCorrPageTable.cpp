@@ -6,6 +6,8 @@
 // Circuit pages.
 #include "corrpages/ZQPgDevDevCorrs.h"
 #include "corrpages/ZQPgOptZnCorrs.h"
+#include "corrpages/ZQPgDispDevCorrs.h"
+#include "corrpages/ZQPgZoneDevCorrs.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ const SPageRow kPages[] = {
     {"CZQPgDevOptZnCorrs", &ZQMakePgDevOptZnCorrs},
     {"CZQPgOptZnDevCorrs", &ZQMakePgOptZnDevCorrs},
     {"CZQPgOptZnStatusCorrs", &ZQMakePgOptZnStatusCorrs},
+    {"CZQPgDispIptDevCorrs", &ZQMakePgDispIptDevCorrs},
+    {"CZQPgDispOptDevCorrs", &ZQMakePgDispOptDevCorrs},
+    {"CZQPgManCtlIptDevCorrs", &ZQMakePgManCtlIptDevCorrs},
+    {"CZQPgManCtlOptDevCorrs", &ZQMakePgManCtlOptDevCorrs},
+    {"CZQPgZoneDevCorrs", &ZQMakePgZoneDevCorrs},
     {nullptr, nullptr},
 };
 

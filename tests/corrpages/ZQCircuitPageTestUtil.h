@@ -28,11 +28,14 @@ public:
     return exclusion;
   }
   uint8_t GetCommonProcessType() const override { return commonType; }
+  void SetLinkedItemsConfirmed(bool confirmed) override { linkedConfirmed = confirmed; }
+  bool IsLinkedItemsConfirmed() const override { return linkedConfirmed; }
 
   bool dialog;
   std::string exclusion;
   uint8_t commonType = 0;
   mutable int lastExclusionKind = -1;
+  bool linkedConfirmed = false;
 };
 
 // The row numbers (bits 16-31 of the keys) of a key list.
@@ -53,8 +56,9 @@ inline std::vector<std::string> ColumnTexts(CZQPgBase& page, int column) {
 // Selects the rows whose CktNo (bits 16-31) are given.
 inline void SelectRowsOf(CZQPgBase& page, const std::vector<uint32_t>& numbers) {
   CZQListModel& rows = page.List().Model();
-  rows.SelectItem(-1, true);
-  for (int r = 0; r < rows.GetRowCount(); ++r)
+  for (int r = 0; r < rows.GetRowCount(); ++r) {
+    rows.GetRow(r).selected = false;
     for (uint32_t n : numbers)
       if (ZQRowNumber(rows.GetRow(r).data) == n) rows.GetRow(r).selected = true;
+  }
 }
