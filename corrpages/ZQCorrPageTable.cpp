@@ -8,6 +8,7 @@
 #include "corrpages/ZQPgOptZnCorrs.h"
 #include "corrpages/ZQPgDispDevCorrs.h"
 #include "corrpages/ZQPgZoneDevCorrs.h"
+#include "corrpages/ZQPgProvDevCorrs.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const SPageRow kPages[] = {
     {"CZQPgManCtlIptDevCorrs", &ZQMakePgManCtlIptDevCorrs},
     {"CZQPgManCtlOptDevCorrs", &ZQMakePgManCtlOptDevCorrs},
     {"CZQPgZoneDevCorrs", &ZQMakePgZoneDevCorrs},
+    {"CZQPgProvDevCorrs", &ZQMakePgProvDevCorrs},
     {nullptr, nullptr},
 };
 
