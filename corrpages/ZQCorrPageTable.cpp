@@ -3,6 +3,12 @@
 #include <map>
 
 #include "corrpages/ZQPgNoCorrs.h"
+// Circuit pages.
+#include "corrpages/ZQPgDevDevCorrs.h"
+#include "corrpages/ZQPgOptZnCorrs.h"
+#include "corrpages/ZQPgDispDevCorrs.h"
+#include "corrpages/ZQPgZoneDevCorrs.h"
+#include "corrpages/ZQPgProvDevCorrs.h"
 
 namespace {
 
@@ -14,6 +20,17 @@ struct SPageRow {
 // The page classes of the program, by name.
 const SPageRow kPages[] = {
     // {"CZQPgXxx", &ZQMakePgXxx},
+    // Circuit pages.
+    {"CZQPgDevDevCorrs", &ZQMakePgDevDevCorrs},
+    {"CZQPgDevOptZnCorrs", &ZQMakePgDevOptZnCorrs},
+    {"CZQPgOptZnDevCorrs", &ZQMakePgOptZnDevCorrs},
+    {"CZQPgOptZnStatusCorrs", &ZQMakePgOptZnStatusCorrs},
+    {"CZQPgDispIptDevCorrs", &ZQMakePgDispIptDevCorrs},
+    {"CZQPgDispOptDevCorrs", &ZQMakePgDispOptDevCorrs},
+    {"CZQPgManCtlIptDevCorrs", &ZQMakePgManCtlIptDevCorrs},
+    {"CZQPgManCtlOptDevCorrs", &ZQMakePgManCtlOptDevCorrs},
+    {"CZQPgZoneDevCorrs", &ZQMakePgZoneDevCorrs},
+    {"CZQPgProvDevCorrs", &ZQMakePgProvDevCorrs},
     {nullptr, nullptr},
 };
 

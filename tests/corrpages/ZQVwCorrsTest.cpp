@@ -150,7 +150,7 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
 TEST_F(CorrPaneTest, PageClassesNotBuiltYetStandAsThePlaceholder) {
   pane.DisplayCorrs(1, {In(1)}, false, ZQ_CORRMODE_OPEN);
   EXPECT_TRUE(pane.IsSelectionValid());
-  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 652, 652}));
+  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 652, 664}));  // 664: the output-zone page
   // They have nothing to compare.
   env.CompareWithVersion2();
   EXPECT_TRUE(pane.CompareCorrs(1, In(1), In(1)));
@@ -158,7 +158,7 @@ TEST_F(CorrPaneTest, PageClassesNotBuiltYetStandAsThePlaceholder) {
 
 TEST_F(CorrPaneTest, HighlightsTabsWithRowsAndReopensTheLastTab) {
   pane.DisplayCorrs(1, {Out(1)}, false, ZQ_CORRMODE_OPEN);
-  ASSERT_EQ(Captions(pane), (std::vector<unsigned>{640, 641, 642, 643, 652, 652, 652}));
+  ASSERT_EQ(Captions(pane), (std::vector<unsigned>{640, 641, 642, 643, 652, 652, 664}));
   EXPECT_TRUE(pane.IsHighlighted(0));
   EXPECT_FALSE(pane.IsHighlighted(1));
   EXPECT_EQ(pane.GetActiveIndex(), 0);
@@ -173,7 +173,7 @@ TEST_F(CorrPaneTest, HighlightsTabsWithRowsAndReopensTheLastTab) {
 
   // An empty selection leaves the pages as they are.
   pane.DisplayCorrs(1, {}, false, ZQ_CORRMODE_OPEN);
-  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 652, 652}));
+  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 652, 664}));  // 664: the output-zone page
 }
 
 TEST_F(CorrPaneTest, DeletesTheSelectedRowsAfterConfirmation) {
@@ -292,7 +292,7 @@ TEST_F(CorrPaneTest, ExcludeListsJoinThePagesOfAKind) {
 
 TEST_F(CorrPaneTest, TheCommonProcessTypeOfTheSelectedCircuits) {
   pane.DisplayCorrs(1, {In(1), In(2)}, false, ZQ_CORRMODE_OPEN);
-  EXPECT_EQ(pane.GetSelProcessType(), 1);  // waterflow's LED circuit type
+  EXPECT_EQ(pane.GetSelProcessType(), 4);  // waterflow is an alarm circuit
   SetInput(2, 3);
   EXPECT_EQ(pane.GetSelProcessType(), 0);
 }
