@@ -4,8 +4,13 @@
 #include <typeindex>
 
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeParts.h"
 #include "views/ZQVwBase.h"
+#include "views/ZQVw640Display.h"
 #include "views/ZQVwBaseForm.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
 #include "views/ZQVwFormAsList.h"
 
 // The views of the nodes: one row per node class, in the order of the node
@@ -14,6 +19,10 @@ namespace {
 
 const SZQNodeViewRow kNodeViews[] = {
     // {&typeid(CZQNodeXxx), EZQViewShape::List, &ZQMakeVwXxx},
+    {&typeid(CZQNodeSDAnnun), EZQViewShape::Form, &ZQMakeVwDisplay},
+    {&typeid(CZQNodeMainDisplay), EZQViewShape::Form, &ZQMakeVwDisplay},
+    {&typeid(CZQNode640MainDisplay), EZQViewShape::Form, &ZQMakeVw640Display},
+    {&typeid(CZQNodeDialer), EZQViewShape::Form, &ZQMakeVwDialer},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

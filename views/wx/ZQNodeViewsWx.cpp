@@ -3,9 +3,14 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "views/ZQVw640Display.h"
 #include "views/ZQVwBaseList.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
+#include "views/wx/ZQVwDialerWx.h"
+#include "views/wx/ZQVwDisplayWx.h"
 
 namespace {
 
@@ -20,6 +25,9 @@ struct SWindowRow {
 // The models with windows of their own.
 const SWindowRow kWindows[] = {
     // {&typeid(CZQVwXxx), &ZQMakeVwXxxWnd},
+    {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
+    {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
+    {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},
     {nullptr, nullptr},
 };
 
