@@ -64,13 +64,6 @@ constexpr int kDefaultRings = 5;
 constexpr int kDefaultTestHour = 0;
 constexpr int kDefaultTestMinute = 30;
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 // A field of the report: as it stands, or quoted when a comma, quote or
 // line break would split it (then without the blank before it).
 std::string CsvField(const std::string& text) {
@@ -195,7 +188,7 @@ bool CZQVwDialer::ParseTime(const std::string& text, int& hour, int& minute) {
   int h = 0, m = 0;
   char half[3] = {};
   int used = 0;
-  const std::string t = Trim(text);
+  const std::string t = TrimText(text);
   if (std::sscanf(t.c_str(), "%2d:%2d %2[AaPpMm]%n", &h, &m, half, &used) != 3 ||
       used != static_cast<int>(t.size()))
     return false;
@@ -209,7 +202,7 @@ bool CZQVwDialer::ParseTime(const std::string& text, int& hour, int& minute) {
 }
 
 void CZQVwDialer::CheckAccountID(int controlId) const {
-  const std::string text = Trim(GetControlText(controlId));
+  const std::string text = TrimText(GetControlText(controlId));
   bool valid = text.size() >= kMinAccountLength && text.size() <= kAccountLength;
   for (char c : text) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
   if (valid) return;
@@ -218,7 +211,7 @@ void CZQVwDialer::CheckAccountID(int controlId) const {
 }
 
 void CZQVwDialer::CheckPhoneNumber(int controlId) const {
-  const std::string text = Trim(GetControlText(controlId));
+  const std::string text = TrimText(GetControlText(controlId));
   bool valid = text.size() <= kPhoneLength;
   for (char c : text) valid = valid && (std::isdigit(static_cast<unsigned char>(c)) || c == ',');
   if (valid) return;
@@ -227,7 +220,7 @@ void CZQVwDialer::CheckPhoneNumber(int controlId) const {
 }
 
 void CZQVwDialer::CheckRingCount() {
-  if (Trim(GetControlText(IDC_RINGS)) != "0") return;
+  if (TrimText(GetControlText(IDC_RINGS)) != "0") return;
   if (theApp.MessageBox(kRingQuestion, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION, -1) == ZQ_IDYES)
     SetControlText(IDC_RINGS, std::to_string(kDefaultRings));
 }
@@ -290,7 +283,7 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     if (!m_pSet->IsOpen() || m_pSet->IsEOF())
       throw CZQError::Database(0, m_pSet->GetClassName(), "The dialer settings of the job version are missing.");
     for (int n = 0; n < 4; ++n) {
-      texts[n] = Trim(texts[n]);
+      texts[n] = TrimText(texts[n]);
       SetControlText(textIds[n], texts[n]);
     }
     int hour = -1, minute = -1;

@@ -17,13 +17,6 @@ const std::vector<SZQListEntry>& NoEntries() {
   return none;
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 void CZQVwSettingsForm::SetListEntries(int controlId, std::vector<SZQListEntry> entries) {
@@ -112,7 +105,7 @@ void CZQVwSettingsForm::FocusOn(int controlId) const {
 }
 
 bool CZQVwSettingsForm::ReadInt(int controlId, int low, int high, int& value) const {
-  const std::string text = Trimmed(GetControlText(controlId));
+  const std::string text = TrimText(GetControlText(controlId));
   const char* begin = text.c_str();
   char* end = nullptr;
   errno = 0;
@@ -142,6 +135,13 @@ bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text)
   }
   text = std::move(value);
   return true;
+}
+
+std::string CZQVwSettingsForm::TrimText(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
 }
 
 FormPrintLine CZQVwSettingsForm::PrintLine(const SZQFormPrintDef& def) const {

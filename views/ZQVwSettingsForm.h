@@ -90,6 +90,8 @@ public:
   bool ReadText(int controlId, size_t limit, std::string& text) const;
 
   FormPrintLine PrintLine(const SZQFormPrintDef& def) const;
+  // The text without blanks, tabs and line breaks at either end.
+  static std::string TrimText(const std::string& text);
 
   // ---- messages of 3 lines of 20 characters ----
   // Line k (from 0) is characters 20k to 20k+19 of the text with trailing

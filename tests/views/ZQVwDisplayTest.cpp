@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 #include "jobmodel/ZQNodeCpu.h"
 #include "tests/views/ZQFakeViewWindow.h"
@@ -354,4 +356,28 @@ TEST_F(VwDisplayTest, FormsAreEnabledOnlyOnAnEditableVersion) {
     EXPECT_EQ(window.enabled, !locked);
     form.DetachWindow();
   }
+}
+
+TEST_F(VwDisplayTest, PasscodesNeverReachTheTrace) {
+  CZQTempDir dir;
+  ASSERT_TRUE(theApp.OpenTraceFile(dir.File("trace.log")));
+  CZQNodeMainDisplay main(false);
+  auto form = Make<V>(main);
+  form->SetControlText(V::IDC_PASSCODE1, "0321");
+  EXPECT_TRUE(form->EditDone(V::IDC_PASSCODE1));
+  form->SetControlText(V::IDC_PASSCODE2, "03219");
+  EXPECT_FALSE(form->EditDone(V::IDC_PASSCODE2));
+  CZQNode640MainDisplay node(false);
+  std::unique_ptr<CZQVwBase> view = ZQMakeVw640Display(node);
+  auto& form640 = dynamic_cast<V6&>(*view);
+  form640.SetControlText(V6::IDC_PASSCODE3, "9081726354");
+  EXPECT_TRUE(form640.EditDone(V6::IDC_PASSCODE3));
+  form640.SetControlText(V6::IDC_PASSCODE2, "90817x");
+  EXPECT_FALSE(form640.EditDone(V6::IDC_PASSCODE2));
+  theApp.OpenTraceLog(false);
+  std::ifstream in(dir.File("trace.log"));
+  const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(trace.find("CZQVwDisplay::EditDone 1215"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("CZQVw640Display::EditDone 1217"), std::string::npos) << trace;
+  for (const char* secret : {"0321", "9081726354", "90817x"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
 }
