@@ -412,3 +412,18 @@ TEST_F(VwDialerReportTest, TheDefaultNameIsTheDescriptionJobAndVersionMadeSafe) 
   EXPECT_EQ(D::ReportFilter(),
             "Comma Separated Values (*.csv)|*.csv|Job Advanced CID Report Files (*.txt)|*.txt||");
 }
+
+TEST_F(VwDialerTest, EditsAndSpinsGetTheirLimitsOnLoad) {
+  struct Limit {
+    int control, chars;
+  };
+  for (const Limit& l : {Limit{D::IDC_ACCOUNT1, 6}, Limit{D::IDC_ACCOUNT2, 6}, Limit{D::IDC_PHONE1, 19},
+                         Limit{D::IDC_PHONE2, 19}})
+    EXPECT_EQ(Form().GetTextLimit(l.control), l.chars) << l.control;
+  struct Range {
+    int spin, low, high;
+  };
+  for (const Range& r : {Range{D::IDC_ACLOSS_SPIN, 0, 20}, Range{D::IDC_TESTDAY_SPIN, 1, 28},
+                         Range{D::IDC_RETRIES_SPIN, 5, 10}, Range{D::IDC_RINGS_SPIN, 0, 8}})
+    EXPECT_EQ(Form().GetSpinRange(r.spin), std::make_pair(r.low, r.high)) << r.spin;
+}

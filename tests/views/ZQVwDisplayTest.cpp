@@ -381,3 +381,22 @@ TEST_F(VwDisplayTest, PasscodesNeverReachTheTrace) {
   EXPECT_NE(trace.find("CZQVw640Display::EditDone 1217"), std::string::npos) << trace;
   for (const char* secret : {"0321", "9081726354", "90817x"}) EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
 }
+
+TEST_F(VwDisplayTest, MessageAndPasscodeEditsAreLimited) {
+  CZQNodeMainDisplay main(false);
+  auto form = Make<V>(main);
+  CZQNode640MainDisplay node(false);
+  std::unique_ptr<CZQVwBase> view = ZQMakeVw640Display(node);
+  auto& form640 = dynamic_cast<V6&>(*view);
+  for (int id : {1095, 1096, 1097, 1098, 1099, 1100}) {
+    EXPECT_EQ(form->GetTextLimit(id), 20) << id;
+    EXPECT_EQ(form640.GetTextLimit(id), 20) << id;
+  }
+  for (int id : {1215, 1216, 1217}) {
+    EXPECT_EQ(form->GetTextLimit(id), 20) << id;
+    EXPECT_EQ(form640.GetTextLimit(id), 10) << id;
+  }
+  EXPECT_EQ(form->GetTextLimit(V::IDC_TAG), 20);
+  for (int spin : V::kLevelSpins) EXPECT_EQ(form->GetSpinRange(spin), std::make_pair(0, 3)) << spin;
+  for (int spin : V6::kLevelSpins) EXPECT_EQ(form640.GetSpinRange(spin), std::make_pair(0, 3)) << spin;
+}
