@@ -53,6 +53,12 @@ public:
   // without asking: a job is open, not loaded on a panel, not write-protected
   // and not in differences mode.
   virtual bool MayChangeSilently() const { return false; }
+  // Whether the open version is locked (no job open, or the version was
+  // loaded on a panel) or write-protected: form views stay disabled then
+  // until the user asks to edit. The document's modified flag.
+  virtual bool IsLocked() const { return !GetJobVersion(false).IsValid(); }
+  virtual bool IsWriteProtected() const { return false; }
+  virtual void SetModified(bool modified) {}
   // The node of the job tree's selected item; nullptr when none.
   virtual CZQNodeBase* GetTreeSelection() const = 0;
   // The clipboard of the windows; nullptr without windows.

@@ -4,6 +4,7 @@
 #include <typeindex>
 
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
@@ -13,7 +14,10 @@
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
 #include "views/ZQVwBase.h"
+#include "views/ZQVw640Display.h"
 #include "views/ZQVwBaseForm.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
 #include "views/ZQVwFormAsList.h"
 
 // The views of the nodes: one row per node class, in the order of the node
@@ -27,6 +31,10 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNodeHazardZone), EZQViewShape::List, &ZQMakeVwHazardZone},
     {&typeid(CZQNodeOptZn), EZQViewShape::List, &ZQMakeVwOptZn},
     {&typeid(CZQNodeCustomMessages), EZQViewShape::List, &ZQMakeVwCustomMessages},
+    {&typeid(CZQNodeSDAnnun), EZQViewShape::Form, &ZQMakeVwDisplay},
+    {&typeid(CZQNodeMainDisplay), EZQViewShape::Form, &ZQMakeVwDisplay},
+    {&typeid(CZQNode640MainDisplay), EZQViewShape::Form, &ZQMakeVw640Display},
+    {&typeid(CZQNodeDialer), EZQViewShape::Form, &ZQMakeVwDialer},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

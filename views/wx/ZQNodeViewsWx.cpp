@@ -3,15 +3,20 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "views/ZQVw640Display.h"
 #include "views/ZQVwBaseList.h"
 #include "views/ZQVwBypGrp.h"
 #include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
 #include "views/wx/ZQVwPartListWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
+#include "views/wx/ZQVwDialerWx.h"
+#include "views/wx/ZQVwDisplayWx.h"
 
 namespace {
 
@@ -31,6 +36,9 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwHazardZone), &ZQMakePartListWnd},
     {&typeid(CZQVwOptZn), &ZQMakeVwOptZnWnd},
     {&typeid(CZQVwCustomMessages), &ZQMakePartListWnd},
+    {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
+    {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
+    {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,144 @@
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/timectrl.h>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/views/ZQFormTestEnv.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
+#include "views/wx/ZQNodeViewsWx.h"
+#include "views/wx/ZQVwBaseWx.h"
+
+namespace {
+
+template <class T>
+T* Control(wxWindow* form, int id) {
+  return dynamic_cast<T*>(form->FindWindow(id));
+}
+
+std::string Value(wxWindow* form, int id) {
+  auto* edit = Control<wxTextCtrl>(form, id);
+  return edit ? std::string(edit->GetValue().utf8_str()) : std::string("<none>");
+}
+
+}  // namespace
+
+class VwFormsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("forms-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    env.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Printer, Tag, ManEnableMenu) "
+             "VALUES (1, 1, 8, 1, 1, 'Main Display', 0)");
+    env.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 35, 19, 'Annun 35')");
+    env.Exec("INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, TimeFmt, SysNormalMsg, AfterHrsMsg) "
+             "VALUES (1, 1, 35, 1, 'Lobby annunciator   second line', 'Closed')");
+    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
+    m_frame->SetSize(1100, 900);
+    m_frame->Show();
+    ZQPump(5);
+    // The frame's job tree serves the nodes; here the test document does.
+    CZQNodeBase::SetDocument(&env.doc);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+  }
+  // The node's view in the upper right pane, as the main frame places it.
+  CZQVwBaseWx* Show(CZQNodeBase& node) {
+    auto* view = static_cast<CZQVwBaseWx*>(m_frame->ReplaceView(
+        1,
+        [&node](wxWindow* parent, IZQCmdTarget*) -> CZQView* {
+          return ZQMakeViewWindow(parent, nullptr, ZQFindNodeView(node)->make(node), &node);
+        },
+        nullptr));
+    ZQPump(5);
+    return view;
+  }
+
+  CZQFormTestEnv env;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(VwFormsGuiTest, TheDialerFormShowsItsRowAndLineTwoFollowsTheCellularTest) {
+  CZQNodeDialer node(false);
+  CZQVwBaseWx* form = Show(node);
+  ASSERT_NE(dynamic_cast<CZQVwDialer*>(&form->Model()), nullptr);
+  EXPECT_EQ(Value(form, CZQVwDialer::IDC_ACCOUNT1), "4711");
+  EXPECT_EQ(Value(form, CZQVwDialer::IDC_PHONE2), "5550199");
+  auto* format = Control<wxChoice>(form, CZQVwDialer::IDC_FORMAT1);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->GetCount(), 3u);
+  EXPECT_EQ(std::string(format->GetStringSelection().utf8_str()), "Contact ID");
+  auto* picker = Control<wxTimePickerCtrl>(form, CZQVwDialer::IDC_AUTOTEST);
+  ASSERT_NE(picker, nullptr);
+  int hour = 0, minute = 0, second = 0;
+  picker->GetTime(&hour, &minute, &second);
+  EXPECT_EQ(hour, 2);
+  EXPECT_EQ(minute, 30);
+  EXPECT_FALSE(Control<wxTextCtrl>(form, CZQVwDialer::IDC_TESTDAY)->IsEnabled());
+  EXPECT_TRUE(Control<wxRadioButton>(form, CZQVwDialer::IDC_PULSE2)->IsEnabled());
+  ZQScreenshot(m_frame, "forms_dialer");
+
+  // A click on the cellular test stores it and takes line 2.
+  auto* cell = Control<wxCheckBox>(form, CZQVwDialer::IDC_CELLTEST);
+  cell->SetValue(true);
+  wxCommandEvent click(wxEVT_CHECKBOX, CZQVwDialer::IDC_CELLTEST);
+  click.SetEventObject(cell);
+  click.SetInt(1);
+  cell->GetEventHandler()->ProcessEvent(click);
+  ZQPump(3);
+  EXPECT_TRUE(Control<wxTextCtrl>(form, CZQVwDialer::IDC_TESTDAY)->IsEnabled());
+  EXPECT_FALSE(Control<wxRadioButton>(form, CZQVwDialer::IDC_PULSE2)->IsEnabled());
+  EXPECT_TRUE(Control<wxRadioButton>(form, CZQVwDialer::IDC_TONE2)->GetValue());
+  EXPECT_FALSE(Control<wxCheckBox>(form, CZQVwDialer::IDC_WAIT2)->GetValue());
+  EXPECT_EQ(env.Value("SELECT CellTest FROM DialerConfig WHERE JobID = 1"), 1);
+  ZQScreenshot(m_frame, "forms_dialer_cellular_test");
+}
+
+TEST_F(VwFormsGuiTest, TheMainDisplayShowsPasscodesAndAnAnnunciatorItsNode) {
+  CZQNodeMainDisplay main(false);
+  CZQVwBaseWx* form = Show(main);
+  EXPECT_TRUE(Control<wxTextCtrl>(form, CZQVwDisplay::IDC_PASSCODE1)->IsShown());
+  EXPECT_FALSE(Control<wxChoice>(form, CZQVwDisplay::IDC_NODENO)->IsShown());
+  EXPECT_EQ(Value(form, CZQVwDisplay::IDC_NORMAL1), "Harbour View Tower");
+  EXPECT_TRUE(Control<wxTextCtrl>(form, CZQVwDisplay::IDC_NORMAL1)->GetFont().IsFixedWidth());
+  // Manual enable is off on the menu: its level is disabled.
+  EXPECT_FALSE(Control<wxTextCtrl>(form, CZQVwDisplay::IDC_MANENABLE)->IsEnabled());
+  EXPECT_FALSE(Control<wxSpinButton>(form, CZQVwDisplay::IDC_MANENABLE_SPIN)->IsEnabled());
+  EXPECT_EQ(Control<wxChoice>(form, CZQVwDisplay::IDC_TIMEFMT)->GetCount(), 4u);
+  ZQScreenshot(m_frame, "forms_main_display");
+
+  CZQNodeSDAnnun annun(35, false);
+  form = Show(annun);
+  EXPECT_FALSE(Control<wxTextCtrl>(form, CZQVwDisplay::IDC_PASSCODE1)->IsShown());
+  EXPECT_TRUE(Control<wxChoice>(form, CZQVwDisplay::IDC_NODENO)->IsShown());
+  EXPECT_EQ(Value(form, CZQVwDisplay::IDC_TAG), "Annun 35");
+  EXPECT_EQ(Value(form, CZQVwDisplay::IDC_NORMAL2), "second line");
+  EXPECT_EQ(std::string(Control<wxChoice>(form, CZQVwDisplay::IDC_NODENO)->GetStringSelection().utf8_str()), "35");
+  ZQScreenshot(m_frame, "forms_sd_annunciator");
+}
+
+TEST_F(VwFormsGuiTest, The640MainDisplayOnALockedVersionIsDisabled) {
+  env.doc.locked = true;
+  CZQNode640MainDisplay node(false);
+  CZQVwBaseWx* form = Show(node);
+  EXPECT_FALSE(form->IsThisEnabled());
+  EXPECT_EQ(Value(form, 1217), "3333");
+  EXPECT_EQ(Value(form, 1420), "3");
+  ZQScreenshot(m_frame, "forms_640_main_display");
+}

@@ -1,0 +1,410 @@
+#include "views/ZQVwDialer.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <type_traits>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetDialerConfig.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "platform/dao/DaoTransaction.h"
+#include "views/ZQViewWindow.h"
+
+namespace {
+
+using D = CZQVwDialer;
+
+const SZQFormPrintDef kPrintLines[] = {
+    {3092, 3093, D::IDC_ACCOUNT1, false},   {-1, 3094, D::IDC_PHONE1, false},
+    {-1, 3095, D::IDC_FORMAT1, false},      {3096, 3093, D::IDC_ACCOUNT2, false},
+    {-1, 3094, D::IDC_PHONE2, false},       {-1, 3095, D::IDC_FORMAT2, false},
+    {3097, 3098, D::IDC_TONE1, true},       {-1, 3099, D::IDC_WAIT1, true},
+    {3100, 3098, D::IDC_TONE2, true},       {-1, 3099, D::IDC_WAIT2, true},
+    {3101, 3102, D::IDC_ALARM, false},      {-1, 3103, D::IDC_SUPERVISORY, false},
+    {-1, 3104, D::IDC_TROUBLE, false},      {3016, 3105, D::IDC_ACLOSS, false},
+    {-1, 3106, D::IDC_CELLTEST, true},      {-1, 3107, D::IDC_TESTDAY, false},
+    {-1, 3108, D::IDC_AUTOTEST, false},     {3109, 3110, D::IDC_RETRIES, false},
+    {-1, 3111, D::IDC_RINGS, false},        {-1, 3112, D::IDC_MODE, false},
+    {-1, 3128, D::IDC_ENABLE, true},        {-1, 3113, D::IDC_AUXDISC, true},
+};
+constexpr int kPrintLineCount = static_cast<int>(std::size(kPrintLines));
+
+// The entries of the drop-down lists: {string id, code}.
+struct SEntryDef {
+  int stringId;
+  int code;
+};
+const SEntryDef kFormats[] = {{3114, 1}, {3116, 2}, {3115, 4}};
+const SEntryDef kAccounts[] = {{3092, 1}, {3096, 2}};
+const SEntryDef kModes[] = {{3118, 1}, {3117, 2}};
+
+template <size_t N>
+std::vector<SZQListEntry> Entries(const SEntryDef (&defs)[N]) {
+  std::vector<SZQListEntry> entries;
+  for (const SEntryDef& def : defs) entries.push_back({ZQLoadString(def.stringId), def.code});
+  return entries;
+}
+
+// Limits of the edits.
+constexpr size_t kAccountLength = 6;
+constexpr size_t kPhoneLength = 19;
+constexpr size_t kMinAccountLength = 4;
+constexpr int kDefaultRings = 5;
+constexpr int kDefaultTestHour = 0;
+constexpr int kDefaultTestMinute = 30;
+
+// A field of the report: as it stands, or quoted when a comma, quote or
+// line break would split it (then without the blank before it).
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return " " + text;
+  return ZQQuoteCSV(text);
+}
+
+// A text safe as a file name of the save dialog: no folder separators or
+// NULs, and no leading dots.
+std::string SafeFileName(std::string name) {
+  for (char& c : name)
+    if (c == '/' || c == '\0') c = '_';
+  for (char& c : name) {
+    if (c != '.') break;
+    c = '_';
+  }
+  return name;
+}
+
+// One section of the report: its title, the header and a line per circuit;
+// nothing when the set has no rows.
+template <class Set>
+void WriteSection(std::ostream& out, Set& set, const char* title) {
+  if (set.IsEOF()) return;
+  out << title << "\r\n";
+  out << "CktNo, Loop, Addr, Sub-Addr, Contact ID (GG CCC), UDACT Ref (SIA), DevType,Tag,\r\n";
+  for (; !set.IsEOF(); set.MoveNext()) {
+    int loopNo;
+    std::string tag;
+    if constexpr (std::is_same_v<Set, CSetInputCircuitsSYS>) {
+      loopNo = set.m_InputCircuitsLoopNo;
+      tag = set.m_InputCircuitsTag;
+    } else {
+      loopNo = set.m_LoopConfigLoopNo;
+      tag = set.m_OutputCircuitsTag;
+    }
+    const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
+    out << ZQFormat("%d, %d, %d, %d,", set.m_CktNo, loopNo, address, set.GetSubAddr())
+        << CsvField("CID (" + set.GetContactID() + ")") << "," << CsvField(ZQFormat("UDACT(%03d)", set.m_CktNo + 1))
+        << "," << CsvField(set.m_SYSDevTypesTag) << "," << CsvField(tag) << "\r\n";
+  }
+}
+
+}  // namespace
+
+CZQVwDialer::CZQVwDialer() : CZQVwSettingsForm(kTemplate), m_pSet(std::make_unique<CSetDialerConfig>()) {
+  // The initial values of the members.
+  SetControlText(IDC_RETRIES, "5");
+  SetControlText(IDC_TESTDAY, "1");
+  SetControlText(IDC_AUTOTEST, FormatTime(kDefaultTestHour, kDefaultTestMinute));
+}
+
+CZQVwDialer::~CZQVwDialer() = default;
+
+std::unique_ptr<CZQVwBase> ZQMakeVwDialer(CZQNodeBase& node) { return std::make_unique<CZQVwDialer>(); }
+
+void CZQVwDialer::OnUpdate() {
+  CZQNodeBase* node = GetNode();
+  LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
+  EnableForm();
+}
+
+void CZQVwDialer::LoadData(const SZQJobVersionKey& job) {
+  try {
+    if (job.IsValid() && m_pSet->OpenVersion(job.jobID, job.versionNo)) {
+      const CSetDialerConfig& row = *m_pSet;
+      SetControlText(IDC_ACCOUNT1, row.m_AccountID1);
+      SetControlText(IDC_PHONE1, row.m_Telephone1);
+      SetControlText(IDC_ACCOUNT2, row.m_AccountID2);
+      SetControlText(IDC_PHONE2, row.m_Telephone2);
+      SetCheck(IDC_TONE1, row.m_Tone1);
+      SetCheck(IDC_PULSE1, !row.m_Tone1);
+      SetCheck(IDC_TONE2, row.m_Tone2);
+      SetCheck(IDC_PULSE2, !row.m_Tone2);
+      SetCheck(IDC_WAIT1, row.m_Wait1);
+      SetCheck(IDC_WAIT2, row.m_Wait2);
+      const struct {
+        int control;
+        std::vector<SZQListEntry> entries;
+        int code;
+      } lists[] = {
+          {IDC_FORMAT1, Entries(kFormats), row.m_ReportFormat1}, {IDC_FORMAT2, Entries(kFormats), row.m_ReportFormat2},
+          {IDC_ALARM, Entries(kAccounts), row.m_AlarmReport},    {IDC_SUPERVISORY, Entries(kAccounts), row.m_SupvReport},
+          {IDC_TROUBLE, Entries(kAccounts), row.m_TrblReport},   {IDC_MODE, Entries(kModes), row.m_Mode},
+      };
+      for (const auto& list : lists) {
+        SetListEntries(list.control, list.entries);
+        SelectCode(list.control, list.code);
+      }
+      SetControlText(IDC_ACLOSS, std::to_string(row.m_ACLossDelay));
+      SetCheck(IDC_CELLTEST, row.m_CellTest);
+      const int day = row.m_CellTestDay >= 1 && row.m_CellTestDay <= 28 ? row.m_CellTestDay : 1;
+      SetControlText(IDC_TESTDAY, std::to_string(day));
+      SetControlText(IDC_RETRIES, std::to_string(row.m_Retries));
+      SetControlText(IDC_RINGS, std::to_string(row.m_RingDetCount));
+      SetControlText(IDC_AUTOTEST, FormatTime(row.m_AutoTestHour, row.m_AutoTestMin));
+      SetCheck(IDC_AUXDISC, row.m_AuxDisc);
+      SetCheck(IDC_ENABLE, row.m_Enable);
+    }
+    SetSpinRange(IDC_ACLOSS_SPIN, 0, 20);
+    SetSpinRange(IDC_TESTDAY_SPIN, 1, 28);
+    SetSpinRange(IDC_RETRIES_SPIN, 5, 10);
+    SetSpinRange(IDC_RINGS_SPIN, 0, 8);
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  SetTextLimit(IDC_ACCOUNT1, kAccountLength);
+  SetTextLimit(IDC_ACCOUNT2, kAccountLength);
+  SetTextLimit(IDC_PHONE1, kPhoneLength);
+  SetTextLimit(IDC_PHONE2, kPhoneLength);
+  // Line 2's controls follow the loaded version (print lines and comparisons read them).
+  EnableLine2();
+}
+
+std::string CZQVwDialer::FormatTime(int hour, int minute) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) hour = minute = 0;
+  const int shown = hour % 12 == 0 ? 12 : hour % 12;
+  return ZQFormat("%02d:%02d %s", shown, minute, hour < 12 ? "AM" : "PM");
+}
+
+bool CZQVwDialer::ParseTime(const std::string& text, int& hour, int& minute) {
+  int h = 0, m = 0;
+  char half[3] = {};
+  int used = 0;
+  const std::string t = TrimText(text);
+  if (std::sscanf(t.c_str(), "%2d:%2d %2[AaPpMm]%n", &h, &m, half, &used) != 3 ||
+      used != static_cast<int>(t.size()))
+    return false;
+  const char ap = static_cast<char>(std::toupper(static_cast<unsigned char>(half[0])));
+  if (h < 1 || h > 12 || m < 0 || m > 59 || (ap != 'A' && ap != 'P') ||
+      std::toupper(static_cast<unsigned char>(half[1])) != 'M')
+    return false;
+  hour = h % 12 + (ap == 'P' ? 12 : 0);
+  minute = m;
+  return true;
+}
+
+void CZQVwDialer::CheckAccountID(int controlId) const {
+  const std::string text = TrimText(GetControlText(controlId));
+  bool valid = text.size() >= kMinAccountLength && text.size() <= kAccountLength;
+  for (char c : text) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
+  if (valid) return;
+  if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
+  throw CZQError(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength), static_cast<int>(kAccountLength));
+}
+
+void CZQVwDialer::CheckPhoneNumber(int controlId) const {
+  const std::string text = TrimText(GetControlText(controlId));
+  bool valid = text.size() <= kPhoneLength;
+  for (char c : text) valid = valid && (std::isdigit(static_cast<unsigned char>(c)) || c == ',');
+  if (valid) return;
+  if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
+  throw CZQError(ZQERR_PHONE_NUMBER, "", "");
+}
+
+void CZQVwDialer::CheckRingCount() {
+  if (TrimText(GetControlText(IDC_RINGS)) != "0") return;
+  if (theApp.MessageBox(kRingQuestion, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION, -1) == ZQ_IDYES)
+    SetControlText(IDC_RINGS, std::to_string(kDefaultRings));
+}
+
+void CZQVwDialer::EnableLine2() {
+  const bool cellular = GetCheck(IDC_CELLTEST);
+  EnableControl(IDC_TESTDAY, cellular);
+  EnableControl(IDC_TESTDAY_SPIN, cellular);
+  for (int id : {IDC_WAIT2, IDC_TONE2, IDC_PULSE2}) EnableControl(id, !cellular);
+  if (cellular) {
+    SetCheck(IDC_WAIT2, false);
+    SetCheck(IDC_TONE2, true);
+    SetCheck(IDC_PULSE2, false);
+  }
+}
+
+void CZQVwDialer::OnAutoTestTimeChange() {
+  int hour = 0, minute = 0;
+  if (!ParseTime(GetControlText(IDC_AUTOTEST), hour, minute)) return;
+  const int at = hour * 60 + minute;
+  const bool repeats = at == 0 || (at >= 1 * 60 + 55 && at <= 2 * 60) || at == 3 * 60;
+  if (!repeats) return;
+  if (theApp.MessageBoxId(3119, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
+  SetControlText(IDC_AUTOTEST, FormatTime(kDefaultTestHour, kDefaultTestMinute));
+  if (IZQViewWindow* window = GetWindow()) window->FocusControl(IDC_AUTOTEST);
+}
+
+bool CZQVwDialer::EditDone(unsigned controlId) {
+  // The members from the controls.
+  std::string texts[4];
+  const int textIds[4] = {IDC_ACCOUNT1, IDC_PHONE1, IDC_ACCOUNT2, IDC_PHONE2};
+  const size_t textLimits[4] = {kAccountLength, kPhoneLength, kAccountLength, kPhoneLength};
+  for (int n = 0; n < 4; ++n)
+    if (!ReadText(textIds[n], textLimits[n], texts[n])) return false;
+  int acLoss = 0, day = 1, retries = 5, rings = 0;
+  if (!ReadInt(IDC_ACLOSS, INT16_MIN, INT16_MAX, acLoss) || !ReadInt(IDC_TESTDAY, 1, 28, day) ||
+      !ReadInt(IDC_RETRIES, 5, 10, retries) || !ReadInt(IDC_RINGS, 0, 8, rings))
+    return false;
+  if (AreEditsSuspended()) return true;
+
+  try {
+    switch (controlId) {
+      case IDC_ACCOUNT1:
+      case IDC_ACCOUNT2: CheckAccountID(static_cast<int>(controlId)); break;
+      case IDC_PHONE1:
+      case IDC_PHONE2: CheckPhoneNumber(static_cast<int>(controlId)); break;
+      case IDC_RINGS:
+        CheckRingCount();
+        if (!ReadInt(IDC_RINGS, 0, 8, rings)) return false;
+        break;
+      default: break;
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
+
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    if (!m_pSet->IsOpen() || m_pSet->IsEOF())
+      throw CZQError::Database(0, m_pSet->GetClassName(), "The dialer settings of the job version are missing.");
+    for (int n = 0; n < 4; ++n) {
+      texts[n] = TrimText(texts[n]);
+      SetControlText(textIds[n], texts[n]);
+    }
+    int hour = -1, minute = -1;
+    if (!ParseTime(GetControlText(IDC_AUTOTEST), hour, minute)) hour = minute = -1;
+    CSetDialerConfig& row = *m_pSet;
+    row.Edit();
+    row.m_AccountID1 = texts[0];
+    row.m_Telephone1 = texts[1];
+    row.m_AccountID2 = texts[2];
+    row.m_Telephone2 = texts[3];
+    row.m_ReportFormat1 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT1, 0));
+    row.m_ReportFormat2 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT2, 0));
+    row.m_AlarmReport = static_cast<uint8_t>(GetSelectedCode(IDC_ALARM, 0));
+    row.m_SupvReport = static_cast<uint8_t>(GetSelectedCode(IDC_SUPERVISORY, 0));
+    row.m_TrblReport = static_cast<uint8_t>(GetSelectedCode(IDC_TROUBLE, 0));
+    row.m_Mode = static_cast<uint8_t>(GetSelectedCode(IDC_MODE, 0));
+    row.m_Tone1 = GetCheck(IDC_TONE1);
+    row.m_Tone2 = GetCheck(IDC_TONE2);
+    row.m_Wait1 = GetCheck(IDC_WAIT1);
+    row.m_Wait2 = GetCheck(IDC_WAIT2);
+    row.m_CellTest = GetCheck(IDC_CELLTEST);
+    row.m_AuxDisc = GetCheck(IDC_AUXDISC);
+    row.m_Enable = GetCheck(IDC_ENABLE);
+    row.m_ACLossDelay = static_cast<int16_t>(acLoss);
+    row.m_CellTestDay = static_cast<int16_t>(day);
+    row.m_Retries = static_cast<int16_t>(retries);
+    row.m_RingDetCount = static_cast<int16_t>(rings);
+    row.m_AutoTestHour = static_cast<int16_t>(hour);
+    row.m_AutoTestMin = static_cast<int16_t>(minute);
+    row.Update();
+    trans.Commit();
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
+  if (IZQNodeDocument* doc = GetDocument()) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, nullptr);
+  EnableLine2();
+  return true;
+}
+
+bool CZQVwDialer::CanClose() {
+  std::string text;
+  int value = 0;
+  for (int id : {IDC_ACCOUNT1, IDC_ACCOUNT2})
+    if (!ReadText(id, kAccountLength, text)) return false;
+  for (int id : {IDC_PHONE1, IDC_PHONE2})
+    if (!ReadText(id, kPhoneLength, text)) return false;
+  if (!ReadInt(IDC_ACLOSS, INT16_MIN, INT16_MAX, value) || !ReadInt(IDC_TESTDAY, 1, 28, value) ||
+      !ReadInt(IDC_RETRIES, 5, 10, value) || !ReadInt(IDC_RINGS, 0, 8, value))
+    return false;
+  try {
+    CheckAccountID(IDC_ACCOUNT1);
+    CheckPhoneNumber(IDC_PHONE1);
+    CheckAccountID(IDC_ACCOUNT2);
+    CheckPhoneNumber(IDC_PHONE2);
+  } catch (const CZQError&) {
+    CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
+    return false;
+  }
+  return true;
+}
+
+int CZQVwDialer::GetPrintLineCount() const { return kPrintLineCount; }
+
+FormPrintLine CZQVwDialer::GetPrintLine(int index) const {
+  if (index < 0 || index >= kPrintLineCount) {
+    ZQVERIFY_FAILED();
+    return {-1, -1, std::string()};
+  }
+  return PrintLine(kPrintLines[index]);
+}
+
+// ---- the Advanced CID Report ----
+
+std::string CZQVwDialer::ReportFilter() { return ZQLoadString(280) + "|" + ZQLoadString(1077) + "||"; }
+
+SZQJobVersionKey CZQVwDialer::ReportJob() const {
+  const CZQNodeBase* node = GetNode();
+  return node ? node->GetJobInfo() : CZQNodeBase::OpenVersion();
+}
+
+std::string CZQVwDialer::ReportFileName() const {
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  std::string description;
+  if (open.IsValid()) {
+    try {
+      CSetJob job;
+      if (job.OpenVersion(open.jobID, ZQ_NO_VERSION)) description = job.GetDescription();
+    } catch (const CZQError& e) {
+      e.ReportError();
+    }
+  }
+  std::string name = CZQJobInfo::FormatJobName(open.jobID, open.versionNo);
+  const std::string replacement = description + "_";
+  for (size_t at = name.find("Job"); at != std::string::npos; at = name.find("Job", at + replacement.size()))
+    name.replace(at, 3, replacement);
+  return SafeFileName(name);
+}
+
+bool CZQVwDialer::WriteCIDReport(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    theApp.MessageBox(kCannotCreate, ZQ_MB_OK, -1);
+    return false;
+  }
+  try {
+    const SZQJobVersionKey job = ReportJob();
+    CSetInputCircuitsSYS inputs;
+    inputs.OpenVersion(job.jobID, job.versionNo, "CktNo");
+    WriteSection(out, inputs, "Input Summary,,,,,,,");
+    CSetOutputCircuitsSYS outputs;
+    outputs.OpenVersion(job.jobID, job.versionNo, "CktNo");
+    WriteSection(out, outputs, "Output Summary,,,,,,,");
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
+  out.flush();
+  if (!out) {
+    CZQError::File(path, "The report could not be written.").ReportError();
+    return false;
+  }
+  return true;
+}

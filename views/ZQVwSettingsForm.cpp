@@ -1,0 +1,184 @@
+#include "views/ZQVwSettingsForm.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "jobmodel/ZQNodeDocument.h"
+#include "views/ZQViewWindow.h"
+
+namespace {
+
+constexpr size_t kLineLength = 20;
+
+const std::vector<SZQListEntry>& NoEntries() {
+  static const std::vector<SZQListEntry> none;
+  return none;
+}
+
+}  // namespace
+
+void CZQVwSettingsForm::SetListEntries(int controlId, std::vector<SZQListEntry> entries) {
+  m_lists[controlId] = std::move(entries);
+  m_selections[controlId] = -1;
+  SetControlText(controlId, std::string());
+  if (m_pControls) m_pControls->OnListChanged(controlId);
+}
+
+const std::vector<SZQListEntry>& CZQVwSettingsForm::GetListEntries(int controlId) const {
+  const auto it = m_lists.find(controlId);
+  return it == m_lists.end() ? NoEntries() : it->second;
+}
+
+bool CZQVwSettingsForm::SelectCode(int controlId, int code) {
+  const std::vector<SZQListEntry>& entries = GetListEntries(controlId);
+  for (size_t n = 0; n < entries.size(); ++n)
+    if (entries[n].code == code) {
+      SelectIndex(controlId, static_cast<int>(n));
+      return true;
+    }
+  SelectIndex(controlId, entries.empty() ? -1 : 0);
+  return false;
+}
+
+void CZQVwSettingsForm::SelectIndex(int controlId, int index) {
+  const std::vector<SZQListEntry>& entries = GetListEntries(controlId);
+  if (index < 0 || index >= static_cast<int>(entries.size())) index = -1;
+  m_selections[controlId] = index;
+  SetControlText(controlId, index < 0 ? std::string() : entries[static_cast<size_t>(index)].text);
+  if (m_pControls) m_pControls->OnListChanged(controlId);
+}
+
+int CZQVwSettingsForm::GetModelSelection(int controlId) const {
+  const auto it = m_selections.find(controlId);
+  return it == m_selections.end() ? -1 : it->second;
+}
+
+int CZQVwSettingsForm::GetSelectedIndex(int controlId) const {
+  if (m_pControls && GetWindow() && GetWindow()->IsChildControl(controlId))
+    return m_pControls->GetListSelection(controlId);
+  return GetModelSelection(controlId);
+}
+
+int CZQVwSettingsForm::GetSelectedCode(int controlId, int none) const {
+  const int index = GetSelectedIndex(controlId);
+  const std::vector<SZQListEntry>& entries = GetListEntries(controlId);
+  if (index < 0 || index >= static_cast<int>(entries.size())) return none;
+  return entries[static_cast<size_t>(index)].code;
+}
+
+void CZQVwSettingsForm::EnableControl(int controlId, bool enable) {
+  if (enable) m_disabled.erase(controlId);
+  else m_disabled.insert(controlId);
+  if (m_pControls) m_pControls->OnStateChanged(controlId);
+}
+
+void CZQVwSettingsForm::ShowControl(int controlId, bool show) {
+  if (show) m_hidden.erase(controlId);
+  else m_hidden.insert(controlId);
+  if (m_pControls) m_pControls->OnStateChanged(controlId);
+}
+
+void CZQVwSettingsForm::SetTextLimit(int controlId, int limit) {
+  m_limits[controlId] = limit;
+  if (m_pControls) m_pControls->OnStateChanged(controlId);
+}
+
+int CZQVwSettingsForm::GetTextLimit(int controlId) const {
+  const auto it = m_limits.find(controlId);
+  return it == m_limits.end() ? 0 : it->second;
+}
+
+void CZQVwSettingsForm::SetSpinRange(int spinId, int low, int high) {
+  m_ranges[spinId] = {low, high};
+  if (m_pControls) m_pControls->OnStateChanged(spinId);
+}
+
+std::pair<int, int> CZQVwSettingsForm::GetSpinRange(int spinId) const {
+  const auto it = m_ranges.find(spinId);
+  return it == m_ranges.end() ? std::pair<int, int>{0, 100} : it->second;
+}
+
+void CZQVwSettingsForm::FocusOn(int controlId) const {
+  if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
+}
+
+bool CZQVwSettingsForm::ReadInt(int controlId, int low, int high, int& value) const {
+  const std::string text = TrimText(GetControlText(controlId));
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long number = text.empty() ? 0 : std::strtol(begin, &end, 10);
+  if (text.empty() || errno != 0 || !end || *end != '\0') {
+    theApp.MessageBox("Please enter an integer.", ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+    FocusOn(controlId);
+    return false;
+  }
+  if (number < low || number > high) {
+    theApp.MessageBox(ZQFormat("Please enter an integer between %d and %d.", low, high),
+                      ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+    FocusOn(controlId);
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text) const {
+  std::string value = GetControlText(controlId);
+  if (value.size() > limit) {
+    theApp.MessageBox(ZQFormat("Please enter no more than %zu characters.", limit), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION,
+                      -1);
+    FocusOn(controlId);
+    return false;
+  }
+  text = std::move(value);
+  return true;
+}
+
+std::string CZQVwSettingsForm::TrimText(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+FormPrintLine CZQVwSettingsForm::PrintLine(const SZQFormPrintDef& def) const {
+  std::string value;
+  if (!IsControlEnabled(def.control)) value = "N/A";
+  else if (def.check) value = GetCheck(def.control) ? "Yes" : "No";
+  else value = GetControlText(def.control);
+  return {def.section, def.name, value};
+}
+
+std::string CZQVwSettingsForm::MessageLine(const std::string& text, int line) {
+  const size_t start = static_cast<size_t>(line) * kLineLength;
+  if (line < 0 || start >= text.size()) return std::string();
+  std::string slice = text.substr(start, kLineLength);
+  slice.erase(slice.find_last_not_of(' ') + 1);
+  return slice;
+}
+
+void CZQVwSettingsForm::LoadMessage(const std::string& text, const int (&controls)[3]) {
+  for (int k = 0; k < 3; ++k) SetControlText(controls[k], MessageLine(text, k));
+}
+
+std::string CZQVwSettingsForm::StoredMessage(const int (&controls)[3]) const {
+  std::string stored;
+  for (int id : controls) {
+    std::string line = GetControlText(id).substr(0, kLineLength);
+    line.resize(kLineLength, ' ');
+    stored += line;
+  }
+  return stored;
+}
+
+bool CZQVwSettingsForm::IsVersionEditable() {
+  const IZQNodeDocument* doc = GetDocument();
+  return doc && !doc->IsLocked() && !doc->IsWriteProtected();
+}
+
+void CZQVwSettingsForm::EnableForm() {
+  if (IZQViewWindow* window = GetWindow()) window->EnableWindow(IsVersionEditable());
+}

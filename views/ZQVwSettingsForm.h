@@ -1,0 +1,120 @@
+// The common ground of the settings forms (dialer, displays). Besides the
+// texts of its controls such a form keeps what its dialog would: the entries
+// of each drop-down list with their codes and the chosen one, which controls
+// are enabled or shown, the typing limit of each edit and the range of each
+// spin. Off screen that is all there is; a shown form's window follows the
+// model through IZQFormControls. The data exchange reads numbers and texts
+// back with the classic messages of a failed field.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "views/ZQVwBaseForm.h"
+
+// One entry of a drop-down list: its text and its code (item data).
+struct SZQListEntry {
+  std::string text;
+  int code = 0;
+  bool operator==(const SZQListEntry&) const = default;
+};
+
+// A print line of a settings form: the control's text, "Yes"/"No" for a
+// check box or radio button (`check`), "N/A" while the control is disabled.
+struct SZQFormPrintDef {
+  int section;
+  int name;
+  int control;
+  bool check;
+};
+
+// What a settings form asks of the window that shows it.
+class IZQFormControls {
+public:
+  virtual ~IZQFormControls() = default;
+  // The entries or the chosen entry of a list changed in the model.
+  virtual void OnListChanged(int controlId) = 0;
+  // A control was enabled, shown, limited or given a range.
+  virtual void OnStateChanged(int controlId) = 0;
+  // The entry chosen in the list's control now; -1 for none.
+  virtual int GetListSelection(int controlId) const = 0;
+};
+
+class CZQVwSettingsForm : public CZQVwBaseForm {
+public:
+  using CZQVwBaseForm::CZQVwBaseForm;
+
+  void SetControls(IZQFormControls* controls) { m_pControls = controls; }
+
+  // ---- drop-down lists ----
+  // Empties the list and fills it with the entries; nothing is chosen.
+  void SetListEntries(int controlId, std::vector<SZQListEntry> entries);
+  const std::vector<SZQListEntry>& GetListEntries(int controlId) const;
+  // Chooses the entry of the code, or the first entry when no entry has it;
+  // false when no entry has it.
+  bool SelectCode(int controlId, int code);
+  // Chooses an entry by its index (-1: none).
+  void SelectIndex(int controlId, int index);
+  // The chosen entry: the window's when shown, else the model's.
+  int GetSelectedIndex(int controlId) const;
+  // The entry the model chose last (what the window is to show).
+  int GetModelSelection(int controlId) const;
+  // The code of the chosen entry; `none` when nothing is chosen.
+  int GetSelectedCode(int controlId, int none = -1) const;
+
+  // ---- check boxes and radio buttons ----
+  void SetCheck(int controlId, bool checked) { SetControlText(controlId, checked ? "1" : "0"); }
+  bool GetCheck(int controlId) const { return GetControlText(controlId) == "1"; }
+
+  // ---- state of the controls ----
+  void EnableControl(int controlId, bool enable);
+  bool IsControlEnabled(int controlId) const { return m_disabled.count(controlId) == 0; }
+  void ShowControl(int controlId, bool show);
+  bool IsControlShown(int controlId) const { return m_hidden.count(controlId) == 0; }
+  // The most characters the edit takes (0: no limit).
+  void SetTextLimit(int controlId, int limit);
+  int GetTextLimit(int controlId) const;
+  void SetSpinRange(int spinId, int low, int high);
+  // The spin's range; {0, 100} when none was set.
+  std::pair<int, int> GetSpinRange(int spinId) const;
+
+  // ---- data exchange ----
+  // The edit's text as a whole number within [low, high]; otherwise the
+  // field's message is shown, the focus goes to the control and the result
+  // is false.
+  bool ReadInt(int controlId, int low, int high, int& value) const;
+  // The edit's text when it has at most `limit` characters; otherwise as above.
+  bool ReadText(int controlId, size_t limit, std::string& text) const;
+
+  FormPrintLine PrintLine(const SZQFormPrintDef& def) const;
+  // The text without blanks, tabs and line breaks at either end.
+  static std::string TrimText(const std::string& text);
+
+  // ---- messages of 3 lines of 20 characters ----
+  // Line k (from 0) is characters 20k to 20k+19 of the text with trailing
+  // blanks removed; a line beyond the text is empty.
+  static std::string MessageLine(const std::string& text, int line);
+  void LoadMessage(const std::string& text, const int (&controls)[3]);
+  // The three lines, each padded with blanks or cut to exactly 20 characters.
+  std::string StoredMessage(const int (&controls)[3]) const;
+
+  // Whether the open version may be edited in a form: neither locked (loaded
+  // on a panel) nor write-protected, and a document is there.
+  static bool IsVersionEditable();
+  // Enables the form's window by IsVersionEditable.
+  void EnableForm();
+
+private:
+  void FocusOn(int controlId) const;
+
+  IZQFormControls* m_pControls = nullptr;
+  std::map<int, std::vector<SZQListEntry>> m_lists;
+  std::map<int, int> m_selections;
+  std::set<int> m_disabled;
+  std::set<int> m_hidden;
+  std::map<int, int> m_limits;
+  std::map<int, std::pair<int, int>> m_ranges;
+};
