@@ -2,6 +2,10 @@
 
 #include <map>
 
+#include "corrpages/ZQPgBypCorrs.h"
+#include "corrpages/ZQPgBypLedCorrs.h"
+#include "corrpages/ZQPgDevHazCorrs.h"
+#include "corrpages/ZQPgHazCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
 
 namespace {
@@ -14,6 +18,13 @@ struct SPageRow {
 // The page classes of the program, by name.
 const SPageRow kPages[] = {
     // {"CZQPgXxx", &ZQMakePgXxx},
+    // Bypass groups, hazard zones, custom messages and status conditions.
+    {"CZQPgBypIptCorrs", &ZQMakePgBypIptCorrs},
+    {"CZQPgBypOptCorrs", &ZQMakePgBypOptCorrs},
+    {"CZQPgBypLedCorrs", &ZQMakePgBypLedCorrs},
+    {"CZQPgHazIptCorrs", &ZQMakePgHazIptCorrs},
+    {"CZQPgHazOptCorrs", &ZQMakePgHazOptCorrs},
+    {"CZQPgDevHazCorrs", &ZQMakePgDevHazCorrs},
     {nullptr, nullptr},
 };
 
