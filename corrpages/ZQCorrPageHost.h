@@ -3,9 +3,6 @@
 // page's activation, the Delete key and a double click in a page's list.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 class CZQPgBase;
 
 class IZQCorrPageHost {
@@ -18,9 +15,4 @@ public:
   virtual void DeleteItems() = 0;
   // A double click in a page of the dialog: its Add button.
   virtual void OnAdd() {}
-  // Asked by the pages of the dialog for their candidates: the items that
-  // the pane's pages of a kind list already ("12,15,20"), and the circuit
-  // type ([SYSProcTypes].LedCktType) all selected circuits share (0: none).
-  virtual std::string GetExclusionList(uint8_t /*kind*/) const { return std::string(); }
-  virtual uint8_t GetCommonProcessType() const { return 0; }
 };
