@@ -3,6 +3,9 @@
 // page's activation, the Delete key and a double click in a page's list.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class CZQPgBase;
 
 class IZQCorrPageHost {
@@ -15,4 +18,10 @@ public:
   virtual void DeleteItems() = 0;
   // A double click in a page of the dialog: its Add button.
   virtual void OnAdd() {}
+  // The Add dialog: the items that the pane's pages of a kind list already,
+  // "12,15,20" (empty: none), for the candidates' exclusion.
+  virtual std::string GetExclusionList(uint8_t kind) const { return std::string(); }
+  // The Add dialog: the circuit type ([SYSProcTypes].LedCktType) of the
+  // process type all selected circuits share, 0 when they differ.
+  virtual uint8_t GetCommonProcessType() const { return 0; }
 };

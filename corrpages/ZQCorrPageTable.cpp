@@ -7,6 +7,8 @@
 #include "corrpages/ZQPgDevHazCorrs.h"
 #include "corrpages/ZQPgHazCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
+// Circuit pages.
+#include "corrpages/ZQPgDevDevCorrs.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ struct SPageRow {
 // The page classes of the program, by name.
 const SPageRow kPages[] = {
     // {"CZQPgXxx", &ZQMakePgXxx},
+    // Circuit pages.
+    {"CZQPgDevDevCorrs", &ZQMakePgDevDevCorrs},
     // Bypass groups, hazard zones, custom messages and status conditions.
     {"CZQPgBypIptCorrs", &ZQMakePgBypIptCorrs},
     {"CZQPgBypOptCorrs", &ZQMakePgBypOptCorrs},

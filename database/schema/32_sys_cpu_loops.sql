@@ -38,28 +38,30 @@ INSERT INTO [SYSLoopTypes] ([Tag], [TaskNo], [LoopType]) VALUES
 -- Process types. Inputs 0, 1, 2 and 5 are alarm inputs; 8 is the remote
 -- switch function of an input (offered through the switch types), 9 and 10
 -- switch functions of the ZQ-6400 family. Switch inputs use 1, 4, 6 and 7.
--- Outputs: 13 signal, 15 relay. LedCktType 1 = input LED circuit,
--- 2 = output LED circuit; LedTypeDflt is the LED type of a zone LED.
+-- Outputs: 13 signal, 15 relay. LedCktType is the circuit type of the
+-- correlation pages and display items: 4 alarm, 5 supervisory, 6 trouble,
+-- 7 monitor (inputs), 8 signal, 9 relay (outputs); LedTypeDflt is the LED type
+-- of a zone LED.
 INSERT INTO [SYSProcTypes] ([Tag], [ProcessType], [Output], [LedCktType], [LedTypeDflt]) VALUES
-  ('Smoke Alarm',               0,  0, 1, 88),
-  ('Alarm',                     1,  0, 1, 88),
-  ('Waterflow',                 2,  0, 1, 88),
-  ('Supervisory',               3,  0, 1, 89),
-  ('Trouble',                   4,  0, 1, 90),
-  ('Alarm Non-Verified',        5,  0, 1, 88),
-  ('Monitor',                   6,  0, 1, 91),
-  ('Non-Latching Monitor',      7,  0, 1, 91),
-  ('Remote Switch',             8,  0, 1, 91),
-  ('Remote Silence',            9,  0, 1, 91),
-  ('Remote Reset',              10, 0, 1, 91),
-  ('Tamper',                    11, 0, 1, 89),
-  ('Heat Alarm',                12, 0, 1, 88),
-  ('Signal',                    13, 1, 2, 92),
-  ('Strobe',                    14, 1, 2, 92),
-  ('Relay',                     15, 1, 2, 93),
-  ('Auxiliary Relay',           16, 1, 2, 93),
-  ('General Alarm Signal',      17, 1, 2, 92),
-  ('Releasing Solenoid',        18, 1, 2, 93);
+  ('Smoke Alarm',               0,  0, 4, 88),
+  ('Alarm',                     1,  0, 4, 88),
+  ('Waterflow',                 2,  0, 4, 88),
+  ('Supervisory',               3,  0, 5, 89),
+  ('Trouble',                   4,  0, 6, 90),
+  ('Alarm Non-Verified',        5,  0, 4, 88),
+  ('Monitor',                   6,  0, 7, 91),
+  ('Non-Latching Monitor',      7,  0, 7, 91),
+  ('Remote Switch',             8,  0, 7, 91),
+  ('Remote Silence',            9,  0, 7, 91),
+  ('Remote Reset',              10, 0, 7, 91),
+  ('Tamper',                    11, 0, 5, 89),
+  ('Heat Alarm',                12, 0, 4, 88),
+  ('Signal',                    13, 1, 8, 92),
+  ('Strobe',                    14, 1, 8, 92),
+  ('Relay',                     15, 1, 9, 93),
+  ('Auxiliary Relay',           16, 1, 9, 93),
+  ('General Alarm Signal',      17, 1, 8, 92),
+  ('Releasing Solenoid',        18, 1, 9, 93);
 
 -- Circuit adders: the kind of their circuits (a device type of loop type 5)
 -- and how many. Adder type 0 is the base adder of loop 0 with the four base

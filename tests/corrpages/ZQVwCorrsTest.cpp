@@ -292,7 +292,7 @@ TEST_F(CorrPaneTest, ExcludeListsJoinThePagesOfAKind) {
 
 TEST_F(CorrPaneTest, TheCommonProcessTypeOfTheSelectedCircuits) {
   pane.DisplayCorrs(1, {In(1), In(2)}, false, ZQ_CORRMODE_OPEN);
-  EXPECT_EQ(pane.GetSelProcessType(), 1);  // waterflow's LED circuit type
+  EXPECT_EQ(pane.GetSelProcessType(), 4);  // waterflow is an alarm circuit
   SetInput(2, 3);
   EXPECT_EQ(pane.GetSelProcessType(), 0);
 }

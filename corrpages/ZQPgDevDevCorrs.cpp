@@ -1,0 +1,134 @@
+#include "corrpages/ZQPgDevDevCorrs.h"
+
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "corrpages/ZQCorrPageTable.h"
+#include "database/recordsets/SetIOCorrs.h"
+#include "platform/dao/DaoException.h"
+
+CZQPgDevDevCorrs::CZQPgDevDevCorrs(CZQPgParent* host, uint8_t type, unsigned caption)
+    : CZQPgDeviceCorrs(host, type, caption, ZQ_KIND_INPUT_CKTS) {}
+
+bool CZQPgDevDevCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) {
+  theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %s for %d Ckts\n", GetCaption().c_str(),
+               static_cast<int>(selection.size()));
+  if (selection.empty()) return true;
+  const bool selOutput = ZQSelIsOutput(selection.front());
+  // The rows are the other side's circuits.
+  if (selOutput == IsOutputPage()) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  for (uint32_t item : selection) {
+    const char* column = selOutput ? "OptCkt" : "IptCkt";
+    const std::string filter = ZQFormat("%s = %d", column, static_cast<int>(ZQSelCktNo(item)));
+    theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %s\n", filter.c_str());
+    CSetIOCorrs corrs;
+    std::vector<uint32_t> keys;
+    if (corrs.OpenVersion(job.jobID, job.versionNo, selOutput ? "IptCkt" : "OptCkt", filter)) {
+      for (; !corrs.IsEOF(); corrs.MoveNext()) {
+        const uint32_t ckt = static_cast<uint16_t>(selOutput ? corrs.m_IptCkt : corrs.m_OptCkt);
+        theApp.Trace("CZQPgDevDevCorrs::ShowCorrs ckt = %d\n", static_cast<int>(ckt));
+        if (!HasCircuit(ckt)) continue;
+        keys.push_back(CircuitKey(ckt));
+        theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %08x\n", keys.back());
+      }
+    }
+    if (compared) {
+      ComparedItems().insert(ComparedItems().end(), keys.begin(), keys.end());
+    } else if (!MergeItems(keys, GetKind())) {
+      break;  // nothing in common: the rest cannot add any
+    }
+  }
+  return true;
+}
+
+std::string CZQPgDevDevCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
+  if (ZQSelIsOutput(key))
+    return ZQFormat(
+        "SELECT COUNT(*) FROM  IOCorrs,InputCircuits,SYSProcTypes WHERE IOCorrs.JobId = %d AND IOCorrs.VersionNo = %d "
+        "AND IOCorrs.JobId = InputCircuits.JobId AND IOCorrs.VersionNo = InputCircuits.VersionNo AND IOCorrs.OptCkt = "
+        "%i AND IOCorrs.IptCkt = InputCircuits.CktNo AND InputCircuits.ProcessType = SYSProcTypes.ProcessType AND "
+        "SYSProcTypes.LedCktType = %i  AND InputCircuits.DevType <> %i",
+        jobID, versionNo, static_cast<int>(ZQSelCktNo(key)), GetType(), kDevTypeSwitchInput);
+  return ZQFormat(
+      "SELECT COUNT(*) FROM  IOCorrs, OutputCircuits, SYSProcTypes WHERE IOCorrs.JobId = %d AND IOCorrs.VersionNo = "
+      "%d AND IOCorrs.JobId = OutputCircuits.JobId AND IOCorrs.VersionNo = OutputCircuits.VersionNo AND "
+      "IOCorrs.IptCkt = %i AND IOCorrs.OptCkt = OutputCircuits.CktNo AND OutputCircuits.ProcessType = "
+      "SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i AND OutputCircuits.DevType <> %i",
+      jobID, versionNo, static_cast<int>(ZQSelCktNo(key)), GetType(), kDevTypeSwitchInput);
+}
+
+std::string CZQPgDevDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
+  if (ZQSelIsOutput(key))
+    return ZQFormat(
+        "Select  InputCircuits.LoopNo, InputCircuits.DevAddr FROM IOCorrs, InputCircuits, SYSProcTypes WHERE "
+        "IOCorrs.JobId = %d AND IOCorrs.VersionNo = %d AND IOCorrs.JobId = InputCircuits.JobId AND IOCorrs.VersionNo = "
+        "InputCircuits.VersionNo AND IOCorrs.OptCkt = %i AND IOCorrs.IptCkt = InputCircuits.CktNo AND "
+        "InputCircuits.ProcessType = SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i AND "
+        "InputCircuits.DevType <> %i ORDER BY InputCircuits.LoopNo, InputCircuits.DevAddr ",
+        jobID, versionNo, static_cast<int>(ZQSelCktNo(key)), GetType(), kDevTypeSwitchInput);
+  return ZQFormat(
+      "Select  OutputCircuits.LoopNo, OutputCircuits.DevAddr  FROM IOCorrs, OutputCircuits, SYSProcTypes WHERE "
+      "IOCorrs.JobId = %d AND IOCorrs.VersionNo = %d AND IOCorrs.JobId = OutputCircuits.JobId AND IOCorrs.VersionNo = "
+      "OutputCircuits.VersionNo AND IOCorrs.IptCkt = %i AND IOCorrs.OptCkt = OutputCircuits.CktNo AND "
+      "OutputCircuits.ProcessType = SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i AND "
+      "OutputCircuits.DevType <> %i ORDER BY OutputCircuits.LoopNo, OutputCircuits.DevAddr ",
+      jobID, versionNo, static_cast<int>(ZQSelCktNo(key)), GetType(), kDevTypeSwitchInput);
+}
+
+bool CZQPgDevDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) {
+  const SZQJobVersionKey open = OpenJob();
+  try {
+    theApp.BeginTrans();
+    CSetIOCorrs corrs;
+    corrs.OpenVersion(open.jobID, open.versionNo);
+    // Whether every selected circuit holds the correlation now.
+    bool allHold = !selection.empty();
+    for (uint32_t item : selection) {
+      const bool keyIsOutput = ZQIsOutputKind(ZQRowKind(key));
+      const int16_t ipt = static_cast<int16_t>(keyIsOutput ? ZQSelCktNo(item) : ZQRowNumber(key));
+      const int16_t opt = static_cast<int16_t>(keyIsOutput ? ZQRowNumber(key) : ZQSelCktNo(item));
+      try {
+        if (!corrs.AddCorrelation(ipt, opt)) allHold = false;
+      } catch (const CZQError& e) {
+        // The pair exists already: the item holds it.
+        if (e.GetCode() != ZQERR_DATABASE || e.GetExtra() != kDaoErrDuplicateKey) throw;
+      }
+    }
+    theApp.CommitTrans();
+    if (allHold && std::find(Items().begin(), Items().end(), key) == Items().end()) {
+      Items().push_back(key);
+      if (active) {
+        SelectJob(open);
+        AppendKeyRow(key);
+      }
+    }
+    return true;
+  } catch (const CZQError& e) {
+    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
+    theApp.Rollback();
+    return false;
+  }
+}
+
+bool CZQPgDevDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
+  const SZQJobVersionKey open = OpenJob();
+  CSetIOCorrs corrs;
+  corrs.OpenVersion(open.jobID, open.versionNo);
+  return DeleteSelectedRows(selection, [&](uint32_t key) {
+    const bool keyIsOutput = ZQIsOutputKind(ZQRowKind(key));
+    for (uint32_t item : selection) {
+      const int16_t ipt = static_cast<int16_t>(keyIsOutput ? ZQSelCktNo(item) : ZQRowNumber(key));
+      const int16_t opt = static_cast<int16_t>(keyIsOutput ? ZQRowNumber(key) : ZQSelCktNo(item));
+      corrs.DeleteCorr(ipt, opt);
+    }
+  });
+}
+
+std::unique_ptr<CZQPgBase> ZQMakePgDevDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
+  return std::make_unique<CZQPgDevDevCorrs>(host, spec.type, spec.caption);
+}

@@ -1,0 +1,297 @@
+#include "corrpages/ZQPgDeviceCorrs.h"
+
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "corrpages/ZQCorrPageHost.h"
+#include "database/recordsets/SetCktAddersSYS.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/SetOutputZones.h"
+#include "database/recordsets/SetSYSProcTypes.h"
+#include "database/recordsets/ZQRecordset.h"
+#include "resources/ZQErrorCodes.h"
+
+namespace {
+
+// Header string, numeric, width in pixels, print width in characters.
+const ListColumnInfo kColumns[CZQPgDeviceCorrs::ColCount] = {
+    {580, 0, 75, 9},   // Type
+    {582, 1, 0, 0},    // Node
+    {583, 1, 25, 0},   // Lp
+    {584, 1, 45, 4},   // Addr
+    {585, 1, 0, 0},    // CktNo
+    {581, 0, 75, 12},  // Device
+    {616, 0, 27, 2},   // F1
+    {617, 0, 27, 2},   // F2
+    {618, 0, 27, 0},   // F3
+    {626, 0, 27, 2},   // F4
+    {586, 0, 200, 20}, // Tag
+};
+const int kKeyColumns[4] = {CZQPgDeviceCorrs::ColType, CZQPgDeviceCorrs::ColLoop, CZQPgDeviceCorrs::ColAddr,
+                            CZQPgDeviceCorrs::ColDevice};
+
+constexpr const char* kIptSort = "InputCircuits.LoopNo, DevAddr";
+constexpr const char* kOptSort = "OutputCircuits.LoopNo, DevAddr";
+
+// Device types whose address the multi-point form gives.
+bool IsMultiPoint(int devType) { return devType >= 2304 && devType <= 2559; }
+
+// The Output flag of the first process type of a circuit type.
+bool IsOutputCircuitType(uint8_t type) {
+  CSetSYSProcTypes set;
+  set.m_strFilter = ZQFormat("LedCktType = %i", type);
+  if (!set.OpenFiltered()) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  return set.m_Output;
+}
+
+uint8_t KindOf(uint8_t type, uint8_t kind) {
+  return static_cast<uint8_t>((kind & 0x7F) | (IsOutputCircuitType(type) ? kZQOutputSideBit : 0));
+}
+
+}  // namespace
+
+CZQPgDeviceCorrs::CZQPgDeviceCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind)
+    : CZQPgBase(host, caption, KindOf(type, kind), type),
+      m_pIpts(std::make_unique<CSetInputCircuitsSYS>()),
+      m_pOpts(std::make_unique<CSetOutputCircuitsSYS>()),
+      m_pOptZns(std::make_unique<CSetOutputZones>()),
+      m_pAdders(std::make_unique<CSetCktAddersSYS>()) {
+  m_strFilter = ZQFormat("LedCktType = %i", type);
+  if (!IsOutputPage())
+    m_strFilter += ZQFormat(" AND InputCircuits.DevType <> %i AND InputCircuits.ProcessType <> %i", kDevTypeSwitchInput,
+                            kProcTypeRemoteSwitch);
+}
+
+CZQPgDeviceCorrs::~CZQPgDeviceCorrs() = default;
+
+const ListColumnInfo* CZQPgDeviceCorrs::GetColumns() const { return kColumns; }
+
+const int* CZQPgDeviceCorrs::GetKeyColumns() const { return kKeyColumns; }
+
+bool CZQPgDeviceCorrs::ShowCorrs(const std::vector<uint32_t>&, const SZQJobVersionKey&, bool) {
+  ZQVERIFY_FAILED();
+  return false;
+}
+
+bool CZQPgDeviceCorrs::AddCorr(const std::vector<uint32_t>&, uint32_t, bool) {
+  ZQVERIFY_FAILED();
+  return false;
+}
+
+bool CZQPgDeviceCorrs::DeleteCorrs(const std::vector<uint32_t>&) {
+  ZQVERIFY_FAILED();
+  return false;
+}
+
+uint32_t CZQPgDeviceCorrs::CircuitKey(uint32_t cktNo) const { return ZQCircuitRowKey(cktNo, GetType(), GetKind()); }
+
+void CZQPgDeviceCorrs::ReadOptions(const SZQJobVersionKey& job) {
+  m_bTwoStage = false;
+  m_bPosAlmSeq = false;
+  CZQRecordset set;
+  set.OpenSQL(ZQFormat("SELECT TwoStage, PosAlmSeqGlobalFlag FROM Options WHERE JobID = %d AND VersionNo = %d",
+                       job.jobID, job.versionNo));
+  if (set.IsEOF()) return;
+  m_bTwoStage = set.GetFieldValue(0).AsInt() != 0;
+  m_bPosAlmSeq = set.GetFieldValue(1).AsInt() != 0;
+}
+
+void CZQPgDeviceCorrs::SelectJob(const SZQJobVersionKey& job) {
+  theApp.Trace("CZQPgDeviceCorrs::SelectJob Filter: %s\n", m_strFilter.c_str());
+  m_job = job;
+  if (IsOutputPage())
+    m_pOpts->OpenVersion(job.jobID, job.versionNo, kOptSort, m_strFilter);
+  else
+    m_pIpts->OpenVersion(job.jobID, job.versionNo, kIptSort, m_strFilter);
+  m_pAdders->OpenVersion(job.jobID, job.versionNo);
+  ReadOptions(job);
+}
+
+bool CZQPgDeviceCorrs::HasCircuit(uint32_t cktNo) {
+  if (IsOutputPage()) return m_pOpts->IsOpen() && m_pOpts->FindFirstInt("CktNo", static_cast<int>(cktNo));
+  return m_pIpts->IsOpen() && m_pIpts->FindFirstInt("CktNo", static_cast<int>(cktNo));
+}
+
+std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
+  for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ")) text.erase(at, 1);
+  return text;
+}
+
+std::string CZQPgDeviceCorrs::AdderAddress(uint8_t loopNo, int16_t devAddr) {
+  const uint16_t found = m_pAdders->GetAdderOfCkt(loopNo, static_cast<uint16_t>(devAddr));
+  return ZQFormat("%i.%i", found >> 8, found & 0xFF);
+}
+
+void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {
+  ZQASSERT(!ZQIsOutputKind(ZQRowKind(key)));
+  CSetInputCircuitsSYS& c = *m_pIpts;
+  if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  CZQListModel& rows = List().Model();
+  rows.SetText(row, ColType, (ZQRowKind(key) & 0x7F) == ZQ_KIND_PROVING_IPT ? ZQLoadString(265) : c.m_SYSProcTypesTag);
+  rows.SetText(row, ColNode, std::to_string(c.m_CPUNo));
+  rows.SetText(row, ColLoop, std::to_string(c.m_InputCircuitsLoopNo));
+  std::string address;
+  if (c.m_LoopConfigLoopType != 0) {
+    const int devType = static_cast<uint16_t>(c.m_InputCircuitsDevType);
+    if (devType == 265 || devType == 2062)
+      address = ZQFormat("%i.%i", c.m_DevAddr - 200, c.m_DevAddr);
+    else if (IsMultiPoint(devType))
+      address = c.GetAddress();
+    else
+      address = ZQFormat("%i.1", c.m_DevAddr);
+  } else {
+    address = AdderAddress(c.m_InputCircuitsLoopNo, c.m_DevAddr);
+  }
+  rows.SetText(row, ColAddr, address);
+  rows.SetText(row, ColCktNo, std::to_string(c.m_CktNo));
+  rows.SetText(row, ColDevice, c.m_SYSDevTypesTag);
+  rows.SetText(row, ColF1, c.m_Silenceable ? std::string() : ZQLoadString(361));
+  std::string f2;
+  if (m_bTwoStage && c.m_2ndStage) f2 = ZQLoadString(364);
+  if (m_bPosAlmSeq && c.m_PosAlmSeq) f2 = ZQLoadString(384);
+  rows.SetText(row, ColF2, f2);
+  rows.SetText(row, ColF3, std::string());
+  rows.SetText(row, ColF4, std::string());
+  rows.SetText(row, ColTag, CollapseBlanks(c.m_InputCircuitsTag));
+  rows.GetRow(row).data = key;
+}
+
+void CZQPgDeviceCorrs::FillOptRow(int row, uint32_t key) {
+  ZQASSERT(ZQIsOutputKind(ZQRowKind(key)));
+  CSetOutputCircuitsSYS& c = *m_pOpts;
+  if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  CZQListModel& rows = List().Model();
+  rows.SetText(row, ColType, c.m_SYSProcTypesTag);
+  rows.SetText(row, ColNode, std::to_string(c.m_CPUNo));
+  rows.SetText(row, ColLoop, std::to_string(c.m_OutputCircuitsLoopNo));
+  std::string address;
+  if (c.m_LoopConfigLoopType != 0) {
+    const int devType = static_cast<uint16_t>(c.m_OutputCircuitsDevType);
+    if (devType == kDevTypePhoneControl)
+      address = ZQFormat("%i.%i", c.m_DevAddr - 100, c.m_DevAddr);
+    else if (!IsMultiPoint(devType))
+      address = ZQFormat("%i.1", c.m_DevAddr);
+    else
+      address = c.GetAddress();
+  } else {
+    address = AdderAddress(c.m_OutputCircuitsLoopNo, c.m_DevAddr);
+  }
+  rows.SetText(row, ColAddr, address);
+  rows.SetText(row, ColCktNo, std::to_string(c.m_CktNo));
+  rows.SetText(row, ColDevice, c.m_SYSDevTypesTag);
+  std::string f1;
+  if (!c.m_Silenceable) f1 = ZQLoadString(c.m_OutputCircuitsProcessType == kProcTypeProving ? 360 : 361);
+  rows.SetText(row, ColF1, f1);
+  rows.SetText(row, ColF2, c.m_NonCoded ? ZQLoadString(362) : std::string());
+  std::string f3;
+  if (c.m_AuxReset) f3 = ZQLoadString(363);
+  if (c.m_ClassA) f3 = ZQLoadString(3158);
+  rows.SetText(row, ColF3, f3);
+  rows.SetText(row, ColF4, std::string());
+  rows.SetText(row, ColTag, CollapseBlanks(c.m_OutputCircuitsTag));
+  rows.GetRow(row).data = key;
+}
+
+void CZQPgDeviceCorrs::RefreshList() {
+  if (!GetHost() || !GetHost()->IsAddDialog()) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  std::string filter = m_strFilter;
+  if (const IZQCorrPageHost* host = GetPageHost()) {
+    const std::string excluded = host->GetExclusionList(GetKind());
+    if (!excluded.empty()) filter += " AND CktNo NOT IN ( " + excluded + " )";
+  }
+  CZQListModel& rows = List().Model();
+  rows.DeleteAllRows();
+  const SZQJobVersionKey open = OpenJob();
+  m_job = open;
+  m_pAdders->OpenVersion(open.jobID, open.versionNo);
+  ReadOptions(open);
+  if (IsOutputPage()) {
+    filter += ZQFormat(" AND OutputCircuits.DevType <> %i", kDevTypePhoneControl);
+    for (m_pOpts->OpenVersion(open.jobID, open.versionNo, kOptSort, filter); !m_pOpts->IsEOF(); m_pOpts->MoveNext()) {
+      const uint32_t key = CircuitKey(static_cast<uint16_t>(m_pOpts->m_CktNo));
+      const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(ColCount));
+      FillOptRow(row, key);
+    }
+  } else {
+    for (m_pIpts->OpenVersion(open.jobID, open.versionNo, kIptSort, filter); !m_pIpts->IsEOF(); m_pIpts->MoveNext()) {
+      const uint32_t key = CircuitKey(static_cast<uint16_t>(m_pIpts->m_CktNo));
+      const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(ColCount));
+      FillIptRow(row, key);
+    }
+  }
+  rows.SortByColumn(-1, false);
+}
+
+std::string CZQPgDeviceCorrs::GetExcludeList() {
+  std::string text;
+  for (uint32_t key : Items()) text += ZQFormat("%d,", static_cast<int>(ZQRowNumber(key)));
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+int CZQPgDeviceCorrs::CompareKeys(uint32_t a, uint32_t b) const {
+  const CZQListModel& rows = const_cast<CZQPgDeviceCorrs*>(this)->List().Model();
+  const int row = rows.FindItemData(a);
+  if (row < 0 || row + 1 >= rows.GetRowCount()) return CZQPgBase::CompareKeys(a, b);
+  for (int column : {ColLoop, ColAddr, ColType}) {
+    const int d = rows.GetText(row, column).compare(rows.GetText(row + 1, column));
+    if (d != 0) return d < 0 ? -1 : 1;
+  }
+  if (ZQRowNumber(a) != ZQRowNumber(b))
+    theApp.Trace("CZQPgDeviceCorrs::CompareKeys LoopNo %s, DevAddr %s Ckt changed from %i to %i\n",
+                 rows.GetText(row, ColLoop).c_str(), rows.GetText(row, ColAddr).c_str(),
+                 static_cast<int>(ZQRowNumber(a)), static_cast<int>(ZQRowNumber(b)));
+  return 0;
+}
+
+void CZQPgDeviceCorrs::AppendKeyRow(uint32_t key) {
+  CZQListModel& rows = List().Model();
+  const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(ColCount));
+  if (ZQIsOutputKind(ZQRowKind(key)))
+    FillOptRow(row, key);
+  else
+    FillIptRow(row, key);
+}
+
+bool CZQPgDeviceCorrs::DeleteSelectedRows(const std::vector<uint32_t>& selection,
+                                          const std::function<void(uint32_t key)>& work) {
+  (void)selection;
+  CZQListModel& rows = List().Model();
+  try {
+    for (std::vector<int> selected = rows.GetSelectedRows(); !selected.empty(); selected = rows.GetSelectedRows()) {
+      const int row = selected.front();
+      const uint32_t key = rows.GetRow(row).data;
+      theApp.BeginTrans();
+      work(key);
+      theApp.CommitTrans();
+      auto& items = Items();
+      const auto it = std::find(items.begin(), items.end(), key);
+      if (it == items.end())
+        ZQVERIFY_FAILED();
+      else
+        items.erase(it);
+      rows.DeleteRow(row);
+    }
+    rows.SelectItem(-1, true);
+    return true;
+  } catch (const CZQError& e) {
+    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
+    theApp.Rollback();
+    return false;
+  }
+}

@@ -1,0 +1,118 @@
+// The base of every correlation page whose rows are circuits: input circuits
+// or output circuits of one circuit type ([SYSProcTypes].LedCktType, the page
+// type). It reads and formats the circuit rows (11 columns), fills the Add
+// dialog's candidates with the circuits of its type that are not listed yet,
+// names the listed circuits for the exclusion list and pairs the rows of two
+// job versions by loop, address and type, so that a renumbered device stays
+// the same item. Which table links the circuits to the selected items is the
+// business of each page class: ShowCorrs, the two SQL texts, AddCorr and
+// DeleteCorrs.
+//
+// Row keys: CktNo << 16 | page type << 8 | item kind (ZQCircuitRowKey); bit 7
+// of the kind follows the Output flag of the page type's process types.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQPgBase.h"
+
+class CSetCktAddersSYS;
+class CSetInputCircuitsSYS;
+class CSetOutputCircuitsSYS;
+class CSetOutputZones;
+
+class CZQPgDeviceCorrs : public CZQPgBase {
+public:
+  // Columns of a circuit row.
+  enum EColumn : int {
+    ColType = 0,
+    ColNode = 1,
+    ColLoop = 2,
+    ColAddr = 3,
+    ColCktNo = 4,
+    ColDevice = 5,
+    ColF1 = 6,
+    ColF2 = 7,
+    ColF3 = 8,
+    ColF4 = 9,
+    ColTag = 10,
+    ColCount = 11,
+  };
+  // Device and process types the circuit pages single out.
+  static constexpr int kDevTypeSwitchInput = 1024;  // input of a display switch
+  static constexpr int kProcTypeRemoteSwitch = 8;
+  static constexpr int kDevTypePhoneControl = 268;
+  static constexpr int kProcTypeProving = 15;
+
+  // The kind's bits 0-6 are taken as given; bit 7 becomes the Output flag of
+  // the first [SYSProcTypes] row of the page type (one must exist).
+  CZQPgDeviceCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind);
+  ~CZQPgDeviceCorrs() override;
+
+  // ---- CZQPgBase ----
+  const ListColumnInfo* GetColumns() const override;
+  int GetColumnCount() const override { return ColCount; }
+  const int* GetKeyColumns() const override;
+  // Subclasses read their own table: here a programming error.
+  bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
+  // Opens the circuits of the page's side and type and the circuit adders.
+  void SelectJob(const SZQJobVersionKey& job) override;
+  void FillOptRow(int row, uint32_t key) override;
+  void FillIptRow(int row, uint32_t key) override;
+  // The circuits of the page's side and type not listed by the pane's pages.
+  void RefreshList() override;
+  bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
+  bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
+  // "12,15,20": the CktNo of every listed item.
+  std::string GetExcludeList() override;
+  // Orders the row of key a against the row after it by Lp, Addr and Type;
+  // equal texts are the same device even when its CktNo changed.
+  int CompareKeys(uint32_t a, uint32_t b) const override;
+
+  // ---- for the page classes ----
+  const std::string& GetCircuitFilter() const { return m_strFilter; }
+  // Whether the page lists output circuits (bit 7 of the kind).
+  bool IsOutputPage() const { return ZQIsOutputKind(GetKind()); }
+  // The row key of a circuit of this page.
+  uint32_t CircuitKey(uint32_t cktNo) const;
+  // Whether the circuit is one of the page's circuits in the job version of
+  // the last SelectJob (its side, its type, the input-side exclusions).
+  bool HasCircuit(uint32_t cktNo);
+  // The key's row appended at the end (the page's new correlation).
+  void AppendKeyRow(uint32_t key);
+  // The job version of the last SelectJob.
+  const SZQJobVersionKey& GetSelectedJob() const { return m_job; }
+
+  CSetInputCircuitsSYS& InputCircuits() { return *m_pIpts; }
+  CSetOutputCircuitsSYS& OutputCircuits() { return *m_pOpts; }
+  CSetOutputZones& OutputZones() { return *m_pOptZns; }
+  CSetCktAddersSYS& CircuitAdders() { return *m_pAdders; }
+
+  // A tag as listed: every run of blanks made one blank.
+  static std::string CollapseBlanks(std::string text);
+
+protected:
+  // Deletes the selected rows, one transaction each: the work of every row's
+  // key with every selected item, then the key leaves the items and its row
+  // goes. A CZQError is shown (not code 3) and rolls back the current row.
+  bool DeleteSelectedRows(const std::vector<uint32_t>& selection, const std::function<void(uint32_t key)>& work);
+
+private:
+  // "adder.index" of a hard-wired circuit of a circuit adder.
+  std::string AdderAddress(uint8_t loopNo, int16_t devAddr);
+  void ReadOptions(const SZQJobVersionKey& job);
+
+  std::string m_strFilter;
+  std::unique_ptr<CSetInputCircuitsSYS> m_pIpts;
+  std::unique_ptr<CSetOutputCircuitsSYS> m_pOpts;
+  std::unique_ptr<CSetOutputZones> m_pOptZns;
+  std::unique_ptr<CSetCktAddersSYS> m_pAdders;
+  SZQJobVersionKey m_job;
+  bool m_bTwoStage = false;
+  bool m_bPosAlmSeq = false;
+};
