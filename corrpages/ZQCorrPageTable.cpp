@@ -7,6 +7,7 @@
 #include "corrpages/ZQPgDevHazCorrs.h"
 #include "corrpages/ZQPgHazCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
+#include "corrpages/ZQPgStatusCorrs.h"
 // Circuit pages.
 #include "corrpages/ZQPgDevDevCorrs.h"
 
@@ -29,6 +30,8 @@ const SPageRow kPages[] = {
     {"CZQPgHazIptCorrs", &ZQMakePgHazIptCorrs},
     {"CZQPgHazOptCorrs", &ZQMakePgHazOptCorrs},
     {"CZQPgDevHazCorrs", &ZQMakePgDevHazCorrs},
+    {"CZQPgDevStatusCorrs", &ZQMakePgDevStatusCorrs},
+    {"CZQPgStatusDevCorrs", &ZQMakePgStatusDevCorrs},
     {nullptr, nullptr},
 };
 
