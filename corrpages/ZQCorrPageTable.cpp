@@ -6,6 +6,7 @@
 #include "corrpages/ZQPgBypLedCorrs.h"
 #include "corrpages/ZQPgDevHazCorrs.h"
 #include "corrpages/ZQPgHazCorrs.h"
+#include "corrpages/ZQPgMsgCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
 #include "corrpages/ZQPgStatusCorrs.h"
 // Circuit pages.
@@ -32,6 +33,8 @@ const SPageRow kPages[] = {
     {"CZQPgDevHazCorrs", &ZQMakePgDevHazCorrs},
     {"CZQPgDevStatusCorrs", &ZQMakePgDevStatusCorrs},
     {"CZQPgStatusDevCorrs", &ZQMakePgStatusDevCorrs},
+    {"CZQPgDevMsgCorrs", &ZQMakePgDevMsgCorrs},
+    {"CZQPgMsgDevCorrs", &ZQMakePgMsgDevCorrs},
     {nullptr, nullptr},
 };
 
