@@ -6,6 +6,7 @@
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetBypCkts.h"
 
 CZQPgBypCktCorrs::CZQPgBypCktCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind, bool output)

@@ -8,7 +8,7 @@
 #include "core/ZQTrace.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
-#include "corrpages/ZQPgGroupCktCorrs.h"
+#include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetBypGrp.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
 #include "jobmodel/ZQNodeDispAdder.h"

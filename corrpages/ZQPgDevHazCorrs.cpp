@@ -6,7 +6,7 @@
 #include "core/ZQTrace.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
-#include "corrpages/ZQPgGroupCktCorrs.h"
+#include "corrpages/ZQPageRows.h"
 #include "jobmodel/ZQNodeBase.h"
 
 CZQPgDevHazCorrs::CZQPgDevHazCorrs(CZQPgParent* host, unsigned caption, uint8_t kind, bool output)

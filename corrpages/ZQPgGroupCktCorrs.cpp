@@ -8,27 +8,12 @@
 #include "core/ZQTrace.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageHost.h"
+#include "corrpages/ZQPageRows.h"
+#include "corrpages/ZQPgDeviceCorrs.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/ZQRecordset.h"
-
-std::string ZQReduceBlanks(std::string text) {
-  for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", at)) text.erase(at, 1);
-  return text;
-}
-
-std::vector<std::vector<CDaoVariant>> ZQPageRows(const std::string& sql) {
-  std::vector<std::vector<CDaoVariant>> rows;
-  CZQRecordset set(theApp.GetDatabase());
-  set.OpenSQL(sql);
-  for (; !set.IsEOF(); set.MoveNext()) {
-    std::vector<CDaoVariant> row;
-    for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i));
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
 
 namespace {
 
@@ -175,7 +160,7 @@ void CZQPgGroupCktCorrs::FillRow(int row, uint32_t key) {
     if (m_bPosAlmSeq && c->posAlmSeq) f2 = ZQLoadString(384);
     rows.SetText(row, kColF2, f2);
   }
-  rows.SetText(row, GetTagColumn(), ZQReduceBlanks(c->tag));
+  rows.SetText(row, GetTagColumn(), CZQPgDeviceCorrs::CollapseBlanks(c->tag));
   rows.GetRow(row).data = key;
 }
 

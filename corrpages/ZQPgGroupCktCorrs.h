@@ -13,12 +13,7 @@
 #include <vector>
 
 #include "corrpages/ZQPgBase.h"
-#include "platform/dao/DaoVariant.h"
 
-// Reduces every run of blanks in a tag to one blank.
-std::string ZQReduceBlanks(std::string text);
-// The rows of a query on the job database (integers formatted into the text).
-std::vector<std::vector<CDaoVariant>> ZQPageRows(const std::string& sql);
 
 class CZQPgGroupCktCorrs : public CZQPgBase {
 public:

@@ -4,6 +4,7 @@
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetHazCkts.h"
 
 CZQPgHazCktCorrs::CZQPgHazCktCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind, uint8_t corrType,

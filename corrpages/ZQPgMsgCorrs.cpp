@@ -10,7 +10,7 @@
 #include "core/ZQTrace.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
-#include "corrpages/ZQPgGroupCktCorrs.h"
+#include "corrpages/ZQPageRows.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "database/recordsets/SetDisplayCktLists.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"

@@ -8,7 +8,7 @@
 #include "core/ZQTrace.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
-#include "corrpages/ZQPgGroupCktCorrs.h"
+#include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetStatusCorrs.h"
 #include "jobmodel/ZQNodeBase.h"
 
