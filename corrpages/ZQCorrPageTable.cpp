@@ -2,7 +2,13 @@
 
 #include <map>
 
+#include "corrpages/ZQPgBypCorrs.h"
+#include "corrpages/ZQPgBypLedCorrs.h"
+#include "corrpages/ZQPgDevHazCorrs.h"
+#include "corrpages/ZQPgHazCorrs.h"
+#include "corrpages/ZQPgMsgCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
+#include "corrpages/ZQPgStatusCorrs.h"
 // Circuit pages.
 #include "corrpages/ZQPgDevDevCorrs.h"
 #include "corrpages/ZQPgOptZnCorrs.h"
@@ -31,6 +37,17 @@ const SPageRow kPages[] = {
     {"CZQPgManCtlOptDevCorrs", &ZQMakePgManCtlOptDevCorrs},
     {"CZQPgZoneDevCorrs", &ZQMakePgZoneDevCorrs},
     {"CZQPgProvDevCorrs", &ZQMakePgProvDevCorrs},
+    // Bypass groups, hazard zones, custom messages and status conditions.
+    {"CZQPgBypIptCorrs", &ZQMakePgBypIptCorrs},
+    {"CZQPgBypOptCorrs", &ZQMakePgBypOptCorrs},
+    {"CZQPgBypLedCorrs", &ZQMakePgBypLedCorrs},
+    {"CZQPgHazIptCorrs", &ZQMakePgHazIptCorrs},
+    {"CZQPgHazOptCorrs", &ZQMakePgHazOptCorrs},
+    {"CZQPgDevHazCorrs", &ZQMakePgDevHazCorrs},
+    {"CZQPgDevStatusCorrs", &ZQMakePgDevStatusCorrs},
+    {"CZQPgStatusDevCorrs", &ZQMakePgStatusDevCorrs},
+    {"CZQPgDevMsgCorrs", &ZQMakePgDevMsgCorrs},
+    {"CZQPgMsgDevCorrs", &ZQMakePgMsgDevCorrs},
     {nullptr, nullptr},
 };
 

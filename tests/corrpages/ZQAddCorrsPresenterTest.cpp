@@ -91,7 +91,7 @@ TEST_F(AddCorrsTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) {
       // Add on the blank page does nothing.
       sheet.OnAdd();
     } else {
-      EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{640, 641, 642, 643, 652, 652, 664})) << c.name;
+      EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{640, 641, 642, 643, 648, 652, 664})) << c.name;
       EXPECT_EQ(sheet.GetActiveIndex(), 0) << c.name;
       // The active page in the dialog lists candidates.
       EXPECT_EQ(sheet.GetActivePage()->List().Model().GetRowCount(), 9) << c.name;

@@ -158,7 +158,7 @@ TEST_F(CorrPaneTest, PageClassesNotBuiltYetStandAsThePlaceholder) {
 
 TEST_F(CorrPaneTest, HighlightsTabsWithRowsAndReopensTheLastTab) {
   pane.DisplayCorrs(1, {Out(1)}, false, ZQ_CORRMODE_OPEN);
-  ASSERT_EQ(Captions(pane), (std::vector<unsigned>{640, 641, 642, 643, 652, 652, 664}));
+  ASSERT_EQ(Captions(pane), (std::vector<unsigned>{640, 641, 642, 643, 648, 652, 664}));
   EXPECT_TRUE(pane.IsHighlighted(0));
   EXPECT_FALSE(pane.IsHighlighted(1));
   EXPECT_EQ(pane.GetActiveIndex(), 0);

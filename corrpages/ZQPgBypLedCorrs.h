@@ -1,0 +1,55 @@
+// The display page of bypass groups: the LED that shows a bypass group's
+// state (the first LED of the group's LED group, [BypGrps].[LEDGrp]). A group
+// has one LED at most; the Add dialog offers the bypass-zone LEDs whose group
+// no bypass group uses yet.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "corrpages/ZQPgBase.h"
+
+struct SZQPageSpec;
+
+class CZQPgBypLedCorrs : public CZQPgBase {
+public:
+  static constexpr uint8_t kKind = 7;
+
+  CZQPgBypLedCorrs(CZQPgParent* host, unsigned caption);
+
+  // LED keys are not ordered: the intersection compares whole keys.
+  bool MergeItems(std::vector<uint32_t>& keys, uint8_t kind) override;
+  const ListColumnInfo* GetColumns() const override;
+  int GetColumnCount() const override { return 10; }
+  const int* GetKeyColumns() const override;
+  std::string GetSettingsKey() const override { return "CZQPgBypLedCorrs"; }
+  bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
+  void SelectJob(const SZQJobVersionKey& job) override { m_job = job; }
+  void FillOptRow(int row, uint32_t key) override;
+  void FillIptRow(int row, uint32_t key) override;
+  std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
+  std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
+  void RefreshList() override;
+  bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
+  bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
+  std::string GetExcludeList() override;
+
+  // The LED types the Add dialog offers, ending with 0: the bypass-zone LED.
+  virtual const uint8_t* GetCandidateLedTypes() const;
+  // Writes the ten columns of the row of a LED.
+  void FillLedRow(int row, int cpuNo, int frameNo, int ledNo);
+  // The LED groups that bypass groups of the open job use, as conditions.
+  std::string GetUsedLedGroupFilter() const;
+
+  static uint32_t LedKey(int cpuNo, int frameNo, int ledNo) {
+    return static_cast<uint32_t>(frameNo & 0xFF) << 24 | static_cast<uint32_t>(cpuNo & 0xFF) << 16 |
+           static_cast<uint32_t>(ledNo & 0xFF) << 8 | kKind;
+  }
+
+private:
+  SZQJobVersionKey m_job;
+  // The LED group a listed LED stands for (a LED may belong to several).
+  std::map<uint32_t, int> m_groups;
+};
+
+std::unique_ptr<CZQPgBase> ZQMakePgBypLedCorrs(CZQPgParent* host, const SZQPageSpec& spec);

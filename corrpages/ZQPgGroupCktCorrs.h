@@ -1,0 +1,87 @@
+// The circuit pages of bypass groups and hazard zones: for the groups (or
+// zones) selected in their list view, the input or the output circuits of one
+// circuit type ([SYSProcTypes].LedCktType) that belong to them through a link
+// table. The rows are circuit rows (CktNo << 16 | page type << 8 | kind); the
+// base reads the circuits of the page type, fills the rows, lists the
+// candidates of the Add dialog and runs the add and the delete in their
+// transactions; the pages read and write their own link table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "corrpages/ZQPgBase.h"
+
+
+class CZQPgGroupCktCorrs : public CZQPgBase {
+public:
+  // output: the page lists output circuits (the kind gets bit 7), else input
+  // circuits (bit 7 cleared).
+  CZQPgGroupCktCorrs(CZQPgParent* host, unsigned caption, uint8_t kind, uint8_t type, bool output);
+
+  bool IsOutputPage() const { return m_bOutput; }
+
+  const int* GetKeyColumns() const override;
+  bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
+  // Reads the circuits of the page type of a job version and its options.
+  void SelectJob(const SZQJobVersionKey& job) override;
+  void FillOptRow(int row, uint32_t key) override;
+  void FillIptRow(int row, uint32_t key) override;
+  void RefreshList() override;
+  bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
+  bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
+  std::string GetExcludeList() override;
+
+  // The filter of the page's circuits: "LedCktType = n".
+  const std::string& GetFilter() const { return m_strFilter; }
+
+protected:
+  // One circuit of the page type, as its row shows it.
+  struct SCircuit {
+    int cktNo = 0;
+    int loopNo = 0;
+    int devAddr = 0;
+    int devType = 0;
+    int cpuNo = 0;
+    int adder = -1;        // on a conventional loop: adder << 8 | circuit within it
+    std::string address;   // the record set's address text of an addressable device
+    std::string procTag;
+    std::string devTag;
+    std::string tag;
+    bool silenceable = false;
+    bool secondStage = false;
+    bool posAlmSeq = false;
+  };
+
+  // The words of the trace line: "bypass groups", "hazard zones".
+  virtual const char* GetItemsName() const = 0;
+  // The column of the tag (the last one).
+  virtual int GetTagColumn() const = 0;
+  // The address text of a circuit that is not on a conventional loop.
+  virtual std::string GetOtherAddress(const SCircuit& circuit) const = 0;
+  // The circuits linked with one selected item, in CktNo order.
+  virtual std::vector<int> ReadLinks(const SZQJobVersionKey& job, uint32_t item) = 0;
+  // Whether the candidate may be added to the selection at all; shows the refusal.
+  virtual bool CheckAdd(const std::vector<uint32_t>& /*selection*/) { return true; }
+  // Links the circuit with every selected item in the open job, inside the
+  // add's transaction.
+  virtual void AddLinks(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) = 0;
+  // Removes the circuit's links with every selected item, inside a transaction.
+  virtual void DeleteLinks(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) = 0;
+
+  const SCircuit* FindCircuit(int cktNo) const;
+  void FillRow(int row, uint32_t key);
+
+private:
+  // Reads the circuits of the page type with an extra filter (may be empty).
+  std::map<int, SCircuit> ReadCircuits(const SZQJobVersionKey& job, const std::string& extraFilter);
+
+  bool m_bOutput;
+  std::string m_strFilter;
+  std::map<int, SCircuit> m_circuits;
+  bool m_bTwoStage = false;
+  bool m_bPosAlmSeq = false;
+  bool m_bJobOpen = false;
+};
