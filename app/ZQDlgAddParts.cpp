@@ -181,5 +181,6 @@ std::optional<int32_t> CZQDlgAddMessage::DoAdd() {
   const std::optional<int32_t> msgNo = m_presenter.OnAdd(&focus);
   if (!msgNo && focus)
     if (wxWindow* w = FindWindow(focus)) w->SetFocus();
+  if (msgNo && m_added) m_added(*msgNo);
   return msgNo;
 }

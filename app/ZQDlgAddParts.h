@@ -80,6 +80,8 @@ public:
   CZQDlgAddMessage(uint8_t cpuNo, int msgType, wxWindow* owner);
   // The MsgNo of the message added, or nullopt.
   std::optional<int32_t> DoAdd();
+  // Told of each message added (the custom-message list that opened the dialog).
+  std::function<void(int32_t msgNo)> m_added;
   wxTextCtrl* GetLine1() const { return m_pLine1; }
   wxTextCtrl* GetLine2() const { return m_pLine2; }
   wxChoice* GetTypeCtrl() const { return m_pType; }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/ZQDbCommandsWx.h"
+#include "app/ZQDlgAddParts.h"
 #include "app/ZQDlgAddCorrs.h"
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQDlgWarningsList.h"
@@ -18,6 +19,7 @@
 #include "app/ZQJobDoc.h"
 #include "app/ZQJobDocWxShell.h"
 #include "app/ZQMainFrame.h"
+#include "corrpages/ZQCorrLinkedItems.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "app/ZQPanelShell.h"
 #include "app/ZQVwJobName.h"
@@ -31,7 +33,9 @@
 #include "platform/dao/DaoException.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQFatal.h"
+#include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
+#include "views/ZQVwCustomMessages.h"
 
 namespace fs = std::filesystem;
 
@@ -91,6 +95,7 @@ bool CZQGuiApp::OnInit() {
   CZQVwCorrs::InstallHiddenPane();
   // The correlations pane's Add command opens the Add Correlations dialog.
   CZQDlgAddCorrs::InstallMaker();
+  InstallViewDialogs();
   if (m_mode == ZQGuiMode::Test) return true;  // the tests drive the windows themselves
   theApp.SetPrompt(&m_prompt);
 
@@ -100,6 +105,23 @@ bool CZQGuiApp::OnInit() {
     return false;
   }
   return StartMainWindow();
+}
+
+void CZQGuiApp::InstallViewDialogs() {
+  // The custom-message list adds through the Add Messages dialog, which
+  // tells the list of each message it adds.
+  CZQVwCustomMessages::SetAddDialog([](CZQVwCustomMessages& owner, uint8_t cpuNo) {
+    CZQDlgAddMessage dialog(cpuNo, 0, wxTheApp->GetTopWindow());
+    dialog.m_added = [&owner](int32_t msgNo) { owner.AddMessageItem(msgNo); };
+    dialog.ShowModal();
+  });
+  // Correlations added to display items whose LED group holds further LEDs
+  // ask through the Linked Display Items dialog.
+  ZQSetLinkedItemsAsk([](const std::vector<uint32_t>& items) {
+    const SZQJobVersionKey job = CZQNodeBase::OpenVersion();
+    CZQDlgLinkedItems dialog(items, false, wxTheApp->GetTopWindow(), job.jobID, job.versionNo);
+    return dialog.ShowModal() == wxID_OK;
+  });
 }
 
 std::string CZQGuiApp::InstallDefaultDatabase() {

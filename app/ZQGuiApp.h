@@ -71,6 +71,8 @@ public:
 
 private:
   bool StartMainWindow();
+  // The dialogs that views and pages open through hooks of their own.
+  static void InstallViewDialogs();
   // Copies the shipped databases to the user's data folder on a first start;
   // returns that folder.
   std::string InstallDefaultDatabase();

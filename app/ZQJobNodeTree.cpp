@@ -237,6 +237,7 @@ void CZQJobNodeTree::OnUpdate(const void*, long hint, const void* object) {
     case ZQ_HINT_NODE_CHANGED:
       ResynchAllItems();
       m_bBuilt = m_pRoot != nullptr;
+      if (m_updateViews) m_updateViews(hint);
       break;
     case ZQ_HINT_NODE_REMOVED:
       RemoveNode(node);
@@ -249,6 +250,18 @@ void CZQJobNodeTree::OnUpdate(const void*, long hint, const void* object) {
       Rebuild();
       break;
   }
+}
+
+bool CZQJobNodeTree::IsLocked() const { return m_doc.IsLocked(); }
+
+bool CZQJobNodeTree::IsWriteProtected() const { return m_doc.IsWriteProtected(); }
+
+// Every change is written to the job database at once: the document keeps
+// no modified flag.
+void CZQJobNodeTree::SetModified(bool) {}
+
+bool CZQJobNodeTree::MayChangeSilently() const {
+  return m_doc.IsJobOpen() && !m_doc.IsLocked() && !m_doc.IsWriteProtected() && !m_doc.IsDifferencesMode();
 }
 
 CZQTreeModel& CZQJobNodeTree::NewRoot() {

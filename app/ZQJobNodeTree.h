@@ -72,6 +72,10 @@ public:
   bool ShowOpenOnlyItems() const override;
   CZQNodeBase* GetTreeSelection() const override;
   IZQClipboard* GetClipboard() const override { return m_pClipboard; }
+  bool IsLocked() const override;
+  bool IsWriteProtected() const override;
+  void SetModified(bool modified) override;
+  bool MayChangeSilently() const override;
   void UpdateAllViews(long hint, CZQNodeBase* node) override;
   // The Paste Special dialogs of the nodes' item pastes, through the tree's
   // dialogs (false without them, or when the user cancels).
@@ -179,6 +183,8 @@ public:
   // owner of the progress window. Absent without windows.
   std::function<void()> m_showEmptyView;
   std::function<void(CZQNodeBase& node, CZQDlgAbort* progress)> m_showView;
+  // Passes an update hint on to the views of the selected node.
+  std::function<void(long hint)> m_updateViews;
   std::function<wxWindow*()> m_progressParent;
 
   // ---- drops on an item ----

@@ -13,6 +13,7 @@
 #include "app/ZQJobTreeDialogsWx.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQNodeViewShow.h"
+#include "views/wx/ZQVwBaseWx.h"
 #include "app/ZQWxClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -116,6 +117,11 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
     if (!m_pViewShow) m_pViewShow = std::make_unique<CZQNodeViewShow>(*frame, *m_pJobTree, &doc);
     m_pViewShow->Show(node, progress);
   };
+  m_pJobTree->m_updateViews = [this](long hint) {
+    CZQMainFrame* frame = FrameOf(this);
+    if (!frame || frame->GetPane(0) != this) return;
+    if (auto* view = dynamic_cast<CZQVwBaseWx*>(frame->GetPane(1))) view->Model().OnUpdate(hint);
+  };
   m_pJobTree->m_showEmptyView = [this, &doc] {
     // Not while the frame is still being made: its panes come after the tree.
     CZQMainFrame* frame = FrameOf(this);
@@ -169,6 +175,7 @@ CZQVwJobTree::~CZQVwJobTree() {
   m_pJobTree->m_changed = nullptr;
   m_pJobTree->m_showEmptyView = nullptr;
   m_pJobTree->m_showView = nullptr;
+  m_pJobTree->m_updateViews = nullptr;
   m_pJobTree->SetShownList(nullptr);
   m_bShowing = true;  // no selection events while the items go
   m_pTree->DeleteAllItems();

@@ -56,6 +56,8 @@ public:
   void SetNode(CZQNodeBase* node) { m_pNode = node; }
   // Runs once when the view is placed (in a pane, or off screen).
   virtual void OnInitialUpdate() {}
+  // The job changed (an update hint of the document's views).
+  virtual void OnUpdate(long hint) {}
   // Places the view off screen on the node and runs its initial update. A
   // view that is already placed is an internal error (false).
   bool CreateOffScreen(CZQNodeBase* node);

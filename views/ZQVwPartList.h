@@ -34,7 +34,7 @@ class CZQVwPartList : public CZQVwBaseList {
   void FillList() override;
   void SelectChanged() override;
   // A view update of the job document: hint 1 (resynchronise) refills.
-  void OnUpdate(long hint);
+  void OnUpdate(long hint) override;
   bool CanClose() override;
   int GetCopyFormat() const override { return m_nKind; }
   bool CanDelete() const override { return true; }

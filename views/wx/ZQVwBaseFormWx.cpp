@@ -11,6 +11,9 @@
 CZQVwBaseFormWx::CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
                                  CZQNodeBase* node)
     : CZQVwBaseWx(parent, target, std::move(model), node) {
+  // The controls' ids are the form's own: the frame's command routing must
+  // not enable or disable them by its commands of the same numbers.
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {});
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     e.Skip();
     PlaceShield();

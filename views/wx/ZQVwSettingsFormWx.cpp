@@ -24,9 +24,6 @@ CZQVwSettingsFormWx::CZQVwSettingsFormWx(wxWindow* parent, IZQCmdTarget* target,
   Settings().SetControls(this);
   m_pArea = new wxScrolledWindow(this, wxID_ANY);
   m_pArea->SetScrollRate(8, 8);
-  // The controls' ids are the form's own: the frame's command routing must
-  // not enable or disable them by its commands of the same numbers.
-  m_pArea->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {});
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_pArea, 1, wxEXPAND);
   SetSizer(sizer);
