@@ -16,6 +16,7 @@
 #include "views/ZQVwBase.h"
 #include "views/ZQVw640Display.h"
 #include "views/ZQVwBaseForm.h"
+#include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwFormAsList.h"
@@ -26,6 +27,7 @@ namespace {
 
 const SZQNodeViewRow kNodeViews[] = {
     // {&typeid(CZQNodeXxx), EZQViewShape::List, &ZQMakeVwXxx},
+    {&typeid(CZQNodeLoop), EZQViewShape::List, &ZQMakeVwDevLoop},
     {&typeid(CZQNodeSysStatus), EZQViewShape::List, &ZQMakeVwSysStatus},
     {&typeid(CZQNodeBypGrp), EZQViewShape::List, &ZQMakeVwBypGrp},
     {&typeid(CZQNodeHazardZone), EZQViewShape::List, &ZQMakeVwHazardZone},

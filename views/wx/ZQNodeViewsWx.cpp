@@ -7,6 +7,7 @@
 #include "views/ZQVwBaseList.h"
 #include "views/ZQVwBypGrp.h"
 #include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwHazardZone.h"
@@ -31,6 +32,7 @@ struct SWindowRow {
 // The models with windows of their own.
 const SWindowRow kWindows[] = {
     // {&typeid(CZQVwXxx), &ZQMakeVwXxxWnd},
+    {&typeid(CZQVwDevLoop), &ZQMakePartListWnd},
     {&typeid(CZQVwSysStatus), &ZQMakePartListWnd},
     {&typeid(CZQVwBypGrp), &ZQMakePartListWnd},
     {&typeid(CZQVwHazardZone), &ZQMakePartListWnd},
