@@ -475,7 +475,7 @@ void CZQVwDevLoop::DeleteItems() {
   CZQNodeLoop* node = dynamic_cast<CZQNodeLoop*>(GetNode());
   if (!doc || !node || !CanDelete() || !doc->CheckEditable()) return;
   const bool hardwired = node->GetLoopType() == 0;
-  if (theApp.MessageBox(Str(hardwired ? 749 : 746), ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
+  if (theApp.MessageBoxId(hardwired ? 749 : 746, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
   const std::vector<uint32_t> keys = SelectedKeys();
   if (keys.empty()) return;
   const int first = std::max(0, FirstSelectedRow());

@@ -556,7 +556,7 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
           if (value != 0) {
             CZQJobInfo info(v.jobID, v.versionNo);
             if (!info.HasAuxResetSwitch() &&
-                theApp.MessageBox(ZQLoadString(621), ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES)
+                theApp.MessageBoxId(621, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES)
               throw CZQError(ZQERR_ABORTED, "", "");
           }
           out.m_AuxReset = value != 0;
@@ -910,7 +910,7 @@ bool CZQVwDevLoop::RemoveUnfitLedCorrs(int cktNo, bool output) {
       removed = removed || fromCtrl;
     }
   }
-  if (removed) theApp.MessageBox(ZQLoadString(549), ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+  if (removed) theApp.MessageBoxId(549, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
   return removed;
 }
 
@@ -934,6 +934,6 @@ bool CZQVwDevLoop::RemoveSwitchInputCorrs(int cktNo) {
       ZQFormat("DELETE FROM [DisplayIptCkts] WHERE JobID = %i AND VersionNo = %i AND CktNo = %i", open.jobID,
                open.versionNo, cktNo));
   removed = removed || messages > 0;
-  if (removed) theApp.MessageBox(ZQLoadString(623), ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+  if (removed) theApp.MessageBoxId(623, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
   return removed;
 }

@@ -1,0 +1,100 @@
+// The fixture of the loop list tests: a copy of the sample job database
+// with job 2 open, a scripted prompt and a recording correlations pane.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jobmodel/ZQNodeLoop.h"
+#include "platform/dao/DaoRecordset.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQVwDevLoop.h"
+
+namespace zqdevloop {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Entries = std::vector<std::pair<std::string, uint32_t>>;
+using namespace ZQLoopCol;
+
+class CZQLoopPane : public CZQFakeCorrsPane {
+ public:
+  void RemoveAllPages() override { ++removed; }
+  bool CompareCorrs(int, uint32_t a, uint32_t b) override {
+    compared.push_back({a, b});
+    return equalCorrs;
+  }
+  int removed = 0;
+  bool equalCorrs = true;
+  std::vector<std::pair<uint32_t, uint32_t>> compared;
+};
+
+class DevLoopTest : public ::testing::Test {
+ protected:
+  DevLoopTest() {
+    theApp.SetPrompt(&prompt);
+    doc.Open(2, 1);
+  }
+  ~DevLoopTest() override { theApp.SetPrompt(nullptr); }
+
+  void Exec(const std::string& sql) { db.Db().Execute(sql); }
+  Rows Query(const std::string& sql) {
+    Rows rows;
+    CDaoRecordset set(&db.Db());
+    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !set.IsEOF(); set.MoveNext()) {
+      std::vector<std::string> row;
+      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  std::string One(const std::string& sql) {
+    const Rows rows = Query(sql);
+    return rows.empty() ? "none" : rows.front().front();
+  }
+  static Rows Texts(const CZQVwBaseList& view, const std::vector<int>& columns) {
+    Rows rows;
+    for (int r = 0; r < view.List().GetRowCount(); ++r) {
+      std::vector<std::string> row;
+      for (int c : columns) row.push_back(view.List().GetText(r, c));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r)
+      if (view.List().GetText(r, column) == text) return r;
+    return -1;
+  }
+  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
+    for (int r : rows) view.List().GetRow(r).selected = true;
+  }
+  void Start(CZQVwDevLoop& view, CZQNodeLoop& node) {
+    view.SetNode(&node);
+    view.InitView(&pane, nullptr);
+  }
+  // A second version of job 2 as a copy of version 1.
+  void CopyVersion2() {
+    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (2, 2, 'copy')");
+    for (const char* t : {"LoopConfig", "InputCircuits", "OutputCircuits", "CktAdders", "Options"}) {
+      std::string columns;
+      for (const auto& c : Query(std::string("SELECT name FROM pragma_table_info('") + t + "')"))
+        if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
+      Exec(std::string("INSERT INTO [") + t + "] (VersionNo" + columns + ") SELECT 2" + columns + " FROM [" + t +
+           "] WHERE JobID = 2 AND VersionNo = 1");
+    }
+  }
+
+  CZQDbTestCopy db;
+  CZQTestNodeDoc doc;
+  CZQScriptedPrompt prompt;
+  CZQLoopPane pane;
+};
+
+}  // namespace zqdevloop

@@ -1,0 +1,296 @@
+// The in-place editing of the loop list on a copy of the sample job
+// database: which cells open, what the drop-downs offer, each store rule
+// with the rows before and after, and the refusals that leave the job as it
+// was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jobmodel/ZQNodeKeys.h"
+#include "resources/ZQErrorCodes.h"
+#include "tests/views/ZQDevLoopFixture.h"
+
+namespace {
+
+using namespace zqdevloop;
+
+class DevLoopEditTest : public DevLoopTest {
+ protected:
+  // Job 2's addressable loop, shown.
+  void Show(int16_t job = 2, int16_t version = 1, uint8_t loopNo = 1, uint8_t kind = 8) {
+    doc.Open(job, version);
+    node = std::make_unique<CZQNodeLoop>(0, loopNo, kind, false);
+    view = std::make_unique<CZQVwDevLoop>();
+    Start(*view, *node);
+  }
+  int Row(const std::string& tag) {
+    const int row = RowOf(*view, Tag1, tag);
+    EXPECT_GE(row, 0) << tag;
+    return row;
+  }
+  std::string Input(const std::string& column, const std::string& where) {
+    return One("SELECT " + column + " FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND " + where);
+  }
+  std::string Output(const std::string& column, const std::string& where) {
+    return One("SELECT " + column + " FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND " + where);
+  }
+  std::vector<std::string> EntryTexts(int row, int column) {
+    Entries entries;
+    view->FillCombo(row, column, entries);
+    std::vector<std::string> texts;
+    for (const auto& e : entries) texts.push_back(e.first);
+    return texts;
+  }
+
+  std::unique_ptr<CZQNodeLoop> node;
+  std::unique_ptr<CZQVwDevLoop> view;
+};
+
+TEST_F(DevLoopEditTest, EditTableGivesEachColumnItsEditor) {
+  Show();
+  const CellEditInfo* edit = view->GetEditInfo();
+  EXPECT_EQ(edit[Addr].kind, ZQCellCombo);
+  EXPECT_EQ(edit[CktNo].kind, ZQCellNone);
+  EXPECT_EQ(edit[Code].kind, ZQCellCode);
+  EXPECT_EQ(edit[Code].argument, 3067);
+  EXPECT_EQ(edit[Tag1].argument, 20);
+  const ZQNumRange delay = ZQNumRange::FromArgument(edit[Delay].argument);
+  EXPECT_EQ(delay.maximum, 9995);
+  EXPECT_EQ(delay.step, 5);
+  // The number editor rounds up to the step and keeps the range.
+  EXPECT_EQ(ZQNumEditValue("7", delay), 10);
+  EXPECT_EQ(ZQNumEditValue("9996", delay), 9995);
+}
+
+TEST_F(DevLoopEditTest, CellsOpenByColumnRowAndOptions) {
+  Show();
+  struct Case {
+    const char* tag;
+    int column;
+    bool editable;
+  } cases[] = {
+      {"Reception Smoke", Addr, true},      {"Lab Heat", Addr, false},          {"Air Handler B", Addr, false},
+      {"Reception Smoke", Device, true},    {"Door Release", Device, false},    {"Reception Smoke", Options, false},
+      {"Pull Station Exit", F1, true},      {"Door Release", F1, true},         {"Door Release", F2, false},
+      {"Reception Smoke", F2, false},       {"Reception Smoke", Code, false},   {"Reception Smoke", Sens, true},
+      {"Pull Station Exit", Sens, false},   {"Reception Smoke", SensB, false},  {"Door Release", Delay, true},
+      {"Reception Smoke", Delay, false},    {"Door Release", F3, true},         {"Reception Smoke", F3, false},
+      {"Reception Smoke", CktNo, false},    {"Reception Smoke", Tag1, true},    {"Reception Smoke", Type, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view->IsItemEditable(Row(c.tag), c.column), c.editable) << c.tag << " " << c.column;
+
+  // With two stage and coded options the flags and the code open.
+  Exec("UPDATE Options SET TwoStage = 1, CodedSystem = 1, AutoAftHrs = 1 WHERE JobID = 2");
+  Show();
+  for (int column : {F2, Code, SensB}) EXPECT_TRUE(view->IsItemEditable(Row("Reception Smoke"), column)) << column;
+  EXPECT_TRUE(view->IsItemEditable(Row("Door Release"), F2));
+  // Positive alarm sequence: only devices that can take part.
+  Exec("UPDATE Options SET TwoStage = 0, CodedSystem = 0, PosAlmSeqGlobalFlag = 1 WHERE JobID = 2");
+  Show();
+  EXPECT_TRUE(view->IsItemEditable(Row("Reception Smoke"), F2));
+  EXPECT_FALSE(view->IsItemEditable(Row("Sprinkler Flow"), F2));
+  EXPECT_EQ(EntryTexts(Row("Reception Smoke"), F2), (std::vector<std::string>{"PA", " "}));
+
+  doc.editable = false;
+  EXPECT_FALSE(view->IsItemEditable(Row("Reception Smoke"), Tag1));
+  EXPECT_FALSE(view->IsItemEditable(Row("Door Release"), F1));
+}
+
+TEST_F(DevLoopEditTest, FlagListsHoldTheFlagAndABlank) {
+  Show();
+  struct Case {
+    const char* tag;
+    int column;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"Pull Station Exit", F1, {"NS", " "}},
+      {"Door Release", F1, {"NB", " "}},
+      {"Door Release", F2, {"NC", " "}},
+      {"Door Release", F3, {"AR", " "}},
+      {"Reception Smoke", F2, {"GA", " "}},
+      {"Reception Smoke", F4, {"NF", " "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntryTexts(Row(c.tag), c.column), c.texts) << c.tag << " " << c.column;
+  Entries entries;
+  view->FillCombo(Row("Door Release"), F1, entries);
+  EXPECT_EQ(entries[0].second, 1u);
+  EXPECT_EQ(entries[1].second, 0u);
+}
+
+TEST_F(DevLoopEditTest, SimpleStoresChangeOneField) {
+  struct Case {
+    const char* tag;
+    bool output;
+    int column, value;
+    const char* text;
+    const char* field;
+    const char* stored;
+  } cases[] = {
+      {"Pull Station Exit", false, F1, 1, "NS", "Silenceable", "0"},
+      {"Pull Station Exit", false, F1, 0, " ", "Silenceable", "1"},
+      {"Pull Station Exit", false, F4, 1, "NF", "LEDOff", "1"},
+      {"Door Release", true, F2, 0, " ", "NonCoded", "0"},
+      {"Door Release", true, F1, 0, " ", "Silenceable", "1"},
+      {"Air Handler A", true, Delay, 0, "25", "Delay", "25"},
+  };
+  for (const Case& c : cases) {
+    Show();
+    const int row = Row(c.tag);
+    const int cktNo = static_cast<int>(ZQDecodeLoopItem(view->List().GetRow(row).data).cktNo);
+    EXPECT_TRUE(view->UpdateItemData(row, c.column, c.value, c.text)) << c.tag;
+    const std::string where = "CktNo = " + std::to_string(cktNo);
+    EXPECT_EQ(c.output ? Output(c.field, where) : Input(c.field, where), c.stored) << c.tag << " " << c.field;
+  }
+  EXPECT_TRUE(prompt.GetShown().empty());
+}
+
+TEST_F(DevLoopEditTest, TagLinesAreJoinedAtTwentyCharacters) {
+  Show();
+  const int row = Row("Reception Smoke");
+  ASSERT_TRUE(view->UpdateItemData(row, Tag1, 0, "AB"));
+  view->List().SetText(row, Tag1, "AB");
+  ASSERT_TRUE(view->UpdateItemData(row, Tag2, 0, "CD"));
+  EXPECT_EQ(Input("Tag", "CktNo = 0"), "AB                  CD");
+  view->List().SetText(row, Tag2, "CD");
+  ASSERT_TRUE(view->UpdateItemData(row, Tag2, 0, ""));
+  EXPECT_EQ(Input("Tag", "CktNo = 0"), "AB");
+}
+
+TEST_F(DevLoopEditTest, DelayOutsideItsRangeIsRefused) {
+  Show();
+  const int row = Row("Air Handler A");
+  for (const char* text : {"9996", "-5", "x"}) {
+    const size_t mark = prompt.GetShown().size();
+    EXPECT_FALSE(view->UpdateItemData(row, Delay, 0, text)) << text;
+    ASSERT_EQ(prompt.GetShown().size(), mark + 1) << text;
+    EXPECT_EQ(prompt.GetShown().back().stringId, 1000 + 359) << text;
+  }
+  EXPECT_EQ(Output("Delay", "CktNo = 5"), "10");
+}
+
+TEST_F(DevLoopEditTest, TypeChangesRefusedByCorrelationsLeaveTheJobAsItWas) {
+  Exec("INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt, Tag) VALUES (2, 1, 1, 4, 'P')");
+  Exec("INSERT INTO BypIptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (2, 1, 7, 2)");
+  Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (2, 1, 3, 3, 0)");
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 1, 5)");
+  struct Case {
+    const char* tag;
+    int type;
+    int error;
+    const char* inText;  // what the message names, "" for nothing
+  } cases[] = {
+      {"Door Release", 13, 327, ""},           // output of a proving group
+      {"Pull Station Exit", 0, 360, "7"},      // input in bypass group 7, even to a fitting type
+      {"Sprinkler Flow", 0, 361, "3"},         // input in hazard zone 3
+      {"Waiting Room Smoke", 9, 487, "5"},     // input with an output correlation
+      {"Air Handler A", 12, 486, "1"},         // output with an input correlation
+  };
+  for (const Case& c : cases) {
+    Show();
+    const size_t mark = prompt.GetShown().size();
+    const int row = Row(c.tag);
+    const SZQLoopItem key = ZQDecodeLoopItem(view->List().GetRow(row).data);
+    const std::string where = "CktNo = " + std::to_string(key.cktNo);
+    const std::string before = key.output ? Output("ProcessType", where) : Input("ProcessType", where);
+    EXPECT_FALSE(view->UpdateItemData(row, Type, c.type, "")) << c.tag;
+    ASSERT_EQ(prompt.GetShown().size(), mark + 1) << c.tag;
+    EXPECT_EQ(prompt.GetShown().back().stringId, 1000 + c.error) << c.tag;
+    EXPECT_NE(prompt.GetShown().back().text.find(c.inText), std::string::npos) << prompt.GetShown().back().text;
+    EXPECT_EQ(key.output ? Output("ProcessType", where) : Input("ProcessType", where), before) << c.tag;
+  }
+}
+
+TEST_F(DevLoopEditTest, RemoteSwitchInputsLoseOutputCorrelationsAndMessages) {
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 2, 4), (2, 1, 2, 5)");
+  Exec("INSERT INTO DisplayIptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 0, 2, 1)");
+  Show();
+  const int row = Row("Pull Station Exit");
+  EXPECT_TRUE(view->UpdateItemData(row, Type, (12 << 16) | 8, ""));
+  EXPECT_TRUE(prompt.WasShown(623));
+  EXPECT_EQ(Input("ProcessType || '/' || RemoteSw || '/' || PosAlmSeq", "CktNo = 2"), "8/12/0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 2"), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM DisplayIptCkts WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 2"), "0");
+  // The correlations are shown again.
+  EXPECT_FALSE(pane.shown.empty());
+}
+
+TEST_F(DevLoopEditTest, MovingAPairedDetectorMovesItsPartner) {
+  Show(3, 2, 2, 1);
+  const int row = Row("Server Redaverar");
+  // The list offers only addresses whose partner address is free too, with the own one in order.
+  Entries entries;
+  ASSERT_GT(view->FillCombo(row, Addr, entries), 0);
+  bool own = false;
+  for (const auto& e : entries) {
+    EXPECT_NE(e.second, 1u);    // taken by the photo detector
+    EXPECT_NE(e.second, 3u);    // taken by the pull station
+    if (e.second == 2u) own = true;
+  }
+  EXPECT_TRUE(own);
+  EXPECT_FALSE(view->UpdateItemData(row, Addr, 5, "5.1"));  // a structure change refills
+  EXPECT_EQ(One("SELECT DevAddr FROM InputCircuits WHERE JobID = 3 AND VersionNo = 2 AND CktNo = 3"), "5");
+  EXPECT_EQ(One("SELECT DevAddr FROM InputCircuits WHERE JobID = 3 AND VersionNo = 2 AND CktNo = 4"), "205");
+  EXPECT_NE(RowOf(*view, Addr, "5.205"), -1);
+  ASSERT_FALSE(doc.updates.empty());
+  EXPECT_EQ(doc.updates.back().first, ZQ_HINT_NODE_CHANGED);
+}
+
+TEST_F(DevLoopEditTest, DeviceTypeChangesAddAndRemoveTheHeatCompanion) {
+  Show();
+  // A photo detector becomes a photo/heat detector: its heat point is added high.
+  EXPECT_FALSE(view->UpdateItemData(Row("Reception Smoke"), Device, 2305, ""));
+  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 1 AND LoopNo = 1"), "2305/248");
+  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 248 AND LoopNo = 1"), "2323/1");
+  // The companion takes correlations; changing back removes it with them.
+  const std::string heat = Input("CktNo", "DevAddr = 248 AND LoopNo = 1");
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, " + heat + ", 4)");
+  Exec("INSERT INTO BypIptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (2, 1, 1, " + heat + ")");
+  const std::string inputs = One("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1");
+  EXPECT_FALSE(view->UpdateItemData(Row("Reception Smoke"), Device, 2304, ""));
+  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 1 AND LoopNo = 1"), "2304/-1");
+  EXPECT_EQ(Input("COUNT(*)", "DevType = 2323 AND PrimDevAddr = 1"), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1"),
+            std::to_string(std::stoi(inputs) - 1));
+  // No correlation row names a circuit that is gone.
+  const std::string highest = One("SELECT MAX(CktNo) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt > " + highest), "0");
+  EXPECT_EQ(One("SELECT COUNT(*) FROM BypIptCkts WHERE JobID = 2 AND VersionNo = 1 AND CktNo > " + highest), "0");
+  EXPECT_EQ(view->GetItemCount(), 10);
+}
+
+TEST_F(DevLoopEditTest, ClassAOfAnEightPointModuleKeepsTheFirstFivePoints) {
+  // A 2315 module at 10 (Class B) with eleven points at 250-260.
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " PrimDevAddr, DevOptions) VALUES (2, 1, 8, 1, 10, 2315, 6, 1, 'Zone Module', 250, 0)");
+  for (int i = 0; i <= 10; ++i)
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable,"
+         " Tag, PrimDevAddr) VALUES (2, 1, " + std::to_string(9 + i) + ", 1, " + std::to_string(250 + i) +
+         ", 2311, 6, 1, 'Point', 10)");
+  Show();
+  const int row = Row("Zone Module");
+  EXPECT_TRUE(view->IsItemEditable(row, Options));
+  EXPECT_EQ(EntryTexts(row, Options), (std::vector<std::string>{"Class B", "Class A"}));
+  EXPECT_FALSE(view->UpdateItemData(row, Options, 1, "Class A"));
+  EXPECT_EQ(Input("DevOptions || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "1/1");
+  EXPECT_EQ(Input("GROUP_CONCAT(DevAddr)", "DevType = 2311"), "250,251,252,253,254");
+  // Back to Class B: eleven fresh points above every high address.
+  EXPECT_FALSE(view->UpdateItemData(Row("Zone Module"), Options, 0, "Class B"));
+  EXPECT_EQ(Input("COUNT(*) || '/' || MIN(DevAddr)", "DevType = 2311"), "11/248");
+  EXPECT_EQ(Input("PrimDevAddr || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "248/0");
+}
+
+TEST_F(DevLoopEditTest, AuxiliaryResetAsksWhenTheJobHasNoResetSwitch) {
+  Show();
+  const int row = Row("Air Handler A");
+  prompt.Answer(ZQ_IDNO);
+  EXPECT_FALSE(view->UpdateItemData(row, F3, 1, "AR"));
+  EXPECT_TRUE(prompt.WasShown(621));
+  EXPECT_EQ(prompt.GetShown().size(), 1u);  // declining shows nothing more
+  EXPECT_EQ(Output("AuxReset", "CktNo = 5"), "0");
+  prompt.Answer(ZQ_IDYES);
+  EXPECT_TRUE(view->UpdateItemData(row, F3, 1, "AR"));
+  EXPECT_EQ(Output("AuxReset", "CktNo = 5"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// The loop list on a copy of the sample job database: its rows and address
+// texts, column visibility, the add and delete rules, the pairing of two
+// job versions in differences mode, the selection hand-over, deletes with
+// their companions and the clipboard, and the in-place edits with their
+// refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/ZQError.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "resources/ZQErrorCodes.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwDevLoop.h"
+#include "tests/views/ZQDevLoopFixture.h"
+
+namespace {
+
+using namespace zqdevloop;
+
+// ---------------------------------------------------------------- rows
+
+TEST_F(DevLoopTest, LoopNodesShowTheLoopList) {
+  CZQNodeLoop node(0, 1, 8, false);
+  const SZQNodeViewRow* row = ZQFindNodeView(node);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->shape, EZQViewShape::List);
+  EXPECT_STREQ(row->make(node)->GetClassName(), "CZQVwDevLoop");
+}
+
+TEST_F(DevLoopTest, AddressableLoopListsItsInputsAndOutputs) {
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  EXPECT_EQ(view.GetColumnCount(), 18);
+  EXPECT_EQ(Texts(view, {Addr, CktNo, F1, F3, F4, Tag1, Delay}),
+            (Rows{{"1.1", "0", "", "", "", "Reception Smoke", ""},
+                  {"2.1", "1", "", "", "", "Waiting Room Smoke", ""},
+                  {"3.1", "2", "", "", "", "Pull Station Exit", ""},
+                  {"4.1", "3", "NS", "", "", "Sprinkler Flow", ""},
+                  {"5.1", "4", "NS", "", "", "Valve Supervisory", ""},
+                  {"6.1", "5", "", "", "", "Lab Photo/Heat/CO", ""},
+                  {"6.2", "6", "", "", "", "Lab Heat", ""},
+                  {"20.1", "4", "NB", "AR", "", "Door Release", "0"},
+                  {"21.1", "5", "NB", "", "", "Air Handler A", "10"},
+                  {"21.2", "6", "NB", "", "NF", "Air Handler B", "0"}}));
+  // Device tags come from the device types; switch inputs (1024) are not loop circuits.
+  EXPECT_EQ(view.List().GetText(0, Device), One("SELECT Tag FROM SYSDevTypes WHERE DevType = 2304"));
+  EXPECT_EQ(RowOf(view, Tag1, "Drill Switch"), -1);
+  // Keys: address, loop, circuit number and side.
+  const SZQLoopItem key = ZQDecodeLoopItem(view.List().GetRow(8).data);
+  EXPECT_EQ(key, (SZQLoopItem{21, 1, 5, true}));
+  EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
+  EXPECT_EQ(view.GetCopyFormat(), 1);
+  EXPECT_EQ(view.GetContextMenuID(), 217u);
+}
+
+TEST_F(DevLoopTest, AddressTextsFollowLoopKindAndDeviceType) {
+  doc.Open(3, 2);
+  Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " NonCoded, AuxReset, Delay, ClassA, LEDOff, PrimDevAddr, DevOptions) VALUES"
+       " (3, 2, 6, 2, 204, 268, 15, 1, 'Relay Pair', 0, 0, 0, 0, 0, -1, 0)");
+  CZQNodeLoop node(0, 2, 1, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  EXPECT_EQ(Texts(view, {Addr, Tag1}), (Rows{{"1", "Office Photo"},
+                                             {"2", "Server Redaverar"},
+                                             {"2.202", "Server Redaverar 2"},
+                                             {"3", "Pull Station Office"},
+                                             {"10.1", "Exhaust Fan"},
+                                             {"104.204", "Relay Pair"}}));
+  // The base signal circuits of loop 0 (kind 5) show their addresses.
+  CZQNodeLoop base(0, 0, 5, false);
+  CZQVwDevLoop baseView;
+  Start(baseView, base);
+  EXPECT_EQ(Texts(baseView, {Addr}), (Rows{{"1.1"}, {"2.1"}, {"3.1"}, {"4.1"}}));
+}
+
+TEST_F(DevLoopTest, CircuitAdderLoopShowsAdderAndPoint) {
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  CZQNodeLoop node(0, 0, 0, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  ASSERT_EQ(view.GetItemCount(), 4);
+  for (int r = 0; r < 4; ++r) EXPECT_NE(view.List().GetText(r, Addr).find('.'), std::string::npos);
+  EXPECT_EQ(view.GetContextMenuID(), 182u);
+}
+
+TEST_F(DevLoopTest, TagsSplitAtTwentyCharacters) {
+  struct Case {
+    const char* tag;
+    const char* line1;
+    const char* line2;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", ""},
+      {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRST", "U"},
+      {"AB                  CD  ", "AB", "CD"},
+  };
+  for (const Case& c : cases) {
+    Exec(std::string("UPDATE InputCircuits SET Tag = '") + c.tag + "' WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 0");
+    CZQNodeLoop node(0, 1, 8, false);
+    CZQVwDevLoop view;
+    Start(view, node);
+    EXPECT_EQ(view.List().GetText(0, Tag1), c.line1) << c.tag;
+    EXPECT_EQ(view.List().GetText(0, Tag2), c.line2) << c.tag;
+  }
+}
+
+TEST_F(DevLoopTest, EmptyLoopFillsNothingAndShowsNoCorrelations) {
+  Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND LoopNo = 1");
+  Exec("DELETE FROM OutputCircuits WHERE JobID = 2 AND LoopNo = 1");
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  EXPECT_EQ(view.GetItemCount(), 0);
+  view.SelectChanged();
+  EXPECT_TRUE(pane.shown.empty());
+}
+
+// ---------------------------------------------------------------- columns and rules
+
+TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
+  struct Case {
+    const char* options;  // SET clause of the job's options
+    int job;
+    uint8_t loopNo, kind;
+    std::vector<int> shown, hidden;
+  } cases[] = {
+      {"TwoStage = 0", 2, 1, 8, {Addr, Device, F4, Sens, Delay}, {Node, Lp, LpAddr, CktNo, F2, Code, SensB}},
+      {"TwoStage = 1, AutoAftHrs = 1", 2, 1, 8, {F2, SensB}, {Code}},
+      {"CodedSystem = 1", 2, 1, 8, {F2, Code}, {SensB}},
+      {"AutoAftHrs = 1", 2, 0, 5, {Addr, Tag1}, {Sens, SensB, F4}},
+      {"TwoStage = 1", 0, 1, 8, {Addr, Lp, Device, Type, Tag1}, {Node, LpAddr, CktNo, Options, F1, F2, F3, F4, Code,
+                                                                 Sens, SensB, Delay}},
+  };
+  for (const Case& c : cases) {
+    Exec(std::string("UPDATE Options SET ") + c.options + " WHERE JobID = " + std::to_string(c.job));
+    doc.Open(static_cast<int16_t>(c.job), 1);
+    CZQNodeLoop node(0, c.loopNo, c.kind, false);
+    CZQVwDevLoop view;
+    Start(view, node);
+    view.List().HideColumn(Lp, false);  // widened by the user
+    for (int col : c.shown) {
+      if (col == Lp) continue;
+      EXPECT_GT(view.List().GetWidth(col), 0) << c.options << " column " << col;
+    }
+    for (int col : c.hidden) EXPECT_EQ(view.List().GetWidth(col), 0) << c.options << " column " << col;
+  }
+  // Product types 1 to 6 only show the delay.
+  doc.Open(1, 1);
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  EXPECT_GT(view.List().GetWidth(Delay), 0);
+  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
+  CZQVwDevLoop product0;
+  Start(product0, node);
+  EXPECT_EQ(product0.List().GetWidth(Delay), 0);
+}
+
+TEST_F(DevLoopTest, AddAndDeleteDependOnLoopKindSystemTypeAndJob) {
+  struct Case {
+    int job;
+    int systemType;
+    uint8_t loopNo, kind;
+    bool add, del;
+  } cases[] = {
+      {2, 0, 1, 8, true, true},  {2, 0, 0, 5, false, false}, {2, 1, 0, 0, false, true},
+      {2, 1, 1, 0, false, true}, {2, 1, 2, 0, true, true},   {2, 0, 0, 0, true, true},
+      {0, 0, 1, 8, false, false},
+  };
+  for (const Case& c : cases) {
+    Exec("UPDATE Options SET SystemType = " + std::to_string(c.systemType) + " WHERE JobID = " + std::to_string(c.job));
+    doc.Open(static_cast<int16_t>(c.job), 1);
+    CZQNodeLoop node(0, c.loopNo, c.kind, false);
+    CZQVwDevLoop view;
+    view.SetNode(&node);
+    EXPECT_EQ(view.CanAdd(), c.add) << c.job << "/" << int(c.loopNo) << "/" << int(c.kind);
+    EXPECT_EQ(view.CanDelete(), c.del) << c.job << "/" << int(c.loopNo) << "/" << int(c.kind);
+  }
+}
+
+TEST_F(DevLoopTest, AddOpensTheDialogOfTheLoopKindAndAppendsItsCircuits) {
+  std::vector<bool> asked;
+  CZQVwDevLoop::SetAddDialog([&](CZQVwDevLoop& owner, bool adders) {
+    asked.push_back(adders);
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable,"
+         " Tag, PrimDevAddr) VALUES (2, 1, 8, 1, 30, 2306, 1, 1, 'New Pull', -1)");
+    owner.AddCircuitItems({8}, false);
+  });
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  view.AddItems();
+  CZQVwDevLoop::SetAddDialog(nullptr);
+  EXPECT_EQ(asked, (std::vector<bool>{false}));
+  const int row = RowOf(view, Tag1, "New Pull");
+  ASSERT_EQ(row, 7);  // after the inputs at 1-6 and 247, before the outputs
+  EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{row}));
+  EXPECT_EQ(view.GetScrollRow(), row - 2);
+  doc.editable = false;
+  asked.clear();
+  view.AddItems();
+  EXPECT_TRUE(asked.empty());
+}
+
+// ---------------------------------------------------------------- selection and differences
+
+TEST_F(DevLoopTest, SelectionHandsTheKeysToThePane) {
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  SelectRows(view, {0, 8});
+  view.SelectChanged();
+  ASSERT_EQ(pane.shown.size(), 1u);
+  EXPECT_EQ(pane.shown[0].format, 1);
+  EXPECT_EQ(pane.shown[0].mode, 0);
+  EXPECT_EQ(pane.shown[0].items, (std::vector<uint32_t>{view.List().GetRow(0).data, view.List().GetRow(8).data}));
+  EXPECT_TRUE(view.IsPrintedWithCorrs(ZQCorrReport::OutputsWithInputs, view.List().GetRow(8).data));
+  EXPECT_FALSE(view.IsPrintedWithCorrs(ZQCorrReport::InputsWithOutputs, view.List().GetRow(8).data));
+  EXPECT_TRUE(view.IsPrintedWithCorrs(ZQCorrReport::InputsWithOutputs, view.List().GetRow(0).data));
+  EXPECT_FALSE(view.IsPrintedWithCorrs(ZQCorrReport::Display, view.List().GetRow(0).data));
+}
+
+TEST_F(DevLoopTest, KeysPairBySideLoopAndAddressNotByCircuitNumber) {
+  CZQVwDevLoop view;
+  auto key = [](uint32_t addr, uint32_t loop, uint32_t ckt, bool out) { return *ZQEncodeLoopItem({addr, loop, ckt, out}); };
+  struct Case {
+    uint32_t a, b;
+    int sign;
+  } cases[] = {
+      {key(5, 1, 3, false), key(5, 1, 9, false), 0},
+      {key(5, 1, 3, false), key(6, 1, 3, false), -1},
+      {key(5, 1, 3, true), key(5, 1, 3, false), 1},
+      {key(5, 2, 3, false), key(5, 1, 3, false), 1},
+      {key(4095, 31, 16383, true), key(0, 0, 0, false), 1},
+  };
+  for (const Case& c : cases) {
+    const int r = view.CompareKeys(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+  }
+}
+
+TEST_F(DevLoopTest, DifferencesModePairsMovedCircuitsAndMarksChanges) {
+  CopyVersion2();
+  // In the compared version the pull station is renumbered and the flow switch retagged.
+  Exec("UPDATE InputCircuits SET Tag = 'Flow Switch' WHERE JobID = 2 AND VersionNo = 2 AND CktNo = 3");
+  Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 2 AND CktNo = 2");
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " PrimDevAddr) VALUES (2, 2, 20, 1, 3, 2306, 1, 1, 'Pull Station Exit', -1)");
+  doc.compared = {2, 2};
+  doc.diffMode = true;
+  CZQNodeLoop node(0, 1, 8, false);
+  node.SetPartner(std::make_unique<CZQNodeLoop>(0, 1, 8, true));
+  CZQVwDevLoop view;
+  Start(view, node);
+  // Identical rows (the renumbered one included) once, the changed one as a pair.
+  int changed = 0;
+  for (int r = 0; r < view.GetItemCount(); ++r)
+    if (view.List().GetRow(r).image == ZQImgChanged) ++changed;
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(view.GetItemCount(), 11);
+  EXPECT_EQ(node.GetDiffCount(), 1);
+  // The compared side stays the partner until the next fill.
+  EXPECT_EQ(view.GetLoopNode(), node.GetPartner());
+  // The compared circuit of a renumbered device.
+  const uint32_t open = *ZQEncodeLoopItem({3, 1, 2, false});
+  EXPECT_EQ(ZQDecodeLoopItem(view.GetBack2ndaryData(open)).cktNo, 20u);
+  // Correlations are compared per pair.
+  EXPECT_FALSE(pane.compared.empty());
+}
+
+TEST_F(DevLoopTest, LoopOnlyInTheComparedJobShowsItsRowsAsAdded) {
+  CopyVersion2();
+  doc.compared = {2, 2};
+  doc.diffMode = true;
+  CZQNodeLoop node(0, 1, 8, true);
+  CZQVwDevLoop view;
+  Start(view, node);
+  ASSERT_EQ(view.GetItemCount(), 10);
+  for (int r = 0; r < view.GetItemCount(); ++r) EXPECT_EQ(view.List().GetRow(r).image, ZQImgAdded);
+  EXPECT_TRUE(pane.compared.empty());
+}
+
+// ---------------------------------------------------------------- delete
+
+TEST_F(DevLoopTest, DeleteTakesCompanionsAndRefills) {
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  const int relay = RowOf(view, Tag1, "Air Handler A");
+  SelectRows(view, {relay});
+  prompt.Answer(ZQ_IDNO);
+  view.DeleteItems();
+  EXPECT_EQ(view.GetItemCount(), 10);
+  EXPECT_TRUE(prompt.WasShown(746));
+
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  // The second relay of the module went with it.
+  EXPECT_EQ(view.GetItemCount(), 8);
+  EXPECT_EQ(RowOf(view, Tag1, "Air Handler B"), -1);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1"), "1");
+  // The rows were filled again: keys match the renumbered circuits.
+  for (int r = 0; r < view.GetItemCount(); ++r) {
+    const SZQLoopItem k = ZQDecodeLoopItem(view.List().GetRow(r).data);
+    EXPECT_EQ(view.List().GetText(r, CktNo), std::to_string(k.cktNo));
+  }
+  EXPECT_FALSE(pane.shown.empty());
+
+  SelectRows(view, {0, 1, 2, 3, 4, 5, 6, 7});
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_EQ(pane.removed, 1);
+}
+
+TEST_F(DevLoopTest, DeletingACopiedCircuitMarksTheClipboard) {
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  SelectRows(view, {2});
+  ASSERT_TRUE(view.OnCommand(ZQCmd::Copy));
+  std::vector<uint32_t> held;
+  ASSERT_EQ(CZQOleDataSource::ReadClipboard(*doc.clipboard, ZQ_CF_LOOP_CIRCUITS, held), 1u);
+  SelectRows(view, {2});
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  held.clear();
+  // The data are still there but their source is gone.
+  CZQOleClipBoardHdr header;
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(doc.memClipboard.GetData(ZQ_CF_LOOP_CIRCUITS, data));
+  ASSERT_TRUE(ZQDecodeClipData(data.data(), data.size(), header, held));
+  EXPECT_EQ(header.valid, 0);
+}
+
+TEST_F(DevLoopTest, DeleteIsRefusedOnTheBaseLoopAndWhenLocked) {
+  CZQNodeLoop base(0, 0, 5, false);
+  CZQVwDevLoop view;
+  Start(view, base);
+  SelectRows(view, {0});
+  view.DeleteItems();
+  EXPECT_EQ(view.GetItemCount(), 4);
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop loop;
+  Start(loop, node);
+  doc.editable = false;
+  SelectRows(loop, {0});
+  prompt.Answer(ZQ_IDYES);
+  loop.DeleteItems();
+  EXPECT_EQ(loop.GetItemCount(), 10);
+  EXPECT_TRUE(prompt.GetShown().empty());
+}
+
+}  // namespace
