@@ -1,0 +1,65 @@
+// The loop list of sample job 2 in the main window's upper right pane, with
+// a screenshot.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwDevLoop.h"
+#include "views/wx/ZQNodeViewsWx.h"
+#include "views/wx/ZQVwBaseListWx.h"
+
+class DevLoopGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("devloop-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    doc.Open(2, 1);
+    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job2-01 - Maple Street Clinic"), nullptr);
+    m_frame->SetSize(1100, 700);
+    m_frame->Show();
+    ZQPump(5);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+  }
+
+  CZQDbTestCopy db;
+  CZQTestNodeDoc doc;
+  CZQFakeCorrsPane pane;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
+  CZQNodeLoop node(0, 1, 8, false);
+  const SZQNodeViewRow* row = ZQFindNodeView(node);
+  ASSERT_NE(row, nullptr);
+  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
+      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
+      nullptr));
+  ASSERT_NE(window, nullptr);
+  window->ListView().InitView(&pane, nullptr);
+  ZQPump(5);
+  auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
+  ASSERT_NE(view, nullptr);
+  wxListCtrl* list = window->GetList();
+  EXPECT_EQ(list->GetItemCount(), 10);
+  EXPECT_EQ(view->List().GetText(0, ZQLoopCol::Tag1), "Reception Smoke");
+  EXPECT_EQ(view->List().GetText(9, ZQLoopCol::Tag1), "Air Handler B");
+  EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+  // The selection reaches the correlations pane.
+  view->SelectChanged();
+  ASSERT_FALSE(pane.shown.empty());
+  EXPECT_EQ(pane.shown.back().format, 1);
+  ZQScreenshot(m_frame, "devloop_job2_loop1");
+}
