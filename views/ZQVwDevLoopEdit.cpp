@@ -813,23 +813,23 @@ bool CZQVwDevLoop::StoreType(CSetInputCircuits* in, CSetOutputCircuits* out, con
   if (newType != row.processType) {
     const bool output = out != nullptr;
     const long long byp = valueOf(output ? "BypOptCkts" : "BypIptCkts", "BypGrpNo", "CktNo");
-    if (byp >= 0) throw CZQError(kErrBypassGroup, "", std::to_string(byp));
+    if (byp >= 0) throw CZQError(kErrBypassGroup, std::to_string(byp), "");
     const long long haz = valueOf(output ? "HazardOptCkts" : "HazardIptCkts", "ZoneNo", "CktNo");
-    if (haz >= 0) throw CZQError(kErrHazardZone, "", std::to_string(haz));
+    if (haz >= 0) throw CZQError(kErrHazardZone, std::to_string(haz), "");
     if (In(newType, {9, 10, 12})) {
       if (output) {
         const long long ipt = valueOf("IOCorrs", "IptCkt", "OptCkt");
-        if (ipt >= 0) throw CZQError(kErrIptCorrelated, "", std::to_string(ipt));
+        if (ipt >= 0) throw CZQError(kErrIptCorrelated, std::to_string(ipt), "");
         const long long status = valueOf("StatusCorrs", "Status", "OptCkt");
         if (status >= 0) {
           CSetSYSStatusTypes types;
           std::string tag = std::to_string(status);
           if (types.OpenStatus(static_cast<uint8_t>(status))) tag = types.m_Tag;
-          throw CZQError(kErrStatusCorrelated, "", tag);
+          throw CZQError(kErrStatusCorrelated, tag, "");
         }
       } else {
         const long long opt = valueOf("IOCorrs", "OptCkt", "IptCkt");
-        if (opt >= 0) throw CZQError(kErrOptCorrelated, "", std::to_string(opt));
+        if (opt >= 0) throw CZQError(kErrOptCorrelated, std::to_string(opt), "");
       }
     }
   }

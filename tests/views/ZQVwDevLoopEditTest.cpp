@@ -165,6 +165,7 @@ TEST_F(DevLoopEditTest, DelayOutsideItsRangeIsRefused) {
     EXPECT_FALSE(view->UpdateItemData(row, Delay, 0, text)) << text;
     ASSERT_EQ(prompt.GetShown().size(), mark + 1) << text;
     EXPECT_EQ(prompt.GetShown().back().stringId, 1000 + 359) << text;
+    EXPECT_NE(prompt.GetShown().back().text.find("0 - 9995"), std::string::npos);
   }
   EXPECT_EQ(Output("Delay", "CktNo = 5"), "10");
 }
@@ -173,7 +174,7 @@ TEST_F(DevLoopEditTest, TypeChangesRefusedByCorrelationsLeaveTheJobAsItWas) {
   Exec("INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt, Tag) VALUES (2, 1, 1, 4, 'P')");
   Exec("INSERT INTO BypIptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (2, 1, 7, 2)");
   Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (2, 1, 3, 3, 0)");
-  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 1, 5)");
+  Exec("INSERT OR IGNORE INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 1, 5), (2, 1, 1, 6)");
   struct Case {
     const char* tag;
     int type;
@@ -184,7 +185,9 @@ TEST_F(DevLoopEditTest, TypeChangesRefusedByCorrelationsLeaveTheJobAsItWas) {
       {"Pull Station Exit", 0, 360, "7"},      // input in bypass group 7, even to a fitting type
       {"Sprinkler Flow", 0, 361, "3"},         // input in hazard zone 3
       {"Waiting Room Smoke", 9, 487, "5"},     // input with an output correlation
-      {"Air Handler A", 12, 486, "1"},         // output with an input correlation
+      {"Air Handler A", 13, 360, "1"},         // output in bypass group 1
+      {"Door Release", 12, 327, ""},           // proving comes first
+      {"Air Handler B", 12, 486, "1"},         // output with an input correlation
   };
   for (const Case& c : cases) {
     Show();
@@ -202,7 +205,7 @@ TEST_F(DevLoopEditTest, TypeChangesRefusedByCorrelationsLeaveTheJobAsItWas) {
 }
 
 TEST_F(DevLoopEditTest, RemoteSwitchInputsLoseOutputCorrelationsAndMessages) {
-  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 2, 4), (2, 1, 2, 5)");
+  Exec("INSERT OR IGNORE INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 2, 4), (2, 1, 2, 5)");
   Exec("INSERT INTO DisplayIptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 0, 2, 1)");
   Show();
   const int row = Row("Pull Station Exit");
@@ -238,12 +241,13 @@ TEST_F(DevLoopEditTest, MovingAPairedDetectorMovesItsPartner) {
 
 TEST_F(DevLoopEditTest, DeviceTypeChangesAddAndRemoveTheHeatCompanion) {
   Show();
-  // A photo detector becomes a photo/heat detector: its heat point is added high.
+  // A photo detector becomes a photo/heat detector: its heat point is added
+  // above every high address (the second relay sits at 262).
   EXPECT_FALSE(view->UpdateItemData(Row("Reception Smoke"), Device, 2305, ""));
-  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 1 AND LoopNo = 1"), "2305/248");
-  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 248 AND LoopNo = 1"), "2323/1");
+  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 1 AND LoopNo = 1"), "2305/263");
+  EXPECT_EQ(Input("DevType || '/' || PrimDevAddr", "DevAddr = 263 AND LoopNo = 1"), "2323/1");
   // The companion takes correlations; changing back removes it with them.
-  const std::string heat = Input("CktNo", "DevAddr = 248 AND LoopNo = 1");
+  const std::string heat = Input("CktNo", "DevAddr = 263 AND LoopNo = 1");
   Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, " + heat + ", 4)");
   Exec("INSERT INTO BypIptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (2, 1, 1, " + heat + ")");
   const std::string inputs = One("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1");
@@ -276,11 +280,15 @@ TEST_F(DevLoopEditTest, ClassAOfAnEightPointModuleKeepsTheFirstFivePoints) {
   EXPECT_EQ(Input("GROUP_CONCAT(DevAddr)", "DevType = 2311"), "250,251,252,253,254");
   // Back to Class B: eleven fresh points above every high address.
   EXPECT_FALSE(view->UpdateItemData(Row("Zone Module"), Options, 0, "Class B"));
-  EXPECT_EQ(Input("COUNT(*) || '/' || MIN(DevAddr)", "DevType = 2311"), "11/248");
-  EXPECT_EQ(Input("PrimDevAddr || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "248/0");
+  EXPECT_EQ(Input("COUNT(*) || '/' || MIN(DevAddr)", "DevType = 2311"), "11/263");
+  EXPECT_EQ(Input("PrimDevAddr || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "263/0");
 }
 
 TEST_F(DevLoopEditTest, AuxiliaryResetAsksWhenTheJobHasNoResetSwitch) {
+  // No reset switch, no remote switch input 12, no buzzer-silence reset.
+  Exec("UPDATE Options SET ARBuzzSilence = 0 WHERE JobID = 2");
+  Exec("DELETE FROM SwComCtrl WHERE JobID = 2 AND SwType = 64 AND Switch = 12");
+  Exec("UPDATE InputCircuits SET RemoteSw = 0 WHERE JobID = 2 AND RemoteSw = 12");
   Show();
   const int row = Row("Air Handler A");
   prompt.Answer(ZQ_IDNO);

@@ -87,12 +87,20 @@ TEST_F(DevLoopTest, AddressTextsFollowLoopKindAndDeviceType) {
 }
 
 TEST_F(DevLoopTest, CircuitAdderLoopShowsAdderAndPoint) {
+  // Base signal circuits at positions 0-3, an input adder after them.
   Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  Exec("UPDATE OutputCircuits SET DevAddr = DevAddr - 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, 1, 1)");
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " PrimDevAddr) VALUES (2, 1, 8, 0, 6, 513, 1, 1, 'Adder Input', -1)");
   CZQNodeLoop node(0, 0, 0, false);
   CZQVwDevLoop view;
   Start(view, node);
-  ASSERT_EQ(view.GetItemCount(), 4);
-  for (int r = 0; r < 4; ++r) EXPECT_NE(view.List().GetText(r, Addr).find('.'), std::string::npos);
+  EXPECT_EQ(Texts(view, {Addr, Tag1}), (Rows{{"0.0", "Signals Ground Floor"},
+                                             {"0.1", "Signals First Floor"},
+                                             {"0.2", "Strobes"},
+                                             {"0.3", "Signals Lab"},
+                                             {"1.2", "Adder Input"}}));
   EXPECT_EQ(view.GetContextMenuID(), 182u);
 }
 
@@ -136,7 +144,7 @@ TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
     uint8_t loopNo, kind;
     std::vector<int> shown, hidden;
   } cases[] = {
-      {"TwoStage = 0", 2, 1, 8, {Addr, Device, F4, Sens, Delay}, {Node, Lp, LpAddr, CktNo, F2, Code, SensB}},
+      {"TwoStage = 0", 2, 1, 8, {Addr, Device, F4, Sens, Delay}, {Node, LpAddr, CktNo, F2, Code, SensB}},
       {"TwoStage = 1, AutoAftHrs = 1", 2, 1, 8, {F2, SensB}, {Code}},
       {"CodedSystem = 1", 2, 1, 8, {F2, Code}, {SensB}},
       {"AutoAftHrs = 1", 2, 0, 5, {Addr, Tag1}, {Sens, SensB, F4}},
@@ -144,6 +152,7 @@ TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
                                                                  Sens, SensB, Delay}},
   };
   for (const Case& c : cases) {
+    Exec("UPDATE Options SET TwoStage = 0, CodedSystem = 0, AutoAftHrs = 0, PosAlmSeqGlobalFlag = 0");
     Exec(std::string("UPDATE Options SET ") + c.options + " WHERE JobID = " + std::to_string(c.job));
     doc.Open(static_cast<int16_t>(c.job), 1);
     CZQNodeLoop node(0, c.loopNo, c.kind, false);
@@ -205,7 +214,7 @@ TEST_F(DevLoopTest, AddOpensTheDialogOfTheLoopKindAndAppendsItsCircuits) {
   CZQVwDevLoop::SetAddDialog(nullptr);
   EXPECT_EQ(asked, (std::vector<bool>{false}));
   const int row = RowOf(view, Tag1, "New Pull");
-  ASSERT_EQ(row, 7);  // after the inputs at 1-6 and 247, before the outputs
+  ASSERT_EQ(row, 10);  // in address order: after the relays at 20 and 21
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{row}));
   EXPECT_EQ(view.GetScrollRow(), row - 2);
   doc.editable = false;
