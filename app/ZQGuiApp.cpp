@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/ZQDbCommandsWx.h"
+#include "app/ZQDlgAddConvCkt.h"
 #include "app/ZQDlgAddParts.h"
 #include "app/ZQDlgAddCorrs.h"
 #include "app/ZQDlgPreferences.h"
@@ -36,6 +37,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwDevLoop.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +115,16 @@ void CZQGuiApp::InstallViewDialogs() {
   CZQVwCustomMessages::SetAddDialog([](CZQVwCustomMessages& owner, uint8_t cpuNo) {
     CZQDlgAddMessage dialog(cpuNo, 0, wxTheApp->GetTopWindow());
     dialog.m_added = [&owner](int32_t msgNo) { owner.AddMessageItem(msgNo); };
+    dialog.ShowModal();
+  });
+  // The loop list adds circuit adders through the Add circuit adders dialog,
+  // which tells the list of the circuits it adds.
+  CZQVwDevLoop::SetAddDialog([](CZQVwDevLoop& owner, bool circuitAdders) {
+    if (!circuitAdders) {
+      wxBell();
+      return;
+    }
+    CZQDlgAddConvCkt dialog(owner, wxTheApp->GetTopWindow());
     dialog.ShowModal();
   });
   // Correlations added to display items whose LED group holds further LEDs
