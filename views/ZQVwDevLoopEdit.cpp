@@ -470,7 +470,9 @@ bool CZQVwDevLoop::UpdateItemData(int item, int column, int value, const std::st
   }
   IZQNodeDocument* doc = GetDocument();
   if (structure) {
+    // The loop changed shape: every view of the job reads it again.
     FillList();
+    SelectOnly(std::min(item, List().GetRowCount() - 1));
     if (doc) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, GetNode());
     return false;
   }

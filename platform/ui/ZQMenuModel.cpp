@@ -129,6 +129,29 @@ std::vector<ZQMenuItem> PartListMenu(int resourceId) {
                     M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
 }
 
+// The context menus of the loop lists: circuit adder loops (182) and
+// addressable loops (217).
+std::vector<ZQMenuItem> LoopListMenu(int resourceId) {
+  if (resourceId == 182)
+    return {M::Popup("Device Conv Loop",
+                     {M::Command(ZQCmd::AddItem, "&Add Ckt Adder"), M::Command(ZQCmd::ModifyItem, "&Modify Circuit\tEnter"),
+                      M::Command(ZQCmd::DeleteItem, "&Delete Ckt Adder\tDel"), M::Separator(),
+                      M::Command(ZQCmd::AddCorrelations, "Add &Correlations"), M::Separator(),
+                      M::Command(ZQCmd::Copy, "&Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
+                      M::Command(ZQCmd::PasteSpecial, "Paste &Special..."), M::Separator(),
+                      M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+  return {M::Popup("Device Addressable Loop",
+                   {M::Command(ZQCmd::AddItem, "&Add Device"), M::Command(ZQCmd::ModifyItem, "&Modify Device\tEnter"),
+                    M::Command(ZQCmd::DeleteItem, "&Delete Device\tDel"), M::Separator(),
+                    M::Command(ZQCmd::AddCorrelations, "Add &Correlations"), M::Separator(),
+                    M::Command(ZQCmd::Copy, "&Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
+                    M::Command(ZQCmd::PasteSpecial, "Paste &Special..."), M::Separator(),
+                    M::Popup("Quick Update...", {M::Command(ZQCmd::UpdateTags, "&Update Tags ..."),
+                                                 M::Command(ZQCmd::UpdateCorrelations, "&Update Correlations..."),
+                                                 M::Command(ZQCmd::UpdateProcessTypes, "&Update Process Types...")}),
+                    M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -152,6 +175,8 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case 232:
     case 233:
     case 493: return PartListMenu(resourceId);
+    case 182:
+    case 217: return LoopListMenu(resourceId);
     default: return {};
   }
 }

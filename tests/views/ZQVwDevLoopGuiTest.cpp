@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ZQDlgAddConvCkt.h"
 #include "app/ZQGuiApp.h"
 #include "app/ZQMainFrame.h"
 #include "app/ZQVwJobName.h"
@@ -38,6 +39,18 @@ protected:
   CZQTestNodeDoc doc;
   CZQFakeCorrsPane pane;
   CZQMainFrame* m_frame = nullptr;
+
+  CZQVwBaseListWx* Show(CZQNodeLoop& node) {
+    const SZQNodeViewRow* row = ZQFindNodeView(node);
+    EXPECT_NE(row, nullptr);
+    if (!row) return nullptr;
+    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
+        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
+        nullptr));
+    if (window) window->ListView().InitView(&pane, nullptr);
+    ZQPump(5);
+    return window;
+  }
 };
 
 TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
@@ -62,4 +75,30 @@ TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
   ASSERT_FALSE(pane.shown.empty());
   EXPECT_EQ(pane.shown.back().format, 1);
   ZQScreenshot(m_frame, "devloop_job2_loop1");
+}
+
+TEST_F(DevLoopGuiTest, AddCircuitAddersPutsTheAdderCircuitsIntoTheList) {
+  CZQNodeLoop node(0, 0, 5, false);
+  CZQVwBaseListWx* window = Show(node);
+  ASSERT_NE(window, nullptr);
+  auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetItemCount(), 4);
+  auto* dialog = new CZQDlgAddConvCkt(*view, m_frame);
+  dialog->Show();
+  ZQPump(5);
+  // Input, signal and relay adders; the base signal circuits are not offered.
+  ASSERT_EQ(dialog->GetTypeCtrl()->GetCount(), 3u);
+  EXPECT_TRUE(dialog->GetTypeCtrl()->GetString(1).StartsWith("Signal Adder - 4 Ckts"));
+  ZQScreenshot(dialog, "devloop_add_circuit_adders");
+  dialog->GetTypeCtrl()->SetSelection(1);
+  EXPECT_TRUE(dialog->DoAdd());
+  dialog->Destroy();
+  ZQPump(3);
+  // Four signal circuits, the last one selected, each with status correlations 8 and 10.
+  EXPECT_EQ(view->GetItemCount(), 8);
+  const std::vector<int> selected = view->List().GetSelectedRows();
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(view->List().GetRow(selected[0]).data, view->List().GetRow(7).data);
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt >= 7"), 8);
 }

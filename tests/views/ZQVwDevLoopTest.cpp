@@ -63,6 +63,10 @@ TEST_F(DevLoopTest, AddressableLoopListsItsInputsAndOutputs) {
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
   EXPECT_EQ(view.GetCopyFormat(), 1);
   EXPECT_EQ(view.GetContextMenuID(), 217u);
+  const std::vector<ZQMenuItem> menu = view.GetContextMenu();
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu.front().id, ZQCmd::AddItem);
+  EXPECT_EQ(menu.front().text, "&Add Device");
 }
 
 TEST_F(DevLoopTest, AddressTextsFollowLoopKindAndDeviceType) {
