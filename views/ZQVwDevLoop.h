@@ -122,6 +122,8 @@ class CZQVwDevLoop : public CZQVwPartList {
   struct SEditRow;
   bool ReadEditRow(int item, SEditRow& row);
   bool IsF3Editable(const SEditRow& row, std::string* text) const;
+  // The drop-down entries of one row's cell.
+  int FillRowCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries);
   void FillTypeCombo(const SEditRow& row, std::vector<std::pair<std::string, uint32_t>>& entries);
   void FillSensCombo(const SEditRow& row, bool first, std::vector<std::pair<std::string, uint32_t>>& entries);
   bool StoreValue(const SEditRow& row, int column, int value, const std::string& text, bool& structure,

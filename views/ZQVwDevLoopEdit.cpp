@@ -363,6 +363,22 @@ void CZQVwDevLoop::FillSensCombo(const SEditRow& row, bool, Entries& entries) {
 }
 
 int CZQVwDevLoop::FillCombo(int item, int column, Entries& entries) {
+  const int count = FillRowCombo(item, column, entries);
+  const std::vector<int> selected = List().GetSelectedRows();
+  if (count <= 0 || selected.size() < 2 || std::find(selected.begin(), selected.end(), item) == selected.end() ||
+      column == ZQLoopCol::Addr || column == ZQLoopCol::Sens || column == ZQLoopCol::SensB)
+    return count;
+  // Several rows edited together: only what every row can take is offered.
+  for (int other : selected) {
+    if (other == item) continue;
+    Entries fits;
+    if (FillRowCombo(other, column, fits) <= 0) return 0;
+    std::erase_if(entries, [&](const auto& e) { return std::find(fits.begin(), fits.end(), e) == fits.end(); });
+  }
+  return static_cast<int>(entries.size());
+}
+
+int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
   entries.clear();
   SEditRow row;
   if (!ReadEditRow(item, row)) {

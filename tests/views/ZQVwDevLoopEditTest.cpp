@@ -118,6 +118,22 @@ TEST_F(DevLoopEditTest, FlagListsHoldTheFlagAndABlank) {
   EXPECT_EQ(entries[1].second, 0u);
 }
 
+TEST_F(DevLoopEditTest, SeveralRowsOfferWhatEveryRowTakes) {
+  Show();
+  // An input and an output share no process type; two inputs share theirs.
+  SelectRows(*view, {Row("Reception Smoke"), Row("Door Release")});
+  Entries entries;
+  EXPECT_EQ(view->FillCombo(Row("Reception Smoke"), Type, entries), 0);
+  SelectRows(*view, {Row("Reception Smoke"), Row("Waiting Room Smoke")});
+  const int both = view->FillCombo(Row("Reception Smoke"), Type, entries);
+  EXPECT_GT(both, 0);
+  SelectRows(*view, {Row("Reception Smoke")});
+  EXPECT_EQ(view->FillCombo(Row("Reception Smoke"), Type, entries), both);
+  // The address of several rows is not offered at all.
+  SelectRows(*view, {Row("Reception Smoke"), Row("Waiting Room Smoke")});
+  EXPECT_EQ(view->FillCombo(Row("Reception Smoke"), Addr, entries), 0);
+}
+
 TEST_F(DevLoopEditTest, SimpleStoresChangeOneField) {
   struct Case {
     const char* tag;
