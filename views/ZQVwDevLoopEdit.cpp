@@ -140,6 +140,18 @@ long long VersionValue(const SZQJobVersionKey& v, const std::string& table, cons
   return value.IsNull() ? -1 : value.AsInt();
 }
 
+// Status correlations 8 and 10 of a signal output outside every output zone;
+// one that is already there is kept, not added twice.
+void AddSignalStatusCorrs(const SZQJobVersionKey& v, int cktNo) {
+  if (VersionValue(v, "OptZnCorrs", "OptCkt", ZQFormat("OptCkt = %i", cktNo)) >= 0) return;
+  for (uint8_t s : {uint8_t{8}, uint8_t{10}}) {
+    if (VersionValue(v, "StatusCorrs", "Status", ZQFormat("Status = %i AND OptCkt = %i", s, cktNo)) >= 0) continue;
+    CSetStatusCorrs status;
+    status.OpenVersion(v.jobID, v.versionNo);
+    status.AddCorrelation(s, static_cast<int16_t>(cktNo));
+  }
+}
+
 }  // namespace
 
 // The circuit of an edited row, read from the open job version.
@@ -715,8 +727,7 @@ void CZQVwDevLoop::StoreDevice(CSetInputCircuits* in, CSetOutputCircuits* out, c
         for (uint8_t s : {uint8_t{8}, uint8_t{10}}) status.DeleteCorr(s, static_cast<int16_t>(row.cktNo));
       } else if (row.devType == 2319) {
         out->m_ProcessType = 13;
-        if (VersionValue(row.version, "OptZnCorrs", "OptCkt", ZQFormat("OptCkt = %i", row.cktNo)) < 0)
-          for (uint8_t s : {uint8_t{8}, uint8_t{10}}) status.AddCorrelation(s, static_cast<int16_t>(row.cktNo));
+        AddSignalStatusCorrs(row.version, row.cktNo);
       }
       if (row.primDevAddr >= 0) rows.Set(false, row.primDevAddr, "DevOptions", v - 2317);
     }
@@ -860,8 +871,7 @@ bool CZQVwDevLoop::StoreType(CSetInputCircuits* in, CSetOutputCircuits* out, con
       status.OpenVersion(ver.jobID, ver.versionNo);
       if (was && !now)
         for (uint8_t s : {uint8_t{8}, uint8_t{10}}) status.DeleteCorr(s, static_cast<int16_t>(row.cktNo));
-      if (!was && now && VersionValue(ver, "OptZnCorrs", "OptCkt", ZQFormat("OptCkt = %i", row.cktNo)) < 0)
-        for (uint8_t s : {uint8_t{8}, uint8_t{10}}) status.AddCorrelation(s, static_cast<int16_t>(row.cktNo));
+      if (!was && now) AddSignalStatusCorrs(ver, row.cktNo);
     }
   } else {
     in->m_ProcessType = static_cast<uint8_t>(newType);

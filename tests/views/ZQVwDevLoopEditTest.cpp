@@ -318,3 +318,56 @@ TEST_F(DevLoopEditTest, AuxiliaryResetAsksWhenTheJobHasNoResetSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zqdevloop;
+
+class DevLoopLevelsTest : public DevLoopTest {};
+
+TEST_F(DevLoopLevelsTest, SensitivityListsFollowTheDeviceType) {
+  doc.Open(1, 1);
+  struct Case {
+    uint8_t loopNo;
+    const char* tag;
+    size_t count;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {1, "Atrium Beam", 246, "0.4 mA", "24.9 mA"},
+      {2, "Server Room Ion", 3, "2.25% HOT", "2.75% COLD"},
+  };
+  for (const Case& c : cases) {
+    CZQNodeLoop node(0, c.loopNo, 8, false);
+    CZQVwDevLoop view;
+    Start(view, node);
+    const int row = RowOf(view, Tag1, c.tag);
+    ASSERT_GE(row, 0) << c.tag;
+    EXPECT_TRUE(view.IsItemEditable(row, Sens)) << c.tag;
+    Entries entries;
+    ASSERT_EQ(view.FillCombo(row, Sens, entries), static_cast<int>(c.count)) << c.tag;
+    EXPECT_EQ(entries.front().first, c.first);
+    EXPECT_EQ(entries.back().first, c.last);
+  }
+}
+
+TEST_F(DevLoopLevelsTest, SignalTypeChangesTakeTheirStatusCorrelations) {
+  // Products 1 to 6: an output leaving the signal types loses its status
+  // correlations 8 and 10; one joining them outside any output zone gets them.
+  Exec("DELETE FROM BypOptCkts WHERE JobID = 2 AND CktNo = 5");
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  const std::string count = "SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 5";
+  ASSERT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Air Handler A"), Type, 13, ""));
+  EXPECT_EQ(One(count), "2");
+  EXPECT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Air Handler A"), Type, 15, ""));
+  EXPECT_EQ(One(count), "0");
+  // A correlation already there is kept, not added twice.
+  Exec("INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (2, 1, 8, 5)");
+  EXPECT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Air Handler A"), Type, 14, ""));
+  EXPECT_EQ(One(count), "2");
+  EXPECT_EQ(One("SELECT ProcessType FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5"), "14");
+}
+
+}  // namespace
