@@ -370,4 +370,30 @@ TEST_F(DevLoopLevelsTest, SignalTypeChangesTakeTheirStatusCorrelations) {
   EXPECT_EQ(One("SELECT ProcessType FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5"), "14");
 }
 
+TEST_F(DevLoopLevelsTest, RetypedCircuitsLeaveLedGroupsThatDoNotFit) {
+  // Group 99 shows a LED of an input circuit type (7), which fits every input.
+  Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, Tag, LedType) VALUES (2, 1, 99, 'Any input', 7)");
+  Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 99, 0, 0)");
+  const std::string groups = "SELECT GROUP_CONCAT(LedGrp) FROM (SELECT LedGrp FROM LedIpts WHERE JobID = 2 AND "
+                             "VersionNo = 1 AND IptCkt = 0 ORDER BY LedGrp)";
+  ASSERT_EQ(One(groups), "0,1,99");
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  EXPECT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Reception Smoke"), Type, 1, ""));
+  EXPECT_TRUE(prompt.WasShown(549));
+  const std::string fits =
+      "SELECT COUNT(*) FROM LedIpts i JOIN LedDefinitions d ON d.JobID = i.JobID AND d.VersionNo = i.VersionNo AND "
+      "d.LedGrp = i.LedGrp WHERE i.JobID = 2 AND i.VersionNo = 1 AND i.IptCkt = 0 AND d.LedType IN (SELECT "
+      "l.LedType FROM SYSLedTypes l, SYSProcTypes p WHERE l.LedCktType = p.LedCktType AND p.ProcessType = 1 AND "
+      "p.Output = 0 UNION SELECT LedType FROM SYSLedTypes WHERE LedCktType = 2)";
+  const std::string all = "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 0";
+  EXPECT_EQ(One(fits), One(all));  // only fitting groups are left
+  EXPECT_NE(One(groups).find("99"), std::string::npos);
+  // Nothing removed: no message.
+  const size_t mark = prompt.GetShown().size();
+  EXPECT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Reception Smoke"), Type, 0, ""));
+  EXPECT_EQ(prompt.GetShown().size(), mark);
+}
+
 }  // namespace
