@@ -244,7 +244,9 @@ EF3Field F3Field(bool output, int kind, int devType, int processType) {
 
 bool CZQVwDevLoop::IsItemEditable(int item, int column) {
   IZQNodeDocument* doc = GetDocument();
-  if (!doc || !doc->CheckEditable()) return false;
+  // Rows of differences mode may stand for circuits of the compared job,
+  // whose numbers name other circuits in the open one.
+  if (!doc || IsDiffMode() || !doc->CheckEditable()) return false;
   SEditRow row;
   if (!ReadEditRow(item, row)) {
     ZQVERIFY_FAILED();

@@ -291,6 +291,8 @@ TEST_F(DevLoopTest, DifferencesModePairsMovedCircuitsAndMarksChanges) {
   EXPECT_EQ(ZQDecodeLoopItem(view.GetBack2ndaryData(open)).cktNo, 20u);
   // Correlations are compared per pair.
   EXPECT_FALSE(pane.compared.empty());
+  // Nothing is edited in place while two versions are shown.
+  for (int r = 0; r < view.GetItemCount(); ++r) EXPECT_FALSE(view.IsItemEditable(r, Tag1));
 }
 
 TEST_F(DevLoopTest, LoopOnlyInTheComparedJobShowsItsRowsAsAdded) {
