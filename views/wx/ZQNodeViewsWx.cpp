@@ -13,7 +13,6 @@
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
-#include "views/wx/ZQVwDevLoopWx.h"
 #include "views/wx/ZQVwPartListWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
@@ -33,7 +32,7 @@ struct SWindowRow {
 // The models with windows of their own.
 const SWindowRow kWindows[] = {
     // {&typeid(CZQVwXxx), &ZQMakeVwXxxWnd},
-    {&typeid(CZQVwDevLoop), &ZQMakeVwDevLoopWnd},
+    {&typeid(CZQVwDevLoop), &ZQMakePartListWnd},
     {&typeid(CZQVwSysStatus), &ZQMakePartListWnd},
     {&typeid(CZQVwBypGrp), &ZQMakePartListWnd},
     {&typeid(CZQVwHazardZone), &ZQMakePartListWnd},
