@@ -293,6 +293,8 @@ bool CZQVwDevLoop::AppendCircuitRow(int cktNo, bool output, int image) {
   const std::optional<uint32_t> key = ZQEncodeLoopItem(
       {static_cast<uint32_t>(addr), m_nLoopNo, static_cast<uint32_t>(cktNo), output});
   if (!key) return false;
+  // A circuit the list already shows keeps its one row.
+  if (List().FindItemData(*key) >= 0) return false;
   List().InsertRow(-1, *key, output ? OutputTexts() : InputTexts(), image);
   return true;
 }

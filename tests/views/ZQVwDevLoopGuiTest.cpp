@@ -78,6 +78,8 @@ TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
 }
 
 TEST_F(DevLoopGuiTest, AddCircuitAddersPutsTheAdderCircuitsIntoTheList) {
+  // The base signal circuits at the base adder's positions 0-3.
+  db.Db().Execute("UPDATE OutputCircuits SET DevAddr = DevAddr - 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
   CZQNodeLoop node(0, 0, 5, false);
   CZQVwBaseListWx* window = Show(node);
   ASSERT_NE(window, nullptr);
