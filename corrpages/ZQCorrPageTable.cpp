@@ -65,6 +65,27 @@ void ZQRegisterCorrPage(const std::string& className, ZQCorrPageMaker maker) {
     Makers().erase(className);
 }
 
+namespace {
+
+// The stand-in for a page class that is not built yet: the placeholder's
+// empty page, which quietly has no correlations instead of asserting when
+// the pane hands it a selection.
+class CZQPgPending : public CZQPgNoCorrs {
+public:
+  using CZQPgNoCorrs::CZQPgNoCorrs;
+  bool ShowCorrs(const std::vector<uint32_t>&, const SZQJobVersionKey&, bool) override { return false; }
+  void FillOptRow(int, uint32_t) override {}
+  void FillIptRow(int, uint32_t) override {}
+  std::string GetCountSQL(int16_t, int16_t, uint32_t) override { return "=0"; }
+  std::string GetListSQL(int16_t, int16_t, uint32_t) override { return std::string(); }
+  void RefreshList() override {}
+  bool AddCorr(const std::vector<uint32_t>&, uint32_t, bool) override { return false; }
+  bool DeleteCorrs(const std::vector<uint32_t>&) override { return false; }
+  std::string GetExcludeList() override { return std::string(); }
+};
+
+}  // namespace
+
 std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& spec) {
   const auto it = Makers().find(spec.className);
   if (it != Makers().end()) {
@@ -73,5 +94,5 @@ std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& 
   for (const SPageRow& row : kPages)
     if (row.className && row.make && std::string(row.className) == spec.className)
       if (std::unique_ptr<CZQPgBase> page = row.make(host, spec)) return page;
-  return std::make_unique<CZQPgNoCorrs>(host);
+  return std::make_unique<CZQPgPending>(host);
 }
