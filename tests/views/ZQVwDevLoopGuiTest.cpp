@@ -70,6 +70,9 @@ TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
   EXPECT_EQ(view->List().GetText(0, ZQLoopCol::Tag1), "Reception Smoke");
   EXPECT_EQ(view->List().GetText(9, ZQLoopCol::Tag1), "Air Handler B");
   EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+  // The job's options hide the code, F2 and the night sensitivity in the window too.
+  for (int column : {ZQLoopCol::F2, ZQLoopCol::Code, ZQLoopCol::SensB}) EXPECT_EQ(window->GetCellWidth(0, column), 0);
+  EXPECT_GT(window->GetCellWidth(0, ZQLoopCol::Sens), 0);
   // The selection reaches the correlations pane.
   view->SelectChanged();
   ASSERT_FALSE(pane.shown.empty());
