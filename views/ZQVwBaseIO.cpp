@@ -1,9 +1,8 @@
 #include "views/ZQVwBaseIO.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -46,7 +45,6 @@ int Limit(int limitId, int systemType) {
 // The number in the edit's text read as a decimal integer (0 when there is
 // none), kept far from the ends of int.
 int EditNumber(const std::string& text) {
-  errno = 0;
   const long value = std::strtol(text.c_str(), nullptr, 10);
   return static_cast<int>(std::clamp(value, -100000L, 100000L));
 }
