@@ -19,6 +19,9 @@
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
+#include "views/ZQVwBaseIO.h"
+#include "views/ZQVwLoopCont.h"
+#include "views/ZQVw640RemoteAnnun.h"
 #include "views/ZQVwFormAsList.h"
 
 // The views of the nodes: one row per node class, in the order of the node
@@ -37,6 +40,9 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNodeMainDisplay), EZQViewShape::Form, &ZQMakeVwDisplay},
     {&typeid(CZQNode640MainDisplay), EZQViewShape::Form, &ZQMakeVw640Display},
     {&typeid(CZQNodeDialer), EZQViewShape::Form, &ZQMakeVwDialer},
+    {&typeid(CZQNodeBaseIO), EZQViewShape::Form, &ZQMakeVwBaseIO},
+    {&typeid(CZQNodeLoopCont), EZQViewShape::Form, &ZQMakeVwLoopCont},
+    {&typeid(CZQNode640LCDAnnun), EZQViewShape::Form, &ZQMakeVw640RemoteAnnun},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

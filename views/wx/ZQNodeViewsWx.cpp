@@ -10,6 +10,9 @@
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
+#include "views/ZQVwBaseIO.h"
+#include "views/ZQVwLoopCont.h"
+#include "views/ZQVw640RemoteAnnun.h"
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
@@ -18,6 +21,8 @@
 #include "views/wx/ZQVwBaseWx.h"
 #include "views/wx/ZQVwDialerWx.h"
 #include "views/wx/ZQVwDisplayWx.h"
+#include "views/wx/ZQVwBaseIOWx.h"
+#include "views/wx/ZQVwCountFormsWx.h"
 
 namespace {
 
@@ -41,6 +46,9 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
     {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
     {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},
+    {&typeid(CZQVwBaseIO), &ZQMakeVwBaseIOWnd},
+    {&typeid(CZQVwLoopCont), &ZQMakeVwLoopContWnd},
+    {&typeid(CZQVw640RemoteAnnun), &ZQMakeVw640RemoteAnnunWnd},
     {nullptr, nullptr},
 };
 

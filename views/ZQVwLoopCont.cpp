@@ -1,0 +1,128 @@
+#include "views/ZQVwLoopCont.h"
+
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+std::string NodeNumber(int cpuNo) { return ZQFormat("%02i", cpuNo); }
+
+}  // namespace
+
+CZQVwLoopCont::CZQVwLoopCont() : CZQVwSettingsForm(kTemplate) { SetTextLimit(IDC_TAG, kTagLength); }
+
+CZQVwLoopCont::~CZQVwLoopCont() = default;
+
+std::unique_ptr<CZQVwBase> ZQMakeVwLoopCont(CZQNodeBase& node) {
+  auto view = std::make_unique<CZQVwLoopCont>();
+  view->SetNode(&node);
+  view->SetCPUNo(node.GetCPUNo());
+  return view;
+}
+
+void CZQVwLoopCont::SetCPUNo(uint8_t cpuNo) {
+  m_nCPUNo = cpuNo;
+  OnUpdate(ZQ_HINT_ALL);
+}
+
+void CZQVwLoopCont::OnUpdate(long) {
+  if (m_nCPUNo == kNoCPU) return;
+  CZQNodeBase* node = GetNode();
+  const SZQJobVersionKey job = node ? node->GetJobInfo() : CZQNodeBase::OpenVersion();
+  LoadData(job);
+  try {
+    // The free numbers of the internal bus and the CPU's own, in the order
+    // of their texts.
+    std::vector<SZQListEntry> numbers;
+    CSetCPUConfig cpus;
+    std::vector<uint16_t> free;
+    if (job.IsValid() && cpus.OpenVersion(job.jobID, job.versionNo, "CPUNo")) cpus.GetFreeCPUs(free, false);
+    for (uint16_t number : free) numbers.push_back({NodeNumber(number), number});
+    numbers.push_back({NodeNumber(m_nCPUNo), m_nCPUNo});
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const SZQListEntry& a, const SZQListEntry& b) { return a.text < b.text; });
+    SetListEntries(IDC_NODENO, std::move(numbers));
+    SelectCode(IDC_NODENO, m_nCPUNo);
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  EnableForm();
+}
+
+void CZQVwLoopCont::LoadData(const SZQJobVersionKey& job) {
+  if (m_nCPUNo == kNoCPU) return;
+  // A version without the CPU shows empty, never the last version's texts.
+  m_type.clear();
+  m_tag.clear();
+  try {
+    CSetCPUConfigSYS cpu;
+    if (job.IsValid() && cpu.OpenCPU(job.jobID, job.versionNo, m_nCPUNo)) {
+      m_type = cpu.m_SYSCPUTypesTag;
+      m_tag = cpu.m_CPUConfigTag;
+    } else if (job.IsValid()) {
+      ZQVERIFY_FAILED();
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  SetControlText(IDC_TYPE, m_type);
+  SetControlText(IDC_TAG, m_tag);
+}
+
+bool CZQVwLoopCont::EditDone(unsigned) {
+  std::string tag;
+  if (!ReadText(IDC_TAG, kTagLength, tag)) return false;
+  // Nothing is stored while compaction, a restore or an import runs.
+  if (AreEditsSuspended() || m_nCPUNo == kNoCPU) return true;
+  const int chosen = GetSelectedCode(IDC_NODENO, m_nCPUNo);
+  const uint8_t cpuNo = chosen >= 0 && chosen < kNoCPU ? static_cast<uint8_t>(chosen) : m_nCPUNo;
+  theApp.Trace("CZQVwLoopCont::EditDone: Tag: %s, CPUNo: %i\n", tag.c_str(), cpuNo);
+
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  try {
+    CSetCPUConfig cpu;
+    if (!open.IsValid() || !cpu.OpenCPU(open.jobID, open.versionNo, m_nCPUNo)) {
+      ZQVERIFY_FAILED();
+      return true;
+    }
+    if (cpu.m_CPUNo == cpuNo && cpu.m_Tag == tag) return true;
+
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    // The CPU's loops, circuits and other rows go with it; a number in use
+    // is refused.
+    if (cpuNo != cpu.m_CPUNo) cpu.ChangeCPUNo(cpuNo);
+    cpu.Edit();
+    cpu.m_Tag = tag;
+    cpu.Update();
+    trans.Commit();
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
+
+  IZQNodeDocument* doc = GetDocument();
+  CZQNodeBase* node = GetNode();
+  if (!node && doc) node = doc->GetTreeSelection();
+  m_nCPUNo = cpuNo;
+  m_tag = tag;
+  if (node) node->SetCPUNo(cpuNo);
+  if (doc) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, node);
+  return true;
+}
+
+FormPrintLine CZQVwLoopCont::GetPrintLine(int index) const {
+  switch (index) {
+    case 0: return {3059, 3060, m_type};
+    case 1: return {-1, 3061, NodeNumber(m_nCPUNo)};
+    case 2: return {-1, 3062, m_tag};
+    default: ZQVERIFY_FAILED(); return {-1, -1, std::string()};
+  }
+}
