@@ -169,7 +169,7 @@ bool CZQPgStatusComCtlIptCorrs::AddCorr(const std::vector<uint32_t>& selection, 
         continue;
       }
       const uint8_t sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), r.led);
-      const int code = QueryInt(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = %d AND StatusLed = %d",
+      const int code = QueryInt(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = %d AND StatusLed = %d ORDER BY Switch",
                                          kCommonStatusSwType, StatusOf(sel)));
       if (code < 0) {
         ZQVERIFY_FAILED();
