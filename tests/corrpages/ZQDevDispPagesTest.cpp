@@ -293,7 +293,9 @@ TEST_F(DevDispTest, TheAddDialogOffersTheLedTypesOfTheCircuitType) {
     Keys expected = c.rows;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(RowKeys(*page), expected) << c.name;
-    if (!c.rows.empty()) EXPECT_EQ(dialog.lastExclusionKind, page->GetKind()) << c.name;
+    if (!c.rows.empty()) {
+      EXPECT_EQ(dialog.lastExclusionKind, page->GetKind()) << c.name;
+    }
   }
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
@@ -408,9 +410,10 @@ TEST_F(DevDispTest, AddingASwitchToAnOutputWritesByItsLedType) {
                 1)
           << c.name << " state " << state;
     EXPECT_EQ(Count("LedOpts", ZQFormat("OptCkt = 3 AND LedGrp = %d", c.sw * 2)), c.ledChk < 0 ? 0 : 1) << c.name;
-    if (c.ledChk >= 0)
+    if (c.ledChk >= 0) {
       EXPECT_EQ(Count("LedOpts", ZQFormat("OptCkt = 3 AND LedGrp = %d AND ChkActive = %d", c.sw * 2, c.ledChk)), 1)
           << c.name;
+    }
     EXPECT_EQ(Count("IOCorrs", "IptCkt = 10 AND OptCkt = 3"), c.ioCorr ? 1 : 0) << c.name;
     // The delete takes back all the add wrote, LED rows included.
     page.FillList();
