@@ -105,12 +105,13 @@ std::vector<uint8_t> CZQPgDevDispLedCorrs::GetCandidateLedTypes() {
   }
   const IZQCorrPageHost* host = GetPageHost();
   const uint8_t cktType = host ? host->GetCommonProcessType() : 0;
+  // Circuits of other types (abort and release switches, releasing
+  // outputs) have no LEDs to offer: the Add dialog stays empty for them.
   for (const SCandidateRow& row : kCandidates) {
     if (row.cktType != cktType) continue;
     if (!(m_bOutput ? row.outputAllowed : row.inputAllowed)) break;
     return m_bOutput ? row.output : row.input;
   }
-  ZQVERIFY_FAILED();
   return {};
 }
 

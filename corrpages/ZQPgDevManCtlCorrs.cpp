@@ -43,11 +43,9 @@ std::vector<uint8_t> Candidates(const CZQPgDevDispCorrs& page, bool output) {
   const uint8_t cktType = host ? host->GetCommonProcessType() : 0;
   for (const SCandidateRow& row : kCandidates) {
     if (row.cktType != cktType) continue;
-    const std::vector<uint8_t>& types = output ? row.output : row.input;
-    if (types.empty()) break;
-    return types;
+    return output ? row.output : row.input;
   }
-  ZQVERIFY_FAILED();
+  // Circuits of other types have no switches to offer.
   return {};
 }
 
