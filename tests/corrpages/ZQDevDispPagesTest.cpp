@@ -275,6 +275,8 @@ TEST_F(DevDispTest, TheAddDialogOffersTheLedTypesOfTheCircuitType) {
       {"input, listed LED excluded", 0, 4, "(CPUNo <> 0 OR FrameNo <> 0 OR LedNo <> 0)",
        {Key(0, 1, 2), Key(0, 2, 2), Key(0, 4, 2)}},
       {"output, no common type: none", 1, 0, "", {}},
+      {"input of a type without LEDs (abort switch): none", 0, 10, "", {}},
+      {"switch output of a releasing type: none", 3, 12, "", {}},
       {"output, signal", 1, 8, "", {Key(0, 6, 130), Key(0, 8, 130)}},
       {"switch input, alarm", 2, 4, "", {Key(1, 2, 3)}},
       {"switch output, no common type", 3, 0, "", {Key(1, 0, 131)}},
