@@ -226,7 +226,10 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
   if (!adders.GetLedPositionInVersion(m_job.jobID, m_job.versionNo, static_cast<uint8_t>(cpu),
                                       static_cast<uint8_t>(frame), static_cast<uint8_t>(led), adderIndex, ledIndex,
                                       &adderType, &base)) {
-    ZQVERIFY_FAILED();
+    // The second LED of an item (offered by the Add dialog on its own) has
+    // no place in the counting order of its frame: its place stays empty.
+    const int itemAdder = AdderTypeOf(cpuType, frameType);
+    if (itemAdder < 0 || IsItemLed(frameType, itemAdder, led)) ZQVERIFY_FAILED();
   } else {
     rows.SetText(row, ColAdderType, base ? ZQLoadString(301) : adders.m_Tag);
     rows.SetText(row, ColIdx, std::to_string(ledIndex));

@@ -92,6 +92,7 @@ TEST_F(DevDispTest, RowTextsNameThePlaceTheTypeAndTheTag) {
   Row("DisplayFrames", "CPUNo, FrameNo, FrameType", "8, 0, 0");
   Row("DisplayFrames", "CPUNo, FrameNo, FrameType", "2, 0, 4");
   Led(0, 4, 4, 2, "Lobby  ");
+  Led(0, 5, 5, 2);
   Led(1, 2, 12, 30, "Bypass 1");
   Led(0, 6, 6, 50);
   Led(0, 8, 6, 50);  // a second LED of group 6
@@ -113,6 +114,8 @@ TEST_F(DevDispTest, RowTextsNameThePlaceTheTypeAndTheTag) {
        {{C::ColNode, "0"}, {C::ColCpuTag, "Panel A"}, {C::ColAdder, "0"}, {C::ColAdderType, "Base Control/Annun."},
         {C::ColIdx, "2"}, {C::ColLinked, ""}, {C::ColFrame, "0"}, {C::ColLed, "4"}, {C::ColSw, ""}, {C::ColGrp, "4"},
         {C::ColType, "Ipt Zone"}, {C::ColAssignment, "Ipt Zone"}, {C::ColTag, "Lobby"}}},
+      {"second LED of an item: no place of its own", Key(0, 5, 2),
+       {{C::ColAdder, ""}, {C::ColIdx, ""}, {C::ColLed, "5"}, {C::ColType, "Ipt Zone"}}},
       {"switch LED of a switch frame", Key(1, 2, 2),
        {{C::ColAdder, "1"}, {C::ColAdderType, "12 Switch Frame"}, {C::ColIdx, "1"}, {C::ColSw, "1"},
         {C::ColType, "Byp Zone"}, {C::ColTag, "Bypass 1"}}},

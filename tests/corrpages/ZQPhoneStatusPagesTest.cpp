@@ -274,7 +274,7 @@ protected:
 };
 
 TEST_F(StatusTest, TheSwitchPageListsTheSwitchesOfTheStatus) {
-  env.Exec("INSERT INTO SYSSwitchTypes (Tag, SwType, Switch, StatusLed, SwFlags) VALUES ('Test Reset', 65, 12, 7, 0)");
+  env.Exec("INSERT OR REPLACE INTO SYSSwitchTypes (Tag, SwType, Switch, StatusLed, SwFlags) VALUES ('Test Reset', 65, 12, 7, 0)");
   ComCtrl(0, 64, 2, 0);   // Signal Silence: status 5
   ComCtrl(1, 65, 12, 1);  // switch 12 of another type: status 7
   ComCtrl(2, 64, 9, 2);   // Remote Silence: status 5
