@@ -32,6 +32,7 @@ const char* const kNoPairedInput =
     "Phone control circuit %d has no input circuit at its device address minus 100.\nThe phone connection cannot be "
     "changed.";
 const char* const kNoPhoneLed = "The phone select switch has no phone LED.\nThe phone connection cannot be made.";
+const char* const kOnePhoneCircuit = "Select one phone control circuit to change its phone select switches.";
 
 // The input circuit paired with a phone circuit: on its loop at its device
 // address minus 100; -1 when there is none (or no such phone circuit).
@@ -375,11 +376,14 @@ bool CZQPgDevPhoneConnectCorrs::AddCorr(const std::vector<uint32_t>& selection, 
   const int ledType = own < 0 ? -1
                               : QueryInt(ZQFormat("SELECT LedType FROM LedDefinitions WHERE %s AND LedGrp = %d",
                                                   VersionTerm("LedDefinitions", open).c_str(), own));
-  if (!ZQIsOutputKind(r.kind) || selection.size() != 1 || (GetHost() && GetHost()->IsAddDialog()) ||
+  if (!ZQIsOutputKind(r.kind) || selection.empty() || (GetHost() && GetHost()->IsAddDialog()) ||
       ledType != kLedTypePhoneSelect) {
     ZQVERIFY_FAILED();
     return false;
   }
+  // A switch connects to one phone circuit: several selected circuits are
+  // refused rather than connected one after the other.
+  if (selection.size() != 1) return Refuse(kOnePhoneCircuit);
   if (!CheckLinked(key, 13)) return false;
   const int phoneCkt = CircuitOf(selection.front());
   if (!PhoneSwitches(open, phoneCkt, r.cpu).empty()) return RefuseSecondSwitch(GetPageHost(), phoneCkt);
@@ -394,10 +398,11 @@ bool CZQPgDevPhoneConnectCorrs::AddCorr(const std::vector<uint32_t>& selection, 
 bool CZQPgDevPhoneConnectCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   theApp.Trace("CZQPgDevPhoneConnectCorrs::DeleteCorrs %s from %d Ckts\n", GetCaption().c_str(),
                static_cast<int>(selection.size()));
-  if (selection.size() != 1 || (GetHost() && GetHost()->IsAddDialog())) {
+  if (GetHost() && GetHost()->IsAddDialog()) {
     ZQVERIFY_FAILED();
     return false;
   }
+  if (selection.size() != 1) return Refuse(kOnePhoneCircuit);
   const int phoneCkt = CircuitOf(selection.front());
   return DeleteSelectedRows([&](uint32_t key) {
     const SZQDispRow r = SZQDispRow::FromKey(key);

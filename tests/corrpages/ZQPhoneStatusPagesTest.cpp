@@ -83,10 +83,12 @@ protected:
   static uint32_t SelSwitch(int cpu, int frame) {
     return 13u << 24 | 83u << 16 | static_cast<uint32_t>(cpu) << 12 | static_cast<uint32_t>(frame) << 9 | 1u;
   }
+  // Connects the switch with the phone circuit (0: circuits 5 and 6).
   bool Connect(int cpu, int frame, int phone = 5) {
+    const Keys selection = phone ? Keys{SelOut(phone)} : Keys{SelOut(5), SelOut(6)};
     CZQPgDevPhoneConnectCorrs page(&host, 651);
-    page.SetItems({SelOut(phone)}, ZQ_CORRMODE_OPEN);
-    return page.AddCorr({SelOut(phone)}, Switch(cpu, frame), true);
+    page.SetItems(selection, ZQ_CORRMODE_OPEN);
+    return page.AddCorr(selection, Switch(cpu, frame), true);
   }
 };
 
@@ -135,6 +137,7 @@ TEST_F(PhoneTest, RefusalsWriteNothing) {
   };
   const Case cases[] = {
       {"a second select switch of the circuit on the CPU", 0, 1, 5, 1344},
+      {"two phone circuits selected", 1, 0, 0, -1},
       {"a phone circuit without its paired input", 0, 1, 6, -1},
   };
   for (const Case& c : cases) {
