@@ -15,6 +15,11 @@
 #include "corrpages/ZQPgDispDevCorrs.h"
 #include "corrpages/ZQPgZoneDevCorrs.h"
 #include "corrpages/ZQPgProvDevCorrs.h"
+// Circuit-to-display-item pages.
+#include "corrpages/ZQPgDevLedCorrs.h"
+#include "corrpages/ZQPgDevManCtlCorrs.h"
+#include "corrpages/ZQPgPhoneSelCorrs.h"
+#include "corrpages/ZQPgStatusDispCorrs.h"
 
 namespace {
 
@@ -37,6 +42,15 @@ const SPageRow kPages[] = {
     {"CZQPgManCtlOptDevCorrs", &ZQMakePgManCtlOptDevCorrs},
     {"CZQPgZoneDevCorrs", &ZQMakePgZoneDevCorrs},
     {"CZQPgProvDevCorrs", &ZQMakePgProvDevCorrs},
+    // Circuit-to-display-item pages.
+    {"CZQPgDevDispIptCorrs", &ZQMakePgDevDispIptCorrs},
+    {"CZQPgDevDispOptCorrs", &ZQMakePgDevDispOptCorrs},
+    {"CZQPgDevManCtlIptCorrs", &ZQMakePgDevManCtlIptCorrs},
+    {"CZQPgDevManCtlOptCorrs", &ZQMakePgDevManCtlOptCorrs},
+    {"CZQPgDevPhoneConnectCorrs", &ZQMakePgDevPhoneConnectCorrs},
+    {"CZQPgPhoneSelDevCorrs", &ZQMakePgPhoneSelDevCorrs},
+    {"CZQPgStatusComCtlIptCorrs", &ZQMakePgStatusComCtlIptCorrs},
+    {"CZQPgStatusSysLedCorrs", &ZQMakePgStatusSysLedCorrs},
     // Bypass groups, hazard zones, custom messages and status conditions.
     {"CZQPgBypIptCorrs", &ZQMakePgBypIptCorrs},
     {"CZQPgBypOptCorrs", &ZQMakePgBypOptCorrs},

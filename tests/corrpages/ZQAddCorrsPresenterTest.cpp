@@ -63,8 +63,8 @@ public:
   }
 
   CZQCorrTestEnv env;
-  // Only the input-to-output page exists as a class; the pane's other pages
-  // are placeholders (caption 652).
+  // The input-to-output page is the test page; the pane's pages of classes
+  // without a maker are placeholders (caption 652).
   CZQTestCorrPage::Registration testPage;
   CZQVwCorrs pane;
 };
@@ -91,7 +91,7 @@ TEST_F(AddCorrsTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) {
       // Add on the blank page does nothing.
       sheet.OnAdd();
     } else {
-      EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{640, 641, 642, 643, 648, 652, 664})) << c.name;
+      EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{640, 641, 642, 643, 648, 650, 664})) << c.name;
       EXPECT_EQ(sheet.GetActiveIndex(), 0) << c.name;
       // The active page in the dialog lists candidates.
       EXPECT_EQ(sheet.GetActivePage()->List().Model().GetRowCount(), 9) << c.name;
@@ -113,7 +113,7 @@ TEST_F(AddCorrsTest, ARebuildKeepsTheTabOfTheSameTypeAtTheSameIndex) {
   EXPECT_EQ(sheet.GetActivePage()->GetCaptionId(), 642u);
   // An input: other pages, the first tab.
   pane.DisplayCorrs(1, {In(1)}, false, ZQ_CORRMODE_OPEN);
-  EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{644, 645, 652, 664}));
+  EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{644, 645, 650, 664}));
   EXPECT_EQ(sheet.GetActiveIndex(), 0);
 }
 

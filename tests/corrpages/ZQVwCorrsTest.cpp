@@ -147,18 +147,19 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
   for (uint8_t kind : hazardKinds) EXPECT_EQ(kind, ZQ_KIND_DEVHAZ);
 }
 
-TEST_F(CorrPaneTest, PageClassesNotBuiltYetStandAsThePlaceholder) {
+TEST_F(CorrPaneTest, AnInputsPagesCompareEqualWithoutCorrelations) {
   pane.DisplayCorrs(1, {In(1)}, false, ZQ_CORRMODE_OPEN);
   EXPECT_TRUE(pane.IsSelectionValid());
-  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 652, 664}));  // 664: the output-zone page
-  // They have nothing to compare.
+  // 650: the display page, 664: the output-zone page.
+  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 650, 664}));
+  // The pages without rows have nothing to compare.
   env.CompareWithVersion2();
   EXPECT_TRUE(pane.CompareCorrs(1, In(1), In(1)));
 }
 
 TEST_F(CorrPaneTest, HighlightsTabsWithRowsAndReopensTheLastTab) {
   pane.DisplayCorrs(1, {Out(1)}, false, ZQ_CORRMODE_OPEN);
-  ASSERT_EQ(Captions(pane), (std::vector<unsigned>{640, 641, 642, 643, 648, 652, 664}));
+  ASSERT_EQ(Captions(pane), (std::vector<unsigned>{640, 641, 642, 643, 648, 650, 664}));
   EXPECT_TRUE(pane.IsHighlighted(0));
   EXPECT_FALSE(pane.IsHighlighted(1));
   EXPECT_EQ(pane.GetActiveIndex(), 0);
@@ -173,7 +174,7 @@ TEST_F(CorrPaneTest, HighlightsTabsWithRowsAndReopensTheLastTab) {
 
   // An empty selection leaves the pages as they are.
   pane.DisplayCorrs(1, {}, false, ZQ_CORRMODE_OPEN);
-  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 652, 664}));  // 664: the output-zone page
+  EXPECT_EQ(Captions(pane), (std::vector<unsigned>{644, 645, 650, 664}));  // 664: the output-zone page
 }
 
 TEST_F(CorrPaneTest, DeletesTheSelectedRowsAfterConfirmation) {
