@@ -81,10 +81,11 @@ void ZQRegisterCorrPage(const std::string& className, ZQCorrPageMaker maker) {
 
 namespace {
 
-// The stand-in for a page class that is not built yet: the placeholder's
-// empty page, which quietly has no correlations instead of asserting when
-// the pane hands it a selection.
-class CZQPgPending : public CZQPgNoCorrs {
+// The stand-in for a page class name the table does not know (a settings
+// key or page spec of another program version): the placeholder's empty
+// page, which quietly has no correlations instead of asserting when the
+// pane hands it a selection.
+class CZQPgUnknown : public CZQPgNoCorrs {
 public:
   using CZQPgNoCorrs::CZQPgNoCorrs;
   bool ShowCorrs(const std::vector<uint32_t>&, const SZQJobVersionKey&, bool) override { return false; }
@@ -108,5 +109,5 @@ std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& 
   for (const SPageRow& row : kPages)
     if (row.className && row.make && std::string(row.className) == spec.className)
       if (std::unique_ptr<CZQPgBase> page = row.make(host, spec)) return page;
-  return std::make_unique<CZQPgPending>(host);
+  return std::make_unique<CZQPgUnknown>(host);
 }
