@@ -12,6 +12,7 @@
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
+#include "views/ZQVwDisplayAdder.h"
 #include "views/wx/ZQVwPartListWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
@@ -36,6 +37,7 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwHazardZone), &ZQMakePartListWnd},
     {&typeid(CZQVwOptZn), &ZQMakeVwOptZnWnd},
     {&typeid(CZQVwCustomMessages), &ZQMakePartListWnd},
+    {&typeid(CZQVwDisplayAdder), &ZQMakePartListWnd},
     {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
     {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
     {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},
