@@ -352,8 +352,7 @@ void CZQVwDisplayAdder::DeleteItems() {
   if (theApp.MessageBoxId(747, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
   node->OpenItemSets();
   std::unique_ptr<CZQDlgAbort> progress;
-  if (keys.size() < 2) {
-    } else {
+  if (keys.size() >= 2) {
     progress = std::make_unique<CZQDlgAbort>(true, true, GetProgressParent());
     progress->Start(276, 0, static_cast<int>(keys.size()) + 1, 1);
   }
@@ -368,10 +367,8 @@ void CZQVwDisplayAdder::DeleteItems() {
     return;
   }
   FillList();
-  if (progress)
-    progress.reset();
-  else
-    // Copied items of this adder that were just cleared can no longer be pasted.
+  progress.reset();
+  // Copied items of this adder that were just cleared can no longer be pasted.
   if (IZQClipboard* clipboard = doc->GetClipboard()) {
     std::vector<uint32_t> copied;
     CZQOleClipBoardHdr header;
@@ -458,7 +455,7 @@ bool CZQVwDisplayAdder::UpdateItemData(int item, int column, int value, const st
     ZQStoreAdderEdit(*node, m_records, edit);
     trans.Commit();
   } catch (const CZQError& e) {
-      ReportStoreError(e);
+    ReportStoreError(e);
     return false;
   }
   node->OpenItemSets();
