@@ -56,6 +56,9 @@ TEST_F(DisplayAdderGuiTest, TheAnnunciatorsDisplayAdderListsItsCommonControls) {
   EXPECT_EQ(std::string(list->GetItemText(1, ZQAdderCol::Type).utf8_str()), "Common Ctrl");
   EXPECT_EQ(std::string(list->GetItemText(1, ZQAdderCol::Assignment).utf8_str()), "Alarm Queue");
   EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+  // A job without coded inputs hides the Code; the annunciator's CPU shows.
+  EXPECT_EQ(window->GetCellWidth(0, ZQAdderCol::Code), 0);
+  EXPECT_GT(window->GetCellWidth(0, ZQAdderCol::CPU), 0);
   // Display items may be dropped onto the list.
   EXPECT_NE(list->GetDropTarget(), nullptr);
   // The model keeps the rows the window shows.

@@ -14,7 +14,11 @@ public:
   const ListColumnInfo* GetColumns() const override { return m_owner.GetColumns(); }
   int GetColumnCount() const override { return m_owner.GetColumnCount(); }
   std::string GetSettingsKey() const override { return m_owner.GetClassName(); }
-  void AdjustColumns() override { m_owner.AdjustColumns(); }
+  // The view adjusts the columns of the rows the control shows.
+  void AdjustColumns() override {
+    m_owner.UseList(&Model());
+    m_owner.AdjustColumns();
+  }
   const CellEditInfo* GetEditInfo() const override { return m_owner.GetEditInfo(); }
   int GetCopyFormat() const override { return m_owner.GetCopyFormat(); }
   bool IsItemEditable(int item, int column) const override { return m_owner.IsItemEditable(item, column); }
