@@ -61,8 +61,6 @@ int OpenProductType() {
   return doc ? doc->GetProductType() : 255;
 }
 
-bool IsFlagList(int column) { return column == F1 || column == F2 || column == F3; }
-
 }  // namespace
 
 CZQVwDisplayAdder::CZQVwDisplayAdder() : CZQVwPartList(ZQ_CF_DISPLAY_ITEMS) {
@@ -88,7 +86,9 @@ CZQNodeDispAdder* CZQVwDisplayAdder::CurrentNode() const {
   return node;
 }
 
-bool CZQVwDisplayAdder::IsStatusOffered(int status) { return CZQVwSysStatus::IsStatusOffered(status, OpenProductType()); }
+bool CZQVwDisplayAdder::IsStatusOffered(int status) {
+  return CZQVwSysStatus::IsStatusOffered(status, OpenProductType());
+}
 
 uint32_t CZQVwDisplayAdder::PaneKey(uint32_t key) {
   const SZQDisplayItem item = ZQDecodeDisplayItem(key);
@@ -105,11 +105,8 @@ void CZQVwDisplayAdder::OpenRecordSets(CZQNodeDispAdder& node) {
   m_nAdderType = node.GetAdderType();
   m_nFirstFrame = node.GetFirstFrame();
   m_records = ZQReadAdderRecords(node.GetJobInfo(), m_nCPUNo, m_nCPUType, m_nAdderType, m_nFirstFrame);
+  m_context = {OpenProductType(), ZQReadAdderOptions(CZQNodeBase::OpenVersion()).codedSystem, m_nCPUNo};
   node.RequeryItemSets();
-}
-
-SZQAdderRowContext CZQVwDisplayAdder::RowContext() const {
-  return {OpenProductType(), ZQReadAdderOptions(CZQNodeBase::OpenVersion()).codedSystem, m_nCPUNo};
 }
 
 void CZQVwDisplayAdder::FillRow(int row, uint8_t frame, uint8_t frameType, uint8_t led, int index) {
@@ -123,7 +120,7 @@ void CZQVwDisplayAdder::FillRow(int row, uint8_t frame, uint8_t frameType, uint8
   ZQASSERT(key.has_value());
   ZQListRow& r = List().GetRow(row);
   r.data = key.value_or(0);
-  r.texts = ZQAdderRowTexts(m_records, RowContext(), frame, frameType, led, assignment, index);
+  r.texts = ZQAdderRowTexts(m_records, m_context, frame, frameType, led, assignment, index);
 }
 
 void CZQVwDisplayAdder::BuildRows(int image) {

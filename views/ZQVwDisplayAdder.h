@@ -95,7 +95,6 @@ class CZQVwDisplayAdder : public CZQVwPartList {
   void BuildAll();
   void FillRow(int row, uint8_t frame, uint8_t frameType, uint8_t led, int index);
   void RefillRow(int row);
-  SZQAdderRowContext RowContext() const;
   // The row's frame type, switch, category and value from its key.
   struct SRowItem {
     uint8_t frame = 0, frameType = 0, led = 0, sw = 255, category = 0, value = 0;
@@ -112,6 +111,7 @@ class CZQVwDisplayAdder : public CZQVwPartList {
   bool m_bFilled = false;
   bool m_bComparedSide = false;
   SZQAdderRecords m_records;
+  SZQAdderRowContext m_context;  // read with the records
 };
 
 std::unique_ptr<CZQVwBase> ZQMakeVwDisplayAdder(CZQNodeBase& node);
