@@ -37,7 +37,10 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwCustomMessages.h"
+#include "app/ZQWxClipboard.h"
 #include "views/ZQVwDevLoop.h"
+#include "views/ZQVwDisplayAdder.h"
+#include "views/wx/ZQVwDisplayAdderWx.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +137,14 @@ void CZQGuiApp::InstallViewDialogs() {
     CZQDlgLinkedItems dialog(items, false, wxTheApp->GetTopWindow(), job.jobID, job.versionNo);
     return dialog.ShowModal() == wxID_OK;
   });
+  // View Linked Items of the display adder's list, for information only; the
+  // list judges the items dragged over it by the drag under way.
+  CZQVwDisplayAdder::SetLinkedItemsDialog([](const std::vector<uint32_t>& keys) {
+    const SZQJobVersionKey job = CZQNodeBase::OpenVersion();
+    CZQDlgLinkedItems dialog(keys, true, wxTheApp->GetTopWindow(), job.jobID, job.versionNo);
+    dialog.ShowModal();
+  });
+  ZQSetAdderDragSource([] { return ZQCurrentDrag(); });
 }
 
 std::string CZQGuiApp::InstallDefaultDatabase() {

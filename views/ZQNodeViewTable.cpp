@@ -13,6 +13,7 @@
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
+#include "views/ZQVwDisplayAdder.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVw640Display.h"
 #include "views/ZQVwBaseForm.h"
@@ -36,6 +37,7 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNodeHazardZone), EZQViewShape::List, &ZQMakeVwHazardZone},
     {&typeid(CZQNodeOptZn), EZQViewShape::List, &ZQMakeVwOptZn},
     {&typeid(CZQNodeCustomMessages), EZQViewShape::List, &ZQMakeVwCustomMessages},
+    {&typeid(CZQNodeDispAdder), EZQViewShape::List, &ZQMakeVwDisplayAdder},
     {&typeid(CZQNodeSDAnnun), EZQViewShape::Form, &ZQMakeVwDisplay},
     {&typeid(CZQNodeMainDisplay), EZQViewShape::Form, &ZQMakeVwDisplay},
     {&typeid(CZQNode640MainDisplay), EZQViewShape::Form, &ZQMakeVw640Display},

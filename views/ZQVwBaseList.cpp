@@ -147,16 +147,18 @@ ZQRowCorrs CZQVwBaseList::CorrsOfRow(int row) const {
   const CZQListModel& list = List();
   if (row < 0 || row >= list.GetRowCount()) return out;
   const ZQListRow& r = list.GetRow(row);
-  if (!IsDiffMode()) return {true, ZQCorrsMode::Open, {r.data}};
+  const uint32_t key = GetPaneKey(r.data);
+  if (!IsDiffMode()) return {true, ZQCorrsMode::Open, {key}};
   switch (r.image) {
     case ZQImgNone:
-    case ZQImgCheck: return {true, ZQCorrsMode::Open, {r.data}};
-    case ZQImgAdded: return {true, ZQCorrsMode::Compared, {r.data}};
-    case ZQImgDeleted: return {true, ZQCorrsMode::OpenMarked, {r.data}};
-    case ZQImgDetails: return {true, ZQCorrsMode::Both, {r.data, GetBack2ndaryData(r.data)}};
+    case ZQImgCheck: return {true, ZQCorrsMode::Open, {key}};
+    case ZQImgAdded: return {true, ZQCorrsMode::Compared, {key}};
+    case ZQImgDeleted: return {true, ZQCorrsMode::OpenMarked, {key}};
+    case ZQImgDetails: return {true, ZQCorrsMode::Both, {key, GetPaneKey(GetBack2ndaryData(r.data))}};
     case ZQImgChanged:
-      if (row + 1 < list.GetRowCount()) return {true, ZQCorrsMode::Both, {r.data, list.GetRow(row + 1).data}};
-      return {true, ZQCorrsMode::OpenMarked, {r.data}};
+      if (row + 1 < list.GetRowCount())
+        return {true, ZQCorrsMode::Both, {key, GetPaneKey(list.GetRow(row + 1).data)}};
+      return {true, ZQCorrsMode::OpenMarked, {key}};
     default: return out;  // 6 only with its pair; others are not rows of a list
   }
 }

@@ -92,6 +92,8 @@ public:
   virtual bool IsPrintedWithCorrs(int report, uint32_t key) const { return false; }
   // The key of the same item in the compared job version.
   virtual uint32_t GetBack2ndaryData(uint32_t key) const { return key; }
+  // A row's key as the correlations pane reads it.
+  virtual uint32_t GetPaneKey(uint32_t key) const { return key; }
 
   // ---- the rows ----
   CZQListModel& List();

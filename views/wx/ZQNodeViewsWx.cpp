@@ -16,7 +16,9 @@
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
+#include "views/ZQVwDisplayAdder.h"
 #include "views/wx/ZQVwPartListWx.h"
+#include "views/wx/ZQVwDisplayAdderWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
 #include "views/wx/ZQVwDialerWx.h"
@@ -43,6 +45,7 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwHazardZone), &ZQMakePartListWnd},
     {&typeid(CZQVwOptZn), &ZQMakeVwOptZnWnd},
     {&typeid(CZQVwCustomMessages), &ZQMakePartListWnd},
+    {&typeid(CZQVwDisplayAdder), &ZQMakeVwDisplayAdderWnd},
     {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
     {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
     {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},

@@ -1,0 +1,537 @@
+// The display adder's list on a copy of the sample job database (job 2: a
+// master CPU 0 of type 9 with a zone LED frame and a four-switch frame, an
+// LCD annunciator CPU 1 of type 19 with a twelve-switch remote frame): the
+// rows per adder, the texts per assignment category, the drop-down lists,
+// the stores with their refusals, deletes, drops and differences mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/ZQError.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "platform/dao/DaoRecordset.h"
+#include "resources/ZQErrorCodes.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQAdderStore.h"
+#include "views/ZQVwDisplayAdder.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using namespace ZQAdderCol;
+
+class DisplayAdderTest : public ::testing::Test {
+ protected:
+  DisplayAdderTest() {
+    theApp.SetPrompt(&prompt);
+    doc.Open(2, 1);
+    m_nAsserts = theApp.GetAssertCount();
+  }
+  ~DisplayAdderTest() override { theApp.SetPrompt(nullptr); }
+
+  void Exec(const std::string& sql) { db.Db().Execute(sql); }
+  long long Value(const std::string& sql) { return db.Db().GetValue(sql).AsInt(); }
+  std::string Text(const std::string& sql) { return db.Db().GetValue(sql).AsText(); }
+  Rows Query(const std::string& sql) {
+    Rows rows;
+    CDaoRecordset set(&db.Db());
+    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !set.IsEOF(); set.MoveNext()) {
+      std::vector<std::string> row;
+      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // Version `to` of job 2 as a copy of version 1's display and switch rows.
+  void CopyVersion(int to) {
+    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (2, " + std::to_string(to) + ", 'copy')");
+    for (const char* t : {"Options", "CPUConfig", "DisplayFrames", "LedDefinitions", "LedLookup", "LedComCtlStat",
+                          "StatusFlags", "InputCircuits", "ManCtrlGroups", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
+      std::string columns;
+      for (const auto& c : Query(std::string("SELECT name FROM pragma_table_info('") + t + "')"))
+        if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
+      Exec("INSERT INTO [" + std::string(t) + "] (VersionNo" + columns + ") SELECT " + std::to_string(to) + columns +
+           " FROM [" + t + "] WHERE JobID = 2 AND VersionNo = 1");
+    }
+  }
+  void Start(CZQVwDisplayAdder& view, CZQNodeDispAdder& node) {
+    view.SetNode(&node);
+    view.InitView(&pane, nullptr);
+  }
+  static Rows Texts(const CZQVwBaseList& view, const std::vector<int>& columns) {
+    Rows rows;
+    for (int r = 0; r < view.List().GetRowCount(); ++r) {
+      std::vector<std::string> row;
+      for (int c : columns) row.push_back(view.List().GetText(r, c));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
+    for (int r : rows) view.List().GetRow(r).selected = true;
+  }
+  static int RowOf(const CZQVwBaseList& view, int frame, int led) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r)
+      if (view.List().GetText(r, Frame) == std::to_string(frame) && view.List().GetText(r, Led) == std::to_string(led))
+        return r;
+    return -1;
+  }
+  void ExpectNoAssertion() { EXPECT_EQ(theApp.GetAssertCount(), m_nAsserts); }
+
+  CZQDbTestCopy db;
+  CZQTestNodeDoc doc;
+  CZQScriptedPrompt prompt;
+  CZQFakeCorrsPane pane;
+
+ private:
+  int m_nAsserts = 0;
+};
+
+
+// ---------------------------------------------------------------- rows
+
+TEST_F(DisplayAdderTest, TheNodeShowsTheListWithThePane) {
+  CZQNodeDispAdder node(0, 2, 0, false);
+  const SZQNodeViewRow* row = ZQFindNodeView(node);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->shape, EZQViewShape::List);
+  EXPECT_STREQ(row->make(node)->GetClassName(), "CZQVwDisplayAdder");
+}
+
+TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfItsFramesInCountingOrder) {
+  struct Case {
+    int cpu, adderType, firstFrame;
+    std::vector<std::string> leds;
+  } cases[] = {
+      {0, 2, 0, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30"}},
+      {0, 5, 1, {"0", "3", "6", "9"}},
+      {1, 21, 0, {"8", "1", "9", "10", "11", "12"}},
+      {1, 8, 1, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22"}},
+  };
+  for (const Case& c : cases) {
+    CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
+                          static_cast<uint8_t>(c.firstFrame), false);
+    CZQVwDisplayAdder view;
+    Start(view, node);
+    std::vector<std::string> leds, idx, frames;
+    for (const auto& r : Texts(view, {Led, Idx, Frame})) {
+      leds.push_back(r[0]);
+      idx.push_back(r[1]);
+      frames.push_back(r[2]);
+    }
+    EXPECT_EQ(leds, c.leds) << c.cpu << "/" << c.adderType;
+    // Product type 6: the index is the row's position.
+    for (size_t i = 0; i < idx.size(); ++i) EXPECT_EQ(idx[i], std::to_string(i));
+    EXPECT_EQ(frames, std::vector<std::string>(c.leds.size(), std::to_string(c.firstFrame)));
+    // Row 0 alone is selected and its correlations shown.
+    EXPECT_EQ(view.List().GetSelectedRows(), std::vector<int>{0});
+  }
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, AnAdderTypeWithoutRowForTheCpuTypeListsNothing) {
+  CZQNodeDispAdder node(0, 99, 0, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  EXPECT_EQ(view.List().GetRowCount(), 0);
+  EXPECT_FALSE(view.Records().open);
+}
+
+TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
+  // The four-switch frame: a zone switch, an auto/manual slide switch, the
+  // manual-enable switch and a common control; then the annunciator's
+  // common controls and its zone and bypass LEDs.
+  struct Case {
+    int cpu, adderType, frame;
+    std::vector<std::vector<std::string>> rows;  // Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2
+  } cases[] = {
+      {0, 5, 1,
+       {{"", "6", "Zone Sw", "Switch Alarm", "", "", "", "Drill Switch", ""},
+        {"", "7", "Auto/Man Sw", "Auto Control", "", "", "", "Door Release", ""},
+        {"", "9", "Man Ena", "", "", "", "", "", ""},
+        {"*", "12", "Common Ctrl", "Signal Silence", "", "", "", "", ""}}},
+      {0, 2, 0,
+       {{"", "0", "Ipt Zone", "Zone Alarm", "", "", "", "Reception Smoke", ""},
+        {"", "2", "Opt Zone", "Signal Active", "", "", "", "All Signals", ""},
+        {"", "4", "Opt Zone", "Relay Active", "", "", "", "Door Release", ""},
+        {"", "", "<unassigned>", "", "", "", "", "", ""}}},
+      {1, 21, 0,
+       {{"*", "13", "Common Ctrl", "Lamp Test", "", "", "", "", ""},
+        {"", "15", "Common Ctrl", "Alarm Queue", "", "", "", "", ""},
+        {"", "16", "Common Ctrl", "Supervisory Queue", "", "", "", "", ""},
+        {"", "17", "Common Ctrl", "Trouble Queue", "", "", "", "", ""},
+        {"", "18", "Common Ctrl", "Monitor Queue", "", "", "", "", ""},
+        {"", "19", "Common Ctrl", "Auxiliary Disconnect", "", "", "", "", ""}}},
+      {1, 8, 1,
+       {{"", "23", "Ipt Zone", "Zone Alarm", "", "", "", "Waiting Room Smoke", ""},
+        {"", "25", "Ipt Zone", "Zone Alarm", "", "", "", "Lab Photo/Heat/CO", ""},
+        {"", "27", "Byp Zone", "Bypass Zone", "", "", "", "Lab Bypass", ""},
+        {"", "", "<unassigned>", "", "", "", "", "", ""}}},
+  };
+  for (const Case& c : cases) {
+    CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
+                          static_cast<uint8_t>(c.frame), false);
+    CZQVwDisplayAdder view;
+    Start(view, node);
+    Rows rows = Texts(view, {Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2});
+    rows.resize(c.rows.size());
+    EXPECT_EQ(rows, c.rows) << c.cpu << "/" << c.adderType;
+  }
+  ExpectNoAssertion();
+}
+
+
+TEST_F(DisplayAdderTest, FlagsAndTwoLineTagsOfAZoneSwitchAreShown) {
+  Exec("UPDATE InputCircuits SET EnableRqd = 1, Silenceable = 0, [2ndStage] = 1, Code = 291, CodeCycles = 2, "
+       "Tag = 'North Wing Stair 2  Basement Door' WHERE JobID = 2 AND CktNo = 7");
+  Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
+  Exec("INSERT INTO StatusFlags (JobID, VersionNo, Status, [2ndStage], Silenceable, EnableRqd) VALUES (2, 1, 5, 0, 1, 1)");
+  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  EXPECT_EQ(Texts(view, {Code, F1, F2, F3, Tag, Tag2})[0],
+            (std::vector<std::string>{"1-2-3(2)", "ER", "NS", "GA", "North Wing Stair 2", "Basement Door"}));
+  // The common control's status needs enabling: "ER".
+  EXPECT_EQ(view.List().GetText(3, F1), "ER");
+}
+
+TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsItsOwnLayout) {
+  // An annunciator at CPU 35 with a frame 9: the pane's layout keeps four
+  // bits of the CPU and three of the frame, the rows' keys all of them.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 19, 'Far')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 9, 8)");
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 35, 9, 2, 23)");
+  CZQNodeDispAdder node(35, 8, 9, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  ASSERT_EQ(view.List().GetRowCount(), 12);
+  const SZQDisplayItem item = ZQDecodeDisplayItem(view.List().GetRow(1).data);
+  EXPECT_EQ(item, (SZQDisplayItem{2, 9, 35, ZQ_DK_IPT_ZONE_6400, 88}));
+  EXPECT_EQ(view.List().GetText(1, CPU), "35");
+  EXPECT_EQ(view.List().GetText(1, Type), "Ipt Zone");
+
+  CZQNodeDispAdder annunciator(1, 21, 0, false);
+  CZQVwDisplayAdder list;
+  Start(list, annunciator);
+  // Row 1: LED 1 of frame 0, CPU 1, a common control of switch 8 | 0x80.
+  EXPECT_EQ(CZQVwDisplayAdder::PaneKey(list.List().GetRow(1).data), 0x01881001u);
+  SelectRows(list, {1, 2});
+  list.SelectChanged();
+  ASSERT_FALSE(pane.shown.empty());
+  EXPECT_EQ(pane.shown.back().format, ZQ_CF_DISPLAY_ITEMS);
+  EXPECT_EQ(pane.shown.back().items, (std::vector<uint32_t>{0x01881001u, 0x01891009u}));
+  EXPECT_EQ(pane.shown.back().mode, ZQCorrsMode::Open);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
+  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  // Rows: 0 zone switch, 1 auto/manual slide, 2 manual enable, 3 common control.
+  const std::vector<int> columns = {Idx, Type, Assignment, Code, F1, F2, F3, Tag, Tag2};
+  auto editable = [&](int row) {
+    std::string marks;
+    for (int c : columns) marks += view.IsItemEditable(row, c) ? 'x' : '.';
+    return marks;
+  };
+  EXPECT_EQ(editable(0), ".xx.xx.xx");
+  EXPECT_EQ(editable(1), ".xx.x..x.");
+  EXPECT_EQ(editable(2), ".x.......");
+  EXPECT_EQ(editable(3), "....x....");  // Signal Silence has a status LED
+  // Coded systems edit the code, two-stage systems the second stage.
+  Exec("UPDATE Options SET CodedSystem = 1, TwoStage = 1 WHERE JobID = 2");
+  EXPECT_EQ(editable(0), ".xxxxxxxx");
+  // Nothing while the job may not be changed.
+  doc.editable = false;
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(editable(row), ".........") << row;
+
+  // The zone LED frame is adder type 2: no F1 there.
+  doc.editable = true;
+  CZQNodeDispAdder zones(0, 2, 0, false);
+  CZQVwDisplayAdder zoneList;
+  Start(zoneList, zones);
+  EXPECT_EQ(zoneList.IsItemEditable(0, F1), false);
+  EXPECT_EQ(zoneList.IsItemEditable(0, Tag), true);
+  EXPECT_EQ(zoneList.IsItemEditable(3, Tag), false);  // unassigned
+  EXPECT_EQ(zoneList.IsItemEditable(3, Assignment), false);
+}
+
+TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
+  CZQNodeDispAdder node(1, 21, 0, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  EXPECT_EQ(view.FillCombo(0, Type, entries), 6);
+  EXPECT_EQ(entries, (std::vector<std::pair<std::string, uint32_t>>{
+                         {"<unassigned>", 0}, {"Common Ctrl", 1}, {"System Led", 2}, {"Ipt Zone", 15},
+                         {"Opt Zone", 16}, {"Byp Zone", 17}}));
+  // Common controls: the status switches and the switches 12.
+  entries.clear();
+  view.FillCombo(0, Assignment, entries);
+  EXPECT_EQ(entries.front(), (std::pair<std::string, uint32_t>{"None", 0}));
+  EXPECT_NE(std::find(entries.begin(), entries.end(), std::pair<std::string, uint32_t>{"Scroll", 0x8C}), entries.end());
+  EXPECT_EQ(std::find(entries.begin(), entries.end(), std::pair<std::string, uint32_t>{"Menu", 0x8E}), entries.end());
+  // Flags: the text with 1 and a blank with 0; an auto/manual push switch
+  // shows AR and SR.
+  for (auto [column, category, text] : {std::tuple{F1, 8, "ER"}, {F2, 8, "NS"}, {F3, 8, "GA"}, {F2, 10, "AR"},
+                                        {F3, 10, "SR"}})
+    EXPECT_EQ(ZQAdderFlagEntries(column, category),
+              (std::vector<ZQAdderEntry>{{text, 1}, {" ", 0}}));
+  // Rows of different categories share no assignment list.
+  const size_t commonControls = entries.size();
+  SelectRows(view, {0, 1});
+  entries.clear();
+  EXPECT_EQ(view.FillCombo(0, Assignment, entries), static_cast<int>(commonControls));
+  CZQNodeDispAdder switches(0, 5, 1, false);
+  CZQVwDisplayAdder mixed;
+  Start(mixed, switches);
+  SelectRows(mixed, {0, 3});  // a zone switch and a common control
+  entries.clear();
+  EXPECT_EQ(mixed.FillCombo(0, Assignment, entries), 0);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, SystemLedsOmitTheStatusesProductTypes3To6DoNotHave) {
+  auto statuses = [](int product) {
+    std::vector<uint32_t> out;
+    for (const auto& e : ZQAdderAssignmentEntries(ZQ_DK_SYSTEM_LED, product)) out.push_back(e.second);
+    return out;
+  };
+  const std::vector<uint32_t> all = statuses(0);
+  const std::vector<uint32_t> four = statuses(4);
+  for (uint32_t status : all) {
+    const bool hidden = status == 0 || status == 24 || (status >= 30 && status <= 44) || status == 46;
+    EXPECT_EQ(std::find(four.begin(), four.end(), status) == four.end(), hidden) << status;
+  }
+  EXPECT_LT(four.size(), all.size());
+  EXPECT_EQ(statuses(1), all);
+}
+
+// ---------------------------------------------------------------- stores
+
+TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
+  CZQNodeDispAdder node(1, 8, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  const int row = RowOf(view, 1, 6);
+  ASSERT_EQ(view.List().GetText(row, Type), "<unassigned>");
+  const std::string lookup = "SELECT COUNT(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND "
+                             "FrameNo = 1 AND LedNo IN (6, 7)";
+  // Another category: the item gets the category's first LED type until an
+  // Assignment is chosen.
+  EXPECT_TRUE(view.UpdateItemData(row, Type, 16, ""));
+  EXPECT_EQ(view.List().GetText(row, Type), "Opt Zone");
+  EXPECT_EQ(Value(lookup), 2);
+  EXPECT_EQ(CZQNodeDispAdder::KeyAssignment(view.List().GetRow(row).data), 16 << 8 | 92);
+  // An Assignment of the category: the LED's group gets the new LED type.
+  EXPECT_TRUE(view.UpdateItemData(row, Assignment, 93, ""));
+  EXPECT_EQ(CZQNodeDispAdder::KeyAssignment(view.List().GetRow(row).data), 16 << 8 | 93);
+  EXPECT_EQ(view.List().GetText(row, Assignment), "Relay Active");
+  // "<unassigned>" clears it and leaves the Assignment empty.
+  EXPECT_TRUE(view.UpdateItemData(row, Type, 0, ""));
+  EXPECT_EQ(view.List().GetText(row, Type), "<unassigned>");
+  EXPECT_EQ(view.List().GetText(row, Assignment), "");
+  EXPECT_EQ(Value(lookup), 0);
+  EXPECT_EQ(view.List().GetRowCount(), 12);
+  // The pane saw the new selection after each Type or Assignment change.
+  EXPECT_FALSE(pane.shown.empty());
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
+  Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
+  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  const std::string ckt = " FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 7";
+  struct Case {
+    int column, value;
+    const char* field;
+    long long stored;
+    const char* shown;
+  } cases[] = {{F1, 1, "EnableRqd", 1, "ER"}, {F2, 1, "Silenceable", 0, "NS"}, {F3, 1, "[2ndStage]", 1, "GA"},
+               {F2, 0, "Silenceable", 1, ""},  {F1, 0, "EnableRqd", 0, ""}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(view.UpdateItemData(0, c.column, c.value, ""));
+    EXPECT_EQ(Value(std::string("SELECT ") + c.field + ckt), c.stored) << c.field;
+    EXPECT_EQ(view.List().GetText(0, c.column), c.shown) << c.field;
+  }
+  // The tag is stored as two halves of 20 characters; each line keeps at
+  // most 20 so that the halves stay apart.
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "North Wing"));
+  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
+  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
+  // Codes: a good one is stored, a digit above 15 refused with 329.
+  EXPECT_TRUE(view.UpdateItemData(0, Code, 0, "1-2-3(2)"));
+  EXPECT_EQ(Value("SELECT Code" + ckt), 0x123);
+  EXPECT_FALSE(view.UpdateItemData(0, Code, 0, "16-1(2)"));
+  EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_CODE_CYCLE_COUNT));
+  EXPECT_EQ(Value("SELECT Code" + ckt), 0x123);
+  EXPECT_EQ(view.List().GetText(0, Code), "1-2-3(2)");
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
+  // Switch 1 becomes an auto/manual push switch; the job loses its only
+  // way to reset the auxiliaries.
+  Exec("UPDATE LedDefinitions SET LedType = 70 WHERE JobID = 2 AND LedGrp = 7");
+  Exec("UPDATE Options SET ARBuzzSilence = 0 WHERE JobID = 2");
+  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  ASSERT_EQ(view.List().GetText(1, Type), "Auto/Man Sw");
+  const std::string flag = "SELECT AuxReset FROM ManCtrlGroups WHERE JobID = 2 AND VersionNo = 1 AND CtrlGrp = 0";
+  prompt.Answer(ZQ_IDNO);
+  EXPECT_FALSE(view.UpdateItemData(1, F2, 1, ""));
+  EXPECT_EQ(Value(flag), 0);
+  EXPECT_EQ(prompt.GetShown().size(), 1u);  // the question only, no error
+  EXPECT_TRUE(prompt.WasShown(621));
+  prompt.Answer(ZQ_IDYES);
+  EXPECT_TRUE(view.UpdateItemData(1, F2, 1, ""));
+  EXPECT_EQ(Value(flag), 1);
+  EXPECT_EQ(view.List().GetText(1, F2), "AR");
+  // System reset and manual enable go without a question.
+  EXPECT_TRUE(view.UpdateItemData(1, F3, 1, ""));
+  EXPECT_TRUE(view.UpdateItemData(1, F1, 1, ""));
+  EXPECT_EQ(Texts(view, {F1, F2, F3})[1], (std::vector<std::string>{"ER", "AR", "SR"}));
+  EXPECT_EQ(prompt.GetShown().size(), 2u);
+}
+
+TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
+  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "Lobby Smoke"));
+  EXPECT_EQ(Text("SELECT Tag FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 0"), "Lobby Smoke");
+  EXPECT_EQ(view.List().GetText(0, Tag), "Lobby Smoke");
+
+  CZQNodeDispAdder switches(0, 5, 1, false);
+  CZQVwDisplayAdder list;
+  Start(list, switches);
+  EXPECT_TRUE(list.UpdateItemData(3, F1, 1, ""));  // Signal Silence: status 5
+  EXPECT_EQ(Value("SELECT EnableRqd FROM StatusFlags WHERE JobID = 2 AND VersionNo = 1 AND Status = 5"), 1);
+  EXPECT_EQ(list.List().GetText(3, F1), "ER");
+  EXPECT_TRUE(list.UpdateItemData(3, F1, 0, ""));
+  EXPECT_EQ(list.List().GetText(3, F1), "");
+  ExpectNoAssertion();
+}
+
+// ---------------------------------------------------------------- delete, drop, linked items
+
+TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
+  CZQMemDataObject clipboard;
+  doc.clipboard = &clipboard;
+  CZQNodeDispAdder node(1, 8, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_DISPLAY_ITEMS, {view.List().GetRow(0).data}, &node));
+  SelectRows(view, {0, 1});
+  const std::string leds = "SELECT COUNT(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1";
+  const long long before = Value(leds);
+  prompt.Answer(ZQ_IDNO);
+  view.DeleteItems();
+  EXPECT_EQ(Value(leds), before);
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  EXPECT_TRUE(prompt.WasShown(747));
+  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(Texts(view, {Type})[0][0], "<unassigned>");
+  EXPECT_EQ(Texts(view, {Type})[1][0], "<unassigned>");
+  EXPECT_EQ(Texts(view, {Type})[2][0], "Byp Zone");
+  EXPECT_EQ(Value(leds), before - 4);
+  // The copied item was among them: the clipboard's items are gone.
+  std::vector<uint32_t> keys;
+  EXPECT_THROW(CZQOleDataSource::ReadClipboard(clipboard, ZQ_CF_DISPLAY_ITEMS, keys), CZQError);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
+  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  CZQMemDataObject data;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_DISPLAY_ITEMS, {view.List().GetRow(0).data}, &node));
+  EXPECT_EQ(view.DragOverEffect(data, 0, false, false), ZQ_DROP_NONE);  // assigned
+  EXPECT_EQ(view.DragOverEffect(data, -1, false, false), ZQ_DROP_NONE);
+  EXPECT_EQ(view.DragOverEffect(data, 4, false, true), ZQ_PASTE_COPY);
+  EXPECT_FALSE(view.Drop(data, 0, ZQ_PASTE_COPY));
+  // Dropped onto the unassigned LED 8: a copy of the zone LED lands there.
+  EXPECT_TRUE(view.Drop(data, 4, ZQ_PASTE_COPY));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 0 AND FrameNo = 0 "
+                  "AND LedNo = 8"),
+            1);
+  view.OnUpdate(ZQ_HINT_NODE_CHANGED);
+  EXPECT_EQ(Texts(view, {Led, Type})[4], (std::vector<std::string>{"8", "Ipt Zone"}));
+  // Data of another job version are refused.
+  doc.Open(2, 9);
+  EXPECT_EQ(view.DragOverEffect(data, 5, false, true), ZQ_DROP_NONE);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) {
+  std::vector<std::vector<uint32_t>> asked;
+  CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked.push_back(keys); });
+  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  struct Case {
+    std::vector<int> rows;
+    bool enabled;
+  } cases[] = {{{3}, true}, {{0}, false}, {{3, 0}, false}, {{}, false}};
+  for (const Case& c : cases) {
+    SelectRows(view, c.rows);
+    EXPECT_EQ(view.CanViewLinkedItems(), c.enabled) << c.rows.size();
+  }
+  SelectRows(view, {3});
+  view.OnCommand(kZQCmdViewLinkedItems);
+  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{0x01020209u}}));
+  CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
+}
+
+// ---------------------------------------------------------------- differences mode
+
+TEST_F(DisplayAdderTest, DifferencesModePairsTheRowsOfBothVersions) {
+  CopyVersion(7);
+  Exec("UPDATE LedDefinitions SET Tag = 'Lab Changed' WHERE JobID = 2 AND VersionNo = 7 AND LedGrp = 25");
+  Exec("DELETE FROM LedLookup WHERE JobID = 2 AND VersionNo = 7 AND CPUNo = 1 AND FrameNo = 1 AND LedNo IN (4, 5)");
+  doc.diffMode = true;
+  doc.showIdentical = true;
+  doc.compared = {2, 7};
+  CZQNodeDispAdder node(1, 8, 1, false);
+  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 8, 1, true));
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  std::vector<std::pair<std::string, int>> rows;
+  for (int r = 0; r < 7; ++r) rows.emplace_back(view.List().GetText(r, Led) + " " + view.List().GetText(r, Tag),
+                                                view.List().GetRow(r).image);
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{{"0 Waiting Room Smoke", ZQImgNone},
+                                                            {"2 Lab Photo/Heat/CO", ZQImgChanged},
+                                                            {"2 Lab Changed", ZQImgChangedTo},
+                                                            {"4 Lab Bypass", ZQImgDeleted},
+                                                            {"4 ", ZQImgAdded},
+                                                            {"6 ", ZQImgNone},
+                                                            {"8 ", ZQImgNone}}));
+  EXPECT_EQ(node.GetDiffCount(), 1);
+  // A changed pair shows both items' correlations.
+  SelectRows(view, {2});
+  view.SelectChanged();
+  EXPECT_EQ(pane.shown.back().mode, ZQCorrsMode::Both);
+  EXPECT_EQ(pane.shown.back().items.size(), 2u);
+  ExpectNoAssertion();
+}
+
+}  // namespace
