@@ -36,6 +36,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwJobDetailsBase.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,15 @@ void CZQGuiApp::InstallViewDialogs() {
   CZQVwCustomMessages::SetAddDialog([](CZQVwCustomMessages& owner, uint8_t cpuNo) {
     CZQDlgAddMessage dialog(cpuNo, 0, wxTheApp->GetTopWindow());
     dialog.m_added = [&owner](int32_t msgNo) { owner.AddMessageItem(msgNo); };
+    dialog.ShowModal();
+  });
+  // The job details forms edit their holidays in the Holidays dialog; the
+  // form refills its list when the dialog closes.
+  CZQVwJobDetailsBase::SetHolidaysDialog([](CZQVwJobDetailsBase&, int16_t jobID, int16_t versionNo) {
+    CZQDlgEditHolidays dialog(nullptr, nullptr, jobID, versionNo, [] {
+      IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+      return doc && doc->CheckEditable();
+    });
     dialog.ShowModal();
   });
   // Correlations added to display items whose LED group holds further LEDs

@@ -19,6 +19,8 @@
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwFormAsList.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/ZQVw640JobDetails.h"
 
 // The views of the nodes: one row per node class, in the order of the node
 // classes' own files.
@@ -35,6 +37,8 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNodeMainDisplay), EZQViewShape::Form, &ZQMakeVwDisplay},
     {&typeid(CZQNode640MainDisplay), EZQViewShape::Form, &ZQMakeVw640Display},
     {&typeid(CZQNodeDialer), EZQViewShape::Form, &ZQMakeVwDialer},
+    {&typeid(CZQNodeJobDetails), EZQViewShape::Form, &ZQMakeVwJobDetails},
+    {&typeid(CZQNode640JobDetails), EZQViewShape::Form, &ZQMakeVw640JobDetails},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

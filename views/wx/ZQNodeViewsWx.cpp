@@ -10,6 +10,8 @@
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwHazardZone.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
 #include "views/wx/ZQVwPartListWx.h"
@@ -17,6 +19,7 @@
 #include "views/wx/ZQVwBaseWx.h"
 #include "views/wx/ZQVwDialerWx.h"
 #include "views/wx/ZQVwDisplayWx.h"
+#include "views/wx/ZQVwJobDetailsWx.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
     {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
     {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},
+    {&typeid(CZQVwJobDetails), &ZQMakeVwJobDetailsWnd},
+    {&typeid(CZQVw640JobDetails), &ZQMakeVw640JobDetailsWnd},
     {nullptr, nullptr},
 };
 
