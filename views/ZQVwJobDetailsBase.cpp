@@ -356,10 +356,10 @@ void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs
   ValidateTimes();
   switch (controlId) {
     case IDC_AUTOAFTHRS:
-      if (withAutoAftHrs) StoreTroubleDate(true);
+      if (withAutoAftHrs) StoreTroubleDate();
       break;
     case IDC_TROUBLE:
-    case IDC_TROUBLE_DATE: StoreTroubleDate(withAutoAftHrs); break;
+    case IDC_TROUBLE_DATE: StoreTroubleDate(); break;
     case IDC_WEEKEND_STARTDAY:
     case IDC_WEEKEND_ENDDAY:
     case IDC_WEEKEND_STARTHH:
@@ -416,13 +416,13 @@ int16_t IntervalOfType(const SZQJobVersionKey& job, uint8_t type, int16_t after)
 
 }  // namespace
 
-void CZQVwJobDetailsBase::StoreTroubleDate(bool withAutoAftHrs) {
+void CZQVwJobDetailsBase::StoreTroubleDate() {
   const int16_t intervalNo = IntervalOfType(m_job, kTroubleType, -1);
   CSetIntervals set;
   set.OpenVersion(m_job.jobID, m_job.versionNo, "IntervalNo");
   PositionOn(set, intervalNo);
   int year = kNoDateYear, month = 1, day = 1;
-  if (!(GetCheck(IDC_TROUBLE) && withAutoAftHrs && GetCheck(IDC_AUTOAFTHRS) &&
+  if (!(GetCheck(IDC_TROUBLE) && GetCheck(IDC_AUTOAFTHRS) &&
         ParseDate(GetControlText(IDC_TROUBLE_DATE), year, month, day))) {
     year = kNoDateYear;
     month = day = 1;

@@ -115,7 +115,7 @@ protected:
   // Stores the comments in a transaction of their own; false when refused.
   bool StoreComments();
   // Writes the intervals that the control changes; ValidateTimes first.
-  // `troubleIds`: the controls that rewrite the trouble date.
+  // `withAutoAftHrs`: "Enable Auto After Hours" rewrites the trouble date too.
   void StoreIntervals(unsigned controlId, bool withAutoAftHrs);
   // The list's chosen code into `field` when an entry is chosen; a list
   // without a choice leaves the stored value as it is.
@@ -144,7 +144,7 @@ private:
   // Reads the after-hours rows of the loaded version.
   struct SIntervalRow;
   std::vector<SIntervalRow> ReadIntervals() const;
-  void StoreTroubleDate(bool withAutoAftHrs);
+  void StoreTroubleDate();
   void StoreWeekend();
   void StoreDayTimes();
 

@@ -283,6 +283,16 @@ TEST_F(Vw640JobDetailsTest, TheScheduleIsStoredAsOnTheOtherFormButNotByAutoAfter
   Reload();
   EXPECT_FALSE(Form().IsControlEnabled(P::IDC_DAY_STARTHH));
   EXPECT_EQ(Form().GetPrintLine(34).value, "N/A");
+  // The hidden trouble date still stores while After Hours is on.
+  Form().SetCheck(P::IDC_AUTOAFTHRS, true);
+  Form().SetCheck(P::IDC_TROUBLE, true);
+  Form().SetControlText(P::IDC_TROUBLE_DATE, "2028-07-04");
+  ASSERT_TRUE(Form().EditDone(P::IDC_TROUBLE));
+  EXPECT_EQ(env.Text("SELECT StartYr || '-' || StartMon || '-' || StartDay FROM Intervals WHERE JobID = 1 AND "
+                     "VersionNo = 1 AND Type = 0"),
+            "2028-7-4");
+  Form().SetCheck(P::IDC_AUTOAFTHRS, false);
+  ASSERT_TRUE(Form().EditDone(P::IDC_AUTOAFTHRS));
   // A day-start hour of 24 is refused.
   Form().SetCheck(P::IDC_AUTOAFTHRS, true);
   Form().SetControlText(P::IDC_DAY_STARTHH, "24");

@@ -50,6 +50,15 @@ public:
     if (controlId == B::IDC_HOLIDAYS) return;
     CZQVwSettingsFormWx::SetControlText(controlId, text);
   }
+  void OnStateChanged(int controlId) override {
+    // A multi-line edit takes no typing limit under GTK: the exchange checks
+    // the length of the comments instead.
+    if (controlId == B::IDC_COMMENTS) {
+      if (wxWindow* comments = FindControl(controlId)) comments->Enable(Details().IsControlEnabled(controlId));
+      return;
+    }
+    CZQVwSettingsFormWx::OnStateChanged(controlId);
+  }
   void OnListChanged(int controlId) override {
     if (controlId != B::IDC_HOLIDAYS || !m_pHolidays) {
       CZQVwSettingsFormWx::OnListChanged(controlId);
