@@ -96,9 +96,9 @@ protected:
 
   wxSizer* TimePair(wxWindow* p, int hh, int mm, int colonId) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(Edit(p, hh, 32), 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(Edit(p, hh, 42), 0, wxALIGN_CENTER_VERTICAL);
     row->Add(Label(p, ":", colonId), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    row->Add(Edit(p, mm, 32), 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(Edit(p, mm, 42), 0, wxALIGN_CENTER_VERTICAL);
     return row;
   }
 
