@@ -41,6 +41,7 @@
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDisplayAdder.h"
 #include "views/wx/ZQVwDisplayAdderWx.h"
+#include "views/ZQVwJobDetailsBase.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +129,15 @@ void CZQGuiApp::InstallViewDialogs() {
       return;
     }
     CZQDlgAddConvCkt dialog(owner, wxTheApp->GetTopWindow());
+    dialog.ShowModal();
+  });
+  // The job details forms edit their holidays in the Holidays dialog; the
+  // form refills its list when the dialog closes.
+  CZQVwJobDetailsBase::SetHolidaysDialog([](CZQVwJobDetailsBase&, int16_t jobID, int16_t versionNo) {
+    CZQDlgEditHolidays dialog(nullptr, nullptr, jobID, versionNo, [] {
+      IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+      return doc && doc->CheckEditable();
+    });
     dialog.ShowModal();
   });
   // Correlations added to display items whose LED group holds further LEDs

@@ -24,6 +24,8 @@
 #include "views/ZQVwLoopCont.h"
 #include "views/ZQVw640RemoteAnnun.h"
 #include "views/ZQVwFormAsList.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/ZQVw640JobDetails.h"
 
 // The views of the nodes: one row per node class, in the order of the node
 // classes' own files.
@@ -45,6 +47,8 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNodeBaseIO), EZQViewShape::Form, &ZQMakeVwBaseIO},
     {&typeid(CZQNodeLoopCont), EZQViewShape::Form, &ZQMakeVwLoopCont},
     {&typeid(CZQNode640LCDAnnun), EZQViewShape::Form, &ZQMakeVw640RemoteAnnun},
+    {&typeid(CZQNodeJobDetails), EZQViewShape::Form, &ZQMakeVwJobDetails},
+    {&typeid(CZQNode640JobDetails), EZQViewShape::Form, &ZQMakeVw640JobDetails},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

@@ -152,6 +152,15 @@ std::vector<ZQMenuItem> LoopListMenu(int resourceId) {
                     M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
 }
 
+// The context menu of the job details form of product types 1 to 6 (492).
+std::vector<ZQMenuItem> JobDetailsMenu() {
+  return {M::Popup("Default Pop-up",
+                   {M::Command(ZQCmd::Copy, "Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
+                    M::Command(ZQCmd::PasteSpecial, "Paste Special...\tCtrl+Shft+V"), M::Separator(),
+                    M::Popup("Quick Update...", {M::Command(ZQCmd::UpdateOptions, "&Update Options...")}),
+                    M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -177,6 +186,7 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case 493: return PartListMenu(resourceId);
     case 182:
     case 217: return LoopListMenu(resourceId);
+    case 492: return JobDetailsMenu();
     default: return {};
   }
 }

@@ -14,6 +14,8 @@
 #include "views/ZQVwLoopCont.h"
 #include "views/ZQVw640RemoteAnnun.h"
 #include "views/ZQVwHazardZone.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
 #include "views/ZQVwDisplayAdder.h"
@@ -25,6 +27,7 @@
 #include "views/wx/ZQVwDisplayWx.h"
 #include "views/wx/ZQVwBaseIOWx.h"
 #include "views/wx/ZQVwCountFormsWx.h"
+#include "views/wx/ZQVwJobDetailsWx.h"
 
 namespace {
 
@@ -52,6 +55,8 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwBaseIO), &ZQMakeVwBaseIOWnd},
     {&typeid(CZQVwLoopCont), &ZQMakeVwLoopContWnd},
     {&typeid(CZQVw640RemoteAnnun), &ZQMakeVw640RemoteAnnunWnd},
+    {&typeid(CZQVwJobDetails), &ZQMakeVwJobDetailsWnd},
+    {&typeid(CZQVw640JobDetails), &ZQMakeVw640JobDetailsWnd},
     {nullptr, nullptr},
 };
 

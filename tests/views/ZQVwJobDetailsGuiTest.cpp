@@ -1,0 +1,143 @@
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/views/ZQFormTestEnv.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/wx/ZQNodeViewsWx.h"
+#include "views/wx/ZQVwBaseWx.h"
+
+namespace {
+
+template <class T>
+T* Control(wxWindow* form, int id) {
+  return dynamic_cast<T*>(form->FindWindow(id));
+}
+
+std::string Selection(wxWindow* form, int id) {
+  auto* choice = Control<wxChoice>(form, id);
+  return choice ? std::string(choice->GetStringSelection().utf8_str()) : std::string("<none>");
+}
+
+void Click(wxWindow* form, int id) {
+  wxWindow* control = form->FindWindow(id);
+  ASSERT_NE(control, nullptr);
+  const bool check = dynamic_cast<wxCheckBox*>(control) != nullptr;
+  wxCommandEvent click(check ? wxEVT_CHECKBOX : wxEVT_BUTTON, id);
+  click.SetEventObject(control);
+  if (check) click.SetInt(static_cast<wxCheckBox*>(control)->GetValue() ? 1 : 0);
+  control->GetEventHandler()->ProcessEvent(click);
+  ZQPump(3);
+}
+
+}  // namespace
+
+class VwJobDetailsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("jobdetails-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    env.Exec("UPDATE Options SET AutoSuiteResoundTm = 300 WHERE JobID = 1");
+    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
+    m_frame->SetSize(1100, 1000);
+    m_frame->Show();
+    ZQPump(5);
+    CZQNodeBase::SetDocument(&env.doc);
+  }
+  void TearDown() override {
+    CZQVwJobDetailsBase::SetHolidaysDialog(nullptr);
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+  }
+  CZQVwBaseWx* Show(CZQNodeBase& node) {
+    auto* view = static_cast<CZQVwBaseWx*>(m_frame->ReplaceView(
+        1,
+        [&node](wxWindow* parent, IZQCmdTarget*) -> CZQView* {
+          return ZQMakeViewWindow(parent, nullptr, ZQFindNodeView(node)->make(node), &node);
+        },
+        nullptr));
+    ZQPump(5);
+    return view;
+  }
+
+  CZQFormTestEnv env;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(VwJobDetailsGuiTest, TheFormOfProductTypesOneToSixStoresAClickAndRefillsItsHolidays) {
+  using P = CZQVw640JobDetails;
+  CZQNode640JobDetails node(false);
+  CZQVwBaseWx* form = Show(node);
+  ASSERT_NE(dynamic_cast<P*>(&form->Model()), nullptr);
+  EXPECT_EQ(std::string(Control<wxTextCtrl>(form, P::IDC_COMMENTS)->GetValue().utf8_str()),
+            "Commissioned configuration");
+  EXPECT_EQ(Selection(form, P::IDC_LANGUAGE), "English");
+  EXPECT_EQ(Selection(form, P::IDC_AUTOSIGSIL), "10 min");
+  EXPECT_EQ(Selection(form, P::IDC_WEEKEND_STARTDAY), "Monday");
+  EXPECT_FALSE(Control<wxChoice>(form, P::IDC_GENERALALARM)->IsEnabled());
+  EXPECT_FALSE(Control<wxDatePickerCtrl>(form, P::IDC_TROUBLE_DATE)->IsShown());
+  ZQScreenshot(m_frame, "forms_640_job_details");
+
+  // Two Stage Operation: stored, and General Alarm opens after the reload.
+  auto* twoStage = Control<wxCheckBox>(form, P::IDC_TWOSTAGE);
+  twoStage->SetValue(true);
+  Click(form, P::IDC_TWOSTAGE);
+  EXPECT_EQ(env.Value("SELECT TwoStage FROM Options WHERE JobID = 1"), 1);
+  form->Model().OnUpdate(1);
+  ZQPump(3);
+  EXPECT_TRUE(Control<wxChoice>(form, P::IDC_GENERALALARM)->IsEnabled());
+  EXPECT_FALSE(Control<wxCheckBox>(form, P::IDC_PAS)->IsEnabled());
+
+  // "Modify...": the editor's holidays appear in the form's list.
+  CZQVwJobDetailsBase::SetHolidaysDialog([this](CZQVwJobDetailsBase&, int16_t, int16_t) {
+    env.Exec("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartDay, StartMon, StartYr, EndDay, EndMon, "
+             "EndYr) VALUES (1, 1, 3, 3, 25, 12, -1, 26, 12, -1)");
+  });
+  Click(form, P::IDC_MODIFY);
+  auto* holidays = Control<wxListCtrl>(form, P::IDC_HOLIDAYS);
+  ASSERT_NE(holidays, nullptr);
+  ASSERT_EQ(holidays->GetItemCount(), 1);
+  EXPECT_EQ(std::string(holidays->GetItemText(0, 0).utf8_str()), "xxxx-12-25");
+  EXPECT_EQ(std::string(holidays->GetItemText(0, 1).utf8_str()), "xxxx-12-26");
+  ZQScreenshot(m_frame, "forms_640_job_details_two_stage");
+}
+
+TEST_F(VwJobDetailsGuiTest, TheZQ7000FormShowsItsScheduleAndTroubleDate) {
+  using J = CZQVwJobDetails;
+  env.Exec("UPDATE Intervals SET StartYr = 2027, StartMon = 3, StartDay = 9 WHERE JobID = 1 AND Type = 0");
+  CZQNodeJobDetails node(false);
+  CZQVwBaseWx* form = Show(node);
+  ASSERT_NE(dynamic_cast<J*>(&form->Model()), nullptr);
+  EXPECT_EQ(Selection(form, J::IDC_EVAC), "Temporal Code 3");
+  EXPECT_FALSE(Control<wxChoice>(form, J::IDC_AUTOGA)->IsEnabled());
+  EXPECT_EQ(Selection(form, J::IDC_WEEKEND_ENDDAY), "Friday");
+  auto* picker = Control<wxDatePickerCtrl>(form, J::IDC_TROUBLE_DATE);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->IsEnabled());
+  EXPECT_EQ(picker->GetValue().GetYear(), 2027);
+  EXPECT_EQ(static_cast<J&>(form->Model()).GetControlText(J::IDC_TROUBLE_DATE), "2027-03-09");
+  ZQScreenshot(m_frame, "forms_job_details");
+
+  // Clearing Enable Auto After Hours disables the schedule and drops the date.
+  auto* afterHours = Control<wxCheckBox>(form, J::IDC_AUTOAFTHRS);
+  afterHours->SetValue(false);
+  Click(form, J::IDC_AUTOAFTHRS);
+  EXPECT_FALSE(picker->IsEnabled());
+  EXPECT_FALSE(Control<wxTextCtrl>(form, J::IDC_DAY_STARTHH)->IsEnabled());
+  EXPECT_EQ(env.Value("SELECT StartYr FROM Intervals WHERE JobID = 1 AND Type = 0"), 2030);
+}

@@ -1,0 +1,454 @@
+#include <gtest/gtest.h>
+
+#include "core/ZQStrings.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "tests/views/ZQFakeViewWindow.h"
+#include "tests/views/ZQFormTestEnv.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwJobDetails.h"
+
+namespace {
+
+using J = CZQVwJobDetails;
+
+// The codes of a list's entries.
+std::vector<int> Codes(const CZQVwSettingsForm& form, int id) {
+  std::vector<int> codes;
+  for (const SZQListEntry& e : form.GetListEntries(id)) codes.push_back(e.code);
+  return codes;
+}
+
+struct SInterval {
+  int type, startHr, startMin, startDow, endHr, endMin, endDow;
+  bool operator==(const SInterval&) const = default;
+};
+
+}  // namespace
+
+class VwJobDetailsTest : public ::testing::Test {
+protected:
+  J& Form() {
+    if (!m_view) {
+      m_view = ZQFindNodeView(m_node)->make(m_node);
+      m_view->CreateOffScreen(&m_node);
+    }
+    return static_cast<J&>(*m_view);
+  }
+  void Reload() { Form().OnUpdate(1); }
+  long long Option(const char* column) {
+    return env.Value(std::string("SELECT ") + column + " FROM Options WHERE JobID = 1 AND VersionNo = 1");
+  }
+  // The [Intervals] rows of one type, by IntervalNo.
+  std::vector<SInterval> Intervals(int type) {
+    std::vector<SInterval> rows;
+    const long long count = env.Value(
+        "SELECT COUNT(*) FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = " + std::to_string(type));
+    for (long long n = 0; n < count; ++n) {
+      const std::string where = " FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = " +
+                                std::to_string(type) + " ORDER BY IntervalNo LIMIT 1 OFFSET " + std::to_string(n);
+      auto v = [&](const char* c) { return static_cast<int>(env.Value(std::string("SELECT ") + c + where)); };
+      rows.push_back({type, v("StartHr"), v("StartMin"), v("StartDow"), v("EndHr"), v("EndMin"), v("EndDow")});
+    }
+    return rows;
+  }
+
+  CZQFormTestEnv env;
+  CZQNodeJobDetails m_node{false};
+  std::unique_ptr<CZQVwBase> m_view;
+};
+
+TEST_F(VwJobDetailsTest, TheNodeTableShowsBothJobDetailsForms) {
+  const SZQNodeViewRow* row = ZQFindNodeView(m_node);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->shape, EZQViewShape::Form);
+  EXPECT_STREQ(Form().GetClassName(), "CZQVwJobDetails");
+  EXPECT_EQ(Form().GetHelpID(), 0x20000u + 145u);
+  EXPECT_EQ(Form().GetPrintLineCount(), 72);
+  CZQNode640JobDetails other(false);
+  const SZQNodeViewRow* otherRow = ZQFindNodeView(other);
+  ASSERT_NE(otherRow, nullptr);
+  EXPECT_EQ(otherRow->shape, EZQViewShape::Form);
+  EXPECT_STREQ(otherRow->make(other)->GetClassName(), "CZQVw640JobDetails");
+}
+
+TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
+  struct Case {
+    int line, section, name;
+    std::string value;
+  };
+  const Case cases[] = {
+      {0, 3001, 3001, "Job 1:  \"Harbour View Tower\""},
+      {1, -1, 3002, "Version 1: "},
+      {2, -1, 3071, "Commissioned configuration"},
+      {3, -1, 3003, "2025-01-14"},
+      {4, -1, 3004, "Installer"},
+      {5, 3005, 3007, "No"},    // two stage
+      {6, -1, 3008, "Yes"},     // fire drill
+      {12, -1, 3013, "Yes"},    // second stage alarm relay
+      {13, -1, 3014, "No"},     // drift compensation (product type 5)
+      {17, -1, 3028, "ULI"},
+      {19, -1, 3023, "N/A"},    // extended code needs Coded System
+      {21, 3025, 3026, "Temporal Code 3"},
+      {22, -1, 3027, "N/A"},    // Alert needs two stage
+      {23, 3016, 3017, "N/A"},  // Auto GA needs two stage
+      {24, -1, 3018, "10 Min"},
+      {25, -1, 3019, "60"},
+      {26, -1, 3041, "0"},
+      {27, -1, 3042, "30"},
+      {28, 3072, 3020, "Yes"},
+      // One day row holds only the day start; the end keeps its default.
+      {29, -1, 3030, "07:00"},
+      {30, -1, 3031, "23:59"},
+      {31, -1, 3033, "Monday 07:00"},
+      {32, -1, 3034, "Friday 18:00"},
+      {35, -1, 3036, ""},
+      {71, -1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const FormPrintLine line = Form().GetPrintLine(c.line);
+    EXPECT_EQ(line.section, c.section);
+    EXPECT_EQ(line.name, c.name);
+    EXPECT_EQ(line.value, c.value);
+  }
+}
+
+TEST_F(VwJobDetailsTest, DriftCompensationPrintsNotApplicableForProductTypesFourAndSix) {
+  for (int product : {4, 5, 6}) {
+    env.Exec("UPDATE Jobs SET ProductType = " + std::to_string(product) + " WHERE JobID = 1");
+    m_view.reset();
+    const FormPrintLine line = Form().GetPrintLine(13);
+    EXPECT_EQ(line.name, 3014);
+    EXPECT_EQ(line.value, product == 5 ? "No" : "N/A") << product;
+  }
+}
+
+TEST_F(VwJobDetailsTest, AutoSignalSilenceOffersOnlyStepsLongerThanAutoGA) {
+  struct Case {
+    bool twoStage;
+    int autoGA, autoSigSil;
+    std::vector<int> steps;
+    int selected;
+  };
+  const Case cases[] = {
+      {false, 180, 600, {30, 60, 180, 300, 600, 900, 1200, 1800, -1}, 600},
+      {true, 180, 600, {300, 600, 900, 1200, 1800, -1}, 600},
+      {true, 180, 60, {300, 600, 900, 1200, 1800, -1}, -1},
+      {true, -1, 60, {30, 60, 180, 300, 600, 900, 1200, 1800, -1}, 60},
+      {true, 1800, -1, {-1}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoGA);
+    env.Exec("UPDATE Options SET TwoStage = " + std::to_string(c.twoStage) + ", AutoGATm = " +
+             std::to_string(c.autoGA) + ", AutoSigSilTm = " + std::to_string(c.autoSigSil) + " WHERE JobID = 1");
+    Reload();
+    EXPECT_EQ(Codes(Form(), J::IDC_AUTOSIGSIL), c.steps);
+    EXPECT_EQ(Form().GetSelectedCode(J::IDC_AUTOSIGSIL), c.selected);
+    EXPECT_EQ(Form().IsControlEnabled(J::IDC_AUTOGA), c.twoStage);
+    EXPECT_EQ(Form().IsControlEnabled(J::IDC_ALERT), c.twoStage);
+  }
+}
+
+TEST_F(VwJobDetailsTest, ChoosingAnAutoGAStepRefillsAutoSignalSilenceAndStoresBoth) {
+  env.Exec("UPDATE Options SET TwoStage = 1, AutoGATm = -1, AutoSigSilTm = 60 WHERE JobID = 1");
+  Reload();
+  Form().SelectCode(J::IDC_AUTOGA, 180);
+  ASSERT_TRUE(Form().EditDone(J::IDC_AUTOGA));
+  EXPECT_EQ(Codes(Form(), J::IDC_AUTOSIGSIL), (std::vector<int>{300, 600, 900, 1200, 1800, -1}));
+  EXPECT_EQ(Option("AutoGATm"), 180);
+  EXPECT_EQ(Option("AutoSigSilTm"), -1);
+  EXPECT_EQ(Form().GetPrintLine(23).value, "3 Min");
+  EXPECT_EQ(Form().GetPrintLine(24).value, "Disabled");
+}
+
+TEST_F(VwJobDetailsTest, TheInhibitTimeStaysBelowTheAutomaticSignalSilence) {
+  struct Case {
+    int autoSigSil, inhibit;
+    int high;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {60, 60, 59, "59"}, {60, 90, 59, "59"}, {60, 30, 59, "30"}, {-1, 120, 180, "120"}, {300, 170, 180, "170"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoSigSil);
+    env.Exec("UPDATE Options SET AutoSigSilTm = " + std::to_string(c.autoSigSil) +
+             ", SigSilInhibTm = " + std::to_string(c.inhibit) + " WHERE JobID = 1");
+    Reload();
+    EXPECT_EQ(Form().GetSpinRange(J::IDC_INHIBIT_SPIN), std::make_pair(0, c.high));
+    EXPECT_EQ(Form().GetControlText(J::IDC_INHIBIT), c.shown);
+  }
+}
+
+TEST_F(VwJobDetailsTest, ACheckBoxStoresTheWholeRow) {
+  env.Exec("UPDATE Options SET PowerfailDelayTm = 7200 WHERE JobID = 1");
+  Reload();
+  EXPECT_EQ(Form().GetControlText(J::IDC_POWERFAIL), "2");
+  Form().SetCheck(J::IDC_CLASSATEL, true);
+  Form().SetCheck(J::IDC_CODEDSYSTEM, true);
+  Form().SetControlText(J::IDC_POWERFAIL, "18");
+  Form().SetControlText(J::IDC_PROVING, "90");
+  Form().SelectCode(J::IDC_EVAC, 4);
+  ASSERT_TRUE(Form().EditDone(J::IDC_CLASSATEL));
+  EXPECT_EQ(Option("ClassATel"), 1);
+  EXPECT_EQ(Option("CodedSystem"), 1);
+  EXPECT_EQ(Option("GARate"), 4);
+  EXPECT_EQ(Option("ProvingCktTm"), 90);
+  // 18 hours are 64800 seconds, kept as an unsigned 16-bit value.
+  EXPECT_EQ(static_cast<uint16_t>(Option("PowerfailDelayTm")), 64800);
+  ASSERT_EQ(env.doc.updates.size(), 1u);
+  EXPECT_EQ(env.doc.updates[0].first, 1);
+  // Coded System now enables its options.
+  EXPECT_TRUE(Form().IsControlEnabled(J::IDC_LONGCODE));
+  Reload();
+  EXPECT_EQ(Form().GetControlText(J::IDC_POWERFAIL), "18");
+  EXPECT_EQ(Form().GetPrintLine(21).value, "Slow March 60");
+}
+
+TEST_F(VwJobDetailsTest, NumbersOutOfRangeAreRefusedBeforeAnythingIsStored) {
+  struct Case {
+    int control;
+    const char* text;
+  };
+  const Case cases[] = {{J::IDC_INHIBIT, "181"}, {J::IDC_POWERFAIL, "19"}, {J::IDC_PROVING, "4"},
+                        {J::IDC_PROVING, "91"},  {J::IDC_INHIBIT, "x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Reload();
+    Form().SetCheck(J::IDC_FIREDRILL, false);
+    Form().SetControlText(c.control, c.text);
+    EXPECT_FALSE(Form().EditDone(static_cast<unsigned>(c.control)));
+    EXPECT_EQ(Option("FireDrill"), 1);
+  }
+}
+
+TEST_F(VwJobDetailsTest, TheAgencyIsChosenAndKeptByItsCode) {
+  // The first agency of the table carries type 7: its place is not its code.
+  env.Exec("UPDATE SYSDevParams SET DevParamType = 7 WHERE DevParamType = 0");
+  env.Exec("UPDATE Options SET DevParamType = 7 WHERE JobID = 1");
+  Reload();
+  EXPECT_EQ(Form().GetPrintLine(17).value, "ULI");
+  Form().SetCheck(J::IDC_FIREDRILL, false);
+  ASSERT_TRUE(Form().EditDone(J::IDC_FIREDRILL));
+  EXPECT_EQ(Option("DevParamType"), 7);
+  EXPECT_EQ(Option("FireDrill"), 0);
+}
+
+TEST_F(VwJobDetailsTest, WeekendsAreStoredAsOneOrTwoRows) {
+  struct Case {
+    int startDay, startHr, endDay, endHr;
+    std::vector<SInterval> rows;
+  };
+  const Case cases[] = {
+      // Saturday 18:00 to Monday 06:00: the end row first.
+      {6, 18, 1, 6, {{2, -1, -1, -1, 6, 0, 1}, {2, 18, 0, 6, -1, -1, -1}}},
+      // Friday to Sunday also runs across the week's end.
+      {5, 17, 0, 23, {{2, -1, -1, -1, 23, 0, 0}, {2, 17, 0, 5, -1, -1, -1}}},
+      {1, 8, 5, 17, {{2, 8, 0, 1, 17, 0, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startDay);
+    Reload();
+    Form().SelectIndex(J::IDC_WEEKEND_STARTDAY, c.startDay);
+    Form().SetControlText(J::IDC_WEEKEND_STARTHH, std::to_string(c.startHr));
+    Form().SetControlText(J::IDC_WEEKEND_STARTMM, "00");
+    Form().SelectIndex(J::IDC_WEEKEND_ENDDAY, c.endDay);
+    Form().SetControlText(J::IDC_WEEKEND_ENDHH, std::to_string(c.endHr));
+    Form().SetControlText(J::IDC_WEEKEND_ENDMM, "00");
+    ASSERT_TRUE(Form().EditDone(J::IDC_WEEKEND_ENDDAY));
+    EXPECT_EQ(Intervals(2), c.rows);
+    EXPECT_FALSE(env.prompt.WasShown(798));
+    // The form reads back what it stored.
+    Reload();
+    EXPECT_EQ(Form().GetSelectedIndex(J::IDC_WEEKEND_STARTDAY), c.startDay);
+    EXPECT_EQ(Form().GetSelectedIndex(J::IDC_WEEKEND_ENDDAY), c.endDay);
+  }
+  // The other intervals kept their rows.
+  EXPECT_EQ(Intervals(0).size(), 1u);
+  EXPECT_EQ(Intervals(1).size(), 1u);
+}
+
+TEST_F(VwJobDetailsTest, AnIrregularWeekendIsReplacedAfterTheMessage) {
+  env.Exec("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, StartDay, StartMon, StartYr, "
+           "StartDow, EndMin, EndHr, EndDay, EndMon, EndYr, EndDow) VALUES "
+           "(1, 1, 3, 2, 0, 9, -1, -1, -1, 6, -1, -1, -1, -1, -1, -1), "
+           "(1, 1, 4, 2, -1, -1, -1, -1, -1, -1, 0, 12, -1, -1, -1, 0)");
+  Reload();
+  // Three rows: the form shows the default weekend.
+  EXPECT_EQ(Form().GetPrintLine(31).value, "Sunday 00:00");
+  Form().SelectIndex(J::IDC_WEEKEND_STARTDAY, 1);
+  Form().SelectIndex(J::IDC_WEEKEND_ENDDAY, 5);
+  ASSERT_TRUE(Form().EditDone(J::IDC_WEEKEND_STARTDAY));
+  EXPECT_TRUE(env.prompt.WasShown(798));
+  EXPECT_EQ(Intervals(2), (std::vector<SInterval>{{2, 0, 0, 1, 0, 0, 5}}));
+  EXPECT_EQ(env.Value("SELECT COUNT(*) FROM Intervals WHERE JobID = 1 AND VersionNo = 1"), 3);
+}
+
+TEST_F(VwJobDetailsTest, DayTimesAreStoredInTwoRows) {
+  Form().SetControlText(J::IDC_DAY_STARTHH, "6");
+  Form().SetControlText(J::IDC_DAY_STARTMM, "30");
+  Form().SetControlText(J::IDC_DAY_ENDHH, "19");
+  Form().SetControlText(J::IDC_DAY_ENDMM, "45");
+  ASSERT_TRUE(Form().EditDone(J::IDC_DAY_ENDMM));
+  EXPECT_EQ(Intervals(1), (std::vector<SInterval>{{1, -1, -1, -1, 6, 30, -1}, {1, 19, 45, -1, -1, -1, -1}}));
+  Reload();
+  EXPECT_EQ(Form().GetPrintLine(29).value, "06:30");
+  EXPECT_EQ(Form().GetPrintLine(30).value, "19:45");
+}
+
+TEST_F(VwJobDetailsTest, InvalidTimesAreRefusedAndKeepTheRows) {
+  const std::vector<SInterval> before = Intervals(1);
+  struct Case {
+    int control;
+    const char* text;
+  };
+  for (const Case& c : {Case{J::IDC_DAY_STARTHH, "24"}, Case{J::IDC_DAY_ENDMM, "60"},
+                        Case{J::IDC_WEEKEND_STARTMM, "60"}, Case{J::IDC_DAY_STARTHH, "ab"}}) {
+    SCOPED_TRACE(c.text);
+    Reload();
+    env.prompt.Clear();
+    Form().SetControlText(c.control, c.text);
+    EXPECT_FALSE(Form().EditDone(static_cast<unsigned>(c.control)));
+    EXPECT_TRUE(env.prompt.WasShown(1330));
+    EXPECT_EQ(Intervals(1), before);
+  }
+}
+
+TEST_F(VwJobDetailsTest, ClearingAutoAfterHoursDropsTheTroubleDateAndDisablesTheSchedule) {
+  const std::vector<SInterval> days = Intervals(1), weekend = Intervals(2);
+  Form().SetCheck(J::IDC_AUTOAFTHRS, false);
+  ASSERT_TRUE(Form().EditDone(J::IDC_AUTOAFTHRS));
+  EXPECT_EQ(Option("AutoAftHrs"), 0);
+  EXPECT_EQ(env.Text("SELECT StartYr || '-' || StartMon || '-' || StartDay FROM Intervals WHERE JobID = 1 AND "
+                     "VersionNo = 1 AND Type = 0"),
+            "2030-1-1");
+  EXPECT_EQ(Intervals(1), days);
+  EXPECT_EQ(Intervals(2), weekend);
+  for (int id : CZQVwJobDetailsBase::kAfterHoursControls) EXPECT_FALSE(Form().IsControlEnabled(id)) << id;
+  EXPECT_EQ(Form().GetPrintLine(29).value, "N/A");
+  EXPECT_EQ(Form().GetPrintLine(33).value, "N/A");
+}
+
+TEST_F(VwJobDetailsTest, TheTroubleDateIsStoredWhileReprogrammingIsChecked) {
+  Form().SetCheck(J::IDC_TROUBLE, true);
+  Form().SetControlText(J::IDC_TROUBLE_DATE, "2027-03-09");
+  ASSERT_TRUE(Form().EditDone(J::IDC_TROUBLE_DATE));
+  EXPECT_EQ(env.Text("SELECT StartYr || '-' || StartMon || '-' || StartDay FROM Intervals WHERE JobID = 1 AND "
+                     "VersionNo = 1 AND Type = 0"),
+            "2027-3-9");
+  Reload();
+  EXPECT_TRUE(Form().GetCheck(J::IDC_TROUBLE));
+  EXPECT_EQ(Form().GetPrintLine(34).value, "2027-03-09");
+  // A date from 2030 on is refused.
+  Form().SetControlText(J::IDC_TROUBLE_DATE, "2030-01-02");
+  EXPECT_FALSE(Form().EditDone(J::IDC_TROUBLE_DATE));
+  EXPECT_TRUE(env.prompt.WasShown(1331));
+  // Without a trouble-date row one is added.
+  env.Exec("DELETE FROM Intervals WHERE JobID = 1 AND Type = 0");
+  Reload();
+  EXPECT_FALSE(Form().GetCheck(J::IDC_TROUBLE));
+  Form().SetCheck(J::IDC_TROUBLE, true);
+  Form().SetControlText(J::IDC_TROUBLE_DATE, "2026-12-24");
+  ASSERT_TRUE(Form().EditDone(J::IDC_TROUBLE));
+  EXPECT_EQ(env.Value("SELECT StartYr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 0"), 2026);
+}
+
+TEST_F(VwJobDetailsTest, CommentsAreCheckedAndStoredAlone) {
+  Form().SetControlText(J::IDC_COMMENTS, "");
+  EXPECT_FALSE(Form().EditDone(J::IDC_COMMENTS));
+  EXPECT_TRUE(env.prompt.WasShown(1349));
+  Form().SetControlText(J::IDC_COMMENTS, "Tower \xe2\x9c\x93 ready");  // a check mark has no Windows-1252 form
+  EXPECT_FALSE(Form().EditDone(J::IDC_COMMENTS));
+  EXPECT_TRUE(env.prompt.WasShown(1223));
+  Form().SetControlText(J::IDC_COMMENTS, std::string(1001, 'x'));
+  EXPECT_FALSE(Form().EditDone(J::IDC_COMMENTS));
+  EXPECT_EQ(env.Text("SELECT Description FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"),
+            "Commissioned configuration");
+  Form().SetControlText(J::IDC_COMMENTS, "Caf\xc3\xa9 wing added");
+  ASSERT_TRUE(Form().EditDone(J::IDC_COMMENTS));
+  EXPECT_EQ(env.Text("SELECT Description FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"),
+            "Caf\xc3\xa9 wing added");
+}
+
+TEST_F(VwJobDetailsTest, ClassAInputsCannotChangeWhileAnInputAdderExists) {
+  env.Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (1, 1, 2, 3, 1)");
+  Form().SetCheck(J::IDC_CLASSAIPTS, true);
+  Form().SetCheck(J::IDC_FIREDRILL, false);
+  EXPECT_FALSE(Form().EditDone(J::IDC_CLASSAIPTS));
+  ASSERT_FALSE(env.prompt.GetShown().empty());
+  EXPECT_EQ(env.prompt.GetShown().back().stringId, 1324);
+  EXPECT_NE(env.prompt.GetShown().back().text.find("Loop 2, Adder 3"), std::string::npos);
+  EXPECT_FALSE(Form().GetCheck(J::IDC_CLASSAIPTS));
+  EXPECT_EQ(Option("ClassAIpts"), 0);
+  EXPECT_EQ(Option("FireDrill"), 1);  // nothing of the refused change stays
+  // Without the input adder the change goes through.
+  env.Exec("DELETE FROM CktAdders WHERE AdderType = 1");
+  Form().SetCheck(J::IDC_CLASSAIPTS, true);
+  ASSERT_TRUE(Form().EditDone(J::IDC_CLASSAIPTS));
+  EXPECT_EQ(Option("ClassAIpts"), 1);
+}
+
+TEST_F(VwJobDetailsTest, ClosingChecksCommentsAndTimes) {
+  EXPECT_TRUE(Form().CanClose());
+  Form().SetControlText(J::IDC_WEEKEND_ENDHH, "25");
+  EXPECT_FALSE(Form().CanClose());
+  EXPECT_TRUE(env.prompt.WasShown(1328));
+}
+
+TEST_F(VwJobDetailsTest, SuspendedEditsStoreNothing) {
+  Form().SetEditsSuspended(true);
+  Form().SetCheck(J::IDC_FIREDRILL, false);
+  EXPECT_TRUE(Form().EditDone(J::IDC_FIREDRILL));
+  EXPECT_EQ(Option("FireDrill"), 1);
+  EXPECT_TRUE(env.doc.updates.empty());
+}
+
+TEST_F(VwJobDetailsTest, TheFormIsEnabledOnlyOnAnEditableVersion) {
+  struct Case {
+    bool locked, writeProtected, enabled;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    CZQFakeViewWindow window;
+    window.enabled = !c.enabled;
+    env.doc.locked = c.locked;
+    env.doc.writeProtected = c.writeProtected;
+    J form;
+    form.AttachWindow(&window, &m_node);
+    form.OnUpdate(1);
+    EXPECT_EQ(window.enabled, c.enabled);
+    form.DetachWindow();
+  }
+}
+
+TEST_F(VwJobDetailsTest, HolidaysArePrintedNewestFirstAndAtMost37) {
+  std::string rows;
+  for (int n = 0; n < 40; ++n) {
+    const int day = n % 28 + 1, month = n / 28 + 1;
+    rows += (rows.empty() ? "" : ", ") + ZQFormat("(1, 1, %d, 3, -1, -1, %d, %d, 2026, -1, -1, -1, %d, %d, 2026, -1)",
+                                                  3 + n, day, month, day, month);
+  }
+  env.Exec("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, StartDay, StartMon, StartYr, "
+           "StartDow, EndMin, EndHr, EndDay, EndMon, EndYr, EndDow) VALUES " + rows);
+  env.Exec("UPDATE Intervals SET EndDay = 2 WHERE JobID = 1 AND IntervalNo = 42");
+  Reload();
+  EXPECT_EQ(Form().GetHolidays().size(), 40u);
+  EXPECT_EQ(Form().GetPrintLine(35).value, "2026-02-12 - 2026-02-02");
+  EXPECT_EQ(Form().GetPrintLine(36).value, "2026-02-11");
+  EXPECT_EQ(Form().GetPrintLine(71).value, "2026-01-04");
+  EXPECT_EQ(Form().GetPrintLine(36).name, -1);
+}
+
+TEST_F(VwJobDetailsTest, TheHolidayEditorHookRefillsTheList) {
+  int runs = 0;
+  CZQVwJobDetailsBase::SetHolidaysDialog([&](CZQVwJobDetailsBase&, int16_t job, int16_t version) {
+    ++runs;
+    EXPECT_EQ(job, 1);
+    EXPECT_EQ(version, 1);
+    env.Exec("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartDay, StartMon, StartYr, EndDay, EndMon, "
+             "EndYr) VALUES (1, 1, 3, 3, 25, 12, -1, 25, 12, -1)");
+  });
+  Form().OnModifyHolidays();
+  CZQVwJobDetailsBase::SetHolidaysDialog(nullptr);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(Form().GetPrintLine(35).value, "xxxx-12-25");
+}

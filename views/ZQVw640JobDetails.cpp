@@ -1,0 +1,360 @@
+#include "views/ZQVw640JobDetails.h"
+
+#include <cstdlib>
+#include <iterator>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetOptions.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+using J = CZQVw640JobDetails;
+
+constexpr int kIdsLanguages = 500;
+constexpr int kResoundMin = 5;
+constexpr int kResoundMax = 12;
+constexpr int kClockMin = -15;
+constexpr int kClockMax = 15;
+constexpr int kSecondsPerMinute = 60;
+constexpr uint8_t kProtocolPrinter = 0;
+constexpr uint8_t kProtocolSovra = 3;
+
+struct SCheckColumn {
+  int control;
+  bool CSetOptions::*column;
+};
+const SCheckColumn kChecks[] = {
+    {J::IDC_MANSIGSIL, &CSetOptions::m_ManSigSil},
+    {J::IDC_FIREDRILL, &CSetOptions::m_FireDrill},
+    {J::IDC_WATERFLOW, &CSetOptions::m_WaterflowRetOp},
+    {J::IDC_AUXDISCONNECT, &CSetOptions::m_AutoDiscntCorr},
+    {J::IDC_ALMXMITSIL, &CSetOptions::m_AlmXmitSil},
+    {J::IDC_SUBSEQUENT, &CSetOptions::m_SubsequentAlarmPerZone},
+    {J::IDC_COMSUPVRELAY, &CSetOptions::m_ComSupvRelay},
+    {J::IDC_SIGNALISO, &CSetOptions::m_SignalCrtIso},
+    {J::IDC_TWOSTAGE, &CSetOptions::m_TwoStage},
+    {J::IDC_GARELAY, &CSetOptions::m_GARelay},
+    {J::IDC_PAS, &CSetOptions::m_PosAlmSeqGlobalFlag},
+    {J::IDC_MONALERT, &CSetOptions::m_MonAlert},
+    {J::IDC_LCUDEVFLASH, &CSetOptions::m_LCUDevFlash},
+    {J::IDC_CLASSALOOP, &CSetOptions::m_ClassALoop},
+    {J::IDC_DISABLEAUTOTEST, &CSetOptions::m_ClassAIpts},
+    {J::IDC_ARBUZZSILENCE, &CSetOptions::m_ARBuzzSilence},
+    {J::IDC_DAYLIGHT, &CSetOptions::m_DaylightSaving},
+    {J::IDC_AUTOAFTHRS, &CSetOptions::m_AutoAftHrs},
+};
+
+// The code lists and their string-table entries.
+constexpr int kStrobeList = 427;
+constexpr int kEvacList = 428;
+constexpr int kInhibitList = 429;
+constexpr int kAutoSigSilList = 430;
+constexpr int kGeneralAlarmList = 431;
+constexpr int kPowerfailList = 432;
+constexpr int kProtocolList = 475;
+constexpr int kBaudList = 476;
+
+// The controls locked in the scratch job of modify mode.
+const int kScratchLocked[] = {J::IDC_COMMENTS,       J::IDC_CLOCK,    J::IDC_STROBES,  J::IDC_EVACCODE,
+                              J::IDC_AGENCY,         J::IDC_INHIBIT,  J::IDC_AUTOSIGSIL, J::IDC_GENERALALARM,
+                              J::IDC_POWERFAIL,      J::IDC_NEWALARM, J::IDC_RESOUND,  J::IDC_PORTPROTOCOL,
+                              J::IDC_PORTBAUD,       J::IDC_LANGUAGE};
+
+struct SPrintRow {
+  int section;
+  int name;
+  int control;
+  bool check;
+};
+// Lines 0 to 40; lines 41 to 55 continue the holiday list.
+const SPrintRow kPrintRows[] = {
+    {3001, 3001, J::IDC_TITLE, false},
+    {-1, 3002, J::IDC_VERSION, false},
+    {-1, 3071, J::IDC_COMMENTS, false},
+    {-1, 3003, J::IDC_CREATED, false},
+    {-1, 3004, J::IDC_CHANGEDBY, false},
+    {3075, 3157, J::IDC_LANGUAGE, false},
+    {3005, 3009, J::IDC_MANSIGSIL, true},
+    {-1, 3008, J::IDC_FIREDRILL, true},
+    {-1, 433, J::IDC_WATERFLOW, true},
+    {-1, 434, J::IDC_AUXDISCONNECT, true},
+    {-1, 3040, J::IDC_ALMXMITSIL, true},
+    {-1, 435, J::IDC_COMSUPVRELAY, true},
+    {-1, 436, J::IDC_SIGNALISO, true},
+    {-1, 437, J::IDC_STROBES, false},
+    {-1, 438, J::IDC_EVACCODE, false},
+    {-1, 3151, J::IDC_TWOSTAGE, true},
+    {-1, 3152, J::IDC_GARELAY, true},
+    {-1, 3012, J::IDC_MONALERT, true},
+    {-1, 3015, J::IDC_LCUDEVFLASH, true},
+    {-1, 3011, J::IDC_CLASSALOOP, true},
+    {-1, 3153, J::IDC_AGENCY, false},
+    {-1, 3155, J::IDC_PAS, true},
+    {-1, 3164, J::IDC_DISABLEAUTOTEST, true},
+    {-1, 3166, J::IDC_ARBUZZSILENCE, true},
+    {-1, 3167, J::IDC_SUBSEQUENT, true},
+    {3016, 439, J::IDC_INHIBIT, false},
+    {-1, 440, J::IDC_AUTOSIGSIL, false},
+    {-1, 564, J::IDC_NEWALARM, false},
+    {-1, 441, J::IDC_GENERALALARM, false},
+    {-1, 442, J::IDC_POWERFAIL, false},
+    {-1, 565, J::IDC_RESOUND, false},
+    {3072, 3123, J::IDC_DAYLIGHT, true},
+    {-1, 3124, J::IDC_CLOCK, false},
+    {-1, 3020, J::IDC_AUTOAFTHRS, true},
+    {-1, 3030, J::IDC_DAY_STARTHH, false},
+    {-1, 3031, J::IDC_DAY_ENDHH, false},
+    {-1, 3033, J::IDC_WEEKEND_STARTHH, false},
+    {-1, 3034, J::IDC_WEEKEND_ENDHH, false},
+    {3035, 3037, J::IDC_TROUBLE, true},
+    {-1, -1, J::IDC_TROUBLE_DATE, false},
+    {-1, 3036, 0, false},
+};
+constexpr int kFirstHolidayLine = 40;
+
+// The number of an edit, or `fallback` when it holds none.
+int NumberOr(const std::string& text, int fallback) {
+  const std::string t = CZQVwSettingsForm::TrimText(text);
+  char* end = nullptr;
+  const long value = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
+  return t.empty() || !end || *end != '\0' ? fallback : static_cast<int>(value);
+}
+
+}  // namespace
+
+CZQVw640JobDetails::CZQVw640JobDetails() : CZQVwJobDetailsBase(kTemplate) {
+  // Hidden on this form: the system type, and the trouble date (which still
+  // loads and stores as on the other form).
+  for (int id : {IDC_SYSTEMTYPE, IDC_TROUBLE, IDC_TROUBLE_DATE}) ShowControl(id, false);
+  ResetFields();
+}
+
+CZQVw640JobDetails::~CZQVw640JobDetails() = default;
+
+std::unique_ptr<CZQVwBase> ZQMakeVw640JobDetails(CZQNodeBase&) { return std::make_unique<CZQVw640JobDetails>(); }
+
+bool CZQVw640JobDetails::IsScratchJob() { return CZQNodeBase::OpenVersion().jobID == 0; }
+
+void CZQVw640JobDetails::ResetFields() {
+  CZQVwJobDetailsBase::ResetFields();
+  for (const SCheckColumn& c : kChecks) SetCheck(c.control, false);
+  SetControlText(IDC_CLOCK, std::string());
+  SetControlText(IDC_RESOUND, std::to_string(kResoundMin));
+  // The locks of a product or of the scratch job are set again by the load.
+  for (int id : kScratchLocked) EnableControl(id, true);
+  EnableControl(IDC_WATERFLOW, true);
+}
+
+void CZQVw640JobDetails::FillCodeList(int controlId, int stringId, int stored) {
+  const std::string list = ZQLoadString(stringId);
+  std::vector<SZQListEntry> entries;
+  int code = -1;
+  for (int n = 0; !ZQGetField(list, n, '|').empty(); ++n) {
+    code = n == 0 ? 0 : code + 1;
+    std::string name = ZQParseNameCode(list, n, code, '|');
+    entries.push_back({std::move(name), code});
+  }
+  SetListEntries(controlId, std::move(entries));
+  SelectExactCode(controlId, stored);
+}
+
+void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
+  if (!job.IsValid()) return;
+  try {
+    CSetJobVersion version;
+    CSetCPUConfig cpu;
+    const bool header = LoadHeader(job, version);
+    const bool haveCPU = cpu.OpenVersion(job.jobID, job.versionNo);
+    if (header && haveCPU) {
+      const CSetOptions& row = *m_pOptions;
+      for (const SCheckColumn& c : kChecks) SetCheck(c.control, row.*c.column);
+      FillCodeList(IDC_STROBES, kStrobeList, row.m_StrobeType);
+      FillCodeList(IDC_EVACCODE, kEvacList, row.m_GARate);
+      FillCodeList(IDC_INHIBIT, kInhibitList, row.m_SigSilInhibTm);
+      FillCodeList(IDC_AUTOSIGSIL, kAutoSigSilList, row.m_AutoSigSilTm);
+      FillCodeList(IDC_GENERALALARM, kGeneralAlarmList, row.m_AutoGATm);
+      FillCodeList(IDC_POWERFAIL, kPowerfailList, row.m_PowerfailDelayTm);
+      FillCodeList(IDC_PORTPROTOCOL, kProtocolList, row.m_PortProtocol);
+      FillCodeList(IDC_PORTBAUD, kBaudList, row.m_PortBaudRate);
+      std::vector<SZQListEntry> languages;
+      for (int n = 0; !ZQLoadField(kIdsLanguages, n, '|').empty(); ++n)
+        languages.push_back({ZQLoadField(kIdsLanguages, n, '|'), n});
+      SetListEntries(IDC_LANGUAGE, std::move(languages));
+      SelectIndex(IDC_LANGUAGE, cpu.m_Language);
+      std::vector<SZQListEntry> newAlarm;
+      for (int seconds = 10; seconds <= 120; seconds += 10) newAlarm.push_back({std::to_string(seconds), seconds});
+      SetListEntries(IDC_NEWALARM, std::move(newAlarm));
+      SelectCode(IDC_NEWALARM, row.m_SubsAlarmTm);
+      SetSpinRange(IDC_RESOUND_SPIN, kResoundMin, kResoundMax);
+      SetControlText(IDC_RESOUND, std::to_string(row.m_AutoSuiteResoundTm / kSecondsPerMinute));
+      FillAgency(row.m_DevParamType);
+      SetSpinRange(IDC_CLOCK_SPIN, kClockMin, kClockMax);
+      SetControlText(IDC_CLOCK, std::to_string(row.m_ClockAdjust));
+      LoadTroubleDate();
+      LoadWeekend();
+      LoadDayTimes();
+      LoadHolidays();
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  UpdatePASState();
+  UpdateTwoStageState();
+  FilterAutoSigSil();
+  UpdateAfterHoursState();
+  const IZQNodeDocument* doc = GetDocument();
+  const int product = doc ? doc->GetProductType() : -1;
+  if (product == 4 || product == 6) EnableControl(IDC_WATERFLOW, false);
+  if (product == 6) EnableControl(IDC_TWOSTAGE, false);
+  if (IsScratchJob())
+    for (int id : kScratchLocked) EnableControl(id, false);
+}
+
+void CZQVw640JobDetails::UpdatePASState() {
+  if (IsControlEnabled(IDC_PAS) && GetCheck(IDC_PAS)) {
+    EnableControl(IDC_TWOSTAGE, false);
+    SetCheck(IDC_TWOSTAGE, false);
+  } else {
+    EnableControl(IDC_TWOSTAGE, true);
+  }
+}
+
+void CZQVw640JobDetails::UpdateTwoStageState() {
+  const bool twoStage = IsControlEnabled(IDC_TWOSTAGE) && GetCheck(IDC_TWOSTAGE);
+  if (!twoStage) {
+    SetCheck(IDC_GARELAY, false);
+    SelectIndex(IDC_GENERALALARM, 0);
+  }
+  EnableControl(IDC_GARELAY, twoStage);
+  EnableControl(IDC_GENERALALARM, twoStage);
+  EnableControl(IDC_PAS, !twoStage);
+  if (twoStage) SetCheck(IDC_PAS, false);
+}
+
+void CZQVw640JobDetails::FilterAutoSigSil() {
+  const auto codeOf = [this](int id) { return GetSelectedIndex(id) < 0 ? -1 : GetSelectedCode(id); };
+  const bool gaOn = IsControlEnabled(IDC_GENERALALARM);
+  const bool inhOn = IsControlEnabled(IDC_INHIBIT);
+  const int ga = codeOf(IDC_GENERALALARM);
+  const int inh = codeOf(IDC_INHIBIT);
+  const bool chosen = GetSelectedIndex(IDC_AUTOSIGSIL) >= 0;
+  const int cur = codeOf(IDC_AUTOSIGSIL);
+  const auto covered = [&](int code) { return (gaOn && ga >= code) || (inhOn && inh >= code); };
+  std::vector<SZQListEntry> entries;
+  for (const SZQListEntry& entry : GetListEntries(IDC_AUTOSIGSIL))
+    if (entry.code == -1 || !covered(entry.code)) entries.push_back(entry);
+  SetListEntries(IDC_AUTOSIGSIL, std::move(entries));
+  if (chosen && covered(cur)) SelectIndex(IDC_AUTOSIGSIL, 0);
+  else if (chosen) SelectExactCode(IDC_AUTOSIGSIL, cur);
+}
+
+void CZQVw640JobDetails::UpdateAfterHoursState() {
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  CZQVwJobDetailsBase::UpdateAfterHoursState(!open.IsValid() || open.jobID != 0);
+}
+
+void CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    CSetCPUConfig cpu;
+    if (!cpu.OpenVersion(m_job.jobID, m_job.versionNo)) {
+      ZQVERIFY_FAILED();
+      return;
+    }
+    cpu.Edit();
+    if (controlId == IDC_LANGUAGE) {
+      if (GetSelectedIndex(IDC_LANGUAGE) >= 0) cpu.m_Language = static_cast<uint8_t>(GetSelectedCode(IDC_LANGUAGE));
+    } else {
+      const int protocol = GetSelectedIndex(IDC_PORTPROTOCOL) < 0 ? -1 : (GetSelectedCode(IDC_PORTPROTOCOL) & 0xFF);
+      if (protocol >= 0) cpu.m_Printer = protocol == kProtocolPrinter || protocol == kProtocolSovra;
+    }
+    cpu.Update();
+    trans.Commit();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+bool CZQVw640JobDetails::EditDone(unsigned controlId) {
+  std::string comments;
+  int resound = kResoundMin, clock = 0;
+  if (!ReadText(IDC_COMMENTS, kCommentsLength, comments)) return false;
+  if (IsControlEnabled(IDC_RESOUND)) {
+    if (!ReadInt(IDC_RESOUND, kResoundMin, kResoundMax, resound)) return false;
+  } else {
+    resound = NumberOr(GetControlText(IDC_RESOUND), -1);
+  }
+  if (!ReadInt(IDC_CLOCK, kClockMin, kClockMax, clock)) return false;
+  if (AreEditsSuspended()) return true;
+  if (!m_job.IsValid()) return true;
+  // The selection handler of General Alarm comes first.
+  if (controlId == IDC_GENERALALARM) FilterAutoSigSil();
+
+  if (controlId == IDC_COMMENTS) return StoreComments();
+  if (controlId == IDC_LANGUAGE || controlId == IDC_PORTPROTOCOL) StoreCPURow(controlId);
+
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
+      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
+    CSetOptions& row = *m_pOptions;
+    row.Edit();
+    for (const SCheckColumn& c : kChecks) row.*c.column = GetCheck(c.control);
+    int16_t strobe = row.m_StrobeType;
+    if (StoreCode(IDC_STROBES, strobe)) row.m_StrobeType = static_cast<int16_t>(strobe & 0xFF);
+    StoreCode(IDC_EVACCODE, row.m_GARate);
+    StoreCode(IDC_INHIBIT, row.m_SigSilInhibTm);
+    StoreCode(IDC_AUTOSIGSIL, row.m_AutoSigSilTm);
+    StoreCode(IDC_GENERALALARM, row.m_AutoGATm);
+    StoreCode(IDC_POWERFAIL, row.m_PowerfailDelayTm);
+    StoreCode(IDC_PORTPROTOCOL, row.m_PortProtocol);
+    StoreCode(IDC_PORTBAUD, row.m_PortBaudRate);
+    StoreCode(IDC_AGENCY, row.m_DevParamType);
+    StoreCode(IDC_NEWALARM, row.m_SubsAlarmTm);
+    row.m_ClockAdjust = static_cast<int16_t>(clock);
+    if (resound >= 0) row.m_AutoSuiteResoundTm = static_cast<int16_t>(resound * kSecondsPerMinute);
+    row.Update();
+    StoreIntervals(controlId, false);
+    trans.Commit();
+  } catch (const CZQError& e) {
+    try {
+      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+    } catch (const CZQError&) {
+    }
+    e.ReportError();
+    return false;
+  }
+  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+  UpdateAllViews();
+  return true;
+}
+
+FormPrintLine CZQVw640JobDetails::GetPrintLine(int index) const {
+  if (index < 0 || index >= kPrintLines) {
+    ZQVERIFY_FAILED();
+    return {-1, -1, std::string()};
+  }
+  if (index >= kFirstHolidayLine) {
+    const bool first = index == kFirstHolidayLine;
+    return {first ? kPrintRows[kFirstHolidayLine].section : -1, first ? kPrintRows[kFirstHolidayLine].name : -1,
+            HolidayLine(static_cast<size_t>(index - kFirstHolidayLine))};
+  }
+  const SPrintRow& row = kPrintRows[index];
+  std::string value;
+  switch (index) {
+    case 34: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
+    case 35: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
+    case 36: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
+    case 37: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
+    default: value = ControlValue(row.control, row.check); break;
+  }
+  return {row.section, row.name, value};
+}

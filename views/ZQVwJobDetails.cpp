@@ -1,0 +1,308 @@
+#include "views/ZQVwJobDetails.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCktAddersSYS.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSSigRates.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+using J = CZQVwJobDetails;
+
+constexpr int kErrClassAChange = 324;
+constexpr int kIdsDisabled = 159;
+constexpr int kIdsSeconds = 336;
+constexpr int kIdsMinutes = 337;
+constexpr int kIdsSystemTypes = 501;
+constexpr int kInhibitMax = 180;
+constexpr int kPowerfailMaxHours = 18;
+constexpr int kProvingMin = 5;
+constexpr int kProvingMax = 90;
+constexpr int kSecondsPerHour = 3600;
+
+// The option check boxes and their columns.
+struct SCheckColumn {
+  int control;
+  bool CSetOptions::*column;
+};
+const SCheckColumn kChecks[] = {
+    {J::IDC_TWOSTAGE, &CSetOptions::m_TwoStage},       {J::IDC_FIREDRILL, &CSetOptions::m_FireDrill},
+    {J::IDC_MANSIGSIL, &CSetOptions::m_ManSigSil},     {J::IDC_CLASSALOOP, &CSetOptions::m_ClassALoop},
+    {J::IDC_CLASSATEL, &CSetOptions::m_ClassATel},     {J::IDC_MONALERT, &CSetOptions::m_MonAlert},
+    {J::IDC_GARELAY, &CSetOptions::m_GARelay},         {J::IDC_DRIFTCOMP, &CSetOptions::m_DriftComp},
+    {J::IDC_LCUDEVFLASH, &CSetOptions::m_LCUDevFlash}, {J::IDC_ALMXMITSIL, &CSetOptions::m_AlmXmitSil},
+    {J::IDC_CODEDSYSTEM, &CSetOptions::m_CodedSystem}, {J::IDC_LONGCODE, &CSetOptions::m_LongCode},
+    {J::IDC_DELAYCODE, &CSetOptions::m_DelayCode},     {J::IDC_AUTOAFTHRS, &CSetOptions::m_AutoAftHrs},
+};
+
+struct SPrintRow {
+  int section;
+  int name;
+  int control;
+  bool check;
+};
+// Lines 0 to 35; lines 36 to 71 continue the holiday list.
+const SPrintRow kPrintRows[] = {
+    {3001, 3001, J::IDC_TITLE, false},
+    {-1, 3002, J::IDC_VERSION, false},
+    {-1, 3071, J::IDC_COMMENTS, false},
+    {-1, 3003, J::IDC_CREATED, false},
+    {-1, 3004, J::IDC_CHANGEDBY, false},
+    {3005, 3007, J::IDC_TWOSTAGE, true},
+    {-1, 3008, J::IDC_FIREDRILL, true},
+    {-1, 3009, J::IDC_MANSIGSIL, true},
+    {-1, 3010, J::IDC_CLASSAIPTS, true},
+    {-1, 3011, J::IDC_CLASSALOOP, true},
+    {-1, 3039, J::IDC_CLASSATEL, true},
+    {-1, 3012, J::IDC_MONALERT, true},
+    {-1, 3013, J::IDC_GARELAY, true},
+    {-1, 3014, J::IDC_DRIFTCOMP, true},
+    {-1, 3015, J::IDC_LCUDEVFLASH, true},
+    {-1, 3040, J::IDC_ALMXMITSIL, true},
+    {-1, 3074, J::IDC_SYSTEMTYPE, false},
+    {-1, 3028, J::IDC_AGENCY, false},
+    {3021, 3022, J::IDC_CODEDSYSTEM, true},
+    {-1, 3023, J::IDC_LONGCODE, true},
+    {-1, 3024, J::IDC_DELAYCODE, true},
+    {3025, 3026, J::IDC_EVAC, false},
+    {-1, 3027, J::IDC_ALERT, false},
+    {3016, 3017, J::IDC_AUTOGA, false},
+    {-1, 3018, J::IDC_AUTOSIGSIL, false},
+    {-1, 3019, J::IDC_INHIBIT, false},
+    {-1, 3041, J::IDC_POWERFAIL, false},
+    {-1, 3042, J::IDC_PROVING, false},
+    {3072, 3020, J::IDC_AUTOAFTHRS, true},
+    {-1, 3030, J::IDC_DAY_STARTHH, false},
+    {-1, 3031, J::IDC_DAY_ENDHH, false},
+    {-1, 3033, J::IDC_WEEKEND_STARTHH, false},
+    {-1, 3034, J::IDC_WEEKEND_ENDHH, false},
+    {3035, 3037, J::IDC_TROUBLE, true},
+    {-1, -1, J::IDC_TROUBLE_DATE, false},
+    {-1, 3036, 0, false},
+};
+constexpr int kFirstHolidayLine = 35;
+constexpr int kDriftLine = 13;
+
+std::vector<SZQListEntry> TimerEntries(int start) {
+  std::vector<SZQListEntry> entries;
+  for (int n = start; n < static_cast<int>(std::size(J::kTimerSteps)); ++n)
+    entries.push_back({J::TimerText(J::kTimerSteps[n]), J::kTimerSteps[n]});
+  return entries;
+}
+
+}  // namespace
+
+const int CZQVwJobDetails::kTimerSteps[9] = {30, 60, 180, 300, 600, 900, 1200, 1800, -1};
+
+CZQVwJobDetails::CZQVwJobDetails() : CZQVwJobDetailsBase(kTemplate) { ResetFields(); }
+
+CZQVwJobDetails::~CZQVwJobDetails() = default;
+
+std::unique_ptr<CZQVwBase> ZQMakeVwJobDetails(CZQNodeBase&) { return std::make_unique<CZQVwJobDetails>(); }
+
+std::string CZQVwJobDetails::TimerText(int seconds) {
+  if (seconds == -1) return ZQLoadString(kIdsDisabled);
+  if (seconds > 59) {
+    ZQASSERT(seconds % 60 == 0);
+    return ZQFormat(ZQLoadString(kIdsMinutes).c_str(), seconds / 60);
+  }
+  return ZQFormat(ZQLoadString(kIdsSeconds).c_str(), seconds);
+}
+
+void CZQVwJobDetails::ResetFields() {
+  CZQVwJobDetailsBase::ResetFields();
+  for (const SCheckColumn& c : kChecks) SetCheck(c.control, false);
+  SetCheck(IDC_CLASSAIPTS, false);
+  SetControlText(IDC_INHIBIT, std::string());
+  SetControlText(IDC_POWERFAIL, std::string());
+  SetControlText(IDC_PROVING, std::to_string(kProvingMin));
+}
+
+void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
+  if (!job.IsValid()) return;
+  try {
+    CSetJobVersion version;
+    if (LoadHeader(job, version)) {
+      const CSetOptions& row = *m_pOptions;
+      for (const SCheckColumn& c : kChecks) SetCheck(c.control, row.*c.column);
+      SetCheck(IDC_CLASSAIPTS, row.m_ClassAIpts);
+      SetControlText(IDC_SYSTEMTYPE, ZQLoadField(kIdsSystemTypes, row.m_SystemType, '|'));
+      std::vector<SZQListEntry> rates;
+      CSetSYSSigRates set;
+      if (set.OpenFiltered())
+        for (; !set.IsEOF(); set.MoveNext()) rates.push_back({set.m_Tag, set.m_Rate});
+      SetListEntries(IDC_EVAC, rates);
+      SelectExactCode(IDC_EVAC, row.m_GARate);
+      SetListEntries(IDC_ALERT, rates);
+      SelectExactCode(IDC_ALERT, row.m_PSRate);
+      SetSpinRange(IDC_INHIBIT_SPIN, 0, kInhibitMax);
+      SetSpinRange(IDC_POWERFAIL_SPIN, 0, kPowerfailMaxHours);
+      SetSpinRange(IDC_PROVING_SPIN, kProvingMin, kProvingMax);
+      SetControlText(IDC_INHIBIT, std::to_string(row.m_SigSilInhibTm));
+      SetControlText(IDC_POWERFAIL,
+                     std::to_string(static_cast<uint16_t>(row.m_PowerfailDelayTm) / kSecondsPerHour));
+      SetControlText(IDC_PROVING, std::to_string(row.m_ProvingCktTm));
+      FillAgency(row.m_DevParamType);
+      LoadTroubleDate();
+      LoadWeekend();
+      LoadDayTimes();
+      LoadHolidays();
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  UpdateCodingState();
+  UpdateAfterHoursState(true);
+  FillAutoGA();
+}
+
+int CZQVwJobDetails::AutoSigSilStart() const {
+  if (!GetCheck(IDC_TWOSTAGE)) return 0;
+  const int index = GetSelectedIndex(IDC_AUTOGA);
+  if (index < 0 || GetSelectedCode(IDC_AUTOGA) == -1) return 0;
+  return std::min(index + 1, 8);
+}
+
+void CZQVwJobDetails::FillAutoGA() {
+  const bool twoStage = GetCheck(IDC_TWOSTAGE);
+  EnableControl(IDC_AUTOGA, twoStage);
+  EnableControl(IDC_ALERT, twoStage);
+  const int stored = m_pOptions->IsOpen() && !m_pOptions->IsEOF() ? m_pOptions->m_AutoSigSilTm : -1;
+  if (twoStage) {
+    SetListEntries(IDC_AUTOGA, TimerEntries(0));
+    if (m_pOptions->IsOpen() && !m_pOptions->IsEOF()) SelectExactCode(IDC_AUTOGA, m_pOptions->m_AutoGATm);
+  }
+  FillAutoSigSil(AutoSigSilStart(), stored);
+}
+
+void CZQVwJobDetails::FillAutoSigSil(int start, int code) {
+  if (start < 0) start = 0;
+  if (start > 8) start = 8;
+  SetListEntries(IDC_AUTOSIGSIL, TimerEntries(start));
+  if (!SelectCode(IDC_AUTOSIGSIL, code)) SelectCode(IDC_AUTOSIGSIL, -1);
+  LimitInhibit();
+}
+
+void CZQVwJobDetails::OnAutoGAChanged() {
+  const int current = GetSelectedIndex(IDC_AUTOSIGSIL) < 0 ? -1 : GetSelectedCode(IDC_AUTOSIGSIL);
+  FillAutoSigSil(AutoSigSilStart(), current);
+}
+
+void CZQVwJobDetails::LimitInhibit() {
+  const int selection = GetSelectedIndex(IDC_AUTOSIGSIL) < 0 ? -1 : GetSelectedCode(IDC_AUTOSIGSIL);
+  if (selection == -1 || selection > kInhibitMax) {
+    SetSpinRange(IDC_INHIBIT_SPIN, 0, kInhibitMax);
+    return;
+  }
+  SetSpinRange(IDC_INHIBIT_SPIN, 0, selection - 1);
+  const int inhibit = std::atoi(GetControlText(IDC_INHIBIT).c_str());
+  if (inhibit >= selection) SetControlText(IDC_INHIBIT, std::to_string(selection - 1));
+}
+
+void CZQVwJobDetails::UpdateCodingState() {
+  const bool coded = GetCheck(IDC_CODEDSYSTEM);
+  for (int id : {IDC_LONGCODE, IDC_DELAYCODE}) {
+    if (!coded) SetCheck(id, false);
+    EnableControl(id, coded);
+  }
+}
+
+void CZQVwJobDetails::FindClassAAdder() const {
+  CSetCktAddersSYS adders;
+  if (adders.OpenVersion(m_job.jobID, m_job.versionNo, "LoopNo, AdderNo", "CktAdders.AdderType = 1"))
+    throw CZQError(kErrClassAChange, std::to_string(adders.m_LoopNo), std::to_string(adders.m_AdderNo));
+}
+
+bool CZQVwJobDetails::EditDone(unsigned controlId) {
+  // The selection handlers of the timer lists come first.
+  if (controlId == IDC_AUTOGA) OnAutoGAChanged();
+  if (controlId == IDC_AUTOSIGSIL) LimitInhibit();
+  std::string comments;
+  int inhibit = 0, powerfail = 0, proving = kProvingMin;
+  if (!ReadText(IDC_COMMENTS, kCommentsLength, comments) || !ReadInt(IDC_INHIBIT, 0, kInhibitMax, inhibit) ||
+      !ReadInt(IDC_POWERFAIL, 0, kPowerfailMaxHours, powerfail) ||
+      !ReadInt(IDC_PROVING, kProvingMin, kProvingMax, proving))
+    return false;
+  if (AreEditsSuspended()) return true;
+  if (!m_job.IsValid()) return true;
+
+  if (controlId == IDC_COMMENTS) return StoreComments();
+
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
+      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
+    CSetOptions& row = *m_pOptions;
+    const bool classA = GetCheck(IDC_CLASSAIPTS);
+    const bool classAChanged = classA != row.m_ClassAIpts;
+    if (classAChanged) FindClassAAdder();
+    row.Edit();
+    for (const SCheckColumn& c : kChecks) row.*c.column = GetCheck(c.control);
+    if (classAChanged) row.m_ClassAIpts = classA;
+    StoreCode(IDC_EVAC, row.m_GARate);
+    StoreCode(IDC_ALERT, row.m_PSRate);
+    StoreCode(IDC_AUTOGA, row.m_AutoGATm);
+    StoreCode(IDC_AUTOSIGSIL, row.m_AutoSigSilTm);
+    StoreCode(IDC_AGENCY, row.m_DevParamType);
+    row.m_SigSilInhibTm = static_cast<int16_t>(inhibit);
+    row.m_ProvingCktTm = static_cast<int16_t>(proving);
+    row.m_PowerfailDelayTm = static_cast<int16_t>(static_cast<uint16_t>(powerfail * kSecondsPerHour));
+    row.Update();
+    StoreIntervals(controlId, true);
+    trans.Commit();
+  } catch (const CZQError& e) {
+    // The row is read again: nothing of the refused change stays, on the form either.
+    try {
+      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+      if (!m_pOptions->IsEOF()) SetCheck(IDC_CLASSAIPTS, m_pOptions->m_ClassAIpts);
+    } catch (const CZQError&) {
+    }
+    e.ReportError();
+    return false;
+  }
+  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+  UpdateAllViews();
+  FillAutoGA();
+  UpdateCodingState();
+  LoadTroubleDate();
+  UpdateAfterHoursState(true);
+  return true;
+}
+
+FormPrintLine CZQVwJobDetails::GetPrintLine(int index) const {
+  if (index < 0 || index >= kPrintLines) {
+    ZQVERIFY_FAILED();
+    return {-1, -1, std::string()};
+  }
+  if (index >= kFirstHolidayLine) {
+    const bool first = index == kFirstHolidayLine;
+    return {first ? kPrintRows[kFirstHolidayLine].section : -1, first ? kPrintRows[kFirstHolidayLine].name : -1,
+            HolidayLine(static_cast<size_t>(index - kFirstHolidayLine))};
+  }
+  const SPrintRow& row = kPrintRows[index];
+  std::string value;
+  switch (index) {
+    case 29: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
+    case 30: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
+    case 31: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
+    case 32: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
+    default: value = ControlValue(row.control, row.check); break;
+  }
+  if (index == kDriftLine) {
+    const IZQNodeDocument* doc = GetDocument();
+    const int product = doc ? doc->GetProductType() : -1;
+    if (product == 4 || product == 6) value = "N/A";
+  }
+  return {row.section, row.name, value};
+}

@@ -1,0 +1,527 @@
+#include "views/ZQVwJobDetailsBase.h"
+
+#include <cstdio>
+#include <ctime>
+#include <iterator>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQError.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetIntervals.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevParams.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+using B = CZQVwJobDetailsBase;
+
+// Messages of the checks (string 1000 + code).
+constexpr int kErrInvalidInterval = 330;
+constexpr int kErrTroubleDate = 331;
+constexpr int kErrEmptyComments = 349;
+constexpr int kMsgWeekendReplaced = 798;
+constexpr int kIdsJobTitle = 220;
+constexpr int kIdsVersion = 219;
+constexpr int kIdsInComments = 3087;
+constexpr int kCommentsBuffer = 1024;
+
+enum : uint8_t { kTroubleType = 0, kDayType = 1, kWeekendType = 2, kHolidayType = 3 };
+
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+B::HolidaysDialog& HolidaysRunner() {
+  static B::HolidaysDialog run;
+  return run;
+}
+
+std::string TwoDigits(int value) { return ZQFormat("%02d", value); }
+
+std::string HolidayDate(int year, int month, int day) {
+  return (year == -1 ? std::string("xxxx") : ZQFormat("%04d", year)) +
+         (month == -1 ? std::string("-xx") : ZQFormat("-%02d", month)) +
+         (day == -1 ? std::string("-xx") : ZQFormat("-%02d", day));
+}
+
+// The decimal number of a time edit; -1 when the text is no number.
+int NumberOf(const std::string& text) {
+  const std::string t = CZQVwSettingsForm::TrimText(text);
+  if (t.empty() || t.size() > 4) return -1;
+  int value = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return B::DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+}  // namespace
+
+// One [Intervals] row as the schedule reads it.
+struct CZQVwJobDetailsBase::SIntervalRow {
+  int16_t intervalNo;
+  uint8_t type;
+  int16_t startMin, startHr, startDay, startMon, startYr, startDow;
+  int16_t endMin, endHr, endDow;
+};
+
+const int CZQVwJobDetailsBase::kAfterHoursLabels[9] = {1336, 1337, 1338, 1339, 1347, 1348, 1349, 1350, 1351};
+const int CZQVwJobDetailsBase::kAfterHoursControls[14] = {
+    IDC_DAY_STARTHH,     IDC_DAY_STARTMM,     IDC_DAY_ENDHH,        IDC_DAY_ENDMM,      IDC_WEEKEND_STARTHH,
+    IDC_WEEKEND_STARTMM, IDC_WEEKEND_ENDHH,   IDC_WEEKEND_ENDMM,    IDC_WEEKEND_STARTDAY, IDC_WEEKEND_ENDDAY,
+    IDC_HOLIDAYS,        IDC_MODIFY,          IDC_TROUBLE,          IDC_TROUBLE_DATE,
+};
+
+void CZQVwJobDetailsBase::SetHolidaysDialog(HolidaysDialog run) { HolidaysRunner() = std::move(run); }
+
+CZQVwJobDetailsBase::CZQVwJobDetailsBase(unsigned templateId)
+    : CZQVwSettingsForm(templateId), m_pOptions(std::make_unique<CSetOptions>()) {}
+
+CZQVwJobDetailsBase::~CZQVwJobDetailsBase() = default;
+
+std::string CZQVwJobDetailsBase::DateText(int year, int month, int day) {
+  return ZQFormat("%04d-%02d-%02d", year, month, day);
+}
+
+bool CZQVwJobDetailsBase::ParseDate(const std::string& text, int& year, int& month, int& day) {
+  int y = 0, m = 0, d = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &used) != 3 || used != static_cast<int>(text.size()))
+    return false;
+  if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+  year = y;
+  month = m;
+  day = d;
+  return true;
+}
+
+void CZQVwJobDetailsBase::OnUpdate(long) {
+  ResetFields();
+  CZQNodeBase* node = GetNode();
+  LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
+  EnableForm();
+}
+
+void CZQVwJobDetailsBase::ResetFields() {
+  for (int id : {IDC_TITLE, IDC_VERSION, IDC_COMMENTS, IDC_CREATED, IDC_CHANGEDBY, IDC_SYSTEMTYPE, IDC_DAY_STARTHH,
+                 IDC_DAY_STARTMM, IDC_DAY_ENDHH, IDC_DAY_ENDMM, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM,
+                 IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM, IDC_TROUBLE_DATE})
+    SetControlText(id, std::string());
+  SetCheck(IDC_AUTOAFTHRS, false);
+  SetCheck(IDC_TROUBLE, false);
+  SetTextLimit(IDC_COMMENTS, static_cast<int>(kCommentsLength));
+  for (int id : {IDC_DAY_STARTHH, IDC_DAY_STARTMM, IDC_DAY_ENDHH, IDC_DAY_ENDMM, IDC_WEEKEND_STARTHH,
+                 IDC_WEEKEND_STARTMM, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM})
+    SetTextLimit(id, 2);
+  m_holidays.clear();
+}
+
+bool CZQVwJobDetailsBase::LoadHeader(const SZQJobVersionKey& job, CSetJobVersion& version) {
+  m_job = job;
+  CSetJob jobSet;
+  const bool haveJob = jobSet.OpenVersion(job.jobID, ZQ_NO_VERSION);
+  const bool haveVersion = version.OpenVersion(job.jobID, job.versionNo);
+  const bool haveOptions = m_pOptions->OpenVersion(job.jobID, job.versionNo);
+  if (!haveJob || !haveVersion || !haveOptions) return false;
+  SetControlText(IDC_TITLE, ZQFormat(ZQLoadString(kIdsJobTitle).c_str(), job.jobID, jobSet.GetDescription().c_str()));
+  SetControlText(IDC_VERSION, ZQFormat(ZQLoadString(kIdsVersion).c_str(), job.versionNo));
+  SetControlText(IDC_COMMENTS, version.m_Description);
+  const CDaoDateTime& created = version.m_CreationDate;
+  SetControlText(IDC_CREATED, ZQFormat("%4d-%02d-%02d", created.GetYear(), created.GetMonth(), created.GetDay()));
+  SetControlText(IDC_CHANGEDBY, version.m_ChangedBy);
+  SetCheck(IDC_AUTOAFTHRS, m_pOptions->m_AutoAftHrs);
+  return true;
+}
+
+void CZQVwJobDetailsBase::FillAgency(uint8_t stored) {
+  std::vector<SZQListEntry> entries;
+  CSetSYSDevParams set;
+  if (set.OpenFiltered())
+    for (; !set.IsEOF(); set.MoveNext()) entries.push_back({set.m_Tag, set.m_DevParamType});
+  SetListEntries(IDC_AGENCY, std::move(entries));
+  // The entry that carries the stored type, whatever its place in the table.
+  SelectExactCode(IDC_AGENCY, stored);
+}
+
+void CZQVwJobDetailsBase::SelectExactCode(int controlId, int code) {
+  const std::vector<SZQListEntry>& entries = GetListEntries(controlId);
+  for (size_t n = 0; n < entries.size(); ++n)
+    if (entries[n].code == code) {
+      SelectIndex(controlId, static_cast<int>(n));
+      return;
+    }
+  SelectIndex(controlId, -1);
+}
+
+std::vector<CZQVwJobDetailsBase::SIntervalRow> CZQVwJobDetailsBase::ReadIntervals() const {
+  std::vector<SIntervalRow> rows;
+  if (!m_job.IsValid()) return rows;
+  CSetIntervals set;
+  if (set.OpenVersion(m_job.jobID, m_job.versionNo, "IntervalNo"))
+    for (; !set.IsEOF(); set.MoveNext())
+      rows.push_back({set.m_IntervalNo, set.m_Type, set.m_StartMin, set.m_StartHr, set.m_StartDay, set.m_StartMon,
+                      set.m_StartYr, set.m_StartDow, set.m_EndMin, set.m_EndHr, set.m_EndDow});
+  return rows;
+}
+
+void CZQVwJobDetailsBase::LoadTroubleDate() {
+  bool found = false;
+  std::string date = Today();
+  for (const SIntervalRow& row : ReadIntervals()) {
+    if (row.type != kTroubleType) continue;
+    if (row.startYr < kNoDateYear) {
+      found = true;
+      // A date the picker cannot show (before 1999) leaves it on today.
+      if (row.startYr >= 1999 && row.startMon >= 1 && row.startMon <= 12 && row.startDay >= 1 && row.startDay <= 31)
+        date = DateText(row.startYr, row.startMon, row.startDay);
+    }
+    break;
+  }
+  SetCheck(IDC_TROUBLE, found);
+  SetControlText(IDC_TROUBLE_DATE, date);
+  UpdateTroubleDateState();
+}
+
+void CZQVwJobDetailsBase::UpdateTroubleDateState() { EnableControl(IDC_TROUBLE_DATE, GetCheck(IDC_TROUBLE)); }
+
+void CZQVwJobDetailsBase::LoadDayTimes() {
+  int startHr = 0, startMin = 0, endHr = 23, endMin = 59;
+  const std::vector<SIntervalRow> rows = ReadIntervals();
+  std::vector<const SIntervalRow*> day;
+  for (const SIntervalRow& row : rows)
+    if (row.type == kDayType) day.push_back(&row);
+  if (!day.empty()) {
+    const SIntervalRow& first = *day[0];
+    const SIntervalRow* next = day.size() > 1 ? day[1] : nullptr;
+    if (first.endHr == -1 && first.startHr != -1) {
+      endHr = first.startHr;
+      endMin = first.startMin;
+      if (next && next->endHr != -1) {
+        startHr = next->endHr;
+        startMin = next->endMin;
+      }
+    } else if (first.endHr != -1) {
+      startHr = first.endHr;
+      startMin = first.endMin;
+      if (next && next->startHr != -1) {
+        endHr = next->startHr;
+        endMin = next->startMin;
+      }
+    }
+  }
+  SetControlText(IDC_DAY_STARTHH, TwoDigits(startHr));
+  SetControlText(IDC_DAY_STARTMM, TwoDigits(startMin));
+  SetControlText(IDC_DAY_ENDHH, TwoDigits(endHr));
+  SetControlText(IDC_DAY_ENDMM, TwoDigits(endMin));
+}
+
+void CZQVwJobDetailsBase::LoadWeekend() {
+  std::vector<SZQListEntry> days;
+  for (int n = 0; n < 7; ++n) days.push_back({kDays[n], n});
+  SetListEntries(IDC_WEEKEND_STARTDAY, days);
+  SetListEntries(IDC_WEEKEND_ENDDAY, days);
+  int starts = 0, ends = 0;
+  int startDow = 0, startHr = 0, startMin = 0, endDow = 0, endHr = 0, endMin = 0;
+  for (const SIntervalRow& row : ReadIntervals()) {
+    if (row.type != kWeekendType) continue;
+    if (row.startDow != -1) {
+      ++starts;
+      startDow = row.startDow;
+      startHr = row.startHr;
+      startMin = row.startMin;
+    }
+    if (row.endDow != -1) {
+      ++ends;
+      endDow = row.endDow;
+      endHr = row.endHr;
+      endMin = row.endMin;
+    }
+  }
+  if (starts != 1 || ends != 1 || startDow < 0 || startDow > 6 || endDow < 0 || endDow > 6)
+    startDow = startHr = startMin = endDow = endHr = endMin = 0;
+  SelectIndex(IDC_WEEKEND_STARTDAY, startDow);
+  SelectIndex(IDC_WEEKEND_ENDDAY, endDow);
+  SetControlText(IDC_WEEKEND_STARTHH, TwoDigits(startHr));
+  SetControlText(IDC_WEEKEND_STARTMM, TwoDigits(startMin));
+  SetControlText(IDC_WEEKEND_ENDHH, TwoDigits(endHr));
+  SetControlText(IDC_WEEKEND_ENDMM, TwoDigits(endMin));
+}
+
+void CZQVwJobDetailsBase::LoadHolidays() {
+  m_holidays.clear();
+  if (m_job.IsValid()) {
+    CSetIntervals set;
+    if (set.OpenVersion(m_job.jobID, m_job.versionNo, "IntervalNo"))
+      for (; !set.IsEOF(); set.MoveNext()) {
+        if (set.m_Type != kHolidayType) continue;
+        const std::string start = HolidayDate(set.m_StartYr, set.m_StartMon, set.m_StartDay);
+        const std::string end = HolidayDate(set.m_EndYr, set.m_EndMon, set.m_EndDay);
+        m_holidays.insert(m_holidays.begin(), SHolidayRow{start, end == start ? std::string() : end});
+      }
+  }
+  SetListEntries(IDC_HOLIDAYS, {});
+}
+
+void CZQVwJobDetailsBase::UpdateAfterHoursState(bool allowed) {
+  const bool enable = allowed && GetCheck(IDC_AUTOAFTHRS);
+  for (int id : kAfterHoursLabels) EnableControl(id, enable);
+  for (int id : kAfterHoursControls) EnableControl(id, enable);
+  if (enable) UpdateTroubleDateState();
+  else SetCheck(IDC_TROUBLE, false);
+}
+
+void CZQVwJobDetailsBase::OnModifyHolidays() {
+  if (!m_job.IsValid() || !HolidaysRunner()) return;
+  HolidaysRunner()(*this, m_job.jobID, m_job.versionNo);
+  LoadHolidays();
+}
+
+// ---- checks ----
+
+void CZQVwJobDetailsBase::ValidateComments() const {
+  const std::string text = GetControlText(IDC_COMMENTS);
+  if (text.empty()) throw CZQError(kErrEmptyComments, "", "");
+  char buffer[kCommentsBuffer];
+  if (ZQConvertT2A(buffer, text) != 0) throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInComments), "");
+}
+
+void CZQVwJobDetailsBase::ValidateTimes() const {
+  const struct {
+    int id;
+    int high;
+  } times[] = {{IDC_DAY_STARTHH, 23},     {IDC_DAY_STARTMM, 59},     {IDC_DAY_ENDHH, 23},
+               {IDC_DAY_ENDMM, 59},       {IDC_WEEKEND_STARTHH, 23}, {IDC_WEEKEND_STARTMM, 59},
+               {IDC_WEEKEND_ENDHH, 23},   {IDC_WEEKEND_ENDMM, 59}};
+  for (const auto& t : times) {
+    const int value = NumberOf(GetControlText(t.id));
+    if (value < 0 || value > t.high) throw CZQError(kErrInvalidInterval, "", "");
+  }
+  int year = 0, month = 0, day = 0;
+  if (ParseDate(GetControlText(IDC_TROUBLE_DATE), year, month, day) && year >= kNoDateYear)
+    throw CZQError(kErrTroubleDate, std::to_string(kNoDateYear), "");
+}
+
+bool CZQVwJobDetailsBase::CanClose() {
+  std::string text;
+  if (!ReadText(IDC_COMMENTS, kCommentsLength, text)) return false;
+  try {
+    ValidateComments();
+    ValidateTimes();
+  } catch (const CZQError&) {
+    CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
+    return false;
+  }
+  return true;
+}
+
+// ---- stores ----
+
+void CZQVwJobDetailsBase::UpdateAllViews() const {
+  if (IZQNodeDocument* doc = GetDocument()) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, nullptr);
+}
+
+bool CZQVwJobDetailsBase::StoreComments() {
+  try {
+    CSetJobVersion version;
+    if (!version.OpenVersion(m_job.jobID, m_job.versionNo)) {
+      ZQVERIFY_FAILED();
+      return false;
+    }
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    ValidateComments();
+    version.Edit();
+    version.m_Description = GetControlText(IDC_COMMENTS);
+    version.Update();
+    trans.Commit();
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
+  return true;
+}
+
+void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs) {
+  ValidateTimes();
+  switch (controlId) {
+    case IDC_AUTOAFTHRS:
+      if (withAutoAftHrs) StoreTroubleDate();
+      break;
+    case IDC_TROUBLE:
+    case IDC_TROUBLE_DATE: StoreTroubleDate(); break;
+    case IDC_WEEKEND_STARTDAY:
+    case IDC_WEEKEND_ENDDAY:
+    case IDC_WEEKEND_STARTHH:
+    case IDC_WEEKEND_STARTMM:
+    case IDC_WEEKEND_ENDHH:
+    case IDC_WEEKEND_ENDMM: StoreWeekend(); break;
+    case IDC_DAY_STARTHH:
+    case IDC_DAY_STARTMM:
+    case IDC_DAY_ENDHH:
+    case IDC_DAY_ENDMM: StoreDayTimes(); break;
+    default: break;
+  }
+}
+
+namespace {
+
+// Positions the set (open on the version, by IntervalNo) on the interval.
+void PositionOn(CSetIntervals& set, int16_t intervalNo) {
+  if (!set.FindFirstInt("IntervalNo", intervalNo)) {
+    ZQVERIFY_FAILED();
+    throw CZQError::Database(0, set.GetClassName(), "The new interval is missing.");
+  }
+}
+
+// Adds an interval of the type with every day, time and date column unset.
+int16_t AddBlankInterval(const SZQJobVersionKey& job, uint8_t type) {
+  int16_t intervalNo = 0;
+  {
+    CSetIntervals set;
+    set.OpenVersion(job.jobID, job.versionNo, "IntervalNo");
+    intervalNo = set.AddInterval(type);
+  }
+  CSetIntervals set;
+  set.OpenVersion(job.jobID, job.versionNo, "IntervalNo");
+  PositionOn(set, intervalNo);
+  set.Edit();
+  set.m_StartMin = set.m_StartHr = set.m_StartDay = set.m_StartMon = set.m_StartYr = set.m_StartDow = -1;
+  set.m_EndMin = set.m_EndHr = set.m_EndDay = set.m_EndMon = set.m_EndYr = set.m_EndDow = -1;
+  set.Update();
+  return intervalNo;
+}
+
+// The first interval of the type after `after` (-1: from the start); a new
+// one when there is none.
+int16_t IntervalOfType(const SZQJobVersionKey& job, uint8_t type, int16_t after) {
+  {
+    CSetIntervals set;
+    if (set.OpenVersion(job.jobID, job.versionNo, "IntervalNo"))
+      for (; !set.IsEOF(); set.MoveNext())
+        if (set.m_Type == type && set.m_IntervalNo > after) return set.m_IntervalNo;
+  }
+  return AddBlankInterval(job, type);
+}
+
+}  // namespace
+
+void CZQVwJobDetailsBase::StoreTroubleDate() {
+  const int16_t intervalNo = IntervalOfType(m_job, kTroubleType, -1);
+  CSetIntervals set;
+  set.OpenVersion(m_job.jobID, m_job.versionNo, "IntervalNo");
+  PositionOn(set, intervalNo);
+  int year = kNoDateYear, month = 1, day = 1;
+  if (!(GetCheck(IDC_TROUBLE) && GetCheck(IDC_AUTOAFTHRS) &&
+        ParseDate(GetControlText(IDC_TROUBLE_DATE), year, month, day))) {
+    year = kNoDateYear;
+    month = day = 1;
+  }
+  set.Edit();
+  set.m_StartYr = static_cast<int16_t>(year);
+  set.m_StartMon = static_cast<int16_t>(month);
+  set.m_StartDay = static_cast<int16_t>(day);
+  set.Update();
+}
+
+void CZQVwJobDetailsBase::StoreWeekend() {
+  std::vector<int16_t> weekend;
+  int starts = 0, ends = 0;
+  for (const SIntervalRow& row : ReadIntervals())
+    if (row.type == kWeekendType) {
+      weekend.push_back(row.intervalNo);
+      starts += row.startDow != -1;
+      ends += row.endDow != -1;
+    }
+  if (!weekend.empty() && (starts != 1 || ends != 1))
+    theApp.MessageBoxId(kMsgWeekendReplaced, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+  // From the highest number down: each delete renumbers only the rows after it.
+  for (auto it = weekend.rbegin(); it != weekend.rend(); ++it)
+    CSetIntervals::DeleteInterval(m_job.jobID, m_job.versionNo, *it);
+
+  const int startDow = GetSelectedIndex(IDC_WEEKEND_STARTDAY) < 0 ? 0 : GetSelectedIndex(IDC_WEEKEND_STARTDAY);
+  const int endDow = GetSelectedIndex(IDC_WEEKEND_ENDDAY) < 0 ? 0 : GetSelectedIndex(IDC_WEEKEND_ENDDAY);
+  const int startHr = NumberOf(GetControlText(IDC_WEEKEND_STARTHH));
+  const int startMin = NumberOf(GetControlText(IDC_WEEKEND_STARTMM));
+  const int endHr = NumberOf(GetControlText(IDC_WEEKEND_ENDHH));
+  const int endMin = NumberOf(GetControlText(IDC_WEEKEND_ENDMM));
+  // {has start, has end} of each row to add.
+  std::vector<std::pair<bool, bool>> adds;
+  if (endDow < startDow) adds = {{false, true}, {true, false}};
+  else adds = {{true, true}};
+  for (const auto& [withStart, withEnd] : adds) {
+    const int16_t intervalNo = AddBlankInterval(m_job, kWeekendType);
+    CSetIntervals set;
+    set.OpenVersion(m_job.jobID, m_job.versionNo, "IntervalNo");
+    PositionOn(set, intervalNo);
+    set.Edit();
+    set.m_StartDay = set.m_StartMon = set.m_StartYr = -1;
+    set.m_EndDay = set.m_EndMon = set.m_EndYr = -1;
+    set.m_StartDow = static_cast<int16_t>(withStart ? startDow : -1);
+    set.m_StartHr = static_cast<int16_t>(withStart ? startHr : -1);
+    set.m_StartMin = static_cast<int16_t>(withStart ? startMin : -1);
+    set.m_EndDow = static_cast<int16_t>(withEnd ? endDow : -1);
+    set.m_EndHr = static_cast<int16_t>(withEnd ? endHr : -1);
+    set.m_EndMin = static_cast<int16_t>(withEnd ? endMin : -1);
+    set.Update();
+  }
+}
+
+void CZQVwJobDetailsBase::StoreDayTimes() {
+  const int16_t startNo = IntervalOfType(m_job, kDayType, -1);
+  const int16_t endNo = IntervalOfType(m_job, kDayType, startNo);
+  const struct {
+    int16_t intervalNo;
+    int16_t startHr, startMin, endHr, endMin;
+  } rows[] = {
+      {startNo, -1, -1, static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_STARTHH))),
+       static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_STARTMM)))},
+      {endNo, static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_ENDHH))),
+       static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_ENDMM))), -1, -1},
+  };
+  for (const auto& row : rows) {
+    CSetIntervals set;
+    set.OpenVersion(m_job.jobID, m_job.versionNo, "IntervalNo");
+    PositionOn(set, row.intervalNo);
+    set.Edit();
+    set.m_StartHr = row.startHr;
+    set.m_StartMin = row.startMin;
+    set.m_EndHr = row.endHr;
+    set.m_EndMin = row.endMin;
+    set.Update();
+  }
+}
+
+// ---- print lines ----
+
+std::string CZQVwJobDetailsBase::ControlValue(int control, bool check) const {
+  if (!IsControlEnabled(control)) return "N/A";
+  if (check) return GetCheck(control) ? "Yes" : "No";
+  return GetControlText(control);
+}
+
+std::string CZQVwJobDetailsBase::TimeLine(int hh, int mm) const {
+  if (!IsControlEnabled(hh)) return "N/A";
+  return GetControlText(hh) + ":" + GetControlText(mm);
+}
+
+std::string CZQVwJobDetailsBase::WeekendLine(int day, int hh, int mm) const {
+  if (!IsControlEnabled(hh)) return "N/A";
+  return GetControlText(day) + " " + GetControlText(hh) + ":" + GetControlText(mm);
+}
+
+std::string CZQVwJobDetailsBase::HolidayLine(size_t row) const {
+  if (row >= m_holidays.size()) return std::string();
+  const SHolidayRow& h = m_holidays[row];
+  return h.end.empty() ? h.start : h.start + " - " + h.end;
+}

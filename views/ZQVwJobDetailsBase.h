@@ -1,0 +1,152 @@
+// What the two job-details forms share: the job and version header with the
+// version's comments, the agency list, and the after-hours schedule of the
+// version's [Intervals] rows (day times, weekend, holiday-trouble date and
+// the holiday list, whose editor the application installs as a hook).
+//
+// The [Intervals] conventions: Type 0 is the holiday-trouble date (a year of
+// 2030 or later means none); Type 1 the day times, two rows (day start in
+// EndHr:EndMin, night start in StartHr:StartMin, the other pair -1); Type 2
+// the weekend, one row from StartDow to EndDow, or an end-only and a
+// start-only row when it runs across Saturday to Sunday (Sunday = 0); Type 3
+// the holidays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/ZQVwSettingsForm.h"
+
+class CSetJobVersion;
+class CSetOptions;
+
+class CZQVwJobDetailsBase : public CZQVwSettingsForm {
+public:
+  // The controls both forms have.
+  enum : int {
+    IDC_TITLE = 1017,
+    IDC_VERSION = 1313,
+    IDC_COMMENTS = 1315,
+    IDC_CREATED = 1052,
+    IDC_CHANGEDBY = 1053,
+    IDC_SYSTEMTYPE = 1368,
+    IDC_AGENCY = 1242,
+    IDC_AUTOAFTHRS = 1041,
+    IDC_WEEKEND_STARTDAY = 1061,
+    IDC_WEEKEND_ENDDAY = 1062,
+    IDC_DAY_STARTHH = 1063,
+    IDC_DAY_STARTMM = 1064,
+    IDC_DAY_ENDHH = 1065,
+    IDC_DAY_ENDMM = 1066,
+    IDC_WEEKEND_STARTHH = 1067,
+    IDC_WEEKEND_STARTMM = 1071,
+    IDC_WEEKEND_ENDHH = 1072,
+    IDC_WEEKEND_ENDMM = 1073,
+    IDC_HOLIDAYS = 1133,
+    IDC_MODIFY = 1342,
+    IDC_TROUBLE = 1244,
+    IDC_TROUBLE_DATE = 1376,
+  };
+  // The labels of the after-hours group (ids only).
+  static const int kAfterHoursLabels[9];
+  // Every control of the after-hours group.
+  static const int kAfterHoursControls[14];
+
+  static constexpr size_t kCommentsLength = 1000;
+  // A trouble-date year from which on the date means "none".
+  static constexpr int kNoDateYear = 2030;
+
+  // One row of the holiday list: the start date and the end date (empty
+  // when it is the start date), newest first.
+  struct SHolidayRow {
+    std::string start, end;
+    bool operator==(const SHolidayRow&) const = default;
+  };
+
+  // The holiday editor (dialog 1541) of the windows: runs modally on the
+  // version; the form then refills its holiday list.
+  using HolidaysDialog = std::function<void(CZQVwJobDetailsBase& owner, int16_t jobID, int16_t versionNo)>;
+  static void SetHolidaysDialog(HolidaysDialog run);
+
+  explicit CZQVwJobDetailsBase(unsigned templateId);
+  ~CZQVwJobDetailsBase() override;
+
+  void OnInitialUpdate() override { OnUpdate(ZQ_INITIAL_UPDATE); }
+  // Any hint: resets and reloads the form from the node's version, enabled
+  // only while the open version is neither locked nor write-protected.
+  void OnUpdate(long hint) override;
+  bool CanClose() override;
+
+  // "&Modify...": the holiday editor on the loaded version.
+  void OnModifyHolidays();
+  // Reads the holiday rows again (after the editor).
+  void LoadHolidays();
+  const std::vector<SHolidayRow>& GetHolidays() const { return m_holidays; }
+  // The picker's text of a date, "yyyy-mm-dd".
+  static std::string DateText(int year, int month, int day);
+  static bool ParseDate(const std::string& text, int& year, int& month, int& day);
+  // The version whose rows the form shows.
+  const SZQJobVersionKey& GetLoadedVersion() const { return m_job; }
+
+  // Checks of the stored values; CZQError 349/223 and 330/331.
+  void ValidateComments() const;
+  void ValidateTimes() const;
+
+protected:
+  static constexpr long ZQ_INITIAL_UPDATE = -1;
+
+  // Every check state 0 and every text empty, plus the form's own defaults.
+  virtual void ResetFields();
+  // The enable rules that follow a load.
+  virtual void ApplyRules() {}
+  // The job and version header, the comments and the version's options row
+  // (m_pOptions); false when the job, version or options row is missing.
+  bool LoadHeader(const SZQJobVersionKey& job, CSetJobVersion& version);
+  // The agency list of [SYSDevParams], the stored type selected by its code.
+  void FillAgency(uint8_t stored);
+  void LoadTroubleDate();
+  void LoadDayTimes();
+  void LoadWeekend();
+  void UpdateTroubleDateState();
+  // The after-hours group follows "Enable Auto After Hours" (and `allowed`).
+  void UpdateAfterHoursState(bool allowed);
+  // Stores the comments in a transaction of their own; false when refused.
+  bool StoreComments();
+  // Writes the intervals that the control changes; ValidateTimes first.
+  // `withAutoAftHrs`: "Enable Auto After Hours" rewrites the trouble date too.
+  void StoreIntervals(unsigned controlId, bool withAutoAftHrs);
+  // The list's chosen code into `field` when an entry is chosen; a list
+  // without a choice leaves the stored value as it is.
+  template <class T>
+  bool StoreCode(int controlId, T& field) const {
+    if (GetSelectedIndex(controlId) < 0) return false;
+    field = static_cast<T>(GetSelectedCode(controlId));
+    return true;
+  }
+  // Chooses the entry of the code; none when no entry has it.
+  void SelectExactCode(int controlId, int code);
+  // Print lines of the schedule and holidays.
+  std::string TimeLine(int hh, int mm) const;
+  std::string WeekendLine(int day, int hh, int mm) const;
+  std::string HolidayLine(size_t row) const;
+  // The value of a print line's control: "N/A" when disabled, "Yes"/"No"
+  // for a check box, else its text.
+  std::string ControlValue(int control, bool check) const;
+  // Tells the views of the change.
+  void UpdateAllViews() const;
+
+  std::unique_ptr<CSetOptions> m_pOptions;
+  SZQJobVersionKey m_job;
+
+private:
+  // Reads the after-hours rows of the loaded version.
+  struct SIntervalRow;
+  std::vector<SIntervalRow> ReadIntervals() const;
+  void StoreTroubleDate();
+  void StoreWeekend();
+  void StoreDayTimes();
+
+  std::vector<SHolidayRow> m_holidays;
+};
