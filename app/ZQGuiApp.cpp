@@ -36,6 +36,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwLEDAnnun.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,13 @@ void CZQGuiApp::InstallViewDialogs() {
   CZQVwCustomMessages::SetAddDialog([](CZQVwCustomMessages& owner, uint8_t cpuNo) {
     CZQDlgAddMessage dialog(cpuNo, 0, wxTheApp->GetTopWindow());
     dialog.m_added = [&owner](int32_t msgNo) { owner.AddMessageItem(msgNo); };
+    dialog.ShowModal();
+  });
+  // The LED annunciator list adds through the Add Annunciator dialog, over
+  // the window that shows the list.
+  CZQVwLEDAnnun::SetAddDialog([](CZQVwLEDAnnun& view, CZQNodeBase* owner, uint8_t cpuType) {
+    wxWindow* parent = view.GetProgressParent() ? view.GetProgressParent() : wxTheApp->GetTopWindow();
+    CZQDlgAddAnnunciator dialog(owner, parent, cpuType);
     dialog.ShowModal();
   });
   // Correlations added to display items whose LED group holds further LEDs

@@ -19,6 +19,9 @@
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwFormAsList.h"
+#include "views/ZQVw6400Annun.h"
+#include "views/ZQVwCktList.h"
+#include "views/ZQVwLEDAnnun.h"
 
 // The views of the nodes: one row per node class, in the order of the node
 // classes' own files.
@@ -35,6 +38,11 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNodeMainDisplay), EZQViewShape::Form, &ZQMakeVwDisplay},
     {&typeid(CZQNode640MainDisplay), EZQViewShape::Form, &ZQMakeVw640Display},
     {&typeid(CZQNodeDialer), EZQViewShape::Form, &ZQMakeVwDialer},
+    {&typeid(CZQNodeLEDAnnun), EZQViewShape::PlainList, &ZQMakeVwLEDAnnun},
+    {&typeid(CZQNode640LEDAnnun), EZQViewShape::PlainList, &ZQMakeVwLEDAnnun},
+    {&typeid(CZQNode640LCDAnnun), EZQViewShape::PlainList, &ZQMakeVwLEDAnnun},
+    {&typeid(CZQNode6400Annun), EZQViewShape::PlainList, &ZQMakeVw6400Annun},
+    {&typeid(CZQNodeCktList), EZQViewShape::PlainList, &ZQMakeVwCktList},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

@@ -129,6 +129,17 @@ std::vector<ZQMenuItem> PartListMenu(int resourceId) {
                     M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
 }
 
+// The context menus of the annunciator lists: LED annunciators (214) and the
+// remote annunciators of the larger panels (245).
+std::vector<ZQMenuItem> AnnunciatorMenu(int resourceId) {
+  const bool led = resourceId == 214;
+  return {M::Popup(led ? "LED Annunciator" : "KRD-900 Series Annunciators",
+                   {M::Command(ZQCmd::AddItem, "&Add Annunciator"),
+                    M::Command(ZQCmd::ModifyItem, led ? "&Modify\tEnter" : "&Modify Annunciator\tEnter"),
+                    M::Command(ZQCmd::DeleteItem, "&Delete Annunciator\tDel"), M::Separator(),
+                    M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -152,6 +163,8 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case 232:
     case 233:
     case 493: return PartListMenu(resourceId);
+    case 214:
+    case 245: return AnnunciatorMenu(resourceId);
     default: return {};
   }
 }

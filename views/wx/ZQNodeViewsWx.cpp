@@ -12,6 +12,8 @@
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
+#include "views/ZQVw6400Annun.h"
+#include "views/ZQVwLEDAnnun.h"
 #include "views/wx/ZQVwPartListWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
@@ -39,6 +41,8 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVwDialer), &ZQMakeVwDialerWnd},
     {&typeid(CZQVwDisplay), &ZQMakeVwDisplayWnd},
     {&typeid(CZQVw640Display), &ZQMakeVw640DisplayWnd},
+    {&typeid(CZQVw6400Annun), &ZQMakePartListWnd},
+    {&typeid(CZQVwLEDAnnun), &ZQMakePartListWnd},
     {nullptr, nullptr},
 };
 
