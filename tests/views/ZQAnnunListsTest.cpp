@@ -132,16 +132,20 @@ TEST_F(AnnunListsTest, AnnunciatorListsOfferTheirCommandsAndMenus) {
   struct Case {
     CZQVwAnnunList* view;
     const char* menu;
+    const char* modify;
     uint32_t help;
     bool canAdd;
     int copy;
     bool report1;
-  } cases[] = {{&remote, "KRD-900 Series Annunciators", 0x2800A, false, 256, true},
-               {&led, "LED Annunciator", 0x28005, true, 0, false}};
+  } cases[] = {{&remote, "KRD-900 Series Annunciators", "&Modify Annunciator\tEnter", 0x2800A, false, 256, true},
+               {&led, "LED Annunciator", "&Modify\tEnter", 0x28005, true, 0, false}};
   for (const Case& c : cases) {
     const std::vector<ZQMenuItem> menu = c.view->GetContextMenu();
-    ASSERT_EQ(menu.size(), 1u) << c.menu;
-    EXPECT_EQ(menu[0].text, c.menu);
+    ASSERT_EQ(menu.size(), 5u) << c.menu;
+    EXPECT_EQ(menu[0].id, ZQCmd::AddItem);
+    EXPECT_EQ(menu[1].text, c.modify);
+    EXPECT_EQ(menu[2].text, "&Delete Annunciator\tDel");
+    EXPECT_EQ(menu[4].id, ZQCmd::HelpIndex);
     EXPECT_EQ(c.view->GetHelpID(), c.help);
     EXPECT_EQ(c.view->CanAdd(), c.canAdd) << c.menu;
     EXPECT_TRUE(c.view->CanDelete());
