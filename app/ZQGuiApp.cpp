@@ -42,6 +42,7 @@
 #include "views/ZQVwDisplayAdder.h"
 #include "views/wx/ZQVwDisplayAdderWx.h"
 #include "views/ZQVwJobDetailsBase.h"
+#include "views/ZQVwLEDAnnun.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +139,13 @@ void CZQGuiApp::InstallViewDialogs() {
       IZQNodeDocument* doc = CZQNodeBase::GetDocument();
       return doc && doc->CheckEditable();
     });
+    dialog.ShowModal();
+  });
+  // The LED annunciator list adds through the Add Annunciator dialog, over
+  // the window that shows the list.
+  CZQVwLEDAnnun::SetAddDialog([](CZQVwLEDAnnun& view, CZQNodeBase* owner, uint8_t cpuType) {
+    wxWindow* parent = view.GetProgressParent() ? view.GetProgressParent() : wxTheApp->GetTopWindow();
+    CZQDlgAddAnnunciator dialog(owner, parent, cpuType);
     dialog.ShowModal();
   });
   // Correlations added to display items whose LED group holds further LEDs

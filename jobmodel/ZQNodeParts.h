@@ -58,6 +58,9 @@ public:
       : CZQNodeBase(0, secondary), m_bInputs(inputs), m_bOutputs(outputs) {}
   std::string GetLabel(int16_t jobID, int16_t versionNo) const override;
   void Accept(CSetVisitor& visitor) override;
+  // The circuit kinds its summary shows.
+  bool ShowsInputs() const { return m_bInputs; }
+  bool ShowsOutputs() const { return m_bOutputs; }
 
 private:
   bool m_bInputs;

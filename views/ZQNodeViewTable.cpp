@@ -24,8 +24,11 @@
 #include "views/ZQVwLoopCont.h"
 #include "views/ZQVw640RemoteAnnun.h"
 #include "views/ZQVwFormAsList.h"
-#include "views/ZQVwJobDetails.h"
+#include "views/ZQVw6400Annun.h"
 #include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwCktList.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/ZQVwLEDAnnun.h"
 
 // The views of the nodes: one row per node class, in the order of the node
 // classes' own files.
@@ -49,6 +52,10 @@ const SZQNodeViewRow kNodeViews[] = {
     {&typeid(CZQNode640LCDAnnun), EZQViewShape::Form, &ZQMakeVw640RemoteAnnun},
     {&typeid(CZQNodeJobDetails), EZQViewShape::Form, &ZQMakeVwJobDetails},
     {&typeid(CZQNode640JobDetails), EZQViewShape::Form, &ZQMakeVw640JobDetails},
+    {&typeid(CZQNodeLEDAnnun), EZQViewShape::PlainList, &ZQMakeVwLEDAnnun},
+    {&typeid(CZQNode640LEDAnnun), EZQViewShape::PlainList, &ZQMakeVwLEDAnnun},
+    {&typeid(CZQNode6400Annun), EZQViewShape::PlainList, &ZQMakeVw6400Annun},
+    {&typeid(CZQNodeCktList), EZQViewShape::PlainList, &ZQMakeVwCktList},
     {nullptr, EZQViewShape::PlainList, nullptr},
 };
 

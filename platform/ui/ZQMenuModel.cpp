@@ -161,6 +161,17 @@ std::vector<ZQMenuItem> JobDetailsMenu() {
                     M::Separator(), M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
 }
 
+// The context menus of the annunciator lists: LED annunciators (214) and the
+// remote annunciators of the larger panels (245).
+std::vector<ZQMenuItem> AnnunciatorMenu(int resourceId) {
+  const bool led = resourceId == 214;
+  return {M::Popup(led ? "LED Annunciator" : "KRD-900 Series Annunciators",
+                   {M::Command(ZQCmd::AddItem, "&Add Annunciator"),
+                    M::Command(ZQCmd::ModifyItem, led ? "&Modify\tEnter" : "&Modify Annunciator\tEnter"),
+                    M::Command(ZQCmd::DeleteItem, "&Delete Annunciator\tDel"), M::Separator(),
+                    M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -187,6 +198,8 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case 182:
     case 217: return LoopListMenu(resourceId);
     case 492: return JobDetailsMenu();
+    case 214:
+    case 245: return AnnunciatorMenu(resourceId);
     default: return {};
   }
 }

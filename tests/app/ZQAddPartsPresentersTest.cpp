@@ -99,6 +99,26 @@ TEST_F(AddPartsTest, AnnunciatorListsTheProductsTypesAndTheFieldTestsRunInOrder)
   EXPECT_EQ(CpuCount(3, 16), 0);
 }
 
+TEST_F(AddPartsTest, TheTagIsEnteredForTypes1And17OnlyAndTheGivenTypeIsPreselected) {
+  struct Case {
+    int product;
+    int given;     // the CPU type the dialog starts with
+    int selected;  // the type it preselects
+  } cases[] = {{0, 1, 1}, {1, 17, 17}, {1, 16, 17}, {5, 16, 16}, {5, 20, 20}};
+  for (const Case& c : cases) {
+    Exec("UPDATE Jobs SET ProductType = " + std::to_string(c.product) + " WHERE JobID = 3");
+    Open(3, 1);
+    CZQAddAnnunciatorPresenter p(nullptr, static_cast<uint8_t>(c.given));
+    ASSERT_FALSE(p.Types().empty()) << c.product;
+    EXPECT_EQ(p.SelectedCPUType(), c.selected) << c.product << "/" << c.given;
+    for (size_t i = 0; i < p.Types().size(); ++i) {
+      p.SelectType(static_cast<int>(i));
+      const int type = p.Types()[i].data;
+      EXPECT_EQ(p.IsTagEnabled(), type == 1 || type == 17) << "CPU type " << type;
+    }
+  }
+}
+
 TEST_F(AddPartsTest, ThreeLedAnnunciatorsGiveTheFirstAloneItsFrameAndStandardItems) {
   Open(3, 1);
   CZQAddAnnunciatorPresenter p(nullptr, 16);

@@ -18,7 +18,9 @@
 #include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
+#include "views/ZQVw6400Annun.h"
 #include "views/ZQVwDisplayAdder.h"
+#include "views/ZQVwLEDAnnun.h"
 #include "views/wx/ZQVwPartListWx.h"
 #include "views/wx/ZQVwDisplayAdderWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
@@ -57,6 +59,8 @@ const SWindowRow kWindows[] = {
     {&typeid(CZQVw640RemoteAnnun), &ZQMakeVw640RemoteAnnunWnd},
     {&typeid(CZQVwJobDetails), &ZQMakeVwJobDetailsWnd},
     {&typeid(CZQVw640JobDetails), &ZQMakeVw640JobDetailsWnd},
+    {&typeid(CZQVw6400Annun), &ZQMakePartListWnd},
+    {&typeid(CZQVwLEDAnnun), &ZQMakePartListWnd},
     {nullptr, nullptr},
 };
 

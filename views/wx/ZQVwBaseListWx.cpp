@@ -34,6 +34,9 @@ CZQVwBaseListWx::CZQVwBaseListWx(wxWindow* parent, IZQCmdTarget* target, std::un
 }
 
 CZQVwBaseListWx::~CZQVwBaseListWx() {
+  // The list control goes after the model (with the base window's children):
+  // the selection events it sends while it goes must not reach the model.
+  m_pList->SetEvtHandlerEnabled(false);
   // The widths and order of the columns stay for the next view of the class.
   theApp.Trace("CZQVwBaseList::OnDestroy()\n");
   if (ListView().IsLayoutReady()) m_pList->SaveColumns();

@@ -1,0 +1,138 @@
+// The annunciator lists and the circuit summaries in the main window's upper
+// right pane on the sample job, and the Add Annunciator dialog that the LED
+// annunciator list opens through the application's hook; one screenshot each.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/timer.h>
+
+#include "app/ZQDlgAddParts.h"
+#include "app/ZQGuiApp.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/wx/ZQNodeViewsWx.h"
+#include "views/wx/ZQVwBaseListWx.h"
+
+class AnnunListsGuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("annunlists-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    doc.Open(1, 1);
+    for (const char* cpu : {"33, 17, 'East Wing'", "35, 17, 'West Wing'"})
+      db.Db().Execute(std::string("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, ") +
+                      cpu + ")");
+    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
+    m_frame->SetSize(1000, 700);
+    m_frame->Show();
+    ZQPump(5);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+  }
+  // Shows the node's view as the frame does for a list without pane.
+  CZQVwBaseListWx* Show(CZQNodeBase& node) {
+    const SZQNodeViewRow* row = ZQFindNodeView(node);
+    EXPECT_NE(row, nullptr);
+    if (!row) return nullptr;
+    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
+        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
+        nullptr));
+    if (window) window->ListView().InitView(nullptr, nullptr);
+    ZQPump(5);
+    return window;
+  }
+  static std::string Cell(wxListCtrl* list, int row, int column) {
+    return std::string(list->GetItemText(row, column).utf8_str());
+  }
+
+  CZQDbTestCopy db;
+  CZQTestNodeDoc doc;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+TEST_F(AnnunListsGuiTest, EachListShowsTheSampleJobsRows) {
+  CZQNode6400Annun remote(1, false);
+  CZQNodeLEDAnnun led(33, false);
+  CZQNodeCktList inputs(true, false, false);
+  CZQNodeCktList outputs(false, true, false);
+  struct Case {
+    CZQNodeBase* node;
+    const char* shot;
+    int rows;  // -1: any number
+    int row, column;
+    const char* text;
+  } cases[] = {
+      {&remote, "annunlists_remote", 1, 0, 1, "Lobby Annunciator"},
+      {&led, "annunlists_led", 2, 1, 0, "35"},
+      {&inputs, "annunlists_input_summary", -1, 0, 4, "001"},
+      {&outputs, "annunlists_output_summary", -1, 0, 4, "001"},
+  };
+  for (const Case& c : cases) {
+    CZQVwBaseListWx* window = Show(*c.node);
+    ASSERT_NE(window, nullptr) << c.shot;
+    wxListCtrl* list = window->GetList();
+    if (c.rows >= 0) {
+      EXPECT_EQ(list->GetItemCount(), c.rows) << c.shot;
+    } else {
+      EXPECT_GT(list->GetItemCount(), 0) << c.shot;
+    }
+    EXPECT_EQ(Cell(list, c.row, c.column), c.text) << c.shot;
+    ZQScreenshot(m_frame, c.shot);
+  }
+}
+
+TEST_F(AnnunListsGuiTest, LEDListAddsThroughTheAddAnnunciatorDialog) {
+  CZQNodeLEDAnnun led(33, false);
+  CZQVwBaseListWx* window = Show(led);
+  ASSERT_NE(window, nullptr);
+  const std::string count = "SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUType = 16";
+  const long long before = db.Count(count);
+
+  // The dialog is modal: a timer finds it, presses Add and closes it.
+  CZQDlgAddAnnunciator* seen = nullptr;
+  int preselected = -1;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* top : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<CZQDlgAddAnnunciator*>(top);
+      if (!dialog || !dialog->IsModal()) continue;
+      timer.Stop();
+      seen = dialog;
+      const int sel = dialog->GetTypeCtrl()->GetSelection();
+      preselected = sel >= 0 ? static_cast<int>(dialog->GetPresenter().Types()[static_cast<size_t>(sel)].data) : -1;
+      ZQScreenshot(dialog, "annunlists_add_annunciator");
+      dialog->DoAdd();
+      dialog->EndModal(wxID_CANCEL);
+      return;
+    }
+  });
+  timer.Start(100);
+  wxTimer guard;
+  guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal()) dialog->EndModal(-1);
+  });
+  guard.StartOnce(10000);
+  EXPECT_TRUE(window->ListView().OnCommand(ZQCmd::AddItem));
+  timer.Stop();
+  guard.Stop();
+  ZQPump(3);
+
+  ASSERT_NE(seen, nullptr) << "the Add Annunciator dialog did not open";
+  EXPECT_EQ(preselected, 16);
+  EXPECT_EQ(db.Count(count), before + 1);
+  // The dialog told the views, with the node as the owner.
+  ASSERT_FALSE(doc.updates.empty());
+  EXPECT_EQ(doc.updates.back(), std::make_pair(static_cast<long>(ZQ_HINT_NODE_CHANGED), static_cast<CZQNodeBase*>(&led)));
+}
