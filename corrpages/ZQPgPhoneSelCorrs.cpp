@@ -112,10 +112,10 @@ void AddLedOpt(const SZQJobVersionKey& job, int ckt, int group) {
 
 // The LED rows of a connection: the phone circuit lights the switch's LED,
 // the paired input its second LED (when it has one) and its phone LED.
-void WritePhoneLeds(const SZQJobVersionKey& job, int cpu, int frame, int led, int phoneCkt) {
+void WritePhoneLeds(const SZQJobVersionKey& job, int cpu, int frame, int led, int phoneCkt, bool withPhoneLed = true) {
   const int paired = PairedInput(job, phoneCkt);
   const int own = LedGroupOfType(job, cpu, frame, led, false);
-  const int phone = LedGroupOfType(job, cpu, frame, led, true);
+  const int phone = withPhoneLed ? LedGroupOfType(job, cpu, frame, led, true) : 0;
   const int frameType = D::FrameType(job, cpu, frame);
   if (paired < 0 || own < 0 || phone < 0 || frameType < 0) {
     ZQVERIFY_FAILED();
@@ -129,7 +129,7 @@ void WritePhoneLeds(const SZQJobVersionKey& job, int cpu, int frame, int led, in
     else
       AddLedIpt(job, paired, second);
   }
-  AddLedIpt(job, paired, phone);
+  if (withPhoneLed) AddLedIpt(job, paired, phone);
 }
 
 // Moves one LED row from a group to another.
@@ -499,7 +499,12 @@ bool CZQPgPhoneSelDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint
       selection, key, insertRow,
       [&] {
         AddPhoneSwitch(selection, phoneCkt);
-        WritePhoneLeds(open, item.cpu, item.frame, item.led, phoneCkt);
+        // Every selected switch shows the phone circuit on its own LEDs; the
+        // phone LED is the first switch's.
+        for (size_t i = 0; i < selection.size(); ++i) {
+          const SZQDispItem sw = i == 0 ? item : SZQDispItem::FromKey(selection[i]);
+          WritePhoneLeds(open, sw.cpu, sw.frame, sw.led, phoneCkt, i == 0);
+        }
       },
       [](uint32_t) { return true; });
 }

@@ -241,6 +241,18 @@ TEST_F(PhoneTest, ThePhoneSelectPageConnectsOnePhoneCircuit) {
   EXPECT_EQ(Count("InputCircuits", "DevType = 1024"), 0);
 }
 
+TEST_F(PhoneTest, EverySelectedSwitchShowsThePhoneCircuitOnItsLed) {
+  CZQPgPhoneSelDevCorrs page(&host, 9, 645);
+  const Keys switches{SelSwitch(0, 0), SelSwitch(0, 1)};
+  page.SetItems(switches, ZQ_CORRMODE_OPEN);
+  EXPECT_TRUE(page.AddCorr(switches, page.CircuitKey(5), true));
+  // Both switches' own LEDs show the phone circuit; the phone LED that shows
+  // the paired input is the first switch's.
+  EXPECT_EQ(Count("LedOpts", "OptCkt = 5 AND LedGrp IN (0, 3) AND ChkActive = 1"), 2);
+  EXPECT_EQ(Count("LedIpts", "IptCkt = 10"), 1);
+  EXPECT_EQ(Count("LedIpts", "IptCkt = 10 AND LedGrp = 1"), 1);
+}
+
 TEST_F(DispFixture, AJobWithoutPhoneFramesGetsNoLed16Rows) {
   // A phone-select switch on a 12-switch frame (switch 0 on LEDs 0 and 1).
   Row("DisplayFrames", "CPUNo, FrameNo, FrameType", "0, 0, 1");
