@@ -236,4 +236,33 @@ TEST_F(AddDevTest, DualAddressDevicesNeedTheirPartnerAddressFree) {
             (Rows{{"5", "265", "-1"}, {"6", "265", "-1"}, {"205", "265", "-1"}, {"206", "265", "-1"}}));
 }
 
+TEST_F(AddDevTest, CompanionsFollowTheDeviceTypeAndOption) {
+  struct Case {
+    int devType, option;
+    Rows inputs, outputs;  // DevAddr DevType PrimDevAddr ProcessType DevOptions
+  };
+  const Case cases[] = {
+      {2307, -1, {}, {{"7", "2307", "263", "15", "0"}, {"263", "2322", "7", "15", "0"}}},
+      {2310, 1, {{"7", "2310", "-1", "1", "1"}}, {}},
+      {2310, 0, {{"7", "2310", "263", "1", "0"}, {"263", "2311", "7", "1", "0"}}, {}},
+      {2315, 1,
+       {{"7", "2315", "263", "1", "1"}, {"263", "2311", "7", "1", "1"}, {"264", "2311", "7", "1", "1"},
+        {"265", "2311", "7", "1", "1"}, {"266", "2311", "7", "1", "1"}, {"267", "2311", "7", "1", "1"}},
+       {}},
+      {2326, -1, {{"7", "2326", "263", "1", "0"}}, {{"263", "2322", "7", "15", "0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.devType);
+    CZQAddDev p(view);
+    Choose(p, c.devType, 7, c.option);
+    ASSERT_TRUE(p.Add(1));
+    EXPECT_EQ(Circuits("InputCircuits", 7), c.inputs);
+    EXPECT_EQ(Circuits("OutputCircuits", 7), c.outputs);
+    EXPECT_EQ(std::stoll(One("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt >= 7")),
+              0);  // relays only
+    Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND (DevAddr = 7 OR DevAddr > 262)");
+    Exec("DELETE FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND (DevAddr = 7 OR DevAddr > 262)");
+  }
+}
+
 }  // namespace
