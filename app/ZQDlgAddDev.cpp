@@ -100,7 +100,7 @@ bool CZQDlgAddDev::DoAdd() {
   // The number typed is taken as it is; the arrows alone keep to the range.
   long n = 0;
   if (!m_pNumber->GetValue().ToLong(&n)) {
-    theApp.MessageBox("Please enter an integer.");
+    theApp.MessageBox("Please enter an integer.", ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     m_pNumber->SetFocus();
     return false;
   }
