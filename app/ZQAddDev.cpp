@@ -197,13 +197,14 @@ bool CZQAddDev::Add(int count, int* added) {
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     bool asked = false;
-    int skip = 0;
-    int previous = -1;
+    int previous = -1;  // the last address taken, a second address included
+    size_t next = static_cast<size_t>(std::max(0, m_nAddress));
     for (int j = 0; j < count; ++j) {
-      const int index = m_nAddress + j + skip;
-      if (m_nAddress < 0 || index >= static_cast<int>(m_addresses.size()))
+      // Entries taken by the second address of the device before are passed over.
+      while (next < m_addresses.size() && m_addresses[next] <= previous) ++next;
+      if (m_nAddress < 0 || next >= m_addresses.size())
         throw CZQError(ZQERR_NO_DEVICE_ADDRESS, m_strTag, std::to_string(m_nLoopNo));
-      const int16_t address = static_cast<int16_t>(m_addresses[static_cast<size_t>(index)]);
+      const int16_t address = static_cast<int16_t>(m_addresses[next++]);
       if (j > 0 && address != previous + 1 && !asked) {
         asked = true;
         const int answer = theApp.MessageBoxId(kNoMoreSequential, ZQ_MB_YESNOCANCEL | ZQ_MB_ICONQUESTION);
@@ -216,9 +217,7 @@ bool CZQAddDev::Add(int count, int* added) {
       AddDevice(run, address);
       ++made;
       progress.Step(1);
-      // A device of two neighbouring addresses takes the next entry too.
       previous = run.devType == 2058 ? address + 1 : address;
-      if (run.devType == 2058) ++skip;
     }
     trans.Commit();
   } catch (const CZQError& e) {

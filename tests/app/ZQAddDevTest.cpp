@@ -265,4 +265,44 @@ TEST_F(AddDevTest, CompanionsFollowTheDeviceTypeAndOption) {
   }
 }
 
+TEST_F(AddDevTest, DevicesOfTwoNeighbouringAddressesLeaveTheSecondFree) {
+  // Loop 1 of job 2 as an empty loop of type 7 starting at address 1.
+  Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1");
+  Exec("DELETE FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1");
+  Exec("UPDATE LoopConfig SET LoopType = 7, APStartAddr = 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1");
+  struct Case {
+    const char* used;  // an address taken before, or none
+    int questions;
+    Rows devices;      // DevAddr DevType PrimDevAddr
+  };
+  const Case cases[] = {
+      {nullptr, 0, {{"1", "2058", "-1"}, {"2", "2058", "-1"}, {"3", "2058", "-1"}, {"4", "2058", "-1"},
+                    {"5", "2058", "-1"}, {"6", "2058", "-1"}}},
+      // 4 cannot take its second address: 6 follows 3 after the gap at 5.
+      {"5", 1, {{"1", "2058", "-1"}, {"2", "2058", "-1"}, {"3", "2058", "-1"}, {"4", "2058", "-1"},
+                {"5", "2306", "-1"}, {"6", "2058", "-1"}, {"7", "2058", "-1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.questions);
+    prompt.Clear();
+    Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1");
+    if (c.used)
+      Exec(std::string("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, PrimDevAddr) "
+                       "SELECT 2, 1, MAX(CktNo) + 1, 1, ") + c.used + ", 2306, -1 FROM InputCircuits WHERE JobID = 2");
+    CZQNodeLoop loop7(0, 1, 7, false);
+    CZQVwDevLoop list;
+    Start(list, loop7);
+    CZQAddDev p(list);
+    Choose(p, 2058, 1);
+    prompt.Answer(ZQ_IDYES);
+    ASSERT_TRUE(p.Add(3));
+    int asked = 0;
+    for (const auto& shown : prompt.GetShown()) asked += shown.stringId == 624;
+    EXPECT_EQ(asked, c.questions);
+    EXPECT_EQ(Query("SELECT DevAddr, DevType, PrimDevAddr FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND "
+                    "LoopNo = 1 ORDER BY DevAddr"),
+              c.devices);
+  }
+}
+
 }  // namespace
