@@ -191,7 +191,8 @@ bool CZQAddDev::Add(int count, int* added) {
   const bool withCompanion = !CompanionsOf(run.devType, run.option).empty();
 
   CZQDlgAbort progress(true, true, m_pProgressParent);
-  progress.Start(kAddingText, 0, withCompanion ? 2 * count : count, 1);
+  const long long steps = withCompanion ? 2LL * count : count;
+  progress.Start(kAddingText, 0, static_cast<int>(std::clamp(steps, 0LL, 1LL << 30)), 1);
   int made = 0;
   bool stoppedAtGap = false;
   try {

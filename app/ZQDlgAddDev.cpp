@@ -4,6 +4,8 @@
 
 #include <wx/spinbutt.h>
 
+#include <climits>
+
 #include "app/ZQCtlTypeLists.h"
 #include "core/ZQConfigApp.h"
 
@@ -99,7 +101,7 @@ void CZQDlgAddDev::ShowAddresses() {
 bool CZQDlgAddDev::DoAdd() {
   // The number typed is taken as it is; the arrows alone keep to the range.
   long n = 0;
-  if (!m_pNumber->GetValue().ToLong(&n)) {
+  if (!m_pNumber->GetValue().ToLong(&n) || n < INT_MIN || n > INT_MAX) {
     theApp.MessageBox("Please enter an integer.", ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     m_pNumber->SetFocus();
     return false;
