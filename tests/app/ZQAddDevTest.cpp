@@ -240,9 +240,12 @@ TEST_F(AddDevTest, CompanionsFollowTheDeviceTypeAndOption) {
   struct Case {
     int devType, option;
     Rows inputs, outputs;  // DevAddr DevType PrimDevAddr ProcessType DevOptions
+    long long statusCorrs = 0;
   };
   const Case cases[] = {
       {2307, -1, {}, {{"7", "2307", "263", "15", "0"}, {"263", "2322", "7", "15", "0"}}},
+      // A signal output gets status correlations 8 and 10.
+      {2308, -1, {}, {{"7", "2308", "-1", "13", "0"}}, 2},
       {2310, 1, {{"7", "2310", "-1", "1", "1"}}, {}},
       {2310, 0, {{"7", "2310", "263", "1", "0"}, {"263", "2311", "7", "1", "0"}}, {}},
       {2315, 1,
@@ -259,7 +262,8 @@ TEST_F(AddDevTest, CompanionsFollowTheDeviceTypeAndOption) {
     EXPECT_EQ(Circuits("InputCircuits", 7), c.inputs);
     EXPECT_EQ(Circuits("OutputCircuits", 7), c.outputs);
     EXPECT_EQ(std::stoll(One("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt >= 7")),
-              0);  // relays only
+              c.statusCorrs);
+    Exec("DELETE FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt >= 7");
     Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND (DevAddr = 7 OR DevAddr > 262)");
     Exec("DELETE FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND (DevAddr = 7 OR DevAddr > 262)");
   }
