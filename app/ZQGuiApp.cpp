@@ -11,6 +11,7 @@
 
 #include "app/ZQDbCommandsWx.h"
 #include "app/ZQDlgAddConvCkt.h"
+#include "app/ZQDlgAddDev.h"
 #include "app/ZQDlgAddParts.h"
 #include "app/ZQDlgAddCorrs.h"
 #include "app/ZQDlgPreferences.h"
@@ -122,11 +123,13 @@ void CZQGuiApp::InstallViewDialogs() {
     dialog.m_added = [&owner](int32_t msgNo) { owner.AddMessageItem(msgNo); };
     dialog.ShowModal();
   });
-  // The loop list adds circuit adders through the Add circuit adders dialog,
-  // which tells the list of the circuits it adds.
+  // The loop list adds devices through the Add Devices dialog (addressable
+  // loops) and circuit adders through the Add circuit adders dialog; both
+  // tell the list of the circuits they add.
   CZQVwDevLoop::SetAddDialog([](CZQVwDevLoop& owner, bool circuitAdders) {
     if (!circuitAdders) {
-      wxBell();
+      CZQDlgAddDev dialog(owner, wxTheApp->GetTopWindow());
+      dialog.ShowModal();
       return;
     }
     CZQDlgAddConvCkt dialog(owner, wxTheApp->GetTopWindow());
