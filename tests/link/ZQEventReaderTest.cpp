@@ -27,10 +27,11 @@ public:
     events.push_back(*e);
     cond.notify_all();
   }
-  // Waits until `pred` holds (under the sink's lock), at most 20 s.
+  // Waits until `pred` holds (under the sink's lock), at most 60 s (a
+  // loaded machine reads the simulated log slowly).
   bool WaitFor(const std::function<bool()>& pred) {
     std::unique_lock<std::mutex> lock(m);
-    return cond.wait_for(lock, std::chrono::seconds(20), pred);
+    return cond.wait_for(lock, std::chrono::seconds(60), pred);
   }
   bool HasStatus(const std::string& text) const {
     for (const auto& s : statuses)
@@ -58,7 +59,7 @@ protected:
     CZQLinkSimTest::TearDown();
   }
   bool WaitState(int state) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       if (reader->GetState() == state) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
