@@ -27,11 +27,7 @@ constexpr int kSecondsPerMinute = 60;
 constexpr uint8_t kProtocolPrinter = 0;
 constexpr uint8_t kProtocolSovra = 3;
 
-struct SCheckColumn {
-  int control;
-  bool CSetOptions::*column;
-};
-const SCheckColumn kChecks[] = {
+const J::SCheckColumn kChecks[] = {
     {J::IDC_MANSIGSIL, &CSetOptions::m_ManSigSil},
     {J::IDC_FIREDRILL, &CSetOptions::m_FireDrill},
     {J::IDC_WATERFLOW, &CSetOptions::m_WaterflowRetOp},
@@ -68,14 +64,8 @@ const int kScratchLocked[] = {J::IDC_COMMENTS,       J::IDC_CLOCK,    J::IDC_STR
                               J::IDC_POWERFAIL,      J::IDC_NEWALARM, J::IDC_RESOUND,  J::IDC_PORTPROTOCOL,
                               J::IDC_PORTBAUD,       J::IDC_LANGUAGE};
 
-struct SPrintRow {
-  int section;
-  int name;
-  int control;
-  bool check;
-};
 // Lines 0 to 40; lines 41 to 55 continue the holiday list.
-const SPrintRow kPrintRows[] = {
+const J::SPrintRow kPrintRows[] = {
     {3001, 3001, J::IDC_TITLE, false},
     {-1, 3002, J::IDC_VERSION, false},
     {-1, 3071, J::IDC_COMMENTS, false},
@@ -145,7 +135,7 @@ bool CZQVw640JobDetails::IsScratchJob() { return CZQNodeBase::OpenVersion().jobI
 
 void CZQVw640JobDetails::ResetFields() {
   CZQVwJobDetailsBase::ResetFields();
-  for (const SCheckColumn& c : kChecks) SetCheck(c.control, false);
+  ResetChecks(kChecks);
   SetControlText(IDC_CLOCK, std::string());
   SetControlText(IDC_RESOUND, std::to_string(kResoundMin));
   // The locks of a product or of the scratch job are set again by the load.
@@ -175,7 +165,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
     const bool haveCPU = cpu.OpenVersion(job.jobID, job.versionNo);
     if (header && haveCPU) {
       const CSetOptions& row = *m_pOptions;
-      for (const SCheckColumn& c : kChecks) SetCheck(c.control, row.*c.column);
+      LoadChecks(kChecks, row);
       FillCodeList(IDC_STROBES, kStrobeList, row.m_StrobeType);
       FillCodeList(IDC_EVACCODE, kEvacList, row.m_GARate);
       FillCodeList(IDC_INHIBIT, kInhibitList, row.m_SigSilInhibTm);
@@ -198,10 +188,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
       FillAgency(row.m_DevParamType);
       SetSpinRange(IDC_CLOCK_SPIN, kClockMin, kClockMax);
       SetControlText(IDC_CLOCK, std::to_string(row.m_ClockAdjust));
-      LoadTroubleDate();
-      LoadWeekend();
-      LoadDayTimes();
-      LoadHolidays();
+      LoadSchedule();
     }
   } catch (const CZQError& e) {
     e.ReportError();
@@ -301,13 +288,9 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_COMMENTS) return StoreComments();
   if (controlId == IDC_LANGUAGE || controlId == IDC_PORTPROTOCOL) StoreCPURow(controlId);
 
-  try {
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
-      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
-    CSetOptions& row = *m_pOptions;
+  return StoreOptions(controlId, false, [&](CSetOptions& row) {
     row.Edit();
-    for (const SCheckColumn& c : kChecks) row.*c.column = GetCheck(c.control);
+    StoreChecks(kChecks, row);
     int16_t strobe = row.m_StrobeType;
     if (StoreCode(IDC_STROBES, strobe)) row.m_StrobeType = static_cast<int16_t>(strobe & 0xFF);
     StoreCode(IDC_EVACCODE, row.m_GARate);
@@ -322,39 +305,9 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     row.m_ClockAdjust = static_cast<int16_t>(clock);
     if (resound >= 0) row.m_AutoSuiteResoundTm = static_cast<int16_t>(resound * kSecondsPerMinute);
     row.Update();
-    StoreIntervals(controlId, false);
-    trans.Commit();
-  } catch (const CZQError& e) {
-    try {
-      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
-    } catch (const CZQError&) {
-    }
-    e.ReportError();
-    return false;
-  }
-  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
-  UpdateAllViews();
-  return true;
+  });
 }
 
 FormPrintLine CZQVw640JobDetails::GetPrintLine(int index) const {
-  if (index < 0 || index >= kPrintLines) {
-    ZQVERIFY_FAILED();
-    return {-1, -1, std::string()};
-  }
-  if (index >= kFirstHolidayLine) {
-    const bool first = index == kFirstHolidayLine;
-    return {first ? kPrintRows[kFirstHolidayLine].section : -1, first ? kPrintRows[kFirstHolidayLine].name : -1,
-            HolidayLine(static_cast<size_t>(index - kFirstHolidayLine))};
-  }
-  const SPrintRow& row = kPrintRows[index];
-  std::string value;
-  switch (index) {
-    case 34: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
-    case 35: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
-    case 36: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
-    case 37: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
-    default: value = ControlValue(row.control, row.check); break;
-  }
-  return {row.section, row.name, value};
+  return PrintLineOf(kPrintRows, kFirstHolidayLine, index);
 }

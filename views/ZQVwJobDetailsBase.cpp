@@ -274,6 +274,25 @@ void CZQVwJobDetailsBase::LoadHolidays() {
   SetListEntries(IDC_HOLIDAYS, {});
 }
 
+void CZQVwJobDetailsBase::LoadSchedule() {
+  LoadTroubleDate();
+  LoadWeekend();
+  LoadDayTimes();
+  LoadHolidays();
+}
+
+void CZQVwJobDetailsBase::ResetChecks(std::span<const SCheckColumn> checks) {
+  for (const SCheckColumn& c : checks) SetCheck(c.control, false);
+}
+
+void CZQVwJobDetailsBase::LoadChecks(std::span<const SCheckColumn> checks, const CSetOptions& row) {
+  for (const SCheckColumn& c : checks) SetCheck(c.control, row.*c.column);
+}
+
+void CZQVwJobDetailsBase::StoreChecks(std::span<const SCheckColumn> checks, CSetOptions& row) const {
+  for (const SCheckColumn& c : checks) row.*c.column = GetCheck(c.control);
+}
+
 void CZQVwJobDetailsBase::UpdateAfterHoursState(bool allowed) {
   const bool enable = allowed && GetCheck(IDC_AUTOAFTHRS);
   for (int id : kAfterHoursLabels) EnableControl(id, enable);
@@ -349,6 +368,31 @@ bool CZQVwJobDetailsBase::StoreComments() {
     e.ReportError();
     return false;
   }
+  return true;
+}
+
+bool CZQVwJobDetailsBase::StoreOptions(unsigned controlId, bool withAutoAftHrs,
+                                       const std::function<void(CSetOptions&)>& edit,
+                                       const std::function<void()>& refused) {
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
+      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
+    edit(*m_pOptions);
+    StoreIntervals(controlId, withAutoAftHrs);
+    trans.Commit();
+  } catch (const CZQError& e) {
+    // The row is read again: nothing of the refused change stays.
+    try {
+      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+      if (refused) refused();
+    } catch (const CZQError&) {
+    }
+    e.ReportError();
+    return false;
+  }
+  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+  UpdateAllViews();
   return true;
 }
 
@@ -518,6 +562,30 @@ std::string CZQVwJobDetailsBase::TimeLine(int hh, int mm) const {
 std::string CZQVwJobDetailsBase::WeekendLine(int day, int hh, int mm) const {
   if (!IsControlEnabled(hh)) return "N/A";
   return GetControlText(day) + " " + GetControlText(hh) + ":" + GetControlText(mm);
+}
+
+FormPrintLine CZQVwJobDetailsBase::PrintLineOf(std::span<const SPrintRow> rows, int firstHolidayLine,
+                                               int index) const {
+  if (index < 0 || index >= GetPrintLineCount()) {
+    ZQVERIFY_FAILED();
+    return {-1, -1, std::string()};
+  }
+  if (index >= firstHolidayLine) {
+    const bool first = index == firstHolidayLine;
+    const SPrintRow& holidays = rows[static_cast<size_t>(firstHolidayLine)];
+    return {first ? holidays.section : -1, first ? holidays.name : -1,
+            HolidayLine(static_cast<size_t>(index - firstHolidayLine))};
+  }
+  const SPrintRow& row = rows[static_cast<size_t>(index)];
+  std::string value;
+  switch (row.control) {
+    case IDC_DAY_STARTHH: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
+    case IDC_DAY_ENDHH: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
+    case IDC_WEEKEND_STARTHH: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
+    case IDC_WEEKEND_ENDHH: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
+    default: value = ControlValue(row.control, row.check); break;
+  }
+  return {row.section, row.name, value};
 }
 
 std::string CZQVwJobDetailsBase::HolidayLine(size_t row) const {
