@@ -581,7 +581,9 @@ FormPrintLine CZQVwJobDetailsBase::PrintLineOf(std::span<const SPrintRow> rows, 
   switch (row.control) {
     case IDC_DAY_STARTHH: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
     case IDC_DAY_ENDHH: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
-    case IDC_WEEKEND_STARTHH: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
+    case IDC_WEEKEND_STARTHH:
+      value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM);
+      break;
     case IDC_WEEKEND_ENDHH: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
     default: value = ControlValue(row.control, row.check); break;
   }
