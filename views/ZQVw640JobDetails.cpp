@@ -64,13 +64,9 @@ const int kScratchLocked[] = {J::IDC_COMMENTS,       J::IDC_CLOCK,    J::IDC_STR
                               J::IDC_POWERFAIL,      J::IDC_NEWALARM, J::IDC_RESOUND,  J::IDC_PORTPROTOCOL,
                               J::IDC_PORTBAUD,       J::IDC_LANGUAGE};
 
-// Lines 0 to 40; lines 41 to 55 continue the holiday list.
+// Lines 5 to 33, between the job rows and the schedule rows (lines 34 to
+// 40); lines 41 to 55 continue the holiday list.
 const J::SPrintRow kPrintRows[] = {
-    {3001, 3001, J::IDC_TITLE, false},
-    {-1, 3002, J::IDC_VERSION, false},
-    {-1, 3071, J::IDC_COMMENTS, false},
-    {-1, 3003, J::IDC_CREATED, false},
-    {-1, 3004, J::IDC_CHANGEDBY, false},
     {3075, 3157, J::IDC_LANGUAGE, false},
     {3005, 3009, J::IDC_MANSIGSIL, true},
     {-1, 3008, J::IDC_FIREDRILL, true},
@@ -100,15 +96,7 @@ const J::SPrintRow kPrintRows[] = {
     {3072, 3123, J::IDC_DAYLIGHT, true},
     {-1, 3124, J::IDC_CLOCK, false},
     {-1, 3020, J::IDC_AUTOAFTHRS, true},
-    {-1, 3030, J::IDC_DAY_STARTHH, false},
-    {-1, 3031, J::IDC_DAY_ENDHH, false},
-    {-1, 3033, J::IDC_WEEKEND_STARTHH, false},
-    {-1, 3034, J::IDC_WEEKEND_ENDHH, false},
-    {3035, 3037, J::IDC_TROUBLE, true},
-    {-1, -1, J::IDC_TROUBLE_DATE, false},
-    {-1, 3036, 0, false},
 };
-constexpr int kFirstHolidayLine = 40;
 
 // The number of an edit, or `fallback` when it holds none.
 int NumberOr(const std::string& text, int fallback) {
@@ -309,5 +297,5 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
 }
 
 FormPrintLine CZQVw640JobDetails::GetPrintLine(int index) const {
-  return PrintLineOf(kPrintRows, kFirstHolidayLine, index);
+  return PrintLineOf(kPrintRows, index);
 }

@@ -41,13 +41,9 @@ const J::SCheckColumn kChecks[] = {
     {J::IDC_DELAYCODE, &CSetOptions::m_DelayCode},     {J::IDC_AUTOAFTHRS, &CSetOptions::m_AutoAftHrs},
 };
 
-// Lines 0 to 35; lines 36 to 71 continue the holiday list.
+// Lines 5 to 28, between the job rows and the schedule rows (lines 29 to
+// 35); lines 36 to 71 continue the holiday list.
 const J::SPrintRow kPrintRows[] = {
-    {3001, 3001, J::IDC_TITLE, false},
-    {-1, 3002, J::IDC_VERSION, false},
-    {-1, 3071, J::IDC_COMMENTS, false},
-    {-1, 3003, J::IDC_CREATED, false},
-    {-1, 3004, J::IDC_CHANGEDBY, false},
     {3005, 3007, J::IDC_TWOSTAGE, true},
     {-1, 3008, J::IDC_FIREDRILL, true},
     {-1, 3009, J::IDC_MANSIGSIL, true},
@@ -72,15 +68,7 @@ const J::SPrintRow kPrintRows[] = {
     {-1, 3041, J::IDC_POWERFAIL, false},
     {-1, 3042, J::IDC_PROVING, false},
     {3072, 3020, J::IDC_AUTOAFTHRS, true},
-    {-1, 3030, J::IDC_DAY_STARTHH, false},
-    {-1, 3031, J::IDC_DAY_ENDHH, false},
-    {-1, 3033, J::IDC_WEEKEND_STARTHH, false},
-    {-1, 3034, J::IDC_WEEKEND_ENDHH, false},
-    {3035, 3037, J::IDC_TROUBLE, true},
-    {-1, -1, J::IDC_TROUBLE_DATE, false},
-    {-1, 3036, 0, false},
 };
-constexpr int kFirstHolidayLine = 35;
 constexpr int kDriftLine = 13;
 
 std::vector<SZQListEntry> TimerEntries(int start) {
@@ -255,7 +243,7 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
 }
 
 FormPrintLine CZQVwJobDetails::GetPrintLine(int index) const {
-  FormPrintLine line = PrintLineOf(kPrintRows, kFirstHolidayLine, index);
+  FormPrintLine line = PrintLineOf(kPrintRows, index);
   if (index == kDriftLine) {
     const IZQNodeDocument* doc = GetDocument();
     const int product = doc ? doc->GetProductType() : -1;

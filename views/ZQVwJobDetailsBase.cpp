@@ -85,6 +85,20 @@ const int CZQVwJobDetailsBase::kAfterHoursControls[14] = {
     IDC_HOLIDAYS,        IDC_MODIFY,          IDC_TROUBLE,          IDC_TROUBLE_DATE,
 };
 
+const CZQVwJobDetailsBase::SPrintRow CZQVwJobDetailsBase::kJobPrintRows[5] = {
+    {3001, 3001, IDC_TITLE, false},  {-1, 3002, IDC_VERSION, false},   {-1, 3071, IDC_COMMENTS, false},
+    {-1, 3003, IDC_CREATED, false}, {-1, 3004, IDC_CHANGEDBY, false},
+};
+const CZQVwJobDetailsBase::SPrintRow CZQVwJobDetailsBase::kSchedulePrintRows[7] = {
+    {-1, 3030, IDC_DAY_STARTHH, false},
+    {-1, 3031, IDC_DAY_ENDHH, false},
+    {-1, 3033, IDC_WEEKEND_STARTHH, false},
+    {-1, 3034, IDC_WEEKEND_ENDHH, false},
+    {3035, 3037, IDC_TROUBLE, true},
+    {-1, -1, IDC_TROUBLE_DATE, false},
+    {-1, 3036, 0, false},
+};
+
 void CZQVwJobDetailsBase::SetHolidaysDialog(HolidaysDialog run) { HolidaysRunner() = std::move(run); }
 
 CZQVwJobDetailsBase::CZQVwJobDetailsBase(unsigned templateId)
@@ -564,19 +578,23 @@ std::string CZQVwJobDetailsBase::WeekendLine(int day, int hh, int mm) const {
   return GetControlText(day) + " " + GetControlText(hh) + ":" + GetControlText(mm);
 }
 
-FormPrintLine CZQVwJobDetailsBase::PrintLineOf(std::span<const SPrintRow> rows, int firstHolidayLine,
-                                               int index) const {
+FormPrintLine CZQVwJobDetailsBase::PrintLineOf(std::span<const SPrintRow> own, int index) const {
   if (index < 0 || index >= GetPrintLineCount()) {
     ZQVERIFY_FAILED();
     return {-1, -1, std::string()};
   }
-  if (index >= firstHolidayLine) {
-    const bool first = index == firstHolidayLine;
-    const SPrintRow& holidays = rows[static_cast<size_t>(firstHolidayLine)];
-    return {first ? holidays.section : -1, first ? holidays.name : -1,
-            HolidayLine(static_cast<size_t>(index - firstHolidayLine))};
+  const size_t line = static_cast<size_t>(index);
+  const size_t ownStart = std::size(kJobPrintRows);
+  const size_t scheduleStart = ownStart + own.size();
+  const size_t firstHolidayLine = scheduleStart + std::size(kSchedulePrintRows) - 1;
+  if (line >= firstHolidayLine) {
+    const bool first = line == firstHolidayLine;
+    const SPrintRow& holidays = kSchedulePrintRows[std::size(kSchedulePrintRows) - 1];
+    return {first ? holidays.section : -1, first ? holidays.name : -1, HolidayLine(line - firstHolidayLine)};
   }
-  const SPrintRow& row = rows[static_cast<size_t>(index)];
+  const SPrintRow& row = line < ownStart        ? kJobPrintRows[line]
+                         : line < scheduleStart ? own[line - ownStart]
+                                                : kSchedulePrintRows[line - scheduleStart];
   std::string value;
   switch (row.control) {
     case IDC_DAY_STARTHH: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;

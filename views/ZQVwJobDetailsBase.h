@@ -78,6 +78,10 @@ public:
     int control;
     bool check;
   };
+  // The print lines both forms start with (the job group) and end with (the
+  // schedule from the day times on; its last row heads the holiday list).
+  static const SPrintRow kJobPrintRows[5];
+  static const SPrintRow kSchedulePrintRows[7];
 
   // The holiday editor (dialog 1541) of the windows: runs modally on the
   // version; the form then refills its holiday list.
@@ -156,9 +160,9 @@ protected:
   std::string TimeLine(int hh, int mm) const;
   std::string WeekendLine(int day, int hh, int mm) const;
   std::string HolidayLine(size_t row) const;
-  // Line `index` of the form's rows; from `firstHolidayLine` on the lines
-  // continue the holiday list under that row's section and name.
-  FormPrintLine PrintLineOf(std::span<const SPrintRow> rows, int firstHolidayLine, int index) const;
+  // Line `index`: the job rows, the form's own rows, then the schedule rows,
+  // whose last one starts the holiday list that the further lines continue.
+  FormPrintLine PrintLineOf(std::span<const SPrintRow> own, int index) const;
   // The value of a print line's control: "N/A" when disabled, "Yes"/"No"
   // for a check box, else its text.
   std::string ControlValue(int control, bool check) const;
