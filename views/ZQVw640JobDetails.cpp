@@ -11,7 +11,6 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetOptions.h"
 #include "jobmodel/ZQNodeBase.h"
-#include "jobmodel/ZQNodeDocument.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -185,8 +184,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   UpdateTwoStageState();
   FilterAutoSigSil();
   UpdateAfterHoursState();
-  const IZQNodeDocument* doc = GetDocument();
-  const int product = doc ? doc->GetProductType() : -1;
+  const int product = ProductType();
   if (product == 4 || product == 6) EnableControl(IDC_WATERFLOW, false);
   if (product == 6) EnableControl(IDC_TWOSTAGE, false);
   if (IsScratchJob())

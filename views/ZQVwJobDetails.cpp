@@ -13,7 +13,6 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSSigRates.h"
 #include "jobmodel/ZQNodeBase.h"
-#include "jobmodel/ZQNodeDocument.h"
 
 namespace {
 
@@ -245,8 +244,7 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
 FormPrintLine CZQVwJobDetails::GetPrintLine(int index) const {
   FormPrintLine line = PrintLineOf(kPrintRows, index);
   if (index == kDriftLine) {
-    const IZQNodeDocument* doc = GetDocument();
-    const int product = doc ? doc->GetProductType() : -1;
+    const int product = ProductType();
     if (product == 4 || product == 6) line.value = "N/A";
   }
   return line;

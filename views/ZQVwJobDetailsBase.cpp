@@ -15,6 +15,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSDevParams.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 
@@ -363,6 +364,11 @@ bool CZQVwJobDetailsBase::CanClose() {
 
 void CZQVwJobDetailsBase::UpdateAllViews() const {
   if (IZQNodeDocument* doc = GetDocument()) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, nullptr);
+}
+
+int CZQVwJobDetailsBase::ProductType() const {
+  const IZQNodeDocument* doc = GetDocument();
+  return doc ? doc->GetProductType() : -1;
 }
 
 bool CZQVwJobDetailsBase::StoreComments() {

@@ -168,6 +168,8 @@ protected:
   std::string ControlValue(int control, bool check) const;
   // Tells the views of the change.
   void UpdateAllViews() const;
+  // The product type of the open document; -1 without one.
+  int ProductType() const;
 
   std::unique_ptr<CSetOptions> m_pOptions;
   SZQJobVersionKey m_job;
