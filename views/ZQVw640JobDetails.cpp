@@ -11,7 +11,6 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetOptions.h"
 #include "jobmodel/ZQNodeBase.h"
-#include "jobmodel/ZQNodeDocument.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -27,11 +26,7 @@ constexpr int kSecondsPerMinute = 60;
 constexpr uint8_t kProtocolPrinter = 0;
 constexpr uint8_t kProtocolSovra = 3;
 
-struct SCheckColumn {
-  int control;
-  bool CSetOptions::*column;
-};
-const SCheckColumn kChecks[] = {
+const J::SCheckColumn kChecks[] = {
     {J::IDC_MANSIGSIL, &CSetOptions::m_ManSigSil},
     {J::IDC_FIREDRILL, &CSetOptions::m_FireDrill},
     {J::IDC_WATERFLOW, &CSetOptions::m_WaterflowRetOp},
@@ -68,19 +63,9 @@ const int kScratchLocked[] = {J::IDC_COMMENTS,       J::IDC_CLOCK,    J::IDC_STR
                               J::IDC_POWERFAIL,      J::IDC_NEWALARM, J::IDC_RESOUND,  J::IDC_PORTPROTOCOL,
                               J::IDC_PORTBAUD,       J::IDC_LANGUAGE};
 
-struct SPrintRow {
-  int section;
-  int name;
-  int control;
-  bool check;
-};
-// Lines 0 to 40; lines 41 to 55 continue the holiday list.
-const SPrintRow kPrintRows[] = {
-    {3001, 3001, J::IDC_TITLE, false},
-    {-1, 3002, J::IDC_VERSION, false},
-    {-1, 3071, J::IDC_COMMENTS, false},
-    {-1, 3003, J::IDC_CREATED, false},
-    {-1, 3004, J::IDC_CHANGEDBY, false},
+// Lines 5 to 33, between the job rows and the schedule rows (lines 34 to
+// 40); lines 41 to 55 continue the holiday list.
+const J::SPrintRow kPrintRows[] = {
     {3075, 3157, J::IDC_LANGUAGE, false},
     {3005, 3009, J::IDC_MANSIGSIL, true},
     {-1, 3008, J::IDC_FIREDRILL, true},
@@ -110,15 +95,7 @@ const SPrintRow kPrintRows[] = {
     {3072, 3123, J::IDC_DAYLIGHT, true},
     {-1, 3124, J::IDC_CLOCK, false},
     {-1, 3020, J::IDC_AUTOAFTHRS, true},
-    {-1, 3030, J::IDC_DAY_STARTHH, false},
-    {-1, 3031, J::IDC_DAY_ENDHH, false},
-    {-1, 3033, J::IDC_WEEKEND_STARTHH, false},
-    {-1, 3034, J::IDC_WEEKEND_ENDHH, false},
-    {3035, 3037, J::IDC_TROUBLE, true},
-    {-1, -1, J::IDC_TROUBLE_DATE, false},
-    {-1, 3036, 0, false},
 };
-constexpr int kFirstHolidayLine = 40;
 
 // The number of an edit, or `fallback` when it holds none.
 int NumberOr(const std::string& text, int fallback) {
@@ -145,7 +122,7 @@ bool CZQVw640JobDetails::IsScratchJob() { return CZQNodeBase::OpenVersion().jobI
 
 void CZQVw640JobDetails::ResetFields() {
   CZQVwJobDetailsBase::ResetFields();
-  for (const SCheckColumn& c : kChecks) SetCheck(c.control, false);
+  ResetChecks(kChecks);
   SetControlText(IDC_CLOCK, std::string());
   SetControlText(IDC_RESOUND, std::to_string(kResoundMin));
   // The locks of a product or of the scratch job are set again by the load.
@@ -175,7 +152,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
     const bool haveCPU = cpu.OpenVersion(job.jobID, job.versionNo);
     if (header && haveCPU) {
       const CSetOptions& row = *m_pOptions;
-      for (const SCheckColumn& c : kChecks) SetCheck(c.control, row.*c.column);
+      LoadChecks(kChecks, row);
       FillCodeList(IDC_STROBES, kStrobeList, row.m_StrobeType);
       FillCodeList(IDC_EVACCODE, kEvacList, row.m_GARate);
       FillCodeList(IDC_INHIBIT, kInhibitList, row.m_SigSilInhibTm);
@@ -198,10 +175,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
       FillAgency(row.m_DevParamType);
       SetSpinRange(IDC_CLOCK_SPIN, kClockMin, kClockMax);
       SetControlText(IDC_CLOCK, std::to_string(row.m_ClockAdjust));
-      LoadTroubleDate();
-      LoadWeekend();
-      LoadDayTimes();
-      LoadHolidays();
+      LoadSchedule();
     }
   } catch (const CZQError& e) {
     e.ReportError();
@@ -210,8 +184,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   UpdateTwoStageState();
   FilterAutoSigSil();
   UpdateAfterHoursState();
-  const IZQNodeDocument* doc = GetDocument();
-  const int product = doc ? doc->GetProductType() : -1;
+  const int product = ProductType();
   if (product == 4 || product == 6) EnableControl(IDC_WATERFLOW, false);
   if (product == 6) EnableControl(IDC_TWOSTAGE, false);
   if (IsScratchJob())
@@ -301,13 +274,9 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_COMMENTS) return StoreComments();
   if (controlId == IDC_LANGUAGE || controlId == IDC_PORTPROTOCOL) StoreCPURow(controlId);
 
-  try {
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
-      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
-    CSetOptions& row = *m_pOptions;
+  return StoreOptions(controlId, false, [&](CSetOptions& row) {
     row.Edit();
-    for (const SCheckColumn& c : kChecks) row.*c.column = GetCheck(c.control);
+    StoreChecks(kChecks, row);
     int16_t strobe = row.m_StrobeType;
     if (StoreCode(IDC_STROBES, strobe)) row.m_StrobeType = static_cast<int16_t>(strobe & 0xFF);
     StoreCode(IDC_EVACCODE, row.m_GARate);
@@ -322,39 +291,9 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     row.m_ClockAdjust = static_cast<int16_t>(clock);
     if (resound >= 0) row.m_AutoSuiteResoundTm = static_cast<int16_t>(resound * kSecondsPerMinute);
     row.Update();
-    StoreIntervals(controlId, false);
-    trans.Commit();
-  } catch (const CZQError& e) {
-    try {
-      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
-    } catch (const CZQError&) {
-    }
-    e.ReportError();
-    return false;
-  }
-  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
-  UpdateAllViews();
-  return true;
+  });
 }
 
 FormPrintLine CZQVw640JobDetails::GetPrintLine(int index) const {
-  if (index < 0 || index >= kPrintLines) {
-    ZQVERIFY_FAILED();
-    return {-1, -1, std::string()};
-  }
-  if (index >= kFirstHolidayLine) {
-    const bool first = index == kFirstHolidayLine;
-    return {first ? kPrintRows[kFirstHolidayLine].section : -1, first ? kPrintRows[kFirstHolidayLine].name : -1,
-            HolidayLine(static_cast<size_t>(index - kFirstHolidayLine))};
-  }
-  const SPrintRow& row = kPrintRows[index];
-  std::string value;
-  switch (index) {
-    case 34: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
-    case 35: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
-    case 36: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
-    case 37: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
-    default: value = ControlValue(row.control, row.check); break;
-  }
-  return {row.section, row.name, value};
+  return PrintLineOf(kPrintRows, index);
 }

@@ -13,8 +13,6 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSSigRates.h"
 #include "jobmodel/ZQNodeBase.h"
-#include "jobmodel/ZQNodeDocument.h"
-#include "platform/dao/DaoTransaction.h"
 
 namespace {
 
@@ -32,11 +30,7 @@ constexpr int kProvingMax = 90;
 constexpr int kSecondsPerHour = 3600;
 
 // The option check boxes and their columns.
-struct SCheckColumn {
-  int control;
-  bool CSetOptions::*column;
-};
-const SCheckColumn kChecks[] = {
+const J::SCheckColumn kChecks[] = {
     {J::IDC_TWOSTAGE, &CSetOptions::m_TwoStage},       {J::IDC_FIREDRILL, &CSetOptions::m_FireDrill},
     {J::IDC_MANSIGSIL, &CSetOptions::m_ManSigSil},     {J::IDC_CLASSALOOP, &CSetOptions::m_ClassALoop},
     {J::IDC_CLASSATEL, &CSetOptions::m_ClassATel},     {J::IDC_MONALERT, &CSetOptions::m_MonAlert},
@@ -46,19 +40,9 @@ const SCheckColumn kChecks[] = {
     {J::IDC_DELAYCODE, &CSetOptions::m_DelayCode},     {J::IDC_AUTOAFTHRS, &CSetOptions::m_AutoAftHrs},
 };
 
-struct SPrintRow {
-  int section;
-  int name;
-  int control;
-  bool check;
-};
-// Lines 0 to 35; lines 36 to 71 continue the holiday list.
-const SPrintRow kPrintRows[] = {
-    {3001, 3001, J::IDC_TITLE, false},
-    {-1, 3002, J::IDC_VERSION, false},
-    {-1, 3071, J::IDC_COMMENTS, false},
-    {-1, 3003, J::IDC_CREATED, false},
-    {-1, 3004, J::IDC_CHANGEDBY, false},
+// Lines 5 to 28, between the job rows and the schedule rows (lines 29 to
+// 35); lines 36 to 71 continue the holiday list.
+const J::SPrintRow kPrintRows[] = {
     {3005, 3007, J::IDC_TWOSTAGE, true},
     {-1, 3008, J::IDC_FIREDRILL, true},
     {-1, 3009, J::IDC_MANSIGSIL, true},
@@ -83,15 +67,7 @@ const SPrintRow kPrintRows[] = {
     {-1, 3041, J::IDC_POWERFAIL, false},
     {-1, 3042, J::IDC_PROVING, false},
     {3072, 3020, J::IDC_AUTOAFTHRS, true},
-    {-1, 3030, J::IDC_DAY_STARTHH, false},
-    {-1, 3031, J::IDC_DAY_ENDHH, false},
-    {-1, 3033, J::IDC_WEEKEND_STARTHH, false},
-    {-1, 3034, J::IDC_WEEKEND_ENDHH, false},
-    {3035, 3037, J::IDC_TROUBLE, true},
-    {-1, -1, J::IDC_TROUBLE_DATE, false},
-    {-1, 3036, 0, false},
 };
-constexpr int kFirstHolidayLine = 35;
 constexpr int kDriftLine = 13;
 
 std::vector<SZQListEntry> TimerEntries(int start) {
@@ -122,7 +98,7 @@ std::string CZQVwJobDetails::TimerText(int seconds) {
 
 void CZQVwJobDetails::ResetFields() {
   CZQVwJobDetailsBase::ResetFields();
-  for (const SCheckColumn& c : kChecks) SetCheck(c.control, false);
+  ResetChecks(kChecks);
   SetCheck(IDC_CLASSAIPTS, false);
   SetControlText(IDC_INHIBIT, std::string());
   SetControlText(IDC_POWERFAIL, std::string());
@@ -135,7 +111,7 @@ void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
     CSetJobVersion version;
     if (LoadHeader(job, version)) {
       const CSetOptions& row = *m_pOptions;
-      for (const SCheckColumn& c : kChecks) SetCheck(c.control, row.*c.column);
+      LoadChecks(kChecks, row);
       SetCheck(IDC_CLASSAIPTS, row.m_ClassAIpts);
       SetControlText(IDC_SYSTEMTYPE, ZQLoadField(kIdsSystemTypes, row.m_SystemType, '|'));
       std::vector<SZQListEntry> rates;
@@ -154,10 +130,7 @@ void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
                      std::to_string(static_cast<uint16_t>(row.m_PowerfailDelayTm) / kSecondsPerHour));
       SetControlText(IDC_PROVING, std::to_string(row.m_ProvingCktTm));
       FillAgency(row.m_DevParamType);
-      LoadTroubleDate();
-      LoadWeekend();
-      LoadDayTimes();
-      LoadHolidays();
+      LoadSchedule();
     }
   } catch (const CZQError& e) {
     e.ReportError();
@@ -239,16 +212,12 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
 
   if (controlId == IDC_COMMENTS) return StoreComments();
 
-  try {
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
-      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
-    CSetOptions& row = *m_pOptions;
+  const auto edit = [&](CSetOptions& row) {
     const bool classA = GetCheck(IDC_CLASSAIPTS);
     const bool classAChanged = classA != row.m_ClassAIpts;
     if (classAChanged) FindClassAAdder();
     row.Edit();
-    for (const SCheckColumn& c : kChecks) row.*c.column = GetCheck(c.control);
+    StoreChecks(kChecks, row);
     if (classAChanged) row.m_ClassAIpts = classA;
     StoreCode(IDC_EVAC, row.m_GARate);
     StoreCode(IDC_ALERT, row.m_PSRate);
@@ -259,20 +228,12 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
     row.m_ProvingCktTm = static_cast<int16_t>(proving);
     row.m_PowerfailDelayTm = static_cast<int16_t>(static_cast<uint16_t>(powerfail * kSecondsPerHour));
     row.Update();
-    StoreIntervals(controlId, true);
-    trans.Commit();
-  } catch (const CZQError& e) {
-    // The row is read again: nothing of the refused change stays, on the form either.
-    try {
-      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
-      if (!m_pOptions->IsEOF()) SetCheck(IDC_CLASSAIPTS, m_pOptions->m_ClassAIpts);
-    } catch (const CZQError&) {
-    }
-    e.ReportError();
-    return false;
-  }
-  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
-  UpdateAllViews();
+  };
+  // A refused change leaves nothing on the form either.
+  const auto refused = [this] {
+    if (!m_pOptions->IsEOF()) SetCheck(IDC_CLASSAIPTS, m_pOptions->m_ClassAIpts);
+  };
+  if (!StoreOptions(controlId, true, edit, refused)) return false;
   FillAutoGA();
   UpdateCodingState();
   LoadTroubleDate();
@@ -281,28 +242,10 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
 }
 
 FormPrintLine CZQVwJobDetails::GetPrintLine(int index) const {
-  if (index < 0 || index >= kPrintLines) {
-    ZQVERIFY_FAILED();
-    return {-1, -1, std::string()};
-  }
-  if (index >= kFirstHolidayLine) {
-    const bool first = index == kFirstHolidayLine;
-    return {first ? kPrintRows[kFirstHolidayLine].section : -1, first ? kPrintRows[kFirstHolidayLine].name : -1,
-            HolidayLine(static_cast<size_t>(index - kFirstHolidayLine))};
-  }
-  const SPrintRow& row = kPrintRows[index];
-  std::string value;
-  switch (index) {
-    case 29: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
-    case 30: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
-    case 31: value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM); break;
-    case 32: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
-    default: value = ControlValue(row.control, row.check); break;
-  }
+  FormPrintLine line = PrintLineOf(kPrintRows, index);
   if (index == kDriftLine) {
-    const IZQNodeDocument* doc = GetDocument();
-    const int product = doc ? doc->GetProductType() : -1;
-    if (product == 4 || product == 6) value = "N/A";
+    const int product = ProductType();
+    if (product == 4 || product == 6) line.value = "N/A";
   }
-  return {row.section, row.name, value};
+  return line;
 }

@@ -15,6 +15,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSDevParams.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 
@@ -83,6 +84,20 @@ const int CZQVwJobDetailsBase::kAfterHoursControls[14] = {
     IDC_DAY_STARTHH,     IDC_DAY_STARTMM,     IDC_DAY_ENDHH,        IDC_DAY_ENDMM,      IDC_WEEKEND_STARTHH,
     IDC_WEEKEND_STARTMM, IDC_WEEKEND_ENDHH,   IDC_WEEKEND_ENDMM,    IDC_WEEKEND_STARTDAY, IDC_WEEKEND_ENDDAY,
     IDC_HOLIDAYS,        IDC_MODIFY,          IDC_TROUBLE,          IDC_TROUBLE_DATE,
+};
+
+const CZQVwJobDetailsBase::SPrintRow CZQVwJobDetailsBase::kJobPrintRows[5] = {
+    {3001, 3001, IDC_TITLE, false},  {-1, 3002, IDC_VERSION, false},   {-1, 3071, IDC_COMMENTS, false},
+    {-1, 3003, IDC_CREATED, false}, {-1, 3004, IDC_CHANGEDBY, false},
+};
+const CZQVwJobDetailsBase::SPrintRow CZQVwJobDetailsBase::kSchedulePrintRows[7] = {
+    {-1, 3030, IDC_DAY_STARTHH, false},
+    {-1, 3031, IDC_DAY_ENDHH, false},
+    {-1, 3033, IDC_WEEKEND_STARTHH, false},
+    {-1, 3034, IDC_WEEKEND_ENDHH, false},
+    {3035, 3037, IDC_TROUBLE, true},
+    {-1, -1, IDC_TROUBLE_DATE, false},
+    {-1, 3036, 0, false},
 };
 
 void CZQVwJobDetailsBase::SetHolidaysDialog(HolidaysDialog run) { HolidaysRunner() = std::move(run); }
@@ -274,6 +289,25 @@ void CZQVwJobDetailsBase::LoadHolidays() {
   SetListEntries(IDC_HOLIDAYS, {});
 }
 
+void CZQVwJobDetailsBase::LoadSchedule() {
+  LoadTroubleDate();
+  LoadWeekend();
+  LoadDayTimes();
+  LoadHolidays();
+}
+
+void CZQVwJobDetailsBase::ResetChecks(std::span<const SCheckColumn> checks) {
+  for (const SCheckColumn& c : checks) SetCheck(c.control, false);
+}
+
+void CZQVwJobDetailsBase::LoadChecks(std::span<const SCheckColumn> checks, const CSetOptions& row) {
+  for (const SCheckColumn& c : checks) SetCheck(c.control, row.*c.column);
+}
+
+void CZQVwJobDetailsBase::StoreChecks(std::span<const SCheckColumn> checks, CSetOptions& row) const {
+  for (const SCheckColumn& c : checks) row.*c.column = GetCheck(c.control);
+}
+
 void CZQVwJobDetailsBase::UpdateAfterHoursState(bool allowed) {
   const bool enable = allowed && GetCheck(IDC_AUTOAFTHRS);
   for (int id : kAfterHoursLabels) EnableControl(id, enable);
@@ -332,6 +366,11 @@ void CZQVwJobDetailsBase::UpdateAllViews() const {
   if (IZQNodeDocument* doc = GetDocument()) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, nullptr);
 }
 
+int CZQVwJobDetailsBase::ProductType() const {
+  const IZQNodeDocument* doc = GetDocument();
+  return doc ? doc->GetProductType() : -1;
+}
+
 bool CZQVwJobDetailsBase::StoreComments() {
   try {
     CSetJobVersion version;
@@ -349,6 +388,31 @@ bool CZQVwJobDetailsBase::StoreComments() {
     e.ReportError();
     return false;
   }
+  return true;
+}
+
+bool CZQVwJobDetailsBase::StoreOptions(unsigned controlId, bool withAutoAftHrs,
+                                       const std::function<void(CSetOptions&)>& edit,
+                                       const std::function<void()>& refused) {
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
+      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
+    edit(*m_pOptions);
+    StoreIntervals(controlId, withAutoAftHrs);
+    trans.Commit();
+  } catch (const CZQError& e) {
+    // The row is read again: nothing of the refused change stays.
+    try {
+      m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+      if (refused) refused();
+    } catch (const CZQError&) {
+    }
+    e.ReportError();
+    return false;
+  }
+  m_pOptions->OpenVersion(m_job.jobID, m_job.versionNo);
+  UpdateAllViews();
   return true;
 }
 
@@ -518,6 +582,36 @@ std::string CZQVwJobDetailsBase::TimeLine(int hh, int mm) const {
 std::string CZQVwJobDetailsBase::WeekendLine(int day, int hh, int mm) const {
   if (!IsControlEnabled(hh)) return "N/A";
   return GetControlText(day) + " " + GetControlText(hh) + ":" + GetControlText(mm);
+}
+
+FormPrintLine CZQVwJobDetailsBase::PrintLineOf(std::span<const SPrintRow> own, int index) const {
+  if (index < 0 || index >= GetPrintLineCount()) {
+    ZQVERIFY_FAILED();
+    return {-1, -1, std::string()};
+  }
+  const size_t line = static_cast<size_t>(index);
+  const size_t ownStart = std::size(kJobPrintRows);
+  const size_t scheduleStart = ownStart + own.size();
+  const size_t firstHolidayLine = scheduleStart + std::size(kSchedulePrintRows) - 1;
+  if (line >= firstHolidayLine) {
+    const bool first = line == firstHolidayLine;
+    const SPrintRow& holidays = kSchedulePrintRows[std::size(kSchedulePrintRows) - 1];
+    return {first ? holidays.section : -1, first ? holidays.name : -1, HolidayLine(line - firstHolidayLine)};
+  }
+  const SPrintRow& row = line < ownStart        ? kJobPrintRows[line]
+                         : line < scheduleStart ? own[line - ownStart]
+                                                : kSchedulePrintRows[line - scheduleStart];
+  std::string value;
+  switch (row.control) {
+    case IDC_DAY_STARTHH: value = TimeLine(IDC_DAY_STARTHH, IDC_DAY_STARTMM); break;
+    case IDC_DAY_ENDHH: value = TimeLine(IDC_DAY_ENDHH, IDC_DAY_ENDMM); break;
+    case IDC_WEEKEND_STARTHH:
+      value = WeekendLine(IDC_WEEKEND_STARTDAY, IDC_WEEKEND_STARTHH, IDC_WEEKEND_STARTMM);
+      break;
+    case IDC_WEEKEND_ENDHH: value = WeekendLine(IDC_WEEKEND_ENDDAY, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM); break;
+    default: value = ControlValue(row.control, row.check); break;
+  }
+  return {row.section, row.name, value};
 }
 
 std::string CZQVwJobDetailsBase::HolidayLine(size_t row) const {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,23 @@ public:
     std::string start, end;
     bool operator==(const SHolidayRow&) const = default;
   };
+  // An option check box and its [Options] column.
+  struct SCheckColumn {
+    int control;
+    bool CSetOptions::*column;
+  };
+  // A print line: its section and name strings (-1: none) and the control
+  // whose value it prints.
+  struct SPrintRow {
+    int section;
+    int name;
+    int control;
+    bool check;
+  };
+  // The print lines both forms start with (the job group) and end with (the
+  // schedule from the day times on; its last row heads the holiday list).
+  static const SPrintRow kJobPrintRows[5];
+  static const SPrintRow kSchedulePrintRows[7];
 
   // The holiday editor (dialog 1541) of the windows: runs modally on the
   // version; the form then refills its holiday list.
@@ -109,6 +127,11 @@ protected:
   void LoadTroubleDate();
   void LoadDayTimes();
   void LoadWeekend();
+  // The whole schedule: trouble date, weekend, day times and holidays.
+  void LoadSchedule();
+  void ResetChecks(std::span<const SCheckColumn> checks);
+  void LoadChecks(std::span<const SCheckColumn> checks, const CSetOptions& row);
+  void StoreChecks(std::span<const SCheckColumn> checks, CSetOptions& row) const;
   void UpdateTroubleDateState();
   // The after-hours group follows "Enable Auto After Hours" (and `allowed`).
   void UpdateAfterHoursState(bool allowed);
@@ -117,6 +140,12 @@ protected:
   // Writes the intervals that the control changes; ValidateTimes first.
   // `withAutoAftHrs`: "Enable Auto After Hours" rewrites the trouble date too.
   void StoreIntervals(unsigned controlId, bool withAutoAftHrs);
+  // Stores the options row (`edit` writes it between Edit and Update, or
+  // throws to refuse) and then the intervals of the control, all in one
+  // transaction. A refused change reports its error, reads the row again
+  // and calls `refused`; true when stored, the views then told.
+  bool StoreOptions(unsigned controlId, bool withAutoAftHrs, const std::function<void(CSetOptions&)>& edit,
+                    const std::function<void()>& refused = {});
   // The list's chosen code into `field` when an entry is chosen; a list
   // without a choice leaves the stored value as it is.
   template <class T>
@@ -131,11 +160,16 @@ protected:
   std::string TimeLine(int hh, int mm) const;
   std::string WeekendLine(int day, int hh, int mm) const;
   std::string HolidayLine(size_t row) const;
+  // Line `index`: the job rows, the form's own rows, then the schedule rows,
+  // whose last one starts the holiday list that the further lines continue.
+  FormPrintLine PrintLineOf(std::span<const SPrintRow> own, int index) const;
   // The value of a print line's control: "N/A" when disabled, "Yes"/"No"
   // for a check box, else its text.
   std::string ControlValue(int control, bool check) const;
   // Tells the views of the change.
   void UpdateAllViews() const;
+  // The product type of the open document; -1 without one.
+  int ProductType() const;
 
   std::unique_ptr<CSetOptions> m_pOptions;
   SZQJobVersionKey m_job;
