@@ -117,8 +117,6 @@ protected:
 
   // Every check state 0 and every text empty, plus the form's own defaults.
   virtual void ResetFields();
-  // The enable rules that follow a load.
-  virtual void ApplyRules() {}
   // The job and version header, the comments and the version's options row
   // (m_pOptions); false when the job, version or options row is missing.
   bool LoadHeader(const SZQJobVersionKey& job, CSetJobVersion& version);
