@@ -19,6 +19,7 @@ class CZQVw6400Annun : public CZQVwAnnunList {
   uint32_t GetHelpID() const override { return 0x2800A; }
   const ListColumnInfo* GetColumns() const override;
   int GetColumnCount() const override { return 3; }
+  int GetRowHeight() const override { return 18; }
   const CellEditInfo* GetEditInfo() const override;
   // Column 2: the annunciator types of the row's kind for the open job's product.
   int FillCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries) override;

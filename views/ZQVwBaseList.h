@@ -74,6 +74,8 @@ public:
   // One CellEditInfo per column; nullptr: a read-only list.
   virtual const CellEditInfo* GetEditInfo() const { return nullptr; }
   virtual void AdjustColumns() {}
+  // The height of the rows in pixels; 0: the list's default.
+  virtual int GetRowHeight() const { return 0; }
   // Reacts to the current selection (as a rule shows its correlations).
   virtual void SelectChanged() {}
   virtual void DeleteItems() { Beep(); }

@@ -20,6 +20,7 @@ class CZQVwBypGrp : public CZQVwPartList {
   int GetColumnCount() const override { return 2; }
   const CellEditInfo* GetEditInfo() const override;
   bool CanAdd() const override { return GetItemCount() < kMaxGroups; }
+  int GetRowHeight() const override { return 18; }
   void AddItems() override;
   void DeleteItems() override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override;

@@ -66,6 +66,7 @@ class CZQVwDevLoop : public CZQVwPartList {
   int GetColumnCount() const override { return ZQLoopCol::Count; }
   void AdjustColumns() override;
   bool CanAdd() const override;
+  int GetRowHeight() const override { return 18; }
   bool CanDelete() const override;
   void AddItems() override;
   void DeleteItems() override;

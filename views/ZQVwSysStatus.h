@@ -21,6 +21,7 @@ class CZQVwSysStatus : public CZQVwPartList {
   const CellEditInfo* GetEditInfo() const override;
   bool CanDelete() const override { return false; }
   bool CanAdd() const override { return false; }
+  int GetRowHeight() const override { return 18; }
   void AdjustColumns() override;
   int FillCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries) override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override;

@@ -277,7 +277,9 @@ TEST_F(JobTreeGuiTest, EveryNodeOfSampleJob2IsSelectedWithoutAnError) {
     const bool withPane = row->shape == EZQViewShape::List;
     EXPECT_EQ(m_frame->IsLowerPaneShown(), withPane);
     EXPECT_EQ(dynamic_cast<CZQVwCorrsWnd*>(m_frame->GetPane(2)) != nullptr, withPane);
-    if (withPane) EXPECT_EQ(static_cast<CZQVwBase*>(pane->JobTree().GetShownList()), &upper->Model());
+    if (withPane) {
+      EXPECT_EQ(static_cast<CZQVwBase*>(pane->JobTree().GetShownList()), &upper->Model());
+    }
     const std::string kind = upper->Model().GetClassName();
     if (shot.insert(kind).second) ZQScreenshot(m_frame, "node-view-" + kind);
   }

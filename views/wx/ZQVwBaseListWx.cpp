@@ -22,6 +22,7 @@ CZQVwBaseListWx::CZQVwBaseListWx(wxWindow* parent, IZQCmdTarget* target, std::un
     : CZQVwBaseWx(parent, target, std::move(model), node) {
   m_pList = new CZQCtlBaseListVw(this, ListView());
   m_pList->SetDifferencesModeQuery([] { return CZQVwBaseList::IsDiffMode(); });
+  if (const int height = ListView().GetRowHeight(); height > 0) m_pList->SetRowHeight(height);
   ListView().AttachListWindow(this);
   Bind(wxEVT_SIZE, &CZQVwBaseListWx::OnSizeEvent, this);
   m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, &CZQVwBaseListWx::OnItemEvent, this);

@@ -3,6 +3,7 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 
 #include "core/ZQConfigApp.h"
@@ -152,13 +153,32 @@ void CZQCtlBaseList::ClearItemTexts(int item) {
 }
 
 void CZQCtlBaseList::SetRowHeight(int height) {
-  m_pImages = std::make_unique<wxImageList>(1, std::max(1, height), false, 1);
+  m_rowHeight = std::max(1, height);
+  if (m_compareImages) {
+    LoadCompareImages();
+    return;
+  }
+  // Blank images of the row height: every image a row may name draws nothing.
+  wxImage blank(1, m_rowHeight);
+  blank.SetMaskColour(255, 0, 255);
+  blank.SetRGB(wxRect(0, 0, 1, m_rowHeight), 255, 0, 255);
+  m_pImages = std::make_unique<wxImageList>(1, m_rowHeight, true, 7);
+  for (int i = 0; i < 7; ++i) m_pImages->Add(wxBitmap(blank));
   SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
 }
 
 void CZQCtlBaseList::LoadCompareImages() {
-  m_pImages = std::make_unique<wxImageList>(16, 16, true, 7);
-  m_pImages->Add(MakeCompareStrip(), wxColour(255, 0, 255));
+  m_compareImages = true;
+  const int height = std::max(16, m_rowHeight);
+  wxBitmap strip = MakeCompareStrip();
+  if (height > 16) {
+    // Taller rows: the images in the middle of a strip of the row height.
+    wxImage image = strip.ConvertToImage();
+    image.Resize(wxSize(strip.GetWidth(), height), wxPoint(0, (height - 16) / 2), 255, 0, 255);
+    strip = wxBitmap(image);
+  }
+  m_pImages = std::make_unique<wxImageList>(16, height, true, 7);
+  m_pImages->Add(strip, wxColour(255, 0, 255));
   SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
 }
 

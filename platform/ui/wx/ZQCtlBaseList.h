@@ -51,6 +51,7 @@ public:
   int FindItemData(uint32_t data, int start = -1) const { return m_pModel->FindItemData(data, start); }
   int FindCompareItem(uint32_t data, int side) const { return m_pModel->FindCompareItem(data, side); }
   void ClearItemTexts(int item);
+  // Rows of at least `height` pixels (the small images set the height).
   void SetRowHeight(int height);
   void LoadCompareImages();
   bool MergeCompareItems(const IZQCompareKeys& keys, bool keepSame, bool keepChanged, bool keepAdded,
@@ -81,5 +82,7 @@ protected:
 
   std::unique_ptr<CZQListModel> m_pModel;
   std::unique_ptr<wxImageList> m_pImages;
+  bool m_compareImages = false;
+  int m_rowHeight = 0;
   std::function<bool()> m_isDiffMode;
 };
