@@ -121,14 +121,7 @@ void CZQDlgAddCorrs::BuildNotebook() {
   m_pNotebook->DeleteAllPages();
   for (int i = 0; i < m_sheet.GetPageCount(); ++i) {
     CZQPgBase* page = m_sheet.GetPage(i);
-    auto* panel = new wxPanel(m_pNotebook);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* list = new CZQCtlCorrList(panel, *page);
-    // The blank page's list is hidden.
-    if (page->GetColumnCount() == 0) list->Hide();
-    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
-    panel->SetSizer(sizer);
-    m_pNotebook->AddPage(panel, wxString::FromUTF8(page->GetCaption()), false);
+    m_pNotebook->AddPage(ZQCreateCorrPageWindow(m_pNotebook, *page), wxString::FromUTF8(page->GetCaption()), false);
   }
   const int active = m_sheet.GetActiveIndex();
   if (active >= 0 && active < static_cast<int>(m_pNotebook->GetPageCount()))

@@ -1,5 +1,6 @@
 #include "app/ZQVwJobTree.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/dnd.h>
+#include <wx/settings.h>
+#include <wx/splitter.h>
 #include <wx/utils.h>
 
 namespace {
@@ -102,6 +105,8 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
     : CZQView(parent, node), m_pClipboard(std::make_unique<CZQWxClipboard>()) {
   m_pTree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE);
+  // The pane's width is fitted to every open item, not to a guess.
+  m_pTree->SetQuickBestSize(false);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_pTree, 1, wxEXPAND);
   SetSizer(sizer);
@@ -135,8 +140,12 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
   m_pTree->Bind(wxEVT_TREE_KEY_DOWN, &CZQVwJobTree::OnKeyDown, this);
   m_pTree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& event) {
     if (!m_bShowing && m_pJobTree->GetModel()) m_pJobTree->GetModel()->SetExpanded(ModelItem(m_pTree, event.GetItem()), true);
+    if (!m_bShowing) FitPaneWidth();
     event.Skip();
   });
+  // A sash the user moved stays where it is (the handler goes with this view).
+  if (auto* splitter = dynamic_cast<wxSplitterWindow*>(parent))
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &CZQVwJobTree::OnSashMoved, this);
   m_pTree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& event) {
     if (!m_bShowing && m_pJobTree->GetModel()) m_pJobTree->GetModel()->SetExpanded(ModelItem(m_pTree, event.GetItem()), false);
     event.Skip();
@@ -215,6 +224,22 @@ void CZQVwJobTree::ShowItems() {
   if (selected.IsOk()) m_pTree->SelectItem(selected);
   m_pTree->Thaw();
   m_bShowing = false;
+  // Once the frame has split its panes.
+  CallAfter([this] { FitPaneWidth(); });
+}
+
+void CZQVwJobTree::OnSashMoved(wxSplitterEvent& event) {
+  event.Skip();
+  if (event.GetEventObject() == GetParent()) m_bSashMoved = true;
+}
+
+void CZQVwJobTree::FitPaneWidth() {
+  auto* splitter = dynamic_cast<wxSplitterWindow*>(GetParent());
+  if (m_bSashMoved || !splitter || !splitter->IsSplit() || splitter->GetWindow1() != this) return;
+  m_pTree->InvalidateBestSize();
+  const int need = m_pTree->GetBestSize().GetWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pTree) + 4;
+  const int width = std::min(need, splitter->GetClientSize().GetWidth() * 2 / 5);
+  if (width > splitter->GetSashPosition()) splitter->SetSashPosition(width);
 }
 
 void CZQVwJobTree::OnSelChanged(wxTreeEvent& event) {

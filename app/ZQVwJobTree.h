@@ -11,6 +11,8 @@
 
 #include <wx/timer.h>
 
+class wxSplitterEvent;
+
 #include "app/ZQJobTreeCmds.h"
 #include "platform/ui/wx/ZQView.h"
 #include "views/print/ZQPrtIterator.h"
@@ -70,12 +72,17 @@ public:
   // Print or Print Preview of the job (the document's commands 57607 and 57609).
   bool FilePrint(bool preview);
   PrintOptions& GetPrintOptions() { return m_printOptions; }
+  // Widens the pane (the sash of the splitter it lies in) to show the texts
+  // of the open items, up to two fifths of the splitter; never narrows it,
+  // and leaves it alone once the user has moved the sash.
+  void FitPaneWidth();
 
 private:
   // Shows the job tree's items again as the job tree has them.
   void ShowItems();
   void OnSelChanged(wxTreeEvent& event);
   void OnKeyDown(wxTreeEvent& event);
+  void OnSashMoved(wxSplitterEvent& event);
   IZQTreeSink::Item ItemAt(int x, int y) const;
 
   wxTreeCtrl* m_pTree;
@@ -85,6 +92,7 @@ private:
   std::unique_ptr<CZQJobTreeCmds> m_pCmds;
   std::unique_ptr<CZQNodeViewShow> m_pViewShow;
   bool m_bShowing = false;
+  bool m_bSashMoved = false;
   CZQDragHover m_hover;
   wxTimer m_hoverTimer;
   PrintOptions m_printOptions = kZQDefaultPrintOptions;

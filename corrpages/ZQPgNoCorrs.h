@@ -8,6 +8,8 @@
 class CZQPgNoCorrs : public CZQPgBase {
 public:
   static constexpr unsigned kCaption = 652;
+  // The line the page shows in place of a list.
+  static constexpr const char* kNotice = "The selected item has no correlations.";
 
   explicit CZQPgNoCorrs(CZQPgParent* host);
 

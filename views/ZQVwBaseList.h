@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ZQCellEdit.h"
@@ -88,6 +89,10 @@ public:
   // Fills a drop-down editor's entries (text, item data); the number of
   // entries, 0 or less: the editor does not open.
   virtual int FillCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries) { return 0; }
+  // A fill may name the entry to select (an index into its entries); without
+  // one the entry that reads like the cell is selected.
+  void SelectComboEntry(int index) { m_nComboSelection = index; }
+  int TakeComboSelection() { return std::exchange(m_nComboSelection, -1); }
   // Stores an edited cell; false refuses it (the cell keeps its old text).
   virtual bool UpdateItemData(int item, int column, int value, const std::string& text) { return false; }
   // Whether the row belongs to a correlation report (ZQCorrReport).
@@ -166,4 +171,5 @@ private:
   bool m_bLayoutReady = false;
   int m_nTimerId = 0;
   bool m_bCompareFill = false;
+  int m_nComboSelection = -1;
 };

@@ -423,12 +423,16 @@ int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
       for (uint16_t a : free) {
         if (!placed && a > row.devAddr) {
           entries.push_back({ZQFormat(format, row.devAddr), static_cast<uint32_t>(row.devAddr)});
+          SelectComboEntry(static_cast<int>(entries.size()) - 1);
           placed = true;
         }
         if (a == row.devAddr) continue;
         entries.push_back({ZQFormat(format, a), a});
       }
-      if (!placed) entries.push_back({ZQFormat(format, row.devAddr), static_cast<uint32_t>(row.devAddr)});
+      if (!placed) {
+        entries.push_back({ZQFormat(format, row.devAddr), static_cast<uint32_t>(row.devAddr)});
+        SelectComboEntry(static_cast<int>(entries.size()) - 1);
+      }
       break;
     }
     case Device: {

@@ -1,6 +1,11 @@
 #include "corrpages/wx/ZQCtlCorrList.h"
 
 #include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQPgNoCorrs.h"
+
+#include "views/wx/ZQVwTabListWx.h"
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -48,14 +53,11 @@ void CZQCtlCorrList::PushSelection() {
 
 void CZQCtlCorrList::PushWidths() {
   if (!m_pModel) return;
+  // Only the widths the user chose: the others follow the texts of the rows shown.
+  NoteUserWidths();
   CZQListModel& rows = m_page.List().Model();
-  const int count = std::min(m_pModel->GetColumnCount(), wxListCtrl::GetColumnCount());
-  for (int d = 0; d < count; ++d) {
-    const int column = ColumnOfDisplay(d);
-    const int width = GetColumnWidth(d);
-    m_pModel->SetWidth(column, width);
-    if (column < rows.GetColumnCount()) rows.SetWidth(column, width);
-  }
+  const int count = std::min(m_pModel->GetColumnCount(), rows.GetColumnCount());
+  for (int column = 0; column < count; ++column) rows.SetWidth(column, m_pModel->GetWidth(column));
 }
 
 void CZQCtlCorrList::OnKeyDown(wxListEvent& event) {
@@ -86,4 +88,19 @@ void CZQCtlCorrList::OnContextMenu(wxContextMenuEvent& event) {
     point = mark >= 0 ? rect.GetBottomLeft() : wxPoint(0, 0);
   }
   if (m_showMenu) m_showMenu(ClientToScreen(point));
+}
+
+wxWindow* ZQCreateCorrPageWindow(wxWindow* notebook, CZQPgBase& page, CZQCtlCorrList** list) {
+  auto* panel = new CZQSheetPage(notebook);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  auto* pageList = new CZQCtlCorrList(panel, page);
+  if (list) *list = pageList;
+  if (dynamic_cast<CZQPgNoCorrs*>(&page) || page.GetColumnCount() == 0) {
+    pageList->Hide();
+    sizer->Add(new wxStaticText(panel, wxID_ANY, wxString::FromUTF8(CZQPgNoCorrs::kNotice)), 0, wxALL, 12);
+  } else {
+    sizer->Add(pageList, 1, wxEXPAND | wxALL, 8);
+  }
+  panel->SetSizer(sizer);
+  return panel;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/wx/ZQCtlBaseList.h"
 
 class CZQPgBase;
+class wxWindow;
 
 class CZQCtlCorrList : public CZQCtlBaseList {
 public:
@@ -37,3 +38,8 @@ private:
   CZQPgBase& m_page;
   bool m_bColumnsMade = false;
 };
+
+// The window of a correlation page in a notebook: the page's list, or, for
+// the placeholder page, a line saying that there is nothing to list (its
+// list is made but stays hidden).
+wxWindow* ZQCreateCorrPageWindow(wxWindow* notebook, CZQPgBase& page, CZQCtlCorrList** list = nullptr);

@@ -48,17 +48,12 @@ CZQVwCorrsWnd::~CZQVwCorrsWnd() {
 }
 
 wxWindow* CZQVwCorrsWnd::CreatePageWindow(wxWindow* notebook, IZQTabPage& page) {
-  auto* panel = new wxPanel(notebook);
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  if (auto* corr = dynamic_cast<CZQPgBase*>(&page)) {
-    auto* list = new CZQCtlCorrList(panel, *corr);
-    list->m_showMenu = [this](const wxPoint& screenPoint) { ShowContextMenu(screenPoint); };
-    // The placeholder's list is hidden.
-    if (corr->GetColumnCount() == 0) list->Hide();
-    sizer->Add(list, 1, wxEXPAND | wxALL, 8);
-  }
-  panel->SetSizer(sizer);
-  return panel;
+  auto* corr = dynamic_cast<CZQPgBase*>(&page);
+  if (!corr) return new CZQSheetPage(notebook);
+  CZQCtlCorrList* list = nullptr;
+  wxWindow* window = ZQCreateCorrPageWindow(notebook, *corr, &list);
+  list->m_showMenu = [this](const wxPoint& screenPoint) { ShowContextMenu(screenPoint); };
+  return window;
 }
 
 CZQCtlCorrList* CZQVwCorrsWnd::GetList(int index) const {

@@ -211,6 +211,15 @@ void CZQListModel::HideColumn(int column, bool hide, int fitWidth) {
   SetWidth(column, hide ? 0 : (def != 0 ? def : fitWidth));
 }
 
+bool CZQListModel::FollowsItsTexts(int column) const {
+  const int width = GetWidth(column);
+  return width > 0 && width == GetColumn(column).defaultWidth;
+}
+
+int CZQListModel::GetShownWidth(int column, int fitWidth) const {
+  return FollowsItsTexts(column) ? std::max(GetWidth(column), fitWidth) : GetWidth(column);
+}
+
 void CZQListModel::LoadColumns(const CZQProfile& profile) {
   for (int c = 0; c < GetColumnCount(); ++c) {
     const int saved = profile.GetInt("Columns", ZQFormat("%s_Col_%02i_Width", m_strKey.c_str(), c), -1);

@@ -114,6 +114,13 @@ public:
   bool SetOrder(const std::vector<int>& order);
   // Width 0 when hiding; else the default width, or `fitWidth` when that is 0.
   void HideColumn(int column, bool hide, int fitWidth = 80);
+  // The table's widths are pixels of another font: a column at its table
+  // width is shown at least as wide as its header and texts need
+  // (`fitWidth`, measured in the list's font). A width the user chose (any
+  // other width) and a hidden column are shown as they are. Only the chosen
+  // widths reach the profile, so a list shows its own texts in full.
+  bool FollowsItsTexts(int column) const;
+  int GetShownWidth(int column, int fitWidth) const;
   // Saved widths (-1 and 0 ignored) and the saved order (only with exactly
   // one number per column) from section "Columns".
   void LoadColumns(const CZQProfile& profile);

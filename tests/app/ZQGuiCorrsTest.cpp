@@ -9,6 +9,7 @@
 
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/treectrl.h>
 
 #include <string>
@@ -25,6 +26,7 @@
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQPgNoCorrs.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
@@ -72,6 +74,14 @@ TEST_F(CorrsPaneGuiTest, ASelectionWithoutCorrelationsShowsOneBlankTab) {
   ASSERT_EQ(Book()->GetPageCount(), 1u);
   EXPECT_EQ(Book()->GetPageText(0), " ");
   EXPECT_FALSE(Pane().IsSelectionValid());
+  // The page says why it is empty.
+  wxStaticText* notice = nullptr;
+  for (wxWindow* child : Book()->GetPage(0)->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == CZQPgNoCorrs::kNotice)
+      notice = text;
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->IsShownOnScreen());
+  EXPECT_GT(notice->GetSize().x, notice->GetTextExtent(notice->GetLabel()).x - 2);
   ZQScreenshot(m_frame, "corrs_placeholder");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ZQAppServices.h"
+#include "core/ZQConfigApp.h"
 
 class CZQScriptedPrompt : public IZQPrompt {
 public:
@@ -38,4 +39,16 @@ public:
 private:
   std::deque<int> m_answers;
   std::vector<Shown> m_shown;
+};
+
+// A scripted prompt installed on the application object while it lives
+// (the GUI test binaries have none of their own).
+class CZQInstalledPrompt : public CZQScriptedPrompt {
+public:
+  CZQInstalledPrompt() { theApp.SetPrompt(this); }
+  ~CZQInstalledPrompt() override {
+    if (theApp.GetPrompt() == this) theApp.SetPrompt(nullptr);
+  }
+  CZQInstalledPrompt(const CZQInstalledPrompt&) = delete;
+  CZQInstalledPrompt& operator=(const CZQInstalledPrompt&) = delete;
 };

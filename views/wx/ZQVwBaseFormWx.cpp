@@ -1,11 +1,15 @@
 #include "views/wx/ZQVwBaseFormWx.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 CZQVwBaseFormWx::CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
@@ -33,7 +37,10 @@ CZQVwBaseFormWx::~CZQVwBaseFormWx() {
 }
 
 void CZQVwBaseFormWx::DoEnable(bool enable) {
-  CZQVwBaseWx::DoEnable(enable);
+  if (wxWindow* controls = GetControlsWindow())
+    controls->Enable(enable);
+  else
+    CZQVwBaseWx::DoEnable(enable);
   if (enable) {
     if (m_pShield) m_pShield->Hide();
     return;
@@ -47,6 +54,7 @@ void CZQVwBaseFormWx::DoEnable(bool enable) {
       e.Skip();
       if (!IsThisEnabled()) Form().EnableForEdit();
     });
+    m_pShield->Bind(wxEVT_MOUSEWHEEL, &CZQVwBaseFormWx::OnShieldWheel, this);
   }
   PlaceShield();
   if (m_pShield) {
@@ -56,7 +64,37 @@ void CZQVwBaseFormWx::DoEnable(bool enable) {
 }
 
 void CZQVwBaseFormWx::PlaceShield() {
-  if (m_pShield) m_pShield->SetSize(GetRect());
+  if (!m_pShield) return;
+  wxScrolledWindow* area = GetScrolledArea();
+  if (!area || !m_pShield->GetParent()) {
+    m_pShield->SetSize(GetRect());
+    return;
+  }
+  // The visible part of the area, without its scroll bars. The toolkit may
+  // lay its scroll bars over the edges of the area: those edges stay free.
+  const wxPoint origin = m_pShield->GetParent()->ScreenToClient(area->ClientToScreen(wxPoint(0, 0)));
+  wxSize size = area->GetClientSize();
+  const wxSize virt = area->GetVirtualSize();
+  auto bar = [&](wxSystemMetric metric) { return std::max(12, wxSystemSettings::GetMetric(metric, area)); };
+  if (virt.x > size.x) size.y -= bar(wxSYS_HSCROLL_Y);
+  if (virt.y > area->GetClientSize().y) size.x -= bar(wxSYS_VSCROLL_X);
+  m_pShield->SetSize(wxRect(origin, wxSize(std::max(0, size.x), std::max(0, size.y))));
+}
+
+void CZQVwBaseFormWx::OnShieldWheel(wxMouseEvent& event) {
+  // The wheel over the shield scrolls the area below it, as it would
+  // scroll the form itself.
+  wxScrolledWindow* area = GetScrolledArea();
+  if (!area || event.GetWheelDelta() == 0) return;
+  const int lines = -event.GetWheelRotation() / event.GetWheelDelta() * std::max(1, event.GetLinesPerAction());
+  int x = 0, y = 0;
+  area->GetViewStart(&x, &y);
+  if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL)
+    area->Scroll(std::max(0, x - lines), -1);
+  else
+    area->Scroll(-1, std::max(0, y + lines));
+  int nx = 0, ny = 0;
+  area->GetViewStart(&nx, &ny);
 }
 
 void CZQVwBaseFormWx::BindEditChecks() {

@@ -7,6 +7,8 @@
 #include "views/ZQVwBaseForm.h"
 #include "views/wx/ZQVwBaseWx.h"
 
+class wxScrolledWindow;
+
 class CZQVwBaseFormWx : public CZQVwBaseWx {
 public:
   CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
@@ -23,11 +25,18 @@ protected:
   // A disabled window gets no mouse input on this toolkit: while the form is
   // disabled a transparent shield lies over it and takes the clicks.
   void DoEnable(bool enable) override;
+  // A form whose controls lie in a scrolled area names the area and the
+  // window holding the controls: a disabled form disables only that window
+  // and its shield covers only the visible part of the area, so that the
+  // form still scrolls (scroll bars and wheel) while its controls are locked.
+  virtual wxWindow* GetControlsWindow() const { return nullptr; }
+  virtual wxScrolledWindow* GetScrolledArea() const { return nullptr; }
+  void PlaceShield();
 
 private:
   void BindControl(wxWindow* control);
-  void PlaceShield();
   void OnButtonCommand(wxCommandEvent& event);
+  void OnShieldWheel(wxMouseEvent& event);
 
   wxWindow* m_pShield = nullptr;
 };

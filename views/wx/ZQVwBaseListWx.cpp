@@ -12,8 +12,11 @@ CZQCtlBaseListVw::CZQCtlBaseListVw(wxWindow* parent, CZQVwBaseList& owner)
 
 int CZQCtlBaseListVw::FillCombo(int item, int column, CZQCtlLstCombo& combo) {
   std::vector<std::pair<std::string, uint32_t>> entries;
+  m_owner.TakeComboSelection();
   const int n = m_owner.FillCombo(item, column, entries);
   for (const auto& [text, data] : entries) combo.AddEntry(text, static_cast<int>(data));
+  const int selection = m_owner.TakeComboSelection();
+  if (selection >= 0 && selection < static_cast<int>(combo.GetCount())) combo.SetSelection(selection);
   return n;
 }
 

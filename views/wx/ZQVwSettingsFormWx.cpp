@@ -2,6 +2,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -24,9 +25,18 @@ CZQVwSettingsFormWx::CZQVwSettingsFormWx(wxWindow* parent, IZQCmdTarget* target,
   Settings().SetControls(this);
   m_pArea = new wxScrolledWindow(this, wxID_ANY);
   m_pArea->SetScrollRate(8, 8);
+  m_pControls = new wxPanel(m_pArea, wxID_ANY);
+  auto* areaSizer = new wxBoxSizer(wxVERTICAL);
+  areaSizer->Add(m_pControls, 1, wxEXPAND);
+  m_pArea->SetSizer(areaSizer);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_pArea, 1, wxEXPAND);
   SetSizer(sizer);
+  // The shield of a disabled form follows the area's visible part.
+  m_pArea->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    CallAfter([this] { PlaceShield(); });
+  });
 }
 
 CZQVwSettingsFormWx::~CZQVwSettingsFormWx() { Settings().SetControls(nullptr); }
@@ -109,7 +119,8 @@ void CZQVwSettingsFormWx::Row(wxSizer* grid, wxWindow* parent, const char* label
 }
 
 void CZQVwSettingsFormWx::Finish(wxSizer* top) {
-  m_pArea->SetSizer(top);
+  m_pControls->SetSizer(top);
+  m_pArea->Layout();
   m_pArea->FitInside();
   BindEditChecks();
   std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
@@ -118,7 +129,7 @@ void CZQVwSettingsFormWx::Finish(wxSizer* top) {
       walk(child);
     }
   };
-  walk(m_pArea);
+  walk(m_pControls);
 }
 
 void CZQVwSettingsFormWx::ApplyState(wxWindow* window) {
@@ -145,7 +156,14 @@ void CZQVwSettingsFormWx::OnStateChanged(int controlId) {
   const bool shown = form.IsControlShown(controlId);
   if (control->IsShown() != shown) {
     control->Show(shown);
-    if (m_pArea) m_pArea->Layout();
+    if (m_pControls) {
+      m_pControls->InvalidateBestSize();
+      m_pControls->Layout();
+    }
+    if (m_pArea) {
+      m_pArea->Layout();
+      m_pArea->FitInside();
+    }
   }
   if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) edit->SetMaxLength(form.GetTextLimit(controlId));
 }

@@ -30,8 +30,10 @@ public:
   int GetListSelection(int controlId) const override;
 
 protected:
-  // The area the controls go into.
-  wxScrolledWindow* Area() const { return m_pArea; }
+  // The window the controls go into, inside the scrolled area.
+  wxWindow* Area() const { return m_pControls; }
+  wxWindow* GetControlsWindow() const override { return m_pControls; }
+  wxScrolledWindow* GetScrolledArea() const override { return m_pArea; }
   wxStaticText* Label(wxWindow* parent, const char* text, int id = -1);
   wxTextCtrl* Edit(wxWindow* parent, int id, int width = 60);
   wxCheckBox* Check(wxWindow* parent, int id, const char* label);
@@ -53,4 +55,5 @@ private:
   void ApplyState(wxWindow* window);
 
   wxScrolledWindow* m_pArea = nullptr;
+  wxWindow* m_pControls = nullptr;
 };

@@ -23,8 +23,15 @@ CZQVwTabListWx::~CZQVwTabListWx() {
   TabList().AttachSheet(nullptr);
 }
 
+void CZQSheetPage::SetFocus() {
+  wxWindow* focus = FindFocus();
+  for (wxWindow* w = focus; w; w = w->GetParent())
+    if (w == GetParent()) return wxPanel::SetFocus();
+  if (!focus || wxGetTopLevelParent(focus) != wxGetTopLevelParent(this)) wxPanel::SetFocus();
+}
+
 wxWindow* CZQVwTabListWx::CreatePageWindow(wxWindow* notebook, IZQTabPage& page) {
-  return new wxPanel(notebook, wxID_ANY);
+  return new CZQSheetPage(notebook);
 }
 
 wxWindow* CZQVwTabListWx::GetPageWindow(int index) const {

@@ -6,8 +6,20 @@
 #include "views/ZQVwTabList.h"
 #include "views/wx/ZQVwBaseWx.h"
 
+#include <wx/panel.h>
+
 class wxBookCtrlEvent;
 class wxNotebook;
+
+// The window of a page of a sheet. The toolkit's notebook gives a page the
+// focus whenever it is selected; a page takes it only when the focus is in
+// its notebook already, so that the sheet, refilled for a new selection
+// elsewhere, leaves the user's focus (a list, a cell editor) where it is.
+class CZQSheetPage : public wxPanel {
+public:
+  explicit CZQSheetPage(wxWindow* notebook) : wxPanel(notebook, wxID_ANY) {}
+  void SetFocus() override;
+};
 
 class CZQVwTabListWx : public CZQVwBaseWx, public IZQSheetWindow {
 public:

@@ -11,6 +11,11 @@
 CZQCtlBaseList::CZQCtlBaseList(wxWindow* parent, wxWindowID id, long style)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_HRULES | wxLC_VRULES) {
   Bind(wxEVT_LIST_COL_CLICK, &CZQCtlBaseList::OnColumnClick, this);
+  // The new width is the control's once the drag has ended.
+  Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& e) {
+    e.Skip();
+    CallAfter([this] { NoteUserWidths(); });
+  });
 }
 
 CZQCtlBaseList::~CZQCtlBaseList() = default;
@@ -33,7 +38,7 @@ void CZQCtlBaseList::InitColumns(bool columnsExist) {
 
 void CZQCtlBaseList::SaveColumns() {
   if (!m_pModel) return;
-  for (int d = 0; d < m_pModel->GetColumnCount(); ++d) m_pModel->SetWidth(ColumnOfDisplay(d), GetColumnWidth(d));
+  NoteUserWidths();
   m_pModel->SaveColumns(theApp.GetProfile());
 }
 
@@ -42,7 +47,45 @@ void CZQCtlBaseList::HideColumn(int column, bool hide) {
   if (display < 0) return;
   const int fit = GetTextExtent(wxString::FromUTF8(m_pModel->GetHeaderText(column))).GetWidth() + 16;
   m_pModel->HideColumn(column, hide, fit);
-  SetColumnWidth(display, m_pModel->GetWidth(column));
+  FitColumns();
+}
+
+void CZQCtlBaseList::FitColumns() {
+  m_bFitPending = false;
+  if (!m_pModel) return;
+  const int count = std::min(m_pModel->GetColumnCount(), wxListCtrl::GetColumnCount());
+  m_shownWidths.assign(static_cast<size_t>(count), 0);
+  for (int d = 0; d < count; ++d) {
+    const int column = ColumnOfDisplay(d);
+    int fit = 0;
+    if (m_pModel->FollowsItsTexts(column)) {
+      // The toolkit measures the header and every row in the list's font.
+      SetColumnWidth(d, wxLIST_AUTOSIZE_USEHEADER);
+      fit = GetColumnWidth(d);
+    }
+    const int width = m_pModel->GetShownWidth(column, fit);
+    if (GetColumnWidth(d) != width) SetColumnWidth(d, width);
+    m_shownWidths[static_cast<size_t>(d)] = width;
+  }
+}
+
+void CZQCtlBaseList::FitColumnsLater() {
+  if (m_bFitPending) return;
+  m_bFitPending = true;
+  CallAfter([this] {
+    if (m_bFitPending) FitColumns();
+  });
+}
+
+void CZQCtlBaseList::NoteUserWidths() {
+  if (!m_pModel) return;
+  const int count = std::min<int>(static_cast<int>(m_shownWidths.size()), wxListCtrl::GetColumnCount());
+  for (int d = 0; d < count; ++d) {
+    const int width = GetColumnWidth(d);
+    if (width == m_shownWidths[static_cast<size_t>(d)]) continue;
+    m_pModel->SetWidth(ColumnOfDisplay(d), width);
+    m_shownWidths[static_cast<size_t>(d)] = width;
+  }
 }
 
 int CZQCtlBaseList::DisplayOfColumn(int column) const {
@@ -63,6 +106,7 @@ int CZQCtlBaseList::AddRow(uint32_t data, const std::vector<std::string>& texts,
   const long item = InsertItem(row, wxString::FromUTF8(m_pModel->GetText(row, ColumnOfDisplay(0))), image);
   for (int d = 1; d < m_pModel->GetColumnCount(); ++d)
     SetItem(item, d, wxString::FromUTF8(m_pModel->GetText(row, ColumnOfDisplay(d))));
+  FitColumnsLater();
   return row;
 }
 
@@ -70,6 +114,7 @@ void CZQCtlBaseList::SetCellText(int row, int column, const std::string& text) {
   m_pModel->SetText(row, column, text);
   const int d = DisplayOfColumn(column);
   if (row >= 0 && row < GetItemCount() && d >= 0) SetItem(row, d, wxString::FromUTF8(text));
+  FitColumnsLater();
 }
 
 void CZQCtlBaseList::DeleteRow(int row) {
@@ -94,6 +139,7 @@ void CZQCtlBaseList::Refill() {
       SetItem(item, d, wxString::FromUTF8(r.texts[static_cast<size_t>(ColumnOfDisplay(d))]));
   }
   SyncSelectionToCtrl();
+  FitColumns();
   Thaw();
 }
 

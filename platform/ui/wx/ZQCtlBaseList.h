@@ -74,7 +74,19 @@ public:
   // The seven compare images (bitmap 224) drawn into a 112 x 16 strip.
   static wxBitmap MakeCompareStrip();
 
+  // Shows each column at its width (CZQListModel::GetShownWidth): a column
+  // at its table width is as wide as its header and texts need in the
+  // list's font, a width the user chose stays.
+  void FitColumns();
+
 protected:
+  // Takes the widths the user dragged in the header into the model (the
+  // columns whose width is no longer the one the list gave them).
+  void NoteUserWidths();
+  // Fits the columns once the pending events are handled (after rows were
+  // added or cells changed one by one).
+  void FitColumnsLater();
+
   // Reads the selection and focus of the control into the model.
   void SyncSelectionFromCtrl();
   void SyncSelectionToCtrl();
@@ -84,5 +96,8 @@ protected:
   std::unique_ptr<wxImageList> m_pImages;
   bool m_compareImages = false;
   int m_rowHeight = 0;
+  // The width the list gave each display column.
+  std::vector<int> m_shownWidths;
+  bool m_bFitPending = false;
   std::function<bool()> m_isDiffMode;
 };

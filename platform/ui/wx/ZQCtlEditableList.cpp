@@ -20,6 +20,10 @@ CZQCtlEditableList::CZQCtlEditableList(wxWindow* parent, wxWindowID id, long sty
       OnDoubleClick(copy);
     });
   Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { EditItem(-1); });
+  // The editors' id is no command: the frame's command routing must not
+  // enable or disable them by a command of that number (a disabled editor
+  // loses the focus and closes).
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, kEditorId);
 }
 
 CZQCtlEditableList::~CZQCtlEditableList() {
@@ -117,6 +121,13 @@ bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
         if (multi) theApp.MessageBoxId(344, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
         m_iItem = m_iCol = -1;
         return false;
+      }
+      // As wide as its widest entry needs, within the list.
+      const int best = combo->GetBestSize().GetWidth();
+      if (best > rect.width) {
+        rect.width = std::min(best, clientWidth);
+        rect.x = std::max(0, std::min(rect.x, clientWidth - rect.width));
+        combo->SetSize(rect);
       }
       editor = combo;
       break;
@@ -265,7 +276,10 @@ void CZQCtlLstEdit::OnCharHook(wxKeyEvent& event) {
     event.Skip();
     return;
   }
-  m_pList->SetFocus();
+  // The edit ends now, not when the focus has moved: the toolkit may move
+  // it later or not at all. The list has the focus after the last editor.
+  Finish();
+  if (!m_pList->GetEditor()) m_pList->SetFocus();
 }
 
 void CZQCtlLstEdit::OnKillFocus(wxFocusEvent& event) {
@@ -382,10 +396,26 @@ CZQCtlLstCombo::CZQCtlLstCombo(CZQCtlEditableList* list, int item, int column, b
   SetFont(list->GetFont());
   Bind(wxEVT_CHAR_HOOK, &CZQCtlLstCombo::OnCharHook, this);
   Bind(wxEVT_KILL_FOCUS, &CZQCtlLstCombo::OnKillFocus, this);
-  Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { m_bBusy = true; });
+  Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) {
+    m_bBusy = true;
+    m_bChosen = false;
+  });
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
+    m_bChosen = true;
+    e.Skip();
+  });
   Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) {
     theApp.Trace("CZQCtlLstCombo::OnCloseup\n");
     m_bBusy = false;
+    // The toolkit's list takes the click that closes it: a click beside the
+    // editor closes the list without a choice and ends the edit, as the
+    // click would have done had it reached the window below it.
+    CallAfter([this] {
+      if (m_bChosen || m_nEndAction == ZQEndClosing) return;
+      if (GetScreenRect().Contains(wxGetMouseState().GetPosition())) return;
+      m_nEndAction = ZQEndCancel;
+      Finish();
+    });
   });
 }
 
@@ -436,7 +466,8 @@ void CZQCtlLstCombo::OnCharHook(wxKeyEvent& event) {
     return;
   }
   m_bBusy = false;
-  m_pList->SetFocus();
+  Finish();
+  if (!m_pList->GetEditor()) m_pList->SetFocus();
 }
 
 void CZQCtlLstCombo::OnKillFocus(wxFocusEvent& event) {

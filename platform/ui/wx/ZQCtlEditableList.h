@@ -148,5 +148,6 @@ private:
   int m_nEndAction = 0;
   bool m_bMulti;
   bool m_bBusy = false;
+  bool m_bChosen = false;  // an entry was chosen in the dropped list
   std::string m_strCell;
 };

@@ -185,6 +185,38 @@ TEST_F(ListColumnsTest, WidthsAndOrderAreStoredAndRestored) {
   EXPECT_EQ(back.GetOrder(), (std::vector<int>{2, 0, 1, 3}));
 }
 
+// The table's widths are a floor: a column at its table width grows to what
+// its texts need; a width the user chose stays, and only such widths are
+// saved, so that the next list grows to its own texts again.
+TEST_F(ListColumnsTest, TableWidthsGrowToTheirTextsChosenWidthsStay) {
+  m_profile.WriteInt("Columns", "L_Col_01_Width", 150);  // chosen at an earlier start
+  m_profile.WriteInt("Columns", "L_Col_02_Width", 80);   // the table's own width
+  CZQListModel m(kColumns, 4, "L");
+  m.LoadColumns(m_profile);
+  struct Case {
+    int column, fit, shown;
+  } cases[] = {
+      {0, 25, 60},    // narrower texts: the table's width
+      {0, 95, 95},    // wider texts: as wide as they need
+      {1, 300, 150},  // the user's width wins over the texts
+      {1, 40, 150},
+      {2, 130, 130},  // a saved width equal to the table's is no choice
+      {3, 70, 0},     // hidden stays hidden
+  };
+  for (const Case& c : cases) EXPECT_EQ(m.GetShownWidth(c.column, c.fit), c.shown) << c.column << " " << c.fit;
+
+  // Dragged widths are kept; fitted ones are saved as the table's width.
+  m.SetWidth(0, 70);
+  m.SaveColumns(m_profile);
+  EXPECT_EQ(m_profile.GetInt("Columns", "L_Col_00_Width"), 70);
+  EXPECT_EQ(m_profile.GetInt("Columns", "L_Col_01_Width"), 150);
+  EXPECT_EQ(m_profile.GetInt("Columns", "L_Col_02_Width"), 80);
+  CZQListModel back(kColumns, 4, "L");
+  back.LoadColumns(m_profile);
+  EXPECT_EQ(back.GetShownWidth(0, 200), 70);
+  EXPECT_EQ(back.GetShownWidth(2, 200), 200);
+}
+
 TEST_F(ListColumnsTest, AnOrderOfAnotherCountOrNotAPermutationIsIgnored) {
   for (const char* order : {"1,0", "0,0,1,2", ",,,", "1,0,2,9"}) {
     m_profile.WriteString("Columns", "L_Col_Order", order);

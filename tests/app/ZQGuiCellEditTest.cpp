@@ -1,0 +1,275 @@
+// The loop list of sample job 2 in the main window, edited as a user does:
+// double-click on a tag, typing, Enter, Tab and Esc, the Enter key on a
+// selected row and a click elsewhere, all as synthesised mouse and keys of
+// the window system; the rows are checked in the copy of the sample
+// database. Also: the columns of the loop list of job 1 are wide enough for
+// their texts. Each window is shot to build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/treectrl.h>
+#include <wx/imaglist.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ZQJobDoc.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "platform/ui/wx/ZQCtlEditableList.h"
+#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "views/ZQVwDevLoop.h"
+#include "views/wx/ZQVwBaseListWx.h"
+
+namespace {
+
+// A toolkit assertion fails the test that caused it.
+class CAssertTrap {
+public:
+  CAssertTrap() {
+    m_old = wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                                  const wxString& msg) {
+      ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
+    });
+  }
+  ~CAssertTrap() { wxSetAssertHandler(m_old); }
+
+private:
+  wxAssertHandler_t m_old;
+};
+
+class LoopListGuiTest : public CZQGuiJobWindowTest {
+protected:
+  // Opens the job and shows its loop 1 in the upper right pane.
+  void ShowLoop(int jobID, const char* title) {
+    OpenWindow("gui-celledit-", jobID, title);
+    m_frame->Raise();
+    ZQPump(5);
+    auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+    ASSERT_TRUE(pane);
+    wxTreeCtrl* tree = pane->GetTreeCtrl();
+    tree->ExpandAll();
+    const wxTreeItemId loop =
+        ZQFindTreeItem(tree, tree->GetRootItem(), [](const std::string& t) { return t == "Loop 1"; });
+    ASSERT_TRUE(loop.IsOk());
+    tree->SelectItem(loop);
+    ZQPump(10);
+    // The first edit asks whether the protected job may be changed.
+    m_prompt.Answer(ZQ_IDYES);
+    m_view = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+    ASSERT_TRUE(m_view);
+    m_list = m_view->GetList();
+    ASSERT_TRUE(m_list);
+    ASSERT_GT(m_list->GetItemCount(), 5);
+  }
+  // The row whose first tag line reads `tag`.
+  int RowOfTag(const std::string& tag) {
+    for (int r = 0; r < m_list->Model().GetRowCount(); ++r)
+      if (m_list->Model().GetText(r, ZQLoopCol::Tag1) == tag) return r;
+    return -1;
+  }
+  // The middle of a cell on the screen, scrolled into view first.
+  wxPoint CellOnScreen(int row, int column) {
+    m_list->EnsureVisible(row);
+    wxRect cell = m_list->GetCellRect(row, column);
+    const int width = m_list->GetClientSize().GetWidth();
+    if (cell.GetRight() > width) m_list->ScrollSideways(cell.GetRight() - width + 8);
+    if (cell.x < 0) m_list->ScrollSideways(cell.x);
+    ZQPump(3);
+    cell = m_list->GetCellRect(row, column);
+    return m_list->ClientToScreen(wxPoint(cell.x + std::min(cell.width / 2, 20), cell.y + cell.height / 2));
+  }
+  void DoubleClick(const wxPoint& at) {
+    m_sim.MouseMove(at);
+    ZQPump(3);
+    m_sim.MouseDblClick();
+    ZQPump(10);
+  }
+  void Click(const wxPoint& at) {
+    m_sim.MouseMove(at);
+    ZQPump(3);
+    m_sim.MouseClick();
+    ZQPump(10);
+  }
+  void Key(int key, int modifiers = wxMOD_NONE) {
+    m_sim.Char(key, modifiers);
+    ZQPump(10);
+  }
+  std::string StoredTag(bool output, int cktNo) {
+    CZQSqliteDb db(m_fixture.Path(), true);
+    const char* sql = output ? "SELECT Tag FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = ?1"
+                             : "SELECT Tag FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = ?1";
+    const auto rows = db.Rows(sql, {static_cast<long long>(cktNo)});
+    return rows.empty() ? std::string("(none)") : rows[0][0];
+  }
+
+  CAssertTrap m_trap;
+  CZQInstalledPrompt m_prompt;
+  wxUIActionSimulator m_sim;
+  CZQVwBaseListWx* m_view = nullptr;
+  CZQCtlBaseListVw* m_list = nullptr;
+};
+
+// A tag is changed as a user changes it: the editor opened by the double
+// click keeps the focus and what is typed, Enter stores it for that device
+// only and moves on to the second tag line, Shift+Tab goes back, Esc leaves
+// without a change.
+TEST_F(LoopListGuiTest, ATagTypedAfterADoubleClickIsStoredForThatDevice) {
+  ShowLoop(2, "Job2-01");
+  const int row = RowOfTag("Reception Smoke");  // input circuit 0 at address 1
+  ASSERT_GE(row, 0);
+  DoubleClick(CellOnScreen(row, ZQLoopCol::Tag1));
+
+  auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+  ASSERT_TRUE(edit) << "no editor on the tag";
+  EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Tag1);
+  EXPECT_EQ(wxWindow::FindFocus(), edit);
+  EXPECT_EQ(edit->GetValue(), "Reception Smoke");
+  m_sim.Text("Front Desk");
+  ZQPump(10);
+  ASSERT_EQ(m_list->GetEditor(), edit) << "the editor closed while typing";
+  EXPECT_EQ(edit->GetValue(), "Front Desk");
+  // The editor covers the cell, at least as wide as the column.
+  const wxRect cell = m_list->GetCellRect(m_list->GetEditItem(), ZQLoopCol::Tag1);
+  EXPECT_EQ(edit->GetPosition().x, cell.x);
+  EXPECT_GE(edit->GetSize().x, std::min(cell.width, m_list->GetClientSize().x - cell.x));
+  ZQScreenshot(m_frame, "loop_list_tag_editor");
+
+  Key(WXK_RETURN);
+  EXPECT_EQ(StoredTag(false, 0), "Front Desk");
+  EXPECT_EQ(StoredTag(false, 1), "Waiting Room Smoke");
+  const int shown = RowOfTag("Front Desk");
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(ZQDecodeLoopItem(m_list->Model().GetRow(shown).data).cktNo, 0u);
+  // Enter went on to the next editable cell of the row.
+  auto* second = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+  ASSERT_TRUE(second) << "Enter did not open the next cell";
+  EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Tag2);
+  EXPECT_EQ(m_list->GetEditItem(), shown);
+  EXPECT_EQ(wxWindow::FindFocus(), second);
+
+  Key(WXK_TAB, wxMOD_SHIFT);
+  auto* back = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Tag1);
+  m_sim.Text("Nowhere");
+  Key(WXK_ESCAPE);
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
+  EXPECT_EQ(StoredTag(false, 0), "Front Desk");
+  EXPECT_GE(RowOfTag("Front Desk"), 0);
+}
+
+// Enter on a selected row opens its first editable cell, the address, as a
+// drop-down as wide as its entries with the device's own address chosen;
+// a click elsewhere closes it and changes nothing.
+TEST_F(LoopListGuiTest, EnterOnARowOpensTheAddressListAndAClickElsewhereClosesIt) {
+  ShowLoop(2, "Job2-01");
+  const int row = RowOfTag("Waiting Room Smoke");  // input circuit 1 at address 2
+  ASSERT_GE(row, 0);
+  Click(CellOnScreen(row, ZQLoopCol::Device));
+  Key(WXK_RETURN);
+
+  auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
+  ASSERT_TRUE(combo) << "Enter opened no drop-down";
+  EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Addr);
+  EXPECT_EQ(combo->GetStringSelection(), "2.1");
+  EXPECT_EQ(combo->GetValue(), "2.1");
+  // Wide enough for its longest entry beside its button.
+  int widest = 0;
+  for (unsigned i = 0; i < combo->GetCount(); ++i) widest = std::max(widest, combo->GetTextExtent(combo->GetString(i)).x);
+  EXPECT_GE(combo->GetSize().x, widest + 24);
+  ZQScreenshot(m_frame, "loop_list_address_list");
+
+  // A click on the job tree: the list goes, nothing is stored.
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  Click(pane->GetTreeCtrl()->GetScreenRect().GetBottomLeft() + wxPoint(20, -20));
+  ZQPump(10);
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
+  for (wxWindow* child : m_list->GetChildren()) EXPECT_NE(child->GetId(), CZQCtlEditableList::kEditorId);
+  CZQSqliteDb db(m_fixture.Path(), true);
+  EXPECT_EQ(db.Int("SELECT DevAddr FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 1"), 2);
+}
+
+// The widths of the table are pixels of another font: each column is as
+// wide as its header and texts need, so that every address of job 1's loop
+// (up to 248) and every tag and type reads in full; a width the user
+// dragged stays and is saved, the others are not.
+TEST_F(LoopListGuiTest, ColumnsAreWideEnoughForTheirTextsAndDraggedWidthsStay) {
+  ShowLoop(1, "Job1-01");
+  ZQPump(5);
+  ZQScreenshot(m_frame, "loop_list_job1_addresses");
+  // The list cuts a text with an ellipsis when its column is narrower than
+  // the text with the margins the list draws around it.
+  auto cut = [&](int display, const wxString& text, bool image) {
+    int need = m_list->GetTextExtent(text).x + 8;
+    if (image && m_list->GetImageList(wxIMAGE_LIST_SMALL)) {
+      int w = 0, h = 0;
+      m_list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, w, h);
+      need += w + 5;
+    }
+    return m_list->GetColumnWidth(display) < need;
+  };
+  bool sawTwoDigits = false;
+  for (int d = 0; d < m_list->wxListCtrl::GetColumnCount(); ++d) {
+    if (m_list->GetColumnWidth(d) == 0) continue;  // hidden
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    m_list->GetColumn(d, header);
+    EXPECT_FALSE(cut(d, header.GetText(), false)) << "header " << header.GetText();
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+      const wxString text = m_list->GetItemText(row, d);
+      if (d == 0 && text.length() >= 2 && text[1] != '.') sawTwoDigits = true;
+      EXPECT_FALSE(cut(d, text, d == 0)) << "row " << row << " column " << d << ": " << text;
+    }
+  }
+  EXPECT_TRUE(sawTwoDigits);
+  const std::string key = m_list->GetSettingsKey();
+  auto saved = [&](int column) {
+    return theApp.GetProfile().GetInt("Columns", ZQFormat("%s_Col_%02i_Width", key.c_str(), column), -1);
+  };
+  m_list->SaveColumns();
+  EXPECT_EQ(saved(ZQLoopCol::Tag1), 90);  // fitted: the table's width is saved
+
+  // A width dragged in the header.
+  const int display = m_list->DisplayOfColumn(ZQLoopCol::Tag1);
+  const int dragged = m_list->GetColumnWidth(display) + 37;
+  m_list->SetColumnWidth(display, dragged);
+  wxListEvent drag(wxEVT_LIST_COL_END_DRAG, m_list->GetId());
+  drag.m_col = display;
+  drag.SetEventObject(m_list);
+  m_list->GetEventHandler()->ProcessEvent(drag);
+  ZQPump(3);
+  m_list->Refill();
+  EXPECT_EQ(m_list->GetColumnWidth(display), dragged);
+  m_list->SaveColumns();
+  EXPECT_EQ(saved(ZQLoopCol::Tag1), dragged);
+}
+
+// The tree pane is widened to its texts when items open.
+TEST_F(LoopListGuiTest, TheTreePaneShowsItsItemsInFull) {
+  OpenWindow("gui-celledit-", 2, "Job2-01");
+  ZQPump(5);
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(10);
+  const wxTreeItemId frame = ZQFindTreeItem(tree, tree->GetRootItem(),
+                                            [](const std::string& t) { return t == "12 Switch Remote Frame"; });
+  ASSERT_TRUE(frame.IsOk());
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(frame, rect, true));
+  EXPECT_LE(rect.GetRight(), tree->GetClientSize().GetWidth());
+  ZQScreenshot(m_frame, "job_tree_pane_width");
+}
+
+}  // namespace
