@@ -214,7 +214,8 @@ TEST_F(JobDialogsGuiTest, ChooserListsKeepTheirColumnWidths) {
       auto dlg = c.make();
       CZQCtlBaseList* list = c.list(*dlg);
       EXPECT_EQ(list->GetSettingsKey(), c.key);
-      for (int col = 0; col < 3; ++col) EXPECT_EQ(list->GetColumnWidth(col), defaults[i][col]);
+      // At least the table's widths: wider where a header or text needs it.
+      for (int col = 0; col < 3; ++col) EXPECT_GE(list->GetColumnWidth(col), defaults[i][col]);
       // Cancel: the widths changed here are not kept.
       list->SetColumnWidth(1, 123);
     }
@@ -222,20 +223,22 @@ TEST_F(JobDialogsGuiTest, ChooserListsKeepTheirColumnWidths) {
     {
       auto dlg = c.make();
       CZQCtlBaseList* list = c.list(*dlg);
-      EXPECT_EQ(list->GetColumnWidth(1), defaults[i][1]);
+      EXPECT_GE(list->GetColumnWidth(1), defaults[i][1]);
       list->SetColumnWidth(0, 44);
       list->SetColumnWidth(2, 97);
       ASSERT_TRUE(c.ok(*dlg));
       EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
     }
     EXPECT_EQ(profile.GetInt("Columns", ZQFormat("%s_Col_00_Width", c.key)), 44);
+    // A width the list fitted to its texts is not the user's: the table's is stored.
+    EXPECT_EQ(profile.GetInt("Columns", ZQFormat("%s_Col_01_Width", c.key)), defaults[i][1]);
     EXPECT_EQ(profile.GetString("Columns", ZQFormat("%s_Col_Order", c.key)), "0,1,2");
     // Reopened: the stored widths, also after the profile is read again.
     profile.Reload();
     auto dlg = c.make();
     CZQCtlBaseList* list = c.list(*dlg);
     EXPECT_EQ(list->GetColumnWidth(0), 44);
-    EXPECT_EQ(list->GetColumnWidth(1), defaults[i][1]);
+    EXPECT_GE(list->GetColumnWidth(1), defaults[i][1]);
     EXPECT_EQ(list->GetColumnWidth(2), 97);
     dlg->Show();
     ZQPump(3);

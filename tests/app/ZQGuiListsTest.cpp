@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
+#include <wx/uiaction.h>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
@@ -183,6 +184,9 @@ TEST_F(ListTest, MultiRowComboRefusedOnTheSecondRowStaysOpen) {
   ASSERT_TRUE(m_list->EditCell(0, 2, true));
   auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
   ASSERT_TRUE(combo);
+  ZQPump(3);
+  // The list closed over the editor (a close beside it ends the edit).
+  wxUIActionSimulator().MouseMove(combo->GetScreenRect().GetPosition() + wxPoint(5, 5));
   ZQPump(3);
   combo->Dismiss();
   combo->SetSelection(2);  // Relay

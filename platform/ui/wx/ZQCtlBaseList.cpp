@@ -22,6 +22,7 @@ CZQCtlBaseList::~CZQCtlBaseList() = default;
 
 void CZQCtlBaseList::InitColumns(bool columnsExist) {
   m_pModel = std::make_unique<CZQListModel>(GetColumns(), GetColumnCount(), GetSettingsKey());
+  m_shownWidths.clear();
   m_pModel->LoadColumns(theApp.GetProfile());
   AdjustColumns();
   if (!columnsExist || wxListCtrl::GetColumnCount() != m_pModel->GetColumnCount()) {
@@ -53,6 +54,8 @@ void CZQCtlBaseList::HideColumn(int column, bool hide) {
 void CZQCtlBaseList::FitColumns() {
   m_bFitPending = false;
   if (!m_pModel) return;
+  // A width set on the control since the last fit is the user's.
+  NoteUserWidths();
   const int count = std::min(m_pModel->GetColumnCount(), wxListCtrl::GetColumnCount());
   m_shownWidths.assign(static_cast<size_t>(count), 0);
   for (int d = 0; d < count; ++d) {
