@@ -185,10 +185,14 @@ TEST_F(ListTest, MultiRowComboRefusedOnTheSecondRowStaysOpen) {
   auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
   ASSERT_TRUE(combo);
   ZQPump(3);
-  // The list closed over the editor (a close beside it ends the edit).
+  // The list closed over the editor (a close beside it ends the edit); the
+  // pointer goes back where it was, over the window that has the focus.
+  const wxPoint pointer = wxGetMousePosition();
   wxUIActionSimulator().MouseMove(combo->GetScreenRect().GetPosition() + wxPoint(5, 5));
   ZQPump(3);
   combo->Dismiss();
+  ZQPump(3);
+  wxUIActionSimulator().MouseMove(pointer);
   combo->SetSelection(2);  // Relay
   ZQScreenshot(m_frame, "editable_list_combo");
   combo->Finish();
