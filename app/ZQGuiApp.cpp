@@ -392,8 +392,7 @@ void CZQGuiApp::ShowHelp(int context) {
   }
   if (context == 0 || !m_pHelp->DisplaySection(context)) m_pHelp->DisplayContents();
   // The help window comes up whole on the screen of the main window, in front of it.
-  wxWindow* help = m_pHelp->GetFrame() ? static_cast<wxWindow*>(m_pHelp->GetFrame())
-                                       : static_cast<wxWindow*>(m_pHelp->GetDialog());
+  wxWindow* help = m_pHelp->GetHelpWindow() ? wxGetTopLevelParent(m_pHelp->GetHelpWindow()) : nullptr;
   if (!help) return;
   const int display = wxDisplay::GetFromWindow(m_pFrame ? static_cast<wxWindow*>(m_pFrame) : help);
   const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();

@@ -1,4 +1,4 @@
-// The main window on sample job 1 as a user meets it, with real keys and
+// The main window on sample job 2 as a user meets it, with real keys and
 // clicks: the check marks of the Job menu, the Insert menu of the upper
 // right view, the keyboard focus across the panes, and the placement of the
 // first window and of the help window. Screenshots go to build/screenshots/.
@@ -17,6 +17,8 @@
 
 #include "app/ZQDlgJobDialogs.h"
 #include "app/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQModalHook.h"
@@ -35,7 +37,7 @@ protected:
     theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("96"));
-    OpenWindow("gui-use-", 1, "Job1-01");
+    OpenWindow("gui-use-", 2, "Job2-01");
     m_frame->Raise();
     ZQPump(10);
   }
@@ -97,13 +99,15 @@ TEST_F(MainWindowUseTest, TheJobMenuShowsTheCheckMarksOfEditJobAndCompare) {
   CloseMenu();
   EXPECT_TRUE(m_frame->GetZQToolBar()->GetToolState(ZQWxId(ZQCmd::EditJob)));
 
-  // Compare with version 1 of job 3: the chooser's title has no trailing blank.
+  // Compare with job 4: the chooser's title has no trailing blank.
   CZQModalScript script;
   script.Expect([](wxDialog* d) -> int {
     auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
     EXPECT_TRUE(chooser);
     if (!chooser) return wxID_CANCEL;
     EXPECT_EQ(std::string(chooser->GetTitle().utf8_str()), "Select Job to Compare");
+    for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+      if (chooser->GetJobList()->Model().GetRow(row).data == 4) chooser->SelectJob(row);
     chooser->DoOK();
     return chooser->GetReturnCode();
   });
@@ -142,13 +146,14 @@ TEST_F(MainWindowUseTest, TheInsertMenuOffersTheAddItemsOfTheLoopList) {
   Tree()->SelectItem(summary);
   ZQPump(10);
   // The bypass groups' list adds groups and correlations.
+  insert = m_frame->GetMenuBar()->GetMenu(2);
   ASSERT_EQ(insert->GetMenuItemCount(), 6u);
   EXPECT_EQ(std::string(insert->FindItemByPosition(4)->GetItemLabelText().utf8_str()), "Add Group");
   const wxTreeItemId details =
       ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [](const std::string& t) { return t.rfind("Job Details", 0) == 0; });
   Tree()->SelectItem(details);
   ZQPump(10);
-  EXPECT_EQ(insert->GetMenuItemCount(), 3u);
+  EXPECT_EQ(m_frame->GetMenuBar()->GetMenu(2)->GetMenuItemCount(), 3u);
 }
 
 // The keyboard stays in the tree while it walks through list nodes; a click
@@ -166,6 +171,8 @@ TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
   Key(WXK_RIGHT);  // opens Base I/O
   Key(WXK_DOWN);
   ASSERT_EQ(SelectedText(), "Loop 0  (Hardwired)");
+  ZQPump(20);
+  EXPECT_TRUE(HasFocusIn(tree));
   Key(WXK_DOWN);
   ZQPump(20);  // the list fills and its selection reaches the correlations pane
   ASSERT_EQ(SelectedText(), "Loop 1");
@@ -173,7 +180,7 @@ TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
   EXPECT_TRUE(m_frame->IsLowerPaneShown());
   Key(WXK_DOWN);
   ZQPump(20);
-  EXPECT_EQ(SelectedText(), "Loop 2");
+  EXPECT_EQ(SelectedText(), "Bypass Groups");
   EXPECT_TRUE(HasFocusIn(tree));
   Key(WXK_UP);
   ZQPump(20);
@@ -194,15 +201,15 @@ TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
   EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
 
   const auto count = [this](const std::string& sql) { return m_db.GetValue(sql).AsInt(); };
-  const std::string device = " WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 1 AND DevAddr = 1";
+  const std::string device = " WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND DevAddr = 1";
   const long long inputs = count("SELECT COUNT(*) FROM InputCircuits" + device);
   ASSERT_GT(inputs, 0);
-  const long long corrs = count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 1 AND VersionNo = 1");
+  const long long corrs = count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1");
   const long long deviceCorrs = count(
-      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 1 AND VersionNo = 1 AND IptCkt IN (SELECT CktNo FROM InputCircuits" +
+      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt IN (SELECT CktNo FROM InputCircuits" +
       device + ")");
   ASSERT_GT(deviceCorrs, 0);
-  const long long circuits = count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1");
+  const long long circuits = count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1");
 
   ZQTestPrompt().Clear();
   ZQTestPrompt().Answer(ZQ_IDYES);  // 339: make the version writeable
@@ -213,8 +220,8 @@ TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
   for (const auto& shown : ZQTestPrompt().GetShown()) asked.push_back(shown.stringId);
   EXPECT_EQ(asked, (std::vector<int>{339, 746}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM InputCircuits" + device), 0);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1"), circuits - inputs);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 1 AND VersionNo = 1"), corrs - deviceCorrs);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1"), circuits - inputs);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"), corrs - deviceCorrs);
   EXPECT_EQ(std::string(list->GetItemText(0, 0).utf8_str()), "2.1");
   ZQScreenshot(m_frame, "focus-device-deleted");
 }
@@ -243,5 +250,6 @@ TEST_F(MainWindowUseTest, TheWindowsFitTheScreenAndHelpComesToTheFront) {
   help->Close();
   ZQPump(3);
 }
+
 
 }  // namespace

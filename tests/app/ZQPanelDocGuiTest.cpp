@@ -18,6 +18,7 @@
 #include "core/ZQGUID.h"
 #include "core/ZQTimeStamp.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
@@ -439,7 +440,9 @@ TEST_F(PanelDocGuiTest, MenusAndToolBarFollowTheEnableRulesInEveryDocumentState)
     EXPECT_EQ(menus[rule.id], rule.shows) << rule.name << " (" << rule.id << ")";
     // A tool-bar button shows what its menu item shows.
     const std::string& tool = tools[rule.id];
-    if (tool.find(' ') == std::string::npos) EXPECT_EQ(tool, rule.shows) << rule.name << " button";
+    if (tool.find(' ') == std::string::npos) {
+      EXPECT_EQ(tool, rule.shows) << rule.name << " button";
+    }
   }
   EXPECT_EQ(CZQWxAssertTrap::Messages(), std::vector<std::string>{});
 }
