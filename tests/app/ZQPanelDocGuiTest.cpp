@@ -18,7 +18,6 @@
 #include "core/ZQGUID.h"
 #include "core/ZQTimeStamp.h"
 #include "database/recordsets/ZQDatabase.h"
-#include "database/recordsets/ZQJobInfo.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
@@ -314,7 +313,7 @@ struct MenuRule {
 // type 0), as the document's and the application's update rules set them.
 // The job tree has the focus; the Insert and Edit menus follow its selection
 // and are tested with the tree.
-// States: no job open; Job1-01 write-protected; Job5-01 (product type 0, not
+// States: no job open; Job2-01 write-protected; Job5-01 (product type 0, not
 // a sample job) made writeable by Edit Job; Job1-01 locked (loaded on a
 // panel) with Log Send on; Job1-01 compared with Job3; Job1-01 with the
 // panel connected.
@@ -399,14 +398,15 @@ TEST_F(PanelDocGuiTest, MenusAndToolBarFollowTheEnableRulesInEveryDocumentState)
     doc->RefreshAll();
   };
 
-  theApp.ReadProductMask(std::string("0"));  // no job can be opened
-  open(ZQ_NO_JOB, ZQ_NO_VERSION);
+  // No job: one that is not there, and without job 4 to fall back on.
+  db.DeleteJobVersion(4, 1);
+  open(99, ZQ_NO_VERSION);
   ASSERT_FALSE(doc->IsJobOpen());
   snapshot(NoJob);
-  theApp.ReadProductMask(std::string("127"));
 
-  open(1, 1);
+  open(2, 1);
   ASSERT_TRUE(doc->IsWriteProtected());
+  ASSERT_FALSE(doc->IsLocked());
   snapshot(Open);
 
   open(job5, 1);
@@ -415,14 +415,11 @@ TEST_F(PanelDocGuiTest, MenusAndToolBarFollowTheEnableRulesInEveryDocumentState)
   ASSERT_EQ(frame->FindMenu("Panel"), 4);
   snapshot(Writeable);
 
-  open(1, 1);
-  doc->GetJobInfo().SetStatus(1);
-  doc->RefreshAll();
+  open(1, 1);  // sample job 1 has been loaded on a panel
   ASSERT_TRUE(doc->IsLocked());
   theApp.GetProfile().WriteInt("Test", "DumpSend", 1);
   snapshot(Locked);
   theApp.GetProfile().WriteInt("Test", "DumpSend", 0);
-  doc->GetJobInfo().SetStatus(0);
 
   open(1, 1);
   doc->SetSecondaryJob(3, ZQ_NO_VERSION);
