@@ -382,6 +382,7 @@ std::string CZQGuiApp::FindHelpFolder(const std::string& dataFolder) {
 }
 
 void CZQGuiApp::ShowHelp(int context) {
+  const bool made = !m_pHelp;
   if (!m_pHelp) {
     m_pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
     const std::string folder = FindHelpFolder(m_strData);
@@ -398,7 +399,11 @@ void CZQGuiApp::ShowHelp(int context) {
   const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
   wxRect rect = help->GetScreenRect();
   rect.SetSize(wxSize(std::min(rect.width, work.width), std::min(rect.height, work.height)));
-  if (!work.Contains(rect)) rect = rect.CentreIn(work);
+  if (made && m_pFrame) rect = rect.CentreIn(m_pFrame->GetScreenRect());  // first shown over the main window
+  if (!work.Contains(rect)) {
+    rect.SetPosition(wxPoint(std::clamp(rect.x, work.x, work.GetRight() + 1 - rect.width),
+                             std::clamp(rect.y, work.y, work.GetBottom() + 1 - rect.height)));
+  }
   help->SetSize(rect);
   help->Raise();
 }
