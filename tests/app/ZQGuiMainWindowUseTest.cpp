@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
@@ -28,6 +29,7 @@
 #include "views/wx/ZQVwBaseListWx.h"
 
 std::vector<std::string> ZQStackedWindowNames();
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
 
 namespace {
 
@@ -73,6 +75,17 @@ protected:
     for (int i = 0; i < position; ++i) Key(WXK_RIGHT);
     ZQPump(10);
   }
+  // A screenshot of the window's place on the screen with an open menu in
+  // it (raising the window, as ZQScreenshot does, would close the menu).
+  void ShootOpenMenu(const std::string& name) {
+    const wxRect rect = m_frame->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+    std::vector<unsigned char> rgb;
+    if (rect.IsEmpty() || !ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb)) return;
+    wxImage image(rect.width, rect.height, false);
+    std::copy(rgb.begin(), rgb.end(), image.GetData());
+    wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    image.SaveFile(wxString::FromUTF8("screenshots/" + name + ".png"), wxBITMAP_TYPE_PNG);
+  }
   void CloseMenu() {
     Key(WXK_ESCAPE);
     Key(WXK_ESCAPE);
@@ -93,7 +106,7 @@ TEST_F(MainWindowUseTest, TheJobMenuShowsTheCheckMarksOfEditJobAndCompare) {
   ZQPump(3);
   ASSERT_FALSE(m_doc->IsWriteProtected());
   OpenMenu(1);
-  ZQScreenshot(m_frame, "job-menu-writeable");
+  ShootOpenMenu("job-menu-writeable");
   EXPECT_TRUE(Checked(Item(ZQCmd::EditJob)));
   EXPECT_FALSE(Checked(Item(ZQCmd::CompareJobs)));
   CloseMenu();
@@ -115,7 +128,7 @@ TEST_F(MainWindowUseTest, TheJobMenuShowsTheCheckMarksOfEditJobAndCompare) {
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::CompareJobs));
   ASSERT_TRUE(m_doc->IsDifferencesMode());
   OpenMenu(1);
-  ZQScreenshot(m_frame, "job-menu-differences-mode");
+  ShootOpenMenu("job-menu-differences-mode");
   EXPECT_TRUE(Checked(Item(ZQCmd::CompareJobs)));
   EXPECT_FALSE(Item(ZQCmd::EditJob)->IsEnabled());
   CloseMenu();
@@ -136,7 +149,7 @@ TEST_F(MainWindowUseTest, TheInsertMenuOffersTheAddItemsOfTheLoopList) {
   EXPECT_EQ(std::string(insert->FindItemByPosition(4)->GetItemLabelText().utf8_str()), "Add Device");
   EXPECT_EQ(insert->FindItemByPosition(5)->GetId(), ZQWxId(ZQCmd::AddCorrelations));
   OpenMenu(2);
-  ZQScreenshot(m_frame, "insert-menu-addressable-loop");
+  ShootOpenMenu("insert-menu-addressable-loop");
   EXPECT_TRUE(insert->FindItemByPosition(4)->IsEnabled());
   CloseMenu();
 
