@@ -1,8 +1,10 @@
 // A test driver of job archives (not installed):
 //   zqjob-archive --db FILE export JOB VERSION OUT   writes the job archive of the version
 //   zqjob-archive --db FILE import IN                imports it into a new version and
-//                                                    prints "JOB VERSION" last
-// Exit 0 on success; the error text on standard error and 1 otherwise.
+//                                                    prints "JOB VERSION" last, and what
+//                                                    it left out on standard error
+// Exit 0 on success; the error text on standard error and 1 otherwise. An
+// assertion trap during the run is a failure too, whatever came of the command.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,6 +60,7 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr, "The archive holds no job version.\n");
       status = 1;
     } else {
+      for (const std::string& warning : r.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
       std::printf("%d %d\n", r.jobID, r.versionNo);
     }
   }
@@ -66,9 +69,7 @@ int Run(int argc, char** argv) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCaught(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const CDaoException& e) {
@@ -78,4 +79,16 @@ int main(int argc, char** argv) {
   }
   theApp.SetDatabase(nullptr);
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int traps = theApp.GetAssertCount();
+  int status = RunCaught(argc, argv);
+  if (theApp.GetAssertCount() != traps) {
+    std::fprintf(stderr, "%d assertion trap(s) during the run.\n", theApp.GetAssertCount() - traps);
+    if (status == 0) status = 1;
+  }
+  return status;
 }
