@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <future>
 #include <memory>
 #include <string>
@@ -99,6 +100,16 @@ TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUs
     doc.SetActiveJob(job, version);
     const std::string archive = out.File(name + ".zq7Job");
     ASSERT_TRUE(doc.ExportOpenVersion(archive, 1));
+    // Export Job in every format (the file name's extension and the
+    // filter): the imported version exports wherever its source does.
+    const struct {
+      const char* ext;
+      int filter;
+    } formats[] = {{"zq7job", 1}, {"mdb", 2}, {"xml", 3}, {"xml", 4}, {"json", 5}};
+    std::vector<bool> sourceExports;
+    for (const auto& f : formats)
+      sourceExports.push_back(
+          doc.ExportOpenVersion(out.File(name + "-source-" + std::to_string(f.filter) + "." + f.ext), f.filter));
 
     ZQTestPrompt().Clear();
     doc.ImportJobFile(archive);
@@ -122,15 +133,14 @@ TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUs
     doc.SetWriteProtected(false);
     doc.OnBuildJob();
     EXPECT_TRUE(doc.IsLocked()) << LastMessage();
-    // Export Job in every format.
-    const struct {
-      const char* ext;
-      int filter;
-    } formats[] = {{"zq7job", 1}, {"mdb", 2}, {"xml", 3}, {"xml", 4}, {"json", 5}};
-    for (const auto& f : formats) {
+    for (size_t i = 0; i < std::size(formats); ++i) {
+      const auto& f = formats[i];
       const std::string path = out.File(name + "-imported-" + std::to_string(f.filter) + "." + f.ext);
-      EXPECT_TRUE(doc.ExportOpenVersion(path, f.filter)) << path << ": " << LastMessage();
+      ZQTestPrompt().Clear();
+      EXPECT_EQ(doc.ExportOpenVersion(path, f.filter), sourceExports[i]) << path << ": " << LastMessage();
     }
+    // The archive, the job database and the device simulator's file.
+    EXPECT_TRUE(sourceExports[0] && sourceExports[1] && sourceExports[4]);
     // The rows of every view of the job tree.
     doc.RefreshAll();
     ASSERT_NE(tree.GetModel(), nullptr);
