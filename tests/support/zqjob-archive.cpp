@@ -3,8 +3,8 @@
 //   zqjob-archive --db FILE import IN                imports it into a new version and
 //                                                    prints "JOB VERSION" last, and what
 //                                                    it left out on standard error
-// Exit 0 on success; the error text on standard error and 1 otherwise. An
-// assertion trap during the run is a failure too, whatever came of the command.
+// Exit 0 on success; the error text on standard error and 1 otherwise; 3
+// after an assertion trap, whatever came of the command.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +17,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/dao/DaoException.h"
+#include "tests/support/ZQToolExit.h"
 
 namespace {
 
@@ -84,11 +85,8 @@ int RunCaught(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int traps = theApp.GetAssertCount();
-  int status = RunCaught(argc, argv);
-  if (theApp.GetAssertCount() != traps) {
-    std::fprintf(stderr, "%d assertion trap(s) during the run.\n", theApp.GetAssertCount() - traps);
-    if (status == 0) status = 1;
-  }
-  return status;
+  const int status = RunCaught(argc, argv);
+  if (theApp.GetAssertCount() > 0)
+    std::fprintf(stderr, "%d assertion trap(s) during the run.\n", theApp.GetAssertCount());
+  return ZQToolExitStatus(status);
 }
