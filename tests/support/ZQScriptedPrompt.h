@@ -41,14 +41,17 @@ private:
   std::vector<Shown> m_shown;
 };
 
-// A scripted prompt installed on the application object while it lives
-// (the GUI test binaries have none of their own).
+// A scripted prompt of its own installed on the application object while it
+// lives; the prompt installed before comes back after it.
 class CZQInstalledPrompt : public CZQScriptedPrompt {
 public:
-  CZQInstalledPrompt() { theApp.SetPrompt(this); }
+  CZQInstalledPrompt() : m_pBefore(theApp.GetPrompt()) { theApp.SetPrompt(this); }
   ~CZQInstalledPrompt() override {
-    if (theApp.GetPrompt() == this) theApp.SetPrompt(nullptr);
+    if (theApp.GetPrompt() == this) theApp.SetPrompt(m_pBefore);
   }
   CZQInstalledPrompt(const CZQInstalledPrompt&) = delete;
   CZQInstalledPrompt& operator=(const CZQInstalledPrompt&) = delete;
+
+private:
+  IZQPrompt* m_pBefore;
 };
