@@ -30,7 +30,7 @@ std::vector<int> CZQPgBypCktCorrs::ReadLinks(const SZQJobVersionKey& job, uint32
   const char* table = IsOutputPage() ? "BypOptCkts" : "BypIptCkts";
   for (const auto& row : ZQPageRows(ZQFormat("SELECT CktNo FROM %s WHERE JobID = %d AND VersionNo = %d AND "
                                              "BypGrpNo = %d ORDER BY BypGrpNo, CktNo",
-                                             table, job.jobID, job.versionNo, static_cast<int>(item))))
+                                             table, job.jobID, job.versionNo, ZQSelNumber(item))))
     ckts.push_back(static_cast<int>(row[0].AsInt()));
   return ckts;
 }
@@ -41,14 +41,14 @@ template <class TSet>
 void AddTo(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) {
   TSet set(theApp.GetDatabase());
   set.OpenVersion(job.jobID, job.versionNo);
-  for (uint32_t group : selection) set.AddCkt(static_cast<int16_t>(group), static_cast<int16_t>(cktNo));
+  for (uint32_t group : selection) set.AddCkt(static_cast<int16_t>(ZQSelNumber(group)), static_cast<int16_t>(cktNo));
 }
 
 template <class TSet>
 void DeleteFrom(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) {
   TSet set(theApp.GetDatabase());
   set.OpenVersion(job.jobID, job.versionNo);
-  for (uint32_t group : selection) set.DeleteCkt(static_cast<int16_t>(group), static_cast<int16_t>(cktNo));
+  for (uint32_t group : selection) set.DeleteCkt(static_cast<int16_t>(ZQSelNumber(group)), static_cast<int16_t>(cktNo));
 }
 
 }  // namespace

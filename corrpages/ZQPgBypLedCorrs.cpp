@@ -36,7 +36,7 @@ std::string AssignmentText(int ledType) {
 int GroupLed(const SZQJobVersionKey& job, uint32_t group) {
   const auto rows = ZQPageRows(ZQFormat("SELECT LEDGrp FROM BypGrps WHERE JobID = %d AND VersionNo = %d AND "
                                         "BypGrpNo = %d",
-                                        job.jobID, job.versionNo, static_cast<int>(group)));
+                                        job.jobID, job.versionNo, ZQSelNumber(group)));
   return rows.empty() || rows[0][0].IsNull() ? -1 : static_cast<int>(rows[0][0].AsInt());
 }
 
@@ -257,7 +257,7 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
     theApp.BeginTrans();
     CSetBypGrp groups(theApp.GetDatabase());
     groups.OpenVersion(open.jobID, open.versionNo);
-    groups.ChangeLEDGrp(static_cast<int16_t>(selection[0]), static_cast<int16_t>(ledGrp));
+    groups.ChangeLEDGrp(static_cast<int16_t>(ZQSelNumber(selection[0])), static_cast<int16_t>(ledGrp));
     theApp.CommitTrans();
   } catch (const CZQError& e) {
     theApp.Rollback();
@@ -284,7 +284,7 @@ bool CZQPgBypLedCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
       theApp.BeginTrans();
       CSetBypGrp groups(theApp.GetDatabase());
       groups.OpenVersion(open.jobID, open.versionNo);
-      for (uint32_t group : selection) groups.ChangeLEDGrp(static_cast<int16_t>(group), -1);
+      for (uint32_t group : selection) groups.ChangeLEDGrp(static_cast<int16_t>(ZQSelNumber(group)), -1);
       theApp.CommitTrans();
     } catch (const CZQError& e) {
       theApp.Rollback();

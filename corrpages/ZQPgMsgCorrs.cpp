@@ -319,9 +319,9 @@ struct SMessage {
 };
 
 SMessage MessageOf(uint32_t key) {
-  const int type = static_cast<int>((key >> 8) & 0xFF);
-  if (type != 0 && type != 1) ZQVERIFY_FAILED();
-  return {static_cast<int>(key >> 16), static_cast<int>(key & 0xFF), type == 1};
+  const SZQMessageItem item = ZQDecodeMessageItem(key);
+  if (item.msgType != 0 && item.msgType != 1) ZQVERIFY_FAILED();
+  return {static_cast<int>(item.msgNo), static_cast<int>(item.cpu), item.msgType == 1};
 }
 
 }  // namespace
