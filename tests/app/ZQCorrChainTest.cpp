@@ -11,6 +11,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,16 +71,16 @@ struct SChainCase {
 
 const SChainCase kCases[] = {
     {"loop input without correlations", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); },
-     &ZQMakeVwDevLoop, ZQLoopCol::Tag, "Waiting Room Smoke", 645,
+     &ZQMakeVwDevLoop, ZQLoopCol::Tag1, "Waiting Room Smoke", 645,
      "SELECT OptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 1 ORDER BY OptCkt", {},
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 1",
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"},
     {"loop input with a relay", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); }, &ZQMakeVwDevLoop,
-     ZQLoopCol::Tag, "Lab Photo/Heat/CO", 645,
+     ZQLoopCol::Tag1, "Lab Photo/Heat/CO", 645,
      "SELECT OptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 5 ORDER BY OptCkt", {5},
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 5",
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"},
-    {"loop output", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); }, &ZQMakeVwDevLoop, ZQLoopCol::Tag,
+    {"loop output", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); }, &ZQMakeVwDevLoop, ZQLoopCol::Tag1,
      "Door Release", 640,
      "SELECT IptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 4 ORDER BY IptCkt", {0, 2},
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 4",
@@ -116,6 +117,8 @@ const SChainCase kCases[] = {
      "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1"},
 };
 
+void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
+
 class CorrChainTest : public ::testing::TestWithParam<SChainCase> {
 public:
   CorrChainTest() {
@@ -132,6 +135,7 @@ public:
     Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 5, 0)");
     doc.SetActiveJob(2, 1);
     doc.RefreshAll();
+    doc.SetWriteProtected(false);
     CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
   }
   ~CorrChainTest() override {
@@ -195,7 +199,8 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   ASSERT_GE(index, 0) << "no page " << c.caption;
   EXPECT_EQ(Listed(*pane.GetPage(index)), expected);
 
-  // Add Correlations from the view: the first candidate of the same page.
+  // Add Correlations from the view: the first candidate of the same page
+  // that the item does not hold yet.
   const long long before = Count(c.itemRows), all = Count(c.allRows);
   ASSERT_TRUE(view->OnCommand(ZQCmd::AddCorrelations));
   auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
@@ -207,8 +212,12 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   ASSERT_GE(candidates, 0);
   sheet.ActivatePageAt(candidates);
   CZQListModel& rows = sheet.GetActivePage()->List().Model();
-  ASSERT_GT(rows.GetRowCount(), 0) << "no candidate to add";
-  rows.GetRow(0).selected = true;
+  int pick = 0;
+  while (pick < rows.GetRowCount() &&
+         std::count(expected.begin(), expected.end(), static_cast<int>(ZQRowNumber(rows.GetRow(pick).data))))
+    ++pick;
+  ASSERT_LT(pick, rows.GetRowCount()) << "no candidate to add";
+  rows.GetRow(pick).selected = true;
   sheet.OnAdd();
   EXPECT_EQ(Count(c.itemRows), before + 1);
   EXPECT_EQ(Count(c.allRows), all + 1);
