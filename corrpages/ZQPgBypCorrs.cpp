@@ -73,13 +73,13 @@ std::string CZQPgBypCktCorrs::GroupSQL(const char* select, int16_t jobID, int16_
                     "AND BypOptCkts.VersionNo = OutputCircuits.VersionNo AND BypOptCkts.CktNo = OutputCircuits.CktNo "
                     "AND OutputCircuits.ProcessType = SYSProcTypes.ProcessType AND BypOptCkts.JobId = %d AND "
                     "BypOptCkts.VersionNo = %d AND BypOptCkts.BypGrpNo = %i AND SYSProcTypes.LedCktType = %i",
-                    select, jobID, versionNo, static_cast<int>(group), GetType());
+                    select, jobID, versionNo, ZQSelNumber(group), GetType());
   return ZQFormat("%s FROM BypIptCkts, InputCircuits, SYSProcTypes WHERE BypIptCkts.JobId = InputCircuits.JobId AND "
                   "BypIptCkts.VersionNo = InputCircuits.VersionNo AND BypIptCkts.CktNo = InputCircuits.CktNo AND "
                   "InputCircuits.ProcessType = SYSProcTypes.ProcessType AND BypIptCkts.JobId = %d AND "
                   "BypIptCkts.VersionNo = %d AND BypIptCkts.BypGrpNo = %i AND SYSProcTypes.LedCktType = %i AND "
                   "InputCircuits.DevType <> 1024",
-                  select, jobID, versionNo, static_cast<int>(group), GetType());
+                  select, jobID, versionNo, ZQSelNumber(group), GetType());
 }
 
 std::string CZQPgBypCktCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {

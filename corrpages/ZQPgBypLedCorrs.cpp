@@ -175,13 +175,13 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
 std::string CZQPgBypLedCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
   return ZQFormat("SELECT COUNT(*) FROM BypGrps WHERE BypGrps.JobId = %d AND BypGrps.VersionNo = %d AND "
                   "BypGrps.BypGrpNo = %i AND BypGrps.LEDGrp <> %i ",
-                  jobID, versionNo, static_cast<int>(key), -1);
+                  jobID, versionNo, ZQSelNumber(key), -1);
 }
 
 std::string CZQPgBypLedCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
   return ZQFormat("Select BypGrps.LEDGrp FROM BypGrps WHERE BypGrps.JobId = %d AND BypGrps.VersionNo = %d AND "
                   "BypGrps.BypGrpNo = %i AND BypGrps.LEDGrp <> %i ",
-                  jobID, versionNo, static_cast<int>(key), -1);
+                  jobID, versionNo, ZQSelNumber(key), -1);
 }
 
 std::string CZQPgBypLedCorrs::GetUsedLedGroupFilter() const {

@@ -98,7 +98,7 @@ std::string CZQPgHazCktCorrs::ZoneSQL(const char* select, int16_t jobID, int16_t
                     "HazardOptCkts.CktNo = OutputCircuits.CktNo AND OutputCircuits.ProcessType = "
                     "SYSProcTypes.ProcessType AND HazardOptCkts.JobId = %d AND HazardOptCkts.VersionNo = %d AND "
                     "HazardOptCkts.ZoneNo = %i AND SYSProcTypes.LedCktType = %i AND HazardOptCkts.CorrType = %i",
-                    select, jobID, versionNo, static_cast<int>(zone), GetType(), m_nCorrType);
+                    select, jobID, versionNo, ZQSelNumber(zone), GetType(), m_nCorrType);
   return ZQFormat("%s FROM HazardIptCkts, InputCircuits, SYSProcTypes WHERE HazardIptCkts.JobId = InputCircuits.JobId "
                   "AND HazardIptCkts.VersionNo = InputCircuits.VersionNo AND HazardIptCkts.CktNo = "
                   "InputCircuits.CktNo AND InputCircuits.ProcessType = SYSProcTypes.ProcessType AND "

@@ -229,7 +229,7 @@ std::string CZQPgStatusDevCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, u
                   "= OutputCircuits.VersionNo AND StatusCorrs.Status = %i AND StatusCorrs.OptCkt = "
                   "OutputCircuits.CktNo AND OutputCircuits.ProcessType = SYSProcTypes.ProcessType AND "
                   "SYSProcTypes.LedCktType = %i",
-                  jobID, versionNo, static_cast<int>(key), GetType());
+                  jobID, versionNo, ZQSelNumber(key), GetType());
 }
 
 std::string CZQPgStatusDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
@@ -239,7 +239,7 @@ std::string CZQPgStatusDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, ui
                   "%i AND StatusCorrs.OptCkt = OutputCircuits.CktNo AND OutputCircuits.ProcessType = "
                   "SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i ORDER BY OutputCircuits.LoopNo, "
                   "OutputCircuits.DevAddr ",
-                  jobID, versionNo, static_cast<int>(key), GetType());
+                  jobID, versionNo, ZQSelNumber(key), GetType());
 }
 
 bool CZQPgStatusDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) {

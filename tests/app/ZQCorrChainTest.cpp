@@ -17,7 +17,9 @@
 
 #include "app/ZQAddCorrsPresenter.h"
 #include "app/ZQJobNodeTree.h"
+#include "app/ZQLinkedItems.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
@@ -222,6 +224,29 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   EXPECT_EQ(Count(c.itemRows), before + 1);
   EXPECT_EQ(Count(c.allRows), all + 1);
   pane.CloseCorrDlg();
+}
+
+// View Linked Items on the annunciator at CPU 33 lists the LEDs of its own
+// group, not those of the same LED at CPU 1.
+TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 2, 29)");
+  std::vector<uint32_t> asked;
+  CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked = keys; });
+  CZQNodeDispAdder node(33, 8, 1, false);
+  CZQVwCorrs pane;
+  CZQVwDisplayAdder view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 13, "Far Smoke");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  EXPECT_TRUE(view.OnCommand(kZQCmdViewLinkedItems));
+  CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  std::vector<std::string> places;
+  for (const ZQLinkedItem& item : ZQFindLinkedItems(2, 1, asked))
+    places.push_back(ZQFormat("%d/%d/%d", item.cpu, item.frame, item.led));
+  EXPECT_EQ(places, (std::vector<std::string>{"33/1/0", "33/1/2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),
