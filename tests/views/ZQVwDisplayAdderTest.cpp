@@ -380,6 +380,12 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
   EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
+  // Editing one line keeps the other line as its cell shows it.
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the long");
+  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 3"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 3             ");
+  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"South Wing", "Stair 3"}));
   // Codes: a good one is stored, a digit above 15 refused with 329.
   EXPECT_TRUE(view.UpdateItemData(0, Code, 0, "1-2-3(2)"));
   EXPECT_EQ(Value("SELECT Code" + ckt), 0x123);
