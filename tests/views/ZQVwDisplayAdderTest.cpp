@@ -19,6 +19,7 @@
 #include "resources/ZQErrorCodes.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQNodeViewTable.h"
@@ -142,11 +143,13 @@ TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfItsFramesInCountingOrder) {
 }
 
 TEST_F(DisplayAdderTest, AnAdderTypeWithoutRowForTheCpuTypeListsNothing) {
+  CZQExpectAsserts traps;  // an internal error of the node and the view
   CZQNodeDispAdder node(0, 99, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   EXPECT_EQ(view.List().GetRowCount(), 0);
   EXPECT_FALSE(view.Records().open);
+  EXPECT_GT(traps.Count(), 0);
 }
 
 TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
