@@ -40,11 +40,9 @@ public:
     fx.CloseDb();
     db.Open(fx.Path());
     theApp.SetDatabase(&db);
-    theApp.SetPrompt(&prompt);
     doc.Open(30, 1);
   }
   ~CZQCorrTestEnv() {
-    theApp.SetPrompt(nullptr);
     theApp.SetDatabase(nullptr);
     db.Close();
   }
@@ -58,6 +56,7 @@ public:
 
   CZQJobFixture fx;
   CZQDatabase db;
-  CZQScriptedPrompt prompt;
+  // Installed while the environment lives; the prompt before comes back.
+  CZQInstalledPrompt prompt;
   CZQTestNodeDoc doc;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -53,6 +54,18 @@ public:
   }
   std::vector<std::string>& log;
 };
+
+// The environment's prompt answers while it lives; the binary's prompt is
+// back after it, so tests run after it in the same process still see what
+// they are asked.
+TEST(CorrTestEnv, GivesBackThePromptItReplaced) {
+  ASSERT_EQ(theApp.GetPrompt(), &ZQTestPrompt());
+  {
+    CZQCorrTestEnv env;
+    EXPECT_EQ(theApp.GetPrompt(), &env.prompt);
+  }
+  EXPECT_EQ(theApp.GetPrompt(), &ZQTestPrompt());
+}
 
 class CorrPaneTest : public ::testing::Test {
 public:
