@@ -153,7 +153,10 @@ void CZQJobDoc::OnExportJob() {
   request.title = ZQLoadString(137);
   const std::optional<ZQFileChoice> choice = m_pShell->ChooseFile(request);
   if (!choice) return;
-  ExportOpenVersion(choice->path, choice->filterIndex);
+  const std::string name = CZQJobInfo::FormatJobName(GetOpenJobID(), GetOpenVersionNo());
+  m_pShell->ShowStatus(ExportOpenVersion(choice->path, choice->filterIndex)
+                           ? ZQFormat("%s exported to %s", name.c_str(), choice->path.c_str())
+                           : ZQFormat("%s was not exported.", name.c_str()));
 }
 
 void CZQJobDoc::OnExtractAllDb() {

@@ -219,13 +219,20 @@ void CZQJobDoc::OnModifyMode() {
 // ------------------------------------------------------------------ validation
 
 void CZQJobDoc::OnValidateJob() {
+  const std::string name = CZQJobInfo::FormatJobName(GetOpenJobID(), GetOpenVersionNo());
+  bool valid = false;
   try {
-    m_pJobData->ValidateLatest(GetOpenJobID(), GetOpenVersionNo(), false, false);
+    valid = m_pJobData->ValidateLatest(GetOpenJobID(), GetOpenVersionNo(), false, false);
   } catch (const CZQError& e) {
     e.ReportError();
   } catch (const CDaoException& e) {
     ReportDao(e);
   }
+  const CZQWarnErrList& list = theApp.GetWarnErrList();
+  m_pShell->ShowStatus(valid ? ZQFormat("%s validated: %d error(s), %d warning(s).", name.c_str(), list.GetErrorCount(),
+                                        list.GetWarningCount())
+                             : ZQFormat("%s did not pass validation: %d error(s), %d warning(s).", name.c_str(),
+                                        list.GetErrorCount(), list.GetWarningCount()));
 }
 
 void CZQJobDoc::OnValidateAll() {

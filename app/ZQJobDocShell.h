@@ -143,6 +143,8 @@ public:
   }
   // The parent of the progress windows (the main window); none: silent.
   virtual wxWindow* GetProgressParent() { return nullptr; }
+  // Tells on the main window's status bar what a command did.
+  virtual void ShowStatus(const std::string& text) { (void)text; }
 };
 
 // The shell without windows: no main window, no link, every dialog cancelled.

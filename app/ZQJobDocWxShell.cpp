@@ -161,9 +161,16 @@ std::optional<ZQFileChoice> CZQJobDocWxShell::ChooseFile(const ZQFileRequest& re
                      request.folder, request.defaultName, ZQFilterBothCases(request.filter)};
   if (request.save && !request.defaultExt.empty() && r.name.find('.') == std::string::npos)
     r.name += "." + request.defaultExt;
-  const std::optional<std::string> path = ZQChooseFile(m_pFrame, r);
+  int chosenFilter = 0;
+  const std::optional<std::string> path = ZQChooseFile(m_pFrame, r, &chosenFilter);
   if (!path) return std::nullopt;
-  return ZQFileChoice{*path, ZQFilterIndexOf(request.filter, *path)};
+  // Two filters may share an extension (the XML dialects): the one chosen
+  // in the dialog counts; a script names its choice by the extension.
+  return ZQFileChoice{*path, chosenFilter > 0 ? chosenFilter : ZQFilterIndexOf(request.filter, *path)};
+}
+
+void CZQJobDocWxShell::ShowStatus(const std::string& text) {
+  if (m_pFrame && m_pFrame->GetStatusBar()) m_pFrame->SetStatusText(wxString::FromUTF8(text), 0);
 }
 
 bool CZQJobDocWxShell::ShowWarnings(int action, const std::string&) {

@@ -43,6 +43,7 @@ public:
   CZQLink* GetLink() override { return m_link ? m_link() : nullptr; }
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
   wxWindow* GetProgressParent() override;
+  void ShowStatus(const std::string& text) override;
 
   // Filled in by the parts that own them: the panel link's state, the
   // clipboard's invalidation, printing through the job tree, the form view.

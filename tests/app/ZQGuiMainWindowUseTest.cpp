@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQWxAssertTrap.h"
+#include "tests/support/ZQTestEnv.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
 std::vector<std::string> ZQStackedWindowNames();
@@ -90,6 +96,7 @@ protected:
     Key(WXK_ESCAPE);
     Key(WXK_ESCAPE);
   }
+  std::string StatusText() const { return std::string(m_frame->GetStatusBar()->GetStatusText(0).utf8_str()); }
   wxMenuItem* Item(int id) const { return m_frame->GetMenuBar()->FindItem(ZQWxId(id)); }
   static bool Checked(wxMenuItem* item) { return item && item->IsCheckable() && item->IsChecked(); }
 
@@ -237,6 +244,90 @@ TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"), corrs - deviceCorrs);
   EXPECT_EQ(std::string(list->GetItemText(0, 0).utf8_str()), "2.1");
   ZQScreenshot(m_frame, "focus-device-deleted");
+}
+
+// Ctrl+E exports through the desktop's chooser. The user picks "Sovra Phase
+// II": the offered name's ".zq7job" becomes ".xml", the second dialect is
+// written under that name, and the status bar tells where the file went.
+TEST_F(MainWindowUseTest, ExportTakesTheChosenTypesExtensionAndTellsWhereTheFileWent) {
+  // Notes the desktop's chooser when it opens and lets it be shown.
+  class CChooserSeen : public wxModalDialogHook {
+  public:
+    CChooserSeen() { Register(); }
+    ~CChooserSeen() override { Unregister(); }
+    wxFileDialog* Chooser() const { return m_chooser; }
+
+  protected:
+    int Enter(wxDialog* dialog) override {
+      if (auto* f = dynamic_cast<wxFileDialog*>(dialog)) m_chooser = f;
+      return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+      if (dialog == m_chooser) m_chooser = nullptr;
+    }
+
+  private:
+    wxFileDialog* m_chooser = nullptr;
+  } opened;
+  CZQTempDir dir;
+  theApp.GetProfile().WriteString("Folders", "JobFilePath", dir.Path());
+  std::vector<std::string> names;
+  int filter = -1;
+  int step = 0;
+  wxTimer user;
+  user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxFileDialog* chooser = opened.Chooser();
+    if (!chooser) return;
+    ++step;
+    if (step == 1) {
+      names.push_back(std::string(chooser->GetFilename().utf8_str()));
+      chooser->SetFilterIndex(3);  // the type list's fourth entry
+    } else if (step == 5) {
+      names.push_back(std::string(chooser->GetFilename().utf8_str()));
+      filter = chooser->GetFilterIndex();
+      chooser->EndModal(wxID_OK);
+    }
+  });
+  user.Start(200);
+  m_frame->Raise();
+  Tree()->SetFocus();
+  m_sim.MouseMove(Tree()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+  ZQPump(3);
+  Key('E', wxMOD_CONTROL);
+  ZQPump(10);
+  user.Stop();
+  ASSERT_EQ(names.size(), 2u) << "the chooser did not open or did not close";
+  EXPECT_EQ(names[0], "Job2-01.zq7job");
+  EXPECT_EQ(names[1], "Job2-01.xml");
+  EXPECT_EQ(filter, 3);
+  const std::string path = dir.File("Job2-01.xml");
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("ObjectConfigurations"), std::string::npos) << "not the second dialect";
+  EXPECT_EQ(text.str().find("DeviceConfigurations"), std::string::npos);
+  EXPECT_EQ(StatusText(), "Job2-01 exported to " + path);
+  ZQScreenshot(m_frame, "export-status");
+}
+
+// Validate Job chosen in the Job menu (the menu's own event): the status
+// bar says that the version was validated and what was found.
+TEST_F(MainWindowUseTest, ValidateJobSaysOnTheStatusBarWhatItFound) {
+  CZQModalScript script;  // a warnings list, should one come, is closed
+  script.Expect([](wxDialog*) { return static_cast<int>(wxID_CANCEL); });
+  wxMenuItem* validate = Item(ZQCmd::ValidateJob);
+  ASSERT_TRUE(validate);
+  m_frame->UpdateWindowUI();
+  ASSERT_TRUE(validate->IsEnabled());
+  wxCommandEvent chosen(wxEVT_MENU, validate->GetId());
+  chosen.SetEventObject(validate->GetMenu());
+  m_frame->GetEventHandler()->ProcessEvent(chosen);
+  ZQPump(10);
+  const std::string status = StatusText();
+  ASSERT_EQ(status.rfind("Job2-01 ", 0), 0u) << "[" << status << "]";
+  EXPECT_NE(status.find("error(s)"), std::string::npos) << status;
+  EXPECT_NE(status.find("validat"), std::string::npos) << status;
 }
 
 // The first window fits the screen's work area; F1 opens the help window

@@ -4,10 +4,52 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
 
 namespace {
 CZQChooserScript::Handler* g_script = nullptr;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
 }
+
+// The extension of each filter of "text|*.a;*.A|text|*.b", from its first
+// pattern, in lower case ("" for a filter without one).
+std::vector<std::string> FilterExtensions(const std::string& filter) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t bar = filter.find('|'); bar != std::string::npos; bar = filter.find('|', start)) {
+    parts.push_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  parts.push_back(filter.substr(start));
+  std::vector<std::string> extensions;
+  for (size_t i = 1; i < parts.size(); i += 2) {
+    const std::string first = parts[i].substr(0, parts[i].find(';'));
+    const size_t dot = first.rfind("*.");
+    extensions.push_back(dot == std::string::npos || first.find_first_of("*?", dot + 2) != std::string::npos
+                             ? std::string()
+                             : Lower(first.substr(dot + 2)));
+  }
+  return extensions;
+}
+
+// The name with the extension of the chosen filter in place of another
+// filter's; any other name is the user's and stays as it is.
+wxString NameForFilter(const wxString& name, const std::vector<std::string>& extensions, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= extensions.size() || extensions[index].empty()) return name;
+  const int dot = name.Find('.', true);
+  if (dot == wxNOT_FOUND) return name;
+  const std::string ext = Lower(std::string(name.Mid(dot + 1).utf8_str()));
+  if (ext == extensions[index] || std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) return name;
+  return name.Left(dot + 1) + wxString::FromUTF8(extensions[index]);
+}
+}  // namespace
 
 CZQChooserScript::CZQChooserScript(Handler handler) { g_script = new Handler(std::move(handler)); }
 
@@ -24,12 +66,32 @@ std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& t
   return std::string(chooser.GetPath().utf8_str());
 }
 
-std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request) {
+std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request, int* filterIndex) {
+  if (filterIndex) *filterIndex = 0;
   if (g_script) return (*g_script)(request);
-  const long style = request.kind == ZQChooserRequest::SaveFile ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
-                                                                 : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  const bool save = request.kind == ZQChooserRequest::SaveFile;
+  const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   wxFileDialog chooser(parent, wxString::FromUTF8(request.title), wxString::FromUTF8(request.folder),
                        wxString::FromUTF8(request.name), wxString::FromUTF8(request.filter), style);
-  if (chooser.ShowModal() != wxID_OK) return std::nullopt;
+  // When the user picks another type, the name to save takes its extension
+  // (the desktop's chooser leaves the name alone and tells nothing of the
+  // change, so the chooser is looked at while it is open).
+  wxTimer follow;
+  if (save) {
+    const std::vector<std::string> extensions = FilterExtensions(request.filter);
+    follow.Bind(wxEVT_TIMER, [&chooser, extensions, shown = chooser.GetFilterIndex()](wxTimerEvent&) mutable {
+      const int index = chooser.GetFilterIndex();
+      if (index == shown) return;
+      shown = index;
+      const wxString name = chooser.GetFilename();
+      const wxString renamed = NameForFilter(name, extensions, index);
+      if (renamed != name) chooser.SetFilename(renamed);
+    });
+    follow.Start(150);
+  }
+  const int result = chooser.ShowModal();
+  follow.Stop();
+  if (result != wxID_OK) return std::nullopt;
+  if (filterIndex) *filterIndex = chooser.GetFilterIndex() + 1;
   return std::string(chooser.GetPath().utf8_str());
 }

@@ -19,8 +19,10 @@ struct ZQChooserRequest {
 
 // A folder; nothing when cancelled.
 std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& title, const std::string& initial);
-// A file to write (asks before overwriting) or to read.
-std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request);
+// A file to write (asks before overwriting) or to read; `filterIndex` gets
+// the filter chosen in the dialog, from 1 (0 when a script answered).
+std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request,
+                                        int* filterIndex = nullptr);
 
 // Replaces the desktop's choosers while it lives.
 class CZQChooserScript {

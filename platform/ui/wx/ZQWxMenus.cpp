@@ -2,6 +2,32 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include <string>
+
+namespace {
+
+// A menu item's text with its accelerator (after the tab) in the toolkit's
+// words.
+std::string ZQWxMenuText(const std::string& text) {
+  const size_t tab = text.find('\t');
+  if (tab == std::string::npos) return text;
+  // The accelerator after the tab, word by word; the menus' texts abbreviate
+  // Shift as "Shft", which the toolkit does not know.
+  std::string out = text.substr(0, tab + 1);
+  size_t start = tab + 1;
+  while (true) {
+    const size_t plus = text.find('+', start);
+    const std::string word = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    out += word == "Shft" ? std::string("Shift") : word;
+    if (plus == std::string::npos) break;
+    out += '+';
+    start = plus + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 wxMenu* ZQCreateWxMenu(const std::vector<ZQMenuItem>& items) {
   auto* menu = new wxMenu;
   for (const ZQMenuItem& item : items) {
@@ -10,7 +36,7 @@ wxMenu* ZQCreateWxMenu(const std::vector<ZQMenuItem>& items) {
     } else if (item.IsPopup()) {
       menu->AppendSubMenu(ZQCreateWxMenu(item.items), wxString::FromUTF8(item.text));
     } else {
-      wxMenuItem* added = menu->Append(ZQWxId(item.id), wxString::FromUTF8(item.text), wxString(),
+      wxMenuItem* added = menu->Append(ZQWxId(item.id), wxString::FromUTF8(ZQWxMenuText(item.text)), wxString(),
                                        item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
       if (item.grayed) added->Enable(false);
     }
