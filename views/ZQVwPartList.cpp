@@ -39,6 +39,10 @@ SZQJobVersionKey CZQVwPartList::NodeVersion() const {
 void CZQVwPartList::SortRows() { List().SortByColumn(0, false); }
 
 void CZQVwPartList::FillList() {
+  // One read transaction for the whole fill: a loop of many multi-point
+  // devices reads each point's primary, and each read alone would take and
+  // give back the database's lock.
+  CDaoTransactionOf<CZQConfigApp> reading(theApp);
   LockRedraw(true);
   SetCompareFill(false);
   List().DeleteAllRows();
@@ -65,6 +69,7 @@ void CZQVwPartList::FillList() {
     }
   }
   LockRedraw(false);
+  reading.Commit();
 }
 
 void CZQVwPartList::OnUpdate(long hint) {
