@@ -42,6 +42,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ZQAddDev.h"
@@ -298,7 +299,9 @@ void GrowJob(CZQDatabase& db, const SScale& scale) {
 
 struct STimes {
   std::map<std::string, double> ops;  // in the order of kOps
-  double plainRead = 0;
+  double pairedFill = 0;  // the largest loop's fill, timed in turns with
+  double plainRead = 0;   // a plain read of its rows
+  long long plainRows = 0;
   long long loopRows = 0;
 };
 
@@ -361,7 +364,11 @@ int PrintJob(const CZQJobNodeTree& tree, const std::string& title, const std::st
 
 // The same rows as the loop list reads (its circuits with their device,
 // loop, process and switch types), every column, through SQLite alone.
-double PlainRead(const std::string& dbPath, int loopNo, long long& rows) {
+// Times the list fill and the plain read in turns (kPairs of each), so that
+// both see the same load of the machine; the best of each.
+constexpr int kPairs = 21;
+std::pair<double, double> FillAndPlainRead(const std::function<void()>& fill, const std::string& dbPath, int loopNo,
+                                           long long& rows) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     throw std::runtime_error("cannot open " + dbPath);
@@ -380,7 +387,7 @@ double PlainRead(const std::string& dbPath, int loopNo, long long& rows) {
       "AND OutputCircuits.DevType = SYSDevTypes.DevType AND OutputCircuits.ProcessType = SYSProcTypes.ProcessType "
       "ORDER BY OutputCircuits.JobID, OutputCircuits.VersionNo, OutputCircuits.CktNo"};
   rows = 0;
-  const double t = Best([&] {
+  const auto plain = [&] {
     rows = 0;
     size_t bytes = 0;
     for (const char* sql : queries) {
@@ -400,9 +407,15 @@ double PlainRead(const std::string& dbPath, int loopNo, long long& rows) {
       sqlite3_finalize(stmt);
     }
     if (bytes == 0) throw std::runtime_error("no rows read");
-  });
+  };
+  double bestFill = 0, bestPlain = 0;
+  for (int i = 0; i < kPairs; ++i) {
+    const double f = Seconds(fill), p = Seconds(plain);
+    if (i == 0 || f < bestFill) bestFill = f;
+    if (i == 0 || p < bestPlain) bestPlain = p;
+  }
   sqlite3_close(db);
-  return t;
+  return {bestFill, bestPlain};
 }
 
 STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& scale) {
@@ -455,6 +468,9 @@ STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& sca
     std::printf("%-8s %d inputs, %d outputs, %d pages, largest loop %d with %d rows\n", scale.name, scale.inputs,
                 scale.outputs, pages, largestLoop, largestRows);
     times.ops["fill largest loop"] = Timed("fill largest loop", [&] { FilledView(*largest); });
+    std::fprintf(stderr, "  fill largest loop and plain read in turns\n");
+    std::tie(times.pairedFill, times.plainRead) =
+        FillAndPlainRead([&] { FilledView(*largest); }, dbPath, largestLoop, times.plainRows);
     times.ops["fill input summary"] = Timed("fill input summary", [&] { FilledView(*inputs); });
     times.ops["fill output summary"] = Timed("fill output summary", [&] { FilledView(*outputs); });
   }
@@ -491,10 +507,8 @@ STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& sca
   }
   theApp.SetDatabase(nullptr);
   db.Close();
-  long long rows = 0;
-  times.plainRead = PlainRead(dbPath, largestLoop, rows);
-  if (rows != times.loopRows)
-    std::printf("note: the plain read found %lld rows, the list %lld\n", rows, times.loopRows);
+  if (times.plainRows != times.loopRows)
+    std::printf("note: the plain read found %lld rows, the list %lld\n", times.plainRows, times.loopRows);
   return times;
 }
 
@@ -559,11 +573,11 @@ int main(int argc, char** argv) {
                   growth <= 1.2 ? "" : "  (goal 1.2)");
     }
     const double printRatio = l.ops.at("print job (PDF)") / l.ops.at("rows dump");
-    const double fillRatio = l.ops.at("fill largest loop") / l.plainRead;
+    const double fillRatio = l.pairedFill / l.plainRead;
     met = met && printRatio <= 2 && fillRatio <= 3;
     std::printf("print / rows dump at the limit: %.2f (goal 2)\n", printRatio);
     std::printf("largest loop fill / plain SQLite read at the limit: %.2f (%.4f s / %.4f s, %lld rows; goal 3)\n",
-                fillRatio, l.ops.at("fill largest loop"), l.plainRead, l.loopRows);
+                fillRatio, l.pairedFill, l.plainRead, l.loopRows);
     std::printf("goals %s\n", met ? "met" : "NOT met");
   } catch (const CZQError& e) {
     std::fprintf(stderr, "bench_scale: %s\n", e.GetErrorMessage().c_str());
