@@ -109,9 +109,8 @@ int BuildJob(const ZQCommandLine& cl) {
   return built ? ZQ_BATCH_OK : ZQ_BATCH_FAILED;
 }
 
-}  // namespace
-
-int ZQRunBatchBuild(const ZQCommandLine& cl) {
+// Start-up without a window, then the build.
+int RunBatchBuild(const ZQCommandLine& cl) {
   theApp.SetProfileKey(cl.versionedProfile);
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
 
@@ -154,4 +153,14 @@ int ZQRunBatchBuild(const ZQCommandLine& cl) {
     e.ReportError();
   }
   return ZQ_BATCH_FAILED;
+}
+
+}  // namespace
+
+int ZQRunBatchBuild(const ZQCommandLine& cl) {
+  const int traps = theApp.GetAssertCount();
+  const int status = RunBatchBuild(cl);
+  // A failed assertion is an internal error: what was built cannot be trusted.
+  if (status == ZQ_BATCH_OK && theApp.GetAssertCount() != traps) return ZQ_BATCH_FAILED;
+  return status;
 }

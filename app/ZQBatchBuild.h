@@ -9,7 +9,8 @@ struct ZQCommandLine;
 enum ZQBatchExit : int {
   ZQ_BATCH_OK = 0,      // the C-source file is written (warnings alone allowed)
   ZQ_BATCH_SETUP = 1,   // a preference is missing, or the job database cannot be used
-  ZQ_BATCH_FAILED = 2,  // no such version, a data error, a refused build or an unwritten file
+  ZQ_BATCH_FAILED = 2,  // no such version, a data error, a refused build, an unwritten file or a failed
+                        // assertion (an internal error)
 };
 
 // Runs the whole "/b" path and returns the process exit status.

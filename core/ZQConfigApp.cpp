@@ -4,12 +4,19 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/ZQAssertObserver.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "resources/ZQStringIds.h"
 
 CZQConfigApp theApp;
+
+namespace {
+std::atomic<ZQAssertObserver> g_assertObserver{nullptr};
+}  // namespace
+
+ZQAssertObserver ZQSetAssertObserver(ZQAssertObserver observer) { return g_assertObserver.exchange(observer); }
 
 // The application object is the trace sink of the program while no other
 // sink is set.
@@ -99,6 +106,7 @@ int CZQConfigApp::AssertFailed(const char* file, int line) {
   MessageBox(ZQFormat(ZQLoadString(ZQ_IDS_ASSERT_TRAP).c_str(), stem.c_str(), ext.c_str(), line),
              ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, ZQ_IDS_ASSERT_TRAP);
   if (m_fnCloseMainWindow) m_fnCloseMainWindow();
+  if (ZQAssertObserver observer = g_assertObserver.load()) observer(file, line);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 #include "views/ZQVw640JobDetails.h"
 
-#include <cstdlib>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -18,11 +19,10 @@ namespace {
 using J = CZQVw640JobDetails;
 
 constexpr int kIdsLanguages = 500;
-constexpr int kResoundMin = 5;
-constexpr int kResoundMax = 12;
+constexpr int kResoundMin = CSetOptions::kResoundMinMinutes;
+constexpr int kResoundMax = CSetOptions::kResoundMaxMinutes;
 constexpr int kClockMin = -15;
 constexpr int kClockMax = 15;
-constexpr int kSecondsPerMinute = 60;
 constexpr uint8_t kProtocolPrinter = 0;
 constexpr uint8_t kProtocolSovra = 3;
 
@@ -97,13 +97,13 @@ const J::SPrintRow kPrintRows[] = {
     {-1, 3020, J::IDC_AUTOAFTHRS, true},
 };
 
-// The number of an edit, or `fallback` when it holds none.
-int NumberOr(const std::string& text, int fallback) {
-  const std::string t = CZQVwSettingsForm::TrimText(text);
-  char* end = nullptr;
-  const long value = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
-  return t.empty() || !end || *end != '\0' ? fallback : static_cast<int>(value);
-}
+// The number fields, in the order EditDone reads them.
+const J::SNumberField kNumberFields[] = {
+    {J::IDC_RESOUND, J::IDC_RESOUND_SPIN, "Auto Resound (Mins)", kResoundMin, kResoundMax},
+    {J::IDC_CLOCK, J::IDC_CLOCK_SPIN, "Clock Daily Compensation (sec)", kClockMin, kClockMax},
+};
+constexpr size_t kResoundField = 0;
+constexpr size_t kClockField = 1;
 
 }  // namespace
 
@@ -171,11 +171,12 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
       SetListEntries(IDC_NEWALARM, std::move(newAlarm));
       SelectCode(IDC_NEWALARM, row.m_SubsAlarmTm);
       SetSpinRange(IDC_RESOUND_SPIN, kResoundMin, kResoundMax);
-      SetControlText(IDC_RESOUND, std::to_string(row.m_AutoSuiteResoundTm / kSecondsPerMinute));
+      SetControlText(IDC_RESOUND, std::to_string(row.m_AutoSuiteResoundTm / CSetOptions::kSecondsPerMinute));
       FillAgency(row.m_DevParamType);
       SetSpinRange(IDC_CLOCK_SPIN, kClockMin, kClockMax);
       SetControlText(IDC_CLOCK, std::to_string(row.m_ClockAdjust));
       LoadSchedule();
+      FlagNumbers();
     }
   } catch (const CZQError& e) {
     e.ReportError();
@@ -189,6 +190,10 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   if (product == 6) EnableControl(IDC_TWOSTAGE, false);
   if (IsScratchJob())
     for (int id : kScratchLocked) EnableControl(id, false);
+}
+
+std::span<const CZQVwJobDetailsBase::SNumberField> CZQVw640JobDetails::GetNumberFields() const {
+  return kNumberFields;
 }
 
 void CZQVw640JobDetails::UpdatePASState() {
@@ -258,14 +263,11 @@ void CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
 
 bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   std::string comments;
-  int resound = kResoundMin, clock = 0;
-  if (!ReadText(IDC_COMMENTS, kCommentsLength, comments)) return false;
-  if (IsControlEnabled(IDC_RESOUND)) {
-    if (!ReadInt(IDC_RESOUND, kResoundMin, kResoundMax, resound)) return false;
-  } else {
-    resound = NumberOr(GetControlText(IDC_RESOUND), -1);
-  }
-  if (!ReadInt(IDC_CLOCK, kClockMin, kClockMax, clock)) return false;
+  if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments)) return false;
+  std::vector<std::optional<int>> numbers;
+  if (!ReadNumbers(controlId, numbers)) return false;
+  const std::optional<int>& resound = numbers[kResoundField];
+  const std::optional<int>& clock = numbers[kClockField];
   if (AreEditsSuspended()) return true;
   if (!m_job.IsValid()) return true;
   // The selection handler of General Alarm comes first.
@@ -288,8 +290,8 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     StoreCode(IDC_PORTBAUD, row.m_PortBaudRate);
     StoreCode(IDC_AGENCY, row.m_DevParamType);
     StoreCode(IDC_NEWALARM, row.m_SubsAlarmTm);
-    row.m_ClockAdjust = static_cast<int16_t>(clock);
-    if (resound >= 0) row.m_AutoSuiteResoundTm = static_cast<int16_t>(resound * kSecondsPerMinute);
+    if (clock) row.m_ClockAdjust = static_cast<int16_t>(*clock);
+    if (resound) row.m_AutoSuiteResoundTm = static_cast<int16_t>(*resound * CSetOptions::kSecondsPerMinute);
     row.Update();
   });
 }

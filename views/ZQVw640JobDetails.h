@@ -70,6 +70,7 @@ public:
   // Silence Inhibit.
   void FilterAutoSigSil();
   void UpdateAfterHoursState();
+  std::span<const SNumberField> GetNumberFields() const override;
 
 protected:
   void ResetFields() override;

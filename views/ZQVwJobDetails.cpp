@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -70,6 +72,16 @@ const J::SPrintRow kPrintRows[] = {
 };
 constexpr int kDriftLine = 13;
 
+// The number fields, in the order EditDone reads them.
+const J::SNumberField kNumberFields[] = {
+    {J::IDC_INHIBIT, J::IDC_INHIBIT_SPIN, "Signal Silence Inhibit (Secs)", 0, kInhibitMax},
+    {J::IDC_POWERFAIL, J::IDC_POWERFAIL_SPIN, "Powerfail Send Delay (Hrs.)", 0, kPowerfailMaxHours},
+    {J::IDC_PROVING, J::IDC_PROVING_SPIN, "Proving Circuit Delay (Secs)", kProvingMin, kProvingMax},
+};
+constexpr size_t kInhibitField = 0;
+constexpr size_t kPowerfailField = 1;
+constexpr size_t kProvingField = 2;
+
 std::vector<SZQListEntry> TimerEntries(int start) {
   std::vector<SZQListEntry> entries;
   for (int n = start; n < static_cast<int>(std::size(J::kTimerSteps)); ++n)
@@ -107,6 +119,7 @@ void CZQVwJobDetails::ResetFields() {
 
 void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
   if (!job.IsValid()) return;
+  bool loaded = false;
   try {
     CSetJobVersion version;
     if (LoadHeader(job, version)) {
@@ -131,6 +144,7 @@ void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
       SetControlText(IDC_PROVING, std::to_string(row.m_ProvingCktTm));
       FillAgency(row.m_DevParamType);
       LoadSchedule();
+      loaded = true;
     }
   } catch (const CZQError& e) {
     e.ReportError();
@@ -138,7 +152,11 @@ void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
   UpdateCodingState();
   UpdateAfterHoursState(true);
   FillAutoGA();
+  // After FillAutoGA, which may lower the inhibit time below the silence time.
+  if (loaded) FlagNumbers();
 }
+
+std::span<const CZQVwJobDetailsBase::SNumberField> CZQVwJobDetails::GetNumberFields() const { return kNumberFields; }
 
 int CZQVwJobDetails::AutoSigSilStart() const {
   if (!GetCheck(IDC_TWOSTAGE)) return 0;
@@ -202,11 +220,12 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_AUTOGA) OnAutoGAChanged();
   if (controlId == IDC_AUTOSIGSIL) LimitInhibit();
   std::string comments;
-  int inhibit = 0, powerfail = 0, proving = kProvingMin;
-  if (!ReadText(IDC_COMMENTS, kCommentsLength, comments) || !ReadInt(IDC_INHIBIT, 0, kInhibitMax, inhibit) ||
-      !ReadInt(IDC_POWERFAIL, 0, kPowerfailMaxHours, powerfail) ||
-      !ReadInt(IDC_PROVING, kProvingMin, kProvingMax, proving))
-    return false;
+  if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments)) return false;
+  std::vector<std::optional<int>> numbers;
+  if (!ReadNumbers(controlId, numbers)) return false;
+  const std::optional<int>& inhibit = numbers[kInhibitField];
+  const std::optional<int>& powerfail = numbers[kPowerfailField];
+  const std::optional<int>& proving = numbers[kProvingField];
   if (AreEditsSuspended()) return true;
   if (!m_job.IsValid()) return true;
 
@@ -224,9 +243,9 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
     StoreCode(IDC_AUTOGA, row.m_AutoGATm);
     StoreCode(IDC_AUTOSIGSIL, row.m_AutoSigSilTm);
     StoreCode(IDC_AGENCY, row.m_DevParamType);
-    row.m_SigSilInhibTm = static_cast<int16_t>(inhibit);
-    row.m_ProvingCktTm = static_cast<int16_t>(proving);
-    row.m_PowerfailDelayTm = static_cast<int16_t>(static_cast<uint16_t>(powerfail * kSecondsPerHour));
+    if (inhibit) row.m_SigSilInhibTm = static_cast<int16_t>(*inhibit);
+    if (proving) row.m_ProvingCktTm = static_cast<int16_t>(*proving);
+    if (powerfail) row.m_PowerfailDelayTm = static_cast<int16_t>(static_cast<uint16_t>(*powerfail * kSecondsPerHour));
     row.Update();
   };
   // A refused change leaves nothing on the form either.

@@ -50,6 +50,7 @@ public:
   bool EditDone(unsigned controlId) override;
   int GetPrintLineCount() const override { return kPrintLines; }
   FormPrintLine GetPrintLine(int index) const override;
+  std::span<const SNumberField> GetNumberFields() const override;
 
   // The text of a timer step: "Disabled", "%i Min" or "%i Sec".
   static std::string TimerText(int seconds);

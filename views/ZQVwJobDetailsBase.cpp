@@ -1,6 +1,9 @@
 #include "views/ZQVwJobDetailsBase.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iterator>
 
@@ -141,6 +144,8 @@ void CZQVwJobDetailsBase::ResetFields() {
                  IDC_WEEKEND_STARTMM, IDC_WEEKEND_ENDHH, IDC_WEEKEND_ENDMM})
     SetTextLimit(id, 2);
   m_holidays.clear();
+  ClearControlFlags();
+  m_loadedNumbers.clear();
 }
 
 bool CZQVwJobDetailsBase::LoadHeader(const SZQJobVersionKey& job, CSetJobVersion& version) {
@@ -323,6 +328,65 @@ void CZQVwJobDetailsBase::OnModifyHolidays() {
 }
 
 // ---- checks ----
+
+namespace {
+
+// The number of an edit's text; none when the text is no whole number.
+std::optional<int> NumberIn(const std::string& text) {
+  const std::string t = CZQVwSettingsForm::TrimText(text);
+  if (t.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(t.c_str(), &end, 10);
+  if (errno != 0 || !end || *end != '\0' || value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+bool InRange(const std::optional<int>& value, const B::SNumberField& field) {
+  return value && *value >= field.low && *value <= field.high;
+}
+
+std::string FlagText(const B::SNumberField& field, const std::string& text) {
+  return ZQFormat("%s: \"%s\" is not between %d and %d; the stored value is kept.", field.name,
+                  CZQVwSettingsForm::TrimText(text).c_str(), field.low, field.high);
+}
+
+}  // namespace
+
+void CZQVwJobDetailsBase::FlagNumbers() {
+  for (const SNumberField& field : GetNumberFields()) {
+    const std::string text = GetControlText(field.control);
+    m_loadedNumbers[field.control] = text;
+    FlagControl(field.control, InRange(NumberIn(text), field) ? std::string() : FlagText(field, text));
+  }
+}
+
+bool CZQVwJobDetailsBase::ReadNumbers(unsigned controlId, std::vector<std::optional<int>>& values) {
+  values.clear();
+  for (const SNumberField& field : GetNumberFields()) {
+    const std::string text = GetControlText(field.control);
+    const auto loaded = m_loadedNumbers.find(field.control);
+    const bool edited = (static_cast<int>(controlId) == field.control || static_cast<int>(controlId) == field.spin) &&
+                        (loaded == m_loadedNumbers.end() || loaded->second != text);
+    if (edited) {
+      int value = 0;
+      if (!ReadInt(field.control, field.low, field.high, value)) return false;
+      FlagControl(field.control, std::string());
+      values.emplace_back(value);
+      continue;
+    }
+    const std::optional<int> value = NumberIn(text);
+    if (!IsControlEnabled(field.control)) {
+      values.emplace_back(std::nullopt);
+    } else if (InRange(value, field)) {
+      values.emplace_back(value);
+    } else {
+      FlagControl(field.control, FlagText(field, text));
+      values.emplace_back(std::nullopt);
+    }
+  }
+  return true;
+}
 
 void CZQVwJobDetailsBase::ValidateComments() const {
   const std::string text = GetControlText(IDC_COMMENTS);

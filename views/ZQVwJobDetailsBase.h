@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,6 +72,15 @@ public:
     int control;
     bool CSetOptions::*column;
   };
+  // A number edit of a form: the edit and its spin button, the field's name
+  // as the form labels it, and the range the exchange takes.
+  struct SNumberField {
+    int control;
+    int spin;
+    const char* name;
+    int low;
+    int high;
+  };
   // A print line: its section and name strings (-1: none) and the control
   // whose value it prints.
   struct SPrintRow {
@@ -82,6 +93,9 @@ public:
   // schedule from the day times on; its last row heads the holiday list).
   static const SPrintRow kJobPrintRows[5];
   static const SPrintRow kSchedulePrintRows[7];
+
+  // The number fields of the form.
+  virtual std::span<const SNumberField> GetNumberFields() const = 0;
 
   // The holiday editor (dialog 1541) of the windows: runs modally on the
   // version; the form then refills its holiday list.
@@ -154,6 +168,15 @@ protected:
   }
   // Chooses the entry of the code; none when no entry has it.
   void SelectExactCode(int controlId, int code);
+  // Marks every number field whose value lies outside its range (after a
+  // load): the form shows it, names it, and keeps its stored value.
+  void FlagNumbers();
+  // The number fields for a store started by `controlId`, in the order of
+  // GetNumberFields. A field the user changed and left must hold a number
+  // in its range, else its message is shown and the result is false. Any
+  // other field out of range, and a disabled field, has no value: its
+  // column keeps the stored value; one out of range is marked.
+  bool ReadNumbers(unsigned controlId, std::vector<std::optional<int>>& values);
   // Print lines of the schedule and holidays.
   std::string TimeLine(int hh, int mm) const;
   std::string WeekendLine(int day, int hh, int mm) const;
@@ -181,4 +204,6 @@ private:
   void StoreDayTimes();
 
   std::vector<SHolidayRow> m_holidays;
+  // The texts of the number fields as the last load showed them.
+  std::map<int, std::string> m_loadedNumbers;
 };

@@ -100,6 +100,31 @@ std::pair<int, int> CZQVwSettingsForm::GetSpinRange(int spinId) const {
   return it == m_ranges.end() ? std::pair<int, int>{0, 100} : it->second;
 }
 
+void CZQVwSettingsForm::FlagControl(int controlId, const std::string& why) {
+  const std::string before = GetControlFlag(controlId);
+  if (why.empty()) m_flags.erase(controlId);
+  else m_flags[controlId] = why;
+  if (m_pControls && before != why) m_pControls->OnStateChanged(controlId);
+}
+
+std::string CZQVwSettingsForm::GetControlFlag(int controlId) const {
+  const auto it = m_flags.find(controlId);
+  return it == m_flags.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> CZQVwSettingsForm::GetControlFlags() const {
+  std::vector<std::string> texts;
+  for (const auto& [id, why] : m_flags) texts.push_back(why);
+  return texts;
+}
+
+void CZQVwSettingsForm::ClearControlFlags() {
+  std::map<int, std::string> flags;
+  flags.swap(m_flags);
+  if (m_pControls)
+    for (const auto& [id, why] : flags) m_pControls->OnStateChanged(id);
+}
+
 void CZQVwSettingsForm::FocusOn(int controlId) const {
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
 }

@@ -80,6 +80,14 @@ public:
   void SetSpinRange(int spinId, int low, int high);
   // The spin's range; {0, 100} when none was set.
   std::pair<int, int> GetSpinRange(int spinId) const;
+  // Marks the control as holding a value the form does not store, with the
+  // text that names the field and says why; an empty text clears the mark.
+  void FlagControl(int controlId, const std::string& why);
+  // The control's mark; empty when it has none.
+  std::string GetControlFlag(int controlId) const;
+  // The texts of every marked control, in the order of their ids.
+  std::vector<std::string> GetControlFlags() const;
+  void ClearControlFlags();
 
   // ---- data exchange ----
   // The edit's text as a whole number within [low, high]; otherwise the
@@ -117,4 +125,5 @@ private:
   std::set<int> m_hidden;
   std::map<int, int> m_limits;
   std::map<int, std::pair<int, int>> m_ranges;
+  std::map<int, std::string> m_flags;
 };

@@ -35,6 +35,11 @@ void CZQDatabase::Options(const SZQJobTable& row, int16_t targetJobID, int16_t t
   if (source.GetDbVersion() >= 122) {
     theApp.Trace("CZQDatabase::Options: Converting Options from db V152 or earlier...\n");
     target.CopyJobTable(row.m_pszName, targetJobID, targetVersionNo, sourceJobID, sourceVersionNo, source);
+    // These databases have no Auto Resound: the panels that show it take
+    // the shortest time, not the column's 0.
+    CSetJob job(&target);
+    job.m_strFilter = ZQFormat("JobID = %d", targetJobID);
+    if (job.OpenFiltered()) CSetOptions::MendResound(&target, targetJobID, targetVersionNo, job.GetProduct());
     return;
   }
   theApp.Trace("CZQDatabase::Options: Converting Options from db V121 or earlier...\n");

@@ -8,6 +8,7 @@
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQMaintUtil.h"
@@ -99,6 +100,8 @@ int16_t CZQDatabase::CreateJob(const std::string& jobDescription, int versionTyp
       const int16_t sourceJob = info.GetJobID();
       const int16_t sourceVersion = info.GetVersionNo();
       CopyJobData(jobID, 1, sourceJob, sourceVersion, templateDb, true);
+      // A template of an older database may hold no Auto Resound.
+      CSetOptions::MendResound(this, jobID, 1, productType);
     }
     trans.Commit();
   } catch (const CDaoException& e) {

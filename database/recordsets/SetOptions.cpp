@@ -68,3 +68,22 @@ uint8_t CSetOptions::SetModel(const IZQPanelHardware* hardware) {
   Update();
   return model;
 }
+
+bool CSetOptions::IsResoundLegal(int seconds) {
+  return seconds % kSecondsPerMinute == 0 && seconds >= kResoundMinMinutes * kSecondsPerMinute &&
+         seconds <= kResoundMaxMinutes * kSecondsPerMinute;
+}
+
+int16_t CSetOptions::LegalResound(int seconds) {
+  return IsResoundLegal(seconds) ? static_cast<int16_t>(seconds) : kResoundDefault;
+}
+
+bool CSetOptions::MendResound(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int productType) {
+  if (productType < 1 || productType > 6) return false;
+  CSetOptions options(pDatabase);
+  if (!options.OpenVersion(jobID, versionNo) || IsResoundLegal(options.m_AutoSuiteResoundTm)) return false;
+  options.Edit();
+  options.m_AutoSuiteResoundTm = LegalResound(options.m_AutoSuiteResoundTm);
+  options.Update();
+  return true;
+}

@@ -65,6 +65,21 @@ public:
   // errors).
   uint8_t SetModel(const IZQPanelHardware* hardware);
 
+  // Auto Resound of product types 1 to 6: whole minutes from 5 to 12, held
+  // in [AutoSuiteResoundTm] as seconds. A new or received job version whose
+  // value lies outside takes the shortest time.
+  static constexpr int kResoundMinMinutes = 5;
+  static constexpr int kResoundMaxMinutes = 12;
+  static constexpr int kSecondsPerMinute = 60;
+  static constexpr int16_t kResoundDefault = kResoundMinMinutes * kSecondsPerMinute;
+  // Whether the seconds are a whole number of minutes within the limits.
+  static bool IsResoundLegal(int seconds);
+  // The seconds when they are legal, else kResoundDefault.
+  static int16_t LegalResound(int seconds);
+  // Gives the version's row a legal Auto Resound when the product type is
+  // one of 1 to 6 and the row holds none; true when the row was changed.
+  static bool MendResound(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int productType);
+
   std::string GetDefaultSQL() const override { return "[Options]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
   ZQ_DECLARE_RECORDSET(CSetOptions)

@@ -18,8 +18,9 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
   (-1, 1, '2025-02-19 14:08:00', 'Standard LEDs and switches of frame 0', 0, 0, 'ZQConfig',
    '{guid {00000000-0000-0000-0000-000000000000}}');
 
-INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [SystemType], [Model]) VALUES
-  (-1, 1, 0, 0, 3);
+INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [SystemType], [Model], [SigSilInhibTm],
+    [ProvingCktTm]) VALUES
+  (-1, 1, 0, 0, 3, 0, 5);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (-1, 1, 0, 0, 'Main Panel');

@@ -9,5 +9,6 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
   (0, 0, '2025-02-19 14:08:00', 'Scratch version of modify mode', 2, 0, 'ZQConfig',
    '{guid {00000000-0000-0000-0000-000000000000}}');
 
-INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [SystemType], [Model]) VALUES
-  (0, 0, 0, 6, 21);
+INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [SystemType], [Model], [SubsAlarmTm],
+    [AutoSuiteResoundTm]) VALUES
+  (0, 0, 0, 6, 21, 10, 300);

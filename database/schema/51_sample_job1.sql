@@ -28,7 +28,7 @@ INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [TwoStage], [GARela
    0, 0, 0, 6, 21, 1, 0,
    1, 0, 1, 0, 1, 0,
    1, 9600, 1, 0, 0,
-   0, 0);
+   10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Printer], [ReportFF], [Tag], [ManEnableMenu], [IncrLampTest], [Language]) VALUES
   (1, 1, 0, 8,  1, 0, 'Main Panel',           1, 0, 0),

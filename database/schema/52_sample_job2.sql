@@ -13,10 +13,12 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
 
 INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [TwoStage], [GARelay], [FireDrill], [ManSigSil],
     [AutoAftHrs], [SigSilInhibTm], [AutoGATm], [AutoSigSilTm], [GARate], [PSRate], [ProvingCktTm],
-    [SystemType], [Model], [StrobeType], [DaylightSaving], [PortProtocol], [PortBaudRate], [ARBuzzSilence]) VALUES
+    [SystemType], [Model], [StrobeType], [DaylightSaving], [PortProtocol], [PortBaudRate], [ARBuzzSilence],
+    [SubsAlarmTm], [AutoSuiteResoundTm]) VALUES
   (2, 1, 0, 0, 1, 1, 1,
    0, 30, -1, 300, 2, 2, 20,
-   7, 22, 1, 1, 0, 19200, 1);
+   7, 22, 1, 1, 0, 19200, 1,
+   10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Printer], [ReportFF], [Tag], [ManEnableMenu], [IncrLampTest], [Language]) VALUES
   (2, 1, 0, 9,  0, 0, 'Main Panel',            1, 1, 0),

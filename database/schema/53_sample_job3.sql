@@ -14,9 +14,9 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
    '{guid {00000000-0000-0000-0000-000000000000}}');
 
 INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [GARelay], [SigSilInhibTm], [AutoGATm], [AutoSigSilTm],
-    [GARate], [PSRate], [SystemType], [Model], [StrobeType], [PortBaudRate]) VALUES
-  (3, 1, 1, 1, -1, -1, -1, 0, 0, 6, 21, 0, 9600),
-  (3, 2, 1, 1, 60, 120, 300, 2, 2, 6, 21, 0, 9600);
+    [GARate], [PSRate], [SystemType], [Model], [StrobeType], [PortBaudRate], [SubsAlarmTm], [AutoSuiteResoundTm]) VALUES
+  (3, 1, 1, 1, -1, -1, -1, 0, 0, 6, 21, 0, 9600, 10, 300),
+  (3, 2, 1, 1, 60, 120, 300, 2, 2, 6, 21, 0, 9600, 10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (3, 1, 0, 8, 'Main Panel'),

@@ -10,8 +10,9 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
    '{guid {00000000-0000-0000-0000-000000000000}}');
 
 INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [GARelay], [FireDrill], [SigSilInhibTm], [AutoGATm],
-    [AutoSigSilTm], [GARate], [PSRate], [SystemType], [Model], [StrobeType], [PortBaudRate]) VALUES
-  (4, 1, 1, 1, 1, 60, -1, 900, 2, 2, 7, 22, 1, 9600);
+    [AutoSigSilTm], [GARate], [PSRate], [SystemType], [Model], [StrobeType], [PortBaudRate], [SubsAlarmTm],
+    [AutoSuiteResoundTm]) VALUES
+  (4, 1, 1, 1, 1, 60, -1, 900, 2, 2, 7, 22, 1, 9600, 10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (4, 1, 0, 9,  'Main Panel'),

@@ -105,6 +105,18 @@ TEST_F(BatchBuild, FailuresGiveTheirExitCodes) {
   EXPECT_NE(r.err.find("Folders/BuildFilePath"), std::string::npos) << r.err;
 }
 
+// A failed assertion during the build is an internal error: the build fails.
+TEST_F(BatchBuild, AnAssertionTrapFailsTheBuild) {
+  // A process type outside the poll weights on a loop with analogue addresses.
+  m_fx.Db().Exec("UPDATE InputCircuits SET ProcessType = 11 WHERE JobID = 3 AND VersionNo = 2 AND CktNo = 2");
+  m_fx.Db().Exec("UPDATE LoopConfig SET LoopType = 8, APStartAddr = 1 WHERE JobID = 3 AND VersionNo = 2 AND LoopNo = 2");
+  m_fx.CloseDb();
+  const SRun r = RunProgram("/b 3,2");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Diagnostic error trap!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ZQLCUDevInfo.cpp line "), std::string::npos) << r.err;
+}
+
 TEST_F(BatchBuild, DatabaseOfAnotherVersionExitsWith204) {
   m_fx.Db().Exec("DELETE FROM SYSDBVersion WHERE VersionNo >= 154");
   m_fx.Db().Exec("INSERT OR REPLACE INTO SYSDBVersion (VersionNo, [By], [Date], Description, IncrVersion) "

@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -93,8 +94,10 @@ TEST(WarningsPresenterTest, AnUnknownActionIsNamedUnknown) {
   CZQWarnErrList list;
   list.Add(1, "bad");
   const CZQWarningsListModel model(5, list);
+  CZQExpectAsserts traps;
   CZQWarningsList p(model, 1, 1, "Plant");
   EXPECT_EQ(p.GetMessageLine(), "Your current job has Errors.\nUnknown action can't continue.");
+  EXPECT_GT(traps.Count(), 0);
   EXPECT_TRUE(ZQTestPrompt().WasShown(187));  // the assertion report
 }
 

@@ -10,6 +10,7 @@
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
 #include "tests/core/ZQTestFiles.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace fs = std::filesystem;
 
@@ -123,12 +124,14 @@ TEST_F(ZQTraceTest, AssertionReachesTheHook) {
   int closed = 0;
   theApp.SetMainWindowCloser([&closed] { ++closed; });
   CZQTraceCapture trace;
+  CZQExpectAsserts traps;
   const int before = theApp.GetAssertCount();
   EXPECT_EQ(theApp.AssertFailed("/x/y/ZQRecordset.cpp", 857), 0);
   theApp.SetMainWindowCloser(nullptr);
 
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(theApp.GetAssertCount(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
   EXPECT_EQ(trace.Text(), "**** ASSERT failure in: /x/y/ZQRecordset.cpp, line 857\n");
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   const auto& shown = ZQTestPrompt().GetShown()[0];
@@ -140,15 +143,15 @@ TEST_F(ZQTraceTest, AssertionReachesTheHook) {
 }
 
 TEST_F(ZQTraceTest, AssertMacroGoesOnWithTheFallback) {
-  const int before = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   auto layoutOf = [](int id) {
     ZQASSERT(id >= 0);
     return id >= 0 ? id * 2 : 255;
   };
   EXPECT_EQ(layoutOf(4), 8);
-  EXPECT_EQ(theApp.GetAssertCount(), before);
+  EXPECT_EQ(traps.Count(), 0);
   EXPECT_EQ(layoutOf(-1), 255);
-  EXPECT_EQ(theApp.GetAssertCount(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find("ZQConfigAppTest.cpp line "), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "tests/core/ZQTestFiles.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(ZQConvert, FieldReadsUpToNulOrItsEnd) {
 }
 
 TEST(ZQConvert, MissingArgumentsAreInternalErrors) {
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   char field[4] = {'x', 'x', 'x', 'x'};
   std::string out = "old";
   EXPECT_EQ(ZQConvertT2A(nullptr, 4, "a"), -1);
@@ -107,7 +108,7 @@ TEST(ZQConvert, MissingArgumentsAreInternalErrors) {
   EXPECT_EQ(ZQConvertA2T(out, field, 0), -1);
   EXPECT_EQ(Field(field, 4), "xxxx");
   EXPECT_EQ(out, "old");
-  EXPECT_EQ(theApp.GetAssertCount(), asserts + 5);
+  EXPECT_EQ(traps.Count(), 5);
 }
 
 TEST(ZQConvert, LengthCountsWindows1252Bytes) {

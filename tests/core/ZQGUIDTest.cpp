@@ -4,6 +4,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQGUID.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -90,10 +91,10 @@ TEST(ZQGUID, RefusedTextsMakeNoGUID) {
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 
   // The constructor reports the refusal as an internal error and stays null.
-  const int before = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   const CZQGUID g("{00000000-0000-0000-0000-000000000000}", true);
   EXPECT_TRUE(g.IsNull());
-  EXPECT_EQ(theApp.GetAssertCount(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
   EXPECT_TRUE(ZQTestPrompt().WasShown(187));
 }
 

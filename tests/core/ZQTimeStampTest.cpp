@@ -8,6 +8,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQTimeStamp.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -165,11 +166,11 @@ TEST(ZQTimeStamp, Format) {
 }
 
 TEST(ZQTimeStamp, InvalidStampAsksForTimeIsAnInternalError) {
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   const CZQTimeStamp ts;
   EXPECT_FALSE(ts.IsValid());
   ts.GetTime();
-  EXPECT_EQ(theApp.GetAssertCount(), asserts + 1);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST(ZQTimeStamp, SetNow) {

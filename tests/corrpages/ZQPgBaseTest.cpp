@@ -11,6 +11,7 @@
 #include "corrpages/ZQCorrPageHost.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -235,14 +236,14 @@ TEST_F(CorrPageTest, ThePlaceholderNeitherListsNorAcceptsAnything) {
   EXPECT_EQ(page.GetKeyColumns()[0], -1);
   EXPECT_EQ(page.GetSettingsKey(), "CZQPgNoCorrs");
 
-  const int before = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_FALSE(page.ShowCorrs({Out(1)}, env.doc.open, false));
   EXPECT_FALSE(page.AddCorr({Out(1)}, 0, true));
   EXPECT_FALSE(page.DeleteCorrs({Out(1)}));
   EXPECT_EQ(page.GetExcludeList(), "");
   EXPECT_EQ(page.GetCountSQL(30, 1, 0), "");
   EXPECT_EQ(page.GetListSQL(30, 1, 0), "");
-  EXPECT_EQ(theApp.GetAssertCount() - before, 6);
+  EXPECT_EQ(traps.Count(), 6);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "database/recordsets/SetProvingCtrl.h"
 #include "database/recordsets/SetProvingIpts.h"
 #include "tests/database/ZQCorrTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -157,8 +158,9 @@ TEST_F(GroupSetsTest, ControlGroupMembersByState) {
   // Without a current group: an assertion, and no row naming group -1.
   CSetProvingIpts noGroup;
   noGroup.OpenVersion(kJob, kVersion);
+  CZQExpectAsserts traps;
   noGroup.AddProvingIpts(10);
-  EXPECT_EQ(Asserts(), 1);
+  EXPECT_EQ(traps.Count(), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM ProvingIpts WHERE IptCkt = 10"), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "database/recordsets/ZQDevicePoints.h"
 #include "products/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -169,9 +170,9 @@ TEST_F(SetCircuitsTest, DeletingAnOutputRenumbersCorrelationsAndZones) {
   EXPECT_EQ(Column("SELECT OptCkt FROM OptZnCorrs WHERE JobID = 7"), (std::vector<std::string>{"0"}));
   EXPECT_TRUE(Dangling().empty());
 
-  const int before = Asserts();
+  CZQExpectAsserts traps;
   CSetOutputCircuits::DeleteCircuit(kJob, kVersion, 9);
-  EXPECT_EQ(Asserts(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(SetCircuitsTest, CircuitNumbersStopAtTheProductLimit) {

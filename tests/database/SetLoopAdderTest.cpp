@@ -9,6 +9,7 @@
 #include "database/recordsets/SetLoopConfig.h"
 #include "products/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ TEST_F(SetLoopAdderTest, DeleteLoopRenumbersLoopsCircuitsAndEveryReference) {
 TEST_F(SetLoopAdderTest, DeleteMissingLoopIsAnInternalError) {
   NewVersion().Cpu(0, 8).Loop(0, 5);
   OpenDb();
-  const int before = Asserts();
+  CZQExpectAsserts traps;
   CSetLoopConfig::DeleteLoop(kJob, kVersion, 3);
-  EXPECT_EQ(Asserts(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 7"), 1);
 }
 
@@ -108,10 +109,10 @@ TEST_F(SetLoopAdderTest, AdderOfCircuitPosition) {
   for (const auto& c : cases) EXPECT_EQ(adders.GetAdderOfCktInLoop(c.position), c.adder) << c.position;
   EXPECT_EQ(adders.GetFirstCktOfAdder(1, 2), 12);
   EXPECT_EQ(adders.m_AdderNo, 2);  // left on the adder
-  const int before = Asserts();
+  CZQExpectAsserts traps;
   EXPECT_EQ(adders.GetAdderOfCkt(1, 16), 0xFFFF);
   EXPECT_EQ(adders.GetFirstCktOfAdder(1, 3), 0xFFFF);
-  EXPECT_EQ(Asserts(), before + 2);
+  EXPECT_EQ(traps.Count(), 2);
 }
 
 TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {
@@ -168,9 +169,9 @@ TEST_F(SetLoopAdderTest, AddAdderCktPlacesCircuitsAfterTheEarlierAdders) {
   EXPECT_EQ(Column("SELECT DevAddr || ':' || DevType || ':' || ProcessType FROM OutputCircuits WHERE JobID = 7 "
                    "ORDER BY CktNo"),
             (std::vector<std::string>{"12:515:15", "13:515:15", "14:515:15", "15:515:15"}));
-  const int before = Asserts();
+  CZQExpectAsserts traps;
   adders.AddAdderCkt(7, false);
-  EXPECT_EQ(Asserts(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(SetLoopAdderTest, DeleteAdderClosesTheAddressGap) {

@@ -4,6 +4,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/ZQPanelHardware.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ TEST(SetOptions, SetModelWritesTheModelThatFitsTheHardware) {
     copy.Db().Execute("INSERT INTO [JobVersions] ([JobID], [VersionNo]) VALUES (20, 1);"
                       "INSERT INTO [Options] ([JobID], [VersionNo], [Model]) VALUES (20, 1, 77)");
     copy.Db().Execute("UPDATE [Options] SET [SystemType] = ?1", {CDaoVariant(c.systemType)});
-    const int asserts = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     CSetOptions options;
     ASSERT_TRUE(options.OpenVersion(20, 1));
     const CHardware hardware(c.dialer, false);
     EXPECT_EQ(options.SetModel(&hardware), c.model);
     EXPECT_EQ(copy.Count("SELECT [Model] FROM [Options] WHERE [JobID] = 20"), c.model == 255 ? 77 : c.model);
-    EXPECT_EQ(theApp.GetAssertCount() > asserts, c.model == 255);
+    EXPECT_EQ(traps.Count() > 0, c.model == 255);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -158,16 +159,16 @@ TEST(SetSYSFrameTypesGeometry, ManualControlSwitches) {
 
 TEST(SetSYSFrameTypesGeometry, UnknownFrameTypesAreInternalErrors) {
   for (uint8_t frameType : {10, 11, 16, 200}) {
-    const int before = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     EXPECT_EQ(CSetSYSFrameTypes::GetNextLed(frameType, 255, 0), 255);
     EXPECT_EQ(CSetSYSFrameTypes::GetLedsPerSwitch(frameType, 0), 0);
     EXPECT_EQ(CSetSYSFrameTypes::GetLedSwitch(frameType, 0), 255);
     EXPECT_EQ(CSetSYSFrameTypes::GetSwitchLed(frameType, 0, 0), 255);
-    EXPECT_EQ(theApp.GetAssertCount(), before + 4) << int(frameType);
+    EXPECT_EQ(traps.Count(), 4) << int(frameType);
   }
-  const int before = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_EQ(CSetSYSFrameTypes::GetNextLed(3, 255, 7), 255);  // frame type 3 knows no adder type 7
-  EXPECT_EQ(theApp.GetAssertCount(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "database/recordsets/SetSYSProdIntervalTypes.h"
 #include "database/recordsets/SetSYSStatusTypes.h"
 #include "tests/database/HwTestDb.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -144,9 +145,9 @@ TEST_F(SetSYSTest, TypesAndAdders) {
   EXPECT_EQ(devTypes.m_strFilter, "DevType IN (2055, 2059, 2056)");
   ASSERT_TRUE(devTypes.OpenTypes(264));
   EXPECT_EQ(devTypes.m_strFilter, "DevType IN (264)");
-  const int before = Asserts();
+  CZQExpectAsserts traps;
   EXPECT_FALSE(devTypes.OpenTypes(999));
-  EXPECT_EQ(Asserts(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
 
   CSetSYSFrameTypes frames;
   ASSERT_TRUE(frames.OpenRAFrames());

@@ -9,6 +9,7 @@
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -152,9 +153,9 @@ TEST(ZQJobInfo, AVersionWithoutOptionsRowHasNoSystemType) {
     EXPECT_EQ(info.GetSystemType(), 0xFF);
     EXPECT_EQ(context.GetDevParamType(), 0);
     EXPECT_FALSE(context.GetDriftComp());
-    const int before = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     const int limit = info.GetLimit(ZQLimit::MAX_LOOPS);
-    EXPECT_GT(theApp.GetAssertCount(), before);
+    EXPECT_GT(traps.Count(), 0);
     EXPECT_NE(limit, 32);
     EXPECT_EQ(ZQGetVersionLimit(&copy.Db(), 20, version, ZQLimit::MAX_LOOPS), limit);
   }
@@ -188,13 +189,19 @@ TEST(ZQJobInfo, RecordSetsAskTheSameLimits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.job << "/" << c.version << " limit " << c.limitId);
-    int asserts = theApp.GetAssertCount();
-    CZQJobInfo info(c.job, c.version);
-    const int fromInfo = info.GetLimit(c.limitId);
-    EXPECT_EQ(theApp.GetAssertCount() > asserts, c.internalError);
-    asserts = theApp.GetAssertCount();
-    const int fromSets = ZQGetVersionLimit(&copy.Db(), c.job, c.version, c.limitId);
-    EXPECT_EQ(theApp.GetAssertCount() > asserts, c.internalError);
+    int fromInfo = 0;
+    int fromSets = 0;
+    {
+      CZQExpectAsserts traps;
+      CZQJobInfo info(c.job, c.version);
+      fromInfo = info.GetLimit(c.limitId);
+      EXPECT_EQ(traps.Count() > 0, c.internalError);
+    }
+    {
+      CZQExpectAsserts traps;
+      fromSets = ZQGetVersionLimit(&copy.Db(), c.job, c.version, c.limitId);
+      EXPECT_EQ(traps.Count() > 0, c.internalError);
+    }
     EXPECT_EQ(fromSets, fromInfo);
     if (c.value != -2) {
       EXPECT_EQ(fromInfo, c.value);
@@ -248,14 +255,17 @@ TEST(ZQJobInfo, LimitsOfTheSelectedJob) {
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 
   // Without a selection, or with system type 255, the lookup is an internal error.
-  info.SelectVersion(20, 5);
-  info.GetLimit(ZQLimit::MAX_LOOPS);
-  EXPECT_GT(theApp.GetAssertCount(), asserts);
-  const int before = theApp.GetAssertCount();
+  {
+    CZQExpectAsserts traps;
+    info.SelectVersion(20, 5);
+    info.GetLimit(ZQLimit::MAX_LOOPS);
+    EXPECT_GT(traps.Count(), 0);
+  }
   CZQJobInfo unset(21, 1);
   ASSERT_TRUE(unset.IsValid());
+  CZQExpectAsserts traps;
   unset.GetLimit(ZQLimit::MAX_LOOPS);
-  EXPECT_GT(theApp.GetAssertCount(), before);
+  EXPECT_GT(traps.Count(), 0);
 }
 
 // The version's counts against the capacities of a system type: the first

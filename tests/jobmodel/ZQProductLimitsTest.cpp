@@ -6,6 +6,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "products/ZQProductLimits.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
 
 using namespace ZQLimit;
@@ -298,9 +299,9 @@ TEST(ZQProductLimits, EveryCellOfTheTables) {
 
 TEST(ZQProductLimits, UnknownProductTypeIsAnInternalError) {
   for (int product : {-1, 7, 0xFF}) {
-    const int asserts = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     EXPECT_EQ(Limit(MAX_LOOPS, product, 0, DEFAULT_FW), 0) << product;
-    EXPECT_EQ(theApp.GetAssertCount(), asserts + 1) << product;
+    EXPECT_EQ(traps.Count(), 1) << product;
   }
   EXPECT_TRUE(ZQTestPrompt().WasShown(187));
 }
@@ -319,9 +320,9 @@ TEST(ZQProductLimits, UnknownSystemTypeIsAnInternalError) {
       {MAX_IPT_CKTS, 1, -1, 60},
   };
   for (const Case& c : cases) {
-    const int asserts = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     EXPECT_EQ(Limit(c.id, c.product, c.system, DEFAULT_FW), c.expected) << c.system;
-    EXPECT_EQ(theApp.GetAssertCount(), asserts + 1) << c.system;
+    EXPECT_EQ(traps.Count(), 1) << c.system;
   }
 }
 
@@ -330,9 +331,9 @@ TEST(ZQProductLimits, DefaultFirmware) {
                               0x01000000, 0x01080000, 0x01000000};
   for (int product = 0; product < 7; ++product)
     EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(product), expected[product]) << product;
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(7), 0);
-  EXPECT_EQ(theApp.GetAssertCount(), asserts + 1);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "structs/ZQSCUOptDelayInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
@@ -206,6 +207,9 @@ TEST(StructSet, FirmwareRangeAndProducts) {
   } cases[] = {{0x00000102, 0, ""},         {0x01000000, 0, ""},          {0x03000000, 0, ""},
                {0x03000001, 300, "V3.0.1"}, {0x00FFFFFF, 300, "V0.255.65535"}};
   for (const auto& c : cases) {
+    // From V2.5 on the loop table knows system types 0 to 2 only: system
+    // type 6 is then an internal error of that table, not of the range.
+    CZQExpectAsserts traps;
     CZQJobData data;
     data.BuildSingles(1, 1, 5, c.firmware, 6);
     try {
@@ -217,6 +221,7 @@ TEST(StructSet, FirmwareRangeAndProducts) {
       EXPECT_EQ(e.GetInfo(), c.info);
       EXPECT_TRUE(data.GetStructList().empty());
     }
+    EXPECT_EQ(traps.Count() > 0, (c.firmware >> 16) >= 0x0205) << std::hex << c.firmware;
   }
   // A test build of product 5 is made as V1.8.0, of product 6 as V1.0.0.
   for (int product : {5, 6}) {

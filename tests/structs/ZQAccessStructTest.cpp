@@ -8,6 +8,7 @@
 #include "structs/ZQCMDAccessLevels.h"
 #include "structs/ZQCMDPasscodes.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -140,10 +141,12 @@ TEST_F(AccessStructs, ProductType0PasscodesPackFourDigitsToAByte) {
 TEST_F(AccessStructs, GetPasscodeOutsideTheTableIsAnInternalError) {
   CZQCMD640Passcodes pc(kJob, kVersion, 0);
   pc.BuildData();
-  const int before = theApp.GetAssertCount();
-  EXPECT_EQ("", pc.GetPasscode(0));
-  EXPECT_EQ("", pc.GetPasscode(4));
-  EXPECT_EQ(before + 2, theApp.GetAssertCount());
+  {
+    CZQExpectAsserts traps;
+    EXPECT_EQ("", pc.GetPasscode(0));
+    EXPECT_EQ("", pc.GetPasscode(4));
+    EXPECT_EQ(traps.Count(), 2);
+  }
   // A digit count from the panel beyond the ten digit bytes is refused.
   pc.GetImage()[0] = 0;
   pc.GetImage()[1] = 11;

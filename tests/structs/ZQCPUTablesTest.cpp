@@ -10,6 +10,7 @@
 #include "structs/ZQSCUSlaveState.h"
 #include "structs/ZQSDUActualCPUType.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -242,12 +243,12 @@ TEST(PanelCPUTables, BuildExtractAndDumpAreInternalErrors) {
   CZQSCUSlaveState slave(1);
   for (CZQStruct* s : std::initializer_list<CZQStruct*>{&state, &actual, &slave}) {
     SCOPED_TRACE(s->GetName());
-    const int asserts = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     CZQDumpText dump;
     s->BuildData();
     s->ExtractData();
     s->Dump(dump);
-    EXPECT_EQ(asserts + 3, theApp.GetAssertCount());
+    EXPECT_EQ(traps.Count(), 3);
     EXPECT_FALSE(s->IsValid());
     EXPECT_EQ("", dump.m_text);
   }

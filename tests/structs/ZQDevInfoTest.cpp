@@ -10,6 +10,7 @@
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "products/ZQProductLimits.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -218,12 +219,12 @@ TEST_F(DevInfo, OldFirmwareKnowsRelayModulesAsType262) {
 }
 
 TEST_F(DevInfo, WrongSystemTypeGivesNoImage) {
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQSCU7000IptDevInfo d(kJob, kVersion, 0x02050000, 3);
   EXPECT_EQ(nullptr, d.GetImage());
   CZQSCU640IptDevInfo any(kJob, kVersion, 5, kFw, 1);  // the 640 forms skip the check
   EXPECT_NE(nullptr, any.GetImage());
-  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 struct CountingLink : IZQStructLink {
@@ -244,6 +245,7 @@ TEST_F(DevInfo, ARefusedImageIsNeitherSentNorReadNorPrinted) {
   CZQSCU7000IptDevInfo d(kJob, kVersion, 0x02090000, 0);
   d.BuildData();
   d.SetProduct(0, 0x02090000, 3);  // system type 3 does not fit product type 0
+  CZQExpectAsserts traps;
   CountingLink link;
   EXPECT_THROW(d.SendData(link, 0), CZQError);
   EXPECT_THROW(d.ReceiveData(link), CZQError);
@@ -252,6 +254,7 @@ TEST_F(DevInfo, ARefusedImageIsNeitherSentNorReadNorPrinted) {
   TextSink sink;
   d.HexDump(sink);
   EXPECT_EQ(0u, sink.m_text.find("\r\n"));
+  EXPECT_GT(traps.Count(), 0);
 }
 
 }  // namespace

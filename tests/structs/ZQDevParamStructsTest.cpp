@@ -27,6 +27,7 @@
 #include "structs/ZQLCUPhotoFixedThreshold.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -404,8 +405,12 @@ TEST_F(DevParamStructsTest, ObscurationConversionStepRangeAndDump) {
   m_fx.CloseDb();
   OpenDb();
   CZQLCUPhotoDriftIncrement table(1, 1, 1);
-  EXPECT_STRUCT_ERROR(table.BuildData(), 202,
-                      "[SYSDevThresholdsSet]: 'Obscuration' must be\n\nless than LCU_MAX_OBSCURATION (40)");
+  {
+    CZQExpectAsserts traps;
+    EXPECT_STRUCT_ERROR(table.BuildData(), 202,
+                        "[SYSDevThresholdsSet]: 'Obscuration' must be\n\nless than LCU_MAX_OBSCURATION (40)");
+    EXPECT_EQ(traps.Count(), 1);
+  }
   CZQLCUPhotoDriftIncrement noRows(2, 1, 1);
   EXPECT_STRUCT_ERROR(noRows.BuildData(), 201, "");
 }

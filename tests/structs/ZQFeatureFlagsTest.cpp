@@ -11,6 +11,7 @@
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -225,10 +226,10 @@ TEST_F(FeatureFlagsTest, Type0LayoutRefusals) {
   EXPECT_FALSE(early.IsValid());
 
   // Another product type or no firmware version is an internal error.
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQSCUFeatureFlags wrong(kJob, 1, 2, 0, -1);
   EXPECT_STRUCT_ERROR(wrong.BuildData(), 207, "DriftComp");
-  EXPECT_EQ(asserts + 2, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 2);
 }
 
 TEST_F(FeatureFlagsTest, Type0ExtractWritesOptionsAndCPU) {

@@ -9,6 +9,7 @@
 #include "structs/ZQIOUDevInfo.h"
 #include "structs/ZQIOUStrobesType.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -133,10 +134,10 @@ TEST_F(IOUOptionStructs, PortTableNeedsOptionsAndAKnownProduct) {
   EXPECT_EQ(201, e.GetCode());
   EXPECT_EQ("", e.GetInfo());
   EXPECT_FALSE(p.IsValid());
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQHWUPortInfo unknown(kJob, kVersion, 5, CZQStruct::NO_FIRMWARE, CZQStruct::NO_SYSTEM);
   unknown.BuildData();
-  EXPECT_GT(theApp.GetAssertCount(), asserts);
+  EXPECT_GT(traps.Count(), 0);
 }
 
 using IOUAdders = IOUOptionStructs;
@@ -148,9 +149,9 @@ TEST_F(IOUAdders, IdsSizesAndLimits) {
   EXPECT_EQ(2, a.GetEntrySize());
   EXPECT_EQ(1, a.GetMaxEntries());
   EXPECT_EQ(8, CZQIOUConfigAdders(kJob, kVersion, 0, 0, 0, 0, 0).GetMaxEntries());
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQIOUConfigAdders(kJob, kVersion, CZQStruct::NO_PRODUCT, CZQStruct::NO_SYSTEM, 0, 0, 0).GetMaxEntries();
-  EXPECT_LE(asserts + 2, theApp.GetAssertCount());
+  EXPECT_GE(traps.Count(), 2);
 }
 
 TEST_F(IOUAdders, BaseAdderAndSignalAdderOnLoop0AndBack) {
@@ -339,12 +340,12 @@ TEST_F(IOUDevInfo, ZQ7000CircuitsNeverRunPastTheTable) {
     Exec("INSERT INTO [CktAdders] VALUES (1, 1, 3, " + std::to_string(a) + ", 1)");
     for (int i = 0; i < 8; ++i) Ckt("InputCircuits", 200 + 8 * a + i, 3, 8 * a + i, 513);
   }
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQIOU7000DevInfo d(kJob, kVersion, 0, 2, 3);
   CZQError e = Thrown([&] { d.BuildData(); });
   EXPECT_EQ(202, e.GetCode());
   EXPECT_EQ("[CktAdders]: Index for gIOUDevInfo should not \n  exceed IOU_MAX_CKTS (68)", e.GetInfo());
-  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(IOUDevInfo, DumpText) {

@@ -12,6 +12,7 @@
 #include "structs/ZQLCUDevInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -223,8 +224,9 @@ TEST_F(LoopDevInfoTest, DavoLoadCheckWarnsOnceAndBuildGoesOn) {
   second.BuildData();
   EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
   m_db->Execute("UPDATE InputCircuits SET ProcessType = 11 WHERE JobID = 7 AND CktNo = 3");
+  CZQExpectAsserts traps;
   EXPECT_NEAR((116.0 / 120 + 1.0 / 3 + 0.2 + 0.0125) * 80, cp.CalcClipPollConstant(1, 60), 1e-9);
-  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(LoopDevInfoTest, CPDumpAndInvalidDump) {

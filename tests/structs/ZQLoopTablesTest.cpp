@@ -13,6 +13,7 @@
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -143,12 +144,12 @@ TEST_F(LoopTablesTest, MaxLoopsOfTheProductAndTheMissingTable) {
   for (const Product& p : {Product{0x02050000, 3}, Product{CZQStruct::NO_FIRMWARE, 0}, Product{0x02000000, CZQStruct::NO_SYSTEM}}) {
     SCOPED_TRACE(p.fw);
     CZQSCULoopInfo t(1, 1, 0, p.fw, p.systemType);
-    const int asserts = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     EXPECT_EQ(0, t.GetMaxEntries());
     CZQDumpText dump;
     t.Dump(dump);
     EXPECT_EQ("", dump.m_text);
-    EXPECT_GT(theApp.GetAssertCount(), asserts);
+    EXPECT_GT(traps.Count(), 0);
   }
   // Below V2.5 the table holds nine loops.
   const int asserts = theApp.GetAssertCount();
@@ -260,9 +261,11 @@ TEST_F(LoopTablesTest, APStartAddressesInTheTablesByteOrder) {
 TEST_F(LoopTablesTest, APLoopsOutOfOrderAreAnInternalError) {
   MakeJob(5, {{0, 5, 0, 0}, {1, 5, 0, 0}, {2, 8, 0, 60}});
   CZQLCUAddrStartAP t(kJob, 1, 2);
-  const int asserts = theApp.GetAssertCount();
-  t.BuildData();
-  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
+  {
+    CZQExpectAsserts traps;
+    t.BuildData();
+    EXPECT_EQ(traps.Count(), 1);
+  }
 
   CloseDb();
   MakeJob(5, {});
@@ -340,12 +343,12 @@ TEST(LoopLog, ReceivedLogListsItsCountersInTheHostsOrder) {
 
 TEST(LoopLog, BuildExtractAndDumpAreInternalErrors) {
   CZQLCULog log(3, 1, 2, 0, 1, 0x01000000);
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQDumpText dump;
   log.BuildData();
   log.ExtractData();
   log.Dump(dump);
-  EXPECT_EQ(asserts + 3, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 3);
   EXPECT_FALSE(log.IsValid());
   EXPECT_EQ("", dump.m_text);
   EXPECT_EQ(168, log.GetCfgID());

@@ -5,6 +5,7 @@
 #include "core/ZQStrings.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -154,10 +155,10 @@ TEST_F(PartitionMapTest, ProductType0TablesByFirmwareAndSystemType) {
   }
   // From 0x02A0 the tables E and G, after an internal error.
   for (uint8_t systemType : {0, 1}) {
-    const int asserts = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     CZQSCUPartitionMap m(kJob, 1, 0, 0x02A00000, systemType);
     m.BuildData();
-    EXPECT_GT(theApp.GetAssertCount(), asserts);
+    EXPECT_GT(traps.Count(), 0);
     EXPECT_EQ(48, m.GetEntryCount());
     EXPECT_EQ(systemType == 0 ? std::make_pair(1030, 25) : std::make_pair(2549, 75), Pairs(m)[47]);
   }
@@ -165,10 +166,10 @@ TEST_F(PartitionMapTest, ProductType0TablesByFirmwareAndSystemType) {
 
 TEST_F(PartitionMapTest, UnknownSystemTypeIsAnInternalErrorAndAnEmptyMap) {
   MakeJob(5, {});
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQSCUPartitionMap m(kJob, 1, 5, 0x01080000, 9);
   m.BuildData();
-  EXPECT_GT(theApp.GetAssertCount(), asserts);
+  EXPECT_GT(traps.Count(), 0);
   EXPECT_EQ(0, m.GetEntryCount());
 }
 

@@ -9,6 +9,7 @@
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUStatProcessInfo.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -121,12 +122,14 @@ TEST_F(ProcessInfo, OutputBytesWithTheProvingOutput) {
 }
 
 TEST_F(ProcessInfo, WrongSystemTypeGivesNoImage) {
-  const int asserts = theApp.GetAssertCount();
-  CZQSCU640IptProcessInfo p(kJob, kVersion, 5, kFw, 1);  // system types 3 to 7 only
-  EXPECT_EQ(nullptr, p.GetImage());
-  CZQSCUOptProcessInfo o(kJob, kVersion, 0, 0x02050000, 2);  // 0 or 1 from V2.5 on
-  EXPECT_EQ(nullptr, o.GetImage());
-  EXPECT_EQ(asserts + 2, theApp.GetAssertCount());
+  {
+    CZQExpectAsserts traps;
+    CZQSCU640IptProcessInfo p(kJob, kVersion, 5, kFw, 1);  // system types 3 to 7 only
+    EXPECT_EQ(nullptr, p.GetImage());
+    CZQSCUOptProcessInfo o(kJob, kVersion, 0, 0x02050000, 2);  // 0 or 1 from V2.5 on
+    EXPECT_EQ(nullptr, o.GetImage());
+    EXPECT_EQ(traps.Count(), 2);
+  }
   CZQSCUOptProcessInfo old(kJob, kVersion, 0, 0x02040000, 2);
   EXPECT_NE(nullptr, old.GetImage());
 }
@@ -151,7 +154,11 @@ TEST_F(ProcessInfo, ExtractionWritesTheFlagsBackAndBuildsTheSame) {
 
   ipt.SetJob(kJob, kNewVersion);
   opt.SetJob(kJob, kNewVersion);
-  EXPECT_EQ(213, Thrown([&] { ipt.ExtractData(); }).GetCode());  // no feature flags given
+  {
+    CZQExpectAsserts traps;
+    EXPECT_EQ(213, Thrown([&] { ipt.ExtractData(); }).GetCode());  // no feature flags given
+    EXPECT_EQ(traps.Count(), 1);
+  }
   ipt.SetFeatureFlags(&flags);
   ipt.ExtractData();
   opt.ExtractData();

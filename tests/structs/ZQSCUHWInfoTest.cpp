@@ -3,6 +3,7 @@
 #include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCUHWInfoReq.h"
 #include "tests/structs/ZQIdentityTestSupport.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -124,12 +125,12 @@ TEST(HWInfo, ThePanelRecordIsOnlyRead) {
   CZQReplyLink link({});
   panel->SendData(link);
   EXPECT_EQ(0, link.m_nSends);
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   panel->BuildData();
   panel->ExtractData();
   CZQCollectDump dc;
   panel->Dump(dc);
-  EXPECT_EQ(3, theApp.GetAssertCount() - asserts);
+  EXPECT_EQ(traps.Count(), 3);
   EXPECT_EQ("", dc.m_text);
   EXPECT_EQ(1, panel->HasDialer());  // the record is untouched
 }

@@ -9,6 +9,7 @@
 #include "core/ZQConfigApp.h"
 #include "products/ZQProductTypes.h"
 #include "tests/structs/ZQTestStructs.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST(StructFramework, SendDataPassesTheImageToTheLink) {
 TEST(StructFramework, SendDataRefusesInvalidDataAndAMissingCPU) {
   FakeLink link;
   CZQTestTable t(1, 2, 2, -1, 0);
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   try {
     t.SendData(link, 0);
     FAIL() << "invalid data sent";
@@ -161,7 +162,7 @@ TEST(StructFramework, SendDataRefusesInvalidDataAndAMissingCPU) {
   t.Fill(1);
   EXPECT_THROW(t.SendData(link), CZQError);  // belongs to no CPU and none given
   EXPECT_TRUE(link.sent.empty());
-  EXPECT_EQ(asserts + 2, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 2);
 }
 
 TEST(StructFramework, ReceiveData) {
@@ -208,10 +209,10 @@ TEST(StructFramework, ReceiveData) {
 TEST(StructFramework, ReceiveDataNeverAsksForMoreThanTheImageHolds) {
   CZQTestTable t;
   FakeLink link;
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   t.ReceiveData(link, 0, 1000, nullptr);
   EXPECT_EQ(32, link.asked[0].entries);  // 64 bytes of 2-byte entries
-  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST(StructFramework, HexDumpLines) {
@@ -342,9 +343,9 @@ TEST(StructFramework, ProductTypes) {
     EXPECT_STREQ(r.name, CZQProductTypes::GetName(r.type));
     EXPECT_EQ(r.firmware, CZQProductTypes::GetDefaultFirmware(r.type));
   }
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_STREQ("", CZQProductTypes::GetName(7));
-  EXPECT_EQ(asserts + 1, theApp.GetAssertCount());
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 }  // namespace

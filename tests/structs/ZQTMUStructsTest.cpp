@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,8 +123,9 @@ TEST_F(TMUStructsTest, Timer640ImageOfSampleJobBothByteOrders) {
     EXPECT_EQ(timers.GetMaxEntries(), 26);
     EXPECT_EQ(timers.GetCfgID(), 49);
     EXPECT_EQ(timers.GetName(), "gTMUCfgTimerInfo");
-    // Job 1: AutoGATm -1, AutoSigSilTm 600, SigSilInhibTm 60, the others 0.
-    const int values[7] = {-1, -1, 600, 60, 0, 0, 0};
+    // Job 1: AutoGATm -1, AutoSigSilTm 600, SigSilInhibTm 60, PowerfailDelayTm
+    // 0, SubsAlarmTm 10, AutoSuiteResoundTm 300.
+    const int values[7] = {-1, -1, 600, 60, 0, 10, 300};
     Bytes expected;
     for (int n = 0; n < 26; ++n) {
       const bool used = (n >= 1 && n <= 6) || (n >= 10 && n <= 25);
@@ -191,7 +193,7 @@ TEST_F(TMUStructsTest, TimerWithoutOptionsRowIs201) {
 TEST_F(TMUStructsTest, Timer640RoundTripKeepsAllSixTimers) {
   NewJob();
   SetOptions("AutoGATm = 120, AutoSigSilTm = 300, SigSilInhibTm = 60, PowerfailDelayTm = 5, SubsAlarmTm = 7, "
-             "AutoSuiteResoundTm = 9");
+             "AutoSuiteResoundTm = 540");
   CZQJobBuilder(m_fx.Db(), 7).AddVersion(2);
   OpenDb();
   CZQTMU640TimerInfo timers(7, 1, 2, kFw640, 6);
@@ -204,7 +206,32 @@ TEST_F(TMUStructsTest, Timer640RoundTripKeepsAllSixTimers) {
       "SELECT AutoGATm, AutoSigSilTm, SigSilInhibTm, PowerfailDelayTm, SubsAlarmTm, AutoSuiteResoundTm, SystemType "
       "FROM Options WHERE JobID = 7 AND VersionNo = 2");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"120", "300", "60", "5", "7", "9", "6"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"120", "300", "60", "5", "7", "540", "6"}));
+}
+
+TEST_F(TMUStructsTest, Timer640ExtractGivesAnAutoResoundOutsideItsLimitsTheShortestTime) {
+  // What the panel holds in timer 6, and what the received version keeps.
+  const struct {
+    int sent;
+    const char* kept;
+  } cases[] = {{300, "300"}, {720, "720"}, {0, "300"}, {-1, "300"}, {780, "300"}, {330, "300"}};
+  NewJob();
+  for (size_t n = 0; n < std::size(cases); ++n) CZQJobBuilder(m_fx.Db(), 7).AddVersion(static_cast<int>(n) + 2);
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    SCOPED_TRACE(cases[n].sent);
+    SetOptions("AutoSuiteResoundTm = " + std::to_string(cases[n].sent));
+    OpenDb();
+    CZQTMU640TimerInfo timers(7, 1, 2, kFw640, 6);
+    timers.BuildData();
+    timers.SetJob(7, static_cast<int16_t>(n + 2));
+    timers.ExtractData();
+    CloseDb();
+    CZQSqliteDb raw(m_fx.Path(), true);
+    const auto rows = raw.Rows("SELECT AutoSuiteResoundTm FROM Options WHERE JobID = 7 AND VersionNo = " +
+                               std::to_string(n + 2));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], cases[n].kept);
+  }
 }
 
 TEST_F(TMUStructsTest, Timer640ExtractWithoutDataIs213) {

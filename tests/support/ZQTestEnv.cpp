@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ZQAssertObserver.h"
 #include "core/ZQConfigApp.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ CZQTempDir::~CZQTempDir() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // An assertion trap anywhere in a test fails it.
+  ZQSetAssertObserver(&ZQAssertTrapInTest);
   ::testing::AddGlobalTestEnvironment(new CZQTestEnvironment);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CZQPromptReset);
   return RUN_ALL_TESTS();

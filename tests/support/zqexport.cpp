@@ -15,6 +15,7 @@
 #include "export/ZQExportJob.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "tests/support/ZQToolArgs.h"
+#include "tests/support/ZQToolExit.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool's work; returns its exit status.
+int RunTool(int argc, char** argv) {
   if (argc != 7 || std::string(argv[1]) != "--db") return Usage();
   int16_t jobID = 0, versionNo = 0;
   EZQExportFormat format;
@@ -55,3 +55,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return ZQToolExitStatus(RunTool(argc, argv)); }

@@ -27,6 +27,7 @@
 #include "link/ZQJobSend.h"
 #include "link/ZQLink.h"
 #include "platform/dao/DaoException.h"
+#include "tests/support/ZQToolExit.h"
 
 namespace {
 
@@ -138,9 +139,8 @@ int Run(const SArgs& a, CZQJobData& data) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool's work; returns its exit status.
+int RunTool(int argc, char** argv) {
   SArgs args;
   if (!Parse(argc, argv, args)) return Usage();
   CZQDatabase db;
@@ -167,3 +167,7 @@ int main(int argc, char** argv) {
   theApp.SetDatabase(nullptr);
   return 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return ZQToolExitStatus(RunTool(argc, argv)); }

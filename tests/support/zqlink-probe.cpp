@@ -17,6 +17,7 @@
 #include "core/ZQError.h"
 #include "link/ZQMsgData.h"
 #include "link/ZQProtoHandler.h"
+#include "tests/support/ZQToolExit.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ ZQLinkTimeouts FastTimeouts() {
   return t;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool's work; returns its exit status.
+int RunTool(int argc, char** argv) {
   int arg = 1;
   bool fast = false;
   for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; ++arg) {
@@ -90,3 +90,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return ZQToolExitStatus(RunTool(argc, argv)); }

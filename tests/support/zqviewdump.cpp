@@ -32,6 +32,7 @@
 #include "views/cairo/ZQCairoSurface.h"
 #include "views/print/ZQPrtIterator.h"
 #include "tests/support/ZQToolArgs.h"
+#include "tests/support/ZQToolExit.h"
 
 namespace {
 
@@ -92,9 +93,8 @@ int PrintPdf(const CZQJobNodeTree& tree, const std::string& title, const std::st
   return total;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool's work; returns its exit status.
+int RunTool(int argc, char** argv) {
   if (argc < 5 || std::string(argv[1]) != "--db") return Usage();
   int16_t jobID = 0, versionNo = 0, otherJob = 0, otherVersion = 0;
   if (!ZQParseToolKey(argv[3], jobID) || !ZQParseToolKey(argv[4], versionNo)) return Usage();
@@ -151,3 +151,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return ZQToolExitStatus(RunTool(argc, argv)); }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "core/ZQStrings.h"
+#include "platform/dao/DaoRecordset.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/ui/ZQMenuModel.h"
 #include "tests/views/ZQFormTestEnv.h"
@@ -19,14 +23,21 @@ std::vector<int> Codes(const CZQVwSettingsForm& form, int id) {
   return codes;
 }
 
+// Every column of the [Options] row of a job version, as text.
+std::map<std::string, std::string> OptionsRow(CZQDatabase& db, int job, int version) {
+  std::map<std::string, std::string> row;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE,
+           ZQFormat("SELECT * FROM Options WHERE JobID = %d AND VersionNo = %d", job, version));
+  if (!set.IsEOF())
+    for (int i = 0; i < set.GetFieldCount(); ++i) row[set.GetFieldName(i)] = set.GetFieldValue(i).AsText();
+  return row;
+}
+
 }  // namespace
 
 class Vw640JobDetailsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    // An Auto Resound within its range, so that every store passes the check.
-    env.Exec("UPDATE Options SET AutoSuiteResoundTm = 300 WHERE JobID = 1");
-  }
   P& Form() {
     if (!m_view) {
       m_view = ZQFindNodeView(m_node)->make(m_node);
@@ -322,4 +333,74 @@ TEST_F(Vw640JobDetailsTest, EmptyCommentsAreRefused) {
   Form().SetControlText(P::IDC_COMMENTS, "Second phase");
   ASSERT_TRUE(Form().EditDone(P::IDC_COMMENTS));
   EXPECT_EQ(env.Text("SELECT Description FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), "Second phase");
+}
+
+TEST_F(Vw640JobDetailsTest, TickingABoxStoresThatBoxInTheOpenVersionAndNothingElse) {
+  const auto before = OptionsRow(env.db, 1, 1);
+  const auto otherJob = OptionsRow(env.db, 2, 1);
+  ASSERT_EQ(before.at("MonAlert"), "0");
+  EXPECT_TRUE(Form().GetControlFlags().empty());
+  Form().SetCheck(P::IDC_MONALERT, true);
+  ASSERT_TRUE(Form().EditDone(P::IDC_MONALERT));
+  EXPECT_TRUE(env.Shown().empty());
+  auto expected = before;
+  expected["MonAlert"] = "1";
+  // Without two-stage operation the form shows the second-stage relay
+  // cleared, and stores it so.
+  expected["GARelay"] = "0";
+  EXPECT_EQ(OptionsRow(env.db, 1, 1), expected);
+  EXPECT_EQ(OptionsRow(env.db, 2, 1), otherJob);
+  Reload();
+  EXPECT_TRUE(Form().GetCheck(P::IDC_MONALERT));
+}
+
+TEST_F(Vw640JobDetailsTest, AStoredNumberOutOfRangeIsNamedAndKeptWhileOtherFieldsAreStored) {
+  struct Case {
+    const char* column;
+    int stored;
+    int control;
+    const char* name;
+    const char* typedBad;
+    const char* typedGood;
+    int storedGood;
+  };
+  const Case cases[] = {
+      {"AutoSuiteResoundTm", 0, P::IDC_RESOUND, "Auto Resound (Mins)", "4", "7", 420},
+      {"AutoSuiteResoundTm", 780, P::IDC_RESOUND, "Auto Resound (Mins)", "14", "12", 720},
+      {"ClockAdjust", 16, P::IDC_CLOCK, "Clock Daily Compensation (sec)", "-16", "-15", -15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    env.Exec(ZQFormat("UPDATE Options SET %s = %d WHERE JobID = 1 AND VersionNo = 1", c.column, c.stored));
+    env.prompt.Clear();
+    Reload();
+    ASSERT_EQ(Form().GetControlFlags().size(), 1u);
+    EXPECT_EQ(Form().GetControlFlag(c.control).rfind(std::string(c.name) + ":", 0), 0u)
+        << Form().GetControlFlag(c.control);
+
+    // A click on a box is stored; the bad field keeps its value and its mark.
+    const bool drill = Option("FireDrill") != 0;
+    Form().SetCheck(P::IDC_FIREDRILL, !drill);
+    ASSERT_TRUE(Form().EditDone(P::IDC_FIREDRILL));
+    EXPECT_EQ(Option("FireDrill"), drill ? 0 : 1);
+    EXPECT_EQ(Option(c.column), c.stored);
+    Reload();
+    EXPECT_NE(Form().GetControlFlag(c.control), "");
+    // Passing through the field without a change refuses nothing either.
+    ASSERT_TRUE(Form().EditDone(static_cast<unsigned>(c.control)));
+    EXPECT_EQ(Option(c.column), c.stored);
+    EXPECT_TRUE(env.Shown().empty());
+
+    // A value typed into it is checked, and a good one clears the mark.
+    Form().SetControlText(c.control, c.typedBad);
+    EXPECT_FALSE(Form().EditDone(static_cast<unsigned>(c.control)));
+    EXPECT_EQ(env.Shown().size(), 1u);
+    EXPECT_EQ(Option(c.column), c.stored);
+    Form().SetControlText(c.control, c.typedGood);
+    ASSERT_TRUE(Form().EditDone(static_cast<unsigned>(c.control)));
+    EXPECT_EQ(Option(c.column), c.storedGood);
+    Reload();
+    EXPECT_TRUE(Form().GetControlFlags().empty());
+    env.Exec("UPDATE Options SET AutoSuiteResoundTm = 300, ClockAdjust = 0 WHERE JobID = 1 AND VersionNo = 1");
+  }
 }

@@ -6,6 +6,7 @@
 #include "jobmodel/ZQClipboard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "tests/views/ZQRecordingSurface.h"
@@ -360,8 +361,10 @@ TEST_F(CorrsReportTest, PagesPrintFromTheirStartWordToTheNext) {
   view.PrintCorrsPage(page1, info, "path", 1, 1, 0, layout);
   EXPECT_EQ(view.lastPane->prints.size(), 1u);
   const size_t panes = view.panes.size();
+  CZQExpectAsserts traps;
   view.PrintCorrsPage(page1, info, "path", 1, 1, 9, layout);
   EXPECT_EQ(view.panes.size(), panes);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(CorrsReportTest, SecondRowOnAPageIsSeparatedByABlankLine) {

@@ -5,6 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "views/ZQVwBaseForm.h"
 
@@ -78,9 +79,9 @@ TEST(VwBase, OffScreenCreationRunsTheInitialUpdateOnce) {
   EXPECT_TRUE(view.CreateOffScreen(nullptr));
   EXPECT_EQ(view.updates, 1);
   EXPECT_TRUE(view.IsPlaced());
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_FALSE(view.CreateOffScreen(nullptr));
-  EXPECT_EQ(theApp.GetAssertCount(), asserts + 1);
+  EXPECT_EQ(traps.Count(), 1);
   EXPECT_EQ(view.updates, 1);
 }
 

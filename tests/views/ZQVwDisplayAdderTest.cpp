@@ -19,6 +19,7 @@
 #include "resources/ZQErrorCodes.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQNodeViewTable.h"
@@ -142,11 +143,13 @@ TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfItsFramesInCountingOrder) {
 }
 
 TEST_F(DisplayAdderTest, AnAdderTypeWithoutRowForTheCpuTypeListsNothing) {
+  CZQExpectAsserts traps;  // an internal error of the node and the view
   CZQNodeDispAdder node(0, 99, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   EXPECT_EQ(view.List().GetRowCount(), 0);
   EXPECT_FALSE(view.Records().open);
+  EXPECT_GT(traps.Count(), 0);
 }
 
 TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
@@ -375,6 +378,12 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
   EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
+  // Editing one line keeps the other line as its cell shows it.
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the long");
+  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 3"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 3             ");
+  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"South Wing", "Stair 3"}));
   // Codes: a good one is stored, a digit above 15 refused with 329.
   EXPECT_TRUE(view.UpdateItemData(0, Code, 0, "1-2-3(2)"));
   EXPECT_EQ(Value("SELECT Code" + ckt), 0x123);

@@ -21,6 +21,7 @@
 #include "views/ZQVwJobDetails.h"
 #include "views/wx/ZQNodeViewsWx.h"
 #include "views/wx/ZQVwBaseWx.h"
+#include "views/wx/ZQVwSettingsFormWx.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ void Click(wxWindow* form, int id) {
   ZQPump(3);
 }
 
+// The user leaves an edit: its focus loss, as the toolkit sends it.
+void Leave(wxWindow* form, int id) {
+  wxWindow* control = form->FindWindow(id);
+  ASSERT_NE(control, nullptr);
+  wxFocusEvent leave(wxEVT_KILL_FOCUS, id);
+  leave.SetEventObject(control);
+  control->GetEventHandler()->ProcessEvent(leave);
+  ZQPump(3);
+}
+
 }  // namespace
 
 class VwJobDetailsGuiTest : public ::testing::Test {
@@ -52,7 +63,6 @@ protected:
   void SetUp() override {
     theApp.GetProfile().SetProfileName(std::string("jobdetails-") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    env.Exec("UPDATE Options SET AutoSuiteResoundTm = 300 WHERE JobID = 1");
     m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
     m_frame->SetSize(1100, 1000);
     m_frame->Show();
@@ -140,4 +150,39 @@ TEST_F(VwJobDetailsGuiTest, TheZQ7000FormShowsItsScheduleAndTroubleDate) {
   EXPECT_FALSE(picker->IsEnabled());
   EXPECT_FALSE(Control<wxTextCtrl>(form, J::IDC_DAY_STARTHH)->IsEnabled());
   EXPECT_EQ(env.Value("SELECT StartYr FROM Intervals WHERE JobID = 1 AND Type = 0"), 2030);
+}
+
+TEST_F(VwJobDetailsGuiTest, AStoredAutoResoundOutOfRangeIsMarkedAndAClickIsStoredWithoutAMessage) {
+  using P = CZQVw640JobDetails;
+  env.Exec("UPDATE Options SET AutoSuiteResoundTm = 0 WHERE JobID = 1");
+  CZQNode640JobDetails node(false);
+  CZQVwBaseWx* form = Show(node);
+  auto* resound = Control<wxTextCtrl>(form, P::IDC_RESOUND);
+  ASSERT_NE(resound, nullptr);
+  EXPECT_EQ(resound->GetBackgroundColour(), CZQVwSettingsFormWx::FlagColour());
+  EXPECT_NE(resound->GetToolTipText().Find("Auto Resound (Mins)"), wxNOT_FOUND);
+  EXPECT_EQ(Control<wxTextCtrl>(form, P::IDC_CLOCK)->GetToolTipText(), wxString());
+  ZQScreenshot(m_frame, "forms_640_job_details_resound_marked");
+
+  // The box the user ticks is stored; the marked field keeps its value.
+  auto* monitor = Control<wxCheckBox>(form, P::IDC_MONALERT);
+  monitor->SetValue(true);
+  Click(form, P::IDC_MONALERT);
+  EXPECT_EQ(env.Value("SELECT MonAlert FROM Options WHERE JobID = 1"), 1);
+  EXPECT_EQ(env.Value("SELECT AutoSuiteResoundTm FROM Options WHERE JobID = 1"), 0);
+  EXPECT_TRUE(env.Shown().empty());
+  form->Model().OnUpdate(1);
+  ZQPump(3);
+  EXPECT_TRUE(Control<wxCheckBox>(form, P::IDC_MONALERT)->GetValue());
+
+  // A time typed into the field is stored and clears the mark.
+  resound = Control<wxTextCtrl>(form, P::IDC_RESOUND);
+  resound->SetValue("7");
+  Leave(form, P::IDC_RESOUND);
+  EXPECT_EQ(env.Value("SELECT AutoSuiteResoundTm FROM Options WHERE JobID = 1"), 420);
+  form->Model().OnUpdate(1);
+  ZQPump(3);
+  EXPECT_NE(resound->GetBackgroundColour(), CZQVwSettingsFormWx::FlagColour());
+  EXPECT_EQ(resound->GetToolTipText(), wxString());
+  EXPECT_TRUE(env.Shown().empty());
 }

@@ -452,3 +452,30 @@ TEST_F(VwJobDetailsTest, TheHolidayEditorHookRefillsTheList) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(Form().GetPrintLine(35).value, "xxxx-12-25");
 }
+
+TEST_F(VwJobDetailsTest, AStoredNumberOutOfRangeIsNamedAndKeptWhileOtherFieldsAreStored) {
+  struct Case {
+    const char* column;
+    int stored;
+    int control;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"SigSilInhibTm", -1, J::IDC_INHIBIT, "Signal Silence Inhibit (Secs)"},
+      {"ProvingCktTm", 0, J::IDC_PROVING, "Proving Circuit Delay (Secs)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    env.Exec(ZQFormat("UPDATE Options SET %s = %d WHERE JobID = 1 AND VersionNo = 1", c.column, c.stored));
+    Reload();
+    ASSERT_EQ(Form().GetControlFlags().size(), 1u);
+    EXPECT_EQ(Form().GetControlFlag(c.control).rfind(std::string(c.name) + ":", 0), 0u)
+        << Form().GetControlFlag(c.control);
+    Form().SetCheck(J::IDC_CLASSATEL, true);
+    ASSERT_TRUE(Form().EditDone(J::IDC_CLASSATEL));
+    EXPECT_EQ(Option("ClassATel"), 1);
+    EXPECT_EQ(Option(c.column), c.stored);
+    EXPECT_TRUE(env.Shown().empty());
+    env.Exec("UPDATE Options SET ClassATel = 0, SigSilInhibTm = 60, ProvingCktTm = 30 WHERE JobID = 1");
+  }
+}

@@ -148,7 +148,28 @@ void CZQVwSettingsFormWx::OnStateChanged(int controlId) {
     if (m_pArea) m_pArea->Layout();
   }
   if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) edit->SetMaxLength(form.GetTextLimit(controlId));
+  ApplyFlag(control, form.GetControlFlag(controlId));
 }
+
+void CZQVwSettingsFormWx::ApplyFlag(wxWindow* control, const std::string& flag) {
+  const int id = control->GetId();
+  const auto it = m_flags.find(id);
+  if (it == m_flags.end() ? flag.empty() : it->second == flag) return;
+  if (flag.empty()) {
+    m_flags.erase(id);
+    control->SetBackgroundColour(wxNullColour);
+    control->UnsetToolTip();
+  } else {
+    m_flags[id] = flag;
+    // A marked field holds a value the form keeps as stored: it stands out,
+    // and its tip names it and says why.
+    control->SetBackgroundColour(FlagColour());
+    control->SetToolTip(wxString::FromUTF8(flag));
+  }
+  control->Refresh();
+}
+
+wxColour CZQVwSettingsFormWx::FlagColour() { return wxColour(255, 190, 190); }
 
 int CZQVwSettingsFormWx::GetListSelection(int controlId) const {
   auto* choice = dynamic_cast<wxChoice*>(FindControl(controlId));

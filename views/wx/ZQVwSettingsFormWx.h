@@ -4,6 +4,11 @@
 // the dialer and display forms build their controls with its helpers.
 #pragma once
 
+#include <wx/colour.h>
+
+#include <map>
+#include <string>
+
 #include "views/ZQVwSettingsForm.h"
 #include "views/wx/ZQVwBaseFormWx.h"
 
@@ -29,6 +34,9 @@ public:
   void OnStateChanged(int controlId) override;
   int GetListSelection(int controlId) const override;
 
+  // The background of a control that holds a value the form does not store.
+  static wxColour FlagColour();
+
 protected:
   // The area the controls go into.
   wxScrolledWindow* Area() const { return m_pArea; }
@@ -51,6 +59,9 @@ protected:
 
 private:
   void ApplyState(wxWindow* window);
+  // Shows or clears the mark of a control (CZQVwSettingsForm::FlagControl).
+  void ApplyFlag(wxWindow* control, const std::string& flag);
 
   wxScrolledWindow* m_pArea = nullptr;
+  std::map<int, std::string> m_flags;
 };

@@ -8,6 +8,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -115,10 +116,10 @@ TEST_F(ArchFileJob, ArchiveWithoutEntriesHasNone) {
 
   CZQArchFileJob arch;
   EXPECT_EQ(arch.Open(path), 0);
-  const int asserts = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_EQ(ErrorCodeOf([&] { arch.GetEntry(0); }), 14);
   EXPECT_EQ(ErrorCodeOf([&] { arch.ExtractEntry(0); }), 14);
-  EXPECT_GT(theApp.GetAssertCount(), asserts);
+  EXPECT_GT(traps.Count(), 0);
 }
 
 // The digest hashes the whole 256-byte buffer after each read: a short last

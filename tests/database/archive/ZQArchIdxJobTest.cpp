@@ -9,6 +9,7 @@
 #include "core/ZQError.h"
 #include "database/archive/ZQArchIdxJob.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -92,13 +93,13 @@ TEST(ArchIdxJob, NoVersionIsAnInternalErrorWithFallbacks) {
   for (int version : {-1, 0, 5}) {
     CZQArchIdxJob idx;
     idx.SetVersion(version);
-    const int before = theApp.GetAssertCount();
+    CZQExpectAsserts traps;
     EXPECT_EQ(idx.GetSize(), 0);
     EXPECT_EQ(idx.GetData(), nullptr);
     EXPECT_EQ(idx.GetStart(), 0u);
     EXPECT_EQ(idx.GetDescription(), "");
     EXPECT_TRUE(idx.GetJobGUID().IsNull());
-    EXPECT_GT(theApp.GetAssertCount(), before);
+    EXPECT_GT(traps.Count(), 0);
   }
 }
 
@@ -191,9 +192,9 @@ TEST(ArchIdxJob, FirmwareVersionByProductType) {
     EXPECT_EQ(idx.GetFirmwareVersion(), expected[product]) << product;
     EXPECT_EQ(idx.GetProduct(), product);
   }
-  const int before = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   EXPECT_EQ(CZQArchIdxJob::FirmwareVersionOf(7), 0u);
-  EXPECT_EQ(theApp.GetAssertCount(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST(ArchIdxJob, TextsThatDoNotFitAreRefused) {

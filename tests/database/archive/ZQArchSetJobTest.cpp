@@ -6,6 +6,7 @@
 #include "platform/dao/DaoVariant.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -85,13 +86,15 @@ TEST_F(ArchSetJob, Refusals) {
     int16_t jobID, versionNo;
     int code;
     const char* location;
+    int traps;  // version 7/2 has no [Options] row: an internal error before the refusal
   } rows[] = {
-      {99, 1, 201, "[Job], [JobVersion]"},
-      {7, 9, 201, "[Job], [JobVersion]"},
-      {8, 1, 223, "in Job Description"},
-      {7, 2, 223, "in User Name"},
+      {99, 1, 201, "[Job], [JobVersion]", 0},
+      {7, 9, 201, "[Job], [JobVersion]", 0},
+      {8, 1, 223, "in Job Description", 0},
+      {7, 2, 223, "in User Name", 1},
   };
   for (const auto& row : rows) {
+    CZQExpectAsserts traps;
     CZQArchIdxJob idx;
     try {
       idx.SetJob(row.jobID, row.versionNo);
@@ -100,15 +103,16 @@ TEST_F(ArchSetJob, Refusals) {
       EXPECT_EQ(e.GetCode(), row.code) << row.jobID << "/" << row.versionNo;
       EXPECT_EQ(e.GetLocation(), row.location);
     }
+    EXPECT_EQ(traps.Count(), row.traps) << row.jobID << "/" << row.versionNo;
   }
 }
 
 TEST_F(ArchSetJob, VersionWithoutOptionsIsAnInternalError) {
   Exec("UPDATE [JobVersions] SET [ChangedBy] = 'ok' WHERE [JobID] = 7 AND [VersionNo] = 2");
-  const int before = theApp.GetAssertCount();
+  CZQExpectAsserts traps;
   CZQArchIdxJob idx;
   idx.SetJob(7, 2);
-  EXPECT_EQ(theApp.GetAssertCount(), before + 1);
+  EXPECT_EQ(traps.Count(), 1);
   EXPECT_EQ(idx.GetModel(), 0);
   EXPECT_EQ(idx.GetChangedBy(), "ok");
   EXPECT_EQ(idx.GetCreationDate().m_status, ZQArchDate::kNull);

@@ -201,6 +201,18 @@ TEST_F(ZQConvertTest, Version152AddsOnlyStatus45) {
   EXPECT_EQ(Query("CktNo, Tag", "OutputZones", "CktNo"), Rows{"0|Zone A"});
 }
 
+// Databases before 153 hold no Auto Resound: a job of the panels that have
+// one gets the shortest time, a ZQ-7000 job keeps the column's 0.
+TEST_F(ZQConvertTest, Version152GivesTheAutoResoundOnlyToTheProductsThatShowIt) {
+  m_source.Open(ZQMaintFixture("v152.mdb"), true);
+  for (const auto& [product, expected] : {std::pair{0, "0"}, std::pair{5, "300"}, std::pair{1, "300"}}) {
+    SCOPED_TRACE(product);
+    m_job = m_db.CreateJob("Imported", 0, "Imported version", "tester", CZQGUID::Null(), CZQGUID::Null(), product, 1);
+    m_db.CopyJobData(m_job, 1, 1, 1, &m_source);
+    EXPECT_EQ(Query("AutoSuiteResoundTm", "Options", "JobID"), Rows{expected});
+  }
+}
+
 // Rows of an old database that point nowhere end the copy with code 310;
 // they never raise an assertion, which would end the program.
 TEST_F(ZQConvertTest, DataThatPointsNowhereIsRefused) {

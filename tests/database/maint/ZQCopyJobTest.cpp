@@ -310,3 +310,20 @@ TEST_F(ZQMaintTest, ImportTableReadsTheColumnsOfEachSource) {
   m_db.ImportTable("Jobs", older.Path(), "JobID = 1");
   EXPECT_EQ(ZQQueryRows(Path(), query), std::vector<std::string>{"Hotel 2004|0|0"});
 }
+
+TEST_F(ZQMaintTest, ANewJobFromATemplateWithoutAutoResoundGetsTheShortestTime) {
+  // Sample jobs of older databases held 0; a legal time is copied as it stands.
+  const struct {
+    int16_t templateJob;
+    int stored;
+    const char* copied;
+  } cases[] = {{3, 0, "300"}, {4, 600, "600"}, {2, 13 * 60, "300"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.templateJob);
+    m_db.Execute("UPDATE Options SET AutoSuiteResoundTm = " + std::to_string(c.stored) +
+                 " WHERE JobID = " + std::to_string(c.templateJob));
+    const int16_t job = NewUserJob(m_db, c.templateJob, ZQ_NO_VERSION);
+    EXPECT_EQ(ZQQueryRows(Path(), "SELECT AutoSuiteResoundTm FROM Options WHERE JobID = " + std::to_string(job)),
+              std::vector<std::string>{c.copied});
+  }
+}

@@ -1,0 +1,27 @@
+#include "tests/support/ZQExpectAsserts.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex g_guardLock;
+std::vector<std::atomic<int>*> g_guards;  // the counts of the live guards
+
+}  // namespace
+
+CZQExpectAsserts::CZQExpectAsserts() {
+  std::lock_guard<std::mutex> lock(g_guardLock);
+  g_guards.push_back(&m_nCount);
+}
+
+CZQExpectAsserts::~CZQExpectAsserts() {
+  std::lock_guard<std::mutex> lock(g_guardLock);
+  g_guards.erase(std::find(g_guards.begin(), g_guards.end(), &m_nCount));
+}
+
+void ZQAssertTrapInTest(const char*, int) {
+  std::lock_guard<std::mutex> lock(g_guardLock);
+  for (std::atomic<int>* count : g_guards) ++*count;
+}

@@ -1,0 +1,24 @@
+// Assertion traps in tests (ZQASSERT, ZQVERIFY_FAILED). A test that provokes
+// traps on purpose holds a CZQExpectAsserts around the calls: while a guard
+// lives, traps on every thread are counted by it (and by every other live
+// guard); the test then checks Count().
+#pragma once
+
+#include <atomic>
+
+class CZQExpectAsserts {
+public:
+  CZQExpectAsserts();
+  ~CZQExpectAsserts();
+  CZQExpectAsserts(const CZQExpectAsserts&) = delete;
+  CZQExpectAsserts& operator=(const CZQExpectAsserts&) = delete;
+  // The traps since the guard was made.
+  int Count() const { return m_nCount.load(); }
+
+private:
+  std::atomic<int> m_nCount{0};
+};
+
+// The assertion observer of the test binaries (set by their main): counts the
+// trap in the live guards.
+void ZQAssertTrapInTest(const char* file, int line);
