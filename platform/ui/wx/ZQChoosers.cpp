@@ -11,7 +11,8 @@
 #include <vector>
 
 namespace {
-CZQChooserScript::Handler* g_script = nullptr;
+// The script in force, owned by its CZQChooserScript.
+const CZQChooserScript::Handler* g_script = nullptr;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -51,12 +52,11 @@ wxString NameForFilter(const wxString& name, const std::vector<std::string>& ext
 }
 }  // namespace
 
-CZQChooserScript::CZQChooserScript(Handler handler) { g_script = new Handler(std::move(handler)); }
-
-CZQChooserScript::~CZQChooserScript() {
-  delete g_script;
-  g_script = nullptr;
+CZQChooserScript::CZQChooserScript(Handler handler) : m_handler(std::move(handler)), m_previous(g_script) {
+  g_script = &m_handler;
 }
+
+CZQChooserScript::~CZQChooserScript() { g_script = m_previous; }
 
 std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& title, const std::string& initial) {
   if (g_script) return (*g_script)({ZQChooserRequest::Folder, title, initial, std::string(), std::string()});

@@ -24,7 +24,8 @@ std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& t
 std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request,
                                         int* filterIndex = nullptr);
 
-// Replaces the desktop's choosers while it lives.
+// Replaces the desktop's choosers while it lives. Scripts nest: the end of
+// one puts back the script it replaced.
 class CZQChooserScript {
 public:
   using Handler = std::function<std::optional<std::string>(const ZQChooserRequest&)>;
@@ -32,4 +33,8 @@ public:
   ~CZQChooserScript();
   CZQChooserScript(const CZQChooserScript&) = delete;
   CZQChooserScript& operator=(const CZQChooserScript&) = delete;
+
+private:
+  Handler m_handler;
+  const Handler* m_previous;
 };
