@@ -226,6 +226,61 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   pane.CloseCorrDlg();
 }
 
+// Deleting the bypass group "Lab Bypass" from its list removes what its
+// correlations wrote (its input and output members, its bypass LED), and
+// nothing of the other job's groups; the group added next under the same
+// number starts empty, and the Add Correlations dialog offers the LED again.
+TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
+  const std::string job2 = " WHERE JobID = 2 AND VersionNo = 1";
+  const long long otherJobs = Count("SELECT COUNT(*) FROM BypIptCkts WHERE JobID <> 2") +
+                              Count("SELECT COUNT(*) FROM BypOptCkts WHERE JobID <> 2");
+  ASSERT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{27}) << "the sample job changed";
+  CZQNodeBypGrp node(false);
+  CZQVwCorrs pane;
+  CZQVwBypGrp view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 1, "Lab Bypass");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  view.SelectChanged();
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
+  EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM BypGrps" + job2), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM BypIptCkts" + job2) + Count("SELECT COUNT(*) FROM BypOptCkts" + job2), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM BypIptCkts WHERE JobID <> 2") +
+                Count("SELECT COUNT(*) FROM BypOptCkts WHERE JobID <> 2"),
+            otherJobs);
+
+  // The next group takes number 1 again and holds nothing.
+  ASSERT_TRUE(view.OnCommand(ZQCmd::AddItem));
+  ASSERT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
+  EXPECT_EQ(view.List().GetText(0, 0), "1");
+  view.SelectChanged();
+  const int alarms = PageOf(pane, 640);
+  ASSERT_GE(alarms, 0);
+  EXPECT_TRUE(pane.GetPage(alarms)->Items().empty());
+  EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{-1});
+
+  // The freed bypass LED is offered on the "Display" page and goes to the new group.
+  ASSERT_TRUE(view.OnCommand(ZQCmd::AddCorrelations));
+  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+  ASSERT_NE(dialog, nullptr);
+  CZQAddCorrsPresenter& sheet = dialog->sheet;
+  int display = -1;
+  for (int i = 0; i < sheet.GetPageCount(); ++i)
+    if (sheet.GetPage(i)->GetCaptionId() == 650) display = i;
+  ASSERT_GE(display, 0);
+  sheet.ActivatePageAt(display);
+  CZQListModel& leds = sheet.GetActivePage()->List().Model();
+  ASSERT_EQ(leds.GetRowCount(), 1);
+  leds.GetRow(0).selected = true;
+  sheet.OnAdd();
+  EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{27});
+  pane.CloseCorrDlg();
+}
+
 // View Linked Items on the annunciator at CPU 33 lists the LEDs of its own
 // group, not those of the same LED at CPU 1.
 TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
