@@ -238,7 +238,7 @@ CZQDlgJobVersion::CZQDlgJobVersion(wxWindow* parent, CZQDatabase* db)
 }
 
 CZQDlgJobVersion::CZQDlgJobVersion(wxWindow* parent, CZQJobChooserPresenter presenter)
-    : wxDialog(parent, ZQChooserId::CompareDialog, "Select Job to Compare "),
+    : wxDialog(parent, ZQChooserId::CompareDialog, "Select Job to Compare"),
       m_pPresenter(std::make_unique<CZQJobChooserPresenter>(std::move(presenter))) {
   Build();
 }

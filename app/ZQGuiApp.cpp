@@ -3,10 +3,12 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/html/helpctrl.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/ZQDbCommandsWx.h"
@@ -24,6 +26,7 @@
 #include "corrpages/ZQCorrLinkedItems.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "app/ZQPanelShell.h"
+#include "app/ZQPrintSetup.h"
 #include "app/ZQVwJobName.h"
 #include "app/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
@@ -62,6 +65,7 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
     event.Skip();
   });
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
+  m_commands.On(ZQCmd::PrintSetup, [this] { ZQRunPrintSetup(m_pFrame); });
   m_commands.On(ZQCmd::About, [this] {
     CZQDlgAbout about(m_pFrame, [this](int context) { ShowHelp(context); });
     about.ShowModal();
@@ -378,6 +382,7 @@ std::string CZQGuiApp::FindHelpFolder(const std::string& dataFolder) {
 }
 
 void CZQGuiApp::ShowHelp(int context) {
+  const bool made = !m_pHelp;
   if (!m_pHelp) {
     m_pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
     const std::string folder = FindHelpFolder(m_strData);
@@ -387,6 +392,20 @@ void CZQGuiApp::ShowHelp(int context) {
     }
   }
   if (context == 0 || !m_pHelp->DisplaySection(context)) m_pHelp->DisplayContents();
+  // The help window comes up whole on the screen of the main window, in front of it.
+  wxWindow* help = m_pHelp->GetHelpWindow() ? wxGetTopLevelParent(m_pHelp->GetHelpWindow()) : nullptr;
+  if (!help) return;
+  const int display = wxDisplay::GetFromWindow(m_pFrame ? static_cast<wxWindow*>(m_pFrame) : help);
+  const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  wxRect rect = help->GetScreenRect();
+  rect.SetSize(wxSize(std::min(rect.width, work.width), std::min(rect.height, work.height)));
+  if (made && m_pFrame) rect = rect.CentreIn(m_pFrame->GetScreenRect());  // first shown over the main window
+  if (!work.Contains(rect)) {
+    rect.SetPosition(wxPoint(std::clamp(rect.x, work.x, work.GetRight() + 1 - rect.width),
+                             std::clamp(rect.y, work.y, work.GetBottom() + 1 - rect.height)));
+  }
+  help->SetSize(rect);
+  help->Raise();
 }
 
 // ----------------------------------------------------------------- start

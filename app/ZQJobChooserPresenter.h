@@ -1,5 +1,5 @@
 // The job chooser without its window: "Select Job and Version" (133) for Open
-// Job and Import Job, and "Select Job to Compare " (223) with the compare
+// Job and Import Job, and "Select Job to Compare" (223) with the compare
 // options. The job list, the version list of the selected job and the result.
 #pragma once
 

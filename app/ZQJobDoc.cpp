@@ -185,7 +185,8 @@ void CZQJobDoc::SetSecondaryJob(int16_t jobID, int16_t versionNo) {
 
 bool CZQJobDoc::OnCommand(int id) { return m_commands.OnCommand(id); }
 
-bool CZQJobDoc::OnUpdateCmdUI(CZQCmdUI& ui) { return m_updates.OnUpdateCmdUI(ui); }
+// A command of the document without an update rule of its own stays enabled.
+bool CZQJobDoc::OnUpdateCmdUI(CZQCmdUI& ui) { return m_updates.OnUpdateCmdUI(ui) || m_commands.OnUpdateCmdUI(ui); }
 
 void CZQJobDoc::RegisterUpdateRules() {
   auto open = [this] { return IsJobOpen(); };

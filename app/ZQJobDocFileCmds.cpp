@@ -126,8 +126,7 @@ bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {
   }
   if (ext == "mdb") {
     if (!ZQDeleteFile(path)) return false;
-    Db()->ExportJob(job, version, path);
-    return fs::exists(path);
+    return Db()->ExportJob(job, version, path);
   }
   if (ext == "zq7job") {
     bool written = false;
@@ -174,8 +173,8 @@ void CZQJobDoc::OnExtractAllDb() {
   for (const auto& [job, version] : latest) {
     const std::string path = (fs::path(folder) / (CZQJobInfo::FormatJobName(job, version) + ".mdb")).string();
     ZQDeleteFile(path);
-    Db()->ExportJob(job, version, path);
-    ++count;
+    // A job whose export failed was reported there and is not counted.
+    if (Db()->ExportJob(job, version, path)) ++count;
   }
   theApp.MessageBox(ZQFormat("%i jobs extracted to the folder %s", count, folder.c_str()),
                     ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
@@ -210,15 +209,23 @@ void CZQJobDoc::ImportJobFile(const std::string& path) {
 }
 
 bool CZQJobDoc::ImportJobArchive(const std::string& path) {
+  const auto isProductEnabled = [](int product, int brand) {
+    return theApp.IsProductTypeEnabled(product, static_cast<int16_t>(brand));
+  };
   std::string description;
   bool hasEntry = false;
   if (!ZQRunReported([&] {
         CZQArchFileJob archive;
         if (archive.Open(path) == 0) return;
         archive.GetEntry(0);
+        const CZQArchIdxJob& index = archive.GetJobIndex();
+        SetArchiveFirmwareVersion(static_cast<int32_t>(index.GetFirmwareVersion()));
+        // A product this installation does not serve is refused before the
+        // user fills in the new version.
+        if (!isProductEnabled(index.GetProduct(), index.GetBrand()))
+          throw CZQJobData::ProductNotSupported(index.GetProduct());
         hasEntry = true;
-        description = archive.GetJobIndex().GetDescription();
-        SetArchiveFirmwareVersion(static_cast<int32_t>(archive.GetJobIndex().GetFirmwareVersion()));
+        description = index.GetDescription();
       }) ||
       !hasEntry)
     return false;
@@ -227,16 +234,16 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
   ZQJobArchiveImport options;
   options.comments = dlg->comments;
   options.changedBy = dlg->changedBy;
-  options.isProductEnabled = [](int product, int brand) {
-    return theApp.IsProductTypeEnabled(product, static_cast<int16_t>(brand));
-  };
+  options.isProductEnabled = isProductEnabled;
   options.askDuplicate = AskDuplicate;
   ZQJobArchiveResult result;
   if (!ZQRunReported([&] { result = ZQImportJobArchiveFile(*m_pJobData, path, options); }) || !result.imported)
     return false;
   SetActiveJob(result.jobID, result.versionNo);
-  theApp.MessageBox(ZQFormat(ZQLoadString(149).c_str(), result.jobID, result.versionNo),
-                    ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 149);
+  // The import's warnings follow the message: what was left out, and why.
+  std::string text = ZQFormat(ZQLoadString(149).c_str(), result.jobID, result.versionNo);
+  for (const std::string& warning : result.warnings) text += "\n\n" + warning;
+  theApp.MessageBox(text, ZQ_MB_OK | (result.warnings.empty() ? ZQ_MB_ICONINFORMATION : ZQ_MB_ICONEXCLAMATION), 149);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/ZQDlgSmallJob.h"
 #include "app/ZQJobNodeTree.h"
+#include "app/ZQPrintSetup.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQWxPch.h"
 #include "views/wx/ZQWxDCSurface.h"
@@ -91,7 +92,7 @@ bool ZQPrintJobTree(wxWindow* parent, CZQJobNodeTree& tree, PrintOptions& option
              chosen.outputsWithInputs};
   const std::string title = tree.GetDocumentTitle();
 
-  wxPrintDialogData data;
+  wxPrintDialogData data(ZQPrintSetupData());
   data.SetMinPage(1);
   data.SetMaxPage(0xFFFF);
   if (dialog.UsePages()) {

@@ -6,6 +6,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
+#include "jobmodel/ZQNodeKeys.h"
 
 std::vector<std::string> ZQLinkedItem::Texts() const {
   auto num = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
@@ -13,15 +14,15 @@ std::vector<std::string> ZQLinkedItem::Texts() const {
           num(index)};
 }
 
-bool ZQIsLedItemKey(uint32_t key) { return key > 0xFFFFFF; }
+bool ZQIsLedItemKey(uint32_t key) { return ZQDisplayItemCategory(key) != 0; }
 
 std::vector<ZQLinkedItem> ZQFindLinkedItems(int16_t jobID, int16_t versionNo, const std::vector<uint32_t>& keys,
                                             CZQDatabase* db) {
   std::vector<ZQLinkedItem> items;
   for (uint32_t key : keys) {
     if (!ZQIsLedItemKey(key)) continue;
-    const int cpu = static_cast<int>((key >> 12) & 0xF), frame = static_cast<int>((key >> 9) & 0x7),
-              led = static_cast<int>(key & 0xFF);
+    const SZQDisplayItem item = ZQDecodeDisplayItem(key);
+    const int cpu = static_cast<int>(item.cpu), frame = static_cast<int>(item.frame), led = static_cast<int>(item.led);
     CSetLedLookup one(db);
     if (!one.OpenVersion(jobID, versionNo, "FrameNo, LedNo", "CPUNo = ? AND FrameNo = ? AND LedNo = ?",
                          {CDaoVariant(cpu), CDaoVariant(frame), CDaoVariant(led)}))

@@ -16,8 +16,7 @@ struct ZQLinkedItem {
   std::vector<std::string> Texts() const;
 };
 
-// An item key of a display list: only keys above 0xFFFFFF are LED items;
-// the CPU is in bits 12-15, the frame in bits 9-11, the LED in bits 0-7.
+// A display item key (ZQNodeKeys.h): only assigned items are LED items.
 bool ZQIsLedItemKey(uint32_t key);
 
 // Every LED of the version in a group of an LED item of `keys`, each listed

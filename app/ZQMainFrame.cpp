@@ -2,6 +2,8 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include <memory>
+
 #include <wx/display.h>
 #include <wx/cshelp.h>
 
@@ -51,6 +53,7 @@ struct ToolButton {
   const char* art;  // stock icon, or empty
   const char* letters;
   unsigned colour;
+  bool check = false;  // shows its command's check mark as pressed
 };
 
 // The tool bar of resource 128 in order; 0 is a gap.
@@ -58,7 +61,7 @@ const ToolButton kTools[] = {
     {ZQCmd::NewJob, wxART_NEW, "N", 0x3060C0},
     {ZQCmd::OpenJob, wxART_FILE_OPEN, "O", 0x3060C0},
     {0, "", "", 0},
-    {ZQCmd::EditJob, wxART_EDIT, "E", 0x3060C0},
+    {ZQCmd::EditJob, wxART_EDIT, "E", 0x3060C0, true},
     {0, "", "", 0},
     {ZQCmd::Copy, wxART_COPY, "C", 0x606060},
     {ZQCmd::Paste, wxART_PASTE, "P", 0x606060},
@@ -68,11 +71,11 @@ const ToolButton kTools[] = {
     {0, "", "", 0},
     {ZQCmd::Print, wxART_PRINT, "Pr", 0x606060},
     {0, "", "", 0},
-    {ZQCmd::CompareJobs, "", "<>", 0x208040},
+    {ZQCmd::CompareJobs, "", "<>", 0x208040, true},
     {0, "", "", 0},
-    {ZQCmd::Connect, "", "L", 0x208080},
-    {ZQCmd::SendJob, wxART_GO_UP, "S", 0x208080},
-    {ZQCmd::GetJob, wxART_GO_DOWN, "G", 0x208080},
+    {ZQCmd::Connect, "", "L", 0x208080, true},
+    {ZQCmd::SendJob, wxART_GO_UP, "S", 0x208080, true},
+    {ZQCmd::GetJob, wxART_GO_DOWN, "G", 0x208080, true},
     {0, "", "", 0},
     {ZQCmd::PanelInfo, wxART_INFORMATION, "i", 0x208080},
     {0, "", "", 0},
@@ -91,10 +94,14 @@ CZQMainFrame::CZQMainFrame(CZQCmdRouter& router, const ZQViewFactory& treeFactor
       m_pDocument(document) {
   CZQProfile& profile = theApp.GetProfile();
 
-  // Placement: corrected when too small, moved only inside the desktop.
-  const wxRect desktop = wxDisplay(0u).GetGeometry();
+  // Placement: corrected when too small, moved only inside the desktop,
+  // shown no larger than the desktop's work area.
+  const wxDisplay display(0u);
+  const wxRect desktop = display.GetGeometry();
   const ZQPlacement place = ZQLoadPlacement(profile, desktop.GetWidth(), desktop.GetHeight());
-  SetSize(place.width, place.height);
+  const wxRect work = display.GetClientArea();
+  const ZQSize shown = ZQFitToWorkArea(place, work.GetWidth(), work.GetHeight());
+  SetSize(shown.width, shown.height);
   if (place.centre) Centre();
   else Move(place.x, place.y);
 
@@ -145,6 +152,7 @@ CZQMainFrame::CZQMainFrame(CZQCmdRouter& router, const ZQViewFactory& treeFactor
   Bind(wxEVT_MENU, &CZQMainFrame::OnMenu, this, kFirstCommand, kLastCommand);
   Bind(wxEVT_TOOL, &CZQMainFrame::OnMenu, this, kFirstCommand, kLastCommand);
   Bind(wxEVT_UPDATE_UI, &CZQMainFrame::OnUpdateUI, this, kFirstCommand, kLastCommand);
+  Bind(wxEVT_CHAR_HOOK, &CZQMainFrame::OnCharHook, this);
   Bind(wxEVT_CLOSE_WINDOW, &CZQMainFrame::OnClose, this);
   Bind(wxEVT_IDLE, &CZQMainFrame::OnIdleStatus, this);
 }
@@ -173,8 +181,8 @@ void CZQMainFrame::CreateToolBarButtons() {
     }
     // Our own images are greyed by hand for a command that is not available.
     const wxBitmap image = ToolImage(b.art, b.letters, ColourOf(b.colour));
-    m_pToolBar->AddTool(ZQWxId(b.id), wxString::FromUTF8(tip), image, image.ConvertToDisabled(), wxITEM_NORMAL,
-                        wxString::FromUTF8(tip));
+    m_pToolBar->AddTool(ZQWxId(b.id), wxString::FromUTF8(tip), image, image.ConvertToDisabled(),
+                        b.check ? wxITEM_CHECK : wxITEM_NORMAL, wxString::FromUTF8(tip));
   }
   m_pToolBar->Realize();
 }
@@ -199,9 +207,9 @@ void CZQMainFrame::CreateAccelerators() {
       {wxACCEL_CTRL, 'W', ZQCmd::NewVersion},       {wxACCEL_CTRL, 'X', ZQCmd::Cut},
       {wxACCEL_CTRL, 'Z', ZQCmd::Undo},
   };
-  std::vector<wxAcceleratorEntry> entries;
-  for (const Key& k : keys) entries.emplace_back(k.flags, k.key, ZQWxId(k.id));
-  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+  m_accelerators.clear();
+  for (const Key& k : keys) m_accelerators.emplace_back(k.flags, k.key, ZQWxId(k.id));
+  SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(m_accelerators.size()), m_accelerators.data()));
 }
 
 void CZQMainFrame::SyncMenuBar() {
@@ -330,7 +338,30 @@ CZQCmdUI CZQMainFrame::QueryCommand(int id) {
 }
 
 void CZQMainFrame::OnMenu(wxCommandEvent& event) {
+  if (IsKeyOfTheFocus(event.GetId())) return;
   if (!m_router.Route(ZQCmdOfWxId(event.GetId()))) event.Skip();
+}
+
+void CZQMainFrame::OnCharHook(wxKeyEvent& event) {
+  m_nKeyCode = event.GetKeyCode();
+  m_nKeyModifiers = event.GetModifiers();
+  CallAfter([this] { m_nKeyCode = 0; });
+  event.Skip();
+}
+
+// A menu text may show a key that is no accelerator of the frame ("&Delete
+// Item\tDel"): the key is the focused control's, which acts on it itself.
+// The toolkit makes every key shown in a menu an accelerator of its own; the
+// menu command it runs for such a key is dropped, so that one key press is
+// one command.
+bool CZQMainFrame::IsKeyOfTheFocus(int wxId) const {
+  if (m_nKeyCode == 0 || !GetMenuBar()) return false;
+  const wxMenuItem* item = GetMenuBar()->FindItem(wxId);
+  const std::unique_ptr<wxAcceleratorEntry> shown(item ? item->GetAccel() : nullptr);
+  if (!shown || shown->GetKeyCode() != m_nKeyCode || shown->GetFlags() != m_nKeyModifiers) return false;
+  for (const wxAcceleratorEntry& a : m_accelerators)
+    if (a.GetKeyCode() == m_nKeyCode && a.GetFlags() == m_nKeyModifiers) return false;
+  return true;
 }
 
 void CZQMainFrame::OnUpdateUI(wxUpdateUIEvent& event) {

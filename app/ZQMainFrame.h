@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/frame.h>
 
 #include "app/ZQJobDocState.h"
@@ -55,6 +57,8 @@ private:
   void CreateAccelerators();
   void SyncMenuBar();
   void OnMenu(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  bool IsKeyOfTheFocus(int wxId) const;
   void OnUpdateUI(wxUpdateUIEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnIdleStatus(wxIdleEvent& event);
@@ -74,4 +78,8 @@ private:
   CZQView* m_pPanes[3] = {nullptr, nullptr, nullptr};
   wxToolBar* m_pToolBar = nullptr;
   bool m_bPlacementSaved = false;
+  std::vector<wxAcceleratorEntry> m_accelerators;  // the frame's table
+  // The key being delivered to the window with the focus (0: none).
+  int m_nKeyCode = 0;
+  int m_nKeyModifiers = 0;
 };

@@ -91,7 +91,9 @@ bool CZQPrefsPresenter::OnOK(IZQMenuHost* host, int* focusId) {
     if (focusId) *focusId = failure->focusId;
     return false;
   }
-  if (m_fields.dbPath != m_profile.GetString("Database", "DbPath"))
+  // A running program keeps the database it has open; at start-up there is
+  // none yet, and the one chosen here is opened next.
+  if (theApp.GetDatabase() && m_fields.dbPath != m_profile.GetString("Database", "DbPath"))
     theApp.MessageBoxId(157, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
   const bool wasShown = m_profile.GetInt("View", "ShowToolsMenu", 0) != 0;
   if (m_fields.showTools != wasShown && host) {

@@ -77,7 +77,8 @@ public:
   };
   std::optional<Failure> Check() const;
   // OK: shows the first failure's message and returns false with `focusId`
-  // set; else shows 157 when the database folder changed, switches the Tools
+  // set; else shows 157 when the database folder changed while a job
+  // database is open (not at start-up, which opens the new one), switches the Tools
   // menu of `host` (none: only the value is stored), writes every value and
   // returns true.
   bool OnOK(IZQMenuHost* host, int* focusId = nullptr);

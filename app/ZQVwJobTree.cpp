@@ -238,17 +238,18 @@ void CZQVwJobTree::OnKeyDown(wxTreeEvent& event) {
 }
 
 std::vector<ZQMenuItem> CZQVwJobTree::GetContextMenu() const {
-  return {ZQMenuItem::Popup("Job Tree", {ZQMenuItem::Command(ZQCmd::AddAnnunciators, "Add &Annunciators..."),
-                                         ZQMenuItem::Command(ZQCmd::AddLoopControllers, "Add &Loop Controllers..."),
-                                         ZQMenuItem::Command(ZQCmd::AddDisplayAdder, "Add &Display Adder..."),
-                                         ZQMenuItem::Separator(),
-                                         ZQMenuItem::Command(ZQCmd::DeleteItem, "&Delete"),
-                                         ZQMenuItem::Separator(),
-                                         ZQMenuItem::Command(ZQCmd::Copy, "&Copy"),
-                                         ZQMenuItem::Command(ZQCmd::Paste, "&Paste"),
-                                         ZQMenuItem::Command(ZQCmd::PasteSpecial, "Paste &Special..."),
-                                         ZQMenuItem::Separator(),
-                                         ZQMenuItem::Command(ZQCmd::HelpIndex, "&Help")})};
+  using M = ZQMenuItem;
+  return {M::Command(ZQCmd::AddAnnunciators, "Add &Annunciators..."),
+          M::Command(ZQCmd::AddLoopControllers, "Add &Loop Controllers..."),
+          M::Command(ZQCmd::AddDisplayAdder, "Add &Display Adder..."),
+          M::Separator(),
+          M::Command(ZQCmd::DeleteItem, "&Delete"),
+          M::Separator(),
+          M::Command(ZQCmd::Copy, "&Copy"),
+          M::Command(ZQCmd::Paste, "&Paste"),
+          M::Command(ZQCmd::PasteSpecial, "Paste &Special..."),
+          M::Separator(),
+          M::Command(ZQCmd::HelpIndex, "&Help")};
 }
 
 void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
@@ -263,8 +264,7 @@ void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
     const wxTreeItemId sel = m_pTree->GetSelection();
     at = sel.IsOk() && m_pTree->GetBoundingRect(sel, rect, true) ? rect.GetBottomLeft() : wxPoint(0, 0);
   }
-  const std::vector<ZQMenuItem> menu = GetContextMenu();
-  std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(menu.front().items));
+  std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(GetContextMenu()));
   m_pTree->SetFocus();
   PopupMenu(popup.get(), m_pTree->GetPosition() + at);
 }

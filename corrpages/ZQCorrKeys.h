@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "jobmodel/ZQNodeKeys.h"
+
 // Copy formats of a selection (the list views' copy-format bits).
 enum EZQCorrFormat : int {
   ZQ_CORRFMT_CIRCUITS = 1,
@@ -52,16 +54,23 @@ constexpr uint8_t ZQRowType(uint32_t key) { return static_cast<uint8_t>((key >> 
 // A zone or status row: the value in bits 16-31, the kind.
 constexpr uint32_t ZQValueRowKey(uint32_t value, uint8_t kind) { return (value & 0xFFFF) << 16 | kind; }
 
-// Selection keys of circuits (format 1): bit 31 output, bits 16-30 CktNo,
-// bits 12-15 the loop, bits 0-11 the device address.
-constexpr bool ZQSelIsOutput(uint32_t key) { return (key & 0x80000000u) != 0; }
-constexpr uint32_t ZQSelCktNo(uint32_t key) { return (key >> 16) & 0x7FFF; }
-constexpr uint32_t ZQSelCircuitKey(bool output, uint32_t cktNo, uint32_t loop = 0, uint32_t address = 0) {
-  return (output ? 0x80000000u : 0u) | (cktNo & 0x7FFF) << 16 | (loop & 0xF) << 12 | (address & 0xFFF);
+// Selection keys: the list views lay them out through the item codecs of
+// the job model (jobmodel/ZQNodeKeys.h), and the pane and its pages read them
+// through the same codecs, never by bits of their own.
+// Circuits (format 1): the side and the circuit number.
+inline bool ZQSelIsOutput(uint32_t key) { return ZQDecodeLoopItem(key).output; }
+inline uint32_t ZQSelCktNo(uint32_t key) { return ZQDecodeLoopItem(key).cktNo; }
+// The selection key of a circuit; the loop and the address only pair the
+// rows of a list and may be left 0.
+inline uint32_t ZQSelCircuitKey(bool output, uint32_t cktNo, uint32_t loop = 0, uint32_t address = 0) {
+  return ZQEncodeLoopItem({address, loop, cktNo, output}).value_or(0);
 }
-// Selection keys of display items (format 2): bits 24-31 the assignment
-// category, bits 16-23 the LED type code (assignment value).
-constexpr uint8_t ZQSelCategory(uint32_t key) { return static_cast<uint8_t>(key >> 24); }
-constexpr uint8_t ZQSelLedType(uint32_t key) { return static_cast<uint8_t>((key >> 16) & 0xFF); }
-// Selection keys of custom messages (format 32): bits 8-15 the message type.
-constexpr uint8_t ZQSelMessageType(uint32_t key) { return static_cast<uint8_t>((key >> 8) & 0xFF); }
+// Display items (format 2): the assignment category (0 unassigned, 255
+// custom) and the LED type code (the assignment value).
+inline uint8_t ZQSelCategory(uint32_t key) { return static_cast<uint8_t>(ZQDisplayItemCategory(key)); }
+inline uint8_t ZQSelLedType(uint32_t key) { return static_cast<uint8_t>(ZQDecodeDisplayItem(key).value); }
+// Custom messages (format 32): the message type (1: messages of outputs).
+inline uint8_t ZQSelMessageType(uint32_t key) { return static_cast<uint8_t>(ZQDecodeMessageItem(key).msgType); }
+// Status conditions, bypass groups, hazard zones and output zones (formats
+// 4, 64, 128 and 512): the item's number.
+inline int ZQSelNumber(uint32_t key) { return static_cast<int>(ZQDecodeNumberedItem(key)); }

@@ -30,7 +30,7 @@ std::vector<int> CZQPgBypCktCorrs::ReadLinks(const SZQJobVersionKey& job, uint32
   const char* table = IsOutputPage() ? "BypOptCkts" : "BypIptCkts";
   for (const auto& row : ZQPageRows(ZQFormat("SELECT CktNo FROM %s WHERE JobID = %d AND VersionNo = %d AND "
                                              "BypGrpNo = %d ORDER BY BypGrpNo, CktNo",
-                                             table, job.jobID, job.versionNo, static_cast<int>(item))))
+                                             table, job.jobID, job.versionNo, ZQSelNumber(item))))
     ckts.push_back(static_cast<int>(row[0].AsInt()));
   return ckts;
 }
@@ -41,14 +41,14 @@ template <class TSet>
 void AddTo(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) {
   TSet set(theApp.GetDatabase());
   set.OpenVersion(job.jobID, job.versionNo);
-  for (uint32_t group : selection) set.AddCkt(static_cast<int16_t>(group), static_cast<int16_t>(cktNo));
+  for (uint32_t group : selection) set.AddCkt(static_cast<int16_t>(ZQSelNumber(group)), static_cast<int16_t>(cktNo));
 }
 
 template <class TSet>
 void DeleteFrom(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) {
   TSet set(theApp.GetDatabase());
   set.OpenVersion(job.jobID, job.versionNo);
-  for (uint32_t group : selection) set.DeleteCkt(static_cast<int16_t>(group), static_cast<int16_t>(cktNo));
+  for (uint32_t group : selection) set.DeleteCkt(static_cast<int16_t>(ZQSelNumber(group)), static_cast<int16_t>(cktNo));
 }
 
 }  // namespace
@@ -73,13 +73,13 @@ std::string CZQPgBypCktCorrs::GroupSQL(const char* select, int16_t jobID, int16_
                     "AND BypOptCkts.VersionNo = OutputCircuits.VersionNo AND BypOptCkts.CktNo = OutputCircuits.CktNo "
                     "AND OutputCircuits.ProcessType = SYSProcTypes.ProcessType AND BypOptCkts.JobId = %d AND "
                     "BypOptCkts.VersionNo = %d AND BypOptCkts.BypGrpNo = %i AND SYSProcTypes.LedCktType = %i",
-                    select, jobID, versionNo, static_cast<int>(group), GetType());
+                    select, jobID, versionNo, ZQSelNumber(group), GetType());
   return ZQFormat("%s FROM BypIptCkts, InputCircuits, SYSProcTypes WHERE BypIptCkts.JobId = InputCircuits.JobId AND "
                   "BypIptCkts.VersionNo = InputCircuits.VersionNo AND BypIptCkts.CktNo = InputCircuits.CktNo AND "
                   "InputCircuits.ProcessType = SYSProcTypes.ProcessType AND BypIptCkts.JobId = %d AND "
                   "BypIptCkts.VersionNo = %d AND BypIptCkts.BypGrpNo = %i AND SYSProcTypes.LedCktType = %i AND "
                   "InputCircuits.DevType <> 1024",
-                  select, jobID, versionNo, static_cast<int>(group), GetType());
+                  select, jobID, versionNo, ZQSelNumber(group), GetType());
 }
 
 std::string CZQPgBypCktCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {

@@ -36,7 +36,7 @@ std::string AssignmentText(int ledType) {
 int GroupLed(const SZQJobVersionKey& job, uint32_t group) {
   const auto rows = ZQPageRows(ZQFormat("SELECT LEDGrp FROM BypGrps WHERE JobID = %d AND VersionNo = %d AND "
                                         "BypGrpNo = %d",
-                                        job.jobID, job.versionNo, static_cast<int>(group)));
+                                        job.jobID, job.versionNo, ZQSelNumber(group)));
   return rows.empty() || rows[0][0].IsNull() ? -1 : static_cast<int>(rows[0][0].AsInt());
 }
 
@@ -175,13 +175,13 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
 std::string CZQPgBypLedCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
   return ZQFormat("SELECT COUNT(*) FROM BypGrps WHERE BypGrps.JobId = %d AND BypGrps.VersionNo = %d AND "
                   "BypGrps.BypGrpNo = %i AND BypGrps.LEDGrp <> %i ",
-                  jobID, versionNo, static_cast<int>(key), -1);
+                  jobID, versionNo, ZQSelNumber(key), -1);
 }
 
 std::string CZQPgBypLedCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
   return ZQFormat("Select BypGrps.LEDGrp FROM BypGrps WHERE BypGrps.JobId = %d AND BypGrps.VersionNo = %d AND "
                   "BypGrps.BypGrpNo = %i AND BypGrps.LEDGrp <> %i ",
-                  jobID, versionNo, static_cast<int>(key), -1);
+                  jobID, versionNo, ZQSelNumber(key), -1);
 }
 
 std::string CZQPgBypLedCorrs::GetUsedLedGroupFilter() const {
@@ -257,7 +257,7 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
     theApp.BeginTrans();
     CSetBypGrp groups(theApp.GetDatabase());
     groups.OpenVersion(open.jobID, open.versionNo);
-    groups.ChangeLEDGrp(static_cast<int16_t>(selection[0]), static_cast<int16_t>(ledGrp));
+    groups.ChangeLEDGrp(static_cast<int16_t>(ZQSelNumber(selection[0])), static_cast<int16_t>(ledGrp));
     theApp.CommitTrans();
   } catch (const CZQError& e) {
     theApp.Rollback();
@@ -284,7 +284,7 @@ bool CZQPgBypLedCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
       theApp.BeginTrans();
       CSetBypGrp groups(theApp.GetDatabase());
       groups.OpenVersion(open.jobID, open.versionNo);
-      for (uint32_t group : selection) groups.ChangeLEDGrp(static_cast<int16_t>(group), -1);
+      for (uint32_t group : selection) groups.ChangeLEDGrp(static_cast<int16_t>(ZQSelNumber(group)), -1);
       theApp.CommitTrans();
     } catch (const CZQError& e) {
       theApp.Rollback();

@@ -1,6 +1,7 @@
 #include "corrpages/ZQPgDevDispCorrs.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -373,10 +374,14 @@ bool CZQPgDevDispCorrs::CheckLinked(uint32_t key, uint8_t category) {
   const SZQDispRow r = SZQDispRow::FromKey(key);
   const int group = LedGroup(open, r.cpu, r.frame, r.led);
   if (group < 0 || GroupLedCount(open, group) < 2) return true;
-  // The dialog's entry: the category, the CPU and frame, the LED.
-  const uint32_t entry = static_cast<uint32_t>(category) << 24 |
-                         static_cast<uint32_t>((r.cpu << 3 | r.frame) & 0x7F) << 9 | r.led;
-  return ZQAskLinkedItems({entry});
+  // The dialog's entry: a display item of the category at the LED.
+  const std::optional<uint32_t> entry =
+      ZQEncodeDisplayItem({r.led, r.frame, r.cpu, ZQDisplayKindOfCategory(category), 0});
+  if (!entry) {
+    ZQVERIFY_FAILED();
+    return false;
+  }
+  return ZQAskLinkedItems({*entry});
 }
 
 // ---- writes ----

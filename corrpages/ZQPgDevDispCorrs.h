@@ -104,8 +104,8 @@ public:
 
   // The Type column's text of an assignment category.
   static std::string TypeText(uint8_t category);
-  // The circuit numbers of a circuit selection (bits 16-30 of the keys).
-  static int CircuitOf(uint32_t key) { return static_cast<int>((key >> 16) & 0x7FFF); }
+  // The circuit number of a circuit selection key.
+  static int CircuitOf(uint32_t key) { return static_cast<int>(ZQSelCktNo(key)); }
 
   // ---- reads of a job version (-1: no row) ----
   static int FrameType(const SZQJobVersionKey& job, int cpu, int frame);

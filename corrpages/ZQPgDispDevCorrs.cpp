@@ -14,6 +14,7 @@
 #include "database/recordsets/SetManCtrlCkts.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/ZQRecordset.h"
+#include "jobmodel/ZQNodeKeys.h"
 
 namespace {
 
@@ -43,12 +44,13 @@ std::string VersionTerm(const char* table, const SZQJobVersionKey& job) {
 }  // namespace
 
 SZQDispItem SZQDispItem::FromKey(uint32_t key) {
+  const SZQDisplayItem d = ZQDecodeDisplayItem(key);
   SZQDispItem item;
-  item.led = static_cast<uint8_t>(key & 0xFF);
-  item.frame = static_cast<uint8_t>((key >> 9) & 0x7);
-  item.cpu = static_cast<uint8_t>((key >> 12) & 0xF);
-  item.ledType = static_cast<uint8_t>((key >> 16) & 0xFF);
-  item.category = static_cast<uint8_t>(key >> 24);
+  item.led = static_cast<uint8_t>(d.led);
+  item.frame = static_cast<uint8_t>(d.frame);
+  item.cpu = static_cast<uint8_t>(d.cpu);
+  item.ledType = static_cast<uint8_t>(d.value);
+  item.category = static_cast<uint8_t>(ZQDisplayCategoryOfKind(d.kind));
   return item;
 }
 

@@ -23,7 +23,7 @@
 
 struct SZQPageSpec;
 
-// The parts of a display-item key.
+// The parts of a display-item selection key (ZQDecodeDisplayItem).
 struct SZQDispItem {
   uint8_t led = 0;
   uint8_t frame = 0;

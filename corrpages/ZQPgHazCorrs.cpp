@@ -29,10 +29,10 @@ std::vector<int> CZQPgHazCktCorrs::ReadLinks(const SZQJobVersionKey& job, uint32
       IsOutputPage()
           ? ZQFormat("SELECT DISTINCT CktNo FROM HazardOptCkts WHERE JobID = %d AND VersionNo = %d AND ZoneNo = %d "
                      "AND CorrType = %d ORDER BY CktNo",
-                     job.jobID, job.versionNo, static_cast<int>(item), m_nCorrType)
+                     job.jobID, job.versionNo, ZQSelNumber(item), m_nCorrType)
           : ZQFormat("SELECT DISTINCT CktNo FROM HazardIptCkts WHERE JobID = %d AND VersionNo = %d AND ZoneNo = %d "
                      "ORDER BY CktNo",
-                     job.jobID, job.versionNo, static_cast<int>(item));
+                     job.jobID, job.versionNo, ZQSelNumber(item));
   std::vector<int> ckts;
   for (const auto& row : ZQPageRows(sql)) ckts.push_back(static_cast<int>(row[0].AsInt()));
   return ckts;
@@ -43,7 +43,7 @@ bool CZQPgHazCktCorrs::CheckAdd(const std::vector<uint32_t>& selection) {
   const SZQJobVersionKey open = OpenJob();
   const auto rows = ZQPageRows(ZQFormat("SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = %d AND VersionNo = %d AND "
                                         "ZoneNo = %d AND CorrType = %d",
-                                        open.jobID, open.versionNo, static_cast<int>(selection.front()), m_nCorrType));
+                                        open.jobID, open.versionNo, ZQSelNumber(selection.front()), m_nCorrType));
   if (rows.empty() || rows[0][0].AsInt() == 0) return true;
   theApp.MessageBoxId(2033, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
   return false;
@@ -52,7 +52,8 @@ bool CZQPgHazCktCorrs::CheckAdd(const std::vector<uint32_t>& selection) {
 void CZQPgHazCktCorrs::AddLinks(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) {
   const auto add = [&](auto& set) {
     set.OpenVersion(job.jobID, job.versionNo);
-    for (uint32_t zone : selection) set.AddCkt(static_cast<int16_t>(zone), static_cast<int16_t>(cktNo), m_nCorrType);
+    for (uint32_t zone : selection)
+      set.AddCkt(static_cast<int16_t>(ZQSelNumber(zone)), static_cast<int16_t>(cktNo), m_nCorrType);
   };
   if (IsOutputPage()) {
     CSetHazOptCkts set(theApp.GetDatabase());
@@ -70,7 +71,7 @@ void CZQPgHazCktCorrs::DeleteLinks(const SZQJobVersionKey& job, const std::vecto
     CSetHazOptCkts set(theApp.GetDatabase());
     set.OpenVersion(job.jobID, job.versionNo);
     for (uint32_t zone : selection) {
-      if (set.FindFirstInt("ZoneNo", static_cast<int>(zone), "CktNo", cktNo, "CorrType", m_nCorrType))
+      if (set.FindFirstInt("ZoneNo", ZQSelNumber(zone), "CktNo", cktNo, "CorrType", m_nCorrType))
         set.Delete();
       else
         ZQVERIFY_FAILED();  // the page lists only circuits that every selected zone holds
@@ -82,7 +83,7 @@ void CZQPgHazCktCorrs::DeleteLinks(const SZQJobVersionKey& job, const std::vecto
   set.OpenVersion(job.jobID, job.versionNo);
   for (uint32_t zone : selection) {
     bool found = false;
-    while (set.FindFirstInt("ZoneNo", static_cast<int>(zone), "CktNo", cktNo)) {
+    while (set.FindFirstInt("ZoneNo", ZQSelNumber(zone), "CktNo", cktNo)) {
       set.Delete();
       found = true;
     }
@@ -97,7 +98,7 @@ std::string CZQPgHazCktCorrs::ZoneSQL(const char* select, int16_t jobID, int16_t
                     "HazardOptCkts.CktNo = OutputCircuits.CktNo AND OutputCircuits.ProcessType = "
                     "SYSProcTypes.ProcessType AND HazardOptCkts.JobId = %d AND HazardOptCkts.VersionNo = %d AND "
                     "HazardOptCkts.ZoneNo = %i AND SYSProcTypes.LedCktType = %i AND HazardOptCkts.CorrType = %i",
-                    select, jobID, versionNo, static_cast<int>(zone), GetType(), m_nCorrType);
+                    select, jobID, versionNo, ZQSelNumber(zone), GetType(), m_nCorrType);
   return ZQFormat("%s FROM HazardIptCkts, InputCircuits, SYSProcTypes WHERE HazardIptCkts.JobId = InputCircuits.JobId "
                   "AND HazardIptCkts.VersionNo = InputCircuits.VersionNo AND HazardIptCkts.CktNo = "
                   "InputCircuits.CktNo AND InputCircuits.ProcessType = SYSProcTypes.ProcessType AND "

@@ -319,9 +319,9 @@ struct SMessage {
 };
 
 SMessage MessageOf(uint32_t key) {
-  const int type = static_cast<int>((key >> 8) & 0xFF);
-  if (type != 0 && type != 1) ZQVERIFY_FAILED();
-  return {static_cast<int>(key >> 16), static_cast<int>(key & 0xFF), type == 1};
+  const SZQMessageItem item = ZQDecodeMessageItem(key);
+  if (item.msgType != 0 && item.msgType != 1) ZQVERIFY_FAILED();
+  return {static_cast<int>(item.msgNo), static_cast<int>(item.cpu), item.msgType == 1};
 }
 
 }  // namespace
@@ -348,7 +348,8 @@ bool CZQPgMsgDevCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
 }
 
 std::string CZQPgMsgDevCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
-  const int type = static_cast<int>((key >> 8) & 0xFF);
+  const SZQMessageItem item = ZQDecodeMessageItem(key);
+  const int type = static_cast<int>(item.msgType);
   if (type != 0 && type != 1) {
     ZQVERIFY_FAILED();
     return std::string();
@@ -358,11 +359,12 @@ std::string CZQPgMsgDevCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint
   return ZQFormat("SELECT COUNT(*) FROM  %s,%s,SYSProcTypes WHERE %s.JobId = %d AND %s.VersionNo = %d AND %s.JobId = "
                   "%s.JobId AND %s.VersionNo = %s.VersionNo AND %s.MsgNo = %i AND %s.CktNo = %s.CktNo AND "
                   "%s.ProcessType = SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i",
-                  d, c, d, jobID, d, versionNo, d, c, d, c, d, static_cast<int>(key >> 16), d, c, c, GetType());
+                  d, c, d, jobID, d, versionNo, d, c, d, c, d, static_cast<int>(item.msgNo), d, c, c, GetType());
 }
 
 std::string CZQPgMsgDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
-  const int type = static_cast<int>((key >> 8) & 0xFF);
+  const SZQMessageItem item = ZQDecodeMessageItem(key);
+  const int type = static_cast<int>(item.msgType);
   if (type != 0 && type != 1) {
     ZQVERIFY_FAILED();
     return std::string();
@@ -373,7 +375,7 @@ std::string CZQPgMsgDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint3
                   "AND %s.JobId = %s.JobId AND %s.VersionNo = %s.VersionNo AND %s.MsgNo = %i AND %s.CktNo = %s.CktNo "
                   "AND %s.ProcessType = SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i ORDER BY %s.LoopNo, "
                   "%s.DevAddr ",
-                  c, c, d, c, d, jobID, d, versionNo, d, c, d, c, d, static_cast<int>(key >> 16), d, c, c, GetType(),
+                  c, c, d, c, d, jobID, d, versionNo, d, c, d, c, d, static_cast<int>(item.msgNo), d, c, c, GetType(),
                   c, c);
 }
 

@@ -52,7 +52,7 @@ const ListColumnInfo kStatusColumns[CZQPgOptZnStatusCorrs::ColStCount] = {
 };
 const int kStatusKeys[4] = {CZQPgOptZnStatusCorrs::ColItem, -1, -1, -1};
 
-int SelZone(uint32_t key) { return static_cast<int>(key & 0xFFFF); }
+int SelZone(uint32_t key) { return ZQSelNumber(key); }
 
 }  // namespace
 

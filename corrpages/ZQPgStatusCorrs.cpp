@@ -6,6 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTrace.h"
+#include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
@@ -208,8 +209,8 @@ bool CZQPgStatusDevCorrs::ShowCorrs(const std::vector<uint32_t>& selection, cons
   for (uint32_t status : selection) {
     std::vector<uint32_t> keys;
     for (const auto& row : ZQPageRows(ZQFormat("SELECT OptCkt FROM StatusCorrs WHERE JobID = %d AND VersionNo = %d "
-                                               "AND Status = %u ORDER BY OptCkt",
-                                               job.jobID, job.versionNo, status))) {
+                                               "AND Status = %d ORDER BY OptCkt",
+                                               job.jobID, job.versionNo, ZQSelNumber(status)))) {
       const uint32_t ckt = static_cast<uint16_t>(row[0].AsInt());
       if (HasCircuit(ckt)) keys.push_back(CircuitKey(ckt));
     }
@@ -228,7 +229,7 @@ std::string CZQPgStatusDevCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, u
                   "= OutputCircuits.VersionNo AND StatusCorrs.Status = %i AND StatusCorrs.OptCkt = "
                   "OutputCircuits.CktNo AND OutputCircuits.ProcessType = SYSProcTypes.ProcessType AND "
                   "SYSProcTypes.LedCktType = %i",
-                  jobID, versionNo, static_cast<int>(key), GetType());
+                  jobID, versionNo, ZQSelNumber(key), GetType());
 }
 
 std::string CZQPgStatusDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) {
@@ -238,13 +239,13 @@ std::string CZQPgStatusDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, ui
                   "%i AND StatusCorrs.OptCkt = OutputCircuits.CktNo AND OutputCircuits.ProcessType = "
                   "SYSProcTypes.ProcessType AND SYSProcTypes.LedCktType = %i ORDER BY OutputCircuits.LoopNo, "
                   "OutputCircuits.DevAddr ",
-                  jobID, versionNo, static_cast<int>(key), GetType());
+                  jobID, versionNo, ZQSelNumber(key), GetType());
 }
 
 bool CZQPgStatusDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) {
   ZQTrace("CZQPgStatusDevCorrs::AddCorr %s to %d Ckts\n", GetCaption().c_str(), static_cast<int>(selection.size()));
   std::vector<std::pair<int, int>> pairs;
-  for (uint32_t status : selection) pairs.emplace_back(static_cast<int>(status & 0xFF), static_cast<int>(ZQRowNumber(key)));
+  for (uint32_t status : selection) pairs.emplace_back(ZQSelNumber(status), static_cast<int>(ZQRowNumber(key)));
   bool allHold = false;
   if (!AddStatusCorrs(pairs, allHold)) return false;
   if (allHold && std::find(Items().begin(), Items().end(), key) == Items().end()) {
@@ -265,7 +266,7 @@ bool CZQPgStatusDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   corrs.OpenVersion(open.jobID, open.versionNo);
   return DeleteSelectedRows(selection, [&](uint32_t key) {
     for (uint32_t status : selection)
-      corrs.DeleteCorr(static_cast<uint8_t>(status & 0xFF), static_cast<int16_t>(ZQRowNumber(key)));
+      corrs.DeleteCorr(static_cast<uint8_t>(ZQSelNumber(status)), static_cast<int16_t>(ZQRowNumber(key)));
   });
 }
 

@@ -5,6 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int kAuxResetSwitch = 12;
 constexpr int kCommonStatusSwType = 64;
 
-uint8_t StatusOf(uint32_t key) { return static_cast<uint8_t>(key & 0xFF); }
+uint8_t StatusOf(uint32_t key) { return static_cast<uint8_t>(ZQSelNumber(key)); }
 
 }  // namespace
 

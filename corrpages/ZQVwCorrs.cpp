@@ -454,7 +454,8 @@ SZQCreatedPage CZQVwCorrs::CreateStatusPage(CZQPgParent* host, int n, int produc
     case 3: {
       if (!oneOnMain) return {SZQCreatedPage::Skip, nullptr};
       const bool common =
-          !Query(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = 64 AND StatusLed = %u", m_selection[0]))
+          !Query(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = 64 AND StatusLed = %d",
+                          ZQSelNumber(m_selection[0])))
                .empty();
       if (!common) return {SZQCreatedPage::Skip, nullptr};
       return Made(host, Spec("CZQPgStatusComCtlIptCorrs", 0, 651));
@@ -489,8 +490,8 @@ SZQCreatedPage CZQVwCorrs::CreatePage(CZQPgParent* host, int n) {
       if (n == 5) {
         const SZQJobVersionKey v = OpenVersion();
         const auto rows = Query(ZQFormat("SELECT Type FROM HazardZones WHERE JobID = %d AND VersionNo = %d AND "
-                                         "ZoneNo = %u",
-                                         v.jobID, v.versionNo, first));
+                                         "ZoneNo = %d",
+                                         v.jobID, v.versionNo, ZQSelNumber(first)));
         if (SmallProduct(product) || rows.empty() || rows[0][0].AsInt() != 2) return {};
         return Made(host, Hazard("CZQPgHazIptCorrs", 10, 653, 5));
       }

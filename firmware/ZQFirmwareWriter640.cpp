@@ -248,7 +248,8 @@ bool CZQFirmwareWriter640::OpenPort() {
       continue;
     }
     try {
-      port->SetBaudRate(115200, true);
+      // 8N1 with XON/XOFF; DTR and RTS stay as the port had them.
+      port->SetBaudRate(115200, true, CZQSerialPort::EModemLines::Keep);
     } catch (const CZQError&) {
       theApp.Trace("Failed to setup comm port state\n");
       continue;

@@ -8,8 +8,11 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "database/archive/ZQArchFileJob.h"
 #include "jobmodel/ZQJobData.h"
 #include "database/recordsets/ZQJobInfo.h"
@@ -56,6 +59,46 @@ private:
   bool m_bDone = false;
 };
 
+// A switch input names its display switch in [SwInputs]; one without a
+// switch there cannot be shown, built or sent.
+constexpr int16_t kSwitchInputType = 1024;
+
+// Leaves out what the new version cannot hold without the tables the
+// archive does not carry; one line for the user per kind of row.
+std::vector<std::string> DropRowsNamingMissingRows(CZQDatabase& db, int16_t jobID, int16_t versionNo) {
+  std::vector<std::string> warnings;
+  std::vector<std::pair<int16_t, std::string>> switches;
+  {
+    CSetInputCircuits inputs(&db);
+    if (inputs.OpenVersion(jobID, versionNo, "CktNo DESC",
+                           ZQFormat("DevType = %d AND CktNo NOT IN (SELECT IptCkt FROM SwInputs WHERE JobID = %d "
+                                    "AND VersionNo = %d)",
+                                    kSwitchInputType, jobID, versionNo)))
+      for (; !inputs.IsEOF(); inputs.MoveNext()) switches.emplace_back(inputs.m_CktNo, inputs.m_Tag);
+  }
+  // From the highest number down: the lower ones keep their numbers.
+  for (const auto& [cktNo, tag] : switches)
+    CSetInputCircuits::DeleteCircuit(jobID, versionNo, cktNo, &db);
+  for (auto it = switches.rbegin(); it != switches.rend(); ++it)
+    warnings.push_back(ZQFormat("Input circuit %d \"%s\" was left out: it is a switch input, and the archive "
+                                "does not carry its display switch.",
+                                it->first, it->second.c_str()));
+  for (const SZQDroppedReferences& d : CZQReferenceMap::Get().DropDanglingReferences(db, jobID, versionNo)) {
+    const SZQReference& r = *d.reference;
+    if (r.onDelete == SZQReference::kSentinel)
+      warnings.push_back(ZQFormat("%lld [%s] row(s): [%s] set to %d, as the archive does not carry the [%s] rows "
+                                  "it named.",
+                                  d.rows, r.table.c_str(), r.column.c_str(), r.sentinels.front(),
+                                  r.refTable.c_str()));
+    else
+      warnings.push_back(ZQFormat("%lld [%s] row(s) were left out: their [%s] names [%s] rows the archive does "
+                                  "not carry.",
+                                  d.rows, r.table.c_str(), r.column.c_str(), r.refTable.c_str()));
+  }
+  for (const std::string& w : warnings) theApp.Trace("ZQImportJobArchiveFile: %s\n", w.c_str());
+  return warnings;
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw CZQError(13, path, "");
@@ -89,7 +132,13 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
   CTransaction trans;
   CZQArchFileJob archive;
   if (archive.Open(path) == 0) return result;
-  const std::string entry = archive.ExtractEntry(0);
+  archive.GetEntry(0);
+  const uint64_t bound = CZQJobData::GetArchiveBounds(archive.GetJobIndex().GetProduct()).bytes;
+  const std::string entry = archive.ExtractEntry(0, bound);
+  if (entry.empty())
+    throw CZQError::File(archive.GetFileName(),
+                         ZQFormat("Its data expand to more than %llu bytes, more than a job can hold.",
+                                  static_cast<unsigned long long>(bound)));
   CRemoveFile temp(entry);
   archive.GetEntry(0);
   const CZQArchIdxJob& index = archive.GetJobIndex();
@@ -145,6 +194,7 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
       opts.Update();
     }
   }
+  result.warnings = DropRowsNamingMissingRows(*db, result.jobID, result.versionNo);
   trans.Commit();
   result.imported = true;
   return result;

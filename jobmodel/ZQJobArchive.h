@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CZQJobData;
 
@@ -25,6 +26,9 @@ struct ZQJobArchiveResult {
   bool imported = false;
   int16_t jobID = 0;
   int16_t versionNo = 0;
+  // What the import left out of the new version because it names rows the
+  // archive does not carry, one line each.
+  std::vector<std::string> warnings;
 };
 
 // Writes the archive of a job version at `path`; false (no file) when the
@@ -34,5 +38,10 @@ bool ZQExportJobArchiveFile(CZQJobData& data, int16_t jobID, int16_t versionNo, 
 // Imports the archive's version into a new version (of the job with the
 // archive's job GUID and product, else of a new job) in one transaction;
 // on any error nothing of it stays in the database and the error passes on.
+// An archive carries only the tables its product's panel is sent: rows of
+// the new version that name rows of other tables (hazard-zone members,
+// switch inputs) are left out, so that every command can use the version.
+// An archive that is no regular file, or whose data expand beyond what a
+// job can hold, is refused (CZQError 13).
 ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& path,
                                           const ZQJobArchiveImport& options);

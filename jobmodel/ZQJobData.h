@@ -99,6 +99,17 @@ public:
   // extracts them into the new, empty version. A damaged stream is CZQError
   // 343 before anything is extracted.
   void ImportStructs(CZQObjArchive& archive, int16_t jobID, int16_t versionNo);
+  // The most the structure stream of one job version of a product can
+  // hold. A product with a structure set: that set with every loop the loop
+  // table stores; another product (archives of other installations): every
+  // archivable class once for each CPU number a job can hold. A stream
+  // beyond a bound is no job.
+  struct ZQArchiveBounds {
+    size_t structures = 0;  // after the CPU types and the loop information
+    uint64_t images = 0;    // the image capacities of those structures together
+    uint64_t bytes = 0;     // the whole stream, the description included
+  };
+  static const ZQArchiveBounds& GetArchiveBounds(int productType);
 
   // The warnings dialog; none: the console form (standard error).
   void SetWarningsPrompt(IZQWarningsPrompt* prompt) { m_pWarnings = prompt; }

@@ -1,5 +1,8 @@
 // Job archive entries: the structure stream of one job version.
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
@@ -8,6 +11,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQStructSet.h"
 #include "products/ZQProductLimits.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/archive/ZQObjArchive.h"
@@ -17,6 +21,80 @@
 #include "structs/ZQLCUAlarmIncrement.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
+#include "structs/ZQStructRegistry.h"
+
+namespace {
+
+// Room for what a serialised structure holds beside its image: the class
+// tag, schema and name, the base fields, CPU and loop numbers and the few
+// link positions some classes add.
+constexpr uint64_t kObjectOverhead = 256;
+// The description: its length and at most 255 characters.
+constexpr uint64_t kDescription = 4 + 255;
+// CPU numbers 0 to 63.
+constexpr uint64_t kCPUNumbers = 64;
+
+uint64_t ImageCapacity(const CZQRuntimeClass* cls) {
+  if (!cls) return 0;
+  std::unique_ptr<CZQObject> object(cls->CreateObject());
+  const auto* s = dynamic_cast<const CZQStruct*>(object.get());
+  return s ? s->GetImageCapacity() : 0;
+}
+
+uint64_t ImageCapacity(const char* className) { return ImageCapacity(CZQStructRegistry().FindClass(className)); }
+
+CZQJobData::ZQArchiveBounds SingleBounds() {
+  CZQJobData::ZQArchiveBounds b;
+  b.images = ImageCapacity("CZQSCUCPUTypes") + ImageCapacity("CZQSCULoopInfo");
+  b.bytes = kDescription + 2 * kObjectOverhead + b.images;
+  return b;
+}
+
+// The structure set with every loop: the rows of the system and CPU parts
+// once, the loop rows of the kind with the most for every loop.
+CZQJobData::ZQArchiveBounds SetBounds() {
+  CZQJobData::ZQArchiveBounds b = SingleBounds();
+  struct Sum {
+    size_t count = 0;
+    uint64_t images = 0;
+  };
+  Sum fixed;
+  std::map<int, Sum> perLoopKind;
+  for (const ZQStructRow* row : ZQStructMakeOrder()) {
+    Sum& sum = row->group == ZQStructGroup::Loop ? perLoopKind[row->loopKind] : fixed;
+    ++sum.count;
+    sum.images += ImageCapacity(row->className);
+  }
+  Sum loop;
+  for (const auto& [kind, sum] : perLoopKind) {
+    loop.count = std::max(loop.count, sum.count);
+    loop.images = std::max(loop.images, sum.images);
+  }
+  b.structures = fixed.count + CZQSCULoopInfo::STORAGE_ENTRIES * loop.count;
+  b.images += fixed.images + CZQSCULoopInfo::STORAGE_ENTRIES * loop.images;
+  b.bytes += fixed.count * kObjectOverhead + fixed.images +
+             CZQSCULoopInfo::STORAGE_ENTRIES * (loop.count * kObjectOverhead + loop.images);
+  return b;
+}
+
+// Every archivable class once for each CPU number.
+CZQJobData::ZQArchiveBounds AnyProductBounds() {
+  CZQJobData::ZQArchiveBounds b = SingleBounds();
+  uint64_t images = 0;
+  for (const CZQStructRegistry::Entry& e : CZQStructRegistry::GetEntries()) images += ImageCapacity(e.cls);
+  b.structures = kCPUNumbers * CZQStructRegistry::CLASS_COUNT;
+  b.images += kCPUNumbers * images;
+  b.bytes += kCPUNumbers * (CZQStructRegistry::CLASS_COUNT * kObjectOverhead + images);
+  return b;
+}
+
+}  // namespace
+
+const CZQJobData::ZQArchiveBounds& CZQJobData::GetArchiveBounds(int productType) {
+  static const ZQArchiveBounds set = SetBounds();
+  static const ZQArchiveBounds any = AnyProductBounds();
+  return HasStructureSet(productType) ? set : any;
+}
 
 bool CZQJobData::ExportJobArchive(int16_t jobID, int16_t versionNo, const std::string& path) {
   theApp.Trace("CZQJobData: Exporting Job %d, Version %d to %s\n", jobID, versionNo, path.c_str());
@@ -86,6 +164,8 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
       if (!m_pLoopInfo) throw CZQArchiveException(CZQArchiveException::badClass, "CZQSCULoopInfo");
       // The stream ends at an object boundary (or with a null object); an
       // end inside an object is a damaged stream.
+      const ZQArchiveBounds& bounds = GetArchiveBounds(GetProductType(jobID));
+      uint64_t images = m_pCPUTypes->GetImageCapacity() + m_pLoopInfo->GetImageCapacity();
       while (!ar.AtEnd()) {
         CZQObject* object = ar.ReadObject(&CZQStruct::classCZQStruct);
         if (!object) break;
@@ -95,6 +175,12 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
           if (known == s) throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName());
         if (object == m_pCPUTypes || object == m_pLoopInfo)
           throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName());
+        // More structures, or larger ones, than a job holds: no job.
+        images += s->GetImageCapacity();
+        if (m_list.size() >= bounds.structures || images > bounds.images) {
+          delete s;
+          throw CZQArchiveException(CZQArchiveException::badIndex, "more than a job holds");
+        }
         m_list.push_back(s);
         theApp.Trace("%s loaded (%i)\n", s->GetRuntimeClass()->m_pszClassName, static_cast<int>(m_list.size()) - 1);
         s->SetJob(jobID, versionNo);

@@ -245,15 +245,13 @@ bool CZQNodeDispAdder::IsAssignmentAllowed(uint8_t cpuType, uint8_t kind, uint8_
 
 std::optional<uint32_t> CZQNodeDispAdder::MakeItemKey(uint8_t cpuNo, uint8_t frameNo, uint8_t led,
                                                       uint16_t assignment) {
-  uint32_t kind = assignment >> 8;
-  if (kind == ZQ_DK_CUSTOM) kind = 31;
-  return ZQEncodeDisplayItem({led, frameNo, cpuNo, kind, static_cast<uint32_t>(assignment & 0xFF)});
+  return ZQEncodeDisplayItem({led, frameNo, cpuNo, ZQDisplayKindOfCategory(assignment >> 8u),
+                              static_cast<uint32_t>(assignment & 0xFF)});
 }
 
 uint16_t CZQNodeDispAdder::KeyAssignment(uint32_t key) {
   const SZQDisplayItem item = ZQDecodeDisplayItem(key);
-  const uint32_t kind = item.kind == 31 ? static_cast<uint32_t>(ZQ_DK_CUSTOM) : item.kind;
-  return static_cast<uint16_t>((kind << 8) | item.value);
+  return static_cast<uint16_t>((ZQDisplayCategoryOfKind(item.kind) << 8) | item.value);
 }
 
 // ---- deletes ----

@@ -21,7 +21,7 @@ bool Pack(std::initializer_list<std::pair<SField, uint32_t>> fields, uint32_t& k
 }
 
 constexpr SField kDispLed{0, 8}, kDispFrame{8, 4}, kDispCpu{12, 6}, kDispKind{18, 5}, kDispValue{23, 8};
-constexpr SField kLoopAddr{0, 12}, kLoopLoop{12, 5}, kLoopCkt{17, 14}, kLoopOutput{31, 1};
+constexpr SField kLoopAddr{0, 11}, kLoopLoop{11, 5}, kLoopCkt{16, 15}, kLoopOutput{31, 1};
 constexpr SField kAdderNo{0, 8}, kAdderLoop{16, 8};
 constexpr SField kMsgCpu{0, 6}, kMsgType{6, 2}, kMsgNo{8, 24};
 constexpr SField kAnnunCpu{0, 8};
@@ -66,6 +66,8 @@ SZQDisplayItem ZQDecodeDisplayItem(uint32_t key) {
   return {kDispLed.Get(key), kDispFrame.Get(key), kDispCpu.Get(key), kDispKind.Get(key), kDispValue.Get(key)};
 }
 
+uint32_t ZQDisplayItemCategory(uint32_t key) { return ZQDisplayCategoryOfKind(kDispKind.Get(key)); }
+
 std::optional<uint32_t> ZQEncodeLoopItem(const SZQLoopItem& item) {
   return Packed({{kLoopAddr, item.address}, {kLoopLoop, item.loop}, {kLoopCkt, item.cktNo},
                  {kLoopOutput, item.output ? 1u : 0u}});
@@ -83,6 +85,12 @@ std::optional<uint32_t> ZQEncodeMessageItem(const SZQMessageItem& item) {
   return Packed({{kMsgCpu, item.cpu}, {kMsgType, item.msgType}, {kMsgNo, item.msgNo}});
 }
 SZQMessageItem ZQDecodeMessageItem(uint32_t key) { return {kMsgCpu.Get(key), kMsgType.Get(key), kMsgNo.Get(key)}; }
+
+std::optional<uint32_t> ZQEncodeNumberedItem(int number) {
+  if (number < 0) return std::nullopt;
+  return static_cast<uint32_t>(number);
+}
+uint32_t ZQDecodeNumberedItem(uint32_t key) { return key; }
 
 std::optional<uint32_t> ZQEncodeAnnunciator(uint32_t cpu) { return Packed({{kAnnunCpu, cpu}}); }
 uint32_t ZQDecodeAnnunciator(uint32_t key) { return kAnnunCpu.Get(key); }

@@ -1,7 +1,14 @@
 // Every key the job tree, its lists, the clipboard and the correlation pages
 // exchange, in one place: the copy-format bits, paste modes, update hints,
 // tree images, the 32-bit item keys (display item, loop item, adder entry,
-// custom message, annunciator) and the clipboard block (header, count, keys).
+// custom message, numbered item, annunciator) and the clipboard block
+// (header, count, keys).
+//
+// Each item key has one codec here, and everything that packs or reads a key
+// goes through it: the list views that make the rows, the nodes that delete
+// and paste them, the correlations pane and its pages that read a selection,
+// the Linked Display Items dialog and the correlation reports. Nothing else
+// shifts or masks the bits of an item key.
 //
 // Item keys never leave this process (the clipboard block carries them only
 // between windows of one running program, see ZQNodeRegistry.h), so their
@@ -58,6 +65,9 @@ int ZQCompareKeys(uint32_t a, uint32_t b);
 int ZQCompareInts(long long a, long long b);
 
 // ---- display item: LED 8 bits, frame 4, CPU 6, assignment kind 5, value 8 ----
+// The selection key of display items (copy format 2) and the row key of the
+// display adder's list. Annunciators are CPUs 33-62 and adders reach frame
+// 13, so the CPU and the frame are kept whole.
 struct SZQDisplayItem {
   uint32_t led = 0;      // 0-255, the item's first LED
   uint32_t frame = 0;    // 0-15 (adders end at frame 13)
@@ -68,12 +78,28 @@ struct SZQDisplayItem {
 };
 std::optional<uint32_t> ZQEncodeDisplayItem(const SZQDisplayItem& item);
 SZQDisplayItem ZQDecodeDisplayItem(uint32_t key);
+// Assignment categories (0 unassigned, 1-17, 255 custom) as the key's kind
+// field holds them: the custom category is kind 31.
+constexpr uint32_t kZQDisplayCustomCategory = 255;
+constexpr uint32_t kZQDisplayCustomKind = 31;
+constexpr uint32_t ZQDisplayKindOfCategory(uint32_t category) {
+  return category == kZQDisplayCustomCategory ? kZQDisplayCustomKind : category;
+}
+constexpr uint32_t ZQDisplayCategoryOfKind(uint32_t kind) {
+  return kind == kZQDisplayCustomKind ? kZQDisplayCustomCategory : kind;
+}
+// The assignment category of a display item key (0: unassigned).
+uint32_t ZQDisplayItemCategory(uint32_t key);
 
-// ---- loop item: address 12 bits, loop 5, CktNo 14, output 1 ----
+// ---- loop item: address 11 bits, loop 5, CktNo 15, output 1 ----
+// The selection key of circuits (copy format 1) and the row key of the loop
+// list: the circuit number in bits 16-30 and the side in bit 31, where the
+// correlation pages read them; the loop and the address below. Loops run to
+// 31, addresses (virtual addresses included) to 1023.
 struct SZQLoopItem {
-  uint32_t address = 0;  // 0-4095: [DevAddr], or the circuit index on hardwired loops
+  uint32_t address = 0;  // 0-2047: [DevAddr], or the circuit index on hardwired loops
   uint32_t loop = 0;     // 0-31
-  uint32_t cktNo = 0;    // 0-16383
+  uint32_t cktNo = 0;    // 0-32767
   bool output = false;   // an [OutputCircuits] row
   bool operator==(const SZQLoopItem&) const = default;
 };
@@ -90,6 +116,9 @@ std::optional<uint32_t> ZQEncodeAdderEntry(const SZQAdderEntry& entry);
 SZQAdderEntry ZQDecodeAdderEntry(uint32_t key);
 
 // ---- custom message: CPU 6 bits, message type 2, MsgNo 24 ----
+// The selection key of custom messages (copy format 32) and the row key of
+// their list. Message numbers are 32-bit and never reused, so the number
+// keeps 24 bits.
 struct SZQMessageItem {
   uint32_t cpu = 0;      // 0-63
   uint32_t msgType = 0;  // 0-3: 0 input circuits, 1 output circuits
@@ -98,6 +127,13 @@ struct SZQMessageItem {
 };
 std::optional<uint32_t> ZQEncodeMessageItem(const SZQMessageItem& item);
 SZQMessageItem ZQDecodeMessageItem(uint32_t key);
+
+// ---- numbered item: status condition, bypass group, hazard zone, output zone ----
+// The selection keys of copy formats 4, 64, 128 and 512 (and the row keys of
+// their lists) are the item's number itself: the status, the group number,
+// the zone number, the output zone's circuit number.
+std::optional<uint32_t> ZQEncodeNumberedItem(int number);
+uint32_t ZQDecodeNumberedItem(uint32_t key);
 
 // ---- annunciator: the CPU number in the low byte ----
 std::optional<uint32_t> ZQEncodeAnnunciator(uint32_t cpu);

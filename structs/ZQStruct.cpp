@@ -76,9 +76,9 @@ uint32_t CZQStruct::GetDWord(const uint8_t* p) const {
 
 void CZQStruct::Serialize(CZQObjArchive& ar) {
   CZQObject::Serialize(ar);
-  uint8_t* image = GetImage();
-  const int entrySize = GetEntrySize();
   if (ar.IsStoring()) {
+    const uint8_t* image = GetImage();
+    const int entrySize = GetEntrySize();
     const int64_t bytes = static_cast<int64_t>(m_nEntries) * entrySize;
     if (image && (m_nEntries < 0 || bytes < 0 || static_cast<uint64_t>(bytes) > GetImageCapacity())) {
       ZQVERIFY_FAILED();
@@ -98,8 +98,8 @@ void CZQStruct::Serialize(CZQObjArchive& ar) {
     m_nProductType = 0;
   }
   // The image, its capacity and the entry size may depend on the firmware
-  // version and product type just loaded.
-  image = GetImage();
+  // version, product and system type just loaded: only now may they be asked.
+  uint8_t* image = GetImage();
   if (!image) return;
   const int size = GetEntrySize();
   const int64_t bytes = static_cast<int64_t>(m_nEntries) * size;

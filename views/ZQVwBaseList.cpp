@@ -52,6 +52,16 @@ CZQVwBaseList::CZQVwBaseList() : CZQVwBase(kZQListTemplate) {
         if (CanAdd()) AddItems();
       },
       [this](CZQCmdUI& ui) { ui.Enable(CanAdd()); });
+  m_commands.On(
+      ZQCmd::AddCorrelations,
+      [this] {
+        if (CanAddCorrs()) GetCorrsPane()->ShowCorrDlg();
+      },
+      [this](CZQCmdUI& ui) { ui.Enable(CanAddCorrs()); });
+}
+
+bool CZQVwBaseList::CanAddCorrs() const {
+  return GetCorrsPane() && HasSelection() && GetCorrsPane()->IsSelectionValid();
 }
 
 CZQVwBaseList::~CZQVwBaseList() = default;
@@ -147,17 +157,17 @@ ZQRowCorrs CZQVwBaseList::CorrsOfRow(int row) const {
   const CZQListModel& list = List();
   if (row < 0 || row >= list.GetRowCount()) return out;
   const ZQListRow& r = list.GetRow(row);
-  const uint32_t key = GetPaneKey(r.data);
+  const uint32_t key = r.data;
   if (!IsDiffMode()) return {true, ZQCorrsMode::Open, {key}};
   switch (r.image) {
     case ZQImgNone:
     case ZQImgCheck: return {true, ZQCorrsMode::Open, {key}};
     case ZQImgAdded: return {true, ZQCorrsMode::Compared, {key}};
     case ZQImgDeleted: return {true, ZQCorrsMode::OpenMarked, {key}};
-    case ZQImgDetails: return {true, ZQCorrsMode::Both, {key, GetPaneKey(GetBack2ndaryData(r.data))}};
+    case ZQImgDetails: return {true, ZQCorrsMode::Both, {key, GetBack2ndaryData(r.data)}};
     case ZQImgChanged:
       if (row + 1 < list.GetRowCount())
-        return {true, ZQCorrsMode::Both, {key, GetPaneKey(list.GetRow(row + 1).data)}};
+        return {true, ZQCorrsMode::Both, {key, list.GetRow(row + 1).data}};
       return {true, ZQCorrsMode::OpenMarked, {key}};
     default: return out;  // 6 only with its pair; others are not rows of a list
   }

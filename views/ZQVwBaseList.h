@@ -78,6 +78,9 @@ public:
   virtual int GetRowHeight() const { return 0; }
   // Reacts to the current selection (as a rule shows its correlations).
   virtual void SelectChanged() {}
+  // Whether Add Correlations (the pane's Add dialog) is offered for the
+  // selection: a pane that accepts the selected rows.
+  virtual bool CanAddCorrs() const;
   virtual void DeleteItems() { Beep(); }
   virtual void AddItems() { Beep(); }
   virtual bool CanDelete() const { return false; }
@@ -94,8 +97,6 @@ public:
   virtual bool IsPrintedWithCorrs(int report, uint32_t key) const { return false; }
   // The key of the same item in the compared job version.
   virtual uint32_t GetBack2ndaryData(uint32_t key) const { return key; }
-  // A row's key as the correlations pane reads it.
-  virtual uint32_t GetPaneKey(uint32_t key) const { return key; }
 
   // ---- the rows ----
   CZQListModel& List();

@@ -1,9 +1,12 @@
 #include "views/ZQVwBypGrp.h"
 
+#include <optional>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/SetBypGrp.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -25,8 +28,8 @@ void CZQVwBypGrp::AddVersionRows(const SZQJobVersionKey& version, int image) {
   CSetBypGrp groups;
   if (!groups.OpenVersion(version.jobID, version.versionNo, "BypGrpNo")) return;
   for (; !groups.IsEOF(); groups.MoveNext())
-    List().InsertRow(-1, static_cast<uint32_t>(groups.m_BypGrpNo), {std::to_string(groups.m_BypGrpNo), groups.m_Tag},
-                     image);
+    if (const std::optional<uint32_t> key = ZQEncodeNumberedItem(groups.m_BypGrpNo))
+      List().InsertRow(-1, *key, {std::to_string(groups.m_BypGrpNo), groups.m_Tag}, image);
 }
 
 void CZQVwBypGrp::AddItems() {

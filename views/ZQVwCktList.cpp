@@ -63,9 +63,10 @@ uint32_t SZQSummaryKey::Circuit(int devAddr, int loopNo, int cktNo, bool output)
 
 uint32_t SZQSummaryKey::Switch(int cpuNo, int frameNo, int switchNo) {
   if (cpuNo < 0 || cpuNo > 63 || frameNo < 0 || frameNo > 15 || switchNo < 0 || switchNo > 255) return kUnpaired;
-  const std::optional<uint32_t> key =
-      ZQEncodeLoopItem({static_cast<uint32_t>(frameNo << 8 | switchNo), 0, kSwitchMark | static_cast<uint32_t>(cpuNo),
-                        false});
+  // The switch in the address field, its frame in the loop field.
+  const std::optional<uint32_t> key = ZQEncodeLoopItem(
+      {static_cast<uint32_t>(switchNo), static_cast<uint32_t>(frameNo), kSwitchMark | static_cast<uint32_t>(cpuNo),
+       false});
   return key ? *key : kUnpaired;
 }
 

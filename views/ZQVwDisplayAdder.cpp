@@ -90,13 +90,6 @@ bool CZQVwDisplayAdder::IsStatusOffered(int status) {
   return CZQVwSysStatus::IsStatusOffered(status, OpenProductType());
 }
 
-uint32_t CZQVwDisplayAdder::PaneKey(uint32_t key) {
-  const SZQDisplayItem item = ZQDecodeDisplayItem(key);
-  const uint32_t category = item.kind == 31 ? 255u : item.kind;
-  return (item.led & 0xFF) | (item.frame & 0x7) << 9 | (item.cpu & 0xF) << 12 | (item.value & 0xFF) << 16 |
-         category << 24;
-}
-
 // ---------------------------------------------------------------- rows
 
 void CZQVwDisplayAdder::OpenRecordSets(CZQNodeDispAdder& node) {
@@ -283,7 +276,7 @@ int CZQVwDisplayAdder::CompareDetails(uint32_t a, uint32_t b) const {
     m_pProgress->SetText(ZQFormat(ZQLoadString(3079).c_str(), m_strProgressText.c_str()));
     m_pProgress->Step(0);
   }
-  const bool differ = !pane->CompareCorrs(ZQ_CF_DISPLAY_ITEMS, PaneKey(a), PaneKey(b));
+  const bool differ = !pane->CompareCorrs(ZQ_CF_DISPLAY_ITEMS, a, b);
   if (m_pProgress) m_pProgress->SetText(previous);
   return differ ? 1 : 0;
 }
@@ -296,7 +289,7 @@ void CZQVwDisplayAdder::SelectChanged() {
   const std::vector<int> rows = List().GetSelectedRows();
   if (rows.empty()) return;
   std::vector<uint32_t> keys;
-  for (int row : rows) keys.push_back(PaneKey(List().GetRow(row).data));
+  for (int row : rows) keys.push_back(List().GetRow(row).data);
   int mode = ZQCorrsMode::Open;
   if (IsDiffMode()) {
     const int row = rows.front();
@@ -311,13 +304,13 @@ void CZQVwDisplayAdder::SelectChanged() {
         break;
       case ZQImgChanged:
         if (row + 1 < List().GetRowCount()) {
-          keys = {key, PaneKey(List().GetRow(row + 1).data)};
+          keys = {key, List().GetRow(row + 1).data};
           mode = ZQCorrsMode::Both;
         }
         break;
       case ZQImgChangedTo:
         if (row > 0) {
-          keys = {PaneKey(List().GetRow(row - 1).data), key};
+          keys = {List().GetRow(row - 1).data, key};
           mode = ZQCorrsMode::Both;
         }
         break;
@@ -333,9 +326,7 @@ void CZQVwDisplayAdder::ShowSelection(bool full) {
     SelectChanged();
     return;
   }
-  std::vector<uint32_t> keys;
-  for (uint32_t key : SelectedKeys()) keys.push_back(PaneKey(key));
-  pane->SetSelection(ZQ_CF_DISPLAY_ITEMS, keys);
+  pane->SetSelection(ZQ_CF_DISPLAY_ITEMS, SelectedKeys());
 }
 
 // ---------------------------------------------------------------- delete
@@ -499,7 +490,7 @@ bool CZQVwDisplayAdder::CanViewLinkedItems() const {
 
 void CZQVwDisplayAdder::ViewLinkedItems() {
   if (!CanViewLinkedItems() || !LinkedDialog()) return;
-  LinkedDialog()({PaneKey(SelectedKeys().front())});
+  LinkedDialog()({SelectedKeys().front()});
 }
 
 void CZQVwDisplayAdder::SetLinkedItemsDialog(LinkedItemsDialog dialog) { LinkedDialog() = std::move(dialog); }

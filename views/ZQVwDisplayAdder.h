@@ -7,8 +7,8 @@
 // adder in the compared job are merged in with compare marks.
 //
 // Row keys are the display-item keys of the job model (ZQNodeKeys.h), which
-// hold any CPU and frame number; the correlations pane reads the older
-// layout (PaneKey).
+// hold any CPU and frame number; the correlations pane, the Linked Display
+// Items dialog and the correlation reports get them as they are.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +77,6 @@ class CZQVwDisplayAdder : public CZQVwPartList {
 
   bool IsFilled() const { return m_bFilled; }
   const SZQAdderRecords& Records() const { return m_records; }
-  // The key of a row in the layout the correlations pane reads.
-  static uint32_t PaneKey(uint32_t key);
-  uint32_t GetPaneKey(uint32_t key) const override { return PaneKey(key); }
 
  protected:
   void AddVersionRows(const SZQJobVersionKey&, int) override {}

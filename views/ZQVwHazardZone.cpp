@@ -1,5 +1,7 @@
 #include "views/ZQVwHazardZone.h"
 
+#include <optional>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
@@ -7,6 +9,7 @@
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -86,7 +89,8 @@ void CZQVwHazardZone::AddVersionRows(const SZQJobVersionKey& version, int image)
   CSetHazardZones zones;
   if (!zones.OpenVersion(version.jobID, version.versionNo, "ZoneNo")) return;
   for (; !zones.IsEOF(); zones.MoveNext())
-    List().InsertRow(-1, static_cast<uint32_t>(zones.m_ZoneNo), RowTexts(zones), image);
+    if (const std::optional<uint32_t> key = ZQEncodeNumberedItem(zones.m_ZoneNo))
+      List().InsertRow(-1, *key, RowTexts(zones), image);
 }
 
 void CZQVwHazardZone::AddItems() {

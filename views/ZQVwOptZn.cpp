@@ -1,6 +1,7 @@
 #include "views/ZQVwOptZn.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -8,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetOutputZones.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -44,7 +46,8 @@ void CZQVwOptZn::AddVersionRows(const SZQJobVersionKey& version, int image) {
   CSetOutputZones zones;
   if (!zones.OpenVersion(version.jobID, version.versionNo, "CktNo")) return;
   for (; !zones.IsEOF(); zones.MoveNext())
-    List().InsertRow(-1, static_cast<uint32_t>(zones.m_CktNo), RowTexts(zones), image);
+    if (const std::optional<uint32_t> key = ZQEncodeNumberedItem(zones.m_CktNo))
+      List().InsertRow(-1, *key, RowTexts(zones), image);
 }
 
 bool CZQVwOptZn::CanAdd() const {

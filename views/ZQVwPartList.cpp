@@ -12,18 +12,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQCorrsPane.h"
 
-CZQVwPartList::CZQVwPartList(int kind) : m_nKind(kind) {
-  m_commands.On(
-      ZQCmd::AddCorrelations,
-      [this] {
-        if (GetCorrsPane()) GetCorrsPane()->ShowCorrDlg();
-      },
-      [this](CZQCmdUI& ui) { ui.Enable(CanAddCorrs()); });
-}
-
-bool CZQVwPartList::CanAddCorrs() const {
-  return GetCorrsPane() && HasSelection() && GetCorrsPane()->IsSelectionValid();
-}
+CZQVwPartList::CZQVwPartList(int kind) : m_nKind(kind) {}
 
 void CZQVwPartList::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   SetCorrsPane(pane);

@@ -65,8 +65,6 @@ class CZQVwPartList : public CZQVwBaseList {
   virtual uint32_t DetailsPartnerKey(uint32_t key) const { return GetBack2ndaryData(key); }
   // Sorts the rows after a fill (by column 0 unless overridden).
   virtual void SortRows();
-  // Whether the pane's Add Correlations is offered for the selection.
-  virtual bool CanAddCorrs() const;
 
   // The delete sequence: editability, the Yes/No question, the keys
   // deleted in one transaction, then the list refilled and reselected.

@@ -1,6 +1,7 @@
 #include "views/ZQVwSysStatus.h"
 
 #include <map>
+#include <optional>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -116,7 +117,9 @@ void CZQVwSysStatus::AddVersionRows(const SZQJobVersionKey& version, int image) 
     if (!IsStatusOffered(types.m_Status, product)) continue;
     const auto it = flags.find(types.m_Status);
     const SFlags f = it == flags.end() ? SFlags{} : it->second;
-    List().InsertRow(-1, types.m_Status,
+    const std::optional<uint32_t> key = ZQEncodeNumberedItem(types.m_Status);
+    if (!key) continue;
+    List().InsertRow(-1, *key,
                      {std::to_string(types.m_Status), types.m_Tag, f.silenceable ? "" : ZQLoadString(361),
                       f.secondStage ? ZQLoadString(364) : ""},
                      image);

@@ -229,7 +229,7 @@ int CZQArchBase::GetEntry(int n) {
   return size;
 }
 
-std::string CZQArchBase::ExtractEntry(int n) {
+std::string CZQArchBase::ExtractEntry(int n, uint64_t maxBytes) {
   CZQPosixFile packed = ZQCreateTempFile("~zq");
   CZQFileRemover packedRemover(packed.GetPath());
   GetEntry(n);
@@ -247,7 +247,11 @@ std::string CZQArchBase::ExtractEntry(int n) {
   CZQPosixFile expanded = ZQCreateTempFile("~zq");
   CZQFileRemover expandedRemover(expanded.GetPath());
   expanded.Close();
-  CZQCompress::ExpandFile(packedRemover.GetPath(), expandedRemover.GetPath());
+  if (!CZQCompress::ExpandFile(packedRemover.GetPath(), expandedRemover.GetPath(), maxBytes)) {
+    theApp.Trace("CZQArchBase::ExtractEntry: entry %i expands to more than %llu bytes\n", n,
+                 static_cast<unsigned long long>(maxBytes));
+    return std::string();
+  }
   return expandedRemover.Release();
 }
 

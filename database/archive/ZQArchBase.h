@@ -52,8 +52,9 @@ public:
   // returns the record size.
   int GetEntry(int n);
   // Expands entry n into a new private temporary file and returns its path;
-  // the caller deletes the file.
-  std::string ExtractEntry(int n);
+  // the caller deletes the file. An entry that expands to more than
+  // `maxBytes` is not expanded: the result is empty.
+  std::string ExtractEntry(int n, uint64_t maxBytes = UINT64_MAX);
   // Computes the file's MD5 digest (see the .cpp for the block rule) and
   // stores it in the header (false) or compares it with the stored one
   // (true; a difference is CZQError ZQERR_CORRUPT_ARCHIVE).

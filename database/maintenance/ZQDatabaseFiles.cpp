@@ -67,8 +67,8 @@ void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
   if (failure) throw *failure;
 }
 
-void CZQDatabase::ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath) {
-  if (!CheckRefDb(GetProgressParent())) return;
+bool CZQDatabase::ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath) {
+  if (!CheckRefDb(GetProgressParent())) return false;
   try {
     // The export never writes into a file that is there already.
     if (FileExists(targetPath)) throw CZQError::File(targetPath, std::strerror(EEXIST));
@@ -88,11 +88,13 @@ void CZQDatabase::ExportJob(int16_t jobID, int16_t versionNo, const std::string&
     }
     ZQSyncFile(temp);
     ZQRenameNew(temp, targetPath);
+    return true;
   } catch (const CZQError& e) {
     Report(e);
   } catch (const CDaoException& e) {
     Report(e);
   }
+  return false;
 }
 
 void CZQDatabase::Backup(const std::string& targetPath) {

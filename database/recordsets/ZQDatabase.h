@@ -131,8 +131,9 @@ public:
 
   // ---- whole-file operations (ZQDatabaseFiles.cpp) ----
   // Writes one job version into a new job database file at `targetPath`
-  // (which must not exist yet); reports its own errors.
-  void ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath);
+  // (which must not exist yet); reports its own errors and returns whether
+  // the file was written.
+  bool ExportJob(int16_t jobID, int16_t versionNo, const std::string& targetPath);
   // Writes a compacted copy of this database to a new file; throws.
   void Backup(const std::string& targetPath);
   // Compacts this database in place; throws. The database is open afterwards.

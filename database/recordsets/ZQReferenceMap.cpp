@@ -286,6 +286,22 @@ bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long lon
 
 // ---- the check ----
 
+namespace {
+
+// "FROM <table> AS r WHERE ..." selecting the rows of `r` in `version` (a
+// condition on r) whose value is no sentinel and names no existing row.
+std::string DanglingRows(const SZQReference& r, const std::string& version) {
+  std::string match;
+  for (const std::string& s : r.scope) match += "o." + Q(s) + " = r." + Q(s) + " AND ";
+  std::string notSentinel;
+  for (int v : r.sentinels) notSentinel += " AND r." + Q(r.column) + " <> " + std::to_string(v);
+  return " FROM " + Q(r.table) + " AS r WHERE " + version + " AND r." + Q(r.column) + " IS NOT NULL" + notSentinel +
+         " AND NOT EXISTS (SELECT 1 FROM " + Q(r.refTable) + " AS o WHERE " + match + "o." + Q(r.refColumn) +
+         " = r." + Q(r.column) + ")";
+}
+
+}  // namespace
+
 std::vector<std::string> CZQReferenceMap::FindDanglingReferences(CZQDatabase& db, int16_t jobID,
                                                                  int16_t versionNo) const {
   std::vector<std::string> findings;
@@ -293,14 +309,7 @@ std::vector<std::string> CZQReferenceMap::FindDanglingReferences(CZQDatabase& db
   const std::string version =
       all ? std::string("1 = 1") : ZQFormat("r.[JobID] = %d AND r.[VersionNo] = %d", jobID, versionNo);
   for (const SZQReference& r : m_refs) {
-    std::string match;
-    for (const std::string& s : r.scope) match += "o." + Q(s) + " = r." + Q(s) + " AND ";
-    std::string notSentinel;
-    for (int v : r.sentinels) notSentinel += " AND r." + Q(r.column) + " <> " + std::to_string(v);
-    const std::string sql = "SELECT r.[JobID], r.[VersionNo], r." + Q(r.column) + " FROM " + Q(r.table) +
-                            " AS r WHERE " + version + " AND r." + Q(r.column) + " IS NOT NULL" + notSentinel +
-                            " AND NOT EXISTS (SELECT 1 FROM " + Q(r.refTable) + " AS o WHERE " + match + "o." +
-                            Q(r.refColumn) + " = r." + Q(r.column) + ")";
+    const std::string sql = "SELECT r.[JobID], r.[VersionNo], r." + Q(r.column) + DanglingRows(r, version);
     for (const auto& row : Rows(db, sql))
       findings.push_back(ZQFormat("%s.%s = %lld in job %lld version %lld names no %s.%s", r.table.c_str(),
                                   r.column.c_str(), row[2], row[0], row[1], r.refTable.c_str(),
@@ -309,4 +318,33 @@ std::vector<std::string> CZQReferenceMap::FindDanglingReferences(CZQDatabase& db
   for (const auto& row : Rows(db, "SELECT count(*) FROM pragma_foreign_key_check"))
     if (row[0] > 0) findings.push_back(ZQFormat("%lld rows break a foreign key", row[0]));
   return findings;
+}
+
+std::vector<SZQDroppedReferences> CZQReferenceMap::DropDanglingReferences(CZQDatabase& db, int16_t jobID,
+                                                                           int16_t versionNo) const {
+  std::vector<SZQDroppedReferences> dropped;
+  const std::string version = ZQFormat("r.[JobID] = %d AND r.[VersionNo] = %d", jobID, versionNo);
+  CDaoTransaction trans(db);
+  // A deleted row may be referred to itself: repeat until nothing dangles.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const SZQReference& r : m_refs) {
+      if (r.onDelete == SZQReference::kNone) continue;
+      const std::string rows = DanglingRows(r, version);
+      const long long count = Rows(db, "SELECT count(*)" + rows).front().front();
+      if (count == 0) continue;
+      const std::string which = " WHERE rowid IN (SELECT r.rowid" + rows + ")";
+      if (r.onDelete == SZQReference::kSentinel)
+        db.Execute("UPDATE " + Q(r.table) + " SET " + Equals(r.column, r.sentinels.front()) + which);
+      else
+        db.Execute("DELETE FROM " + Q(r.table) + which);
+      auto it = std::find_if(dropped.begin(), dropped.end(),
+                             [&](const SZQDroppedReferences& d) { return d.reference == &r; });
+      if (it == dropped.end()) it = dropped.insert(dropped.end(), SZQDroppedReferences{&r, 0});
+      it->rows += count;
+      changed = true;
+    }
+  }
+  trans.Commit();
+  return dropped;
 }

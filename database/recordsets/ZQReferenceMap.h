@@ -89,6 +89,12 @@ struct SZQNumber {
   long long number = 0;
 };
 
+// Rows of one referring column that named nothing and were mended.
+struct SZQDroppedReferences {
+  const SZQReference* reference;
+  long long rows;  // deleted, or set to the sentinel (on_delete "sentinel")
+};
+
 class CZQReferenceMap {
 public:
   // The map compiled into the program (database/schema/references.txt).
@@ -121,6 +127,11 @@ public:
   // database) that is no sentinel and names no existing row, and every row
   // that breaks a foreign key; one line of text each, none when consistent.
   std::vector<std::string> FindDanglingReferences(CZQDatabase& db, int16_t jobID, int16_t versionNo) const;
+  // Mends every referring value of a job version that is no sentinel and
+  // names no existing row as a delete of the named row would have: the row
+  // is deleted (cascade, following chains) or its value becomes the
+  // sentinel. Rows are not renumbered. Returns what was mended, by column.
+  std::vector<SZQDroppedReferences> DropDanglingReferences(CZQDatabase& db, int16_t jobID, int16_t versionNo) const;
 
 private:
   void DeleteRows(CZQDatabase& db, const SZQNumber& n, const std::string& caller, int depth) const;

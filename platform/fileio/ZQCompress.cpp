@@ -82,17 +82,21 @@ void CZQCompress::CompressFile(const std::string& source, const std::string& tar
   in.Close();
 }
 
-void CZQCompress::ExpandFile(const std::string& source, const std::string& target) {
+bool CZQCompress::ExpandFile(const std::string& source, const std::string& target, uint64_t maxBytes) {
   CZQCompress in;
   in.Open(source, false);
   CZQPosixFile out;
   out.OpenWrite(target);
   std::vector<char> buffer(kBlockSize);
+  uint64_t total = 0;
   for (;;) {
     int n = in.Read(buffer.data(), kBlockSize);
     if (n <= 0) break;
+    total += static_cast<uint64_t>(n);
+    if (total > maxBytes) return false;  // the stream is dropped unread
     out.Write(buffer.data(), static_cast<size_t>(n));
   }
   in.Close();
   out.Close();
+  return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class CZQCompress {
@@ -28,7 +29,10 @@ public:
   // Compresses `source` into a gzip stream in `target`.
   static void CompressFile(const std::string& source, const std::string& target);
   // Expands the gzip stream in `source` into `target` (created or truncated).
-  static void ExpandFile(const std::string& source, const std::string& target);
+  // False, as soon as it shows, when the stream expands to more than
+  // `maxBytes`: `target` then holds a part and is the caller's to delete.
+  static bool ExpandFile(const std::string& source, const std::string& target,
+                         uint64_t maxBytes = UINT64_MAX);
 
 private:
   [[noreturn]] void ThrowStreamError(const char* location);

@@ -16,7 +16,8 @@ public:
   CZQPosixFile(const CZQPosixFile&) = delete;
   CZQPosixFile& operator=(const CZQPosixFile&) = delete;
 
-  // Opens an existing file for reading.
+  // Opens an existing regular file for reading; anything else (a directory,
+  // device, FIFO or socket) is refused with CZQError ZQERR_FILE_ACCESS.
   void OpenRead(const std::string& path);
   // Creates (or truncates) a file for writing; a new file gets mode 0666
   // less the umask. A symbolic link at the path is refused.

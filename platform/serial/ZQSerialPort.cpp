@@ -97,7 +97,7 @@ void CZQSerialPort::Close() {
   m_pSaved.reset();
 }
 
-void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
+void CZQSerialPort::SetBaudRate(int baud, bool xonXoff, EModemLines lines) {
   termios tio = m_pSaved ? *m_pSaved : termios{};
   if (!m_pSaved && ::tcgetattr(m_fd, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
   ::cfmakeraw(&tio);
@@ -111,7 +111,7 @@ void CZQSerialPort::SetBaudRate(int baud, bool xonXoff) {
   if (speed == B0 || ::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
     throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState", EINVAL);
   if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) throw CZQErrWinAPI(ZQERR_SYSTEM, "SetCommState");
-  SetModemLines(false, false);
+  if (lines == EModemLines::Drop) SetModemLines(false, false);
 }
 
 int CZQSerialPort::GetBaudRate() const {

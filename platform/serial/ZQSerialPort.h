@@ -30,10 +30,14 @@ public:
   int GetFd() const { return m_fd; }
   const std::string& GetPath() const { return m_strPath; }
 
+  // What SetBaudRate does with DTR and RTS: drop both, or leave them as the
+  // line had them (a USB serial adapter may need DTR to pass data).
+  enum class EModemLines { Drop, Keep };
+
   // Raw mode, 8 data bits, no parity, one stop bit, receiver on, modem
   // control lines ignored, no flow control (XON/XOFF when asked), at `baud`
   // (2400 ... 115200). Throws CZQErrWinAPI ZQERR_SYSTEM "SetCommState".
-  void SetBaudRate(int baud, bool xonXoff = false);
+  void SetBaudRate(int baud, bool xonXoff = false, EModemLines lines = EModemLines::Drop);
   // The speed the device reports now; 0 when unknown.
   int GetBaudRate() const;
   // Raises or drops DTR and RTS; devices without modem lines (a pty) are

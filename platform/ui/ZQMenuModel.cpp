@@ -28,10 +28,10 @@ std::vector<ZQMenuItem> MainMenu() {
                         M::Separator(), M::Command(ZQCmd::NewVersion, "Ne&w Version\tCtrl+W"),
                         M::Command(ZQCmd::DeleteJobVersion, "&Delete Job Version\tCtrl+D"),
                         M::Command(ZQCmd::VersionHistory, "Version &History"),
-                        M::Command(ZQCmd::CompareJobs, "&Compare Job Versions"), M::Separator(),
+                        M::Check(ZQCmd::CompareJobs, "&Compare Job Versions"), M::Separator(),
                         M::Command(ZQCmd::ConvertJob, "&Convert Job", true),
                         M::Command(ZQCmd::ValidateJob, "&Validate Job"), M::Separator(),
-                        M::Command(ZQCmd::EditJob, "Ed&it Job")}),
+                        M::Check(ZQCmd::EditJob, "Ed&it Job")}),
       M::Popup("&Insert", {M::Command(ZQCmd::AddLoopControllers, "Add &Loop Controllers"),
                            M::Command(ZQCmd::AddAnnunciators, "Add A&nnunciators"),
                            M::Command(ZQCmd::AddDisplayAdder, "Add &Display Adder"), M::Separator()}),
@@ -39,8 +39,8 @@ std::vector<ZQMenuItem> MainMenu() {
                          M::Command(ZQCmd::ModifyItem, "&Modify Item\tCtrl+M"), M::Separator(),
                          M::Command(ZQCmd::Copy, "Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
                          M::Command(ZQCmd::PasteSpecial, "Paste Special...\tCtrl+Shift+V")}),
-      M::Popup("&Panel", {M::Command(ZQCmd::Connect, "&Connect\tCtrl+L"), M::Separator(),
-                          M::Command(ZQCmd::GetJob, "&Get Job\tCtrl+G"),
+      M::Popup("&Panel", {M::Check(ZQCmd::Connect, "&Connect\tCtrl+L"), M::Separator(),
+                          M::Check(ZQCmd::GetJob, "&Get Job\tCtrl+G"),
                           M::Command(ZQCmd::PanelInfo, "&Panel information ...")}),
       M::Popup("&Help", {M::Command(ZQCmd::HelpTopics, "&Help Topics"), M::Separator(),
                          M::Command(ZQCmd::About, "&About Config...")}),
@@ -53,19 +53,19 @@ std::vector<ZQMenuItem> ToolsMenu() {
                               M::Command(ZQCmd::BuildJob, "&Build Job\tCtrl+B"),
                               M::Command(ZQCmd::BuildOldVersions, "Build Job (old &versions) ..."), M::Separator(),
                               M::Command(ZQCmd::LinkStatistics, "&Link statistics"),
-                              M::Command(ZQCmd::LogSend, "Log &Send"), M::Command(ZQCmd::LogGet, "Log &Get"),
-                              M::Command(ZQCmd::LogComms, "Log &Comms"), M::Command(ZQCmd::Trace, "&Trace"),
+                              M::Check(ZQCmd::LogSend, "Log &Send"), M::Check(ZQCmd::LogGet, "Log &Get"),
+                              M::Check(ZQCmd::LogComms, "Log &Comms"), M::Check(ZQCmd::Trace, "&Trace"),
                               M::Command(ZQCmd::DisplayStructure, "&Display Structure"), M::Separator(),
-                              M::Command(ZQCmd::ExternalBus, "E&xternal Bus")})};
+                              M::Check(ZQCmd::ExternalBus, "E&xternal Bus")})};
 }
 
 // The Panel menu of product types 1 to 6 (resource 229) and of product type
 // 0 (resource 231), which the job document puts in place of the main menu's.
 std::vector<ZQMenuItem> PanelMenu(bool product0) {
-  std::vector<ZQMenuItem> items{M::Command(ZQCmd::Connect, "&Connect\tCtrl+L"), M::Separator(),
-                                M::Command(ZQCmd::GetJob, "&Get Job\tCtrl+G"),
-                                M::Command(ZQCmd::SendJob, "&Send Job\tCtrl+S"),
-                                M::Command(ZQCmd::QuickUpdate, "&Modify Mode\tCtrl+U"), M::Separator(),
+  std::vector<ZQMenuItem> items{M::Check(ZQCmd::Connect, "&Connect\tCtrl+L"), M::Separator(),
+                                M::Check(ZQCmd::GetJob, "&Get Job\tCtrl+G"),
+                                M::Check(ZQCmd::SendJob, "&Send Job\tCtrl+S"),
+                                M::Check(ZQCmd::QuickUpdate, "&Modify Mode\tCtrl+U"), M::Separator(),
                                 M::Command(ZQCmd::UpdateTags, "&Update Tags ..."),
                                 M::Command(ZQCmd::UpdateCorrelations, "&Update Correlations..."),
                                 M::Command(ZQCmd::UpdateOptions, "&Update Options..."),
@@ -272,13 +272,12 @@ std::string ZQStripMenuText(const std::string& text) {
   return out;
 }
 
-void ZQRebuildInsertMenu(ZQMenuItem& insertMenu, const std::vector<ZQMenuItem>& viewContextMenu) {
+void ZQRebuildInsertMenu(ZQMenuItem& insertMenu, const std::vector<ZQMenuItem>& contextItems) {
   auto& items = insertMenu.items;
   auto sep = std::find_if(items.begin(), items.end(), [](const ZQMenuItem& m) { return m.IsSeparator(); });
   items.erase(sep, items.end());
-  if (viewContextMenu.empty()) return;
   bool first = true;
-  for (const ZQMenuItem& item : viewContextMenu.front().items) {
+  for (const ZQMenuItem& item : contextItems) {
     if (item.id != ZQCmd::AddItem && item.id != ZQCmd::AddCorrelations) continue;
     if (first) items.push_back(ZQMenuItem::Separator());
     first = false;

@@ -13,12 +13,15 @@ struct ZQMenuItem {
   std::string text;      // with its "&" mnemonic and "\t" accelerator text
   bool grayed = false;
   std::vector<ZQMenuItem> items;  // a popup's items
+  bool checkable = false;  // the command's update rule may show a check mark
 
   bool IsSeparator() const { return id == 0 && text.empty() && items.empty(); }
   bool IsPopup() const { return id == 0 && !text.empty(); }
   static ZQMenuItem Command(int id, std::string text, bool grayed = false) {
     return ZQMenuItem{id, std::move(text), grayed, {}};
   }
+  // A command whose item may carry a check mark.
+  static ZQMenuItem Check(int id, std::string text) { return ZQMenuItem{id, std::move(text), false, {}, true}; }
   static ZQMenuItem Separator() { return ZQMenuItem{}; }
   static ZQMenuItem Popup(std::string text, std::vector<ZQMenuItem> items) {
     return ZQMenuItem{0, std::move(text), false, std::move(items)};
@@ -64,7 +67,7 @@ private:
 std::string ZQStripMenuText(const std::string& text);
 
 // The Insert menu rebuilt for the view of the upper right pane: the fixed
-// items before its first separator are kept; when the view's context menu
-// (its first popup) holds items 32795 or 32828, a separator and those items,
-// with the context menu's texts, follow in their order.
-void ZQRebuildInsertMenu(ZQMenuItem& insertMenu, const std::vector<ZQMenuItem>& viewContextMenu);
+// items before its first separator are kept; when the items of the view's
+// context menu (those of its first popup) hold 32795 or 32828, a separator
+// and those items, with the context menu's texts, follow in their order.
+void ZQRebuildInsertMenu(ZQMenuItem& insertMenu, const std::vector<ZQMenuItem>& contextItems);

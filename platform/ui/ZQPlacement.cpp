@@ -1,5 +1,7 @@
 #include "platform/ui/ZQPlacement.h"
 
+#include <algorithm>
+
 #include "core/ZQProfile.h"
 
 ZQPlacement ZQCorrectPlacement(int x, int y, int width, int height, int desktopWidth, int desktopHeight) {
@@ -18,6 +20,10 @@ ZQPlacement ZQCorrectPlacement(int x, int y, int width, int height, int desktopW
   }
   p.centre = !(p.x > 0 && p.x < desktopWidth && p.y > 0 && p.y < desktopHeight);
   return p;
+}
+
+ZQSize ZQFitToWorkArea(const ZQPlacement& placement, int workWidth, int workHeight) {
+  return {std::min(placement.width, workWidth), std::min(placement.height, workHeight)};
 }
 
 ZQPlacement ZQLoadPlacement(CZQProfile& profile, int desktopWidth, int desktopHeight) {

@@ -12,6 +12,14 @@ struct ZQPlacement {
 // both lie strictly inside the desktop; else it is centred.
 ZQPlacement ZQCorrectPlacement(int x, int y, int width, int height, int desktopWidth, int desktopHeight);
 
+// The size the window is shown at: the placement's size, no larger than the
+// desktop's work area (the screen less its panels), so that a first window
+// of 1000 x 1030 fits a smaller screen whole. The stored values stay.
+struct ZQSize {
+  int width, height;
+};
+ZQSize ZQFitToWorkArea(const ZQPlacement& placement, int workWidth, int workHeight);
+
 class CZQProfile;
 // Reads View/WindowPositionX, WindowPositionY, WindowWidth, WindowHeight
 // (default -1) and corrects them; a corrected placement is written back.

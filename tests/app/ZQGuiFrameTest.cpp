@@ -145,8 +145,8 @@ TEST_F(MainFrameTest, WithoutToolsMenuAndWithASavedPlacement) {
 TEST_F(MainFrameTest, ReplaceViewRebuildsTheInsertMenuAndShowsTheLowerPane) {
   CZQMainFrame* frame = MakeFrame();
   std::vector<int> log;
-  const std::vector<ZQMenuItem> context{ZQMenuItem::Popup(
-      "ctx", {ZQMenuItem::Command(ZQCmd::DeleteItem, "&Delete"), ZQMenuItem::Command(ZQCmd::AddItem, "&Add Devices...")})};
+  const std::vector<ZQMenuItem> context{ZQMenuItem::Command(ZQCmd::DeleteItem, "&Delete"),
+                                        ZQMenuItem::Command(ZQCmd::AddItem, "&Add Devices...")};
   wxWeakRef<wxWindow> old = frame->GetPane(1);
   CZQView* view = frame->ReplaceView(
       1, [&](wxWindow* parent, IZQCmdTarget* node) { return new RecordingView(parent, node, {}, log, context); }, nullptr);

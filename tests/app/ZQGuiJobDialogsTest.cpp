@@ -23,6 +23,7 @@
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
@@ -290,7 +291,8 @@ TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
   EXPECT_TRUE(print.GetOptions().subnodes);  // part of the complete job
   print.Hide();
 
-  CZQDlgLinkedItems linked({0x1000000u | (1u << 9) | 12u}, false, m_frame, 1, 1);
+  // LED 12 of frame 1 on CPU 0, a common control.
+  CZQDlgLinkedItems linked({*ZQEncodeDisplayItem({12, 1, 0, 1, 0})}, false, m_frame, 1, 1);
   EXPECT_EQ(linked.GetList()->GetItemCount(), 3);
   linked.Show();
   ZQPump(3);

@@ -107,14 +107,16 @@ TEST(HolidaysPresenter, AddShowDuplicateAndDelete) {
 // The linked display items of sample job 1: LED 12 of frame 1 on CPU 0 shares
 // group 20 with an LED on CPU 1 and one on CPU 2.
 #include "app/ZQLinkedItems.h"
+#include "jobmodel/ZQNodeKeys.h"
 
 namespace {
 
 TEST(LinkedItems, TheLedsOfTheGroupsOnce) {
   CZQDbTestCopy copy;
-  const uint32_t key = 0x1000000u | (0u << 12) | (1u << 9) | 12u;
-  const uint32_t again = 0x1000000u | (1u << 12) | (0u << 9) | 4u;  // same group: nothing new
-  EXPECT_FALSE(ZQIsLedItemKey(0xFFFFFF));
+  // Display item keys: LED, frame, CPU, assignment kind (1: common control), value.
+  const uint32_t key = *ZQEncodeDisplayItem({12, 1, 0, 1, 0});
+  const uint32_t again = *ZQEncodeDisplayItem({4, 0, 1, 1, 0});  // same group: nothing new
+  EXPECT_FALSE(ZQIsLedItemKey(*ZQEncodeDisplayItem({12, 1, 0, 0, 0})));
   const auto items = ZQFindLinkedItems(1, 1, {key, again, 0x1234});
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].cpu, 0);

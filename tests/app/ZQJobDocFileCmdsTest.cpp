@@ -179,6 +179,22 @@ TEST_F(FileCmdsTest, ExtractAllWritesTheLatestVersionOfEveryJob) {
             ZQFormat("%lld jobs extracted to the folder %s", jobs, out.Path().c_str()));
 }
 
+TEST_F(FileCmdsTest, ExtractAllCountsOnlyTheJobsItWrote) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  // A folder holds the name of job 3's file: that export fails and is reported.
+  fs::create_directories(out.File("Job3-02.mdb") + "/kept");
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnExtractAllDb();
+  long long written = 0;
+  for (const auto& e : fs::directory_iterator(out.Path())) written += e.is_regular_file() && e.path().extension() == ".mdb";
+  const long long jobs = Count("SELECT COUNT(DISTINCT [JobID]) FROM [JobVersions]");
+  EXPECT_EQ(written, jobs - 1);
+  EXPECT_TRUE(fs::exists(out.File("Job3-02.mdb") + "/kept"));
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            ZQFormat("%lld jobs extracted to the folder %s", written, out.Path().c_str()));
+}
+
 TEST_F(FileCmdsTest, FolderAndPrintCommandsGoToTheShell) {
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(3, 2);

@@ -249,11 +249,14 @@ TEST_F(JobDocTest, UpdateRulesFollowTheOpenJob) {
   ExpectRules(doc,
               {{ZQCmd::DeleteJobVersion, true, {}}, {ZQCmd::ConvertJob, true, {}}, {ZQCmd::EditJob, true, false}},
               "job 5, product 0, locked");
-  // Commands without update rule stay with the router's default.
-  for (int id : {ZQCmd::NewJob, ZQCmd::OpenJob, ZQCmd::ImportJob, ZQCmd::ImportTags, ZQCmd::ExportTags}) {
+  // Commands without an update rule of their own stay enabled.
+  for (int id : {ZQCmd::NewJob, ZQCmd::OpenJob, ZQCmd::ImportJob, ZQCmd::ImportTags, ZQCmd::ExportTags,
+                 ZQCmd::OpenBackups, ZQCmd::OpenMdbFiles, ZQCmd::OpenCFiles}) {
     CZQCmdUI ui;
     ui.id = id;
-    EXPECT_FALSE(doc.OnUpdateCmdUI(ui)) << id;
+    EXPECT_TRUE(doc.OnUpdateCmdUI(ui)) << id;
+    EXPECT_TRUE(ui.enabled) << id;
+    EXPECT_FALSE(ui.checked.has_value()) << id;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "app/ZQDlgDispStruct.h"
 #include "app/ZQDlgJobDialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQWxAssertTrap.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "app/ZQDlgModemConnect.h"
 #include "tests/support/ZQJobFixture.h"
@@ -276,6 +278,170 @@ TEST_F(PanelDocGuiTest, ConnectThroughTheModemForAJobWithADialer) {
   Menu(ZQCmd::Connect);
   EXPECT_FALSE(appLink.IsRunning());
   for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+// ---- the menus' enable and check rules in every state of the document ----
+
+enum MenuState { NoJob, Open, Writeable, Locked, Differences, Connected, kMenuStates };
+
+// What a command of the menu bar shows: '-' greyed, 'E' enabled, 'C' enabled
+// with its check mark, 'c' greyed with it, 'x' not in the menu bar.
+char MenuItemState(wxFrame* frame, int id) {
+  wxMenuItem* item = frame->GetMenuBar()->FindItem(ZQWxId(id));
+  if (!item) return 'x';
+  const bool checked = item->IsCheckable() && item->IsChecked();
+  return item->IsEnabled() ? (checked ? 'C' : 'E') : (checked ? 'c' : '-');
+}
+
+// The same for a tool-bar button; ' ' where the command has none.
+char ToolState(wxToolBar* bar, int id) {
+  wxToolBarToolBase* tool = bar->FindById(ZQWxId(id));
+  if (!tool) return ' ';
+  const bool checked = tool->CanBeToggled() && tool->IsToggled();
+  return tool->IsEnabled() ? (checked ? 'C' : 'E') : (checked ? 'c' : '-');
+}
+
+struct MenuRule {
+  int id;
+  const char* name;
+  // One character per state, in the order of MenuState.
+  const char* shows;
+};
+
+// The commands of the main menu (with the Tools menu) and of the Panel menu
+// the open job puts in place (229 for product types 1 to 6, 231 for product
+// type 0), as the document's and the application's update rules set them.
+// The job tree has the focus; the Insert and Edit menus follow its selection
+// and are tested with the tree.
+// States: no job open; Job2-01 write-protected; Job5-01 (product type 0, not
+// a sample job) made writeable by Edit Job; Job1-01 locked (loaded on a
+// panel) with Log Send on; Job1-01 compared with Job3; Job1-01 with the
+// panel connected.
+const MenuRule kMenuRules[] = {
+    // File
+    {ZQCmd::BackupDb, "Backup Database", "EEEEEE"},
+    {ZQCmd::RestoreDb, "Restore Database", "EEEEEE"},
+    {ZQCmd::CompactDb, "Compact Database", "EEEEEE"},
+    {ZQCmd::Preferences, "User Preferences", "EEEEEE"},
+    {ZQCmd::OpenBackups, "Open Folder Backups", "EEEEEE"},
+    {ZQCmd::OpenMdbFiles, "Open Folder MdbFiles", "EEEEEE"},
+    {ZQCmd::OpenCFiles, "Open Folder CFiles", "EEEEEE"},
+    {ZQCmd::Print, "Print", "-EEEEE"},
+    {ZQCmd::PrintPreview, "Print Preview", "-EEEEE"},
+    {ZQCmd::PrintSetup, "Print Setup", "EEEEEE"},
+    {ZQCmd::Exit, "Exit", "EEEEEE"},
+    // Job
+    {ZQCmd::NewJob, "New Job", "EEEEEE"},
+    {ZQCmd::OpenJob, "Open Job", "EEEEEE"},
+    {ZQCmd::ImportJob, "Import Job", "EEEEEE"},
+    {ZQCmd::ExportJob, "Export Job", "-EEEEE"},
+    {ZQCmd::ImportTags, "Import Tags", "EEEEEE"},
+    {ZQCmd::ExportTags, "Export Tags", "EEEEEE"},
+    {ZQCmd::NewVersion, "New Version", "-EEEEE"},
+    {ZQCmd::DeleteJobVersion, "Delete Job Version", "--E---"},
+    {ZQCmd::VersionHistory, "Version History", "-EEEEE"},
+    {ZQCmd::CompareJobs, "Compare Job Versions", "-EEECE"},
+    {ZQCmd::ConvertJob, "Convert Job", "--E---"},
+    {ZQCmd::ValidateJob, "Validate Job", "-EEEEE"},
+    {ZQCmd::EditJob, "Edit Job", "-ECE-E"},
+    // Panel
+    {ZQCmd::Connect, "Connect", "EEEEEC"},
+    {ZQCmd::GetJob, "Get Job", "-----E"},
+    {ZQCmd::SendJob, "Send Job", "-----E"},
+    {ZQCmd::QuickUpdate, "Modify Mode", "-----E"},
+    {ZQCmd::UpdateTags, "Update Tags", "------"},
+    {ZQCmd::UpdateCorrelations, "Update Correlations", "------"},
+    {ZQCmd::UpdateOptions, "Update Options", "------"},
+    {ZQCmd::UpdateProcessTypes, "Update Process Types", "------"},
+    {ZQCmd::PanelInfo, "Panel information", "-----E"},
+    {ZQCmd::EventLog, "Event Log", "-----E"},
+    {ZQCmd::UpgradeFirmware640, "Upgrade Firmware (229)", "EExEEE"},
+    {ZQCmd::BDMLoad, "BDM Load", "EExEEE"},
+    {ZQCmd::UpgradeFirmware, "Upgrade Firmware (231)", "xx-xxx"},
+    // Tools
+    {ZQCmd::ExtractAllDb, "Extract All Db", "-EEEEE"},
+    {ZQCmd::ValidateAll, "Validate All", "-EEEEE"},
+    {ZQCmd::BuildJob, "Build Job", "-EEEEE"},
+    {ZQCmd::BuildOldVersions, "Build Job (old versions)", "-EEEEE"},
+    {ZQCmd::LinkStatistics, "Link statistics", "EEEEEE"},
+    {ZQCmd::LogSend, "Log Send", "EEECEE"},
+    {ZQCmd::LogGet, "Log Get", "EEEEEE"},
+    {ZQCmd::LogComms, "Log Comms", "EEEEEE"},
+    {ZQCmd::Trace, "Trace", "EEEEEE"},
+    {ZQCmd::DisplayStructure, "Display Structure", "-----E"},
+    {ZQCmd::ExternalBus, "External Bus", "EEEEEE"},
+    // Help
+    {ZQCmd::HelpTopics, "Help Topics", "EEEEEE"},
+    {ZQCmd::About, "About", "EEEEEE"},
+};
+
+TEST_F(PanelDocGuiTest, MenusAndToolBarFollowTheEnableRulesInEveryDocumentState) {
+  CZQWxAssertTrap trap;
+  ASSERT_TRUE(frame->InsertMenu(ZQMenuRes::Tools, 5));  // as the preferences do
+  // Job 5: a job of product type 0, made from the template job.
+  const int16_t job5 = db.CreateJob("Menu job", 0, "First", "Ann", CZQGUID::Null(), CZQGUID::Null(), 0, 1, -1,
+                                    ZQ_NO_VERSION, &db);
+  ASSERT_EQ(job5, 5);
+
+  std::map<int, std::string> menus, tools;
+  auto snapshot = [&](MenuState state) {
+    ZQPump(2);
+    frame->UpdateWindowUI();  // what opening each menu does
+    for (const MenuRule& rule : kMenuRules) {
+      menus[rule.id] += MenuItemState(frame, rule.id);
+      tools[rule.id] += ToolState(frame->GetZQToolBar(), rule.id);
+    }
+    ZQScreenshot(frame, "menu-rules-state-" + std::to_string(state));
+  };
+  auto open = [&](int16_t job, int16_t version) {
+    doc->SetActiveJob(job, version);
+    doc->RefreshAll();
+  };
+
+  // No job: one that is not there, and without job 4 to fall back on.
+  db.DeleteJobVersion(4, 1);
+  open(99, ZQ_NO_VERSION);
+  ASSERT_FALSE(doc->IsJobOpen());
+  snapshot(NoJob);
+
+  open(2, 1);
+  ASSERT_TRUE(doc->IsWriteProtected());
+  ASSERT_FALSE(doc->IsLocked());
+  snapshot(Open);
+
+  open(job5, 1);
+  Menu(ZQCmd::EditJob);
+  ASSERT_FALSE(doc->IsWriteProtected());
+  ASSERT_EQ(frame->FindMenu("Panel"), 4);
+  snapshot(Writeable);
+
+  open(1, 1);  // sample job 1 has been loaded on a panel
+  ASSERT_TRUE(doc->IsLocked());
+  theApp.GetProfile().WriteInt("Test", "DumpSend", 1);
+  snapshot(Locked);
+  theApp.GetProfile().WriteInt("Test", "DumpSend", 0);
+
+  open(1, 1);
+  doc->SetSecondaryJob(3, ZQ_NO_VERSION);
+  doc->RefreshAll();
+  ASSERT_TRUE(doc->IsDifferencesMode());
+  snapshot(Differences);
+
+  open(1, 1);
+  ZQTestPrompt().Answer(ZQ_IDNO);  // the panel's clock is left as it is
+  Menu(ZQCmd::Connect);
+  ASSERT_TRUE(ZQTestPrompt().WasShown(250));
+  snapshot(Connected);
+
+  for (const MenuRule& rule : kMenuRules) {
+    EXPECT_EQ(menus[rule.id], rule.shows) << rule.name << " (" << rule.id << ")";
+    // A tool-bar button shows what its menu item shows.
+    const std::string& tool = tools[rule.id];
+    if (tool.find(' ') == std::string::npos) {
+      EXPECT_EQ(tool, rule.shows) << rule.name << " button";
+    }
+  }
+  EXPECT_EQ(CZQWxAssertTrap::Messages(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -92,6 +92,11 @@ TEST_F(PrefsPresenterTest, FieldTestsInTheirOrder) {
 }
 
 TEST_F(PrefsPresenterTest, OkWritesEveryValueAndTellsOfANewDatabase) {
+  CZQDatabase running;  // the program runs with a job database
+  theApp.SetDatabase(&running);
+  struct Reset {
+    ~Reset() { theApp.SetDatabase(nullptr); }
+  } reset;
   CZQPrefsPresenter p(m_profile);
   FillValid(p);
   p.FillPorts({{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", "serial8250"},
@@ -121,6 +126,18 @@ TEST_F(PrefsPresenterTest, OkWritesEveryValueAndTellsOfANewDatabase) {
   EXPECT_EQ(again.Fields().portIndex, 1);
   EXPECT_TRUE(again.OnOK(nullptr));
   EXPECT_FALSE(ZQTestPrompt().WasShown(157));
+}
+
+// At start-up no job database is open yet: the one chosen is opened next,
+// so the program does not say it waits for the next start.
+TEST_F(PrefsPresenterTest, OkAtStartUpOpensTheNewDatabaseWithoutMessage157) {
+  ASSERT_EQ(theApp.GetDatabase(), nullptr);
+  ZQTestPrompt().Clear();
+  CZQPrefsPresenter p(m_profile);
+  FillValid(p);
+  EXPECT_TRUE(p.OnOK(nullptr));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(157));
+  EXPECT_EQ(m_profile.GetString("Database", "DbPath"), m_dir.File("db"));
 }
 
 TEST_F(PrefsPresenterTest, AStoredPortThatIsGoneSelectsNone) {

@@ -221,7 +221,7 @@ TEST_F(DevDispTest, LinkedLedsAskFirstAndCancelWritesNothing) {
     EXPECT_EQ(page.AddCorr({SelIn(5)}, Key(0, 0, 2), true), ok);
     ASSERT_EQ(asked.size(), 1u);
     // The dialog's entry: category 3, CPU 0 and frame 0, LED 0.
-    EXPECT_EQ(asked.front(), 3u << 24);
+    EXPECT_EQ(ZQDecodeDisplayItem(asked.front()), (SZQDisplayItem{0, 0, 0, 3, 0}));
     EXPECT_EQ(Count("LedIpts", "IptCkt = 5"), ok ? 2 : 0) << ok;
     EXPECT_FALSE(host.linkedConfirmed);
   }

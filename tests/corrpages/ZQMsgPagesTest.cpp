@@ -25,7 +25,7 @@ uint32_t In(uint32_t ckt) { return ZQSelCircuitKey(false, ckt, 1, ckt); }
 uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
 // The selection key of a message: MsgNo, its type (0 input, 1 output), CPU.
 uint32_t Msg(int msgNo, int type, int cpu) {
-  return static_cast<uint32_t>(msgNo) << 16 | static_cast<uint32_t>(type) << 8 | static_cast<uint32_t>(cpu);
+  return *ZQEncodeMessageItem({static_cast<uint32_t>(cpu), static_cast<uint32_t>(type), static_cast<uint32_t>(msgNo)});
 }
 uint32_t MsgRow(int msgNo, int cpu, bool output = false) {
   return CZQPgDevMsgCorrs::MessageKey(msgNo, cpu, output ? 133 : 5);

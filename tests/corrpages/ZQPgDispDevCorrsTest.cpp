@@ -20,8 +20,9 @@ namespace {
 using Numbers = std::vector<uint32_t>;
 
 uint32_t Item(int frame, int led, int ledType, int category, int cpu = 0) {
-  return static_cast<uint32_t>(category) << 24 | static_cast<uint32_t>(ledType) << 16 |
-         static_cast<uint32_t>(cpu) << 12 | static_cast<uint32_t>(frame) << 9 | static_cast<uint32_t>(led);
+  return *ZQEncodeDisplayItem({static_cast<uint32_t>(led), static_cast<uint32_t>(frame), static_cast<uint32_t>(cpu),
+                               ZQDisplayKindOfCategory(static_cast<uint32_t>(category)),
+                               static_cast<uint32_t>(ledType)});
 }
 
 // Display frames of CPU 0: frame 0 of type 0 (two LEDs per item, no

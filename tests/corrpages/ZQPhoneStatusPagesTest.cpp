@@ -81,7 +81,7 @@ protected:
   static uint32_t Switch(int cpu, int frame) { return ZQDispRowKey(frame, cpu, 1, 131); }
   // The display-item selection key of a phone-select switch.
   static uint32_t SelSwitch(int cpu, int frame) {
-    return 13u << 24 | 83u << 16 | static_cast<uint32_t>(cpu) << 12 | static_cast<uint32_t>(frame) << 9 | 1u;
+    return *ZQEncodeDisplayItem({1, static_cast<uint32_t>(frame), static_cast<uint32_t>(cpu), 13, 83});
   }
   // Connects the switch with the phone circuit (0: circuits 5 and 6).
   bool Connect(int cpu, int frame, int phone = 5) {

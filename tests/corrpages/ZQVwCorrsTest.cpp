@@ -19,6 +19,12 @@ namespace {
 
 uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
 uint32_t In(uint32_t ckt) { return ZQSelCircuitKey(false, ckt, 1, ckt); }
+// A custom message of CPU 1 (type 0: of inputs, 1: of outputs).
+uint32_t Msg(uint32_t msgNo, uint32_t type) { return *ZQEncodeMessageItem({1, type, msgNo}); }
+// A display item of CPU 0, frame 0: its LED, LED type and category.
+uint32_t Disp(uint32_t led, uint32_t ledType, uint32_t category) {
+  return *ZQEncodeDisplayItem({led, 0, 0, ZQDisplayKindOfCategory(category), ledType});
+}
 
 std::vector<unsigned> Captions(const CZQVwCorrs& pane) {
   std::vector<unsigned> c;
@@ -104,12 +110,12 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
        {652}},
       {"input and output mixed", nullptr, 1, {In(1), Out(1)}, false, {652}},
       {"remote switch input", [](CorrPaneTest& t) { t.SetInput(1, 8); }, 1, {In(1)}, false, {652}},
-      {"two custom messages", nullptr, 32, {0x00000101u, 0x00010101u}, false, {652}},
-      {"one output message", nullptr, 32, {0x00000101u}, true, {644, 645}},
-      {"one input message", nullptr, 32, {0x00000001u}, true, {640, 641, 642, 643}},
-      {"display LED type 10", nullptr, 2, {0x030A0001u}, true, {640, 641, 642, 643, 644, 645}},
-      {"display items of two LED types", nullptr, 2, {0x030A0001u, 0x03020002u}, false, {652}},
-      {"display item category 12", nullptr, 2, {0x0C0A0001u}, false, {652}},
+      {"two custom messages", nullptr, 32, {Msg(0, 1), Msg(1, 1)}, false, {652}},
+      {"one output message", nullptr, 32, {Msg(0, 1)}, true, {644, 645}},
+      {"one input message", nullptr, 32, {Msg(0, 0)}, true, {640, 641, 642, 643}},
+      {"display LED type 10", nullptr, 2, {Disp(1, 10, 3)}, true, {640, 641, 642, 643, 644, 645}},
+      {"display items of two LED types", nullptr, 2, {Disp(1, 10, 3), Disp(2, 2, 3)}, false, {652}},
+      {"display item category 12", nullptr, 2, {Disp(1, 10, 12)}, false, {652}},
       {"bypass groups", nullptr, 64, {1}, true, {640, 641, 642, 643, 644, 645, 650}},
       {"hazard zone of type 0", [](CorrPaneTest& t) { t.env.Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type) VALUES (30, 1, 0, 'Z', 0)"); },
        128, {0}, true, {640, 655, 656, 657, 654}},

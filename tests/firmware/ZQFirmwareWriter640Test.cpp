@@ -1,13 +1,18 @@
 // The ZQ-640 boot-loader upgrade against the simulated boot loader on a
 // pseudo-terminal: success, a boot loader without menu, one that ignores
 // "2", one that never confirms, an XOFF pause in the image, the block sizes,
-// and what the writer posts.
+// and what the writer posts; on a real serial line, the modem lines.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "core/ZQStrings.h"
 #include "firmware/ZQFirmwareWriter640.h"
@@ -221,6 +226,57 @@ TEST_F(Writer640, AbortEndsTheRunAndStartRunsAgain) {
   writer.Abort();
   EXPECT_EQ(writer.GetState(), CZQFirmwareWriter640::kFinished);
   writer.Stop();
+  writer.Stop();
+}
+
+// A real serial line with modem lines (a pseudo-terminal has none): the
+// machine's first UART, held open by the test so that its lines can be read
+// while the writer has it.
+class ModemLines {
+public:
+  explicit ModemLines(const char* device) {
+    m_fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int bits = TIOCM_DTR | TIOCM_RTS;
+    if (m_fd >= 0 && ::ioctl(m_fd, TIOCMBIS, &bits) != 0) Close();
+  }
+  ~ModemLines() { Close(); }
+  ModemLines(const ModemLines&) = delete;
+  ModemLines& operator=(const ModemLines&) = delete;
+  bool Usable() { return m_fd >= 0 && Get() == (TIOCM_DTR | TIOCM_RTS); }
+  // DTR and RTS as the line has them now.
+  int Get() {
+    int bits = 0;
+    if (::ioctl(m_fd, TIOCMGET, &bits) != 0) return -1;
+    return bits & (TIOCM_DTR | TIOCM_RTS);
+  }
+
+private:
+  void Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  int m_fd = -1;
+};
+
+// The boot-loader port changes the speed, framing and flow control, nothing
+// else: DTR and RTS stay up (a USB serial link may need DTR).
+TEST_F(Writer640, PortKeepsDtrAndRts) {
+  const char* device = "/dev/ttyS0";
+  ModemLines lines(device);
+  if (!lines.Usable()) GTEST_SKIP() << device << " has no modem lines here";
+  // No boot loader answers: the writer holds the port from state 2 until it
+  // gives up in state 7.
+  CZQFirmwareWriter640 writer(device, WriteImage(Image(3)), &m_records, false, false, FastTimings());
+  writer.StartThread();
+  writer.Start();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (writer.GetState() < CZQFirmwareWriter640::kWaitMenu && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const int state = writer.GetState();
+  const int held = lines.Get();
+  ASSERT_GE(state, CZQFirmwareWriter640::kWaitMenu);
+  ASSERT_LT(state, CZQFirmwareWriter640::kFinished) << "the port was closed before it could be looked at";
+  EXPECT_EQ(held, TIOCM_DTR | TIOCM_RTS);
   writer.Stop();
 }
 

@@ -1,7 +1,8 @@
 // Job archives: every sample job version exported and imported again (by
-// the zqjob-archive driver, as processes) gives a version equal to its
-// source; damaged and forged structure streams give 343 and leave the
-// database as it was.
+// the zqjob-archive driver, as processes, which fail on an assertion trap)
+// gives a version equal to its source less what an archive cannot carry;
+// damaged and forged structure streams, and streams of more structures
+// than a job holds, give 343 and leave the database as it was.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,12 +11,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQJobTables.h"
 #include "database/archive/ZQArchFileJob.h"
@@ -25,6 +28,7 @@
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
+#include "structs/ZQStructRegistry.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
@@ -66,8 +70,9 @@ const std::set<std::string> kNotCarriedTables = {
     "ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "DisplayManCtrlGrps", "LedManCtrlStat", "SwManCtrl",
     "ProvingCtrl", "ProvingIpts", "DisplayProvingCtrl", "LedProvingStat", "Messages", "DisplayIptCkts",
     "DisplayOptCkts", "HazardZones",
-    // hazard correlations are written back only for the version's hazard zones
-    "HazardIptCkts",
+    // hazard members name hazard zones, which the set does not carry: an
+    // import leaves them out
+    "HazardIptCkts", "HazardOptCkts",
     // switches of the frames tied to inputs are not in the set; the frame
     // list's extraction adds the standard switches of each frame type
     "SwInputs", "SwComCtrl",
@@ -114,6 +119,21 @@ std::vector<std::string> ComparedTables() {
   return tables;
 }
 
+// Deletes the switch inputs of a version as the user would.
+void RemoveSwitchInputs(const std::string& path, int job, int version) {
+  CZQDatabase db;
+  db.Open(path);
+  std::vector<int16_t> switches;
+  {
+    CSetInputCircuits inputs(&db);
+    if (inputs.OpenVersion(static_cast<int16_t>(job), static_cast<int16_t>(version), "CktNo DESC", "DevType = 1024"))
+      for (; !inputs.IsEOF(); inputs.MoveNext()) switches.push_back(inputs.m_CktNo);
+  }
+  for (int16_t cktNo : switches)
+    CSetInputCircuits::DeleteCircuit(static_cast<int16_t>(job), static_cast<int16_t>(version), cktNo, &db);
+  db.Close();
+}
+
 TEST(JobArchive, EverySampleVersionComesBackEqual) {
   CZQJobFixture fx;
   CZQTempDir dir;
@@ -138,6 +158,9 @@ TEST(JobArchive, EverySampleVersionComesBackEqual) {
     // The archive's job GUID finds the job: a new version of it.
     EXPECT_EQ(newJob, job);
     EXPECT_GT(newVersion, version);
+    // A switch input names its display switch, which the set does not
+    // carry: an import leaves it out, as a delete of the circuit would.
+    RemoveSwitchInputs(fx.Path(), job, version);
     const std::vector<std::string> diffs = ZQCompareVersions(fx.Path(), job, version, newVersion, ComparedTables(), kNotCarriedColumns);
     EXPECT_TRUE(diffs.empty()) << [&] {
       std::string all;
@@ -244,6 +267,39 @@ TEST_F(JobArchiveForgery, LoopInformationFirstGives343) {
   ok.WriteObject(data.GetLoopInfo());
   EXPECT_EQ(Import(singles), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions + 1);
+}
+
+TEST_F(JobArchiveForgery, MoreThanAJobHoldsGives343) {
+  const long long versions = Count("SELECT COUNT(*) FROM JobVersions");
+  CZQJobData data;
+  data.BuildSingles(1, 1, 5, 0x01080000, 6);
+  const CZQJobData::ZQArchiveBounds& bounds = CZQJobData::GetArchiveBounds(5);  // the archive's product
+  // Either bound alone: one small record more than the structure set of
+  // such a job with every loop holds, or few records of a class with a
+  // large image, together larger than the set's images.
+  const struct {
+    const char* className;
+    size_t count;
+  } cases[] = {
+      {"CZQTMUClockAdjust", bounds.structures + 1},
+      {"CZQDSUMessages", bounds.images / 65535 + 1},
+  };
+  ASSERT_LT(cases[1].count, bounds.structures);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    const CZQRuntimeClass* cls = CZQStructRegistry().FindClass(c.className);
+    ASSERT_NE(cls, nullptr);
+    std::vector<std::unique_ptr<CZQObject>> many;
+    for (size_t i = 0; i < c.count; ++i) many.emplace_back(cls->CreateObject());
+    std::vector<uint8_t> bytes;
+    CZQObjArchive ar(bytes);
+    ar << int32_t{0};
+    ar.WriteObject(data.GetCPUTypes());
+    ar.WriteObject(data.GetLoopInfo());
+    for (const auto& s : many) ar.WriteObject(s.get());
+    EXPECT_EQ(Import(bytes), 343);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
+  }
 }
 
 }  // namespace

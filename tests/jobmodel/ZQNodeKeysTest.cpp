@@ -30,15 +30,17 @@ TEST(ZQNodeKeys, DisplayItemRoundTripsAtEveryLimit) {
 }
 
 TEST(ZQNodeKeys, LoopItemAdderEntryMessageAndAnnunciatorRoundTrip) {
-  for (const SZQLoopItem& item : {SZQLoopItem{4095, 31, 16383, true}, SZQLoopItem{0, 16, 1500, false},
+  for (const SZQLoopItem& item : {SZQLoopItem{2047, 31, 32767, true}, SZQLoopItem{1023, 16, 1500, false},
                                   SZQLoopItem{255, 0, 0, true}}) {
     const auto key = ZQEncodeLoopItem(item);
     ASSERT_TRUE(key);
     EXPECT_EQ(ZQDecodeLoopItem(*key), item);
+    // The correlation pages read the circuit number in bits 16-30 and the side in bit 31.
+    EXPECT_EQ(*key >> 16, item.cktNo | (item.output ? 0x8000u : 0u));
   }
-  EXPECT_FALSE(ZQEncodeLoopItem({4096, 0, 0, false}));
+  EXPECT_FALSE(ZQEncodeLoopItem({2048, 0, 0, false}));
   EXPECT_FALSE(ZQEncodeLoopItem({0, 32, 0, false}));
-  EXPECT_FALSE(ZQEncodeLoopItem({0, 0, 16384, false}));
+  EXPECT_FALSE(ZQEncodeLoopItem({0, 0, 32768, false}));
 
   const auto adder = ZQEncodeAdderEntry({255, 255});
   ASSERT_TRUE(adder);
@@ -64,7 +66,7 @@ TEST(ZQNodeKeys, SeventyThousandKeysWithoutCollision) {
   std::set<uint32_t> messages, loops, display;
   for (uint32_t i = 0; i < 70000; ++i) {
     messages.insert(*ZQEncodeMessageItem({i % 64, i % 2, i}));
-    loops.insert(*ZQEncodeLoopItem({i % 4096, (i / 4096) % 32, i % 16384, (i / 16384) % 2 == 1}));
+    loops.insert(*ZQEncodeLoopItem({i % 2048, (i / 2048) % 32, i / 65536, i % 2 == 1}));
     display.insert(*ZQEncodeDisplayItem({i % 256, (i / 256) % 14, (i / 3584) % 64, i % 32, 0}));
   }
   EXPECT_EQ(messages.size(), 70000u);

@@ -1,8 +1,10 @@
 // A test driver of job archives (not installed):
 //   zqjob-archive --db FILE export JOB VERSION OUT   writes the job archive of the version
 //   zqjob-archive --db FILE import IN                imports it into a new version and
-//                                                    prints "JOB VERSION" last
-// Exit 0 on success; the error text on standard error and 1 otherwise.
+//                                                    prints "JOB VERSION" last, and what
+//                                                    it left out on standard error
+// Exit 0 on success; the error text on standard error and 1 otherwise; 3
+// after an assertion trap, whatever came of the command.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/dao/DaoException.h"
+#include "tests/support/ZQToolExit.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr, "The archive holds no job version.\n");
       status = 1;
     } else {
+      for (const std::string& warning : r.warnings) std::fprintf(stderr, "warning: %s\n", warning.c_str());
       std::printf("%d %d\n", r.jobID, r.versionNo);
     }
   }
@@ -66,9 +70,7 @@ int Run(int argc, char** argv) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCaught(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const CDaoException& e) {
@@ -78,4 +80,13 @@ int main(int argc, char** argv) {
   }
   theApp.SetDatabase(nullptr);
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = RunCaught(argc, argv);
+  if (theApp.GetAssertCount() > 0)
+    std::fprintf(stderr, "%d assertion trap(s) during the run.\n", theApp.GetAssertCount());
+  return ZQToolExitStatus(status);
 }

@@ -210,9 +210,9 @@ TEST_F(DisplayAdderTest, FlagsAndTwoLineTagsOfAZoneSwitchAreShown) {
   EXPECT_EQ(view.List().GetText(3, F1), "ER");
 }
 
-TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsItsOwnLayout) {
-  // An annunciator at CPU 35 with a frame 9: the pane's layout keeps four
-  // bits of the CPU and three of the frame, the rows' keys all of them.
+TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
+  // An annunciator at CPU 35 with a frame 9: the rows' keys, and so the
+  // selection the pane gets, hold the CPU and the frame whole.
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 19, 'Far')");
   Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 9, 8)");
   Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 35, 9, 2, 23)");
@@ -224,17 +224,22 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsItsOwnLayout) {
   EXPECT_EQ(item, (SZQDisplayItem{2, 9, 35, ZQ_DK_IPT_ZONE_6400, 88}));
   EXPECT_EQ(view.List().GetText(1, CPU), "35");
   EXPECT_EQ(view.List().GetText(1, Type), "Ipt Zone");
+  SelectRows(view, {1});
+  view.SelectChanged();
+  ASSERT_FALSE(pane.shown.empty());
+  EXPECT_EQ(pane.shown.back().format, ZQ_CF_DISPLAY_ITEMS);
+  ASSERT_EQ(pane.shown.back().items.size(), 1u);
+  EXPECT_EQ(ZQDecodeDisplayItem(pane.shown.back().items[0]), item);
 
   CZQNodeDispAdder annunciator(1, 21, 0, false);
   CZQVwDisplayAdder list;
   Start(list, annunciator);
-  // Row 1: LED 1 of frame 0, CPU 1, a common control of switch 8 | 0x80.
-  EXPECT_EQ(CZQVwDisplayAdder::PaneKey(list.List().GetRow(1).data), 0x01881001u);
+  // Rows 1 and 2: LEDs 1 and 9 of frame 0, CPU 1, common controls of switches 8 and 9 (| 0x80).
   SelectRows(list, {1, 2});
   list.SelectChanged();
-  ASSERT_FALSE(pane.shown.empty());
   EXPECT_EQ(pane.shown.back().format, ZQ_CF_DISPLAY_ITEMS);
-  EXPECT_EQ(pane.shown.back().items, (std::vector<uint32_t>{0x01881001u, 0x01891009u}));
+  EXPECT_EQ(pane.shown.back().items, (std::vector<uint32_t>{*ZQEncodeDisplayItem({1, 0, 1, 1, 0x88}),
+                                                            *ZQEncodeDisplayItem({9, 0, 1, 1, 0x89})}));
   EXPECT_EQ(pane.shown.back().mode, ZQCorrsMode::Open);
   ExpectNoAssertion();
 }
@@ -507,7 +512,8 @@ TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) 
   }
   SelectRows(view, {3});
   view.OnCommand(kZQCmdViewLinkedItems);
-  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{0x01020209u}}));
+  // LED 9 of frame 1 on CPU 0, a common control of switch 2.
+  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{*ZQEncodeDisplayItem({9, 1, 0, 1, 2})}}));
   CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
 }
 

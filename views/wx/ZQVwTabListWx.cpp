@@ -4,6 +4,24 @@
 
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
+
+namespace {
+
+// The toolkit gives the keyboard focus to a page it adds or shows; the
+// focus stays where the user has it (the job tree, the list above).
+class CKeepFocus {
+public:
+  CKeepFocus() : m_focus(wxWindow::FindFocus()) {}
+  ~CKeepFocus() {
+    if (m_focus && wxWindow::FindFocus() != m_focus.get()) m_focus->SetFocus();
+  }
+
+private:
+  wxWeakRef<wxWindow> m_focus;
+};
+
+}  // namespace
 
 CZQVwTabListWx::CZQVwTabListWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwTabList> model,
                                CZQNodeBase* node)
@@ -39,6 +57,7 @@ void CZQVwTabListWx::OnInitialUpdate() {
 }
 
 void CZQVwTabListWx::OnPageAdded(int index, IZQTabPage& page) {
+  CKeepFocus keep;
   m_bSyncing = true;
   m_pSheet->InsertPage(static_cast<size_t>(index), CreatePageWindow(m_pSheet, page),
                        wxString::FromUTF8(page.GetCaption()), false);
@@ -46,12 +65,14 @@ void CZQVwTabListWx::OnPageAdded(int index, IZQTabPage& page) {
 }
 
 void CZQVwTabListWx::OnPageRemoved(int index) {
+  CKeepFocus keep;
   m_bSyncing = true;
   if (static_cast<size_t>(index) < m_pSheet->GetPageCount()) m_pSheet->DeletePage(static_cast<size_t>(index));
   m_bSyncing = false;
 }
 
 void CZQVwTabListWx::OnActivePageChanged(int index) {
+  CKeepFocus keep;
   m_bSyncing = true;
   if (static_cast<size_t>(index) < m_pSheet->GetPageCount()) m_pSheet->ChangeSelection(static_cast<size_t>(index));
   m_bSyncing = false;

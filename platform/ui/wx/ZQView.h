@@ -20,7 +20,8 @@ public:
   virtual void OnInitialUpdate() {}
   // The node (document) of the view; null for none.
   IZQCmdTarget* GetNode() const { return m_pNode; }
-  // The view's context menu (its first popup holds its items); none by default.
+  // The items of the view's context menu (those of the menu resource's first
+  // popup); none by default.
   virtual std::vector<ZQMenuItem> GetContextMenu() const { return {}; }
 
   bool OnCommand(int) override { return false; }

@@ -10,7 +10,8 @@ wxMenu* ZQCreateWxMenu(const std::vector<ZQMenuItem>& items) {
     } else if (item.IsPopup()) {
       menu->AppendSubMenu(ZQCreateWxMenu(item.items), wxString::FromUTF8(item.text));
     } else {
-      wxMenuItem* added = menu->Append(ZQWxId(item.id), wxString::FromUTF8(item.text));
+      wxMenuItem* added = menu->Append(ZQWxId(item.id), wxString::FromUTF8(item.text), wxString(),
+                                       item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
       if (item.grayed) added->Enable(false);
     }
   }

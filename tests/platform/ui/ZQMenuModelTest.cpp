@@ -51,18 +51,18 @@ TEST(MenuModelTest, InsertMenuKeepsTheFixedItemsAndAddsTheViewsAddItems) {
   // A view without add items: the three fixed items, no separator.
   ZQRebuildInsertMenu(insert, {});
   EXPECT_EQ(insert.items.size(), 3u);
-  ZQRebuildInsertMenu(insert, {ZQMenuItem::Popup("ctx", {ZQMenuItem::Command(ZQCmd::DeleteItem, "Delete")})});
+  ZQRebuildInsertMenu(insert, ZQLoadMenu(ZQMenuRes::DefaultPopup).front().items);
   EXPECT_EQ(insert.items.size(), 3u);
 
-  // A view with both add items: a separator, then the two in the context menu's order.
-  const std::vector<ZQMenuItem> context{ZQMenuItem::Popup(
-      "ctx", {ZQMenuItem::Command(ZQCmd::AddCorrelations, "Add &Correlations"), ZQMenuItem::Separator(),
-              ZQMenuItem::Command(ZQCmd::DeleteItem, "Delete"), ZQMenuItem::Command(ZQCmd::AddItem, "&Add Device")})};
+  // The addressable loop list's context menu: a separator, then its two add
+  // items in the context menu's order, with its texts.
+  const std::vector<ZQMenuItem> context = ZQLoadMenu(217).front().items;
   ZQRebuildInsertMenu(insert, context);
   ASSERT_EQ(insert.items.size(), 6u);
   EXPECT_TRUE(insert.items[3].IsSeparator());
-  EXPECT_EQ(insert.items[4].id, ZQCmd::AddCorrelations);
-  EXPECT_EQ(insert.items[5].text, "&Add Device");
+  EXPECT_EQ(insert.items[4].id, ZQCmd::AddItem);
+  EXPECT_EQ(insert.items[4].text, "&Add Device");
+  EXPECT_EQ(insert.items[5].id, ZQCmd::AddCorrelations);
   // Rebuilding again does not pile up items.
   ZQRebuildInsertMenu(insert, context);
   EXPECT_EQ(insert.items.size(), 6u);

@@ -33,6 +33,23 @@ TEST(PlacementTest, CorrectionAndCentring) {
   }
 }
 
+TEST(PlacementTest, TheShownSizeFitsTheWorkArea) {
+  struct Case {
+    int w, h, workW, workH, shownW, shownH;
+  };
+  const Case cases[] = {
+      {1000, 1030, 1280, 1100, 1000, 1030},  // fits
+      {1000, 1030, 1000, 1000, 1000, 1000},  // a 1000-pixel screen
+      {1000, 1030, 1024, 740, 1000, 740},    // a screen with a panel
+      {1400, 1030, 1280, 1024, 1280, 1024},
+  };
+  for (const Case& c : cases) {
+    const ZQSize shown = ZQFitToWorkArea(ZQPlacement{200, 0, c.w, c.h, true, true}, c.workW, c.workH);
+    EXPECT_EQ(shown.width, c.shownW) << c.workW << "x" << c.workH;
+    EXPECT_EQ(shown.height, c.shownH) << c.workW << "x" << c.workH;
+  }
+}
+
 TEST(PlacementTest, AFirstStartStoresTheCorrectedPlacement) {
   CZQProfile profile;
   profile.SetProfileName("placement-test");

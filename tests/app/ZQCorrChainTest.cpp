@@ -1,0 +1,260 @@
+// From a list view through the correlations pane to the job database, on a
+// copy of the sample job database with job 2 open in the job document: the
+// row the user selects in a list view gets that item's own correlations on
+// the pane's page, and Add Correlations started from the view writes a row
+// for exactly that item. One row of the table per list view that feeds the
+// pane; the display adder case is an annunciator at CPU 33, whose CPU shares
+// its low four bits with the LCD annunciator at CPU 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/ZQAddCorrsPresenter.h"
+#include "app/ZQJobNodeTree.h"
+#include "app/ZQLinkedItems.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQVwCorrs.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "views/ZQVwBaseList.h"
+#include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwDevLoop.h"
+#include "views/ZQVwDisplayAdder.h"
+#include "views/ZQVwBypGrp.h"
+#include "views/ZQVwHazardZone.h"
+#include "views/ZQVwOptZn.h"
+#include "views/ZQVwSysStatus.h"
+
+namespace {
+
+using Numbers = std::vector<int>;
+
+// The Add Correlations dialog as the pane drives it, without its window.
+class CSheetDlg : public IZQAddCorrsDlg {
+public:
+  explicit CSheetDlg(CZQVwCorrs& pane) : sheet(pane) { sheet.SetPageRect({0, 0, 400, 300}); }
+  void RebuildPages() override { sheet.RebuildPages(); }
+  void RefreshCandidates() override { sheet.RefreshCandidates(); }
+  void ActivatePage(uint8_t kind, unsigned caption) override { sheet.ActivatePage(kind, caption); }
+  CZQAddCorrsPresenter sheet;
+};
+
+// A list view of the table: the node it shows, the row the user selects (by
+// the text of a cell), the page that lists the item's correlations, and the
+// table rows of the item and of the whole version.
+struct SChainCase {
+  const char* name;
+  std::function<std::unique_ptr<CZQNodeBase>()> node;
+  std::unique_ptr<CZQVwBase> (*make)(CZQNodeBase&);
+  int column;
+  const char* text;
+  unsigned caption;
+  const char* listed;    // the numbers of the correlated items the page lists, ascending
+  Numbers expected;      // what `listed` gives on the sample job
+  const char* itemRows;  // the correlation rows of the selected item
+  const char* allRows;   // the correlation rows of the version
+};
+
+const SChainCase kCases[] = {
+    {"loop input without correlations", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); },
+     &ZQMakeVwDevLoop, ZQLoopCol::Tag1, "Waiting Room Smoke", 645,
+     "SELECT OptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 1 ORDER BY OptCkt", {},
+     "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 1",
+     "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"},
+    {"loop input with a relay", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); }, &ZQMakeVwDevLoop,
+     ZQLoopCol::Tag1, "Lab Photo/Heat/CO", 645,
+     "SELECT OptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 5 ORDER BY OptCkt", {5},
+     "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 5",
+     "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"},
+    {"loop output", [] { return std::make_unique<CZQNodeLoop>(0, 1, 8, false); }, &ZQMakeVwDevLoop, ZQLoopCol::Tag1,
+     "Door Release", 640,
+     "SELECT IptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 4 ORDER BY IptCkt", {0, 2},
+     "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 4",
+     "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"},
+    {"display adder of CPU 33", [] { return std::make_unique<CZQNodeDispAdder>(33, 8, 1, false); },
+     &ZQMakeVwDisplayAdder, 13, "Far Smoke", 640,
+     "SELECT IptCkt FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 29 ORDER BY IptCkt", {5},
+     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 29",
+     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1"},
+    {"system status", [] { return std::make_unique<CZQNodeSysStatus>(false); }, &ZQMakeVwSysStatus, 0, "2", 645,
+     "SELECT OptCkt FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = 2 ORDER BY OptCkt", {4},
+     "SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = 2",
+     "SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1"},
+    {"bypass group", [] { return std::make_unique<CZQNodeBypGrp>(false); }, &ZQMakeVwBypGrp, 1, "Lab Bypass", 640,
+     "SELECT CktNo FROM BypIptCkts WHERE JobID = 2 AND VersionNo = 1 AND BypGrpNo = 1 ORDER BY CktNo", {5, 6},
+     "SELECT COUNT(*) FROM BypIptCkts WHERE JobID = 2 AND VersionNo = 1 AND BypGrpNo = 1",
+     "SELECT COUNT(*) FROM BypIptCkts WHERE JobID = 2 AND VersionNo = 1"},
+    {"hazard zone", [] { return std::make_unique<CZQNodeHazardZone>(false); }, &ZQMakeVwHazardZone, 1,
+     "Lab Suppression", 640,
+     "SELECT CktNo FROM HazardIptCkts WHERE JobID = 2 AND VersionNo = 1 AND ZoneNo = 0 AND CorrType = 1 "
+     "ORDER BY CktNo",
+     {5}, "SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 2 AND VersionNo = 1 AND ZoneNo = 0",
+     "SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 2 AND VersionNo = 1"},
+    {"output zone", [] { return std::make_unique<CZQNodeOptZn>(false); }, &ZQMakeVwOptZn, 4, "All Signals", 640,
+     "SELECT c.IptCkt FROM IptOptZnCorrs c JOIN InputCircuits i ON i.JobID = c.JobID AND i.VersionNo = c.VersionNo "
+     "AND i.CktNo = c.IptCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND c.OptZnCkt = 0 AND i.DevType <> 1024 "
+     "ORDER BY c.IptCkt",
+     {0, 1, 2, 3, 5}, "SELECT COUNT(*) FROM IptOptZnCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptZnCkt = 0",
+     "SELECT COUNT(*) FROM IptOptZnCorrs WHERE JobID = 2 AND VersionNo = 1"},
+    {"custom message of outputs", [] { return std::make_unique<CZQNodeCustomMessages>(1, false); },
+     &ZQMakeVwCustomMessages, 3, "Doors released", 645,
+     "SELECT CktNo FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 AND MsgNo = 1 ORDER BY CktNo", {4},
+     "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 AND MsgNo = 1",
+     "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1"},
+};
+
+void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
+
+class CorrChainTest : public ::testing::TestWithParam<SChainCase> {
+public:
+  CorrChainTest() {
+    theApp.SetPrompt(&prompt);
+    // An LCD annunciator at CPU 33 with a remote frame whose first LED is a
+    // zone of its own, correlated with input 5 (CPU 1 shows input 1 there).
+    Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 33, 19, 'Far')");
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 33, 1, 8)");
+    Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
+         "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) SELECT JobID, VersionNo, 29, AllActive, Alert, "
+         "SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble, 'Far Smoke', LedType "
+         "FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 23");
+    Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 0, 29)");
+    Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 5, 0)");
+    doc.SetActiveJob(2, 1);
+    doc.RefreshAll();
+    doc.SetWriteProtected(false);
+    CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
+  }
+  ~CorrChainTest() override {
+    CZQVwCorrs::SetAddDialogMaker(nullptr);
+    theApp.SetPrompt(nullptr);
+  }
+  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+  Numbers Query(const std::string& sql) {
+    Numbers numbers;
+    CDaoRecordset set(&copy.Db());
+    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !set.IsEOF(); set.MoveNext()) numbers.push_back(static_cast<int>(set.GetFieldValue(0).AsInt()));
+    return numbers;
+  }
+  static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r)
+      if (view.List().GetText(r, column) == text) return r;
+    return -1;
+  }
+  static int PageOf(const CZQVwCorrs& pane, unsigned caption) {
+    for (int i = 0; i < pane.GetPageCount(); ++i)
+      if (pane.GetPage(i)->GetCaptionId() == caption) return i;
+    return -1;
+  }
+  // The numbers of the items a page lists (bits 16-31 of its row keys).
+  static Numbers Listed(CZQPgBase& page) {
+    Numbers numbers;
+    for (uint32_t key : page.Items()) numbers.push_back(static_cast<int>(ZQRowNumber(key)));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  }
+
+  CZQDbTestCopy copy;
+  CZQScriptedPrompt prompt;
+  CZQTestDocShell shell;
+  CZQMemDataObject clipboard;
+  CZQJobDoc doc{&shell};
+  CZQJobNodeTree tree{doc, &clipboard};
+};
+
+TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
+  const SChainCase& c = GetParam();
+  const Numbers expected = Query(c.listed);
+  ASSERT_EQ(expected, c.expected) << "the sample job changed";
+
+  std::unique_ptr<CZQNodeBase> node = c.node();
+  CZQVwCorrs pane;
+  std::unique_ptr<CZQVwBase> made = c.make(*node);
+  auto* view = dynamic_cast<CZQVwBaseList*>(made.get());
+  ASSERT_NE(view, nullptr);
+  view->SetNode(node.get());
+  view->InitView(&pane, nullptr);
+  const int row = RowOf(*view, c.column, c.text);
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view->List().GetRowCount(); ++r) view->List().GetRow(r).selected = r == row;
+  view->SelectChanged();
+
+  // The pane lists the selected item's correlations.
+  const int index = PageOf(pane, c.caption);
+  ASSERT_GE(index, 0) << "no page " << c.caption;
+  EXPECT_EQ(Listed(*pane.GetPage(index)), expected);
+
+  // Add Correlations from the view: the first candidate of the same page
+  // that the item does not hold yet.
+  const long long before = Count(c.itemRows), all = Count(c.allRows);
+  ASSERT_TRUE(view->OnCommand(ZQCmd::AddCorrelations));
+  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+  ASSERT_NE(dialog, nullptr);
+  CZQAddCorrsPresenter& sheet = dialog->sheet;
+  int candidates = -1;
+  for (int i = 0; i < sheet.GetPageCount(); ++i)
+    if (sheet.GetPage(i)->GetCaptionId() == c.caption) candidates = i;
+  ASSERT_GE(candidates, 0);
+  sheet.ActivatePageAt(candidates);
+  CZQListModel& rows = sheet.GetActivePage()->List().Model();
+  int pick = 0;
+  while (pick < rows.GetRowCount() &&
+         std::count(expected.begin(), expected.end(), static_cast<int>(ZQRowNumber(rows.GetRow(pick).data))))
+    ++pick;
+  ASSERT_LT(pick, rows.GetRowCount()) << "no candidate to add";
+  rows.GetRow(pick).selected = true;
+  sheet.OnAdd();
+  EXPECT_EQ(Count(c.itemRows), before + 1);
+  EXPECT_EQ(Count(c.allRows), all + 1);
+  pane.CloseCorrDlg();
+}
+
+// View Linked Items on the annunciator at CPU 33 lists the LEDs of its own
+// group, not those of the same LED at CPU 1.
+TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 2, 29)");
+  std::vector<uint32_t> asked;
+  CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked = keys; });
+  CZQNodeDispAdder node(33, 8, 1, false);
+  CZQVwCorrs pane;
+  CZQVwDisplayAdder view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 13, "Far Smoke");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  EXPECT_TRUE(view.OnCommand(kZQCmdViewLinkedItems));
+  CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  std::vector<std::string> places;
+  for (const ZQLinkedItem& item : ZQFindLinkedItems(2, 1, asked))
+    places.push_back(ZQFormat("%d/%d/%d", item.cpu, item.frame, item.led));
+  EXPECT_EQ(places, (std::vector<std::string>{"33/1/0", "33/1/2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SChainCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,268 @@
+// The main window on sample job 2 as a user meets it, with real keys and
+// clicks: the check marks of the Job menu, the Insert menu of the upper
+// right view, the keyboard focus across the panes, and the placement of the
+// first window and of the help window. Screenshots go to build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/html/helpfrm.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ZQDlgJobDialogs.h"
+#include "app/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
+#include "core/ZQStrings.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQWxAssertTrap.h"
+#include "views/wx/ZQVwBaseListWx.h"
+
+std::vector<std::string> ZQStackedWindowNames();
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+
+namespace {
+
+class MainWindowUseTest : public CZQGuiJobWindowTest {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("96"));
+    OpenWindow("gui-use-", 2, "Job2-01");
+    m_frame->Raise();
+    ZQPump(10);
+  }
+
+  wxTreeCtrl* Tree() const { return static_cast<CZQVwJobTree*>(m_frame->GetPane(0))->GetTreeCtrl(); }
+  std::string SelectedText() const {
+    const wxTreeItemId sel = Tree()->GetSelection();
+    return sel.IsOk() ? std::string(Tree()->GetItemText(sel).utf8_str()) : std::string();
+  }
+  // Whether the window holding the keyboard focus lies inside `w`.
+  static bool HasFocusIn(wxWindow* w) {
+    for (wxWindow* f = wxWindow::FindFocus(); f; f = f->GetParent())
+      if (f == w) return true;
+    return false;
+  }
+  // A key press as the keyboard gives it, with the pointer over the window.
+  void Key(int key, int modifiers = wxMOD_NONE) {
+    m_sim.Char(key, modifiers);
+    ZQPump(8);
+  }
+  void ClickAt(const wxPoint& screen) {
+    m_sim.MouseMove(screen);
+    ZQPump(3);
+    m_sim.MouseClick();
+    ZQPump(10);
+  }
+  // Opens the menu at `position` of the menu bar with the keyboard (F10
+  // opens the first one, Right moves along the bar).
+  void OpenMenu(int position) {
+    m_sim.MouseMove(m_frame->GetScreenRect().GetPosition() + wxPoint(400, 400));
+    ZQPump(3);
+    Key(WXK_F10);
+    for (int i = 0; i < position; ++i) Key(WXK_RIGHT);
+    ZQPump(10);
+  }
+  // A screenshot of the window's place on the screen with an open menu in
+  // it (raising the window, as ZQScreenshot does, would close the menu).
+  void ShootOpenMenu(const std::string& name) {
+    const wxRect rect = m_frame->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+    std::vector<unsigned char> rgb;
+    if (rect.IsEmpty() || !ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb)) return;
+    wxImage image(rect.width, rect.height, false);
+    std::copy(rgb.begin(), rgb.end(), image.GetData());
+    wxFileName::Mkdir("screenshots", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    image.SaveFile(wxString::FromUTF8("screenshots/" + name + ".png"), wxBITMAP_TYPE_PNG);
+  }
+  void CloseMenu() {
+    Key(WXK_ESCAPE);
+    Key(WXK_ESCAPE);
+  }
+  wxMenuItem* Item(int id) const { return m_frame->GetMenuBar()->FindItem(ZQWxId(id)); }
+  static bool Checked(wxMenuItem* item) { return item && item->IsCheckable() && item->IsChecked(); }
+
+  wxUIActionSimulator m_sim;
+};
+
+// Edit Job makes the version writeable and Compare Job Versions enters
+// differences mode; the opened Job menu shows each check mark, and no
+// toolkit assertion comes up on the way.
+TEST_F(MainWindowUseTest, TheJobMenuShowsTheCheckMarksOfEditJobAndCompare) {
+  CZQWxAssertTrap trap;
+  wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::EditJob));  // the tool-bar button
+  m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
+  ZQPump(3);
+  ASSERT_FALSE(m_doc->IsWriteProtected());
+  OpenMenu(1);
+  ShootOpenMenu("job-menu-writeable");
+  EXPECT_TRUE(Checked(Item(ZQCmd::EditJob)));
+  EXPECT_FALSE(Checked(Item(ZQCmd::CompareJobs)));
+  CloseMenu();
+  EXPECT_TRUE(m_frame->GetZQToolBar()->GetToolState(ZQWxId(ZQCmd::EditJob)));
+
+  // Compare with job 4: the chooser's title has no trailing blank.
+  CZQModalScript script;
+  script.Expect([](wxDialog* d) -> int {
+    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+    EXPECT_TRUE(chooser);
+    if (!chooser) return wxID_CANCEL;
+    EXPECT_EQ(std::string(chooser->GetTitle().utf8_str()), "Select Job to Compare");
+    for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+      if (chooser->GetJobList()->Model().GetRow(row).data == 4) chooser->SelectJob(row);
+    chooser->DoOK();
+    return chooser->GetReturnCode();
+  });
+  ZQTestPrompt().Clear();
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::CompareJobs));
+  ASSERT_TRUE(m_doc->IsDifferencesMode());
+  OpenMenu(1);
+  ShootOpenMenu("job-menu-differences-mode");
+  EXPECT_TRUE(Checked(Item(ZQCmd::CompareJobs)));
+  EXPECT_FALSE(Item(ZQCmd::EditJob)->IsEnabled());
+  CloseMenu();
+  EXPECT_EQ(CZQWxAssertTrap::Messages(), std::vector<std::string>{});
+}
+
+// Selecting an addressable loop puts its list's add items into the Insert
+// menu; a node whose view has none leaves the three fixed items.
+TEST_F(MainWindowUseTest, TheInsertMenuOffersTheAddItemsOfTheLoopList) {
+  const wxTreeItemId loop = ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [](const std::string& t) { return t == "Loop 1"; });
+  ASSERT_TRUE(loop.IsOk());
+  Tree()->SelectItem(loop);
+  ZQPump(10);
+  wxMenu* insert = m_frame->GetMenuBar()->GetMenu(2);
+  ASSERT_EQ(insert->GetMenuItemCount(), 6u);
+  EXPECT_TRUE(insert->FindItemByPosition(3)->IsSeparator());
+  EXPECT_EQ(insert->FindItemByPosition(4)->GetId(), ZQWxId(ZQCmd::AddItem));
+  EXPECT_EQ(std::string(insert->FindItemByPosition(4)->GetItemLabelText().utf8_str()), "Add Device");
+  EXPECT_EQ(insert->FindItemByPosition(5)->GetId(), ZQWxId(ZQCmd::AddCorrelations));
+  OpenMenu(2);
+  ShootOpenMenu("insert-menu-addressable-loop");
+  EXPECT_TRUE(insert->FindItemByPosition(4)->IsEnabled());
+  CloseMenu();
+
+  const wxTreeItemId summary =
+      ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [](const std::string& t) { return t == "Bypass Groups"; });
+  ASSERT_TRUE(summary.IsOk());
+  Tree()->SelectItem(summary);
+  ZQPump(10);
+  // The bypass groups' list adds groups and correlations.
+  insert = m_frame->GetMenuBar()->GetMenu(2);
+  ASSERT_EQ(insert->GetMenuItemCount(), 6u);
+  EXPECT_EQ(std::string(insert->FindItemByPosition(4)->GetItemLabelText().utf8_str()), "Add Group");
+  const wxTreeItemId details =
+      ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [](const std::string& t) { return t.rfind("Job Details", 0) == 0; });
+  Tree()->SelectItem(details);
+  ZQPump(10);
+  EXPECT_EQ(m_frame->GetMenuBar()->GetMenu(2)->GetMenuItemCount(), 3u);
+}
+
+// The keyboard stays in the tree while it walks through list nodes; a click
+// on a device row puts it in the list, and one Delete press there deletes
+// that device once, with its question, in the database.
+TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
+  wxTreeCtrl* tree = Tree();
+  const wxTreeItemId base = ZQFindTreeItem(tree, tree->GetRootItem(), [](const std::string& t) { return t == "Base I/O"; });
+  ASSERT_TRUE(base.IsOk());
+  tree->SelectItem(base);
+  tree->SetFocus();
+  ZQPump(5);
+  m_sim.MouseMove(tree->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+  ZQPump(3);
+  Key(WXK_RIGHT);  // opens Base I/O
+  Key(WXK_DOWN);
+  ASSERT_EQ(SelectedText(), "Loop 0  (Hardwired)");
+  ZQPump(20);
+  EXPECT_TRUE(HasFocusIn(tree));
+  Key(WXK_DOWN);
+  ZQPump(20);  // the list fills and its selection reaches the correlations pane
+  ASSERT_EQ(SelectedText(), "Loop 1");
+  EXPECT_TRUE(HasFocusIn(tree));
+  EXPECT_TRUE(m_frame->IsLowerPaneShown());
+  Key(WXK_DOWN);
+  ZQPump(20);
+  EXPECT_EQ(SelectedText(), "Bypass Groups");
+  EXPECT_TRUE(HasFocusIn(tree));
+  Key(WXK_UP);
+  ZQPump(20);
+  ASSERT_EQ(SelectedText(), "Loop 1");
+  ZQScreenshot(m_frame, "focus-tree-on-loop-1");
+
+  // A click on the first device row (address 1: "1.1").
+  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(upper);
+  wxListCtrl* list = upper->GetList();
+  ASSERT_GT(list->GetItemCount(), 1);
+  ASSERT_EQ(std::string(list->GetItemText(0, 0).utf8_str()), "1.1");
+  wxRect row;
+  ASSERT_TRUE(list->GetItemRect(0, row));
+  ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+  ZQPump(20);
+  EXPECT_TRUE(HasFocusIn(upper));
+  EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 0);
+
+  const auto count = [this](const std::string& sql) { return m_db.GetValue(sql).AsInt(); };
+  const std::string device = " WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND DevAddr = 1";
+  const long long inputs = count("SELECT COUNT(*) FROM InputCircuits" + device);
+  ASSERT_GT(inputs, 0);
+  const long long corrs = count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1");
+  const long long deviceCorrs = count(
+      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt IN (SELECT CktNo FROM InputCircuits" +
+      device + ")");
+  ASSERT_GT(deviceCorrs, 0);
+  const long long circuits = count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1");
+
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);  // 339: make the version writeable
+  ZQTestPrompt().Answer(ZQ_IDYES);  // 746: delete the device
+  Key(WXK_DELETE);
+  ZQPump(10);
+  std::vector<int> asked;
+  for (const auto& shown : ZQTestPrompt().GetShown()) asked.push_back(shown.stringId);
+  EXPECT_EQ(asked, (std::vector<int>{339, 746}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM InputCircuits" + device), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1"), circuits - inputs);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"), corrs - deviceCorrs);
+  EXPECT_EQ(std::string(list->GetItemText(0, 0).utf8_str()), "2.1");
+  ZQScreenshot(m_frame, "focus-device-deleted");
+}
+
+// The first window fits the screen's work area; F1 opens the help window
+// whole on that screen and in front of the main window.
+TEST_F(MainWindowUseTest, TheWindowsFitTheScreenAndHelpComesToTheFront) {
+  const wxRect work = wxDisplay(0u).GetClientArea();
+  EXPECT_TRUE(work.Contains(m_frame->GetScreenRect())) << m_frame->GetScreenRect().GetHeight();
+  m_sim.MouseMove(m_frame->GetScreenRect().GetPosition() + wxPoint(400, 400));
+  ZQPump(3);
+  Key(WXK_F1);
+  ZQPump(20);
+  wxHtmlHelpFrame* help = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* h = dynamic_cast<wxHtmlHelpFrame*>(w); h && h->IsShown()) help = h;
+  ASSERT_TRUE(help) << "F1 opened no help window";
+  EXPECT_TRUE(work.Contains(help->GetScreenRect())) << help->GetScreenRect().x << "," << help->GetScreenRect().y;
+  const std::vector<std::string> stack = ZQStackedWindowNames();
+  const std::string mainTitle(m_frame->GetTitle().utf8_str()), helpTitle(help->GetTitle().utf8_str());
+  const auto at = [&](const std::string& title) { return std::find(stack.begin(), stack.end(), title) - stack.begin(); };
+  ASSERT_LT(at(mainTitle), static_cast<long>(stack.size()));
+  ASSERT_LT(at(helpTitle), static_cast<long>(stack.size()));
+  EXPECT_GT(at(helpTitle), at(mainTitle)) << "the help window is behind the main window";
+  ZQScreenshot(help, "help-window");
+  help->Close();
+  ZQPump(3);
+}
+
+
+}  // namespace

@@ -1,0 +1,270 @@
+// Import Job from job archives, as the user starts it: the archive of every
+// sample version comes back as a version that every command can use (built,
+// exported, listed) without an assertion trap and without a row naming a
+// missing row; what the archive cannot carry is left out and named in the
+// message; archives that are no job (a product not served, no regular file,
+// data without bound) are refused before anything changes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ZQJobNodeTree.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "core/ZQError.h"
+#include "database/archive/ZQArchFileJob.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "database/recordsets/ZQReferenceMap.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQJobFixture.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ImportArchiveTest : ::testing::Test {
+  ImportArchiveTest() {
+    theApp.GetProfile().WriteString("Folders", "JobFilePath", out.Path());
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+    shell.newVersion = ZQNewVersionResult{"Ann", "From archive"};
+    ZQTestPrompt().Clear();
+  }
+  ~ImportArchiveTest() override {
+    for (const char* e : {"JobFilePath", "BuildFilePath"}) theApp.GetProfile().Remove("Folders", e);
+    theApp.ReadProductMask(std::string("127"));
+  }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+  long long Versions() { return Count("SELECT COUNT(*) FROM [JobVersions]"); }
+  // The text of the last message shown, empty when none.
+  std::string LastMessage() {
+    const auto& shown = ZQTestPrompt().GetShown();
+    return shown.empty() ? std::string() : shown.back().text;
+  }
+
+  CZQDbTestCopy copy;
+  CZQTempDir out;
+  CZQTestDocShell shell;
+};
+
+// The rows of every view of the open version's tree, made as for printing.
+int ListEveryView(const CZQTreeModel& tree, IZQTreeSink::Item parent) {
+  int rows = 0;
+  for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
+    if (CZQNodeBase* node = tree.GetNode(item)) {
+      std::unique_ptr<CZQVwBase> view = ZQMakePrintView(*node);
+      if (view && view->CreateOffScreen(node))
+        if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
+          list->InitView(nullptr, nullptr);
+          rows += list->List().GetRowCount();
+        }
+    }
+    rows += ListEveryView(tree, item);
+  }
+  return rows;
+}
+
+TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUse) {
+  std::vector<std::pair<int16_t, int16_t>> versions;
+  {
+    CZQSqliteDb raw(copy.JobDbPath(), true);
+    for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = "
+                                    "v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY 1, 2"))
+      versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+  }
+  ASSERT_GE(versions.size(), 5u);
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  const int traps = theApp.GetAssertCount();
+  for (const auto& [job, version] : versions) {
+    const std::string name = CZQJobInfo::FormatJobName(job, version);
+    SCOPED_TRACE(name);
+    doc.SetActiveJob(job, version);
+    const std::string archive = out.File(name + ".zq7Job");
+    ASSERT_TRUE(doc.ExportOpenVersion(archive, 1));
+    // Export Job in every format (the file name's extension and the
+    // filter): the imported version exports wherever its source does.
+    const struct {
+      const char* ext;
+      int filter;
+    } formats[] = {{"zq7job", 1}, {"mdb", 2}, {"xml", 3}, {"xml", 4}, {"json", 5}};
+    std::vector<bool> sourceExports;
+    for (const auto& f : formats)
+      sourceExports.push_back(
+          doc.ExportOpenVersion(out.File(name + "-source-" + std::to_string(f.filter) + "." + f.ext), f.filter));
+
+    ZQTestPrompt().Clear();
+    doc.ImportJobFile(archive);
+    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << LastMessage();
+    const int16_t newJob = doc.GetOpenJobID(), newVersion = doc.GetOpenVersionNo();
+    ASSERT_EQ(newJob, job);
+    ASSERT_GT(newVersion, version);
+    EXPECT_EQ(theApp.GetAssertCount(), traps) << "importing trapped";
+    // No row of the new version names a row that is not there.
+    const std::vector<std::string> dangling =
+        CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), newJob, newVersion);
+    EXPECT_TRUE(dangling.empty()) << dangling.front();
+    const std::string of = " WHERE [JobID] = " + std::to_string(newJob) + " AND [VersionNo] = " +
+                           std::to_string(newVersion);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits]" + of +
+                    " AND [DevType] = 1024 AND [CktNo] NOT IN (SELECT [IptCkt] FROM [SwInputs]" + of + ")"),
+              0);
+
+    // Build Job: the version is built and marked.
+    ZQTestPrompt().Clear();
+    doc.SetWriteProtected(false);
+    doc.OnBuildJob();
+    EXPECT_TRUE(doc.IsLocked()) << LastMessage();
+    for (size_t i = 0; i < std::size(formats); ++i) {
+      const auto& f = formats[i];
+      const std::string path = out.File(name + "-imported-" + std::to_string(f.filter) + "." + f.ext);
+      ZQTestPrompt().Clear();
+      EXPECT_EQ(doc.ExportOpenVersion(path, f.filter), sourceExports[i]) << path << ": " << LastMessage();
+    }
+    // The archive, the job database and the device simulator's file.
+    EXPECT_TRUE(sourceExports[0] && sourceExports[1] && sourceExports[4]);
+    // The rows of every view of the job tree.
+    doc.RefreshAll();
+    ASSERT_NE(tree.GetModel(), nullptr);
+    EXPECT_GT(ListEveryView(*tree.GetModel(), nullptr), 0);
+    EXPECT_EQ(theApp.GetAssertCount(), traps) << "building, exporting or listing trapped";
+  }
+}
+
+// The clinic job's archive carries the hazard zone's output member but not
+// the zone, and the drill switch's input but not its display switch: the new
+// version holds neither, and the message names both.
+TEST_F(ImportArchiveTest, RowsNamingWhatTheArchiveDoesNotCarryAreLeftOutAndNamed) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string archive = out.File("clinic.zq7Job");
+  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1));
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM [HazardOptCkts] WHERE [JobID] = 2 AND [VersionNo] = 1 AND [ZoneNo] = 0"), 1);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = 1 AND [Tag] = "
+                  "'Drill Switch'"),
+            1);
+  const long long inputs = Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = 1");
+
+  doc.ImportJobFile(archive);
+  ASSERT_TRUE(ZQTestPrompt().WasShown(149));
+  const int16_t version = doc.GetOpenVersionNo();
+  ASSERT_EQ(doc.GetOpenJobID(), 2);
+  ASSERT_GT(version, 1);
+  const std::string of = " WHERE [JobID] = 2 AND [VersionNo] = " + std::to_string(version);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [HazardOptCkts]" + of), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [HazardIptCkts]" + of), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits]" + of + " AND [Tag] = 'Drill Switch'"), 0);
+  // Every other input came back, under its own number.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits]" + of), inputs - 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] a JOIN [InputCircuits] b ON b.[CktNo] = a.[CktNo] AND "
+                  "b.[Tag] = a.[Tag] AND b.[JobID] = 2 AND b.[VersionNo] = 1 WHERE a.[JobID] = 2 AND a.[VersionNo] = " +
+                  std::to_string(version)),
+            inputs - 1);
+  const std::string message = LastMessage();
+  EXPECT_NE(message.find(ZQFormat(ZQLoadString(149).c_str(), 2, version)), std::string::npos) << message;
+  EXPECT_NE(message.find("[HazardOptCkts]"), std::string::npos) << message;
+  EXPECT_NE(message.find("Drill Switch"), std::string::npos) << message;
+}
+
+TEST_F(ImportArchiveTest, ProductNotServedIsRefusedBeforeTheNewVersionDialog) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);  // a ZQ-6400-KR job (product type 5)
+  const std::string archive = out.File("job1.zq7Job");
+  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1));
+  const long long versions = Versions();
+  theApp.ReadProductMask(std::string("95"));  // every product but 5
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(archive);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1411));
+  EXPECT_NE(LastMessage().find("ZQ-6400-KR"), std::string::npos) << LastMessage();
+  EXPECT_TRUE(shell.newVersionJobName.empty()) << "the New Job Version dialog opened";
+  EXPECT_EQ(Versions(), versions);
+}
+
+// Opens `path` for writing once the test has waited long enough for an
+// import that should have refused it: a FIFO that an import opened for
+// reading would hold it until then.
+void Unblock(const std::string& path) {
+  if (std::FILE* f = std::fopen(path.c_str(), "w")) std::fclose(f);
+}
+
+TEST_F(ImportArchiveTest, ArchivesThatAreNoRegularFileAreRefused) {
+  const std::string fifo = out.File("fifo.zq7Job");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = out.File("folder.zq7Job");
+  fs::create_directory(folder);
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const long long versions = Versions();
+  for (const std::string& path : {fifo, folder, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    ZQTestPrompt().Clear();
+    auto done = std::async(std::launch::async, [&] { doc.ImportJobFile(path); });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the import waits for a writer";
+      Unblock(path);
+    }
+    done.get();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1000 + ZQERR_FILE_ACCESS)) << LastMessage();
+    EXPECT_NE(LastMessage().find("not a regular file"), std::string::npos) << LastMessage();
+    EXPECT_TRUE(shell.newVersionJobName.empty());
+    EXPECT_EQ(Versions(), versions);
+  }
+}
+
+TEST_F(ImportArchiveTest, DataBeyondWhatAJobCanHoldAreRefused) {
+  // An archive of job 1 (a ZQ-6400-KR job) whose entry expands to one byte
+  // more than the largest structure stream of such a job (zeros: a few
+  // kilobytes packed).
+  const uint64_t bound = CZQJobData::GetArchiveBounds(5).bytes;
+  ASSERT_GT(bound, 0u);
+  const std::string entry = out.File("entry.bin");
+  {
+    std::ofstream data(entry, std::ios::binary);
+    const std::vector<char> zeros(1 << 20, '\0');
+    for (uint64_t left = bound + 1; left > 0;) {
+      const auto n = static_cast<std::streamsize>(std::min<uint64_t>(left, zeros.size()));
+      data.write(zeros.data(), n);
+      left -= static_cast<uint64_t>(n);
+    }
+  }
+  const std::string archive = out.File("bomb.zq7Job");
+  {
+    CZQArchFileJob writer;
+    writer.Create(archive);
+    writer.SetJob(1, 1);
+    writer.AddFile(entry);
+    writer.Close();
+  }
+  fs::remove(entry);
+  ASSERT_LT(fs::file_size(archive), bound / 100);
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const long long versions = Versions();
+  doc.ImportJobFile(archive);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1000 + ZQERR_FILE_ACCESS)) << LastMessage();
+  EXPECT_NE(LastMessage().find("more than a job can hold"), std::string::npos) << LastMessage();
+  EXPECT_FALSE(ZQTestPrompt().WasShown(149));
+  EXPECT_EQ(Versions(), versions);
+  EXPECT_EQ(doc.GetOpenJobID(), 3);
+}
+
+}  // namespace
