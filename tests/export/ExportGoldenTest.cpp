@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -13,6 +12,7 @@
 
 #include "core/ZQError.h"
 #include "tests/export/ZQExportTestUtil.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -56,12 +56,7 @@ INSTANTIATE_TEST_SUITE_P(SampleJobs, ExportGoldenTest,
                                            SGoldenCase{1, EZQExportFormat::Xml2, "job1-cpu9-xml2.xml",
                                                        "UPDATE [CPUConfig] SET [CPUType] = 9 "
                                                        "WHERE [JobID] = 1 AND [CPUNo] = 0"}),
-                         [](const ::testing::TestParamInfo<SGoldenCase>& info) {
-                           std::string name = info.param.golden;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<SGoldenCase>& info) { return ZQTestName(info.param.golden); });
 
 // Sample job 1's master CPU is of type 8, which neither XML dialect exports:
 // the export fails naming the CPU and writes nothing.
