@@ -88,7 +88,11 @@ TEST_F(EventReaderTest, ReadsNewestFirstThenFollowsNewEvents) {
     EXPECT_TRUE(sink.HasStatus("Seeking..."));
   }
   sim.State().AddEvent(0, "02/02/26 08:00%%Fire%%Zone 9");
-  ASSERT_TRUE(sink.WaitFor([&] { return sink.events.size() == 201; }));
+  // The reader posts the new event, then its status.
+  ASSERT_TRUE(sink.WaitFor([&] {
+    return sink.events.size() == 201 && !sink.statuses.empty() &&
+           sink.statuses.back().strText.rfind("Reading...", 0) == 0;
+  }));
   std::lock_guard<std::mutex> lock(sink.m);
   EXPECT_EQ(sink.events.back().strDescription, "Fire");
   EXPECT_EQ(sink.events.back().nState, CZQEventReader::STATE_FOLLOWING);
