@@ -1,5 +1,6 @@
 #include "app/ZQJobPrintout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/ZQDlgSmallJob.h"
@@ -32,8 +33,16 @@ std::unique_ptr<CZQWxDCSurface> CZQJobPrintout::MakeSurface() {
   // Logical units are the printer's pixels, the origin the printable area's
   // corner; the preview scales them to its window.
   FitThisSizeToPage(wxSize(pageW, pageH));
+  // A printable area that reaches nearer to the paper's edge than the least
+  // page margin (a preview, a printer without hardware margins) is inset.
+  const int marginX = ZQPageMargin(ppiX > 0 ? ppiX : 72), marginY = ZQPageMargin(ppiY > 0 ? ppiY : 72);
+  const int left = std::max(0, marginX + paper.x), top = std::max(0, marginY + paper.y);
+  const int right = std::max(0, marginX - (paper.x + paper.width - pageW));
+  const int bottom = std::max(0, marginY - (paper.y + paper.height - pageH));
+  OffsetLogicalOrigin(left, top);
   // The device context sizes fonts given in points at the screen's resolution.
-  return std::make_unique<CZQWxDCSurface>(*dc, ZQWxPageCaps{ppiX, ppiY, paper.width, paper.height, pageW, pageH, screenY});
+  return std::make_unique<CZQWxDCSurface>(*dc, ZQWxPageCaps{ppiX, ppiY, paper.width, paper.height, pageW - left - right,
+                                                           pageH - top - bottom, screenY});
 }
 
 void CZQJobPrintout::OnPreparePrinting() {

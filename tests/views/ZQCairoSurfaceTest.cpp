@@ -18,12 +18,14 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-TEST(CairoSurface, LetterPaperAtTheGivenResolution) {
+// The printable area keeps a quarter inch from every edge of the paper.
+TEST(CairoSurface, LetterPaperAtTheGivenResolutionInsideThePageMargins) {
   CZQTempDir dir;
   CZQPdfSurface pdf(dir.File("a.pdf"), 600, ZQPaper{850, 1100});
   EXPECT_EQ(pdf.GetLogPixelsY(), 600);
   EXPECT_EQ(pdf.GetPhysicalWidth(), 5100);
-  EXPECT_EQ(pdf.GetVertRes(), 6600);
+  EXPECT_EQ(pdf.GetHorzRes(), 5100 - 2 * 150);
+  EXPECT_EQ(pdf.GetVertRes(), 6600 - 2 * 150);
 }
 
 TEST(CairoSurface, FontHeightsAndWidthsFollowTheSelectedFont) {
