@@ -53,6 +53,11 @@ void CZQJobPrintout::OnPreparePrinting() {
   if (!model || !surface) return;
   m_pIterator = std::make_unique<CZQPrtIterator>(*surface, *model, m_tree.GetSelection(), m_options, m_strTitle,
                                                  m_printer);
+  m_bPaginating = true;
+  struct SDone {
+    bool& flag;
+    ~SDone() { flag = false; }
+  } done{m_bPaginating};
   ZQPrintInfo info;
   info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};
   info.preview = IsPreview();
@@ -81,6 +86,23 @@ bool CZQJobPrintout::OnPrintPage(int page) {
   info.preview = IsPreview();
   m_pIterator->PrintPage(*surface, info);
   return true;
+}
+
+// ------------------------------------------------------------------ preview
+
+void CZQPreviewFrame::CreateCanvas() {
+  wxPreviewFrame::CreateCanvas();
+  // The first page is drawn after the pagination, whose progress window
+  // lets the windows paint: the page, half made, is not shown then (the
+  // window would keep showing it as it was).
+  m_previewCanvas->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    auto* printout = dynamic_cast<CZQJobPrintout*>(m_printPreview ? m_printPreview->GetPrintout() : nullptr);
+    if (printout && printout->IsPaginating()) {
+      wxPaintDC idle(m_previewCanvas);
+      return;
+    }
+    event.Skip();
+  });
 }
 
 // ------------------------------------------------------------------ commands

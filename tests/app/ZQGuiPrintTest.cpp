@@ -84,6 +84,18 @@ int DarkPixels(const SPage& page) {
   return static_cast<int>(std::count_if(page.grey.begin(), page.grey.end(), [](unsigned char g) { return g < 128; }));
 }
 
+// Rows of the page with anything drawn on them.
+int InkedRows(const SPage& page) {
+  int rows = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.Dark(x, y)) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
 // Rows in a block of at least `height` rows each with a dark run longer than
 // `run` pixels: a filled box (a rule is one or two rows high).
 bool HasSolidBox(const SPage& page, int run, int height) {
@@ -235,8 +247,6 @@ TEST_F(PrintGuiTest, PreviewPagesKeepTheirMarginsAndShowTheirTextWithoutBlocks) 
     ASSERT_TRUE(job->SetCurrentPage(page));
     ZQPump(10);
     ZQScreenshot(preview, "print-preview-page-" + std::to_string(page));
-    // Page 1 (Job Details) still comes out blank in the preview window.
-    if (page == 1) continue;
     const SPage shown = GrabPage(job->GetCanvas());
     ASSERT_GT(shown.width, 0);
     // Letter at 70 %: the page is 8.5 inches of the screen's 96 per inch wide
@@ -244,6 +254,11 @@ TEST_F(PrintGuiTest, PreviewPagesKeepTheirMarginsAndShowTheirTextWithoutBlocks) 
     const int margin = shown.width * 25 / 850;
     // At least a header and a footer.
     EXPECT_GT(DarkPixels(shown), shown.width) << "the page is blank";
+    // Job Details fills the first page with its lines, the first page the
+    // window shows.
+    if (page == 1) {
+      EXPECT_GT(InkedRows(shown), shown.height / 4) << "the page shows no body";
+    }
     EXPECT_FALSE(HasSolidBox(shown, shown.width / 20, 4)) << "a solid block covers part of the page";
     EXPECT_FALSE(InkInMargin(shown, margin * 3 / 4)) << "the page has no margin";
   }

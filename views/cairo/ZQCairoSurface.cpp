@@ -5,17 +5,118 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
-
-struct CZQCairoSurface::SGlyphs {
-  std::vector<cairo_glyph_t> glyphs;
-};
 
 namespace {
 
 constexpr int kDefaultHeight = -10;  // points, turned into device units
 
+// A character's glyph in a font and how far it moves the pen.
+struct SGlyph {
+  unsigned long index = 0;
+  double xAdvance = 0, yAdvance = 0;
+};
+
+// The length of the UTF-8 sequence at `at` and its character; 0 when the
+// bytes there are not a whole, well-formed sequence.
+size_t DecodeUtf8(const std::string& text, size_t at, uint32_t& ch) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t length = 0;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) length = 2, ch = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0) length = 3, ch = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0) length = 4, ch = lead & 0x07;
+  else return 0;
+  if (at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(at + i) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
+}
+
 }  // namespace
+
+// The glyphs of the texts drawn and not yet shown, and the glyph of every
+// character met so far in each font: a page of a long list draws and
+// measures thousands of short texts, and the font's own look-up of a
+// character is many times dearer than a table's.
+struct CZQCairoSurface::SGlyphs {
+  std::vector<cairo_glyph_t> pending;
+  using Font = std::tuple<std::string, bool, double>;  // face, bold, size
+  std::map<Font, std::unordered_map<uint32_t, SGlyph>> fonts;
+  std::unordered_map<uint32_t, SGlyph>* current = nullptr;
+
+  // The glyphs of a text from (x, y) on, as the font lays them out, after
+  // those already in `into`; false (nothing added) when the text is not
+  // well-formed UTF-8 or the font has no glyph for a character.
+  bool Layout(cairo_scaled_font_t* font, const std::string& text, double x, double y,
+              std::vector<cairo_glyph_t>& into) {
+    const size_t start = into.size();
+    for (size_t at = 0; at < text.size();) {
+      uint32_t ch = 0;
+      const size_t length = DecodeUtf8(text, at, ch);
+      const SGlyph* glyph = length ? Find(font, ch, text, at, length) : nullptr;
+      if (!glyph) {
+        into.resize(start);
+        return false;
+      }
+      into.push_back({glyph->index, x, y});
+      x += glyph->xAdvance;
+      y += glyph->yAdvance;
+      at += length;
+    }
+    return true;
+  }
+
+  // The advance of a text (the sum of its characters' advances).
+  bool Advance(cairo_scaled_font_t* font, const std::string& text, double& advance) {
+    advance = 0;
+    for (size_t at = 0; at < text.size();) {
+      uint32_t ch = 0;
+      const size_t length = DecodeUtf8(text, at, ch);
+      const SGlyph* glyph = length ? Find(font, ch, text, at, length) : nullptr;
+      if (!glyph) return false;
+      advance += glyph->xAdvance;
+      at += length;
+    }
+    return true;
+  }
+
+private:
+  // The glyph of the character `ch`, the `length` bytes of `text` at `at`.
+  const SGlyph* Find(cairo_scaled_font_t* font, uint32_t ch, const std::string& text, size_t at, size_t length) {
+    if (!current) return nullptr;
+    const auto known = current->find(ch);
+    if (known != current->end()) return &known->second;
+    const std::string utf8 = text.substr(at, length);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                         nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+      return nullptr;
+    SGlyph glyph;
+    const bool one = count == 1;
+    if (one) {
+      cairo_text_extents_t te;
+      cairo_scaled_font_glyph_extents(font, glyphs, 1, &te);
+      glyph = {glyphs[0].index, te.x_advance, te.y_advance};
+    }
+    cairo_glyph_free(glyphs);
+    if (!one || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return &current->emplace(ch, glyph).first->second;
+  }
+};
 
 CZQCairoSurface::CZQCairoSurface(cairo_t* cr, int dpi, ZQPaper paper, int margin)
     : m_pCr(cr),
@@ -56,6 +157,7 @@ void CZQCairoSurface::ApplyFont() {
   cairo_font_extents_t fe;
   cairo_font_extents(m_pCr, &fe);
   m_extents = {fe.ascent, fe.descent, fe.height, fe.max_x_advance};
+  m_pGlyphs->current = &m_pGlyphs->fonts[{m_font.face, m_font.weight >= 600, m_dSize}];
 }
 
 ZQFontSpec CZQCairoSurface::SelectFont(const ZQFontSpec& font) {
@@ -82,9 +184,9 @@ ZQTextMetrics CZQCairoSurface::GetTextMetrics() const {
 
 int CZQCairoSurface::GetTextWidth(const std::string& text) const {
   if (!m_pCr || text.empty()) return 0;
-  cairo_text_extents_t te;
-  cairo_text_extents(m_pCr, text.c_str(), &te);
-  return static_cast<int>(std::lround(te.x_advance));
+  double advance = 0;
+  if (!m_pGlyphs->Advance(cairo_get_scaled_font(m_pCr), text, advance)) return 0;
+  return static_cast<int>(std::lround(advance));
 }
 
 void CZQCairoSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign align) {
@@ -96,14 +198,8 @@ void CZQCairoSurface::DrawText(int x, int y, const std::string& text, ZQTextAlig
   const int left = align == ZQTextAlign::Right ? x - width : x;
   // The glyphs are kept and shown together (FlushText): a page of a long
   // list is thousands of short texts, each a text object of its own else.
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  cairo_scaled_font_t* font = cairo_get_scaled_font(m_pCr);
-  if (cairo_scaled_font_text_to_glyphs(font, left, y + m_extents.ascent, text.c_str(), static_cast<int>(text.size()),
-                                       &glyphs, &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-    m_pGlyphs->glyphs.insert(m_pGlyphs->glyphs.end(), glyphs, glyphs + count);
-    cairo_glyph_free(glyphs);
-  }
+  // A text that is not well-formed is not drawn.
+  m_pGlyphs->Layout(cairo_get_scaled_font(m_pCr), text, left, y + m_extents.ascent, m_pGlyphs->pending);
   if (m_font.underline) {
     FlushText();
     const double base = y + m_extents.ascent + std::max(1.0, m_extents.descent / 2);
@@ -114,7 +210,7 @@ void CZQCairoSurface::DrawText(int x, int y, const std::string& text, ZQTextAlig
 }
 
 void CZQCairoSurface::FlushText() {
-  std::vector<cairo_glyph_t>& glyphs = m_pGlyphs->glyphs;
+  std::vector<cairo_glyph_t>& glyphs = m_pGlyphs->pending;
   if (!m_pCr || glyphs.empty()) return;
   cairo_show_glyphs(m_pCr, glyphs.data(), static_cast<int>(glyphs.size()));
   glyphs.clear();

@@ -62,7 +62,8 @@ private:
   struct SExtents {
     double ascent = 0, descent = 0, height = 0, maxAdvance = 0;
   } m_extents;
-  // Texts drawn and not yet shown, as glyphs in the selected font.
+  // Texts drawn and not yet shown, as glyphs in the selected font, and
+  // the glyphs of the characters met so far in each font.
   struct SGlyphs;
   std::unique_ptr<SGlyphs> m_pGlyphs;
 };
