@@ -118,5 +118,8 @@ function(zq_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES LABELS "${labels}"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    # Cases of parameterised tests go by the names their suites give them,
+    # not by a print of their parameter.
+    NO_PRETTY_VALUES)
 endfunction()

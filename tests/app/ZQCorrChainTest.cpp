@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -40,6 +39,7 @@
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -250,11 +250,6 @@ TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SChainCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<SChainCase>& info) { return ZQTestName(info.param.name); });
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -13,6 +12,7 @@
 
 #include "core/ZQError.h"
 #include "tests/export/ZQExportTestUtil.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -57,12 +57,7 @@ INSTANTIATE_TEST_SUITE_P(SampleJobs, ExportGoldenTest,
                                            SGoldenCase{1, EZQExportFormat::Xml2, "job1-xml2.xml", nullptr},
                                            // Sample job 3 on the same main CPU: a hardwired loop.
                                            SGoldenCase{3, EZQExportFormat::Xml1, "job3-xml1.xml", nullptr}),
-                         [](const ::testing::TestParamInfo<SGoldenCase>& info) {
-                           std::string name = info.param.golden;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<SGoldenCase>& info) { return ZQTestName(info.param.golden); });
 
 // The main CPUs of the ZQ-6400 family (types 7 and 8) are written as those of
 // types 0, 6 and 9: a CPU group with the CPU's status objects, and under it

@@ -3,7 +3,6 @@
 // and for each loop kind. The expected order is the full table of the set.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -102,14 +102,9 @@ struct SMakeCase {
   std::vector<int> loopKinds;  // loops 0.. in order; 255: no loop
 };
 
-// The case's title with every character a test name cannot hold as '_':
-// the test's name and its printed parameter, the same in every run.
-std::string CaseName(const SMakeCase& c) {
-  std::string name = c.title;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-}
+// The case's title as a test name: the test's name and its printed
+// parameter, the same in every run.
+std::string CaseName(const SMakeCase& c) { return ZQTestName(c.title); }
 void PrintTo(const SMakeCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class StructSetMakeOrder : public ::testing::TestWithParam<SMakeCase> {};

@@ -1,4 +1,5 @@
 #include "link/ZQFrameCodec.h"
+#include "tests/support/ZQTestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ struct EncodeCase {
   bool txLong;
   Bytes wire;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 
 // Checksums worked out by hand: sum of header and message, two's complement.
 const EncodeCase kEncodeCases[] = {
@@ -67,12 +70,7 @@ TEST_P(EncodeTest, WireBytesAndDecodeBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, EncodeTest, ::testing::ValuesIn(kEncodeCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+                         [](const auto& info) { return ZQTestName(info.param.name); });
 
 // Feeds bytes; returns the results of completed frames in order.
 std::vector<CZQFrameDecoder::Result> FeedAll(CZQFrameDecoder& dec, const Bytes& wire) {
@@ -155,6 +153,8 @@ struct PatternCase {
   int expected;
 };
 
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+
 // SPV 3F 00 00: sum 0x3F, checksum 0xFFC1. CMD query 5F 06 01 01: sum 0x67,
 // checksum 0xFF99.
 const PatternCase kPatternCases[] = {
@@ -177,11 +177,6 @@ TEST_P(PatternTest, Finds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Detection, PatternTest, ::testing::ValuesIn(kPatternCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+                         [](const auto& info) { return ZQTestName(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "link/ZQCommsLog.h"
 #include "link/ZQFrameCodec.h"
 #include "link/ZQMsgData.h"
+#include "tests/support/ZQTestNames.h"
 #include "link/ZQMsgLog.h"
 #include "link/ZQMsgSystem.h"
 #include "link/ZQProto4.h"
@@ -303,6 +304,10 @@ struct ChecksumCase {
   bool isLong;
 };
 
+void PrintTo(const ChecksumCase& c, std::ostream* os) {
+  *os << "version " << ZQTestHex8(c.version) << (c.isLong ? ", long checksum" : ", short checksum");
+}
+
 class CPUInfoTest : public LinkScript, public ::testing::WithParamInterface<ChecksumCase> {};
 
 TEST_P(CPUInfoTest, ProgramInformationAndChecksumSize) {
@@ -331,7 +336,10 @@ TEST_P(CPUInfoTest, ProgramInformationAndChecksumSize) {
 INSTANTIATE_TEST_SUITE_P(Versions, CPUInfoTest,
                          ::testing::Values(ChecksumCase{0x00020000, false}, ChecksumCase{0x00FF1234, false},
                                            ChecksumCase{0x01020000, true}, ChecksumCase{0x00000005, true},
-                                           ChecksumCase{0x02010007, true}));
+                                           ChecksumCase{0x02010007, true}),
+                         [](const auto& info) {
+                           return "V" + ZQTestHex8(info.param.version) + (info.param.isLong ? "_Long" : "_Short");
+                         });
 
 TEST_F(LinkScript, InformationTextGoesOutInWindows1252CutTo39Characters) {
   // 54 characters, six of them outside ASCII (43 UTF-8 bytes in the first 39).

@@ -8,6 +8,7 @@
 
 #include "core/ZQTimeStamp.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ struct FirmwareCase {
   bool asks;
 };
 
+// The firmware and the user's answer: "V0201000B_Yes".
+std::string CaseName(const FirmwareCase& c) {
+  return "V" + ZQTestHex8(c.firmware) + (c.answer == ZQ_IDYES ? "_Yes" : "_No");
+}
+void PrintTo(const FirmwareCase& c, std::ostream* os) { *os << CaseName(c); }
+
 class LinkFirmwareTest : public CZQLinkSimTest, public ::testing::WithParamInterface<FirmwareCase> {};
 
 TEST_P(LinkFirmwareTest, GatesTheConnection) {
@@ -55,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, LinkFirmwareTest,
                          ::testing::Values(FirmwareCase{0x0201000B, ZQ_IDYES, 0, true},
                                            FirmwareCase{0x0201000B, ZQ_IDNO, 3, true},
                                            FirmwareCase{0x0201000C, ZQ_IDNO, 0, false},
-                                           FirmwareCase{0x02010006, ZQ_IDYES, 126, false}));
+                                           FirmwareCase{0x02010006, ZQ_IDYES, 126, false}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST_F(LinkTest, ProductNotEnabledOrWithoutModelIsRefused) {
   ZQLoadPanelIdentity(sim, NoPassword());

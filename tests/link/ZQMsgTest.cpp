@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/ZQMsgData.h"
+#include "tests/support/ZQTestNames.h"
 #include "link/ZQMsgLog.h"
 #include "link/ZQMsgMemory.h"
 #include "link/ZQMsgRecords.h"
@@ -29,6 +30,8 @@ struct RecordCase {
   std::function<std::unique_ptr<CZQMsg>()> make;
   Bytes record;
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 const uint8_t kData[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 uint8_t g_buffer[64];
@@ -71,7 +74,7 @@ class RecordTest : public ::testing::TestWithParam<RecordCase> {};
 TEST_P(RecordTest, GoldenBytes) { EXPECT_EQ(Rec(*GetParam().make()), GetParam().record); }
 
 INSTANTIATE_TEST_SUITE_P(Messages, RecordTest, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return ZQTestName(info.param.name); });
 
 TEST(BlockingMessages, SendAndReceiveBuffers) {
   CZQMsgSetData set(2, 47, 0, 4, kData, 4, Layout(2));

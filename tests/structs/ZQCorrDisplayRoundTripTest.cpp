@@ -24,6 +24,7 @@
 #include "structs/ZQSCUPartitionMap.h"
 #include "tests/structs/ZQStructDbTest.h"
 #include "tests/support/ZQVersionCompare.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ TEST_P(CorrDisplayRoundTrip, BuildThenExtractGivesTheSameRows) {
   EXPECT_GT(raw.Int("SELECT COUNT(*) FROM [IOCorrs] WHERE [JobID] = ?1 AND [VersionNo] = 2", {static_cast<long long>(job)}), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleJobs, CorrDisplayRoundTrip, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(SampleJobs, CorrDisplayRoundTrip, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Job" + std::to_string(info.param); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/structs/ZQLedStructsTestSupport.h"
 #include "tests/structs/ZQSettingsDbTest.h"
 #include "tests/support/ZQVersionCompare.h"
+#include "tests/support/ZQTestNames.h"
 
 namespace {
 
@@ -610,6 +611,8 @@ struct RoundTripCase {
   Lines onlyInTarget;  // and the lines that stand in their place
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << "job " << c.job; }
+
 class Led640RoundTrip : public Led640Structs, public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(Led640RoundTrip, ExtractionRecreatesTheAnnunciatorsAndBypassLeds) {
@@ -651,6 +654,7 @@ INSTANTIATE_TEST_SUITE_P(SampleJobs, Led640RoundTrip,
                                            {"1/0/11 type 27 tag \"Monitor Queue\" states 121000000 ipts  opts  stat "
                                             " bypass -"},
                                            {"1/0/11 type 27 tag \"Monitor Queue Acknowledged\" states 121000000 ipts "
-                                            " opts  stat  bypass -"}}));
+                                            " opts  stat  bypass -"}}),
+                         [](const auto& info) { return "Job" + std::to_string(info.param.job); });
 
 }  // namespace
