@@ -93,7 +93,6 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
 // for (Jobs/PAC or "/p"): the sample jobs are of types 5 (jobs 1 and 3) and
 // 6 (jobs 2 and 4).
 TEST_F(FileCmdsTest, OnlyJobsOfTheEnabledProductTypesOpen) {
-  CZQJobDoc doc(&shell);
   struct Case {
     const char* mask;
     int16_t job;        // asked for (ZQ_NO_JOB: the default job)
@@ -110,6 +109,7 @@ TEST_F(FileCmdsTest, OnlyJobsOfTheEnabledProductTypesOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mask) + ": job " + std::to_string(c.job));
     theApp.ReadProductMask(std::string(c.mask));
+    CZQJobDoc doc(&shell);  // a document that has opened no job yet
     doc.SetActiveJob(c.job, ZQ_NO_VERSION);
     EXPECT_EQ(doc.IsJobOpen(), c.opened != ZQ_NO_JOB);
     if (c.opened != ZQ_NO_JOB) EXPECT_EQ(doc.GetOpenJobID(), c.opened);
