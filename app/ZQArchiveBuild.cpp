@@ -19,6 +19,11 @@ std::string Trim(const std::string& text, bool left = true, bool right = true) {
   return text.substr(first, last - first + 1);
 }
 
+constexpr const char* kUsage =
+    "Usage: ZQConfig /a ARCHIVE,SCRIPT\n"
+    "Builds the firmware archive ARCHIVE (*.zq7) from the image files that the text file SCRIPT names, one a "
+    "line; lines starting with ';' are comments.";
+
 struct LineBuffer {
   char* data = nullptr;
   size_t capacity = 0;
@@ -35,7 +40,10 @@ bool ZQMakeArchiveFile(const std::string& switchArgument) {
   theApp.Trace("CZQConfigApp::MakeArchiveFile /a %s\n", switchArgument.c_str());
   const std::string argument = Trim(switchArgument);
   const std::string archivePath = Trim(ZQGetField(argument, 0, ','));
-  if (archivePath.empty()) return false;
+  if (archivePath.empty()) {
+    theApp.MessageBox(kUsage, ZQ_MB_OK);
+    return false;
+  }
   const std::string scriptPath = Trim(ZQGetField(argument, 1, ','), true, false);
 
   try {
@@ -61,6 +69,8 @@ bool ZQMakeArchiveFile(const std::string& switchArgument) {
       theApp.MessageBox("Unable to open script file", ZQ_MB_OK);
       return false;
     }
+    // An archive without an entry is one its reader refuses.
+    if (archive.GetEntryCount() == 0) throw CZQError(ZQERR_FILE_ACCESS, scriptPath, "The script names no image file");
     archive.Close();
     return true;
   } catch (const CZQError& e) {

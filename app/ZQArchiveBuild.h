@@ -8,6 +8,7 @@
 // "ARCHIVE,SCRIPT". Each script
 // line names one image file; a line whose first character is ';' is a
 // comment, blank lines are skipped. False (with the partial archive
-// removed) when the archive name is empty, the script cannot be read
-// ("Unable to open script file") or an entry fails (the CZQError shown).
+// removed) when the archive name is empty (the usage shown), the script
+// cannot be read ("Unable to open script file"), names no image or an entry
+// fails (the CZQError shown).
 bool ZQMakeArchiveFile(const std::string& switchArgument);

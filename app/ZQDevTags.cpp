@@ -1,14 +1,17 @@
 #include "app/ZQDevTags.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <memory>
-#include <stdexcept>
 #include <tuple>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
@@ -57,9 +60,39 @@ void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, s
   }
 }
 
-// A decimal number as the conversion of the file reads it: leading blanks
-// allowed, then digits; else the conversion's message.
-int ReadNumber(const std::string& field) { return std::stoi(field, nullptr, 10); }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A decimal number from 0 to `max`: blanks may stand before and after it, a
+// minus sign before it; anything else in the field refuses it. A number the
+// field cannot hold is refused, never cut to its low bits: it would name
+// another device. The message of a refusal is the one the trace shows.
+bool ReadNumber(const std::string& field, int max, int& value, std::string& message) {
+  size_t first = 0;
+  while (first < field.size() && IsBlank(field[first])) ++first;
+  size_t last = field.size();
+  while (last > first && IsBlank(field[last - 1])) --last;
+  long long number = 0;
+  const char* begin = field.data() + first;
+  const char* end = field.data() + last;
+  const auto [stop, ec] = std::from_chars(begin, end, number, 10);
+  if (ec == std::errc::invalid_argument || stop != end || begin == end) {
+    message = "invalid stoi argument";
+    return false;
+  }
+  if (ec == std::errc::result_out_of_range || number < 0 || number > max) {
+    message = "stoi argument out of range";
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+// A tag half is valid UTF-8 and every character has a Windows-1252 form.
+bool IsTagText(const std::string& field, std::string& message) {
+  if (ZQCP1252Length(field) >= 0) return true;
+  message = "tag text has a character a panel cannot show";
+  return false;
+}
 
 struct Circuit {
   bool input;
@@ -167,9 +200,10 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
   std::ifstream file(path, std::ios::binary);
   if (!file) return EZQTagImport::OpenFailed;
   std::string line;
-  if (!std::getline(file, line)) return EZQTagImport::ReadFailed;
+  if (!std::getline(file, line)) return file.bad() || !file.eof() ? EZQTagImport::ReadFailed : EZQTagImport::Empty;
   std::vector<std::string> lines;
   while (std::getline(file, line)) lines.push_back(line);
+  if (file.bad()) return EZQTagImport::ReadFailed;
   if (lines.empty()) return EZQTagImport::Empty;
 
   CZQDatabase* database = db ? db : theApp.GetDatabase();
@@ -185,15 +219,16 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
     ++lineNo;
     std::vector<std::string> f = ZQSplitCSVLine(text);
     if (f.size() < 5) f.resize(5);
-    uint8_t loop;
-    uint16_t address, sub;
-    try {
-      loop = static_cast<uint8_t>(ReadNumber(f[0]) & 0xFF);
-      address = static_cast<uint16_t>(ReadNumber(f[1]) & 0xFFFF);
-      sub = static_cast<uint16_t>(ReadNumber(f[2]) & 0xFFFF);
-    } catch (const std::exception& e) {
+    int loop = 0, address = 0, sub = 0;
+    std::string message;
+    // The tag halves must be texts a panel can show, as every tag the
+    // program stores.
+    const bool valid = ReadNumber(f[0], UINT8_MAX, loop, message) && ReadNumber(f[1], UINT16_MAX, address, message) &&
+                       ReadNumber(f[2], UINT16_MAX, sub, message) && IsTagText(f[3], message) &&
+                       IsTagText(f[4], message);
+    if (!valid) {
       if (pass == 0) addError(595, lineNo);
-      theApp.Trace("CZQJobDoc::ImportDevTags Error - %s\n", e.what());
+      theApp.Trace("CZQJobDoc::ImportDevTags Error - %s\n", message.c_str());
       continue;
     }
     const std::string tag = ZQFitText20(f[3]) + ZQFitText20(f[4]);
@@ -201,7 +236,7 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
       addError(596, lineNo);
       continue;
     }
-    const std::vector<Circuit> circuits = LoopCircuits(database, jobID, versionNo, loop);
+    const std::vector<Circuit> circuits = LoopCircuits(database, jobID, versionNo, static_cast<uint8_t>(loop));
     const Circuit* device = nullptr;
     if (sub == 1) {
       device = FindCircuit(circuits, [&](const Circuit& c) { return c.devAddr == address; });

@@ -33,9 +33,11 @@ enum class EZQTagImport {
   Empty,       // "Empty File!"
 };
 
-// Pass 0 checks every line and adds the messages 595 (a bad number), 596 (a
-// device twice) and 597 (no such device) with their line numbers to `list`
-// (emptied first); pass 1 stores the tags of the devices found, all in one
-// transaction.
+// Pass 0 checks every line and adds the messages 595 (a number that is not
+// one, or does not fit its field; a tag half that is not valid UTF-8 or has a
+// character without a Windows-1252 form), 596 (a device twice) and 597 (no
+// such device) with their line numbers to `list` (emptied first); pass 1
+// stores the tags of the devices found, all in one transaction. A file
+// without a line, or with the header line only, is Empty.
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
                              CZQWarnErrList& list, CZQDatabase* db = nullptr);

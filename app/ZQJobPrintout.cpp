@@ -1,5 +1,6 @@
 #include "app/ZQJobPrintout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/ZQDlgSmallJob.h"
@@ -32,8 +33,16 @@ std::unique_ptr<CZQWxDCSurface> CZQJobPrintout::MakeSurface() {
   // Logical units are the printer's pixels, the origin the printable area's
   // corner; the preview scales them to its window.
   FitThisSizeToPage(wxSize(pageW, pageH));
+  // A printable area that reaches nearer to the paper's edge than the least
+  // page margin (a preview, a printer without hardware margins) is inset.
+  const int marginX = ZQPageMargin(ppiX > 0 ? ppiX : 72), marginY = ZQPageMargin(ppiY > 0 ? ppiY : 72);
+  const int left = std::max(0, marginX + paper.x), top = std::max(0, marginY + paper.y);
+  const int right = std::max(0, marginX - (paper.x + paper.width - pageW));
+  const int bottom = std::max(0, marginY - (paper.y + paper.height - pageH));
+  OffsetLogicalOrigin(left, top);
   // The device context sizes fonts given in points at the screen's resolution.
-  return std::make_unique<CZQWxDCSurface>(*dc, ZQWxPageCaps{ppiX, ppiY, paper.width, paper.height, pageW, pageH, screenY});
+  return std::make_unique<CZQWxDCSurface>(*dc, ZQWxPageCaps{ppiX, ppiY, paper.width, paper.height, pageW - left - right,
+                                                           pageH - top - bottom, screenY});
 }
 
 void CZQJobPrintout::OnPreparePrinting() {
@@ -44,6 +53,11 @@ void CZQJobPrintout::OnPreparePrinting() {
   if (!model || !surface) return;
   m_pIterator = std::make_unique<CZQPrtIterator>(*surface, *model, m_tree.GetSelection(), m_options, m_strTitle,
                                                  m_printer);
+  m_bPaginating = true;
+  struct SDone {
+    bool& flag;
+    ~SDone() { flag = false; }
+  } done{m_bPaginating};
   ZQPrintInfo info;
   info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};
   info.preview = IsPreview();
@@ -72,6 +86,23 @@ bool CZQJobPrintout::OnPrintPage(int page) {
   info.preview = IsPreview();
   m_pIterator->PrintPage(*surface, info);
   return true;
+}
+
+// ------------------------------------------------------------------ preview
+
+void CZQPreviewFrame::CreateCanvas() {
+  wxPreviewFrame::CreateCanvas();
+  // The first page is drawn after the pagination, whose progress window
+  // lets the windows paint: the page, half made, is not shown then (the
+  // window would keep showing it as it was).
+  m_previewCanvas->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    auto* printout = dynamic_cast<CZQJobPrintout*>(m_printPreview ? m_printPreview->GetPrintout() : nullptr);
+    if (printout && printout->IsPaginating()) {
+      wxPaintDC idle(m_previewCanvas);
+      return;
+    }
+    event.Skip();
+  });
 }
 
 // ------------------------------------------------------------------ commands

@@ -28,6 +28,8 @@ public:
   bool HasPage(int page) override { return page >= 1 && page <= m_nPages; }
   bool OnPrintPage(int page) override;
   int GetPageTotal() const { return m_nPages; }
+  // While the job is paginated (OnPreparePrinting).
+  bool IsPaginating() const { return m_bPaginating; }
 
 private:
   std::unique_ptr<CZQWxDCSurface> MakeSurface();
@@ -39,6 +41,7 @@ private:
   CZQNodePrinter m_printer;
   std::unique_ptr<CZQPrtIterator> m_pIterator;
   int m_nPages = 0;
+  bool m_bPaginating = false;
 };
 
 // The print preview of the job; a page can be drawn into a bitmap.
@@ -53,6 +56,7 @@ class CZQPreviewFrame : public wxPreviewFrame {
 public:
   using wxPreviewFrame::wxPreviewFrame;
   wxPrintPreviewBase* GetPreview() const { return m_printPreview; }
+  void CreateCanvas() override;
 };
 
 // Print (preview false) or Print Preview of the job tree: the print dialog

@@ -1,5 +1,7 @@
 #include "app/ZQNodeViewShow.h"
 
+#include <wx/utils.h>
+
 #include "app/ZQJobNodeTree.h"
 #include "app/ZQMainFrame.h"
 #include "core/ZQConfigApp.h"
@@ -62,6 +64,9 @@ IZQCmdTarget* CZQNodeViewShow::TargetOf(CZQNodeBase& node) {
 }
 
 void CZQNodeViewShow::Show(CZQNodeBase& node, CZQDlgAbort* progress) {
+  // A loop or summary of a job at the product's limits fills for a second:
+  // the window shows that it is busy, whatever made it show the node.
+  wxBusyCursor busy;
   const SZQNodeViewRow* row = ZQFindNodeView(node);
   m_tree.SetShownList(nullptr);
   if (!row) {

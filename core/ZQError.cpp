@@ -67,15 +67,17 @@ void CZQError::TraceCreated() const {
 }
 
 std::string CZQError::GetErrorMessage() const {
-  std::string location = m_strLocation;
-  std::string format;
-  if (m_nCode != ZQERR_UNKNOWN && ZQHasString(ZQ_IDS_ERROR_BASE + m_nCode)) {
-    format = ZQLoadString(ZQ_IDS_ERROR_BASE + m_nCode);
-  } else {
-    location = std::to_string(m_nCode);
-    format = ZQLoadString(ZQ_IDS_ERROR_BASE);
+  if (m_nCode != ZQERR_UNKNOWN && ZQHasString(ZQ_IDS_ERROR_BASE + m_nCode))
+    return ZQFormatMessage(ZQLoadString(ZQ_IDS_ERROR_BASE + m_nCode), m_strLocation, m_strInfo);
+  // A code without a text of its own: the code, then where and what, which
+  // are all the user has to go on.
+  std::string message = ZQFormatMessage(ZQLoadString(ZQ_IDS_ERROR_BASE), std::to_string(m_nCode), std::string());
+  if (!m_strLocation.empty() || !m_strInfo.empty()) {
+    message += "\n\n" + m_strLocation;
+    if (!m_strLocation.empty() && !m_strInfo.empty()) message += "\n";
+    message += m_strInfo;
   }
-  return ZQFormatMessage(format, location, m_strInfo);
+  return message;
 }
 
 const char* CZQError::what() const noexcept {

@@ -45,9 +45,9 @@ public:
   const std::string& GetInfo() const { return m_strInfo; }
   int GetExtra() const { return m_nExtra; }
 
-  // String ZQ_IDS_ERROR_BASE + code with %1 = location and %2 = info; entry
-  // ZQ_IDS_ERROR_BASE ("Unknown error: %1 ") with the code when there is no
-  // entry or code is 0.
+  // String ZQ_IDS_ERROR_BASE + code with %1 = location and %2 = info; with no
+  // entry, or code 0: entry ZQ_IDS_ERROR_BASE ("Unknown error: %1 ") with the
+  // code, then a blank line, the location and the info on lines of their own.
   std::string GetErrorMessage() const;
   // Shows the message through the prompt service (OK, no icon).
   void ReportError() const;

@@ -67,7 +67,16 @@ private:
 
 void ZQWriteExportFile(const std::string& path, const std::string& bytes, int errorCode) {
   CTempFile file(path);
-  if (!file.IsOpen()) throw CZQError(errorCode, path, std::strerror(errno));
+  if (!file.IsOpen()) {
+    const int err = errno;
+    // The one reason the user can mend at once: say it in plain words.
+    if (err == ENOENT || err == ENOTDIR) {
+      const size_t slash = path.rfind('/');
+      const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+      throw CZQError(ZQERR_FILE_ACCESS, path, "The folder \"" + folder + "\" does not exist");
+    }
+    throw CZQError(errorCode, path, std::strerror(err));
+  }
   int err = file.WriteAndClose(bytes);
   if (!err) err = file.RenameTo(path);
   if (err) throw CZQError(errorCode, path, std::strerror(err));

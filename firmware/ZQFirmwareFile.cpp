@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
@@ -74,8 +75,19 @@ void CZQFirmwareFile::AddEntry(const std::string& path) {
     image.OpenRead(path);
   }
   const size_t slash = path.rfind('/');
-  m_index.ParseFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+  CZQArchIdxFW entry;
+  entry.ParseFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+  // What the reader refuses is never written: an image of another firmware
+  // version than the first, or one entry past the limit.
+  if (GetEntryCount() > 0 && entry.GetFirmwareVersion() != m_nFirmwareVersion)
+    throw CZQError(ZQERR_FILE_ACCESS, path,
+                   "Firmware version " + ZQFormatVersion(entry.GetFirmwareVersion()) + " differs from " +
+                       ZQFormatVersion(m_nFirmwareVersion) + " of the archive's first image");
+  if (GetEntryCount() >= kMaxEntries)
+    throw CZQError(ZQERR_FILE_ACCESS, path, "An archive holds at most " + std::to_string(kMaxEntries) + " images");
+  m_index = entry;
   AddFile(path);
+  if (GetEntryCount() == 1) m_nFirmwareVersion = entry.GetFirmwareVersion();
 }
 
 const CZQArchIdxFW& CZQFirmwareFile::GetEntry(int n) {

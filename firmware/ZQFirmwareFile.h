@@ -31,7 +31,10 @@ public:
   uint8_t GetArchiveType() const override { return kArchiveType; }
 
   // Adds the image file at `path` as the next entry; its identity is parsed
-  // from the file name (CZQError 15), file errors are CZQError 13.
+  // from the file name (CZQError 15), file errors are CZQError 13. An image
+  // whose firmware version differs from the first entry's, or one past
+  // kMaxEntries, is CZQError 13 with the image's path: the archive keeps
+  // only entries its reader accepts.
   void AddEntry(const std::string& path);
   // Reads index record n; the record stays valid until the next index read.
   const CZQArchIdxFW& GetEntry(int n);
@@ -56,4 +59,5 @@ protected:
 
 private:
   CZQArchIdxFW m_index;
+  uint32_t m_nFirmwareVersion = 0;  // of the first entry written
 };

@@ -16,6 +16,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQStructSet.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "products/ZQSystemTypes.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfoReq.h"
@@ -149,6 +150,11 @@ bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwar
   // Only products with a structure set are built: the others would build
   // nothing and report success.
   CheckStructureSet(productType);
+  // Every capacity of the build depends on the system type: one the product
+  // does not have is refused before anything is built.
+  if (!ZQIsProductSystemType(productType, systemType))
+    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
+                   ZQFormat("SystemType %d", systemType));
 
   BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
   MakeStructs(jobID, versionNo, productType, firmwareVersion, systemType, false);
@@ -199,6 +205,11 @@ void CZQJobData::MakeStructsFor(int16_t jobID, int16_t versionNo, int productTyp
   DeleteStructs();
   // A product without a structure set would receive nothing and look done.
   CheckStructureSet(productType);
+  // Every capacity of the build depends on the system type: one the product
+  // does not have is refused before anything is built.
+  if (!ZQIsProductSystemType(productType, systemType))
+    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
+                   ZQFormat("SystemType %d", systemType));
   MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware, &cpuTypes, &loopInfo,
                     &hardware);
 }

@@ -1,4 +1,5 @@
 #include "products/ZQProductLimits.h"
+#include "products/ZQSystemTypes.h"
 
 #include <iterator>
 #include <span>
@@ -236,13 +237,14 @@ constexpr SLimitRow kZQ6400[] = {
 
 struct SLimitTable {
   std::span<const SLimitRow> rows;
-  int lastSystemType;  // system types 0 to this one are valid; ANY: every one
+  int firstSystemType, lastSystemType;  // the system types of the family
+  bool asksSystemType;  // false: the rows hold for any system type asked
 };
 
 constexpr SLimitTable kTables[] = {
-    {kZQ7000, 1},  // product type 0
-    {kZQ640, 2},   // product type 1
-    {kZQ6400, ANY},  // product types 2 to 6
+    {kZQ7000, 0, 1, true},   // product type 0
+    {kZQ640, 0, 2, true},    // product type 1
+    {kZQ6400, 3, 7, false},  // product types 2 to 6
 };
 
 constexpr int32_t kDefaultFirmware[] = {
@@ -259,6 +261,12 @@ constexpr int kProductTypes = static_cast<int>(std::size(kDefaultFirmware));
 
 }  // namespace
 
+bool ZQIsProductSystemType(int productType, int systemType) {
+  if (productType < 0 || productType >= kProductTypes) return false;
+  const SLimitTable& table = kTables[productType < 2 ? productType : 2];
+  return systemType >= table.firstSystemType && systemType <= table.lastSystemType;
+}
+
 int32_t CZQProductLimits::GetDefaultFirmware(int productType) {
   if (productType < 0 || productType >= kProductTypes) {
     ZQVERIFY_FAILED();
@@ -274,7 +282,7 @@ int CZQProductLimits::GetProductLimit(int limitId, int productType, int systemTy
     return 0;
   }
   const SLimitTable& table = kTables[productType < 2 ? productType : 2];
-  if (table.lastSystemType != ANY && (systemType < 0 || systemType > table.lastSystemType)) {
+  if (table.asksSystemType && !ZQIsProductSystemType(productType, systemType)) {
     ZQVERIFY_FAILED();
     systemType = 0;
   }

@@ -3,7 +3,7 @@
 #pragma once
 
 enum ZQErrorCode : int {
-  ZQERR_UNKNOWN = 0,                     // no entry of its own: "Unknown error"; zlib stream faults
+  ZQERR_UNKNOWN = 0,                     // no entry of its own: "Unknown error", then location and info
   ZQERR_GENERAL = 1,                     // "General exception"
   ZQERR_DATABASE = 2,                    // "Database error in %1\n\n%2"
   ZQERR_ABORTED = 3,                     // "Operation aborted."

@@ -33,8 +33,9 @@ std::vector<SZQCktTag> ReadTags(int16_t jobId, int16_t versionNo) {
 template <class TSet>
 void WriteTag(int16_t jobId, int16_t versionNo, int16_t cktNo, const std::string& tag) {
   TSet set;
-  set.OpenVersion(jobId, versionNo, "CktNo");
-  if (!set.FindFirstInt("CktNo", cktNo)) return;
+  // The one circuit, found through the key: a whole version's tags are
+  // written one by one.
+  if (!set.OpenVersion(jobId, versionNo, "", "CktNo = ?", CDaoParams{CDaoVariant(static_cast<int>(cktNo))})) return;
   set.Edit();
   set.m_Tag = tag;
   set.Update();

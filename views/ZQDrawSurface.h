@@ -34,6 +34,7 @@ struct ZQTextMetrics {
   int descent = 0;
   int internalLeading = 0;   // room for accents inside the height
   int externalLeading = 0;   // extra room between lines
+  int maxCharWidth = 0;      // the widest character's advance; 0: not known
 };
 
 enum class ZQTextAlign { Left, Right };
@@ -77,6 +78,11 @@ struct ZQPrintInfo {
   int maxPage = 0xFFFF;
   bool preview = false;
 };
+
+// The least margin a printed page keeps on every side, in device units of
+// `dpi`: a quarter inch. A page surface whose printable area reaches nearer
+// to the paper's edge (a PDF file, a preview) is inset by the difference.
+inline int ZQPageMargin(int dpi) { return dpi / 4; }
 
 // The line height of the selected font: height plus external leading.
 inline int ZQLineHeight(const IZQDrawSurface& dc) {

@@ -54,8 +54,42 @@ int CZQPrtRect::GetColumnOffset(int column) const {
   return m_offsets[static_cast<size_t>(column)];
 }
 
+int CZQPrtRect::GetColumnWidth(int column) const {
+  if (column < 0 || column >= static_cast<int>(m_widths.size())) return -1;
+  return m_widths[static_cast<size_t>(column)];
+}
+
+std::string CZQPrtRect::FitCell(const IZQDrawSurface& dc, const std::string& text, int room) {
+  if (room < 0) return text;
+  // A text of few characters fits without being measured.
+  const int widest = dc.GetTextMetrics().maxCharWidth;
+  if (widest > 0) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); i += CharLength(text, i)) ++characters;
+    if (characters * static_cast<size_t>(widest) <= static_cast<size_t>(room)) return text;
+  }
+  if (dc.GetTextWidth(text) <= room) return text;
+  // The longest start of the text that fits beside the "...".
+  const int limit = room - dc.GetTextWidth("...");
+  if (limit < 0) return std::string();
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t next = end + CharLength(text, end);
+    if (dc.GetTextWidth(text.substr(0, next)) > limit) break;
+    end = next;
+  }
+  return text.substr(0, end) + "...";
+}
+
 void CZQPrtRect::PrintCell(IZQDrawSurface& dc, const std::string& text, int column) {
-  dc.DrawText(m_nInnerLeft + GetColumnOffset(column), m_nCurLine, text);
+  const int offset = GetColumnOffset(column);
+  // A cell stays inside its column (one space short of the next) and the
+  // rectangle; columns not laid out are not bounded.
+  int room = -1;
+  const int width = GetColumnWidth(column);
+  if (width >= 0) room = std::max(0, std::min(width, m_nInnerRight - m_nInnerLeft - offset) - dc.GetTextWidth(" "));
+  const std::string shown = FitCell(dc, text, room);
+  if (!shown.empty()) dc.DrawText(m_nInnerLeft + offset, m_nCurLine, shown);
 }
 
 bool CZQPrtRect::PrintLine(IZQDrawSurface& dc, const std::string& text) {
@@ -90,6 +124,7 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
                             bool headings, bool differencesMode) {
   m_nColumns = std::max(0, count);
   m_offsets.assign(static_cast<size_t>(m_nColumns), 0);
+  m_widths.assign(static_cast<size_t>(m_nColumns), 0);
   if (m_nColumns == 0) return;
   const int m = dc.GetTextWidth("M");
   const int sp = 2 * dc.GetTextWidth(" ");
@@ -103,6 +138,8 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
   }
   const int avail = std::min(m_nInnerRight - m_nInnerLeft, total);
   m_offsets[0] = differencesMode ? 3 * m : 0;
+  for (int i = 0; i < m_nColumns; ++i)
+    if (total > 0) m_widths[static_cast<size_t>(i)] = MulDiv(widths[static_cast<size_t>(i)], avail, total);
   for (int j = 1; j < m_nColumns; ++j) {
     const int prev = widths[static_cast<size_t>(j - 1)];
     m_offsets[static_cast<size_t>(j)] =

@@ -21,6 +21,8 @@ public:
   // Moves the current line down by one line; returns the new current line.
   int NewLine(const IZQDrawSurface& dc);
   // The text of a column at the current line, left-aligned at the column.
+  // Once the columns are laid out, a text wider than its column (less one
+  // space) or than the rest of the rectangle ends in "..." inside it.
   void PrintCell(IZQDrawSurface& dc, const std::string& text, int column);
   // A whole line (one space in from either side), ending in "..." when it
   // is too wide; then a new line. False when the text was cut.
@@ -37,6 +39,11 @@ public:
   int GetCurrentLine() const { return m_nCurLine; }
   void SetCurrentLine(int y) { m_nCurLine = y; }
   int GetColumnOffset(int column) const;
+  // The width a column got (0: not printed; -1: no such column laid out).
+  int GetColumnWidth(int column) const;
+  // The text, or the longest start of it followed by "...", that is at most
+  // `room` wide (room < 0: the text); empty when not even "..." fits.
+  static std::string FitCell(const IZQDrawSurface& dc, const std::string& text, int room);
   int GetColumnCount() const { return m_nColumns; }
   const std::string& GetTitle() const { return m_strTitle; }
   bool IsFramed() const { return m_bFramed; }
@@ -60,5 +67,6 @@ private:
   std::string m_strTitle;
   bool m_bFramed;
   std::vector<int> m_offsets;
+  std::vector<int> m_widths;
   int m_nColumns = 0;
 };

@@ -7,9 +7,11 @@
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/SetSwInputs.h"
+#include "database/recordsets/ZQDevicePoints.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "platform/dao/DaoTransaction.h"
 
 namespace {
 
@@ -117,6 +119,8 @@ void CZQVwCktList::OnUpdate(long hint) {
 }
 
 void CZQVwCktList::FillList() {
+  // One read transaction for the whole fill (see CZQVwPartList::FillList).
+  CDaoTransactionOf<CZQConfigApp> reading(theApp);
   LockRedraw(true);
   List().DeleteAllRows();
   CZQNodeBase* node = GetNode();
@@ -146,6 +150,7 @@ void CZQVwCktList::FillList() {
     node->SetDiffCount(differs ? 1 : 0);
   }
   LockRedraw(false);
+  reading.Commit();
 }
 
 void CZQVwCktList::AddInputRows(const SZQJobVersionKey& version, int image) {
@@ -160,9 +165,11 @@ void CZQVwCktList::AddInputRows(const SZQJobVersionKey& version, int image) {
     theApp.Trace("CZQVwCktList::AddInputRows cannot open the circuits: %d\n", e.GetCode());
     return;
   }
+  // The primaries of the points are read a loop at a time.
+  CZQDevicePrimaries primaries(circuits.GetZQDatabase());
   for (; !circuits.IsEOF(); circuits.MoveNext()) {
     const int devType = circuits.m_InputCircuitsDevType;
-    std::vector<std::string> cells = CommonCells(circuits.m_CktNo, circuits.GetContactID(),
+    std::vector<std::string> cells = CommonCells(circuits.m_CktNo, circuits.GetContactID(&primaries),
                                                  circuits.m_SYSDevTypesTag, circuits.m_InputCircuitsTag);
     uint32_t key = SZQSummaryKey::kUnpaired;
     if (devType == kSwitchInputType) {
@@ -183,7 +190,7 @@ void CZQVwCktList::AddInputRows(const SZQJobVersionKey& version, int image) {
       else if (IsPairedInput(devType))
         cells[2] = ZQFormat("%i.%i", devAddr - 200, devAddr);
       else if (IsMultiPointType(devType))
-        cells[2] = circuits.GetAddress();
+        cells[2] = circuits.GetAddress(&primaries);
       else
         cells[2] = ZQFormat("%i.1", devAddr);
       key = SZQSummaryKey::Circuit(devAddr, loopNo, circuits.m_CktNo, false);
@@ -202,11 +209,13 @@ void CZQVwCktList::AddOutputRows(const SZQJobVersionKey& version, int image) {
     theApp.Trace("CZQVwCktList::AddOutputRows cannot open the circuits: %d\n", e.GetCode());
     return;
   }
+  // The primaries of the points are read a loop at a time.
+  CZQDevicePrimaries primaries(circuits.GetZQDatabase());
   for (; !circuits.IsEOF(); circuits.MoveNext()) {
     const int devType = circuits.m_OutputCircuitsDevType;
     const int loopNo = circuits.m_OutputCircuitsLoopNo;
     const int devAddr = circuits.m_DevAddr;
-    std::vector<std::string> cells = CommonCells(circuits.m_CktNo, circuits.GetContactID(),
+    std::vector<std::string> cells = CommonCells(circuits.m_CktNo, circuits.GetContactID(&primaries),
                                                  circuits.m_SYSDevTypesTag, circuits.m_OutputCircuitsTag);
     cells[1] = std::to_string(loopNo);
     cells[3] = std::to_string(devAddr);
@@ -215,7 +224,7 @@ void CZQVwCktList::AddOutputRows(const SZQJobVersionKey& version, int image) {
     else if (devType == kPhoneControlType)
       cells[2] = ZQFormat("%i.%i", devAddr - 100, devAddr);
     else if (IsMultiPointType(devType))
-      cells[2] = circuits.GetAddress();
+      cells[2] = circuits.GetAddress(&primaries);
     else
       cells[2] = ZQFormat("%i.1", devAddr);
     List().InsertRow(-1, SZQSummaryKey::Circuit(devAddr, loopNo, circuits.m_CktNo, true), std::move(cells), image);

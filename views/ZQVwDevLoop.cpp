@@ -1,5 +1,7 @@
 #include "views/ZQVwDevLoop.h"
 
+#include "database/recordsets/ZQDevicePoints.h"
+
 #include <algorithm>
 
 #include "core/ZQConfigApp.h"
@@ -142,6 +144,17 @@ void CZQVwDevLoop::OpenRecordSets() {
   }
   m_pCktLevels = std::make_unique<CSetSYSCktLevels>();
   m_pCktLevels->OpenByValue();
+  m_devLevels.clear();
+}
+
+bool CZQVwDevLoop::HasDevLevels(int devType) {
+  const auto known = m_devLevels.find(devType);
+  if (known != m_devLevels.end()) return known->second;
+  const SZQJobVersionKey version = GetLoopNode() ? GetLoopNode()->GetJobInfo() : CZQNodeBase::OpenVersion();
+  CSetInputCircuits levels;
+  const bool has = levels.HasDevLevelsInVersion(devType, version.jobID, version.versionNo);
+  m_devLevels.emplace(devType, has);
+  return has;
 }
 
 void CZQVwDevLoop::ReopenCircuits() {
@@ -216,7 +229,7 @@ std::vector<std::string> CZQVwDevLoop::InputTexts() {
   else if (devType == 265 || devType == 2062)
     t[ZQLoopCol::Addr] = ZQFormat("%i.%i", addr - 200, addr);
   else if (IsMultiPoint(devType))
-    t[ZQLoopCol::Addr] = in.GetAddress();
+    t[ZQLoopCol::Addr] = in.GetAddress(m_pPrimaries.get());
   else
     t[ZQLoopCol::Addr] = std::to_string(addr);
   t[ZQLoopCol::Node] = std::to_string(in.m_CPUNo);
@@ -240,9 +253,7 @@ std::vector<std::string> CZQVwDevLoop::InputTexts() {
     t[ZQLoopCol::F3] = Str(3091);
   if (in.m_LEDOff) t[ZQLoopCol::F4] = Str(397);
   if (in.m_Code != 0) t[ZQLoopCol::Code] = CSetInputCircuits::FormatCode(in.m_Code, in.m_CodeCycles);
-  const SZQJobVersionKey version = GetLoopNode() ? GetLoopNode()->GetJobInfo() : CZQNodeBase::OpenVersion();
-  CSetInputCircuits levels;
-  if (levels.HasDevLevelsInVersion(devType, version.jobID, version.versionNo)) {
+  if (HasDevLevels(devType)) {
     t[ZQLoopCol::Sens] = SensText(devType, in.m_DaySens);
     if (m_options.autoAftHrs) t[ZQLoopCol::SensB] = SensText(devType, in.m_NightSens);
   }
@@ -263,7 +274,7 @@ std::vector<std::string> CZQVwDevLoop::OutputTexts() {
   else if (devType == 268)
     t[ZQLoopCol::Addr] = ZQFormat("%i.%i", addr - 100, addr);
   else if (IsMultiPoint(devType))
-    t[ZQLoopCol::Addr] = out.GetAddress();
+    t[ZQLoopCol::Addr] = out.GetAddress(m_pPrimaries.get());
   else
     t[ZQLoopCol::Addr] = ZQFormat("%i.1", addr);
   t[ZQLoopCol::Node] = std::to_string(out.m_CPUNo);
@@ -319,6 +330,8 @@ void CZQVwDevLoop::AddVersionRows(const SZQJobVersionKey&, int image) {
   // The rows of the node being read (the partner on the compared side).
   OpenRecordSets();
   if (!m_pInputs) return;
+  // The primaries of the loop's points are read once for the fill.
+  m_pPrimaries = std::make_unique<CZQDevicePrimaries>(m_pInputs->GetZQDatabase());
   auto append = [&](bool output) {
     for (output ? m_pOutputs->MoveFirst() : m_pInputs->MoveFirst();
          output ? !m_pOutputs->IsEOF() : !m_pInputs->IsEOF();
@@ -333,6 +346,7 @@ void CZQVwDevLoop::AddVersionRows(const SZQJobVersionKey&, int image) {
   };
   if (m_nInputCount) append(false);
   if (m_nOutputCount) append(true);
+  m_pPrimaries.reset();
 }
 
 void CZQVwDevLoop::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {

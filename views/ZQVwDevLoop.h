@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class CSetCktAddersSYS;
 class CSetSYSCktLevels;
 class CSetInputCircuits;
 class CSetOutputCircuits;
+class CZQDevicePrimaries;
 
 // The columns of the loop list.
 namespace ZQLoopCol {
@@ -151,6 +153,12 @@ class CZQVwDevLoop : public CZQVwPartList {
   std::unique_ptr<CSetSYSDevLevels> m_pDevLevels;
   std::unique_ptr<CSetCktAddersSYS> m_pAdders;
   std::unique_ptr<CSetSYSCktLevels> m_pCktLevels;
+  // Whether a device type has sensitivity levels in the version being read,
+  // asked once per type while the record sets stay open.
+  bool HasDevLevels(int devType);
+  std::map<int, bool> m_devLevels;
+  // The primaries of the loop's points while the list fills.
+  std::unique_ptr<CZQDevicePrimaries> m_pPrimaries;
 };
 
 std::unique_ptr<CZQVwBase> ZQMakeVwDevLoop(CZQNodeBase& node);

@@ -28,6 +28,10 @@ SZQJobVersionKey CZQVwPartList::NodeVersion() const {
 void CZQVwPartList::SortRows() { List().SortByColumn(0, false); }
 
 void CZQVwPartList::FillList() {
+  // One read transaction for the whole fill: a loop of many multi-point
+  // devices reads each point's primary, and each read alone would take and
+  // give back the database's lock.
+  CDaoTransactionOf<CZQConfigApp> reading(theApp);
   LockRedraw(true);
   SetCompareFill(false);
   List().DeleteAllRows();
@@ -54,6 +58,7 @@ void CZQVwPartList::FillList() {
     }
   }
   LockRedraw(false);
+  reading.Commit();
 }
 
 void CZQVwPartList::OnUpdate(long hint) {

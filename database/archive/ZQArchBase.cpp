@@ -247,7 +247,18 @@ std::string CZQArchBase::ExtractEntry(int n, uint64_t maxBytes) {
   CZQPosixFile expanded = ZQCreateTempFile("~zq");
   CZQFileRemover expandedRemover(expanded.GetPath());
   expanded.Close();
-  if (!CZQCompress::ExpandFile(packedRemover.GetPath(), expandedRemover.GetPath(), maxBytes)) {
+  bool complete = false;
+  try {
+    complete = CZQCompress::ExpandFile(packedRemover.GetPath(), expandedRemover.GetPath(), maxBytes);
+  } catch (const CZQError& e) {
+    // A fault of the entry's stream is damage of the archive: the user learns
+    // its name, the trace what zlib found. Faults of the expanded copy stay
+    // file errors of the temporary folder.
+    if (e.GetLocation() != packedRemover.GetPath()) throw;
+    theApp.Trace("CZQArchBase::ExtractEntry: entry %i of %s: %s\n", n, m_strName.c_str(), e.GetInfo().c_str());
+    throw CZQError(ZQERR_CORRUPT_ARCHIVE, m_strName, "entry " + std::to_string(n) + ": " + e.GetInfo());
+  }
+  if (!complete) {
     theApp.Trace("CZQArchBase::ExtractEntry: entry %i expands to more than %llu bytes\n", n,
                  static_cast<unsigned long long>(maxBytes));
     return std::string();

@@ -72,8 +72,14 @@ SZQDevicePoint PointOf(const CSetInputCircuitsSYS& c) {
 }
 }  // namespace
 
-int CSetInputCircuitsSYS::GetSubAddr() { return ZQGetSubAddr(GetZQDatabase(), PointOf(*this)); }
+int CSetInputCircuitsSYS::GetSubAddr(CZQDevicePrimaries* primaries) {
+  return ZQGetSubAddr(GetZQDatabase(), PointOf(*this), primaries);
+}
 
-std::string CSetInputCircuitsSYS::GetAddress() { return ZQGetAddress(GetZQDatabase(), PointOf(*this)); }
+std::string CSetInputCircuitsSYS::GetAddress(CZQDevicePrimaries* primaries) {
+  return ZQGetAddress(GetZQDatabase(), PointOf(*this), primaries);
+}
 
-std::string CSetInputCircuitsSYS::GetContactID() { return ZQGetContactID(PointOf(*this), GetSubAddr()); }
+std::string CSetInputCircuitsSYS::GetContactID(CZQDevicePrimaries* primaries) {
+  return ZQGetContactID(PointOf(*this), GetSubAddr(primaries));
+}

@@ -8,6 +8,8 @@
 
 #include "database/recordsets/ZQRecordset.h"
 
+class CZQDevicePrimaries;
+
 class CSetInputCircuitsSYS : public CZQRecordset {
   ZQ_DECLARE_RECORDSET(CSetInputCircuitsSYS)
 public:
@@ -20,13 +22,14 @@ public:
   // The point number of the current device within its multi-point device:
   // 1 for a single point; for a further point its address above the
   // primary's base plus 2 (2 when the primary is missing).
-  int GetSubAddr();
+  // `primaries` (may be null) answers the look-ups of the primary.
+  int GetSubAddr(CZQDevicePrimaries* primaries = nullptr);
   // The address as the user sees it ("17.1", "17.3", "17.03"; "Invalid
   // Address" when a further point's primary is missing). A primary whose
   // base lies above a point is given the lowest point as base.
-  std::string GetAddress();
+  std::string GetAddress(CZQDevicePrimaries* primaries = nullptr);
   // The Contact ID code of the device, "%d%d %03d".
-  std::string GetContactID();
+  std::string GetContactID(CZQDevicePrimaries* primaries = nullptr);
 
 
   int16_t m_InputCircuitsJobID = 0;

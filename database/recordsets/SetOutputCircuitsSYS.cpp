@@ -59,11 +59,17 @@ SZQDevicePoint PointOf(const CSetOutputCircuitsSYS& c) {
 }
 }  // namespace
 
-int CSetOutputCircuitsSYS::GetSubAddr() { return ZQGetSubAddr(GetZQDatabase(), PointOf(*this)); }
+int CSetOutputCircuitsSYS::GetSubAddr(CZQDevicePrimaries* primaries) {
+  return ZQGetSubAddr(GetZQDatabase(), PointOf(*this), primaries);
+}
 
-std::string CSetOutputCircuitsSYS::GetAddress() { return ZQGetAddress(GetZQDatabase(), PointOf(*this)); }
+std::string CSetOutputCircuitsSYS::GetAddress(CZQDevicePrimaries* primaries) {
+  return ZQGetAddress(GetZQDatabase(), PointOf(*this), primaries);
+}
 
-std::string CSetOutputCircuitsSYS::GetContactID() { return ZQGetContactID(PointOf(*this), GetSubAddr()); }
+std::string CSetOutputCircuitsSYS::GetContactID(CZQDevicePrimaries* primaries) {
+  return ZQGetContactID(PointOf(*this), GetSubAddr(primaries));
+}
 
 std::string CSetOutputCircuitsSYS::GetSubDeviceCkts() {
   // The points of a device are on its own loop, in its own job version.

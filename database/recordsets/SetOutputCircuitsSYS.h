@@ -8,6 +8,8 @@
 
 #include "database/recordsets/ZQRecordset.h"
 
+class CZQDevicePrimaries;
+
 class CSetOutputCircuitsSYS : public CZQRecordset {
   ZQ_DECLARE_RECORDSET(CSetOutputCircuitsSYS)
 public:
@@ -19,9 +21,10 @@ public:
 
   // As the input forms; the primary is looked up among the output circuits
   // of the loop first, then among its input circuits.
-  int GetSubAddr();
-  std::string GetAddress();
-  std::string GetContactID();
+  // `primaries` (may be null) answers the look-ups of the primary.
+  int GetSubAddr(CZQDevicePrimaries* primaries = nullptr);
+  std::string GetAddress(CZQDevicePrimaries* primaries = nullptr);
+  std::string GetContactID(CZQDevicePrimaries* primaries = nullptr);
   // The circuit numbers of the output circuits of this circuit's loop and
   // job version whose primary address is this circuit's address, "1,2,3".
   std::string GetSubDeviceCkts();

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 class CZQDatabase;
 
@@ -21,12 +23,39 @@ struct SZQDevicePoint {
   bool output = false;  // an output circuit: its primary may be an output or an input
 };
 
+// The primaries of the points of a job version, read a loop at a time (the
+// address, type and base of every circuit of both tables) the first time a
+// point of the loop asks, so that a list of many points finds each point's
+// primary without a read of its own. Valid while the circuits do not change
+// (a list's fill); a repair of a primary's base reads its loop again.
+class CZQDevicePrimaries {
+public:
+  struct SPrimary {
+    int devType = 0;
+    int16_t base = -1;
+  };
+  explicit CZQDevicePrimaries(CZQDatabase* db) : m_pDb(db) {}
+  // The circuit at the primary's address of a point's loop, among the
+  // outputs (output = true) or the inputs; null when there is none.
+  const SPrimary* Find(const SZQDevicePoint& point, bool output);
+  // Forgets what was read of the point's loop.
+  void Forget(const SZQDevicePoint& point);
+
+private:
+  using Key = std::pair<uint8_t, bool>;  // loop, output table
+  CZQDatabase* m_pDb;
+  int16_t m_nJobID = 0;
+  int16_t m_nVersionNo = -1;
+  std::map<Key, std::map<int16_t, SPrimary>> m_loops;
+};
+
 // Whether a device type is a further point of a multi-point device.
 bool ZQIsFurtherPoint(int devType);
-// The point number of a device (1 for a single point).
-int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point);
+// The point number of a device (1 for a single point). `primaries` (may be
+// null) answers the look-ups of the primary.
+int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);
 // The address text of a device; repairs a primary whose base lies above one
 // of its points.
-std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point);
+std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);
 // The Contact ID code of a device with that point number.
 std::string ZQGetContactID(const SZQDevicePoint& point, int subAddr);

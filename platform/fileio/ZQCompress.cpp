@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -23,11 +24,33 @@ CZQCompress::~CZQCompress() {
   if (m_pFile) gzclose(AsGz(m_pFile));
 }
 
-void CZQCompress::ThrowStreamError(const char* location) {
+void CZQCompress::ThrowStreamError(const char* call) {
   int err = Z_OK;
   const char* text = m_pFile ? gzerror(AsGz(m_pFile), &err) : nullptr;
-  throw CZQError(ZQERR_UNKNOWN, location, text && *text ? text : m_strPath.c_str());
+  std::string reason = text && *text ? text : "stream error";
+  // zlib puts its name of the stream ("<fd:3>") before its text; the file's
+  // name is the error's location.
+  if (reason.rfind("<fd:", 0) == 0) {
+    const size_t colon = reason.find(">: ");
+    if (colon != std::string::npos) reason.erase(0, colon + 3);
+  }
+  throw CZQError::File(m_strPath, std::string(call) + ": " + reason);
 }
+
+namespace {
+
+// What a failed gzclose means.
+std::string CloseReason(int rc, bool write, int sysErr) {
+  switch (rc) {
+    case Z_BUF_ERROR: return "the compressed data ends early";
+    case Z_ERRNO: return sysErr ? std::strerror(sysErr) : (write ? "the file cannot be written" : "read error");
+    case Z_MEM_ERROR: return "out of memory";
+    case Z_DATA_ERROR: return "the compressed data is damaged";
+    default: return "stream error " + std::to_string(rc);
+  }
+}
+
+}  // namespace
 
 void CZQCompress::Open(const std::string& path, bool write) {
   if (m_pFile) Close();
@@ -39,7 +62,7 @@ void CZQCompress::Open(const std::string& path, bool write) {
   m_pFile = gzdopen(fd, write ? "wb" : "rb");
   if (!m_pFile) {
     ::close(fd);
-    throw CZQError(ZQERR_UNKNOWN, "gzdopen", path);
+    throw CZQError::File(path, "gzdopen: out of memory");
   }
   gzbuffer(AsGz(m_pFile), kStreamBuffer);
 }
@@ -62,8 +85,9 @@ void CZQCompress::Close() {
   m_pFile = nullptr;
   // gzclose reports Z_BUF_ERROR for a read stream that ended inside the
   // compressed data, and Z_ERRNO when the last write or the close failed.
+  errno = 0;
   int rc = gzclose(file);
-  if (rc != Z_OK) throw CZQError(ZQERR_UNKNOWN, m_bWrite ? "gzwrite" : "gzread", m_strPath);
+  if (rc != Z_OK) throw CZQError::File(m_strPath, "gzclose: " + CloseReason(rc, m_bWrite, errno));
 }
 
 void CZQCompress::CompressFile(const std::string& source, const std::string& target) {

@@ -1,6 +1,7 @@
 // One gzip file stream (zlib): compresses a file into a gzip stream and
-// expands it again. Faults of the stream are CZQError ZQERR_UNKNOWN with the zlib call as
-// location; faults of the files are CZQError ZQERR_FILE_ACCESS.
+// expands it again. Faults of the stream and of the files are CZQError
+// ZQERR_FILE_ACCESS with the file as location and, as info, the call that
+// failed and why ("gzread: invalid block type").
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,7 @@ public:
                          uint64_t maxBytes = UINT64_MAX);
 
 private:
-  [[noreturn]] void ThrowStreamError(const char* location);
+  [[noreturn]] void ThrowStreamError(const char* call);
 
   void* m_pFile = nullptr;  // gzFile
   bool m_bWrite = false;

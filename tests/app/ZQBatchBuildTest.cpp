@@ -117,6 +117,21 @@ TEST_F(BatchBuild, AnAssertionTrapFailsTheBuild) {
   EXPECT_NE(r.err.find("ZQLCUDevInfo.cpp line "), std::string::npos) << r.err;
 }
 
+// A system type the product does not have is refused by name, before any
+// capacity is looked up for it.
+TEST_F(BatchBuild, AStoredSystemTypeTheProductLacksIsRefusedByValue) {
+  m_fx.Db().Exec("UPDATE Options SET SystemType = 99 WHERE JobID = 3 AND VersionNo = 2");
+  m_fx.CloseDb();
+  const SRun r = RunProgram("/b 3,2");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Data error in [Options] of Job 3, Version 2\n\nInvalid value in SystemType 99"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("Diagnostic error trap!"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Unknown error"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(m_build.File("Job3-02.c")));
+}
+
 TEST_F(BatchBuild, DatabaseOfAnotherVersionExitsWith204) {
   m_fx.Db().Exec("DELETE FROM SYSDBVersion WHERE VersionNo >= 154");
   m_fx.Db().Exec("INSERT OR REPLACE INTO SYSDBVersion (VersionNo, [By], [Date], Description, IncrVersion) "

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "app/ZQDevTags.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "platform/dao/DaoRecordset.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 
@@ -132,7 +134,7 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
     std::vector<std::string> messages;
   } rows[] = {
       {"header only", "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n", EZQTagImport::Empty, {}},
-      {"nothing", "", EZQTagImport::ReadFailed, {}},
+      {"nothing", "", EZQTagImport::Empty, {}},
       {"too few fields", "h\n1, 5\n", EZQTagImport::Messages, {"Invalid Value! Line Number: 2."}},
       {"no number", "h\n1, x, 1, A, B\n", EZQTagImport::Messages, {"Invalid Value! Line Number: 2."}},
       {"sub-address 0", "h\n1, 1, 0, A, B\n", EZQTagImport::Messages, {"Device not matched! Line Number: 2."}},
@@ -140,6 +142,26 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
       {"twice", "h\n1, 1, 1, A, B\n1, 1, 1, C, D\n", EZQTagImport::Messages,
        {"Duplicate Address Found! Line Number: 3."}},
       {"good, LF only", "h\n1, 1, 1, A, B\n2, 2, 1, C, D\n", EZQTagImport::Done, {}},
+      {"blanks around numbers", "h\n 1 ,1 , 1\t, A, B\n", EZQTagImport::Done, {}},
+      // A number that does not fit its field, or has more after it, is
+      // refused: its low bits would name another device.
+      {"bad numbers",
+       "h\n257, 1, 1, A, B\n-255, 65538, 1, A, B\n1abc, 1, 1, A, B\n1, 1x, 1, A, B\n1, 1, 1 1, A, B\n"
+       "1, 65536, 1, A, B\n1, 1, 65537, A, B\n-1, 1, 1, A, B\n99999999999, 1, 1, A, B\n, 1, 1, A, B\n",
+       EZQTagImport::Messages,
+       {"Invalid Value! Line Number: 2.", "Invalid Value! Line Number: 3.", "Invalid Value! Line Number: 4.",
+        "Invalid Value! Line Number: 5.", "Invalid Value! Line Number: 6.", "Invalid Value! Line Number: 7.",
+        "Invalid Value! Line Number: 8.", "Invalid Value! Line Number: 9.", "Invalid Value! Line Number: 10.",
+        "Invalid Value! Line Number: 11."}},
+      {"largest numbers", "h\n255, 65535, 65535, A, B\n", EZQTagImport::Messages,
+       {"Device not matched! Line Number: 2."}},
+      // Tag halves a panel cannot show: bad UTF-8, a character without a
+      // Windows-1252 form, 20,040 bytes that are no characters at all.
+      {"bad tag texts",
+       "h\n1, 1, 1, A\xFF, B\n1, 2, 1, A, \xE4\xB8\xAD\n2, 1, 1, " + std::string(20040, '\x80') +
+           ", B\n2, 2, 1, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC, B\n",
+       EZQTagImport::Messages,
+       {"Invalid Value! Line Number: 2.", "Invalid Value! Line Number: 3.", "Invalid Value! Line Number: 4."}},
   };
   const std::string path = copy.Dir().File("bad.csv");
   for (const Row& r : rows) {
@@ -155,6 +177,7 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
   }
   CZQWarnErrList list;
   EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().File("missing.csv"), 0, list), EZQTagImport::OpenFailed);
+  EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().Path(), 0, list), EZQTagImport::ReadFailed);  // a folder
   // The blank the exporter writes is not part of the tag.
   Write(path, "h\r\n1, 1, 1, A, B, X\r\n");
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
@@ -188,6 +211,55 @@ TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
   doc.OnExportTags();
   EXPECT_EQ(shell.fileRequests.back().defaultName, "a_b_3-02");
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags exported successfully");
+}
+
+// Every tag of every version in the database, by table, job, version and
+// circuit.
+std::map<std::string, std::string> AllTags(CZQDatabase& db) {
+  std::map<std::string, std::string> tags;
+  for (const char* table : {"InputCircuits", "OutputCircuits"}) {
+    CDaoRecordset rows(&db);
+    rows.Open(dbOpenSnapshot, std::string("SELECT [JobID], [VersionNo], [CktNo], [Tag] FROM [") + table + "]");
+    for (; !rows.IsEOF(); rows.MoveNext())
+      tags[ZQFormat("%s %lld-%lld #%lld", table, rows.GetFieldValue(0).AsInt(), rows.GetFieldValue(1).AsInt(),
+                    rows.GetFieldValue(2).AsInt())] = rows.GetFieldValue(3).AsText();
+  }
+  return tags;
+}
+
+// Keeps the messages the warnings dialog would list.
+struct CWarningsShell : CZQTestDocShell {
+  bool ShowWarnings(int action, const std::string& path) override {
+    for (const auto& entry : theApp.GetWarnErrList().GetEntries()) shown.push_back(entry.text);
+    return CZQTestDocShell::ShowWarnings(action, path);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  // Cut to their low bits, the first two lines would name loop 1, address 1
+  // and loop 1, address 2; the third would be read as loop 1.
+  const std::string path = copy.Dir().File("aliases.csv");
+  Write(path,
+        "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n257, 1, 1, Wrong, One, X\r\n-255, 65538, 1, Wrong, Two, X\r\n"
+        "1abc, 1, 1, Wrong, Three, X\r\n1, 20, 1, Roller, Door East, X\r\n");
+  shell.file = ZQFileChoice{path, 1};
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+  doc.OnImportTags();
+
+  // The warnings name the three lines; going on stores the good line only.
+  ASSERT_EQ(shell.warnings.size(), 1u);
+  EXPECT_EQ(shell.shown, (std::vector<std::string>{"Invalid Value! Line Number: 2.", "Invalid Value! Line Number: 3.",
+                                                   "Invalid Value! Line Number: 4."}));
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+
+  std::map<std::string, std::string> expected = before;
+  expected["OutputCircuits 3-2 #5"] = ZQFitText20("Roller") + ZQFitText20("Door East");
+  EXPECT_EQ(AllTags(copy.Db()), expected);
 }
 
 }  // namespace

@@ -36,8 +36,12 @@ TEST(ZQError, StructureLocation) {
 TEST(ZQError, Messages) {
   struct Case { CZQError err; const char* message; };
   const Case cases[] = {
-      {CZQError(0, "a", "b"), "Unknown error: 0 "},
-      {CZQError(4712, "a", "b"), "Unknown error: 4712 "},
+      // A code without a text of its own still says where and what.
+      {CZQError(0, "a", "b"), "Unknown error: 0 \n\na\nb"},
+      {CZQError(4712, "a", "b"), "Unknown error: 4712 \n\na\nb"},
+      {CZQError(0, "", "b"), "Unknown error: 0 \n\nb"},
+      {CZQError(0, "a", ""), "Unknown error: 0 \n\na"},
+      {CZQError(0, "", ""), "Unknown error: 0 "},
       {CZQError(3, "", ""), "Operation aborted."},
       {CZQError::Database(3022, "CSetInputCircuits", "duplicate key"),
        "Database error in CSetInputCircuits\n\nduplicate key"},
@@ -49,7 +53,7 @@ TEST(ZQError, Messages) {
 
 TEST(ZQError, UnknownCodeLeavesLocationAlone) {
   CZQError e(4712, "loc", "info");
-  EXPECT_EQ(e.GetErrorMessage(), "Unknown error: 4712 ");
+  EXPECT_EQ(e.GetErrorMessage(), "Unknown error: 4712 \n\nloc\ninfo");
   EXPECT_EQ(e.GetLocation(), "loc");
 }
 

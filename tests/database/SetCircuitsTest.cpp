@@ -10,6 +10,7 @@
 #include "database/recordsets/SetIntervals.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQDevicePoints.h"
 #include "products/ZQProductLimits.h"
 #include "tests/database/HwTestDb.h"
 #include "tests/support/ZQExpectAsserts.h"
@@ -264,12 +265,17 @@ TEST_F(SetCircuitsTest, AddressTextsAndContactIDs) {
   };
   CSetInputCircuitsSYS circuits;
   ASSERT_TRUE(circuits.OpenVersion(kJob, kVersion, "CktNo"));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.ckt);
-    ASSERT_TRUE(circuits.FindFirstInt("CktNo", c.ckt));
-    EXPECT_EQ(circuits.GetAddress(), c.address);
-    EXPECT_EQ(circuits.GetSubAddr(), c.subAddr);
-    EXPECT_EQ(circuits.GetContactID(), c.contactID);
+  // Each point asks the database for its primary, or a list's fill reads the
+  // primaries a loop at a time: the same texts.
+  for (const bool kept : {false, true}) {
+    CZQDevicePrimaries primaries(nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.ckt) + (kept ? " kept" : ""));
+      ASSERT_TRUE(circuits.FindFirstInt("CktNo", c.ckt));
+      EXPECT_EQ(circuits.GetAddress(kept ? &primaries : nullptr), c.address);
+      EXPECT_EQ(circuits.GetSubAddr(kept ? &primaries : nullptr), c.subAddr);
+      EXPECT_EQ(circuits.GetContactID(kept ? &primaries : nullptr), c.contactID);
+    }
   }
 }
 
@@ -291,6 +297,16 @@ TEST_F(SetCircuitsTest, APrimaryBaseAboveItsPointsIsRepaired) {
   EXPECT_EQ(Count("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 7 AND CktNo = 0"), 245);
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 0));
   EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2");
+  // With the primaries read a loop at a time, the repair made for one point
+  // is what the next point of the device sees.
+  m_fx.Db().Exec("UPDATE OutputCircuits SET PrimDevAddr = 250 WHERE JobID = 7 AND CktNo = 0");
+  CZQDevicePrimaries primaries(nullptr);
+  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 1));
+  EXPECT_EQ(outputs.GetAddress(&primaries), "20.2");
+  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
+  EXPECT_EQ(outputs.GetAddress(&primaries), "20.3");
+  EXPECT_EQ(Count("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 7 AND CktNo = 0"), 245);
+  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 0));
   OpenJob(8, 1);  // the set's own job version counts, whatever job is open
   EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2");
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));

@@ -339,18 +339,33 @@ TEST_F(ExportCasesTest, JsonOfAnEmptyVersionHasAnEmptyCircuitList) {
 TEST_F(ExportCasesTest, AFolderThatCannotHoldTheFileFailsWithTheFileName) {
   NewVersion().Cpu(0, 0, "Main");
   OpenDb();
-  const std::string path = m_out.File("missing/out");
+  // A missing folder is named as such; a target the file cannot replace (a
+  // folder) fails with the format's own code.
+  const std::string missing = m_out.File("missing/out");
+  const std::string folder = m_out.File("taken");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
   const std::pair<EZQExportFormat, int> cases[] = {
       {EZQExportFormat::Json, 10}, {EZQExportFormat::Xml1, 4716}, {EZQExportFormat::Xml2, 4716}};
   for (const auto& [format, code] : cases) {
+    SCOPED_TRACE(code);
     try {
-      ZQExportJobVersion(kJob, 1, format, path, m_db.get());
+      ZQExportJobVersion(kJob, 1, format, missing, m_db.get());
+      ADD_FAILURE() << "written";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetCode(), 13);
+      EXPECT_EQ(e.GetErrorMessage(),
+                "Error accessing file " + missing + "\nThe folder \"" + m_out.File("missing") + "\" does not exist");
+    }
+    try {
+      ZQExportJobVersion(kJob, 1, format, folder, m_db.get());
       ADD_FAILURE() << "written";
     } catch (const CZQError& e) {
       EXPECT_EQ(e.GetCode(), code);
-      EXPECT_EQ(e.GetLocation(), path);
+      EXPECT_EQ(e.GetLocation(), folder);
     }
   }
+  // Nothing is left beside the targets.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_out.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 // The header lists write each type id once, in row order; the rows that

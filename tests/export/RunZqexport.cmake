@@ -21,3 +21,8 @@ execute_process(COMMAND ${EXE} --db ${DB} 4 1 xml1 ${OUT}/refused.xml RESULT_VAR
 if(rc EQUAL 0 OR NOT err MATCHES "input circuit 2 \\(DevType 2326" OR EXISTS ${OUT}/refused.xml)
   message(FATAL_ERROR "zqexport of sample job 4 as xml1 was not refused: ${rc} ${err}")
 endif()
+# A folder that is not there is named as missing.
+execute_process(COMMAND ${EXE} --db ${DB} 2 1 json ${OUT}/no-such-folder/job2.json RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "The folder \"[^\"]*/no-such-folder\" does not exist")
+  message(FATAL_ERROR "zqexport into a missing folder did not say so: ${rc} ${err}")
+endif()

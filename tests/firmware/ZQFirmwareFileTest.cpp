@@ -144,10 +144,39 @@ TEST_F(FirmwareFile, ChangedStoredByteIsRefused) {
 }
 
 TEST_F(FirmwareFile, SecondImageOfAnotherVersionIsRefused) {
-  const std::string path = Build({"zq7000big-2010007-s500_master-english-base-1020005.s",
-                                  "zq7000big-2010008-s500_master-french-base-1020005.s"});
+  // The writer refuses the image and keeps the archive it had.
+  const std::string path = m_dir.File("mixed.zq7");
+  {
+    CZQFirmwareFile arch;
+    arch.Create(path);
+    arch.AddEntry(Image("zq7000big-2010007-s500_master-english-base-1020005.s", MakeContent(100)));
+    const std::string other = Image("zq7000big-2010008-s500_master-french-base-1020005.s", MakeContent(101));
+    try {
+      arch.AddEntry(other);
+      FAIL() << "accepted";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetCode(), 13);
+      EXPECT_EQ(e.GetLocation(), other);
+      EXPECT_EQ(e.GetInfo(), "Firmware version V2.1.8 differs from V2.1.7 of the archive's first image");
+    }
+    EXPECT_EQ(arch.GetEntryCount(), 1);
+    arch.Close();
+  }
+  CZQFirmwareFile written;
+  EXPECT_EQ(written.Open(path), 1);
+
+  // The reader refuses such an archive made another way.
+  const std::string forged = Build({"zq7000big-2010007-s500_master-english-base-1020005.s",
+                                    "zq7000big-2010007-s500_master-french-base-1020005.s"},
+                                   "forged.zq7");
+  Bytes plain = ReadBytes(forged);
+  CZQFirmwareFile::Encode(plain.data(), plain.size(), 0);
+  PutLE32(plain, 28 + 28 + 16, 0x02010008);
+  Seal(plain);
+  CZQFirmwareFile::Encode(plain.data(), plain.size(), 0);
+  WriteBytes(forged, plain);
   CZQFirmwareFile arch;
-  EXPECT_EQ(ErrorCodeOf([&] { arch.Open(path); }), 14);
+  EXPECT_EQ(ErrorCodeOf([&] { arch.Open(forged); }), 14);
 }
 
 TEST_F(FirmwareFile, JobArchiveAndPlainArchiveAreRefused) {
@@ -173,8 +202,25 @@ TEST_F(FirmwareFile, MoreEntriesThanPlansCanNameAreRefused) {
   CZQFirmwareFile arch;
   EXPECT_EQ(arch.Open(full), CZQFirmwareFile::kMaxEntries);
 
-  names.push_back("zq7000big-2010007-s500_lc-english-base-2000000.s");
-  const std::string over = Build(names, "over.zq7");
+  // The writer refuses one entry more; the reader refuses an archive that
+  // holds it all the same.
+  const std::string over = m_dir.File("over.zq7");
+  {
+    CZQFirmwareFile arch;
+    arch.Create(over);
+    for (const std::string& name : names) arch.AddEntry(m_dir.File(name));
+    const std::string extra = Image("zq7000big-2010007-s500_lc-english-base-2000000.s", MakeContent(90));
+    try {
+      arch.AddEntry(extra);
+      FAIL() << "accepted";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetCode(), 13);
+      EXPECT_EQ(e.GetInfo(), "An archive holds at most 254 images");
+    }
+    EXPECT_EQ(arch.GetEntryCount(), CZQFirmwareFile::kMaxEntries);
+    static_cast<CZQArchBase&>(arch).AddFile(extra);  // past the writer's check
+    arch.Close();
+  }
   CZQFirmwareFile again;
   EXPECT_EQ(ErrorCodeOf([&] { again.Open(over); }), 14);
 }
@@ -271,6 +317,38 @@ TEST_F(ArchiveSwitch, FailuresExitOneAndLeaveNoArchive) {
   }
   EXPECT_EQ(Run(" ," + m_dir.File("list.txt")), 1);
   EXPECT_EQ(ListFolder(m_dir.Path()).size(), 3u);  // the two images and the script only
+}
+
+TEST_F(ArchiveSwitch, ScriptsTheReaderWouldRefuseWriteNothing) {
+  const std::string archive = m_dir.File("release.zq7");
+  const std::string first = Image(kRelease[0], MakeContent(20));
+  const struct {
+    const char* name;
+    std::string script;
+    const char* message;
+  } rows[] = {
+      {"no image", "; nothing yet\n\n", "The script names no image file"},
+      {"two versions", first + "\n" + Image("zq7000big-2010008-s500_lc-english-base-1.s", MakeContent(30)) + "\n",
+       "Firmware version V2.1.8 differs from V2.1.7"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteBytes(m_dir.File("list.txt"), Bytes(row.script.begin(), row.script.end()));
+    const std::string err = m_dir.File("err.txt");
+    EXPECT_EQ(RunProgram({ZQ_CONFIG_EXE, "/a", archive + "," + m_dir.File("list.txt")}, "", err), 1);
+    EXPECT_FALSE(Exists(archive));
+    const Bytes text = ReadBytes(err);
+    EXPECT_NE(std::string(text.begin(), text.end()).find(row.message), std::string::npos)
+        << std::string(text.begin(), text.end());
+  }
+}
+
+TEST_F(ArchiveSwitch, WithoutArgumentShowsUsage) {
+  const std::string err = m_dir.File("err.txt");
+  EXPECT_EQ(RunProgram({ZQ_CONFIG_EXE, "/a"}, "", err), 1);
+  const Bytes text = ReadBytes(err);
+  EXPECT_EQ(std::string(text.begin(), text.end()).rfind("Usage: ZQConfig /a ARCHIVE,SCRIPT\n", 0), 0u)
+      << std::string(text.begin(), text.end());
 }
 
 }  // namespace

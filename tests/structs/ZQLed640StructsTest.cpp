@@ -282,12 +282,11 @@ TEST_F(Led640Structs, GroupLedsReadFromAPanel) {
   ckts.BuildData();
   ckts.PutWord(ckts.GetImage(), 7);
   ckts.SetEntryCount(3);
-  CZQFPU640LedLookup leds(kJob, kVersion, 2, 0, CZQLed640Set::kFw, 6, &grp, &a.fpuBypLeds, &ckts);
+  CZQPanelTable<CZQFPU640LedLookup> leds(kJob, kVersion, 2, 0, CZQLed640Set::kFw, 6, &grp, &a.fpuBypLeds, &ckts);
   std::memcpy(leds.GetImage(), a.fpuLeds.GetImage(), 143 * 2);
   leds.BuildData();
   std::memcpy(leds.GetImage(), a.fpuLeds.GetImage(), 143 * 2);
-  CZQPanelTable<CZQFPU640LedLookup>* panel = static_cast<CZQPanelTable<CZQFPU640LedLookup>*>(&leds);
-  panel->SetEntryCount(58);
+  leds.SetEntryCount(58);
   for (CZQStruct* s : std::initializer_list<CZQStruct*>{&grp, &ckts, &leds, &a.fpuBypLeds})
     s->SetJob(kJob, kNewVersion);
   // The bypass groups the panel's bypass tables give (extracted before the LEDs).
@@ -337,10 +336,11 @@ TEST_F(Led640Structs, DamagedGroupLedTablesAreRefused) {
     grp.PutWord(e.Led2, 33);
     grp.PutWord(e.Value, 0);
     grp.SetEntryCount(2);
-    CZQFPU640LedLookup leds(kJob, kNewVersion, 2, 0, CZQLed640Set::kFw, 6, &grp, &a.fpuBypLeds, &a.fpuCkts);
+    CZQPanelTable<CZQFPU640LedLookup> leds(kJob, kNewVersion, 2, 0, CZQLed640Set::kFw, 6, &grp, &a.fpuBypLeds,
+                                           &a.fpuCkts);
     leds.BuildData();
     std::memcpy(leds.GetImage(), a.fpuLeds.GetImage(), 143 * 2);
-    static_cast<CZQPanelTable<CZQFPU640LedLookup>*>(&leds)->SetEntryCount(58);
+    leds.SetEntryCount(58);
     const CZQError e1 = Thrown([&] { leds.ExtractLeds(); });
     EXPECT_EQ(200, e1.GetCode());
     EXPECT_EQ("LedType", e1.GetInfo());

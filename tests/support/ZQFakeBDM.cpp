@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "firmware/ZQBDMPodApi.h"
@@ -50,7 +51,8 @@ struct Target {
   uint16_t csorbt = 0x7B70;
 };
 
-Target* g_target = nullptr;
+// Freed when the library is unloaded.
+std::unique_ptr<Target> g_target;
 
 uint32_t Env(const char* name, int base, uint32_t def) {
   const char* v = std::getenv(name);
@@ -66,8 +68,7 @@ void ResetRegisters(Target& t) {
 }
 
 void Reset() {
-  delete g_target;
-  g_target = new Target;
+  g_target = std::make_unique<Target>();
   std::memset(g_target->mem.data(), 0xFF, kFlashEnd);
   ResetRegisters(*g_target);
 }

@@ -18,12 +18,14 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-TEST(CairoSurface, LetterPaperAtTheGivenResolution) {
+// The printable area keeps a quarter inch from every edge of the paper.
+TEST(CairoSurface, LetterPaperAtTheGivenResolutionInsideThePageMargins) {
   CZQTempDir dir;
   CZQPdfSurface pdf(dir.File("a.pdf"), 600, ZQPaper{850, 1100});
   EXPECT_EQ(pdf.GetLogPixelsY(), 600);
   EXPECT_EQ(pdf.GetPhysicalWidth(), 5100);
-  EXPECT_EQ(pdf.GetVertRes(), 6600);
+  EXPECT_EQ(pdf.GetHorzRes(), 5100 - 2 * 150);
+  EXPECT_EQ(pdf.GetVertRes(), 6600 - 2 * 150);
 }
 
 TEST(CairoSurface, FontHeightsAndWidthsFollowTheSelectedFont) {
@@ -43,6 +45,30 @@ TEST(CairoSurface, FontHeightsAndWidthsFollowTheSelectedFont) {
   // A cell height: ascent plus descent come out at that height.
   pdf.SelectFont({"Sans", 120, 400, false});
   EXPECT_NEAR(pdf.GetTextMetrics().height, 120, 2);
+}
+
+// Widths come from the glyphs of the characters, kept per font: a text
+// measures as its parts do, a font chosen again measures as before, and a
+// text that is not UTF-8 measures 0 and leaves the surface working.
+TEST(CairoSurface, TextWidthsAreTheSumsOfTheirCharactersInEachFont) {
+  CZQTempDir dir;
+  CZQPdfSurface pdf(dir.File("a.pdf"));
+  pdf.SelectFont({"Sans", -83, 400, false});
+  const int word = pdf.GetTextWidth("Detector \xC2\xB0" "C");
+  EXPECT_NEAR(word, pdf.GetTextWidth("Detector ") + pdf.GetTextWidth("\xC2\xB0" "C"), 1);
+  EXPECT_GT(pdf.GetTextWidth("\xC2\xB0"), 0);
+  pdf.SelectFont({"Sans", -83, 700, false});
+  const int bold = pdf.GetTextWidth("Detector \xC2\xB0" "C");
+  EXPECT_NE(bold, word);
+  pdf.SelectFont({"Sans", -83, 400, false});
+  EXPECT_EQ(pdf.GetTextWidth("Detector \xC2\xB0" "C"), word);
+  for (const char* broken : {"\xFF", "ab\xC2", "\xE2\x82", "\xC0\xAF"}) {
+    EXPECT_EQ(pdf.GetTextWidth(broken), 0) << broken;
+    pdf.DrawText(100, 100, broken);
+  }
+  EXPECT_EQ(pdf.GetTextWidth("Detector \xC2\xB0" "C"), word);
+  pdf.DrawText(100, 200, "Detector \xC2\xB0" "C");
+  EXPECT_TRUE(pdf.Finish());
 }
 
 TEST(CairoSurface, WritesOnePdfPagePerPage) {

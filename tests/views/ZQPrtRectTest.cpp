@@ -79,14 +79,52 @@ TEST(PrtRect, CellsPrintAtTheirColumnOnTheCurrentLine) {
   CZQRecordingSurface dc;
   CZQPrtRect rect(50, 300, 4050, 5000, "", true);
   rect.SetColumns(dc, kColumns, 4, nullptr, false, false);
-  rect.PrintCell(dc, "a very long cell text that overlaps the next column", 0);
+  rect.PrintCell(dc, "a", 0);
   rect.PrintCell(dc, "b", 1);
   ASSERT_EQ(dc.texts.size(), 2u);
   EXPECT_EQ(dc.texts[0].x, 100);  // inner left
-  EXPECT_EQ(dc.texts[0].text, "a very long cell text that overlaps the next column");  // never cut
   EXPECT_EQ(dc.texts[1].x, 320);
   EXPECT_EQ(dc.texts[1].y, 300);
   EXPECT_EQ(rect.GetCurrentLine(), 300);
+}
+
+// A cell never runs into the next column: a text wider than its column less
+// one space ends in "..." inside it (characters are 10 wide, "..." 30).
+TEST(PrtRect, CellsWiderThanTheirColumnEndInsideIt) {
+  struct Case {
+    const char* name;
+    int right;      // the rectangle's right edge
+    int column;
+    std::string text;
+    std::string drawn;
+  } cases[] = {
+      // Column 0 is 220 wide: 210 of room, 21 characters.
+      {"fits", 4000, 0, std::string(21, 'a'), std::string(21, 'a')},
+      {"one too many", 4000, 0, std::string(22, 'a'), std::string(18, 'a') + "..."},
+      {"long text", 4000, 0, "a very long cell text that overlaps the next column", "a very long cell t..."},
+      // Shrunk to half: column 1 is 190 wide.
+      {"shrunk column", 790, 1, std::string(19, 'b'), std::string(15, 'b') + "..."},
+      // The last column ends at the rectangle: 790 - 300 - 10 of room.
+      {"last column", 790, 2, std::string(60, 'c'), std::string(45, 'c') + "..."},
+      {"hidden column", 4000, 3, "x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQRecordingSurface dc;
+    CZQPrtRect rect(0, 0, c.right, 5000, "", false);
+    rect.SetColumns(dc, kColumns, 4, nullptr, false, false);
+    rect.PrintCell(dc, c.text, c.column);
+    EXPECT_EQ(dc.Strings(), c.drawn.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.drawn});
+    if (!dc.texts.empty()) {
+      const int next = c.column + 1 < 3 ? rect.GetColumnOffset(c.column + 1) : c.right;
+      EXPECT_LT(dc.texts[0].x + dc.GetTextWidth(dc.texts[0].text), next);
+    }
+  }
+  // Before the columns are laid out a cell is not bounded.
+  CZQRecordingSurface dc;
+  CZQPrtRect rect(0, 0, 100, 5000, "", false);
+  rect.PrintCell(dc, std::string(50, 'z'), 0);
+  EXPECT_EQ(dc.Strings(), std::vector<std::string>{std::string(50, 'z')});
 }
 
 TEST(PrtRect, LineWiderThanTheRectangleEndsInEllipsis) {

@@ -5,20 +5,129 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr int kDefaultHeight = -10;  // points, turned into device units
 
+// A character's glyph in a font and how far it moves the pen.
+struct SGlyph {
+  unsigned long index = 0;
+  double xAdvance = 0, yAdvance = 0;
+};
+
+// The length of the UTF-8 sequence at `at` and its character; 0 when the
+// bytes there are not a whole, well-formed sequence.
+size_t DecodeUtf8(const std::string& text, size_t at, uint32_t& ch) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t length = 0;
+  if (lead < 0x80) {
+    ch = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) length = 2, ch = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0) length = 3, ch = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0) length = 4, ch = lead & 0x07;
+  else return 0;
+  if (at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(at + i) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return length;
+}
+
 }  // namespace
 
-CZQCairoSurface::CZQCairoSurface(cairo_t* cr, int dpi, ZQPaper paper)
+// The glyphs of the texts drawn and not yet shown, and the glyph of every
+// character met so far in each font: a page of a long list draws and
+// measures thousands of short texts, and the font's own look-up of a
+// character is many times dearer than a table's.
+struct CZQCairoSurface::SGlyphs {
+  std::vector<cairo_glyph_t> pending;
+  using Font = std::tuple<std::string, bool, double>;  // face, bold, size
+  std::map<Font, std::unordered_map<uint32_t, SGlyph>> fonts;
+  std::unordered_map<uint32_t, SGlyph>* current = nullptr;
+
+  // The glyphs of a text from (x, y) on, as the font lays them out, after
+  // those already in `into`; false (nothing added) when the text is not
+  // well-formed UTF-8 or the font has no glyph for a character.
+  bool Layout(cairo_scaled_font_t* font, const std::string& text, double x, double y,
+              std::vector<cairo_glyph_t>& into) {
+    const size_t start = into.size();
+    for (size_t at = 0; at < text.size();) {
+      uint32_t ch = 0;
+      const size_t length = DecodeUtf8(text, at, ch);
+      const SGlyph* glyph = length ? Find(font, ch, text, at, length) : nullptr;
+      if (!glyph) {
+        into.resize(start);
+        return false;
+      }
+      into.push_back({glyph->index, x, y});
+      x += glyph->xAdvance;
+      y += glyph->yAdvance;
+      at += length;
+    }
+    return true;
+  }
+
+  // The advance of a text (the sum of its characters' advances).
+  bool Advance(cairo_scaled_font_t* font, const std::string& text, double& advance) {
+    advance = 0;
+    for (size_t at = 0; at < text.size();) {
+      uint32_t ch = 0;
+      const size_t length = DecodeUtf8(text, at, ch);
+      const SGlyph* glyph = length ? Find(font, ch, text, at, length) : nullptr;
+      if (!glyph) return false;
+      advance += glyph->xAdvance;
+      at += length;
+    }
+    return true;
+  }
+
+private:
+  // The glyph of the character `ch`, the `length` bytes of `text` at `at`.
+  const SGlyph* Find(cairo_scaled_font_t* font, uint32_t ch, const std::string& text, size_t at, size_t length) {
+    if (!current) return nullptr;
+    const auto known = current->find(ch);
+    if (known != current->end()) return &known->second;
+    const std::string utf8 = text.substr(at, length);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                         nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+      return nullptr;
+    SGlyph glyph;
+    const bool one = count == 1;
+    if (one) {
+      cairo_text_extents_t te;
+      cairo_scaled_font_glyph_extents(font, glyphs, 1, &te);
+      glyph = {glyphs[0].index, te.x_advance, te.y_advance};
+    }
+    cairo_glyph_free(glyphs);
+    if (!one || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return &current->emplace(ch, glyph).first->second;
+  }
+};
+
+CZQCairoSurface::CZQCairoSurface(cairo_t* cr, int dpi, ZQPaper paper, int margin)
     : m_pCr(cr),
       m_nDpi(dpi > 0 ? dpi : 72),
       m_nWidth(paper.widthHundredths * m_nDpi / 100),
-      m_nHeight(paper.heightHundredths * m_nDpi / 100) {
+      m_nHeight(paper.heightHundredths * m_nDpi / 100),
+      m_nMargin(std::clamp(margin, 0, std::min(m_nWidth, m_nHeight) / 4)),
+      m_pGlyphs(std::make_unique<SGlyphs>()) {
   if (m_pCr) {
     cairo_scale(m_pCr, 72.0 / m_nDpi, 72.0 / m_nDpi);
+    cairo_translate(m_pCr, m_nMargin, m_nMargin);
     cairo_set_line_width(m_pCr, std::max(1.0, m_nDpi / 150.0));
   }
   m_font.face = "Sans";
@@ -45,9 +154,15 @@ void CZQCairoSurface::ApplyFont() {
     m_dSize = cellAt100 > 0 ? cell * 100.0 / cellAt100 : cell;
   }
   cairo_set_font_size(m_pCr, m_dSize);
+  cairo_font_extents_t fe;
+  cairo_font_extents(m_pCr, &fe);
+  m_extents = {fe.ascent, fe.descent, fe.height, fe.max_x_advance};
+  m_pGlyphs->current = &m_pGlyphs->fonts[{m_font.face, m_font.weight >= 600, m_dSize}];
 }
 
 ZQFontSpec CZQCairoSurface::SelectFont(const ZQFontSpec& font) {
+  if (font == m_font) return m_font;
+  FlushText();
   const ZQFontSpec old = m_font;
   m_font = font;
   if (m_font.face.empty()) m_font.face = old.face;
@@ -58,41 +173,52 @@ ZQFontSpec CZQCairoSurface::SelectFont(const ZQFontSpec& font) {
 ZQTextMetrics CZQCairoSurface::GetTextMetrics() const {
   ZQTextMetrics tm;
   if (!m_pCr) return tm;
-  cairo_font_extents_t fe;
-  cairo_font_extents(m_pCr, &fe);
-  tm.ascent = static_cast<int>(std::lround(fe.ascent));
-  tm.descent = static_cast<int>(std::lround(fe.descent));
+  tm.ascent = static_cast<int>(std::lround(m_extents.ascent));
+  tm.descent = static_cast<int>(std::lround(m_extents.descent));
   tm.height = tm.ascent + tm.descent;
   tm.internalLeading = std::max(0, tm.height - static_cast<int>(std::lround(m_dSize)));
-  tm.externalLeading = std::max(0, static_cast<int>(std::lround(fe.height)) - tm.height);
+  tm.externalLeading = std::max(0, static_cast<int>(std::lround(m_extents.height)) - tm.height);
+  tm.maxCharWidth = static_cast<int>(std::ceil(m_extents.maxAdvance));
   return tm;
 }
 
 int CZQCairoSurface::GetTextWidth(const std::string& text) const {
   if (!m_pCr || text.empty()) return 0;
-  cairo_text_extents_t te;
-  cairo_text_extents(m_pCr, text.c_str(), &te);
-  return static_cast<int>(std::lround(te.x_advance));
+  double advance = 0;
+  if (!m_pGlyphs->Advance(cairo_get_scaled_font(m_pCr), text, advance)) return 0;
+  return static_cast<int>(std::lround(advance));
 }
 
 void CZQCairoSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign align) {
   if (!m_pCr || text.empty()) return;
-  const int width = GetTextWidth(text);
+  // The width only where it places the text or its underline: a page of a
+  // long list draws thousands of cells.
+  const bool measured = align == ZQTextAlign::Right || m_font.underline;
+  const int width = measured ? GetTextWidth(text) : 0;
   const int left = align == ZQTextAlign::Right ? x - width : x;
-  cairo_font_extents_t fe;
-  cairo_font_extents(m_pCr, &fe);
-  cairo_move_to(m_pCr, left, y + fe.ascent);
-  cairo_show_text(m_pCr, text.c_str());
+  // The glyphs are kept and shown together (FlushText): a page of a long
+  // list is thousands of short texts, each a text object of its own else.
+  // A text that is not well-formed is not drawn.
+  m_pGlyphs->Layout(cairo_get_scaled_font(m_pCr), text, left, y + m_extents.ascent, m_pGlyphs->pending);
   if (m_font.underline) {
-    const double base = y + fe.ascent + std::max(1.0, fe.descent / 2);
+    FlushText();
+    const double base = y + m_extents.ascent + std::max(1.0, m_extents.descent / 2);
     cairo_move_to(m_pCr, left, base);
     cairo_line_to(m_pCr, left + width, base);
     cairo_stroke(m_pCr);
   }
 }
 
+void CZQCairoSurface::FlushText() {
+  std::vector<cairo_glyph_t>& glyphs = m_pGlyphs->pending;
+  if (!m_pCr || glyphs.empty()) return;
+  cairo_show_glyphs(m_pCr, glyphs.data(), static_cast<int>(glyphs.size()));
+  glyphs.clear();
+}
+
 void CZQCairoSurface::DrawLine(int x1, int y1, int x2, int y2) {
   if (!m_pCr) return;
+  FlushText();
   cairo_move_to(m_pCr, x1, y1);
   cairo_line_to(m_pCr, x2, y2);
   cairo_stroke(m_pCr);
@@ -110,7 +236,7 @@ CZQPdfSurface::CZQPdfSurface(const std::string& path, int dpi, ZQPaper paper)
     : CZQPdfSurface(Make(path, paper), dpi, paper) {}
 
 CZQPdfSurface::CZQPdfSurface(Holder holder, int dpi, ZQPaper paper)
-    : CZQCairoSurface(holder.cr, dpi, paper), m_pSurface(holder.surface) {}
+    : CZQCairoSurface(holder.cr, dpi, paper, ZQPageMargin(dpi > 0 ? dpi : 72)), m_pSurface(holder.surface) {}
 
 CZQPdfSurface::~CZQPdfSurface() {
   Finish();
@@ -120,12 +246,14 @@ CZQPdfSurface::~CZQPdfSurface() {
 
 void CZQPdfSurface::NewPage() {
   if (m_bFinished) return;
+  FlushText();
   cairo_show_page(Context());
   ++m_nPages;
 }
 
 bool CZQPdfSurface::Finish() {
   if (m_bFinished) return cairo_surface_status(m_pSurface) == CAIRO_STATUS_SUCCESS;
+  FlushText();
   m_bFinished = true;
   cairo_surface_flush(m_pSurface);
   cairo_surface_finish(m_pSurface);

@@ -3,6 +3,7 @@
 // writes the pages into a PDF file, without any display.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "views/ZQDrawSurface.h"
@@ -18,16 +19,18 @@ struct ZQPaper {
 
 class CZQCairoSurface : public IZQDrawSurface {
 public:
-  // Draws on `cr` (not owned), scaled from points to `dpi` device units.
-  CZQCairoSurface(cairo_t* cr, int dpi, ZQPaper paper);
+  // Draws on `cr` (not owned), scaled from points to `dpi` device units;
+  // the printable area is the paper less `margin` device units on every
+  // side, and its top left corner is the origin.
+  CZQCairoSurface(cairo_t* cr, int dpi, ZQPaper paper, int margin = 0);
   ~CZQCairoSurface() override;
   CZQCairoSurface(const CZQCairoSurface&) = delete;
   CZQCairoSurface& operator=(const CZQCairoSurface&) = delete;
 
   int GetLogPixelsX() const override { return m_nDpi; }
   int GetLogPixelsY() const override { return m_nDpi; }
-  int GetHorzRes() const override { return m_nWidth; }
-  int GetVertRes() const override { return m_nHeight; }
+  int GetHorzRes() const override { return m_nWidth - 2 * m_nMargin; }
+  int GetVertRes() const override { return m_nHeight - 2 * m_nMargin; }
   int GetPhysicalWidth() const override { return m_nWidth; }
   int GetPhysicalHeight() const override { return m_nHeight; }
 
@@ -42,6 +45,8 @@ public:
 
 protected:
   cairo_t* Context() const { return m_pCr; }
+  // Shows the glyphs of the texts drawn since the last time.
+  void FlushText();
 
 private:
   void ApplyFont();
@@ -50,11 +55,21 @@ private:
   int m_nDpi;
   int m_nWidth;
   int m_nHeight;
+  int m_nMargin;
   ZQFontSpec m_font;
   double m_dSize = 0;  // the font size in device units
+  // The selected font's extents, in device units.
+  struct SExtents {
+    double ascent = 0, descent = 0, height = 0, maxAdvance = 0;
+  } m_extents;
+  // Texts drawn and not yet shown, as glyphs in the selected font, and
+  // the glyphs of the characters met so far in each font.
+  struct SGlyphs;
+  std::unique_ptr<SGlyphs> m_pGlyphs;
 };
 
-// Pages into a PDF file. The first page is open after construction.
+// Pages into a PDF file, inside the least page margin (ZQPageMargin). The
+// first page is open after construction.
 class CZQPdfSurface : public CZQCairoSurface {
 public:
   CZQPdfSurface(const std::string& path, int dpi = 600, ZQPaper paper = {});

@@ -42,23 +42,31 @@ private:
 // ------------------------------------------------------------------ node pages
 
 CZQNodePrinter::CZQNodePrinter() : m_maker(&ZQMakePrintView) {}
+CZQNodePrinter::CZQNodePrinter(ViewMaker maker) : m_maker(std::move(maker)) {}
+CZQNodePrinter::~CZQNodePrinter() = default;
 
-std::unique_ptr<CZQVwBase> CZQNodePrinter::MakeView(CZQNodeBase& node, CZQDlgAbort* progress) {
+void CZQNodePrinter::EndRun() { m_views.clear(); }
+
+CZQVwBase* CZQNodePrinter::ViewOf(CZQNodeBase& node) {
+  const auto kept = m_views.find(&node);
+  if (kept != m_views.end()) return kept->second.get();
   std::unique_ptr<CZQVwBase> view = m_maker ? m_maker(node) : nullptr;
   if (view && !view->CreateOffScreen(&node)) view.reset();
-  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) list->InitView(nullptr, progress);
-  return view;
+  // Filled without a progress window: the view outlives the pagination's.
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) list->InitView(nullptr, nullptr);
+  if (view) ++m_nViewsMade;
+  return m_views.emplace(&node, std::move(view)).first->second.get();
 }
 
 int CZQNodePrinter::GetPageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info) {
   if (node.IsUnchanged()) return 0;
-  if (std::unique_ptr<CZQVwBase> view = MakeView(node)) return view->GetPageCount(dc, info);
+  if (CZQVwBase* view = ViewOf(node)) return view->GetPageCount(dc, info);
   return node.GetPageCount();
 }
 
 void CZQNodePrinter::PrintPage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info,
                                const std::string& itemPath, int page) {
-  if (std::unique_ptr<CZQVwBase> view = MakeView(node)) view->PrintPage(dc, info, itemPath, page);
+  if (CZQVwBase* view = ViewOf(node)) view->PrintPage(dc, info, itemPath, page);
 }
 
 namespace {
@@ -74,8 +82,7 @@ int CZQNodePrinter::GetComparePageCount(CZQNodeBase& node, IZQDrawSurface& dc, Z
   pageStarts.clear();
   const int kind = ReportKind(node, pass);
   if (kind == 0 || node.IsUnchanged()) return 0;
-  std::unique_ptr<CZQVwBase> view = MakeView(node, progress);
-  auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
+  auto* list = dynamic_cast<CZQVwBaseList*>(ViewOf(node));
   if (!list) return 0;
   const int pages = list->GetCorrsPageCount(dc, info, pass, kind, pageStarts, progress);
   if (pages == 0) pageStarts.clear();
@@ -87,8 +94,7 @@ void CZQNodePrinter::PrintComparePage(CZQNodeBase& node, IZQDrawSurface& dc, ZQP
                                       const std::vector<uint32_t>& pageStarts) {
   const int kind = ReportKind(node, pass);
   if (kind == 0) return;
-  std::unique_ptr<CZQVwBase> view = MakeView(node);
-  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get()))
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(ViewOf(node)))
     list->PrintCorrsPage(dc, info, itemPath, pass, kind, page, pageStarts);
 }
 
@@ -127,7 +133,7 @@ CZQPrtIterator::CZQPrtIterator(IZQDrawSurface& dc, const IZQTreeSink& tree, Item
   if (dc.GetFontFace() != kFontFace) m_font.height = ZQMulDiv(m_font.height, 85, 100);
 }
 
-CZQPrtIterator::~CZQPrtIterator() = default;
+CZQPrtIterator::~CZQPrtIterator() { m_printer.EndRun(); }
 
 std::string CZQPrtIterator::GetPassTitle(int pass) {
   static const int ids[kPasses] = {0, 3056, 3057, 3058};
@@ -187,6 +193,8 @@ void CZQPrtIterator::PaginateChildren(Item item, int pass, int& total, IZQDrawSu
 }
 
 uint16_t CZQPrtIterator::Paginate(IZQDrawSurface& dc, ZQPrintInfo& info, wxWindow* progressParent) {
+  // Views of an earlier pagination may show data that has changed since.
+  m_printer.EndRun();
   CFontScope scope(dc, m_font);
   CZQDlgAbort progress(true, true, progressParent);
   int total = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,17 +37,21 @@ inline constexpr PrintOptions kZQDefaultPrintOptions{1, 0, 0, 0, 0, 0};
 
 // How a node's pages are counted and printed. The view of the node (by
 // default the one of the node view table, a form through its list of lines)
-// is made off screen and started without a correlations pane, asked, and
-// destroyed again; a node without a view has one page of its own (none when
-// unchanged in differences mode). The correlation reports come from the
-// lists of the nodes that serve them, with their item kind.
+// is made off screen and started without a correlations pane the first time
+// the print run asks for the node, and kept until the run ends, so that
+// counting and printing every page of a node fill its view once; a node
+// without a view has one page of its own (none when unchanged in differences
+// mode). The correlation reports come from the lists of the nodes that serve
+// them, with their item kind.
 class CZQNodePrinter {
 public:
   // Makes the view that shows a node, not yet placed; nullptr: none.
   using ViewMaker = std::function<std::unique_ptr<CZQVwBase>(CZQNodeBase& node)>;
   CZQNodePrinter();
-  explicit CZQNodePrinter(ViewMaker maker) : m_maker(std::move(maker)) {}
-  virtual ~CZQNodePrinter() = default;
+  explicit CZQNodePrinter(ViewMaker maker);
+  virtual ~CZQNodePrinter();
+  CZQNodePrinter(const CZQNodePrinter&) = delete;
+  CZQNodePrinter& operator=(const CZQNodePrinter&) = delete;
 
   virtual int GetPageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info);
   virtual void PrintPage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath,
@@ -59,9 +64,18 @@ public:
                                 const std::string& itemPath, int pass, int page,
                                 const std::vector<uint32_t>& pageStarts);
 
+  // Ends a print run: the views kept for it are destroyed (the iterator
+  // does so when it paginates and when it goes).
+  void EndRun();
+  // How many views the run has made so far.
+  int GetViewsMade() const { return m_nViewsMade; }
+
 private:
-  std::unique_ptr<CZQVwBase> MakeView(CZQNodeBase& node, CZQDlgAbort* progress = nullptr);
+  // The node's view of this run; nullptr when it has none.
+  CZQVwBase* ViewOf(CZQNodeBase& node);
   ViewMaker m_maker;
+  std::map<const CZQNodeBase*, std::unique_ptr<CZQVwBase>> m_views;
+  int m_nViewsMade = 0;
 };
 
 // The print font's height for a surface: 10 points, shrunk for paper

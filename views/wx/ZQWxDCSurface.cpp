@@ -52,7 +52,9 @@ void CZQWxDCSurface::ApplyFont() {
     info.FaceName(system);
   else if (!m_font.face.empty())
     info.FaceName(wxString::FromUTF8(m_font.face));
-  info.Weight(m_font.weight).Underlined(m_font.underline);
+  // Underlines are drawn as rules under the text (DrawText): the toolkit's
+  // own underline of a font scaled down for the preview is drawn as a block.
+  info.Weight(m_font.weight);
   m_dc.SetFont(wxFont(info));
 }
 
@@ -87,8 +89,14 @@ int CZQWxDCSurface::GetTextWidth(const std::string& text) const {
 
 void CZQWxDCSurface::DrawText(int x, int y, const std::string& text, ZQTextAlign align) {
   if (text.empty()) return;
-  const int left = align == ZQTextAlign::Right ? x - GetTextWidth(text) : x;
+  const int width = GetTextWidth(text);
+  const int left = align == ZQTextAlign::Right ? x - width : x;
   m_dc.DrawText(wxString::FromUTF8(text), left, y);
+  if (m_font.underline) {
+    const wxFontMetrics fm = m_dc.GetFontMetrics();
+    const int base = y + fm.ascent + std::max(1, fm.descent / 2);
+    DrawLine(left, base, left + width, base);
+  }
 }
 
 void CZQWxDCSurface::DrawLine(int x1, int y1, int x2, int y2) {

@@ -6,15 +6,15 @@
 #include <wx/filedlg.h>
 
 namespace {
-CZQChooserScript::Handler* g_script = nullptr;
+// The script in force, owned by its CZQChooserScript.
+const CZQChooserScript::Handler* g_script = nullptr;
 }
 
-CZQChooserScript::CZQChooserScript(Handler handler) { g_script = new Handler(std::move(handler)); }
-
-CZQChooserScript::~CZQChooserScript() {
-  delete g_script;
-  g_script = nullptr;
+CZQChooserScript::CZQChooserScript(Handler handler) : m_handler(std::move(handler)), m_previous(g_script) {
+  g_script = &m_handler;
 }
+
+CZQChooserScript::~CZQChooserScript() { g_script = m_previous; }
 
 std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& title, const std::string& initial) {
   if (g_script) return (*g_script)({ZQChooserRequest::Folder, title, initial, std::string(), std::string()});

@@ -22,7 +22,8 @@ std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& t
 // A file to write (asks before overwriting) or to read.
 std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request);
 
-// Replaces the desktop's choosers while it lives.
+// Replaces the desktop's choosers while it lives. Scripts nest: the end of
+// one puts back the script it replaced.
 class CZQChooserScript {
 public:
   using Handler = std::function<std::optional<std::string>(const ZQChooserRequest&)>;
@@ -30,4 +31,8 @@ public:
   ~CZQChooserScript();
   CZQChooserScript(const CZQChooserScript&) = delete;
   CZQChooserScript& operator=(const CZQChooserScript&) = delete;
+
+private:
+  Handler m_handler;
+  const Handler* m_previous;
 };

@@ -89,7 +89,7 @@ TEST_F(ArchCorrupt, ForgedRecordsAreRefused) {
       {"second entry ends where it starts", 1, 4, end0 + 1, 14},
       {"end record missing", 2, 8, 0, 14},
       {"end record first", 0, 8, 0xFF, -1},
-      {"gzip stream cut short", 1, 4, dataSize - 5, 0},
+      {"gzip stream cut short", 1, 4, dataSize - 5, 14},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -103,7 +103,7 @@ TEST_F(ArchCorrupt, ForgedRecordsAreRefused) {
 }
 
 // Random changes of header and index with a digest made again: the archive
-// reads, or is refused as corrupt (14) or as a gzip fault (0).
+// reads, or is refused as corrupt (14), also when an entry's stream is bad.
 TEST_F(ArchCorrupt, ForgedIndexNeverBreaksTheReader) {
   uint32_t x = 2024;
   auto next = [&x] { return x = x * 1664525u + 1013904223u; };
@@ -122,22 +122,33 @@ TEST_F(ArchCorrupt, ForgedIndexNeverBreaksTheReader) {
     if (image[0] == 0 || image[0] > 4 || image[1] || image[2] || image[3]) continue;
     Seal(image);
     const int code = OpenAndExtract(image);
-    ASSERT_TRUE(code == -1 || code == 14 || code == 0) << "round " << round << ": code " << code;
+    ASSERT_TRUE(code == -1 || code == 14) << "round " << round << ": code " << code;
   }
 }
 
-TEST_F(ArchCorrupt, DamagedStreamIsAGzipFault) {
-  Bytes image = m_image;
+// A damaged entry stream names the archive, and the trace keeps what zlib
+// found.
+TEST_F(ArchCorrupt, DamagedStreamIsADamagedArchive) {
   const size_t dataOffset = 28 + 3 * 148;
-  const uint32_t start1 = LE32(image, 28 + 148);
-  image[dataOffset + start1 + 20] ^= 0x55;  // inside the compressed data
-  Seal(image);
-  EXPECT_EQ(OpenAndExtract(image), 0);
-  // The gzip trailer (CRC) of the first entry.
-  image = m_image;
-  image[dataOffset + LE32(image, 28 + 4) - 5] ^= 0x01;
-  Seal(image);
-  EXPECT_EQ(OpenAndExtract(image), 0);
+  Bytes inside = m_image;
+  inside[dataOffset + LE32(inside, 28 + 148) + 20] ^= 0x55;  // inside the compressed data of entry 1
+  Bytes trailer = m_image;
+  trailer[dataOffset + LE32(trailer, 28 + 4) - 5] ^= 0x01;  // the gzip trailer (CRC) of entry 0
+  for (Bytes* image : {&inside, &trailer}) {
+    Seal(*image);
+    EXPECT_EQ(OpenAndExtract(*image), 14);
+    const std::string path = m_dir.File("test.zq7job");
+    CZQArchFileJob arch;
+    const int n = arch.Open(path);
+    try {
+      for (int i = 0; i < n; ++i) ::unlink(arch.ExtractEntry(i).c_str());
+      ADD_FAILURE() << "accepted";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetErrorMessage(), "Invalid or corrupt archive file: test.zq7job");
+      EXPECT_EQ(e.GetInfo().rfind(image == &inside ? "entry 1: gzread: " : "entry 0: gzread: ", 0), 0u)
+          << e.GetInfo();
+    }
+  }
 }
 
 TEST_F(ArchCorrupt, TextFieldsWithoutTerminatorStayInTheirField) {

@@ -93,8 +93,9 @@ inline void Seal(Bytes& image, bool staleTail = true) {
 }
 
 // Runs a program with its arguments (no shell); stdout goes to `outFile`
-// when given. Returns the exit status, or -1.
-inline int RunProgram(const std::vector<std::string>& args, const std::string& outFile = std::string()) {
+// and stderr to `errFile` when given. Returns the exit status, or -1.
+inline int RunProgram(const std::vector<std::string>& args, const std::string& outFile = std::string(),
+                      const std::string& errFile = std::string()) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -102,6 +103,8 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& o
   posix_spawn_file_actions_init(&actions);
   if (!outFile.empty())
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!errFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -15,6 +15,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "tests/views/ZQRecordingSurface.h"
+#include "views/ZQVwBaseList.h"
 #include "views/print/ZQPrtIterator.h"
 
 namespace {
@@ -256,3 +257,58 @@ TEST_F(PrtIteratorTest, HeaderAndFooterSitAQuarterInchFromTheEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+const ListColumnInfo kCountedColumns[] = {{608, 0, 80, 12}, {609, 0, 80, 20}};
+
+// A list of 120 rows that counts its fills.
+class CCountedList : public CZQVwBaseList {
+public:
+  explicit CCountedList(int& fills) : m_fills(fills) {}
+  const ListColumnInfo* GetColumns() const override { return kCountedColumns; }
+  int GetColumnCount() const override { return 2; }
+  void InitView(IZQCorrsPane*, CZQDlgAbort*) override {
+    ++m_fills;
+    List().DeleteAllRows();
+    for (uint32_t i = 0; i < 120; ++i) List().InsertRow(-1, i, {"Device " + std::to_string(i), "Zone 1"});
+  }
+
+private:
+  int& m_fills;
+};
+
+}  // namespace
+
+// A print run makes and fills each node's view once, however many pages it
+// counts and prints of it; the next run makes them again.
+TEST(NodePrinterTest, APrintRunFillsEachNodesViewOnce) {
+  CZQTreeModel tree;
+  for (const char* name : {"Loop 1", "Loop 2"}) tree.InsertNode(nullptr, {}, std::make_unique<CTestNode>(name), name, 4);
+  std::map<std::string, int> made, fills;
+  CZQNodePrinter printer([&](CZQNodeBase& node) -> std::unique_ptr<CZQVwBase> {
+    const std::string name = static_cast<CTestNode&>(node).name;
+    ++made[name];
+    return std::make_unique<CCountedList>(fills[name]);
+  });
+  CZQRecordingSurface dc;
+  dc.vertRes = 3000;  // 20 lines of 100 a page: 6 pages a list
+  const PrintOptions options = kZQDefaultPrintOptions;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    CZQPrtIterator iterator(dc, tree, nullptr, options, "Job2-01", printer);
+    ZQPrintInfo info;
+    info.draw = {0, 0, dc.horzRes, dc.vertRes};
+    const int total = iterator.Paginate(dc, info);
+    EXPECT_EQ(total, 12);
+    for (int page = 1; page <= total; ++page) {
+      ZQPrintInfo pageInfo;
+      pageInfo.draw = info.draw;
+      pageInfo.page = page;
+      pageInfo.maxPage = total;
+      EXPECT_TRUE(iterator.PrintPage(dc, pageInfo));
+    }
+    EXPECT_EQ(made, (std::map<std::string, int>{{"Loop 1", run}, {"Loop 2", run}}));
+    EXPECT_EQ(fills, made);
+  }
+}

@@ -1,0 +1,594 @@
+// Cost of a job at the product's limits against the same job at a quarter of
+// them. Two copies of the shipped job database are made in a temporary
+// folder; in each, job 2 (a "ZQ-5190-KR", product type 6) gets two more KR
+// loops (the most a job of the product takes), and devices are put on its
+// three KR loops with the Add Devices dialog's model (multi-input modules of
+// twelve input points, photo/heat detectors of two, eight-relay modules of
+// eight output points and dual relay modules of two) until the version holds
+// the wanted number of input and output circuits: at the limit 954 inputs and
+// 958 outputs (30 correlation blocks of 32 outputs), at the quarter a quarter
+// of each. Every circuit gets a tag of two lines and every input drives three
+// outputs.
+//
+// Then, for both jobs in one run, each operation is timed (the best of kRuns
+// runs): the rows dump (the job opened, its tree built and written out with
+// the rows of every view, as zqviewdump --rows does), printing the whole job
+// (the job opened and printed, as zqviewdump --pdf does)
+// with every report into a PDF file, the list fill of the largest loop and
+// of each summary (the models, without a window), the build of the C-source
+// file ("/b"), the three exports, and the job archive's export and import.
+//
+// The last lines give, per operation, its growth factor (time at the limit /
+// time at the quarter / 4; goal at most 1.2), the ratio of printing to the
+// rows dump (goal at most 2) and the ratio of the largest loop's
+// list fill at the limit to a plain SQLite read of the same rows (goal at
+// most 3).
+//
+//   bench_scale [--keep] [--repeat OPERATION N]
+// --keep leaves the temporary folder in place; --repeat runs one operation
+// (by its name in the table) N times instead of 7, for a profiler.
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/ZQAddDev.h"
+#include "app/ZQJobDoc.h"
+#include "app/ZQJobDocShell.h"
+#include "app/ZQJobNodeTree.h"
+#include "core/ZQAppServices.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetIOCorrs.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "export/ZQExportJob.h"
+#include "jobmodel/ZQJobArchive.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "jobmodel/ZQWarningsList.h"
+#include "platform/dao/DaoTransaction.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseList.h"
+#include "views/ZQVwDevLoop.h"
+#include "views/cairo/ZQCairoSurface.h"
+#include "views/print/ZQPrtIterator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int16_t kJob = 2;
+constexpr int16_t kVersion = 1;
+constexpr int kRuns = 7;
+constexpr int kKrLoopType = 8;
+constexpr int kLoops = 3;               // with the base I/O (loop 0), the most a job takes
+constexpr int16_t kMultiInput = 2315;  // one input and eleven further points
+constexpr int16_t kDetector = 2305;    // one input and its second point
+constexpr int16_t kEightRelay = 2316;  // one output and seven further points
+constexpr int16_t kDualRelay = 2307;   // one output and its second point
+constexpr int16_t kInputModule = 2306;
+constexpr int16_t kRelay = 2308;
+
+struct SScale {
+  const char* name;
+  int inputs;
+  int outputs;
+};
+constexpr SScale kLimit{"limit", 954, 958};
+constexpr SScale kQuarter{"quarter", 954 / 4, 958 / 4};
+
+// Makes the job writeable and answers every other question with its first
+// button (Yes at an address gap, OK); counts what else it was shown, so that
+// an error on the way is seen.
+class CBenchPrompt : public IZQPrompt {
+public:
+  static constexpr int kMakeWriteable = 339;
+  static constexpr int kNeverSent = 123;
+  static constexpr int kTrap = 187;
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    if (stringId == kMakeWriteable) return ZQ_IDYES;
+    if (stringId == kTrap && tolerateTraps) {
+      ++traps;
+      return CZQHeadlessPrompt::DefaultAnswer(style);
+    }
+    // The gap question of Add Devices, its count of copies, the export's
+    // question about a job never sent, and the build's warnings.
+    if (stringId != 624 && stringId != kNeverSent && stringId != -1 &&
+        text.find("copies successfully made") == std::string::npos) {
+      ++unexpected;
+      last = text;
+      std::fprintf(stderr, "message %d: %s\n", stringId, text.c_str());
+    }
+    return CZQHeadlessPrompt::DefaultAnswer(style);
+  }
+  int unexpected = 0;
+  std::string last;
+  // The import of a job archive of this product trips assertions of the
+  // structures it loads; they are counted and reported, not fatal here.
+  bool tolerateTraps = false;
+  int traps = 0;
+};
+
+CBenchPrompt* g_pPrompt = nullptr;
+
+double Seconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An operation run more often, for a profiler (--repeat OP N).
+std::string g_strRepeatOp;
+int g_nRepeat = kRuns;
+
+// The best of `runs` runs: the machine's other load only ever adds.
+double Best(const std::function<void()>& run, int runs = kRuns) {
+  double best = 0;
+  for (int i = 0; i < runs; ++i) {
+    const double t = Seconds(run);
+    if (i == 0 || t < best) best = t;
+  }
+  return best;
+}
+
+// The best time of an operation; its name goes to standard error first,
+// so that a message shown while it runs can be told apart.
+double Timed(const std::string& name, const std::function<void()>& run) {
+  std::fprintf(stderr, "  %s\n", name.c_str());
+  return Best(run, name == g_strRepeatOp ? g_nRepeat : kRuns);
+}
+
+// ---------------------------------------------------------------- the job
+
+std::vector<CZQNodeBase*> Nodes(const CZQTreeModel& tree, IZQTreeSink::Item parent = nullptr) {
+  std::vector<CZQNodeBase*> nodes;
+  for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
+    if (CZQNodeBase* node = tree.GetNode(item)) nodes.push_back(node);
+    for (CZQNodeBase* child : Nodes(tree, item)) nodes.push_back(child);
+  }
+  return nodes;
+}
+
+std::vector<CZQNodeLoop*> KrLoops(const CZQTreeModel& tree) {
+  std::vector<CZQNodeLoop*> loops;
+  for (CZQNodeBase* node : Nodes(tree))
+    if (auto* loop = dynamic_cast<CZQNodeLoop*>(node); loop && loop->GetLoopType() == kKrLoopType) loops.push_back(loop);
+  return loops;
+}
+
+// The view of a node made off screen and filled as for printing.
+std::unique_ptr<CZQVwBase> FilledView(CZQNodeBase& node) {
+  std::unique_ptr<CZQVwBase> view = ZQMakePrintView(node);
+  if (!view || !view->CreateOffScreen(&node)) return nullptr;
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) list->InitView(nullptr, nullptr);
+  return view;
+}
+
+long long Count(CZQDatabase& db, const std::string& table) {
+  return db.GetValue("SELECT COUNT(*) FROM [" + table + "] WHERE JobID = ? AND VersionNo = ?",
+                     {CDaoVariant(static_cast<int>(kJob)), CDaoVariant(static_cast<int>(kVersion))})
+      .AsInt();
+}
+
+// Adds `count` devices of a type to a loop from its first free address, at
+// most as many at a time as the dialog offers.
+void AddDevices(CZQNodeLoop& loop, int16_t devType, int count) {
+  while (count > 0) {
+    const int now = std::min(count, CZQAddDev::kMaxNumber);
+    std::unique_ptr<CZQVwBase> view = FilledView(loop);
+    auto* list = dynamic_cast<CZQVwDevLoop*>(view.get());
+    if (!list) throw std::runtime_error("no loop list");
+    CZQAddDev add(*list);
+    int index = -1;
+    for (size_t i = 0; i < add.DevTypes().entries.size(); ++i)
+      if (add.DevTypes().entries[i].data == static_cast<uint32_t>(devType)) index = static_cast<int>(i);
+    if (index < 0) throw std::runtime_error("the loop offers no device type " + std::to_string(devType));
+    add.SelectDevType(index);
+    if (add.IsOptionsEnabled()) add.SelectOption(0);
+    add.SelectAddress(0);
+    int added = 0;
+    if (!add.Add(now, &added) || added != now)
+      throw std::runtime_error(
+          ZQFormat("%d of %d devices %d added to loop %d", added, now, devType, loop.GetLoopNo()));
+    count -= now;
+  }
+}
+
+std::string TagOf(const char* kind, int n) {
+  // Two lines of the list: more than 20 characters.
+  return ZQFormat("Level %02d %s Wing %s %04d", n / 40 + 1, n % 2 ? "East" : "West", kind, n);
+}
+
+void TagAndCorrelate(CZQDatabase& db) {
+  CDaoTransactionOf<CZQConfigApp> trans(theApp);
+  int n = 0;
+  {
+    CSetInputCircuits inputs(&db);
+    for (inputs.OpenVersion(kJob, kVersion, "CktNo"); !inputs.IsEOF(); inputs.MoveNext()) {
+      inputs.Edit();
+      inputs.m_Tag = TagOf("Detector", n++);
+      inputs.Update();
+    }
+  }
+  int outputs = 0;
+  {
+    CSetOutputCircuits set(&db);
+    for (set.OpenVersion(kJob, kVersion, "CktNo"); !set.IsEOF(); set.MoveNext(), ++outputs) {
+      set.Edit();
+      set.m_Tag = TagOf("Relay", outputs);
+      set.Update();
+    }
+  }
+  // Each input drives three outputs; the outputs of the sample's output zone
+  // (circuits 0 to 3) stay out of it.
+  std::set<std::pair<int, int>> pairs;
+  CSetIOCorrs corrs(&db);
+  for (corrs.OpenVersion(kJob, kVersion); !corrs.IsEOF(); corrs.MoveNext())
+    pairs.insert({corrs.m_IptCkt, corrs.m_OptCkt});
+  const int free = outputs - 4;
+  for (int input = 0; input < n; ++input)
+    for (int k = 0; k < 3; ++k) {
+      const int output = 4 + (input * 3 + k) % free;
+      if (pairs.insert({input, output}).second &&
+          !corrs.AddCorrelation(static_cast<int16_t>(input), static_cast<int16_t>(output)))
+        throw std::runtime_error("correlation refused");
+    }
+  corrs.Close();
+  trans.Commit();
+}
+
+// Grows job 2 of the database to the scale.
+void GrowJob(CZQDatabase& db, const SScale& scale) {
+  CZQNoJobDocShell shell;
+  CZQJobDoc doc(&shell, &db);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(kJob, kVersion);
+  if (!doc.IsJobOpen()) throw std::runtime_error("job 2 does not open");
+  {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    CSetLoopConfig loops(&db);
+    loops.OpenVersion(kJob, kVersion);
+    for (int i = 1; i < kLoops; ++i) loops.AddLoop(kKrLoopType, 0);
+    loops.Close();
+    trans.Commit();
+  }
+  doc.RefreshAll();
+  std::vector<CZQNodeLoop*> loops = KrLoops(*tree.GetModel());
+  if (loops.size() != kLoops) throw std::runtime_error("the job has not its KR loops");
+  // About half of the circuits come from the modules of many points, the rest
+  // from devices of two; a rest of one takes a device of one circuit.
+  const int needIn = static_cast<int>(scale.inputs - Count(db, "InputCircuits"));
+  const int needOut = static_cast<int>(scale.outputs - Count(db, "OutputCircuits"));
+  const std::pair<int16_t, int> kinds[] = {
+      {kMultiInput, needIn / 24},
+      {kDetector, (needIn - 12 * (needIn / 24)) / 2},
+      {kEightRelay, needOut / 16},
+      {kDualRelay, (needOut - 8 * (needOut / 16)) / 2}};
+  for (const auto& [devType, total] : kinds)
+    for (int l = 0; l < kLoops; ++l)
+      AddDevices(*loops[static_cast<size_t>(l)], devType, total / kLoops + (l < total % kLoops ? 1 : 0));
+  if (needIn % 2) AddDevices(*loops.back(), kInputModule, 1);
+  if (needOut % 2) AddDevices(*loops.back(), kRelay, 1);
+  TagAndCorrelate(db);
+  if (Count(db, "InputCircuits") != scale.inputs || Count(db, "OutputCircuits") != scale.outputs)
+    throw std::runtime_error(ZQFormat("the %s job has %lld inputs and %lld outputs", scale.name,
+                                      Count(db, "InputCircuits"), Count(db, "OutputCircuits")));
+}
+
+// ---------------------------------------------------------------- the operations
+
+struct STimes {
+  std::map<std::string, double> ops;  // in the order of kOps
+  double pairedFill = 0;  // the largest loop's fill, timed in turns with
+  double plainRead = 0;   // a plain read of its rows
+  long long plainRows = 0;
+  long long loopRows = 0;
+};
+
+const char* const kOps[] = {"rows dump", "print job (PDF)", "fill largest loop", "fill input summary",
+                            "fill output summary", "/b (C-source file)", "export xml1", "export xml2",
+                            "export json", "archive export", "archive import"};
+
+// The rows of every view of the tree written out as zqviewdump --rows
+// writes them: the item's text, then one line per row of its view.
+void DumpRows(const CZQTreeModel& tree, const std::string& path) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) throw std::runtime_error("cannot write " + path);
+  size_t lines = 0;
+  std::function<void(IZQTreeSink::Item, int)> dump = [&](IZQTreeSink::Item parent, int depth) {
+    for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
+      const std::string indent(2 * static_cast<size_t>(depth), ' ');
+      std::fprintf(out, "%s%s [%d]\n", indent.c_str(), tree.GetText(item).c_str(), tree.GetImage(item));
+      if (CZQNodeBase* node = tree.GetNode(item)) {
+        std::unique_ptr<CZQVwBase> view = FilledView(*node);
+        if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
+          const CZQListModel& rows = list->List();
+          const ListColumnInfo* columns = list->GetColumns();
+          for (int r = 0; r < rows.GetRowCount(); ++r, ++lines) {
+            std::string line = indent + "  |";
+            for (int c = 0; c < list->GetColumnCount(); ++c) {
+              if (columns && columns[c].defaultWidth == 0 && columns[c].printWidth == 0) continue;
+              line += " " + rows.GetText(r, c) + " |";
+            }
+            std::fprintf(out, "%s [%d]\n", line.c_str(), rows.GetRow(r).image);
+          }
+        }
+      }
+      dump(item, depth + 1);
+    }
+  };
+  dump(nullptr, 0);
+  std::fclose(out);
+  if (lines == 0) throw std::runtime_error("no rows");
+}
+
+int PrintJob(const CZQJobNodeTree& tree, const std::string& title, const std::string& path) {
+  CZQPdfSurface pdf(path);
+  const PrintOptions options{1, 0, 1, 1, 1, 1};
+  CZQNodePrinter printer;
+  CZQPrtIterator iterator(pdf, *tree.GetModel(), tree.GetSelection(), options, title, printer);
+  ZQPrintInfo info;
+  info.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
+  const int total = iterator.Paginate(pdf, info);
+  for (int page = 1; page <= total; ++page) {
+    if (page > 1) pdf.NewPage();
+    ZQPrintInfo pageInfo;
+    pageInfo.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
+    pageInfo.page = page;
+    pageInfo.maxPage = total;
+    iterator.PrintPage(pdf, pageInfo);
+  }
+  if (!pdf.Finish() || total == 0) throw std::runtime_error("cannot print the job to " + path);
+  return total;
+}
+
+// The same rows as the loop list reads (its circuits with their device,
+// loop, process and switch types), every column, through SQLite alone.
+// Times the list fill and the plain read in turns (kPairs of each), so that
+// both see the same load of the machine; the best of each.
+constexpr int kPairs = 21;
+std::pair<double, double> FillAndPlainRead(const std::function<void()>& fill, const std::string& dbPath, int loopNo,
+                                           long long& rows) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    throw std::runtime_error("cannot open " + dbPath);
+  const char* const queries[] = {
+      "SELECT * FROM InputCircuits, LoopConfig, SYSDevTypes, SYSLoopTypes, SYSProcTypes, SYSSwitchTypes "
+      "WHERE InputCircuits.JobID = ?1 AND InputCircuits.VersionNo = ?2 AND InputCircuits.LoopNo = ?3 "
+      "AND InputCircuits.DevType <> 1024 AND InputCircuits.JobID = LoopConfig.JobID "
+      "AND InputCircuits.VersionNo = LoopConfig.VersionNo AND InputCircuits.LoopNo = LoopConfig.LoopNo "
+      "AND LoopConfig.LoopType = SYSLoopTypes.LoopType AND InputCircuits.DevType = SYSDevTypes.DevType "
+      "AND InputCircuits.ProcessType = SYSProcTypes.ProcessType AND InputCircuits.RemoteSw = SYSSwitchTypes.Switch "
+      "AND SYSSwitchTypes.SwType = 64 ORDER BY InputCircuits.JobID, InputCircuits.VersionNo, InputCircuits.CktNo",
+      "SELECT * FROM LoopConfig, OutputCircuits, SYSDevTypes, SYSLoopTypes, SYSProcTypes "
+      "WHERE OutputCircuits.JobID = ?1 AND OutputCircuits.VersionNo = ?2 AND OutputCircuits.LoopNo = ?3 "
+      "AND OutputCircuits.JobID = LoopConfig.JobID AND OutputCircuits.VersionNo = LoopConfig.VersionNo "
+      "AND OutputCircuits.LoopNo = LoopConfig.LoopNo AND LoopConfig.LoopType = SYSLoopTypes.LoopType "
+      "AND OutputCircuits.DevType = SYSDevTypes.DevType AND OutputCircuits.ProcessType = SYSProcTypes.ProcessType "
+      "ORDER BY OutputCircuits.JobID, OutputCircuits.VersionNo, OutputCircuits.CktNo"};
+  rows = 0;
+  const auto plain = [&] {
+    rows = 0;
+    size_t bytes = 0;
+    for (const char* sql : queries) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_bind_int(stmt, 1, kJob);
+      sqlite3_bind_int(stmt, 2, kVersion);
+      sqlite3_bind_int(stmt, 3, loopNo);
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+          const unsigned char* text = sqlite3_column_text(stmt, c);
+          bytes += text ? static_cast<size_t>(sqlite3_column_bytes(stmt, c)) : 0;
+        }
+      }
+      sqlite3_finalize(stmt);
+    }
+    if (bytes == 0) throw std::runtime_error("no rows read");
+  };
+  double bestFill = 0, bestPlain = 0;
+  for (int i = 0; i < kPairs; ++i) {
+    const double f = Seconds(fill), p = Seconds(plain);
+    if (i == 0 || f < bestFill) bestFill = f;
+    if (i == 0 || p < bestPlain) bestPlain = p;
+  }
+  sqlite3_close(db);
+  return {bestFill, bestPlain};
+}
+
+STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& scale) {
+  STimes times;
+  CZQDatabase db;
+  db.Open(dbPath);
+  theApp.SetDatabase(&db);
+  // The rows dump and the printed job as the tool makes them: each opens
+  // the job and builds its tree first.
+  const auto openedJob = [&](const std::function<void(const CZQJobNodeTree&, const std::string&)>& work) {
+    CZQNoJobDocShell ownShell;
+    CZQJobDoc own(&ownShell, &db);
+    CZQJobNodeTree ownTree(own);
+    own.SetActiveJob(kJob, kVersion);
+    own.RefreshAll();
+    work(ownTree, own.GetTitle());
+  };
+  const std::string dump = (dir / (std::string(scale.name) + ".rows")).string();
+  times.ops["rows dump"] = Timed("rows dump", [&] {
+    openedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), dump); });
+  });
+  const std::string pdf = (dir / (std::string(scale.name) + ".pdf")).string();
+  int pages = 0;
+  times.ops["print job (PDF)"] = Timed("print job (PDF)", [&] {
+    openedJob([&](const CZQJobNodeTree& t, const std::string& title) { pages = PrintJob(t, title, pdf); });
+  });
+  int largestLoop = 0;
+  {
+    CZQNoJobDocShell shell;
+    CZQJobDoc doc(&shell, &db);
+    CZQJobNodeTree tree(doc);
+    doc.SetActiveJob(kJob, kVersion);
+    doc.RefreshAll();
+    const CZQTreeModel& model = *tree.GetModel();
+    // The largest loop, and the two summaries.
+    CZQNodeLoop* largest = nullptr;
+    int largestRows = -1;
+    for (CZQNodeLoop* loop : KrLoops(model)) {
+      std::unique_ptr<CZQVwBase> view = FilledView(*loop);
+      const int rows = dynamic_cast<CZQVwBaseList&>(*view).List().GetRowCount();
+      if (rows > largestRows) largestRows = rows, largest = loop;
+    }
+    CZQNodeBase *inputs = nullptr, *outputs = nullptr;
+    for (CZQNodeBase* node : Nodes(model))
+      if (auto* summary = dynamic_cast<CZQNodeCktList*>(node)) (inputs ? outputs : inputs) = summary;
+    if (!largest || !inputs || !outputs) throw std::runtime_error("no loop or summary to fill");
+    largestLoop = largest->GetLoopNo();
+    times.loopRows = largestRows;
+
+    std::printf("%-8s %d inputs, %d outputs, %d pages, largest loop %d with %d rows\n", scale.name, scale.inputs,
+                scale.outputs, pages, largestLoop, largestRows);
+    times.ops["fill largest loop"] = Timed("fill largest loop", [&] { FilledView(*largest); });
+    std::fprintf(stderr, "  fill largest loop and plain read in turns\n");
+    std::tie(times.pairedFill, times.plainRead) =
+        FillAndPlainRead([&] { FilledView(*largest); }, dbPath, largestLoop, times.plainRows);
+    times.ops["fill input summary"] = Timed("fill input summary", [&] { FilledView(*inputs); });
+    times.ops["fill output summary"] = Timed("fill output summary", [&] { FilledView(*outputs); });
+  }
+  {
+    CZQJobInfo info(kJob, kVersion, &db);
+    CZQJobInfoContext context(info);
+    theApp.SetJobContext(&context);
+    CZQJobData data;
+    CZQConsoleWarningsPrompt warnings(stderr);
+    data.SetWarningsPrompt(&warnings);
+    times.ops["/b (C-source file)"] = Timed("/b (C-source file)", [&] {
+      if (!data.ValidateLatest(kJob, kVersion, true, false)) throw std::runtime_error("the build failed");
+    });
+    const std::pair<const char*, EZQExportFormat> formats[] = {
+        {"xml1", EZQExportFormat::Xml1}, {"xml2", EZQExportFormat::Xml2}, {"json", EZQExportFormat::Json}};
+    for (const auto& [name, format] : formats) {
+      const std::string out = (dir / (std::string(scale.name) + "." + name)).string();
+      times.ops[std::string("export ") + name] = Timed(std::string("export ") + name, [&] { ZQExportJobVersion(kJob, kVersion, format, out, &db); });
+    }
+    const std::string archive = (dir / (std::string(scale.name) + ".zq7job")).string();
+    times.ops["archive export"] = Timed("archive export", [&] {
+      if (!ZQExportJobArchiveFile(data, kJob, kVersion, archive)) throw std::runtime_error("archive export stopped");
+    });
+    // An import is not made on the open job.
+    theApp.SetJobContext(nullptr);
+    ZQJobArchiveImport options;
+    options.comments = "bench_scale";
+    options.changedBy = "bench_scale";
+    g_pPrompt->tolerateTraps = true;
+    times.ops["archive import"] = Timed("archive import", [&] {
+      if (!ZQImportJobArchiveFile(data, archive, options).imported) throw std::runtime_error("archive import failed");
+    });
+    g_pPrompt->tolerateTraps = false;
+  }
+  theApp.SetDatabase(nullptr);
+  db.Close();
+  if (times.plainRows != times.loopRows)
+    std::printf("note: the plain read found %lld rows, the list %lld\n", times.plainRows, times.loopRows);
+  return times;
+}
+
+std::string MakeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "bench_scale.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--keep") {
+      keep = true;
+    } else if (option == "--repeat" && i + 2 < argc) {
+      g_strRepeatOp = argv[++i];
+      g_nRepeat = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: bench_scale [--keep] [--repeat OPERATION N]\n");
+      return 2;
+    }
+  }
+  const fs::path dir = MakeTempDir();
+  // The profile and the build folder of the benchmark are its own.
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  CBenchPrompt prompt;
+  g_pPrompt = &prompt;
+  theApp.SetPrompt(&prompt);
+  int status = 0;
+  try {
+    theApp.GetProfile().SetProfileName("bench_scale");
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", dir.string());
+    std::map<std::string, STimes> results;
+    for (const SScale& scale : {kQuarter, kLimit}) {
+      const std::string path = (dir / (std::string(scale.name) + ".mdb")).string();
+      fs::copy_file(fs::path(ZQ_DATA_DIR) / "razodozudezi.mdb", path);
+      {
+        CZQDatabase db;
+        db.Open(path);
+        theApp.SetDatabase(&db);
+        GrowJob(db, scale);
+        theApp.SetDatabase(nullptr);
+        db.Close();
+      }
+      if (prompt.unexpected) throw std::runtime_error("message while growing the job: " + prompt.last);
+      results[scale.name] = TimeJob(path, dir, scale);
+      if (prompt.unexpected) throw std::runtime_error("message while timing: " + prompt.last);
+    }
+    if (prompt.traps)
+      std::printf("note: the archive imports showed %d assertion messages of the structures they load\n", prompt.traps);
+    const STimes& q = results[kQuarter.name];
+    const STimes& l = results[kLimit.name];
+    std::printf("\n%-22s %12s %12s %8s\n", "operation", "quarter s", "limit s", "growth");
+    bool met = true;
+    for (const char* op : kOps) {
+      const double growth = l.ops.at(op) / q.ops.at(op) / 4;
+      met = met && growth <= 1.2;
+      std::printf("%-22s %12.4f %12.4f %8.2f%s\n", op, q.ops.at(op), l.ops.at(op), growth,
+                  growth <= 1.2 ? "" : "  (goal 1.2)");
+    }
+    const double printRatio = l.ops.at("print job (PDF)") / l.ops.at("rows dump");
+    const double fillRatio = l.pairedFill / l.plainRead;
+    met = met && printRatio <= 2 && fillRatio <= 3;
+    std::printf("print / rows dump at the limit: %.2f (goal 2)\n", printRatio);
+    std::printf("largest loop fill / plain SQLite read at the limit: %.2f (%.4f s / %.4f s, %lld rows; goal 3)\n",
+                fillRatio, l.pairedFill, l.plainRead, l.loopRows);
+    std::printf("goals %s\n", met ? "met" : "NOT met");
+  } catch (const CZQError& e) {
+    std::fprintf(stderr, "bench_scale: %s\n", e.GetErrorMessage().c_str());
+    status = 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_scale: %s\n", e.what());
+    status = 1;
+  }
+  theApp.SetPrompt(nullptr);
+  std::error_code ec;
+  if (!keep) fs::remove_all(dir, ec);
+  else std::printf("kept %s\n", dir.c_str());
+  return status;
+}

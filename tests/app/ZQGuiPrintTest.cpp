@@ -1,0 +1,349 @@
+// Print preview as the user opens it (the menu command, the print dialog
+// answered OK), its pages as the window shows them: no solid block covers a
+// heading, every page keeps its margins, and the cells of a table stay
+// inside their columns in the fonts the pages are drawn with. Pages 1-3 are
+// shot to build/screenshots/.
+//
+// And the busy cursor: showing a node fills its view in one go, which takes a
+// second for a loop or summary at the product's limits; while the rows are
+// read, the cursor the X server shows over the window is the busy one.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <wx/dcmemory.h>
+#include <wx/print.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ZQJobPrintout.h"
+#include "app/ZQMainFrame.h"
+#include "app/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "views/print/ZQPrtIterator.h"
+#include "views/wx/ZQWxDCSurface.h"
+
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+// The serial of the cursor the X server shows now (0: unknown).
+unsigned long ZQShownCursorSerial();
+
+namespace {
+
+// The page of a preview as a grey-level picture.
+struct SPage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> grey;
+  bool Dark(int x, int y) const { return grey[static_cast<size_t>(y) * width + x] < 128; }
+};
+
+// The white page inside the preview canvas as it is on the screen.
+SPage GrabPage(wxWindow* canvas) {
+  const wxRect rect = canvas->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+  std::vector<unsigned char> rgb;
+  SPage page;
+  if (rect.IsEmpty() || !ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb)) return page;
+  auto white = [&](int x, int y) {
+    const size_t i = 3 * (static_cast<size_t>(y) * rect.width + x);
+    return rgb[i] > 245 && rgb[i + 1] > 245 && rgb[i + 2] > 245;
+  };
+  // The page is the largest white area: its bounds along the middle lines.
+  const int midY = rect.height / 2, midX = rect.width / 2;
+  int left = 0, right = rect.width - 1, top = 0, bottom = rect.height - 1;
+  while (left < rect.width && !white(left, midY)) ++left;
+  while (right > left && !white(right, midY)) --right;
+  while (top < rect.height && !white(midX, top)) ++top;
+  while (bottom > top && !white(midX, bottom)) --bottom;
+  page.width = right - left + 1;
+  page.height = bottom - top + 1;
+  if (page.width < 50 || page.height < 50) return SPage{};
+  page.grey.resize(static_cast<size_t>(page.width) * page.height);
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      const size_t i = 3 * (static_cast<size_t>(y + top) * rect.width + x + left);
+      page.grey[static_cast<size_t>(y) * page.width + x] =
+          static_cast<unsigned char>((rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3);
+    }
+  return page;
+}
+
+int DarkPixels(const SPage& page) {
+  return static_cast<int>(std::count_if(page.grey.begin(), page.grey.end(), [](unsigned char g) { return g < 128; }));
+}
+
+// Rows of the page with anything drawn on them.
+int InkedRows(const SPage& page) {
+  int rows = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.Dark(x, y)) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+// Rows in a block of at least `height` rows each with a dark run longer than
+// `run` pixels: a filled box (a rule is one or two rows high).
+bool HasSolidBox(const SPage& page, int run, int height) {
+  int rows = 0;
+  for (int y = 0; y < page.height; ++y) {
+    int longest = 0, current = 0;
+    for (int x = 0; x < page.width; ++x) {
+      current = page.Dark(x, y) ? current + 1 : 0;
+      longest = std::max(longest, current);
+    }
+    rows = longest > run ? rows + 1 : 0;
+    if (rows >= height) return true;
+  }
+  return false;
+}
+
+// Whether anything is drawn within `margin` pixels of the page's edges.
+bool InkInMargin(const SPage& page, int margin) {
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if ((x < margin || y < margin || x >= page.width - margin || y >= page.height - margin) && page.Dark(x, y))
+        return true;
+  return false;
+}
+
+// Draws through a page surface and keeps where each text went, measured in
+// the surface's own fonts.
+class CMeasuringSurface : public IZQDrawSurface {
+public:
+  struct Text {
+    int x, y, width;
+    std::string text;
+  };
+  explicit CMeasuringSurface(IZQDrawSurface& inner) : m_inner(inner) {}
+  int GetLogPixelsX() const override { return m_inner.GetLogPixelsX(); }
+  int GetLogPixelsY() const override { return m_inner.GetLogPixelsY(); }
+  int GetHorzRes() const override { return m_inner.GetHorzRes(); }
+  int GetVertRes() const override { return m_inner.GetVertRes(); }
+  int GetPhysicalWidth() const override { return m_inner.GetPhysicalWidth(); }
+  int GetPhysicalHeight() const override { return m_inner.GetPhysicalHeight(); }
+  ZQFontSpec SelectFont(const ZQFontSpec& font) override { return m_inner.SelectFont(font); }
+  ZQFontSpec GetFont() const override { return m_inner.GetFont(); }
+  std::string GetFontFace() const override { return m_inner.GetFontFace(); }
+  ZQTextMetrics GetTextMetrics() const override { return m_inner.GetTextMetrics(); }
+  int GetTextWidth(const std::string& text) const override { return m_inner.GetTextWidth(text); }
+  void DrawText(int x, int y, const std::string& text, ZQTextAlign align) override {
+    const int width = GetTextWidth(text);
+    texts.push_back({align == ZQTextAlign::Right ? x - width : x, y, width, text});
+    m_inner.DrawText(x, y, text, align);
+  }
+  void DrawLine(int x1, int y1, int x2, int y2) override { m_inner.DrawLine(x1, y1, x2, y2); }
+  std::vector<Text> texts;
+
+private:
+  IZQDrawSurface& m_inner;
+};
+
+// What the X server shows over the window while the rows of the circuits
+// are read: each statement that reads the circuits as the lists fill samples
+// the cursor.
+// Every connection opened while the fixture is set up traces its statements
+// to the sampler of the moment (SQLite calls its automatic extensions for
+// each new connection).
+class CCursorSampler;
+CCursorSampler* g_pSampler = nullptr;
+
+class CCursorSampler {
+public:
+  CCursorSampler() { g_pSampler = this; }
+  ~CCursorSampler() { g_pSampler = nullptr; }
+  CCursorSampler(const CCursorSampler&) = delete;
+  CCursorSampler& operator=(const CCursorSampler&) = delete;
+
+  unsigned long Shown() const { return ZQShownCursorSerial(); }
+  struct Sample {
+    unsigned long cursor;
+    bool busy;
+  };
+  std::vector<Sample> samples;
+  bool armed = false;
+
+  static int Install(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &CCursorSampler::OnStatement, nullptr);
+    return SQLITE_OK;
+  }
+
+private:
+  static int OnStatement(unsigned, void*, void*, void* sql) {
+    CCursorSampler* sampler = g_pSampler;
+    const char* text = static_cast<const char*>(sql);
+    // The circuits with their loop, device and process types: what the loop
+    // list and the summaries read as they fill.
+    if (sampler && sampler->armed && text && std::strstr(text, "SYSLoopTypes"))
+      sampler->samples.push_back({sampler->Shown(), wxIsBusy()});
+    return 0;
+  }
+};
+
+void InstallTrace() {
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(&CCursorSampler::Install));
+}
+void RemoveTrace() {
+  sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&CCursorSampler::Install));
+}
+
+class PrintGuiTest : public CZQGuiJobWindowTest {
+protected:
+  void SetUp() override {
+    InstallTrace();
+    OpenWindow("gui-print-", 2, "Job2-01");
+    ZQPump(5);
+  }
+  void TearDown() override {
+    RemoveTrace();
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* frame = dynamic_cast<CZQPreviewFrame*>(window)) frame->Close(true);
+    ZQPump(5);
+    CZQGuiJobWindowTest::TearDown();
+  }
+  CZQVwJobTree& Tree() { return *dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0)); }
+};
+
+// The menu's Print Preview, the print dialog answered OK (the complete job),
+// then pages 2 and 3 as the preview window shows them.
+TEST_F(PrintGuiTest, PreviewPagesKeepTheirMarginsAndShowTheirTextWithoutBlocks) {
+  CZQModalScript script;
+  script.Expect([](wxDialog* dialog) {
+    EXPECT_EQ(dialog->GetId(), 1538);
+    return wxID_OK;
+  });
+  // The menu item's click: its command event.
+  wxCommandEvent menu(wxEVT_MENU, ZQWxId(ZQCmd::PrintPreview));
+  menu.SetEventObject(m_frame);
+  m_frame->ProcessWindowEvent(menu);
+  ZQPump(5);
+  EXPECT_EQ(script.Pending(), 0u);
+  CZQPreviewFrame* preview = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<CZQPreviewFrame*>(window)) preview = frame;
+  ASSERT_NE(preview, nullptr);
+  wxPrintPreviewBase* job = preview->GetPreview();
+  ASSERT_NE(job, nullptr);
+  ASSERT_GE(job->GetMaxPage(), 3);
+  preview->SetSize(900, 1000);
+  job->SetZoom(70);
+  ZQPump(10);
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(job->SetCurrentPage(page));
+    ZQPump(10);
+    ZQScreenshot(preview, "print-preview-page-" + std::to_string(page));
+    const SPage shown = GrabPage(job->GetCanvas());
+    ASSERT_GT(shown.width, 0);
+    // Letter at 70 %: the page is 8.5 inches of the screen's 96 per inch wide
+    // or so; a quarter-inch margin is 16 pixels of it.
+    const int margin = shown.width * 25 / 850;
+    // At least a header and a footer.
+    EXPECT_GT(DarkPixels(shown), shown.width) << "the page is blank";
+    // Job Details fills the first page with its lines, the first page the
+    // window shows.
+    if (page == 1) {
+      EXPECT_GT(InkedRows(shown), shown.height / 4) << "the page shows no body";
+    }
+    EXPECT_FALSE(HasSolidBox(shown, shown.width / 20, 4)) << "a solid block covers part of the page";
+    EXPECT_FALSE(InkInMargin(shown, margin * 3 / 4)) << "the page has no margin";
+  }
+}
+
+// Every page of the complete job drawn as the preview draws them, in its
+// fonts: on every line the texts follow each other without overlapping,
+// inside the printable area.
+TEST_F(PrintGuiTest, CellsOfThePrintedPagesStayInsideTheirColumns) {
+  const PrintOptions options{1, 0, 1, 0, 0, 0};
+  wxBitmap bitmap(1275, 1650);  // Letter at 150 pixels per inch
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  CZQWxDCSurface surface(dc, ZQWxPageCaps{150, 150, 1275, 1650, 1275 - 75, 1650 - 75, 150});
+  CMeasuringSurface measured(surface);
+  CZQNodePrinter printer;
+  CZQPrtIterator iterator(measured, *Tree().JobTree().GetModel(), Tree().JobTree().GetSelection(), options,
+                          "Job2-01", printer);
+  ZQPrintInfo info;
+  info.draw = {0, 0, measured.GetHorzRes(), measured.GetVertRes()};
+  const int pages = iterator.Paginate(measured, info);
+  ASSERT_GE(pages, 3);
+  int cells = 0;
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    measured.texts.clear();
+    ZQPrintInfo pageInfo;
+    pageInfo.draw = {0, 0, measured.GetHorzRes(), measured.GetVertRes()};
+    pageInfo.page = page;
+    pageInfo.maxPage = pages;
+    ASSERT_TRUE(iterator.PrintPage(measured, pageInfo));
+    std::map<int, std::vector<CMeasuringSurface::Text>> lines;
+    for (const auto& t : measured.texts) lines[t.y].push_back(t);
+    for (auto& [y, texts] : lines) {
+      std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+      for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_GE(texts[i].x, 0) << texts[i].text;
+        EXPECT_LE(texts[i].x + texts[i].width, measured.GetHorzRes()) << texts[i].text;
+        if (i + 1 < texts.size()) {
+          ++cells;
+          EXPECT_LT(texts[i].x + texts[i].width, texts[i + 1].x)
+              << "\"" << texts[i].text << "\" runs into \"" << texts[i + 1].text << "\" at line " << y;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cells, 20);
+}
+
+// A click on the loop and on each summary in the tree: while the view reads
+// its rows, the cursor over the window is not the one shown before.
+TEST_F(PrintGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
+  wxTreeCtrl* tree = Tree().GetTreeCtrl();
+  tree->ExpandAll();
+  m_frame->Raise();
+  ZQPump(10);
+  CCursorSampler sampler;
+  wxUIActionSimulator sim;
+  for (const char* text : {"Loop 1", "Input Summary", "Output Summary"}) {
+    SCOPED_TRACE(text);
+    const wxTreeItemId id = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) { return t == text; });
+    ASSERT_TRUE(id.IsOk());
+    tree->EnsureVisible(id);
+    ZQPump(3);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(id, rect, true));
+    const wxPoint at = tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    sim.MouseMove(at);
+    ZQPump(5);
+    const unsigned long idle = sampler.Shown();
+    ASSERT_NE(idle, 0u);
+    sampler.samples.clear();
+    sampler.armed = true;
+    sim.MouseClick();
+    ZQPump(10);
+    sampler.armed = false;
+    ASSERT_EQ(tree->GetItemText(tree->GetSelection()), text);
+    // The list's fill reads first; the correlations pane reads after it,
+    // when the window is idle again.
+    ASSERT_FALSE(sampler.samples.empty()) << "no rows were read";
+    EXPECT_TRUE(sampler.samples.front().busy);
+    EXPECT_NE(sampler.samples.front().cursor, idle) << "the cursor did not change";
+    EXPECT_EQ(sampler.Shown(), idle) << "the cursor is back";
+  }
+}
+
+}  // namespace
