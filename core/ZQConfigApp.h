@@ -108,8 +108,6 @@ public:
   void ReadProductMask(const std::optional<std::string>& maskSwitch = std::nullopt);
   // The brand; a broken rule (and 255) before ReadBrand.
   int16_t GetBrand();
-  // Whether ReadBrand has run (the program's start-up; the tools run without it).
-  bool IsBrandRead() const { return m_nBrand != 255; }
   bool IsProductTypeEnabled(int productType, int16_t brand);
   const std::vector<uint32_t>& GetEnabledProductTypes() const { return m_productTypes; }
 
