@@ -310,9 +310,11 @@ TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
   const int32_t firmware = 0x0201000C;
   // The tables the partial sends write, in the layouts of their structures.
   std::vector<std::unique_ptr<CZQStruct>> shapes;
+  // The partition map first: the correlation list is built from it, as in the job's structure set.
   auto map = std::make_unique<CZQSCUPartitionMap>(kJob, kVersion, 2, firmware, system);
-  shapes.push_back(std::make_unique<CZQFCU900Corrs>(kJob, kVersion, 0, map.get(), firmware, system));
+  CZQSCUPartitionMap* const mapRef = map.get();
   shapes.push_back(std::move(map));
+  shapes.push_back(std::make_unique<CZQFCU900Corrs>(kJob, kVersion, 0, mapRef, firmware, system));
   shapes.push_back(std::make_unique<CZQSCUIptProcessInfo>(kJob, kVersion, 5, firmware, system));
   shapes.push_back(std::make_unique<CZQSCUOptProcessInfo>(kJob, kVersion, 5, firmware, system));
   auto in = std::make_unique<CZQDSU640IptCktInfo>(kJob, kVersion, 5, 0, firmware, system);

@@ -144,6 +144,9 @@ TEST_F(DevLoopTest, EmptyLoopFillsNothingAndShowsNoCorrelations) {
 // ---------------------------------------------------------------- columns and rules
 
 TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
+  // Job 0 (the modify-mode job) holds a loop as one received from a panel.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (0, 0, 0, 9)");
+  Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (0, 0, 1, 8, 0)");
   struct Case {
     const char* options;  // SET clause of the job's options
     int job;
@@ -160,7 +163,7 @@ TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
   for (const Case& c : cases) {
     Exec("UPDATE Options SET TwoStage = 0, CodedSystem = 0, AutoAftHrs = 0, PosAlmSeqGlobalFlag = 0");
     Exec(std::string("UPDATE Options SET ") + c.options + " WHERE JobID = " + std::to_string(c.job));
-    doc.Open(static_cast<int16_t>(c.job), 1);
+    doc.Open(static_cast<int16_t>(c.job), c.job == 0 ? 0 : 1);
     CZQNodeLoop node(0, c.loopNo, c.kind, false);
     CZQVwDevLoop view;
     Start(view, node);
