@@ -18,6 +18,7 @@
 #include "app/ZQDlgAddCorrs.h"
 #include "app/ZQDlgPreferences.h"
 #include "app/ZQDlgWarningsList.h"
+#include "app/ZQHelpController.h"
 #include "app/ZQFirmwareCommands.h"
 #include "app/ZQDlgSmallJob.h"
 #include "app/ZQJobDoc.h"
@@ -384,7 +385,7 @@ std::string CZQGuiApp::FindHelpFolder(const std::string& dataFolder) {
 void CZQGuiApp::ShowHelp(int context) {
   const bool made = !m_pHelp;
   if (!m_pHelp) {
-    m_pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
+    m_pHelp = std::make_unique<CZQHelpController>(wxHF_DEFAULT_STYLE, m_pFrame);
     const std::string folder = FindHelpFolder(m_strData);
     if (folder.empty() || !m_pHelp->AddBook(wxFileName(wxString::FromUTF8(folder + "/zqconfig.hhp")))) {
       m_pHelp.reset();

@@ -114,6 +114,12 @@ function(zq_test name)
   set(labels ${ARG_LABELS})
   if(ARG_GUI)
     list(APPEND labels gui)
+    # The GUI test environment watches the toolkit's GLib log.
+    if(NOT TARGET PkgConfig::ZQ_GLIB)
+      find_package(PkgConfig REQUIRED)
+      pkg_check_modules(ZQ_GLIB REQUIRED IMPORTED_TARGET GLOBAL glib-2.0)
+    endif()
+    target_link_libraries(${name} PRIVATE PkgConfig::ZQ_GLIB)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

@@ -93,7 +93,7 @@ int DialogMessageCPU() {
   CZQNodeBase* node = doc ? doc->GetTreeSelection() : nullptr;
   if (!node) return -1;
   const int64_t key = doc->GetSelectedItemKey(*node);
-  return key >= 0 ? static_cast<int>(key & 0xFF) : node->GetCPUNo();
+  return key >= 0 ? static_cast<int>(ZQDecodeMessageItem(static_cast<uint32_t>(key)).cpu) : node->GetCPUNo();
 }
 
 // The circuit type ([SYSProcTypes].LedCktType) of an input circuit, -1 when missing.

@@ -234,6 +234,16 @@ int CZQVisitorXMLBase::TypeIdOf(std::span<const SZQXmlObjectType> types, uint8_t
   throw CZQError(310, "the object types of the XML export", ZQFormat("class %d, DevType %d", classId, devType));
 }
 
+CZQVisitorXMLBase::ECpuGroup CZQVisitorXMLBase::CpuGroupOf(uint8_t cpuType) {
+  switch (cpuType) {
+    case 2: case 3: case 4: return ECpuGroup::LoopController;
+    case 19: case 20: return ECpuGroup::Annunciator;
+    case 0: case 6: case 7: case 8: case 9: return ECpuGroup::BaseIO;
+    case 5: case 16: return ECpuGroup::None;
+    default: return ECpuGroup::Unknown;
+  }
+}
+
 void CZQVisitorXMLBase::ThrowUnknownCPU(const CSetCPUConfigSYS& cpu) {
   throw CZQError(310, "the CPU types of the XML export",
                  ZQFormat("CPU %d (CPU type %d)", cpu.m_CPUNo, cpu.m_CPUConfigCPUType));

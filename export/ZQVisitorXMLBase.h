@@ -135,6 +135,17 @@ protected:
   int TypeIdOf(std::span<const SZQXmlObjectType> types, uint8_t classId, uint16_t devType,
                const SCircuit* circuit) const;
 
+  // What both dialects write for a CPU, by its CPU type.
+  enum class ECpuGroup {
+    LoopController,  // 2-4: a CPU group named after the loop controller node
+    Annunciator,     // 19, 20: a CPU group named after the annunciator
+    BaseIO,          // 0, 6, 9 and the main CPUs of the ZQ-6400 family, 7 and 8:
+                     // a CPU group with the CPU's status objects, from the base I/O visit
+    None,            // 5, 16: no group of their own
+    Unknown,         // any other: refused (ThrowUnknownCPU)
+  };
+  static ECpuGroup CpuGroupOf(uint8_t cpuType);
+
   // CZQError 310 for a CPU or loop whose type the writer does not export.
   [[noreturn]] static void ThrowUnknownCPU(const CSetCPUConfigSYS& cpu);
   [[noreturn]] static void ThrowUnknownLoop(const CSetLoopConfig& loop);

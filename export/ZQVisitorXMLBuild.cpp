@@ -174,16 +174,16 @@ void CZQVisitorXMLBuild::AddSwitchObjects(ZQXmlElement parent) {
 bool CZQVisitorXMLBuild::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   Trace("VisitCPUConfigSYS");
   std::string label;
-  switch (cpu.m_CPUConfigCPUType) {
-    case 2: case 3: case 4:
+  switch (CpuGroupOf(cpu.m_CPUConfigCPUType)) {
+    case ECpuGroup::LoopController:
       label = ZQNodeBaseLabel(cpu.m_JobID, cpu.m_VersionNo, cpu.m_CPUNo, cpu.GetZQDatabase());
       break;
-    case 19: case 20:
+    case ECpuGroup::Annunciator:
       label = ZQNode6400AnnunLabel(cpu.m_CPUConfigCPUType);
       break;
-    case 0: case 5: case 6: case 9: case 16:
-      return true;
-    default:
+    case ECpuGroup::BaseIO: case ECpuGroup::None:
+      return true;  // the base I/O visit makes the group of a main CPU
+    case ECpuGroup::Unknown:
       ThrowUnknownCPU(cpu);
   }
   m_pending = AddGroup(m_parent, "CPU", label);
@@ -192,8 +192,7 @@ bool CZQVisitorXMLBuild::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
 
 bool CZQVisitorXMLBuild::VisitBaseIO(CSetCPUConfigSYS& cpu) {
   Trace("VisitBaseIO");
-  const uint8_t type = cpu.m_CPUConfigCPUType;
-  if (type != 0 && type != 6 && type != 9) ThrowUnknownCPU(cpu);
+  if (CpuGroupOf(cpu.m_CPUConfigCPUType) != ECpuGroup::BaseIO) ThrowUnknownCPU(cpu);
   const int cpuNo = cpu.m_CPUNo;
   ZQXmlElement group = AddGroup(m_parent, "CPU", ZQNodeBaseIOLabel());
   m_pending = group;

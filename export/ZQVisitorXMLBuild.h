@@ -17,10 +17,10 @@ public:
   ~CZQVisitorXMLBuild() override;
 
   // Loop controllers (CPU types 2-4) and remote annunciators (19, 20) open a
-  // CPU group; 0, 5, 6, 9 and 16 nothing; any other type throws 310.
+  // CPU group; main CPUs (0 and 5-9) and 16 nothing; any other type throws 310.
   bool VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) override;
-  // The CPU group "Base I/O" of CPU types 0, 6 and 9 with its CPU status
-  // group; any other type throws 310.
+  // The CPU group "Base I/O" of the main CPUs of types 0 and 6-9 with
+  // its CPU status group; any other type throws 310.
   bool VisitBaseIO(CSetCPUConfigSYS& cpu) override;
   // The loop group of loop types 0, 1, 3, 5, 7 and 8 with its circuits and
   // loop status group; any other type throws 310.

@@ -149,16 +149,16 @@ void CZQVisitorXMLBuildPhI::AddSwitchObjects(ZQXmlElement parent) {
 bool CZQVisitorXMLBuildPhI::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   Trace("VisitCPUConfigSYS");
   std::string label;
-  switch (cpu.m_CPUConfigCPUType) {
-    case 2: case 3: case 4:
+  switch (CpuGroupOf(cpu.m_CPUConfigCPUType)) {
+    case ECpuGroup::LoopController:
       label = ZQNodeBaseLabel(cpu.m_JobID, cpu.m_VersionNo, cpu.m_CPUNo, cpu.GetZQDatabase());
       break;
-    case 19: case 20:
+    case ECpuGroup::Annunciator:
       label = ZQNode6400AnnunLabel(cpu.m_CPUConfigCPUType);
       break;
-    case 0: case 5: case 6: case 9: case 16:
-      return true;
-    default:
+    case ECpuGroup::BaseIO: case ECpuGroup::None:
+      return true;  // the base I/O visit makes the group of a main CPU
+    case ECpuGroup::Unknown:
       ThrowUnknownCPU(cpu);
   }
   ZQXmlElement element = Add(m_parent, "CPU");
@@ -172,8 +172,7 @@ bool CZQVisitorXMLBuildPhI::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
 
 bool CZQVisitorXMLBuildPhI::VisitBaseIO(CSetCPUConfigSYS& cpu) {
   Trace("VisitBaseIO");
-  const uint8_t type = cpu.m_CPUConfigCPUType;
-  if (type != 0 && type != 6 && type != 9) ThrowUnknownCPU(cpu);
+  if (CpuGroupOf(cpu.m_CPUConfigCPUType) != ECpuGroup::BaseIO) ThrowUnknownCPU(cpu);
   const int cpuNo = cpu.m_CPUNo;
   ZQXmlElement element = Add(m_parent, "CPU");
   AddText(element, "Address", kNA);

@@ -19,12 +19,13 @@ public:
   ~CZQVisitorXMLBuildPhI() override;
 
   // Loop controllers (CPU types 2-4) and remote annunciators (19, 20) open
-  // a "CPU" element; 0, 5, 6, 9 and 16 nothing; any other type throws 310.
+  // a "CPU" element; main CPUs (0 and 5-9) and 16 nothing; any other type
+  // throws 310.
   // "CPU" and "Loop" have no attributes: their tag, address, CPU and loop
   // numbers are child elements ahead of their groups and objects.
   bool VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) override;
-  // The "CPU" element of CPU types 0, 6 and 9 with its CPU status objects;
-  // any other type throws 310.
+  // The "CPU" element of the main CPUs of types 0 and 6-9 with its CPU
+  // status objects; any other type throws 310.
   bool VisitBaseIO(CSetCPUConfigSYS& cpu) override;
   // The "Loop" element of loop types 0, 1, 3, 5, 7 and 8 with its status
   // objects and circuits; any other type throws 310.

@@ -8,6 +8,7 @@
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
 #include "structs/ZQSCU640FeatureFlags.h"
@@ -184,6 +185,23 @@ void StepIf(CZQDlgAbort* progress) {
   if (progress) progress->Step();
 }
 
+// The panel's correlation list names the members of its hazard zones by the
+// zones' positions, but no table of the set carries the zones themselves: a
+// received member whose zone the version does not hold is dropped, so that
+// no row names a missing zone (and the version can be sent again).
+void DropMembersOfMissingHazardZones(int16_t jobId, int16_t versionNo) {
+  CZQDatabase* db = theApp.GetDatabase();
+  if (!db) return;
+  for (const char* table : {"HazardIptCkts", "HazardOptCkts"}) {
+    const int dropped = db->Execute(
+        std::string("DELETE FROM [") + table + "] WHERE [JobID] = ?1 AND [VersionNo] = ?2 AND [ZoneNo] NOT IN "
+            "(SELECT [ZoneNo] FROM [HazardZones] WHERE [JobID] = ?1 AND [VersionNo] = ?2)",
+        {CDaoVariant(jobId), CDaoVariant(versionNo)});
+    if (dropped > 0)
+      theApp.Trace("CZQJobData::GetData %d rows of [%s] name no hazard zone: dropped\n", dropped, table);
+  }
+}
+
 }  // namespace
 
 void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source) {
@@ -220,6 +238,7 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
     s->ExtractData();
     saving.Step();
   }
+  DropMembersOfMissingHazardZones(jobId, versionNo);
   source.SetModel(jobId, versionNo, panel.hardware);
   source.DeleteStructs();
 }

@@ -70,6 +70,9 @@ void CZQVwOptZn::DeleteItems() {
   if (theApp.MessageBox("Are you sure you want to delete the selected Zone(s)?", ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) !=
       ZQ_IDYES)
     return;
+  // In circuit-number order: the keys come out ascending, and the row to
+  // select again is the first selected one in that order.
+  List().SortByColumn(5, false);
   const int first = std::max(0, FirstSelectedRow());
   std::vector<uint32_t> keys = SelectedKeys();
   std::sort(keys.begin(), keys.end());

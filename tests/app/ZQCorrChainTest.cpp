@@ -69,6 +69,7 @@ struct SChainCase {
   Numbers expected;      // what `listed` gives on the sample job
   const char* itemRows;  // the correlation rows of the selected item
   const char* allRows;   // the correlation rows of the version
+  int added = 1;         // the rows one add writes for the item (one per LED of a display item)
 };
 
 const SChainCase kCases[] = {
@@ -90,8 +91,8 @@ const SChainCase kCases[] = {
     {"display adder of CPU 33", [] { return std::make_unique<CZQNodeDispAdder>(33, 8, 1, false); },
      &ZQMakeVwDisplayAdder, 13, "Far Smoke", 640,
      "SELECT IptCkt FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 29 ORDER BY IptCkt", {5},
-     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 29",
-     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1"},
+     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp IN (29, 30)",
+     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1", 2},
     {"system status", [] { return std::make_unique<CZQNodeSysStatus>(false); }, &ZQMakeVwSysStatus, 0, "2", 645,
      "SELECT OptCkt FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = 2 ORDER BY OptCkt", {4},
      "SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = 2",
@@ -125,15 +126,21 @@ class CorrChainTest : public ::testing::TestWithParam<SChainCase> {
 public:
   CorrChainTest() {
     theApp.SetPrompt(&prompt);
-    // An LCD annunciator at CPU 33 with a remote frame whose first LED is a
-    // zone of its own, correlated with input 5 (CPU 1 shows input 1 there).
+    // An LCD annunciator at CPU 33 with a remote frame whose first item is a
+    // zone of its own (LEDs 0 and 1, groups 29 and 30 as those of CPU 1's
+    // first item), correlated with input 5 (CPU 1 shows input 1 there).
     Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 33, 19, 'Far')");
     Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 33, 1, 8)");
     Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
          "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) SELECT JobID, VersionNo, 29, AllActive, Alert, "
          "SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble, 'Far Smoke', LedType "
          "FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 23");
-    Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 0, 29)");
+    Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
+         "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) SELECT JobID, VersionNo, 30, AllActive, Alert, "
+         "SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType "
+         "FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 24");
+    Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 0, 29), "
+         "(2, 1, 33, 1, 1, 30)");
     Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 5, 0)");
     doc.SetActiveJob(2, 1);
     doc.RefreshAll();
@@ -221,8 +228,63 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   ASSERT_LT(pick, rows.GetRowCount()) << "no candidate to add";
   rows.GetRow(pick).selected = true;
   sheet.OnAdd();
-  EXPECT_EQ(Count(c.itemRows), before + 1);
-  EXPECT_EQ(Count(c.allRows), all + 1);
+  EXPECT_EQ(Count(c.itemRows), before + c.added);
+  EXPECT_EQ(Count(c.allRows), all + c.added);
+  pane.CloseCorrDlg();
+}
+
+// Deleting the bypass group "Lab Bypass" from its list removes what its
+// correlations wrote (its input and output members, its bypass LED), and
+// nothing of the other job's groups; the group added next under the same
+// number starts empty, and the Add Correlations dialog offers the LED again.
+TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
+  const std::string job2 = " WHERE JobID = 2 AND VersionNo = 1";
+  const long long otherJobs = Count("SELECT COUNT(*) FROM BypIptCkts WHERE JobID <> 2") +
+                              Count("SELECT COUNT(*) FROM BypOptCkts WHERE JobID <> 2");
+  ASSERT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{27}) << "the sample job changed";
+  CZQNodeBypGrp node(false);
+  CZQVwCorrs pane;
+  CZQVwBypGrp view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 1, "Lab Bypass");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  view.SelectChanged();
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
+  EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM BypGrps" + job2), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM BypIptCkts" + job2) + Count("SELECT COUNT(*) FROM BypOptCkts" + job2), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM BypIptCkts WHERE JobID <> 2") +
+                Count("SELECT COUNT(*) FROM BypOptCkts WHERE JobID <> 2"),
+            otherJobs);
+
+  // The next group takes number 1 again and holds nothing.
+  ASSERT_TRUE(view.OnCommand(ZQCmd::AddItem));
+  ASSERT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
+  EXPECT_EQ(view.List().GetText(0, 0), "1");
+  view.SelectChanged();
+  const int alarms = PageOf(pane, 640);
+  ASSERT_GE(alarms, 0);
+  EXPECT_TRUE(pane.GetPage(alarms)->Items().empty());
+  EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{-1});
+
+  // The freed bypass LED is offered on the "Display" page and goes to the new group.
+  ASSERT_TRUE(view.OnCommand(ZQCmd::AddCorrelations));
+  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+  ASSERT_NE(dialog, nullptr);
+  CZQAddCorrsPresenter& sheet = dialog->sheet;
+  int display = -1;
+  for (int i = 0; i < sheet.GetPageCount(); ++i)
+    if (sheet.GetPage(i)->GetCaptionId() == 650) display = i;
+  ASSERT_GE(display, 0);
+  sheet.ActivatePageAt(display);
+  CZQListModel& leds = sheet.GetActivePage()->List().Model();
+  ASSERT_EQ(leds.GetRowCount(), 1);
+  leds.GetRow(0).selected = true;
+  sheet.OnAdd();
+  EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{27});
   pane.CloseCorrDlg();
 }
 

@@ -2,6 +2,7 @@
 // export and import, and the table of bad lines of the import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -86,6 +87,43 @@ TEST_F(DevTagsTest, ExportThenImportKeepsEveryTag) {
   ASSERT_TRUE(ZQExportDevTags(3, 2, path));
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
   for (int ckt = 0; ckt < 4; ++ckt) EXPECT_EQ(Tag(true, ckt), padded[static_cast<size_t>(ckt)]);
+}
+
+// The second points of multi-point devices (job 2: the heat point at 247 of
+// the detector at 6, the second relay at 262 of the module at 21) are
+// written under their device's address with sub-address 2, and read back
+// onto the same circuits.
+TEST_F(DevTagsTest, SecondPointsTravelUnderTheirDevicesAddress) {
+  const std::string path = copy.Dir().File("points.csv");
+  ASSERT_TRUE(ZQExportDevTags(2, 1, path));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto starting = [&](const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(starting("1, 6, 2, Lab Heat, "), 1);
+  EXPECT_EQ(starting("1, 21, 2, Air Handler B, "), 1);
+  EXPECT_EQ(starting("1, 247, "), 0);
+  EXPECT_EQ(starting("1, 262, "), 0);
+
+  auto tagOf = [&](const char* table, int addr) {
+    return copy.Db()
+        .GetValue(std::string("SELECT [Tag] FROM [") + table +
+                      "] WHERE [JobID] = 2 AND [VersionNo] = 1 AND [LoopNo] = 1 AND [DevAddr] = ?",
+                  {CDaoVariant(addr)})
+        .AsText();
+  };
+  copy.Db().Execute("UPDATE [InputCircuits] SET [Tag] = 'x' WHERE [JobID] = 2 AND [VersionNo] = 1 AND [DevAddr] = 247");
+  copy.Db().Execute("UPDATE [OutputCircuits] SET [Tag] = 'y' WHERE [JobID] = 2 AND [VersionNo] = 1 AND [DevAddr] = 262");
+  CZQWarnErrList list;
+  EXPECT_EQ(ZQImportDevTags(2, 1, path, 0, list), EZQTagImport::Done);
+  EXPECT_EQ(list.GetCount(), 0u);
+  EXPECT_EQ(ZQImportDevTags(2, 1, path, 1, list), EZQTagImport::Done);
+  EXPECT_EQ(tagOf("InputCircuits", 247), Padded("Lab Heat"));
+  EXPECT_EQ(tagOf("InputCircuits", 6), Padded("Lab Photo/Heat/CO"));
+  EXPECT_EQ(tagOf("OutputCircuits", 262), Padded("Air Handler B"));
+  EXPECT_EQ(tagOf("OutputCircuits", 21), Padded("Air Handler A"));
 }
 
 TEST_F(DevTagsTest, BadLinesOfTheImport) {

@@ -24,6 +24,7 @@
 #include "link/ZQLinkDefs.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -154,7 +155,8 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
     EXPECT_TRUE(dlg->FindWindow(wxID_OK)->IsEnabled());
     EXPECT_TRUE(dlg->FindWindow(1361)->IsEnabled());  // View Panel Info
     // French for the master: the language cell's drop-down list.
-    EXPECT_TRUE(dlg->GetList()->EditCell(0, 3, false));
+    ZQPump(5);
+    EXPECT_TRUE(ZQDoubleClickCell(*dlg->GetList(), 0, 3));
     auto* combo = dynamic_cast<CZQCtlLstCombo*>(dlg->GetList()->GetEditor());
     EXPECT_TRUE(combo);
     if (combo) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,9 @@
 #include "tests/support/ZQTestEnv.h"
 
 extern char** environ;
+
+// The mapped top-level windows of a process (ZQGuiWindowStack.cpp).
+std::vector<std::string> ZQWindowNamesOfProcess(long pid);
 
 namespace {
 
@@ -349,14 +353,30 @@ TEST(ProgramTest, TheProgramOpensItsMainWindow) {
   CProgramHome home(theApp.GetTitle());
   const pid_t pid = home.Spawn({});
   ASSERT_NE(pid, 0);
+  // The main window's title names the open job and ends with the program's.
+  const std::string tail = " - " + theApp.GetTitle();
+  auto isMainWindow = [&](const std::string& name) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
   int status = 0;
   pid_t done = 0;
-  for (int i = 0; i < 40 && done == 0; ++i) {
+  std::vector<std::string> windows;
+  bool opened = false;
+  for (int i = 0; i < 150 && done == 0 && !opened; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     done = waitpid(pid, &status, WNOHANG);
+    windows = ZQWindowNamesOfProcess(pid);
+    opened = std::any_of(windows.begin(), windows.end(), isMainWindow);
   }
-  EXPECT_EQ(done, 0) << "the program ended with status " << WEXITSTATUS(status);
-  if (done == 0) StopProgram(pid, status);
+  // It stays open: no dialog in front of it, and the program goes on running.
+  if (opened) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    windows = ZQWindowNamesOfProcess(pid);
+  }
+  EXPECT_TRUE(opened) << "the program's windows: " << ::testing::PrintToString(windows);
+  EXPECT_EQ(windows.size(), 1u) << ::testing::PrintToString(windows);
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended with status " << WEXITSTATUS(status);
+  StopProgram(pid, status);
   // The database was installed in the user's data folder on the first start.
   EXPECT_TRUE(std::filesystem::exists(home.Data() + "/razodozudezi.mdb"));
   // The first start enabled the shipped brand's product types (5 and 6).

@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "platform/ui/wx/ZQCtlBaseList.h"
 #include "platform/ui/wx/ZQCtlEditableList.h"
+#include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -181,9 +182,13 @@ TEST_F(ListTest, MultiRowComboRefusedOnTheSecondRowStaysOpen) {
   m_list->SelectItem(1, false);
   m_list->SelectItem(2, false);
   m_list->refuseRow = 1;
-  ASSERT_TRUE(m_list->EditCell(0, 2, true));
+  // Ctrl and a double click on the Type cell of the first row: one list for
+  // the three rows, dropped down.
+  ASSERT_TRUE(ZQDoubleClickCell(*m_list, 0, 2, true));
   auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
   ASSERT_TRUE(combo);
+  EXPECT_EQ(m_list->GetEditItem(), 0);
+  EXPECT_EQ(m_list->GetEditColumn(), 2);
   ZQPump(3);
   // The list closed over the editor (a close beside it ends the edit); the
   // pointer goes back where it was, over the window that has the focus.
@@ -219,18 +224,7 @@ TEST_F(ListTest, CodeAndKindZeroCells) {
 }
 
 TEST_F(ListTest, DoubleClickOpensTheClickedCell) {
-  // The rows are drawn by a child window of the list: the click goes there.
-  wxWindow* rows = nullptr;
-  for (wxWindow* child : m_list->GetChildren())  // the header and the rows: the rows are the taller
-    if (child->GetId() != CZQCtlEditableList::kEditorId && (!rows || child->GetSize().y > rows->GetSize().y))
-      rows = child;
-  ASSERT_TRUE(rows);
-  const wxRect cell = m_list->GetCellRect(1, 2);
-  ASSERT_FALSE(cell.IsEmpty());
-  wxMouseEvent click(wxEVT_LEFT_DCLICK);
-  click.SetPosition(rows->ScreenToClient(m_list->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.height / 2))));
-  click.SetEventObject(rows);
-  rows->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(ZQDoubleClickCell(*m_list, 1, 2));
   EXPECT_EQ(m_list->GetEditItem(), 1);
   EXPECT_EQ(m_list->GetEditColumn(), 2);
   EXPECT_TRUE(dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor()));
@@ -242,10 +236,9 @@ TEST_F(ListTest, DoubleClickOpensTheClickedCell) {
     combo->Finish();
   }
   ZQPump(3);
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
   // A double click on a cell without editor beeps and opens nothing.
-  const wxRect status = m_list->GetCellRect(0, 3);
-  click.SetPosition(rows->ScreenToClient(m_list->ClientToScreen(status.GetPosition() + wxPoint(5, status.height / 2))));
-  rows->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(ZQDoubleClickCell(*m_list, 0, 3));
   EXPECT_EQ(m_list->GetEditor(), nullptr);
 }
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 
+#include <glib.h>
+
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app/ZQGuiApp.h"
@@ -18,10 +21,40 @@ namespace {
 int g_exitCode = 0;
 CZQGuiApp* g_app = nullptr;
 
+// A failed wxWidgets assertion fails the running test (the toolkit would
+// show a dialog of its own that nobody answers).
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+      << "wxWidgets assertion \"" << cond.utf8_string() << "\" failed in " << func.utf8_string() << "(): "
+      << msg.utf8_string();
+}
+
+// A GLib warning or critical message (Gtk-CRITICAL, GLib-GObject-WARNING, ...)
+// fails the running test; every message is then written as GLib would.
+GLogWriterOutput FailOnGLibWarning(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    std::string domain = "(no domain)";
+    std::string message;
+    for (gsize i = 0; i < count; ++i) {
+      const GLogField& f = fields[i];
+      const auto* text = static_cast<const char*>(f.value);
+      const std::string key = f.key;
+      if (key != "MESSAGE" && key != "GLIB_DOMAIN") continue;
+      (key == "MESSAGE" ? message : domain) =
+          f.length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(f.length));
+    }
+    ADD_FAILURE() << domain << ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL: " : "-WARNING: ") << message;
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+
 class CZQGuiEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     if (ZQInDeathTestChild()) return;
+    wxSetAssertHandler(&FailOnWxAssert);
+    g_log_set_writer_func(&FailOnGLibWarning, nullptr, nullptr);
     g_app = new CZQGuiApp(ZQGuiMode::Test, ZQTestDataDir(), &g_exitCode);
     wxApp::SetInstance(g_app);
     static char name[] = "test_gui";

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
@@ -84,6 +87,56 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
   EXPECT_EQ(shell.fileRequests[0].title, ZQLoadString(137));
   EXPECT_EQ(shell.fileRequests[0].filter, ZQJobDocExportFilter());
   EXPECT_TRUE(fs::exists(out.File("Job3-02.zq7job")));
+}
+
+// Export Job writes both XML dialects of the sample versions whose main CPU
+// is a ZQ-6400-KR (type 8) or a ZQ-5190-KR (type 9), with one object per
+// circuit. Only the first dialect's missing type for the photo duct detector
+// (jobs 1 and 4) refuses, naming the circuit.
+TEST_F(FileCmdsTest, ExportWritesTheXmlDialectsOfTheSampleVersions) {
+  CZQJobDoc doc(&shell);
+  auto occurrences = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return static_cast<long long>(n);
+  };
+  const struct {
+    int16_t job, version;
+    int filter;
+    const char* circuitMark;  // one per circuit object of the dialect
+    bool written;
+  } rows[] = {
+      {1, 1, 3, "<Analog>", false},  {1, 1, 4, "<Placeable>true</Placeable>", true},
+      {3, 1, 3, "<Analog>", true},   {3, 1, 4, "<Placeable>true</Placeable>", true},
+      {3, 2, 3, "<Analog>", true},   {3, 2, 4, "<Placeable>true</Placeable>", true},
+      {4, 1, 3, "<Analog>", false},  {4, 1, 4, "<Placeable>true</Placeable>", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.job) + "-" + std::to_string(r.version) + " filter " + std::to_string(r.filter));
+    const std::string where = " WHERE JobID = " + std::to_string(r.job) + " AND VersionNo = " +
+                              std::to_string(r.version);
+    const long long circuits = Count("SELECT (SELECT COUNT(*) FROM InputCircuits" + where +
+                                     " AND DevType <> 1024) + (SELECT COUNT(*) FROM OutputCircuits" + where + ")");
+    const std::string path = out.File("export.xml");
+    fs::remove(path);
+    doc.SetActiveJob(r.job, r.version);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // question 123 for a version never built
+    EXPECT_EQ(doc.ExportOpenVersion(path, r.filter), r.written);
+    std::vector<std::string> errors;
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.stringId != 123) errors.push_back(shown.text);
+    if (r.written) {
+      EXPECT_EQ(errors, std::vector<std::string>{});
+      std::ifstream in(path, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(occurrences(text, r.circuitMark), circuits);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(" (DevType 2326, address "), std::string::npos) << errors[0];
+      EXPECT_FALSE(fs::exists(path));
+    }
+  }
 }
 
 TEST_F(FileCmdsTest, ImportingTheSameArchiveTwiceAsks811) {

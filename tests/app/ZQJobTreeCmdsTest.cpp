@@ -177,7 +177,8 @@ TEST_F(JobTreeCmdsTest, AddLoopControllersByProductType) {
       {"product 5, system type 6", {}, 2, 8, 0},
       {"product 5, system type 3", {"UPDATE Options SET SystemType = 3 WHERE JobID = 3"}, 2, 1, 0},
       {"product 1",
-       {"UPDATE Jobs SET ProductType = 1 WHERE JobID = 3", "DELETE FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1"},
+       {"UPDATE Jobs SET ProductType = 1 WHERE JobID = 3", "UPDATE Options SET SystemType = 0 WHERE JobID = 3",
+        "DELETE FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1"},
        2, 4, 0},
       {"product 5, system type 2: refused before any change", {"UPDATE Options SET SystemType = 2 WHERE JobID = 3"}, 0,
        0, -1},
@@ -266,6 +267,42 @@ TEST_F(JobTreeCmdsTest, PasteOfACopiedLoopControllerGoesUnderTheJobDetails) {
   doc.SetSecondaryJob(3, 2);
   EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
   EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_TREE_PASTE_SPECIAL));
+}
+
+// A pasted loop controller brings copies of its loops whose circuits keep
+// every correlation of their originals: the status conditions that drive
+// an output and the inputs that drive it.
+TEST_F(JobTreeCmdsTest, APastedLoopKeepsTheCorrelationsOfItsOutputs) {
+  // Job 3 version 2: the KR loop 1 moves onto a loop controller, CPU 1. Its
+  // output "Roller Door" (CktNo 5) is driven by status conditions 8 and 10
+  // and by the detector at address 1 of the loop (CktNo 0).
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'LC')");
+  Exec("UPDATE LoopConfig SET CPUNo = 1 WHERE JobID = 3 AND VersionNo = 2 AND LoopNo = 1");
+  Exec("INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (3, 2, 8, 5), (3, 2, 10, 5)");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 3 AND VersionNo = 2 AND IptCkt = 0 AND OptCkt = 5"), 1);
+  Open(3, 2);
+  CopyNode(Node(FindKind<CZQNodeLoopCont>()));
+  tree.Select(tree.GetModel()->GetFirstChild(nullptr));
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_TRUE(prompt.GetShown().empty());
+
+  // The copy: a new controller with one loop holding a copy of the output.
+  const std::string newLoop =
+      "(SELECT LoopNo FROM LoopConfig WHERE JobID = 3 AND VersionNo = 2 AND CPUNo = "
+      "(SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 2 AND CPUType = 4))";
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 2 AND CPUType = 4"), 2);
+  const long long copy = Count("SELECT CktNo FROM OutputCircuits WHERE JobID = 3 AND VersionNo = 2 AND DevType = 2308 "
+                               "AND LoopNo = " + newLoop);
+  ASSERT_NE(copy, 5);
+  const std::string ofCopy = " WHERE JobID = 3 AND VersionNo = 2 AND OptCkt = " + std::to_string(copy);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusCorrs" + ofCopy), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusCorrs" + ofCopy + " AND Status IN (8, 10)"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM IOCorrs" + ofCopy + " AND IptCkt = (SELECT CktNo FROM InputCircuits WHERE "
+                  "JobID = 3 AND VersionNo = 2 AND DevAddr = 1 AND LoopNo = " + newLoop + ")"),
+            1);
+  // The original keeps its own.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 3 AND VersionNo = 2 AND OptCkt = 5"), 2);
 }
 
 TEST_F(JobTreeCmdsTest, APasteOfADeletedNodeIsEnabledAndReports323) {

@@ -253,6 +253,32 @@ TEST_F(MsgPagesTest, AddDialogOffersCircuitsWithoutMessageOnTheCPU) {
   env.doc.selection = nullptr;
 }
 
+// The same for a message of output circuits (output 1 shows message 3 on
+// CPU 2): the output that shows it already is not offered, and every output
+// the dialog offers is added by the pane without refusal.
+TEST_F(MsgPagesTest, AddDialogOffersOutputsWithoutMessageOnTheCPU) {
+  CZQNodeCustomMessages node(2, false);
+  env.doc.selection = &node;
+  env.doc.selectedItemKey = Msg(3, 1, 2);
+  CZQVwCorrs pane;
+  pane.DisplayCorrs(ZQ_CORRFMT_MESSAGES, {Msg(3, 1, 2)}, false, ZQ_CORRMODE_OPEN);
+  CZQFakeAddDlgHost dialog;
+  dialog.exclusion = "1";
+  CZQPgMsgDevCorrs page(&dialog, 9, 645);
+  page.RefreshList();
+  const Strings offered = ZQPageColumn(page, 4);
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), "1"), 0);
+  ASSERT_FALSE(offered.empty());
+  CZQListModel& candidates = page.List().Model();
+  for (int row = 0; row < candidates.GetRowCount(); ++row) candidates.GetRow(row).selected = true;
+  EXPECT_TRUE(pane.AddCorrs(candidates, 645));
+  EXPECT_FALSE(env.prompt.WasShown(1338));
+  EXPECT_EQ(env.Count("DisplayOptCkts", "CPUNo = 2 AND MsgNo = 3"), static_cast<long long>(offered.size()) + 1);
+  for (const std::string& ckt : offered)
+    EXPECT_EQ(env.Count("DisplayOptCkts", "CPUNo = 2 AND MsgNo = 3 AND CktNo = " + ckt), 1) << ckt;
+  env.doc.selection = nullptr;
+}
+
 TEST_F(MsgPagesTest, VersionsCompareByCPUAndTrimmedText) {
   env.CompareWithVersion2();
   CZQPgDevMsgCorrs page(nullptr, 649, false);

@@ -255,7 +255,7 @@ TEST_F(ExportCasesTest, UnknownTypesAreRefusedAndLeaveTheTargetAlone) {
       {"photo duct, first dialect", 0, 8, 2326, false, EZQExportFormat::Xml1, "input circuit 0 (DevType 2326"},
       {"phone output, second dialect", 0, 8, 268, true, EZQExportFormat::Xml2, "output circuit 0 (DevType 268"},
       {"phone output, first dialect", 0, 8, 268, true, EZQExportFormat::Xml1, "output circuit 0 (DevType 268"},
-      {"CPU type 7", 7, 8, 2304, false, EZQExportFormat::Xml1, "CPU 0 (CPU type 7)"},
+      {"CPU type 17", 17, 8, 2304, false, EZQExportFormat::Xml1, "CPU 0 (CPU type 17)"},
       {"CPU type 5", 5, 8, 2304, false, EZQExportFormat::Xml2, "CPU 0 (CPU type 5)"},
       {"Hochiki loop", 0, 4, 2304, false, EZQExportFormat::Xml2, "loop 0 of CPU 0 (loop type 4)"},
   };
@@ -283,13 +283,29 @@ TEST_F(ExportCasesTest, UnknownTypesAreRefusedAndLeaveTheTargetAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_out.Path()), std::filesystem::directory_iterator()),
               1);  // nothing left beside it
   }
-  // The second dialect knows the photo duct detector.
+  // The second dialect knows the photo duct detector: an object of its own
+  // type with the circuit's number, tag, address and configuration.
   m_db.reset();
   theApp.SetDatabase(nullptr);
   m_fx.Db().Exec("DELETE FROM [Jobs] WHERE [JobID] = ?1", {kJob});
-  NewVersion().Cpu(0, 0, "Main").Loop(0, 8, 0, 1).Input(0, 5, 2326, 0, "Duct");
+  NewVersion().Cpu(2, 4, "Controller").Loop(1, 8, 2, 1).Input(1, 5, 2326, 2, "Duct");
   OpenDb();
-  EXPECT_NO_THROW(Export(kJob, 1, EZQExportFormat::Xml2, "duct.xml"));
+  const SXmlNode root = ZQReadXml(Export(kJob, 1, EZQExportFormat::Xml2, "duct.xml"));
+  std::vector<const SXmlNode*> objects;
+  root.Find("Object", objects);
+  const SXmlNode* duct = nullptr;
+  for (const SXmlNode* o : objects)
+    if (o->Text("Tag") == "Duct") duct = o;
+  ASSERT_NE(duct, nullptr);
+  EXPECT_EQ(duct->attrs.at("UniqueID"), "002001" "00005" "032");
+  EXPECT_EQ(duct->Text("Placeable"), "true");
+  EXPECT_EQ(duct->Text("Address"), "5.1");
+  EXPECT_EQ(duct->Text("ObjTypeID"), "59");
+  EXPECT_EQ(duct->Text("ObjConfigID"), "1");  // process type 2: an alarm
+  std::vector<std::string> properties;
+  for (const SXmlNode* p : duct->Child("AdditionalProperties").All("Property"))
+    properties.push_back(p->Text("PropertyName") + "=" + p->Text("PropertyValue") + "@" + p->Text("ColumnID"));
+  EXPECT_EQ(properties, (std::vector<std::string>{"CPU=2@1", "Loop=1@2"}));
 }
 
 TEST_F(ExportCasesTest, JsonListsInputsThenOutputsByCircuitNumber) {

@@ -50,27 +50,65 @@ INSTANTIATE_TEST_SUITE_P(SampleJobs, ExportGoldenTest,
                                            SGoldenCase{2, EZQExportFormat::Xml1, "job2-xml1.xml", nullptr},
                                            SGoldenCase{2, EZQExportFormat::Xml2, "job2-xml2.xml", nullptr},
                                            SGoldenCase{2, EZQExportFormat::Json, "job2.json", nullptr},
-                                           // Sample job 1 with a master CPU of a type the second
-                                           // dialect exports: multi-point devices, a manual-control
-                                           // switch, an LED annunciator.
-                                           SGoldenCase{1, EZQExportFormat::Xml2, "job1-cpu9-xml2.xml",
-                                                       "UPDATE [CPUConfig] SET [CPUType] = 9 "
-                                                       "WHERE [JobID] = 1 AND [CPUNo] = 0"}),
+                                           // Sample job 1, on a ZQ-6400-KR main CPU (type 8):
+                                           // multi-point devices, a manual-control switch, an LED
+                                           // annunciator. (Its photo duct detector has no type in
+                                           // the first dialect.)
+                                           SGoldenCase{1, EZQExportFormat::Xml2, "job1-xml2.xml", nullptr},
+                                           // Sample job 3 on the same main CPU: a hardwired loop.
+                                           SGoldenCase{3, EZQExportFormat::Xml1, "job3-xml1.xml", nullptr}),
                          [](const ::testing::TestParamInfo<SGoldenCase>& info) { return ZQTestName(info.param.golden); });
 
-// Sample job 1's master CPU is of type 8, which neither XML dialect exports:
-// the export fails naming the CPU and writes nothing.
-TEST_F(ExportTest, SampleJob1RefusedByBothXmlDialectsNamingItsCPU) {
-  OpenDb();
-  for (EZQExportFormat format : {EZQExportFormat::Xml1, EZQExportFormat::Xml2}) {
-    try {
-      Export(1, 1, format, "job1.xml");
-      ADD_FAILURE() << "exported";
-    } catch (const CZQError& e) {
-      EXPECT_EQ(e.GetCode(), 310);
-      EXPECT_NE(e.GetErrorMessage().find("CPU 0 (CPU type 8)"), std::string::npos) << e.GetErrorMessage();
+// The main CPUs of the ZQ-6400 family (types 7 and 8) are written as those of
+// types 0, 6 and 9: a CPU group with the CPU's status objects, and under it
+// the groups of its loops with every circuit. Sample job 3 has such a CPU in
+// both its versions.
+TEST_F(ExportTest, MainCPUsOfTheZQ6400FamilyHoldTheirLoops) {
+  for (int cpuType : {7, 8}) {
+    m_db.reset();
+    m_fx.Db().Exec("UPDATE [CPUConfig] SET [CPUType] = ?1 WHERE [JobID] = 3", {cpuType});
+    OpenDb();
+    for (int16_t version : {1, 2}) {
+      SCOPED_TRACE(std::to_string(cpuType) + ", version " + std::to_string(version));
+      const long long circuits =
+          m_db->GetValue("SELECT (SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 3 AND [VersionNo] = ?1 AND "
+                         "[DevType] <> 1024) + (SELECT COUNT(*) FROM [OutputCircuits] WHERE [JobID] = 3 AND "
+                         "[VersionNo] = ?1)",
+                         {CDaoVariant(version)})
+              .AsInt();
+      const long long loops =
+          m_db->GetValue("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 3 AND [VersionNo] = ?1",
+                         {CDaoVariant(version)})
+              .AsInt();
+      ASSERT_GT(circuits, 0);
+      // Second dialect: JobInfo / the CPU group "Base I/O" / its status group and loop groups.
+      const SXmlNode second = ZQReadXml(Export(3, version, EZQExportFormat::Xml2, "second.xml"));
+      std::vector<const SXmlNode*> cpus;
+      for (const SXmlNode* g : second.Child("JobInfo").All("ObjectGroup"))
+        if (g->attrs.at("Type") == "CPU") cpus.push_back(g);
+      ASSERT_EQ(cpus.size(), 1u);
+      EXPECT_EQ(cpus[0]->attrs.at("Tag"), "Base I/O");
+      size_t loopGroups = 0, objects = 0, statusGroups = 0;
+      for (const SXmlNode* g : cpus[0]->All("ObjectGroup")) {
+        if (g->attrs.at("Type") == "CPUStatus") ++statusGroups;
+        if (g->attrs.at("Type") != "Loop") continue;
+        ++loopGroups;
+        objects += g->All("Object").size();
+      }
+      EXPECT_EQ(statusGroups, 1u);
+      EXPECT_EQ(loopGroups, static_cast<size_t>(loops));
+      EXPECT_EQ(objects, static_cast<size_t>(circuits));
+      // First dialect: JobInfo / CPU with its CPU status objects and its loops.
+      const SXmlNode first = ZQReadXml(Export(3, version, EZQExportFormat::Xml1, "first.xml"));
+      const std::vector<const SXmlNode*> firstCpus = first.Child("JobInfo").All("CPU");
+      ASSERT_EQ(firstCpus.size(), 1u);
+      EXPECT_EQ(firstCpus[0]->Text("CPUNo"), "000");
+      EXPECT_EQ(firstCpus[0]->Child("CPUStatus").All("FireObject").size(), 4u);
+      size_t fireObjects = 0;
+      for (const SXmlNode* loop : firstCpus[0]->All("Loop")) fireObjects += loop->All("FireObject").size();
+      EXPECT_EQ(firstCpus[0]->All("Loop").size(), static_cast<size_t>(loops));
+      EXPECT_EQ(fireObjects, static_cast<size_t>(circuits));
     }
-    EXPECT_FALSE(std::ifstream(m_out.File("job1.xml")).good());
   }
 }
 

@@ -87,12 +87,23 @@ TEST_F(EventReaderTest, ReadsNewestFirstThenFollowsNewEvents) {
     EXPECT_FALSE(sink.HasStatus("Reading (101%) ..."));
     EXPECT_TRUE(sink.HasStatus("Seeking..."));
   }
+  size_t before;
+  {
+    std::lock_guard<std::mutex> lock(sink.m);
+    before = sink.statuses.size();
+  }
   sim.State().AddEvent(0, "02/02/26 08:00%%Fire%%Zone 9");
-  ASSERT_TRUE(sink.WaitFor([&] { return sink.events.size() == 201; }));
+  // The new event comes first, its status line right after it (and a later
+  // idle step may clear that line again).
+  const auto readingShown = [&] {
+    for (size_t i = before; i < sink.statuses.size(); ++i)
+      if (sink.statuses[i].strText.rfind("Reading...", 0) == 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(sink.WaitFor([&] { return sink.events.size() == 201 && readingShown(); }));
   std::lock_guard<std::mutex> lock(sink.m);
   EXPECT_EQ(sink.events.back().strDescription, "Fire");
   EXPECT_EQ(sink.events.back().nState, CZQEventReader::STATE_FOLLOWING);
-  EXPECT_EQ(sink.statuses.back().strText.rfind("Reading...", 0), 0u);
 }
 
 TEST_F(EventReaderTest, AnEmptyLogGoesStraightToFollowing) {

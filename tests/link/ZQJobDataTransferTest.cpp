@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -241,6 +243,43 @@ TEST_F(JobDataTransferTest, BasicReadAndDisplaySetWorkOnTheJobData) {
   EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](CZQStruct* s) { return s->IsValid(); }));
 }
 
+// The panel's correlation list names the members of a hazard zone by the
+// zone's position, but no table of the set carries the zone: a Get Job
+// keeps no member without its zone, and the version it made can be sent.
+TEST_F(JobDataTransferTest, GetJobKeepsNoHazardMemberWithoutItsZone) {
+  {
+    CZQSqliteDb raw(fx.Path());
+    raw.Exec("DELETE FROM HazardOptCkts WHERE JobID = 1 AND VersionNo = 1");
+    raw.Exec("DELETE FROM HazardZones WHERE JobID = 1 AND VersionNo = 1");
+    raw.Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag) VALUES (1, 1, 0, 'Server room')");
+    raw.Exec("INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 0, 1, 3)");
+  }
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  CZQJobInfo open(kJob, kVersion);
+  CZQJobInfoContext context(open);
+  theApp.SetJobContext(&context);
+  CZQJobData data;
+  ZQGetJobResult r;
+  ASSERT_NO_THROW(r = ZQGetJob(data, link, ZQGetJobOptions()));
+  const std::string got = " WHERE JobID = " + std::to_string(r.jobID) + " AND VersionNo = " + std::to_string(r.versionNo);
+  EXPECT_GT(Count("SELECT COUNT(*) FROM IOCorrs" + got), 0);  // the correlations came
+  for (const char* table : {"HazardOptCkts", "HazardIptCkts"})
+    EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + got +
+                    " AND ZoneNo NOT IN (SELECT ZoneNo FROM HazardZones" + got + ")"),
+              0)
+        << table;
+  // The version got sends again.
+  theApp.SetJobContext(nullptr);
+  CZQJobInfo gotInfo(r.jobID, r.versionNo);
+  CZQJobInfoContext gotContext(gotInfo);
+  theApp.SetJobContext(&gotContext);
+  CZQJobData again;
+  CZQJobDataTransfer source(again);
+  EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::SendData(r.jobID, r.versionNo, link, source); }), 0);
+  theApp.SetJobContext(nullptr);
+}
+
 // A panel whose GUIDs match no job gives a new job named after the panel.
 TEST_F(JobDataTransferTest, APanelOfNoKnownJobGivesANewJob) {
   ConnectAndOpen();
@@ -263,16 +302,19 @@ TEST_F(JobDataTransferTest, APanelOfNoKnownJobGivesANewJob) {
             Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1"));
 }
 
-// The partial sends write their tables to CPU 0 and end with the
-// configuration information; the panel holds what the job builds.
+// Each partial send writes its own tables to CPU 0, and nothing else, and
+// ends with the configuration information; the panel then holds what the
+// job builds.
 TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
   const uint8_t system = System();
   const int32_t firmware = 0x0201000C;
   // The tables the partial sends write, in the layouts of their structures.
   std::vector<std::unique_ptr<CZQStruct>> shapes;
+  // The partition map first: the correlation list is built from it, as in the job's structure set.
   auto map = std::make_unique<CZQSCUPartitionMap>(kJob, kVersion, 2, firmware, system);
-  shapes.push_back(std::make_unique<CZQFCU900Corrs>(kJob, kVersion, 0, map.get(), firmware, system));
+  CZQSCUPartitionMap* const mapRef = map.get();
   shapes.push_back(std::move(map));
+  shapes.push_back(std::make_unique<CZQFCU900Corrs>(kJob, kVersion, 0, mapRef, firmware, system));
   shapes.push_back(std::make_unique<CZQSCUIptProcessInfo>(kJob, kVersion, 5, firmware, system));
   shapes.push_back(std::make_unique<CZQSCUOptProcessInfo>(kJob, kVersion, 5, firmware, system));
   auto in = std::make_unique<CZQDSU640IptCktInfo>(kJob, kVersion, 5, 0, firmware, system);
@@ -282,34 +324,74 @@ TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
   shapes.push_back(std::move(in));
   shapes.push_back(std::move(out));
   shapes.push_back(std::move(zones));
-  for (auto& s : shapes)
-    sim.AddTable(0, s->GetCfgID(), static_cast<uint16_t>(s->GetEntrySize()), static_cast<uint16_t>(s->GetMaxEntries()),
-                 0);
+  // Their places in `shapes`.
+  enum { kCorrs, kMap, kIptProcess, kOptProcess, kLabels, kIptInfo, kOptInfo, kZoneInfo };
+  const int configInfo = CZQSCUConfigInfo::SCU_CONFIG_INFO;
+  // Every table of CPU 0 in a state no send writes: the shapes' tables hold
+  // the simulator's pattern, the configuration information zeros.
+  auto reset = [&] {
+    for (auto& s : shapes)
+      sim.AddTable(0, s->GetCfgID(), static_cast<uint16_t>(s->GetEntrySize()),
+                   static_cast<uint16_t>(s->GetMaxEntries()), 0);
+    auto info = *sim.GetTable(0, configInfo);
+    std::fill(info.bytes.begin(), info.bytes.end(), 0);
+    sim.SetTable(0, configInfo, info);
+  };
+  auto tables = [&] {
+    std::map<int, std::pair<uint16_t, std::vector<uint8_t>>> all;
+    for (int cfg = 0; cfg < 256; ++cfg)
+      if (const auto t = sim.GetTable(0, static_cast<uint8_t>(cfg))) all[cfg] = {t->active, t->bytes};
+    return all;
+  };
+  reset();
   ConnectAndOpen();
   CZQJobInfo info(kJob, kVersion);
   CZQJobInfoContext context(info);
   theApp.SetJobContext(&context);
   CZQJobData data;
   CZQJobDataTransfer source(data);
-  link.SetConfigMode();
-  const int before = sim.GetStats().blockRequests;
-  ASSERT_NO_THROW(CZQJobTransfer::SendCorrelations(link, source));
-  ASSERT_NO_THROW(CZQJobTransfer::SendProcessTypes(link, source));
-  ASSERT_NO_THROW(CZQJobTransfer::SendTags(link, source));
-  EXPECT_GT(sim.GetStats().blockRequests, before);
-  link.ExitConfigMode(true);
-  // Built again, each table equals the panel's.
+  // What the job builds for each table; none is empty, so that the
+  // comparison says something.
   for (auto& s : shapes) {
     s->SetByteSwap(true);
     s->BuildData();
+    EXPECT_GT(s->GetEntryCount(), 0) << s->GetName();
   }
-  for (auto& s : shapes) {
-    const auto table = sim.GetTable(0, s->GetCfgID());
-    ASSERT_TRUE(table);
-    EXPECT_EQ(table->active, s->GetEntryCount()) << s->GetName();
-    const auto image = Image(*s);
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), table->bytes.begin())) << s->GetName();
+  link.SetConfigMode();
+  const struct {
+    const char* name;
+    void (*send)(CZQLink&, IZQJobTransferSource&);
+    std::vector<int> written;  // places in `shapes`
+  } sends[] = {
+      {"correlations", &CZQJobTransfer::SendCorrelations, {kMap, kCorrs}},
+      {"process types", &CZQJobTransfer::SendProcessTypes, {kMap, kCorrs, kIptProcess, kOptProcess}},
+      {"tags", &CZQJobTransfer::SendTags, {kIptInfo, kOptInfo, kZoneInfo, kLabels}},
+  };
+  for (const auto& send : sends) {
+    SCOPED_TRACE(send.name);
+    reset();
+    const auto before = tables();
+    ASSERT_NO_THROW(send.send(link, source));
+    const auto after = tables();
+    std::set<int> changed;
+    for (const auto& [cfg, table] : after)
+      if (!before.count(cfg) || before.at(cfg) != table) changed.insert(cfg);
+    std::set<int> expected = {configInfo};
+    for (int place : send.written) expected.insert(shapes[static_cast<size_t>(place)]->GetCfgID());
+    EXPECT_EQ(changed, expected);
+    // Each table written holds what the job builds.
+    for (int place : send.written) {
+      CZQStruct& shape = *shapes[static_cast<size_t>(place)];
+      const auto& [active, bytes] = after.at(shape.GetCfgID());
+      EXPECT_EQ(active, shape.GetEntryCount()) << shape.GetName();
+      const auto image = Image(shape);
+      ASSERT_LE(image.size(), bytes.size()) << shape.GetName();
+      EXPECT_TRUE(std::equal(image.begin(), image.end(), bytes.begin())) << shape.GetName();
+    }
+    // The configuration information now names the job.
+    EXPECT_NE(after.at(configInfo).second, std::vector<uint8_t>(after.at(configInfo).second.size(), 0));
   }
+  link.ExitConfigMode(true);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ const SDifference kDifferences[] = {
     {"DisplayOptCkts", "no display-message table in the set of these products"},
     {"HazardZones", "no hazard-zone table in the set of these products"},
     {"HazardIptCkts", "hazard correlations are written back only for the version's hazard zones"},
+    {"HazardOptCkts", "hazard correlations are written back only for the version's hazard zones"},
     {"SwInputs", "switches tied to inputs are not in the set; the frame list adds each frame's standard switches"},
     {"SwComCtrl", "switches tied to inputs are not in the set; the frame list adds each frame's standard switches"},
     {"LedDefinitions", "the main panel's group LED lookup is sent empty; standard LEDs are added, groups numbered anew"},

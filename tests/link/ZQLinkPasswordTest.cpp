@@ -139,6 +139,29 @@ TEST_F(PasswordTest, LockedUnlocksNeedTheSupportSecret) {
   theApp.GetProfile().Remove("Password", "SupportSecret");
 }
 
+// A temporary password holds for the panel's day and the two days before it:
+// that of the third day back (or of tomorrow) is refused like a wrong one.
+TEST_F(PasswordTest, ATemporaryPasswordHoldsThreePanelDays) {
+  Connect(Protected("Right1pw"));
+  theApp.GetProfile().WriteString("Password", "SupportSecret", "support-key");
+  const struct {
+    int daysBack;
+    int code;  // 0: access granted
+  } cases[] = {{0, 0}, {1, 0}, {ZQPasswordCode::kTempDays - 1, 0}, {ZQPasswordCode::kTempDays, 124},
+               {ZQPasswordCode::kTempDays + 1, 124}, {-1, 124}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.daysBack);
+    link.SetAccessLevel(0);
+    theApp.GetProfile().WriteInt("Password", "PasswordLock", 1);
+    prompt.answers = {ZQPasswordCode::TempPassword("support-key", link.GetPanelPasswordCode(),
+                                                   link.GetPanelDay() - c.daysBack)};
+    EXPECT_EQ(ZQErrorCode([&] { link.CheckCFGPassword(true); }), c.code);
+    EXPECT_EQ(link.GetAccessLevel(), c.code == 0 ? CZQLink::ACCESS_CONFIG : 0);
+    EXPECT_FALSE(host.masterReset);
+  }
+  theApp.GetProfile().Remove("Password", "SupportSecret");
+}
+
 TEST_F(PasswordTest, APanelWithoutPasswordAsksTheDefaultThenSetsOne) {
   ZQPanelIdentity id;
   id.passwordCode = -1;

@@ -171,6 +171,15 @@ TEST_F(ArchiveOnlyStructs, ZQ7000CorrelationLayouts) {
   }
 }
 
+// The plain remote-switch table serves no panel and is never built here: it
+// only comes in from archives that other installations wrote. This one writes
+// such a table (under the plain class's name) with the 640 form's entries.
+class CArchivedPlainRemSw : public CZQFCURemSw {
+public:
+  using CZQFCURemSw::CZQFCURemSw;
+  int GetUsableEntries() const override { return GetMaxEntries() - 1; }
+};
+
 TEST_F(ArchiveOnlyStructs, PlainZoneProcessTableRemoteSwitchesAnd640Labels) {
   CZQByteSwapDefault swap(1);
   constexpr int32_t fw = 0x01080000;
@@ -179,7 +188,7 @@ TEST_F(ArchiveOnlyStructs, PlainZoneProcessTableRemoteSwitchesAnd640Labels) {
                  " VALUES (8, 1, 0, 1, 4, 1), (8, 2, 0, 1, 255, 0)");
   OpenDb();
   CZQSCUOptZnProcessInfo zones(kJob, 1, 2, fw, 6);
-  CZQFCURemSw sw(kJob, 1, 2, 0, fw, 6);
+  CArchivedPlainRemSw sw(kJob, 1, 2, 0, fw, 6);
   CZQDSU640IptCktInfo ipt(kJob, 1, 2, 0, fw, 6);
   CZQDSU640OptCktInfo opt(kJob, 1, 2, 0, fw, 6);
   CZQDSU640CktLabels labels(kJob, 1, 2, 0, 6, &ipt, &opt);
@@ -188,6 +197,8 @@ TEST_F(ArchiveOnlyStructs, PlainZoneProcessTableRemoteSwitchesAnd640Labels) {
   EXPECT_EQ(4, labels.GetEntryCount());  // three tags and the end entry
   EXPECT_EQ(1, sw.GetEntryCount());  // the end entry only
   std::vector<std::unique_ptr<CZQStruct>> loaded = RoundTrip(list);
+  ASSERT_EQ(loaded.size(), list.size());
+  EXPECT_STREQ(loaded[1]->GetRuntimeClass()->m_pszClassName, "CZQFCURemSw");
   for (auto& s : loaded) {
     SCOPED_TRACE(s->GetName());
     s->SetJob(kJob, 2);

@@ -7,6 +7,7 @@
 
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetSYSDevLevels.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "structs/ZQALUDevInfo.h"
 #include "structs/ZQHLUDevInfo.h"
 #include "structs/ZQLCUDevInfo.h"
@@ -27,15 +28,31 @@ void Word(Bytes& out, uint16_t v, bool swap) {
   out.push_back(static_cast<uint8_t>(swap ? v : v >> 8));
 }
 
+// The version is the open job while it is built, as in the window.
+class COpenJob {
+public:
+  COpenJob(int16_t jobID, int16_t versionNo) : m_info(jobID, versionNo), m_context(m_info) {
+    theApp.SetJobContext(&m_context);
+  }
+  ~COpenJob() { theApp.SetJobContext(nullptr); }
+  COpenJob(const COpenJob&) = delete;
+  COpenJob& operator=(const COpenJob&) = delete;
+
+private:
+  CZQJobInfo m_info;
+  CZQJobInfoContext m_context;
+};
+
 class LoopDevInfoTest : public StructDbTest {
 protected:
   LoopDevInfoTest() { ZQTestPrompt().Clear(); }
 
   // A job of its own, product type 5, with options and loops 1 (DAVO) and 2.
+  // Products 0 and 1 know system types 0 to 1 and 0 to 2 only: they get 0.
   CZQVersionBuilder NewJob(int productType = 5, int versionNo = 1) {
     CZQVersionBuilder v = versionNo == 1 ? m_fx.AddJob(kJob, "Loops", productType).AddVersion(1)
                                          : CZQJobBuilder(m_fx.Db(), kJob).AddVersion(versionNo);
-    v.Options(productType == 1 ? 0 : 6, 0);
+    v.Options(productType <= 1 ? 0 : 6, 0);
     v.Loop(1, 8, 0, 1).Loop(2, 8, 0, 1);
     return v;
   }
@@ -166,6 +183,7 @@ TEST_F(LoopDevInfoTest, CPExtractOfOldProductsMapsBytesToLevels) {
   In(v, 300, 2, 5, 257, 22, 22, true);
   OpenDb();
   m_db->Execute("UPDATE Options SET DevParamType = 0, DriftComp = 0 WHERE JobID = 7");
+  COpenJob open(kJob, 1);
   CZQLCUDevInfo cp(kJob, 1, 0, 0, 1, 2, kFw);
   cp.BuildData();
   // The LED-off bit is clear: these products keep the circuit's setting.

@@ -42,6 +42,7 @@ protected:
     m_fx.Db().Exec("UPDATE [Options] SET [CodedSystem] = 1 WHERE [JobID] = 9");
     v.Row("DisplayConfig", {{"CPUNo", 0}, {"TimeFmt", 2}, {"SysNormalMsg", "System Normal"}, {"AfterHrsMsg", "After Hours"}});
     v.Row("DisplayFrames", {{"CPUNo", 0}, {"FrameNo", 1}, {"FrameType", 1}});
+    v.Row("DisplayFrames", {{"CPUNo", 1}, {"FrameNo", 1}, {"FrameType", 1}});  // holds a manual-control switch
     const struct {
       int type;
       const char* tag;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 std::mutex g_guardLock;
@@ -21,7 +23,11 @@ CZQExpectAsserts::~CZQExpectAsserts() {
   g_guards.erase(std::find(g_guards.begin(), g_guards.end(), &m_nCount));
 }
 
-void ZQAssertTrapInTest(const char*, int) {
-  std::lock_guard<std::mutex> lock(g_guardLock);
-  for (std::atomic<int>* count : g_guards) ++*count;
+void ZQAssertTrapInTest(const char* file, int line) {
+  {
+    std::lock_guard<std::mutex> lock(g_guardLock);
+    for (std::atomic<int>* count : g_guards) ++*count;
+    if (!g_guards.empty()) return;
+  }
+  ADD_FAILURE_AT(file ? file : "(unknown file)", line) << "Assertion trap: an internal rule was broken here";
 }

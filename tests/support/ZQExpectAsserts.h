@@ -1,7 +1,9 @@
-// Assertion traps in tests (ZQASSERT, ZQVERIFY_FAILED). A test that provokes
-// traps on purpose holds a CZQExpectAsserts around the calls: while a guard
-// lives, traps on every thread are counted by it (and by every other live
-// guard); the test then checks Count().
+// Assertion traps in tests. Every failed assertion (ZQASSERT, ZQVERIFY_FAILED)
+// fails the running test at the assertion's file and line, on whichever
+// thread it fails. A test that provokes traps on purpose holds a
+// CZQExpectAsserts around the calls: while a guard lives, traps are counted by
+// it (and by every other live guard) and fail nothing; the test then checks
+// Count().
 #pragma once
 
 #include <atomic>
@@ -20,5 +22,5 @@ private:
 };
 
 // The assertion observer of the test binaries (set by their main): counts the
-// trap in the live guards.
+// trap in the live guards, else fails the running test.
 void ZQAssertTrapInTest(const char* file, int line);

@@ -248,6 +248,33 @@ TEST_F(PartListsTest, BypassGroupDeletesTakeTheirMembersAndKeepNumbers) {
   EXPECT_EQ(pane.removed, 1);
 }
 
+TEST_F(PartListsTest, ADeletedGroupsNumberIsNotReusedAndItsOutputMembersGoToo) {
+  Exec("DELETE FROM BypGrps WHERE JobID = 1 AND VersionNo = 1");
+  Exec("DELETE FROM BypIptCkts WHERE JobID = 1 AND VersionNo = 1");
+  Exec("DELETE FROM BypOptCkts WHERE JobID = 1 AND VersionNo = 1");
+  for (int n = 1; n <= 5; ++n)
+    Exec("INSERT INTO BypGrps (JobID, VersionNo, BypGrpNo, Tag, LEDGrp) VALUES (1, 1, " + std::to_string(n) + ", 'G" +
+         std::to_string(n) + "', -1)");
+  Exec("INSERT INTO BypIptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (1, 1, 3, 0), (1, 1, 4, 0)");
+  Exec("INSERT INTO BypOptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (1, 1, 3, 1), (1, 1, 4, 1)");
+  CZQNodeBypGrp node(false);
+  CZQVwBypGrp view;
+  Start(view, node);
+  SelectRows(view, {2});  // group 3
+  prompt.Answer(ZQ_IDYES);
+  view.OnCommand(ZQCmd::DeleteItem);
+  EXPECT_EQ(Texts(view), (Rows{{"1", "G1"}, {"2", "G2"}, {"4", "G4"}, {"5", "G5"}}));
+  // Group 3's input and output members went with it; group 4 keeps its own.
+  EXPECT_EQ(Query("SELECT BypGrpNo, CktNo FROM BypIptCkts WHERE JobID = 1 AND VersionNo = 1"), (Rows{{"4", "0"}}));
+  EXPECT_EQ(Query("SELECT BypGrpNo, CktNo FROM BypOptCkts WHERE JobID = 1 AND VersionNo = 1"), (Rows{{"4", "1"}}));
+  // The next group follows the highest number, without an LED group.
+  view.OnCommand(ZQCmd::AddItem);
+  EXPECT_EQ(Texts(view).back(), (std::vector<std::string>{"6", "New Grp"}));
+  EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{4}));
+  EXPECT_EQ(Query("SELECT Tag, LEDGrp FROM BypGrps WHERE JobID = 1 AND VersionNo = 1 AND BypGrpNo = 6"),
+            (Rows{{"New Grp", "-1"}}));
+}
+
 TEST_F(PartListsTest, BypassGroupTagsAreStoredUnlessTheJobIsLocked) {
   CZQNodeBypGrp node(false);
   CZQVwBypGrp view;
@@ -521,6 +548,40 @@ TEST_F(PartListsTest, OutputZoneDeletesRenumberTheLaterZonesAndTheirCorrelations
   EXPECT_EQ(Query("SELECT OptZnCkt, OptCkt FROM OptZnCorrs WHERE JobID = 1 AND VersionNo = 1 ORDER BY OptZnCkt"),
             (Rows{{"0", "100"}, {"1", "101"}, {"2", "103"}, {"3", "105"}}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{2}));
+}
+
+// Zones whose addresses run against their circuit numbers: the delete works
+// in circuit-number order and selects again by that order.
+TEST_F(PartListsTest, OutputZoneDeleteReselectsInCircuitNumberOrder) {
+  for (const char* table : {"OutputZones", "OptZnCorrs", "IptOptZnCorrs", "StatusOptZnCorrs"})
+    Exec(std::string("DELETE FROM ") + table + " WHERE JobID = 1 AND VersionNo = 1");
+  for (int n = 0; n < 4; ++n) {
+    const std::string ckt = std::to_string(n);
+    Exec(
+        "INSERT INTO OutputZones (JobID, VersionNo, CktNo, DevAddr, ProcessType, Silenceable, Tag, AuxReset) "
+        "VALUES (1, 1, " +
+        ckt + ", " + std::to_string(4 - n) + ", 13, 1, 'Z" + std::to_string(n + 1) + "', 0)");
+    Exec("INSERT INTO IptOptZnCorrs (JobID, VersionNo, IptCkt, OptZnCkt) VALUES (1, 1, " + std::to_string(50 + n) +
+         ", " + ckt + ")");
+    Exec("INSERT INTO StatusOptZnCorrs (JobID, VersionNo, Status, OptZnCkt) VALUES (1, 1, " + std::to_string(10 + n) +
+         ", " + ckt + ")");
+  }
+  CZQNodeOptZn node(false);
+  CZQVwOptZn view;
+  Start(view, node);
+  ASSERT_EQ(Texts(view, {0, 4}), (Rows{{"1", "Z4"}, {"2", "Z3"}, {"3", "Z2"}, {"4", "Z1"}}));
+  SelectRows(view, {0, 2});  // Z4 and Z2: circuits 3 and 1
+  prompt.Answer(ZQ_IDYES);
+  view.OnCommand(ZQCmd::DeleteItem);
+  // Z3 moved down to circuit 1 with its correlations.
+  EXPECT_EQ(Texts(view, {0, 4, 5}), (Rows{{"2", "Z3", "1"}, {"4", "Z1", "0"}}));
+  EXPECT_EQ(Query("SELECT OptZnCkt, IptCkt FROM IptOptZnCorrs WHERE JobID = 1 AND VersionNo = 1 ORDER BY OptZnCkt"),
+            (Rows{{"0", "50"}, {"1", "52"}}));
+  EXPECT_EQ(Query("SELECT OptZnCkt, Status FROM StatusOptZnCorrs WHERE JobID = 1 AND VersionNo = 1 ORDER BY OptZnCkt"),
+            (Rows{{"0", "10"}, {"1", "12"}}));
+  // The first selected zone by circuit number was the second one: the second
+  // row is selected again.
+  EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{1}));
 }
 
 TEST_F(PartListsTest, OutputZonesAddUpTo255AndNeverInJobZero) {

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -142,6 +144,9 @@ TEST_F(DevLoopTest, EmptyLoopFillsNothingAndShowsNoCorrelations) {
 // ---------------------------------------------------------------- columns and rules
 
 TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
+  // Job 0 (the modify-mode job) holds a loop as one received from a panel.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (0, 0, 0, 9)");
+  Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (0, 0, 1, 8, 0)");
   struct Case {
     const char* options;  // SET clause of the job's options
     int job;
@@ -158,7 +163,7 @@ TEST_F(DevLoopTest, ColumnsFollowOptionsLoopKindAndJob) {
   for (const Case& c : cases) {
     Exec("UPDATE Options SET TwoStage = 0, CodedSystem = 0, AutoAftHrs = 0, PosAlmSeqGlobalFlag = 0");
     Exec(std::string("UPDATE Options SET ") + c.options + " WHERE JobID = " + std::to_string(c.job));
-    doc.Open(static_cast<int16_t>(c.job), 1);
+    doc.Open(static_cast<int16_t>(c.job), c.job == 0 ? 0 : 1);
     CZQNodeLoop node(0, c.loopNo, c.kind, false);
     CZQVwDevLoop view;
     Start(view, node);
@@ -338,6 +343,49 @@ TEST_F(DevLoopTest, DeleteTakesCompanionsAndRefills) {
   view.DeleteItems();
   EXPECT_EQ(view.GetItemCount(), 0);
   EXPECT_EQ(pane.removed, 1);
+}
+
+// A dual mini module's two inputs sit at neighbouring addresses: deleting
+// either row removes both, and only them, also when the address 200 above
+// holds a circuit of the same type.
+TEST_F(DevLoopTest, DeletingADualMiniModuleTakesItsSecondInputOneAddressAway) {
+  Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 1)");
+  const struct {
+    int addr, type;
+    const char* tag;
+  } circuits[] = {{40, 2057, "Dual A"}, {41, 2058, "Dual B"}, {42, 2049, "Photo"}, {240, 2058, "Far B"},
+                  {241, 2058, "Far B2"}, {39, 2058, "Near B"}};
+  for (const auto& c : circuits)
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag, "
+         "PrimDevAddr) SELECT 2, 1, MAX(CktNo) + 1, 2, " + std::to_string(c.addr) + ", " + std::to_string(c.type) +
+         ", 0, '" + c.tag + "', -1 FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1");
+  auto left = [&] {
+    std::vector<std::string> tags;
+    for (const auto& row : Query("SELECT Tag FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 2 "
+                                 "ORDER BY DevAddr"))
+      tags.push_back(row[0]);
+    return tags;
+  };
+  for (const char* selected : {"Dual A", "Dual B"}) {
+    SCOPED_TRACE(selected);
+    CZQNodeLoop node(0, 2, 7, false);
+    CZQVwDevLoop view;
+    Start(view, node);
+    try {
+      CDaoTransactionOf<CZQConfigApp> rollback(theApp);  // never committed: the next row starts afresh
+      const int row = RowOf(view, Tag1, selected);
+      ASSERT_GE(row, 0);
+      SelectRows(view, {row});
+      prompt.Answer(ZQ_IDYES);
+      view.DeleteItems();
+      EXPECT_EQ(left(), (std::vector<std::string>{"Near B", "Photo", "Far B", "Far B2"}));
+      EXPECT_EQ(view.GetItemCount(), 4);
+      EXPECT_EQ(RowOf(view, Tag1, "Dual A"), -1);
+      EXPECT_EQ(RowOf(view, Tag1, "Dual B"), -1);
+    } catch (const CZQError& e) {
+      ADD_FAILURE() << e.GetErrorMessage();
+    }
+  }
 }
 
 TEST_F(DevLoopTest, DeletingACopiedCircuitMarksTheClipboard) {

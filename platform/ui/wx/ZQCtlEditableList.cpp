@@ -139,10 +139,9 @@ bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
   }
   m_pCtrlEdit = editor;
   editor->SetFocus();
-  if (auto* combo = dynamic_cast<CZQCtlLstCombo*>(editor))
-    CallAfter([this, combo] {
-      if (m_pCtrlEdit == combo) combo->Popup();
-    });
+  // The drop-down list drops down now, while the click or key that opened it
+  // is being handled: the toolkit opens a list only for an input event.
+  if (auto* combo = dynamic_cast<CZQCtlLstCombo*>(editor)) combo->Popup();
   return true;
 }
 
