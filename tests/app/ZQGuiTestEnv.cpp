@@ -53,6 +53,9 @@ class CZQGuiEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     if (ZQInDeathTestChild()) return;
+    // The toolkit's own settings (the file chooser's last folder, ...) stay in
+    // memory: a test machine has no settings service to write them to.
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     wxSetAssertHandler(&FailOnWxAssert);
     g_log_set_writer_func(&FailOnGLibWarning, nullptr, nullptr);
     g_app = new CZQGuiApp(ZQGuiMode::Test, ZQTestDataDir(), &g_exitCode);
