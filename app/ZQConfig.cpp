@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQArchiveBuild.h"
-#include "app/ZQBatchBuild.h"
+#include "app/batch/ZQArchiveBuild.h"
+#include "app/batch/ZQBatchBuild.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
 #ifdef ZQ_HAS_GUI
-#include "app/ZQGuiStart.h"
+#include "app/wx/ZQGuiStart.h"
 #endif
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"

@@ -45,10 +45,10 @@
 #include <tuple>
 #include <vector>
 
-#include "app/ZQAddDev.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQJobDocShell.h"
-#include "app/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQAddDev.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobDocShell.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQAddDev.h"
+#include "app/jobdoc/ZQAddDev.h"
 #include "core/ZQAppServices.h"
 #include "tests/views/ZQDevLoopFixture.h"
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/ZQAddPartsPresenters.h"
-#include "app/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeCpu.h"

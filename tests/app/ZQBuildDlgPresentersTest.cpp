@@ -2,7 +2,7 @@
 // product and the convert targets and tests of OK.
 #include <gtest/gtest.h>
 
-#include "app/ZQBuildDlgPresenters.h"
+#include "app/jobdoc/ZQBuildDlgPresenters.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "app/ZQCompactCommand.h"
-#include "app/ZQDbCommands.h"
+#include "app/model/ZQCompactCommand.h"
+#include "app/model/ZQDbCommands.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQAddCorrsPresenter.h"
-#include "app/ZQJobNodeTree.h"
-#include "app/ZQLinkedItems.h"
+#include "app/addcorrs/ZQAddCorrsPresenter.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQLinkedItems.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"

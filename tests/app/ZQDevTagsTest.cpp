@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/ZQDevTags.h"
+#include "app/jobdoc/ZQDevTags.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "platform/dao/DaoRecordset.h"

@@ -9,7 +9,7 @@
 #include <wx/frame.h>
 #include <wx/notebook.h>
 
-#include "app/ZQDlgAddCorrs.h"
+#include "app/wx/ZQDlgAddCorrs.h"
 #include "core/ZQConfigApp.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"

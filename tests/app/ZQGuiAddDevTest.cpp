@@ -7,11 +7,11 @@
 #include <wx/modalhook.h>
 #include <wx/spinbutt.h>
 
-#include "app/ZQCtlTypeLists.h"
-#include "app/ZQDlgAddDev.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQCtlTypeLists.h"
+#include "app/wx/ZQDlgAddDev.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "tests/app/ZQGuiTestEnv.h"

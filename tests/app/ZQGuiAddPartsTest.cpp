@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "app/ZQDlgAddParts.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQJobNodeTree.h"
-#include "app/ZQJobTreeCmds.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobTree.h"
+#include "app/wx/ZQDlgAddParts.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQTreeModel.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobDoc.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobTree.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "platform/ui/wx/ZQCtlEditableList.h"

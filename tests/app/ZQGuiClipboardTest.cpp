@@ -8,8 +8,8 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
-#include "app/ZQDlgPasteSpecial.h"
-#include "app/ZQWxClipboard.h"
+#include "app/wx/ZQDlgPasteSpecial.h"
+#include "app/wx/ZQWxClipboard.h"
 #include "core/ZQError.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeRegistry.h"

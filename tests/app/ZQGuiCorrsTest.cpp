@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQJobNodeTree.h"
-#include "app/ZQJobTreeCmds.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobTree.h"
-#include "app/ZQWxClipboard.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobTree.h"
+#include "app/wx/ZQWxClipboard.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"

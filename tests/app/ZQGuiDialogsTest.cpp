@@ -6,11 +6,11 @@
 #include <fstream>
 
 
-#include "app/ZQDlgPreferences.h"
-#include "app/ZQDlgWarningsList.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQDlgPreferences.h"
+#include "app/wx/ZQDlgWarningsList.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"

@@ -9,14 +9,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/ZQDlg640UpgFirmware.h"
-#include "app/ZQDlgBDMUpgrade.h"
-#include "app/ZQDlgFWArchive.h"
-#include "app/ZQDlgFWUpgrade.h"
-#include "app/ZQFirmwareCommands.h"
+#include "app/wx/ZQDlg640UpgFirmware.h"
+#include "app/wx/ZQDlgBDMUpgrade.h"
+#include "app/wx/ZQDlgFWArchive.h"
+#include "app/wx/ZQDlgFWUpgrade.h"
+#include "app/wx/ZQFirmwareCommands.h"
 #include "platform/ui/ZQCmdIds.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQFirmwareUtil.h"
 #include "core/ZQStrings.h"

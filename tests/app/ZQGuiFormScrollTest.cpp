@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobTree.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"

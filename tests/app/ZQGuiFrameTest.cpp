@@ -15,9 +15,9 @@
 
 #include <wx/weakref.h>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"

@@ -11,14 +11,14 @@
 #include <functional>
 #include <memory>
 
-#include "app/ZQDlgBuildConvert.h"
-#include "app/ZQDlgJobDialogs.h"
-#include "app/ZQDlgSmallJob.h"
-#include "app/ZQDlgWarningsList.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQJobDocWxShell.h"
-#include "app/ZQMainFrame.h"
+#include "app/wx/ZQDlgBuildConvert.h"
+#include "app/wx/ZQDlgJobDialogs.h"
+#include "app/wx/ZQDlgSmallJob.h"
+#include "app/wx/ZQDlgWarningsList.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/wx/ZQJobDocWxShell.h"
+#include "app/wx/ZQMainFrame.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQJobNodeTree.h"
-#include "app/ZQJobPrintout.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobTree.h"
-#include "app/ZQWxClipboard.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/wx/ZQJobPrintout.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobTree.h"
+#include "app/wx/ZQWxClipboard.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQMainFrame.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/wx/ZQMainFrame.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQDlgJobDialogs.h"
-#include "app/ZQVwJobTree.h"
+#include "app/wx/ZQDlgJobDialogs.h"
+#include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"

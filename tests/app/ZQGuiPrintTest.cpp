@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobPrintout.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobTree.h"
+#include "app/wx/ZQJobPrintout.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ZQGuiApp.h"
+#include "app/wx/ZQGuiApp.h"
 
 bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
 

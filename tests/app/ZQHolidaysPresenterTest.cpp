@@ -2,7 +2,7 @@
 // date, the rows shown, the duplicate and the delete.
 #include <gtest/gtest.h>
 
-#include "app/ZQHolidaysPresenter.h"
+#include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -106,7 +106,7 @@ TEST(HolidaysPresenter, AddShowDuplicateAndDelete) {
 
 // The linked display items of sample job 1: LED 12 of frame 1 on CPU 0 shares
 // group 20 with an LED on CPU 1 and one on CPU 2.
-#include "app/ZQLinkedItems.h"
+#include "app/jobdoc/ZQLinkedItems.h"
 #include "jobmodel/ZQNodeKeys.h"
 
 namespace {

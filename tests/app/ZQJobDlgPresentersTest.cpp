@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "app/ZQJobChooserPresenter.h"
-#include "app/ZQJobDlgPresenters.h"
+#include "app/jobdoc/ZQJobChooserPresenter.h"
+#include "app/jobdoc/ZQJobDlgPresenters.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQProfileValues.h"

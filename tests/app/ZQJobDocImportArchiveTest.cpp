@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "core/ZQError.h"

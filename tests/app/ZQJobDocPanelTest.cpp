@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobDoc.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "link/ZQPasswordCode.h"

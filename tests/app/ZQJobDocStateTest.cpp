@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ZQJobDocState.h"
+#include "app/model/ZQJobDocState.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "tests/support/ZQTestEnv.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobDoc.h"
-#include "app/ZQPrefsPresenter.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/model/ZQPrefsPresenter.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQMenuModel.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobNodeTree.h"
-#include "app/ZQJobTreeCmds.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobTreeCmds.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeCpu.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <map>
 
-#include "app/ZQDlgDispStruct.h"
-#include "app/ZQDlgJobDialogs.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQJobDoc.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQPanelShell.h"
+#include "app/panel/wx/ZQDlgDispStruct.h"
+#include "app/wx/ZQDlgJobDialogs.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/panel/wx/ZQPanelShell.h"
 #include "core/ZQGUID.h"
 #include "core/ZQTimeStamp.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -25,7 +25,7 @@
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/link/ZQLinkTestSupport.h"
-#include "app/ZQDlgModemConnect.h"
+#include "app/panel/wx/ZQDlgModemConnect.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQModemSim.h"
 #include "tests/support/ZQPanelSimJob.h"

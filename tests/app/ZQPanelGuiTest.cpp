@@ -9,14 +9,14 @@
 
 #include <fstream>
 
-#include "app/ZQDlgChangeTime.h"
-#include "app/ZQDlgEventLog.h"
-#include "app/ZQDlgModemConnect.h"
-#include "app/ZQDlgPanelInfo.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQPanelShell.h"
-#include "app/ZQVwJobName.h"
+#include "app/panel/wx/ZQDlgChangeTime.h"
+#include "app/panel/wx/ZQDlgEventLog.h"
+#include "app/panel/wx/ZQDlgModemConnect.h"
+#include "app/panel/wx/ZQDlgPanelInfo.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/panel/wx/ZQPanelShell.h"
+#include "app/wx/ZQVwJobName.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"

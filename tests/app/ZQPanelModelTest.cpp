@@ -7,15 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ZQChangeTimePresenter.h"
-#include "app/ZQDispStructPresenter.h"
-#include "app/ZQEventLogPresenter.h"
-#include "app/ZQModemConnectPresenter.h"
-#include "app/ZQPanelInfoAdvPresenter.h"
+#include "app/panel/ZQChangeTimePresenter.h"
+#include "app/panel/ZQDispStructPresenter.h"
+#include "app/panel/ZQEventLogPresenter.h"
+#include "app/panel/ZQModemConnectPresenter.h"
+#include "app/panel/ZQPanelInfoAdvPresenter.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
-#include "app/ZQPanelCommands.h"
-#include "app/ZQPanelInfoRules.h"
+#include "app/panel/ZQPanelCommands.h"
+#include "app/panel/ZQPanelInfoRules.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "tests/link/ZQLinkTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ZQPrefsPresenter.h"
+#include "app/model/ZQPrefsPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "database/recordsets/ZQDatabase.h"

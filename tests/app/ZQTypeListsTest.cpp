@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ZQTypeLists.h"
+#include "app/model/ZQTypeLists.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ZQWarningsPresenter.h"
+#include "app/model/ZQWarningsPresenter.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"

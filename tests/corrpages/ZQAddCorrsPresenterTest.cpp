@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZQAddCorrsPresenter.h"
+#include "app/addcorrs/ZQAddCorrsPresenter.h"
 #include "core/ZQProfile.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"

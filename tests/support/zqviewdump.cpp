@@ -19,9 +19,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ZQJobDoc.h"
-#include "app/ZQJobDocShell.h"
-#include "app/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobDocShell.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"

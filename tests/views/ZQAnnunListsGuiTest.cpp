@@ -7,10 +7,10 @@
 
 #include <wx/timer.h>
 
-#include "app/ZQDlgAddParts.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQDlgAddParts.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"

@@ -6,9 +6,9 @@
 
 #include <wx/spinbutt.h>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "tests/app/ZQGuiTestEnv.h"

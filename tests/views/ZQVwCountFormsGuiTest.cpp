@@ -7,9 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "tests/app/ZQGuiTestEnv.h"

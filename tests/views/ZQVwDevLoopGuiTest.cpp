@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ZQDlgAddConvCkt.h"
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQDlgAddConvCkt.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "tests/app/ZQGuiTestEnv.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "tests/app/ZQGuiTestEnv.h"

@@ -9,9 +9,9 @@
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
 
-#include "app/ZQGuiApp.h"
-#include "app/ZQMainFrame.h"
-#include "app/ZQVwJobName.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"

@@ -1,0 +1,491 @@
+#include "app/jobdoc/ZQAddPartsPresenters.h"
+
+#include <algorithm>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQFields.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetDisplayConfig.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetLedLookup.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetMessages.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetSYSCPUTypesProd.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+#include "database/recordsets/SetSYSModelFeatures.h"
+#include "database/recordsets/SetSYSStandardLEDs.h"
+#include "database/recordsets/SetSYSStandardSwitches.h"
+#include "database/recordsets/SetSwComCtrl.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "platform/dao/DaoTransaction.h"
+#include "products/ZQProductLimits.h"
+
+namespace {
+
+// The view hints of the add dialogs.
+constexpr long kHintRefresh = 1;
+constexpr long kHintNodesAdded = 4;
+
+SZQJobVersionKey OpenKey() { return CZQNodeBase::OpenVersion(); }
+
+int ProductType() {
+  IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+  return doc ? doc->GetProductType() : 255;
+}
+
+bool CheckEditable() {
+  IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+  return doc && doc->CheckEditable();
+}
+
+void UpdateAllViews(long hint, CZQNodeBase* node) {
+  if (IZQNodeDocument* doc = CZQNodeBase::GetDocument()) doc->UpdateAllViews(hint, node);
+}
+
+CDaoParams Keys(const SZQJobVersionKey& v) {
+  return {CDaoVariant(static_cast<int>(v.jobID)), CDaoVariant(static_cast<int>(v.versionNo))};
+}
+
+long long QueryInt(const std::string& sql, const CDaoParams& params, long long fallback) {
+  const CDaoVariant v = theApp.GetDatabase()->GetValue(sql, params);
+  return v.IsNull() ? fallback : v.AsInt();
+}
+
+// The data exchange's own messages of a failed integer or text field.
+ZQFieldFailure RangeFailure(int low, int high, int focus) {
+  return {-1, ZQFormat("Please enter an integer between %d and %d.", low, high), focus};
+}
+ZQFieldFailure SizeFailure(size_t limit, int focus) {
+  return {-1, ZQFormat("Please enter no more than %zu characters.", limit), focus};
+}
+
+bool ShowFailure(const std::optional<ZQFieldFailure>& failure, int* focusId) {
+  if (!failure) return true;
+  theApp.MessageBox(failure->text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, failure->messageId);
+  if (focusId) *focusId = failure->focusId;
+  return false;
+}
+
+// A whole number of digits within the range; nullopt otherwise.
+std::optional<int> ParseNumber(const std::string& text) {
+  std::string t = text;
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(t);
+}
+
+int Limit(const SZQJobVersionKey& key, int limitId) {
+  CZQJobInfo info(key.jobID, key.versionNo);
+  return info.GetLimit(limitId);
+}
+
+// Throws `error` with the limit when `count` has reached it.
+void TestLimit(int count, int limit, int error) {
+  if (CZQProductLimits::IsNoLimit(limit)) return;
+  if (count >= limit) throw CZQError(error, std::to_string(limit), "");
+}
+
+// The frame type of the standard switches of a CPU type. A CPU of type 1
+// gets its standard items on the frame type of its own frame 0 (3).
+uint8_t StandardFrameType(uint8_t cpuType) {
+  switch (cpuType) {
+    case 16: return 4;
+    case 19: case 20: return 12;
+    default: return 3;
+  }
+}
+
+// Adds the standard switches with their LEDs and the standard status LEDs of
+// the CPU type to the CPU.
+void AddStandardItems(const SZQJobVersionKey& key, uint8_t cpuNo, uint8_t cpuType) {
+  const std::string filter = "CPUType = " + std::to_string(cpuType);
+  CSetSYSStandardSwitches switches;
+  switches.m_strFilter = filter;
+  if (switches.OpenFiltered()) {
+    CSetSwComCtrl target;
+    target.OpenCPU(key.jobID, key.versionNo, cpuNo);
+    for (; !switches.IsEOF(); switches.MoveNext())
+      target.AddSwitchLed(StandardFrameType(cpuType), switches.m_Frame, switches.m_SwitchNo, switches.m_SwType,
+                          switches.m_Switch);
+  }
+  CSetSYSStandardLEDs leds;
+  leds.m_strFilter = filter;
+  if (leds.OpenFiltered()) {
+    CSetLedLookup target;
+    target.OpenCPU(key.jobID, key.versionNo, cpuNo);
+    for (; !leds.IsEOF(); leds.MoveNext()) target.AddComCtrlStat(leds.m_Frame, leds.m_LED, leds.m_Status);
+  }
+}
+
+void AddFrames(const SZQJobVersionKey& key, uint8_t cpuNo, std::initializer_list<std::pair<uint8_t, uint8_t>> frames) {
+  CSetDisplayFrames set;
+  set.OpenCPU(key.jobID, key.versionNo, cpuNo);
+  for (const auto& [frameNo, frameType] : frames) set.AddFrame(frameNo, frameType);
+}
+
+uint8_t AddTaggedCPU(const SZQJobVersionKey& key, uint8_t cpuType, const std::string& tag) {
+  CSetCPUConfig cpus;
+  cpus.OpenVersion(key.jobID, key.versionNo);
+  return cpus.AddCPU(cpuType, tag.c_str());
+}
+
+// The type lists of the annunciator and loop-controller dialogs.
+template <class Open>
+std::vector<ZQAddTypeEntry> CpuTypes(Open open) {
+  std::vector<ZQAddTypeEntry> types;
+  CSetSYSCPUTypesProd set;
+  if (open(set))
+    for (; !set.IsEOF(); set.MoveNext()) types.push_back({set.m_Tag, set.m_SYSCPUTypesCPUType});
+  return types;
+}
+
+// Runs `count` adds, each in its own transaction, under the progress window;
+// the first error is reported and ends the run. The number added.
+template <class AddOne>
+int RunAdds(int count, int textId, wxWindow* parent, AddOne addOne) {
+  CZQDlgAbort progress(false, false, parent);
+  progress.Start(textId, 0, count, 1);
+  int added = 0;
+  try {
+    for (; added < count; ++added) {
+      CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      addOne();
+      trans.Commit();
+      progress.Step(1);
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  return added;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- CPU fields
+
+int CZQAddCpusFields::SelectedCPUType() const {
+  if (m_nType < 0 || m_nType >= static_cast<int>(m_types.size())) return -1;
+  return m_types[static_cast<size_t>(m_nType)].data;
+}
+
+std::optional<ZQFieldFailure> CZQAddCpusFields::Check(int maxNumber) const {
+  const std::optional<int> n = ParseNumber(number);
+  if (!n || *n < 1 || *n > maxNumber) return RangeFailure(1, maxNumber, ZQAddDlgId::Number);
+  if (tag.size() > kTagLimit) return SizeFailure(kTagLimit, ZQAddDlgId::Tag);
+  return std::nullopt;
+}
+
+// ------------------------------------------------------------- annunciators
+
+CZQAddAnnunciatorPresenter::CZQAddAnnunciatorPresenter(CZQNodeBase* owner, uint8_t cpuType, wxWindow* progressParent)
+    : m_pOwner(owner), m_pProgressParent(progressParent) {
+  m_types = CpuTypes([](CSetSYSCPUTypesProd& set) { return set.OpenAnnunciators(); });
+  if (!m_types.empty()) m_nType = 0;
+  for (size_t i = 0; i < m_types.size(); ++i)
+    if (m_types[i].data == cpuType) m_nType = static_cast<int>(i);
+}
+
+bool CZQAddAnnunciatorPresenter::IsTagEnabled() const {
+  const int type = SelectedCPUType();
+  return type == 1 || type == 17;
+}
+
+void CZQAddAnnunciatorPresenter::AddOne(uint8_t cpuType, const std::string& tag) {
+  const SZQJobVersionKey key = OpenKey();
+  const uint8_t product = static_cast<uint8_t>(ProductType());
+  CSetCPUConfig counter;
+  switch (cpuType) {
+    case 1: {
+      TestLimit(counter.GetCPUTypeCount(key.jobID, key.versionNo, 1), Limit(key, ZQLimit::MAX_DLW),
+                ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+      // A copy of the master CPU's settings and display under the next number.
+      CSetCPUConfig cpus;
+      cpus.OpenVersion(key.jobID, key.versionNo);
+      const uint8_t cpuNo = cpus.GetNextCPU(1);
+      cpus.Close();
+      CSetCPUConfig cpu0, cpuTarget;
+      cpu0.OpenCPU(key.jobID, key.versionNo, 0);
+      cpuTarget.OpenCPU(key.jobID, key.versionNo, cpuNo);
+      cpuTarget.CopyToCPU(cpu0, cpuNo);
+      CSetDisplayConfig disp0, dispTarget;
+      disp0.OpenCPU(key.jobID, key.versionNo, 0);
+      dispTarget.OpenCPU(key.jobID, key.versionNo, cpuNo);
+      dispTarget.CopyToCPU(disp0, cpuNo);
+      theApp.GetDatabase()->Execute(
+          "UPDATE CPUConfig SET CPUType = 1, Tag = ? WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?",
+          {CDaoVariant(tag), CDaoVariant(static_cast<int>(key.jobID)), CDaoVariant(static_cast<int>(key.versionNo)),
+           CDaoVariant(static_cast<int>(cpuNo))});
+      AddFrames(key, cpuNo, {{0, 3}});
+      AddStandardItems(key, cpuNo, 1);
+      break;
+    }
+    case 16:
+    case 17: {
+      const bool first = counter.GetCPUTypeCount(key.jobID, key.versionNo, 16) == 0;
+      if (cpuType == 16) {
+        const int limit = Limit(key, ZQLimit::MAX_DLW);
+        TestLimit(counter.GetAnnunCount(key.jobID, key.versionNo, product),
+                  CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+      } else {
+        TestLimit(counter.GetCPUTypeCount(key.jobID, key.versionNo, 16), Limit(key, ZQLimit::MAX_DL5000),
+                  ZQERR_SYSTEM_LED_ANNUNCIATOR_LIMIT);
+      }
+      const uint8_t cpuNo = AddTaggedCPU(key, 16, tag);
+      if (first) {
+        if (cpuType == 16)
+          AddFrames(key, cpuNo, {{0, 4}});
+        else
+          AddFrames(key, cpuNo, {{0, 4}, {1, 0}});
+        AddStandardItems(key, cpuNo, 16);
+      }
+      break;
+    }
+    case 18: {
+      const int limit = Limit(key, ZQLimit::MAX_DLW);
+      TestLimit(counter.GetAnnunCount(key.jobID, key.versionNo, product),
+                CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+      AddTaggedCPU(key, 18, tag);
+      break;
+    }
+    case 19:
+    case 20: {
+      const int limit = Limit(key, ZQLimit::MAX_DLW);
+      TestLimit(counter.GetAnnunCount(key.jobID, key.versionNo, 2),
+                CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+      const int present = counter.GetCPUTypeCount(key.jobID, key.versionNo, 19) +
+                          counter.GetCPUTypeCount(key.jobID, key.versionNo, 20);
+      if (present == 0) break;
+      const uint8_t cpuNo = AddTaggedCPU(key, cpuType, tag);
+      if (present < 2) {
+        AddFrames(key, cpuNo, {{0, 12}});
+        AddStandardItems(key, cpuNo, cpuType);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+bool CZQAddAnnunciatorPresenter::OnAdd(int* focusId, int* added) {
+  if (added) *added = 0;
+  if (!ShowFailure(Check(kMaxNumber), focusId)) return false;
+  const int type = SelectedCPUType();
+  if (type < 0) return true;
+  const std::string text = IsTagEnabled() ? tag : std::string();
+  const int made = RunAdds(*ParseNumber(number), 278, m_pProgressParent,
+                           [&] { AddOne(static_cast<uint8_t>(type), text); });
+  if (added) *added = made;
+  if (made > 0) {
+    UpdateAllViews(kHintNodesAdded, nullptr);
+    UpdateAllViews(kHintRefresh, m_pOwner);
+  }
+  return true;
+}
+
+// ------------------------------------------------------------- loop controllers
+
+CZQAddLoopCtrlPresenter::CZQAddLoopCtrlPresenter(CZQNodeBase* owner, wxWindow* progressParent)
+    : m_pOwner(owner), m_pProgressParent(progressParent) {
+  m_types = CpuTypes([](CSetSYSCPUTypesProd& set) { return set.OpenLoopControllers(); });
+  if (!m_types.empty()) m_nType = 0;
+}
+
+int CZQAddLoopCtrlPresenter::LoopTypeOf(int cpuType) {
+  switch (cpuType) {
+    case 2: case 8: return 1;
+    case 4: return 0;
+    case 7: return 4;
+    case 9: return 7;
+    case 10: return 8;
+    default: return -1;
+  }
+}
+
+bool CZQAddLoopCtrlPresenter::OnAdd(int* focusId, int* added) {
+  if (added) *added = 0;
+  if (!IsAddEnabled()) return false;
+  if (!ShowFailure(Check(kMaxNumber), focusId)) return false;
+  const int type = SelectedCPUType();
+  const int loopType = LoopTypeOf(type);
+  const SZQJobVersionKey key = OpenKey();
+  const int made = RunAdds(*ParseNumber(number), 279, m_pProgressParent, [&] {
+    const uint8_t cpuNo = AddTaggedCPU(key, static_cast<uint8_t>(type), tag);
+    if (loopType < 0) return;
+    CSetLoopConfig loops;
+    loops.OpenVersion(key.jobID, key.versionNo);
+    loops.AddLoop(static_cast<uint8_t>(loopType), cpuNo);
+    loops.AddLoop(static_cast<uint8_t>(loopType), cpuNo);
+  });
+  if (added) *added = made;
+  if (made > 0) UpdateAllViews(kHintNodesAdded, m_pOwner);
+  return true;
+}
+
+// ------------------------------------------------------------- display adders
+
+CZQAddDispFramePresenter::CZQAddDispFramePresenter(CZQNodeBase* display, uint8_t cpuType)
+    : m_pDisplay(display), m_nCPUNo(display ? display->GetCPUNo() : 0), m_nCPUType(cpuType) {
+  Fill();
+}
+
+std::vector<uint8_t> CZQAddDispFramePresenter::FramesOf(int adderType) {
+  switch (adderType) {
+    case 3: case 14: case 17: case 20: return {0, 0, 0};
+    case 11: case 15: case 18: return {0, 0};
+    case 4: return {1, 1};
+    case 5: return {2};
+    case 6: return {5};
+    case 7: return {6};
+    case 8: return {7, 7};
+    case 9: return {8, 8};
+    case 10: return {9};
+    case 23: return {13};
+    case 25: return {14};
+    case 26: return {15};
+    default: return {};
+  }
+}
+
+void CZQAddDispFramePresenter::Fill() {
+  m_types.clear();
+  m_nType = -1;
+  const SZQJobVersionKey key = OpenKey();
+  const int product = ProductType();
+  bool hasType9 = false;
+  m_nNextFrame = 0;
+  {
+    CSetDisplayFrames frames;
+    if (frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo, "FrameNo DESC")) {
+      m_nNextFrame = static_cast<uint8_t>(frames.m_FrameNo + 1);
+      for (; !frames.IsEOF(); frames.MoveNext()) hasType9 = hasType9 || frames.m_FrameType == 9;
+    }
+  }
+  const std::vector<int> cpuFrame = {0, 1, 6, 7, 8, 9};
+  const std::vector<int> raFrame = {16, 17, 19, 20, 255};
+  const char* kind = nullptr;
+  if (std::find(cpuFrame.begin(), cpuFrame.end(), m_nCPUType) != cpuFrame.end()) kind = "CPUFrame = TRUE";
+  if (std::find(raFrame.begin(), raFrame.end(), m_nCPUType) != raFrame.end()) kind = "RAFrame = TRUE";
+  // A CPU type that carries neither kind of frame is offered no adder.
+  if (!kind) return;
+  CSetSYSAdderTypesFrames set;
+  set.m_strFilter = ZQFormat(
+                        "SYSProdAdderTypes.ProductType = %d AND BaseAdder = FALSE AND  (CPUType = %i OR CPUType = %i) AND ",
+                        product, m_nCPUType, 255) +
+                    kind;
+  if (!set.OpenFiltered()) return;
+  for (; !set.IsEOF(); set.MoveNext()) {
+    const int adder = set.m_SYSAdderTypesAdderType;
+    if (adder == 10 && hasType9) continue;
+    if (product >= 2 && product <= 6) {
+      const std::vector<int> offered =
+          m_nCPUType == 8 || m_nCPUType == 9 ? std::vector<int>{11, 15, 18} : std::vector<int>{23, 25, 26};
+      if (std::find(offered.begin(), offered.end(), adder) == offered.end()) continue;
+    }
+    m_types.push_back({set.m_SYSAdderTypesTag, adder});
+  }
+  if (!m_types.empty()) m_nType = 0;
+}
+
+void CZQAddDispFramePresenter::CheckFrameLimit(uint8_t frameNo) const {
+  bool refused = false;
+  switch (m_nCPUType) {
+    case 7: case 8: case 9: {
+      const SZQJobVersionKey key = OpenKey();
+      const long long model = QueryInt("SELECT Model FROM Options WHERE JobID = ? AND VersionNo = ?", Keys(key), 255);
+      const CDaoVariant max = theApp.GetDatabase()->GetValue(
+          "SELECT Max FROM SYSModelFeatures WHERE Model = ? AND Feature = ?",
+          {CDaoVariant(static_cast<int>(model)), CDaoVariant(static_cast<int>(CSetSYSModelFeatures::FEATURE_DISPLAY_FRAMES))});
+      refused = !max.IsNull() && frameNo >= 2 * max.AsInt();
+      break;
+    }
+    case 16: refused = frameNo >= 5; break;
+    case 19: case 20: refused = frameNo >= (m_nCPUNo == 8 ? 3 : 5); break;
+    default: refused = frameNo > 13; break;
+  }
+  if (refused) throw CZQError(ZQERR_MAX_DISPLAY_ADDERS, "", "");
+}
+
+bool CZQAddDispFramePresenter::OnAdd() {
+  if (m_nType < 0 || m_nType >= static_cast<int>(m_types.size())) return false;
+  if (!CheckEditable()) return false;
+  const SZQJobVersionKey key = OpenKey();
+  const uint8_t adderType = static_cast<uint8_t>(m_types[static_cast<size_t>(m_nType)].data);
+  bool done = false;
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    CSetDisplayFrames frames;
+    frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo);
+    const uint8_t first = m_nNextFrame;
+    uint8_t next = m_nNextFrame;
+    for (const uint8_t frameType : FramesOf(adderType)) {
+      CheckFrameLimit(next);
+      frames.AddFrame(next, frameType);
+      if (frameType == 9) {
+        // An adder type whose frame has no LED gets no assignment.
+        const uint8_t led = CSetSYSFrameTypes::GetNextLed(9, 255, adderType);
+        if (led != 255) {
+          CZQNodeDispAdder adder(m_nCPUNo, adderType, first, false);
+          adder.AssignItem(next, led, 14, 255);
+        }
+      }
+      ++next;
+    }
+    frames.Close();
+    trans.Commit();
+    done = true;
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  // The frames written (or none, after a rollback) decide the next number.
+  Fill();
+  if (done) UpdateAllViews(kHintNodesAdded, m_pDisplay);
+  return done;
+}
+
+// ------------------------------------------------------------- messages
+
+CZQAddMessagePresenter::CZQAddMessagePresenter(uint8_t cpuNo, int msgType) : m_nCPUNo(cpuNo) {
+  for (int i = 0; i < 2; ++i) m_types.push_back({ZQLoadField(505, i), i});
+  m_nType = msgType >= 0 && msgType < 2 ? msgType : 0;
+}
+
+std::string CZQAddMessagePresenter::MessageText() const {
+  std::string text = ZQFormat("%-20s%-20s", line1.c_str(), line2.c_str());
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::optional<ZQFieldFailure> CZQAddMessagePresenter::Check() const {
+  if (line1.size() > kLineLimit) return SizeFailure(kLineLimit, ZQAddDlgId::Line1);
+  if (line2.size() > kLineLimit) return SizeFailure(kLineLimit, ZQAddDlgId::Line2);
+  return std::nullopt;
+}
+
+std::optional<int32_t> CZQAddMessagePresenter::OnAdd(int* focusId) {
+  if (!IsAddEnabled()) return std::nullopt;
+  if (!ShowFailure(Check(), focusId)) return std::nullopt;
+  if (!CheckEditable()) return std::nullopt;
+  const SZQJobVersionKey key = OpenKey();
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    CSetMessages messages;
+    messages.OpenVersion(key.jobID, key.versionNo);
+    const int32_t msgNo = messages.AddMessage(m_nCPUNo, static_cast<int16_t>(m_types[static_cast<size_t>(m_nType)].data),
+                                              MessageText());
+    messages.Close();
+    trans.Commit();
+    return msgNo;
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return std::nullopt;
+  }
+}

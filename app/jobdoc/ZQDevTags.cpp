@@ -1,0 +1,262 @@
+#include "app/jobdoc/ZQDevTags.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <memory>
+#include <tuple>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "core/ZQWarnErrList.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "resources/ZQStringIds.h"
+
+namespace {
+
+constexpr size_t kHalf = 20;
+
+// The byte length of the first `n` characters of a UTF-8 text.
+size_t PrefixBytes(const std::string& text, size_t n) {
+  size_t i = 0;
+  for (size_t chars = 0; i < text.size() && chars < n; ++chars) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+size_t CharCount(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+struct Entry {
+  int loop, address, subAddr;
+  std::string line;
+};
+
+template <class Set>
+void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, std::string Set::*tag) {
+  for (; !set.IsEOF(); set.MoveNext()) {
+    const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
+    const int sub = set.GetSubAddr();
+    const std::string& text = set.*tag;
+    const size_t cut = PrefixBytes(text, kHalf);
+    const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) + ZQQuoteTagField(text.substr(0, cut)) +
+                             ", " + ZQQuoteTagField(text.substr(cut)) + ", " + ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
+    entries.push_back({set.*loop, address, sub, line});
+  }
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A decimal number from 0 to `max`: blanks may stand before and after it, a
+// minus sign before it; anything else in the field refuses it. A number the
+// field cannot hold is refused, never cut to its low bits: it would name
+// another device. The message of a refusal is the one the trace shows.
+bool ReadNumber(const std::string& field, int max, int& value, std::string& message) {
+  size_t first = 0;
+  while (first < field.size() && IsBlank(field[first])) ++first;
+  size_t last = field.size();
+  while (last > first && IsBlank(field[last - 1])) --last;
+  long long number = 0;
+  const char* begin = field.data() + first;
+  const char* end = field.data() + last;
+  const auto [stop, ec] = std::from_chars(begin, end, number, 10);
+  if (ec == std::errc::invalid_argument || stop != end || begin == end) {
+    message = "invalid stoi argument";
+    return false;
+  }
+  if (ec == std::errc::result_out_of_range || number < 0 || number > max) {
+    message = "stoi argument out of range";
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+// A tag half is valid UTF-8 and every character has a Windows-1252 form.
+bool IsTagText(const std::string& field, std::string& message) {
+  if (ZQCP1252Length(field) >= 0) return true;
+  message = "tag text has a character a panel cannot show";
+  return false;
+}
+
+struct Circuit {
+  bool input;
+  int16_t cktNo, devAddr, primDevAddr;
+};
+
+std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versionNo, uint8_t loop) {
+  std::vector<Circuit> circuits;
+  CSetInputCircuits in(db);
+  if (in.OpenLoop(jobID, versionNo, loop, "CktNo"))
+    for (; !in.IsEOF(); in.MoveNext()) circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr});
+  CSetOutputCircuits out(db);
+  if (out.OpenLoop(jobID, versionNo, loop, "CktNo"))
+    for (; !out.IsEOF(); out.MoveNext()) circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr});
+  return circuits;
+}
+
+// The input circuit that matches, else the output circuit; null when none.
+template <class Pred> const Circuit* FindCircuit(const std::vector<Circuit>& circuits, Pred pred) {
+  for (bool input : {true, false})
+    for (const Circuit& c : circuits)
+      if (c.input == input && pred(c)) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ZQFitText20(const std::string& text) {
+  const size_t chars = CharCount(text);
+  if (chars >= kHalf) return text.substr(0, PrefixBytes(text, kHalf));
+  return text + std::string(kHalf - chars, ' ');
+}
+
+std::string ZQQuoteTagField(const std::string& field) {
+  const bool quote = field.find_first_of(",\"\r\n") != std::string::npos ||
+                     (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+  if (!quote) return field;
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> ZQSplitCSVLine(const std::string& text) {
+  std::string line = text;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> fields;
+  size_t i = 0;
+  for (;;) {
+    std::string field;
+    if (!fields.empty() && i < line.size() && line[i] == ' ') ++i;  // the blank after the comma
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+      // Anything between the closing quote and the next comma belongs to it.
+      while (i < line.size() && line[i] != ',') field += line[i++];
+    } else {
+      while (i < line.size() && line[i] != ',') field += line[i++];
+    }
+    fields.push_back(field);
+    if (i >= line.size()) break;
+    ++i;  // the comma
+  }
+  return fields;
+}
+
+bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db) {
+  std::vector<Entry> entries;
+  {
+    CSetInputCircuitsSYS in(db);
+    if (in.OpenVersion(jobID, versionNo, "CktNo"))
+      CollectEntries(in, entries, &CSetInputCircuitsSYS::m_InputCircuitsLoopNo, &CSetInputCircuitsSYS::m_InputCircuitsTag);
+    CSetOutputCircuitsSYS out(db);
+    if (out.OpenVersion(jobID, versionNo, "CktNo"))
+      CollectEntries(out, entries, &CSetOutputCircuitsSYS::m_OutputCircuitsLoopNo,
+                     &CSetOutputCircuitsSYS::m_OutputCircuitsTag);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.loop, a.address, a.subAddr) < std::tie(b.loop, b.address, b.subAddr);
+  });
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file << "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n";
+  for (const Entry& e : entries) file << e.line;
+  file.flush();
+  return static_cast<bool>(file);
+}
+
+EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
+                             CZQWarnErrList& list, CZQDatabase* db) {
+  list.Reset();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return EZQTagImport::OpenFailed;
+  std::string line;
+  if (!std::getline(file, line)) return file.bad() || !file.eof() ? EZQTagImport::ReadFailed : EZQTagImport::Empty;
+  std::vector<std::string> lines;
+  while (std::getline(file, line)) lines.push_back(line);
+  if (file.bad()) return EZQTagImport::ReadFailed;
+  if (lines.empty()) return EZQTagImport::Empty;
+
+  CZQDatabase* database = db ? db : theApp.GetDatabase();
+  auto addError = [&list](int code, int lineNo) {
+    list.Add(0, ZQFormatMessage(ZQLoadString(ZQ_IDS_ERROR_BASE + code), std::to_string(lineNo)));
+  };
+  // Pass 1 stores all tags or none.
+  std::unique_ptr<CDaoTransaction> trans;
+  if (pass == 1) trans = std::make_unique<CDaoTransaction>(*database);
+  std::set<std::tuple<int, int, int>> seen;
+  int lineNo = 1;
+  for (const std::string& text : lines) {
+    ++lineNo;
+    std::vector<std::string> f = ZQSplitCSVLine(text);
+    if (f.size() < 5) f.resize(5);
+    int loop = 0, address = 0, sub = 0;
+    std::string message;
+    // The tag halves must be texts a panel can show, as every tag the
+    // program stores.
+    const bool valid = ReadNumber(f[0], UINT8_MAX, loop, message) && ReadNumber(f[1], UINT16_MAX, address, message) &&
+                       ReadNumber(f[2], UINT16_MAX, sub, message) && IsTagText(f[3], message) &&
+                       IsTagText(f[4], message);
+    if (!valid) {
+      if (pass == 0) addError(595, lineNo);
+      theApp.Trace("CZQJobDoc::ImportDevTags Error - %s\n", message.c_str());
+      continue;
+    }
+    const std::string tag = ZQFitText20(f[3]) + ZQFitText20(f[4]);
+    if (pass == 0 && !seen.insert({loop, address, sub}).second) {
+      addError(596, lineNo);
+      continue;
+    }
+    const std::vector<Circuit> circuits = LoopCircuits(database, jobID, versionNo, static_cast<uint8_t>(loop));
+    const Circuit* device = nullptr;
+    if (sub == 1) {
+      device = FindCircuit(circuits, [&](const Circuit& c) { return c.devAddr == address; });
+    } else if (sub >= 2) {
+      const Circuit* primary = FindCircuit(circuits, [&](const Circuit& c) { return c.devAddr == address; });
+      if (primary) {
+        const int d = primary->primDevAddr + sub - 2;
+        device = FindCircuit(circuits, [&](const Circuit& c) { return c.primDevAddr == address && c.devAddr == d; });
+      }
+    }
+    if (!device) {
+      if (pass == 0) addError(597, lineNo);
+      continue;
+    }
+    if (pass == 1)
+      database->Execute(std::string("UPDATE ") + (device->input ? "[InputCircuits]" : "[OutputCircuits]") +
+                            " SET [Tag] = ? WHERE [JobID] = ? AND [VersionNo] = ? AND [CktNo] = ?",
+                        {CDaoVariant(tag), CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(device->cktNo)});
+  }
+  if (trans) trans->Commit();
+  if (pass == 0 && list.GetCount() > 0) return EZQTagImport::Messages;
+  return EZQTagImport::Done;
+}

@@ -1,0 +1,153 @@
+// The job management commands of the job document: New Job, New Version,
+// Open Job, Edit Job, Delete Job Version and Version History.
+#include "app/jobdoc/ZQJobDoc.h"
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQGUID.h"
+#include "core/ZQJobKeys.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+// Runs `work`; a database or program error is reported. True when it ran
+// through.
+template <class F> bool ZQRunReported(F&& work) {
+  try {
+    work();
+    return true;
+  } catch (const CZQError& e) {
+    e.ReportError();
+  } catch (const CDaoException& e) {
+    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
+  }
+  return false;
+}
+
+bool LoopExists(CZQDatabase& db, int16_t jobID, int16_t versionNo, int loopNo) {
+  return db.GetValue("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = ? AND [VersionNo] = ? AND [LoopNo] = ?",
+                     {CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(loopNo)})
+             .AsInt() > 0;
+}
+
+}  // namespace
+
+void CZQJobDoc::OnNewJob() {
+  const std::optional<ZQNewJobResult> dlg = m_pShell->RunNewJob(IsJobOpen(), true);
+  if (!dlg) return;
+  m_pShell->FocusJobTree();
+  int16_t templateJob = dlg->templateJobID, templateVersion = ZQ_NO_VERSION;
+  if (dlg->copyCurrent) {
+    templateJob = GetOpenJobID();
+    templateVersion = GetOpenVersionNo();
+  }
+  int16_t newJob = ZQ_NO_JOB;
+  ZQRunReported([&] {
+    CDaoTransaction trans(*Db());
+    newJob = Db()->CreateJob(dlg->description, 0, dlg->comments, dlg->author, CZQGUID::Null(), CZQGUID::Null(), 0,
+                             1, templateJob, templateVersion, Db());
+    trans.Commit();
+  });
+  if (newJob != ZQ_NO_JOB) {
+    SetActiveJob(newJob, 1);
+    m_bWriteProtected = false;
+    if (dlg->copyCurrent && dlg->targetModel != dlg->sourceModel)
+      ZQRunReported([&] { ChangeNewJobModel(newJob, dlg->targetModel); });
+  }
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+}
+
+void CZQJobDoc::ChangeNewJobModel(int16_t jobID, uint8_t targetModel) {
+  CZQDatabase& db = *Db();
+  const CDaoVariant job(jobID);
+  int systemType = 6, product = 5;
+  if (targetModel != 21) {
+    // The smaller model has two loops fewer: loops 3 and 2 go with their
+    // circuits (loop 3 first, so loop 2 keeps its number), each only when
+    // the job has it.
+    for (int loop : {3, 2})
+      if (LoopExists(db, jobID, 1, loop)) CSetLoopConfig::DeleteLoop(jobID, 1, static_cast<uint8_t>(loop), &db);
+    systemType = 7;
+    product = 6;
+    targetModel = 22;
+  }
+  db.Execute("UPDATE [Options] SET [SystemType] = ?, [Model] = ? WHERE [JobID] = ?",
+             {CDaoVariant(systemType), CDaoVariant(static_cast<int>(targetModel)), job});
+  db.Execute("UPDATE [Jobs] SET [ProductType] = ? WHERE [JobID] = ?", {CDaoVariant(product), job});
+}
+
+void CZQJobDoc::OnNewVersion() {
+  if (!IsJobOpen()) return;
+  const std::optional<ZQNewVersionResult> dlg = m_pShell->RunNewVersion(m_pJob->m_setJob.GetDescription());
+  if (!dlg) return;
+  m_pShell->FocusJobTree();
+  const int16_t job = GetOpenJobID(), source = GetOpenVersionNo();
+  int16_t newVersion = ZQ_NO_VERSION;
+  ZQRunReported([&] {
+    CDaoTransaction trans(*Db());
+    newVersion = Db()->CreateJobVersion(job, 0, CZQGUID::Null(), dlg->comments, dlg->changedBy, source);
+    trans.Commit();
+  });
+  if (newVersion != ZQ_NO_VERSION) {
+    SetActiveJob(job, newVersion);
+    m_bWriteProtected = false;
+  }
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+}
+
+void CZQJobDoc::OnOpenJob() {
+  const std::optional<ZQJobChoice> choice = m_pShell->RunJobChooser(nullptr);
+  if (!choice || choice->jobID == ZQ_NO_JOB) return;
+  SetActiveJob(choice->jobID, choice->versionNo);
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+}
+
+void CZQJobDoc::OnEditJob() {
+  if (!IsJobOpen()) return;
+  if (!IsLocked()) {
+    m_bWriteProtected = !m_bWriteProtected;
+  } else if (theApp.MessageBoxId(208, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION | ZQ_MB_DEFBUTTON2) == ZQ_IDYES) {
+    ZQRunReported([&] { m_pJob->SetStatus(0); });
+    m_bWriteProtected = false;
+  }
+  RefreshAll(nullptr, ZQ_HINT_EDIT_JOB, nullptr);
+}
+
+ZQJobChoice CZQJobDoc::FindFallbackVersion(int16_t jobID, int16_t versionNo) {
+  while (!m_pJob->SelectVersion(jobID, versionNo) && jobID > 0) {
+    if (versionNo > 1) {
+      --versionNo;
+    } else {  // 1 or below, 0x8000 included
+      versionNo = ZQ_NO_VERSION;
+      --jobID;
+    }
+  }
+  return ZQJobChoice{jobID, versionNo};
+}
+
+void CZQJobDoc::OnDeleteJobVersion() {
+  if (!IsJobOpen()) return;
+  if (theApp.MessageBoxId(140, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION | ZQ_MB_DEFBUTTON2) != ZQ_IDYES) return;
+  m_pShell->FocusJobTree();
+  const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();
+  if (job <= 4) {
+    theApp.MessageBox("Cannot delete Sample Jobs!", ZQ_MB_OK);
+    return;
+  }
+  const bool deleted = ZQRunReported([&] {
+    CDaoTransaction trans(*Db());
+    Db()->DeleteJobVersion(job, version);
+    trans.Commit();
+  });
+  const ZQJobChoice next = FindFallbackVersion(job, version);
+  SetActiveJob(next.jobID, next.versionNo);
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  if (deleted) theApp.MessageBoxId(141, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+}
+
+void CZQJobDoc::OnVersionHistory() { m_pShell->RunVersionHistory(GetOpenJobID(), GetOpenVersionNo()); }

@@ -1,0 +1,288 @@
+// The panel commands of the job document: Get Job, Send Job, Modify Mode,
+// Validate Job and Validate All.
+#include "app/jobdoc/ZQJobDoc.h"
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQJobData.h"
+#include "link/ZQJobDataTransfer.h"
+#include "link/ZQJobGet.h"
+#include "link/ZQJobSend.h"
+#include "link/ZQLink.h"
+#include "platform/dao/DaoException.h"
+#include "structs/ZQSCUConfigInfo.h"
+#include "structs/ZQSCUPasswordInfo.h"
+
+namespace {
+
+constexpr int kPasswordStateSet = 1;
+constexpr uint8_t kModeLockedByConfigurator = 2;
+constexpr uint8_t kModeNoPassword = 255;
+
+void ReportDao(const CDaoException& e) { CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError(); }
+
+// The product check of Get Job and Modify Mode: 1411 naming the product.
+bool ProductEnabled(int productType) {
+  if (theApp.IsProductTypeEnabled(productType, theApp.GetBrand())) return true;
+  CZQJobData::ProductNotSupported(productType).ReportError();
+  return false;
+}
+
+}  // namespace
+
+bool CZQJobDoc::IsPanelLockedByConfigurator(CZQLink& link, const char* refusal) {
+  const bool locked =
+      link.GetPasswordState() == kPasswordStateSet && link.GetPasswordInfo().GetMode() == kModeLockedByConfigurator;
+  if (locked) theApp.MessageBox(refusal, ZQ_MB_OK);
+  return locked;
+}
+
+// ------------------------------------------------------------------ Get Job
+
+void CZQJobDoc::OnGetJob() {
+  CZQLink* link = m_pShell->GetLink();
+  if (!link) return;
+  m_pShell->FocusJobTree();
+  if (IsPanelLockedByConfigurator(*link, "Cannot get this job because it has been locked by the configurator."))
+    return;
+  try {
+    link->SetAccessLevel(0);
+    link->CheckLinkState(1);
+    link->CheckPanelAccess();
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;
+  }
+  if (!ProductEnabled(link->GetProductType())) return;
+
+  m_nPanelOperation = OpGetJob;
+  bool cancelled = false;
+  ZQGetJobOptions options;
+  options.askDuplicate = [&](const std::string& description, int16_t job, int16_t version) {
+    const bool yes = theApp.MessageBox(ZQFormat(ZQLoadString(811).c_str(), description.c_str(), job, version),
+                                       ZQ_MB_YESNO, 811) == ZQ_IDYES;
+    cancelled = !yes;
+    return yes;
+  };
+  options.askTexts = [&](bool createJob, const std::string& name, ZQGetJobTexts& texts) {
+    if (createJob) {
+      const std::optional<ZQNewJobResult> job = m_pShell->RunNewJobNamed(name);
+      if (!job) return !(cancelled = true);
+      texts.jobDescription = job->description;
+      texts.versionDescription = job->comments;
+      texts.changedBy = job->author;
+      return true;
+    }
+    const std::optional<ZQNewVersionResult> version = m_pShell->RunNewVersion(name);
+    if (!version) return !(cancelled = true);
+    texts.versionDescription = version->comments;
+    texts.changedBy = version->changedBy;
+    return true;
+  };
+  m_pJobData->SetProgressParent(m_pShell->GetProgressParent());
+  try {
+    // A failed read removes the version it made (ZQGetJob), traced there.
+    const ZQGetJobResult got = ZQGetJob(*m_pJobData, *link, options);
+    // The received version keeps the Status its creation gave it (1 when it
+    // carries the panel's version GUID); the version open before is not
+    // marked, since it was not the one loaded.
+    SetActiveJob(got.jobID, got.versionNo);
+    m_bWriteProtected = true;
+    theApp.MessageBox(ZQFormat(ZQLoadString(206).c_str(), got.jobID, got.versionNo), ZQ_MB_OK | ZQ_MB_ICONINFORMATION,
+                      206);
+  } catch (const CZQError& e) {
+    if (!cancelled) e.ReportError();
+  } catch (const CDaoException& e) {
+    ReportDao(e);
+  }
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  m_nPanelOperation = OpIdle;
+}
+
+// ------------------------------------------------------------------ Send Job
+
+void CZQJobDoc::OnSendJob() {
+  CZQLink* link = m_pShell->GetLink();
+  if (!link || !IsJobOpen()) return;
+  const bool wasLocked = IsLocked();
+  const bool wasProtected = m_bWriteProtected;
+  try {
+    const int product = link->GetProductType();
+    if (product >= 1 && product <= 6 &&
+        theApp.MessageBox(ZQLoadString(3150), ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION, 3150) != ZQ_IDYES)
+      throw CZQError(ZQERR_ABORTED, "", "");
+    if (link->GetPasswordState() == 0 && link->GetPasswordInfo().GetMode() != kModeNoPassword) {
+      // The panel has no configuration password yet: it is given one, and
+      // nothing is sent.
+      link->CheckCFGPassword(false);
+      link->SetCFGPassword();
+      return;
+    }
+    link->SetAccessLevel(-1);
+    link->CheckLinkState(1);
+    link->CheckPanelAccess();
+    m_bWriteProtected = true;
+    m_nPanelOperation = OpSendJob;
+    m_pJobData->SetProgressParent(m_pShell->GetProgressParent());
+    // Marks the version (Status 1 and a VersionGUID) before sending; a
+    // failure takes back a mark this send made.
+    ZQSendJob(*m_pJobData, *link, *m_pJob, wasLocked);
+    m_pJob->Reselect();
+    theApp.MessageBox(ZQLoadString(207), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 207);
+  } catch (const CZQError& e) {
+    if (!wasLocked) m_bWriteProtected = wasProtected;
+    m_nPanelOperation = OpIdle;
+    try {
+      m_pJob->Reselect();
+    } catch (...) {
+      theApp.Trace("CZQJobDoc::OnSendJob: the open version was not read again\n");
+    }
+    e.ReportError();
+  } catch (const CDaoException& e) {
+    if (!wasLocked) m_bWriteProtected = wasProtected;
+    ReportDao(e);
+  }
+  link->SetAccessLevel(0);
+  m_pJob->m_strCfgPassword.clear();
+  m_nPanelOperation = OpIdle;
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+}
+
+// ------------------------------------------------------------------ Modify Mode
+
+bool CZQJobDoc::LeaveModifyMode() {
+  if (theApp.MessageBox("Do you want to exit modify mode? All the unsaved changes will be lost.",
+                        ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDNO)
+    return false;
+  SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)), ZQ_NO_VERSION);
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  if (theApp.MessageBox("Do you want to get the job for backup?", ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDYES)
+    OnGetJob();
+  return true;
+}
+
+void CZQJobDoc::OnModifyMode() {
+  if (IsJobOpen() && GetOpenJobID() == 0) {
+    LeaveModifyMode();
+    return;
+  }
+  CZQLink* link = m_pShell->GetLink();
+  if (!link) return;
+  try {
+    link->CheckLinkState(1);
+    link->CheckPanelAccess();
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;
+  }
+  m_pShell->FocusJobTree();
+  CZQDlgAbort progress(false, false, m_pShell->GetProgressParent());
+  progress.Start(2045, 0, 23, 1);
+  if (IsPanelLockedByConfigurator(*link, "Cannot modify this job because it has been locked by the configurator."))
+    return;
+  if (!ProductEnabled(link->GetProductType())) return;
+  std::string name = link->GetConfigInfo().GetJobName();
+  if (name.empty()) name = "N/A";
+  try {
+    CSetJob scratch(Db());
+    if (scratch.OpenVersion(0, ZQ_NO_VERSION)) {
+      scratch.DeleteJob();
+      scratch.Close();
+      SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)),
+                   ZQ_NO_VERSION);
+    } else {
+      scratch.Close();
+    }
+    Db()->CreateJob(name, kZQVersionScratch, "N/A", "N/A", CZQGUID::Null(), CZQGUID::Null(), link->GetProductType(),
+                    theApp.GetBrand());
+    CZQJobDataTransfer source(*m_pJobData);
+    CZQJobTransfer::GetBasicData(0, 0, *link, source, &progress);
+    SetActiveJob(0, 0);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetCode(), 0, 0, name.c_str());
+  } catch (const CDaoException& e) {
+    ReportDao(e);
+    theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetError(), 0, 0, name.c_str());
+  }
+  m_bWriteProtected = false;
+  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+}
+
+// ------------------------------------------------------------------ validation
+
+void CZQJobDoc::OnValidateJob() {
+  const std::string name = CZQJobInfo::FormatJobName(GetOpenJobID(), GetOpenVersionNo());
+  bool valid = false;
+  try {
+    valid = m_pJobData->ValidateLatest(GetOpenJobID(), GetOpenVersionNo(), false, false);
+  } catch (const CZQError& e) {
+    e.ReportError();
+  } catch (const CDaoException& e) {
+    ReportDao(e);
+  }
+  const CZQWarnErrList& list = theApp.GetWarnErrList();
+  m_pShell->ShowStatus(valid ? ZQFormat("%s validated: %d error(s), %d warning(s).", name.c_str(), list.GetErrorCount(),
+                                        list.GetWarningCount())
+                             : ZQFormat("%s did not pass validation: %d error(s), %d warning(s).", name.c_str(),
+                                        list.GetErrorCount(), list.GetWarningCount()));
+}
+
+void CZQJobDoc::OnValidateAll() {
+  const std::optional<ZQBuildChoice> build = m_pShell->RunBuildType();
+  if (!build) return;
+  // The latest version of every job but the scratch job 0, by JobID.
+  struct Latest {
+    int16_t jobID, versionNo;
+  };
+  std::vector<Latest> latest;
+  {
+    CSetJobVersion set(Db());
+    set.m_strFilter = "JobId > 0";
+    set.m_strSort = "JobId, VersionNo DESC";
+    set.Open();
+    for (; !set.IsEOF(); set.MoveNext())
+      if (latest.empty() || latest.back().jobID != set.m_JobID) latest.push_back({set.m_JobID, set.m_VersionNo});
+  }
+  int validated = 0;
+  for (const Latest& v : latest) {
+    CSetJob job(Db());
+    if (!job.OpenVersion(v.jobID, ZQ_NO_VERSION)) continue;
+    const int product = job.GetProduct();
+    const int16_t brand = job.GetBrand();
+    job.Close();
+    if (!theApp.IsProductTypeEnabled(product, brand)) continue;
+    ZQValidateRequest request;
+    request.jobID = v.jobID;
+    request.versionNo = v.versionNo;
+    request.writeCFile = true;
+    request.firmwareVersion = build->firmwareVersion;
+    request.language = build->french;
+    request.masterRevision = build->masterRevision;
+    request.lcdRevision = build->lcdRevision;
+    request.adderRevision = build->adderRevision;
+    bool ok = false;
+    try {
+      ok = m_pJobData->Validate(request);
+    } catch (const CZQError& e) {
+      e.ReportError();
+    } catch (const CDaoException& e) {
+      ReportDao(e);
+    }
+    if (ok) {
+      ++validated;
+      continue;
+    }
+    if (theApp.MessageBox(ZQFormat("Error validating JobID %i, Version %i\nContinue?", v.jobID, v.versionNo),
+                          ZQ_MB_OKCANCEL) != ZQ_IDOK)
+      break;
+  }
+  theApp.MessageBox(ZQFormat("%i jobs validated", validated), ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+}

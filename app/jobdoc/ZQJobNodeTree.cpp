@@ -1,0 +1,617 @@
+#include "app/jobdoc/ZQJobNodeTree.h"
+
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetCPUConfigSYS.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetJobVersion.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "jobmodel/ZQVisitorTreeBuild.h"
+#include "views/ZQCorrsPane.h"
+#include "views/ZQVwBaseList.h"
+
+namespace {
+using Position = IZQTreeSink::SPosition;
+
+// The number of CPU rows of a job version.
+int CountCPUs(int16_t jobID, int16_t versionNo) {
+  CSetCPUConfigSYS cpus;
+  int count = 0;
+  if (cpus.OpenVersion(jobID, versionNo, "CPUNo"))
+    for (; !cpus.IsEOF(); cpus.MoveNext()) ++count;
+  return count;
+}
+
+bool IsDisplayCPU(const CZQNodeBase& node) {
+  return node.IsKindOf<CZQNodeMainDisplay>() || node.IsKindOf<CZQNodeLEDAnnun>() ||
+         node.IsKindOf<CZQNodeSDAnnun>() || node.IsKindOf<CZQNode640MainDisplay>() ||
+         node.IsKindOf<CZQNode6400Annun>();
+}
+}  // namespace
+
+CZQJobTreeRoot::CZQJobTreeRoot() : m_pModel(std::make_unique<CZQTreeModel>()) {}
+CZQJobTreeRoot::~CZQJobTreeRoot() = default;
+
+CZQJobNodeTree::CZQJobNodeTree(CZQJobDoc& doc, IZQClipboard* clipboard) : m_doc(doc), m_pClipboard(clipboard) {
+  CZQNodeBase::SetDocument(this);
+  m_doc.SetJobTree(this);
+}
+
+CZQJobNodeTree::~CZQJobNodeTree() {
+  m_bBuilt = false;
+  m_selected = nullptr;
+  m_pRoot = nullptr;
+  m_doc.SetRootNode(nullptr);  // the nodes go while they still see this document
+  m_doc.RemoveView(this);
+  if (CZQNodeBase::GetDocument() == this) CZQNodeBase::SetDocument(nullptr);
+}
+
+// ------------------------------------------------------------------ the nodes' document
+
+SZQJobVersionKey CZQJobNodeTree::GetJobVersion(bool secondary) const {
+  if (!secondary) return {m_doc.GetOpenJobID(), m_doc.GetOpenVersionNo()};
+  if (!m_doc.IsDifferencesMode()) return {};
+  CZQJobInfo& second = m_doc.GetSecondaryJob();
+  return {second.GetJobID(), second.GetVersionNo()};
+}
+
+int CZQJobNodeTree::GetProductType() const {
+  return m_doc.IsJobOpen() ? CZQJobData::GetProductType(m_doc.GetOpenJobID()) : 255;
+}
+
+bool CZQJobNodeTree::CheckEditable() { return m_doc.CheckEditable(); }
+bool CZQJobNodeTree::IsDiffMode() const { return m_doc.IsDifferencesMode(); }
+bool CZQJobNodeTree::IsDifferencesMode() const { return m_doc.IsDifferencesMode(); }
+std::string CZQJobNodeTree::GetDocumentTitle() const { return m_doc.GetTitle(); }
+bool CZQJobNodeTree::ShowIdenticalItems() const { return m_doc.GetSecondaryJob().m_bShowIdentical; }
+bool CZQJobNodeTree::ShowModifiedItems() const { return m_doc.GetSecondaryJob().m_bModified; }
+bool CZQJobNodeTree::ShowComparedOnlyItems() const { return m_doc.GetSecondaryJob().m_bOnlySecondary; }
+bool CZQJobNodeTree::ShowOpenOnlyItems() const { return m_doc.GetSecondaryJob().m_bOnlyPrimary; }
+
+CZQNodeBase* CZQJobNodeTree::GetTreeSelection() const { return NodeOf(m_selected); }
+
+void CZQJobNodeTree::UpdateAllViews(long hint, CZQNodeBase* node) { m_doc.RefreshAll(nullptr, hint, node); }
+
+bool CZQJobNodeTree::AskLoopPasteSpecial(uint32_t format, const std::vector<uint32_t>& items, uint8_t loopNo,
+                                         uint8_t loopKind, LoopPasteOptions& options) {
+  if (!m_pDialogs) return false;
+  // A hardwired loop pastes the entries of its circuit adders, any other its devices.
+  const std::optional<LoopPasteOptions> chosen =
+      m_pDialogs->RunPasteSpecialItems(format, items, loopNo, !CZQNodeLoop::IsHardwiredType(loopKind));
+  if (!chosen) return false;
+  options = *chosen;
+  return true;
+}
+
+bool CZQJobNodeTree::AskDisplayPasteSpecial(uint32_t format, const std::vector<uint32_t>& keys, uint8_t startFrame,
+                                            DisplayPasteOptions& options) {
+  if (!m_pDialogs) return false;
+  const std::optional<DisplayPasteOptions> chosen = m_pDialogs->RunPasteSpecialDispItems(format, keys, startFrame);
+  if (!chosen) return false;
+  options = *chosen;
+  return true;
+}
+
+int64_t CZQJobNodeTree::GetSelectedItemKey(const CZQNodeBase& node) const {
+  if (!m_pShownList || GetTreeSelection() != &node || m_pShownList->GetNode() != &node) return -1;
+  const std::vector<uint32_t> keys = m_pShownList->List().GetSelectedItemData();
+  return keys.empty() ? -1 : static_cast<int64_t>(keys.front());
+}
+
+EZQCorrPaste CZQJobNodeTree::PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) {
+  if (!m_pShownList || GetTreeSelection() != &node || m_pShownList->GetNode() != &node) return ZQ_CORRPASTE_NOT_SHOWN;
+  // The list is still being set up and filled.
+  if (!m_pShownList->IsLayoutReady()) return ZQ_CORRPASTE_BUSY;
+  IZQCorrsPane* pane = m_pShownList->GetCorrsPane();
+  if (!pane) return ZQ_CORRPASTE_NOT_SHOWN;
+  if (!pane->IsSelectionValid()) return ZQ_CORRPASTE_REFUSED;
+  pane->PasteCorrs(keys);
+  return ZQ_CORRPASTE_DONE;
+}
+
+// ------------------------------------------------------------------ items
+
+CZQTreeModel* CZQJobNodeTree::GetModel() const { return m_pRoot ? &m_pRoot->Model() : nullptr; }
+
+CZQNodeBase* CZQJobNodeTree::NodeOf(Item item) const {
+  return item && m_pRoot ? m_pRoot->Model().GetNode(item) : nullptr;
+}
+
+CZQJobNodeTree::Item CZQJobNodeTree::ParentOf(Item item) const {
+  return item && m_pRoot ? m_pRoot->Model().GetParent(item) : nullptr;
+}
+
+CZQJobNodeTree::Item CZQJobNodeTree::ItemOfNode(const CZQNodeBase* node) const {
+  if (!node) return nullptr;
+  ZQASSERT(node->GetTreeItem() != nullptr);
+  return node->GetTreeItem();
+}
+
+IZQJobDocNode* CZQJobNodeTree::GetSelectedNode() {
+  m_selectedNode.node = GetTreeSelection();
+  return m_selectedNode.node ? &m_selectedNode : nullptr;
+}
+
+void CZQJobNodeTree::Select(Item item) {
+  m_selected = m_pRoot ? item : nullptr;
+  if (m_bBuilt && m_selected) ShowNodeView(m_selected);
+}
+
+void CZQJobNodeTree::ShowNodeView(Item item) {
+  CZQNodeBase* node = NodeOf(item);
+  if (node && m_showView) m_showView(*node, m_pBuildProgress);
+}
+
+bool CZQJobNodeTree::IsExpanded(Item item) const { return m_pRoot && m_pRoot->Model().IsExpanded(item); }
+
+CZQJobNodeTree::Item CZQJobNodeTree::InsertNode(std::unique_ptr<CZQNodeBase> node, const std::string& text,
+                                                int image, Item parent, Position position) {
+  ZQASSERT(m_pRoot != nullptr);
+  if (!m_pRoot) return nullptr;
+  return m_pRoot->Model().InsertNode(parent, position, std::move(node), text, image);
+}
+
+CZQJobNodeTree::Item CZQJobNodeTree::InsertNode(std::unique_ptr<CZQNodeBase> node, int textId, int image,
+                                                Item parent, Position position) {
+  return InsertNode(std::move(node), ZQLoadString(textId), image, parent, position);
+}
+
+void CZQJobNodeTree::DeleteItem(Item item) {
+  if (!item || !m_pRoot) return;
+  CZQTreeModel& tree = m_pRoot->Model();
+  theApp.Trace("CZQJobNodeTree::DeleteItem: %s hItem %p pNode %p\n", tree.GetText(item).c_str(), item,
+               static_cast<void*>(tree.GetNode(item)));
+  for (Item child = tree.GetFirstChild(item); child; child = tree.GetFirstChild(item)) DeleteItem(child);
+  if (m_selected == item) m_selected = nullptr;
+  tree.DeleteItem(item);
+}
+
+void CZQJobNodeTree::DeleteAllItems() {
+  if (!m_pRoot) return;
+  CZQTreeModel& tree = m_pRoot->Model();
+  for (Item item = tree.GetFirstChild(nullptr); item; item = tree.GetFirstChild(nullptr)) DeleteItem(item);
+}
+
+std::string CZQJobNodeTree::GetItemPath(Item item) const {
+  if (!item || !m_pRoot) return {};
+  const CZQTreeModel& tree = m_pRoot->Model();
+  std::string path = tree.GetText(item);
+  for (Item parent = tree.GetParent(item); parent; parent = tree.GetParent(parent))
+    path = tree.GetText(parent) + " / " + path;
+  return path;
+}
+
+int CZQJobNodeTree::GetItemDepth(Item item) const {
+  int depth = 0;
+  for (Item parent = ParentOf(item); parent; parent = ParentOf(parent)) ++depth;
+  return depth;
+}
+
+CZQJobNodeTree::Item CZQJobNodeTree::FindIn(Item parent, const CZQNodeBase* node) const {
+  const CZQTreeModel& tree = m_pRoot->Model();
+  for (Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
+    if (tree.GetNode(item) == node) return item;
+    if (Item found = FindIn(item, node)) return found;
+  }
+  return nullptr;
+}
+
+CZQJobNodeTree::Item CZQJobNodeTree::FindItem(const CZQNodeBase* node) const {
+  return node && m_pRoot ? FindIn(nullptr, node) : nullptr;
+}
+
+// ------------------------------------------------------------------ updates
+
+void CZQJobNodeTree::OnUpdate(const void*, long hint, const void* object) {
+  theApp.Trace("CZQJobNodeTree::OnUpdate Differences Mode? %s\n", IsDifferencesMode() ? "Yes" : "No");
+  m_bBuilt = false;
+  // The document hands the nodes' object through as it was given.
+  auto* node = static_cast<CZQNodeBase*>(const_cast<void*>(object));
+  struct SNotify {
+    ~SNotify() {
+      if (self.m_changed) self.m_changed(hint);
+    }
+    CZQJobNodeTree& self;
+    long hint;
+  } notify{*this, hint};
+  if (IsDifferencesMode()) {
+    RebuildDifferences();
+    return;
+  }
+  switch (hint) {
+    case ZQ_HINT_NODE_CHANGED:
+      ResynchAllItems();
+      m_bBuilt = m_pRoot != nullptr;
+      if (m_updateViews) m_updateViews(hint);
+      break;
+    case ZQ_HINT_NODE_REMOVED:
+      RemoveNode(node);
+      break;
+    case ZQ_HINT_NODE_REWALK:
+      Rewalk(node);
+      m_bBuilt = m_pRoot != nullptr;
+      break;
+    default:
+      Rebuild();
+      break;
+  }
+}
+
+bool CZQJobNodeTree::IsLocked() const { return m_doc.IsLocked(); }
+
+bool CZQJobNodeTree::IsWriteProtected() const { return m_doc.IsWriteProtected(); }
+
+// Every change is written to the job database at once: the document keeps
+// no modified flag.
+void CZQJobNodeTree::SetModified(bool) {}
+
+bool CZQJobNodeTree::MayChangeSilently() const {
+  return m_doc.IsJobOpen() && !m_doc.IsLocked() && !m_doc.IsWriteProtected() && !m_doc.IsDifferencesMode();
+}
+
+CZQTreeModel& CZQJobNodeTree::NewRoot() {
+  ClearTree();
+  auto root = std::make_unique<CZQJobTreeRoot>();
+  m_pRoot = root.get();
+  m_doc.SetRootNode(std::move(root));
+  return m_pRoot->Model();
+}
+
+void CZQJobNodeTree::ClearTree() {
+  m_selected = nullptr;
+  m_pShownList = nullptr;  // its node goes with the tree
+  DeleteAllItems();
+  m_pRoot = nullptr;
+  m_doc.SetRootNode(nullptr);  // the old nodes go first: their ids are free again
+}
+
+void CZQJobNodeTree::Rebuild() {
+  ClearTree();
+  if (m_showEmptyView) m_showEmptyView();
+  m_nShownJobID = m_doc.IsJobOpen() ? m_doc.GetOpenJobID() : ZQ_NO_JOB;
+  m_nShownVersionNo = m_doc.IsJobOpen() ? m_doc.GetOpenVersionNo() : ZQ_NO_VERSION;
+  if (m_nShownJobID == ZQ_NO_JOB || m_nShownVersionNo == ZQ_NO_VERSION) return;
+
+  CZQTreeModel& tree = NewRoot();
+  bool summaries = false;
+  try {
+    CSetJobVersion version;
+    if (!version.OpenVersion(m_nShownJobID, m_nShownVersionNo)) {
+      theApp.Trace("CZQJobNodeTree::OnUpdate: Called with non-existent job %d/%d\n", m_nShownJobID,
+                   m_nShownVersionNo);
+      return;
+    }
+    CZQVisitorTreeBuild visitor(tree, nullptr, false, ZQ_TREE_NORMAL);
+    version.Accept(visitor);
+    summaries = true;
+    CZQVisitorTreeBuild::AppendSummaryNodes(tree, false);
+  } catch (const CZQError& e) {
+    // The partial tree stays; the summary items complete it.
+    e.ReportError();
+    if (!summaries) CZQVisitorTreeBuild::AppendSummaryNodes(tree, false);
+  }
+  m_bBuilt = true;
+  const Item root = tree.GetFirstChild(nullptr);
+  Select(root);
+  tree.SetExpanded(root, true);
+}
+
+void CZQJobNodeTree::RebuildDifferences() {
+  ClearTree();
+  CZQTreeModel& tree = NewRoot();
+  const SZQJobVersionKey second = GetJobVersion(true);
+  try {
+    wxWindow* parent = m_progressParent ? m_progressParent() : nullptr;
+    CZQDlgAbort progress(true, true, parent);
+    m_pBuildProgress = &progress;
+    m_nShownJobID = m_doc.GetOpenJobID();
+    m_nShownVersionNo = m_doc.GetOpenVersionNo();
+    progress.Start(ZQFormat(ZQLoadString(3073).c_str(), ""), 0, CountCPUs(m_nShownJobID, m_nShownVersionNo) + 3,
+                   1);
+    for (const auto& [key, mode] : {std::pair{SZQJobVersionKey{m_nShownJobID, m_nShownVersionNo},
+                                              static_cast<int>(ZQ_TREE_PRIMARY_DIFF)},
+                                    std::pair{second, static_cast<int>(ZQ_TREE_SECONDARY)}}) {
+      CSetJobVersion version;
+      const bool found = version.OpenVersion(key.jobID, key.versionNo);
+      ZQASSERT(found);
+      if (!found) continue;
+      CZQVisitorTreeBuild visitor(tree, nullptr, false, mode);
+      version.Accept(visitor);
+    }
+    CompareTrees();
+    CZQVisitorTreeBuild::AppendSummaryNodes(tree, true);
+    m_bBuilt = true;
+    ExpandItems();
+    const Item root = tree.GetFirstChild(nullptr);
+    Select(root);
+    tree.SetExpanded(root, true);
+    m_pBuildProgress = nullptr;
+  } catch (const CZQError&) {
+    m_pBuildProgress = nullptr;
+    m_bBuilt = false;
+    ClearTree();
+    throw;
+  }
+}
+
+void CZQJobNodeTree::RemoveNode(const CZQNodeBase* node) {
+  // Clipboard data taken from the node are given up while the node still
+  // lives: afterwards nothing could tell its keys from a new node's.
+  if (node && m_pClipboard) CZQOleDataSource::SetDataSourceDeleted(*m_pClipboard, node);
+  const Item item = FindItem(node);
+  if (!item) {
+    m_bBuilt = m_pRoot != nullptr;
+    return;
+  }
+  CZQTreeModel& tree = m_pRoot->Model();
+  Item next = tree.GetNextSibling(item);
+  if (!next) next = tree.GetPrevSibling(item);
+  if (!next) next = tree.GetParent(item);
+  if (!next) next = tree.GetFirstChild(nullptr);
+  DeleteItem(item);
+  if (next == item) next = tree.GetFirstChild(nullptr);
+  ResynchAllItems();
+  m_selected = nullptr;
+  m_bBuilt = true;
+  Select(next);
+}
+
+void CZQJobNodeTree::Rewalk(CZQNodeBase* node) {
+  const Item item = FindItem(node);
+  if (!item) return;
+  CZQTreeModel& tree = m_pRoot->Model();
+  CZQVisitorTreeBuild visitor(tree, tree.GetParent(item), true, ZQ_TREE_NORMAL);
+  node->Accept(visitor);
+}
+
+// ------------------------------------------------------------------ resynchronisation
+
+void CZQJobNodeTree::ResynchAllItems() {
+  if (!m_pRoot) return;
+  CZQTreeModel& tree = m_pRoot->Model();
+  for (Item item = tree.GetFirstChild(nullptr); item; item = tree.GetNextSibling(item)) ResynchItem(item);
+}
+
+void CZQJobNodeTree::ResynchItem(Item item) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  if (CZQNodeBase* node = tree.GetNode(item)) {
+    const SZQJobVersionKey key = node->IsSecondary() ? node->GetJobInfo()
+                                                     : SZQJobVersionKey{m_nShownJobID, m_nShownVersionNo};
+    tree.SetText(item, node->GetLabel(key.jobID, key.versionNo));
+    theApp.Trace("CZQJobNodeTree::ResynchItem: %s hItem %p pNode %p\n", tree.GetText(item).c_str(), item,
+                 static_cast<void*>(node));
+    if (IsDisplayCPU(*node))
+      ResynchAdders(item);
+    else if (node->IsKindOf<CZQNodeBaseIO>() || node->IsKindOf<CZQNodeLoopCont>())
+      ResynchLoops(item);
+  }
+  for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) ResynchItem(child);
+}
+
+// The adders of a display CPU follow its frames: each adder child takes the
+// keys of the frames in order. A node whose keys change is replaced by one
+// with the new keys (the node keeps its keys for its lifetime).
+void CZQJobNodeTree::ResynchAdders(Item item) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  CZQNodeBase& cpu = *tree.GetNode(item);
+  const uint8_t cpuNo = cpu.GetCPUNo(), cpuType = cpu.GetCPUType();
+  CSetDisplayFrames frames;
+  if (!frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo")) return;
+  CSetSYSAdderTypes adders;
+  adders.m_strFilter = ZQFormat("[CPUType] = %i OR [CPUType] = %i", cpuType, 255);
+  adders.m_strSort = "[CPUType]";
+  adders.Open();
+  int first = 0;
+  for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) {
+    if (!frames.FindFirstInt("FrameNo", first)) break;
+    CZQNodeBase* node = tree.GetNode(child);
+    if (auto* adder = dynamic_cast<CZQNodeDispAdder*>(node)) {
+      const bool found = adders.FindFirstInt("FrameType", frames.m_FrameType);
+      ZQASSERT(found);
+      if (!found) break;
+      if (adder->GetCPUNo() != cpuNo || adder->GetAdderType() != adders.m_AdderType ||
+          adder->GetFirstFrame() != first) {
+        auto keyed = std::make_unique<CZQNodeDispAdder>(cpuNo, adders.m_AdderType, static_cast<uint8_t>(first),
+                                                        adder->IsSecondary());
+        tree.SetNode(child, std::move(keyed));
+      }
+      first += adders.m_FrameCount;
+    } else if (auto* messages = dynamic_cast<CZQNodeCustomMessages*>(node)) {
+      messages->SetCPUNo(cpuNo);
+    }
+  }
+}
+
+void CZQJobNodeTree::ResynchLoops(Item item) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  const uint8_t cpuNo = tree.GetNode(item)->GetCPUNo();
+  CSetLoopConfig loops;
+  if (!loops.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "LoopNo")) return;
+  for (Item child = tree.GetFirstChild(item); child && !loops.IsEOF(); child = tree.GetNextSibling(child)) {
+    auto* loop = dynamic_cast<CZQNodeLoop*>(tree.GetNode(child));
+    if (!loop) continue;
+    if (loop->GetCPUNo() != cpuNo || loop->GetLoopNo() != loops.m_LoopNo || loop->GetLoopType() != loops.m_LoopType)
+      tree.SetNode(child, std::make_unique<CZQNodeLoop>(cpuNo, loops.m_LoopNo, loops.m_LoopType, loop->IsSecondary()));
+    loops.MoveNext();
+  }
+}
+
+// ------------------------------------------------------------------ differences mode
+
+std::string CZQJobNodeTree::Indent() const {
+  std::string indent;
+  for (int i = 0; i < m_nCompareDepth; ++i) indent += "| ";
+  return indent + "- ";
+}
+
+void CZQJobNodeTree::CompareTrees() {
+  CZQTreeModel& tree = m_pRoot->Model();
+  const Item prime = tree.GetFirstChild(nullptr);
+  const Item secondary = prime ? tree.GetNextSibling(prime) : nullptr;
+  if (!prime || !secondary) return;
+  theApp.Trace("CZQJobNodeTree::CompareTrees PRIME %s\n", GetItemPath(prime).c_str());
+  theApp.Trace("CZQJobNodeTree::CompareTrees SECONDARY %s\n", GetItemPath(secondary).c_str());
+  // The two roots are the same job part: the open one shows "in both".
+  if (CZQNodeBase* node = tree.GetNode(prime)) {
+    node->SetPartner(tree.ReleaseNode(secondary));
+    tree.SetImage(prime, ZQ_TREE_IMAGE_BOTH);
+  }
+  m_nCompareDepth = 0;
+  CompareItems(prime, secondary);
+  // The compared job's items go; every node of theirs has moved on.
+  tree.DeleteItem(secondary);
+}
+
+void CZQJobNodeTree::CompareItems(Item prime, Item secondary) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  ++m_nCompareDepth;
+  theApp.Trace("%s PRIME %s. SECONDARY %s\n", Indent().c_str(), tree.GetText(prime).c_str(),
+               tree.GetText(secondary).c_str());
+  for (Item s = tree.GetFirstChild(secondary); s; s = tree.GetNextSibling(s)) {
+    theApp.Trace("%s Outer Loop - SECONDARY %s\n", Indent().c_str(), tree.GetText(s).c_str());
+    CZQNodeBase* sNode = tree.GetNode(s);
+    if (!sNode) continue;
+    sNode->SetSecondary(true);
+    bool placed = false;
+    for (Item p = tree.GetFirstChild(prime); p && !placed; p = tree.GetNextSibling(p)) {
+      if (tree.GetImage(p) != ZQ_TREE_IMAGE_OPEN_ONLY) {
+        theApp.Trace("%s skipping %s.\n", Indent().c_str(), tree.GetText(p).c_str());
+        continue;
+      }
+      CZQNodeBase* pNode = tree.GetNode(p);
+      theApp.Trace("%s Compare SECONDARY %s with PRIME %s\n", Indent().c_str(), tree.GetText(s).c_str(),
+                   tree.GetText(p).c_str());
+      const int r = pNode ? sNode->Compare(*pNode) : 1;
+      if (r == 0) {
+        pNode->SetPartner(tree.ReleaseNode(s));
+        tree.SetImage(p, ZQ_TREE_IMAGE_BOTH);
+        theApp.Trace("%s Keys the same \n", Indent().c_str());
+        CompareItems(p, s);
+        placed = true;
+      } else if (r < 0) {
+        const Item before = tree.GetPrevSibling(p);
+        const Position position = before ? Position{Position::After, before} : Position{Position::First, nullptr};
+        theApp.Trace("%s not on prime - inserting %s as secondary.\n", Indent().c_str(), tree.GetText(s).c_str());
+        MoveItem(s, prime, position);
+        placed = true;
+      } else {
+        theApp.Trace("%s Secondary compares higher\n", Indent().c_str());
+      }
+    }
+    if (!placed) {
+      theApp.Trace("%s not on prime - inserting %s at end - secondary.\n", Indent().c_str(),
+                   tree.GetText(s).c_str());
+      MoveItem(s, prime, Position{});
+    }
+  }
+  theApp.Trace("%s Return\n", Indent().c_str());
+  --m_nCompareDepth;
+}
+
+CZQJobNodeTree::Item CZQJobNodeTree::MoveItem(Item item, Item to, Position position) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  const std::string text = tree.GetText(item);
+  const Item moved = tree.InsertNode(to, position, tree.ReleaseNode(item), text, ZQ_TREE_IMAGE_COMPARED_ONLY);
+  MoveChildren(item, moved);
+  return moved;
+}
+
+void CZQJobNodeTree::MoveChildren(Item from, Item to) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  theApp.Trace("CZQJobNodeTree::MoveChildren: from %s\n", tree.GetText(from).c_str());
+  for (Item child = tree.GetFirstChild(from); child; child = tree.GetNextSibling(child))
+    MoveItem(child, to, Position{});
+}
+
+void CZQJobNodeTree::ExpandItems() {
+  if (!m_pRoot) return;
+  CZQTreeModel& tree = m_pRoot->Model();
+  for (Item item = tree.GetFirstChild(nullptr); item; item = tree.GetNextSibling(item)) {
+    if (m_pBuildProgress) {
+      m_pBuildProgress->SetText(ZQFormat(ZQLoadString(3073).c_str(), tree.GetText(item).c_str()));
+      m_pBuildProgress->Step(1);
+    }
+    ExpandItem(item);
+  }
+}
+
+void CZQJobNodeTree::ExpandItem(Item item) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  theApp.Trace("CZQJobNodeTree::ExpandItem %s\n", tree.GetText(item).c_str());
+  bool different = false;
+  for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) {
+    if (m_pBuildProgress) m_pBuildProgress->SetText(ZQFormat(ZQLoadString(3073).c_str(), tree.GetText(child).c_str()));
+    ExpandItem(child);
+    const CZQNodeBase* node = tree.GetNode(child);
+    if (node && (node->GetDiffCount() != 0 || node->IsSecondary() || !node->GetPartner())) different = true;
+  }
+  ShowNodeView(item);
+  tree.SetExpanded(item, different);
+  const CZQNodeBase* node = tree.GetNode(item);
+  if (node && node->GetDiffCount() != 0) tree.SetImage(item, ZQ_TREE_IMAGE_CHANGED);
+}
+
+// ------------------------------------------------------------------ commands
+
+bool CZQJobNodeTree::CanDeleteSelection() const {
+  const CZQNodeBase* node = GetTreeSelection();
+  return node && node->CanDelete() && m_pRoot->Model().GetText(m_selected) != ZQLoadString(301) &&
+         !IsDifferencesMode();
+}
+
+void CZQJobNodeTree::OnDelete() {
+  if (!CanDeleteSelection() || !m_doc.CheckEditable()) return;
+  GetTreeSelection()->DeleteNode();
+}
+
+bool CZQJobNodeTree::CanCopySelection() const {
+  const CZQNodeBase* node = GetTreeSelection();
+  return node && node->CanCopy();
+}
+
+void CZQJobNodeTree::OnCopy() {
+  if (CZQNodeBase* node = GetTreeSelection()) node->CopyToClipboard();
+}
+
+// ------------------------------------------------------------------ drops
+
+int CZQJobNodeTree::GetDropEffect(Item target, const IZQDataObject& data, bool shift, bool ctrl) const {
+  const CZQNodeBase* node = NodeOf(target);
+  if (!node) return ZQ_DROP_NONE;
+  const uint32_t mask = node->GetPasteFormats() | (m_pasteNodes ? ZQ_CF_TREE_NODE : 0u);
+  return mask ? CZQOleDataSource::GetDropEffect(mask, data, shift, ctrl) : ZQ_DROP_NONE;
+}
+
+int CZQJobNodeTree::Drop(Item target, const IZQDataObject& data, int effect) {
+  CZQNodeBase* node = NodeOf(target);
+  if (!node || effect == ZQ_DROP_NONE) return ZQ_DROP_NONE;
+  const uint32_t mask = node->GetPasteFormats() | (m_pasteNodes ? ZQ_CF_TREE_NODE : 0u);
+  std::vector<uint32_t> keys;
+  if (mask == 0 || CZQOleDataSource::ReadDropData(mask, data, keys) == 0) return ZQ_DROP_NONE;
+  const uint32_t format = CZQOleDataSource::FindFormat(mask, data);
+  try {
+    if (format == ZQ_CF_TREE_NODE)
+      m_pasteNodes(CZQOleDataSource::ResolveNodes(keys), *node, effect);
+    else
+      node->PasteData(format, keys, effect, -1);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return ZQ_DROP_NONE;
+  }
+  return effect;
+}

@@ -1,0 +1,144 @@
+#include "app/model/ZQPrefsPresenter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/ZQAppServices.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+
+namespace fs = std::filesystem;
+
+CZQPrefsPresenter::CZQPrefsPresenter(CZQProfile& profile) : m_profile(profile) {
+  m_fields.dbPath = profile.GetString("Database", "DbPath");
+  m_fields.backupPath = profile.GetString("Folders", "BackupPath");
+  m_fields.jobPath = profile.GetString("Folders", "JobFilePath");
+  m_fields.buildPath = profile.GetString("Folders", "BuildFilePath");
+  m_fields.userName = profile.GetString("User", "UserName");
+  m_fields.showTools = profile.GetInt("View", "ShowToolsMenu", 0) != 0;
+  m_fields.keepLatest = profile.GetInt("Misc", "KeepLatestVer", 0) != 0;
+  const int bdm = profile.GetInt("BDM", "Port", 1) - 1;
+  m_fields.bdmIndex = bdm >= 0 && bdm < 4 ? bdm : 0;
+}
+
+void CZQPrefsPresenter::FillPorts(std::vector<ZQComPortInfo> ports) {
+  m_ports = std::move(ports);
+  const std::string stored = m_profile.GetString("Link", "Port");
+  m_fields.portIndex = 0;
+  for (size_t i = 0; i < m_ports.size(); ++i)
+    if (!stored.empty() && m_ports[i].device == stored) m_fields.portIndex = static_cast<int>(i) + 1;
+}
+
+std::vector<std::string> CZQPrefsPresenter::GetPortTexts() const {
+  std::vector<std::string> texts{"<None>"};
+  for (const ZQComPortInfo& p : m_ports) texts.push_back(p.friendlyName);
+  return texts;
+}
+
+std::vector<std::string> CZQPrefsPresenter::GetBdmTexts() { return {"LPT1", "LPT2", "LPT3", "LPT4"}; }
+
+int CZQPrefsPresenter::BrowseTitleId(int buttonId) {
+  switch (buttonId) {
+    case ZQPrefsId::BrowseDb: return 133;
+    case ZQPrefsId::BrowseBackup: return 132;
+    case ZQPrefsId::BrowseJob: return 134;
+    case ZQPrefsId::BrowseBuild: return 146;
+    default: return -1;
+  }
+}
+
+std::string* CZQPrefsPresenter::BrowseField(int buttonId) {
+  switch (buttonId) {
+    case ZQPrefsId::BrowseDb: return &m_fields.dbPath;
+    case ZQPrefsId::BrowseBackup: return &m_fields.backupPath;
+    case ZQPrefsId::BrowseJob: return &m_fields.jobPath;
+    case ZQPrefsId::BrowseBuild: return &m_fields.buildPath;
+    default: return nullptr;
+  }
+}
+
+bool CZQPrefsPresenter::IsFolder(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CZQPrefsPresenter::IsDatabaseFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  const std::string file = (fs::path(folder) / kZQJobDbName).string();
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // Read-only: no write permission bits (also for root, who passes access()).
+  return (st.st_mode & 0222) != 0 && ::access(file.c_str(), W_OK) == 0;
+}
+
+std::optional<CZQPrefsPresenter::Failure> CZQPrefsPresenter::Check() const {
+  if (!IsDatabaseFolder(m_fields.dbPath)) return Failure{135, ZQPrefsId::DbPath};
+  if (!IsFolder(m_fields.backupPath)) return Failure{136, ZQPrefsId::BackupPath};
+  if (!IsFolder(m_fields.jobPath)) return Failure{136, ZQPrefsId::JobPath};
+  if (!IsFolder(m_fields.buildPath)) return Failure{136, ZQPrefsId::BuildPath};
+  if (m_fields.userName.empty()) return Failure{138, ZQPrefsId::UserName};
+  return std::nullopt;
+}
+
+bool CZQPrefsPresenter::OnOK(IZQMenuHost* host, int* focusId) {
+  if (const auto failure = Check()) {
+    theApp.MessageBoxId(failure->messageId, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    if (focusId) *focusId = failure->focusId;
+    return false;
+  }
+  // A running program keeps the database it has open; at start-up there is
+  // none yet, and the one chosen here is opened next.
+  if (theApp.GetDatabase() && m_fields.dbPath != m_profile.GetString("Database", "DbPath"))
+    theApp.MessageBoxId(157, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+  const bool wasShown = m_profile.GetInt("View", "ShowToolsMenu", 0) != 0;
+  if (m_fields.showTools != wasShown && host) {
+    const int pos = host->FindMenu(ZQLoadString(3120));
+    if (!m_fields.showTools) {
+      if (pos >= 0) host->DeleteMenu(pos);
+    } else if (pos < 0) {
+      host->InsertMenu(ZQMenuRes::Tools, 5);
+    }
+  }
+  m_profile.WriteString("Database", "DbPath", m_fields.dbPath);
+  m_profile.WriteString("Folders", "JobFilePath", m_fields.jobPath);
+  m_profile.WriteString("Folders", "BuildFilePath", m_fields.buildPath);
+  m_profile.WriteString("Folders", "BackupPath", m_fields.backupPath);
+  m_profile.WriteString("User", "UserName", m_fields.userName);
+  m_profile.WriteInt("View", "ShowToolsMenu", m_fields.showTools ? 1 : 0);
+  m_profile.WriteInt("Misc", "KeepLatestVer", m_fields.keepLatest ? 1 : 0);
+  const bool hasPort = m_fields.portIndex > 0 && m_fields.portIndex <= static_cast<int>(m_ports.size());
+  const ZQComPortInfo none;
+  const ZQComPortInfo& port = hasPort ? m_ports[static_cast<size_t>(m_fields.portIndex - 1)] : none;
+  m_profile.WriteInt("Link", "PortNum", hasPort ? m_fields.portIndex : 0);
+  m_profile.WriteString("Link", "FileName", hasPort ? port.friendlyName : std::string("<None>"));
+  m_profile.WriteString("Link", "Port", port.device);
+  m_profile.WriteInt("BDM", "Port", m_fields.bdmIndex + 1);
+  return true;
+}
+
+bool CZQPrefsPresenter::PreferencesComplete(const CZQProfile& profile) {
+  return !profile.GetString("User", "UserName").empty() &&
+         IsDatabaseFolder(profile.GetString("Database", "DbPath")) &&
+         IsFolder(profile.GetString("Folders", "BackupPath")) &&
+         IsFolder(profile.GetString("Folders", "JobFilePath")) &&
+         IsFolder(profile.GetString("Folders", "BuildFilePath"));
+}
+
+void CZQPrefsPresenter::ApplyFirstStartDefaults(const std::string& dataFolder) {
+  auto fill = [&](std::string& field, const std::string& sub) {
+    if (!field.empty()) return;
+    const fs::path folder = sub.empty() ? fs::path(dataFolder) : fs::path(dataFolder) / sub;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec || fs::is_directory(folder)) field = folder.string();
+  };
+  fill(m_fields.dbPath, "");
+  fill(m_fields.backupPath, "Backups");
+  fill(m_fields.jobPath, "Jobs");
+  fill(m_fields.buildPath, "Build");
+}

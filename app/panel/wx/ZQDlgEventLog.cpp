@@ -1,0 +1,136 @@
+#include "app/panel/wx/ZQDlgEventLog.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/notebook.h>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "platform/ui/wx/ZQChoosers.h"
+
+namespace {
+
+struct Column {
+  int header;
+  int width;
+};
+constexpr Column kColumns[] = {{611, 30}, {606, 130}, {610, 278}, {398, 308}};
+
+}  // namespace
+
+CZQDlgEventLog::CZQDlgEventLog(wxWindow* parent, CZQLink& link, int idleMs)
+    : wxDialog(parent, ZQEventLogId::Dialog, "Event Log", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_presenter(link),
+      m_timer(this) {
+  m_pTabs = new wxNotebook(this, ZQEventLogId::Tabs);
+  const int ids[2] = {ZQEventLogId::AlarmList, ZQEventLogId::GeneralList};
+  for (int log = 0; log < 2; ++log) {
+    m_pLists[log] = new wxListCtrl(m_pTabs, ids[log], wxDefaultPosition, wxSize(760, 300),
+                                   wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    for (int c = 0; c < 4; ++c) {
+      m_pLists[log]->InsertColumn(c, wxString::FromUTF8(ZQLoadString(kColumns[c].header)),
+                                  c == 0 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, kColumns[c].width);
+    }
+    m_pTabs->AddPage(m_pLists[log], wxString::FromUTF8(CZQEventLogPresenter::TabText(log)));
+  }
+  m_pStatus = new wxStaticText(this, ZQEventLogId::Status, "");
+  m_pStop = new wxButton(this, ZQEventLogId::Stop, "Stop");
+  m_pRefresh = new wxButton(this, ZQEventLogId::Refresh, "Refresh");
+  auto* exportBtn = new wxButton(this, ZQEventLogId::Export, "Export...");
+  auto* close = new wxButton(this, ZQEventLogId::Close, "Close");
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(m_pStatus, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
+  for (wxButton* b : {m_pStop, m_pRefresh, exportBtn, close}) buttons->Add(b, 0, wxLEFT, 6);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(m_pTabs, 1, wxEXPAND | wxALL, 10);
+  top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+  SetSizerAndFit(top);
+  CentreOnParent();
+  SetEscapeId(wxID_NONE);
+
+  m_pStop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    wxBusyCursor wait;
+    m_presenter.OnStop();
+    Deliver();
+  });
+  m_pRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_presenter.OnRefresh(); });
+  exportBtn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoExport(); });
+  close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoClose(); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { DoClose(); });
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE)
+      DoClose();
+    else
+      e.Skip();
+  });
+  m_pTabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+    if (m_presenter.IsClosed()) return;
+    wxBusyCursor wait;
+    m_presenter.ShowTab(e.GetSelection());
+    Deliver();
+  });
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Deliver(); });
+
+  m_presenter.Open(idleMs);
+  m_timer.Start(100);
+  Deliver();
+}
+
+CZQDlgEventLog::~CZQDlgEventLog() {
+  m_timer.Stop();
+  if (!m_presenter.IsClosed()) m_presenter.OnClose();
+}
+
+void CZQDlgEventLog::Deliver() {
+  if (m_presenter.IsClosed()) return;
+  m_presenter.DeliverPending();
+  for (int log = 0; log < 2; ++log) ShowRows(log);
+  const wxString status = wxString::FromUTF8(m_presenter.GetStatusText());
+  if (m_pStatus->GetLabel() != status) m_pStatus->SetLabel(status);
+  m_pRefresh->Enable(m_presenter.IsRefreshEnabled());
+  m_pStop->Enable(m_presenter.IsStopEnabled());
+}
+
+void CZQDlgEventLog::ShowRows(int log) {
+  const auto& rows = m_presenter.GetRows(log);
+  const std::string first = rows.empty() ? std::string() : rows[0][1] + rows[0][2];
+  if (rows.size() == m_shownRows[log] && first == m_shownFirst[log]) return;
+  wxListCtrl* list = m_pLists[log];
+  list->Freeze();
+  list->DeleteAllItems();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const long item = list->InsertItem(static_cast<long>(i), wxString::FromUTF8(rows[i][0]));
+    for (int c = 1; c < 4; ++c) list->SetItem(item, c, wxString::FromUTF8(rows[i][c]));
+  }
+  list->Thaw();
+  m_shownRows[log] = rows.size();
+  m_shownFirst[log] = first;
+}
+
+void CZQDlgEventLog::DoExport() {
+  const std::string tab = CZQEventLogPresenter::TabText(m_presenter.GetTab());
+  const auto path = ZQChooseFile(
+      this, {ZQChooserRequest::SaveFile, ZQFormat(ZQLoadString(453).c_str(), tab.c_str()),
+             theApp.GetProfile().GetString("Misc", "EventFilePath"), m_presenter.ExportFileName(), ZQLoadString(280)});
+  if (!path) return;
+  try {
+    m_presenter.Export(*path);
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+void CZQDlgEventLog::DoClose() {
+  if (m_presenter.IsClosed()) return;
+  wxBusyCursor wait;
+  m_timer.Stop();
+  m_pStatus->SetLabel(wxString::FromUTF8(ZQLoadString(454)));
+  m_presenter.OnClose();
+  if (IsModal())
+    EndModal(wxID_CANCEL);
+  else
+    Hide();
+}

@@ -1,0 +1,209 @@
+#include "app/panel/wx/ZQPanelShell.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <ctime>
+
+#include "app/panel/wx/ZQDlgChangeTime.h"
+#include "app/panel/wx/ZQDlgDispStruct.h"
+#include "app/panel/wx/ZQDlgEventLog.h"
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/panel/ZQPanelCommands.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "database/recordsets/SetDialerConfig.h"
+#include "database/recordsets/SetSYSModels.h"
+#include "database/recordsets/SetSYSProdBrand.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQCmdRouter.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "link/ZQJobDataTransfer.h"
+#include "structs/ZQSCUHWInfo.h"
+
+namespace {
+
+constexpr int kLogSend = 32840;
+constexpr int kLogGet = 32838;
+
+// The panel's hardware information as the model lookup asks it.
+class CHardware : public IZQPanelHardware {
+public:
+  explicit CHardware(const CZQSCUHWInfo& hw) : m_hw(hw) {}
+  bool HasDialer() const override { return m_hw.HasDialer() != 0; }
+  bool HasDisplayFrames() const override { return m_hw.HasDisplayFrames() != 0; }
+
+private:
+  const CZQSCUHWInfo& m_hw;
+};
+
+}  // namespace
+
+CZQPanelShell::CZQPanelShell() {
+  m_link.SetHost(this);
+  m_link.SetPasscodePrompt(&m_passcodes);
+  m_modem.SetDialog(nullptr);
+}
+
+CZQPanelShell::~CZQPanelShell() {
+  try {
+    m_link.SetLinkActive(false);
+  } catch (const CZQError&) {
+  }
+}
+
+void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> frame) {
+  m_frame = std::move(frame);
+  auto linkUp = [this](CZQCmdUI& ui) { ui.Enable(m_link.GetLinkStatus() != 0); };
+  commands.On(ZQCmd::Connect, [this] { OnConnect(); }, [this](CZQCmdUI& ui) {
+    ui.Enable(CZQLink::IsPortConfigured());
+    // Checked while the link runs for a job of product type 2 to 6.
+    CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+    bool check = false;
+    if (m_link.IsRunning() && doc && doc->IsJobOpen()) {
+      const int product = doc->GetJobInfo().m_setJob.GetProduct();
+      check = product >= 2 && product <= 6;
+    }
+    ui.SetCheck(check);
+  });
+  commands.On(ZQCmd::EventLog, [this] { OnEventLog(); }, linkUp);
+  commands.On(ZQCmd::PanelInfo, [this] { OnPanelInfo(); }, linkUp);
+  commands.On(ZQCmd::LinkStatistics, [this] { m_link.GetHandler().ShowStatistics(); });
+  commands.On(ZQCmd::ExternalBus, [this] { m_link.GetHandler().SetExternalBus(!m_link.GetHandler().IsExternalBus()); },
+              [this](CZQCmdUI& ui) { ui.SetCheck(m_link.GetHandler().IsExternalBus()); });
+  commands.On(ZQCmd::LogComms, [this] { OnLogComms(); },
+              [this](CZQCmdUI& ui) { ui.SetCheck(m_link.GetCommsLog().IsLogging()); });
+  commands.On(ZQCmd::Trace, [] { theApp.OpenTraceLog(!theApp.IsTraceOn()); },
+              [](CZQCmdUI& ui) { ui.SetCheck(theApp.IsTraceOn()); });
+  // The quick updates: a panel in modify mode (the open job is job 0).
+  auto modifyMode = [this](CZQCmdUI& ui) {
+    CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+    ui.Enable(m_link.GetLinkStatus() != 0 && doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0);
+  };
+  for (int id : {ZQCmd::UpdateCorrelations, ZQCmd::UpdateOptions, ZQCmd::UpdateProcessTypes, ZQCmd::UpdateTags})
+    commands.On(id, [this, id] { OnQuickUpdate(id); }, modifyMode);
+  commands.On(ZQCmd::DisplayStructure, [this] { OnDisplayStructure(); }, linkUp);
+  commands.On(kLogSend, [] { ZQPanelCommands::ToggleProfileSwitch("DumpSend"); },
+              [](CZQCmdUI& ui) { ui.SetCheck(ZQPanelCommands::IsProfileSwitchOn("DumpSend")); });
+  commands.On(kLogGet, [] { ZQPanelCommands::ToggleProfileSwitch("DumpGet"); },
+              [](CZQCmdUI& ui) { ui.SetCheck(ZQPanelCommands::IsProfileSwitchOn("DumpGet")); });
+}
+
+void CZQPanelShell::OnConnect() {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  wxBusyCursor wait;
+  try {
+    // The connection goes through the modem when the open version has a
+    // dialer configuration.
+    bool viaModem = false;
+    if (doc && doc->IsJobOpen()) {
+      CSetDialerConfig dialer(theApp.GetDatabase());
+      viaModem = dialer.OpenVersion(doc->GetOpenJobID(), doc->GetOpenVersionNo()) && !dialer.IsEOF() &&
+                 dialer.m_JobID == doc->GetOpenJobID();
+    }
+    if (m_link.IsRunning()) {
+      if (doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0)
+        doc->LeaveModifyMode();  // the link stays running
+      else
+        m_link.SetLinkActive(false, viaModem);
+      return;
+    }
+    m_link.SetLinkActive(true, viaModem);
+    if (!m_link.IsRunning()) return;
+    ZQPanelCommands::CheckPanelClock(m_link, std::time(nullptr), [this] {
+      CZQDlgChangeTime dlg(nullptr, m_link);
+      dlg.ShowModal();
+    });
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+void CZQPanelShell::OnEventLog() {
+  try {
+    const int product = m_link.GetCodeVersion().GetProductType();
+    CSetSYSProdBrand brands(theApp.GetDatabase());
+    if (brands.CheckProduct(static_cast<uint8_t>(product), static_cast<uint8_t>(theApp.GetBrand())))
+      m_link.CheckPanelAccess();
+    else
+      m_link.RequireAccessLevel(0, 1);
+    CZQDlgEventLog dlg(nullptr, m_link);
+    dlg.ShowModal();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+void CZQPanelShell::OnLogComms() {
+  CZQProtoLog& log = m_link.GetCommsLog();
+  if (!log.IsLogging()) {
+    log.SetLogging(true);
+    log.StartLog();
+    return;
+  }
+  const auto path = ZQChooseFile(nullptr, {ZQChooserRequest::SaveFile, "", theApp.GetProfile().GetString("Folders", "BuildFilePath"),
+                                           "proto.log", "All Files (*.*)|*.*"});
+  if (!path) return;  // logging goes on
+  log.EndLog();
+  // A separate reader converts the record file the link wrote.
+  CZQProtoLog reader(log.GetPath());
+  if (!reader.Dump(*path)) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
+  log.SetLogging(false);
+}
+
+void CZQPanelShell::OnQuickUpdate(int commandId) {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  if (!doc) return;
+  ZQPanelCommands::RunQuickUpdate(
+      m_link, commandId,
+      [doc, commandId](CZQLink& link) {
+        CZQJobDataTransfer source(doc->GetJobData());
+        switch (commandId) {
+          case ZQCmd::UpdateCorrelations: CZQJobTransfer::SendCorrelations(link, source); break;
+          case ZQCmd::UpdateOptions: CZQJobTransfer::SendFeatureFlags(link, source); break;
+          case ZQCmd::UpdateProcessTypes: CZQJobTransfer::SendProcessTypes(link, source); break;
+          default: CZQJobTransfer::SendTags(link, source); break;
+        }
+      },
+      std::time(nullptr));
+}
+
+void CZQPanelShell::OnDisplayStructure() {
+  try {
+    m_link.CheckPanelAccess();
+    wxBusyCursor wait;
+    CZQDlgDispStruct dlg(nullptr, m_link);
+    if (dlg.Open()) dlg.ShowModal();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+void CZQPanelShell::OnPanelInfo() {
+  try {
+    CZQDlgPanelInfo dlg(GetMainWindow(), m_link);
+    dlg.ShowModal();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+}
+
+bool CZQPanelShell::IsProductTypeEnabled(int productType) {
+  return theApp.IsProductTypeEnabled(productType, theApp.GetBrand());
+}
+
+uint8_t CZQPanelShell::GetModel(int productType, int systemType, const CZQSCUHWInfo& hardware) {
+  CSetSYSModels models(theApp.GetDatabase());
+  CHardware hw(hardware);
+  return models.GetModel(static_cast<uint8_t>(productType), static_cast<uint8_t>(systemType),
+                         static_cast<uint8_t>(theApp.GetBrand()), &hw);
+}
+
+int CZQPanelShell::Dial(int& fd) {
+  if (!m_pConnectDialog) m_pConnectDialog = std::make_unique<CZQWxModemConnectDialog>(GetMainWindow());
+  m_modem.SetDialog(m_pConnectDialog.get());
+  m_modem.SetParent(GetMainWindow());
+  if (m_modem.Dial() != 1 || !m_modem.IsConnected()) return 0;
+  fd = m_modem.GetCommHandle();
+  return 1;
+}
