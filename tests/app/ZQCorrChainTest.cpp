@@ -125,7 +125,6 @@ void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
 class CorrChainTest : public ::testing::TestWithParam<SChainCase> {
 public:
   CorrChainTest() {
-    theApp.SetPrompt(&prompt);
     // An LCD annunciator at CPU 33 with a remote frame whose first item is a
     // zone of its own (LEDs 0 and 1, groups 29 and 30 as those of CPU 1's
     // first item), correlated with input 5 (CPU 1 shows input 1 there).
@@ -149,7 +148,6 @@ public:
   }
   ~CorrChainTest() override {
     CZQVwCorrs::SetAddDialogMaker(nullptr);
-    theApp.SetPrompt(nullptr);
   }
   void Exec(const std::string& sql) { copy.Db().Execute(sql); }
   long long Count(const std::string& sql) { return copy.Count(sql); }
@@ -179,7 +177,7 @@ public:
   }
 
   CZQDbTestCopy copy;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQTestDocShell shell;
   CZQMemDataObject clipboard;
   CZQJobDoc doc{&shell};

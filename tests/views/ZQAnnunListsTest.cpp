@@ -31,12 +31,10 @@ using Entries = std::vector<std::pair<std::string, uint32_t>>;
 class AnnunListsTest : public ::testing::Test {
  protected:
   AnnunListsTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(1, 1);
   }
   ~AnnunListsTest() override {
     CZQVwLEDAnnun::SetAddDialog(nullptr);
-    theApp.SetPrompt(nullptr);
   }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
@@ -99,7 +97,7 @@ class AnnunListsTest : public ::testing::Test {
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 };
 
 // ---------------------------------------------------------------- the view table
