@@ -22,6 +22,7 @@
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
@@ -286,6 +287,87 @@ TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
   sheet.OnAdd();
   EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{27});
   pane.CloseCorrDlg();
+}
+
+// Older jobs hold "Man Ctrl" custom messages (type 2), here with a display
+// row in each circuit list that names it. Selecting one shows no correlation
+// pages (only the placeholder, and no Add Correlations), and deleting it from
+// the messages list takes it and the rows that name it.
+TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows) {
+  Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (2, 1, 2, 'Plant room', 2, 1)");
+  Exec("INSERT INTO DisplayIptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 1, 1, 2)");
+  Exec("INSERT INTO DisplayOptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 1, 5, 2)");
+  CZQNodeCustomMessages node(1, false);
+  CZQVwCorrs pane;
+  CZQVwCustomMessages view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 0, "Man Ctrl");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  view.SelectChanged();
+  EXPECT_FALSE(pane.IsSelectionValid());
+  ASSERT_EQ(pane.GetPageCount(), 1);
+  EXPECT_EQ(pane.GetPage(0)->GetKind(), ZQ_KIND_NONE);
+
+  view.OnCommand(ZQCmd::AddCorrelations);
+  EXPECT_EQ(pane.GetAddDialog(), nullptr);
+
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
+  EXPECT_EQ(RowOf(view, 0, "Man Ctrl"), -1);
+  EXPECT_EQ(Query("SELECT MsgNo FROM Messages WHERE JobID = 2 AND VersionNo = 1 ORDER BY MsgNo"), (Numbers{0, 1}));
+  // The rows of the other messages stay.
+  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayIptCkts WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo"), Numbers{0});
+  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo"), Numbers{1});
+  EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 2, 1).empty());
+}
+
+// The status pages of a main panel job share their kinds with the LED and
+// switch pages of circuits but assign free positions only: an LED copied
+// from an input circuit's "Display" page and pasted onto a status in the
+// system status list is refused (message 422), and the LED keeps its one
+// assignment.
+TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
+  // Job 2 as a main panel job, with the adders of its own product.
+  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
+  Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM SYSProdAdderTypes "
+       "WHERE ProductType = 6");
+  const auto select = [](CZQVwBaseList& view, int row) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+    view.SelectChanged();
+  };
+
+  CZQNodeLoop loop(0, 1, 8, false);
+  CZQVwCorrs circuitPane;
+  std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+  auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+  ASSERT_NE(circuits, nullptr);
+  circuits->SetNode(&loop);
+  circuits->InitView(&circuitPane, nullptr);
+  select(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+  const int display = PageOf(circuitPane, 650);
+  ASSERT_GE(display, 0);
+  circuitPane.ActivatePageAt(display);
+  CZQListModel& leds = circuitPane.GetPage(display)->List().Model();
+  ASSERT_GT(leds.GetRowCount(), 0) << "the sample job changed";
+  leds.GetRow(0).selected = true;
+  ASSERT_TRUE(circuitPane.CopyItems());
+
+  const std::string version = " WHERE JobID = 2 AND VersionNo = 1";
+  const long long lookups = Count("SELECT COUNT(*) FROM LedLookup" + version);
+  const long long shown = Count("SELECT COUNT(*) FROM LedComCtlStat" + version);
+  CZQNodeSysStatus node(false);
+  CZQVwCorrs statusPane;
+  CZQVwSysStatus statuses;
+  statuses.SetNode(&node);
+  statuses.InitView(&statusPane, nullptr);
+  select(statuses, RowOf(statuses, 0, "2"));
+  ASSERT_GE(PageOf(statusPane, 650), 0) << "no page of system LEDs";
+  statuses.OnCommand(ZQCmd::Paste);
+  EXPECT_TRUE(prompt.WasShown(422));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LedLookup" + version), lookups);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LedComCtlStat" + version), shown);
 }
 
 // View Linked Items on the annunciator at CPU 33 lists the LEDs of its own
