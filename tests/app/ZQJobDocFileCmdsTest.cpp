@@ -89,6 +89,34 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
   EXPECT_TRUE(fs::exists(out.File("Job3-02.zq7job")));
 }
 
+// The document opens only jobs of the product types the program was started
+// for (Jobs/PAC or "/p"): the sample jobs are of types 5 (jobs 1 and 3) and
+// 6 (jobs 2 and 4).
+TEST_F(FileCmdsTest, OnlyJobsOfTheEnabledProductTypesOpen) {
+  struct Case {
+    const char* mask;
+    int16_t job;        // asked for (ZQ_NO_JOB: the default job)
+    int16_t opened;     // ZQ_NO_JOB: none
+  } cases[] = {
+      {"64", 3, 4},                 // type 6 only: job 3 is not offered, the fallback job 4 is
+      {"64", 2, 2},
+      {"64", ZQ_NO_JOB, 4},         // the last job of an enabled type
+      {"32", 4, ZQ_NO_JOB},         // type 5 only: neither job 4 nor its fallback
+      {"32", ZQ_NO_JOB, 3},
+      {"96", 4, 4},
+      {"1", 1, ZQ_NO_JOB},          // type 0 only: no sample job
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + ": job " + std::to_string(c.job));
+    theApp.ReadProductMask(std::string(c.mask));
+    CZQJobDoc doc(&shell);  // a document that has opened no job yet
+    doc.SetActiveJob(c.job, ZQ_NO_VERSION);
+    EXPECT_EQ(doc.IsJobOpen(), c.opened != ZQ_NO_JOB);
+    if (c.opened != ZQ_NO_JOB) EXPECT_EQ(doc.GetOpenJobID(), c.opened);
+  }
+  theApp.ReadProductMask(std::string("127"));
+}
+
 // Export Job writes both XML dialects of the sample versions whose main CPU
 // is a ZQ-6400-KR (type 8) or a ZQ-5190-KR (type 9), with one object per
 // circuit. Only the first dialect's missing type for the photo duct detector
