@@ -11,6 +11,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 
@@ -112,7 +113,9 @@ TEST_F(FileCmdsTest, OnlyJobsOfTheEnabledProductTypesOpen) {
     CZQJobDoc doc(&shell);  // a document that has opened no job yet
     doc.SetActiveJob(c.job, ZQ_NO_VERSION);
     EXPECT_EQ(doc.IsJobOpen(), c.opened != ZQ_NO_JOB);
-    if (c.opened != ZQ_NO_JOB) EXPECT_EQ(doc.GetOpenJobID(), c.opened);
+    if (c.opened != ZQ_NO_JOB) {
+      EXPECT_EQ(doc.GetOpenJobID(), c.opened);
+    }
   }
   theApp.ReadProductMask(std::string("127"));
 }
@@ -198,6 +201,19 @@ TEST_F(FileCmdsTest, ImportingTheSameArchiveTwiceAsks811) {
   EXPECT_EQ(doc.GetOpenJobID(), job);
   EXPECT_EQ(doc.GetOpenVersionNo(), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 2);
+
+  // The job of the archive's GUID is now of another product: the archive
+  // becomes a job of its own, without question.
+  copy.Db().Execute("UPDATE [Jobs] SET [ProductType] = 6 WHERE [JobID] = " + std::to_string(job));
+  const long long jobsBefore = Count("SELECT COUNT(*) FROM [Jobs]");
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(path);
+  EXPECT_FALSE(ZQTestPrompt().WasShown(811));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobsBefore + 1);
+  EXPECT_NE(doc.GetOpenJobID(), job);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 2);
+  EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(doc.GetOpenJobID())), 5);
 }
 
 TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
@@ -242,6 +258,30 @@ TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {
   EXPECT_TRUE(doc.IsLocked());
   EXPECT_TRUE(doc.IsWriteProtected());
   EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 2"), 1);
+}
+
+// A build that fails takes back the mark it made (Status 0, no version
+// GUID, the earlier write protection); a version marked before keeps its
+// mark.
+TEST_F(FileCmdsTest, AFailedBuildTakesBackItsOwnMarkOnly) {
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.File("no such folder"));
+  const std::string keys = " FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 2";
+  for (int status : {0, 1}) {
+    SCOPED_TRACE(status);
+    CZQJobInfo version(3, 2);
+    version.SetStatus(status);
+    const std::string guid = copy.Db().GetValue("SELECT [VersionGUID]" + keys).AsText();
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(3, 2);
+    doc.SetWriteProtected(false);
+    ZQTestPrompt().Clear();
+    doc.OnBuildJob();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1018));  // the C file cannot be written
+    EXPECT_EQ(Count("SELECT [Status]" + keys), status);
+    EXPECT_EQ(copy.Db().GetValue("SELECT [VersionGUID]" + keys).AsText(), guid);
+    EXPECT_EQ(doc.IsLocked(), status != 0);
+    EXPECT_EQ(doc.IsWriteProtected(), status != 0);
+  }
 }
 
 TEST_F(FileCmdsTest, ExtractAllWritesTheLatestVersionOfEveryJob) {
