@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -36,6 +37,8 @@
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDisplayAdder.h"
 #include "views/ZQVwBypGrp.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
@@ -309,6 +312,75 @@ TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
   for (const ZQLinkedItem& item : ZQFindLinkedItems(2, 1, asked))
     places.push_back(ZQFormat("%d/%d/%d", item.cpu, item.frame, item.led));
   EXPECT_EQ(places, (std::vector<std::string>{"33/1/0", "33/1/2"}));
+}
+
+// Every row of a table outside one job version, as text, in key order.
+std::string RowsOutside(CZQDatabase& db, const std::string& table, const std::string& order) {
+  std::string text;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE,
+           "SELECT * FROM " + table + " WHERE NOT (JobID = 2 AND VersionNo = 1) ORDER BY " + order);
+  for (; !set.IsEOF(); set.MoveNext()) {
+    for (int i = 0; i < set.GetFieldCount(); ++i) text += set.GetFieldValue(i).AsText() + "|";
+    text += "\n";
+  }
+  return text;
+}
+
+// The columns of job 2, version 1's row of a table.
+std::map<std::string, std::string> RowOfJob2(CZQDatabase& db, const std::string& table) {
+  std::map<std::string, std::string> row;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE, "SELECT * FROM " + table + " WHERE JobID = 2 AND VersionNo = 1");
+  if (!set.IsEOF())
+    for (int i = 0; i < set.GetFieldCount(); ++i) row[set.GetFieldName(i)] = set.GetFieldValue(i).AsText();
+  return row;
+}
+
+// The job details form that the job tree shows for job 2 (product type 6,
+// the form of product types 1 to 6) on the job document: a box the user
+// ticks and a day start the user types reach job 2, version 1's rows and no
+// other job's or version's; the product's locks come from the document.
+TEST_F(CorrChainTest, TheJobDetailsFormWritesTheOpenVersionsRowsOnly) {
+  using P = CZQVw640JobDetails;
+  const std::string options = RowsOutside(copy.Db(), "Options", "JobID, VersionNo");
+  const std::string intervals = RowsOutside(copy.Db(), "Intervals", "JobID, VersionNo, IntervalNo");
+  const std::string cpus = RowsOutside(copy.Db(), "CPUConfig", "JobID, VersionNo, CPUNo");
+  std::map<std::string, std::string> expected = RowOfJob2(copy.Db(), "Options");
+  ASSERT_FALSE(expected.empty()) << "the sample job changed";
+  const std::map<std::string, std::string> cpu = RowOfJob2(copy.Db(), "CPUConfig");
+
+  CZQNode640JobDetails node(false);
+  const SZQNodeViewRow* entry = ZQFindNodeView(node);
+  ASSERT_NE(entry, nullptr);
+  std::unique_ptr<CZQVwBase> made = entry->make(node);
+  made->CreateOffScreen(&node);
+  auto* form = dynamic_cast<P*>(made.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetLoadedVersion().jobID, 2);
+  EXPECT_FALSE(form->IsControlEnabled(P::IDC_WATERFLOW));
+  EXPECT_FALSE(form->IsControlEnabled(P::IDC_TWOSTAGE));
+
+  const bool fireDrill = expected.at("FireDrill") != "0";
+  form->SetCheck(P::IDC_FIREDRILL, !fireDrill);
+  ASSERT_TRUE(form->EditDone(P::IDC_FIREDRILL));
+  form->SetControlText(P::IDC_DAY_STARTHH, "07");
+  form->SetControlText(P::IDC_DAY_STARTMM, "15");
+  ASSERT_TRUE(form->EditDone(P::IDC_DAY_STARTMM));
+
+  expected["FireDrill"] = fireDrill ? "0" : "1";
+  // Without two-stage operation the form shows "Second Stage Alarm Relay Op."
+  // cleared and disabled, and the first store writes what it shows.
+  ASSERT_EQ(expected.at("TwoStage"), "0") << "the sample job changed";
+  expected["GARelay"] = "0";
+  EXPECT_EQ(RowOfJob2(copy.Db(), "Options"), expected);
+  EXPECT_EQ(RowOfJob2(copy.Db(), "CPUConfig"), cpu);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Intervals WHERE JobID = 2 AND VersionNo = 1 AND Type = 1 AND EndHr = 7 "
+                  "AND EndMin = 15 AND StartHr = -1"),
+            1);
+  EXPECT_EQ(RowsOutside(copy.Db(), "Options", "JobID, VersionNo"), options);
+  EXPECT_EQ(RowsOutside(copy.Db(), "Intervals", "JobID, VersionNo, IntervalNo"), intervals);
+  EXPECT_EQ(RowsOutside(copy.Db(), "CPUConfig", "JobID, VersionNo, CPUNo"), cpus);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),
