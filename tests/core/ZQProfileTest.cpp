@@ -89,8 +89,10 @@ TEST(ZQProfile, AnUnchangedValueIsNotWrittenAgain) {
     EXPECT_EQ(stat(p.GetPath().c_str(), &st), 0);
     return st.st_ino;
   };
+  // A rewrite makes a new file beside the old one: another inode.
   const ino_t first = inode();
   p.WriteInt("Columns", "Page_Col_00_Width", 80);
+  EXPECT_EQ(inode(), first);
   p.WriteString("Columns", "Page_Col_00_Width", "80");
   EXPECT_EQ(inode(), first);
   p.WriteInt("Columns", "Page_Col_01_Width", 80);
