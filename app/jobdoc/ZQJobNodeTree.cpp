@@ -408,15 +408,22 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
   CZQNodeBase& cpu = *tree.GetNode(item);
   const uint8_t cpuNo = cpu.GetCPUNo(), cpuType = cpu.GetCPUType();
   CSetDisplayFrames frames;
-  if (!frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo")) return;
+  bool framesLeft = frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo");
   CSetSYSAdderTypes adders;
   adders.m_strFilter = ZQFormat("[CPUType] = %i OR [CPUType] = %i", cpuType, 255);
   adders.m_strSort = "[CPUType]";
   adders.Open();
   int first = 0;
   for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) {
-    if (!frames.FindFirstInt("FrameNo", first)) break;
     CZQNodeBase* node = tree.GetNode(child);
+    // The custom messages follow the adders: they take the CPU number even
+    // after the last frame (or without any frame).
+    if (auto* messages = dynamic_cast<CZQNodeCustomMessages*>(node)) {
+      messages->SetCPUNo(cpuNo);
+      continue;
+    }
+    if (framesLeft && !frames.FindFirstInt("FrameNo", first)) framesLeft = false;
+    if (!framesLeft) continue;
     if (auto* adder = dynamic_cast<CZQNodeDispAdder*>(node)) {
       const bool found = adders.FindFirstInt("FrameType", frames.m_FrameType);
       ZQASSERT(found);
@@ -428,8 +435,6 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
         tree.SetNode(child, std::move(keyed));
       }
       first += adders.m_FrameCount;
-    } else if (auto* messages = dynamic_cast<CZQNodeCustomMessages*>(node)) {
-      messages->SetCPUNo(cpuNo);
     }
   }
 }
