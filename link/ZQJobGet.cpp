@@ -7,7 +7,6 @@
 #include "jobmodel/ZQJobData.h"
 #include "link/ZQJobDataTransfer.h"
 #include "link/ZQLink.h"
-#include "platform/dao/DaoException.h"
 #include "structs/ZQSCUConfigInfo.h"
 
 namespace {
@@ -77,20 +76,6 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& o
   return t;
 }
 
-// The code of the failure being handled: the program's error code, the
-// database's error number, or -1.
-int FailureCode() {
-  try {
-    throw;
-  } catch (const CZQError& e) {
-    return e.GetCode();
-  } catch (const CDaoException& e) {
-    return e.GetError();
-  } catch (...) {
-    return -1;
-  }
-}
-
 }  // namespace
 
 ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& options) {
@@ -116,10 +101,8 @@ ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& 
   try {
     CZQJobDataTransfer source(data);
     CZQJobTransfer::GetData(result.jobID, result.versionNo, link, source);
-  } catch (...) {
-    // Every failure takes the version back: a database error while the
-    // tables are written as much as a failure of the panel link.
-    theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", FailureCode(), result.jobID, result.versionNo,
+  } catch (const CZQError& e) {
+    theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetCode(), result.jobID, result.versionNo,
                  info.GetJobName().c_str());
     data.DeleteStructs();
     db->DeleteJobVersion(result.jobID, result.versionNo);
