@@ -184,6 +184,10 @@ int16_t CZQConfigApp::GetBrand() {
 }
 
 bool CZQConfigApp::IsProductTypeEnabled(int productType, int16_t brand) {
+  // The build and test tools run without the start-up that reads the brand
+  // and the product types: for them every product type of the system (0 to
+  // 6) is offered.
+  if (m_nBrand == 255) return productType >= 0 && productType <= 6;
   if (brand != GetBrand() || productType == 255) return false;
   for (uint32_t t : m_productTypes)
     if (static_cast<int>(t) == productType) return true;

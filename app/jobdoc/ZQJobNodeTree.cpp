@@ -20,6 +20,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQTreeItemPath.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQVisitorTreeBuild.h"
 #include "views/ZQCorrsPane.h"
@@ -189,11 +190,7 @@ void CZQJobNodeTree::DeleteAllItems() {
 
 std::string CZQJobNodeTree::GetItemPath(Item item) const {
   if (!item || !m_pRoot) return {};
-  const CZQTreeModel& tree = m_pRoot->Model();
-  std::string path = tree.GetText(item);
-  for (Item parent = tree.GetParent(item); parent; parent = tree.GetParent(parent))
-    path = tree.GetText(parent) + " / " + path;
-  return path;
+  return ZQTreeItemPath(m_pRoot->Model(), item);
 }
 
 int CZQJobNodeTree::GetItemDepth(Item item) const {
