@@ -14,7 +14,10 @@ jobs=${ZQ_JOBS:-$(nproc)}
 ZQ_BUILD_DIR=$build "$top/scripts/build.sh" -DZQ_SANITIZE=ON "$@"
 
 supp=$top/scripts/sanitize
-export ASAN_OPTIONS=detect_leaks=1:print_summary=1
+# The leak suppressions name functions of system libraries built without frame
+# pointers: only the slow unwinder records the whole stack of an allocation.
+unwind=fast_unwind_on_malloc=0:malloc_context_size=100
+export ASAN_OPTIONS=detect_leaks=1:print_summary=1:$unwind
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
