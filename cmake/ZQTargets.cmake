@@ -131,7 +131,14 @@ function(zq_test name)
     list(TRANSFORM ARG_DEATH_TESTS APPEND ".*")
     list(JOIN ARG_DEATH_TESTS ":" death)
     gtest_discover_tests(${name} ${discover} TEST_FILTER "-${death}" PROPERTIES LABELS "${labels}")
-    gtest_discover_tests(${name} ${discover} TEST_FILTER "${death}" PROPERTIES LABELS "${labels};death")
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${death}" TEST_LIST ${name}_death_tests)
+    # The discovery passes a list of labels on split; CTest reads this file
+    # after the discovered tests and gives them all their labels.
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_death_labels.cmake)
+    file(WRITE ${file} "if(${name}_death_tests)\n"
+                       "  set_tests_properties(\${${name}_death_tests} PROPERTIES LABELS \"${labels};death\")\n"
+                       "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
   else()
     gtest_discover_tests(${name} ${discover} PROPERTIES LABELS "${labels}")
   endif()
