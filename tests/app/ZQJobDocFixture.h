@@ -1,0 +1,32 @@
+// The job document on a copy of the sample job database, as the tests of
+// the tree and its commands start it: a scripted prompt, a scripted shell,
+// a clipboard in memory, the document and its job tree. A test fixture
+// derives from it beside its GoogleTest base.
+#pragma once
+
+#include <string>
+
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "jobmodel/ZQClipboard.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQScriptedPrompt.h"
+
+class CZQJobDocFixture {
+public:
+  // Opens the version in the document, changeable, with its tree built.
+  void Open(int16_t job, int16_t version) {
+    doc.SetActiveJob(job, version);
+    doc.SetWriteProtected(false);
+    doc.RefreshAll();
+  }
+  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
+  long long Count(const std::string& sql) { return copy.Count(sql); }
+
+  CZQDbTestCopy copy;
+  CZQInstalledPrompt prompt;
+  CZQTestDocShell shell;
+  CZQMemDataObject clipboard;
+  CZQJobDoc doc{&shell};
+  CZQJobNodeTree tree{doc, &clipboard};
+};
