@@ -76,14 +76,6 @@ struct JobTreeCmdsTest : ::testing::Test, CZQJobDocFixture {
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
   }
 
-  Item Find(const std::string& text, Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetText(item) == text) return item;
-      if (Item found = Find(text, item)) return found;
-    }
-    return nullptr;
-  }
   template <class T>
   Item FindKind(Item parent = nullptr) {
     CZQTreeModel& m = *tree.GetModel();
