@@ -293,13 +293,16 @@ bool CZQVwCorrs::RebuildPages() {
   if (!SetSelection(m_nFormat, m_selection)) {
     SetSheetRedraw(false);
     RemoveAllPages();
-    m_cells.clear();
     AddPage(std::make_unique<CZQPgNoCorrs>(this));
     m_highlights.assign(static_cast<size_t>(GetPageCount()), false);
     ActivatePageAt(0);
     SetSheetRedraw(true);
     return false;
   }
+  SetSheetRedraw(false);
+  // The window's pane starts afresh; an error while the pages are read
+  // leaves no rows of the item shown before.
+  if (!m_bPrintPane) RemoveAllPages();
   std::vector<SZQPageSpec> cells;
   for (int n = 0;; ++n) {
     const SZQPageCell cell = PageCell(n);
@@ -311,7 +314,6 @@ bool CZQVwCorrs::RebuildPages() {
   // item (the pane's caller hands every page its items next).
   const bool same = m_bPrintPane && cells.size() == m_cells.size() && GetPageCount() == static_cast<int>(cells.size()) &&
                     std::equal(cells.begin(), cells.end(), m_cells.begin(), SameCell);
-  SetSheetRedraw(false);
   if (same) {
     for (int i = 0; i < GetPageCount(); ++i) {
       if (CZQPgBase* page = GetPage(i)) {
@@ -320,7 +322,7 @@ bool CZQVwCorrs::RebuildPages() {
       }
     }
   } else {
-    RemoveAllPages();
+    if (m_bPrintPane) RemoveAllPages();
     for (const SZQPageSpec& spec : cells) AddPage(ZQMakeCorrPage(this, spec));
     m_cells = std::move(cells);
   }
