@@ -124,7 +124,7 @@ std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
 }
 
 std::string CZQPgDeviceCorrs::AdderAddress(uint8_t loopNo, int16_t devAddr) {
-  const uint16_t found = m_pAdders->GetAdderOfCkt(loopNo, static_cast<uint16_t>(devAddr));
+  const uint16_t found = m_pAdders->GetAdderOfAddress(loopNo, devAddr);
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }
 
