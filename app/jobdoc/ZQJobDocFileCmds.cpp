@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/jobdoc/ZQDevTags.h"
+#include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQFileUtil.h"
@@ -23,7 +24,6 @@
 #include "export/ZQExportJob.h"
 #include "jobmodel/ZQJobArchive.h"
 #include "jobmodel/ZQJobData.h"
-#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/fileio/ZQFileReplacer.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -32,18 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class F> bool ZQRunReported(F&& work) {
-  try {
-    work();
-    return true;
-  } catch (const CZQError& e) {
-    e.ReportError();
-  } catch (const CDaoException& e) {
-    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
-  }
-  return false;
-}
 
 std::string LowerExtension(const std::string& path) {
   std::string ext = fs::path(path).extension().string();

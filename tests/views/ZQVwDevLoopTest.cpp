@@ -119,6 +119,13 @@ TEST_F(DevLoopTest, TagsSplitAtTwentyCharacters) {
       {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", ""},
       {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRST", "U"},
       {"AB                  CD  ", "AB", "CD"},
+      // Characters, not bytes: a line never ends inside a character.
+      {"ABCDEFGHIJKLMNOPQRS\u20acx", "ABCDEFGHIJKLMNOPQRS\u20ac", "x"},
+      {"\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc"
+       "\u00e4\u00f6\u00fc\u00e9t\u00e9",
+       "\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc"
+       "\u00e4\u00f6\u00fc",
+       "\u00e9t\u00e9"},
   };
   for (const Case& c : cases) {
     Exec(std::string("UPDATE InputCircuits SET Tag = '") + c.tag + "' WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 0");
