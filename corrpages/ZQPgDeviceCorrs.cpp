@@ -181,7 +181,7 @@ std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
 }
 
 std::string CZQPgDeviceCorrs::AdderAddress(uint8_t loopNo, int16_t devAddr) {
-  const uint16_t found = m_pLookups->adders.GetAdderOfCkt(loopNo, static_cast<uint16_t>(devAddr));
+  const uint16_t found = m_pLookups->adders.GetAdderOfAddress(loopNo, devAddr);
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }
 
