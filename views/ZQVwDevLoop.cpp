@@ -208,7 +208,7 @@ namespace {
 
 std::string AdderAddress(CSetCktAddersSYS* adders, int devAddr) {
   if (!adders) return std::to_string(devAddr);
-  const uint16_t found = adders->GetAdderOfCktInLoop(static_cast<uint16_t>(devAddr));
+  const uint16_t found = adders->GetAdderOfAddressInLoop(devAddr);
   if (found == CSetCktAddersSYS::NOT_FOUND) return std::to_string(devAddr);
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }
