@@ -69,6 +69,15 @@ protected:
     m_sim.Char(key, modifiers);
     ZQPump(8);
   }
+  // Ctrl+E, Export Job, typed with the focus and the pointer in the job tree.
+  void PressExportOverTheTree() {
+    m_frame->Raise();
+    Tree()->SetFocus();
+    m_sim.MouseMove(Tree()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+    ZQPump(3);
+    Key('E', wxMOD_CONTROL);
+    ZQPump(10);
+  }
   void ClickAt(const wxPoint& screen) {
     m_sim.MouseMove(screen);
     ZQPump(3);
@@ -292,12 +301,7 @@ TEST_F(MainWindowUseTest, ExportTakesTheChosenTypesExtensionAndTellsWhereTheFile
     }
   });
   user.Start(200);
-  m_frame->Raise();
-  Tree()->SetFocus();
-  m_sim.MouseMove(Tree()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
-  ZQPump(3);
-  Key('E', wxMOD_CONTROL);
-  ZQPump(10);
+  PressExportOverTheTree();
   user.Stop();
   ASSERT_EQ(names.size(), 2u) << "the chooser did not open or did not close";
   EXPECT_EQ(names[0], "Job2-01.zq7job");
@@ -336,12 +340,7 @@ TEST_F(MainWindowUseTest, CancelAtTheExportWarningsKeepsTheFileOfTheSameName) {
     d->Hide();
     return wxID_CANCEL;
   });
-  m_frame->Raise();
-  Tree()->SetFocus();
-  m_sim.MouseMove(Tree()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
-  ZQPump(3);
-  Key('E', wxMOD_CONTROL);
-  ZQPump(10);
+  PressExportOverTheTree();
   EXPECT_TRUE(warned) << "no warnings dialog";
   EXPECT_EQ(script.Pending(), 0u);
   std::ifstream in(path, std::ios::binary);
