@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CZQKeptLookups;
 class CZQPgBase;
 
 class IZQCorrPageHost {
@@ -31,4 +32,7 @@ public:
   // profile when they are left (not in a pane that nobody sees).
   virtual bool KeepsColumnWidths() const { return true; }
   virtual bool IsLinkedItemsConfirmed() const { return false; }
+  // Where pages keep what they read for the pages of the next selection
+  // (nullptr: each page keeps its own).
+  virtual CZQKeptLookups* GetKeptLookups() { return nullptr; }
 };

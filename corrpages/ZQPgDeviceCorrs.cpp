@@ -6,6 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrPageHost.h"
+#include "corrpages/ZQLookupStamp.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
@@ -55,13 +56,6 @@ uint8_t KindOf(uint8_t type, uint8_t kind) {
   return static_cast<uint8_t>((kind & 0x7F) | (IsOutputCircuitType(type) ? kZQOutputSideBit : 0));
 }
 
-// The data stamp of the application's database; 0: none.
-uint64_t DataStamp(CDaoDatabase* db) {
-  if (!db) return 0;
-  db->CheckDataVersion();
-  return db->GetDataStamp() + 1;
-}
-
 }  // namespace
 
 // The record sets and options a page reads its rows from, as opened on one
@@ -73,11 +67,9 @@ struct CZQPgDeviceCorrs::SLookups {
   CSetCktAddersSYS adders;
   bool twoStage = false;
   bool posAlmSeq = false;
-  // Where and when they were opened (stamp 0: not kept), and the statements
-  // of the sets then, so that an open of a set by other means is noticed.
-  CDaoDatabase* db = nullptr;
-  SZQJobVersionKey job;
-  uint64_t stamp = 0;
+  // Where and when they were opened, and the statements of the sets then,
+  // so that an open of a set by other means is noticed.
+  SZQLookupStamp read;
   std::vector<std::string> statements;
 
   std::vector<std::string> Statements() const {
@@ -87,8 +79,7 @@ struct CZQPgDeviceCorrs::SLookups {
     return v;
   }
   bool Holds(const SZQJobVersionKey& version, CDaoDatabase* database, uint64_t now) const {
-    return stamp != 0 && stamp == now && db == database && job.jobID == version.jobID &&
-           job.versionNo == version.versionNo && statements == Statements();
+    return read.Holds(version, database, now) && statements == Statements();
   }
 };
 
@@ -145,18 +136,16 @@ void CZQPgDeviceCorrs::SelectJob(const SZQJobVersionKey& job) {
   theApp.Trace("CZQPgDeviceCorrs::SelectJob Filter: %s\n", m_strFilter.c_str());
   m_job = job;
   CDaoDatabase* db = theApp.GetDatabase();
-  const uint64_t now = DataStamp(db);
+  const uint64_t now = SZQLookupStamp::Now(db);
   if (m_pLookups->Holds(job, db, now)) return;
   // The lookups in use become the previous ones, whose version may be the
   // one asked for (a compare alternates between two versions).
   std::swap(m_pLookups, m_pPrevious);
   if (m_pLookups->Holds(job, db, now)) return;
-  m_pLookups->stamp = 0;
+  m_pLookups->read.Drop();
   OpenLookups(job);
-  m_pLookups->db = db;
-  m_pLookups->job = job;
   m_pLookups->statements = m_pLookups->Statements();
-  m_pLookups->stamp = DataStamp(db);
+  m_pLookups->read.Take(job, db);
 }
 
 void CZQPgDeviceCorrs::OpenLookups(const SZQJobVersionKey& job) {
@@ -284,7 +273,7 @@ void CZQPgDeviceCorrs::FillCandidates(const std::string& filter, const std::func
   const SZQJobVersionKey open = OpenJob();
   m_job = open;
   // The sets are opened on the candidates' filter: not the lookups of a version.
-  m_pLookups->stamp = 0;
+  m_pLookups->read.Drop();
   m_pLookups->adders.OpenVersion(open.jobID, open.versionNo);
   ReadOptions(open);
   auto add = [&](uint32_t cktNo) {

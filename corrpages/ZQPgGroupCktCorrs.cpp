@@ -8,11 +8,13 @@
 #include "core/ZQTrace.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageHost.h"
+#include "corrpages/ZQKeptLookups.h"
 #include "corrpages/ZQPageRows.h"
 #include "corrpages/ZQPgDeviceCorrs.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
 
 namespace {
@@ -28,7 +30,9 @@ CZQPgGroupCktCorrs::CZQPgGroupCktCorrs(CZQPgParent* host, unsigned caption, uint
                                       : static_cast<uint8_t>(kind & ~kZQOutputSideBit),
                 type),
       m_bOutput(output),
-      m_strFilter(ZQFormat("LedCktType = %i", type)) {}
+      m_strFilter(ZQFormat("LedCktType = %i", type)),
+      m_lookup(std::make_shared<SLookup>()),
+      m_previous(std::make_shared<SLookup>()) {}
 
 const int* CZQPgGroupCktCorrs::GetKeyColumns() const {
   static const int keys[4] = {kColType, kColLoop, kColAddr, kColDevice};
@@ -90,24 +94,50 @@ std::map<int, CZQPgGroupCktCorrs::SCircuit> CZQPgGroupCktCorrs::ReadCircuits(con
   return circuits;
 }
 
-void CZQPgGroupCktCorrs::SelectJob(const SZQJobVersionKey& job) {
-  m_circuits = ReadCircuits(job, std::string());
-  m_bJobOpen = job.IsValid();
-  m_bTwoStage = m_bPosAlmSeq = false;
-  if (m_bJobOpen) {
+std::shared_ptr<const CZQPgGroupCktCorrs::SLookup> CZQPgGroupCktCorrs::ReadLookup(const SZQJobVersionKey& job) {
+  auto lookup = std::make_shared<SLookup>();
+  // The stamp before the rows: a change while they are read is a change
+  // after it.
+  lookup->read.Take(job, theApp.GetDatabase());
+  lookup->circuits = ReadCircuits(job, std::string());
+  if (job.IsValid()) {
     const auto rows = ZQPageRows(ZQFormat("SELECT TwoStage, PosAlmSeqGlobalFlag FROM Options WHERE JobID = %d AND "
                                           "VersionNo = %d",
                                           job.jobID, job.versionNo));
     if (!rows.empty()) {
-      m_bTwoStage = rows[0][0].AsBool();
-      m_bPosAlmSeq = rows[0][1].AsBool();
+      lookup->twoStage = rows[0][0].AsBool();
+      lookup->posAlmSeq = rows[0][1].AsBool();
     }
   }
+  return lookup;
+}
+
+void CZQPgGroupCktCorrs::SelectJob(const SZQJobVersionKey& job) {
+  m_bJobOpen = job.IsValid();
+  CDaoDatabase* db = theApp.GetDatabase();
+  const uint64_t now = SZQLookupStamp::Now(db);
+  if (m_lookup->read.Holds(job, db, now)) return;
+  // A compare alternates between two versions: the previous lookup may be
+  // the one asked for.
+  std::swap(m_lookup, m_previous);
+  if (m_lookup->read.Holds(job, db, now)) return;
+  // The same rows for every page of this side and filter: the pages of the
+  // last selection may have read them.
+  IZQCorrPageHost* host = GetPageHost();
+  CZQKeptLookups* kept = host ? host->GetKeptLookups() : nullptr;
+  const std::string name = (m_bOutput ? "outputs " : "inputs ") + m_strFilter;
+  if (kept)
+    if (auto lookup = kept->Find<SLookup>(name, job, db, now)) {
+      m_lookup = std::move(lookup);
+      return;
+    }
+  m_lookup = ReadLookup(job);
+  if (kept) kept->Keep(name, m_lookup->read, m_lookup);
 }
 
 const CZQPgGroupCktCorrs::SCircuit* CZQPgGroupCktCorrs::FindCircuit(int cktNo) const {
-  const auto it = m_circuits.find(cktNo);
-  return it == m_circuits.end() ? nullptr : &it->second;
+  const auto it = m_lookup->circuits.find(cktNo);
+  return it == m_lookup->circuits.end() ? nullptr : &it->second;
 }
 
 bool CZQPgGroupCktCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job,
@@ -146,6 +176,11 @@ void CZQPgGroupCktCorrs::FillRow(int row, uint32_t key) {
     ZQVERIFY_FAILED();  // the record behind a listed row
     return;
   }
+  FillRow(row, key, *c);
+}
+
+void CZQPgGroupCktCorrs::FillRow(int row, uint32_t key, const SCircuit& circuit) {
+  const SCircuit* c = &circuit;
   CZQListModel& rows = List().Model();
   rows.SetText(row, kColType, c->procTag);
   rows.SetText(row, kColNode, std::to_string(c->cpuNo));
@@ -156,8 +191,8 @@ void CZQPgGroupCktCorrs::FillRow(int row, uint32_t key) {
   rows.SetText(row, kColF1, c->silenceable ? std::string() : ZQLoadString(361));
   if (!m_bOutput && m_bJobOpen) {
     std::string f2;
-    if (m_bTwoStage && c->secondStage) f2 = ZQLoadString(364);
-    if (m_bPosAlmSeq && c->posAlmSeq) f2 = ZQLoadString(384);
+    if (m_lookup->twoStage && c->secondStage) f2 = ZQLoadString(364);
+    if (m_lookup->posAlmSeq && c->posAlmSeq) f2 = ZQLoadString(384);
     rows.SetText(row, kColF2, f2);
   }
   rows.SetText(row, GetTagColumn(), CZQPgDeviceCorrs::CollapseBlanks(c->tag));
@@ -177,12 +212,13 @@ void CZQPgGroupCktCorrs::RefreshList() {
   CZQListModel& rows = List().Model();
   rows.DeleteAllRows();
   const SZQJobVersionKey open = OpenJob();
+  // The options of the open version; the candidates are read on their own
+  // and leave the page's lookup as it is.
   SelectJob(open);
-  m_circuits = ReadCircuits(open, extra);
-  for (const auto& [cktNo, circuit] : m_circuits) {
+  for (const auto& [cktNo, circuit] : ReadCircuits(open, extra)) {
     const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(cktNo), GetType(), GetKind());
     const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(static_cast<size_t>(GetColumnCount())));
-    FillRow(row, key);
+    FillRow(row, key, circuit);
   }
   rows.SortByColumn(-1, rows.IsDescending());
 }

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "corrpages/ZQLookupStamp.h"
 #include "corrpages/ZQPgBase.h"
 
 
@@ -26,6 +28,9 @@ public:
   const int* GetKeyColumns() const override;
   bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
   // Reads the circuits of the page type of a job version and its options.
+  // Those of the last two versions are kept, by the page and by its host for
+  // the pages of the next selection: selecting one of them again while the
+  // database holds the same data takes them as they are.
   void SelectJob(const SZQJobVersionKey& job) override;
   void FillOptRow(int row, uint32_t key) override;
   void FillIptRow(int row, uint32_t key) override;
@@ -71,17 +76,29 @@ protected:
   // Removes the circuit's links with every selected item, inside a transaction.
   virtual void DeleteLinks(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) = 0;
 
+  // The circuit in the job version of the last SelectJob; nullptr: not one
+  // of the page's circuits there.
   const SCircuit* FindCircuit(int cktNo) const;
   void FillRow(int row, uint32_t key);
 
 private:
+  // What SelectJob reads: the circuits of the page type and the job's options.
+  struct SLookup {
+    SZQLookupStamp read;
+    std::map<int, SCircuit> circuits;
+    bool twoStage = false;
+    bool posAlmSeq = false;
+  };
+  // Reads the lookup of a version.
+  std::shared_ptr<const SLookup> ReadLookup(const SZQJobVersionKey& job);
   // Reads the circuits of the page type with an extra filter (may be empty).
   std::map<int, SCircuit> ReadCircuits(const SZQJobVersionKey& job, const std::string& extraFilter);
+  void FillRow(int row, uint32_t key, const SCircuit& circuit);
 
   bool m_bOutput;
   std::string m_strFilter;
-  std::map<int, SCircuit> m_circuits;
-  bool m_bTwoStage = false;
-  bool m_bPosAlmSeq = false;
+  // The lookup in use and the one of the version selected before (never null).
+  std::shared_ptr<const SLookup> m_lookup;
+  std::shared_ptr<const SLookup> m_previous;
   bool m_bJobOpen = false;
 };

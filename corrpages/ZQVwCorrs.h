@@ -17,6 +17,7 @@
 
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQKeptLookups.h"
 #include "views/ZQCorrsPane.h"
 #include "views/ZQVwTabList.h"
 
@@ -71,6 +72,8 @@ public:
   void OnPageActivated(CZQPgBase& page) override;
   // The pages of a print run keep no widths: the user sets none there.
   bool KeepsColumnWidths() const override { return !m_bPrintPane; }
+  // The pages are made afresh for every selection; what they read stays here.
+  CZQKeptLookups* GetKeptLookups() override { return &m_keptLookups; }
 
   // ---- IZQCorrsPane ----
   void DisplayCorrs(int format, const std::vector<uint32_t>& items, bool keepActivePage, int mode) override;
@@ -151,4 +154,5 @@ private:
   bool m_bPrintPane = false;
   // The cells the sheet's pages were made of (none: the placeholder).
   std::vector<SZQPageSpec> m_cells;
+  CZQKeptLookups m_keptLookups;
 };

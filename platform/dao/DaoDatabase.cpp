@@ -196,6 +196,9 @@ void CDaoDatabase::Close() {
   m_meta.clear();
   m_pCache.reset();
   sqlite3_update_hook(m_db, nullptr, nullptr);
+  // The count of changes starts again at the next open: the stamp keeps
+  // growing from where it stood.
+  m_nDataGen += static_cast<uint64_t>(sqlite3_total_changes64(m_db));
   sqlite3_close_v2(m_db);  // an open transaction is rolled back
   m_db = nullptr;
   m_nSavepoints = 0;

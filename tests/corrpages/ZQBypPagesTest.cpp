@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
 
 #include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQKeptLookups.h"
 #include "corrpages/ZQPgBypCorrs.h"
 #include "corrpages/ZQPgBypLedCorrs.h"
 #include "corrpages/ZQVwCorrs.h"
@@ -285,6 +287,71 @@ TEST_F(BypPagesTest, PaneBuildsTheSevenPagesOfBypassGroups) {
     EXPECT_EQ(pane.IsHighlighted(i), highlighted[i]) << i;
   }
   EXPECT_EQ(pane.GetPage(6)->GetKind(), 7);
+}
+
+// The pane makes its pages afresh for every selection; the circuits the
+// group pages read stay with the pane for the next selection, and are taken
+// again only while the database holds the same data.
+TEST_F(BypPagesTest, PaneShowsWhatChangedBetweenTwoSelections) {
+  CZQVwCorrs pane;
+  const auto alarmTags = [&pane] {
+    pane.DisplayCorrs(ZQ_CORRFMT_BYPASS_GROUPS, {1}, false, ZQ_CORRMODE_OPEN);
+    EXPECT_EQ(pane.GetPage(0)->GetCaptionId(), 640u);
+    Strings tags = ZQPageColumn(*pane.GetPage(0), 9);
+    std::sort(tags.begin(), tags.end());
+    return tags;
+  };
+  const auto tagInput = [this](int ckt, const std::string& tag) {
+    env.Exec("UPDATE InputCircuits SET Tag = '" + tag + "' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = " +
+             std::to_string(ckt));
+  };
+  EXPECT_EQ(alarmTags(), (Strings{"In 3", "In 5"}));
+  // Nothing changed: the next selection's pages take what was read.
+  const size_t found = pane.GetKeptLookups()->GetFound();
+  EXPECT_EQ(alarmTags(), (Strings{"In 3", "In 5"}));
+  EXPECT_GT(pane.GetKeptLookups()->GetFound(), found);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Strings tags;
+  };
+  const Step steps[] = {
+      {"a tag renamed", [&] { tagInput(3, "Hall 3"); }, {"Hall 3", "In 5"}},
+      {"a rename rolled back",
+       [&] {
+         theApp.BeginTrans();
+         tagInput(5, "Gone 5");
+         EXPECT_EQ(alarmTags(), (Strings{"Gone 5", "Hall 3"}));
+         theApp.Rollback();
+       },
+       {"Hall 3", "In 5"}},
+      {"a commit of another connection",
+       [&] {
+         CZQDatabase other;
+         other.Open(env.fx.Path());
+         other.Execute("UPDATE InputCircuits SET Tag = 'Stair 3' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 3");
+       },
+       {"In 5", "Stair 3"}},
+      {"the database changed while closed and opened again",
+       [&] {
+         env.db.Close();
+         {
+           CZQDatabase other;
+           other.Open(env.fx.Path());
+           other.Execute("UPDATE InputCircuits SET Tag = 'Lobby 5' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 5");
+         }
+         env.db.Open(env.fx.Path());
+       },
+       {"Lobby 5", "Stair 3"}},
+      {"a circuit of another type now", [&] {
+         env.Exec("UPDATE InputCircuits SET ProcessType = 3 WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 5");
+       }, {"Stair 3"}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(alarmTags(), step.tags) << step.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
@@ -344,6 +345,29 @@ TEST_F(DaoDatabaseTest, ClosingTheDatabaseClosesItsRecordSets) {
   db.Open(path);
   rs.Open(dbOpenDynaset, "[Jobs]");
   EXPECT_EQ(rs.GetRecordCount(), 2);
+}
+
+// What was read under a data stamp is taken again while the stamp is the
+// same: a close and open of the database must never give a stamp seen before,
+// however many writes follow.
+TEST_F(DaoDatabaseTest, DataStampNeverComesBackAfterTheDatabaseIsOpenedAgain) {
+  CDaoDatabase db(workspace);
+  db.Open(path);
+  std::vector<uint64_t> seen{db.GetDataStamp()};
+  const auto write = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      db.Execute("UPDATE Jobs SET Description = Description WHERE JobID = 1");
+      seen.push_back(db.GetDataStamp());
+    }
+  };
+  write(3);
+  for (int round = 0; round < 2; ++round) {
+    db.Close();
+    db.Open(path);
+    seen.push_back(db.GetDataStamp());
+    write(4);
+  }
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << "stamp " << i;
 }
 
 }  // namespace
