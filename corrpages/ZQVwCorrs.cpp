@@ -723,6 +723,20 @@ int CZQVwCorrs::GetTotalCorrCount() {
   return total;
 }
 
+namespace {
+// The printed compare mark of a correlation row ("" for none).
+std::string PrintedMark(int image) {
+  const char* mark = nullptr;
+  if (image == ZQImgDeleted || image == ZQImgChanged)
+    mark = "<--";
+  else if (image != ZQImgNone && image != ZQImgCheck)
+    mark = "-->";
+  if (!mark) return std::string();
+  const std::string text = ZQLoadString(image == ZQImgDeleted || image == ZQImgChanged ? 3081 : 3080);
+  return text.empty() ? mark : text;
+}
+}  // namespace
+
 int CZQVwCorrs::PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
                                     int endRow) {
   constexpr int kToEnd = 0x7FFFFFFF;
@@ -745,20 +759,35 @@ int CZQVwCorrs::PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int 
   const ListColumnInfo* columns = p->GetColumns();
   for (int row = firstRow; row < endRow && row < rows.GetRowCount(); ++row) {
     if (diff) {
-      const int image = rows.GetRow(row).image;
-      const char* mark = nullptr;
-      if (image == ZQImgDeleted || image == ZQImgChanged)
-        mark = "<--";
-      else if (image != ZQImgNone && image != ZQImgCheck)
-        mark = "-->";
-      if (mark) {
-        const std::string text = ZQLoadString(image == ZQImgDeleted || image == ZQImgChanged ? 3081 : 3080);
-        dc.DrawText(area.left, rect.GetCurrentLine(), text.empty() ? mark : text);
-      }
+      const std::string mark = PrintedMark(rows.GetRow(row).image);
+      if (!mark.empty()) dc.DrawText(area.left, rect.GetCurrentLine(), mark);
     }
     for (int column = 0; column < p->GetColumnCount(); ++column)
       if (columns[column].defaultWidth > 0) rect.PrintCell(dc, rows.GetText(row, column), column);
     rect.NewLine(dc);
   }
   return endRow - firstRow;
+}
+
+std::string CZQVwCorrs::GetTabCaption(int page) {
+  const CZQPgBase* p = GetPage(page);
+  return p ? p->GetCaption() : std::string();
+}
+
+std::vector<std::vector<std::string>> CZQVwCorrs::GetPrintedRows(int page) {
+  std::vector<std::vector<std::string>> printed;
+  CZQPgBase* p = GetPage(page);
+  if (!p) return printed;
+  ActivatePageAt(page);
+  const CZQListModel& rows = p->List().Model();
+  const ListColumnInfo* columns = p->GetColumns();
+  const bool diff = DiffMode();
+  const int count = std::min(p->GetCorrCount(), rows.GetRowCount());
+  for (int row = 0; row < count; ++row) {
+    std::vector<std::string>& cells = printed.emplace_back();
+    if (diff) cells.push_back(PrintedMark(rows.GetRow(row).image));
+    for (int column = 0; column < p->GetColumnCount(); ++column)
+      if (columns[column].defaultWidth > 0) cells.push_back(rows.GetText(row, column));
+  }
+  return printed;
 }

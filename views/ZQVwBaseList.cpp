@@ -273,59 +273,67 @@ int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int 
   const int lines = LinesPerPage(dc);
   // A page shorter than a row heading and one line cannot hold the report.
   if (lines < kMinCorrsLines) RefuseLayout("lines per page (the page is too short)");
-  IZQCorrsPane* pane = PrintPane();
   layout.push_back(0);
-  if (!pane) return 0;
-  // The rows' correlations are read in one read transaction; it ends with a
-  // commit, which leaves what the pane's pages read valid for the next call.
-  CDaoTransactionOf<CZQConfigApp> reading(theApp);
+  if (!PrintPane()) return 0;
   int pages = 0;
   int used = 0;
   bool any = false;
+  ForEachReportRow(report, itemKind, progress, [&](int row, IZQCorrsPane& pane) {
+    if (static_cast<uint32_t>(row) > kMaxLayoutRow) RefuseLayout("rows (more than 65536)");
+    int separator = 0;
+    if (used != 0 && used > lines - 5) {
+      ++pages;
+      layout.push_back(Word(row, 0, 0));
+      used = 0;
+    } else if (used != 0) {
+      separator = 1;
+    }
+    used += separator + 3;
+    const int tabs = pane.GetTabCount();
+    for (int tab = 0; tab < tabs; ++tab) {
+      const int n = pane.GetPageCorrCount(tab);
+      if (n > 0) any = true;
+      int k = n > 0 ? n + 1 : n;
+      if (used + k > lines) {
+        if (tab > kMaxLayoutTab) RefuseLayout("correlation pages of one item (more than 16)");
+        int offset = 0;
+        do {
+          ++pages;
+          const int next = offset + lines - used;
+          if (next > kMaxLayoutLine) RefuseLayout("correlations of one page (more than 4095 lines)");
+          layout.push_back(Word(row, tab, next));
+          k -= next - offset;
+          offset = next;
+          used = 1;
+        } while (k >= lines);
+      }
+      used += k;
+    }
+  });
+  return any ? pages + 1 : 0;
+}
+
+void CZQVwBaseList::ForEachReportRow(int report, int itemKind, CZQDlgAbort* progress,
+                                     const std::function<void(int row, IZQCorrsPane& pane)>& each) {
+  IZQCorrsPane* pane = PrintPane();
+  if (!pane) return;
+  // The rows' correlations are read in one read transaction; it ends with a
+  // commit, which leaves what the pane's pages read valid for the next call.
+  CDaoTransactionOf<CZQConfigApp> reading(theApp);
   const CZQListModel& list = List();
   const int count = std::min(GetItemCount(), list.GetRowCount());
   for (int row = 0; row < count; ++row) {
     const ZQListRow& r = list.GetRow(row);
     if (IsPrintedWithCorrs(report, r.data) && r.image != ZQImgChangedTo) {
       const ZQRowCorrs corrs = CorrsOfRow(row);
-      if (!corrs.show) continue;
-      pane->DisplayCorrs(itemKind, corrs.keys, true, corrs.mode);
-      if (pane->GetTotalCorrCount() <= 0) continue;
-      if (static_cast<uint32_t>(row) > kMaxLayoutRow) RefuseLayout("rows (more than 65536)");
-      int separator = 0;
-      if (used != 0 && used > lines - 5) {
-        ++pages;
-        layout.push_back(Word(row, 0, 0));
-        used = 0;
-      } else if (used != 0) {
-        separator = 1;
-      }
-      used += separator + 3;
-      const int tabs = pane->GetTabCount();
-      for (int tab = 0; tab < tabs; ++tab) {
-        const int n = pane->GetPageCorrCount(tab);
-        if (n > 0) any = true;
-        int k = n > 0 ? n + 1 : n;
-        if (used + k > lines) {
-          if (tab > kMaxLayoutTab) RefuseLayout("correlation pages of one item (more than 16)");
-          int offset = 0;
-          do {
-            ++pages;
-            const int next = offset + lines - used;
-            if (next > kMaxLayoutLine) RefuseLayout("correlations of one page (more than 4095 lines)");
-            layout.push_back(Word(row, tab, next));
-            k -= next - offset;
-            offset = next;
-            used = 1;
-          } while (k >= lines);
-        }
-        used += k;
+      if (corrs.show) {
+        pane->DisplayCorrs(itemKind, corrs.keys, true, corrs.mode);
+        if (pane->GetTotalCorrCount() > 0) each(row, *pane);
       }
     }
     if (progress) progress->CheckCancel();
   }
   reading.Commit();
-  return any ? pages + 1 : 0;
 }
 
 void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int report,

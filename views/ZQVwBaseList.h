@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -150,6 +151,12 @@ public:
                         std::vector<uint32_t>& layout, CZQDlgAbort* progress);
   void PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int report, int itemKind,
                       int pageIndex, const std::vector<uint32_t>& layout);
+  // The rows a correlation report prints, in order, in one read transaction:
+  // every row the report includes whose correlations the print pane shows
+  // (one at least) is handed to `each` with the pane showing them. Cancel of
+  // the progress window (may be null) is checked after every row.
+  void ForEachReportRow(int report, int itemKind, CZQDlgAbort* progress,
+                        const std::function<void(int row, IZQCorrsPane& pane)>& each);
   // The printed compare mark of a row image ("" for none).
   static std::string CompareMark(int image);
 

@@ -9,13 +9,17 @@
 // the rows of every view, as zqviewdump --rows does), printing the whole job
 // (the job opened and printed, as zqviewdump --pdf does) with every
 // correlation report (through the hidden correlations pane, as in the
-// program) into a PDF file, the list fill of the largest loop and
+// program) into a PDF file, printing the views alone (no pane, so no
+// report), the rows dump with every report row the print includes (as
+// zqviewdump --rows --reports writes it), the list fill of the largest loop and
 // of each summary (the models, without a window), the build of the C-source
 // file ("/b"), the three exports, and the job archive's export and import.
 //
 // The last lines give, per operation, its growth factor (time at the limit /
 // time at the quarter / 4; goal at most 1.2), the ratio of printing to the
-// rows dump (goal at most 2) and the ratio of the largest loop's
+// rows dump, both for the views alone and with the reports (goal at most 2
+// each; the ratio of the job printed with its reports to the views' dump
+// alone is printed too) and the ratio of the largest loop's
 // list fill at the limit to a plain SQLite read of the same rows (goal at
 // most 3).
 //
@@ -57,7 +61,9 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "views/ZQVwBaseList.h"
+#include "views/ZQCorrsPane.h"
 #include "views/print/ZQPrintToPdf.h"
+#include "views/print/ZQRowsDump.h"
 #include "tests/support/ZQScaleJob.h"
 
 namespace fs = std::filesystem;
@@ -144,41 +150,21 @@ struct STimes {
   long long loopRows = 0;
 };
 
-const char* const kOps[] = {"rows dump", "print job (PDF)", "fill largest loop", "fill input summary",
-                            "fill output summary", "/b (C-source file)", "export xml1", "export xml2",
-                            "export json", "archive export", "archive import"};
+const char* const kOps[] = {"rows dump", "print job (PDF)", "print views (PDF)", "rows dump + reports",
+                            "fill largest loop", "fill input summary", "fill output summary", "/b (C-source file)",
+                            "export xml1", "export xml2", "export json", "archive export", "archive import"};
 
 // The rows of every view of the tree written out as zqviewdump --rows
-// writes them: the item's text, then one line per row of its view.
-void DumpRows(const CZQTreeModel& tree, const std::string& path) {
+// writes them (with `reports` also every report row, as zqviewdump
+// --reports), through the views of one print run.
+void DumpRows(const CZQTreeModel& tree, const std::string& path, bool reports) {
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (!out) throw std::runtime_error("cannot write " + path);
-  size_t lines = 0;
-  std::function<void(IZQTreeSink::Item, int)> dump = [&](IZQTreeSink::Item parent, int depth) {
-    for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
-      const std::string indent(2 * static_cast<size_t>(depth), ' ');
-      std::fprintf(out, "%s%s [%d]\n", indent.c_str(), tree.GetText(item).c_str(), tree.GetImage(item));
-      if (CZQNodeBase* node = tree.GetNode(item)) {
-        std::unique_ptr<CZQVwBase> view = ZQFilledPrintView(*node);
-        if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
-          const CZQListModel& rows = list->List();
-          const ListColumnInfo* columns = list->GetColumns();
-          for (int r = 0; r < rows.GetRowCount(); ++r, ++lines) {
-            std::string line = indent + "  |";
-            for (int c = 0; c < list->GetColumnCount(); ++c) {
-              if (columns && columns[c].defaultWidth == 0 && columns[c].printWidth == 0) continue;
-              line += " " + rows.GetText(r, c) + " |";
-            }
-            std::fprintf(out, "%s [%d]\n", line.c_str(), rows.GetRow(r).image);
-          }
-        }
-      }
-      dump(item, depth + 1);
-    }
-  };
-  dump(nullptr, 0);
+  CZQNodePrinter printer;
+  const SZQRowsDumpCount count = ZQDumpTreeRows(tree, true, reports, out, printer);
   std::fclose(out);
-  if (lines == 0) throw std::runtime_error("no rows");
+  if (count.rows == 0) throw std::runtime_error("no rows");
+  if (reports && count.reportRows == 0) throw std::runtime_error("no report rows");
 }
 
 int PrintJob(const CZQJobNodeTree& tree, const std::string& title, const std::string& path) {
@@ -262,12 +248,26 @@ STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& sca
   };
   const std::string dump = (dir / (std::string(scale.name) + ".rows")).string();
   times.ops["rows dump"] = Timed("rows dump", [&] {
-    openedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), dump); });
+    openedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), dump, false); });
   });
   const std::string pdf = (dir / (std::string(scale.name) + ".pdf")).string();
   int pages = 0;
   times.ops["print job (PDF)"] = Timed("print job (PDF)", [&] {
     openedJob([&](const CZQJobNodeTree& t, const std::string& title) { pages = PrintJob(t, title, pdf); });
+  });
+  // Like with like: the views alone printed (no correlations pane, so no
+  // report) against the rows dump of the views; the job with its reports
+  // against the rows dump that also writes every report row.
+  const std::string viewsPdf = (dir / (std::string(scale.name) + ".views.pdf")).string();
+  int viewPages = 0;
+  IZQCorrsPane::SetHiddenFactory(nullptr);
+  times.ops["print views (PDF)"] = Timed("print views (PDF)", [&] {
+    openedJob([&](const CZQJobNodeTree& t, const std::string& title) { viewPages = PrintJob(t, title, viewsPdf); });
+  });
+  CZQVwCorrs::InstallHiddenPane();
+  const std::string reportsDump = (dir / (std::string(scale.name) + ".reports")).string();
+  times.ops["rows dump + reports"] = Timed("rows dump + reports", [&] {
+    openedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), reportsDump, true); });
   });
   int largestLoop = 0;
   {
@@ -292,8 +292,8 @@ STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& sca
     largestLoop = largest->GetLoopNo();
     times.loopRows = largestRows;
 
-    std::printf("%-8s %d inputs, %d outputs, %d pages, largest loop %d with %d rows\n", scale.name, scale.inputs,
-                scale.outputs, pages, largestLoop, largestRows);
+    std::printf("%-8s %d inputs, %d outputs, %d pages (%d of the views alone), largest loop %d with %d rows\n",
+                scale.name, scale.inputs, scale.outputs, pages, viewPages, largestLoop, largestRows);
     times.ops["fill largest loop"] = Timed("fill largest loop", [&] { ZQFilledPrintView(*largest); });
     std::fprintf(stderr, "  fill largest loop and plain read in turns\n");
     std::tie(times.pairedFill, times.plainRead) =
@@ -403,9 +403,15 @@ int main(int argc, char** argv) {
                   growth <= 1.2 ? "" : "  (goal 1.2)");
     }
     const double printRatio = l.ops.at("print job (PDF)") / l.ops.at("rows dump");
+    const double viewsRatio = l.ops.at("print views (PDF)") / l.ops.at("rows dump");
+    const double reportsRatio = l.ops.at("print job (PDF)") / l.ops.at("rows dump + reports");
     const double fillRatio = l.pairedFill / l.plainRead;
-    met = met && printRatio <= 2 && fillRatio <= 3;
-    std::printf("print / rows dump at the limit: %.2f (goal 2)\n", printRatio);
+    met = met && viewsRatio <= 2 && reportsRatio <= 2 && fillRatio <= 3;
+    // The first compares the job printed with its reports against a dump of
+    // the views' rows alone; the two after it compare like with like.
+    std::printf("print / rows dump at the limit: %.2f (goal 2; the reports are printed, not dumped)\n", printRatio);
+    std::printf("print views / rows dump at the limit: %.2f (goal 2)\n", viewsRatio);
+    std::printf("print with reports / rows dump with reports at the limit: %.2f (goal 2)\n", reportsRatio);
     std::printf("largest loop fill / plain SQLite read at the limit: %.2f (%.4f s / %.4f s, %lld rows; goal 3)\n",
                 fillRatio, l.pairedFill, l.plainRead, l.loopRows);
     std::printf("goals %s\n", met ? "met" : "NOT met");

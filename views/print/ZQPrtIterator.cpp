@@ -71,13 +71,10 @@ void CZQNodePrinter::PrintPage(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInf
   if (CZQVwBase* view = ViewOf(node)) view->PrintPage(dc, info, itemPath, page);
 }
 
-namespace {
-// The item kind of a node's rows in a report pass; 0: it does not serve it.
-int ReportKind(const CZQNodeBase& node, int pass) {
+int CZQNodePrinter::ReportKind(const CZQNodeBase& node, int pass) {
   const SZQNodeReportRow* row = ZQFindNodeReports(node);
   return row && pass > 0 && pass < CZQPrtIterator::kPasses && (row->passes & (1u << pass)) ? row->itemKind : 0;
 }
-}  // namespace
 
 int CZQNodePrinter::GetComparePageCount(CZQNodeBase& node, IZQDrawSurface& dc, ZQPrintInfo& info, int pass,
                                         std::vector<uint32_t>& pageStarts, CZQDlgAbort* progress) {

@@ -70,10 +70,13 @@ public:
   void EndRun();
   // How many views the run has made so far.
   int GetViewsMade() const { return m_nViewsMade; }
-
-private:
   // The node's view of this run; nullptr when it has none.
   CZQVwBase* ViewOf(CZQNodeBase& node);
+  // The item kind of a node's rows in a report pass (1 to 3); 0: the node
+  // does not serve it.
+  static int ReportKind(const CZQNodeBase& node, int pass);
+
+private:
   ViewMaker m_maker;
   std::map<const CZQNodeBase*, std::unique_ptr<CZQVwBase>> m_views;
   int m_nViewsMade = 0;
