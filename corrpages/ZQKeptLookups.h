@@ -13,7 +13,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "corrpages/ZQLookupStamp.h"
+#include "views/ZQLookupStamp.h"
 
 class CZQKeptLookups {
 public:

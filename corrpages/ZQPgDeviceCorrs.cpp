@@ -6,7 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrPageHost.h"
-#include "corrpages/ZQLookupStamp.h"
+#include "views/ZQLookupStamp.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"

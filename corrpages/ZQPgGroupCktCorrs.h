@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "corrpages/ZQLookupStamp.h"
+#include "views/ZQLookupStamp.h"
 #include "corrpages/ZQPgBase.h"
 
 

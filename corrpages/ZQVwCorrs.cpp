@@ -12,6 +12,7 @@
 #include "corrpages/ZQPgNoCorrs.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQListModel.h"
+#include "views/ZQCorrsPageRows.h"
 #include "views/ZQPrtRect.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/ZQRecordset.h"
@@ -723,71 +724,22 @@ int CZQVwCorrs::GetTotalCorrCount() {
   return total;
 }
 
-namespace {
-// The printed compare mark of a correlation row ("" for none).
-std::string PrintedMark(int image) {
-  const char* mark = nullptr;
-  if (image == ZQImgDeleted || image == ZQImgChanged)
-    mark = "<--";
-  else if (image != ZQImgNone && image != ZQImgCheck)
-    mark = "-->";
-  if (!mark) return std::string();
-  const std::string text = ZQLoadString(image == ZQImgDeleted || image == ZQImgChanged ? 3081 : 3080);
-  return text.empty() ? mark : text;
-}
-}  // namespace
-
 int CZQVwCorrs::PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
                                     int endRow) {
   constexpr int kToEnd = 0x7FFFFFFF;
   ZQTrace("CZQVwCorrs::PrintCorrsForDevice Start at tab %i / row %i, end %i\n", page, firstRow,
           endRow == kToEnd ? 9999 : endRow);
-  CZQPgBase* p = GetPage(page);
-  if (!p) {
+  if (!GetPage(page)) {
     ZQVERIFY_FAILED();
     return 0;
   }
   ActivatePageAt(page);
-  if (endRow == kToEnd) endRow = p->GetCorrCount();
-  if (firstRow >= endRow) return 0;
-  const int lineHeight = ZQLineHeight(dc);
-  CZQPrtRect rect(area.left + 2 * lineHeight, area.top + line * lineHeight, area.right, area.bottom, std::string(),
-                  false);
-  const CZQListModel& rows = p->List().Model();
-  const bool diff = DiffMode();
-  rect.SetColumns(dc, p->GetColumns(), p->GetColumnCount(), &rows, true, diff);
-  const ListColumnInfo* columns = p->GetColumns();
-  for (int row = firstRow; row < endRow && row < rows.GetRowCount(); ++row) {
-    if (diff) {
-      const std::string mark = PrintedMark(rows.GetRow(row).image);
-      if (!mark.empty()) dc.DrawText(area.left, rect.GetCurrentLine(), mark);
-    }
-    for (int column = 0; column < p->GetColumnCount(); ++column)
-      if (columns[column].defaultWidth > 0) rect.PrintCell(dc, rows.GetText(row, column), column);
-    rect.NewLine(dc);
-  }
-  return endRow - firstRow;
+  return ZQPrintCorrsRows(dc, area, *TakePrintedPage(page), firstRow, line, endRow);
 }
 
-std::string CZQVwCorrs::GetTabCaption(int page) {
-  const CZQPgBase* p = GetPage(page);
-  return p ? p->GetCaption() : std::string();
-}
-
-std::vector<std::vector<std::string>> CZQVwCorrs::GetPrintedRows(int page) {
-  std::vector<std::vector<std::string>> printed;
+std::shared_ptr<const SZQCorrsPageRows> CZQVwCorrs::TakePrintedPage(int page) {
   CZQPgBase* p = GetPage(page);
-  if (!p) return printed;
-  ActivatePageAt(page);
-  const CZQListModel& rows = p->List().Model();
-  const ListColumnInfo* columns = p->GetColumns();
-  const bool diff = DiffMode();
-  const int count = std::min(p->GetCorrCount(), rows.GetRowCount());
-  for (int row = 0; row < count; ++row) {
-    std::vector<std::string>& cells = printed.emplace_back();
-    if (diff) cells.push_back(PrintedMark(rows.GetRow(row).image));
-    for (int column = 0; column < p->GetColumnCount(); ++column)
-      if (columns[column].defaultWidth > 0) cells.push_back(rows.GetText(row, column));
-  }
-  return printed;
+  if (!p) return nullptr;
+  return std::make_shared<const SZQCorrsPageRows>(p->GetCaption(), p->GetColumns(), p->GetColumnCount(),
+                                                  p->List().Model(), p->GetCorrCount(), DiffMode());
 }

@@ -88,8 +88,7 @@ public:
   int GetTotalCorrCount() override;
   int PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
                           int endRow) override;
-  std::string GetTabCaption(int page) override;
-  std::vector<std::vector<std::string>> GetPrintedRows(int page) override;
+  std::shared_ptr<const SZQCorrsPageRows> TakePrintedPage(int page) override;
 
   int GetSelectionFormat() const { return m_nFormat; }
   const std::vector<uint32_t>& GetSelection() const { return m_selection; }

@@ -14,6 +14,7 @@
 #include "views/ZQDrawSurface.h"
 
 class CZQNodeBase;
+struct SZQCorrsPageRows;
 
 // Display modes of DisplayCorrs (and of the pages' items).
 namespace ZQCorrsMode {
@@ -57,11 +58,9 @@ public:
   // page's column headings; returns the number of rows printed.
   virtual int PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
                                   int endRow) = 0;
-  // A page's caption, and its rows as PrintCorrsForDevice prints them: per
-  // row the printed cells (in differences mode first the row's compare mark,
-  // empty for none).
-  virtual std::string GetTabCaption(int page) { return std::string(); }
-  virtual std::vector<std::vector<std::string>> GetPrintedRows(int page) { return {}; }
+  // A page as PrintCorrsForDevice prints it, taken after GetTotalCorrCount
+  // (which fills every page); nullptr: none.
+  virtual std::shared_ptr<const SZQCorrsPageRows> TakePrintedPage(int page) { return nullptr; }
 
   // ---- the hidden pane of print runs ----
   using HiddenFactory = std::function<std::unique_ptr<IZQCorrsPane>(CZQNodeBase* node)>;

@@ -9,8 +9,10 @@
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "views/ZQCorrsPageRows.h"
 #include "views/ZQCorrsPane.h"
 #include "views/ZQPrtRect.h"
 #include "views/ZQViewWindow.h"
@@ -278,6 +280,10 @@ int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int 
   int pages = 0;
   int used = 0;
   bool any = false;
+  // The rows are kept for the pages; the stamp is taken before they are read.
+  SReportRows& kept = m_reportRows[{report, itemKind}];
+  kept = SReportRows();
+  kept.read.Take(SZQJobVersionKey(), theApp.GetDatabase());
   ForEachReportRow(report, itemKind, progress, [&](int row, IZQCorrsPane& pane) {
     if (static_cast<uint32_t>(row) > kMaxLayoutRow) RefuseLayout("rows (more than 65536)");
     int separator = 0;
@@ -290,7 +296,10 @@ int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int 
     }
     used += separator + 3;
     const int tabs = pane.GetTabCount();
+    std::vector<std::shared_ptr<const SZQCorrsPageRows>>& taken = kept.rows[row];
     for (int tab = 0; tab < tabs; ++tab) {
+      taken.push_back(pane.TakePrintedPage(tab));
+      if (!taken.back()) kept.read.Drop();
       const int n = pane.GetPageCorrCount(tab);
       if (n > 0) any = true;
       int k = n > 0 ? n + 1 : n;
@@ -352,6 +361,14 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
   CZQPrtRect rect(info.draw.left, info.draw.top, info.draw.right, info.draw.bottom, "", false);
   IZQCorrsPane* pane = PrintPane();
   if (!pane) return;
+  // The rows the count took, unless the data changed since (or the pane
+  // gave no page to keep): then the pane shows every row again.
+  CDaoDatabase* db = theApp.GetDatabase();
+  const auto keptAt = m_reportRows.find({report, itemKind});
+  const SReportRows* kept = keptAt != m_reportRows.end() &&
+                                    keptAt->second.read.Holds(SZQJobVersionKey(), db, SZQLookupStamp::Now(db))
+                                ? &keptAt->second
+                                : nullptr;
   CDaoTransactionOf<CZQConfigApp> reading(theApp);
   int used = 0;
   int row = static_cast<int>(start >> 16);
@@ -364,9 +381,16 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
     if (r.image == ZQImgChangedTo) continue;
     const ZQRowCorrs corrs = CorrsOfRow(row);
     if (!corrs.show) continue;
-    pane->DisplayCorrs(itemKind, corrs.keys, false, corrs.mode);
-    if (pane->GetTotalCorrCount() <= 0) continue;
-    const int tabs = pane->GetTabCount();
+    const std::vector<std::shared_ptr<const SZQCorrsPageRows>>* taken = nullptr;
+    if (kept) {
+      const auto at = kept->rows.find(row);
+      if (at == kept->rows.end()) continue;  // no correlations when counted
+      taken = &at->second;
+    } else {
+      pane->DisplayCorrs(itemKind, corrs.keys, false, corrs.mode);
+      if (pane->GetTotalCorrCount() <= 0) continue;
+    }
+    const int tabs = taken ? static_cast<int>(taken->size()) : pane->GetTabCount();
     int line = firstLine;
     for (int tab = firstTab; tab < tabs && Word(row, tab, line) < end; ++tab, line = 0) {
       if (!inside && tab == 0) {
@@ -385,7 +409,8 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
       }
       const bool endsHere = static_cast<int>(end >> 16) == row && static_cast<int>((end >> 12) & 0xF) == tab;
       const int last = endsHere ? static_cast<int>(end & 0xFFF) : INT32_MAX;
-      const int n = pane->PrintCorrsForDevice(dc, info.draw, tab, line, used, last);
+      const int n = taken ? ZQPrintCorrsRows(dc, info.draw, *(*taken)[static_cast<size_t>(tab)], line, used, last)
+                          : pane->PrintCorrsForDevice(dc, info.draw, tab, line, used, last);
       if (n > 0) {
         used += n + 1;
         rect.SetCurrentLine(rect.GetCurrentLine() + (n + 1) * h);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,10 +19,12 @@
 #include "platform/ui/ZQCellEdit.h"
 #include "platform/ui/ZQListModel.h"
 #include "views/ZQComparableList.h"
+#include "views/ZQLookupStamp.h"
 #include "views/ZQVwBase.h"
 
 class CZQDlgAbort;
 class IZQCorrsPane;
+struct SZQCorrsPageRows;
 
 // Dialog template of the list views and the id of their list.
 inline constexpr unsigned kZQListTemplate = 101;
@@ -187,6 +190,14 @@ private:
   IZQListWindow* m_pListWindow = nullptr;
   IZQCorrsPane* m_pCorrsPane = nullptr;
   std::unique_ptr<IZQCorrsPane> m_pPrintPane;
+  // The pages of the report rows the last count of each report (and item
+  // kind) took, per row, and when: its pages print them while the database
+  // holds the same data.
+  struct SReportRows {
+    SZQLookupStamp read;
+    std::map<int, std::vector<std::shared_ptr<const SZQCorrsPageRows>>> rows;
+  };
+  std::map<std::pair<int, int>, SReportRows> m_reportRows;
   bool m_bLayoutReady = false;
   int m_nTimerId = 0;
   bool m_bCompareFill = false;

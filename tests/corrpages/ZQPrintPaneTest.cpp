@@ -10,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "tests/corrpages/ZQCircuitPageTestUtil.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/views/ZQRecordingSurface.h"
+#include "views/ZQVwBaseList.h"
 
 namespace {
 
@@ -145,6 +147,135 @@ TEST_F(PrintPaneTest, ARunLeavesTheColumnWidthsOfTheProfileAsTheUserSetThem) {
   EXPECT_EQ(FileText(profile.GetPath()), before);
   EXPECT_EQ(profile.GetInt("Columns", key), 120);
   profile.SetProfileName("");
+}
+
+// Hands every call to the hidden pane and counts the items it is shown.
+class CCountingPane : public IZQCorrsPane {
+public:
+  CCountingPane(std::unique_ptr<IZQCorrsPane> pane, int& shown) : m_pane(std::move(pane)), m_shown(shown) {}
+  void DisplayCorrs(int f, const std::vector<uint32_t>& i, bool k, int m) override {
+    ++m_shown;
+    m_pane->DisplayCorrs(f, i, k, m);
+  }
+  bool SetSelection(int f, const std::vector<uint32_t>& i) override { return m_pane->SetSelection(f, i); }
+  bool IsSelectionValid() const override { return m_pane->IsSelectionValid(); }
+  bool CompareCorrs(int f, uint32_t a, uint32_t b) override { return m_pane->CompareCorrs(f, a, b); }
+  void PasteCorrs(const std::vector<uint32_t>& keys) override { m_pane->PasteCorrs(keys); }
+  void ShowCorrDlg() override { m_pane->ShowCorrDlg(); }
+  void RemoveAllPages() override { m_pane->RemoveAllPages(); }
+  int GetTabCount() override { return m_pane->GetTabCount(); }
+  int GetPageCorrCount(int page) override { return m_pane->GetPageCorrCount(page); }
+  int GetTotalCorrCount() override { return m_pane->GetTotalCorrCount(); }
+  int PrintCorrsForDevice(IZQDrawSurface& dc, const ZQRect& area, int page, int firstRow, int line,
+                          int endRow) override {
+    return m_pane->PrintCorrsForDevice(dc, area, page, firstRow, line, endRow);
+  }
+  std::shared_ptr<const SZQCorrsPageRows> TakePrintedPage(int page) override {
+    return m_pane->TakePrintedPage(page);
+  }
+
+private:
+  std::unique_ptr<IZQCorrsPane> m_pane;
+  int& m_shown;
+};
+
+const ListColumnInfo kOutputColumns[] = {{586, 0, 200, 20}};
+
+// Output circuits 1-3 whose first report prints their input correlations
+// through the view's print pane.
+class COutputList : public CZQVwBaseList {
+public:
+  COutputList() {
+    for (uint32_t ckt : {1, 2, 3}) List().InsertRow(-1, SelOut(ckt), {"Out " + std::to_string(ckt)});
+  }
+  const char* GetClassName() const override { return "COutputList"; }
+  const ListColumnInfo* GetColumns() const override { return kOutputColumns; }
+  int GetColumnCount() const override { return 1; }
+  bool IsPrintedWithCorrs(int report, uint32_t) const override { return report == 1; }
+  std::unique_ptr<IZQCorrsPane> CreatePrintPane() override {
+    return std::make_unique<CCountingPane>(IZQCorrsPane::CreateHidden(nullptr), shown);
+  }
+  int shown = 0;
+};
+
+// A report's pages print the rows its count read while the database holds
+// the same data, without showing the items again; after any change they
+// show what the database holds when they print.
+TEST_F(PrintPaneTest, ReportPagesPrintTheRowsOfTheCountOnlyWhileTheDataIsUnchanged) {
+  COutputList view;
+  ZQPrintInfo info;
+  info.draw = {0, 0, 4800, 60000};
+  std::vector<uint32_t> layout;
+  const auto count = [&] {
+    CZQRecordingSurface dc;
+    layout.clear();
+    return view.GetCorrsPageCount(dc, info, 1, ZQ_CORRFMT_CIRCUITS, layout, nullptr);
+  };
+  const auto printAll = [&] {
+    CZQRecordingSurface dc;
+    for (int page = 0; page < static_cast<int>(layout.size()); ++page)
+      view.PrintCorrsPage(dc, info, "path", 1, ZQ_CORRFMT_CIRCUITS, page, layout);
+    return dc;
+  };
+  const auto tags = [](const CZQRecordingSurface& dc) {
+    Tags t;
+    for (const auto& text : dc.texts)
+      for (const char* start : {"In ", "Hall ", "Gone ", "Stair "})
+        if (text.text.rfind(start, 0) == 0) t.push_back(text.text);
+    return t;
+  };
+  const auto lines = [](const CZQRecordingSurface& dc) {
+    std::vector<std::string> l;
+    for (const auto& text : dc.texts) l.push_back(std::to_string(text.x) + "," + std::to_string(text.y) + " " + text.text);
+    return l;
+  };
+
+  ASSERT_EQ(count(), 1);
+  const int counted = view.shown;
+  EXPECT_EQ(counted, 3);
+  const CZQRecordingSurface kept = printAll();
+  EXPECT_EQ(view.shown, counted);
+  EXPECT_EQ(tags(kept), (Tags{"In 1", "In 4", "In 7", "In 4", "In 7", "In 9", "In 2", "In 4", "In 7"}));
+  // A write that changes no value: the pane shows every item again, and the
+  // pages are drawn line for line as from the rows of the count.
+  env.Exec("UPDATE InputCircuits SET Tag = Tag WHERE JobID = 30");
+  const CZQRecordingSurface shownAgain = printAll();
+  EXPECT_EQ(view.shown, counted + 3);
+  EXPECT_EQ(lines(shownAgain), lines(kept));
+
+  struct Step {
+    const char* name;
+    std::function<void()> beforeCount, afterCount;
+    Tags tags;
+  };
+  const auto rename = [](CZQDatabase& db, int ckt, const std::string& tag) {
+    db.Execute("UPDATE InputCircuits SET Tag = '" + tag + "' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = " +
+               std::to_string(ckt));
+  };
+  const Step steps[] = {
+      {"a tag renamed after the count", nullptr, [&] { rename(env.db, 7, "Hall 7"); },
+       {"In 1", "In 4", "Hall 7", "In 4", "Hall 7", "In 9", "In 2", "In 4", "Hall 7"}},
+      {"a rename counted, then rolled back",
+       [&] {
+         theApp.BeginTrans();
+         rename(env.db, 4, "Gone 4");
+       },
+       [] { theApp.Rollback(); },
+       {"In 1", "In 4", "Hall 7", "In 4", "Hall 7", "In 9", "In 2", "In 4", "Hall 7"}},
+      {"another connection renames after the count", nullptr,
+       [&] {
+         CZQDatabase other;
+         other.Open(env.fx.Path());
+         rename(other, 2, "Stair 2");
+       },
+       {"In 1", "In 4", "Hall 7", "In 4", "Hall 7", "In 9", "Stair 2", "In 4", "Hall 7"}},
+  };
+  for (const Step& step : steps) {
+    if (step.beforeCount) step.beforeCount();
+    ASSERT_EQ(count(), 1) << step.name;
+    step.afterCount();
+    EXPECT_EQ(tags(printAll()), step.tags) << step.name;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "views/print/ZQRowsDump.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeItemPath.h"
+#include "views/ZQCorrsPageRows.h"
 #include "views/ZQCorrsPane.h"
 #include "views/ZQVwBaseList.h"
 #include "views/print/ZQPrtIterator.h"
@@ -62,10 +65,13 @@ public:
             ++count.reportRows;
             for (int tab = 0; tab < pane.GetTabCount(); ++tab) {
               if (pane.GetPageCorrCount(tab) <= 0) continue;
-              std::fprintf(m_out, "  %s\n", pane.GetTabCaption(tab).c_str());
-              for (const std::vector<std::string>& cells : pane.GetPrintedRows(tab)) {
+              const std::shared_ptr<const SZQCorrsPageRows> page = pane.TakePrintedPage(tab);
+              if (!page) continue;
+              std::fprintf(m_out, "  %s\n", page->caption.c_str());
+              const int rows = std::min(page->corrCount, page->rows.GetRowCount());
+              for (int r = 0; r < rows; ++r) {
                 std::string line = "    |";
-                for (const std::string& cell : cells) line += " " + cell + " |";
+                for (const std::string& cell : ZQCorrsPrintedCells(*page, r)) line += " " + cell + " |";
                 std::fprintf(m_out, "%s\n", line.c_str());
                 ++count.reportRows;
               }

@@ -1,4 +1,4 @@
-#include "corrpages/ZQLookupStamp.h"
+#include "views/ZQLookupStamp.h"
 
 #include "platform/dao/DaoDatabase.h"
 
