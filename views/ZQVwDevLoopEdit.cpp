@@ -605,7 +605,10 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
     case Code:
       if (row.output) break;
       theApp.Trace("CZQVwDevLoop::UpdateItemData - received %s\n", text.c_str());
+      // SetCodeCount edits and writes the record itself.
+      in.CancelUpdate();
       in.SetCodeCount(text);
+      edited = false;
       break;
     case Sens:
     case SensB:

@@ -30,7 +30,9 @@ INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [
 
 INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES
   (3, 1, 0, 0, 0),
-  (3, 2, 0, 0, 0);
+  (3, 1, 0, 1, 0),
+  (3, 2, 0, 0, 0),
+  (3, 2, 0, 1, 0);
 
 INSERT INTO [OutputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
     [Silenceable], [Tag], [NonCoded], [AuxReset], [Delay], [ClassA], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
@@ -79,7 +81,9 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
 
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (3, 1, 0, 0, 0),
-  (3, 2, 0, 0, 0);
+  (3, 1, 0, 1, 0),
+  (3, 2, 0, 0, 0),
+  (3, 2, 0, 1, 0);
 
 INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],
     [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [Tag], [LedType])

@@ -173,6 +173,52 @@ TEST_F(DevLoopEditTest, TagLinesAreJoinedAtTwentyCharacters) {
   EXPECT_EQ(Input("Tag", "CktNo = 0"), "AB");
 }
 
+TEST_F(DevLoopEditTest, SensitivityColumnsStoreTheirOwnLevel) {
+  // Each column writes its own level of the edited detector and nothing else.
+  Exec("UPDATE Options SET AutoAftHrs = 1 WHERE JobID = 2");
+  struct Case {
+    int column, value;
+    const char* day;
+    const char* night;
+  } cases[] = {
+      {Sens, 20, "20", "22"},
+      {SensB, 24, "29", "24"},
+  };
+  for (const Case& c : cases) {
+    Exec("UPDATE InputCircuits SET DaySens = 29, NightSens = 22 WHERE JobID = 2 AND DevType = 2304");
+    Show();
+    const int row = Row("Waiting Room Smoke");
+    SelectRows(*view, {row});
+    ASSERT_TRUE(view->IsItemEditable(row, c.column)) << c.column;
+    ASSERT_TRUE(view->UpdateItemData(row, c.column, c.value, "")) << c.column;
+    EXPECT_EQ(Input("DaySens", "CktNo = 1"), c.day) << c.column;
+    EXPECT_EQ(Input("NightSens", "CktNo = 1"), c.night) << c.column;
+    // The other detector of the same type keeps its levels.
+    EXPECT_EQ(Input("DaySens || '/' || NightSens", "CktNo = 0"), "29/22") << c.column;
+  }
+  EXPECT_TRUE(prompt.GetShown().empty());
+}
+
+TEST_F(DevLoopEditTest, CodeCellStoresCodeAndCyclesOfTheEditedInput) {
+  Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
+  Show();
+  const int row = Row("Waiting Room Smoke");
+  SelectRows(*view, {row});
+  ASSERT_TRUE(view->IsItemEditable(row, Code));
+  ASSERT_TRUE(view->UpdateItemData(row, Code, 0, "1-2-3-4(5)"));
+  EXPECT_TRUE(prompt.GetShown().empty());
+  EXPECT_EQ(Input("Code || '/' || CodeCycles", "CktNo = 1"), std::to_string(0x1234) + "/5");
+  EXPECT_EQ(Input("Code || '/' || CodeCycles", "CktNo = 0"), "0/0");
+  // The row shows the stored code again.
+  EXPECT_EQ(view->List().GetText(Row("Waiting Room Smoke"), Code), "1-2-3-4(5)");
+
+  // A bad code is refused with 329 and leaves the stored code.
+  ASSERT_FALSE(view->UpdateItemData(row, Code, 0, "1-2-3-16(5)"));
+  ASSERT_EQ(prompt.GetShown().size(), 1u);
+  EXPECT_EQ(prompt.GetShown().back().stringId, 1000 + 329);
+  EXPECT_EQ(Input("Code || '/' || CodeCycles", "CktNo = 1"), std::to_string(0x1234) + "/5");
+}
+
 TEST_F(DevLoopEditTest, DelayOutsideItsRangeIsRefused) {
   Show();
   const int row = Row("Air Handler A");
