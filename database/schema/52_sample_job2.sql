@@ -141,9 +141,9 @@ INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) V
 INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
   (2, 1, 1, 4, 1);
 
--- Display frames: CPU 0 a zone LED frame (type 0) and a 4-switch frame
--- (type 5, three LEDs per switch); CPU 1 its LCD display (type 12) and a
--- remote 12-switch frame (type 8).
+-- Display frames: CPU 0 a pair of zone LED frames (type 0) and a 4-switch
+-- frame (type 5, three LEDs per switch); CPU 1 its LCD display (type 12) and
+-- a pair of remote 12-switch frames (type 8).
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (2, 1, 0, 0, 0),
   (2, 1, 0, 1, 0),

@@ -30,9 +30,7 @@ INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [
 
 INSERT INTO [CktAdders] ([JobID], [VersionNo], [LoopNo], [AdderNo], [AdderType]) VALUES
   (3, 1, 0, 0, 0),
-  (3, 1, 0, 1, 0),
-  (3, 2, 0, 0, 0),
-  (3, 2, 0, 1, 0);
+  (3, 2, 0, 0, 0);
 
 INSERT INTO [OutputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
     [Silenceable], [Tag], [NonCoded], [AuxReset], [Delay], [ClassA], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES

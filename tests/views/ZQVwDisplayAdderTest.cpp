@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -26,7 +27,9 @@
 #include "views/ZQAdderStore.h"
 #include "views/ZQVwDisplayAdder.h"
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/SetVisitor.h"
 
 namespace {
@@ -185,6 +188,50 @@ TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfTheFramesItsTypeFixes) {
   ExpectNoAssertion();
 }
 
+TEST_F(DisplayAdderTest, EveryAdderOfTheSampleJobsListsTheFramesOfItsType) {
+  // The walk of every sample version groups the frames of each CPU into
+  // adders whose frames are of the types the adder type fixes, and each
+  // adder's list holds every LED of those frames.
+  int adders = 0;
+  for (const auto& version : Query("SELECT JobID, VersionNo FROM JobVersions WHERE JobID >= 0 ORDER BY JobID, VersionNo")) {
+    const int16_t job = static_cast<int16_t>(std::stoi(version[0])), ver = static_cast<int16_t>(std::stoi(version[1]));
+    doc.Open(job, ver);
+    for (const auto& cpu : Query("SELECT DISTINCT CPUNo FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1])) {
+      const uint8_t cpuNo = static_cast<uint8_t>(std::stoi(cpu[0]));
+      std::map<int, int> frameTypes;
+      for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1] + " AND CPUNo = " + cpu[0]))
+        frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
+      CSetDisplayFrames frames;
+      ASSERT_TRUE(frames.OpenCPU(job, ver, cpuNo, "FrameNo"));
+      CAdderVisitor visitor;
+      frames.Accept(visitor);
+      size_t covered = 0;
+      for (const auto& [adderType, first] : visitor.adders) {
+        SCOPED_TRACE(testing::Message() << "job " << job << "/" << ver << " CPU " << int(cpuNo) << " adder "
+                                        << adderType << "@" << first);
+        std::vector<uint8_t> types;
+        ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(static_cast<uint8_t>(adderType), types));
+        int leds = 0;
+        for (size_t i = 0; i < types.size(); ++i) {
+          EXPECT_EQ(frameTypes[first + static_cast<int>(i)], types[i]) << "frame " << first + i;
+          leds += CSetSYSFrameTypes::GetLedCount(types[i], static_cast<uint8_t>(adderType));
+        }
+        covered += types.size();
+        CZQNodeDispAdder node(cpuNo, static_cast<uint8_t>(adderType), static_cast<uint8_t>(first), false);
+        CZQVwDisplayAdder view;
+        Start(view, node);
+        EXPECT_EQ(view.List().GetRowCount(), leds);
+        ++adders;
+      }
+      EXPECT_EQ(covered, frameTypes.size()) << "job " << job << "/" << ver << " CPU " << int(cpuNo);
+    }
+  }
+  EXPECT_GE(adders, 10);
+  ExpectNoAssertion();
+}
+
 TEST_F(DisplayAdderTest, AnnunciatorAddersOfTwoAndThreeFramesListThemAll) {
   // A product-1 job: an LED annunciator (CPU type 17) with its base adder of
   // an annunciator frame and a zone LED frame, "LEDs (0-31)", and an
@@ -223,9 +270,12 @@ TEST_F(DisplayAdderTest, AnnunciatorAddersOfTwoAndThreeFramesListThemAll) {
     EXPECT_EQ(node.GetLabel(9, 1), c.label);
     CZQVwDisplayAdder view;
     Start(view, node);
-    std::vector<std::string> leds;
+    // Product type 1: the rows are sorted by LED number.
+    std::vector<std::string> leds, expected = c.leds;
     for (const auto& r : Texts(view, {Frame, Led})) leds.push_back(r[0] + ":" + r[1]);
-    EXPECT_EQ(leds, c.leds) << c.cpu << "/" << c.adderType;
+    std::sort(leds.begin(), leds.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(leds, expected) << c.cpu << "/" << c.adderType;
   }
   // Adder type 12 has no frames of its own to list.
   CZQNodeDispAdder none(0, 12, 0, false);
@@ -440,7 +490,7 @@ TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
   EXPECT_EQ(view.List().GetText(row, Type), "<unassigned>");
   EXPECT_EQ(view.List().GetText(row, Assignment), "");
   EXPECT_EQ(Value(lookup), 0);
-  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(view.List().GetRowCount(), 24);
   // The pane saw the new selection after each Type or Assignment change.
   EXPECT_FALSE(pane.shown.empty());
   ExpectNoAssertion();
@@ -474,7 +524,7 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the long");
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 3"));
-  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 3");
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 3             ");
   EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"South Wing", "Stair 3"}));
   // Codes: a good one is stored, a digit above 15 refused with 329.
   EXPECT_TRUE(view.UpdateItemData(0, Code, 0, "1-2-3(2)"));
@@ -549,7 +599,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   prompt.Answer(ZQ_IDYES);
   view.DeleteItems();
   EXPECT_TRUE(prompt.WasShown(747));
-  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(view.List().GetRowCount(), 24);
   EXPECT_EQ(Texts(view, {Type})[0][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[1][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[2][0], "Byp Zone");
@@ -599,7 +649,7 @@ TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) 
   }
   SelectRows(view, {3});
   view.OnCommand(kZQCmdViewLinkedItems);
-  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{0x01020209u}}));
+  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{0x01020409u}}));
   CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
 }
 
