@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/recordsets/ZQRecordset.h"
 
@@ -28,6 +29,11 @@ public:
   // The same in the job version open in the application.
   bool GetLedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t led, int& adderIndex, int& ledIndex,
                       uint8_t* pAdderType = nullptr, bool* pBaseAdder = nullptr);
+
+  // The frame types of the frames of an adder of that type, in frame order
+  // (empty for an adder type without frames of its own to list); false for
+  // an adder type this program does not know.
+  static bool GetAdderFrames(uint8_t adderType, std::vector<uint8_t>& frameTypes);
 
   std::string m_Tag;
   uint8_t m_AdderType = 0;

@@ -1,5 +1,5 @@
 -- Sample job 2: "Maple Street Clinic", a ZQ-5190-KR (product type 6, model
--- 22, system type 7, ULI parameters): a master CPU of type 9 with two
+-- 22, system type 7, ULI parameters): a master CPU of type 9 with three
 -- display frames, an LCD annunciator (CPU 1, type 19), the I/O loop 0 and
 -- one KR loop, and every kind of row the ZQ-5190-KR structures read.
 -- Template of model 22 (ULI).
@@ -103,7 +103,7 @@ INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]
 INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
   (2, 1, 0, 4, 3);
 
--- A push switch on the main panel's frame 1 (type 2: without reset).
+-- A push switch on the main panel's frame 2 (type 2: without reset).
 INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
     [OptDelay], [ManEnable], [Tag0], [Tag1], [Tag2]) VALUES
   (2, 1, 0, 2, 0, 0, 0, 0, 0, '', '', '');
@@ -143,14 +143,16 @@ INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) V
 INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
   (2, 1, 1, 4, 1);
 
--- Display frames: CPU 0 a zone LED frame (type 0) and a 4-switch frame
--- (type 5, three LEDs per switch); CPU 1 its LCD display (type 12) and a
--- remote 12-switch frame (type 8).
+-- Display frames: CPU 0 a pair of zone LED frames (type 0) and a 4-switch
+-- frame (type 5, three LEDs per switch); CPU 1 its LCD display (type 12) and
+-- a pair of remote 12-switch frames (type 8).
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (2, 1, 0, 0, 0),
-  (2, 1, 0, 1, 5),
+  (2, 1, 0, 1, 0),
+  (2, 1, 0, 2, 5),
   (2, 1, 1, 0, 12),
-  (2, 1, 1, 1, 8);
+  (2, 1, 1, 1, 8),
+  (2, 1, 1, 2, 8);
 
 INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],
     [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [Tag], [LedType])
@@ -194,11 +196,11 @@ INSERT INTO [LedLookup] ([JobID], [VersionNo], [CPUNo], [FrameNo], [LedNo], [Led
   (2, 1, 0, 0, 0, 0),  (2, 1, 0, 0, 1, 1),
   (2, 1, 0, 0, 2, 2),  (2, 1, 0, 0, 3, 3),
   (2, 1, 0, 0, 4, 4),  (2, 1, 0, 0, 5, 5),
-  -- CPU 0, frame 1 (type 5): switch s has LEDs 3s to 3s + 2
-  (2, 1, 0, 1, 0, 6),
-  (2, 1, 0, 1, 3, 7),  (2, 1, 0, 1, 4, 8),
-  (2, 1, 0, 1, 6, 9),  (2, 1, 0, 1, 7, 10), (2, 1, 0, 1, 8, 11),
-  (2, 1, 0, 1, 9, 12),
+  -- CPU 0, frame 2 (type 5): switch s has LEDs 3s to 3s + 2
+  (2, 1, 0, 2, 0, 6),
+  (2, 1, 0, 2, 3, 7),  (2, 1, 0, 2, 4, 8),
+  (2, 1, 0, 2, 6, 9),  (2, 1, 0, 2, 7, 10), (2, 1, 0, 2, 8, 11),
+  (2, 1, 0, 2, 9, 12),
   -- CPU 1, frame 0 (type 12): the standard switches and LEDs of CPU type 19
   (2, 1, 1, 0, 0, 13),
   (2, 1, 1, 0, 1, 15),
@@ -253,14 +255,14 @@ INSERT INTO [LedProvingStat] ([JobID], [VersionNo], [LedGrp], [ProvingGrp]) VALU
   (2, 1, 4, 0);
 
 INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES
-  (2, 1, 0, 1, 0, 7);
+  (2, 1, 0, 2, 0, 7);
 
 INSERT INTO [SwManCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [CtrlGrp]) VALUES
-  (2, 1, 0, 1, 1, 0);
+  (2, 1, 0, 2, 1, 0);
 
 INSERT INTO [SwComCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [SwType], [Switch]) VALUES
-  (2, 1, 0, 1, 2,  65, 13),
-  (2, 1, 0, 1, 3,  64, 2),
+  (2, 1, 0, 2, 2,  65, 13),
+  (2, 1, 0, 2, 3,  64, 2),
   (2, 1, 1, 0, 8,  64, 3),
   (2, 1, 1, 0, 9,  64, 2),
   (2, 1, 1, 0, 10, 64, 1),

@@ -215,7 +215,7 @@ TEST_F(SetJobWalkTest, LedPositionWithinItsAdder) {
   v.Cpu(0, 8).Cpu(1, 16);
   for (int f = 0; f < 4; ++f) v.Frame(1, f, 0);
   OpenDb();
-  m_db->Execute("UPDATE SYSAdderTypes SET FrameCount = 3 WHERE AdderType = 2");  // Zone LED frames, three an adder
+  // Adder type 3: zone LED frames, three an adder.
   struct Case {
     uint8_t frame, led;
     bool found;
@@ -227,7 +227,7 @@ TEST_F(SetJobWalkTest, LedPositionWithinItsAdder) {
       {7, 0, false, -1, -1},  // no such frame
   };
   CSetSYSAdderTypes adders;
-  adders.OpenAdderType(2, 16);
+  adders.OpenAdderType(3, 16);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.frame) << "/" << int(c.led));
     int adder = 99, index = 99;
@@ -238,8 +238,8 @@ TEST_F(SetJobWalkTest, LedPositionWithinItsAdder) {
     EXPECT_EQ(adder, c.adder);
     EXPECT_EQ(index, c.index);
     if (c.found) {
-      EXPECT_EQ(adderType, 2);
-      EXPECT_TRUE(base);
+      EXPECT_EQ(adderType, 3);
+      EXPECT_FALSE(base);
     }
   }
   OpenJob();

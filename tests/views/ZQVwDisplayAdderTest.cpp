@@ -1,11 +1,13 @@
 // The display adder's list on a copy of the sample job database (job 2: a
-// master CPU 0 of type 9 with a zone LED frame and a four-switch frame, an
-// LCD annunciator CPU 1 of type 19 with a twelve-switch remote frame): the
-// rows per adder, the texts per assignment category, the drop-down lists,
-// the stores with their refusals, deletes, drops and differences mode.
+// master CPU 0 of type 9 with a pair of zone LED frames and a four-switch
+// frame, an LCD annunciator CPU 1 of type 19 with a pair of twelve-switch
+// remote frames): the rows per adder, the texts per assignment category, the
+// drop-down lists, the stores with their refusals, deletes, drops and
+// differences mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -25,6 +27,11 @@
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQAdderStore.h"
 #include "views/ZQVwDisplayAdder.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+#include "database/recordsets/SetVisitor.h"
 
 namespace {
 
@@ -104,41 +111,178 @@ class DisplayAdderTest : public ::testing::Test {
 // ---------------------------------------------------------------- rows
 
 TEST_F(DisplayAdderTest, TheNodeShowsTheListWithThePane) {
-  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQNodeDispAdder node(0, 18, 0, false);
   const SZQNodeViewRow* row = ZQFindNodeView(node);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->shape, EZQViewShape::List);
   EXPECT_STREQ(row->make(node)->GetClassName(), "CZQVwDisplayAdder");
 }
 
-TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfItsFramesInCountingOrder) {
+namespace {
+
+// "frame:led" of the LEDs of frames of one type, in counting order.
+std::vector<std::string> FrameLeds(int frame, std::vector<int> leds) {
+  std::vector<std::string> out;
+  for (int led : leds) out.push_back(std::to_string(frame) + ":" + std::to_string(led));
+  return out;
+}
+std::vector<int> Steps(int first, int last, int step) {
+  std::vector<int> leds;
+  for (int led = first; led <= last; led += step) leds.push_back(led);
+  return leds;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Visits of the first frame of every adder of a CPU: "adder type@first frame".
+class CAdderVisitor : public CSetVisitor {
+ public:
+  bool VisitDisplayFrames(CSetDisplayFrames& frames, CSetSYSAdderTypesFrames& adder) override {
+    adders.push_back({adder.m_SYSAdderTypesAdderType, frames.m_FrameNo});
+    return true;
+  }
+  std::vector<std::pair<int, int>> adders;
+};
+
+}  // namespace
+
+TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfTheFramesItsTypeFixes) {
+  // The adders of the sample job's CPUs as the walk of the job finds them,
+  // each listed frame by frame in counting order.
   struct Case {
     int cpu, adderType, firstFrame;
-    std::vector<std::string> leds;
+    std::vector<std::string> leds;  // frame:led
   } cases[] = {
-      {0, 2, 0, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30"}},
-      {0, 5, 1, {"0", "3", "6", "9"}},
-      {1, 21, 0, {"8", "1", "9", "10", "11", "12"}},
-      {1, 8, 1, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22"}},
+      {0, 18, 0, FrameLeds(0, Steps(0, 30, 2)) + FrameLeds(1, Steps(0, 30, 2))},
+      {0, 6, 2, FrameLeds(2, {0, 3, 6, 9})},
+      {1, 21, 0, FrameLeds(0, {8, 1, 9, 10, 11, 12})},
+      {1, 9, 1, FrameLeds(1, Steps(0, 22, 2)) + FrameLeds(2, Steps(0, 22, 2))},
   };
+  std::vector<std::pair<int, int>> walked[2];
+  for (int cpu : {0, 1}) {
+    CSetDisplayFrames frames;
+    ASSERT_TRUE(frames.OpenCPU(2, 1, static_cast<uint8_t>(cpu), "FrameNo"));
+    CAdderVisitor visitor;
+    frames.Accept(visitor);
+    walked[cpu] = visitor.adders;
+  }
+  EXPECT_EQ(walked[0], (std::vector<std::pair<int, int>>{{18, 0}, {6, 2}}));
+  EXPECT_EQ(walked[1], (std::vector<std::pair<int, int>>{{21, 0}, {9, 1}}));
   for (const Case& c : cases) {
     CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
                           static_cast<uint8_t>(c.firstFrame), false);
     CZQVwDisplayAdder view;
     Start(view, node);
-    std::vector<std::string> leds, idx, frames;
-    for (const auto& r : Texts(view, {Led, Idx, Frame})) {
-      leds.push_back(r[0]);
-      idx.push_back(r[1]);
-      frames.push_back(r[2]);
+    std::vector<std::string> leds, idx;
+    for (const auto& r : Texts(view, {Frame, Led, Idx})) {
+      leds.push_back(r[0] + ":" + r[1]);
+      idx.push_back(r[2]);
     }
     EXPECT_EQ(leds, c.leds) << c.cpu << "/" << c.adderType;
     // Product type 6: the index is the row's position.
     for (size_t i = 0; i < idx.size(); ++i) EXPECT_EQ(idx[i], std::to_string(i));
-    EXPECT_EQ(frames, std::vector<std::string>(c.leds.size(), std::to_string(c.firstFrame)));
     // Row 0 alone is selected and its correlations shown.
     EXPECT_EQ(view.List().GetSelectedRows(), std::vector<int>{0});
   }
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, EveryAdderOfTheSampleJobsListsTheFramesOfItsType) {
+  // The walk of every sample version groups the frames of each CPU into
+  // adders whose frames are of the types the adder type fixes, and each
+  // adder's list holds every LED of those frames.
+  int adders = 0;
+  for (const auto& version : Query("SELECT JobID, VersionNo FROM JobVersions WHERE JobID >= 0 ORDER BY JobID, VersionNo")) {
+    const int16_t job = static_cast<int16_t>(std::stoi(version[0])), ver = static_cast<int16_t>(std::stoi(version[1]));
+    doc.Open(job, ver);
+    for (const auto& cpu : Query("SELECT DISTINCT CPUNo FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1])) {
+      const uint8_t cpuNo = static_cast<uint8_t>(std::stoi(cpu[0]));
+      std::map<int, int> frameTypes;
+      for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1] + " AND CPUNo = " + cpu[0]))
+        frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
+      CSetDisplayFrames frames;
+      ASSERT_TRUE(frames.OpenCPU(job, ver, cpuNo, "FrameNo"));
+      CAdderVisitor visitor;
+      frames.Accept(visitor);
+      size_t covered = 0;
+      for (const auto& [adderType, first] : visitor.adders) {
+        SCOPED_TRACE(testing::Message() << "job " << job << "/" << ver << " CPU " << int(cpuNo) << " adder "
+                                        << adderType << "@" << first);
+        std::vector<uint8_t> types;
+        ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(static_cast<uint8_t>(adderType), types));
+        int leds = 0;
+        for (size_t i = 0; i < types.size(); ++i) {
+          EXPECT_EQ(frameTypes[first + static_cast<int>(i)], types[i]) << "frame " << first + i;
+          leds += CSetSYSFrameTypes::GetLedCount(types[i], static_cast<uint8_t>(adderType));
+        }
+        covered += types.size();
+        CZQNodeDispAdder node(cpuNo, static_cast<uint8_t>(adderType), static_cast<uint8_t>(first), false);
+        CZQVwDisplayAdder view;
+        Start(view, node);
+        EXPECT_EQ(view.List().GetRowCount(), leds);
+        ++adders;
+      }
+      EXPECT_EQ(covered, frameTypes.size()) << "job " << job << "/" << ver << " CPU " << int(cpuNo);
+    }
+  }
+  EXPECT_GE(adders, 10);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, AnnunciatorAddersOfTwoAndThreeFramesListThemAll) {
+  // A product-1 job: an LED annunciator (CPU type 17) with its base adder of
+  // an annunciator frame and a zone LED frame, "LEDs (0-31)", and an
+  // expansion of three zone LED frames; a second one of CPU type 16.
+  Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType, JobGUID) VALUES "
+       "(9, 'Annunciators', 1, 1, '{guid {00000000-0000-0000-0000-000000000009}}')");
+  Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (9, 1, 'LEDs')");
+  Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (9, 1, 0, 3)");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (9, 1, 0, 17, 'LED'), (9, 1, 1, 16, 'LED 2')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES "
+       "(9, 1, 0, 0, 4), (9, 1, 0, 1, 0), (9, 1, 0, 2, 0), (9, 1, 0, 3, 0), (9, 1, 0, 4, 0), "
+       "(9, 1, 1, 0, 4), (9, 1, 1, 1, 0)");
+  doc.Open(9, 1);
+  struct Case {
+    int cpu, adderType, firstFrame;
+    const char* label;
+    std::vector<std::string> leds;  // frame:led
+  } cases[] = {
+      {0, 13, 0, "LEDs (  0- 31)", FrameLeds(0, Steps(12, 42, 2)) + FrameLeds(1, Steps(0, 30, 2))},
+      {0, 14, 2, "LEDs ( 32- 79)",
+       FrameLeds(2, Steps(0, 30, 2)) + FrameLeds(3, Steps(0, 30, 2)) + FrameLeds(4, Steps(0, 30, 2))},
+      {1, 19, 0, "LEDs (  0- 31)", FrameLeds(0, Steps(12, 42, 2)) + FrameLeds(1, Steps(0, 30, 2))},
+  };
+  std::vector<std::pair<int, int>> walked;
+  for (int cpu : {0, 1}) {
+    CSetDisplayFrames frames;
+    ASSERT_TRUE(frames.OpenCPU(9, 1, static_cast<uint8_t>(cpu), "FrameNo"));
+    CAdderVisitor visitor;
+    frames.Accept(visitor);
+    walked.insert(walked.end(), visitor.adders.begin(), visitor.adders.end());
+  }
+  EXPECT_EQ(walked, (std::vector<std::pair<int, int>>{{13, 0}, {14, 2}, {19, 0}}));
+  for (const Case& c : cases) {
+    CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
+                          static_cast<uint8_t>(c.firstFrame), false);
+    EXPECT_EQ(node.GetLabel(9, 1), c.label);
+    CZQVwDisplayAdder view;
+    Start(view, node);
+    // Product type 1: the rows are sorted by LED number.
+    std::vector<std::string> leds, expected = c.leds;
+    for (const auto& r : Texts(view, {Frame, Led})) leds.push_back(r[0] + ":" + r[1]);
+    std::sort(leds.begin(), leds.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(leds, expected) << c.cpu << "/" << c.adderType;
+  }
+  // Adder type 12 has no frames of its own to list.
+  CZQNodeDispAdder none(0, 12, 0, false);
+  CZQVwDisplayAdder view;
+  Start(view, none);
+  EXPECT_EQ(view.List().GetRowCount(), 0);
   ExpectNoAssertion();
 }
 
@@ -160,12 +304,12 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
     int cpu, adderType, frame;
     std::vector<std::vector<std::string>> rows;  // Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2
   } cases[] = {
-      {0, 5, 1,
+      {0, 6, 2,
        {{"", "6", "Zone Sw", "Switch Alarm", "", "", "", "Drill Switch", ""},
         {"", "7", "Auto/Man Sw", "Auto Control", "", "", "", "Door Release", ""},
         {"", "9", "Man Ena", "", "", "", "", "", ""},
         {"*", "12", "Common Ctrl", "Signal Silence", "", "", "", "", ""}}},
-      {0, 2, 0,
+      {0, 18, 0,
        {{"", "0", "Ipt Zone", "Zone Alarm", "", "", "", "Reception Smoke", ""},
         {"", "2", "Opt Zone", "Signal Active", "", "", "", "All Signals", ""},
         {"", "4", "Opt Zone", "Relay Active", "", "", "", "Door Release", ""},
@@ -177,7 +321,7 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
         {"", "17", "Common Ctrl", "Trouble Queue", "", "", "", "", ""},
         {"", "18", "Common Ctrl", "Monitor Queue", "", "", "", "", ""},
         {"", "19", "Common Ctrl", "Auxiliary Disconnect", "", "", "", "", ""}}},
-      {1, 8, 1,
+      {1, 9, 1,
        {{"", "23", "Ipt Zone", "Zone Alarm", "", "", "", "Waiting Room Smoke", ""},
         {"", "25", "Ipt Zone", "Zone Alarm", "", "", "", "Lab Photo/Heat/CO", ""},
         {"", "27", "Byp Zone", "Bypass Zone", "", "", "", "Lab Bypass", ""},
@@ -201,7 +345,7 @@ TEST_F(DisplayAdderTest, FlagsAndTwoLineTagsOfAZoneSwitchAreShown) {
        "Tag = 'North Wing Stair 2  Basement Door' WHERE JobID = 2 AND CktNo = 7");
   Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
   Exec("INSERT INTO StatusFlags (JobID, VersionNo, Status, [2ndStage], Silenceable, EnableRqd) VALUES (2, 1, 5, 0, 1, 1)");
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   EXPECT_EQ(Texts(view, {Code, F1, F2, F3, Tag, Tag2})[0],
@@ -214,12 +358,13 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
   // An annunciator at CPU 35 with a frame 9: the rows' keys, and so the
   // selection the pane gets, hold the CPU and the frame whole.
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 19, 'Far')");
-  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 9, 8)");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 9, 8), "
+       "(2, 1, 35, 10, 8)");
   Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 35, 9, 2, 23)");
-  CZQNodeDispAdder node(35, 8, 9, false);
+  CZQNodeDispAdder node(35, 9, 9, false);
   CZQVwDisplayAdder view;
   Start(view, node);
-  ASSERT_EQ(view.List().GetRowCount(), 12);
+  ASSERT_EQ(view.List().GetRowCount(), 24);
   const SZQDisplayItem item = ZQDecodeDisplayItem(view.List().GetRow(1).data);
   EXPECT_EQ(item, (SZQDisplayItem{2, 9, 35, ZQ_DK_IPT_ZONE_6400, 88}));
   EXPECT_EQ(view.List().GetText(1, CPU), "35");
@@ -245,7 +390,7 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
 }
 
 TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   // Rows: 0 zone switch, 1 auto/manual slide, 2 manual enable, 3 common control.
@@ -268,7 +413,7 @@ TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
 
   // The zone LED frame is adder type 2: no F1 there.
   doc.editable = true;
-  CZQNodeDispAdder zones(0, 2, 0, false);
+  CZQNodeDispAdder zones(0, 18, 0, false);
   CZQVwDisplayAdder zoneList;
   Start(zoneList, zones);
   EXPECT_EQ(zoneList.IsItemEditable(0, F1), false);
@@ -303,7 +448,7 @@ TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
   SelectRows(view, {0, 1});
   entries.clear();
   EXPECT_EQ(view.FillCombo(0, Assignment, entries), static_cast<int>(commonControls));
-  CZQNodeDispAdder switches(0, 5, 1, false);
+  CZQNodeDispAdder switches(0, 6, 2, false);
   CZQVwDisplayAdder mixed;
   Start(mixed, switches);
   SelectRows(mixed, {0, 3});  // a zone switch and a common control
@@ -331,7 +476,7 @@ TEST_F(DisplayAdderTest, SystemLedsOmitTheStatusesProductTypes3To6DoNotHave) {
 // ---------------------------------------------------------------- stores
 
 TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
-  CZQNodeDispAdder node(1, 8, 1, false);
+  CZQNodeDispAdder node(1, 9, 1, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   const int row = RowOf(view, 1, 6);
@@ -353,7 +498,7 @@ TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
   EXPECT_EQ(view.List().GetText(row, Type), "<unassigned>");
   EXPECT_EQ(view.List().GetText(row, Assignment), "");
   EXPECT_EQ(Value(lookup), 0);
-  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(view.List().GetRowCount(), 24);
   // The pane saw the new selection after each Type or Assignment change.
   EXPECT_FALSE(pane.shown.empty());
   ExpectNoAssertion();
@@ -361,7 +506,7 @@ TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
 
 TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
   Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   const std::string ckt = " FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 7";
@@ -404,7 +549,7 @@ TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
   // way to reset the auxiliaries.
   Exec("UPDATE LedDefinitions SET LedType = 70 WHERE JobID = 2 AND LedGrp = 7");
   Exec("UPDATE Options SET ARBuzzSilence = 0 WHERE JobID = 2");
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   ASSERT_EQ(view.List().GetText(1, Type), "Auto/Man Sw");
@@ -426,14 +571,14 @@ TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
 }
 
 TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
-  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQNodeDispAdder node(0, 18, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "Lobby Smoke"));
   EXPECT_EQ(Text("SELECT Tag FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 0"), "Lobby Smoke");
   EXPECT_EQ(view.List().GetText(0, Tag), "Lobby Smoke");
 
-  CZQNodeDispAdder switches(0, 5, 1, false);
+  CZQNodeDispAdder switches(0, 6, 2, false);
   CZQVwDisplayAdder list;
   Start(list, switches);
   EXPECT_TRUE(list.UpdateItemData(3, F1, 1, ""));  // Signal Silence: status 5
@@ -449,7 +594,7 @@ TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
 TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   CZQMemDataObject clipboard;
   doc.clipboard = &clipboard;
-  CZQNodeDispAdder node(1, 8, 1, false);
+  CZQNodeDispAdder node(1, 9, 1, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_DISPLAY_ITEMS, {view.List().GetRow(0).data}, &node));
@@ -462,7 +607,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   prompt.Answer(ZQ_IDYES);
   view.DeleteItems();
   EXPECT_TRUE(prompt.WasShown(747));
-  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(view.List().GetRowCount(), 24);
   EXPECT_EQ(Texts(view, {Type})[0][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[1][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[2][0], "Byp Zone");
@@ -474,7 +619,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
 }
 
 TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
-  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQNodeDispAdder node(0, 18, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   CZQMemDataObject data;
@@ -499,7 +644,7 @@ TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
 TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) {
   std::vector<std::vector<uint32_t>> asked;
   CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked.push_back(keys); });
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   struct Case {
@@ -512,8 +657,8 @@ TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) 
   }
   SelectRows(view, {3});
   view.OnCommand(kZQCmdViewLinkedItems);
-  // LED 9 of frame 1 on CPU 0, a common control of switch 2.
-  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{*ZQEncodeDisplayItem({9, 1, 0, 1, 2})}}));
+  // LED 9 of frame 2 on CPU 0, a common control of switch 2.
+  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{*ZQEncodeDisplayItem({9, 2, 0, 1, 2})}}));
   CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
 }
 
@@ -526,8 +671,8 @@ TEST_F(DisplayAdderTest, DifferencesModePairsTheRowsOfBothVersions) {
   doc.diffMode = true;
   doc.showIdentical = true;
   doc.compared = {2, 7};
-  CZQNodeDispAdder node(1, 8, 1, false);
-  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 8, 1, true));
+  CZQNodeDispAdder node(1, 9, 1, false);
+  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 9, 1, true));
   CZQVwDisplayAdder view;
   Start(view, node);
   std::vector<std::pair<std::string, int>> rows;
