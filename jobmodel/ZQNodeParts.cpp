@@ -96,9 +96,9 @@ void CZQNodeCustomMessages::PasteData(uint32_t format, const std::vector<uint32_
   if (format == ZQ_CF_CUSTOM_MESSAGES) {
     PasteDataMessages(keys, mode);
   } else if (format == ZQ_CF_CORRELATIONS) {
-    // Correlations go to the correlations pane of the node's list view,
-    // which pastes them itself; without that view shown they do not fit.
-    theApp.MessageBoxId(422);
+    // Correlations go to the correlations pane of the node's shown list: 422
+    // when the list is not shown, 367 when its selection cannot take them.
+    PasteCorrelationKeys(keys, 367);
   } else {
     ZQVERIFY_FAILED();
   }

@@ -131,6 +131,23 @@ TEST_F(NodePasteTest, MessagesOnTheirOwnCPUGetNewNumbersWithoutAssignments) {
   EXPECT_EQ(doc.updates.back(), std::make_pair(long{ZQ_HINT_NODE_CHANGED}, static_cast<CZQNodeBase*>(&messages)));
 }
 
+TEST_F(NodePasteTest, CopiedCorrelationsGoToThePaneOfTheShownMessageList) {
+  // Paste of copied correlations on the custom messages: the shown list's
+  // pane takes them; otherwise the user learns why nothing was pasted.
+  struct Case {
+    EZQCorrPaste answer;
+    int shown;  // message id, 0 for none
+  } cases[] = {{ZQ_CORRPASTE_DONE, 0}, {ZQ_CORRPASTE_BUSY, 0}, {ZQ_CORRPASTE_REFUSED, 367},
+               {ZQ_CORRPASTE_NOT_SHOWN, 422}};
+  CZQNodeCustomMessages messages(1, false);
+  for (const Case& c : cases) {
+    prompt.Clear();
+    doc.corrPaste = c.answer;
+    messages.PasteData(ZQ_CF_CORRELATIONS, {0x11, 0x12}, ZQ_PASTE_COPY, -1);
+    for (int id : {367, 422}) EXPECT_EQ(prompt.WasShown(id), id == c.shown) << int(c.answer) << " " << id;
+  }
+}
+
 TEST_F(NodePasteTest, MessagesToAnotherCPUCarryTheirCircuitsOr338) {
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (20, 1, 3, 1)");
   CZQNodeCustomMessages target(3, false);

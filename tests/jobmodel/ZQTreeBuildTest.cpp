@@ -79,6 +79,7 @@ Job Details: ZQ-6400-KR [4]
     12 Switch Frame Pair [4]
   DL-5000 [4]
     Base Control/Annun. [4]
+    24 Switch Frame [4]
   Dialer [4]
 )";
 const char* const kJob2 = R"(

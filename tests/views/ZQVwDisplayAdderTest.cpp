@@ -286,6 +286,33 @@ TEST_F(DisplayAdderTest, AnnunciatorAddersOfTwoAndThreeFramesListThemAll) {
   ExpectNoAssertion();
 }
 
+TEST_F(DisplayAdderTest, APhoneControlAdderListsTheOneFrameOfItsType) {
+  // A product-0 panel: the main display (frames 0-1) and a phone control
+  // frame (type 9) behind it, which the walk makes an adder of type 10.
+  Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType, JobGUID) VALUES "
+       "(8, 'Phones', 1, 0, '{guid {00000000-0000-0000-0000-000000000008}}')");
+  Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (8, 1, 'v')");
+  Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (8, 1, 0, 1)");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (8, 1, 0, 0, '')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES "
+       "(8, 1, 0, 0, 3), (8, 1, 0, 1, 0), (8, 1, 0, 2, 9)");
+  doc.Open(8, 1);
+  CSetDisplayFrames frames;
+  ASSERT_TRUE(frames.OpenCPU(8, 1, 0, "FrameNo"));
+  CAdderVisitor visitor;
+  frames.Accept(visitor);
+  EXPECT_EQ(visitor.adders, (std::vector<std::pair<int, int>>{{0, 0}, {10, 2}}));
+  CZQNodeDispAdder node(0, 10, 2, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  // Every LED of frame 2, and of no other frame.
+  const int leds = CSetSYSFrameTypes::GetLedCount(9, 10);
+  ASSERT_GT(leds, 0);
+  EXPECT_EQ(view.List().GetRowCount(), leds);
+  for (const auto& r : Texts(view, {Frame})) EXPECT_EQ(r[0], "2");
+  ExpectNoAssertion();
+}
+
 TEST_F(DisplayAdderTest, AnAdderTypeWithoutRowForTheCpuTypeListsNothing) {
   CZQExpectAsserts traps;  // an internal error of the node and the view
   CZQNodeDispAdder node(0, 99, 0, false);
