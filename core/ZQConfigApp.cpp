@@ -7,6 +7,7 @@
 #include "core/ZQAssertObserver.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQFileUtil.h"
+#include "core/ZQProfileLists.h"
 #include "core/ZQStrings.h"
 #include "resources/ZQStringIds.h"
 
@@ -128,29 +129,13 @@ void CZQConfigApp::SetProfileKey(bool withVersion) {
 
 int CZQConfigApp::GetProfileIntList(const std::string& section, const std::string& entry, std::vector<int>& values,
                                     int maxCount) {
-  values.clear();
-  std::string text = m_profile.GetString(section, entry);
-  if (maxCount == 0 || maxCount < -1) return 0;
-  int count = 0;
-  while (!text.empty()) {
-    const size_t comma = text.find(',');
-    values.push_back(ZQLeadingInt(text.substr(0, comma)));
-    ++count;
-    text = comma == std::string::npos ? std::string() : text.substr(comma + 1);
-    if (count == maxCount) break;
-  }
-  return count;
+  values = ZQGetProfileIntList(m_profile, section, entry, maxCount);
+  return static_cast<int>(values.size());
 }
 
 void CZQConfigApp::WriteProfileIntList(const std::string& section, const std::string& entry,
                                        const std::vector<int>& values) {
-  std::string text;
-  for (size_t i = 0; i < values.size(); ++i) {
-    ZQASSERT(values[i] >= 0);
-    if (i) text += ',';
-    text += std::to_string(values[i]);
-  }
-  m_profile.WriteString(section, entry, text);
+  ZQWriteProfileIntList(m_profile, section, entry, values);
 }
 
 namespace {
@@ -184,6 +169,10 @@ int16_t CZQConfigApp::GetBrand() {
 }
 
 bool CZQConfigApp::IsProductTypeEnabled(int productType, int16_t brand) {
+  // The build and test tools run without the start-up that reads the brand
+  // and the product types: for them every product type of the system (0 to
+  // 6) is offered.
+  if (m_nBrand == 255) return productType >= 0 && productType <= 6;
   if (brand != GetBrand() || productType == 255) return false;
   for (uint32_t t : m_productTypes)
     if (static_cast<int>(t) == productType) return true;

@@ -93,7 +93,12 @@ void CZQProfile::WriteString(const std::string& section, const std::string& entr
   std::string flat = value;
   for (char& c : flat)
     if (c == '\n' || c == '\r') c = ' ';
-  m_values[section][entry] = flat;
+  std::map<std::string, std::string>& entries = m_values[section];
+  const auto kept = entries.find(entry);
+  // The file holds the value already: a list that keeps its column widths
+  // each time a page of it closes writes the same values again and again.
+  if (kept != entries.end() && kept->second == flat) return;
+  entries[entry] = flat;
   Save();
 }
 

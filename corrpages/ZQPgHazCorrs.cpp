@@ -40,13 +40,18 @@ std::vector<int> CZQPgHazCktCorrs::ReadLinks(const SZQJobVersionKey& job, uint32
 
 bool CZQPgHazCktCorrs::CheckAdd(const std::vector<uint32_t>& selection) {
   if (IsOutputPage() || (m_nCorrType != kAbortSwitch && m_nCorrType != kManualRelease)) return true;
+  // No selected zone may end up with two switches of the kind, whichever
+  // place it has in the selection.
   const SZQJobVersionKey open = OpenJob();
-  const auto rows = ZQPageRows(ZQFormat("SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = %d AND VersionNo = %d AND "
-                                        "ZoneNo = %d AND CorrType = %d",
-                                        open.jobID, open.versionNo, ZQSelNumber(selection.front()), m_nCorrType));
-  if (rows.empty() || rows[0][0].AsInt() == 0) return true;
-  theApp.MessageBoxId(2033, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
-  return false;
+  for (uint32_t zone : selection) {
+    const auto rows = ZQPageRows(ZQFormat("SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = %d AND VersionNo = %d AND "
+                                          "ZoneNo = %d AND CorrType = %d",
+                                          open.jobID, open.versionNo, ZQSelNumber(zone), m_nCorrType));
+    if (rows.empty() || rows[0][0].AsInt() == 0) continue;
+    theApp.MessageBoxId(2033, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    return false;
+  }
+  return true;
 }
 
 void CZQPgHazCktCorrs::AddLinks(const SZQJobVersionKey& job, const std::vector<uint32_t>& selection, int cktNo) {

@@ -61,15 +61,19 @@ std::string CZQPgZoneDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint
       jobID, versionNo, GetSwitchIptCkt(jobID, versionNo, key), GetType());
 }
 
-bool CZQPgZoneDevCorrs::AddSwitchCorrs(const std::vector<uint32_t>& selection, int optCkt) {
+bool CZQPgZoneDevCorrs::AddSwitchCorrs(const std::vector<uint32_t>& selection, int optCkt,
+                                       std::vector<uint32_t>* driving) {
   const SZQJobVersionKey open = OpenJob();
   CSetIOCorrs corrs;
   corrs.OpenVersion(open.jobID, open.versionNo);
   bool added = false;
   for (uint32_t key : selection) {
     const int ipt = GetSwitchIptCkt(open.jobID, open.versionNo, key);
-    if (ipt < 0 || corrs.FindFirstInt("IptCkt", ipt, "OptCkt", optCkt)) continue;
-    if (corrs.AddCorrelation(static_cast<int16_t>(ipt), static_cast<int16_t>(optCkt))) added = true;
+    if (ipt < 0) continue;
+    bool drives = corrs.FindFirstInt("IptCkt", ipt, "OptCkt", optCkt);
+    if (!drives && corrs.AddCorrelation(static_cast<int16_t>(ipt), static_cast<int16_t>(optCkt)))
+      added = drives = true;
+    if (drives && driving) driving->push_back(key);
   }
   return added;
 }
@@ -86,8 +90,10 @@ bool CZQPgZoneDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t
   bool added = false;
   try {
     theApp.BeginTrans();
-    added = AddSwitchCorrs(selection, ckt);
-    if (category == 9) AddLedOptCkt(selection, ckt, 0, true);
+    std::vector<uint32_t> driving;
+    added = AddSwitchCorrs(selection, ckt, &driving);
+    // The LED shows what its switch drives: a refused output is not its to show.
+    if (category == 9 && !driving.empty()) AddLedOptCkt(driving, ckt, 0, true);
     theApp.CommitTrans();
   } catch (const CZQError& e) {
     if (e.GetCode() != ZQERR_ABORTED) e.ReportError();

@@ -20,16 +20,19 @@ public:
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   // Correlates the output with every switch's input circuit (and, when the
-  // first switch is of category 9, with its first LED); the output joins
-  // the list when an [IOCorrs] row was added.
+  // first switch is of category 9, with the first LED of each switch that
+  // drives it then: a switch whose correlation was refused gets no LED row
+  // either); the output joins the list when an [IOCorrs] row was added.
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
 
   // The switch's input circuit in a job version (-1, an internal error, when
   // the switch has none).
   static int GetSwitchIptCkt(int16_t jobID, int16_t versionNo, uint32_t itemKey);
   // Adds [IOCorrs] rows from the switches' circuits to the output; true when
-  // one was added.
-  bool AddSwitchCorrs(const std::vector<uint32_t>& selection, int optCkt);
+  // one was added. `driving` receives the switches whose circuit drives the
+  // output afterwards (added now or before).
+  bool AddSwitchCorrs(const std::vector<uint32_t>& selection, int optCkt,
+                      std::vector<uint32_t>* driving = nullptr);
 };
 
 std::unique_ptr<CZQPgBase> ZQMakePgZoneDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);

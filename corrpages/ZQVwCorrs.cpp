@@ -378,7 +378,10 @@ bool CZQVwCorrs::SetSelection(int format, const std::vector<uint32_t>& items) {
     case ZQ_CORRFMT_OUTPUT_ZONES:
       break;
     case ZQ_CORRFMT_MESSAGES:
-      valid = m_selection.size() == single;
+      // Only messages of inputs (0) and outputs (1) are assigned to
+      // circuits; a "Man Ctrl" message (2) of an older job has no pages.
+      valid = m_selection.size() == single &&
+              std::all_of(m_selection.begin(), m_selection.end(), [](uint32_t key) { return ZQSelMessageType(key) <= 1; });
       break;
     default:
       ZQVERIFY_FAILED();
@@ -569,7 +572,10 @@ void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
   int index = -1;
   for (int i = 0; i < GetPageCount() && index < 0; ++i) {
     const CZQPgBase* page = GetPage(i);
-    if (!page || page->GetKind() != kind) continue;
+    // A page whose rows cannot be copied takes no pasted rows either: the
+    // status pages share their kinds with the LEDs and switches of circuits,
+    // but add free positions only; a pasted LED or switch is assigned already.
+    if (!page || page->GetKind() != kind || !page->CanCopy()) continue;
     if ((kind & 0x7F) == 0 && page->GetType() != ZQRowType(first)) continue;
     index = i;
   }

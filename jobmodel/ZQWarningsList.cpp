@@ -64,9 +64,10 @@ std::string CZQWarningsListModel::FormatBlock(int number, const Row& row) {
   std::string out = ZQFormat("%4d", number) + "   " + (row.type == "Warning" ? "Warning   " : "Error     ");
   std::string rest = row.text;
   while (rest.size() > kWrapWidth) {
-    // Up to the last blank within the first 63 characters; without one the
-    // line is cut at 63 so that the text is still written whole.
-    size_t cut = rest.rfind(' ', kWrapWidth);
+    // Up to the last blank within the first 63 characters (positions 0 to
+    // 62); without one the line is cut at 63 so that the text is still
+    // written whole.
+    size_t cut = rest.rfind(' ', kWrapWidth - 1);
     size_t next = cut + 1;
     if (cut == std::string::npos || cut == 0) {
       cut = kWrapWidth;

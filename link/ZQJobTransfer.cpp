@@ -188,7 +188,8 @@ void StepIf(CZQDlgAbort* progress) {
 // The panel's correlation list names the members of its hazard zones by the
 // zones' positions, but no table of the set carries the zones themselves: a
 // received member whose zone the version does not hold is dropped, so that
-// no row names a missing zone (and the version can be sent again).
+// no row names a missing zone (and the version can be sent again). Get Job
+// and modify mode's read both write the correlation list.
 void DropMembersOfMissingHazardZones(int16_t jobId, int16_t versionNo) {
   CZQDatabase* db = theApp.GetDatabase();
   if (!db) return;
@@ -198,7 +199,7 @@ void DropMembersOfMissingHazardZones(int16_t jobId, int16_t versionNo) {
             "(SELECT [ZoneNo] FROM [HazardZones] WHERE [JobID] = ?1 AND [VersionNo] = ?2)",
         {CDaoVariant(jobId), CDaoVariant(versionNo)});
     if (dropped > 0)
-      theApp.Trace("CZQJobData::GetData %d rows of [%s] name no hazard zone: dropped\n", dropped, table);
+      theApp.Trace("CZQJobData: %d rows of [%s] name no hazard zone: dropped\n", dropped, table);
   }
 }
 
@@ -279,6 +280,7 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
     s->ExtractData();
     StepIf(progress);
   }
+  DropMembersOfMissingHazardZones(jobId, versionNo);
   source.SetModel(jobId, versionNo, panel.hardware);
   source.DeleteStructs();
   StepIf(progress);

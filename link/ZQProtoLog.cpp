@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -199,10 +200,13 @@ void CZQProtoLog::StartLog() {
 void CZQProtoLog::AddRecord(uint16_t kind, const void* data, size_t length) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_pFile) return;
-  if ((kind == COMMSLOG_RECEIVE || kind == COMMSLOG_SEND) && length == kFrameRecord &&
-      IsMaskedFrame(static_cast<const uint8_t*>(data), length)) {
-    std::array<uint8_t, kFrameRecord> copy;
-    std::memcpy(copy.data(), data, length);
+  if ((kind == COMMSLOG_RECEIVE || kind == COMMSLOG_SEND) && length == kFrameRecord) {
+    // The frame buffers keep what longer frames left behind them: only the
+    // frame itself and its checksum are written, the rest of the record is 0.
+    std::array<uint8_t, kFrameRecord> copy{};
+    const auto* frame = static_cast<const uint8_t*>(data);
+    const size_t used = std::min(kFrameRecord, ZQ_FRAME_HEADER + size_t{frame[2]} + 2);
+    std::memcpy(copy.data(), frame, used);
     MaskFrame(copy.data(), length);
     Write(kind, copy.data(), length);
     return;

@@ -9,11 +9,6 @@ namespace {
 
 constexpr int kFrameInset = 50;
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  return static_cast<int>((static_cast<int64_t>(a) * b) / c);
-}
-
 // The length of the UTF-8 character that starts at byte i.
 size_t CharLength(const std::string& text, size_t i) {
   const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -26,6 +21,14 @@ std::string HeaderText(const ListColumnInfo& column) {
 }
 
 }  // namespace
+
+int ZQMulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const int64_t p = static_cast<int64_t>(a) * b;
+  const int64_t q = c < 0 ? -static_cast<int64_t>(c) : c;
+  const int64_t n = c < 0 ? -p : p;
+  return static_cast<int>(n >= 0 ? (n + q / 2) / q : (n - q / 2) / q);
+}
 
 CZQPrtRect::CZQPrtRect(int left, int top, int right, int bottom, std::string title, bool framed)
     : m_nOuterTop(top),
@@ -139,11 +142,11 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
   const int avail = std::min(m_nInnerRight - m_nInnerLeft, total);
   m_offsets[0] = differencesMode ? 3 * m : 0;
   for (int i = 0; i < m_nColumns; ++i)
-    if (total > 0) m_widths[static_cast<size_t>(i)] = MulDiv(widths[static_cast<size_t>(i)], avail, total);
+    if (total > 0) m_widths[static_cast<size_t>(i)] = ZQMulDiv(widths[static_cast<size_t>(i)], avail, total);
   for (int j = 1; j < m_nColumns; ++j) {
     const int prev = widths[static_cast<size_t>(j - 1)];
     m_offsets[static_cast<size_t>(j)] =
-        m_offsets[static_cast<size_t>(j - 1)] + (prev == 0 || total == 0 ? 0 : MulDiv(prev, avail, total));
+        m_offsets[static_cast<size_t>(j - 1)] + (prev == 0 || total == 0 ? 0 : ZQMulDiv(prev, avail, total));
   }
   if (!headings) return;
   NewLine(dc);

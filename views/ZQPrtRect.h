@@ -10,6 +10,9 @@
 #include "platform/ui/ZQListModel.h"
 #include "views/ZQDrawSurface.h"
 
+// a × b / c rounded half away from zero; -1 when c is 0.
+int ZQMulDiv(int a, int b, int c);
+
 class CZQPrtRect {
 public:
   // framed: the inner rectangle is the outer one inset by 50 units.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
@@ -97,8 +98,12 @@ bool CZQVwAnnunList::UpdateItemData(int item, int column, int value, const std::
       if (value < 1 || value > 63) throw CZQError(ZQERR_INVALID_VALUE, "CPUNo", std::to_string(value));
       cpu.ChangeCPUNo(static_cast<uint8_t>(value));
     } else if (column == 1) {
+      // A tag that does not fit the CPU's field is refused, never cut (a cut
+      // could split a character).
+      const int length = ZQCP1252Length(text);
+      if (length < 0 || length > kTagLimit) throw CZQError(ZQERR_INVALID_VALUE, "Tag", text);
       cpu.Edit();
-      cpu.m_Tag = text.substr(0, kTagLimit);
+      cpu.m_Tag = text;
       cpu.Update();
     } else {
       cpu.Edit();

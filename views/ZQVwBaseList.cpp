@@ -173,6 +173,42 @@ ZQRowCorrs CZQVwBaseList::CorrsOfRow(int row) const {
   }
 }
 
+void CZQVwBaseList::OrderTiesForMerge() {
+  CZQListModel& list = List();
+  const int count = list.GetRowCount();
+  // Whether two rows stand equal in the sort, whichever job they come from.
+  const auto ties = [&list](int a, int b) {
+    ZQListRow other = list.GetRow(b);
+    other.image = list.GetRow(a).image;
+    return list.CompareRows(list.GetRow(a), other) == 0;
+  };
+  std::vector<ZQListRow> ordered;
+  ordered.reserve(static_cast<size_t>(count));
+  for (int start = 0; start < count;) {
+    int end = start + 1;
+    while (end < count && ties(start, end)) ++end;
+    std::vector<bool> taken(static_cast<size_t>(end - start), false);
+    for (int i = start; i < end; ++i) {
+      if (taken[static_cast<size_t>(i - start)]) continue;
+      taken[static_cast<size_t>(i - start)] = true;
+      const ZQListRow& row = list.GetRow(i);
+      ordered.push_back(row);
+      if (row.image != ZQImgDeleted) continue;
+      for (int j = i + 1; j < end; ++j) {
+        const ZQListRow& other = list.GetRow(j);
+        if (taken[static_cast<size_t>(j - start)] || other.image != ZQImgAdded) continue;
+        if (CompareKeys(row.data, other.data) == 0) {
+          taken[static_cast<size_t>(j - start)] = true;
+          ordered.push_back(other);
+          break;
+        }
+      }
+    }
+    start = end;
+  }
+  for (int i = 0; i < count; ++i) list.GetRow(i) = std::move(ordered[static_cast<size_t>(i)]);
+}
+
 std::string CZQVwBaseList::CompareMark(int image) {
   switch (image) {
     case ZQImgAdded:

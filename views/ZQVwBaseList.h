@@ -156,6 +156,12 @@ public:
 protected:
   // The pane made for one print run: the registered hidden pane.
   virtual std::unique_ptr<IZQCorrsPane> CreatePrintPane();
+  // Differences mode, after the sort and before the merge: within each run
+  // of rows whose sort cells are equal, every open job's row is followed by
+  // the compared job's row of the same item (CompareKeys), so that the merge
+  // finds the two side by side. Cells such as "30.1" and "30.10" sort as
+  // equal numbers and would otherwise keep a pair apart.
+  void OrderTiesForMerge();
   // The selected rows' keys.
   std::vector<uint32_t> SelectedKeys() const;
   bool HasSelection() const;

@@ -141,6 +141,7 @@ void CZQVwCktList::FillList() {
   if (diff) {
     const int keys[4] = {1, 2, 8, -1};
     List().Sort(keys, false);
+    if (paired) OrderTiesForMerge();
   } else {
     List().SortByColumn(0, false);
   }

@@ -414,6 +414,16 @@ void CZQVwJobDetailsBase::ValidateTimes() const {
 bool CZQVwJobDetailsBase::CanClose() {
   std::string text;
   if (!ReadText(IDC_COMMENTS, kCommentsLength, text)) return false;
+  // A number typed but not yet left must be in its range; a stored value
+  // out of range that the user did not touch stays marked and lets the
+  // job close, as does a form that loaded no numbers.
+  for (const SNumberField& field : GetNumberFields()) {
+    if (!IsControlEnabled(field.control)) continue;
+    const auto loaded = m_loadedNumbers.find(field.control);
+    if (loaded == m_loadedNumbers.end() || loaded->second == GetControlText(field.control)) continue;
+    int value = 0;
+    if (!ReadInt(field.control, field.low, field.high, value)) return false;
+  }
   try {
     ValidateComments();
     ValidateTimes();

@@ -50,6 +50,7 @@ void CZQVwPartList::FillList() {
       SetCompareFill(true);
       AddVersionRows(doc->GetJobVersion(true), ZQImgAdded);
       SortRows();
+      OrderTiesForMerge();
       const bool differs = List().MergeCompareItems(*this, doc->ShowIdenticalItems(), doc->ShowModifiedItems(),
                                                     doc->ShowComparedOnlyItems(), doc->ShowOpenOnlyItems());
       if (GetCorrsPane()) node->SetDiffCount(differs ? 1 : 0);

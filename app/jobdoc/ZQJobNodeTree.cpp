@@ -20,6 +20,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQTreeItemPath.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQVisitorTreeBuild.h"
 #include "views/ZQCorrsPane.h"
@@ -189,11 +190,7 @@ void CZQJobNodeTree::DeleteAllItems() {
 
 std::string CZQJobNodeTree::GetItemPath(Item item) const {
   if (!item || !m_pRoot) return {};
-  const CZQTreeModel& tree = m_pRoot->Model();
-  std::string path = tree.GetText(item);
-  for (Item parent = tree.GetParent(item); parent; parent = tree.GetParent(parent))
-    path = tree.GetText(parent) + " / " + path;
-  return path;
+  return ZQTreeItemPath(m_pRoot->Model(), item);
 }
 
 int CZQJobNodeTree::GetItemDepth(Item item) const {
@@ -411,15 +408,22 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
   CZQNodeBase& cpu = *tree.GetNode(item);
   const uint8_t cpuNo = cpu.GetCPUNo(), cpuType = cpu.GetCPUType();
   CSetDisplayFrames frames;
-  if (!frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo")) return;
+  bool framesLeft = frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo");
   CSetSYSAdderTypes adders;
   adders.m_strFilter = ZQFormat("[CPUType] = %i OR [CPUType] = %i", cpuType, 255);
   adders.m_strSort = "[CPUType]";
   adders.Open();
   int first = 0;
   for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) {
-    if (!frames.FindFirstInt("FrameNo", first)) break;
     CZQNodeBase* node = tree.GetNode(child);
+    // The custom messages follow the adders: they take the CPU number even
+    // after the last frame (or without any frame).
+    if (auto* messages = dynamic_cast<CZQNodeCustomMessages*>(node)) {
+      messages->SetCPUNo(cpuNo);
+      continue;
+    }
+    if (framesLeft && !frames.FindFirstInt("FrameNo", first)) framesLeft = false;
+    if (!framesLeft) continue;
     if (auto* adder = dynamic_cast<CZQNodeDispAdder*>(node)) {
       const bool found = adders.FindFirstInt("FrameType", frames.m_FrameType);
       ZQASSERT(found);
@@ -431,8 +435,6 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
         tree.SetNode(child, std::move(keyed));
       }
       first += adders.m_FrameCount;
-    } else if (auto* messages = dynamic_cast<CZQNodeCustomMessages*>(node)) {
-      messages->SetCPUNo(cpuNo);
     }
   }
 }

@@ -1,10 +1,10 @@
 #include "app/model/ZQPrefsPresenter.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "app/model/ZQJobDbCheck.h"
 #include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
@@ -68,12 +68,7 @@ bool CZQPrefsPresenter::IsFolder(const std::string& path) {
 }
 
 bool CZQPrefsPresenter::IsDatabaseFolder(const std::string& folder) {
-  if (folder.empty()) return false;
-  const std::string file = (fs::path(folder) / kZQJobDbName).string();
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  // Read-only: no write permission bits (also for root, who passes access()).
-  return (st.st_mode & 0222) != 0 && ::access(file.c_str(), W_OK) == 0;
+  return !folder.empty() && ZQCheckJobDbFile((fs::path(folder) / kZQJobDbName).string()) == ZQJobDbFault::None;
 }
 
 std::optional<CZQPrefsPresenter::Failure> CZQPrefsPresenter::Check() const {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/model/ZQJobDbCheck.h"
 #include "app/wx/ZQDbCommandsWx.h"
 #include "app/wx/ZQDlgAddConvCkt.h"
 #include "app/wx/ZQDlgAddDev.h"
@@ -192,6 +193,12 @@ bool CZQGuiApp::StartMainWindow() {
   CZQProfile& profile = theApp.GetProfile();
   const std::string userData = InstallDefaultDatabase();
   if (!CZQPrefsPresenter::PreferencesComplete(profile)) {
+    // A database that is set but cannot be used: the user learns what is
+    // wrong with it before choosing another one.
+    const std::string setPath = profile.GetString("Database", "DbPath");
+    const std::string setFile = setPath.empty() ? std::string() : (fs::path(setPath) / kZQJobDbName).string();
+    if (const ZQJobDbFault fault = ZQCheckJobDbFile(setFile); !setPath.empty() && fault != ZQJobDbFault::None)
+      theApp.MessageBox(ZQJobDbFaultText(fault, setFile), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
     if (RunPreferences(nullptr, userData) != wxID_OK) {
       theApp.MessageBoxId(139, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
       SetExit(1);
@@ -204,21 +211,23 @@ bool CZQGuiApp::StartMainWindow() {
   std::string jobName;
   try {
     const std::string path = (fs::path(profile.GetString("Database", "DbPath")) / kZQJobDbName).string();
-    m_pDb->Open(path);
     CDaoDateTime date;
     int revision = 0;
-    const int version = m_pDb->GetDbVersion(&date, &revision);
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::string when = date.IsValid() && date.GetMonth() >= 1
-                                 ? ZQFormat("%s %02d, %d", kMonths[date.GetMonth() - 1], date.GetDay(), date.GetYear())
-                                 : std::string();
-    theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, when.c_str());
-    theApp.Trace("       SQLite reports V%s\n\n", sqlite3_libversion());
-    if (version != ZQ_DB_VERSION) {
-      theApp.MessageBox(ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
-                                 ZQ_DB_VERSION, version),
-                        ZQ_MB_OK | ZQ_MB_ICONERROR, 204);
+    int version = -1;
+    const ZQJobDbFault fault = ZQOpenJobDb(*m_pDb, path, &version, &date, &revision);
+    if (fault == ZQJobDbFault::None || fault == ZQJobDbFault::WrongVersion) {
+      static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+      const std::string when = date.IsValid() && date.GetMonth() >= 1
+                                   ? ZQFormat("%s %02d, %d", kMonths[date.GetMonth() - 1], date.GetDay(), date.GetYear())
+                                   : std::string();
+      theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, when.c_str());
+      theApp.Trace("       SQLite reports V%s\n\n", sqlite3_libversion());
+    }
+    if (fault != ZQJobDbFault::None) {
+      // Said in words, naming the file; the program then ends.
+      theApp.MessageBox(ZQJobDbFaultText(fault, path, version), ZQ_MB_OK | ZQ_MB_ICONERROR,
+                        fault == ZQJobDbFault::WrongVersion ? 204 : -1);
       SetExit(1);
       return false;
     }

@@ -1,20 +1,15 @@
 // Cost of a job at the product's limits against the same job at a quarter of
 // them. Two copies of the shipped job database are made in a temporary
-// folder; in each, job 2 (a "ZQ-5190-KR", product type 6) gets two more KR
-// loops (the most a job of the product takes), and devices are put on its
-// three KR loops with the Add Devices dialog's model (multi-input modules of
-// twelve input points, photo/heat detectors of two, eight-relay modules of
-// eight output points and dual relay modules of two) until the version holds
-// the wanted number of input and output circuits: at the limit 954 inputs and
-// 958 outputs (30 correlation blocks of 32 outputs), at the quarter a quarter
-// of each. Every circuit gets a tag of two lines and every input drives three
-// outputs.
+// folder; in each, job 2 is grown with the program's own code
+// (tests/support/ZQScaleJob.h), at the limit to 954 inputs and 958 outputs
+// (30 correlation blocks of 32 outputs), at the quarter to a quarter of each.
 //
 // Then, for both jobs in one run, each operation is timed (the best of kRuns
 // runs): the rows dump (the job opened, its tree built and written out with
 // the rows of every view, as zqviewdump --rows does), printing the whole job
-// (the job opened and printed, as zqviewdump --pdf does)
-// with every report into a PDF file, the list fill of the largest loop and
+// (the job opened and printed, as zqviewdump --pdf does) with every
+// correlation report (through the hidden correlations pane, as in the
+// program) into a PDF file, the list fill of the largest loop and
 // of each summary (the models, without a window), the build of the C-source
 // file ("/b"), the three exports, and the job archive's export and import.
 //
@@ -39,13 +34,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/jobdoc/ZQAddDev.h"
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/jobdoc/ZQJobDocShell.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
@@ -53,10 +46,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "database/recordsets/SetIOCorrs.h"
-#include "database/recordsets/SetInputCircuits.h"
-#include "database/recordsets/SetLoopConfig.h"
-#include "database/recordsets/SetOutputCircuits.h"
+#include "corrpages/ZQVwCorrs.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "export/ZQExportJob.h"
@@ -66,36 +56,20 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQWarningsList.h"
-#include "platform/dao/DaoTransaction.h"
-#include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
-#include "views/ZQVwDevLoop.h"
-#include "views/cairo/ZQCairoSurface.h"
-#include "views/print/ZQPrtIterator.h"
+#include "views/print/ZQPrintToPdf.h"
+#include "tests/support/ZQScaleJob.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int16_t kJob = 2;
-constexpr int16_t kVersion = 1;
+constexpr int16_t kJob = kZQScaleJobID;
+constexpr int16_t kVersion = kZQScaleVersionNo;
 constexpr int kRuns = 7;
-constexpr int kKrLoopType = 8;
-constexpr int kLoops = 3;               // with the base I/O (loop 0), the most a job takes
-constexpr int16_t kMultiInput = 2315;  // one input and eleven further points
-constexpr int16_t kDetector = 2305;    // one input and its second point
-constexpr int16_t kEightRelay = 2316;  // one output and seven further points
-constexpr int16_t kDualRelay = 2307;   // one output and its second point
-constexpr int16_t kInputModule = 2306;
-constexpr int16_t kRelay = 2308;
-
-struct SScale {
-  const char* name;
-  int inputs;
-  int outputs;
-};
-constexpr SScale kLimit{"limit", 954, 958};
-constexpr SScale kQuarter{"quarter", 954 / 4, 958 / 4};
+using SScale = SZQJobScale;
+constexpr SScale kLimit = kZQScaleLimit;
+constexpr SScale kQuarter = kZQScaleQuarter;
 
 // Makes the job writeable and answers every other question with its first
 // button (Yes at an address gap, OK); counts what else it was shown, so that
@@ -160,141 +134,6 @@ double Timed(const std::string& name, const std::function<void()>& run) {
 
 // ---------------------------------------------------------------- the job
 
-std::vector<CZQNodeBase*> Nodes(const CZQTreeModel& tree, IZQTreeSink::Item parent = nullptr) {
-  std::vector<CZQNodeBase*> nodes;
-  for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
-    if (CZQNodeBase* node = tree.GetNode(item)) nodes.push_back(node);
-    for (CZQNodeBase* child : Nodes(tree, item)) nodes.push_back(child);
-  }
-  return nodes;
-}
-
-std::vector<CZQNodeLoop*> KrLoops(const CZQTreeModel& tree) {
-  std::vector<CZQNodeLoop*> loops;
-  for (CZQNodeBase* node : Nodes(tree))
-    if (auto* loop = dynamic_cast<CZQNodeLoop*>(node); loop && loop->GetLoopType() == kKrLoopType) loops.push_back(loop);
-  return loops;
-}
-
-// The view of a node made off screen and filled as for printing.
-std::unique_ptr<CZQVwBase> FilledView(CZQNodeBase& node) {
-  std::unique_ptr<CZQVwBase> view = ZQMakePrintView(node);
-  if (!view || !view->CreateOffScreen(&node)) return nullptr;
-  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) list->InitView(nullptr, nullptr);
-  return view;
-}
-
-long long Count(CZQDatabase& db, const std::string& table) {
-  return db.GetValue("SELECT COUNT(*) FROM [" + table + "] WHERE JobID = ? AND VersionNo = ?",
-                     {CDaoVariant(static_cast<int>(kJob)), CDaoVariant(static_cast<int>(kVersion))})
-      .AsInt();
-}
-
-// Adds `count` devices of a type to a loop from its first free address, at
-// most as many at a time as the dialog offers.
-void AddDevices(CZQNodeLoop& loop, int16_t devType, int count) {
-  while (count > 0) {
-    const int now = std::min(count, CZQAddDev::kMaxNumber);
-    std::unique_ptr<CZQVwBase> view = FilledView(loop);
-    auto* list = dynamic_cast<CZQVwDevLoop*>(view.get());
-    if (!list) throw std::runtime_error("no loop list");
-    CZQAddDev add(*list);
-    int index = -1;
-    for (size_t i = 0; i < add.DevTypes().entries.size(); ++i)
-      if (add.DevTypes().entries[i].data == static_cast<uint32_t>(devType)) index = static_cast<int>(i);
-    if (index < 0) throw std::runtime_error("the loop offers no device type " + std::to_string(devType));
-    add.SelectDevType(index);
-    if (add.IsOptionsEnabled()) add.SelectOption(0);
-    add.SelectAddress(0);
-    int added = 0;
-    if (!add.Add(now, &added) || added != now)
-      throw std::runtime_error(
-          ZQFormat("%d of %d devices %d added to loop %d", added, now, devType, loop.GetLoopNo()));
-    count -= now;
-  }
-}
-
-std::string TagOf(const char* kind, int n) {
-  // Two lines of the list: more than 20 characters.
-  return ZQFormat("Level %02d %s Wing %s %04d", n / 40 + 1, n % 2 ? "East" : "West", kind, n);
-}
-
-void TagAndCorrelate(CZQDatabase& db) {
-  CDaoTransactionOf<CZQConfigApp> trans(theApp);
-  int n = 0;
-  {
-    CSetInputCircuits inputs(&db);
-    for (inputs.OpenVersion(kJob, kVersion, "CktNo"); !inputs.IsEOF(); inputs.MoveNext()) {
-      inputs.Edit();
-      inputs.m_Tag = TagOf("Detector", n++);
-      inputs.Update();
-    }
-  }
-  int outputs = 0;
-  {
-    CSetOutputCircuits set(&db);
-    for (set.OpenVersion(kJob, kVersion, "CktNo"); !set.IsEOF(); set.MoveNext(), ++outputs) {
-      set.Edit();
-      set.m_Tag = TagOf("Relay", outputs);
-      set.Update();
-    }
-  }
-  // Each input drives three outputs; the outputs of the sample's output zone
-  // (circuits 0 to 3) stay out of it.
-  std::set<std::pair<int, int>> pairs;
-  CSetIOCorrs corrs(&db);
-  for (corrs.OpenVersion(kJob, kVersion); !corrs.IsEOF(); corrs.MoveNext())
-    pairs.insert({corrs.m_IptCkt, corrs.m_OptCkt});
-  const int free = outputs - 4;
-  for (int input = 0; input < n; ++input)
-    for (int k = 0; k < 3; ++k) {
-      const int output = 4 + (input * 3 + k) % free;
-      if (pairs.insert({input, output}).second &&
-          !corrs.AddCorrelation(static_cast<int16_t>(input), static_cast<int16_t>(output)))
-        throw std::runtime_error("correlation refused");
-    }
-  corrs.Close();
-  trans.Commit();
-}
-
-// Grows job 2 of the database to the scale.
-void GrowJob(CZQDatabase& db, const SScale& scale) {
-  CZQNoJobDocShell shell;
-  CZQJobDoc doc(&shell, &db);
-  CZQJobNodeTree tree(doc);
-  doc.SetActiveJob(kJob, kVersion);
-  if (!doc.IsJobOpen()) throw std::runtime_error("job 2 does not open");
-  {
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    CSetLoopConfig loops(&db);
-    loops.OpenVersion(kJob, kVersion);
-    for (int i = 1; i < kLoops; ++i) loops.AddLoop(kKrLoopType, 0);
-    loops.Close();
-    trans.Commit();
-  }
-  doc.RefreshAll();
-  std::vector<CZQNodeLoop*> loops = KrLoops(*tree.GetModel());
-  if (loops.size() != kLoops) throw std::runtime_error("the job has not its KR loops");
-  // About half of the circuits come from the modules of many points, the rest
-  // from devices of two; a rest of one takes a device of one circuit.
-  const int needIn = static_cast<int>(scale.inputs - Count(db, "InputCircuits"));
-  const int needOut = static_cast<int>(scale.outputs - Count(db, "OutputCircuits"));
-  const std::pair<int16_t, int> kinds[] = {
-      {kMultiInput, needIn / 24},
-      {kDetector, (needIn - 12 * (needIn / 24)) / 2},
-      {kEightRelay, needOut / 16},
-      {kDualRelay, (needOut - 8 * (needOut / 16)) / 2}};
-  for (const auto& [devType, total] : kinds)
-    for (int l = 0; l < kLoops; ++l)
-      AddDevices(*loops[static_cast<size_t>(l)], devType, total / kLoops + (l < total % kLoops ? 1 : 0));
-  if (needIn % 2) AddDevices(*loops.back(), kInputModule, 1);
-  if (needOut % 2) AddDevices(*loops.back(), kRelay, 1);
-  TagAndCorrelate(db);
-  if (Count(db, "InputCircuits") != scale.inputs || Count(db, "OutputCircuits") != scale.outputs)
-    throw std::runtime_error(ZQFormat("the %s job has %lld inputs and %lld outputs", scale.name,
-                                      Count(db, "InputCircuits"), Count(db, "OutputCircuits")));
-}
-
 // ---------------------------------------------------------------- the operations
 
 struct STimes {
@@ -320,7 +159,7 @@ void DumpRows(const CZQTreeModel& tree, const std::string& path) {
       const std::string indent(2 * static_cast<size_t>(depth), ' ');
       std::fprintf(out, "%s%s [%d]\n", indent.c_str(), tree.GetText(item).c_str(), tree.GetImage(item));
       if (CZQNodeBase* node = tree.GetNode(item)) {
-        std::unique_ptr<CZQVwBase> view = FilledView(*node);
+        std::unique_ptr<CZQVwBase> view = ZQFilledPrintView(*node);
         if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
           const CZQListModel& rows = list->List();
           const ListColumnInfo* columns = list->GetColumns();
@@ -343,22 +182,10 @@ void DumpRows(const CZQTreeModel& tree, const std::string& path) {
 }
 
 int PrintJob(const CZQJobNodeTree& tree, const std::string& title, const std::string& path) {
-  CZQPdfSurface pdf(path);
-  const PrintOptions options{1, 0, 1, 1, 1, 1};
   CZQNodePrinter printer;
-  CZQPrtIterator iterator(pdf, *tree.GetModel(), tree.GetSelection(), options, title, printer);
-  ZQPrintInfo info;
-  info.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
-  const int total = iterator.Paginate(pdf, info);
-  for (int page = 1; page <= total; ++page) {
-    if (page > 1) pdf.NewPage();
-    ZQPrintInfo pageInfo;
-    pageInfo.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
-    pageInfo.page = page;
-    pageInfo.maxPage = total;
-    iterator.PrintPage(pdf, pageInfo);
-  }
-  if (!pdf.Finish() || total == 0) throw std::runtime_error("cannot print the job to " + path);
+  const int total = ZQPrintTreeToPdf(*tree.GetModel(), tree.GetSelection(), PrintOptions{1, 0, 1, 1, 1, 1}, title,
+                                     path, printer);
+  if (total == 0) throw std::runtime_error("nothing printed to " + path);
   return total;
 }
 
@@ -453,13 +280,13 @@ STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& sca
     // The largest loop, and the two summaries.
     CZQNodeLoop* largest = nullptr;
     int largestRows = -1;
-    for (CZQNodeLoop* loop : KrLoops(model)) {
-      std::unique_ptr<CZQVwBase> view = FilledView(*loop);
+    for (CZQNodeLoop* loop : ZQScaleKrLoops(model)) {
+      std::unique_ptr<CZQVwBase> view = ZQFilledPrintView(*loop);
       const int rows = dynamic_cast<CZQVwBaseList&>(*view).List().GetRowCount();
       if (rows > largestRows) largestRows = rows, largest = loop;
     }
     CZQNodeBase *inputs = nullptr, *outputs = nullptr;
-    for (CZQNodeBase* node : Nodes(model))
+    for (CZQNodeBase* node : ZQTreeNodes(model))
       if (auto* summary = dynamic_cast<CZQNodeCktList*>(node)) (inputs ? outputs : inputs) = summary;
     if (!largest || !inputs || !outputs) throw std::runtime_error("no loop or summary to fill");
     largestLoop = largest->GetLoopNo();
@@ -467,12 +294,12 @@ STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& sca
 
     std::printf("%-8s %d inputs, %d outputs, %d pages, largest loop %d with %d rows\n", scale.name, scale.inputs,
                 scale.outputs, pages, largestLoop, largestRows);
-    times.ops["fill largest loop"] = Timed("fill largest loop", [&] { FilledView(*largest); });
+    times.ops["fill largest loop"] = Timed("fill largest loop", [&] { ZQFilledPrintView(*largest); });
     std::fprintf(stderr, "  fill largest loop and plain read in turns\n");
     std::tie(times.pairedFill, times.plainRead) =
-        FillAndPlainRead([&] { FilledView(*largest); }, dbPath, largestLoop, times.plainRows);
-    times.ops["fill input summary"] = Timed("fill input summary", [&] { FilledView(*inputs); });
-    times.ops["fill output summary"] = Timed("fill output summary", [&] { FilledView(*outputs); });
+        FillAndPlainRead([&] { ZQFilledPrintView(*largest); }, dbPath, largestLoop, times.plainRows);
+    times.ops["fill input summary"] = Timed("fill input summary", [&] { ZQFilledPrintView(*inputs); });
+    times.ops["fill output summary"] = Timed("fill output summary", [&] { ZQFilledPrintView(*outputs); });
   }
   {
     CZQJobInfo info(kJob, kVersion, &db);
@@ -540,6 +367,9 @@ int main(int argc, char** argv) {
   CBenchPrompt prompt;
   g_pPrompt = &prompt;
   theApp.SetPrompt(&prompt);
+  // The job's correlation reports print through the hidden correlations
+  // pane, as in the program.
+  CZQVwCorrs::InstallHiddenPane();
   int status = 0;
   try {
     theApp.GetProfile().SetProfileName("bench_scale");
@@ -552,7 +382,7 @@ int main(int argc, char** argv) {
         CZQDatabase db;
         db.Open(path);
         theApp.SetDatabase(&db);
-        GrowJob(db, scale);
+        ZQGrowScaleJob(db, scale);
         theApp.SetDatabase(nullptr);
         db.Close();
       }

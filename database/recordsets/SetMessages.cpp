@@ -68,7 +68,8 @@ void CSetMessages::DeleteMsg(int16_t jobID, int16_t versionNo, int32_t msgNo, CZ
       DeleteDisplayRows<CSetDisplayOptCkts>(pDatabase, jobID, versionNo, msgNo);
       break;
     default:
-      ZQVERIFY_FAILED();
+      // Older jobs hold "Man Ctrl" messages (type 2): no list of their own
+      // type shows them, and the sweep below takes any row that names them.
       break;
   }
   // No display row may keep naming the message, whatever list it is in.

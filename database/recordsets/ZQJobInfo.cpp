@@ -16,10 +16,12 @@ namespace {
 
 constexpr int16_t kNoKey = ZQ_NO_JOB;
 
-// Whether the application offers a product type for a brand. The
-// application's brand and product list come with its start-up; until it has
-// them every product type of the system (0 to 6) counts as offered.
-bool IsProductTypeEnabled(int productType, int /*brand*/) { return productType >= 0 && productType <= 6; }
+// Whether the application offers a product type for a brand: the brand and
+// product types read at start-up (Jobs/Brand and Jobs/PAC or their
+// switches).
+bool IsProductTypeEnabled(int productType, int brand) {
+  return theApp.IsProductTypeEnabled(productType, static_cast<int16_t>(brand));
+}
 
 // A record set on one job table with no columns of its own: it only tells
 // whether a version holds matching rows.

@@ -8,7 +8,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
-#include "platform/ui/ZQProfileLists.h"
+#include "core/ZQProfileLists.h"
 
 CZQListModel::CZQListModel(const ListColumnInfo* columns, int count, std::string settingsKey)
     : m_columns(columns, columns + count), m_strKey(std::move(settingsKey)) {

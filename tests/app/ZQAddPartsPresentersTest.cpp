@@ -30,10 +30,8 @@ public:
 
 struct AddPartsTest : ::testing::Test {
   AddPartsTest() {
-    theApp.SetPrompt(&prompt);
     Exec("UPDATE JobVersions SET Status = 0");
   }
-  ~AddPartsTest() override { theApp.SetPrompt(nullptr); }
 
   void Open(int16_t job, int16_t version) {
     doc.SetActiveJob(job, version);
@@ -58,7 +56,7 @@ struct AddPartsTest : ::testing::Test {
   }
 
   CZQDbTestCopy copy;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQTestDocShell shell;
   CZQMemDataObject clipboard;
   CZQJobDoc doc{&shell};

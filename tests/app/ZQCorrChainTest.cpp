@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
@@ -36,6 +38,8 @@
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDisplayAdder.h"
 #include "views/ZQVwBypGrp.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwHazardZone.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
@@ -125,7 +129,6 @@ void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
 class CorrChainTest : public ::testing::TestWithParam<SChainCase> {
 public:
   CorrChainTest() {
-    theApp.SetPrompt(&prompt);
     // An LCD annunciator at CPU 33 with a remote frame whose first item is a
     // zone of its own (LEDs 0 and 1, groups 29 and 30 as those of CPU 1's
     // first item), correlated with input 5 (CPU 1 shows input 1 there).
@@ -149,7 +152,6 @@ public:
   }
   ~CorrChainTest() override {
     CZQVwCorrs::SetAddDialogMaker(nullptr);
-    theApp.SetPrompt(nullptr);
   }
   void Exec(const std::string& sql) { copy.Db().Execute(sql); }
   long long Count(const std::string& sql) { return copy.Count(sql); }
@@ -179,7 +181,7 @@ public:
   }
 
   CZQDbTestCopy copy;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQTestDocShell shell;
   CZQMemDataObject clipboard;
   CZQJobDoc doc{&shell};
@@ -288,6 +290,87 @@ TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
   pane.CloseCorrDlg();
 }
 
+// Older jobs hold "Man Ctrl" custom messages (type 2), here with a display
+// row in each circuit list that names it. Selecting one shows no correlation
+// pages (only the placeholder, and no Add Correlations), and deleting it from
+// the messages list takes it and the rows that name it.
+TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows) {
+  Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (2, 1, 2, 'Plant room', 2, 1)");
+  Exec("INSERT INTO DisplayIptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 1, 1, 2)");
+  Exec("INSERT INTO DisplayOptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 1, 5, 2)");
+  CZQNodeCustomMessages node(1, false);
+  CZQVwCorrs pane;
+  CZQVwCustomMessages view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 0, "Man Ctrl");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  view.SelectChanged();
+  EXPECT_FALSE(pane.IsSelectionValid());
+  ASSERT_EQ(pane.GetPageCount(), 1);
+  EXPECT_EQ(pane.GetPage(0)->GetKind(), ZQ_KIND_NONE);
+
+  view.OnCommand(ZQCmd::AddCorrelations);
+  EXPECT_EQ(pane.GetAddDialog(), nullptr);
+
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
+  EXPECT_EQ(RowOf(view, 0, "Man Ctrl"), -1);
+  EXPECT_EQ(Query("SELECT MsgNo FROM Messages WHERE JobID = 2 AND VersionNo = 1 ORDER BY MsgNo"), (Numbers{0, 1}));
+  // The rows of the other messages stay.
+  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayIptCkts WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo"), Numbers{0});
+  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo"), Numbers{1});
+  EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 2, 1).empty());
+}
+
+// The status pages of a main panel job share their kinds with the LED and
+// switch pages of circuits but assign free positions only: an LED copied
+// from an input circuit's "Display" page and pasted onto a status in the
+// system status list is refused (message 422), and the LED keeps its one
+// assignment.
+TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
+  // Job 2 as a main panel job, with the adders of its own product.
+  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
+  Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM SYSProdAdderTypes "
+       "WHERE ProductType = 6");
+  const auto select = [](CZQVwBaseList& view, int row) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+    view.SelectChanged();
+  };
+
+  CZQNodeLoop loop(0, 1, 8, false);
+  CZQVwCorrs circuitPane;
+  std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+  auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+  ASSERT_NE(circuits, nullptr);
+  circuits->SetNode(&loop);
+  circuits->InitView(&circuitPane, nullptr);
+  select(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+  const int display = PageOf(circuitPane, 650);
+  ASSERT_GE(display, 0);
+  circuitPane.ActivatePageAt(display);
+  CZQListModel& leds = circuitPane.GetPage(display)->List().Model();
+  ASSERT_GT(leds.GetRowCount(), 0) << "the sample job changed";
+  leds.GetRow(0).selected = true;
+  ASSERT_TRUE(circuitPane.CopyItems());
+
+  const std::string version = " WHERE JobID = 2 AND VersionNo = 1";
+  const long long lookups = Count("SELECT COUNT(*) FROM LedLookup" + version);
+  const long long shown = Count("SELECT COUNT(*) FROM LedComCtlStat" + version);
+  CZQNodeSysStatus node(false);
+  CZQVwCorrs statusPane;
+  CZQVwSysStatus statuses;
+  statuses.SetNode(&node);
+  statuses.InitView(&statusPane, nullptr);
+  select(statuses, RowOf(statuses, 0, "2"));
+  ASSERT_GE(PageOf(statusPane, 650), 0) << "no page of system LEDs";
+  statuses.OnCommand(ZQCmd::Paste);
+  EXPECT_TRUE(prompt.WasShown(422));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LedLookup" + version), lookups);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LedComCtlStat" + version), shown);
+}
+
 // View Linked Items on the annunciator at CPU 33 lists the LEDs of its own
 // group, not those of the same LED at CPU 1.
 TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
@@ -309,6 +392,75 @@ TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
   for (const ZQLinkedItem& item : ZQFindLinkedItems(2, 1, asked))
     places.push_back(ZQFormat("%d/%d/%d", item.cpu, item.frame, item.led));
   EXPECT_EQ(places, (std::vector<std::string>{"33/1/0", "33/1/2"}));
+}
+
+// Every row of a table outside one job version, as text, in key order.
+std::string RowsOutside(CZQDatabase& db, const std::string& table, const std::string& order) {
+  std::string text;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE,
+           "SELECT * FROM " + table + " WHERE NOT (JobID = 2 AND VersionNo = 1) ORDER BY " + order);
+  for (; !set.IsEOF(); set.MoveNext()) {
+    for (int i = 0; i < set.GetFieldCount(); ++i) text += set.GetFieldValue(i).AsText() + "|";
+    text += "\n";
+  }
+  return text;
+}
+
+// The columns of job 2, version 1's row of a table.
+std::map<std::string, std::string> RowOfJob2(CZQDatabase& db, const std::string& table) {
+  std::map<std::string, std::string> row;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE, "SELECT * FROM " + table + " WHERE JobID = 2 AND VersionNo = 1");
+  if (!set.IsEOF())
+    for (int i = 0; i < set.GetFieldCount(); ++i) row[set.GetFieldName(i)] = set.GetFieldValue(i).AsText();
+  return row;
+}
+
+// The job details form that the job tree shows for job 2 (product type 6,
+// the form of product types 1 to 6) on the job document: a box the user
+// ticks and a day start the user types reach job 2, version 1's rows and no
+// other job's or version's; the product's locks come from the document.
+TEST_F(CorrChainTest, TheJobDetailsFormWritesTheOpenVersionsRowsOnly) {
+  using P = CZQVw640JobDetails;
+  const std::string options = RowsOutside(copy.Db(), "Options", "JobID, VersionNo");
+  const std::string intervals = RowsOutside(copy.Db(), "Intervals", "JobID, VersionNo, IntervalNo");
+  const std::string cpus = RowsOutside(copy.Db(), "CPUConfig", "JobID, VersionNo, CPUNo");
+  std::map<std::string, std::string> expected = RowOfJob2(copy.Db(), "Options");
+  ASSERT_FALSE(expected.empty()) << "the sample job changed";
+  const std::map<std::string, std::string> cpu = RowOfJob2(copy.Db(), "CPUConfig");
+
+  CZQNode640JobDetails node(false);
+  const SZQNodeViewRow* entry = ZQFindNodeView(node);
+  ASSERT_NE(entry, nullptr);
+  std::unique_ptr<CZQVwBase> made = entry->make(node);
+  made->CreateOffScreen(&node);
+  auto* form = dynamic_cast<P*>(made.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetLoadedVersion().jobID, 2);
+  EXPECT_FALSE(form->IsControlEnabled(P::IDC_WATERFLOW));
+  EXPECT_FALSE(form->IsControlEnabled(P::IDC_TWOSTAGE));
+
+  const bool fireDrill = expected.at("FireDrill") != "0";
+  form->SetCheck(P::IDC_FIREDRILL, !fireDrill);
+  ASSERT_TRUE(form->EditDone(P::IDC_FIREDRILL));
+  form->SetControlText(P::IDC_DAY_STARTHH, "07");
+  form->SetControlText(P::IDC_DAY_STARTMM, "15");
+  ASSERT_TRUE(form->EditDone(P::IDC_DAY_STARTMM));
+
+  expected["FireDrill"] = fireDrill ? "0" : "1";
+  // Without two-stage operation the form shows "Second Stage Alarm Relay Op."
+  // cleared and disabled, and the first store writes what it shows.
+  ASSERT_EQ(expected.at("TwoStage"), "0") << "the sample job changed";
+  expected["GARelay"] = "0";
+  EXPECT_EQ(RowOfJob2(copy.Db(), "Options"), expected);
+  EXPECT_EQ(RowOfJob2(copy.Db(), "CPUConfig"), cpu);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Intervals WHERE JobID = 2 AND VersionNo = 1 AND Type = 1 AND EndHr = 7 "
+                  "AND EndMin = 15 AND StartHr = -1"),
+            1);
+  EXPECT_EQ(RowsOutside(copy.Db(), "Options", "JobID, VersionNo"), options);
+  EXPECT_EQ(RowsOutside(copy.Db(), "Intervals", "JobID, VersionNo, IntervalNo"), intervals);
+  EXPECT_EQ(RowsOutside(copy.Db(), "CPUConfig", "JobID, VersionNo, CPUNo"), cpus);
 }
 
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),

@@ -8,6 +8,7 @@
 
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/uiaction.h>
 
 #include "app/wx/ZQDlgAddCorrs.h"
 #include "core/ZQConfigApp.h"
@@ -114,6 +115,58 @@ TEST_F(AddCorrsGuiTest, AddsTheChosenCandidatesMirrorsTabsAndCloses) {
   EXPECT_EQ(Pane().GetAddDialog(), nullptr);
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_GT(theApp.GetProfile().GetInt("View", "CorrDlgWidth", -1), 0);
+}
+
+// The user's own mouse: a double click on a candidate correlates that
+// candidate with the pane's selected output; a click on a row and on "&Add"
+// does the same for the clicked row. Only the chosen circuits get rows.
+TEST_F(AddCorrsGuiTest, ADoubleClickAndTheAddButtonCorrelateTheClickedCandidate) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(4)}, false, ZQ_CORRMODE_OPEN);
+  Pane().ShowCorrDlg();
+  ZQPump(3);
+  CZQDlgAddCorrs* dlg = Dialog();
+  ASSERT_NE(dlg, nullptr);
+  dlg->Raise();
+  ZQPump(10);
+  CZQCtlCorrList* list = dlg->GetList(0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetItemCount(), 9);
+  wxUIActionSimulator sim;
+  auto rowPoint = [&](int row) {
+    wxRect r;
+    list->GetItemRect(row, r);
+    return list->ClientToScreen(wxPoint(r.GetLeft() + 12, r.GetTop() + r.GetHeight() / 2));
+  };
+  const std::string inputs = "FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND OptCkt = 4";
+  const std::string all = "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1";
+  const long long before = m_env.Value(all);
+
+  // The candidates list in circuit order: row 1 is input circuit 2.
+  sim.MouseMove(rowPoint(1));
+  ZQPump(3);
+  sim.MouseDblClick();
+  ZQPump(10);
+  EXPECT_EQ(IOCorrs(4), 1);
+  EXPECT_EQ(m_env.Value("SELECT MIN(IptCkt) " + inputs), 2);
+  EXPECT_EQ(dlg->Sheet().GetExclusionList(0), "2");
+
+  // Row 0 (circuit 1; the test page keeps listing every circuit) chosen
+  // with a click, then "&Add".
+  sim.MouseMove(rowPoint(0));
+  ZQPump(3);
+  sim.MouseClick();
+  ZQPump(5);
+  const wxRect add = dlg->GetAddButton()->GetScreenRect();
+  sim.MouseMove(add.GetPosition() + wxPoint(add.GetWidth() / 2, add.GetHeight() / 2));
+  ZQPump(3);
+  sim.MouseClick();
+  ZQPump(10);
+  EXPECT_EQ(IOCorrs(4), 2);
+  EXPECT_EQ(m_env.Value("SELECT MIN(IptCkt) " + inputs), 1);
+  EXPECT_EQ(m_env.Value("SELECT MAX(IptCkt) " + inputs), 2);
+  // No other output gained a row.
+  EXPECT_EQ(m_env.Value(all), before + 2);
+  ZQScreenshot(dlg, "add-corrs-after-clicks");
 }
 
 }  // namespace

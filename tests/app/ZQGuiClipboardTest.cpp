@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "app/wx/ZQDlgPasteSpecial.h"
 #include "app/wx/ZQWxClipboard.h"
@@ -99,6 +100,50 @@ TEST(GuiPasteSpecial, DisplayDialogReferenceCopyDisablesCopyCorrelations) {
   dlg.ChooseReference(false);
   EXPECT_TRUE(dlg.GetCopyCorrs()->IsEnabled());
   EXPECT_FALSE(dlg.IsReferenceCopy());
+}
+
+// The enable rules follow what the user does with the mouse: the spin
+// control's up arrow raises the number of copies and takes "&Retain address"
+// away; the radio buttons of the display dialog switch "&Copy correlations".
+TEST(GuiPasteSpecial, TheUsersClicksDriveTheEnableRules) {
+  ZQTestGuiApp();
+  wxUIActionSimulator sim;
+  auto click = [&](const wxPoint& screen) {
+    sim.MouseMove(screen);
+    ZQPump(3);
+    sim.MouseClick();
+    ZQPump(5);
+  };
+
+  CZQDlgPasteSpecial loop(nullptr, 1, {1, 2, 3}, 4, true, true, true);
+  loop.Show();
+  loop.Raise();
+  ZQPump(10);
+  ASSERT_TRUE(loop.GetRetain()->IsEnabled());
+  // The up arrow is the right-most part of the spin control.
+  const wxRect spin = loop.GetCopies()->GetScreenRect();
+  const wxPoint up(spin.GetRight() - 6, spin.GetTop() + spin.GetHeight() / 2);
+  click(up);
+  click(up);
+  EXPECT_EQ(loop.GetCopies()->GetValue(), 3);
+  EXPECT_FALSE(loop.GetRetain()->IsEnabled());
+  EXPECT_EQ(loop.GetOptions().copies, 3);
+  loop.Hide();
+
+  CZQDlgPasteSpecialDisp disp(nullptr, 2, {1, 2}, 5, true);
+  disp.Show();
+  disp.Raise();
+  ZQPump(10);
+  wxWindow* reference = disp.FindWindow(1327);
+  wxWindow* fresh = disp.FindWindow(1326);
+  ASSERT_TRUE(reference && fresh);
+  click(reference->GetScreenRect().GetPosition() + wxPoint(8, reference->GetSize().GetHeight() / 2));
+  EXPECT_TRUE(disp.IsReferenceCopy());
+  EXPECT_FALSE(disp.GetCopyCorrs()->IsEnabled());
+  click(fresh->GetScreenRect().GetPosition() + wxPoint(8, fresh->GetSize().GetHeight() / 2));
+  EXPECT_FALSE(disp.IsReferenceCopy());
+  EXPECT_TRUE(disp.GetCopyCorrs()->IsEnabled());
+  disp.Hide();
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/generic/msgdlgg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
 
 #include "app/wx/ZQDlgPreferences.h"
 #include "app/wx/ZQDlgWarningsList.h"
@@ -22,7 +26,9 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "platform/ui/wx/ZQWxProgress.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace fs = std::filesystem;
@@ -289,6 +295,54 @@ TEST_F(DialogTest, HelpOpensThePageOfAWindowsContext) {
   ZQScreenshot(help, "help_preferences");
   help->Close(true);
   ZQPump(3);
+}
+
+// A short message in a real message box: the box is at least as wide as its
+// title (the program's, whole) needs, so the title bar does not cut it; the
+// user's click on OK answers it.
+TEST_F(DialogTest, AMessageBoxIsWideEnoughForItsWholeTitle) {
+  CZQWxPrompt windows;
+  CZQPromptGuard guard(&windows);
+  wxDialog* box = nullptr;
+  wxString title;
+  int width = 0;
+  wxTimer timer;
+  int ticks = 0;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<wxMessageDialogBase*>(w); d && d->IsShown()) box = d;
+    if (!box) {
+      // A box the toolkit shows by itself, out of our reach: Esc ends it.
+      if (++ticks % 30 == 0) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(wxGetDisplaySize().GetWidth() / 2, wxGetDisplaySize().GetHeight() / 2);
+        sim.Char(WXK_ESCAPE);
+      }
+      return;
+    }
+    timer.Stop();
+    title = box->GetTitle();
+    width = box->GetSize().GetWidth();
+    ZQScreenshot(box, "message-box-short-text");
+    wxButton* ok = dynamic_cast<wxButton*>(box->FindWindow(wxID_OK));
+    if (!ok) return box->EndModal(wxID_CANCEL);
+    wxUIActionSimulator sim;
+    sim.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    ZQPump(3);
+    sim.MouseClick();
+  });
+  timer.Start(100);
+  const int answer = theApp.MessageBoxId(199, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+  timer.Stop();
+  ASSERT_TRUE(box) << "no message box of ours came up";
+  EXPECT_EQ(answer, ZQ_IDOK);
+  EXPECT_EQ(std::string(title.utf8_str()), theApp.GetTitle());
+  EXPECT_GE(width, ZQMessageBoxTitleWidth(title));
+  // The width the bold title needs, measured here: the box is no narrower.
+  wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+  wxScreenDC dc;
+  dc.SetFont(bold);
+  EXPECT_GT(width, dc.GetTextExtent(title).GetWidth() + 60) << "the title bar would cut the title";
 }
 
 }  // namespace

@@ -281,7 +281,7 @@ void RunStartupCancelled() {
   CZQModalScript script;
   script.Expect([](wxDialog* d) -> int { return d->GetId() == 142 ? wxID_CANCEL : wxID_OK; });
   script.Expect([](wxDialog* d) -> int {  // message 139
-    if (auto* box = dynamic_cast<wxMessageDialog*>(d))
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(d))
       std::fprintf(stderr, "message: %s\n", box->GetMessage().utf8_str().data());
     return wxID_OK;
   });
@@ -299,6 +299,63 @@ TEST(StartupTest, MissingPreferencesCancelledEndWithMessage139AndStatus1) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(RunStartupCancelled(), ::testing::ExitedWithCode(1),
               "message: System preferences must be setup before application can be run.");
+}
+
+// The main window's start-up with complete preferences on a job database it
+// cannot use: a text file in its place, or a read-only copy. Every box the
+// program shows is written to stderr and answered (the preferences dialog
+// with Cancel).
+void RunStartupOnBadDatabase(bool readOnly) {
+  int code = 0;
+  {
+    CZQTempDir dir;
+    for (const char* sub : {"db", "backup", "jobs", "build"}) std::filesystem::create_directories(dir.File(sub));
+    const std::string db = dir.File("db/") + kZQJobDbName;
+    if (readOnly) {
+      std::filesystem::copy_file(ZQTestDataDir() + "/" + kZQJobDbName, db);
+      std::filesystem::permissions(db, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    } else {
+      std::ofstream(db) << "not a database\n";
+    }
+    CZQProfile& profile = theApp.GetProfile();
+    profile.SetProfileName(readOnly ? "gui-startup-readonly" : "gui-startup-notadb");
+    profile.WriteString("Database", "DbPath", dir.File("db"));
+    profile.WriteString("Folders", "BackupPath", dir.File("backup"));
+    profile.WriteString("Folders", "JobFilePath", dir.File("jobs"));
+    profile.WriteString("Folders", "BuildFilePath", dir.File("build"));
+    profile.WriteString("User", "UserName", "Ann");
+    CZQModalScript script;
+    int shown = 0;
+    for (int i = 0; i < 4; ++i)
+      script.Expect([&shown](wxDialog* d) -> int {
+        ++shown;
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(d)) {
+          std::fprintf(stderr, "message: %s\n", box->GetMessage().utf8_str().data());
+          return wxID_OK;
+        }
+        std::fprintf(stderr, "dialog %d\n", d->GetId());
+        return wxID_CANCEL;
+      });
+    char name[] = "ZQConfig";
+    char* argv[] = {name, nullptr};
+    code = ZQGuiMain(1, argv, ZQGuiMode::MainWindow, ZQTestDataDir());
+    std::fprintf(stderr, "end after %d\n", shown);
+  }
+  std::exit(code);
+}
+
+// A file that is not a database ends the start with status 1 after one box
+// that says so, naming the file, with no engine text in it. A read-only
+// database is said to be read-only (not missing) before the preferences
+// open; cancelled, they end the start with 139 and status 1.
+TEST(StartupTest, AnUnusableDatabaseIsToldInWordsAndTheStartEndsWithStatus1) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunStartupOnBadDatabase(false), ::testing::ExitedWithCode(1),
+              "message: The file \"[^\"]*/db/razodozudezi.mdb\" is not a job database.\nend after 1\n");
+  EXPECT_EXIT(RunStartupOnBadDatabase(true), ::testing::ExitedWithCode(1),
+              "message: The job database \"[^\"]*/db/razodozudezi.mdb\" cannot be written: [^\n]*\n"
+              "dialog 142\n"
+              "message: System preferences must be setup before application can be run.\nend after 3\n");
 }
 
 // A first user's home whose preferences are complete in the profile file

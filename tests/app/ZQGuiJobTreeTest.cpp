@@ -8,6 +8,7 @@
 #include <wx/clipbrd.h>
 #include <wx/print.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <set>
@@ -35,6 +36,8 @@
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -236,6 +239,63 @@ TEST_F(JobTreeGuiTest, DragsStartAndHoverByTheTreeRules) {
   EXPECT_FALSE(pane->IsHoverRunning());
   pane->EndDragOver();
   ZQScreenshot(m_frame, "job_tree_hover_opened");
+}
+
+// Keys in the tree: Tab stays in it and changes nothing; Delete runs the
+// Delete command: it asks the node's question for a display adder and does
+// nothing for the base adder.
+TEST_F(JobTreeGuiTest, TabStaysInTheTreeAndDeleteRunsTheDeleteCommand) {
+  auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  ASSERT_TRUE(pane);
+  wxTreeCtrl* tree = pane->GetTreeCtrl();
+  tree->ExpandAll();
+  const wxTreeItemId annun = Find(tree, "DLM-6400", tree->GetRootItem());
+  const wxTreeItemId base = Find(tree, "Base Control/Annun.", annun);
+  const wxTreeItemId adder = Find(tree, "12 Switch Remote Frame", annun);
+  ASSERT_TRUE(annun.IsOk() && base.IsOk() && adder.IsOk());
+  wxUIActionSimulator sim;
+  const auto key = [&](int code) {
+    sim.Char(code);
+    ZQPump(10);
+  };
+  const auto focusInTree = [&] {
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+      if (w == tree) return true;
+    return false;
+  };
+  tree->SelectItem(adder);
+  tree->SetFocus();
+  ZQPump(10);
+  sim.MouseMove(tree->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+  ZQPump(3);
+  ASSERT_TRUE(focusInTree());
+
+  key(WXK_TAB);
+  EXPECT_TRUE(focusInTree());
+  EXPECT_TRUE(tree->IsSelected(adder));
+  EXPECT_EQ(pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()), "12 Switch Remote Frame");
+
+  const auto frames = [this] {
+    return m_db.GetValue("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1").AsInt();
+  };
+  const long long before = frames();
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);  // 339: make the version writeable
+  ZQTestPrompt().Answer(ZQ_IDNO);   // 284: keep the adder
+  key(WXK_DELETE);
+  std::vector<int> asked;
+  for (const auto& shown : ZQTestPrompt().GetShown()) asked.push_back(shown.stringId);
+  EXPECT_EQ(asked, (std::vector<int>{339, 284}));
+  EXPECT_EQ(frames(), before);
+  EXPECT_TRUE(Find(tree, "12 Switch Remote Frame", tree->GetRootItem()).IsOk());
+
+  tree->SelectItem(base);
+  ZQPump(10);
+  ZQTestPrompt().Clear();
+  key(WXK_DELETE);
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+  EXPECT_EQ(frames(), before);
+  ZQScreenshot(m_frame, "job-tree-keys");
 }
 
 // Every item of sample job 2 can be selected; each selection reaches the

@@ -11,6 +11,7 @@
 #include "platform/ui/wx/ZQCtlEditableList.h"
 #include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -46,6 +47,8 @@ public:
   };
   std::vector<Store> stores;
   int refuseRow = -1;
+  bool locked = false;
+  bool IsJobLocked() const override { return locked; }
 };
 
 class ListTest : public ::testing::Test {
@@ -307,6 +310,41 @@ TEST_F(ListTest, AnEditorOpensOverACellScrolledIntoView) {
   Key(editor, WXK_ESCAPE);
   static_cast<CZQCtlLstEdit*>(editor)->Finish();
   ZQPump(3);
+}
+
+// The end of an edit sorts the list ascending by its sort column, also when
+// it was sorted descending, and finds the edited row again by its item data.
+TEST_F(ListTest, AnEditEndsWithTheListSortedAscendingOnTheEditedRow) {
+  m_list->SortByColumn(1, true);  // ID, descending: 100, 10, 9
+  ASSERT_EQ(ColumnText(1), (std::vector<std::string>{"100", "10", "9"}));
+  const int heat = m_list->FindItemData(101);
+  ASSERT_EQ(heat, 2);
+  ASSERT_TRUE(m_list->EditCell(heat, 1, false));
+  auto* num = dynamic_cast<CZQCtlLstNumEdit*>(m_list->GetEditor());
+  ASSERT_TRUE(num);
+  num->ChangeValue("98");  // rounds up to 100 with a step of 5
+  num->Finish();  // the focus leaves the editor
+  ZQPump(3);
+  EXPECT_EQ(ColumnText(1), (std::vector<std::string>{"10", "100", "100"}));
+  EXPECT_EQ(m_list->Model().GetText(m_list->FindItemData(101), 0), "Heat 2");
+  EXPECT_EQ(m_list->Model().GetText(m_list->FindItemData(101), 1), "100");
+}
+
+// Ctrl and a double click over two rows: a column without editor says 343
+// and opens nothing; on a locked job nothing at all happens.
+TEST_F(ListTest, MultiRowDoubleClickOnAColumnWithoutEditorOrALockedJob) {
+  CZQInstalledPrompt prompt;
+  m_list->SelectItem(0, true);
+  ASSERT_TRUE(ZQDoubleClickCell(*m_list, 1, 3, true));
+  EXPECT_TRUE(prompt.WasShown(343));
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
+  prompt.Clear();
+  m_list->locked = true;
+  m_list->SelectItem(0, true);
+  ASSERT_TRUE(ZQDoubleClickCell(*m_list, 1, 0, true));
+  EXPECT_TRUE(prompt.GetShown().empty());
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
+  EXPECT_TRUE(m_list->stores.empty());
 }
 
 }  // namespace

@@ -356,4 +356,29 @@ TEST_F(MainWindowUseTest, TheWindowsFitTheScreenAndHelpComesToTheFront) {
 }
 
 
+// The window shrunk to 300 x 200 and back, with a loop's list above and its
+// device's correlations below: every pane follows without a toolkit warning
+// (a Gtk-CRITICAL fails the test), and the panes come back whole.
+TEST_F(MainWindowUseTest, ShrinkingTheWindowTo300x200AndBackKeepsThePanes) {
+  const wxTreeItemId loop = ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [](const std::string& t) { return t == "Loop 1"; });
+  ASSERT_TRUE(loop.IsOk());
+  Tree()->SelectItem(loop);
+  ZQPump(20);
+  ASSERT_TRUE(m_frame->IsLowerPaneShown());
+  const wxSize before = m_frame->GetSize();
+  for (const wxSize& size : {wxSize(300, 200), before}) {
+    m_frame->SetSize(size);
+    ZQPump(20);
+    EXPECT_EQ(m_frame->GetSize(), size);
+  }
+  ZQScreenshot(m_frame, "window-shrunk-and-back");
+  for (int pane : {0, 1, 2}) {
+    wxWindow* view = m_frame->GetPane(pane);
+    ASSERT_TRUE(view) << pane;
+    EXPECT_GT(view->GetSize().GetWidth(), 100) << pane;
+    EXPECT_GT(view->GetSize().GetHeight(), 100) << pane;
+  }
+}
+
+
 }  // namespace

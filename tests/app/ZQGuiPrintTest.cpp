@@ -28,12 +28,14 @@
 #include "app/wx/ZQMainFrame.h"
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQScaleJob.h"
 #include "views/print/ZQPrtIterator.h"
 #include "views/wx/ZQWxDCSurface.h"
 
@@ -309,18 +311,64 @@ TEST_F(PrintGuiTest, CellsOfThePrintedPagesStayInsideTheirColumns) {
   EXPECT_GT(cells, 20);
 }
 
-// A click on the loop and on each summary in the tree: while the view reads
-// its rows, the cursor over the window is not the one shown before.
-TEST_F(PrintGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
+// The sample job grown to the product's limits, once for the whole program:
+// growing it takes longer than a test should.
+const std::string& LimitJobDb() {
+  static CZQJobFixture fixture;
+  static bool grown = false;
+  if (!grown) {
+    fixture.CloseDb();
+    CZQDatabase db;
+    db.Open(fixture.Path());
+    theApp.SetDatabase(&db);
+    ZQGrowScaleJob(db, kZQScaleLimit);
+    theApp.SetDatabase(nullptr);
+    db.Close();
+    grown = true;
+  }
+  return fixture.Path();
+}
+
+// The window on the job at the product's limits.
+class LimitJobGuiTest : public PrintGuiTest {
+protected:
+  void SetUp() override {
+    InstallTrace();
+    OpenWindow("gui-limit-", kZQScaleJobID, "Job2-01", [](CZQJobFixture& fx) {
+      fx.CloseDb();
+      ZQCopyFile(LimitJobDb(), fx.Path());
+    });
+    ZQPump(5);
+  }
+  // The loop with the most circuits.
+  int LargestLoop() {
+    CZQSqliteDb db(m_fixture.Path(), true);
+    return static_cast<int>(db.Int(
+        "SELECT LoopNo FROM (SELECT LoopNo FROM InputCircuits WHERE JobID = ?1 AND VersionNo = ?2 "
+        "UNION ALL SELECT LoopNo FROM OutputCircuits WHERE JobID = ?1 AND VersionNo = ?2) "
+        "GROUP BY LoopNo ORDER BY COUNT(*) DESC LIMIT 1",
+        {static_cast<long long>(kZQScaleJobID), static_cast<long long>(kZQScaleVersionNo)}));
+  }
+};
+
+// A click on the largest loop and on each summary in the tree of a job at
+// the product's limits: while the view reads its rows, the cursor over the
+// window is not the one shown before, and it is back once the view shows.
+TEST_F(LimitJobGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
+  const int loopNo = LargestLoop();
+  ASSERT_GT(loopNo, 0);
+  const std::string loop = "Loop " + std::to_string(loopNo);
   wxTreeCtrl* tree = Tree().GetTreeCtrl();
   tree->ExpandAll();
   m_frame->Raise();
   ZQPump(10);
   CCursorSampler sampler;
   wxUIActionSimulator sim;
-  for (const char* text : {"Loop 1", "Input Summary", "Output Summary"}) {
+  for (const std::string& text : {loop, std::string("Input Summary"), std::string("Output Summary")}) {
     SCOPED_TRACE(text);
-    const wxTreeItemId id = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) { return t == text; });
+    const wxTreeItemId id = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) {
+      return t == text || t.rfind(text + " ", 0) == 0;
+    });
     ASSERT_TRUE(id.IsOk());
     tree->EnsureVisible(id);
     ZQPump(3);
@@ -336,7 +384,7 @@ TEST_F(PrintGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
     sim.MouseClick();
     ZQPump(10);
     sampler.armed = false;
-    ASSERT_EQ(tree->GetItemText(tree->GetSelection()), text);
+    ASSERT_EQ(tree->GetSelection(), id);
     // The list's fill reads first; the correlations pane reads after it,
     // when the window is idle again.
     ASSERT_FALSE(sampler.samples.empty()) << "no rows were read";
@@ -344,6 +392,7 @@ TEST_F(PrintGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
     EXPECT_NE(sampler.samples.front().cursor, idle) << "the cursor did not change";
     EXPECT_EQ(sampler.Shown(), idle) << "the cursor is back";
   }
+  ZQScreenshot(m_frame, "limit-job-output-summary");
 }
 
 }  // namespace

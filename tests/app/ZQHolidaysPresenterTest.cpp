@@ -5,6 +5,8 @@
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/ZQJobInfo.h"
+#include "products/ZQProductLimits.h"
 #include "tests/database/ZQDbTestUtil.h"
 
 namespace {
@@ -100,6 +102,39 @@ TEST(HolidaysPresenter, AddShowDuplicateAndDelete) {
   locked.year = "2030";
   EXPECT_FALSE(locked.Add());
   EXPECT_EQ(p.Rows().size(), before + 1);
+}
+
+// A version whose intervals are all taken: message 722 names how many
+// holidays the panel takes beside the other intervals, and no row is left
+// behind by the rolled-back add.
+TEST(HolidaysPresenter, AFullVersionShowsTheHolidayRoomAndWritesNothing) {
+  CZQDbTestCopy copy;
+  const int limit = CZQJobInfo(3, 2).GetLimit(ZQLimit::MAX_INTERVALS_PLUS_ONE);
+  ASSERT_GT(limit, 4);
+  // Two holidays, the rest time intervals up to the highest number allowed.
+  copy.Db().Execute("DELETE FROM [Intervals] WHERE [JobID] = 3 AND [VersionNo] = 2");
+  for (int no = 0; no <= limit - 2; ++no)
+    copy.Db().Execute("INSERT INTO [Intervals] ([JobID], [VersionNo], [IntervalNo], [Type], [StartDay], [StartMon])"
+                      " VALUES (3, 2, " + std::to_string(no) + ", " + (no < 2 ? "3" : "1") + ", " +
+                      std::to_string(no + 1) + ", 1)");
+  const std::string rows = "SELECT COUNT(*) FROM [Intervals] WHERE [JobID] = 3 AND [VersionNo] = 2";
+  const long long before = copy.Count(rows);
+  const int others = static_cast<int>(before) - 2;
+
+  CZQHolidaysPresenter p(3, 2, [] { return true; });
+  p.day = "24";
+  p.month = "12";
+  p.year = "2030";
+  p.duration = "3";
+  ZQTestPrompt().Clear();
+  EXPECT_FALSE(p.Add());
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 722);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
+            "System can only program " + std::to_string(limit - others - 1) + " holiday intervals.");
+  EXPECT_EQ(copy.Count(rows), before);
+  EXPECT_EQ(copy.Count(rows + " AND [StartDay] = 24"), 0);
+  EXPECT_EQ(p.Rows().size(), 2u);
 }
 
 }  // namespace

@@ -290,6 +290,18 @@ TEST_F(JobDlgTest, JobChooserSortsByTheLastSortColumnKeepingTheSelection) {
   EXPECT_EQ(p.GetJobSelection(), 2);
   EXPECT_EQ(p.OnOK(p.GetSortColumn()).jobID, 3);
   EXPECT_EQ(profile.GetInt("Jobs", "LastSort", -1), 0);
+
+  // A last job that is not listed: the first job by number is chosen before
+  // the list is sorted by product, so it keeps its place wherever it sorts.
+  profile.WriteInt("Jobs", "LastSelected", 99);
+  profile.WriteInt("Jobs", "LastSort", 2);
+  p.FillJobList();
+  ASSERT_EQ(p.Jobs().size(), 4u);
+  EXPECT_NE(p.Jobs()[0].jobID, 1);  // product types 6 sort before 5
+  ASSERT_GE(p.GetJobSelection(), 0);
+  EXPECT_EQ(p.Jobs()[static_cast<size_t>(p.GetJobSelection())].jobID, 1);
+  ASSERT_FALSE(p.Versions().empty());
+  EXPECT_EQ(p.OnOK(p.GetSortColumn()).jobID, 1);
   profile.Remove("Jobs", "LastSelected");
   profile.Remove("Jobs", "LastSort");
 }

@@ -11,6 +11,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 
@@ -87,6 +88,36 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
   EXPECT_EQ(shell.fileRequests[0].title, ZQLoadString(137));
   EXPECT_EQ(shell.fileRequests[0].filter, ZQJobDocExportFilter());
   EXPECT_TRUE(fs::exists(out.File("Job3-02.zq7job")));
+}
+
+// The document opens only jobs of the product types the program was started
+// for (Jobs/PAC or "/p"): the sample jobs are of types 5 (jobs 1 and 3) and
+// 6 (jobs 2 and 4).
+TEST_F(FileCmdsTest, OnlyJobsOfTheEnabledProductTypesOpen) {
+  struct Case {
+    const char* mask;
+    int16_t job;        // asked for (ZQ_NO_JOB: the default job)
+    int16_t opened;     // ZQ_NO_JOB: none
+  } cases[] = {
+      {"64", 3, 4},                 // type 6 only: job 3 is not offered, the fallback job 4 is
+      {"64", 2, 2},
+      {"64", ZQ_NO_JOB, 4},         // the last job of an enabled type
+      {"32", 4, ZQ_NO_JOB},         // type 5 only: neither job 4 nor its fallback
+      {"32", ZQ_NO_JOB, 3},
+      {"96", 4, 4},
+      {"1", 1, ZQ_NO_JOB},          // type 0 only: no sample job
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + ": job " + std::to_string(c.job));
+    theApp.ReadProductMask(std::string(c.mask));
+    CZQJobDoc doc(&shell);  // a document that has opened no job yet
+    doc.SetActiveJob(c.job, ZQ_NO_VERSION);
+    EXPECT_EQ(doc.IsJobOpen(), c.opened != ZQ_NO_JOB);
+    if (c.opened != ZQ_NO_JOB) {
+      EXPECT_EQ(doc.GetOpenJobID(), c.opened);
+    }
+  }
+  theApp.ReadProductMask(std::string("127"));
 }
 
 // Export Job writes both XML dialects of the sample versions whose main CPU
@@ -170,6 +201,19 @@ TEST_F(FileCmdsTest, ImportingTheSameArchiveTwiceAsks811) {
   EXPECT_EQ(doc.GetOpenJobID(), job);
   EXPECT_EQ(doc.GetOpenVersionNo(), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 2);
+
+  // The job of the archive's GUID is now of another product: the archive
+  // becomes a job of its own, without question.
+  copy.Db().Execute("UPDATE [Jobs] SET [ProductType] = 6 WHERE [JobID] = " + std::to_string(job));
+  const long long jobsBefore = Count("SELECT COUNT(*) FROM [Jobs]");
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(path);
+  EXPECT_FALSE(ZQTestPrompt().WasShown(811));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobsBefore + 1);
+  EXPECT_NE(doc.GetOpenJobID(), job);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = " + std::to_string(job)), 2);
+  EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(doc.GetOpenJobID())), 5);
 }
 
 TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
@@ -214,6 +258,30 @@ TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {
   EXPECT_TRUE(doc.IsLocked());
   EXPECT_TRUE(doc.IsWriteProtected());
   EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 2"), 1);
+}
+
+// A build that fails takes back the mark it made (Status 0, no version
+// GUID, the earlier write protection); a version marked before keeps its
+// mark.
+TEST_F(FileCmdsTest, AFailedBuildTakesBackItsOwnMarkOnly) {
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.File("no such folder"));
+  const std::string keys = " FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 2";
+  for (int status : {0, 1}) {
+    SCOPED_TRACE(status);
+    CZQJobInfo version(3, 2);
+    version.SetStatus(status);
+    const std::string guid = copy.Db().GetValue("SELECT [VersionGUID]" + keys).AsText();
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(3, 2);
+    doc.SetWriteProtected(false);
+    ZQTestPrompt().Clear();
+    doc.OnBuildJob();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1018));  // the C file cannot be written
+    EXPECT_EQ(Count("SELECT [Status]" + keys), status);
+    EXPECT_EQ(copy.Db().GetValue("SELECT [VersionGUID]" + keys).AsText(), guid);
+    EXPECT_EQ(doc.IsLocked(), status != 0);
+    EXPECT_EQ(doc.IsWriteProtected(), status != 0);
+  }
 }
 
 TEST_F(FileCmdsTest, ExtractAllWritesTheLatestVersionOfEveryJob) {

@@ -3,6 +3,8 @@
 // Modify Mode in the scratch job 0 and back, and Validate All.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/jobdoc/ZQJobDoc.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "link/ZQPasswordCode.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -270,20 +273,111 @@ TEST_F(JobDocPanelTest, ModifyModeReadsTheScratchJobAndLeavesItAgain) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 1);
 }
 
+// Get Job takes back the version it made whatever fails while it is filled:
+// the panel link (a table in another layout) or the database (a row it
+// refuses). The error is shown, the job open before stays open.
+TEST_F(JobDocPanelTest, AFailedGetLeavesNoVersionBehind) {
+  SendJob1();
+  const struct {
+    const char* what;
+    const char* breakIt;
+    const char* mendIt;
+  } failures[] = {
+      {"the database refuses a row",
+       "CREATE TRIGGER zq_refuse BEFORE INSERT ON InputCircuits WHEN NEW.JobID <> 1 OR NEW.VersionNo <> 1 "
+       "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+       "DROP TRIGGER zq_refuse"},
+      {"the panel holds a table in another layout", nullptr, nullptr},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    std::optional<CZQPanelSim::Table> map;
+    if (f.breakIt) {
+      db.Execute(f.breakIt);
+    } else {
+      map = sim.GetTable(0, 34);
+      ASSERT_TRUE(map);
+      sim.AddTable(0, 34, static_cast<uint16_t>(map->entrySize + 1), map->maxEntries, 1);
+    }
+    doc->SetActiveJob(1, 1);
+    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
+    const long long cpus = Int("SELECT COUNT(*) FROM CPUConfig");
+    ZQTestPrompt().Clear();
+    shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+    doc->OnGetJob();
+    EXPECT_FALSE(ZQTestPrompt().WasShown(206));
+    EXPECT_FALSE(ZQTestPrompt().GetShown().empty());  // the failure is shown
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM CPUConfig"), cpus);
+    EXPECT_EQ(doc->GetOpenJobID(), 1);
+    EXPECT_EQ(doc->GetOpenVersionNo(), 1);
+    EXPECT_EQ(doc->GetPanelOperation(), CZQJobDoc::OpIdle);
+    if (f.mendIt) db.Execute(f.mendIt);
+    if (map) sim.SetTable(0, 34, *map);
+  }
+}
+
+// What Get Job and Modify Mode read from a panel names no missing row: the
+// panel's correlation list names the members of a hazard zone by the zone's
+// position, but no table of the set carries the zone itself.
+TEST_F(JobDocPanelTest, WhatAReadWritesNamesNoMissingRow) {
+  db.Execute("DELETE FROM HazardOptCkts WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("DELETE FROM HazardZones WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag) VALUES (1, 1, 0, 'Server room')");
+  db.Execute("INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 0, 1, 3)");
+  SendJob1();
+  const struct {
+    const char* command;
+    void (CZQJobDoc::*run)();
+  } commands[] = {{"Get Job", &CZQJobDoc::OnGetJob}, {"Modify Mode", &CZQJobDoc::OnModifyMode}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+    (doc.get()->*c.run)();
+    ASSERT_TRUE(doc->IsJobOpen());
+    const int16_t job = doc->GetOpenJobID(), version = doc->GetOpenVersionNo();
+    ASSERT_FALSE(job == 1 && version == 1) << "nothing was read";
+    const std::string keys = " WHERE JobID = " + std::to_string(job) + " AND VersionNo = " + std::to_string(version);
+    EXPECT_GT(Int("SELECT COUNT(*) FROM IOCorrs" + keys), 0);  // the correlations came
+    EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(db, job, version), std::vector<std::string>{});
+  }
+}
+
+// Validate All writes the C-source file of the latest version of every job
+// but the scratch job 0, once each, and counts them; a job whose product the
+// program was not started for is skipped and not counted.
 TEST_F(JobDocPanelTest, ValidateAllCountsTheLatestVersionOfEveryJob) {
   ZQBuildChoice build;
   build.firmwareVersion = 0x0201000C;
   shell.buildType = build;
-  theApp.GetProfile().WriteString("Folders", "BuildFilePath", fx.Folder());
-  ZQTestPrompt().Clear();
-  for (int i = 0; i < 20; ++i) ZQTestPrompt().Answer(ZQ_IDOK);
-  doc->OnValidateAll();
-  const auto& shown = ZQTestPrompt().GetShown();
-  ASSERT_FALSE(shown.empty());
-  const long long jobs = Int("SELECT COUNT(*) FROM Jobs WHERE JobID > 0");
-  EXPECT_NE(shown.back().text.find("jobs validated"), std::string::npos);
-  EXPECT_LE(std::stoll(shown.back().text), jobs);
-  EXPECT_GT(std::stoll(shown.back().text), 0);
+  const struct {
+    const char* mask;  // Jobs/PAC: the product types enabled
+    std::vector<std::string> files;
+  } cases[] = {
+      {"127", {"Job1-01.c", "Job2-01.c", "Job3-02.c", "Job4-01.c"}},
+      {"32", {"Job1-01.c", "Job3-02.c"}},  // product type 5 only
+      {"1", {}},                            // product type 0 only: no sample job
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    CZQTempDir folder;
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", folder.Path());
+    theApp.ReadProductMask(std::string(c.mask));
+    ZQTestPrompt().Clear();
+    doc->OnValidateAll();
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, c.files);
+    // No job failed, so no question; the count names the files.
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, std::to_string(c.files.size()) + " jobs validated");
+  }
+  theApp.ReadProductMask(std::string("127"));
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
 }
 
 }  // namespace

@@ -13,12 +13,17 @@
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQTestEnv.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVw6400Annun.h"
+#include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwDisplay.h"
 
 namespace {
 
@@ -52,6 +57,13 @@ struct JobNodeTreeTest : ::testing::Test {
     return nullptr;
   }
   void Exec(const std::string& sql) { copy.Db().Execute(sql); }
+  // The CPU numbers of the nodes below an item.
+  std::vector<int> ChildCPUs(IZQTreeSink::Item parent) {
+    std::vector<int> cpus;
+    for (IZQTreeSink::Item item = Model().GetFirstChild(parent); item; item = Model().GetNextSibling(item))
+      cpus.push_back(Model().GetNode(item)->GetCPUNo());
+    return cpus;
+  }
 
   CZQDbTestCopy copy;
   CZQTestDocShell shell;
@@ -207,3 +219,65 @@ TEST_F(JobNodeTreeTest, DroppedTreeNodesReachTheNodePasteOnlyFromThisVersion) {
 }
 
 }  // namespace
+
+// A display CPU renumbered in its list or its form takes the nodes below it
+// along: its adders show its frames, its custom messages its messages.
+TEST_F(JobNodeTreeTest, ARenumberedAnnunciatorsAddersFollowItFromTheList) {
+  const IZQTreeSink::Item annun = Find("DLM-6400");
+  ASSERT_NE(annun, nullptr);
+  CZQNodeBase* node = Model().GetNode(annun);
+  ASSERT_EQ(ChildCPUs(annun), (std::vector<int>{1, 1}));
+  tree.Select(annun);
+  CZQVw6400Annun view;
+  view.SetNode(node);
+  view.InitView(nullptr, nullptr);
+  ASSERT_EQ(view.List().GetText(0, 0), "1");
+  // The list refuses the cell: the refill shows the CPU at its new place.
+  EXPECT_FALSE(view.UpdateItemData(0, 0, 5, "5"));
+  EXPECT_EQ(node->GetCPUNo(), 5);
+  EXPECT_EQ(ChildCPUs(annun), (std::vector<int>{5, 5}));
+  EXPECT_EQ(copy.Db().GetValue("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 5")
+                .AsInt(),
+            2);
+}
+
+TEST_F(JobNodeTreeTest, ARenumberedDisplaysCustomMessagesFollowItFromTheForm) {
+  // A display annunciator at 35 with two frames and a custom message.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 1, 'Annun 35')");
+  Exec("INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, SysNormalMsg) VALUES (2, 1, 35, 'Lobby')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 0, 0), "
+       "(2, 1, 35, 1, 2)");
+  Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (2, 1, 900, 'Lobby Fire', 0, "
+       "35)");
+  doc.RefreshAll();
+  IZQTreeSink::Item annun = nullptr;
+  for (IZQTreeSink::Item item = Model().GetFirstChild(Model().GetFirstChild(nullptr)); item;
+       item = Model().GetNextSibling(item))
+    if (Model().GetNode(item)->IsKindOf<CZQNodeSDAnnun>()) annun = item;
+  ASSERT_NE(annun, nullptr);
+  ASSERT_EQ(ChildCPUs(annun), (std::vector<int>{35, 35, 35}));  // two adders, the custom messages
+  CZQNodeBase* node = Model().GetNode(annun);
+  tree.Select(annun);
+
+  std::unique_ptr<CZQVwBase> made = ZQFindNodeView(*node)->make(*node);
+  auto* form = dynamic_cast<CZQVwDisplay*>(made.get());
+  ASSERT_NE(form, nullptr);
+  form->CreateOffScreen(node);
+  form->LoadData(node->GetJobInfo());
+  ASSERT_TRUE(form->SelectCode(CZQVwDisplay::IDC_NODENO, 40));
+  ASSERT_TRUE(form->EditDone(CZQVwDisplay::IDC_NODENO));
+  EXPECT_EQ(node->GetCPUNo(), 40);
+  EXPECT_EQ(ChildCPUs(annun), (std::vector<int>{40, 40, 40}));
+
+  // The custom messages node shows the annunciator's message at its new number.
+  IZQTreeSink::Item messagesItem = Model().GetFirstChild(annun);
+  while (Model().GetNextSibling(messagesItem)) messagesItem = Model().GetNextSibling(messagesItem);
+  CZQNodeBase* messages = Model().GetNode(messagesItem);
+  ASSERT_TRUE(messages->IsKindOf<CZQNodeCustomMessages>());
+  std::unique_ptr<CZQVwBase> list = ZQFindNodeView(*messages)->make(*messages);
+  auto* messagesView = dynamic_cast<CZQVwBaseList*>(list.get());
+  ASSERT_NE(messagesView, nullptr);
+  messagesView->SetNode(messages);
+  messagesView->InitView(nullptr, nullptr);
+  EXPECT_EQ(messagesView->GetItemCount(), 1);
+}

@@ -75,11 +75,9 @@ public:
 
 struct JobTreeCmdsTest : ::testing::Test {
   JobTreeCmdsTest() {
-    theApp.SetPrompt(&prompt);
     // Sample job 1 has been sent to a panel; here it may be changed.
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
   }
-  ~JobTreeCmdsTest() override { theApp.SetPrompt(nullptr); }
 
   void Open(int16_t job, int16_t version) {
     doc.SetActiveJob(job, version);
@@ -112,7 +110,7 @@ struct JobTreeCmdsTest : ::testing::Test {
   }
 
   CZQDbTestCopy copy;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQTestDocShell shell;
   CZQMemDataObject clipboard;
   CZQJobDoc doc{&shell};

@@ -17,6 +17,8 @@
 #include "app/wx/ZQMainFrame.h"
 #include "app/panel/wx/ZQPanelShell.h"
 #include "app/wx/ZQVwJobName.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"
@@ -55,6 +57,47 @@ TEST_F(PanelGuiTest, EventLogShowsBothLogsLive) {
   dlg->DoClose();
   dlg->Destroy();
   ZQPump(2);
+}
+
+// Each log's list keeps the column widths the user gave it: Close saves them
+// under the list's own name, and the next Event Log shows them again.
+TEST_F(PanelGuiTest, EventLogListsKeepTheirColumnWidths) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby"});
+  Connect();
+  auto open = [&] {
+    auto* dlg = new CZQDlgEventLog(nullptr, link, 20);
+    dlg->Show();
+    for (int i = 0; i < 500 && dlg->GetList(0)->GetItemCount() < 1; ++i) ZQPump(1);
+    return dlg;
+  };
+  CZQDlgEventLog* dlg = open();
+  ASSERT_EQ(dlg->GetList(0)->GetItemCount(), 1);
+  dlg->GetList(0)->SetColumnWidth(2, 333);
+  dlg->GetList(1)->SetColumnWidth(3, 123);
+  wxWindow* close = dlg->FindWindow(ZQEventLogId::Close);
+  ASSERT_TRUE(close);
+  wxCommandEvent click(wxEVT_BUTTON, ZQEventLogId::Close);
+  click.SetEventObject(close);
+  close->GetEventHandler()->ProcessEvent(click);
+  EXPECT_TRUE(dlg->GetPresenter().IsClosed());
+  CZQProfile& profile = theApp.GetProfile();
+  EXPECT_EQ(profile.GetInt("Columns", "CZQCtlEventList0_Col_02_Width", -1), 333);
+  EXPECT_EQ(profile.GetInt("Columns", "CZQCtlEventList1_Col_03_Width", -1), 123);
+  dlg->Destroy();
+  ZQPump(2);
+
+  CZQDlgEventLog* again = open();
+  EXPECT_EQ(again->GetList(0)->GetColumnWidth(2), 333);
+  EXPECT_EQ(again->GetList(1)->GetColumnWidth(3), 123);
+  EXPECT_EQ(again->GetList(0)->GetItemText(0, 2), "Fire alarm");
+  again->DoClose();
+  again->Destroy();
+  ZQPump(2);
+  for (int list = 0; list < 2; ++list) {
+    const std::string key = "CZQCtlEventList" + std::to_string(list);
+    for (int c = 0; c < 4; ++c) profile.Remove("Columns", key + "_Col_0" + std::to_string(c) + "_Width");
+    profile.Remove("Columns", key + "_Col_Order");
+  }
 }
 
 TEST_F(PanelGuiTest, ChangeTimeSetsThePanelClock) {

@@ -77,4 +77,33 @@ TEST(ZQProfile, WrittenThroughATemporaryFileAndRename) {
   EXPECT_EQ(files, 1);
 }
 
+// A value written again unchanged leaves the file alone (a list keeps its
+// column widths each time a page of it closes); a changed one, or the same
+// text in a new entry, is written.
+TEST(ZQProfile, AnUnchangedValueIsNotWrittenAgain) {
+  CZQProfile p;
+  p.SetProfileName("ZQProfileTest-unchanged");
+  p.WriteInt("Columns", "Page_Col_00_Width", 80);
+  const auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat(p.GetPath().c_str(), &st), 0);
+    return st.st_ino;
+  };
+  // A rewrite makes a new file beside the old one: another inode.
+  const ino_t first = inode();
+  p.WriteInt("Columns", "Page_Col_00_Width", 80);
+  EXPECT_EQ(inode(), first);
+  p.WriteString("Columns", "Page_Col_00_Width", "80");
+  EXPECT_EQ(inode(), first);
+  p.WriteInt("Columns", "Page_Col_01_Width", 80);
+  const ino_t second = inode();
+  EXPECT_NE(second, first);
+  p.WriteInt("Columns", "Page_Col_00_Width", 81);
+  EXPECT_NE(inode(), second);
+  CZQProfile q;
+  q.SetProfileName("ZQProfileTest-unchanged");
+  EXPECT_EQ(q.GetInt("Columns", "Page_Col_00_Width"), 81);
+  EXPECT_EQ(q.GetInt("Columns", "Page_Col_01_Width"), 80);
+}
+
 }  // namespace

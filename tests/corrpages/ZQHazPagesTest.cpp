@@ -157,6 +157,39 @@ TEST(HazPagesAddTest, AddLinksTheCircuitWithItsRole) {
   }
 }
 
+// Input 6 is a second abort switch, input 7 a second manual release switch:
+// a zone that holds one already refuses the other wherever it stands in the
+// selection, and the zones before it get nothing either.
+TEST(HazPagesAddTest, NoSelectedZoneGetsASecondSwitchOfAKind) {
+  struct Case {
+    const char* name;
+    SPage page;
+    std::vector<uint32_t> zones;
+    int ckt;
+  } cases[] = {
+      {"abort switch, zone 0 second", kAbort, {1, 0}, 6},
+      {"manual release switch, zone 1 second", kManRelease, {0, 1}, 7},
+  };
+  for (const Case& c : cases) {
+    CZQZonePageTestEnv env;
+    AddZoneCircuits(env);
+    env.Exec("UPDATE InputCircuits SET ProcessType = 9 WHERE JobID = 30 AND CktNo = 6");
+    env.Exec("UPDATE InputCircuits SET ProcessType = 10 WHERE JobID = 30 AND CktNo = 7");
+    auto page = MakePage(c.page);
+    Shown(*page, c.zones);
+    const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(c.ckt), c.page.type, page->GetKind());
+    EXPECT_FALSE(page->AddCorr(c.zones, key, true)) << c.name;
+    EXPECT_TRUE(env.prompt.WasShown(2033)) << c.name;
+    EXPECT_EQ(env.Count("HazardIptCkts", "CktNo = " + std::to_string(c.ckt)), 0) << c.name;
+    for (int zone : {0, 1})
+      EXPECT_EQ(env.Count("HazardIptCkts", "ZoneNo = " + std::to_string(zone) +
+                                               " AND CorrType = " + std::to_string(c.page.corrType)),
+                zone == (c.page.corrType == 5 ? 0 : 1) ? 1 : 0)
+          << c.name << ", zone " << zone;
+    EXPECT_TRUE(page->Items().empty()) << c.name;
+  }
+}
+
 TEST_F(HazPagesTest, DeleteRemovesTheRowOfThePagesRoleOnly) {
   // Output 3 also stands in zone 0 as release signal.
   env.Exec("INSERT INTO HazardOptCkts VALUES (30, 1, 0, 3, 4)");

@@ -335,4 +335,46 @@ TEST_F(DispPageTest, ZoneSwitchesListTheOutputsTheirCircuitsDrive) {
   EXPECT_TRUE(page.CorrsEqual(z0, z0));
 }
 
+TEST_F(DispPageTest, AZoneSwitchRefusedAnOutputOfAnOutputZoneWritesNothingForIt) {
+  // Switches 0 and 1 of frame 1 (their first LEDs are groups 100 and 102)
+  // drive input circuits 8 and 9; output 5 stands in output zone 40, output
+  // 3 does not.
+  Row("SwInputs", "CPUNo, FrameNo, SwitchNo, IptCkt", "0, 1, 0, 8");
+  Row("SwInputs", "CPUNo, FrameNo, SwitchNo, IptCkt", "0, 1, 1, 9");
+  env.Exec("DELETE FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND IptCkt IN (8, 9)");
+  env.Exec("DELETE FROM LedOpts WHERE JobID = 30 AND VersionNo = 1 AND OptCkt IN (3, 5)");
+  Row("OptZnCorrs", "OptCkt, OptZnCkt", "5, 40");
+  const uint32_t z0 = Item(1, 0, 65, 9), z1 = Item(1, 2, 65, 9);
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> selection;
+    int output;
+    const char* ioCorrs;  // the [IOCorrs] rows of inputs 8 and 9 to the output afterwards
+    const char* ledOpts;  // the [LedOpts] rows of the output afterwards
+    long long ioCount, ledCount;
+    bool listed;
+  };
+  const Case cases[] = {
+      // The refusal leaves no row of the output behind: its LED would show an
+      // output the switch does not drive, and no delete of the page reaches it.
+      {"refused for the only switch", {z0}, 5, "OptCkt = 5", "OptCkt = 5", 0, 0, false},
+      {"refused for both switches", {z0, z1}, 5, "OptCkt = 5", "OptCkt = 5", 0, 0, false},
+      // An output the switches may drive goes on both switches' first LEDs.
+      {"added", {z0, z1}, 3, "OptCkt = 3", "OptCkt = 3 AND ChkActive = 1 AND LedGrp IN (100, 102)", 2, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.prompt.Clear();
+    CZQPgZoneDevCorrs page(&host, 9, 645);
+    page.SetItems(c.selection, ZQ_CORRMODE_OPEN);
+    page.FillList();
+    EXPECT_TRUE(page.AddCorr(c.selection, page.CircuitKey(static_cast<uint32_t>(c.output)), true));
+    EXPECT_EQ(Count("IOCorrs", std::string(c.ioCorrs) + " AND IptCkt IN (8, 9)"), c.ioCount);
+    EXPECT_EQ(Count("LedOpts", c.ledOpts), c.ledCount);
+    EXPECT_EQ(Count("LedOpts", ZQFormat("OptCkt = %d", c.output)), c.ledCount);
+    EXPECT_EQ(page.Items().empty(), !c.listed);
+    EXPECT_EQ(env.prompt.GetShown().empty(), c.listed);
+  }
+}
+
 }  // namespace

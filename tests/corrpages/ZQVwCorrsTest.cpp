@@ -126,6 +126,7 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
       {"two custom messages", nullptr, 32, {Msg(0, 1), Msg(1, 1)}, false, {652}},
       {"one output message", nullptr, 32, {Msg(0, 1)}, true, {644, 645}},
       {"one input message", nullptr, 32, {Msg(0, 0)}, true, {640, 641, 642, 643}},
+      {"a \"Man Ctrl\" message of an older job", nullptr, 32, {Msg(2, 2)}, false, {652}},
       {"display LED type 10", nullptr, 2, {Disp(1, 10, 3)}, true, {640, 641, 642, 643, 644, 645}},
       {"display items of two LED types", nullptr, 2, {Disp(1, 10, 3), Disp(2, 2, 3)}, false, {652}},
       {"display item category 12", nullptr, 2, {Disp(1, 10, 12)}, false, {652}},

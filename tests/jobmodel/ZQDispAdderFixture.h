@@ -21,7 +21,6 @@
 class CZQDispAdderFixture : public ::testing::Test {
 protected:
   CZQDispAdderFixture() {
-    theApp.SetPrompt(&prompt);
     m_nAsserts = theApp.GetAssertCount();
     for (int t : {1, 2, 3, 4, 5, 6, 7, 8, 9, 30, 31, 32, 33, 34, 35, 36, 40, 41, 42, 43, 44, 45, 46, 50, 51, 52, 53, 54,
                   55, 56, 70, 71, 86, 87})
@@ -40,7 +39,6 @@ protected:
     Output(2, 5, 263);
     doc.Open(40, 1);
   }
-  ~CZQDispAdderFixture() override { theApp.SetPrompt(nullptr); }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Count(const std::string& sql) { return db.Count(sql); }
@@ -64,7 +62,7 @@ protected:
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 
 private:
   int m_nAsserts = 0;

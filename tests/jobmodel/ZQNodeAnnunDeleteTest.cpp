@@ -14,16 +14,14 @@ namespace {
 class AnnunDeleteTest : public ::testing::Test {
 protected:
   AnnunDeleteTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(1, 1);  // sample job 1: CPU 1 type 19 with frames, CPU 2 type 16 with a frame
   }
-  ~AnnunDeleteTest() override { theApp.SetPrompt(nullptr); }
   long long Count(const std::string& sql) { return db.Count(sql); }
   uint32_t Key(uint32_t cpu) { return *ZQEncodeAnnunciator(cpu); }
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 };
 
 TEST_F(AnnunDeleteTest, TheLastOfAKindAsksAndRemovesTheNode) {

@@ -38,10 +38,8 @@ public:
 class NodeClipboardTest : public ::testing::Test {
 protected:
   NodeClipboardTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(1, 1);
   }
-  ~NodeClipboardTest() override { theApp.SetPrompt(nullptr); }
   // Puts a block with a changed header on the clipboard.
   void PutForged(uint32_t bit, const std::vector<uint32_t>& keys, void (*change)(CZQOleClipBoardHdr&)) {
     CZQOleClipBoardHdr header = CZQOleDataSource::MakeHeader(nullptr);
@@ -51,7 +49,7 @@ protected:
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 };
 
 TEST_F(NodeClipboardTest, ATreeNodeTravelsAsItsIdAndADeletedNodeGives323) {

@@ -43,7 +43,6 @@ constexpr int kJob = 30;
 class LoopNodeTest : public ::testing::Test {
 protected:
   LoopNodeTest() {
-    theApp.SetPrompt(&prompt);
     Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType) VALUES (30, 'loops', 1, 3)");
     Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (30, 1, 'v')");
     Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (30, 1, 3, 1)");
@@ -81,7 +80,6 @@ protected:
     In(4, 257, 2311, 40);
     doc.Open(kJob, 1);
   }
-  ~LoopNodeTest() override { theApp.SetPrompt(nullptr); }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Count(const std::string& sql) { return db.Count(sql); }
@@ -127,7 +125,7 @@ protected:
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 };
 
 TEST_F(LoopNodeTest, FreeAddressesFollowTheSplitOfTheLoop) {

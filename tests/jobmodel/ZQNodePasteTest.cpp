@@ -22,7 +22,6 @@ using Rows = std::vector<std::vector<std::string>>;
 class NodePasteTest : public ::testing::Test {
 protected:
   NodePasteTest() {
-    theApp.SetPrompt(&prompt);
     Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType) VALUES (20, 'p0', 1, 0)");
     Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (20, 1, 'v')");
     Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (20, 1, 0, 1)");
@@ -40,7 +39,6 @@ protected:
     Exec("INSERT INTO DisplayOptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (20, 1, 1, 9, 1)");
     doc.Open(20, 1);
   }
-  ~NodePasteTest() override { theApp.SetPrompt(nullptr); }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   Rows Query(const std::string& sql) {
@@ -78,7 +76,7 @@ protected:
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 };
 
 TEST_F(NodePasteTest, LoopControllerWithThreeLoops) {

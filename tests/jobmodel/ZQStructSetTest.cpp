@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQWarnErrList.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQStructSet.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "structs/ZQLCU6400APDevInfo.h"
 #include "structs/ZQLCUDevCfgParam.h"
 #include "structs/ZQSCUOptDelayInfo.h"
@@ -238,6 +240,70 @@ TEST(StructSet, FirmwareRangeAndProducts) {
     EXPECT_EQ(e.GetErrorMessage(), "Cannot process job. Product type ZQ-6400 is not supported.");
   }
   EXPECT_TRUE(data.GetStructList().empty());
+}
+
+// The warnings rule of a build: a clean build asks nothing; messages ask the
+// user, and a send refuses the set whatever the answer (240 after OK, 3
+// after Cancel), while the other operations go on after OK (the set stays
+// built) and stop after Cancel.
+TEST(StructSet, WarningsDecideWhetherTheBuildGoesOn) {
+  class CScriptedWarnings : public IZQWarningsPrompt {
+  public:
+    int ShowWarnings(const CZQWarningsListModel& model) override {
+      ++asked;
+      action = model.GetAction();
+      return answer;
+    }
+    int answer = ZQ_IDOK;
+    int asked = 0;
+    int action = -1;
+  };
+  CZQDbTestCopy copy;
+  const uint8_t system = CZQJobData::GetSystemType(1, 1);
+  {
+    CScriptedWarnings prompt;
+    CZQJobData data;
+    data.SetWarningsPrompt(&prompt);
+    EXPECT_TRUE(data.BuildStructs(1, 1, 0x01080000, system, ZQ_WARN_SEND, true));
+    EXPECT_EQ(prompt.asked, 0);
+    EXPECT_EQ(theApp.GetWarnErrList().GetCount(), 0u);
+  }
+  // Inputs that nothing correlates: one warning each, no error.
+  copy.Db().Execute("DELETE FROM [IOCorrs] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  copy.Db().Execute("DELETE FROM [IptOptZnCorrs] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  const struct {
+    int mode;
+    int answer;
+    int code;    // thrown; 0: returned
+    bool built;  // returned
+  } cases[] = {
+      {ZQ_WARN_SEND, ZQ_IDOK, 240, false},      {ZQ_WARN_SEND, ZQ_IDCANCEL, 3, false},
+      {ZQ_WARN_EXPORT, ZQ_IDOK, 0, true},       {ZQ_WARN_EXPORT, ZQ_IDCANCEL, 0, false},
+      {ZQ_WARN_VALIDATE, ZQ_IDOK, 0, true},     {ZQ_WARN_VALIDATE, ZQ_IDCANCEL, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", answer " << c.answer);
+    CScriptedWarnings prompt;
+    prompt.answer = c.answer;
+    CZQJobData data;
+    data.SetWarningsPrompt(&prompt);
+    int code = 0;
+    bool built = false;
+    try {
+      built = data.BuildStructs(1, 1, 0x01080000, system, c.mode, true);
+    } catch (const CZQError& e) {
+      code = e.GetCode();
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(built, c.built);
+    EXPECT_EQ(prompt.asked, 1);
+    EXPECT_EQ(prompt.action, c.mode);
+    EXPECT_GT(theApp.GetWarnErrList().GetWarningCount(), 0);
+    EXPECT_EQ(theApp.GetWarnErrList().GetErrorCount(), 0);
+    // The set stays made and built for its caller, whatever the answer.
+    ASSERT_FALSE(data.GetStructList().empty());
+    for (const CZQStruct* s : data.GetStructList()) EXPECT_TRUE(s->IsValid()) << s->GetName();
+  }
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ TEST(WarningsList, WrapsMessagesAt63Characters) {
   const std::string s64 = std::string(40, 'b') + " " + std::string(23, 'c');
   EXPECT_EQ(CZQWarningsListModel::FormatBlock(12, {"Warning", s64}),
             "  12   Warning   " + std::string(40, 'b') + "\n" + indent + std::string(23, 'c') + "\n\n");
+  // a blank at 63 lies past the first 63 characters: the break is at the blank before it
+  const std::string s100 = std::string(40, 'd') + " " + std::string(22, 'e') + " " + std::string(36, 'f');
+  EXPECT_EQ(CZQWarningsListModel::FormatBlock(4, {"Warning", s100}),
+            "   4   Warning   " + std::string(40, 'd') + "\n" + indent + std::string(22, 'e') + " " +
+                std::string(36, 'f') + "\n\n");
   // no blank at all: hard breaks, the text written whole
   const std::string s130(130, 'x');
   EXPECT_EQ(CZQWarningsListModel::FormatBlock(3, {"Error", s130}),

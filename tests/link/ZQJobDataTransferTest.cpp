@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -24,8 +25,10 @@
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQFCU900Corrs.h"
+#include "structs/ZQSCU640FeatureFlags.h"
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUHWInfo.h"
+#include "structs/ZQSCUPasswordInfo.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
@@ -167,6 +170,50 @@ TEST_F(JobDataTransferTest, HazardZonesOnAPanelWithoutHazardSupportAre228Rcu) {
     EXPECT_NE(e.GetInfo().find(" RCU"), std::string::npos) << e.GetInfo();
   }
   EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
+}
+
+// A panel whose configuration password the program set after a master
+// reset (password set, mode 2) gets its password record again at the end of
+// a send: in mode 1, or in mode 2 while the open job's master-reset flag is
+// set (the flag is then cleared). A panel in mode 1 gets no record.
+TEST_F(JobDataTransferTest, ASendEndsWithThePasswordRecordOfALockedPanel) {
+  const int32_t code = CZQLink::PasswordToCode("Right1pw");
+  const struct {
+    uint8_t panelMode;
+    bool masterReset;
+    int sentMode;  // -1: no record sent
+  } cases[] = {{1, false, -1}, {2, false, 1}, {2, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << int(c.panelMode) << ", master reset " << c.masterReset);
+    auto record = *sim.GetTable(0, CZQSCUPasswordInfo::SCU_PASSWORD_INFO);
+    std::memcpy(&record.bytes[1], &code, 4);
+    record.bytes[5] = c.panelMode;
+    sim.SetTable(0, CZQSCUPasswordInfo::SCU_PASSWORD_INFO, record);
+    if (link.GetLinkStatus() == LINK_OFFLINE) {
+      ConnectAndOpen();
+    } else {  // the link reads the record when it connects
+      link.SetLinkActive(false);
+      link.SetLinkActive(true);
+    }
+    ASSERT_EQ(link.GetPasswordState(), 1);
+    // The configuration password, as Send Job asks it first.
+    prompt.answers = {"Right1pw"};
+    ASSERT_EQ(ZQErrorCode([&] { link.CheckPanelAccess(); }), 0);
+    host.masterReset = c.masterReset;
+    const auto before = sim.GetTable(0, CZQSCUPasswordInfo::SCU_PASSWORD_INFO)->bytes;
+    ASSERT_EQ(ZQErrorCode([&] { Send(); }), 0);
+    const auto after = sim.GetTable(0, CZQSCUPasswordInfo::SCU_PASSWORD_INFO)->bytes;
+    if (c.sentMode < 0) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_FALSE(host.masterReset);
+    // What the panel holds now, as the link reads it when it connects.
+    link.SetLinkActive(false);
+    link.SetLinkActive(true);
+    EXPECT_EQ(link.GetPasswordInfo().GetMode(), c.sentMode);
+    EXPECT_EQ(link.GetPanelPasswordCode(), code);  // the job holds no password text: the panel's stays
+  }
 }
 
 // Send Job marks the version it sends; a failure takes back a mark that the
@@ -324,8 +371,9 @@ TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
   shapes.push_back(std::move(in));
   shapes.push_back(std::move(out));
   shapes.push_back(std::move(zones));
+  shapes.push_back(std::make_unique<CZQSCU640FeatureFlags>(kJob, kVersion, 0, firmware));
   // Their places in `shapes`.
-  enum { kCorrs, kMap, kIptProcess, kOptProcess, kLabels, kIptInfo, kOptInfo, kZoneInfo };
+  enum { kMap, kCorrs, kIptProcess, kOptProcess, kLabels, kIptInfo, kOptInfo, kZoneInfo, kFlags };
   const int configInfo = CZQSCUConfigInfo::SCU_CONFIG_INFO;
   // Every table of CPU 0 in a state no send writes: the shapes' tables hold
   // the simulator's pattern, the configuration information zeros.
@@ -366,6 +414,7 @@ TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
       {"correlations", &CZQJobTransfer::SendCorrelations, {kMap, kCorrs}},
       {"process types", &CZQJobTransfer::SendProcessTypes, {kMap, kCorrs, kIptProcess, kOptProcess}},
       {"tags", &CZQJobTransfer::SendTags, {kIptInfo, kOptInfo, kZoneInfo, kLabels}},
+      {"feature flags", &CZQJobTransfer::SendFeatureFlags, {kFlags}},
   };
   for (const auto& send : sends) {
     SCOPED_TRACE(send.name);

@@ -2,6 +2,8 @@
 // simulated panel's password record and passcode table.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,59 @@ TEST_F(PasswordTest, PasscodeTriesRunOut) {
   EXPECT_TRUE(ZQTestPrompt().WasShown(2029));
   EXPECT_EQ(Messages(2028).size(), 2u);
   EXPECT_EQ(link.GetAccessLevel(), 1);
+}
+
+// With comms logging on, a login, a new password and a passcode check move
+// the password record and the passcode table both ways; the record file and
+// its dump show those transfers but never the password codes or passcodes.
+TEST_F(PasswordTest, TheCommsLogNeverHoldsPasswordsOrPasscodes) {
+  ZQPanelIdentity id = Protected("Old1pass");
+  id.passcodes[0] = "7391";
+  id.passcodes[1] = "8264";
+  id.passcodes[2] = "9157";
+  CZQProtoLog& log = link.GetCommsLog();
+  log.SetLogging(true);
+  log.StartLog();
+  ASSERT_TRUE(log.IsOpen());
+  Connect(id);
+  prompt.answers = {"Old1pass"};
+  link.CheckPanelAccess();
+  prompt.answers = {"New1pass", "New1pass"};
+  link.SetCFGPassword();
+  EXPECT_EQ(link.GetPanelPasswordCode(), CZQLink::PasswordToCode("New1pass"));
+  prompt.answers = {"8264"};
+  link.CheckZQ640Passcode(2, 3);
+  EXPECT_GE(link.GetAccessLevel(), 2);
+  link.SetLinkActive(false);  // closing the port ends the log
+  EXPECT_FALSE(log.IsOpen());
+  log.SetLogging(false);
+
+  std::ifstream in(log.GetPath(), std::ios::binary);
+  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(raw.empty());
+  auto bytes = [](std::initializer_list<int> b) {
+    std::string s;
+    for (int v : b) s += static_cast<char>(v);
+    return s;
+  };
+  auto code = [](const std::string& password) {
+    const uint32_t c = static_cast<uint32_t>(CZQLink::PasswordToCode(password));
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(c >> (8 * i));
+    return s;
+  };
+  const std::string secrets[] = {code("Old1pass"), code("New1pass"), bytes({4, 7, 3, 9, 1}),
+                                 bytes({4, 8, 2, 6, 4}), bytes({4, 9, 1, 5, 7})};
+  for (const auto& secret : secrets) EXPECT_EQ(raw.find(secret), std::string::npos);
+
+  CZQTempDir dir;
+  ASSERT_TRUE(log.Dump(dir.File("proto.log")));
+  std::ifstream text(dir.File("proto.log"));
+  const std::string dump((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  EXPECT_NE(dump.find("GetData CPU"), std::string::npos);
+  EXPECT_NE(dump.find("CMD640_PASSCODES Node 0"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("*** CFGID 0x00aa ??? Node 0 Offset 0 Entries 1 TotEntries"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("*** masked ***"), std::string::npos);
 }
 
 }  // namespace

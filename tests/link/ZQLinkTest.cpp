@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ZQTimeStamp.h"
@@ -189,6 +190,41 @@ TEST_F(LinkTest, EmptyTableIsOneSetDataAndShortReadsStopEarly) {
   link.SendData(0, 47, buffer.data(), 0, 10, 0, 0, nullptr);
   EXPECT_EQ(sim.GetStats().blockRequests - before, 2);
   EXPECT_EQ(sim.GetTable(0, 47)->active, 0);
+}
+
+// A packet carries as many whole entries as fit in 200 bytes: an entry of
+// 200 bytes travels alone, one of 101 bytes too, 100 bytes two at a time.
+TEST_F(LinkTest, PacketsCarryTheWholeEntriesThatFitIn200Bytes) {
+  struct Case {
+    uint8_t cfgId;
+    int entrySize, entries, packets;
+  };
+  const Case cases[] = {{47, 200, 3, 3}, {48, 101, 3, 3}, {49, 100, 5, 3}, {50, 1, 401, 3}};
+  for (const Case& c : cases) sim.AddTable(0, c.cfgId, static_cast<uint16_t>(c.entrySize), 500, 0);
+  Connect();
+  link.SetConfigMode();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entrySize);
+    std::vector<uint8_t> data(static_cast<size_t>(c.entrySize * c.entries));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 13 + i / 200);
+    int before = sim.GetStats().blockRequests;
+    link.SendData(0, c.cfgId, data.data(), c.entries, c.entrySize, c.entries, 0, nullptr);
+    EXPECT_EQ(sim.GetStats().blockRequests - before, 1 + c.packets);  // the layout query, then the packets
+    const auto table = sim.GetTable(0, c.cfgId);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->active, c.entries);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), table->bytes.begin()));
+
+    std::vector<uint8_t> back(data.size() + 1, 0xEE);
+    int count = -1;
+    before = sim.GetStats().blockRequests;
+    link.GetData(0, c.cfgId, back.data(), c.entries, c.entrySize, count, 0, nullptr);
+    EXPECT_EQ(count, c.entries);
+    EXPECT_EQ(sim.GetStats().blockRequests - before, 1 + c.packets);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin()));
+    EXPECT_EQ(back.back(), 0xEE);
+  }
+  link.ExitConfigMode(false);
 }
 
 TEST_F(LinkTest, DisconnectingInConfigurationModeDiscards) {

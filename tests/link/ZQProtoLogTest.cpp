@@ -131,6 +131,33 @@ TEST_F(ProtoLogTest, GoldenDumpOfEveryKindWithSecretsMasked) {
   EXPECT_EQ(dump, golden) << dump;
 }
 
+// A message of the greatest length whose last record is cut short: only the
+// whole records are decoded, nothing beyond the frame buffer is read.
+TEST_F(ProtoLogTest, ALongestSendMsgDumpsOnlyItsWholeRecords) {
+  CZQProtoLog log(dir.File("proto.dmp"));
+  log.SetLogging(true);
+  log.StartLog();
+  std::vector<uint8_t> msg = {0x00};
+  for (int n = 0; n < 12; ++n) {
+    const auto rec = Rec(1, {{5, 2}, {7, static_cast<uint8_t>(n)}});
+    msg.insert(msg.end(), rec.begin(), rec.end());
+  }
+  // 14 bytes of a thirteenth record, its type byte among them.
+  std::vector<uint8_t> part(14, 0);
+  part[4] = 1;
+  msg.insert(msg.end(), part.begin(), part.end());
+  ASSERT_EQ(msg.size(), 255u);
+  const Frame f = MakeFrame(0x5F, 0x06, msg);
+  log.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
+  log.EndLog();
+  ASSERT_TRUE(log.Dump(dir.File("out.log")));
+  const std::string dump = ReadFile(dir.File("out.log"));
+  size_t records = 0;
+  for (size_t at = dump.find("IptEvent"); at != std::string::npos; at = dump.find("IptEvent", at + 1)) ++records;
+  EXPECT_EQ(records, 12u) << dump;
+  EXPECT_NE(dump.find("CktNo 11\n"), std::string::npos) << dump;
+}
+
 TEST_F(ProtoLogTest, OffSwitchWritesNothingAndLinksAreNotFollowed) {
   CZQProtoLog log(dir.File("proto.dmp"));
   log.StartLog();

@@ -173,15 +173,13 @@ TEST_F(DisplayLabels, TagsTheLabelTableCannotHold) {
 TEST_F(DisplayLabels, GroupLabelsWarnOnceAndCut) {
   MakeJob();
   OpenDb();
-  CZQScriptedPrompt prompt;
-  theApp.SetPrompt(&prompt);
+  CZQInstalledPrompt prompt;
   CZQDSU640LEDGrpLabels::ResetLabelWarning();
   CZQDSU640LEDGrpLabels labels(kJob, 1, 2, 0, 6);
   labels.AddLabel("Hazard Zone 1234");  // 16 characters
   labels.AddLabel("Second long label text");
   labels.AddLabel("Short");
   labels.BuildData();
-  theApp.SetPrompt(nullptr);
   ASSERT_EQ(1u, prompt.GetShown().size());
   EXPECT_EQ(0u, prompt.GetShown()[0].text.find("Warning: Hazard Zone's label 'Hazard Zone 1234' exceeds the Max Length - 15"
                                                " chars!."));

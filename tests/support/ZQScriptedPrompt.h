@@ -41,17 +41,27 @@ private:
   std::vector<Shown> m_shown;
 };
 
+// Puts `prompt` on the application object while it lives (null: messages go
+// to the error stream) and gives back the one installed before.
+class CZQPromptGuard {
+public:
+  explicit CZQPromptGuard(IZQPrompt* prompt) : m_pBefore(theApp.GetPrompt()) { theApp.SetPrompt(prompt); }
+  ~CZQPromptGuard() { theApp.SetPrompt(m_pBefore); }
+  CZQPromptGuard(const CZQPromptGuard&) = delete;
+  CZQPromptGuard& operator=(const CZQPromptGuard&) = delete;
+
+private:
+  IZQPrompt* m_pBefore;
+};
+
 // A scripted prompt of its own installed on the application object while it
 // lives; the prompt installed before comes back after it.
 class CZQInstalledPrompt : public CZQScriptedPrompt {
 public:
-  CZQInstalledPrompt() : m_pBefore(theApp.GetPrompt()) { theApp.SetPrompt(this); }
-  ~CZQInstalledPrompt() override {
-    if (theApp.GetPrompt() == this) theApp.SetPrompt(m_pBefore);
-  }
+  CZQInstalledPrompt() = default;
   CZQInstalledPrompt(const CZQInstalledPrompt&) = delete;
   CZQInstalledPrompt& operator=(const CZQInstalledPrompt&) = delete;
 
 private:
-  IZQPrompt* m_pBefore;
+  CZQPromptGuard m_guard{this};
 };

@@ -24,13 +24,13 @@
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "corrpages/ZQVwCorrs.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
-#include "views/cairo/ZQCairoSurface.h"
-#include "views/print/ZQPrtIterator.h"
+#include "views/print/ZQPrintToPdf.h"
 #include "tests/support/ZQToolArgs.h"
 #include "tests/support/ZQToolExit.h"
 
@@ -74,23 +74,9 @@ void PrintItems(const CZQTreeModel& tree, IZQTreeSink::Item parent, int depth, b
 
 // The complete job with every report, page by page, into a PDF file.
 int PrintPdf(const CZQJobNodeTree& tree, const std::string& title, const std::string& path) {
-  CZQPdfSurface pdf(path);
-  const PrintOptions options{1, 0, 1, 1, 1, 1};
   CZQNodePrinter printer;
-  CZQPrtIterator iterator(pdf, *tree.GetModel(), tree.GetSelection(), options, title, printer);
-  ZQPrintInfo info;
-  info.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
-  const int total = iterator.Paginate(pdf, info);
-  for (int page = 1; page <= total; ++page) {
-    if (page > 1) pdf.NewPage();
-    ZQPrintInfo pageInfo;
-    pageInfo.draw = {0, 0, pdf.GetHorzRes(), pdf.GetVertRes()};
-    pageInfo.page = page;
-    pageInfo.maxPage = total;
-    iterator.PrintPage(pdf, pageInfo);
-  }
-  if (!pdf.Finish()) throw std::runtime_error("cannot write " + path);
-  return total;
+  return ZQPrintTreeToPdf(*tree.GetModel(), tree.GetSelection(), PrintOptions{1, 0, 1, 1, 1, 1}, title, path,
+                          printer);
 }
 
 // The tool's work; returns its exit status.
@@ -136,6 +122,9 @@ int RunTool(int argc, char** argv) {
       if (const CZQTreeModel* model = tree.GetModel()) PrintItems(*model, nullptr, 0, rows);
       if (!pdfPath.empty()) {
         if (!tree.GetModel()) throw std::runtime_error("no tree to print");
+        // The correlation reports come from the hidden correlations pane, as
+        // in the program.
+        CZQVwCorrs::InstallHiddenPane();
         std::printf("pages: %d\n", PrintPdf(tree, doc.GetTitle(), pdfPath));
       }
     }

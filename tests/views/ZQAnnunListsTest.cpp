@@ -5,6 +5,7 @@
 // versions in differences mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +32,10 @@ using Entries = std::vector<std::pair<std::string, uint32_t>>;
 class AnnunListsTest : public ::testing::Test {
  protected:
   AnnunListsTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(1, 1);
   }
   ~AnnunListsTest() override {
     CZQVwLEDAnnun::SetAddDialog(nullptr);
-    theApp.SetPrompt(nullptr);
   }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
@@ -99,7 +98,7 @@ class AnnunListsTest : public ::testing::Test {
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
 };
 
 // ---------------------------------------------------------------- the view table
@@ -311,10 +310,27 @@ TEST_F(AnnunListsTest, RefusedStoresChangeNothing) {
   EXPECT_EQ(node.GetCPUNo(), 33);
   EXPECT_TRUE(doc.updates.empty());
 
-  // A tag longer than a CPU's tag is cut to 20 characters.
-  EXPECT_TRUE(view.UpdateItemData(0, 1, 0, "A very long annunciator tag"));
-  EXPECT_EQ(Query("SELECT Tag FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 33"),
-            (Rows{{"A very long annuncia"}}));
+  // A tag counts in the panel's 8-bit characters: twenty of them fit, even
+  // where each takes two bytes here; a longer tag, or one with a character
+  // the panel cannot show, is refused whole, never cut.
+  std::string umlauts;
+  for (int i = 0; i < 20; ++i) umlauts += "\u00c4";
+  struct TagCase {
+    std::string tag;
+    bool stored;
+  } tags[] = {
+      {umlauts, true},
+      {"A very long annunciator tag", false},
+      {umlauts + "x", false},
+      {"East \u65e5", false},
+  };
+  for (const TagCase& c : tags) {
+    prompt.Clear();
+    EXPECT_EQ(view.UpdateItemData(0, 1, 0, c.tag), c.stored) << c.tag;
+    EXPECT_EQ(prompt.GetShown().size(), c.stored ? 0u : 1u) << c.tag;
+    EXPECT_EQ(Query("SELECT Tag FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 33"), (Rows{{umlauts}}))
+        << c.tag;
+  }
 
   // A type of another kind is refused.
   CZQNode6400Annun remote(1, false);
@@ -506,6 +522,29 @@ TEST_F(AnnunListsTest, SummaryKeysPairByPlaceNotByNumber) {
   }
   // The output bit (bit 31) orders without overflow.
   EXPECT_LT(K::ComparePlaces(K::Circuit(1, 1, 1, false), K::Circuit(1, 1, 1, true)), 0);
+}
+
+TEST_F(AnnunListsTest, SummariesOfEqualVersionsPairPointsWhoseAddressesSortAlike) {
+  // Points 2 to 10 of the multi-point device at 22: its tenth point reads
+  // "22.10", which sorts level with the device's own "22.1".
+  for (int addr = 268; addr <= 271; ++addr)
+    Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "Tag, NonCoded, AuxReset, Delay, ClassA, LEDOff, PrimDevAddr, DevOptions) VALUES (1, 1, " +
+         std::to_string(addr - 200) + ", 1, " + std::to_string(addr) + ", 2318, 15, 0, 'Damper', 1, 0, 0, 0, 0, 22, 0)");
+  CopyVersion(7, {"LoopConfig", "OutputCircuits", "CktAdders"});
+  doc.diffMode = true;
+  doc.compared = {1, 7};
+  auto node = std::make_unique<CZQNodeCktList>(false, true, false);
+  node->SetPartner(std::make_unique<CZQNodeCktList>(false, true, false));
+  CZQVwCktList view;
+  Start(view, *node);
+  const Rows addresses = Texts(view, {2});
+  ASSERT_NE(std::find(addresses.begin(), addresses.end(), std::vector<std::string>{"22.10"}), addresses.end());
+  // Every circuit pairs with its copy: one row each, no differences.
+  EXPECT_EQ(static_cast<int>(addresses.size()),
+            std::stoi(Query("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1")[0][0]));
+  EXPECT_EQ(Images(view), std::vector<int>(addresses.size(), ZQImgNone));
+  EXPECT_EQ(node->GetDiffCount(), 0);
 }
 
 TEST_F(AnnunListsTest, SummariesOfTwoVersionsPairRenumberedCircuits) {

@@ -36,10 +36,8 @@ class CZQLoopPane : public CZQFakeCorrsPane {
 class DevLoopTest : public ::testing::Test {
  protected:
   DevLoopTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(2, 1);
   }
-  ~DevLoopTest() override { theApp.SetPrompt(nullptr); }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   Rows Query(const std::string& sql) {
@@ -93,7 +91,7 @@ class DevLoopTest : public ::testing::Test {
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQLoopPane pane;
 };
 

@@ -30,11 +30,9 @@ public:
     fx.CloseDb();
     db.Open(fx.Path());
     theApp.SetDatabase(&db);
-    theApp.SetPrompt(&prompt);
     doc.Open(1, 1);
   }
   ~CZQFormTestEnv() {
-    theApp.SetPrompt(nullptr);
     theApp.SetDatabase(nullptr);
     db.Close();
   }
@@ -50,6 +48,6 @@ public:
 
   CZQJobFixture fx;
   CZQDatabase db;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQFormTestDoc doc;
 };

@@ -82,12 +82,10 @@ public:
 class PartListsTest : public ::testing::Test {
  protected:
   PartListsTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(1, 1);
   }
   ~PartListsTest() override {
     theApp.SetWindowFactory(nullptr);
-    theApp.SetPrompt(nullptr);
   }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
@@ -142,7 +140,7 @@ class PartListsTest : public ::testing::Test {
 
   CZQDbTestCopy db;
   CZQListsDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQCountingPane pane;
 };
 

@@ -42,6 +42,7 @@ TEST(PrtRect, ColumnsTakePrintWidthOrHeaderAndShrinkInProportion) {
   } cases[] = {
       {4000, false, {0, 220, 600, 1580}},
       {790, false, {0, 110, 300, 790}},  // half the room: half the widths
+      {1000, false, {0, 139, 380, 1000}},  // shrunk widths are rounded, not cut: 240.5 -> 241
       {4000, true, {60, 280, 660, 1640}},
   };
   for (const Case& c : cases) {

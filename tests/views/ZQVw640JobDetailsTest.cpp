@@ -248,6 +248,16 @@ TEST_F(Vw640JobDetailsTest, NumbersAreCheckedAndStoredInTheirUnits) {
   EXPECT_EQ(Form().GetPrintLine(32).value, "-15");
 }
 
+TEST_F(Vw640JobDetailsTest, ClosingRefusesAnAutoResoundTypedOutOfItsRangeOnlyWhileEnabled) {
+  Form().SetControlText(P::IDC_RESOUND, "4");
+  EXPECT_FALSE(Form().CanClose());
+  ASSERT_FALSE(env.prompt.GetShown().empty());
+  env.prompt.Clear();
+  Form().EnableControl(P::IDC_RESOUND, false);
+  EXPECT_TRUE(Form().CanClose());
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+}
+
 TEST_F(Vw640JobDetailsTest, ProductRulesDisableWaterflowAndTwoStage) {
   struct Case {
     int product;

@@ -300,6 +300,28 @@ TEST_F(DevLoopTest, DifferencesModePairsMovedCircuitsAndMarksChanges) {
   for (int r = 0; r < view.GetItemCount(); ++r) EXPECT_FALSE(view.IsItemEditable(r, Tag1));
 }
 
+TEST_F(DevLoopTest, EqualVersionsPairPointsWhoseAddressesSortAlike) {
+  // Points 2 to 10 of the relay module at 21: its tenth point reads "21.10",
+  // which sorts level with the module's own "21.1".
+  for (int addr = 263; addr <= 270; ++addr)
+    Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "Tag, PrimDevAddr) VALUES (2, 1, " + std::to_string(addr - 200) + ", 1, " + std::to_string(addr) +
+         ", 2322, 15, 0, 'Relay', 21)");
+  CopyVersion2();
+  doc.compared = {2, 2};
+  doc.diffMode = true;
+  CZQNodeLoop node(0, 1, 8, false);
+  node.SetPartner(std::make_unique<CZQNodeLoop>(0, 1, 8, true));
+  CZQVwDevLoop view;
+  Start(view, node);
+  ASSERT_GE(RowOf(view, 0, "21.10"), 0);
+  // Every circuit pairs with its copy: one row each, no differences.
+  EXPECT_EQ(view.GetItemCount(), 18);
+  for (int r = 0; r < view.GetItemCount(); ++r)
+    EXPECT_EQ(view.List().GetRow(r).image, ZQImgNone) << view.List().GetText(r, 0);
+  EXPECT_EQ(node.GetDiffCount(), 0);
+}
+
 TEST_F(DevLoopTest, LoopOnlyInTheComparedJobShowsItsRowsAsAdded) {
   CopyVersion2();
   doc.compared = {2, 2};

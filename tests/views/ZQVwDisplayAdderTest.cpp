@@ -41,11 +41,9 @@ using namespace ZQAdderCol;
 class DisplayAdderTest : public ::testing::Test {
  protected:
   DisplayAdderTest() {
-    theApp.SetPrompt(&prompt);
     doc.Open(2, 1);
     m_nAsserts = theApp.GetAssertCount();
   }
-  ~DisplayAdderTest() override { theApp.SetPrompt(nullptr); }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Value(const std::string& sql) { return db.Db().GetValue(sql).AsInt(); }
@@ -100,7 +98,7 @@ class DisplayAdderTest : public ::testing::Test {
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
-  CZQScriptedPrompt prompt;
+  CZQInstalledPrompt prompt;
   CZQFakeCorrsPane pane;
 
  private:

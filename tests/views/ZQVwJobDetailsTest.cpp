@@ -395,6 +395,33 @@ TEST_F(VwJobDetailsTest, ClosingChecksCommentsAndTimes) {
   EXPECT_TRUE(env.prompt.WasShown(1328));
 }
 
+TEST_F(VwJobDetailsTest, ClosingRefusesANumberTypedOutOfItsRangeButNotAStoredOne) {
+  struct Case {
+    int control;
+    const char* text;
+    bool closes;
+  };
+  const Case cases[] = {
+      {J::IDC_INHIBIT, "181", false}, {J::IDC_POWERFAIL, "19", false}, {J::IDC_PROVING, "4", false},
+      {J::IDC_PROVING, "", false},    {J::IDC_INHIBIT, "x", false},    {J::IDC_PROVING, "90", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Reload();
+    env.prompt.Clear();
+    Form().SetControlText(c.control, c.text);
+    EXPECT_EQ(Form().CanClose(), c.closes);
+    EXPECT_EQ(env.prompt.GetShown().empty(), c.closes);
+  }
+  // A value out of range that the database holds is marked, not a reason to
+  // keep the job open.
+  env.Exec("UPDATE Options SET ProvingCktTm = 0 WHERE JobID = 1 AND VersionNo = 1");
+  Reload();
+  env.prompt.Clear();
+  EXPECT_TRUE(Form().CanClose());
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+}
+
 TEST_F(VwJobDetailsTest, SuspendedEditsStoreNothing) {
   Form().SetEditsSuspended(true);
   Form().SetCheck(J::IDC_FIREDRILL, false);

@@ -2,11 +2,13 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -235,8 +237,22 @@ CZQPdfSurface::Holder CZQPdfSurface::Make(const std::string& path, ZQPaper paper
 CZQPdfSurface::CZQPdfSurface(const std::string& path, int dpi, ZQPaper paper)
     : CZQPdfSurface(Make(path, paper), dpi, paper) {}
 
+namespace {
+// cairo compresses each page in a zlib stream of its own, whose state (a
+// quarter of a megabyte) is made when the page ends and freed at once. With
+// the C library's default the heap hands that memory back to the system
+// every time and takes it again for the next page, which costs more than
+// writing the page: the heap keeps that much free for reuse instead.
+void KeepPageStreamMemory() {
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 4 << 20); });
+}
+}  // namespace
+
 CZQPdfSurface::CZQPdfSurface(Holder holder, int dpi, ZQPaper paper)
-    : CZQCairoSurface(holder.cr, dpi, paper, ZQPageMargin(dpi > 0 ? dpi : 72)), m_pSurface(holder.surface) {}
+    : CZQCairoSurface(holder.cr, dpi, paper, ZQPageMargin(dpi > 0 ? dpi : 72)), m_pSurface(holder.surface) {
+  KeepPageStreamMemory();
+}
 
 CZQPdfSurface::~CZQPdfSurface() {
   Finish();

@@ -8,7 +8,9 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQTreeItemPath.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQPrtRect.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwBaseList.h"
 
@@ -100,11 +102,6 @@ void CZQNodePrinter::PrintComparePage(CZQNodeBase& node, IZQDrawSurface& dc, ZQP
 
 // ------------------------------------------------------------------ the font
 
-int ZQMulDiv(int a, int b, int c) {
-  const long long p = static_cast<long long>(a) * b;
-  return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
-}
-
 int ZQPrintFontHeight(int logPixelsY, int physicalWidth) {
   int height = -(10 * logPixelsY) / 72;
   const int inches = logPixelsY > 0 ? physicalWidth / logPixelsY : 0;
@@ -150,13 +147,7 @@ bool CZQPrtIterator::PassEnabled(int pass) const {
   }
 }
 
-std::string CZQPrtIterator::GetItemPath(Item item) const {
-  if (!item) return {};
-  std::string path = m_tree.GetText(item);
-  for (Item parent = m_tree.GetParent(item); parent; parent = m_tree.GetParent(parent))
-    path = m_tree.GetText(parent) + " / " + path;
-  return path;
-}
+std::string CZQPrtIterator::GetItemPath(Item item) const { return ZQTreeItemPath(m_tree, item); }
 
 int CZQPrtIterator::CountPages(CZQNodeBase& node, int pass, IZQDrawSurface& dc, ZQPrintInfo& info,
                                CZQDlgAbort& progress) {

@@ -15,6 +15,7 @@
 
 #include "jobmodel/ZQTreeSink.h"
 #include "views/ZQDrawSurface.h"
+#include "views/ZQPrtRect.h"
 
 class CZQDlgAbort;
 class CZQNodeBase;
@@ -81,8 +82,6 @@ private:
 // The print font's height for a surface: 10 points, shrunk for paper
 // narrower than 8.5 inches in proportion to its whole inches.
 int ZQPrintFontHeight(int logPixelsY, int physicalWidth);
-// a × b / c rounded half away from zero (c > 0).
-int ZQMulDiv(int a, int b, int c);
 
 class CZQPrtIterator {
 public:

@@ -23,6 +23,19 @@ private:
 
 }  // namespace
 
+void CZQVwTabListWx::FitSheet(const wxSize& client) {
+  // Inset by 2 pixels, but never smaller than the toolkit's notebook can be
+  // (its tab strip: one tab with the scroll arrows beside it, around an
+  // empty page); a smaller view clips the notebook.
+  wxSize least = m_pSheet->CalcSizeFromPage(wxSize(0, 0));
+  int widestTab = 0;
+  for (size_t i = 0; i < m_pSheet->GetPageCount(); ++i)
+    widestTab = std::max(widestTab, m_pSheet->GetTextExtent(m_pSheet->GetPageText(i)).GetWidth());
+  least.IncTo(wxSize(widestTab + 4 * m_pSheet->GetCharHeight() + 40, 0));
+  m_pSheet->SetSize(2, 2, std::max(least.GetWidth(), client.GetWidth() - 4),
+                    std::max(least.GetHeight(), client.GetHeight() - 4));
+}
+
 CZQVwTabListWx::CZQVwTabListWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwTabList> model,
                                CZQNodeBase* node)
     : CZQVwBaseWx(parent, target, std::move(model), node) {
@@ -59,7 +72,7 @@ wxWindow* CZQVwTabListWx::GetPageWindow(int index) const {
 void CZQVwTabListWx::OnInitialUpdate() {
   const wxSize size = GetClientSize();
   TabList().SetViewSize(size.GetWidth(), size.GetHeight());
-  m_pSheet->SetSize(2, 2, std::max(0, size.GetWidth() - 4), std::max(0, size.GetHeight() - 4));
+  FitSheet(size);
   CZQVwBaseWx::OnInitialUpdate();
 }
 
@@ -68,6 +81,7 @@ void CZQVwTabListWx::OnPageAdded(int index, IZQTabPage& page) {
   m_bSyncing = true;
   m_pSheet->InsertPage(static_cast<size_t>(index), CreatePageWindow(m_pSheet, page),
                        wxString::FromUTF8(page.GetCaption()), false);
+  if (TabList().IsLayoutReady()) FitSheet(GetClientSize());  // a wider tab may need more room
   m_bSyncing = false;
 }
 
@@ -107,7 +121,7 @@ void CZQVwTabListWx::OnSizeEvent(wxSizeEvent& event) {
   event.Skip();
   const wxSize size = GetClientSize();
   if (!TabList().IsLayoutReady()) return;
-  m_pSheet->SetSize(2, 2, std::max(0, size.GetWidth() - 4), std::max(0, size.GetHeight() - 4));
+  FitSheet(size);
   TabList().OnSize(size.GetWidth(), size.GetHeight(), true);
 }
 

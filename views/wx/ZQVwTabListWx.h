@@ -44,6 +44,7 @@ public:
   bool IsSheetRedrawOn() const { return !m_bFrozen; }
 
 private:
+  void FitSheet(const wxSize& client);
   void OnSizeEvent(wxSizeEvent& event);
   void OnPageChanged(wxBookCtrlEvent& event);
   void OnKey(wxKeyEvent& event);

@@ -9,16 +9,6 @@
 #include "core/ZQStrings.h"
 #include "platform/ui/wx/ZQChoosers.h"
 
-namespace {
-
-struct Column {
-  int header;
-  int width;
-};
-constexpr Column kColumns[] = {{611, 30}, {606, 130}, {610, 278}, {398, 308}};
-
-}  // namespace
-
 CZQDlgEventLog::CZQDlgEventLog(wxWindow* parent, CZQLink& link, int idleMs)
     : wxDialog(parent, ZQEventLogId::Dialog, "Event Log", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -27,12 +17,9 @@ CZQDlgEventLog::CZQDlgEventLog(wxWindow* parent, CZQLink& link, int idleMs)
   m_pTabs = new wxNotebook(this, ZQEventLogId::Tabs);
   const int ids[2] = {ZQEventLogId::AlarmList, ZQEventLogId::GeneralList};
   for (int log = 0; log < 2; ++log) {
-    m_pLists[log] = new wxListCtrl(m_pTabs, ids[log], wxDefaultPosition, wxSize(760, 300),
-                                   wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    for (int c = 0; c < 4; ++c) {
-      m_pLists[log]->InsertColumn(c, wxString::FromUTF8(ZQLoadString(kColumns[c].header)),
-                                  c == 0 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, kColumns[c].width);
-    }
+    m_pLists[log] = new CZQCtlEventList(m_pTabs, ids[log], log);
+    m_pLists[log]->SetMinSize(wxSize(760, 300));
+    m_pLists[log]->InitColumns();
     m_pTabs->AddPage(m_pLists[log], wxString::FromUTF8(CZQEventLogPresenter::TabText(log)));
   }
   m_pStatus = new wxStaticText(this, ZQEventLogId::Status, "");
@@ -98,14 +85,7 @@ void CZQDlgEventLog::ShowRows(int log) {
   const auto& rows = m_presenter.GetRows(log);
   const std::string first = rows.empty() ? std::string() : rows[0][1] + rows[0][2];
   if (rows.size() == m_shownRows[log] && first == m_shownFirst[log]) return;
-  wxListCtrl* list = m_pLists[log];
-  list->Freeze();
-  list->DeleteAllItems();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const long item = list->InsertItem(static_cast<long>(i), wxString::FromUTF8(rows[i][0]));
-    for (int c = 1; c < 4; ++c) list->SetItem(item, c, wxString::FromUTF8(rows[i][c]));
-  }
-  list->Thaw();
+  m_pLists[log]->ShowRows(rows);
   m_shownRows[log] = rows.size();
   m_shownFirst[log] = first;
 }
@@ -129,6 +109,7 @@ void CZQDlgEventLog::DoClose() {
   m_timer.Stop();
   m_pStatus->SetLabel(wxString::FromUTF8(ZQLoadString(454)));
   m_presenter.OnClose();
+  for (CZQCtlEventList* list : m_pLists) list->SaveColumns();
   if (IsModal())
     EndModal(wxID_CANCEL);
   else

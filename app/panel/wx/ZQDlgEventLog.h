@@ -6,8 +6,8 @@
 #include <wx/timer.h>
 
 #include "app/panel/ZQEventLogPresenter.h"
+#include "app/panel/wx/ZQCtlEventList.h"
 
-class wxListCtrl;
 class wxNotebook;
 class wxStaticText;
 class wxButton;
@@ -25,7 +25,7 @@ public:
   ~CZQDlgEventLog() override;
 
   CZQEventLogPresenter& GetPresenter() { return m_presenter; }
-  wxListCtrl* GetList(int log) const { return m_pLists[log & 1]; }
+  CZQCtlEventList* GetList(int log) const { return m_pLists[log & 1]; }
   wxNotebook* GetTabs() const { return m_pTabs; }
   // Takes up the records the readers posted (the timer does it too).
   void Deliver();
@@ -37,7 +37,7 @@ private:
 
   CZQEventLogPresenter m_presenter;
   wxNotebook* m_pTabs;
-  wxListCtrl* m_pLists[2];
+  CZQCtlEventList* m_pLists[2];
   wxStaticText* m_pStatus;
   wxButton* m_pStop;
   wxButton* m_pRefresh;

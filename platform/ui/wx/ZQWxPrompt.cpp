@@ -1,9 +1,35 @@
 #include "platform/ui/wx/ZQWxPrompt.h"
 
-#include <wx/msgdlg.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 
 #include "core/ZQConfigApp.h"
+
+namespace {
+
+// A message box at least as wide as its title, so that the title bar shows
+// the whole program title above a short message.
+class CZQMessageBox : public wxGenericMessageDialog {
+public:
+  using wxGenericMessageDialog::wxGenericMessageDialog;
+
+protected:
+  void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(ZQMessageBoxTitleWidth(GetTitle()), 0); }
+};
+
+}  // namespace
+
+int ZQMessageBoxTitleWidth(const wxString& title) {
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.MakeBold();
+  wxScreenDC dc;
+  dc.SetFont(font);
+  // Room beside the text for the title bar's buttons.
+  return dc.GetTextExtent(title).GetWidth() + 4 * dc.GetCharHeight() + 40;
+}
 
 int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringId) {
   long flags = wxCENTRE;
@@ -24,7 +50,7 @@ int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringI
   }
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (parent && !parent->IsShown()) parent = nullptr;
-  wxMessageDialog dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(theApp.GetTitle()), flags);
+  CZQMessageBox dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(theApp.GetTitle()), flags);
   if ((style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
   switch (dialog.ShowModal()) {
     case wxID_OK: return (style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL ? ZQ_IDRETRY : ZQ_IDOK;

@@ -4,6 +4,12 @@
 
 #include "core/ZQAppServices.h"
 
+class wxString;
+
+// The least width of a message box with this title: the title in the bold
+// caption font, with room for the title bar's buttons.
+int ZQMessageBoxTitleWidth(const wxString& title);
+
 class CZQWxPrompt : public IZQPrompt {
 public:
   int MessageBox(const std::string& text, unsigned style, int stringId) override;

@@ -5,7 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "platform/ui/ZQListModel.h"
-#include "platform/ui/ZQProfileLists.h"
+#include "core/ZQProfileLists.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {

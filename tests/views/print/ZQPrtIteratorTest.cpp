@@ -104,6 +104,8 @@ TEST(PrintFontTest, TenPointsShrunkForPaperNarrowerThan85Inches) {
   EXPECT_EQ(ZQMulDiv(-83, 941, 1000), -78);
   EXPECT_EQ(ZQMulDiv(-78, 85, 100), -66);
   EXPECT_EQ(ZQMulDiv(5, 1, 2), 3);
+  EXPECT_EQ(ZQMulDiv(5, 1, -2), -3);
+  EXPECT_EQ(ZQMulDiv(5, 1, 0), -1);
 }
 
 struct PrtIteratorTest : ::testing::Test {

@@ -1,4 +1,4 @@
-#include "platform/ui/ZQProfileLists.h"
+#include "core/ZQProfileLists.h"
 
 #include <cstdlib>
 
