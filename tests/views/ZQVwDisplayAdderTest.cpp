@@ -1,9 +1,9 @@
 // The display adder's list on a copy of the sample job database (job 2: a
-// master CPU 0 of type 9 with a pair of zone LED frames and a four-switch
-// frame, an LCD annunciator CPU 1 of type 19 with a pair of twelve-switch
-// remote frames): the rows per adder, the texts per assignment category, the
-// drop-down lists, the stores with their refusals, deletes, drops and
-// differences mode.
+// master CPU 0 of type 9 with a pair of zone LED frames, an LCD annunciator
+// CPU 1 of type 19 with a 96-LED frame; the switch kinds on a four-switch
+// frame that tests add behind the master's zone LEDs): the rows per adder,
+// the texts per assignment category, the drop-down lists, the stores with
+// their refusals, deletes, drops and differences mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,31 @@ class DisplayAdderTest : public ::testing::Test {
       Exec("INSERT INTO [" + std::string(t) + "] (VersionNo" + columns + ") SELECT " + std::to_string(to) + columns +
            " FROM [" + t + "] WHERE JobID = 2 AND VersionNo = 1");
     }
+  }
+  // A four-switch frame (frame 2 of CPU 0, adder type 6) with a zone switch
+  // of input circuit 7 (LED group 29), an auto/manual slide switch of manual
+  // control group 0 (groups 30 and 31), the manual-enable switch (groups 32
+  // to 34) and a Signal Silence common control (its LED in the shared group
+  // 12).
+  // A ZQ-5190-KR's own displays hold none of these switch kinds; the list
+  // shows whatever the frames hold.
+  void AddFourSwitchFrame() {
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 0, 2, 5)");
+    Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
+         "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) "
+         "SELECT 2, 1, g.grp, t.AllActive, t.Alert, t.SomeActive, t.PreAlarm, t.Unbypass, t.ManCtrl0, t.ManCtrl1, "
+         "t.ManCtrl2, t.Trouble, g.tag, t.LedType FROM (SELECT 29 AS grp, 60 AS lt, 'Drill Switch' AS tag "
+         "UNION ALL SELECT 30, 73, 'Door Release' UNION ALL SELECT 31, 72, '' UNION ALL SELECT 32, 80, '' "
+         "UNION ALL SELECT 33, 81, '' UNION ALL SELECT 34, 82, '') AS g JOIN SYSLedTypes AS t ON t.LedType = g.lt");
+    Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 0, 2, 0, 29), "
+         "(2, 1, 0, 2, 3, 30), (2, 1, 0, 2, 4, 31), (2, 1, 0, 2, 6, 32), (2, 1, 0, 2, 7, 33), (2, 1, 0, 2, 8, 34), "
+         "(2, 1, 0, 2, 9, 12)");
+    Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 7, 1)");
+    Exec("INSERT INTO LedManCtrlStat (JobID, VersionNo, LedGrp, CtrlGrp) VALUES (2, 1, 31, 0)");
+    Exec("INSERT INTO SwInputs (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, IptCkt) VALUES (2, 1, 0, 2, 0, 7)");
+    Exec("INSERT INTO SwManCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, CtrlGrp) VALUES (2, 1, 0, 2, 1, 0)");
+    Exec("INSERT INTO SwComCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, SwType, Switch) VALUES "
+         "(2, 1, 0, 2, 2, 65, 13), (2, 1, 0, 2, 3, 64, 2)");
   }
   void Start(CZQVwDisplayAdder& view, CZQNodeDispAdder& node) {
     view.SetNode(&node);
@@ -154,9 +179,8 @@ TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfTheFramesItsTypeFixes) {
     std::vector<std::string> leds;  // frame:led
   } cases[] = {
       {0, 18, 0, FrameLeds(0, Steps(0, 30, 2)) + FrameLeds(1, Steps(0, 30, 2))},
-      {0, 6, 2, FrameLeds(2, {0, 3, 6, 9})},
       {1, 21, 0, FrameLeds(0, {8, 1, 9, 10, 11, 12})},
-      {1, 9, 1, FrameLeds(1, Steps(0, 22, 2)) + FrameLeds(2, Steps(0, 22, 2))},
+      {1, 23, 1, FrameLeds(1, Steps(0, 94, 2))},
   };
   std::vector<std::pair<int, int>> walked[2];
   for (int cpu : {0, 1}) {
@@ -166,8 +190,8 @@ TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfTheFramesItsTypeFixes) {
     frames.Accept(visitor);
     walked[cpu] = visitor.adders;
   }
-  EXPECT_EQ(walked[0], (std::vector<std::pair<int, int>>{{18, 0}, {6, 2}}));
-  EXPECT_EQ(walked[1], (std::vector<std::pair<int, int>>{{21, 0}, {9, 1}}));
+  EXPECT_EQ(walked[0], (std::vector<std::pair<int, int>>{{18, 0}}));
+  EXPECT_EQ(walked[1], (std::vector<std::pair<int, int>>{{21, 0}, {23, 1}}));
   for (const Case& c : cases) {
     CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
                           static_cast<uint8_t>(c.firstFrame), false);
@@ -325,14 +349,15 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
   // The four-switch frame: a zone switch, an auto/manual slide switch, the
   // manual-enable switch and a common control; then the annunciator's
   // common controls and its zone and bypass LEDs.
+  AddFourSwitchFrame();
   struct Case {
     int cpu, adderType, frame;
     std::vector<std::vector<std::string>> rows;  // Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2
   } cases[] = {
       {0, 6, 2,
-       {{"", "6", "Zone Sw", "Switch Alarm", "", "", "", "Drill Switch", ""},
-        {"", "7", "Auto/Man Sw", "Auto Control", "", "", "", "Door Release", ""},
-        {"", "9", "Man Ena", "", "", "", "", "", ""},
+       {{"", "29", "Zone Sw", "Switch Alarm", "", "", "", "Drill Switch", ""},
+        {"", "30", "Auto/Man Sw", "Auto Control", "", "", "", "Door Release", ""},
+        {"", "32", "Man Ena", "", "", "", "", "", ""},
         {"*", "12", "Common Ctrl", "Signal Silence", "", "", "", "", ""}}},
       {0, 18, 0,
        {{"", "0", "Ipt Zone", "Zone Alarm", "", "", "", "Reception Smoke", ""},
@@ -346,7 +371,7 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
         {"", "17", "Common Ctrl", "Trouble Queue", "", "", "", "", ""},
         {"", "18", "Common Ctrl", "Monitor Queue", "", "", "", "", ""},
         {"", "19", "Common Ctrl", "Auxiliary Disconnect", "", "", "", "", ""}}},
-      {1, 9, 1,
+      {1, 23, 1,
        {{"", "23", "Ipt Zone", "Zone Alarm", "", "", "", "Waiting Room Smoke", ""},
         {"", "25", "Ipt Zone", "Zone Alarm", "", "", "", "Lab Photo/Heat/CO", ""},
         {"", "27", "Byp Zone", "Bypass Zone", "", "", "", "Lab Bypass", ""},
@@ -366,6 +391,7 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
 
 
 TEST_F(DisplayAdderTest, FlagsAndTwoLineTagsOfAZoneSwitchAreShown) {
+  AddFourSwitchFrame();
   Exec("UPDATE InputCircuits SET EnableRqd = 1, Silenceable = 0, [2ndStage] = 1, Code = 291, CodeCycles = 2, "
        "Tag = 'North Wing Stair 2  Basement Door' WHERE JobID = 2 AND CktNo = 7");
   Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
@@ -415,6 +441,7 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
 }
 
 TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
+  AddFourSwitchFrame();
   CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
@@ -448,6 +475,7 @@ TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
 }
 
 TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
+  AddFourSwitchFrame();
   CZQNodeDispAdder node(1, 21, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
@@ -501,7 +529,7 @@ TEST_F(DisplayAdderTest, SystemLedsOmitTheStatusesProductTypes3To6DoNotHave) {
 // ---------------------------------------------------------------- stores
 
 TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
-  CZQNodeDispAdder node(1, 9, 1, false);
+  CZQNodeDispAdder node(1, 23, 1, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   const int row = RowOf(view, 1, 6);
@@ -523,13 +551,14 @@ TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
   EXPECT_EQ(view.List().GetText(row, Type), "<unassigned>");
   EXPECT_EQ(view.List().GetText(row, Assignment), "");
   EXPECT_EQ(Value(lookup), 0);
-  EXPECT_EQ(view.List().GetRowCount(), 24);
+  EXPECT_EQ(view.List().GetRowCount(), 48);
   // The pane saw the new selection after each Type or Assignment change.
   EXPECT_FALSE(pane.shown.empty());
   ExpectNoAssertion();
 }
 
 TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
+  AddFourSwitchFrame();
   Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
   CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
@@ -570,9 +599,10 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
 }
 
 TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
+  AddFourSwitchFrame();
   // Switch 1 becomes an auto/manual push switch; the job loses its only
   // way to reset the auxiliaries.
-  Exec("UPDATE LedDefinitions SET LedType = 70 WHERE JobID = 2 AND LedGrp = 7");
+  Exec("UPDATE LedDefinitions SET LedType = 70 WHERE JobID = 2 AND LedGrp = 30");
   Exec("UPDATE Options SET ARBuzzSilence = 0 WHERE JobID = 2");
   CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
@@ -596,6 +626,7 @@ TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
 }
 
 TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
+  AddFourSwitchFrame();
   CZQNodeDispAdder node(0, 18, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
@@ -619,7 +650,7 @@ TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
 TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   CZQMemDataObject clipboard;
   doc.clipboard = &clipboard;
-  CZQNodeDispAdder node(1, 9, 1, false);
+  CZQNodeDispAdder node(1, 23, 1, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_DISPLAY_ITEMS, {view.List().GetRow(0).data}, &node));
@@ -632,7 +663,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   prompt.Answer(ZQ_IDYES);
   view.DeleteItems();
   EXPECT_TRUE(prompt.WasShown(747));
-  EXPECT_EQ(view.List().GetRowCount(), 24);
+  EXPECT_EQ(view.List().GetRowCount(), 48);
   EXPECT_EQ(Texts(view, {Type})[0][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[1][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[2][0], "Byp Zone");
@@ -667,6 +698,7 @@ TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
 }
 
 TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) {
+  AddFourSwitchFrame();
   std::vector<std::vector<uint32_t>> asked;
   CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked.push_back(keys); });
   CZQNodeDispAdder node(0, 6, 2, false);
@@ -696,8 +728,8 @@ TEST_F(DisplayAdderTest, DifferencesModePairsTheRowsOfBothVersions) {
   doc.diffMode = true;
   doc.showIdentical = true;
   doc.compared = {2, 7};
-  CZQNodeDispAdder node(1, 9, 1, false);
-  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 9, 1, true));
+  CZQNodeDispAdder node(1, 23, 1, false);
+  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 23, 1, true));
   CZQVwDisplayAdder view;
   Start(view, node);
   std::vector<std::pair<std::string, int>> rows;
