@@ -45,8 +45,7 @@ INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr],
   (2, 1, 3, 1, 4,   2306, 2,  0, 0, 0,  0,  0, 'Sprinkler Flow',     0, 0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
   (2, 1, 4, 1, 5,   2314, 3,  0, 0, 0,  0,  0, 'Valve Supervisory',  0, 0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
   (2, 1, 5, 1, 6,   2325, 0,  1, 0, 29, 29, 0, 'Lab Photo/Heat/CO',  0, 0, 0, 0, 0, 0, -1,  -1,  0, 247, 0),
-  (2, 1, 6, 1, 247, 2323, 12, 1, 0, 0,  0,  0, 'Lab Heat',           0, 0, 0, 0, 0, 0, -1,  -1,  0, 6,   0),
-  (2, 1, 7, 0, 0,   1024, 1,  1, 0, 0,  0,  0, 'Drill Switch',       0, 0, 0, 0, 0, 0, -1,  -1,  0, -1,  0);
+  (2, 1, 6, 1, 247, 2323, 12, 1, 0, 0,  0,  0, 'Lab Heat',           0, 0, 0, 0, 0, 0, -1,  -1,  0, 6,   0);
 
 INSERT INTO [OutputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
     [Silenceable], [Tag], [NonCoded], [AuxReset], [Delay], [ClassA], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
@@ -65,7 +64,7 @@ INSERT INTO [OptZnCorrs] ([JobID], [VersionNo], [OptCkt], [OptZnCkt]) VALUES
   (2, 1, 0, 0), (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0);
 
 INSERT INTO [IptOptZnCorrs] ([JobID], [VersionNo], [IptCkt], [OptZnCkt]) VALUES
-  (2, 1, 0, 0), (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0), (2, 1, 5, 0), (2, 1, 7, 0);
+  (2, 1, 0, 0), (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0), (2, 1, 5, 0);
 
 INSERT INTO [IOCorrs] ([JobID], [VersionNo], [IptCkt], [OptCkt]) VALUES
   (2, 1, 0, 4),

@@ -72,13 +72,17 @@ class DisplayAdderTest : public ::testing::Test {
     }
   }
   // A four-switch frame (frame 2 of CPU 0, adder type 6) with a zone switch
-  // of input circuit 7 (LED group 29), an auto/manual slide switch of manual
+  // of a switch input (circuit 7, LED group 29), an auto/manual slide switch of manual
   // control group 0 (groups 30 and 31), the manual-enable switch (groups 32
   // to 34) and a Signal Silence common control (its LED in the shared group
   // 12).
   // A ZQ-5190-KR's own displays hold none of these switch kinds; the list
   // shows whatever the frames hold.
   void AddFourSwitchFrame() {
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "[2ndStage], DaySens, NightSens, RemoteSw, Tag, Code, CodeCycles, EnableRqd, RateOfRise, PosAlmSeq, ClassA, "
+         "AdvDayParamIdx, AdvNightParamIdx, LEDOff, PrimDevAddr, DevOptions) VALUES "
+         "(2, 1, 7, 0, 0, 1024, 1, 1, 0, 0, 0, 0, 'Drill Switch', 0, 0, 0, 0, 0, 0, -1, -1, 0, -1, 0)");
     Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 0, 2, 5)");
     Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
          "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) "

@@ -405,12 +405,13 @@ TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
       else
         EXPECT_GT(rows, 0) << "job " << job << " " << table;
     }
-    // Annunciators, a KR loop, multi-point devices and a switch input.
+    // Annunciators, a KR loop, multi-point devices, and on job 1 a switch
+    // input (job 2 has no switch to put one on).
     EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ?1 AND CPUType = 19", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = ?1 AND LoopType = 8", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 2323", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = ?1 AND DevType = 2322", {job}), 0);
-    EXPECT_GT(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 1024", {job}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 1024", {job}) > 0, job == 1);
   }
   EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND CPUType = 16"), 0);
   EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND LoopType = 1"), 0);
