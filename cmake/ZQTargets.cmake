@@ -103,10 +103,13 @@ function(zq_add_layer_check file)
     PASS_REGULAR_EXPRESSION "low/A.h includes high/B.h: low may not include high")
 endfunction()
 
-# zq_test(name SOURCES ... DEPS ... [LABELS ...] [GUI]): a GoogleTest binary
-# registered with CTest. GUI tests carry the label "gui" and run under xvfb-run.
+# zq_test(name SOURCES ... DEPS ... [LABELS ...] [GUI] [DEATH_TESTS suite ...]): a
+# GoogleTest binary registered with CTest. GUI tests carry the label "gui" and
+# run under xvfb-run. The tests of the suites named by DEATH_TESTS end their
+# process on purpose in the middle of its work; they carry the label "death" as
+# well, so that the sanitizer run can check them without leak checking.
 function(zq_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS;DEATH_TESTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zq_testsupport GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
@@ -121,11 +124,22 @@ function(zq_test name)
     endif()
     target_link_libraries(${name} PRIVATE PkgConfig::ZQ_GLIB)
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}"
-    DISCOVERY_TIMEOUT 60
-    # Cases of parameterised tests go by the names their suites give them,
-    # not by a print of their parameter.
-    NO_PRETTY_VALUES)
+  # Cases of parameterised tests go by the names their suites give them, not
+  # by a print of their parameter.
+  set(discover WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  if(ARG_DEATH_TESTS)
+    list(TRANSFORM ARG_DEATH_TESTS APPEND ".*")
+    list(JOIN ARG_DEATH_TESTS ":" death)
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "-${death}" PROPERTIES LABELS "${labels}")
+    gtest_discover_tests(${name} ${discover} TEST_FILTER "${death}" TEST_LIST ${name}_death_tests)
+    # The discovery passes a list of labels on split; CTest reads this file
+    # after the discovered tests and gives them all their labels.
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_death_labels.cmake)
+    file(WRITE ${file} "if(${name}_death_tests)\n"
+                       "  set_tests_properties(\${${name}_death_tests} PROPERTIES LABELS \"${labels};death\")\n"
+                       "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+  else()
+    gtest_discover_tests(${name} ${discover} PROPERTIES LABELS "${labels}")
+  endif()
 endfunction()

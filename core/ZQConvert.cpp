@@ -107,6 +107,23 @@ int ZQCP1252Length(std::string_view utf8) {
   return ZQToCP1252(utf8, bytes) ? static_cast<int>(bytes.size()) : -1;
 }
 
+size_t ZQCharCount(std::string_view utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string ZQFirstChars(std::string_view utf8, size_t count) {
+  size_t chars = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (chars == count) return std::string(utf8.substr(0, i));
+    ++chars;
+  }
+  return std::string(utf8);
+}
+
 int ZQConvertT2A(char* target, int size, std::string_view source) {
   if (!target || size < 1) {
     ZQVERIFY_FAILED();

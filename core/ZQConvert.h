@@ -21,6 +21,13 @@ std::string ZQFromCP1252(std::string_view cp1252);
 // use), or -1 when it has no Windows-1252 form.
 int ZQCP1252Length(std::string_view utf8);
 
+// The number of characters of a UTF-8 text (every byte that does not
+// continue a character starts one).
+size_t ZQCharCount(std::string_view utf8);
+// The first `count` characters of a UTF-8 text, or the whole text when it
+// has no more: a cut for display never splits a character.
+std::string ZQFirstChars(std::string_view utf8, size_t count);
+
 // Copies the text (up to an embedded NUL, if any) into the field of `size`
 // bytes as Windows-1252 and fills the rest through the field's last byte with
 // NUL bytes; returns 0. When the text needs more than size - 1 bytes it

@@ -27,5 +27,8 @@ public:
   // The pane: set once the user confirmed that an add or paste reaches
   // linked display items; cleared by the pane at the start of each.
   virtual void SetLinkedItemsConfirmed(bool confirmed) {}
+  // Whether the pages save their lists' column widths and order to the
+  // profile when they are left (not in a pane that nobody sees).
+  virtual bool KeepsColumnWidths() const { return true; }
   virtual bool IsLinkedItemsConfirmed() const { return false; }
 };

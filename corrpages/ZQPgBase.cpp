@@ -279,7 +279,8 @@ bool CZQPgBase::OnSetActive() {
 }
 
 bool CZQPgBase::OnKillActive() {
-  if (m_list.HasColumns()) m_list.SaveColumns();
+  const IZQCorrPageHost* host = GetPageHost();
+  if (m_list.HasColumns() && (!host || host->KeepsColumnWidths())) m_list.SaveColumns();
   return true;
 }
 

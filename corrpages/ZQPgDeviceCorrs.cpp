@@ -11,6 +11,7 @@
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/SetOutputZones.h"
 #include "database/recordsets/SetSYSProcTypes.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "resources/ZQErrorCodes.h"
 
@@ -54,14 +55,47 @@ uint8_t KindOf(uint8_t type, uint8_t kind) {
   return static_cast<uint8_t>((kind & 0x7F) | (IsOutputCircuitType(type) ? kZQOutputSideBit : 0));
 }
 
+// The data stamp of the application's database; 0: none.
+uint64_t DataStamp(CDaoDatabase* db) {
+  if (!db) return 0;
+  db->CheckDataVersion();
+  return db->GetDataStamp() + 1;
+}
+
 }  // namespace
+
+// The record sets and options a page reads its rows from, as opened on one
+// job version, with what they were opened on.
+struct CZQPgDeviceCorrs::SLookups {
+  CSetInputCircuitsSYS ipts;
+  CSetOutputCircuitsSYS opts;
+  CSetOutputZones optZns;
+  CSetCktAddersSYS adders;
+  bool twoStage = false;
+  bool posAlmSeq = false;
+  // Where and when they were opened (stamp 0: not kept), and the statements
+  // of the sets then, so that an open of a set by other means is noticed.
+  CDaoDatabase* db = nullptr;
+  SZQJobVersionKey job;
+  uint64_t stamp = 0;
+  std::vector<std::string> statements;
+
+  std::vector<std::string> Statements() const {
+    std::vector<std::string> v;
+    for (const CZQRecordset* set : std::initializer_list<const CZQRecordset*>{&ipts, &opts, &optZns, &adders})
+      v.push_back(set->IsOpen() ? set->GetSQL() : std::string());
+    return v;
+  }
+  bool Holds(const SZQJobVersionKey& version, CDaoDatabase* database, uint64_t now) const {
+    return stamp != 0 && stamp == now && db == database && job.jobID == version.jobID &&
+           job.versionNo == version.versionNo && statements == Statements();
+  }
+};
 
 CZQPgDeviceCorrs::CZQPgDeviceCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind)
     : CZQPgBase(host, caption, KindOf(type, kind), type),
-      m_pIpts(std::make_unique<CSetInputCircuitsSYS>()),
-      m_pOpts(std::make_unique<CSetOutputCircuitsSYS>()),
-      m_pOptZns(std::make_unique<CSetOutputZones>()),
-      m_pAdders(std::make_unique<CSetCktAddersSYS>()) {
+      m_pLookups(std::make_unique<SLookups>()),
+      m_pPrevious(std::make_unique<SLookups>()) {
   m_strFilter = ZQFormat("LedCktType = %i", type);
   if (!IsOutputPage())
     m_strFilter += ZQFormat(" AND InputCircuits.DevType <> %i AND InputCircuits.ProcessType <> %i", kDevTypeSwitchInput,
@@ -91,31 +125,54 @@ bool CZQPgDeviceCorrs::DeleteCorrs(const std::vector<uint32_t>&) {
 
 uint32_t CZQPgDeviceCorrs::CircuitKey(uint32_t cktNo) const { return ZQCircuitRowKey(cktNo, GetType(), GetKind()); }
 
+CSetInputCircuitsSYS& CZQPgDeviceCorrs::InputCircuits() { return m_pLookups->ipts; }
+CSetOutputCircuitsSYS& CZQPgDeviceCorrs::OutputCircuits() { return m_pLookups->opts; }
+CSetOutputZones& CZQPgDeviceCorrs::OutputZones() { return m_pLookups->optZns; }
+CSetCktAddersSYS& CZQPgDeviceCorrs::CircuitAdders() { return m_pLookups->adders; }
+
 void CZQPgDeviceCorrs::ReadOptions(const SZQJobVersionKey& job) {
-  m_bTwoStage = false;
-  m_bPosAlmSeq = false;
+  m_pLookups->twoStage = false;
+  m_pLookups->posAlmSeq = false;
   CZQRecordset set;
   set.OpenSQL(ZQFormat("SELECT TwoStage, PosAlmSeqGlobalFlag FROM Options WHERE JobID = %d AND VersionNo = %d",
                        job.jobID, job.versionNo));
   if (set.IsEOF()) return;
-  m_bTwoStage = set.GetFieldValue(0).AsInt() != 0;
-  m_bPosAlmSeq = set.GetFieldValue(1).AsInt() != 0;
+  m_pLookups->twoStage = set.GetFieldValue(0).AsInt() != 0;
+  m_pLookups->posAlmSeq = set.GetFieldValue(1).AsInt() != 0;
 }
 
 void CZQPgDeviceCorrs::SelectJob(const SZQJobVersionKey& job) {
   theApp.Trace("CZQPgDeviceCorrs::SelectJob Filter: %s\n", m_strFilter.c_str());
   m_job = job;
+  CDaoDatabase* db = theApp.GetDatabase();
+  const uint64_t now = DataStamp(db);
+  if (m_pLookups->Holds(job, db, now)) return;
+  // The lookups in use become the previous ones, whose version may be the
+  // one asked for (a compare alternates between two versions).
+  std::swap(m_pLookups, m_pPrevious);
+  if (m_pLookups->Holds(job, db, now)) return;
+  m_pLookups->stamp = 0;
+  OpenLookups(job);
+  m_pLookups->db = db;
+  m_pLookups->job = job;
+  m_pLookups->statements = m_pLookups->Statements();
+  m_pLookups->stamp = DataStamp(db);
+}
+
+void CZQPgDeviceCorrs::OpenLookups(const SZQJobVersionKey& job) {
   if (IsOutputPage())
-    m_pOpts->OpenVersion(job.jobID, job.versionNo, kOptSort, m_strFilter);
+    m_pLookups->opts.OpenVersion(job.jobID, job.versionNo, kOptSort, m_strFilter);
   else
-    m_pIpts->OpenVersion(job.jobID, job.versionNo, kIptSort, m_strFilter);
-  m_pAdders->OpenVersion(job.jobID, job.versionNo);
+    m_pLookups->ipts.OpenVersion(job.jobID, job.versionNo, kIptSort, m_strFilter);
+  m_pLookups->adders.OpenVersion(job.jobID, job.versionNo);
   ReadOptions(job);
 }
 
 bool CZQPgDeviceCorrs::HasCircuit(uint32_t cktNo) {
-  if (IsOutputPage()) return m_pOpts->IsOpen() && m_pOpts->FindFirstInt("CktNo", static_cast<int>(cktNo));
-  return m_pIpts->IsOpen() && m_pIpts->FindFirstInt("CktNo", static_cast<int>(cktNo));
+  CSetOutputCircuitsSYS& opts = m_pLookups->opts;
+  CSetInputCircuitsSYS& ipts = m_pLookups->ipts;
+  if (IsOutputPage()) return opts.IsOpen() && opts.FindFirstInt("CktNo", static_cast<int>(cktNo));
+  return ipts.IsOpen() && ipts.FindFirstInt("CktNo", static_cast<int>(cktNo));
 }
 
 std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
@@ -124,13 +181,13 @@ std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
 }
 
 std::string CZQPgDeviceCorrs::AdderAddress(uint8_t loopNo, int16_t devAddr) {
-  const uint16_t found = m_pAdders->GetAdderOfCkt(loopNo, static_cast<uint16_t>(devAddr));
+  const uint16_t found = m_pLookups->adders.GetAdderOfAddress(loopNo, devAddr);
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }
 
 void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {
   ZQASSERT(!ZQIsOutputKind(ZQRowKind(key)));
-  CSetInputCircuitsSYS& c = *m_pIpts;
+  CSetInputCircuitsSYS& c = m_pLookups->ipts;
   if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
     ZQVERIFY_FAILED();
     return;
@@ -156,8 +213,8 @@ void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {
   rows.SetText(row, ColDevice, c.m_SYSDevTypesTag);
   rows.SetText(row, ColF1, c.m_Silenceable ? std::string() : ZQLoadString(361));
   std::string f2;
-  if (m_bTwoStage && c.m_2ndStage) f2 = ZQLoadString(364);
-  if (m_bPosAlmSeq && c.m_PosAlmSeq) f2 = ZQLoadString(384);
+  if (m_pLookups->twoStage && c.m_2ndStage) f2 = ZQLoadString(364);
+  if (m_pLookups->posAlmSeq && c.m_PosAlmSeq) f2 = ZQLoadString(384);
   rows.SetText(row, ColF2, f2);
   rows.SetText(row, ColF3, std::string());
   rows.SetText(row, ColF4, std::string());
@@ -167,7 +224,7 @@ void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {
 
 void CZQPgDeviceCorrs::FillOptRow(int row, uint32_t key) {
   ZQASSERT(ZQIsOutputKind(ZQRowKind(key)));
-  CSetOutputCircuitsSYS& c = *m_pOpts;
+  CSetOutputCircuitsSYS& c = m_pLookups->opts;
   if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
     ZQVERIFY_FAILED();
     return;
@@ -226,7 +283,9 @@ void CZQPgDeviceCorrs::FillCandidates(const std::string& filter, const std::func
   rows.DeleteAllRows();
   const SZQJobVersionKey open = OpenJob();
   m_job = open;
-  m_pAdders->OpenVersion(open.jobID, open.versionNo);
+  // The sets are opened on the candidates' filter: not the lookups of a version.
+  m_pLookups->stamp = 0;
+  m_pLookups->adders.OpenVersion(open.jobID, open.versionNo);
   ReadOptions(open);
   auto add = [&](uint32_t cktNo) {
     if (accept && !accept(cktNo)) return;
@@ -241,11 +300,13 @@ void CZQPgDeviceCorrs::FillCandidates(const std::string& filter, const std::func
   // circuit again, so the walk goes by the list of numbers read first.
   std::vector<uint32_t> numbers;
   if (IsOutputPage()) {
-    for (m_pOpts->OpenVersion(open.jobID, open.versionNo, kOptSort, filter); !m_pOpts->IsEOF(); m_pOpts->MoveNext())
-      numbers.push_back(static_cast<uint16_t>(m_pOpts->m_CktNo));
+    CSetOutputCircuitsSYS& opts = m_pLookups->opts;
+    for (opts.OpenVersion(open.jobID, open.versionNo, kOptSort, filter); !opts.IsEOF(); opts.MoveNext())
+      numbers.push_back(static_cast<uint16_t>(opts.m_CktNo));
   } else {
-    for (m_pIpts->OpenVersion(open.jobID, open.versionNo, kIptSort, filter); !m_pIpts->IsEOF(); m_pIpts->MoveNext())
-      numbers.push_back(static_cast<uint16_t>(m_pIpts->m_CktNo));
+    CSetInputCircuitsSYS& ipts = m_pLookups->ipts;
+    for (ipts.OpenVersion(open.jobID, open.versionNo, kIptSort, filter); !ipts.IsEOF(); ipts.MoveNext())
+      numbers.push_back(static_cast<uint16_t>(ipts.m_CktNo));
   }
   for (uint32_t n : numbers) add(n);
   rows.SortByColumn(-1, false);

@@ -60,7 +60,9 @@ public:
   const int* GetKeyColumns() const override;
   // Subclasses read their own table: here a programming error.
   bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
-  // Opens the circuits of the page's side and type and the circuit adders.
+  // Opens the page's lookups on a job version (OpenLookups). The lookups of
+  // the last two versions are kept: selecting one of them again while the
+  // database holds the same data takes them as they are.
   void SelectJob(const SZQJobVersionKey& job) override;
   void FillOptRow(int row, uint32_t key) override;
   void FillIptRow(int row, uint32_t key) override;
@@ -88,15 +90,18 @@ public:
   // The job version of the last SelectJob.
   const SZQJobVersionKey& GetSelectedJob() const { return m_job; }
 
-  CSetInputCircuitsSYS& InputCircuits() { return *m_pIpts; }
-  CSetOutputCircuitsSYS& OutputCircuits() { return *m_pOpts; }
-  CSetOutputZones& OutputZones() { return *m_pOptZns; }
-  CSetCktAddersSYS& CircuitAdders() { return *m_pAdders; }
+  CSetInputCircuitsSYS& InputCircuits();
+  CSetOutputCircuitsSYS& OutputCircuits();
+  CSetOutputZones& OutputZones();
+  CSetCktAddersSYS& CircuitAdders();
 
   // A tag as listed: every run of blanks made one blank.
   static std::string CollapseBlanks(std::string text);
 
 protected:
+  // Opens the lookups of SelectJob: the circuits of the page's side and
+  // type, the circuit adders and the job's options.
+  virtual void OpenLookups(const SZQJobVersionKey& job);
   // Pages with a filter of their own put it in place of the page type's.
   void SetCircuitFilter(const std::string& filter) { m_strFilter = filter; }
   // The Add dialog's exclusion list for the page's kind (empty: none).
@@ -117,16 +122,14 @@ protected:
   bool DeleteSelectedRows(const std::vector<uint32_t>& selection, const std::function<void(uint32_t key)>& work);
 
 private:
+  struct SLookups;
   // "adder.index" of a hard-wired circuit of a circuit adder.
   std::string AdderAddress(uint8_t loopNo, int16_t devAddr);
   void ReadOptions(const SZQJobVersionKey& job);
 
   std::string m_strFilter;
-  std::unique_ptr<CSetInputCircuitsSYS> m_pIpts;
-  std::unique_ptr<CSetOutputCircuitsSYS> m_pOpts;
-  std::unique_ptr<CSetOutputZones> m_pOptZns;
-  std::unique_ptr<CSetCktAddersSYS> m_pAdders;
+  // The lookups in use and those of the version selected before.
+  std::unique_ptr<SLookups> m_pLookups;
+  std::unique_ptr<SLookups> m_pPrevious;
   SZQJobVersionKey m_job;
-  bool m_bTwoStage = false;
-  bool m_bPosAlmSeq = false;
 };

@@ -44,7 +44,7 @@ std::map<int, CZQPgGroupCktCorrs::SCircuit> CZQPgGroupCktCorrs::ReadCircuits(con
   const std::string filter = extraFilter.empty() ? m_strFilter : m_strFilter + extraFilter;
   const auto adderOf = [&adders](int loopType, int loopNo, int devAddr) {
     if (loopType != 0) return -1;
-    const uint16_t at = adders.GetAdderOfCkt(static_cast<uint8_t>(loopNo), static_cast<uint16_t>(devAddr));
+    const uint16_t at = adders.GetAdderOfAddress(static_cast<uint8_t>(loopNo), devAddr);
     return at == CSetCktAddersSYS::NOT_FOUND ? -1 : static_cast<int>(at);
   };
   const auto addressable = [](int devType) { return devType >= 0x900 && devType <= 0x9FF; };

@@ -65,7 +65,7 @@ const ListColumnInfo* CZQPgDevOptZnCorrs::GetColumns() const { return kZoneColum
 
 const int* CZQPgDevOptZnCorrs::GetKeyColumns() const { return kZoneKeys; }
 
-void CZQPgDevOptZnCorrs::SelectJob(const SZQJobVersionKey& job) {
+void CZQPgDevOptZnCorrs::OpenLookups(const SZQJobVersionKey& job) {
   OutputZones().OpenVersion(job.jobID, job.versionNo);
   CircuitAdders().OpenVersion(job.jobID, job.versionNo);
 }

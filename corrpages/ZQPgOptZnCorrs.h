@@ -31,8 +31,8 @@ public:
   const int* GetKeyColumns() const override;
   std::string GetSettingsKey() const override { return "CZQPgDevOptZnCorrs"; }
   bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
-  // Opens the output zones and the circuit adders.
-  void SelectJob(const SZQJobVersionKey& job) override;
+  // Its lookups: the output zones and the circuit adders.
+  void OpenLookups(const SZQJobVersionKey& job) override;
   void FillOptRow(int row, uint32_t key) override { FillZoneRow(row, key); }
   virtual void FillZoneRow(int row, uint32_t key);
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;

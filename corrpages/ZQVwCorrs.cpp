@@ -1,6 +1,7 @@
 #include "corrpages/ZQVwCorrs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "core/ZQConfigApp.h"
@@ -190,6 +191,14 @@ std::vector<SZQPageSpec> DisplayItemPages(int ledType) {
   }
 }
 
+SZQPageCell Made(const SZQPageSpec& spec) { return {SZQCreatedPage::Page, spec}; }
+SZQPageCell Skipped() { return {SZQCreatedPage::Skip, SZQPageSpec()}; }
+
+bool SameCell(const SZQPageSpec& a, const SZQPageSpec& b) {
+  return std::strcmp(a.className, b.className) == 0 && a.type == b.type && a.caption == b.caption &&
+         a.side == b.side && a.hazardCorrType == b.hazardCorrType && a.kind == b.kind;
+}
+
 SZQPageSpec Hazard(const char* cls, uint8_t type, unsigned caption, int corrType) {
   SZQPageSpec s = Spec(cls, type, caption);
   s.kind = ZQ_KIND_HAZARD;
@@ -221,6 +230,7 @@ void CZQVwCorrs::SetAddDialogMaker(std::function<std::unique_ptr<IZQAddCorrsDlg>
 void CZQVwCorrs::InstallHiddenPane() {
   IZQCorrsPane::SetHiddenFactory([](CZQNodeBase* node) -> std::unique_ptr<IZQCorrsPane> {
     auto pane = std::make_unique<CZQVwCorrs>();
+    pane->SetPrintPane(true);
     pane->CreateOffScreen(node);
     return pane;
   });
@@ -246,6 +256,7 @@ void CZQVwCorrs::SetHighlight(int index, bool on) {
 void CZQVwCorrs::RemoveAllPages() {
   if (CZQPgBase* active = GetActiveCorrPage()) active->OnKillActive();
   RemoveSheetPages();
+  m_cells.clear();
   m_highlights.clear();
   if (m_highlightsChanged) m_highlightsChanged();
 }
@@ -279,23 +290,47 @@ void CZQVwCorrs::OnPageActivated(CZQPgBase& page) {
 
 bool CZQVwCorrs::RebuildPages() {
   if (!HasSheet()) OnInitialUpdate();
-  SetSheetRedraw(false);
-  RemoveAllPages();
-  bool valid = false;
-  if (SetSelection(m_nFormat, m_selection)) {
-    for (int n = 0;; ++n) {
-      SZQCreatedPage made = CreatePage(this, n);
-      if (made.result == SZQCreatedPage::End) break;
-      if (made.result == SZQCreatedPage::Page) AddPage(std::move(made.page));
-    }
-    valid = true;
-  } else {
+  if (!SetSelection(m_nFormat, m_selection)) {
+    SetSheetRedraw(false);
+    RemoveAllPages();
     AddPage(std::make_unique<CZQPgNoCorrs>(this));
+    m_highlights.assign(static_cast<size_t>(GetPageCount()), false);
+    ActivatePageAt(0);
+    SetSheetRedraw(true);
+    return false;
+  }
+  SetSheetRedraw(false);
+  // The window's pane starts afresh; an error while the pages are read
+  // leaves no rows of the item shown before.
+  if (!m_bPrintPane) RemoveAllPages();
+  std::vector<SZQPageSpec> cells;
+  for (int n = 0;; ++n) {
+    const SZQPageCell cell = PageCell(n);
+    if (cell.result == SZQCreatedPage::End) break;
+    if (cell.result == SZQCreatedPage::Page) cells.push_back(cell.spec);
+  }
+  // A print run shows one item after another, most of them with the same
+  // pages: those stay, with the lookups they opened, and only take the new
+  // item (the pane's caller hands every page its items next).
+  const bool same = m_bPrintPane && cells.size() == m_cells.size() && GetPageCount() == static_cast<int>(cells.size()) &&
+                    std::equal(cells.begin(), cells.end(), m_cells.begin(), SameCell);
+  if (same) {
+    for (int i = 0; i < GetPageCount(); ++i) {
+      if (CZQPgBase* page = GetPage(i)) {
+        page->Items().clear();
+        page->ComparedItems().clear();
+      }
+    }
+  } else {
+    if (m_bPrintPane) RemoveAllPages();
+    for (const SZQPageSpec& spec : cells) AddPage(ZQMakeCorrPage(this, spec));
+    m_cells = std::move(cells);
   }
   m_highlights.assign(static_cast<size_t>(GetPageCount()), false);
+  if (same && m_highlightsChanged) m_highlightsChanged();
   ActivatePageAt(0);
   SetSheetRedraw(true);
-  return valid;
+  return true;
 }
 
 // ---- the selection ----
@@ -393,14 +428,7 @@ bool CZQVwCorrs::SetSelection(int format, const std::vector<uint32_t>& items) {
 
 // ---- the page tables ----
 
-SZQCreatedPage CZQVwCorrs::Made(CZQPgParent* host, const SZQPageSpec& spec) const {
-  SZQCreatedPage made;
-  made.result = SZQCreatedPage::Page;
-  made.page = ZQMakeCorrPage(host, spec);
-  return made;
-}
-
-SZQCreatedPage CZQVwCorrs::CreateCircuitPage(CZQPgParent* host, int n, int product) const {
+SZQPageCell CZQVwCorrs::CircuitCell(int n, int product) const {
   const uint32_t first = m_selection[0];
   const bool output = ZQSelIsOutput(first);
   const SCircuit c = ReadCircuit(output, ZQSelCktNo(first));
@@ -408,17 +436,17 @@ SZQCreatedPage CZQVwCorrs::CreateCircuitPage(CZQPgParent* host, int n, int produ
   if (output) {
     if (c.found && c.devType == 268) {
       if (n != 0) return {};
-      return Made(host, Spec("CZQPgDevPhoneConnectCorrs", 0, 651));
+      return Made(Spec("CZQPgDevPhoneConnectCorrs", 0, 651));
     }
     if (c.processType == 12) {
       if (SmallProduct(product) || n != 0) return {};
-      return Made(host, DevHaz(1));
+      return Made(DevHaz(1));
     }
     rows = &OutputCircuitRows();
   } else {
     if (c.processType == 9 || c.processType == 10) {
       if (SmallProduct(product) || n != 0) return {};
-      return Made(host, DevHaz(0));
+      return Made(DevHaz(0));
     }
     rows = &InputCircuitRows();
   }
@@ -435,50 +463,56 @@ SZQCreatedPage CZQVwCorrs::CreateCircuitPage(CZQPgParent* host, int n, int produ
     case kOptZnOutput: ok = c.loopNo != 0 && c.devType != 2322; break;
     case kHazInput: ok = !SmallProduct(product) && c.processType == 1; break;
   }
-  if (!ok) return {SZQCreatedPage::Skip, nullptr};
-  return Made(host, row.spec);
+  if (!ok) return Skipped();
+  return Made(row.spec);
 }
 
-SZQCreatedPage CZQVwCorrs::CreateDisplayItemPage(CZQPgParent* host, int n) const {
+SZQPageCell CZQVwCorrs::DisplayItemCell(int n) const {
   const std::vector<SZQPageSpec> pages = DisplayItemPages(ZQSelLedType(m_selection[0]));
   if (n < 0 || n >= static_cast<int>(pages.size())) return {};
-  return Made(host, pages[static_cast<size_t>(n)]);
+  return Made(pages[static_cast<size_t>(n)]);
 }
 
-SZQCreatedPage CZQVwCorrs::CreateStatusPage(CZQPgParent* host, int n, int product) const {
+SZQPageCell CZQVwCorrs::StatusCell(int n, int product) const {
   const size_t single = DiffMode() ? 2 : 1;
   const bool oneOnMain = OpenVersion().IsValid() && product == 0 && m_selection.size() == single;
   switch (n) {
-    case 0: return Made(host, Spec("CZQPgStatusDevCorrs", 8, 644));
-    case 1: return Made(host, Spec("CZQPgStatusDevCorrs", 9, 645));
+    case 0: return Made(Spec("CZQPgStatusDevCorrs", 8, 644));
+    case 1: return Made(Spec("CZQPgStatusDevCorrs", 9, 645));
     case 2:
-      if (!oneOnMain) return {SZQCreatedPage::Skip, nullptr};
-      return Made(host, Spec("CZQPgStatusSysLedCorrs", 0, 650));
+      if (!oneOnMain) return Skipped();
+      return Made(Spec("CZQPgStatusSysLedCorrs", 0, 650));
     case 3: {
-      if (!oneOnMain) return {SZQCreatedPage::Skip, nullptr};
+      if (!oneOnMain) return Skipped();
       const bool common =
           !Query(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = 64 AND StatusLed = %d",
                           ZQSelNumber(m_selection[0])))
                .empty();
-      if (!common) return {SZQCreatedPage::Skip, nullptr};
-      return Made(host, Spec("CZQPgStatusComCtlIptCorrs", 0, 651));
+      if (!common) return Skipped();
+      return Made(Spec("CZQPgStatusComCtlIptCorrs", 0, 651));
     }
     default: return {};
   }
 }
 
 SZQCreatedPage CZQVwCorrs::CreatePage(CZQPgParent* host, int n) {
+  const SZQPageCell cell = PageCell(n);
+  if (cell.result != SZQCreatedPage::Page) return {cell.result, nullptr};
+  return {SZQCreatedPage::Page, ZQMakeCorrPage(host, cell.spec)};
+}
+
+SZQPageCell CZQVwCorrs::PageCell(int n) {
   if (!SetSelection(m_nFormat, m_selection)) return {};
   const int product = OpenVersion().IsValid() ? Product() : 255;
   const uint32_t first = m_selection[0];
-  const auto fromList = [&](const std::vector<SZQPageSpec>& list) -> SZQCreatedPage {
+  const auto fromList = [&](const std::vector<SZQPageSpec>& list) -> SZQPageCell {
     if (n < 0 || n >= static_cast<int>(list.size())) return {};
-    return Made(host, list[static_cast<size_t>(n)]);
+    return Made(list[static_cast<size_t>(n)]);
   };
   switch (m_nFormat) {
-    case ZQ_CORRFMT_CIRCUITS: return CreateCircuitPage(host, n, product);
-    case ZQ_CORRFMT_DISPLAY_ITEMS: return CreateDisplayItemPage(host, n);
-    case ZQ_CORRFMT_STATUS: return CreateStatusPage(host, n, product);
+    case ZQ_CORRFMT_CIRCUITS: return CircuitCell(n, product);
+    case ZQ_CORRFMT_DISPLAY_ITEMS: return DisplayItemCell(n);
+    case ZQ_CORRFMT_STATUS: return StatusCell(n, product);
     case ZQ_CORRFMT_MESSAGES:
       if (ZQSelMessageType(first) == 1)
         return fromList({Spec("CZQPgMsgDevCorrs", 8, 644), Spec("CZQPgMsgDevCorrs", 9, 645)});
@@ -496,7 +530,7 @@ SZQCreatedPage CZQVwCorrs::CreatePage(CZQPgParent* host, int n) {
                                          "ZoneNo = %d",
                                          v.jobID, v.versionNo, ZQSelNumber(first)));
         if (SmallProduct(product) || rows.empty() || rows[0][0].AsInt() != 2) return {};
-        return Made(host, Hazard("CZQPgHazIptCorrs", 10, 653, 5));
+        return Made(Hazard("CZQPgHazIptCorrs", 10, 653, 5));
       }
       return fromList({Hazard("CZQPgHazIptCorrs", 4, 640, 1), Hazard("CZQPgHazOptCorrs", 12, 655, 2),
                        Hazard("CZQPgHazOptCorrs", 8, 656, 3), Hazard("CZQPgHazOptCorrs", 8, 657, 4),
@@ -505,11 +539,11 @@ SZQCreatedPage CZQVwCorrs::CreatePage(CZQPgParent* host, int n) {
     case ZQ_CORRFMT_OUTPUT_ZONES:
       switch (n) {
         case 0: case 1: case 2: case 3:
-          return Made(host, Spec("CZQPgOptZnDevCorrs", static_cast<uint8_t>(4 + n), static_cast<unsigned>(640 + n)));
+          return Made(Spec("CZQPgOptZnDevCorrs", static_cast<uint8_t>(4 + n), static_cast<unsigned>(640 + n)));
         case 4:
-          if (!SupportsStatusCorrs()) return {SZQCreatedPage::Skip, nullptr};
-          return Made(host, Spec("CZQPgOptZnStatusCorrs", 0, 648));
-        case 5: return Made(host, Spec("CZQPgOptZnDevCorrs", 9, 806));
+          if (!SupportsStatusCorrs()) return Skipped();
+          return Made(Spec("CZQPgOptZnStatusCorrs", 0, 648));
+        case 5: return Made(Spec("CZQPgOptZnDevCorrs", 9, 806));
         default: return {};
       }
     default:

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "corrpages/ZQCorrPageHost.h"
+#include "corrpages/ZQCorrPageTable.h"
 #include "views/ZQCorrsPane.h"
 #include "views/ZQVwTabList.h"
 
 class CZQPgBase;
 class CZQListModel;
-struct SZQPageSpec;
 
 // The Add Correlations dialog as the pane drives it.
 class IZQAddCorrsDlg {
@@ -40,6 +40,12 @@ public:
 struct SZQCreatedPage {
   enum EResult { End, Skip, Page } result = End;
   std::unique_ptr<CZQPgBase> page;
+};
+
+// The cell of the page tables that CreatePage makes a page of (result Page).
+struct SZQPageCell {
+  SZQCreatedPage::EResult result = SZQCreatedPage::End;
+  SZQPageSpec spec;
 };
 
 class CZQVwCorrs : public CZQVwTabList, public IZQCorrsPane, public IZQCorrPageHost {
@@ -63,6 +69,8 @@ public:
 
   // ---- IZQCorrPageHost ----
   void OnPageActivated(CZQPgBase& page) override;
+  // The pages of a print run keep no widths: the user sets none there.
+  bool KeepsColumnWidths() const override { return !m_bPrintPane; }
 
   // ---- IZQCorrsPane ----
   void DisplayCorrs(int format, const std::vector<uint32_t>& items, bool keepActivePage, int mode) override;
@@ -114,16 +122,22 @@ public:
   static void SetAddDialogMaker(std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)> maker);
   // Makes CZQVwCorrs the hidden pane of the list views' print runs.
   static void InstallHiddenPane();
+  // The hidden pane of a print run: a new selection whose pages are the
+  // ones it holds keeps them, with the lookups they opened, and its pages
+  // never write their column widths to the profile.
+  void SetPrintPane(bool on) { m_bPrintPane = on; }
+  bool IsPrintPane() const { return m_bPrintPane; }
   // Told after the tab highlights changed and after a page's activation
   // filled its rows, for the window.
   std::function<void()> m_highlightsChanged;
   std::function<void(CZQPgBase& page)> m_pageActivated;
 
 private:
-  SZQCreatedPage Made(CZQPgParent* host, const SZQPageSpec& spec) const;
-  SZQCreatedPage CreateCircuitPage(CZQPgParent* host, int n, int product) const;
-  SZQCreatedPage CreateDisplayItemPage(CZQPgParent* host, int n) const;
-  SZQCreatedPage CreateStatusPage(CZQPgParent* host, int n, int product) const;
+  // The n-th cell of the current selection's page table.
+  SZQPageCell PageCell(int n);
+  SZQPageCell CircuitCell(int n, int product) const;
+  SZQPageCell DisplayItemCell(int n) const;
+  SZQPageCell StatusCell(int n, int product) const;
   void SetHighlight(int index, bool on);
 
   int m_nFormat = 0;
@@ -134,4 +148,7 @@ private:
   uint8_t m_nLastKind = 127;
   unsigned m_nLastCaption = 0;
   std::vector<bool> m_highlights;
+  bool m_bPrintPane = false;
+  // The cells the sheet's pages were made of (none: the placeholder).
+  std::vector<SZQPageSpec> m_cells;
 };

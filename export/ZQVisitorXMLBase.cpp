@@ -34,7 +34,7 @@ constexpr int16_t kSwitchInputDevType = 1024;
 
 // The circuits of the adders of a hardwired loop of type 0: the first device
 // address and the number of circuits of adders 0, 1, ... (as
-// CSetCktAddersSYS::GetAdderOfCkt counts them).
+// CSetCktAddersSYS::GetAdderOfAddress counts them).
 struct SAdderSpan {
   int adderNo;
   int first;
@@ -45,7 +45,8 @@ std::vector<SAdderSpan> ReadAdders(CSetLoopConfig& loop) {
   std::vector<SAdderSpan> adders;
   CSetCktAddersSYS set(loop.GetZQDatabase());
   if (!set.OpenLoop(loop.m_JobID, loop.m_VersionNo, loop.m_LoopNo, "AdderNo")) return adders;
-  int first = 0;
+  if (!set.FindFirstInt("LoopNo", loop.m_LoopNo, "AdderNo", 0)) return adders;
+  int first = set.GetFirstAddressOfAdder(loop.m_LoopNo, 0);
   for (int adderNo = 0; adderNo <= 255 && set.FindFirstInt("LoopNo", loop.m_LoopNo, "AdderNo", adderNo); ++adderNo) {
     const int count = set.GetCktCount();
     adders.push_back({adderNo, first, count});

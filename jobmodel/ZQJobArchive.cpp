@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "core/ZQFileUtil.h"
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
@@ -17,6 +16,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "platform/archive/ZQObjArchive.h"
+#include "platform/fileio/ZQFileReplacer.h"
 #include "structs/ZQStructRegistry.h"
 
 namespace {
@@ -108,21 +108,19 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 }  // namespace
 
 bool ZQExportJobArchiveFile(CZQJobData& data, int16_t jobID, int16_t versionNo, const std::string& path) {
+  // A file already at the path stays as it was until the archive is whole;
+  // what a failure or a stop leaves of the archive goes with `file`.
+  CZQFileReplacer file(path);
   CRemoveFile temp;
   CZQArchFileJob archive;
-  try {
-    ZQDeleteFile(path);
-    archive.Create(path);
-    const std::string entry = CZQArchBase::MakeTempFile();
-    temp.Set(entry);
-    archive.SetJob(jobID, versionNo);
-    if (!data.ExportJobArchive(jobID, versionNo, entry)) return false;  // the archive is abandoned
-    archive.AddFile(entry);
-    archive.Close();
-  } catch (...) {
-    std::remove(path.c_str());
-    throw;
-  }
+  archive.Create(file.GetPath());
+  const std::string entry = CZQArchBase::MakeTempFile();
+  temp.Set(entry);
+  archive.SetJob(jobID, versionNo);
+  if (!data.ExportJobArchive(jobID, versionNo, entry)) return false;
+  archive.AddFile(entry);
+  archive.Close();
+  file.Commit();
   return true;
 }
 

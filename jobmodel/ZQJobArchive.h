@@ -31,8 +31,9 @@ struct ZQJobArchiveResult {
   std::vector<std::string> warnings;
 };
 
-// Writes the archive of a job version at `path`; false (no file) when the
-// user stopped at the warnings. An error leaves no file at `path`.
+// Writes the archive of a job version at `path`; false when the user stopped
+// at the warnings. A file at `path` is replaced only by a whole archive: an
+// error or a stop leaves it as it was (see CZQFileReplacer for the refusals).
 bool ZQExportJobArchiveFile(CZQJobData& data, int16_t jobID, int16_t versionNo, const std::string& path);
 
 // Imports the archive's version into a new version (of the job with the

@@ -133,7 +133,7 @@ int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<ui
   sys.OpenVersion(open.jobID, open.versionNo);
   for (uint32_t key : keys) {
     const SZQLoopItem item = ZQDecodeLoopItem(key);
-    const uint16_t found = sys.GetAdderOfCkt(static_cast<uint8_t>(item.loop), static_cast<uint16_t>(item.address));
+    const uint16_t found = sys.GetAdderOfAddress(static_cast<uint8_t>(item.loop), static_cast<int>(item.address));
     if (found == CSetCktAddersSYS::NOT_FOUND) continue;
     const std::optional<uint32_t> entry = ZQEncodeAdderEntry({static_cast<uint32_t>(found >> 8), item.loop});
     if (entry && std::find(adders.begin(), adders.end(), *entry) == adders.end()) adders.push_back(*entry);

@@ -337,7 +337,7 @@ void CZQNodeLoop::PasteAdders(SPasteRun& run, const std::vector<uint32_t>& entri
     const uint8_t srcLoop = static_cast<uint8_t>(entry.loop);
     CSetCktAddersSYS sys;
     sys.OpenVersion(run.v.jobID, run.v.versionNo);
-    const uint16_t first = sys.GetFirstCktOfAdder(srcLoop, static_cast<uint8_t>(entry.adderNo));
+    const int first = sys.GetFirstAddressOfAdder(srcLoop, static_cast<uint8_t>(entry.adderNo));
     if (first == CSetCktAddersSYS::NOT_FOUND) continue;
     if (sys.m_CktAddersAdderType == 0) throw CZQError(ZQERR_BASE_SIGNAL_CIRCUITS, "", "");
     const int count = sys.GetCktCount();
@@ -346,7 +346,7 @@ void CZQNodeLoop::PasteAdders(SPasteRun& run, const std::vector<uint32_t>& entri
     const uint8_t added = target.AddAdder(sys.m_CktAddersAdderType);
     CSetCktAddersSYS placed;
     placed.OpenVersion(run.v.jobID, run.v.versionNo);
-    const uint16_t g = placed.GetFirstCktOfAdder(m_nLoopNo, added);
+    const int g = placed.GetFirstAddressOfAdder(m_nLoopNo, added);
     for (int c = 0; c < count; ++c) {
       const int at = first + c;
       CSetOutputCircuits out;

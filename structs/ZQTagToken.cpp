@@ -2,26 +2,7 @@
 
 #include <cctype>
 
-namespace {
-// The number of characters of a UTF-8 text.
-size_t CharCount(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-}  // namespace
-
-std::string ZQFirstChars(const std::string& text, size_t count) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == count) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
-}
+#include "core/ZQConvert.h"
 
 bool ZQFormatTagToken(const std::string& token, const std::string& text, std::string& out) {
   std::string result;
@@ -49,7 +30,7 @@ bool ZQFormatTagToken(const std::string& token, const std::string& text, std::st
     if (i >= token.size() || token[i] != 's' || ++conversions > 1 || width > 255 || (precision != std::string::npos && precision > 255))
       return false;
     std::string value = precision == std::string::npos ? text : ZQFirstChars(text, precision);
-    const size_t chars = CharCount(value);
+    const size_t chars = ZQCharCount(value);
     const std::string pad(width > chars ? width - chars : 0, ' ');
     result += left ? value + pad : pad + value;
   }

@@ -11,5 +11,3 @@
 // unchanged) when the token holds no conversion, more than one, or one
 // that is not a text conversion.
 bool ZQFormatTagToken(const std::string& token, const std::string& text, std::string& out);
-// The first `count` characters of a UTF-8 text.
-std::string ZQFirstChars(const std::string& text, size_t count);

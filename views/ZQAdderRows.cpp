@@ -13,17 +13,11 @@
 #include "database/recordsets/SetSwInputs.h"
 #include "database/recordsets/SetSwManCtrl.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "views/ZQTagLines.h"
 
 namespace {
 
 constexpr uint8_t kNone = 255;
-constexpr size_t kTagHalf = 20;
-
-std::string TrimRight(std::string text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
 
 }  // namespace
 
@@ -103,11 +97,6 @@ std::string ZQAdderCategoryText(int category) {
   return ZQLoadString(kIds[category]);
 }
 
-std::pair<std::string, std::string> ZQSplitSwitchTag(const std::string& tag) {
-  if (tag.size() <= kTagHalf) return {TrimRight(tag), std::string()};
-  return {TrimRight(tag.substr(0, kTagHalf)), TrimRight(tag.substr(kTagHalf))};
-}
-
 std::vector<std::string> ZQAdderRowTexts(const SZQAdderRecords& r, const SZQAdderRowContext& c, uint8_t frame,
                                          uint8_t frameType, uint8_t led, uint16_t assignment, int index) {
   using namespace ZQAdderCol;
@@ -164,7 +153,7 @@ std::vector<std::string> ZQAdderRowTexts(const SZQAdderRecords& r, const SZQAdde
       const auto it = r.swInputs.find(swKey);
       if (it == r.swInputs.end()) break;
       if (c.codedSystem) t[Code] = it->second.code;
-      const auto [first, second] = ZQSplitSwitchTag(it->second.tag);
+      const auto [first, second] = ZQSplitTagLines(it->second.tag);
       t[Tag] = first;
       t[Tag2] = second;
       if (it->second.enableRqd) t[F1] = er;
@@ -178,7 +167,7 @@ std::vector<std::string> ZQAdderRowTexts(const SZQAdderRecords& r, const SZQAdde
       break;
     case ZQ_DK_PHONE_SEL: {
       const auto it = r.swInputs.find(swKey);
-      t[Tag] = it == r.swInputs.end() ? std::string() : ZQSplitSwitchTag(it->second.tag).first;
+      t[Tag] = it == r.swInputs.end() ? std::string() : ZQSplitTagLines(it->second.tag).first;
       t[Assignment].clear();
       break;
     }

@@ -81,5 +81,3 @@ std::string ZQAdderCategoryText(int category);
 std::vector<std::string> ZQAdderRowTexts(const SZQAdderRecords& records, const SZQAdderRowContext& context,
                                          uint8_t frame, uint8_t frameType, uint8_t led, uint16_t assignment,
                                          int index);
-// A tag cut in two halves of 20 characters, each without trailing blanks.
-std::pair<std::string, std::string> ZQSplitSwitchTag(const std::string& tag);

@@ -19,13 +19,13 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "resources/ZQErrorCodes.h"
+#include "views/ZQTagLines.h"
 #include "views/ZQVwSysStatus.h"
 
 using namespace ZQAdderCol;
 
 namespace {
 
-constexpr size_t kTagHalf = 20;
 constexpr uint8_t kAuxResetSwitch = 12;
 constexpr uint8_t kCommonStatusSwType = 64;
 
@@ -35,9 +35,6 @@ bool In(int c, std::initializer_list<int> set) { return std::find(set.begin(), s
   ZQVERIFY_FAILED();
   throw CZQError(ZQERR_INVALID_VALUE, "CZQVwDisplayAdder", what);
 }
-
-// A tag line of a zone switch: at most 20 characters, padded to 20.
-std::string Line(const std::string& text) { return ZQFormat("%-20s", text.substr(0, kTagHalf).c_str()); }
 
 int16_t GroupOf(const SZQAdderRecords& records, int frame, int led) {
   const auto it = records.leds.find({frame, led});
@@ -107,7 +104,8 @@ void StoreSwInput(const SZQAdderRecords& records, const SZQAdderEdit& e) {
     case Tag2: {
       const std::string first = e.column == Tag ? e.text : e.otherLine;
       const std::string second = e.column == Tag2 ? e.text : e.otherLine;
-      switches.SetTag(e.frameType, e.frame, e.sw, Line(first) + Line(second));
+      ZQCheckTagLine(e.text);
+      switches.SetTag(e.frameType, e.frame, e.sw, ZQJoinTagLines(first, second));
       break;
     }
     default: Refuse("column of a zone switch");

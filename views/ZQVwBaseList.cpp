@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQCorrsPane.h"
 #include "views/ZQPrtRect.h"
@@ -262,14 +263,22 @@ void CZQVwBaseList::PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::
 
 std::unique_ptr<IZQCorrsPane> CZQVwBaseList::CreatePrintPane() { return IZQCorrsPane::CreateHidden(GetNode()); }
 
+IZQCorrsPane* CZQVwBaseList::PrintPane() {
+  if (!m_pPrintPane) m_pPrintPane = CreatePrintPane();
+  return m_pPrintPane.get();
+}
+
 int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int report, int itemKind,
                                      std::vector<uint32_t>& layout, CZQDlgAbort* progress) {
   const int lines = LinesPerPage(dc);
   // A page shorter than a row heading and one line cannot hold the report.
   if (lines < kMinCorrsLines) RefuseLayout("lines per page (the page is too short)");
-  std::unique_ptr<IZQCorrsPane> pane = CreatePrintPane();
+  IZQCorrsPane* pane = PrintPane();
   layout.push_back(0);
   if (!pane) return 0;
+  // The rows' correlations are read in one read transaction; it ends with a
+  // commit, which leaves what the pane's pages read valid for the next call.
+  CDaoTransactionOf<CZQConfigApp> reading(theApp);
   int pages = 0;
   int used = 0;
   bool any = false;
@@ -315,6 +324,7 @@ int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int 
     }
     if (progress) progress->CheckCancel();
   }
+  reading.Commit();
   return any ? pages + 1 : 0;
 }
 
@@ -332,8 +342,9 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
   const int h = ZQLineHeight(dc);
   const bool diff = IsDiffMode();
   CZQPrtRect rect(info.draw.left, info.draw.top, info.draw.right, info.draw.bottom, "", false);
-  std::unique_ptr<IZQCorrsPane> pane = CreatePrintPane();
+  IZQCorrsPane* pane = PrintPane();
   if (!pane) return;
+  CDaoTransactionOf<CZQConfigApp> reading(theApp);
   int used = 0;
   int row = static_cast<int>(start >> 16);
   int firstTab = static_cast<int>((start >> 12) & 0xF);
@@ -373,4 +384,5 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
       }
     }
   }
+  reading.Commit();
 }

@@ -156,6 +156,10 @@ public:
 protected:
   // The pane made for one print run: the registered hidden pane.
   virtual std::unique_ptr<IZQCorrsPane> CreatePrintPane();
+  // The view's print pane, made on first use and kept while the view
+  // lives (a view made for printing lives for one print run), so that the
+  // reports' counts and pages of every row share one pane; nullptr: none.
+  IZQCorrsPane* PrintPane();
   // Differences mode, after the sort and before the merge: within each run
   // of rows whose sort cells are equal, every open job's row is followed by
   // the compared job's row of the same item (CompareKeys), so that the merge
@@ -175,6 +179,7 @@ private:
   CZQListModel* m_pShown = nullptr;
   IZQListWindow* m_pListWindow = nullptr;
   IZQCorrsPane* m_pCorrsPane = nullptr;
+  std::unique_ptr<IZQCorrsPane> m_pPrintPane;
   bool m_bLayoutReady = false;
   int m_nTimerId = 0;
   bool m_bCompareFill = false;

@@ -35,7 +35,7 @@ bool IsPairedInput(int devType) { return devType == 265 || devType == 2062; }
 constexpr int kPhoneControlType = 268;
 
 std::string AdderAddress(CSetCktAddersSYS& adders, int loopNo, int devAddr) {
-  const uint16_t place = adders.GetAdderOfCkt(static_cast<uint8_t>(loopNo), static_cast<uint16_t>(devAddr));
+  const uint16_t place = adders.GetAdderOfAddress(static_cast<uint8_t>(loopNo), devAddr);
   if (place == CSetCktAddersSYS::NOT_FOUND) return std::string();
   return ZQFormat("%i.%i", place >> 8, place & 0xFF);
 }

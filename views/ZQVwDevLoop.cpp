@@ -3,6 +3,7 @@
 #include "database/recordsets/ZQDevicePoints.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -21,6 +22,7 @@
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/dao/DaoTransaction.h"
 #include "views/ZQCorrsPane.h"
+#include "views/ZQTagLines.h"
 
 namespace {
 
@@ -47,14 +49,8 @@ const ListColumnInfo kColumns[ZQLoopCol::Count] = {
 
 constexpr int kSwitchInputType = 1024;
 constexpr int kRemoteSwitch = 8;
-constexpr int kTagLine = 20;
 
 std::string Str(int id) { return ZQLoadString(id); }
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 bool IsMultiPoint(int devType) { return devType >= 2304 && devType <= 2559; }
 
@@ -212,7 +208,7 @@ namespace {
 
 std::string AdderAddress(CSetCktAddersSYS* adders, int devAddr) {
   if (!adders) return std::to_string(devAddr);
-  const uint16_t found = adders->GetAdderOfCktInLoop(static_cast<uint16_t>(devAddr));
+  const uint16_t found = adders->GetAdderOfAddressInLoop(devAddr);
   if (found == CSetCktAddersSYS::NOT_FOUND) return std::to_string(devAddr);
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }
@@ -257,9 +253,7 @@ std::vector<std::string> CZQVwDevLoop::InputTexts() {
     t[ZQLoopCol::Sens] = SensText(devType, in.m_DaySens);
     if (m_options.autoAftHrs) t[ZQLoopCol::SensB] = SensText(devType, in.m_NightSens);
   }
-  const std::string& tag = in.m_InputCircuitsTag;
-  t[ZQLoopCol::Tag1] = TrimRight(tag.substr(0, kTagLine));
-  if (tag.size() > static_cast<size_t>(kTagLine)) t[ZQLoopCol::Tag2] = TrimRight(tag.substr(kTagLine));
+  std::tie(t[ZQLoopCol::Tag1], t[ZQLoopCol::Tag2]) = ZQSplitTagLines(in.m_InputCircuitsTag);
   return t;
 }
 
@@ -291,9 +285,7 @@ std::vector<std::string> CZQVwDevLoop::OutputTexts() {
   else if (out.m_AuxReset)
     t[ZQLoopCol::F3] = Str(363);
   if (out.m_LEDOff) t[ZQLoopCol::F4] = Str(397);
-  const std::string& tag = out.m_OutputCircuitsTag;
-  t[ZQLoopCol::Tag1] = TrimRight(tag.substr(0, kTagLine));
-  if (tag.size() > static_cast<size_t>(kTagLine)) t[ZQLoopCol::Tag2] = TrimRight(tag.substr(kTagLine));
+  std::tie(t[ZQLoopCol::Tag1], t[ZQLoopCol::Tag2]) = ZQSplitTagLines(out.m_OutputCircuitsTag);
   t[ZQLoopCol::Delay] = std::to_string(out.m_Delay);
   return t;
 }

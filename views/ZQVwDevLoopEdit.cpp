@@ -31,6 +31,7 @@
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQErrorCodes.h"
 #include "views/ZQCorrsPane.h"
+#include "views/ZQTagLines.h"
 #include "views/ZQVwDevLoop.h"
 
 namespace {
@@ -650,7 +651,8 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
       const std::string otherText = item >= 0 ? List().GetText(item, other) : std::string();
       line1 = column == Tag1 ? text : otherText;
       line2 = column == Tag2 ? text : otherText;
-      const std::string tag = TrimRight(ZQFormat("%-20s%-20s", line1.c_str(), line2.c_str()));
+      ZQCheckTagLine(text);
+      const std::string tag = TrimRight(ZQJoinTagLines(line1, line2));
       if (row.output)
         out.m_Tag = tag;
       else

@@ -1,11 +1,11 @@
 #include "app/batch/ZQBatchBuild.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/model/ZQJobDbCheck.h"
 #include "core/ZQAppServices.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQConfigApp.h"
@@ -40,9 +40,7 @@ bool IsFolder(const std::string& path) {
 std::string FailedPreference(const std::string& dbFile) {
   CZQProfile& profile = theApp.GetProfile();
   if (profile.GetString("User", "UserName").empty()) return "User/UserName";
-  std::error_code ec;
-  if (profile.GetString("Database", "DbPath").empty() || !fs::exists(dbFile, ec) || fs::is_directory(dbFile, ec) ||
-      access(dbFile.c_str(), W_OK) != 0)
+  if (profile.GetString("Database", "DbPath").empty() || ZQCheckJobDbFile(dbFile) != ZQJobDbFault::None)
     return "Database/DbPath";
   for (const char* folder : {"BackupPath", "JobFilePath", "BuildFilePath"})
     if (!IsFolder(profile.GetString("Folders", folder))) return std::string("Folders/") + folder;
@@ -118,21 +116,26 @@ int RunBatchBuild(const ZQCommandLine& cl) {
   const std::string dbFile = profile.GetString("Database", "DbPath") + "/" + kZQJobDbName;
   const std::string failed = FailedPreference(dbFile);
   if (!failed.empty()) {
+    // A database that is set but cannot be used is told in words naming the
+    // file, as the window's start-up tells it.
+    if (!profile.GetString("Database", "DbPath").empty())
+      if (const ZQJobDbFault fault = ZQCheckJobDbFile(dbFile); fault != ZQJobDbFault::None)
+        std::fprintf(stderr, "%s\n", ZQJobDbFaultText(fault, dbFile).c_str());
     std::fprintf(stderr, "%s\n(%s: %s)\n", ZQLoadString(139).c_str(), profile.GetPath().c_str(), failed.c_str());
     return ZQ_BATCH_SETUP;
   }
 
   CBatchDatabase main;
   try {
-    main.Db().Open(dbFile);
     CDaoDateTime date;
     int revision = 0;
-    const int version = main.Db().GetDbVersion(&date, &revision);
-    theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, date.Format().c_str());
-    if (version != ZQ_DB_VERSION) {
-      theApp.MessageBox(ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD,
-                                 ZQ_DB_VERSION, version),
-                        ZQ_MB_OK | ZQ_MB_ICONERROR, 204);
+    int version = -1;
+    const ZQJobDbFault fault = ZQOpenJobDb(main.Db(), dbFile, &version, &date, &revision);
+    if (fault == ZQJobDbFault::None || fault == ZQJobDbFault::WrongVersion)
+      theApp.Trace("****** ZQConfig database V%i.%i - %s\n", version, revision, date.Format().c_str());
+    if (fault != ZQJobDbFault::None) {
+      theApp.MessageBox(ZQJobDbFaultText(fault, dbFile, version), ZQ_MB_OK | ZQ_MB_ICONERROR,
+                        fault == ZQJobDbFault::WrongVersion ? 204 : -1);
       return ZQ_BATCH_SETUP;
     }
   } catch (const CDaoException& e) {

@@ -54,7 +54,7 @@ bool CZQAddConvCkt::Add() {
     const uint8_t adderNo = adders.AddAdderCkt(adderType, m_bClassAInputs);
     CSetCktAddersSYS sys;
     sys.OpenLoop(open.jobID, open.versionNo, loopNo, "AdderNo");
-    const int first = sys.GetFirstCktOfAdder(loopNo, adderNo);
+    const int first = sys.GetFirstAddressOfAdder(loopNo, adderNo);
     const int count = sys.GetCktCount();
     CSetSYSDevTypes devType;
     output = devType.FindFirstInt("DevType", sys.m_CktType) && devType.m_Output;

@@ -27,21 +27,6 @@ namespace {
 
 constexpr size_t kHalf = 20;
 
-// The byte length of the first `n` characters of a UTF-8 text.
-size_t PrefixBytes(const std::string& text, size_t n) {
-  size_t i = 0;
-  for (size_t chars = 0; i < text.size() && chars < n; ++chars) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-size_t CharCount(const std::string& text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 struct Entry {
   int loop, address, subAddr;
   std::string line;
@@ -53,7 +38,7 @@ void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, s
     const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
     const int sub = set.GetSubAddr();
     const std::string& text = set.*tag;
-    const size_t cut = PrefixBytes(text, kHalf);
+    const size_t cut = ZQFirstChars(text, kHalf).size();
     const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) + ZQQuoteTagField(text.substr(0, cut)) +
                              ", " + ZQQuoteTagField(text.substr(cut)) + ", " + ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
     entries.push_back({set.*loop, address, sub, line});
@@ -121,8 +106,8 @@ template <class Pred> const Circuit* FindCircuit(const std::vector<Circuit>& cir
 }  // namespace
 
 std::string ZQFitText20(const std::string& text) {
-  const size_t chars = CharCount(text);
-  if (chars >= kHalf) return text.substr(0, PrefixBytes(text, kHalf));
+  const size_t chars = ZQCharCount(text);
+  if (chars >= kHalf) return ZQFirstChars(text, kHalf);
   return text + std::string(kHalf - chars, ' ');
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -177,15 +178,9 @@ bool CZQHolidaysPresenter::Delete(int16_t intervalNo) {
   if (m_checkEditable && !m_checkEditable()) return false;
   if (theApp.MessageBoxId(712, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return false;
   CZQDatabase* db = m_pDb ? m_pDb : theApp.GetDatabase();
-  try {
+  return ZQRunReported([&] {
     CDaoTransaction trans(*db);
     CSetIntervals::DeleteInterval(m_job, m_version, intervalNo, db);
     trans.Commit();
-    return true;
-  } catch (const CZQError& e) {
-    e.ReportError();
-  } catch (const CDaoException& e) {
-    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
-  }
-  return false;
+  });
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
@@ -16,7 +17,6 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQReferenceMap.h"
-#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 #include "products/ZQProductLimits.h"
 #include "resources/ZQErrorCodes.h"
@@ -76,25 +76,13 @@ bool LoopCarriesCircuits(CZQDatabase& db, int16_t jobID, int16_t versionNo, cons
                  .AsInt() > 0;
 }
 
-template <class F> bool RunReported(F&& work) {
-  try {
-    work();
-    return true;
-  } catch (const CZQError& e) {
-    e.ReportError();
-  } catch (const CDaoException& e) {
-    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
-  }
-  return false;
-}
-
 }  // namespace
 
 void CZQJobDoc::OnConvertJob() {
   if (!IsJobOpen()) return;
   const std::optional<ZQConvertResult> dlg = m_pShell->RunConvert();
   if (!dlg) return;
-  if (!RunReported([&] { m_pJob->CheckLimits(dlg->targetSystemType); })) return;
+  if (!ZQRunReported([&] { m_pJob->CheckLimits(dlg->targetSystemType); })) return;
   if (dlg->targetSystemType == 1)
     ConvertToLargeBuild(dlg->comments, dlg->convertedBy);
   else if (dlg->targetSystemType == 0)
@@ -129,7 +117,7 @@ void CZQJobDoc::ConvertToLargeBuild(const std::string& comments, const std::stri
     if (!open.rows.empty()) needLoops = LoopCarriesCircuits(db, job, source, open.rows.back());
   }
   int16_t newVersion = ZQ_NO_VERSION;
-  RunReported([&] {
+  ZQRunReported([&] {
     CDaoTransaction trans(db);
     const int16_t n = db.CreateJobVersion(job, 0, CZQGUID::Null(), comments, convertedBy, source);
     SetConvertedSystem(n, 6, 1);
@@ -185,7 +173,7 @@ void CZQJobDoc::ConvertToCompactBuild(const std::string& comments, const std::st
   CZQDatabase& db = *Db();
   const int16_t job = GetOpenJobID(), source = GetOpenVersionNo();
   int16_t newVersion = ZQ_NO_VERSION;
-  RunReported([&] {
+  ZQRunReported([&] {
     CDaoTransaction trans(db);
     const int16_t n = db.CreateJobVersion(job, 0, CZQGUID::Null(), comments, convertedBy, source);
     SetConvertedSystem(n, 0, 0);

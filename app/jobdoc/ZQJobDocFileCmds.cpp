@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/jobdoc/ZQDevTags.h"
+#include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQFileUtil.h"
@@ -23,26 +24,14 @@
 #include "export/ZQExportJob.h"
 #include "jobmodel/ZQJobArchive.h"
 #include "jobmodel/ZQJobData.h"
-#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/fileio/ZQFileReplacer.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQStringIds.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class F> bool ZQRunReported(F&& work) {
-  try {
-    work();
-    return true;
-  } catch (const CZQError& e) {
-    e.ReportError();
-  } catch (const CDaoException& e) {
-    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
-  }
-  return false;
-}
 
 std::string LowerExtension(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
@@ -124,22 +113,26 @@ bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {
     if (filterIndex < 1 || filterIndex > 5) return false;
     ext = kByFilter[filterIndex - 1];
   }
-  if (ext == "mdb") {
-    if (!ZQDeleteFile(path)) return false;
-    return Db()->ExportJob(job, version, path);
-  }
-  if (ext == "zq7job") {
-    bool written = false;
-    ZQRunReported([&] { written = ZQExportJobArchiveFile(*m_pJobData, job, version, path); });
-    return written;
-  }
   EZQExportFormat format = EZQExportFormat::Json;
   if (ext == "xml") {
     if (filterIndex == 3) format = EZQExportFormat::Xml1;
     else if (filterIndex == 4) format = EZQExportFormat::Xml2;
     else return false;  // an XML name under another filter writes nothing
   }
-  return ZQRunReported([&] { ZQExportJobVersion(job, version, format, path, Db()); });
+  bool exported = false;
+  ZQRunReported([&] {
+    // The new file takes the place of an existing one only once it is
+    // whole: a failed or cancelled export leaves that file as it was.
+    CZQFileReplacer file(path);
+    bool written = true;
+    if (ext == "mdb") written = Db()->ExportJob(job, version, file.GetPath());
+    else if (ext == "zq7job") written = ZQExportJobArchiveFile(*m_pJobData, job, version, file.GetPath());
+    else ZQExportJobVersion(job, version, format, file.GetPath(), Db());
+    if (!written) return;
+    file.Commit();
+    exported = true;
+  });
+  return exported;
 }
 
 void CZQJobDoc::OnExportJob() {
@@ -175,9 +168,14 @@ void CZQJobDoc::OnExtractAllDb() {
   int count = 0;
   for (const auto& [job, version] : latest) {
     const std::string path = (fs::path(folder) / (CZQJobInfo::FormatJobName(job, version) + ".mdb")).string();
-    ZQDeleteFile(path);
-    // A job whose export failed was reported there and is not counted.
-    if (Db()->ExportJob(job, version, path)) ++count;
+    // A job whose export failed was reported there and is not counted; its
+    // file of an earlier extract stays as it was.
+    ZQRunReported([&] {
+      CZQFileReplacer file(path);
+      if (!Db()->ExportJob(job, version, file.GetPath())) return;
+      file.Commit();
+      ++count;
+    });
   }
   theApp.MessageBox(ZQFormat("%i jobs extracted to the folder %s", count, folder.c_str()),
                     ZQ_MB_OK | ZQ_MB_ICONINFORMATION);

@@ -2,6 +2,7 @@
 // Open Job, Edit Job, Delete Job Version and Version History.
 #include "app/jobdoc/ZQJobDoc.h"
 
+#include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
@@ -10,24 +11,9 @@
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
-#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
-
-// Runs `work`; a database or program error is reported. True when it ran
-// through.
-template <class F> bool ZQRunReported(F&& work) {
-  try {
-    work();
-    return true;
-  } catch (const CZQError& e) {
-    e.ReportError();
-  } catch (const CDaoException& e) {
-    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
-  }
-  return false;
-}
 
 bool LoopExists(CZQDatabase& db, int16_t jobID, int16_t versionNo, int loopNo) {
   return db.GetValue("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = ? AND [VersionNo] = ? AND [LoopNo] = ?",

@@ -6,23 +6,13 @@
 #include "core/ZQStrings.h"
 #include "core/ZQTimeStamp.h"
 #include "core/ZQTrace.h"
-#include "database/recordsets/SetSYSModels.h"
 #include "database/recordsets/SetSYSProdBrand.h"
+#include "link/ZQJobDataTransfer.h"
 #include "link/ZQLink.h"
 
 namespace {
 
 constexpr uint8_t kNoModel = 255;
-
-class CHardware : public IZQPanelHardware {
-public:
-  explicit CHardware(const CZQSCUHWInfo& hw) : m_hw(hw) {}
-  bool HasDialer() const override { return m_hw.HasDialer() != 0; }
-  bool HasDisplayFrames() const override { return m_hw.HasDisplayFrames() != 0; }
-
-private:
-  const CZQSCUHWInfo& m_hw;
-};
 
 std::string StampText(int32_t value) {
   const CZQTimeStamp t(value);
@@ -54,11 +44,8 @@ void CZQPanelInfoPresenter::Load() {
   const CZQSCUConfigInfo& config = m_link.GetConfigInfo();
   m_texts.jobName = config.GetJobName();
   m_texts.version = ZQFormat("%i", config.GetVersionNo());
-  CSetSYSModels models(theApp.GetDatabase());
-  CHardware hw(m_link.GetHWInfo());
-  const uint8_t model = models.GetModel(static_cast<uint8_t>(product), static_cast<uint8_t>(m_link.GetSystemType()),
-                                        brand, &hw);
-  m_texts.model = model == kNoModel ? ZQLoadString(380) : models.m_Tag;
+  const uint8_t model = CZQJobDataTransfer::PanelModel(product, m_link.GetSystemType(), m_link.GetHWInfo());
+  m_texts.model = model == kNoModel ? ZQLoadString(380) : CZQJobDataTransfer::ModelTag(model);
   if (m_link.GetHWInfo().HasHazardSupport()) m_texts.model += " RCU";
   m_texts.configuredBy = ZQLoadField(502, config.GetRazodozudeziType());
   if (product >= 3 && product <= 6) {

@@ -23,6 +23,7 @@
 #include "app/wx/ZQFirmwareCommands.h"
 #include "app/wx/ZQDlgSmallJob.h"
 #include "app/jobdoc/ZQJobDoc.h"
+#include "jobmodel/ZQJobData.h"
 #include "app/wx/ZQJobDocWxShell.h"
 #include "app/wx/ZQMainFrame.h"
 #include "corrpages/ZQCorrLinkedItems.h"
@@ -262,6 +263,9 @@ CZQJobDoc* CZQGuiApp::CreateJobDocument() {
     m_pDoc = std::make_unique<CZQJobDoc>();
     m_pDocShell = std::make_unique<CZQJobDocWxShell>(*m_pDoc);
     m_pDoc->SetShell(m_pDocShell.get());
+    // The builds of Export Job, Validate and Send show their warnings in the
+    // warnings dialog on the main window.
+    m_pDoc->GetJobData().SetWarningsPrompt(&GetWarningsPrompt());
     m_pDocShell->m_linkUp = [this] { return m_pPanel->GetLink().GetLinkStatus() != 0; };
     m_pDocShell->m_link = [this]() -> CZQLink* { return &m_pPanel->GetLink(); };
     SetDocumentState(m_pDoc.get());

@@ -114,7 +114,7 @@ uint8_t CSetCktAdders::AddAdderCkt(uint8_t adderType, bool classAInputs) {
   const uint8_t adderNo = AddAdder(adderType);
   CSetCktAddersSYS adders(db);
   adders.OpenLoop(m_nFilterJobID, m_nFilterVersionNo, loopNo, "AdderNo");
-  const uint16_t first = adders.GetFirstCktOfAdder(loopNo, adderNo);
+  const int first = adders.GetFirstAddressOfAdder(loopNo, adderNo);
 
   if (kind->output) {
     CSetOutputCircuits outputs(db);
@@ -140,7 +140,7 @@ void CSetCktAdders::DeleteAdder(int16_t jobID, int16_t versionNo, uint8_t loopNo
 
   CSetCktAddersSYS adders(db);
   adders.OpenLoop(jobID, versionNo, loopNo, "AdderNo");
-  const uint16_t first = adders.GetFirstCktOfAdder(loopNo, adderNo);
+  const int first = adders.GetFirstAddressOfAdder(loopNo, adderNo);
   if (first == CSetCktAddersSYS::NOT_FOUND) return;
   const int count = adders.GetCktCount();
   const int last = first + count - 1;

@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevTypes.h"
 
 CSetCktAddersSYS::CSetCktAddersSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -42,7 +43,39 @@ int CSetCktAddersSYS::GetCktCount() {
   return count;
 }
 
+int CSetCktAddersSYS::GetAddressBase() {
+  if (m_nBaseDevType != m_DevType) {
+    CSetSYSDevTypes types(GetZQDatabase());
+    m_nBase = types.FindFirstInt("DevType", m_DevType) ? types.m_MinAddress : 0;
+    m_nBaseDevType = m_DevType;
+  }
+  return m_nBase;
+}
+
 uint16_t CSetCktAddersSYS::GetAdderOfCkt(uint8_t loopNo, uint16_t position) {
+  const uint16_t found = AdderAt(loopNo, position);
+  if (found == NOT_FOUND) ZQVERIFY_FAILED();
+  return found;
+}
+
+uint16_t CSetCktAddersSYS::GetAdderOfAddress(uint8_t loopNo, int devAddr) {
+  // The base is that of adder 0: the positions of a loop run on from it.
+  uint16_t found = NOT_FOUND;
+  if (FindFirstInt("LoopNo", loopNo, "AdderNo", 0)) found = AdderAt(loopNo, devAddr - GetAddressBase());
+  if (found == NOT_FOUND) ZQVERIFY_FAILED();
+  return found;
+}
+
+uint16_t CSetCktAddersSYS::GetAdderOfAddressInLoop(int devAddr) { return GetAdderOfAddress(m_nFilterLoopNo, devAddr); }
+
+int CSetCktAddersSYS::GetFirstAddressOfAdder(uint8_t loopNo, uint8_t adderNo) {
+  const int base = FindFirstInt("LoopNo", loopNo, "AdderNo", 0) ? GetAddressBase() : 0;
+  const uint16_t first = GetFirstCktOfAdder(loopNo, adderNo);  // leaves the set on the adder
+  return first == NOT_FOUND ? NOT_FOUND : base + first;
+}
+
+uint16_t CSetCktAddersSYS::AdderAt(uint8_t loopNo, int position) {
+  if (position < 0) return NOT_FOUND;
   int start = 0;
   for (int adderNo = 0; FindFirstInt("LoopNo", loopNo, "AdderNo", adderNo); ++adderNo) {
     const int count = GetCktCount();
@@ -50,7 +83,6 @@ uint16_t CSetCktAddersSYS::GetAdderOfCkt(uint8_t loopNo, uint16_t position) {
     start += count;
     if (adderNo == 255) break;
   }
-  ZQVERIFY_FAILED();
   return NOT_FOUND;
 }
 

@@ -1,7 +1,12 @@
 // The circuit adders with their adder and device types: the join of
-// [CktAdders], [SYSDevTypes] and [SYSIOAdderTypes]. The circuits of an adder
-// occupy consecutive device addresses of its loop, after those of the adders
-// before it.
+// [CktAdders], [SYSDevTypes] and [SYSIOAdderTypes]. The circuits of a
+// hardwired loop have positions 0, 1, 2 ... in the order of their adders: an
+// adder's circuits follow those of the adders before it. A circuit's device
+// address is its position counted from the lowest address of the adder
+// circuit types ([SYSDevTypes].[MinAddress], read on the loop's adder 0); the
+// panel tables, the reference rows and the stored jobs all count that way, so
+// every address of a hardwired circuit is turned into a position, and back,
+// here and nowhere else.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +34,12 @@ public:
   // adders before it); leaves the set on the adder. NOT_FOUND (and an
   // internal error) when the adder is missing.
   uint16_t GetFirstCktOfAdder(uint8_t loopNo, uint8_t adderNo);
+  // The same in device addresses: the adder that holds the circuit at a
+  // device address (NOT_FOUND and an internal error outside the adders), and
+  // the device address of an adder's first circuit (left on the adder).
+  uint16_t GetAdderOfAddress(uint8_t loopNo, int devAddr);
+  uint16_t GetAdderOfAddressInLoop(int devAddr);
+  int GetFirstAddressOfAdder(uint8_t loopNo, uint8_t adderNo);
   // The number of circuits of the current adder: its type's count, halved for
   // an input adder (type 1) when the version's inputs are class A.
   int GetCktCount();
@@ -36,9 +47,16 @@ public:
 private:
   // Whether the set's job version has class-A inputs ([Options].[ClassAIpts]).
   bool IsClassAVersion();
+  // The device address of position 0 on a loop, read on its adder 0 (the set
+  // standing on it): the lowest address of the type of that adder's circuits.
+  int GetAddressBase();
+  // The adder at a position; a negative position gives NOT_FOUND.
+  uint16_t AdderAt(uint8_t loopNo, int position);
   int m_nClassA = -1;  // -1: not read yet
   int16_t m_nClassAJobID = 0;      // the version m_nClassA was read for
   int16_t m_nClassAVersionNo = 0;
+  int16_t m_nBaseDevType = -1;  // the device type m_nBase was read for
+  int m_nBase = 0;
 
 public:
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ZQConvert.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetLedCkts.h"
 #include "database/recordsets/SetLedLookup.h"
@@ -24,16 +25,6 @@ constexpr uint8_t kLedTypeIndicator = 83;
 constexpr int16_t kDevTypeSwitchInput = 1024;
 // The LED groups of a switch input take at most this many characters of a tag.
 constexpr size_t kLedTagLength = 20;
-
-// The first `count` characters of a UTF-8 text.
-std::string LeftChars(const std::string& text, size_t count) {
-  size_t pos = 0;
-  for (size_t chars = 0; pos < text.size() && chars < count; ++chars) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-  }
-  return text.substr(0, pos);
-}
 
 }  // namespace
 
@@ -138,7 +129,7 @@ void CSetSwInputs::SetTag(uint8_t frameType, uint8_t frameNo, uint8_t switchNo, 
   ZQASSERT_CPUKEY(*this);
   if (!FindFirstInt("FrameNo", frameNo, "SwitchNo", switchNo)) return;
   const int16_t iptCkt = m_IptCkt;
-  const std::string ledTag = LeftChars(tag, kLedTagLength);
+  const std::string ledTag = ZQFirstChars(tag, kLedTagLength);
   CSetLedLookup leds(GetZQDatabase());
   leds.OpenCPU(m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo);
   for (uint8_t i = 0; i < 2; ++i) {

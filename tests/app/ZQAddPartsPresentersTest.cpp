@@ -8,16 +8,12 @@
 #include <string>
 
 #include "app/jobdoc/ZQAddPartsPresenters.h"
-#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "products/ZQProductLimits.h"
-#include "jobmodel/ZQClipboard.h"
 #include "resources/ZQErrorCodes.h"
-#include "tests/app/ZQJobDocTestUtil.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/app/ZQJobDocFixture.h"
 
 namespace {
 
@@ -28,18 +24,11 @@ public:
   void Accept(CSetVisitor&) override {}
 };
 
-struct AddPartsTest : ::testing::Test {
+struct AddPartsTest : ::testing::Test, CZQJobDocFixture {
   AddPartsTest() {
     Exec("UPDATE JobVersions SET Status = 0");
   }
 
-  void Open(int16_t job, int16_t version) {
-    doc.SetActiveJob(job, version);
-    doc.SetWriteProtected(false);
-    doc.RefreshAll();
-  }
-  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
-  long long Count(const std::string& sql) { return copy.Count(sql); }
   long long CpuCount(int job, int cpuType) {
     return Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = " + std::to_string(job) +
                  " AND VersionNo = 1 AND CPUType = " + std::to_string(cpuType));
@@ -54,13 +43,6 @@ struct AddPartsTest : ::testing::Test {
     ADD_FAILURE() << "no entry for CPU type " << cpuType;
     return -1;
   }
-
-  CZQDbTestCopy copy;
-  CZQInstalledPrompt prompt;
-  CZQTestDocShell shell;
-  CZQMemDataObject clipboard;
-  CZQJobDoc doc{&shell};
-  CZQJobNodeTree tree{doc, &clipboard};
 };
 
 TEST_F(AddPartsTest, AnnunciatorListsTheProductsTypesAndTheFieldTestsRunInOrder) {

@@ -1,15 +1,19 @@
 // "/b JOB,VERSION" as a process without a display: the C-source file of
 // every sample job version, and the exit codes of a missing version, a
-// missing build folder and a database of another version.
+// missing build folder and a job database that cannot be used.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -141,6 +145,50 @@ TEST_F(BatchBuild, DatabaseOfAnotherVersionExitsWith204) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("The database is incompatible with this version of Config."), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Actual DB V153"), std::string::npos) << r.err;
+}
+
+// A job database that cannot be used is told as start-up tells it: in words
+// that name the file, never with the engine's text; exit code 1, no file.
+TEST_F(BatchBuild, AJobDatabaseThatCannotBeUsedIsToldInWordsThatNameIt) {
+  struct Case {
+    const char* name;
+    std::function<void(CZQJobFixture&)> spoil;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"missing", [](CZQJobFixture& fx) { std::filesystem::remove(fx.Path()); }, "does not exist"},
+      {"a folder in its place",
+       [](CZQJobFixture& fx) {
+         std::filesystem::remove(fx.Path());
+         std::filesystem::create_directories(fx.Path());
+       },
+       "does not exist"},
+      {"read-only", [](CZQJobFixture& fx) { ::chmod(fx.Path().c_str(), 0444); }, "cannot be written"},
+      {"a text file",
+       [](CZQJobFixture& fx) { std::ofstream(fx.Path()) << "these are not the rows you are looking for\n"; },
+       "is not a job database"},
+      {"an empty file", [](CZQJobFixture& fx) { std::ofstream(fx.Path()).flush(); }, "is not a job database"},
+      {"a database without the version table",
+       [](CZQJobFixture& fx) {
+         fx.Db().Exec("DROP TABLE SYSDBVersion");
+         fx.CloseDb();
+       },
+       "is not a job database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQJobFixture fx;
+    fx.CloseDb();
+    c.spoil(fx);
+    theApp.GetProfile().WriteString("Database", "DbPath", fx.Folder());
+    const SRun r = RunProgram("/b 1,1");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(fx.Path()), std::string::npos) << r.err;
+    for (const char* engine : {"SELECT", "sqlite", "SQLite", "pragma", "PRAGMA", "3049", "not a database"})
+      EXPECT_EQ(r.err.find(engine), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(m_build.File("Job1-01.c")));
+  }
 }
 
 }  // namespace

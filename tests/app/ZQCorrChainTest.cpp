@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/addcorrs/ZQAddCorrsPresenter.h"
-#include "app/jobdoc/ZQJobNodeTree.h"
 #include "app/jobdoc/ZQLinkedItems.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
@@ -24,15 +23,12 @@
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "database/recordsets/ZQReferenceMap.h"
-#include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/ui/ZQCmdIds.h"
-#include "tests/app/ZQJobDocTestUtil.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/app/ZQJobDocFixture.h"
 #include "views/ZQVwBaseList.h"
 #include "views/ZQVwCustomMessages.h"
 #include "views/ZQVwDevLoop.h"
@@ -126,7 +122,7 @@ const SChainCase kCases[] = {
 
 void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
 
-class CorrChainTest : public ::testing::TestWithParam<SChainCase> {
+class CorrChainTest : public ::testing::TestWithParam<SChainCase>, public CZQJobDocFixture {
 public:
   CorrChainTest() {
     // An LCD annunciator at CPU 33 with a 96-LED frame whose first item is a
@@ -145,16 +141,12 @@ public:
     Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 0, 29), "
          "(2, 1, 33, 1, 1, 30)");
     Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 5, 0)");
-    doc.SetActiveJob(2, 1);
-    doc.RefreshAll();
-    doc.SetWriteProtected(false);
+    Open(2, 1);
     CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
   }
   ~CorrChainTest() override {
     CZQVwCorrs::SetAddDialogMaker(nullptr);
   }
-  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
-  long long Count(const std::string& sql) { return copy.Count(sql); }
   Numbers Query(const std::string& sql) {
     Numbers numbers;
     CDaoRecordset set(&copy.Db());
@@ -179,13 +171,6 @@ public:
     std::sort(numbers.begin(), numbers.end());
     return numbers;
   }
-
-  CZQDbTestCopy copy;
-  CZQInstalledPrompt prompt;
-  CZQTestDocShell shell;
-  CZQMemDataObject clipboard;
-  CZQJobDoc doc{&shell};
-  CZQJobNodeTree tree{doc, &clipboard};
 };
 
 TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {

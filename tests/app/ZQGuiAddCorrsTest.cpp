@@ -149,9 +149,13 @@ TEST_F(AddCorrsGuiTest, ADoubleClickAndTheAddButtonCorrelateTheClickedCandidate)
   EXPECT_EQ(IOCorrs(4), 1);
   EXPECT_EQ(m_env.Value("SELECT MIN(IptCkt) " + inputs), 2);
   EXPECT_EQ(dlg->Sheet().GetExclusionList(0), "2");
+  // Circuit 2 has left the candidates; row 1 is circuit 3 now.
+  list = dlg->GetList(0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetItemCount(), 8);
+  EXPECT_EQ(list->GetItemText(1).ToStdString(), "3");
 
-  // Row 0 (circuit 1; the test page keeps listing every circuit) chosen
-  // with a click, then "&Add".
+  // Row 0 (circuit 1) chosen with a click, then "&Add".
   sim.MouseMove(rowPoint(0));
   ZQPump(3);
   sim.MouseClick();

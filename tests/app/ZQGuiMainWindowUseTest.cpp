@@ -16,17 +16,20 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/wx/ZQDlgJobDialogs.h"
+#include "app/wx/ZQDlgWarningsList.h"
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiJobWindow.h"
@@ -65,6 +68,15 @@ protected:
   void Key(int key, int modifiers = wxMOD_NONE) {
     m_sim.Char(key, modifiers);
     ZQPump(8);
+  }
+  // Ctrl+E, Export Job, typed with the focus and the pointer in the job tree.
+  void PressExportOverTheTree() {
+    m_frame->Raise();
+    Tree()->SetFocus();
+    m_sim.MouseMove(Tree()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+    ZQPump(3);
+    Key('E', wxMOD_CONTROL);
+    ZQPump(10);
   }
   void ClickAt(const wxPoint& screen) {
     m_sim.MouseMove(screen);
@@ -289,12 +301,7 @@ TEST_F(MainWindowUseTest, ExportTakesTheChosenTypesExtensionAndTellsWhereTheFile
     }
   });
   user.Start(200);
-  m_frame->Raise();
-  Tree()->SetFocus();
-  m_sim.MouseMove(Tree()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
-  ZQPump(3);
-  Key('E', wxMOD_CONTROL);
-  ZQPump(10);
+  PressExportOverTheTree();
   user.Stop();
   ASSERT_EQ(names.size(), 2u) << "the chooser did not open or did not close";
   EXPECT_EQ(names[0], "Job2-01.zq7job");
@@ -309,6 +316,39 @@ TEST_F(MainWindowUseTest, ExportTakesTheChosenTypesExtensionAndTellsWhereTheFile
   EXPECT_EQ(text.str().find("DeviceConfigurations"), std::string::npos);
   EXPECT_EQ(StatusText(), "Job2-01 exported to " + path);
   ZQScreenshot(m_frame, "export-status");
+}
+
+// Ctrl+E over an archive of the same name, for a version whose build warns:
+// the warnings dialog comes up on the main window before anything is
+// written, and Cancel there leaves the earlier archive as it was.
+TEST_F(MainWindowUseTest, CancelAtTheExportWarningsKeepsTheFileOfTheSameName) {
+  // Inputs that nothing correlates: one warning each.
+  m_db.Execute("DELETE FROM [IOCorrs] WHERE [JobID] = 2 AND [VersionNo] = 1");
+  m_db.Execute("DELETE FROM [IptOptZnCorrs] WHERE [JobID] = 2 AND [VersionNo] = 1");
+  CZQTempDir dir;
+  const std::string path = dir.File("Job2-01.zq7job");
+  const std::string kept = "the archive of last week\n";
+  std::ofstream(path, std::ios::binary) << kept;
+  CZQChooserScript chooser([&](const ZQChooserRequest&) { return std::optional<std::string>(path); });
+  CZQModalScript script;
+  bool warned = false;
+  script.Expect([&](wxDialog* d) -> int {
+    warned = dynamic_cast<CZQDlgWarningsList*>(d) != nullptr;
+    d->Show();
+    ZQPump(3);
+    ZQScreenshot(d, "export-warnings");
+    d->Hide();
+    return wxID_CANCEL;
+  });
+  PressExportOverTheTree();
+  EXPECT_TRUE(warned) << "no warnings dialog";
+  EXPECT_EQ(script.Pending(), 0u);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), kept);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(StatusText(), "Job2-01 was not exported.");
 }
 
 // Validate Job chosen in the Job menu (the menu's own event): the status

@@ -3,6 +3,8 @@
 // (question 811 the second time), and the folder and print commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,10 +12,16 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
+#include "database/archive/ZQArchFileJob.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQJobFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +96,136 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
   EXPECT_EQ(shell.fileRequests[0].title, ZQLoadString(137));
   EXPECT_EQ(shell.fileRequests[0].filter, ZQJobDocExportFilter());
   EXPECT_TRUE(fs::exists(out.File("Job3-02.zq7job")));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The names in a folder, in order.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The warnings dialog of the job data's builds, answered by the test.
+struct SScriptedWarnings : IZQWarningsPrompt {
+  int ShowWarnings(const CZQWarningsListModel&) override {
+    ++asked;
+    return answer;
+  }
+  int answer = ZQ_IDCANCEL;
+  int asked = 0;
+};
+
+// Export Job over a file of the same name: the new file takes its place only
+// once it is whole. A Cancel at the warnings dialog, a writer that fails and
+// a name that cannot be replaced leave the file there byte for byte, and
+// nothing of the new file beside it; a name taken by a folder is refused
+// before the version is built.
+TEST_F(FileCmdsTest, ExportReplacesAFileOfTheSameNameOnlyWhenItSucceeds) {
+  // Job 1's inputs correlate to nothing: its build for an archive warns.
+  copy.Db().Execute("DELETE FROM [IOCorrs] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  copy.Db().Execute("DELETE FROM [IptOptZnCorrs] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  SScriptedWarnings warnings;
+  doc.GetJobData().SetWarningsPrompt(&warnings);
+  const std::string kept = "the export of last week\n";
+  enum EFault { kNone, kCancelAtWarnings, kWriterFails, kFolderAtName };
+  const struct {
+    const char* name;
+    int filter;
+    EFault fault;
+    const char* starts;  // the new file's first bytes
+  } rows[] = {
+      {"Job1-01.zq7job", 1, kCancelAtWarnings, nullptr},
+      {"Job1-01.zq7job", 1, kFolderAtName, nullptr},
+      {"Job1-01.zq7job", 1, kNone, nullptr},
+      {"Job1-01.mdb", 2, kWriterFails, nullptr},
+      {"Job1-01.mdb", 2, kFolderAtName, nullptr},
+      {"Job1-01.mdb", 2, kNone, "SQLite format 3"},
+      {"Job1-01.xml", 3, kWriterFails, nullptr},  // the first dialect has no type for its 2326
+      {"Job1-01.xml", 4, kNone, "<?xml"},
+      {"Job1-01.json", 5, kFolderAtName, nullptr},
+      {"Job1-01.json", 5, kNone, "{"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.name) + ", fault " + std::to_string(r.fault));
+    fs::remove_all(out.Path());
+    fs::create_directories(out.Path());
+    const std::string path = out.File(r.name);
+    if (r.fault == kFolderAtName) {
+      fs::create_directories(path + "/kept");
+      WriteFile(path + "/kept/file", kept);
+    } else {
+      WriteFile(path, kept);
+    }
+    warnings = SScriptedWarnings();
+    warnings.answer = r.fault == kCancelAtWarnings ? ZQ_IDCANCEL : ZQ_IDOK;
+    bool hookRan = false;
+    copy.Db().SetMaintenanceHook([&](const char* step) {
+      if (r.fault == kWriterFails && std::string(step) == "export.imported") {
+        hookRan = true;
+        throw CZQError(13, "test", "injected failure");
+      }
+    });
+    ZQTestPrompt().Clear();
+    shell.file = ZQFileChoice{path, r.filter};
+    EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
+    copy.Db().SetMaintenanceHook(nullptr);
+
+    std::vector<std::string> shown;
+    for (const auto& m : ZQTestPrompt().GetShown()) shown.push_back(m.text);
+    EXPECT_EQ(FolderNames(out.Path()), std::vector<std::string>{r.name});
+    switch (r.fault) {
+      case kNone:
+        EXPECT_EQ(shown, std::vector<std::string>{});
+        ASSERT_TRUE(fs::is_regular_file(path));
+        if (r.starts) {
+          EXPECT_EQ(ReadFile(path).rfind(r.starts, 0), 0u);
+        }
+        if (r.filter == 1) {
+          // The archive is of the version the user has open.
+          CZQArchFileJob archive;
+          ASSERT_EQ(archive.Open(path), 1);
+          archive.GetEntry(0);
+          const std::string guid =
+              copy.Db().GetValue("SELECT [VersionGUID] FROM [JobVersions] WHERE [JobID] = 1 AND [VersionNo] = 1").AsText();
+          EXPECT_EQ(archive.GetJobIndex().GetVersionGUID(), CZQGUID(guid, true));
+        }
+        if (r.filter == 2) {
+          // The job database written holds the version the user has open.
+          CZQSqliteDb written(path, true);
+          EXPECT_EQ(written.Rows("SELECT [JobID], [VersionNo] FROM [JobVersions]"),
+                    (std::vector<std::vector<std::string>>{{"1", "1"}}));
+        }
+        break;
+      case kCancelAtWarnings:
+        EXPECT_EQ(warnings.asked, 1);
+        EXPECT_EQ(ReadFile(path), kept);
+        break;
+      case kWriterFails:
+        EXPECT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+        EXPECT_EQ(ReadFile(path), kept);
+        break;
+      case kFolderAtName:
+        // Refused where the old file would have been deleted, before the
+        // version is built or asked about.
+        EXPECT_EQ(warnings.asked, 0);
+        EXPECT_EQ(shown, std::vector<std::string>{CZQErrWinAPI(ZQERR_DELETE_FAILED, path, EISDIR).GetErrorMessage()});
+        EXPECT_EQ(ReadFile(path + "/kept/file"), kept);
+        break;
+    }
+    EXPECT_EQ(hookRan, r.fault == kWriterFails && r.filter == 2);
+  }
 }
 
 // The document opens only jobs of the product types the program was started
@@ -314,6 +452,49 @@ TEST_F(FileCmdsTest, ExtractAllCountsOnlyTheJobsItWrote) {
   EXPECT_TRUE(fs::exists(out.File("Job3-02.mdb") + "/kept"));
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
             ZQFormat("%lld jobs extracted to the folder %s", written, out.Path().c_str()));
+}
+
+// Extract All Db over the files of an earlier extract: an export that fails
+// leaves its job's file as it was; one that succeeds replaces it.
+TEST_F(FileCmdsTest, ExtractAllReplacesAFileOnlyWithAWholeExport) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  std::vector<std::string> names;
+  {
+    CZQSqliteDb db(copy.JobDbPath(), true);
+    for (const auto& row : db.Rows("SELECT [JobID], max([VersionNo]) FROM [JobVersions] GROUP BY [JobID]"))
+      names.push_back(CZQJobInfo::FormatJobName(static_cast<int16_t>(std::stoi(row[0])),
+                                                static_cast<int16_t>(std::stoi(row[1]))) + ".mdb");
+  }
+  ASSERT_GT(names.size(), 1u);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) WriteFile(out.File(name), "extracted last week: " + name);
+  for (bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "failing" : "succeeding");
+    int exports = 0;
+    copy.Db().SetMaintenanceHook([&](const char* step) {
+      if (std::string(step) != "export.imported") return;
+      ++exports;
+      if (fails) throw CZQError(13, "test", "injected failure");
+    });
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc.OnExtractAllDb();
+    copy.Db().SetMaintenanceHook(nullptr);
+    EXPECT_EQ(exports, static_cast<int>(names.size()));
+    EXPECT_EQ(FolderNames(out.Path()), names);
+    for (const std::string& name : names) {
+      const std::string bytes = ReadFile(out.File(name));
+      if (fails) {
+        EXPECT_EQ(bytes, "extracted last week: " + name);
+      } else {
+        EXPECT_EQ(bytes.rfind("SQLite format 3", 0), 0u) << name;
+      }
+    }
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+              ZQFormat("%i jobs extracted to the folder %s", fails ? 0 : static_cast<int>(names.size()),
+                       out.Path().c_str()));
+  }
 }
 
 TEST_F(FileCmdsTest, FolderAndPrintCommandsGoToTheShell) {

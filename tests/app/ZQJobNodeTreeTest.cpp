@@ -17,9 +17,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
-#include "tests/app/ZQJobDocTestUtil.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/support/ZQTestEnv.h"
+#include "tests/app/ZQJobDocFixture.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw6400Annun.h"
 #include "views/ZQVwCustomMessages.h"
@@ -38,7 +36,7 @@ const Lines kJob2 = {
     "  Dialer [4]",                 "Common System Status [4]", "Input Summary [4]",
     "Output Summary [4]"};
 
-struct JobNodeTreeTest : ::testing::Test {
+struct JobNodeTreeTest : ::testing::Test, CZQJobDocFixture {
   JobNodeTreeTest() {
     doc.SetActiveJob(2, 1);
     doc.RefreshAll();
@@ -47,16 +45,6 @@ struct JobNodeTreeTest : ::testing::Test {
     EXPECT_NE(tree.GetModel(), nullptr);
     return *tree.GetModel();
   }
-  // The first item with the text, at any depth.
-  IZQTreeSink::Item Find(const std::string& text, IZQTreeSink::Item parent = nullptr) {
-    CZQTreeModel& m = Model();
-    for (IZQTreeSink::Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetText(item) == text) return item;
-      if (IZQTreeSink::Item found = Find(text, item)) return found;
-    }
-    return nullptr;
-  }
-  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
   // The CPU numbers of the nodes below an item.
   std::vector<int> ChildCPUs(IZQTreeSink::Item parent) {
     std::vector<int> cpus;
@@ -64,12 +52,6 @@ struct JobNodeTreeTest : ::testing::Test {
       cpus.push_back(Model().GetNode(item)->GetCPUNo());
     return cpus;
   }
-
-  CZQDbTestCopy copy;
-  CZQTestDocShell shell;
-  CZQMemDataObject clipboard;
-  CZQJobDoc doc{&shell};
-  CZQJobNodeTree tree{doc, &clipboard};
 };
 
 TEST_F(JobNodeTreeTest, OpeningSampleJob2BuildsItsTreeUnderTheDocumentsRoot) {
@@ -150,10 +132,10 @@ TEST_F(JobNodeTreeTest, APasteIntoALockedVersionIsRefusedByTheDocument) {
   ASSERT_NE(annun, nullptr);
   const int64_t before = copy.Db().GetValue("SELECT COUNT(*) FROM [Messages] WHERE [JobID] = 2").AsInt();
   CZQNodeCustomMessages target(annun->GetCPUNo(), false);
-  const size_t shown = ZQTestPrompt().GetShown().size();
+  const size_t shown = prompt.GetShown().size();
   target.PasteDataMessages({0}, ZQ_PASTE_COPY);
-  ASSERT_EQ(ZQTestPrompt().GetShown().size(), shown + 1);
-  EXPECT_EQ(ZQTestPrompt().GetShown().back().stringId, 178);
+  ASSERT_EQ(prompt.GetShown().size(), shown + 1);
+  EXPECT_EQ(prompt.GetShown().back().stringId, 178);
   EXPECT_EQ(copy.Db().GetValue("SELECT COUNT(*) FROM [Messages] WHERE [JobID] = 2").AsInt(), before);
 }
 
@@ -209,10 +191,10 @@ TEST_F(JobNodeTreeTest, DroppedTreeNodesReachTheNodePasteOnlyFromThisVersion) {
   tree.UpdateAllViews(ZQ_HINT_NODE_REMOVED, annun);
   CZQMemDataObject stale;
   stale.SetData(ZQ_CF_TREE_NODE, CZQOleDataSource::SetOleData({gone}, ours));
-  const size_t shown = ZQTestPrompt().GetShown().size();
+  const size_t shown = prompt.GetShown().size();
   EXPECT_EQ(tree.Drop(details, stale, ZQ_PASTE_COPY), ZQ_DROP_NONE);
   EXPECT_EQ(pastes.size(), 1u);
-  EXPECT_GT(ZQTestPrompt().GetShown().size(), shown);
+  EXPECT_GT(prompt.GetShown().size(), shown);
 
   tree.m_pasteNodes = nullptr;
   EXPECT_EQ(tree.GetDropEffect(details, data, false, true), ZQ_DROP_NONE);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/jobdoc/ZQJobNodeTree.h"
 #include "app/jobdoc/ZQJobTreeCmds.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQClipboard.h"
@@ -17,10 +16,8 @@
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
-#include "tests/app/ZQJobDocTestUtil.h"
-#include "tests/database/ZQDbTestUtil.h"
 #include "resources/ZQErrorCodes.h"
-#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/app/ZQJobDocFixture.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQVwBaseList.h"
 
@@ -73,25 +70,12 @@ public:
   }
 };
 
-struct JobTreeCmdsTest : ::testing::Test {
+struct JobTreeCmdsTest : ::testing::Test, CZQJobDocFixture {
   JobTreeCmdsTest() {
     // Sample job 1 has been sent to a panel; here it may be changed.
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
   }
 
-  void Open(int16_t job, int16_t version) {
-    doc.SetActiveJob(job, version);
-    doc.SetWriteProtected(false);
-    doc.RefreshAll();
-  }
-  Item Find(const std::string& text, Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetText(item) == text) return item;
-      if (Item found = Find(text, item)) return found;
-    }
-    return nullptr;
-  }
   template <class T>
   Item FindKind(Item parent = nullptr) {
     CZQTreeModel& m = *tree.GetModel();
@@ -102,19 +86,11 @@ struct JobTreeCmdsTest : ::testing::Test {
     return nullptr;
   }
   CZQNodeBase* Node(Item item) { return tree.GetModel()->GetNode(item); }
-  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
-  long long Count(const std::string& sql) { return copy.Count(sql); }
   // Puts a tree node on the clipboard (format 16), as Copy in the tree does.
   void CopyNode(CZQNodeBase* node) {
     ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_TREE_NODE, {node->GetId()}, node));
   }
 
-  CZQDbTestCopy copy;
-  CZQInstalledPrompt prompt;
-  CZQTestDocShell shell;
-  CZQMemDataObject clipboard;
-  CZQJobDoc doc{&shell};
-  CZQJobNodeTree tree{doc, &clipboard};
   CTestDialogs dialogs;
   CZQJobTreeCmds cmds{tree, dialogs};
 };

@@ -23,8 +23,7 @@
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
-#include "tests/app/ZQJobDocTestUtil.h"
-#include "tests/database/ZQDbTestUtil.h"
+#include "tests/app/ZQJobDocFixture.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ private:
   SProgressLog& m_log;
 };
 
-struct JobTreeDiffTest : ::testing::Test {
+struct JobTreeDiffTest : ::testing::Test, CZQJobDocFixture {
   JobTreeDiffTest() { theApp.SetWindowFactory(&factory); }
   ~JobTreeDiffTest() override { theApp.SetWindowFactory(nullptr); }
 
@@ -94,23 +93,9 @@ struct JobTreeDiffTest : ::testing::Test {
     if (tree.GetModel()) DumpItems(*tree.GetModel(), nullptr, 0, out);
     return out;
   }
-  Item Find(const std::string& text, Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetText(item) == text) return item;
-      if (Item found = Find(text, item)) return found;
-    }
-    return nullptr;
-  }
-  void Exec(const std::string& sql) { copy.Db().Execute(sql); }
 
-  CZQDbTestCopy copy;
   SProgressLog log;
   CLogFactory factory{log};
-  CZQTestDocShell shell;
-  CZQMemDataObject clipboard;
-  CZQJobDoc doc{&shell};
-  CZQJobNodeTree tree{doc, &clipboard};
 };
 
 TEST_F(JobTreeDiffTest, ItemsOfOneVersionTakeTheirSortedPlacesWithTheirImages) {

@@ -197,6 +197,7 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
     ZQPump(3);
     const auto& t = dlg->GetPresenter().GetTexts();
     EXPECT_EQ(t.title.rfind("ZQ-640 V2.1.12", 0), 0u) << t.title;
+    EXPECT_EQ(t.model, "ZQ-640 Network");  // the model its reported hardware fits
     EXPECT_FALSE(t.panelTime.empty());
     EXPECT_FALSE(dlg->GetPasswordButton()->IsEnabled());  // no valid password mode
     ZQScreenshot(dlg, "panel-information");

@@ -93,8 +93,10 @@ TEST_F(AddCorrsTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) {
     } else {
       EXPECT_EQ(Captions(sheet), (std::vector<unsigned>{640, 641, 642, 643, 648, 650, 664})) << c.name;
       EXPECT_EQ(sheet.GetActiveIndex(), 0) << c.name;
-      // The active page in the dialog lists candidates.
-      EXPECT_EQ(sheet.GetActivePage()->List().Model().GetRowCount(), 9) << c.name;
+      // The active page in the dialog lists the candidates: the nine inputs
+      // less those the output is correlated with already.
+      EXPECT_EQ(IOCorrs(1), 3) << c.name;
+      EXPECT_EQ(sheet.GetActivePage()->List().Model().GetRowCount(), 9 - 3) << c.name;
     }
     pane.CloseCorrDlg();
   }
@@ -152,6 +154,11 @@ TEST_F(AddCorrsTest, AddCorrelatesTheChosenCandidatesAndKeepsTheFirstLeftSelecte
   sheet.OnAdd();
   EXPECT_EQ(IOCorrs(4), 2);
   EXPECT_EQ(sheet.GetExclusionList(0), "2,3");
+  // The candidates are offered again without the circuits now correlated.
+  std::vector<std::string> offered;
+  const CZQListModel& after = sheet.GetActivePage()->List().Model();
+  for (int row = 0; row < after.GetRowCount(); ++row) offered.push_back(after.GetText(row, 0));
+  EXPECT_EQ(offered, (std::vector<std::string>{"1", "4", "5", "6", "7", "8", "9"}));
   // A locked version takes nothing.
   env.doc.editable = false;
   sheet.GetActivePage()->List().Model().GetRow(0).selected = true;

@@ -143,7 +143,7 @@ TEST_F(DevDevPageTest, RowTextsOfInputCircuits) {
   env.Exec("UPDATE Options SET TwoStage = 1, PosAlmSeqGlobalFlag = 1 WHERE JobID = 30 AND VersionNo = 1");
   AddInput(20, 2, 215, 265, 1, ", Silenceable, [2ndStage]", ", 1, 1");
   AddInput(21, 2, 30, 257, 1, ", Silenceable, [2ndStage], PosAlmSeq", ", 0, 1, 1");
-  AddInput(22, 0, 9, 513, 1, ", Silenceable", ", 1");
+  AddInput(22, 0, 9, 513, 1, ", Silenceable", ", 1");  // position 8: point 4 of adder 1
   env.Exec("UPDATE InputCircuits SET Tag = 'Hall  north   door' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 22");
   for (int in : {20, 21, 22}) env.Exec(ZQFormat("INSERT INTO IOCorrs VALUES (30, 1, %d, 4)", in));
 
@@ -159,7 +159,7 @@ TEST_F(DevDevPageTest, RowTextsOfInputCircuits) {
   const Case cases[] = {
       {"20", {"Alarm", "0", "2", "15.215", "20", "CP Redaverar Second Address", "", "GA", "", "", "In 20"}},
       {"21", {"Alarm", "0", "2", "30.1", "21", "CP Ion Detector 1251", "NS", "PA", "", "", "In 21"}},
-      {"22", {"Alarm", "0", "0", "1.5", "22", "Input Circuit", "", "", "", "", "Hall north door"}},
+      {"22", {"Alarm", "0", "0", "1.4", "22", "Input Circuit", "", "", "", "", "Hall north door"}},
   };
   for (const Case& c : cases) {
     int row = -1;
@@ -180,7 +180,7 @@ TEST_F(DevDevPageTest, RowTextsOfOutputCircuits) {
                       a, a == 0 ? 0 : a == 1 ? 1 : 3));
   AddOutput(20, 2, 205, 268, 15, ", Silenceable, NonCoded, AuxReset", ", 0, 1, 1");
   AddOutput(21, 2, 40, 2308, 13, ", Silenceable, AuxReset, ClassA", ", 0, 1, 1");
-  AddOutput(22, 0, 15, 514, 15, ", Silenceable", ", 1");
+  AddOutput(22, 0, 15, 514, 15, ", Silenceable", ", 1");  // position 14: point 2 of adder 2
   for (int out : {20, 21, 22}) env.Exec(ZQFormat("INSERT INTO IOCorrs VALUES (30, 1, 1, %d)", out));
 
   struct Case {
@@ -191,7 +191,7 @@ TEST_F(DevDevPageTest, RowTextsOfOutputCircuits) {
   const Case cases[] = {
       {kRelay, "20", {"Relay", "0", "2", "105.205", "20", "CP Dual Module Output", "NB", "NC", "AR", "", "Out 20"}},
       {kSignal, "21", {"Signal", "0", "2", "40.1", "21", "KR Relay Module", "NS", "", "CA", "", "Out 21"}},
-      {kRelay, "22", {"Relay", "0", "0", "2.3", "22", "Signal Circuit", "", "", "", "", "Out 22"}},
+      {kRelay, "22", {"Relay", "0", "0", "2.2", "22", "Signal Circuit", "", "", "", "", "Out 22"}},
   };
   for (const Case& c : cases) {
     CZQPgDevDevCorrs page(&host, c.type, 644);

@@ -3,6 +3,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "views/ZQTabPage.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -72,13 +73,18 @@ std::string CZQTestCorrPage::GetListSQL(int16_t jobID, int16_t versionNo, uint32
 }
 
 void CZQTestCorrPage::RefreshList() {
-  // The candidates: every input circuit of the open job not listed yet.
+  // The candidates: every input circuit of the open job that the pane's
+  // pages of this kind do not list yet (the host's exclusion list), as the
+  // real pages offer them.
+  std::string excluded;
+  if (const IZQCorrPageHost* host = GetPageHost()) excluded = host->GetExclusionList(GetKind());
   CZQListModel& rows = List().Model();
   rows.DeleteAllRows();
   const SZQJobVersionKey open = OpenJob();
   CZQRecordset set(theApp.GetDatabase());
-  set.OpenSQL(ZQFormat("SELECT CktNo, Tag FROM InputCircuits WHERE JobID = %d AND VersionNo = %d ORDER BY CktNo",
-                       open.jobID, open.versionNo));
+  set.OpenSQL(ZQFormat("SELECT CktNo, Tag FROM InputCircuits WHERE JobID = %d AND VersionNo = %d%s ORDER BY CktNo",
+                       open.jobID, open.versionNo,
+                       excluded.empty() ? "" : (" AND CktNo NOT IN ( " + excluded + " )").c_str()));
   for (; !set.IsEOF(); set.MoveNext()) {
     const uint32_t ckt = static_cast<uint32_t>(set.GetFieldValue(0).AsInt());
     rows.InsertRow(rows.GetRowCount(), ZQCircuitRowKey(ckt, GetType(), GetKind()),

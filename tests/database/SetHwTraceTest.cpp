@@ -102,8 +102,9 @@ TEST_F(SetHwTraceTest, EveryChangingOperationTracesItsLine) {
       "CSetLoopConfig::AddLoop: LoopType 2, CPUNo 0",
       "CSetCktAdders::AddAdderCkt: Loop 1, Type 3, Class A Ipts false",
       "CSetCktAdders::AddAdder: Loop 1, Type 3",
-      "CSetOutputCircuits::AddCircuit: Loop 1, DevAddr 0",
-      "CSetOutputCircuits::AddCircuit: Loop 1, DevAddr 3",
+      // The adder's four relays at the first addresses of the loop.
+      "CSetOutputCircuits::AddCircuit: Loop 1, DevAddr 1",
+      "CSetOutputCircuits::AddCircuit: Loop 1, DevAddr 4",
       "CSetInputCircuits::AddCircuit: Loop 0, DevAddr 3",
       "CSetInputCircuits::AddTag: CktNo 0, Tag Hall",
       "CSetInputCircuits::SetCodeCount - received 1-2(3)",

@@ -115,6 +115,27 @@ TEST_F(SetLoopAdderTest, AdderOfCircuitPosition) {
   EXPECT_EQ(traps.Count(), 2);
 }
 
+TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCircuitType) {
+  // Adders of 4, 8 and 4 circuits; their circuit types start at address 1.
+  NewVersion().Cpu(0, 8).Loop(1, 5).Adder(1, 0, 2).Adder(1, 1, 1).Adder(1, 2, 3);
+  OpenDb();
+  struct Case {
+    int address;
+    uint16_t adder;
+  } cases[] = {{1, 0x0000}, {4, 0x0003}, {5, 0x0100}, {12, 0x0107}, {13, 0x0200}, {16, 0x0203}};
+  CSetCktAddersSYS adders;
+  adders.OpenLoop(kJob, kVersion, 1, "AdderNo");
+  for (const auto& c : cases) EXPECT_EQ(adders.GetAdderOfAddressInLoop(c.address), c.adder) << c.address;
+  EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 0), 1);
+  EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 2), 13);
+  EXPECT_EQ(adders.m_AdderNo, 2);  // left on the adder
+  CZQExpectAsserts traps;
+  EXPECT_EQ(adders.GetAdderOfAddress(1, 0), 0xFFFF);
+  EXPECT_EQ(adders.GetAdderOfAddress(1, 17), 0xFFFF);
+  EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 3), 0xFFFF);
+  EXPECT_EQ(traps.Count(), 3);
+}
+
 TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {
   // Opened as the I/O-unit tables open it: the join in the caller's filter.
   NewVersion().Cpu(0, 8).Loop(0, 5).Loop(1, 5).Adder(0, 0, 0).Adder(1, 0, 1).Adder(1, 1, 3);
@@ -152,6 +173,8 @@ TEST_F(SetLoopAdderTest, InputAddersCountHalfOnClassAVersions) {
   EXPECT_EQ(adders.GetAdderOfCktInLoop(4), 0x0004);
 }
 
+// A hardwired circuit's device address is its position on the loop counted
+// from its device type's lowest address (1 for the adder circuit types).
 TEST_F(SetLoopAdderTest, AddAdderCktPlacesCircuitsAfterTheEarlierAdders) {
   NewVersion().Cpu(0, 8).Loop(0, 2).Adder(0, 0, 0);
   OpenDb();
@@ -162,13 +185,13 @@ TEST_F(SetLoopAdderTest, AddAdderCktPlacesCircuitsAfterTheEarlierAdders) {
   EXPECT_EQ(adders.AddAdderCkt(1, true), 3);
   EXPECT_EQ(Column("SELECT CktNo || '@' || DevAddr || ':' || DevType || ':' || ProcessType || ':' || Silenceable "
                    "|| ':' || PrimDevAddr || ':' || AdvDayParamIdx FROM InputCircuits WHERE JobID = 7 ORDER BY CktNo"),
-            (std::vector<std::string>{"0@4:513:1:1:-1:-1", "1@5:513:1:1:-1:-1", "2@6:513:1:1:-1:-1",
-                                      "3@7:513:1:1:-1:-1", "4@8:513:1:1:-1:-1", "5@9:513:1:1:-1:-1",
-                                      "6@10:513:1:1:-1:-1", "7@11:513:1:1:-1:-1", "8@16:513:1:1:-1:-1",
-                                      "9@17:513:1:1:-1:-1", "10@18:513:1:1:-1:-1", "11@19:513:1:1:-1:-1"}));
+            (std::vector<std::string>{"0@5:513:1:1:-1:-1", "1@6:513:1:1:-1:-1", "2@7:513:1:1:-1:-1",
+                                      "3@8:513:1:1:-1:-1", "4@9:513:1:1:-1:-1", "5@10:513:1:1:-1:-1",
+                                      "6@11:513:1:1:-1:-1", "7@12:513:1:1:-1:-1", "8@17:513:1:1:-1:-1",
+                                      "9@18:513:1:1:-1:-1", "10@19:513:1:1:-1:-1", "11@20:513:1:1:-1:-1"}));
   EXPECT_EQ(Column("SELECT DevAddr || ':' || DevType || ':' || ProcessType FROM OutputCircuits WHERE JobID = 7 "
                    "ORDER BY CktNo"),
-            (std::vector<std::string>{"12:515:15", "13:515:15", "14:515:15", "15:515:15"}));
+            (std::vector<std::string>{"13:515:15", "14:515:15", "15:515:15", "16:515:15"}));
   CZQExpectAsserts traps;
   adders.AddAdderCkt(7, false);
   EXPECT_EQ(traps.Count(), 1);
@@ -178,7 +201,7 @@ TEST_F(SetLoopAdderTest, DeleteAdderClosesTheAddressGap) {
   CZQVersionBuilder v = NewVersion();
   v.Cpu(0, 8).Loop(0, 2).Loop(1, 2).Adder(1, 0, 2).Adder(1, 1, 3).Adder(1, 2, 2);
   std::vector<int> outs;
-  for (int addr = 0; addr < 12; ++addr) outs.push_back(v.Output(1, addr, addr < 4 || addr >= 8 ? 514 : 515, 13));
+  for (int addr = 1; addr <= 12; ++addr) outs.push_back(v.Output(1, addr, addr <= 4 || addr > 8 ? 514 : 515, 13));
   const int in = v.Input(0, 3, 257, 1);
   v.IOCorr(in, outs[5]).IOCorr(in, outs[9]);
   OpenDb();
@@ -187,8 +210,10 @@ TEST_F(SetLoopAdderTest, DeleteAdderClosesTheAddressGap) {
 
   EXPECT_EQ(Column("SELECT AdderNo || ':' || AdderType FROM CktAdders WHERE JobID = 7 ORDER BY AdderNo"),
             (std::vector<std::string>{"0:2", "1:2"}));
-  EXPECT_EQ(Column("SELECT CktNo || '@' || DevAddr FROM OutputCircuits WHERE JobID = 7 ORDER BY CktNo"),
-            (std::vector<std::string>{"0@0", "1@1", "2@2", "3@3", "4@4", "5@5", "6@6", "7@7"}));
+  // The four relays of adder 1 went; the signals of adder 2 took their addresses.
+  EXPECT_EQ(Column("SELECT CktNo || '@' || DevAddr || ':' || DevType FROM OutputCircuits WHERE JobID = 7 ORDER BY CktNo"),
+            (std::vector<std::string>{"0@1:514", "1@2:514", "2@3:514", "3@4:514", "4@5:514", "5@6:514", "6@7:514",
+                                      "7@8:514"}));
   EXPECT_EQ(Column("SELECT OptCkt FROM IOCorrs WHERE JobID = 7"), (std::vector<std::string>{"5"}));
   EXPECT_TRUE(Dangling().empty());
   EXPECT_ZQERROR(CSetCktAdders::DeleteAdder(kJob, kVersion, 0, 0), 315, "");

@@ -49,7 +49,7 @@ protected:
     m_fx.Db().Exec("UPDATE [Options] SET [AutoAftHrs] = 1 WHERE [JobID] = ?1", {kJob});
     v.Cpu(0, 0, "Main").Loop(0, 0, 0, 0).Loop(1, 7, 0, 1);
     v.Adder(0, 0, 1).Adder(0, 1, 2).Adder(0, 2, 1);
-    v.Input(0, 14, 513, 0, "Adder input");
+    v.Input(0, 15, 513, 0, "Adder input");  // position 14
     v.Input(1, 150, 265, 0, "Redaverar B");
     const int photo = v.Input(1, 20, 2049, 0, "Photo");
     m_fx.Db().Exec("UPDATE [InputCircuits] SET [DaySens] = 10, [NightSens] = 20 WHERE [CktNo] = ?1", {photo});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -300,6 +301,56 @@ TEST_F(JobArchiveForgery, MoreThanAJobHoldsGives343) {
     EXPECT_EQ(Import(bytes), 343);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The warnings dialog of the archive's build, answered as scripted.
+struct SAnswerWarnings : IZQWarningsPrompt {
+  explicit SAnswerWarnings(int a) : answer(a) {}
+  int ShowWarnings(const CZQWarningsListModel&) override {
+    ++asked;
+    return answer;
+  }
+  int answer;
+  int asked = 0;
+};
+
+// An archive written over a file of the same name replaces it only when it
+// is whole: a stop at the warnings leaves the file as it was, and nothing of
+// the new archive beside it.
+TEST(JobArchive, AStopAtTheWarningsLeavesAFileOfTheSameNameAsItWas) {
+  CZQDbTestCopy copy;
+  // Inputs that nothing correlates: the build warns.
+  copy.Db().Execute("DELETE FROM [IOCorrs] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  copy.Db().Execute("DELETE FROM [IptOptZnCorrs] WHERE [JobID] = 1 AND [VersionNo] = 1");
+  CZQTempDir dir;
+  const std::string path = dir.File("Job1-01.zq7Job");
+  const std::string old = "an archive of last week";
+  std::ofstream(path, std::ios::binary) << old;
+  auto contents = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto entries = [&] { return std::distance(std::filesystem::directory_iterator(dir.Path()), {}); };
+  {
+    SAnswerWarnings cancel(ZQ_IDCANCEL);
+    CZQJobData data;
+    data.SetWarningsPrompt(&cancel);
+    EXPECT_FALSE(ZQExportJobArchiveFile(data, 1, 1, path));
+    EXPECT_EQ(cancel.asked, 1);
+    EXPECT_EQ(contents(), old);
+    EXPECT_EQ(entries(), 1);
+  }
+  SAnswerWarnings ok(ZQ_IDOK);
+  CZQJobData data;
+  data.SetWarningsPrompt(&ok);
+  EXPECT_TRUE(ZQExportJobArchiveFile(data, 1, 1, path));
+  EXPECT_EQ(entries(), 1);
+  CZQArchFileJob archive;
+  ASSERT_EQ(archive.Open(path), 1);
 }
 
 }  // namespace

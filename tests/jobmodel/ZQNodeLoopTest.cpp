@@ -33,7 +33,9 @@ using Circuits = std::set<std::vector<long long>>;  // {output, address, type, p
 constexpr int kJob = 30;
 
 // Loops of job 30 (product type 3, system type 3):
-//   0 hardwired (kind 5): base adder 0 (4 signals), input adder 1, relay adder 2
+//   0 hardwired (kind 5): base adder 0 (4 signals at 1-4), input adder 1
+//     (5-12), relay adder 2 (13-16): a hardwired circuit's address is its
+//     position on the loop counted from its device type's lowest address
 //   1 hardwired (kind 5): empty
 //   2 CP (kind 1, AP start 100): 264@1 + 265@201, 267@2 + output 268@202, 259@3
 //   3 AP (kind 7, AP start 1): 2048@5 + 2062@205, 2057@40 + 2058@41, 2049@50
@@ -55,9 +57,9 @@ protected:
            std::to_string(ap[loop]) + ")");
     Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (30, 1, 0, 0, 0), "
          "(30, 1, 0, 1, 1), (30, 1, 0, 2, 3)");
-    for (int i = 0; i < 4; ++i) Out(0, i, 514);
-    for (int i = 4; i < 12; ++i) In(0, i, 513);
-    for (int i = 12; i < 16; ++i) Out(0, i, 515);
+    for (int a = 1; a <= 4; ++a) Out(0, a, 514);
+    for (int a = 5; a <= 12; ++a) In(0, a, 513);
+    for (int a = 13; a <= 16; ++a) Out(0, a, 515);
     In(2, 1, 264);
     In(2, 201, 265);
     In(2, 2, 267);
@@ -440,16 +442,22 @@ TEST_F(LoopNodeTest, PasteSpecialReportsTheCopiesMadeBeforeAFailure) {
 
 TEST_F(LoopNodeTest, HardwiredCopiesAddAddersAndMovesCloseTheGap) {
   CZQNodeLoop target(0, 1, 5, false);
-  target.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(0, 4), Key(0, 6)}, ZQ_PASTE_COPY);
+  target.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(0, 5), Key(0, 7)}, ZQ_PASTE_COPY);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CktAdders WHERE JobID = 30 AND LoopNo = 1 AND AdderType = 1"), 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 30 AND LoopNo = 1 AND DevType = 513"), 8);
-  target.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(0, 0, true)}, ZQ_PASTE_COPY);
+  // The eight inputs of adder 1, in order, at the first addresses of the empty loop.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 30 AND LoopNo = 1 AND Tag = 'T' || (DevAddr + 4)"),
+            8);
+  EXPECT_EQ(Count("SELECT MIN(DevAddr) FROM InputCircuits WHERE JobID = 30 AND LoopNo = 1"), 1);
+  // The last base signal circuit is refused with the others.
+  target.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(0, 4, true)}, ZQ_PASTE_COPY);
   EXPECT_TRUE(prompt.WasShown(1315));
-  target.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(0, 4), Key(0, 12, true)}, ZQ_PASTE_MOVE);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CktAdders WHERE JobID = 30 AND LoopNo = 1"), 1);
+  target.PasteLoopItems(ZQ_CF_LOOP_CIRCUITS, {Key(0, 5), Key(0, 13, true)}, ZQ_PASTE_MOVE);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CktAdders WHERE JobID = 30 AND LoopNo = 0"), 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CktAdders WHERE JobID = 30 AND LoopNo = 1"), 3);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 30 AND LoopNo = 1 AND DevType = 515 "
-                  "AND DevAddr BETWEEN 16 AND 19"),
+                  "AND DevAddr BETWEEN 17 AND 20"),
             4);
   ExpectConsistent();
 }

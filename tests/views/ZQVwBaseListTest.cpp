@@ -57,7 +57,8 @@ public:
   void SelectChanged() override { ++selectChanges; }
   bool IsPrintedWithCorrs(int report, uint32_t key) const override { return report == 1 && key != 99; }
   uint32_t GetBack2ndaryData(uint32_t key) const override { return key + 1000; }
-  // Each print run gets a new pane; the test keeps it to look at it afterwards.
+  // The view's print pane, made once for its print run; the test keeps it
+  // to look at it afterwards.
   std::unique_ptr<IZQCorrsPane> CreatePrintPane() override {
     auto pane = std::make_unique<CZQFakeCorrsPane>();
     pane->tabs = paneTabs;
@@ -340,6 +341,11 @@ TEST_F(CorrsReportTest, PagesPrintFromTheirStartWordToTheNext) {
   // Page 3 starts with row 2's heading and ends 7 lines into its page.
   CZQRecordingSurface page3;
   page3.vertRes = 2000;
+  const auto printed = [&] {
+    view.lastPane->prints.clear();
+    view.lastPane->shown.clear();
+  };
+  printed();
   view.PrintCorrsPage(page3, info, "path", 1, 1, 2, layout);
   ASSERT_EQ(view.lastPane->prints.size(), 1u);
   const auto p = view.lastPane->prints[0];
@@ -349,6 +355,7 @@ TEST_F(CorrsReportTest, PagesPrintFromTheirStartWordToTheNext) {
   // Page 4 goes on inside row 2's correlations without its heading.
   CZQRecordingSurface page4;
   page4.vertRes = 2000;
+  printed();
   view.PrintCorrsPage(page4, info, "path", 1, 1, 3, layout);
   ASSERT_EQ(view.lastPane->prints.size(), 1u);
   const auto q = view.lastPane->prints[0];
@@ -358,8 +365,11 @@ TEST_F(CorrsReportTest, PagesPrintFromTheirStartWordToTheNext) {
 
   // Page 1 holds row 0 only; a page index past the layout prints nothing.
   CZQRecordingSurface page1;
+  printed();
   view.PrintCorrsPage(page1, info, "path", 1, 1, 0, layout);
   EXPECT_EQ(view.lastPane->prints.size(), 1u);
+  // Counting and printing the pages used one pane.
+  EXPECT_EQ(view.panes.size(), 1u);
   const size_t panes = view.panes.size();
   CZQExpectAsserts traps;
   view.PrintCorrsPage(page1, info, "path", 1, 1, 9, layout);

@@ -173,6 +173,40 @@ TEST_F(DevLoopEditTest, TagLinesAreJoinedAtTwentyCharacters) {
   EXPECT_EQ(Input("Tag", "CktNo = 0"), "AB");
 }
 
+TEST_F(DevLoopEditTest, TagLinesCountCharactersAndRefuseWhatDoesNotFit) {
+  Show();
+  const int row = Row("Reception Smoke");
+  // Twenty characters of two bytes each fill line 1; a short line is padded
+  // with blanks to twenty characters, so line 2 starts at the 21st.
+  std::string umlauts;
+  for (int i = 0; i < 20; ++i) umlauts += "\u00dc";
+  const std::string line2 = "Gr\u00fc\u00dfe \u20ac";
+  ASSERT_TRUE(view->UpdateItemData(row, Tag1, 0, umlauts));
+  view->List().SetText(row, Tag1, umlauts);
+  ASSERT_TRUE(view->UpdateItemData(row, Tag2, 0, line2));
+  EXPECT_EQ(Input("Tag", "CktNo = 0"), umlauts + line2);
+  view->List().SetText(row, Tag2, line2);
+  ASSERT_TRUE(view->UpdateItemData(row, Tag1, 0, "K\u00fcche"));
+  EXPECT_EQ(Input("Tag", "CktNo = 0"), "K\u00fcche" + std::string(15, ' ') + line2);
+  view->List().SetText(row, Tag1, "K\u00fcche");
+  EXPECT_TRUE(prompt.GetShown().empty());
+
+  // A line longer than twenty characters, or with a character the panel
+  // cannot show, is refused whole and the tag stays as it was.
+  for (const std::string& text : {umlauts + "x", std::string("East \u65e5")}) {
+    for (int column : {Tag1, Tag2}) {
+      prompt.Clear();
+      EXPECT_FALSE(view->UpdateItemData(row, column, 0, text)) << text;
+      EXPECT_EQ(prompt.GetShown().size(), 1u) << text;
+      EXPECT_EQ(Input("Tag", "CktNo = 0"), "K\u00fcche" + std::string(15, ' ') + line2) << text;
+    }
+  }
+  // An output's tag is stored the same way.
+  const int output = Row("Air Handler A");
+  ASSERT_TRUE(view->UpdateItemData(output, Tag1, 0, "L\u00fcftung"));
+  EXPECT_EQ(Output("Tag", "CktNo = 5"), "L\u00fcftung");
+}
+
 TEST_F(DevLoopEditTest, SensitivityColumnsStoreTheirOwnLevel) {
   // Each column writes its own level of the edited detector and nothing else.
   Exec("UPDATE Options SET AutoAftHrs = 1 WHERE JobID = 2");

@@ -9,6 +9,7 @@
 #include "app/wx/ZQMainFrame.h"
 #include "app/wx/ZQVwJobName.h"
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -81,14 +82,17 @@ TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
 }
 
 TEST_F(DevLoopGuiTest, AddCircuitAddersPutsTheAdderCircuitsIntoTheList) {
-  // The base signal circuits at the base adder's positions 0-3.
-  db.Db().Execute("UPDATE OutputCircuits SET DevAddr = DevAddr - 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
-  CZQNodeLoop node(0, 0, 5, false);
+  // The hardwired loop 0 of the sample job with its base signal circuits as
+  // stored (addresses 1-4), as a loop of circuit adders (kind 0), on which
+  // the user adds adders.
+  db.Db().Execute("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  CZQNodeLoop node(0, 0, 0, false);
   CZQVwBaseListWx* window = Show(node);
   ASSERT_NE(window, nullptr);
   auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetItemCount(), 4);
+  ASSERT_TRUE(view->CanAdd());
   auto* dialog = new CZQDlgAddConvCkt(*view, m_frame);
   dialog->Show();
   ZQPump(5);
@@ -100,10 +104,38 @@ TEST_F(DevLoopGuiTest, AddCircuitAddersPutsTheAdderCircuitsIntoTheList) {
   EXPECT_TRUE(dialog->DoAdd());
   dialog->Destroy();
   ZQPump(3);
-  // Four signal circuits, the last one selected, each with status correlations 8 and 10.
+  // Four signal circuits after the base ones, at addresses 5-8 (no second
+  // circuit at 4), the last one selected, each with status correlations 8 and 10.
   EXPECT_EQ(view->GetItemCount(), 8);
+  std::vector<std::string> addresses;
+  for (int r = 0; r < view->GetItemCount(); ++r) addresses.push_back(view->List().GetText(r, ZQLoopCol::Addr));
+  EXPECT_EQ(addresses, (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3", "1.0", "1.1", "1.2", "1.3"}));
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0 AND "
+                     "CktNo >= 7 AND DevType = 514 AND DevAddr = CktNo - 2"),
+            4);
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM (SELECT DevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND "
+                     "LoopNo = 0 GROUP BY DevAddr HAVING COUNT(*) > 1)"),
+            0);
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND DevAddr = 4 AND "
+                     "Tag = 'Signals Lab'"),
+            1);
   const std::vector<int> selected = view->List().GetSelectedRows();
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(view->List().GetRow(selected[0]).data, view->List().GetRow(7).data);
+  EXPECT_EQ(view->List().GetText(selected[0], ZQLoopCol::CktNo), "10");
   EXPECT_EQ(db.Count("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt >= 7"), 8);
+  EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(db.Db(), 2, 1), std::vector<std::string>{});
+  // A second adder follows the first one.
+  dialog = new CZQDlgAddConvCkt(*view, m_frame);
+  dialog->Show();
+  ZQPump(3);
+  dialog->GetTypeCtrl()->SetSelection(2);
+  EXPECT_TRUE(dialog->DoAdd());
+  dialog->Destroy();
+  ZQPump(3);
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0 AND "
+                     "DevType = 515 AND DevAddr BETWEEN 9 AND 12"),
+            4);
+  EXPECT_EQ(view->GetItemCount(), 12);
+  EXPECT_EQ(view->List().GetText(11, ZQLoopCol::Addr), "2.3");
 }

@@ -11,6 +11,8 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
@@ -93,12 +95,12 @@ TEST_F(DevLoopTest, AddressTextsFollowLoopKindAndDeviceType) {
 }
 
 TEST_F(DevLoopTest, CircuitAdderLoopShowsAdderAndPoint) {
-  // Base signal circuits at positions 0-3, an input adder after them.
+  // The sample's base signal circuits at addresses 1-4 (positions 0-3 of the
+  // loop), an input adder after them with an input at address 7 (position 6).
   Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
-  Exec("UPDATE OutputCircuits SET DevAddr = DevAddr - 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
   Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, 1, 1)");
   Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
-       " PrimDevAddr) VALUES (2, 1, 8, 0, 6, 513, 1, 1, 'Adder Input', -1)");
+       " PrimDevAddr) VALUES (2, 1, 8, 0, 7, 513, 1, 1, 'Adder Input', -1)");
   CZQNodeLoop node(0, 0, 0, false);
   CZQVwDevLoop view;
   Start(view, node);
@@ -119,6 +121,13 @@ TEST_F(DevLoopTest, TagsSplitAtTwentyCharacters) {
       {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", ""},
       {"ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRST", "U"},
       {"AB                  CD  ", "AB", "CD"},
+      // Characters, not bytes: a line never ends inside a character.
+      {"ABCDEFGHIJKLMNOPQRS\u20acx", "ABCDEFGHIJKLMNOPQRS\u20ac", "x"},
+      {"\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc"
+       "\u00e4\u00f6\u00fc\u00e9t\u00e9",
+       "\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc"
+       "\u00e4\u00f6\u00fc",
+       "\u00e9t\u00e9"},
   };
   for (const Case& c : cases) {
     Exec(std::string("UPDATE InputCircuits SET Tag = '") + c.tag + "' WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 0");
@@ -428,6 +437,99 @@ TEST_F(DevLoopTest, DeletingACopiedCircuitMarksTheClipboard) {
   ASSERT_TRUE(doc.memClipboard.GetData(ZQ_CF_LOOP_CIRCUITS, data));
   ASSERT_TRUE(ZQDecodeClipData(data.data(), data.size(), header, held));
   EXPECT_EQ(header.valid, 0);
+}
+
+// The hardwired loop 0 of sample job 2 as a loop of circuit adders: the base
+// signal circuits at 1-4, an input adder (5-12) and a relay adder (13-16).
+class DevLoopAdderTest : public DevLoopTest {
+ protected:
+  DevLoopAdderTest() {
+    Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+    Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, 1, 1), (2, 1, 0, 2, 3)");
+    for (int a = 5; a <= 12; ++a)
+      Exec(ZQFormat("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                    "Silenceable, Tag, PrimDevAddr) VALUES (2, 1, %d, 0, %d, 513, 1, 1, 'Input %d', -1)",
+                    a + 3, a, a));
+    for (int a = 13; a <= 16; ++a)
+      Exec(ZQFormat("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                    "Silenceable, Tag, PrimDevAddr) VALUES (2, 1, %d, 0, %d, 515, 15, 0, 'Relay %d', -1)",
+                    a - 6, a, a));
+  }
+  // Tag@address of every circuit of loop 0, in address order, and the adders.
+  Rows Loop0() {
+    return Query("SELECT Tag || '@' || DevAddr FROM (SELECT Tag, DevAddr FROM InputCircuits WHERE JobID = 2 AND "
+                 "VersionNo = 1 AND LoopNo = 0 AND DevType <> 1024 UNION ALL SELECT Tag, DevAddr FROM OutputCircuits "
+                 "WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0) ORDER BY DevAddr");
+  }
+  Rows Adders() {
+    return Query("SELECT AdderNo || ':' || AdderType FROM CktAdders WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0 "
+                 "ORDER BY AdderNo");
+  }
+  void ExpectNoDanglingRows() {
+    EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(db.Db(), 2, 1), std::vector<std::string>{});
+  }
+};
+
+TEST_F(DevLoopAdderTest, DeletingTheFirstCircuitOfAnAdderRemovesThatAdderOnly) {
+  CZQNodeLoop node(0, 0, 0, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  const int row = RowOf(view, Tag1, "Input 5");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(view.List().GetText(row, Addr), "1.0");
+  SelectRows(view, {row});
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  EXPECT_TRUE(prompt.WasShown(749));
+  // The input adder and its eight inputs went; the relays moved down into its place.
+  EXPECT_EQ(Adders(), (Rows{{"0:0"}, {"1:3"}}));
+  EXPECT_EQ(Loop0(), (Rows{{"Signals Ground Floor@1"}, {"Signals First Floor@2"}, {"Strobes@3"}, {"Signals Lab@4"},
+                           {"Relay 13@5"}, {"Relay 14@6"}, {"Relay 15@7"}, {"Relay 16@8"}}));
+  EXPECT_EQ(Texts(view, {Addr, Tag1}), (Rows{{"0.0", "Signals Ground Floor"},
+                                             {"0.1", "Signals First Floor"},
+                                             {"0.2", "Strobes"},
+                                             {"0.3", "Signals Lab"},
+                                             {"1.0", "Relay 13"},
+                                             {"1.1", "Relay 14"},
+                                             {"1.2", "Relay 15"},
+                                             {"1.3", "Relay 16"}}));
+  ExpectNoDanglingRows();
+}
+
+TEST_F(DevLoopAdderTest, TheLastBaseSignalCircuitCannotBeDeleted) {
+  CZQNodeLoop node(0, 0, 0, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  const Rows before = Loop0();
+  const int row = RowOf(view, Tag1, "Signals Lab");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(view.List().GetText(row, Addr), "0.3");
+  SelectRows(view, {row});
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  EXPECT_TRUE(prompt.WasShown(1315));
+  EXPECT_EQ(Adders(), (Rows{{"0:0"}, {"1:1"}, {"2:3"}}));
+  EXPECT_EQ(Loop0(), before);
+  EXPECT_EQ(view.GetItemCount(), 16);
+}
+
+TEST_F(DevLoopTest, PastingACopiedBaseSignalCircuitIsRefused) {
+  // Copy and paste of "Signals Lab" on the hardwired loop 0 of sample job 2.
+  CZQNodeLoop base(0, 0, 5, false);
+  CZQVwDevLoop view;
+  Start(view, base);
+  const int row = RowOf(view, Tag1, "Signals Lab");
+  ASSERT_GE(row, 0);
+  SelectRows(view, {row});
+  ASSERT_TRUE(view.OnCommand(ZQCmd::Copy));
+  const std::string circuits = "SELECT CktNo || ':' || LoopNo || ':' || DevAddr || ':' || Tag FROM OutputCircuits "
+                               "WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo";
+  const Rows before = Query(circuits);
+  base.OnEditPaste();
+  EXPECT_TRUE(prompt.WasShown(1315));
+  EXPECT_EQ(Query(circuits), before);
+  EXPECT_EQ(One("SELECT COUNT(*) FROM CktAdders WHERE JobID = 2 AND VersionNo = 1"), "1");
+  EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(db.Db(), 2, 1), std::vector<std::string>{});
 }
 
 TEST_F(DevLoopTest, DeleteIsRefusedOnTheBaseLoopAndWhenLocked) {

@@ -580,15 +580,37 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
     EXPECT_EQ(Value(std::string("SELECT ") + c.field + ckt), c.stored) << c.field;
     EXPECT_EQ(view.List().GetText(0, c.column), c.shown) << c.field;
   }
-  // The tag is stored as two halves of 20 characters; each line keeps at
-  // most 20 so that the halves stay apart.
+  // The tag is stored as two halves of 20 characters; a line longer than
+  // 20 is refused whole (never cut), so that the halves stay apart.
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "North Wing"));
-  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
+  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
+  prompt.Clear();
+  EXPECT_FALSE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
+  EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_INVALID_VALUE));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
   EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
   // Editing one line keeps the other line as its cell shows it.
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the long");
+  // The halves count characters, not bytes: a line of twenty two-byte
+  // characters fills its half, a short one is padded to twenty characters,
+  // and the list shows both lines whole.
+  std::string umlauts;
+  for (int i = 0; i < 20; ++i) umlauts += "\u00d6";
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, umlauts));
+  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Treppe S\u00fcd \u20ac"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), umlauts + "Treppe S\u00fcd \u20ac" + std::string(8, ' '));
+  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{umlauts, "Treppe S\u00fcd \u20ac"}));
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "K\u00fcche"));
+  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
+  prompt.Clear();
+  for (const std::string& text : {umlauts + "x", std::string("East \u65e5")}) {
+    EXPECT_FALSE(view.UpdateItemData(0, Tag, 0, text)) << text;
+    EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
+  }
+  EXPECT_EQ(prompt.GetShown().size(), 2u);
+  EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 3"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 3             ");
   EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"South Wing", "Stair 3"}));

@@ -12,7 +12,6 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/SetDialerConfig.h"
-#include "database/recordsets/SetSYSModels.h"
 #include "database/recordsets/SetSYSProdBrand.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdRouter.h"
@@ -25,17 +24,6 @@ namespace {
 
 constexpr int kLogSend = 32840;
 constexpr int kLogGet = 32838;
-
-// The panel's hardware information as the model lookup asks it.
-class CHardware : public IZQPanelHardware {
-public:
-  explicit CHardware(const CZQSCUHWInfo& hw) : m_hw(hw) {}
-  bool HasDialer() const override { return m_hw.HasDialer() != 0; }
-  bool HasDisplayFrames() const override { return m_hw.HasDisplayFrames() != 0; }
-
-private:
-  const CZQSCUHWInfo& m_hw;
-};
 
 }  // namespace
 
@@ -193,10 +181,7 @@ bool CZQPanelShell::IsProductTypeEnabled(int productType) {
 }
 
 uint8_t CZQPanelShell::GetModel(int productType, int systemType, const CZQSCUHWInfo& hardware) {
-  CSetSYSModels models(theApp.GetDatabase());
-  CHardware hw(hardware);
-  return models.GetModel(static_cast<uint8_t>(productType), static_cast<uint8_t>(systemType),
-                         static_cast<uint8_t>(theApp.GetBrand()), &hw);
+  return CZQJobDataTransfer::PanelModel(productType, systemType, hardware);
 }
 
 int CZQPanelShell::Dial(int& fd) {

@@ -1,0 +1,10 @@
+// The job document's way to run one step of a command: an error of the
+// program or of the database is shown to the user, and the command goes on
+// or stops on the answer.
+#pragma once
+
+#include <functional>
+
+// Runs `work`; a CZQError is reported as it stands, a database error as the
+// CZQError of its number. True when the work ran through.
+bool ZQRunReported(const std::function<void()>& work);
