@@ -40,7 +40,10 @@ private:
   };
   template <class T>
   static std::string Key(const std::string& name) {
-    return std::string(typeid(T).name()) + '\n' + name;
+    std::string key = typeid(T).name();
+    key += '\n';
+    key += name;
+    return key;
   }
   std::shared_ptr<const void> FindAny(const std::string& key, const SZQJobVersionKey& job, const CDaoDatabase* db,
                                       uint64_t now);
