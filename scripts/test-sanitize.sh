@@ -20,6 +20,10 @@ supp=$top/scripts/sanitize
 each=$supp/ctest-xvfb-each.sh
 # The leak suppressions name functions of system libraries built without frame
 # pointers: only the slow unwinder records the whole stack of an allocation.
+# A GUI test then takes about three times the processor time it takes without
+# leak checking (the depth of the stack kept makes no measurable difference);
+# the GUI tests spend most of their time waiting for the X server and their
+# timers, so several run at once.
 unwind=fast_unwind_on_malloc=0:malloc_context_size=100
 export ASAN_OPTIONS=detect_leaks=1:print_summary=1:$unwind
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
