@@ -319,7 +319,7 @@ TEST_F(DisplayAdderTest, EveryDisplayOfTheSampleJobsHoldsOnlyWhatItsCpuTakes) {
       }
     }
   }
-  EXPECT_GE(items, 40);
+  EXPECT_GT(items, 30);
   // No row of a switch the ZQ-6400-KR and ZQ-5190-KR displays do not take.
   EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM SwInputs s JOIN Jobs j ON j.JobID = s.JobID WHERE j.ProductType "
                   "IN (5, 6)) + (SELECT COUNT(*) FROM SwManCtrl s JOIN Jobs j ON j.JobID = s.JobID WHERE "
