@@ -1,6 +1,6 @@
 // The display adder's list in the main window's upper right pane on the
-// sample jobs: job 2's LCD display adder and job 1's annunciator frames,
-// with screenshots.
+// sample jobs: job 2's LCD display adder and 96-LED frame, job 1's
+// annunciator frames, with screenshots.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,26 @@ TEST_F(DisplayAdderGuiTest, TheAnnunciatorsDisplayAdderListsItsCommonControls) {
   // The model keeps the rows the window shows.
   EXPECT_EQ(window->ListView().List().GetText(0, ZQAdderCol::Assignment), "Lamp Test");
   ZQScreenshot(m_frame, "dispadder_lcd_annunciator");
+}
+
+// The annunciator's 96-LED frame: one row for each item of two LEDs, its
+// zones tagged.
+TEST_F(DisplayAdderGuiTest, TheAnnunciatorsLedFrameListsOneRowForEachPairOfLeds) {
+  CZQNodeDispAdder node(1, 23, 1, false);
+  const SZQNodeViewRow* row = ZQFindNodeView(node);
+  ASSERT_NE(row, nullptr);
+  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
+      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
+      nullptr));
+  ASSERT_NE(window, nullptr);
+  window->ListView().InitView(&pane, nullptr);
+  ZQPump(5);
+  wxListCtrl* list = window->GetList();
+  ASSERT_EQ(list->GetItemCount(), 48);
+  EXPECT_EQ(std::string(list->GetItemText(0, ZQAdderCol::Type).utf8_str()), "Ipt Zone");
+  EXPECT_EQ(std::string(list->GetItemText(0, ZQAdderCol::Tag).utf8_str()), "Waiting Room Smoke");
+  EXPECT_EQ(std::string(list->GetItemText(47, ZQAdderCol::Idx).utf8_str()), "47");
+  ZQScreenshot(m_frame, "dispadder_96_led_frame");
 }
 
 // Sample job 1's annunciator frames in the window, as a user first sees
