@@ -70,7 +70,8 @@ void SwitchKeys(const Rows& switches, const SZQJobVersionKey& job, uint8_t kind,
   }
 }
 
-// The switches of the manual-control groups that hold the circuit in state 1.
+// The switches of the manual-control groups that hold the circuit in state 1;
+// a group worked from the menu alone has none.
 void GroupSwitchKeys(const char* table, const char* column, int ckt, const SZQJobVersionKey& job, uint8_t kind,
                      std::vector<uint32_t>& keys) {
   const std::string version = CZQPgDevDispCorrs::VersionTerm(table, job);
@@ -80,7 +81,6 @@ void GroupSwitchKeys(const char* table, const char* column, int ckt, const SZQJo
     const Rows switches = CZQPgDevDispCorrs::QueryRows(
         ZQFormat("SELECT CPUNo, FrameNo, SwitchNo FROM SwManCtrl WHERE %s AND CtrlGrp = %i",
                  CZQPgDevDispCorrs::VersionTerm("SwManCtrl", job).c_str(), group[0]));
-    if (switches.empty()) ZQVERIFY_FAILED();
     SwitchKeys(switches, job, kind, keys);
   }
 }

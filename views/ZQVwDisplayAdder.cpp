@@ -6,6 +6,7 @@
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
@@ -118,12 +119,18 @@ void CZQVwDisplayAdder::FillRow(int row, uint8_t frame, uint8_t frameType, uint8
 
 void CZQVwDisplayAdder::BuildRows(int image) {
   if (!m_records.open) return;
+  // The adder type fixes its frames and the frame type of each.
+  std::vector<uint8_t> frameTypes;
+  if (!CSetSYSAdderTypes::GetAdderFrames(m_nAdderType, frameTypes)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
   int k = 0;
-  for (int i = 0; i < m_records.frameCount; ++i) {
-    const int frameNo = m_nFirstFrame + i;
+  for (size_t i = 0; i < frameTypes.size(); ++i) {
+    const int frameNo = m_nFirstFrame + static_cast<int>(i);
     const auto frame = m_records.frames.find(frameNo);
-    if (frame == m_records.frames.end() || frameNo > 255) {
-      ZQVERIFY_FAILED();  // the adder's frames are missing
+    if (frame == m_records.frames.end() || frameNo > 255 || frame->second != frameTypes[i]) {
+      ZQVERIFY_FAILED();  // the adder's frames are missing or of another type
       return;
     }
     const uint8_t frameType = frame->second;

@@ -13,6 +13,7 @@
 #include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetMessages.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetSYSCPUTypesProd.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
@@ -337,24 +338,6 @@ CZQAddDispFramePresenter::CZQAddDispFramePresenter(CZQNodeBase* display, uint8_t
   Fill();
 }
 
-std::vector<uint8_t> CZQAddDispFramePresenter::FramesOf(int adderType) {
-  switch (adderType) {
-    case 3: case 14: case 17: case 20: return {0, 0, 0};
-    case 11: case 15: case 18: return {0, 0};
-    case 4: return {1, 1};
-    case 5: return {2};
-    case 6: return {5};
-    case 7: return {6};
-    case 8: return {7, 7};
-    case 9: return {8, 8};
-    case 10: return {9};
-    case 23: return {13};
-    case 25: return {14};
-    case 26: return {15};
-    default: return {};
-  }
-}
-
 void CZQAddDispFramePresenter::Fill() {
   m_types.clear();
   m_nType = -1;
@@ -385,6 +368,9 @@ void CZQAddDispFramePresenter::Fill() {
   for (; !set.IsEOF(); set.MoveNext()) {
     const int adder = set.m_SYSAdderTypesAdderType;
     if (adder == 10 && hasType9) continue;
+    // An adder type without frames of its own would add nothing.
+    std::vector<uint8_t> frameTypes;
+    if (!CSetSYSAdderTypes::GetAdderFrames(static_cast<uint8_t>(adder), frameTypes) || frameTypes.empty()) continue;
     if (product >= 2 && product <= 6) {
       const std::vector<int> offered =
           m_nCPUType == 8 || m_nCPUType == 9 ? std::vector<int>{11, 15, 18} : std::vector<int>{23, 25, 26};
@@ -426,7 +412,9 @@ bool CZQAddDispFramePresenter::OnAdd() {
     frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo);
     const uint8_t first = m_nNextFrame;
     uint8_t next = m_nNextFrame;
-    for (const uint8_t frameType : FramesOf(adderType)) {
+    std::vector<uint8_t> frameTypes;
+    CSetSYSAdderTypes::GetAdderFrames(adderType, frameTypes);
+    for (const uint8_t frameType : frameTypes) {
       CheckFrameLimit(next);
       frames.AddFrame(next, frameType);
       if (frameType == 9) {

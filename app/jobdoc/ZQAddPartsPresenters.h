@@ -115,9 +115,9 @@ public:
   // Adds the frames of the selected adder type in one transaction; false when
   // nothing was added (not editable, no type, or an error, which is reported).
   // The list and the next frame number are read again afterwards.
+  // The frames are those the adder type fixes (CSetSYSAdderTypes::GetAdderFrames);
+  // an adder type without frames is not offered.
   bool OnAdd();
-  // The frame types of an adder type's frames (empty: none).
-  static std::vector<uint8_t> FramesOf(int adderType);
 
 private:
   void Fill();

@@ -10,7 +10,8 @@
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetLoopConfig.h"
-#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetVisitor.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQJobData.h"
@@ -406,14 +407,19 @@ void CZQJobNodeTree::ResynchItem(Item item) {
 void CZQJobNodeTree::ResynchAdders(Item item) {
   CZQTreeModel& tree = m_pRoot->Model();
   CZQNodeBase& cpu = *tree.GetNode(item);
-  const uint8_t cpuNo = cpu.GetCPUNo(), cpuType = cpu.GetCPUType();
+  const uint8_t cpuNo = cpu.GetCPUNo();
+  // The adders of the CPU as the walk of its frames finds them (the walk
+  // that built the tree), in frame order.
+  struct CAdderWalk : CSetVisitor {
+    bool VisitDisplayFrames(CSetDisplayFrames& frames, CSetSYSAdderTypesFrames& adder) override {
+      found.emplace_back(adder.m_SYSAdderTypesAdderType, frames.m_FrameNo);
+      return true;
+    }
+    std::vector<std::pair<uint8_t, uint8_t>> found;
+  } walk;
   CSetDisplayFrames frames;
-  bool framesLeft = frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo");
-  CSetSYSAdderTypes adders;
-  adders.m_strFilter = ZQFormat("[CPUType] = %i OR [CPUType] = %i", cpuType, 255);
-  adders.m_strSort = "[CPUType]";
-  adders.Open();
-  int first = 0;
+  if (frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo")) frames.Accept(walk);
+  size_t next = 0;
   for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) {
     CZQNodeBase* node = tree.GetNode(child);
     // The custom messages follow the adders: they take the CPU number even
@@ -422,20 +428,11 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
       messages->SetCPUNo(cpuNo);
       continue;
     }
-    if (framesLeft && !frames.FindFirstInt("FrameNo", first)) framesLeft = false;
-    if (!framesLeft) continue;
-    if (auto* adder = dynamic_cast<CZQNodeDispAdder*>(node)) {
-      const bool found = adders.FindFirstInt("FrameType", frames.m_FrameType);
-      ZQASSERT(found);
-      if (!found) break;
-      if (adder->GetCPUNo() != cpuNo || adder->GetAdderType() != adders.m_AdderType ||
-          adder->GetFirstFrame() != first) {
-        auto keyed = std::make_unique<CZQNodeDispAdder>(cpuNo, adders.m_AdderType, static_cast<uint8_t>(first),
-                                                        adder->IsSecondary());
-        tree.SetNode(child, std::move(keyed));
-      }
-      first += adders.m_FrameCount;
-    }
+    auto* adder = dynamic_cast<CZQNodeDispAdder*>(node);
+    if (!adder || next >= walk.found.size()) continue;
+    const auto [adderType, first] = walk.found[next++];
+    if (adder->GetCPUNo() != cpuNo || adder->GetAdderType() != adderType || adder->GetFirstFrame() != first)
+      tree.SetNode(child, std::make_unique<CZQNodeDispAdder>(cpuNo, adderType, first, adder->IsSecondary()));
   }
 }
 

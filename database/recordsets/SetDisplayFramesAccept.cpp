@@ -1,6 +1,4 @@
 // The walk of a display CPU's frames, adder by adder.
-#include <cstdio>
-
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
@@ -22,12 +20,7 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
   const int productType = job.IsJobSelected() ? job.GetProductType() : 255;
 
   CSetSYSAdderTypesFrames adders(GetZQDatabase());
-  char filter[128];
-  std::snprintf(filter, sizeof filter, "SYSProdAdderTypes.ProductType = %d  AND (CPUType = %i OR CPUType = %i)",
-                productType, cpuType, 255);
-  adders.m_strFilter = filter;
-  adders.m_strSort = "CPUType";
-  const bool anyAdder = adders.OpenFiltered();
+  const bool anyAdder = adders.OpenCPUAdders(productType, cpuType);
 
   theApp.Trace("Looking for CPUTYpe %d, FrameType%d\n", cpuType, m_FrameType);
   for (bool more = anyAdder; more && !adders.IsEOF(); adders.MoveNext())
@@ -36,7 +29,7 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
 
   int frameNo = m_FrameNo;
   while (frameNo <= 255 && FindFirstInt("FrameNo", frameNo)) {
-    if (!anyAdder || !adders.FindFirstInt("SYSAdderTypes.FrameType", m_FrameType)) {
+    if (!anyAdder || !adders.FindFirstFrameType(m_FrameType)) {
       ZQVERIFY_FAILED();
       return;
     }

@@ -22,3 +22,27 @@ bool CSetSYSAdderTypes::OpenAdderType(uint8_t adderType, uint8_t cpuType) {
   m_filterParams.clear();
   return OpenFiltered();
 }
+
+bool CSetSYSAdderTypes::GetAdderFrames(uint8_t adderType, std::vector<uint8_t>& frameTypes) {
+  switch (adderType) {
+    case 0: frameTypes = {3, 0}; return true;
+    case 1: frameTypes = {3}; return true;
+    case 2: case 13: case 16: case 19: frameTypes = {4, 0}; return true;
+    case 3: case 14: case 17: case 20: frameTypes = {0, 0, 0}; return true;
+    case 4: frameTypes = {1, 1}; return true;
+    case 5: frameTypes = {2}; return true;
+    case 6: frameTypes = {5}; return true;
+    case 7: frameTypes = {6}; return true;
+    case 8: frameTypes = {7, 7}; return true;
+    case 9: frameTypes = {8, 8}; return true;
+    case 10: frameTypes = {9}; return true;
+    case 11: case 15: case 18: frameTypes = {0, 0}; return true;
+    case 12: frameTypes.clear(); return true;
+    case 21: case 24: frameTypes = {12}; return true;
+    case 22: frameTypes = {4}; return true;
+    case 23: frameTypes = {13}; return true;
+    case 25: frameTypes = {14}; return true;
+    case 26: frameTypes = {15}; return true;
+    default: frameTypes.clear(); return false;
+  }
+}

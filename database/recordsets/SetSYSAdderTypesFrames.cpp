@@ -1,5 +1,7 @@
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
 
+#include "core/ZQStrings.h"
+
 CSetSYSAdderTypesFrames::CSetSYSAdderTypesFrames(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) { m_nDefaultType = dbOpenSnapshot; }
 
 std::string CSetSYSAdderTypesFrames::GetJoinSQL() const {
@@ -21,4 +23,16 @@ void CSetSYSAdderTypesFrames::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Text(pFX, "[SYSFrameTypes].[Tag]", m_SYSFrameTypesTag);
   DFX_Byte(pFX, "[ProductType]", m_ProductType);
   DFX_Byte(pFX, "[SYSProdAdderTypes].[AdderType]", m_SYSProdAdderTypesAdderType);
+}
+
+bool CSetSYSAdderTypesFrames::OpenCPUAdders(int productType, int cpuType) {
+  m_strFilter = ZQFormat("SYSProdAdderTypes.ProductType = %d  AND (CPUType = %i OR CPUType = %i)", productType, cpuType,
+                         255);
+  m_strSort = "CPUType";
+  m_filterParams.clear();
+  return OpenFiltered();
+}
+
+bool CSetSYSAdderTypesFrames::FindFirstFrameType(uint8_t frameType) {
+  return FindFirstInt("SYSAdderTypes.FrameType", frameType);
 }

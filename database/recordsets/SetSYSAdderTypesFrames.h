@@ -15,6 +15,14 @@ public:
   std::string GetJoinSQL() const override;
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
+  // The adder types a CPU of that type holds on the product, the CPU type's
+  // own rows before the generic ones (CPU type 255): the set that the walk of
+  // the CPU's display frames reads. True when there is any.
+  bool OpenCPUAdders(int productType, int cpuType);
+  // Positions the set on the adder type of an adder whose first frame has
+  // that frame type.
+  bool FindFirstFrameType(uint8_t frameType);
+
   uint8_t m_SYSAdderTypesAdderType = 0;
   uint8_t m_SYSAdderTypesFrameType = 0;
   uint8_t m_FrameCount = 0;

@@ -1,7 +1,10 @@
 // Where a LED of a display frame lies within the adder that holds the frame.
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 
 namespace {
@@ -25,22 +28,32 @@ bool CSetSYSAdderTypes::GetLedPositionInVersion(int16_t jobID, int16_t versionNo
                                                 bool* pBaseAdder) {
   adderIndex = -1;
   ledIndex = -1;
-  CSetDisplayFrames frames(GetZQDatabase());
+  CZQDatabase* db = GetZQDatabase();
+  CSetDisplayFrames frames(db);
   if (!frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo")) return false;
   if (!frames.FindFirstInt("FrameNo", frameNo)) return false;
-  // The adder type of the frame's type gives the frame count of every adder of the CPU.
-  if (!FindFirstInt("FrameType", frames.m_FrameType)) return false;
-  const int frameCount = m_FrameCount;
-  const uint8_t adderType = m_AdderType;
-  if (frameCount <= 0 || !frames.FindFirstInt("FrameNo", 0)) return false;
+
+  // The adders of the CPU as the walk of its display builds them: each adder
+  // takes the type its first frame has on the job's product and CPU type, and
+  // the frames that type fixes.
+  CSetJob job(db);
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION)) return false;
+  CSetCPUConfig cpus(db);
+  if (!cpus.OpenCPU(jobID, versionNo, cpuNo)) return false;
+  CSetSYSAdderTypesFrames adders(db);
+  if (!adders.OpenCPUAdders(job.GetProduct(), cpus.m_CPUType)) return false;
 
   int start = 0;
   int index = 0;
-  while (frameNo >= start + frameCount) {
+  for (;;) {
+    if (!frames.FindFirstInt("FrameNo", start) || !adders.FindFirstFrameType(frames.m_FrameType)) return false;
+    const int frameCount = adders.m_FrameCount;
+    if (frameCount <= 0) return false;
+    if (frameNo < start + frameCount) break;
     start += frameCount;
     ++index;
-    if (!frames.FindFirstInt("FrameNo", start)) return false;
   }
+  const uint8_t adderType = adders.m_SYSAdderTypesAdderType;
   int count = 0;
   for (int f = start; f < frameNo; ++f) {
     if (!frames.FindFirstInt("FrameNo", f)) return false;
@@ -49,11 +62,13 @@ bool CSetSYSAdderTypes::GetLedPositionInVersion(int16_t jobID, int16_t versionNo
   if (!frames.FindFirstInt("FrameNo", frameNo)) return false;
   const int before = LedsBefore(frames.m_FrameType, adderType, led);
   if (before < 0) return false;
+  // The caller reads the adder type's row from this set.
+  if (!FindFirstInt("AdderType", adderType, "CPUType", adders.m_CPUType)) return false;
 
   adderIndex = index;
   ledIndex = count + before;
   if (pAdderType) *pAdderType = adderType;
-  if (pBaseAdder) *pBaseAdder = m_BaseAdder;
+  if (pBaseAdder) *pBaseAdder = adders.m_BaseAdder;
   return true;
 }
 

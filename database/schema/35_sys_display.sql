@@ -26,37 +26,52 @@ INSERT INTO [SYSFrameTypes] ([Tag], [FrameType], [LedCount], [SwitchCount], [CPU
   ('48 Switch / 96 LED Frame',      15, 96, 48, 1, 1);
 
 -- Display adders: a group of FrameCount frames whose first frame has
--- FrameType. A row for a CPU type is found before the generic row (255).
+-- FrameType; the frame types of all its frames are fixed by the adder type
+-- (CSetSYSAdderTypes::GetAdderFrames). A row for a CPU type is found before
+-- the generic row (255). The walk of a CPU's display takes, for each first
+-- frame, the first adder type of the product with that FrameType, so each
+-- product has one answer per CPU type and frame type: the zone LED pairs are
+-- 11 on products 2 to 4, 15 on product 5 and 18 on product 6. Adder type 12
+-- has no frames of its own to list and no product offers it.
 INSERT INTO [SYSAdderTypes] ([Tag], [AdderType], [FrameType], [FrameCount], [CPUType], [BaseAdder]) VALUES
-  ('ZQ-7000 Main Display',           0,  3,  1, 0,   1),
-  ('DLW Display',                    1,  3,  1, 1,   1),
-  ('Zone LED Frame',                 2,  0,  1, 255, 1),
-  ('12 Switch Frame',                3,  1,  1, 255, 0),
-  ('12 Switch Frame Pair',           3,  1,  2, 16,  0),
-  ('8 Switch Frame',                 4,  2,  1, 255, 0),
-  ('4 Switch Frame',                 5,  5,  1, 255, 0),
-  ('48 LED Frame',                   6,  6,  1, 255, 0),
-  ('48 LED Remote Frame',            7,  7,  1, 255, 0),
-  ('12 Switch Remote Frame',         8,  8,  1, 255, 0),
-  ('Phone Control Frame',            9,  9,  1, 255, 0),
-  ('96 LED Frame',                   10, 13, 1, 255, 0),
-  ('24 Switch Frame',                11, 14, 1, 255, 0),
-  ('48 Switch Frame',                12, 15, 1, 255, 0),
-  ('ZQ-640 LED Annunciator',         13, 4,  1, 17,  1),
-  ('ZQ-640 Remote Annunciator',      16, 4,  1, 18,  1),
-  ('ZQ-640 Annunciator Expansion',   19, 4,  1, 255, 0),
-  ('LCD Annunciator Display',        21, 12, 1, 19,  1),
-  ('DL5000 Annunciator',             22, 4,  1, 16,  1),
-  ('Remote LCD Annunciator Display', 24, 12, 1, 20,  1);
+  ('ZQ-7000 Main Display',                0,  3,  2, 0,   1),
+  ('DLW Display',                         1,  3,  1, 1,   1),
+  ('ZQ-640 Main Display',                 2,  4,  2, 5,   1),
+  ('ZQ-640 Main Display',                 2,  4,  2, 6,   1),
+  ('48 Zone LED Frames',                  3,  0,  3, 16,  0),
+  ('48 Zone LED Frames',                  3,  0,  3, 255, 0),
+  ('12 Switch Frame Pair',                4,  1,  2, 255, 0),
+  ('8 Switch Frame',                      5,  2,  1, 255, 0),
+  ('4 Switch Frame',                      6,  5,  1, 255, 0),
+  ('48 LED Frame',                        7,  6,  1, 255, 0),
+  ('48 LED Remote Frame',                 8,  7,  2, 255, 0),
+  ('12 Switch Remote Frame',              9,  8,  2, 255, 0),
+  ('Phone Control Frame',                 10, 9,  1, 255, 0),
+  ('Zone LED Frame',                      11, 0,  2, 255, 0),
+  ('Reserved',                            12, 10, 1, 255, 0),
+  ('ZQ-640 LED Annunciator',              13, 4,  2, 17,  1),
+  ('ZQ-640 LED Annunciator Expansion',    14, 0,  3, 17,  0),
+  ('Zone LED Frame',                      15, 0,  2, 255, 0),
+  ('ZQ-640 Remote Annunciator',           16, 4,  2, 18,  1),
+  ('ZQ-640 Remote Annunciator Expansion', 17, 0,  3, 18,  0),
+  ('Zone LED Frame',                      18, 0,  2, 255, 0),
+  ('ZQ-640 Annunciator',                  19, 4,  2, 255, 0),
+  ('ZQ-640 Annunciator Expansion',        20, 0,  3, 255, 0),
+  ('LCD Annunciator Display',             21, 12, 1, 19,  1),
+  ('DL5000 Annunciator',                  22, 4,  1, 16,  1),
+  ('96 LED Frame',                        23, 13, 1, 255, 0),
+  ('Remote LCD Annunciator Display',      24, 12, 1, 20,  1),
+  ('24 Switch Frame',                     25, 14, 1, 255, 0),
+  ('48 Switch Frame',                     26, 15, 1, 255, 0);
 
 INSERT INTO [SYSProdAdderTypes] ([ProductType], [AdderType]) VALUES
-  (0, 0), (0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (0, 6), (0, 8), (0, 9), (0, 10), (0, 11), (0, 12),
-  (1, 2), (1, 3), (1, 4), (1, 5), (1, 13), (1, 16), (1, 19),
-  (2, 2), (2, 3), (2, 4), (2, 5), (2, 6), (2, 7), (2, 8), (2, 9), (2, 11), (2, 12), (2, 21), (2, 22), (2, 24),
-  (3, 2), (3, 3), (3, 4), (3, 5), (3, 6), (3, 7), (3, 8), (3, 9), (3, 11), (3, 12), (3, 21), (3, 22), (3, 24),
-  (4, 2), (4, 3), (4, 4), (4, 5), (4, 6), (4, 7), (4, 8), (4, 9), (4, 11), (4, 12), (4, 21), (4, 22), (4, 24),
-  (5, 2), (5, 3), (5, 4), (5, 5), (5, 6), (5, 7), (5, 8), (5, 9), (5, 11), (5, 12), (5, 21), (5, 22), (5, 24),
-  (6, 2), (6, 3), (6, 4), (6, 5), (6, 6), (6, 7), (6, 8), (6, 9), (6, 11), (6, 12), (6, 21), (6, 22), (6, 24);
+  (0, 0), (0, 1), (0, 3), (0, 4), (0, 5), (0, 6), (0, 7), (0, 8), (0, 9), (0, 10),
+  (1, 2), (1, 4), (1, 5), (1, 13), (1, 14), (1, 16), (1, 17), (1, 19), (1, 20),
+  (2, 4), (2, 5), (2, 6), (2, 7), (2, 8), (2, 9), (2, 10), (2, 11), (2, 21), (2, 22), (2, 23), (2, 24), (2, 25), (2, 26),
+  (3, 4), (3, 5), (3, 6), (3, 7), (3, 8), (3, 9), (3, 10), (3, 11), (3, 21), (3, 22), (3, 23), (3, 24), (3, 25), (3, 26),
+  (4, 4), (4, 5), (4, 6), (4, 7), (4, 8), (4, 9), (4, 10), (4, 11), (4, 21), (4, 22), (4, 23), (4, 24), (4, 25), (4, 26),
+  (5, 4), (5, 5), (5, 6), (5, 7), (5, 8), (5, 9), (5, 10), (5, 15), (5, 21), (5, 22), (5, 23), (5, 24), (5, 25), (5, 26),
+  (6, 4), (6, 5), (6, 6), (6, 7), (6, 8), (6, 9), (6, 10), (6, 18), (6, 21), (6, 22), (6, 23), (6, 24), (6, 25), (6, 26);
 
 -- LED state codes of the LED types.
 INSERT INTO [SYSLedStates] ([Description], [Condition]) VALUES

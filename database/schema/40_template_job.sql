@@ -26,7 +26,8 @@ INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (-1, 1, 0, 0, 'Main Panel');
 
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
-  (-1, 1, 0, 0, 3);
+  (-1, 1, 0, 0, 3),
+  (-1, 1, 0, 1, 0);
 
 -- LED groups take their states from their LED type.
 INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],

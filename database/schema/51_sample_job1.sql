@@ -53,7 +53,7 @@ INSERT INTO [AdvProperties] ([JobID], [VersionNo], [Index], [DevType], [Mode], [
 -- multi-sensor at loop 2 address 1 have a heat element (2323) at address +241,
 -- the dual input module at 7 its second input (2311) at 248; a primary's
 -- PrimDevAddr is the address of its second point, a point's that of its
--- primary. Circuits 15-17 are switch inputs of the main panel's frame 1.
+-- primary. Circuits 15-17 are switch inputs of the LED annunciator's frame 1.
 INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
     [Silenceable], [2ndStage], [DaySens], [NightSens], [RemoteSw], [Tag], [Code], [CodeCycles], [EnableRqd],
     [RateOfRise], [PosAlmSeq], [ClassA], [AdvDayParamIdx], [AdvNightParamIdx], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
@@ -162,7 +162,7 @@ INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]
 INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
   (1, 1, 0, 15, 3);
 
--- Manual-control groups of the switches on the main panel's frame 1:
+-- Manual-control groups of the switches on the LED annunciator's frame 1:
 -- 0 a bypass switch (type 1, input and output delay), 1 a push switch with
 -- auxiliary reset (type 3), 2 a slide switch (type 0).
 INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
@@ -211,15 +211,17 @@ INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) V
 INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
   (1, 1, 1, 4, 1);
 
--- Display frames: CPU 0 a zone LED frame (type 0) and a 24-switch frame
--- (type 14); CPU 1 its LCD display (type 12) and a 12-switch frame (type 1);
--- CPU 2 its annunciator frame (type 4).
+-- Display frames: CPU 0 its pair of zone LED frames (type 0); CPU 1 its
+-- LCD display (type 12) and a pair of 12-switch frames (type 1); CPU 2 its
+-- annunciator frame (type 4) and a 24-switch frame (type 14).
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (1, 1, 0, 0, 0),
-  (1, 1, 0, 1, 14),
+  (1, 1, 0, 1, 0),
   (1, 1, 1, 0, 12),
   (1, 1, 1, 1, 1),
-  (1, 1, 2, 0, 4);
+  (1, 1, 1, 2, 1),
+  (1, 1, 2, 0, 4),
+  (1, 1, 2, 1, 14);
 
 -- LED groups. Zone LEDs come in pairs (a zone type, then type 10), bypass
 -- LEDs in pairs (94, 95). Status and queue groups are shared by every LED
@@ -280,17 +282,17 @@ INSERT INTO [LedLookup] ([JobID], [VersionNo], [CPUNo], [FrameNo], [LedNo], [Led
   (1, 1, 0, 0, 4, 4),   (1, 1, 0, 0, 5, 5),
   (1, 1, 0, 0, 6, 6),   (1, 1, 0, 0, 7, 7),
   (1, 1, 0, 0, 8, 8),   (1, 1, 0, 0, 9, 9),
-  -- CPU 0, frame 1 (type 14): switch s has LEDs 2s and 2s + 1
-  (1, 1, 0, 1, 0, 10),  (1, 1, 0, 1, 1, 11),
-  (1, 1, 0, 1, 2, 12),
-  (1, 1, 0, 1, 4, 13),
-  (1, 1, 0, 1, 6, 14),  (1, 1, 0, 1, 7, 15),
-  (1, 1, 0, 1, 8, 16),  (1, 1, 0, 1, 9, 17),
-  (1, 1, 0, 1, 10, 18), (1, 1, 0, 1, 11, 19),
-  (1, 1, 0, 1, 12, 20),
-  (1, 1, 0, 1, 14, 21),
-  (1, 1, 0, 1, 16, 22),
-  (1, 1, 0, 1, 18, 23), (1, 1, 0, 1, 19, 24),
+  -- CPU 2, frame 1 (type 14): switch s has LEDs 2s and 2s + 1
+  (1, 1, 2, 1, 0, 10),  (1, 1, 2, 1, 1, 11),
+  (1, 1, 2, 1, 2, 12),
+  (1, 1, 2, 1, 4, 13),
+  (1, 1, 2, 1, 6, 14),  (1, 1, 2, 1, 7, 15),
+  (1, 1, 2, 1, 8, 16),  (1, 1, 2, 1, 9, 17),
+  (1, 1, 2, 1, 10, 18), (1, 1, 2, 1, 11, 19),
+  (1, 1, 2, 1, 12, 20),
+  (1, 1, 2, 1, 14, 21),
+  (1, 1, 2, 1, 16, 22),
+  (1, 1, 2, 1, 18, 23), (1, 1, 2, 1, 19, 24),
   -- CPU 1, frame 0 (type 12): the standard switches and LEDs of CPU type 19
   (1, 1, 1, 0, 0, 21),
   (1, 1, 1, 0, 1, 22),
@@ -365,23 +367,23 @@ INSERT INTO [LedManCtrlStat] ([JobID], [VersionNo], [LedGrp], [CtrlGrp]) VALUES
 INSERT INTO [LedProvingStat] ([JobID], [VersionNo], [LedGrp], [ProvingGrp]) VALUES
   (1, 1, 8, 0);
 
--- Switches. Main panel frame 1: switch inputs 0-2, manual-control switches
+-- Switches. LED annunciator frame 1: switch inputs 0-2, manual-control switches
 -- 3-5, common-control switches 6-9. Annunciators: their standard switches.
 INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES
-  (1, 1, 0, 1, 0, 15),
-  (1, 1, 0, 1, 1, 16),
-  (1, 1, 0, 1, 2, 17);
+  (1, 1, 2, 1, 0, 15),
+  (1, 1, 2, 1, 1, 16),
+  (1, 1, 2, 1, 2, 17);
 
 INSERT INTO [SwManCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [CtrlGrp]) VALUES
-  (1, 1, 0, 1, 3, 0),
-  (1, 1, 0, 1, 4, 1),
-  (1, 1, 0, 1, 5, 2);
+  (1, 1, 2, 1, 3, 0),
+  (1, 1, 2, 1, 4, 1),
+  (1, 1, 2, 1, 5, 2);
 
 INSERT INTO [SwComCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [SwType], [Switch]) VALUES
-  (1, 1, 0, 1, 6,  64, 2),
-  (1, 1, 0, 1, 7,  64, 1),
-  (1, 1, 0, 1, 8,  65, 8),
-  (1, 1, 0, 1, 9,  65, 13),
+  (1, 1, 2, 1, 6,  64, 2),
+  (1, 1, 2, 1, 7,  64, 1),
+  (1, 1, 2, 1, 8,  65, 8),
+  (1, 1, 2, 1, 9,  65, 13),
   (1, 1, 1, 0, 8,  64, 3),
   (1, 1, 1, 0, 9,  64, 2),
   (1, 1, 1, 0, 10, 64, 1),

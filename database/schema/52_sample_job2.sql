@@ -1,7 +1,8 @@
 -- Sample job 2: "Maple Street Clinic", a ZQ-5190-KR (product type 6, model
--- 22, system type 7, ULI parameters): a master CPU of type 9 with two
--- display frames, an LCD annunciator (CPU 1, type 19), the I/O loop 0 and
--- one KR loop, and every kind of row the ZQ-5190-KR structures read.
+-- 22, system type 7, ULI parameters): a master CPU of type 9 with its pair
+-- of zone LED frames, an LCD annunciator (CPU 1, type 19) with a 96-LED
+-- frame, the I/O loop 0 and one KR loop, and every kind of row the
+-- ZQ-5190-KR structures read.
 -- Template of model 22 (ULI).
 
 INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType], [JobGUID]) VALUES
@@ -15,7 +16,7 @@ INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [TwoStage], [GARela
     [AutoAftHrs], [SigSilInhibTm], [AutoGATm], [AutoSigSilTm], [GARate], [PSRate], [ProvingCktTm],
     [SystemType], [Model], [StrobeType], [DaylightSaving], [PortProtocol], [PortBaudRate], [ARBuzzSilence],
     [SubsAlarmTm], [AutoSuiteResoundTm]) VALUES
-  (2, 1, 0, 0, 1, 1, 1,
+  (2, 1, 0, 0, 0, 1, 1,
    0, 30, -1, 300, 2, 2, 20,
    7, 22, 1, 1, 0, 19200, 1,
    10, 300);
@@ -44,8 +45,7 @@ INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr],
   (2, 1, 3, 1, 4,   2306, 2,  0, 0, 0,  0,  0, 'Sprinkler Flow',     0, 0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
   (2, 1, 4, 1, 5,   2314, 3,  0, 0, 0,  0,  0, 'Valve Supervisory',  0, 0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
   (2, 1, 5, 1, 6,   2325, 0,  1, 0, 29, 29, 0, 'Lab Photo/Heat/CO',  0, 0, 0, 0, 0, 0, -1,  -1,  0, 247, 0),
-  (2, 1, 6, 1, 247, 2323, 12, 1, 0, 0,  0,  0, 'Lab Heat',           0, 0, 0, 0, 0, 0, -1,  -1,  0, 6,   0),
-  (2, 1, 7, 0, 0,   1024, 1,  1, 0, 0,  0,  0, 'Drill Switch',       0, 0, 0, 0, 0, 0, -1,  -1,  0, -1,  0);
+  (2, 1, 6, 1, 247, 2323, 12, 1, 0, 0,  0,  0, 'Lab Heat',           0, 0, 0, 0, 0, 0, -1,  -1,  0, 6,   0);
 
 INSERT INTO [OutputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
     [Silenceable], [Tag], [NonCoded], [AuxReset], [Delay], [ClassA], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
@@ -64,7 +64,7 @@ INSERT INTO [OptZnCorrs] ([JobID], [VersionNo], [OptCkt], [OptZnCkt]) VALUES
   (2, 1, 0, 0), (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0);
 
 INSERT INTO [IptOptZnCorrs] ([JobID], [VersionNo], [IptCkt], [OptZnCkt]) VALUES
-  (2, 1, 0, 0), (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0), (2, 1, 5, 0), (2, 1, 7, 0);
+  (2, 1, 0, 0), (2, 1, 1, 0), (2, 1, 2, 0), (2, 1, 3, 0), (2, 1, 5, 0);
 
 INSERT INTO [IOCorrs] ([JobID], [VersionNo], [IptCkt], [OptCkt]) VALUES
   (2, 1, 0, 4),
@@ -103,7 +103,7 @@ INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]
 INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
   (2, 1, 0, 4, 3);
 
--- A push switch on the main panel's frame 1 (type 2: without reset).
+-- The door release, operated from the main display's menu (type 2: without reset).
 INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
     [OptDelay], [ManEnable], [Tag0], [Tag1], [Tag2]) VALUES
   (2, 1, 0, 2, 0, 0, 0, 0, 0, '', '', '');
@@ -143,14 +143,15 @@ INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) V
 INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
   (2, 1, 1, 4, 1);
 
--- Display frames: CPU 0 a zone LED frame (type 0) and a 4-switch frame
--- (type 5, three LEDs per switch); CPU 1 its LCD display (type 12) and a
--- remote 12-switch frame (type 8).
+-- Display frames: CPU 0 the pair of zone LED frames (type 0) that models
+-- 21 and 22 hold; CPU 1 its LCD display (type 12) and a 96-LED frame (type
+-- 13, two LEDs per item). Switches other than the annunciator's common
+-- controls have no place on a ZQ-5190-KR.
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (2, 1, 0, 0, 0),
-  (2, 1, 0, 1, 5),
+  (2, 1, 0, 1, 0),
   (2, 1, 1, 0, 12),
-  (2, 1, 1, 1, 8);
+  (2, 1, 1, 1, 13);
 
 INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],
     [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [Tag], [LedType])
@@ -161,12 +162,12 @@ WITH g(grp, lt, tag) AS (VALUES
   (3,  10, ''),
   (4,  93, 'Door Release'),
   (5,  10, ''),
-  (6,  60, 'Drill Switch'),
-  (7,  73, 'Door Release'),
-  (8,  72, ''),
-  (9,  80, ''),
-  (10, 81, ''),
-  (11, 82, ''),
+  (6,  88, 'Pull Station Exit'),
+  (7,  10, ''),
+  (8,  88, 'Sprinkler Flow'),
+  (9,  10, ''),
+  (10, 89, 'Valve Supervisory'),
+  (11, 10, ''),
   (12, 23, 'Signals Silenced'),
   (13, 28, ''),
   (14, 26, 'Fire Drill'),
@@ -194,11 +195,10 @@ INSERT INTO [LedLookup] ([JobID], [VersionNo], [CPUNo], [FrameNo], [LedNo], [Led
   (2, 1, 0, 0, 0, 0),  (2, 1, 0, 0, 1, 1),
   (2, 1, 0, 0, 2, 2),  (2, 1, 0, 0, 3, 3),
   (2, 1, 0, 0, 4, 4),  (2, 1, 0, 0, 5, 5),
-  -- CPU 0, frame 1 (type 5): switch s has LEDs 3s to 3s + 2
-  (2, 1, 0, 1, 0, 6),
-  (2, 1, 0, 1, 3, 7),  (2, 1, 0, 1, 4, 8),
-  (2, 1, 0, 1, 6, 9),  (2, 1, 0, 1, 7, 10), (2, 1, 0, 1, 8, 11),
-  (2, 1, 0, 1, 9, 12),
+  -- CPU 0, frame 1 (type 0)
+  (2, 1, 0, 1, 0, 6),  (2, 1, 0, 1, 1, 7),
+  (2, 1, 0, 1, 2, 8),  (2, 1, 0, 1, 3, 9),
+  (2, 1, 0, 1, 4, 10), (2, 1, 0, 1, 5, 11),
   -- CPU 1, frame 0 (type 12): the standard switches and LEDs of CPU type 19
   (2, 1, 1, 0, 0, 13),
   (2, 1, 1, 0, 1, 15),
@@ -213,14 +213,14 @@ INSERT INTO [LedLookup] ([JobID], [VersionNo], [CPUNo], [FrameNo], [LedNo], [Led
   (2, 1, 1, 0, 10, 17),
   (2, 1, 1, 0, 11, 18),
   (2, 1, 1, 0, 12, 19),
-  -- CPU 1, frame 1 (type 8): zone and bypass LEDs
+  -- CPU 1, frame 1 (type 13): zone and bypass LEDs
   (2, 1, 1, 1, 0, 23), (2, 1, 1, 1, 1, 24),
   (2, 1, 1, 1, 2, 25), (2, 1, 1, 1, 3, 26),
   (2, 1, 1, 1, 4, 27), (2, 1, 1, 1, 5, 28);
 
 INSERT INTO [LedIpts] ([JobID], [VersionNo], [LedGrp], [IptCkt], [ChkActive]) VALUES
   (2, 1, 0, 0, 0),  (2, 1, 1, 0, 0),
-  (2, 1, 6, 7, 1),
+  (2, 1, 6, 2, 0),  (2, 1, 7, 2, 0),  (2, 1, 8, 3, 0),  (2, 1, 9, 3, 0),  (2, 1, 10, 4, 0), (2, 1, 11, 4, 0),
   (2, 1, 23, 1, 0), (2, 1, 24, 1, 0),
   (2, 1, 25, 5, 0), (2, 1, 25, 6, 0), (2, 1, 26, 5, 0), (2, 1, 26, 6, 0);
 
@@ -246,21 +246,10 @@ INSERT INTO [LedQueueStat] ([JobID], [VersionNo], [LedGrp], [Status], [Type]) VA
   (2, 1, 17, 32, 44),  (2, 1, 17, 16, 44),
   (2, 1, 18, 128, 44), (2, 1, 18, 64, 44);
 
-INSERT INTO [LedManCtrlStat] ([JobID], [VersionNo], [LedGrp], [CtrlGrp]) VALUES
-  (2, 1, 8, 0);
-
 INSERT INTO [LedProvingStat] ([JobID], [VersionNo], [LedGrp], [ProvingGrp]) VALUES
   (2, 1, 4, 0);
 
-INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES
-  (2, 1, 0, 1, 0, 7);
-
-INSERT INTO [SwManCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [CtrlGrp]) VALUES
-  (2, 1, 0, 1, 1, 0);
-
 INSERT INTO [SwComCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [SwType], [Switch]) VALUES
-  (2, 1, 0, 1, 2,  65, 13),
-  (2, 1, 0, 1, 3,  64, 2),
   (2, 1, 1, 0, 8,  64, 3),
   (2, 1, 1, 0, 9,  64, 2),
   (2, 1, 1, 0, 10, 64, 1),

@@ -79,7 +79,9 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
 
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (3, 1, 0, 0, 0),
-  (3, 2, 0, 0, 0);
+  (3, 1, 0, 1, 0),
+  (3, 2, 0, 0, 0),
+  (3, 2, 0, 1, 0);
 
 INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],
     [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [Tag], [LedType])

@@ -56,4 +56,5 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
 
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (4, 1, 0, 0, 0),
+  (4, 1, 0, 1, 0),
   (4, 1, 1, 0, 12);

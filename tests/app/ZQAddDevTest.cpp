@@ -297,7 +297,7 @@ TEST_F(AddDevTest, DevicesOfTwoNeighbouringAddressesLeaveTheSecondFree) {
     Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1");
     if (c.used)
       Exec(std::string("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, PrimDevAddr) "
-                       "SELECT 2, 1, MAX(CktNo) + 1, 1, ") + c.used + ", 2306, -1 FROM InputCircuits WHERE JobID = 2");
+                       "SELECT 2, 1, COALESCE(MAX(CktNo) + 1, 0), 1, ") + c.used + ", 2306, -1 FROM InputCircuits WHERE JobID = 2");
     CZQNodeLoop loop7(0, 1, 7, false);
     CZQVwDevLoop list;
     Start(list, loop7);

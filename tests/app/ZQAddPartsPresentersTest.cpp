@@ -225,20 +225,16 @@ TEST_F(AddPartsTest, LoopControllersComeWithTwoLoopsOfTheirType) {
   EXPECT_EQ(focus, ZQAddDlgId::Number);
 }
 
-TEST_F(AddPartsTest, DisplayAdderFramesByTypeAndTheFrameLimitRollsBackTheWholeAdder) {
-  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(3), (std::vector<uint8_t>{0, 0, 0}));
-  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(11), (std::vector<uint8_t>{0, 0}));
-  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(9), (std::vector<uint8_t>{8, 8}));
-  EXPECT_EQ(CZQAddDispFramePresenter::FramesOf(26), (std::vector<uint8_t>{15}));
-  EXPECT_TRUE(CZQAddDispFramePresenter::FramesOf(2).empty());
-
-  // Job 3's main CPU (type 8, a model with at most one adder pair) holds frame 0.
+TEST_F(AddPartsTest, TheFrameLimitRollsBackTheWholeAdder) {
+  // Job 3's main CPU (type 8, a model with at most one adder pair) holds
+  // its zone LED pair; in this copy frame 0 alone.
+  Exec("DELETE FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0 AND FrameNo = 1");
   Open(3, 1);
   CDisplayNode display(0);
   CZQAddDispFramePresenter p(&display, 8);
   ASSERT_EQ(p.GetNextFrame(), 1);
   ASSERT_EQ(p.Types().size(), 1u);
-  EXPECT_EQ(p.Types()[0].data, 11);
+  EXPECT_EQ(p.Types()[0].data, 15);
   // The second frame (number 2) is refused: neither frame stays.
   EXPECT_FALSE(p.OnAdd());
   EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_MAX_DISPLAY_ADDERS));
@@ -251,6 +247,43 @@ TEST_F(AddPartsTest, DisplayAdderFramesByTypeAndTheFrameLimitRollsBackTheWholeAd
   EXPECT_TRUE(empty.OnAdd());
   EXPECT_EQ(RowsOn("DisplayFrames", 3, 0), 2);
   EXPECT_EQ(empty.GetNextFrame(), 2);
+}
+
+TEST_F(AddPartsTest, AnAdderAddsTheFramesOfItsTypeToTheSelectedCpuAndOnlyAdderTypesWithFramesAreOffered) {
+  // A product-1 job: an LED annunciator (CPU 0, type 17) with its base adder
+  // and a DL5000 annunciator (CPU 1, type 16) without frames. A reserved
+  // adder type made offerable has no frames to add.
+  Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType, JobGUID) VALUES "
+       "(9, 'Annunciators', 1, 1, '{guid {00000000-0000-0000-0000-000000000009}}')");
+  Exec("INSERT INTO JobVersions (JobID, VersionNo, Description, Status) VALUES (9, 1, 'LEDs', 0)");
+  Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (9, 1, 0, 3)");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (9, 1, 0, 17, 'LED'), "
+       "(9, 1, 1, 16, 'LED 2')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (9, 1, 0, 0, 4), "
+       "(9, 1, 0, 1, 0)");
+  Exec("UPDATE SYSFrameTypes SET RAFrame = 1 WHERE FrameType = 10");
+  Exec("INSERT INTO SYSProdAdderTypes (ProductType, AdderType) VALUES (1, 12)");
+  Open(9, 1);
+  const auto frames = [&](int cpu) {
+    return copy.Db()
+        .GetValue("SELECT group_concat(f, ' ') FROM (SELECT FrameNo || ':' || FrameType AS f FROM DisplayFrames "
+                  "WHERE JobID = 9 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(cpu) + " ORDER BY FrameNo)")
+        .AsText();
+  };
+  CDisplayNode display(1);
+  CZQAddDispFramePresenter p(&display, 16);
+  std::vector<int> offered;
+  for (const ZQAddTypeEntry& e : p.Types()) offered.push_back(e.data);
+  EXPECT_EQ(offered, (std::vector<int>{4, 5, 19}));
+  ASSERT_EQ(p.GetNextFrame(), 0);
+  // The annunciator adder: an annunciator frame and a zone LED frame.
+  p.SelectType(2);
+  EXPECT_TRUE(p.OnAdd());
+  EXPECT_TRUE(prompt.GetShown().empty());
+  EXPECT_EQ(frames(1), "0:4 1:0");
+  EXPECT_EQ(p.GetNextFrame(), 2);
+  EXPECT_EQ(frames(0), "0:4 1:0");
 }
 
 TEST_F(AddPartsTest, MessagesArePaddedLinesWithoutTrailingBlanks) {

@@ -88,7 +88,7 @@ const SChainCase kCases[] = {
      "SELECT IptCkt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 4 ORDER BY IptCkt", {0, 2},
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = 4",
      "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"},
-    {"display adder of CPU 33", [] { return std::make_unique<CZQNodeDispAdder>(33, 8, 1, false); },
+    {"display adder of CPU 33", [] { return std::make_unique<CZQNodeDispAdder>(33, 23, 1, false); },
      &ZQMakeVwDisplayAdder, 13, "Far Smoke", 640,
      "SELECT IptCkt FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 29 ORDER BY IptCkt", {5},
      "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND LedGrp IN (29, 30)",
@@ -125,11 +125,11 @@ void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
 class CorrChainTest : public ::testing::TestWithParam<SChainCase>, public CZQJobDocFixture {
 public:
   CorrChainTest() {
-    // An LCD annunciator at CPU 33 with a remote frame whose first item is a
+    // An LCD annunciator at CPU 33 with a 96-LED frame whose first item is a
     // zone of its own (LEDs 0 and 1, groups 29 and 30 as those of CPU 1's
     // first item), correlated with input 5 (CPU 1 shows input 1 there).
     Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 33, 19, 'Far')");
-    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 33, 1, 8)");
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 33, 1, 13)");
     Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
          "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) SELECT JobID, VersionNo, 29, AllActive, Alert, "
          "SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble, 'Far Smoke', LedType "
@@ -362,7 +362,7 @@ TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
   Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 2, 29)");
   std::vector<uint32_t> asked;
   CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked = keys; });
-  CZQNodeDispAdder node(33, 8, 1, false);
+  CZQNodeDispAdder node(33, 23, 1, false);
   CZQVwCorrs pane;
   CZQVwDisplayAdder view;
   view.SetNode(&node);

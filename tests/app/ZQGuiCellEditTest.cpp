@@ -264,7 +264,7 @@ TEST_F(LoopListGuiTest, TheTreePaneShowsItsItemsInFull) {
   tree->ExpandAll();
   ZQPump(10);
   const wxTreeItemId frame = ZQFindTreeItem(tree, tree->GetRootItem(),
-                                            [](const std::string& t) { return t == "12 Switch Remote Frame"; });
+                                            [](const std::string& t) { return t == "96 LED Frame"; });
   ASSERT_TRUE(frame.IsOk());
   wxRect rect;
   ASSERT_TRUE(tree->GetBoundingRect(frame, rect, true));

@@ -294,8 +294,8 @@ TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
   EXPECT_TRUE(print.GetOptions().subnodes);  // part of the complete job
   print.Hide();
 
-  // LED 12 of frame 1 on CPU 0, a common control.
-  CZQDlgLinkedItems linked({*ZQEncodeDisplayItem({12, 1, 0, 1, 0})}, false, m_frame, 1, 1);
+  // LED 12 of frame 1 on CPU 2 (the DL5000's 24-switch frame), a common control.
+  CZQDlgLinkedItems linked({*ZQEncodeDisplayItem({12, 1, 2, 1, 0})}, false, m_frame, 1, 1);
   EXPECT_EQ(linked.GetList()->GetItemCount(), 3);
   linked.Show();
   ZQPump(3);

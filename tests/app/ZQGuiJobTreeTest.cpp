@@ -72,7 +72,7 @@ TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocume
   ZQPump(3);
 
   // Selecting items hands their nodes to the document's job tree.
-  for (const char* text : {"Base I/O", "Loop 1", "DLM-6400", "12 Switch Remote Frame"}) {
+  for (const char* text : {"Base I/O", "Loop 1", "DLM-6400", "96 LED Frame"}) {
     SCOPED_TRACE(text);
     const wxTreeItemId id = Find(tree, text, root);
     ASSERT_TRUE(id.IsOk());
@@ -89,7 +89,7 @@ TEST_F(JobTreeGuiTest, TheTreePaneShowsSampleJob2AndHandsTheSelectionToTheDocume
   m_doc->RefreshAll(nullptr, ZQ_HINT_EDIT_JOB, nullptr);
   ZQPump(2);
   const wxTreeItemId shown = tree->GetRootItem();
-  const wxTreeItemId frame = Find(tree, "12 Switch Remote Frame", shown);
+  const wxTreeItemId frame = Find(tree, "96 LED Frame", shown);
   ASSERT_TRUE(frame.IsOk());
   EXPECT_TRUE(tree->IsSelected(frame));
   EXPECT_TRUE(tree->IsExpanded(Find(tree, "DLM-6400", shown)));
@@ -135,7 +135,7 @@ TEST_F(JobTreeGuiTest, TheTreeTakesDroppedNodesOfTheOpenVersionOnly) {
   };
   // An adder of the annunciator dropped with Ctrl onto the annunciator: a copy.
   const wxTreeItemId target = Find(tree, "DLM-6400", tree->GetRootItem());
-  const wxTreeItemId source = Find(tree, "12 Switch Remote Frame", tree->GetRootItem());
+  const wxTreeItemId source = Find(tree, "96 LED Frame", tree->GetRootItem());
   ASSERT_TRUE(target.IsOk() && source.IsOk());
   wxRect rect;
   ASSERT_TRUE(tree->GetBoundingRect(target, rect, true));
@@ -176,7 +176,7 @@ TEST_F(JobTreeGuiTest, DragsStartAndHoverByTheTreeRules) {
   const wxTreeItemId details = Find(tree, "Job Details: ZQ-5190-KR", tree->GetRootItem());
   const wxTreeItemId annun = Find(tree, "DLM-6400", tree->GetRootItem());
   const wxTreeItemId base = Find(tree, "Base Control/Annun.", annun);
-  const wxTreeItemId adder = Find(tree, "12 Switch Remote Frame", annun);
+  const wxTreeItemId adder = Find(tree, "96 LED Frame", annun);
   ASSERT_TRUE(details.IsOk() && annun.IsOk() && base.IsOk() && adder.IsOk());
   auto centre = [&](const wxTreeItemId& id) {
     wxRect rect;
@@ -251,7 +251,7 @@ TEST_F(JobTreeGuiTest, TabStaysInTheTreeAndDeleteRunsTheDeleteCommand) {
   tree->ExpandAll();
   const wxTreeItemId annun = Find(tree, "DLM-6400", tree->GetRootItem());
   const wxTreeItemId base = Find(tree, "Base Control/Annun.", annun);
-  const wxTreeItemId adder = Find(tree, "12 Switch Remote Frame", annun);
+  const wxTreeItemId adder = Find(tree, "96 LED Frame", annun);
   ASSERT_TRUE(annun.IsOk() && base.IsOk() && adder.IsOk());
   wxUIActionSimulator sim;
   const auto key = [&](int code) {
@@ -273,7 +273,7 @@ TEST_F(JobTreeGuiTest, TabStaysInTheTreeAndDeleteRunsTheDeleteCommand) {
   key(WXK_TAB);
   EXPECT_TRUE(focusInTree());
   EXPECT_TRUE(tree->IsSelected(adder));
-  EXPECT_EQ(pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()), "12 Switch Remote Frame");
+  EXPECT_EQ(pane->JobTree().GetModel()->GetText(pane->JobTree().GetSelection()), "96 LED Frame");
 
   const auto frames = [this] {
     return m_db.GetValue("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1").AsInt();
@@ -287,7 +287,7 @@ TEST_F(JobTreeGuiTest, TabStaysInTheTreeAndDeleteRunsTheDeleteCommand) {
   for (const auto& shown : ZQTestPrompt().GetShown()) asked.push_back(shown.stringId);
   EXPECT_EQ(asked, (std::vector<int>{339, 284}));
   EXPECT_EQ(frames(), before);
-  EXPECT_TRUE(Find(tree, "12 Switch Remote Frame", tree->GetRootItem()).IsOk());
+  EXPECT_TRUE(Find(tree, "96 LED Frame", tree->GetRootItem()).IsOk());
 
   tree->SelectItem(base);
   ZQPump(10);

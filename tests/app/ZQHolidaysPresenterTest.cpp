@@ -139,8 +139,8 @@ TEST(HolidaysPresenter, AFullVersionShowsTheHolidayRoomAndWritesNothing) {
 
 }  // namespace
 
-// The linked display items of sample job 1: LED 12 of frame 1 on CPU 0 shares
-// group 20 with an LED on CPU 1 and one on CPU 2.
+// The linked display items of sample job 1: LED 12 of frame 1 on CPU 2 shares
+// group 20 with an LED on CPU 1 and another on CPU 2.
 #include "app/jobdoc/ZQLinkedItems.h"
 #include "jobmodel/ZQNodeKeys.h"
 
@@ -149,21 +149,19 @@ namespace {
 TEST(LinkedItems, TheLedsOfTheGroupsOnce) {
   CZQDbTestCopy copy;
   // Display item keys: LED, frame, CPU, assignment kind (1: common control), value.
-  const uint32_t key = *ZQEncodeDisplayItem({12, 1, 0, 1, 0});
+  const uint32_t key = *ZQEncodeDisplayItem({12, 1, 2, 1, 0});
   const uint32_t again = *ZQEncodeDisplayItem({4, 0, 1, 1, 0});  // same group: nothing new
-  EXPECT_FALSE(ZQIsLedItemKey(*ZQEncodeDisplayItem({12, 1, 0, 0, 0})));
+  EXPECT_FALSE(ZQIsLedItemKey(*ZQEncodeDisplayItem({12, 1, 2, 0, 0})));
   const auto items = ZQFindLinkedItems(1, 1, {key, again, 0x1234});
   ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].cpu, 0);
-  EXPECT_EQ(items[0].frame, 1);
-  EXPECT_EQ(items[0].led, 12);
-  EXPECT_EQ(items[1].cpu, 1);
-  EXPECT_EQ(items[2].cpu, 2);
+  std::vector<std::string> places;
   for (const auto& i : items) {
+    places.push_back(ZQFormat("%d/%d/%d", i.cpu, i.frame, i.led));
     EXPECT_EQ(i.group, 20);
     EXPECT_EQ(i.data >> 12, i.cpu);
     EXPECT_EQ(i.Texts().size(), 6u);
   }
+  EXPECT_EQ(places, (std::vector<std::string>{"1/0/4", "2/0/3", "2/1/12"}));
   EXPECT_EQ(ZQLinkedItemsMessage(true), ZQLoadString(342));
   EXPECT_EQ(ZQLinkedItemsMessage(false), ZQLoadString(341));
 }

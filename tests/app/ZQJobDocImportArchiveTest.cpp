@@ -150,9 +150,18 @@ TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUs
 }
 
 // The clinic job's archive carries the hazard zone's output member but not
-// the zone, and the drill switch's input but not its display switch: the new
-// version holds neither, and the message names both.
+// the zone, and a drill switch's input but not its display switch: the new
+// version holds neither, and the message names both. The drill switch sits on
+// a spare switch of the annunciator's display, as a job made by an earlier
+// release could hold it (this one offers no zone switch on a ZQ-5190-KR).
 TEST_F(ImportArchiveTest, RowsNamingWhatTheArchiveDoesNotCarryAreLeftOutAndNamed) {
+  for (const char* sql :
+       {"INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType], "
+        "[Silenceable], [Tag]) VALUES (2, 1, 7, 0, 0, 1024, 1, 1, 'Drill Switch')",
+        "INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES (2, 1, 1, 0, "
+        "18, 7)",
+        "INSERT INTO [IptOptZnCorrs] ([JobID], [VersionNo], [IptCkt], [OptZnCkt]) VALUES (2, 1, 7, 0)"})
+    copy.Db().Execute(sql);
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(2, 1);
   const std::string archive = out.File("clinic.zq7Job");

@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 const Lines kJob2 = {
     "Job Details: ZQ-5190-KR [4]",  "  Base I/O [4]",  "    Loop 0  (Hardwired) [4]",
     "    Loop 1 [4]",               "  Bypass Groups [4]", "  Output Zone [4]",
-    "  DLM-6400 [4]",               "    Base Control/Annun. [4]", "    12 Switch Remote Frame [4]",
+    "  DLM-6400 [4]",               "    Base Control/Annun. [4]", "    96 LED Frame [4]",
     "  Dialer [4]",                 "Common System Status [4]", "Input Summary [4]",
     "Output Summary [4]"};
 
@@ -224,11 +224,11 @@ TEST_F(JobNodeTreeTest, ARenumberedAnnunciatorsAddersFollowItFromTheList) {
 }
 
 TEST_F(JobNodeTreeTest, ARenumberedDisplaysCustomMessagesFollowItFromTheForm) {
-  // A display annunciator at 35 with two frames and a custom message.
+  // A display annunciator at 35 with two adders and a custom message.
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 1, 'Annun 35')");
   Exec("INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, SysNormalMsg) VALUES (2, 1, 35, 'Lobby')");
   Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 0, 0), "
-       "(2, 1, 35, 1, 2)");
+       "(2, 1, 35, 1, 0), (2, 1, 35, 2, 2)");
   Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (2, 1, 900, 'Lobby Fire', 0, "
        "35)");
   doc.RefreshAll();

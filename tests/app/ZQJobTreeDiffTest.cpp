@@ -264,9 +264,9 @@ TEST_F(JobTreeHintTest, Hint3SelectsTheNextThenThePreviousSiblingThenTheParent) 
 }
 
 TEST_F(JobTreeHintTest, PathsDepthsAncestorsAndTheDeleteRule) {
-  const Item remote = Find("12 Switch Remote Frame");
+  const Item remote = Find("96 LED Frame");
   ASSERT_NE(remote, nullptr);
-  EXPECT_EQ(tree.GetItemPath(remote), "Job Details: ZQ-5190-KR / DLM-6400 / 12 Switch Remote Frame");
+  EXPECT_EQ(tree.GetItemPath(remote), "Job Details: ZQ-5190-KR / DLM-6400 / 96 LED Frame");
   EXPECT_EQ(tree.GetItemDepth(remote), 2);
   EXPECT_EQ(tree.GetItemDepth(tree.GetModel()->GetFirstChild(nullptr)), 0);
   CZQNodeBase* node = tree.GetModel()->GetNode(remote);

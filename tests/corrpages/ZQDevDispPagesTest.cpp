@@ -87,19 +87,26 @@ protected:
 
 TEST_F(DevDispTest, RowTextsNameThePlaceTheTypeAndTheTag) {
   const int asserts = theApp.GetAssertCount();
+  // CPU 0 as its adders hold it on the product: a pair of zone LED frames
+  // (0, 1) and a pair of 12-switch frames (2, 3).
+  env.Exec("DELETE FROM DisplayFrames WHERE JobID = 30 AND VersionNo = 1 AND CPUNo = 0 AND FrameNo > 0");
+  const int frames[][2] = {{1, 0}, {2, 1}, {3, 1}};
+  for (const auto& [frame, type] : frames)
+    Row("DisplayFrames", "CPUNo, FrameNo, FrameType", ZQFormat("0, %d, %d", frame, type));
   Row("CPUConfig", "CPUNo, CPUType, Tag", "8, 0, 'Ignored'");
   Row("CPUConfig", "CPUNo, CPUType, Tag", "2, 16, 'Own'");
   Row("DisplayFrames", "CPUNo, FrameNo, FrameType", "8, 0, 0");
   Row("DisplayFrames", "CPUNo, FrameNo, FrameType", "2, 0, 4");
   Led(0, 4, 4, 2, "Lobby  ");
   Led(0, 5, 5, 2);
-  Led(1, 2, 12, 30, "Bypass 1");
+  Led(1, 4, 7, 2, "Stairs");
+  Led(2, 2, 12, 30, "Bypass 1");
   Led(0, 6, 6, 50);
   Led(0, 8, 6, 50);  // a second LED of group 6
   Led(0, 10, 10, 83);
-  Led(1, 4, 14, 60, "Switch LED");
+  Led(2, 4, 14, 60, "Switch LED");
   Row("InputCircuits", "CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag", "10, 0, 0, 1024, 7, 'Zone Sw In  '");
-  Row("SwInputs", "CPUNo, FrameNo, SwitchNo, IptCkt", "0, 1, 2, 10");
+  Row("SwInputs", "CPUNo, FrameNo, SwitchNo, IptCkt", "0, 2, 2, 10");
   Led(0, 0, 20, 2, "", 8);
   Led(0, 2, 21, 2, "", 2);
 
@@ -110,20 +117,25 @@ TEST_F(DevDispTest, RowTextsNameThePlaceTheTypeAndTheTag) {
     std::vector<std::pair<int, std::string>> texts;
   };
   const Case cases[] = {
-      {"zone LED on the base adder", Key(0, 4, 2),
-       {{C::ColNode, "0"}, {C::ColCpuTag, "Panel A"}, {C::ColAdder, "0"}, {C::ColAdderType, "Base Control/Annun."},
+      {"zone LED on the first adder", Key(0, 4, 2),
+       {{C::ColNode, "0"}, {C::ColCpuTag, "Panel A"}, {C::ColAdder, "0"}, {C::ColAdderType, "Zone LED Frame"},
         {C::ColIdx, "2"}, {C::ColLinked, ""}, {C::ColFrame, "0"}, {C::ColLed, "4"}, {C::ColSw, ""}, {C::ColGrp, "4"},
         {C::ColType, "Ipt Zone"}, {C::ColAssignment, "Ipt Zone"}, {C::ColTag, "Lobby"}}},
+      {"zone LED on the second frame of the pair: after the first frame's 16", Key(1, 4, 2),
+       {{C::ColAdder, "0"}, {C::ColAdderType, "Zone LED Frame"}, {C::ColIdx, "18"}, {C::ColFrame, "1"},
+        {C::ColTag, "Stairs"}}},
       {"second LED of an item: no place of its own", Key(0, 5, 2),
        {{C::ColAdder, ""}, {C::ColIdx, ""}, {C::ColLed, "5"}, {C::ColType, "Ipt Zone"}}},
-      {"switch LED of a switch frame", Key(1, 2, 2),
-       {{C::ColAdder, "1"}, {C::ColAdderType, "12 Switch Frame"}, {C::ColIdx, "1"}, {C::ColSw, "1"},
+      {"switch LED of the switch frame pair", Key(2, 2, 2),
+       {{C::ColAdder, "1"}, {C::ColAdderType, "12 Switch Frame Pair"}, {C::ColIdx, "1"}, {C::ColSw, "1"},
         {C::ColType, "Byp Zone"}, {C::ColTag, "Bypass 1"}}},
       {"a group of two LEDs, no category", Key(0, 6, 2), {{C::ColLinked, "*"}, {C::ColType, "Custom"}}},
       {"phone-select LED", Key(0, 10, 2), {{C::ColType, "<unassigned>"}}},
-      {"zone switch: its input circuit's tag", Key(1, 4, 2), {{C::ColType, "Zone Sw"}, {C::ColTag, "Zone Sw In"}}},
+      {"zone switch: its input circuit's tag", Key(2, 4, 2), {{C::ColType, "Zone Sw"}, {C::ColTag, "Zone Sw In"}}},
       {"CPU 8", Key(0, 0, 2, 8), {{C::ColNode, "8"}, {C::ColCpuTag, "Main Display"}}},
-      {"CPU of type 16", Key(0, 2, 2, 2), {{C::ColNode, "0"}, {C::ColCpuTag, "DL5000 LED Annunciator"}}},
+      {"CPU of type 16: its base adder", Key(0, 2, 2, 2),
+       {{C::ColNode, "0"}, {C::ColCpuTag, "DL5000 LED Annunciator"}, {C::ColAdder, "0"},
+        {C::ColAdderType, "Base Control/Annun."}}},
   };
   for (const Case& c : cases) {
     CZQPgDevDispIptCorrs page(&host, 650);

@@ -12,6 +12,7 @@
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/SetVisitor.h"
 #include "tests/database/HwTestDb.h"
 
@@ -211,11 +212,11 @@ TEST_F(SetJobWalkTest, DeleteCPURenumbersTheLoopsOfOtherCPUs) {
 }
 
 TEST_F(SetJobWalkTest, LedPositionWithinItsAdder) {
-  CZQVersionBuilder v = NewVersion(5);
-  v.Cpu(0, 8).Cpu(1, 16);
+  CZQVersionBuilder v = NewVersion(0);
+  v.Cpu(0, 0).Cpu(1, 16);
   for (int f = 0; f < 4; ++f) v.Frame(1, f, 0);
   OpenDb();
-  m_db->Execute("UPDATE SYSAdderTypes SET FrameCount = 3 WHERE AdderType = 2");  // Zone LED frames, three an adder
+  // Adder type 3 on the product: zone LED frames, three an adder.
   struct Case {
     uint8_t frame, led;
     bool found;
@@ -227,7 +228,7 @@ TEST_F(SetJobWalkTest, LedPositionWithinItsAdder) {
       {7, 0, false, -1, -1},  // no such frame
   };
   CSetSYSAdderTypes adders;
-  adders.OpenAdderType(2, 16);
+  adders.OpenAdderType(3, 16);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.frame) << "/" << int(c.led));
     int adder = 99, index = 99;
@@ -238,14 +239,61 @@ TEST_F(SetJobWalkTest, LedPositionWithinItsAdder) {
     EXPECT_EQ(adder, c.adder);
     EXPECT_EQ(index, c.index);
     if (c.found) {
-      EXPECT_EQ(adderType, 2);
-      EXPECT_TRUE(base);
+      EXPECT_EQ(adderType, 3);
+      EXPECT_FALSE(base);
     }
   }
   OpenJob();
   int adder = -1, index = -1;
   EXPECT_TRUE(adders.GetLedPosition(1, 2, 4, adder, index));
   EXPECT_EQ(index, 34);
+}
+
+// The adders of a CPU are those the walk of its display builds: each takes
+// the type its first frame has on the job's product, so the same frames
+// group differently per product, and one CPU may hold adders of different
+// frame counts.
+TEST_F(SetJobWalkTest, LedPositionFollowsTheAddersOfTheProduct) {
+  struct Case {
+    const char* name;
+    int product, cpuType;
+    std::vector<int> frames;  // frame types from frame 0
+    uint8_t frame, led;
+    int adder, index, adderType;
+    bool base;
+    const char* tag;
+  } cases[] = {
+      {"product 0: three zone LED frames an adder", 0, 16, {0, 0, 0, 0}, 2, 4, 0, 34, 3, false, "48 Zone LED Frames"},
+      {"product 5: two zone LED frames an adder", 5, 16, {0, 0, 0, 0}, 2, 4, 1, 2, 15, false, "Zone LED Frame"},
+      {"product 5: the second frame of the second pair", 5, 16, {0, 0, 0, 0}, 3, 2, 1, 17, 15, false,
+       "Zone LED Frame"},
+      {"annunciator: its own frame pair", 1, 17, {4, 0, 0, 0, 0}, 1, 4, 0, -1, 13, true, "ZQ-640 LED Annunciator"},
+      {"annunciator: the expansion after the pair", 1, 17, {4, 0, 0, 0, 0}, 3, 4, 1, 18, 14, false,
+       "ZQ-640 LED Annunciator Expansion"},
+  };
+  // One job of the case's product for each case.
+  const int16_t firstJob = 10;
+  for (int16_t job = firstJob; const Case& c : cases) {
+    CZQVersionBuilder v = m_fx.AddJob(job++, c.name, c.product).AddVersion(kVersion);
+    v.Options(0, 0, 0).Cpu(0, 8).Cpu(1, c.cpuType);
+    for (size_t f = 0; f < c.frames.size(); ++f) v.Frame(1, static_cast<int>(f), c.frames[f]);
+  }
+  OpenDb();
+  for (int16_t job = firstJob; const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSetSYSAdderTypes adders;
+    int adder = 99, index = 99;
+    uint8_t adderType = 0;
+    bool base = !c.base;
+    ASSERT_TRUE(adders.GetLedPositionInVersion(job++, kVersion, 1, c.frame, c.led, adder, index, &adderType, &base));
+    EXPECT_EQ(adder, c.adder);
+    // -1: after the LEDs of the annunciator's own frame.
+    EXPECT_EQ(index, c.index >= 0 ? c.index : CSetSYSFrameTypes::GetLedCount(4, 13) + 2);
+    EXPECT_EQ(adderType, c.adderType);
+    EXPECT_EQ(base, c.base);
+    EXPECT_EQ(adders.m_AdderType, c.adderType);
+    EXPECT_EQ(adders.m_Tag, c.tag);
+  }
 }
 
 }  // namespace

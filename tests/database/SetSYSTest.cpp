@@ -1,6 +1,9 @@
 // The lookups of the reference-table record sets on the shipped reference rows.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "core/ZQError.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
@@ -122,6 +125,30 @@ TEST_F(SetSYSTest, ModelChoice) {
   EXPECT_TRUE(features.IsAdjustable(11, CSetSYSModelFeatures::FEATURE_DIALER));
 }
 
+TEST_F(SetSYSTest, AdderTypeRowsStartWithTheFramesOfTheirType) {
+  // Every adder type 0-26 has a row, and each row's first frame type and
+  // frame count are those of the frames the adder type fixes.
+  CSetSYSAdderTypes adders;
+  ASSERT_TRUE(adders.OpenFiltered());
+  std::set<int> types;
+  for (; !adders.IsEOF(); adders.MoveNext()) {
+    SCOPED_TRACE(testing::Message() << int(adders.m_AdderType) << "/" << int(adders.m_CPUType));
+    types.insert(adders.m_AdderType);
+    std::vector<uint8_t> frames;
+    ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(adders.m_AdderType, frames));
+    if (frames.empty()) continue;  // nothing of its own to list
+    EXPECT_EQ(adders.m_FrameType, frames.front());
+    EXPECT_EQ(adders.m_FrameCount, frames.size());
+  }
+  for (int t = 0; t <= 26; ++t) EXPECT_TRUE(types.count(t)) << t;
+  std::vector<uint8_t> frames;
+  EXPECT_FALSE(CSetSYSAdderTypes::GetAdderFrames(27, frames));
+  ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(13, frames));
+  EXPECT_EQ(frames, (std::vector<uint8_t>{4, 0}));
+  ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(12, frames));
+  EXPECT_TRUE(frames.empty());
+}
+
 TEST_F(SetSYSTest, TypesAndAdders) {
   CSetSYSCPUTypes cpuTypes;
   std::string tag = "stale";
@@ -133,7 +160,7 @@ TEST_F(SetSYSTest, TypesAndAdders) {
   CSetSYSAdderTypes adders;
   ASSERT_TRUE(adders.OpenAdderType(3, 16));
   EXPECT_EQ(adders.m_CPUType, 16);
-  EXPECT_EQ(adders.m_FrameCount, 2);
+  EXPECT_EQ(adders.m_FrameCount, 3);
   ASSERT_TRUE(adders.OpenAdderType(3, 255));
   EXPECT_EQ(adders.m_CPUType, 255);
   EXPECT_FALSE(adders.OpenAdderType(77, 16));

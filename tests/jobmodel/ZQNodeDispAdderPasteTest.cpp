@@ -126,7 +126,7 @@ TEST_F(DispAdderPasteTest, ItemsThatCannotGoThereAreRefused) {
     int shown;
   };
   const std::vector<Row> rows = {
-      {"no room", 0, 3, 1, thirteen, false, 1317},
+      {"no room on the 8 switch frame", 0, 5, 2, thirteen, false, 1317},
       {"custom", 1, 3, 0, {custom}, false, 1318},
       {"slide switch on a 12 switch frame", 1, 3, 0, Keys(0, 2, {3}), false, 1320},
       {"reference of a slide switch", 1, 4, 1, Keys(0, 2, {3}), true, 1325},

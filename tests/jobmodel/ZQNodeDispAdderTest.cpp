@@ -178,7 +178,8 @@ TEST_F(DispAdderTest, DeletingTheLastAuxResetAsksAndNoKeepsEverything) {
 }
 
 TEST_F(DispAdderTest, DeletingAnAdderRemovesItsFramesAndMovesTheLaterOnes) {
-  CZQNodeDispAdder node(0, 4, 2, false);
+  // The eight-switch frame (adder type 5) at frame 2.
+  CZQNodeDispAdder node(0, 5, 2, false);
   node.AssignItem(2, 3, 11, 255);
   ASSERT_TRUE(node.CanDelete());
   prompt.Answer(ZQ_IDYES);

@@ -79,6 +79,7 @@ Job Details: ZQ-6400-KR [4]
     12 Switch Frame Pair [4]
   DL-5000 [4]
     Base Control/Annun. [4]
+    24 Switch Frame [4]
   Dialer [4]
 )";
 const char* const kJob2 = R"(
@@ -90,7 +91,7 @@ Job Details: ZQ-5190-KR [4]
   Output Zone [4]
   DLM-6400 [4]
     Base Control/Annun. [4]
-    12 Switch Remote Frame [4]
+    96 LED Frame [4]
   Dialer [4]
 )";
 const char* const kJob3v1 = R"(

@@ -79,12 +79,12 @@ const char* const k640Columns =
 TEST_F(FeatureFlagsTest, SampleJobsBuildTheZQ640WordInBothByteOrders) {
   // Job 1: GARelay, FireDrill, ManSigSil, Printer, AutoAftHrs, LCUDevFlash,
   // AutoDiscntCorr, WaterflowRetOp, ARBuzzSilence (product type 5).
-  // Job 2: GARelay, FireDrill, ManSigSil, PortProtocol 0, ARBuzzSilence (6).
+  // Job 2: FireDrill, ManSigSil, PortProtocol 0, ARBuzzSilence (6).
   OpenDb();
   const struct {
     int16_t job;
     uint32_t word;
-  } jobs[] = {{1, 0x010C04DA}, {2, 0x0100005A}};
+  } jobs[] = {{1, 0x010C04DA}, {2, 0x01000058}};
   for (const auto& j : jobs) {
     for (int swap : {1, 0}) {
       SCOPED_TRACE(testing::Message() << "job " << j.job << " swap " << swap);
@@ -214,10 +214,12 @@ TEST_F(FeatureFlagsTest, Type0LayoutBits) {
 }
 
 TEST_F(FeatureFlagsTest, Type0LayoutRefusals) {
-  // Sample job 1: CPU 0 has the Manual Enable Menu and a Manual Enable switch.
+  // Sample job 1: the Manual Enable switch is on the DL5000 annunciator
+  // (CPU 2); with the Manual Enable Menu on that CPU too the layout is refused.
+  m_fx.Db().Exec("UPDATE CPUConfig SET ManEnableMenu = 1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2");
   OpenDb();
-  CZQSCUFeatureFlags menu(1, 1, 0, 0, kV2_5);
-  EXPECT_STRUCT_ERROR(menu.BuildData(), 219, "0");
+  CZQSCUFeatureFlags menu(1, 1, 0, 2, kV2_5);
+  EXPECT_STRUCT_ERROR(menu.BuildData(), 219, "2");
   CloseDb();
 
   MakeJob(0, "DriftComp = 1");

@@ -443,10 +443,7 @@ TEST_F(AnnunListsTest, SummariesListTheVersionsCircuits) {
   EXPECT_TRUE(view.ShowsInputs());
   EXPECT_FALSE(view.ShowsOutputs());
   const Rows rows = Texts(view);
-  ASSERT_EQ(rows.size(), 8u);
-  // A switch input names its switch instead of a loop place.
-  EXPECT_EQ(rows[7], (std::vector<std::string>{"7", "", "", "", "008", rows[7][5], "Switch Input", "Drill Switch",
-                                               "000/001/000"}));
+  ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(Texts(view, {0, 1, 2, 3, 4, 7, 8})[0],
             (std::vector<std::string>{"0", "1", rows[0][2], "1", "001", "Reception Smoke", ""}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
@@ -462,6 +459,17 @@ TEST_F(AnnunListsTest, SummariesListTheVersionsCircuits) {
                   {"4", "1", outView.List().GetText(4, 2), "20", "005", "Door Release"},
                   {"5", "1", outView.List().GetText(5, 2), "21", "006", "Air Handler A"},
                   {"6", "1", outView.List().GetText(6, 2), "262", "007", "Air Handler B"}}));
+
+  // A switch input names its switch instead of a loop place: job 1's zone
+  // switches on its DL5000 annunciator (CPU 2, frame 1).
+  doc.Open(1, 1);
+  CZQNodeCktList switchInputs(true, false, false);
+  CZQVwCktList switchView;
+  Start(switchView, switchInputs);
+  const Rows job1 = Texts(switchView);
+  ASSERT_GT(job1.size(), 15u);
+  EXPECT_EQ(job1[15], (std::vector<std::string>{"15", "", "", "", "016", job1[15][5], "Switch Input",
+                                                "Smoke Control Start", "002/001/000"}));
 }
 
 TEST_F(AnnunListsTest, SummaryCellsFollowTheCircuitsKind) {

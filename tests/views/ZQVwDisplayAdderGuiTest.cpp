@@ -1,5 +1,6 @@
 // The display adder's list in the main window's upper right pane on the
-// sample job 2: the annunciator's LCD display adder, with a screenshot.
+// sample job 2: the annunciator's LCD display adder and its 96-LED frame, with
+// screenshots.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,24 @@ TEST_F(DisplayAdderGuiTest, TheAnnunciatorsDisplayAdderListsItsCommonControls) {
   // The model keeps the rows the window shows.
   EXPECT_EQ(window->ListView().List().GetText(0, ZQAdderCol::Assignment), "Lamp Test");
   ZQScreenshot(m_frame, "dispadder_lcd_annunciator");
+}
+
+// The annunciator's 96-LED frame: one row for each item of two LEDs, its
+// zones tagged.
+TEST_F(DisplayAdderGuiTest, TheAnnunciatorsLedFrameListsOneRowForEachPairOfLeds) {
+  CZQNodeDispAdder node(1, 23, 1, false);
+  const SZQNodeViewRow* row = ZQFindNodeView(node);
+  ASSERT_NE(row, nullptr);
+  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
+      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
+      nullptr));
+  ASSERT_NE(window, nullptr);
+  window->ListView().InitView(&pane, nullptr);
+  ZQPump(5);
+  wxListCtrl* list = window->GetList();
+  ASSERT_EQ(list->GetItemCount(), 48);
+  EXPECT_EQ(std::string(list->GetItemText(0, ZQAdderCol::Type).utf8_str()), "Ipt Zone");
+  EXPECT_EQ(std::string(list->GetItemText(0, ZQAdderCol::Tag).utf8_str()), "Waiting Room Smoke");
+  EXPECT_EQ(std::string(list->GetItemText(47, ZQAdderCol::Idx).utf8_str()), "47");
+  ZQScreenshot(m_frame, "dispadder_96_led_frame");
 }

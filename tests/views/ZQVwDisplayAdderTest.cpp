@@ -1,11 +1,13 @@
 // The display adder's list on a copy of the sample job database (job 2: a
-// master CPU 0 of type 9 with a zone LED frame and a four-switch frame, an
-// LCD annunciator CPU 1 of type 19 with a twelve-switch remote frame): the
-// rows per adder, the texts per assignment category, the drop-down lists,
-// the stores with their refusals, deletes, drops and differences mode.
+// master CPU 0 of type 9 with a pair of zone LED frames, an LCD annunciator
+// CPU 1 of type 19 with a 96-LED frame; the switch kinds on a four-switch
+// frame that tests add behind the master's zone LEDs): the rows per adder,
+// the texts per assignment category, the drop-down lists, the stores with
+// their refusals, deletes, drops and differences mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -25,6 +27,11 @@
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQAdderStore.h"
 #include "views/ZQVwDisplayAdder.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+#include "database/recordsets/SetVisitor.h"
 
 namespace {
 
@@ -64,6 +71,35 @@ class DisplayAdderTest : public ::testing::Test {
            " FROM [" + t + "] WHERE JobID = 2 AND VersionNo = 1");
     }
   }
+  // A four-switch frame (frame 2 of CPU 0, adder type 6) with a zone switch
+  // of a switch input (circuit 7, LED group 29), an auto/manual slide switch of manual
+  // control group 0 (groups 30 and 31), the manual-enable switch (groups 32
+  // to 34) and a Signal Silence common control (its LED in the shared group
+  // 12).
+  // A ZQ-5190-KR's own displays hold none of these switch kinds; the list
+  // shows whatever the frames hold.
+  void AddFourSwitchFrame() {
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "[2ndStage], DaySens, NightSens, RemoteSw, Tag, Code, CodeCycles, EnableRqd, RateOfRise, PosAlmSeq, ClassA, "
+         "AdvDayParamIdx, AdvNightParamIdx, LEDOff, PrimDevAddr, DevOptions) VALUES "
+         "(2, 1, 7, 0, 0, 1024, 1, 1, 0, 0, 0, 0, 'Drill Switch', 0, 0, 0, 0, 0, 0, -1, -1, 0, -1, 0)");
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 0, 2, 5)");
+    Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
+         "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) "
+         "SELECT 2, 1, g.grp, t.AllActive, t.Alert, t.SomeActive, t.PreAlarm, t.Unbypass, t.ManCtrl0, t.ManCtrl1, "
+         "t.ManCtrl2, t.Trouble, g.tag, t.LedType FROM (SELECT 29 AS grp, 60 AS lt, 'Drill Switch' AS tag "
+         "UNION ALL SELECT 30, 73, 'Door Release' UNION ALL SELECT 31, 72, '' UNION ALL SELECT 32, 80, '' "
+         "UNION ALL SELECT 33, 81, '' UNION ALL SELECT 34, 82, '') AS g JOIN SYSLedTypes AS t ON t.LedType = g.lt");
+    Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 0, 2, 0, 29), "
+         "(2, 1, 0, 2, 3, 30), (2, 1, 0, 2, 4, 31), (2, 1, 0, 2, 6, 32), (2, 1, 0, 2, 7, 33), (2, 1, 0, 2, 8, 34), "
+         "(2, 1, 0, 2, 9, 12)");
+    Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 7, 1)");
+    Exec("INSERT INTO LedManCtrlStat (JobID, VersionNo, LedGrp, CtrlGrp) VALUES (2, 1, 31, 0)");
+    Exec("INSERT INTO SwInputs (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, IptCkt) VALUES (2, 1, 0, 2, 0, 7)");
+    Exec("INSERT INTO SwManCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, CtrlGrp) VALUES (2, 1, 0, 2, 1, 0)");
+    Exec("INSERT INTO SwComCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, SwType, Switch) VALUES "
+         "(2, 1, 0, 2, 2, 65, 13), (2, 1, 0, 2, 3, 64, 2)");
+  }
   void Start(CZQVwDisplayAdder& view, CZQNodeDispAdder& node) {
     view.SetNode(&node);
     view.InitView(&pane, nullptr);
@@ -102,41 +138,204 @@ class DisplayAdderTest : public ::testing::Test {
 // ---------------------------------------------------------------- rows
 
 TEST_F(DisplayAdderTest, TheNodeShowsTheListWithThePane) {
-  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQNodeDispAdder node(0, 18, 0, false);
   const SZQNodeViewRow* row = ZQFindNodeView(node);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->shape, EZQViewShape::List);
   EXPECT_STREQ(row->make(node)->GetClassName(), "CZQVwDisplayAdder");
 }
 
-TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfItsFramesInCountingOrder) {
+namespace {
+
+// "frame:led" of the LEDs of frames of one type, in counting order.
+std::vector<std::string> FrameLeds(int frame, std::vector<int> leds) {
+  std::vector<std::string> out;
+  for (int led : leds) out.push_back(std::to_string(frame) + ":" + std::to_string(led));
+  return out;
+}
+std::vector<int> Steps(int first, int last, int step) {
+  std::vector<int> leds;
+  for (int led = first; led <= last; led += step) leds.push_back(led);
+  return leds;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Visits of the first frame of every adder of a CPU: "adder type@first frame".
+class CAdderVisitor : public CSetVisitor {
+ public:
+  bool VisitDisplayFrames(CSetDisplayFrames& frames, CSetSYSAdderTypesFrames& adder) override {
+    adders.push_back({adder.m_SYSAdderTypesAdderType, frames.m_FrameNo});
+    return true;
+  }
+  std::vector<std::pair<int, int>> adders;
+};
+
+}  // namespace
+
+TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfTheFramesItsTypeFixes) {
+  // The adders of the sample job's CPUs as the walk of the job finds them,
+  // each listed frame by frame in counting order.
   struct Case {
     int cpu, adderType, firstFrame;
-    std::vector<std::string> leds;
+    std::vector<std::string> leds;  // frame:led
   } cases[] = {
-      {0, 2, 0, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30"}},
-      {0, 5, 1, {"0", "3", "6", "9"}},
-      {1, 21, 0, {"8", "1", "9", "10", "11", "12"}},
-      {1, 8, 1, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "22"}},
+      {0, 18, 0, FrameLeds(0, Steps(0, 30, 2)) + FrameLeds(1, Steps(0, 30, 2))},
+      {1, 21, 0, FrameLeds(0, {8, 1, 9, 10, 11, 12})},
+      {1, 23, 1, FrameLeds(1, Steps(0, 94, 2))},
   };
+  std::vector<std::pair<int, int>> walked[2];
+  for (int cpu : {0, 1}) {
+    CSetDisplayFrames frames;
+    ASSERT_TRUE(frames.OpenCPU(2, 1, static_cast<uint8_t>(cpu), "FrameNo"));
+    CAdderVisitor visitor;
+    frames.Accept(visitor);
+    walked[cpu] = visitor.adders;
+  }
+  EXPECT_EQ(walked[0], (std::vector<std::pair<int, int>>{{18, 0}}));
+  EXPECT_EQ(walked[1], (std::vector<std::pair<int, int>>{{21, 0}, {23, 1}}));
   for (const Case& c : cases) {
     CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
                           static_cast<uint8_t>(c.firstFrame), false);
     CZQVwDisplayAdder view;
     Start(view, node);
-    std::vector<std::string> leds, idx, frames;
-    for (const auto& r : Texts(view, {Led, Idx, Frame})) {
-      leds.push_back(r[0]);
-      idx.push_back(r[1]);
-      frames.push_back(r[2]);
+    std::vector<std::string> leds, idx;
+    for (const auto& r : Texts(view, {Frame, Led, Idx})) {
+      leds.push_back(r[0] + ":" + r[1]);
+      idx.push_back(r[2]);
     }
     EXPECT_EQ(leds, c.leds) << c.cpu << "/" << c.adderType;
     // Product type 6: the index is the row's position.
     for (size_t i = 0; i < idx.size(); ++i) EXPECT_EQ(idx[i], std::to_string(i));
-    EXPECT_EQ(frames, std::vector<std::string>(c.leds.size(), std::to_string(c.firstFrame)));
     // Row 0 alone is selected and its correlations shown.
     EXPECT_EQ(view.List().GetSelectedRows(), std::vector<int>{0});
   }
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, EveryAdderOfTheSampleJobsListsTheFramesOfItsType) {
+  // The walk of every sample version groups the frames of each CPU into
+  // adders whose frames are of the types the adder type fixes, and each
+  // adder's list holds every LED of those frames.
+  int adders = 0;
+  for (const auto& version : Query("SELECT JobID, VersionNo FROM JobVersions WHERE JobID >= 0 ORDER BY JobID, VersionNo")) {
+    const int16_t job = static_cast<int16_t>(std::stoi(version[0])), ver = static_cast<int16_t>(std::stoi(version[1]));
+    doc.Open(job, ver);
+    for (const auto& cpu : Query("SELECT DISTINCT CPUNo FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1])) {
+      const uint8_t cpuNo = static_cast<uint8_t>(std::stoi(cpu[0]));
+      std::map<int, int> frameTypes;
+      for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1] + " AND CPUNo = " + cpu[0]))
+        frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
+      CSetDisplayFrames frames;
+      ASSERT_TRUE(frames.OpenCPU(job, ver, cpuNo, "FrameNo"));
+      CAdderVisitor visitor;
+      frames.Accept(visitor);
+      size_t covered = 0;
+      for (const auto& [adderType, first] : visitor.adders) {
+        SCOPED_TRACE(testing::Message() << "job " << job << "/" << ver << " CPU " << int(cpuNo) << " adder "
+                                        << adderType << "@" << first);
+        std::vector<uint8_t> types;
+        ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(static_cast<uint8_t>(adderType), types));
+        int leds = 0;
+        for (size_t i = 0; i < types.size(); ++i) {
+          EXPECT_EQ(frameTypes[first + static_cast<int>(i)], types[i]) << "frame " << first + i;
+          leds += CSetSYSFrameTypes::GetLedCount(types[i], static_cast<uint8_t>(adderType));
+        }
+        covered += types.size();
+        CZQNodeDispAdder node(cpuNo, static_cast<uint8_t>(adderType), static_cast<uint8_t>(first), false);
+        CZQVwDisplayAdder view;
+        Start(view, node);
+        EXPECT_EQ(view.List().GetRowCount(), leds);
+        ++adders;
+      }
+      EXPECT_EQ(covered, frameTypes.size()) << "job " << job << "/" << ver << " CPU " << int(cpuNo);
+    }
+  }
+  EXPECT_GE(adders, 10);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, AnnunciatorAddersOfTwoAndThreeFramesListThemAll) {
+  // A product-1 job: an LED annunciator (CPU type 17) with its base adder of
+  // an annunciator frame and a zone LED frame, "LEDs (0-31)", and an
+  // expansion of three zone LED frames; a second one of CPU type 16.
+  Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType, JobGUID) VALUES "
+       "(9, 'Annunciators', 1, 1, '{guid {00000000-0000-0000-0000-000000000009}}')");
+  Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (9, 1, 'LEDs')");
+  Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (9, 1, 0, 3)");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (9, 1, 0, 17, 'LED'), (9, 1, 1, 16, 'LED 2')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES "
+       "(9, 1, 0, 0, 4), (9, 1, 0, 1, 0), (9, 1, 0, 2, 0), (9, 1, 0, 3, 0), (9, 1, 0, 4, 0), "
+       "(9, 1, 1, 0, 4), (9, 1, 1, 1, 0)");
+  doc.Open(9, 1);
+  struct Case {
+    int cpu, adderType, firstFrame;
+    const char* label;
+    std::vector<std::string> leds;  // frame:led
+  } cases[] = {
+      {0, 13, 0, "LEDs (  0- 31)", FrameLeds(0, Steps(12, 42, 2)) + FrameLeds(1, Steps(0, 30, 2))},
+      {0, 14, 2, "LEDs ( 32- 79)",
+       FrameLeds(2, Steps(0, 30, 2)) + FrameLeds(3, Steps(0, 30, 2)) + FrameLeds(4, Steps(0, 30, 2))},
+      {1, 19, 0, "LEDs (  0- 31)", FrameLeds(0, Steps(12, 42, 2)) + FrameLeds(1, Steps(0, 30, 2))},
+  };
+  std::vector<std::pair<int, int>> walked;
+  for (int cpu : {0, 1}) {
+    CSetDisplayFrames frames;
+    ASSERT_TRUE(frames.OpenCPU(9, 1, static_cast<uint8_t>(cpu), "FrameNo"));
+    CAdderVisitor visitor;
+    frames.Accept(visitor);
+    walked.insert(walked.end(), visitor.adders.begin(), visitor.adders.end());
+  }
+  EXPECT_EQ(walked, (std::vector<std::pair<int, int>>{{13, 0}, {14, 2}, {19, 0}}));
+  for (const Case& c : cases) {
+    CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
+                          static_cast<uint8_t>(c.firstFrame), false);
+    EXPECT_EQ(node.GetLabel(9, 1), c.label);
+    CZQVwDisplayAdder view;
+    Start(view, node);
+    // Product type 1: the rows are sorted by LED number.
+    std::vector<std::string> leds, expected = c.leds;
+    for (const auto& r : Texts(view, {Frame, Led})) leds.push_back(r[0] + ":" + r[1]);
+    std::sort(leds.begin(), leds.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(leds, expected) << c.cpu << "/" << c.adderType;
+  }
+  // Adder type 12 has no frames of its own to list.
+  CZQNodeDispAdder none(0, 12, 0, false);
+  CZQVwDisplayAdder view;
+  Start(view, none);
+  EXPECT_EQ(view.List().GetRowCount(), 0);
+  ExpectNoAssertion();
+}
+
+TEST_F(DisplayAdderTest, APhoneControlAdderListsTheOneFrameOfItsType) {
+  // A product-0 panel: the main display (frames 0-1) and a phone control
+  // frame (type 9) behind it, which the walk makes an adder of type 10.
+  Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType, JobGUID) VALUES "
+       "(8, 'Phones', 1, 0, '{guid {00000000-0000-0000-0000-000000000008}}')");
+  Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (8, 1, 'v')");
+  Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (8, 1, 0, 1)");
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (8, 1, 0, 0, '')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES "
+       "(8, 1, 0, 0, 3), (8, 1, 0, 1, 0), (8, 1, 0, 2, 9)");
+  doc.Open(8, 1);
+  CSetDisplayFrames frames;
+  ASSERT_TRUE(frames.OpenCPU(8, 1, 0, "FrameNo"));
+  CAdderVisitor visitor;
+  frames.Accept(visitor);
+  EXPECT_EQ(visitor.adders, (std::vector<std::pair<int, int>>{{0, 0}, {10, 2}}));
+  CZQNodeDispAdder node(0, 10, 2, false);
+  CZQVwDisplayAdder view;
+  Start(view, node);
+  // Every LED of frame 2, and of no other frame.
+  const int leds = CSetSYSFrameTypes::GetLedCount(9, 10);
+  ASSERT_GT(leds, 0);
+  EXPECT_EQ(view.List().GetRowCount(), leds);
+  for (const auto& r : Texts(view, {Frame})) EXPECT_EQ(r[0], "2");
   ExpectNoAssertion();
 }
 
@@ -154,16 +353,17 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
   // The four-switch frame: a zone switch, an auto/manual slide switch, the
   // manual-enable switch and a common control; then the annunciator's
   // common controls and its zone and bypass LEDs.
+  AddFourSwitchFrame();
   struct Case {
     int cpu, adderType, frame;
     std::vector<std::vector<std::string>> rows;  // Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2
   } cases[] = {
-      {0, 5, 1,
-       {{"", "6", "Zone Sw", "Switch Alarm", "", "", "", "Drill Switch", ""},
-        {"", "7", "Auto/Man Sw", "Auto Control", "", "", "", "Door Release", ""},
-        {"", "9", "Man Ena", "", "", "", "", "", ""},
+      {0, 6, 2,
+       {{"", "29", "Zone Sw", "Switch Alarm", "", "", "", "Drill Switch", ""},
+        {"", "30", "Auto/Man Sw", "Auto Control", "", "", "", "Door Release", ""},
+        {"", "32", "Man Ena", "", "", "", "", "", ""},
         {"*", "12", "Common Ctrl", "Signal Silence", "", "", "", "", ""}}},
-      {0, 2, 0,
+      {0, 18, 0,
        {{"", "0", "Ipt Zone", "Zone Alarm", "", "", "", "Reception Smoke", ""},
         {"", "2", "Opt Zone", "Signal Active", "", "", "", "All Signals", ""},
         {"", "4", "Opt Zone", "Relay Active", "", "", "", "Door Release", ""},
@@ -175,7 +375,7 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
         {"", "17", "Common Ctrl", "Trouble Queue", "", "", "", "", ""},
         {"", "18", "Common Ctrl", "Monitor Queue", "", "", "", "", ""},
         {"", "19", "Common Ctrl", "Auxiliary Disconnect", "", "", "", "", ""}}},
-      {1, 8, 1,
+      {1, 23, 1,
        {{"", "23", "Ipt Zone", "Zone Alarm", "", "", "", "Waiting Room Smoke", ""},
         {"", "25", "Ipt Zone", "Zone Alarm", "", "", "", "Lab Photo/Heat/CO", ""},
         {"", "27", "Byp Zone", "Bypass Zone", "", "", "", "Lab Bypass", ""},
@@ -195,11 +395,12 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
 
 
 TEST_F(DisplayAdderTest, FlagsAndTwoLineTagsOfAZoneSwitchAreShown) {
+  AddFourSwitchFrame();
   Exec("UPDATE InputCircuits SET EnableRqd = 1, Silenceable = 0, [2ndStage] = 1, Code = 291, CodeCycles = 2, "
        "Tag = 'North Wing Stair 2  Basement Door' WHERE JobID = 2 AND CktNo = 7");
   Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
   Exec("INSERT INTO StatusFlags (JobID, VersionNo, Status, [2ndStage], Silenceable, EnableRqd) VALUES (2, 1, 5, 0, 1, 1)");
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   EXPECT_EQ(Texts(view, {Code, F1, F2, F3, Tag, Tag2})[0],
@@ -212,12 +413,13 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
   // An annunciator at CPU 35 with a frame 9: the rows' keys, and so the
   // selection the pane gets, hold the CPU and the frame whole.
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 35, 19, 'Far')");
-  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 9, 8)");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 35, 9, 8), "
+       "(2, 1, 35, 10, 8)");
   Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 35, 9, 2, 23)");
-  CZQNodeDispAdder node(35, 8, 9, false);
+  CZQNodeDispAdder node(35, 9, 9, false);
   CZQVwDisplayAdder view;
   Start(view, node);
-  ASSERT_EQ(view.List().GetRowCount(), 12);
+  ASSERT_EQ(view.List().GetRowCount(), 24);
   const SZQDisplayItem item = ZQDecodeDisplayItem(view.List().GetRow(1).data);
   EXPECT_EQ(item, (SZQDisplayItem{2, 9, 35, ZQ_DK_IPT_ZONE_6400, 88}));
   EXPECT_EQ(view.List().GetText(1, CPU), "35");
@@ -243,7 +445,8 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
 }
 
 TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
-  CZQNodeDispAdder node(0, 5, 1, false);
+  AddFourSwitchFrame();
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   // Rows: 0 zone switch, 1 auto/manual slide, 2 manual enable, 3 common control.
@@ -266,7 +469,7 @@ TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
 
   // The zone LED frame is adder type 2: no F1 there.
   doc.editable = true;
-  CZQNodeDispAdder zones(0, 2, 0, false);
+  CZQNodeDispAdder zones(0, 18, 0, false);
   CZQVwDisplayAdder zoneList;
   Start(zoneList, zones);
   EXPECT_EQ(zoneList.IsItemEditable(0, F1), false);
@@ -276,6 +479,7 @@ TEST_F(DisplayAdderTest, CellsAreEditableByColumnAndCategory) {
 }
 
 TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
+  AddFourSwitchFrame();
   CZQNodeDispAdder node(1, 21, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
@@ -301,7 +505,7 @@ TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
   SelectRows(view, {0, 1});
   entries.clear();
   EXPECT_EQ(view.FillCombo(0, Assignment, entries), static_cast<int>(commonControls));
-  CZQNodeDispAdder switches(0, 5, 1, false);
+  CZQNodeDispAdder switches(0, 6, 2, false);
   CZQVwDisplayAdder mixed;
   Start(mixed, switches);
   SelectRows(mixed, {0, 3});  // a zone switch and a common control
@@ -329,7 +533,7 @@ TEST_F(DisplayAdderTest, SystemLedsOmitTheStatusesProductTypes3To6DoNotHave) {
 // ---------------------------------------------------------------- stores
 
 TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
-  CZQNodeDispAdder node(1, 8, 1, false);
+  CZQNodeDispAdder node(1, 23, 1, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   const int row = RowOf(view, 1, 6);
@@ -351,15 +555,16 @@ TEST_F(DisplayAdderTest, TypeChangesAssignAndClearTheItem) {
   EXPECT_EQ(view.List().GetText(row, Type), "<unassigned>");
   EXPECT_EQ(view.List().GetText(row, Assignment), "");
   EXPECT_EQ(Value(lookup), 0);
-  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(view.List().GetRowCount(), 48);
   // The pane saw the new selection after each Type or Assignment change.
   EXPECT_FALSE(pane.shown.empty());
   ExpectNoAssertion();
 }
 
 TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
+  AddFourSwitchFrame();
   Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   const std::string ckt = " FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 7";
@@ -420,11 +625,12 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
 }
 
 TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
+  AddFourSwitchFrame();
   // Switch 1 becomes an auto/manual push switch; the job loses its only
   // way to reset the auxiliaries.
-  Exec("UPDATE LedDefinitions SET LedType = 70 WHERE JobID = 2 AND LedGrp = 7");
+  Exec("UPDATE LedDefinitions SET LedType = 70 WHERE JobID = 2 AND LedGrp = 30");
   Exec("UPDATE Options SET ARBuzzSilence = 0 WHERE JobID = 2");
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   ASSERT_EQ(view.List().GetText(1, Type), "Auto/Man Sw");
@@ -446,14 +652,15 @@ TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
 }
 
 TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
-  CZQNodeDispAdder node(0, 2, 0, false);
+  AddFourSwitchFrame();
+  CZQNodeDispAdder node(0, 18, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "Lobby Smoke"));
   EXPECT_EQ(Text("SELECT Tag FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 0"), "Lobby Smoke");
   EXPECT_EQ(view.List().GetText(0, Tag), "Lobby Smoke");
 
-  CZQNodeDispAdder switches(0, 5, 1, false);
+  CZQNodeDispAdder switches(0, 6, 2, false);
   CZQVwDisplayAdder list;
   Start(list, switches);
   EXPECT_TRUE(list.UpdateItemData(3, F1, 1, ""));  // Signal Silence: status 5
@@ -469,7 +676,7 @@ TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
 TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   CZQMemDataObject clipboard;
   doc.clipboard = &clipboard;
-  CZQNodeDispAdder node(1, 8, 1, false);
+  CZQNodeDispAdder node(1, 23, 1, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_DISPLAY_ITEMS, {view.List().GetRow(0).data}, &node));
@@ -482,7 +689,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   prompt.Answer(ZQ_IDYES);
   view.DeleteItems();
   EXPECT_TRUE(prompt.WasShown(747));
-  EXPECT_EQ(view.List().GetRowCount(), 12);
+  EXPECT_EQ(view.List().GetRowCount(), 48);
   EXPECT_EQ(Texts(view, {Type})[0][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[1][0], "<unassigned>");
   EXPECT_EQ(Texts(view, {Type})[2][0], "Byp Zone");
@@ -494,7 +701,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
 }
 
 TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
-  CZQNodeDispAdder node(0, 2, 0, false);
+  CZQNodeDispAdder node(0, 18, 0, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   CZQMemDataObject data;
@@ -517,9 +724,10 @@ TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
 }
 
 TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) {
+  AddFourSwitchFrame();
   std::vector<std::vector<uint32_t>> asked;
   CZQVwDisplayAdder::SetLinkedItemsDialog([&](const std::vector<uint32_t>& keys) { asked.push_back(keys); });
-  CZQNodeDispAdder node(0, 5, 1, false);
+  CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
   struct Case {
@@ -532,8 +740,8 @@ TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) 
   }
   SelectRows(view, {3});
   view.OnCommand(kZQCmdViewLinkedItems);
-  // LED 9 of frame 1 on CPU 0, a common control of switch 2.
-  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{*ZQEncodeDisplayItem({9, 1, 0, 1, 2})}}));
+  // LED 9 of frame 2 on CPU 0, a common control of switch 2.
+  EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{*ZQEncodeDisplayItem({9, 2, 0, 1, 2})}}));
   CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
 }
 
@@ -546,8 +754,8 @@ TEST_F(DisplayAdderTest, DifferencesModePairsTheRowsOfBothVersions) {
   doc.diffMode = true;
   doc.showIdentical = true;
   doc.compared = {2, 7};
-  CZQNodeDispAdder node(1, 8, 1, false);
-  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 8, 1, true));
+  CZQNodeDispAdder node(1, 23, 1, false);
+  node.SetPartner(std::make_unique<CZQNodeDispAdder>(1, 23, 1, true));
   CZQVwDisplayAdder view;
   Start(view, node);
   std::vector<std::pair<std::string, int>> rows;

@@ -382,7 +382,8 @@ TEST_F(SampleJobsTest, LedsAndSwitchesFollowTheirFrameTypes) {
 }
 
 // Jobs 1 (ZQ-6400-KR) and 2 (ZQ-5190-KR) hold every kind of row their
-// structures read.
+// structures read; job 2's displays hold only the kinds its CPUs take, so no
+// switch of a zone, a manual control or its LED.
 TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
   const char* tables[] = {
       "Options",        "Intervals",      "DialerConfig",     "CPUConfig",       "LoopConfig",
@@ -395,16 +396,22 @@ TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
       "BypIptCkts",     "BypOptCkts",     "HazardZones",      "HazardIptCkts",   "HazardOptCkts",
       "AdvProperties",  "OutputZones",    "OptZnCorrs",       "IptOptZnCorrs",   "StatusOptZnCorrs",
   };
+  const std::set<std::string> switchKinds = {"SwInputs", "SwManCtrl", "LedManCtrlStat"};
   for (int job : {1, 2}) {
-    for (const char* table : tables)
-      EXPECT_GT(Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job}), 0)
-          << "job " << job << " " << table;
-    // Annunciators, a KR loop, multi-point devices and a switch input.
+    for (const char* table : tables) {
+      const long long rows = Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job});
+      if (job == 2 && switchKinds.count(table))
+        EXPECT_EQ(rows, 0) << "job " << job << " " << table;
+      else
+        EXPECT_GT(rows, 0) << "job " << job << " " << table;
+    }
+    // Annunciators, a KR loop, multi-point devices, and on job 1 a switch
+    // input (job 2 has no switch to put one on).
     EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ?1 AND CPUType = 19", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = ?1 AND LoopType = 8", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 2323", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = ?1 AND DevType = 2322", {job}), 0);
-    EXPECT_GT(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 1024", {job}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 1024", {job}) > 0, job == 1);
   }
   EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND CPUType = 16"), 0);
   EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND LoopType = 1"), 0);
