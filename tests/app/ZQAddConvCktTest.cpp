@@ -109,7 +109,7 @@ TEST_F(AddConvCktTest, RefusedAddsLeaveTheLoopAsItWas) {
   const Rows outputs = Circuits("OutputCircuits");
   ASSERT_EQ(adders.size(), 9u);
   EXPECT_FALSE(Add(3));
-  EXPECT_TRUE(prompt.WasShown(ZQ_IDS_ERROR_BASE + ZQERR_MAX_IO_ADDERS));
+  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_MAX_IO_ADDERS)));
   EXPECT_EQ(Adders(), adders);
   EXPECT_EQ(Circuits("OutputCircuits"), outputs);
 

@@ -381,9 +381,13 @@ TEST_F(SampleJobsTest, LedsAndSwitchesFollowTheirFrameTypes) {
             0);
 }
 
-// Jobs 1 (ZQ-6400-KR) and 2 (ZQ-5190-KR) hold every kind of row their
-// structures read; job 2's displays hold only the kinds its CPUs take, so no
-// switch of a zone, a manual control or its LED.
+// Jobs 1 (ZQ-6400-KR) and 2 (ZQ-5190-KR) hold every kind of row of a job
+// version. Switch inputs and manual-control switches ([SwInputs],
+// [SwManCtrl]) are for the display adder lists: the structures of these
+// products never read them (only the ZQ-7000 frame lookups do; the
+// structure-reads test builds both jobs without those tables). Job 2's
+// displays hold only the kinds its CPUs take, so no switch of a zone, a
+// manual control or its LED.
 TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
   const char* tables[] = {
       "Options",        "Intervals",      "DialerConfig",     "CPUConfig",       "LoopConfig",
@@ -406,7 +410,7 @@ TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
         EXPECT_GT(rows, 0) << "job " << job << " " << table;
     }
     // Annunciators, a KR loop, multi-point devices, and on job 1 a switch
-    // input (job 2 has no switch to put one on).
+    // input of its display (job 2 has no switch to put one on).
     EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ?1 AND CPUType = 19", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = ?1 AND LoopType = 8", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 2323", {job}), 0);
