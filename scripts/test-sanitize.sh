@@ -6,6 +6,9 @@
 # "death", whose program ends on purpose in the middle of its work (the fatal
 # path, the switches that end the program), run without leak checking: what
 # is still allocated when they exit is no leak.
+# The GUI tests run ZQ_JOBS at a time, each under an X server of its own.
+# Every part runs even when one before it failed; the exit status is 1 if
+# any test failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZQ_ASAN_BUILD_DIR:-$top/build-asan}
@@ -14,17 +17,26 @@ jobs=${ZQ_JOBS:-$(nproc)}
 ZQ_BUILD_DIR=$build "$top/scripts/build.sh" -DZQ_SANITIZE=ON "$@"
 
 supp=$top/scripts/sanitize
+each=$supp/ctest-xvfb-each.sh
 # The leak suppressions name functions of system libraries built without frame
 # pointers: only the slow unwinder records the whole stack of an allocation.
+# A GUI test then takes about three times the processor time it takes without
+# leak checking (the depth of the stack kept makes no measurable difference);
+# the GUI tests spend most of their time waiting for the X server and their
+# timers, so several run at once.
 unwind=fast_unwind_on_malloc=0:malloc_context_size=100
 export ASAN_OPTIONS=detect_leaks=1:print_summary=1:$unwind
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cd "$build"
-ctest --output-on-failure -j "$jobs" -LE gui
-if [ -n "$(ctest -N -L gui | grep -E '^ +Test +#')" ]; then
-  xvfb-run -a -s "-screen 0 1280x1100x24" ctest --output-on-failure -j 1 -L gui -LE death
-  ASAN_OPTIONS=detect_leaks=0:print_summary=1 \
-    xvfb-run -a -s "-screen 0 1280x1100x24" ctest --output-on-failure -j 1 -L gui -L death
+failed=()
+ctest --output-on-failure -j "$jobs" -LE gui || failed+=("non-GUI")
+"$each" "$jobs" -L gui -LE death || failed+=("GUI")
+ASAN_OPTIONS=detect_leaks=0:print_summary=1 "$each" "$jobs" -L gui -L death || failed+=("death")
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test-sanitize: failed parts: ${failed[*]}"
+  exit 1
 fi
+echo "test-sanitize: every part passed"

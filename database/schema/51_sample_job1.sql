@@ -1,11 +1,12 @@
 -- Sample job 1: "Harbour View Tower", a ZQ-6400-KR (product type 5, model 21,
 -- system type 6, ULI parameters). It uses every kind of row the ZQ-6400-KR
--- structures read: a master CPU of type 8 with two display frames, an LCD
--- annunciator (CPU 1, type 19) and an LED annunciator (CPU 2, type 16); the
--- I/O loop 0 with its base adder and two KR loops; input and output circuits
--- with multi-point devices and switch inputs; correlations to outputs,
--- output zones and statuses; bypass groups, a hazard zone, manual-control
--- and proving groups; LED groups with every kind of member; the dialer,
+-- structures read: a master CPU of type 8 with its pair of zone LED frames,
+-- an LCD annunciator (CPU 1, type 19) with a 96-LED frame and an LED
+-- annunciator (CPU 2, type 16) with a 24-switch frame; the I/O loop 0 with
+-- its base adder and two KR loops; input and output circuits with
+-- multi-point devices; correlations to outputs, output zones and statuses;
+-- bypass groups, a hazard zone, manual-control and proving groups; LED
+-- groups with every kind of member a ZQ-6400-KR display takes; the dialer,
 -- intervals and custom messages. Template of model 21 (ULI).
 
 INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType], [JobGUID]) VALUES
@@ -53,7 +54,7 @@ INSERT INTO [AdvProperties] ([JobID], [VersionNo], [Index], [DevType], [Mode], [
 -- multi-sensor at loop 2 address 1 have a heat element (2323) at address +241,
 -- the dual input module at 7 its second input (2311) at 248; a primary's
 -- PrimDevAddr is the address of its second point, a point's that of its
--- primary. Circuits 15-17 are switch inputs of the LED annunciator's frame 1.
+-- primary.
 INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],
     [Silenceable], [2ndStage], [DaySens], [NightSens], [RemoteSw], [Tag], [Code], [CodeCycles], [EnableRqd],
     [RateOfRise], [PosAlmSeq], [ClassA], [AdvDayParamIdx], [AdvNightParamIdx], [LEDOff], [PrimDevAddr], [DevOptions]) VALUES
@@ -71,10 +72,7 @@ INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr],
   (1, 1, 11, 2, 242, 2323, 12, 1, 0, 0,  0,  0,  'Office 201 Heat',       0,      0, 0, 0, 0, 0, -1,  -1,  0, 1,   0),
   (1, 1, 12, 2, 3,   2321, 0,  1, 0, 29, 29, 0,  'Server Room Ion',       0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
   (1, 1, 13, 2, 4,   2326, 12, 1, 0, 29, 29, 0,  'Boiler Room Heat',      0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
-  (1, 1, 14, 2, 5,   2306, 1,  1, 0, 0,  0,  9,  'Pull Station 2',        0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
-  (1, 1, 15, 0, 0,   1024, 1,  1, 0, 0,  0,  0,  'Smoke Control Start',   0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
-  (1, 1, 16, 0, 0,   1024, 4,  1, 0, 0,  0,  0,  'Stair Pressurization',  0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0),
-  (1, 1, 17, 0, 0,   1024, 7,  1, 0, 0,  0,  0,  'Sprinkler Test',        0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0);
+  (1, 1, 14, 2, 5,   2306, 1,  1, 0, 0,  0,  9,  'Pull Station 2',        0,      0, 0, 0, 0, 0, -1,  -1,  0, -1,  0);
 
 -- Output circuits: the four base signal circuits of loop 0 (addresses 1-4),
 -- a dual relay (2307 with its second relay 2322 at 262) and an eight relay
@@ -113,8 +111,7 @@ INSERT INTO [OptZnCorrs] ([JobID], [VersionNo], [OptCkt], [OptZnCkt]) VALUES
 INSERT INTO [IptOptZnCorrs] ([JobID], [VersionNo], [IptCkt], [OptZnCkt]) VALUES
   (1, 1, 0, 0), (1, 1, 0, 1),
   (1, 1, 1, 0),
-  (1, 1, 9, 1),
-  (1, 1, 15, 1);
+  (1, 1, 9, 1);
 
 INSERT INTO [IOCorrs] ([JobID], [VersionNo], [IptCkt], [OptCkt]) VALUES
   (1, 1, 0, 4),
@@ -142,7 +139,7 @@ INSERT INTO [StatusFlags] ([JobID], [VersionNo], [Status], [2ndStage], [Silencea
 
 INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo], [Tag], [LEDGrp]) VALUES
   (1, 1, 1, 'Floor 1 Bypass', 6),
-  (1, 1, 2, 'Kitchen Bypass', 37);
+  (1, 1, 2, 'Kitchen Bypass', 25);
 
 INSERT INTO [BypIptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
   (1, 1, 1, 0), (1, 1, 1, 1),
@@ -162,9 +159,9 @@ INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]
 INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
   (1, 1, 0, 15, 3);
 
--- Manual-control groups of the switches on the LED annunciator's frame 1:
--- 0 a bypass switch (type 1, input and output delay), 1 a push switch with
--- auxiliary reset (type 3), 2 a slide switch (type 0).
+-- Manual-control groups, operated from the main display's menu: 0 a bypass
+-- (type 1, input and output delay), 1 a push control with auxiliary reset
+-- (type 3), 2 a slide control (type 0).
 INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
     [OptDelay], [ManEnable], [Tag0], [Tag1], [Tag2]) VALUES
   (1, 1, 0, 1, 0, 0, 1, 1, 0, '', '', ''),
@@ -211,21 +208,22 @@ INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) V
 INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
   (1, 1, 1, 4, 1);
 
--- Display frames: CPU 0 its pair of zone LED frames (type 0); CPU 1 its
--- LCD display (type 12) and a pair of 12-switch frames (type 1); CPU 2 its
--- annunciator frame (type 4) and a 24-switch frame (type 14).
+-- Display frames: CPU 0 the pair of zone LED frames (type 0) that model 21
+-- holds; CPU 1 its LCD display (type 12) and a 96-LED frame (type 13, two
+-- LEDs per item); CPU 2 its annunciator frame (type 4) and a 24-switch frame
+-- (type 14) whose switches bypass zones. Switches other than the
+-- annunciators' common controls have no place on a ZQ-6400-KR.
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES
   (1, 1, 0, 0, 0),
   (1, 1, 0, 1, 0),
   (1, 1, 1, 0, 12),
-  (1, 1, 1, 1, 1),
-  (1, 1, 1, 2, 1),
+  (1, 1, 1, 1, 13),
   (1, 1, 2, 0, 4),
   (1, 1, 2, 1, 14);
 
 -- LED groups. Zone LEDs come in pairs (a zone type, then type 10), bypass
 -- LEDs in pairs (94, 95). Status and queue groups are shared by every LED
--- that shows the status in this version; 21 is the shared default group.
+-- that shows the status in this version; 11 is the shared default group.
 INSERT INTO [LedDefinitions] ([JobID], [VersionNo], [LedGrp], [AllActive], [Alert], [SomeActive], [PreAlarm],
     [Unbypass], [ManCtrl0], [ManCtrl1], [ManCtrl2], [Trouble], [Tag], [LedType])
 WITH g(grp, lt, tag) AS (VALUES
@@ -239,37 +237,25 @@ WITH g(grp, lt, tag) AS (VALUES
   (7,  95, ''),
   (8,  93, 'Elevator Recall'),
   (9,  10, ''),
-  (10, 60, ''),
-  (11, 65, 'Smoke Control Start'),
-  (12, 61, 'Stair Pressurization'),
-  (13, 83, 'Sprinkler Test'),
-  (14, 74, 'Kitchen Bypass'),
-  (15, 73, ''),
-  (16, 73, 'Elevator Control'),
-  (17, 72, ''),
-  (18, 77, 'Sounder Floor 2'),
-  (19, 75, ''),
-  (20, 23, 'Signals Silenced'),
-  (21, 28, ''),
-  (22, 20, 'Alarm Queue'),
-  (23, 80, ''),
-  (24, 81, ''),
-  (25, 26, 'Fire Drill'),
-  (26, 21, 'Supervisory Queue'),
-  (27, 22, 'Trouble Queue'),
-  (28, 27, 'Monitor Queue'),
-  (29, 25, 'Auxiliary Disconnect'),
-  (30, 24, 'AC Power'),
-  (31, 22, 'System Trouble'),
-  (32, 22, 'Ground Fault'),
-  (33, 88, 'Lobby Smoke'),
-  (34, 10, ''),
-  (35, 89, 'Valve Tamper'),
-  (36, 10, ''),
-  (37, 94, 'Kitchen Bypass'),
-  (38, 95, ''),
-  (39, 88, 'Kitchen Photo/Heat'),
-  (40, 10, ''))
+  (10, 23, 'Signals Silenced'),
+  (11, 28, ''),
+  (12, 20, 'Alarm Queue'),
+  (13, 26, 'Fire Drill'),
+  (14, 21, 'Supervisory Queue'),
+  (15, 22, 'Trouble Queue'),
+  (16, 27, 'Monitor Queue'),
+  (17, 25, 'Auxiliary Disconnect'),
+  (18, 24, 'AC Power'),
+  (19, 22, 'System Trouble'),
+  (20, 22, 'Ground Fault'),
+  (21, 88, 'Lobby Smoke'),
+  (22, 10, ''),
+  (23, 89, 'Valve Tamper'),
+  (24, 10, ''),
+  (25, 94, 'Kitchen Bypass'),
+  (26, 95, ''),
+  (27, 88, 'Kitchen Photo/Heat'),
+  (28, 10, ''))
 SELECT 1, 1, g.grp, t.[AllActive], t.[Alert], t.[SomeActive], t.[PreAlarm], t.[Unbypass],
        t.[ManCtrl0], t.[ManCtrl1], t.[ManCtrl2], t.[Trouble], g.tag, t.[LedType]
   FROM g JOIN [SYSLedTypes] AS t ON t.[LedType] = g.lt
@@ -282,60 +268,48 @@ INSERT INTO [LedLookup] ([JobID], [VersionNo], [CPUNo], [FrameNo], [LedNo], [Led
   (1, 1, 0, 0, 4, 4),   (1, 1, 0, 0, 5, 5),
   (1, 1, 0, 0, 6, 6),   (1, 1, 0, 0, 7, 7),
   (1, 1, 0, 0, 8, 8),   (1, 1, 0, 0, 9, 9),
-  -- CPU 2, frame 1 (type 14): switch s has LEDs 2s and 2s + 1
-  (1, 1, 2, 1, 0, 10),  (1, 1, 2, 1, 1, 11),
-  (1, 1, 2, 1, 2, 12),
-  (1, 1, 2, 1, 4, 13),
-  (1, 1, 2, 1, 6, 14),  (1, 1, 2, 1, 7, 15),
-  (1, 1, 2, 1, 8, 16),  (1, 1, 2, 1, 9, 17),
-  (1, 1, 2, 1, 10, 18), (1, 1, 2, 1, 11, 19),
-  (1, 1, 2, 1, 12, 20),
-  (1, 1, 2, 1, 14, 21),
-  (1, 1, 2, 1, 16, 22),
-  (1, 1, 2, 1, 18, 23), (1, 1, 2, 1, 19, 24),
   -- CPU 1, frame 0 (type 12): the standard switches and LEDs of CPU type 19
-  (1, 1, 1, 0, 0, 21),
-  (1, 1, 1, 0, 1, 22),
-  (1, 1, 1, 0, 2, 30),
-  (1, 1, 1, 0, 3, 31),
-  (1, 1, 1, 0, 4, 20),
-  (1, 1, 1, 0, 5, 21),
-  (1, 1, 1, 0, 6, 25),
-  (1, 1, 1, 0, 7, 32),
-  (1, 1, 1, 0, 8, 21),
-  (1, 1, 1, 0, 9, 26),
-  (1, 1, 1, 0, 10, 27),
-  (1, 1, 1, 0, 11, 28),
-  (1, 1, 1, 0, 12, 29),
-  -- CPU 1, frame 1 (type 1): zone, status and bypass LEDs
-  (1, 1, 1, 1, 0, 33),  (1, 1, 1, 1, 1, 34),
-  (1, 1, 1, 1, 2, 35),  (1, 1, 1, 1, 3, 36),
-  (1, 1, 1, 1, 4, 27),
-  (1, 1, 1, 1, 6, 37),  (1, 1, 1, 1, 7, 38),
+  (1, 1, 1, 0, 0, 11),
+  (1, 1, 1, 0, 1, 12),
+  (1, 1, 1, 0, 2, 18),
+  (1, 1, 1, 0, 3, 19),
+  (1, 1, 1, 0, 4, 10),
+  (1, 1, 1, 0, 5, 11),
+  (1, 1, 1, 0, 6, 13),
+  (1, 1, 1, 0, 7, 20),
+  (1, 1, 1, 0, 8, 11),
+  (1, 1, 1, 0, 9, 14),
+  (1, 1, 1, 0, 10, 15),
+  (1, 1, 1, 0, 11, 16),
+  (1, 1, 1, 0, 12, 17),
+  -- CPU 1, frame 1 (type 13): zone and status LEDs
+  (1, 1, 1, 1, 0, 21),  (1, 1, 1, 1, 1, 22),
+  (1, 1, 1, 1, 2, 23),  (1, 1, 1, 1, 3, 24),
+  (1, 1, 1, 1, 4, 15),
   -- CPU 2, frame 0 (type 4): the standard switches and LEDs of CPU type 16,
   -- then a zone pair at LED 12
-  (1, 1, 2, 0, 0, 30),
-  (1, 1, 2, 0, 1, 22),
-  (1, 1, 2, 0, 2, 21),
-  (1, 1, 2, 0, 3, 20),
-  (1, 1, 2, 0, 4, 21),
-  (1, 1, 2, 0, 5, 25),
-  (1, 1, 2, 0, 6, 26),
-  (1, 1, 2, 0, 7, 27),
-  (1, 1, 2, 0, 8, 31),
-  (1, 1, 2, 0, 9, 21),
-  (1, 1, 2, 0, 10, 22),
-  (1, 1, 2, 0, 11, 27),
-  (1, 1, 2, 0, 12, 39), (1, 1, 2, 0, 13, 40);
+  (1, 1, 2, 0, 0, 18),
+  (1, 1, 2, 0, 1, 12),
+  (1, 1, 2, 0, 2, 11),
+  (1, 1, 2, 0, 3, 10),
+  (1, 1, 2, 0, 4, 11),
+  (1, 1, 2, 0, 5, 13),
+  (1, 1, 2, 0, 6, 14),
+  (1, 1, 2, 0, 7, 15),
+  (1, 1, 2, 0, 8, 19),
+  (1, 1, 2, 0, 9, 11),
+  (1, 1, 2, 0, 10, 12),
+  (1, 1, 2, 0, 11, 15),
+  (1, 1, 2, 0, 12, 27), (1, 1, 2, 0, 13, 28),
+  -- CPU 2, frame 1 (type 14): switch 0 bypasses the kitchen (LEDs 0 and 1)
+  (1, 1, 2, 1, 0, 25),  (1, 1, 2, 1, 1, 26);
 
 INSERT INTO [LedIpts] ([JobID], [VersionNo], [LedGrp], [IptCkt], [ChkActive]) VALUES
   (1, 1, 0, 0, 0),  (1, 1, 1, 0, 0),
   (1, 1, 2, 1, 0),  (1, 1, 3, 1, 0),
-  (1, 1, 11, 15, 1),
-  (1, 1, 12, 16, 1),
-  (1, 1, 33, 0, 0), (1, 1, 34, 0, 0),
-  (1, 1, 35, 5, 0), (1, 1, 36, 5, 0),
-  (1, 1, 39, 2, 0), (1, 1, 40, 2, 0);
+  (1, 1, 21, 0, 0), (1, 1, 22, 0, 0),
+  (1, 1, 23, 5, 0), (1, 1, 24, 5, 0),
+  (1, 1, 27, 2, 0), (1, 1, 28, 2, 0);
 
 INSERT INTO [LedOpts] ([JobID], [VersionNo], [LedGrp], [OptCkt], [ChkActive]) VALUES
   (1, 1, 4, 0, 0), (1, 1, 4, 1, 0),
@@ -343,47 +317,27 @@ INSERT INTO [LedOpts] ([JobID], [VersionNo], [LedGrp], [OptCkt], [ChkActive]) VA
   (1, 1, 8, 4, 0), (1, 1, 9, 4, 0);
 
 INSERT INTO [LedComCtlStat] ([JobID], [VersionNo], [LedGrp], [Status]) VALUES
-  (1, 1, 20, 5),
-  (1, 1, 22, 2),
-  (1, 1, 25, 6),
-  (1, 1, 26, 3),
-  (1, 1, 27, 4),
-  (1, 1, 29, 9),
-  (1, 1, 30, 1),
-  (1, 1, 31, 7),
-  (1, 1, 32, 8);
+  (1, 1, 10, 5),
+  (1, 1, 12, 2),
+  (1, 1, 13, 6),
+  (1, 1, 14, 3),
+  (1, 1, 15, 4),
+  (1, 1, 17, 9),
+  (1, 1, 18, 1),
+  (1, 1, 19, 7),
+  (1, 1, 20, 8);
 
 INSERT INTO [LedQueueStat] ([JobID], [VersionNo], [LedGrp], [Status], [Type]) VALUES
-  (1, 1, 22, 2, 44),   (1, 1, 22, 1, 44),
-  (1, 1, 26, 8, 44),   (1, 1, 26, 4, 44),
-  (1, 1, 27, 32, 44),  (1, 1, 27, 16, 44),
-  (1, 1, 28, 128, 44), (1, 1, 28, 64, 44);
-
-INSERT INTO [LedManCtrlStat] ([JobID], [VersionNo], [LedGrp], [CtrlGrp]) VALUES
-  (1, 1, 14, 0),
-  (1, 1, 15, 0),
-  (1, 1, 17, 1);
+  (1, 1, 12, 2, 44),   (1, 1, 12, 1, 44),
+  (1, 1, 14, 8, 44),   (1, 1, 14, 4, 44),
+  (1, 1, 15, 32, 44),  (1, 1, 15, 16, 44),
+  (1, 1, 16, 128, 44), (1, 1, 16, 64, 44);
 
 INSERT INTO [LedProvingStat] ([JobID], [VersionNo], [LedGrp], [ProvingGrp]) VALUES
   (1, 1, 8, 0);
 
--- Switches. LED annunciator frame 1: switch inputs 0-2, manual-control switches
--- 3-5, common-control switches 6-9. Annunciators: their standard switches.
-INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES
-  (1, 1, 2, 1, 0, 15),
-  (1, 1, 2, 1, 1, 16),
-  (1, 1, 2, 1, 2, 17);
-
-INSERT INTO [SwManCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [CtrlGrp]) VALUES
-  (1, 1, 2, 1, 3, 0),
-  (1, 1, 2, 1, 4, 1),
-  (1, 1, 2, 1, 5, 2);
-
+-- Switches: the standard switches of the annunciators.
 INSERT INTO [SwComCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [SwType], [Switch]) VALUES
-  (1, 1, 2, 1, 6,  64, 2),
-  (1, 1, 2, 1, 7,  64, 1),
-  (1, 1, 2, 1, 8,  65, 8),
-  (1, 1, 2, 1, 9,  65, 13),
   (1, 1, 1, 0, 8,  64, 3),
   (1, 1, 1, 0, 9,  64, 2),
   (1, 1, 1, 0, 10, 64, 1),

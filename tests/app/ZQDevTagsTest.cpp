@@ -284,6 +284,12 @@ TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
   // Characters outside ASCII take two or three bytes here and one on the
   // panel: the halves are counted in characters.
   SetTag(true, 2, "B\xC3\xBCro S\xC3\xBC" "dfl\xC3\xBCgel \xE2\x82\xAC Rauchmelder");
+  // Two switch inputs of job 1's display, both at loop 0, address 0.
+  for (int ckt : {100, 101})
+    copy.Db().Execute(ZQFormat("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], "
+                               "[DevType], [ProcessType], [Silenceable], [Tag], [PrimDevAddr]) VALUES (1, 1, %d, 0, "
+                               "0, 1024, 1, 1, 'Switch %d', -1)",
+                               ckt, ckt));
   std::set<std::string> switches;
   {
     CDaoRecordset rows(&copy.Db());
@@ -292,7 +298,7 @@ TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
       switches.insert(ZQFormat("InputCircuits %lld-%lld #%lld", rows.GetFieldValue(0).AsInt(),
                                rows.GetFieldValue(1).AsInt(), rows.GetFieldValue(2).AsInt()));
   }
-  EXPECT_GE(switches.size(), 2u);  // job 1 holds several, all at loop 0, address 0
+  EXPECT_EQ(switches.size(), 2u);
   for (const auto& [job, version] : versions) {
     SCOPED_TRACE(ZQFormat("job %d-%d", job, version));
     CWarningsShell shell;

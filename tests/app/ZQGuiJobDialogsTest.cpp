@@ -294,9 +294,10 @@ TEST_F(JobDialogsGuiTest, HolidaysAndPrintOptions) {
   EXPECT_TRUE(print.GetOptions().subnodes);  // part of the complete job
   print.Hide();
 
-  // LED 12 of frame 1 on CPU 2 (the DL5000's 24-switch frame), a common control.
-  CZQDlgLinkedItems linked({*ZQEncodeDisplayItem({12, 1, 2, 1, 0})}, false, m_frame, 1, 1);
-  EXPECT_EQ(linked.GetList()->GetItemCount(), 3);
+  // LED 4 of frame 1 on CPU 1 (the LCD annunciator's 96-LED frame), the
+  // trouble status LED; its group lights three more LEDs on both annunciators.
+  CZQDlgLinkedItems linked({*ZQEncodeDisplayItem({4, 1, 1, 2, 4})}, false, m_frame, 1, 1);
+  EXPECT_EQ(linked.GetList()->GetItemCount(), 4);
   linked.Show();
   ZQPump(3);
   ZQScreenshot(&linked, "job-linked-items");

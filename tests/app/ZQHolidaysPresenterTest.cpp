@@ -139,8 +139,8 @@ TEST(HolidaysPresenter, AFullVersionShowsTheHolidayRoomAndWritesNothing) {
 
 }  // namespace
 
-// The linked display items of sample job 1: LED 12 of frame 1 on CPU 2 shares
-// group 20 with an LED on CPU 1 and another on CPU 2.
+// The linked display items of sample job 1: the trouble status LED (LED 4 of
+// frame 1 on CPU 1) shares group 15 with another LED on CPU 1 and two on CPU 2.
 #include "app/jobdoc/ZQLinkedItems.h"
 #include "jobmodel/ZQNodeKeys.h"
 
@@ -148,20 +148,20 @@ namespace {
 
 TEST(LinkedItems, TheLedsOfTheGroupsOnce) {
   CZQDbTestCopy copy;
-  // Display item keys: LED, frame, CPU, assignment kind (1: common control), value.
-  const uint32_t key = *ZQEncodeDisplayItem({12, 1, 2, 1, 0});
-  const uint32_t again = *ZQEncodeDisplayItem({4, 0, 1, 1, 0});  // same group: nothing new
-  EXPECT_FALSE(ZQIsLedItemKey(*ZQEncodeDisplayItem({12, 1, 2, 0, 0})));
+  // Display item keys: LED, frame, CPU, assignment kind (2: system LED), value.
+  const uint32_t key = *ZQEncodeDisplayItem({4, 1, 1, 2, 4});
+  const uint32_t again = *ZQEncodeDisplayItem({10, 0, 1, 1, 0x8A});  // same group: nothing new
+  EXPECT_FALSE(ZQIsLedItemKey(*ZQEncodeDisplayItem({4, 1, 1, 0, 0})));
   const auto items = ZQFindLinkedItems(1, 1, {key, again, 0x1234});
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   std::vector<std::string> places;
   for (const auto& i : items) {
     places.push_back(ZQFormat("%d/%d/%d", i.cpu, i.frame, i.led));
-    EXPECT_EQ(i.group, 20);
+    EXPECT_EQ(i.group, 15);
     EXPECT_EQ(i.data >> 12, i.cpu);
     EXPECT_EQ(i.Texts().size(), 6u);
   }
-  EXPECT_EQ(places, (std::vector<std::string>{"1/0/4", "2/0/3", "2/1/12"}));
+  EXPECT_EQ(places, (std::vector<std::string>{"1/0/10", "1/1/4", "2/0/7", "2/0/11"}));
   EXPECT_EQ(ZQLinkedItemsMessage(true), ZQLoadString(342));
   EXPECT_EQ(ZQLinkedItemsMessage(false), ZQLoadString(341));
 }

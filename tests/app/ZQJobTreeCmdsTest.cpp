@@ -306,12 +306,14 @@ TEST_F(JobTreeCmdsTest, AnIncompatibleDisplayAdderIsRefusedBeforeAnyChange) {
 
 TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
   // The LCD annunciator (CPU 1, type 19) gets a third adder: a 24 switch frame
-  // holding one bypass pair, the kind of item such a frame takes on it.
-  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 3, 14)");
+  // holding one bypass pair, the kind of item such a frame takes on it. Its
+  // 96-LED frame gets a zone switch's LED behind its zone and status LEDs,
+  // a kind of item that no frame of such a CPU takes.
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 14)");
   Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, LedType, Unbypass, Trouble, Tag) VALUES "
-       "(1, 1, 41, 94, 1, 0, 'Stair Bypass'), (1, 1, 42, 95, 0, 2, '')");
-  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 3, 0, 41), "
-       "(1, 1, 1, 3, 1, 42)");
+       "(1, 1, 29, 60, 0, 2, 'Stair Switch'), (1, 1, 30, 94, 1, 0, 'Stair Bypass'), (1, 1, 31, 95, 0, 2, '')");
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 1, 6, 29), "
+       "(1, 1, 1, 2, 0, 30), (1, 1, 1, 2, 1, 31)");
   Open(1, 1);
   const auto adderAt = [&](uint8_t firstFrame) {
     CZQTreeModel& m = *tree.GetModel();
@@ -324,34 +326,34 @@ TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
   const std::string frames = "SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1";
   const std::string leds = "SELECT COUNT(*) FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1";
 
-  // The 12 switch frame pair (frames 1 and 2) holds zone and status LEDs,
-  // which 12 switch frames of an annunciator cannot take: the copy is refused with 320
-  // and rolled back, frame and all.
-  auto [twelve, annun] = adderAt(1);
-  ASSERT_TRUE(twelve && annun);
+  // The copy of the 96-LED frame (frame 1) takes its zone and status LEDs
+  // and then meets the zone switch's LED: the copy is refused with 320 and
+  // rolled back, frame and all.
+  auto [ninetySix, annun] = adderAt(1);
+  ASSERT_TRUE(ninetySix && annun);
   const long long framesBefore = Count(frames);
   const long long ledsBefore = Count(leds);
-  EXPECT_EQ(cmds.PasteDispAdder(*twelve, *annun, ZQ_PASTE_COPY), 0);
+  EXPECT_EQ(cmds.PasteDispAdder(*ninetySix, *annun, ZQ_PASTE_COPY), 0);
   EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_FRAME_INCOMPATIBLE));
   EXPECT_EQ(Count(frames), framesBefore);
   EXPECT_EQ(Count(leds), ledsBefore);
 
   // The 24 switch frame is copied to the end with its bypass pair in new groups.
-  auto [bypass, annun1] = adderAt(3);
+  auto [bypass, annun1] = adderAt(2);
   ASSERT_TRUE(bypass && annun1);
   EXPECT_EQ(cmds.PasteDispAdder(*bypass, *annun1, ZQ_PASTE_COPY), 1);
   EXPECT_FALSE(prompt.WasShown(298));
   EXPECT_EQ(Count(frames), framesBefore + 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LedLookup l JOIN LedDefinitions d ON d.JobID = l.JobID AND "
                   "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
-                  "l.CPUNo = 1 AND l.FrameNo = 4 AND l.LedGrp NOT IN (41, 42) AND "
+                  "l.CPUNo = 1 AND l.FrameNo = 3 AND l.LedGrp NOT IN (30, 31) AND "
                   "((l.LedNo = 0 AND d.LedType = 94) OR (l.LedNo = 1 AND d.LedType = 95))"),
             2);
 
   // A move onto the same display: the copy is added at the end and the
   // source's frame goes, so the later frames move down.
   doc.RefreshAll();
-  auto [moved, annun2] = adderAt(3);
+  auto [moved, annun2] = adderAt(2);
   ASSERT_TRUE(moved && annun2);
   const std::string groups = "SELECT COUNT(*) FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1";
   const long long groupsBeforeMove = Count(groups);
@@ -359,7 +361,7 @@ TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
   EXPECT_EQ(Count(frames), framesBefore + 1);
   EXPECT_EQ(Count(frames + " AND FrameNo = 0 AND FrameType = 12"), 1);
   EXPECT_EQ(Count(frames + " AND FrameType = 14"), 2);
-  EXPECT_EQ(Count(frames + " AND FrameNo > 4"), 0);
+  EXPECT_EQ(Count(frames + " AND FrameNo > 3"), 0);
   // The moved pair's old groups are no longer used and go with the frame:
   // the move leaves as many groups as before, every one of them in use.
   EXPECT_EQ(Count(groups), groupsBeforeMove);
@@ -375,7 +377,7 @@ TEST_F(JobTreeCmdsTest, DragRulesForTreeNodes) {
   const Item summary = Find("Input Summary");
   ASSERT_TRUE(lc && annun && summary);
   // The annunciator's first adder is its base adder, which never moves; its
-  // 12 switch frame may.
+  // 96-LED frame may.
   const Item base = FindKind<CZQNodeDispAdder>(annun);
   Item adder = nullptr;
   for (Item item = tree.GetModel()->GetFirstChild(annun); item && !adder; item = tree.GetModel()->GetNextSibling(item))

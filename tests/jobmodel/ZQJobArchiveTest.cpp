@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
-#include "database/recordsets/SetInputCircuits.h"
-#include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQJobTables.h"
 #include "database/archive/ZQArchFileJob.h"
 #include "jobmodel/ZQJobArchive.h"
@@ -74,9 +72,9 @@ const std::set<std::string> kNotCarriedTables = {
     // hazard members name hazard zones, which the set does not carry: an
     // import leaves them out
     "HazardIptCkts", "HazardOptCkts",
-    // switches of the frames tied to inputs are not in the set; the frame
-    // list's extraction adds the standard switches of each frame type
-    "SwInputs", "SwComCtrl",
+    // the frame list's extraction adds the standard switches of each
+    // annunciator frame type, whether the source had them or not
+    "SwComCtrl",
     // LEDs: the main panel's group LED lookup is sent empty, so the main
     // panel's group LEDs (definitions, positions, input and output lists) do
     // not come back; the extraction adds the standard LEDs of each frame and
@@ -120,21 +118,6 @@ std::vector<std::string> ComparedTables() {
   return tables;
 }
 
-// Deletes the switch inputs of a version as the user would.
-void RemoveSwitchInputs(const std::string& path, int job, int version) {
-  CZQDatabase db;
-  db.Open(path);
-  std::vector<int16_t> switches;
-  {
-    CSetInputCircuits inputs(&db);
-    if (inputs.OpenVersion(static_cast<int16_t>(job), static_cast<int16_t>(version), "CktNo DESC", "DevType = 1024"))
-      for (; !inputs.IsEOF(); inputs.MoveNext()) switches.push_back(inputs.m_CktNo);
-  }
-  for (int16_t cktNo : switches)
-    CSetInputCircuits::DeleteCircuit(static_cast<int16_t>(job), static_cast<int16_t>(version), cktNo, &db);
-  db.Close();
-}
-
 TEST(JobArchive, EverySampleVersionComesBackEqual) {
   CZQJobFixture fx;
   CZQTempDir dir;
@@ -159,9 +142,6 @@ TEST(JobArchive, EverySampleVersionComesBackEqual) {
     // The archive's job GUID finds the job: a new version of it.
     EXPECT_EQ(newJob, job);
     EXPECT_GT(newVersion, version);
-    // A switch input names its display switch, which the set does not
-    // carry: an import leaves it out, as a delete of the circuit would.
-    RemoveSwitchInputs(fx.Path(), job, version);
     const std::vector<std::string> diffs = ZQCompareVersions(fx.Path(), job, version, newVersion, ComparedTables(), kNotCarriedColumns);
     EXPECT_TRUE(diffs.empty()) << [&] {
       std::string all;

@@ -53,7 +53,7 @@ TEST_F(AnnunDeleteTest, ASelectedAnnunciatorHandsItsFramesToAnother) {
   node.DeleteAnnunciators({Key(1)});
   EXPECT_TRUE(prompt.GetShown().empty());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"), 2);
   EXPECT_EQ(node.GetCPUNo(), 3);
   ASSERT_EQ(doc.updates.size(), 1u);
   EXPECT_EQ(doc.updates[0].first, ZQ_HINT_NODE_CHANGED);
@@ -69,7 +69,7 @@ TEST_F(AnnunDeleteTest, DeletingTheLastWithFramesGives322AndChangesNothing) {
   node.DeleteAnnunciators({Key(1), Key(3), Key(2)});
   EXPECT_TRUE(prompt.WasShown(1322));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1"), cpus);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 2);
   // The rolled-back delete leaves the node on its own CPU.
   EXPECT_EQ(node.GetCPUNo(), 1);
 }

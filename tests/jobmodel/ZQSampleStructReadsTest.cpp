@@ -34,9 +34,6 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> Build(int16_t job) {
 TEST(SampleStructReads, TheFamilyStructuresReadNoSwitchInputsOrManualControlSwitches) {
   CZQDbTestCopy copy;
   std::map<int, std::vector<std::pair<std::string, std::vector<uint8_t>>>> before;
-  // Job 1's display holds switch inputs and manual-control switches.
-  ASSERT_GT(copy.Count("SELECT COUNT(*) FROM SwInputs WHERE JobID = 1"), 0);
-  ASSERT_GT(copy.Count("SELECT COUNT(*) FROM SwManCtrl WHERE JobID = 1"), 0);
   for (int16_t job : {1, 2}) {
     before[job] = Build(job);
     ASSERT_FALSE(before[job].empty());

@@ -174,8 +174,13 @@ TEST_F(DevInfo, DualAddressDevicesNeedTheirPartner) {
 }
 
 TEST_F(DevInfo, PanelSwitchesSitOnTheSwitchLoopFromFirmware2) {
-  Exec("DELETE FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] BETWEEN 1 AND 14");
-  Exec("UPDATE [InputCircuits] SET [CktNo] = [CktNo] - 14 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] > 14");
+  // Circuit 0 and three switch inputs of a panel's own switches (no sample
+  // job holds one: the ZQ-6400-KR displays take no zone switch).
+  Exec("DELETE FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] >= 1");
+  for (int ckt = 1; ckt <= 3; ++ckt)
+    Exec("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType],"
+         " [Silenceable], [Tag], [PrimDevAddr]) VALUES (1, 1, " + std::to_string(ckt) + ", 0, 0, 1024, 1, 1,"
+         " 'Panel Switch " + std::to_string(ckt) + "', -1)");
   CZQSCU7000IptDevInfo d(kJob, kVersion, 0x02090000, 0);
   d.BuildData();
   ASSERT_EQ(4, d.GetEntryCount());

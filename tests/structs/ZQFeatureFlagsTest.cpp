@@ -214,8 +214,11 @@ TEST_F(FeatureFlagsTest, Type0LayoutBits) {
 }
 
 TEST_F(FeatureFlagsTest, Type0LayoutRefusals) {
-  // Sample job 1: the Manual Enable switch is on the DL5000 annunciator
-  // (CPU 2); with the Manual Enable Menu on that CPU too the layout is refused.
+  // Sample job 1 with a Manual Enable switch on the DL5000 annunciator (CPU 2,
+  // a switch of its 24-switch frame); with the Manual Enable Menu on that CPU
+  // too the layout is refused.
+  m_fx.Db().Exec("INSERT INTO SwComCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, SwType, Switch) VALUES "
+                 "(1, 1, 2, 1, 1, 65, 13)");
   m_fx.Db().Exec("UPDATE CPUConfig SET ManEnableMenu = 1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2");
   OpenDb();
   CZQSCUFeatureFlags menu(1, 1, 0, 2, kV2_5);

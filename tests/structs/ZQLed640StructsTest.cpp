@@ -102,11 +102,10 @@ TEST_F(Led640Structs, SampleJobOneBuildsEveryTable) {
   EXPECT_EQ(1, a.fpuGrpLeds.GetEntryCount());
   EXPECT_EQ(1, a.fpuCkts.GetEntryCount());
 
-  // Annunciators: CPU 1 (type 19) frames 12, 1 and 1, CPU 2 (type 16) frames 4 and 14.
+  // Annunciators: CPU 1 (type 19) frames 12 and 13, CPU 2 (type 16) frames 4 and 14.
   EXPECT_EQ(12, a.rauFrames.GetFrameType(1, 0));
-  EXPECT_EQ(1, a.rauFrames.GetFrameType(1, 1));
-  EXPECT_EQ(1, a.rauFrames.GetFrameType(1, 2));
-  EXPECT_EQ(0xFF, a.rauFrames.GetFrameType(1, 3));
+  EXPECT_EQ(13, a.rauFrames.GetFrameType(1, 1));
+  EXPECT_EQ(0xFF, a.rauFrames.GetFrameType(1, 2));
   EXPECT_EQ(4, a.rauFrames.GetFrameType(2, 0));
   EXPECT_EQ(14, a.rauFrames.GetFrameType(2, 1));
   EXPECT_EQ(0xFF, a.rauFrames.GetFrameType(2, 2));
@@ -120,27 +119,24 @@ TEST_F(Led640Structs, SampleJobOneBuildsEveryTable) {
       {9, 36 | 1 << 10, 37 | 1 << 10, 4},   // status LED frame 1 LED 4 (after 32 LEDs of frame 0)
       {1, 32 | 1 << 10, 33 | 1 << 10, 0},   // group LED 88 at frame 1 LED 0: input list at 0
       {2, 34 | 1 << 10, 35 | 1 << 10, 2},   // group LED 89: input list at 2
-      {9, 88 | 2 << 10, 89 | 2 << 10, 5},   // CPU 2 (type 16, code 2, no zone LEDs): status LEDs
-      {9, 92 | 2 << 10, 93 | 2 << 10, 2},   // of frame 1 LEDs 12 and 16 (after 76 LEDs of frame 0)
-      {1, 12 | 2 << 10, 13 | 2 << 10, 4},   // group LED 88 at frame 0 LED 12
-      {8, 38 | 1 << 10, 39 | 1 << 10, 1},   // bypass pair of the group at position 1
+      {1, 12 | 2 << 10, 13 | 2 << 10, 4},   // CPU 2 (type 16, code 2, no zone LEDs): group LED 88 at frame 0 LED 12
+      {8, 76 | 2 << 10, 77 | 2 << 10, 1},   // bypass pair of the group at position 1, frame 1 LED 0 (after 76 LEDs)
   };
-  ASSERT_EQ(9, a.rauGrpLeds.GetEntryCount());
-  for (int i = 0; i < 8; ++i) {
+  ASSERT_EQ(7, a.rauGrpLeds.GetEntryCount());
+  for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(expected[i].kind, a.rauGrpLeds.GetKind(i));
     EXPECT_EQ(expected[i].led1, a.rauGrpLeds.GetLed1(i));
     EXPECT_EQ(expected[i].led2, a.rauGrpLeds.GetLed2(i));
     EXPECT_EQ(expected[i].value, a.rauGrpLeds.GetValue(i));
   }
-  EXPECT_EQ(0xFF, a.rauGrpLeds.GetKind(8));
+  EXPECT_EQ(0xFF, a.rauGrpLeds.GetKind(6));
   // Circuit lists: inputs 0, 5 and 2, each with its terminator.
   const uint16_t ckts[] = {0, 0xFFFF, 5, 0xFFFF, 2, 0xFFFF, 0xFFFF};
   EXPECT_EQ(7, a.rauCkts.GetEntryCount());
   for (int n = 0; n < 7; ++n) EXPECT_EQ(ckts[n], a.rauCkts.GetCkt(n)) << n;
   // One label per group LED: zone and group tags, empty for the status LED.
-  EXPECT_EQ((Lines{"Server Room Release", "", "Lobby Smoke", "Valve Tamper", "", "", "Kitchen Photo/Heat",
-                   "Kitchen Bypass"}),
+  EXPECT_EQ((Lines{"Server Room Release", "", "Lobby Smoke", "Valve Tamper", "Kitchen Photo/Heat", "Kitchen Bypass"}),
             a.remLabels.m_labels);
   EXPECT_TRUE(a.labels.m_labels.empty());
 }
@@ -160,7 +156,7 @@ TEST_F(Led640Structs, CSourceText) {
             d.m_text.find("CFGDFLT WORD gFPUBypLedLookupDfltSz = 3;\n"
                           "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDflt[FPU_MAX_BYP_LED_LOOKUP_640]\n"
                           " = {\n   { 0x0026, 0x0027 }, //    0\n"));
-  EXPECT_NE(std::string::npos, d.m_text.find("   {     8, 0x0426, 0x0427, 0x0001 }, //    7\n"));
+  EXPECT_NE(std::string::npos, d.m_text.find("   {     8, 0x084C, 0x084D, 0x0001 }, //    5\n"));
   EXPECT_NE(std::string::npos, d.m_text.find("CFGDFLT CKT_NO gRAUGrpLedCktsDflt[RAU_MAX_GRP_LED_CKTS_640]\n"));
   EXPECT_NE(std::string::npos, d.m_text.find("       5,   //     2\n"));
 
@@ -391,16 +387,16 @@ TEST_F(Led640Structs, AnnunciatorErrors) {
     return Thrown([&] { a.Build(); });
   };
   // Two group LEDs without their second LED between them.
-  Exec("UPDATE [LedDefinitions] SET [LedType] = 88 WHERE [VersionNo] = 1 AND [LedGrp] = 34");
+  Exec("UPDATE [LedDefinitions] SET [LedType] = 88 WHERE [VersionNo] = 1 AND [LedGrp] = 22");
   EXPECT_EQ(213, build().GetCode());
-  Exec("UPDATE [LedDefinitions] SET [LedType] = 10 WHERE [VersionNo] = 1 AND [LedGrp] = 34");
+  Exec("UPDATE [LedDefinitions] SET [LedType] = 10 WHERE [VersionNo] = 1 AND [LedGrp] = 22");
   // A LED beyond the last programmable position.
   // Five frames of 96 LEDs: frame 4 LED 94 has position 478.
   Exec("UPDATE [DisplayFrames] SET [FrameType] = 15 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CPUNo] = 1");
-  for (int f = 3; f <= 4; ++f)
+  for (int f = 2; f <= 4; ++f)
     Exec("INSERT INTO [DisplayFrames] VALUES (1, 1, 1, " + std::to_string(f) + ", 15)");
-  Exec("INSERT INTO [LedLookup] VALUES (1, 1, 1, 4, 94, 39)");
-  Exec("INSERT INTO [LedLookup] VALUES (1, 1, 1, 4, 95, 40)");
+  Exec("INSERT INTO [LedLookup] VALUES (1, 1, 1, 4, 94, 27)");
+  Exec("INSERT INTO [LedLookup] VALUES (1, 1, 1, 4, 95, 28)");
   EXPECT_EQ(307, build().GetCode());
   // A sixth frame does not fit the annunciator's row.
   Exec("DELETE FROM [LedLookup] WHERE [VersionNo] = 1 AND [CPUNo] = 1 AND [FrameNo] = 4");
@@ -422,7 +418,8 @@ TEST_F(Led640Structs, AnnunciatorWithoutFramesOfItsOwn) {
   CZQLed640Set a(kJob, kVersion);
   a.Build();
   EXPECT_EQ(12, a.rauFrames.GetFrameType(3, 0));
-  EXPECT_EQ(1, a.rauFrames.GetFrameType(3, 1));
+  EXPECT_EQ(13, a.rauFrames.GetFrameType(3, 1));
+  EXPECT_EQ(0xFF, a.rauFrames.GetFrameType(3, 2));
 
   // Without any annunciator frames of its kind it has none (no error, and
   // never the frames of another CPU).
@@ -483,8 +480,8 @@ TEST_F(Led640Structs, SingleAnnunciatorForm) {
   EXPECT_EQ(4, frames.GetImage()[0]);
   EXPECT_EQ(14, frames.GetImage()[1]);
   EXPECT_EQ(0xFF, frames.GetImage()[2]);
-  // Its two status LEDs of frame 1 and its zone LED.
-  EXPECT_EQ(4, grp.GetEntryCount());
+  // Its zone LED (its bypass LEDs are the multi-annunciator form's).
+  EXPECT_EQ(2, grp.GetEntryCount());
   // Two DL5000 annunciators with frames: 206.
   Exec("INSERT INTO [CPUConfig] VALUES (1, 1, 3, 16, 0, 0, 'Second', 0, 0, 0)");
   Exec("INSERT INTO [DisplayFrames] VALUES (1, 1, 3, 0, 4)");
@@ -579,18 +576,18 @@ TEST_F(Led640Structs, ArchiveRecordsKeepImagesAndReferences) {
 
 TEST_F(Led640Structs, BypassGroupAfterADeletedOneKeepsItsLed) {
   // Bypass group 2 deleted: the groups are 1 and 3, and group 3's LED pair
-  // is on annunciator CPU 1 (frame 1, LEDs 6 and 7).
+  // is on annunciator CPU 2 (frame 1, LEDs 0 and 1).
   for (const char* table : {"BypGrps", "BypIptCkts", "BypOptCkts"})
     Exec(std::string("UPDATE [") + table + "] SET [BypGrpNo] = 3 WHERE [JobID] = 1 AND [VersionNo] = 1"
          " AND [BypGrpNo] = 2");
   CZQLed640Set a(kJob, kVersion);
   a.Build();
   // The annunciator names the bypass group by its position (1), as the main panel does.
-  EXPECT_EQ(8, a.rauGrpLeds.GetKind(7));
-  EXPECT_EQ(1, a.rauGrpLeds.GetValue(7));
+  EXPECT_EQ(8, a.rauGrpLeds.GetKind(5));
+  EXPECT_EQ(1, a.rauGrpLeds.GetValue(5));
   a.ExtractInto(kJob, kNewVersion);
   // Extraction numbers the groups 1, 2: the second one lights its own LEDs.
-  EXPECT_EQ("1/1/6:94;1/1/7:95;",
+  EXPECT_EQ("2/1/0:94;2/1/1:95;",
             Text("SELECT GROUP_CONCAT(x, '') FROM (SELECT l.[CPUNo] || '/' || l.[FrameNo] || '/' || l.[LedNo] || ':' ||"
                  " d.[LedType] || ';' AS x FROM [LedLookup] l JOIN [LedDefinitions] d ON d.[JobID] = l.[JobID]"
                  " AND d.[VersionNo] = l.[VersionNo] AND d.[LedGrp] = l.[LedGrp] WHERE l.[JobID] = 1"
@@ -614,9 +611,6 @@ TEST_F(Led640Structs, BypassGroupAfterADeletedOneKeepsItsLed) {
 //    status ([SYSStatusTypes]) instead of the user's tag, and a status LED
 //    group without its status row is not carried (it is a standard LED).
 //  - Bypass group tags travel in the bypass group labels (not in this set).
-//  - The switches of an annunciator's switch frame and their LEDs (job 1's
-//    DL5000 24-switch frame): the annunciator tables carry its status,
-//    group and bypass LEDs only.
 struct RoundTripCase {
   int job;
   Lines onlyInSource;  // annunciator LED lines of the source not recreated
@@ -649,37 +643,16 @@ TEST_P(Led640RoundTrip, ExtractionRecreatesTheAnnunciatorsAndBypassLeds) {
   // The statuses the LEDs show, whatever their group numbers.
   EXPECT_EQ(Lines{}, ZQCompareVersions(m_fx.Path(), job, 1, 2, {"LedComCtlStat"}, {"LedGrp"}));
   // The annunciators' standard switches come from [SYSStandardSwitches];
-  // the main panel's switches and those of switch frames are not carried.
+  // only the main panel's switches are not carried.
   for (const std::string& line : ZQCompareVersions(m_fx.Path(), job, 1, 2, {"SwComCtrl"}))
-    EXPECT_TRUE(line.find("only in version 1: CPUNo=0,") != std::string::npos ||
-                line.find("only in version 1: CPUNo=2, FrameNo=1,") != std::string::npos)
-        << line;
+    EXPECT_NE(std::string::npos, line.find("only in version 1: CPUNo=0,")) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleJobs, Led640RoundTrip,
                          ::testing::Values(
                              RoundTripCase{1,
                                            {"1/0/11 type 27 tag \"Monitor Queue\" states 121000000 ipts  opts  stat "
-                                            " bypass -",
-                                            "2/1/0 type 60 tag \"\" states 131000002 ipts  opts  stat  bypass -",
-                                            "2/1/1 type 65 tag \"Smoke Control Start\" states 131000000 ipts 15:1 "
-                                            "opts  stat  bypass -",
-                                            "2/1/10 type 77 tag \"Sounder Floor 2\" states 000001000 ipts  opts  "
-                                            "stat  bypass -",
-                                            "2/1/11 type 75 tag \"\" states 000000010 ipts  opts  stat  bypass -",
-                                            "2/1/14 type 28 tag \"\" states 101000000 ipts  opts  stat  bypass -",
-                                            "2/1/18 type 80 tag \"\" states 131000000 ipts  opts  stat  bypass -",
-                                            "2/1/19 type 81 tag \"\" states 101000000 ipts  opts  stat  bypass -",
-                                            "2/1/2 type 61 tag \"Stair Pressurization\" states 131000002 ipts 16:1 "
-                                            "opts  stat  bypass -",
-                                            "2/1/4 type 83 tag \"Sprinkler Test\" states 100000000 ipts  opts  stat "
-                                            " bypass -",
-                                            "2/1/6 type 74 tag \"Kitchen Bypass\" states 000021002 ipts  opts  stat "
-                                            " bypass -",
-                                            "2/1/7 type 73 tag \"\" states 000001002 ipts  opts  stat  bypass -",
-                                            "2/1/8 type 73 tag \"Elevator Control\" states 000001002 ipts  opts  "
-                                            "stat  bypass -",
-                                            "2/1/9 type 72 tag \"\" states 000000100 ipts  opts  stat  bypass -"},
+                                            " bypass -"},
                                            {"1/0/11 type 27 tag \"Monitor Queue Acknowledged\" states 121000000 ipts "
                                             " opts  stat  bypass -"}},
                              RoundTripCase{2,

@@ -460,8 +460,15 @@ TEST_F(AnnunListsTest, SummariesListTheVersionsCircuits) {
                   {"5", "1", outView.List().GetText(5, 2), "21", "006", "Air Handler A"},
                   {"6", "1", outView.List().GetText(6, 2), "262", "007", "Air Handler B"}}));
 
-  // A switch input names its switch instead of a loop place: job 1's zone
-  // switches on its DL5000 annunciator (CPU 2, frame 1).
+  // A switch input names its switch instead of a loop place: one put on
+  // switch 0 of job 1's DL5000 24-switch frame (CPU 2, frame 1). No display
+  // of a ZQ-6400-KR takes zone switches, so no sample job holds one; the
+  // list shows whatever the tables hold.
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+       "[2ndStage], DaySens, NightSens, RemoteSw, Tag, Code, CodeCycles, EnableRqd, RateOfRise, PosAlmSeq, ClassA, "
+       "AdvDayParamIdx, AdvNightParamIdx, LEDOff, PrimDevAddr, DevOptions) VALUES "
+       "(1, 1, 15, 0, 0, 1024, 1, 1, 0, 0, 0, 0, 'Smoke Control Start', 0, 0, 0, 0, 0, 0, -1, -1, 0, -1, 0)");
+  Exec("INSERT INTO SwInputs (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, IptCkt) VALUES (1, 1, 2, 1, 0, 15)");
   doc.Open(1, 1);
   CZQNodeCktList switchInputs(true, false, false);
   CZQVwCktList switchView;

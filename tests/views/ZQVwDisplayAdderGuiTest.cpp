@@ -1,9 +1,12 @@
 // The display adder's list in the main window's upper right pane on the
-// sample job 2: the annunciator's LCD display adder and its 96-LED frame, with
-// screenshots.
+// sample jobs: job 2's LCD display adder and 96-LED frame, job 1's
+// annunciator frames, with screenshots.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "app/wx/ZQGuiApp.h"
 #include "app/wx/ZQMainFrame.h"
@@ -85,4 +88,76 @@ TEST_F(DisplayAdderGuiTest, TheAnnunciatorsLedFrameListsOneRowForEachPairOfLeds)
   EXPECT_EQ(std::string(list->GetItemText(0, ZQAdderCol::Tag).utf8_str()), "Waiting Room Smoke");
   EXPECT_EQ(std::string(list->GetItemText(47, ZQAdderCol::Idx).utf8_str()), "47");
   ZQScreenshot(m_frame, "dispadder_96_led_frame");
+}
+
+// Sample job 1's annunciator frames in the window, as a user first sees
+// them: the LCD annunciator's 96-LED frame with its zone and trouble LEDs,
+// the DL5000's 24-switch frame with the kitchen's bypass switch.
+class SampleJobOneAdderGuiTest : public DisplayAdderGuiTest {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName(std::string("dispadder-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    doc.Open(1, 1);
+    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Harbour View Tower"),
+                               nullptr);
+    m_frame->SetSize(1000, 700);
+    m_frame->Show();
+    ZQPump(5);
+  }
+  // The list of the adder in the upper right pane.
+  CZQVwBaseListWx* Show(CZQNodeDispAdder& node) {
+    const SZQNodeViewRow* row = ZQFindNodeView(node);
+    if (!row) return nullptr;
+    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
+        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
+        nullptr));
+    if (window) window->ListView().InitView(&pane, nullptr);
+    ZQPump(5);
+    return window;
+  }
+};
+
+TEST_F(SampleJobOneAdderGuiTest, TheAnnunciatorsFramesShowWhatTheyHold) {
+  struct Row {
+    int row;
+    const char* frame;
+    const char* led;
+    const char* type;
+    const char* assignment;
+    const char* tag;
+  };
+  const struct {
+    int cpu, adderType, firstFrame, rows;
+    std::vector<Row> shown;
+    const char* screenshot;
+  } cases[] = {
+      {1, 23, 1, 48,
+       {{0, "1", "0", "Ipt Zone", "Zone Alarm", "Lobby Smoke"},
+        {1, "1", "2", "Ipt Zone", "Zone Supervisory", "Valve Tamper"},
+        {2, "1", "4", "System Led", "General Trouble", ""},
+        {3, "1", "6", "<unassigned>", "", ""}},
+       "dispadder_job1_96_led_frame"},
+      {2, 25, 1, 24,
+       {{0, "1", "0", "Byp Zone", "Bypass Zone", "Kitchen Bypass"}, {1, "1", "2", "<unassigned>", "", ""}},
+       "dispadder_job1_24_switch_frame"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screenshot);
+    CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
+                          static_cast<uint8_t>(c.firstFrame), false);
+    CZQVwBaseListWx* window = Show(node);
+    ASSERT_NE(window, nullptr);
+    wxListCtrl* list = window->GetList();
+    ASSERT_EQ(list->GetItemCount(), c.rows);
+    const auto text = [&](int row, int column) { return std::string(list->GetItemText(row, column).utf8_str()); };
+    for (const Row& r : c.shown) {
+      EXPECT_EQ(text(r.row, ZQAdderCol::Frame), r.frame) << r.row;
+      EXPECT_EQ(text(r.row, ZQAdderCol::Led), r.led) << r.row;
+      EXPECT_EQ(text(r.row, ZQAdderCol::Type), r.type) << r.row;
+      EXPECT_EQ(text(r.row, ZQAdderCol::Assignment), r.assignment) << r.row;
+      EXPECT_EQ(text(r.row, ZQAdderCol::Tag), r.tag) << r.row;
+    }
+    ZQScreenshot(m_frame, c.screenshot);
+  }
 }

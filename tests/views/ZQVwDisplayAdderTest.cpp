@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -256,6 +257,74 @@ TEST_F(DisplayAdderTest, EveryAdderOfTheSampleJobsListsTheFramesOfItsType) {
     }
   }
   EXPECT_GE(adders, 10);
+  ExpectNoAssertion();
+}
+
+namespace {
+
+// Visits of the first frame of every adder of a CPU, with the base flag.
+class CBaseAdderVisitor : public CSetVisitor {
+ public:
+  bool VisitDisplayFrames(CSetDisplayFrames& frames, CSetSYSAdderTypesFrames& adder) override {
+    adders.push_back({adder.m_SYSAdderTypesAdderType, frames.m_FrameNo, adder.m_BaseAdder});
+    return true;
+  }
+  std::vector<std::tuple<int, int, bool>> adders;
+};
+
+}  // namespace
+
+TEST_F(DisplayAdderTest, EveryDisplayOfTheSampleJobsHoldsOnlyWhatItsCpuTakes) {
+  // The ZQ-6400-KR and ZQ-5190-KR take, besides a CPU's own display, zone LED
+  // pairs on a master and 96-LED, 24-switch and 48-switch frames on an
+  // annunciator; each item of a sample display is of a kind its CPU type and
+  // frame type allow.
+  const std::map<int, std::set<int>> added = {
+      {8, {11, 15, 18}}, {9, {11, 15, 18}}, {16, {23, 25, 26}}, {19, {23, 25, 26}}, {20, {23, 25, 26}}};
+  int items = 0;
+  for (const auto& version : Query("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID "
+                                   "WHERE v.JobID >= 0 AND j.ProductType IN (5, 6) ORDER BY 1, 2")) {
+    const int16_t job = static_cast<int16_t>(std::stoi(version[0])), ver = static_cast<int16_t>(std::stoi(version[1]));
+    doc.Open(job, ver);
+    for (const auto& cpu : Query("SELECT DISTINCT f.CPUNo, c.CPUType FROM DisplayFrames f JOIN CPUConfig c ON "
+                                 "c.JobID = f.JobID AND c.VersionNo = f.VersionNo AND c.CPUNo = f.CPUNo WHERE "
+                                 "f.JobID = " + version[0] + " AND f.VersionNo = " + version[1])) {
+      const uint8_t cpuNo = static_cast<uint8_t>(std::stoi(cpu[0])), cpuType = static_cast<uint8_t>(std::stoi(cpu[1]));
+      std::map<int, int> frameTypes;
+      for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE JobID = " + version[0] +
+                                 " AND VersionNo = " + version[1] + " AND CPUNo = " + cpu[0]))
+        frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
+      CSetDisplayFrames frames;
+      ASSERT_TRUE(frames.OpenCPU(job, ver, cpuNo, "FrameNo"));
+      CBaseAdderVisitor visitor;
+      frames.Accept(visitor);
+      for (const auto& [adderType, first, base] : visitor.adders) {
+        SCOPED_TRACE(testing::Message() << "job " << job << "/" << ver << " CPU " << int(cpuNo) << " adder "
+                                        << adderType << "@" << first);
+        ASSERT_TRUE(added.count(cpuType)) << "CPU type " << int(cpuType);
+        EXPECT_TRUE(base || added.at(cpuType).count(adderType)) << "CPU type " << int(cpuType);
+        CZQNodeDispAdder node(cpuNo, static_cast<uint8_t>(adderType), static_cast<uint8_t>(first), false);
+        CZQVwDisplayAdder view;
+        Start(view, node);
+        for (int r = 0; r < view.List().GetRowCount(); ++r) {
+          const uint32_t key = view.List().GetRow(r).data;
+          const SZQDisplayItem item = ZQDecodeDisplayItem(key);
+          const uint8_t kind = static_cast<uint8_t>(CZQNodeDispAdder::KeyAssignment(key) >> 8);
+          if (kind == 0) continue;
+          EXPECT_TRUE(CZQNodeDispAdder::IsAssignmentAllowed(cpuType, kind, static_cast<uint8_t>(frameTypes[item.frame]),
+                                                            static_cast<uint8_t>(item.led)))
+              << "frame " << item.frame << " LED " << item.led << " kind " << int(kind);
+          ++items;
+        }
+      }
+    }
+  }
+  EXPECT_GT(items, 30);
+  // No row of a switch the ZQ-6400-KR and ZQ-5190-KR displays do not take.
+  EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM SwInputs s JOIN Jobs j ON j.JobID = s.JobID WHERE j.ProductType "
+                  "IN (5, 6)) + (SELECT COUNT(*) FROM SwManCtrl s JOIN Jobs j ON j.JobID = s.JobID WHERE "
+                  "j.ProductType IN (5, 6))"),
+            0);
   ExpectNoAssertion();
 }
 

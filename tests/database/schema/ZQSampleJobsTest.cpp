@@ -382,12 +382,11 @@ TEST_F(SampleJobsTest, LedsAndSwitchesFollowTheirFrameTypes) {
 }
 
 // Jobs 1 (ZQ-6400-KR) and 2 (ZQ-5190-KR) hold every kind of row of a job
-// version. Switch inputs and manual-control switches ([SwInputs],
-// [SwManCtrl]) are for the display adder lists: the structures of these
-// products never read them (only the ZQ-7000 frame lookups do; the
-// structure-reads test builds both jobs without those tables). Job 2's
-// displays hold only the kinds its CPUs take, so no switch of a zone, a
-// manual control or its LED.
+// version but the switches of a zone or a manual control and their LED:
+// their displays hold only the kinds their CPUs take. No structure of these
+// products reads switch inputs or manual-control switches ([SwInputs],
+// [SwManCtrl]); only the ZQ-7000 frame lookups do (the structure-reads test
+// builds both jobs without those tables).
 TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
   const char* tables[] = {
       "Options",        "Intervals",      "DialerConfig",     "CPUConfig",       "LoopConfig",
@@ -404,18 +403,18 @@ TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
   for (int job : {1, 2}) {
     for (const char* table : tables) {
       const long long rows = Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job});
-      if (job == 2 && switchKinds.count(table))
+      if (switchKinds.count(table))
         EXPECT_EQ(rows, 0) << "job " << job << " " << table;
       else
         EXPECT_GT(rows, 0) << "job " << job << " " << table;
     }
-    // Annunciators, a KR loop, multi-point devices, and on job 1 a switch
-    // input of its display (job 2 has no switch to put one on).
+    // Annunciators, a KR loop, multi-point devices; no switch input (no
+    // display of these products has a switch to put one on).
     EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ?1 AND CPUType = 19", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = ?1 AND LoopType = 8", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 2323", {job}), 0);
     EXPECT_GT(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = ?1 AND DevType = 2322", {job}), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 1024", {job}) > 0, job == 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = ?1 AND DevType = 1024", {job}), 0);
   }
   EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND CPUType = 16"), 0);
   EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND LoopType = 1"), 0);
