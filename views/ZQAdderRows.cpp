@@ -113,7 +113,7 @@ std::vector<std::string> ZQAdderRowTexts(const SZQAdderRecords& r, const SZQAdde
   t[Type] = ZQAdderCategoryText(category);
   const auto ledRow = r.leds.find(ZQFrameLed(frame, led));
   if (ledRow != r.leds.end()) {
-    if (r.sharedGroups.count(ledRow->second.group)) t[Shared] = "*";
+    if (r.sharedGroups.count(ledRow->second.group)) t[Shared].assign(1, '*');
     t[Grp] = std::to_string(ledRow->second.group);
     t[Assignment] = ledRow->second.description;
     t[Tag] = ledRow->second.tag;

@@ -22,23 +22,30 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQStringIds.h"
+#include "views/ZQTagLines.h"
 
 namespace {
-
-constexpr size_t kHalf = 20;
 
 struct Entry {
   int loop, address, subAddr;
   std::string line;
 };
 
+// A switch input is no device on the loop: every one of them stands at
+// address 0 of loop 0, so a line could not tell them apart.
+bool IsLoopDevice(const CSetInputCircuitsSYS& set) {
+  return set.m_InputCircuitsDevType != CSetInputCircuits::kSwitchInputType;
+}
+bool IsLoopDevice(const CSetOutputCircuitsSYS&) { return true; }
+
 template <class Set>
 void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, std::string Set::*tag) {
   for (; !set.IsEOF(); set.MoveNext()) {
+    if (!IsLoopDevice(set)) continue;
     const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
     const int sub = set.GetSubAddr();
     const std::string& text = set.*tag;
-    const size_t cut = ZQFirstChars(text, kHalf).size();
+    const size_t cut = ZQFirstChars(text, kZQTagLineChars).size();
     const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) + ZQQuoteTagField(text.substr(0, cut)) +
                              ", " + ZQQuoteTagField(text.substr(cut)) + ", " + ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
     entries.push_back({set.*loop, address, sub, line});
@@ -88,7 +95,9 @@ std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versio
   std::vector<Circuit> circuits;
   CSetInputCircuits in(db);
   if (in.OpenLoop(jobID, versionNo, loop, "CktNo"))
-    for (; !in.IsEOF(); in.MoveNext()) circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr});
+    for (; !in.IsEOF(); in.MoveNext())
+      if (in.m_DevType != CSetInputCircuits::kSwitchInputType)
+        circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr});
   CSetOutputCircuits out(db);
   if (out.OpenLoop(jobID, versionNo, loop, "CktNo"))
     for (; !out.IsEOF(); out.MoveNext()) circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr});
@@ -107,8 +116,8 @@ template <class Pred> const Circuit* FindCircuit(const std::vector<Circuit>& cir
 
 std::string ZQFitText20(const std::string& text) {
   const size_t chars = ZQCharCount(text);
-  if (chars >= kHalf) return ZQFirstChars(text, kHalf);
-  return text + std::string(kHalf - chars, ' ');
+  if (chars >= kZQTagLineChars) return ZQFirstChars(text, kZQTagLineChars);
+  return text + std::string(kZQTagLineChars - chars, ' ');
 }
 
 std::string ZQQuoteTagField(const std::string& field) {

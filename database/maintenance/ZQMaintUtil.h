@@ -1,12 +1,14 @@
 // Helpers of the job database maintenance (copies, imports, exports, backup,
 // compaction, purge, restore): transactions and attachments held for one
-// operation, the check of a source database, private work folders beside a
-// database, and file replacement. Internal to database/.
+// operation and the check of a source database; the work folders beside a
+// database and the file steps come from platform/fileio. Internal to database/.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/fileio/ZQWorkDir.h"
 
 class CDaoDatabase;
 class CDaoException;
@@ -65,41 +67,5 @@ std::vector<std::string> ZQCommonColumns(CDaoDatabase& db, const std::string& ta
 // "[name]" for a name of our own schema.
 std::string ZQQuote(const std::string& name);
 
-// The folder of a file path ("." when it has none).
-std::string ZQFolderOf(const std::string& path);
-// True when two paths name the same file.
-bool ZQSameFile(const std::string& a, const std::string& b);
-
-// A private work folder (mode 0700) made beside a file, in the same folder so
-// that its files can be renamed over that file; removed with its files when
-// the object goes, unless kept. Throws CZQError ZQERR_FILE_ACCESS when it cannot be made.
-class CZQWorkDir {
-public:
-  explicit CZQWorkDir(const std::string& besideFile);
-  ~CZQWorkDir();
-  CZQWorkDir(const CZQWorkDir&) = delete;
-  CZQWorkDir& operator=(const CZQWorkDir&) = delete;
-  const std::string& Path() const { return m_path; }
-  std::string File(const std::string& name) const { return m_path + "/" + name; }
-  // Leaves the folder and its files in place (for a copy the user may need).
-  void Keep() { m_bKeep = true; }
-
-private:
-  std::string m_path;
-  bool m_bKeep = false;
-};
-
-// Flushes a file's data to the disk; CZQError ZQERR_FILE_ACCESS on failure.
-void ZQSyncFile(const std::string& path);
-// Flushes a folder's entries (after a rename); failures are ignored.
-void ZQSyncFolder(const std::string& folder);
-// Copies a file into a new file (which must not exist), flushed to the disk;
-// the new file is removed again on failure. CZQError ZQERR_FILE_ACCESS on failure.
-void ZQCopyNewFile(const std::string& from, const std::string& to);
-// Renames `from` over `to`, replacing it (one atomic step); CZQError ZQERR_FILE_ACCESS.
-void ZQReplaceFile(const std::string& from, const std::string& to);
-// Renames `from` to `to`, which must not exist; CZQError ZQERR_FILE_ACCESS when it does or
-// the rename fails.
-void ZQRenameNew(const std::string& from, const std::string& to);
 // Removes a database file and its journal; failures are ignored.
 void ZQRemoveDatabaseFile(const std::string& path);

@@ -52,9 +52,7 @@ namespace {
 // Addressable detectors (high byte 8): the types that may have advanced properties.
 bool IsAddressableDetector(int devType) { return devType >= 2048 && devType <= 2303; }
 
-// The device type of the switch inputs the display switches make: they take
-// address 0 of loop 0 and are no device on the loop.
-constexpr int kSwitchInputType = 1024;
+constexpr int kSwitchInputType = CSetInputCircuits::kSwitchInputType;
 
 // The address layout of an analog-addressable loop whose range starts at
 // `start` (0: any address fits). Returns 0 when the address fits, else the

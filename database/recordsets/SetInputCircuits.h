@@ -12,6 +12,10 @@ class CSetInputCircuits : public CZQRecordset {
 public:
   explicit CSetInputCircuits(CZQDatabase* pDatabase = nullptr);
   std::string GetDefaultSQL() const override { return "[InputCircuits]"; }
+
+  // The device type of the switch inputs the display switches make: they take
+  // address 0 of loop 0 and are no device on the loop.
+  static constexpr int kSwitchInputType = 1024;
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
   // Adds an input circuit to the set's job version with the next circuit

@@ -1,7 +1,10 @@
 // A file written in the place of another only once it is complete.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/fileio/ZQWorkDir.h"
 
 // The writer writes the new file at GetPath(), a name (the target's own) in a
 // private folder made beside the target, so that Commit can rename it over the
@@ -26,14 +29,13 @@ public:
   const std::string& GetPath() const { return m_strPath; }
   const std::string& GetTarget() const { return m_strTarget; }
 
-  // Puts the new file in the target's place (CZQError ZQERR_FILE_ACCESS when
-  // it is missing or the rename fails; the target is then as it was).
+  // Flushes the new file to the disk and puts it in the target's place
+  // (CZQError ZQERR_FILE_ACCESS with the target when it is missing or the
+  // flush or the rename fails; the target is then as it was).
   void Commit();
 
 private:
-  void RemoveFolder() noexcept;
-
   std::string m_strTarget;
-  std::string m_strFolder;  // the private folder; empty once removed
+  std::optional<CZQWorkDir> m_folder;  // the private folder; empty once removed
   std::string m_strPath;
 };

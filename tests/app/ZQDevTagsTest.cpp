@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "app/jobdoc/ZQDevTags.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQStrings.h"
 #include "platform/dao/DaoRecordset.h"
 #include "tests/app/ZQJobDocTestUtil.h"
@@ -53,9 +55,11 @@ struct DevTagsTest : ::testing::Test {
   void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 };
 
+// The stored form of a tag after a round trip: its first 20 characters and
+// the rest, each filled up to 20.
 std::string Padded(const std::string& tag) {
-  const std::string first = tag.substr(0, std::min<size_t>(20, tag.size()));
-  return ZQFitText20(first) + ZQFitText20(tag.size() > 20 ? tag.substr(20) : "");
+  const std::string first = ZQFirstChars(tag, 20);
+  return ZQFitText20(first) + ZQFitText20(tag.substr(first.size()));
 }
 
 TEST_F(DevTagsTest, ExportThenImportKeepsEveryTag) {
@@ -260,6 +264,74 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   std::map<std::string, std::string> expected = before;
   expected["OutputCircuits 3-2 #5"] = ZQFitText20("Roller") + ZQFitText20("Door East");
   EXPECT_EQ(AllTags(copy.Db()), expected);
+}
+
+// Export Tags then Import Tags of every sample version, as the user runs
+// them: no line is refused, and every device keeps its own tag (in the
+// stored form of two halves of 20 characters).
+TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
+  std::vector<std::pair<int16_t, int16_t>> versions;
+  {
+    CDaoRecordset rows(&copy.Db());
+    rows.Open(dbOpenSnapshot, "SELECT [JobID], [VersionNo] FROM [JobVersions] WHERE [JobID] > 0 ORDER BY 1, 2");
+    for (; !rows.IsEOF(); rows.MoveNext())
+      versions.emplace_back(static_cast<int16_t>(rows.GetFieldValue(0).AsInt()),
+                            static_cast<int16_t>(rows.GetFieldValue(1).AsInt()));
+  }
+  ASSERT_GE(versions.size(), 5u);
+  // A version loaded on a panel is not changed in place.
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0");
+  // Characters outside ASCII take two or three bytes here and one on the
+  // panel: the halves are counted in characters.
+  SetTag(true, 2, "B\xC3\xBCro S\xC3\xBC" "dfl\xC3\xBCgel \xE2\x82\xAC Rauchmelder");
+  // Two switch inputs of job 1's display, both at loop 0, address 0.
+  for (int ckt : {100, 101})
+    copy.Db().Execute(ZQFormat("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], "
+                               "[DevType], [ProcessType], [Silenceable], [Tag], [PrimDevAddr]) VALUES (1, 1, %d, 0, "
+                               "0, 1024, 1, 1, 'Switch %d', -1)",
+                               ckt, ckt));
+  std::set<std::string> switches;
+  {
+    CDaoRecordset rows(&copy.Db());
+    rows.Open(dbOpenSnapshot, "SELECT [JobID], [VersionNo], [CktNo] FROM [InputCircuits] WHERE [DevType] = 1024");
+    for (; !rows.IsEOF(); rows.MoveNext())
+      switches.insert(ZQFormat("InputCircuits %lld-%lld #%lld", rows.GetFieldValue(0).AsInt(),
+                               rows.GetFieldValue(1).AsInt(), rows.GetFieldValue(2).AsInt()));
+  }
+  EXPECT_EQ(switches.size(), 2u);
+  for (const auto& [job, version] : versions) {
+    SCOPED_TRACE(ZQFormat("job %d-%d", job, version));
+    CWarningsShell shell;
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(job, version);
+    const std::map<std::string, std::string> before = AllTags(copy.Db());
+    const std::string path = copy.Dir().File(ZQFormat("tags-%d-%d.csv", job, version));
+    shell.file = ZQFileChoice{path, 1};
+    doc.OnExportTags();
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags exported successfully");
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+    doc.OnImportTags();
+    EXPECT_EQ(shell.shown, std::vector<std::string>{});
+    EXPECT_TRUE(shell.warnings.empty());
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+    // The switch inputs of the display (all at loop 0, address 0) are no
+    // loop devices: their tags stay as they were, each its own.
+    std::map<std::string, std::string> expected = before;
+    const std::string prefix = ZQFormat(" %d-%d #", job, version);
+    for (auto& [key, tag] : expected)
+      if (key.find(prefix) != std::string::npos && switches.count(key) == 0) tag = Padded(tag);
+    EXPECT_EQ(AllTags(copy.Db()), expected);
+  }
+  // Nor does a line name one of them.
+  const std::string path = copy.Dir().File("switch.csv");
+  Write(path, "h\r\n0, 0, 1, Not A, Switch, X\r\n");
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  CZQWarnErrList list;
+  EXPECT_EQ(ZQImportDevTags(1, 1, path, 0, list), EZQTagImport::Messages);
+  ASSERT_EQ(list.GetCount(), 1u);
+  EXPECT_EQ(list.GetEntries()[0].text, "Device not matched! Line Number: 2.");
+  EXPECT_EQ(ZQImportDevTags(1, 1, path, 1, list), EZQTagImport::Done);
+  EXPECT_EQ(AllTags(copy.Db()), before);
 }
 
 }  // namespace

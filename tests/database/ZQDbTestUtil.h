@@ -18,8 +18,8 @@
 class CZQDbTestCopy {
 public:
   CZQDbTestCopy() {
-    std::filesystem::copy_file(std::string(ZQ_TEST_DATA_DIR) + "/" + kZQJobDbName, JobDbPath());
-    std::filesystem::copy_file(std::string(ZQ_TEST_DATA_DIR) + "/" + kZQRefDbName, RefDbPath());
+    CopyGenerated(kZQJobDbName);
+    CopyGenerated(kZQRefDbName);
     theApp.GetProfile().WriteString("Database", "DbPath", m_dir.Path());
     m_db.Open(JobDbPath());
     theApp.SetDatabase(&m_db);
@@ -46,6 +46,12 @@ public:
   long long Count(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
 
 private:
+  // The generated file of that name into the private folder.
+  void CopyGenerated(const char* name) const {
+    const std::filesystem::path folder(ZQ_TEST_DATA_DIR);
+    std::filesystem::copy_file(folder / name, std::filesystem::path(m_dir.Path()) / name);
+  }
+
   CZQTempDir m_dir;
   CZQDatabase m_db;
 };

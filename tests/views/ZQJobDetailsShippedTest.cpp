@@ -48,9 +48,10 @@ TEST(JobDetailsShippedTest, EveryShippedVersionHoldsNumbersWithinTheFormsRanges)
     if (!form.GetListEntries(CZQVwJobDetailsBase::IDC_AGENCY).empty()) ++loaded;
     // The scratch job has no CPU row for the form to show; its Auto Resound
     // counts all the same, as every job of these products keeps one.
-    if (v.product >= 1 && v.product <= 6)
+    if (v.product >= 1 && v.product <= 6) {
       EXPECT_TRUE(CSetOptions::IsResoundLegal(static_cast<int>(env.Value(ZQFormat(
           "SELECT AutoSuiteResoundTm FROM Options WHERE JobID = %d AND VersionNo = %d", v.job, v.version)))));
+    }
   }
   // The template job and the sample jobs 1 to 4 came into their forms.
   EXPECT_EQ(loaded, static_cast<int>(versions.size()) - 1);

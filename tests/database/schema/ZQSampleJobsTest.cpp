@@ -381,9 +381,12 @@ TEST_F(SampleJobsTest, LedsAndSwitchesFollowTheirFrameTypes) {
             0);
 }
 
-// Jobs 1 (ZQ-6400-KR) and 2 (ZQ-5190-KR) hold every kind of row their
-// structures read; their displays hold only the kinds their CPUs take, so no
-// switch of a zone, a manual control or its LED, and no switch input.
+// Jobs 1 (ZQ-6400-KR) and 2 (ZQ-5190-KR) hold every kind of row of a job
+// version but the switches of a zone or a manual control and their LED:
+// their displays hold only the kinds their CPUs take. No structure of these
+// products reads switch inputs or manual-control switches ([SwInputs],
+// [SwManCtrl]); only the ZQ-7000 frame lookups do (the structure-reads test
+// builds both jobs without those tables).
 TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
   const char* tables[] = {
       "Options",        "Intervals",      "DialerConfig",     "CPUConfig",       "LoopConfig",
