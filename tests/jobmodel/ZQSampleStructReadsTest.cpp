@@ -1,9 +1,11 @@
 // The structures of the ZQ-640 family read no switch inputs and no
 // manual-control switches: sample jobs 1 and 2 build the same images with
 // those tables and without them (an open of a dropped table would fail the
-// build).
+// build). The configuration information carries the time of its build, which
+// two builds may not share: it is left out of the comparison.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/ZQWarnErrList.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQStruct.h"
 #include "tests/database/ZQDbTestUtil.h"
 
@@ -26,7 +29,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> Build(int16_t job) {
   for (const CZQStruct* s : data.GetStructList()) {
     const size_t bytes = static_cast<size_t>(s->GetEntryCount()) * static_cast<size_t>(s->GetEntrySize());
     const uint8_t* image = s->GetImage();
-    images.emplace_back(s->GetName(), std::vector<uint8_t>(image, image + std::min(bytes, s->GetImageCapacity())));
+    std::vector<uint8_t> entries(image, image + std::min(bytes, s->GetImageCapacity()));
+    if (const auto* info = dynamic_cast<const CZQSCUConfigInfo*>(s)) {
+      const int at = CZQSCUConfigInfo::GetLayoutOffsets(info->GetLayout()).timeStamp2;
+      if (at >= 0 && static_cast<size_t>(at) + 4 <= entries.size()) std::fill_n(entries.begin() + at, 4, 0);
+    }
+    images.emplace_back(s->GetName(), std::move(entries));
   }
   return images;
 }
@@ -41,7 +49,12 @@ TEST(SampleStructReads, TheFamilyStructuresReadNoSwitchInputsOrManualControlSwit
   for (const char* table : {"SwInputs", "SwManCtrl"}) copy.Db().Execute(std::string("DROP TABLE [") + table + "]");
   for (int16_t job : {1, 2}) {
     SCOPED_TRACE("job " + std::to_string(job));
-    EXPECT_EQ(Build(job), before[job]);
+    const auto after = Build(job);
+    ASSERT_EQ(after.size(), before[job].size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].first, before[job][i].first);
+      EXPECT_EQ(after[i].second, before[job][i].second) << after[i].first;
+    }
   }
 }
 
