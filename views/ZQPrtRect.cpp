@@ -62,16 +62,17 @@ int CZQPrtRect::GetColumnWidth(int column) const {
   return m_widths[static_cast<size_t>(column)];
 }
 
-std::string CZQPrtRect::FitCell(const IZQDrawSurface& dc, const std::string& text, int room) {
-  if (room < 0) return text;
-  // A text of few characters fits without being measured.
+bool CZQPrtRect::FitsWhole(const IZQDrawSurface& dc, const std::string& text, int room) {
+  if (room < 0) return true;
+  // A short text fits without being measured: it has no more characters
+  // than bytes, none wider than the widest.
   const int widest = dc.GetTextMetrics().maxCharWidth;
-  if (widest > 0) {
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); i += CharLength(text, i)) ++characters;
-    if (characters * static_cast<size_t>(widest) <= static_cast<size_t>(room)) return text;
-  }
-  if (dc.GetTextWidth(text) <= room) return text;
+  if (widest > 0 && text.size() * static_cast<size_t>(widest) <= static_cast<size_t>(room)) return true;
+  return dc.GetTextWidth(text) <= room;
+}
+
+std::string CZQPrtRect::FitCell(const IZQDrawSurface& dc, const std::string& text, int room) {
+  if (FitsWhole(dc, text, room)) return text;
   // The longest start of the text that fits beside the "...".
   const int limit = room - dc.GetTextWidth("...");
   if (limit < 0) return std::string();
@@ -91,6 +92,11 @@ void CZQPrtRect::PrintCell(IZQDrawSurface& dc, const std::string& text, int colu
   int room = -1;
   const int width = GetColumnWidth(column);
   if (width >= 0) room = std::max(0, std::min(width, m_nInnerRight - m_nInnerLeft - offset) - dc.GetTextWidth(" "));
+  // Most cells fit: they are drawn as they stand, without a copy.
+  if (FitsWhole(dc, text, room)) {
+    if (!text.empty()) dc.DrawText(m_nInnerLeft + offset, m_nCurLine, text);
+    return;
+  }
   const std::string shown = FitCell(dc, text, room);
   if (!shown.empty()) dc.DrawText(m_nInnerLeft + offset, m_nCurLine, shown);
 }

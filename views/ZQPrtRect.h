@@ -47,6 +47,8 @@ public:
   // The text, or the longest start of it followed by "...", that is at most
   // `room` wide (room < 0: the text); empty when not even "..." fits.
   static std::string FitCell(const IZQDrawSurface& dc, const std::string& text, int room);
+  // Whether the whole text is at most `room` wide (room < 0: always).
+  static bool FitsWhole(const IZQDrawSurface& dc, const std::string& text, int room);
   int GetColumnCount() const { return m_nColumns; }
   const std::string& GetTitle() const { return m_strTitle; }
   bool IsFramed() const { return m_bFramed; }

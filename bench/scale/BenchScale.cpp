@@ -25,7 +25,8 @@
 //
 //   bench_scale [--keep] [--repeat OPERATION N]
 // --keep leaves the temporary folder in place; --repeat runs one operation
-// (by its name in the table) N times instead of 7, for a profiler.
+// (by its name in the table) N times instead of 7 and every other one once,
+// for a profiler.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -135,7 +136,9 @@ double Best(const std::function<void()>& run, int runs = kRuns) {
 // so that a message shown while it runs can be told apart.
 double Timed(const std::string& name, const std::function<void()>& run) {
   std::fprintf(stderr, "  %s\n", name.c_str());
-  return Best(run, name == g_strRepeatOp ? g_nRepeat : kRuns);
+  // With --repeat the other operations run once: their figures then mean
+  // little, and the profile is the repeated operation's.
+  return Best(run, name == g_strRepeatOp ? g_nRepeat : g_strRepeatOp.empty() ? kRuns : 1);
 }
 
 // ---------------------------------------------------------------- the job

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/support/ZQTestEnv.h"
 #include "views/ZQPrtRect.h"
@@ -69,6 +71,75 @@ TEST(CairoSurface, TextWidthsAreTheSumsOfTheirCharactersInEachFont) {
   EXPECT_EQ(pdf.GetTextWidth("Detector \xC2\xB0" "C"), word);
   pdf.DrawText(100, 200, "Detector \xC2\xB0" "C");
   EXPECT_TRUE(pdf.Finish());
+}
+
+// Each font keeps its size, metrics and glyphs once asked for: fonts that
+// differ only in weight or height, and a cell height beside a character
+// height, measure on one surface, whatever was selected before, as each
+// does alone on a new surface.
+TEST(CairoSurface, FontsSelectedAgainMeasureAsOnAFreshSurface) {
+  const ZQFontSpec fonts[] = {
+      {"Sans", -83, 400, false}, {"Sans", -83, 700, false}, {"Sans", -84, 400, false},
+      {"Sans", 83, 400, false},  {"Serif", -83, 400, false}, {"Sans", -83, 400, true},
+      {"Sans", -166, 400, false},
+  };
+  const std::string text = "Loop 1 / Zone \xC2\xB0" "C WWW iii";
+  struct SMeasure {
+    ZQTextMetrics tm;
+    int width;
+    bool operator==(const SMeasure& o) const {
+      return tm.height == o.tm.height && tm.ascent == o.tm.ascent && tm.descent == o.tm.descent &&
+             tm.internalLeading == o.tm.internalLeading && tm.externalLeading == o.tm.externalLeading &&
+             tm.maxCharWidth == o.tm.maxCharWidth && width == o.width;
+    }
+  };
+  CZQTempDir dir;
+  std::vector<SMeasure> alone;
+  for (const ZQFontSpec& font : fonts) {
+    CZQPdfSurface pdf(dir.File("alone.pdf"));
+    pdf.SelectFont(font);
+    alone.push_back({pdf.GetTextMetrics(), pdf.GetTextWidth(text)});
+  }
+  CZQPdfSurface shared(dir.File("shared.pdf"));
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < std::size(fonts); ++i) {
+      const size_t at = round == 1 ? std::size(fonts) - 1 - i : i;
+      shared.SelectFont(fonts[at]);
+      EXPECT_TRUE((SMeasure{shared.GetTextMetrics(), shared.GetTextWidth(text)} == alone[at]))
+          << "font " << at << " round " << round;
+      shared.DrawText(100, 100 + 100 * static_cast<int>(at), text);
+    }
+  // Each font measures as its own: bold wider, a larger height wider and
+  // taller in proportion, a cell height of 83 units 83 units high.
+  EXPECT_GT(alone[1].width, alone[0].width);
+  EXPECT_GT(alone[2].width, alone[0].width);
+  EXPECT_GT(alone[2].tm.ascent, alone[0].tm.ascent);
+  EXPECT_NEAR(alone[6].width, 2 * alone[0].width, alone[0].width / 50);
+  EXPECT_NEAR(alone[6].tm.height, 2 * alone[0].tm.height, 3);
+  EXPECT_NEAR(alone[3].tm.height, 83, 2);
+  EXPECT_TRUE(shared.Finish());
+}
+
+// Whether a whole cell fits is its measured width against the room, also
+// where the quick estimate (bytes times the widest character) does not
+// decide: wide characters, characters of several bytes, room to the unit.
+TEST(CairoSurface, ACellFitsWhenItsMeasuredWidthFitsTheRoom) {
+  CZQTempDir dir;
+  CZQPdfSurface pdf(dir.File("fit.pdf"));
+  pdf.SelectFont({"Sans", -83, 400, false});
+  ASSERT_GT(pdf.GetTextMetrics().maxCharWidth, 0);
+  for (const std::string text : {"iiiiiiii", "WWWWWWWW", "Zone \xC2\xB0" "C \xC2\xB0" "C \xC2\xB0" "C", "1.1", "",
+                                 "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"}) {
+    const int width = pdf.GetTextWidth(text);
+    for (const int room : {width - 1, width, width + 1, 3 * width, -1}) {
+      if (room < -1) continue;
+      const bool fits = room < 0 || width <= room;
+      EXPECT_EQ(CZQPrtRect::FitsWhole(pdf, text, room), fits) << text << " in " << room;
+      const std::string shown = CZQPrtRect::FitCell(pdf, text, room);
+      if (fits) EXPECT_EQ(shown, text) << room;
+      else EXPECT_LE(pdf.GetTextWidth(shown), room) << text << " as " << shown;
+    }
+  }
 }
 
 TEST(CairoSurface, WritesOnePdfPagePerPage) {

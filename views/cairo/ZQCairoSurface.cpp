@@ -5,6 +5,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -49,15 +51,25 @@ size_t DecodeUtf8(const std::string& text, size_t at, uint32_t& ch) {
 
 }  // namespace
 
-// The glyphs of the texts drawn and not yet shown, and the glyph of every
-// character met so far in each font: a page of a long list draws and
-// measures thousands of short texts, and the font's own look-up of a
-// character is many times dearer than a table's.
+// The glyphs of the texts drawn and not yet shown, and for each font asked
+// for, its size and extents and the glyph of every character met so far: a
+// page of a long list draws and measures thousands of short texts and
+// selects its fonts again for every header and footer, and the font's own
+// look-up of a character is many times dearer than a table's.
 struct CZQCairoSurface::SGlyphs {
+  struct SFont {
+    double size = 0;  // in device units
+    SExtents extents;
+    ZQTextMetrics metrics;
+    // The characters below 128 in a table, the others in a map.
+    std::array<SGlyph, 128> ascii{};
+    std::bitset<128> asciiKnown;
+    std::unordered_map<uint32_t, SGlyph> other;
+  };
   std::vector<cairo_glyph_t> pending;
-  using Font = std::tuple<std::string, bool, double>;  // face, bold, size
-  std::map<Font, std::unordered_map<uint32_t, SGlyph>> fonts;
-  std::unordered_map<uint32_t, SGlyph>* current = nullptr;
+  using Key = std::tuple<std::string, bool, int>;  // face, bold, height asked for
+  std::map<Key, SFont> fonts;
+  SFont* current = nullptr;
 
   // The glyphs of a text from (x, y) on, as the font lays them out, after
   // those already in `into`; false (nothing added) when the text is not
@@ -66,9 +78,8 @@ struct CZQCairoSurface::SGlyphs {
               std::vector<cairo_glyph_t>& into) {
     const size_t start = into.size();
     for (size_t at = 0; at < text.size();) {
-      uint32_t ch = 0;
-      const size_t length = DecodeUtf8(text, at, ch);
-      const SGlyph* glyph = length ? Find(font, ch, text, at, length) : nullptr;
+      size_t length = 0;
+      const SGlyph* glyph = Next(font, text, at, length);
       if (!glyph) {
         into.resize(start);
         return false;
@@ -85,9 +96,8 @@ struct CZQCairoSurface::SGlyphs {
   bool Advance(cairo_scaled_font_t* font, const std::string& text, double& advance) {
     advance = 0;
     for (size_t at = 0; at < text.size();) {
-      uint32_t ch = 0;
-      const size_t length = DecodeUtf8(text, at, ch);
-      const SGlyph* glyph = length ? Find(font, ch, text, at, length) : nullptr;
+      size_t length = 0;
+      const SGlyph* glyph = Next(font, text, at, length);
       if (!glyph) return false;
       advance += glyph->xAdvance;
       at += length;
@@ -96,11 +106,26 @@ struct CZQCairoSurface::SGlyphs {
   }
 
 private:
+  // The glyph of the character at `at` and its `length` in bytes; null when
+  // the bytes there are not a well-formed character or the font has none.
+  const SGlyph* Next(cairo_scaled_font_t* font, const std::string& text, size_t at, size_t& length) {
+    if (!current) return nullptr;
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80 && current->asciiKnown[lead]) {
+      length = 1;
+      return &current->ascii[lead];
+    }
+    uint32_t ch = 0;
+    length = DecodeUtf8(text, at, ch);
+    return length ? Find(font, ch, text, at, length) : nullptr;
+  }
+
   // The glyph of the character `ch`, the `length` bytes of `text` at `at`.
   const SGlyph* Find(cairo_scaled_font_t* font, uint32_t ch, const std::string& text, size_t at, size_t length) {
-    if (!current) return nullptr;
-    const auto known = current->find(ch);
-    if (known != current->end()) return &known->second;
+    if (ch >= 0x80) {
+      const auto known = current->other.find(ch);
+      if (known != current->other.end()) return &known->second;
+    }
     const std::string utf8 = text.substr(at, length);
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
@@ -116,7 +141,12 @@ private:
     }
     cairo_glyph_free(glyphs);
     if (!one || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return nullptr;
-    return &current->emplace(ch, glyph).first->second;
+    if (ch < 0x80) {
+      current->ascii[ch] = glyph;
+      current->asciiKnown.set(ch);
+      return &current->ascii[ch];
+    }
+    return &current->other.emplace(ch, glyph).first->second;
   }
 };
 
@@ -143,6 +173,17 @@ void CZQCairoSurface::ApplyFont() {
   if (!m_pCr) return;
   cairo_select_font_face(m_pCr, m_font.face.c_str(), CAIRO_FONT_SLANT_NORMAL,
                          m_font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  const auto [it, added] = m_pGlyphs->fonts.try_emplace({m_font.face, m_font.weight >= 600, m_font.height});
+  SGlyphs::SFont& font = it->second;
+  m_pGlyphs->current = &font;
+  if (!added) {
+    // Asked for before: its size and extents are known.
+    cairo_set_font_size(m_pCr, font.size);
+    m_dSize = font.size;
+    m_extents = font.extents;
+    m_metrics = font.metrics;
+    return;
+  }
   if (m_font.height < 0) {
     // A character height: the size of the em.
     m_dSize = -m_font.height;
@@ -159,7 +200,17 @@ void CZQCairoSurface::ApplyFont() {
   cairo_font_extents_t fe;
   cairo_font_extents(m_pCr, &fe);
   m_extents = {fe.ascent, fe.descent, fe.height, fe.max_x_advance};
-  m_pGlyphs->current = &m_pGlyphs->fonts[{m_font.face, m_font.weight >= 600, m_dSize}];
+  ZQTextMetrics& tm = m_metrics;
+  tm = ZQTextMetrics{};
+  tm.ascent = static_cast<int>(std::lround(m_extents.ascent));
+  tm.descent = static_cast<int>(std::lround(m_extents.descent));
+  tm.height = tm.ascent + tm.descent;
+  tm.internalLeading = std::max(0, tm.height - static_cast<int>(std::lround(m_dSize)));
+  tm.externalLeading = std::max(0, static_cast<int>(std::lround(m_extents.height)) - tm.height);
+  tm.maxCharWidth = static_cast<int>(std::ceil(m_extents.maxAdvance));
+  font.size = m_dSize;
+  font.extents = m_extents;
+  font.metrics = m_metrics;
 }
 
 ZQFontSpec CZQCairoSurface::SelectFont(const ZQFontSpec& font) {
@@ -172,17 +223,7 @@ ZQFontSpec CZQCairoSurface::SelectFont(const ZQFontSpec& font) {
   return old;
 }
 
-ZQTextMetrics CZQCairoSurface::GetTextMetrics() const {
-  ZQTextMetrics tm;
-  if (!m_pCr) return tm;
-  tm.ascent = static_cast<int>(std::lround(m_extents.ascent));
-  tm.descent = static_cast<int>(std::lround(m_extents.descent));
-  tm.height = tm.ascent + tm.descent;
-  tm.internalLeading = std::max(0, tm.height - static_cast<int>(std::lround(m_dSize)));
-  tm.externalLeading = std::max(0, static_cast<int>(std::lround(m_extents.height)) - tm.height);
-  tm.maxCharWidth = static_cast<int>(std::ceil(m_extents.maxAdvance));
-  return tm;
-}
+ZQTextMetrics CZQCairoSurface::GetTextMetrics() const { return m_pCr ? m_metrics : ZQTextMetrics{}; }
 
 int CZQCairoSurface::GetTextWidth(const std::string& text) const {
   if (!m_pCr || text.empty()) return 0;

@@ -62,8 +62,9 @@ private:
   struct SExtents {
     double ascent = 0, descent = 0, height = 0, maxAdvance = 0;
   } m_extents;
+  ZQTextMetrics m_metrics;  // m_extents rounded as GetTextMetrics gives them
   // Texts drawn and not yet shown, as glyphs in the selected font, and
-  // the glyphs of the characters met so far in each font.
+  // each font's size, extents and the glyphs of the characters met so far.
   struct SGlyphs;
   std::unique_ptr<SGlyphs> m_pGlyphs;
 };
