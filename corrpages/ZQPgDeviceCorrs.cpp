@@ -1,6 +1,7 @@
 #include "corrpages/ZQPgDeviceCorrs.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -71,6 +72,10 @@ struct CZQPgDeviceCorrs::SLookups {
   // so that an open of a set by other means is noticed.
   SZQLookupStamp read;
   std::vector<std::string> statements;
+  // The CktNo of every row of the page's circuit set, read at the first
+  // question while the lookups hold (HasCircuit).
+  std::unordered_set<uint32_t> circuits;
+  bool circuitsRead = false;
 
   std::vector<std::string> Statements() const {
     std::vector<std::string> v;
@@ -143,6 +148,8 @@ void CZQPgDeviceCorrs::SelectJob(const SZQJobVersionKey& job) {
   std::swap(m_pLookups, m_pPrevious);
   if (m_pLookups->Holds(job, db, now)) return;
   m_pLookups->read.Drop();
+  m_pLookups->circuits.clear();
+  m_pLookups->circuitsRead = false;
   OpenLookups(job);
   m_pLookups->statements = m_pLookups->Statements();
   m_pLookups->read.Take(job, db);
@@ -158,10 +165,30 @@ void CZQPgDeviceCorrs::OpenLookups(const SZQJobVersionKey& job) {
 }
 
 bool CZQPgDeviceCorrs::HasCircuit(uint32_t cktNo) {
-  CSetOutputCircuitsSYS& opts = m_pLookups->opts;
-  CSetInputCircuitsSYS& ipts = m_pLookups->ipts;
-  if (IsOutputPage()) return opts.IsOpen() && opts.FindFirstInt("CktNo", static_cast<int>(cktNo));
-  return ipts.IsOpen() && ipts.FindFirstInt("CktNo", static_cast<int>(cktNo));
+  SLookups& l = *m_pLookups;
+  const bool output = IsOutputPage();
+  if (!(output ? l.opts.IsOpen() : l.ipts.IsOpen())) return false;
+  CDaoDatabase* db = theApp.GetDatabase();
+  if (!l.Holds(m_job, db, SZQLookupStamp::Now(db))) {
+    // The data or the set changed since the lookups were read: the
+    // database answers for the rows of the set.
+    return output ? l.opts.FindFirstInt("CktNo", static_cast<int>(cktNo))
+                  : l.ipts.FindFirstInt("CktNo", static_cast<int>(cktNo));
+  }
+  // A report asks for every circuit of every row: the set's circuits are
+  // read once instead of a query each.
+  if (!l.circuitsRead) {
+    const auto read = [&](auto& set) {
+      if (set.GetRecordCount() == 0) return;
+      for (set.MoveFirst(); !set.IsEOF(); set.MoveNext()) l.circuits.insert(static_cast<uint16_t>(set.m_CktNo));
+    };
+    if (output)
+      read(l.opts);
+    else
+      read(l.ipts);
+    l.circuitsRead = true;
+  }
+  return l.circuits.count(cktNo) != 0;
 }
 
 std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {

@@ -5,7 +5,7 @@
 // (30 correlation blocks of 32 outputs), at the quarter to a quarter of each.
 //
 // Then, for both jobs in one run, each operation is timed (the best of kRuns
-// runs): the rows dump (the job opened, its tree built and written out with
+// runs, of more for a short one): the rows dump (the job opened, its tree built and written out with
 // the rows of every view, as zqviewdump --rows does), printing the whole job
 // (the job opened and printed, as zqviewdump --pdf does) with every
 // correlation report (through the hidden correlations pane, as in the
@@ -122,11 +122,17 @@ double Seconds(const std::function<void()>& run) {
 std::string g_strRepeatOp;
 int g_nRepeat = kRuns;
 
-// The best of `runs` runs: the machine's other load only ever adds.
-double Best(const std::function<void()>& run, int runs = kRuns) {
-  double best = 0;
-  for (int i = 0; i < runs; ++i) {
+// The best of `runs` runs: the machine's other load only ever adds. An
+// operation of a few hundredths of a second runs on until a second has
+// passed (at most kMaxRuns times), so that its best is as sure as a long
+// one's.
+constexpr int kMaxRuns = 50;
+constexpr double kLeastSeconds = 1.0;
+double Best(const std::function<void()>& run, int runs = kRuns, bool more = true) {
+  double best = 0, total = 0;
+  for (int i = 0; i < runs || (more && total < kLeastSeconds && i < kMaxRuns); ++i) {
     const double t = Seconds(run);
+    total += t;
     if (i == 0 || t < best) best = t;
   }
   return best;
@@ -138,7 +144,8 @@ double Timed(const std::string& name, const std::function<void()>& run) {
   std::fprintf(stderr, "  %s\n", name.c_str());
   // With --repeat the other operations run once: their figures then mean
   // little, and the profile is the repeated operation's.
-  return Best(run, name == g_strRepeatOp ? g_nRepeat : g_strRepeatOp.empty() ? kRuns : 1);
+  if (name == g_strRepeatOp) return Best(run, g_nRepeat, false);
+  return Best(run, g_strRepeatOp.empty() ? kRuns : 1, g_strRepeatOp.empty());
 }
 
 // ---------------------------------------------------------------- the job

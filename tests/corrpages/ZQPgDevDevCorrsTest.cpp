@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgDevDevCorrs.h"
+#include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "tests/corrpages/ZQCircuitPageTestUtil.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 
@@ -345,6 +348,72 @@ TEST_F(DevDevPageTest, TheTableMakesTheRealPage) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetType(), kTrbl);
   EXPECT_EQ(made->GetCaptionId(), 642u);
+}
+
+// Whether a circuit is one of the page's is what the database says now of
+// the circuits the selection of the job read: those read for the first
+// question serve while nothing changed; a circuit that leaves the page by a
+// change of this connection or another connection's commit leaves at the
+// next question, one rolled back comes back, and one that joins the page
+// joins at the next selection.
+TEST_F(DevDevPageTest, ACircuitIsThePagesAsTheDatabaseHasItNow) {
+  CZQPgDevDevCorrs page(&host, kAlarm, 640);
+  const SZQJobVersionKey job{30, 1};
+  page.SelectJob(job);
+  // The alarm inputs of version 1 as a set opened now lists them.
+  const auto listed = [&] {
+    Numbers numbers;
+    CSetInputCircuitsSYS set;
+    for (set.OpenVersion(30, 1, "InputCircuits.CktNo", page.GetCircuitFilter()); !set.IsEOF(); set.MoveNext())
+      numbers.push_back(static_cast<uint16_t>(set.m_CktNo));
+    return numbers;
+  };
+  const auto asked = [&] {
+    Numbers numbers;
+    for (uint32_t ckt = 0; ckt <= 12; ++ckt)
+      if (page.HasCircuit(ckt)) numbers.push_back(ckt);
+    return numbers;
+  };
+  const auto processType = [&](int ckt, int type) {
+    env.Exec(ZQFormat("UPDATE InputCircuits SET ProcessType = %d WHERE JobID = 30 AND VersionNo = 1 AND CktNo = %d",
+                      type, ckt));
+  };
+  ASSERT_EQ(listed(), (Numbers{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(asked(), listed());
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Numbers asked;     // before the job is selected again
+    Numbers circuits;  // the page's circuits now
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"an input made a remote switch", [&] { processType(4, 8); }, {1, 2, 3, 5, 6, 7, 8, 9},
+       {1, 2, 3, 5, 6, 7, 8, 9}},
+      {"a change rolled back",
+       [&] {
+         theApp.BeginTrans();
+         processType(5, 8);
+         EXPECT_FALSE(page.HasCircuit(5));
+         theApp.Rollback();
+       },
+       {1, 2, 3, 5, 6, 7, 8, 9}, {1, 2, 3, 5, 6, 7, 8, 9}},
+      {"a commit of another connection",
+       [&] {
+         CZQDatabase other;
+         other.Open(env.fx.Path());
+         other.Execute("UPDATE InputCircuits SET ProcessType = 8 WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 7");
+       },
+       {1, 2, 3, 5, 6, 8, 9}, {1, 2, 3, 5, 6, 8, 9}},
+      {"an input back", [&] { processType(4, 2); }, {1, 2, 3, 5, 6, 8, 9}, {1, 2, 3, 4, 5, 6, 8, 9}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(asked(), step.asked) << step.name;
+    EXPECT_EQ(listed(), step.circuits) << step.name;
+    page.SelectJob(job);
+    EXPECT_EQ(asked(), step.circuits) << step.name << ", selected again";
+  }
 }
 
 }  // namespace
