@@ -11,8 +11,10 @@
 #include "database/recordsets/SetIOCorrs.h"
 #include "database/recordsets/SetLedCkts.h"
 #include "database/recordsets/SetLedStats.h"
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetManCtrlCkts.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "jobmodel/ZQNodeDispAdder.h"
@@ -118,10 +120,14 @@ int CZQPgDevDispCorrs::SwitchIptCkt(const SZQJobVersionKey& job, int cpu, int fr
                            VersionTerm("SwInputs", job).c_str(), cpu, frame, sw));
 }
 
-int CZQPgDevDispCorrs::AdderTypeOf(int cpuType, int frameType) {
-  return QueryInt(ZQFormat(
-      "SELECT AdderType FROM SYSAdderTypes WHERE FrameType = %d AND (CPUType = %d OR CPUType = 255) ORDER BY CPUType",
-      frameType, cpuType));
+int CZQPgDevDispCorrs::AdderTypeOf(const SZQJobVersionKey& job, int cpuType, int frameType) {
+  if (cpuType < 0 || frameType < 0) return -1;
+  // The adders the walk of the CPU's frames builds: those of the job's product.
+  CSetJob jobs;
+  if (!jobs.OpenVersion(job.jobID, ZQ_NO_VERSION)) return -1;
+  CSetSYSAdderTypesFrames adders;
+  if (!adders.OpenCPUAdders(jobs.GetProduct(), cpuType)) return -1;
+  return adders.FindFirstFrameType(static_cast<uint8_t>(frameType)) ? adders.m_SYSAdderTypesAdderType : -1;
 }
 
 bool CZQPgDevDispCorrs::IsItemLed(int frameType, int adderType, int led) {
@@ -134,7 +140,7 @@ bool CZQPgDevDispCorrs::IsItemLed(int frameType, int adderType, int led) {
 
 uint32_t CZQPgDevDispCorrs::ItemKey(const SZQJobVersionKey& job, int cpu, int frame, int led) const {
   const int frameType = FrameType(job, cpu, frame);
-  const int adderType = frameType < 0 ? -1 : AdderTypeOf(CpuType(job, cpu), frameType);
+  const int adderType = frameType < 0 ? -1 : AdderTypeOf(job, CpuType(job, cpu), frameType);
   if (frameType < 0 || adderType < 0) {
     ZQVERIFY_FAILED();
     return 0;
@@ -229,7 +235,7 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
                                       &adderType, &base)) {
     // The second LED of an item (offered by the Add dialog on its own) has
     // no place in the counting order of its frame: its place stays empty.
-    const int itemAdder = AdderTypeOf(cpuType, frameType);
+    const int itemAdder = AdderTypeOf(m_job, cpuType, frameType);
     if (itemAdder < 0 || IsItemLed(frameType, itemAdder, led)) ZQVERIFY_FAILED();
   } else {
     rows.SetText(row, ColAdderType, base ? ZQLoadString(301) : adders.m_Tag);

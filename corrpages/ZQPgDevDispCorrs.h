@@ -116,9 +116,10 @@ public:
   // The number of LEDs that show the group.
   static int GroupLedCount(const SZQJobVersionKey& job, int group);
   static int SwitchIptCkt(const SZQJobVersionKey& job, int cpu, int frame, int sw);
-  // The adder type of a frame type on a CPU type (the CPU type's own row
-  // before the generic one).
-  static int AdderTypeOf(int cpuType, int frameType);
+  // The adder type of a frame type on a CPU type of the job's product (the
+  // CPU type's own row before the generic one), as the walk of the CPU's
+  // frames takes it; -1 when the product has none.
+  static int AdderTypeOf(const SZQJobVersionKey& job, int cpuType, int frameType);
   // Whether the LED starts an item of its frame.
   static bool IsItemLed(int frameType, int adderType, int led);
   // The first value of the first row of a query; fallback without a row.

@@ -314,7 +314,7 @@ void CZQPgDevPhoneConnectCorrs::RefreshList() {
              VersionTerm("LedLookup", open).c_str(), filter.c_str()))) {
       const int frameType = FrameType(open, l[0], l[1]);
       const int cpuType = CpuType(open, l[0]);
-      const int adderType = frameType < 0 || cpuType < 0 ? -1 : AdderTypeOf(cpuType, frameType);
+      const int adderType = frameType < 0 || cpuType < 0 ? -1 : AdderTypeOf(open, cpuType, frameType);
       if (adderType < 0) {
         ZQVERIFY_FAILED();
         continue;

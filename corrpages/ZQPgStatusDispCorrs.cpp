@@ -53,7 +53,7 @@ void CZQPgStatusDispCorrs::RefreshList() {
       const int frame = f[1];
       const int frameType = f[2];
       const int cpuType = CpuType(open, cpu);
-      const int adderType = cpuType < 0 ? -1 : AdderTypeOf(cpuType, frameType);
+      const int adderType = cpuType < 0 ? -1 : AdderTypeOf(open, cpuType, frameType);
       if (adderType < 0) {
         ZQVERIFY_FAILED();
         continue;
@@ -231,7 +231,7 @@ bool CZQPgStatusSysLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, c
     for (const auto& l : leds) {
       const int frameType = FrameType(job, l[0], l[1]);
       const int cpuType = CpuType(job, l[0]);
-      const int adderType = frameType < 0 || cpuType < 0 ? -1 : AdderTypeOf(cpuType, frameType);
+      const int adderType = frameType < 0 || cpuType < 0 ? -1 : AdderTypeOf(job, cpuType, frameType);
       if (adderType < 0) {
         ZQVERIFY_FAILED();
         continue;

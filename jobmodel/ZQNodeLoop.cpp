@@ -5,6 +5,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLabels.h"
 #include "platform/dao/DaoTransaction.h"
@@ -38,7 +39,12 @@ void CZQNodeLoop::SetKeys(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType) {
 
 int CZQNodeLoop::Compare(const CZQNodeBase& other) const {
   const auto* loop = dynamic_cast<const CZQNodeLoop*>(&other);
-  if (!loop) return CZQNodeBase::Compare(other);
+  if (!loop) {
+    // A display adder sorts before any other node and is never the same
+    // node as a loop, whatever CPU both stand on.
+    if (dynamic_cast<const CZQNodeDispAdder*>(&other)) return 1;
+    return CZQNodeBase::Compare(other);
+  }
   const int byCPU = CZQNodeBase::Compare(other);
   return byCPU != 0 ? byCPU : ZQCompareInts(m_nLoopNo, loop->m_nLoopNo);
 }

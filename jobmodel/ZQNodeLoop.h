@@ -33,8 +33,8 @@ public:
   // Hardwired loop types hold circuit adders instead of addressed devices.
   static bool IsHardwiredType(uint8_t loopType) { return loopType == 0 || loopType == 5; }
 
-  // Loops of one CPU follow their loop numbers; against another node the
-  // base order.
+  // Loops of one CPU follow their loop numbers; a loop comes after a display
+  // adder, and against any other node the base order holds.
   int Compare(const CZQNodeBase& other) const override;
   std::string GetLabel(int16_t jobID, int16_t versionNo) const override;
   // The loop's row of the open version accepts the visitor.

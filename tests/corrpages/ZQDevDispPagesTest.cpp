@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrLinkedItems.h"
 #include "corrpages/ZQPgDevLedCorrs.h"
 #include "corrpages/ZQPgDevManCtlCorrs.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
 #include "tests/corrpages/ZQCircuitPageTestUtil.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 
@@ -470,6 +473,47 @@ TEST_F(DevDispTest, SwitchPagesNeedAFrameThatCarriesManualControlSwitches) {
   EXPECT_TRUE(CZQPgDevManCtlIptCorrs::HasManCtrlSwitchFrames(30, 1));
   EXPECT_TRUE(CZQPgDevManCtlOptCorrs::HasManCtrlSwitchFrames(30, 1));
   EXPECT_FALSE(CZQPgDevManCtlOptCorrs::HasManCtrlSwitchFrames(30, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// The adder type that the pages read for a frame is the adder type of the
+// adder that holds the frame on the job's product, the one a LED's place on
+// its adder is counted on: for every frame of the sample jobs. (The master's
+// zone LED pairs on CPU 0 are adders of the product: type 15 on product 5,
+// 18 on product 6, not the three-frame adder of product 0.)
+TEST(DevDispAdderTypeTest, ThePagesTakeTheAdderOfTheJobsProduct) {
+  CZQCorrTestEnv env;
+  const int asserts = theApp.GetAssertCount();
+  int frames = 0;
+  int productAdders = 0;
+  for (const auto& [job, version] : std::vector<std::pair<int16_t, int16_t>>{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}}) {
+    const SZQJobVersionKey key{job, version};
+    for (const auto& f : CZQPgDevDispCorrs::QueryRows(
+             ZQFormat("SELECT CPUNo, FrameNo, FrameType FROM DisplayFrames WHERE JobID = %d AND VersionNo = %d",
+                      job, version))) {
+      SCOPED_TRACE(ZQFormat("job %d/%d CPU %d frame %d", job, version, f[0], f[1]));
+      const int cpuType = CZQPgDevDispCorrs::CpuType(key, f[0]);
+      const int adderType = CZQPgDevDispCorrs::AdderTypeOf(key, cpuType, f[2]);
+      ASSERT_GE(adderType, 0);
+      const uint8_t firstLed =
+          CSetSYSFrameTypes::GetNextLed(static_cast<uint8_t>(f[2]), 255, static_cast<uint8_t>(adderType));
+      CSetSYSAdderTypes adders;
+      int adderIndex = -1;
+      int ledIndex = -1;
+      uint8_t holder = 255;
+      ASSERT_TRUE(adders.GetLedPositionInVersion(job, version, static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]),
+                                                 firstLed, adderIndex, ledIndex, &holder));
+      EXPECT_EQ(adderType, static_cast<int>(holder));
+      ++frames;
+      if (f[2] == 0) ++productAdders;
+    }
+  }
+  EXPECT_EQ(frames, 17);
+  EXPECT_EQ(productAdders, 10);  // the zone LED frames of CPU 0
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ const std::set<std::string> kNotCarriedTables = {
     // LEDs: the main panel's group LED lookup is sent empty, so the main
     // panel's group LEDs (definitions, positions, input and output lists) do
     // not come back; the extraction adds the standard LEDs of each frame and
-    // numbers the LED groups anew
+    // numbers the LED groups anew (the bypass zone LED pairs do come back:
+    // ZQBypassLedRoundTripTest compares them by where they are)
     "LedDefinitions", "LedLookup", "LedIpts", "LedOpts", "LedComCtlStat", "LedQueueStat",
     // an imported version holds a row for every status, defaults where the source had none
     "StatusFlags",

@@ -4,12 +4,14 @@
 // show.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "database/recordsets/SetJobVersion.h"
 #include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
@@ -197,6 +199,47 @@ Job Details: ZQ-6400-KR [4]
   Bypass Groups [4]
   Output Zone [4]
 )"));
+}
+
+// A display adder and a loop of the same CPU are different nodes whichever
+// of them the re-walk meets: with an adder of the panel CPU placed among the
+// loops, a new loop re-walked from the base I/O node is inserted after the
+// adder, and a second re-walk doubles neither.
+TEST_F(TreeBuildTest, SortedRewalkKeepsALoopBesideADisplayAdderOfItsCPU) {
+  doc.Open(2, 1);
+  CZQTreeModel tree;
+  Walk(tree, 2, 1, false, ZQ_TREE_NORMAL);
+  IZQTreeSink::Item details = tree.GetFirstChild(nullptr);
+  IZQTreeSink::Item baseIO = tree.GetFirstChild(details);
+  ASSERT_TRUE(tree.GetNode(baseIO)->IsKindOf<CZQNodeBaseIO>());
+  // The master's zone LED pair: adder type 18 on frames 0 and 1 of CPU 0.
+  auto adder = std::make_unique<CZQNodeDispAdder>(0, 18, 0, false);
+  const std::string label = adder->GetLabel(2, 1);
+  tree.InsertNode(baseIO, {IZQTreeSink::SPosition::First, nullptr}, std::move(adder), label, ZQ_TREE_NORMAL);
+
+  const int asserts = theApp.GetAssertCount();
+  db.Db().Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (2, 1, 5, 8, 0)");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    CZQVisitorTreeBuild rewalk(tree, details, true, ZQ_TREE_NORMAL);
+    tree.GetNode(baseIO)->Accept(rewalk);
+    EXPECT_EQ(rewalk.GetDepth(), 0);
+    EXPECT_EQ(tree.Dump(), Split(R"(
+Job Details: ZQ-5190-KR [4]
+  Base I/O [4]
+    Zone LED Frame [4]
+    Loop 0  (Hardwired) [4]
+    Loop 1 [4]
+    Loop 5 [4]
+  Bypass Groups [4]
+  Output Zone [4]
+  DLM-6400 [4]
+    Base Control/Annun. [4]
+    96 LED Frame [4]
+  Dialer [4]
+)"));
+  }
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
 
 TEST_F(TreeBuildTest, DifferencesModeBuildsBothVersionsWithTheirImages) {
