@@ -8,6 +8,7 @@
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetBypCkts.h"
+#include "database/recordsets/SetInputCircuits.h"
 
 CZQPgBypCktCorrs::CZQPgBypCktCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind, bool output)
     : CZQPgGroupCktCorrs(host, caption, kind, type, output) {}
@@ -78,8 +79,8 @@ std::string CZQPgBypCktCorrs::GroupSQL(const char* select, int16_t jobID, int16_
                   "BypIptCkts.VersionNo = InputCircuits.VersionNo AND BypIptCkts.CktNo = InputCircuits.CktNo AND "
                   "InputCircuits.ProcessType = SYSProcTypes.ProcessType AND BypIptCkts.JobId = %d AND "
                   "BypIptCkts.VersionNo = %d AND BypIptCkts.BypGrpNo = %i AND SYSProcTypes.LedCktType = %i AND "
-                  "InputCircuits.DevType <> 1024",
-                  select, jobID, versionNo, ZQSelNumber(group), GetType());
+                  "InputCircuits.DevType <> %i",
+                  select, jobID, versionNo, ZQSelNumber(group), GetType(), CSetInputCircuits::kSwitchInputType);
 }
 
 std::string CZQPgBypCktCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {

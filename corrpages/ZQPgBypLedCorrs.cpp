@@ -88,9 +88,9 @@ bool CZQPgBypLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
       const auto leds = ZQPageRows(ZQFormat("SELECT CPUNo, FrameNo, LedNo FROM LedLookup WHERE JobID = %d AND "
                                             "VersionNo = %d AND LedGrp = %d ORDER BY CPUNo, FrameNo, LedNo",
                                             job.jobID, job.versionNo, ledGrp));
-      if (leds.empty()) {
-        ZQVERIFY_FAILED();  // a group's LED group has its LED
-      } else {
+      // A LED group without LED (versions got from a panel or an archive
+      // before their bypass LEDs were written back) shows no LED.
+      if (!leds.empty()) {
         const uint32_t key = LedKey(static_cast<int>(leds[0][0].AsInt()), static_cast<int>(leds[0][1].AsInt()),
                                     static_cast<int>(leds[0][2].AsInt()));
         m_groups[key] = ledGrp;

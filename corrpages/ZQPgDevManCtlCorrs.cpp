@@ -7,6 +7,7 @@
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "database/recordsets/SetIOCorrs.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetLedStats.h"
 #include "database/recordsets/SetManCtrlCkts.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
@@ -223,7 +224,7 @@ bool CZQPgDevManCtlOptCorrs::ShowSwCorrs(uint32_t cktKey, std::vector<uint32_t>&
       "SELECT IOCorrs.IptCkt FROM IOCorrs, InputCircuits WHERE %s AND IOCorrs.OptCkt = %d AND InputCircuits.JobID = "
       "IOCorrs.JobID AND InputCircuits.VersionNo = IOCorrs.VersionNo AND InputCircuits.CktNo = IOCorrs.IptCkt AND "
       "InputCircuits.DevType = %d ORDER BY IOCorrs.IptCkt",
-      VersionTerm("IOCorrs", job).c_str(), CircuitOf(cktKey), 1024));
+      VersionTerm("IOCorrs", job).c_str(), CircuitOf(cktKey), CSetInputCircuits::kSwitchInputType));
   for (const auto& input : inputs)
     AddSwitchKeys(QueryRows(ZQFormat("SELECT CPUNo, FrameNo, SwitchNo FROM SwInputs WHERE %s AND IptCkt=%i",
                                      VersionTerm("SwInputs", job).c_str(), input[0])),

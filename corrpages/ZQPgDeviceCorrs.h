@@ -20,6 +20,7 @@
 
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
+#include "database/recordsets/SetInputCircuits.h"
 
 class CSetCktAddersSYS;
 class CSetInputCircuitsSYS;
@@ -44,7 +45,7 @@ public:
     ColCount = 11,
   };
   // Device and process types the circuit pages single out.
-  static constexpr int kDevTypeSwitchInput = 1024;  // input of a display switch
+  static constexpr int kDevTypeSwitchInput = CSetInputCircuits::kSwitchInputType;  // input of a display switch
   static constexpr int kProcTypeRemoteSwitch = 8;
   static constexpr int kDevTypePhoneControl = 268;
   static constexpr int kProcTypeProving = 15;

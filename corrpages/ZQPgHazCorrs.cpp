@@ -6,6 +6,7 @@
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
 #include "database/recordsets/SetHazCkts.h"
+#include "database/recordsets/SetInputCircuits.h"
 
 CZQPgHazCktCorrs::CZQPgHazCktCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind, uint8_t corrType,
                                    bool output)
@@ -108,8 +109,8 @@ std::string CZQPgHazCktCorrs::ZoneSQL(const char* select, int16_t jobID, int16_t
                   "AND HazardIptCkts.VersionNo = InputCircuits.VersionNo AND HazardIptCkts.CktNo = "
                   "InputCircuits.CktNo AND InputCircuits.ProcessType = SYSProcTypes.ProcessType AND "
                   "HazardIptCkts.JobId = %d AND HazardIptCkts.VersionNo = %d AND HazardIptCkts.ZoneNo = %i AND "
-                  "SYSProcTypes.LedCktType = %i AND InputCircuits.DevType <> 1024",
-                  select, jobID, versionNo, static_cast<int>(zone), GetType());
+                  "SYSProcTypes.LedCktType = %i AND InputCircuits.DevType <> %i",
+                  select, jobID, versionNo, static_cast<int>(zone), GetType(), CSetInputCircuits::kSwitchInputType);
 }
 
 std::string CZQPgHazCktCorrs::GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) {

@@ -19,7 +19,6 @@ namespace {
 
 using D = CZQPgDevDispCorrs;
 
-constexpr int kDevTypeSwitchInput = 1024;
 constexpr int kDevTypePhone = 268;
 constexpr int kProcTypeSwitchInput = 7;
 constexpr int kLedTypePhoneSelect = 83;
@@ -178,7 +177,7 @@ void JoinConnection(const SZQJobVersionKey& job, int cpu, int frame, int led, in
 int NewSwitchInput(const SZQJobVersionKey& job, int cpu, int frame, int led) {
   CSetInputCircuits circuits;
   circuits.OpenVersion(job.jobID, job.versionNo);
-  const int16_t ckt = circuits.AddCircuit(0, 0, kDevTypeSwitchInput, kProcTypeSwitchInput, 0, 0, -1, true, false,
+  const int16_t ckt = circuits.AddCircuit(0, 0, CSetInputCircuits::kSwitchInputType, kProcTypeSwitchInput, 0, 0, -1, true, false,
                                           false, 255, 255, 0, 0, "", false, false, -1, -1, false);
   CZQRecordset tag;
   tag.OpenSQL(ZQFormat("SELECT LedDefinitions.Tag FROM LedLookup, LedDefinitions WHERE %s AND LedLookup.CPUNo = %d AND "

@@ -15,6 +15,7 @@
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/SetSYSStatusTypes.h"
 #include "database/recordsets/SetSwManCtrl.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetJobVersion.h"
@@ -30,7 +31,6 @@ std::string ZQXmlSchemaNamespace() { return std::string(kZQXmlSchemaHost) + "/sc
 namespace {
 
 constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-constexpr int16_t kSwitchInputDevType = 1024;
 
 // The circuits of the adders of a hardwired loop of type 0: the first device
 // address and the number of circuits of adders 0, 1, ... (as
@@ -204,7 +204,7 @@ void CZQVisitorXMLBase::ForEachCircuit(
 
   CSetInputCircuitsSYS inputs(db);
   if (inputs.OpenLoop(loop.m_JobID, loop.m_VersionNo, loop.m_LoopNo, "",
-                      ZQFormat("[InputCircuits].[DevType] <> %i ", kSwitchInputDevType))) {
+                      ZQFormat("[InputCircuits].[DevType] <> %i ", CSetInputCircuits::kSwitchInputType))) {
     for (; !inputs.IsEOF(); inputs.MoveNext()) {
       SCircuit c{kZQClassInput, inputs.m_CktNo, inputs.m_InputCircuitsDevType, inputs.m_InputCircuitsProcessType,
                  0, std::string(), inputs.m_InputCircuitsTag};

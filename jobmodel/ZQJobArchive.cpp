@@ -59,21 +59,19 @@ private:
   bool m_bDone = false;
 };
 
-// A switch input names its display switch in [SwInputs]; one without a
-// switch there cannot be shown, built or sent.
-constexpr int16_t kSwitchInputType = 1024;
-
 // Leaves out what the new version cannot hold without the tables the
 // archive does not carry; one line for the user per kind of row.
 std::vector<std::string> DropRowsNamingMissingRows(CZQDatabase& db, int16_t jobID, int16_t versionNo) {
   std::vector<std::string> warnings;
+  // A switch input names its display switch in [SwInputs]; one without a
+  // switch there cannot be shown, built or sent.
   std::vector<std::pair<int16_t, std::string>> switches;
   {
     CSetInputCircuits inputs(&db);
     if (inputs.OpenVersion(jobID, versionNo, "CktNo DESC",
                            ZQFormat("DevType = %d AND CktNo NOT IN (SELECT IptCkt FROM SwInputs WHERE JobID = %d "
                                     "AND VersionNo = %d)",
-                                    kSwitchInputType, jobID, versionNo)))
+                                    CSetInputCircuits::kSwitchInputType, jobID, versionNo)))
       for (; !inputs.IsEOF(); inputs.MoveNext()) switches.emplace_back(inputs.m_CktNo, inputs.m_Tag);
   }
   // From the highest number down: the lower ones keep their numbers.

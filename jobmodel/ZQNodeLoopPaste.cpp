@@ -457,7 +457,8 @@ bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copy
   };
   {
     CSetInputCircuits inputs;
-    if (inputs.OpenLoop(v.jobID, v.versionNo, source.GetLoopNo(), "DevAddr", "[InputCircuits].[DevType] <> 1024"))
+    if (inputs.OpenLoop(v.jobID, v.versionNo, source.GetLoopNo(), "DevAddr",
+                         ZQFormat("[InputCircuits].[DevType] <> %i", CSetInputCircuits::kSwitchInputType)))
       for (; !inputs.IsEOF(); inputs.MoveNext())
         add(static_cast<uint32_t>(inputs.m_DevAddr), static_cast<uint32_t>(inputs.m_CktNo), false);
     CSetOutputCircuits outputs;

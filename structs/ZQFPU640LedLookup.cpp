@@ -105,6 +105,11 @@ void CZQFPU640LedLookup::ExtractLeds() {
   const auto checkIndex = [&](uint16_t led, int code, const char* info) {
     if (led > MAX_ENTRIES - 1) throw CZQError(code, this, info);
   };
+  // The [LedLookup] row of the LED at an index of this table (frame byte 0
+  // is the own display, so frame numbers are one less).
+  const auto addLed = [&](uint16_t led, int16_t group) {
+    leds.AddLed(static_cast<uint8_t>(m_Entries[led].FrameNo - 1), m_Entries[led].LedNo, group);
+  };
   const int groupLeds = std::min(m_pGrpLeds->GetEntryCount(), CZQFPU640GrpLedLookup::MAX_ENTRIES) - 1;
   for (int i = 0; i < groupLeds; ++i) {
     if (i >= m_nEntries) throw CZQError(214, this, i);
@@ -113,8 +118,8 @@ void CZQFPU640LedLookup::ExtractLeds() {
     m_pGrpLeds->GetGroupLedEntry(i, grpA, a, grpB, b);
     checkIndex(a, 200, "LED Index");
     checkIndex(b, 200, "LED Index");
-    leds.AddLed(static_cast<uint8_t>(m_Entries[a].FrameNo - 1), m_Entries[a].LedNo, grpA);
-    leds.AddLed(static_cast<uint8_t>(m_Entries[b].FrameNo - 1), m_Entries[b].LedNo, grpB);
+    addLed(a, grpA);
+    addLed(b, grpB);
     m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(i), grpA, grpB);
   }
   const int bypassGroups = std::min(m_pBypLeds->GetEntryCount(), CZQFPU640BypLedLookup::MAX_ENTRIES) - 1;
@@ -130,6 +135,10 @@ void CZQFPU640LedLookup::ExtractLeds() {
     checkIndex(a, 213, "");
     checkIndex(b, 213, "");
     bypass.ChangeLEDGrp(static_cast<int16_t>(j + 1), grpA);
+    // The pair's two LEDs, so that the group shows on them and a build
+    // of the version sends the same pair again.
+    addLed(a, grpA);
+    addLed(b, grpB);
   }
 }
 

@@ -55,7 +55,7 @@ public:
   // Fills the table with the CPU's LEDs and the bypass LED lookup with the
   // bypass zone LED pairs; run by the frame list's build.
   void BuildLeds();
-  // Writes the group LEDs and the bypass LED groups back; run by the frame
+  // Writes the group LEDs and the bypass LED pairs (their groups and LEDs) back; run by the frame
   // list's extraction.
   void ExtractLeds();
 

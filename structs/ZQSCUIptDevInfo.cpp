@@ -18,7 +18,7 @@ ZQ_IMPLEMENT_SERIAL(CZQSCUIptDevInfo, CZQStruct, CZQStruct::SCHEMA)
 namespace {
 
 // The switch inputs of the panel itself: no loop, numbered on a pseudo loop.
-constexpr int kPanelSwitch = 1024;
+constexpr int kPanelSwitch = CSetInputCircuits::kSwitchInputType;
 
 // The second address of a dual-address input device: its device type, the
 // partner's offset, device type and table.

@@ -4,6 +4,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCktAddersSYS.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/SetSwInputs.h"
@@ -33,12 +34,6 @@ bool IsMultiPointType(int devType) { return devType >= 2304 && devType <= 2559; 
 // Input device types addressed as a pair 200 apart, output types 100 apart.
 bool IsPairedInput(int devType) { return devType == 265 || devType == 2062; }
 constexpr int kPhoneControlType = 268;
-
-std::string AdderAddress(CSetCktAddersSYS& adders, int loopNo, int devAddr) {
-  const uint16_t place = adders.GetAdderOfAddress(static_cast<uint8_t>(loopNo), devAddr);
-  if (place == CSetCktAddersSYS::NOT_FOUND) return std::string();
-  return ZQFormat("%i.%i", place >> 8, place & 0xFF);
-}
 
 // The cells every row has in common.
 std::vector<std::string> CommonCells(int cktNo, const std::string& contactID, const std::string& devType,
@@ -173,7 +168,7 @@ void CZQVwCktList::AddInputRows(const SZQJobVersionKey& version, int image) {
     std::vector<std::string> cells = CommonCells(circuits.m_CktNo, circuits.GetContactID(&primaries),
                                                  circuits.m_SYSDevTypesTag, circuits.m_InputCircuitsTag);
     uint32_t key = SZQSummaryKey::kUnpaired;
-    if (devType == kSwitchInputType) {
+    if (devType == CSetInputCircuits::kSwitchInputType) {
       // A switch input names its display switch instead of a loop place.
       if (switches.FindFirstInt("IptCkt", circuits.m_CktNo)) {
         cells[8] = ZQFormat("%03i/%03i/%03i", switches.m_CPUNo, switches.m_FrameNo, switches.m_SwitchNo);
@@ -187,7 +182,7 @@ void CZQVwCktList::AddInputRows(const SZQJobVersionKey& version, int image) {
       cells[1] = std::to_string(loopNo);
       cells[3] = std::to_string(devAddr);
       if (circuits.m_LoopConfigLoopType == 0)
-        cells[2] = AdderAddress(adders, loopNo, devAddr);
+        cells[2] = adders.GetAdderAddress(static_cast<uint8_t>(loopNo), devAddr, "");
       else if (IsPairedInput(devType))
         cells[2] = ZQFormat("%i.%i", devAddr - 200, devAddr);
       else if (IsMultiPointType(devType))
@@ -221,7 +216,7 @@ void CZQVwCktList::AddOutputRows(const SZQJobVersionKey& version, int image) {
     cells[1] = std::to_string(loopNo);
     cells[3] = std::to_string(devAddr);
     if (circuits.m_LoopConfigLoopType == 0)
-      cells[2] = AdderAddress(adders, loopNo, devAddr);
+      cells[2] = adders.GetAdderAddress(static_cast<uint8_t>(loopNo), devAddr, "");
     else if (devType == kPhoneControlType)
       cells[2] = ZQFormat("%i.%i", devAddr - 100, devAddr);
     else if (IsMultiPointType(devType))

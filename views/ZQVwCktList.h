@@ -32,8 +32,6 @@ struct SZQSummaryKey {
 
 class CZQVwCktList : public CZQVwBaseList {
  public:
-  static constexpr int kSwitchInputType = 1024;
-
   const char* GetClassName() const override { return "CZQVwCktList"; }
   uint32_t GetHelpID() const override { return 0x28002; }
   const ListColumnInfo* GetColumns() const override;

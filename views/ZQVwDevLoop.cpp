@@ -47,7 +47,6 @@ const ListColumnInfo kColumns[ZQLoopCol::Count] = {
     {562, 1, 50, 4},    // Delay
 };
 
-constexpr int kSwitchInputType = 1024;
 constexpr int kRemoteSwitch = 8;
 
 std::string Str(int id) { return ZQLoadString(id); }
@@ -159,7 +158,7 @@ void CZQVwDevLoop::ReopenCircuits() {
   const SZQJobVersionKey version = node->GetJobInfo();
   m_pInputs = std::make_unique<CSetInputCircuitsSYS>();
   m_pInputs->OpenLoop(version.jobID, version.versionNo, m_nLoopNo, "",
-                      ZQFormat("[InputCircuits].[DevType] <> %i", kSwitchInputType));
+                      ZQFormat("[InputCircuits].[DevType] <> %i", CSetInputCircuits::kSwitchInputType));
   m_pOutputs = std::make_unique<CSetOutputCircuitsSYS>();
   m_pOutputs->OpenLoop(version.jobID, version.versionNo, m_nLoopNo);
   m_nInputCount = m_nOutputCount = 0;
@@ -204,16 +203,10 @@ std::string CZQVwDevLoop::SensText(int devType, int v) {
   }
 }
 
-namespace {
-
-std::string AdderAddress(CSetCktAddersSYS* adders, int devAddr) {
-  if (!adders) return std::to_string(devAddr);
-  const uint16_t found = adders->GetAdderOfAddressInLoop(devAddr);
-  if (found == CSetCktAddersSYS::NOT_FOUND) return std::to_string(devAddr);
-  return ZQFormat("%i.%i", found >> 8, found & 0xFF);
+std::string CZQVwDevLoop::HardwiredAddress(int devAddr) {
+  const std::string plain = std::to_string(devAddr);
+  return m_pAdders ? m_pAdders->GetAdderAddress(m_nLoopNo, devAddr, plain) : plain;
 }
-
-}  // namespace
 
 std::vector<std::string> CZQVwDevLoop::InputTexts() {
   CSetInputCircuitsSYS& in = *m_pInputs;
@@ -221,7 +214,7 @@ std::vector<std::string> CZQVwDevLoop::InputTexts() {
   const int devType = in.m_InputCircuitsDevType;
   const int addr = in.m_DevAddr;
   if (m_nLoopKind == 0)
-    t[ZQLoopCol::Addr] = AdderAddress(m_pAdders.get(), addr);
+    t[ZQLoopCol::Addr] = HardwiredAddress(addr);
   else if (devType == 265 || devType == 2062)
     t[ZQLoopCol::Addr] = ZQFormat("%i.%i", addr - 200, addr);
   else if (IsMultiPoint(devType))
@@ -264,7 +257,7 @@ std::vector<std::string> CZQVwDevLoop::OutputTexts() {
   const int addr = out.m_DevAddr;
   const int process = out.m_OutputCircuitsProcessType;
   if (m_nLoopKind == 0)
-    t[ZQLoopCol::Addr] = AdderAddress(m_pAdders.get(), addr);
+    t[ZQLoopCol::Addr] = HardwiredAddress(addr);
   else if (devType == 268)
     t[ZQLoopCol::Addr] = ZQFormat("%i.%i", addr - 100, addr);
   else if (IsMultiPoint(devType))

@@ -112,6 +112,9 @@ class CZQVwDevLoop : public CZQVwPartList {
   // The row texts of the sets' current rows.
   std::vector<std::string> InputTexts();
   std::vector<std::string> OutputTexts();
+  // The address of a circuit of a hardwired loop: its adder address, else
+  // the device address.
+  std::string HardwiredAddress(int devAddr);
   std::string SensText(int devType, int value);
   // Positions the set on the circuit; false when there is none.
   bool FindInput(int cktNo);

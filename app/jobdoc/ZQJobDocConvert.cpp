@@ -11,7 +11,9 @@
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
 #include "core/ZQJobKeys.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetSYSModels.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -67,8 +69,9 @@ private:
 bool LoopCarriesCircuits(CZQDatabase& db, int16_t jobID, int16_t versionNo, const LoopRow& loop) {
   if (loop.loopType != kAddressable) return true;
   const CDaoParams keys{CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(loop.loopNo)};
-  return db.GetValue("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = ? AND [VersionNo] = ? AND [LoopNo] = ?"
-                     " AND [DevType] <> 1024",
+  return db.GetValue(ZQFormat("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = ? AND [VersionNo] = ? AND "
+                              "[LoopNo] = ? AND [DevType] <> %i",
+                              CSetInputCircuits::kSwitchInputType),
                      keys)
                  .AsInt() > 0 ||
          db.GetValue("SELECT COUNT(*) FROM [OutputCircuits] WHERE [JobID] = ? AND [VersionNo] = ? AND [LoopNo] = ?",

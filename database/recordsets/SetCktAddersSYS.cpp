@@ -1,6 +1,7 @@
 #include "database/recordsets/SetCktAddersSYS.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSDevTypes.h"
 
@@ -67,6 +68,12 @@ uint16_t CSetCktAddersSYS::GetAdderOfAddress(uint8_t loopNo, int devAddr) {
 }
 
 uint16_t CSetCktAddersSYS::GetAdderOfAddressInLoop(int devAddr) { return GetAdderOfAddress(m_nFilterLoopNo, devAddr); }
+
+std::string CSetCktAddersSYS::GetAdderAddress(uint8_t loopNo, int devAddr, const std::string& missing) {
+  const uint16_t found = GetAdderOfAddress(loopNo, devAddr);
+  if (found == NOT_FOUND) return missing;
+  return ZQFormat("%i.%i", found >> 8, found & 0xFF);
+}
 
 int CSetCktAddersSYS::GetFirstAddressOfAdder(uint8_t loopNo, uint8_t adderNo) {
   const int base = FindFirstInt("LoopNo", loopNo, "AdderNo", 0) ? GetAddressBase() : 0;

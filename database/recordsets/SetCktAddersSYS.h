@@ -39,6 +39,9 @@ public:
   // the device address of an adder's first circuit (left on the adder).
   uint16_t GetAdderOfAddress(uint8_t loopNo, int devAddr);
   uint16_t GetAdderOfAddressInLoop(int devAddr);
+  // The adder address of the circuit at a device address as the lists show
+  // it, "adder.circuit"; `missing` outside the adders.
+  std::string GetAdderAddress(uint8_t loopNo, int devAddr, const std::string& missing);
   int GetFirstAddressOfAdder(uint8_t loopNo, uint8_t adderNo);
   // The number of circuits of the current adder: its type's count, halved for
   // an input adder (type 1) when the version's inputs are class A.

@@ -52,13 +52,11 @@ namespace {
 // Addressable detectors (high byte 8): the types that may have advanced properties.
 bool IsAddressableDetector(int devType) { return devType >= 2048 && devType <= 2303; }
 
-constexpr int kSwitchInputType = CSetInputCircuits::kSwitchInputType;
-
 // The address layout of an analog-addressable loop whose range starts at
 // `start` (0: any address fits). Returns 0 when the address fits, else the
 // number CZQError ZQERR_MAX_CIRCUITS names. Switch inputs are not on the loop and always fit.
 int CheckAddress(int start, int devType, int devAddr, int circuitLimit) {
-  if (start <= 0 || devType == kSwitchInputType) return 0;
+  if (start <= 0 || devType == CSetInputCircuits::kSwitchInputType) return 0;
   const int a1 = CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_SENSOR_ADDR, 3, 3, -1);
   const int a2 = CZQProductLimits::GetProductLimit(ZQLimit::AP_LAST_SENSOR_ADDR, 3, 3, -1);
   const int a3 = CZQProductLimits::GetProductLimit(ZQLimit::AP_FIRST_MODULE_ADDR, 3, 3, -1);

@@ -21,8 +21,6 @@ constexpr LedTypeProcess kSwitchInputTypes[] = {
 };
 // A switch indicator: its LED shows the switch, not the input.
 constexpr uint8_t kLedTypeIndicator = 83;
-// Device type of a display switch acting as input circuit.
-constexpr int16_t kDevTypeSwitchInput = 1024;
 // The LED groups of a switch input take at most this many characters of a tag.
 constexpr size_t kLedTagLength = 20;
 
@@ -59,7 +57,7 @@ void CSetSwInputs::AddSwCkt(uint8_t frameType, uint8_t frameNo, uint8_t switchNo
 
   CSetInputCircuits circuits(GetZQDatabase());
   circuits.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
-  const int16_t cktNo = circuits.AddCircuit(0, 0, kDevTypeSwitchInput, processType, 0, 0, -1, true, false, false, 255,
+  const int16_t cktNo = circuits.AddCircuit(0, 0, CSetInputCircuits::kSwitchInputType, processType, 0, 0, -1, true, false, false, 255,
                                             255, 0, 0, "", false, false, -1, -1, false);
   AddSwitch(frameNo, switchNo, cktNo);
 

@@ -9,19 +9,9 @@
 
 #include "app/wx/ZQCtlTypeLists.h"
 #include "app/wx/ZQDlgAddDev.h"
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeLoop.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/jobmodel/ZQTestNodeDoc.h"
-#include "tests/views/ZQFakeCorrsPane.h"
-#include "views/ZQNodeViewTable.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "views/ZQVwDevLoop.h"
-#include "views/wx/ZQNodeViewsWx.h"
-#include "views/wx/ZQVwBaseListWx.h"
 
 namespace {
 
@@ -57,38 +47,15 @@ public:
   int spinMax = 0, addresses = 0;
 };
 
-class AddDevGuiTest : public ::testing::Test {
+class AddDevGuiTest : public CZQPaneGuiTest {
 protected:
-  void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("adddev-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    doc.Open(2, 1);
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job2-01 - Maple Street Clinic"), nullptr);
-    m_frame->SetSize(1100, 700);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-  }
-
-  CZQDbTestCopy db;
-  CZQTestNodeDoc doc;
-  CZQFakeCorrsPane pane;
-  CZQMainFrame* m_frame = nullptr;
+  void SetUp() override { OpenJob("adddev-", 2, 1, "Job2-01 - Maple Street Clinic", 1100); }
 };
 
 TEST_F(AddDevGuiTest, AddItemsOnAnAddressableLoopOpensAddDevices) {
   CZQNodeLoop node(0, 1, 8, false);
-  const SZQNodeViewRow* row = ZQFindNodeView(node);
-  ASSERT_NE(row, nullptr);
-  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-      nullptr));
+  CZQVwBaseListWx* window = ShowList(node);
   ASSERT_NE(window, nullptr);
-  window->ListView().InitView(&pane, nullptr);
-  ZQPump(5);
   auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
   ASSERT_NE(view, nullptr);
   const int rows = view->GetItemCount();

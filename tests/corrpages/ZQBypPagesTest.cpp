@@ -201,6 +201,34 @@ TEST_F(BypPagesTest, LedPageShowsTheLedEverySelectedGroupShares) {
   EXPECT_EQ(page.GetExcludeList(), "(CPUNo <> 0 OR FrameNo <> 0 OR LedNo <> 4)");
 }
 
+// A version got from a panel or an archive may hold a bypass group whose
+// LED group has no LED: the page shows that group without LED, and the
+// pane does not stop on it.
+TEST_F(BypPagesTest, LedPageShowsNoLedForALedGroupWithoutLed) {
+  env.Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, LedType, Tag) VALUES (30, 1, 15, 94, '')");
+  env.Exec("UPDATE BypGrps SET LEDGrp = 15 WHERE JobID = 30 AND VersionNo = 1 AND BypGrpNo = 2");
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> groups;
+    Strings leds;
+  } cases[] = {
+      {"the group alone", {2}, {}},
+      {"with a group that has its LED", {1, 2}, {}},
+      {"after a group that has its LED", {2, 1}, {}},
+  };
+  for (const Case& c : cases) {
+    CZQPgBypLedCorrs page(nullptr, 650);
+    page.SetItems(c.groups, ZQ_CORRMODE_OPEN);
+    page.FillList();
+    EXPECT_EQ(ZQPageColumn(page, 6), c.leds) << c.name;
+  }
+  CZQVwCorrs pane;
+  pane.DisplayCorrs(ZQ_CORRFMT_BYPASS_GROUPS, {2}, false, ZQ_CORRMODE_OPEN);
+  ASSERT_EQ(pane.GetPageCount(), 7);
+  pane.ActivatePageAt(6);
+  EXPECT_EQ(pane.GetPage(6)->List().Model().GetRowCount(), 0);
+}
+
 TEST(BypPagesAddTest, LedPageAddsOneLedToOneGroup) {
   struct Case {
     const char* name;

@@ -126,6 +126,7 @@ TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCirc
   CSetCktAddersSYS adders;
   adders.OpenLoop(kJob, kVersion, 1, "AdderNo");
   for (const auto& c : cases) EXPECT_EQ(adders.GetAdderOfAddressInLoop(c.address), c.adder) << c.address;
+  EXPECT_EQ(adders.GetAdderAddress(1, 12, "-"), "1.7");
   EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 0), 1);
   EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 2), 13);
   EXPECT_EQ(adders.m_AdderNo, 2);  // left on the adder
@@ -133,7 +134,8 @@ TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCirc
   EXPECT_EQ(adders.GetAdderOfAddress(1, 0), 0xFFFF);
   EXPECT_EQ(adders.GetAdderOfAddress(1, 17), 0xFFFF);
   EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 3), 0xFFFF);
-  EXPECT_EQ(traps.Count(), 3);
+  EXPECT_EQ(adders.GetAdderAddress(1, 17, "-"), "-");
+  EXPECT_EQ(traps.Count(), 4);
 }
 
 TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {

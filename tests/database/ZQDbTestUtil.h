@@ -6,11 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "platform/dao/DaoRecordset.h"
 #include "tests/support/ZQTestEnv.h"
 
 // Copies the two generated files into a private folder, names that folder
@@ -44,6 +47,18 @@ public:
     other.Execute(sql);
   }
   long long Count(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
+  // The rows of a query, each value as text.
+  std::vector<std::vector<std::string>> Rows(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    CDaoRecordset set(&m_db);
+    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !set.IsEOF(); set.MoveNext()) {
+      std::vector<std::string> row;
+      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
 
 private:
   // The generated file of that name into the private folder.

@@ -5,10 +5,7 @@
 // than a job holds, give 343 and leave the database as it was.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,34 +27,15 @@
 #include "structs/ZQStructRegistry.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQRunTool.h"
 #include "tests/support/ZQTestEnv.h"
 #include "tests/support/ZQVersionCompare.h"
 
 namespace {
 
-struct SRun {
-  int status;
-  std::string out;
-};
+using SRun = SZQToolRun;
 
-SRun RunTool(const std::string& args) {
-  const std::string command = std::string("'") + ZQ_JOB_ARCHIVE_TOOL + "' " + args + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  SRun r{-1, {}};
-  if (!pipe) return r;
-  char chunk[4096];
-  while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) r.out.append(chunk, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string LastLine(const std::string& text) {
-  std::string t = text;
-  while (!t.empty() && t.back() == '\n') t.pop_back();
-  const size_t at = t.rfind('\n');
-  return at == std::string::npos ? t : t.substr(at + 1);
-}
+SRun RunTool(const std::string& args) { return ZQRunTool(ZQ_JOB_ARCHIVE_TOOL, args); }
 
 // What an archive cannot bring back. A job archive carries the tables the
 // panel of the job's product is sent, and nothing else: the ZQ-6400-KR and
@@ -78,7 +56,8 @@ const std::set<std::string> kNotCarriedTables = {
     // LEDs: the main panel's group LED lookup is sent empty, so the main
     // panel's group LEDs (definitions, positions, input and output lists) do
     // not come back; the extraction adds the standard LEDs of each frame and
-    // numbers the LED groups anew
+    // numbers the LED groups anew (the bypass zone LED pairs do come back:
+    // ZQBypassLedRoundTripTest compares them by where they are)
     "LedDefinitions", "LedLookup", "LedIpts", "LedOpts", "LedComCtlStat", "LedQueueStat",
     // an imported version holds a row for every status, defaults where the source had none
     "StatusFlags",
@@ -138,7 +117,7 @@ TEST(JobArchive, EverySampleVersionComesBackEqual) {
     ASSERT_EQ(imported.status, 0) << imported.out;
     int newJob = -1;
     int newVersion = -1;
-    std::istringstream(LastLine(imported.out)) >> newJob >> newVersion;
+    std::istringstream(ZQLastLine(imported.out)) >> newJob >> newVersion;
     // The archive's job GUID finds the job: a new version of it.
     EXPECT_EQ(newJob, job);
     EXPECT_GT(newVersion, version);

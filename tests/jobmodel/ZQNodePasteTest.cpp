@@ -41,17 +41,7 @@ protected:
   }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
-  Rows Query(const std::string& sql) {
-    Rows rows;
-    CDaoRecordset set(&db.Db());
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    for (; !set.IsEOF(); set.MoveNext()) {
-      std::vector<std::string> row;
-      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  Rows Query(const std::string& sql) { return db.Rows(sql); }
   long long Count(const std::string& sql) { return db.Count(sql); }
 
   // Pastes the CPU `cpuNo` `copies` times under the job-details node.

@@ -32,6 +32,7 @@
 #include "structs/ZQSCUIptProcessInfo.h"
 #include "structs/ZQSCUOptProcessInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
+#include "tests/jobmodel/ZQBypassLedsCheck.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
@@ -325,6 +326,24 @@ TEST_F(JobDataTransferTest, GetJobKeepsNoHazardMemberWithoutItsZone) {
   CZQJobDataTransfer source(again);
   EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::SendData(r.jobID, r.versionNo, link, source); }), 0);
   theApp.SetJobContext(nullptr);
+}
+
+// Get Job brings every bypass LED back: each bypass group shows on the LEDs
+// it showed (sample job 1 has a pair on the main panel, one on an
+// annunciator), and the version got builds the same bypass LED table.
+TEST_F(JobDataTransferTest, GetJobKeepsEveryBypassLed) {
+  ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  CZQJobData data;
+  ZQGetJobResult r;
+  ASSERT_NO_THROW(r = ZQGetJob(data, link, ZQGetJobOptions()));
+  using zqtest_bypass::Lines;
+  const Lines sent = zqtest_bypass::BypassLeds(fx.Path(), kJob, kVersion);
+  EXPECT_EQ(sent, (Lines{"bypass 1: 0/0/6 type 94", "bypass 2: 2/1/0 type 94", "second 0/0/7", "second 2/1/1"}));
+  EXPECT_EQ(zqtest_bypass::BypassLeds(fx.Path(), r.jobID, r.versionNo), sent);
+  const Lines table = zqtest_bypass::BypassTable(kJob, kVersion);
+  EXPECT_EQ(table, (Lines{"entries 3", "0: 1/6 1/7", "1: - -"}));
+  EXPECT_EQ(zqtest_bypass::BypassTable(r.jobID, r.versionNo), table);
 }
 
 // A panel whose GUIDs match no job gives a new job named after the panel.

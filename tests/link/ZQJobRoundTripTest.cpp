@@ -4,9 +4,6 @@
 // get leaves no version behind and never marks the version open before.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,34 +25,15 @@
 #include "structs/ZQSCULoopInfo.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQRunTool.h"
 #include "tests/support/ZQPanelSimJob.h"
 #include "tests/support/ZQVersionCompare.h"
 
 namespace {
 
-struct SRun {
-  int status;
-  std::string out;
-};
+using SRun = SZQToolRun;
 
-SRun RunDriver(const std::string& args) {
-  const std::string command = std::string("'") + ZQLINK_JOB_TOOL + "' --fast " + args + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  SRun r{-1, {}};
-  if (!pipe) return r;
-  char chunk[4096];
-  while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) r.out.append(chunk, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string LastLine(const std::string& text) {
-  std::string t = text;
-  while (!t.empty() && t.back() == '\n') t.pop_back();
-  const size_t at = t.rfind('\n');
-  return at == std::string::npos ? t : t.substr(at + 1);
-}
+SRun RunDriver(const std::string& args) { return ZQRunTool(ZQLINK_JOB_TOOL, "--fast " + args); }
 
 // The documented differences of a round trip through the panel: what the
 // got version holds other than its source, with the reason for each. The
@@ -167,7 +145,7 @@ TEST(JobRoundTrip, EverySampleVersionSentAndGotBackIsEqual) {
     EXPECT_TRUE(sim.GetStats().errors.empty()) << Joined(sim.GetStats().errors);
     int newJob = -1;
     int newVersion = -1;
-    std::istringstream(LastLine(got.out)) >> newJob >> newVersion;
+    std::istringstream(ZQLastLine(got.out)) >> newJob >> newVersion;
     // The panel's job GUID finds the job: a new version of it.
     EXPECT_EQ(newJob, job);
     EXPECT_GT(newVersion, version);

@@ -60,6 +60,22 @@ protected:
     for (const auto& r : rows) out.push_back(r[0]);
     return out;
   }
+  // The main panel's LEDs of bypass zone LED pairs (types 94 and 95): where
+  // each is, its type and the position of the bypass group it shows.
+  Lines MainPanelBypassLeds(int job, int version) {
+    CZQSqliteDb raw(m_fx.Path(), true);
+    Lines out;
+    for (const auto& r : raw.Rows(
+             "SELECT l.FrameNo || '/' || l.LedNo || ' type ' || d.LedType || ' bypass ' || COALESCE((SELECT"
+             " (SELECT COUNT(*) FROM BypGrps b WHERE b.JobID = g.JobID AND b.VersionNo = g.VersionNo AND"
+             " b.BypGrpNo < g.BypGrpNo) FROM BypGrps g WHERE g.JobID = l.JobID AND g.VersionNo = l.VersionNo AND"
+             " g.LEDGrp = l.LedGrp), '-') FROM LedLookup l JOIN LedDefinitions d ON d.JobID = l.JobID AND"
+             " d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = ?1 AND l.VersionNo = ?2 AND"
+             " l.CPUNo = 0 AND d.LedType IN (94, 95) ORDER BY 1",
+             {job, version}))
+      out.push_back(r[0]);
+    return out;
+  }
   static Lines Minus(const Lines& a, const Lines& b) {
     Lines out;
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
@@ -297,13 +313,15 @@ TEST_F(Led640Structs, GroupLedsReadFromAPanel) {
   const int asserts = theApp.GetAssertCount();
   leds.ExtractLeds();
   EXPECT_EQ(asserts, theApp.GetAssertCount());
-  EXPECT_EQ("0/0/0/88/Lobby;0/0/1/10/;",
+  // The group LED pair, then the bypass pair of position 0 (LED indexes 38
+  // and 39: frame 0, LEDs 6 and 7).
+  EXPECT_EQ("0/0/0/88/Lobby;0/0/1/10/;0/0/6/94/;0/0/7/95/;",
             Text("SELECT GROUP_CONCAT(x, '') FROM (SELECT l.[CPUNo] || '/' || l.[FrameNo] || '/' || l.[LedNo] || '/' ||"
                  " d.[LedType] || '/' || d.[Tag] || ';' AS x FROM [LedLookup] l JOIN [LedDefinitions] d"
                  " ON d.[JobID] = l.[JobID] AND d.[VersionNo] = l.[VersionNo] AND d.[LedGrp] = l.[LedGrp]"
                  " WHERE l.[JobID] = 1 AND l.[VersionNo] = 2 ORDER BY 1)"));
   EXPECT_EQ(2, Int("SELECT COUNT(*) FROM [LedIpts] WHERE [VersionNo] = 2 AND [IptCkt] = 7"));
-  // The bypass pair of position 0 makes groups 94 and 95, the first shown by bypass group 1.
+  // The bypass pair of position 0 makes groups 94 and 95 on its two LEDs, the first shown by bypass group 1.
   EXPECT_EQ("94,95", Text("SELECT GROUP_CONCAT([LedType]) FROM [LedDefinitions] WHERE [JobID] = 1"
                           " AND [VersionNo] = 2 AND [LedType] >= 94"));
   EXPECT_EQ(94, Int("SELECT d.[LedType] FROM [BypGrps] b JOIN [LedDefinitions] d ON d.[JobID] = 1"
@@ -605,8 +623,8 @@ TEST_F(Led640Structs, BypassGroupAfterADeletedOneKeepsItsLed) {
 // other tables compared row by row. Differences that follow from what the
 // tables carry, and that the comparison therefore accepts:
 //  - LED group numbers: extraction numbers the groups anew (not compared).
-//  - The main panel's LEDs and switches: its group LED table travels empty
-//    and its bypass LEDs get no [LedLookup] rows, so CPU 0 has only frames.
+//  - The main panel's group LEDs and switches: its group LED table travels
+//    empty, so of CPU 0's LEDs only the bypass zone LED pairs come back.
 //  - The groups of the annunciators' status LEDs carry the tag of their
 //    status ([SYSStatusTypes]) instead of the user's tag, and a status LED
 //    group without its status row is not carried (it is a standard LED).
@@ -615,6 +633,7 @@ struct RoundTripCase {
   int job;
   Lines onlyInSource;  // annunciator LED lines of the source not recreated
   Lines onlyInTarget;  // and the lines that stand in their place
+  Lines mainPanelBypass;  // the main panel's bypass zone LEDs of both versions
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << "job " << c.job; }
@@ -635,6 +654,10 @@ TEST_P(Led640RoundTrip, ExtractionRecreatesTheAnnunciatorsAndBypassLeds) {
   ASSERT_FALSE(source.empty());
   EXPECT_EQ(c.onlyInSource, Minus(source, target));
   EXPECT_EQ(c.onlyInTarget, Minus(target, source));
+  // The main panel's bypass zone LED pairs: the same LEDs, each pair showing
+  // the bypass group at the same position.
+  EXPECT_EQ(c.mainPanelBypass, MainPanelBypassLeds(job, 1));
+  EXPECT_EQ(c.mainPanelBypass, MainPanelBypassLeds(job, 2));
   // Every bypass group shows the LED group it showed, by position.
   EXPECT_EQ(Lines{}, ZQCompareVersions(m_fx.Path(), job, 1, 2, {"BypGrps"}, {"Tag", "LEDGrp"}));
   EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [BypGrps] b WHERE b.[JobID] = " + std::to_string(job) +
@@ -654,12 +677,14 @@ INSTANTIATE_TEST_SUITE_P(SampleJobs, Led640RoundTrip,
                                            {"1/0/11 type 27 tag \"Monitor Queue\" states 121000000 ipts  opts  stat "
                                             " bypass -"},
                                            {"1/0/11 type 27 tag \"Monitor Queue Acknowledged\" states 121000000 ipts "
-                                            " opts  stat  bypass -"}},
+                                            " opts  stat  bypass -"},
+                                           {"0/6 type 94 bypass 0", "0/7 type 95 bypass -"}},
                              RoundTripCase{2,
                                            {"1/0/11 type 27 tag \"Monitor Queue\" states 121000000 ipts  opts  stat "
                                             " bypass -"},
                                            {"1/0/11 type 27 tag \"Monitor Queue Acknowledged\" states 121000000 ipts "
-                                            " opts  stat  bypass -"}}),
+                                            " opts  stat  bypass -"},
+                                           {}}),
                          [](const auto& info) { return "Job" + std::to_string(info.param.job); });
 
 }  // namespace

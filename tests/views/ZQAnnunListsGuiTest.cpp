@@ -8,57 +8,26 @@
 #include <wx/timer.h>
 
 #include "app/wx/ZQDlgAddParts.h"
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/ui/ZQCmdIds.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/jobmodel/ZQTestNodeDoc.h"
-#include "views/ZQNodeViewTable.h"
-#include "views/wx/ZQNodeViewsWx.h"
-#include "views/wx/ZQVwBaseListWx.h"
+#include "tests/app/ZQPaneGuiTest.h"
 
-class AnnunListsGuiTest : public ::testing::Test {
+class AnnunListsGuiTest : public CZQPaneGuiTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("annunlists-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    UseTestProfile("annunlists-");
     doc.Open(1, 1);
     for (const char* cpu : {"33, 17, 'East Wing'", "35, 17, 'West Wing'"})
       db.Db().Execute(std::string("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, ") +
                       cpu + ")");
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
-    m_frame->SetSize(1000, 700);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
+    OpenMainFrame("Job1-01 - Sample job", 1000, 700);
   }
   // Shows the node's view as the frame does for a list without pane.
-  CZQVwBaseListWx* Show(CZQNodeBase& node) {
-    const SZQNodeViewRow* row = ZQFindNodeView(node);
-    EXPECT_NE(row, nullptr);
-    if (!row) return nullptr;
-    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-        nullptr));
-    if (window) window->ListView().InitView(nullptr, nullptr);
-    ZQPump(5);
-    return window;
-  }
+  CZQVwBaseListWx* Show(CZQNodeBase& node) { return ShowList(node, nullptr); }
   static std::string Cell(wxListCtrl* list, int row, int column) {
     return std::string(list->GetItemText(row, column).utf8_str());
   }
-
-  CZQDbTestCopy db;
-  CZQTestNodeDoc doc;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(AnnunListsGuiTest, EachListShowsTheSampleJobsRows) {

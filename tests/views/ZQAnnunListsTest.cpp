@@ -13,11 +13,11 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeParts.h"
-#include "platform/dao/DaoRecordset.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQMenuModel.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw6400Annun.h"
@@ -39,17 +39,7 @@ class AnnunListsTest : public ::testing::Test {
   }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
-  Rows Query(const std::string& sql) {
-    Rows rows;
-    CDaoRecordset set(&db.Db());
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    for (; !set.IsEOF(); set.MoveNext()) {
-      std::vector<std::string> row;
-      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  Rows Query(const std::string& sql) { return db.Rows(sql); }
   // A CPU of job 1 version 1.
   void AddCPU(int cpuNo, int type, const std::string& tag) {
     Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, " + std::to_string(cpuNo) +
@@ -477,6 +467,35 @@ TEST_F(AnnunListsTest, SummariesListTheVersionsCircuits) {
   ASSERT_GT(job1.size(), 15u);
   EXPECT_EQ(job1[15], (std::vector<std::string>{"15", "", "", "", "016", job1[15][5], "Switch Input",
                                                 "Smoke Control Start", "002/001/000"}));
+}
+
+TEST_F(AnnunListsTest, SummariesOfACircuitAdderLoopShowAdderAddresses) {
+  // The sample's base signal circuits at addresses 1-4 (positions 0-3 of the
+  // loop), an input adder after them with an input at address 7 (position
+  // 6), and an input at address 40 that no adder holds.
+  doc.Open(2, 1);
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, 1, 1)");
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " PrimDevAddr) VALUES (2, 1, 98, 0, 7, 513, 1, 1, 'Adder Input', -1), "
+       "(2, 1, 99, 0, 40, 513, 1, 1, 'Beyond The Adders', -1)");
+  CZQNodeCktList outputs(false, true, false);
+  CZQVwCktList outView;
+  Start(outView, outputs);
+  const Rows out = Texts(outView, {1, 2, 3, 7});
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(Rows(out.begin(), out.begin() + 4), (Rows{{"0", "0.0", "1", "Signals Ground Floor"},
+                                                      {"0", "0.1", "2", "Signals First Floor"},
+                                                      {"0", "0.2", "3", "Strobes"},
+                                                      {"0", "0.3", "4", "Signals Lab"}}));
+  CZQNodeCktList inputs(true, false, false);
+  CZQVwCktList inView;
+  CZQExpectAsserts traps;  // the address no adder holds
+  Start(inView, inputs);
+  const Rows in = Texts(inView, {0, 1, 2, 3});
+  ASSERT_GE(in.size(), 2u);
+  EXPECT_EQ(Rows(in.end() - 2, in.end()), (Rows{{"98", "0", "1.2", "7"}, {"99", "0", "", "40"}}));
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(AnnunListsTest, SummaryCellsFollowTheCircuitsKind) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "jobmodel/ZQNodeLoop.h"
-#include "platform/dao/DaoRecordset.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQScriptedPrompt.h"
@@ -40,17 +39,7 @@ class DevLoopTest : public ::testing::Test {
   }
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
-  Rows Query(const std::string& sql) {
-    Rows rows;
-    CDaoRecordset set(&db.Db());
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    for (; !set.IsEOF(); set.MoveNext()) {
-      std::vector<std::string> row;
-      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  Rows Query(const std::string& sql) { return db.Rows(sql); }
   std::string One(const std::string& sql) {
     const Rows rows = Query(sql);
     return rows.empty() ? "none" : rows.front().front();

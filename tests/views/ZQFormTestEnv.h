@@ -4,14 +4,20 @@
 // whether the version is locked or write-protected.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwSettingsForm.h"
 
 class CZQFormTestDoc : public CZQTestNodeDoc {
 public:
@@ -51,3 +57,34 @@ public:
   CZQInstalledPrompt prompt;
   CZQFormTestDoc doc;
 };
+
+// The form of a node of the open version, made off screen as the node table
+// makes it on its first use.
+template <class Node, class View>
+class CZQNodeFormTest : public ::testing::Test {
+protected:
+  View& Form() {
+    if (!m_view) {
+      m_view = ZQFindNodeView(m_node)->make(m_node);
+      m_view->CreateOffScreen(&m_node);
+    }
+    return static_cast<View&>(*m_view);
+  }
+  // The reload that the update of all views brings after a store.
+  void Reload() { Form().OnUpdate(1); }
+  // A column of the open version's [Options] row.
+  long long Option(const char* column) {
+    return env.Value(std::string("SELECT ") + column + " FROM Options WHERE JobID = 1 AND VersionNo = 1");
+  }
+
+  CZQFormTestEnv env;
+  Node m_node{false};
+  std::unique_ptr<CZQVwBase> m_view;
+};
+
+// The codes of a list's entries.
+inline std::vector<int> ZQListCodes(const CZQVwSettingsForm& form, int id) {
+  std::vector<int> codes;
+  for (const SZQListEntry& e : form.GetListEntries(id)) codes.push_back(e.code);
+  return codes;
+}

@@ -6,53 +6,14 @@
 
 #include <wx/spinbutt.h>
 
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeParts.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/jobmodel/ZQTestNodeDoc.h"
-#include "tests/views/ZQFakeCorrsPane.h"
-#include "views/ZQNodeViewTable.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "views/ZQVwOptZn.h"
 #include "views/wx/ZQDlgAddOptZnWx.h"
-#include "views/wx/ZQNodeViewsWx.h"
-#include "views/wx/ZQVwBaseListWx.h"
 
-class PartListsGuiTest : public ::testing::Test {
+class PartListsGuiTest : public CZQPaneGuiTest {
 protected:
-  void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("partlists-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    doc.Open(1, 1);
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
-    m_frame->SetSize(1000, 700);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-  }
-  // Shows the node's view as the frame does and starts it with the pane.
-  CZQVwBaseListWx* Show(CZQNodeBase& node) {
-    const SZQNodeViewRow* row = ZQFindNodeView(node);
-    EXPECT_NE(row, nullptr);
-    if (!row) return nullptr;
-    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-        nullptr));
-    if (window) window->ListView().InitView(&pane, nullptr);
-    ZQPump(5);
-    return window;
-  }
-
-  CZQDbTestCopy db;
-  CZQTestNodeDoc doc;
-  CZQFakeCorrsPane pane;
-  CZQMainFrame* m_frame = nullptr;
+  void SetUp() override { OpenJob("partlists-", 1, 1, "Job1-01 - Sample job", 1000); }
 };
 
 TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
@@ -75,7 +36,7 @@ TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
       {&messages, "partlists_custom_messages", 2, 0, 3, "Call security at ext"},
   };
   for (const Case& c : cases) {
-    CZQVwBaseListWx* window = Show(*c.node);
+    CZQVwBaseListWx* window = ShowList(*c.node);
     ASSERT_NE(window, nullptr) << c.shot;
     wxListCtrl* list = window->GetList();
     if (c.rows >= 0) {
@@ -90,7 +51,7 @@ TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
 
 TEST_F(PartListsGuiTest, AddOutputZoneDialogAddsZonesToTheList) {
   CZQNodeOptZn output(false);
-  CZQVwBaseListWx* window = Show(output);
+  CZQVwBaseListWx* window = ShowList(output);
   ASSERT_NE(window, nullptr);
   auto* dialog = new CZQDlgAddOptZnWx(m_frame, &output);
   dialog->Show();

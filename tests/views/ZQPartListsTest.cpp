@@ -11,7 +11,6 @@
 
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
-#include "platform/dao/DaoRecordset.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -90,17 +89,7 @@ class PartListsTest : public ::testing::Test {
 
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Count(const std::string& sql) { return db.Count(sql); }
-  Rows Query(const std::string& sql) {
-    Rows rows;
-    CDaoRecordset set(&db.Db());
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    for (; !set.IsEOF(); set.MoveNext()) {
-      std::vector<std::string> row;
-      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  Rows Query(const std::string& sql) { return db.Rows(sql); }
   // Version `to` of job 1 as a copy of version 1's rows of the tables.
   void CopyVersion(int to, const std::vector<std::string>& tables) {
     Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (1, " + std::to_string(to) + ", 'copy')");

@@ -12,12 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "platform/ui/ZQCmdIds.h"
-#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "views/wx/ZQVwBaseFormWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
@@ -105,19 +101,11 @@ void Wait(int milliseconds) {
 
 }  // namespace
 
-class ViewsGuiTest : public ::testing::Test {
+class ViewsGuiTest : public CZQMainFrameGuiTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("views-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
-    m_frame->SetSize(1000, 800);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
+    UseTestProfile("views-");
+    OpenMainFrame("Job4-01 - Sample job", 1000, 800);
   }
   CZQVwBaseListWx* ShowList() {
     return static_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
@@ -139,7 +127,6 @@ protected:
   wxSplitterWindow* Rows() const {
     return dynamic_cast<wxSplitterWindow*>(m_frame->GetPane(1)->GetParent());
   }
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(ViewsGuiTest, ListAndTabListInTheRightHandPane) {

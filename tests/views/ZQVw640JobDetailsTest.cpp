@@ -17,12 +17,6 @@ using P = CZQVw640JobDetails;
 
 std::vector<SZQListEntry> Entries(const CZQVwSettingsForm& form, int id) { return form.GetListEntries(id); }
 
-std::vector<int> Codes(const CZQVwSettingsForm& form, int id) {
-  std::vector<int> codes;
-  for (const SZQListEntry& e : form.GetListEntries(id)) codes.push_back(e.code);
-  return codes;
-}
-
 // Every column of the [Options] row of a job version, as text.
 std::map<std::string, std::string> OptionsRow(CZQDatabase& db, int job, int version) {
   std::map<std::string, std::string> row;
@@ -36,27 +30,11 @@ std::map<std::string, std::string> OptionsRow(CZQDatabase& db, int job, int vers
 
 }  // namespace
 
-class Vw640JobDetailsTest : public ::testing::Test {
+class Vw640JobDetailsTest : public CZQNodeFormTest<CZQNode640JobDetails, P> {
 protected:
-  P& Form() {
-    if (!m_view) {
-      m_view = ZQFindNodeView(m_node)->make(m_node);
-      m_view->CreateOffScreen(&m_node);
-    }
-    return static_cast<P&>(*m_view);
-  }
-  // The reload that the update of all views brings after a store.
-  void Reload() { Form().OnUpdate(1); }
-  long long Option(const char* column) {
-    return env.Value(std::string("SELECT ") + column + " FROM Options WHERE JobID = 1 AND VersionNo = 1");
-  }
   long long Cpu(const char* column) {
     return env.Value(std::string("SELECT ") + column + " FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 0");
   }
-
-  CZQFormTestEnv env;
-  CZQNode640JobDetails m_node{false};
-  std::unique_ptr<CZQVwBase> m_view;
 };
 
 TEST_F(Vw640JobDetailsTest, TheFormNamesItsMenuHelpAndLineCount) {
@@ -78,10 +56,10 @@ TEST_F(Vw640JobDetailsTest, CodeListsTakeImplicitCodesAndChooseOnlyAnEqualCode) 
   EXPECT_EQ(Form().GetControlText(P::IDC_STROBES), "Wheelock");
   // "English|French": entries without codes count from 0.
   Form().FillCodeList(P::IDC_LANGUAGE, 500, 1);
-  EXPECT_EQ(Codes(Form(), P::IDC_LANGUAGE), (std::vector<int>{0, 1}));
+  EXPECT_EQ(ZQListCodes(Form(), P::IDC_LANGUAGE), (std::vector<int>{0, 1}));
   EXPECT_EQ(Form().GetControlText(P::IDC_LANGUAGE), "French");
   Form().FillCodeList(P::IDC_PORTPROTOCOL, 475, 1);
-  EXPECT_EQ(Codes(Form(), P::IDC_PORTPROTOCOL), (std::vector<int>{255, 0, 3}));
+  EXPECT_EQ(ZQListCodes(Form(), P::IDC_PORTPROTOCOL), (std::vector<int>{255, 0, 3}));
   EXPECT_EQ(Form().GetSelectedIndex(P::IDC_PORTPROTOCOL), -1);
 }
 
@@ -171,7 +149,7 @@ TEST_F(Vw640JobDetailsTest, AutoSignalSilenceOffersOnlyTimesBeyondGeneralAlarmAn
                       "WHERE JobID = 1",
                       c.twoStage, c.autoGA, c.inhibit, c.autoSigSil));
     Reload();
-    EXPECT_EQ(Codes(Form(), P::IDC_AUTOSIGSIL), c.codes);
+    EXPECT_EQ(ZQListCodes(Form(), P::IDC_AUTOSIGSIL), c.codes);
     EXPECT_EQ(Form().GetControlText(P::IDC_AUTOSIGSIL), c.shown);
   }
 }

@@ -7,14 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeCpu.h"
-#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "tests/views/ZQFormTestEnv.h"
-#include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640RemoteAnnun.h"
 #include "views/ZQVwBaseIO.h"
 #include "views/ZQVwLoopCont.h"
@@ -41,34 +36,16 @@ bool Shown(wxWindow* form, int id) {
 
 }  // namespace
 
-class VwCountFormsGuiTest : public ::testing::Test {
+class VwCountFormsGuiTest : public CZQMainFrameGuiTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("counts-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
-    m_frame->SetSize(1100, 800);
-    m_frame->Show();
-    ZQPump(5);
+    UseTestProfile("counts-");
+    OpenMainFrame("Job1-01 - Sample job", 1100, 800);
     CZQNodeBase::SetDocument(&env.doc);
   }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-  }
-  CZQVwBaseWx* Show(CZQNodeBase& node) {
-    auto* view = static_cast<CZQVwBaseWx*>(m_frame->ReplaceView(
-        1,
-        [&node](wxWindow* parent, IZQCmdTarget*) -> CZQView* {
-          return ZQMakeViewWindow(parent, nullptr, ZQFindNodeView(node)->make(node), &node);
-        },
-        nullptr));
-    ZQPump(5);
-    return view;
-  }
+  CZQVwBaseWx* Show(CZQNodeBase& node) { return ShowView(node); }
 
   CZQFormTestEnv env;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(VwCountFormsGuiTest, TheCountFormsShowTheirRowsAndANewNodeNumberIsStored) {

@@ -5,65 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "app/wx/ZQDlgAddConvCkt.h"
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQNodeLoop.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/jobmodel/ZQTestNodeDoc.h"
-#include "tests/views/ZQFakeCorrsPane.h"
-#include "views/ZQNodeViewTable.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "views/ZQVwDevLoop.h"
-#include "views/wx/ZQNodeViewsWx.h"
-#include "views/wx/ZQVwBaseListWx.h"
 
-class DevLoopGuiTest : public ::testing::Test {
+class DevLoopGuiTest : public CZQPaneGuiTest {
 protected:
-  void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("devloop-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    doc.Open(2, 1);
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job2-01 - Maple Street Clinic"), nullptr);
-    m_frame->SetSize(1100, 700);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-  }
-
-  CZQDbTestCopy db;
-  CZQTestNodeDoc doc;
-  CZQFakeCorrsPane pane;
-  CZQMainFrame* m_frame = nullptr;
-
-  CZQVwBaseListWx* Show(CZQNodeLoop& node) {
-    const SZQNodeViewRow* row = ZQFindNodeView(node);
-    EXPECT_NE(row, nullptr);
-    if (!row) return nullptr;
-    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-        nullptr));
-    if (window) window->ListView().InitView(&pane, nullptr);
-    ZQPump(5);
-    return window;
-  }
+  void SetUp() override { OpenJob("devloop-", 2, 1, "Job2-01 - Maple Street Clinic", 1100); }
 };
 
 TEST_F(DevLoopGuiTest, LoopOfSampleJobTwoShowsItsCircuits) {
   CZQNodeLoop node(0, 1, 8, false);
-  const SZQNodeViewRow* row = ZQFindNodeView(node);
-  ASSERT_NE(row, nullptr);
-  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-      nullptr));
+  CZQVwBaseListWx* window = ShowList(node);
   ASSERT_NE(window, nullptr);
-  window->ListView().InitView(&pane, nullptr);
-  ZQPump(5);
   auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
   ASSERT_NE(view, nullptr);
   wxListCtrl* list = window->GetList();
@@ -87,7 +42,7 @@ TEST_F(DevLoopGuiTest, AddCircuitAddersPutsTheAdderCircuitsIntoTheList) {
   // the user adds adders.
   db.Db().Execute("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
   CZQNodeLoop node(0, 0, 0, false);
-  CZQVwBaseListWx* window = Show(node);
+  CZQVwBaseListWx* window = ShowList(node);
   ASSERT_NE(window, nullptr);
   auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
   ASSERT_NE(view, nullptr);

@@ -22,6 +22,7 @@
 #include "resources/ZQErrorCodes.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQNodeViewTable.h"
@@ -437,6 +438,21 @@ TEST_F(DevLoopTest, DeletingACopiedCircuitMarksTheClipboard) {
   ASSERT_TRUE(doc.memClipboard.GetData(ZQ_CF_LOOP_CIRCUITS, data));
   ASSERT_TRUE(ZQDecodeClipData(data.data(), data.size(), header, held));
   EXPECT_EQ(header.valid, 0);
+}
+
+TEST_F(DevLoopTest, CircuitAdderLoopShowsTheAddressNoAdderHolds) {
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " PrimDevAddr) VALUES (2, 1, 8, 0, 40, 513, 1, 1, 'Beyond The Adders', -1)");
+  CZQNodeLoop node(0, 0, 0, false);
+  CZQVwDevLoop view;
+  CZQExpectAsserts traps;
+  Start(view, node);
+  const Rows rows = Texts(view, {Addr, Tag1});
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"0.0", "Signals Ground Floor"}));
+  EXPECT_EQ(rows[4], (std::vector<std::string>{"40", "Beyond The Adders"}));
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 // The hardwired loop 0 of sample job 2 as a loop of circuit adders: the base

@@ -30,23 +30,11 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-class VwDialerTest : public ::testing::Test {
+class VwDialerTest : public CZQNodeFormTest<CZQNodeDialer, CZQVwDialer> {
 protected:
-  // The form of the open version's dialer node, made as the node table makes it.
-  CZQVwDialer& Form() {
-    if (!m_view) {
-      m_view = ZQFindNodeView(m_node)->make(m_node);
-      m_view->CreateOffScreen(&m_node);
-    }
-    return static_cast<CZQVwDialer&>(*m_view);
-  }
   std::string Column(const char* column) {
     return env.Text(std::string("SELECT ") + column + " FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1");
   }
-
-  CZQFormTestEnv env;
-  CZQNodeDialer m_node{false};
-  std::unique_ptr<CZQVwBase> m_view;
 };
 
 TEST_F(VwDialerTest, TheNodeTableShowsTheDialerAsAForm) {

@@ -8,53 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeDispAdder.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/database/ZQDbTestUtil.h"
-#include "tests/jobmodel/ZQTestNodeDoc.h"
-#include "tests/views/ZQFakeCorrsPane.h"
-#include "views/ZQNodeViewTable.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "views/ZQVwDisplayAdder.h"
-#include "views/wx/ZQNodeViewsWx.h"
-#include "views/wx/ZQVwBaseListWx.h"
 
-class DisplayAdderGuiTest : public ::testing::Test {
+class DisplayAdderGuiTest : public CZQPaneGuiTest {
 protected:
-  void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("dispadder-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    doc.Open(2, 1);
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job2-01 - Maple Street Clinic"),
-                               nullptr);
-    m_frame->SetSize(1000, 700);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-  }
-
-  CZQDbTestCopy db;
-  CZQTestNodeDoc doc;
-  CZQFakeCorrsPane pane;
-  CZQMainFrame* m_frame = nullptr;
+  void SetUp() override { OpenJob("dispadder-", 2, 1, "Job2-01 - Maple Street Clinic", 1000); }
 };
 
 TEST_F(DisplayAdderGuiTest, TheAnnunciatorsDisplayAdderListsItsCommonControls) {
   CZQNodeDispAdder node(1, 21, 0, false);
-  const SZQNodeViewRow* row = ZQFindNodeView(node);
-  ASSERT_NE(row, nullptr);
-  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-      nullptr));
+  CZQVwBaseListWx* window = ShowList(node);
   ASSERT_NE(window, nullptr);
-  window->ListView().InitView(&pane, nullptr);
-  ZQPump(5);
   wxListCtrl* list = window->GetList();
   ASSERT_EQ(list->GetItemCount(), 6);
   EXPECT_EQ(std::string(list->GetItemText(1, ZQAdderCol::Type).utf8_str()), "Common Ctrl");
@@ -74,14 +40,8 @@ TEST_F(DisplayAdderGuiTest, TheAnnunciatorsDisplayAdderListsItsCommonControls) {
 // zones tagged.
 TEST_F(DisplayAdderGuiTest, TheAnnunciatorsLedFrameListsOneRowForEachPairOfLeds) {
   CZQNodeDispAdder node(1, 23, 1, false);
-  const SZQNodeViewRow* row = ZQFindNodeView(node);
-  ASSERT_NE(row, nullptr);
-  auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-      1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-      nullptr));
+  CZQVwBaseListWx* window = ShowList(node);
   ASSERT_NE(window, nullptr);
-  window->ListView().InitView(&pane, nullptr);
-  ZQPump(5);
   wxListCtrl* list = window->GetList();
   ASSERT_EQ(list->GetItemCount(), 48);
   EXPECT_EQ(std::string(list->GetItemText(0, ZQAdderCol::Type).utf8_str()), "Ipt Zone");
@@ -95,27 +55,7 @@ TEST_F(DisplayAdderGuiTest, TheAnnunciatorsLedFrameListsOneRowForEachPairOfLeds)
 // the DL5000's 24-switch frame with the kitchen's bypass switch.
 class SampleJobOneAdderGuiTest : public DisplayAdderGuiTest {
 protected:
-  void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("dispadder-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    doc.Open(1, 1);
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Harbour View Tower"),
-                               nullptr);
-    m_frame->SetSize(1000, 700);
-    m_frame->Show();
-    ZQPump(5);
-  }
-  // The list of the adder in the upper right pane.
-  CZQVwBaseListWx* Show(CZQNodeDispAdder& node) {
-    const SZQNodeViewRow* row = ZQFindNodeView(node);
-    if (!row) return nullptr;
-    auto* window = dynamic_cast<CZQVwBaseListWx*>(m_frame->ReplaceView(
-        1, [&](wxWindow* parent, IZQCmdTarget*) { return ZQMakeViewWindow(parent, nullptr, row->make(node), &node); },
-        nullptr));
-    if (window) window->ListView().InitView(&pane, nullptr);
-    ZQPump(5);
-    return window;
-  }
+  void SetUp() override { OpenJob("dispadder-", 1, 1, "Job1-01 - Harbour View Tower", 1000); }
 };
 
 TEST_F(SampleJobOneAdderGuiTest, TheAnnunciatorsFramesShowWhatTheyHold) {
@@ -146,7 +86,7 @@ TEST_F(SampleJobOneAdderGuiTest, TheAnnunciatorsFramesShowWhatTheyHold) {
     SCOPED_TRACE(c.screenshot);
     CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
                           static_cast<uint8_t>(c.firstFrame), false);
-    CZQVwBaseListWx* window = Show(node);
+    CZQVwBaseListWx* window = ShowList(node);
     ASSERT_NE(window, nullptr);
     wxListCtrl* list = window->GetList();
     ASSERT_EQ(list->GetItemCount(), c.rows);

@@ -18,7 +18,6 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
-#include "platform/dao/DaoRecordset.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
@@ -49,17 +48,7 @@ class DisplayAdderTest : public ::testing::Test {
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Value(const std::string& sql) { return db.Db().GetValue(sql).AsInt(); }
   std::string Text(const std::string& sql) { return db.Db().GetValue(sql).AsText(); }
-  Rows Query(const std::string& sql) {
-    Rows rows;
-    CDaoRecordset set(&db.Db());
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    for (; !set.IsEOF(); set.MoveNext()) {
-      std::vector<std::string> row;
-      for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  Rows Query(const std::string& sql) { return db.Rows(sql); }
   // Version `to` of job 2 as a copy of version 1's display and switch rows.
   void CopyVersion(int to) {
     Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (2, " + std::to_string(to) + ", 'copy')");
@@ -125,6 +114,17 @@ class DisplayAdderTest : public ::testing::Test {
     return -1;
   }
   void ExpectNoAssertion() { EXPECT_EQ(theApp.GetAssertCount(), m_nAsserts); }
+  // The types of a CPU's display frames by frame number, and the walk of the
+  // CPU's frames by `visitor`.
+  void WalkFrames(int16_t job, int16_t ver, uint8_t cpu, CSetVisitor& visitor, std::map<int, int>& frameTypes) {
+    const std::string where = "JobID = " + std::to_string(job) + " AND VersionNo = " + std::to_string(ver) +
+                              " AND CPUNo = " + std::to_string(cpu);
+    for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE " + where))
+      frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
+    CSetDisplayFrames frames;
+    ASSERT_TRUE(frames.OpenCPU(job, ver, cpu, "FrameNo"));
+    frames.Accept(visitor);
+  }
 
   CZQDbTestCopy db;
   CZQTestNodeDoc doc;
@@ -228,13 +228,8 @@ TEST_F(DisplayAdderTest, EveryAdderOfTheSampleJobsListsTheFramesOfItsType) {
                                  " AND VersionNo = " + version[1])) {
       const uint8_t cpuNo = static_cast<uint8_t>(std::stoi(cpu[0]));
       std::map<int, int> frameTypes;
-      for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE JobID = " + version[0] +
-                                 " AND VersionNo = " + version[1] + " AND CPUNo = " + cpu[0]))
-        frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
-      CSetDisplayFrames frames;
-      ASSERT_TRUE(frames.OpenCPU(job, ver, cpuNo, "FrameNo"));
       CAdderVisitor visitor;
-      frames.Accept(visitor);
+      ASSERT_NO_FATAL_FAILURE(WalkFrames(job, ver, cpuNo, visitor, frameTypes));
       size_t covered = 0;
       for (const auto& [adderType, first] : visitor.adders) {
         SCOPED_TRACE(testing::Message() << "job " << job << "/" << ver << " CPU " << int(cpuNo) << " adder "
@@ -291,13 +286,8 @@ TEST_F(DisplayAdderTest, EveryDisplayOfTheSampleJobsHoldsOnlyWhatItsCpuTakes) {
                                  "f.JobID = " + version[0] + " AND f.VersionNo = " + version[1])) {
       const uint8_t cpuNo = static_cast<uint8_t>(std::stoi(cpu[0])), cpuType = static_cast<uint8_t>(std::stoi(cpu[1]));
       std::map<int, int> frameTypes;
-      for (const auto& f : Query("SELECT FrameNo, FrameType FROM DisplayFrames WHERE JobID = " + version[0] +
-                                 " AND VersionNo = " + version[1] + " AND CPUNo = " + cpu[0]))
-        frameTypes[std::stoi(f[0])] = std::stoi(f[1]);
-      CSetDisplayFrames frames;
-      ASSERT_TRUE(frames.OpenCPU(job, ver, cpuNo, "FrameNo"));
       CBaseAdderVisitor visitor;
-      frames.Accept(visitor);
+      ASSERT_NO_FATAL_FAILURE(WalkFrames(job, ver, cpuNo, visitor, frameTypes));
       for (const auto& [adderType, first, base] : visitor.adders) {
         SCOPED_TRACE(testing::Message() << "job " << job << "/" << ver << " CPU " << int(cpuNo) << " adder "
                                         << adderType << "@" << first);

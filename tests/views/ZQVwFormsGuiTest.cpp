@@ -9,15 +9,10 @@
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
 
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"
-#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "tests/views/ZQFormTestEnv.h"
-#include "views/ZQNodeViewTable.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/wx/ZQNodeViewsWx.h"
@@ -37,41 +32,23 @@ std::string Value(wxWindow* form, int id) {
 
 }  // namespace
 
-class VwFormsGuiTest : public ::testing::Test {
+class VwFormsGuiTest : public CZQMainFrameGuiTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("forms-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    UseTestProfile("forms-");
     env.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Printer, Tag, ManEnableMenu) "
              "VALUES (1, 1, 8, 1, 1, 'Main Display', 0)");
     env.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 35, 19, 'Annun 35')");
     env.Exec("INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, TimeFmt, SysNormalMsg, AfterHrsMsg) "
              "VALUES (1, 1, 35, 1, 'Lobby annunciator   second line', 'Closed')");
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
-    m_frame->SetSize(1100, 900);
-    m_frame->Show();
-    ZQPump(5);
+    OpenMainFrame("Job1-01 - Sample job", 1100, 900);
     // The frame's job tree serves the nodes; here the test document does.
     CZQNodeBase::SetDocument(&env.doc);
   }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-  }
   // The node's view in the upper right pane, as the main frame places it.
-  CZQVwBaseWx* Show(CZQNodeBase& node) {
-    auto* view = static_cast<CZQVwBaseWx*>(m_frame->ReplaceView(
-        1,
-        [&node](wxWindow* parent, IZQCmdTarget*) -> CZQView* {
-          return ZQMakeViewWindow(parent, nullptr, ZQFindNodeView(node)->make(node), &node);
-        },
-        nullptr));
-    ZQPump(5);
-    return view;
-  }
+  CZQVwBaseWx* Show(CZQNodeBase& node) { return ShowView(node); }
 
   CZQFormTestEnv env;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(VwFormsGuiTest, TheDialerFormShowsItsRowAndLineTwoFollowsTheCellularTest) {

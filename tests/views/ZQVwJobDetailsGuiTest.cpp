@@ -9,14 +9,9 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
-#include "app/wx/ZQGuiApp.h"
-#include "app/wx/ZQMainFrame.h"
-#include "app/wx/ZQVwJobName.h"
-#include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeParts.h"
-#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQPaneGuiTest.h"
 #include "tests/views/ZQFormTestEnv.h"
-#include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwJobDetails.h"
 #include "views/wx/ZQNodeViewsWx.h"
@@ -58,35 +53,20 @@ void Leave(wxWindow* form, int id) {
 
 }  // namespace
 
-class VwJobDetailsGuiTest : public ::testing::Test {
+class VwJobDetailsGuiTest : public CZQMainFrameGuiTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("jobdetails-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    m_frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job1-01 - Sample job"), nullptr);
-    m_frame->SetSize(1100, 1000);
-    m_frame->Show();
-    ZQPump(5);
+    UseTestProfile("jobdetails-");
+    OpenMainFrame("Job1-01 - Sample job", 1100, 1000);
     CZQNodeBase::SetDocument(&env.doc);
   }
   void TearDown() override {
     CZQVwJobDetailsBase::SetHolidaysDialog(nullptr);
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
+    CZQMainFrameGuiTest::TearDown();
   }
-  CZQVwBaseWx* Show(CZQNodeBase& node) {
-    auto* view = static_cast<CZQVwBaseWx*>(m_frame->ReplaceView(
-        1,
-        [&node](wxWindow* parent, IZQCmdTarget*) -> CZQView* {
-          return ZQMakeViewWindow(parent, nullptr, ZQFindNodeView(node)->make(node), &node);
-        },
-        nullptr));
-    ZQPump(5);
-    return view;
-  }
+  CZQVwBaseWx* Show(CZQNodeBase& node) { return ShowView(node); }
 
   CZQFormTestEnv env;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(VwJobDetailsGuiTest, TheFormOfProductTypesOneToSixStoresAClickAndRefillsItsHolidays) {

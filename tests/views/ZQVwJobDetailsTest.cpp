@@ -11,13 +11,6 @@ namespace {
 
 using J = CZQVwJobDetails;
 
-// The codes of a list's entries.
-std::vector<int> Codes(const CZQVwSettingsForm& form, int id) {
-  std::vector<int> codes;
-  for (const SZQListEntry& e : form.GetListEntries(id)) codes.push_back(e.code);
-  return codes;
-}
-
 struct SInterval {
   int type, startHr, startMin, startDow, endHr, endMin, endDow;
   bool operator==(const SInterval&) const = default;
@@ -25,19 +18,8 @@ struct SInterval {
 
 }  // namespace
 
-class VwJobDetailsTest : public ::testing::Test {
+class VwJobDetailsTest : public CZQNodeFormTest<CZQNodeJobDetails, J> {
 protected:
-  J& Form() {
-    if (!m_view) {
-      m_view = ZQFindNodeView(m_node)->make(m_node);
-      m_view->CreateOffScreen(&m_node);
-    }
-    return static_cast<J&>(*m_view);
-  }
-  void Reload() { Form().OnUpdate(1); }
-  long long Option(const char* column) {
-    return env.Value(std::string("SELECT ") + column + " FROM Options WHERE JobID = 1 AND VersionNo = 1");
-  }
   // The [Intervals] rows of one type, by IntervalNo.
   std::vector<SInterval> Intervals(int type) {
     std::vector<SInterval> rows;
@@ -51,10 +33,6 @@ protected:
     }
     return rows;
   }
-
-  CZQFormTestEnv env;
-  CZQNodeJobDetails m_node{false};
-  std::unique_ptr<CZQVwBase> m_view;
 };
 
 TEST_F(VwJobDetailsTest, TheNodeTableShowsBothJobDetailsForms) {
@@ -142,7 +120,7 @@ TEST_F(VwJobDetailsTest, AutoSignalSilenceOffersOnlyStepsLongerThanAutoGA) {
     env.Exec("UPDATE Options SET TwoStage = " + std::to_string(c.twoStage) + ", AutoGATm = " +
              std::to_string(c.autoGA) + ", AutoSigSilTm = " + std::to_string(c.autoSigSil) + " WHERE JobID = 1");
     Reload();
-    EXPECT_EQ(Codes(Form(), J::IDC_AUTOSIGSIL), c.steps);
+    EXPECT_EQ(ZQListCodes(Form(), J::IDC_AUTOSIGSIL), c.steps);
     EXPECT_EQ(Form().GetSelectedCode(J::IDC_AUTOSIGSIL), c.selected);
     EXPECT_EQ(Form().IsControlEnabled(J::IDC_AUTOGA), c.twoStage);
     EXPECT_EQ(Form().IsControlEnabled(J::IDC_ALERT), c.twoStage);
@@ -154,7 +132,7 @@ TEST_F(VwJobDetailsTest, ChoosingAnAutoGAStepRefillsAutoSignalSilenceAndStoresBo
   Reload();
   Form().SelectCode(J::IDC_AUTOGA, 180);
   ASSERT_TRUE(Form().EditDone(J::IDC_AUTOGA));
-  EXPECT_EQ(Codes(Form(), J::IDC_AUTOSIGSIL), (std::vector<int>{300, 600, 900, 1200, 1800, -1}));
+  EXPECT_EQ(ZQListCodes(Form(), J::IDC_AUTOSIGSIL), (std::vector<int>{300, 600, 900, 1200, 1800, -1}));
   EXPECT_EQ(Option("AutoGATm"), 180);
   EXPECT_EQ(Option("AutoSigSilTm"), -1);
   EXPECT_EQ(Form().GetPrintLine(23).value, "3 Min");

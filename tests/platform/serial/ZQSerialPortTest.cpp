@@ -3,13 +3,13 @@
 
 #include <fcntl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,11 +20,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Processor time this thread has used, in milliseconds.
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+// The read system calls this thread has made, as the kernel counts them
+// (those that found nothing too); -1 where the kernel keeps no count.
+long ThreadReadCalls() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
 }
 
 // A pseudo-terminal pair: the test plays the far end on the master.
@@ -159,13 +163,18 @@ TEST(SerialPort, FarEndGoneReadsAsSilence) {
   port.Open(pty->Path());
   pty.reset();  // master and the held slave closed: the line hangs up
   uint8_t buf[4];
+  const long readsBefore = ThreadReadCalls();
+  ASSERT_GE(readsBefore, 0) << "the kernel keeps no count of this thread's reads";
   const auto start = Clock::now();
-  const double cpuBefore = ThreadCpuMs();
   EXPECT_EQ(port.Read(buf, sizeof buf, 300), 0u);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(295));
   // The hung-up line reads as end of file and polls as readable: the wait
-  // must sleep, not spin on it.
-  EXPECT_LT(ThreadCpuMs() - cpuBefore, 100.0);
+  // must sleep between its reads, not spin on them. Reading every 10 ms makes
+  // some 30 reads in 300 ms (fewer on a loaded machine, never more); a loop
+  // that spins makes thousands even when it gets little of a processor.
+  const long reads = ThreadReadCalls() - readsBefore;
+  EXPECT_LE(reads, 40);
+  EXPECT_GE(reads, 1);
 }
 
 TEST(SerialPort, AdoptedDescriptorIsLeftAsItWas) {
