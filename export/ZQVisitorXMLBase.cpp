@@ -25,6 +25,7 @@
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "export/ZQExportFile.h"
+#include "jobmodel/ZQNodeLabels.h"
 
 std::string ZQXmlSchemaNamespace() { return std::string(kZQXmlSchemaHost) + "/schemas/KWRT/Ombrix/"; }
 
@@ -243,6 +244,20 @@ CZQVisitorXMLBase::ECpuGroup CZQVisitorXMLBase::CpuGroupOf(uint8_t cpuType) {
     case 5: case 16: return ECpuGroup::None;
     default: return ECpuGroup::Unknown;
   }
+}
+
+std::optional<std::string> CZQVisitorXMLBase::CpuGroupLabel(const CSetCPUConfigSYS& cpu) {
+  switch (CpuGroupOf(cpu.m_CPUConfigCPUType)) {
+    case ECpuGroup::LoopController:
+      return ZQNodeBaseLabel(cpu.m_JobID, cpu.m_VersionNo, cpu.m_CPUNo, cpu.GetZQDatabase());
+    case ECpuGroup::Annunciator:
+      return ZQNode6400AnnunLabel(cpu.m_CPUConfigCPUType);
+    case ECpuGroup::BaseIO: case ECpuGroup::None:
+      return std::nullopt;
+    case ECpuGroup::Unknown:
+      break;
+  }
+  ThrowUnknownCPU(cpu);
 }
 
 void CZQVisitorXMLBase::ThrowUnknownCPU(const CSetCPUConfigSYS& cpu) {

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,10 @@ protected:
     Unknown,         // any other: refused (ThrowUnknownCPU)
   };
   static ECpuGroup CpuGroupOf(uint8_t cpuType);
+  // The name of a CPU's group: that of its loop controller or annunciator
+  // node; none for a CPU without a group of its own or whose group the base
+  // I/O visit makes. An unknown CPU type throws (ThrowUnknownCPU).
+  static std::optional<std::string> CpuGroupLabel(const CSetCPUConfigSYS& cpu);
 
   // CZQError 310 for a CPU or loop whose type the writer does not export.
   [[noreturn]] static void ThrowUnknownCPU(const CSetCPUConfigSYS& cpu);

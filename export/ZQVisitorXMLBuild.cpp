@@ -173,20 +173,9 @@ void CZQVisitorXMLBuild::AddSwitchObjects(ZQXmlElement parent) {
 
 bool CZQVisitorXMLBuild::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   Trace("VisitCPUConfigSYS");
-  std::string label;
-  switch (CpuGroupOf(cpu.m_CPUConfigCPUType)) {
-    case ECpuGroup::LoopController:
-      label = ZQNodeBaseLabel(cpu.m_JobID, cpu.m_VersionNo, cpu.m_CPUNo, cpu.GetZQDatabase());
-      break;
-    case ECpuGroup::Annunciator:
-      label = ZQNode6400AnnunLabel(cpu.m_CPUConfigCPUType);
-      break;
-    case ECpuGroup::BaseIO: case ECpuGroup::None:
-      return true;  // the base I/O visit makes the group of a main CPU
-    case ECpuGroup::Unknown:
-      ThrowUnknownCPU(cpu);
-  }
-  m_pending = AddGroup(m_parent, "CPU", label);
+  const std::optional<std::string> label = CpuGroupLabel(cpu);
+  if (!label) return true;  // no group, or the base I/O visit makes it
+  m_pending = AddGroup(m_parent, "CPU", *label);
   return true;
 }
 

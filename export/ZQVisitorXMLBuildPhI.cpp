@@ -148,21 +148,10 @@ void CZQVisitorXMLBuildPhI::AddSwitchObjects(ZQXmlElement parent) {
 
 bool CZQVisitorXMLBuildPhI::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   Trace("VisitCPUConfigSYS");
-  std::string label;
-  switch (CpuGroupOf(cpu.m_CPUConfigCPUType)) {
-    case ECpuGroup::LoopController:
-      label = ZQNodeBaseLabel(cpu.m_JobID, cpu.m_VersionNo, cpu.m_CPUNo, cpu.GetZQDatabase());
-      break;
-    case ECpuGroup::Annunciator:
-      label = ZQNode6400AnnunLabel(cpu.m_CPUConfigCPUType);
-      break;
-    case ECpuGroup::BaseIO: case ECpuGroup::None:
-      return true;  // the base I/O visit makes the group of a main CPU
-    case ECpuGroup::Unknown:
-      ThrowUnknownCPU(cpu);
-  }
+  const std::optional<std::string> label = CpuGroupLabel(cpu);
+  if (!label) return true;  // no group, or the base I/O visit makes it
   ZQXmlElement element = Add(m_parent, "CPU");
-  AddText(element, "Tag", label);
+  AddText(element, "Tag", *label);
   AddText(element, "Address", kNA);
   AddText(element, "CPUNo", Num3(cpu.m_CPUNo));
   AddText(element, "LoopNo", kNA);

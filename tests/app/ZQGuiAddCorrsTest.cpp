@@ -17,15 +17,14 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/corrpages/ZQCorrTestEnv.h"
+#include "tests/app/ZQCorrsPaneGuiTest.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
 
 namespace {
 
 uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
 
-class AddCorrsGuiTest : public ::testing::Test {
+class AddCorrsGuiTest : public CZQCorrsPaneGuiTest {
 protected:
   void SetUp() override {
     ZQTestGuiApp();
@@ -33,19 +32,12 @@ protected:
     theApp.GetProfile().SetProfileName(std::string("gui-addcorrs-") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     m_env.doc.editable = true;
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Correlations", wxDefaultPosition, wxSize(640, 260));
-    m_window = new CZQVwCorrsWnd(m_frame, nullptr, std::make_unique<CZQVwCorrs>(), nullptr);
-    m_frame->Show();
-    ZQPump(3);
-    m_window->OnInitialUpdate();
-    ZQPump(3);
+    OpenPane(640);
   }
   void TearDown() override {
     Pane().CloseCorrDlg();
-    m_frame->Destroy();
-    ZQPump(3);
+    CZQCorrsPaneGuiTest::TearDown();
   }
-  CZQVwCorrs& Pane() { return m_window->Pane(); }
   CZQDlgAddCorrs* Dialog() {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* dlg = dynamic_cast<CZQDlgAddCorrs*>(w); dlg && !wxTheApp->IsScheduledForDestruction(dlg)) return dlg;
@@ -56,10 +48,7 @@ protected:
                        std::to_string(optCkt));
   }
 
-  CZQCorrTestEnv m_env;
   CZQTestCorrPage::Registration m_testPage;
-  wxFrame* m_frame = nullptr;
-  CZQVwCorrsWnd* m_window = nullptr;
 };
 
 TEST_F(AddCorrsGuiTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) {

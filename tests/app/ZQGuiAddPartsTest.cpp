@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/wx/ZQDlgAddParts.h"
 #include "app/wx/ZQGuiApp.h"
@@ -17,6 +18,7 @@
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiJobWindow.h"
@@ -105,6 +107,83 @@ TEST_F(AddPartsGuiTest, AddDisplayAdderOpensOnTheSelectedDisplay) {
   m_pane->Commands().Run(ZQ_ID_ADD_DISPLAY_ADDER);
   ZQPump(3);
   EXPECT_EQ(script.Pending(), 0u);
+}
+
+// The main display of a panel whose model may carry more display frames
+// (job 2's model 22): CPU 8 of type 19 with its LCD frame is the "Main
+// Display" node, and Add Display Adder on it adds the chosen adder's frame
+// to CPU 8 after its last frame; the other CPUs' frames stay as they are.
+class MainDisplayGuiTest : public AddPartsGuiTest {
+protected:
+  void SetUp() override {
+    OpenWindow("gui-maindisplay-", 2, "Job2-01", [](CZQJobFixture& fx) {
+      fx.Db().Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 8, 19, '')");
+      fx.Db().Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 8, 0, 12)");
+    });
+    if (m_doc) m_doc->SetWriteProtected(false);
+    ZQPump(5);
+    m_pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  }
+  // "FrameNo:FrameType" of the CPU's frames in order.
+  std::string Frames(int cpu) {
+    return m_db
+        .GetValue("SELECT GROUP_CONCAT(f, ' ') FROM (SELECT FrameNo || ':' || FrameType AS f FROM DisplayFrames "
+                  "WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(cpu) + " ORDER BY FrameNo)")
+        .AsText();
+  }
+};
+
+TEST_F(MainDisplayGuiTest, AddDisplayAdderOnTheMainDisplayAddsToCpu8) {
+  ASSERT_TRUE(m_pane);
+  CZQTreeModel& model = *m_pane->JobTree().GetModel();
+  auto display = Find("Main Display");
+  ASSERT_TRUE(display);
+  EXPECT_TRUE(model.GetNode(display)->IsKindOf<CZQNode640MainDisplay>());
+  m_pane->JobTree().Select(display);
+  ZQPump(3);
+  ASSERT_TRUE(m_pane->Commands().IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  const std::string cpu0 = Frames(0);
+  const std::string cpu1 = Frames(1);
+  EXPECT_EQ(Frames(8), "0:12");
+
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgAddDispFrame*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    // A display CPU of product 6 offers the 96-LED, 24-switch and 48-switch frames.
+    std::vector<int> offered;
+    for (const auto& type : dlg->GetPresenter().Types()) offered.push_back(static_cast<int>(type.data));
+    EXPECT_EQ(offered, (std::vector<int>{23, 25, 26}));
+    wxChoice* types = dlg->GetTypeCtrl();
+    types->SetSelection(0);
+    wxCommandEvent changed(wxEVT_CHOICE, types->GetId());
+    changed.SetEventObject(types);
+    types->GetEventHandler()->ProcessEvent(changed);
+    dlg->Show();
+    ZQScreenshot(dlg, "main-display-add-adder");
+    EXPECT_TRUE(dlg->DoAdd());
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  m_pane->Commands().Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  ZQPump(5);
+  EXPECT_EQ(script.Pending(), 0u);
+
+  EXPECT_EQ(Frames(8), "0:12 1:13");
+  EXPECT_EQ(Frames(0), cpu0);
+  EXPECT_EQ(Frames(1), cpu1);
+  // The tree shows the new adder below the main display.
+  display = Find("Main Display");
+  ASSERT_TRUE(display);
+  std::vector<std::string> adders;
+  for (auto item = model.GetFirstChild(display); item; item = model.GetNextSibling(item))
+    adders.push_back(model.GetText(item));
+  EXPECT_EQ(adders, (std::vector<std::string>{"Base Control/Annun.", "96 LED Frame"}));
+  m_pane->JobTree().Select(display);
+  ZQPump(5);
+  ZQScreenshot(m_frame, "main-display");
 }
 
 TEST_F(AddPartsGuiTest, LoopControllerAndMessageDialogs) {

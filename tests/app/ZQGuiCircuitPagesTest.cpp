@@ -15,32 +15,13 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/corrpages/ZQCorrTestEnv.h"
+#include "tests/app/ZQCorrsPaneGuiTest.h"
 
 namespace {
 
-class CircuitPagesGuiTest : public ::testing::Test {
+class CircuitPagesGuiTest : public CZQCorrsPaneGuiTest {
 protected:
-  void SetUp() override {
-    ZQTestGuiApp();
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Correlations", wxDefaultPosition, wxSize(760, 260));
-    m_window = new CZQVwCorrsWnd(m_frame, nullptr, std::make_unique<CZQVwCorrs>(), nullptr);
-    m_frame->Show();
-    ZQPump(3);
-    m_window->OnInitialUpdate();
-    ZQPump(3);
-  }
-  void TearDown() override {
-    m_frame->Destroy();
-    ZQPump(3);
-  }
-  wxNotebook* Book() { return m_window->GetNotebook(); }
-  CZQVwCorrs& Pane() { return m_window->Pane(); }
-
-  CZQCorrTestEnv m_env;
-  wxFrame* m_frame = nullptr;
-  CZQVwCorrsWnd* m_window = nullptr;
+  void SetUp() override { OpenPane(760); }
 };
 
 TEST_F(CircuitPagesGuiTest, AnOutputCircuitListsItsInputsInTheCircuitColumns) {

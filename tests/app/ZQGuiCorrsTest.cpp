@@ -34,9 +34,8 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "tests/app/ZQCorrsPaneGuiTest.h"
 #include "tests/app/ZQGuiJobWindow.h"
-#include "tests/app/ZQGuiTestEnv.h"
-#include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
 #include "tests/support/ZQJobFixture.h"
 
@@ -44,28 +43,11 @@ namespace {
 
 uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
 
-class CorrsPaneGuiTest : public ::testing::Test {
+class CorrsPaneGuiTest : public CZQCorrsPaneGuiTest {
 protected:
-  void SetUp() override {
-    ZQTestGuiApp();
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Correlations", wxDefaultPosition, wxSize(640, 260));
-    m_window = new CZQVwCorrsWnd(m_frame, nullptr, std::make_unique<CZQVwCorrs>(), nullptr);
-    m_frame->Show();
-    ZQPump(3);
-    m_window->OnInitialUpdate();
-    ZQPump(3);
-  }
-  void TearDown() override {
-    m_frame->Destroy();
-    ZQPump(3);
-  }
-  wxNotebook* Book() { return m_window->GetNotebook(); }
-  CZQVwCorrs& Pane() { return m_window->Pane(); }
+  void SetUp() override { OpenPane(640); }
 
-  CZQCorrTestEnv m_env;
   CZQTestCorrPage::Registration m_testPage;
-  wxFrame* m_frame = nullptr;
-  CZQVwCorrsWnd* m_window = nullptr;
 };
 
 TEST_F(CorrsPaneGuiTest, ASelectionWithoutCorrelationsShowsOneBlankTab) {

@@ -19,24 +19,13 @@
 #include "link/ZQLinkDefs.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQSRecordLines.h"
 
 namespace {
 
-std::string S3(uint32_t address, const std::vector<uint8_t>& data) {
-  const unsigned count = static_cast<unsigned>(data.size()) + 5;
-  unsigned sum = count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  std::string line = ZQFormat("S3%02X%08X", count, address);
-  for (uint8_t b : data) {
-    line += ZQFormat("%02X", b);
-    sum += b;
-  }
-  return line + ZQFormat("%02X\n", (~sum) & 0xFF);
-}
+std::string S3(uint32_t address, const std::vector<uint8_t>& data) { return ZQSRecordS3(address, data); }
 
-std::string S7(uint32_t address) {
-  const unsigned sum = 5 + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  return ZQFormat("S705%08X%02X\n", address, (~sum) & 0xFF);
-}
+std::string S7(uint32_t address) { return ZQSRecordS7(address); }
 
 // Firmware images go to flash at 0x1000 (image n holds bytes n, n+1, ...);
 // download programs run from working memory at 0x80000 + n.

@@ -17,6 +17,7 @@
 #include "firmware/ZQBDMUpgradePresenter.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/support/ZQBootSim.h"
+#include "tests/support/ZQSRecordLines.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace fs = std::filesystem;
@@ -25,16 +26,7 @@ namespace {
 
 std::string Tag(int type) { return ZQFormat("Node%i", type); }
 
-std::string S3(uint32_t address, const std::vector<uint8_t>& data) {
-  const unsigned count = static_cast<unsigned>(data.size()) + 5;
-  unsigned sum = count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  std::string line = ZQFormat("S3%02X%08X", count, address);
-  for (uint8_t b : data) {
-    line += ZQFormat("%02X", b);
-    sum += b;
-  }
-  return line + ZQFormat("%02X\n", (~sum) & 0xFF);
-}
+std::string S3(uint32_t address, const std::vector<uint8_t>& data) { return ZQSRecordS3(address, data); }
 
 class BDMDialog : public ::testing::Test {
 protected:

@@ -8,32 +8,15 @@
 #include <vector>
 
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQSRecordLines.h"
 
 namespace {
 
 using UploadTest = CZQLinkSimTest;
 
-std::string S3(uint32_t address, const std::vector<uint8_t>& data) {
-  const unsigned count = static_cast<unsigned>(data.size()) + 5;
-  unsigned sum = count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "S3%02X%08X", count, address);
-  std::string line = buf;
-  for (uint8_t b : data) {
-    std::snprintf(buf, sizeof buf, "%02X", b);
-    line += buf;
-    sum += b;
-  }
-  std::snprintf(buf, sizeof buf, "%02X\n", (~sum) & 0xFF);
-  return line + buf;
-}
+std::string S3(uint32_t address, const std::vector<uint8_t>& data) { return ZQSRecordS3(address, data); }
 
-std::string S7(uint32_t address) {
-  const unsigned sum = 5 + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "S705%08X%02X\n", address, (~sum) & 0xFF);
-  return buf;
-}
+std::string S7(uint32_t address) { return ZQSRecordS7(address); }
 
 struct Image {
   std::string text;

@@ -7,31 +7,22 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "tests/support/ZQSRecordLines.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
 
-// An S3 line of `data` at `address` with its checksum.
+// The S3 and S7 lines without their line feed.
 std::string S3(uint32_t address, const std::vector<uint8_t>& data) {
-  const unsigned count = static_cast<unsigned>(data.size()) + 5;
-  unsigned sum = count + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "S3%02X%08X", count, address);
-  std::string line = buf;
-  for (uint8_t b : data) {
-    std::snprintf(buf, sizeof buf, "%02X", b);
-    line += buf;
-    sum += b;
-  }
-  std::snprintf(buf, sizeof buf, "%02X", (~sum) & 0xFF);
-  return line + buf;
+  std::string line = ZQSRecordS3(address, data);
+  line.pop_back();
+  return line;
 }
 
 std::string S7(uint32_t address) {
-  const unsigned sum = 5 + (address >> 24) + ((address >> 16) & 0xFF) + ((address >> 8) & 0xFF) + (address & 0xFF);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "S705%08X%02X", address, (~sum) & 0xFF);
-  return buf;
+  std::string line = ZQSRecordS7(address);
+  line.pop_back();
+  return line;
 }
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t seed = 1) {
