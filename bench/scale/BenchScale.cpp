@@ -5,7 +5,7 @@
 // (30 correlation blocks of 32 outputs), at the quarter to a quarter of each.
 //
 // Then, for both jobs in one run, each operation is timed (the best of kRuns
-// runs, of more for a short one): the rows dump (the job opened, its tree built and written out with
+// runs, of kShortRuns for one that is short at the quarter): the rows dump (the job opened, its tree built and written out with
 // the rows of every view, as zqviewdump --rows does), printing the whole job
 // (the job opened and printed, as zqviewdump --pdf does) with every
 // correlation report (through the hidden correlations pane, as in the
@@ -122,21 +122,22 @@ double Seconds(const std::function<void()>& run) {
 std::string g_strRepeatOp;
 int g_nRepeat = kRuns;
 
-// The best of `runs` runs: the machine's other load only ever adds. An
-// operation of a few hundredths of a second runs on until a second has
-// passed (at most kMaxRuns times), so that its best is as sure as a long
-// one's.
-constexpr int kMaxRuns = 50;
-constexpr double kLeastSeconds = 1.0;
-double Best(const std::function<void()>& run, int runs = kRuns, bool more = true) {
-  double best = 0, total = 0;
-  for (int i = 0; i < runs || (more && total < kLeastSeconds && i < kMaxRuns); ++i) {
+// The best of `runs` runs: the machine's other load only ever adds.
+double Best(const std::function<void()>& run, int runs = kRuns) {
+  double best = 0;
+  for (int i = 0; i < runs; ++i) {
     const double t = Seconds(run);
-    total += t;
     if (i == 0 || t < best) best = t;
   }
   return best;
 }
+
+// An operation whose best at the quarter is a few hundredths of a second
+// is run kShortRuns times at both scales, so that its best is as sure as a
+// long one's; the same count at both keeps the growth factor fair.
+constexpr int kShortRuns = 21;
+constexpr double kShortSeconds = 0.25;
+std::map<std::string, int> g_runs;
 
 // The best time of an operation; its name goes to standard error first,
 // so that a message shown while it runs can be told apart.
@@ -144,8 +145,14 @@ double Timed(const std::string& name, const std::function<void()>& run) {
   std::fprintf(stderr, "  %s\n", name.c_str());
   // With --repeat the other operations run once: their figures then mean
   // little, and the profile is the repeated operation's.
-  if (name == g_strRepeatOp) return Best(run, g_nRepeat, false);
-  return Best(run, g_strRepeatOp.empty() ? kRuns : 1, g_strRepeatOp.empty());
+  if (name == g_strRepeatOp) return Best(run, g_nRepeat);
+  if (!g_strRepeatOp.empty()) return Best(run, 1);
+  const auto known = g_runs.find(name);
+  if (known != g_runs.end()) return Best(run, known->second);
+  double best = Best(run, kRuns);
+  if (best < kShortSeconds) best = std::min(best, Best(run, kShortRuns - kRuns));
+  g_runs[name] = best < kShortSeconds ? kShortRuns : kRuns;
+  return best;
 }
 
 // ---------------------------------------------------------------- the job
