@@ -4,8 +4,10 @@
 // (tests/support/ZQScaleJob.h), at the limit to 954 inputs and 958 outputs
 // (30 correlation blocks of 32 outputs), at the quarter to a quarter of each.
 //
-// Then, for both jobs in one run, each operation is timed (the best of kRuns
-// runs, of kShortRuns for one that is short at the quarter): the rows dump (the job opened, its tree built and written out with
+// Then each operation is timed on both jobs in turns, a run at the quarter
+// and one at the limit, so that both see the same load of the machine (the
+// best of kRuns runs each, of kShortRuns for one that is short at the
+// quarter): the rows dump (the job opened, its tree built and written out with
 // the rows of every view, as zqviewdump --rows does), printing the whole job
 // (the job opened and printed, as zqviewdump --pdf does) with every
 // correlation report (through the hidden correlations pane, as in the
@@ -27,8 +29,8 @@
 //
 //   bench_scale [--keep] [--repeat OPERATION N]
 // --keep leaves the temporary folder in place; --repeat runs one operation
-// (by its name in the table) N times instead of 7 and every other one once,
-// for a profiler.
+// (by its name in the table) N times at each scale instead of 7 and every
+// other one once, for a profiler.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -124,39 +126,6 @@ double Seconds(const std::function<void()>& run) {
 std::string g_strRepeatOp;
 int g_nRepeat = kRuns;
 
-// The best of `runs` runs: the machine's other load only ever adds.
-double Best(const std::function<void()>& run, int runs = kRuns) {
-  double best = 0;
-  for (int i = 0; i < runs; ++i) {
-    const double t = Seconds(run);
-    if (i == 0 || t < best) best = t;
-  }
-  return best;
-}
-
-// An operation whose best at the quarter is a few hundredths of a second
-// is run kShortRuns times at both scales, so that its best is as sure as a
-// long one's; the same count at both keeps the growth factor fair.
-constexpr int kShortRuns = 21;
-constexpr double kShortSeconds = 0.25;
-std::map<std::string, int> g_runs;
-
-// The best time of an operation; its name goes to standard error first,
-// so that a message shown while it runs can be told apart.
-double Timed(const std::string& name, const std::function<void()>& run) {
-  std::fprintf(stderr, "  %s\n", name.c_str());
-  // With --repeat the other operations run once: their figures then mean
-  // little, and the profile is the repeated operation's.
-  if (name == g_strRepeatOp) return Best(run, g_nRepeat);
-  if (!g_strRepeatOp.empty()) return Best(run, 1);
-  const auto known = g_runs.find(name);
-  if (known != g_runs.end()) return Best(run, known->second);
-  double best = Best(run, kRuns);
-  if (best < kShortSeconds) best = std::min(best, Best(run, kShortRuns - kRuns));
-  g_runs[name] = best < kShortSeconds ? kShortRuns : kRuns;
-  return best;
-}
-
 // ---------------------------------------------------------------- the job
 
 // ---------------------------------------------------------------- the operations
@@ -250,112 +219,195 @@ std::pair<double, double> FillAndPlainRead(const std::function<void()>& fill, co
   return {bestFill, bestPlain};
 }
 
-STimes TimeJob(const std::string& dbPath, const fs::path& dir, const SScale& scale) {
-  STimes times;
-  CZQDatabase db;
-  db.Open(dbPath);
-  theApp.SetDatabase(&db);
-  // The rows dump and the printed job as the tool makes them: each opens
-  // the job and builds its tree first.
-  const auto openedJob = [&](const std::function<void(const CZQJobNodeTree&, const std::string&)>& work) {
+// One scale's job, open for the whole run: its database, the job opened
+// for the list fills, and the job context of the build, the exports and the
+// archive export.
+struct SScaleJob {
+  SScaleJob(const SScale& s, const std::string& dbPath, const fs::path& folder) : scale(s), path(dbPath), dir(folder) {
+    db.Open(path);
+    theApp.SetDatabase(&db);
+    doc = std::make_unique<CZQJobDoc>(&shell, &db);
+    docContext = &theApp.GetJob();
+    tree = std::make_unique<CZQJobNodeTree>(*doc);
+    doc->SetActiveJob(kJob, kVersion);
+    doc->RefreshAll();
+    const CZQTreeModel& model = *tree->GetModel();
+    // The largest loop, and the two summaries.
+    for (CZQNodeLoop* loop : ZQScaleKrLoops(model)) {
+      std::unique_ptr<CZQVwBase> view = ZQFilledPrintView(*loop);
+      const int rows = dynamic_cast<CZQVwBaseList&>(*view).List().GetRowCount();
+      if (rows > largestRows) largestRows = rows, largest = loop;
+    }
+    for (CZQNodeBase* node : ZQTreeNodes(model))
+      if (auto* summary = dynamic_cast<CZQNodeCktList*>(node)) (inputs ? outputs : inputs) = summary;
+    if (!largest || !inputs || !outputs) throw std::runtime_error("no loop or summary to fill");
+    info = std::make_unique<CZQJobInfo>(kJob, kVersion, &db);
+    context = std::make_unique<CZQJobInfoContext>(*info);
+    theApp.SetJobContext(context.get());
+    data = std::make_unique<CZQJobData>();
+    data->SetWarningsPrompt(&warnings);
+    Leave();
+  }
+  ~SScaleJob() {
+    Leave();
+    data.reset();
+    context.reset();
+    info.reset();
+    tree.reset();
+    doc.reset();
+    db.Close();
+  }
+  SScaleJob(const SScaleJob&) = delete;
+  SScaleJob& operator=(const SScaleJob&) = delete;
+
+  // The job's database becomes the program's, with what an operation finds
+  // when it runs alone: nothing else (it opens the job itself), the opened
+  // job of the fills, or the job context of the build and the exports.
+  enum EUse { kAlone, kFills, kBuild };
+  void Use(EUse use) {
+    theApp.SetDatabase(&db);
+    CZQNodeBase::SetDocument(use == kFills ? tree.get() : nullptr);
+    theApp.SetJobContext(use == kFills ? docContext : use == kBuild ? context.get() : nullptr);
+  }
+  static void Leave() {
+    CZQNodeBase::SetDocument(nullptr);
+    theApp.SetJobContext(nullptr);
+    theApp.SetDatabase(nullptr);
+  }
+  std::string File(const std::string& extension) const {
+    return (dir / (std::string(scale.name) + extension)).string();
+  }
+  // Opens the job and builds its tree as the tool does, then works on it.
+  void OpenedJob(const std::function<void(const CZQJobNodeTree&, const std::string&)>& work) {
     CZQNoJobDocShell ownShell;
     CZQJobDoc own(&ownShell, &db);
     CZQJobNodeTree ownTree(own);
     own.SetActiveJob(kJob, kVersion);
     own.RefreshAll();
     work(ownTree, own.GetTitle());
-  };
-  const std::string dump = (dir / (std::string(scale.name) + ".rows")).string();
-  times.ops["rows dump"] = Timed("rows dump", [&] {
-    openedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), dump, false); });
-  });
-  const std::string pdf = (dir / (std::string(scale.name) + ".pdf")).string();
+  }
+
+  SScale scale;
+  std::string path;
+  fs::path dir;
+  CZQDatabase db;
+  CZQNoJobDocShell shell;
+  std::unique_ptr<CZQJobDoc> doc;
+  const IZQJobContext* docContext = nullptr;
+  std::unique_ptr<CZQJobNodeTree> tree;
+  CZQNodeLoop* largest = nullptr;
+  int largestRows = -1;
+  CZQNodeBase* inputs = nullptr;
+  CZQNodeBase* outputs = nullptr;
+  std::unique_ptr<CZQJobInfo> info;
+  std::unique_ptr<CZQJobInfoContext> context;
+  CZQConsoleWarningsPrompt warnings{stderr};
+  std::unique_ptr<CZQJobData> data;
   int pages = 0;
-  times.ops["print job (PDF)"] = Timed("print job (PDF)", [&] {
-    openedJob([&](const CZQJobNodeTree& t, const std::string& title) { pages = PrintJob(t, title, pdf); });
+  int viewPages = 0;
+  STimes times;
+};
+
+// An operation whose best at the quarter is a few hundredths of a second
+// is run kShortRuns times at both scales, so that its best is as sure as a
+// long one's.
+constexpr int kShortRuns = 21;
+constexpr double kShortSeconds = 0.25;
+
+// Times an operation at both scales in turns, two runs at the quarter and
+// two at the limit, so that both see the same load of the machine, and the
+// second run of a turn finds the processor's caches holding its own job as
+// a run of its own would; the best of each (the machine's other load only
+// ever adds). Its name goes to standard error first, so that a message
+// shown while it runs can be told apart.
+void Timed(const std::string& name, SScaleJob& quarter, SScaleJob& limit, SScaleJob::EUse use,
+           const std::function<void(SScaleJob&)>& run) {
+  std::fprintf(stderr, "  %s\n", name.c_str());
+  // With --repeat the other operations run once: their figures then mean
+  // little, and the profile is the repeated operation's.
+  int runs = kRuns;
+  if (name == g_strRepeatOp) runs = g_nRepeat;
+  else if (!g_strRepeatOp.empty()) runs = 1;
+  constexpr int kRunsPerTurn = 2;
+  double best[2] = {0, 0};
+  int done = 0;
+  const auto turn = [&] {
+    const int count = runs == 1 ? 1 : kRunsPerTurn;
+    int i = 0;
+    for (SScaleJob* job : {&quarter, &limit}) {
+      job->Use(use);
+      for (int n = 0; n < count; ++n) {
+        const double t = Seconds([&] { run(*job); });
+        if (done == 0 && n == 0) best[i] = t;
+        best[i] = std::min(best[i], t);
+      }
+      ++i;
+    }
+    done += count;
+  };
+  while (done < runs) turn();
+  if (g_strRepeatOp.empty() && best[0] < kShortSeconds)
+    while (done < kShortRuns) turn();
+  quarter.times.ops[name] = best[0];
+  limit.times.ops[name] = best[1];
+}
+
+void TimeJobs(SScaleJob& q, SScaleJob& l) {
+  // The rows dump and the printed job as the tool makes them: each opens
+  // the job and builds its tree first.
+  Timed("rows dump", q, l, SScaleJob::kAlone, [](SScaleJob& j) {
+    j.OpenedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), j.File(".rows"), false); });
+  });
+  Timed("print job (PDF)", q, l, SScaleJob::kAlone, [](SScaleJob& j) {
+    j.OpenedJob([&](const CZQJobNodeTree& t, const std::string& title) { j.pages = PrintJob(t, title, j.File(".pdf")); });
   });
   // Like with like: the views alone printed (no correlations pane, so no
   // report) against the rows dump of the views; the job with its reports
   // against the rows dump that also writes every report row.
-  const std::string viewsPdf = (dir / (std::string(scale.name) + ".views.pdf")).string();
-  int viewPages = 0;
   IZQCorrsPane::SetHiddenFactory(nullptr);
-  times.ops["print views (PDF)"] = Timed("print views (PDF)", [&] {
-    openedJob([&](const CZQJobNodeTree& t, const std::string& title) { viewPages = PrintJob(t, title, viewsPdf); });
+  Timed("print views (PDF)", q, l, SScaleJob::kAlone, [](SScaleJob& j) {
+    j.OpenedJob(
+        [&](const CZQJobNodeTree& t, const std::string& title) { j.viewPages = PrintJob(t, title, j.File(".views.pdf")); });
   });
   CZQVwCorrs::InstallHiddenPane();
-  const std::string reportsDump = (dir / (std::string(scale.name) + ".reports")).string();
-  times.ops["rows dump + reports"] = Timed("rows dump + reports", [&] {
-    openedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), reportsDump, true); });
+  Timed("rows dump + reports", q, l, SScaleJob::kAlone, [](SScaleJob& j) {
+    j.OpenedJob(
+        [&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), j.File(".reports"), true); });
   });
-  int largestLoop = 0;
-  {
-    CZQNoJobDocShell shell;
-    CZQJobDoc doc(&shell, &db);
-    CZQJobNodeTree tree(doc);
-    doc.SetActiveJob(kJob, kVersion);
-    doc.RefreshAll();
-    const CZQTreeModel& model = *tree.GetModel();
-    // The largest loop, and the two summaries.
-    CZQNodeLoop* largest = nullptr;
-    int largestRows = -1;
-    for (CZQNodeLoop* loop : ZQScaleKrLoops(model)) {
-      std::unique_ptr<CZQVwBase> view = ZQFilledPrintView(*loop);
-      const int rows = dynamic_cast<CZQVwBaseList&>(*view).List().GetRowCount();
-      if (rows > largestRows) largestRows = rows, largest = loop;
-    }
-    CZQNodeBase *inputs = nullptr, *outputs = nullptr;
-    for (CZQNodeBase* node : ZQTreeNodes(model))
-      if (auto* summary = dynamic_cast<CZQNodeCktList*>(node)) (inputs ? outputs : inputs) = summary;
-    if (!largest || !inputs || !outputs) throw std::runtime_error("no loop or summary to fill");
-    largestLoop = largest->GetLoopNo();
-    times.loopRows = largestRows;
-
-    std::printf("%-8s %d inputs, %d outputs, %d pages (%d of the views alone), largest loop %d with %d rows\n",
-                scale.name, scale.inputs, scale.outputs, pages, viewPages, largestLoop, largestRows);
-    times.ops["fill largest loop"] = Timed("fill largest loop", [&] { ZQFilledPrintView(*largest); });
-    std::fprintf(stderr, "  fill largest loop and plain read in turns\n");
-    std::tie(times.pairedFill, times.plainRead) =
-        FillAndPlainRead([&] { ZQFilledPrintView(*largest); }, dbPath, largestLoop, times.plainRows);
-    times.ops["fill input summary"] = Timed("fill input summary", [&] { ZQFilledPrintView(*inputs); });
-    times.ops["fill output summary"] = Timed("fill output summary", [&] { ZQFilledPrintView(*outputs); });
-  }
-  {
-    CZQJobInfo info(kJob, kVersion, &db);
-    CZQJobInfoContext context(info);
-    theApp.SetJobContext(&context);
-    CZQJobData data;
-    CZQConsoleWarningsPrompt warnings(stderr);
-    data.SetWarningsPrompt(&warnings);
-    times.ops["/b (C-source file)"] = Timed("/b (C-source file)", [&] {
-      if (!data.ValidateLatest(kJob, kVersion, true, false)) throw std::runtime_error("the build failed");
+  Timed("fill largest loop", q, l, SScaleJob::kFills, [](SScaleJob& j) { ZQFilledPrintView(*j.largest); });
+  Timed("fill input summary", q, l, SScaleJob::kFills, [](SScaleJob& j) { ZQFilledPrintView(*j.inputs); });
+  Timed("fill output summary", q, l, SScaleJob::kFills, [](SScaleJob& j) { ZQFilledPrintView(*j.outputs); });
+  std::fprintf(stderr, "  fill largest loop and plain read in turns\n");
+  l.Use(SScaleJob::kFills);
+  std::tie(l.times.pairedFill, l.times.plainRead) = FillAndPlainRead([&] { ZQFilledPrintView(*l.largest); }, l.path,
+                                                                      l.largest->GetLoopNo(), l.times.plainRows);
+  l.times.loopRows = l.largestRows;
+  Timed("/b (C-source file)", q, l, SScaleJob::kBuild, [](SScaleJob& j) {
+    if (!j.data->ValidateLatest(kJob, kVersion, true, false)) throw std::runtime_error("the build failed");
+  });
+  const std::pair<const char*, EZQExportFormat> formats[] = {
+      {"xml1", EZQExportFormat::Xml1}, {"xml2", EZQExportFormat::Xml2}, {"json", EZQExportFormat::Json}};
+  for (const auto& [name, format] : formats)
+    Timed(std::string("export ") + name, q, l, SScaleJob::kBuild, [&, name = name, format = format](SScaleJob& j) {
+      ZQExportJobVersion(kJob, kVersion, format, j.File(std::string(".") + name), &j.db);
     });
-    const std::pair<const char*, EZQExportFormat> formats[] = {
-        {"xml1", EZQExportFormat::Xml1}, {"xml2", EZQExportFormat::Xml2}, {"json", EZQExportFormat::Json}};
-    for (const auto& [name, format] : formats) {
-      const std::string out = (dir / (std::string(scale.name) + "." + name)).string();
-      times.ops[std::string("export ") + name] = Timed(std::string("export ") + name, [&] { ZQExportJobVersion(kJob, kVersion, format, out, &db); });
-    }
-    const std::string archive = (dir / (std::string(scale.name) + ".zq7job")).string();
-    times.ops["archive export"] = Timed("archive export", [&] {
-      if (!ZQExportJobArchiveFile(data, kJob, kVersion, archive)) throw std::runtime_error("archive export stopped");
-    });
-    // An import is not made on the open job.
-    theApp.SetJobContext(nullptr);
-    ZQJobArchiveImport options;
-    options.comments = "bench_scale";
-    options.changedBy = "bench_scale";
-    g_pPrompt->tolerateTraps = true;
-    times.ops["archive import"] = Timed("archive import", [&] {
-      if (!ZQImportJobArchiveFile(data, archive, options).imported) throw std::runtime_error("archive import failed");
-    });
-    g_pPrompt->tolerateTraps = false;
-  }
-  theApp.SetDatabase(nullptr);
-  db.Close();
-  if (times.plainRows != times.loopRows)
-    std::printf("note: the plain read found %lld rows, the list %lld\n", times.plainRows, times.loopRows);
-  return times;
+  Timed("archive export", q, l, SScaleJob::kBuild, [](SScaleJob& j) {
+    if (!ZQExportJobArchiveFile(*j.data, kJob, kVersion, j.File(".zq7job")))
+      throw std::runtime_error("archive export stopped");
+  });
+  // An import is not made on the open job.
+  ZQJobArchiveImport options;
+  options.comments = "bench_scale";
+  options.changedBy = "bench_scale";
+  g_pPrompt->tolerateTraps = true;
+  Timed("archive import", q, l, SScaleJob::kAlone, [&](SScaleJob& j) {
+    if (!ZQImportJobArchiveFile(*j.data, j.File(".zq7job"), options).imported)
+      throw std::runtime_error("archive import failed");
+  });
+  g_pPrompt->tolerateTraps = false;
+  SScaleJob::Leave();
+  if (l.times.plainRows != l.times.loopRows)
+    std::printf("note: the plain read found %lld rows, the list %lld\n", l.times.plainRows, l.times.loopRows);
 }
 
 std::string MakeTempDir() {
@@ -393,7 +445,7 @@ int main(int argc, char** argv) {
   try {
     theApp.GetProfile().SetProfileName("bench_scale");
     theApp.GetProfile().WriteString("Folders", "BuildFilePath", dir.string());
-    std::map<std::string, STimes> results;
+    std::vector<std::unique_ptr<SScaleJob>> jobs;
     for (const SScale& scale : {kQuarter, kLimit}) {
       const std::string path = (dir / (std::string(scale.name) + ".mdb")).string();
       fs::copy_file(fs::path(ZQ_DATA_DIR) / "razodozudezi.mdb", path);
@@ -406,13 +458,18 @@ int main(int argc, char** argv) {
         db.Close();
       }
       if (prompt.unexpected) throw std::runtime_error("message while growing the job: " + prompt.last);
-      results[scale.name] = TimeJob(path, dir, scale);
-      if (prompt.unexpected) throw std::runtime_error("message while timing: " + prompt.last);
+      jobs.push_back(std::make_unique<SScaleJob>(scale, path, dir));
     }
+    TimeJobs(*jobs[0], *jobs[1]);
+    if (prompt.unexpected) throw std::runtime_error("message while timing: " + prompt.last);
+    for (const auto& job : jobs)
+      std::printf("%-8s %d inputs, %d outputs, %d pages (%d of the views alone), largest loop %d with %d rows\n",
+                  job->scale.name, job->scale.inputs, job->scale.outputs, job->pages, job->viewPages,
+                  job->largest->GetLoopNo(), job->largestRows);
     if (prompt.traps)
       std::printf("note: the archive imports showed %d assertion messages of the structures they load\n", prompt.traps);
-    const STimes& q = results[kQuarter.name];
-    const STimes& l = results[kLimit.name];
+    const STimes& q = jobs[0]->times;
+    const STimes& l = jobs[1]->times;
     std::printf("\n%-22s %12s %12s %8s\n", "operation", "quarter s", "limit s", "growth");
     bool met = true;
     for (const char* op : kOps) {
