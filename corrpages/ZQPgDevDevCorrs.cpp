@@ -1,16 +1,56 @@
 #include "corrpages/ZQPgDevDevCorrs.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQKeptLookups.h"
 #include "database/recordsets/SetIOCorrs.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoException.h"
 
 CZQPgDevDevCorrs::CZQPgDevDevCorrs(CZQPgParent* host, uint8_t type, unsigned caption)
     : CZQPgDeviceCorrs(host, type, caption, ZQ_KIND_INPUT_CKTS) {}
+
+namespace {
+
+// The input circuits that activate each output circuit of a job version, each
+// list in ascending CktNo, as [IOCorrs] held them when read.
+struct SInputsOfOutputs {
+  SZQLookupStamp read;
+  std::unordered_map<uint16_t, std::vector<uint16_t>> inputs;
+};
+
+// [IOCorrs] has no index that leads to the inputs of one output without
+// going through every correlation of the version: a print of every output's
+// report would cost the square of the correlations. The inputs of all
+// outputs are read once and kept with the pane while the data holds.
+std::shared_ptr<const SInputsOfOutputs> InputsOfOutputs(IZQCorrPageHost* host, const SZQJobVersionKey& job) {
+  static const std::string kName = "IOCorrs by OptCkt";
+  CDaoDatabase* db = theApp.GetDatabase();
+  CZQKeptLookups* kept = host ? host->GetKeptLookups() : nullptr;
+  if (kept)
+    if (auto found = kept->Find<SInputsOfOutputs>(kName, job, db, SZQLookupStamp::Now(db))) return found;
+  auto read = std::make_shared<SInputsOfOutputs>();
+  // The stamp before the rows: a change while they are read is a change
+  // after it.
+  read->read.Take(job, db);
+  CSetIOCorrs corrs;
+  if (corrs.OpenVersion(job.jobID, job.versionNo, "IptCkt, OptCkt"))
+    for (; !corrs.IsEOF(); corrs.MoveNext())
+      read->inputs[static_cast<uint16_t>(corrs.m_OptCkt)].push_back(static_cast<uint16_t>(corrs.m_IptCkt));
+  if (kept) kept->Keep<SInputsOfOutputs>(kName, read->read, read);
+  return read;
+}
+
+}  // namespace
 
 bool CZQPgDevDevCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) {
   theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %s for %d Ckts\n", GetCaption().c_str(),
@@ -22,20 +62,26 @@ bool CZQPgDevDevCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
     ZQVERIFY_FAILED();
     return false;
   }
+  const std::shared_ptr<const SInputsOfOutputs> inputsOf = selOutput ? InputsOfOutputs(GetPageHost(), job) : nullptr;
   for (uint32_t item : selection) {
-    const char* column = selOutput ? "OptCkt" : "IptCkt";
-    const std::string filter = ZQFormat("%s = %d", column, static_cast<int>(ZQSelCktNo(item)));
-    theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %s\n", filter.c_str());
-    CSetIOCorrs corrs;
     std::vector<uint32_t> keys;
-    if (corrs.OpenVersion(job.jobID, job.versionNo, selOutput ? "IptCkt" : "OptCkt", filter)) {
-      for (; !corrs.IsEOF(); corrs.MoveNext()) {
-        const uint32_t ckt = static_cast<uint16_t>(selOutput ? corrs.m_IptCkt : corrs.m_OptCkt);
-        theApp.Trace("CZQPgDevDevCorrs::ShowCorrs ckt = %d\n", static_cast<int>(ckt));
-        if (!HasCircuit(ckt)) continue;
-        keys.push_back(CircuitKey(ckt));
-        theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %08x\n", keys.back());
-      }
+    const auto take = [&](uint32_t ckt) {
+      theApp.Trace("CZQPgDevDevCorrs::ShowCorrs ckt = %d\n", static_cast<int>(ckt));
+      if (!HasCircuit(ckt)) return;
+      keys.push_back(CircuitKey(ckt));
+      theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %08x\n", keys.back());
+    };
+    if (inputsOf) {
+      const auto inputs = inputsOf->inputs.find(static_cast<uint16_t>(ZQSelCktNo(item)));
+      if (inputs != inputsOf->inputs.end())
+        for (uint16_t ckt : inputs->second) take(ckt);
+    } else {
+      // The outputs of an input: the primary key leads to them.
+      const std::string filter = ZQFormat("IptCkt = %d", static_cast<int>(ZQSelCktNo(item)));
+      theApp.Trace("CZQPgDevDevCorrs::ShowCorrs %s\n", filter.c_str());
+      CSetIOCorrs corrs;
+      if (corrs.OpenVersion(job.jobID, job.versionNo, "OptCkt", filter))
+        for (; !corrs.IsEOF(); corrs.MoveNext()) take(static_cast<uint16_t>(corrs.m_OptCkt));
     }
     if (compared) {
       ComparedItems().insert(ComparedItems().end(), keys.begin(), keys.end());

@@ -222,6 +222,8 @@ CZQVwCorrs::~CZQVwCorrs() {
   m_highlightsChanged = nullptr;
   m_pageActivated = nullptr;
   for (int i = 0; i < GetPageCount(); ++i) GetSheetPage(i)->SetClosing(true);
+  for (SSpare& spare : m_spare) spare.page->SetClosing(true);
+  m_spare.clear();
 }
 
 void CZQVwCorrs::SetAddDialogMaker(std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)> maker) {
@@ -260,6 +262,41 @@ void CZQVwCorrs::RemoveAllPages() {
   m_cells.clear();
   m_highlights.clear();
   if (m_highlightsChanged) m_highlightsChanged();
+}
+
+void CZQVwCorrs::SparePages() {
+  if (CZQPgBase* active = GetActiveCorrPage()) active->OnKillActive();
+  std::vector<std::unique_ptr<IZQTabPage>> pages = TakeSheetPages();
+  // The pages stand for the cells they were made of; a placeholder page
+  // (no cells) is not kept.
+  if (pages.size() == m_cells.size()) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (!dynamic_cast<CZQPgBase*>(pages[i].get())) continue;
+      // One spare page per cell: a page the sheet showed twice goes.
+      const auto known = std::find_if(m_spare.begin(), m_spare.end(),
+                                      [&](const SSpare& spare) { return SameCell(spare.cell, m_cells[i]); });
+      if (known == m_spare.end()) m_spare.push_back({m_cells[i], std::move(pages[i])});
+    }
+  }
+  for (auto& page : pages)
+    if (page) page->SetClosing(true);
+  pages.clear();
+  m_cells.clear();
+  m_highlights.clear();
+  if (m_highlightsChanged) m_highlightsChanged();
+}
+
+std::unique_ptr<IZQTabPage> CZQVwCorrs::SparePage(const SZQPageSpec& spec) {
+  const auto known =
+      std::find_if(m_spare.begin(), m_spare.end(), [&](const SSpare& spare) { return SameCell(spare.cell, spec); });
+  if (known == m_spare.end()) return ZQMakeCorrPage(this, spec);
+  std::unique_ptr<IZQTabPage> page = std::move(known->page);
+  m_spare.erase(known);
+  if (auto* corrPage = dynamic_cast<CZQPgBase*>(page.get())) {
+    corrPage->Items().clear();
+    corrPage->ComparedItems().clear();
+  }
+  return page;
 }
 
 void CZQVwCorrs::ActivatePageAt(int index) {
@@ -322,8 +359,14 @@ bool CZQVwCorrs::RebuildPages() {
         page->ComparedItems().clear();
       }
     }
+  } else if (m_bPrintPane) {
+    // Other pages: those of the cells shown before wait aside, and a cell
+    // met again takes its page back. Reports alternate between a few sets
+    // of pages, and a page made afresh reads all circuits of its type.
+    SparePages();
+    for (const SZQPageSpec& spec : cells) AddPage(SparePage(spec));
+    m_cells = std::move(cells);
   } else {
-    if (m_bPrintPane) RemoveAllPages();
     for (const SZQPageSpec& spec : cells) AddPage(ZQMakeCorrPage(this, spec));
     m_cells = std::move(cells);
   }

@@ -143,6 +143,10 @@ private:
   SZQPageCell DisplayItemCell(int n) const;
   SZQPageCell StatusCell(int n, int product) const;
   void SetHighlight(int index, bool on);
+  // A print run's pages: puts the sheet's pages aside, and takes the spare
+  // page of a cell back (else makes one).
+  void SparePages();
+  std::unique_ptr<IZQTabPage> SparePage(const SZQPageSpec& spec);
 
   int m_nFormat = 0;
   std::vector<uint32_t> m_selection;
@@ -156,4 +160,10 @@ private:
   // The cells the sheet's pages were made of (none: the placeholder).
   std::vector<SZQPageSpec> m_cells;
   CZQKeptLookups m_keptLookups;
+  // A print run's pages of the cells shown before, with what they read.
+  struct SSpare {
+    SZQPageSpec cell;
+    std::unique_ptr<IZQTabPage> page;
+  };
+  std::vector<SSpare> m_spare;
 };

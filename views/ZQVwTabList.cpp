@@ -69,6 +69,17 @@ void CZQVwTabList::RemoveSheetPages() {
   while (!m_pages.empty()) RemovePage(0);
 }
 
+std::vector<std::unique_ptr<IZQTabPage>> CZQVwTabList::TakeSheetPages() {
+  // The window lets go of the last page first, so that no other page
+  // becomes its active one on the way.
+  if (m_pSheet)
+    for (int i = GetSheetPageCount() - 1; i >= 0; --i) m_pSheet->OnPageRemoved(i);
+  std::vector<std::unique_ptr<IZQTabPage>> pages = std::move(m_pages);
+  m_pages.clear();
+  m_nActive = -1;
+  return pages;
+}
+
 bool CZQVwTabList::SetActivePage(int index) {
   if (index < 0 || index >= GetSheetPageCount()) return false;
   m_nActive = index;

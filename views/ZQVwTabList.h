@@ -55,6 +55,9 @@ public:
   void RemovePage(int index);
   // Sets the closing flag of every page, then removes them all.
   void RemoveSheetPages();
+  // Takes every page off the sheet without deleting it, in the sheet's
+  // order; the window lets go of each first. No page is active after it.
+  std::vector<std::unique_ptr<IZQTabPage>> TakeSheetPages();
   int GetActiveIndex() const { return m_nActive; }
   IZQTabPage* GetActivePage() const { return GetSheetPage(m_nActive); }
   // The user clicked the tab of a page (the window's page change).

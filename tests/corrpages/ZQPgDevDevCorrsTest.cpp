@@ -14,6 +14,7 @@
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgDevDevCorrs.h"
+#include "corrpages/ZQVwCorrs.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/corrpages/ZQCircuitPageTestUtil.h"
@@ -413,6 +414,60 @@ TEST_F(DevDevPageTest, ACircuitIsThePagesAsTheDatabaseHasItNow) {
     EXPECT_EQ(listed(), step.circuits) << step.name;
     page.SelectJob(job);
     EXPECT_EQ(asked(), step.circuits) << step.name << ", selected again";
+  }
+}
+
+// The window's pane keeps what its pages read from selection to selection;
+// the inputs of a selected output are still those the database holds at
+// each selection: after a write of this connection, a rollback, another
+// connection's commit, and in both versions of a compare.
+TEST_F(DevDevPageTest, TheInputsOfAnOutputAreTheDatabasesAtEverySelectionOfTheWindowsPane) {
+  CZQVwCorrs pane;
+  const auto inputs = [&](uint32_t output, int mode = ZQCorrsMode::Open) {
+    pane.DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {SelOut(output)}, false, mode);
+    Numbers numbers;
+    CZQPgBase* alarm = pane.GetPage(0);
+    if (!alarm) return numbers;
+    for (uint32_t key : alarm->Items())
+      numbers.push_back(ZQRowNumber(key));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  const auto otherConnection = [&](const std::string& sql) {
+    CZQDatabase other;
+    other.Open(env.fx.Path());
+    other.Execute(sql);
+  };
+  ASSERT_EQ(inputs(2), (Numbers{4, 7, 9}));
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    uint32_t output;
+    Numbers inputs;
+  };
+  const Step steps[] = {
+      {"another output", [] {}, 1, {1, 4, 7}},
+      {"a correlation added", [&] { env.Exec("INSERT INTO IOCorrs VALUES (30, 1, 2, 2)"); }, 2, {2, 4, 7, 9}},
+      {"one deleted and rolled back",
+       [&] {
+         theApp.BeginTrans();
+         env.Exec("DELETE FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND OptCkt = 2 AND IptCkt = 4");
+         theApp.Rollback();
+       },
+       2, {2, 4, 7, 9}},
+      {"another connection's commit",
+       [&] { otherConnection("DELETE FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND IptCkt = 7"); }, 2, {2, 4, 9}},
+      {"the other output again", [] {}, 1, {1, 4}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(inputs(step.output), step.inputs) << step.name;
+  }
+  // A compare reads both versions in turn: each keeps its own.
+  env.CompareWithVersion2();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(inputs(2, ZQCorrsMode::Open), (Numbers{2, 4, 9})) << round;
+    EXPECT_EQ(inputs(2, ZQCorrsMode::Compared), (Numbers{4, 7})) << round;
   }
 }
 

@@ -19,6 +19,8 @@
 #include "core/ZQConfigApp.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPgDevDevCorrs.h"
 #include "corrpages/ZQPgDeviceCorrs.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "tests/corrpages/ZQCircuitPageTestUtil.h"
@@ -41,15 +43,20 @@ protected:
 
   // Shows an output circuit as a report's page count does, and gives the
   // input tags that the first page ("Alarm") prints for it, in print order.
-  Tags Print(uint32_t output, int mode = ZQCorrsMode::Open) {
-    hidden->DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {SelOut(output)}, true, mode);
+  Tags Print(uint32_t output, int mode = ZQCorrsMode::Open) { return PrintItem(SelOut(output), mode, true); }
+
+  // The same for any circuit item: the tags its pages print (only the
+  // first with `firstPageOnly`).
+  Tags PrintItem(uint32_t item, int mode = ZQCorrsMode::Open, bool firstPageOnly = false) {
+    hidden->DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {item}, true, mode);
     hidden->GetTotalCorrCount();
     CZQRecordingSurface dc;
-    hidden->PrintCorrsForDevice(dc, {0, 0, 4000, 6000}, 0, 0, 0, INT_MAX);
+    const int pages = firstPageOnly ? 1 : hidden->GetTabCount();
+    for (int page = 0; page < pages; ++page) hidden->PrintCorrsForDevice(dc, {0, 0, 4000, 6000}, page, 0, 0, INT_MAX);
     Tags tags;
     for (const auto& t : dc.texts)
-      if (t.text.rfind("In ", 0) == 0 || t.text.rfind("IN ", 0) == 0 || t.text.rfind("Hall ", 0) == 0)
-        tags.push_back(t.text);
+      for (const char* start : {"In ", "IN ", "Hall ", "Out ", "Exit "})
+        if (t.text.rfind(start, 0) == 0) tags.push_back(t.text);
     return tags;
   }
 
@@ -90,6 +97,53 @@ TEST_F(PrintPaneTest, EachItemOfARunPrintsItsOwnCorrelationsAsTheDatabaseHoldsTh
     // The outputs share their pages: the run keeps the ones it made first.
     if (!first) first = pane->GetPage(0);
     EXPECT_EQ(pane->GetPage(0), first);
+  }
+}
+
+// A report over inputs and outputs in turn: the run goes back and forth
+// between two sets of pages. A set met again takes back the pages it had,
+// and each item still prints its own rows as the database holds them.
+TEST_F(PrintPaneTest, ItemsWithOtherPagesBetweenThemGetTheirCellsPagesBack) {
+  struct Step {
+    uint32_t item;
+    const char* change;  // SQL run before the item is shown
+    Tags tags;
+  };
+  const Step steps[] = {
+      {SelOut(1), nullptr, {"In 1", "In 4", "In 7"}},
+      {SelIn(4), nullptr, {"Out 1", "Out 2", "Out 3"}},
+      {SelOut(2), nullptr, {"In 4", "In 7", "In 9"}},
+      {SelIn(4), "UPDATE OutputCircuits SET Tag = 'Exit 3' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 3",
+       {"Out 1", "Out 2", "Exit 3"}},
+      {SelIn(9), nullptr, {"Out 2"}},
+      {SelOut(4), "UPDATE InputCircuits SET Tag = 'Hall 7' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 7", {}},
+      {SelOut(3), nullptr, {"In 2", "In 4", "Hall 7"}},
+      {SelIn(5), nullptr, {}},
+  };
+  // The circuit pages of the run, counted as they are made.
+  size_t made = 0;
+  ZQRegisterCorrPage("CZQPgDevDevCorrs", [&made](CZQPgParent* host, const SZQPageSpec& spec) {
+    ++made;
+    return ZQMakePgDevDevCorrs(host, spec);
+  });
+  struct SUnregister {
+    ~SUnregister() { ZQRegisterCorrPage("CZQPgDevDevCorrs", nullptr); }
+  } unregister;
+  size_t madeByFirstOfASide[2] = {0, 0};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << std::hex << step.item);
+    if (step.change) env.Exec(step.change);
+    const size_t before = made;
+    EXPECT_EQ(PrintItem(step.item), step.tags);
+    EXPECT_EQ(pane->GetTotalCorrCount(), static_cast<int>(step.tags.size()));
+    // The first item of a side makes that side's pages; later ones make none.
+    size_t& first = madeByFirstOfASide[ZQSelIsOutput(step.item) ? 1 : 0];
+    if (first == 0) {
+      first = made - before;
+      EXPECT_GT(first, 0u);
+    } else {
+      EXPECT_EQ(made, before) << "pages made again";
+    }
   }
 }
 
