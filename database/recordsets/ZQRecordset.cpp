@@ -138,13 +138,18 @@ bool CZQRecordset::OpenLoop(int16_t jobID, int16_t versionNo, uint8_t loopNo, co
 bool CZQRecordset::FindFirstInt(const char* column1, int value1, const char* column2, int value2,
                                 const char* column3, int value3) {
   if (!IsOpen()) OpenFiltered(nullptr);
-  std::string criteria = ZQFormat("%s = %i", column1, value1);
+  // The values are bound, so the criteria text is the same for every value.
+  std::string criteria = ZQFormat("%s = ?", column1);
+  CDaoParams params{CDaoVariant(value1)};
   if (column2 && *column2) {
-    criteria = ZQFormat("%s = %i AND %s = %i", column1, value1, column2, value2);
-    if (column3 && *column3)
-      criteria = ZQFormat("%s = %i AND %s = %i AND %s = %i", column1, value1, column2, value2, column3, value3);
+    criteria += ZQFormat(" AND %s = ?", column2);
+    params.emplace_back(value2);
+    if (column3 && *column3) {
+      criteria += ZQFormat(" AND %s = ?", column3);
+      params.emplace_back(value3);
+    }
   }
-  return FindFirst(criteria);
+  return FindFirst(criteria, params);
 }
 
 bool CZQRecordset::FindFirstStr(const char* column1, const std::string& text1, const char* column2,

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
@@ -99,11 +99,6 @@ CDaoVariant ConvertTo(int type, const CDaoVariant& v) {
 
 std::string QualifiedTable(const SDaoFromItem& item) {
   return (item.schema.empty() ? std::string() : DaoQuoteName(item.schema) + ".") + DaoQuoteName(item.table);
-}
-
-// A row's key as bytes, for sets of keys.
-std::string KeyBytes(const long long* key, int stride) {
-  return std::string(reinterpret_cast<const char*>(key), sizeof(long long) * static_cast<size_t>(stride));
 }
 
 // The number of characters of a UTF-8 text (bytes that do not continue a
@@ -335,10 +330,16 @@ struct CDaoRecordset::Impl {
   std::vector<Extra> extras;
 
   std::unordered_map<std::string, CDaoStatement> writeStmts;
+  // The rows matching the last find criteria, as ascending positions; kept
+  // while the criteria, the data stamp and the rows stay the same.
   std::string findKey;
   uint64_t findStamp = 0;
-  std::vector<uint8_t> findMatch;
-  std::unordered_map<long long, long> posOfRowid;
+  long findRows = 0;
+  std::vector<long> findPos;
+  // The positions of a keyed set ordered by their keys (ties by position),
+  // so that a row id or a row-id tuple leads to its rows; made by the first
+  // find or seek after the rows were read.
+  std::vector<long> keyOrder;
 
   CDaoDatabase& Db() const {
     if (!rs.m_pDatabase || !rs.m_pDatabase->IsOpen()) throw Error(kDaoErrObjectClosed, "The database is not open");
@@ -361,8 +362,7 @@ struct CDaoRecordset::Impl {
     cache.clear();
     rowGen.clear();
     metas.clear();
-    posOfRowid.clear();
-    findKey.clear();
+    ForgetPositions();
     extras.clear();
     editValues.clear();
     editDirty.clear();
@@ -504,8 +504,7 @@ struct CDaoRecordset::Impl {
 
     deleted.clear();
     rowGen.clear();
-    posOfRowid.clear();
-    findKey.clear();
+    ForgetPositions();
     ++gen;
     std::string readKey;
     if (!ReadAgain(db, readKey)) {
@@ -1113,8 +1112,11 @@ struct CDaoRecordset::Impl {
         deleted.push_back(0);
         rowGen.push_back(0);
         rowSince.push_back(db.GetDeleteSeq());
-        posOfRowid.clear();
         findKey.clear();
+        // The new row is the last position: it goes after the rows of an
+        // equal key (a row id that a deleted row had).
+        if (!keyOrder.empty())
+          keyOrder.insert(UpperBoundOfKey(KeyAt(rows)), rows);
         ++rows;
         if (atEnd) pos = rows;
       }
@@ -1179,38 +1181,69 @@ struct CDaoRecordset::Impl {
     deleted[static_cast<size_t>(pos)] = 1;
   }
 
+  // ---- positions by key ----
+
+  void ForgetPositions() {
+    keyOrder.clear();
+    findKey.clear();
+    findPos.clear();
+  }
+
+  const long long* KeyAt(long p) const { return &keys[static_cast<size_t>(p) * static_cast<size_t>(stride)]; }
+
+  bool KeyLess(const long long* a, const long long* b) const {
+    for (int k = 0; k < stride; ++k)
+      if (a[k] != b[k]) return a[k] < b[k];
+    return false;
+  }
+
+  void EnsureKeyOrder() {
+    if (static_cast<long>(keyOrder.size()) == rows) return;
+    keyOrder.resize(static_cast<size_t>(rows));
+    std::iota(keyOrder.begin(), keyOrder.end(), 0L);
+    std::stable_sort(keyOrder.begin(), keyOrder.end(), [&](long a, long b) { return KeyLess(KeyAt(a), KeyAt(b)); });
+  }
+
+  std::vector<long>::iterator UpperBoundOfKey(const long long* key) {
+    return std::upper_bound(keyOrder.begin(), keyOrder.end(), key,
+                            [&](const long long* k, long p) { return KeyLess(k, KeyAt(p)); });
+  }
+
+  // The positions whose key is `key`, ascending: more than one when a row id
+  // of a deleted row came back with a row this set added.
+  std::pair<std::vector<long>::const_iterator, std::vector<long>::const_iterator> PositionsOf(const long long* key) {
+    EnsureKeyOrder();
+    auto first = std::lower_bound(keyOrder.cbegin(), keyOrder.cend(), key,
+                                  [&](long p, const long long* k) { return KeyLess(KeyAt(p), k); });
+    auto last = first;
+    while (last != keyOrder.cend() && !KeyLess(key, KeyAt(*last))) ++last;
+    return {first, last};
+  }
+
   // ---- finds ----
 
-  const std::vector<uint8_t>& Matches(const std::string& criteria, const CDaoParams& criteriaParams) {
+  const std::vector<long>& Matches(const std::string& criteria, const CDaoParams& criteriaParams) {
     CDaoDatabase& db = Db();
     std::string key = criteria;
     for (const auto& p : criteriaParams) key += '\x1e' + std::to_string(p.GetType()) + p.AsText();
     const uint64_t now = db.GetDataStamp();
-    if (key == findKey && now == findStamp && findMatch.size() == static_cast<size_t>(rows)) return findMatch;
-    findMatch.assign(static_cast<size_t>(rows), 0);
+    if (key == findKey && now == findStamp && findRows == rows) return findPos;
+    findKey.clear();
+    findPos.clear();
     if (keyed) {
       CDaoSqlBuilder b;
       BuildKeyedSelect(b, false);
       AppendWhere(b, criteria.empty() ? std::string("1") : criteria, criteriaParams);
       CDaoStatement stmt(db, b.Text(), kDaoSrcRecordset);
       stmt.BindSlots(b.Slots(), &params);
-      if (stride == 1) {
-        // One table: the row ids themselves, without a key text each.
-        std::unordered_set<long long> found;
-        while (stmt.Step()) found.insert(sqlite3_column_int64(stmt.Get(), 0));
-        for (long p = 0; p < rows; ++p)
-          findMatch[static_cast<size_t>(p)] = found.count(keys[static_cast<size_t>(p)]) ? 1 : 0;
-      } else {
-        std::unordered_set<std::string> found;
-        std::vector<long long> k(static_cast<size_t>(stride));
-        while (stmt.Step()) {
-          for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
-          found.insert(KeyBytes(k.data(), stride));
-        }
-        for (long p = 0; p < rows; ++p)
-          findMatch[static_cast<size_t>(p)] =
-              found.count(KeyBytes(&keys[static_cast<size_t>(p) * stride], stride)) ? 1 : 0;
+      std::vector<long long> k(static_cast<size_t>(stride));
+      while (stmt.Step()) {
+        for (int i = 0; i < stride; ++i) k[static_cast<size_t>(i)] = sqlite3_column_int64(stmt.Get(), i);
+        const auto [first, last] = PositionsOf(k.data());
+        findPos.insert(findPos.end(), first, last);
       }
+      std::sort(findPos.begin(), findPos.end());
+      findPos.erase(std::unique(findPos.begin(), findPos.end()), findPos.end());
     } else {
       CDaoSqlBuilder b("SELECT * FROM (" + selectSql + ") AS zq_find WHERE (", selectSlots);
       b.Jet(criteria, criteriaParams).Raw(")");
@@ -1224,34 +1257,40 @@ struct CDaoRecordset::Impl {
       }
       for (long p = 0; p < rows; ++p) {
         const std::vector<CDaoVariant> values = RowValues(p);
-        findMatch[static_cast<size_t>(p)] = found.count(ValuesKey(values.data(), F())) ? 1 : 0;
+        if (found.count(ValuesKey(values.data(), F()))) findPos.push_back(p);
       }
     }
     findKey = key;
     findStamp = now;
-    return findMatch;
+    findRows = rows;
+    return findPos;
   }
 
   bool Find(int findType, const std::string& criteria, const CDaoParams& criteriaParams) {
     RequireOpen();
     if (rows == 0) return false;
     long start;
-    int dir;
     switch (findType) {
-      case AFX_DAO_FIRST: start = 0; dir = 1; break;
-      case AFX_DAO_LAST: start = rows - 1; dir = -1; break;
-      case AFX_DAO_NEXT: start = pos < 0 ? 0 : pos + 1; dir = 1; break;
-      case AFX_DAO_PREV: start = pos >= rows ? rows - 1 : pos - 1; dir = -1; break;
+      case AFX_DAO_FIRST: start = 0; break;
+      case AFX_DAO_LAST: start = rows - 1; break;
+      case AFX_DAO_NEXT: start = pos < 0 ? 0 : pos + 1; break;
+      case AFX_DAO_PREV: start = pos >= rows ? rows - 1 : pos - 1; break;
       default: throw Error(kDaoErrInvalidArgument, "Invalid find type " + std::to_string(findType));
     }
-    const std::vector<uint8_t> match = Matches(criteria, criteriaParams);
-    for (long p = start; p >= 0 && p < rows; p += dir) {
-      if (match[static_cast<size_t>(p)] && EnsureRow(p)) {
-        editMode = dbEditNone;
-        pos = p;
-        LoadMembers(p);
-        return true;
-      }
+    const std::vector<long>& match = Matches(criteria, criteriaParams);
+    auto take = [&](long p) {
+      if (!EnsureRow(p)) return false;
+      editMode = dbEditNone;
+      pos = p;
+      LoadMembers(p);
+      return true;
+    };
+    if (findType == AFX_DAO_FIRST || findType == AFX_DAO_NEXT) {
+      for (auto it = std::lower_bound(match.begin(), match.end(), start); it != match.end(); ++it)
+        if (take(*it)) return true;
+    } else {
+      for (auto it = std::upper_bound(match.begin(), match.end(), start); it != match.begin();)
+        if (take(*--it)) return true;
     }
     return false;
   }
@@ -1283,16 +1322,16 @@ struct CDaoRecordset::Impl {
       const auto* c = meta->Find(indexColumns[i]);
       stmt.Bind(static_cast<int>(i + 1), ConvertTo(c ? c->type : 0, values[i]));
     }
-    if (posOfRowid.empty()) {
-      for (long p = 0; p < rows; ++p) posOfRowid.emplace(keys[static_cast<size_t>(p)], p);
-    }
     while (stmt.Step()) {
-      auto it = posOfRowid.find(sqlite3_column_int64(stmt.Get(), 0));
-      if (it != posOfRowid.end() && EnsureRow(it->second)) {
-        editMode = dbEditNone;
-        pos = it->second;
-        LoadMembers(pos);
-        return true;
+      const long long rowid = sqlite3_column_int64(stmt.Get(), 0);
+      const auto [first, last] = PositionsOf(&rowid);
+      for (auto it = first; it != last; ++it) {
+        if (EnsureRow(*it)) {
+          editMode = dbEditNone;
+          pos = *it;
+          LoadMembers(pos);
+          return true;
+        }
       }
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "platform/dao/DaoWorkspace.h"
@@ -250,6 +251,52 @@ TEST_F(ZQRecordsetTest, FindFirstIntOpensAClosedSet) {
   EXPECT_FALSE(rs.FindFirstInt("CktNo", 5));  // version 1 only has it
   // The third column counts only with the second.
   EXPECT_TRUE(rs.FindFirstInt("CktNo", 1, "", 0, "LoopNo", 99));
+}
+
+// The values are bound, not written into the criteria: they match as the
+// same values written as numbers would, whatever the column's type.
+TEST_F(ZQRecordsetTest, FindFirstIntMatchesAsAWrittenNumberWould) {
+  db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, Tag, Silenceable, RemoteSw) VALUES "
+             "(1, 1, 40, 1, '17', 1, NULL), (1, 1, 41, 2, '017', 0, 0), (1, 1, 42, 2, '-3', 1, 17)");
+  struct Case {
+    const char* column1;
+    int value1;
+    const char* column2;
+    int value2;
+    int ckt;  // -1: none
+  };
+  const Case cases[] = {
+      {"Tag", 17, "", 0, 40},  // a text column compares the value as text
+      {"Tag", -3, "", 0, 42},          {"Tag", 170, "", 0, -1},        {"RemoteSw", 0, "", 0, 41},
+      {"RemoteSw", 17, "", 0, 42},     {"Silenceable", 0, "", 0, 41},  {"[InputCircuits].[CktNo]", 42, "", 0, 42},
+      {"LoopNo", 2, "CktNo", 42, 42},  {"LoopNo", 1, "Tag", 17, 40},   {"LoopNo", 1, "Tag", 170, -1},
+  };
+  CSetTestCircuits rs;
+  ASSERT_TRUE(rs.OpenVersion(1, 1, "CktNo"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.column1) + " " + std::to_string(c.value1) + " " + c.column2);
+    std::string written = ZQFormat("%s = %d", c.column1, c.value1);
+    if (*c.column2) written += ZQFormat(" AND %s = %d", c.column2, c.value2);
+    rs.MoveFirst();
+    const bool byText = rs.FindFirst(written);
+    const int textCkt = byText ? rs.m_CktNo : -1;
+    rs.MoveFirst();
+    const bool bound = rs.FindFirstInt(c.column1, c.value1, c.column2, c.value2);
+    EXPECT_EQ(bound ? rs.m_CktNo : -1, c.ckt);
+    EXPECT_EQ(textCkt, c.ckt);
+  }
+
+  // One statement serves every value: no new statement is prepared (the
+  // connection's statements as SQLite lists them).
+  auto statements = [&] { return db.GetValue("SELECT count(*) FROM sqlite_stmt").AsInt(); };
+  statements();
+  ASSERT_TRUE(rs.FindFirstInt("CktNo", 0));
+  const int before = statements();
+  for (int ckt = 1; ckt < 6; ++ckt) {
+    ASSERT_TRUE(rs.FindFirstInt("CktNo", ckt));
+    EXPECT_EQ(rs.m_CktNo, ckt);
+  }
+  EXPECT_EQ(statements(), before);
 }
 
 TEST_F(ZQRecordsetTest, FindFirstStrFindsTextsWithQuotes) {
