@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/ZQRunTool.h"
 #include "tests/support/ZQTestEnv.h"
 #include "views/ZQPrtRect.h"
 #include "views/ZQVwBaseList.h"
@@ -161,6 +164,85 @@ TEST(CairoSurface, WritesOnePdfPagePerPage) {
   const std::string data = ReadFile(path);
   ASSERT_EQ(data.rfind("%PDF-", 0), 0u);
   EXPECT_NE(data.find("/Count 3"), std::string::npos);
+}
+
+namespace {
+
+// The pages of a PDF file drawn in grey levels at `dpi` (poppler's pdftoppm).
+struct SGreyPage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  int At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  // The share of the pixels of row y from x0 to x1 darker than mid grey.
+  double DarkShare(int y, int x0, int x1) const {
+    int dark = 0;
+    for (int x = x0; x < x1; ++x) dark += At(x, y) < 128 ? 1 : 0;
+    return static_cast<double>(dark) / (x1 - x0);
+  }
+};
+
+std::vector<SGreyPage> RenderPages(const std::string& pdf, int dpi, const std::string& folder) {
+  const std::string stem = folder + "/page";
+  const SZQToolRun run = ZQRunTool("pdftoppm", "-gray -r " + std::to_string(dpi) + " '" + pdf + "' '" + stem + "'");
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::vector<SGreyPage> pages;
+  for (int n = 1;; ++n) {
+    const std::string data = ReadFile(stem + "-" + std::to_string(n) + ".pgm");
+    if (data.empty()) break;
+    // "P5\n<width> <height>\n255\n" and the pixels.
+    SGreyPage page;
+    int max = 0, used = 0;
+    if (std::sscanf(data.c_str(), "P5 %d %d %d%n", &page.width, &page.height, &max, &used) != 3) break;
+    page.pixels.assign(data.begin() + used + 1, data.end());
+    EXPECT_EQ(page.pixels.size(), static_cast<size_t>(page.width) * page.height);
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+}  // namespace
+
+// A page's lines and underlines are stroked together when the page ends:
+// each shows on the page it was drawn on, under the text it underlines,
+// and none on the page after.
+TEST(CairoSurface, LinesAndUnderlinesShowOnThePageTheyWereDrawnOn) {
+  CZQTempDir dir;
+  const std::string path = dir.File("lines.pdf");
+  constexpr int kDpi = 600, kRenderDpi = 150, kScale = kDpi / kRenderDpi;
+  // Device units start inside the page margin.
+  const int margin = ZQPageMargin(kDpi);
+  const auto row = [&](double y) { return static_cast<int>((y + margin) / kScale); };
+  const auto column = [&](int x) { return (x + margin) / kScale; };
+  int underlineY = 0, captionWidth = 0;
+  {
+    CZQPdfSurface pdf(path, kDpi);
+    pdf.DrawLine(0, 1000, 3000, 1000);
+    pdf.SelectFont({"Sans", -100, 700, true});
+    pdf.DrawText(0, 2000, "Caption");
+    const ZQTextMetrics tm = pdf.GetTextMetrics();
+    underlineY = 2000 + tm.ascent + std::max(1, tm.descent / 2);
+    captionWidth = pdf.GetTextWidth("Caption");
+    pdf.SelectFont({"Sans", -100, 400, false});
+    pdf.DrawText(0, 2400, "Plain text");
+    pdf.NewPage();
+    pdf.DrawLine(0, 3000, 3000, 3000);
+    ASSERT_TRUE(pdf.Finish());
+  }
+  const std::vector<SGreyPage> pages = RenderPages(path, kRenderDpi, dir.File(""));
+  ASSERT_EQ(pages.size(), 2u);
+  const auto lineShows = [&](const SGreyPage& page, int y, int x0, int x1) {
+    double best = 0;
+    for (int r = row(y) - 1; r <= row(y) + 1; ++r) best = std::max(best, page.DarkShare(r, column(x0), column(x1)));
+    return best > 0.9;
+  };
+  EXPECT_TRUE(lineShows(pages[0], 1000, 0, 3000));
+  EXPECT_TRUE(lineShows(pages[0], underlineY, 0, captionWidth));
+  EXPECT_FALSE(lineShows(pages[0], 3000, 0, 3000));
+  EXPECT_FALSE(lineShows(pages[1], 1000, 0, 3000));
+  EXPECT_FALSE(lineShows(pages[1], underlineY, 0, captionWidth));
+  EXPECT_TRUE(lineShows(pages[1], 3000, 0, 3000));
+  // The plain text is not underlined.
+  EXPECT_FALSE(lineShows(pages[0], 2400 + underlineY - 2000, 0, captionWidth));
 }
 
 TEST(CairoSurface, UnwritableFileReportsFailure) {

@@ -244,11 +244,8 @@ void CZQCairoSurface::DrawText(int x, int y, const std::string& text, ZQTextAlig
   // A text that is not well-formed is not drawn.
   m_pGlyphs->Layout(cairo_get_scaled_font(m_pCr), text, left, y + m_extents.ascent, m_pGlyphs->pending);
   if (m_font.underline) {
-    FlushText();
     const double base = y + m_extents.ascent + std::max(1.0, m_extents.descent / 2);
-    cairo_move_to(m_pCr, left, base);
-    cairo_line_to(m_pCr, left + width, base);
-    cairo_stroke(m_pCr);
+    m_lines.push_back({static_cast<double>(left), base, static_cast<double>(left + width), base});
   }
 }
 
@@ -259,12 +256,26 @@ void CZQCairoSurface::FlushText() {
   glyphs.clear();
 }
 
+// The lines of a page are stroked together when the page ends: every line
+// and every text is black, so the order they are painted in shows nowhere,
+// and a stroke between two texts would end the PDF's text object and start
+// another (a page of reports underlines a hundred column captions).
 void CZQCairoSurface::DrawLine(int x1, int y1, int x2, int y2) {
   if (!m_pCr) return;
+  m_lines.push_back({static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                     static_cast<double>(y2)});
+}
+
+void CZQCairoSurface::FlushPage() {
   FlushText();
-  cairo_move_to(m_pCr, x1, y1);
-  cairo_line_to(m_pCr, x2, y2);
+  if (!m_pCr || m_lines.empty()) return;
+  cairo_new_path(m_pCr);
+  for (const SLine& line : m_lines) {
+    cairo_move_to(m_pCr, line.x1, line.y1);
+    cairo_line_to(m_pCr, line.x2, line.y2);
+  }
   cairo_stroke(m_pCr);
+  m_lines.clear();
 }
 
 // ---------------------------------------------------------------- PDF
@@ -303,14 +314,14 @@ CZQPdfSurface::~CZQPdfSurface() {
 
 void CZQPdfSurface::NewPage() {
   if (m_bFinished) return;
-  FlushText();
+  FlushPage();
   cairo_show_page(Context());
   ++m_nPages;
 }
 
 bool CZQPdfSurface::Finish() {
   if (m_bFinished) return cairo_surface_status(m_pSurface) == CAIRO_STATUS_SUCCESS;
-  FlushText();
+  FlushPage();
   m_bFinished = true;
   cairo_surface_flush(m_pSurface);
   cairo_surface_finish(m_pSurface);

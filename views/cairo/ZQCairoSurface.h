@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "views/ZQDrawSurface.h"
 
@@ -47,6 +48,8 @@ protected:
   cairo_t* Context() const { return m_pCr; }
   // Shows the glyphs of the texts drawn since the last time.
   void FlushText();
+  // Shows everything drawn on the page so far: the texts, then the lines.
+  void FlushPage();
 
 private:
   void ApplyFont();
@@ -67,6 +70,11 @@ private:
   // each font's size, extents and the glyphs of the characters met so far.
   struct SGlyphs;
   std::unique_ptr<SGlyphs> m_pGlyphs;
+  // Lines drawn on the page and not yet stroked (x1, y1, x2, y2).
+  struct SLine {
+    double x1, y1, x2, y2;
+  };
+  std::vector<SLine> m_lines;
 };
 
 // Pages into a PDF file, inside the least page margin (ZQPageMargin). The
