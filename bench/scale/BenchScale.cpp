@@ -20,7 +20,7 @@
 // The last lines give, per operation, its growth factor (time at the limit /
 // time at the quarter / 4; goal at most 1.2), the ratio of printing the
 // whole job to the rows dump of the same job, reports and all (goal at most
-// 2), and the ratio of the largest loop's list fill at the limit to a plain
+// 2; the two timed in turns at the limit), and the ratio of the largest loop's list fill at the limit to a plain
 // SQLite read of the same rows (goal at most 3). Two more ratios are printed
 // without a goal: the job printed with its reports against the dump of the
 // views' rows alone (unlike work), and the views printed alone against their
@@ -136,7 +136,31 @@ struct STimes {
   double plainRead = 0;   // a plain read of its rows
   long long plainRows = 0;
   long long loopRows = 0;
+  // At the limit, printing and the dump it is compared with, timed in turns.
+  double pairedPrint = 0, pairedDump = 0;            // the whole job
+  double pairedViewsPrint = 0, pairedViewsDump = 0;  // the views alone
 };
+
+// Two operations timed in turns, two runs of one, then two of the other,
+// so that both see the same load of the machine and the second run of a
+// turn finds the caches holding its own work; at least `runs` of each, the
+// best of each.
+std::pair<double, double> InTurns(const std::function<void()>& a, const std::function<void()>& b, int runs) {
+  double best[2] = {0, 0};
+  for (int done = 0; done < runs;) {
+    const int count = runs == 1 ? 1 : 2;
+    int i = 0;
+    for (const std::function<void()>* run : {&a, &b}) {
+      for (int n = 0; n < count; ++n) {
+        const double t = Seconds(*run);
+        if ((done == 0 && n == 0) || t < best[i]) best[i] = t;
+      }
+      ++i;
+    }
+    done += count;
+  }
+  return {best[0], best[1]};
+}
 
 const char* const kOps[] = {"rows dump", "print job (PDF)", "print views (PDF)", "rows dump + reports",
                             "fill largest loop", "fill input summary", "fill output summary", "/b (C-source file)",
@@ -374,6 +398,30 @@ void TimeJobs(SScaleJob& q, SScaleJob& l) {
     j.OpenedJob(
         [&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), j.File(".reports"), true); });
   });
+  // The ratios of printing to the rows dump compare two operations: each
+  // pair runs in turns at the limit.
+  std::fprintf(stderr, "  print and rows dump in turns\n");
+  const int pairRuns = g_strRepeatOp.empty() ? kRuns : 1;
+  l.Use(SScaleJob::kAlone);
+  std::tie(l.times.pairedPrint, l.times.pairedDump) = InTurns(
+      [&] {
+        l.OpenedJob([&](const CZQJobNodeTree& t, const std::string& title) { PrintJob(t, title, l.File(".pdf")); });
+      },
+      [&] {
+        l.OpenedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), l.File(".reports"), true); });
+      },
+      pairRuns);
+  IZQCorrsPane::SetHiddenFactory(nullptr);
+  std::tie(l.times.pairedViewsPrint, l.times.pairedViewsDump) = InTurns(
+      [&] {
+        l.OpenedJob(
+            [&](const CZQJobNodeTree& t, const std::string& title) { PrintJob(t, title, l.File(".views.pdf")); });
+      },
+      [&] {
+        l.OpenedJob([&](const CZQJobNodeTree& t, const std::string&) { DumpRows(*t.GetModel(), l.File(".rows"), false); });
+      },
+      g_strRepeatOp.empty() ? kShortRuns : 1);
+  CZQVwCorrs::InstallHiddenPane();
   Timed("fill largest loop", q, l, SScaleJob::kFills, [](SScaleJob& j) { ZQFilledPrintView(*j.largest); });
   Timed("fill input summary", q, l, SScaleJob::kFills, [](SScaleJob& j) { ZQFilledPrintView(*j.inputs); });
   Timed("fill output summary", q, l, SScaleJob::kFills, [](SScaleJob& j) { ZQFilledPrintView(*j.outputs); });
@@ -479,17 +527,19 @@ int main(int argc, char** argv) {
                   growth <= 1.2 ? "" : "  (goal 1.2)");
     }
     const double printRatio = l.ops.at("print job (PDF)") / l.ops.at("rows dump");
-    const double viewsRatio = l.ops.at("print views (PDF)") / l.ops.at("rows dump");
-    const double reportsRatio = l.ops.at("print job (PDF)") / l.ops.at("rows dump + reports");
+    const double viewsRatio = l.pairedViewsPrint / l.pairedViewsDump;
+    const double reportsRatio = l.pairedPrint / l.pairedDump;
     const double fillRatio = l.pairedFill / l.plainRead;
     met = met && reportsRatio <= 2 && fillRatio <= 3;
     // The first compares the job printed with its reports against a dump of
     // the views' rows alone; the two after it compare like with like, and
     // the whole job's is the goal.
     std::printf("print / rows dump at the limit: %.2f (no goal: the reports are printed, not dumped)\n", printRatio);
-    std::printf("print views / rows dump at the limit: %.2f (no goal: the views alone, without their reports)\n",
-                viewsRatio);
-    std::printf("print whole job / rows dump of the whole job at the limit: %.2f (goal 2)\n", reportsRatio);
+    std::printf("print views / rows dump at the limit: %.2f (%.4f s / %.4f s in turns; no goal: the views alone, "
+                "without their reports)\n",
+                viewsRatio, l.pairedViewsPrint, l.pairedViewsDump);
+    std::printf("print whole job / rows dump of the whole job at the limit: %.2f (%.4f s / %.4f s in turns; goal 2)\n",
+                reportsRatio, l.pairedPrint, l.pairedDump);
     std::printf("largest loop fill / plain SQLite read at the limit: %.2f (%.4f s / %.4f s, %lld rows; goal 3)\n",
                 fillRatio, l.pairedFill, l.plainRead, l.loopRows);
     std::printf("goals %s\n", met ? "met" : "NOT met");
