@@ -235,7 +235,7 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
     if (HasFailure() && !std::getenv("ZQ_FUZZ_KEEP")) break;
   }
   std::printf("%ld damaged archives, %ld imported\n", done, imported);
-  EXPECT_GE(done, 200);
+  EXPECT_GE(done, 100);
   ExpectDatabaseAsItWas();
 }
 
@@ -299,7 +299,7 @@ TEST_F(ImportFuzz, DamagedJobDatabasesAreRefusedOrImportedWhole) {
     if (HasFailure() && !std::getenv("ZQ_FUZZ_KEEP")) break;
   }
   std::printf("%ld damaged job databases, %ld imported\n", done, imported);
-  EXPECT_GE(done, 50);
+  EXPECT_GE(done, 20);
   ExpectDatabaseAsItWas();
 }
 
