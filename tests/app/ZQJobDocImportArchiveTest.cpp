@@ -29,6 +29,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/app/ZQVersionUse.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
 #include "views/ZQNodeViewTable.h"
@@ -64,23 +65,6 @@ struct ImportArchiveTest : ::testing::Test {
   CZQTempDir out;
   CZQTestDocShell shell;
 };
-
-// The rows of every view of the open version's tree, made as for printing.
-int ListEveryView(const CZQTreeModel& tree, IZQTreeSink::Item parent) {
-  int rows = 0;
-  for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
-    if (CZQNodeBase* node = tree.GetNode(item)) {
-      std::unique_ptr<CZQVwBase> view = ZQMakePrintView(*node);
-      if (view && view->CreateOffScreen(node))
-        if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
-          list->InitView(nullptr, nullptr);
-          rows += list->List().GetRowCount();
-        }
-    }
-    rows += ListEveryView(tree, item);
-  }
-  return rows;
-}
 
 TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUse) {
   std::vector<std::pair<int16_t, int16_t>> versions;
@@ -144,7 +128,7 @@ TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUs
     // The rows of every view of the job tree.
     doc.RefreshAll();
     ASSERT_NE(tree.GetModel(), nullptr);
-    EXPECT_GT(ListEveryView(*tree.GetModel(), nullptr), 0);
+    EXPECT_GT(ZQListEveryView(*tree.GetModel(), nullptr), 0);
     EXPECT_EQ(theApp.GetAssertCount(), traps) << "building, exporting or listing trapped";
   }
 }

@@ -345,7 +345,8 @@ TEST_F(IOUDevInfo, ZQ7000CircuitsNeverRunPastTheTable) {
   CZQError e = Thrown([&] { d.BuildData(); });
   EXPECT_EQ(202, e.GetCode());
   EXPECT_EQ("[CktAdders]: Index for gIOUDevInfo should not \n  exceed IOU_MAX_CKTS (68)", e.GetInfo());
-  EXPECT_EQ(traps.Count(), 1);
+  // The rows of an imported job may hold such adders: a refusal, no program fault.
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 TEST_F(IOUDevInfo, DumpText) {

@@ -157,7 +157,8 @@ TEST_F(ProcessInfo, ExtractionWritesTheFlagsBackAndBuildsTheSame) {
   {
     CZQExpectAsserts traps;
     EXPECT_EQ(213, Thrown([&] { ipt.ExtractData(); }).GetCode());  // no feature flags given
-    EXPECT_EQ(traps.Count(), 1);
+    // A damaged archive may lack them: a refusal, no program fault.
+    EXPECT_EQ(traps.Count(), 0);
   }
   ipt.SetFeatureFlags(&flags);
   ipt.ExtractData();
