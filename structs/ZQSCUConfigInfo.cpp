@@ -74,8 +74,8 @@ int CZQSCUConfigInfo::GetLayout() const {
 int CZQSCUConfigInfo::GetEntrySize() const { return GetLayoutOffsets(GetLayout()).size; }
 
 const CZQSCUConfigInfo::Layout& CZQSCUConfigInfo::AccessLayout() const {
-  // A record read from a panel that reports no firmware has the layout of
-  // the oldest firmware: its fields are read within the record either way.
+  // A panel may report no firmware (-1): the layout of that value is read
+  // within the record like any other.
   return GetLayoutOffsets(GetLayout());
 }
 
