@@ -92,6 +92,8 @@ void CZQRAU640GrpLedLookup::FinishEntry(uint16_t value) {
 }
 
 void CZQRAU640GrpLedLookup::AddZoneLeds(uint8_t code) {
+  // A job whose product has no hazard zones sends none.
+  if (!CSetHazardZones::IsPartOfJob(m_nJobID)) return;
   CSetHazardZones zones;
   if (!zones.OpenVersion(m_nJobID, m_nVersionNo, "ZoneNo")) return;
   for (; !zones.IsEOF(); zones.MoveNext()) {

@@ -177,6 +177,9 @@ TEST_F(ProcessInfo, StatusFlagsAndTheirDefaultsOnExtraction) {
   Exec("UPDATE [StatusFlags] SET [Silenceable] = 0 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [Status] = 3");
   Exec("UPDATE [StatusFlags] SET [2ndStage] = 1, [EnableRqd] = 1 WHERE [JobID] = 1 AND [VersionNo] = 1"
        " AND [Status] = 2");
+  // A status without a row: silenceable, as the System Status list shows
+  // it; the statuses the panel keeps to itself have no flags.
+  Exec("DELETE FROM [StatusFlags] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [Status] IN (4, 24)");
   CZQSCUStatProcessInfo s(kJob, kVersion, 5, kFw, 6);
   s.BuildData();
   const int max = s.GetMaxEntries();
@@ -185,6 +188,8 @@ TEST_F(ProcessInfo, StatusFlagsAndTheirDefaultsOnExtraction) {
   EXPECT_EQ(0, image[0]);
   EXPECT_EQ(0xB0, image[2]);
   EXPECT_EQ(0, image[3]);
+  EXPECT_EQ(0x10, image[4]);
+  EXPECT_EQ(0, image[24]);
   EXPECT_EQ(38, s.GetCfgID());
 
   s.SetJob(kJob, kNewVersion);
@@ -194,11 +199,14 @@ TEST_F(ProcessInfo, StatusFlagsAndTheirDefaultsOnExtraction) {
                 " WHERE [JobID] = 1 AND [VersionNo] = 2 AND [Status] = " + std::to_string(status));
   };
   EXPECT_EQ("111", flags(2));
-  EXPECT_EQ("010", flags(3));  // all off on the panel: silenceable again
+  EXPECT_EQ("000", flags(3));  // all off on the panel: not silenceable, as it went
+  EXPECT_EQ("010", flags(4));
   EXPECT_EQ("", flags(0));
   EXPECT_EQ("", flags(24));
   EXPECT_EQ("", flags(31));
   EXPECT_EQ("", flags(46));
+  s.BuildData();
+  EXPECT_EQ(image, Image(s));
 
   Exec("INSERT INTO [StatusFlags] ([JobID], [VersionNo], [Status], [2ndStage], [Silenceable], [EnableRqd])"
        " VALUES (1, 1, " + std::to_string(max) + ", 0, 1, 0)");

@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQAppServices.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "products/ZQProductLimits.h"
 #include "resources/ZQErrorCodes.h"
+#include "structs/ZQSCUStatProcessInfo.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQScriptedPrompt.h"
@@ -76,6 +80,11 @@ public:
   bool ShowsProgressWithoutParent() const override { return true; }
   bool cancel = false;
   int made = 0;
+};
+
+// The build's warnings answered Continue.
+struct SContinue : IZQWarningsPrompt {
+  int ShowWarnings(const CZQWarningsListModel&) override { return ZQ_IDOK; }
 };
 
 class PartListsTest : public ::testing::Test {
@@ -871,6 +880,52 @@ TEST_F(PartListsTest, StatusFlagEditsEnsureTheRow) {
     EXPECT_EQ(view.List().GetText(r, 2), c.f1);
     EXPECT_EQ(view.List().GetText(r, 3), c.f2);
   }
+}
+
+// What the System Status list shows is what a Send sends: a status without
+// a flags row shows silenceable and is built silenceable; opening the list
+// (which fills in the rows) changes no byte of the build; "NS" set in the
+// list clears the silenceable bit of that status only, and the statuses the
+// product keeps to itself stay 0.
+TEST_F(PartListsTest, WhatTheStatusListShowsIsWhatTheBuildSends) {
+  Exec("DELETE FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1");
+  const auto build = [] {
+    CZQJobData data;
+    SContinue answer;
+    data.SetWarningsPrompt(&answer);
+    data.BuildStructs(1, 1, 0x0201000C, CZQJobData::GetSystemType(1, 1), ZQ_WARN_VALIDATE, true);
+    const CZQStruct* s = data.FindStruct(CZQSCUStatProcessInfo::SCU_STAT_PROC_INF);
+    EXPECT_NE(s, nullptr);
+    return s ? std::vector<uint8_t>(s->GetImage(), s->GetImage() + s->GetEntryCount()) : std::vector<uint8_t>{};
+  };
+  // Every row of the list against the byte of its status.
+  const auto agree = [](const CZQVwSysStatus& view, const std::vector<uint8_t>& bytes) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) {
+      const int status = std::stoi(view.List().GetText(r, 0));
+      ASSERT_LT(static_cast<size_t>(status), bytes.size());
+      const uint8_t b = bytes[static_cast<size_t>(status)];
+      EXPECT_EQ(view.List().GetText(r, 2) == "NS", (b & CZQSCUStatProcessInfo::SILENCEABLE) == 0) << status;
+      EXPECT_EQ(view.List().GetText(r, 3) == "GA", (b & CZQSCUStatProcessInfo::SECOND_STAGE) != 0) << status;
+    }
+  };
+  const std::vector<uint8_t> before = build();
+  for (int status : {0, 24, 30, 44, 46}) EXPECT_EQ(before.at(status), 0) << status;
+
+  CZQNodeSysStatus node(false);
+  CZQVwSysStatus view;
+  doc.silent = true;  // the list fills in the rows
+  Start(view, node);
+  ASSERT_GT(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1"), 0);
+  const std::vector<uint8_t> opened = build();
+  EXPECT_EQ(opened, before);
+  agree(view, opened);
+
+  ASSERT_TRUE(view.UpdateItemData(view.List().FindItemData(2), 2, 1, ""));  // "NS"
+  std::vector<uint8_t> expected = opened;
+  expected[2] = 0;
+  const std::vector<uint8_t> edited = build();
+  EXPECT_EQ(edited, expected);
+  agree(view, edited);
 }
 
 TEST_F(PartListsTest, CopiedCorrelationsPasteOntoTheSelectedStatuses) {
