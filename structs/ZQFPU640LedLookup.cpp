@@ -151,7 +151,7 @@ void CZQFPU640LedLookup::ExtractLeds() {
   }
   for (int j = 0; j < bypassGroups; ++j)
     if (m_pBypLeds->GetFirstLed(j) != CZQFPU640BypLedLookup::NO_LED)
-      pairs.push_back({m_pBypLeds->SwapWord(m_pBypLeds->GetFirstLed(j)), true, j});
+      pairs.push_back({m_pBypLeds->GetFirstLed(j), true, j});
   std::stable_sort(pairs.begin(), pairs.end(),
                    [](const SPair& a, const SPair& b) { return a.firstLed < b.firstLed; });
   CSetBypGrp bypass;

@@ -137,12 +137,23 @@ protected:
 
   // Both round trips of one version.
   void RoundTrips(int16_t job, int16_t version) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double>(b - a).count();
+    };
+    const auto t0 = Clock::now();
     const int16_t imported = ExportAndImport(job, version);
     ASSERT_NE(imported, version);
+    const auto t1 = Clock::now();
     EXPECT_EQ(Differences(job, version, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+    const auto t2 = Clock::now();
     const int16_t got = SendAndGet(job, version);
     ASSERT_NE(got, version);
+    const auto t3 = Clock::now();
     EXPECT_EQ(Differences(job, version, got), std::vector<std::string>{}) << "Send Job, Get Job";
+    const auto t4 = Clock::now();
+    std::printf("job %d version %d: archive %.1f s, send and get %.1f s, comparisons %.1f s\n", job, version,
+                seconds(t0, t1), seconds(t2, t3), seconds(t1, t2) + seconds(t3, t4));
   }
 
   // The job grown with the program's own code (the Add Devices dialog's
