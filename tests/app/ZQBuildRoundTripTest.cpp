@@ -129,6 +129,7 @@ protected:
   std::vector<std::string> Differences(int16_t job, int16_t original, int16_t copy) {
     CZQJobData a, b;
     ZQBuildForCompare(a, job, original, kFirmware);
+    EXPECT_EQ(ZQEntriesBeyondCapacity(a), std::vector<std::string>{});
     ZQBuildForCompare(b, job, copy, kFirmware);
     ZQBuildCompareOptions options;
     options.ignoreVersionGUID = true;
@@ -181,24 +182,47 @@ protected:
   std::unique_ptr<CZQJobDoc> doc;
 };
 
-TEST_F(BuildRoundTrip, EverySampleVersionComesBackAsItWent) {
-  std::vector<std::pair<int16_t, int16_t>> versions;
-  {
-    CZQSqliteDb raw(fx.Path(), true);
-    for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
-                                    " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
-      versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
-  }
-  ASSERT_EQ(versions.size(), 5u);
-  for (const auto& [job, version] : versions) {
-    SCOPED_TRACE("job " + std::to_string(job) + " version " + std::to_string(version));
-    RoundTrips(job, version);
+// One case: a sample version, or job 2 grown to a scale first.
+struct SRoundTripCase {
+  const char* name;
+  int16_t job, version;
+  const SZQJobScale* scale;
+};
+const SRoundTripCase kCases[] = {
+    {"Job1_1", 1, 1, nullptr},
+    {"Job2_1", 2, 1, nullptr},
+    {"Job3_1", 3, 1, nullptr},
+    {"Job3_2", 3, 2, nullptr},
+    {"Job4_1", 4, 1, nullptr},
+    {"QuarterOfTheLimits", kZQScaleJobID, kZQScaleVersionNo, &kZQScaleQuarter},
+    {"AtTheLimits", kZQScaleJobID, kZQScaleVersionNo, &kZQScaleLimit},
+};
+
+class BuildRoundTripOf : public BuildRoundTrip, public ::testing::WithParamInterface<SRoundTripCase> {};
+
+TEST_P(BuildRoundTripOf, SendAndGetAndArchiveAndImportGiveTheSameBuild) {
+  const SRoundTripCase& c = GetParam();
+  if (c.scale) {
+    GrowAndRoundTrip(*c.scale);
+  } else {
+    RoundTrips(c.job, c.version);
   }
 }
 
-TEST_F(BuildRoundTrip, TheJobAtAQuarterOfTheLimitsComesBackAsItWent) { GrowAndRoundTrip(kZQScaleQuarter); }
+INSTANTIATE_TEST_SUITE_P(Versions, BuildRoundTripOf, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BuildRoundTrip, TheJobAtTheLimitsComesBackAsItWent) { GrowAndRoundTrip(kZQScaleLimit); }
+// The cases are every sample version of the products with a structure set.
+TEST_F(BuildRoundTrip, TheCasesAreEverySampleVersion) {
+  std::vector<std::pair<int16_t, int16_t>> versions, cases;
+  CZQSqliteDb raw(fx.Path(), true);
+  for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
+                                  " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
+    versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+  for (const SRoundTripCase& c : kCases)
+    if (!c.scale) cases.emplace_back(c.job, c.version);
+  EXPECT_EQ(cases, versions);
+}
 
 // What no view of the job's product shows, and no table of its panel can
 // bring back, does not reach the panel either: sample job 1 (product type

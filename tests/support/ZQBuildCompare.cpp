@@ -117,6 +117,15 @@ std::vector<std::string> ZQCompareBuilds(const CZQJobData& a, const CZQJobData& 
   return diffs;
 }
 
+std::vector<std::string> ZQEntriesBeyondCapacity(const CZQJobData& data) {
+  std::vector<std::string> beyond;
+  for (const auto& [key, s] : Keyed(data))
+    if (s->IsValid() && s->GetEntryCount() > s->GetMaxEntries())
+      beyond.push_back(Where(*s) + ": " + std::to_string(s->GetEntryCount()) + " entries, the table takes " +
+                       std::to_string(s->GetMaxEntries()));
+  return beyond;
+}
+
 void ZQBuildForCompare(CZQJobData& data, int16_t jobID, int16_t versionNo, uint32_t firmware) {
   CZQContinuePrompt prompt;
   data.SetWarningsPrompt(&prompt);

@@ -23,6 +23,10 @@ struct ZQBuildCompareOptions {
 std::vector<std::string> ZQCompareBuilds(const CZQJobData& a, const CZQJobData& b,
                                          const ZQBuildCompareOptions& options = {});
 
+// The tables of a build that hold more entries than the panel's table of
+// that structure takes (its maximum), one line each: a send would refuse them.
+std::vector<std::string> ZQEntriesBeyondCapacity(const CZQJobData& data);
+
 // Builds a version on the application's database for `firmware` (byte
 // order of the panel, warnings answered Continue) into `data`.
 void ZQBuildForCompare(CZQJobData& data, int16_t jobID, int16_t versionNo, uint32_t firmware);
