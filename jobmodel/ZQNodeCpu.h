@@ -76,6 +76,10 @@ public:
   // view only: the tree offers neither Copy nor Delete for this node.
   void DeleteNode() override;
   void DeleteAnnunciators(const std::vector<uint32_t>& keys);
+  // Deletes the annunciators of the keys when the list shows no other:
+  // asks 282 for one, 285 for several; each CPU goes with its frames; the
+  // node goes when no annunciator of its kind is left (hint 3, else 1).
+  void DeleteListedAnnunciators(const std::vector<uint32_t>& keys);
 };
 
 class CZQNodeMainDisplay : public CZQNodeBase {
