@@ -218,35 +218,40 @@ TEST_F(PasteDeleteChainTest, CorrelationsBetweenCopiedCircuitsJoinTheCopies) {
   EXPECT_EQ(others.Diff(Outside(1)), Lines{});
 }
 
-// Job 3, version 2, with its loops 1 and 2 on a loop controller (CPU 1):
-// "Loading Dock Smoke" (input 0, loop 1) also drives "Exhaust Fan" (output 4,
-// loop 2). A copy of the controller pasted under the job details copies both
-// loops; the smoke's copy drives the fan's copy, once, and neither copy is
-// tied to the other's original.
+// Job 1 without its hardwired loop 0, its KR loops (now 0 and 1) on a loop
+// controller (CPU 3), where "Lobby Smoke" (input 0, loop 0) also drives
+// "Sounder Floor 2" (output 11, loop 1). A copy of the controller pasted
+// under the job details copies both loops (inputs 15 to 24 and outputs 12 to
+// 22 on loop 2, inputs 25 to 29 and output 23 on loop 3): every correlation
+// is repeated once, between the copies, and no copy is tied to the other's
+// original.
 TEST_F(PasteDeleteChainTest, APastedLoopControllerJoinsCorrelationsAcrossItsLoops) {
-  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'LC')");
-  Exec("UPDATE LoopConfig SET CPUNo = 1 WHERE JobID = 3 AND VersionNo = 2 AND LoopNo IN (1, 2)");
-  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (3, 2, 0, 4)");
-  Open(3, 2);
+  CSetLoopConfig::DeleteLoop(1, 1, 0, &copy.Db());  // the product takes four loops
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
+  Exec("UPDATE LoopConfig SET CPUNo = 3 WHERE JobID = 1 AND VersionNo = 1");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 11 AND "
+                  "Tag = 'Sounder Floor 2'"),
+            1);
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (1, 1, 0, 11)");
+  Open(1, 1);
   const IZQTreeSink::Item controller = FindKind<CZQNodeLoopCont>();
   ASSERT_NE(controller, nullptr);
   CZQNodeBase* source = tree.GetModel()->GetNode(controller);
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_TREE_NODE, {source->GetId()}, source));
-  const CZQVersionSnapshot before(copy.JobDbPath(), 3, 2), others(copy.JobDbPath(), 3, 2, true);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
   tree.Select(tree.GetModel()->GetFirstChild(nullptr));
   ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
   cmds.Run(ZQ_ID_TREE_PASTE);
-  EXPECT_TRUE(prompt.GetShown().empty());
+  for (const auto& shown : prompt.GetShown()) ADD_FAILURE() << shown.text;
 
-  // The copies: loop 3 holds inputs 6, 7 and output 6; loop 4 inputs 8 to 11 and output 7.
   Lines io;
-  for (const std::string& line : before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 2)))
+  for (const std::string& line : before.Diff(Snapshot(1)))
     if (line.rfind("[IOCorrs]", 0) == 0) io.push_back(line);
-  EXPECT_THAT(io, UnorderedElementsAre("[IOCorrs] + IptCkt=6, OptCkt=0", "[IOCorrs] + IptCkt=6, OptCkt=2",
-                                       "[IOCorrs] + IptCkt=6, OptCkt=6", "[IOCorrs] + IptCkt=6, OptCkt=7",
-                                       "[IOCorrs] + IptCkt=7, OptCkt=0", "[IOCorrs] + IptCkt=7, OptCkt=1",
-                                       "[IOCorrs] + IptCkt=7, OptCkt=2", "[IOCorrs] + IptCkt=7, OptCkt=3"));
-  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 2, true)), Lines{});
+  EXPECT_THAT(io, UnorderedElementsAre("[IOCorrs] + IptCkt=15, OptCkt=12", "[IOCorrs] + IptCkt=15, OptCkt=23",
+                                       "[IOCorrs] + IptCkt=19, OptCkt=12", "[IOCorrs] + IptCkt=25, OptCkt=23",
+                                       "[IOCorrs] + IptCkt=27, OptCkt=23", "[IOCorrs] + IptCkt=29, OptCkt=23"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1"), 4);
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
 }
 
 // Job 1: "Lobby Smoke" and "Corridor Smoke" (1.1 and 2.1, no sub-circuit,
@@ -342,6 +347,7 @@ TEST_F(PasteDeleteChainTest, DeletingEveryAnnunciatorOfTheListDeletesThemAll) {
 
   // No: nothing changes.
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 4, 19, 'Lift')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 4, 0, 12)");
   doc.RefreshAll();
   SelectItem("DLM-6400");
   SelectAllRows();
