@@ -643,7 +643,6 @@ void CZQVwCorrs::DeleteItems() {
 
 int CZQVwCorrs::PastePageOf(uint32_t key) const {
   const uint8_t kind = ZQRowKind(key);
-  int ofType = -1;
   int ofKind = -1;
   for (int i = 0; i < GetPageCount(); ++i) {
     const CZQPgBase* page = GetPage(i);
@@ -653,15 +652,11 @@ int CZQVwCorrs::PastePageOf(uint32_t key) const {
     if (!page || page->GetKind() != kind || !page->CanCopy()) continue;
     // Pages that share a kind ("Signal" and "Relay" of a status, the
     // circuit pages of a type each) tell their rows apart by the page type
-    // the row key carries; of two pages that share the type as well (the
-    // signal pages of a hazard zone) the active one, where the user copied.
-    if (page->GetType() == ZQRowType(key)) {
-      if (ofType < 0 || i == GetActiveIndex()) ofType = i;
-    } else if (ofKind < 0 && (kind & 0x7F) != 0) {
-      ofKind = i;
-    }
+    // the row key carries.
+    if (page->GetType() == ZQRowType(key)) return i;
+    if (ofKind < 0 && (kind & 0x7F) != 0) ofKind = i;
   }
-  return ofType >= 0 ? ofType : ofKind;
+  return ofKind;
 }
 
 void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {

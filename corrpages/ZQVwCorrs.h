@@ -144,8 +144,8 @@ private:
   SZQPageCell StatusCell(int n, int product) const;
   void SetHighlight(int index, bool on);
   // The page that takes a pasted row: of the row's kind, with rows that can
-  // be copied, and of the row's page type where the row carries one (the
-  // active page among several of that type); -1 when there is none.
+  // be copied, and of the row's page type where the row carries one; -1
+  // when there is none.
   int PastePageOf(uint32_t key) const;
   // A print run's pages: puts the sheet's pages aside, and takes the spare
   // page of a cell back (else makes one).
