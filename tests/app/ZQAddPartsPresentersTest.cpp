@@ -348,12 +348,12 @@ TEST_F(AddPartsTest, MessagesArePaddedLinesWithoutTrailingBlanks) {
   for (const Refused& r : refused) {
     p.line1 = r.line1;
     p.line2 = r.line2;
-    ZQTestPrompt().Clear();
+    prompt.Clear();
     int focus = 0;
     EXPECT_FALSE(p.OnAdd(&focus));
     EXPECT_EQ(focus, r.focus);
-    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
-    EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, r.message);
+    ASSERT_EQ(prompt.GetShown().size(), 1u);
+    EXPECT_EQ(prompt.GetShown()[0].text, r.message);
   }
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages"), messages);
 }

@@ -674,6 +674,15 @@ TEST_F(PartListsTest, OutputZoneFlagsByProcessType) {
               (Rows{{s.stored}}))
         << s.query;
   }
+  // The tag's 14 places count characters: 14 accented letters are stored,
+  // a 15th is refused and the tag stays.
+  std::string e14;
+  for (int i = 0; i < 14; ++i) e14 += "\xC3\xA9";
+  EXPECT_TRUE(view.UpdateItemData(0, 4, 0, e14));
+  EXPECT_FALSE(view.UpdateItemData(0, 4, 0, e14 + "!"));
+  EXPECT_EQ(prompt.GetShown().back().text, "Max Length is 14 chars!");
+  EXPECT_EQ(Query("SELECT CktNo, Tag FROM OutputZones WHERE JobID = 1 AND VersionNo = 1 ORDER BY CktNo"),
+            (Rows{{"0", e14}, {"1", "Smoke Control"}}));
 }
 
 TEST_F(PartListsTest, AddOutputZonesTakeTheLowestFreeAddressesInOneTransaction) {
