@@ -680,6 +680,7 @@ TEST_F(PartListsTest, OutputZoneFlagsByProcessType) {
   for (int i = 0; i < 14; ++i) e14 += "\xC3\xA9";
   EXPECT_TRUE(view.UpdateItemData(0, 4, 0, e14));
   EXPECT_FALSE(view.UpdateItemData(0, 4, 0, e14 + "!"));
+  ASSERT_FALSE(prompt.GetShown().empty());
   EXPECT_EQ(prompt.GetShown().back().text, "Max Length is 14 chars!");
   EXPECT_EQ(Query("SELECT CktNo, Tag FROM OutputZones WHERE JobID = 1 AND VersionNo = 1 ORDER BY CktNo"),
             (Rows{{"0", e14}, {"1", "Smoke Control"}}));
