@@ -29,17 +29,14 @@ std::string ZQNotShownMessage(std::string_view utf8) {
   return std::string();
 }
 
-std::string ZQFieldTextRefusal(std::string_view utf8, size_t limit) {
-  switch (ZQFitPanelText(utf8, limit)) {
-    case EZQTextFit::Fits: return std::string();
-    case EZQTextFit::TooLong: {
-      char text[64];
-      std::snprintf(text, sizeof text, "Please enter no more than %zu characters.", limit);
-      return text;
-    }
-    case EZQTextFit::NotShown: break;
-  }
-  return ZQNotShownMessage(utf8);
+std::string ZQFieldTextRefusal(std::string_view utf8, size_t limit, bool checkChars) {
+  const EZQTextFit fit = ZQFitPanelText(utf8, limit);
+  if (fit == EZQTextFit::Fits) return std::string();
+  if (fit == EZQTextFit::NotShown && checkChars) return ZQNotShownMessage(utf8);
+  if (ZQCharCount(utf8) <= limit) return std::string();
+  char text[64];
+  std::snprintf(text, sizeof text, "Please enter no more than %zu characters.", limit);
+  return text;
 }
 
 std::string ZQCharSlice(std::string_view utf8, size_t start, size_t count) {

@@ -24,8 +24,10 @@ bool ZQFitsPanel(std::string_view utf8, size_t limit);
 std::string ZQNotShownMessage(std::string_view utf8);
 // The refusal of a dialog's or form's text field of `limit` characters: the
 // empty text when the text fits, else "Please enter no more than %zu
-// characters." or the message of the character the panel cannot show.
-std::string ZQFieldTextRefusal(std::string_view utf8, size_t limit);
+// characters." or the message of the character the panel cannot show (that
+// one only with `checkChars`, for a field whose characters are checked
+// elsewhere with a message of its own).
+std::string ZQFieldTextRefusal(std::string_view utf8, size_t limit, bool checkChars = true);
 // The characters from `start` on, at most `count` of them (empty when the
 // text has no more than `start` characters).
 std::string ZQCharSlice(std::string_view utf8, size_t start, size_t count = std::string_view::npos);

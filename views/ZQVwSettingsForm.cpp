@@ -151,9 +151,9 @@ bool CZQVwSettingsForm::ReadInt(int controlId, int low, int high, int& value) co
   return true;
 }
 
-bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text) const {
+bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text, bool checkChars) const {
   std::string value = GetControlText(controlId);
-  if (const std::string refusal = ZQFieldTextRefusal(value, limit); !refusal.empty()) {
+  if (const std::string refusal = ZQFieldTextRefusal(value, limit, checkChars); !refusal.empty()) {
     theApp.MessageBox(refusal, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     FocusOn(controlId);
     return false;

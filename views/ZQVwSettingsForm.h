@@ -95,8 +95,10 @@ public:
   // is false.
   bool ReadInt(int controlId, int low, int high, int& value) const;
   // The edit's text when it has at most `limit` panel characters and every
-  // one of them is a character the panel shows; otherwise as above.
-  bool ReadText(int controlId, size_t limit, std::string& text) const;
+  // one of them is a character the panel shows; otherwise as above. A text
+  // with a check of its characters of its own (the job comments) passes
+  // `checkChars` false: only its length is checked here.
+  bool ReadText(int controlId, size_t limit, std::string& text, bool checkChars = true) const;
 
   FormPrintLine PrintLine(const SZQFormPrintDef& def) const;
   // The text without blanks, tabs and line breaks at either end.

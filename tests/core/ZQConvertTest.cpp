@@ -158,6 +158,8 @@ TEST(ZQPanelText, FitCountsPanelCharactersAtTheLimit) {
   EXPECT_EQ(ZQFieldTextRefusal(Repeat(e, 20), 20), "");
   EXPECT_EQ(ZQFieldTextRefusal(Repeat(e, 21), 20), "Please enter no more than 20 characters.");
   EXPECT_EQ(ZQFieldTextRefusal(omega, 20), "The panel cannot show the character \"" + omega + "\" (U+03A9).");
+  EXPECT_EQ(ZQFieldTextRefusal(omega, 20, false), "");  // the characters are checked elsewhere
+  EXPECT_EQ(ZQFieldTextRefusal(Repeat(omega, 21), 20, false), "Please enter no more than 20 characters.");
 }
 
 TEST(ZQPanelText, SliceAndPadWorkInWholeCharacters) {
