@@ -12,7 +12,8 @@
 class CZQDatabase;
 class CZQWarnErrList;
 
-// The text cut after 20 characters, or filled with blanks up to 20.
+// The text filled with blanks up to 20 characters (the import has refused a
+// longer one: nothing is cut).
 std::string ZQFitText20(const std::string& text);
 // A CSV field: quoted (inner quotes doubled) when it holds a comma, a quote,
 // a line break or a leading or trailing blank; else as it is.

@@ -19,7 +19,7 @@ namespace {
 
 TEST(DevTagsCsv, FitQuoteAndSplit) {
   EXPECT_EQ(ZQFitText20("A"), "A" + std::string(19, ' '));
-  EXPECT_EQ(ZQFitText20(std::string(25, 'x')), std::string(20, 'x'));
+  EXPECT_EQ(ZQFitText20(std::string(25, 'x')), std::string(25, 'x'));  // never cut
   EXPECT_EQ(ZQFitText20("B\xC3\xBCro"), "B\xC3\xBCro" + std::string(16, ' '));  // characters, not bytes
 
   const std::vector<std::string> fields[] = {
@@ -264,6 +264,54 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   std::map<std::string, std::string> expected = before;
   expected["OutputCircuits 3-2 #5"] = ZQFitText20("Roller") + ZQFitText20("Door East");
   EXPECT_EQ(AllTags(copy.Db()), expected);
+}
+
+// Tag halves count characters: a half of 20 accented characters is stored in
+// its 20 places; a half of 21 is a bad line, named with its line number like
+// the others, and stores nothing (it was cut without a word before).
+TEST_F(DevTagsTest, ImportCommandCountsCharactersAndRefusesALongHalf) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string e = "\xC3\xA9";
+  const std::string reception = "R\xC3\xA9" "ception \xC3\x89tage Nord";  // 20 characters, 22 bytes
+  // The circuit of a loop device as AllTags names it: the input first.
+  auto key = [&](int loop, int addr) {
+    for (const char* table : {"InputCircuits", "OutputCircuits"}) {
+      const CDaoVariant ckt = copy.Db().GetValue(
+          std::string("SELECT [CktNo] FROM [") + table +
+              "] WHERE [JobID] = 3 AND [VersionNo] = 2 AND [LoopNo] = ? AND [DevAddr] = ? ORDER BY [CktNo]",
+          {CDaoVariant(loop), CDaoVariant(addr)});
+      if (!ckt.IsNull()) return ZQFormat("%s 3-2 #%lld", table, ckt.AsInt());
+    }
+    ADD_FAILURE() << loop << "/" << addr;
+    return std::string();
+  };
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const std::string path = copy.Dir().File("accented.csv");
+  Write(path, "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n"
+              "1, 1, 1, " + repeat(e, 19) + ", " + repeat(e, 20) + ", X\r\n"
+              "1, 2, 1, " + repeat(e, 21) + ", B, X\r\n"
+              "2, 2, 1, " + reception + ", Lobby, X\r\n"
+              "2, 1, 1, A, " + std::string(21, 'x') + ", X\r\n"
+              "1, 20, 1, " + std::string(20, 'x') + ", Door, X\r\n");
+  shell.file = ZQFileChoice{path, 1};
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  ASSERT_EQ(shell.warnings.size(), 1u);
+  EXPECT_EQ(shell.shown,
+            (std::vector<std::string>{"Invalid Value! Line Number: 3.", "Invalid Value! Line Number: 5."}));
+  std::map<std::string, std::string> expected = before;
+  expected[key(1, 1)] = repeat(e, 19) + " " + repeat(e, 20);
+  expected[key(2, 2)] = reception + "Lobby" + std::string(15, ' ');
+  expected[key(1, 20)] = std::string(20, 'x') + "Door" + std::string(16, ' ');
+  EXPECT_EQ(AllTags(copy.Db()), expected);
+  EXPECT_EQ(ZQCharCount(expected[key(1, 1)]), 40u);
 }
 
 // Export Tags then Import Tags of every sample version, as the user runs

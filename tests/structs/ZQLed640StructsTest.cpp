@@ -434,7 +434,7 @@ TEST_F(Led640Structs, AnnunciatorErrors) {
   CZQPanelTable<CZQRAU640GrpLedLookup> grp(kJob, kVersion, 2, 0, 6, nullptr, nullptr);
   grp.BuildData();
   grp.SetEntryCount(grp.GetMaxEntries());
-  const CZQError e = Thrown([&] { grp.AddLed(88, 1, 2, "", 1); });
+  const CZQError e = Thrown([&] { grp.AddLed(88, 1, 2, "", "LED Group 1", 1); });
   EXPECT_EQ(230, e.GetCode());
   EXPECT_EQ("626", e.GetLocation());
 }
