@@ -86,8 +86,10 @@ std::string ZQApplyTagToken(const CZQStruct& s, const std::vector<std::string>& 
 
 // ---- manual control ----
 
+bool CZQDSUManCtrlDispInfo::HasImage() const { return LayoutServed(*this); }
+
 uint8_t* CZQDSUManCtrlDispInfo::GetImage() {
-  if (!LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -186,8 +188,10 @@ void CZQDSUManCtrlDispInfo::Dump(CZQDumpFile& dc) const {
 
 // ---- proving ----
 
+bool CZQDSUProvingDispInfo::HasImage() const { return LayoutServed(*this); }
+
 uint8_t* CZQDSUProvingDispInfo::GetImage() {
-  if (!LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

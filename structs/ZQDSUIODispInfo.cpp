@@ -163,8 +163,10 @@ bool CZQDSUIODispInfo::LayoutServed() const {
 
 bool CZQDSUIODispInfo::IsWide() const { return (static_cast<uint32_t>(m_nFirmwareVersion) >> 16) >= kV2_8; }
 
+bool CZQDSUIODispInfo::HasImage() const { return LayoutServed(); }
+
 uint8_t* CZQDSUIODispInfo::GetImage() {
-  if (!LayoutServed()) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

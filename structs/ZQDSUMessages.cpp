@@ -127,8 +127,10 @@ CZQDSUMessages& CZQDSUPoolUser::Pool() const {
 
 // ---- display groups ----
 
+bool CZQDSUGrpInfo::HasImage() const { return m_nProductType == 0 && m_nSystemType <= 1; }
+
 uint8_t* CZQDSUGrpInfo::GetImage() {
-  if (m_nProductType != 0 || m_nSystemType > 1) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -31,8 +31,10 @@ int CZQFCU6400Corrs::GetBlockUnits() const {
   return BLOCK_UNITS;
 }
 
+bool CZQFCU6400Corrs::HasImage() const { return Served(m_nProductType, m_nSystemType); }
+
 uint8_t* CZQFCU6400Corrs::GetImage() {
-  if (m_nSystemType < 3 || m_nSystemType > 5) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -30,8 +30,10 @@ int CZQFCU640Corrs::GetBlockUnits() const {
 
 int CZQFCU640Corrs::InputCells() const { return m_nSystemType <= 2 ? kLayouts[m_nSystemType].inputs : 0; }
 
+bool CZQFCU640Corrs::HasImage() const { return m_nProductType == 1 && m_nSystemType <= 2; }
+
 uint8_t* CZQFCU640Corrs::GetImage() {
-  if (m_nSystemType > 2) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

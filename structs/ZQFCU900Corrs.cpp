@@ -33,8 +33,12 @@ int CZQFCU900Corrs::GetBlockUnits() const {
   return BLOCK_UNITS;
 }
 
+bool CZQFCU900Corrs::HasImage() const {
+  return (m_nProductType == 5 || m_nProductType == 6) && (m_nSystemType == 6 || m_nSystemType == 7);
+}
+
 uint8_t* CZQFCU900Corrs::GetImage() {
-  if (m_nSystemType != 6 && m_nSystemType != 7) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -14,8 +14,10 @@
 
 ZQ_IMPLEMENT_SERIAL(CZQFCUCodedInputs, CZQCPUStruct, CZQStruct::SCHEMA)
 
+bool CZQFCUCodedInputs::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQFCUCodedInputs::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -43,6 +43,11 @@ int CZQFCUCorrs::InputCells() const {
   return GetLayout(inputs, statuses) ? inputs : 0;
 }
 
+bool CZQFCUCorrs::HasImage() const {
+  int inputs = 0, statuses = 0;
+  return GetLayout(inputs, statuses);
+}
+
 uint8_t* CZQFCUCorrs::GetImage() {
   const uint32_t version = static_cast<uint32_t>(m_nFirmwareVersion) >> 16;
   if (m_nFirmwareVersion != NO_FIRMWARE && version >= 0x0205 && m_nSystemType > 1) {

@@ -32,8 +32,10 @@ void RequireSystem(const CZQStruct& s) {
 
 // ---- circuit pool ----
 
+bool CZQFCUManCtrlCkts::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUManCtrlCkts::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -154,8 +156,10 @@ CZQFCUManCtrlCkts& CZQFCUManCtrlLookup::Ckts() const {
   return *m_pCkts;
 }
 
+bool CZQFCUManCtrlLookup::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUManCtrlLookup::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -241,8 +245,10 @@ void CZQFCUManCtrlInfo::Relink(int flag, const CZQStructList& list) {
   ZQ_RELINK(flag, list, m_pLookup, m_nLookupIndex, CZQFCUManCtrlLookup);
 }
 
+bool CZQFCUManCtrlInfo::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUManCtrlInfo::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -15,8 +15,10 @@ ZQ_IMPLEMENT_SERIAL(CZQFCURemSw, CZQCPUStruct, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQFCU7000RemSw, CZQFCURemSw, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQFCU640RemSw, CZQFCURemSw, CZQStruct::SCHEMA)
 
+bool CZQFCURemSw::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQFCURemSw::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

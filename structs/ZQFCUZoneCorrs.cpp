@@ -30,8 +30,12 @@ int CZQFCUZoneCorrs::GetBlockUnits() const {
   return BLOCK_UNITS;
 }
 
+bool CZQFCUZoneCorrs::HasImage() const {
+  return (m_nProductType == 5 || m_nProductType == 6) && (m_nSystemType == 6 || m_nSystemType == 7);
+}
+
 uint8_t* CZQFCUZoneCorrs::GetImage() {
-  if (m_nSystemType != 6 && m_nSystemType != 7) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -13,9 +13,13 @@
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptZnProcessInfo, CZQStruct, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQSCU640OptZnProcessInfo, CZQSCUOptZnProcessInfo, CZQStruct::SCHEMA)
 
-uint8_t* CZQSCUOptZnProcessInfo::GetImage() {
+bool CZQSCUOptZnProcessInfo::HasImage() const {
   const bool product = m_nProductType == 2 || m_nProductType == 5 || m_nProductType == 6;
-  if (!product || (m_nSystemType != 6 && m_nSystemType != 7)) {
+  return product && (m_nSystemType == 6 || m_nSystemType == 7);
+}
+
+uint8_t* CZQSCUOptZnProcessInfo::GetImage() {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

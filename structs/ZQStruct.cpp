@@ -98,7 +98,14 @@ void CZQStruct::Serialize(CZQObjArchive& ar) {
     m_nProductType = 0;
   }
   // The image, its capacity and the entry size may depend on the firmware
-  // version, product and system type just loaded: only now may they be asked.
+  // version, product and system type just loaded: only now may they be
+  // asked, and only of a table that exists for them.
+  if (!HasImage()) {
+    m_bValid = 0;
+    m_nEntries = 0;
+    throw CZQArchiveException(CZQArchiveException::badData,
+                              GetName() + ": no such table for its product, firmware and system type");
+  }
   uint8_t* image = GetImage();
   if (!image) return;
   const int size = GetEntrySize();
@@ -165,6 +172,8 @@ void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
 void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) {
   m_nEntries = 0;
   m_bValid = 0;
+  // A panel whose firmware and system type have no such table cannot be read.
+  if (!HasImage()) throw CZQError(ZQERR_STRUCT_INCOMPATIBLE, GetCfgID(), 0);
   const int entrySize = GetEntrySize();
   // Never ask for more than the image holds.
   const int fit = entrySize > 0 ? static_cast<int>(GetImageCapacity() / entrySize) : 0;

@@ -311,6 +311,8 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
       versionNo = 1;
     }
     Db()->CopyJobData(jobID, versionNo, choice->jobID, choice->versionNo, &source, false);
+    // A version that some command could not use is not written.
+    m_pJobData->CheckWrittenVersion(jobID, versionNo);
     trans.Commit();
   });
   source.Close();

@@ -219,14 +219,15 @@ TEST_F(JobArchiveForgery, LoopInformationFirstGives343) {
   EXPECT_EQ(Import(bytes), 343);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
 
-  // Only the CPU types and the loop information: a version without structures.
+  // Only the CPU types and the loop information: a version without
+  // options, which no build takes, is not written.
   std::vector<uint8_t> singles;
   CZQObjArchive ok(singles);
   ok << int32_t{0};
   ok.WriteObject(data.GetCPUTypes());
   ok.WriteObject(data.GetLoopInfo());
-  EXPECT_EQ(Import(singles), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions + 1);
+  EXPECT_EQ(Import(singles), ZQERR_NO_JOB_RECORDS);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
 }
 
 TEST_F(JobArchiveForgery, MoreThanAJobHoldsGives343) {
