@@ -106,6 +106,7 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   m_pCopy = new wxCheckBox(this, ZQJobDlgId::CopyCurrent, "Co&py current job data");
   m_pCopy->Enable(copyAllowed);
   m_pTemplates = new CZQCtlTemplateList(this, ZQJobDlgId::TemplateList);
+  m_pTemplates->SetGrowsItsWindow(true);
   m_pTemplates->SetMinSize(wxSize(400, 140));
   m_pTemplates->InitColumns();
   if (!chooseTemplate) {
@@ -279,6 +280,7 @@ void CZQDlgJobVersion::Build() {
   if (p.IsCompare())
     top->Add(new wxStaticText(this, ZQChooserId::PrimaryLine, W(p.GetPrimaryLine())), 0, wxALL, 10);
   m_pJobs = new CZQCtlJobList(this, ZQChooserId::JobList);
+  m_pJobs->SetGrowsItsWindow(true);
   m_pJobs->SetMinSize(wxSize(360, 200));
   m_pJobs->InitColumns();
   m_pVersions = new wxListBox(this, ZQChooserId::VersionList, wxDefaultPosition, wxSize(360, 120), 0, nullptr,

@@ -20,6 +20,8 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -40,6 +42,9 @@
 #include "platform/ui/wx/ZQCtlBaseList.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/support/ZQScriptedPrompt.h"
@@ -92,6 +97,33 @@ protected:
   }
   std::string Status() const { return std::string(m_frame->GetStatusBar()->GetStatusText(0).utf8_str()); }
   long long Count(const std::string& sql) { return CZQSqliteDb(m_fixture.Path(), true).Int(sql); }
+  // Job > Compare Job Versions (the tool-bar's button), with the chooser
+  // answered: the job and version to compare with.
+  void Compare(int job, int version) {
+    CZQModalScript script;
+    script.Expect([&](wxDialog* d) -> int {
+      auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+      EXPECT_TRUE(chooser);
+      if (!chooser) return wxID_CANCEL;
+      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+        if (chooser->GetJobList()->Model().GetRow(row).data == static_cast<uint32_t>(job)) chooser->SelectJob(row);
+      const auto& versions = chooser->Presenter().Versions();
+      for (size_t i = 0; i < versions.size(); ++i)
+        if (versions[i].versionNo == version) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
+      chooser->DoOK();
+      return chooser->GetReturnCode();
+    });
+    wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::CompareJobs));
+    m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
+    ZQPump(10);
+    EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
+  }
+  // The tree item's image (the compare mark of differences mode).
+  int ImageOf(const std::string& text) {
+    const wxTreeItemId item =
+        ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [&](const std::string& t) { return t == text; });
+    return item.IsOk() ? Tree()->GetItemImage(item) : -1;
+  }
 
   wxUIActionSimulator m_sim;
 };
@@ -247,6 +279,316 @@ TEST_F(WindowTrialTest, ALowerPaneMenuClosesBeforeItsDialogTakesTheNextClick) {
   ZQPump(10);
   EXPECT_EQ(dialog(), nullptr) << "the click on Close did not reach the dialog";
   if (CZQDlgAddCorrs* left = dialog()) left->DoClose();
+  ZQPump(3);
+}
+
+// Copy and paste of a device in the loop list with the keyboard: the new
+// device is written into the loop, its row is the list's selection and the
+// correlations pane below shows it.
+TEST_F(WindowTrialTest, APasteSelectsTheNewRowAndThePaneShowsIt) {
+  Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  wxListCtrl* list = view->GetList();
+  const int rowsBefore = list->GetItemCount();
+  const std::string devices = "SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1";
+  const long long inputsBefore = Count(devices);
+  const long long otherBefore = Count("SELECT COUNT(*) FROM InputCircuits WHERE NOT (JobID = 2 AND VersionNo = 1)");
+  std::vector<uint32_t> keysBefore;
+  for (int row = 0; row < view->ListView().List().GetRowCount(); ++row)
+    keysBefore.push_back(view->ListView().List().GetRow(row).data);
+  // The first device (1.1, an input) is copied; a later row is clicked, then pasted on.
+  ClickAt(RowPoint(list, 0));
+  Key('C', wxMOD_CONTROL);
+  ClickAt(RowPoint(list, 1));
+  ZQPump(20);
+  Key('V', wxMOD_CONTROL);
+  ZQPump(20);
+  ASSERT_EQ(Count(devices), inputsBefore + 1) << "the paste wrote no device";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE NOT (JobID = 2 AND VersionNo = 1)"), otherBefore);
+  ASSERT_EQ(list->GetItemCount(), rowsBefore + 1);
+  const std::vector<uint32_t> selected = view->ListView().List().GetSelectedItemData();
+  ASSERT_EQ(selected.size(), 1u) << "the pasted row is not the selection";
+  EXPECT_EQ(std::find(keysBefore.begin(), keysBefore.end(), selected.front()), keysBefore.end())
+      << "the selection is a row that was there before";
+  EXPECT_EQ(list->GetSelectedItemCount(), 1);
+  CZQVwCorrsWnd* lower = LowerPane();
+  ASSERT_TRUE(lower);
+  EXPECT_EQ(lower->Pane().GetSelection(), selected) << "the lower pane shows another item";
+  ZQScreenshot(m_frame, "paste-selects-the-new-row");
+}
+
+// Differences mode on a new version whose only change is in a column the
+// list hides (NonCoded of relay 20.1): the rows are not marked changed.
+TEST_F(WindowTrialTest, ADifferenceInAHiddenColumnMarksNoRowChanged) {
+  Open(2, "Job2-01");
+  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "NonCoded", "Tester", 1);
+  ASSERT_EQ(v2, 2);
+  m_db.Execute("UPDATE OutputCircuits SET NonCoded = 1 - NonCoded WHERE JobID = 2 AND VersionNo = 2");
+  m_doc->SetActiveJob(2, 2);
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+  Compare(2, 1);
+  ASSERT_TRUE(m_doc->IsDifferencesMode());
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  const CZQListModel& rows = view->ListView().List();
+  for (int row = 0; row < rows.GetRowCount(); ++row) {
+    SCOPED_TRACE(rows.GetText(row, 0));
+    EXPECT_NE(rows.GetRow(row).image, ZQImgChanged);
+    EXPECT_NE(rows.GetRow(row).image, ZQImgChangedTo);
+  }
+  ZQScreenshot(m_frame, "differences-hidden-column");
+}
+
+// Compare: the summary items at the end of the tree are marked changed when
+// their rows differ between the versions, and identical when they do not.
+TEST_F(WindowTrialTest, CompareMarksTheSummaryItemsByTheirRows) {
+  Open(2, "Job2-01");
+  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "Summary", "Tester", 1);
+  ASSERT_EQ(v2, 2);
+  // An input's tag (Input Summary) and a status correlation (Common System
+  // Status) change; the outputs stay as they are.
+  m_db.Execute("UPDATE InputCircuits SET Tag = 'Renamed' WHERE JobID = 2 AND VersionNo = 2 AND CktNo = "
+               "(SELECT MIN(CktNo) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 2)");
+  m_db.Execute("DELETE FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 2");
+  ASSERT_GT(Count("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1"), 0)
+      << "the sample has no status correlation to remove";
+  m_doc->SetActiveJob(2, 2);
+  Compare(2, 1);
+  ASSERT_TRUE(m_doc->IsDifferencesMode());
+  EXPECT_EQ(ImageOf("Common System Status"), ZQ_TREE_IMAGE_CHANGED);
+  EXPECT_EQ(ImageOf("Input Summary"), ZQ_TREE_IMAGE_CHANGED);
+  EXPECT_EQ(ImageOf("Output Summary"), ZQ_TREE_IMAGE_BOTH);
+  ZQScreenshot(m_frame, "compare-summary-items");
+}
+
+// Import Job opens the New Job Version dialog: the comment typed at once
+// goes into the Comments field, blanks and all; the dialog stays open
+// until OK is clicked.
+TEST_F(WindowTrialTest, ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
+  Open(2, "Job2-01");
+  CZQTempDir dir;
+  const std::string archive = dir.File("Job2-01.zq7job");
+  theApp.GetProfile().WriteString("Folders", "JobFilePath", dir.Path());
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(archive); });
+    ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ExportJob));
+    ZQPump(5);
+  }
+  CZQChooserScript open([&](const ZQChooserRequest&) { return std::optional<std::string>(archive); });
+  std::string typed, comments;
+  bool stillOpen = false;
+  wxTimer user;
+  int step = 0;
+  user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    CZQDlgNewVersion* dlg = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CZQDlgNewVersion*>(w); d && d->IsShown()) dlg = d;
+    if (!dlg) return;
+    ++step;
+    if (step == 2) {
+      m_sim.MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(20, 20));
+      m_sim.Text("moved to the east wing");
+    } else if (step == 8) {
+      stillOpen = true;
+      comments = std::string(dlg->GetField(ZQJobDlgId::Comments)->GetValue().utf8_str());
+      ZQScreenshot(dlg, "import-job-new-version-typed");
+      wxWindow* ok = dlg->FindWindow(wxID_OK);
+      m_sim.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+      m_sim.MouseClick();
+    } else if (step > 30) {
+      dlg->EndModal(wxID_CANCEL);
+    }
+  });
+  user.Start(150);
+  ZQTestPrompt().Clear();
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ImportJob));
+  user.Stop();
+  EXPECT_FALSE(ZQTestPrompt().WasShown(143)) << "\"Please complete all fields.\": the dialog was submitted early";
+  EXPECT_TRUE(stillOpen) << "the dialog closed while the comment was typed";
+  EXPECT_EQ(comments, "moved to the east wing");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 2 AND Description = 'moved to the east wing'"), 1);
+}
+
+// The status line's report of a validation belongs to its version: opening
+// another job clears it.
+TEST_F(WindowTrialTest, TheStatusLineForgetsTheValidationOfTheJobThatWasOpen) {
+  Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ValidateJob));
+  ZQPump(5);
+  ASSERT_EQ(Status().rfind("Job2-01 validated:", 0), 0u) << Status();
+  CZQModalScript script;
+  script.Expect([](wxDialog* d) -> int {
+    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+    EXPECT_TRUE(chooser);
+    if (!chooser) return wxID_CANCEL;
+    for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+      if (chooser->GetJobList()->Model().GetRow(row).data == 1) chooser->SelectJob(row);
+    chooser->DoOK();
+    return chooser->GetReturnCode();
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  ZQPump(5);
+  ASSERT_EQ(m_doc->GetOpenJobID(), 1);
+  EXPECT_EQ(Status().find("validated"), std::string::npos) << Status();
+}
+
+// New Job on a model without a template: OK is disabled and the dialog
+// says why; a model with templates enables OK and the words go.
+TEST_F(WindowTrialTest, NewJobSaysWhyOKStaysDisabled) {
+  Open(2, "Job2-01");
+  std::string reasonWithout, reasonWith;
+  bool okWithout = true, okWith = false;
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgNewJob*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(5);
+    const auto& models = dlg->Presenter().Models();
+    int without = -1, with = -1;
+    for (size_t i = 0; i < models.size(); ++i) {
+      if (models[i].model < 0) continue;
+      dlg->SelectModel(static_cast<int>(i));
+      if (dlg->Presenter().Templates().empty() && without < 0) without = static_cast<int>(i);
+      if (!dlg->Presenter().Templates().empty() && with < 0) with = static_cast<int>(i);
+    }
+    EXPECT_GE(without, 0) << "every model has a template";
+    EXPECT_GE(with, 0) << "no model has a template";
+    // The user picks the models in the drop-down list with the keyboard.
+    auto pick = [&](int index) {
+      dlg->GetModelList()->SetFocus();
+      ZQPump(3);
+      const int steps = index - dlg->GetModelList()->GetSelection();
+      for (int i = 0; i < std::abs(steps); ++i) Key(steps > 0 ? WXK_DOWN : WXK_UP);
+      ZQPump(5);
+    };
+    if (without >= 0) {
+      pick(without);
+      EXPECT_EQ(dlg->GetModelList()->GetSelection(), without);
+      okWithout = dlg->FindWindow(wxID_OK)->IsEnabled();
+      reasonWithout = std::string(dlg->GetOKDisabledReason()->GetLabel().utf8_str());
+      ZQScreenshot(dlg, "new-job-model-without-template");
+    }
+    if (with >= 0) {
+      pick(with);
+      okWith = dlg->FindWindow(wxID_OK)->IsEnabled();
+      reasonWith = std::string(dlg->GetOKDisabledReason()->GetLabel().utf8_str());
+    }
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
+  EXPECT_FALSE(okWithout);
+  EXPECT_NE(reasonWithout.find("No template job"), std::string::npos) << reasonWithout;
+  EXPECT_TRUE(okWith);
+  EXPECT_EQ(reasonWith, "");
+}
+
+// Job 1's details: the Port Protocol box shows the job's protocol.
+TEST_F(WindowTrialTest, Job1sPortProtocolBoxShowsItsProtocol) {
+  Open(1, "Job1-01");
+  ClickNode("Job Details: ZQ-6400-KR");
+  auto* view = dynamic_cast<CZQVwBaseWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(view);
+  auto* protocol = dynamic_cast<wxChoice*>(view->FindWindow(1483));
+  ASSERT_TRUE(protocol);
+  EXPECT_NE(protocol->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(std::string(protocol->GetStringSelection().utf8_str()), "Printer");
+  ZQScreenshot(m_frame, "job1-details-port-protocol");
+}
+
+// An edit in place that scrolled the list sideways to its cell: when the
+// edit ends the list is back where it was, header and rows alike.
+TEST_F(WindowTrialTest, AnEditInPlaceEndsWithTheListScrolledBack) {
+  Open(2, "Job2-01");
+  m_frame->SetSize(700, 700);
+  ZQPump(10);
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  CZQCtlBaseListVw* list = view->GetList();
+  ASSERT_EQ(list->GetSidewaysStart(), 0);
+  ClickAt(RowPoint(list, 0));
+  Key(WXK_RETURN);
+  ASSERT_TRUE(list->GetEditor()) << "Enter opened no editor";
+  for (int i = 0; i < 20 && list->GetEditor() && list->GetSidewaysStart() == 0; ++i) Key(WXK_TAB);
+  ASSERT_GT(list->GetSidewaysStart(), 0) << "no cell lies beyond the right edge";
+  ZQScreenshot(m_frame, "edit-in-place-scrolled");
+  Key(WXK_ESCAPE);
+  ZQPump(10);
+  EXPECT_EQ(list->GetEditor(), nullptr);
+  EXPECT_EQ(list->GetSidewaysStart(), 0) << "the list stays scrolled sideways";
+  ZQScreenshot(m_frame, "edit-in-place-ended");
+}
+
+// The dialogs with lists are as wide as their columns: Select Job and
+// Version shows the product column whole, Create Job the language column.
+// Shots: select-job-and-version, create-job-columns.
+TEST_F(WindowTrialTest, DialogListsShowTheirLastColumnsWhole) {
+  Open(2, "Job2-01");
+  auto lastColumnEnds = [](wxListCtrl* list) {
+    int right = 0;
+    for (int c = 0; c < list->GetColumnCount(); ++c) right += list->GetColumnWidth(c);
+    return right;
+  };
+  CZQModalScript script;
+  int chooserRight = 0, chooserWidth = 0, templatesRight = 0, templatesWidth = 0;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+    EXPECT_TRUE(chooser);
+    if (!chooser) return wxID_CANCEL;
+    chooser->Show();
+    ZQPump(10);
+    chooserRight = lastColumnEnds(chooser->GetJobList());
+    chooserWidth = chooser->GetJobList()->GetClientSize().GetWidth();
+    ZQScreenshot(chooser, "select-job-and-version");
+    chooser->Hide();
+    return wxID_CANCEL;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgNewJob*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(10);
+    templatesRight = lastColumnEnds(dlg->GetTemplateList());
+    templatesWidth = dlg->GetTemplateList()->GetClientSize().GetWidth();
+    ZQScreenshot(dlg, "create-job-columns");
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
+  EXPECT_GT(chooserRight, 0);
+  EXPECT_LE(chooserRight, chooserWidth) << "the job list cuts its last column";
+  EXPECT_GT(templatesRight, 0);
+  EXPECT_LE(templatesRight, templatesWidth) << "the template list cuts its last column";
+}
+
+// The help says what the program does with a change: it is written into
+// the open version at once; New Version keeps the earlier state.
+TEST_F(WindowTrialTest, TheHelpSaysWhereAChangeGoes) {
+  const std::string folder = CZQGuiApp::FindHelpFolder(ZQTestDataDir());
+  ASSERT_FALSE(folder.empty());
+  std::ifstream in(folder + "/index.html");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("no earlier state is ever lost"), std::string::npos);
+  EXPECT_NE(text.str().find("written into that version at once"), std::string::npos);
+  EXPECT_NE(text.str().find("New Version"), std::string::npos);
+  ZQTestGuiApp().ShowHelp(0);
+  ZQPump(10);
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* f = dynamic_cast<wxFrame*>(w); f && f->IsShown() && f->GetTitle().Contains("Help")) {
+      ZQScreenshot(f, "help-index");
+      f->Close(true);
+    }
   ZQPump(3);
 }
 
