@@ -58,6 +58,9 @@ namespace {
 class WindowTrialTest : public CZQGuiJobWindowTest {
 protected:
   void Open(int jobID, const std::string& title) {
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("96"));
     OpenWindow("gui-trial-", jobID, title);
     m_frame->Raise();
     ZQPump(10);
