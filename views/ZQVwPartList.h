@@ -72,6 +72,10 @@ class CZQVwPartList : public CZQVwBaseList {
   // After a delete: the first selected row again, or the last row when the
   // list got shorter; an empty list clears the pane.
   void Reselect(int index);
+  // Refills after a change of the node's rows (a paste, an add): the new
+  // rows are selected, else the rows selected before, else the first one,
+  // and the correlations pane shows the selection.
+  void RefillAndReselect();
   // Selects one row alone (nothing for an empty list).
   void SelectOnly(int row);
   // The first selected row, -1 when none.

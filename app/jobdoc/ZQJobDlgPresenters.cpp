@@ -122,6 +122,15 @@ bool CZQNewJobPresenter::IsOKEnabled() const {
   return m_nTemplate >= 0;
 }
 
+std::string CZQNewJobPresenter::GetOKDisabledReason() const {
+  if (IsOKEnabled()) return std::string();
+  if (m_bEmptyFirst && m_nModel == 0) return "Choose the model of the panel.";
+  if (m_templates.empty())
+    return "No template job is installed for this model, so a job of this model cannot be created. "
+           "Choose another model.";
+  return "Choose the template job to start from.";
+}
+
 std::optional<ZQFieldFailure> CZQNewJobPresenter::Check() const {
   // A job of the same name (compared without case, as the database does).
   CSetJob jobs(m_pDb);

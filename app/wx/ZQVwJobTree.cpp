@@ -291,7 +291,7 @@ void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
   }
   std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(GetContextMenu()));
   m_pTree->SetFocus();
-  PopupMenu(popup.get(), m_pTree->GetPosition() + at);
+  ZQPopupContextMenu(this, *popup, m_pTree->GetPosition() + at);
 }
 
 bool CZQVwJobTree::FilePrint(bool preview) {
