@@ -204,17 +204,28 @@ TEST_F(ImportArchiveTest, SeveralSwitchInputsWithoutDisplaySwitchAreLeftOutAndTh
   const long long first = Count("SELECT COUNT(*) FROM [InputCircuits]" + v1);
   ASSERT_GT(first, 0);
   // After the existing inputs: switch, ordinary, ordinary, switch, ordinary.
+  // The switch inputs sit on spare switches of the annunciator's display (as
+  // a job of an earlier release could hold them); the ordinary ones are
+  // smoke detectors at free addresses of loop 1.
   const char* added[] = {"S:Drill A", "O:Lobby", "O:Stairs", "S:Drill B", "O:Roof"};
   int cktNo = static_cast<int>(first);
+  int address = 30, spareSwitch = 18;
   for (const char* a : added) {
-    const bool isSwitch = a[0] == 'S';
-    copy.Db().Execute(
-        "INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
-        "[ProcessType], [Silenceable], [Tag]) SELECT 2, 1, ?, [LoopNo], [DevAddr], " +
-            std::string(isSwitch ? "1024" : "[DevType]") + ", [ProcessType], [Silenceable], ? FROM [InputCircuits]" +
-            v1 + " AND [CktNo] = 0",
-        {CDaoVariant(static_cast<int16_t>(cktNo)), CDaoVariant(std::string(a + 2))});
-    ++cktNo;
+    const auto ckt = CDaoVariant(static_cast<int16_t>(cktNo++));
+    const auto tag = CDaoVariant(std::string(a + 2));
+    if (a[0] == 'S') {
+      copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                        "[ProcessType], [Silenceable], [Tag]) VALUES (2, 1, ?, 0, 0, 1024, 1, 1, ?)",
+                        {ckt, tag});
+      copy.Db().Execute("INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) "
+                        "VALUES (2, 1, 1, 0, ?, ?)",
+                        {CDaoVariant(static_cast<uint8_t>(spareSwitch++)), ckt});
+    } else {
+      copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                        "[ProcessType], [Silenceable], [Tag]) SELECT 2, 1, ?, [LoopNo], ?, [DevType], [ProcessType], "
+                        "[Silenceable], ? FROM [InputCircuits]" + v1 + " AND [CktNo] = 0",
+                        {ckt, CDaoVariant(static_cast<int16_t>(address++)), tag});
+    }
   }
   auto tags = [&](int16_t version) {
     return copy.Db()
@@ -227,7 +238,7 @@ TEST_F(ImportArchiveTest, SeveralSwitchInputsWithoutDisplaySwitchAreLeftOutAndTh
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(2, 1);
   const std::string archive = out.File("switches.zq7Job");
-  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1));
+  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1)) << LastMessage();
 
   doc.ImportJobFile(archive);
   ASSERT_TRUE(ZQTestPrompt().WasShown(149));

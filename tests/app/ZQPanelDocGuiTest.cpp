@@ -441,8 +441,10 @@ TEST_F(PanelDocGuiTest, SendProgressShowsTheStructureAndNodeOnTheScreen) {
       auto* label = dynamic_cast<wxStaticText*>(top->FindWindow(1024));
       if (!label) continue;
       const std::string text(label->GetLabel().utf8_str());
-      if (texts.empty() || texts.back() != text) texts.push_back(text);
-      if (text.rfind("Sending job data to panel\nSending ", 0) != 0) continue;
+      const bool isNew = texts.empty() || texts.back() != text;
+      if (isNew) texts.push_back(text);
+      // The screen is looked at for each new text until the text is seen drawn.
+      if ((!isNew && mostInk > 0) || text.rfind("Sending job data to panel\nSending ", 0) != 0) continue;
       const wxRect r = label->GetScreenRect();
       std::vector<unsigned char> rgb;
       if (r.IsEmpty() || !ZQGrabScreen(r.x, r.y, r.width, r.height, rgb)) continue;
