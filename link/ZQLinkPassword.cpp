@@ -180,7 +180,9 @@ bool CZQLink::CheckPasswordRules(const std::string& text) {
   bool digit = false, lower = false, upper = false;
   for (unsigned char c : text) {
     if (c < 33 || c > 126) {
-      theApp.MessageBox("Password contains invalid characters", ZQ_MB_OK);
+      // The refusal names the rule: printable characters, no blank.
+      theApp.MessageBox("Password contains invalid characters\nUse printable characters only, without blanks.",
+                        ZQ_MB_OK);
       return false;
     }
     digit |= (c >= '0' && c <= '9');

@@ -221,8 +221,8 @@ void CZQVwDialer::CheckPhoneNumber(int controlId) const {
   throw CZQError(ZQERR_PHONE_NUMBER, "", "");
 }
 
-void CZQVwDialer::CheckRingCount() {
-  if (TrimText(GetControlText(IDC_RINGS)) != "0") return;
+void CZQVwDialer::CheckRingCount(int rings) {
+  if (rings != 0) return;
   if (theApp.MessageBox(kRingQuestion, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION, -1) == ZQ_IDYES)
     SetControlText(IDC_RINGS, std::to_string(kDefaultRings));
 }
@@ -270,7 +270,7 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
       case IDC_PHONE1:
       case IDC_PHONE2: CheckPhoneNumber(static_cast<int>(controlId)); break;
       case IDC_RINGS:
-        CheckRingCount();
+        CheckRingCount(rings);
         if (!ReadInt(IDC_RINGS, 0, 8, rings)) return false;
         break;
       default: break;

@@ -217,8 +217,8 @@ public:
       case kInt:
         switch (m_type) {
           case dbBoolean: return CDaoVariant(m_ints[p] != 0);
-          case dbByte: return CDaoVariant(static_cast<uint8_t>(m_ints[p]));
-          case dbInteger: return CDaoVariant(static_cast<int16_t>(m_ints[p]));
+          case dbByte:
+          case dbInteger: return DaoSmallInt(m_ints[p], m_type);
           default: return CDaoVariant(m_ints[p]);
         }
       case kReal: return CDaoVariant(m_reals[p]);
@@ -425,6 +425,14 @@ struct CDaoRecordset::Impl {
     return list;
   }
 
+  // The set's sort for the keyed statement, whose first columns are the row
+  // ids: positions in the sort name the source's columns.
+  std::string SortOfKeyedSelect() const {
+    const auto resolved = DaoResolveOrdinals(rs.m_strSort, shape.selectList);
+    if (!resolved) throw Error(kDaoErrSyntax, "A position in the sort '" + rs.m_strSort + "' names no column");
+    return *resolved;
+  }
+
   std::string DefaultOrder() const {
     std::string order;
     if (type == dbOpenTable && !indexColumns.empty()) {
@@ -476,7 +484,7 @@ struct CDaoRecordset::Impl {
       BuildKeyedSelect(b, true);
       AppendWhere(b, std::string(), {});
       b.Raw(" ORDER BY ");
-      if (!rs.m_strSort.empty()) b.Jet(rs.m_strSort);
+      if (!rs.m_strSort.empty()) b.Jet(SortOfKeyedSelect());
       else if (!shape.orderBy.empty()) b.Jet(shape.orderBy);
       else b.Raw(DefaultOrder());
     } else {

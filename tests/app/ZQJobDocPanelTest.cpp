@@ -152,6 +152,7 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
     std::string dialogName;  // the name the dialog shows
     bool made, newJob;
     bool keepsJobGUID, keepsVersionGUID;
+    bool templateNamed = false;  // the template job (JobID -1) bears the panel's name
   };
   const Case cases[] = {
       {"version in the database, Yes", true, true, nullptr, {ZQ_IDYES}, false, true, NewVersion, name, true, false,
@@ -165,7 +166,10 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
        true},
       {"job unknown, name free", false, false, "Another name", {}, false, false, NewVersion, name, true, true, true,
        false},
+      {"job unknown, only the template bears the name", false, false, "Another name", {}, false, false, NewVersion,
+       name, true, true, true, false, true},
   };
+  const std::string templateName = Text("SELECT Description FROM Jobs WHERE JobID = -1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     db.Execute("UPDATE Jobs SET JobGUID = ?, Description = ? WHERE JobID = 1",
@@ -173,6 +177,8 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
                 CDaoVariant(std::string(c.rename ? c.rename : name.c_str()))});
     db.Execute("UPDATE JobVersions SET VersionGUID = ? WHERE JobID = 1 AND VersionNo = 1",
                {CDaoVariant(c.versionKnown ? panelVersionGUID : nullGUID)});
+    db.Execute("UPDATE Jobs SET Description = ? WHERE JobID = -1",
+               {CDaoVariant(c.templateNamed ? name : templateName)});
     doc->SetActiveJob(1, 1);
     const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
     ZQTestPrompt().Clear();
