@@ -7,8 +7,6 @@
 // the database changed, and the document goes on working.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -37,7 +35,11 @@
 
 namespace {
 
-enum class EDbFault { ReadOnly, Locked };
+// A read-only database; a database locked by another program; and one in
+// which the writes to the first table a command changes go through and the
+// writes to any other table fail, so that the command fails midway (as when
+// the disk fails, or the lock is taken, between two statements).
+enum class EDbFault { ReadOnly, Locked, FailsMidway };
 
 class FailedWriteTest;
 
@@ -47,6 +49,7 @@ class FailedWriteTest;
 struct SWriteCommand {
   const char* name;
   std::function<std::function<void()>(FailedWriteTest&)> prepare;
+  bool severalTables = false;  // writes to more than one table: it can fail midway
 };
 
 struct SFaultCase {
@@ -55,7 +58,9 @@ struct SFaultCase {
 };
 
 void PrintTo(const SFaultCase& c, std::ostream* os) {
-  *os << c.command.name << (c.fault == EDbFault::ReadOnly ? " on a read-only database" : " on a locked database");
+  *os << c.command.name << (c.fault == EDbFault::ReadOnly  ? " on a read-only database"
+                            : c.fault == EDbFault::Locked ? " on a locked database"
+                                                          : " failing midway");
 }
 
 class FailedWriteTest : public ::testing::TestWithParam<SFaultCase>, public CZQJobDocFixture {
@@ -70,47 +75,56 @@ public:
     Open(2, 1);
   }
 
-  // Every row of every table, as text, in table and row order.
+  std::vector<std::string> Tables() {
+    CZQSqliteDb file(copy.JobDbPath(), true);
+    std::vector<std::string> names;
+    for (const auto& row : file.Rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+      names.push_back(row[0]);
+    return names;
+  }
+
+  // Every row of every table of the file, as text, in table and row order.
   std::string AllRows() {
+    CZQSqliteDb file(copy.JobDbPath(), true);
     std::string rows;
-    sqlite3* db = copy.Db().GetDaoDatabase().GetHandle();
-    std::vector<std::string> tables;
-    sqlite3_stmt* list = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &list, nullptr);
-    while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-    sqlite3_finalize(list);
-    for (const std::string& table : tables) {
-      sqlite3_stmt* s = nullptr;
-      sqlite3_prepare_v2(db, ("SELECT * FROM [" + table + "] ORDER BY rowid").c_str(), -1, &s, nullptr);
-      rows += "[" + table + "]\n";
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-          const unsigned char* text = sqlite3_column_text(s, i);
-          rows += text ? reinterpret_cast<const char*>(text) : "NULL";
-          rows += '|';
-        }
+    for (const auto& table : file.Rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+      rows += "[" + table[0] + "]\n";
+      for (const auto& row : file.Rows("SELECT * FROM [" + table[0] + "] ORDER BY rowid")) {
+        for (const std::string& value : row) rows += value + '|';
         rows += '\n';
       }
-      sqlite3_finalize(s);
     }
     return rows;
   }
 
   // The database fails every write from now on.
   void Fail(EDbFault fault) {
-    sqlite3* db = copy.Db().GetDaoDatabase().GetHandle();
     if (fault == EDbFault::ReadOnly) {
-      sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+      Exec("PRAGMA query_only = ON");
+      return;
+    }
+    if (fault == EDbFault::FailsMidway) {
+      Exec("CREATE TEMP TABLE zq_first (name TEXT)");
+      for (const std::string& table : Tables())
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+          Exec(std::string("CREATE TEMP TRIGGER [zq_fail_") + op + "_" + table + "] BEFORE " + op + " ON main.[" +
+               table + "] BEGIN INSERT INTO zq_first SELECT '" + table +
+               "' WHERE NOT EXISTS (SELECT 1 FROM zq_first); SELECT RAISE(ABORT, 'disk I/O error') WHERE (SELECT "
+               "name FROM zq_first) <> '" + table + "'; END");
       return;
     }
     // Another program holds the write lock; waiting for it would only make
     // the test slow, the refusal is the same.
-    sqlite3_busy_timeout(db, 20);
+    Exec("PRAGMA busy_timeout = 20");
     m_locker = std::make_unique<CZQSqliteDb>(copy.JobDbPath());
     m_locker->Exec("BEGIN IMMEDIATE");
   }
   void Mend() {
-    sqlite3_exec(copy.Db().GetDaoDatabase().GetHandle(), "PRAGMA query_only = OFF", nullptr, nullptr, nullptr);
+    Exec("PRAGMA query_only = OFF");
+    for (const std::string& table : Tables())
+      for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+        Exec(std::string("DROP TRIGGER IF EXISTS temp.[zq_fail_") + op + "_" + table + "]");
+    Exec("DROP TABLE IF EXISTS temp.zq_first");
     if (m_locker) m_locker->Exec("ROLLBACK");
     m_locker.reset();
   }
@@ -154,13 +168,15 @@ const SWriteCommand kCommands[] = {
      [](FailedWriteTest& t) {
        CZQVwBaseList& v = t.ShowList(MakeNode<CZQNodeOptZn>(false), &ZQMakeVwOptZn, 4, "All Signals");
        return std::function<void()>([&v] { v.OnCommand(ZQCmd::DeleteItem); });
-     }},
+     },
+     true},
     {"delete a custom message",
      [](FailedWriteTest& t) {
        CZQVwBaseList& v =
            t.ShowList(MakeNode<CZQNodeCustomMessages>(1, false), &ZQMakeVwCustomMessages, 3, "Doors released");
        return std::function<void()>([&v] { v.OnCommand(ZQCmd::DeleteItem); });
-     }},
+     },
+     true},
     {"move a custom message by drag and drop",
      [](FailedWriteTest& t) {
        CZQVwBaseList& v =
@@ -168,7 +184,8 @@ const SWriteCommand kCommands[] = {
        const uint32_t key = v.List().GetRow(v.List().GetSelectedRows().at(0)).data;
        auto* node = dynamic_cast<CZQNodeCustomMessages*>(v.GetNode());
        return std::function<void()>([node, key] { node->PasteDataMessages({key}, ZQ_PASTE_MOVE); });
-     }},
+     },
+     true},
     {"delete a bypass group",
      [](FailedWriteTest& t) {
        CZQVwBaseList& v = t.ShowList(MakeNode<CZQNodeBypGrp>(false), &ZQMakeVwBypGrp, 1, "Lab Bypass");
@@ -246,7 +263,8 @@ const SWriteCommand kCommands[] = {
 std::vector<SFaultCase> AllCases() {
   std::vector<SFaultCase> cases;
   for (const SWriteCommand& c : kCommands)
-    for (EDbFault fault : {EDbFault::ReadOnly, EDbFault::Locked}) cases.push_back({c, fault});
+    for (EDbFault fault : {EDbFault::ReadOnly, EDbFault::Locked, EDbFault::FailsMidway})
+      if (fault != EDbFault::FailsMidway || c.severalTables) cases.push_back({c, fault});
   return cases;
 }
 
@@ -265,7 +283,9 @@ TEST_P(FailedWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) {
   Mend();
 
   // A message names what is wrong, in words.
-  const char* cause = c.fault == EDbFault::ReadOnly ? "readonly database" : "database is locked";
+  const char* cause = c.fault == EDbFault::ReadOnly  ? "readonly database"
+                      : c.fault == EDbFault::Locked ? "database is locked"
+                                                    : "disk I/O error";
   bool named = false;
   std::string shown;
   for (const auto& s : prompt.GetShown()) {
@@ -297,7 +317,9 @@ std::string CaseName(const ::testing::TestParamInfo<SFaultCase>& info) {
     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
     upper = false;
   }
-  return name + (info.param.fault == EDbFault::ReadOnly ? "_ReadOnly" : "_Locked");
+  return name + (info.param.fault == EDbFault::ReadOnly  ? "_ReadOnly"
+                 : info.param.fault == EDbFault::Locked ? "_Locked"
+                                                        : "_FailingMidway");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, FailedWriteTest, ::testing::ValuesIn(AllCases()), CaseName);
