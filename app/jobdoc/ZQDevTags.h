@@ -27,8 +27,9 @@ std::vector<std::string> ZQSplitCSVLine(const std::string& line);
 bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db = nullptr);
 
 // The bounds of a tag file: a line of a loop device is well under 200
-// characters, and a job's devices fill a few hundred kilobytes.
-inline constexpr size_t kZQTagFileMaxLine = 4096;
+// characters (a longer one, up to the bound, is refused as a bad line), and
+// a job's devices fill a few hundred kilobytes.
+inline constexpr size_t kZQTagFileMaxLine = 64u << 10;
 inline constexpr uint64_t kZQTagFileMaxSize = 16u << 20;
 
 enum class EZQTagImport {
