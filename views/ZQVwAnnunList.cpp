@@ -127,6 +127,10 @@ bool CZQVwAnnunList::UpdateItemData(int item, int column, int value, const std::
   return true;
 }
 
+void CZQVwAnnunList::DeleteWholeList(const std::vector<uint32_t>&) {
+  if (CZQNodeBase* node = GetNode()) node->DeleteNode();
+}
+
 void CZQVwAnnunList::DeleteItems() {
   IZQNodeDocument* doc = GetDocument();
   if (!doc || !doc->CheckEditable()) return;
@@ -135,7 +139,7 @@ void CZQVwAnnunList::DeleteItems() {
   CZQNodeBase* node = GetNode();
   if (!node) return;
   if (static_cast<int>(keys.size()) == List().GetRowCount()) {
-    node->DeleteNode();
+    DeleteWholeList(keys);
     return;
   }
   if (theApp.MessageBoxId(kZQIdsDeleteAnnunciators, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
