@@ -9,11 +9,13 @@
 #include <set>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
 #include "database/recordsets/SetInputCircuits.h"
@@ -193,13 +195,14 @@ bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, 
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
                              CZQWarnErrList& list, CZQDatabase* db) {
   list.Reset();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return EZQTagImport::OpenFailed;
+  if (::access(path.c_str(), R_OK) != 0) return EZQTagImport::OpenFailed;
+  // A FIFO, device or folder, a file past the size bound or a line past the
+  // line bound is refused with its reason before anything is read into the list.
+  CZQLineReader file(path, kZQTagFileMaxSize, kZQTagFileMaxLine);
   std::string line;
-  if (!std::getline(file, line)) return file.bad() || !file.eof() ? EZQTagImport::ReadFailed : EZQTagImport::Empty;
+  if (!file.ReadLine(line)) return EZQTagImport::Empty;
   std::vector<std::string> lines;
-  while (std::getline(file, line)) lines.push_back(line);
-  if (file.bad()) return EZQTagImport::ReadFailed;
+  while (file.ReadLine(line)) lines.push_back(line);
   if (lines.empty()) return EZQTagImport::Empty;
 
   CZQDatabase* database = db ? db : theApp.GetDatabase();

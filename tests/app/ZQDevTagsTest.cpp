@@ -14,6 +14,7 @@
 #include "platform/dao/DaoRecordset.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQHostileFiles.h"
 
 namespace {
 
@@ -181,7 +182,6 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
   }
   CZQWarnErrList list;
   EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().File("missing.csv"), 0, list), EZQTagImport::OpenFailed);
-  EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().Path(), 0, list), EZQTagImport::ReadFailed);  // a folder
   // The blank the exporter writes is not part of the tag.
   Write(path, "h\r\n1, 1, 1, A, B, X\r\n");
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
@@ -219,6 +219,44 @@ TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
 
 // Every tag of every version in the database, by table, job, version and
 // circuit.
+std::map<std::string, std::string> AllTags(CZQDatabase& db);
+
+// A file that is no regular file, or is past the bounds of a tag file, is
+// refused at once by Import Tags with a message naming why: no hang on a
+// FIFO, no memory eaten by a device or an endless line, no tag changed.
+TEST_F(DevTagsTest, ImportCommandRefusesWhatIsNoTagFile) {
+  CZQHostileFiles files;
+  struct Case {
+    std::string name, path, reason;
+  };
+  std::vector<Case> cases;
+  for (const SZQHostileFile& f : files.NotRegular()) cases.push_back({f.name, f.path, "It is not a regular file."});
+  cases.push_back({"long line", files.LongLine("long.csv", kZQTagFileMaxLine + 1, "h\r\n1, 1, 1, A, B, X\r\n"),
+                   ZQFormat("Line 3 is longer than %zu characters.", kZQTagFileMaxLine)});
+  cases.push_back({"sparse", files.Sparse("huge.csv", kZQTagFileMaxSize + 1), "The file is larger than"});
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQTestDocShell shell;
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(3, 2);
+    shell.file = ZQFileChoice{c.path, 1};
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+    doc.OnImportTags();
+    ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+    const std::string shown = ZQTestPrompt().GetShown().back().text;
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.path), std::string::npos) << shown;
+    EXPECT_TRUE(shell.warnings.empty());
+    EXPECT_EQ(AllTags(copy.Db()), before);
+  }
+  // A line at the bound is read, and refused as a bad line only.
+  CZQWarnErrList list;
+  EXPECT_EQ(ZQImportDevTags(3, 2, files.LongLine("at.csv", kZQTagFileMaxLine, "h\n"), 0, list),
+            EZQTagImport::Messages);
+}
+
 std::map<std::string, std::string> AllTags(CZQDatabase& db) {
   std::map<std::string, std::string> tags;
   for (const char* table : {"InputCircuits", "OutputCircuits"}) {
