@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -167,6 +168,15 @@ void CZQVwPartList::SelectOnly(int row) {
 
 void CZQVwPartList::ReportStoreError(const CZQError& e) {
   if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
+}
+
+bool CZQVwPartList::AcceptLabel(const std::string& text, size_t limit) {
+  switch (ZQFitPanelText(text, limit)) {
+    case EZQTextFit::Fits: return true;
+    case EZQTextFit::TooLong: theApp.MessageBox(ZQFormat("Max Length is %d chars!", static_cast<int>(limit)), ZQ_MB_OK); break;
+    case EZQTextFit::NotShown: theApp.MessageBox(ZQNotShownMessage(text), ZQ_MB_OK); break;
+  }
+  return false;
 }
 
 void CZQVwPartList::DeleteSelected(const std::string& question,

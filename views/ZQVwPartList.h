@@ -82,6 +82,10 @@ class CZQVwPartList : public CZQVwBaseList {
   int FirstSelectedRow() const;
   // A CZQError of a store: reported unless the user cancelled.
   static void ReportStoreError(const class CZQError& e);
+  // Whether a label typed into the list fits its panel field of `limit`
+  // characters; a longer one is refused with "Max Length is %d chars!", one
+  // with a character the panel cannot show with that character (OK box).
+  static bool AcceptLabel(const std::string& text, size_t limit);
 
   int m_nKind;
   CZQDlgAbort* m_pProgress = nullptr;
