@@ -641,29 +641,43 @@ void CZQVwCorrs::DeleteItems() {
   if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
 }
 
-void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
-  if (keys.empty()) return;
-  if (!Doc() || !Doc()->CheckEditable()) return;
-  m_bLinkedConfirmed = false;
-  const uint32_t first = keys[0];
-  const uint8_t kind = ZQRowKind(first);
-  int index = -1;
-  for (int i = 0; i < GetPageCount() && index < 0; ++i) {
+int CZQVwCorrs::PastePageOf(uint32_t key) const {
+  const uint8_t kind = ZQRowKind(key);
+  int ofKind = -1;
+  for (int i = 0; i < GetPageCount(); ++i) {
     const CZQPgBase* page = GetPage(i);
     // A page whose rows cannot be copied takes no pasted rows either: the
     // status pages share their kinds with the LEDs and switches of circuits,
     // but add free positions only; a pasted LED or switch is assigned already.
     if (!page || page->GetKind() != kind || !page->CanCopy()) continue;
-    if ((kind & 0x7F) == 0 && page->GetType() != ZQRowType(first)) continue;
-    index = i;
+    // Pages that share a kind ("Signal" and "Relay" of a status, the
+    // circuit pages of a type each) tell their rows apart by the page type
+    // the row key carries.
+    if (page->GetType() == ZQRowType(key)) return i;
+    if (ofKind < 0 && (kind & 0x7F) != 0) ofKind = i;
   }
-  if (index < 0) {
-    theApp.MessageBoxId(422, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
-    return;
+  return ofKind;
+}
+
+void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
+  if (keys.empty()) return;
+  if (!Doc() || !Doc()->CheckEditable()) return;
+  m_bLinkedConfirmed = false;
+  std::vector<int> targets;
+  for (uint32_t key : keys) {
+    targets.push_back(PastePageOf(key));
+    if (targets.back() < 0) {
+      theApp.MessageBoxId(422, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+      return;
+    }
   }
-  CZQPgBase* page = GetPage(index);
-  for (uint32_t key : keys) page->AddCorr(m_selection, key, index == GetActiveIndex());
-  SetHighlight(index, page->GetCorrCount() > 0);
+  // Each row goes to its own page.
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const int index = targets[k];
+    GetPage(index)->AddCorr(m_selection, keys[k], index == GetActiveIndex());
+  }
+  for (int index : std::set<int>(targets.begin(), targets.end()))
+    SetHighlight(index, GetPage(index)->GetCorrCount() > 0);
 }
 
 void CZQVwCorrs::ShowCorrDlg() {

@@ -143,6 +143,10 @@ private:
   SZQPageCell DisplayItemCell(int n) const;
   SZQPageCell StatusCell(int n, int product) const;
   void SetHighlight(int index, bool on);
+  // The page that takes a pasted row: of the row's kind, with rows that can
+  // be copied, and of the row's page type where the row carries one; -1
+  // when there is none.
+  int PastePageOf(uint32_t key) const;
   // A print run's pages: puts the sheet's pages aside, and takes the spare
   // page of a cell back (else makes one).
   void SparePages();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -151,6 +152,20 @@ void CZQFirmwareWriter640::Post(int state, const std::string& text, int percent)
   m_pTarget->PostProgress(std::make_unique<ZQWriterProgress>(std::move(record)));
 }
 
+namespace {
+
+// Whether the image is a file that can be opened for reading.
+bool CanReadImage(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
 void CZQFirmwareWriter640::Fail(int stringId, const std::string& arg) {
   const std::string text = ZQFormatMessage(ZQLoadString(stringId), arg, "");
   theApp.Trace("CZQFirmwareWriter640: %s\n", text.c_str());
@@ -166,6 +181,12 @@ void CZQFirmwareWriter640::Step() {
       SetExpected(std::string(), 10);
       // The whole image is read and checked before the boot loader is asked
       // to take it (and erases the application).
+      // An image that cannot be read is no image of a wrong format.
+      if (!CanReadImage(m_strImage)) {
+        theApp.Trace("Cannot open firmware image %s\n", m_strImage.c_str());
+        Fail(309);
+        return;
+      }
       if (!ZQCheckSRecordFile(m_strImage)) {
         theApp.Trace("Invalid firmware image %s\n", m_strImage.c_str());
         Fail(2031);

@@ -183,10 +183,13 @@ void CZQJobData::WriteJobArchive(int16_t jobID, int16_t versionNo, uint32_t firm
 
   CSetJobVersion version;
   if (!version.OpenVersion(jobID, versionNo)) throw CZQError(201, "[JobVersion]", "");
-  // The description as 8-bit text, at most 255 characters.
+  // The description as 8-bit text, its first 255 characters: a copy for the
+  // reader that nothing reads back (Import Job skips it), cut at a whole
+  // character. A character without an 8-bit form is refused, as every text
+  // that goes into an 8-bit field.
   std::string description;
-  ZQToCP1252(version.m_Description, description);
-  if (description.size() > 255) description.resize(255);
+  const std::string shown = ZQFirstChars(version.m_Description, 255);
+  if (!ZQToCP1252(shown, description)) throw CZQError(223, ZQLoadString(3083), version.m_Description);
   version.Close();
 
   std::vector<uint8_t> bytes;

@@ -263,3 +263,33 @@ void CZQNode6400Annun::DeleteNode() {
 void CZQNode6400Annun::DeleteAnnunciators(const std::vector<uint32_t>& keys) {
   DeleteSelectedAnnunciators(*this, keys, "(CPUType = 19 OR CPUType = 20 OR CPUType = 16)", {});
 }
+
+void CZQNode6400Annun::DeleteListedAnnunciators(const std::vector<uint32_t>& keys) {
+  if (keys.empty()) return;
+  // 282 "Are you sure you want to delete this annunciator?", 285 "... the
+  // selected annunciator(s) ?".
+  if (!CheckEditable() || !AskYes(keys.size() == 1 ? 282 : 285)) return;
+  const SZQJobVersionKey open = OpenVersion();
+  bool gone = false;
+  try {
+    CAppTransaction trans(theApp);
+    CZQDlgAbort progress(false, false, nullptr);
+    progress.Start(ZQLoadString(276), 0, static_cast<int>(keys.size()) + 1, 1);
+    for (uint32_t key : keys) {
+      CSetCPUConfig one;
+      const bool found = one.OpenCPU(open.jobID, open.versionNo, static_cast<uint8_t>(ZQDecodeAnnunciator(key)));
+      ZQASSERT(found);
+      if (found) one.DeleteCPU();
+      progress.Step();
+    }
+    IZQNodeDocument* doc = GetDocument();
+    CSetCPUConfig counter;
+    gone = counter.GetAnnunTypeCount(open.jobID, open.versionNo,
+                                     static_cast<uint8_t>(doc ? doc->GetProductType() : 255), GetCPUType()) == 0;
+    trans.Commit();
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;
+  }
+  UpdateAllViews(gone ? ZQ_HINT_NODE_REMOVED : ZQ_HINT_NODE_CHANGED);
+}

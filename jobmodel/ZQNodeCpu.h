@@ -72,10 +72,15 @@ public:
   std::string GetLabel(int16_t jobID, int16_t versionNo) const override;
   void Accept(CSetVisitor& visitor) override;
   // Deletes the highest-numbered annunciator CPU below 8 of the node's kind
-  // (asking first when it is the last one). Reached from the node's list
-  // view only: the tree offers neither Copy nor Delete for this node.
+  // (asking first when it is the last one). The tree offers neither Copy nor
+  // Delete for this node, and its list deletes the rows it shows through
+  // DeleteListedAnnunciators.
   void DeleteNode() override;
   void DeleteAnnunciators(const std::vector<uint32_t>& keys);
+  // Deletes the annunciators of the keys when the list shows no other:
+  // asks 282 for one, 285 for several; each CPU goes with its frames; the
+  // node goes when no annunciator of its kind is left (hint 3, else 1).
+  void DeleteListedAnnunciators(const std::vector<uint32_t>& keys);
 };
 
 class CZQNodeMainDisplay : public CZQNodeBase {

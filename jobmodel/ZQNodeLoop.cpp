@@ -73,9 +73,16 @@ void CZQNodeLoop::DeleteNode() {
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     const SZQJobVersionKey open = OpenVersion();
-    // The second loop controller owns loops 2 and 3, whichever the node is.
-    CSetLoopConfig::DeleteLoop(open.jobID, open.versionNo, 3);
-    CSetLoopConfig::DeleteLoop(open.jobID, open.versionNo, 2);
+    // The second loop controller owns loops 2 and 3, whichever the node is;
+    // a job may have only the first of them.
+    for (const uint8_t loopNo : {uint8_t{3}, uint8_t{2}}) {
+      bool exists = false;
+      {
+        CSetLoopConfig loop;
+        exists = loop.OpenLoop(open.jobID, open.versionNo, loopNo);
+      }
+      if (exists) CSetLoopConfig::DeleteLoop(open.jobID, open.versionNo, loopNo);
+    }
     trans.Commit();
     UpdateAllViews(ZQ_HINT_ALL);
   } catch (const CZQError& e) {

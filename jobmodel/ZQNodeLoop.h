@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,16 @@
 class CZQDlgAbort;
 class CSetInputCircuits;
 class CSetOutputCircuits;
+
+// The circuits one paste has copied with their I/O correlations: source
+// CktNo -> new CktNo, per side. A correlation between two copied circuits is
+// repeated once, between the copies, when the paste is complete
+// (CZQNodeLoop::RepeatIOCorrs); one with a circuit outside the paste links
+// the copy to that circuit.
+struct SZQCircuitCopies {
+  std::map<int16_t, int16_t> inputs;
+  std::map<int16_t, int16_t> outputs;
+};
 
 class CZQNodeLoop : public CZQNodeBase {
 public:
@@ -76,18 +87,29 @@ public:
   // each copy in its own transaction.
   void PasteLoopItems(uint32_t format, const std::vector<uint32_t>& keys, int mode);
   // One copy of the keys (or the adder entries, on a hardwired loop) into
-  // this loop; mode 2 moves. Runs in the caller's transaction.
+  // this loop; mode 2 moves. Runs in the caller's transaction. The I/O
+  // correlations of the copies are repeated at its end, or, when the caller
+  // hands its own `copies`, left to the caller's RepeatIOCorrs.
   void PasteCircuits(const std::vector<uint32_t>& keys, const std::vector<uint32_t>& adders, bool copyIO,
-                     bool copyDisplay, bool retainAddress, int mode, CZQDlgAbort* progress);
+                     bool copyDisplay, bool retainAddress, int mode, CZQDlgAbort* progress,
+                     SZQCircuitCopies* copies = nullptr);
   // Copies (or with `move` moves) the circuit of the source's current row
-  // to this loop at the address; returns the new circuit number.
+  // to this loop at the address; returns the new circuit number. With
+  // `copies` the circuit is one of a paste: it is entered there and its
+  // [IOCorrs] rows wait for RepeatIOCorrs; without, it is copied alone and
+  // they are repeated at once.
   int16_t CopyInputCircuit(CSetInputCircuits& source, int16_t address, bool move, bool copyIO, bool copyDisplay,
-                           uint16_t primAddr);
+                           uint16_t primAddr, SZQCircuitCopies* copies = nullptr);
   int16_t CopyOutputCircuit(CSetOutputCircuits& source, int16_t address, bool move, bool copyIO, bool copyDisplay,
-                            uint16_t primAddr);
+                            uint16_t primAddr, SZQCircuitCopies* copies = nullptr);
   // Copies every circuit of the source loop (but switch inputs) into this
-  // loop, for the paste of a whole CPU.
-  bool CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress);
+  // loop, for the paste of a whole CPU (whose visitor hands `copies`, so that
+  // correlations between circuits of two copied loops join the copies).
+  bool CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress,
+                    SZQCircuitCopies* copies = nullptr);
+  // Repeats every [IOCorrs] row of the open version that names a copied
+  // circuit once: each copied end replaced by its copy.
+  static void RepeatIOCorrs(const SZQCircuitCopies& copies);
 
 private:
   // A circuit already copied in one PasteCircuits call: loop, address, output.

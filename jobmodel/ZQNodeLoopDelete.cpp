@@ -94,7 +94,10 @@ void DeleteCompanions(CLoopCircuits& c, int t, int addr, int prim) {
     c.DeleteNaming<Out>(addr);
     return;
   }
-  // Sub-circuits take their primary (and its other sub-circuits) along.
+  // Sub-circuits take their primary (and its other sub-circuits) along; a
+  // sub-circuit whose primary address is -1 names no primary, and nothing
+  // else goes with it.
+  if (prim < 0) return;
   auto primaryOfBoth = [&] {
     c.DeleteAt<In>(prim);
     c.DeleteNaming<Out>(prim);

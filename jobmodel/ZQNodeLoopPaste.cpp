@@ -5,6 +5,7 @@
 // circuit number and correlations and changes loop, address and the link
 // to its primary.
 #include <algorithm>
+#include <map>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -38,6 +39,7 @@ struct CZQNodeLoop::SPasteRun {
   bool move = false;
   CZQDlgAbort* progress = nullptr;
   std::set<SHandled> handled;
+  SZQCircuitCopies* copies = nullptr;
 };
 
 namespace {
@@ -84,6 +86,20 @@ struct SPair {
 };
 constexpr SPair kPairs[] = {{264, 265, false}, {2048, 2062, false}, {267, 268, true}, {2057, 2058, false}};
 
+// Names `prim` as the primary address of the circuit at the loop and address.
+template <class Set>
+void SetPrimaryAt(const SZQJobVersionKey& v, uint8_t loopNo, int16_t address, int16_t prim) {
+  Set set;
+  if (!OpenAt(set, v, loopNo, address)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  if (set.m_PrimDevAddr == prim) return;
+  set.Edit();
+  set.m_PrimDevAddr = prim;
+  set.Update();
+}
+
 // Moves the circuit at the set's row to the loop and address (and, when given,
 // its primary's address) and returns its circuit number.
 template <class Set>
@@ -99,7 +115,7 @@ int16_t MoveCircuit(Set& src, uint8_t loopNo, int16_t address, uint16_t primAddr
 }  // namespace
 
 int16_t CZQNodeLoop::CopyInputCircuit(CSetInputCircuits& src, int16_t address, bool move, bool copyIO,
-                                      bool copyDisplay, uint16_t primAddr) {
+                                      bool copyDisplay, uint16_t primAddr, SZQCircuitCopies* copies) {
   if (move) return MoveCircuit(src, m_nLoopNo, address, primAddr);
   const SZQJobVersionKey v = GetJobInfo();
   const int16_t from = src.m_CktNo;
@@ -111,8 +127,11 @@ int16_t CZQNodeLoop::CopyInputCircuit(CSetInputCircuits& src, int16_t address, b
                                         src.m_CodeCycles, src.m_Tag.c_str(), src.m_PosAlmSeq, src.m_ClassA,
                                         src.m_AdvDayParamIdx, src.m_AdvNightParamIdx, src.m_LEDOff);
   if (copyIO) {
-    Repeat<CSetIOCorrs, int16_t>(v, "IptCkt = %i", from, [](CSetIOCorrs& s) { return s.m_OptCkt; },
-                                 [&](CSetIOCorrs& t, int16_t opt) { t.AddCorrelation(ckt, opt); });
+    if (copies)
+      copies->inputs[from] = ckt;
+    else
+      Repeat<CSetIOCorrs, int16_t>(v, "IptCkt = %i", from, [](CSetIOCorrs& s) { return s.m_OptCkt; },
+                                   [&](CSetIOCorrs& t, int16_t opt) { t.AddCorrelation(ckt, opt); });
     Repeat<CSetProvingIpts, std::pair<int16_t, bool>>(
         v, "IptCkt = %i", from, [](CSetProvingIpts& s) { return std::make_pair(s.m_ProvingGrp, s.m_MatchState); },
         [&](CSetProvingIpts& t, const std::pair<int16_t, bool>& r) { t.AddProvingIpt(ckt, r.first, r.second); });
@@ -134,7 +153,7 @@ int16_t CZQNodeLoop::CopyInputCircuit(CSetInputCircuits& src, int16_t address, b
 }
 
 int16_t CZQNodeLoop::CopyOutputCircuit(CSetOutputCircuits& src, int16_t address, bool move, bool copyIO,
-                                       bool copyDisplay, uint16_t primAddr) {
+                                       bool copyDisplay, uint16_t primAddr, SZQCircuitCopies* copies) {
   if (move) return MoveCircuit(src, m_nLoopNo, address, primAddr);
   const SZQJobVersionKey v = GetJobInfo();
   const int16_t from = src.m_CktNo;
@@ -150,8 +169,11 @@ int16_t CZQNodeLoop::CopyOutputCircuit(CSetOutputCircuits& src, int16_t address,
                                         static_cast<int16_t>(primAddr), src.m_Silenceable, src.m_NonCoded,
                                         src.m_AuxReset, src.m_Tag.c_str(), src.m_Delay, src.m_ClassA, src.m_LEDOff);
   if (copyIO) {
-    Repeat<CSetIOCorrs, int16_t>(v, "OptCkt = %i", from, [](CSetIOCorrs& s) { return s.m_IptCkt; },
-                                 [&](CSetIOCorrs& t, int16_t ipt) { t.AddCorrelation(ipt, ckt); });
+    if (copies)
+      copies->outputs[from] = ckt;
+    else
+      Repeat<CSetIOCorrs, int16_t>(v, "OptCkt = %i", from, [](CSetIOCorrs& s) { return s.m_IptCkt; },
+                                   [&](CSetIOCorrs& t, int16_t ipt) { t.AddCorrelation(ipt, ckt); });
     Repeat<CSetStatusCorrs, uint8_t>(v, "OptCkt = %i", from, [](CSetStatusCorrs& s) { return s.m_Status; },
                                      [&](CSetStatusCorrs& t, uint8_t status) { t.AddCorrelation(status, ckt); });
     Repeat<CSetOptZnCorrs, int16_t>(v, "OptCkt = %i", from, [](CSetOptZnCorrs& s) { return s.m_OptZnCkt; },
@@ -190,52 +212,48 @@ void CZQNodeLoop::PastePair(SPasteRun& run, int first, bool secondIsOutput, uint
     ZQVERIFY_FAILED();
     return;
   }
-  CopyInputCircuit(a, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+  CopyInputCircuit(a, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary, run.copies);
   if (secondIsOutput) {
     CSetOutputCircuits b;
     if (OpenAt(b, run.v, srcLoop, firstAddr + offset))
-      CopyOutputCircuit(b, static_cast<int16_t>(n + offset), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+      CopyOutputCircuit(b, static_cast<int16_t>(n + offset), run.move, run.copyIO, run.copyDisplay, kNoPrimary,
+                        run.copies);
   } else {
     CSetInputCircuits b;
     if (OpenAt(b, run.v, srcLoop, firstAddr + offset))
-      CopyInputCircuit(b, static_cast<int16_t>(n + offset), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+      CopyInputCircuit(b, static_cast<int16_t>(n + offset), run.move, run.copyIO, run.copyDisplay, kNoPrimary,
+                       run.copies);
   }
   run.handled.insert({srcLoop, static_cast<uint32_t>(firstAddr), false});
   run.handled.insert({srcLoop, static_cast<uint32_t>(firstAddr + offset), secondIsOutput});
 }
 
 void CZQNodeLoop::PasteWithSubCircuits(SPasteRun& run, bool output, uint8_t srcLoop, int16_t srcAddr) {
-  // The primary.
+  // The primary first, linked to nothing yet: it names the copy of its own
+  // sub-circuit once that has its address.
   int devType = 0;
-  int16_t srcPrim = 0;
+  int16_t srcPrim = -1;
   int16_t n = 0;
-  uint16_t link = kNoPrimary;
-  auto primaryLink = [&] {
-    // Retained sub-circuits keep their addresses, so the primary keeps its link.
-    if (run.retain && srcPrim > kHighAddressBase) return static_cast<uint16_t>(srcPrim);
-    return static_cast<uint16_t>(NextHighAddress());
-  };
   if (output) {
     CSetOutputCircuits p;
     if (!OpenAt(p, run.v, srcLoop, srcAddr)) return;
     devType = p.m_DevType;
     srcPrim = p.m_PrimDevAddr;
     n = NewAddress(run, srcAddr, static_cast<int16_t>(devType), false);
-    link = primaryLink();
-    CopyOutputCircuit(p, n, run.move, run.copyIO, run.copyDisplay, link);
+    CopyOutputCircuit(p, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary, run.copies);
   } else {
     CSetInputCircuits p;
     if (!OpenAt(p, run.v, srcLoop, srcAddr)) return;
     devType = p.m_DevType;
     srcPrim = p.m_PrimDevAddr;
     n = NewAddress(run, srcAddr, static_cast<int16_t>(devType), false);
-    link = primaryLink();
-    CopyInputCircuit(p, n, run.move, run.copyIO, run.copyDisplay, link);
+    CopyInputCircuit(p, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary, run.copies);
   }
   run.handled.insert({srcLoop, static_cast<uint32_t>(srcAddr), output});
 
   // A sub-circuit goes to its own address (retained) or the next high one,
   // naming the new primary.
+  std::map<int16_t, int16_t> placed;  // a sub-circuit's source address -> its new one
   auto subAddress = [&](int16_t own, int16_t type) {
     if (!run.retain) return NextHighAddress();
     CheckAddress(own, type, false);
@@ -246,15 +264,17 @@ void CZQNodeLoop::PasteWithSubCircuits(SPasteRun& run, bool output, uint8_t srcL
       CSetOutputCircuits s;
       if (!s.OpenLoop(run.v.jobID, run.v.versionNo, srcLoop, "", where)) return;
       const int16_t own = s.m_DevAddr;
-      CopyOutputCircuit(s, subAddress(own, s.m_DevType), run.move, run.copyIO, run.copyDisplay,
-                        static_cast<uint16_t>(n));
+      const int16_t at = subAddress(own, s.m_DevType);
+      CopyOutputCircuit(s, at, run.move, run.copyIO, run.copyDisplay, static_cast<uint16_t>(n), run.copies);
+      placed[own] = at;
       run.handled.insert({srcLoop, static_cast<uint32_t>(own), true});
     } else {
       CSetInputCircuits s;
       if (!s.OpenLoop(run.v.jobID, run.v.versionNo, srcLoop, "", where)) return;
       const int16_t own = s.m_DevAddr;
-      CopyInputCircuit(s, subAddress(own, s.m_DevType), run.move, run.copyIO, run.copyDisplay,
-                       static_cast<uint16_t>(n));
+      const int16_t at = subAddress(own, s.m_DevType);
+      CopyInputCircuit(s, at, run.move, run.copyIO, run.copyDisplay, static_cast<uint16_t>(n), run.copies);
+      placed[own] = at;
       run.handled.insert({srcLoop, static_cast<uint32_t>(own), false});
     }
   };
@@ -262,11 +282,19 @@ void CZQNodeLoop::PasteWithSubCircuits(SPasteRun& run, bool output, uint8_t srcL
   if (IsDualSubPrimary(devType)) {
     copySub(false, naming);
     copySub(true, naming);
-    return;
+  } else if (srcPrim > kHighAddressBase) {
+    const int count = SubCircuitCount(devType);
+    for (int i = 0; i < count; ++i) copySub(output, naming + ZQFormat(" AND DevAddr = %i", srcPrim + i));
   }
-  const int count = SubCircuitCount(devType);
-  for (int i = 0; i < count; ++i)
-    copySub(output, naming + ZQFormat(" AND DevAddr = %i", srcPrim + i));
+
+  // The primary names where its sub-circuit went; a copy without one names
+  // nothing (-1), a moved primary keeps a link that no sub-circuit answers.
+  const auto sub = placed.find(srcPrim);
+  const int16_t link = sub != placed.end() ? sub->second : run.move ? srcPrim : static_cast<int16_t>(-1);
+  if (output)
+    SetPrimaryAt<CSetOutputCircuits>(run.v, m_nLoopNo, n, link);
+  else
+    SetPrimaryAt<CSetInputCircuits>(run.v, m_nLoopNo, n, link);
 }
 
 void CZQNodeLoop::PasteAddressed(SPasteRun& run, uint32_t key) {
@@ -321,11 +349,11 @@ void CZQNodeLoop::PasteAddressed(SPasteRun& run, uint32_t key) {
   if (item.output) {
     CSetOutputCircuits out;
     OpenAt(out, run.v, srcLoop, s);
-    CopyOutputCircuit(out, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+    CopyOutputCircuit(out, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary, run.copies);
   } else {
     CSetInputCircuits in;
     OpenAt(in, run.v, srcLoop, s);
-    CopyInputCircuit(in, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+    CopyInputCircuit(in, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary, run.copies);
   }
   run.handled.insert({item.loop, item.address, item.output});
 }
@@ -352,9 +380,11 @@ void CZQNodeLoop::PasteAdders(SPasteRun& run, const std::vector<uint32_t>& entri
       CSetOutputCircuits out;
       CSetInputCircuits in;
       if (OpenAt(out, run.v, srcLoop, at))
-        CopyOutputCircuit(out, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+        CopyOutputCircuit(out, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary,
+                          run.copies);
       else if (OpenAt(in, run.v, srcLoop, at))
-        CopyInputCircuit(in, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary);
+        CopyInputCircuit(in, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary,
+                         run.copies);
       else
         ZQVERIFY_FAILED();
       if (run.progress) run.progress->Step();
@@ -374,7 +404,8 @@ void CZQNodeLoop::PasteAdders(SPasteRun& run, const std::vector<uint32_t>& entri
 }
 
 void CZQNodeLoop::PasteCircuits(const std::vector<uint32_t>& keys, const std::vector<uint32_t>& adders, bool copyIO,
-                                bool copyDisplay, bool retainAddress, int mode, CZQDlgAbort* progress) {
+                                bool copyDisplay, bool retainAddress, int mode, CZQDlgAbort* progress,
+                                SZQCircuitCopies* copies) {
   SPasteRun run;
   run.v = GetJobInfo();
   run.copyIO = copyIO;
@@ -382,14 +413,40 @@ void CZQNodeLoop::PasteCircuits(const std::vector<uint32_t>& keys, const std::ve
   run.retain = retainAddress;
   run.move = mode == ZQ_PASTE_MOVE;
   run.progress = progress;
+  SZQCircuitCopies own;
+  run.copies = copies ? copies : &own;
   if (IsHardwired()) {
     PasteAdders(run, adders);
-    return;
+  } else {
+    for (uint32_t key : keys) {
+      PasteAddressed(run, key);
+      if (progress) progress->Step();
+    }
   }
-  for (uint32_t key : keys) {
-    PasteAddressed(run, key);
-    if (progress) progress->Step();
+  if (!copies) RepeatIOCorrs(own);
+}
+
+void CZQNodeLoop::RepeatIOCorrs(const SZQCircuitCopies& copies) {
+  if (copies.inputs.empty() && copies.outputs.empty()) return;
+  const SZQJobVersionKey v = OpenVersion();
+  // Read first: the repeats add rows to the same table, and only the rows
+  // that were there before the paste are repeated.
+  std::vector<std::pair<int16_t, int16_t>> rows;
+  {
+    CSetIOCorrs set;
+    if (set.OpenVersion(v.jobID, v.versionNo, "IptCkt, OptCkt"))
+      for (; !set.IsEOF(); set.MoveNext()) {
+        const auto in = copies.inputs.find(set.m_IptCkt);
+        const auto out = copies.outputs.find(set.m_OptCkt);
+        if (in == copies.inputs.end() && out == copies.outputs.end()) continue;
+        rows.emplace_back(in != copies.inputs.end() ? in->second : set.m_IptCkt,
+                          out != copies.outputs.end() ? out->second : set.m_OptCkt);
+      }
   }
+  if (rows.empty()) return;
+  CSetIOCorrs target;
+  target.OpenVersion(v.jobID, v.versionNo);
+  for (const auto& [ipt, opt] : rows) target.AddCorrelation(ipt, opt);
 }
 
 void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& keys, int mode) {
@@ -444,10 +501,12 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
     }
   }
   UpdateAllViews(ZQ_HINT_NODE_CHANGED);
-  if (failed && copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+  if (failed && copies > 1)
+    theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
 }
 
-bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress) {
+bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress,
+                               SZQCircuitCopies* copies) {
   theApp.Trace("CZQNodeLoop::CopyNodeLoop From CPU/Loop %i/%i to %i/%i\n", source.GetCPUNo(), source.GetLoopNo(),
                m_nCPUNo, m_nLoopNo);
   const SZQJobVersionKey v = GetJobInfo();
@@ -468,6 +527,6 @@ bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copy
   }
   std::vector<uint32_t> adders;
   if (IsHardwired()) CollectAdders(keys, adders);
-  PasteCircuits(keys, adders, copyIO, copyDisplay, retainAddress, ZQ_PASTE_COPY, nullptr);
+  PasteCircuits(keys, adders, copyIO, copyDisplay, retainAddress, ZQ_PASTE_COPY, nullptr, copies);
   return true;
 }

@@ -46,6 +46,11 @@ void CZQVisitorPasteItem::Pop() {
   m_pTarget = m_stack.empty() ? nullptr : m_stack.back();
 }
 
+void CZQVisitorPasteItem::Finish() {
+  CZQNodeLoop::RepeatIOCorrs(m_copies);
+  m_copies = {};
+}
+
 bool CZQVisitorPasteItem::VisitJob(CSetJob&) {
   theApp.Trace("CZQVisitorPasteItem::VisitJob\n");
   return true;
@@ -126,7 +131,7 @@ bool CZQVisitorPasteItem::VisitLoopConfig(CSetLoopConfig& loop) {
   auto node = std::make_unique<CZQNodeLoop>(TargetCPU(), newLoop, loop.m_LoopType, false);
   node->CopyNodeLoop(CZQNodeLoop(loop.m_CPUNo, loop.m_LoopNo, loop.m_LoopType, false),
                      m_pLoopOptions->copyIOCorrelations != 0, m_pLoopOptions->copyDisplayCorrelations != 0,
-                     m_pLoopOptions->retainAddress != 0);
+                     m_pLoopOptions->retainAddress != 0, &m_copies);
   AddNode(std::move(node));
   return true;
 }
@@ -199,11 +204,13 @@ int ZQRunPasteCopies(int copies, const std::function<void(CZQVisitorPasteItem&)>
       CDaoTransactionOf<CZQConfigApp> trans(theApp);
       std::unique_ptr<CZQVisitorPasteItem> visitor = makeVisitor();
       walk(*visitor);
+      visitor->Finish();
       trans.Commit();
       ++made;
     } catch (const CZQError& e) {
       e.ReportError();
-      if (copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+      if (copies > 1)
+        theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
       break;
     }
   }

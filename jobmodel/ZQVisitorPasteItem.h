@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/recordsets/SetVisitor.h"
+#include "jobmodel/ZQNodeLoop.h"
 
 class CZQNodeBase;
 
@@ -60,6 +61,9 @@ public:
   bool VisitHazardZone(CSetHazardZones& zones) override;
   void Push() override;
   void Pop() override;
+  // Ends a walk: the I/O correlations of every circuit the walk copied are
+  // repeated, those between two copied circuits between their copies.
+  void Finish();
 
 private:
   uint8_t TargetCPU() const;
@@ -71,10 +75,11 @@ private:
   CZQStack m_stack;
   const LoopPasteOptions* m_pLoopOptions = nullptr;
   const DisplayPasteOptions* m_pDisplayOptions = nullptr;
+  SZQCircuitCopies m_copies;
 };
 
 // Runs `copies` copies, each in its own transaction with a fresh visitor that
-// `walk` hands to the source's Accept. A CZQError rolls back the copy in
+// `walk` hands to the source's Accept, and that then finishes its walk. A CZQError rolls back the copy in
 // progress, is shown and ends the run; with more than one copy requested
 // message 180 then reports the copies made. Returns the copies made.
 int ZQRunPasteCopies(int copies, const std::function<void(CZQVisitorPasteItem&)>& walk,

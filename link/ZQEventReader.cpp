@@ -172,7 +172,9 @@ void CZQEventReader::Run() {
         // The failed request must not stay pending in the engine.
         m_link.GetHandler().ClearPendingRequest();
         SetState(STATE_OFFLINE);
-        PostStatus(GetStatusText());
+        // The status says why reading ended: a panel gone away leaves the
+        // link down; otherwise the request failed.
+        PostStatus(ZQLoadString(m_link.GetLinkStatus() == 0 ? 289 : 455));
       }
     }
     std::unique_lock<std::mutex> lock(m_lock);

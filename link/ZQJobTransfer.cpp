@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "link/ZQDlgSend.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
 #include "structs/ZQSCU640FeatureFlags.h"
@@ -70,13 +71,15 @@ bool CZQJobTransfer::CheckHardware(int16_t jobId, int16_t versionNo, uint16_t pr
   return hardware.CheckHardware(request, true) != 0;
 }
 
-void CZQJobTransfer::SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg) {
+void CZQJobTransfer::SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgSend* dlg) {
   if (s.GetCPUNo() != CZQStruct::NO_CPU) {
+    if (dlg) dlg->StepStruct(s, s.GetCPUNo());
     s.SendData(link, CZQStruct::NO_CPU, dlg);
     return;
   }
   for (int cpu = 0; cpu < kMaxCPUs; ++cpu) {
     if (IsSkippedCPUType(cpuTypes.GetEntry(cpu))) continue;
+    if (dlg) dlg->StepStruct(s, cpu);
     s.SendData(link, cpu, dlg);
   }
 }
@@ -100,18 +103,27 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
 
   const auto start = std::chrono::steady_clock::now();
   const CZQStructList& list = source.GetStructList();
-  CZQDlgAbort progress(true, true, MainWindow(link));
-  progress.Start("", 0, static_cast<int>(list.size()) + 3, 1);
+  CZQSCUCPUTypes& cpuTypes = source.GetCPUTypes();
+  // The bar moves by the weight of each structure, system-wide ones once per
+  // node that takes them.
+  CZQDlgSend progress(system, MainWindow(link));
+  int nodes = 0;
+  for (int cpu = 0; cpu < kMaxCPUs; ++cpu) {
+    const uint8_t type = cpuTypes.GetEntry(cpu);
+    if (type != 255 && type != 16) ++nodes;
+  }
+  progress.BeginSend(nodes);
+  progress.AddStructs(std::vector<const CZQStruct*>(list.begin(), list.end()));
+  progress.AddStruct(cpuTypes);
+  progress.AddStruct(source.GetLoopInfo());
   CZQStruct* current = nullptr;
   try {
     link.SetConfigMode();
-    CZQSCUCPUTypes& cpuTypes = source.GetCPUTypes();
-    SendStruct(cpuTypes, link, cpuTypes, nullptr);
-    SendStruct(source.GetLoopInfo(), link, cpuTypes, nullptr);
+    SendStruct(cpuTypes, link, cpuTypes, &progress);
+    SendStruct(source.GetLoopInfo(), link, cpuTypes, &progress);
     for (CZQStruct* s : list) {
       current = s;
-      progress.Step();
-      SendStruct(*s, link, cpuTypes, nullptr);
+      SendStruct(*s, link, cpuTypes, &progress);
     }
     current = nullptr;
     if (passwordState == 1 && link.GetPasswordInfo().GetMode() == 2)
@@ -132,7 +144,10 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
   }
   theApp.Trace("CZQJobData::SendData Elapsed time: %s\n", Elapsed(start).c_str());
   progress.SetText(189);
-  progress.Step();
+  progress.CheckCancel();
+  const int position = progress.GetPos();
+  progress.CheckCancel();
+  progress.SetPos(position + 100);
   link.ExitConfigMode(true);
   source.DeleteStructs();
 }
@@ -173,10 +188,10 @@ struct CZQPanelBasics {
 };
 
 // Receives one structure of the set; a failure is shown, then reported as 107.
-void ReceiveStruct(CZQStruct& s, CZQLink& link) {
+void ReceiveStruct(CZQStruct& s, CZQLink& link, CZQDlgAbort* progress = nullptr) {
   const int node = s.GetCPUNo() == CZQStruct::NO_CPU ? 0 : s.GetCPUNo();
   try {
-    s.ReceiveData(link);
+    s.ReceiveData(link, progress);
   } catch (const CZQError& e) {
     e.ReportError();
     throw CZQError(107, s.GetName(), std::to_string(node));
@@ -221,11 +236,12 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
                      panel.cpuTypes, panel.loopInfo, panel.hardware);
   const CZQStructList& list = source.GetStructList();
   {
-    CZQDlgAbort progress(true, true, MainWindow(link));
-    progress.Start("", 0, static_cast<int>(list.size()), 1);
+    CZQDlgSend progress(panel.system, MainWindow(link));
+    progress.BeginGet();
+    progress.AddStructs(std::vector<const CZQStruct*>(list.begin(), list.end()));
     for (CZQStruct* s : list) {
-      progress.Step();
-      ReceiveStruct(*s, link);
+      progress.StepStruct(*s, s->GetCPUNo() == CZQStruct::NO_CPU ? 0 : s->GetCPUNo());
+      ReceiveStruct(*s, link, &progress);
     }
   }
   theApp.Trace("CZQJobData::GetData Elapsed time: %s\n", Elapsed(start).c_str());

@@ -9,6 +9,7 @@
 
 #include "structs/ZQStruct.h"
 
+class CZQDlgSend;
 class CZQLink;
 class CZQSCUCPUTypes;
 class CZQSCUHWInfo;
@@ -68,7 +69,7 @@ public:
   static bool IsBasicId(int cfgId);
   // One structure: to its own CPU, or a system-wide one to every CPU of the
   // CPU-type table that takes tables.
-  static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgAbort* dlg);
+  static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgSend* dlg);
   // The partial sends of the open job (inside configuration mode, which is
   // the caller's part): the feature flags, then the configuration
   // information; and the configuration information alone (the next version

@@ -62,8 +62,11 @@ void CZQLink::Connect(bool viaModem) {
   if (viaModem) {
     int fd = -1;
     if (!m_pHost || m_pHost->Dial(fd) != 1) return;  // cancelled or failed: already reported
-    m_handler.SetModemHandle(fd);
-    m_bModemCall = true;
+    // Direct serial chosen: no call, the configured port is opened.
+    if (fd >= 0) {
+      m_handler.SetModemHandle(fd);
+      m_bModemCall = true;
+    }
   }
   theApp.Trace("CZQLink: Starting up Link...\n");
   m_bStarting = true;

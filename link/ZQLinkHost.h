@@ -29,8 +29,10 @@ public:
   // returns to the last selected job.
   virtual void OnConnectFailed() {}
 
-  // The modem call of a connection through a modem: 1 when the call is up
-  // (its descriptor in `fd`); anything else ends the connection quietly.
+  // The connection dialog of a job with a dialer, and its modem call: 1 when
+  // the call is up (its descriptor in `fd`) or when the user chose the
+  // direct serial line (`fd` left below 0: the link opens its port);
+  // anything else ends the connection quietly.
   virtual int Dial(int& fd) { return 0; }
   virtual void HangUp() {}
 

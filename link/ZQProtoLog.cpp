@@ -50,7 +50,7 @@ std::string HexDump(const uint8_t* p, size_t n, bool newLine) {
   for (size_t i = 0; i < n; ++i) {
     text += ZQFormat("%02x ", p[i]);
     if ((i + 1) % 16 == 0) {
-      if (i + 1 < n) text += std::string("\n") + kIndent;
+      text += std::string("\n") + kIndent;
     } else if ((i + 1) % 4 == 0) {
       text += " ";
     }

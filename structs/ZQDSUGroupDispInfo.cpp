@@ -100,7 +100,7 @@ int CZQDSUManCtrlDispInfo::GetMaxEntries() const { return LimitEntries(*this, ZQ
 
 void CZQDSUManCtrlDispInfo::BuildData() {
   BeginBuild();
-  if (!GetImage()) throw CZQError(0, this, "");
+  if (!GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0xFF, sizeof m_Image);
   const std::vector<std::string> tokens = ZQReadTagTokens(*this);
   CZQDSUMessages& pool = Pool();
@@ -226,7 +226,7 @@ std::string CZQDSUProvingDispInfo::DerivedText(const std::vector<std::string>& t
 
 void CZQDSUProvingDispInfo::BuildData() {
   BeginBuild();
-  if (!GetImage()) throw CZQError(0, this, "");
+  if (!GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0xFF, sizeof m_Image);
   const std::vector<std::string> tokens = ZQReadTagTokens(*this);
   CZQDSUMessages& pool = Pool();

@@ -244,7 +244,7 @@ void CZQDSUIODispInfo::BuildData() {
   BeginBuild();
   if (!LayoutServed()) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   if (!m_pMessages || !m_pGroups) throw CZQError(213, this, "");
   ClearEntries();

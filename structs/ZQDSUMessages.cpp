@@ -148,7 +148,7 @@ void CZQDSUGrpInfo::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM || !GetImage()) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   std::memset(m_Image, 0xFF, sizeof m_Image);
   EndBuild(1);

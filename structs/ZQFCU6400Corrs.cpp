@@ -43,7 +43,7 @@ uint8_t* CZQFCU6400Corrs::GetImage() {
 
 void CZQFCU6400Corrs::BuildData() {
   BeginBuild();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   CheckUncorrelatedInputs(InHazardZone, 234);
   BuildInputsAndStatuses();
@@ -53,7 +53,7 @@ void CZQFCU6400Corrs::BuildData() {
 
 void CZQFCU6400Corrs::ExtractData() {
   BeginExtract();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   const int lastOpt = std::min(highestOpt, (m_nEntries / BLOCK_UNITS) * 32 - 1);

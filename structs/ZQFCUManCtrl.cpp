@@ -25,7 +25,7 @@ constexpr uint16_t kEnd = 0xFFFF;
 void RequireSystem(const CZQStruct& s) {
   if (s.GetSystemType() == CZQStruct::NO_SYSTEM || !ZQ7000LayoutServed(s)) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, &s, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, &s, "");
   }
 }
 }  // namespace

@@ -24,7 +24,7 @@ void RequireProduct(const CZQStruct& s) {
   if (s.GetSystemType() == CZQStruct::NO_SYSTEM || s.GetFirmwareVersion() == CZQStruct::NO_FIRMWARE ||
       !ZQ7000LayoutServed(s)) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, &s, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, &s, "");
   }
 }
 }  // namespace

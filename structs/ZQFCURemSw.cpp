@@ -41,10 +41,10 @@ void CZQFCURemSw::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int max = GetMaxEntries();
   const int usable = GetUsableEntries();
   for (int i = 0; i < max; ++i) {
@@ -69,7 +69,7 @@ void CZQFCURemSw::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(213, this, "");
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetInputCircuits inputs;
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries; ++i) {

@@ -39,10 +39,10 @@ void CZQSCUOptZnProcessInfo::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int max = GetMaxEntries();
   std::memset(image, 0xFF, static_cast<size_t>(max));
   CSetOutputZones zones;
@@ -70,7 +70,7 @@ void CZQSCUOptZnProcessInfo::ExtractData() {
   if (!m_bValid) throw CZQError(213, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetOutputZones zones;
   zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries; ++i) {

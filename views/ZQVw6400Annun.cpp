@@ -78,4 +78,8 @@ void CZQVw6400Annun::DeleteAnnunciators(const std::vector<uint32_t>& keys) {
   if (auto* node = dynamic_cast<CZQNode6400Annun*>(GetNode())) node->DeleteAnnunciators(keys);
 }
 
+void CZQVw6400Annun::DeleteWholeList(const std::vector<uint32_t>& keys) {
+  if (auto* node = dynamic_cast<CZQNode6400Annun*>(GetNode())) node->DeleteListedAnnunciators(keys);
+}
+
 std::unique_ptr<CZQVwBase> ZQMakeVw6400Annun(CZQNodeBase&) { return std::make_unique<CZQVw6400Annun>(); }

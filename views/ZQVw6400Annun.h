@@ -34,6 +34,9 @@ class CZQVw6400Annun : public CZQVwAnnunList {
   bool UpdatesAfterEveryChange() const override { return false; }
   bool StoreColumn(CSetCPUConfig& cpu, int column, int value, const std::string& text) override;
   void DeleteAnnunciators(const std::vector<uint32_t>& keys) override;
+  // The node's kind may hold CPUs the list does not show: exactly the
+  // listed ones go.
+  void DeleteWholeList(const std::vector<uint32_t>& keys) override;
   const char* SelectTrace() const override { return "CZQVw6400Annun::SelectChanged\n"; }
 };
 

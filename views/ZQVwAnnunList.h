@@ -2,7 +2,7 @@
 // version (the row key is the CPU number), the CPUs of both versions paired
 // in differences mode, renumbering from the free CPU numbers, renaming, and
 // the delete that hands the selected CPUs to the node (every row selected:
-// the node deletes itself). Neither list has a correlations pane.
+// the node deletes them and itself). Neither list has a correlations pane.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,8 @@ class CZQVwAnnunList : public CZQVwPartList {
   virtual bool StoreColumn(CSetCPUConfig& cpu, int column, int value, const std::string& text) { return false; }
   // Deletes the annunciators of the keys through the node.
   virtual void DeleteAnnunciators(const std::vector<uint32_t>& keys) = 0;
+  // Every row is selected: the node deletes itself (asking as it does).
+  virtual void DeleteWholeList(const std::vector<uint32_t>& keys);
   // The node's CPU type (255 without a node).
   uint8_t NodeCPUType() const;
   // The CPU number of a row.

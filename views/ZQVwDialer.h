@@ -74,8 +74,8 @@ public:
   // (the focus goes to the control).
   void CheckAccountID(int controlId) const;
   void CheckPhoneNumber(int controlId) const;
-  // A ring count of zero asks to go back to 5.
-  void CheckRingCount();
+  // A ring count of zero ("0", "00" ...: the number typed) asks to go back to 5.
+  void CheckRingCount(int rings);
   // Line 2's controls follow the cellular test box.
   void EnableLine2();
   // The picker's time was changed: times the panel's clock may repeat ask

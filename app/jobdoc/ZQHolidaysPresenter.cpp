@@ -19,6 +19,8 @@ namespace {
 
 constexpr uint8_t kHolidayType = 3;
 constexpr int kMaxDuration = 29;
+// "The Holiday "Duration" must be from 1 to %d"
+constexpr int kDurationRangeId = 718;
 
 int NumberOf(const std::string& text) { return std::atoi(text.c_str()); }
 
@@ -41,9 +43,11 @@ std::optional<std::pair<int, std::string>> ZQCheckHoliday(int day, int month, in
                                                           int currentYear) {
   auto msg = [](int id) { return std::make_pair(id, ZQLoadString(id)); };
   if ((year < currentYear || year > 2036 || year <= 1998) && year != 9999) return msg(715);
-  // A holiday lasts at least one day: a shorter one would end before it starts.
-  if (duration - 1 > kMaxDuration - 1 || duration < 1)
-    return std::make_pair(716, ZQFormat(ZQLoadString(716).c_str(), kMaxDuration));
+  if (duration > kMaxDuration) return std::make_pair(716, ZQFormat(ZQLoadString(716).c_str(), kMaxDuration));
+  // A holiday lasts at least one day: a shorter one would end before it
+  // starts. The refusal names the whole range.
+  if (duration < 1)
+    return std::make_pair(kDurationRangeId, ZQFormat(ZQLoadString(kDurationRangeId).c_str(), kMaxDuration));
   auto dayIn = [day](int last) { return (day >= 1 && day <= last) || day == 99; };
   switch (month) {
     case 1: case 3: case 5: case 7: case 8: case 10: case 12: case 99:

@@ -52,7 +52,8 @@ ZQClockEntry CZQChangeTimePresenter::EntryFrom(std::time_t now) {
   return e;
 }
 
-int CZQChangeTimePresenter::MakePanelTime(const ZQClockEntry& entry, CZQTimeStamp& out) {
+int CZQChangeTimePresenter::MakePanelTime(const ZQClockEntry& entry, CZQTimeStamp& out, bool* outOfRange) {
+  if (outOfRange) *outOfRange = false;
   int day, year, hour, minute;
   if (!ToNumber(entry.strDay, day) || !ToNumber(entry.strYear, year) || !ToNumber(entry.strHour, hour) ||
       !ToNumber(entry.strMinute, minute))
@@ -69,11 +70,20 @@ int CZQChangeTimePresenter::MakePanelTime(const ZQClockEntry& entry, CZQTimeStam
   if (t == static_cast<std::time_t>(-1) || !localtime_r(&t, &back) || back.tm_mday != day ||
       back.tm_mon != month - 1)
     return 252;  // 31 April and the like
-  if (t < LocalTime(1999, 1, 1, 0, 0) || t > LocalTime(2036, 1, 1, 0, 0)) return 252;
+  if (t < LocalTime(1999, 1, 1, 0, 0) || t > LocalTime(2036, 1, 1, 0, 0)) {
+    if (outOfRange) *outOfRange = true;
+    return 252;
+  }
   CZQTimeStamp stamp;
   if (!stamp.SetTime(year, month, day, hour, minute, 0, -1) || !stamp.IsValid()) return 252;
   out = stamp;
   return 0;
+}
+
+std::string CZQChangeTimePresenter::RefusalText(int check, bool outOfRange) {
+  std::string text = ZQLoadString(check);
+  if (outOfRange) text += "\n\nThe panel clock takes times from 1999-01-01 00:00 to 2036-01-01 00:00.";
+  return text;
 }
 
 std::string CZQChangeTimePresenter::GetPanelTimeText() const {
@@ -83,9 +93,10 @@ std::string CZQChangeTimePresenter::GetPanelTimeText() const {
 
 bool CZQChangeTimePresenter::OnOK(const ZQClockEntry& entry) {
   CZQTimeStamp stamp;
-  const int check = MakePanelTime(entry, stamp);
+  bool outOfRange = false;
+  const int check = MakePanelTime(entry, stamp, &outOfRange);
   if (check != 0) {
-    theApp.MessageBoxId(check);
+    theApp.MessageBox(RefusalText(check, outOfRange), ZQ_MB_OK, check);
     return false;
   }
   try {

@@ -22,8 +22,12 @@ public:
   static ZQClockEntry EntryFrom(std::time_t now);
   // The panel time of an entry: 0 and `out` set, 253 when a field holds
   // anything but digits, 252 when the time is no valid date or lies outside
-  // 1999-01-01 00:00 to 2036-01-01 00:00 (local time, both included).
-  static int MakePanelTime(const ZQClockEntry& entry, CZQTimeStamp& out);
+  // 1999-01-01 00:00 to 2036-01-01 00:00 (local time, both included);
+  // `outOfRange` tells the second from the first.
+  static int MakePanelTime(const ZQClockEntry& entry, CZQTimeStamp& out, bool* outOfRange = nullptr);
+  // The refusal of an entry: message 252 or 253; a valid date outside the
+  // clock's range is refused naming that range.
+  static std::string RefusalText(int check, bool outOfRange);
 
   explicit CZQChangeTimePresenter(CZQLink& link) : m_link(link) {}
   // The panel clock as last received, as text.

@@ -81,7 +81,9 @@ void CZQEventLogPresenter::ShowStatus(const std::string& text, int state) {
   if (text == m_strStatus && state == m_nState) return;
   m_strStatus = text;
   m_nState = state;
-  m_bRefreshEnabled = state == CZQEventReader::STATE_NOT_STARTED || state == CZQEventReader::STATE_STOPPED;
+  // A reader that is offline or failed begins again only with Refresh.
+  m_bRefreshEnabled = state == CZQEventReader::STATE_NOT_STARTED || state == CZQEventReader::STATE_STOPPED ||
+                      state == CZQEventReader::STATE_OFFLINE;
 }
 
 void CZQEventLogPresenter::AddEvent(const ZQEventRecord& e) {

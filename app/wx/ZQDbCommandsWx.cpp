@@ -24,7 +24,7 @@ void OnBackup(wxWindow* frame) {
   const auto path =
       ZQChooseFile(frame, {ZQChooserRequest::SaveFile, ZQLoadString(147),
                            theApp.GetProfile().GetString("Folders", "BackupPath"), ZQBackupFileName(std::time(nullptr)),
-                           ZQLoadString(131)});
+                           ZQLoadString(131), "mdb"});
   if (!path) return;
   ZQBackupDatabase(*db, *path);
 }
@@ -35,7 +35,7 @@ void OnRestore(CZQJobDoc* doc) {
   if (theApp.MessageBoxId(198, ZQ_MB_YESNO | ZQ_MB_DEFBUTTON2) != ZQ_IDYES) return;
   const auto path = ZQChooseFile(nullptr, {ZQChooserRequest::OpenFile, ZQLoadString(179),
                                            theApp.GetProfile().GetString("Folders", "BackupPath"), "",
-                                           ZQLoadString(131)});
+                                           ZQLoadString(131), std::string()});
   if (!path) return;
   if (doc) doc->Shell().SuspendFormEdits(true);
   if (db->Restore(*path)) theApp.MessageBoxId(199, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);

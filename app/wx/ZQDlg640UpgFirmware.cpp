@@ -284,7 +284,7 @@ void CZQDlg640UpgFirmware::DoBrowse() {
   const size_t slash = current.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : current.substr(0, slash);
   const auto path = ZQChooseFile(this, {ZQChooserRequest::OpenFile, ZQLoadString(292), folder, std::string(),
-                                        ZQLoadString(291)});
+                                        ZQLoadString(291), std::string()});
   if (!path) return;
   m_pPath->ChangeValue(wxString::FromUTF8(*path));
   m_presenter.SetPath(*path);

@@ -63,7 +63,7 @@ CZQDlgWarningsList::CZQDlgWarningsList(wxWindow* parent, IZQWarningsPresenter& p
 
 void CZQDlgWarningsList::DoSaveList() {
   const auto path = ZQChooseFile(this, {ZQChooserRequest::SaveFile, ZQLoadString(1570), m_presenter.GetInitialFolder(),
-                                        m_presenter.GetDefaultFileName() + ".txt", "Text File(*.txt)|*.txt"});
+                                        m_presenter.GetDefaultFileName() + ".txt", "Text File(*.txt)|*.txt", "txt"});
   if (!path) return;
   // A write error leaves the dialog to its opener.
   m_presenter.SaveList(*path);

@@ -18,7 +18,7 @@ std::string ZQChooseFirmwareArchive() {
   std::string filter = ZQLoadString(271);
   while (!filter.empty() && filter.back() == '|') filter.pop_back();  // the list's end mark
   const auto path =
-      ZQChooseFile(nullptr, {ZQChooserRequest::OpenFile, ZQLoadString(270), std::string(), std::string(), filter});
+      ZQChooseFile(nullptr, {ZQChooserRequest::OpenFile, ZQLoadString(270), std::string(), std::string(), filter, std::string()});
   return path ? *path : std::string();
 }
 

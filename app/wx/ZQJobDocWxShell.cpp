@@ -158,7 +158,8 @@ std::optional<ZQBuildChoice> CZQJobDocWxShell::RunBuildType() {
 
 std::optional<ZQFileChoice> CZQJobDocWxShell::ChooseFile(const ZQFileRequest& request) {
   ZQChooserRequest r{request.save ? ZQChooserRequest::SaveFile : ZQChooserRequest::OpenFile, request.title,
-                     request.folder, request.defaultName, ZQFilterBothCases(request.filter)};
+                     request.folder, request.defaultName, ZQFilterBothCases(request.filter),
+                     request.save ? request.defaultExt : std::string()};
   if (request.save && !request.defaultExt.empty() && r.name.find('.') == std::string::npos)
     r.name += "." + request.defaultExt;
   int chosenFilter = 0;

@@ -219,7 +219,8 @@ bool CZQJobInfo_Simple::SelectByGUIDs(const CZQGUID& jobGUID, const CZQGUID& ver
 bool CZQJobInfo_Simple::SelectByDescription(const std::string& description, int16_t versionNo) {
   // The description stays bound to the job set's filter: a later selection
   // without keys searches within it, as within any filter of the set.
-  m_setJob.m_strFilter = "Description = ?";
+  // The template job (JobID -1) is no job of the user's.
+  m_setJob.m_strFilter = "Description = ? AND JobID >= 0";
   m_setJob.m_filterParams = {CDaoVariant(description)};
   m_setJob.m_strSort = "JobID";
   if (!m_setJob.OpenFiltered()) return m_bValid = false;

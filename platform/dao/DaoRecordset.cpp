@@ -7,6 +7,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/ZQConvert.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
 #include "platform/dao/internal/DaoSqlText.h"
@@ -99,15 +100,6 @@ CDaoVariant ConvertTo(int type, const CDaoVariant& v) {
 
 std::string QualifiedTable(const SDaoFromItem& item) {
   return (item.schema.empty() ? std::string() : DaoQuoteName(item.schema) + ".") + DaoQuoteName(item.table);
-}
-
-// The number of characters of a UTF-8 text (bytes that do not continue a
-// character), the count that text limits use.
-size_t CharacterCount(const std::string& text) {
-  size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 std::string ValuesKey(const CDaoVariant* values, size_t n) {
@@ -225,8 +217,8 @@ public:
       case kInt:
         switch (m_type) {
           case dbBoolean: return CDaoVariant(m_ints[p] != 0);
-          case dbByte: return CDaoVariant(static_cast<uint8_t>(m_ints[p]));
-          case dbInteger: return CDaoVariant(static_cast<int16_t>(m_ints[p]));
+          case dbByte:
+          case dbInteger: return DaoSmallInt(m_ints[p], m_type);
           default: return CDaoVariant(m_ints[p]);
         }
       case kReal: return CDaoVariant(m_reals[p]);
@@ -433,6 +425,14 @@ struct CDaoRecordset::Impl {
     return list;
   }
 
+  // The set's sort for the keyed statement, whose first columns are the row
+  // ids: positions in the sort name the source's columns.
+  std::string SortOfKeyedSelect() const {
+    const auto resolved = DaoResolveOrdinals(rs.m_strSort, shape.selectList);
+    if (!resolved) throw Error(kDaoErrSyntax, "A position in the sort '" + rs.m_strSort + "' names no column");
+    return *resolved;
+  }
+
   std::string DefaultOrder() const {
     std::string order;
     if (type == dbOpenTable && !indexColumns.empty()) {
@@ -484,7 +484,7 @@ struct CDaoRecordset::Impl {
       BuildKeyedSelect(b, true);
       AppendWhere(b, std::string(), {});
       b.Raw(" ORDER BY ");
-      if (!rs.m_strSort.empty()) b.Jet(rs.m_strSort);
+      if (!rs.m_strSort.empty()) b.Jet(SortOfKeyedSelect());
       else if (!shape.orderBy.empty()) b.Jet(shape.orderBy);
       else b.Raw(DefaultOrder());
     } else {
@@ -1043,7 +1043,7 @@ struct CDaoRecordset::Impl {
         const CDaoVariant value = MemberValue(i);
         if (!explicitDirty[i] && value == snapshot[i]) continue;
         if (bindings[i].kind == SDaoBinding::kText && bindings[i].maxLength > 0 &&
-            CharacterCount(*static_cast<const std::string*>(bindings[i].member)) >
+            ZQCharCount(*static_cast<const std::string*>(bindings[i].member)) >
                 static_cast<size_t>(bindings[i].maxLength))
           throw Error(kDaoErrFieldTooSmall, "The text for field '" + fields[i].name + "' is longer than " +
                                                 std::to_string(bindings[i].maxLength) + " characters");

@@ -30,6 +30,8 @@ constexpr SpeedRow kSpeeds[] = {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kNotASerialPort = "This is not a serial port.";
+
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
@@ -61,6 +63,8 @@ void CZQSerialPort::Open(const std::string& path) {
   if (::tcgetattr(fd, &tio) != 0) {
     int err = errno;
     ::close(fd);
+    // A plain file, /dev/null or another device that is no terminal.
+    if (err == ENOTTY) throw CZQError(ZQERR_SERIAL_PORT_OPEN, path, kNotASerialPort);
     throw CZQErrWinAPI(ZQERR_SYSTEM, "GetCommState", err);
   }
   // Nobody else may open the line while we use it (ignored where unsupported).

@@ -17,7 +17,8 @@ public:
 
   // Opens the device exclusively and saves its settings; the settings are
   // restored by Close. Throws CZQErrWinAPI ZQERR_SERIAL_PORT_OPEN (location = path) when the device
-  // cannot be opened, 51 "GetCommState" when it is no terminal.
+  // cannot be opened or is no terminal (a plain file: "This is not a serial
+  // port."), 51 "GetCommState" when its settings cannot be read.
   void Open(const std::string& path);
   // Uses a descriptor opened by someone else (a modem call): its settings are
   // left alone and Close does not close it (it gets its file flags back).

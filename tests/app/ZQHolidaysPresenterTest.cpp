@@ -16,7 +16,8 @@ TEST(HolidayRules, TestsInOrder) {
     int day, month, year, duration, message;
   } rows[] = {
       {1, 1, 2037, 1, 715},   {1, 1, 1998, 1, 715},  {1, 1, 2020, 1, 715},  {25, 12, 9999, 2, 0},
-      {1, 1, 2030, 30, 716},  {1, 1, 2030, 0, 716},  {1, 1, 2030, 29, 0},   {32, 1, 2030, 1, 713},
+      {1, 1, 2030, 30, 716},  {1, 1, 2030, 0, 718},  {1, 1, 2030, 29, 0},   {32, 1, 2030, 1, 713},
+      {1, 1, 2030, -1, 718},  {1, 1, 2030, 1, 0},
       {29, 2, 2032, 1, 0},    {29, 2, 2031, 1, 713}, {31, 4, 2030, 1, 713}, {99, 4, 2030, 1, 0},
       {1, 13, 2030, 1, 714},  {1, 99, 2030, 1, 0},   {0, 5, 2030, 1, 713},
   };
@@ -102,6 +103,40 @@ TEST(HolidaysPresenter, AddShowDuplicateAndDelete) {
   locked.year = "2030";
   EXPECT_FALSE(locked.Add());
   EXPECT_EQ(p.Rows().size(), before + 1);
+}
+
+// A duration outside 1 to 29, typed by the user: the refusal names the
+// limit that was broken (above: the greatest; 0 or less: the whole range)
+// and no interval is stored.
+TEST(HolidaysPresenter, ADurationOutsideItsRangeIsRefusedNamingTheRange) {
+  CZQDbTestCopy copy;
+  CZQHolidaysPresenter p(3, 2, [] { return true; });
+  const std::string count = "SELECT COUNT(*) FROM [Intervals] WHERE [JobID] = 3 AND [VersionNo] = 2";
+  const long long before = copy.Count(count);
+  const long long elsewhere = copy.Count("SELECT COUNT(*) FROM [Intervals]") - before;
+  struct Case {
+    const char* duration;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0", "The Holiday \"Duration\" must be from 1 to 29"},
+      {"00", "The Holiday \"Duration\" must be from 1 to 29"},
+      {"-2", "The Holiday \"Duration\" must be from 1 to 29"},
+      {"30", "The Holiday \"Duration\" cannot be greater than 29"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duration);
+    p.day = "10";
+    p.month = "5";
+    p.year = "2030";
+    p.duration = c.duration;
+    ZQTestPrompt().Clear();
+    EXPECT_FALSE(p.Add());
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, c.message);
+    EXPECT_EQ(copy.Count(count), before);
+  }
+  EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM [Intervals]") - before, elsewhere);
 }
 
 // A version whose intervals are all taken: message 722 names how many

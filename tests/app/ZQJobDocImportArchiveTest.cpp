@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,75 @@ TEST_F(ImportArchiveTest, RowsNamingWhatTheArchiveDoesNotCarryAreLeftOutAndNamed
   EXPECT_NE(message.find(ZQFormat(ZQLoadString(149).c_str(), 2, version)), std::string::npos) << message;
   EXPECT_NE(message.find("[HazardOptCkts]"), std::string::npos) << message;
   EXPECT_NE(message.find("Drill Switch"), std::string::npos) << message;
+}
+
+// Switch inputs without a display switch, each followed by ordinary inputs:
+// the import leaves out exactly the switch inputs, every ordinary input comes
+// back in its order, and the message names the left-out ones in ascending
+// order. (Leaving them out from the lowest number up would lose an ordinary
+// input and name the wrong one.)
+TEST_F(ImportArchiveTest, SeveralSwitchInputsWithoutDisplaySwitchAreLeftOutAndTheOthersKeepTheirOrder) {
+  const std::string v1 = " WHERE [JobID] = 2 AND [VersionNo] = 1";
+  const long long first = Count("SELECT COUNT(*) FROM [InputCircuits]" + v1);
+  ASSERT_GT(first, 0);
+  // After the existing inputs: switch, ordinary, ordinary, switch, ordinary.
+  // The switch inputs sit on spare switches of the annunciator's display (as
+  // a job of an earlier release could hold them); the ordinary ones are
+  // smoke detectors at free addresses of loop 1.
+  const char* added[] = {"S:Drill A", "O:Lobby", "O:Stairs", "S:Drill B", "O:Roof"};
+  int cktNo = static_cast<int>(first);
+  int address = 30, spareSwitch = 18;
+  for (const char* a : added) {
+    const auto ckt = CDaoVariant(static_cast<int16_t>(cktNo++));
+    const auto tag = CDaoVariant(std::string(a + 2));
+    if (a[0] == 'S') {
+      copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                        "[ProcessType], [Silenceable], [Tag]) VALUES (2, 1, ?, 0, 0, 1024, 1, 1, ?)",
+                        {ckt, tag});
+      copy.Db().Execute("INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) "
+                        "VALUES (2, 1, 1, 0, ?, ?)",
+                        {CDaoVariant(static_cast<uint8_t>(spareSwitch++)), ckt});
+    } else {
+      copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                        "[ProcessType], [Silenceable], [Tag]) SELECT 2, 1, ?, [LoopNo], ?, [DevType], [ProcessType], "
+                        "[Silenceable], ? FROM [InputCircuits]" + v1 + " AND [CktNo] = 0",
+                        {ckt, CDaoVariant(static_cast<int16_t>(address++)), tag});
+    }
+  }
+  auto tags = [&](int16_t version) {
+    return copy.Db()
+        .GetValue("SELECT GROUP_CONCAT([Tag], '|') FROM (SELECT [Tag] FROM [InputCircuits] WHERE [JobID] = 2 AND "
+                  "[VersionNo] = " +
+                  std::to_string(version) + " ORDER BY [CktNo])")
+        .AsText();
+  };
+  const std::string before = tags(1);
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string archive = out.File("switches.zq7Job");
+  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1)) << LastMessage();
+
+  doc.ImportJobFile(archive);
+  ASSERT_TRUE(ZQTestPrompt().WasShown(149));
+  const int16_t version = doc.GetOpenVersionNo();
+  ASSERT_EQ(doc.GetOpenJobID(), 2);
+  ASSERT_GT(version, 1);
+  std::string expected = before;
+  for (const char* gone : {"|Drill A", "|Drill B"}) expected.erase(expected.find(gone), std::strlen(gone));
+  EXPECT_EQ(tags(version), expected);
+  EXPECT_EQ(Count("SELECT MAX([CktNo]) + 1 - COUNT(*) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = " +
+                  std::to_string(version)),
+            0);  // numbered without gaps
+  EXPECT_EQ(tags(1), before);  // the exported version is left as it was
+
+  std::vector<std::string> named;
+  const std::string message = LastMessage();
+  for (size_t at = message.find("Input circuit "); at != std::string::npos;
+       at = message.find("Input circuit ", at + 1))
+    named.push_back(message.substr(at, message.find(" was left out", at) - at));
+  EXPECT_EQ(named, (std::vector<std::string>{"Input circuit " + std::to_string(first) + " \"Drill A\"",
+                                             "Input circuit " + std::to_string(first + 3) + " \"Drill B\""}))
+      << message;
 }
 
 TEST_F(ImportArchiveTest, ProductNotServedIsRefusedBeforeTheNewVersionDialog) {

@@ -152,6 +152,7 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
     std::string dialogName;  // the name the dialog shows
     bool made, newJob;
     bool keepsJobGUID, keepsVersionGUID;
+    bool templateNamed = false;  // the template job (JobID -1) bears the panel's name
   };
   const Case cases[] = {
       {"version in the database, Yes", true, true, nullptr, {ZQ_IDYES}, false, true, NewVersion, name, true, false,
@@ -165,7 +166,10 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
        true},
       {"job unknown, name free", false, false, "Another name", {}, false, false, NewVersion, name, true, true, true,
        false},
+      {"job unknown, only the template bears the name", false, false, "Another name", {}, false, false, NewVersion,
+       name, true, true, true, false, true},
   };
+  const std::string templateName = Text("SELECT Description FROM Jobs WHERE JobID = -1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     db.Execute("UPDATE Jobs SET JobGUID = ?, Description = ? WHERE JobID = 1",
@@ -173,6 +177,8 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
                 CDaoVariant(std::string(c.rename ? c.rename : name.c_str()))});
     db.Execute("UPDATE JobVersions SET VersionGUID = ? WHERE JobID = 1 AND VersionNo = 1",
                {CDaoVariant(c.versionKnown ? panelVersionGUID : nullGUID)});
+    db.Execute("UPDATE Jobs SET Description = ? WHERE JobID = -1",
+               {CDaoVariant(c.templateNamed ? name : templateName)});
     doc->SetActiveJob(1, 1);
     const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
     ZQTestPrompt().Clear();
@@ -203,6 +209,13 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
     const int16_t jobID = doc->GetOpenJobID(), versionNo = doc->GetOpenVersionNo();
     const std::string keys = " WHERE JobID = " + std::to_string(jobID) + " AND VersionNo = " + std::to_string(versionNo);
     EXPECT_EQ(jobID != 1, c.newJob);
+    // The report names what of the job's last version the panel does not
+    // hold (job 1 names its CPUs); a new job has no version to compare.
+    std::string report;
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.stringId == 206) report = shown.text;
+    EXPECT_EQ(report.find("A panel does not hold everything of Job1-") != std::string::npos, !c.newJob) << report;
+    EXPECT_EQ(report.find("- the names of the CPUs and displays\n") != std::string::npos, !c.newJob) << report;
     EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys),
               Int("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1"));
     EXPECT_EQ(Text("SELECT ChangedBy FROM JobVersions" + keys), "getter");

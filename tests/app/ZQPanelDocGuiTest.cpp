@@ -7,9 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
 #include "app/panel/wx/ZQDlgDispStruct.h"
+#include "app/panel/wx/ZQDlgEventLog.h"
 #include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQGuiApp.h"
 #include "app/jobdoc/ZQJobDoc.h"
@@ -29,6 +36,8 @@
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQModemSim.h"
 #include "tests/support/ZQPanelSimJob.h"
+
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
 
 namespace {
 
@@ -105,6 +114,40 @@ protected:
     ZQPump(2);
   }
   long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
+  // Ctrl+<key> from the keyboard, with the pointer and the focus in the main
+  // window (Ctrl+L Connect, Ctrl+S Send Job).
+  void CtrlKey(char key) {
+    frame->Raise();
+    frame->SetFocus();
+    ZQPump(3);
+    wxUIActionSimulator input;
+    input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(300, 300));
+    ZQPump(2);
+    input.Char(key, wxMOD_CONTROL);
+    ZQPump(8);
+  }
+  // A click of the system's mouse in the middle of `w`.
+  static void Click(wxWindow* w) {
+    wxUIActionSimulator input;
+    input.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
+    ZQPump(3);
+    input.MouseClick();
+    ZQPump(5);
+  }
+  // Pumps until `done` holds, at most `ms`.
+  static bool PumpUntil(const std::function<bool()>& done, int ms = 8000) {
+    for (int waited = 0; waited < ms && !done(); waited += 20) {
+      ZQPump(1);
+      wxMilliSleep(10);
+    }
+    return done();
+  }
+  // Connect from the keyboard, the clock question answered No.
+  void ConnectByKey() {
+    ZQTestPrompt().Answer(ZQ_IDNO);
+    CtrlKey('L');
+    PumpUntil([] { return ZQTestGuiApp().GetPanelShell().GetLink().IsRunning(); });
+  }
 
   CZQTempDir out;
   CZQJobFixture fx;
@@ -278,6 +321,172 @@ TEST_F(PanelDocGuiTest, ConnectThroughTheModemForAJobWithADialer) {
   Menu(ZQCmd::Connect);
   EXPECT_FALSE(appLink.IsRunning());
   for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+// Job 1 has a dialer: the connection dialog comes first. The technician
+// clicks "Direct Serial" and Connect: the link runs on the configured port,
+// without a call.
+TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
+  ZQModemSimOptions options;
+  options.panelPath = sim.SlavePath();
+  CZQModemSim modem(options);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  theApp.GetProfile().WriteInt("Link", "Type", 1);  // the modem was chosen last time
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQModalScript script;
+  bool clicked = false;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    dlg->Raise();
+    ZQPump(5);
+    EXPECT_EQ(dlg->GetPresenter().GetType(), 1);
+    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
+    EXPECT_EQ(dlg->GetPresenter().GetType(), 0);
+    ZQScreenshot(dlg, "connect-direct-serial");
+    Click(dlg->FindWindow(wxID_OK));
+    clicked = theApp.GetProfile().GetInt("Link", "Type", -1) == 0;
+    return clicked ? wxID_OK : wxID_CANCEL;
+  });
+  ConnectByKey();
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(clicked);
+  ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  EXPECT_EQ(appLink.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_FALSE(modem.IsConnected());  // no call was made
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::SendJob).enabled);
+  Menu(ZQCmd::Connect);
+  EXPECT_FALSE(appLink.IsRunning());
+  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+// A panel that goes away while the link is idle: the link drops, and the
+// user is told why (message 1110), on the window's thread.
+TEST_F(PanelDocGuiTest, APanelThatGoesAwayWhileTheLinkIsIdleIsReported) {
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  ConnectByKey();
+  ASSERT_TRUE(appLink.IsRunning());
+  ZQTestPrompt().Clear();
+  sim.SetSilent(true);
+  EXPECT_TRUE(PumpUntil([] { return ZQTestPrompt().WasShown(1110); }));
+  EXPECT_FALSE(appLink.IsRunning());
+  EXPECT_TRUE(Shown("Error communicating with panel: communications timeout"));
+  EXPECT_FALSE(frame->QueryCommand(ZQCmd::SendJob).enabled);
+  sim.SetSilent(false);
+}
+
+// The Event Log follows new events; the panel goes away: the status says
+// "Offline", Stop is greyed and Refresh (clicked) tries again.
+TEST_F(PanelDocGuiTest, EventLogShowsOfflineWhenThePanelGoesAway) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQTestPasscodePrompt passcodes;
+  passcodes.answers = {"1111"};
+  appLink.SetPasscodePrompt(&passcodes);
+  ConnectByKey();
+  ASSERT_TRUE(appLink.IsRunning());
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgEventLog*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    auto* status = dynamic_cast<wxStaticText*>(dlg->FindWindow(ZQEventLogId::Status));
+    wxWindow* stop = dlg->FindWindow(ZQEventLogId::Stop);
+    wxWindow* refresh = dlg->FindWindow(ZQEventLogId::Refresh);
+    EXPECT_TRUE(status && stop && refresh);
+    if (!status || !stop || !refresh) return wxID_CANCEL;
+    EXPECT_TRUE(PumpUntil([&] {
+      return dlg->GetList(0)->GetItemCount() == 2 &&
+             dlg->GetPresenter().GetReader(0).GetState() == CZQEventReader::STATE_FOLLOWING;
+    }));
+    EXPECT_TRUE(stop->IsEnabled());
+    sim.SetSilent(true);
+    EXPECT_TRUE(PumpUntil([&] { return status->GetLabel() == "Offline"; })) << status->GetLabel();
+    EXPECT_FALSE(stop->IsEnabled());
+    EXPECT_TRUE(refresh->IsEnabled());
+    EXPECT_EQ(dlg->GetList(0)->GetItemCount(), 2);  // what was read stays
+    ZQScreenshot(dlg, "event-log-offline");
+    // Refresh with the link down: offline again, and Refresh stays offered.
+    dlg->Raise();
+    Click(refresh);
+    PumpUntil([&] { return dlg->GetPresenter().GetReader(0).GetState() == CZQEventReader::STATE_OFFLINE; }, 2000);
+    ZQPump(10);
+    EXPECT_EQ(status->GetLabel(), "Offline");
+    EXPECT_FALSE(stop->IsEnabled());
+    EXPECT_TRUE(refresh->IsEnabled());
+    dlg->GetPresenter().OnClose();
+    return wxID_CANCEL;
+  });
+  Menu(32869);
+  EXPECT_EQ(script.Pending(), 0u);
+  appLink.SetPasscodePrompt(nullptr);
+  sim.SetSilent(false);
+}
+
+// While Send Job runs its progress window names what goes to the panel, and
+// the text is on the screen (dark pixels where the label is).
+TEST_F(PanelDocGuiTest, SendProgressShowsTheStructureAndNodeOnTheScreen) {
+  ConnectByKey();
+  ASSERT_TRUE(ZQTestGuiApp().GetPanelShell().GetLink().IsRunning());
+  std::vector<std::string> texts;
+  int mostInk = 0;
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* top : wxTopLevelWindows) {
+      if (top->GetId() != 144 || !top->IsShown()) continue;
+      auto* label = dynamic_cast<wxStaticText*>(top->FindWindow(1024));
+      if (!label) continue;
+      const std::string text(label->GetLabel().utf8_str());
+      const bool isNew = texts.empty() || texts.back() != text;
+      if (isNew) texts.push_back(text);
+      // The screen is looked at for each new text until the text is seen drawn.
+      if ((!isNew && mostInk > 0) || text.rfind("Sending job data to panel\nSending ", 0) != 0) continue;
+      const wxRect r = label->GetScreenRect();
+      std::vector<unsigned char> rgb;
+      if (r.IsEmpty() || !ZQGrabScreen(r.x, r.y, r.width, r.height, rgb)) continue;
+      int ink = 0;
+      for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] < 96 && rgb[i + 1] < 96 && rgb[i + 2] < 96) ++ink;
+      if (ink > mostInk) {
+        mostInk = ink;
+        ZQScreenshot(top, "send-progress");
+      }
+    }
+  });
+  watch.Start(15);
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  CtrlKey('S');
+  PumpUntil([] { return ZQTestPrompt().WasShown(207); }, 20000);
+  watch.Stop();
+  ASSERT_TRUE(ZQTestPrompt().WasShown(207)) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  bool named = false;
+  for (const std::string& t : texts)
+    named = named || (t.rfind("Sending job data to panel\nSending ", 0) == 0 && t.find(" to node 00...") != std::string::npos);
+  EXPECT_TRUE(named) << ::testing::PrintToString(texts);
+  EXPECT_GT(mostInk, 20) << "the text is not drawn";
+}
+
+// A plain file or /dev/null as the port: the message says it is no serial
+// port, and the link stays down.
+TEST_F(PanelDocGuiTest, APortThatIsNoSerialPortIsNamedSo) {
+  const std::string plain = out.File("not-a-port");
+  std::ofstream(plain) << "text";
+  for (const std::string& port : {plain, std::string("/dev/null")}) {
+    SCOPED_TRACE(port);
+    theApp.GetProfile().WriteString("Link", "Port", port);
+    ZQTestPrompt().Clear();
+    CtrlKey('L');
+    PumpUntil([] { return !ZQTestPrompt().GetShown().empty(); });
+    EXPECT_FALSE(ZQTestGuiApp().GetPanelShell().GetLink().IsRunning());
+    ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+              "Error opening serial port " + port + "\n\nThis is not a serial port.");
+  }
 }
 
 // ---- the menus' enable and check rules in every state of the document ----

@@ -7,6 +7,7 @@
 
 #include <wx/notebook.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/panel/wx/ZQDlgChangeTime.h"
@@ -54,6 +55,18 @@ TEST_F(PanelGuiTest, EventLogShowsBothLogsLive) {
   ASSERT_TRUE(waitFor([&] { return dlg->GetList(1)->GetItemCount() == 2; }));
   EXPECT_EQ(dlg->GetPresenter().GetReader(0).GetState(), CZQEventReader::STATE_PAUSED);
   ZQScreenshot(dlg, "event-log-general");
+  // Export...: a name typed without an extension is saved as a CSV file.
+  CZQTempDir dir;
+  {
+    CZQChooserScript typed([&](const ZQChooserRequest& r) {
+      EXPECT_EQ(r.name, "General log.csv");
+      return std::optional<std::string>(dir.File("general"));
+    });
+    dlg->DoExport();
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.File("general.csv")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("general")));
+  theApp.GetProfile().Remove("Misc", "EventFilePath");
   dlg->DoClose();
   dlg->Destroy();
   ZQPump(2);
@@ -109,6 +122,37 @@ TEST_F(PanelGuiTest, ChangeTimeSetsThePanelClock) {
   ZQScreenshot(dlg, "update-panel-time");
   EXPECT_TRUE(dlg->DoOK());
   EXPECT_TRUE(ZQTestPrompt().WasShown(3126));
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+// A time the panel clock cannot take is refused naming the clock's range;
+// a date that does not exist is refused as invalid. Nothing reaches the panel.
+TEST_F(PanelGuiTest, ChangeTimeRefusalsNameTheRuleBroken) {
+  Connect();
+  const std::string range = "\n\nThe panel clock takes times from 1999-01-01 00:00 to 2036-01-01 00:00.";
+  struct Case {
+    ZQClockEntry entry;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{11, "31", "1998", "11", "59", true}, "Invalid date or time" + range},
+      {{0, "1", "2036", "12", "01", false}, "Invalid date or time" + range},
+      {{3, "31", "2026", "1", "00", false}, "Invalid date or time"},  // 31 April
+      {{5, "15", "20a6", "1", "00", false}, "Non-numeric value in time or date"},
+  };
+  auto* dlg = new CZQDlgChangeTime(nullptr, link);
+  dlg->Show();
+  const int64_t before = sim.GetStats().lastTimeChange;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZQTestPrompt().Clear();
+    dlg->SetEntry(c.entry);
+    EXPECT_FALSE(dlg->DoOK());
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, c.text);
+  }
+  EXPECT_EQ(sim.GetStats().lastTimeChange, before);
   dlg->Destroy();
   ZQPump(2);
 }
@@ -251,15 +295,17 @@ TEST(PanelShellTest, LogCommsSwitchDumpsOrGoesOn) {
   EXPECT_TRUE(log.IsLogging());
   CZQTempDir dir;
   {
+    // The user types a name without an extension: the dump gets ".log".
     CZQChooserScript save([&](const ZQChooserRequest& r) {
       EXPECT_EQ(r.name, "proto.log");
-      return std::optional<std::string>(dir.File("proto.log"));
+      return std::optional<std::string>(dir.File("session"));
     });
     EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
   }
   EXPECT_FALSE(log.IsLogging());
   EXPECT_FALSE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(true));
-  std::ifstream dump(dir.File("proto.log"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("session")));
+  std::ifstream dump(dir.File("session.log"));
   std::string first;
   std::getline(dump, first);
   EXPECT_EQ(first.rfind("------  Protocol dump file created: ", 0), 0u) << first;

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -208,6 +209,29 @@ TEST_F(Writer640, FailuresBeforeTheBootLoader) {
   ASSERT_TRUE(records.WaitFinished());
   EXPECT_EQ(records.Get().back(), (ZQWriterProgress{7, ZQLoadString(2031), 0}));
   EXPECT_EQ(sim.TwosReceived(), 0);
+}
+
+// An image file that cannot be opened (missing, a folder, unreadable) is
+// named as such (309), never as a file of the wrong format, and the boot
+// loader is never asked to take it.
+TEST_F(Writer640, AnImageThatCannotBeOpenedIsNamedSo) {
+  CZQTempDir dir;
+  std::vector<std::string> images = {dir.File("Temp.s"), dir.Path()};
+  const std::string locked = WriteImage(Image(3));
+  ::chmod(locked.c_str(), 0);
+  if (::access(locked.c_str(), R_OK) != 0) images.push_back(locked);  // not for a user who reads every file
+  for (const std::string& image : images) {
+    SCOPED_TRACE(image);
+    CZQBootSim sim;
+    Records records;
+    sim.Start();
+    CZQFirmwareWriter640 writer(sim.SlavePath(), image, &records, true, false, FastTimings());
+    writer.StartThread();
+    writer.Start();
+    ASSERT_TRUE(records.WaitFinished());
+    EXPECT_EQ(records.Get().back(), (ZQWriterProgress{7, "Can not open firmware file", 0}));
+    EXPECT_EQ(sim.TwosReceived(), 0);
+  }
 }
 
 TEST_F(Writer640, AbortEndsTheRunAndStartRunsAgain) {

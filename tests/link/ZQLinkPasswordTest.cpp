@@ -43,8 +43,8 @@ TEST(PasswordRules, TableOfTexts) {
        "Valid password MUST contains: \n  - At least one number\n  - At least one uppercase letter\n"},
       {"Ab1", false, "Valid password must have 6 to 25 digits"},
       {std::string(26, 'A'), false, "Valid password must have 6 to 25 digits"},
-      {"Abc def1", false, "Password contains invalid characters"},
-      {"Abc\x7f" "def1", false, "Password contains invalid characters"},
+      {"Abc def1", false, "Password contains invalid characters\nUse printable characters only, without blanks."},
+      {"Abc\x7f" "def1", false, "Password contains invalid characters\nUse printable characters only, without blanks."},
       {"A1b~!@#$%^&*()_+{}|:<>?", true, nullptr},
   };
   for (const auto& c : cases) {

@@ -188,4 +188,45 @@ TEST_F(ProtoLogTest, WriterThreadsAndEndLogDoNotRace) {
   EXPECT_EQ(ReadFile(dir.File("out.log")).find("Bad message length"), std::string::npos);
 }
 
+// A hex dump breaks its line after every 16th byte, the last one too: the
+// next line starts at the indent whatever follows.
+TEST_F(ProtoLogTest, AHexDumpBreaksAfterEverySixteenthByte) {
+  struct Case {
+    size_t bytes;
+    const char* tail;  // how the record's text ends
+  };
+  const std::string row0 = "00 01 02 03  04 05 06 07  08 09 0a 0b  0c 0d 0e 0f \n       ";
+  const std::string row1 = "10 11 12 13  14 15 16 17  18 19 1a 1b  1c 1d 1e 1f \n       ";
+  const Case cases[] = {
+      {15, "TimeStamp 00 01 02 03  04 05 06 07  08 09 0a 0b  0c 0d 0e \n"},
+      {16, nullptr},
+      {17, nullptr},
+      {32, nullptr},
+  };
+  const std::string expected[] = {cases[0].tail, "TimeStamp " + row0 + "\n", "TimeStamp " + row0 + "10 \n",
+                                  "TimeStamp " + row0 + row1 + "\n"};
+  CZQProtoLog log(dir.File("proto.dmp"));
+  log.SetLogging(true);
+  log.StartLog();
+  for (const Case& c : cases) {
+    std::vector<uint8_t> msg = {0xE2};
+    for (size_t i = 0; i < c.bytes; ++i) msg.push_back(static_cast<uint8_t>(i));
+    const Frame f = MakeFrame(0x7F, 0x0B, msg);
+    log.AddRecord(COMMSLOG_SEND, f.data(), f.size());
+  }
+  log.EndLog();
+  ASSERT_TRUE(log.Dump(dir.File("proto.log")));
+  const std::string dump = ReadFile(dir.File("proto.log"));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].bytes);
+    // Record i + 1 runs up to the next record's number (the end record follows the last).
+    const size_t at = dump.find("   " + std::to_string(i + 1) + " - ");
+    const size_t next = dump.find("   " + std::to_string(i + 2) + " - ");
+    ASSERT_TRUE(at != std::string::npos && next != std::string::npos) << dump;
+    const std::string text = dump.substr(at, next - at);
+    ASSERT_GE(text.size(), expected[i].size()) << text;
+    EXPECT_EQ(text.substr(text.size() - expected[i].size()), expected[i]) << text;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -20,23 +21,6 @@ std::vector<std::string> ComparedColumns(CZQSqliteDb& db, const std::string& tab
   return columns;
 }
 
-// The rows of one version, each as "Column=value, ..." text, sorted.
-std::vector<std::string> VersionRows(CZQSqliteDb& db, const std::string& table,
-                                     const std::vector<std::string>& columns, int job, int version) {
-  std::string select;
-  for (const std::string& c : columns) select += (select.empty() ? "" : ", ") + ("[" + c + "]");
-  if (select.empty()) select = "1";
-  std::vector<std::string> out;
-  for (const auto& row : db.Rows("SELECT " + select + " FROM [" + table + "] WHERE [JobID] = ?1 AND [VersionNo] = ?2",
-                                 {static_cast<long long>(job), static_cast<long long>(version)})) {
-    std::string text;
-    for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i] + "=" + row.at(i);
-    out.push_back(text);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string> ZQCompareVersions(const std::string& dbPath, int job, int versionA, int versionB,
@@ -50,8 +34,8 @@ std::vector<std::string> ZQCompareVersions(const std::string& dbPath, int job, i
       diffs.push_back("[" + table + "] no such table");
       continue;
     }
-    const std::vector<std::string> a = VersionRows(db, table, columns, job, versionA);
-    const std::vector<std::string> b = VersionRows(db, table, columns, job, versionB);
+    const std::vector<std::string> a = ZQVersionRowTexts(db, table, columns, job, versionA);
+    const std::vector<std::string> b = ZQVersionRowTexts(db, table, columns, job, versionB);
     std::vector<std::string> onlyA, onlyB;
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
     std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));

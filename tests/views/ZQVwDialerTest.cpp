@@ -165,14 +165,19 @@ TEST_F(VwDialerTest, EveryStoreWritesTheWholeRow) {
 
 TEST_F(VwDialerTest, ARingCountOfZeroOffersTheDefault) {
   struct Case {
+    const char* typed;
     int answer;
     std::string stored;
   };
-  for (const Case& c : {Case{ZQ_IDYES, "5"}, Case{ZQ_IDNO, "0"}}) {
-    SCOPED_TRACE(c.answer);
+  // The count is compared as the number typed.
+  for (const Case& c : {Case{"0", ZQ_IDYES, "5"}, Case{"0", ZQ_IDNO, "0"}, Case{"00", ZQ_IDYES, "5"},
+                        Case{" 00", ZQ_IDNO, "0"}}) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.answer));
+    Form().SetControlText(D::IDC_RINGS, "3");
+    ASSERT_TRUE(Form().EditDone(D::IDC_RINGS));
     env.prompt.Clear();
     env.prompt.Answer(c.answer);
-    Form().SetControlText(D::IDC_RINGS, "0");
+    Form().SetControlText(D::IDC_RINGS, c.typed);
     EXPECT_TRUE(Form().EditDone(D::IDC_RINGS));
     EXPECT_EQ(Column("RingDetCount"), c.stored);
     ASSERT_EQ(env.prompt.GetShown().size(), 1u);

@@ -7,14 +7,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/dateevt.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/timectrl.h>
 
 #include "core/ZQConfigApp.h"
+#include "platform/ui/wx/ZQChoosers.h"
 #include "views/ZQVwDialer.h"
 #include "views/wx/ZQVwSettingsFormWx.h"
 
@@ -157,12 +156,10 @@ private:
     std::string filter = D::ReportFilter();
     while (!filter.empty() && filter.back() == '|') filter.pop_back();
     const std::string folder = theApp.GetProfile().GetString("Folders", "JobFilePath");
-    wxFileDialog dialog(this, D::kReportTitle, wxString::FromUTF8(folder), wxString::FromUTF8(Dialer().ReportFileName()),
-                        wxString::FromUTF8(filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    wxFileName name(dialog.GetPath());
-    if (!name.HasExt()) name.SetExt("csv");
-    Dialer().WriteCIDReport(std::string(name.GetFullPath().utf8_str()));
+    const auto path = ZQChooseFile(this, {ZQChooserRequest::SaveFile, D::kReportTitle, folder,
+                                          Dialer().ReportFileName(), filter, "csv"});
+    if (!path) return;
+    Dialer().WriteCIDReport(*path);
   }
 
   wxTimePickerCtrl* m_pPicker = nullptr;

@@ -259,7 +259,7 @@ void CZQDlgDispStruct::DoLogToFile(bool on) {
   }
   const auto path = ZQChooseFile(this, {ZQChooserRequest::SaveFile, ZQLoadString(629),
                                         theApp.GetProfile().GetString("Folders", "BuildFilePath"), "*.log",
-                                        "Log Files (*.log)|*.log"});
+                                        "Log Files (*.log)|*.log", "log"});
   if (!path || !m_presenter.OpenLog(*path, std::time(nullptr))) {
     if (path) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage(), ZQ_MB_OK | ZQ_MB_ICONERROR);
     m_pLog->SetValue(false);

@@ -94,7 +94,7 @@ void CZQDlgEventLog::DoExport() {
   const std::string tab = CZQEventLogPresenter::TabText(m_presenter.GetTab());
   const auto path = ZQChooseFile(
       this, {ZQChooserRequest::SaveFile, ZQFormat(ZQLoadString(453).c_str(), tab.c_str()),
-             theApp.GetProfile().GetString("Misc", "EventFilePath"), m_presenter.ExportFileName(), ZQLoadString(280)});
+             theApp.GetProfile().GetString("Misc", "EventFilePath"), m_presenter.ExportFileName(), ZQLoadString(280), "csv"});
   if (!path) return;
   try {
     m_presenter.Export(*path);

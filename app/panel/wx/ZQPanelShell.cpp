@@ -29,6 +29,7 @@ constexpr int kLogGet = 32838;
 
 CZQPanelShell::CZQPanelShell() {
   m_link.SetHost(this);
+  m_link.GetHandler().SetLinkEvents(this);
   m_link.SetPasscodePrompt(&m_passcodes);
   m_modem.SetDialog(nullptr);
 }
@@ -38,6 +39,7 @@ CZQPanelShell::~CZQPanelShell() {
     m_link.SetLinkActive(false);
   } catch (const CZQError&) {
   }
+  m_link.GetHandler().SetLinkEvents(nullptr);
 }
 
 void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> frame) {
@@ -130,7 +132,7 @@ void CZQPanelShell::OnLogComms() {
     return;
   }
   const auto path = ZQChooseFile(nullptr, {ZQChooserRequest::SaveFile, "", theApp.GetProfile().GetString("Folders", "BuildFilePath"),
-                                           "proto.log", "All Files (*.*)|*.*"});
+                                           "proto.log", "All Files (*.*)|*.*", "log"});
   if (!path) return;  // logging goes on
   log.EndLog();
   // A separate reader converts the record file the link wrote.
@@ -188,7 +190,15 @@ int CZQPanelShell::Dial(int& fd) {
   if (!m_pConnectDialog) m_pConnectDialog = std::make_unique<CZQWxModemConnectDialog>(GetMainWindow());
   m_modem.SetDialog(m_pConnectDialog.get());
   m_modem.SetParent(GetMainWindow());
-  if (m_modem.Dial() != 1 || !m_modem.IsConnected()) return 0;
+  if (m_modem.Dial() != 1) return 0;
+  fd = -1;
+  // Direct serial: the link opens the configured port itself.
+  if (!m_modem.IsModemChosen()) return 1;
+  if (!m_modem.IsConnected()) return 0;
   fd = m_modem.GetCommHandle();
-  return 1;
+  return fd >= 0 ? 1 : 0;
+}
+
+void CZQPanelShell::OnLinkDropped(const CZQError& error) {
+  if (wxTheApp) wxTheApp->CallAfter([error] { error.ReportError(); });
 }

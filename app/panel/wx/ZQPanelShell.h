@@ -1,7 +1,8 @@
 // The application's panel link and the panel commands that need no job
 // document: Connect, Panel information, Event Log, Link statistics, External Bus, Trace and the
 // Log Send / Log Get / Log Comms switches, with their menu states. It is also the link's
-// host: the brand and model checks of a connection and the modem call.
+// host: the brand and model checks of a connection and the modem call; and
+// it shows the error of a link that drops while no command is under way.
 #pragma once
 
 #include <functional>
@@ -9,13 +10,14 @@
 #include "app/panel/wx/ZQDlgModemConnect.h"
 #include "app/panel/wx/ZQDlgPanelInfo.h"
 #include "link/ZQLink.h"
+#include "link/ZQLinkEvents.h"
 #include "platform/modem/ZQModemHandler.h"
 
 class CZQCmdMap;
 class CZQJobDoc;
 class wxWindow;
 
-class CZQPanelShell : public IZQLinkHost {
+class CZQPanelShell : public IZQLinkHost, public IZQLinkEvents {
 public:
   CZQPanelShell();
   ~CZQPanelShell() override;
@@ -46,6 +48,10 @@ public:
   bool IsModifyModeChosen() override { return m_modem.IsDirectModification(); }
   int Dial(int& fd) override;
   void HangUp() override { m_modem.HangUp(); }
+
+  // ---- IZQLinkEvents ----
+  // The worker's error goes to the user-interface thread, which shows it.
+  void OnLinkDropped(const CZQError& error) override;
 
 private:
   CZQLink m_link;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/dao/DaoException.h"
@@ -339,6 +340,45 @@ bool DaoParseTableName(const std::string& text, std::string& schema, std::string
 
 namespace {
 
+// The base column of a select-list item without its alias ("T.C AS X" ->
+// "T.C"); empty for "*" and "T.*".
+std::string ItemColumn(const std::string& text, const std::vector<SDaoToken>& t, size_t a, size_t b) {
+  size_t i = a;
+  if (i >= b || !IsName(t[i])) return std::string();
+  ++i;
+  while (i + 1 < b && t[i].kind == SDaoToken::kPunct && t[i].text == "." && IsName(t[i + 1])) i += 2;
+  if (i < b && t[i].kind == SDaoToken::kPunct && t[i].text == ".") return std::string();  // T.*
+  return Slice(text, t, a, i);
+}
+
+}  // namespace
+
+std::optional<std::string> DaoResolveOrdinals(const std::string& order, const std::string& selectList) {
+  const auto o = Significant(DaoTokenize(order));
+  if (o.empty()) return order;
+  const auto l = Significant(DaoTokenize(selectList));
+  std::vector<std::string> columns;
+  for (auto [a, b] : SplitCommas(l, 0, l.size(), 0)) columns.push_back(ItemColumn(selectList, l, a, b));
+  std::string resolved;
+  for (auto [a, b] : SplitCommas(o, 0, o.size(), 0)) {
+    if (a >= b) return std::nullopt;
+    std::string term = Slice(order, o, a, b);
+    const bool ordinal = o[a].kind == SDaoToken::kNumber &&
+                         (a + 1 == b || (a + 2 == b && (IsWord(o[a + 1], "ASC") || IsWord(o[a + 1], "DESC"))));
+    if (ordinal) {
+      const std::string& digits = o[a].text;
+      if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 4) return std::nullopt;
+      const size_t n = static_cast<size_t>(std::stoi(digits));
+      if (n < 1 || n > columns.size() || columns[n - 1].empty()) return std::nullopt;
+      term = columns[n - 1] + (a + 1 < b ? " " + o[a + 1].text : std::string());
+    }
+    resolved += (resolved.empty() ? "" : ", ") + term;
+  }
+  return resolved;
+}
+
+namespace {
+
 SDaoSelectShape ParseSource(const std::string& text) {
   SDaoSelectShape shape;
   const auto t = Significant(DaoTokenize(text));
@@ -380,12 +420,17 @@ SDaoSelectShape ParseSource(const std::string& text) {
     if (!ParseFromItem(t, a, b, item)) return shape;
     shape.from.push_back(item);
   }
+  shape.selectList = Slice(text, t, listStart, from);
   if (order) {
     if (order + 1 >= t.size() || !IsWord(t[order + 1], "BY")) return shape;
-    shape.orderBy = Slice(text, t, order + 2, t.size());
+    // The keyed statement selects the row ids first and may bind other
+    // columns: a position in the list ("ORDER BY 1, 2") becomes its column.
+    // One that names no single column leaves the source to SQLite whole.
+    const auto resolved = DaoResolveOrdinals(Slice(text, t, order + 2, t.size()), shape.selectList);
+    if (!resolved) return shape;
+    shape.orderBy = *resolved;
   }
   if (where) shape.where = Slice(text, t, where + 1, order ? order : t.size());
-  shape.selectList = Slice(text, t, listStart, from);
   shape.keyable = true;
   return shape;
 }

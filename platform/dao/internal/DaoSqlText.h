@@ -3,6 +3,7 @@
 // all bound parameters. Internal to platform/dao.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct SDaoSelectShape {
   std::string where;         // Jet text, may be empty
   std::string orderBy;       // Jet text, may be empty
 };
+
+// An ORDER BY list whose positions ("1", "2 DESC") are replaced by the
+// columns they name in `selectList`; nothing when a position names no single
+// column (out of range, "*" or "T.*").
+std::optional<std::string> DaoResolveOrdinals(const std::string& order, const std::string& selectList);
 
 // True when `text` starts with the word SELECT (or WITH, VALUES).
 bool DaoIsStatement(const std::string& text);

@@ -193,6 +193,12 @@ int DaoTypeOfDecl(const char* declType) {
   return 0;
 }
 
+CDaoVariant DaoSmallInt(long long value, int fieldType) {
+  if (fieldType == dbByte && value >= INT8_MIN && value <= UINT8_MAX) return CDaoVariant(static_cast<uint8_t>(value));
+  if (value >= INT16_MIN && value <= UINT16_MAX) return CDaoVariant(static_cast<int16_t>(value));
+  return CDaoVariant(value);
+}
+
 CDaoVariant DaoReadColumn(sqlite3_stmt* stmt, int column, int fieldType) {
   const int storage = sqlite3_column_type(stmt, column);
   if (storage == SQLITE_NULL) return CDaoVariant();
@@ -200,9 +206,8 @@ CDaoVariant DaoReadColumn(sqlite3_stmt* stmt, int column, int fieldType) {
     case dbBoolean:
       return CDaoVariant(sqlite3_column_int64(stmt, column) != 0);
     case dbByte:
-      return CDaoVariant(static_cast<uint8_t>(sqlite3_column_int(stmt, column)));
     case dbInteger:
-      return CDaoVariant(static_cast<int16_t>(sqlite3_column_int(stmt, column)));
+      return DaoSmallInt(sqlite3_column_int64(stmt, column), fieldType);
     case dbLong:
       return CDaoVariant(static_cast<long long>(sqlite3_column_int64(stmt, column)));
     case dbDouble:

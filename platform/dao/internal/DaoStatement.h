@@ -86,5 +86,10 @@ private:
 
 // A value of a result column as the field type says (0: by storage class).
 CDaoVariant DaoReadColumn(sqlite3_stmt* stmt, int column, int fieldType);
+// An integer read from a column declared byte or short (`fieldType`): a value
+// that fits the width (in either sign) has it; a wider one - a compound
+// statement's column is declared as its first select's - keeps the width
+// that holds it.
+CDaoVariant DaoSmallInt(long long value, int fieldType);
 // The field type of a declared SQL type (0 when it names none).
 int DaoTypeOfDecl(const char* declType);

@@ -2,8 +2,11 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include "core/ZQConfigApp.h"
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -50,6 +53,18 @@ wxString NameForFilter(const wxString& name, const std::vector<std::string>& ext
   if (ext == extensions[index] || std::find(extensions.begin(), extensions.end(), ext) == extensions.end()) return name;
   return name.Left(dot + 1) + wxString::FromUTF8(extensions[index]);
 }
+// The path with `ext` added when its file name has no extension (a name
+// ending in a dot asks for none; a leading dot starts no extension).
+std::string WithExtension(const std::string& path, const std::string& ext) {
+  if (ext.empty()) return path;
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (name.empty() || (dot != std::string::npos && dot > 0)) return path;
+  return path + "." + ext;
+}
+
+bool FileExists(const std::string& path) { return wxFileName::FileExists(wxString::FromUTF8(path)); }
 }  // namespace
 
 CZQChooserScript::CZQChooserScript(Handler handler) : m_handler(std::move(handler)), m_previous(g_script) {
@@ -59,7 +74,7 @@ CZQChooserScript::CZQChooserScript(Handler handler) : m_handler(std::move(handle
 CZQChooserScript::~CZQChooserScript() { g_script = m_previous; }
 
 std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& title, const std::string& initial) {
-  if (g_script) return (*g_script)({ZQChooserRequest::Folder, title, initial, std::string(), std::string()});
+  if (g_script) return (*g_script)({ZQChooserRequest::Folder, title, initial, std::string(), std::string(), std::string()});
   wxDirDialog chooser(parent, wxString::FromUTF8(title), wxString::FromUTF8(initial),
                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
   if (chooser.ShowModal() != wxID_OK) return std::nullopt;
@@ -68,7 +83,12 @@ std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& t
 
 std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request, int* filterIndex) {
   if (filterIndex) *filterIndex = 0;
-  if (g_script) return (*g_script)(request);
+  const bool saving = request.kind == ZQChooserRequest::SaveFile;
+  if (g_script) {
+    std::optional<std::string> answer = (*g_script)(request);
+    if (answer && saving) answer = WithExtension(*answer, request.defaultExt);
+    return answer;
+  }
   const bool save = request.kind == ZQChooserRequest::SaveFile;
   const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   wxFileDialog chooser(parent, wxString::FromUTF8(request.title), wxString::FromUTF8(request.folder),
@@ -89,9 +109,23 @@ std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest
     });
     follow.Start(150);
   }
-  const int result = chooser.ShowModal();
-  follow.Stop();
-  if (result != wxID_OK) return std::nullopt;
-  if (filterIndex) *filterIndex = chooser.GetFilterIndex() + 1;
-  return std::string(chooser.GetPath().utf8_str());
+  for (;;) {
+    const int result = chooser.ShowModal();
+    follow.Stop();
+    if (result != wxID_OK) return std::nullopt;
+    if (filterIndex) *filterIndex = chooser.GetFilterIndex() + 1;
+    const std::string typed(chooser.GetPath().utf8_str());
+    if (!save) return typed;
+    const std::vector<std::string> extensions = FilterExtensions(request.filter);
+    const int index = chooser.GetFilterIndex();
+    const std::string ext = index >= 0 && static_cast<size_t>(index) < extensions.size() && !extensions[index].empty()
+                                ? extensions[index]
+                                : request.defaultExt;
+    const std::string path = WithExtension(typed, ext);
+    // The dialog asked about the name as typed; the completed one is asked here.
+    if (path == typed || !FileExists(path)) return path;
+    const std::string question = path + " already exists.\nDo you want to replace it?";
+    if (theApp.MessageBox(question, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION) == ZQ_IDYES) return path;
+    if (save) follow.Start(150);
+  }
 }

@@ -15,12 +15,17 @@ struct ZQChooserRequest {
   std::string folder;
   std::string name;    // the file name offered
   std::string filter;  // "Text File(*.txt)|*.txt"
+  // Saving: the extension ("log", without the dot) a name typed without one
+  // gets (the chosen filter's own extension first, where it names one).
+  std::string defaultExt;
 };
 
 // A folder; nothing when cancelled.
 std::optional<std::string> ZQChooseFolder(wxWindow* parent, const std::string& title, const std::string& initial);
-// A file to write (asks before overwriting) or to read; `filterIndex` gets
-// the filter chosen in the dialog, from 1 (0 when a script answered).
+// A file to write (asks before overwriting, also a file whose name only got
+// its default extension) or to read; `filterIndex` gets the filter chosen in
+// the dialog, from 1 (0 when a script answered). A script's answer is the
+// name the user typed: it gets the default extension too.
 std::optional<std::string> ZQChooseFile(wxWindow* parent, const ZQChooserRequest& request,
                                         int* filterIndex = nullptr);
 

@@ -562,6 +562,60 @@ TEST_F(DaoRecordsetTest, UnboundFieldsByNameAndIndex) {
   EXPECT_EQ(joined.GetFieldValue("[InputCircuits].[Tag]").AsText(), "Ckt 0");
 }
 
+// Positions in an ORDER BY name the columns of the select list, whichever
+// form of set reads the source and whatever its sort.
+TEST_F(DaoRecordsetTest, PositionsInAnOrderByNameTheSelectedColumns) {
+  struct Case {
+    int type;
+    const char* sql;
+    const char* sort;
+    std::vector<std::string> rows;  // JobID/VersionNo in the order read
+  };
+  const std::vector<std::string> down = {"2/1", "1/2", "1/1"};
+  const std::vector<std::string> byVersion = {"1/1", "2/1", "1/2"};
+  const Case cases[] = {
+      {dbOpenDynaset, "SELECT JobID, VersionNo, Description FROM JobVersions ORDER BY 1 DESC, 2 DESC", "", down},
+      {dbOpenSnapshot, "SELECT JobID, VersionNo, Description FROM JobVersions ORDER BY 1 DESC, 2 DESC", "", down},
+      {dbOpenDynaset, "SELECT [JobVersions].[VersionNo] AS VersionNo, JobID FROM JobVersions ORDER BY 1, 2", "", byVersion},
+      {dbOpenDynaset, "SELECT JobID, VersionNo FROM JobVersions", "2, 1", byVersion},
+      {dbOpenDynaset, "SELECT JobID, VersionNo FROM JobVersions WHERE JobID > 0 ORDER BY 2, 1", "1 DESC, 2 DESC",
+       down},
+      // A position that names no single column: SQLite reads the source whole.
+      {dbOpenDynaset, "SELECT * FROM JobVersions ORDER BY 1 DESC, 2 DESC", "", down},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sql) + " / " + c.sort);
+    CDaoRecordset rs(&db);
+    rs.m_strSort = c.sort;
+    rs.Open(c.type, c.sql);
+    std::vector<std::string> rows;
+    for (; !rs.IsEOF(); rs.MoveNext())
+      rows.push_back(std::to_string(rs.GetFieldValue("JobID").AsInt()) + "/" +
+                     std::to_string(rs.GetFieldValue("VersionNo").AsInt()));
+    EXPECT_EQ(rows, c.rows);
+  }
+  // A position beyond the list is refused, never read in row-id order.
+  CDaoRecordset rs(&db);
+  rs.m_strSort = "3";
+  EXPECT_EQ(ErrorOf([&] { rs.Open(dbOpenDynaset, "SELECT JobID, VersionNo FROM JobVersions"); }), kDaoErrSyntax);
+}
+
+// A compound statement's column takes its declared type from its first
+// select: values of a later select's wider column keep their width.
+TEST_F(DaoRecordsetTest, AUnionKeepsTheWidthOfEveryValue) {
+  db.Execute("UPDATE SYSDevTypes SET DevType = 400 WHERE DevType = 513");
+  db.Execute("UPDATE SYSDevTypes SET DevType = -700 WHERE DevType = 258");
+  db.Execute("UPDATE Jobs SET Brand = 200 WHERE JobID = 2");
+  for (int type : {dbOpenDynaset, dbOpenSnapshot}) {
+    SCOPED_TRACE(type);
+    CDaoRecordset rs(&db);
+    rs.Open(type, "SELECT Brand AS N FROM Jobs UNION ALL SELECT DevType FROM SYSDevTypes ORDER BY 1");
+    std::vector<long long> values;
+    for (; !rs.IsEOF(); rs.MoveNext()) values.push_back(rs.GetFieldValue("N").AsInt());
+    EXPECT_EQ(values, (std::vector<long long>{-700, 0, 200, 257, 400}));
+  }
+}
+
 TEST_F(DaoRecordsetTest, JoinEditsWriteEachBaseTable) {
   CTestCircuitTypes rs(&db);
   rs.m_strFilter = "InputCircuits.DevType = SYSDevTypes.DevType";

@@ -86,8 +86,9 @@ TEST(SerialPort, FileThatIsNoTerminalIsRefused) {
     port.Open(file);
     FAIL() << "opened";
   } catch (const CZQError& e) {
-    EXPECT_EQ(e.GetCode(), 51);
-    EXPECT_EQ(e.GetLocation(), "GetCommState");
+    EXPECT_EQ(e.GetCode(), 52);
+    EXPECT_EQ(e.GetLocation(), file);
+    EXPECT_EQ(e.GetErrorMessage(), "Error opening serial port " + file + "\n\nThis is not a serial port.");
   }
   EXPECT_FALSE(port.IsOpen());
 }

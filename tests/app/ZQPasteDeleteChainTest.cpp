@@ -1,0 +1,424 @@
+// Paste and delete from the job tree and the lists it shows, on a copy of the
+// sample job database: the tree selects a node and shows its list (with a
+// correlations pane of its own, as the main frame does), the user copies,
+// pastes or deletes there or in the tree, and every job table of the version
+// is compared before and after. Only the rows of the items the user chose
+// change; the other jobs and versions keep every row.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
+#include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQVwCorrs.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetLoopConfig.h"
+#include "database/recordsets/ZQReferenceMap.h"
+#include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeLoop.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseList.h"
+#include "views/ZQVwDevLoop.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using ::testing::AllOf;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
+
+// The tree's dialogs: none is shown in these tests.
+class CNoDialogs : public IZQJobTreeDialogs {
+public:
+  void RunAddLoopCtrl(CZQNodeBase*) override {}
+  void RunAddAnnunciator(CZQNodeBase*, uint8_t) override {}
+  void RunAddDispFrame(CZQNodeBase*, uint8_t) override {}
+  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return std::nullopt; }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return std::nullopt; }
+};
+
+class PasteDeleteChain : public CZQJobDocFixture {
+public:
+  PasteDeleteChain() {
+    // Sample job 1 has been sent to a panel; here it may be changed.
+    Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
+    tree.m_showView = [this](CZQNodeBase& node, CZQDlgAbort* progress) { Show(node, progress); };
+    tree.m_updateViews = [this](long hint) {
+      if (view) view->OnUpdate(hint);
+    };
+  }
+  ~PasteDeleteChain() {
+    tree.m_showView = nullptr;
+    tree.m_updateViews = nullptr;
+    tree.SetShownList(nullptr);
+  }
+
+  // The node's views as the main frame shows them: its list, and for a list
+  // with correlations a pane of its own below it. A view the tree replaces
+  // while one of its own commands runs stays until the test ends.
+  void Show(CZQNodeBase& node, CZQDlgAbort* progress) {
+    tree.SetShownList(nullptr);
+    if (view) replaced.push_back(std::move(view));
+    if (pane) replacedPanes.push_back(std::move(pane));
+    const SZQNodeViewRow* row = ZQFindNodeView(node);
+    if (!row || row->shape == EZQViewShape::Form) return;
+    view = row->make(node);
+    auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
+    ASSERT_NE(list, nullptr);
+    list->SetNode(&node);
+    if (row->shape == EZQViewShape::List) pane = std::make_unique<CZQVwCorrs>();
+    tree.SetShownList(list);
+    list->InitView(pane.get(), progress);
+  }
+  // Opens the version and selects the tree item with the text.
+  CZQVwBaseList& Select(int16_t job, const std::string& item) {
+    Open(job, 1);
+    return SelectItem(item);
+  }
+  CZQVwBaseList& SelectItem(const std::string& item) {
+    IZQTreeSink::Item found = Find(item);
+    EXPECT_NE(found, nullptr) << item;
+    tree.Select(found);
+    return List();
+  }
+  // The first tree item whose node is of the class, at any depth.
+  template <class T>
+  IZQTreeSink::Item FindKind(IZQTreeSink::Item parent = nullptr) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (IZQTreeSink::Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
+      if (IZQTreeSink::Item found = FindKind<T>(item)) return found;
+    }
+    return nullptr;
+  }
+  CZQVwBaseList& List() {
+    auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
+    if (!list) throw std::runtime_error("no list shown");
+    return *list;
+  }
+  // Selects the rows whose cell in the column holds one of the texts.
+  void SelectRows(const Lines& texts, int column) {
+    CZQVwBaseList& list = List();
+    int selected = 0;
+    for (int r = 0; r < list.List().GetRowCount(); ++r) {
+      const std::string text = list.List().GetText(r, column);
+      list.List().GetRow(r).selected = std::find(texts.begin(), texts.end(), text) != texts.end();
+      selected += list.List().GetRow(r).selected ? 1 : 0;
+    }
+    ASSERT_EQ(selected, static_cast<int>(texts.size()));
+    list.SelectChanged();
+  }
+  void SelectAllRows() {
+    CZQVwBaseList& list = List();
+    for (int r = 0; r < list.List().GetRowCount(); ++r) list.List().GetRow(r).selected = true;
+    list.SelectChanged();
+  }
+  int PageOf(unsigned caption) const {
+    for (int i = 0; pane && i < pane->GetPageCount(); ++i)
+      if (pane->GetPage(i)->GetCaptionId() == caption) return i;
+    return -1;
+  }
+
+  CZQVersionSnapshot Snapshot(int job) const { return CZQVersionSnapshot(copy.JobDbPath(), job, 1); }
+  CZQVersionSnapshot Outside(int job) const { return CZQVersionSnapshot(copy.JobDbPath(), job, 1, true); }
+  // A copy of the database as it is now, for the expected result of a delete.
+  std::string CopyOfDb(const std::string& name) {
+    const std::string path = copy.Dir().File(name);
+    Exec("VACUUM INTO '" + path + "'");
+    return path;
+  }
+
+  CNoDialogs dialogs;
+  CZQJobTreeCmds cmds{tree, dialogs};
+  // A view goes before its pane.
+  std::vector<std::unique_ptr<CZQVwCorrs>> replacedPanes;
+  std::vector<std::unique_ptr<CZQVwBase>> replaced;
+  std::unique_ptr<CZQVwCorrs> pane;
+  std::unique_ptr<CZQVwBase> view;
+};
+
+struct PasteDeleteChainTest : ::testing::Test, PasteDeleteChain {};
+
+// The "+" line of a circuit that a paste added.
+::testing::Matcher<std::string> Added(const char* table, int ckt, int loop, int addr, int type, const char* tag,
+                                      int prim) {
+  return AllOf(StartsWith(ZQFormat("[%s] + CktNo=%d, LoopNo=%d, DevAddr=%d, DevType=%d,", table, ckt, loop, addr,
+                                   type)),
+               HasSubstr(ZQFormat("Tag=%s,", tag)), HasSubstr(ZQFormat("PrimDevAddr=%d,", prim)));
+}
+
+// ---------------------------------------------------------------- paste
+
+// A KR photo detector at address 7 of job 2's loop 1 drives its sounder base
+// (a second relay at 248 that names it as its primary), the door release and
+// LED group 0. Copy and paste of the detector on the same loop adds a
+// detector at 8 with a base at 263: the new detector drives the new base and
+// the door release and lights the LED; the original keeps its own rows and
+// nothing drives the old base from the copy.
+TEST_F(PasteDeleteChainTest, APastedDetectorDrivesItsOwnBaseOnly) {
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag, PrimDevAddr) "
+       "VALUES (2, 1, 7, 1, 7, 2304, 0, 'Ward Photo', 248)");
+  Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag, PrimDevAddr) "
+       "VALUES (2, 1, 7, 1, 248, 2322, 13, 'Ward Base', 7)");
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 7, 7), (2, 1, 7, 4)");
+  Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 0, 7, 0)");
+  Select(2, "Loop 1");
+  SelectRows({"Ward Photo"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  const CZQVersionSnapshot before = Snapshot(2), others = Outside(2);
+
+  tree.Select(Find("Loop 1"));
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+
+  EXPECT_TRUE(prompt.GetShown().empty());
+  EXPECT_THAT(before.Diff(Snapshot(2)),
+              UnorderedElementsAre("[IOCorrs] + IptCkt=8, OptCkt=4", "[IOCorrs] + IptCkt=8, OptCkt=8",
+                                   "[LedIpts] + LedGrp=0, IptCkt=8, ChkActive=0",
+                                   Added("InputCircuits", 8, 1, 8, 2304, "Ward Photo", 263),
+                                   Added("OutputCircuits", 8, 1, 263, 2322, "Ward Base", 8)));
+  EXPECT_EQ(others.Diff(Outside(2)), Lines{});
+  EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 2, 1), Lines{});
+}
+
+// Job 1: "Lobby Smoke" (input 0) drives "Elevator Recall" (output 4), and
+// both are copied from loop 1 to loop 2 together: the correlation is
+// repeated once, between the copies (inputs 15, output 16); neither copy
+// is tied to the other's original.
+TEST_F(PasteDeleteChainTest, CorrelationsBetweenCopiedCircuitsJoinTheCopies) {
+  // "Lobby Smoke" (CktNo 0) drives "Elevator Recall" (output 4): both copied.
+  Select(1, "Loop 1");
+  SelectRows({"Lobby Smoke", "Elevator Recall"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  tree.Select(Find("Loop 2"));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_TRUE(prompt.GetShown().empty());
+  const Lines diff = before.Diff(Snapshot(1));
+  EXPECT_THAT(diff, ::testing::Contains("[IOCorrs] + IptCkt=15, OptCkt=16"));
+  EXPECT_THAT(diff, ::testing::Not(::testing::Contains("[IOCorrs] + IptCkt=15, OptCkt=4")));
+  EXPECT_THAT(diff, ::testing::Not(::testing::Contains("[IOCorrs] + IptCkt=0, OptCkt=16")));
+  for (const std::string& line : diff)
+    EXPECT_THAT(line, ::testing::Not(HasSubstr("] - "))) << "a paste removes nothing";
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// Job 1 without its hardwired loop 0, its KR loops (now 0 and 1) on a loop
+// controller (CPU 3), where "Lobby Smoke" (input 0, loop 0) also drives
+// "Sounder Floor 2" (output 11, loop 1). A copy of the controller pasted
+// under the job details copies both loops (inputs 15 to 24 and outputs 12 to
+// 22 on loop 2, inputs 25 to 29 and output 23 on loop 3): every correlation
+// is repeated once, between the copies, and no copy is tied to the other's
+// original.
+TEST_F(PasteDeleteChainTest, APastedLoopControllerJoinsCorrelationsAcrossItsLoops) {
+  CSetLoopConfig::DeleteLoop(1, 1, 0, &copy.Db());  // the product takes four loops
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
+  Exec("UPDATE LoopConfig SET CPUNo = 3 WHERE JobID = 1 AND VersionNo = 1");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 11 AND "
+                  "Tag = 'Sounder Floor 2'"),
+            1);
+  Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (1, 1, 0, 11)");
+  Open(1, 1);
+  const IZQTreeSink::Item controller = FindKind<CZQNodeLoopCont>();
+  ASSERT_NE(controller, nullptr);
+  CZQNodeBase* source = tree.GetModel()->GetNode(controller);
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_TREE_NODE, {source->GetId()}, source));
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  tree.Select(tree.GetModel()->GetFirstChild(nullptr));
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  for (const auto& shown : prompt.GetShown()) ADD_FAILURE() << shown.text;
+
+  Lines io;
+  for (const std::string& line : before.Diff(Snapshot(1)))
+    if (line.rfind("[IOCorrs]", 0) == 0) io.push_back(line);
+  EXPECT_THAT(io, UnorderedElementsAre("[IOCorrs] + IptCkt=15, OptCkt=12", "[IOCorrs] + IptCkt=15, OptCkt=23",
+                                       "[IOCorrs] + IptCkt=19, OptCkt=12", "[IOCorrs] + IptCkt=25, OptCkt=23",
+                                       "[IOCorrs] + IptCkt=27, OptCkt=23", "[IOCorrs] + IptCkt=29, OptCkt=23"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1"), 4);
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// Job 1: "Lobby Smoke" and "Corridor Smoke" (1.1 and 2.1, no sub-circuit,
+// PrimDevAddr -1) and "Kitchen Photo/Heat" with its heat element (3.1 at 3,
+// 3.2 at 244) copied from loop 1 to loop 2: the detectors without a
+// sub-circuit stay at -1; the photo/heat detector names its own heat
+// element's copy, which names it.
+TEST_F(PasteDeleteChainTest, PastedDetectorsWithoutSubCircuitsNameNoPrimary) {
+  Select(1, "Loop 1");
+  SelectRows({"Lobby Smoke", "Corridor Smoke", "Kitchen Photo/Heat", "Kitchen Heat"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  tree.Select(Find("Loop 2"));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_TRUE(prompt.GetShown().empty());
+  const Lines diff = before.Diff(Snapshot(1));
+  EXPECT_THAT(diff, ::testing::Contains(Added("InputCircuits", 15, 2, 2, 2304, "Lobby Smoke", -1)));
+  EXPECT_THAT(diff, ::testing::Contains(Added("InputCircuits", 16, 2, 6, 2304, "Corridor Smoke", -1)));
+  EXPECT_THAT(diff, ::testing::Contains(Added("InputCircuits", 17, 2, 7, 2305, "Kitchen Photo/Heat", 243)));
+  EXPECT_THAT(diff, ::testing::Contains(Added("InputCircuits", 18, 2, 243, 2323, "Kitchen Heat", 7)));
+  int circuits = 0;
+  for (const std::string& line : diff) {
+    EXPECT_THAT(line, ::testing::Not(HasSubstr("] - "))) << "a paste removes nothing";
+    if (line.rfind("[InputCircuits]", 0) == 0 || line.rfind("[OutputCircuits]", 0) == 0) ++circuits;
+  }
+  EXPECT_EQ(circuits, 4);
+  // No two primaries of loop 2 name the same sub-circuit.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT PrimDevAddr FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 "
+                  "AND LoopNo = 2 AND DevAddr <= 241 AND PrimDevAddr > 241 GROUP BY PrimDevAddr HAVING COUNT(*) > 1)"),
+            0);
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// The relays of status 2 ("Relay" page: "Door Release", output 4) copied and
+// pasted onto status 3 while its "Signal" page is shown: the row goes to the
+// "Relay" page, the "Signal" page stays empty, and [StatusCorrs] gains the
+// one row of status 3.
+TEST_F(PasteDeleteChainTest, RelayRowsPastedOntoAStatusShowOnItsRelayPage) {
+  Select(2, "Common System Status");
+  ASSERT_NE(pane, nullptr);
+  SelectRows({"2"}, 0);
+  const int relay = PageOf(645), signal = PageOf(644);
+  ASSERT_GE(relay, 0);
+  ASSERT_GE(signal, 0);
+  pane->ActivatePageAt(relay);
+  CZQListModel& rows = pane->GetPage(relay)->List().Model();
+  ASSERT_EQ(rows.GetRowCount(), 1) << "the sample job changed";
+  rows.GetRow(0).selected = true;
+  ASSERT_TRUE(pane->CopyItems());
+
+  SelectRows({"3"}, 0);
+  pane->ActivatePageAt(PageOf(644));
+  const CZQVersionSnapshot before = Snapshot(2), others = Outside(2);
+  List().OnCommand(ZQCmd::Paste);
+  EXPECT_FALSE(prompt.WasShown(422));
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{"[StatusCorrs] + Status=3, OptCkt=4"});
+  EXPECT_EQ(others.Diff(Outside(2)), Lines{});
+  EXPECT_TRUE(pane->GetPage(PageOf(644))->Items().empty());
+  ASSERT_EQ(pane->GetPage(PageOf(645))->Items().size(), 1u);
+  EXPECT_EQ(ZQRowNumber(pane->GetPage(PageOf(645))->Items()[0]), 4u);
+  pane->ActivatePageAt(PageOf(645));
+  EXPECT_EQ(pane->GetPage(PageOf(645))->List().Model().GetRowCount(), 1);
+}
+
+// ---------------------------------------------------------------- delete
+
+// Job 1 with LCD annunciators at CPUs 1, 3 and 5: every row of the list
+// selected, Delete asks 285 and deletes the three CPUs with what hangs on
+// them, as the record-set delete of each does; the node goes from the tree.
+TEST_F(PasteDeleteChainTest, DeletingEveryAnnunciatorOfTheListDeletesThemAll) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 19, 'Stair'), "
+       "(1, 1, 5, 20, 'Roof')");
+  const std::string expectedDb = CopyOfDb("expected.mdb");
+  {
+    CZQDatabase expected;
+    expected.Open(expectedDb);
+    for (uint8_t cpu : {1, 3, 5}) {
+      CSetCPUConfig set(&expected);
+      ASSERT_TRUE(set.OpenCPU(1, 1, cpu));
+      set.DeleteCPU();
+    }
+  }
+  Select(1, "DLM-6400");
+  ASSERT_EQ(List().GetItemCount(), 3);
+  SelectAllRows();
+  const CZQVersionSnapshot others = Outside(1);
+  prompt.Answer(ZQ_IDYES);
+  List().OnCommand(ZQCmd::DeleteItem);
+  EXPECT_TRUE(prompt.WasShown(285));
+  EXPECT_EQ(Snapshot(1).Diff(CZQVersionSnapshot(expectedDb, 1, 1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  EXPECT_EQ(Find("DLM-6400"), nullptr);
+
+  // No: nothing changes.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 4, 19, 'Lift')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 4, 0, 12)");
+  doc.RefreshAll();
+  SelectItem("DLM-6400");
+  SelectAllRows();
+  const CZQVersionSnapshot kept = Snapshot(1);
+  prompt.Clear();
+  prompt.Answer(ZQ_IDNO);
+  List().OnCommand(ZQCmd::DeleteItem);
+  EXPECT_TRUE(prompt.WasShown(282));
+  EXPECT_EQ(kept.Diff(Snapshot(1)), Lines{});
+}
+
+// Job 1 has loops 0, 1 and 2: deleting Loop 2 from the tree deletes it with
+// its circuits and nothing else, and no loop 3 is looked for.
+TEST_F(PasteDeleteChainTest, DeletingTheSecondControllersLoopDeletesOnlyTheLoopsThereAre) {
+  const std::string expectedDb = CopyOfDb("expected.mdb");
+  {
+    CZQDatabase expected;
+    expected.Open(expectedDb);
+    CSetLoopConfig::DeleteLoop(1, 1, 2, &expected);
+  }
+  Select(1, "Loop 2");
+  const CZQVersionSnapshot others = Outside(1);
+  ASSERT_TRUE(tree.CanDeleteSelection());
+  prompt.Answer(ZQ_IDYES);
+  tree.OnDelete();
+  EXPECT_TRUE(prompt.WasShown(281));
+  EXPECT_EQ(Snapshot(1).Diff(CZQVersionSnapshot(expectedDb, 1, 1)), Lines{});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1"), 2);
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// A sub-circuit of job 1's loop 1 whose PrimDevAddr is -1 (a primary's
+// further point left without it) deleted from the loop's list: it goes
+// alone; "Elevator Recall" and the other outputs without a primary stay.
+struct SOrphan {
+  const char* name;
+  bool output;
+  int type;
+};
+void PrintTo(const SOrphan& c, std::ostream* os) { *os << c.name; }
+
+class OrphanDeleteTest : public ::testing::TestWithParam<SOrphan>, public PasteDeleteChain {};
+
+TEST_P(OrphanDeleteTest, ASubCircuitWithoutPrimaryGoesAlone) {
+  const SOrphan& c = GetParam();
+  Exec(ZQFormat("INSERT INTO %s (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag, PrimDevAddr) "
+                "SELECT 1, 1, MAX(CktNo) + 1, 1, 270, %d, %d, 'Orphan', -1 FROM %s WHERE JobID = 1 AND VersionNo = 1",
+                c.output ? "OutputCircuits" : "InputCircuits", c.type, c.output ? 15 : 6,
+                c.output ? "OutputCircuits" : "InputCircuits"));
+  const std::string table = c.output ? "OutputCircuits" : "InputCircuits";
+  const long long ckt = Count("SELECT CktNo FROM " + table + " WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Orphan'");
+  Select(1, "Loop 1");
+  SelectRows({"Orphan"}, ZQLoopCol::Tag1);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  prompt.Answer(ZQ_IDYES);
+  List().OnCommand(ZQCmd::DeleteItem);
+  EXPECT_THAT(before.Diff(Snapshot(1)),
+              UnorderedElementsAre(AllOf(StartsWith(ZQFormat("[%s] - CktNo=%lld, LoopNo=1, DevAddr=270, DevType=%d,",
+                                                             table.c_str(), ckt, c.type)),
+                                         EndsWith("PrimDevAddr=-1, DevOptions=0"))));
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, OrphanDeleteTest,
+                         ::testing::Values(SOrphan{"second relay", true, 2322}, SOrphan{"heat element", false, 2323},
+                                           SOrphan{"input point", false, 2311}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
