@@ -15,6 +15,10 @@ CZQConfigApp theApp;
 
 namespace {
 std::atomic<ZQAssertObserver> g_assertObserver{nullptr};
+// Whether ReadBrand has run: every brand value, 255 too, may be read from
+// the settings, so the brand alone cannot tell. (There is one application
+// object.)
+std::atomic<bool> g_brandRead{false};
 }  // namespace
 
 ZQAssertObserver ZQSetAssertObserver(ZQAssertObserver observer) { return g_assertObserver.exchange(observer); }
@@ -153,6 +157,7 @@ void CZQConfigApp::ReadBrand(const std::optional<std::string>& brandSwitch) {
   int brand = m_profile.GetInt("Jobs", "Brand", 1);
   if (std::optional<int> v = SwitchValue(brandSwitch)) brand = *v;
   m_nBrand = static_cast<int16_t>(brand);
+  g_brandRead = true;
 }
 
 void CZQConfigApp::ReadProductMask(const std::optional<std::string>& maskSwitch) {
@@ -164,7 +169,7 @@ void CZQConfigApp::ReadProductMask(const std::optional<std::string>& maskSwitch)
 }
 
 int16_t CZQConfigApp::GetBrand() {
-  ZQASSERT(m_nBrand != 255);
+  ZQASSERT(g_brandRead);
   return m_nBrand;
 }
 
@@ -172,7 +177,9 @@ bool CZQConfigApp::IsProductTypeEnabled(int productType, int16_t brand) {
   // The build and test tools run without the start-up that reads the brand
   // and the product types: for them every product type of the system (0 to
   // 6) is offered.
-  if (m_nBrand == 255) return productType >= 0 && productType <= 6;
+  // A brand of 255 read from the settings is a brand like any other: no job
+  // of the database carries it, so nothing is enabled.
+  if (!g_brandRead) return productType >= 0 && productType <= 6;
   if (brand != GetBrand() || productType == 255) return false;
   for (uint32_t t : m_productTypes)
     if (static_cast<int>(t) == productType) return true;

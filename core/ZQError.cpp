@@ -92,7 +92,7 @@ const char* CZQError::what() const noexcept {
 void CZQError::ReportError() const {
   const int id = (m_nCode != ZQERR_UNKNOWN && ZQHasString(ZQ_IDS_ERROR_BASE + m_nCode)) ? ZQ_IDS_ERROR_BASE + m_nCode
                                                                                       : ZQ_IDS_ERROR_BASE;
-  theApp.MessageBox(GetErrorMessage(), ZQ_MB_OK, id);
+  theApp.MessageBox(GetErrorMessage(), ZQ_MB_OK | ZQ_MB_ICONERROR, id);
 }
 
 void CZQError::Clear() {

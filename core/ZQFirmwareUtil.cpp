@@ -14,6 +14,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "resources/ZQStringIds.h"
@@ -115,48 +116,33 @@ std::string ZQGetTempFirmwarePath() { return ZQBuildFilePath("Temp.s"); }
 
 int ZQMakeRawFirmwareFile(const std::string& path) {
   const std::string tempPath = ZQGetTempFirmwarePath();
-  FilePtr in(std::fopen(path.c_str(), "rbe"));
-  FilePtr out = in ? OpenPrivate(tempPath) : nullptr;
-  if (!in || !out) {
+  if (::access(path.c_str(), R_OK) != 0) {
     theApp.MessageBoxId(ZQ_IDS_FILE_NOT_ACCESSIBLE);
     return 0;
   }
-
   int records = 0;
   int lineNo = 0;
-  char* buf = nullptr;
-  size_t cap = 0;
-  int error = 0;
-  std::string errorFile = path;
-  for (;;) {
-    errno = 0;
-    const ssize_t n = ::getline(&buf, &cap, in.get());
-    if (n < 0) {
-      if (std::ferror(in.get())) error = errno ? errno : EIO;
-      break;
+  try {
+    // Every byte of a line counts for its substitution, a CR included; a
+    // plain record line is at most 514 characters and its CR.
+    CZQLineReader in(path, kZQSRecordMaxFileSize, kZQSRecordMaxLine + 1, true);
+    FilePtr out = OpenPrivate(tempPath);
+    if (!out) {
+      theApp.MessageBoxId(ZQ_IDS_FILE_NOT_ACCESSIBLE);
+      return 0;
     }
-    std::string_view line(buf, static_cast<size_t>(n));
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    std::string plain = Substitute(line, lineNo++, false);
-    if (!plain.empty() && plain[0] == 'S') ++records;
-    plain += '\n';
-    if (std::fwrite(plain.data(), 1, plain.size(), out.get()) != plain.size()) {
-      error = errno ? errno : EIO;
-      errorFile = tempPath;
-      break;
+    std::string line;
+    while (in.ReadLine(line)) {
+      std::string plain = Substitute(line, lineNo++, false);
+      if (!plain.empty() && plain[0] == 'S') ++records;
+      plain += '\n';
+      if (std::fwrite(plain.data(), 1, plain.size(), out.get()) != plain.size())
+        throw CZQError::File(tempPath, std::strerror(errno ? errno : EIO));
     }
-  }
-  std::free(buf);
-  in.reset();
-  if (!error && std::fclose(out.release()) != 0) {
-    error = errno ? errno : EIO;
-    errorFile = tempPath;
-  }
-  out.reset();
-
-  if (error) {
+    if (std::fclose(out.release()) != 0) throw CZQError::File(tempPath, std::strerror(errno ? errno : EIO));
+  } catch (const CZQError& e) {
     std::remove(tempPath.c_str());
-    CZQError::File(errorFile, std::strerror(error)).ReportError();
+    e.ReportError();
     return -1;
   }
   theApp.Trace("ZQMakeRawFirmwareFile: %i lines, %i records\n", lineNo, records);

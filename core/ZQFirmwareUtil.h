@@ -14,8 +14,16 @@
 // undoes them in reverse order.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// The bounds of an S-record file: a record of 255 bytes is 514 characters,
+// and a whole image, of at most a few megabytes of data, fits many times in
+// the file size.
+inline constexpr size_t kZQSRecordMaxLine = 514;
+inline constexpr uint64_t kZQSRecordMaxFileSize = 32u << 20;
 
 std::string ZQScrambleFirmwareLine(std::string_view plain, int lineNo);
 std::string ZQUnscrambleFirmwareLine(std::string_view scrambled, int lineNo);
@@ -31,7 +39,8 @@ std::string ZQGetTempFirmwarePath();
 // and followed by a line feed. Returns 1 when more than two lines are S
 // records; otherwise shows message 2031, deletes "Temp.s" and returns 0.
 // A file that cannot be opened shows message 2030 and gives 0. A read or
-// write error is reported (CZQError ZQERR_FILE_ACCESS), "Temp.s" is deleted and -1 returned.
+// write error, a file that is no regular file or is past the bounds above, is
+// reported (CZQError ZQERR_FILE_ACCESS), "Temp.s" is deleted and -1 returned.
 int ZQMakeRawFirmwareFile(const std::string& path);
 
 // Reads major, minor and build from a file name of the form

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+#include "core/ZQError.h"
+#include "core/ZQInputFile.h"
+#include "core/ZQProfileBounds.h"
+#include "core/ZQTrace.h"
 
 namespace fs = std::filesystem;
 
@@ -50,18 +54,29 @@ void CZQProfile::SetProfileName(const std::string& name) {
 void CZQProfile::Reload() {
   m_values.clear();
   if (m_strName.empty()) return;
-  std::ifstream in(GetPath());
-  std::string line, section;
-  while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line.front() == '[' && line.back() == ']') {
-      section = line.substr(1, line.size() - 2);
-      continue;
+  // Profile reads never fail: a profile that is missing, no regular file, too
+  // large or not readable reads as empty, and every value as its default.
+  if (::access(GetPath().c_str(), F_OK) != 0) return;
+  try {
+    CZQLineReader in(GetPath(), kZQProfileMaxFileSize, kZQProfileMaxLine);
+    std::string line, section;
+    while (in.ReadLine(line)) {
+      line = Trim(line);
+      if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+      if (line.front() == '[' && line.back() == ']') {
+        section = line.substr(1, line.size() - 2);
+        continue;
+      }
+      size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      m_values[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
     }
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    m_values[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+  } catch (const CZQError& e) {
+    ZQTrace("CZQProfile::Reload: %s\n", e.GetErrorMessage().c_str());
+    m_values.clear();
+  } catch (const std::bad_alloc&) {
+    ZQTrace("CZQProfile::Reload: out of memory\n");
+    m_values.clear();
   }
 }
 

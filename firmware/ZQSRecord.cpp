@@ -1,11 +1,11 @@
 #include "firmware/ZQSRecord.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <unistd.h>
+
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 
 namespace {
 
@@ -32,23 +32,6 @@ int AddressBytes(char type) {
     case '3': case '7': return 4;
     default: return 0;
   }
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-struct LineBuffer {
-  char* data = nullptr;
-  size_t capacity = 0;
-  ~LineBuffer() { std::free(data); }
-};
-
-std::string_view WithoutLineEnd(const char* data, size_t n) {
-  std::string_view line(data, n);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line;
 }
 
 }  // namespace
@@ -85,55 +68,48 @@ bool ZQParseSRecord(std::string_view line, ZQSRecord& record) {
 
 ZQS3Image ZQReadS3File(const std::string& path, uint32_t maxAddress) {
   theApp.Trace("CZQBDMLink::SendFile: Sending %s\n", path.c_str());
-  FilePtr file(std::fopen(path.c_str(), "re"));
-  if (!file) throw CZQError(10, path, "");
+  // A file that cannot be opened is error 10; one that is no regular file or
+  // is past the bounds is refused by the reader with its reason.
+  if (::access(path.c_str(), R_OK) != 0) throw CZQError(10, path, "");
+  CZQLineReader file(path, kZQSRecordMaxFileSize, kZQSRecordMaxLine);
   ZQS3Image image;
-  LineBuffer buf;
-  for (;;) {
-    const ssize_t n = ::getline(&buf.data, &buf.capacity, file.get());
-    if (n < 0) break;
-    const std::string_view line = WithoutLineEnd(buf.data, static_cast<size_t>(n));
-    const std::string whole(line);
+  std::string line;
+  while (file.ReadLine(line)) {
     ZQSRecord record;
-    if (line.size() > 514 || !ZQParseSRecord(line, record)) throw CZQError(11, path, whole);
+    if (!ZQParseSRecord(line, record)) throw CZQError(11, path, line);
     if (record.type == '7') {
-      if (line.size() != 14) throw CZQError(11, path, whole);  // count 5: four address bytes
+      if (line.size() != 14) throw CZQError(11, path, line);  // count 5: four address bytes
       image.startAddress = record.address;
     } else if (record.type == '3') {
       const uint64_t last = static_cast<uint64_t>(record.address) + record.data.size();
       if (record.address > maxAddress || (!record.data.empty() && last - 1 > maxAddress))
-        throw CZQError(11, path, whole);
-      const long position = std::ftell(file.get());
-      image.pieces.push_back({record.address, std::move(record.data), position < 0 ? 0u : static_cast<uint64_t>(position)});
+        throw CZQError(11, path, line);
+      image.pieces.push_back({record.address, std::move(record.data), file.GetPosition()});
     }
   }
-  if (std::ferror(file.get())) throw CZQError(10, path, "");
-  const long size = std::ftell(file.get());
-  image.fileSize = size < 0 ? 0 : static_cast<uint64_t>(size);
+  image.fileSize = file.GetPosition();
   return image;
 }
 
 bool ZQCheckSRecordFile(const std::string& path) {
-  FilePtr file(std::fopen(path.c_str(), "re"));
-  if (!file) return false;
-  LineBuffer buf;
   bool data = false;
   char last = 0;
-  int lineNo = 0;
-  for (;;) {
-    const ssize_t n = ::getline(&buf.data, &buf.capacity, file.get());
-    if (n < 0) break;
-    ++lineNo;
-    const std::string_view line = WithoutLineEnd(buf.data, static_cast<size_t>(n));
-    if (line.empty()) continue;
-    ZQSRecord record;
-    if (!ZQParseSRecord(line, record)) {
-      theApp.Trace("ZQCheckSRecordFile: bad record in line %i of %s\n", lineNo, path.c_str());
-      return false;
+  try {
+    CZQLineReader file(path, kZQSRecordMaxFileSize, kZQSRecordMaxLine);
+    std::string line;
+    while (file.ReadLine(line)) {
+      if (line.empty()) continue;
+      ZQSRecord record;
+      if (!ZQParseSRecord(line, record)) {
+        theApp.Trace("ZQCheckSRecordFile: bad record in line %i of %s\n", file.GetLineNo(), path.c_str());
+        return false;
+      }
+      if (record.type >= '1' && record.type <= '3') data = true;
+      last = record.type;
     }
-    if (record.type >= '1' && record.type <= '3') data = true;
-    last = record.type;
+  } catch (const CZQError& e) {
+    theApp.Trace("ZQCheckSRecordFile: %s\n", e.GetErrorMessage().c_str());
+    return false;
   }
-  if (std::ferror(file.get())) return false;
   return data && (last == '7' || last == '8' || last == '9');
 }

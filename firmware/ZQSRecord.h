@@ -3,10 +3,13 @@
 // damaged image is refused before anything on a panel is erased.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/ZQFirmwareUtil.h"  // the bounds of a record file
 
 // One record of an S-record text.
 struct ZQSRecord {
@@ -38,12 +41,13 @@ struct ZQS3Image {
 // Reads and checks the whole file: lines of at most 514 characters, each a
 // record (ZQParseSRecord); S7 with a count of 5; S3 records whose data lie at
 // or below `maxAddress`; other record types are skipped. A file that cannot
-// be read is CZQError 10 with the path; a bad line is CZQError 11 with the
-// path and the whole line.
+// be read, is no regular file, or is past the bounds above is CZQError
+// ZQERR_FILE_ACCESS with the path and the reason; a bad line is CZQError 11
+// with the path and the whole line.
 ZQS3Image ZQReadS3File(const std::string& path, uint32_t maxAddress);
 
 // Checks a raw image for the boot loader: every line that is not empty is a
 // record (ZQParseSRecord), at least one record carries data and the last
 // record is a termination record (S7, S8 or S9). False otherwise, or when
-// the file cannot be read.
+// the file cannot be read or is past the bounds above.
 bool ZQCheckSRecordFile(const std::string& path);

@@ -140,12 +140,12 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
   const CZQArchIdxJob& index = archive.GetJobIndex();
   const int product = index.GetProduct();
   const int brand = index.GetBrand();
-  if (options.isProductEnabled && !options.isProductEnabled(product, brand))
+  // A product this program knows no job of is no job, whatever the caller serves.
+  if (product < 0 || product > 6 || (options.isProductEnabled && !options.isProductEnabled(product, brand)))
     throw CZQJobData::ProductNotSupported(product);
 
   const std::vector<uint8_t> bytes = ReadWholeFile(entry);
-  CZQStructRegistry registry;
-  CZQObjArchive ar(bytes, registry);
+  CZQObjArchive ar(bytes, CZQJobData::GetArchiveClasses(product));
   // The version's description leads the stream; it is not used here.
   int32_t length = -1;
   try {
@@ -191,6 +191,8 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
     }
   }
   result.warnings = DropRowsNamingMissingRows(*db, result.jobID, result.versionNo);
+  // A version that some command could not use is not written.
+  data.CheckWrittenVersion(result.jobID, result.versionNo);
   trans.Commit();
   result.imported = true;
   return result;

@@ -13,9 +13,11 @@
 #include "database/recordsets/SetSYSProducts.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQStructSet.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUFeatureFlags.h"
@@ -75,28 +77,22 @@ void CZQJobData::LinkStructs() {
 
 uint8_t CZQJobData::GetProductType(int16_t jobID) {
   CSetJob job;
-  if (!job.OpenVersion(jobID, ZQ_NO_VERSION)) {
-    ZQVERIFY_FAILED();
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION))
     throw CZQError(201, "[Jobs]", "");
-  }
   return job.GetProduct();
 }
 
 uint8_t CZQJobData::GetSystemType(int16_t jobID, int16_t versionNo) {
   CSetOptions options;
-  if (!options.OpenVersion(jobID, versionNo)) {
-    ZQVERIFY_FAILED();
+  if (!options.OpenVersion(jobID, versionNo))
     throw CZQError(201, "[Options]", "");
-  }
   return options.m_SystemType;
 }
 
 uint8_t CZQJobData::GetModel(int16_t jobID, int16_t versionNo) {
   CSetOptions options;
-  if (!options.OpenVersion(jobID, versionNo)) {
-    ZQVERIFY_FAILED();
+  if (!options.OpenVersion(jobID, versionNo))
     throw CZQError(201, "[Options]", "");
-  }
   return options.m_Model;
 }
 
@@ -142,6 +138,44 @@ void CZQJobData::BuildSingles(int16_t jobID, int16_t versionNo, int productType,
 
 bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
                               int warningsMode, bool byteSwap) {
+  BuildSet(jobID, versionNo, firmwareVersion, systemType, byteSwap);
+  if (theApp.GetWarnErrList().GetCount() == 0) return true;
+
+  const int answer = AskWarnings(warningsMode);
+  if (warningsMode == ZQ_WARN_SEND) {
+    if (answer == ZQ_IDCANCEL) throw CZQError(3, "", "");
+    throw CZQError(240, "", "");
+  }
+  return answer == ZQ_IDOK;
+}
+
+void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion) {
+  if (CZQDatabase* db = theApp.GetDatabase()) {
+    const std::vector<std::string> dangling = CZQReferenceMap::Get().FindDanglingReferences(*db, jobID, versionNo);
+    if (!dangling.empty())
+      throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("Job %d, Version %d", jobID, versionNo), dangling.front());
+  }
+  const uint8_t product = GetProductType(jobID);
+  // Exports and builds know products 0 to 6 only.
+  if (product > 6) throw ProductNotSupported(product);
+  if (!HasStructureSet(product)) return;
+  const int32_t saved = g_bStructByteSwap;
+  try {
+    if (firmwareVersion == 0) firmwareVersion = static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product));
+    BuildSet(jobID, versionNo, firmwareVersion, GetSystemType(jobID, versionNo), true);
+  } catch (...) {
+    g_bStructByteSwap = saved;
+    DeleteStructs();
+    theApp.GetWarnErrList().Reset();
+    throw;
+  }
+  g_bStructByteSwap = saved;
+  DeleteStructs();
+  theApp.GetWarnErrList().Reset();
+}
+
+void CZQJobData::BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
+                          bool byteSwap) {
   DeleteStructs();
   theApp.GetWarnErrList().Reset();
   g_bStructByteSwap = byteSwap ? 1 : 0;
@@ -177,14 +211,6 @@ bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwar
     }
     theApp.CommitTrans();
   }
-  if (theApp.GetWarnErrList().GetCount() == 0) return true;
-
-  const int answer = AskWarnings(warningsMode);
-  if (warningsMode == ZQ_WARN_SEND) {
-    if (answer == ZQ_IDCANCEL) throw CZQError(3, "", "");
-    throw CZQError(240, "", "");
-  }
-  return answer == ZQ_IDOK;
 }
 
 void CZQJobData::MakeStructs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
@@ -258,7 +284,9 @@ void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int product
     makeRow(*row);
   }
 
-  // The loop structures, loop by loop, by the kind of each loop.
+  // The loop structures, loop by loop, by the kind of each loop: a loop
+  // table received from a panel addresses no CPU outside 0 to 63.
+  if (loopInfo && loopInfo->IsValid()) loopInfo->CheckEntries();
   const int loops = CZQJobInfo::GetProductLimit(21, 2, systemType, static_cast<int32_t>(firmwareVersion));
   for (int loop = 0; loop < loops; ++loop) {
     const CZQSCULoopInfo::SCU_LOOP_INFO_ENTRY* entry = loopInfo ? loopInfo->GetEntry(loop) : nullptr;

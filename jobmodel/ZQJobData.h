@@ -42,6 +42,13 @@ public:
   // the user stops. Product types without a structure set throw 1411.
   bool BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
                     int warningsMode, bool byteSwap);
+  // The checks of a version that an import or Get Job wrote, before it is
+  // committed: no row names a missing row (CZQError 200 naming the first),
+  // and a product with a structure set builds without a data error (the
+  // build's error passes on) for `firmwareVersion`: a panel's own, or (0)
+  // the product's default, as "/b" and Export Job build it. The build's
+  // warnings are left to the user's own builds.
+  void CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion = 0);
   // Deletes the old set, then makes and builds the CPU-type, loop-information
   // and hardware-request structures of the version (steps before the list).
   void BuildSingles(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
@@ -110,6 +117,9 @@ public:
     uint64_t bytes = 0;     // the whole stream, the description included
   };
   static const ZQArchiveBounds& GetArchiveBounds(int productType);
+  // The classes a stream of the product may hold: those of its structure
+  // set, or (another product) every archivable class.
+  static const IZQClassResolver& GetArchiveClasses(int productType);
 
   // The warnings dialog; none: the console form (standard error).
   void SetWarningsPrompt(IZQWarningsPrompt* prompt) { m_pWarnings = prompt; }
@@ -117,6 +127,9 @@ public:
   void SetProgressParent(wxWindow* parent) { m_pProgressParent = parent; }
 
 private:
+  // BuildStructs less the warnings rule: the old set deleted, the new one
+  // made and built.
+  void BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType, bool byteSwap);
   void MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                          uint8_t systemType, bool withHardware, const CZQSCUCPUTypes* cpuTypes,
                          const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware);

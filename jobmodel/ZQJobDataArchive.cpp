@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
@@ -13,6 +16,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQStructSet.h"
 #include "products/ZQProductLimits.h"
+#include "products/ZQSystemTypes.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQLCU6400APAlmInc.h"
@@ -88,7 +92,59 @@ CZQJobData::ZQArchiveBounds AnyProductBounds() {
   return b;
 }
 
+// The classes of a structure set: those its rows make, the CPU types and
+// the loop information, and the KR device table (made only by loading).
+class CZQStructSetClasses : public IZQClassResolver {
+public:
+  CZQStructSetClasses() {
+    m_names = {"CZQSCUCPUTypes", "CZQSCULoopInfo", "CZQLCU6400KRDevInfo"};
+    for (const ZQStructRow* row : ZQStructMakeOrder()) m_names.insert(row->className);
+  }
+  const CZQRuntimeClass* FindClass(std::string_view name) const override {
+    return m_names.count(std::string(name)) ? m_registry.FindClass(name) : nullptr;
+  }
+
+private:
+  std::set<std::string> m_names;
+  CZQStructRegistry m_registry;
+};
+
+// The stream's CPU types and loop information must be those of a job of
+// the product: the loop table of a firmware version the set is made for, of
+// a system type of the product, addressing CPUs 0 to 63.
+void CheckSingles(const CZQSCUCPUTypes& cpuTypes, const CZQSCULoopInfo& loopInfo, int product) {
+  if (cpuTypes.GetProductType() != product || loopInfo.GetProductType() != product)
+    throw CZQArchiveException(CZQArchiveException::badData, "product type");
+  if (!CZQJobData::HasStructureSet(product)) return;
+  const auto f = static_cast<uint32_t>(loopInfo.GetFirmwareVersion());
+  if (f < 0x01000000 || f > 0x03000000 || !ZQIsProductSystemType(product, loopInfo.GetSystemType()) ||
+      !loopInfo.IsValid())
+    throw CZQArchiveException(CZQArchiveException::badData, loopInfo.GetName());
+  try {
+    loopInfo.CheckEntries();
+  } catch (const CZQError&) {
+    throw CZQArchiveException(CZQArchiveException::badData, loopInfo.GetName());
+  }
+}
+
+// A structure of a set is made for the set's system type, on a CPU 0 to 63
+// or on none.
+void CheckMember(const CZQStruct& s, const CZQSCULoopInfo& loopInfo, int product) {
+  if (!CZQJobData::HasStructureSet(product)) return;
+  const bool cpu = s.GetCPUNo() == CZQStruct::NO_CPU || (s.GetCPUNo() >= 0 && s.GetCPUNo() < 64);
+  const bool system = s.GetSystemType() == CZQStruct::NO_SYSTEM || s.GetSystemType() == loopInfo.GetSystemType();
+  if (!cpu || !system)
+    throw CZQArchiveException(CZQArchiveException::badData, s.GetName());
+}
+
 }  // namespace
+
+const IZQClassResolver& CZQJobData::GetArchiveClasses(int productType) {
+  static const CZQStructSetClasses set;
+  static const CZQStructRegistry any;
+  if (HasStructureSet(productType)) return set;
+  return any;
+}
 
 const CZQJobData::ZQArchiveBounds& CZQJobData::GetArchiveBounds(int productType) {
   static const ZQArchiveBounds set = SetBounds();
@@ -127,10 +183,13 @@ void CZQJobData::WriteJobArchive(int16_t jobID, int16_t versionNo, uint32_t firm
 
   CSetJobVersion version;
   if (!version.OpenVersion(jobID, versionNo)) throw CZQError(201, "[JobVersion]", "");
-  // The description as 8-bit text, at most 255 characters.
+  // The description as 8-bit text, its first 255 characters: a copy for the
+  // reader that nothing reads back (Import Job skips it), cut at a whole
+  // character. A character without an 8-bit form is refused, as every text
+  // that goes into an 8-bit field.
   std::string description;
-  ZQToCP1252(version.m_Description, description);
-  if (description.size() > 255) description.resize(255);
+  const std::string shown = ZQFirstChars(version.m_Description, 255);
+  if (!ZQToCP1252(shown, description)) throw CZQError(223, ZQLoadString(3083), version.m_Description);
   version.Close();
 
   std::vector<uint8_t> bytes;
@@ -162,10 +221,15 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
       if (!m_pCPUTypes) throw CZQArchiveException(CZQArchiveException::badClass, "CZQSCUCPUTypes");
       m_pLoopInfo = static_cast<CZQSCULoopInfo*>(ar.ReadObject(&CZQSCULoopInfo::classCZQSCULoopInfo));
       if (!m_pLoopInfo) throw CZQArchiveException(CZQArchiveException::badClass, "CZQSCULoopInfo");
+      const int product = GetProductType(jobID);
+      CheckSingles(*m_pCPUTypes, *m_pLoopInfo, product);
       // The stream ends at an object boundary (or with a null object); an
       // end inside an object is a damaged stream.
-      const ZQArchiveBounds& bounds = GetArchiveBounds(GetProductType(jobID));
+      const ZQArchiveBounds& bounds = GetArchiveBounds(product);
       uint64_t images = m_pCPUTypes->GetImageCapacity() + m_pLoopInfo->GetImageCapacity();
+      // A table of the set is there once: its structure id on its CPU and
+      // loop. The alarm increments come twice, as ULI and ULC tables.
+      std::map<std::tuple<int, int, int>, int> tables;
       while (!ar.AtEnd()) {
         CZQObject* object = ar.ReadObject(&CZQStruct::classCZQStruct);
         if (!object) break;
@@ -182,6 +246,10 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
           throw CZQArchiveException(CZQArchiveException::badIndex, "more than a job holds");
         }
         m_list.push_back(s);
+        CheckMember(*s, *m_pLoopInfo, product);
+        const bool twice = dynamic_cast<CZQLCUAlarmIncrement*>(s) || dynamic_cast<CZQLCU6400APAlmInc*>(s);
+        if (++tables[{s->GetCfgID(), s->GetCPUNo(), s->GetLoopNo()}] > (twice ? 2 : 1))
+          throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName() + " twice");
         theApp.Trace("%s loaded (%i)\n", s->GetRuntimeClass()->m_pszClassName, static_cast<int>(m_list.size()) - 1);
         s->SetJob(jobID, versionNo);
       }

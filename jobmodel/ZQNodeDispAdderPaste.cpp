@@ -125,7 +125,8 @@ void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint
     }
   }
   UpdateAllViews(ZQ_HINT_NODE_CHANGED);
-  if (failed && copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+  if (failed && copies > 1)
+    theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
 }
 
 void CZQNodeDispAdder::PasteItemList(const std::vector<uint32_t>& keys, CSetDisplayFrames& targetFrames,

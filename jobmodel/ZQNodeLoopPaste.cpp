@@ -501,7 +501,8 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
     }
   }
   UpdateAllViews(ZQ_HINT_NODE_CHANGED);
-  if (failed && copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+  if (failed && copies > 1)
+    theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
 }
 
 bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress,

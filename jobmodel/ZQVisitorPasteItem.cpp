@@ -209,7 +209,8 @@ int ZQRunPasteCopies(int copies, const std::function<void(CZQVisitorPasteItem&)>
       ++made;
     } catch (const CZQError& e) {
       e.ReportError();
-      if (copies > 1) theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK, 180);
+      if (copies > 1)
+        theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
       break;
     }
   }

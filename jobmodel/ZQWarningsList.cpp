@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -63,15 +64,16 @@ std::string CZQWarningsListModel::DefaultFileName(const std::string& description
 std::string CZQWarningsListModel::FormatBlock(int number, const Row& row) {
   std::string out = ZQFormat("%4d", number) + "   " + (row.type == "Warning" ? "Warning   " : "Error     ");
   std::string rest = row.text;
-  while (rest.size() > kWrapWidth) {
+  while (ZQCharCount(rest) > kWrapWidth) {
     // Up to the last blank within the first 63 characters (positions 0 to
-    // 62); without one the line is cut at 63 so that the text is still
-    // written whole.
-    size_t cut = rest.rfind(' ', kWrapWidth - 1);
+    // 62); without one the line is cut after 63 characters (never inside
+    // one) so that the text is still written whole.
+    const std::string first = ZQFirstChars(rest, kWrapWidth);
+    size_t cut = first.rfind(' ');
     size_t next = cut + 1;
     if (cut == std::string::npos || cut == 0) {
-      cut = kWrapWidth;
-      next = kWrapWidth;
+      cut = first.size();
+      next = first.size();
     }
     out += rest.substr(0, cut);
     out += "\n";

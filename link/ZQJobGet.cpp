@@ -6,6 +6,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "link/ZQJobDataTransfer.h"
+#include "link/ZQJobTransfer.h"
 #include "link/ZQLink.h"
 #include "structs/ZQSCUConfigInfo.h"
 
@@ -82,6 +83,8 @@ ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& 
   link.CheckLinkState(1);
   const int product = link.GetProductType();
   if (!theApp.IsProductTypeEnabled(product, theApp.GetBrand())) throw CZQJobData::ProductNotSupported(product);
+  // The panel's configuration information is read in the firmware's layout.
+  CZQJobTransfer::CheckPanelFirmware(link);
 
   const CZQSCUConfigInfo& info = link.GetConfigInfo();
   const CZQGetTarget target = ChooseTarget(info, options);
@@ -101,6 +104,9 @@ ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& 
   try {
     CZQJobDataTransfer source(data);
     CZQJobTransfer::GetData(result.jobID, result.versionNo, link, source);
+    // A version that a build for the panel refuses is not kept: it could
+    // not be sent again.
+    data.CheckWrittenVersion(result.jobID, result.versionNo, static_cast<uint32_t>(link.GetVersNo()));
   } catch (const CZQError& e) {
     theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetCode(), result.jobID, result.versionNo,
                  info.GetJobName().c_str());

@@ -162,7 +162,9 @@ struct CZQPanelBasics {
         system(static_cast<uint8_t>(link.GetSystemType())),
         cpuTypes(jobId, versionNo, product),
         loopInfo(jobId, versionNo, product, firmware, system),
-        hardware(jobId, versionNo, product, 0, firmware, system) {}
+        hardware(jobId, versionNo, product, 0, firmware, system) {
+    CZQJobTransfer::CheckPanelFirmware(link);
+  }
 
   // Receives the three and checks the panel's configured CPUs against those
   // it reports.
@@ -312,6 +314,18 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
   panel.Receive(link);
   source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true,
                      panel.cpuTypes, panel.loopInfo, panel.hardware);
+}
+
+void CZQJobTransfer::CheckPanelFirmware(CZQLink& link) {
+  const int product = link.GetProductType();
+  const auto firmware = static_cast<uint32_t>(link.GetVersNo());
+  if (product < 2 || product > 6 || firmware < 0x10000) return;
+  const std::string text = ZQFormat("V%u.%u.%u", firmware >> 24, (firmware >> 16) & 0xFF, firmware & 0xFFFF);
+  if (firmware < 0x01000000 || firmware > 0x03000000) throw CZQError(300, "", text);
+  const CZQSCULoopInfo loopInfo(ZQ_NO_JOB, ZQ_NO_VERSION, static_cast<uint16_t>(product),
+                                static_cast<int32_t>(firmware), static_cast<uint8_t>(link.GetSystemType()));
+  if (!loopInfo.HasImage())
+    throw CZQError(300, "", ZQFormat("%s (no loop table for system type %d)", text.c_str(), link.GetSystemType()));
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {

@@ -90,6 +90,10 @@ public:
   // The panel's hardware against the job's request (CZQError 224 or 226).
   static bool CheckHardware(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
                             const CZQSCUHWInfoReq& request);
+  // The connected panel's firmware before any of its tables is read: for a
+  // product of the structure set, a firmware outside V1.0.0 to V3.0.0, or
+  // one without a loop table for the panel's system type, is CZQError 300.
+  static void CheckPanelFirmware(CZQLink& link);
   // Compares a CPU-type table with the CPUs the panel reports (CZQError 4,
   // 5, 225, 116, 17; 201 without CPU rows in a full check).
   static void CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQStrings.h"
 #include "link/ZQJobPasswordSend.h"
@@ -171,7 +172,8 @@ void CZQLink::SetCFGPassword() {
 }
 
 bool CZQLink::CheckPasswordRules(const std::string& text) {
-  if (text.size() < static_cast<size_t>(kMinLength) || text.size() > static_cast<size_t>(kMaxLength)) {
+  const size_t chars = ZQCharCount(text);
+  if (chars < static_cast<size_t>(kMinLength) || chars > static_cast<size_t>(kMaxLength)) {
     theApp.MessageBox(ZQFormat("Valid password must have %d to %d digits", kMinLength, kMaxLength), ZQ_MB_OK);
     return false;
   }

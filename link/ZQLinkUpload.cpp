@@ -16,7 +16,7 @@ long CZQLink::SendFile(const std::string& path, int node, bool intoFlash, bool w
   theApp.Trace("CZQLink::SendFile: Sending %s to CPU %i\n", path.c_str(), node);
   if (intoFlash && !CZQSRecordImage::GetMemoryMap(memIndex)) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, "CZQLink::SendFile", "");
+    throw CZQError(ZQERR_INVALID_VALUE, "CZQLink::SendFile", "memory map " + std::to_string(memIndex));
   }
   // The whole image is read and checked before the panel is touched: a bad
   // record never leaves a CPU with erased flash.
@@ -52,7 +52,7 @@ void CZQLink::EraseMemory(int node, int memIndex) {
   const CZQSRecordImage::MemoryMap* map = CZQSRecordImage::GetMemoryMap(memIndex);
   if (!map) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, "CZQLink::EraseMemory", "");
+    throw CZQError(ZQERR_INVALID_VALUE, "CZQLink::EraseMemory", "memory map " + std::to_string(memIndex));
   }
   const uint8_t cpu = static_cast<uint8_t>(node);
   for (uint32_t i = 0; i < map->sectors; ++i) {

@@ -6,18 +6,6 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 
-namespace {
-
-// The first `n` characters of a UTF-8 text.
-std::string_view FirstChars(std::string_view utf8, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < utf8.size(); ++i)
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && chars++ == n) return utf8.substr(0, i);
-  return utf8;
-}
-
-}  // namespace
-
 CZQProto2::CZQProto2() = default;
 
 std::string CZQProto2::GetInfoText() const { return "Panel configuration tool"; }
@@ -78,7 +66,7 @@ bool CZQProto2::HandleCPUInfoMsg() {
   // field as it was.
   ZQConvertT2A(reply + 3, 15, GetProgramName());
   const std::string info = GetInfoText();
-  ZQConvertT2A(reply + 18, 40, FirstChars(info, 39));
+  ZQConvertT2A(reply + 18, 40, ZQFirstChars(info, 39));
   ZQPutBE32(reply + 58, GetVersion());
   reply[69] = 0xFF;
   reply[70] = 0xFF;

@@ -1,10 +1,12 @@
 #include "link/ZQSRecordImage.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 
 namespace {
 
@@ -39,12 +41,10 @@ const CZQSRecordImage::MemoryMap* CZQSRecordImage::GetMemoryMap(int index) {
 }
 
 void CZQSRecordImage::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CZQError(10, path, "");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw CZQError(10, path, "");
-  Parse(text.str(), path);
+  if (::access(path.c_str(), R_OK) != 0) throw CZQError(10, path, "");
+  // No FIFO, device or file past the bound of a record file is read.
+  const std::vector<uint8_t> bytes = ZQReadRegularFile(path, kZQSRecordMaxFileSize);
+  Parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 void CZQSRecordImage::Parse(const std::string& text, const std::string& path) {
@@ -94,7 +94,8 @@ void CZQSRecordImage::ParseLine(const std::string& line, long filePos) {
 
 std::vector<CZQSRecordImage::Packet> CZQSRecordImage::Plan(bool intoFlash, bool writeFlash, int memIndex) const {
   const MemoryMap* map = intoFlash ? GetMemoryMap(memIndex) : nullptr;
-  if (intoFlash && !map) throw CZQError(0, "CZQSRecordImage::Plan", "");
+  if (intoFlash && !map)
+    throw CZQError(ZQERR_INVALID_VALUE, "CZQSRecordImage::Plan", "memory map " + std::to_string(memIndex));
   uint64_t limit = map ? map->flashLimit : UINT64_MAX;
   uint32_t offset = map ? map->flashBase : 0;
   bool flash = intoFlash || writeFlash;

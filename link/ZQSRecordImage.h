@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQFirmwareUtil.h"  // the bounds of a record file
+
 class CZQSRecordImage {
 public:
   // One S3 record: its address, data, line text and the file position after it.
@@ -34,7 +36,7 @@ public:
     uint32_t fillEnd;
     uint32_t workBase;
   };
-  static constexpr int kMaxLine = 514;
+  static constexpr int kMaxLine = static_cast<int>(kZQSRecordMaxLine);
   static constexpr size_t kMaxPacket = 200;
   static constexpr uint32_t kMaxAddress = 0xFFFFF;
 

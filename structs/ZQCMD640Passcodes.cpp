@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayConfig.h"
@@ -31,7 +32,9 @@ void CZQCMD640Passcodes::BuildData() {
   if (!set.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (int n = 1; n <= MAX_PASSCODES; ++n) {
     const std::string& code = set.*kColumns[n - 1];
-    const int digits = static_cast<int>(code.size());
+    // Counted in characters: a character that is no digit gets the message
+    // about the characters allowed, whatever its bytes.
+    const int digits = static_cast<int>(ZQCharCount(code));
     if (digits < MIN_DIGITS || digits > MAX_DIGITS)
       throw CZQError(ZQERR_CLASS_DATA, this,
                      ZQFormat("[DisplayConfig] Passcode%d must have %d to %d digits", n, MIN_DIGITS, MAX_DIGITS));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayConfig.h"
@@ -36,7 +37,7 @@ void CZQCMDPasscodes::BuildData() {
     throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   for (int n = 1; n <= MAX_PASSCODES; ++n) {
     const std::string& code = set.*kColumns[n - 1];
-    if (code.size() > MAX_PASSCODE) throw CZQError(ZQERR_CLASS_DATA, this, TooLong(n));
+    if (ZQCharCount(code) > static_cast<size_t>(MAX_PASSCODE)) throw CZQError(ZQERR_CLASS_DATA, this, TooLong(n));
     for (char c : code)
       if (c < '0' || c > '3')
         throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("[DisplayConfig] Passcode%d chars must be '0' - '3'", n));

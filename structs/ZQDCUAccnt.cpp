@@ -36,6 +36,9 @@ void CZQDCUAccnt::Serialize(CZQObjArchive& ar) {
     ar << m_nAccountNo;
   } else {
     ar >> m_nAccountNo;
+    // Only accounts 1 and 2 exist.
+    if (m_nAccountNo != 1 && m_nAccountNo != 2)
+      throw CZQArchiveException(CZQArchiveException::badData, GetName() + ": account number");
   }
 }
 

@@ -33,7 +33,8 @@ void CZQDCUPanelOper::ExtractData() {
   const uint16_t enable = GetWord(m_image + 2 * ENABLE);
 
   CSetDialerConfig set;
-  set.OpenVersion(m_nJobID, m_nVersionNo);
+  // The version's one dialer row is this table's to add.
+  if (set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_EXTRACT_EXISTS, this, "[DialerConfig]");
   set.AddDialer();
   set.Close();
   // The coded settings are checked before the new row is edited: a refused

@@ -74,7 +74,8 @@ int CZQDSU900OptZnCktInfo::LimitId() const { return ZQLimit::MAX_OPT_CKTS; }
 int CZQDSU640CktInfo::GetMaxEntries() const {
   const int limit = CZQProductLimits::GetProductLimit(LimitId(), m_nProductType, m_nSystemType, m_nFirmwareVersion);
   if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
-  return std::clamp(limit, 0, MAX_ENTRIES);
+  // One entry per circuit and the end entry.
+  return std::clamp(limit + 1, 0, MAX_ENTRIES);
 }
 
 void CZQDSU640CktInfo::Clear() {

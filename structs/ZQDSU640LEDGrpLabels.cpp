@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
@@ -18,26 +20,28 @@ ZQ_IMPLEMENT_SERIAL(CZQDSU640BypGrpLabels, CZQDSU640LEDGrpLabels, CZQStruct::SCH
 
 namespace {
 constexpr int kIdsInTagName = 3086;  // "in Tag Name:"
-// Set once the long-label warning was shown in this program run.
-bool g_bLabelWarningShown = false;
+// The items and labels the long-label warning has named in this program run:
+// a label is named once, not again for every display that shows it.
+std::set<std::pair<std::string, std::string>> g_warnedLabels;
 }  // namespace
 
-void CZQDSU640LEDGrpLabels::ResetLabelWarning() { g_bLabelWarningShown = false; }
+void CZQDSU640LEDGrpLabels::ResetLabelWarning() { g_warnedLabels.clear(); }
 
 void CZQDSU640LEDGrpLabels::ClearLabels() {
   std::memset(m_Image, 0, sizeof m_Image);
   m_nEntries = 1;
 }
 
-void CZQDSU640LEDGrpLabels::AddLabel(const std::string& text) {
+void CZQDSU640LEDGrpLabels::AddLabel(const std::string& text, const std::string& item) {
   char buffer[1024];
   if (ZQConvertT2A(buffer, sizeof buffer, text) != 0) throw CZQError(223, ZQLoadString(kIdsInTagName), text);
   const size_t length = std::strlen(buffer);
-  if (length > static_cast<size_t>(MAX_LABEL) && !g_bLabelWarningShown) {
-    g_bLabelWarningShown = true;
+  if (length > static_cast<size_t>(MAX_LABEL) && g_warnedLabels.insert({item, text}).second) {
     theApp.MessageBox(
-        ZQFormat("Warning: Hazard Zone's label '%s' exceeds the Max Length - %d chars!. \n\n", text.c_str(), MAX_LABEL) +
-        "All labels will be automatically trancated once job sent to panel.\n" +
+        ZQFormat("Warning: %s's label '%s' exceeds the Max Length - %d chars!. \n\n", item.c_str(), text.c_str(),
+                 MAX_LABEL) +
+        ZQFormat("The label will be automatically truncated to '%s' once job sent to panel.\n",
+                 ZQFirstChars(text, MAX_LABEL).c_str()) +
         "User may wish to update labels in Razodozudezi to be within the limit.");
   }
   // The label and the empty entry after it must fit the panel's table.
@@ -97,7 +101,7 @@ void CZQDSU640BypGrpLabels::BuildData() {
   ClearLabels();
   CSetBypGrp groups;
   if (groups.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo"))
-    for (; !groups.IsEOF(); groups.MoveNext()) AddLabel(groups.m_Tag);
+    for (; !groups.IsEOF(); groups.MoveNext()) AddLabel(groups.m_Tag, ZQFormat("Bypass Group %d", groups.m_BypGrpNo));
   EndBuild(m_nEntries);
 }
 

@@ -38,12 +38,12 @@ public:
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }
 
-  // Appends one label, cut to 15 characters; the first label longer than
-  // that in a program run shows a warning.
-  void AddLabel(const std::string& text) override;
+  // Appends one label, cut to 15 characters. Each label longer than that
+  // shows a warning that names it and its item, once in a program run.
+  void AddLabel(const std::string& text, const std::string& item) override;
   // The label text of an entry (CZQError 223 when it has no text form).
   std::string GetLabel(int index) const override;
-  // Forgets that the long-label warning was shown (tests).
+  // Forgets the long labels already warned about (tests).
   static void ResetLabelWarning();
 
 protected:

@@ -86,8 +86,10 @@ std::string ZQApplyTagToken(const CZQStruct& s, const std::vector<std::string>& 
 
 // ---- manual control ----
 
+bool CZQDSUManCtrlDispInfo::HasImage() const { return LayoutServed(*this); }
+
 uint8_t* CZQDSUManCtrlDispInfo::GetImage() {
-  if (!LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -98,7 +100,7 @@ int CZQDSUManCtrlDispInfo::GetMaxEntries() const { return LimitEntries(*this, ZQ
 
 void CZQDSUManCtrlDispInfo::BuildData() {
   BeginBuild();
-  if (!GetImage()) throw CZQError(0, this, "");
+  if (!GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0xFF, sizeof m_Image);
   const std::vector<std::string> tokens = ZQReadTagTokens(*this);
   CZQDSUMessages& pool = Pool();
@@ -186,8 +188,10 @@ void CZQDSUManCtrlDispInfo::Dump(CZQDumpFile& dc) const {
 
 // ---- proving ----
 
+bool CZQDSUProvingDispInfo::HasImage() const { return LayoutServed(*this); }
+
 uint8_t* CZQDSUProvingDispInfo::GetImage() {
-  if (!LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -222,7 +226,7 @@ std::string CZQDSUProvingDispInfo::DerivedText(const std::vector<std::string>& t
 
 void CZQDSUProvingDispInfo::BuildData() {
   BeginBuild();
-  if (!GetImage()) throw CZQError(0, this, "");
+  if (!GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0xFF, sizeof m_Image);
   const std::vector<std::string> tokens = ZQReadTagTokens(*this);
   CZQDSUMessages& pool = Pool();

@@ -163,8 +163,10 @@ bool CZQDSUIODispInfo::LayoutServed() const {
 
 bool CZQDSUIODispInfo::IsWide() const { return (static_cast<uint32_t>(m_nFirmwareVersion) >> 16) >= kV2_8; }
 
+bool CZQDSUIODispInfo::HasImage() const { return LayoutServed(); }
+
 uint8_t* CZQDSUIODispInfo::GetImage() {
-  if (!LayoutServed()) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -242,7 +244,7 @@ void CZQDSUIODispInfo::BuildData() {
   BeginBuild();
   if (!LayoutServed()) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   if (!m_pMessages || !m_pGroups) throw CZQError(213, this, "");
   ClearEntries();

@@ -127,8 +127,10 @@ CZQDSUMessages& CZQDSUPoolUser::Pool() const {
 
 // ---- display groups ----
 
+bool CZQDSUGrpInfo::HasImage() const { return m_nProductType == 0 && m_nSystemType <= 1; }
+
 uint8_t* CZQDSUGrpInfo::GetImage() {
-  if (m_nProductType != 0 || m_nSystemType > 1) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -146,7 +148,7 @@ void CZQDSUGrpInfo::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM || !GetImage()) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   std::memset(m_Image, 0xFF, sizeof m_Image);
   EndBuild(1);

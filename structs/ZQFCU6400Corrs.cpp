@@ -31,8 +31,10 @@ int CZQFCU6400Corrs::GetBlockUnits() const {
   return BLOCK_UNITS;
 }
 
+bool CZQFCU6400Corrs::HasImage() const { return Served(m_nProductType, m_nSystemType); }
+
 uint8_t* CZQFCU6400Corrs::GetImage() {
-  if (m_nSystemType < 3 || m_nSystemType > 5) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -41,7 +43,7 @@ uint8_t* CZQFCU6400Corrs::GetImage() {
 
 void CZQFCU6400Corrs::BuildData() {
   BeginBuild();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   CheckUncorrelatedInputs(InHazardZone, 234);
   BuildInputsAndStatuses();
@@ -51,7 +53,7 @@ void CZQFCU6400Corrs::BuildData() {
 
 void CZQFCU6400Corrs::ExtractData() {
   BeginExtract();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   const int lastOpt = std::min(highestOpt, (m_nEntries / BLOCK_UNITS) * 32 - 1);

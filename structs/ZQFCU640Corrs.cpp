@@ -30,8 +30,10 @@ int CZQFCU640Corrs::GetBlockUnits() const {
 
 int CZQFCU640Corrs::InputCells() const { return m_nSystemType <= 2 ? kLayouts[m_nSystemType].inputs : 0; }
 
+bool CZQFCU640Corrs::HasImage() const { return m_nProductType == 1 && m_nSystemType <= 2; }
+
 uint8_t* CZQFCU640Corrs::GetImage() {
-  if (m_nSystemType > 2) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -40,7 +42,7 @@ uint8_t* CZQFCU640Corrs::GetImage() {
 
 void CZQFCU640Corrs::BuildData() {
   BeginBuild();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   const uint8_t product = ZQGetStructJobProduct(*this);
   CheckUncorrelatedInputs(nullptr, product == 4 || product == 6 ? 238 : 234);
@@ -51,7 +53,7 @@ void CZQFCU640Corrs::BuildData() {
 void CZQFCU640Corrs::ExtractData() {
   BeginExtract();
   const int units = GetBlockUnits();
-  if (units == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (units == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   // The spare cells are never read.

@@ -23,6 +23,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetEntrySize() const override { return 1; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }
   int GetBlockUnits() const override;

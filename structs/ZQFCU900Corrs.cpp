@@ -33,8 +33,12 @@ int CZQFCU900Corrs::GetBlockUnits() const {
   return BLOCK_UNITS;
 }
 
+bool CZQFCU900Corrs::HasImage() const {
+  return (m_nProductType == 5 || m_nProductType == 6) && (m_nSystemType == 6 || m_nSystemType == 7);
+}
+
 uint8_t* CZQFCU900Corrs::GetImage() {
-  if (m_nSystemType != 6 && m_nSystemType != 7) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -58,7 +62,7 @@ void CZQFCU900Corrs::CheckEmptyOutputZones() {
 
 void CZQFCU900Corrs::BuildData() {
   BeginBuild();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   CheckUncorrelatedInputs(InZone, 234);
   CheckEmptyOutputZones();
@@ -82,7 +86,7 @@ void CZQFCU900Corrs::BuildData() {
 
 void CZQFCU900Corrs::ExtractData() {
   BeginExtract();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   const int highestZone = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones");

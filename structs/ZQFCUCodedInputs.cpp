@@ -14,8 +14,10 @@
 
 ZQ_IMPLEMENT_SERIAL(CZQFCUCodedInputs, CZQCPUStruct, CZQStruct::SCHEMA)
 
+bool CZQFCUCodedInputs::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQFCUCodedInputs::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -33,10 +35,10 @@ void CZQFCUCodedInputs::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(image, 0, sizeof m_Image);
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(201, this, "OptionsSet");
@@ -61,7 +63,7 @@ void CZQFCUCodedInputs::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(213, this, "");
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetInputCircuits inputs;
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries; ++i) {

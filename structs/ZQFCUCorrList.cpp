@@ -177,6 +177,8 @@ void CZQFCUCorrList::BuildInputsAndStatuses() {
 }
 
 void CZQFCUCorrList::BuildHazards() {
+  // A job whose product has no hazard zones sends none.
+  if (!CSetHazardZones::IsPartOfJob(m_nJobID)) return;
   const int maxOpt = Limit(ZQLimit::MAX_OPT_CKTS);
   for (uint8_t corrType : {uint8_t{3}, uint8_t{4}}) {
     CSetHazOptCkts haz;

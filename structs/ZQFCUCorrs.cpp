@@ -43,6 +43,11 @@ int CZQFCUCorrs::InputCells() const {
   return GetLayout(inputs, statuses) ? inputs : 0;
 }
 
+bool CZQFCUCorrs::HasImage() const {
+  int inputs = 0, statuses = 0;
+  return GetLayout(inputs, statuses);
+}
+
 uint8_t* CZQFCUCorrs::GetImage() {
   const uint32_t version = static_cast<uint32_t>(m_nFirmwareVersion) >> 16;
   if (m_nFirmwareVersion != NO_FIRMWARE && version >= 0x0205 && m_nSystemType > 1) {
@@ -75,7 +80,7 @@ void CZQFCUCorrs::CheckAlarmInputs() {
 
 void CZQFCUCorrs::BuildData() {
   BeginBuild();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   CheckAlarmInputs();
   BuildInputsAndStatuses();
@@ -85,7 +90,7 @@ void CZQFCUCorrs::BuildData() {
 void CZQFCUCorrs::ExtractData() {
   BeginExtract();
   const int units = GetBlockUnits();
-  if (units == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (units == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), std::min(highestOpt, (m_nEntries / units) * 8 - 1));

@@ -47,7 +47,7 @@ int CZQFCUHazCorrs::GetHazardZoneIndex(int zoneNo) {
 void CZQFCUHazCorrs::BuildData() {
   BeginBuild();
   const int max = GetMaxEntries();
-  if (max == 0) throw CZQError(0, this, "");
+  if (max == 0) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   const int inputArea = GetInputArea();
   const int maxIpt = Limit(ZQLimit::MAX_IPT_CKTS);

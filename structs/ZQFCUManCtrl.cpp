@@ -25,15 +25,17 @@ constexpr uint16_t kEnd = 0xFFFF;
 void RequireSystem(const CZQStruct& s) {
   if (s.GetSystemType() == CZQStruct::NO_SYSTEM || !ZQ7000LayoutServed(s)) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, &s, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, &s, "");
   }
 }
 }  // namespace
 
 // ---- circuit pool ----
 
+bool CZQFCUManCtrlCkts::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUManCtrlCkts::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -154,8 +156,10 @@ CZQFCUManCtrlCkts& CZQFCUManCtrlLookup::Ckts() const {
   return *m_pCkts;
 }
 
+bool CZQFCUManCtrlLookup::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUManCtrlLookup::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -241,8 +245,10 @@ void CZQFCUManCtrlInfo::Relink(int flag, const CZQStructList& list) {
   ZQ_RELINK(flag, list, m_pLookup, m_nLookupIndex, CZQFCUManCtrlLookup);
 }
 
+bool CZQFCUManCtrlInfo::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUManCtrlInfo::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

@@ -24,15 +24,17 @@ void RequireProduct(const CZQStruct& s) {
   if (s.GetSystemType() == CZQStruct::NO_SYSTEM || s.GetFirmwareVersion() == CZQStruct::NO_FIRMWARE ||
       !ZQ7000LayoutServed(s)) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, &s, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, &s, "");
   }
 }
 }  // namespace
 
 // ---- input lists ----
 
+bool CZQFCUProvingIpts::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUProvingIpts::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -118,8 +120,10 @@ void CZQFCUProvingCtrl::Relink(int flag, const CZQStructList& list) {
   ZQ_RELINK(flag, list, m_pIpts, m_nIptsIndex, CZQFCUProvingIpts);
 }
 
+bool CZQFCUProvingCtrl::HasImage() const { return ZQ7000LayoutServed(*this); }
+
 uint8_t* CZQFCUProvingCtrl::GetImage() {
-  if (!ZQ7000LayoutServed(*this)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }

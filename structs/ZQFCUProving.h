@@ -30,6 +30,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return 2; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }
@@ -68,6 +69,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }

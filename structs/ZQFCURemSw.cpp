@@ -15,8 +15,10 @@ ZQ_IMPLEMENT_SERIAL(CZQFCURemSw, CZQCPUStruct, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQFCU7000RemSw, CZQFCURemSw, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQFCU640RemSw, CZQFCURemSw, CZQStruct::SCHEMA)
 
+bool CZQFCURemSw::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQFCURemSw::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -39,10 +41,10 @@ void CZQFCURemSw::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int max = GetMaxEntries();
   const int usable = GetUsableEntries();
   for (int i = 0; i < max; ++i) {
@@ -67,7 +69,7 @@ void CZQFCURemSw::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(213, this, "");
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetInputCircuits inputs;
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries; ++i) {

@@ -32,6 +32,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }

@@ -30,8 +30,12 @@ int CZQFCUZoneCorrs::GetBlockUnits() const {
   return BLOCK_UNITS;
 }
 
+bool CZQFCUZoneCorrs::HasImage() const {
+  return (m_nProductType == 5 || m_nProductType == 6) && (m_nSystemType == 6 || m_nSystemType == 7);
+}
+
 uint8_t* CZQFCUZoneCorrs::GetImage() {
-  if (m_nSystemType != 6 && m_nSystemType != 7) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -40,7 +44,7 @@ uint8_t* CZQFCUZoneCorrs::GetImage() {
 
 void CZQFCUZoneCorrs::BuildData() {
   BeginBuild();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   std::memset(m_Image, 0, sizeof m_Image);
   const int maxIpt = Limit(ZQLimit::MAX_IPT_CKTS);
   const int maxStat = Limit(ZQLimit::MAX_STAT);
@@ -71,7 +75,7 @@ void CZQFCUZoneCorrs::BuildData() {
 
 void CZQFCUZoneCorrs::ExtractData() {
   BeginExtract();
-  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(0, this, "");
+  if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = std::min(ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits"), InputCells() - 1);
   const int highestZone =
       std::min({ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones"), (m_nEntries / BLOCK_UNITS) * 32 - 1, kZones - 1});

@@ -15,7 +15,6 @@ ZQ_IMPLEMENT_SERIAL(CZQFCUZoneHazardInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 
 namespace {
 constexpr int kIdsInTagName = 3086;  // "in Tag Name:"
-constexpr int kMaxLabel = 40;
 }  // namespace
 
 void CZQFCUZoneHazardInfo::ClearEntry(int index) {
@@ -40,10 +39,8 @@ void CZQFCUZoneHazardInfo::BuildData() {
       // Six zones and the free entry fill the table; a seventh zone is refused.
       if (count >= MAX_ENTRIES - 1) throw CZQError(210, this, "");
       uint8_t* e = m_Image + ENTRY_SIZE * count;
-      char text[1024];
-      if (ZQConvertT2A(text, sizeof text, zones.m_Tag) != 0)
-        throw CZQError(223, ZQLoadString(kIdsInTagName), zones.m_Tag);
-      std::memcpy(e, text, strnlen(text, kMaxLabel));
+      // A label longer than its field is refused, never cut.
+      if (ZQConvertT2A(e, LABEL_SIZE, zones.m_Tag) != 0) throw CZQError(223, ZQLoadString(kIdsInTagName), zones.m_Tag);
       PutWord(e + TYPE, zones.m_Type);
       e[CROSS_ZONE_TYPE] = zones.m_CrossZoneType;
       e[ABORT_TYPE] = zones.m_AbortType;

@@ -37,6 +37,22 @@ void CZQFPU640GrpLedLookup::BuildData() {
   EndBuild(1);
 }
 
+void CZQFPU640GrpLedLookup::AddGroupLed(uint8_t ledType, uint16_t ledA, uint16_t ledB, uint16_t cktList,
+                                        const std::string& label) {
+  if (!m_bValid) throw CZQError(213, this, "");
+  // The entry and the free entry after it must fit.
+  if (m_nEntries < 1 || m_nEntries >= MAX_ENTRIES) throw CZQError(210, this, "");
+  const uint8_t kind = ZQGrpLedKind::FromLedType(ledType);
+  if (kind < 1 || kind > 6) throw CZQError(200, this, "LedType");
+  GRP_LED_LOOKUP_ENTRY_640& e = m_Entries[m_nEntries - 1];
+  e.Kind = kind;
+  PutWord(e.Led1, ledA);
+  PutWord(e.Led2, ledB);
+  PutWord(e.Value, cktList);
+  ++m_nEntries;
+  if (auto* labels = dynamic_cast<IZQLedGrpLabelTable*>(m_pLabels)) labels->AddLabel(label);
+}
+
 void CZQFPU640GrpLedLookup::GetGroupLedEntry(int index, int16_t& grpA, uint16_t& ledA, int16_t& grpB,
                                              uint16_t& ledB) const {
   CheckIndex(index, std::min(m_nEntries, MAX_ENTRIES));

@@ -1,8 +1,9 @@
 // The group LED lookup of the ZQ-640 main panel: per group LED its kind,
 // its two LED indexes and the offset of its circuit list in the main
-// panel's group LED circuit lists. The build leaves it empty (the main
-// panel's group LEDs travel with an empty table); a table read from a panel
-// is written back by the LED lookup's extraction.
+// panel's group LED circuit lists. The build starts it empty; the LED
+// lookup, which numbers the LEDs, adds the main panel's group LEDs to it
+// (AddGroupLed). A table read from a panel is written back by the LED
+// lookup's extraction.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,13 @@ public:
   // entry's two LED indexes.
   void GetGroupLedEntry(int index, int16_t& grpA, uint16_t& ledA, int16_t& grpB, uint16_t& ledB) const;
   uint16_t GetCktListOffset(int index) const { return GetWord(m_Entries[index].Value); }
+  // The LED index of the first LED of entry `index`.
+  uint16_t GetFirstLed(int index) const { return GetWord(m_Entries[index].Led1); }
+  // Appends the group LED of a group of `ledType` (88 to 93) shown on the
+  // LEDs of indexes `ledA` and `ledB`, with the offset of its circuit list,
+  // and its label to the LED group labels. Not valid: CZQError 213; a full
+  // table: CZQError 210.
+  void AddGroupLed(uint8_t ledType, uint16_t ledA, uint16_t ledB, uint16_t cktList, const std::string& label);
   CZQStruct* GetLabels() const { return m_pLabels; }
 
 private:

@@ -1,6 +1,9 @@
 #include "structs/ZQFPU640LedLookup.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -60,12 +63,31 @@ void CZQFPU640LedLookup::BuildLeds() {
   groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   CSetLedLookup leds;
   bool pair = false;
+  // The group LED waiting for the second LED of its pair (a group of LED
+  // type 10 that follows it).
+  struct SGroupLed {
+    uint8_t ledType;
+    uint16_t led;
+    uint16_t cktList;
+    std::string label;
+  };
+  std::optional<SGroupLed> groupLed;
   if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "LedGrp")) {
     for (; !leds.IsEOF(); leds.MoveNext()) {
       room();
       if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
         throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
-      if (groups.m_LedType == 94) {
+      const uint8_t ledType = groups.m_LedType;
+      if (ledType >= 88 && ledType <= 93) {
+        if (groupLed) throw CZQError(213, this, "");
+        if (!m_pGrpLeds || !m_pCkts) throw CZQError(213, this, "gFPU640GrpLedLookup");
+        groupLed = SGroupLed{ledType, static_cast<uint16_t>(i),
+                             m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93), groups.m_Tag};
+      } else if (ledType == 10 && groupLed) {
+        m_pGrpLeds->AddGroupLed(groupLed->ledType, groupLed->led, static_cast<uint16_t>(i), groupLed->cktList,
+                                groupLed->label);
+        groupLed.reset();
+      } else if (ledType == 94) {
         if (pair) throw CZQError(213, this, "");
         // The bypass group of the pair, by its position in group-number order.
         CSetBypGrp bypass;
@@ -89,6 +111,8 @@ void CZQFPU640LedLookup::BuildLeds() {
       m_Entries[i++] = {static_cast<uint8_t>(leds.m_FrameNo + 1), leds.m_LedNo};
     }
   }
+  // A group LED without the second LED of its pair.
+  if (groupLed) throw CZQError(213, this, "");
   m_nEntries = i + 1;
 }
 
@@ -111,26 +135,42 @@ void CZQFPU640LedLookup::ExtractLeds() {
     leds.AddLed(static_cast<uint8_t>(m_Entries[led].FrameNo - 1), m_Entries[led].LedNo, group);
   };
   const int groupLeds = std::min(m_pGrpLeds->GetEntryCount(), CZQFPU640GrpLedLookup::MAX_ENTRIES) - 1;
+  const int bypassGroups = std::min(m_pBypLeds->GetEntryCount(), CZQFPU640BypLedLookup::MAX_ENTRIES) - 1;
+  // The group LEDs and bypass pairs in the order of their first LED: the
+  // LED groups they get are numbered in that order, so that a build of the
+  // version numbers the LEDs as this table does.
+  struct SPair {
+    uint16_t firstLed;
+    bool bypass;
+    int index;
+  };
+  std::vector<SPair> pairs;
   for (int i = 0; i < groupLeds; ++i) {
     if (i >= m_nEntries) throw CZQError(214, this, i);
-    int16_t grpA, grpB;
-    uint16_t a, b;
-    m_pGrpLeds->GetGroupLedEntry(i, grpA, a, grpB, b);
-    checkIndex(a, 200, "LED Index");
-    checkIndex(b, 200, "LED Index");
-    addLed(a, grpA);
-    addLed(b, grpB);
-    m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(i), grpA, grpB);
+    pairs.push_back({m_pGrpLeds->GetFirstLed(i), false, i});
   }
-  const int bypassGroups = std::min(m_pBypLeds->GetEntryCount(), CZQFPU640BypLedLookup::MAX_ENTRIES) - 1;
+  for (int j = 0; j < bypassGroups; ++j)
+    if (m_pBypLeds->GetFirstLed(j) != CZQFPU640BypLedLookup::NO_LED)
+      pairs.push_back({m_pBypLeds->GetFirstLed(j), true, j});
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const SPair& a, const SPair& b) { return a.firstLed < b.firstLed; });
   CSetBypGrp bypass;
   bypass.OpenVersion(m_nJobID, m_nVersionNo);
-  for (int j = 0; j < bypassGroups; ++j) {
-    if (m_pBypLeds->GetFirstLed(j) == CZQFPU640BypLedLookup::NO_LED) continue;
-    // The bypass group the pair shows must be there.
-    if (!bypass.FindFirstInt("BypGrpNo", j + 1)) throw CZQError(200, this, "BypGrpNo");
+  for (const SPair& p : pairs) {
     int16_t grpA, grpB;
     uint16_t a, b;
+    if (!p.bypass) {
+      m_pGrpLeds->GetGroupLedEntry(p.index, grpA, a, grpB, b);
+      checkIndex(a, 200, "LED Index");
+      checkIndex(b, 200, "LED Index");
+      addLed(a, grpA);
+      addLed(b, grpB);
+      m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(p.index), grpA, grpB);
+      continue;
+    }
+    const int j = p.index;
+    // The bypass group the pair shows must be there.
+    if (!bypass.FindFirstInt("BypGrpNo", j + 1)) throw CZQError(200, this, "BypGrpNo");
     m_pBypLeds->GetBypassEntry(j, grpA, a, grpB, b);
     checkIndex(a, 213, "");
     checkIndex(b, 213, "");

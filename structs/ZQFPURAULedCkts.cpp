@@ -29,6 +29,8 @@ int CZQFPULedCkts::GetMaxEntries() const { return Capacity(ZQLimit::MAX_FPU_LED_
 
 int CZQRAULedCkts::GetMaxEntries() const { return Capacity(ZQLimit::MAX_RAU_LED_CKTS); }
 
+bool CZQFPURAULedCkts::HasImage() const { return m_nSystemType <= 1; }
+
 uint8_t* CZQFPURAULedCkts::GetImage() {
   ZQASSERT(m_nSystemType != NO_SYSTEM);
   if (m_nSystemType <= 1) return &m_Words[0][0];

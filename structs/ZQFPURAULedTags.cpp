@@ -43,10 +43,14 @@ int CZQFPULedTags::GetMaxEntries() const { return Capacity(ZQLimit::MAX_FPU_TAGS
 
 int CZQRAULedTags::GetMaxEntries() const { return Capacity(ZQLimit::MAX_RAU_TAGS); }
 
+bool CZQFPURAULedTags::HasImage() const {
+  if (m_nFirmwareVersion == NO_FIRMWARE || m_nSystemType == NO_SYSTEM) return false;
+  return ZQFirmwareBelow(m_nFirmwareVersion, FW_TAGS_BY_SYSTEM) || m_nSystemType <= 1;
+}
+
 uint8_t* CZQFPURAULedTags::GetImage() {
   ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE && m_nSystemType != NO_SYSTEM);
-  if (ZQFirmwareBelow(m_nFirmwareVersion, FW_TAGS_BY_SYSTEM)) return m_Text;
-  if (m_nSystemType <= 1) return m_Text;
+  if (HasImage()) return m_Text;
   ZQVERIFY_FAILED();
   return nullptr;
 }
@@ -128,6 +132,10 @@ void CZQFPURAULedTagLookup::Serialize(CZQObjArchive& ar) {
 
 void CZQFPURAULedTagLookup::Relink(int flag, const CZQStructList& list) {
   ZQRelinkRequired(*this, flag, list, m_pTags, m_nTagsIndex);
+}
+
+bool CZQFPURAULedTagLookup::HasImage() const {
+  return m_nSystemType != NO_SYSTEM && (!HasTypedEntries() || m_nSystemType <= 1);
 }
 
 uint8_t* CZQFPURAULedTagLookup::GetImage() {

@@ -29,6 +29,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetEntrySize() const override { return 1; }
   size_t GetImageCapacity() const override { return sizeof m_Text; }
 
@@ -108,6 +109,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetEntrySize() const override;
   size_t GetImageCapacity() const override;
 

@@ -57,9 +57,11 @@ void CZQHWUPortInfo::ExtractData() {
   options.m_PortProtocol = protocol;
   options.m_PortBaudRate = static_cast<int32_t>(GetDWord(m_Ports[0].BaudRate));
   options.Update();
-  if (haveCpu) {
+  // A printer protocol means a printer; another protocol leaves the printer
+  // the feature flags gave back as it is.
+  if (haveCpu && IsPrinterProtocol(protocol)) {
     cpu.Edit();
-    cpu.m_Printer = IsPrinterProtocol(protocol);
+    cpu.m_Printer = true;
     cpu.Update();
   }
 }

@@ -77,7 +77,6 @@ uint16_t CZQIOUDevInfo::FindCkt(bool output, int physical) const {
 void CZQIOUDevInfo::CheckCktIndex(int index) const {
   const int max = std::min(GetMaxEntries(), IOU_MAX_CKTS);
   if (index < max) return;
-  ZQVERIFY_FAILED();
   throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat(ZQLoadString(ZQ_IDS_CKTADDERS_INDEX).c_str(), max));
 }
 

@@ -103,9 +103,13 @@ void CZQLCU6400APDevInfo::BuildData() {
     // A negative address names no entry: refused like one past the table.
     if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
   };
+  // Only the sensitivities of the devices that have them are sent: those
+  // the extraction reads back (a value stored for another device, which no
+  // view shows, would reach the panel and never come back).
   const auto sensValue = [&](int devType, uint8_t sens) -> uint16_t {
     if (sens == 0) return kNoValue;
     if (devType == kRawSensType) return sens;
+    if (!TakesLevels(devType)) return kNoValue;
     return static_cast<uint16_t>(levels.GetValue(sens));
   };
 

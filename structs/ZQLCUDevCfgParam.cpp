@@ -48,7 +48,8 @@ void CZQLCUDevCfgParam::BuildData() {
   CSetAdvProperties props;
   if (props.OpenVersion(m_nJobID, m_nVersionNo, "[Index]")) {
     for (; !props.IsEOF() && count < LCU_MAX_AP_DEVPARAM; props.MoveNext()) {
-      ZQASSERT(IsPropertyType(props.m_DevType));
+      if (!IsPropertyType(props.m_DevType))
+        throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("[AdvProperties].DevType %d", props.m_DevType));
       LCU_AP_DEVPARAM_ENTRY& e = m_Entries[count];
       e.m_Kind = props.m_Mode;
       e.m_Reserved = 0;

@@ -8,8 +8,9 @@
 
 class IZQLedGrpLabelTable {
 public:
-  // Appends one label (the next index).
-  virtual void AddLabel(const std::string& text) = 0;
+  // Appends one label (the next index); `item` names what the label belongs
+  // to ("Hazard Zone 2", "LED Group 7") for the user's messages.
+  virtual void AddLabel(const std::string& text, const std::string& item) = 0;
   // The label text of an index.
   virtual std::string GetLabel(int index) const = 0;
 

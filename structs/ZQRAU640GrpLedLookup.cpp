@@ -69,7 +69,7 @@ void CZQRAU640GrpLedLookup::BuildData() {
 }
 
 void CZQRAU640GrpLedLookup::AddLed(uint8_t ledType, uint16_t first, uint16_t second, const std::string& label,
-                                   uint8_t code) {
+                                   const std::string& item, uint8_t code) {
   if (!m_bValid) {
     theApp.Trace("CZQRAU640GrpLedLookup::AddLed: LedType = %d\n", ledType);
     throw CZQError(213, this, "");
@@ -83,7 +83,7 @@ void CZQRAU640GrpLedLookup::AddLed(uint8_t ledType, uint16_t first, uint16_t sec
   PutWord(e.Led1, static_cast<uint16_t>(first | code << 10));
   PutWord(e.Led2, static_cast<uint16_t>(second | code << 10));
   if (auto* labels = dynamic_cast<IZQLedGrpLabelTable*>(m_pLabels))
-    labels->AddLabel(kind == ZQGrpLedKind::STATUS ? std::string() : label);
+    labels->AddLabel(kind == ZQGrpLedKind::STATUS ? std::string() : label, item);
 }
 
 void CZQRAU640GrpLedLookup::FinishEntry(uint16_t value) {
@@ -92,11 +92,13 @@ void CZQRAU640GrpLedLookup::FinishEntry(uint16_t value) {
 }
 
 void CZQRAU640GrpLedLookup::AddZoneLeds(uint8_t code) {
+  // A job whose product has no hazard zones sends none.
+  if (!CSetHazardZones::IsPartOfJob(m_nJobID)) return;
   CSetHazardZones zones;
   if (!zones.OpenVersion(m_nJobID, m_nVersionNo, "ZoneNo")) return;
   for (; !zones.IsEOF(); zones.MoveNext()) {
     AddLed(96, static_cast<uint16_t>(2 * zones.m_ZoneNo + 17), static_cast<uint16_t>(2 * zones.m_ZoneNo + 18),
-           zones.m_Tag, code);
+           zones.m_Tag, ZQFormat("Hazard Zone %d", zones.m_ZoneNo), code);
     FinishEntry(static_cast<uint16_t>(zones.m_ZoneNo));
   }
 }
@@ -172,12 +174,12 @@ void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
       if (leds.m_FrameNo == 0 && leds.m_LedNo <= standard) continue;
       if (!statuses.FindFirstInt("LedGrp", leds.m_LedGrp)) continue;
       const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
-      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, code);
+      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
       FinishEntry(statuses.m_Status);
     } else if (ledType >= 88 && ledType <= 93) {
       if (pair) throw CZQError(213, this, "");
       const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
-      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, code);
+      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
       if (!m_pCkts) {
         ZQVERIFY_FAILED();
         throw CZQError(213, this, "gRAU640GrpLedCkts");
@@ -199,7 +201,7 @@ void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
       throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
     if (groups.m_LedType != 94) continue;
     const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
-    AddLed(94, p, static_cast<uint16_t>(p + 1), groups.m_Tag, code);
+    AddLed(94, p, static_cast<uint16_t>(p + 1), groups.m_Tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
     // The bypass group by its position in group-number order, as the main
     // panel's bypass LED lookup and the extraction (which numbers the groups
     // 1, 2, ...) count it; group numbers keep gaps after deletes.

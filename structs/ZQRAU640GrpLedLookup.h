@@ -47,7 +47,9 @@ public:
 
   // Fills the next entry (kind, positions and code) and passes its label
   // on; the caller sets the entry's word and raises the entry count.
-  void AddLed(uint8_t ledType, uint16_t first, uint16_t second, const std::string& label, uint8_t code);
+  // `item` names the label's owner for the label table's messages.
+  void AddLed(uint8_t ledType, uint16_t first, uint16_t second, const std::string& label, const std::string& item,
+              uint8_t code);
   // The group, status and hazard zone LEDs of one annunciator.
   void AddLedGroups(uint8_t cpuNo, uint8_t cpuType);
   // The bypass zone LEDs of one annunciator.

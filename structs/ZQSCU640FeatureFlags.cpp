@@ -83,6 +83,14 @@ void CZQSCU640FeatureFlags::ExtractData() {
   o.m_SubsequentAlarmPerZone = Test(flags, SUBSEQUENT_ALARM_PER_ZONE);
   o.m_COTakePriority = Test(flags, CO_TAKE_PRIORITY);
   o.Update();
+  // The printer flag goes back to the CPU's printer (the port protocol,
+  // the other reason for it, is read later): the next build sends it again.
+  CSetCPUConfig cpu;
+  if (cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) {
+    cpu.Edit();
+    cpu.m_Printer = Test(flags, PRINTER);
+    cpu.Update();
+  }
 }
 
 void CZQSCU640FeatureFlags::Dump(CZQDumpFile& dc) const {

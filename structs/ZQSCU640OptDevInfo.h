@@ -16,5 +16,6 @@ public:
   }
 
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
+  bool HasImage() const override { return true; }
   int GetMaxEntries() const override;
 };

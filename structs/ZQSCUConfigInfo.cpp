@@ -74,7 +74,8 @@ int CZQSCUConfigInfo::GetLayout() const {
 int CZQSCUConfigInfo::GetEntrySize() const { return GetLayoutOffsets(GetLayout()).size; }
 
 const CZQSCUConfigInfo::Layout& CZQSCUConfigInfo::AccessLayout() const {
-  ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE);
+  // A record read from a panel that reports no firmware has the layout of
+  // the oldest firmware: its fields are read within the record either way.
   return GetLayoutOffsets(GetLayout());
 }
 

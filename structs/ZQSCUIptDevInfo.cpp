@@ -37,8 +37,10 @@ constexpr SDualAddress kDualAddresses[] = {
 
 }  // namespace
 
+bool CZQSCUIptDevInfo::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQSCUIptDevInfo::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -134,10 +136,9 @@ void CZQSCUIptDevInfo::ExtractData() {
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     const uint16_t devType = GetDevType(i);
-    if (Is640() && devType == ZQ_NO_DEV_TYPE) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    // Every counted entry of the 640 form is a device: one without a type
+    // is a damaged table.
+    if (Is640() && devType == ZQ_NO_DEV_TYPE) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     int loopNo = 0, devAddr = 0;
     SplitAddr(devType, GetAddrWord(i), loopNo, devAddr);
     ckts.AddNew();

@@ -27,8 +27,10 @@ bool ZQSystemTypeFits(uint16_t productType, int32_t firmwareVersion, uint8_t sys
   return true;
 }
 
+bool CZQSCUIptProcessInfo::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQSCUIptProcessInfo::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -73,11 +75,9 @@ void CZQSCUIptProcessInfo::BuildData() {
 void CZQSCUIptProcessInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
-  if (!m_pFeatureFlags) {
-    // The structure set always reads the feature flags with this table.
-    ZQVERIFY_FAILED();
-    throw CZQError(ZQERR_NO_VALID_DATA, this, "gSCUFeatureFlags");
-  }
+  // The structure set always reads the feature flags with this table; a
+  // damaged archive may lack them.
+  if (!m_pFeatureFlags) throw CZQError(ZQERR_NO_VALID_DATA, this, "gSCUFeatureFlags");
   const bool twoStage = m_pFeatureFlags->IsTwoStage();
   const bool posAlmSeq = m_pFeatureFlags->IsPosAlmSeqGlobal();
   bool coded = false;

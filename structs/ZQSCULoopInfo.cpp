@@ -15,6 +15,8 @@ namespace {
 // From this firmware (upper half of the version) only system types 0 to 2
 // have a loop table.
 constexpr int32_t kFirmwareV2_5 = 0x0205;
+// A panel's CPU numbers.
+constexpr int kMaxCPUs = 64;
 }  // namespace
 
 CZQSCULoopInfo::CZQSCULoopInfo() { std::memset(m_entries, EMPTY, sizeof m_entries); }
@@ -23,6 +25,11 @@ CZQSCULoopInfo::CZQSCULoopInfo(int16_t jobId, int16_t versionNo, uint16_t produc
                                int32_t firmwareVersion, uint8_t systemType)
     : CZQStruct(jobId, versionNo, productType, firmwareVersion, systemType) {
   std::memset(m_entries, EMPTY, sizeof m_entries);
+}
+
+bool CZQSCULoopInfo::HasImage() const {
+  if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) return false;
+  return (m_nFirmwareVersion >> 16) < kFirmwareV2_5 || m_nSystemType <= 2;
 }
 
 bool CZQSCULoopInfo::HasTable() const {
@@ -72,11 +79,38 @@ uint8_t CZQSCULoopInfo::TypeValue(uint8_t loopType) const {
       limitId = ZQLimit::LOOP_TYPE_VALUE_1_4_7_8;
       break;
     default:
-      ZQVERIFY_FAILED();
-      return 0;
+      // A [LoopConfig] row of a loop type that has no loop tables.
+      throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("[LoopConfig].LoopType %d", loopType));
   }
   const int value = CZQProductLimits::GetProductLimit(limitId, m_nProductType, m_nSystemType, m_nFirmwareVersion);
   return static_cast<uint8_t>(value < 0 ? 0 : value);
+}
+
+void CZQSCULoopInfo::CheckEntries() const {
+  if (!HasImage())
+    throw CZQError(ZQERR_INVALID_VALUE, this,
+                   ZQFormat("the system type %d (no loop table with firmware %#010x)", m_nSystemType,
+                            static_cast<uint32_t>(m_nFirmwareVersion)));
+  const int maxEntries = GetMaxEntries();
+  const int entries = m_nEntries < STORAGE_ENTRIES ? m_nEntries : STORAGE_ENTRIES;
+  for (int n = 0; n < entries; ++n) {
+    const SCU_LOOP_INFO_ENTRY& e = m_entries[n];
+    if (e.LoopType == EMPTY) continue;
+    const auto refuse = [&](const std::string& what, int value) {
+      throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("%s %d of loop %d", what.c_str(), value, n));
+    };
+    switch (e.LoopType) {
+      case 0: case 1: case 4: case 5: case 7: case 8:
+        break;
+      default:
+        refuse("LoopType", e.LoopType);
+    }
+    if (e.CPUNo >= kMaxCPUs) refuse("CPUNo", e.CPUNo);
+    if (n >= maxEntries) refuse("LoopNo (MAX_LOOPS is " + std::to_string(maxEntries) + ")", n);
+    const bool follows = n > 0 && m_entries[n - 1].LoopType == e.LoopType && m_entries[n - 1].CPUNo == e.CPUNo;
+    const int index = follows ? m_entries[n - 1].LoopIndex + 1 : 0;
+    if (e.LoopIndex != index) refuse("LoopIndex", e.LoopIndex);
+  }
 }
 
 void CZQSCULoopInfo::BuildData() {
@@ -108,7 +142,8 @@ void CZQSCULoopInfo::BuildData() {
 }
 
 void CZQSCULoopInfo::ExtractData() {
-  if (!HasTable()) return;
+  // A table read from an archive or a panel writes no row that no build takes.
+  CheckEntries();
   BeginExtract();
   CSetLoopConfig rows;
   rows.OpenVersion(m_nJobID, m_nVersionNo);

@@ -37,12 +37,20 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  // Whether the table exists: system type and firmware version must be
+  // given, and from firmware V2.5 only system types 0 to 2 have it.
+  bool HasImage() const override;
   // The product's MAX_LOOPS (never more than the table stores); 0 where the
   // table does not exist.
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_entries; }
 
+  // Refuses a table read from an archive or a panel that no build makes:
+  // CZQError 200 naming the first loop of a loop type without tables, a CPU
+  // number outside 0 to 63, a loop index that does not count the loops
+  // before it, or a loop at or past MAX_LOOPS.
+  void CheckEntries() const;
   // The entry of a loop number, null outside the stored entries.
   const SCU_LOOP_INFO_ENTRY* GetEntry(int loopNo) const;
 

@@ -45,7 +45,9 @@ int CZQSCUOptDelayInfo::GetMaxEntries() const {
   const int limit =
       CZQProductLimits::GetProductLimit(ZQLimit::MAX_OPT_CKTS, m_nProductType, m_nSystemType, m_nFirmwareVersion);
   if (CZQProductLimits::IsNoLimit(limit)) return MAX_ENTRIES;
-  return std::clamp(limit, 0, static_cast<int>(MAX_ENTRIES));
+  // One entry per output circuit and the end entry (the panel's table holds
+  // MAX_OPT_CKTS + 1 entries).
+  return std::clamp(limit + 1, 0, static_cast<int>(MAX_ENTRIES));
 }
 
 void CZQSCUOptDelayInfo::BuildData() {

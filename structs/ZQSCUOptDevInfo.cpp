@@ -56,8 +56,10 @@ void CZQSCUOptDevInfo::Relink(int flag, const CZQStructList& list) {
   }
 }
 
+bool CZQSCUOptDevInfo::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQSCUOptDevInfo::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -135,10 +137,9 @@ void CZQSCUOptDevInfo::ExtractData() {
     const uint16_t word = GetAddrWord(i);
     int devAddr = ZQDevAddrAddr(word, byteLayout);
     if (Is640()) {
-      if (devType == ZQ_NO_DEV_TYPE) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      // Every counted entry of the 640 form is a device: one without a
+      // type is a damaged table.
+      if (devType == ZQ_NO_DEV_TYPE) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
       if (devType == kZeroBasedDevType) ++devAddr;
     } else if (IsBeforeV08(m_nFirmwareVersion) && m_Entries[i].m_DevType[0] == (kOldType & 0xFF) &&
                m_Entries[i].m_DevType[1] == (kOldType >> 8) && m_pProcessInfo &&

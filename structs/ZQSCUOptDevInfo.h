@@ -30,6 +30,7 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override;
+  bool HasImage() const override;
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return sizeof(SSCUDevInfoEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }

@@ -14,8 +14,10 @@
 
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptProcessInfo, CZQStruct, CZQStruct::SCHEMA)
 
+bool CZQSCUOptProcessInfo::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
+
 uint8_t* CZQSCUOptProcessInfo::GetImage() {
-  if (!ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType)) {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -42,8 +44,13 @@ void CZQSCUOptProcessInfo::BuildData() {
   const int max = GetMaxEntries();
   std::memset(m_Entries, NO_ENTRY, sizeof m_Entries);
   int count = 0;
+  // The proving mark only for a product with proving groups: another
+  // product's panel has no proving table, so the mark could never come
+  // back from it.
+  const bool provingGroups = !CZQProductLimits::IsNoLimit(CZQProductLimits::GetProductLimit(
+      ZQLimit::MAX_PROVING_CKTS, m_nProductType, m_nSystemType, m_nFirmwareVersion));
   CSetProvingCtrl proving;
-  const bool anyProving = proving.OpenVersion(m_nJobID, m_nVersionNo, "OptCkt");
+  const bool anyProving = provingGroups && proving.OpenVersion(m_nJobID, m_nVersionNo, "OptCkt");
   CSetOutputCircuits ckts;
   if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !ckts.IsEOF(); ckts.MoveNext()) {

@@ -13,9 +13,13 @@
 ZQ_IMPLEMENT_SERIAL(CZQSCUOptZnProcessInfo, CZQStruct, CZQStruct::SCHEMA)
 ZQ_IMPLEMENT_SERIAL(CZQSCU640OptZnProcessInfo, CZQSCUOptZnProcessInfo, CZQStruct::SCHEMA)
 
-uint8_t* CZQSCUOptZnProcessInfo::GetImage() {
+bool CZQSCUOptZnProcessInfo::HasImage() const {
   const bool product = m_nProductType == 2 || m_nProductType == 5 || m_nProductType == 6;
-  if (!product || (m_nSystemType != 6 && m_nSystemType != 7)) {
+  return product && (m_nSystemType == 6 || m_nSystemType == 7);
+}
+
+uint8_t* CZQSCUOptZnProcessInfo::GetImage() {
+  if (!HasImage()) {
     ZQVERIFY_FAILED();
     return nullptr;
   }
@@ -35,10 +39,10 @@ void CZQSCUOptZnProcessInfo::BuildData() {
   BeginBuild();
   if (m_nSystemType == NO_SYSTEM) {
     ZQVERIFY_FAILED();
-    throw CZQError(0, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int max = GetMaxEntries();
   std::memset(image, 0xFF, static_cast<size_t>(max));
   CSetOutputZones zones;
@@ -66,7 +70,7 @@ void CZQSCUOptZnProcessInfo::ExtractData() {
   if (!m_bValid) throw CZQError(213, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(0, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetOutputZones zones;
   zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries; ++i) {

@@ -176,7 +176,9 @@ void CZQSCUPartitionMap::BuildData() {
     map[BYPASS_GROUPS].count =
         fw > kV1_0 ? static_cast<uint16_t>(CountRows<CSetBypGrp>(m_nJobID, m_nVersionNo, "BypGrpNo")) : 0;
   if (m_nProductType >= 2 && m_nProductType <= 6 && m_nSystemType >= 4 && m_nSystemType <= 7) {
-    map[HAZARD_ZONES].count = static_cast<uint16_t>(CountRows<CSetHazardZones>(m_nJobID, m_nVersionNo, "ZoneNo"));
+    // A job whose product has no hazard zones sends none.
+    if (CSetHazardZones::IsPartOfJob(m_nJobID))
+      map[HAZARD_ZONES].count = static_cast<uint16_t>(CountRows<CSetHazardZones>(m_nJobID, m_nVersionNo, "ZoneNo"));
     map[BYPASS_GROUPS].count = static_cast<uint16_t>(CountRows<CSetBypGrp>(m_nJobID, m_nVersionNo, "BypGrpNo"));
     map[OUTPUT_ZONES].count = static_cast<uint16_t>(CountRows<CSetOutputZones>(m_nJobID, m_nVersionNo, "CktNo"));
   }

@@ -1,9 +1,11 @@
 // How the panel processes each system status: one byte per status number
 // with the version's [StatusFlags] (bit 4 Silenceable, bit 5 2ndStage,
-// bit 7 EnableRqd); statuses without flags are 0.
+// bit 7 EnableRqd). A status the job's product offers that has no row has
+// the default flags (CSetStatusFlags::DEFAULT_FLAGS), any other status 0.
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "structs/ZQStruct.h"
@@ -33,11 +35,9 @@ public:
   int GetEntrySize() const override { return 1; }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 
-  // Statuses the panel keeps to itself: extraction gives them no default row.
-  static bool IsInternalStatus(int status) {
-    return status == 0 || status == 24 || (status >= 30 && status <= 44) || status == 46;
-  }
-
 private:
+  // The statuses of [SYSStatusTypes] that the job's product offers.
+  std::set<int> OfferedStatuses() const;
+
   uint8_t m_Entries[MAX_ENTRIES] = {};
 };

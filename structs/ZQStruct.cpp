@@ -98,7 +98,14 @@ void CZQStruct::Serialize(CZQObjArchive& ar) {
     m_nProductType = 0;
   }
   // The image, its capacity and the entry size may depend on the firmware
-  // version, product and system type just loaded: only now may they be asked.
+  // version, product and system type just loaded: only now may they be
+  // asked, and only of a table that exists for them.
+  if (!HasImage()) {
+    m_bValid = 0;
+    m_nEntries = 0;
+    throw CZQArchiveException(CZQArchiveException::badData,
+                              GetName() + ": no such table for its product, firmware and system type");
+  }
   uint8_t* image = GetImage();
   if (!image) return;
   const int size = GetEntrySize();
@@ -141,13 +148,13 @@ void CZQLoopStruct::Serialize(CZQObjArchive& ar) {
 void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
   if (!m_bValid) {
     ZQVERIFY_FAILED();
-    throw CZQError(ZQERR_UNKNOWN, "", "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   if (cpu == NO_CPU) cpu = GetCPUNo();
   if (cpu == NO_CPU) {
     // A structure of no CPU must be told where it goes.
     ZQVERIFY_FAILED();
-    throw CZQError(ZQERR_UNKNOWN, this, "");
+    throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   }
   const int entrySize = GetEntrySize();
   if (m_nEntries < 0 || static_cast<int64_t>(m_nEntries) * entrySize > static_cast<int64_t>(GetImageCapacity())) {
@@ -157,7 +164,7 @@ void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
   // A table whose image is refused (its system type does not fit its
   // product) sends nothing.
   const uint8_t* image = GetImage();
-  if (!image) throw CZQError(ZQERR_UNKNOWN, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   link.SendData(cpu, GetCfgID(), image, m_nEntries, entrySize, m_nEntries, 0, dlg);
   theApp.Trace("CZQStruct::SendData: %s, %i entries sent\n", GetName().c_str(), m_nEntries);
 }
@@ -165,6 +172,8 @@ void CZQStruct::SendData(IZQStructLink& link, int cpu, CZQDlgAbort* dlg) {
 void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) {
   m_nEntries = 0;
   m_bValid = 0;
+  // A panel whose firmware and system type have no such table cannot be read.
+  if (!HasImage()) throw CZQError(ZQERR_STRUCT_INCOMPATIBLE, GetCfgID(), 0);
   const int entrySize = GetEntrySize();
   // Never ask for more than the image holds.
   const int fit = entrySize > 0 ? static_cast<int>(GetImageCapacity() / entrySize) : 0;
@@ -175,7 +184,7 @@ void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries,
   const int cpu = GetCPUNo() == NO_CPU ? 0 : GetCPUNo();
   int count = 0;
   uint8_t* image = GetImage();
-  if (!image) throw CZQError(ZQERR_UNKNOWN, this, "");
+  if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   link.GetData(cpu, GetCfgID(), image, maxEntries, entrySize, count, firstEntry, dlg);
   if (count < 0 || count > maxEntries) throw CZQError(ZQERR_STRUCT_INCOMPATIBLE, GetCfgID(), 0);
   m_nEntries = count;

@@ -60,6 +60,11 @@ public:
   virtual void BuildData() = 0;
   virtual void ExtractData() = 0;
   virtual uint8_t* GetImage() = 0;
+  // Whether the class has a table for the structure's product type,
+  // firmware version and system type. Asking such a structure for its image
+  // or its sizes is a program fault; a record of one that is read from an
+  // archive is refused as damaged, and one read from a panel as incompatible.
+  virtual bool HasImage() const { return true; }
   const uint8_t* GetImage() const { return const_cast<CZQStruct*>(this)->GetImage(); }
   virtual int GetMaxEntries() const = 0;
   virtual int GetEntrySize() const = 0;

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "database/recordsets/SetDisplayConfig.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -97,7 +98,8 @@ void CZQVw640Display::LoadData(const SZQJobVersionKey& job) {
 }
 
 bool CZQVw640Display::IsPasscodeValid(const std::string& passcode) {
-  if (passcode.size() < kMinPasscode || passcode.size() > kMaxPasscode) return false;
+  const size_t chars = ZQCharCount(passcode);
+  if (chars < kMinPasscode || chars > kMaxPasscode) return false;
   for (char c : passcode)
     if (c < '0' || c > '9') return false;
   return true;

@@ -263,7 +263,7 @@ void CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
 
 bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   std::string comments;
-  if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments)) return false;
+  if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments, false)) return false;
   std::vector<std::optional<int>> numbers;
   if (!ReadNumbers(controlId, numbers)) return false;
   const std::optional<int>& resound = numbers[kResoundField];

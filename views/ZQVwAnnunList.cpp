@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/ZQConfigApp.h"
-#include "core/ZQConvert.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
@@ -100,8 +100,7 @@ bool CZQVwAnnunList::UpdateItemData(int item, int column, int value, const std::
     } else if (column == 1) {
       // A tag that does not fit the CPU's field is refused, never cut (a cut
       // could split a character).
-      const int length = ZQCP1252Length(text);
-      if (length < 0 || length > kTagLimit) throw CZQError(ZQERR_INVALID_VALUE, "Tag", text);
+      if (!ZQFitsPanel(text, kTagLimit)) throw CZQError(ZQERR_INVALID_VALUE, "Tag", text);
       cpu.Edit();
       cpu.m_Tag = text;
       cpu.Update();

@@ -16,6 +16,8 @@ const ListColumnInfo kColumns[] = {
     {382, 0, 90, 14},  // "Tag"
 };
 const CellEditInfo kEdits[] = {{ZQCellNone, 0}, {ZQCellText, 14}};
+// A group's tag goes only into the panel's bypass group label.
+constexpr size_t kMaxLabel = 15;
 
 }  // namespace
 
@@ -64,6 +66,7 @@ bool CZQVwBypGrp::UpdateItemData(int item, int column, int, const std::string& t
     ZQVERIFY_FAILED();
     return false;
   }
+  if (!AcceptLabel(text, kMaxLabel)) return false;
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);

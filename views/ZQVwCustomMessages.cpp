@@ -16,6 +16,7 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoTransaction.h"
 #include "views/ZQCorrsPane.h"
+#include "views/ZQTagLines.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ const CellEditInfo kEdits[] = {
 
 constexpr int kLine1 = 3;
 constexpr int kLine2 = 4;
-
-std::string TrimRight(std::string text) {
-  const auto last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
 
 CZQVwCustomMessages::AddDialog& AddDialogRunner() {
   static CZQVwCustomMessages::AddDialog run;
@@ -56,14 +51,11 @@ void CZQVwCustomMessages::SetAddDialog(AddDialog run) { AddDialogRunner() = std:
 uint8_t CZQVwCustomMessages::CpuNo() const { return GetNode() ? GetNode()->GetCPUNo() : 0; }
 
 std::string CZQVwCustomMessages::JoinLines(const std::string& line1, const std::string& line2) {
-  std::string text = line1;
-  if (text.size() < kLineLength) text.resize(kLineLength, ' ');
-  return TrimRight(text + line2);
+  return ZQMessageText(line1, line2);
 }
 
 std::pair<std::string, std::string> CZQVwCustomMessages::SplitLines(const std::string& message) {
-  if (message.size() <= kLineLength) return {TrimRight(message), std::string()};
-  return {TrimRight(message.substr(0, kLineLength)), TrimRight(message.substr(kLineLength))};
+  return ZQSplitTagLines(message);
 }
 
 void CZQVwCustomMessages::SetMessageRow(int row, const CSetMessages& m) {
@@ -219,6 +211,9 @@ bool CZQVwCustomMessages::UpdateItemData(int item, int column, int, const std::s
       ZQVERIFY_FAILED();
       return false;
     }
+    // A line longer than its half of the message, or with a character the
+    // panel cannot show, would move or spoil the other line: refused.
+    ZQCheckTagLine(text);
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     const std::string line1 = column == kLine1 ? text : List().GetText(item, kLine1);
     const std::string line2 = column == kLine2 ? text : List().GetText(item, kLine2);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
@@ -203,7 +204,8 @@ bool CZQVwDialer::ParseTime(const std::string& text, int& hour, int& minute) {
 
 void CZQVwDialer::CheckAccountID(int controlId) const {
   const std::string text = TrimText(GetControlText(controlId));
-  bool valid = text.size() >= kMinAccountLength && text.size() <= kAccountLength;
+  const size_t chars = ZQCharCount(text);
+  bool valid = chars >= kMinAccountLength && chars <= kAccountLength;
   for (char c : text) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
   if (valid) return;
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
@@ -212,7 +214,7 @@ void CZQVwDialer::CheckAccountID(int controlId) const {
 
 void CZQVwDialer::CheckPhoneNumber(int controlId) const {
   const std::string text = TrimText(GetControlText(controlId));
-  bool valid = text.size() <= kPhoneLength;
+  bool valid = ZQCharCount(text) <= kPhoneLength;
   for (char c : text) valid = valid && (std::isdigit(static_cast<unsigned char>(c)) || c == ',');
   if (valid) return;
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);

@@ -249,7 +249,7 @@ void CZQVwDisplayAdder::FillList() {
 void CZQVwDisplayAdder::OnUpdate(long hint) {
   if (hint != ZQ_HINT_NODE_CHANGED || !Adder()) return;
   Adder()->OpenItemSets();
-  FillList();
+  RefillAndReselect();
 }
 
 void CZQVwDisplayAdder::AdjustColumns() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ZQCmdIds.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQVwPartList.h"
 
@@ -25,7 +26,7 @@ class CZQNodeDispAdder;
 class IZQDataObject;
 
 // "View Linked Items" of the display adder's context menu.
-inline constexpr int kZQCmdViewLinkedItems = 32858;
+inline constexpr int kZQCmdViewLinkedItems = ZQCmd::ViewLinkedItems;
 
 class CZQVwDisplayAdder : public CZQVwPartList {
  public:

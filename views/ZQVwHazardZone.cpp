@@ -155,10 +155,7 @@ bool CZQVwHazardZone::StoreCell(CSetHazardZones& z, int column, int value, const
                                 bool& abortSwitchesRemoved) {
   switch (column) {
     case 1:
-      if (text.size() > kMaxLabel) {
-        theApp.MessageBox(ZQFormat("Max Length is %d chars!", static_cast<int>(kMaxLabel)), ZQ_MB_OK);
-        return false;
-      }
+      if (!AcceptLabel(text, kMaxLabel)) return false;
       z.m_Tag = text;
       break;
     case 2:

@@ -220,7 +220,7 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_AUTOGA) OnAutoGAChanged();
   if (controlId == IDC_AUTOSIGSIL) LimitInhibit();
   std::string comments;
-  if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments)) return false;
+  if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments, false)) return false;
   std::vector<std::optional<int>> numbers;
   if (!ReadNumbers(controlId, numbers)) return false;
   const std::optional<int>& inhibit = numbers[kInhibitField];

@@ -413,7 +413,7 @@ void CZQVwJobDetailsBase::ValidateTimes() const {
 
 bool CZQVwJobDetailsBase::CanClose() {
   std::string text;
-  if (!ReadText(IDC_COMMENTS, kCommentsLength, text)) return false;
+  if (!ReadText(IDC_COMMENTS, kCommentsLength, text, false)) return false;
   // A number typed but not yet left must be in its range; a stored value
   // out of range that the user did not touch stays marked and lets the
   // job close, as does a form that loaded no numbers.

@@ -121,6 +121,8 @@ bool CZQVwOptZn::UpdateItemData(int item, int column, int value, const std::stri
     ZQVERIFY_FAILED();
     return false;
   }
+  // The tag's cell takes 14 characters; a longer text is refused, not cut.
+  if (column == 4 && !AcceptLabel(text, static_cast<size_t>(kEdits[4].argument))) return false;
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);

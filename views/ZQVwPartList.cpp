@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -63,7 +64,38 @@ void CZQVwPartList::FillList() {
 }
 
 void CZQVwPartList::OnUpdate(long hint) {
-  if (hint == ZQ_HINT_NODE_CHANGED) FillList();
+  if (hint == ZQ_HINT_NODE_CHANGED) RefillAndReselect();
+}
+
+void CZQVwPartList::RefillAndReselect() {
+  std::vector<uint32_t> before;
+  for (int row = 0; row < List().GetRowCount(); ++row) before.push_back(List().GetRow(row).data);
+  const std::vector<uint32_t> selected = SelectedKeys();
+  FillList();
+  std::sort(before.begin(), before.end());
+  auto selectWhere = [this](auto&& wanted) {
+    bool any = false;
+    for (int row = 0; row < List().GetRowCount(); ++row) {
+      if (!wanted(List().GetRow(row).data)) continue;
+      List().SelectItem(row, !any);
+      any = true;
+    }
+    return any;
+  };
+  // The rows a paste (or any other change) brought are selected; else the
+  // rows that were selected; else the first one. The pane follows.
+  const bool chosen =
+      selectWhere([&](uint32_t key) {
+        return !before.empty() && !std::binary_search(before.begin(), before.end(), key);
+      }) ||
+      selectWhere([&](uint32_t key) { return std::find(selected.begin(), selected.end(), key) != selected.end(); });
+  if (!chosen && List().GetRowCount() > 0) List().SelectItem(0, true);
+  LockRedraw(false);
+  if (List().GetRowCount() == 0) {
+    if (GetCorrsPane()) GetCorrsPane()->RemoveAllPages();
+    return;
+  }
+  SelectChanged();
 }
 
 void CZQVwPartList::SelectChanged() {
@@ -136,6 +168,15 @@ void CZQVwPartList::SelectOnly(int row) {
 
 void CZQVwPartList::ReportStoreError(const CZQError& e) {
   if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
+}
+
+bool CZQVwPartList::AcceptLabel(const std::string& text, size_t limit) {
+  switch (ZQFitPanelText(text, limit)) {
+    case EZQTextFit::Fits: return true;
+    case EZQTextFit::TooLong: theApp.MessageBox(ZQFormat("Max Length is %d chars!", static_cast<int>(limit)), ZQ_MB_OK); break;
+    case EZQTextFit::NotShown: theApp.MessageBox(ZQNotShownMessage(text), ZQ_MB_OK); break;
+  }
+  return false;
 }
 
 void CZQVwPartList::DeleteSelected(const std::string& question,

@@ -72,12 +72,20 @@ class CZQVwPartList : public CZQVwBaseList {
   // After a delete: the first selected row again, or the last row when the
   // list got shorter; an empty list clears the pane.
   void Reselect(int index);
+  // Refills after a change of the node's rows (a paste, an add): the new
+  // rows are selected, else the rows selected before, else the first one,
+  // and the correlations pane shows the selection.
+  void RefillAndReselect();
   // Selects one row alone (nothing for an empty list).
   void SelectOnly(int row);
   // The first selected row, -1 when none.
   int FirstSelectedRow() const;
   // A CZQError of a store: reported unless the user cancelled.
   static void ReportStoreError(const class CZQError& e);
+  // Whether a label typed into the list fits its panel field of `limit`
+  // characters; a longer one is refused with "Max Length is %d chars!", one
+  // with a character the panel cannot show with that character (OK box).
+  static bool AcceptLabel(const std::string& text, size_t limit);
 
   int m_nKind;
   CZQDlgAbort* m_pProgress = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "views/ZQViewWindow.h"
@@ -150,11 +151,10 @@ bool CZQVwSettingsForm::ReadInt(int controlId, int low, int high, int& value) co
   return true;
 }
 
-bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text) const {
+bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text, bool checkChars) const {
   std::string value = GetControlText(controlId);
-  if (value.size() > limit) {
-    theApp.MessageBox(ZQFormat("Please enter no more than %zu characters.", limit), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION,
-                      -1);
+  if (const std::string refusal = ZQFieldTextRefusal(value, limit, checkChars); !refusal.empty()) {
+    theApp.MessageBox(refusal, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     FocusOn(controlId);
     return false;
   }
@@ -178,9 +178,8 @@ FormPrintLine CZQVwSettingsForm::PrintLine(const SZQFormPrintDef& def) const {
 }
 
 std::string CZQVwSettingsForm::MessageLine(const std::string& text, int line) {
-  const size_t start = static_cast<size_t>(line) * kLineLength;
-  if (line < 0 || start >= text.size()) return std::string();
-  std::string slice = text.substr(start, kLineLength);
+  if (line < 0) return std::string();
+  std::string slice = ZQCharSlice(text, static_cast<size_t>(line) * kLineLength, kLineLength);
   slice.erase(slice.find_last_not_of(' ') + 1);
   return slice;
 }
@@ -192,9 +191,8 @@ void CZQVwSettingsForm::LoadMessage(const std::string& text, const int (&control
 std::string CZQVwSettingsForm::StoredMessage(const int (&controls)[3]) const {
   std::string stored;
   for (int id : controls) {
-    std::string line = GetControlText(id).substr(0, kLineLength);
-    line.resize(kLineLength, ' ');
-    stored += line;
+    // The lines were read through ReadText: none is longer than its place.
+    stored += ZQPadChars(GetControlText(id), kLineLength);
   }
   return stored;
 }

@@ -94,8 +94,11 @@ public:
   // field's message is shown, the focus goes to the control and the result
   // is false.
   bool ReadInt(int controlId, int low, int high, int& value) const;
-  // The edit's text when it has at most `limit` characters; otherwise as above.
-  bool ReadText(int controlId, size_t limit, std::string& text) const;
+  // The edit's text when it has at most `limit` panel characters and every
+  // one of them is a character the panel shows; otherwise as above. A text
+  // with a check of its characters of its own (the job comments) passes
+  // `checkChars` false: only its length is checked here.
+  bool ReadText(int controlId, size_t limit, std::string& text, bool checkChars = true) const;
 
   FormPrintLine PrintLine(const SZQFormPrintDef& def) const;
   // The text without blanks, tabs and line breaks at either end.
@@ -103,10 +106,12 @@ public:
 
   // ---- messages of 3 lines of 20 characters ----
   // Line k (from 0) is characters 20k to 20k+19 of the text with trailing
-  // blanks removed; a line beyond the text is empty.
+  // blanks removed; a line beyond the text is empty. Characters, not bytes:
+  // an accented line keeps its 20 places.
   static std::string MessageLine(const std::string& text, int line);
   void LoadMessage(const std::string& text, const int (&controls)[3]);
-  // The three lines, each padded with blanks or cut to exactly 20 characters.
+  // The three lines, each padded with blanks to exactly 20 characters (each
+  // was read through ReadText, which refuses a longer one).
   std::string StoredMessage(const int (&controls)[3]) const;
 
   // Whether the open version may be edited in a form: neither locked (loaded

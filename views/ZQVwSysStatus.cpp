@@ -30,8 +30,8 @@ constexpr int kF1 = 2;
 constexpr int kF2 = 3;
 
 struct SFlags {
-  bool silenceable = true;
-  bool secondStage = false;
+  bool silenceable = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_SILENCEABLE) != 0;
+  bool secondStage = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_2NDSTAGE) != 0;
 };
 
 // The flags rows of a version by status; a status without a row has the
@@ -51,9 +51,9 @@ void EnsureFlagRow(CSetStatusFlags& set, const SZQJobVersionKey& version, int st
   set.m_JobID = version.jobID;
   set.m_VersionNo = version.versionNo;
   set.m_Status = static_cast<uint8_t>(status);
-  set.m_Silenceable = true;
-  set.m_2ndStage = false;
-  set.m_EnableRqd = false;
+  set.m_Silenceable = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_SILENCEABLE) != 0;
+  set.m_2ndStage = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_2NDSTAGE) != 0;
+  set.m_EnableRqd = (CSetStatusFlags::DEFAULT_FLAGS & CSetStatusFlags::FLAG_ENABLERQD) != 0;
   set.Update();
 }
 
@@ -68,8 +68,7 @@ const ListColumnInfo* CZQVwSysStatus::GetColumns() const { return kColumns; }
 const CellEditInfo* CZQVwSysStatus::GetEditInfo() const { return kEdits; }
 
 bool CZQVwSysStatus::IsStatusOffered(int status, int productType) {
-  if (productType < 3 || productType > 6) return true;
-  return !(status == 0 || status == 24 || (status >= 30 && status <= 44) || status == 46);
+  return CSetStatusFlags::IsStatusOffered(status, productType);
 }
 
 void CZQVwSysStatus::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {

@@ -1,11 +1,12 @@
 #include "app/batch/ZQArchiveBuild.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <climits>
+#include <cstdint>
+#include <unistd.h>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQFields.h"
 #include "firmware/ZQFirmwareFile.h"
 
@@ -24,15 +25,7 @@ constexpr const char* kUsage =
     "Builds the firmware archive ARCHIVE (*.zq7) from the image files that the text file SCRIPT names, one a "
     "line; lines starting with ';' are comments.";
 
-struct LineBuffer {
-  char* data = nullptr;
-  size_t capacity = 0;
-  ~LineBuffer() { std::free(data); }
-};
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
+constexpr uint64_t kScriptMaxSize = 1u << 20;
 
 }  // namespace
 
@@ -50,24 +43,17 @@ bool ZQMakeArchiveFile(const std::string& switchArgument) {
     // Destroyed before Close the archive leaves nothing under its name.
     CZQFirmwareFile archive;
     archive.Create(archivePath);
-    std::unique_ptr<std::FILE, FileCloser> script(std::fopen(scriptPath.c_str(), "re"));
-    if (!script) {
+    if (::access(scriptPath.c_str(), R_OK) != 0) {
       theApp.MessageBox("Unable to open script file", ZQ_MB_OK);
       return false;
     }
-    LineBuffer buf;
-    for (;;) {
-      const ssize_t n = ::getline(&buf.data, &buf.capacity, script.get());
-      if (n < 0) break;
-      std::string line(buf.data, static_cast<size_t>(n));
+    // A script names image files, one a line: no line is longer than a path.
+    CZQLineReader script(scriptPath, kScriptMaxSize, PATH_MAX);
+    std::string line;
+    while (script.ReadLine(line)) {
       if (!line.empty() && line[0] == ';') continue;
-      if (!line.empty() && line.back() == '\n') line.pop_back();
       line = Trim(line);
       if (!line.empty()) archive.AddEntry(line);
-    }
-    if (std::ferror(script.get())) {
-      theApp.MessageBox("Unable to open script file", ZQ_MB_OK);
-      return false;
     }
     // An archive without an entry is one its reader refuses.
     if (archive.GetEntryCount() == 0) throw CZQError(ZQERR_FILE_ACCESS, scriptPath, "The script names no image file");

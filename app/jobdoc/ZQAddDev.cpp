@@ -228,7 +228,9 @@ bool CZQAddDev::Add(int count, int* added) {
     FillAddresses();
     return false;
   }
-  if (stoppedAtGap) theApp.MessageBox(ZQFormat(ZQLoadString(kCopiesMade).c_str(), made));
+  if (stoppedAtGap)
+    theApp.MessageBox(ZQFormat(ZQLoadString(kCopiesMade).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION,
+                      kCopiesMade);
   if (added) *added = made;
   FillAddresses();
   if (m_bOutput) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
@@ -27,6 +28,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "platform/dao/DaoTransaction.h"
 #include "products/ZQProductLimits.h"
+#include "views/ZQTagLines.h"
 
 namespace {
 
@@ -63,8 +65,12 @@ long long QueryInt(const std::string& sql, const CDaoParams& params, long long f
 ZQFieldFailure RangeFailure(int low, int high, int focus) {
   return {-1, ZQFormat("Please enter an integer between %d and %d.", low, high), focus};
 }
-ZQFieldFailure SizeFailure(size_t limit, int focus) {
-  return {-1, ZQFormat("Please enter no more than %zu characters.", limit), focus};
+// A text field of `limit` characters: too long, or a character the panel
+// cannot show.
+std::optional<ZQFieldFailure> TextFailure(const std::string& text, size_t limit, int focus) {
+  std::string refusal = ZQFieldTextRefusal(text, limit);
+  if (refusal.empty()) return std::nullopt;
+  return ZQFieldFailure{-1, std::move(refusal), focus};
 }
 
 bool ShowFailure(const std::optional<ZQFieldFailure>& failure, int* focusId) {
@@ -181,8 +187,7 @@ int CZQAddCpusFields::SelectedCPUType() const {
 std::optional<ZQFieldFailure> CZQAddCpusFields::Check(int maxNumber) const {
   const std::optional<int> n = ParseNumber(number);
   if (!n || *n < 1 || *n > maxNumber) return RangeFailure(1, maxNumber, ZQAddDlgId::Number);
-  if (tag.size() > kTagLimit) return SizeFailure(kTagLimit, ZQAddDlgId::Tag);
-  return std::nullopt;
+  return TextFailure(tag, kTagLimit, ZQAddDlgId::Tag);
 }
 
 // ------------------------------------------------------------- annunciators
@@ -447,15 +452,12 @@ CZQAddMessagePresenter::CZQAddMessagePresenter(uint8_t cpuNo, int msgType) : m_n
 }
 
 std::string CZQAddMessagePresenter::MessageText() const {
-  std::string text = ZQFormat("%-20s%-20s", line1.c_str(), line2.c_str());
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return ZQMessageText(line1, line2);
 }
 
 std::optional<ZQFieldFailure> CZQAddMessagePresenter::Check() const {
-  if (line1.size() > kLineLimit) return SizeFailure(kLineLimit, ZQAddDlgId::Line1);
-  if (line2.size() > kLineLimit) return SizeFailure(kLineLimit, ZQAddDlgId::Line2);
-  return std::nullopt;
+  if (auto failure = TextFailure(line1, kLineLimit, ZQAddDlgId::Line1)) return failure;
+  return TextFailure(line2, kLineLimit, ZQAddDlgId::Line2);
 }
 
 std::optional<int32_t> CZQAddMessagePresenter::OnAdd(int* focusId) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQFields.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
@@ -72,8 +73,8 @@ std::optional<ZQFieldFailure> CZQConvertPresenter::Check() const {
   };
   if (comments.empty()) return incomplete(ZQBuildDlgId::Comments);
   if (convertedBy.empty()) return incomplete(ZQBuildDlgId::ConvertedBy);
-  if (convertedBy.size() > kTextLimit) return invalid(3084, ZQBuildDlgId::ConvertedBy);
-  if (comments.size() > kTextLimit) return invalid(3087, ZQBuildDlgId::Comments);
+  if (!ZQFitsPanel(convertedBy, kTextLimit)) return invalid(3084, ZQBuildDlgId::ConvertedBy);
+  if (!ZQFitsPanel(comments, kTextLimit)) return invalid(3087, ZQBuildDlgId::Comments);
   return std::nullopt;
 }
 

@@ -9,10 +9,13 @@
 #include <set>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
 #include "database/recordsets/SetInputCircuits.h"
@@ -45,9 +48,10 @@ void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, s
     const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
     const int sub = set.GetSubAddr();
     const std::string& text = set.*tag;
-    const size_t cut = ZQFirstChars(text, kZQTagLineChars).size();
-    const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) + ZQQuoteTagField(text.substr(0, cut)) +
-                             ", " + ZQQuoteTagField(text.substr(cut)) + ", " + ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
+    const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) +
+                             ZQQuoteTagField(ZQFirstChars(text, kZQTagLineChars)) + ", " +
+                             ZQQuoteTagField(ZQCharSlice(text, kZQTagLineChars)) + ", " +
+                             ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
     entries.push_back({set.*loop, address, sub, line});
   }
 }
@@ -79,10 +83,14 @@ bool ReadNumber(const std::string& field, int max, int& value, std::string& mess
   return true;
 }
 
-// A tag half is valid UTF-8 and every character has a Windows-1252 form.
+// A tag half is a line of the panel: no more than 20 characters, each with a
+// Windows-1252 form. A longer one is refused, never cut.
 bool IsTagText(const std::string& field, std::string& message) {
-  if (ZQCP1252Length(field) >= 0) return true;
-  message = "tag text has a character a panel cannot show";
+  switch (ZQFitPanelText(field, kZQTagLineChars)) {
+    case EZQTextFit::Fits: return true;
+    case EZQTextFit::TooLong: message = "tag text is longer than 20 characters"; break;
+    case EZQTextFit::NotShown: message = "tag text has a character a panel cannot show"; break;
+  }
   return false;
 }
 
@@ -114,11 +122,7 @@ template <class Pred> const Circuit* FindCircuit(const std::vector<Circuit>& cir
 
 }  // namespace
 
-std::string ZQFitText20(const std::string& text) {
-  const size_t chars = ZQCharCount(text);
-  if (chars >= kZQTagLineChars) return ZQFirstChars(text, kZQTagLineChars);
-  return text + std::string(kZQTagLineChars - chars, ' ');
-}
+std::string ZQFitText20(const std::string& text) { return ZQPadChars(text, kZQTagLineChars); }
 
 std::string ZQQuoteTagField(const std::string& field) {
   const bool quote = field.find_first_of(",\"\r\n") != std::string::npos ||
@@ -191,13 +195,14 @@ bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, 
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
                              CZQWarnErrList& list, CZQDatabase* db) {
   list.Reset();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return EZQTagImport::OpenFailed;
+  if (::access(path.c_str(), R_OK) != 0) return EZQTagImport::OpenFailed;
+  // A FIFO, device or folder, a file past the size bound or a line past the
+  // line bound is refused with its reason before anything is read into the list.
+  CZQLineReader file(path, kZQTagFileMaxSize, kZQTagFileMaxLine);
   std::string line;
-  if (!std::getline(file, line)) return file.bad() || !file.eof() ? EZQTagImport::ReadFailed : EZQTagImport::Empty;
+  if (!file.ReadLine(line)) return EZQTagImport::Empty;
   std::vector<std::string> lines;
-  while (std::getline(file, line)) lines.push_back(line);
-  if (file.bad()) return EZQTagImport::ReadFailed;
+  while (file.ReadLine(line)) lines.push_back(line);
   if (lines.empty()) return EZQTagImport::Empty;
 
   CZQDatabase* database = db ? db : theApp.GetDatabase();

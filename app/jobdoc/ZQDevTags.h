@@ -5,6 +5,7 @@
 // in LF or CR LF. A stored tag is always its two halves of 20 characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 class CZQDatabase;
 class CZQWarnErrList;
 
-// The text cut after 20 characters, or filled with blanks up to 20.
+// The text filled with blanks up to 20 characters (the import has refused a
+// longer one: nothing is cut).
 std::string ZQFitText20(const std::string& text);
 // A CSV field: quoted (inner quotes doubled) when it holds a comma, a quote,
 // a line break or a leading or trailing blank; else as it is.
@@ -24,6 +26,12 @@ std::vector<std::string> ZQSplitCSVLine(const std::string& line);
 
 // Writes the tag file of a version; false when the file cannot be created.
 bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db = nullptr);
+
+// The bounds of a tag file: a line of a loop device is well under 200
+// characters (a longer one, up to the bound, is refused as a bad line), and
+// a job's devices fill a few hundred kilobytes.
+inline constexpr size_t kZQTagFileMaxLine = 64u << 10;
+inline constexpr uint64_t kZQTagFileMaxSize = 16u << 20;
 
 enum class EZQTagImport {
   Done,        // pass 0: no message (pass 1 may follow); pass 1: stored
@@ -38,6 +46,8 @@ enum class EZQTagImport {
 // character without a Windows-1252 form), 596 (a device twice) and 597 (no
 // such device) with their line numbers to `list` (emptied first); pass 1
 // stores the tags of the devices found, all in one transaction. A file
-// without a line, or with the header line only, is Empty.
+// without a line, or with the header line only, is Empty. A file that is no
+// regular file, is past the bounds above or cannot be read is refused with
+// CZQError ZQERR_FILE_ACCESS naming why.
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
                              CZQWarnErrList& list, CZQDatabase* db = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQFields.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
@@ -40,8 +41,8 @@ CZQNewVersionPresenter::CZQNewVersionPresenter(std::string name, const CZQProfil
 std::optional<ZQFieldFailure> CZQNewVersionPresenter::Check() const {
   if (comments.empty()) return Incomplete(ZQJobDlgId::Comments);
   if (changedBy.empty()) return Incomplete(ZQJobDlgId::ChangedBy);
-  if (changedBy.size() > kTextLimit) return InvalidText(3084, ZQJobDlgId::ChangedBy);
-  if (comments.size() > kTextLimit) return InvalidText(3087, ZQJobDlgId::Comments);
+  if (!ZQFitsPanel(changedBy, kTextLimit)) return InvalidText(3084, ZQJobDlgId::ChangedBy);
+  if (!ZQFitsPanel(comments, kTextLimit)) return InvalidText(3087, ZQJobDlgId::Comments);
   return std::nullopt;
 }
 
@@ -121,6 +122,15 @@ bool CZQNewJobPresenter::IsOKEnabled() const {
   return m_nTemplate >= 0;
 }
 
+std::string CZQNewJobPresenter::GetOKDisabledReason() const {
+  if (IsOKEnabled()) return std::string();
+  if (m_bEmptyFirst && m_nModel == 0) return "Choose the model of the panel.";
+  if (m_templates.empty())
+    return "No template job is installed for this model, so a job of this model cannot be created. "
+           "Choose another model.";
+  return "Choose the template job to start from.";
+}
+
 std::optional<ZQFieldFailure> CZQNewJobPresenter::Check() const {
   // A job of the same name (compared without case, as the database does).
   CSetJob jobs(m_pDb);
@@ -138,9 +148,9 @@ std::optional<ZQFieldFailure> CZQNewJobPresenter::Check() const {
   if (comments.empty()) return Incomplete(ZQJobDlgId::Comments);
   if (author.empty()) return Incomplete(ZQJobDlgId::Author);
   if (description.empty()) return Incomplete(ZQJobDlgId::Description);
-  if (description.size() > kTextLimit) return InvalidText(3083, ZQJobDlgId::Description);
-  if (author.size() > kTextLimit) return InvalidText(3084, ZQJobDlgId::Author);
-  if (comments.size() > kTextLimit) return InvalidText(3087, ZQJobDlgId::Comments);
+  if (!ZQFitsPanel(description, kTextLimit)) return InvalidText(3083, ZQJobDlgId::Description);
+  if (!ZQFitsPanel(author, kTextLimit)) return InvalidText(3084, ZQJobDlgId::Author);
+  if (!ZQFitsPanel(comments, kTextLimit)) return InvalidText(3087, ZQJobDlgId::Comments);
   return std::nullopt;
 }
 

@@ -27,6 +27,7 @@ enum : int {
   CopyCurrent = 1240,
   TemplateList = 1406,
   ModelList = 1444,
+  OKDisabledReason = 1445,  // Create Job: why OK is disabled
 };
 }
 
@@ -83,6 +84,8 @@ public:
   void SelectTemplate(int index) { m_nTemplate = index; }
   bool IsTemplateListEnabled() const { return chooseTemplate && !copyCurrent; }
   bool IsOKEnabled() const;
+  // Why OK is disabled, in the user's words; empty while it is enabled.
+  std::string GetOKDisabledReason() const;
 
   std::optional<ZQFieldFailure> Check() const;
   // The duplicate test (186), the field tests, then the profile and result.

@@ -73,7 +73,11 @@ void CZQJobDoc::ClearSecondaryJob() {
 
 void CZQJobDoc::SetActiveJob(int16_t jobID, int16_t versionNo) {
   if (m_pShell->HasMainWindow()) m_pShell->FocusJobTree();
+  const int16_t wasJob = GetOpenJobID(), wasVersion = GetOpenVersionNo();
   if (!m_pJob->SelectVersion(jobID, versionNo)) m_pJob->SelectVersion(kSampleJobFallback, ZQ_NO_VERSION);
+  // What the status line says (a validation's result, an export's file)
+  // belongs to the version that was open.
+  if (GetOpenJobID() != wasJob || GetOpenVersionNo() != wasVersion) m_pShell->ShowStatus("");
 
   const bool open = IsJobOpen();
   const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/jobdoc/ZQArchiveLosses.h"
 #include "app/jobdoc/ZQDevTags.h"
 #include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
@@ -104,6 +105,24 @@ void CZQJobDoc::OnBuildJobOld() {
 
 // ------------------------------------------------------------------ export
 
+namespace {
+
+// Before a job archive is written: what of the version it does not carry,
+// and that a job database export carries everything. True to write.
+bool AskArchiveLosses(int16_t job, int16_t version) {
+  std::vector<const ZQArchiveLoss*> losses;
+  if (!ZQRunReported([&] { losses = ZQArchiveLossesOf(job, version); })) return false;
+  if (losses.empty()) return true;
+  const std::string name = CZQJobInfo::FormatJobName(job, version);
+  return theApp.MessageBox(ZQFormat("A job archive does not carry everything of %s. These will not come back when "
+                                    "the archive is imported:\n%s\nA job database export (.mdb) carries "
+                                    "everything.\n\nPress OK to write the job archive, Cancel to write nothing.",
+                                    name.c_str(), ZQArchiveLossLines(losses).c_str()),
+                           ZQ_MB_OKCANCEL | ZQ_MB_ICONEXCLAMATION) == ZQ_IDOK;
+}
+
+}  // namespace
+
 bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {
   const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();
   std::string ext = LowerExtension(path);
@@ -124,6 +143,8 @@ bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {
     // The new file takes the place of an existing one only once it is
     // whole: a failed or cancelled export leaves that file as it was.
     CZQFileReplacer file(path);
+    // Asked once the name may take the file, before anything is built.
+    if (ext == "zq7job" && !AskArchiveLosses(job, version)) return;
     bool written = true;
     if (ext == "mdb") written = Db()->ExportJob(job, version, file.GetPath());
     else if (ext == "zq7job") written = ZQExportJobArchiveFile(*m_pJobData, job, version, file.GetPath());
@@ -290,6 +311,8 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
       versionNo = 1;
     }
     Db()->CopyJobData(jobID, versionNo, choice->jobID, choice->versionNo, &source, false);
+    // A version that some command could not use is not written.
+    m_pJobData->CheckWrittenVersion(jobID, versionNo);
     trans.Commit();
   });
   source.Close();

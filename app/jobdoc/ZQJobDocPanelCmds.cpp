@@ -2,6 +2,7 @@
 // Validate Job and Validate All.
 #include "app/jobdoc/ZQJobDoc.h"
 
+#include "app/jobdoc/ZQArchiveLosses.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
@@ -33,6 +34,28 @@ bool ProductEnabled(int productType) {
   if (theApp.IsProductTypeEnabled(productType, theApp.GetBrand())) return true;
   CZQJobData::ProductNotSupported(productType).ReportError();
   return false;
+}
+
+// The report of Get Job into a job that had versions: what of its latest
+// version before the new one a panel's tables do not carry, so that the new
+// version lacks it.
+std::string GetJobLosses(int16_t job, int16_t received) {
+  std::string lines;
+  try {
+    const CDaoVariant before =
+        theApp.GetDatabase()->GetValue("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = ? AND"
+                                       " [VersionNo] <> ?",
+                                       {CDaoVariant(job), CDaoVariant(received)});
+    if (before.IsNull()) return lines;
+    const auto version = static_cast<int16_t>(before.AsInt());
+    const std::vector<const ZQArchiveLoss*> losses = ZQArchiveLossesOf(job, version);
+    if (!losses.empty())
+      lines = ZQFormat("\n\nA panel does not hold everything of %s; the version read from it lacks:\n%s",
+                       CZQJobInfo::FormatJobName(job, version).c_str(), ZQArchiveLossLines(losses).c_str());
+  } catch (const CDaoException& e) {
+    theApp.Trace("Get Job: the losses of job %d were not found (%s)\n", job, e.GetDescription().c_str());
+  }
+  return lines;
 }
 
 }  // namespace
@@ -95,8 +118,9 @@ void CZQJobDoc::OnGetJob() {
     // marked, since it was not the one loaded.
     SetActiveJob(got.jobID, got.versionNo);
     m_bWriteProtected = true;
-    theApp.MessageBox(ZQFormat(ZQLoadString(206).c_str(), got.jobID, got.versionNo), ZQ_MB_OK | ZQ_MB_ICONINFORMATION,
-                      206);
+    theApp.MessageBox(ZQFormat(ZQLoadString(206).c_str(), got.jobID, got.versionNo) +
+                          (got.newJob ? std::string() : GetJobLosses(got.jobID, got.versionNo)),
+                      ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 206);
   } catch (const CZQError& e) {
     if (!cancelled) e.ReportError();
   } catch (const CDaoException& e) {

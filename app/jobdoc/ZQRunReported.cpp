@@ -2,6 +2,7 @@
 
 #include "core/ZQError.h"
 #include "platform/dao/DaoException.h"
+#include "platform/ui/ZQCmdGuard.h"
 
 bool ZQRunReported(const std::function<void()>& work) {
   try {
@@ -9,8 +10,8 @@ bool ZQRunReported(const std::function<void()>& work) {
     return true;
   } catch (const CZQError& e) {
     e.ReportError();
-  } catch (const CDaoException& e) {
-    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
+  } catch (const CDaoException&) {
+    ZQUserErrorOf(std::current_exception())->ReportError();
   }
   return false;
 }

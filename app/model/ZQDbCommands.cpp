@@ -22,7 +22,7 @@ bool ZQBackupDatabase(CZQDatabase& db, const std::string& path) {
       db.PurgeOldVersions();
       text += ZQLoadString(148);
     }
-    theApp.MessageBox(text, ZQ_MB_OK, 378);
+    theApp.MessageBox(text, ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 378);
     return true;
   } catch (const CDaoException& e) {
     CZQError(ZQERR_DATABASE, e.GetSource(), e.GetDescription()).ReportError();

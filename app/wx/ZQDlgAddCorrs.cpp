@@ -121,7 +121,10 @@ void CZQDlgAddCorrs::BuildNotebook() {
   m_pNotebook->DeleteAllPages();
   for (int i = 0; i < m_sheet.GetPageCount(); ++i) {
     CZQPgBase* page = m_sheet.GetPage(i);
-    m_pNotebook->AddPage(ZQCreateCorrPageWindow(m_pNotebook, *page), wxString::FromUTF8(page->GetCaption()), false);
+    CZQCtlCorrList* list = nullptr;
+    m_pNotebook->AddPage(ZQCreateCorrPageWindow(m_pNotebook, *page, &list), wxString::FromUTF8(page->GetCaption()),
+                         false);
+    if (list) list->SetGrowsItsWindow(true);
   }
   const int active = m_sheet.GetActiveIndex();
   if (active >= 0 && active < static_cast<int>(m_pNotebook->GetPageCount()))

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
@@ -33,6 +34,24 @@ void Focus(wxWindow* dlg, int id) {
   if (wxWindow* w = dlg->FindWindow(id)) w->SetFocus();
 }
 
+// Once the dialog is on the screen, the keyboard goes to the first of the
+// fields that is still empty (else the last one): typing fills the fields
+// and never presses the default button by its blanks.
+void FocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fields) {
+  dlg->Bind(wxEVT_INIT_DIALOG, [dlg, fields](wxInitDialogEvent& event) {
+    event.Skip();
+    dlg->CallAfter([dlg, fields] {
+      for (int id : fields) {
+        auto* field = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
+        if (field && (field->IsEmpty() || id == fields.back())) {
+          field->SetFocus();
+          return;
+        }
+      }
+    });
+  });
+}
+
 }  // namespace
 
 // ------------------------------------------------------------- New Version
@@ -52,6 +71,7 @@ CZQDlgNewVersion::CZQDlgNewVersion(wxWindow* parent, const std::string& jobName)
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   CentreOnParent();
+  FocusFirstEmptyWhenShown(this, {ZQJobDlgId::ChangedBy, ZQJobDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 
@@ -86,6 +106,7 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   m_pCopy = new wxCheckBox(this, ZQJobDlgId::CopyCurrent, "Co&py current job data");
   m_pCopy->Enable(copyAllowed);
   m_pTemplates = new CZQCtlTemplateList(this, ZQJobDlgId::TemplateList);
+  m_pTemplates->SetGrowsItsWindow(true);
   m_pTemplates->SetMinSize(wxSize(400, 140));
   m_pTemplates->InitColumns();
   if (!chooseTemplate) {
@@ -96,6 +117,10 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   top->Add(grid, 0, wxEXPAND | wxALL, 10);
   top->Add(m_pCopy, 0, wxLEFT | wxRIGHT, 10);
   top->Add(m_pTemplates, 1, wxEXPAND | wxALL, 10);
+  m_pReason = new wxStaticText(this, ZQJobDlgId::OKDisabledReason, wxEmptyString);
+  // Room for a reason of two lines, so that the dialog keeps its size.
+  m_pReason->SetMinSize(wxSize(400, 2 * m_pReason->GetCharHeight() + 4));
+  top->Add(m_pReason, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   CentreOnParent();
@@ -110,6 +135,7 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   });
   m_pTemplates->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnTemplateSelected(e.GetIndex()); });
   m_pTemplates->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnTemplateSelected(-1); });
+  FocusFirstEmptyWhenShown(this, {ZQJobDlgId::Description, ZQJobDlgId::Author, ZQJobDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 
@@ -147,6 +173,11 @@ void CZQDlgNewJob::OnTemplateSelected(long item) {
 
 void CZQDlgNewJob::UpdateOK() {
   if (wxWindow* ok = FindWindow(wxID_OK)) ok->Enable(m_presenter.IsOKEnabled());
+  const wxString reason = W(m_presenter.GetOKDisabledReason());
+  if (m_pReason->GetLabel() == reason) return;
+  m_pReason->SetLabel(reason);
+  m_pReason->Wrap(std::max(400, m_pTemplates->GetSize().GetWidth()));
+  Layout();
 }
 
 bool CZQDlgNewJob::DoOK() {
@@ -249,6 +280,7 @@ void CZQDlgJobVersion::Build() {
   if (p.IsCompare())
     top->Add(new wxStaticText(this, ZQChooserId::PrimaryLine, W(p.GetPrimaryLine())), 0, wxALL, 10);
   m_pJobs = new CZQCtlJobList(this, ZQChooserId::JobList);
+  m_pJobs->SetGrowsItsWindow(true);
   m_pJobs->SetMinSize(wxSize(360, 200));
   m_pJobs->InitColumns();
   m_pVersions = new wxListBox(this, ZQChooserId::VersionList, wxDefaultPosition, wxSize(360, 120), 0, nullptr,

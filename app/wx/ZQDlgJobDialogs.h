@@ -15,6 +15,7 @@ class wxCheckBox;
 class wxChoice;
 class wxListBox;
 class wxListCtrl;
+class wxStaticText;
 class wxTextCtrl;
 
 class CZQDlgNewVersion : public wxDialog {
@@ -37,6 +38,8 @@ public:
   wxChoice* GetModelList() const { return m_pModels; }
   CZQCtlTemplateList* GetTemplateList() const { return m_pTemplates; }
   wxCheckBox* GetCopyBox() const { return m_pCopy; }
+  // The line that says why OK is disabled (empty while it is enabled).
+  wxStaticText* GetOKDisabledReason() const { return m_pReason; }
   void SelectModel(int index);
 
 private:
@@ -48,6 +51,7 @@ private:
   wxChoice* m_pModels = nullptr;
   CZQCtlTemplateList* m_pTemplates = nullptr;
   wxCheckBox* m_pCopy = nullptr;
+  wxStaticText* m_pReason = nullptr;
 };
 
 class CZQDlgVersionHistory : public wxDialog {

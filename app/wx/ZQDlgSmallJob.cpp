@@ -5,6 +5,7 @@
 #include <wx/listctrl.h>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 
@@ -211,9 +212,8 @@ CZQDlgAbout::CZQDlgAbout(wxWindow* parent, std::function<void(int)> showHelp)
     grid->Add(new wxStaticText(this, wxID_ANY, label));
     grid->Add(new wxStaticText(this, id, W(text)));
   };
-  std::string title = theApp.GetTitle();
-  if (title.size() > 50) title.resize(50);
-  add("", 1445, title);
+  // The title is cut for the box at a whole character.
+  add("", 1445, ZQFirstChars(theApp.GetTitle(), 50));
   add("Program version:", 1022, ZQFormat("V%i.%i.%i", ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD));
   add("Built:", 1019, ZQFormat("%s - %s", __DATE__, __TIME__));
   std::string dbVersion, dbDate;

@@ -40,6 +40,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "platform/dao/DaoException.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQFatal.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
@@ -367,6 +368,21 @@ int CZQGuiApp::OnExit() {
     m_pDb.reset();
   }
   return wxApp::OnExit();
+}
+
+void CZQGuiApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+  if (m_nCommandDepth > 0 || !GetMainLoop() || wxEventLoopBase::GetActive() != GetMainLoop()) {
+    wxApp::CallEventHandler(handler, functor, event);
+    return;
+  }
+  ++m_nCommandDepth;
+  try {
+    ZQRunCommand([&] { wxApp::CallEventHandler(handler, functor, event); });
+  } catch (...) {
+    --m_nCommandDepth;
+    throw;
+  }
+  --m_nCommandDepth;
 }
 
 bool CZQGuiApp::OnExceptionInMainLoop() {

@@ -35,6 +35,11 @@ public:
   int OnRun() override;
   int OnExit() override;
   bool OnExceptionInMainLoop() override;
+  // Every handler of the main loop runs through ZQRunCommand: an error of a
+  // lower layer that escapes it is shown after its transactions rolled back,
+  // and the program goes on. Inside a handler, and in a modal dialog's own
+  // loop, errors go on to the handler that opened it.
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
 
   CZQCmdRouter& Router() { return m_router; }
   // The program's switches: the main window's start-up takes the brand
@@ -85,6 +90,7 @@ private:
   std::string m_strData;
   int* m_pExit;
   bool m_bFatal = false;
+  mutable int m_nCommandDepth = 0;  // handlers of the main loop running now
   CZQCmdRouter m_router;
   CZQCmdMap m_commands;
   CZQWxPrompt m_prompt;

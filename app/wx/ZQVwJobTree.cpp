@@ -19,6 +19,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQCtlBaseList.h"
 #include "platform/ui/wx/ZQWxMenus.h"
@@ -80,7 +81,11 @@ public:
       if (object->GetFormat() != received) continue;
       const auto* bytes = static_cast<const uint8_t*>(object->GetData());
       const CZQWxDropData data(format, std::vector<uint8_t>(bytes, bytes + object->GetSize()));
-      return ToWx(m_pane.DropData(x, y, data, wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL)));
+      // The toolkit calls the drop outside its event handlers: a failed write
+      // of the drop is shown here, as the window shows that of a command.
+      int effect = ZQ_DROP_NONE;
+      ZQRunCommand([&] { effect = m_pane.DropData(x, y, data, wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL)); });
+      return ToWx(effect);
     }
     return wxDragNone;
   }
@@ -291,7 +296,7 @@ void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
   }
   std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(GetContextMenu()));
   m_pTree->SetFocus();
-  PopupMenu(popup.get(), m_pTree->GetPosition() + at);
+  ZQPopupContextMenu(this, *popup, m_pTree->GetPosition() + at);
 }
 
 bool CZQVwJobTree::FilePrint(bool preview) {

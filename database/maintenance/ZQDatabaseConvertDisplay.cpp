@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayCktLists.h"
@@ -21,8 +23,11 @@
 
 namespace {
 
+// The standard texts of the old displays: their widths count characters.
 std::string Format1(int stringId, const std::string& text) {
-  return ZQFormat(ZQLoadString(stringId).c_str(), text.c_str());
+  std::string out;
+  ZQFormatChars(ZQLoadString(stringId), text, out);
+  return out;
 }
 
 // Moves the display assignments of one CPU from a message number to another.
@@ -156,7 +161,7 @@ void CZQDatabase::ConvertProvingCtrl(const SZQJobTable& row, int16_t targetJobID
         ZQFormat("SELECT ifnull(Tag, '') FROM OutputCircuits WHERE JobID = %d AND VersionNo = %d AND CktNo = %d",
                  sourceJobID, sourceVersionNo, cktNo));
     if (optCkt.IsNull() || optTag.IsNull()) throw CZQError(ZQERR_LOOKUP, "[OutputCircuits].CktNo", cktNo);
-    const std::string standard = Format1(267, optTag.AsText().substr(0, 20));
+    const std::string standard = Format1(267, ZQFirstChars(optTag.AsText(), 20));
     if (tag.AsText() == standard) continue;
     for (uint8_t cpuNo : displays) {
       rows.AddNew();

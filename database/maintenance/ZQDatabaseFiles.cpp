@@ -5,6 +5,7 @@
 // again on every path, and a restore keeps a safety copy of the database it
 // replaces until it has succeeded.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetJobVersion.h"
@@ -228,6 +230,9 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
   try {
     {
       CZQDatabase source;
+      // A FIFO, device or folder is refused with what it is, not as a
+      // database of another version.
+      if (::access(sourcePath.c_str(), F_OK) == 0) ZQCheckRegularFile(sourcePath);
       try {
         source.Open(sourcePath, true);
       } catch (const CDaoException& e) {

@@ -24,8 +24,7 @@ void VisitLoops(CSetCPUConfigSYS& cpu, CSetVisitor& visitor) {
 bool OpenJobHasHazardZones() {
   const IZQJobContext& job = theApp.GetJob();
   if (!job.IsJobSelected()) return true;
-  const int product = job.GetProductType();
-  return product < 4 || product > 6;
+  return CSetHazardZones::IsPartOfProduct(job.GetProductType());
 }
 
 }  // namespace

@@ -70,7 +70,10 @@ uint16_t CSetCktAddersSYS::GetAdderOfAddress(uint8_t loopNo, int devAddr) {
 uint16_t CSetCktAddersSYS::GetAdderOfAddressInLoop(int devAddr) { return GetAdderOfAddress(m_nFilterLoopNo, devAddr); }
 
 std::string CSetCktAddersSYS::GetAdderAddress(uint8_t loopNo, int devAddr, const std::string& missing) {
-  const uint16_t found = GetAdderOfAddress(loopNo, devAddr);
+  // What the views show: a row naming an address that no adder of its loop
+  // has (a job of another release, a damaged import) shows `missing`.
+  uint16_t found = NOT_FOUND;
+  if (FindFirstInt("LoopNo", loopNo, "AdderNo", 0)) found = AdderAt(loopNo, devAddr - GetAddressBase());
   if (found == NOT_FOUND) return missing;
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }

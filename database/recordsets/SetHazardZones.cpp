@@ -2,11 +2,19 @@
 
 #include <cstdio>
 
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetVisitor.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
 
 CSetHazardZones::CSetHazardZones(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+bool CSetHazardZones::IsPartOfProduct(int productType) { return productType < 4 || productType > 6; }
+
+bool CSetHazardZones::IsPartOfJob(int16_t jobID, CZQDatabase* pDatabase) {
+  CSetJob job(pDatabase);
+  return job.OpenVersion(jobID, ZQ_NO_VERSION) && IsPartOfProduct(job.GetProduct());
+}
 
 void CSetHazardZones::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[JobID]", m_JobID);

@@ -12,6 +12,13 @@ class CSetHazardZones : public CZQRecordset {
 public:
   explicit CSetHazardZones(CZQDatabase* pDatabase = nullptr);
 
+  // Whether the jobs of a product have hazard zones: not those of product
+  // types 4 to 6, whose views show none and whose panels' tables cannot
+  // carry a zone's settings (their builds send no hazard zone).
+  static bool IsPartOfProduct(int productType);
+  // The same for the product of job `jobID` (a job without row: false).
+  static bool IsPartOfJob(int16_t jobID, CZQDatabase* pDatabase = nullptr);
+
   // Adds a zone with the next number; an empty tag becomes "Hazard Zone n".
   int16_t AddZone(const std::string& tag, uint8_t type, uint8_t crossZoneType, uint8_t abortType, int16_t delay,
                   int16_t soakDelay, int16_t manReleaseDelay, bool manOverAbort);

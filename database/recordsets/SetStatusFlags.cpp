@@ -1,8 +1,28 @@
 #include "database/recordsets/SetStatusFlags.h"
 
+#include "database/recordsets/SetSYSStatusTypes.h"
 #include "database/recordsets/ZQSetHelpers.h"
 
 CSetStatusFlags::CSetStatusFlags(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+bool CSetStatusFlags::IsStatusOffered(int status, int productType) {
+  if (productType < 3 || productType > 6) return true;
+  return !(status == 0 || status == 24 || (status >= 30 && status <= 44) || status == 46);
+}
+
+std::set<int> CSetStatusFlags::OfferedStatuses(int productType) {
+  std::set<int> statuses;
+  CSetSYSStatusTypes types;
+  if (types.OpenFiltered())
+    for (; !types.IsEOF(); types.MoveNext())
+      if (IsStatusOffered(types.m_Status, productType)) statuses.insert(types.m_Status);
+  return statuses;
+}
+
+uint8_t CSetStatusFlags::GetFlags() const {
+  return static_cast<uint8_t>((m_Silenceable ? FLAG_SILENCEABLE : 0) | (m_2ndStage ? FLAG_2NDSTAGE : 0) |
+                              (m_EnableRqd ? FLAG_ENABLERQD : 0));
+}
 
 void CSetStatusFlags::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[JobID]", m_JobID);
@@ -23,14 +43,14 @@ void CSetStatusFlags::SetFlag(uint8_t status, uint8_t flag, bool bSet) {
   if (FindFirstInt("Status", status)) {
     Edit();
   } else {
-    if (!bSet) return;
+    if (bSet == ((DEFAULT_FLAGS & flag) != 0)) return;
     AddNew();
     m_JobID = m_nFilterJobID;
     m_VersionNo = m_nFilterVersionNo;
     m_Status = status;
-    m_2ndStage = false;
-    m_Silenceable = false;
-    m_EnableRqd = false;
+    m_2ndStage = (DEFAULT_FLAGS & FLAG_2NDSTAGE) != 0;
+    m_Silenceable = (DEFAULT_FLAGS & FLAG_SILENCEABLE) != 0;
+    m_EnableRqd = (DEFAULT_FLAGS & FLAG_ENABLERQD) != 0;
   }
   switch (flag) {
     case FLAG_SILENCEABLE:

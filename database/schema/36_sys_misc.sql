@@ -58,12 +58,15 @@ INSERT INTO [SYSIntervalTypes] ([Tag], [Type]) VALUES
   ('Positive Alarm',    4);
 
 -- Interval types per product; Owner is the owning task (ZQ-7000 only, the
--- ZQ-640 family takes it from the product limits).
+-- ZQ-640 family takes it from the product limits). The job details forms keep
+-- the holiday-trouble date as type 0, the day times as type 1, the weekend as
+-- type 2 and the holidays as type 3: every product with a holiday editor
+-- lists type 3, so that its holidays reach the panel's interval tables.
 INSERT INTO [SYSProdIntervalTypes] ([Type], [ProductType], [Owner]) VALUES
   (0, 0, 2), (1, 0, 2), (2, 0, 4), (3, 0, 6), (4, 0, 4),
-  (0, 1, 255), (1, 1, 255), (2, 1, 255),
-  (0, 2, 255), (1, 2, 255), (2, 2, 255), (4, 2, 255),
-  (0, 3, 255), (1, 3, 255), (2, 3, 255), (4, 3, 255),
-  (0, 4, 255), (1, 4, 255), (2, 4, 255),
-  (0, 5, 255), (1, 5, 255), (2, 5, 255), (4, 5, 255),
-  (0, 6, 255), (1, 6, 255), (2, 6, 255);
+  (0, 1, 255), (1, 1, 255), (2, 1, 255), (3, 1, 255),
+  (0, 2, 255), (1, 2, 255), (2, 2, 255), (3, 2, 255), (4, 2, 255),
+  (0, 3, 255), (1, 3, 255), (2, 3, 255), (3, 3, 255), (4, 3, 255),
+  (0, 4, 255), (1, 4, 255), (2, 4, 255), (3, 4, 255),
+  (0, 5, 255), (1, 5, 255), (2, 5, 255), (3, 5, 255), (4, 5, 255),
+  (0, 6, 255), (1, 6, 255), (2, 6, 255), (3, 6, 255);

@@ -28,7 +28,7 @@ INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [TwoStage], [GARela
    -1, 600, 2, 1, 0, 0, 0, 30,
    0, 0, 0, 6, 21, 1, 0,
    1, 0, 1, 0, 1, 0,
-   1, 9600, 1, 0, 0,
+   0, 9600, 1, 0, 0,
    10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Printer], [ReportFF], [Tag], [ManEnableMenu], [IncrLampTest], [Language]) VALUES

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 
+#include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/internal/DaoStatement.h"
 #include "platform/dao/DaoWorkspace.h"
@@ -131,6 +133,12 @@ void CDaoDatabase::Open(const std::string& path, bool readOnly) {
   }
   if (S_ISDIR(st.st_mode))
     throw CDaoException(kDaoErrCannotOpen, kDaoSrcDatabase, "Cannot open '" + path + "': it is a folder");
+  // A FIFO would block the engine for ever, a device feed it without end.
+  try {
+    ZQCheckRegularFile(path);
+  } catch (const CZQError& e) {
+    throw CDaoException(kDaoErrCannotOpen, kDaoSrcDatabase, "Cannot open '" + path + "': " + e.GetInfo());
+  }
 
   const std::string name = PlainFileName(path);
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "core/ZQConvert.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
 #include "platform/dao/internal/DaoSqlText.h"
@@ -99,15 +100,6 @@ CDaoVariant ConvertTo(int type, const CDaoVariant& v) {
 
 std::string QualifiedTable(const SDaoFromItem& item) {
   return (item.schema.empty() ? std::string() : DaoQuoteName(item.schema) + ".") + DaoQuoteName(item.table);
-}
-
-// The number of characters of a UTF-8 text (bytes that do not continue a
-// character), the count that text limits use.
-size_t CharacterCount(const std::string& text) {
-  size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 std::string ValuesKey(const CDaoVariant* values, size_t n) {
@@ -1051,7 +1043,7 @@ struct CDaoRecordset::Impl {
         const CDaoVariant value = MemberValue(i);
         if (!explicitDirty[i] && value == snapshot[i]) continue;
         if (bindings[i].kind == SDaoBinding::kText && bindings[i].maxLength > 0 &&
-            CharacterCount(*static_cast<const std::string*>(bindings[i].member)) >
+            ZQCharCount(*static_cast<const std::string*>(bindings[i].member)) >
                 static_cast<size_t>(bindings[i].maxLength))
           throw Error(kDaoErrFieldTooSmall, "The text for field '" + fields[i].name + "' is longer than " +
                                                 std::to_string(bindings[i].maxLength) + " characters");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 
 CZQPosixFile::~CZQPosixFile() { Abandon(); }
 
@@ -30,26 +31,7 @@ void CZQPosixFile::ThrowError(int err) const { throw CZQError::File(m_strPath, s
 void CZQPosixFile::OpenRead(const std::string& path) {
   Abandon();
   m_strPath = path;
-  // Without waiting: opening a FIFO for reading would wait for a writer.
-  m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (m_fd < 0) ThrowError(errno);
-  struct stat st{};
-  if (::fstat(m_fd, &st) != 0) {
-    const int err = errno;
-    Abandon();
-    ThrowError(err);
-  }
-  // A device, FIFO or socket would block or never end: only files are read.
-  if (!S_ISREG(st.st_mode)) {
-    Abandon();
-    throw CZQError::File(path, "It is not a regular file.");
-  }
-  const int flags = ::fcntl(m_fd, F_GETFL);
-  if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int err = errno;
-    Abandon();
-    ThrowError(err);
-  }
+  m_fd = ZQOpenRegularFile(path);
 }
 
 void CZQPosixFile::OpenWrite(const std::string& path) {

@@ -42,6 +42,7 @@ enum : int {
   Trace = 32841,
   LogComms = 32845,
   VersionHistory = 32857,
+  ViewLinkedItems = 32858,
   UpgradeFirmware = 32859,
   CompareJobs = 32860,
   ExternalBus = 32861,

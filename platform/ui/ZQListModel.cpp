@@ -145,7 +145,8 @@ int CZQListModel::CompareRows(const ZQListRow& a, const ZQListRow& b) const {
 int CZQListModel::CompareRowTexts(int rowA, int rowB, bool markSame) {
   int first = 0;
   for (int c = 0; c < GetColumnCount(); ++c) {
-    if (GetColumn(c).defaultWidth == 0) continue;
+    // A hidden column's text is no difference the user could see.
+    if (GetColumn(c).defaultWidth == 0 || GetWidth(c) == 0) continue;
     const std::string& ta = GetText(rowA, c);
     const std::string tb = GetText(rowB, c);
     const int cmp = std::strcmp(ta.c_str(), tb.c_str());

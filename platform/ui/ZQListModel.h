@@ -99,7 +99,8 @@ public:
   int CompareRows(const ZQListRow& a, const ZQListRow& b) const;
 
   // ---- compare mode ----
-  // Column by column over the columns with a default width: the first
+  // Column by column over the shown columns (a default width and not
+  // hidden): the first
   // difference; with markSame every cell of B equal to A's non-empty text
   // becomes "---".
   int CompareRowTexts(int rowA, int rowB, bool markSame);

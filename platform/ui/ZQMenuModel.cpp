@@ -172,6 +172,19 @@ std::vector<ZQMenuItem> AnnunciatorMenu(int resourceId) {
                     M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
 }
 
+// The context menu of the display adder list (216).
+std::vector<ZQMenuItem> DisplayAdderMenu() {
+  return {M::Popup("Display Adder",
+                   {M::Command(ZQCmd::AddItem, "&Add Display Item"),
+                    M::Command(ZQCmd::ModifyItem, "&Modify Item\tEnter"),
+                    M::Command(ZQCmd::DeleteItem, "&Delete Item\tDel"), M::Separator(),
+                    M::Command(ZQCmd::AddCorrelations, "Add &Correlations"),
+                    M::Command(ZQCmd::ViewLinkedItems, "&View Linked Items"), M::Separator(),
+                    M::Command(ZQCmd::Copy, "&Copy\tCtrl+C"), M::Command(ZQCmd::Paste, "&Paste\tCtrl+V"),
+                    M::Command(ZQCmd::PasteSpecial, "Paste &Special..."), M::Separator(),
+                    M::Command(ZQCmd::HelpIndex, "&Help\tF1")})};
+}
+
 const ZQMenuItem* FindIn(const std::vector<ZQMenuItem>& items, int id) {
   for (const ZQMenuItem& item : items) {
     if (item.id == id && id != 0) return &item;
@@ -197,6 +210,7 @@ std::vector<ZQMenuItem> ZQLoadMenu(int resourceId) {
     case 493: return PartListMenu(resourceId);
     case 182:
     case 217: return LoopListMenu(resourceId);
+    case 216: return DisplayAdderMenu();
     case 492: return JobDetailsMenu();
     case 214:
     case 245: return AnnunciatorMenu(resourceId);

@@ -9,6 +9,7 @@
 
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "products/ZQProductLimits.h"
@@ -16,6 +17,8 @@
 #include "tests/app/ZQJobDocFixture.h"
 
 namespace {
+
+const std::string kAccented20 = "\xC3\x89vacuation g\xC3\xA9n\xC3\xA9rale!";  // 20 characters, 23 bytes
 
 // The display of one CPU, as the tree's display nodes hold it.
 class CDisplayNode : public CZQNodeBase {
@@ -64,6 +67,11 @@ TEST_F(AddPartsTest, AnnunciatorListsTheProductsTypesAndTheFieldTestsRunInOrder)
       {"2a", std::string(30, 'x'), ZQAddDlgId::Number},
       {"", "", ZQAddDlgId::Number},
       {"3", std::string(21, 'x'), ZQAddDlgId::Tag},
+      // Characters, not bytes: 20 accented letters (40 bytes) fit, 21 do not,
+      // nor a character the panel cannot show.
+      {"4", kAccented20, 0},
+      {"4", kAccented20 + "\xC3\xA9", ZQAddDlgId::Tag},
+      {"4", "Zone \xE6\xBC\xA2", ZQAddDlgId::Tag},
   };
   for (const Case& c : cases) {
     p.number = c.number;
@@ -303,6 +311,9 @@ TEST_F(AddPartsTest, MessagesArePaddedLinesWithoutTrailingBlanks) {
       {"", "abc", std::string(20, ' ') + "abc"},
       {"Hall", "", "Hall"},
       {"Hall  ", "East  ", "Hall" + std::string(16, ' ') + "East"},
+      // Padded in characters: line 2 starts at the 21st character.
+      {"Caf\xC3\xA9", "Sortie", "Caf\xC3\xA9" + std::string(16, ' ') + "Sortie"},
+      {kAccented20, kAccented20, kAccented20 + kAccented20},
   };
   for (const Case& c : cases) {
     p.line1 = c.line1;
@@ -317,11 +328,34 @@ TEST_F(AddPartsTest, MessagesArePaddedLinesWithoutTrailingBlanks) {
     EXPECT_EQ(Count("SELECT MsgType FROM Messages WHERE JobID = 3 AND VersionNo = 1 AND MsgNo = " +
                     std::to_string(*msgNo)),
               1);
+    // As the panel holds it, line 2 begins at its 21st byte.
+    std::string panel;
+    ASSERT_TRUE(ZQToCP1252(c.stored, panel));
+    std::string line2;
+    ASSERT_TRUE(ZQToCP1252(c.line2.substr(0, c.line2.find_last_not_of(' ') + 1), line2));
+    EXPECT_EQ(panel.size() > 20 ? panel.substr(20) : std::string(), line2);
   }
-  p.line1 = std::string(21, 'x');
-  int focus = 0;
-  EXPECT_FALSE(p.OnAdd(&focus));
-  EXPECT_EQ(focus, ZQAddDlgId::Line1);
+  struct Refused {
+    std::string line1, line2;
+    int focus;
+    std::string message;
+  } refused[] = {
+      {std::string(21, 'x'), "", ZQAddDlgId::Line1, "Please enter no more than 20 characters."},
+      {"", kAccented20 + "\xC3\xA9", ZQAddDlgId::Line2, "Please enter no more than 20 characters."},
+      {"\xCE\xA9", "", ZQAddDlgId::Line1, "The panel cannot show the character \"\xCE\xA9\" (U+03A9)."},
+  };
+  const long long messages = Count("SELECT COUNT(*) FROM Messages");
+  for (const Refused& r : refused) {
+    p.line1 = r.line1;
+    p.line2 = r.line2;
+    prompt.Clear();
+    int focus = 0;
+    EXPECT_FALSE(p.OnAdd(&focus));
+    EXPECT_EQ(focus, r.focus);
+    ASSERT_EQ(prompt.GetShown().size(), 1u);
+    EXPECT_EQ(prompt.GetShown()[0].text, r.message);
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages"), messages);
 }
 
 }  // namespace

@@ -71,6 +71,25 @@ TEST(ConvertDlgTest, TargetsAndTestsInOrder) {
     EXPECT_EQ(focus, r.focus);
     EXPECT_EQ(ZQTestPrompt().GetShown().back().stringId, r.message);
   }
+  // Counted in characters: 1023 accented letters (2046 bytes) are taken,
+  // 1024 are not, nor a character without an 8-bit form.
+  std::string accented;
+  for (int i = 0; i < 1023; ++i) accented += "\xC3\xA9";
+  struct Text {
+    std::string by, comments;
+    int focus;  // 0: taken
+  } texts[] = {{accented, accented, 0},
+               {accented + "\xC3\xA9", "c", ZQBuildDlgId::ConvertedBy},
+               {"A", accented + "\xC3\xA9", ZQBuildDlgId::Comments},
+               {"A", "\xE6\xBC\xA2", ZQBuildDlgId::Comments}};
+  for (const Text& t : texts) {
+    CZQConvertPresenter p("Job", 0, profile);
+    p.convertedBy = t.by;
+    p.comments = t.comments;
+    int focus = 0;
+    EXPECT_EQ(p.OnOK(&focus), t.focus == 0);
+    EXPECT_EQ(focus, t.focus);
+  }
   compact.comments = "to large";
   EXPECT_TRUE(compact.OnOK());
   EXPECT_EQ(compact.GetTargetSystemType(), 1);

@@ -14,12 +14,13 @@
 #include "platform/dao/DaoRecordset.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQHostileFiles.h"
 
 namespace {
 
 TEST(DevTagsCsv, FitQuoteAndSplit) {
   EXPECT_EQ(ZQFitText20("A"), "A" + std::string(19, ' '));
-  EXPECT_EQ(ZQFitText20(std::string(25, 'x')), std::string(20, 'x'));
+  EXPECT_EQ(ZQFitText20(std::string(25, 'x')), std::string(25, 'x'));  // never cut
   EXPECT_EQ(ZQFitText20("B\xC3\xBCro"), "B\xC3\xBCro" + std::string(16, ' '));  // characters, not bytes
 
   const std::vector<std::string> fields[] = {
@@ -181,7 +182,6 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
   }
   CZQWarnErrList list;
   EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().File("missing.csv"), 0, list), EZQTagImport::OpenFailed);
-  EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().Path(), 0, list), EZQTagImport::ReadFailed);  // a folder
   // The blank the exporter writes is not part of the tag.
   Write(path, "h\r\n1, 1, 1, A, B, X\r\n");
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
@@ -219,6 +219,44 @@ TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
 
 // Every tag of every version in the database, by table, job, version and
 // circuit.
+std::map<std::string, std::string> AllTags(CZQDatabase& db);
+
+// A file that is no regular file, or is past the bounds of a tag file, is
+// refused at once by Import Tags with a message naming why: no hang on a
+// FIFO, no memory eaten by a device or an endless line, no tag changed.
+TEST_F(DevTagsTest, ImportCommandRefusesWhatIsNoTagFile) {
+  CZQHostileFiles files;
+  struct Case {
+    std::string name, path, reason;
+  };
+  std::vector<Case> cases;
+  for (const SZQHostileFile& f : files.NotRegular()) cases.push_back({f.name, f.path, "It is not a regular file."});
+  cases.push_back({"long line", files.LongLine("long.csv", kZQTagFileMaxLine + 1, "h\r\n1, 1, 1, A, B, X\r\n"),
+                   ZQFormat("Line 3 is longer than %zu characters.", kZQTagFileMaxLine)});
+  cases.push_back({"sparse", files.Sparse("huge.csv", kZQTagFileMaxSize + 1), "The file is larger than"});
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQTestDocShell shell;
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(3, 2);
+    shell.file = ZQFileChoice{c.path, 1};
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+    doc.OnImportTags();
+    ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+    const std::string shown = ZQTestPrompt().GetShown().back().text;
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.path), std::string::npos) << shown;
+    EXPECT_TRUE(shell.warnings.empty());
+    EXPECT_EQ(AllTags(copy.Db()), before);
+  }
+  // A line at the bound is read, and refused as a bad line only.
+  CZQWarnErrList list;
+  EXPECT_EQ(ZQImportDevTags(3, 2, files.LongLine("at.csv", kZQTagFileMaxLine, "h\n"), 0, list),
+            EZQTagImport::Messages);
+}
+
 std::map<std::string, std::string> AllTags(CZQDatabase& db) {
   std::map<std::string, std::string> tags;
   for (const char* table : {"InputCircuits", "OutputCircuits"}) {
@@ -264,6 +302,54 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   std::map<std::string, std::string> expected = before;
   expected["OutputCircuits 3-2 #5"] = ZQFitText20("Roller") + ZQFitText20("Door East");
   EXPECT_EQ(AllTags(copy.Db()), expected);
+}
+
+// Tag halves count characters: a half of 20 accented characters is stored in
+// its 20 places; a half of 21 is a bad line, named with its line number like
+// the others, and stores nothing (it was cut without a word before).
+TEST_F(DevTagsTest, ImportCommandCountsCharactersAndRefusesALongHalf) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string e = "\xC3\xA9";
+  const std::string reception = "R\xC3\xA9" "ception \xC3\x89tage Nord";  // 20 characters, 22 bytes
+  // The circuit of a loop device as AllTags names it: the input first.
+  auto key = [&](int loop, int addr) {
+    for (const char* table : {"InputCircuits", "OutputCircuits"}) {
+      const CDaoVariant ckt = copy.Db().GetValue(
+          std::string("SELECT [CktNo] FROM [") + table +
+              "] WHERE [JobID] = 3 AND [VersionNo] = 2 AND [LoopNo] = ? AND [DevAddr] = ? ORDER BY [CktNo]",
+          {CDaoVariant(loop), CDaoVariant(addr)});
+      if (!ckt.IsNull()) return ZQFormat("%s 3-2 #%lld", table, ckt.AsInt());
+    }
+    ADD_FAILURE() << loop << "/" << addr;
+    return std::string();
+  };
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const std::string path = copy.Dir().File("accented.csv");
+  Write(path, "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n"
+              "1, 1, 1, " + repeat(e, 19) + ", " + repeat(e, 20) + ", X\r\n"
+              "1, 2, 1, " + repeat(e, 21) + ", B, X\r\n"
+              "2, 2, 1, " + reception + ", Lobby, X\r\n"
+              "2, 1, 1, A, " + std::string(21, 'x') + ", X\r\n"
+              "1, 20, 1, " + std::string(20, 'x') + ", Door, X\r\n");
+  shell.file = ZQFileChoice{path, 1};
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  ASSERT_EQ(shell.warnings.size(), 1u);
+  EXPECT_EQ(shell.shown,
+            (std::vector<std::string>{"Invalid Value! Line Number: 3.", "Invalid Value! Line Number: 5."}));
+  std::map<std::string, std::string> expected = before;
+  expected[key(1, 1)] = repeat(e, 19) + " " + repeat(e, 20);
+  expected[key(2, 2)] = reception + "Lobby" + std::string(15, ' ');
+  expected[key(1, 20)] = std::string(20, 'x') + "Door" + std::string(16, ' ');
+  EXPECT_EQ(AllTags(copy.Db()), expected);
+  EXPECT_EQ(ZQCharCount(expected[key(1, 1)]), 40u);
 }
 
 // Export Tags then Import Tags of every sample version, as the user runs

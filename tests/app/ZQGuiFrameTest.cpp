@@ -23,6 +23,8 @@
 #include "core/ZQProfile.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoWorkspace.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQFatal.h"
 #include "platform/ui/wx/ZQModalHook.h"
@@ -233,7 +235,10 @@ TEST(GuiModeTest, SwitchesAreWholeWords) {
 
 // ---- the exception boundary, in child processes ----
 
-// Runs a main loop whose first command throws; returns the loop's status.
+// Runs a main loop in which a command is chosen twice from the menu: the
+// first time it begins a transaction and throws `error`, the second time it
+// says that the program went on (and how many transaction levels are open)
+// and ends the loop. Returns the loop's status.
 int RunThrowingCommand(std::exception_ptr error) {
   theApp.SetPrompt(nullptr);  // messages go to stderr
   int exitCode = 0;
@@ -244,18 +249,31 @@ int RunThrowingCommand(std::exception_ptr error) {
   int argc = 1;
   if (!wxEntryStart(argc, argv) || !app->CallOnInit()) return 99;
   CZQMainFrame* frame = app->CreateMainFrame("Job1-01");
-  app->AppCommands().On(ZQCmd::CompactDb, [error] { std::rethrow_exception(error); });
-  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, ZQWxId(ZQCmd::CompactDb)));
+  int calls = 0;
+  app->AppCommands().On(ZQCmd::CompactDb, [error, &calls, app] {
+    if (calls++ == 0) {
+      theApp.BeginTrans();
+      std::rethrow_exception(error);
+    }
+    std::fprintf(stderr, "went on, %d open transactions\n", CDaoWorkspace::GetDefault().GetTransactionDepth());
+    app->ExitMainLoop();
+  });
+  for (int i = 0; i < 2; ++i) wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, ZQWxId(ZQCmd::CompactDb)));
   return app->OnRun();
 }
 
-TEST(FatalPathTest, AnErrorEscapingACommandEndsTheProgramWith255) {
+// An error of a lower layer that escapes a command is shown after the
+// command's transaction rolled back, and the program goes on; only a fault
+// of the program itself ends it with message 229 and status 255.
+TEST(FatalPathTest, AnErrorOfALowerLayerIsShownAndTheProgramGoesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunThrowingCommand(std::make_exception_ptr(CZQError(2, "CSetJob", "disk I/O error")))),
-              ::testing::ExitedWithCode(kZQFatalExitStatus),
-              "Database error in CSetJob\n\ndisk I/O error\nUnable to recover from error.\n Aborting...");
+              ::testing::ExitedWithCode(0), "Database error in CSetJob\n\ndisk I/O error\n.*went on, 0 open transactions");
+  EXPECT_EXIT(std::exit(RunThrowingCommand(
+                  std::make_exception_ptr(CDaoException(kDaoErrLocked, "CSetOutputZones", "database is locked")))),
+              ::testing::ExitedWithCode(0), "Database error in CSetOutputZones\n\ndatabase is locked\n.*went on, 0");
   EXPECT_EXIT(std::exit(RunThrowingCommand(std::make_exception_ptr(std::runtime_error("boom")))),
-              ::testing::ExitedWithCode(kZQFatalExitStatus), "Unable to recover from error");
+              ::testing::ExitedWithCode(kZQFatalExitStatus), "General exception\nUnable to recover from error");
 }
 
 // "/s" in a process of its own; the dialog is answered with Cancel.

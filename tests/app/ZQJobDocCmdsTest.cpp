@@ -3,7 +3,10 @@
 // Job and its unlock (208), Delete Job Version with its fallback walk.
 #include <gtest/gtest.h>
 
+#include "app/jobdoc/ZQJobDlgPresenters.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -132,6 +135,61 @@ TEST_F(JobCmdsTest, NewVersionCopiesTheOpenVersionAndLeavesItWriteable) {
             1);
   // Version 1 was the source: its one loop, not version 2's three.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 3 AND [VersionNo] = 3"), 1);
+}
+
+// The texts of New Version count characters: the dialog takes comments and a
+// user name of up to 1023 characters whatever their bytes, and refuses one
+// character more or a character without an 8-bit form (no version is made).
+// Texts the version's row holds (255 characters) reach it unchanged.
+TEST_F(JobCmdsTest, NewVersionTextsCountCharactersUpToTheRow) {
+  auto repeat = [](const std::string& s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string e = "\xC3\xA9";
+  struct Case {
+    const char* name;
+    std::string changedBy, comments;
+    int focus;  // 0: taken by the dialog
+  } cases[] = {
+      {"254 and 255 accented", repeat(e, 254), repeat(e, 255), 0},
+      {"600 accented comments", "Ann", repeat(e, 600), 0},
+      {"1023", repeat(e, 1023), repeat(e, 1023), 0},
+      {"1024 comments", "Ann", repeat(e, 1024), ZQJobDlgId::Comments},
+      {"1024 user", repeat(e, 1024), "c", ZQJobDlgId::ChangedBy},
+      {"not 8-bit", "Ann", "Loop \xE6\xBC\xA2", ZQJobDlgId::Comments},
+  };
+  CZQJobDoc doc(&shell);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.SetActiveJob(3, 1);
+    const long long versions = Count("SELECT COUNT(*) FROM [JobVersions]");
+    CZQNewVersionPresenter p("Riverside Warehouse", theApp.GetProfile());
+    p.changedBy = c.changedBy;
+    p.comments = c.comments;
+    ZQTestPrompt().Clear();
+    int focus = 0;
+    const bool ok = p.OnOK(&focus);
+    EXPECT_EQ(ok, c.focus == 0);
+    EXPECT_EQ(focus, c.focus);
+    if (!ok) {
+      ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+      EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1223);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions);
+      continue;
+    }
+    if (ZQCharCount(c.comments) > 255 || ZQCharCount(c.changedBy) > 255) continue;  // more than the row holds
+    shell.newVersion = ZQNewVersionResult{p.changedBy, p.comments};
+    doc.OnNewVersion();
+    EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions + 1);
+    EXPECT_TRUE(copy.Db()
+                    .GetValue("SELECT [Description] = ? AND [ChangedBy] = ? FROM [JobVersions] WHERE [JobID] = 3 AND "
+                              "[VersionNo] = ?",
+                              {CDaoVariant(c.comments), CDaoVariant(c.changedBy), CDaoVariant(doc.GetOpenVersionNo())})
+                    .AsInt());
+  }
 }
 
 TEST_F(JobCmdsTest, NewJobFromATemplateTakesItsProduct) {

@@ -77,7 +77,10 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
     doc.SetActiveJob(r.job, ZQ_NO_VERSION);
     ZQTestPrompt().Clear();
     EXPECT_EQ(doc.ExportOpenVersion(path, r.filter), r.written);
-    for (const auto& shown : ZQTestPrompt().GetShown()) ADD_FAILURE() << shown.stringId << ": " << shown.text;
+    // Only an archive names what it does not carry of the version.
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (std::string(r.name) != "a.zq7Job" || shown.text.rfind("A job archive does not carry", 0) != 0)
+        ADD_FAILURE() << shown.stringId << ": " << shown.text;
     EXPECT_EQ(fs::exists(path), r.written);
     if (r.starts && r.written) {
       std::ifstream in(path, std::ios::binary);
@@ -182,8 +185,15 @@ TEST_F(FileCmdsTest, ExportReplacesAFileOfTheSameNameOnlyWhenItSucceeds) {
     EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
     copy.Db().SetMaintenanceHook(nullptr);
 
+    // An archive of job 1 first names what it does not carry (OK goes on),
+    // once the name may take the file.
     std::vector<std::string> shown;
-    for (const auto& m : ZQTestPrompt().GetShown()) shown.push_back(m.text);
+    int lossQuestions = 0;
+    for (const auto& m : ZQTestPrompt().GetShown()) {
+      if (m.text.rfind("A job archive does not carry everything of Job1-01.", 0) == 0) ++lossQuestions;
+      else shown.push_back(m.text);
+    }
+    EXPECT_EQ(lossQuestions, r.filter == 1 && r.fault != kFolderAtName ? 1 : 0);
     EXPECT_EQ(FolderNames(out.Path()), std::vector<std::string>{r.name});
     switch (r.fault) {
       case kNone:

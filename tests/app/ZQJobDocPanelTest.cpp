@@ -209,6 +209,13 @@ TEST_F(JobDocPanelTest, GetJobDecidesBetweenNewVersionAndNewJob) {
     const int16_t jobID = doc->GetOpenJobID(), versionNo = doc->GetOpenVersionNo();
     const std::string keys = " WHERE JobID = " + std::to_string(jobID) + " AND VersionNo = " + std::to_string(versionNo);
     EXPECT_EQ(jobID != 1, c.newJob);
+    // The report names what of the job's last version the panel does not
+    // hold (job 1 names its CPUs); a new job has no version to compare.
+    std::string report;
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.stringId == 206) report = shown.text;
+    EXPECT_EQ(report.find("A panel does not hold everything of Job1-") != std::string::npos, !c.newJob) << report;
+    EXPECT_EQ(report.find("- the names of the CPUs and displays\n") != std::string::npos, !c.newJob) << report;
     EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys),
               Int("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1"));
     EXPECT_EQ(Text("SELECT ChangedBy FROM JobVersions" + keys), "getter");

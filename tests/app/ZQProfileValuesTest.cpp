@@ -69,6 +69,26 @@ TEST(ProfileValues, BrandAndProductMask) {
   p.Remove("Jobs", "PAC");
 }
 
+// A brand of 255 in the settings is an unknown brand: it is read without a
+// trap, and no product type of the jobs' brands is enabled whatever the
+// product mask says.
+TEST(ProfileValues, BrandOf255IsAnUnknownBrand) {
+  CZQProfile& p = theApp.GetProfile();
+  p.WriteInt("Jobs", "Brand", 255);
+  p.WriteInt("Jobs", "PAC", 127);
+  const int asserts = theApp.GetAssertCount();
+  theApp.ReadBrand();
+  theApp.ReadProductMask();
+  EXPECT_EQ(theApp.GetBrand(), 255);
+  for (int product = 0; product <= 6; ++product) {
+    EXPECT_FALSE(theApp.IsProductTypeEnabled(product, 1)) << product;
+    EXPECT_FALSE(theApp.IsProductTypeEnabled(product, 0)) << product;
+  }
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+  p.Remove("Jobs", "Brand");
+  p.Remove("Jobs", "PAC");
+}
+
 // A first start enables the shipped brand's product types; a profile that
 // already names its product types (also none) keeps them.
 TEST(ProfileValues, FirstStartWritesTheShippedProductTypes) {

@@ -5,6 +5,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
+#include "core/ZQPanelText.h"
 #include "tests/core/ZQTestFiles.h"
 #include "tests/support/ZQExpectAsserts.h"
 
@@ -116,6 +117,63 @@ TEST(ZQConvert, LengthCountsWindows1252Bytes) {
   EXPECT_EQ(ZQCP1252Length("abc"), 3);
   EXPECT_EQ(ZQCP1252Length("\xE2\x82\xAC\xC3\xA9"), 2);
   EXPECT_EQ(ZQCP1252Length("\xCE\xA9"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// "é" is one character of two UTF-8 bytes, "€" one of three: both are one
+// byte on the panel. "Ω" and "漢" have no panel form.
+TEST(ZQPanelText, FitCountsPanelCharactersAtTheLimit) {
+  struct Case {
+    std::string text;
+    size_t limit;
+    EZQTextFit fit;
+  };
+  const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", omega = "\xCE\xA9", han = "\xE6\xBC\xA2";
+  const Case cases[] = {
+      {Repeat(e, 14), 15, EZQTextFit::Fits},
+      {Repeat(e, 15), 15, EZQTextFit::Fits},
+      {Repeat(e, 16), 15, EZQTextFit::TooLong},
+      {Repeat(euro, 20), 20, EZQTextFit::Fits},       // 60 bytes, 20 characters
+      {"K" + Repeat(e, 19), 20, EZQTextFit::Fits},    // 39 bytes
+      {Repeat("a", 21), 20, EZQTextFit::TooLong},
+      {"", 0, EZQTextFit::Fits},
+      {omega, 20, EZQTextFit::NotShown},
+      {Repeat("a", 30) + han, 20, EZQTextFit::NotShown},  // the character before the length
+      {"ab\xC3", 20, EZQTextFit::NotShown},               // a cut sequence
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ZQFitPanelText(c.text, c.limit), c.fit);
+    EXPECT_EQ(ZQFitsPanel(c.text, c.limit), c.fit == EZQTextFit::Fits);
+  }
+  char32_t bad = 0;
+  EXPECT_EQ(ZQFitPanelText("x" + han, 5, &bad), EZQTextFit::NotShown);
+  EXPECT_EQ(bad, char32_t{0x6F22});
+  EXPECT_EQ(ZQNotShownMessage("x" + han + omega), "The panel cannot show the character \"" + han + "\" (U+6F22).");
+  EXPECT_EQ(ZQNotShownMessage("Caf\xC3\xA9"), "");
+  EXPECT_EQ(ZQNotShownMessage("ab\xC3"), "The panel cannot show a character of this text (its bytes are no character).");
+  EXPECT_EQ(ZQFieldTextRefusal(Repeat(e, 20), 20), "");
+  EXPECT_EQ(ZQFieldTextRefusal(Repeat(e, 21), 20), "Please enter no more than 20 characters.");
+  EXPECT_EQ(ZQFieldTextRefusal(omega, 20), "The panel cannot show the character \"" + omega + "\" (U+03A9).");
+  EXPECT_EQ(ZQFieldTextRefusal(omega, 20, false), "");  // the characters are checked elsewhere
+  EXPECT_EQ(ZQFieldTextRefusal(Repeat(omega, 21), 20, false), "Please enter no more than 20 characters.");
+}
+
+TEST(ZQPanelText, SliceAndPadWorkInWholeCharacters) {
+  const std::string text = "\xC3\x89vacuation g\xC3\xA9n\xC3\xA9rale Sortie";  // "Évacuation générale Sortie"
+  EXPECT_EQ(ZQCharSlice(text, 0, 20), "\xC3\x89vacuation g\xC3\xA9n\xC3\xA9rale ");
+  EXPECT_EQ(ZQCharSlice(text, 20), "Sortie");
+  EXPECT_EQ(ZQCharSlice(text, 20, 3), "Sor");
+  EXPECT_EQ(ZQCharSlice(text, 26), "");
+  EXPECT_EQ(ZQCharSlice(text, 40, 20), "");
+  EXPECT_EQ(ZQCharSlice("\xE6\xBC\xA2\xE6\xBC\xA2x", 1, 1), "\xE6\xBC\xA2");
+  EXPECT_EQ(ZQPadChars("Caf\xC3\xA9", 20), "Caf\xC3\xA9" + std::string(16, ' '));
+  EXPECT_EQ(ZQCharCount(ZQPadChars("Caf\xC3\xA9", 20)), 20u);
+  EXPECT_EQ(ZQPadChars(text, 20), text);
+  EXPECT_EQ(ZQPadChars("", 3), "   ");
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ TEST(ZQError, Messages) {
   const Case cases[] = {
       // A code without a text of its own still says where and what.
       {CZQError(0, "a", "b"), "Unknown error: 0 \n\na\nb"},
-      {CZQError(4712, "a", "b"), "Unknown error: 4712 \n\na\nb"},
+      {CZQError(4799, "a", "b"), "Unknown error: 4799 \n\na\nb"},
+      {CZQError(4712, "", ""), "Cannot export the job: not enough memory for the XML document."},
+      {CZQError(4711, "no locale", ""), "Cannot export the job: the XML library could not be started.\n\nno locale"},
       {CZQError(0, "", "b"), "Unknown error: 0 \n\nb"},
       {CZQError(0, "a", ""), "Unknown error: 0 \n\na"},
       {CZQError(0, "", ""), "Unknown error: 0 "},
@@ -52,8 +54,8 @@ TEST(ZQError, Messages) {
 }
 
 TEST(ZQError, UnknownCodeLeavesLocationAlone) {
-  CZQError e(4712, "loc", "info");
-  EXPECT_EQ(e.GetErrorMessage(), "Unknown error: 4712 \n\nloc\ninfo");
+  CZQError e(4799, "loc", "info");
+  EXPECT_EQ(e.GetErrorMessage(), "Unknown error: 4799 \n\nloc\ninfo");
   EXPECT_EQ(e.GetLocation(), "loc");
 }
 
@@ -80,7 +82,7 @@ TEST(ZQError, ReportGoesThroughPrompt) {
 }
 
 TEST(ZQError, UnknownCodeIsReportedAsEntry1000) {
-  CZQError(4712, "loc", "info").ReportError();
+  CZQError(4799, "loc", "info").ReportError();
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1000);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].style, ZQ_MB_OK);

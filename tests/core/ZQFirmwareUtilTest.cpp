@@ -7,6 +7,7 @@
 #include "core/ZQFirmwareUtil.h"
 #include "core/ZQStrings.h"
 #include "tests/core/ZQTestFiles.h"
+#include "tests/support/ZQHostileFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +123,32 @@ TEST_F(ZQMakeRawFirmwareFileTest, ReadErrorGivesMinusOne) {
   EXPECT_EQ(ZQMakeRawFirmwareFile(folder), -1);
   EXPECT_TRUE(ZQTestPrompt().WasShown(1013));
   EXPECT_FALSE(fs::exists(Temp()));
+}
+
+// What is no firmware file (a FIFO would block the wizard for ever, a device
+// or an endless line would eat all memory) is refused at once, naming why.
+TEST_F(ZQMakeRawFirmwareFileTest, WhatIsNoFirmwareFileIsRefusedAtOnce) {
+  CZQHostileFiles files;
+  struct Case {
+    std::string name, path, reason;
+  };
+  std::vector<Case> cases;
+  for (const SZQHostileFile& f : files.NotRegular()) cases.push_back({f.name, f.path, "It is not a regular file."});
+  cases.push_back({"line one past", files.LongLine("long.s", kZQSRecordMaxLine + 2, "S0\n"),
+                   "Line 2 is longer than 515 characters."});
+  cases.push_back({"size one past", files.Sparse("size.s", kZQSRecordMaxFileSize + 1), "The file is larger than"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQTestPrompt().Clear();
+    EXPECT_EQ(ZQMakeRawFirmwareFile(c.path), -1);
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find(c.reason), std::string::npos) << ZQTestPrompt().GetShown()[0].text;
+    EXPECT_FALSE(fs::exists(Temp()));
+  }
+  // A scrambled line of a record at the longest, with its CR, still reads.
+  const std::string longest = "S3FF" + std::string(510, '0');
+  EXPECT_EQ(ZQMakeRawFirmwareFile(Distributed("S0\r\n" + longest + "\r\n" + longest + "\r\nS9\r\n")), 1);
+  EXPECT_EQ(ReadFileText(Temp()), "S0\r\n" + longest + "\r\n" + longest + "\r\nS9\r\n");
 }
 
 TEST(ZQFirmwareVersion, FileNames) {

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <vector>
 
 #include "core/ZQProfile.h"
+#include "core/ZQProfileBounds.h"
 #include "tests/core/ZQTestFiles.h"
+#include "tests/support/ZQHostileFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +107,59 @@ TEST(ZQProfile, AnUnchangedValueIsNotWrittenAgain) {
   q.SetProfileName("ZQProfileTest-unchanged");
   EXPECT_EQ(q.GetInt("Columns", "Page_Col_00_Width"), 81);
   EXPECT_EQ(q.GetInt("Columns", "Page_Col_01_Width"), 80);
+}
+
+}  // namespace
+
+namespace {
+
+// Profile reads never fail: whatever stands in the profile's place (a FIFO,
+// which would block the start for ever, a folder, an endless device, a file
+// past the bounds), the profile reads at once as empty and every value as
+// its default; the next write puts a file of its own there.
+TEST(ZQProfile, AProfileThatCannotBeReadReadsAsEmpty) {
+  CZQHostileFiles files;
+  std::vector<SZQHostileFile> cases = files.NotRegular();
+  cases.push_back({"line one past the bound", files.LongLine("long", kZQProfileMaxLine + 1, "[Jobs]\nBrand=4\n")});
+  cases.push_back({"file one past the bound", files.Sparse("sparse", kZQProfileMaxFileSize + 1)});
+  cases.push_back({"binary", files.LongLine("binary", 5000, "[Jobs]\nBrand=4\n", '\0')});
+  for (const SZQHostileFile& c : cases) {
+    CZQProfile p;
+    p.SetProfileName("ZQProfileTest-hostile");
+    if (c.name == "line one past the bound" || c.name == "file one past the bound") {
+      fs::remove_all(p.GetPath());
+      fs::create_directories(fs::path(p.GetPath()).parent_path());
+      fs::copy_file(c.path, p.GetPath());
+    } else if (c.name == "binary") {
+      fs::remove_all(p.GetPath());
+      fs::copy_file(c.path, p.GetPath());
+    } else {
+      CZQHostileFiles::PlaceAt(c, p.GetPath());
+    }
+    p.Reload();
+    EXPECT_EQ(p.GetInt("Jobs", "Brand", 1), c.name == "binary" ? 4 : 1) << c.name;
+    EXPECT_EQ(p.GetString("Database", "DbPath", "none"), "none") << c.name;
+    p.WriteInt("Jobs", "LastSelected", 3);
+    if (c.name != "directory") {
+      CZQProfile q;
+      q.SetProfileName("ZQProfileTest-hostile");
+      EXPECT_EQ(q.GetInt("Jobs", "LastSelected"), 3) << c.name;
+    }
+    fs::remove_all(p.GetPath());
+  }
+}
+
+TEST(ZQProfile, ALineAtTheBoundStillReads) {
+  CZQHostileFiles files;
+  const std::string value(kZQProfileMaxLine - 8, '7');
+  CZQProfile p;
+  p.SetProfileName("ZQProfileTest-atbound");
+  fs::create_directories(fs::path(p.GetPath()).parent_path());
+  WriteFileText(p.GetPath(), "[Misc]\r\nLongOne=" + value + "\r\nShort=2\n");
+  p.Reload();
+  EXPECT_EQ(p.GetString("Misc", "LongOne"), value);
+  EXPECT_EQ(p.GetInt("Misc", "Short"), 2);
+  fs::remove(p.GetPath());
 }
 
 }  // namespace

@@ -227,12 +227,20 @@ TEST_F(CorrSetsTest, DuplicatePairs) {
 TEST_F(CorrSetsTest, StatusFlags) {
   CSetStatusFlags flags;
   flags.OpenVersion(kJob, kVersion);
-  flags.SetFlag(45, CSetStatusFlags::FLAG_SILENCEABLE, false);  // clearing a flag of a status without a row
+  // A status without a row is silenceable: what keeps it so adds no row.
+  flags.SetFlag(45, CSetStatusFlags::FLAG_SILENCEABLE, true);
+  flags.SetFlag(45, CSetStatusFlags::FLAG_2NDSTAGE, false);
   EXPECT_EQ(Count("SELECT count(*) FROM StatusFlags WHERE JobID = 70"), 0);
+  flags.SetFlag(45, CSetStatusFlags::FLAG_SILENCEABLE, false);  // not silenceable: its row
+  EXPECT_EQ(Rows("SELECT Status, [2ndStage], Silenceable, EnableRqd FROM StatusFlags WHERE JobID = 70"), "45,0,0,0");
   flags.SetFlag(45, CSetStatusFlags::FLAG_2NDSTAGE, true);
   flags.SetFlag(45, CSetStatusFlags::FLAG_ENABLERQD, true);
   flags.SetFlag(45, CSetStatusFlags::FLAG_2NDSTAGE, false);
   EXPECT_EQ(Rows("SELECT Status, [2ndStage], Silenceable, EnableRqd FROM StatusFlags WHERE JobID = 70"), "45,0,0,1");
+  // Another flag set on a status without a row keeps it silenceable.
+  flags.SetFlag(44, CSetStatusFlags::FLAG_ENABLERQD, true);
+  EXPECT_EQ(Rows("SELECT Status, [2ndStage], Silenceable, EnableRqd FROM StatusFlags WHERE JobID = 70 AND Status = 44"),
+            "44,0,1,1");
   EXPECT_EQ(Asserts(), 0);
 }
 

@@ -134,8 +134,9 @@ TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCirc
   EXPECT_EQ(adders.GetAdderOfAddress(1, 0), 0xFFFF);
   EXPECT_EQ(adders.GetAdderOfAddress(1, 17), 0xFFFF);
   EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 3), 0xFFFF);
+  // The views' text of an address no adder has is no program fault.
   EXPECT_EQ(adders.GetAdderAddress(1, 17, "-"), "-");
-  EXPECT_EQ(traps.Count(), 4);
+  EXPECT_EQ(traps.Count(), 3);
 }
 
 TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {

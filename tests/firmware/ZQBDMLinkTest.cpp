@@ -20,7 +20,9 @@
 #include "firmware/ZQBDMMonitor.h"
 #include "firmware/ZQFirmwareFile.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
+#include "tests/support/ZQHostileFiles.h"
 #include "tests/support/ZQTestEnv.h"
+#include "firmware/ZQSRecord.h"
 
 namespace {
 
@@ -263,6 +265,50 @@ TEST_F(BDMLink, BadRecordFilesAreRefusedBeforeThePodIsUsed) {
   }
   CZQBDMLink link;
   EXPECT_EQ(ErrorCodeOf([&] { link.SendFile(m_dir.File("missing.s"), true, nullptr); }), 10);
+}
+
+// What is no record file (a FIFO would block the upload for ever, a device
+// or an endless line would eat all memory) is refused at once, before the
+// pod is opened, with a message naming why; the boot-loader check says no.
+TEST_F(BDMLink, FilesThatAreNoRecordFilesAreRefusedAtOnce) {
+  CZQHostileFiles files;
+  struct Case {
+    std::string name, path, reason;
+  };
+  std::vector<Case> cases;
+  for (const SZQHostileFile& f : files.NotRegular()) cases.push_back({f.name, f.path, "It is not a regular file."});
+  const std::string good = Record('3', 0x1000, Pattern(4, 1)) + "\n";
+  cases.push_back({"line one past", files.LongLine("long.s", kZQSRecordMaxLine + 1, good),
+                   "Line 2 is longer than 514 characters."});
+  cases.push_back({"gigabyte line", files.Sparse("zeros.s", 1ull << 30), "The file is larger than"});
+  cases.push_back({"one past the size", files.Sparse("size.s", kZQSRecordMaxFileSize + 1), "The file is larger than"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQBDMLink link;
+    try {
+      link.SendFile(c.path, true, nullptr);
+      ADD_FAILURE() << "loaded";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetCode(), ZQERR_FILE_ACCESS);
+      EXPECT_NE(e.GetErrorMessage().find(c.reason), std::string::npos) << e.GetErrorMessage();
+    }
+    EXPECT_FALSE(link.IsLoaded());
+    EXPECT_FALSE(ZQCheckSRecordFile(c.path));
+  }
+  EXPECT_EQ(m_pod.Writes(), 0);
+
+  // In an archive entry the long line is refused the same way, and a record
+  // of the longest kind (255 bytes, 514 characters) still loads.
+  CZQFirmwareFile arch;
+  ASSERT_EQ(arch.Open(Archive(good + std::string(kZQSRecordMaxLine + 1, 'S') + "\n")), 1);
+  CZQBDMLink link;
+  EXPECT_EQ(ErrorCodeOf([&] { link.LoadArchiveEntry(arch, 0, "Node", nullptr); }), ZQERR_FILE_ACCESS);
+  const std::string longest = Record('3', 0x2000, Pattern(250, 3));
+  ASSERT_EQ(longest.size(), kZQSRecordMaxLine);
+  CZQFirmwareFile whole;
+  ASSERT_EQ(whole.Open(Archive(longest + "\n" + Record('7', 0x2000, Bytes{}) + "\n")), 1);
+  EXPECT_EQ(link.LoadArchiveEntry(whole, 0, "Node", nullptr), 0x2000);
+  EXPECT_EQ(m_pod.Read(0x2000, 250), Pattern(250, 3));
 }
 
 TEST_F(BDMLink, LibrariesThatCannotBeUsedAreError55) {

@@ -219,14 +219,15 @@ TEST_F(JobArchiveForgery, LoopInformationFirstGives343) {
   EXPECT_EQ(Import(bytes), 343);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
 
-  // Only the CPU types and the loop information: a version without structures.
+  // Only the CPU types and the loop information: a version without
+  // options, which no build takes, is not written.
   std::vector<uint8_t> singles;
   CZQObjArchive ok(singles);
   ok << int32_t{0};
   ok.WriteObject(data.GetCPUTypes());
   ok.WriteObject(data.GetLoopInfo());
-  EXPECT_EQ(Import(singles), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions + 1);
+  EXPECT_EQ(Import(singles), ZQERR_NO_JOB_RECORDS);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
 }
 
 TEST_F(JobArchiveForgery, MoreThanAJobHoldsGives343) {
@@ -280,6 +281,55 @@ struct SAnswerWarnings : IZQWarningsPrompt {
 // An archive written over a file of the same name replaces it only when it
 // is whole: a stop at the warnings leaves the file as it was, and nothing of
 // the new archive beside it.
+// The stream's copy of the version's description holds its first 255
+// characters as 8-bit text, one byte each, never part of a character; a
+// description with a character that has no 8-bit form is refused.
+TEST(JobArchive, TheStreamsDescriptionCountsCharacters) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string description;
+    std::string bytes;  // empty: refused
+  } cases[] = {
+      {repeat("\xC3\xA9", 254), std::string(254, '\xE9')},
+      {repeat("\xC3\xA9", 255), std::string(255, '\xE9')},
+      {repeat("\xC3\xA9", 256), std::string(255, '\xE9')},
+      {repeat("\xE2\x82\xAC", 300), std::string(255, '\x80')},  // 900 bytes
+      {"Loop \xE6\xBC\xA2", ""},
+  };
+  CZQDbTestCopy copy;
+  CZQTempDir dir;
+  const std::string stream = dir.File("stream.bin");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description.size());
+    copy.Db().Execute("UPDATE [JobVersions] SET [Description] = ? WHERE [JobID] = 1 AND [VersionNo] = 1",
+                      {CDaoVariant(c.description)});
+    CZQJobData data;
+    CZQConsoleWarningsPrompt console(stderr);
+    data.SetWarningsPrompt(&console);
+    if (c.bytes.empty()) {
+      try {
+        data.ExportJobArchive(1, 1, stream);
+        ADD_FAILURE() << "written";
+      } catch (const CZQError& e) {
+        EXPECT_EQ(e.GetCode(), 223);
+      }
+      continue;
+    }
+    ASSERT_TRUE(data.ExportJobArchive(1, 1, stream));
+    std::ifstream in(stream, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(all.size(), 4 + c.bytes.size());
+    const uint32_t length = static_cast<uint8_t>(all[0]) | static_cast<uint8_t>(all[1]) << 8 |
+                            static_cast<uint8_t>(all[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(all[3])) << 24;
+    EXPECT_EQ(length, c.bytes.size());
+    EXPECT_EQ(all.substr(4, c.bytes.size()), c.bytes);
+  }
+}
+
 TEST(JobArchive, AStopAtTheWarningsLeavesAFileOfTheSameNameAsItWas) {
   CZQDbTestCopy copy;
   // Inputs that nothing correlates: the build warns.

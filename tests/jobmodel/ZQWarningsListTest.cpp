@@ -63,6 +63,14 @@ TEST(WarningsList, WrapsMessagesAt63Characters) {
   const std::string s130(130, 'x');
   EXPECT_EQ(CZQWarningsListModel::FormatBlock(3, {"Error", s130}),
             "   3   Error     " + std::string(63, 'x') + "\n" + indent + std::string(63, 'x') + "\n" + indent + "xxxx\n\n");
+  // Characters, not bytes: 63 accented letters stay on one line, and a hard
+  // break never falls inside a character.
+  std::string e63, e70;
+  for (int i = 0; i < 63; ++i) e63 += "\xC3\xA9";
+  e70 = e63 + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+  EXPECT_EQ(CZQWarningsListModel::FormatBlock(5, {"Error", e63}), "   5   Error     " + e63 + "\n\n");
+  EXPECT_EQ(CZQWarningsListModel::FormatBlock(6, {"Error", e70}),
+            "   6   Error     " + e63 + "\n" + indent + e70.substr(e63.size()) + "\n\n");
 }
 
 TEST(WarningsList, DefaultFileNameIsSafe) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQHostileFiles.h"
 #include "tests/support/ZQSRecordLines.h"
+#include "core/ZQFirmwareUtil.h"
 
 namespace {
 
@@ -78,6 +80,15 @@ TEST_F(UploadTest, ABadImageTouchesNothing) {
   EXPECT_EQ(ZQErrorCode([&] { link.SendFile(dir.File("bad.s"), 0, true, false, nullptr, 0); }), 11);
   EXPECT_TRUE(sim.State().GetWipedSectors().empty());
   EXPECT_EQ(ZQErrorCode([&] { link.SendFile(dir.File("none.s"), 0, true, false, nullptr, 0); }), 10);
+  // What is no file (a FIFO would block the upload for ever) or is past the
+  // bound of a record file is refused at once, and nothing is touched.
+  CZQHostileFiles hostile;
+  std::vector<std::string> paths;
+  for (const SZQHostileFile& f : hostile.NotRegular()) paths.push_back(f.path);
+  paths.push_back(hostile.Sparse("huge.s", kZQSRecordMaxFileSize + 1));
+  for (const std::string& path : paths)
+    EXPECT_EQ(ZQErrorCode([&] { link.SendFile(path, 0, true, false, nullptr, 0); }), ZQERR_FILE_ACCESS) << path;
+  EXPECT_TRUE(sim.State().GetWipedSectors().empty());
 }
 
 TEST_F(UploadTest, ExecStartsTheImageAndNeedsAStartAddress) {

@@ -38,7 +38,8 @@ TEST(ZQStringTable, ErrorCodesHaveMessages) {
                        341, 342, 343, 344, 346, 347, 348, 349, 350, 351, 352, 353, 354, 355, 358, 359,
                        360, 361, 362, 486, 487, 488, 595, 596, 597, 812};
   for (int code : codes) EXPECT_TRUE(ZQHasString(1000 + code)) << code;
-  for (int code : {4711, 4712, 4716}) EXPECT_FALSE(ZQHasString(1000 + code)) << code;
+  // The export's codes name what failed in words, not as an unknown error.
+  for (int code = 4711; code <= 4716; ++code) EXPECT_TRUE(ZQHasString(1000 + code)) << code;
 }
 
 TEST(ZQStringTable, MissingEntryIsEmpty) {

@@ -106,6 +106,15 @@ TEST_F(AccessStructs, BadPasscodesNameThePasscode) {
       {"PassCode3", "012301230123012301230", "[DisplayConfig] Passcode3 must have 4 to 10 digits",
        "[DisplayConfig] Passcode3 size exceeds MAX_PASSCODE = 20"},
       {"PassCode2", "", "[DisplayConfig] Passcode2 must have 4 to 10 digits", nullptr},
+      // Counted in characters: four full-width digits (12 bytes) and 19
+      // digits with an accented letter (21 bytes) are refused for the
+      // characters they hold, not for their bytes.
+      {"PassCode1", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93\xEF\xBC\x94",
+       "[DisplayConfig] Passcode1 chars must be '0' - '9'", "[DisplayConfig] Passcode1 chars must be '0' - '3'"},
+      {"PassCode2", "0123012301230123012\xC3\xA9", "[DisplayConfig] Passcode2 must have 4 to 10 digits",
+       "[DisplayConfig] Passcode2 chars must be '0' - '3'"},
+      {"PassCode3", "012301230\xC3\xA9", "[DisplayConfig] Passcode3 chars must be '0' - '9'",
+       "[DisplayConfig] Passcode3 chars must be '0' - '3'"},
   };
   for (const Case& c : cases) {
     Exec("UPDATE [DisplayConfig] SET [PassCode1] = '1111', [PassCode2] = '2222', [PassCode3] = '3333'");

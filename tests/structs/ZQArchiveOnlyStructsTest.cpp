@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/archive/ZQObjArchive.h"
+#include "core/ZQConvert.h"
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQFCU6400Corrs.h"
@@ -134,6 +135,43 @@ TEST_F(ArchiveOnlyStructs, HazardPositionsAndTheSeventhZone) {
   EXPECT_EQ(7, info.GetEntryCount());
   m_db->Execute("INSERT INTO [HazardZones] ([JobID], [VersionNo], [ZoneNo]) VALUES (8, 1, 9)");
   EXPECT_STRUCT_ERROR(info.BuildData(), 210, "");
+}
+
+// A hazard zone's label fills its 40-character field whatever its bytes and
+// comes back whole; one of 41 characters is refused, never cut.
+TEST_F(ArchiveOnlyStructs, HazardZoneLabelsCountCharacters) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string e = "\xC3\xA9";
+  struct Case {
+    std::string tag;
+    bool built;
+  } cases[] = {{repeat(e, 39), true}, {repeat(e, 40), true}, {repeat(e, 41), false}, {std::string(41, 'x'), false},
+               {"Zone \xE6\xBC\xA2", false}};
+  CZQVersionBuilder v = MakeJob(2, 4, 1, 1);
+  v.Row("HazardZones", {{"ZoneNo", 0}, {"Tag", "x"}, {"Type", 1}});
+  OpenDb();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    m_db->Execute("UPDATE [HazardZones] SET [Tag] = ? WHERE [JobID] = 8 AND [VersionNo] = 1", {CDaoVariant(c.tag)});
+    CZQFCUZoneHazardInfo info(kJob, 1, 2);
+    if (!c.built) {
+      EXPECT_STRUCT_ERROR(info.BuildData(), 223, c.tag);
+      continue;
+    }
+    info.BuildData();
+    std::string bytes;
+    ASSERT_TRUE(ZQToCP1252(c.tag, bytes));
+    const uint8_t* entry = info.GetEntry(0);
+    EXPECT_EQ(bytes + std::string(41 - bytes.size(), '\0'), std::string(entry, entry + 41));
+    m_db->Execute("DELETE FROM [HazardZones] WHERE [JobID] = 8 AND [VersionNo] = 2");
+    info.SetJob(kJob, 2);
+    info.ExtractData();
+    EXPECT_EQ(c.tag, m_db->GetValue("SELECT [Tag] FROM [HazardZones] WHERE [JobID] = 8 AND [VersionNo] = 2").AsText());
+  }
 }
 
 TEST_F(ArchiveOnlyStructs, ZQ640CorrelationsIgnoreTheSpareCells) {

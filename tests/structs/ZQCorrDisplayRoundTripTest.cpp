@@ -50,7 +50,7 @@ const CopiedTable kCopied[] = {
 
 // The tables these structures write, compared source against target.
 const std::vector<std::string> kCompared = {
-    "IOCorrs",       "StatusCorrs",    "HazardOptCkts", "OptZnCorrs",    "IptOptZnCorrs", "StatusOptZnCorrs",
+    "IOCorrs",       "StatusCorrs",    "OptZnCorrs",    "IptOptZnCorrs", "StatusOptZnCorrs",
     "InputCircuits", "OutputCircuits", "OutputZones",   "Options",       "CPUConfig",     "DisplayConfig",
     "BypGrps"};
 
@@ -58,8 +58,8 @@ const std::vector<std::string> kCompared = {
 // - [InputCircuits].[RemoteSw]: only inputs of process type 8 (remote
 //   switches) send their value; another input's value is not read back
 //   (the test compares the switches' values on their own).
-// Hazard zones are not extracted by this set; the hazard outputs take their
-// position as zone number, which equals the zone number in both samples.
+// The samples are of product types 5 and 6, whose jobs have no hazard
+// zones: their builds send none, so no hazard outputs come back.
 const std::set<std::string> kIgnored = {"InputCircuits.RemoteSw"};
 
 class CorrDisplayRoundTrip : public StructDbTest, public ::testing::WithParamInterface<int> {

@@ -61,6 +61,18 @@ TEST_F(CorrStructs, BitPositionsOfTheCorrelationList) {
   v.Row("HazardZones", {{"ZoneNo", 2}}).Row("HazardZones", {{"ZoneNo", 4}});
   v.Row("HazardOptCkts", {{"ZoneNo", 4}, {"CktNo", 33}, {"CorrType", 3}});
   v.Row("HazardOptCkts", {{"ZoneNo", 4}, {"CktNo", 34}, {"CorrType", 4}});
+  // A job of product type 5 sends no hazard zones: the hazard cells stay
+  // empty. A ZQ-6400 job's hazard zones have them.
+  Open();
+  {
+    CZQFCU900Corrs none(kJob, 1, 0, m_map.get(), kFw, 6);
+    none.BuildData();
+    EXPECT_EQ(0u, Cell(none, 1, 1277, 1011));
+    EXPECT_EQ(0u, Cell(none, 1, 1277, 1017));
+    EXPECT_EQ(1u, Cell(none, 1, 1277, 5));
+  }
+  CloseDb();
+  m_fx.Db().Exec("UPDATE [Jobs] SET [ProductType] = 2 WHERE [JobID] = ?1", {static_cast<long long>(kJob)});
   Open();
   CZQFCU900Corrs corrs(kJob, 1, 0, m_map.get(), kFw, 6);
   corrs.BuildData();

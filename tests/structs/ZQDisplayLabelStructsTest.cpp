@@ -170,24 +170,32 @@ TEST_F(DisplayLabels, TagsTheLabelTableCannotHold) {
   }
 }
 
-TEST_F(DisplayLabels, GroupLabelsWarnOnceAndCut) {
+// Every label the table cuts is named with its item, once in a program run
+// (the same zone on a second display is not named again).
+TEST_F(DisplayLabels, GroupLabelsWarnForEachLabelTheyCut) {
   MakeJob();
   OpenDb();
   CZQInstalledPrompt prompt;
   CZQDSU640LEDGrpLabels::ResetLabelWarning();
   CZQDSU640LEDGrpLabels labels(kJob, 1, 2, 0, 6);
-  labels.AddLabel("Hazard Zone 1234");  // 16 characters
-  labels.AddLabel("Second long label text");
-  labels.AddLabel("Short");
+  labels.AddLabel("Hazard Zone 1234", "Hazard Zone 1");  // 16 characters
+  labels.AddLabel("Second long label text", "LED Group 7");
+  labels.AddLabel("Short", "LED Group 8");
+  labels.AddLabel("K\xC3\xBChlraum Zone 1", "LED Group 9");  // 15 characters, 16 bytes
   labels.BuildData();
-  ASSERT_EQ(1u, prompt.GetShown().size());
-  EXPECT_EQ(0u, prompt.GetShown()[0].text.find("Warning: Hazard Zone's label 'Hazard Zone 1234' exceeds the Max Length - 15"
-                                               " chars!."));
-  EXPECT_EQ(4, labels.GetEntryCount());
+  CZQDSU640LEDGrpLabels second(kJob, 1, 2, 8, 6);
+  second.AddLabel("Hazard Zone 1234", "Hazard Zone 1");
+  ASSERT_EQ(2u, prompt.GetShown().size());
+  EXPECT_EQ(0u, prompt.GetShown()[0].text.find("Warning: Hazard Zone 1's label 'Hazard Zone 1234' exceeds the Max "
+                                               "Length - 15 chars!."));
+  EXPECT_NE(std::string::npos, prompt.GetShown()[0].text.find("truncated to 'Hazard Zone 123'"));
+  EXPECT_EQ(0u, prompt.GetShown()[1].text.find("Warning: LED Group 7's label 'Second long label text' exceeds"));
+  EXPECT_EQ(5, labels.GetEntryCount());
   EXPECT_EQ("Hazard Zone 123", labels.GetLabel(0));
   EXPECT_EQ("Second long lab", labels.GetLabel(1));
   EXPECT_EQ("Short", labels.GetLabel(2));
-  EXPECT_EQ("", labels.GetLabel(3));
+  EXPECT_EQ("K\xC3\xBChlraum Zone 1", labels.GetLabel(3));
+  EXPECT_EQ("", labels.GetLabel(4));
   EXPECT_TRUE(labels.IsValid());
   CZQDSU640LEDGrpLabels::ResetLabelWarning();
 }
@@ -284,7 +292,7 @@ TEST_F(DisplayLabels, QuotedTextsAreEscapedInTheCFile) {
   Set s = Make(1);
   s.Build();
   CZQDSU640LEDGrpLabels led(kJob, 1, 2, 0, 6);
-  led.AddLabel("A\"B\\C");
+  led.AddLabel("A\"B\\C", "LED Group 1");
   led.BuildData();
   CZQDSUSysNormalMsg banner(kJob, 1, 2, 0);
   banner.BuildData();

@@ -159,11 +159,12 @@ TEST_F(FeatureFlagsTest, ZQ640ExtractWritesOptionsAndRebuildsTheSameWord) {
   received.ExtractData();
 
   EXPECT_EQ("0 1 0 1 1 0 1 0 1 1 0 1 1 0 0 0 1 0 0 ", Column("Options", k640Columns, 1, 2));
-  // The CPU row is not written: its printer stays as added.
-  EXPECT_EQ("0 ", Column("CPUConfig", "Printer", 1, 2));
+  // Bit 6 goes back to the CPU's printer, so that a rebuild sends it
+  // whatever the port protocol read later.
+  EXPECT_EQ("1 ", Column("CPUConfig", "Printer", 1, 2));
 
-  // Rebuilt: drift compensation is never sent, and bit 6 comes back from
-  // the version's port protocol 0: the word of the source version.
+  // Rebuilt: drift compensation is never sent, and bit 6 comes back: the
+  // word of the source version.
   CZQSCU640FeatureFlags rebuilt(1, 2, 0, 0x01080000);
   rebuilt.BuildData();
   EXPECT_EQ(Image(source), Image(rebuilt));

@@ -107,15 +107,18 @@ TEST_F(IOUOptionStructs, PortDumpShowsTheSwappedRate) {
 
 TEST_F(IOUOptionStructs, PortExtractionSetsProtocolRateAndPrinter) {
   CopyOptionsAndCpus();
+  // A printer protocol means a printer; another leaves the CPU's printer
+  // as the feature flags gave it back.
   struct Case {
     int protocol;
+    int before;
     int printer;
-  } cases[] = {{3, 1}, {0, 1}, {1, 0}, {2, 0}};
+  } cases[] = {{3, 0, 1}, {0, 0, 1}, {1, 1, 1}, {1, 0, 0}, {2, 1, 1}};
   for (const Case& c : cases) {
     Exec("UPDATE [Options] SET [PortProtocol] = " + std::to_string(c.protocol) +
          ", [PortBaudRate] = 19200 WHERE [JobID] = 1 AND [VersionNo] = 1");
     Exec("UPDATE [Options] SET [PortProtocol] = 9, [PortBaudRate] = 1 WHERE [JobID] = 1 AND [VersionNo] = 2");
-    Exec("UPDATE [CPUConfig] SET [Printer] = " + std::to_string(1 - c.printer) +
+    Exec("UPDATE [CPUConfig] SET [Printer] = " + std::to_string(c.before) +
          " WHERE [JobID] = 1 AND [VersionNo] = 2");
     CZQHWUPortInfo p(kJob, kVersion, 5, kFwV30, 6);
     p.BuildData();

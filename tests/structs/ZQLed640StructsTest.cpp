@@ -114,9 +114,20 @@ TEST_F(Led640Structs, SampleJobOneBuildsEveryTable) {
   EXPECT_EQ(3, a.fpuBypLeds.GetEntryCount());
   EXPECT_EQ(38, a.fpuBypLeds.GetFirstLed(0));
   EXPECT_EQ(0xFFFF, a.fpuBypLeds.GetFirstLed(1));
-  // The main panel's group LEDs travel with an empty table.
-  EXPECT_EQ(1, a.fpuGrpLeds.GetEntryCount());
-  EXPECT_EQ(1, a.fpuCkts.GetEntryCount());
+  // The main panel's group LEDs (groups 0, 2, 4 and 8, each with its
+  // second LED in the next group) by their LED indexes, each with its
+  // circuit list and its label.
+  ASSERT_EQ(5, a.fpuGrpLeds.GetEntryCount());
+  const struct {
+    int firstLed;
+    uint16_t list;
+  } groupLeds[] = {{32, 0}, {34, 2}, {36, 4}, {40, 7}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(groupLeds[i].firstLed, a.fpuGrpLeds.GetFirstLed(i));
+    EXPECT_EQ(groupLeds[i].list, a.fpuGrpLeds.GetCktListOffset(i));
+  }
+  EXPECT_EQ((Lines{"Lobby Smoke", "Corridor Smoke", "Floor 1-2 Signals", "Elevator Recall"}), a.labels.m_labels);
 
   // Annunciators: CPU 1 (type 19) frames 12 and 13, CPU 2 (type 16) frames 4 and 14.
   EXPECT_EQ(12, a.rauFrames.GetFrameType(1, 0));
@@ -131,30 +142,28 @@ TEST_F(Led640Structs, SampleJobOneBuildsEveryTable) {
     int kind, led1, led2, value;
   };
   const Entry expected[] = {
-      {7, 17 | 1 << 10, 18 | 1 << 10, 0},   // hazard zone 0 on CPU 1 (code 1)
       {9, 36 | 1 << 10, 37 | 1 << 10, 4},   // status LED frame 1 LED 4 (after 32 LEDs of frame 0)
       {1, 32 | 1 << 10, 33 | 1 << 10, 0},   // group LED 88 at frame 1 LED 0: input list at 0
       {2, 34 | 1 << 10, 35 | 1 << 10, 2},   // group LED 89: input list at 2
       {1, 12 | 2 << 10, 13 | 2 << 10, 4},   // CPU 2 (type 16, code 2, no zone LEDs): group LED 88 at frame 0 LED 12
       {8, 76 | 2 << 10, 77 | 2 << 10, 1},   // bypass pair of the group at position 1, frame 1 LED 0 (after 76 LEDs)
   };
-  ASSERT_EQ(7, a.rauGrpLeds.GetEntryCount());
-  for (int i = 0; i < 6; ++i) {
+  // No hazard zone LEDs: a job of product type 5 has no hazard zones.
+  ASSERT_EQ(6, a.rauGrpLeds.GetEntryCount());
+  for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(expected[i].kind, a.rauGrpLeds.GetKind(i));
     EXPECT_EQ(expected[i].led1, a.rauGrpLeds.GetLed1(i));
     EXPECT_EQ(expected[i].led2, a.rauGrpLeds.GetLed2(i));
     EXPECT_EQ(expected[i].value, a.rauGrpLeds.GetValue(i));
   }
-  EXPECT_EQ(0xFF, a.rauGrpLeds.GetKind(6));
+  EXPECT_EQ(0xFF, a.rauGrpLeds.GetKind(5));
   // Circuit lists: inputs 0, 5 and 2, each with its terminator.
   const uint16_t ckts[] = {0, 0xFFFF, 5, 0xFFFF, 2, 0xFFFF, 0xFFFF};
   EXPECT_EQ(7, a.rauCkts.GetEntryCount());
   for (int n = 0; n < 7; ++n) EXPECT_EQ(ckts[n], a.rauCkts.GetCkt(n)) << n;
   // One label per group LED: zone and group tags, empty for the status LED.
-  EXPECT_EQ((Lines{"Server Room Release", "", "Lobby Smoke", "Valve Tamper", "Kitchen Photo/Heat", "Kitchen Bypass"}),
-            a.remLabels.m_labels);
-  EXPECT_TRUE(a.labels.m_labels.empty());
+  EXPECT_EQ((Lines{"", "Lobby Smoke", "Valve Tamper", "Kitchen Photo/Heat", "Kitchen Bypass"}), a.remLabels.m_labels);
 }
 
 TEST_F(Led640Structs, CSourceText) {
@@ -172,7 +181,7 @@ TEST_F(Led640Structs, CSourceText) {
             d.m_text.find("CFGDFLT WORD gFPUBypLedLookupDfltSz = 3;\n"
                           "CFGDFLT FPU_BYP_LED_LOOKUP_ENTRY_640 gFPUBypLedLookupDflt[FPU_MAX_BYP_LED_LOOKUP_640]\n"
                           " = {\n   { 0x0026, 0x0027 }, //    0\n"));
-  EXPECT_NE(std::string::npos, d.m_text.find("   {     8, 0x084C, 0x084D, 0x0001 }, //    5\n"));
+  EXPECT_NE(std::string::npos, d.m_text.find("   {     8, 0x084C, 0x084D, 0x0001 }, //    4\n"));
   EXPECT_NE(std::string::npos, d.m_text.find("CFGDFLT CKT_NO gRAUGrpLedCktsDflt[RAU_MAX_GRP_LED_CKTS_640]\n"));
   EXPECT_NE(std::string::npos, d.m_text.find("       5,   //     2\n"));
 
@@ -425,7 +434,7 @@ TEST_F(Led640Structs, AnnunciatorErrors) {
   CZQPanelTable<CZQRAU640GrpLedLookup> grp(kJob, kVersion, 2, 0, 6, nullptr, nullptr);
   grp.BuildData();
   grp.SetEntryCount(grp.GetMaxEntries());
-  const CZQError e = Thrown([&] { grp.AddLed(88, 1, 2, "", 1); });
+  const CZQError e = Thrown([&] { grp.AddLed(88, 1, 2, "", "LED Group 1", 1); });
   EXPECT_EQ(230, e.GetCode());
   EXPECT_EQ("626", e.GetLocation());
 }
@@ -601,8 +610,8 @@ TEST_F(Led640Structs, BypassGroupAfterADeletedOneKeepsItsLed) {
   CZQLed640Set a(kJob, kVersion);
   a.Build();
   // The annunciator names the bypass group by its position (1), as the main panel does.
-  EXPECT_EQ(8, a.rauGrpLeds.GetKind(5));
-  EXPECT_EQ(1, a.rauGrpLeds.GetValue(5));
+  EXPECT_EQ(8, a.rauGrpLeds.GetKind(4));
+  EXPECT_EQ(1, a.rauGrpLeds.GetValue(4));
   a.ExtractInto(kJob, kNewVersion);
   // Extraction numbers the groups 1, 2: the second one lights its own LEDs.
   EXPECT_EQ("2/1/0:94;2/1/1:95;",

@@ -32,7 +32,7 @@ public:
   int GetEntrySize() const override { return 16; }
   size_t GetImageCapacity() const override { return 0; }
 
-  void AddLabel(const std::string& text) override { m_labels.push_back(text); }
+  void AddLabel(const std::string& text, const std::string&) override { m_labels.push_back(text); }
   std::string GetLabel(int index) const override {
     return index >= 0 && static_cast<size_t>(index) < m_labels.size() ? m_labels[static_cast<size_t>(index)] : "";
   }

@@ -88,10 +88,24 @@ TEST_F(PartitionMapTest, TableLCountsZonesAndGroupsAndTheHighestCircuits) {
   EXPECT_EQ(std::make_pair(0, 8), pairs[32]);
   EXPECT_EQ(std::make_pair(954, 21), pairs[33]);
   EXPECT_EQ(std::make_pair(1756, 3), pairs[48]);
-  EXPECT_EQ(std::make_pair(2011, 2), pairs[52]);
+  EXPECT_EQ(std::make_pair(2011, 0), pairs[52]);  // product type 5 has no hazard zones
   EXPECT_EQ(std::make_pair(2045, 1), pairs[59]);
   EXPECT_EQ(std::make_pair(1675, 7), pairs[40]);
   EXPECT_EQ(std::make_pair(2036, 9), pairs[58]);
+
+  // The hazard zones of a job of a product without hazard zones (types 4
+  // to 6) are not sent; a ZQ-6400 job's are.
+  for (const auto& [product, zones] : {std::pair{6, 0}, std::pair{4, 0}, std::pair{2, 2}}) {
+    SCOPED_TRACE(product);
+    CloseDb();
+    m_fx.Db().Exec("UPDATE [Jobs] SET [ProductType] = ?1 WHERE [JobID] = ?2",
+                   {static_cast<long long>(product), static_cast<long long>(kJob)});
+    OpenDb();
+    CZQSCUPartitionMap p(kJob, 1, static_cast<uint16_t>(product), 0x01080000, 4);
+    p.BuildData();
+    EXPECT_EQ(std::make_pair(2011, zones), Pairs(p)[52]);
+    EXPECT_EQ(std::make_pair(1756, 3), Pairs(p)[48]);
+  }
 
   // System type 3 (table K) ignores zones and groups.
   CZQSCUPartitionMap k(kJob, 1, 5, 0x01080000, 3);

@@ -107,17 +107,24 @@ TEST_F(ProcessInfo, ACircuitPastTheLimitOverflows) {
 TEST_F(ProcessInfo, OutputBytesWithTheProvingOutput) {
   const int n = Count("OutputCircuits");
   for (int coded : {0, 1}) {
+    SCOPED_TRACE(coded);
     Exec("UPDATE [Options] SET [CodedSystem] = " + std::to_string(coded) + " WHERE [JobID] = 1 AND [VersionNo] = 1");
+    // Ckt 4: process type 15, not silenceable, NonCoded, output of proving
+    // group 0. The proving mark only where the product has proving groups:
+    // the ZQ-640 family has none, so its panel could never give it back.
     CZQSCU640OptProcessInfo p(kJob, kVersion, 5, kFw, 6);
     p.BuildData();
     ASSERT_EQ(n + 1, p.GetEntryCount());
     const Bytes image = Image(p);
-    // Ckt 4: process type 15, not silenceable, NonCoded, output of proving group 0.
-    const Bytes first = {0x1D, 0x1D, 0x1D, 0x1E, static_cast<uint8_t>(coded ? 0xAF : 0x8F)};
+    const Bytes first = {0x1D, 0x1D, 0x1D, 0x1E, static_cast<uint8_t>(coded ? 0x2F : 0x0F)};
     EXPECT_EQ(first, Bytes(image.begin(), image.begin() + 5));
     EXPECT_EQ(0xFF, image.back());
     EXPECT_EQ(15, p.GetProcessType(4));
     EXPECT_EQ(37, p.GetCfgID());
+
+    CZQSCUOptProcessInfo proving(kJob, kVersion, 0, 0x02090000, 0);
+    proving.BuildData();
+    EXPECT_EQ(coded ? 0xAF : 0x8F, Image(proving).at(4));
   }
 }
 
@@ -177,6 +184,9 @@ TEST_F(ProcessInfo, StatusFlagsAndTheirDefaultsOnExtraction) {
   Exec("UPDATE [StatusFlags] SET [Silenceable] = 0 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [Status] = 3");
   Exec("UPDATE [StatusFlags] SET [2ndStage] = 1, [EnableRqd] = 1 WHERE [JobID] = 1 AND [VersionNo] = 1"
        " AND [Status] = 2");
+  // A status without a row: silenceable, as the System Status list shows
+  // it; the statuses the panel keeps to itself have no flags.
+  Exec("DELETE FROM [StatusFlags] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [Status] IN (4, 24)");
   CZQSCUStatProcessInfo s(kJob, kVersion, 5, kFw, 6);
   s.BuildData();
   const int max = s.GetMaxEntries();
@@ -185,6 +195,8 @@ TEST_F(ProcessInfo, StatusFlagsAndTheirDefaultsOnExtraction) {
   EXPECT_EQ(0, image[0]);
   EXPECT_EQ(0xB0, image[2]);
   EXPECT_EQ(0, image[3]);
+  EXPECT_EQ(0x10, image[4]);
+  EXPECT_EQ(0, image[24]);
   EXPECT_EQ(38, s.GetCfgID());
 
   s.SetJob(kJob, kNewVersion);
@@ -194,11 +206,14 @@ TEST_F(ProcessInfo, StatusFlagsAndTheirDefaultsOnExtraction) {
                 " WHERE [JobID] = 1 AND [VersionNo] = 2 AND [Status] = " + std::to_string(status));
   };
   EXPECT_EQ("111", flags(2));
-  EXPECT_EQ("010", flags(3));  // all off on the panel: silenceable again
+  EXPECT_EQ("000", flags(3));  // all off on the panel: not silenceable, as it went
+  EXPECT_EQ("010", flags(4));
   EXPECT_EQ("", flags(0));
   EXPECT_EQ("", flags(24));
   EXPECT_EQ("", flags(31));
   EXPECT_EQ("", flags(46));
+  s.BuildData();
+  EXPECT_EQ(image, Image(s));
 
   Exec("INSERT INTO [StatusFlags] ([JobID], [VersionNo], [Status], [2ndStage], [Silenceable], [EnableRqd])"
        " VALUES (1, 1, " + std::to_string(max) + ", 0, 1, 0)");
@@ -238,7 +253,7 @@ TEST_F(ProcessInfo, DumpTexts) {
   ZQCollectDump stat;
   s.Dump(stat);
   EXPECT_EQ(0u, stat.m_text.find("CFGDFLT SCU_PROCESS_INFO_ENTRY gSCUStatProcessInfoDflt[ MAX_STAT ] = \n{\n"
-                                 " 0x00,  // 0\n 0x00,  // 1\n 0x10,  // 2\n"));
+                                 " 0x00,  // 0\n 0x10,  // 1\n 0x10,  // 2\n"));
   EXPECT_EQ(stat.m_text.size() - 5, stat.m_text.rfind("  };\n"));
 }
 

@@ -157,7 +157,9 @@ TEST(StructFramework, SendDataRefusesInvalidDataAndAMissingCPU) {
     t.SendData(link, 0);
     FAIL() << "invalid data sent";
   } catch (const CZQError& e) {
-    EXPECT_EQ(0, e.GetCode());
+    // Named in words: the structure holds no valid data.
+    EXPECT_EQ(ZQERR_NO_VALID_DATA, e.GetCode());
+    EXPECT_EQ("Error accessing gTestTable.  Data structure does not contain valid data.", e.GetErrorMessage());
   }
   t.Fill(1);
   EXPECT_THROW(t.SendData(link), CZQError);  // belongs to no CPU and none given

@@ -316,10 +316,10 @@ TEST_F(TMUStructsTest, IntervalDefinitionsAndRangesOfSampleJob) {
     CZQTMUIntvlDefs defs(1, 1, 2, kFw640, 6, &ranges);
     ranges.BuildData();
     defs.BuildData();
-    // [SYSProdIntervalTypes] of product type 2: types 0, 1, 2, 4; job 1 has
+    // [SYSProdIntervalTypes] of product type 2: types 0 to 4; job 1 has
     // one interval each of types 0, 1 and 2.
     Bytes expected;
-    const int defRows[5][3] = {{24, 1, 1}, {24, 2, 1}, {24, 3, 1}, {0xFF, 0, 1}, {24, 0, 1}};
+    const int defRows[5][3] = {{24, 1, 1}, {24, 2, 1}, {24, 3, 1}, {24, 0, 1}, {24, 0, 1}};
     for (const auto& d : defRows) {
       expected.push_back(static_cast<uint8_t>(d[0]));
       Word(expected, d[1], swap);
@@ -506,7 +506,7 @@ TEST_F(TMUStructsTest, DefsDumpAndArchiveRecordKeepRangeLink) {
             "{ 24,  1,  1 },   // 0\n"
             "{ 24,  2,  1 },   // 1\n"
             "{ 24,  3,  1 },   // 2\n"
-            "{ 255,  0,  1 },   // 3\n"
+            "{ 24,  0,  1 },   // 3\n"
             "{ 24,  0,  1 },   // 4\n"
             "};");
 

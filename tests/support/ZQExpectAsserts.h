@@ -7,6 +7,8 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 class CZQExpectAsserts {
 public:
@@ -16,9 +18,16 @@ public:
   CZQExpectAsserts& operator=(const CZQExpectAsserts&) = delete;
   // The traps since the guard was made.
   int Count() const { return m_nCount.load(); }
+  // "file:line" of the first trap the guard counted, empty when none.
+  std::string First() const;
+
+  // Counts one trap at `where` (the observer's part).
+  void Record(const char* file, int line);
 
 private:
   std::atomic<int> m_nCount{0};
+  mutable std::mutex m_lock;
+  std::string m_first;
 };
 
 // The assertion observer of the test binaries (set by their main): counts the

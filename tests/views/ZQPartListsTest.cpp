@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQAppServices.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQWarningsList.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "products/ZQProductLimits.h"
 #include "resources/ZQErrorCodes.h"
+#include "structs/ZQSCUStatProcessInfo.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQScriptedPrompt.h"
@@ -76,6 +80,11 @@ public:
   bool ShowsProgressWithoutParent() const override { return true; }
   bool cancel = false;
   int made = 0;
+};
+
+// The build's warnings answered Continue.
+struct SContinue : IZQWarningsPrompt {
+  int ShowWarnings(const CZQWarningsListModel&) override { return ZQ_IDOK; }
 };
 
 class PartListsTest : public ::testing::Test {
@@ -496,6 +505,57 @@ TEST_F(PartListsTest, HazardZoneStores) {
   EXPECT_EQ(Texts(view, {4, 6, 8})[1], (std::vector<std::string>{"", "600", ""}));
 }
 
+// The tags that go only into the panel's 15-character labels (hazard zones,
+// bypass groups) count the characters the panel shows: a tag at the limit is
+// stored whatever its bytes; one character more, or a character the panel
+// cannot show, is refused with its message and changes no row.
+TEST_F(PartListsTest, HazardZoneAndBypassGroupLabelsCountCharacters) {
+  const std::string u = "\xC3\xBC", e = "\xC3\x89";
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += e;  // 30 bytes
+  struct Case {
+    std::string text;
+    std::string message;  // empty: stored
+  } cases[] = {
+      {"K" + u + "hlraum Zone", ""},      // 14 characters
+      {"K" + u + "hlraum Zone 1", ""},    // 15 characters, 16 bytes
+      {fifteen, ""},
+      {"K" + u + "hlraum Zone 12", "Max Length is 15 chars!"},
+      {"Laboratory Bypass Zone", "Max Length is 15 chars!"},
+      {"Zone \xE6\xBC\xA2", "The panel cannot show the character \"\xE6\xBC\xA2\" (U+6F22)."},
+  };
+  CZQNodeHazardZone zoneNode(false);
+  CZQVwHazardZone zones;
+  Start(zones, zoneNode);
+  CZQNodeBypGrp groupNode(false);
+  CZQVwBypGrp groups;
+  Start(groups, groupNode);
+  const std::string zoneTags = "SELECT ZoneNo, Tag FROM HazardZones WHERE JobID = 1 ORDER BY VersionNo, ZoneNo";
+  const std::string groupTags = "SELECT BypGrpNo, Tag FROM BypGrps WHERE JobID = 1 ORDER BY VersionNo, BypGrpNo";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const bool zone : {true, false}) {
+      prompt.Clear();
+      const Rows before = Query(zone ? zoneTags : groupTags);
+      const Rows otherBefore = Query(zone ? groupTags : zoneTags);
+      CZQVwBaseList& view = zone ? static_cast<CZQVwBaseList&>(zones) : groups;
+      const int row = zone ? 0 : 1;  // zone 0, group 2
+      EXPECT_EQ(view.UpdateItemData(row, 1, 0, c.text), c.message.empty());
+      Rows expected = before;
+      if (c.message.empty()) {
+        EXPECT_TRUE(prompt.GetShown().empty());
+        for (auto& r : expected)
+          if (r[0] == (zone ? "0" : "2")) r[1] = c.text;
+      } else {
+        ASSERT_EQ(prompt.GetShown().size(), 1u);
+        EXPECT_EQ(prompt.GetShown()[0].text, c.message);
+      }
+      EXPECT_EQ(Query(zone ? zoneTags : groupTags), expected);
+      EXPECT_EQ(Query(zone ? groupTags : zoneTags), otherBefore);
+    }
+  }
+}
+
 TEST_F(PartListsTest, HazardZoneDeleteTakesItsMembers) {
   Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 0, 0, 0)");
   Exec("INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo) VALUES (1, 1, 0, 0)");
@@ -623,6 +683,16 @@ TEST_F(PartListsTest, OutputZoneFlagsByProcessType) {
               (Rows{{s.stored}}))
         << s.query;
   }
+  // The tag's 14 places count characters: 14 accented letters are stored,
+  // a 15th is refused and the tag stays.
+  std::string e14;
+  for (int i = 0; i < 14; ++i) e14 += "\xC3\xA9";
+  EXPECT_TRUE(view.UpdateItemData(0, 4, 0, e14));
+  EXPECT_FALSE(view.UpdateItemData(0, 4, 0, e14 + "!"));
+  ASSERT_FALSE(prompt.GetShown().empty());
+  EXPECT_EQ(prompt.GetShown().back().text, "Max Length is 14 chars!");
+  EXPECT_EQ(Query("SELECT CktNo, Tag FROM OutputZones WHERE JobID = 1 AND VersionNo = 1 ORDER BY CktNo"),
+            (Rows{{"0", e14}, {"1", "Smoke Control"}}));
 }
 
 TEST_F(PartListsTest, AddOutputZonesTakeTheLowestFreeAddressesInOneTransaction) {
@@ -699,6 +769,57 @@ TEST_F(PartListsTest, MessageLinesAreStoredAsTwentyCharacterLines) {
   EXPECT_TRUE(view.IsPrintedWithCorrs(2, input));
   EXPECT_FALSE(view.IsPrintedWithCorrs(1, input));
   EXPECT_FALSE(view.IsPrintedWithCorrs(1, manual) || view.IsPrintedWithCorrs(2, manual));
+}
+
+// A message line counts characters: an accented line 1 is padded to its 20
+// places, so line 2 starts at the 21st character and both read back as they
+// were typed; a line of 21 characters, or one the panel cannot show, is
+// refused and leaves the row as it was.
+TEST_F(PartListsTest, MessageLinesCountCharacters) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string evac = "\xC3\x89vacuation g\xC3\xA9n\xC3\xA9rale";  // 19 characters
+  struct Case {
+    int column;
+    std::string text;
+    bool accepted;
+    std::string stored;  // of message 0 afterwards
+  } cases[] = {
+      {3, "Caf\xC3\xA9", true, "Caf\xC3\xA9" + std::string(16, ' ') + "ension 100"},
+      {3, evac + "!", true, evac + "!" + "ension 100"},  // 20 characters, 23 bytes
+      {4, "Sortie", true, evac + "!Sortie"},
+      {4, repeat("\xC3\xA9", 20), true, evac + "!" + repeat("\xC3\xA9", 20)},
+      {4, repeat("\xC3\xA9", 21), false, evac + "!" + repeat("\xC3\xA9", 20)},
+      {3, std::string(21, 'x'), false, evac + "!" + repeat("\xC3\xA9", 20)},
+      {3, "\xE6\xBC\xA2", false, evac + "!" + repeat("\xC3\xA9", 20)},
+      {3, repeat("\xC3\xA9", 19), true, repeat("\xC3\xA9", 19) + " " + repeat("\xC3\xA9", 20)},
+  };
+  CZQNodeCustomMessages node(1, false);
+  CZQVwCustomMessages view;
+  Start(view, node);
+  const std::string msg0 = "SELECT Message FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND MsgNo = 0";
+  const std::string others = "SELECT MsgNo, Message FROM Messages WHERE NOT (JobID = 1 AND VersionNo = 1 AND MsgNo = 0)";
+  const Rows othersBefore = Query(others);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const uint32_t key = *ZQEncodeMessageItem({1, 0, 0});
+    EXPECT_EQ(view.UpdateItemData(view.List().FindItemData(key), c.column, 0, c.text), c.accepted);
+    EXPECT_EQ(Query(msg0), (Rows{{c.stored}}));
+    // The refill shows the stored lines.
+    view.FillList();
+    const int row = view.List().FindItemData(key);
+    ASSERT_GE(row, 0);
+    const auto lines = CZQVwCustomMessages::SplitLines(c.stored);
+    EXPECT_EQ(view.List().GetText(row, 3), lines.first);
+    EXPECT_EQ(view.List().GetText(row, 4), lines.second);
+    EXPECT_EQ(CZQVwCustomMessages::JoinLines(lines.first, lines.second), c.stored);
+  }
+  EXPECT_EQ(Query(others), othersBefore);
+  EXPECT_EQ(CZQVwCustomMessages::SplitLines(evac + "!Sortie"),
+            (std::pair<std::string, std::string>{evac + "!", "Sortie"}));
 }
 
 TEST_F(PartListsTest, AnAddedMessageIsSortedIntoPlaceAndSelected) {
@@ -871,6 +992,52 @@ TEST_F(PartListsTest, StatusFlagEditsEnsureTheRow) {
     EXPECT_EQ(view.List().GetText(r, 2), c.f1);
     EXPECT_EQ(view.List().GetText(r, 3), c.f2);
   }
+}
+
+// What the System Status list shows is what a Send sends: a status without
+// a flags row shows silenceable and is built silenceable; opening the list
+// (which fills in the rows) changes no byte of the build; "NS" set in the
+// list clears the silenceable bit of that status only, and the statuses the
+// product keeps to itself stay 0.
+TEST_F(PartListsTest, WhatTheStatusListShowsIsWhatTheBuildSends) {
+  Exec("DELETE FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1");
+  const auto build = [] {
+    CZQJobData data;
+    SContinue answer;
+    data.SetWarningsPrompt(&answer);
+    data.BuildStructs(1, 1, 0x0201000C, CZQJobData::GetSystemType(1, 1), ZQ_WARN_VALIDATE, true);
+    const CZQStruct* s = data.FindStruct(CZQSCUStatProcessInfo::SCU_STAT_PROC_INF);
+    EXPECT_NE(s, nullptr);
+    return s ? std::vector<uint8_t>(s->GetImage(), s->GetImage() + s->GetEntryCount()) : std::vector<uint8_t>{};
+  };
+  // Every row of the list against the byte of its status.
+  const auto agree = [](const CZQVwSysStatus& view, const std::vector<uint8_t>& bytes) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) {
+      const int status = std::stoi(view.List().GetText(r, 0));
+      ASSERT_LT(static_cast<size_t>(status), bytes.size());
+      const uint8_t b = bytes[static_cast<size_t>(status)];
+      EXPECT_EQ(view.List().GetText(r, 2) == "NS", (b & CZQSCUStatProcessInfo::SILENCEABLE) == 0) << status;
+      EXPECT_EQ(view.List().GetText(r, 3) == "GA", (b & CZQSCUStatProcessInfo::SECOND_STAGE) != 0) << status;
+    }
+  };
+  const std::vector<uint8_t> before = build();
+  for (int status : {0, 24, 30, 44, 46}) EXPECT_EQ(before.at(status), 0) << status;
+
+  CZQNodeSysStatus node(false);
+  CZQVwSysStatus view;
+  doc.silent = true;  // the list fills in the rows
+  Start(view, node);
+  ASSERT_GT(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1"), 0);
+  const std::vector<uint8_t> opened = build();
+  EXPECT_EQ(opened, before);
+  agree(view, opened);
+
+  ASSERT_TRUE(view.UpdateItemData(view.List().FindItemData(2), 2, 1, ""));  // "NS"
+  std::vector<uint8_t> expected = opened;
+  expected[2] = 0;
+  const std::vector<uint8_t> edited = build();
+  EXPECT_EQ(edited, expected);
+  agree(view, edited);
 }
 
 TEST_F(PartListsTest, CopiedCorrelationsPasteOntoTheSelectedStatuses) {

@@ -108,6 +108,7 @@ TEST_F(Vw640JobDetailsTest, PrintLinesOfTheSampleJob) {
 
 TEST_F(Vw640JobDetailsTest, ListsWithoutAChoiceKeepTheirStoredValues) {
   // Port protocol 1 and evacuation rate 2 are in no list: nothing is chosen.
+  env.Exec("UPDATE Options SET PortProtocol = 1 WHERE JobID = 1 AND VersionNo = 1");
   EXPECT_EQ(Form().GetSelectedIndex(P::IDC_PORTPROTOCOL), -1);
   EXPECT_EQ(Form().GetSelectedIndex(P::IDC_EVACCODE), -1);
   Form().SetCheck(P::IDC_FIREDRILL, false);

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/ZQConvert.h"
 #include "jobmodel/ZQNodeCpu.h"
+#include "structs/ZQDSUDisplayTexts.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
@@ -143,6 +145,67 @@ TEST_F(VwDisplayTest, MessagesLoadAsLinesOfTwentyAndStoreAsSixty) {
                                         std::string(20, ' '));
   EXPECT_EQ(env.doc.updates.back().first, 1);
   EXPECT_EQ(env.doc.modified, false);
+}
+
+// Message lines count the characters the panel shows: an accented line keeps
+// its 20 places in the stored 60-character message, reloads as it was typed,
+// and reaches the panel's banner at its place; a longer line, or one with a
+// character the panel cannot show, is refused and changes nothing.
+TEST_F(VwDisplayTest, MessageLinesCountCharactersUpToThePanelsBanner) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string e = "\xC3\xA9";  // one character, two bytes
+  struct Case {
+    const char* name;
+    std::string line;
+    size_t chars;  // 0: refused
+    std::string message;
+  } cases[] = {
+      {"19 accented", repeat(e, 19), 19, ""},
+      {"20 accented", repeat(e, 20), 20, ""},
+      {"21 accented", repeat(e, 21), 0, "Please enter no more than 20 characters."},
+      {"22 bytes, 20 characters", "Acc\xC3\xA8s Nord B\xC3\xA2timent!", 20, ""},
+      {"21 plain", std::string(21, 'x'), 0, "Please enter no more than 20 characters."},
+      {"not on the panel", "Zone \xCE\xA9", 0, "The panel cannot show the character \"\xCE\xA9\" (U+03A9)."},
+  };
+  const std::string line1 = "Harbour View Tower  ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.prompt.Clear();
+    const std::string before = Display("SysNormalMsg");
+    const std::string other = Display("SysNormalMsg", 35);
+    CZQNodeMainDisplay node(false);
+    auto form = Make<V>(node);
+    form->SetControlText(V::IDC_NORMAL2, c.line);
+    EXPECT_EQ(form->EditDone(V::IDC_NORMAL2), c.chars != 0);
+    EXPECT_EQ(Display("SysNormalMsg", 35), other);  // only the chosen display's row
+    if (c.chars == 0) {
+      EXPECT_EQ(Display("SysNormalMsg"), before);
+      ASSERT_EQ(env.prompt.GetShown().size(), 1u);
+      EXPECT_EQ(env.prompt.GetShown()[0].text, c.message);
+      continue;
+    }
+    const std::string stored = line1 + c.line + std::string(20 - c.chars, ' ') + std::string(20, ' ');
+    EXPECT_EQ(Display("SysNormalMsg"), stored);
+    EXPECT_EQ(ZQCharCount(stored), 60u);
+    // Loaded again, each line is where it was typed.
+    auto again = Make<V>(node);
+    EXPECT_EQ(again->GetControlText(V::IDC_NORMAL1), "Harbour View Tower");
+    EXPECT_EQ(again->GetControlText(V::IDC_NORMAL2), c.line);
+    EXPECT_EQ(again->GetControlText(V::IDC_NORMAL3), "");
+    // The panel's 60-character banner holds line 2 from its 21st byte.
+    CZQDSUSysNormalMsg banner(1, 1, 2, 0);
+    banner.BuildData();
+    const uint8_t* image = banner.GetImage();
+    std::string expected;
+    ASSERT_TRUE(ZQToCP1252(c.line + std::string(20 - c.chars, ' '), expected));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image), 20), line1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image) + 20, 20), expected);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image) + 40, 21), std::string(20, ' ') + '\0');
+  }
 }
 
 TEST_F(VwDisplayTest, PasscodesAreDigitsZeroToThree) {

@@ -108,6 +108,6 @@ bool CZQVwBaseListWx::ShowContextMenu(const wxPoint& screenPoint) {
     at = m_pList->ClientToScreen(rect.GetPosition());
   }
   std::unique_ptr<wxMenu> menu(ZQCreateWxMenu(items));
-  PopupMenu(menu.get(), ScreenToClient(at));
+  ZQPopupContextMenu(this, *menu, ScreenToClient(at));
   return true;
 }

@@ -121,7 +121,7 @@ bool CZQVwBaseWx::ShowContextMenu(const wxPoint& screenPoint) {
   std::unique_ptr<wxMenu> menu(ZQCreateWxMenu(items));
   if (MenuHook()) MenuHook()(this);
   // The chosen command travels up to the main window, which routes it.
-  PopupMenu(menu.get(), ScreenToClient(wxPoint(at.x, at.y)));
+  ZQPopupContextMenu(this, *menu, ScreenToClient(wxPoint(at.x, at.y)));
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "views/ZQVwDisplayAdder.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwPartListWx.h"
@@ -51,8 +52,12 @@ class CAdderDropTarget : public wxDropTarget {
     data.SetData(ZQ_CF_DISPLAY_ITEMS, std::vector<uint8_t>(bytes, bytes + m_pObject->GetSize()));
     const int effect =
         m_view.DragOverEffect(data, RowAt(x, y), wxGetKeyState(WXK_SHIFT), wxGetKeyState(WXK_CONTROL));
-    if (effect == ZQ_DROP_NONE || !m_view.Drop(data, RowAt(x, y), effect)) return wxDragNone;
-    return ToWx(effect);
+    if (effect == ZQ_DROP_NONE) return wxDragNone;
+    // The toolkit calls the drop outside its event handlers: a failed write
+    // of the drop is shown here, as the window shows that of a command.
+    bool dropped = false;
+    ZQRunCommand([&] { dropped = m_view.Drop(data, RowAt(x, y), effect); });
+    return dropped ? ToWx(effect) : wxDragNone;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "app/panel/wx/ZQDlgChangeTime.h"
+#include "core/ZQConvert.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -149,7 +150,7 @@ CZQDlgPasscode::CZQDlgPasscode(wxWindow* parent) : wxDialog(parent, ZQPasscodeId
 }
 
 void CZQDlgPasscode::SetPrompt(const std::string& text) {
-  m_pPrompt->SetLabel(wxString::FromUTF8(text.substr(0, 100)));
+  m_pPrompt->SetLabel(wxString::FromUTF8(ZQFirstChars(text, 100)));
   Fit();
 }
 

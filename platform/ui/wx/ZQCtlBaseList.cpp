@@ -5,12 +5,25 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
+#include <wx/settings.h>
 
 #include "core/ZQConfigApp.h"
 
 CZQCtlBaseList::CZQCtlBaseList(wxWindow* parent, wxWindowID id, long style)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style | wxLC_REPORT | wxLC_HRULES | wxLC_VRULES) {
   Bind(wxEVT_LIST_COL_CLICK, &CZQCtlBaseList::OnColumnClick, this);
+  // A wheel or scroll bar moving the rows sideways moves the header with them.
+  auto follow = [this](wxEvent& e) {
+    e.Skip();
+    CallAfter([this] { FollowWithHeader(); });
+  };
+  if (wxWindow* rows = GetTargetWindow(); rows && rows != this) {
+    rows->Bind(wxEVT_MOUSEWHEEL, follow);
+    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+      rows->Bind(type, follow);
+  }
   // The new width is the control's once the drag has ended.
   Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& e) {
     e.Skip();
@@ -70,6 +83,25 @@ void CZQCtlBaseList::FitColumns() {
     if (GetColumnWidth(d) != width) SetColumnWidth(d, width);
     m_shownWidths[static_cast<size_t>(d)] = width;
   }
+  if (m_bGrowsItsWindow) CallAfter([this] { GrowWindowToColumns(); });
+}
+
+void CZQCtlBaseList::GrowWindowToColumns() {
+  int total = 0;
+  for (int width : m_shownWidths) total += width;
+  // Room for the vertical scroll bar and the frame of the list.
+  // No wider than the screen leaves room for.
+  const int wanted = std::min(total + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + 8,
+                              wxGetDisplaySize().GetWidth() * 9 / 10);
+  if (wanted <= GetMinSize().GetWidth()) return;
+  SetMinSize(wxSize(wanted, GetMinSize().GetHeight()));
+  wxWindow* top = wxGetTopLevelParent(this);
+  if (!top || !top->GetSizer()) return;
+  const wxSize least = top->GetSizer()->GetMinSize();
+  const wxSize client = top->GetClientSize();
+  if (client.GetWidth() < least.GetWidth())
+    top->SetClientSize(least.GetWidth(), std::max(client.GetHeight(), least.GetHeight()));
+  top->Layout();
 }
 
 void CZQCtlBaseList::FitColumnsLater() {
@@ -247,7 +279,30 @@ void CZQCtlBaseList::ScrollSideways(int dx) {
   GetViewStart(&startX, &startY);
   if (unitX <= 0 || dx == 0) return;
   const int units = dx > 0 ? (dx + unitX - 1) / unitX : -((-dx + unitX - 1) / unitX);
-  wxScrollHelper::Scroll(std::max(0, startX + units), -1);
+  ScrollSidewaysTo(std::max(0, startX + units));
+}
+
+int CZQCtlBaseList::GetSidewaysStart() const {
+  int startX = 0, startY = 0;
+  GetViewStart(&startX, &startY);
+  return startX;
+}
+
+void CZQCtlBaseList::ScrollSidewaysTo(int units) {
+  wxScrollHelper::Scroll(std::max(0, units), -1);
+  FollowWithHeader();
+}
+
+void CZQCtlBaseList::FollowWithHeader() {
+  // The header is drawn at the rows' sideways offset when it is painted; a
+  // scroll that sends no scroll event does not repaint it by itself.
+  // The rows are the scroll target; the header is the other child of the
+  // list (an open cell editor, repainted too, does no harm).
+  for (wxWindow* child : GetChildren()) {
+    if (child == GetTargetWindow() || !child->IsShown()) continue;
+    child->Refresh();
+    child->Update();
+  }
 }
 
 wxRect CZQCtlBaseList::GetCellRect(int row, int column) const {

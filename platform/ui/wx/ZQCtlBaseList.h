@@ -68,6 +68,11 @@ public:
   // Scrolls the list `dx` pixels to the right (left when negative), rounded
   // up to whole scroll units.
   void ScrollSideways(int dx);
+  // The sideways scroll position in scroll units, and a scroll to one.
+  int GetSidewaysStart() const;
+  void ScrollSidewaysTo(int units);
+  // Repaints the header at the rows' sideways offset.
+  void FollowWithHeader();
   // The rectangle of a cell in client coordinates.
   wxRect GetCellRect(int row, int column) const;
 
@@ -78,6 +83,9 @@ public:
   // at its table width is as wide as its header and texts need in the
   // list's font, a width the user chose stays.
   void FitColumns();
+  // In a dialog: the list (and its window) grows as wide as its columns
+  // are, so that no column is cut at the right edge.
+  void SetGrowsItsWindow(bool grows) { m_bGrowsItsWindow = grows; }
 
 protected:
   // Takes the widths the user dragged in the header into the model (the
@@ -86,6 +94,7 @@ protected:
   // Fits the columns once the pending events are handled (after rows were
   // added or cells changed one by one).
   void FitColumnsLater();
+  void GrowWindowToColumns();
 
   // Reads the selection and focus of the control into the model.
   void SyncSelectionFromCtrl();
@@ -99,5 +108,6 @@ protected:
   // The width the list gave each display column.
   std::vector<int> m_shownWidths;
   bool m_bFitPending = false;
+  bool m_bGrowsItsWindow = false;
   std::function<bool()> m_isDiffMode;
 };

@@ -71,6 +71,9 @@ bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
     r.width += extra;
     return r;
   };
+  // The sideways position before the first cell of an edit: the list goes
+  // back there when the edit ends.
+  if (!m_pCtrlEdit) m_nViewXBeforeEdit = GetSidewaysStart();
   wxRect rect = cellRect();
   const int clientWidth = GetClientSize().GetWidth();
   if (rect.x + rect.width > clientWidth) {
@@ -158,6 +161,8 @@ void CZQCtlEditableList::EditDone(int action) {
       m_iItem = row;
       EnsureVisible(row);
     }
+    if (m_nViewXBeforeEdit >= 0) ScrollSidewaysTo(m_nViewXBeforeEdit);
+    m_nViewXBeforeEdit = -1;
   } else if (action == ZQEndNext || action == ZQEndPrev) {
     const int next = GetNextEditableColumn(m_iItem, m_iCol, action == ZQEndPrev);
     if (next >= 0) EditCell(m_iItem, next, false);

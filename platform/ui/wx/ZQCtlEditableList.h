@@ -54,6 +54,7 @@ private:
   wxWindow* m_pCtrlEdit = nullptr;
   int m_iItem = -1;
   int m_iCol = -1;
+  int m_nViewXBeforeEdit = -1;  // sideways scroll units before an edit
 };
 
 // The common part of the text, number and code editors.

@@ -50,3 +50,13 @@ wxMenuBar* ZQCreateWxMenuBar(const CZQMenuBarModel& model) {
     bar->Append(ZQCreateWxMenu(popup.items), wxString::FromUTF8(popup.text));
   return bar;
 }
+
+void ZQPopupContextMenu(wxWindow* window, wxMenu& menu, const wxPoint& at) {
+  const int id = window->GetPopupMenuSelectionFromUser(menu, at);
+  if (id == wxID_NONE) return;
+  window->CallAfter([window, id] {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(window);
+    window->HandleWindowEvent(event);
+  });
+}

@@ -13,8 +13,16 @@ constexpr int ZQCmdOfWxId(int id) { return id + kZQWxIdOffset; }
 
 class wxMenu;
 class wxMenuBar;
+class wxPoint;
+class wxWindow;
 
 // A popup's items as a new menu.
 wxMenu* ZQCreateWxMenu(const std::vector<ZQMenuItem>& items);
 // A menu bar with the model's popups, in order.
 wxMenuBar* ZQCreateWxMenuBar(const CZQMenuBarModel& model);
+
+// Shows a context menu at `at` (client coordinates of `window`). The chosen
+// command reaches the window as a menu event (and travels up from there)
+// only once the menu has closed and let go of the pointer, so that a dialog
+// the command opens gets the next click.
+void ZQPopupContextMenu(wxWindow* window, wxMenu& menu, const wxPoint& at);

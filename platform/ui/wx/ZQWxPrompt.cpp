@@ -31,6 +31,20 @@ int ZQMessageBoxTitleWidth(const wxString& title) {
   return dc.GetTextExtent(title).GetWidth() + 4 * dc.GetCharHeight() + 40;
 }
 
+long ZQMessageBoxIcon(unsigned style) {
+  switch (style & ZQ_MB_ICONMASK) {
+    case ZQ_MB_ICONERROR: return wxICON_ERROR;
+    case ZQ_MB_ICONQUESTION: return wxICON_QUESTION;
+    case ZQ_MB_ICONEXCLAMATION: return wxICON_WARNING;
+    case ZQ_MB_ICONINFORMATION: return wxICON_INFORMATION;
+    default: break;
+  }
+  // A box that names no icon: one that offers a choice asks a question; a
+  // box with OK alone tells the user of something to heed (a refusal or a
+  // warning). Successes and errors name their icons.
+  return (style & ZQ_MB_TYPEMASK) == ZQ_MB_OK ? wxICON_WARNING : wxICON_QUESTION;
+}
+
 int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringId) {
   long flags = wxCENTRE;
   const bool second = (style & ZQ_MB_DEFBUTTON2) != 0;
@@ -41,13 +55,7 @@ int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringI
     case ZQ_MB_RETRYCANCEL: flags |= wxOK | wxCANCEL | (second ? wxCANCEL_DEFAULT : wxOK_DEFAULT); break;
     default: flags |= wxOK; break;
   }
-  switch (style & ZQ_MB_ICONMASK) {
-    case ZQ_MB_ICONERROR: flags |= wxICON_ERROR; break;
-    case ZQ_MB_ICONQUESTION: flags |= wxICON_QUESTION; break;
-    case ZQ_MB_ICONEXCLAMATION: flags |= wxICON_EXCLAMATION; break;
-    case ZQ_MB_ICONINFORMATION: flags |= wxICON_INFORMATION; break;
-    default: flags |= wxICON_NONE; break;
-  }
+  flags |= ZQMessageBoxIcon(style);
   wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (parent && !parent->IsShown()) parent = nullptr;
   CZQMessageBox dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(theApp.GetTitle()), flags);

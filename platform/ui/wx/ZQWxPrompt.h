@@ -10,6 +10,11 @@ class wxString;
 // caption font, with room for the title bar's buttons.
 int ZQMessageBoxTitleWidth(const wxString& title);
 
+// The toolkit's icon flag for a message box of the style: the icon the style
+// names, else the icon of its kind (question or warning). Never none: every
+// box shows the icon of its kind.
+long ZQMessageBoxIcon(unsigned style);
+
 class CZQWxPrompt : public IZQPrompt {
 public:
   int MessageBox(const std::string& text, unsigned style, int stringId) override;

@@ -8,6 +8,7 @@
 #include "tests/database/maint/ZQMaintTestBase.h"
 
 #include "core/ZQError.h"
+#include "tests/support/ZQHostileFiles.h"
 #include "core/ZQGUID.h"
 
 namespace {
@@ -183,7 +184,11 @@ TEST_F(ZQMaintTest, RestoreRefusesWhatIsNoJobSource) {
   struct Case {
     std::string path;
     int shown;
-  } cases[] = {{text, 1006}, {dir.File("missing.mdb"), 1006}, {newer.Path(), 1006}, {empty.Path(), 196}};
+  };
+  std::vector<Case> cases = {{text, 1006}, {dir.File("missing.mdb"), 1006}, {newer.Path(), 1006}, {empty.Path(), 196}};
+  // What is no file at all is refused as such, at once (a FIFO would block).
+  CZQHostileFiles hostile;
+  for (const SZQHostileFile& f : hostile.NotRegular()) cases.push_back({f.path, 1013});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ZQTestPrompt().Clear();

@@ -12,6 +12,7 @@
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "tests/platform/dao/DaoTestDb.h"
+#include "tests/support/ZQHostileFiles.h"
 
 namespace {
 
@@ -57,6 +58,13 @@ TEST_F(DaoDatabaseTest, OpeningSomethingElseFails) {
   EXPECT_EQ(ErrorOf([&] { db.Open(text); }), kDaoErrNotADatabase);
   EXPECT_FALSE(db.IsOpen());
   EXPECT_EQ(ErrorOf([&] { db.Open(dir.Path()); }), kDaoErrCannotOpen);
+  // A FIFO (which would block the engine for ever) or a device, read-only or not.
+  CZQHostileFiles hostile;
+  for (const SZQHostileFile& f : hostile.NotRegular())
+    for (bool readOnly : {false, true}) {
+      EXPECT_EQ(ErrorOf([&] { db.Open(f.path, readOnly); }), kDaoErrCannotOpen) << f.name;
+      EXPECT_FALSE(db.IsOpen());
+    }
 }
 
 TEST_F(DaoDatabaseTest, SettingsOfAnOpenDatabase) {

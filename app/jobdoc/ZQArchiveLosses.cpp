@@ -1,0 +1,74 @@
+#include "app/jobdoc/ZQArchiveLosses.h"
+
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
+
+namespace {
+
+// A version's [Options] row, joined where a loss depends on its switches.
+#define ZQ_OPTIONS " JOIN [Options] o ON o.[JobID] = c.[JobID] AND o.[VersionNo] = c.[VersionNo]"
+#define ZQ_VERSION " c.[JobID] = ?1 AND c.[VersionNo] = ?2"
+
+const std::vector<ZQArchiveLoss> kLosses = {
+    {"the names of the CPUs and displays",
+     "SELECT (SELECT COUNT(*) FROM [CPUConfig] c WHERE" ZQ_VERSION " AND COALESCE(c.[Tag], '') <> '') +"
+     " (SELECT COUNT(*) FROM [DisplayConfig] c WHERE" ZQ_VERSION " AND COALESCE(c.[Tag], '') <> '')",
+     {"CPUConfig.Tag", "DisplayConfig.Tag"}},
+    {"the manual-enable menu and lamp-test options of the CPUs",
+     "SELECT COUNT(*) FROM [CPUConfig] c WHERE" ZQ_VERSION " AND (c.[ManEnableMenu] <> 0 OR c.[IncrLampTest] <> 0)",
+     {"CPUConfig.ManEnableMenu", "CPUConfig.IncrLampTest"}},
+    {"the time format and the auto-program and manual-enable access levels of the displays",
+     "SELECT COUNT(*) FROM [DisplayConfig] c WHERE" ZQ_VERSION
+     " AND (c.[TimeFmt] <> 0 OR c.[ALAutoProgram] <> 0 OR c.[ALManualEnable] <> 0)",
+     {"DisplayConfig.TimeFmt", "DisplayConfig.ALAutoProgram", "DisplayConfig.ALManualEnable"}},
+    {"the proving circuit delay",
+     "SELECT COUNT(*) FROM [Options] c WHERE" ZQ_VERSION " AND COALESCE(c.[ProvingCktTm], 0) <> 0",
+     {"Options.ProvingCktTm"}},
+    {"the codes of inputs while the job is no coded system",
+     "SELECT COUNT(*) FROM [InputCircuits] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
+     " AND o.[CodedSystem] = 0 AND (c.[Code] <> 0 OR c.[CodeCycles] <> 0)",
+     {"InputCircuits.Code", "InputCircuits.CodeCycles"}},
+    {"the NonCoded flag of outputs while the job is no coded system",
+     "SELECT COUNT(*) FROM [OutputCircuits] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
+     " AND o.[CodedSystem] = 0 AND c.[NonCoded] <> 0",
+     {"OutputCircuits.NonCoded"}},
+    {"the class A flag of outputs",
+     "SELECT COUNT(*) FROM [OutputCircuits] c WHERE" ZQ_VERSION " AND c.[ClassA] <> 0",
+     {"OutputCircuits.ClassA"}},
+    {"the positive alarm sequence of inputs while the job's Positive Alarm Sequence is off",
+     "SELECT COUNT(*) FROM [InputCircuits] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
+     " AND o.[PosAlmSeqGlobalFlag] = 0 AND c.[PosAlmSeq] <> 0",
+     {"InputCircuits.PosAlmSeq"}},
+    {"the remote-switch number of inputs that are no remote switch",
+     "SELECT COUNT(*) FROM [InputCircuits] c WHERE" ZQ_VERSION " AND c.[ProcessType] <> 8 AND c.[RemoteSw] <> 0",
+     {"InputCircuits.RemoteSw"}},
+    {"hazard zones", "SELECT COUNT(*) FROM [HazardZones] c WHERE" ZQ_VERSION,
+     {"HazardZones", "HazardIptCkts", "HazardOptCkts"}},
+    {"manual-control groups", "SELECT COUNT(*) FROM [ManCtrlGroups] c WHERE" ZQ_VERSION,
+     {"ManCtrlGroups", "ManCtrlIpts", "ManCtrlOpts", "DisplayManCtrlGrps", "LedManCtrlStat", "SwManCtrl"}},
+    {"proving groups", "SELECT COUNT(*) FROM [ProvingCtrl] c WHERE" ZQ_VERSION,
+     {"ProvingCtrl", "ProvingIpts", "DisplayProvingCtrl", "LedProvingStat"}},
+    {"custom messages", "SELECT COUNT(*) FROM [Messages] c WHERE" ZQ_VERSION,
+     {"Messages", "DisplayIptCkts", "DisplayOptCkts"}},
+};
+
+#undef ZQ_OPTIONS
+#undef ZQ_VERSION
+
+}  // namespace
+
+const std::vector<ZQArchiveLoss>& ZQArchiveLosses() { return kLosses; }
+
+std::vector<const ZQArchiveLoss*> ZQArchiveLossesOf(int16_t jobID, int16_t versionNo, CZQDatabase* db) {
+  if (!db) db = theApp.GetDatabase();
+  std::vector<const ZQArchiveLoss*> held;
+  for (const ZQArchiveLoss& loss : kLosses)
+    if (db->GetValue(loss.heldSql, {CDaoVariant(jobID), CDaoVariant(versionNo)}).AsInt() > 0) held.push_back(&loss);
+  return held;
+}
+
+std::string ZQArchiveLossLines(const std::vector<const ZQArchiveLoss*>& losses) {
+  std::string lines;
+  for (const ZQArchiveLoss* loss : losses) lines += std::string("- ") + loss->text + "\n";
+  return lines;
+}

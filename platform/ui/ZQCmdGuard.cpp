@@ -1,0 +1,63 @@
+#include "platform/ui/ZQCmdGuard.h"
+
+#include <new>
+#include <system_error>
+
+#include "core/ZQConfigApp.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoWorkspace.h"
+
+std::optional<CZQError> ZQUserErrorOf(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const CZQError& e) {
+    return e;
+  } catch (const CDaoException& e) {
+    return CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription());
+  } catch (const std::bad_alloc&) {
+    return CZQError(ZQERR_SYSTEM_GENERAL, "", "Not enough memory to complete the operation.");
+  } catch (const std::system_error& e) {
+    return CZQError(ZQERR_SYSTEM_GENERAL, "", e.what());
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Undoes the levels above `depth` that the command left open.
+void RollBackTo(CDaoWorkspace& workspace, int depth) {
+  while (workspace.GetTransactionDepth() > depth) {
+    try {
+      workspace.Rollback();
+    } catch (const std::exception& e) {
+      theApp.Trace("ZQRunCommand: rollback failed: %s\n", e.what());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+bool ZQRunCommand(const std::function<void()>& command) {
+  CDaoWorkspace& workspace = CDaoWorkspace::GetDefault();
+  const int depth = workspace.GetTransactionDepth();
+  std::optional<CZQError> error;
+  try {
+    command();
+    return true;
+  } catch (...) {
+    error = ZQUserErrorOf(std::current_exception());
+    if (!error) throw;
+  }
+  theApp.Trace("ZQRunCommand: the command ended with error %i\n", error->GetCode());
+  RollBackTo(workspace, depth);
+  if (error->GetCode() == ZQERR_ABORTED) return false;
+  try {
+    error->ReportError();
+  } catch (...) {
+    // What fails while the message is up is not shown over it.
+    theApp.Trace("ZQRunCommand: a second error while the first was shown\n");
+  }
+  return false;
+}

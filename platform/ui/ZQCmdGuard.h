@@ -1,0 +1,26 @@
+// The one place where an error that escapes a command of the user is
+// caught. The window runs every handler of its main loop through
+// ZQRunCommand: an error of a lower layer (a CZQError, the record sets'
+// CDaoException, a failure of the system) rolls back the transactions the
+// command left open and is shown, and the program goes on. Only a fault of
+// the program itself goes on to the fatal path (ZQReportFatal).
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include "core/ZQError.h"
+
+// The error as the user sees it: a CZQError as it stands, a database engine
+// error as CZQError ZQERR_DATABASE ("Database error in %1\n\n%2"), a failure
+// of the system (no memory left, a system call) as CZQError
+// ZQERR_SYSTEM_GENERAL with its text; none for anything else.
+std::optional<CZQError> ZQUserErrorOf(std::exception_ptr error);
+
+// Runs `command`. An error that escapes it and ZQUserErrorOf knows is traced,
+// the transaction levels of the database workspace that the command began
+// and left open are rolled back, and then the error is shown (code 3, the
+// user's own cancel, is not). True when the command ran through. Anything
+// else is passed on.
+bool ZQRunCommand(const std::function<void()>& command);

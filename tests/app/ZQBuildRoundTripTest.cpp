@@ -1,0 +1,274 @@
+// What comes back is what went out: every sample job version, and the job
+// grown to a quarter of the product's limits and to the limits, sent to the
+// simulated panel and got back (Send Job, Get Job), and exported to a job
+// archive and imported again (Export Job, Import Job), each through the job
+// document's commands, gives a new version whose build is byte-equal to the
+// original's. Only the configuration information's time stamps, version
+// number and version GUID (the new version is another version of the job)
+// may differ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/jobdoc/ZQJobDoc.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQJobData.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQBuildCompare.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQPanelSimJob.h"
+#include "tests/support/ZQScaleJob.h"
+
+namespace {
+
+constexpr uint32_t kFirmware = 0x0201000C;
+
+// The shell of the job document with the panel link of the case.
+class CZQRoundTripShell : public CZQTestDocShell {
+public:
+  CZQLink* GetLink() override { return link; }
+  CZQLink* link = nullptr;
+};
+
+// A simulated panel loaded for one job version, and the program's link to it.
+struct SPanel {
+  SPanel(const std::string& dbPath, int16_t job, int16_t version) {
+    ZQLoadPanelForJob(sim, dbPath, job, version, kFirmware);
+    // Without a configuration password and a valid mode: Send Job sends.
+    auto pw = *sim.GetTable(0, 170);
+    pw.bytes[5] = 0xFF;
+    sim.SetTable(0, 170, pw);
+    link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+    link.SetHost(&host);
+    link.SetPasscodePrompt(&prompt);
+    link.SetPortName(sim.SlavePath());
+    link.SetPauses(0, 0);
+    sim.Start();
+    link.SetLinkActive(true);
+  }
+  ~SPanel() {
+    try {
+      link.SetLinkActive(false);
+    } catch (const CZQError&) {
+    }
+    sim.Stop();
+  }
+  SPanel(const SPanel&) = delete;
+  SPanel& operator=(const SPanel&) = delete;
+
+  CZQPanelSim sim;
+  CZQTestLinkHost host;
+  CZQTestPasscodePrompt prompt;
+  CZQLink link;
+};
+
+class BuildRoundTrip : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+    fx.CloseDb();
+    db.Open(fx.Path());
+    theApp.SetDatabase(&db);
+    doc = std::make_unique<CZQJobDoc>(&shell, &db);
+  }
+  void TearDown() override {
+    doc.reset();
+    theApp.SetDatabase(nullptr);
+    db.Close();
+    ZQTestPrompt().Clear();
+  }
+
+  // Send Job, then Get Job into a new version of the job: that version.
+  int16_t SendAndGet(int16_t job, int16_t version) {
+    SPanel panel(fx.Path(), job, version);
+    theApp.SetDatabase(&db);  // the panel's loader had a database of its own
+    EXPECT_EQ(panel.link.GetLinkStatus(), LINK_ONLINE);
+    shell.link = &panel.link;
+    shell.linkUp = true;
+    doc->SetActiveJob(job, version);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // send
+    doc->OnSendJob();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(207)) << Shown();
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version is in the database: a new one
+    shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+    doc->OnGetJob();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(206)) << Shown();
+    shell.link = nullptr;
+    shell.linkUp = false;
+    EXPECT_TRUE(panel.sim.GetStats().errors.empty());
+    EXPECT_EQ(doc->GetOpenJobID(), job);
+    return doc->GetOpenVersionNo();
+  }
+
+  // Export Job to a job archive, then Import Job of it: the new version.
+  int16_t ExportAndImport(int16_t job, int16_t version) {
+    doc->SetActiveJob(job, version);
+    shell.file = ZQFileChoice{dir.File("J" + std::to_string(job) + "-" + std::to_string(version) + ".zq7job"), 1};
+    ZQTestPrompt().Clear();
+    doc->OnExportJob();
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version is in the database: a new one
+    shell.newVersion = ZQNewVersionResult{"importer", "from archive"};
+    doc->OnImportJob();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(149)) << Shown();
+    EXPECT_EQ(doc->GetOpenJobID(), job);
+    return doc->GetOpenVersionNo();
+  }
+
+  // The differences between the builds of the two versions.
+  std::vector<std::string> Differences(int16_t job, int16_t original, int16_t copy) {
+    CZQJobData a, b;
+    ZQBuildForCompare(a, job, original, kFirmware);
+    EXPECT_EQ(ZQEntriesBeyondCapacity(a), std::vector<std::string>{});
+    ZQBuildForCompare(b, job, copy, kFirmware);
+    ZQBuildCompareOptions options;
+    options.ignoreVersionGUID = true;
+    return ZQCompareBuilds(a, b, options);
+  }
+
+  // Both round trips of one version.
+  void RoundTrips(int16_t job, int16_t version) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double>(b - a).count();
+    };
+    const auto t0 = Clock::now();
+    const int16_t imported = ExportAndImport(job, version);
+    ASSERT_NE(imported, version);
+    const auto t1 = Clock::now();
+    EXPECT_EQ(Differences(job, version, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+    const auto t2 = Clock::now();
+    const int16_t got = SendAndGet(job, version);
+    ASSERT_NE(got, version);
+    const auto t3 = Clock::now();
+    EXPECT_EQ(Differences(job, version, got), std::vector<std::string>{}) << "Send Job, Get Job";
+    const auto t4 = Clock::now();
+    std::printf("job %d version %d: archive %.1f s, send and get %.1f s, comparisons %.1f s\n", job, version,
+                seconds(t0, t1), seconds(t2, t3), seconds(t1, t2) + seconds(t3, t4));
+  }
+
+  // The job grown with the program's own code (the Add Devices dialog's
+  // model), then both round trips.
+  void GrowAndRoundTrip(const SZQJobScale& scale) {
+    const auto start = std::chrono::steady_clock::now();
+    ZQGrowScaleJob(db, scale);
+    const auto grown = std::chrono::steady_clock::now();
+    RoundTrips(kZQScaleJobID, kZQScaleVersionNo);
+    const auto end = std::chrono::steady_clock::now();
+    std::printf("%s job: grown in %.1f s, both round trips in %.1f s\n", scale.name,
+                std::chrono::duration<double>(grown - start).count(), std::chrono::duration<double>(end - grown).count());
+  }
+
+  std::string Shown() {
+    std::string all;
+    for (const auto& s : ZQTestPrompt().GetShown()) all += s.text + "\n";
+    return all;
+  }
+
+  CZQJobFixture fx;
+  CZQTempDir dir;
+  CZQDatabase db;
+  CZQRoundTripShell shell;
+  std::unique_ptr<CZQJobDoc> doc;
+};
+
+// One case: a sample version, or job 2 grown to a scale first.
+struct SRoundTripCase {
+  const char* name;
+  int16_t job, version;
+  const SZQJobScale* scale;
+};
+const SRoundTripCase kCases[] = {
+    {"Job1_1", 1, 1, nullptr},
+    {"Job2_1", 2, 1, nullptr},
+    {"Job3_1", 3, 1, nullptr},
+    {"Job3_2", 3, 2, nullptr},
+    {"Job4_1", 4, 1, nullptr},
+    {"QuarterOfTheLimits", kZQScaleJobID, kZQScaleVersionNo, &kZQScaleQuarter},
+    {"AtTheLimits", kZQScaleJobID, kZQScaleVersionNo, &kZQScaleLimit},
+};
+
+class BuildRoundTripOf : public BuildRoundTrip, public ::testing::WithParamInterface<SRoundTripCase> {};
+
+TEST_P(BuildRoundTripOf, SendAndGetAndArchiveAndImportGiveTheSameBuild) {
+  const SRoundTripCase& c = GetParam();
+  if (c.scale) {
+    GrowAndRoundTrip(*c.scale);
+  } else {
+    RoundTrips(c.job, c.version);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, BuildRoundTripOf, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The cases are every sample version of the products with a structure set.
+TEST_F(BuildRoundTrip, TheCasesAreEverySampleVersion) {
+  std::vector<std::pair<int16_t, int16_t>> versions, cases;
+  CZQSqliteDb raw(fx.Path(), true);
+  for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
+                                  " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
+    versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+  for (const SRoundTripCase& c : kCases)
+    if (!c.scale) cases.emplace_back(c.job, c.version);
+  EXPECT_EQ(cases, versions);
+}
+
+// What no view of the job's product shows, and no table of its panel can
+// bring back, does not reach the panel either: sample job 1 (product type
+// 5) builds the same tables with and without each of these rows.
+TEST_F(BuildRoundTrip, RowsTheProductCannotCarryDoNotReachThePanel) {
+  const struct {
+    const char* what;
+    const char* without;  // the version as the views leave it
+    const char* with;     // the same with the rows no view shows
+  } cases[] = {
+      {"a hazard zone with an output",
+       "DELETE FROM HazardOptCkts WHERE JobID = 1 AND VersionNo = 1;"
+       "DELETE FROM HazardIptCkts WHERE JobID = 1 AND VersionNo = 1;"
+       "DELETE FROM HazardZones WHERE JobID = 1 AND VersionNo = 1",
+       "INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag) VALUES (1, 1, 0, 'Server room');"
+       "INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 0, 1, 3)"},
+      {"a proving group",
+       "DELETE FROM ProvingIpts WHERE JobID = 1 AND VersionNo = 1;"
+       "DELETE FROM DisplayProvingCtrl WHERE JobID = 1 AND VersionNo = 1;"
+       "DELETE FROM LedProvingStat WHERE JobID = 1 AND VersionNo = 1;"
+       "DELETE FROM ProvingCtrl WHERE JobID = 1 AND VersionNo = 1",
+       "INSERT INTO ProvingCtrl (JobID, VersionNo, ProvingGrp, OptCkt, Tag) VALUES (1, 1, 0, 1, 'Sprinkler')"},
+      {"sensitivities of a heat detector without sensitivity levels",
+       "UPDATE InputCircuits SET DaySens = 0, NightSens = 0 WHERE JobID = 1 AND VersionNo = 1 AND DevType = 2326",
+       "UPDATE InputCircuits SET DaySens = 29, NightSens = 29 WHERE JobID = 1 AND VersionNo = 1 AND DevType = 2326"},
+  };
+  ASSERT_GT(db.GetValue("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 AND DevType = 2326")
+                .AsInt(),
+            0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&](const std::string& statements) {
+      size_t start = 0;
+      while (start < statements.size()) {
+        const size_t end = std::min(statements.find(';', start), statements.size());
+        db.Execute(statements.substr(start, end - start));
+        start = end + 1;
+      }
+    };
+    run(c.without);
+    CZQJobData without, with;
+    ZQBuildForCompare(without, 1, 1, kFirmware);
+    run(c.with);
+    ZQBuildForCompare(with, 1, 1, kFirmware);
+    EXPECT_EQ(ZQCompareBuilds(without, with), std::vector<std::string>{});
+  }
+}
+
+}  // namespace

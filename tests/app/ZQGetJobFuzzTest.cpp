@@ -1,0 +1,250 @@
+// Get Job (the job document's command) against a simulated panel whose
+// replies carry damaged tables that pass the link layer: each get is refused
+// with its error, no assertion trap and the database as it was, or writes a
+// version that every command can use. A panel whose firmware or system type
+// no structure set is made for is refused with error 300 before any of its
+// tables is read.
+//
+// ZQ_FUZZ_CASES, ZQ_FUZZ_SECONDS and ZQ_FUZZ_SEED as in ZQImportFuzzTest.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/app/ZQVersionUse.h"
+#include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQDamage.h"
+#include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQPanelSimIdentity.h"
+#include "tests/support/ZQPanelSimJob.h"
+
+namespace {
+
+long EnvNumber(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtol(v, nullptr, 0) : fallback;
+}
+
+class CZQPanelFuzzShell : public CZQTestDocShell {
+public:
+  CZQLink* GetLink() override { return link; }
+  std::optional<ZQNewJobResult> RunNewJobNamed(const std::string&) override { return newJob; }
+  CZQLink* link = nullptr;
+};
+
+// Job 1 sent to the simulated panel, so that the panel holds its tables.
+class GetJobFuzz : public CZQLinkSimTest {
+protected:
+  void SetUp() override {
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+    ZQLoadPanelForJob(sim, fx.Path(), 1, 1);
+    fx.CloseDb();
+    auto pw = *sim.GetTable(0, 170);
+    pw.bytes[5] = 0xFF;  // no configuration password
+    sim.SetTable(0, 170, pw);
+    sim.Start();
+    link.SetLinkActive(true);
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    db.Open(fx.Path());
+    theApp.SetDatabase(&db);
+    theApp.GetProfile().WriteString("Folders", "JobFilePath", out.Path());
+    theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
+    shell.link = &link;
+    shell.linkUp = true;
+    shell.newVersion = ZQNewVersionResult{"getter", "from a damaged panel"};
+    ZQNewJobResult job;
+    job.description = "From a damaged panel";
+    shell.newJob = job;
+    doc = std::make_unique<CZQJobDoc>(&shell, &db);
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc->OnSendJob();
+    ASSERT_TRUE(ZQTestPrompt().WasShown(207));
+    // The tables the panel now holds, by node.
+    for (int node = 0; node < 64; ++node)
+      for (int id = 0; id < 256; ++id)
+        if (std::optional<CZQPanelSim::Table> t = sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id)))
+          if (id != 32 && id != 33 && id != 117 && id != 170 && !t->bytes.empty())
+            tables.push_back({static_cast<uint8_t>(node), static_cast<uint8_t>(id)});
+    ASSERT_GT(tables.size(), 20u);
+  }
+  void TearDown() override {
+    doc.reset();
+    for (const char* e : {"JobFilePath", "BuildFilePath"}) theApp.GetProfile().Remove("Folders", e);
+    CZQLinkSimTest::TearDown();
+    theApp.SetDatabase(nullptr);
+    db.Close();
+  }
+  long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
+  static std::string LastMessage() {
+    const auto& shown = ZQTestPrompt().GetShown();
+    return shown.empty() ? std::string() : shown.back().text;
+  }
+
+  // One Get Job; the faults found, none when it was refused cleanly or
+  // wrote a usable version (which is then deleted).
+  std::vector<std::string> GetJobCase(bool* made = nullptr) {
+    std::vector<std::string> faults;
+    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
+    const long long rows = Int("SELECT COUNT(*) FROM InputCircuits") + Int("SELECT COUNT(*) FROM LoopConfig");
+    CZQExpectAsserts traps;
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    doc->OnGetJob();
+    const bool got = ZQTestPrompt().WasShown(206);
+    if (made) *made = got;
+    const std::string message = LastMessage();
+    if (traps.Count()) faults.push_back("trap at " + traps.First() + " getting");
+    if (message.find("Unknown error") != std::string::npos) faults.push_back("message: " + message);
+    if (!got) {
+      if (Int("SELECT COUNT(*) FROM JobVersions") != versions) faults.push_back("the refusal left a version");
+      if (Int("SELECT COUNT(*) FROM InputCircuits") + Int("SELECT COUNT(*) FROM LoopConfig") != rows)
+        faults.push_back("the refusal left rows");
+      if (message.empty()) faults.push_back("refused without a message");
+    } else {
+      CZQJobNodeTree tree(*doc);
+      const int16_t job = doc->GetOpenJobID(), version = doc->GetOpenVersionNo();
+      for (const std::string& f : ZQVersionUseFaults(*doc, tree, db, job, version, out)) faults.push_back(f);
+      if (traps.Count()) faults.push_back("trap at " + traps.First() + " using the version");
+      doc->SetActiveJob(1, 1);
+      db.DeleteJobVersion(job, version);
+    }
+    if (doc->GetPanelOperation() != CZQJobDoc::OpIdle) faults.push_back("the panel operation did not end");
+    return faults;
+  }
+
+  CZQJobFixture fx;
+  CZQDatabase db;
+  CZQTempDir out;
+  CZQPanelFuzzShell shell;
+  std::unique_ptr<CZQJobDoc> doc;
+  std::vector<std::pair<uint8_t, uint8_t>> tables;  // node, structure id
+};
+
+TEST_F(GetJobFuzz, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
+  {
+    bool made = false;
+    const std::vector<std::string> faults = GetJobCase(&made);
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    ASSERT_TRUE(made) << "the undamaged panel: " << LastMessage();
+  }
+  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)) + 2);
+  // A whole get takes seconds over the simulated line: a run is bounded by
+  // its time; ZQ_FUZZ_SECONDS makes longer runs.
+  const long cases = EnvNumber("ZQ_FUZZ_CASES", 1000);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", 30));
+  long done = 0, made = 0;
+  for (; done < cases && std::chrono::steady_clock::now() < end; ++done) {
+    const auto [node, id] = tables[d.PickIndex(tables.size())];
+    const CZQPanelSim::Table original = *sim.GetTable(node, id);
+    CZQPanelSim::Table damaged = original;
+    std::string what = "table " + std::to_string(id) + " of node " + std::to_string(node) + ":";
+    // Damage where the panel's entries are in use, mostly.
+    const size_t used = static_cast<size_t>(damaged.active) * damaged.entrySize;
+    if (d.Chance(15)) {
+      damaged.active = static_cast<uint16_t>(d.Chance(50) ? damaged.maxEntries : d.Pick(0, damaged.maxEntries));
+      what += " active " + std::to_string(damaged.active);
+    } else if (used > 0 && d.Chance(80)) {
+      std::vector<uint8_t> in(damaged.bytes.begin(), damaged.bytes.begin() + static_cast<std::ptrdiff_t>(used));
+      what += " " + (d.Chance(40) ? d.FlipBits(in) : d.ChangeBytes(in));
+      std::copy(in.begin(), in.end(), damaged.bytes.begin());
+    } else {
+      what += " " + d.ChangeBytes(damaged.bytes);
+    }
+    sim.SetTable(node, id, damaged);
+    bool got = false;
+    const std::vector<std::string> faults = GetJobCase(&got);
+    sim.SetTable(node, id, original);
+    if (got) ++made;
+    if (!faults.empty()) {
+      std::string all;
+      for (const std::string& f : faults) all += "\n  " + f;
+      ADD_FAILURE() << what << " (" << (got ? "got" : "refused: " + LastMessage()) << "):" << all;
+      if (!std::getenv("ZQ_FUZZ_KEEP")) break;
+    }
+    // A get that fails leaves the link as it was; one that lost it connects again.
+    if (link.GetLinkStatus() != LINK_ONLINE) link.SetLinkActive(true);
+  }
+  std::printf("%ld damaged gets, %ld versions written\n", done, made);
+  EXPECT_GE(done, 1);
+}
+
+// The firmware and system type the link reads when it connects decide which
+// tables a get reads: a panel of a firmware no structure set is made for,
+// or without a loop table for its system type, is refused with 300 before
+// any table of it is read.
+TEST_F(GetJobFuzz, APanelOfFirmwareWithoutAStructureSetIsRefusedWith300) {
+  const struct {
+    uint32_t firmware;
+    uint8_t system;
+    const char* text;
+  } cases[] = {
+      {0x02050000, 6, "V2.5.0 (no loop table for system type 6)"},
+      {0x03000000, 7, "V3.0.0 (no loop table for system type 7)"},
+      {0x03000001, 6, "V3.0.1"},
+      {0xFFFFFFFF, 6, "V255.255.65535"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    link.SetLinkActive(false);
+    ZQPanelIdentity id;
+    id.product = "ZQ-6400-KR";
+    id.firmware = c.firmware;
+    id.systemType = c.system;
+    id.passwordMode = 0xFF;
+    ZQLoadPanelIdentity(sim, id);
+    link.SetLinkActive(true);
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    const long long blocks = sim.GetStats().blockRequests;
+    bool made = true;
+    const std::vector<std::string> faults = GetJobCase(&made);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1300)) << LastMessage();
+    EXPECT_NE(LastMessage().find(c.text), std::string::npos) << LastMessage();
+    EXPECT_EQ(sim.GetStats().blockRequests, blocks) << "a table was read";
+  }
+}
+
+// Entries of the loop table and the input device table that no build
+// makes: refused with the table's data error, nothing written.
+TEST_F(GetJobFuzz, DamagedEntriesAreRefusedWithTheirDataError) {
+  const struct {
+    const char* what;
+    uint8_t id;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+    int message;
+  } cases[] = {
+      {"loop 0 on CPU 197", 43, 1, {197}, 1000 + ZQERR_INVALID_VALUE},
+      {"loop 0 of a loop type without tables", 43, 0, {3}, 1000 + ZQERR_INVALID_VALUE},
+      {"input device 0 of type 0xFFFF", 39, 0, {0xFF, 0xFF}, 1000 + ZQERR_EXTRACT_INVALID_ENTRY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CZQPanelSim::Table original = *sim.GetTable(0, c.id);
+    ASSERT_GT(original.active, 0);
+    CZQPanelSim::Table damaged = original;
+    std::copy(c.bytes.begin(), c.bytes.end(), damaged.bytes.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    sim.SetTable(0, c.id, damaged);
+    bool made = true;
+    const std::vector<std::string> faults = GetJobCase(&made);
+    sim.SetTable(0, c.id, original);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(c.message)) << LastMessage();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,598 @@
+// The main window over copies of sample jobs 1 and 2 as a user meets it in a
+// day of work, with real keys and clicks: the context menus of every view
+// and the Insert menu of the display adder, a context menu that closes
+// before its command's dialog, a paste that selects what it brought, the
+// differences of the lists and of the summary items, the dialogs of Import
+// Job and New Job, and the status line. Shots go to build/screenshots/.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/wx/ZQDlgAddCorrs.h"
+#include "app/wx/ZQDlgJobDialogs.h"
+#include "app/wx/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "corrpages/wx/ZQCtlCorrList.h"
+#include "corrpages/wx/ZQVwCorrsWx.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQMenuModel.h"
+#include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQCtlBaseList.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQWxAssertTrap.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQTestEnv.h"
+#include "views/ZQVwBaseList.h"
+#include "views/wx/ZQVwBaseListWx.h"
+#include "views/wx/ZQVwBaseWx.h"
+
+namespace {
+
+class WindowTrialTest : public CZQGuiJobWindowTest {
+protected:
+  void Open(int jobID, const std::string& title) {
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("96"));
+    OpenWindow("gui-trial-", jobID, title);
+    m_frame->Raise();
+    ZQPump(10);
+  }
+  CZQVwJobTree* TreePane() const { return static_cast<CZQVwJobTree*>(m_frame->GetPane(0)); }
+  wxTreeCtrl* Tree() const { return TreePane()->GetTreeCtrl(); }
+  // Clicks the tree item with the text (scrolled into view first).
+  void ClickNode(const std::string& text) {
+    const wxTreeItemId item =
+        ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [&](const std::string& t) { return t == text; });
+    ASSERT_TRUE(item.IsOk()) << text;
+    Tree()->EnsureVisible(item);
+    ZQPump(3);
+    wxRect rect;
+    ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
+    ClickAt(Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    ZQPump(10);
+    ASSERT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), text);
+  }
+  void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT) {
+    m_sim.MouseMove(screen);
+    ZQPump(3);
+    m_sim.MouseClick(button);
+    ZQPump(5);
+  }
+  void Key(int key, int modifiers = wxMOD_NONE) {
+    m_sim.Char(key, modifiers);
+    ZQPump(5);
+  }
+  CZQVwBaseListWx* UpperList() const { return dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1)); }
+  CZQVwCorrsWnd* LowerPane() const { return dynamic_cast<CZQVwCorrsWnd*>(m_frame->GetPane(2)); }
+  // The screen point in the middle of a row of a list control.
+  static wxPoint RowPoint(wxListCtrl* list, long row, int x = 30) {
+    wxRect rect;
+    list->GetItemRect(row, rect);
+    return list->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
+  }
+  std::string Status() const { return std::string(m_frame->GetStatusBar()->GetStatusText(0).utf8_str()); }
+  long long Count(const std::string& sql) { return CZQSqliteDb(m_fixture.Path(), true).Int(sql); }
+  // Job > Compare Job Versions (the tool-bar's button), with the chooser
+  // answered: the job and version to compare with.
+  void Compare(int job, int version) {
+    CZQModalScript script;
+    script.Expect([&](wxDialog* d) -> int {
+      auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+      EXPECT_TRUE(chooser);
+      if (!chooser) return wxID_CANCEL;
+      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+        if (chooser->GetJobList()->Model().GetRow(row).data == static_cast<uint32_t>(job)) chooser->SelectJob(row);
+      const auto& versions = chooser->Presenter().Versions();
+      for (size_t i = 0; i < versions.size(); ++i)
+        if (versions[i].versionNo == version) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
+      chooser->DoOK();
+      return chooser->GetReturnCode();
+    });
+    wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::CompareJobs));
+    m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
+    ZQPump(10);
+    EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
+  }
+  // The tree item's image (the compare mark of differences mode).
+  int ImageOf(const std::string& text) {
+    const wxTreeItemId item =
+        ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [&](const std::string& t) { return t == text; });
+    return item.IsOk() ? Tree()->GetItemImage(item) : -1;
+  }
+
+  wxUIActionSimulator m_sim;
+};
+
+// The texts (without mnemonics and accelerators) of a toolkit menu's items.
+std::vector<std::string> Labels(wxMenu* menu) {
+  std::vector<std::string> labels;
+  for (wxMenuItem* item : menu->GetMenuItems())
+    if (!item->IsSeparator()) labels.push_back(std::string(item->GetItemLabelText().utf8_str()));
+  return labels;
+}
+
+// Notes the items of each popup menu the window opens.
+class CMenuSpy {
+public:
+  explicit CMenuSpy(wxWindow* window) : m_window(window) {
+    m_window->Bind(wxEVT_MENU_OPEN, &CMenuSpy::OnOpen, this);
+  }
+  ~CMenuSpy() { m_window->Unbind(wxEVT_MENU_OPEN, &CMenuSpy::OnOpen, this); }
+  std::vector<std::string> labels;
+  int opened = 0;
+
+private:
+  void OnOpen(wxMenuEvent& event) {
+    event.Skip();
+    if (!event.IsPopup() || !event.GetMenu()) return;
+    ++opened;
+    labels = Labels(event.GetMenu());
+  }
+  wxWindow* m_window;
+};
+
+// Every node of sample jobs 1 and 2 shows views whose context menus exist:
+// the upper view's and the correlations pane's menu ids name menus with
+// items.
+TEST_F(WindowTrialTest, EveryViewOfJobs1And2AsksForAMenuThatExists) {
+  for (const auto& [job, title] : {std::pair{1, "Job1-01"}, std::pair{2, "Job2-01"}}) {
+    SCOPED_TRACE(title);
+    if (m_frame) {
+      m_frame->Destroy();
+      m_frame = nullptr;
+      ZQPump(3);
+      ZQTestGuiApp().DestroyJobDocument();
+      theApp.SetDatabase(nullptr);
+      m_db.Close();
+    }
+    Open(job, title);
+    Tree()->ExpandAll();
+    std::vector<wxTreeItemId> items;
+    std::function<void(const wxTreeItemId&)> collect = [&](const wxTreeItemId& parent) {
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId id = Tree()->GetFirstChild(parent, cookie); id.IsOk(); id = Tree()->GetNextChild(parent, cookie)) {
+        items.push_back(id);
+        collect(id);
+      }
+    };
+    collect(Tree()->GetRootItem());
+    ASSERT_GT(items.size(), 10u);
+    std::set<unsigned> seen;
+    for (const wxTreeItemId& id : items) {
+      const std::string text(Tree()->GetItemText(id).utf8_str());
+      SCOPED_TRACE(text);
+      Tree()->SelectItem(id);
+      ZQPump(1);
+      for (int pane : {1, 2}) {
+        auto* view = dynamic_cast<CZQVwBaseWx*>(m_frame->GetPane(pane));
+        if (!view) continue;
+        const unsigned menu = view->Model().GetContextMenuID();
+        seen.insert(menu);
+        EXPECT_FALSE(ZQLoadMenu(static_cast<int>(menu)).empty())
+            << view->Model().GetClassName() << " asks for menu " << menu << ", which does not exist";
+      }
+    }
+    EXPECT_TRUE(seen.count(216)) << "the display adder's view was not met";
+  }
+}
+
+// The display adder "96 LED Frame": a right click on a row opens its own
+// menu, and the Insert menu takes its add items.
+TEST_F(WindowTrialTest, TheDisplayAdderHasItsContextMenuAndInsertOffersAddCorrelations) {
+  Open(1, "Job1-01");
+  ClickNode("96 LED Frame");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  wxListCtrl* list = view->GetList();
+  ASSERT_GT(list->GetItemCount(), 0);
+  CMenuSpy spy(view);
+  wxTimer escape;
+  escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (spy.opened) m_sim.Char(WXK_ESCAPE);
+  });
+  escape.Start(300);
+  ClickAt(RowPoint(list, 0), wxMOUSE_BTN_RIGHT);
+  ZQPump(20);
+  escape.Stop();
+  ASSERT_EQ(spy.opened, 1) << "no context menu came up";
+  EXPECT_EQ(spy.labels, (std::vector<std::string>{"Add Display Item", "Modify Item", "Delete Item", "Add Correlations",
+                                                 "View Linked Items", "Copy", "Paste", "Paste Special...", "Help"}));
+
+  wxMenu* insert = m_frame->GetMenuBar()->GetMenu(2);
+  const std::vector<std::string> labels = Labels(insert);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Add Correlations"), labels.end()) << "Insert menu";
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Add Display Item"), labels.end()) << "Insert menu";
+}
+
+// "Add Correlations" chosen in the lower pane's context menu: the menu is
+// gone when the dialog comes up, and the user's next click (on the dialog's
+// Close) reaches the dialog.
+TEST_F(WindowTrialTest, ALowerPaneMenuClosesBeforeItsDialogTakesTheNextClick) {
+  Open(2, "Job2-01");
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* upper = UpperList();
+  ASSERT_TRUE(upper);
+  ClickAt(RowPoint(upper->GetList(), 0));
+  ZQPump(20);
+  CZQVwCorrsWnd* lower = LowerPane();
+  ASSERT_TRUE(lower);
+  ASSERT_TRUE(m_frame->IsLowerPaneShown());
+  CZQCtlCorrList* corrs = lower->GetList(lower->GetNotebook()->GetSelection());
+  ASSERT_TRUE(corrs);
+  auto dialog = []() -> CZQDlgAddCorrs* {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CZQDlgAddCorrs*>(w); d && d->IsShown() && !wxTheApp->IsScheduledForDestruction(d))
+        return d;
+    return nullptr;
+  };
+  CMenuSpy spy(lower);
+  // The pointer opens the menu over the pane's list; the keyboard picks its
+  // first item, Add Correlations.
+  wxTimer pick;
+  int step = 0;
+  pick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!spy.opened || step > 0) return;
+    ++step;
+    m_sim.Char(WXK_DOWN);
+    wxMilliSleep(50);
+    m_sim.Char(WXK_RETURN);
+  });
+  pick.Start(300);
+  const wxRect area = corrs->GetScreenRect();
+  ClickAt(area.GetPosition() + wxPoint(area.width / 2, area.height / 2), wxMOUSE_BTN_RIGHT);
+  for (int i = 0; i < 30 && !dialog(); ++i) ZQPump(2);
+  pick.Stop();
+  ASSERT_EQ(spy.opened, 1) << "no context menu came up";
+  EXPECT_EQ(spy.labels.front(), "Add Correlations");
+  CZQDlgAddCorrs* dlg = dialog();
+  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
+  ZQPump(10);
+  ZQScreenshot(m_frame, "lower-pane-menu-then-add-correlations");
+  wxWindow* close = dlg->FindWindow(wxID_CANCEL);
+  ASSERT_TRUE(close);
+  ClickAt(close->GetScreenRect().GetPosition() + close->GetSize() / 2);
+  ZQPump(10);
+  EXPECT_EQ(dialog(), nullptr) << "the click on Close did not reach the dialog";
+  if (CZQDlgAddCorrs* left = dialog()) left->DoClose();
+  ZQPump(3);
+}
+
+// Copy and paste of a device in the loop list with the keyboard: the new
+// device is written into the loop, its row is the list's selection and the
+// correlations pane below shows it.
+TEST_F(WindowTrialTest, APasteSelectsTheNewRowAndThePaneShowsIt) {
+  Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  wxListCtrl* list = view->GetList();
+  const int rowsBefore = list->GetItemCount();
+  const std::string devices = "SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1";
+  const long long inputsBefore = Count(devices);
+  const long long otherBefore = Count("SELECT COUNT(*) FROM InputCircuits WHERE NOT (JobID = 2 AND VersionNo = 1)");
+  std::vector<uint32_t> keysBefore;
+  for (int row = 0; row < view->ListView().List().GetRowCount(); ++row)
+    keysBefore.push_back(view->ListView().List().GetRow(row).data);
+  // The first device (1.1, an input) is copied; a later row is clicked, then pasted on.
+  ClickAt(RowPoint(list, 0));
+  Key('C', wxMOD_CONTROL);
+  ClickAt(RowPoint(list, 1));
+  ZQPump(20);
+  Key('V', wxMOD_CONTROL);
+  ZQPump(20);
+  ASSERT_EQ(Count(devices), inputsBefore + 1) << "the paste wrote no device";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE NOT (JobID = 2 AND VersionNo = 1)"), otherBefore);
+  ASSERT_EQ(list->GetItemCount(), rowsBefore + 1);
+  const std::vector<uint32_t> selected = view->ListView().List().GetSelectedItemData();
+  ASSERT_EQ(selected.size(), 1u) << "the pasted row is not the selection";
+  EXPECT_EQ(std::find(keysBefore.begin(), keysBefore.end(), selected.front()), keysBefore.end())
+      << "the selection is a row that was there before";
+  EXPECT_EQ(list->GetSelectedItemCount(), 1);
+  CZQVwCorrsWnd* lower = LowerPane();
+  ASSERT_TRUE(lower);
+  EXPECT_EQ(lower->Pane().GetSelection(), selected) << "the lower pane shows another item";
+  ZQScreenshot(m_frame, "paste-selects-the-new-row");
+}
+
+// Differences mode on a new version whose only change is in a column the
+// list hides (NonCoded of relay 20.1): the rows are not marked changed.
+TEST_F(WindowTrialTest, ADifferenceInAHiddenColumnMarksNoRowChanged) {
+  Open(2, "Job2-01");
+  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "NonCoded", "Tester", 1);
+  ASSERT_EQ(v2, 2);
+  m_db.Execute("UPDATE OutputCircuits SET NonCoded = 1 - NonCoded WHERE JobID = 2 AND VersionNo = 2");
+  m_doc->SetActiveJob(2, 2);
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+  Compare(2, 1);
+  ASSERT_TRUE(m_doc->IsDifferencesMode());
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  const CZQListModel& rows = view->ListView().List();
+  for (int row = 0; row < rows.GetRowCount(); ++row) {
+    SCOPED_TRACE(rows.GetText(row, 0));
+    EXPECT_NE(rows.GetRow(row).image, ZQImgChanged);
+    EXPECT_NE(rows.GetRow(row).image, ZQImgChangedTo);
+  }
+  ZQScreenshot(m_frame, "differences-hidden-column");
+}
+
+// Compare: the summary items at the end of the tree are marked changed when
+// their rows differ between the versions, and identical when they do not.
+TEST_F(WindowTrialTest, CompareMarksTheSummaryItemsByTheirRows) {
+  Open(2, "Job2-01");
+  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "Summary", "Tester", 1);
+  ASSERT_EQ(v2, 2);
+  // An input's tag (Input Summary) and a status correlation (Common System
+  // Status) change; the outputs stay as they are.
+  m_db.Execute("UPDATE InputCircuits SET Tag = 'Renamed' WHERE JobID = 2 AND VersionNo = 2 AND CktNo = "
+               "(SELECT MIN(CktNo) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 2)");
+  m_db.Execute("DELETE FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 2");
+  ASSERT_GT(Count("SELECT COUNT(*) FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1"), 0)
+      << "the sample has no status correlation to remove";
+  m_doc->SetActiveJob(2, 2);
+  Compare(2, 1);
+  ASSERT_TRUE(m_doc->IsDifferencesMode());
+  EXPECT_EQ(ImageOf("Common System Status"), ZQ_TREE_IMAGE_CHANGED);
+  EXPECT_EQ(ImageOf("Input Summary"), ZQ_TREE_IMAGE_CHANGED);
+  EXPECT_EQ(ImageOf("Output Summary"), ZQ_TREE_IMAGE_BOTH);
+  ZQScreenshot(m_frame, "compare-summary-items");
+}
+
+// Import Job opens the New Job Version dialog: the comment typed at once
+// goes into the Comments field, blanks and all; the dialog stays open
+// until OK is clicked.
+TEST_F(WindowTrialTest, ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
+  Open(2, "Job2-01");
+  CZQTempDir dir;
+  const std::string archive = dir.File("Job2-01.zq7job");
+  theApp.GetProfile().WriteString("Folders", "JobFilePath", dir.Path());
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(archive); });
+    ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ExportJob));
+    ZQPump(5);
+  }
+  CZQChooserScript open([&](const ZQChooserRequest&) { return std::optional<std::string>(archive); });
+  std::string typed, comments;
+  bool stillOpen = false;
+  wxTimer user;
+  int step = 0;
+  user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    CZQDlgNewVersion* dlg = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CZQDlgNewVersion*>(w); d && d->IsShown()) dlg = d;
+    if (!dlg) return;
+    ++step;
+    if (step == 2) {
+      m_sim.MouseMove(dlg->GetScreenRect().GetPosition() + wxPoint(20, 20));
+      m_sim.Text("moved to the east wing");
+    } else if (step == 8) {
+      stillOpen = true;
+      comments = std::string(dlg->GetField(ZQJobDlgId::Comments)->GetValue().utf8_str());
+      ZQScreenshot(dlg, "import-job-new-version-typed");
+      wxWindow* ok = dlg->FindWindow(wxID_OK);
+      m_sim.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+      m_sim.MouseClick();
+    } else if (step > 30) {
+      dlg->EndModal(wxID_CANCEL);
+    }
+  });
+  user.Start(150);
+  ZQTestPrompt().Clear();
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ImportJob));
+  user.Stop();
+  EXPECT_FALSE(ZQTestPrompt().WasShown(143)) << "\"Please complete all fields.\": the dialog was submitted early";
+  EXPECT_TRUE(stillOpen) << "the dialog closed while the comment was typed";
+  EXPECT_EQ(comments, "moved to the east wing");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 2 AND Description = 'moved to the east wing'"), 1);
+}
+
+// The status line's report of a validation belongs to its version: opening
+// another job clears it.
+TEST_F(WindowTrialTest, TheStatusLineForgetsTheValidationOfTheJobThatWasOpen) {
+  Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ValidateJob));
+  ZQPump(5);
+  ASSERT_EQ(Status().rfind("Job2-01 validated:", 0), 0u) << Status();
+  CZQModalScript script;
+  script.Expect([](wxDialog* d) -> int {
+    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+    EXPECT_TRUE(chooser);
+    if (!chooser) return wxID_CANCEL;
+    for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+      if (chooser->GetJobList()->Model().GetRow(row).data == 1) chooser->SelectJob(row);
+    chooser->DoOK();
+    return chooser->GetReturnCode();
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  ZQPump(5);
+  ASSERT_EQ(m_doc->GetOpenJobID(), 1);
+  EXPECT_EQ(Status().find("validated"), std::string::npos) << Status();
+}
+
+// New Job on a model without a template: OK is disabled and the dialog
+// says why; a model with templates enables OK and the words go.
+TEST_F(WindowTrialTest, NewJobSaysWhyOKStaysDisabled) {
+  Open(2, "Job2-01");
+  std::string reasonWithout, reasonWith;
+  bool okWithout = true, okWith = false;
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgNewJob*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(5);
+    const auto& models = dlg->Presenter().Models();
+    int without = -1, with = -1;
+    for (size_t i = 0; i < models.size(); ++i) {
+      if (models[i].model < 0) continue;
+      dlg->SelectModel(static_cast<int>(i));
+      if (dlg->Presenter().Templates().empty() && without < 0) without = static_cast<int>(i);
+      if (!dlg->Presenter().Templates().empty() && with < 0) with = static_cast<int>(i);
+    }
+    EXPECT_GE(without, 0) << "every model has a template";
+    EXPECT_GE(with, 0) << "no model has a template";
+    // The user picks the models in the drop-down list with the keyboard.
+    auto pick = [&](int index) {
+      dlg->GetModelList()->SetFocus();
+      ZQPump(3);
+      const int steps = index - dlg->GetModelList()->GetSelection();
+      for (int i = 0; i < std::abs(steps); ++i) Key(steps > 0 ? WXK_DOWN : WXK_UP);
+      ZQPump(5);
+    };
+    if (without >= 0) {
+      pick(without);
+      EXPECT_EQ(dlg->GetModelList()->GetSelection(), without);
+      okWithout = dlg->FindWindow(wxID_OK)->IsEnabled();
+      reasonWithout = std::string(dlg->GetOKDisabledReason()->GetLabel().utf8_str());
+      ZQScreenshot(dlg, "new-job-model-without-template");
+    }
+    if (with >= 0) {
+      pick(with);
+      okWith = dlg->FindWindow(wxID_OK)->IsEnabled();
+      reasonWith = std::string(dlg->GetOKDisabledReason()->GetLabel().utf8_str());
+    }
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
+  EXPECT_FALSE(okWithout);
+  EXPECT_NE(reasonWithout.find("No template job"), std::string::npos) << reasonWithout;
+  EXPECT_TRUE(okWith);
+  EXPECT_EQ(reasonWith, "");
+}
+
+// Job 1's details: the Port Protocol box shows the job's protocol.
+TEST_F(WindowTrialTest, Job1sPortProtocolBoxShowsItsProtocol) {
+  Open(1, "Job1-01");
+  ClickNode("Job Details: ZQ-6400-KR");
+  auto* view = dynamic_cast<CZQVwBaseWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(view);
+  auto* protocol = dynamic_cast<wxChoice*>(view->FindWindow(1483));
+  ASSERT_TRUE(protocol);
+  EXPECT_NE(protocol->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(std::string(protocol->GetStringSelection().utf8_str()), "Printer");
+  ZQScreenshot(m_frame, "job1-details-port-protocol");
+}
+
+// An edit in place that scrolled the list sideways to its cell: when the
+// edit ends the list is back where it was, header and rows alike.
+TEST_F(WindowTrialTest, AnEditInPlaceEndsWithTheListScrolledBack) {
+  Open(2, "Job2-01");
+  m_frame->SetSize(700, 700);
+  ZQPump(10);
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  CZQCtlBaseListVw* list = view->GetList();
+  ASSERT_EQ(list->GetSidewaysStart(), 0);
+  ClickAt(RowPoint(list, 0));
+  Key(WXK_RETURN);
+  ASSERT_TRUE(list->GetEditor()) << "Enter opened no editor";
+  for (int i = 0; i < 20 && list->GetEditor() && list->GetSidewaysStart() == 0; ++i) Key(WXK_TAB);
+  ASSERT_GT(list->GetSidewaysStart(), 0) << "no cell lies beyond the right edge";
+  ZQScreenshot(m_frame, "edit-in-place-scrolled");
+  Key(WXK_ESCAPE);
+  ZQPump(10);
+  EXPECT_EQ(list->GetEditor(), nullptr);
+  EXPECT_EQ(list->GetSidewaysStart(), 0) << "the list stays scrolled sideways";
+  ZQScreenshot(m_frame, "edit-in-place-ended");
+}
+
+// The dialogs with lists are as wide as their columns: Select Job and
+// Version shows the product column whole, Create Job the language column.
+// Shots: select-job-and-version, create-job-columns.
+TEST_F(WindowTrialTest, DialogListsShowTheirLastColumnsWhole) {
+  Open(2, "Job2-01");
+  auto lastColumnEnds = [](wxListCtrl* list) {
+    int right = 0;
+    for (int c = 0; c < list->GetColumnCount(); ++c) right += list->GetColumnWidth(c);
+    return right;
+  };
+  CZQModalScript script;
+  int chooserRight = 0, chooserWidth = 0, templatesRight = 0, templatesWidth = 0;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+    EXPECT_TRUE(chooser);
+    if (!chooser) return wxID_CANCEL;
+    chooser->Show();
+    ZQPump(10);
+    chooserRight = lastColumnEnds(chooser->GetJobList());
+    chooserWidth = chooser->GetJobList()->GetClientSize().GetWidth();
+    ZQScreenshot(chooser, "select-job-and-version");
+    chooser->Hide();
+    return wxID_CANCEL;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgNewJob*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(10);
+    templatesRight = lastColumnEnds(dlg->GetTemplateList());
+    templatesWidth = dlg->GetTemplateList()->GetClientSize().GetWidth();
+    ZQScreenshot(dlg, "create-job-columns");
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
+  EXPECT_GT(chooserRight, 0);
+  EXPECT_LE(chooserRight, chooserWidth) << "the job list cuts its last column";
+  EXPECT_GT(templatesRight, 0);
+  EXPECT_LE(templatesRight, templatesWidth) << "the template list cuts its last column";
+}
+
+// The help says what the program does with a change: it is written into
+// the open version at once; New Version keeps the earlier state.
+TEST_F(WindowTrialTest, TheHelpSaysWhereAChangeGoes) {
+  const std::string folder = CZQGuiApp::FindHelpFolder(ZQTestDataDir());
+  ASSERT_FALSE(folder.empty());
+  std::ifstream in(folder + "/index.html");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("no earlier state is ever lost"), std::string::npos);
+  EXPECT_NE(text.str().find("written into that version at once"), std::string::npos);
+  EXPECT_NE(text.str().find("New Version"), std::string::npos);
+  ZQTestGuiApp().ShowHelp(0);
+  ZQPump(10);
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* f = dynamic_cast<wxFrame*>(w); f && f->IsShown() && f->GetTitle().Contains("Help")) {
+      ZQScreenshot(f, "help-index");
+      f->Close(true);
+    }
+  ZQPump(3);
+}
+
+}  // namespace
