@@ -38,7 +38,8 @@ void CZQFPU640GrpLedLookup::BuildData() {
 }
 
 void CZQFPU640GrpLedLookup::AddGroupLed(uint8_t ledType, uint16_t ledA, uint16_t ledB, uint16_t cktList,
-                                        const std::string& label) {
+                                        const std::string& label,
+                                        const std::string& item) {
   if (!m_bValid) throw CZQError(213, this, "");
   // The entry and the free entry after it must fit.
   if (m_nEntries < 1 || m_nEntries >= MAX_ENTRIES) throw CZQError(210, this, "");
@@ -50,7 +51,7 @@ void CZQFPU640GrpLedLookup::AddGroupLed(uint8_t ledType, uint16_t ledA, uint16_t
   PutWord(e.Led2, ledB);
   PutWord(e.Value, cktList);
   ++m_nEntries;
-  if (auto* labels = dynamic_cast<IZQLedGrpLabelTable*>(m_pLabels)) labels->AddLabel(label);
+  if (auto* labels = dynamic_cast<IZQLedGrpLabelTable*>(m_pLabels)) labels->AddLabel(label, item);
 }
 
 void CZQFPU640GrpLedLookup::GetGroupLedEntry(int index, int16_t& grpA, uint16_t& ledA, int16_t& grpB,

@@ -52,7 +52,8 @@ public:
   // LEDs of indexes `ledA` and `ledB`, with the offset of its circuit list,
   // and its label to the LED group labels. Not valid: CZQError 213; a full
   // table: CZQError 210.
-  void AddGroupLed(uint8_t ledType, uint16_t ledA, uint16_t ledB, uint16_t cktList, const std::string& label);
+  void AddGroupLed(uint8_t ledType, uint16_t ledA, uint16_t ledB, uint16_t cktList, const std::string& label,
+                   const std::string& item);
   CZQStruct* GetLabels() const { return m_pLabels; }
 
 private:

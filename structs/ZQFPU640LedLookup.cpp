@@ -70,6 +70,7 @@ void CZQFPU640LedLookup::BuildLeds() {
     uint16_t led;
     uint16_t cktList;
     std::string label;
+    std::string item;
   };
   std::optional<SGroupLed> groupLed;
   if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "LedGrp")) {
@@ -82,10 +83,11 @@ void CZQFPU640LedLookup::BuildLeds() {
         if (groupLed) throw CZQError(213, this, "");
         if (!m_pGrpLeds || !m_pCkts) throw CZQError(213, this, "gFPU640GrpLedLookup");
         groupLed = SGroupLed{ledType, static_cast<uint16_t>(i),
-                             m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93), groups.m_Tag};
+                             m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93), groups.m_Tag,
+                             ZQFormat("LED Group %d", leds.m_LedGrp)};
       } else if (ledType == 10 && groupLed) {
         m_pGrpLeds->AddGroupLed(groupLed->ledType, groupLed->led, static_cast<uint16_t>(i), groupLed->cktList,
-                                groupLed->label);
+                                groupLed->label, groupLed->item);
         groupLed.reset();
       } else if (ledType == 94) {
         if (pair) throw CZQError(213, this, "");

@@ -38,8 +38,9 @@ void Focus(wxWindow* dlg, int id) {
 // fields that is still empty (else the last one): typing fills the fields
 // and never presses the default button by its blanks.
 void FocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fields) {
-  dlg->Bind(wxEVT_INIT_DIALOG, [dlg, fields](wxInitDialogEvent& event) {
+  dlg->Bind(wxEVT_SHOW, [dlg, fields](wxShowEvent& event) {
     event.Skip();
+    if (!event.IsShown()) return;
     dlg->CallAfter([dlg, fields] {
       for (int id : fields) {
         auto* field = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));

@@ -11,10 +11,12 @@ namespace {
 
 wxDataFormat Format(uint32_t formatBit) { return wxDataFormat(wxString::FromUTF8(ZQClipFormatName(formatBit))); }
 
-// The clipboard, open for the life of the object.
+// The clipboard, open for the life of the object. A query of the clipboard
+// runs the event loop while it waits for the owner's answer; a second query
+// made meanwhile (an update of the menus) finds it open and gets nothing.
 class CClipboardLock {
 public:
-  CClipboardLock() : m_bOpen(wxTheClipboard->Open()) {}
+  CClipboardLock() : m_bOpen(!wxTheClipboard->IsOpened() && wxTheClipboard->Open()) {}
   ~CClipboardLock() {
     if (m_bOpen) wxTheClipboard->Close();
   }
