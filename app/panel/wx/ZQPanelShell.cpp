@@ -187,7 +187,9 @@ uint8_t CZQPanelShell::GetModel(int productType, int systemType, const CZQSCUHWI
 }
 
 int CZQPanelShell::Dial(int& fd) {
-  if (!m_pConnectDialog) m_pConnectDialog = std::make_unique<CZQWxModemConnectDialog>(GetMainWindow());
+  // Made for each call: the main window it is parented to may have been
+  // replaced since the last one.
+  m_pConnectDialog = std::make_unique<CZQWxModemConnectDialog>(GetMainWindow());
   m_modem.SetDialog(m_pConnectDialog.get());
   m_modem.SetParent(GetMainWindow());
   if (m_modem.Dial() != 1) return 0;
