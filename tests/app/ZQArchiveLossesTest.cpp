@@ -131,7 +131,7 @@ TEST_F(ExportAsks, CancelWritesNothingAndOkWritesTheArchive) {
   ZQTestPrompt().Clear();
   ZQTestPrompt().Answer(ZQ_IDOK);
   EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
-  EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShownButLabelCuts().size(), 1u);
   EXPECT_TRUE(fs::exists(path));
 
   ZQTestPrompt().Clear();

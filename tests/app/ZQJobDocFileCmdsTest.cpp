@@ -78,7 +78,7 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
     ZQTestPrompt().Clear();
     EXPECT_EQ(doc.ExportOpenVersion(path, r.filter), r.written);
     // Only an archive names what it does not carry of the version.
-    for (const auto& shown : ZQTestPrompt().GetShown())
+    for (const auto& shown : ZQTestPrompt().GetShownButLabelCuts())
       if (std::string(r.name) != "a.zq7Job" || shown.text.rfind("A job archive does not carry", 0) != 0)
         ADD_FAILURE() << shown.stringId << ": " << shown.text;
     EXPECT_EQ(fs::exists(path), r.written);

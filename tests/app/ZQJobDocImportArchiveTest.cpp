@@ -150,8 +150,15 @@ TEST_F(ImportArchiveTest, RowsNamingWhatTheArchiveDoesNotCarryAreLeftOutAndNamed
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(2, 1);
   const std::string archive = out.File("clinic.zq7Job");
+  ZQTestPrompt().Clear();
   ASSERT_TRUE(doc.ExportOpenVersion(archive, 1));
   ASSERT_EQ(Count("SELECT COUNT(*) FROM [HazardOptCkts] WHERE [JobID] = 2 AND [VersionNo] = 1 AND [ZoneNo] = 0"), 1);
+  // The product's panel takes no hazard zone: the export names them among
+  // what the archive does not carry, before it writes.
+  bool hazardNamed = false;
+  for (const auto& shown : ZQTestPrompt().GetShown())
+    hazardNamed = hazardNamed || shown.text.find("- hazard zones\n") != std::string::npos;
+  EXPECT_TRUE(hazardNamed);
   ASSERT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = 1 AND [Tag] = "
                   "'Drill Switch'"),
             1);
@@ -174,7 +181,6 @@ TEST_F(ImportArchiveTest, RowsNamingWhatTheArchiveDoesNotCarryAreLeftOutAndNamed
             inputs - 1);
   const std::string message = LastMessage();
   EXPECT_NE(message.find(ZQFormat(ZQLoadString(149).c_str(), 2, version)), std::string::npos) << message;
-  EXPECT_NE(message.find("[HazardOptCkts]"), std::string::npos) << message;
   EXPECT_NE(message.find("Drill Switch"), std::string::npos) << message;
 }
 

@@ -386,8 +386,9 @@ TEST_F(JobDocPanelTest, ValidateAllCountsTheLatestVersionOfEveryJob) {
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, c.files);
     // No job failed, so no question; the count names the files.
-    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
-    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, std::to_string(c.files.size()) + " jobs validated");
+    const auto shown = ZQTestPrompt().GetShownButLabelCuts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.back().text, std::to_string(c.files.size()) + " jobs validated");
   }
   theApp.ReadProductMask(std::string("127"));
   theApp.GetProfile().Remove("Folders", "BuildFilePath");

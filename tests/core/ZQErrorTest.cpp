@@ -85,7 +85,7 @@ TEST(ZQError, UnknownCodeIsReportedAsEntry1000) {
   CZQError(4799, "loc", "info").ReportError();
   ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1000);
-  EXPECT_EQ(ZQTestPrompt().GetShown()[0].style, ZQ_MB_OK);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].style, ZQ_MB_OK | ZQ_MB_ICONERROR);
 }
 
 TEST(ZQError, EveryFormButCodeZeroTracesOneLine) {

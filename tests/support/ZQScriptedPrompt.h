@@ -26,6 +26,15 @@ public:
     return a;
   }
   const std::vector<Shown>& GetShown() const { return m_shown; }
+  // A build warns once a run for each LED group label longer than the panel
+  // holds; tests that count the other messages of a command leave these out.
+  static bool IsLabelCutWarning(const Shown& s) { return s.text.find("exceeds the Max Length") != std::string::npos; }
+  std::vector<Shown> GetShownButLabelCuts() const {
+    std::vector<Shown> shown;
+    for (const auto& s : m_shown)
+      if (!IsLabelCutWarning(s)) shown.push_back(s);
+    return shown;
+  }
   bool WasShown(int stringId) const {
     for (const auto& s : m_shown)
       if (s.stringId == stringId) return true;

@@ -490,12 +490,12 @@ TEST_F(AnnunListsTest, SummariesOfACircuitAdderLoopShowAdderAddresses) {
                                                       {"0", "0.3", "4", "Signals Lab"}}));
   CZQNodeCktList inputs(true, false, false);
   CZQVwCktList inView;
-  CZQExpectAsserts traps;  // the address no adder holds
+  CZQExpectAsserts traps;  // the address no adder holds shows without a trap
   Start(inView, inputs);
   const Rows in = Texts(inView, {0, 1, 2, 3});
   ASSERT_GE(in.size(), 2u);
   EXPECT_EQ(Rows(in.end() - 2, in.end()), (Rows{{"98", "0", "1.2", "7"}, {"99", "0", "", "40"}}));
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 TEST_F(AnnunListsTest, SummaryCellsFollowTheCircuitsKind) {

@@ -452,7 +452,7 @@ TEST_F(DevLoopTest, CircuitAdderLoopShowsTheAddressNoAdderHolds) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"0.0", "Signals Ground Floor"}));
   EXPECT_EQ(rows[4], (std::vector<std::string>{"40", "Beyond The Adders"}));
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 // The hardwired loop 0 of sample job 2 as a loop of circuit adders: the base
