@@ -1,0 +1,113 @@
+// A write that fails never ends the program: the fixture of the tables of
+// writing commands. Each command runs, as the window runs its handlers
+// (through ZQRunCommand), on a copy of the sample job database that cannot
+// be written: read-only, locked by another connection that holds its write
+// lock, or failing midway. The command ends, a message names what is wrong,
+// the transaction levels it began are rolled back, no row of the database
+// changed, and the document goes on working.
+//
+// A table of commands is a list of SWriteCommand; each test file runs its
+// own table:
+//   class MyWriteTest : public FailedWriteTest {};
+//   TEST_P(MyWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
+//   INSTANTIATE_TEST_SUITE_P(Name, MyWriteTest, ::testing::ValuesIn(FailedWriteCases(kMine)), FailedWriteCaseName);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "corrpages/ZQVwCorrs.h"
+#include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQJobFixture.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "views/ZQVwBase.h"
+#include "views/ZQVwBaseList.h"
+
+// A read-only database; a database locked by another program; and one in
+// which the writes to the first table a command changes go through and the
+// writes to any other table fail, so that the command fails midway (as when
+// the disk fails, or the lock is taken, between two statements).
+enum class EDbFault { ReadOnly, Locked, FailsMidway };
+
+class FailedWriteTest;
+
+// One writing command: `prepare` opens what the user has open before the
+// command (a list with its row selected, the pane) while the database can
+// still be read, and gives the command as the window would run it.
+struct SWriteCommand {
+  const char* name;
+  std::function<std::function<void()>(FailedWriteTest&)> prepare;
+  bool severalTables = false;  // writes to more than one table: it can fail midway
+};
+
+struct SFaultCase {
+  SWriteCommand command;
+  EDbFault fault;
+};
+
+void PrintTo(const SFaultCase& c, std::ostream* os);
+
+class FailedWriteTest : public ::testing::TestWithParam<SFaultCase>, public CZQJobDocFixture {
+public:
+  FailedWriteTest();
+
+  std::vector<std::string> Tables();
+
+  // Every row of every table of the file, as text, in table and row order.
+  std::string AllRows();
+
+  // The database fails every write from now on.
+  void Fail(EDbFault fault);
+  void Mend();
+
+  // A list of the node with the row whose cell holds `text` selected, and
+  // the pane showing that row's correlations.
+  template <class Node>
+  CZQVwBaseList& ShowList(std::unique_ptr<Node> node, std::unique_ptr<CZQVwBase> (*make)(CZQNodeBase&), int column,
+                          const std::string& text) {
+    std::unique_ptr<CZQVwBase> view = make(*node);
+    auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
+    EXPECT_NE(list, nullptr);
+    list->SetNode(node.get());
+    list->InitView(&pane, nullptr);
+    int row = -1;
+    for (int r = 0; r < list->List().GetRowCount(); ++r)
+      if (column >= 0 && list->List().GetText(r, column) == text) row = r;
+    EXPECT_TRUE(column < 0 || row >= 0) << "no row " << text;
+    for (int r = 0; r < list->List().GetRowCount(); ++r) list->List().GetRow(r).selected = r == row;
+    list->SelectChanged();
+    m_nodes.push_back(std::move(node));
+    m_views.push_back(std::move(view));
+    return *list;
+  }
+
+  // Runs the case's command as the window runs its handlers on a database
+  // that fails every write, and checks that the command was rolled back and
+  // shown and that the document goes on.
+  void CheckFailedWrite();
+
+  CZQVwCorrs pane;
+
+private:
+  std::unique_ptr<CZQSqliteDb> m_locker;
+  std::vector<std::unique_ptr<CZQNodeBase>> m_nodes;
+  std::vector<std::unique_ptr<CZQVwBase>> m_views;
+};
+
+template <class Node, class... Args>
+std::unique_ptr<Node> MakeNode(Args... args) {
+  return std::make_unique<Node>(args...);
+}
+
+// Each command on a read-only and on a locked database, and failing midway
+// where it writes to more than one table.
+std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands);
+
+// "delete an output zone" on a locked database: DeleteAnOutputZone_Locked.
+std::string FailedWriteCaseName(const ::testing::TestParamInfo<SFaultCase>& info);
