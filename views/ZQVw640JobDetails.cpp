@@ -239,13 +239,13 @@ void CZQVw640JobDetails::UpdateAfterHoursState() {
   CZQVwJobDetailsBase::UpdateAfterHoursState(!open.IsValid() || open.jobID != 0);
 }
 
-void CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
+bool CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CSetCPUConfig cpu;
     if (!cpu.OpenVersion(m_job.jobID, m_job.versionNo)) {
       ZQVERIFY_FAILED();
-      return;
+      return false;
     }
     cpu.Edit();
     if (controlId == IDC_LANGUAGE) {
@@ -258,7 +258,9 @@ void CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
     trans.Commit();
   } catch (const CZQError& e) {
     e.ReportError();
+    return false;
   }
+  return true;
 }
 
 bool CZQVw640JobDetails::EditDone(unsigned controlId) {
@@ -274,9 +276,12 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_GENERALALARM) FilterAutoSigSil();
 
   if (controlId == IDC_COMMENTS) return StoreComments();
-  if (controlId == IDC_LANGUAGE || controlId == IDC_PORTPROTOCOL) StoreCPURow(controlId);
+  // The CPU row and the options row of one edit change together or not at
+  // all: the printer flag goes with the port protocol.
+  CDaoTransactionOf<CZQConfigApp> both(theApp);
+  if ((controlId == IDC_LANGUAGE || controlId == IDC_PORTPROTOCOL) && !StoreCPURow(controlId)) return false;
 
-  return StoreOptions(controlId, false, [&](CSetOptions& row) {
+  const bool stored = StoreOptions(controlId, false, [&](CSetOptions& row) {
     row.Edit();
     StoreChecks(kChecks, row);
     int16_t strobe = row.m_StrobeType;
@@ -294,6 +299,9 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     if (resound) row.m_AutoSuiteResoundTm = static_cast<int16_t>(*resound * CSetOptions::kSecondsPerMinute);
     row.Update();
   });
+  if (!stored) return false;
+  both.Commit();
+  return true;
 }
 
 FormPrintLine CZQVw640JobDetails::GetPrintLine(int index) const {
