@@ -220,12 +220,23 @@ const SWriteCommand kCommands[] = {
      }},
     {"store an output zone's silenceable flag",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"Output Zone"}, 4, "All Signals"), 2); }},
+    {"store an output zone's auxiliary reset flag",
+     [](FailedWriteTest& t) {
+       // Relay zones reset with Auxiliary Reset.
+       t.Exec("UPDATE OutputZones SET ProcessType = 15 WHERE JobID = 2 AND VersionNo = 1");
+       return EditCell(ShowRow(t, {"Output Zone"}, 4, "All Signals"), 3);
+     }},
     {"store an output zone's tag",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"Output Zone"}, 4, "All Signals"), 4, "Renamed"); }},
 
     // ---- common system status
     {"store a system status's silenceable flag",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"Common System Status"}, 1, "General Alarm"), 2); }},
+    {"store a system status's second-stage flag",
+     [](FailedWriteTest& t) {
+       t.Exec("UPDATE Options SET TwoStage = 1 WHERE JobID = 2 AND VersionNo = 1");
+       return EditCell(ShowRow(t, {"Common System Status"}, 1, "General Alarm"), 3);
+     }},
 
     // ---- the device loop
     {"add devices to a loop through the Add Devices dialog",
@@ -255,6 +266,26 @@ const SWriteCommand kCommands[] = {
     LoopEdit("store a loop input's first tag line", "Reception Smoke", ZQLoopCol::Tag1, false, "Renamed"),
     LoopEdit("store a loop output's second tag line", "Door Release", ZQLoopCol::Tag2, false, "Stair 2"),
     LoopEdit("store a loop output's delay", "Air Handler A", ZQLoopCol::Delay, false, "25"),
+    {"store a loop input's code",
+     [](FailedWriteTest& t) {
+       t.Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2 AND VersionNo = 1");
+       return EditCell(ShowLoopRow(t, "Pull Station Exit"), ZQLoopCol::Code, "1-2-3(4)");
+     }},
+    {"store a loop input's second-stage flag",
+     [](FailedWriteTest& t) {
+       t.Exec("UPDATE Options SET TwoStage = 1 WHERE JobID = 2 AND VersionNo = 1");
+       return EditCell(ShowLoopRow(t, "Pull Station Exit"), ZQLoopCol::F2);
+     }},
+    {"store a loop output's non-coded flag",
+     [](FailedWriteTest& t) {
+       t.Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2 AND VersionNo = 1");
+       return EditCell(ShowLoopRow(t, "Door Release"), ZQLoopCol::F2);
+     }},
+    {"store a loop detector's night sensitivity",
+     [](FailedWriteTest& t) {
+       t.Exec("UPDATE Options SET AutoAftHrs = 1 WHERE JobID = 2 AND VersionNo = 1");
+       return EditCell(ShowLoopRow(t, "Reception Smoke"), ZQLoopCol::SensB);
+     }},
     {"change a loop device's wiring class",
      [](FailedWriteTest& t) {
        // A manual station (a device with the Class A/B option) in place of the pull station.
@@ -273,6 +304,11 @@ const SWriteCommand kCommands[] = {
      true},
     {"change an annunciator's type",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"DLM-6400"}, 1, "Reception Annunciator"), 2); }},
+    {"delete one of the annunciators of a list",
+     [](FailedWriteTest& t) {
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 2, 19, 'Stair Annunciator')");
+       return ListCommand(ShowRow(t, {"DLM-6400"}, 1, "Stair Annunciator"), ZQCmd::DeleteItem);
+     }},
     {"delete the annunciators of a list",
      [](FailedWriteTest& t) {
        return ListCommand(ShowRow(t, {"DLM-6400"}, 1, "Reception Annunciator"), ZQCmd::DeleteItem);
@@ -330,6 +366,16 @@ const SWriteCommand kCommands[] = {
      true},
     {"store the after-hours settings",
      [](FailedWriteTest& t) { return ClickCheck(ShowForm(t, {"Job Details: ZQ-5190-KR"}), P::IDC_AUTOAFTHRS); }},
+    {"store the holiday trouble",
+     [](FailedWriteTest& t) { return ClickCheck(ShowForm(t, {"Job Details: ZQ-5190-KR"}), P::IDC_TROUBLE); }},
+    {"store the day start time",
+     [](FailedWriteTest& t) {
+       return LeaveControl(ShowForm(t, {"Job Details: ZQ-5190-KR"}), P::IDC_DAY_STARTHH, "6");
+     }},
+    {"store the weekend",
+     [](FailedWriteTest& t) {
+       return LeaveControl(ShowForm(t, {"Job Details: ZQ-5190-KR"}), P::IDC_WEEKEND_STARTHH, "17");
+     }},
     {"store a loop's advanced protocol start",
      [](FailedWriteTest& t) {
        // A second loop of CPU 0 without devices whose start is not the one there is.
