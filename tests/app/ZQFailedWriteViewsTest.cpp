@@ -19,6 +19,7 @@
 #include "views/ZQAddOptZn.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640Display.h"
 #include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwBaseIO.h"
@@ -232,6 +233,10 @@ const SWriteCommand kCommands[] = {
     // ---- common system status
     {"store a system status's silenceable flag",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"Common System Status"}, 1, "General Alarm"), 2); }},
+    {"show the system status list, which adds the missing flag rows",
+     [](FailedWriteTest& t) {
+       return std::function<void()>([&t] { ShowRows(t, {"Common System Status"}, 1, {}); });
+     }},
     {"store a system status's second-stage flag",
      [](FailedWriteTest& t) {
        t.Exec("UPDATE Options SET TwoStage = 1 WHERE JobID = 2 AND VersionNo = 1");
@@ -381,6 +386,15 @@ const SWriteCommand kCommands[] = {
        // A second loop of CPU 0 without devices whose start is not the one there is.
        t.Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 8, 0, 5)");
        return LeaveControl(ShowForm(t, {"Base I/O"}), CZQVwBaseIO::kRows[1].apStart, "1");
+     }},
+    {"store the main display's messages",
+     [](FailedWriteTest& t) {
+       // The panel's CPU 8 shows the main display of its display rows.
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 8, 19, 'Display')");
+       // Access levels the form takes (0 to 3).
+       t.Exec("UPDATE DisplayConfig SET ALAutoProgram = 3, ALPanelConfig = 3 WHERE JobID = 2 AND VersionNo = 1");
+       t.Open(2, 1);
+       return LeaveControl(ShowForm(t, {"Main Display"}), CZQVw640Display::IDC_NORMAL1, "Clinic Open");
      }},
     {"store the dialer settings",
      [](FailedWriteTest& t) { return LeaveControl(ShowForm(t, {"Dialer"}), CZQVwDialer::IDC_ACCOUNT1, "4242"); }},
