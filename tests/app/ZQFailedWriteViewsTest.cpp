@@ -13,6 +13,7 @@
 
 #include "app/jobdoc/ZQAddDev.h"
 #include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -381,6 +382,38 @@ const SWriteCommand kCommands[] = {
      [](FailedWriteTest& t) {
        return LeaveControl(ShowForm(t, {"Job Details: ZQ-5190-KR"}), P::IDC_WEEKEND_STARTHH, "17");
      }},
+    {"add a holiday through the Holidays dialog",
+     [](FailedWriteTest& t) {
+       Shown shown = ShowForm(t, {"Job Details: ZQ-5190-KR"});
+       CZQVwJobDetailsBase::SetHolidaysDialog([](CZQVwJobDetailsBase&, int16_t jobID, int16_t versionNo) {
+         CZQHolidaysPresenter dialog(jobID, versionNo, [] { return CZQNodeBase::GetDocument()->CheckEditable(); });
+         dialog.year = "2031";
+         dialog.month = "12";
+         dialog.day = "24";
+         dialog.duration = "02";
+         dialog.Add();
+       });
+       return std::function<void()>([shown] { shown->As<CZQVwJobDetailsBase>().OnModifyHolidays(); });
+     }},
+    {"delete a holiday through the Holidays dialog",
+     [](FailedWriteTest& t) {
+       Shown shown = ShowForm(t, {"Job Details: ZQ-5190-KR"});
+       const auto editable = [] { return CZQNodeBase::GetDocument()->CheckEditable(); };
+       {
+         CZQHolidaysPresenter dialog(2, 1, editable);
+         dialog.year = "2031";
+         dialog.month = "12";
+         dialog.day = "24";
+         EXPECT_TRUE(dialog.Add());
+       }
+       CZQVwJobDetailsBase::SetHolidaysDialog([editable](CZQVwJobDetailsBase&, int16_t jobID, int16_t versionNo) {
+         CZQHolidaysPresenter dialog(jobID, versionNo, editable);
+         const std::vector<ZQHolidayRow> rows = dialog.Rows();
+         EXPECT_FALSE(rows.empty());
+         if (!rows.empty()) dialog.Delete(rows.front().intervalNo);
+       });
+       return std::function<void()>([shown] { shown->As<CZQVwJobDetailsBase>().OnModifyHolidays(); });
+     }},
     {"store a loop's advanced protocol start",
      [](FailedWriteTest& t) {
        // A second loop of CPU 0 without devices whose start is not the one there is.
@@ -402,7 +435,10 @@ const SWriteCommand kCommands[] = {
 
 class ViewWriteTest : public FailedWriteTest {
 protected:
-  ~ViewWriteTest() override { CZQVwDevLoop::SetAddDialog(nullptr); }
+  ~ViewWriteTest() override {
+    CZQVwDevLoop::SetAddDialog(nullptr);
+    CZQVwJobDetailsBase::SetHolidaysDialog(nullptr);
+  }
 };
 
 TEST_P(ViewWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
