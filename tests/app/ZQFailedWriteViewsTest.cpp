@@ -339,6 +339,11 @@ const SWriteCommand kCommands[] = {
      [](FailedWriteTest& t) {
        return EditCell(ShowLedFrame(t, "Waiting Room Smoke"), ZQAdderCol::Tag, "Waiting Area");
      }},
+    {"store a common-control switch's flag",
+     [](FailedWriteTest& t) {
+       return EditCell(ShowRow(t, {"DLM-6400", "Base Control/Annun."}, ZQAdderCol::Assignment, "Auxiliary Disconnect"),
+                       ZQAdderCol::F1);
+     }},
     {"drop a display item on an unassigned one",
      [](FailedWriteTest& t) {
        Shown shown = ShowLedFrame(t, "Waiting Room Smoke");
