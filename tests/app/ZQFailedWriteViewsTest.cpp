@@ -15,6 +15,7 @@
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQAddOptZn.h"
@@ -28,6 +29,7 @@
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplayAdder.h"
 #include "views/ZQVwLEDAnnun.h"
+#include "views/ZQVwLoopCont.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQViewWindow.h"
 
@@ -79,6 +81,17 @@ CZQNodeBase* TreeNode(FailedWriteTest& t, std::initializer_list<const char*> pat
   return t.tree.GetModel()->GetNode(item);
 }
 
+// The node of the first tree item (at any depth) whose node is a `Node`.
+template <class Node>
+CZQNodeBase* TreeNodeOf(FailedWriteTest& t, IZQTreeSink::Item parent = nullptr) {
+  CZQTreeModel* m = t.tree.GetModel();
+  for (IZQTreeSink::Item item = m->GetFirstChild(parent); item; item = m->GetNextSibling(item)) {
+    if (dynamic_cast<Node*>(m->GetNode(item))) return m->GetNode(item);
+    if (CZQNodeBase* found = TreeNodeOf<Node>(t, item)) return found;
+  }
+  return nullptr;
+}
+
 Shown MakeView(FailedWriteTest& t, std::initializer_list<const char*> path, EZQViewShape* shape = nullptr) {
   auto shown = std::make_shared<SShown>();
   shown->node = TreeNode(t, path);
@@ -115,6 +128,19 @@ Shown ShowRows(FailedWriteTest& t, std::initializer_list<const char*> path, int 
 
 Shown ShowRow(FailedWriteTest& t, std::initializer_list<const char*> path, int column, const std::string& text) {
   return ShowRows(t, path, column, {text});
+}
+
+// The form of a node of the tree in its window, loaded.
+Shown ShowFormOf(CZQNodeBase* node) {
+  auto shown = std::make_shared<SShown>();
+  shown->node = node;
+  const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+  EXPECT_NE(row, nullptr);
+  if (!row) return shown;
+  shown->view = row->make(*node);
+  shown->view->AttachWindow(&shown->window, shown->node);
+  shown->view->OnInitialUpdate();
+  return shown;
 }
 
 // The form of the tree item in its window, loaded.
@@ -434,6 +460,21 @@ const SWriteCommand kCommands[] = {
        t.Open(2, 1);
        return LeaveControl(ShowForm(t, {"Main Display"}), CZQVw640Display::IDC_NORMAL1, "Clinic Open");
      }},
+    {"store a loop controller's tag",
+     [](FailedWriteTest& t) {
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 3, 4, 'East Wing')");
+       t.Open(2, 1);
+       return LeaveControl(ShowFormOf(TreeNodeOf<CZQNodeLoopCont>(t)), CZQVwLoopCont::IDC_TAG, "West Wing");
+     }},
+    {"renumber a loop controller",
+     [](FailedWriteTest& t) {
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 3, 4, 'East Wing')");
+       t.Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 3, 8, 3, 1)");
+       t.Open(2, 1);
+       Shown shown = ShowFormOf(TreeNodeOf<CZQNodeLoopCont>(t));
+       return ChooseEntry(shown, CZQVwLoopCont::IDC_NODENO);
+     },
+     true},
     {"store the dialer settings",
      [](FailedWriteTest& t) { return LeaveControl(ShowForm(t, {"Dialer"}), CZQVwDialer::IDC_ACCOUNT1, "4242"); }},
 };
