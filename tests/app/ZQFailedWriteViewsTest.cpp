@@ -290,6 +290,7 @@ const SWriteCommand kCommands[] = {
     LoopEdit("move a loop device to another address", "Pull Station Exit", ZQLoopCol::Addr, false),
     LoopEdit("change a loop device's type", "Pull Station Exit", ZQLoopCol::Device, true),
     LoopEdit("change a loop input's process type", "Pull Station Exit", ZQLoopCol::Type, true),
+    LoopEdit("change a loop output's process type", "Air Handler B", ZQLoopCol::Type, false),
     LoopEdit("store a loop input's silenceable flag", "Pull Station Exit", ZQLoopCol::F1, false),
     LoopEdit("store a loop output's silenceable flag", "Door Release", ZQLoopCol::F1, false),
     LoopEdit("store a loop output's auxiliary reset flag", "Door Release", ZQLoopCol::F3, false),
