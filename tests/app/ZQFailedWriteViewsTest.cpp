@@ -226,6 +226,21 @@ Shown ShowLedFrame(FailedWriteTest& t, const std::string& tag) {
   return ShowRow(t, {"DLM-6400", "96 LED Frame"}, ZQAdderCol::Tag, tag);
 }
 
+// The user drags the zone LED of the waiting room onto the first unassigned
+// LED of its frame, copying or moving it.
+std::function<void()> DropItem(FailedWriteTest& t, int effect) {
+  Shown shown = ShowLedFrame(t, "Waiting Room Smoke");
+  CZQVwBaseList& list = shown->List();
+  auto data = std::make_shared<CZQMemDataObject>();
+  CZQOleDataSource::CopyToClipboard(*data, ZQ_CF_DISPLAY_ITEMS, {list.List().GetRow(SelectedRow(list)).data},
+                                    shown->node);
+  int target = -1;
+  for (int r = 0; r < list.List().GetRowCount() && target < 0; ++r)
+    if (list.List().GetText(r, ZQAdderCol::Type) == "<unassigned>") target = r;
+  EXPECT_GE(target, 0);
+  return [shown, data, target, effect] { shown->As<CZQVwDisplayAdder>().Drop(*data, target, effect); };
+}
+
 // A cell of the loop row with the tag; `severalTables` where the store
 // reaches other tables than the circuit's own.
 SWriteCommand LoopEdit(const char* name, const char* tag, int column, bool severalTables,
@@ -371,21 +386,8 @@ const SWriteCommand kCommands[] = {
        return EditCell(ShowRow(t, {"DLM-6400", "Base Control/Annun."}, ZQAdderCol::Assignment, "Auxiliary Disconnect"),
                        ZQAdderCol::F1);
      }},
-    {"drop a display item on an unassigned one",
-     [](FailedWriteTest& t) {
-       Shown shown = ShowLedFrame(t, "Waiting Room Smoke");
-       CZQVwBaseList& list = shown->List();
-       auto data = std::make_shared<CZQMemDataObject>();
-       CZQOleDataSource::CopyToClipboard(*data, ZQ_CF_DISPLAY_ITEMS, {list.List().GetRow(SelectedRow(list)).data},
-                                         shown->node);
-       int target = -1;
-       for (int r = 0; r < list.List().GetRowCount() && target < 0; ++r)
-         if (list.List().GetText(r, ZQAdderCol::Type) == "<unassigned>") target = r;
-       EXPECT_GE(target, 0);
-       return std::function<void()>(
-           [shown, data, target] { shown->As<CZQVwDisplayAdder>().Drop(*data, target, ZQ_PASTE_COPY); });
-     },
-     true},
+    {"drop a display item on an unassigned one", [](FailedWriteTest& t) { return DropItem(t, ZQ_PASTE_COPY); }, true},
+    {"move a display item by drag and drop", [](FailedWriteTest& t) { return DropItem(t, ZQ_PASTE_MOVE); }, true},
 
     // ---- forms
     {"store the job version's comments",
