@@ -28,7 +28,6 @@
 #include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplayAdder.h"
-#include "views/ZQVwLEDAnnun.h"
 #include "views/ZQVwLoopCont.h"
 #include "views/ZQVwOptZn.h"
 #include "views/ZQViewWindow.h"
@@ -92,15 +91,20 @@ CZQNodeBase* TreeNodeOf(FailedWriteTest& t, IZQTreeSink::Item parent = nullptr) 
   return nullptr;
 }
 
-Shown MakeView(FailedWriteTest& t, std::initializer_list<const char*> path, EZQViewShape* shape = nullptr) {
+// The view the node table makes for the node, not yet placed.
+Shown ViewOf(CZQNodeBase* node, EZQViewShape* shape = nullptr) {
   auto shown = std::make_shared<SShown>();
-  shown->node = TreeNode(t, path);
-  const SZQNodeViewRow* row = shown->node ? ZQFindNodeView(*shown->node) : nullptr;
+  shown->node = node;
+  const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
   EXPECT_NE(row, nullptr);
   if (!row) return shown;
-  shown->view = row->make(*shown->node);
+  shown->view = row->make(*node);
   if (shape) *shape = row->shape;
   return shown;
+}
+
+Shown MakeView(FailedWriteTest& t, std::initializer_list<const char*> path, EZQViewShape* shape = nullptr) {
+  return ViewOf(TreeNode(t, path), shape);
 }
 
 // The list of the tree item with the rows whose cell in `column` holds one
@@ -132,25 +136,15 @@ Shown ShowRow(FailedWriteTest& t, std::initializer_list<const char*> path, int c
 
 // The form of a node of the tree in its window, loaded.
 Shown ShowFormOf(CZQNodeBase* node) {
-  auto shown = std::make_shared<SShown>();
-  shown->node = node;
-  const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
-  EXPECT_NE(row, nullptr);
-  if (!row) return shown;
-  shown->view = row->make(*node);
+  Shown shown = ViewOf(node);
+  if (!shown->view) return shown;
   shown->view->AttachWindow(&shown->window, shown->node);
   shown->view->OnInitialUpdate();
   return shown;
 }
 
 // The form of the tree item in its window, loaded.
-Shown ShowForm(FailedWriteTest& t, std::initializer_list<const char*> path) {
-  Shown shown = MakeView(t, path);
-  if (!shown->view) return shown;
-  shown->view->AttachWindow(&shown->window, shown->node);
-  shown->view->OnInitialUpdate();
-  return shown;
-}
+Shown ShowForm(FailedWriteTest& t, std::initializer_list<const char*> path) { return ShowFormOf(TreeNode(t, path)); }
 
 int SelectedRow(CZQVwBaseList& list) {
   const std::vector<int> rows = list.List().GetSelectedRows();
