@@ -1,0 +1,173 @@
+// What the lists let the user edit in place reaches the panel: on the sample
+// jobs of each product (job 1 of type 5, job 2 of type 6) the job document
+// opens the version and builds its tree, the node is taken from the tree by
+// its text, its list is made as the node table makes it, and one cell of a
+// row is stored through the list's own store (another entry of a drop-down,
+// or a typed text). The version is built before and after, and exactly the
+// tables the field travels in differ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jobmodel/ZQNodeBase.h"
+#include "tests/app/ZQFieldReach.h"
+#include "tests/app/ZQJobDocFixture.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQAdderRows.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseList.h"
+#include "views/ZQVwDevLoop.h"
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, uint32_t>>;
+
+// One editable cell: the tree item of its list, the row (the first whose
+// cell in `keyColumn` reads `key`), the column, and what is entered: a typed
+// text, or the entry of the cell's drop-down with that text (none: the first
+// entry that differs from what the cell shows).
+struct SCell {
+  const char* name;
+  const char* item;
+  int keyColumn;
+  const char* key;
+  int column;
+  const char* text;
+  const char* tables;   // empty: kept in the job database only, for `reason`
+  const char* tables2 = nullptr;  // job 2's tables where they differ
+  const char* reason = "";
+};
+
+// A copy of the sample job database with the document and its tree.
+struct CListFields : CZQJobDocFixture {
+  // The list of the tree item, shown as the right-hand pane shows it.
+  std::unique_ptr<CZQVwBaseList> Show(const char* item) {
+    IZQTreeSink::Item found = Find(item);
+    if (!found) return nullptr;
+    CZQNodeBase* node = tree.GetModel()->GetNode(found);
+    const SZQNodeViewRow* row = ZQFindNodeView(*node);
+    if (!row) return nullptr;
+    auto* list = dynamic_cast<CZQVwBaseList*>(row->make(*node).release());
+    if (!list) return nullptr;
+    std::unique_ptr<CZQVwBaseList> view(list);
+    view->SetNode(node);
+    view->InitView(&pane, nullptr);
+    return view;
+  }
+  static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r)
+      if (view.List().GetText(r, column) == text) return r;
+    return -1;
+  }
+  static void SelectAlone(CZQVwBaseList& view, int row) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  }
+  // Stores the cell's change as the in-place editor does on its end. A
+  // store that changes the shape of a loop or renumbers a CPU refills the
+  // list itself and answers false: it is refused only with a message.
+  EZQFieldChange Change(CZQVwBaseList& view, const SCell& c) {
+    const int row = RowOf(view, c.keyColumn, c.key);
+    EXPECT_GE(row, 0) << "no row " << c.key;
+    if (row < 0) return EZQFieldChange::Refused;
+    SelectAlone(view, row);
+    if (!view.IsItemEditable(row, c.column)) return EZQFieldChange::Disabled;
+    int value = 0;
+    std::string text = c.text ? c.text : "";
+    if (view.GetEditInfo()[c.column].kind == ZQCellCombo) {
+      Entries entries;
+      view.FillCombo(row, c.column, entries);
+      const std::string shown = view.List().GetText(row, c.column);
+      const auto other = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+        if (c.text) return e.first == c.text;
+        return e.first != shown && !(e.first == " " && shown.empty());
+      });
+      // A drop-down with nothing else to choose leaves the field as it is.
+      if (other == entries.end()) return EZQFieldChange::Disabled;
+      value = static_cast<int>(other->second);
+      text = other->first;
+    }
+    prompt.Clear();
+    const bool stored = view.UpdateItemData(row, c.column, value, text);
+    return stored || prompt.GetShown().empty() ? EZQFieldChange::Stored : EZQFieldChange::Refused;
+  }
+
+  CZQFakeCorrsPane pane;
+};
+
+namespace L = ZQLoopCol;
+namespace A = ZQAdderCol;
+
+const std::vector<SCell>& Cells() {
+  static const std::vector<SCell> cells = {
+      // the loop lists
+      {"detector address", "Loop 1", L::Addr, "2.1", L::Addr, nullptr, "gLCUDevInfoAP gSCUIptDevInfo"},
+      {"detector device type", "Loop 1", L::Addr, "2.1", L::Device, "KR Ion Detector", "gSCUIptDevInfo"},
+      {"detector sensitivity", "Loop 1", L::Addr, "2.1", L::Sens, nullptr, "gLCUDevInfoAP"},
+      {"detector tag line 1", "Loop 1", L::Addr, "2.1", L::Tag1, "Front Desk", "gDSUCktLabels"},
+      {"detector tag line 2", "Loop 1", L::Addr, "2.1", L::Tag2, "Level 1", "gDSUCktLabels"},
+      {"detector no-flash", "Loop 1", L::Addr, "2.1", L::F4, nullptr, "gLCUDevInfoAP"},
+      // Job 2 shows the input on a group LED of the main panel, by its process type.
+      {"input process type", "Loop 1", L::Addr, "4.1", L::Type, nullptr, "gSCUIptProcessInfo",
+       "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUIptProcessInfo"},
+      {"input silenceable", "Loop 1", L::Addr, "4.1", L::F1, nullptr, "gSCUIptProcessInfo"},
+      {"relay not bypassable", "Loop 1", L::Addr, "20.1", L::F1, nullptr, "gSCUOptProcessInfo"},
+      {"relay auto-resettable", "Loop 1", L::Addr, "20.1", L::F3, nullptr, "gSCUOptProcessInfo"},
+      // A delay the other outputs do not use yet also adds it to the timers.
+      {"relay delay", "Loop 1", L::Addr, "20.1", L::Delay, "25", "gSCUOptDlyInfo gTMUCfgTimerInfo"},
+      {"relay process type", "Loop 1", L::Addr, "21.2", L::Type, nullptr, "gSCUOptProcessInfo"},
+      // Job 2 shows its signal circuits on a group LED of the main panel.
+      {"signal circuit process type", "Loop 0  (Hardwired)", L::Addr, "4.1", L::Type, nullptr, "gSCUOptProcessInfo",
+       "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUOptProcessInfo"},
+      {"signal circuit tag", "Loop 0  (Hardwired)", L::Addr, "4.1", L::Tag1, "Strobes East", "gDSUCktLabels"},
+      // the job-wide lists
+      {"status not silenceable", "Common System Status", 1, "General Trouble", 2, nullptr, "gSCUStatProcessInfo"},
+      {"status second stage", "Common System Status", 1, "General Alarm", 3, nullptr, "gSCUStatProcessInfo"},
+      {"bypass group name", "Bypass Groups", 0, "1", 1, "Lab Isolate", "gDSUBypassGrpLabels"},
+      {"output zone type", "Output Zone", 0, "1", 2, nullptr, "gSCUOptZnProcessInfo"},
+      {"output zone name", "Output Zone", 0, "1", 4, "Every Signal", "gDSUCktLabels"},
+      // the annunciator lists: a renumbered annunciator moves its frames and
+      // (job 1) the order of the remote LED groups
+      {"annunciator number", "DLM-6400", 0, "1", 0, nullptr,
+       "gDSURemLedGrpLabels gRAU640GrpLedCkts gRAU640GrpLedLookup gRAUConfigFrameList gSCUCPUTypes",
+       "gRAUConfigFrameList gSCUCPUTypes"},
+      {"annunciator name", "DLM-6400", 0, "1", 1, "Front Door", "", "",
+       "the name labels the annunciator in the job tree; the tables of this family carry no CPU texts"},
+      // the display adders
+      {"LED type", "96 LED Frame", A::Idx, "3", A::Type, nullptr, "gDSURemLedGrpLabels gRAU640GrpLedLookup"},
+      {"LED assignment", "96 LED Frame", A::Idx, "0", A::Assignment, nullptr,
+       "gDSURemLedGrpLabels gRAU640GrpLedCkts gRAU640GrpLedLookup"},
+      {"LED tag line 1", "96 LED Frame", A::Idx, "0", A::Tag, "Waiting Area", "gDSURemLedGrpLabels"},
+      {"switch type", "24 Switch Frame", A::Idx, "0", A::Type, nullptr, "gDSURemLedGrpLabels gRAU640GrpLedLookup"},
+  };
+  return cells;
+}
+
+TEST(ListFieldsReachPanel, EveryEditableCellOfEveryListOfEachProduct) {
+  for (const SCell& c : Cells()) {
+    int changed = 0;
+    for (const int16_t job : {1, 2}) {
+      SCOPED_TRACE(std::string("job ") + std::to_string(job) + ": " + c.name);
+      CListFields fx;
+      // The sample versions are released; the user edits a version that is not.
+      fx.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = " + std::to_string(job));
+      fx.Open(job, 1);
+      // Job 2 has no LED annunciator with switch frames.
+      std::unique_ptr<CZQVwBaseList> view = fx.Show(c.item);
+      if (!view) continue;
+      const auto before = ZQFieldBuild(job, 1);
+      const EZQFieldChange done = fx.Change(*view, c);
+      if (done == EZQFieldChange::Disabled) continue;
+      ++changed;
+      EXPECT_EQ(done, EZQFieldChange::Stored) << "the list refused the change";
+      if (done != EZQFieldChange::Stored) continue;
+      const auto after = ZQFieldBuild(job, 1);
+      ZQExpectFieldReaches(*before, *after, job == 2 && c.tables2 ? c.tables2 : c.tables, c.reason);
+    }
+    EXPECT_GT(changed, 0) << c.name << ": no sample job lets the user change it";
+  }
+}
+
+}  // namespace
