@@ -171,3 +171,33 @@ TEST(ListFieldsReachPanel, EveryEditableCellOfEveryListOfEachProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+// The annunciators of the DLM-6400 list are CPUs 1 to 7, on the internal bus;
+// a type of the external bus there would make every build of the version fail.
+TEST(ListFieldsReachPanel, AnnunciatorTypeKeepsTheBusOfItsCPUNumber) {
+  CListFields fx;
+  fx.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
+  fx.Open(1, 1);
+  std::unique_ptr<CZQVwBaseList> view = fx.Show("DLM-6400");
+  ASSERT_TRUE(view);
+  const int row = CListFields::RowOf(*view, 0, "1");
+  ASSERT_GE(row, 0);
+  CListFields::SelectAlone(*view, row);
+  Entries entries;
+  view->FillCombo(row, 2, entries);
+  EXPECT_EQ(entries, (Entries{{"LCD Annunciator", 19}}));
+
+  const auto before = ZQFieldBuild(1, 1);
+  fx.prompt.Clear();
+  EXPECT_FALSE(view->UpdateItemData(row, 2, 20, "Remote LCD Annunciator"));
+  ASSERT_EQ(fx.prompt.GetShown().size(), 1u);
+  EXPECT_NE(fx.prompt.GetShown()[0].text.find("CPU 1 is not on that type's bus"), std::string::npos)
+      << fx.prompt.GetShown()[0].text;
+  EXPECT_EQ(fx.Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND CPUType = 19"),
+            1);
+  ZQExpectFieldReaches(*before, *ZQFieldBuild(1, 1), "", "a refused type changes nothing");
+}
+
+}  // namespace
