@@ -267,3 +267,97 @@ TEST(FormFieldsReachPanel, EveryFieldOfEveryFormOfEachProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers the forms take, typed as a user may type them: the bounds, one
+// past them, and other spellings of the same number. Each is stored as the
+// number, or refused with a message that names the rule and the row kept.
+struct SEdge {
+  const char* form;
+  int control;
+  const char* text;
+  const char* column;  // SQL of the stored value of job 2, version 1
+  const char* stored;  // nullptr: refused
+  const char* message = "";  // what the refusal or question says
+};
+
+constexpr const char* kResound = "SELECT AutoSuiteResoundTm / 60 FROM Options WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kClock = "SELECT ClockAdjust FROM Options WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kACLoss = "SELECT ACLossDelay FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kDay = "SELECT CellTestDay FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kRetries = "SELECT Retries FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kRings = "SELECT RingDetCount FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+
+const SEdge kEdges[] = {
+    {kJobDetails, J::IDC_RESOUND, "5", kResound, "5"},
+    {kJobDetails, J::IDC_RESOUND, "12", kResound, "12"},
+    {kJobDetails, J::IDC_RESOUND, "4", kResound, nullptr, "between 5 and 12"},
+    {kJobDetails, J::IDC_RESOUND, "13", kResound, nullptr, "between 5 and 12"},
+    {kJobDetails, J::IDC_RESOUND, "07", kResound, "7"},
+    {kJobDetails, J::IDC_RESOUND, " 8 ", kResound, "8"},
+    {kJobDetails, J::IDC_RESOUND, "", kResound, nullptr, "integer"},
+    {kJobDetails, J::IDC_RESOUND, "7 min", kResound, nullptr, "integer"},
+    {kJobDetails, J::IDC_CLOCK, "-15", kClock, "-15"},
+    {kJobDetails, J::IDC_CLOCK, "15", kClock, "15"},
+    {kJobDetails, J::IDC_CLOCK, "-16", kClock, nullptr, "between -15 and 15"},
+    {kJobDetails, J::IDC_CLOCK, "16", kClock, nullptr, "between -15 and 15"},
+    {kJobDetails, J::IDC_CLOCK, "-0", kClock, "0"},
+    {kJobDetails, J::IDC_CLOCK, "00", kClock, "0"},
+    {kJobDetails, J::IDC_CLOCK, "99999999999", kClock, nullptr, "integer"},
+    {kDialer, D::IDC_ACLOSS, "0", kACLoss, "0"},
+    {kDialer, D::IDC_ACLOSS, "20", kACLoss, "20"},
+    // The spin stops at 20 hours; a typed number above is taken. The panel's
+    // word is unsigned: a negative delay is refused.
+    {kDialer, D::IDC_ACLOSS, "21", kACLoss, "21"},
+    {kDialer, D::IDC_ACLOSS, "-1", kACLoss, nullptr, "between 0 and 32767"},
+    {kDialer, D::IDC_ACLOSS, "-0", kACLoss, "0"},
+    {kDialer, D::IDC_TESTDAY, "1", kDay, "1"},
+    {kDialer, D::IDC_TESTDAY, "28", kDay, "28"},
+    {kDialer, D::IDC_TESTDAY, "0", kDay, nullptr, "between 1 and 28"},
+    {kDialer, D::IDC_TESTDAY, "29", kDay, nullptr, "between 1 and 28"},
+    {kDialer, D::IDC_TESTDAY, "015", kDay, "15"},
+    {kDialer, D::IDC_RETRIES, "5", kRetries, "5"},
+    {kDialer, D::IDC_RETRIES, "10", kRetries, "10"},
+    {kDialer, D::IDC_RETRIES, "4", kRetries, nullptr, "between 5 and 10"},
+    {kDialer, D::IDC_RETRIES, "11", kRetries, nullptr, "between 5 and 10"},
+    {kDialer, D::IDC_RETRIES, " 7", kRetries, "7"},
+    {kDialer, D::IDC_RINGS, "8", kRings, "8"},
+    {kDialer, D::IDC_RINGS, "9", kRings, nullptr, "between 0 and 8"},
+    {kDialer, D::IDC_RINGS, "-1", kRings, nullptr, "between 0 and 8"},
+    // A ring count of zero, however typed, asks to revert to the default (5).
+    {kDialer, D::IDC_RINGS, "0", kRings, "5", "ring detection count of zero"},
+    {kDialer, D::IDC_RINGS, "00", kRings, "5", "ring detection count of zero"},
+    {kDialer, D::IDC_RINGS, "-0", kRings, "5", "ring detection count of zero"},
+    {kDialer, D::IDC_RINGS, " 0", kRings, "5", "ring detection count of zero"},
+};
+
+TEST(FormFieldsReachPanel, NumbersAreStoredAsTheNumberOrRefusedByTheirRule) {
+  for (const SEdge& e : kEdges) {
+    SCOPED_TRACE(std::string(e.form) + " " + std::to_string(e.control) + " '" + e.text + "'");
+    CFormFields fx(2, "");
+    const std::string before = fx.copy.Db().GetValue(e.column).AsText();
+    const auto form = fx.Form<CZQVwSettingsForm>(e.form);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(Offered(*form, e.control));
+    fx.prompt.Clear();
+    form->SetControlText(e.control, e.text);
+    const bool stored = form->EditDone(static_cast<unsigned>(e.control));
+    const std::string now = fx.copy.Db().GetValue(e.column).AsText();
+    std::string shown;
+    for (const auto& s : fx.prompt.GetShown()) shown += s.text + "\n";
+    if (e.stored) {
+      EXPECT_TRUE(stored) << shown;
+      EXPECT_EQ(now, e.stored);
+    } else {
+      EXPECT_FALSE(stored);
+      EXPECT_EQ(now, before);
+    }
+    if (*e.message)
+      EXPECT_NE(shown.find(e.message), std::string::npos) << shown;
+    else
+      EXPECT_EQ(shown, "");
+  }
+}
+
+}  // namespace
