@@ -39,7 +39,17 @@ struct SCell {
   const char* tables;   // empty: kept in the job database only, for `reason`
   const char* tables2 = nullptr;  // job 2's tables where they differ
   const char* reason = "";
+  const char* setup = "";  // an UPDATE of the version's rows that opens the cell
 };
+
+// The job options that open further cells of the loop lists.
+constexpr const char* kCoded = "UPDATE Options SET CodedSystem = 1";
+// Statements are split at ';', each for the version's rows.
+constexpr const char* kCodedWithCode =
+    "UPDATE Options SET CodedSystem = 1;UPDATE InputCircuits SET Code = 4660, CodeCycles = 5";
+constexpr const char* kAfterHours = "UPDATE Options SET AutoAftHrs = 1";
+constexpr const char* kTwoStage = "UPDATE Options SET TwoStage = 1, PosAlmSeqGlobalFlag = 0";
+constexpr const char* kPAS = "UPDATE Options SET TwoStage = 0, PosAlmSeqGlobalFlag = 1";
 
 // A copy of the sample job database with the document and its tree.
 struct CListFields : CZQJobDocFixture {
@@ -114,6 +124,17 @@ const std::vector<SCell>& Cells() {
        "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUIptProcessInfo"},
       {"input silenceable", "Loop 1", L::Addr, "4.1", L::F1, nullptr, "gSCUIptProcessInfo"},
       {"relay not bypassable", "Loop 1", L::Addr, "20.1", L::F1, nullptr, "gSCUOptProcessInfo"},
+      {"relay non-coded", "Loop 1", L::Addr, "20.1", L::F2, nullptr, "gSCUOptProcessInfo", nullptr, "", kCoded},
+      // A code marks the input coded; the code itself has no table in this
+      // family (the coded-input table belongs to another family's set).
+      {"detector code", "Loop 1", L::Addr, "2.1", L::Code, "1-2-3-4(5)", "gSCUIptProcessInfo", nullptr, "", kCoded},
+      {"detector code, another pattern", "Loop 1", L::Addr, "2.1", L::Code, "2-3-4-5(3)", "", nullptr,
+       "the tables of this family carry whether an input is coded, not its code or cycles", kCodedWithCode},
+      {"detector night sensitivity", "Loop 1", L::Addr, "2.1", L::SensB, nullptr, "gLCUDevInfoAP", nullptr, "",
+       kAfterHours},
+      {"detector second stage", "Loop 1", L::Addr, "2.1", L::F2, nullptr, "gSCUIptProcessInfo", nullptr, "", kTwoStage},
+      {"detector positive alarm sequence", "Loop 1", L::Addr, "2.1", L::F2, nullptr, "gSCUIptProcessInfo", nullptr, "",
+       kPAS},
       {"relay auto-resettable", "Loop 1", L::Addr, "20.1", L::F3, nullptr, "gSCUOptProcessInfo"},
       // A delay the other outputs do not use yet also adds it to the timers.
       {"relay delay", "Loop 1", L::Addr, "20.1", L::Delay, "25", "gSCUOptDlyInfo gTMUCfgTimerInfo"},
@@ -153,6 +174,11 @@ TEST(ListFieldsReachPanel, EveryEditableCellOfEveryListOfEachProduct) {
       CListFields fx;
       // The sample versions are released; the user edits a version that is not.
       fx.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = " + std::to_string(job));
+      for (std::string rest = c.setup; !rest.empty();) {
+        const size_t end = rest.find(';');
+        fx.Exec(rest.substr(0, end) + " WHERE JobID = " + std::to_string(job));
+        rest = end == std::string::npos ? "" : rest.substr(end + 1);
+      }
       fx.Open(job, 1);
       // Job 2 has no LED annunciator with switch frames.
       std::unique_ptr<CZQVwBaseList> view = fx.Show(c.item);
