@@ -16,6 +16,7 @@
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/views/ZQFakeCorrsPane.h"
+#include "platform/ui/ZQCellEdit.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
@@ -224,6 +225,43 @@ TEST(ListFieldsReachPanel, AnnunciatorTypeKeepsTheBusOfItsCPUNumber) {
   EXPECT_EQ(fx.Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND CPUType = 19"),
             1);
   ZQExpectFieldReaches(*before, *ZQFieldBuild(1, 1), "", "a refused type changes nothing");
+}
+
+}  // namespace
+
+namespace {
+
+// The delay of an output typed (or pasted) into its cell as a user may
+// type it: the number editor keeps the digits, rounds up to the step of 5
+// and clamps into 0 to 9995 when it closes; the list stores what it shows.
+TEST(ListFieldsReachPanel, DelaysAreStoredAsTheNumberTheEditorShows) {
+  const struct {
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {"0", "0"},   {"9995", "9995"}, {"25", "25"}, {"025", "25"},       {" 25", "25"},
+      {"25 ", "25"}, {"7", "10"},      {"9996", "9995"}, {"99999999999", "9995"}, {"", "0"},
+  };
+  const std::string column =
+      "SELECT Delay FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Door Release'";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    CListFields fx;
+    fx.Exec("UPDATE Outputcircuits SET Delay = 30 WHERE JobID = 2 AND Tag = 'Door Release'");
+    fx.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+    fx.Open(2, 1);
+    std::unique_ptr<CZQVwBaseList> view = fx.Show("Loop 1");
+    ASSERT_TRUE(view);
+    const int row = CListFields::RowOf(*view, L::Addr, "20.1");
+    ASSERT_GE(row, 0);
+    CListFields::SelectAlone(*view, row);
+    ASSERT_TRUE(view->IsItemEditable(row, L::Delay));
+    const ZQNumRange range = ZQNumRange::FromArgument(view->GetEditInfo()[L::Delay].argument);
+    fx.prompt.Clear();
+    EXPECT_TRUE(view->UpdateItemData(row, L::Delay, 0, std::to_string(ZQNumEditValue(c.text, range))));
+    EXPECT_TRUE(fx.prompt.GetShown().empty());
+    EXPECT_EQ(fx.copy.Db().GetValue(column).AsText(), c.stored);
+  }
 }
 
 }  // namespace
