@@ -13,6 +13,7 @@
 
 #include "app/jobdoc/ZQAddDev.h"
 #include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "views/ZQAddOptZn.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
@@ -98,6 +99,19 @@ Add Adder(int index) {
   };
 }
 
+// Add Output Zone on the Output Zone item: one zone of the first type;
+// `type` and `count` when varied.
+Add Zones(int type, int count) {
+  return [type, count](CAddFields& fx, bool varied) {
+    CZQNodeBase* node = fx.Node("Output Zone");
+    if (!node) return false;
+    CZQAddOptZnPresenter p(node);
+    EXPECT_GT(p.Types().size(), static_cast<size_t>(type));
+    if (varied) p.SelectType(type);
+    return p.OnAdd(varied ? count : 1);
+  };
+}
+
 const std::vector<SAddField>& Fields() {
   static const std::vector<SAddField> fields = {
       {"device type", Devices([](CZQAddDev& p) {
@@ -120,6 +134,8 @@ const std::vector<SAddField>& Fields() {
        }),
        "gRAUConfigFrameList gSCUCPUTypes"},
       {"display adder type", Adder(1), "gRAUConfigFrameList"},
+      {"output zone type", Zones(1, 1), "gSCUOptZnProcessInfo"},
+      {"number of output zones", Zones(0, 2), "gDSUOptZnCktInfo gSCUOptZnInfo gSCUOptZnProcessInfo gSCUPartitionMap"},
   };
   return fields;
 }
