@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "jobmodel/ZQNodeBase.h"
+#include "platform/ui/ZQCellEdit.h"
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/views/ZQFakeCorrsPane.h"
-#include "platform/ui/ZQCellEdit.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
