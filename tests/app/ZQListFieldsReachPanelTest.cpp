@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCellEdit.h"
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
@@ -41,6 +43,9 @@ struct SCell {
   const char* tables2 = nullptr;  // job 2's tables where they differ
   const char* reason = "";
   const char* setup = "";  // an UPDATE of the version's rows that opens the cell
+  // Tables indexed by circuit number in which only the edited circuit's
+  // entry may differ.
+  const char* byCircuit = "";
 };
 
 // The job options that open further cells of the loop lists.
@@ -84,6 +89,7 @@ struct CListFields : CZQJobDocFixture {
     EXPECT_GE(row, 0) << "no row " << c.key;
     if (row < 0) return EZQFieldChange::Refused;
     SelectAlone(view, row);
+    if (dynamic_cast<CZQVwDevLoop*>(&view)) cktNo = static_cast<int>(ZQDecodeLoopItem(view.List().GetRow(row).data).cktNo);
     if (!view.IsItemEditable(row, c.column)) return EZQFieldChange::Disabled;
     int value = 0;
     std::string text = c.text ? c.text : "";
@@ -106,7 +112,19 @@ struct CListFields : CZQJobDocFixture {
   }
 
   CZQFakeCorrsPane pane;
+  int cktNo = -1;  // the circuit of the edited loop row
 };
+
+// Checks that the differences in the tables of `names` all lie in the entry
+// of circuit `cktNo`: the edit changed the item the user chose, and no other.
+void ExpectOnlyEntryOf(const SZQFieldDiff& diff, const char* names, int cktNo) {
+  const std::set<std::string> tables = ZQFieldTables(names);
+  for (const std::string& line : diff.lines) {
+    if (!tables.count(line.substr(0, line.find(' ')))) continue;
+    EXPECT_NE(line.find(") entry " + std::to_string(cktNo) + ":"), std::string::npos) << "circuit " << cktNo << ": "
+                                                                                      << line;
+  }
+}
 
 namespace L = ZQLoopCol;
 namespace A = ZQAdderCol;
@@ -115,31 +133,39 @@ const std::vector<SCell>& Cells() {
   static const std::vector<SCell> cells = {
       // the loop lists
       {"detector address", "Loop 1", L::Addr, "2.1", L::Addr, nullptr, "gLCUDevInfoAP gSCUIptDevInfo"},
-      {"detector device type", "Loop 1", L::Addr, "2.1", L::Device, "KR Ion Detector", "gSCUIptDevInfo"},
+      {"detector device type", "Loop 1", L::Addr, "2.1", L::Device, "KR Ion Detector", "gSCUIptDevInfo", nullptr, "", "",
+       "gSCUIptDevInfo"},
       {"detector sensitivity", "Loop 1", L::Addr, "2.1", L::Sens, nullptr, "gLCUDevInfoAP"},
       {"detector tag line 1", "Loop 1", L::Addr, "2.1", L::Tag1, "Front Desk", "gDSUCktLabels"},
       {"detector tag line 2", "Loop 1", L::Addr, "2.1", L::Tag2, "Level 1", "gDSUCktLabels"},
       {"detector no-flash", "Loop 1", L::Addr, "2.1", L::F4, nullptr, "gLCUDevInfoAP"},
       // Job 2 shows the input on a group LED of the main panel, by its process type.
       {"input process type", "Loop 1", L::Addr, "4.1", L::Type, nullptr, "gSCUIptProcessInfo",
-       "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUIptProcessInfo"},
-      {"input silenceable", "Loop 1", L::Addr, "4.1", L::F1, nullptr, "gSCUIptProcessInfo"},
-      {"relay not bypassable", "Loop 1", L::Addr, "20.1", L::F1, nullptr, "gSCUOptProcessInfo"},
-      {"relay non-coded", "Loop 1", L::Addr, "20.1", L::F2, nullptr, "gSCUOptProcessInfo", nullptr, "", kCoded},
+       "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUIptProcessInfo", "", "", "gSCUIptProcessInfo"},
+      {"input silenceable", "Loop 1", L::Addr, "4.1", L::F1, nullptr, "gSCUIptProcessInfo", nullptr, "", "",
+       "gSCUIptProcessInfo"},
+      {"relay not bypassable", "Loop 1", L::Addr, "20.1", L::F1, nullptr, "gSCUOptProcessInfo", nullptr, "", "",
+       "gSCUOptProcessInfo"},
+      {"relay non-coded", "Loop 1", L::Addr, "20.1", L::F2, nullptr, "gSCUOptProcessInfo", nullptr, "", kCoded,
+       "gSCUOptProcessInfo"},
       // A code marks the input coded; the code itself has no table in this
       // family (the coded-input table belongs to another family's set).
-      {"detector code", "Loop 1", L::Addr, "2.1", L::Code, "1-2-3-4(5)", "gSCUIptProcessInfo", nullptr, "", kCoded},
+      {"detector code", "Loop 1", L::Addr, "2.1", L::Code, "1-2-3-4(5)", "gSCUIptProcessInfo", nullptr, "", kCoded,
+       "gSCUIptProcessInfo"},
       {"detector code, another pattern", "Loop 1", L::Addr, "2.1", L::Code, "2-3-4-5(3)", "", nullptr,
        "the tables of this family carry whether an input is coded, not its code or cycles", kCodedWithCode},
       {"detector night sensitivity", "Loop 1", L::Addr, "2.1", L::SensB, nullptr, "gLCUDevInfoAP", nullptr, "",
        kAfterHours},
-      {"detector second stage", "Loop 1", L::Addr, "2.1", L::F2, nullptr, "gSCUIptProcessInfo", nullptr, "", kTwoStage},
+      {"detector second stage", "Loop 1", L::Addr, "2.1", L::F2, nullptr, "gSCUIptProcessInfo", nullptr, "", kTwoStage,
+       "gSCUIptProcessInfo"},
       {"detector positive alarm sequence", "Loop 1", L::Addr, "2.1", L::F2, nullptr, "gSCUIptProcessInfo", nullptr, "",
-       kPAS},
-      {"relay auto-resettable", "Loop 1", L::Addr, "20.1", L::F3, nullptr, "gSCUOptProcessInfo"},
+       kPAS, "gSCUIptProcessInfo"},
+      {"relay auto-resettable", "Loop 1", L::Addr, "20.1", L::F3, nullptr, "gSCUOptProcessInfo", nullptr, "", "",
+       "gSCUOptProcessInfo"},
       // A delay the other outputs do not use yet also adds it to the timers.
       {"relay delay", "Loop 1", L::Addr, "20.1", L::Delay, "25", "gSCUOptDlyInfo gTMUCfgTimerInfo"},
-      {"relay process type", "Loop 1", L::Addr, "21.2", L::Type, nullptr, "gSCUOptProcessInfo"},
+      {"relay process type", "Loop 1", L::Addr, "21.2", L::Type, nullptr, "gSCUOptProcessInfo", nullptr, "", "",
+       "gSCUOptProcessInfo"},
       // Job 2 shows its signal circuits on a group LED of the main panel.
       {"signal circuit process type", "Loop 0  (Hardwired)", L::Addr, "4.1", L::Type, nullptr, "gSCUOptProcessInfo",
        "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUOptProcessInfo"},
@@ -192,6 +218,10 @@ TEST(ListFieldsReachPanel, EveryEditableCellOfEveryListOfEachProduct) {
       if (done != EZQFieldChange::Stored) continue;
       const auto after = ZQFieldBuild(job, 1);
       ZQExpectFieldReaches(*before, *after, job == 2 && c.tables2 ? c.tables2 : c.tables, c.reason);
+      if (*c.byCircuit) {
+        EXPECT_GE(fx.cktNo, 0);
+        ExpectOnlyEntryOf(ZQFieldDiff(*before, *after), c.byCircuit, fx.cktNo);
+      }
     }
     EXPECT_GT(changed, 0) << c.name << ": no sample job lets the user change it";
   }
