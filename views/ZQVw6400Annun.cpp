@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetSYSCPUTypes.h"
 #include "database/recordsets/SetSYSCPUTypesProd.h"
@@ -55,8 +56,21 @@ int CZQVw6400Annun::FillCombo(int item, int column, std::vector<std::pair<std::s
   const uint8_t type = cpu.OpenCPU(version.jobID, version.versionNo, RowCPU(item)) ? cpu.m_CPUType : 0;
   CSetSYSCPUTypesProd types;
   if (!types.OpenAnnunType(type)) return 0;
-  for (; !types.IsEOF(); types.MoveNext()) entries.emplace_back(types.m_Tag, types.m_SYSCPUTypesCPUType);
+  // A type of the other bus would need another CPU number: the build refuses it.
+  const bool external = IsExternalBusCPU(RowCPU(item));
+  for (; !types.IsEOF(); types.MoveNext())
+    if (types.m_ExternalBus == external) entries.emplace_back(types.m_Tag, types.m_SYSCPUTypesCPUType);
   return static_cast<int>(entries.size());
+}
+
+bool CZQVw6400Annun::IsExternalBusCPU(int cpuNo) { return cpuNo >= kFirstExternalCPU; }
+
+bool CZQVw6400Annun::FitsBus(uint8_t cpuType, int cpuNo) {
+  CSetSYSCPUTypesProd types;
+  if (!types.OpenAnnunType(cpuType)) return false;
+  for (; !types.IsEOF(); types.MoveNext())
+    if (types.m_SYSCPUTypesCPUType == cpuType) return types.m_ExternalBus == IsExternalBusCPU(cpuNo);
+  return false;
 }
 
 bool CZQVw6400Annun::StoreColumn(CSetCPUConfig& cpu, int column, int value, const std::string&) {
@@ -65,6 +79,10 @@ bool CZQVw6400Annun::StoreColumn(CSetCPUConfig& cpu, int column, int value, cons
   const bool dl5000 = IsDL5000(cpu.m_CPUType);
   if (dl5000 ? value != 16 : value != 19 && value != 20)
     throw CZQError(ZQERR_INVALID_VALUE, "CPUType", std::to_string(value));
+  // The CPU keeps its number, so the type must belong to the number's bus.
+  if (!FitsBus(static_cast<uint8_t>(value), cpu.m_CPUNo))
+    throw CZQError(ZQERR_INVALID_VALUE, "CPUType",
+                   ZQFormat("%d: CPU %d is not on that type's bus", value, cpu.m_CPUNo));
   cpu.m_CPUType = static_cast<uint8_t>(value);
   return true;
 }

@@ -26,6 +26,12 @@ class CZQVw6400Annun : public CZQVwAnnunList {
   // A renumbered row is refused: the refilled list shows it in its place.
   bool UpdateItemData(int item, int column, int value, const std::string& text) override;
   SZQCpuFilter CpuFilter() const override;
+  // CPU numbers from 33 up are on the external bus, the others internal.
+  static constexpr int kFirstExternalCPU = 33;
+  static bool IsExternalBusCPU(int cpuNo);
+  // Whether an annunciator type of the open job's product belongs to the
+  // bus of CPU number `cpuNo` (a type of the other bus cannot be built there).
+  static bool FitsBus(uint8_t cpuType, int cpuNo);
 
  protected:
   std::vector<std::string> RowTexts(const CSetCPUConfig& cpu) const override;

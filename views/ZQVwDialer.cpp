@@ -221,6 +221,14 @@ void CZQVwDialer::CheckPhoneNumber(int controlId) const {
   throw CZQError(ZQERR_PHONE_NUMBER, "", "");
 }
 
+bool CZQVwDialer::ReadNumbers(int& acLoss, int& day, int& retries, int& rings) const {
+  // The panel holds the AC loss delay as an unsigned word: a negative delay
+  // would reach it as some 65,000 hours. Above the spin's 20 hours any
+  // number is taken as typed.
+  return ReadInt(IDC_ACLOSS, 0, INT16_MAX, acLoss) && ReadInt(IDC_TESTDAY, 1, 28, day) &&
+         ReadInt(IDC_RETRIES, 5, 10, retries) && ReadInt(IDC_RINGS, 0, 8, rings);
+}
+
 void CZQVwDialer::CheckRingCount(int rings) {
   if (rings != 0) return;
   if (theApp.MessageBox(kRingQuestion, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION, -1) == ZQ_IDYES)
@@ -258,9 +266,7 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
   for (int n = 0; n < 4; ++n)
     if (!ReadText(textIds[n], textLimits[n], texts[n])) return false;
   int acLoss = 0, day = 1, retries = 5, rings = 0;
-  if (!ReadInt(IDC_ACLOSS, INT16_MIN, INT16_MAX, acLoss) || !ReadInt(IDC_TESTDAY, 1, 28, day) ||
-      !ReadInt(IDC_RETRIES, 5, 10, retries) || !ReadInt(IDC_RINGS, 0, 8, rings))
-    return false;
+  if (!ReadNumbers(acLoss, day, retries, rings)) return false;
   if (AreEditsSuspended()) return true;
 
   try {
@@ -333,9 +339,8 @@ bool CZQVwDialer::CanClose() {
     if (!ReadText(id, kAccountLength, text)) return false;
   for (int id : {IDC_PHONE1, IDC_PHONE2})
     if (!ReadText(id, kPhoneLength, text)) return false;
-  if (!ReadInt(IDC_ACLOSS, INT16_MIN, INT16_MAX, value) || !ReadInt(IDC_TESTDAY, 1, 28, value) ||
-      !ReadInt(IDC_RETRIES, 5, 10, value) || !ReadInt(IDC_RINGS, 0, 8, value))
-    return false;
+  int day = 1, retries = 5, rings = 0;
+  if (!ReadNumbers(value, day, retries, rings)) return false;
   try {
     CheckAccountID(IDC_ACCOUNT1);
     CheckPhoneNumber(IDC_PHONE1);

@@ -99,6 +99,8 @@ public:
 
 private:
   SZQJobVersionKey ReportJob() const;
+  // The numbers of the form, each in its range; false after a field's message.
+  bool ReadNumbers(int& acLoss, int& day, int& retries, int& rings) const;
 
   std::unique_ptr<CSetDialerConfig> m_pSet;
 };

@@ -16,7 +16,9 @@ ZQNumRange ZQNumRange::FromArgument(int32_t argument) {
 
 int ZQNumEditValue(const std::string& text, const ZQNumRange& range) {
   long long v = 0;
-  for (char c : text) {
+  // A pasted number may come with blanks around it: " 25" is 25, not 0.
+  const size_t first = text.find_first_not_of(" \t");
+  for (char c : first == std::string::npos ? std::string() : text.substr(first)) {
     if (c < '0' || c > '9') break;
     v = v * 10 + (c - '0');
     if (v > INT_MAX) {

@@ -26,7 +26,7 @@ struct ZQNumRange {
   int step = 1;
   static ZQNumRange FromArgument(int32_t argument);
 };
-// Reads the digits of `text` (empty: 0); a value beyond the range of an int
+// Reads the digits of `text` after any leading blanks (none: 0); a value beyond the range of an int
 // saturates instead of wrapping. Then rounds up to a multiple of the step and
 // clamps into minimum..maximum.
 int ZQNumEditValue(const std::string& text, const ZQNumRange& range);

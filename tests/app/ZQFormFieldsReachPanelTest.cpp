@@ -1,242 +1,362 @@
-// What a form lets the user enter reaches the panel: for each product with a
-// structure set (the sample jobs 1 and 2 of product types 5 and 6), every
-// field of the job details form, the holidays dialog and the dialer form is
-// changed as the user changes it, the version is built again, and the panel
-// table the field travels in differs. Fields that are kept only in the job
-// database are listed with their reason; a field the product's form keeps
-// disabled is not the user's to change and is left out for that product.
+// What a form lets the user enter reaches the panel: on the sample jobs of
+// each product (job 1 of type 5, job 2 of type 6) the job document opens the
+// version and builds its tree, the form of a tree item is made as the node
+// table makes it, one field is changed as the user changes it (and left, so
+// that the form stores it), and the version is built before and after:
+// exactly the tables the field travels in differ. Fields that are kept only
+// in the job database are listed with their reason; a field the product's
+// form keeps disabled or hidden is not the user's to change and is left out
+// for that product.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/jobdoc/ZQHolidaysPresenter.h"
-#include "core/ZQConfigApp.h"
-#include "jobmodel/ZQJobData.h"
-#include "jobmodel/ZQNodeParts.h"
-#include "jobmodel/ZQWarningsList.h"
-#include "products/ZQProductLimits.h"
-#include "structs/ZQStruct.h"
-#include "tests/views/ZQFormTestEnv.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "tests/app/ZQFieldReach.h"
+#include "tests/app/ZQJobDocFixture.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwBaseIO.h"
 #include "views/ZQVwDialer.h"
 
 namespace {
 
-// The images of every table a build of the version sends, by name (a name
-// that occurs more than once, as the tables of several CPUs do, is counted).
-using Images = std::map<std::string, std::vector<uint8_t>>;
-
-Images Build(int16_t job, int16_t version) {
-  CZQConsoleWarningsPrompt console(stderr);
-  CZQJobData data;
-  data.SetWarningsPrompt(&console);
-  const int product = CZQJobData::GetProductType(job);
-  EXPECT_TRUE(data.BuildStructs(job, version, static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product)),
-                                CZQJobData::GetSystemType(job, version), ZQ_WARN_VALIDATE, true));
-  Images images;
-  std::map<std::string, int> seen;
-  for (const CZQStruct* s : data.GetStructList()) {
-    const std::string name = s->GetName() + "#" + std::to_string(seen[s->GetName()]++);
-    const uint8_t* p = s->GetImage();
-    images[name].assign(p, p + static_cast<size_t>(s->GetEntryCount()) * s->GetEntrySize());
-    images[name].push_back(s->IsValid() ? 1 : 0);
+// A copy of the sample job database with the document and its tree, the
+// version open and changeable (the sample versions are released).
+struct CFormFields : CZQJobDocFixture {
+  CFormFields(int16_t job, const char* setup) : job(job) {
+    const std::string where = " WHERE JobID = " + std::to_string(job);
+    Exec("UPDATE JobVersions SET Status = 0" + where);
+    if (setup && *setup) Exec(std::string(setup) + where);
+    Open(job, 1);
   }
-  return images;
-}
-
-// The names of the tables whose images differ, "#n" left out.
-std::set<std::string> Changed(const Images& before, const Images& after) {
-  std::set<std::string> names;
-  for (const auto& [name, bytes] : after) {
-    const auto it = before.find(name);
-    if (it == before.end() || it->second != bytes) names.insert(name.substr(0, name.find('#')));
+  // The first tree item whose text starts with `prefix`.
+  CZQNodeBase* Node(const std::string& prefix, IZQTreeSink::Item parent = nullptr) {
+    CZQTreeModel* m = tree.GetModel();
+    for (IZQTreeSink::Item item = m ? m->GetFirstChild(parent) : nullptr; item; item = m->GetNextSibling(item)) {
+      if (m->GetText(item).rfind(prefix, 0) == 0) return m->GetNode(item);
+      if (CZQNodeBase* found = Node(prefix, item)) return found;
+    }
+    return nullptr;
   }
-  for (const auto& [name, bytes] : before)
-    if (!after.count(name)) names.insert(name.substr(0, name.find('#')));
-  return names;
-}
+  // The form of the tree item, made off screen as the node table makes it.
+  template <class View>
+  std::unique_ptr<View> Form(const char* item) {
+    CZQNodeBase* node = Node(item);
+    EXPECT_NE(node, nullptr) << item;
+    if (!node) return nullptr;
+    std::unique_ptr<CZQVwBase> view = ZQFindNodeView(*node)->make(*node);
+    view->CreateOffScreen(node);
+    auto* form = dynamic_cast<View*>(view.release());
+    EXPECT_NE(form, nullptr) << item;
+    return std::unique_ptr<View>(form);
+  }
 
-std::string Joined(const std::set<std::string>& names) {
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
-  return out;
-}
+  int16_t job;
+};
 
-// A form of the open version as the node table makes it.
-template <class View>
-std::unique_ptr<View> MakeForm(CZQNodeBase& node) {
-  std::unique_ptr<CZQVwBase> view = ZQFindNodeView(node)->make(node);
-  view->CreateOffScreen(&node);
-  auto* form = dynamic_cast<View*>(view.release());
-  EXPECT_NE(form, nullptr);
-  return std::unique_ptr<View>(form);
-}
+using EChange = EZQFieldChange;
 
-// What became of the user's change.
-enum class EChange { Stored, Refused, Disabled };
+// What the user does to a field. A form's first store also writes what the
+// form shows of values it does not offer (in the sample jobs: a second-stage
+// relay without two stage, a report format outside the list); the form is
+// therefore left once unchanged before `snapshot` builds the version, so
+// that the field's own change is what differs.
+using Change = std::function<EChange(CFormFields& fx, const std::function<void()>& snapshot)>;
 
-// One field: what the user does to it on its form, and the table it
+// One field: what the user does to it on its form, and the tables it
 // travels in (empty: it stays in the job database, for `reason`).
 struct Field {
   const char* name;
-  std::function<EChange(CZQFormTestEnv& env)> change;
-  const char* table;
-  const char* reason;
+  Change change;
+  const char* tables;
+  const char* tables2 = nullptr;  // job 2's tables where they differ
+  const char* reason = "";
+  const char* setup = "";  // an UPDATE of the version's rows that opens the field
 };
+
+bool Offered(const CZQVwSettingsForm& form, int id) { return form.IsControlEnabled(id) && form.IsControlShown(id); }
 
 EChange Left(CZQVwSettingsForm& form, int id) {
   return form.EditDone(static_cast<unsigned>(id)) ? EChange::Stored : EChange::Refused;
 }
 
+constexpr const char* kJobDetails = "Job Details: ";
+constexpr const char* kDialer = "Dialer";
+constexpr const char* kBaseIO = "Base I/O";
+
+// The control of each form that is left unchanged before the snapshot: one
+// that every value passes (an account ID is checked on leaving, and an empty
+// one is refused; a ring count of 0 asks to revert).
+int SettleControl(const std::string& item) {
+  if (item == kDialer) return CZQVwDialer::IDC_ENABLE;
+  if (item == kBaseIO) return CZQVwBaseIO::kRows[0].apStart;
+  return CZQVw640JobDetails::IDC_LANGUAGE;
+}
+
+// The form of the tree item, left once unchanged, and the snapshot taken.
+template <class View>
+std::unique_ptr<View> Settled(CFormFields& fx, const char* item, const std::function<void()>& snapshot) {
+  auto form = fx.Form<View>(item);
+  const int id = SettleControl(item);
+  if (form && Offered(*form, id)) {
+    fx.prompt.Clear();
+    EXPECT_EQ(Left(*form, id), EChange::Stored) << "unchanged";
+    for (const auto& shown : fx.prompt.GetShown()) ADD_FAILURE() << "shown " << shown.stringId << " " << shown.text;
+  }
+  snapshot();
+  return form;
+}
+
 // Toggles a check box of a form and leaves it.
-template <class Node, class View>
-std::function<EChange(CZQFormTestEnv&)> Toggle(int id) {
-  return [id](CZQFormTestEnv&) {
-    Node node(false);
-    auto form = MakeForm<View>(node);
-    if (!form->IsControlEnabled(id)) return EChange::Disabled;
+template <class View>
+Change Toggle(const char* item, int id) {
+  return [item, id](CFormFields& fx, const std::function<void()>& snapshot) {
+    auto form = Settled<View>(fx, item, snapshot);
+    if (!form) return EChange::Refused;
+    if (!Offered(*form, id)) return EChange::Disabled;
     form->SetCheck(id, !form->GetCheck(id));
     return Left(*form, id);
   };
 }
 
 // Chooses another entry of a list of a form (the next one, or the first).
-template <class Node, class View>
-std::function<EChange(CZQFormTestEnv&)> NextEntry(int id) {
-  return [id](CZQFormTestEnv&) {
-    Node node(false);
-    auto form = MakeForm<View>(node);
-    if (!form->IsControlEnabled(id)) return EChange::Disabled;
+template <class View>
+Change NextEntry(const char* item, int id) {
+  return [item, id](CFormFields& fx, const std::function<void()>& snapshot) {
+    auto form = Settled<View>(fx, item, snapshot);
+    if (!form) return EChange::Refused;
+    if (!Offered(*form, id)) return EChange::Disabled;
     const int count = static_cast<int>(form->GetListEntries(id).size());
-    if (count < 2) return EChange::Refused;
+    if (count < 2) return EChange::Disabled;
     form->SelectIndex(id, (form->GetSelectedIndex(id) + 1) % count);
     return Left(*form, id);
   };
 }
 
 // Types a text into an edit of a form and leaves it.
-template <class Node, class View>
-std::function<EChange(CZQFormTestEnv&)> Type(int id, const char* text) {
-  return [id, text](CZQFormTestEnv&) {
-    Node node(false);
-    auto form = MakeForm<View>(node);
-    if (!form->IsControlEnabled(id)) return EChange::Disabled;
+template <class View>
+Change Type(const char* item, int id, const char* text) {
+  return [item, id, text](CFormFields& fx, const std::function<void()>& snapshot) {
+    auto form = Settled<View>(fx, item, snapshot);
+    if (!form) return EChange::Refused;
+    if (!Offered(*form, id)) return EChange::Disabled;
     form->SetControlText(id, text);
     return Left(*form, id);
   };
 }
 
+// Two-stage operation opens the second stage's fields.
+constexpr const char* kTwoStage = "UPDATE Options SET TwoStage = 1, PosAlmSeqGlobalFlag = 0";
+
 using J = CZQVw640JobDetails;
 using D = CZQVwDialer;
-template <int id> auto JToggle() { return Toggle<CZQNode640JobDetails, J>(id); }
-template <int id> auto JNext() { return NextEntry<CZQNode640JobDetails, J>(id); }
-template <int id> auto JType(const char* text) { return Type<CZQNode640JobDetails, J>(id, text); }
-template <int id> auto DToggle() { return Toggle<CZQNodeDialer, D>(id); }
-template <int id> auto DNext() { return NextEntry<CZQNodeDialer, D>(id); }
-template <int id> auto DType(const char* text) { return Type<CZQNodeDialer, D>(id, text); }
+template <int id> auto JToggle() { return Toggle<J>(kJobDetails, id); }
+template <int id> auto JNext() { return NextEntry<J>(kJobDetails, id); }
+template <int id> auto JType(const char* text) { return Type<J>(kJobDetails, id, text); }
+template <int id> auto DToggle() { return Toggle<D>(kDialer, id); }
+template <int id> auto DNext() { return NextEntry<D>(kDialer, id); }
+template <int id> auto DType(const char* text) { return Type<D>(kDialer, id, text); }
+auto APStart(int loop, const char* text) { return Type<CZQVwBaseIO>(kBaseIO, CZQVwBaseIO::kRows[loop - 1].apStart, text); }
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
       // the job details form
-      {"comments", Type<CZQNode640JobDetails, J>(J::IDC_COMMENTS, "New comments"), "",
+      {"comments", JType<J::IDC_COMMENTS>("New comments"), "", nullptr,
        "the version's description, kept in the job database"},
-      {"language", JNext<J::IDC_LANGUAGE>(), "gDSULanguage", ""},
-      {"manual signal silence", JToggle<J::IDC_MANSIGSIL>(), "gSCUFeatureFlags", ""},
-      {"fire drill", JToggle<J::IDC_FIREDRILL>(), "gSCUFeatureFlags", ""},
-      {"waterflow retard", JToggle<J::IDC_WATERFLOW>(), "gSCUFeatureFlags", ""},
-      {"auxiliary disconnect", JToggle<J::IDC_AUXDISCONNECT>(), "gSCUFeatureFlags", ""},
-      {"alarm transmit silence", JToggle<J::IDC_ALMXMITSIL>(), "gSCUFeatureFlags", ""},
-      {"subsequent alarm per zone", JToggle<J::IDC_SUBSEQUENT>(), "gSCUFeatureFlags", ""},
-      {"strobes type", JNext<J::IDC_STROBES>(), "gIOUStrobesType", ""},
-      {"common supervisory relay", JToggle<J::IDC_COMSUPVRELAY>(), "gSCUFeatureFlags", ""},
-      {"signal isolator", JToggle<J::IDC_SIGNALISO>(), "gSCUFeatureFlags", ""},
-      {"two stage", JToggle<J::IDC_TWOSTAGE>(), "gSCUFeatureFlags", ""},
-      {"second stage alarm relay", JToggle<J::IDC_GARELAY>(), "gSCUFeatureFlags", ""},
-      {"positive alarm sequence", JToggle<J::IDC_PAS>(), "gSCUFeatureFlags", ""},
-      {"evacuation code", JNext<J::IDC_EVACCODE>(), "gFCUGaRate", ""},
-      {"building alert", JToggle<J::IDC_MONALERT>(), "gSCUFeatureFlags", ""},
-      {"polled device flashes", JToggle<J::IDC_LCUDEVFLASH>(), "gSCUFeatureFlags", ""},
-      {"class A loops", JToggle<J::IDC_CLASSALOOP>(), "gSCUFeatureFlags", ""},
-      {"disable auto test", JToggle<J::IDC_DISABLEAUTOTEST>(), "gSCUFeatureFlags", ""},
-      {"AR/buzzer silence", JToggle<J::IDC_ARBUZZSILENCE>(), "gSCUFeatureFlags", ""},
-      {"agency", JNext<J::IDC_AGENCY>(), "gALUAgencyInfo", ""},
-      {"signal silence inhibit", JNext<J::IDC_INHIBIT>(), "gTMUCfgTimerInfo", ""},
-      {"auto signal silence", JNext<J::IDC_AUTOSIGSIL>(), "gTMUCfgTimerInfo", ""},
-      {"general alarm", JNext<J::IDC_GENERALALARM>(), "gTMUCfgTimerInfo", ""},
-      {"power fail delay", JNext<J::IDC_POWERFAIL>(), "gTMUCfgTimerInfo", ""},
-      {"new alarm", JNext<J::IDC_NEWALARM>(), "gTMUCfgTimerInfo", ""},
-      {"auto resound", Type<CZQNode640JobDetails, J>(J::IDC_RESOUND, "11"), "gTMUCfgTimerInfo", ""},
-      {"daylight saving", JToggle<J::IDC_DAYLIGHT>(), "gTMUDaylightSave", ""},
-      {"clock compensation", Type<CZQNode640JobDetails, J>(J::IDC_CLOCK, "7"), "gTMUClkAdjust", ""},
-      {"auto after hours", JToggle<J::IDC_AUTOAFTHRS>(), "gSCUFeatureFlags", ""},
-      {"day start", Type<CZQNode640JobDetails, J>(J::IDC_DAY_STARTHH, "05"), "gTMU640IntvlRanges", ""},
-      {"day end", Type<CZQNode640JobDetails, J>(J::IDC_DAY_ENDHH, "20"), "gTMU640IntvlRanges", ""},
-      {"weekend start", Type<CZQNode640JobDetails, J>(J::IDC_WEEKEND_STARTHH, "13"), "gTMU640IntvlRanges", ""},
-      {"weekend end", Type<CZQNode640JobDetails, J>(J::IDC_WEEKEND_ENDHH, "04"), "gTMU640IntvlRanges", ""},
-      {"port protocol", JNext<J::IDC_PORTPROTOCOL>(), "gHWUPortInfo", ""},
-      {"port baud rate", JNext<J::IDC_PORTBAUD>(), "gHWUPortInfo", ""},
+      {"language", JNext<J::IDC_LANGUAGE>(), "gDSULanguage gSCUCodeVersion"},
+      {"manual signal silence", JToggle<J::IDC_MANSIGSIL>(), "gSCUFeatureFlags"},
+      {"fire drill", JToggle<J::IDC_FIREDRILL>(), "gSCUFeatureFlags"},
+      {"waterflow retard", JToggle<J::IDC_WATERFLOW>(), "gSCUFeatureFlags"},
+      {"auxiliary disconnect", JToggle<J::IDC_AUXDISCONNECT>(), "gSCUFeatureFlags"},
+      {"alarm transmit silence", JToggle<J::IDC_ALMXMITSIL>(), "gSCUFeatureFlags"},
+      {"subsequent alarm per zone", JToggle<J::IDC_SUBSEQUENT>(), "gSCUFeatureFlags"},
+      {"strobes type", JNext<J::IDC_STROBES>(), "gIOUStrobesType"},
+      {"common supervisory relay", JToggle<J::IDC_COMSUPVRELAY>(), "gSCUFeatureFlags"},
+      {"signal isolator", JToggle<J::IDC_SIGNALISO>(), "gSCUFeatureFlags"},
+      {"two stage", JToggle<J::IDC_TWOSTAGE>(), "gSCUFeatureFlags"},
+      {"second stage alarm relay", JToggle<J::IDC_GARELAY>(), "gSCUFeatureFlags", nullptr, "", kTwoStage},
+      {"positive alarm sequence", JToggle<J::IDC_PAS>(), "gSCUFeatureFlags gSCUIptProcessInfo", "gSCUFeatureFlags"},
+      {"evacuation code", JNext<J::IDC_EVACCODE>(), "gFCUGaRate"},
+      {"building alert", JToggle<J::IDC_MONALERT>(), "gSCUFeatureFlags"},
+      {"polled device flashes", JToggle<J::IDC_LCUDEVFLASH>(), "gSCUFeatureFlags"},
+      {"class A loops", JToggle<J::IDC_CLASSALOOP>(), "gSCUFeatureFlags"},
+      {"disable auto test", JToggle<J::IDC_DISABLEAUTOTEST>(), "gSCUFeatureFlags"},
+      {"AR/buzzer silence", JToggle<J::IDC_ARBUZZSILENCE>(), "gSCUFeatureFlags"},
+      {"agency", JNext<J::IDC_AGENCY>(), "gALUAgencyInfo"},
+      {"signal silence inhibit", JNext<J::IDC_INHIBIT>(), "gTMUCfgTimerInfo"},
+      {"auto signal silence", JNext<J::IDC_AUTOSIGSIL>(), "gTMUCfgTimerInfo"},
+      {"general alarm", JNext<J::IDC_GENERALALARM>(), "gTMUCfgTimerInfo", nullptr, "", kTwoStage},
+      {"power fail delay", JNext<J::IDC_POWERFAIL>(), "gTMUCfgTimerInfo"},
+      {"new alarm", JNext<J::IDC_NEWALARM>(), "gTMUCfgTimerInfo"},
+      {"auto resound", JType<J::IDC_RESOUND>("11"), "gTMUCfgTimerInfo"},
+      {"daylight saving", JToggle<J::IDC_DAYLIGHT>(), "gTMUDaylightSave"},
+      {"clock compensation", JType<J::IDC_CLOCK>("7"), "gTMUClkAdjust"},
+      {"auto after hours", JToggle<J::IDC_AUTOAFTHRS>(), "gSCUFeatureFlags"},
+      // The form keeps the day as two intervals of its type, one with the
+      // day's start and one with its end: job 1's single row becomes two.
+      {"day start", JType<J::IDC_DAY_STARTHH>("05"), "gTMU640IntvlRanges gTMUIntvlDefs"},
+      {"day end", JType<J::IDC_DAY_ENDHH>("20"), "gTMU640IntvlRanges gTMUIntvlDefs"},
+      {"weekend start", JType<J::IDC_WEEKEND_STARTHH>("13"), "gTMU640IntvlRanges"},
+      {"weekend end", JType<J::IDC_WEEKEND_ENDHH>("04"), "gTMU640IntvlRanges"},
+      {"port protocol", JNext<J::IDC_PORTPROTOCOL>(), "gHWUPortInfo"},
+      {"port baud rate", JNext<J::IDC_PORTBAUD>(), "gHWUPortInfo"},
       // the holidays dialog
       {"holiday",
-       [](CZQFormTestEnv& env) {
-         CZQHolidaysPresenter p(env.doc.open.jobID, env.doc.open.versionNo, [] { return true; });
+       [](CFormFields& fx, const std::function<void()>& snapshot) {
+         snapshot();
+         CZQHolidaysPresenter p(fx.job, 1, [&fx] { return fx.doc.CheckEditable(); });
          p.day = "24";
          p.month = "12";
          p.year = "9999";
          p.duration = "3";
          return p.Add() ? EChange::Stored : EChange::Refused;
        },
-       "gTMUIntvlDefs", ""},
+       "gTMU640IntvlRanges gTMUIntvlDefs"},
       // the dialer form
-      {"account 1", DType<D::IDC_ACCOUNT1>("1A2B"), "gDCUAccnt", ""},
-      {"telephone 1", DType<D::IDC_PHONE1>("5551234"), "gDCUAccnt", ""},
-      {"report format 1", DNext<D::IDC_FORMAT1>(), "gDCUAccnt", ""},
-      {"account 2", DType<D::IDC_ACCOUNT2>("3C4D"), "gDCUAccnt", ""},
-      {"telephone 2", DType<D::IDC_PHONE2>("5554321"), "gDCUAccnt", ""},
-      {"report format 2", DNext<D::IDC_FORMAT2>(), "gDCUAccnt", ""},
-      {"tone 1", DToggle<D::IDC_TONE1>(), "gDCUTelcoSetting", ""},
-      {"wait for tone 1", DToggle<D::IDC_WAIT1>(), "gDCUTelcoSetting", ""},
-      {"tone 2", DToggle<D::IDC_TONE2>(), "gDCUTelcoSetting", ""},
-      {"wait for tone 2", DToggle<D::IDC_WAIT2>(), "gDCUTelcoSetting", ""},
-      {"alarm account", DNext<D::IDC_ALARM>(), "gDCUPanelOper", ""},
-      {"supervisory account", DNext<D::IDC_SUPERVISORY>(), "gDCUPanelOper", ""},
-      {"trouble account", DNext<D::IDC_TROUBLE>(), "gDCUPanelOper", ""},
-      {"AC loss delay", DType<D::IDC_ACLOSS>("9"), "gDCUTimeOper", ""},
-      {"cellular test", DToggle<D::IDC_CELLTEST>(), "gDCUTimeOper", ""},
-      {"test day", DType<D::IDC_TESTDAY>("12"), "gDCUTimeOper", ""},
-      {"auto test time", DType<D::IDC_AUTOTEST>("04:15 PM"), "gDCUTimeOper", ""},
-      {"retries", DType<D::IDC_RETRIES>("7"), "gDCUTelcoSetting", ""},
-      {"rings", DType<D::IDC_RINGS>("4"), "gDCURingDetNum", ""},
-      {"mode", DNext<D::IDC_MODE>(), "gDCUPanelOper", ""},
-      {"enable", DToggle<D::IDC_ENABLE>(), "gDCUPanelOper", ""},
-      {"auxiliary disconnect report", DToggle<D::IDC_AUXDISC>(), "gDCUPanelOper", ""},
+      {"account 1", DType<D::IDC_ACCOUNT1>("1A2B"), "gDCUAccnt"},
+      {"telephone 1", DType<D::IDC_PHONE1>("5551234"), "gDCUAccnt"},
+      {"report format 1", DNext<D::IDC_FORMAT1>(), "gDCUAccnt"},
+      {"account 2", DType<D::IDC_ACCOUNT2>("3C4D"), "gDCUAccnt"},
+      {"telephone 2", DType<D::IDC_PHONE2>("5554321"), "gDCUAccnt"},
+      {"report format 2", DNext<D::IDC_FORMAT2>(), "gDCUAccnt"},
+      {"tone 1", DToggle<D::IDC_TONE1>(), "gDCUTelcoSetting"},
+      {"wait for tone 1", DToggle<D::IDC_WAIT1>(), "gDCUTelcoSetting"},
+      {"tone 2", DToggle<D::IDC_TONE2>(), "gDCUTelcoSetting"},
+      {"wait for tone 2", DToggle<D::IDC_WAIT2>(), "gDCUTelcoSetting"},
+      {"alarm account", DNext<D::IDC_ALARM>(), "gDCUPanelOper"},
+      {"supervisory account", DNext<D::IDC_SUPERVISORY>(), "gDCUPanelOper"},
+      {"trouble account", DNext<D::IDC_TROUBLE>(), "gDCUPanelOper"},
+      {"AC loss delay", DType<D::IDC_ACLOSS>("9"), "gDCUTimeOper"},
+      {"cellular test", DToggle<D::IDC_CELLTEST>(), "gDCUTimeOper"},
+      {"test day", DType<D::IDC_TESTDAY>("12"), "gDCUTimeOper"},
+      {"auto test time", DType<D::IDC_AUTOTEST>("04:15 PM"), "gDCUTimeOper"},
+      {"retries", DType<D::IDC_RETRIES>("7"), "gDCUTelcoSetting"},
+      {"rings", DType<D::IDC_RINGS>("4"), "gDCURingDetNum"},
+      {"mode", DNext<D::IDC_MODE>(), "gDCUPanelOper"},
+      {"enable", DToggle<D::IDC_ENABLE>(), "gDCUPanelOper"},
+      {"auxiliary disconnect report", DToggle<D::IDC_AUXDISC>(), "gDCUPanelOper"},
+      // the base I/O form
+      {"loop 1 AP start", APStart(1, "50"), "", nullptr,
+       "every address of this family's loops is an AP address: the form keeps 1 whatever is typed"},
+      {"loop 2 AP start", APStart(2, "0"), "", nullptr,
+       "every address of this family's loops is an AP address: the form keeps 1 whatever is typed"},
   };
   return fields;
 }
 
 TEST(FormFieldsReachPanel, EveryFieldOfEveryFormOfEachProduct) {
-  for (const int16_t job : {1, 2}) {
-    for (const Field& f : Fields()) {
+  for (const Field& f : Fields()) {
+    int changed = 0;
+    for (const int16_t job : {1, 2}) {
       SCOPED_TRACE(std::string("job ") + std::to_string(job) + ": " + f.name);
-      CZQFormTestEnv env;
-      env.doc.Open(job, 1);
-      const Images before = Build(job, 1);
-      const EChange done = f.change(env);
-      // A field the product's form offers but keeps disabled is not the user's to change.
+      CFormFields fx(job, f.setup);
+      std::unique_ptr<CZQJobData> before;
+      const EChange done = f.change(fx, [&] { before = ZQFieldBuild(job, 1); });
       if (done == EChange::Disabled) continue;
+      ++changed;
       ASSERT_EQ(done, EChange::Stored) << "the form refused the change";
-      const std::set<std::string> changed = Changed(before, Build(job, 1));
-      if (*f.table) {
-        EXPECT_TRUE(changed.count(f.table)) << "sent: " << Joined(changed);
-      } else {
-        EXPECT_TRUE(changed.empty()) << f.reason << ", yet sent: " << Joined(changed);
-      }
+      ZQExpectFieldReaches(*before, *ZQFieldBuild(job, 1), job == 2 && f.tables2 ? f.tables2 : f.tables, f.reason);
     }
+    EXPECT_GT(changed, 0) << f.name << ": no sample job lets the user change it";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers the forms take, typed as a user may type them: the bounds, one
+// past them, and other spellings of the same number. Each is stored as the
+// number, or refused with a message that names the rule and the row kept.
+struct SEdge {
+  const char* form;
+  int control;
+  const char* text;
+  const char* column;  // SQL of the stored value of job 2, version 1
+  const char* stored;  // nullptr: refused
+  const char* message = "";  // what the refusal or question says
+};
+
+constexpr const char* kResound = "SELECT AutoSuiteResoundTm / 60 FROM Options WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kClock = "SELECT ClockAdjust FROM Options WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kACLoss = "SELECT ACLossDelay FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kDay = "SELECT CellTestDay FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kRetries = "SELECT Retries FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+constexpr const char* kRings = "SELECT RingDetCount FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+
+const SEdge kEdges[] = {
+    {kJobDetails, J::IDC_RESOUND, "5", kResound, "5"},
+    {kJobDetails, J::IDC_RESOUND, "12", kResound, "12"},
+    {kJobDetails, J::IDC_RESOUND, "4", kResound, nullptr, "between 5 and 12"},
+    {kJobDetails, J::IDC_RESOUND, "13", kResound, nullptr, "between 5 and 12"},
+    {kJobDetails, J::IDC_RESOUND, "07", kResound, "7"},
+    {kJobDetails, J::IDC_RESOUND, " 8 ", kResound, "8"},
+    {kJobDetails, J::IDC_RESOUND, "", kResound, nullptr, "integer"},
+    {kJobDetails, J::IDC_RESOUND, "7 min", kResound, nullptr, "integer"},
+    {kJobDetails, J::IDC_CLOCK, "-15", kClock, "-15"},
+    {kJobDetails, J::IDC_CLOCK, "15", kClock, "15"},
+    {kJobDetails, J::IDC_CLOCK, "-16", kClock, nullptr, "between -15 and 15"},
+    {kJobDetails, J::IDC_CLOCK, "16", kClock, nullptr, "between -15 and 15"},
+    {kJobDetails, J::IDC_CLOCK, "-0", kClock, "0"},
+    {kJobDetails, J::IDC_CLOCK, "00", kClock, "0"},
+    {kJobDetails, J::IDC_CLOCK, "99999999999", kClock, nullptr, "integer"},
+    {kDialer, D::IDC_ACLOSS, "0", kACLoss, "0"},
+    {kDialer, D::IDC_ACLOSS, "20", kACLoss, "20"},
+    // The spin stops at 20 hours; a typed number above is taken. The panel's
+    // word is unsigned: a negative delay is refused.
+    {kDialer, D::IDC_ACLOSS, "21", kACLoss, "21"},
+    {kDialer, D::IDC_ACLOSS, "-1", kACLoss, nullptr, "between 0 and 32767"},
+    {kDialer, D::IDC_ACLOSS, "-0", kACLoss, "0"},
+    {kDialer, D::IDC_TESTDAY, "1", kDay, "1"},
+    {kDialer, D::IDC_TESTDAY, "28", kDay, "28"},
+    {kDialer, D::IDC_TESTDAY, "0", kDay, nullptr, "between 1 and 28"},
+    {kDialer, D::IDC_TESTDAY, "29", kDay, nullptr, "between 1 and 28"},
+    {kDialer, D::IDC_TESTDAY, "015", kDay, "15"},
+    {kDialer, D::IDC_RETRIES, "5", kRetries, "5"},
+    {kDialer, D::IDC_RETRIES, "10", kRetries, "10"},
+    {kDialer, D::IDC_RETRIES, "4", kRetries, nullptr, "between 5 and 10"},
+    {kDialer, D::IDC_RETRIES, "11", kRetries, nullptr, "between 5 and 10"},
+    {kDialer, D::IDC_RETRIES, " 7", kRetries, "7"},
+    {kDialer, D::IDC_RINGS, "8", kRings, "8"},
+    {kDialer, D::IDC_RINGS, "9", kRings, nullptr, "between 0 and 8"},
+    {kDialer, D::IDC_RINGS, "-1", kRings, nullptr, "between 0 and 8"},
+    // A ring count of zero, however typed, asks to revert to the default (5).
+    {kDialer, D::IDC_RINGS, "0", kRings, "5", "ring detection count of zero"},
+    {kDialer, D::IDC_RINGS, "00", kRings, "5", "ring detection count of zero"},
+    {kDialer, D::IDC_RINGS, "-0", kRings, "5", "ring detection count of zero"},
+    {kDialer, D::IDC_RINGS, " 0", kRings, "5", "ring detection count of zero"},
+};
+
+TEST(FormFieldsReachPanel, NumbersAreStoredAsTheNumberOrRefusedByTheirRule) {
+  for (const SEdge& e : kEdges) {
+    SCOPED_TRACE(std::string(e.form) + " " + std::to_string(e.control) + " '" + e.text + "'");
+    CFormFields fx(2, "");
+    const std::string before = fx.copy.Db().GetValue(e.column).AsText();
+    const auto form = fx.Form<CZQVwSettingsForm>(e.form);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(Offered(*form, e.control));
+    fx.prompt.Clear();
+    form->SetControlText(e.control, e.text);
+    const bool stored = form->EditDone(static_cast<unsigned>(e.control));
+    const std::string now = fx.copy.Db().GetValue(e.column).AsText();
+    std::string shown;
+    for (const auto& s : fx.prompt.GetShown()) shown += s.text + "\n";
+    if (e.stored) {
+      EXPECT_TRUE(stored) << shown;
+      EXPECT_EQ(now, e.stored);
+    } else {
+      EXPECT_FALSE(stored);
+      EXPECT_EQ(now, before);
+    }
+    if (*e.message)
+      EXPECT_NE(shown.find(e.message), std::string::npos) << shown;
+    else
+      EXPECT_EQ(shown, "");
   }
 }
 

@@ -226,7 +226,9 @@ TEST_F(AnnunListsTest, RemoteTypeDropDownOffersTheTypesOfTheRowsKind) {
   struct Case {
     int nodeCPU;
     std::vector<std::string> types;
-  } cases[] = {{1, {"LCD Annunciator", "Remote LCD Annunciator"}}, {2, {"DL5000 LED Annunciator"}}};
+  } cases[] = {{1, {"LCD Annunciator"}}, {2, {"DL5000 LED Annunciator"}}};
+  // CPU 1 is on the internal bus: the remote LCD annunciator (external bus)
+  // could not be built there and is not offered.
   for (const Case& c : cases) {
     CZQNode6400Annun node(static_cast<uint8_t>(c.nodeCPU), false);
     CZQVw6400Annun view;

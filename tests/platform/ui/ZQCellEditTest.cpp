@@ -18,6 +18,8 @@ TEST(CellEditTest, NumberRoundingAndRange) {
       {"7", 10}, {"98", 100}, {"103", 100}, {"", 0}, {"0", 0}, {"5", 5}, {"1", 5},
       // Digits beyond the range of an int saturate instead of wrapping round.
       {"99999999999999999999", 100}, {"4294967301", 100},
+      // A pasted number keeps its value whatever blanks surround it.
+      {" 25", 25}, {"25 ", 25}, {"\t 25", 25}, {"   ", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ZQNumEditValue(c.text, range), c.expected) << c.text;
   // A step of 0 counts as 1.
