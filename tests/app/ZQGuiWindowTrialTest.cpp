@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -593,6 +594,69 @@ TEST_F(WindowTrialTest, DialogListsShowTheirLastColumnsWhole) {
   EXPECT_LE(chooserRight, chooserWidth) << "the job list cuts its last column";
   EXPECT_GT(templatesRight, 0);
   EXPECT_LE(templatesRight, templatesWidth) << "the template list cuts its last column";
+}
+
+// Add Correlations opened on the first device of Loop 1, its Display tab
+// chosen with a click: at the size the dialog opens with, every shown column
+// is as wide as its header and its widest cell, and all of them lie inside
+// the list. Shot: add-correlations-display-tab-job2.
+TEST_F(WindowTrialTest, AddCorrelationsDisplayTabShowsEveryColumnWholeAtItsOpeningSize) {
+  // Job 1's only version is locked; job 2's is open for changes.
+  Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* upper = UpperList();
+  ASSERT_TRUE(upper);
+  ClickAt(RowPoint(upper->GetList(), 0));
+  // The lower pane follows the selection after a short delay.
+  for (int i = 0; i < 50 && !m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled; ++i) ZQPump(2);
+  ASSERT_TRUE(m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled);
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::AddCorrelations));
+  ZQPump(20);
+  CZQDlgAddCorrs* dlg = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<CZQDlgAddCorrs*>(w); d && d->IsShown() && !wxTheApp->IsScheduledForDestruction(d))
+      dlg = d;
+  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
+  wxNotebook* tabs = dlg->GetNotebook();
+  int display = -1;
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    if (tabs->GetPageText(i).Contains("Display")) display = static_cast<int>(i);
+  ASSERT_GE(display, 0) << "no Display tab";
+  // The user clicks the tab: its place found along the strip of tabs.
+  wxPoint tab(-1, -1);
+  for (int y = 2; y < 40 && tab.x < 0; y += 4)
+    for (int x = 2; x < tabs->GetSize().GetWidth(); x += 4)
+      if (tabs->HitTest(wxPoint(x, y)) == display) {
+        tab = wxPoint(x + 6, y + 4);
+        break;
+      }
+  ASSERT_GE(tab.x, 0) << "the Display tab is not on screen";
+  ClickAt(tabs->ClientToScreen(tab));
+  ZQPump(20);
+  ASSERT_EQ(tabs->GetSelection(), display);
+  CZQCtlCorrList* list = dlg->GetList(display);
+  ASSERT_TRUE(list);
+  ASSERT_GT(list->GetItemCount(), 0) << "no display item offered";
+  ZQScreenshot(dlg, "add-correlations-display-tab-job2");
+  int right = 0;
+  for (int d = 0; d < list->GetColumnCount(); ++d) {
+    const int width = list->GetColumnWidth(d);
+    right += width;
+    if (width <= 0) continue;
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(d, header);
+    int widest = list->GetTextExtent(header.GetText()).GetWidth();
+    for (long row = 0; row < list->GetItemCount(); ++row)
+      widest = std::max(widest, list->GetTextExtent(list->GetItemText(row, d)).GetWidth());
+    EXPECT_GE(width, widest) << "column \"" << header.GetText() << "\" is narrower than its texts";
+  }
+  EXPECT_LE(right, list->GetClientSize().GetWidth()) << "the last columns lie beyond the list's right edge";
+  const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(dlg)))).GetClientArea();
+  EXPECT_TRUE(screen.Contains(dlg->GetScreenRect())) << "the widened dialog runs off the screen";
+  dlg->DoClose();
+  ZQPump(5);
 }
 
 // The help says what the program does with a change: it is written into
