@@ -142,12 +142,15 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
   bold.face = dc.GetFontFace();
   bold.weight = 700;
   bold.underline = true;
+  // A text is drawn whole when it leaves one space of its font before the
+  // next column: a header counts the bold space beyond a plain one.
+  const int space = dc.GetTextWidth(" ");
   std::vector<int> headers(static_cast<size_t>(m_nColumns), 0);
   {
     const ZQFontSpec old = dc.SelectFont(bold);
     for (int i = 0; i < m_nColumns; ++i)
       if (IsColumnPrinted(columns, list, i))
-        headers[static_cast<size_t>(i)] = dc.GetTextWidth(HeaderText(columns[i]));
+        headers[static_cast<size_t>(i)] = std::max(0, dc.GetTextWidth(HeaderText(columns[i]) + " ") - space);
     dc.SelectFont(old);
   }
   // Each column asks for its print characters or its header, whichever is
