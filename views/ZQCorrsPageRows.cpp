@@ -32,7 +32,7 @@ int ZQPrintCorrsRows(IZQDrawSurface& dc, const ZQRect& area, const SZQCorrsPageR
   CZQPrtRect rect(area.left + 2 * lineHeight, area.top + line * lineHeight, area.right, area.bottom, std::string(),
                   false);
   const CZQListModel& rows = page.rows;
-  rect.SetColumns(dc, page.columns, page.columnCount, &rows, true, page.differencesMode);
+  rect.SetColumns(dc, page.columns, page.columnCount, &rows, true, page.differencesMode, firstRow, endRow);
   for (int row = firstRow; row < endRow && row < rows.GetRowCount(); ++row) {
     if (page.differencesMode) {
       const std::string mark = ZQCorrsRowMark(rows.GetRow(row).image);

@@ -130,36 +130,85 @@ bool CZQPrtRect::IsColumnPrinted(const ListColumnInfo* columns, const CZQListMod
 }
 
 void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,
-                            bool headings, bool differencesMode) {
+                            bool headings, bool differencesMode, int firstRow, int endRow) {
   m_nColumns = std::max(0, count);
   m_offsets.assign(static_cast<size_t>(m_nColumns), 0);
   m_widths.assign(static_cast<size_t>(m_nColumns), 0);
   if (m_nColumns == 0) return;
   const int m = dc.GetTextWidth("M");
   const int sp = 2 * dc.GetTextWidth(" ");
-  std::vector<int> widths(static_cast<size_t>(m_nColumns), 0);
-  int total = 0;
-  for (int i = 0; i < m_nColumns; ++i) {
-    if (!IsColumnPrinted(columns, list, i)) continue;
-    const int w = std::max(columns[i].printWidth * m, dc.GetTextWidth(HeaderText(columns[i]))) + sp;
-    widths[static_cast<size_t>(i)] = w;
-    total += w;
-  }
-  const int avail = std::min(m_nInnerRight - m_nInnerLeft, total);
-  m_offsets[0] = differencesMode ? 3 * m : 0;
-  for (int i = 0; i < m_nColumns; ++i)
-    if (total > 0) m_widths[static_cast<size_t>(i)] = ZQMulDiv(widths[static_cast<size_t>(i)], avail, total);
-  for (int j = 1; j < m_nColumns; ++j) {
-    const int prev = widths[static_cast<size_t>(j - 1)];
-    m_offsets[static_cast<size_t>(j)] =
-        m_offsets[static_cast<size_t>(j - 1)] + (prev == 0 || total == 0 ? 0 : ZQMulDiv(prev, avail, total));
-  }
-  if (!headings) return;
-  NewLine(dc);
+  // The headers are measured in the bold font they are drawn in.
   ZQFontSpec bold = dc.GetFont();
   bold.face = dc.GetFontFace();
   bold.weight = 700;
   bold.underline = true;
+  // A text is drawn whole when it leaves one space of its font before the
+  // next column: a header counts the bold space beyond a plain one.
+  const int space = dc.GetTextWidth(" ");
+  std::vector<int> headers(static_cast<size_t>(m_nColumns), 0);
+  {
+    const ZQFontSpec old = dc.SelectFont(bold);
+    for (int i = 0; i < m_nColumns; ++i)
+      if (IsColumnPrinted(columns, list, i))
+        headers[static_cast<size_t>(i)] = std::max(0, dc.GetTextWidth(HeaderText(columns[i]) + " ") - space);
+    dc.SelectFont(old);
+  }
+  // Each column asks for its print characters or its header, whichever is
+  // wider (`wanted`), and needs its header and its widest cell on the rows
+  // it prints (`needed`).
+  std::vector<int> wanted(static_cast<size_t>(m_nColumns), 0);
+  std::vector<int> needed(static_cast<size_t>(m_nColumns), 0);
+  const int widest = dc.GetTextMetrics().maxCharWidth;
+  if (list) endRow = std::min(endRow, list->GetRowCount());
+  for (int i = 0; i < m_nColumns; ++i) {
+    if (!IsColumnPrinted(columns, list, i)) continue;
+    const auto c = static_cast<size_t>(i);
+    int cells = 0;
+    for (int row = std::max(0, firstRow); list && row < endRow && i < list->GetColumnCount(); ++row) {
+      const std::string& text = list->GetText(row, i);
+      // A text too short to be wider than the widest so far is not measured.
+      if (widest > 0 && text.size() * static_cast<size_t>(widest) <= static_cast<size_t>(cells)) continue;
+      cells = std::max(cells, dc.GetTextWidth(text));
+    }
+    needed[c] = std::max(headers[c], cells) + sp;
+    wanted[c] = std::max({columns[i].printWidth * m, headers[c], cells}) + sp;
+  }
+  int totalWanted = 0, totalNeeded = 0;
+  for (int i = 0; i < m_nColumns; ++i) {
+    totalWanted += wanted[static_cast<size_t>(i)];
+    totalNeeded += needed[static_cast<size_t>(i)];
+  }
+  m_offsets[0] = differencesMode ? 3 * m : 0;
+  const int room = std::max(0, m_nInnerRight - m_nInnerLeft - m_offsets[0]);
+  // What each column gets when all shrink in proportion to what they ask.
+  std::vector<int> shrunk(static_cast<size_t>(m_nColumns), 0);
+  bool shrunkKeepsTexts = true;
+  for (int i = 0; i < m_nColumns; ++i) {
+    const auto c = static_cast<size_t>(i);
+    shrunk[c] = ZQMulDiv(wanted[c], std::min(room, totalWanted), totalWanted);
+    if (shrunk[c] < needed[c]) shrunkKeepsTexts = false;
+  }
+  if (totalWanted <= room || shrunkKeepsTexts) {
+    m_widths = totalWanted > 0 ? shrunk : wanted;
+  } else if (totalNeeded <= room) {
+    // Every text stays whole; the room beyond that is shared in proportion
+    // to what each column asked for beyond its texts.
+    const int spare = room - totalNeeded;
+    const int asked = totalWanted - totalNeeded;
+    for (int i = 0; i < m_nColumns; ++i) {
+      const auto c = static_cast<size_t>(i);
+      m_widths[c] = needed[c] + ZQMulDiv(wanted[c] - needed[c], spare, asked);
+    }
+  } else {
+    // Not even the texts fit: the columns shrink in proportion, and the
+    // cells that no longer fit end in "...".
+    for (int i = 0; i < m_nColumns; ++i)
+      m_widths[static_cast<size_t>(i)] = ZQMulDiv(needed[static_cast<size_t>(i)], room, totalNeeded);
+  }
+  for (int j = 1; j < m_nColumns; ++j)
+    m_offsets[static_cast<size_t>(j)] = m_offsets[static_cast<size_t>(j - 1)] + m_widths[static_cast<size_t>(j - 1)];
+  if (!headings) return;
+  NewLine(dc);
   const ZQFontSpec old = dc.SelectFont(bold);
   for (int i = 0; i < m_nColumns; ++i) {
     const std::string header = HeaderText(columns[i]);

@@ -31,13 +31,18 @@ public:
   // is too wide; then a new line. False when the text was cut.
   bool PrintLine(IZQDrawSurface& dc, const std::string& text);
   // Lays out the columns: each shown column (a default width in the table
-  // and, with a list, a current width there) gets its print characters or
-  // its header, whichever is wider, plus two spaces; the columns shrink in
-  // proportion when they do not fit. In differences mode column 0 starts
-  // three "M" in, leaving room for the compare mark. With headings a line
-  // of bold, underlined headers follows a blank line.
+  // and, with a list, a current width there) asks for its print characters,
+  // its header (in the bold font of the headings) or its widest cell on the
+  // list's rows firstRow to endRow (excluded), whichever is widest, plus two
+  // spaces. When they do not fit, they shrink in proportion as long as that
+  // keeps every header and those cells whole; else each keeps its texts and
+  // the room left is shared in proportion to what the columns asked beyond
+  // them; only when not even the texts fit do all shrink in proportion to
+  // their texts. In differences mode column 0 starts three "M" in, leaving
+  // room for the compare mark. With headings a line of bold, underlined
+  // headers follows a blank line.
   void SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,
-                  bool headings, bool differencesMode);
+                  bool headings, bool differencesMode, int firstRow = 0, int endRow = 0);
 
   int GetCurrentLine() const { return m_nCurLine; }
   void SetCurrentLine(int y) { m_nCurLine = y; }

@@ -248,9 +248,11 @@ void CZQVwBaseList::PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::
   const int h = ZQLineHeight(dc);
   const bool diff = IsDiffMode();
   CZQPrtRect rect(info.draw.left, info.draw.top, info.draw.right, info.draw.bottom, "", false);
-  rect.SetColumns(dc, GetColumns(), GetColumnCount(), &List(), true, diff);
   const int count = std::min(GetItemCount(), List().GetRowCount());
-  for (int row = page * lines; row < count && row < page * lines + lines; ++row) {
+  const int first = page * lines;
+  const int end = std::min(count, first + lines);
+  rect.SetColumns(dc, GetColumns(), GetColumnCount(), &List(), true, diff, first, end);
+  for (int row = first; row < end; ++row) {
     if (diff) {
       const std::string mark = CompareMark(List().GetRow(row).image);
       if (!mark.empty()) {
@@ -398,7 +400,7 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
         // the row's mark and cells.
         const int separator = used != 0 ? 1 : 0;
         if (separator) rect.NewLine(dc);
-        rect.SetColumns(dc, GetColumns(), GetColumnCount(), &list, true, diff);
+        rect.SetColumns(dc, GetColumns(), GetColumnCount(), &list, true, diff, row, row + 1);
         if (diff && (r.image == ZQImgAdded || r.image == ZQImgDeleted || r.image == ZQImgDetails)) {
           rect.PrintLine(dc, CompareMark(r.image));
           rect.SetCurrentLine(rect.GetCurrentLine() - h);

@@ -47,14 +47,20 @@ CZQDlgAddCorrs::CZQDlgAddCorrs(CZQVwCorrs& pane, wxWindow* parent)
     : wxDialog(parent, CZQAddCorrsPresenter::kDialogId, "Select items to add", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_sheet(pane) {
-  m_pNotebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(420, 260));
+  m_pNotebook = new wxNotebook(this, wxID_ANY);
   m_pAdd = new wxButton(this, CZQAddCorrsPresenter::kAddId, "&Add");
   auto* close = new wxButton(this, wxID_CANCEL, "&Close");
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(m_pAdd, 0, wxRIGHT, 8);
   buttons->Add(close, 0);
+  // The template's size is the least the tabs take; a page whose columns
+  // need more widens the tabs, and with them the window (the notebook itself
+  // keeps no fixed least size, which would hide its pages' needs).
+  auto* book = new wxBoxSizer(wxVERTICAL);
+  book->SetMinSize(wxSize(420, 260));
+  book->Add(m_pNotebook, 1, wxEXPAND);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(m_pNotebook, 1, wxEXPAND | wxALL, 8);
+  top->Add(book, 1, wxEXPAND | wxALL, 8);
   top->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 8);
   SetSizer(top);
 
@@ -73,6 +79,12 @@ CZQDlgAddCorrs::CZQDlgAddCorrs(CZQVwCorrs& pane, wxWindow* parent)
   m_pNotebook->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     e.Skip();
     if (m_bCreated) CallAfter([this] { UpdatePageRect(); });
+  });
+  // A page that widens the window may push it past the screen's edge: it
+  // moves back inside.
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    if (m_bCreated) CallAfter([this] { KeepOnScreen(); });
   });
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
   close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoClose(); });
@@ -136,6 +148,14 @@ void CZQDlgAddCorrs::ShowRows(CZQPgBase& page) {
   for (int i = 0; i < m_sheet.GetPageCount(); ++i)
     if (m_sheet.GetPage(i) == &page)
       if (CZQCtlCorrList* list = GetList(i); list && page.GetColumnCount() > 0) list->ShowPage();
+}
+
+void CZQDlgAddCorrs::KeepOnScreen() {
+  const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
+  const wxRect now = GetScreenRect();
+  const int x = std::max(area.GetLeft(), std::min(now.GetLeft(), area.GetRight() + 1 - now.GetWidth()));
+  const int y = std::max(area.GetTop(), std::min(now.GetTop(), area.GetBottom() + 1 - now.GetHeight()));
+  if (x != now.GetLeft() || y != now.GetTop()) Move(x, y);
 }
 
 void CZQDlgAddCorrs::UpdatePageRect() {

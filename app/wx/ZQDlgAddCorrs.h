@@ -39,6 +39,8 @@ private:
   void BuildNotebook();
   void ShowRows(CZQPgBase& page);
   void UpdatePageRect();
+  // Moves the window inside the screen's work area when it reaches past it.
+  void KeepOnScreen();
 
   CZQAddCorrsPresenter m_sheet;
   wxNotebook* m_pNotebook = nullptr;

@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQScaleJob.h"
 #include "views/print/ZQPrtIterator.h"
+#include "views/cairo/ZQCairoSurface.h"
 #include "views/wx/ZQWxDCSurface.h"
 
 bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
@@ -130,6 +133,7 @@ public:
   struct Text {
     int x, y, width;
     std::string text;
+    bool bold = false;
   };
   explicit CMeasuringSurface(IZQDrawSurface& inner) : m_inner(inner) {}
   int GetLogPixelsX() const override { return m_inner.GetLogPixelsX(); }
@@ -145,7 +149,7 @@ public:
   int GetTextWidth(const std::string& text) const override { return m_inner.GetTextWidth(text); }
   void DrawText(int x, int y, const std::string& text, ZQTextAlign align) override {
     const int width = GetTextWidth(text);
-    texts.push_back({align == ZQTextAlign::Right ? x - width : x, y, width, text});
+    texts.push_back({align == ZQTextAlign::Right ? x - width : x, y, width, text, GetFont().weight >= 700});
     m_inner.DrawText(x, y, text, align);
   }
   void DrawLine(int x1, int y1, int x2, int y2) override { m_inner.DrawLine(x1, y1, x2, y2); }
@@ -154,6 +158,73 @@ public:
 private:
   IZQDrawSurface& m_inner;
 };
+
+// The texts of one printed page by their line (y), each line's from left
+// to right.
+using SPrintedLines = std::map<int, std::vector<CMeasuringSurface::Text>>;
+
+// A Letter page at 150 pixels per inch in a bitmap, drawn through the page
+// surface of the print preview.
+struct SPageBitmap {
+  SPageBitmap() : bitmap(1275, 1650), dc(bitmap), surface(dc, ZQWxPageCaps{150, 150, 1275, 1650, 1275 - 75, 1650 - 75, 150}) {
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+  }
+  wxBitmap bitmap;
+  wxMemoryDC dc;
+  CZQWxDCSurface surface;
+};
+
+// Every page of the job the tree shows, printed on the surface with the
+// options as a print job prints them; `pageDone` is called after each page.
+std::vector<SPrintedLines> PrintEveryPage(IZQDrawSurface& surface, CZQVwJobTree& tree, const PrintOptions& options,
+                                          const std::string& title,
+                                          const std::function<void(int page, int pages)>& pageDone = nullptr) {
+  std::vector<SPrintedLines> printed;
+  CMeasuringSurface measured(surface);
+  CZQNodePrinter printer;
+  CZQPrtIterator iterator(measured, *tree.JobTree().GetModel(), tree.JobTree().GetSelection(), options, title,
+                          printer);
+  ZQPrintInfo info;
+  info.draw = {0, 0, measured.GetHorzRes(), measured.GetVertRes()};
+  const int pages = iterator.Paginate(measured, info);
+  for (int page = 1; page <= pages; ++page) {
+    measured.texts.clear();
+    ZQPrintInfo pageInfo;
+    pageInfo.draw = {0, 0, measured.GetHorzRes(), measured.GetVertRes()};
+    pageInfo.page = page;
+    pageInfo.maxPage = pages;
+    EXPECT_TRUE(iterator.PrintPage(measured, pageInfo)) << "page " << page;
+    if (pageDone) pageDone(page, pages);
+    SPrintedLines lines;
+    for (const auto& t : measured.texts) lines[t.y].push_back(t);
+    for (auto& [y, texts] : lines)
+      std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    printed.push_back(std::move(lines));
+  }
+  return printed;
+}
+
+// On every line of the pages the texts follow each other without
+// overlapping, inside the page's printable width. Returns the texts that
+// have a next one on their line.
+int ExpectTextsApartInsideThePage(const std::vector<SPrintedLines>& pages, int width) {
+  int followed = 0;
+  for (size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    for (const auto& [y, texts] : pages[page])
+      for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_GE(texts[i].x, 0) << texts[i].text;
+        EXPECT_LE(texts[i].x + texts[i].width, width) << texts[i].text;
+        if (i + 1 < texts.size()) {
+          ++followed;
+          EXPECT_LT(texts[i].x + texts[i].width, texts[i + 1].x)
+              << "\"" << texts[i].text << "\" runs into \"" << texts[i + 1].text << "\" at line " << y;
+        }
+      }
+  }
+  return followed;
+}
 
 // What the X server shows over the window while the rows of the circuits
 // are read: each statement that reads the circuits as the lists fill samples
@@ -270,46 +341,61 @@ TEST_F(PrintGuiTest, PreviewPagesKeepTheirMarginsAndShowTheirTextWithoutBlocks) 
 // fonts: on every line the texts follow each other without overlapping,
 // inside the printable area.
 TEST_F(PrintGuiTest, CellsOfThePrintedPagesStayInsideTheirColumns) {
-  const PrintOptions options{1, 0, 1, 0, 0, 0};
-  wxBitmap bitmap(1275, 1650);  // Letter at 150 pixels per inch
-  wxMemoryDC dc(bitmap);
-  dc.SetBackground(*wxWHITE_BRUSH);
-  dc.Clear();
-  CZQWxDCSurface surface(dc, ZQWxPageCaps{150, 150, 1275, 1650, 1275 - 75, 1650 - 75, 150});
-  CMeasuringSurface measured(surface);
-  CZQNodePrinter printer;
-  CZQPrtIterator iterator(measured, *Tree().JobTree().GetModel(), Tree().JobTree().GetSelection(), options,
-                          "Job2-01", printer);
-  ZQPrintInfo info;
-  info.draw = {0, 0, measured.GetHorzRes(), measured.GetVertRes()};
-  const int pages = iterator.Paginate(measured, info);
-  ASSERT_GE(pages, 3);
-  int cells = 0;
-  for (int page = 1; page <= pages; ++page) {
-    SCOPED_TRACE(page);
-    measured.texts.clear();
-    ZQPrintInfo pageInfo;
-    pageInfo.draw = {0, 0, measured.GetHorzRes(), measured.GetVertRes()};
-    pageInfo.page = page;
-    pageInfo.maxPage = pages;
-    ASSERT_TRUE(iterator.PrintPage(measured, pageInfo));
-    std::map<int, std::vector<CMeasuringSurface::Text>> lines;
-    for (const auto& t : measured.texts) lines[t.y].push_back(t);
-    for (auto& [y, texts] : lines) {
-      std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-      for (size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_GE(texts[i].x, 0) << texts[i].text;
-        EXPECT_LE(texts[i].x + texts[i].width, measured.GetHorzRes()) << texts[i].text;
-        if (i + 1 < texts.size()) {
-          ++cells;
-          EXPECT_LT(texts[i].x + texts[i].width, texts[i + 1].x)
-              << "\"" << texts[i].text << "\" runs into \"" << texts[i + 1].text << "\" at line " << y;
-        }
-      }
-    }
-  }
-  EXPECT_GT(cells, 20);
+  SPageBitmap page;
+  const std::vector<SPrintedLines> pages = PrintEveryPage(page.surface, Tree(), PrintOptions{1, 0, 1, 0, 0, 0}, "Job2-01");
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_GT(ExpectTextsApartInsideThePage(pages, page.surface.GetHorzRes()), 20);
 }
+
+// Every printed list of sample jobs 1 and 2, the complete job with the three
+// correlation reports, on the preview's page surface and into a PDF file:
+// no header and no cell is cut short ("..."), the headers of the rows and of
+// the correlations nested below them among them, and the texts of a line
+// stay apart. The files: build/screenshots/printed-job1.pdf and
+// printed-job2.pdf.
+class PrintedListsTest : public CZQGuiJobWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    OpenWindow("gui-printed-lists-", GetParam(), Title());
+    ZQPump(5);
+  }
+  std::string Title() const { return "Job" + std::to_string(GetParam()) + "-01"; }
+};
+
+TEST_P(PrintedListsTest, NoHeaderOrCellIsCutShort) {
+  auto& tree = *dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+  const PrintOptions everything{1, 0, 1, 1, 1, 1};
+  std::filesystem::create_directories("screenshots");
+  // The preview's page surface, and the PDF file at 600 dots per inch (kept
+  // to be looked at).
+  SPageBitmap bitmap;
+  const std::vector<SPrintedLines> shown = PrintEveryPage(bitmap.surface, tree, everything, Title());
+  CZQPdfSurface pdf("screenshots/printed-job" + std::to_string(GetParam()) + ".pdf");
+  const std::vector<SPrintedLines> filed = PrintEveryPage(pdf, tree, everything, Title(), [&](int page, int pages) {
+    if (page < pages) pdf.NewPage();
+  });
+  EXPECT_TRUE(pdf.Finish());
+  for (const auto* pages : {&shown, &filed}) {
+    SCOPED_TRACE(pages == &shown ? "preview page" : "PDF page");
+    ASSERT_GE(pages->size(), 10u);
+    std::set<std::string> headers;
+    for (size_t page = 0; page < pages->size(); ++page)
+      for (const auto& [y, texts] : (*pages)[page])
+        for (const auto& t : texts) {
+          if (t.bold) headers.insert(t.text);
+          EXPECT_FALSE(t.text.size() >= 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0)
+              << "page " << page + 1 << ": \"" << t.text << "\" is cut" << (t.bold ? " (a header)" : "");
+        }
+    // The headers of a loop's rows and of the display correlations below them.
+    for (const char* header : {"Addr", "Device", "Sens", "Tag (Line1)", "Node", "Adder Type", "Idx", "Assignment"})
+      EXPECT_TRUE(headers.count(header)) << header << " is not printed";
+    EXPECT_GT(ExpectTextsApartInsideThePage(*pages, pages == &shown ? bitmap.surface.GetHorzRes() : pdf.GetHorzRes()),
+              100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleJobs, PrintedListsTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Job" + std::to_string(info.param); });
 
 // The sample job grown to the product's limits, once for the whole program:
 // growing it takes longer than a test should.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -440,57 +441,78 @@ TEST_F(WindowTrialTest, TheStatusLineForgetsTheValidationOfTheJobThatWasOpen) {
   EXPECT_EQ(Status().find("validated"), std::string::npos) << Status();
 }
 
-// New Job on a model without a template: OK is disabled and the dialog
-// says why; a model with templates enables OK and the words go.
-TEST_F(WindowTrialTest, DISABLED_NewJobSaysWhyOKStaysDisabled) {
+// New Job as a user who has every product type of the brand enabled meets
+// it: ten models, of which the shipped templates serve two. The user walks
+// the model list with the Down key; on every model without a template OK is
+// disabled and the dialog says why, on a model with one OK is enabled and
+// the words go. Shot: new-job-model-without-template.
+TEST_F(WindowTrialTest, NewJobSaysWhyOKStaysDisabled) {
   Open(2, "Job2-01");
-  std::string reasonWithout, reasonWith;
-  bool okWithout = true, okWith = false;
+  // The settings of such a user: every product type of brand 1.
+  theApp.GetProfile().WriteInt("Jobs", "PAC", 127);
+  theApp.ReadProductMask();
+  const long long jobsBefore = Count("SELECT COUNT(*) FROM Jobs");
+  struct Seen {
+    std::string model;
+    bool hasTemplate = false, okEnabled = false;
+    std::string reason;
+    bool reasonShown = false;
+  };
+  std::vector<Seen> seen;
+  int offered = 0;
   CZQModalScript script;
   script.Expect([&](wxDialog* d) -> int {
     auto* dlg = dynamic_cast<CZQDlgNewJob*>(d);
     EXPECT_TRUE(dlg);
     if (!dlg) return wxID_CANCEL;
     dlg->Show();
-    ZQPump(5);
-    const auto& models = dlg->Presenter().Models();
-    int without = -1, with = -1;
-    for (size_t i = 0; i < models.size(); ++i) {
-      if (models[i].model < 0) continue;
-      dlg->SelectModel(static_cast<int>(i));
-      if (dlg->Presenter().Templates().empty() && without < 0) without = static_cast<int>(i);
-      if (!dlg->Presenter().Templates().empty() && with < 0) with = static_cast<int>(i);
-    }
-    EXPECT_GE(without, 0) << "every model has a template";
-    EXPECT_GE(with, 0) << "no model has a template";
-    // The user picks the models in the drop-down list with the keyboard.
-    auto pick = [&](int index) {
-      dlg->GetModelList()->SetFocus();
-      ZQPump(3);
-      const int steps = index - dlg->GetModelList()->GetSelection();
-      for (int i = 0; i < std::abs(steps); ++i) Key(steps > 0 ? WXK_DOWN : WXK_UP);
+    ZQPump(10);
+    wxChoice* models = dlg->GetModelList();
+    offered = static_cast<int>(models->GetCount());
+    models->SetFocus();
+    ZQPump(3);
+    EXPECT_EQ(models->GetSelection(), 0);
+    for (int i = 1; i < offered; ++i) {
+      Key(WXK_DOWN);
       ZQPump(5);
-    };
-    if (without >= 0) {
-      pick(without);
-      EXPECT_EQ(dlg->GetModelList()->GetSelection(), without);
-      okWithout = dlg->FindWindow(wxID_OK)->IsEnabled();
-      reasonWithout = std::string(dlg->GetOKDisabledReason()->GetLabel().utf8_str());
-      ZQScreenshot(dlg, "new-job-model-without-template");
-    }
-    if (with >= 0) {
-      pick(with);
-      okWith = dlg->FindWindow(wxID_OK)->IsEnabled();
-      reasonWith = std::string(dlg->GetOKDisabledReason()->GetLabel().utf8_str());
+      EXPECT_EQ(models->GetSelection(), i) << "Down did not move to the next model";
+      Seen s;
+      s.model = std::string(models->GetString(static_cast<unsigned>(i)).utf8_str());
+      const int model = dlg->Presenter().Models()[static_cast<size_t>(i)].model;
+      s.hasTemplate = Count("SELECT COUNT(*) FROM SYSTemplates WHERE Model = " + std::to_string(model)) > 0;
+      s.okEnabled = dlg->FindWindow(wxID_OK)->IsEnabled();
+      wxStaticText* reason = dlg->GetOKDisabledReason();
+      s.reason = std::string(reason->GetLabel().utf8_str());
+      // The words stand inside the dialog, below the list, where they are read.
+      const wxRect inside = dlg->GetClientRect();
+      const wxRect at(dlg->ScreenToClient(reason->GetScreenPosition()), reason->GetSize());
+      s.reasonShown = reason->IsShownOnScreen() && inside.Contains(at) &&
+                      at.width >= reason->GetBestSize().GetWidth() && at.height >= reason->GetBestSize().GetHeight();
+      if (!s.hasTemplate && std::none_of(seen.begin(), seen.end(), [](const Seen& x) { return !x.hasTemplate; }))
+        ZQScreenshot(dlg, "new-job-model-without-template");
+      seen.push_back(s);
     }
     dlg->Hide();
     return wxID_CANCEL;
   });
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::NewJob));
-  EXPECT_FALSE(okWithout);
-  EXPECT_NE(reasonWithout.find("No template job"), std::string::npos) << reasonWithout;
-  EXPECT_TRUE(okWith);
-  EXPECT_EQ(reasonWith, "");
+  EXPECT_EQ(script.Pending(), 0u) << "New Job opened no dialog";
+  EXPECT_EQ(offered, 11) << "the empty entry and the ten models of the brand";
+  int without = 0, with = 0;
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.model);
+    (s.hasTemplate ? with : without) += 1;
+    EXPECT_EQ(s.okEnabled, s.hasTemplate);
+    if (s.hasTemplate) {
+      EXPECT_EQ(s.reason, "");
+    } else {
+      EXPECT_NE(s.reason.find("No template job is installed for this model"), std::string::npos) << s.reason;
+      EXPECT_TRUE(s.reasonShown) << "the reason is not shown whole inside the dialog";
+    }
+  }
+  EXPECT_EQ(with, 2);
+  EXPECT_EQ(without, 8);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Jobs"), jobsBefore) << "Cancel made a job";
 }
 
 // Job 1's details: the Port Protocol box shows the job's protocol.
@@ -572,6 +594,69 @@ TEST_F(WindowTrialTest, DialogListsShowTheirLastColumnsWhole) {
   EXPECT_LE(chooserRight, chooserWidth) << "the job list cuts its last column";
   EXPECT_GT(templatesRight, 0);
   EXPECT_LE(templatesRight, templatesWidth) << "the template list cuts its last column";
+}
+
+// Add Correlations opened on the first device of Loop 1, its Display tab
+// chosen with a click: at the size the dialog opens with, every shown column
+// is as wide as its header and its widest cell, and all of them lie inside
+// the list. Shot: add-correlations-display-tab-job2.
+TEST_F(WindowTrialTest, AddCorrelationsDisplayTabShowsEveryColumnWholeAtItsOpeningSize) {
+  // Job 1's only version is locked; job 2's is open for changes.
+  Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* upper = UpperList();
+  ASSERT_TRUE(upper);
+  ClickAt(RowPoint(upper->GetList(), 0));
+  // The lower pane follows the selection after a short delay.
+  for (int i = 0; i < 50 && !m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled; ++i) ZQPump(2);
+  ASSERT_TRUE(m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled);
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::AddCorrelations));
+  ZQPump(20);
+  CZQDlgAddCorrs* dlg = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<CZQDlgAddCorrs*>(w); d && d->IsShown() && !wxTheApp->IsScheduledForDestruction(d))
+      dlg = d;
+  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
+  wxNotebook* tabs = dlg->GetNotebook();
+  int display = -1;
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    if (tabs->GetPageText(i).Contains("Display")) display = static_cast<int>(i);
+  ASSERT_GE(display, 0) << "no Display tab";
+  // The user clicks the tab: its place found along the strip of tabs.
+  wxPoint tab(-1, -1);
+  for (int y = 2; y < 40 && tab.x < 0; y += 4)
+    for (int x = 2; x < tabs->GetSize().GetWidth(); x += 4)
+      if (tabs->HitTest(wxPoint(x, y)) == display) {
+        tab = wxPoint(x + 6, y + 4);
+        break;
+      }
+  ASSERT_GE(tab.x, 0) << "the Display tab is not on screen";
+  ClickAt(tabs->ClientToScreen(tab));
+  ZQPump(20);
+  ASSERT_EQ(tabs->GetSelection(), display);
+  CZQCtlCorrList* list = dlg->GetList(display);
+  ASSERT_TRUE(list);
+  ASSERT_GT(list->GetItemCount(), 0) << "no display item offered";
+  ZQScreenshot(dlg, "add-correlations-display-tab-job2");
+  int right = 0;
+  for (int d = 0; d < list->GetColumnCount(); ++d) {
+    const int width = list->GetColumnWidth(d);
+    right += width;
+    if (width <= 0) continue;
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    list->GetColumn(d, header);
+    int widest = list->GetTextExtent(header.GetText()).GetWidth();
+    for (long row = 0; row < list->GetItemCount(); ++row)
+      widest = std::max(widest, list->GetTextExtent(list->GetItemText(row, d)).GetWidth());
+    EXPECT_GE(width, widest) << "column \"" << header.GetText() << "\" is narrower than its texts";
+  }
+  EXPECT_LE(right, list->GetClientSize().GetWidth()) << "the last columns lie beyond the list's right edge";
+  const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(dlg)))).GetClientArea();
+  EXPECT_TRUE(screen.Contains(dlg->GetScreenRect())) << "the widened dialog runs off the screen";
+  dlg->DoClose();
+  ZQPump(5);
 }
 
 // The help says what the program does with a change: it is written into

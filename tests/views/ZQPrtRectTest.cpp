@@ -55,6 +55,57 @@ TEST(PrtRect, ColumnsTakePrintWidthOrHeaderAndShrinkInProportion) {
   }
 }
 
+// The cells of the rows a page prints widen their columns; when the columns
+// do not fit they keep their texts whole while the page has room for them,
+// sharing the rest in proportion to what each asked beyond its texts.
+// Column 0 asks 220, 1 380, 2 980; their headers need 90, 60 and 70.
+TEST(PrtRect, ColumnsKeepTheCellsOfTheirRowsWholeWhileThePageHasRoom) {
+  struct Case {
+    const char* name;
+    int right;
+    int firstRow, endRow;
+    std::vector<int> offsets;
+    std::string drawn;  // row 0's cell of column 0
+  } cases[] = {
+      // A 30-character cell (300) asks 320.
+      {"room for all", 4000, 0, 1, {0, 320, 700, 1680}, std::string(30, 'a')},
+      // 1680 in 1000: shrunk in proportion column 0 would be 190; it keeps
+      // 320, and 550 beyond the texts' 450 go to columns 1 and 2 (320 : 910).
+      {"texts kept", 1000, 0, 1, {0, 320, 523, 1000}, std::string(30, 'a')},
+      // Not even the texts (450) fit in 300: all shrink in proportion to them.
+      {"no room", 300, 0, 1, {0, 213, 253, 300}, std::string(17, 'a') + "..."},
+      // Row 1's longer cell is not on the page.
+      {"rows of the page only", 4000, 0, 1, {0, 320, 700, 1680}, std::string(30, 'a')},
+      {"no rows", 4000, 0, 0, {0, 220, 600, 1580}, std::string(18, 'a') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQListModel list(kColumns, 4, "t");
+    list.InsertRow(-1, 1, {std::string(30, 'a'), "b", "c", ""});
+    list.InsertRow(-1, 2, {std::string(60, 'x'), "b", "c", ""});
+    CZQRecordingSurface dc;
+    CZQPrtRect rect(0, 0, c.right, 5000, "", false);
+    rect.SetColumns(dc, kColumns, 4, &list, false, false, c.firstRow, c.endRow);
+    EXPECT_EQ(Offsets(rect), c.offsets);
+    rect.PrintCell(dc, list.GetText(0, 0), 0);
+    EXPECT_EQ(dc.Strings(), std::vector<std::string>{c.drawn});
+  }
+}
+
+// A header is drawn bold: its column is as wide as the bold text, so the
+// header is whole even where it is wider than the column's print characters.
+TEST(PrtRect, HeadersAreMeasuredInTheBoldTheyAreDrawnIn) {
+  const ListColumnInfo columns[] = {{607, 0, 60, 2}, {608, 0, 75, 2}};  // "Section", "Name"
+  CZQRecordingSurface dc;
+  dc.boldCharWidth = 30;
+  CZQPrtRect rect(0, 0, 4000, 5000, "", false);
+  rect.SetColumns(dc, columns, 2, nullptr, true, false);
+  // "Section" in bold is 210 wide, its bold space 30, then a plain space:
+  // one bold space stays free before the next column.
+  EXPECT_EQ(rect.GetColumnOffset(1), 250);
+  EXPECT_EQ(dc.Strings(), (std::vector<std::string>{"Section", "Name"}));
+}
+
 TEST(PrtRect, ColumnHiddenInTheListGetsNoWidthNoHeadingNoCell) {
   CZQListModel list(kColumns, 4, "t");
   list.SetWidth(1, 0);

@@ -21,6 +21,7 @@ public:
   };
 
   int charWidth = 10;
+  int boldCharWidth = 0;  // a character's width in a bold font; 0: charWidth
   int lineHeight = 100;  // height; external leading 0
   int internalLeading = 10;
   int dpi = 600;
@@ -55,7 +56,10 @@ public:
   int GetTextWidth(const std::string& text) const override {
     int w = 0;
     for (char c : text)
-      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) w += c == 'M' ? 2 * charWidth : charWidth;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        const int width = m_font.weight >= 700 && boldCharWidth > 0 ? boldCharWidth : charWidth;
+        w += c == 'M' ? 2 * width : width;
+      }
     return w;
   }
   void DrawText(int x, int y, const std::string& text, ZQTextAlign align) override {
