@@ -276,11 +276,18 @@ std::function<void()> TreeCommand(FailedWriteTest& t, int id) {
   return [&t, id] { Cmds(t).cmds.Run(id); };
 }
 
+// Job 3 version 2 with its KR loop on a loop controller, CPU 1, open.
+void OpenLoopController(FailedWriteTest& t) {
+  t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'LC')");
+  t.Exec("UPDATE LoopConfig SET CPUNo = 1 WHERE JobID = 3 AND VersionNo = 2 AND LoopNo = 1");
+  t.Open(3, 2);
+}
+
 const SWriteCommand kNodeCommands[] = {
     {"delete a loop",
      [](FailedWriteTest& t) {
-       t.Open(2, 1);
-       t.tree.Select(t.Find("Loop 1"));
+       t.Open(1, 1);
+       t.tree.Select(t.Find("Loop 2"));
        return std::function<void()>([&t] { t.tree.OnDelete(); });
      },
      true},
@@ -291,33 +298,19 @@ const SWriteCommand kNodeCommands[] = {
        return std::function<void()>([&t] { t.tree.OnDelete(); });
      },
      true},
-    {"delete an annunciator",
+    {"delete a loop controller",
      [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       t.tree.Select(t.Find("DL-5000"));
+       OpenLoopController(t);
+       t.tree.Select(Cmds(t).FindKind<CZQNodeLoopCont>());
        return std::function<void()>([&t] { t.tree.OnDelete(); });
      },
      true},
-    {"delete the dialer",
-     [](FailedWriteTest& t) {
-       t.Open(2, 1);
-       t.tree.Select(t.Find("Dialer"));
-       return std::function<void()>([&t] { t.tree.OnDelete(); });
-     }},
-    {"paste an annunciator",
+    {"paste a display adder on another annunciator",
      [](FailedWriteTest& t) {
        t.Open(1, 1);
-       Cmds(t).CopyNode("DL-5000");
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
+       Cmds(t).CopyNode("24 Switch Frame");
+       t.tree.Select(t.Find("DLM-6400"));
        return TreeCommand(t, ZQ_ID_TREE_PASTE);
-     },
-     true},
-    {"paste special an annunciator",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       Cmds(t).CopyNode("DL-5000");
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
-       return TreeCommand(t, ZQ_ID_TREE_PASTE_SPECIAL);
      },
      true},
     {"paste a display adder",
@@ -338,21 +331,38 @@ const SWriteCommand kNodeCommands[] = {
      true},
     {"paste a loop controller",
      [](FailedWriteTest& t) {
-       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 1, 1, 4, 'LC')");
-       t.Open(3, 1);
+       OpenLoopController(t);
        t.tree.Select(Cmds(t).FindKind<CZQNodeLoopCont>());
        t.tree.OnCopy();
        t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
        return TreeCommand(t, ZQ_ID_TREE_PASTE);
      },
      true},
-    {"drop a copy of an annunciator",
+    {"paste special a loop controller",
+     [](FailedWriteTest& t) {
+       OpenLoopController(t);
+       t.tree.Select(Cmds(t).FindKind<CZQNodeLoopCont>());
+       t.tree.OnCopy();
+       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
+       return TreeCommand(t, ZQ_ID_TREE_PASTE_SPECIAL);
+     },
+     true},
+    {"drop a copy of a display adder",
      [](FailedWriteTest& t) {
        t.Open(1, 1);
-       CZQNodeBase* node = Cmds(t).NodeOf("DL-5000");
+       CZQNodeBase* node = Cmds(t).NodeOf("24 Switch Frame");
        IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_TREE_NODE, {node->GetId()}, node);
-       const Item target = t.tree.GetModel()->GetFirstChild(nullptr);
+       const Item target = t.Find("DL-5000");
        return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_COPY); });
+     },
+     true},
+    {"drop a display adder moved to another annunciator",
+     [](FailedWriteTest& t) {
+       t.Open(1, 1);
+       CZQNodeBase* node = Cmds(t).NodeOf("24 Switch Frame");
+       IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_TREE_NODE, {node->GetId()}, node);
+       const Item target = t.Find("DLM-6400");
+       return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_MOVE); });
      },
      true},
     {"drop a copy of loop devices on another loop",
@@ -369,14 +379,17 @@ const SWriteCommand kNodeCommands[] = {
        IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_LOOP_CIRCUITS, list.List().GetSelectedItemData(), list.GetNode());
        const Item target = t.Find("Loop 2");
        return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_MOVE); });
-     },
-     true},
-    {"drop display items on another frame",
+     }},
+    {"paste display items on free items of their frame",
      [](FailedWriteTest& t) {
        CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
-       IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_DISPLAY_ITEMS, list.List().GetSelectedItemData(), list.GetNode());
-       const Item target = t.Find("24 Switch Frame");
-       return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_COPY); });
+       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
+       int32_t target = -1;
+       for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
+         if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
+       CZQNodeBase* node = list.GetNode();
+       return std::function<void()>(
+           [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_COPY, target); });
      },
      true},
     {"add a dialer",
@@ -390,8 +403,7 @@ const SWriteCommand kNodeCommands[] = {
        t.Open(3, 1);
        t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
        return TreeCommand(t, ZQ_ID_ADD_LOOP_CONTROLLERS);
-     },
-     true},
+     }},
     {"add an annunciator",
      [](FailedWriteTest& t) {
        t.Open(3, 1);
@@ -404,8 +416,7 @@ const SWriteCommand kNodeCommands[] = {
        t.Open(2, 1);
        t.tree.Select(t.Find("DLM-6400"));
        return TreeCommand(t, ZQ_ID_ADD_DISPLAY_ADDER);
-     },
-     true},
+     }},
     {"delete on the list of an annunciator",
      [](FailedWriteTest& t) {
        CZQVwBaseList& list = Cmds(t).ShowItem(1, "DLM-6400", "");
