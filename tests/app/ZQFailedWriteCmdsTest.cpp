@@ -434,6 +434,23 @@ INSTANTIATE_TEST_SUITE_P(EveryNodeCommand, FailedNodeWriteTest, ::testing::Value
 
 // ---- the job document and its dialogs ----
 
+// Job 20 of product type 0 (the one Convert Job takes), version 1 with the
+// CPUs (number, type) and loops (number, type, CPU), open.
+void OpenProduct0Job(FailedWriteTest& t, int systemType, const std::vector<std::pair<int, int>>& cpus,
+                     const std::vector<std::vector<int>>& loops) {
+  t.Exec("INSERT INTO Jobs (JobID, Description, Brand, ProductType) VALUES (20, 'P0', 1, 0)");
+  t.Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (20, 1, 'v')");
+  t.Exec("INSERT INTO Options (JobID, VersionNo, SystemType, Model) VALUES (20, 1, " + std::to_string(systemType) +
+         ", " + std::to_string(systemType == 0 ? 3 : 4) + ")");
+  for (auto [no, type] : cpus)
+    t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType) VALUES (20, 1, " + std::to_string(no) + ", " +
+           std::to_string(type) + ")");
+  for (const auto& l : loops)
+    t.Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (20, 1, " +
+           std::to_string(l[0]) + ", " + std::to_string(l[1]) + ", " + std::to_string(l[2]) + ")");
+  t.Open(20, 1);
+}
+
 const SWriteCommand kDocCommands[] = {
     {"edit a version on a panel",
      [](FailedWriteTest& t) {
@@ -441,10 +458,17 @@ const SWriteCommand kDocCommands[] = {
        t.doc.SetActiveJob(2, 1);
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::EditJob); });
      }},
-    {"convert a job",
+    {"convert a job to the compact build",
      [](FailedWriteTest& t) {
-       t.Open(3, 1);
-       t.shell.convert = ZQConvertResult{6, "to compact", "Ann"};
+       OpenProduct0Job(t, 1, {{0, 6}, {1, 2}}, {{0, 5, 0}, {1, 1, 0}, {2, 5, 1}});
+       t.shell.convert = ZQConvertResult{0, "to compact", "Ann"};
+       return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::ConvertJob); });
+     },
+     true},
+    {"convert a job to the large build",
+     [](FailedWriteTest& t) {
+       OpenProduct0Job(t, 0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}});
+       t.shell.convert = ZQConvertResult{1, "to large", "Ann"};
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::ConvertJob); });
      },
      true},
@@ -462,6 +486,7 @@ const SWriteCommand kDocCommands[] = {
        const std::string path = t.copy.Dir().File("job2.mdb");
        EXPECT_TRUE(t.doc.ExportOpenVersion(path, 2));
        t.shell.file = ZQFileChoice{path, 2};
+       t.shell.chooser = ZQJobChoice{2, 1};
        t.shell.newVersion = ZQNewVersionResult{"Ann", "Imported"};
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::ImportJob); });
      },
