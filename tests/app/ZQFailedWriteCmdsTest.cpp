@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/addcorrs/ZQAddCorrsPresenter.h"
+#include "app/jobdoc/ZQAddConvCkt.h"
+#include "app/jobdoc/ZQAddDev.h"
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "app/jobdoc/ZQJobTreeCmds.h"
@@ -19,9 +21,11 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVwDevLoop.h"
 
 namespace {
 
@@ -491,6 +495,46 @@ const SWriteCommand kDocCommands[] = {
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::ImportJob); });
      },
      true},
+    {"new job copying the open job to a smaller model",
+     [](FailedWriteTest& t) {
+       t.Open(1, 1);
+       ZQNewJobResult r;
+       r.description = "Depot";
+       r.author = "Ann";
+       r.comments = "Copy";
+       r.copyCurrent = true;
+       r.sourceModel = 21;
+       r.targetModel = 22;
+       t.shell.newJob = r;
+       return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::NewJob); });
+     },
+     true},
+    {"add devices to a loop",
+     [](FailedWriteTest& t) {
+       auto& view = dynamic_cast<CZQVwDevLoop&>(Cmds(t).ShowItem(2, "Loop 1", ""));
+       auto p = std::make_shared<CZQAddDev>(view);
+       for (size_t i = 0; i < p->DevTypes().entries.size(); ++i)
+         if (p->DevTypes().entries[i].data == 2305) p->SelectDevType(static_cast<int>(i));
+       for (size_t i = 0; i < p->Addresses().size(); ++i)
+         if (p->Addresses()[i] == 17) p->SelectAddress(static_cast<int>(i));
+       return std::function<void()>([p] { p->Add(2); });
+     }},
+    {"add conventional circuits",
+     [](FailedWriteTest& t) {
+       t.Exec("UPDATE Jobs SET ProductType = 1 WHERE JobID = 2");
+       t.Exec("UPDATE Options SET SystemType = 0, Model = 0 WHERE JobID = 2");
+       t.Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+       // Without the annunciator of the other product (its frames have no place in this one).
+       t.Exec("DELETE FROM LedLookup WHERE JobID = 2 AND CPUNo = 1");
+       t.Exec("DELETE FROM DisplayFrames WHERE JobID = 2 AND CPUNo = 1");
+       t.Exec("DELETE FROM CPUConfig WHERE JobID = 2 AND CPUNo = 1");
+       auto& view = dynamic_cast<CZQVwDevLoop&>(t.ShowList(MakeNode<CZQNodeLoop>(0, 0, 0, false), &ZQMakeVwDevLoop, -1, ""));
+       auto p = std::make_shared<CZQAddConvCkt>(view);
+       for (size_t i = 0; i < p->Types().size(); ++i)
+         if (p->Types()[i].data == 1) p->SetSelection(static_cast<int>(i));
+       return std::function<void()>([p] { p->Add(); });
+     },
+     true},
     {"build a job",
      [](FailedWriteTest& t) {
        t.Open(2, 1);
@@ -504,6 +548,18 @@ const SWriteCommand kDocCommands[] = {
        p->year = "9999";
        p->duration = "2";
        return std::function<void()>([p] { p->Add(); });
+     }},
+    {"delete a holiday",
+     [](FailedWriteTest& t) {
+       auto p = std::make_shared<CZQHolidaysPresenter>(2, 1, [] { return true; });
+       p->day = "25";
+       p->month = "12";
+       p->year = "9999";
+       p->duration = "2";
+       EXPECT_TRUE(p->Add());
+       const int16_t interval = static_cast<int16_t>(
+           t.Count("SELECT MAX(IntervalNo) FROM Intervals WHERE JobID = 2 AND VersionNo = 1 AND Type = 3"));
+       return std::function<void()>([p, interval] { p->Delete(interval); });
      }},
 };
 
