@@ -17,12 +17,14 @@
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "app/jobdoc/ZQJobTreeCmds.h"
+#include "core/ZQConfigApp.h"
 #include "corrpages/ZQPgBase.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwDevLoop.h"
@@ -82,6 +84,7 @@ public:
     CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
   }
   ~FailedWriteCmdsTest() override {
+    theApp.GetProfile().Remove("Folders", "BuildFilePath");
     pane.CloseCorrDlg();
     CZQVwCorrs::SetAddDialogMaker(nullptr);
     tree.SetShownList(nullptr);
@@ -537,6 +540,7 @@ const SWriteCommand kDocCommands[] = {
      true},
     {"build a job",
      [](FailedWriteTest& t) {
+       theApp.GetProfile().WriteString("Folders", "BuildFilePath", t.copy.Dir().Path());
        t.Open(2, 1);
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::BuildJob); });
      }},
@@ -567,5 +571,31 @@ class FailedDocWriteTest : public FailedWriteCmdsTest {};
 TEST_P(FailedDocWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
 INSTANTIATE_TEST_SUITE_P(EveryDocumentCommand, FailedDocWriteTest, ::testing::ValuesIn(FailedWriteCases(kDocCommands)),
                          FailedWriteCaseName);
+
+// A copy of the open job for the smaller model is one write: when its model
+// change fails, the new job is not kept with the model of the old one.
+TEST(FailedNewJobTest, ACopyForAnotherModelWhoseModelChangeFailsIsNotKept) {
+  struct Fixture : FailedWriteCmdsTest {
+    void TestBody() override {}
+  } t;
+  t.Open(1, 1);
+  ZQNewJobResult r;
+  r.description = "Depot";
+  r.author = "Ann";
+  r.copyCurrent = true;
+  r.sourceModel = 21;
+  r.targetModel = 22;
+  t.shell.newJob = r;
+  const std::string before = t.AllRows();
+  t.Exec("CREATE TEMP TRIGGER zq_fail_options BEFORE UPDATE ON main.Options BEGIN SELECT RAISE(ABORT, 'disk I/O "
+         "error'); END");
+  t.prompt.Clear();
+  EXPECT_FALSE(ZQRunCommand([&t] { t.doc.OnCommand(ZQCmd::NewJob); }) && t.prompt.GetShown().empty());
+  t.Exec("DROP TRIGGER temp.zq_fail_options");
+  ASSERT_FALSE(t.prompt.GetShown().empty());
+  EXPECT_NE(t.prompt.GetShown().back().text.find("disk I/O error"), std::string::npos);
+  EXPECT_EQ(t.AllRows(), before);
+  EXPECT_EQ(t.doc.GetOpenJobID(), 1);
+}
 
 }  // namespace
