@@ -399,6 +399,27 @@ const SWriteCommand kNodeCommands[] = {
            [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_COPY, target); });
      },
      true},
+    {"paste special loop devices on another loop",
+     [](FailedWriteTest& t) {
+       CZQVwBaseList& list = Cmds(t).ShowItem(1, "Loop 1", "Lobby Smoke");
+       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
+       CZQNodeBase* target = Cmds(t).NodeOf("Loop 2");
+       return std::function<void()>(
+           [target, keys] { target->PasteData(ZQ_CF_LOOP_CIRCUITS, keys, ZQ_PASTE_SPECIAL, -1); });
+     },
+     true},
+    {"paste special display items on free items of their frame",
+     [](FailedWriteTest& t) {
+       CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
+       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
+       int32_t target = -1;
+       for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
+         if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
+       CZQNodeBase* node = list.GetNode();
+       return std::function<void()>(
+           [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_SPECIAL, target); });
+     },
+     true},
     {"add a dialer",
      [](FailedWriteTest& t) {
        t.Open(3, 1);
