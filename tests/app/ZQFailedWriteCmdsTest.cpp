@@ -17,6 +17,8 @@
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "app/jobdoc/ZQJobTreeCmds.h"
+#include "app/model/ZQCompactCommand.h"
+#include "app/model/ZQDbCommands.h"
 #include "core/ZQConfigApp.h"
 #include "corrpages/ZQPgBase.h"
 #include "jobmodel/ZQClipboard.h"
@@ -85,6 +87,7 @@ public:
   }
   ~FailedWriteCmdsTest() override {
     theApp.GetProfile().Remove("Folders", "BuildFilePath");
+    theApp.GetProfile().Remove("Misc", "KeepLatestVer");
     pane.CloseCorrDlg();
     CZQVwCorrs::SetAddDialogMaker(nullptr);
     tree.SetShownList(nullptr);
@@ -585,6 +588,16 @@ const SWriteCommand kDocCommands[] = {
        const int16_t interval = static_cast<int16_t>(
            t.Count("SELECT MAX(IntervalNo) FROM Intervals WHERE JobID = 2 AND VersionNo = 1 AND Type = 3"));
        return std::function<void()>([p, interval] { p->Delete(interval); });
+     }},
+    {"back up the database and purge the older versions",
+     [](FailedWriteTest& t) {
+       theApp.GetProfile().WriteInt("Misc", "KeepLatestVer", 1);
+       const std::string path = t.copy.Dir().File("backup.mdb");
+       return std::function<void()>([&t, path] { ZQBackupDatabase(t.copy.Db(), path); });
+     }},
+    {"compact the database",
+     [](FailedWriteTest& t) {
+       return std::function<void()>([&t] { ZQCompactDatabase(t.copy.Db(), [] {}, [] {}); });
      }},
 };
 
