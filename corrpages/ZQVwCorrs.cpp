@@ -628,7 +628,10 @@ bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
   // protected since it opened.
   if (!Doc() || !Doc()->CheckEditable()) return false;
   m_bLinkedConfirmed = false;
-  const bool added = WriteTogether([&] {
+  // A page that refuses a candidate ends the add; the candidates added
+  // before it stay. An error takes back the whole add.
+  bool added = true;
+  WriteTogether([&] {
     for (;;) {
       const std::vector<int> selected = candidates.GetSelectedRows();
       if (selected.empty()) return true;
@@ -639,16 +642,21 @@ bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
         if (GetPage(i) && GetPage(i)->GetKind() == ZQRowKind(key) && GetPage(i)->GetCaptionId() == caption) index = i;
       if (index < 0) {
         ZQVERIFY_FAILED();
-        return false;
+        added = false;
+        return true;
       }
       CZQPgBase* page = GetPage(index);
-      if (!page->AddCorr(m_selection, key, index == GetActiveIndex())) return false;
+      if (!page->AddCorr(m_selection, key, index == GetActiveIndex())) {
+        added = false;
+        return true;
+      }
       if (page->GetCorrCount() > 0) SetHighlight(index, true);
       candidates.DeleteRow(row);
     }
   });
-  if (added && m_pAddDlg) m_pAddDlg->RefreshCandidates();
-  return added;
+  if (!added) return false;
+  if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
+  return true;
 }
 
 void CZQVwCorrs::DeleteItems() {

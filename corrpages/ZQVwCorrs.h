@@ -138,8 +138,8 @@ public:
 
 private:
   // Runs the writes of one add or paste (rows for several pages) as one
-  // transaction: a page that refuses its rows (false) or an error takes back
-  // what the other pages wrote, and the pages and the candidates are read
+  // transaction, kept when `write` returns true: false or an error takes
+  // back what every page wrote, and the pages and the candidates are read
   // again from the job; the error goes on to the command's caller.
   bool WriteTogether(const std::function<bool()>& write);
   void ReadPagesAgain();
