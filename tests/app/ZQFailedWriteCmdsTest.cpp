@@ -423,6 +423,18 @@ const SWriteCommand kNodeCommands[] = {
            [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_SPECIAL, target); });
      },
      true},
+    {"move display items to free items of their frame",
+     [](FailedWriteTest& t) {
+       CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
+       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
+       int32_t target = -1;
+       for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
+         if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
+       CZQNodeBase* node = list.GetNode();
+       return std::function<void()>(
+           [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_MOVE, target); });
+     },
+     true},
     {"add a dialer",
      [](FailedWriteTest& t) {
        t.Open(3, 1);
@@ -595,6 +607,13 @@ const SWriteCommand kDocCommands[] = {
        const std::string path = t.copy.Dir().File("backup.mdb");
        return std::function<void()>([&t, path] { ZQBackupDatabase(t.copy.Db(), path); });
      }},
+    {"restore the database from a backup",
+     [](FailedWriteTest& t) {
+       const std::string path = t.copy.Dir().File("backup.mdb");
+       t.copy.Db().Backup(path);
+       return std::function<void()>([&t, path] { t.copy.Db().Restore(path); });
+     },
+     true},
     {"compact the database",
      [](FailedWriteTest& t) {
        return std::function<void()>([&t] { ZQCompactDatabase(t.copy.Db(), [] {}, [] {}); });
