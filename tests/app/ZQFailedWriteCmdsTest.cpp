@@ -5,7 +5,6 @@
 // on a database that cannot be written.
 #include "tests/app/ZQFailedWriteFixture.h"
 
-#include <cstdio>
 #include <deque>
 #include <optional>
 #include <string>
@@ -293,6 +292,18 @@ void OpenLoopController(FailedWriteTest& t) {
   t.Open(3, 2);
 }
 
+// The display item "Lobby Smoke" of job 1's 96-LED frame pasted (copy,
+// paste special or move) onto the last free items of its frame.
+std::function<void()> PasteLobbyLed(FailedWriteTest& t, int mode) {
+  CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
+  const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
+  int32_t target = -1;
+  for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
+    if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
+  CZQNodeBase* node = list.GetNode();
+  return [node, keys, mode, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, mode, target); };
+}
+
 const SWriteCommand kNodeCommands[] = {
     {"delete a loop",
      [](FailedWriteTest& t) {
@@ -391,16 +402,7 @@ const SWriteCommand kNodeCommands[] = {
        return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_MOVE); });
      }},
     {"paste display items on free items of their frame",
-     [](FailedWriteTest& t) {
-       CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
-       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
-       int32_t target = -1;
-       for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
-         if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
-       CZQNodeBase* node = list.GetNode();
-       return std::function<void()>(
-           [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_COPY, target); });
-     },
+     [](FailedWriteTest& t) { return PasteLobbyLed(t, ZQ_PASTE_COPY); },
      true},
     {"paste special loop devices on another loop",
      [](FailedWriteTest& t) {
@@ -412,28 +414,10 @@ const SWriteCommand kNodeCommands[] = {
      },
      true},
     {"paste special display items on free items of their frame",
-     [](FailedWriteTest& t) {
-       CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
-       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
-       int32_t target = -1;
-       for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
-         if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
-       CZQNodeBase* node = list.GetNode();
-       return std::function<void()>(
-           [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_SPECIAL, target); });
-     },
+     [](FailedWriteTest& t) { return PasteLobbyLed(t, ZQ_PASTE_SPECIAL); },
      true},
     {"move display items to free items of their frame",
-     [](FailedWriteTest& t) {
-       CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
-       const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
-       int32_t target = -1;
-       for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
-         if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
-       CZQNodeBase* node = list.GetNode();
-       return std::function<void()>(
-           [node, keys, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, ZQ_PASTE_MOVE, target); });
-     },
+     [](FailedWriteTest& t) { return PasteLobbyLed(t, ZQ_PASTE_MOVE); },
      true},
     {"add a dialer",
      [](FailedWriteTest& t) {
@@ -567,7 +551,8 @@ const SWriteCommand kDocCommands[] = {
        t.Exec("DELETE FROM LedLookup WHERE JobID = 2 AND CPUNo = 1");
        t.Exec("DELETE FROM DisplayFrames WHERE JobID = 2 AND CPUNo = 1");
        t.Exec("DELETE FROM CPUConfig WHERE JobID = 2 AND CPUNo = 1");
-       auto& view = dynamic_cast<CZQVwDevLoop&>(t.ShowList(MakeNode<CZQNodeLoop>(0, 0, 0, false), &ZQMakeVwDevLoop, -1, ""));
+       auto& view =
+           dynamic_cast<CZQVwDevLoop&>(t.ShowList(MakeNode<CZQNodeLoop>(0, 0, 0, false), &ZQMakeVwDevLoop, -1, ""));
        auto p = std::make_shared<CZQAddConvCkt>(view);
        for (size_t i = 0; i < p->Types().size(); ++i)
          if (p->Types()[i].data == 1) p->SetSelection(static_cast<int>(i));
