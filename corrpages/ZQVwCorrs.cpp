@@ -7,6 +7,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "platform/dao/DaoTransaction.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgNoCorrs.h"
@@ -598,28 +599,62 @@ SZQPageCell CZQVwCorrs::PageCell(int n) {
 
 // ---- commands ----
 
+void CZQVwCorrs::ReadPagesAgain() {
+  const CZQPgBase* active = GetActiveCorrPage();
+  const int mode = active ? active->GetMode() : ZQ_CORRMODE_OPEN;
+  const std::vector<uint32_t> selection = m_selection;
+  DisplayCorrs(m_nFormat, selection, true, mode);
+  if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
+}
+
+bool CZQVwCorrs::WriteTogether(const std::function<bool()>& write) {
+  try {
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    if (write()) {
+      trans.Commit();
+      return true;
+    }
+    trans.Rollback();
+  } catch (...) {
+    ReadPagesAgain();
+    throw;
+  }
+  ReadPagesAgain();
+  return false;
+}
+
 bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
   // The dialog is modeless: the version may have been loaded on a panel or
   // protected since it opened.
   if (!Doc() || !Doc()->CheckEditable()) return false;
   m_bLinkedConfirmed = false;
-  for (;;) {
-    const std::vector<int> selected = candidates.GetSelectedRows();
-    if (selected.empty()) break;
-    const int row = selected.front();
-    const uint32_t key = candidates.GetRow(row).data;
-    int index = -1;
-    for (int i = 0; i < GetPageCount(); ++i)
-      if (GetPage(i) && GetPage(i)->GetKind() == ZQRowKind(key) && GetPage(i)->GetCaptionId() == caption) index = i;
-    if (index < 0) {
-      ZQVERIFY_FAILED();
-      return false;
+  // A page that refuses a candidate ends the add; the candidates added
+  // before it stay. An error takes back the whole add.
+  bool added = true;
+  WriteTogether([&] {
+    for (;;) {
+      const std::vector<int> selected = candidates.GetSelectedRows();
+      if (selected.empty()) return true;
+      const int row = selected.front();
+      const uint32_t key = candidates.GetRow(row).data;
+      int index = -1;
+      for (int i = 0; i < GetPageCount(); ++i)
+        if (GetPage(i) && GetPage(i)->GetKind() == ZQRowKind(key) && GetPage(i)->GetCaptionId() == caption) index = i;
+      if (index < 0) {
+        ZQVERIFY_FAILED();
+        added = false;
+        return true;
+      }
+      CZQPgBase* page = GetPage(index);
+      if (!page->AddCorr(m_selection, key, index == GetActiveIndex())) {
+        added = false;
+        return true;
+      }
+      if (page->GetCorrCount() > 0) SetHighlight(index, true);
+      candidates.DeleteRow(row);
     }
-    CZQPgBase* page = GetPage(index);
-    if (!page->AddCorr(m_selection, key, index == GetActiveIndex())) return false;
-    if (page->GetCorrCount() > 0) SetHighlight(index, true);
-    candidates.DeleteRow(row);
-  }
+  });
+  if (!added) return false;
   if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
   return true;
 }
@@ -671,11 +706,15 @@ void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
       return;
     }
   }
-  // Each row goes to its own page.
-  for (size_t k = 0; k < keys.size(); ++k) {
-    const int index = targets[k];
-    GetPage(index)->AddCorr(m_selection, keys[k], index == GetActiveIndex());
-  }
+  // Each row goes to its own page; a refusal takes back the whole paste.
+  const bool pasted = WriteTogether([&] {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      const int index = targets[k];
+      if (!GetPage(index)->AddCorr(m_selection, keys[k], index == GetActiveIndex())) return false;
+    }
+    return true;
+  });
+  if (!pasted) return;
   for (int index : std::set<int>(targets.begin(), targets.end()))
     SetHighlight(index, GetPage(index)->GetCorrCount() > 0);
 }

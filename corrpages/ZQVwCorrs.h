@@ -137,6 +137,12 @@ public:
   std::function<void(CZQPgBase& page)> m_pageActivated;
 
 private:
+  // Runs the writes of one add or paste (rows for several pages) as one
+  // transaction, kept when `write` returns true: false or an error takes
+  // back what every page wrote, and the pages and the candidates are read
+  // again from the job; the error goes on to the command's caller.
+  bool WriteTogether(const std::function<bool()>& write);
+  void ReadPagesAgain();
   // The n-th cell of the current selection's page table.
   SZQPageCell PageCell(int n);
   SZQPageCell CircuitCell(int n, int product) const;

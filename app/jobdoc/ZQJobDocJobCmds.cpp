@@ -33,17 +33,19 @@ void CZQJobDoc::OnNewJob() {
     templateVersion = GetOpenVersionNo();
   }
   int16_t newJob = ZQ_NO_JOB;
+  // A copy for another model is written whole, its model change with it,
+  // or not at all.
   ZQRunReported([&] {
     CDaoTransaction trans(*Db());
-    newJob = Db()->CreateJob(dlg->description, 0, dlg->comments, dlg->author, CZQGUID::Null(), CZQGUID::Null(), 0,
-                             1, templateJob, templateVersion, Db());
+    const int16_t created = Db()->CreateJob(dlg->description, 0, dlg->comments, dlg->author, CZQGUID::Null(),
+                                            CZQGUID::Null(), 0, 1, templateJob, templateVersion, Db());
+    if (dlg->copyCurrent && dlg->targetModel != dlg->sourceModel) ChangeNewJobModel(created, dlg->targetModel);
     trans.Commit();
+    newJob = created;
   });
   if (newJob != ZQ_NO_JOB) {
     SetActiveJob(newJob, 1);
     m_bWriteProtected = false;
-    if (dlg->copyCurrent && dlg->targetModel != dlg->sourceModel)
-      ZQRunReported([&] { ChangeNewJobModel(newJob, dlg->targetModel); });
   }
   RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
 }

@@ -49,6 +49,12 @@ void CZQDatabase::CheckNewFile(const std::string& path) {
 
 void CZQDatabase::ReplaceFileWith(const std::string& newFile) {
   const std::string path = GetPath();
+  // Another program that holds the database's write lock is in the middle of
+  // a change: the file is not replaced under it ("database is locked").
+  if (GetDaoDatabase().CanAttach()) {
+    GetDaoDatabase().Execute("BEGIN IMMEDIATE");
+    GetDaoDatabase().Execute("ROLLBACK");
+  }
   struct stat st;
   if (stat(path.c_str(), &st) == 0) chmod(newFile.c_str(), st.st_mode & 07777);
   Close();

@@ -14,6 +14,8 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "link/ZQPasswordCode.h"
+#include "platform/dao/DaoWorkspace.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
@@ -356,6 +358,76 @@ TEST_F(JobDocPanelTest, WhatAReadWritesNamesNoMissingRow) {
     EXPECT_GT(Int("SELECT COUNT(*) FROM IOCorrs" + keys), 0);  // the correlations came
     EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(db, job, version), std::vector<std::string>{});
   }
+}
+
+// The panel commands that write the job database, on a read-only database
+// and on one another program holds locked: the command ends with a message
+// that names what is wrong, nothing of the database changed, no transaction
+// stays open, and the document is back to no panel operation with the job
+// open before.
+TEST_F(JobDocPanelTest, APanelCommandThatCannotWriteIsRolledBackAndShown) {
+  SendJob1();
+  struct Case {
+    const char* command;
+    void (CZQJobDoc::*run)();
+    bool unsent;  // the open version has not been sent (Send Job marks it)
+  };
+  const Case commands[] = {
+      {"Get Job", &CZQJobDoc::OnGetJob, false},
+      {"Send Job", &CZQJobDoc::OnSendJob, true},
+      {"Modify Mode", &CZQJobDoc::OnModifyMode, false},
+  };
+  // The rows of every table, as text.
+  const auto rows = [&] {
+    std::string all;
+    CZQSqliteDb file(fx.Path(), true);
+    for (const auto& table : file.Rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+      for (const auto& row : file.Rows("SELECT * FROM [" + table[0] + "] ORDER BY rowid")) {
+        all += table[0];
+        for (const std::string& value : row) all += '|' + value;
+        all += '\n';
+      }
+    return all;
+  };
+  for (const bool locked : {false, true})
+    for (const Case& c : commands) {
+      SCOPED_TRACE(std::string(c.command) + (locked ? " on a locked database" : " on a read-only database"));
+      const std::string sentGUID = Text("SELECT VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1");
+      if (c.unsent) db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 1 AND VersionNo = 1");
+      doc->SetActiveJob(1, 1);
+      shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+      const std::string before = rows();
+      const int depth = CDaoWorkspace::GetDefault().GetTransactionDepth();
+      std::unique_ptr<CZQSqliteDb> locker;
+      if (locked) {
+        db.Execute("PRAGMA busy_timeout = 20");
+        locker = std::make_unique<CZQSqliteDb>(fx.Path());
+        locker->Exec("BEGIN IMMEDIATE");
+      } else {
+        db.Execute("PRAGMA query_only = ON");
+      }
+      ZQTestPrompt().Clear();
+      for (int i = 0; i < 4; ++i) ZQTestPrompt().Answer(ZQ_IDYES);
+      EXPECT_NO_THROW(ZQRunCommand([&] { (doc.get()->*c.run)(); }));
+      if (locker) locker->Exec("ROLLBACK");
+      locker.reset();
+      db.Execute("PRAGMA query_only = OFF");
+
+      const char* cause = locked ? "database is locked" : "readonly database";
+      std::string shown;
+      for (const auto& s : ZQTestPrompt().GetShown()) {
+        shown += s.text + "\n---\n";
+        EXPECT_EQ(s.text.find("Unknown error"), std::string::npos) << s.text;
+      }
+      EXPECT_NE(shown.find(cause), std::string::npos) << shown;
+      EXPECT_EQ(rows(), before);
+      EXPECT_EQ(CDaoWorkspace::GetDefault().GetTransactionDepth(), depth);
+      EXPECT_EQ(doc->GetPanelOperation(), CZQJobDoc::OpIdle);
+      EXPECT_EQ(doc->GetOpenJobID(), 1);
+      if (c.unsent)
+        db.Execute("UPDATE JobVersions SET Status = 1, VersionGUID = ? WHERE JobID = 1 AND VersionNo = 1",
+                   {CDaoVariant(sentGUID)});
+    }
 }
 
 // Validate All writes the C-source file of the latest version of every job
