@@ -425,11 +425,14 @@ void CZQPanelSim::Run() {
     }
     // Within a transfer the program's next request follows the last reply
     // at once: the panel asks again without its idle pause.
-    constexpr int kTransferCycles = 4;
-    const bool transfer = !m_blocks.empty() || m_nCycle - m_nLastBlockCycle <= kTransferCycles;
-    const int pause = transfer ? m_opt.transferIntervalMs : m_opt.pollIntervalMs;
+    const int pause = InTransfer() ? m_opt.transferIntervalMs : m_opt.pollIntervalMs;
     if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
   }
+}
+
+bool CZQPanelSim::InTransfer() const {
+  constexpr int kTransferCycles = 4;
+  return !m_blocks.empty() || m_nCycle - m_nLastBlockCycle <= kTransferCycles;
 }
 
 bool CZQPanelSim::Search() {
@@ -588,7 +591,9 @@ void CZQPanelSim::Cycle() {
     return;
   }
 
-  if (m_nCycle % 2 == 1 || !queries) {
+  // Polls and queries take turns; while blocks are moving the panel only
+  // queries, so that the program's next request goes out at once.
+  if ((m_nCycle % 2 == 1 && !InTransfer()) || !queries) {
     // A poll: the program answers with an empty ACK carrying the last sequence.
     Drain(0);
     WriteFrame(static_cast<uint8_t>(SPV | (m_opt.programNode & 0x1F)), m_nSeq, {});

@@ -141,6 +141,8 @@ private:
   bool Search();
   bool StartScript();
   void Cycle();
+  // A block request is pending or was served in the last few cycles.
+  bool InTransfer() const;
 
   void WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>& msg, bool corrupt = false);
   std::optional<Frame> ReadFrame(int timeoutMs);
