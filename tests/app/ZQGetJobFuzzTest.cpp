@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,6 +182,7 @@ TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
   const long cases = EnvNumber("ZQ_FUZZ_CASES", 1000);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", 20));
   long done = 0, made = 0;
+  std::map<std::string, int> refusals;  // by the first line of their message
   for (; done < cases && std::chrono::steady_clock::now() < end; ++done) {
     std::vector<std::pair<std::pair<uint8_t, uint8_t>, CZQPanelSim::Table>> originals;
     const std::string what = "get " + std::to_string(done) + DamageTables(d, sim, tables, originals);
@@ -188,7 +190,10 @@ TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
     const std::vector<std::string> faults = GetJobCase(&got);
     for (auto it = originals.rbegin(); it != originals.rend(); ++it)
       sim.SetTable(it->first.first, it->first.second, it->second);
-    if (got) ++made;
+    if (got)
+      ++made;
+    else
+      ++refusals[LastMessage().substr(0, LastMessage().find('\n'))];
     if (!faults.empty()) {
       std::string all;
       for (const std::string& f : faults) all += "\n  " + f;
@@ -199,6 +204,7 @@ TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
     if (link.GetLinkStatus() != LINK_ONLINE) link.SetLinkActive(true);
   }
   std::printf("shard %d: %ld damaged gets, %ld versions written\n", GetParam(), done, made);
+  for (const auto& [message, n] : refusals) std::printf("  %5d refused: %s\n", n, message.c_str());
   EXPECT_GE(done, 1);
 }
 
