@@ -4,7 +4,8 @@
 // timed in its three parts: the tables read over the line, their rows
 // written into the new version, and the check of the written version (a
 // build). The panel's statistics show what the line carried: cycles (polls
-// and queries), block requests and reply time-outs.
+// and queries), block requests and reply time-outs. The last line gives the
+// ratio of the write to the read at the limit (goal: at most 1).
 //
 //   bench_getjob [--job1-only] [rounds]
 #include <algorithm>
@@ -181,10 +182,15 @@ int main(int argc, char** argv) {
       theApp.SetDatabase(nullptr);
       db.Close();
     }
+    STimes last;
     for (int r = 0; r < rounds; ++r) {
       Print("job 1", SendAndGet(job1, 1, 1));
-      if (!job1Only) Print("limit", SendAndGet(limit, kZQScaleJobID, kZQScaleVersionNo));
+      if (!job1Only) Print("limit", last = SendAndGet(limit, kZQScaleJobID, kZQScaleVersionNo));
     }
+    // The rows of a get are written in one transaction: at the limit the
+    // write takes less time than the unpaced line takes to read the tables.
+    if (!job1Only)
+      std::printf("write / read at the limit: %.2f (goal: at most 1)\n", last.read > 0 ? last.write / last.read : 0.0);
   } catch (const CZQError& e) {
     std::fprintf(stderr, "bench_getjob: %s\n", e.GetErrorMessage().c_str());
     status = 1;

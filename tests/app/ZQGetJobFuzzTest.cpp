@@ -200,8 +200,14 @@ TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
       ADD_FAILURE() << what << " (" << (got ? "got" : "refused: " + LastMessage()) << "):" << all;
       if (!std::getenv("ZQ_FUZZ_KEEP")) break;
     }
-    // A get that fails leaves the link as it was; one that lost it connects again.
-    if (link.GetLinkStatus() != LINK_ONLINE) link.SetLinkActive(true);
+    // A get that fails leaves the link as it was; one that lost it (a
+    // failed command takes the link off line) connects again, as the user
+    // would: Disconnect, Connect.
+    if (link.GetLinkStatus() != LINK_ONLINE) {
+      link.SetLinkActive(false);
+      link.SetLinkActive(true);
+      ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE) << what << ": the panel cannot be connected again";
+    }
   }
   std::printf("shard %d: %ld damaged gets, %ld versions written\n", GetParam(), done, made);
   for (const auto& [message, n] : refusals) std::printf("  %5d refused: %s\n", n, message.c_str());
