@@ -86,7 +86,9 @@ const std::vector<SZQKeptDamage>& ZQKeptDamages() {
   static const std::vector<SZQKeptDamage> kept = {
       {"made-loop-table-system-255.zq7Job", "the loop table's system type and firmware", 1, 1, K::kHeader,
        "CZQSCULoopInfo", kSystemType, {0xFF}, 1343},
-      {"made-no-feature-flags.zq7Job", "the input process table without the feature flags", 1, 1, K::kDropObject,
+      {"made-no-feature-flags.zq7Job",
+       "the input process table without the feature flags (refused as the stream's later references no longer fit)",
+       1, 1, K::kDropObject,
        "CZQSCU640FeatureFlags", 0, {}, 1343},
       {"made-input-process-system-2.zq7Job", "the input process table of a system type without it", 1, 1,
        K::kHeader, "CZQSCU640IptProcessInfo", kSystemType, {2}, 1343},
