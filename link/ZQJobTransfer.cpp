@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -12,6 +13,7 @@
 #include "link/ZQDlgSend.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
+#include "platform/dao/DaoTransaction.h"
 #include "structs/ZQSCU640FeatureFlags.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUConfigInfo.h"
@@ -198,6 +200,23 @@ void ReceiveStruct(CZQStruct& s, CZQLink& link, CZQDlgAbort* progress = nullptr)
   }
 }
 
+// The rows of a received set are written in one transaction: committed row
+// by row, every row would wait for the database file to reach the disk
+// (minutes for a large job). A failure rolls the rows back; the caller
+// removes the version itself.
+class CReceivedRowsTransaction {
+public:
+  CReceivedRowsTransaction() {
+    if (theApp.GetDatabase()) m_trans.emplace(theApp);
+  }
+  void Commit() {
+    if (m_trans) m_trans->Commit();
+  }
+
+private:
+  std::optional<CDaoTransactionOf<CZQConfigApp>> m_trans;
+};
+
 void StepIf(CZQDlgAbort* progress) {
   if (progress) progress->Step();
 }
@@ -249,16 +268,20 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
 
   CZQDlgAbort saving(true, false, MainWindow(link));
   saving.Start(205, 0, static_cast<int>(list.size()) + 2, 1);
-  panel.cpuTypes.ExtractData();
-  saving.Step();
-  panel.loopInfo.ExtractData();
-  saving.Step();
-  for (CZQStruct* s : list) {
-    s->ExtractData();
+  {
+    CReceivedRowsTransaction rows;
+    panel.cpuTypes.ExtractData();
     saving.Step();
+    panel.loopInfo.ExtractData();
+    saving.Step();
+    for (CZQStruct* s : list) {
+      s->ExtractData();
+      saving.Step();
+    }
+    DropMembersOfMissingHazardZones(jobId, versionNo);
+    source.SetModel(jobId, versionNo, panel.hardware);
+    rows.Commit();
   }
-  DropMembersOfMissingHazardZones(jobId, versionNo);
-  source.SetModel(jobId, versionNo, panel.hardware);
   source.DeleteStructs();
 }
 
@@ -290,16 +313,20 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
     ReceiveStruct(*s, link);
     StepIf(progress);
   }
-  panel.cpuTypes.ExtractData();
-  panel.loopInfo.ExtractData();
-  for (CZQStruct* s : list) {
-    theApp.Trace("Data structure: %s 0X%02X\n", s->GetName().c_str(), s->GetCfgID());
-    if (!IsBasicId(s->GetCfgID())) continue;
-    s->ExtractData();
-    StepIf(progress);
+  {
+    CReceivedRowsTransaction rows;
+    panel.cpuTypes.ExtractData();
+    panel.loopInfo.ExtractData();
+    for (CZQStruct* s : list) {
+      theApp.Trace("Data structure: %s 0X%02X\n", s->GetName().c_str(), s->GetCfgID());
+      if (!IsBasicId(s->GetCfgID())) continue;
+      s->ExtractData();
+      StepIf(progress);
+    }
+    DropMembersOfMissingHazardZones(jobId, versionNo);
+    source.SetModel(jobId, versionNo, panel.hardware);
+    rows.Commit();
   }
-  DropMembersOfMissingHazardZones(jobId, versionNo);
-  source.SetModel(jobId, versionNo, panel.hardware);
   source.DeleteStructs();
   StepIf(progress);
 }

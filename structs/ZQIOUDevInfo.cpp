@@ -127,11 +127,12 @@ void CZQIOU640DevInfo::BuildData() {
     int index = 0;
     for (const Adder& a : adders) {
       CheckCktIndex(index);
-      if (a.adderNo != 0) {
-        // The loop holds only its base adder.
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      // The loop holds only its base adder. Rows of another adder get here
+      // only when the base adder has fewer circuits than the table (the
+      // reference rows of a restored database say so): a data error.
+      if (a.adderNo != 0)
+        throw CZQError(ZQERR_CLASS_DATA, this,
+                       ZQFormat("[CktAdders]: Loop 0 holds only AdderNo 0, not AdderNo %d", a.adderNo));
       int physical = 1;
       for (int i = 0; i < a.cktCount; ++i) {
         CheckCktIndex(index);

@@ -140,26 +140,32 @@ bool CZQSerialPort::SetModemLines(bool dtr, bool rts) {
 size_t CZQSerialPort::Read(uint8_t* buf, size_t n, int timeoutMs) {
   if (m_fd < 0 || n == 0) return 0;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Raw mode without a minimum count (VMIN 0, VTIME 0) reads 0 bytes when
+  // nothing is there: that is silence, and poll waits for the next byte. A
+  // line that was hung up (the far end of a pseudo-terminal gone, EIO) also
+  // reads as 0 bytes but polls as readable at once: it is silent until the
+  // deadline, with a short sleep between reads rather than a spin.
+  bool readableButEmpty = false;
   for (;;) {
-    ssize_t got = ::read(m_fd, buf, n);
+    const ssize_t got = ::read(m_fd, buf, n);
     if (got > 0) return static_cast<size_t>(got);
-    // End of file (a terminal that was hung up) or EIO (the other end of a
-    // pseudo-terminal is gone): the line is silent until the deadline.
-    const bool hungUp = got == 0 || errno == EIO;
-    if (got < 0 && !hungUp && errno != EAGAIN && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
-    int left = RemainingMs(deadline);
+    const int err = got < 0 ? errno : 0;
+    if (got < 0 && err != EIO && err != EAGAIN && err != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
+    const int left = RemainingMs(deadline);
     if (left <= 0) return 0;
-    if (hungUp) {
-      // poll reports such a line readable at once: wait a little rather than spin.
+    if (err == EIO || readableButEmpty) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+      readableButEmpty = false;
       continue;
     }
     pollfd pfd{m_fd, POLLIN, 0};
-    int r = ::poll(&pfd, 1, left);
+    const int r = ::poll(&pfd, 1, left);
     if (r < 0 && errno != EINTR) throw CZQErrWinAPI(ZQERR_SYSTEM, "ReadFile");
-    if (r > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10)));
+    if (r > 0 && (pfd.revents & (POLLHUP | POLLERR))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(RemainingMs(deadline), 10)));
+      continue;
     }
+    readableButEmpty = r > 0;
   }
 }
 

@@ -5,11 +5,15 @@
 // no structure set is made for is refused with error 300 before any of its
 // tables is read.
 //
-// ZQ_FUZZ_CASES, ZQ_FUZZ_SECONDS and ZQ_FUZZ_SEED as in ZQImportFuzzTest.
+// The damaged gets run in shards, tests of their own that CTest runs side by
+// side, each with its own seed. ZQ_FUZZ_CASES and ZQ_FUZZ_SECONDS bound each
+// shard (at most so many cases, no new case after so many seconds);
+// ZQ_FUZZ_SEED changes the seeds; ZQ_FUZZ_KEEP goes on after a failure.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
+#include "database/maintenance/ZQJobTables.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/app/ZQVersionUse.h"
@@ -87,6 +92,12 @@ protected:
     db.Close();
   }
   long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
+  // The rows of every job table, whatever their version.
+  long long JobRows() {
+    std::string sql = "SELECT 0";
+    for (const SZQJobTable& t : ZQJobTables()) sql += std::string(" + (SELECT COUNT(*) FROM [") + t.m_pszName + "])";
+    return Int(sql);
+  }
   static std::string LastMessage() {
     const auto& shown = ZQTestPrompt().GetShown();
     return shown.empty() ? std::string() : shown.back().text;
@@ -97,7 +108,7 @@ protected:
   std::vector<std::string> GetJobCase(bool* made = nullptr) {
     std::vector<std::string> faults;
     const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
-    const long long rows = Int("SELECT COUNT(*) FROM InputCircuits") + Int("SELECT COUNT(*) FROM LoopConfig");
+    const long long rows = JobRows();
     CZQExpectAsserts traps;
     doc->SetActiveJob(1, 1);
     ZQTestPrompt().Clear();
@@ -109,8 +120,7 @@ protected:
     if (message.find("Unknown error") != std::string::npos) faults.push_back("message: " + message);
     if (!got) {
       if (Int("SELECT COUNT(*) FROM JobVersions") != versions) faults.push_back("the refusal left a version");
-      if (Int("SELECT COUNT(*) FROM InputCircuits") + Int("SELECT COUNT(*) FROM LoopConfig") != rows)
-        faults.push_back("the refusal left rows");
+      if (JobRows() != rows) faults.push_back("the refusal left rows");
       if (message.empty()) faults.push_back("refused without a message");
     } else {
       CZQJobNodeTree tree(*doc);
@@ -132,25 +142,17 @@ protected:
   std::vector<std::pair<uint8_t, uint8_t>> tables;  // node, structure id
 };
 
-TEST_F(GetJobFuzz, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
-  {
-    bool made = false;
-    const std::vector<std::string> faults = GetJobCase(&made);
-    ASSERT_TRUE(faults.empty()) << faults.front();
-    ASSERT_TRUE(made) << "the undamaged panel: " << LastMessage();
-  }
-  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)) + 2);
-  // A whole get takes seconds over the simulated line: a run is bounded by
-  // its time; ZQ_FUZZ_SECONDS makes longer runs.
-  const long cases = EnvNumber("ZQ_FUZZ_CASES", 1000);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", 30));
-  long done = 0, made = 0;
-  for (; done < cases && std::chrono::steady_clock::now() < end; ++done) {
+// One table damaged (now and then a second one), where the panel's entries
+// are in use mostly; what was done, for the failure message.
+std::string DamageTables(CZQDamage& d, CZQPanelSim& sim, const std::vector<std::pair<uint8_t, uint8_t>>& tables,
+                         std::vector<std::pair<std::pair<uint8_t, uint8_t>, CZQPanelSim::Table>>& originals) {
+  std::string what;
+  for (int n = d.Chance(20) ? 2 : 1; n > 0; --n) {
     const auto [node, id] = tables[d.PickIndex(tables.size())];
     const CZQPanelSim::Table original = *sim.GetTable(node, id);
+    originals.push_back({{node, id}, original});
     CZQPanelSim::Table damaged = original;
-    std::string what = "table " + std::to_string(id) + " of node " + std::to_string(node) + ":";
-    // Damage where the panel's entries are in use, mostly.
+    what += " table " + std::to_string(id) + " of node " + std::to_string(node) + ":";
     const size_t used = static_cast<size_t>(damaged.active) * damaged.entrySize;
     if (d.Chance(15)) {
       damaged.active = static_cast<uint16_t>(d.Chance(50) ? damaged.maxEntries : d.Pick(0, damaged.maxEntries));
@@ -163,22 +165,56 @@ TEST_F(GetJobFuzz, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
       what += " " + d.ChangeBytes(damaged.bytes);
     }
     sim.SetTable(node, id, damaged);
+  }
+  return what;
+}
+
+class GetJobFuzzShard : public GetJobFuzz, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
+  {
+    bool made = false;
+    const std::vector<std::string> faults = GetJobCase(&made);
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    ASSERT_TRUE(made) << "the undamaged panel: " << LastMessage();
+  }
+  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)) + 2 + 1000 * static_cast<uint64_t>(GetParam()));
+  const long cases = EnvNumber("ZQ_FUZZ_CASES", 1000);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", 20));
+  long done = 0, made = 0;
+  std::map<std::string, int> refusals;  // by the first line of their message
+  for (; done < cases && std::chrono::steady_clock::now() < end; ++done) {
+    std::vector<std::pair<std::pair<uint8_t, uint8_t>, CZQPanelSim::Table>> originals;
+    const std::string what = "get " + std::to_string(done) + DamageTables(d, sim, tables, originals);
     bool got = false;
     const std::vector<std::string> faults = GetJobCase(&got);
-    sim.SetTable(node, id, original);
-    if (got) ++made;
+    for (auto it = originals.rbegin(); it != originals.rend(); ++it)
+      sim.SetTable(it->first.first, it->first.second, it->second);
+    if (got)
+      ++made;
+    else
+      ++refusals[LastMessage().substr(0, LastMessage().find('\n'))];
     if (!faults.empty()) {
       std::string all;
       for (const std::string& f : faults) all += "\n  " + f;
       ADD_FAILURE() << what << " (" << (got ? "got" : "refused: " + LastMessage()) << "):" << all;
       if (!std::getenv("ZQ_FUZZ_KEEP")) break;
     }
-    // A get that fails leaves the link as it was; one that lost it connects again.
-    if (link.GetLinkStatus() != LINK_ONLINE) link.SetLinkActive(true);
+    // A get that fails leaves the link as it was; one that lost it (a
+    // failed command takes the link off line) connects again, as the user
+    // would: Disconnect, Connect.
+    if (link.GetLinkStatus() != LINK_ONLINE) {
+      link.SetLinkActive(false);
+      link.SetLinkActive(true);
+      ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE) << what << ": the panel cannot be connected again";
+    }
   }
-  std::printf("%ld damaged gets, %ld versions written\n", done, made);
+  std::printf("shard %d: %ld damaged gets, %ld versions written\n", GetParam(), done, made);
+  for (const auto& [message, n] : refusals) std::printf("  %5d refused: %s\n", n, message.c_str());
   EXPECT_GE(done, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, GetJobFuzzShard, ::testing::Range(0, 4));
 
 // The firmware and system type the link reads when it connects decide which
 // tables a get reads: a panel of a firmware no structure set is made for,

@@ -34,6 +34,7 @@
 #include "tests/support/ZQDamage.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQKeptDamage.h"
 
 namespace fs = std::filesystem;
 
@@ -178,32 +179,10 @@ protected:
   std::map<std::string, long long> rowsBefore;
 };
 
-// The structure stream of a sample version, as an archive entry holds it.
-std::vector<uint8_t> ExportStream(int16_t job, int16_t version, const CZQTempDir& dir) {
-  const std::string path = dir.File("stream.bin");
-  CZQJobData data;
-  SZQWarningsOk ok;
-  data.SetWarningsPrompt(&ok);
-  if (!data.ExportJobArchive(job, version, path)) return {};
-  return ReadFile(path);
-}
-
-// An archive of `job`'s index with `stream` as its entry.
-void WriteArchive(const std::string& path, int16_t job, int16_t version, const std::vector<uint8_t>& stream,
-                  const CZQTempDir& dir) {
-  const std::string entry = dir.File("entry.bin");
-  WriteFile(entry, stream);
-  CZQArchFileJob archive;
-  archive.Create(path);
-  archive.SetJob(job, version);
-  archive.AddFile(entry);
-  archive.Close();
-}
-
 TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
   ASSERT_GE(samples.size(), 5u);
   std::vector<std::vector<uint8_t>> streams;
-  for (const auto& [job, version] : samples) streams.push_back(ExportStream(job, version, out));
+  for (const auto& [job, version] : samples) streams.push_back(ZQExportArchiveStream(job, version, out.Path()));
   for (const auto& s : streams) ASSERT_GT(s.size(), 100u);
   std::vector<std::string> classNames;
   for (const CZQStructRegistry::Entry& e : CZQStructRegistry::GetEntries()) classNames.emplace_back(e.name);
@@ -224,7 +203,7 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
     for (int k = d.Pick(1, 2); k > 0 && !container; --k)
       what += " " + CZQStreamDamage::Damage(d, stream, streams[d.PickIndex(streams.size())], classNames);
     const std::string path = out.File("damaged-" + std::to_string(done) + ".zq7Job");
-    WriteArchive(path, samples[n].first, samples[n].second, stream, out);
+    ZQWriteJobArchive(path, samples[n].first, samples[n].second, stream, out.Path());
     if (container) {
       std::vector<uint8_t> file = ReadFile(path);
       what += " archive file " + (d.Chance(50) ? d.FlipBits(file) : d.ChangeBytes(file));
@@ -304,14 +283,19 @@ TEST_F(ImportFuzz, DamagedJobDatabasesAreRefusedOrImportedWhole) {
 }
 
 // Damaged archives the runs above found, kept: each is refused with its
-// error, or imported into a version every command can use.
+// error, or imported into a version every command can use. The first were
+// found by the seeded runs (damaged-N: case N of the archive run of seed
+// 45); those made on purpose (made-*) aim at one check each, written by
+// zqkept-damage from the table of tests/support/ZQKeptDamage.cpp.
 TEST_F(ImportFuzz, KeptDamagedArchivesAreRefusedWithTheirErrorOrImportedWhole) {
-  const struct {
-    const char* file;
+  struct SKept {
+    std::string file;
     int message;  // the import's last message: 149 imported, else the error's
-  } kept[] = {
+  };
+  std::vector<SKept> kept = {
 #include "tests/app/data/damaged/kept.inc"
   };
+  for (const SZQKeptDamage& k : ZQKeptDamages()) kept.push_back({k.file, k.message});
   CZQJobDoc doc(&shell);
   CZQJobNodeTree tree(doc);
   doc.SetActiveJob(samples.front().first, samples.front().second);
@@ -322,7 +306,7 @@ TEST_F(ImportFuzz, KeptDamagedArchivesAreRefusedWithTheirErrorOrImportedWhole) {
     int message = -1;
     const bool imported = ImportCase(doc, tree, path, k.file, &message);
     EXPECT_EQ(imported, k.message == 149);
-    EXPECT_EQ(message, k.message);
+    EXPECT_EQ(message, k.message) << LastMessage();
   }
   ExpectDatabaseAsItWas();
 }

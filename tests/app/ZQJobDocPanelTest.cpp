@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -329,6 +330,37 @@ TEST_F(JobDocPanelTest, AFailedGetLeavesNoVersionBehind) {
     EXPECT_EQ(doc->GetPanelOperation(), CZQJobDoc::OpIdle);
     if (f.mendIt) db.Execute(f.mendIt);
     if (map) sim.SetTable(0, 34, *map);
+  }
+}
+
+// The rows a read writes go into the database in one transaction, not one
+// commit a row (each commit waits for the file to reach the disk): the
+// database file's change counter, which every committed write transaction
+// moves on, moves by a few, while hundreds of rows are written.
+TEST_F(JobDocPanelTest, AReadWritesItsRowsInOneTransaction) {
+  SendJob1();
+  const auto commits = [&] {
+    std::ifstream file(fx.Path(), std::ios::binary);
+    uint8_t header[28] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    return (uint32_t{header[24]} << 24) | (uint32_t{header[25]} << 16) | (uint32_t{header[26]} << 8) | header[27];
+  };
+  const struct {
+    const char* command;
+    void (CZQJobDoc::*run)();
+  } commands[] = {{"Get Job", &CZQJobDoc::OnGetJob}, {"Modify Mode", &CZQJobDoc::OnModifyMode}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+    const long long rows = Int("SELECT COUNT(*) FROM InputCircuits") + Int("SELECT COUNT(*) FROM IOCorrs");
+    const uint32_t before = commits();
+    (doc.get()->*c.run)();
+    const uint32_t after = commits();
+    ASSERT_FALSE(doc->GetOpenJobID() == 1 && doc->GetOpenVersionNo() == 1) << "nothing was read";
+    EXPECT_GT(Int("SELECT COUNT(*) FROM InputCircuits") + Int("SELECT COUNT(*) FROM IOCorrs") - rows, 20);
+    EXPECT_LE(after - before, 12u);
   }
 }
 

@@ -41,9 +41,12 @@ bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char
 
 namespace {
 
-// A panel whose clock runs 11 minutes behind the PC's.
+// A panel whose clock runs 11 minutes behind the PC's. It pauses between
+// its frames during a transfer too, so that a send lasts long enough to
+// watch its progress on the screen.
 ZQPanelSimOptions ElevenMinutesBehind() {
   ZQPanelSimOptions options;
+  options.transferIntervalMs = 3;
   CZQTimeStamp stamp;
   stamp.SetTime(std::time(nullptr) - 11 * 60 - 5);
   options.clock = static_cast<uint32_t>(stamp.GetValue());

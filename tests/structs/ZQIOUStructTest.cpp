@@ -352,6 +352,26 @@ TEST_F(IOUDevInfo, ZQ7000CircuitsNeverRunPastTheTable) {
   EXPECT_EQ(traps.Count(), 0);
 }
 
+TEST_F(IOUDevInfo, ZQ640Loop0HoldsOnlyItsBaseAdder) {
+  // A further adder on loop 0 runs past the four entries after a base
+  // adder of four circuits; after one of fewer (reference rows of a
+  // restored database) it reaches the base-adder rule: a refusal either way.
+  Exec("INSERT INTO [CktAdders] VALUES (1, 1, 0, 1, 2)");
+  for (const int baseCircuits : {4, 2}) {
+    SCOPED_TRACE(baseCircuits);
+    Exec("UPDATE [SYSIOAdderTypes] SET [CktCount] = " + std::to_string(baseCircuits) + " WHERE [AdderType] = 0");
+    CZQExpectAsserts traps;
+    CZQIOU640DevInfo d(kJob, kVersion, 5, 0, 0, 0);
+    const CZQError e = Thrown([&] { d.BuildData(); });
+    EXPECT_EQ(202, e.GetCode());
+    EXPECT_EQ(baseCircuits == 4 ? "[CktAdders]: Index for gIOUDevInfo should not \n  exceed IOU_MAX_CKTS (4)"
+                                : "[CktAdders]: Loop 0 holds only AdderNo 0, not AdderNo 1",
+              e.GetInfo());
+    EXPECT_FALSE(d.IsValid());
+    EXPECT_EQ(traps.Count(), 0);
+  }
+}
+
 TEST_F(IOUDevInfo, DumpText) {
   g_bStructByteSwap = 0;
   CZQIOU640DevInfo d(kJob, kVersion, 5, 0, 0, 0);

@@ -423,8 +423,16 @@ void CZQPanelSim::Run() {
       ++m_stats.cycles;
       m_changed.notify_all();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(m_opt.pollIntervalMs));
+    // Within a transfer the program's next request follows the last reply
+    // at once: the panel asks again without its idle pause.
+    const int pause = InTransfer() ? m_opt.transferIntervalMs : m_opt.pollIntervalMs;
+    if (pause > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
   }
+}
+
+bool CZQPanelSim::InTransfer() const {
+  constexpr int kTransferCycles = 4;
+  return !m_blocks.empty() || m_nCycle - m_nLastBlockCycle <= kTransferCycles;
 }
 
 bool CZQPanelSim::Search() {
@@ -498,6 +506,7 @@ bool CZQPanelSim::StartScript() {
   m_stats.mode = mode;
   ++m_stats.starts;
   m_nCycle = 0;
+  m_nLastBlockCycle = -1000;
   m_changed.notify_all();
   return true;
 }
@@ -551,6 +560,7 @@ void CZQPanelSim::Cycle() {
       return;
     }
     if (!reply->empty()) Error("bad answer to a block reply");
+    m_nLastBlockCycle = m_nCycle;
     std::lock_guard<std::mutex> lock(m_lock);
     ++(block.fail ? m_stats.blockFails : m_stats.blockReplies);
     m_changed.notify_all();
@@ -581,7 +591,9 @@ void CZQPanelSim::Cycle() {
     return;
   }
 
-  if (m_nCycle % 2 == 1 || !queries) {
+  // Polls and queries take turns; while blocks are moving the panel only
+  // queries, so that the program's next request goes out at once.
+  if ((m_nCycle % 2 == 1 && !InTransfer()) || !queries) {
     // A poll: the program answers with an empty ACK carrying the last sequence.
     Drain(0);
     WriteFrame(static_cast<uint8_t>(SPV | (m_opt.programNode & 0x1F)), m_nSeq, {});
@@ -707,6 +719,7 @@ void CZQPanelSim::HandleBlockRequest(const std::vector<uint8_t>& reply) {
       m_stats.errors.push_back("bad record header");
   }
   block.readyCycle = m_nCycle + 1 + busy;
+  m_nLastBlockCycle = m_nCycle;
   if (!block.fail) ServeBlock(block, reply.data() + 24, dataLen);
   m_blocks.push_back(std::move(block));
 }

@@ -29,7 +29,11 @@
 
 struct ZQPanelSimOptions {
   int searchIntervalMs = 5;  // between two polls while looking for the program
-  int pollIntervalMs = 3;    // between two frames once online
+  int pollIntervalMs = 3;    // between two frames once online, when the line is idle
+  // Between two frames while blocks are moving (a block request pending or
+  // served in the last few cycles): a panel polls back to back then, and an
+  // unpaced line carries no time of its own.
+  int transferIntervalMs = 0;
   int replyTimeoutMs = 150;  // how long the panel waits for an answer
   int maxRetries = 3;        // resends of an unanswered command
   uint32_t cpuVersion = 0x02010007;  // in CPUInfo; 0x00xx.... with xx != 0 selects Short checksums
@@ -137,6 +141,8 @@ private:
   bool Search();
   bool StartScript();
   void Cycle();
+  // A block request is pending or was served in the last few cycles.
+  bool InTransfer() const;
 
   void WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>& msg, bool corrupt = false);
   std::optional<Frame> ReadFrame(int timeoutMs);
@@ -171,6 +177,7 @@ private:
   bool m_bRxLong = true;
   uint8_t m_nSeq = 0;
   int m_nCycle = 0;
+  int m_nLastBlockCycle = -1000;  // the last cycle that carried a block request or reply
   uint32_t m_nClock = 0;
   std::deque<uint8_t> m_in;
   std::vector<PendingBlock> m_blocks;

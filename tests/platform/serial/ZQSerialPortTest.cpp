@@ -141,6 +141,21 @@ TEST(SerialPort, ReadWaitsForItsDeadline) {
   EXPECT_EQ(buf[0], 0x1B);
 }
 
+TEST(SerialPort, SilentLineIsWaitedForInPoll) {
+  // Raw mode without a minimum count reads 0 bytes on a silent line: the
+  // wait then lies in poll, which wakes with the first byte, not in sleeps
+  // between reads (each sleep a delay the next frame waits out).
+  Pty pty;
+  CZQSerialPort port;
+  port.Open(pty.Path());
+  port.SetBaudRate(19200);
+  uint8_t buf[16];
+  const long readsBefore = ThreadReadCalls();
+  ASSERT_GE(readsBefore, 0) << "the kernel keeps no count of this thread's reads";
+  EXPECT_EQ(port.Read(buf, sizeof buf, 200), 0u);
+  EXPECT_LE(ThreadReadCalls() - readsBefore, 3);
+}
+
 TEST(SerialPort, WriteGoesOutWholeAndPurgeDropsInput) {
   Pty pty;
   CZQSerialPort port;
