@@ -344,8 +344,8 @@ const SWriteCommand kCommands[] = {
     {"renumber an annunciator",
      [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"DLM-6400"}, 1, "Reception Annunciator"), 0); },
      true},
-    {"change an annunciator's type",
-     [](FailedWriteTest& t) { return EditCell(ShowRow(t, {"DLM-6400"}, 1, "Reception Annunciator"), 2); }},
+    // The type cell of these annunciators offers one type, that of the CPU
+    // number's bus: choosing it writes nothing (see the list fields test).
     {"delete one of the annunciators of a list",
      [](FailedWriteTest& t) {
        t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 2, 19, 'Stair Annunciator')");
