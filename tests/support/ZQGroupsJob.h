@@ -5,9 +5,10 @@
 // The sample jobs are all of the ZQ-6400-KR family (product types 5 and 6),
 // whose views show none of these parts but the proving of a version with a
 // switch frame. ZQAddGroupsJob adds job ZQGroupsJobOf(n), version 1: sample
-// job n's version 1 (n is 1 or 2), every row of it, as a ZQ-640 (product
-// type 1, whose views show all four), holding besides the parts sample job n
-// held when its product was not yet told apart:
+// job n's version 1 (n is 1 or 2), every row of it, as a ZQ-6400-AP
+// (product type 3: hazard zones are part of it, and its displays take the
+// same adders as the samples'), holding besides the parts sample job n held
+// when its product was not yet told apart:
 //
 // from job 1 (job 11):
 //   - hazard zone 0 "Server Room Release" (cross-zoned, abort type 1) with the
@@ -33,7 +34,7 @@
 class CZQSqliteDb;
 
 constexpr int kZQGroupsVersion = 1;
-constexpr int kZQGroupsProduct = 1;
+constexpr int kZQGroupsProduct = 3;
 constexpr int ZQGroupsJobOf(int sampleJob) { return 10 + sampleJob; }
 constexpr int kZQGroupsJob = ZQGroupsJobOf(1);
 
