@@ -124,7 +124,7 @@ int ZQAddGroupsJob(CZQSqliteDb& db, int sourceJob) {
                                         : "{guid {5B1C7E20-3D4A-4F61-9A82-6C7D8E9F0A2C}}"),
              static_cast<long long>(sourceJob)});
     db.Exec("INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], [Type], [Status], "
-            "[ChangedBy], [VersionGUID]) SELECT ?1, ?2, [CreationDate], [Description], [Type], [Status], [ChangedBy], "
+            "[ChangedBy], [VersionGUID]) SELECT ?1, ?2, [CreationDate], [Description], [Type], 0, [ChangedBy], "
             "'{guid {00000000-0000-0000-0000-000000000000}}' FROM [JobVersions] WHERE [JobID] = ?3 AND "
             "[VersionNo] = ?4",
             {jobID, static_cast<long long>(kZQGroupsVersion), static_cast<long long>(sourceJob),

@@ -26,7 +26,8 @@
 //   - proving group 0 (output 4, input 4, LED group 4) with its display text;
 //   - custom messages 0 and 1 of CPU 1, message 0 shown by the input 5,
 //     message 1 by the output 4.
-// The numbers of circuits, groups and LEDs are those of the sample job.
+// The numbers of circuits, groups and LEDs are those of the sample job; the
+// version has not been sent (Status 0, no GUID of its own).
 #pragma once
 
 #include <string>
