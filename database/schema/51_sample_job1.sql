@@ -319,7 +319,7 @@ INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [R
     [ACLossDelay], [Retries], [RingDetCount], [AutoTestHour], [AutoTestMin], [CellTest], [CellTestDay], [Mode],
     [Enable], [AuxDisc]) VALUES
   (1, 1, '4711', '5550142', 1, '4711', '5550199', 1, 1, 1, 1, 1, 1, 1, 1,
-   6, 5, 0, 2, 30, 0, 0, 1, 1, 0);
+   6, 5, 0, 2, 30, 0, 1, 1, 1, 0);
 
 -- Intervals: a holiday of two days (type 3, as the holiday dialog stores
 -- it), the after-hours time of day and the day sensitivity time; -1 is any

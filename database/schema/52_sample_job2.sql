@@ -219,7 +219,7 @@ INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [R
     [Telephone2], [ReportFormat2], [Tone1], [Wait1], [Tone2], [Wait2], [AlarmReport], [SupvReport], [TrblReport],
     [ACLossDelay], [Retries], [RingDetCount], [AutoTestHour], [AutoTestMin], [CellTest], [CellTestDay], [Mode],
     [Enable], [AuxDisc]) VALUES
-  (2, 1, '2207', '5550177', 2, '', '', 2, 1, 1, 0, 0, 1, 1, 1,
+  (2, 1, '2207', '5550177', 2, '', '', 2, 1, 1, 1, 0, 1, 1, 1,
    6, 5, 2, 3, 0, 1, 1, 1, 1, 1);
 
 -- Intervals: a one-day holiday (type 3, as the holiday dialog stores it) and
