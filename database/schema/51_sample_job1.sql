@@ -319,13 +319,13 @@ INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [R
     [ACLossDelay], [Retries], [RingDetCount], [AutoTestHour], [AutoTestMin], [CellTest], [CellTestDay], [Mode],
     [Enable], [AuxDisc]) VALUES
   (1, 1, '4711', '5550142', 1, '4711', '5550199', 1, 1, 1, 1, 1, 1, 1, 1,
-   6, 5, 0, 2, 30, 0, 1, 1, 1, 0);
+   6, 5, 0, 2, 30, 0, 0, 1, 1, 0);
 
--- Intervals: a holiday of two days (type 3, as the holiday dialog stores
--- it), the after-hours time of day and the day sensitivity time; -1 is any
+-- Intervals: the after-hours time of day, the day sensitivity time and a
+-- holiday of two days (type 3, as the holiday dialog adds it); -1 is any
 -- value.
 INSERT INTO [Intervals] ([JobID], [VersionNo], [IntervalNo], [Type], [StartMin], [StartHr], [StartDay],
     [StartMon], [StartYr], [StartDow], [EndMin], [EndHr], [EndDay], [EndMon], [EndYr], [EndDow]) VALUES
-  (1, 1, 0, 3, -1, -1, 25, 12, 2025, -1, -1, -1, 26, 12, 2025, -1),
-  (1, 1, 1, 1, 0,  18, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
-  (1, 1, 2, 2, 0,  7,  -1, -1, -1, 1,  0,  18, -1, -1, -1, 5);
+  (1, 1, 0, 1, 0,  18, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
+  (1, 1, 1, 2, 0,  7,  -1, -1, -1, 1,  0,  18, -1, -1, -1, 5),
+  (1, 1, 2, 3, -1, -1, 25, 12, 2025, -1, -1, -1, 26, 12, 2025, -1);

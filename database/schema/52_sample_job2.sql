@@ -219,12 +219,12 @@ INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [R
     [Telephone2], [ReportFormat2], [Tone1], [Wait1], [Tone2], [Wait2], [AlarmReport], [SupvReport], [TrblReport],
     [ACLossDelay], [Retries], [RingDetCount], [AutoTestHour], [AutoTestMin], [CellTest], [CellTestDay], [Mode],
     [Enable], [AuxDisc]) VALUES
-  (2, 1, '2207', '5550177', 2, '', '', 2, 1, 1, 1, 0, 1, 1, 1,
+  (2, 1, '2207', '5550177', 2, '', '', 1, 1, 1, 1, 0, 1, 1, 1,
    6, 5, 2, 3, 0, 1, 1, 1, 1, 1);
 
--- Intervals: a one-day holiday (type 3, as the holiday dialog stores it) and
--- the after-hours time of day.
+-- Intervals: the after-hours time of day and a one-day holiday (type 3, as
+-- the holiday dialog adds it).
 INSERT INTO [Intervals] ([JobID], [VersionNo], [IntervalNo], [Type], [StartMin], [StartHr], [StartDay],
     [StartMon], [StartYr], [StartDow], [EndMin], [EndHr], [EndDay], [EndMon], [EndYr], [EndDow]) VALUES
-  (2, 1, 0, 3, -1, -1, 1, 1, 2025, -1, -1, -1, 1, 1, 2025, -1),
-  (2, 1, 1, 1, 0, 19, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1);
+  (2, 1, 0, 1, 0, 19, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
+  (2, 1, 1, 3, -1, -1, 1, 1, 2025, -1, -1, -1, 1, 1, 2025, -1);

@@ -274,7 +274,7 @@ TEST_F(Vw640JobDetailsTest, TheScratchJobLocksItsJobFields) {
 TEST_F(Vw640JobDetailsTest, TheScheduleIsStoredAsOnTheOtherFormButNotByAutoAfterHours) {
   Form().SetControlText(P::IDC_DAY_STARTHH, "05");
   ASSERT_TRUE(Form().EditDone(P::IDC_DAY_STARTHH));
-  EXPECT_EQ(env.Value("SELECT EndHr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND IntervalNo = 1"), 5);
+  EXPECT_EQ(env.Value("SELECT EndHr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 1"), 5);
   // Clearing Enable Auto After Hours leaves the trouble date as it was: none.
   Form().SetCheck(P::IDC_AUTOAFTHRS, false);
   ASSERT_TRUE(Form().EditDone(P::IDC_AUTOAFTHRS));
