@@ -1,6 +1,6 @@
-// Jobs whose product shows hazard zones, custom messages, manual-control
-// groups and proving groups, for the tests of those parts in a test's copy
-// of the sample database.
+// Jobs holding hazard zones, custom messages, manual-control groups and
+// proving groups, for the tests of those parts in a test's copy of the
+// sample database.
 //
 // The sample jobs are all of the ZQ-6400-KR family (product types 5 and 6),
 // whose views show none of these parts but the proving of a version with a
@@ -8,7 +8,11 @@
 // job n's version 1 (n is 1 or 2), every row of it, as a ZQ-6400-AP
 // (product type 3: hazard zones are part of it, and its displays take the
 // same adders as the samples'), holding besides the parts sample job n held
-// when its product was not yet told apart:
+// when its product was not yet told apart. The messages stay on CPU 1, as
+// the sample had them: the job tree makes a messages node only for an SD
+// annunciator (CPU type 1, a ZQ-7000 part), so a test opens the messages
+// list of CPU 1 itself.
+//
 //
 // from job 1 (job 11):
 //   - hazard zone 0 "Server Room Release" (cross-zoned, abort type 1) with the
