@@ -97,7 +97,9 @@ uint8_t CZQJobData::GetModel(int16_t jobID, int16_t versionNo) {
 }
 
 bool CZQJobData::HasHazardZones(int16_t jobID, int16_t versionNo) {
-  if (theApp.GetJob().IsJobSelected() && theApp.GetJob().GetProductType() == 4) return false;
+  // The job's own product decides, by the one rule of the hazard zones: rows
+  // of a product without hazard zones are no zones the panel must carry.
+  if (!CSetHazardZones::IsPartOfProduct(GetProductType(jobID))) return false;
   CSetHazardZones zones;
   if (!zones.OpenVersion(jobID, versionNo, "ZoneNo")) return false;
   zones.MoveLast();

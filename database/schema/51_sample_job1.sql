@@ -5,9 +5,10 @@
 -- annunciator (CPU 2, type 16) with a 24-switch frame; the I/O loop 0 with
 -- its base adder and two KR loops; input and output circuits with
 -- multi-point devices; correlations to outputs, output zones and statuses;
--- bypass groups, a hazard zone, manual-control and proving groups; LED
--- groups with every kind of member a ZQ-6400-KR display takes; the dialer,
--- intervals and custom messages. Template of model 21 (ULI).
+-- bypass groups; LED groups with every kind of member a ZQ-6400-KR display
+-- takes; a proving group; the dialer and intervals. Only rows that a view of
+-- the ZQ-6400-KR shows and edits: no hazard zones, custom messages or
+-- manual-control groups. Template of model 21 (ULI).
 
 INSERT INTO [Jobs] ([JobID], [Description], [Brand], [ProductType], [JobGUID]) VALUES
   (1, 'Harbour View Tower', 1, 5, '{guid {3F2A8C41-9D0E-4B7A-A1C3-5E6F70819203}}');
@@ -23,7 +24,7 @@ INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [TwoStage], [GARela
     [WaterflowRetOp], [ComSupvRelay], [StrobeType], [ClockAdjust], [DaylightSaving], [PosAlmSeqGlobalFlag],
     [PortProtocol], [PortBaudRate], [ARBuzzSilence], [SubsequentAlarmPerZone], [COTakePriority],
     [SubsAlarmTm], [AutoSuiteResoundTm]) VALUES
-  (1, 1, 0, 0, 1, 0, 1,
+  (1, 1, 0, 0, 0, 0, 1,
    1, 0, 1, 0, 1, 0, 60,
    -1, 600, 2, 1, 0, 0, 0, 30,
    0, 0, 0, 6, 21, 1, 0,
@@ -148,35 +149,9 @@ INSERT INTO [BypIptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
 INSERT INTO [BypOptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
   (1, 1, 1, 0);
 
-INSERT INTO [HazardZones] ([JobID], [VersionNo], [ZoneNo], [Tag], [Type], [CrossZoneType], [AbortType],
-    [Delay], [SoakDelay], [ManReleaseDelay], [ManOverAbort]) VALUES
-  (1, 1, 0, 'Server Room Release', 1, 1, 1, 30, 600, 10, 1);
-
-INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
-  (1, 1, 0, 10, 1),
-  (1, 1, 0, 12, 1);
-
-INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
-  (1, 1, 0, 15, 3);
-
--- Manual-control groups, operated from the main display's menu: 0 a bypass
--- (type 1, input and output delay), 1 a push control with auxiliary reset
--- (type 3), 2 a slide control (type 0).
-INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
-    [OptDelay], [ManEnable], [Tag0], [Tag1], [Tag2]) VALUES
-  (1, 1, 0, 1, 0, 0, 1, 1, 0, '', '', ''),
-  (1, 1, 1, 3, 0, 1, 0, 0, 0, '', '', ''),
-  (1, 1, 2, 0, 0, 0, 0, 0, 1, '', '', '');
-
-INSERT INTO [ManCtrlIpts] ([JobID], [VersionNo], [CtrlGrp], [State], [IptCkt]) VALUES
-  (1, 1, 0, 0, 2),
-  (1, 1, 0, 0, 3);
-
-INSERT INTO [ManCtrlOpts] ([JobID], [VersionNo], [CtrlGrp], [State], [OptCkt], [TurnOn]) VALUES
-  (1, 1, 1, 1, 4, 1),
-  (1, 1, 2, 1, 15, 1),
-  (1, 1, 2, 2, 15, 0);
-
+-- Proving: the elevator recall (output 4) is proven by the second input of
+-- the door monitor (input 8); the switch frame of CPU 2 lets the output's
+-- Proving page show and edit it, and LED group 8 shows the group.
 INSERT INTO [ProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [OptCkt], [Tag]) VALUES
   (1, 1, 0, 4, '');
 
@@ -190,23 +165,6 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
   (1, 1, 8, 0, '1111', '2222', '3333', 'Harbour View Tower', 'After Hours Mode',
    1, 2, 2, 3, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3);
-
-INSERT INTO [DisplayManCtrlGrps] ([JobID], [VersionNo], [CtrlGrp], [CPUNo], [Tag1], [Tag2], [Tag0]) VALUES
-  (1, 1, 0, 8, 'Kitchen        Bypassed', '', 'Kitchen        Enabled');
-
-INSERT INTO [DisplayProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [CPUNo], [Tag]) VALUES
-  (1, 1, 0, 8, 'Elevator Recall Failure');
-
-INSERT INTO [Messages] ([JobID], [VersionNo], [MsgNo], [Message], [MsgType], [CPUNo]) VALUES
-  (1, 1, 0, 'Call security at extension 100', 0, 1),
-  (1, 1, 1, 'Elevators recalled to lobby',    1, 1);
-
-INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
-  (1, 1, 1, 0, 0),
-  (1, 1, 1, 1, 0);
-
-INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
-  (1, 1, 1, 4, 1);
 
 -- Display frames: CPU 0 the pair of zone LED frames (type 0) that model 21
 -- holds; CPU 1 its LCD display (type 12) and a 96-LED frame (type 13, two
@@ -363,10 +321,11 @@ INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [R
   (1, 1, '4711', '5550142', 1, '4711', '5550199', 1, 1, 1, 1, 1, 1, 1, 1,
    6, 5, 0, 2, 30, 0, 0, 1, 1, 0);
 
--- Intervals: a holiday, the after-hours time of day and the day sensitivity
--- time; -1 is any value.
+-- Intervals: the after-hours time of day, the day sensitivity time and a
+-- holiday of two days (type 3, as the holiday dialog adds it); -1 is any
+-- value.
 INSERT INTO [Intervals] ([JobID], [VersionNo], [IntervalNo], [Type], [StartMin], [StartHr], [StartDay],
     [StartMon], [StartYr], [StartDow], [EndMin], [EndHr], [EndDay], [EndMon], [EndYr], [EndDow]) VALUES
-  (1, 1, 0, 0, 0,  0,  25, 12, -1, -1, 59, 23, 26, 12, -1, -1),
-  (1, 1, 1, 1, 0,  18, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
-  (1, 1, 2, 2, 0,  7,  -1, -1, -1, 1,  0,  18, -1, -1, -1, 5);
+  (1, 1, 0, 1, 0,  18, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
+  (1, 1, 1, 2, 0,  7,  -1, -1, -1, 1,  0,  18, -1, -1, -1, 5),
+  (1, 1, 2, 3, -1, -1, 25, 12, 2025, -1, -1, -1, 26, 12, 2025, -1);

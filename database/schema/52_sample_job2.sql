@@ -93,55 +93,12 @@ INSERT INTO [BypIptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
 INSERT INTO [BypOptCkts] ([JobID], [VersionNo], [BypGrpNo], [CktNo]) VALUES
   (2, 1, 1, 5);
 
-INSERT INTO [HazardZones] ([JobID], [VersionNo], [ZoneNo], [Tag], [Type], [CrossZoneType], [AbortType],
-    [Delay], [SoakDelay], [ManReleaseDelay], [ManOverAbort]) VALUES
-  (2, 1, 0, 'Lab Suppression', 1, 0, 1, 30, 300, 10, 0);
-
-INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
-  (2, 1, 0, 5, 1);
-
-INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES
-  (2, 1, 0, 4, 3);
-
--- The door release, operated from the main display's menu (type 2: without reset).
-INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType], [SysReset], [AuxReset], [IptDelay],
-    [OptDelay], [ManEnable], [Tag0], [Tag1], [Tag2]) VALUES
-  (2, 1, 0, 2, 0, 0, 0, 0, 0, '', '', '');
-
-INSERT INTO [ManCtrlOpts] ([JobID], [VersionNo], [CtrlGrp], [State], [OptCkt], [TurnOn]) VALUES
-  (2, 1, 0, 1, 4, 1);
-
-INSERT INTO [ManCtrlIpts] ([JobID], [VersionNo], [CtrlGrp], [State], [IptCkt]) VALUES
-  (2, 1, 0, 2, 3);
-
-INSERT INTO [ProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [OptCkt], [Tag]) VALUES
-  (2, 1, 0, 4, '');
-
-INSERT INTO [ProvingIpts] ([JobID], [VersionNo], [ProvingGrp], [IptCkt], [MatchState]) VALUES
-  (2, 1, 0, 4, 0);
-
 INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode1], [PassCode2], [PassCode3],
     [SysNormalMsg], [AfterHrsMsg], [ALReports], [ALAuxBypass], [ALDevBypass], [ALLoopBypass], [ALWalkTest],
     [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
   (2, 1, 8, 1, '1230', '2301', '3012', 'Maple Street Clinic', 'Clinic Closed',
    1, 2, 2, 3, 3, 2, 2, 3, 3, 4, 'Main Display', 2, 2, 3, 2, 2, 4);
-
-INSERT INTO [DisplayManCtrlGrps] ([JobID], [VersionNo], [CtrlGrp], [CPUNo], [Tag1], [Tag2], [Tag0]) VALUES
-  (2, 1, 0, 8, 'Door Release       On', 'Door Release      Off', 'Door Release     Auto');
-
-INSERT INTO [DisplayProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [CPUNo], [Tag]) VALUES
-  (2, 1, 0, 8, 'Door Release Failure');
-
-INSERT INTO [Messages] ([JobID], [VersionNo], [MsgNo], [Message], [MsgType], [CPUNo]) VALUES
-  (2, 1, 0, 'Check laboratory before reset', 0, 1),
-  (2, 1, 1, 'Doors released',                1, 1);
-
-INSERT INTO [DisplayIptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
-  (2, 1, 1, 5, 0);
-
-INSERT INTO [DisplayOptCkts] ([JobID], [VersionNo], [CPUNo], [CktNo], [MsgNo]) VALUES
-  (2, 1, 1, 4, 1);
 
 -- Display frames: CPU 0 the pair of zone LED frames (type 0) that models
 -- 21 and 22 hold; CPU 1 its LCD display (type 12) and a 96-LED frame (type
@@ -246,9 +203,6 @@ INSERT INTO [LedQueueStat] ([JobID], [VersionNo], [LedGrp], [Status], [Type]) VA
   (2, 1, 17, 32, 44),  (2, 1, 17, 16, 44),
   (2, 1, 18, 128, 44), (2, 1, 18, 64, 44);
 
-INSERT INTO [LedProvingStat] ([JobID], [VersionNo], [LedGrp], [ProvingGrp]) VALUES
-  (2, 1, 4, 0);
-
 INSERT INTO [SwComCtrl] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [SwType], [Switch]) VALUES
   (2, 1, 1, 0, 8,  64, 3),
   (2, 1, 1, 0, 9,  64, 2),
@@ -265,10 +219,12 @@ INSERT INTO [DialerConfig] ([JobID], [VersionNo], [AccountID1], [Telephone1], [R
     [Telephone2], [ReportFormat2], [Tone1], [Wait1], [Tone2], [Wait2], [AlarmReport], [SupvReport], [TrblReport],
     [ACLossDelay], [Retries], [RingDetCount], [AutoTestHour], [AutoTestMin], [CellTest], [CellTestDay], [Mode],
     [Enable], [AuxDisc]) VALUES
-  (2, 1, '2207', '5550177', 2, '', '', 0, 1, 1, 0, 0, 1, 1, 1,
+  (2, 1, '2207', '5550177', 2, '', '', 1, 1, 1, 1, 0, 1, 1, 1,
    6, 5, 2, 3, 0, 1, 1, 1, 1, 1);
 
+-- Intervals: the after-hours time of day and a one-day holiday (type 3, as
+-- the holiday dialog adds it).
 INSERT INTO [Intervals] ([JobID], [VersionNo], [IntervalNo], [Type], [StartMin], [StartHr], [StartDay],
     [StartMon], [StartYr], [StartDow], [EndMin], [EndHr], [EndDay], [EndMon], [EndYr], [EndDow]) VALUES
-  (2, 1, 0, 0, 0, 0,  1,  1,  -1, -1, 59, 23, 1,  1,  -1, -1),
-  (2, 1, 1, 1, 0, 19, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1);
+  (2, 1, 0, 1, 0, 19, -1, -1, -1, -1, 0,  7,  -1, -1, -1, -1),
+  (2, 1, 1, 3, -1, -1, 1, 1, 2025, -1, -1, -1, 1, 1, 2025, -1);

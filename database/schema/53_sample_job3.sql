@@ -15,8 +15,8 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
 
 INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [GARelay], [SigSilInhibTm], [AutoGATm], [AutoSigSilTm],
     [GARate], [PSRate], [SystemType], [Model], [StrobeType], [PortBaudRate], [SubsAlarmTm], [AutoSuiteResoundTm]) VALUES
-  (3, 1, 1, 1, -1, -1, -1, 0, 0, 6, 21, 0, 9600, 10, 300),
-  (3, 2, 1, 1, 60, 120, 300, 2, 2, 6, 21, 0, 9600, 10, 300);
+  (3, 1, 1, 0, -1, -1, -1, 0, 0, 6, 21, 0, 9600, 10, 300),
+  (3, 2, 1, 0, 60, -1, 300, 2, 2, 6, 21, 0, 9600, 10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (3, 1, 0, 8, 'Main Panel'),

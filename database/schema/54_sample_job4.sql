@@ -12,7 +12,7 @@ INSERT INTO [JobVersions] ([JobID], [VersionNo], [CreationDate], [Description], 
 INSERT INTO [Options] ([JobID], [VersionNo], [DevParamType], [GARelay], [FireDrill], [SigSilInhibTm], [AutoGATm],
     [AutoSigSilTm], [GARate], [PSRate], [SystemType], [Model], [StrobeType], [PortBaudRate], [SubsAlarmTm],
     [AutoSuiteResoundTm]) VALUES
-  (4, 1, 1, 1, 1, 60, -1, 900, 2, 2, 7, 22, 1, 9600, 10, 300);
+  (4, 1, 1, 0, 1, 60, -1, 900, 2, 2, 7, 22, 1, 9600, 10, 300);
 
 INSERT INTO [CPUConfig] ([JobID], [VersionNo], [CPUNo], [CPUType], [Tag]) VALUES
   (4, 1, 0, 9,  'Main Panel'),

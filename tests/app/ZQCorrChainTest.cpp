@@ -29,6 +29,7 @@
 #include "platform/dao/DaoRecordset.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQGroupsJob.h"
 #include "views/ZQVwBaseList.h"
 #include "views/ZQVwCustomMessages.h"
 #include "views/ZQVwDevLoop.h"
@@ -70,6 +71,7 @@ struct SChainCase {
   const char* itemRows;  // the correlation rows of the selected item
   const char* allRows;   // the correlation rows of the version
   int added = 1;         // the rows one add writes for the item (one per LED of a display item)
+  int job = 2;           // the open job: sample job 2, or its copy of a product that shows the item
 };
 
 const SChainCase kCases[] = {
@@ -103,10 +105,10 @@ const SChainCase kCases[] = {
      "SELECT COUNT(*) FROM BypIptCkts WHERE JobID = 2 AND VersionNo = 1"},
     {"hazard zone", [] { return std::make_unique<CZQNodeHazardZone>(false); }, &ZQMakeVwHazardZone, 1,
      "Lab Suppression", 640,
-     "SELECT CktNo FROM HazardIptCkts WHERE JobID = 2 AND VersionNo = 1 AND ZoneNo = 0 AND CorrType = 1 "
+     "SELECT CktNo FROM HazardIptCkts WHERE JobID = 12 AND VersionNo = 1 AND ZoneNo = 0 AND CorrType = 1 "
      "ORDER BY CktNo",
-     {5}, "SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 2 AND VersionNo = 1 AND ZoneNo = 0",
-     "SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 2 AND VersionNo = 1"},
+     {5}, "SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 12 AND VersionNo = 1 AND ZoneNo = 0",
+     "SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 12 AND VersionNo = 1", 1, ZQGroupsJobOf(2)},
     {"output zone", [] { return std::make_unique<CZQNodeOptZn>(false); }, &ZQMakeVwOptZn, 4, "All Signals", 640,
      "SELECT c.IptCkt FROM IptOptZnCorrs c JOIN InputCircuits i ON i.JobID = c.JobID AND i.VersionNo = c.VersionNo "
      "AND i.CktNo = c.IptCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND c.OptZnCkt = 0 AND i.DevType <> 1024 "
@@ -115,9 +117,9 @@ const SChainCase kCases[] = {
      "SELECT COUNT(*) FROM IptOptZnCorrs WHERE JobID = 2 AND VersionNo = 1"},
     {"custom message of outputs", [] { return std::make_unique<CZQNodeCustomMessages>(1, false); },
      &ZQMakeVwCustomMessages, 3, "Doors released", 645,
-     "SELECT CktNo FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 AND MsgNo = 1 ORDER BY CktNo", {4},
-     "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 AND MsgNo = 1",
-     "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1"},
+     "SELECT CktNo FROM DisplayOptCkts WHERE JobID = 12 AND VersionNo = 1 AND MsgNo = 1 ORDER BY CktNo", {4},
+     "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 12 AND VersionNo = 1 AND MsgNo = 1",
+     "SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 12 AND VersionNo = 1", 1, ZQGroupsJobOf(2)},
 };
 
 void PrintTo(const SChainCase& c, std::ostream* os) { *os << c.name; }
@@ -154,6 +156,12 @@ public:
     for (; !set.IsEOF(); set.MoveNext()) numbers.push_back(static_cast<int>(set.GetFieldValue(0).AsInt()));
     return numbers;
   }
+  // Opens the copy of sample job 2 as a ZQ-6400-AP with its hazard zone, messages
+  // and groups.
+  void OpenGroupsJob() {
+    ZQAddGroupsJob(copy.JobDbPath(), 2);
+    Open(ZQGroupsJobOf(2), 1);
+  }
   static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
     for (int r = 0; r < view.List().GetRowCount(); ++r)
       if (view.List().GetText(r, column) == text) return r;
@@ -175,6 +183,7 @@ public:
 
 TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   const SChainCase& c = GetParam();
+  if (c.job != 2) OpenGroupsJob();
   const Numbers expected = Query(c.listed);
   ASSERT_EQ(expected, c.expected) << "the sample job changed";
 
@@ -280,9 +289,10 @@ TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
 // pages (only the placeholder, and no Add Correlations), and deleting it from
 // the messages list takes it and the rows that name it.
 TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows) {
-  Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (2, 1, 2, 'Plant room', 2, 1)");
-  Exec("INSERT INTO DisplayIptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 1, 1, 2)");
-  Exec("INSERT INTO DisplayOptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (2, 1, 1, 5, 2)");
+  OpenGroupsJob();
+  Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (12, 1, 2, 'Plant room', 2, 1)");
+  Exec("INSERT INTO DisplayIptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (12, 1, 1, 1, 2)");
+  Exec("INSERT INTO DisplayOptCkts (JobID, VersionNo, CPUNo, CktNo, MsgNo) VALUES (12, 1, 1, 5, 2)");
   CZQNodeCustomMessages node(1, false);
   CZQVwCorrs pane;
   CZQVwCustomMessages view;
@@ -302,11 +312,11 @@ TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows
   prompt.Answer(ZQ_IDYES);
   ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
   EXPECT_EQ(RowOf(view, 0, "Man Ctrl"), -1);
-  EXPECT_EQ(Query("SELECT MsgNo FROM Messages WHERE JobID = 2 AND VersionNo = 1 ORDER BY MsgNo"), (Numbers{0, 1}));
+  EXPECT_EQ(Query("SELECT MsgNo FROM Messages WHERE JobID = 12 AND VersionNo = 1 ORDER BY MsgNo"), (Numbers{0, 1}));
   // The rows of the other messages stay.
-  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayIptCkts WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo"), Numbers{0});
-  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayOptCkts WHERE JobID = 2 AND VersionNo = 1 ORDER BY CktNo"), Numbers{1});
-  EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 2, 1).empty());
+  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayIptCkts WHERE JobID = 12 AND VersionNo = 1 ORDER BY CktNo"), Numbers{0});
+  EXPECT_EQ(Query("SELECT MsgNo FROM DisplayOptCkts WHERE JobID = 12 AND VersionNo = 1 ORDER BY CktNo"), Numbers{1});
+  EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 12, 1).empty());
 }
 
 // The status pages of a main panel job share their kinds with the LED and

@@ -164,6 +164,10 @@ TEST(HolidaysChain, SampleJobsSendHolidaysAndAnArchiveKeepsThem) {
     SCOPED_TRACE("job " + std::to_string(job));
     CZQDbTestCopy copy;
     CZQTempDir dir;
+    // The sample's own holiday (its last interval) goes first: the entered
+    // ones are then all the holidays the build sends.
+    copy.Db().Execute("DELETE FROM Intervals WHERE JobID = " + std::to_string(job) + " AND VersionNo = " +
+                      std::to_string(version) + " AND Type = 3");
     AddHolidays(job, version);
     const Lines entered = HolidayRows(copy.JobDbPath(), job, version);
     ASSERT_EQ(entered.size(), 3u);

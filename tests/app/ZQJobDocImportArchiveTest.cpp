@@ -140,8 +140,15 @@ TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUs
 // a spare switch of the annunciator's display, as a job made by an earlier
 // release could hold it (this one offers no zone switch on a ZQ-5190-KR).
 TEST_F(ImportArchiveTest, RowsNamingWhatTheArchiveDoesNotCarryAreLeftOutAndNamed) {
+  // A hazard zone that a version of the ZQ-5190-KR may hold from an older
+  // database (no view of the product shows it) and a switch input.
   for (const char* sql :
-       {"INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType], "
+       {"INSERT INTO [HazardZones] ([JobID], [VersionNo], [ZoneNo], [Tag], [Type], [CrossZoneType], [AbortType], "
+        "[Delay], [SoakDelay], [ManReleaseDelay], [ManOverAbort]) VALUES (2, 1, 0, 'Lab Suppression', 1, 0, 1, 30, "
+        "300, 10, 0)",
+        "INSERT INTO [HazardIptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES (2, 1, 0, 5, 1)",
+        "INSERT INTO [HazardOptCkts] ([JobID], [VersionNo], [ZoneNo], [CktNo], [CorrType]) VALUES (2, 1, 0, 4, 3)",
+        "INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], [ProcessType], "
         "[Silenceable], [Tag]) VALUES (2, 1, 7, 0, 0, 1024, 1, 1, 'Drill Switch')",
         "INSERT INTO [SwInputs] ([JobID], [VersionNo], [CPUNo], [FrameNo], [SwitchNo], [IptCkt]) VALUES (2, 1, 1, 0, "
         "18, 7)",

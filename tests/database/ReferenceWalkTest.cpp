@@ -1,7 +1,9 @@
 // After every delete and renumber of this family of record sets, no row of
 // the shipped database names a number that no longer exists, and the
-// renumbered tables stay numbered without gaps. Runs on the complete sample
-// job 2 (every kind of row) of a copy of the generated database.
+// renumbered tables stay numbered without gaps. Runs on sample job 2 with
+// every kind of row (hazard zone, messages, manual-control and proving
+// groups: its copy as a product that shows them) in a copy of the generated
+// database.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,17 +23,19 @@
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "tests/support/ZQGroupsJob.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
 
-constexpr int16_t kJob = 2;
+constexpr int16_t kJob = ZQGroupsJobOf(2);
 constexpr int16_t kVersion = 1;
 
 class ReferenceWalkTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_nAssertsBefore = theApp.GetAssertCount();
+    ZQAddGroupsJob(m_fx.Db(), 2);
     m_fx.CloseDb();
     m_db.Open(m_fx.Path());
     theApp.SetDatabase(&m_db);
@@ -41,7 +45,7 @@ protected:
     m_db.Close();
   }
   long long Count(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
-  // Tables numbered 0, 1, 2 ... in their scope: the scopes of job 2 with a gap.
+  // Tables numbered 0, 1, 2 ... in their scope: the scopes of the job with a gap.
   std::string Gaps() {
     struct Numbered {
       const char* table;
@@ -58,7 +62,7 @@ protected:
     for (const Numbered& n : numbered) {
       const long long bad =
           Count(std::string("SELECT count(*) FROM (SELECT max(") + n.column + ") + 1 - count(*) AS g FROM " + n.table +
-                " WHERE JobID = 2 AND VersionNo = 1 GROUP BY " + n.scope + ") WHERE g <> 0");
+                " WHERE JobID = 12 AND VersionNo = 1 GROUP BY " + n.scope + ") WHERE g <> 0");
       if (bad) gaps += std::string(n.table) + " ";
     }
     return gaps;
@@ -69,7 +73,7 @@ protected:
     for (const char* table :
          {"LedDefinitions", "LedLookup", "LedIpts", "SwInputs", "SwManCtrl", "SwComCtrl", "ManCtrlGroups",
           "ProvingCtrl", "OutputZones", "OptZnCorrs", "InputCircuits", "Messages", "DisplayFrames", "BypGrps"})
-      sum += Count(std::string("SELECT total(rowid) + count(*) FROM ") + table + " WHERE JobID <> 2");
+      sum += Count(std::string("SELECT total(rowid) + count(*) FROM ") + table + " WHERE JobID <> 12");
     return sum;
   }
 
@@ -140,7 +144,7 @@ TEST_F(ReferenceWalkTest, NoRowNamesADeletedOrMovedNumber) {
        }},
       {"the LED groups no LED shows any more", [] { CSetLedDefinitions::DeleteUnused(kJob, kVersion); }},
   };
-  ASSERT_GT(Count("SELECT count(*) FROM LedLookup WHERE JobID = 2"), 30);
+  ASSERT_GT(Count("SELECT count(*) FROM LedLookup WHERE JobID = 12"), 30);
   ASSERT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(m_db, ZQ_NO_JOB, ZQ_NO_VERSION).empty());
   const long long others = OtherJobs();
   for (const Step& step : steps) {
@@ -152,8 +156,8 @@ TEST_F(ReferenceWalkTest, NoRowNamesADeletedOrMovedNumber) {
     EXPECT_EQ(OtherJobs(), others);
   }
   // Everything display-related of the annunciator is gone.
-  EXPECT_EQ(Count("SELECT count(*) FROM LedLookup WHERE JobID = 2 AND CPUNo = 1"), 0);
-  EXPECT_EQ(Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 2 AND CPUNo = 1"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM LedLookup WHERE JobID = 12 AND CPUNo = 1"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM SwComCtrl WHERE JobID = 12 AND CPUNo = 1"), 0);
   EXPECT_EQ(theApp.GetAssertCount(), m_nAssertsBefore);
 }
 

@@ -34,6 +34,7 @@
 #include "structs/ZQSCUPartitionMap.h"
 #include "tests/jobmodel/ZQBypassLedsCheck.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQGroupsJob.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
 
@@ -150,11 +151,32 @@ TEST_F(JobDataTransferTest, AnotherModelOrMissingHazardSupportIs228) {
   EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
 }
 
-TEST_F(JobDataTransferTest, HazardZonesOnAPanelWithoutHazardSupportAre228Rcu) {
-  if (Count("SELECT COUNT(*) FROM HazardZones WHERE JobID = 1 AND VersionNo = 1") == 0) {
+// Hazard zones are part of the jobs of product types 0 to 3 only: a job of
+// such a product with a hazard zone needs a panel with hazard support (228
+// with " RCU" before a send); a hazard zone that a ZQ-6400-KR version holds
+// from an older database goes to no table of its build, and its send goes
+// ahead on a panel without hazard support, whatever job is open.
+TEST_F(JobDataTransferTest, OnlyHazardZonesOfAProductWithHazardZonesNeedHazardSupport) {
+  {
     CZQSqliteDb raw(fx.Path());
-    raw.Exec("PRAGMA foreign_keys = OFF");
-    raw.Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo) VALUES (1, 1, 1)");
+    ZQAddGroupsJob(raw, 1);
+    raw.Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type) VALUES (1, 1, 0, 'Server Room', 1)");
+    raw.Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 0, 10, 1)");
+  }
+  {
+    CZQDatabase rules;
+    rules.Open(fx.Path());
+    theApp.SetDatabase(&rules);
+    // The rule looks at the job's own product, not at the open job's.
+    for (const int16_t open : {int16_t(1), int16_t(kZQGroupsJob)}) {
+      CZQJobInfo info(open, 1);
+      CZQJobInfoContext context(info);
+      theApp.SetJobContext(&context);
+      EXPECT_FALSE(CZQJobData::HasHazardZones(1, 1)) << "open job " << open;
+      EXPECT_TRUE(CZQJobData::HasHazardZones(kZQGroupsJob, kZQGroupsVersion)) << "open job " << open;
+      theApp.SetJobContext(nullptr);
+    }
+    theApp.SetDatabase(nullptr);
   }
   // The panel reports everything it did but hazard support (the flags are
   // big-endian at byte 5; hazard support is bit 2).
@@ -163,14 +185,8 @@ TEST_F(JobDataTransferTest, HazardZonesOnAPanelWithoutHazardSupportAre228Rcu) {
   sim.SetTable(0, 117, hw);
   ConnectAndOpen();
   ASSERT_FALSE(link.GetHWInfo().HasHazardSupport());
-  try {
-    Send();
-    FAIL() << "the send went ahead";
-  } catch (const CZQError& e) {
-    EXPECT_EQ(e.GetCode(), 228);
-    EXPECT_NE(e.GetInfo().find(" RCU"), std::string::npos) << e.GetInfo();
-  }
-  EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
+  EXPECT_NO_THROW(Send());
+  EXPECT_NE(sim.GetStats().lastCfgRequest, -1);
 }
 
 // A panel whose configuration password the program set after a master

@@ -77,14 +77,14 @@ const char* const k640Columns =
     "ARBuzzSilence, SubsequentAlarmPerZone, COTakePriority";
 
 TEST_F(FeatureFlagsTest, SampleJobsBuildTheZQ640WordInBothByteOrders) {
-  // Job 1: GARelay, FireDrill, ManSigSil, Printer, AutoAftHrs, LCUDevFlash,
+  // Job 1: FireDrill, ManSigSil, Printer, AutoAftHrs, LCUDevFlash,
   // AutoDiscntCorr, WaterflowRetOp, ARBuzzSilence (product type 5).
   // Job 2: FireDrill, ManSigSil, PortProtocol 0, ARBuzzSilence (6).
   OpenDb();
   const struct {
     int16_t job;
     uint32_t word;
-  } jobs[] = {{1, 0x010C04DA}, {2, 0x01000058}};
+  } jobs[] = {{1, 0x010C04D8}, {2, 0x01000058}};
   for (const auto& j : jobs) {
     for (int swap : {1, 0}) {
       SCOPED_TRACE(testing::Message() << "job " << j.job << " swap " << swap);
@@ -154,11 +154,11 @@ TEST_F(FeatureFlagsTest, ZQ640ExtractWritesOptionsAndRebuildsTheSameWord) {
   CZQSCU640FeatureFlags received(1, 2, 0, 0x01080000);
   EXPECT_STRUCT_ERROR(received.ExtractData(), 213, "");
   // Received with bit 11 set, which the build never sets.
-  WordLink link(Bytes(0x010C04DA | 0x800, 4, true));
+  WordLink link(Bytes(0x010C04D8 | 0x800, 4, true));
   received.ReceiveData(link);
   received.ExtractData();
 
-  EXPECT_EQ("0 1 0 1 1 0 1 0 1 1 0 1 1 0 0 0 1 0 0 ", Column("Options", k640Columns, 1, 2));
+  EXPECT_EQ("0 0 0 1 1 0 1 0 1 1 0 1 1 0 0 0 1 0 0 ", Column("Options", k640Columns, 1, 2));
   // Bit 6 goes back to the CPU's printer, so that a rebuild sends it
   // whatever the port protocol read later.
   EXPECT_EQ("1 ", Column("CPUConfig", "Printer", 1, 2));
@@ -292,7 +292,7 @@ TEST_F(FeatureFlagsTest, DumpText) {
   f640.BuildData();
   CZQDumpText d640;
   f640.Dump(d640);
-  EXPECT_EQ("CFGDFLT LWORD gSCUFeatureFlagsDflt = 0x010C04DA;\n\n", d640.m_text);
+  EXPECT_EQ("CFGDFLT LWORD gSCUFeatureFlagsDflt = 0x010C04D8;\n\n", d640.m_text);
 
   CloseDb();
   MakeJob(0, "TwoStage = 1, FireDrill = 1", "Printer = 1");

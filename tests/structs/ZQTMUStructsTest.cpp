@@ -69,6 +69,18 @@ protected:
     if (m_db) m_db->Close();
   }
 
+  // Job 1's intervals as one each of types 0, 1 and 2: a range of 00:00
+  // 25.12 to 23:59 26.12 of any year and weekday, the after-hours and the
+  // day times (the sample keeps a holiday of type 3 in place of the first).
+  void IntervalsOfTypesZeroToTwo() {
+    m_fx.Db().Exec("DELETE FROM Intervals WHERE JobID = 1 AND VersionNo = 1");
+    m_fx.Db().Exec(
+        "INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, StartDay, StartMon, StartYr, "
+        "StartDow, EndMin, EndHr, EndDay, EndMon, EndYr, EndDow) VALUES "
+        "(1, 1, 0, 0, 0, 0, 25, 12, -1, -1, 59, 23, 26, 12, -1, -1), "
+        "(1, 1, 1, 1, 0, 18, -1, -1, -1, -1, 0, 7, -1, -1, -1, -1), "
+        "(1, 1, 2, 2, 0, 7, -1, -1, -1, 1, 0, 18, -1, -1, -1, 5)");
+  }
   void OpenDb() {
     m_fx.CloseDb();
     m_db = std::make_unique<CZQDatabase>();
@@ -309,6 +321,7 @@ TEST_F(TMUStructsTest, ProductType0ExtractDisablesGATimerNotBelowSilence) {
 // ---- intervals ----
 
 TEST_F(TMUStructsTest, IntervalDefinitionsAndRangesOfSampleJob) {
+  IntervalsOfTypesZeroToTwo();
   OpenDb();
   for (bool swap : {true, false}) {
     g_bStructByteSwap = swap ? 1 : 0;
@@ -495,6 +508,7 @@ TEST_F(TMUStructsTest, ProductType0ExtractCapsStartYearAt2036) {
 }
 
 TEST_F(TMUStructsTest, DefsDumpAndArchiveRecordKeepRangeLink) {
+  IntervalsOfTypesZeroToTwo();
   OpenDb();
   g_bStructByteSwap = 0;
   CZQTMU640IntvlRanges ranges(1, 1, 2, kFw640);
@@ -567,6 +581,7 @@ TEST_F(TMUStructsTest, OnlyTheProductsTypesGetOwnersAndRanges) {
 }
 
 TEST_F(TMUStructsTest, ProductType0OwnersComeFromTheProductsTypes) {
+  IntervalsOfTypesZeroToTwo();
   OpenDb();
   CZQTMUIntvlRanges ranges(1, 1, 0, kFwV29);
   CZQTMUIntvlDefs defs(1, 1, 0, kFwV29, 0, &ranges);

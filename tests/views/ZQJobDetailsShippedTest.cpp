@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "platform/dao/DaoRecordset.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwJobDetails.h"
 #include "views/ZQVwJobDetailsBase.h"
 
 TEST(JobDetailsShippedTest, EveryShippedVersionHoldsNumbersWithinTheFormsRanges) {
@@ -55,4 +59,102 @@ TEST(JobDetailsShippedTest, EveryShippedVersionHoldsNumbersWithinTheFormsRanges)
   }
   // The template job and the sample jobs 1 to 4 came into their forms.
   EXPECT_EQ(loaded, static_cast<int>(versions.size()) - 1);
+}
+
+namespace {
+
+// Every row of a table of one version, as text.
+std::vector<std::vector<std::string>> VersionRows(CZQDatabase& db, const std::string& table, int16_t job,
+                                                  int16_t version) {
+  std::vector<std::vector<std::string>> rows;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE,
+           ZQFormat("SELECT * FROM [%s] WHERE JobID = %d AND VersionNo = %d ORDER BY rowid", table.c_str(), job,
+                    version));
+  for (; !set.IsEOF(); set.MoveNext()) {
+    std::vector<std::string> row;
+    for (int i = 0; i < set.GetFieldCount(); ++i) row.push_back(set.GetFieldValue(i).AsText());
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+// What a shipped version holds is what its forms can hold: the job details
+// form, stored unchanged, leaves the version's rows as they were (a second-stage relay without two-stage operation would be
+// cleared, a holiday-trouble date of no valid year would become today's),
+// each list of the dialer shows the code the row holds (a report format
+// outside the list shows no choice), and a dialer with the cellular test
+// dials its second line by tone, as its form stores it.
+TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
+  CZQFormTestEnv env;
+  struct SVersion {
+    int16_t job, version;
+    int product;
+  };
+  std::vector<SVersion> versions;
+  {
+    CDaoRecordset set(&env.db);
+    set.Open(AFX_DAO_USE_DEFAULT_TYPE,
+             "SELECT v.JobID, v.VersionNo, j.ProductType FROM JobVersions AS v JOIN Jobs AS j ON j.JobID = v.JobID "
+             "WHERE v.Type <> 2 ORDER BY v.JobID, v.VersionNo");
+    for (; !set.IsEOF(); set.MoveNext())
+      versions.push_back({static_cast<int16_t>(set.GetFieldValue(0).AsInt()),
+                          static_cast<int16_t>(set.GetFieldValue(1).AsInt()),
+                          static_cast<int>(set.GetFieldValue(2).AsInt())});
+  }
+  ASSERT_GE(versions.size(), 6u);
+  int dialers = 0;
+  for (const SVersion& v : versions) {
+    SCOPED_TRACE(ZQFormat("job %d, version %d", v.job, v.version));
+    env.doc.Open(v.job, v.version);
+    const auto options = VersionRows(env.db, "Options", v.job, v.version);
+    const auto intervals = VersionRows(env.db, "Intervals", v.job, v.version);
+    {
+      CZQNodeJobDetails plain(false);
+      CZQNode640JobDetails family(false);
+      CZQNodeBase& node = v.product == 0 ? static_cast<CZQNodeBase&>(plain) : family;
+      std::unique_ptr<CZQVwBase> view = ZQFindNodeView(node)->make(node);
+      view->CreateOffScreen(&node);
+      auto& form = static_cast<CZQVwJobDetailsBase&>(*view);
+      // A box of the options stores every option; the holiday-trouble box
+      // stores the date too, where the version holds one.
+      EXPECT_TRUE(form.EditDone(v.product == 0 ? unsigned(CZQVwJobDetails::IDC_FIREDRILL)
+                                               : unsigned(CZQVw640JobDetails::IDC_FIREDRILL)));
+      if (env.Value(ZQFormat("SELECT COUNT(*) FROM Intervals WHERE JobID = %d AND VersionNo = %d AND Type = 0", v.job,
+                             v.version)) > 0) {
+        EXPECT_TRUE(form.EditDone(CZQVwJobDetailsBase::IDC_TROUBLE));
+      }
+    }
+    EXPECT_EQ(VersionRows(env.db, "Options", v.job, v.version), options);
+    EXPECT_EQ(VersionRows(env.db, "Intervals", v.job, v.version), intervals);
+
+    const auto dialer = VersionRows(env.db, "DialerConfig", v.job, v.version);
+    if (dialer.empty()) continue;
+    ++dialers;
+    CZQNodeDialer node(false);
+    std::unique_ptr<CZQVwBase> view = ZQFindNodeView(node)->make(node);
+    view->CreateOffScreen(&node);
+    auto& form = static_cast<CZQVwDialer&>(*view);
+    struct SList {
+      int control;
+      const char* column;
+    } lists[] = {{CZQVwDialer::IDC_FORMAT1, "ReportFormat1"}, {CZQVwDialer::IDC_FORMAT2, "ReportFormat2"},
+                 {CZQVwDialer::IDC_ALARM, "AlarmReport"},     {CZQVwDialer::IDC_SUPERVISORY, "SupvReport"},
+                 {CZQVwDialer::IDC_TROUBLE, "TrblReport"},    {CZQVwDialer::IDC_MODE, "Mode"}};
+    for (const SList& list : lists) {
+      const long long stored = env.Value(ZQFormat("SELECT [%s] FROM DialerConfig WHERE JobID = %d AND VersionNo = %d",
+                                                  list.column, v.job, v.version));
+      ASSERT_GE(form.GetSelectedIndex(list.control), 0) << list.column << " " << stored;
+      EXPECT_EQ(form.GetSelectedCode(list.control), stored) << list.column;
+    }
+    // The second line of a dialer with the cellular test is tone dialling.
+    if (form.GetCheck(CZQVwDialer::IDC_CELLTEST)) {
+      EXPECT_EQ(env.Value(ZQFormat("SELECT Tone2 FROM DialerConfig WHERE JobID = %d AND VersionNo = %d", v.job,
+                                   v.version)),
+                1);
+    }
+  }
+  EXPECT_EQ(dialers, 2);
 }

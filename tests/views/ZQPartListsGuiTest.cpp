@@ -6,36 +6,60 @@
 
 #include <wx/spinbutt.h>
 
+#include <vector>
+
 #include "jobmodel/ZQNodeParts.h"
 #include "tests/app/ZQPaneGuiTest.h"
+#include "tests/support/ZQGroupsJob.h"
 #include "views/ZQVwOptZn.h"
 #include "views/wx/ZQDlgAddOptZnWx.h"
 
+namespace {
+
+struct SListCase {
+  CZQNodeBase* node;
+  const char* shot;
+  int rows;
+  int row, column;
+  const char* text;
+};
+
+}  // namespace
+
 class PartListsGuiTest : public CZQPaneGuiTest {
 protected:
-  void SetUp() override { OpenJob("partlists-", 1, 1, "Job1-01 - Sample job", 1000); }
+  void SetUp() override {}
+  void Open(int16_t job) { OpenJob("partlists-", job, 1, "Job1-01 - Sample job", 1000); }
+  void CheckLists(const std::vector<SListCase>& cases);
 };
 
 TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
+  Open(1);
   CZQNodeSysStatus status(false);
   CZQNodeBypGrp bypass(false);
-  CZQNodeHazardZone hazard(false);
   CZQNodeOptZn output(false);
-  CZQNodeCustomMessages messages(1, false);
-  struct Case {
-    CZQNodeBase* node;
-    const char* shot;
-    int rows;
-    int row, column;
-    const char* text;
-  } cases[] = {
+  CheckLists({
       {&status, "partlists_system_status", -1, 0, 1, "AC Power"},
       {&bypass, "partlists_bypass_groups", 2, 1, 1, "Kitchen Bypass"},
-      {&hazard, "partlists_hazard_zones", 1, 0, 2, "Deluge"},
       {&output, "partlists_output_zones", 2, 1, 2, "NS"},
+  });
+}
+
+// Hazard zones and custom messages, on the copy of sample job 1 whose
+// product holds them.
+TEST_F(PartListsGuiTest, TheHazardZoneAndMessageListsShowTheirRows) {
+  ZQAddGroupsJob(db.JobDbPath(), 1);
+  Open(kZQGroupsJob);
+  CZQNodeHazardZone hazard(false);
+  CZQNodeCustomMessages messages(1, false);
+  CheckLists({
+      {&hazard, "partlists_hazard_zones", 1, 0, 2, "Deluge"},
       {&messages, "partlists_custom_messages", 2, 0, 3, "Call security at ext"},
-  };
-  for (const Case& c : cases) {
+  });
+}
+
+void PartListsGuiTest::CheckLists(const std::vector<SListCase>& cases) {
+  for (const SListCase& c : cases) {
     CZQVwBaseListWx* window = ShowList(*c.node);
     ASSERT_NE(window, nullptr) << c.shot;
     wxListCtrl* list = window->GetList();
@@ -50,6 +74,7 @@ TEST_F(PartListsGuiTest, EachListShowsTheSampleJobsRows) {
 }
 
 TEST_F(PartListsGuiTest, AddOutputZoneDialogAddsZonesToTheList) {
+  Open(1);
   CZQNodeOptZn output(false);
   CZQVwBaseListWx* window = ShowList(output);
   ASSERT_NE(window, nullptr);

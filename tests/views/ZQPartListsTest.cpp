@@ -28,6 +28,7 @@
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQAddOptZn.h"
 #include "views/ZQNodeViewTable.h"
+#include "tests/support/ZQGroupsJob.h"
 #include "views/ZQVwBypGrp.h"
 #include "views/ZQVwCustomMessages.h"
 #include "views/ZQVwHazardZone.h"
@@ -99,15 +100,23 @@ class PartListsTest : public ::testing::Test {
   void Exec(const std::string& sql) { db.Db().Execute(sql); }
   long long Count(const std::string& sql) { return db.Count(sql); }
   Rows Query(const std::string& sql) { return db.Rows(sql); }
-  // Version `to` of job 1 as a copy of version 1's rows of the tables.
+  // Opens version 1 of the copy of sample job 1 whose product shows hazard
+  // zones, custom messages and manual-control groups.
+  void OpenGroupsJob() {
+    m_job = ZQAddGroupsJob(db.JobDbPath());
+    doc.Open(static_cast<int16_t>(m_job), 1);
+  }
+  // Version `to` of the open job as a copy of version 1's rows of the tables.
   void CopyVersion(int to, const std::vector<std::string>& tables) {
-    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (1, " + std::to_string(to) + ", 'copy')");
+    const std::string job = std::to_string(m_job);
+    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (" + job + ", " + std::to_string(to) +
+         ", 'copy')");
     for (const std::string& t : tables) {
       std::string columns;
       for (const auto& c : Query("SELECT name FROM pragma_table_info('" + t + "')"))
         if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
       Exec("INSERT INTO [" + t + "] (VersionNo" + columns + ") SELECT " + std::to_string(to) + columns + " FROM [" + t +
-           "] WHERE JobID = 1 AND VersionNo = 1");
+           "] WHERE JobID = " + job + " AND VersionNo = 1");
     }
   }
   static Rows Texts(const CZQVwBaseList& view, std::vector<int> columns = {}) {
@@ -137,6 +146,7 @@ class PartListsTest : public ::testing::Test {
   }
 
   CZQDbTestCopy db;
+  int m_job = 1;
   CZQListsDoc doc;
   CZQInstalledPrompt prompt;
   CZQCountingPane pane;
@@ -380,17 +390,18 @@ TEST_F(PartListsTest, ComparingAPairsCorrelationsNamesTheItemInTheProgressWindow
 }
 
 TEST_F(PartListsTest, StatusAndHazardListsOfTwoVersionsShowOnlyTheirDifferences) {
+  OpenGroupsJob();
   CopyVersion(7, {"StatusFlags", "HazardZones"});
-  Exec("UPDATE StatusFlags SET Silenceable = 0 WHERE JobID = 1 AND VersionNo = 7 AND Status = 2");
+  Exec("UPDATE StatusFlags SET Silenceable = 0 WHERE JobID = 11 AND VersionNo = 7 AND Status = 2");
   // The compared version lacks the flags of status 3: it shows the defaults
   // and gets no row of its own.
   const bool status3Silenceable =
-      Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1 AND Status = 3 AND Silenceable = 0") == 0;
-  Exec("DELETE FROM StatusFlags WHERE JobID = 1 AND VersionNo = 7 AND Status = 3");
-  Exec("UPDATE HazardZones SET Delay = 45 WHERE JobID = 1 AND VersionNo = 7");
+      Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 11 AND VersionNo = 1 AND Status = 3 AND Silenceable = 0") == 0;
+  Exec("DELETE FROM StatusFlags WHERE JobID = 11 AND VersionNo = 7 AND Status = 3");
+  Exec("UPDATE HazardZones SET Delay = 45 WHERE JobID = 11 AND VersionNo = 7");
   doc.diffMode = true;
   doc.showIdentical = false;
-  doc.compared = {1, 7};
+  doc.compared = {11, 7};
 
   auto status = std::make_unique<CZQNodeSysStatus>(false);
   status->SetPartner(std::make_unique<CZQNodeSysStatus>(false));
@@ -406,7 +417,7 @@ TEST_F(PartListsTest, StatusAndHazardListsOfTwoVersionsShowOnlyTheirDifferences)
   }
   EXPECT_EQ(Texts(flags, {0, 1}), expected);
   EXPECT_EQ(Images(flags), images);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 7 AND Status = 3"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 11 AND VersionNo = 7 AND Status = 3"), 0);
 
   auto hazard = std::make_unique<CZQNodeHazardZone>(false);
   hazard->SetPartner(std::make_unique<CZQNodeHazardZone>(false));
@@ -442,12 +453,13 @@ TEST_F(PartListsTest, HazardZonesAddUpToSixAsPreactionZones) {
 }
 
 TEST_F(PartListsTest, HazardZoneCellsFollowTheZoneType) {
+  OpenGroupsJob();
   CZQNodeHazardZone node(false);
   CZQVwHazardZone view;
   Start(view, node);  // zone 0: deluge
   Exec(
       "INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type, Delay, SoakDelay) "
-      "VALUES (1, 1, 1, 'Pre', 2, 60, 600)");
+      "VALUES (11, 1, 1, 'Pre', 2, 60, 600)");
   view.FillList();
   struct Case {
     int row, column;
@@ -462,14 +474,15 @@ TEST_F(PartListsTest, HazardZoneCellsFollowTheZoneType) {
 }
 
 TEST_F(PartListsTest, HazardZoneStores) {
+  OpenGroupsJob();
   Exec(
       "INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type, Delay, SoakDelay) "
-      "VALUES (1, 1, 1, 'Pre', 2, 60, 600)");
-  Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 1, 0, 5), (1, 1, 1, 1, 0)");
+      "VALUES (11, 1, 1, 'Pre', 2, 60, 600)");
+  Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (11, 1, 1, 0, 5), (11, 1, 1, 1, 0)");
   CZQNodeHazardZone node(false);
   CZQVwHazardZone view;
   Start(view, node);
-  const std::string zone1 = " FROM HazardZones WHERE JobID = 1 AND VersionNo = 1 AND ZoneNo = 1";
+  const std::string zone1 = " FROM HazardZones WHERE JobID = 11 AND VersionNo = 1 AND ZoneNo = 1";
   struct Case {
     int column, value;
     std::string text;
@@ -496,7 +509,7 @@ TEST_F(PartListsTest, HazardZoneStores) {
   const size_t shownBefore = pane.shown.size();
   SelectRows(view, {1});
   EXPECT_TRUE(view.UpdateItemData(1, 2, 1, "Deluge"));
-  EXPECT_EQ(Query("SELECT CktNo, CorrType FROM HazardIptCkts WHERE JobID = 1 AND VersionNo = 1 AND ZoneNo = 1"),
+  EXPECT_EQ(Query("SELECT CktNo, CorrType FROM HazardIptCkts WHERE JobID = 11 AND VersionNo = 1 AND ZoneNo = 1"),
             (Rows{{"1", "0"}}));
   ASSERT_EQ(prompt.GetShown().size(), 1u);
   EXPECT_EQ(prompt.GetShown().front().text,
@@ -510,6 +523,7 @@ TEST_F(PartListsTest, HazardZoneStores) {
 // stored whatever its bytes; one character more, or a character the panel
 // cannot show, is refused with its message and changes no row.
 TEST_F(PartListsTest, HazardZoneAndBypassGroupLabelsCountCharacters) {
+  OpenGroupsJob();
   const std::string u = "\xC3\xBC", e = "\xC3\x89";
   std::string fifteen;
   for (int i = 0; i < 15; ++i) fifteen += e;  // 30 bytes
@@ -530,8 +544,8 @@ TEST_F(PartListsTest, HazardZoneAndBypassGroupLabelsCountCharacters) {
   CZQNodeBypGrp groupNode(false);
   CZQVwBypGrp groups;
   Start(groups, groupNode);
-  const std::string zoneTags = "SELECT ZoneNo, Tag FROM HazardZones WHERE JobID = 1 ORDER BY VersionNo, ZoneNo";
-  const std::string groupTags = "SELECT BypGrpNo, Tag FROM BypGrps WHERE JobID = 1 ORDER BY VersionNo, BypGrpNo";
+  const std::string zoneTags = "SELECT ZoneNo, Tag FROM HazardZones WHERE JobID = 11 ORDER BY VersionNo, ZoneNo";
+  const std::string groupTags = "SELECT BypGrpNo, Tag FROM BypGrps WHERE JobID = 11 ORDER BY VersionNo, BypGrpNo";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     for (const bool zone : {true, false}) {
@@ -557,16 +571,17 @@ TEST_F(PartListsTest, HazardZoneAndBypassGroupLabelsCountCharacters) {
 }
 
 TEST_F(PartListsTest, HazardZoneDeleteTakesItsMembers) {
-  Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (1, 1, 0, 0, 0)");
-  Exec("INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo) VALUES (1, 1, 0, 0)");
+  OpenGroupsJob();
+  Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (11, 1, 0, 0, 0)");
+  Exec("INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo) VALUES (11, 1, 0, 0)");
   CZQNodeHazardZone node(false);
   CZQVwHazardZone view;
   Start(view, node);
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
   EXPECT_EQ(view.GetItemCount(), 0);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 1 AND VersionNo = 1") +
-                Count("SELECT COUNT(*) FROM HazardOptCkts WHERE JobID = 1 AND VersionNo = 1"),
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM HazardIptCkts WHERE JobID = 11 AND VersionNo = 1") +
+                Count("SELECT COUNT(*) FROM HazardOptCkts WHERE JobID = 11 AND VersionNo = 1"),
             0);
 }
 
@@ -727,6 +742,7 @@ TEST_F(PartListsTest, AddOutputZonesTakeTheLowestFreeAddressesInOneTransaction) 
 // ---------------------------------------------------------------- custom messages
 
 TEST_F(PartListsTest, MessageLinesAreStoredAsTwentyCharacterLines) {
+  OpenGroupsJob();
   EXPECT_EQ(CZQVwCustomMessages::JoinLines("Fire", "Exit"), "Fire                Exit");
   EXPECT_EQ(CZQVwCustomMessages::JoinLines("", "Exit"), "                    Exit");
   EXPECT_EQ(CZQVwCustomMessages::JoinLines("Fire", ""), "Fire");
@@ -738,7 +754,7 @@ TEST_F(PartListsTest, MessageLinesAreStoredAsTwentyCharacterLines) {
   Start(view, node);
   EXPECT_EQ(Texts(view, {0, 3, 4}),
             (Rows{{"Input", "Call security at ext", "ension 100"}, {"Output", "Elevators recalled t", "o lobby"}}));
-  const std::string msg0 = "SELECT Message FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND MsgNo = 0";
+  const std::string msg0 = "SELECT Message FROM Messages WHERE JobID = 11 AND VersionNo = 1 AND MsgNo = 0";
   struct Case {
     int column;
     std::string text;
@@ -776,6 +792,7 @@ TEST_F(PartListsTest, MessageLinesAreStoredAsTwentyCharacterLines) {
 // were typed; a line of 21 characters, or one the panel cannot show, is
 // refused and leaves the row as it was.
 TEST_F(PartListsTest, MessageLinesCountCharacters) {
+  OpenGroupsJob();
   auto repeat = [](const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -800,8 +817,8 @@ TEST_F(PartListsTest, MessageLinesCountCharacters) {
   CZQNodeCustomMessages node(1, false);
   CZQVwCustomMessages view;
   Start(view, node);
-  const std::string msg0 = "SELECT Message FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND MsgNo = 0";
-  const std::string others = "SELECT MsgNo, Message FROM Messages WHERE NOT (JobID = 1 AND VersionNo = 1 AND MsgNo = 0)";
+  const std::string msg0 = "SELECT Message FROM Messages WHERE JobID = 11 AND VersionNo = 1 AND MsgNo = 0";
+  const std::string others = "SELECT MsgNo, Message FROM Messages WHERE NOT (JobID = 11 AND VersionNo = 1 AND MsgNo = 0)";
   const Rows othersBefore = Query(others);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -823,6 +840,7 @@ TEST_F(PartListsTest, MessageLinesCountCharacters) {
 }
 
 TEST_F(PartListsTest, AnAddedMessageIsSortedIntoPlaceAndSelected) {
+  OpenGroupsJob();
   CZQNodeCustomMessages node(1, false);
   CZQVwCustomMessages view;
   Start(view, node);
@@ -830,7 +848,7 @@ TEST_F(PartListsTest, AnAddedMessageIsSortedIntoPlaceAndSelected) {
   uint8_t dialogCpu = 0;
   CZQVwCustomMessages::SetAddDialog([&](CZQVwCustomMessages& owner, uint8_t cpuNo) {
     dialogCpu = cpuNo;
-    Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (1, 1, 5, 'Alpha', 0, 1)");
+    Exec("INSERT INTO Messages (JobID, VersionNo, MsgNo, Message, MsgType, CPUNo) VALUES (11, 1, 5, 'Alpha', 0, 1)");
     owner.AddMessageItem(5);
   });
   view.OnCommand(ZQCmd::AddItem);
@@ -843,6 +861,7 @@ TEST_F(PartListsTest, AnAddedMessageIsSortedIntoPlaceAndSelected) {
 }
 
 TEST_F(PartListsTest, DeletingCopiedMessagesMarksTheClipboard) {
+  OpenGroupsJob();
   CZQNodeCustomMessages node(1, false);
   CZQVwCustomMessages view;
   Start(view, node);
@@ -858,12 +877,13 @@ TEST_F(PartListsTest, DeletingCopiedMessagesMarksTheClipboard) {
 }
 
 TEST_F(PartListsTest, MessagesOfTwoVersionsPairByTheirText) {
+  OpenGroupsJob();
   CopyVersion(7, {"Messages"});
   // Same texts under other numbers; one text changed.
-  Exec("UPDATE Messages SET MsgNo = MsgNo + 10 WHERE JobID = 1 AND VersionNo = 7");
-  Exec("UPDATE Messages SET Message = 'Elevators home' WHERE JobID = 1 AND VersionNo = 7 AND MsgNo = 11");
+  Exec("UPDATE Messages SET MsgNo = MsgNo + 10 WHERE JobID = 11 AND VersionNo = 7");
+  Exec("UPDATE Messages SET Message = 'Elevators home' WHERE JobID = 11 AND VersionNo = 7 AND MsgNo = 11");
   doc.diffMode = true;
-  doc.compared = {1, 7};
+  doc.compared = {11, 7};
   auto node = std::make_unique<CZQNodeCustomMessages>(1, false);
   node->SetPartner(std::make_unique<CZQNodeCustomMessages>(1, false));
   CZQVwCustomMessages view;
@@ -874,6 +894,7 @@ TEST_F(PartListsTest, MessagesOfTwoVersionsPairByTheirText) {
 }
 
 TEST_F(PartListsTest, DeletingSeveralMessagesIsOneChange) {
+  OpenGroupsJob();
   CZQTestProgressFactory windows;
   theApp.SetWindowFactory(&windows);
   CZQNodeCustomMessages node(1, false);
@@ -886,19 +907,20 @@ TEST_F(PartListsTest, DeletingSeveralMessagesIsOneChange) {
   view.OnCommand(ZQCmd::DeleteItem);
   EXPECT_EQ(windows.made, 1);
   EXPECT_EQ(view.GetItemCount(), 2);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 11 AND VersionNo = 1 AND CPUNo = 1"), 2);
 
   windows.cancel = false;
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
   EXPECT_EQ(view.GetItemCount(), 0);
   EXPECT_EQ(pane.removed, 1);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 11 AND VersionNo = 1 AND CPUNo = 1"), 0);
 }
 
 // ---------------------------------------------------------------- shared commands
 
 TEST_F(PartListsTest, AddCorrelationsAndTheCloseCheck) {
+  OpenGroupsJob();
   CZQNodeBypGrp bypass(false);
   CZQNodeCustomMessages messages(1, false);
   CZQVwBypGrp groups;

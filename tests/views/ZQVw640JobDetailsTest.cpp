@@ -93,8 +93,8 @@ TEST_F(Vw640JobDetailsTest, PrintLinesOfTheSampleJob) {
       {35, -1, 3031, "23:59"},
       {36, -1, 3033, "Monday 07:00"},
       {37, -1, 3034, "Friday 18:00"},
-      {38, 3035, 3037, "Yes"},
-      {40, -1, 3036, ""},
+      {38, 3035, 3037, "No"},  // no holiday-trouble date
+      {40, -1, 3036, "2025-12-25 - 2025-12-26"},
       {55, -1, -1, ""},
   };
   for (const Case& c : cases) {
@@ -274,12 +274,12 @@ TEST_F(Vw640JobDetailsTest, TheScratchJobLocksItsJobFields) {
 TEST_F(Vw640JobDetailsTest, TheScheduleIsStoredAsOnTheOtherFormButNotByAutoAfterHours) {
   Form().SetControlText(P::IDC_DAY_STARTHH, "05");
   ASSERT_TRUE(Form().EditDone(P::IDC_DAY_STARTHH));
-  EXPECT_EQ(env.Value("SELECT EndHr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND IntervalNo = 1"), 5);
-  // Clearing Enable Auto After Hours leaves the trouble date as it was.
+  EXPECT_EQ(env.Value("SELECT EndHr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 1"), 5);
+  // Clearing Enable Auto After Hours leaves the trouble date as it was: none.
   Form().SetCheck(P::IDC_AUTOAFTHRS, false);
   ASSERT_TRUE(Form().EditDone(P::IDC_AUTOAFTHRS));
   EXPECT_EQ(Option("AutoAftHrs"), 0);
-  EXPECT_EQ(env.Value("SELECT StartYr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 0"), -1);
+  EXPECT_EQ(env.Value("SELECT COUNT(*) FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 0"), 0);
   Reload();
   EXPECT_FALSE(Form().IsControlEnabled(P::IDC_DAY_STARTHH));
   EXPECT_EQ(Form().GetPrintLine(34).value, "N/A");

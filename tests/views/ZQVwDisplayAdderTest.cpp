@@ -84,6 +84,10 @@ class DisplayAdderTest : public ::testing::Test {
          "(2, 1, 0, 2, 3, 30), (2, 1, 0, 2, 4, 31), (2, 1, 0, 2, 6, 32), (2, 1, 0, 2, 7, 33), (2, 1, 0, 2, 8, 34), "
          "(2, 1, 0, 2, 9, 12)");
     Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 7, 1)");
+    // The auto/manual switch drives manual-control group 0 (a door release
+    // without reset), which the switch brings with it.
+    Exec("INSERT INTO ManCtrlGroups (JobID, VersionNo, CtrlGrp, CtrlType, SysReset, AuxReset, IptDelay, OptDelay, "
+         "ManEnable, Tag0, Tag1, Tag2) VALUES (2, 1, 0, 2, 0, 0, 0, 0, 0, '', '', '')");
     Exec("INSERT INTO LedManCtrlStat (JobID, VersionNo, LedGrp, CtrlGrp) VALUES (2, 1, 31, 0)");
     Exec("INSERT INTO SwInputs (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, IptCkt) VALUES (2, 1, 0, 2, 0, 7)");
     Exec("INSERT INTO SwManCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, CtrlGrp) VALUES (2, 1, 0, 2, 1, 0)");

@@ -101,7 +101,8 @@ TEST_F(VwJobDetailsGuiTest, TheFormOfProductTypesOneToSixStoresAClickAndRefillsI
   Click(form, P::IDC_MODIFY);
   auto* holidays = Control<wxListCtrl>(form, P::IDC_HOLIDAYS);
   ASSERT_NE(holidays, nullptr);
-  ASSERT_EQ(holidays->GetItemCount(), 1);
+  // The sample's own holiday and the one the editor added, newest first.
+  ASSERT_EQ(holidays->GetItemCount(), 2);
   EXPECT_EQ(std::string(holidays->GetItemText(0, 0).utf8_str()), "xxxx-12-25");
   EXPECT_EQ(std::string(holidays->GetItemText(0, 1).utf8_str()), "xxxx-12-26");
   ZQScreenshot(m_frame, "forms_640_job_details_two_stage");
@@ -109,7 +110,10 @@ TEST_F(VwJobDetailsGuiTest, TheFormOfProductTypesOneToSixStoresAClickAndRefillsI
 
 TEST_F(VwJobDetailsGuiTest, TheZQ7000FormShowsItsScheduleAndTroubleDate) {
   using J = CZQVwJobDetails;
-  env.Exec("UPDATE Intervals SET StartYr = 2027, StartMon = 3, StartDay = 9 WHERE JobID = 1 AND Type = 0");
+  // A holiday-trouble date as the form stores it.
+  env.Exec("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, StartDay, StartMon, StartYr, "
+           "StartDow, EndMin, EndHr, EndDay, EndMon, EndYr, EndDow) VALUES (1, 1, 3, 0, -1, -1, 9, 3, 2027, -1, -1, "
+           "-1, -1, -1, -1, -1)");
   CZQNodeJobDetails node(false);
   CZQVwBaseWx* form = Show(node);
   ASSERT_NE(dynamic_cast<J*>(&form->Model()), nullptr);

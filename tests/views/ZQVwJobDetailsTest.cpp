@@ -62,7 +62,7 @@ TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
       {4, -1, 3004, "Installer"},
       {5, 3005, 3007, "No"},    // two stage
       {6, -1, 3008, "Yes"},     // fire drill
-      {12, -1, 3013, "Yes"},    // second stage alarm relay
+      {12, -1, 3013, "No"},     // second stage alarm relay
       {13, -1, 3014, "No"},     // drift compensation (product type 5)
       {17, -1, 3028, "ULI"},
       {19, -1, 3023, "N/A"},    // extended code needs Coded System
@@ -79,7 +79,7 @@ TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
       {30, -1, 3031, "23:59"},
       {31, -1, 3033, "Monday 07:00"},
       {32, -1, 3034, "Friday 18:00"},
-      {35, -1, 3036, ""},
+      {35, -1, 3036, "2025-12-25 - 2025-12-26"},
       {71, -1, -1, ""},
   };
   for (const Case& c : cases) {
@@ -242,7 +242,7 @@ TEST_F(VwJobDetailsTest, WeekendsAreStoredAsOneOrTwoRows) {
     EXPECT_EQ(Form().GetSelectedIndex(J::IDC_WEEKEND_ENDDAY), c.endDay);
   }
   // The other intervals kept their rows.
-  EXPECT_EQ(Intervals(0).size(), 1u);
+  EXPECT_EQ(Intervals(3).size(), 1u);
   EXPECT_EQ(Intervals(1).size(), 1u);
 }
 
@@ -436,7 +436,8 @@ TEST_F(VwJobDetailsTest, HolidaysArePrintedNewestFirstAndAtMost37) {
            "StartDow, EndMin, EndHr, EndDay, EndMon, EndYr, EndDow) VALUES " + rows);
   env.Exec("UPDATE Intervals SET EndDay = 2 WHERE JobID = 1 AND IntervalNo = 42");
   Reload();
-  EXPECT_EQ(Form().GetHolidays().size(), 40u);
+  // The sample's own holiday is the oldest of the 41.
+  EXPECT_EQ(Form().GetHolidays().size(), 41u);
   EXPECT_EQ(Form().GetPrintLine(35).value, "2026-02-12 - 2026-02-02");
   EXPECT_EQ(Form().GetPrintLine(36).value, "2026-02-11");
   EXPECT_EQ(Form().GetPrintLine(71).value, "2026-01-04");

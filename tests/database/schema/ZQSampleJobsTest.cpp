@@ -387,27 +387,36 @@ TEST_F(SampleJobsTest, LedsAndSwitchesFollowTheirFrameTypes) {
 // products reads switch inputs or manual-control switches ([SwInputs],
 // [SwManCtrl]); only the ZQ-7000 frame lookups do (the structure-reads test
 // builds both jobs without those tables).
-TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
-  const char* tables[] = {
-      "Options",        "Intervals",      "DialerConfig",     "CPUConfig",       "LoopConfig",
-      "CktAdders",      "InputCircuits",  "OutputCircuits",   "IOCorrs",         "StatusFlags",
-      "StatusCorrs",    "ManCtrlGroups",  "ManCtrlIpts",      "ManCtrlOpts",     "ProvingCtrl",
-      "ProvingIpts",    "DisplayConfig",  "DisplayFrames",    "Messages",        "DisplayIptCkts",
-      "DisplayOptCkts", "DisplayManCtrlGrps", "DisplayProvingCtrl", "LedDefinitions", "LedLookup",
-      "LedIpts",        "LedOpts",        "LedManCtrlStat",   "LedProvingStat",  "LedQueueStat",
-      "LedComCtlStat",  "SwInputs",       "SwManCtrl",        "SwComCtrl",       "BypGrps",
-      "BypIptCkts",     "BypOptCkts",     "HazardZones",      "HazardIptCkts",   "HazardOptCkts",
-      "AdvProperties",  "OutputZones",    "OptZnCorrs",       "IptOptZnCorrs",   "StatusOptZnCorrs",
+// The ZQ-6400-KR and ZQ-5190-KR samples hold every kind of row that a view of
+// their products shows, and no row of a part that none shows: hazard zones
+// (not part of these products), custom messages (no CPU of type 1), manual-
+// control groups (no switch of these displays drives one) with their display
+// texts. Proving shows only where a frame can carry manual-control switches:
+// job 1's 24-switch frame; job 2 has none.
+TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRowTheirProductsShow) {
+  const char* shown[] = {
+      "Options",       "Intervals",      "DialerConfig",    "CPUConfig",      "LoopConfig",     "CktAdders",
+      "InputCircuits", "OutputCircuits", "IOCorrs",         "StatusFlags",    "StatusCorrs",    "DisplayConfig",
+      "DisplayFrames", "LedDefinitions", "LedLookup",       "LedIpts",        "LedOpts",        "LedQueueStat",
+      "LedComCtlStat", "SwComCtrl",      "BypGrps",         "BypIptCkts",     "BypOptCkts",     "AdvProperties",
+      "OutputZones",   "OptZnCorrs",     "IptOptZnCorrs",   "StatusOptZnCorrs",
   };
-  const std::set<std::string> switchKinds = {"SwInputs", "SwManCtrl", "LedManCtrlStat"};
+  const char* notShown[] = {
+      "HazardZones",   "HazardIptCkts",  "HazardOptCkts",   "Messages",       "DisplayIptCkts", "DisplayOptCkts",
+      "ManCtrlGroups", "ManCtrlIpts",    "ManCtrlOpts",     "DisplayManCtrlGrps", "DisplayProvingCtrl",
+      "LedManCtrlStat", "SwInputs",      "SwManCtrl",
+  };
+  const char* proving[] = {"ProvingCtrl", "ProvingIpts", "LedProvingStat"};
   for (int job : {1, 2}) {
-    for (const char* table : tables) {
-      const long long rows = Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job});
-      if (switchKinds.count(table))
-        EXPECT_EQ(rows, 0) << "job " << job << " " << table;
-      else
-        EXPECT_GT(rows, 0) << "job " << job << " " << table;
-    }
+    for (const char* table : shown)
+      EXPECT_GT(Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job}), 0)
+          << "job " << job << " " << table;
+    for (const char* table : notShown)
+      EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job}), 0)
+          << "job " << job << " " << table;
+    for (const char* table : proving)
+      EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM [") + table + "] WHERE JobID = ?1", {job}) > 0, job == 1)
+          << "job " << job << " " << table;
     // Annunciators, a KR loop, multi-point devices; no switch input (no
     // display of these products has a switch to put one on).
     EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ?1 AND CPUType = 19", {job}), 0);
@@ -418,6 +427,7 @@ TEST_F(SampleJobsTest, KrSamplesHoldEveryKindOfRow) {
   }
   EXPECT_GT(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND CPUType = 16"), 0);
   EXPECT_GT(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND LoopType = 1"), 0);
+  EXPECT_GT(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND FrameType = 14"), 0);
 }
 
 }  // namespace
