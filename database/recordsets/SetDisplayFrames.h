@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "database/recordsets/ZQRecordset.h"
+
+class CSetSYSAdderTypesFrames;
 
 class CSetDisplayFrames : public CZQRecordset {
   ZQ_DECLARE_RECORDSET(CSetDisplayFrames)
@@ -31,11 +34,19 @@ public:
 
   // Visits the first frame of each adder of the CPU's display.
   void Accept(CSetVisitor& visitor) override;
+  // The frames of a set opened on one CPU in frame order: empty when they
+  // form whole adders of the product (each frame of each adder there, of the
+  // adder's frame type), else the CPU and frame where they do not.
+  std::string FindBrokenAdder(int productType);
 
   void Delete() override { CZQRecordset::Delete(); }
   std::string GetDefaultSQL() const override { return "[DisplayFrames]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
+private:
+  bool WalkAdders(int productType, const std::function<void(CSetSYSAdderTypesFrames&)>& visit);
+
+public:
   int16_t m_JobID = 0;
   int16_t m_VersionNo = 0;
   uint8_t m_CPUNo = 0;

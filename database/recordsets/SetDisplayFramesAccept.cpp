@@ -1,23 +1,20 @@
 // The walk of a display CPU's frames, adder by adder.
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetVisitor.h"
 
-void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
-  theApp.Trace("CSetDisplayFrames::Accept\n");
-  if (IsBOF() && IsEOF()) return;
-
+// From the set's current frame on: the adder whose first frame has the
+// frame's type, then the frame after that adder's frames, and so on. `visit`
+// gets each adder; false when a frame begins no adder of the CPU's type.
+bool CSetDisplayFrames::WalkAdders(int productType, const std::function<void(CSetSYSAdderTypesFrames&)>& visit) {
   CSetCPUConfig cpus(GetZQDatabase());
   cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
-  const bool foundCPU = cpus.FindFirstInt("CPUNo", m_nFilterCPUNo);
-  ZQASSERT(foundCPU);
-  if (!foundCPU) return;
+  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo)) return false;
   const int cpuType = cpus.m_CPUType;
-
-  const IZQJobContext& job = theApp.GetJob();
-  const int productType = job.IsJobSelected() ? job.GetProductType() : 255;
 
   CSetSYSAdderTypesFrames adders(GetZQDatabase());
   const bool anyAdder = adders.OpenCPUAdders(productType, cpuType);
@@ -29,13 +26,42 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
 
   int frameNo = m_FrameNo;
   while (frameNo <= 255 && FindFirstInt("FrameNo", frameNo)) {
-    if (!anyAdder || !adders.FindFirstFrameType(m_FrameType)) {
-      ZQVERIFY_FAILED();
-      return;
-    }
-    visitor.VisitDisplayFrames(*this, adders);
+    if (!anyAdder || !adders.FindFirstFrameType(m_FrameType)) return false;
+    visit(adders);
     // An adder type of no frames would not advance the walk.
-    if (adders.m_FrameCount == 0) return;
+    if (adders.m_FrameCount == 0) return true;
     frameNo += adders.m_FrameCount;
   }
+  return true;
+}
+
+void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
+  theApp.Trace("CSetDisplayFrames::Accept\n");
+  if (IsBOF() && IsEOF()) return;
+  const IZQJobContext& job = theApp.GetJob();
+  const int productType = job.IsJobSelected() ? job.GetProductType() : 255;
+  if (!WalkAdders(productType, [&](CSetSYSAdderTypesFrames& adders) { visitor.VisitDisplayFrames(*this, adders); }))
+    ZQVERIFY_FAILED();
+}
+
+std::string CSetDisplayFrames::FindBrokenAdder(int productType) {
+  if (IsBOF() && IsEOF()) return std::string();
+  std::string broken;
+  std::vector<std::pair<int, uint8_t>> starts;  // first frame and adder type of each adder
+  if (!WalkAdders(productType, [&](CSetSYSAdderTypesFrames& adders) {
+        starts.emplace_back(m_FrameNo, adders.m_SYSAdderTypesAdderType);
+      }))
+    return ZQFormat("CPU %d, Frame %d, FrameType %d", m_nFilterCPUNo, m_FrameNo, m_FrameType);
+  // Each adder holds its frames of its frame types, as its view shows them.
+  for (const auto& [first, adderType] : starts) {
+    std::vector<uint8_t> frameTypes;
+    if (!CSetSYSAdderTypes::GetAdderFrames(adderType, frameTypes))
+      return ZQFormat("CPU %d, Frame %d, AdderType %d", m_nFilterCPUNo, first, adderType);
+    for (size_t i = 0; i < frameTypes.size(); ++i) {
+      const int frameNo = first + static_cast<int>(i);
+      if (frameNo > 255 || !FindFirstInt("FrameNo", frameNo) || m_FrameType != frameTypes[i])
+        return ZQFormat("CPU %d, Frame %d, AdderType %d", m_nFilterCPUNo, frameNo, adderType);
+    }
+  }
+  return std::string();
 }
