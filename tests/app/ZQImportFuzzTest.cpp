@@ -282,6 +282,27 @@ TEST_F(ImportFuzz, DamagedJobDatabasesAreRefusedOrImportedWhole) {
   ExpectDatabaseAsItWas();
 }
 
+// The frame of a one-frame adder changed into the first frame of a remote
+// frame pair (type 7) whose second frame is not there: the tree would
+// still find an adder by its first frame, but the adder's view could not
+// show it. The import refuses the version, naming the frame.
+TEST_F(ImportFuzz, AJobDatabaseWhoseAdderHasAFrameOfAnotherTypeIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  const std::string path = out.File("frame-type.mdb");
+  fs::copy_file(copy.JobDbPath(), path);
+  {
+    CZQSqliteDb raw(path);
+    raw.Exec("UPDATE DisplayFrames SET FrameType = 7 WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1");
+  }
+  shell.chooser = ZQJobChoice{2, 1};
+  EXPECT_FALSE(ImportCase(doc, tree, path, "frame 1 of CPU 1 of type 7"));
+  EXPECT_NE(LastMessage().find("[DisplayFrames]"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("CPU 1, Frame 2"), std::string::npos) << LastMessage();
+  ExpectDatabaseAsItWas();
+}
+
 // Damaged archives the runs above found, kept: each is refused with its
 // error, or imported into a version every command can use. The first were
 // found by the seeded runs (damaged-N: case N of the archive run of seed
