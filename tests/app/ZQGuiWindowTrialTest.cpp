@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@
 #include "views/ZQVwBaseList.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
+
+// The mapped pop-up windows of the screen (ZQGuiWindowStack.cpp).
+std::vector<std::vector<int>> ZQPopupWindowRects();
 
 namespace {
 
@@ -148,6 +152,7 @@ public:
   ~CMenuSpy() { m_window->Unbind(wxEVT_MENU_OPEN, &CMenuSpy::OnOpen, this); }
   std::vector<std::string> labels;
   int opened = 0;
+  wxMenu* menu = nullptr;  // the last one, while it is open
 
 private:
   void OnOpen(wxMenuEvent& event) {
@@ -155,6 +160,7 @@ private:
     if (!event.IsPopup() || !event.GetMenu()) return;
     ++opened;
     labels = Labels(event.GetMenu());
+    menu = event.GetMenu();
   }
   wxWindow* m_window;
 };
@@ -232,55 +238,129 @@ TEST_F(WindowTrialTest, TheDisplayAdderHasItsContextMenuAndInsertOffersAddCorrel
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Add Display Item"), labels.end()) << "Insert menu";
 }
 
-// "Add Correlations" chosen in the lower pane's context menu: the menu is
-// gone when the dialog comes up, and the user's next click (on the dialog's
-// Close) reaches the dialog.
-TEST_F(WindowTrialTest, DISABLED_ALowerPaneMenuClosesBeforeItsDialogTakesTheNextClick) {
+// What the user met after a right click on a pane: the context menus that
+// came up, the texts of the first one, and the clicks given to a dialog that
+// a later menu covered.
+struct CContextMenuUser {
+  int opened = 0;
+  int clicksOnDialog = 0;
+  std::vector<std::string> labels;
+};
+
+// The window's pop-up menu on the screen (x, y, width, height), or none.
+std::vector<int> ShownMenuRect() {
+  for (const std::vector<int>& r : ZQPopupWindowRects())
+    if (r[2] > 50 && r[3] > 50) return r;  // not the toolkit's small hidden helper window
+  return {};
+}
+
+// Right-clicks `at` on the pane `view`; in the first menu the keyboard
+// chooses the item `choose` (none there: Escape). A later menu is closed
+// with Escape, or, when `dialogUp` names a point of a dialog that is up, the
+// user clicks there (the click such a menu takes).
+CContextMenuUser RightClickAndChoose(wxUIActionSimulator& sim, wxWindow* view, const wxPoint& at,
+                                     const std::string& choose,
+                                     const std::function<std::optional<wxPoint>()>& dialogUp = nullptr) {
+  CContextMenuUser user;
+  CMenuSpy spy(view);
+  int handled = 0, unanswered = 0;
+  wxTimer hand;
+  hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const std::vector<int> menu = ShownMenuRect();
+    if (menu.empty()) return;
+    if (spy.opened == handled) {
+      // A menu left open after its answer goes with Escape, and the test fails.
+      if (++unanswered > 10) {
+        ADD_FAILURE() << "a menu stayed open";
+        sim.Char(WXK_ESCAPE);
+      }
+      return;
+    }
+    unanswered = 0;
+    handled = spy.opened;
+    if (handled == 1) user.labels = spy.labels;
+    const std::optional<wxPoint> dialog = dialogUp ? dialogUp() : std::nullopt;
+    // The keyboard walks the items the menu offers (not the separators and
+    // greyed ones) to the one chosen.
+    int steps = 0;
+    bool found = false;
+    for (wxMenuItem* item : spy.menu->GetMenuItems()) {
+      if (item->IsSeparator() || !item->IsEnabled()) continue;
+      ++steps;
+      if ((found = std::string(item->GetItemLabelText().utf8_str()) == choose)) break;
+    }
+    if (handled == 1 && found) {
+      for (int i = 0; i < steps; ++i) sim.Char(WXK_DOWN);
+      sim.Char(WXK_RETURN);
+    } else if (handled > 1 && dialog) {
+      ++user.clicksOnDialog;
+      sim.MouseMove(*dialog);
+      wxMilliSleep(30);
+      sim.MouseClick();
+    } else {
+      sim.Char(WXK_ESCAPE);
+    }
+  });
+  hand.Start(150);
+  sim.MouseMove(at);
+  ZQPump(3);
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  ZQPump(10);
+  hand.Stop();
+  user.opened = spy.opened;
+  return user;
+}
+
+// "Add Correlations" chosen in the context menu of a row of the
+// correlations pane (a list with no current row yet, so that the list and
+// the toolkit each ask for a menu for the one right click): one menu comes
+// up, the dialog comes up with no menu over it, and the user's next click
+// (on the dialog's Close) reaches the dialog.
+TEST_F(WindowTrialTest, ALowerPaneMenuClosesBeforeItsDialogTakesTheNextClick) {
   Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
   ClickNode("Loop 1");
   CZQVwBaseListWx* upper = UpperList();
   ASSERT_TRUE(upper);
-  ClickAt(RowPoint(upper->GetList(), 0));
+  ClickAt(RowPoint(upper->GetList(), 7));  // relay 20.1, with correlations
   ZQPump(20);
   CZQVwCorrsWnd* lower = LowerPane();
   ASSERT_TRUE(lower);
   ASSERT_TRUE(m_frame->IsLowerPaneShown());
   CZQCtlCorrList* corrs = lower->GetList(lower->GetNotebook()->GetSelection());
   ASSERT_TRUE(corrs);
+  ASSERT_GT(corrs->GetItemCount(), 0);
   auto dialog = []() -> CZQDlgAddCorrs* {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* d = dynamic_cast<CZQDlgAddCorrs*>(w); d && d->IsShown() && !wxTheApp->IsScheduledForDestruction(d))
         return d;
     return nullptr;
   };
-  CMenuSpy spy(lower);
-  // The pointer opens the menu over the pane's list; the keyboard picks its
-  // first item, Add Correlations.
-  wxTimer pick;
-  int step = 0;
-  pick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (!spy.opened || step > 0) return;
-    ++step;
-    m_sim.Char(WXK_DOWN);
-    wxMilliSleep(50);
-    m_sim.Char(WXK_RETURN);
-  });
-  pick.Start(300);
-  const wxRect area = corrs->GetScreenRect();
-  ClickAt(area.GetPosition() + wxPoint(area.width / 2, area.height / 2), wxMOUSE_BTN_RIGHT);
+  auto closePoint = [&]() -> std::optional<wxPoint> {
+    CZQDlgAddCorrs* dlg = dialog();
+    wxWindow* close = dlg ? dlg->FindWindow(wxID_CANCEL) : nullptr;
+    if (!close) return std::nullopt;
+    return close->GetScreenRect().GetPosition() + close->GetSize() / 2;
+  };
+  const CContextMenuUser user = RightClickAndChoose(m_sim, lower, RowPoint(corrs, 0), "Add Correlations", closePoint);
+  ASSERT_FALSE(user.labels.empty()) << "no context menu came up";
+  EXPECT_EQ(user.labels.front(), "Add Correlations");
   for (int i = 0; i < 30 && !dialog(); ++i) ZQPump(2);
-  pick.Stop();
-  ASSERT_EQ(spy.opened, 1) << "no context menu came up";
-  EXPECT_EQ(spy.labels.front(), "Add Correlations");
+  EXPECT_EQ(user.opened, 1) << "another menu came up after the command";
+  EXPECT_TRUE(ShownMenuRect().empty()) << "a menu is left on the screen";
   CZQDlgAddCorrs* dlg = dialog();
-  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
-  ZQPump(10);
-  ZQScreenshot(m_frame, "lower-pane-menu-then-add-correlations");
-  wxWindow* close = dlg->FindWindow(wxID_CANCEL);
-  ASSERT_TRUE(close);
-  ClickAt(close->GetScreenRect().GetPosition() + close->GetSize() / 2);
-  ZQPump(10);
+  ASSERT_TRUE(dlg || user.clicksOnDialog) << "Add Correlations did not open its dialog";
+  int clicks = user.clicksOnDialog;
+  if (dlg) {
+    ZQScreenshot(dlg, "lower-pane-menu-then-add-correlations");
+    if (const std::optional<wxPoint> close = closePoint(); close && clicks == 0) {
+      ++clicks;
+      ClickAt(*close);
+      ZQPump(10);
+    }
+  }
   EXPECT_EQ(dialog(), nullptr) << "the click on Close did not reach the dialog";
+  EXPECT_EQ(clicks, 1) << "the first click on Close went elsewhere";
   if (CZQDlgAddCorrs* left = dialog()) left->DoClose();
   ZQPump(3);
 }
@@ -374,6 +454,7 @@ TEST_F(WindowTrialTest, CompareMarksTheSummaryItemsByTheirRows) {
 // until OK is clicked.
 TEST_F(WindowTrialTest, DISABLED_ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
   Open(2, "Job2-01");
+  theApp.GetProfile().WriteString("User", "UserName", "Tester");
   CZQTempDir dir;
   const std::string archive = dir.File("Job2-01.zq7job");
   theApp.GetProfile().WriteString("Folders", "JobFilePath", dir.Path());
