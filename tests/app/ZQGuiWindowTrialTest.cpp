@@ -56,6 +56,10 @@
 
 // The mapped pop-up windows of the screen (ZQGuiWindowStack.cpp).
 std::vector<std::vector<int>> ZQPopupWindowRects();
+// A shot of the screen (ZQScreenGrab.cpp) and turns of the wheel
+// (ZQFakeWheel.cpp: X buttons 6 left, 7 right).
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+bool ZQFakeWheel(int button, int clicks);
 
 namespace {
 
@@ -587,10 +591,32 @@ TEST_F(WindowTrialTest, Job1sPortProtocolBoxShowsItsProtocol) {
   ZQScreenshot(m_frame, "job1-details-port-protocol");
 }
 
-// An edit in place that scrolled the list sideways to its cell: when the
-// edit ends the list is back where it was, header and rows alike.
-TEST_F(WindowTrialTest, DISABLED_AnEditInPlaceEndsWithTheListScrolledBack) {
+// The header of a report list: the list's child that is neither its rows
+// nor a cell editor.
+wxWindow* HeaderOf(wxListCtrl* list) {
+  for (wxWindow* child : list->GetChildren())
+    if (child != list->GetTargetWindow() && child->GetId() != CZQCtlEditableList::kEditorId && child->IsShown())
+      return child;
+  return nullptr;
+}
+
+// The pixels of a window as the screen shows them.
+std::vector<unsigned char> PixelsOf(wxWindow* window) {
+  ZQPump(5);
+  const wxRect rect = window->GetScreenRect();
+  std::vector<unsigned char> rgb;
+  EXPECT_TRUE(ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb));
+  return rgb;
+}
+
+// An edit in place that scrolled the list sideways to its cell (a double
+// click on a cell that the right edge cuts): when the edit ends the list is
+// back where it was, header and rows alike. A wheel turned
+// sideways then moves the header with the rows: what the screen shows is
+// what the header draws at that offset.
+TEST_F(WindowTrialTest, AnEditInPlaceEndsWithTheListScrolledBack) {
   Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
   m_frame->SetSize(700, 700);
   ZQPump(10);
   ClickNode("Loop 1");
@@ -598,17 +624,53 @@ TEST_F(WindowTrialTest, DISABLED_AnEditInPlaceEndsWithTheListScrolledBack) {
   ASSERT_TRUE(view);
   CZQCtlBaseListVw* list = view->GetList();
   ASSERT_EQ(list->GetSidewaysStart(), 0);
+  wxWindow* header = HeaderOf(list);
+  ASSERT_TRUE(header);
+  const std::vector<unsigned char> headerAtStart = PixelsOf(header);
+  // The first editable cell of the first row that the right edge cuts.
+  const int width = list->GetClientSize().GetWidth();
+  int column = -1;
+  for (int c = 0; c < list->GetColumnCount() && column < 0; ++c) {
+    const wxRect cell = list->GetCellRect(0, c);
+    if (list->IsItemEditable(0, c) && cell.width > 0 && cell.x < width - 4 && cell.GetRight() >= width) column = c;
+  }
+  ASSERT_GE(column, 0) << "the right edge cuts no editable cell";
   ClickAt(RowPoint(list, 0));
-  Key(WXK_RETURN);
-  ASSERT_TRUE(list->GetEditor()) << "Enter opened no editor";
-  for (int i = 0; i < 20 && list->GetEditor() && list->GetSidewaysStart() == 0; ++i) Key(WXK_TAB);
-  ASSERT_GT(list->GetSidewaysStart(), 0) << "no cell lies beyond the right edge";
-  ZQScreenshot(m_frame, "edit-in-place-scrolled");
-  Key(WXK_ESCAPE);
+  const wxRect cell = list->GetCellRect(0, column);
+  m_sim.MouseMove(list->ClientToScreen(wxPoint((cell.x + width) / 2, cell.y + cell.height / 2)));
+  ZQPump(3);
+  m_sim.MouseDblClick();
   ZQPump(10);
-  EXPECT_EQ(list->GetEditor(), nullptr);
+  ASSERT_TRUE(list->GetEditor()) << "the double click opened no editor";
+  ASSERT_EQ(list->GetEditColumn(), column);
+  ASSERT_GT(list->GetSidewaysStart(), 0) << "the list did not scroll to the cell";
+  ZQScreenshot(m_frame, "edit-in-place-scrolled");
+  // Escape (a drop-down list open over the cell goes with the first one).
+  for (int i = 0; i < 3 && list->GetEditor(); ++i) {
+    Key(WXK_ESCAPE);
+    ZQPump(10);
+  }
+  ASSERT_EQ(list->GetEditor(), nullptr);
   EXPECT_EQ(list->GetSidewaysStart(), 0) << "the list stays scrolled sideways";
+  EXPECT_TRUE(PixelsOf(header) == headerAtStart) << "the header is not back at its start";
   ZQScreenshot(m_frame, "edit-in-place-ended");
+
+  // The wheel, turned right over the rows and back.
+  m_sim.MouseMove(RowPoint(list, 3, list->GetClientSize().GetWidth() / 2));
+  ZQPump(3);
+  ASSERT_TRUE(ZQFakeWheel(7, 3));
+  ZQPump(10);
+  ASSERT_GT(list->GetSidewaysStart(), 0) << "the wheel did not move the rows";
+  const std::vector<unsigned char> shown = PixelsOf(header);
+  EXPECT_FALSE(shown == headerAtStart) << "the header stayed where it was while the rows moved";
+  header->Refresh();
+  header->Update();
+  EXPECT_TRUE(PixelsOf(header) == shown) << "the header on the screen is not where the rows are";
+  ZQScreenshot(m_frame, "edit-in-place-wheel-right");
+  ASSERT_TRUE(ZQFakeWheel(6, 6));
+  ZQPump(10);
+  EXPECT_EQ(list->GetSidewaysStart(), 0);
+  EXPECT_TRUE(PixelsOf(header) == headerAtStart) << "the header did not come back with the rows";
 }
 
 // The dialogs with lists are as wide as their columns: Select Job and
