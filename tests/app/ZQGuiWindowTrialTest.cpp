@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@
 
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "app/wx/ZQDlgAddCorrs.h"
+#include "app/wx/ZQDlgBuildConvert.h"
 #include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
@@ -456,9 +458,9 @@ TEST_F(WindowTrialTest, CompareMarksTheSummaryItemsByTheirRows) {
 // Import Job opens the New Job Version dialog: the comment typed at once
 // goes into the Comments field, blanks and all; the dialog stays open
 // until OK is clicked.
-TEST_F(WindowTrialTest, DISABLED_ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
+TEST_F(WindowTrialTest, ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
   Open(2, "Job2-01");
-  theApp.GetProfile().WriteString("User", "UserName", "Tester");
+  theApp.GetProfile().WriteString("User", "UserName", "Tester");  // as the first start asks
   CZQTempDir dir;
   const std::string archive = dir.File("Job2-01.zq7job");
   theApp.GetProfile().WriteString("Folders", "JobFilePath", dir.Path());
@@ -500,6 +502,62 @@ TEST_F(WindowTrialTest, DISABLED_ACommentTypedIntoImportJobsNewVersionDialogIsKe
   EXPECT_TRUE(stillOpen) << "the dialog closed while the comment was typed";
   EXPECT_EQ(comments, "moved to the east wing");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 2 AND Description = 'moved to the east wing'"), 1);
+}
+
+// The dialogs that ask for a comment, as they come up: the keyboard is in
+// the first empty field (the comment when the user's name is filled in
+// from the preferences), a text with blanks goes into it whole, and Enter in
+// the comment starts a new line instead of pressing OK.
+TEST_F(WindowTrialTest, TheCommentDialogsGiveTheKeyboardToTheirFirstEmptyField) {
+  Open(2, "Job2-01");
+  const struct {
+    const char* name;
+    std::function<wxDialog*()> make;
+    int focused;
+    std::string typed, kept;
+  } cases[] = {
+      {"New Job Version", [&] { return new CZQDlgNewVersion(m_frame, "Job2"); }, ZQJobDlgId::Comments,
+       "moved to the east wing\nsee the drawings", "moved to the east wing\nsee the drawings"},
+      {"Convert Job", [&] { return new CZQDlgConvertJob(m_frame, "Job2", 0); }, ZQBuildDlgId::Comments,
+       "for the new panel\nkeep the loops", "for the new panel\nkeep the loops"},
+      {"Create Job", [&] { return new CZQDlgNewJob(m_frame, false, true, 255); }, ZQJobDlgId::Description,
+       "Maple Street annex", "Maple Street annex"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    theApp.GetProfile().WriteString("User", "UserName", "Tester");
+    std::unique_ptr<wxDialog> dlg(c.make());
+    int focused = 0;
+    std::string value;
+    bool open = false;
+    wxTimer user;
+    int step = 0;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!dlg->IsShown()) return;
+      if (++step == 3) {
+        wxWindow* focus = wxWindow::FindFocus();
+        focused = focus ? focus->GetId() : 0;
+        m_sim.Text(c.typed.substr(0, c.typed.find('\n')).c_str());
+        if (c.typed.find('\n') != std::string::npos) {
+          m_sim.Char(WXK_RETURN);
+          m_sim.Text(c.typed.substr(c.typed.find('\n') + 1).c_str());
+        }
+      } else if (step == 8) {
+        open = dlg->IsModal();
+        if (auto* field = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(c.focused)))
+          value = std::string(field->GetValue().utf8_str());
+        dlg->EndModal(wxID_CANCEL);
+      }
+    });
+    user.Start(150);
+    ZQTestPrompt().Clear();
+    dlg->ShowModal();
+    user.Stop();
+    EXPECT_EQ(focused, c.focused) << "the keyboard was elsewhere";
+    EXPECT_TRUE(open) << "the dialog closed while the text was typed";
+    EXPECT_TRUE(ZQTestPrompt().GetShown().empty()) << ZQTestPrompt().GetShown().front().text;
+    EXPECT_EQ(value, c.kept);
+  }
 }
 
 // The status line's report of a validation belongs to its version: opening
