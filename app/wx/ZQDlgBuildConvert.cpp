@@ -3,6 +3,7 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "core/ZQConfigApp.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -87,6 +88,7 @@ CZQDlgConvertJob::CZQDlgConvertJob(wxWindow* parent, const std::string& jobName,
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   CentreOnParent();
+  ZQFocusFirstEmptyWhenShown(this, {ZQBuildDlgId::ConvertedBy, ZQBuildDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 

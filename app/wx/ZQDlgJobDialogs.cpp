@@ -10,6 +10,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 namespace {
 
@@ -34,25 +35,6 @@ void Focus(wxWindow* dlg, int id) {
   if (wxWindow* w = dlg->FindWindow(id)) w->SetFocus();
 }
 
-// Once the dialog is on the screen, the keyboard goes to the first of the
-// fields that is still empty (else the last one): typing fills the fields
-// and never presses the default button by its blanks.
-void FocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fields) {
-  dlg->Bind(wxEVT_SHOW, [dlg, fields](wxShowEvent& event) {
-    event.Skip();
-    if (!event.IsShown()) return;
-    dlg->CallAfter([dlg, fields] {
-      for (int id : fields) {
-        auto* field = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
-        if (field && (field->IsEmpty() || id == fields.back())) {
-          field->SetFocus();
-          return;
-        }
-      }
-    });
-  });
-}
-
 }  // namespace
 
 // ------------------------------------------------------------- New Version
@@ -72,7 +54,7 @@ CZQDlgNewVersion::CZQDlgNewVersion(wxWindow* parent, const std::string& jobName)
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   CentreOnParent();
-  FocusFirstEmptyWhenShown(this, {ZQJobDlgId::ChangedBy, ZQJobDlgId::Comments});
+  ZQFocusFirstEmptyWhenShown(this, {ZQJobDlgId::ChangedBy, ZQJobDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 
@@ -136,7 +118,7 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   });
   m_pTemplates->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnTemplateSelected(e.GetIndex()); });
   m_pTemplates->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnTemplateSelected(-1); });
-  FocusFirstEmptyWhenShown(this, {ZQJobDlgId::Description, ZQJobDlgId::Author, ZQJobDlgId::Comments});
+  ZQFocusFirstEmptyWhenShown(this, {ZQJobDlgId::Description, ZQJobDlgId::Author, ZQJobDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 

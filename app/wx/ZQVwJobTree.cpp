@@ -283,6 +283,7 @@ std::vector<ZQMenuItem> CZQVwJobTree::GetContextMenu() const {
 }
 
 void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
+  if (!CanPopupContextMenu()) return;
   wxPoint at = point;
   int flags = 0;
   const wxTreeItemId hit = at == wxDefaultPosition ? wxTreeItemId() : m_pTree->HitTest(at, flags);
@@ -296,7 +297,7 @@ void CZQVwJobTree::ShowContextMenu(const wxPoint& point) {
   }
   std::unique_ptr<wxMenu> popup(ZQCreateWxMenu(GetContextMenu()));
   m_pTree->SetFocus();
-  ZQPopupContextMenu(this, *popup, m_pTree->GetPosition() + at);
+  PopupContextMenu(*popup, m_pTree->GetPosition() + at);
 }
 
 bool CZQVwJobTree::FilePrint(bool preview) {

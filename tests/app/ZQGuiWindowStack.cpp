@@ -68,3 +68,27 @@ std::vector<std::string> ZQWindowNamesOfProcess(long pid) {
   XCloseDisplay(display);
   return names;
 }
+
+// The screen rectangles (x, y, width, height) of the mapped pop-up windows
+// on the screen: the top-level windows that ask the window manager to leave
+// them alone (menus, drop-down lists, tooltips), bottom first.
+std::vector<std::vector<int>> ZQPopupWindowRects() {
+  std::vector<std::vector<int>> rects;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return rects;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
+          !attributes.override_redirect)
+        continue;
+      rects.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return rects;
+}

@@ -24,12 +24,15 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "app/wx/ZQDlgAddCorrs.h"
+#include "app/wx/ZQDlgBuildConvert.h"
 #include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
@@ -53,6 +56,13 @@
 #include "views/ZQVwBaseList.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
+
+// The mapped pop-up windows of the screen (ZQGuiWindowStack.cpp).
+std::vector<std::vector<int>> ZQPopupWindowRects();
+// A shot of the screen (ZQScreenGrab.cpp) and turns of the wheel
+// (ZQFakeWheel.cpp: X buttons 6 left, 7 right).
+bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+bool ZQFakeWheel(int button, int clicks);
 
 namespace {
 
@@ -149,6 +159,7 @@ public:
   ~CMenuSpy() { m_window->Unbind(wxEVT_MENU_OPEN, &CMenuSpy::OnOpen, this); }
   std::vector<std::string> labels;
   int opened = 0;
+  wxMenu* menu = nullptr;  // the last one, while it is open
 
 private:
   void OnOpen(wxMenuEvent& event) {
@@ -156,6 +167,7 @@ private:
     if (!event.IsPopup() || !event.GetMenu()) return;
     ++opened;
     labels = Labels(event.GetMenu());
+    menu = event.GetMenu();
   }
   wxWindow* m_window;
 };
@@ -233,55 +245,129 @@ TEST_F(WindowTrialTest, TheDisplayAdderHasItsContextMenuAndInsertOffersAddCorrel
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Add Display Item"), labels.end()) << "Insert menu";
 }
 
-// "Add Correlations" chosen in the lower pane's context menu: the menu is
-// gone when the dialog comes up, and the user's next click (on the dialog's
-// Close) reaches the dialog.
-TEST_F(WindowTrialTest, DISABLED_ALowerPaneMenuClosesBeforeItsDialogTakesTheNextClick) {
+// What the user met after a right click on a pane: the context menus that
+// came up, the texts of the first one, and the clicks given to a dialog that
+// a later menu covered.
+struct CContextMenuUser {
+  int opened = 0;
+  int clicksOnDialog = 0;
+  std::vector<std::string> labels;
+};
+
+// The window's pop-up menu on the screen (x, y, width, height), or none.
+std::vector<int> ShownMenuRect() {
+  for (const std::vector<int>& r : ZQPopupWindowRects())
+    if (r[2] > 50 && r[3] > 50) return r;  // not the toolkit's small hidden helper window
+  return {};
+}
+
+// Right-clicks `at` on the pane `view`; in the first menu the keyboard
+// chooses the item `choose` (none there: Escape). A later menu is closed
+// with Escape, or, when `dialogUp` names a point of a dialog that is up, the
+// user clicks there (the click such a menu takes).
+CContextMenuUser RightClickAndChoose(wxUIActionSimulator& sim, wxWindow* view, const wxPoint& at,
+                                     const std::string& choose,
+                                     const std::function<std::optional<wxPoint>()>& dialogUp = nullptr) {
+  CContextMenuUser user;
+  CMenuSpy spy(view);
+  int handled = 0, unanswered = 0;
+  wxTimer hand;
+  hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const std::vector<int> menu = ShownMenuRect();
+    if (menu.empty()) return;
+    if (spy.opened == handled) {
+      // A menu left open after its answer goes with Escape, and the test fails.
+      if (++unanswered > 10) {
+        ADD_FAILURE() << "a menu stayed open";
+        sim.Char(WXK_ESCAPE);
+      }
+      return;
+    }
+    unanswered = 0;
+    handled = spy.opened;
+    if (handled == 1) user.labels = spy.labels;
+    const std::optional<wxPoint> dialog = dialogUp ? dialogUp() : std::nullopt;
+    // The keyboard walks the items the menu offers (not the separators and
+    // greyed ones) to the one chosen.
+    int steps = 0;
+    bool found = false;
+    for (wxMenuItem* item : spy.menu->GetMenuItems()) {
+      if (item->IsSeparator() || !item->IsEnabled()) continue;
+      ++steps;
+      if ((found = std::string(item->GetItemLabelText().utf8_str()) == choose)) break;
+    }
+    if (handled == 1 && found) {
+      for (int i = 0; i < steps; ++i) sim.Char(WXK_DOWN);
+      sim.Char(WXK_RETURN);
+    } else if (handled > 1 && dialog) {
+      ++user.clicksOnDialog;
+      sim.MouseMove(*dialog);
+      wxMilliSleep(30);
+      sim.MouseClick();
+    } else {
+      sim.Char(WXK_ESCAPE);
+    }
+  });
+  hand.Start(150);
+  sim.MouseMove(at);
+  ZQPump(3);
+  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  ZQPump(10);
+  hand.Stop();
+  user.opened = spy.opened;
+  return user;
+}
+
+// "Add Correlations" chosen in the context menu of a row of the
+// correlations pane (a list with no current row yet, so that the list and
+// the toolkit each ask for a menu for the one right click): one menu comes
+// up, the dialog comes up with no menu over it, and the user's next click
+// (on the dialog's Close) reaches the dialog.
+TEST_F(WindowTrialTest, ALowerPaneMenuClosesBeforeItsDialogTakesTheNextClick) {
   Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
   ClickNode("Loop 1");
   CZQVwBaseListWx* upper = UpperList();
   ASSERT_TRUE(upper);
-  ClickAt(RowPoint(upper->GetList(), 0));
+  ClickAt(RowPoint(upper->GetList(), 7));  // relay 20.1, with correlations
   ZQPump(20);
   CZQVwCorrsWnd* lower = LowerPane();
   ASSERT_TRUE(lower);
   ASSERT_TRUE(m_frame->IsLowerPaneShown());
   CZQCtlCorrList* corrs = lower->GetList(lower->GetNotebook()->GetSelection());
   ASSERT_TRUE(corrs);
+  ASSERT_GT(corrs->GetItemCount(), 0);
   auto dialog = []() -> CZQDlgAddCorrs* {
     for (wxWindow* w : wxTopLevelWindows)
       if (auto* d = dynamic_cast<CZQDlgAddCorrs*>(w); d && d->IsShown() && !wxTheApp->IsScheduledForDestruction(d))
         return d;
     return nullptr;
   };
-  CMenuSpy spy(lower);
-  // The pointer opens the menu over the pane's list; the keyboard picks its
-  // first item, Add Correlations.
-  wxTimer pick;
-  int step = 0;
-  pick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (!spy.opened || step > 0) return;
-    ++step;
-    m_sim.Char(WXK_DOWN);
-    wxMilliSleep(50);
-    m_sim.Char(WXK_RETURN);
-  });
-  pick.Start(300);
-  const wxRect area = corrs->GetScreenRect();
-  ClickAt(area.GetPosition() + wxPoint(area.width / 2, area.height / 2), wxMOUSE_BTN_RIGHT);
+  auto closePoint = [&]() -> std::optional<wxPoint> {
+    CZQDlgAddCorrs* dlg = dialog();
+    wxWindow* close = dlg ? dlg->FindWindow(wxID_CANCEL) : nullptr;
+    if (!close) return std::nullopt;
+    return close->GetScreenRect().GetPosition() + close->GetSize() / 2;
+  };
+  const CContextMenuUser user = RightClickAndChoose(m_sim, lower, RowPoint(corrs, 0), "Add Correlations", closePoint);
+  ASSERT_FALSE(user.labels.empty()) << "no context menu came up";
+  EXPECT_EQ(user.labels.front(), "Add Correlations");
   for (int i = 0; i < 30 && !dialog(); ++i) ZQPump(2);
-  pick.Stop();
-  ASSERT_EQ(spy.opened, 1) << "no context menu came up";
-  EXPECT_EQ(spy.labels.front(), "Add Correlations");
+  EXPECT_EQ(user.opened, 1) << "another menu came up after the command";
+  EXPECT_TRUE(ShownMenuRect().empty()) << "a menu is left on the screen";
   CZQDlgAddCorrs* dlg = dialog();
-  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
-  ZQPump(10);
-  ZQScreenshot(m_frame, "lower-pane-menu-then-add-correlations");
-  wxWindow* close = dlg->FindWindow(wxID_CANCEL);
-  ASSERT_TRUE(close);
-  ClickAt(close->GetScreenRect().GetPosition() + close->GetSize() / 2);
-  ZQPump(10);
+  ASSERT_TRUE(dlg || user.clicksOnDialog) << "Add Correlations did not open its dialog";
+  int clicks = user.clicksOnDialog;
+  if (dlg) {
+    ZQScreenshot(dlg, "lower-pane-menu-then-add-correlations");
+    if (const std::optional<wxPoint> close = closePoint(); close && clicks == 0) {
+      ++clicks;
+      ClickAt(*close);
+      ZQPump(10);
+    }
+  }
   EXPECT_EQ(dialog(), nullptr) << "the click on Close did not reach the dialog";
+  EXPECT_EQ(clicks, 1) << "the first click on Close went elsewhere";
   if (CZQDlgAddCorrs* left = dialog()) left->DoClose();
   ZQPump(3);
 }
@@ -373,8 +459,9 @@ TEST_F(WindowTrialTest, CompareMarksTheSummaryItemsByTheirRows) {
 // Import Job opens the New Job Version dialog: the comment typed at once
 // goes into the Comments field, blanks and all; the dialog stays open
 // until OK is clicked.
-TEST_F(WindowTrialTest, DISABLED_ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
+TEST_F(WindowTrialTest, ACommentTypedIntoImportJobsNewVersionDialogIsKeptWhole) {
   Open(2, "Job2-01");
+  theApp.GetProfile().WriteString("User", "UserName", "Tester");  // as the first start asks
   CZQTempDir dir;
   const std::string archive = dir.File("Job2-01.zq7job");
   theApp.GetProfile().WriteString("Folders", "JobFilePath", dir.Path());
@@ -416,6 +503,62 @@ TEST_F(WindowTrialTest, DISABLED_ACommentTypedIntoImportJobsNewVersionDialogIsKe
   EXPECT_TRUE(stillOpen) << "the dialog closed while the comment was typed";
   EXPECT_EQ(comments, "moved to the east wing");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 2 AND Description = 'moved to the east wing'"), 1);
+}
+
+// The dialogs that ask for a comment, as they come up: the keyboard is in
+// the first empty field (the comment when the user's name is filled in
+// from the preferences), a text with blanks goes into it whole, and Enter in
+// the comment starts a new line instead of pressing OK.
+TEST_F(WindowTrialTest, TheCommentDialogsGiveTheKeyboardToTheirFirstEmptyField) {
+  Open(2, "Job2-01");
+  const struct {
+    const char* name;
+    std::function<wxDialog*()> make;
+    int focused;
+    std::string typed, kept;
+  } cases[] = {
+      {"New Job Version", [&] { return new CZQDlgNewVersion(m_frame, "Job2"); }, ZQJobDlgId::Comments,
+       "moved to the east wing\nsee the drawings", "moved to the east wing\nsee the drawings"},
+      {"Convert Job", [&] { return new CZQDlgConvertJob(m_frame, "Job2", 0); }, ZQBuildDlgId::Comments,
+       "for the new panel\nkeep the loops", "for the new panel\nkeep the loops"},
+      {"Create Job", [&] { return new CZQDlgNewJob(m_frame, false, true, 255); }, ZQJobDlgId::Description,
+       "Maple Street annex", "Maple Street annex"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    theApp.GetProfile().WriteString("User", "UserName", "Tester");
+    std::unique_ptr<wxDialog> dlg(c.make());
+    int focused = 0;
+    std::string value;
+    bool open = false;
+    wxTimer user;
+    int step = 0;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!dlg->IsShown()) return;
+      if (++step == 3) {
+        wxWindow* focus = wxWindow::FindFocus();
+        focused = focus ? focus->GetId() : 0;
+        m_sim.Text(c.typed.substr(0, c.typed.find('\n')).c_str());
+        if (c.typed.find('\n') != std::string::npos) {
+          m_sim.Char(WXK_RETURN);
+          m_sim.Text(c.typed.substr(c.typed.find('\n') + 1).c_str());
+        }
+      } else if (step == 8) {
+        open = dlg->IsModal();
+        if (auto* field = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(c.focused)))
+          value = std::string(field->GetValue().utf8_str());
+        dlg->EndModal(wxID_CANCEL);
+      }
+    });
+    user.Start(150);
+    ZQTestPrompt().Clear();
+    dlg->ShowModal();
+    user.Stop();
+    EXPECT_EQ(focused, c.focused) << "the keyboard was elsewhere";
+    EXPECT_TRUE(open) << "the dialog closed while the text was typed";
+    EXPECT_TRUE(ZQTestPrompt().GetShown().empty()) << ZQTestPrompt().GetShown().front().text;
+    EXPECT_EQ(value, c.kept);
+  }
 }
 
 // The status line's report of a validation belongs to its version: opening
@@ -528,10 +671,32 @@ TEST_F(WindowTrialTest, Job1sPortProtocolBoxShowsItsProtocol) {
   ZQScreenshot(m_frame, "job1-details-port-protocol");
 }
 
-// An edit in place that scrolled the list sideways to its cell: when the
-// edit ends the list is back where it was, header and rows alike.
-TEST_F(WindowTrialTest, DISABLED_AnEditInPlaceEndsWithTheListScrolledBack) {
+// The header of a report list: the list's child that is neither its rows
+// nor a cell editor.
+wxWindow* HeaderOf(wxListCtrl* list) {
+  for (wxWindow* child : list->GetChildren())
+    if (child != list->GetTargetWindow() && child->GetId() != CZQCtlEditableList::kEditorId && child->IsShown())
+      return child;
+  return nullptr;
+}
+
+// The pixels of a window as the screen shows them.
+std::vector<unsigned char> PixelsOf(wxWindow* window) {
+  ZQPump(5);
+  const wxRect rect = window->GetScreenRect();
+  std::vector<unsigned char> rgb;
+  EXPECT_TRUE(ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb));
+  return rgb;
+}
+
+// An edit in place that scrolled the list sideways to its cell (a double
+// click on a cell that the right edge cuts): when the edit ends the list is
+// back where it was, header and rows alike. A wheel turned
+// sideways then moves the header with the rows: what the screen shows is
+// what the header draws at that offset.
+TEST_F(WindowTrialTest, AnEditInPlaceEndsWithTheListScrolledBack) {
   Open(2, "Job2-01");
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
   m_frame->SetSize(700, 700);
   ZQPump(10);
   ClickNode("Loop 1");
@@ -539,17 +704,53 @@ TEST_F(WindowTrialTest, DISABLED_AnEditInPlaceEndsWithTheListScrolledBack) {
   ASSERT_TRUE(view);
   CZQCtlBaseListVw* list = view->GetList();
   ASSERT_EQ(list->GetSidewaysStart(), 0);
+  wxWindow* header = HeaderOf(list);
+  ASSERT_TRUE(header);
+  const std::vector<unsigned char> headerAtStart = PixelsOf(header);
+  // The first editable cell of the first row that the right edge cuts.
+  const int width = list->GetClientSize().GetWidth();
+  int column = -1;
+  for (int c = 0; c < list->GetColumnCount() && column < 0; ++c) {
+    const wxRect cell = list->GetCellRect(0, c);
+    if (list->IsItemEditable(0, c) && cell.width > 0 && cell.x < width - 4 && cell.GetRight() >= width) column = c;
+  }
+  ASSERT_GE(column, 0) << "the right edge cuts no editable cell";
   ClickAt(RowPoint(list, 0));
-  Key(WXK_RETURN);
-  ASSERT_TRUE(list->GetEditor()) << "Enter opened no editor";
-  for (int i = 0; i < 20 && list->GetEditor() && list->GetSidewaysStart() == 0; ++i) Key(WXK_TAB);
-  ASSERT_GT(list->GetSidewaysStart(), 0) << "no cell lies beyond the right edge";
-  ZQScreenshot(m_frame, "edit-in-place-scrolled");
-  Key(WXK_ESCAPE);
+  const wxRect cell = list->GetCellRect(0, column);
+  m_sim.MouseMove(list->ClientToScreen(wxPoint((cell.x + width) / 2, cell.y + cell.height / 2)));
+  ZQPump(3);
+  m_sim.MouseDblClick();
   ZQPump(10);
-  EXPECT_EQ(list->GetEditor(), nullptr);
+  ASSERT_TRUE(list->GetEditor()) << "the double click opened no editor";
+  ASSERT_EQ(list->GetEditColumn(), column);
+  ASSERT_GT(list->GetSidewaysStart(), 0) << "the list did not scroll to the cell";
+  ZQScreenshot(m_frame, "edit-in-place-scrolled");
+  // Escape (a drop-down list open over the cell goes with the first one).
+  for (int i = 0; i < 3 && list->GetEditor(); ++i) {
+    Key(WXK_ESCAPE);
+    ZQPump(10);
+  }
+  ASSERT_EQ(list->GetEditor(), nullptr);
   EXPECT_EQ(list->GetSidewaysStart(), 0) << "the list stays scrolled sideways";
+  EXPECT_TRUE(PixelsOf(header) == headerAtStart) << "the header is not back at its start";
   ZQScreenshot(m_frame, "edit-in-place-ended");
+
+  // The wheel, turned right over the rows and back.
+  m_sim.MouseMove(RowPoint(list, 3, list->GetClientSize().GetWidth() / 2));
+  ZQPump(3);
+  ASSERT_TRUE(ZQFakeWheel(7, 3));
+  ZQPump(10);
+  ASSERT_GT(list->GetSidewaysStart(), 0) << "the wheel did not move the rows";
+  const std::vector<unsigned char> shown = PixelsOf(header);
+  EXPECT_FALSE(shown == headerAtStart) << "the header stayed where it was while the rows moved";
+  header->Refresh();
+  header->Update();
+  EXPECT_TRUE(PixelsOf(header) == shown) << "the header on the screen is not where the rows are";
+  ZQScreenshot(m_frame, "edit-in-place-wheel-right");
+  ASSERT_TRUE(ZQFakeWheel(6, 6));
+  ZQPump(10);
+  EXPECT_EQ(list->GetSidewaysStart(), 0);
+  EXPECT_TRUE(PixelsOf(header) == headerAtStart) << "the header did not come back with the rows";
 }
 
 // The dialogs with lists are as wide as their columns: Select Job and

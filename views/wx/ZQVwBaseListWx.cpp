@@ -93,6 +93,7 @@ void CZQVwBaseListWx::OnListKey(wxListEvent& event) {
 }
 
 bool CZQVwBaseListWx::ShowContextMenu(const wxPoint& screenPoint) {
+  if (!CanPopupContextMenu()) return false;
   m_pList->SyncSelection();
   const std::vector<ZQMenuItem> items = ListView().PrepareContextMenu();
   if (items.empty()) return false;
@@ -108,6 +109,6 @@ bool CZQVwBaseListWx::ShowContextMenu(const wxPoint& screenPoint) {
     at = m_pList->ClientToScreen(rect.GetPosition());
   }
   std::unique_ptr<wxMenu> menu(ZQCreateWxMenu(items));
-  ZQPopupContextMenu(this, *menu, ScreenToClient(at));
+  PopupContextMenu(*menu, ScreenToClient(at));
   return true;
 }

@@ -114,6 +114,7 @@ void CZQVwBaseWx::LockRedraw(bool lock) {
 }
 
 bool CZQVwBaseWx::ShowContextMenu(const wxPoint& screenPoint) {
+  if (!CanPopupContextMenu()) return false;
   const std::vector<ZQMenuItem> items = m_pModel->GetContextMenu();
   if (items.empty()) return false;
   const wxPoint origin = ClientToScreen(wxPoint(0, 0));
@@ -121,8 +122,7 @@ bool CZQVwBaseWx::ShowContextMenu(const wxPoint& screenPoint) {
   std::unique_ptr<wxMenu> menu(ZQCreateWxMenu(items));
   if (MenuHook()) MenuHook()(this);
   // The chosen command travels up to the main window, which routes it.
-  ZQPopupContextMenu(this, *menu, ScreenToClient(wxPoint(at.x, at.y)));
-  return true;
+  return PopupContextMenu(*menu, ScreenToClient(wxPoint(at.x, at.y)));
 }
 
 void CZQVwBaseWx::OnContextMenuEvent(wxContextMenuEvent& event) {

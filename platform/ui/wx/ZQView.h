@@ -11,6 +11,7 @@
 
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/ZQMenuModel.h"
+#include "platform/ui/wx/ZQWxMenus.h"
 
 class CZQView : public wxPanel, public IZQCmdTarget {
 public:
@@ -27,8 +28,16 @@ public:
   bool OnCommand(int) override { return false; }
   bool OnUpdateCmdUI(CZQCmdUI&) override { return false; }
 
+protected:
+  // Whether a context menu may come up now (one per press of the mouse).
+  bool CanPopupContextMenu() const { return m_menuGate.IsOpen(); }
+  // Shows a context menu at `at` (client coordinates), one per press of the
+  // mouse; false when refused.
+  bool PopupContextMenu(wxMenu& menu, const wxPoint& at) { return m_menuGate.Popup(this, menu, at); }
+
 private:
   IZQCmdTarget* m_pNode;
+  CZQContextMenuGate m_menuGate;
 };
 
 // Makes a view of one class in a pane.

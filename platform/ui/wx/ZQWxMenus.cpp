@@ -60,3 +60,13 @@ void ZQPopupContextMenu(wxWindow* window, wxMenu& menu, const wxPoint& at) {
     window->HandleWindowEvent(event);
   });
 }
+
+bool CZQContextMenuGate::Popup(wxWindow* window, wxMenu& menu, const wxPoint& at) {
+  if (m_bJustClosed) return false;
+  ZQPopupContextMenu(window, menu, at);
+  m_bJustClosed = true;
+  // Queued behind the chosen command: the gate opens once the events of
+  // this press are handled.
+  window->CallAfter([this] { m_bJustClosed = false; });
+  return true;
+}

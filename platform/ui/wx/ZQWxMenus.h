@@ -26,3 +26,20 @@ wxMenuBar* ZQCreateWxMenuBar(const CZQMenuBarModel& model);
 // only once the menu has closed and let go of the pointer, so that a dialog
 // the command opens gets the next click.
 void ZQPopupContextMenu(wxWindow* window, wxMenu& menu, const wxPoint& at);
+
+// One press of the mouse on a list or tree may ask for the context menu
+// twice: the control asks itself, and the toolkit asks again for the same
+// press once the first menu has closed, so that a second menu would come up
+// over what the first one's command opens and take the user's next click.
+// A window's gate lets one menu through per press: a request made before
+// the events that followed the last menu have been handled is refused.
+class CZQContextMenuGate {
+public:
+  // Whether a menu may come up now.
+  bool IsOpen() const { return !m_bJustClosed; }
+  // Shows the menu as ZQPopupContextMenu does; false when refused.
+  bool Popup(wxWindow* window, wxMenu& menu, const wxPoint& at);
+
+private:
+  bool m_bJustClosed = false;
+};

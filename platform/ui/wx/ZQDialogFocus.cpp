@@ -1,0 +1,24 @@
+#include "platform/ui/wx/ZQDialogFocus.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+void ZQFocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fieldIds) {
+  // Focused before the dialog is mapped, a field may lose the keyboard to the
+  // default button; after the show has been handled it keeps it.
+  dlg->Bind(wxEVT_SHOW, [dlg, fieldIds](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    dlg->CallAfter([dlg, fieldIds] {
+      for (int id : fieldIds) {
+        auto* field = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
+        if (field && (field->IsEmpty() || id == fieldIds.back())) {
+          field->SetFocus();
+          return;
+        }
+      }
+    });
+  });
+}
