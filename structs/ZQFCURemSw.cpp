@@ -57,7 +57,7 @@ void CZQFCURemSw::BuildData() {
     for (; !inputs.IsEOF(); inputs.MoveNext(), ++count) {
       if (count >= usable) throw CZQError(214, this, count);
       PutWord(image + ENTRY_SIZE * count, static_cast<uint16_t>(inputs.m_CktNo));
-      PutWord(image + ENTRY_SIZE * count + 2, inputs.m_RemoteSw);
+      PutWord(image + ENTRY_SIZE * count + 2, static_cast<uint16_t>(inputs.m_RemoteSw));
     }
   }
   // The end entry: always in the 640 form, in the 7000 form when there is room.
@@ -78,7 +78,7 @@ void CZQFCURemSw::ExtractData() {
     // A switch whose input is missing changes no other row.
     if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
     inputs.Edit();
-    inputs.m_RemoteSw = static_cast<uint8_t>(GetWord(image + ENTRY_SIZE * i + 2));
+    inputs.m_RemoteSw = static_cast<int16_t>(GetWord(image + ENTRY_SIZE * i + 2));
     inputs.Update();
   }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobDoc.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
 #include "tests/app/ZQJobDocTestUtil.h"
@@ -269,6 +270,37 @@ TEST_F(BuildRoundTrip, RowsTheProductCannotCarryDoNotReachThePanel) {
     ZQBuildForCompare(with, 1, 1, kFirmware);
     EXPECT_EQ(ZQCompareBuilds(without, with), std::vector<std::string>{});
   }
+}
+
+// The remote-switch table carries a switch input's value as a 16-bit word:
+// a value above a byte comes back whole from Get Job and from an archive,
+// and the version it makes builds the same tables.
+TEST_F(BuildRoundTrip, ARemoteSwitchsSixteenBitValueComesBack) {
+  // Input 1 of sample job 3 version 2 (a module) made a remote switch of
+  // value 0x1234.
+  const int ckt = 1;
+  db.Execute(ZQFormat("UPDATE InputCircuits SET ProcessType = 8, RemoteSw = %d WHERE JobID = 3 AND VersionNo = 2 AND "
+                      "CktNo = %d",
+                      0x1234, ckt));
+  const auto remoteSw = [&](int16_t version) {
+    return db
+        .GetValue(ZQFormat("SELECT RemoteSw FROM InputCircuits WHERE JobID = 3 AND VersionNo = %d AND CktNo = %d",
+                           version, ckt))
+        .AsInt();
+  };
+  ASSERT_EQ(remoteSw(2), 0x1234);
+  const int16_t imported = ExportAndImport(3, 2);
+  ASSERT_NE(imported, 2);
+  EXPECT_EQ(remoteSw(imported), 0x1234) << "Export Job, Import Job";
+  EXPECT_EQ(Differences(3, 2, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+  const int16_t got = SendAndGet(3, 2);
+  ASSERT_NE(got, 2);
+  EXPECT_EQ(remoteSw(got), 0x1234) << "Send Job, Get Job";
+  EXPECT_EQ(Differences(3, 2, got), std::vector<std::string>{}) << "Send Job, Get Job";
+  // Nothing else of the original changed.
+  EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 3 AND VersionNo = 2 AND RemoteSw <> 0")
+                .AsInt(),
+            1);
 }
 
 }  // namespace
