@@ -142,7 +142,7 @@ TEST(HazPagesAddTest, AddLinksTheCircuitWithItsRole) {
     const int asserts = theApp.GetAssertCount();
     auto page = MakePage(c.page);
     Shown(*page, c.zones);
-    const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(c.ckt), c.page.type, page->GetKind());
+    const uint32_t key = ZQHazardRowKey(static_cast<uint32_t>(c.ckt), c.page.type, c.page.corrType, page->GetKind());
     EXPECT_EQ(page->AddCorr(c.zones, key, true), c.added) << c.name;
     EXPECT_EQ(env.prompt.WasShown(2033), c.refusal == 2033) << c.name;
     const char* table = c.page.output ? "HazardOptCkts" : "HazardIptCkts";
@@ -180,7 +180,7 @@ TEST(HazPagesAddTest, NoSelectedZoneGetsASecondSwitchOfAKind) {
     env.Exec("UPDATE InputCircuits SET ProcessType = 10 WHERE JobID = 30 AND CktNo = 7");
     auto page = MakePage(c.page);
     Shown(*page, c.zones);
-    const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(c.ckt), c.page.type, page->GetKind());
+    const uint32_t key = ZQHazardRowKey(static_cast<uint32_t>(c.ckt), c.page.type, c.page.corrType, page->GetKind());
     EXPECT_FALSE(page->AddCorr(c.zones, key, true)) << c.name;
     EXPECT_TRUE(env.prompt.WasShown(2033)) << c.name;
     EXPECT_EQ(env.Count("HazardIptCkts", "CktNo = " + std::to_string(c.ckt)), 0) << c.name;
