@@ -15,10 +15,6 @@ CZQConfigApp theApp;
 
 namespace {
 std::atomic<ZQAssertObserver> g_assertObserver{nullptr};
-// Whether ReadBrand has run: every brand value, 255 too, may be read from
-// the settings, so the brand alone cannot tell. (There is one application
-// object.)
-std::atomic<bool> g_brandRead{false};
 }  // namespace
 
 ZQAssertObserver ZQSetAssertObserver(ZQAssertObserver observer) { return g_assertObserver.exchange(observer); }
@@ -157,7 +153,17 @@ void CZQConfigApp::ReadBrand(const std::optional<std::string>& brandSwitch) {
   int brand = m_profile.GetInt("Jobs", "Brand", 1);
   if (std::optional<int> v = SwitchValue(brandSwitch)) brand = *v;
   m_nBrand = static_cast<int16_t>(brand);
-  g_brandRead = true;
+  m_bBrandRead = true;
+}
+
+bool CZQConfigApp::FirstLabelWarning(const std::string& item, const std::string& label) {
+  std::lock_guard<std::mutex> lock(m_warnedLabelsLock);
+  return m_warnedLabels.insert({item, label}).second;
+}
+
+void CZQConfigApp::ForgetLabelWarnings() {
+  std::lock_guard<std::mutex> lock(m_warnedLabelsLock);
+  m_warnedLabels.clear();
 }
 
 void CZQConfigApp::ReadProductMask(const std::optional<std::string>& maskSwitch) {
@@ -169,7 +175,7 @@ void CZQConfigApp::ReadProductMask(const std::optional<std::string>& maskSwitch)
 }
 
 int16_t CZQConfigApp::GetBrand() {
-  ZQASSERT(g_brandRead);
+  ZQASSERT(m_bBrandRead);
   return m_nBrand;
 }
 
@@ -179,7 +185,7 @@ bool CZQConfigApp::IsProductTypeEnabled(int productType, int16_t brand) {
   // 6) is offered.
   // A brand of 255 read from the settings is a brand like any other: no job
   // of the database carries it, so nothing is enabled.
-  if (!g_brandRead) return productType >= 0 && productType <= 6;
+  if (!m_bBrandRead) return productType >= 0 && productType <= 6;
   if (brand != GetBrand() || productType == 255) return false;
   for (uint32_t t : m_productTypes)
     if (static_cast<int>(t) == productType) return true;

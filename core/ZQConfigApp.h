@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ZQAppServices.h"
@@ -109,6 +111,11 @@ public:
   // The brand; a broken rule (and 255) before ReadBrand.
   int16_t GetBrand();
   bool IsProductTypeEnabled(int productType, int16_t brand);
+  // A label a build cuts is named once in a program run: true the first
+  // time an item's label is asked about.
+  bool FirstLabelWarning(const std::string& item, const std::string& label);
+  // Forgets the labels already named (tests).
+  void ForgetLabelWarnings();
   const std::vector<uint32_t>& GetEnabledProductTypes() const { return m_productTypes; }
 
 private:
@@ -131,6 +138,11 @@ private:
   CZQWarnErrList m_warnErrList;
   std::vector<uint32_t> m_productTypes;  // enabled product types, ascending
   int16_t m_nBrand = 255;                // 255: not read yet
+  // Whether ReadBrand has run: every brand value, 255 too, may be read from
+  // the settings, so the brand alone cannot tell.
+  std::atomic<bool> m_bBrandRead{false};
+  std::mutex m_warnedLabelsLock;
+  std::set<std::pair<std::string, std::string>> m_warnedLabels;  // item, label
 };
 
 extern CZQConfigApp theApp;

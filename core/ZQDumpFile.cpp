@@ -8,6 +8,7 @@
 
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 
 namespace {
@@ -71,4 +72,9 @@ void CZQDumpFile::Close() {
   std::FILE* f = m_pFile;
   m_pFile = nullptr;
   if (std::fclose(f) != 0) throw CZQError::File(m_strPath, std::strerror(errno ? errno : EIO));
+}
+
+std::string ZQDumpTextEntry(int indent, std::string_view literal, int number, int offset) {
+  return std::string(static_cast<size_t>(indent), ' ') + ZQPadChars(literal, 45) +
+         ZQFormat("   // %3i: Idx %4d (0x%04X)\n", number, offset, offset);
 }

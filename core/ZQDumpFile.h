@@ -49,3 +49,8 @@ private:
   std::FILE* m_pFile = nullptr;
   std::string m_strPath;
 };
+
+// One entry line of a dumped text table: `indent` blanks, the C literal
+// padded to 45 characters (the file writes one byte a character), then
+// "// number: Idx offset (0xoffset)" and the line end.
+std::string ZQDumpTextEntry(int indent, std::string_view literal, int number, int offset);

@@ -51,6 +51,13 @@ constexpr uint32_t ZQCircuitRowKey(uint32_t cktNo, uint8_t type, uint8_t kind) {
   return (cktNo & 0xFFFF) << 16 | static_cast<uint32_t>(type) << 8 | kind;
 }
 constexpr uint8_t ZQRowType(uint32_t key) { return static_cast<uint8_t>((key >> 8) & 0xFF); }
+// A circuit row of a hazard zone page: as a circuit row, with the zone role
+// (CorrType) in bits 12-15 and the page type (below 16) in bits 8-11, since
+// two pages of a zone ("Pre-release Signal" and "Release Signal") share kind
+// and type and their rows must not be taken for each other's.
+constexpr uint32_t ZQHazardRowKey(uint32_t cktNo, uint8_t type, uint8_t corrType, uint8_t kind) {
+  return ZQCircuitRowKey(cktNo, static_cast<uint8_t>((corrType & 0x0F) << 4 | (type & 0x0F)), kind);
+}
 // A zone or status row: the value in bits 16-31, the kind.
 constexpr uint32_t ZQValueRowKey(uint32_t value, uint8_t kind) { return (value & 0xFFFF) << 16 | kind; }
 

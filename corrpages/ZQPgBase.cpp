@@ -36,6 +36,8 @@ int CZQPgBase::CompareKeys(uint32_t a, uint32_t b) const {
   return d < 0 ? -1 : d > 0 ? 1 : 0;
 }
 
+bool CZQPgBase::IsOwnRowKey(uint32_t key) const { return ZQRowKind(key) == GetKind() && ZQRowType(key) == GetType(); }
+
 std::string CZQPgBase::GetSettingsKey() const {
   const char* mangled = typeid(*this).name();
   int status = 0;

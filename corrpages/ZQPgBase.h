@@ -74,6 +74,9 @@ public:
   // The items already listed, for the Add dialog's candidate query.
   virtual std::string GetExcludeList() = 0;
   bool CanCopy() const override { return true; }
+  // Whether a copied row key is one of this page's rows (the paste routes it
+  // here): among the pages of its kind, the page of the key's type.
+  virtual bool IsOwnRowKey(uint32_t key) const;
 
   // ---- IZQTabPage ----
   // The tab's text: the caption's string.

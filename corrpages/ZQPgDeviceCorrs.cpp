@@ -365,8 +365,7 @@ int CZQPgDeviceCorrs::CompareKeys(uint32_t a, uint32_t b) const {
   const int row = rows.FindItemData(a);
   if (row < 0 || row + 1 >= rows.GetRowCount()) return CZQPgBase::CompareKeys(a, b);
   for (int column : {ColLoop, ColAddr, ColType}) {
-    const int d = rows.GetText(row, column).compare(rows.GetText(row + 1, column));
-    if (d != 0) return d < 0 ? -1 : 1;
+    if (const int d = rows.CompareCells(column, rows.GetText(row, column), rows.GetText(row + 1, column))) return d;
   }
   if (ZQRowNumber(a) != ZQRowNumber(b))
     theApp.Trace("CZQPgDeviceCorrs::CompareKeys LoopNo %s, DevAddr %s Ckt changed from %i to %i\n",

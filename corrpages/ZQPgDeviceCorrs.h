@@ -73,7 +73,8 @@ public:
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   // "12,15,20": the CktNo of every listed item.
   std::string GetExcludeList() override;
-  // Orders the row of key a against the row after it by Lp, Addr and Type;
+  // Orders the row of key a against the row after it by Lp and Addr (as the
+  // list sorts them, numbers) and Type;
   // equal texts are the same device even when its CktNo changed.
   int CompareKeys(uint32_t a, uint32_t b) const override;
 

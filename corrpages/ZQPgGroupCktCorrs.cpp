@@ -140,6 +140,10 @@ const CZQPgGroupCktCorrs::SCircuit* CZQPgGroupCktCorrs::FindCircuit(int cktNo) c
   return it == m_lookup->circuits.end() ? nullptr : &it->second;
 }
 
+uint32_t CZQPgGroupCktCorrs::RowKey(int cktNo) const {
+  return ZQCircuitRowKey(static_cast<uint32_t>(cktNo), GetType(), GetKind());
+}
+
 bool CZQPgGroupCktCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job,
                                    bool compared) {
   ZQTrace("%s::ShowCorrs %s for %d %s\n", GetSettingsKey().c_str(), GetCaption().c_str(),
@@ -147,7 +151,7 @@ bool CZQPgGroupCktCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const
   for (uint32_t item : selection) {
     std::vector<uint32_t> keys;
     for (int cktNo : ReadLinks(job, item))
-      if (FindCircuit(cktNo)) keys.push_back(ZQCircuitRowKey(static_cast<uint32_t>(cktNo), GetType(), GetKind()));
+      if (FindCircuit(cktNo)) keys.push_back(RowKey(cktNo));
     if (compared) {
       ComparedItems().insert(ComparedItems().end(), keys.begin(), keys.end());
       continue;
@@ -216,7 +220,7 @@ void CZQPgGroupCktCorrs::RefreshList() {
   // and leave the page's lookup as it is.
   SelectJob(open);
   for (const auto& [cktNo, circuit] : ReadCircuits(open, extra)) {
-    const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(cktNo), GetType(), GetKind());
+    const uint32_t key = RowKey(cktNo);
     const int row = rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(static_cast<size_t>(GetColumnCount())));
     FillRow(row, key, circuit);
   }
@@ -239,7 +243,9 @@ bool CZQPgGroupCktCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_
     if (e.GetCode() != 3) e.ReportError();
     return false;
   }
-  // Every selected item holds the circuit now: the list shows it once.
+  // Every selected item holds the circuit now: the list shows it once, as a
+  // row of this page whatever page the candidate's key came from.
+  key = RowKey(static_cast<int>(ZQRowNumber(key)));
   std::vector<uint32_t>& items = Items();
   if (std::find(items.begin(), items.end(), key) != items.end()) return true;
   items.push_back(key);

@@ -60,6 +60,8 @@ protected:
     bool posAlmSeq = false;
   };
 
+  // The key of the page's row of a circuit.
+  virtual uint32_t RowKey(int cktNo) const;
   // The words of the trace line: "bypass groups", "hazard zones".
   virtual const char* GetItemsName() const = 0;
   // The column of the tag (the last one).

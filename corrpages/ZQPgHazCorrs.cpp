@@ -12,6 +12,12 @@ CZQPgHazCktCorrs::CZQPgHazCktCorrs(CZQPgParent* host, uint8_t type, unsigned cap
                                    bool output)
     : CZQPgGroupCktCorrs(host, caption, kind, type, output), m_nCorrType(corrType) {}
 
+uint32_t CZQPgHazCktCorrs::RowKey(int cktNo) const {
+  return ZQHazardRowKey(static_cast<uint32_t>(cktNo), GetType(), m_nCorrType, GetKind());
+}
+
+bool CZQPgHazCktCorrs::IsOwnRowKey(uint32_t key) const { return key == RowKey(static_cast<int>(ZQRowNumber(key))); }
+
 const ListColumnInfo* CZQPgHazCktCorrs::GetColumns() const {
   static const ListColumnInfo columns[] = {
       {580, 0, 75, 9},  {582, 1, 0, 0},   {583, 1, 25, 0},  {584, 1, 45, 4},  {585, 1, 0, 0},    {581, 0, 75, 12},

@@ -16,6 +16,8 @@ public:
   CZQPgHazCktCorrs(CZQPgParent* host, uint8_t type, unsigned caption, uint8_t kind, uint8_t corrType, bool output);
 
   uint8_t GetCorrType() const { return m_nCorrType; }
+  // Rows carry the page's role: a copied row goes back to the page of its role.
+  bool IsOwnRowKey(uint32_t key) const override;
 
   const ListColumnInfo* GetColumns() const override;
   int GetColumnCount() const override { return 11; }
@@ -27,6 +29,7 @@ public:
   static constexpr uint8_t kManualRelease = 6;
 
 protected:
+  uint32_t RowKey(int cktNo) const override;
   const char* GetItemsName() const override { return "hazard zones"; }
   int GetTagColumn() const override { return 10; }
   std::string GetOtherAddress(const SCircuit& circuit) const override;

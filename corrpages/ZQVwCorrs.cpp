@@ -686,9 +686,9 @@ int CZQVwCorrs::PastePageOf(uint32_t key) const {
     // but add free positions only; a pasted LED or switch is assigned already.
     if (!page || page->GetKind() != kind || !page->CanCopy()) continue;
     // Pages that share a kind ("Signal" and "Relay" of a status, the
-    // circuit pages of a type each) tell their rows apart by the page type
-    // the row key carries.
-    if (page->GetType() == ZQRowType(key)) return i;
+    // circuit pages of a type each, the signal pages of a hazard zone by
+    // their role) tell their rows apart by what the row key carries.
+    if (page->IsOwnRowKey(key)) return i;
     if (ofKind < 0 && (kind & 0x7F) != 0) ofKind = i;
   }
   return ofKind;

@@ -21,6 +21,7 @@
 #include "jobmodel/ZQWarningsList.h"
 #include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
+#include "structs/ZQDSU640LEDGrpLabels.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfoReq.h"
@@ -143,6 +144,7 @@ void CZQJobData::BuildSingles(int16_t jobID, int16_t versionNo, int productType,
 bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
                               int warningsMode, bool byteSwap) {
   BuildSet(jobID, versionNo, firmwareVersion, systemType, byteSwap);
+  CZQDSU640LEDGrpLabels::WarnCutLabels(m_list);
   if (theApp.GetWarnErrList().GetCount() == 0) return true;
 
   const int answer = AskWarnings(warningsMode);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
-#include <utility>
 
 #include "core/ZQCText.h"
 #include "core/ZQConfigApp.h"
@@ -20,30 +18,35 @@ ZQ_IMPLEMENT_SERIAL(CZQDSU640BypGrpLabels, CZQDSU640LEDGrpLabels, CZQStruct::SCH
 
 namespace {
 constexpr int kIdsInTagName = 3086;  // "in Tag Name:"
-// The items and labels the long-label warning has named in this program run:
-// a label is named once, not again for every display that shows it.
-std::set<std::pair<std::string, std::string>> g_warnedLabels;
 }  // namespace
-
-void CZQDSU640LEDGrpLabels::ResetLabelWarning() { g_warnedLabels.clear(); }
 
 void CZQDSU640LEDGrpLabels::ClearLabels() {
   std::memset(m_Image, 0, sizeof m_Image);
   m_nEntries = 1;
+  m_cutLabels.clear();
+}
+
+void CZQDSU640LEDGrpLabels::WarnCutLabels(const CZQStructList& structs) {
+  std::string lines;
+  for (const CZQStruct* s : structs) {
+    const auto* table = dynamic_cast<const CZQDSU640LEDGrpLabels*>(s);
+    if (!table) continue;
+    // A label is named once, not again for every display that shows it.
+    for (const SCutLabel& cut : table->GetCutLabels())
+      if (theApp.FirstLabelWarning(cut.item, cut.label))
+        lines += ZQFormat("%s's label '%s' exceeds the Max Length - %d chars! It will be truncated to '%s'.\n",
+                          cut.item.c_str(), cut.label.c_str(), MAX_LABEL, ZQFirstChars(cut.label, MAX_LABEL).c_str());
+  }
+  if (lines.empty()) return;
+  theApp.MessageBox("Warning: the labels below will be automatically truncated once the job is sent to the panel.\n\n" +
+                    lines + "\nUser may wish to update labels in Razodozudezi to be within the limit.");
 }
 
 void CZQDSU640LEDGrpLabels::AddLabel(const std::string& text, const std::string& item) {
   char buffer[1024];
   if (ZQConvertT2A(buffer, sizeof buffer, text) != 0) throw CZQError(223, ZQLoadString(kIdsInTagName), text);
   const size_t length = std::strlen(buffer);
-  if (length > static_cast<size_t>(MAX_LABEL) && g_warnedLabels.insert({item, text}).second) {
-    theApp.MessageBox(
-        ZQFormat("Warning: %s's label '%s' exceeds the Max Length - %d chars!. \n\n", item.c_str(), text.c_str(),
-                 MAX_LABEL) +
-        ZQFormat("The label will be automatically truncated to '%s' once job sent to panel.\n",
-                 ZQFirstChars(text, MAX_LABEL).c_str()) +
-        "User may wish to update labels in Razodozudezi to be within the limit.");
-  }
+  if (length > static_cast<size_t>(MAX_LABEL)) m_cutLabels.push_back({item, text});
   // The label and the empty entry after it must fit the panel's table.
   if (m_nEntries < 1 || m_nEntries >= std::min(GetMaxEntries(), static_cast<int>(MAX_ENTRIES)))
     throw CZQError(210, this, "");

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "structs/ZQLedGrpLabelTable.h"
 #include "structs/ZQStruct.h"
@@ -38,19 +39,29 @@ public:
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }
 
-  // Appends one label, cut to 15 characters. Each label longer than that
-  // shows a warning that names it and its item, once in a program run.
+  // Appends one label, cut to 15 characters; a longer label is kept with its
+  // item among the table's cut labels.
   void AddLabel(const std::string& text, const std::string& item) override;
   // The label text of an entry (CZQError 223 when it has no text form).
   std::string GetLabel(int index) const override;
-  // Forgets the long labels already warned about (tests).
-  static void ResetLabelWarning();
+
+  struct SCutLabel {
+    std::string item;   // "LED Group 7", "Bypass Group 3", "Hazard Zone 2"
+    std::string label;  // as the job holds it
+  };
+  // The labels the table cut since it was last emptied, in the order added.
+  const std::vector<SCutLabel>& GetCutLabels() const { return m_cutLabels; }
+  // One warning for the labels the group label tables of a built set cut,
+  // naming each label with its item; a label named before in this program
+  // run is not named again. Nothing is shown when no label is left to name.
+  static void WarnCutLabels(const CZQStructList& structs);
 
 protected:
   // Empties the table: only the end entry.
   void ClearLabels();
 
   uint8_t m_Image[MAX_ENTRIES * ENTRY_SIZE] = {};
+  std::vector<SCutLabel> m_cutLabels;
 };
 
 class CZQDSU640RemLEDGrpLabels : public CZQDSU640LEDGrpLabels {

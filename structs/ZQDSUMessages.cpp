@@ -98,7 +98,7 @@ void CZQDSUMessages::Dump(CZQDumpFile& dc) const {
   for (int offset = 0; offset < m_nEntries; ++ordinal) {
     const std::string text = GetMessage(offset);
     const std::string literal = "\"" + ZQEscapeCString(text) + "\\0\"";
-    dc << ZQFormat("  %-45s   // %3i: Idx %4d (0x%04X)\n", literal.c_str(), ordinal, offset, offset);
+    dc << ZQDumpTextEntry(2, literal, ordinal, offset);
     const char* stored = reinterpret_cast<const char*>(m_Image + offset);
     offset += static_cast<int>(strnlen(stored, static_cast<size_t>(m_nEntries - offset))) + 1;
   }

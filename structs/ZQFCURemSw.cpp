@@ -7,6 +7,7 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetSYSSwitchTypes.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQSCUIptProcessInfo.h"
@@ -57,13 +58,24 @@ void CZQFCURemSw::BuildData() {
     for (; !inputs.IsEOF(); inputs.MoveNext(), ++count) {
       if (count >= usable) throw CZQError(214, this, count);
       PutWord(image + ENTRY_SIZE * count, static_cast<uint16_t>(inputs.m_CktNo));
-      PutWord(image + ENTRY_SIZE * count + 2, inputs.m_RemoteSw);
+      PutWord(image + ENTRY_SIZE * count + 2, static_cast<uint16_t>(inputs.m_RemoteSw));
     }
   }
   // The end entry: always in the 640 form, in the 7000 form when there is room.
   if (count < max) ++count;
   EndBuild(count);
 }
+
+namespace {
+// Whether the value is a switch function an input can have (a [SYSSwitchTypes]
+// row of SwType 64).
+bool IsSwitchFunction(int16_t value) {
+  if (value < 0 || value > 255) return false;
+  CSetSYSSwitchTypes types;
+  types.m_strFilter = ZQFormat("SwType = 64 AND Switch = %d", static_cast<int>(value));
+  return types.OpenFiltered() && !types.IsEOF();
+}
+}  // namespace
 
 void CZQFCURemSw::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
@@ -78,7 +90,15 @@ void CZQFCURemSw::ExtractData() {
     // A switch whose input is missing changes no other row.
     if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
     inputs.Edit();
-    inputs.m_RemoteSw = static_cast<uint8_t>(GetWord(image + ENTRY_SIZE * i + 2));
+    inputs.m_RemoteSw = static_cast<int16_t>(GetWord(image + ENTRY_SIZE * i + 2));
+    // The word names the input's switch function: a value that is none is
+    // refused as it stands, never taken for another function.
+    if (const int16_t value = inputs.m_RemoteSw; !IsSwitchFunction(value)) {
+      inputs.CancelUpdate();
+      throw CZQError(ZQERR_INVALID_VALUE, this,
+                     ZQFormat("RemoteSw %d of input %d", static_cast<int>(static_cast<uint16_t>(value)),
+                              static_cast<int>(ckt)));
+    }
     inputs.Update();
   }
 }

@@ -105,7 +105,7 @@ void CZQFPURAULedTags::Dump(CZQDumpFile& dc) const {
   for (int offset = 0; offset < end; ++number) {
     const std::string text = GetText(offset);
     const std::string quoted = "\"" + text + "\\0\"";
-    dc << ZQFormat("   %-45s   // %3i: Idx %4d (0x%04X)\n", quoted.c_str(), number, offset, offset);
+    dc << ZQDumpTextEntry(3, quoted, number, offset);
     const void* nul = std::memchr(m_Text + offset, 0, static_cast<size_t>(end - offset));
     offset = nul ? static_cast<int>(static_cast<const uint8_t*>(nul) - m_Text) + 1 : end;
   }

@@ -752,7 +752,7 @@ void CZQVwDevLoop::StoreDevice(CSetInputCircuits* in, CSetOutputCircuits* out, c
     const int16_t high = node->NextHighAddress();
     CSetInputCircuits add;
     add.OpenVersion(row.version.jobID, row.version.versionNo);
-    add.AddCircuit(m_nLoopNo, high, 2323, static_cast<uint8_t>(row.processType), static_cast<uint8_t>(row.remoteSw),
+    add.AddCircuit(m_nLoopNo, high, 2323, static_cast<uint8_t>(row.processType), static_cast<int16_t>(row.remoteSw),
                    0, static_cast<int16_t>(addr), true, false, false, 255, 255, 0, 0, "", false, false, -1, -1, false);
     const int sub = rows.Naming(true, addr, 2318, 2320);
     rows.Set(false, addr, "PrimDevAddr", high);
@@ -795,7 +795,7 @@ void CZQVwDevLoop::StoreOptions(CSetInputCircuits& in, const SEditRow& row, int 
   auto addSub = [&](int16_t at) {
     CSetInputCircuits add;
     add.OpenVersion(row.version.jobID, row.version.versionNo);
-    add.AddCircuit(m_nLoopNo, at, 2311, static_cast<uint8_t>(row.processType), static_cast<uint8_t>(row.remoteSw), 0,
+    add.AddCircuit(m_nLoopNo, at, 2311, static_cast<uint8_t>(row.processType), static_cast<int16_t>(row.remoteSw), 0,
                    static_cast<int16_t>(addr), true, false, false, 255, 255, 0, 0, "", false, false, -1, -1, false);
   };
   if (row.devType == 2315) {
@@ -843,7 +843,7 @@ bool CZQVwDevLoop::StoreType(CSetInputCircuits* in, CSetOutputCircuits* out, con
   } else {
     if (newType != 7 && valueOf("ProvingIpts", "ProvingGrp", "IptCkt") >= 0) throw CZQError(kErrProving, "", "");
     if (row.processType == kRemoteSwitch && newType == kRemoteSwitch) {
-      in->m_RemoteSw = static_cast<uint8_t>(switchNo);
+      in->m_RemoteSw = static_cast<int16_t>(switchNo);
       in->m_PosAlmSeq = false;
       in->Update();
       return false;
@@ -887,7 +887,7 @@ bool CZQVwDevLoop::StoreType(CSetInputCircuits* in, CSetOutputCircuits* out, con
   } else {
     in->m_ProcessType = static_cast<uint8_t>(newType);
     if (newType == kRemoteSwitch) {
-      in->m_RemoteSw = static_cast<uint8_t>(switchNo);
+      in->m_RemoteSw = static_cast<int16_t>(switchNo);
       in->m_PosAlmSeq = false;
     } else {
       in->m_RemoteSw = 0;

@@ -20,9 +20,9 @@ const ListColumnInfo kColumns[] = {
     {697, 0, 160, 14},  // "Type"
     {698, 0, 130, 20},  // "Counting Zone Type"
     {699, 0, 70, 6},    // "Abort Type"
-    {704, 0, 60, 6},    // "Rel Delay"
-    {721, 0, 70, 6},    // "Soak Delay"
-    {778, 0, 60, 6},    // "Man Rel Delay"
+    {704, 1, 60, 6},    // "Rel Delay"
+    {721, 1, 70, 6},    // "Soak Delay"
+    {778, 1, 60, 6},    // "Man Rel Delay"
     {779, 0, 50, 6},    // "Man Rel Priority"
 };
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/ZQConfigApp.h"
-#include "core/ZQPanelText.h"
 #include "core/ZQFields.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
@@ -27,8 +26,6 @@ uint32_t NumberOf(const std::string& text) {
   const unsigned long v = std::strtoul(text.c_str(), &end, 10);
   return end == text.c_str() ? 0 : static_cast<uint32_t>(v);
 }
-
-constexpr size_t kTextLimit = 1023;
 
 }  // namespace
 
@@ -68,13 +65,10 @@ std::string CZQConvertPresenter::GetFromText() const { return m_current < 2 ? ZQ
 
 std::optional<ZQFieldFailure> CZQConvertPresenter::Check() const {
   auto incomplete = [](int focus) { return ZQFieldFailure{143, ZQLoadString(143), focus}; };
-  auto invalid = [](int where, int focus) {
-    return ZQFieldFailure{1223, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(where), ""), focus};
-  };
   if (comments.empty()) return incomplete(ZQBuildDlgId::Comments);
   if (convertedBy.empty()) return incomplete(ZQBuildDlgId::ConvertedBy);
-  if (!ZQFitsPanel(convertedBy, kTextLimit)) return invalid(3084, ZQBuildDlgId::ConvertedBy);
-  if (!ZQFitsPanel(comments, kTextLimit)) return invalid(3087, ZQBuildDlgId::Comments);
+  if (auto f = ZQStoredTextFailure(convertedBy, 3084, ZQBuildDlgId::ConvertedBy)) return f;
+  if (auto f = ZQStoredTextFailure(comments, 3087, ZQBuildDlgId::Comments)) return f;
   return std::nullopt;
 }
 

@@ -14,15 +14,11 @@
 #include "database/recordsets/SetSYSProdBrand.h"
 #include "database/recordsets/SetSYSTemplates.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "platform/dao/DaoFieldExchange.h"
 
 namespace {
 
-constexpr size_t kTextLimit = 1023;
-
 std::optional<ZQFieldFailure> Incomplete(int focus) { return ZQFieldFailure{143, ZQLoadString(143), focus}; }
-std::optional<ZQFieldFailure> InvalidText(int whereId, int focus) {
-  return ZQFieldFailure{1223, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(whereId), ""), focus};
-}
 
 bool ShowFailure(const std::optional<ZQFieldFailure>& failure, int* focusId) {
   if (!failure) return true;
@@ -33,6 +29,12 @@ bool ShowFailure(const std::optional<ZQFieldFailure>& failure, int* focusId) {
 
 }  // namespace
 
+std::optional<ZQFieldFailure> ZQStoredTextFailure(const std::string& text, int whereId, int focusId) {
+  const std::string refusal = ZQFieldTextRefusal(text, kDaoTextColumnChars);
+  if (refusal.empty()) return std::nullopt;
+  return ZQFieldFailure{1223, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(whereId), refusal), focusId};
+}
+
 // ------------------------------------------------------------- New Version
 
 CZQNewVersionPresenter::CZQNewVersionPresenter(std::string name, const CZQProfile& profile)
@@ -41,8 +43,8 @@ CZQNewVersionPresenter::CZQNewVersionPresenter(std::string name, const CZQProfil
 std::optional<ZQFieldFailure> CZQNewVersionPresenter::Check() const {
   if (comments.empty()) return Incomplete(ZQJobDlgId::Comments);
   if (changedBy.empty()) return Incomplete(ZQJobDlgId::ChangedBy);
-  if (!ZQFitsPanel(changedBy, kTextLimit)) return InvalidText(3084, ZQJobDlgId::ChangedBy);
-  if (!ZQFitsPanel(comments, kTextLimit)) return InvalidText(3087, ZQJobDlgId::Comments);
+  if (auto f = ZQStoredTextFailure(changedBy, 3084, ZQJobDlgId::ChangedBy)) return f;
+  if (auto f = ZQStoredTextFailure(comments, 3087, ZQJobDlgId::Comments)) return f;
   return std::nullopt;
 }
 
@@ -148,9 +150,9 @@ std::optional<ZQFieldFailure> CZQNewJobPresenter::Check() const {
   if (comments.empty()) return Incomplete(ZQJobDlgId::Comments);
   if (author.empty()) return Incomplete(ZQJobDlgId::Author);
   if (description.empty()) return Incomplete(ZQJobDlgId::Description);
-  if (!ZQFitsPanel(description, kTextLimit)) return InvalidText(3083, ZQJobDlgId::Description);
-  if (!ZQFitsPanel(author, kTextLimit)) return InvalidText(3084, ZQJobDlgId::Author);
-  if (!ZQFitsPanel(comments, kTextLimit)) return InvalidText(3087, ZQJobDlgId::Comments);
+  if (auto f = ZQStoredTextFailure(description, 3083, ZQJobDlgId::Description)) return f;
+  if (auto f = ZQStoredTextFailure(author, 3084, ZQJobDlgId::Author)) return f;
+  if (auto f = ZQStoredTextFailure(comments, 3087, ZQJobDlgId::Comments)) return f;
   return std::nullopt;
 }
 

@@ -39,6 +39,12 @@ struct ZQFieldFailure {
   int focusId;
 };
 
+// A text of a job dialog that goes into a text column of the job database
+// (a description, comments, a user name): refused (1223 naming the field
+// `whereId` and the limit in characters, or the character the panel cannot
+// show) when it does not fit the column.
+std::optional<ZQFieldFailure> ZQStoredTextFailure(const std::string& text, int whereId, int focusId);
+
 class CZQNewVersionPresenter {
 public:
   static constexpr int kChangedByLimit = 15;

@@ -32,7 +32,7 @@ void CSetInputCircuits::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Bool(pFX, "[2ndStage]", m_2ndStage);
   DFX_Byte(pFX, "[DaySens]", m_DaySens);
   DFX_Byte(pFX, "[NightSens]", m_NightSens);
-  DFX_Byte(pFX, "[RemoteSw]", m_RemoteSw);
+  DFX_Short(pFX, "[RemoteSw]", m_RemoteSw);
   DFX_Text(pFX, "[Tag]", m_Tag);
   DFX_Short(pFX, "[Code]", m_Code);
   DFX_Byte(pFX, "[CodeCycles]", m_CodeCycles);
@@ -95,7 +95,7 @@ uint8_t DefaultSensitivity(int devType) { return devType == 264 || devType == 20
 }  // namespace
 
 int16_t CSetInputCircuits::AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t devType, uint8_t processType,
-                                      uint8_t remoteSw, uint8_t devOptions, int16_t primDevAddr, bool silenceable,
+                                      int16_t remoteSw, uint8_t devOptions, int16_t primDevAddr, bool silenceable,
                                       bool secondStage, bool enableRqd, uint8_t daySens, uint8_t nightSens,
                                       int16_t code, uint8_t codeCycles, const char* tag, bool posAlmSeq, bool classA,
                                       int16_t advDayParamIdx, int16_t advNightParamIdx, bool ledOff) {

@@ -24,7 +24,7 @@ public:
   // 255 become the device type's default (under the parameter set of the
   // set's version), and advanced-property indexes of -1 of a detector with
   // properties are found or added.
-  int16_t AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t devType, uint8_t processType, uint8_t remoteSw,
+  int16_t AddCircuit(uint8_t loopNo, int16_t devAddr, int16_t devType, uint8_t processType, int16_t remoteSw,
                      uint8_t devOptions, int16_t primDevAddr, bool silenceable, bool secondStage, bool enableRqd,
                      uint8_t daySens, uint8_t nightSens, int16_t code, uint8_t codeCycles, const char* tag,
                      bool posAlmSeq, bool classA, int16_t advDayParamIdx, int16_t advNightParamIdx, bool ledOff);
@@ -65,7 +65,7 @@ public:
   bool m_2ndStage = false;
   uint8_t m_DaySens = 0;
   uint8_t m_NightSens = 0;
-  uint8_t m_RemoteSw = 0;
+  int16_t m_RemoteSw = 0;
   std::string m_Tag;
   int16_t m_Code = 0;
   uint8_t m_CodeCycles = 0;

@@ -20,7 +20,7 @@ void CSetInputCircuitsSYS::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Bool(pFX, "[2ndStage]", m_2ndStage);
   DFX_Byte(pFX, "[DaySens]", m_DaySens);
   DFX_Byte(pFX, "[NightSens]", m_NightSens);
-  DFX_Byte(pFX, "[RemoteSw]", m_RemoteSw);
+  DFX_Short(pFX, "[RemoteSw]", m_RemoteSw);
   DFX_Text(pFX, "[InputCircuits].[Tag]", m_InputCircuitsTag);
   DFX_Byte(pFX, "[LoopConfig].[LoopType]", m_LoopConfigLoopType);
   DFX_Byte(pFX, "[CPUNo]", m_CPUNo);

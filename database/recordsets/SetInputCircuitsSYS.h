@@ -43,7 +43,7 @@ public:
   bool m_2ndStage = false;
   uint8_t m_DaySens = 0;
   uint8_t m_NightSens = 0;
-  uint8_t m_RemoteSw = 0;
+  int16_t m_RemoteSw = 0;
   std::string m_InputCircuitsTag;
   uint8_t m_LoopConfigLoopType = 0;
   uint8_t m_CPUNo = 0;

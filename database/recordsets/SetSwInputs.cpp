@@ -163,7 +163,7 @@ void CSetSwInputsCkts::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Byte(pFX, "[NightSens]", m_NightSens);
   DFX_Short(pFX, "[Code]", m_Code);
   DFX_Byte(pFX, "[CodeCycles]", m_CodeCycles);
-  DFX_Byte(pFX, "[RemoteSw]", m_RemoteSw);
+  DFX_Short(pFX, "[RemoteSw]", m_RemoteSw);
   DFX_Text(pFX, "[Tag]", m_Tag);
   DFX_Byte(pFX, "[CPUNo]", m_CPUNo);
   DFX_Byte(pFX, "[FrameNo]", m_FrameNo);

@@ -72,7 +72,7 @@ public:
   uint8_t m_NightSens = 0;
   int16_t m_Code = 0;
   uint8_t m_CodeCycles = 0;
-  uint8_t m_RemoteSw = 0;
+  int16_t m_RemoteSw = 0;
   std::string m_Tag;
   uint8_t m_CPUNo = 0;
   uint8_t m_FrameNo = 0;

@@ -46,7 +46,10 @@ inline void DFX_Long(CDaoFieldExchange* pFX, const char* column, int32_t& value)
 inline void DFX_Double(CDaoFieldExchange* pFX, const char* column, double& value) {
   pFX->Bind(column, SDaoBinding::kDouble, &value);
 }
-inline void DFX_Text(CDaoFieldExchange* pFX, const char* column, std::string& value, int maxLength = 255) {
+// The characters a text column holds unless its set binds it with another limit.
+constexpr int kDaoTextColumnChars = 255;
+inline void DFX_Text(CDaoFieldExchange* pFX, const char* column, std::string& value,
+                     int maxLength = kDaoTextColumnChars) {
   pFX->Bind(column, SDaoBinding::kText, &value, maxLength);
 }
 inline void DFX_DateTime(CDaoFieldExchange* pFX, const char* column, CDaoDateTime& value) {

@@ -124,22 +124,23 @@ int CZQListModel::CompareRows(const ZQListRow& a, const ZQListRow& b) const {
       ZQVERIFY_FAILED();
       break;
     }
-    const std::string& ta = a.texts[static_cast<size_t>(column)];
-    const std::string& tb = b.texts[static_cast<size_t>(column)];
-    if (GetColumn(column).numeric) {
-      const float fa = std::strtof(ta.c_str(), nullptr);
-      const float fb = std::strtof(tb.c_str(), nullptr);
-      result = fb > fa ? -1 : (fb != fa ? 1 : 0);
-    } else {
-      const int c = std::strcmp(ta.c_str(), tb.c_str());
-      result = c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    result = CompareCells(column, a.texts[static_cast<size_t>(column)], b.texts[static_cast<size_t>(column)]);
   }
   // Equal rows of compare mode: the open job's row comes before its partner
   // (both directions, so that the order is a consistent one).
   if (result == 0 && a.image == ZQImgAdded && b.image == ZQImgDeleted) result = 1;
   if (result == 0 && a.image == ZQImgDeleted && b.image == ZQImgAdded) result = -1;
   return m_bDescending ? -result : result;
+}
+
+int CZQListModel::CompareCells(int column, const std::string& a, const std::string& b) const {
+  if (GetColumn(column).numeric) {
+    const float fa = std::strtof(a.c_str(), nullptr);
+    const float fb = std::strtof(b.c_str(), nullptr);
+    return fb > fa ? -1 : (fb != fa ? 1 : 0);
+  }
+  const int c = std::strcmp(a.c_str(), b.c_str());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 int CZQListModel::CompareRowTexts(int rowA, int rowB, bool markSame) {

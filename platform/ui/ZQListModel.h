@@ -97,6 +97,9 @@ public:
   bool IsDescending() const { return m_bDescending; }
   // The comparison of two rows under the remembered keys and direction.
   int CompareRows(const ZQListRow& a, const ZQListRow& b) const;
+  // Two texts of a column as the sort orders them: a numeric column by the
+  // numbers they read as ("9" before "10"), the others by their bytes.
+  int CompareCells(int column, const std::string& a, const std::string& b) const;
 
   // ---- compare mode ----
   // Column by column over the shown columns (a default width and not

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobDoc.h"
+#include "core/ZQStrings.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
 #include "tests/app/ZQJobDocTestUtil.h"
@@ -269,6 +271,60 @@ TEST_F(BuildRoundTrip, RowsTheProductCannotCarryDoNotReachThePanel) {
     ZQBuildForCompare(with, 1, 1, kFirmware);
     EXPECT_EQ(ZQCompareBuilds(without, with), std::vector<std::string>{});
   }
+}
+
+// The remote-switch table carries an input's switch function as a 16-bit
+// word. A remote switch comes back whole from an archive (the extraction of
+// Get Job);
+// a word that names no switch function (0x0102) is refused as it stands,
+// naming it, and nothing is written: it is never taken for function 2.
+TEST_F(BuildRoundTrip, ARemoteSwitchComesBackAndAWordOfNoFunctionIsRefused) {
+  // Input 1 of sample job 3 version 2 (a module) made a remote switch of
+  // function 2, Signal Silence.
+  db.Execute("UPDATE InputCircuits SET ProcessType = 8, RemoteSw = 2 WHERE JobID = 3 AND VersionNo = 2 AND CktNo = 1");
+  const auto remoteSw = [&](int16_t version) {
+    return db.GetValue(ZQFormat("SELECT RemoteSw FROM InputCircuits WHERE JobID = 3 AND VersionNo = %d AND CktNo = 1",
+                                version))
+        .AsInt();
+  };
+  const int16_t imported = ExportAndImport(3, 2);
+  ASSERT_NE(imported, 2);
+  EXPECT_EQ(remoteSw(imported), 2);
+  EXPECT_EQ(Differences(3, 2, imported), std::vector<std::string>{});
+
+  // Sent to the panel, then the panel's word damaged and the job got back.
+  SPanel panel(fx.Path(), 3, 2);
+  theApp.SetDatabase(&db);
+  shell.link = &panel.link;
+  shell.linkUp = true;
+  doc->SetActiveJob(3, 2);
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);  // send
+  doc->OnSendJob();
+  ASSERT_TRUE(ZQTestPrompt().WasShown(207)) << Shown();
+  int node = 0;
+  while (node < 64 && !(panel.sim.GetTable(static_cast<uint8_t>(node), 48) &&
+                        panel.sim.GetTable(static_cast<uint8_t>(node), 48)->active > 0))
+    ++node;
+  ASSERT_LT(node, 64);
+  CZQPanelSim::Table table = *panel.sim.GetTable(static_cast<uint8_t>(node), 48);
+  // Entry 0: the input's CktNo, then the word of function 2 in the panel's
+  // byte order; its other byte becomes 1.
+  ASSERT_TRUE((table.bytes[2] == 0 && table.bytes[3] == 2) || (table.bytes[2] == 2 && table.bytes[3] == 0));
+  table.bytes[table.bytes[2] == 0 ? 2 : 3] = 1;
+  panel.sim.SetTable(static_cast<uint8_t>(node), 48, table);
+  const long long versions = db.GetValue("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3").AsInt();
+  const long long inputs = db.GetValue("SELECT COUNT(*) FROM InputCircuits").AsInt();
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);  // the version is in the database: a new one
+  shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+  doc->OnGetJob();
+  shell.link = nullptr;
+  shell.linkUp = false;
+  EXPECT_FALSE(ZQTestPrompt().WasShown(206)) << Shown();
+  EXPECT_NE(Shown().find("Invalid value in RemoteSw 258 of input 1"), std::string::npos) << Shown();
+  EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3").AsInt(), versions);
+  EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM InputCircuits").AsInt(), inputs);
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(JobDlgTest, NewVersionTestsInOrder) {
   CZQNewVersionPresenter p("x", profile);
   p.changedBy = kLong;
   p.comments = "c";
-  EXPECT_EQ(p.Check()->text, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(3084), ""));
+  // The refusal names the field and the limit in characters.
+  EXPECT_EQ(p.Check()->text, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(3084),
+                                             "Please enter no more than 255 characters."));
 }
 
 TEST_F(JobDlgTest, NewJobFieldTestsInOrder) {

@@ -138,9 +138,9 @@ TEST_F(JobCmdsTest, NewVersionCopiesTheOpenVersionAndLeavesItWriteable) {
 }
 
 // The texts of New Version count characters: the dialog takes comments and a
-// user name of up to 1023 characters whatever their bytes, and refuses one
-// character more or a character without an 8-bit form (no version is made).
-// Texts the version's row holds (255 characters) reach it unchanged.
+// user name of up to 255 characters (what the version's row holds) whatever
+// their bytes, and refuses one character more, naming the limit, or a
+// character without an 8-bit form; a refused text makes no version.
 TEST_F(JobCmdsTest, NewVersionTextsCountCharactersUpToTheRow) {
   auto repeat = [](const std::string& s, size_t n) {
     std::string out;
@@ -148,17 +148,21 @@ TEST_F(JobCmdsTest, NewVersionTextsCountCharactersUpToTheRow) {
     return out;
   };
   const std::string e = "\xC3\xA9";
+  const std::string tooLong = "\n\nPlease enter no more than 255 characters.";
   struct Case {
     const char* name;
     std::string changedBy, comments;
     int focus;  // 0: taken by the dialog
+    std::string message;
   } cases[] = {
-      {"254 and 255 accented", repeat(e, 254), repeat(e, 255), 0},
-      {"600 accented comments", "Ann", repeat(e, 600), 0},
-      {"1023", repeat(e, 1023), repeat(e, 1023), 0},
-      {"1024 comments", "Ann", repeat(e, 1024), ZQJobDlgId::Comments},
-      {"1024 user", repeat(e, 1024), "c", ZQJobDlgId::ChangedBy},
-      {"not 8-bit", "Ann", "Loop \xE6\xBC\xA2", ZQJobDlgId::Comments},
+      {"254 and 255 accented", repeat(e, 254), repeat(e, 255), 0, ""},
+      {"255 plain and 254 accented", repeat("a", 255), repeat(e, 253) + "ab", 0, ""},
+      {"256 accented comments", "Ann", repeat(e, 256), ZQJobDlgId::Comments,
+       "Invalid text detected in Job Comments" + tooLong},
+      {"256 accented user", repeat(e, 256), "c", ZQJobDlgId::ChangedBy, "Invalid text detected in User Name" + tooLong},
+      {"1023 comments", "Ann", repeat("a", 1023), ZQJobDlgId::Comments,
+       "Invalid text detected in Job Comments" + tooLong},
+      {"not 8-bit", "Ann", "Loop \xE6\xBC\xA2", ZQJobDlgId::Comments, ""},
   };
   CZQJobDoc doc(&shell);
   for (const Case& c : cases) {
@@ -176,11 +180,13 @@ TEST_F(JobCmdsTest, NewVersionTextsCountCharactersUpToTheRow) {
     if (!ok) {
       ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
       EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1223);
+      if (!c.message.empty()) {
+        EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, c.message);
+      }
       EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions);
       continue;
     }
-    if (ZQCharCount(c.comments) > 255 || ZQCharCount(c.changedBy) > 255) continue;  // more than the row holds
-    shell.newVersion = ZQNewVersionResult{p.changedBy, p.comments};
+    shell.newVersion = p.Result();
     doc.OnNewVersion();
     EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions + 1);

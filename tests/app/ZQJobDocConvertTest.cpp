@@ -2,7 +2,9 @@
 // large and the compact conversion, and a walk that cannot finish.
 #include <gtest/gtest.h>
 
+#include "app/jobdoc/ZQBuildDlgPresenters.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
 #include "tests/app/ZQJobDocTestUtil.h"
@@ -118,6 +120,44 @@ TEST_F(ConvertTest, CompactBuildBumpsAnAddressableLoopBelowOthers) {
                                  {"4", "5", "1"},
                                  {"5", "1", "1"},
                                  {"6", "1", "1"}}));
+}
+
+// What the Convert dialog takes reaches the new version's row whole: 255
+// accented characters in both texts; 256 are refused by the dialog and no
+// version is made.
+TEST_F(ConvertTest, TheDialogsTextsReachTheNewVersionUpToWhatItsRowHolds) {
+  MakeJob(0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}});
+  CZQProfile profile;
+  profile.SetProfileName("convert-texts");
+  profile.WriteString("User", "UserName", "Ann");
+  std::string accented;
+  for (int i = 0; i < 255; ++i) accented += "\xC3\xBC";
+  for (const bool over : {true, false}) {
+    SCOPED_TRACE(over);
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(20, 1);
+    CZQConvertPresenter p("P0", 0, profile);
+    p.convertedBy = over ? accented + "\xC3\xBC" : accented;
+    p.comments = accented;
+    if (!p.OnOK()) {
+      EXPECT_TRUE(over);
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20"), 1);
+      continue;
+    }
+    ASSERT_FALSE(over);
+    shell.convert = ZQConvertResult{p.GetTargetSystemType(), p.comments, p.convertedBy};
+    doc.OnConvertJob();
+    ASSERT_EQ(doc.GetOpenVersionNo(), 2);
+    EXPECT_EQ(copy.Db()
+                  .GetValue("SELECT [Description] = ? AND [ChangedBy] = ? FROM [JobVersions] WHERE [JobID] = 20 AND "
+                            "[VersionNo] = 2",
+                            {CDaoVariant(accented), CDaoVariant(accented)})
+                  .AsInt(),
+              1);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20 AND [VersionNo] = 1 AND "
+                    "[Description] = 'v'"),
+              1);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,50 @@ TEST_F(JobDocPanelTest, ValidateAllCountsTheLatestVersionOfEveryJob) {
   }
   theApp.ReadProductMask(std::string("127"));
   theApp.GetProfile().Remove("Folders", "BuildFilePath");
+}
+
+// A build names the group labels it cuts in one message, each label with
+// its item; Validate All builds four jobs and shows one such message for
+// each build that cuts a label not named before in the program run, and a
+// second Validate All names none again.
+TEST_F(JobDocPanelTest, ValidateAllNamesTheCutLabelsOfABuildInOneMessage) {
+  ZQBuildChoice build;
+  build.firmwareVersion = 0x0201000C;
+  shell.buildType = build;
+  CZQTempDir folder;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", folder.Path());
+  theApp.ReadProductMask(std::string("127"));
+  theApp.ForgetLabelWarnings();
+  const auto labelMessages = [] {
+    std::vector<std::string> texts;
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (CZQScriptedPrompt::IsLabelCutWarning(shown)) texts.push_back(shown.text);
+    return texts;
+  };
+  ZQTestPrompt().Clear();
+  doc->OnValidateAll();
+  const std::vector<std::string> first = labelMessages();
+  EXPECT_GE(first.size(), 1u);
+  EXPECT_LE(first.size(), 4u);  // one a build at most
+  std::set<std::string> named;
+  for (const std::string& text : first) {
+    EXPECT_EQ(text.rfind("Warning: the labels below will be automatically truncated", 0), 0u) << text;
+    size_t lines = 0;
+    for (size_t at = text.find("'s label '"); at != std::string::npos; at = text.find("'s label '", at + 1)) {
+      const std::string line = text.substr(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at) - 1);
+      EXPECT_TRUE(named.insert(line).second) << "named twice: " << line;
+      EXPECT_NE(line.find(" exceeds the Max Length - 15 chars! It will be truncated to '"), std::string::npos) << line;
+      ++lines;
+    }
+    EXPECT_GE(lines, 1u) << text;
+  }
+  // Job 1 alone cuts six labels: they are named, with their items.
+  EXPECT_GE(named.size(), 6u);
+  ZQTestPrompt().Clear();
+  doc->OnValidateAll();
+  EXPECT_EQ(labelMessages(), std::vector<std::string>{});
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
+  theApp.ForgetLabelWarnings();
 }
 
 }  // namespace

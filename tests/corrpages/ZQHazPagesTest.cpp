@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
+#include "jobmodel/ZQClipboard.h"
 #include "corrpages/ZQPgDevHazCorrs.h"
 #include "corrpages/ZQPgHazCorrs.h"
 #include "corrpages/ZQVwCorrs.h"
@@ -103,7 +106,7 @@ TEST_F(HazPagesTest, RowsShowTheCircuitWithSingleBlanks) {
   auto page = MakePage(kRelease);
   Shown(*page, {0});
   const CZQListModel& rows = page->List().Model();
-  const int row = rows.FindItemData(ZQCircuitRowKey(1, 12, 136));
+  const int row = rows.FindItemData(ZQHazardRowKey(1, 12, kRelease.corrType, 136));
   ASSERT_GE(row, 0);
   EXPECT_EQ(rows.GetText(row, 0), "Releasing Solenoid");
   EXPECT_EQ(rows.GetText(row, 2), "1");
@@ -139,7 +142,7 @@ TEST(HazPagesAddTest, AddLinksTheCircuitWithItsRole) {
     const int asserts = theApp.GetAssertCount();
     auto page = MakePage(c.page);
     Shown(*page, c.zones);
-    const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(c.ckt), c.page.type, page->GetKind());
+    const uint32_t key = ZQHazardRowKey(static_cast<uint32_t>(c.ckt), c.page.type, c.page.corrType, page->GetKind());
     EXPECT_EQ(page->AddCorr(c.zones, key, true), c.added) << c.name;
     EXPECT_EQ(env.prompt.WasShown(2033), c.refusal == 2033) << c.name;
     const char* table = c.page.output ? "HazardOptCkts" : "HazardIptCkts";
@@ -177,7 +180,7 @@ TEST(HazPagesAddTest, NoSelectedZoneGetsASecondSwitchOfAKind) {
     env.Exec("UPDATE InputCircuits SET ProcessType = 10 WHERE JobID = 30 AND CktNo = 7");
     auto page = MakePage(c.page);
     Shown(*page, c.zones);
-    const uint32_t key = ZQCircuitRowKey(static_cast<uint32_t>(c.ckt), c.page.type, page->GetKind());
+    const uint32_t key = ZQHazardRowKey(static_cast<uint32_t>(c.ckt), c.page.type, c.page.corrType, page->GetKind());
     EXPECT_FALSE(page->AddCorr(c.zones, key, true)) << c.name;
     EXPECT_TRUE(env.prompt.WasShown(2033)) << c.name;
     EXPECT_EQ(env.Count("HazardIptCkts", "CktNo = " + std::to_string(c.ckt)), 0) << c.name;
@@ -287,6 +290,76 @@ TEST_F(HazPagesTest, CircuitPageRefusesChanges) {
   EXPECT_TRUE(page.CorrsEqual(In(4), In(4)));
   env.Exec("DELETE FROM HazardIptCkts WHERE JobID = 30 AND VersionNo = 2 AND ZoneNo = 1 AND CktNo = 4");
   EXPECT_FALSE(page.CorrsEqual(In(4), In(4)));
+}
+
+// "Pre-release Signal" and "Release Signal" share kind and page type: a row
+// copied from either page of one zone and pasted onto another zone lands on
+// the page it was copied from, with its role, and no other row changes.
+TEST_F(HazPagesTest, APastedSignalRowKeepsItsRole) {
+  // Every row of a zone table: JobID:VersionNo:ZoneNo:CktNo:CorrType.
+  auto table = [this](const char* name) {
+    std::set<std::string> rows;
+    for (int v : {1, 2})
+      for (int zone : {0, 1})
+        for (int ckt = 0; ckt <= 9; ++ckt)
+          for (int role = 0; role <= 6; ++role)
+            for (long long n = env.Count(name, ZQFormat("ZoneNo = %d AND CktNo = %d AND CorrType = %d", zone, ckt, role),
+                                         v);
+                 n > 0; --n)
+              rows.insert(ZQFormat("%d:%d:%d:%d", v, zone, ckt, role) + (n > 1 ? "+" : ""));
+    return rows;
+  };
+  struct Case {
+    const char* name;
+    uint32_t fromZone;
+    unsigned caption;  // the page copied from
+    int ckt;
+    uint32_t toZone;
+    int role;  // of the new row
+  } cases[] = {
+      {"release signal of zone 1 onto zone 0", 1, 657, 3, 0, 4},
+      {"pre-release signal of zone 1 onto zone 0", 1, 656, 4, 0, 3},
+      {"pre-release signal of zone 0 onto zone 1", 0, 656, 3, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.Exec("DELETE FROM HazardOptCkts WHERE JobID = 30 AND VersionNo = 1");
+    env.Exec("INSERT INTO HazardOptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) SELECT JobID, 1, ZoneNo, CktNo, "
+             "CorrType FROM HazardOptCkts WHERE JobID = 30 AND VersionNo = 2");
+    std::set<std::string> expected = table("HazardOptCkts");
+    const std::set<std::string> inputs = table("HazardIptCkts");
+    CZQVwCorrs pane;
+    pane.DisplayCorrs(ZQ_CORRFMT_HAZARD_ZONES, {c.fromZone}, false, ZQ_CORRMODE_OPEN);
+    for (int i = 0; i < pane.GetPageCount(); ++i)
+      if (pane.GetPage(i)->GetCaptionId() == c.caption) pane.ActivatePageAt(i);
+    CZQPgBase* from = pane.GetActiveCorrPage();
+    ASSERT_NE(from, nullptr);
+    ASSERT_EQ(from->GetCaptionId(), c.caption);
+    CZQListModel& rows = from->List().Model();
+    for (int r = 0; r < rows.GetRowCount(); ++r) rows.GetRow(r).selected = rows.GetText(r, 4) == std::to_string(c.ckt);
+    ASSERT_TRUE(pane.CopyItems());
+    std::vector<uint32_t> keys;
+    const uint32_t format = CZQOleDataSource::FindFormat(~0u, env.doc.memClipboard);
+    ASSERT_EQ(CZQOleDataSource::ReadData(env.doc.memClipboard, format, keys), 1u);
+
+    pane.DisplayCorrs(ZQ_CORRFMT_HAZARD_ZONES, {c.toZone}, false, ZQ_CORRMODE_OPEN);
+    pane.PasteCorrs(keys);
+    EXPECT_FALSE(env.prompt.WasShown(422));
+    expected.insert(ZQFormat("1:%d:%d:%d", static_cast<int>(c.toZone), c.ckt, c.role));
+    EXPECT_EQ(table("HazardOptCkts"), expected);
+    EXPECT_EQ(table("HazardIptCkts"), inputs);
+    // The page of the role lists the circuit, the other signal page does not.
+    for (int i = 0; i < pane.GetPageCount(); ++i) {
+      CZQPgBase* page = pane.GetPage(i);
+      if (page->GetCaptionId() != 656 && page->GetCaptionId() != 657) continue;
+      const Strings listed = Shown(*page, {c.toZone});
+      const bool own = page->GetCaptionId() == c.caption;
+      const bool before = expected.count(ZQFormat("1:%d:%d:%d", static_cast<int>(c.toZone), c.ckt,
+                                                  page->GetCaptionId() == 656 ? 3 : 4)) > 0;
+      EXPECT_EQ(std::count(listed.begin(), listed.end(), std::to_string(c.ckt)), own || before ? 1 : 0)
+          << page->GetCaptionId();
+    }
+  }
 }
 
 TEST_F(HazPagesTest, PaneBuildsTheAbortPageForAZoneOfType2) {

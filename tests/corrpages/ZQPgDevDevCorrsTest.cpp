@@ -338,6 +338,36 @@ TEST_F(DevDevPageTest, BothVersionsPairARenumberedDeviceAsTheSameRow) {
   }
 }
 
+// Loops and addresses are numbers: loop 9 comes before loop 10 and address
+// 9 before address 10, in the list's order and in the pairing of the two
+// versions alike.
+TEST_F(DevDevPageTest, LoopsAndAddressesCompareAsNumbers) {
+  env.Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (30, 1, 9, 1, 0), "
+           "(30, 1, 10, 1, 0)");
+  struct Case {
+    int firstLoop, firstAddr, secondLoop, secondAddr;
+  };
+  const Case cases[] = {{1, 9, 1, 10}, {9, 30, 10, 30}, {9, 40, 10, 5}};
+  for (const Case& c : cases) {
+    env.Exec("DELETE FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND OptCkt = 4");
+    env.Exec("DELETE FROM InputCircuits WHERE JobID = 30 AND VersionNo = 1 AND CktNo IN (20, 21)");
+    // The higher circuit number at the lower place, so that the circuit
+    // numbers alone would give the other order.
+    AddInput(21, c.firstLoop, c.firstAddr, 2304, 2);
+    AddInput(20, c.secondLoop, c.secondAddr, 2304, 2);
+    env.Exec("INSERT INTO IOCorrs VALUES (30, 1, 20, 4), (30, 1, 21, 4)");
+    CZQPgDevDevCorrs page(&host, kAlarm, 640);
+    page.SetItems({SelOut(4)}, ZQ_CORRMODE_OPEN);
+    page.FillList();
+    CZQListModel& rows = page.List().Model();
+    ASSERT_EQ(rows.GetRowCount(), 2) << c.firstLoop << "/" << c.firstAddr;
+    EXPECT_EQ(rows.GetText(0, CZQPgDeviceCorrs::ColCktNo), "21") << c.firstLoop << "/" << c.firstAddr;
+    EXPECT_EQ(rows.GetText(1, CZQPgDeviceCorrs::ColCktNo), "20") << c.firstLoop << "/" << c.firstAddr;
+    const uint32_t first = rows.GetRow(0).data, second = rows.GetRow(1).data;
+    EXPECT_EQ(page.CompareKeys(first, second), -1) << c.firstLoop << "/" << c.firstAddr;
+  }
+}
+
 TEST_F(DevDevPageTest, TheTableMakesTheRealPage) {
   CZQPgDevDevCorrs* made = nullptr;
   SZQPageSpec spec;

@@ -191,8 +191,10 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
     data.SetWarningsPrompt(&console);
     ASSERT_TRUE(data.ValidateLatest(static_cast<int16_t>(job), static_cast<int16_t>(version), true, false));
     EXPECT_EQ(theApp.GetWarnErrList().GetErrorCount(), 0);
-    // The one message a sample may show: a group label longer than the
-    // panel's 15 characters (it is cut, once per program run).
+    // The one message a sample may show: the group labels longer than the
+    // panel's 15 characters (they are cut, named once per program run), all
+    // in one message for the build.
+    EXPECT_LE(ZQTestPrompt().GetShown().size(), 1u);
     for (const auto& shown : ZQTestPrompt().GetShown())
       EXPECT_NE(shown.text.find("exceeds the Max Length"), std::string::npos) << shown.text;
     const std::string file = build.File(CZQJobInfo::FormatJobName(static_cast<int16_t>(job), static_cast<int16_t>(version)) + ".c");

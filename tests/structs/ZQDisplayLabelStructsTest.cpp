@@ -3,18 +3,24 @@
 // and the two banner texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ZQConfigApp.h"
+#include "core/ZQDumpFile.h"
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
 #include "structs/ZQDSUDisplayTexts.h"
 #include "structs/ZQDSUMessages.h"
 #include "structs/ZQFCUZoneHazardInfo.h"
+#include "structs/ZQFPURAULedTags.h"
 #include "tests/structs/ZQStructDbTest.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -170,13 +176,14 @@ TEST_F(DisplayLabels, TagsTheLabelTableCannotHold) {
   }
 }
 
-// Every label the table cuts is named with its item, once in a program run
-// (the same zone on a second display is not named again).
+// The labels the group label tables of a build cut are named in one
+// warning, each with its item, once in a program run (the same zone on a
+// second display, or in a second build, is not named again).
 TEST_F(DisplayLabels, GroupLabelsWarnForEachLabelTheyCut) {
   MakeJob();
   OpenDb();
   CZQInstalledPrompt prompt;
-  CZQDSU640LEDGrpLabels::ResetLabelWarning();
+  theApp.ForgetLabelWarnings();
   CZQDSU640LEDGrpLabels labels(kJob, 1, 2, 0, 6);
   labels.AddLabel("Hazard Zone 1234", "Hazard Zone 1");  // 16 characters
   labels.AddLabel("Second long label text", "LED Group 7");
@@ -185,11 +192,30 @@ TEST_F(DisplayLabels, GroupLabelsWarnForEachLabelTheyCut) {
   labels.BuildData();
   CZQDSU640LEDGrpLabels second(kJob, 1, 2, 8, 6);
   second.AddLabel("Hazard Zone 1234", "Hazard Zone 1");
+  second.AddLabel("Laboratory Bypass Zone", "Bypass Group 3");
+  EXPECT_TRUE(prompt.GetShown().empty());  // nothing while the tables build
+  CZQDSU640LEDGrpLabels::WarnCutLabels({&labels, &second});
+  ASSERT_EQ(1u, prompt.GetShown().size());
+  const std::string& text = prompt.GetShown()[0].text;
+  EXPECT_EQ(text,
+            "Warning: the labels below will be automatically truncated once the job is sent to the panel.\n\n"
+            "Hazard Zone 1's label 'Hazard Zone 1234' exceeds the Max Length - 15 chars! It will be truncated to "
+            "'Hazard Zone 123'.\n"
+            "LED Group 7's label 'Second long label text' exceeds the Max Length - 15 chars! It will be truncated to "
+            "'Second long lab'.\n"
+            "Bypass Group 3's label 'Laboratory Bypass Zone' exceeds the Max Length - 15 chars! It will be truncated "
+            "to 'Laboratory Bypa'.\n"
+            "\nUser may wish to update labels in Razodozudezi to be within the limit.");
+  // A second build of the same labels names none of them again; a label
+  // not named before is named alone.
+  CZQDSU640LEDGrpLabels::WarnCutLabels({&labels, &second});
+  EXPECT_EQ(1u, prompt.GetShown().size());
+  CZQDSU640LEDGrpLabels third(kJob, 1, 2, 1, 6);
+  third.AddLabel("Second long label text", "LED Group 8");
+  CZQDSU640LEDGrpLabels::WarnCutLabels({&third});
   ASSERT_EQ(2u, prompt.GetShown().size());
-  EXPECT_EQ(0u, prompt.GetShown()[0].text.find("Warning: Hazard Zone 1's label 'Hazard Zone 1234' exceeds the Max "
-                                               "Length - 15 chars!."));
-  EXPECT_NE(std::string::npos, prompt.GetShown()[0].text.find("truncated to 'Hazard Zone 123'"));
-  EXPECT_EQ(0u, prompt.GetShown()[1].text.find("Warning: LED Group 7's label 'Second long label text' exceeds"));
+  EXPECT_EQ(std::string::npos, prompt.GetShown()[1].text.find("LED Group 7"));
+  EXPECT_NE(std::string::npos, prompt.GetShown()[1].text.find("LED Group 8's label 'Second long label text'"));
   EXPECT_EQ(5, labels.GetEntryCount());
   EXPECT_EQ("Hazard Zone 123", labels.GetLabel(0));
   EXPECT_EQ("Second long lab", labels.GetLabel(1));
@@ -197,7 +223,7 @@ TEST_F(DisplayLabels, GroupLabelsWarnForEachLabelTheyCut) {
   EXPECT_EQ("K\xC3\xBChlraum Zone 1", labels.GetLabel(3));
   EXPECT_EQ("", labels.GetLabel(4));
   EXPECT_TRUE(labels.IsValid());
-  CZQDSU640LEDGrpLabels::ResetLabelWarning();
+  theApp.ForgetLabelWarnings();
 }
 
 TEST_F(DisplayLabels, BypassGroupLabels) {
@@ -317,6 +343,39 @@ TEST_F(DisplayLabels, QuotedTextsAreEscapedInTheCFile) {
     CZQDumpText dump;
     k.table->Dump(dump);
     EXPECT_NE(std::string::npos, dump.m_text.find(k.expected)) << dump.m_text.substr(0, 400);
+  }
+}
+
+// The C file pads a text table's literals to 45 characters as the file
+// holds them, one byte a character: the comments of a plain and an accented
+// text stand in the same column of the written file.
+TEST_F(DisplayLabels, TextTablesOfTheCFileAlignTheirCommentsByCharacters) {
+  MakeJob();
+  OpenDb();
+  CZQDSUMessages pool(kJob, 1, 0, 0, 0);
+  pool.BuildData();
+  CZQFPULedTags tags(kJob, 1, 0, 0, 0x02090000, 0);
+  tags.BuildData();
+  for (const char* text : {"Cafe du Nord", "Caf\xC3\xA9 du Nord", "K\xC3\xBChlraum \xC3\x9C" "berwachung"}) {
+    pool.AddMessage(text);
+    tags.AddText(text);
+  }
+  for (const CZQStruct* table : std::initializer_list<const CZQStruct*>{&pool, &tags}) {
+    CZQTempDir dir;
+    const std::string path = dir.File("table.c");
+    {
+      CZQDumpFile file(path);
+      ASSERT_TRUE(file.IsOpen());
+      table->Dump(file);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<size_t> columns;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"Caf") != std::string::npos || line.find("\"K") != std::string::npos)
+        columns.push_back(line.find("// "));
+    ASSERT_EQ(columns.size(), 3u) << table->GetName();
+    EXPECT_EQ(columns[1], columns[0]) << table->GetName();
+    EXPECT_EQ(columns[2], columns[0]) << table->GetName();
   }
 }
 

@@ -452,6 +452,26 @@ TEST_F(PartListsTest, HazardZonesAddUpToSixAsPreactionZones) {
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{5}));
 }
 
+// The delays are numbers: a click on their header puts 9 before 10 and 60.
+TEST_F(PartListsTest, HazardZoneDelaysSortAsNumbers) {
+  Exec("DELETE FROM HazardZones WHERE JobID = 1 AND VersionNo = 1");
+  Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type, Delay, SoakDelay, ManReleaseDelay) VALUES "
+       "(1, 1, 0, 'A', 1, 10, 100, 60), (1, 1, 1, 'B', 1, 60, 9, 9), (1, 1, 2, 'C', 1, 9, 1000, 10)");
+  CZQNodeHazardZone node(false);
+  CZQVwHazardZone view;
+  Start(view, node);
+  struct Case {
+    int column;
+    Rows order;  // the labels from the top
+  };
+  const Case cases[] = {{5, {{"C"}, {"A"}, {"B"}}}, {6, {{"B"}, {"A"}, {"C"}}}, {7, {{"B"}, {"C"}, {"A"}}}};
+  for (const Case& c : cases) {
+    view.List().OnColumnClick(c.column);
+    if (view.List().IsDescending()) view.List().OnColumnClick(c.column);
+    EXPECT_EQ(Texts(view, {1}), c.order) << "column " << c.column;
+  }
+}
+
 TEST_F(PartListsTest, HazardZoneCellsFollowTheZoneType) {
   OpenGroupsJob();
   CZQNodeHazardZone node(false);
