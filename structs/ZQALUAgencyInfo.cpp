@@ -18,10 +18,12 @@ void CZQALUAgencyInfo::BuildData() {
 
 void CZQALUAgencyInfo::ExtractData() {
   BeginExtract();
+  // The type is a byte of the row: a wider word is refused, never cut.
+  const uint8_t type = GetByteWord(m_Image, "ALUAgencyInfo.DevParamType");
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   options.Edit();
-  options.m_DevParamType = static_cast<uint8_t>(GetWord(m_Image));
+  options.m_DevParamType = type;
   options.Update();
 }
 

@@ -46,6 +46,9 @@ void CZQCMD640AccessLevels::BuildData() {
 void CZQCMD640AccessLevels::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
+  // Each level is a byte of the row: a wider word is refused, never cut.
+  uint8_t levels[MAX_AL_ZQ640];
+  for (int i = 0; i < MAX_AL_ZQ640; ++i) levels[i] = GetByteWord(m_image + 2 * i, "CMD640AccessLevels.Level");
 
   CSetDisplayConfig set;
   set.Open();
@@ -53,7 +56,7 @@ void CZQCMD640AccessLevels::ExtractData() {
   set.m_JobID = m_nJobID;
   set.m_VersionNo = m_nVersionNo;
   set.m_CPUNo = static_cast<uint8_t>(m_nCPUNo + kDisplayCPUOffset);
-  for (int i = 0; i < MAX_AL_ZQ640; ++i) set.*kColumns[i] = static_cast<uint8_t>(GetWord(m_image + 2 * i));
+  for (int i = 0; i < MAX_AL_ZQ640; ++i) set.*kColumns[i] = levels[i];
   set.Update();
 }
 

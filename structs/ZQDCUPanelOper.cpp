@@ -41,12 +41,17 @@ void CZQDCUPanelOper::ExtractData() {
   // record leaves the row with its defaults.
   if (auxBypass != kYes && auxBypass != kNo) throw CZQError(ZQERR_INVALID_VALUE, this, "DCUPanelOper.AuxBypass");
   if (enable != kYes && enable != kNo) throw CZQError(ZQERR_INVALID_VALUE, this, "DCUPanelOper.Enable");
+  // The priorities and the mode are bytes of the row: a wider word is refused, never cut.
+  const uint8_t alarm = GetByteWord(m_image + 2 * ALARM_PRIO, "DCUPanelOper.AlarmReport");
+  const uint8_t trouble = GetByteWord(m_image + 2 * TBL_PRIO, "DCUPanelOper.TrblReport");
+  const uint8_t supervisory = GetByteWord(m_image + 2 * SUPV_PRIO, "DCUPanelOper.SupvReport");
+  const uint8_t mode = GetByteWord(m_image + 2 * MODE, "DCUPanelOper.Mode");
   if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
-  set.m_AlarmReport = static_cast<uint8_t>(GetWord(m_image + 2 * ALARM_PRIO));
-  set.m_TrblReport = static_cast<uint8_t>(GetWord(m_image + 2 * TBL_PRIO));
-  set.m_SupvReport = static_cast<uint8_t>(GetWord(m_image + 2 * SUPV_PRIO));
-  set.m_Mode = static_cast<uint8_t>(GetWord(m_image + 2 * MODE));
+  set.m_AlarmReport = alarm;
+  set.m_TrblReport = trouble;
+  set.m_SupvReport = supervisory;
+  set.m_Mode = mode;
   set.m_AuxDisc = auxBypass == kYes;
   set.m_Enable = enable == kYes;
   set.Update();

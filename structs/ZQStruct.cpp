@@ -56,6 +56,12 @@ uint16_t CZQStruct::GetWord(const uint8_t* p) const {
   return m_bByteSwap ? static_cast<uint16_t>(p[0] << 8 | p[1]) : static_cast<uint16_t>(p[1] << 8 | p[0]);
 }
 
+uint8_t CZQStruct::GetByteWord(const uint8_t* p, const char* field) const {
+  const uint16_t value = GetWord(p);
+  if (value > 0xFF) throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("%s %u", field, static_cast<unsigned>(value)));
+  return static_cast<uint8_t>(value);
+}
+
 void CZQStruct::PutDWord(uint8_t* p, uint32_t v) const {
   for (int i = 0; i < 4; ++i) {
     const int shift = m_bByteSwap ? 8 * (3 - i) : 8 * i;

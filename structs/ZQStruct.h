@@ -105,6 +105,9 @@ public:
   // 16-bit and 32-bit values at `p` in the image's byte order.
   void PutWord(uint8_t* p, uint16_t v) const;
   uint16_t GetWord(const uint8_t* p) const;
+  // A word the job database keeps in a byte: a value above 255 is refused
+  // (200, naming `field` and the value) rather than cut.
+  uint8_t GetByteWord(const uint8_t* p, const char* field) const;
   void PutDWord(uint8_t* p, uint32_t v) const;
   uint32_t GetDWord(const uint8_t* p) const;
 

@@ -176,6 +176,19 @@ TEST_F(AccessStructs, ExtractWithoutDataFails) {
   EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [DisplayConfig] WHERE [JobID] = 1 AND [VersionNo] = 2"));
 }
 
+// A level is a byte of the display row: a panel word above 255 is refused
+// as it stands, never cut to another level, and no row is written.
+TEST_F(AccessStructs, ZQ640LevelWiderThanAByteIsRefused) {
+  CZQCMD640AccessLevels al(kJob, kVersion, 0, 0x01000000, 6);
+  al.BuildData();
+  al.PutWord(al.GetImage() + 2 * 3, 0x0102);
+  al.SetJob(kJob, kNewVersion);
+  const CZQError e = Thrown([&] { al.ExtractData(); });
+  EXPECT_EQ(200, e.GetCode());
+  EXPECT_EQ("CMD640AccessLevels.Level 258", e.GetInfo());
+  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [DisplayConfig] WHERE [JobID] = 1 AND [VersionNo] = 2"));
+}
+
 TEST_F(AccessStructs, ZQ640TablesExtractIntoANewDisplayRowAndBuildTheSameAgain) {
   Exec("UPDATE [DisplayConfig] SET [PassCode1] = '4567', [PassCode2] = '0123456789', [PassCode3] = '98765'");
   CZQCMD640AccessLevels al(kJob, kVersion, 0, 0x01000000, 6);

@@ -614,6 +614,14 @@ TEST_F(DevParamStructsTest, AgencyWordBuildDumpAndExtract) {
     reset.ExtractData();
     EXPECT_EQ(DevParamType(1, 1), "0");
   }
+  // The type is a byte of [Options]: a wider panel word is refused as it
+  // stands, never cut to another type.
+  CZQALUAgencyInfo wide(3, 1, 5, 0);
+  wide.BuildData();
+  wide.PutWord(wide.GetImage(), 0x0101);
+  wide.SetJob(1, 1);
+  EXPECT_STRUCT_ERROR(wide.ExtractData(), 200, "ALUAgencyInfo.DevParamType 257");
+  EXPECT_EQ(DevParamType(1, 1), "0");
   CZQALUAgencyInfo invalid(1, 1, 5, 0);
   EXPECT_EQ(DumpText(invalid), "// ****gALUAgencyInfo <invalid>\n");
   EXPECT_STRUCT_ERROR(invalid.ExtractData(), 202, "Cannot ExtractData() from \"gALUAgencyInfo\"\n\nData is not valid!");

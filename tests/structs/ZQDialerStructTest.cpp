@@ -200,6 +200,12 @@ TEST_F(DialerStructs, CodedSettingsOtherThan1Or2AreRefused) {
   } cases[] = {
       {true, CZQDCUPanelOper::AUX_BYPASS, 0, "DCUPanelOper.AuxBypass"},
       {true, CZQDCUPanelOper::ENABLE, 3, "DCUPanelOper.Enable"},
+      // The priorities and the mode are bytes of the row: a wider word is
+      // refused as it stands, never cut to another value.
+      {true, CZQDCUPanelOper::ALARM_PRIO, 0x0103, "DCUPanelOper.AlarmReport 259"},
+      {true, CZQDCUPanelOper::TBL_PRIO, 0x0104, "DCUPanelOper.TrblReport 260"},
+      {true, CZQDCUPanelOper::SUPV_PRIO, 0x0105, "DCUPanelOper.SupvReport 261"},
+      {true, CZQDCUPanelOper::MODE, 0x0102, "DCUPanelOper.Mode 258"},
       {false, 0, 0, "DCUTelcoSetting.Line1Dial"},
       {false, 1, 3, "DCUTelcoSetting.Line2Dial"},
       {false, 2, 0, "DCUTelcoSetting.Line1Dialtone"},
