@@ -285,12 +285,6 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
       case IDC_ACCOUNT2: CheckAccountID(static_cast<int>(controlId)); break;
       case IDC_PHONE1:
       case IDC_PHONE2: CheckPhoneNumber(static_cast<int>(controlId)); break;
-      case IDC_ALARM:
-      case IDC_SUPERVISORY:
-      case IDC_TROUBLE:
-        // Reports sent to account 2 need its ID.
-        if (GetSelectedCode(static_cast<int>(controlId), 0) == kAccount2) CheckAccountID(IDC_ACCOUNT2);
-        break;
       case IDC_RINGS:
         CheckRingCount(rings);
         if (!ReadInt(IDC_RINGS, 0, 8, rings)) return false;

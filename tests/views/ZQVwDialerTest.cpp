@@ -309,23 +309,23 @@ TEST_F(VwDialerTest, ClosingWithAnInvalidAccountShowsTheFieldError) {
 }
 
 // A dialer with one account (sample job 2) leaves account 2 empty: the
-// form stores it as it stands and the panel gets an empty account, until a
-// report priority sends reports to account 2.
+// form stores it as it stands and the panel gets an empty account. Once a
+// report priority sends reports to account 2, its ID is needed.
 TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
   struct Case {
     const char* routed;  // a priority column set to account 2 in the row, or none
     int control;         // the control the user leaves
-    int choose;          // a priority code chosen in that list, 0: none
     bool stored;
   };
   const Case cases[] = {
-      {nullptr, D::IDC_ACCOUNT2, 0, true},      {nullptr, D::IDC_ENABLE, 0, true},
-      {"AlarmReport", D::IDC_ACCOUNT2, 0, false}, {"TrblReport", D::IDC_ACCOUNT2, 0, false},
-      {nullptr, D::IDC_ALARM, 2, false},        {nullptr, D::IDC_SUPERVISORY, 2, false},
-      {nullptr, D::IDC_TROUBLE, 1, true},
+      {nullptr, D::IDC_ACCOUNT2, true},
+      {nullptr, D::IDC_ENABLE, true},
+      {"AlarmReport", D::IDC_ACCOUNT2, false},
+      {"SupvReport", D::IDC_ACCOUNT2, false},
+      {"TrblReport", D::IDC_ACCOUNT2, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.control) + " " + (c.routed ? c.routed : "-") + " " + std::to_string(c.choose));
+    SCOPED_TRACE(std::to_string(c.control) + " " + (c.routed ? c.routed : "-"));
     CZQFormTestEnv local;
     if (c.routed) local.Exec(std::string("UPDATE DialerConfig SET ") + c.routed + " = 2 WHERE JobID = 2");
     local.doc.Open(2, 1);
@@ -342,21 +342,24 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
     auto& form = static_cast<CZQVwDialer&>(*view);
     form.CreateOffScreen(&node);
     ASSERT_EQ(form.GetControlText(D::IDC_ACCOUNT2), "");
-    if (c.choose != 0) form.SelectCode(c.control, c.choose);
+    form.SetControlText(D::IDC_PHONE1, "5550178");  // a change the store carries
     EXPECT_EQ(form.EditDone(static_cast<unsigned>(c.control)), c.stored);
+    EXPECT_EQ(form.CanClose(), c.stored);
     EXPECT_EQ(rowOf(1), job1);
     if (c.stored) {
       EXPECT_TRUE(local.prompt.GetShown().empty());
-      EXPECT_EQ(local.Text("SELECT AccountID2 FROM DialerConfig WHERE JobID = 2"), "");
-      EXPECT_EQ(local.Value("SELECT TrblReport FROM DialerConfig WHERE JobID = 2"), c.choose ? c.choose : 1);
+      EXPECT_EQ(rowOf(2), job2);
+      EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550178");
       // The second account reaches the panel empty: eight NULs of ID.
       const auto after = Built(2, 1);
       EXPECT_EQ(after[2], built[2]);
       EXPECT_EQ(std::vector<uint8_t>(after[2].begin(), after[2].begin() + 8), std::vector<uint8_t>(8, 0));
     } else {
-      // Refused with the account's message; nothing is stored.
-      EXPECT_EQ(local.Shown(), std::vector<int>{1352});
+      // Refused with the account's message, then the field error on closing;
+      // nothing is stored.
+      EXPECT_EQ(local.Shown(), (std::vector<int>{1352, 1328}));
       EXPECT_EQ(rowOf(2), job2);
+      EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550177");
     }
   }
 }
