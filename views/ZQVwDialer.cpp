@@ -47,7 +47,8 @@ struct SEntryDef {
   int code;
 };
 const SEntryDef kFormats[] = {{3114, 1}, {3116, 2}, {3115, 4}};
-const SEntryDef kAccounts[] = {{3092, 1}, {3096, 2}};
+constexpr int kAccount2 = 2;
+const SEntryDef kAccounts[] = {{3092, 1}, {3096, kAccount2}};
 const SEntryDef kModes[] = {{3118, 1}, {3117, 2}};
 
 template <size_t N>
@@ -202,8 +203,17 @@ bool CZQVwDialer::ParseTime(const std::string& text, int& hour, int& minute) {
   return true;
 }
 
+bool CZQVwDialer::IsAccount2Used() const {
+  for (int id : {IDC_ALARM, IDC_SUPERVISORY, IDC_TROUBLE})
+    if (GetSelectedCode(id, 0) == kAccount2) return true;
+  return false;
+}
+
 void CZQVwDialer::CheckAccountID(int controlId) const {
   const std::string text = TrimText(GetControlText(controlId));
+  // A dialer with one account leaves the second empty: the panel takes an
+  // empty account, and no report goes to it.
+  if (controlId == IDC_ACCOUNT2 && text.empty() && !IsAccount2Used()) return;
   const size_t chars = ZQCharCount(text);
   bool valid = chars >= kMinAccountLength && chars <= kAccountLength;
   for (char c : text) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
@@ -316,7 +326,9 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     row.m_AuxDisc = GetCheck(IDC_AUXDISC);
     row.m_Enable = GetCheck(IDC_ENABLE);
     row.m_ACLossDelay = static_cast<int16_t>(acLoss);
-    row.m_CellTestDay = static_cast<int16_t>(day);
+    // The panel keeps a test day only with the cellular test (day 0 without
+    // it), and so does the row: what the panel sends back is what is stored.
+    row.m_CellTestDay = static_cast<int16_t>(row.m_CellTest ? day : 0);
     row.m_Retries = static_cast<int16_t>(retries);
     row.m_RingDetCount = static_cast<int16_t>(rings);
     row.m_AutoTestHour = static_cast<int16_t>(hour);

@@ -71,7 +71,8 @@ public:
   FormPrintLine GetPrintLine(int index) const override;
 
   // Checks of a control's text; CZQError ZQERR_ACCOUNT_ID or ZQERR_PHONE_NUMBER
-  // (the focus goes to the control).
+  // (the focus goes to the control). An empty account 2 passes while no
+  // report priority chooses it.
   void CheckAccountID(int controlId) const;
   void CheckPhoneNumber(int controlId) const;
   // A ring count of zero ("0", "00" ...: the number typed) asks to go back to 5.
@@ -98,6 +99,8 @@ public:
   static bool ParseTime(const std::string& text, int& hour, int& minute);
 
 private:
+  // A report priority list chooses account 2.
+  bool IsAccount2Used() const;
   SZQJobVersionKey ReportJob() const;
   // The numbers of the form, each in its range; false after a field's message.
   bool ReadNumbers(int& acLoss, int& day, int& retries, int& rings) const;

@@ -85,8 +85,9 @@ std::vector<std::vector<std::string>> VersionRows(CZQDatabase& db, const std::st
 // form, stored unchanged, leaves the version's rows as they were (a second-stage relay without two-stage operation would be
 // cleared, a holiday-trouble date of no valid year would become today's),
 // each list of the dialer shows the code the row holds (a report format
-// outside the list shows no choice), and a dialer with the cellular test
-// dials its second line by tone, as its form stores it.
+// outside the list shows no choice), a dialer with the cellular test
+// dials its second line by tone, as its form stores it, and the dialer form
+// stored unchanged leaves its row as it was.
 TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
   CZQFormTestEnv env;
   struct SVersion {
@@ -155,6 +156,13 @@ TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
                                    v.version)),
                 1);
     }
+    // The form stored unchanged, and closed, leaves the row as it was (the
+    // test day of a dialer without the cellular test stays 0; an unused
+    // empty account 2 is kept).
+    EXPECT_TRUE(form.EditDone(CZQVwDialer::IDC_ENABLE));
+    EXPECT_TRUE(form.EditDone(CZQVwDialer::IDC_ACCOUNT2));
+    EXPECT_TRUE(form.CanClose());
+    EXPECT_EQ(VersionRows(env.db, "DialerConfig", v.job, v.version), dialer);
   }
   EXPECT_EQ(dialers, 2);
 }

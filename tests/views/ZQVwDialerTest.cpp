@@ -5,6 +5,11 @@
 
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "structs/ZQDCUAccnt.h"
+#include "structs/ZQDCUPanelOper.h"
+#include "structs/ZQDCURingDet.h"
+#include "structs/ZQDCUTelcoSetting.h"
+#include "structs/ZQDCUTimeOper.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
@@ -19,6 +24,30 @@ std::vector<std::string> Values(const CZQVwBaseForm& form) {
   std::vector<std::string> values;
   for (int n = 0; n < form.GetPrintLineCount(); ++n) values.push_back(form.GetPrintLine(n).value);
   return values;
+}
+
+// The dialer's panel tables of a job version, in the order a Get Job
+// extracts them (the panel operation first: it makes the row).
+std::vector<std::unique_ptr<CZQStruct>> DialerTables(int16_t job, int16_t version) {
+  std::vector<std::unique_ptr<CZQStruct>> list;
+  list.emplace_back(new CZQDCUPanelOper(job, version));
+  list.emplace_back(new CZQDCUAccnt(job, version, 1));
+  list.emplace_back(new CZQDCUAccnt(job, version, 2));
+  list.emplace_back(new CZQDCURingDet(job, version));
+  list.emplace_back(new CZQDCUTimeOper(job, version));
+  list.emplace_back(new CZQDCUTelcoSetting(job, version));
+  return list;
+}
+
+// The built images of the tables, one per table.
+std::vector<std::vector<uint8_t>> Built(int16_t job, int16_t version) {
+  std::vector<std::vector<uint8_t>> images;
+  for (auto& table : DialerTables(job, version)) {
+    table->BuildData();
+    const uint8_t* p = table->GetImage();
+    images.emplace_back(p, p + static_cast<size_t>(table->GetEntryCount()) * table->GetEntrySize());
+  }
+  return images;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -118,6 +147,7 @@ TEST_F(VwDialerTest, EditDoneStoresOrRefusesByTheControlsRules) {
     auto& form = static_cast<CZQVwDialer&>(*view);
     form.CreateOffScreen(&node);
     if (c.control != D::IDC_RINGS) form.SetControlText(D::IDC_RINGS, "3");
+    if (c.control == D::IDC_TESTDAY) form.SetCheck(D::IDC_CELLTEST, true);  // the day is edited with the test
     form.SetControlText(c.control, c.text);
     EXPECT_EQ(form.EditDone(static_cast<unsigned>(c.control)), c.stored);
     EXPECT_EQ(local.Text(std::string("SELECT ") + c.column + " FROM DialerConfig WHERE JobID = 1"), c.expected);
@@ -263,7 +293,10 @@ TEST_F(VwDialerTest, SuspendedEditsStoreNothing) {
 }
 
 TEST_F(VwDialerTest, ClosingWithAnInvalidAccountShowsTheFieldError) {
-  env.doc.Open(2, 1);  // account 2 is empty
+  env.doc.Open(2, 1);  // account 2 is empty, and every report goes to account 1
+  EXPECT_TRUE(Form().CanClose());
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+  Form().SelectCode(D::IDC_SUPERVISORY, 2);
   EXPECT_FALSE(Form().CanClose());
   ASSERT_EQ(env.prompt.GetShown().size(), 1u);
   EXPECT_EQ(env.prompt.GetShown()[0].stringId, 1328);
@@ -271,6 +304,110 @@ TEST_F(VwDialerTest, ClosingWithAnInvalidAccountShowsTheFieldError) {
   Form().SetControlText(D::IDC_ACCOUNT2, "ABCD");
   EXPECT_TRUE(Form().CanClose());
   EXPECT_TRUE(env.prompt.GetShown().empty());
+  Form().SetControlText(D::IDC_ACCOUNT1, "");
+  EXPECT_FALSE(Form().CanClose());
+}
+
+// A dialer with one account (sample job 2) leaves account 2 empty: the
+// form stores it as it stands and the panel gets an empty account. Once a
+// report priority sends reports to account 2, its ID is needed.
+TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
+  struct Case {
+    const char* routed;  // a priority column set to account 2 in the row, or none
+    int control;         // the control the user leaves
+    bool stored;
+  };
+  const Case cases[] = {
+      {nullptr, D::IDC_ACCOUNT2, true},
+      {nullptr, D::IDC_ENABLE, true},
+      {"AlarmReport", D::IDC_ACCOUNT2, false},
+      {"SupvReport", D::IDC_ACCOUNT2, false},
+      {"TrblReport", D::IDC_ACCOUNT2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.control) + " " + (c.routed ? c.routed : "-"));
+    CZQFormTestEnv local;
+    if (c.routed) local.Exec(std::string("UPDATE DialerConfig SET ") + c.routed + " = 2 WHERE JobID = 2");
+    local.doc.Open(2, 1);
+    const auto rowOf = [&](int job) {
+      return local.Text(ZQFormat("SELECT AccountID1 || '|' || AccountID2 || '|' || Telephone2 || '|' || AlarmReport || "
+                                 "'|' || SupvReport || '|' || TrblReport || '|' || CellTestDay FROM DialerConfig "
+                                 "WHERE JobID = %d",
+                                 job));
+    };
+    const std::string job1 = rowOf(1), job2 = rowOf(2);
+    const auto built = Built(2, 1);
+    CZQNodeDialer node(false);
+    std::unique_ptr<CZQVwBase> view = ZQMakeVwDialer(node);
+    auto& form = static_cast<CZQVwDialer&>(*view);
+    form.CreateOffScreen(&node);
+    ASSERT_EQ(form.GetControlText(D::IDC_ACCOUNT2), "");
+    form.SetControlText(D::IDC_PHONE1, "5550178");  // a change the store carries
+    EXPECT_EQ(form.EditDone(static_cast<unsigned>(c.control)), c.stored);
+    EXPECT_EQ(form.CanClose(), c.stored);
+    EXPECT_EQ(rowOf(1), job1);
+    if (c.stored) {
+      EXPECT_TRUE(local.prompt.GetShown().empty());
+      EXPECT_EQ(rowOf(2), job2);
+      EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550178");
+      // The second account reaches the panel empty: eight NULs of ID.
+      const auto after = Built(2, 1);
+      EXPECT_EQ(after[2], built[2]);
+      EXPECT_EQ(std::vector<uint8_t>(after[2].begin(), after[2].begin() + 8), std::vector<uint8_t>(8, 0));
+    } else {
+      // Refused with the account's message, then the field error on closing;
+      // nothing is stored.
+      EXPECT_EQ(local.Shown(), (std::vector<int>{1352, 1328}));
+      EXPECT_EQ(rowOf(2), job2);
+      EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550177");
+    }
+  }
+}
+
+// A Get Job writes the dialer's tables into a new version; storing its form
+// unchanged leaves that row as the panel gave it, and the row builds the
+// same tables again (the test day of a dialer without the cellular test
+// comes back as 0, and the form keeps it so).
+TEST_F(VwDialerTest, GetJobThenAStoreOfTheFormBuildsTheSameTables) {
+  struct Case {
+    int cellTest, day;
+  };
+  for (const Case& c : {Case{0, 0}, Case{0, 15}, Case{1, 1}, Case{1, 28}}) {
+    SCOPED_TRACE(ZQFormat("cellular test %d, day %d", c.cellTest, c.day));
+    CZQFormTestEnv local;
+    local.Exec(ZQFormat("UPDATE DialerConfig SET CellTest = %d, CellTestDay = %d, Wait2 = 0 WHERE JobID = 1",
+                        c.cellTest, c.day));
+    constexpr int16_t kRead = 9;  // the version the Get Job makes
+    local.Exec(ZQFormat("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (1, %d, 'Read from panel')",
+                        kRead));
+    auto tables = DialerTables(1, 1);
+    for (auto& table : tables) {
+      table->BuildData();
+      table->SetJob(1, kRead);
+      table->ExtractData();
+    }
+    const auto rows = [&](int16_t version) {
+      return local.Text(ZQFormat(
+          "SELECT AccountID1 || '|' || Telephone1 || '|' || ReportFormat1 || '|' || AccountID2 || '|' || Telephone2 "
+          "|| '|' || ReportFormat2 || '|' || Tone1 || '|' || Wait1 || '|' || Tone2 || '|' || Wait2 || '|' || "
+          "AlarmReport || '|' || SupvReport || '|' || TrblReport || '|' || ACLossDelay || '|' || Retries || '|' || "
+          "RingDetCount || '|' || AutoTestHour || '|' || AutoTestMin || '|' || CellTest || '|' || CellTestDay || "
+          "'|' || Mode || '|' || Enable || '|' || AuxDisc FROM DialerConfig WHERE JobID = 1 AND VersionNo = %d",
+          version));
+    };
+    const std::string read = rows(kRead), original = rows(1);
+    EXPECT_EQ(local.Value(ZQFormat("SELECT CellTestDay FROM DialerConfig WHERE JobID = 1 AND VersionNo = %d", kRead)),
+              c.cellTest ? c.day : 0);
+    const auto sent = Built(1, 1);
+    local.doc.Open(1, kRead);
+    CZQNodeDialer node(false);
+    std::unique_ptr<CZQVwBase> view = ZQMakeVwDialer(node);
+    view->CreateOffScreen(&node);
+    EXPECT_TRUE(static_cast<CZQVwDialer&>(*view).EditDone(D::IDC_ENABLE));
+    EXPECT_EQ(rows(kRead), read);
+    EXPECT_EQ(rows(1), original);
+    EXPECT_EQ(Built(1, kRead), sent);
+  }
 }
 
 TEST_F(VwDialerTest, TheFormIsEnabledOnlyOnAnEditableVersion) {
