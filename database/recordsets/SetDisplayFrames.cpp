@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetLedLookup.h"
+#include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/SetSwInputs.h"
 #include "database/recordsets/SetSwManCtrl.h"
@@ -12,15 +14,64 @@
 
 namespace {
 
-// Gives every row of the set (open on one CPU) the new CPU number.
+// Where the frames of one CPU land on another: the frames from `first` on
+// move, frame f becoming frame f - first + `offset`. The frames before
+// `first` stay with their CPU.
+struct SFrameShift {
+  uint8_t first = 0;
+  uint8_t offset = 0;
+  uint8_t Apply(uint8_t frameNo) const { return static_cast<uint8_t>(frameNo - first + offset); }
+};
+
+// The number of frames of the base adder that starts the CPU's display (its
+// own display, which no other CPU can take), 0 when its first frame starts
+// no base adder.
+uint8_t BaseAdderFrames(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t cpuNo) {
+  CSetDisplayFrames frames(pDatabase);
+  if (!frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo") || !frames.FindFirstInt("FrameNo", 0)) return 0;
+  CSetJob job(pDatabase);
+  CSetCPUConfig cpus(pDatabase);
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION) || !cpus.OpenCPU(jobID, versionNo, cpuNo)) return 0;
+  CSetSYSAdderTypesFrames adders(pDatabase);
+  if (!adders.OpenCPUAdders(job.GetProduct(), cpus.m_CPUType) || !adders.FindFirstFrameType(frames.m_FrameType))
+    return 0;
+  return adders.m_BaseAdder ? adders.m_FrameCount : 0;
+}
+
+// The receiver's frames stay numbered 0, 1, 2...: the moved frames follow its
+// last frame. A receiver with a display of its own keeps it as its only base
+// adder; the moving CPU's base frames then go with their CPU.
+SFrameShift ShiftTo(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t newCPUNo) {
+  CSetDisplayFrames receiver(pDatabase);
+  if (!receiver.OpenCPU(jobID, versionNo, newCPUNo, "FrameNo  DESC")) return {};
+  SFrameShift shift;
+  shift.offset = static_cast<uint8_t>(receiver.m_FrameNo + 1);
+  shift.first = BaseAdderFrames(pDatabase, jobID, versionNo, cpuNo);
+  return shift;
+}
+
+// Moves every row of the set's table (a display frame or an item on one)
+// that lies on a moving frame of the CPU to the new CPU and frame.
 template <class TSet>
-void MoveRows(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t newCPUNo) {
+void MoveRows(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t newCPUNo,
+              const SFrameShift& shift) {
   TSet rows(pDatabase);
   for (bool any = rows.OpenCPU(jobID, versionNo, cpuNo); any && !rows.IsEOF(); rows.MoveNext()) {
+    if (rows.m_FrameNo < shift.first) continue;
     rows.Edit();
     rows.m_CPUNo = newCPUNo;
+    rows.m_FrameNo = shift.Apply(rows.m_FrameNo);
     rows.Update();
   }
+}
+
+// The switches on the moving frames go with them.
+void MoveSwitchRows(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t newCPUNo,
+                    const SFrameShift& shift) {
+  MoveRows<CSetSwInputs>(pDatabase, jobID, versionNo, cpuNo, newCPUNo, shift);
+  MoveRows<CSetSwManCtrl>(pDatabase, jobID, versionNo, cpuNo, newCPUNo, shift);
+  // Common-control switches sit on the frames as the other switches do.
+  MoveRows<CSetSwComCtrl>(pDatabase, jobID, versionNo, cpuNo, newCPUNo, shift);
 }
 
 }  // namespace
@@ -131,22 +182,19 @@ bool CSetDisplayFrames::HasBaseFrame() {
 
 void CSetDisplayFrames::MoveFrames(uint8_t newCPUNo) {
   theApp.Trace("CSetDisplayFrames::MoveFrames: Old CPU %i, New CPU %i\n", m_CPUNo, newCPUNo);
-  MoveSwitches(newCPUNo);
+  CZQDatabase* db = GetZQDatabase();
+  const SFrameShift shift = ShiftTo(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
+  MoveSwitchRows(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo, shift);
   // The LEDs of the frames go with them.
-  MoveRows<CSetLedLookup>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
-  if (IsBOF() && IsEOF()) return;
-  for (MoveFirst(); !IsEOF(); MoveNext()) {
-    Edit();
-    m_CPUNo = newCPUNo;
-    Update();
-  }
+  MoveRows<CSetLedLookup>(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo, shift);
+  MoveRows<CSetDisplayFrames>(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo, shift);
+  Requery();
 }
 
 void CSetDisplayFrames::MoveSwitches(uint8_t newCPUNo) {
-  MoveRows<CSetSwInputs>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
-  MoveRows<CSetSwManCtrl>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
-  // Common-control switches sit on the frames as the other switches do.
-  MoveRows<CSetSwComCtrl>(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo);
+  CZQDatabase* db = GetZQDatabase();
+  MoveSwitchRows(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo,
+                 ShiftTo(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo));
 }
 
 CSetDisplayFramesSYS::CSetDisplayFramesSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {

@@ -27,9 +27,12 @@ public:
                           CZQDatabase* pDatabase = nullptr);
   // For a CPU 0 of type 7, 8 or 9: whether the set holds its frame of type 0.
   bool HasBaseFrame();
-  // Moves the frames of the set's CPU, with their switches and LEDs, to another CPU.
+  // Moves the frames of the set's CPU, with their switches and LEDs, to another
+  // CPU, after that CPU's last frame. When that CPU has frames, the base
+  // adder that starts this CPU's display stays with this CPU.
   void MoveFrames(uint8_t newCPUNo);
-  // Moves the switches of the set's CPU to another CPU.
+  // Moves the switches of the set's frames that MoveFrames moves, to the
+  // frames they take there.
   void MoveSwitches(uint8_t newCPUNo);
 
   // Visits the first frame of each adder of the CPU's display.

@@ -24,10 +24,13 @@
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "products/ZQProductLimits.h"
 #include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQBuildCompare.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
@@ -357,6 +360,66 @@ TEST_F(PasteDeleteChainTest, DeletingEveryAnnunciatorOfTheListDeletesThemAll) {
   List().OnCommand(ZQCmd::DeleteItem);
   EXPECT_TRUE(prompt.WasShown(282));
   EXPECT_EQ(kept.Diff(Snapshot(1)), Lines{});
+}
+
+// Job 2's "Reception Annunciator" (CPU 1) shows its LCD display (frame 0)
+// and a 96 LED frame (frame 1); a second LCD annunciator at CPU 2 has its own
+// display at frame 0. Deleting CPU 1 alone from the list hands its 96 LED
+// frame, with its LEDs and switches, to CPU 2 as frame 1, after CPU 2's own
+// display; CPU 1's display goes with its CPU, as CPU 2 keeps the one it has.
+TEST_F(PasteDeleteChainTest, DeletingOneAnnunciatorAppendsItsFramesToTheNextOne) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 2, 19, 'Stair Annunciator')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (2, 1, 2, 0, 12)");
+  ASSERT_GT(Count("SELECT count(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1"),
+            0);
+  // The rows of CPU 1's 96 LED frame, as CPU 2's frame 1 holds them after.
+  const char* kFrameTables[] = {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"};
+  const std::string expectedDb = CopyOfDb("expected.mdb");
+  {
+    CZQDatabase expected;
+    expected.Open(expectedDb);
+    for (const char* table : kFrameTables)
+      expected.Execute(ZQFormat("UPDATE [%s] SET CPUNo = 2 WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND "
+                                "FrameNo = 1",
+                                table));
+    CSetCPUConfig set(&expected);
+    ASSERT_TRUE(set.OpenCPU(2, 1, 1));
+    set.DeleteCPU();
+  }
+  Select(2, "DLM-6400");
+  ASSERT_EQ(List().GetItemCount(), 2);
+  SelectRows({"Reception Annunciator"}, 1);
+  const CZQVersionSnapshot before = Snapshot(2), others = Outside(2);
+  prompt.Answer(ZQ_IDYES);
+  List().OnCommand(ZQCmd::DeleteItem);
+
+  // The question, and no error after it.
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << prompt.GetShown().back().text;
+  EXPECT_TRUE(prompt.WasShown(285));
+  const CZQVersionSnapshot after = Snapshot(2);
+  EXPECT_EQ(after.Diff(CZQVersionSnapshot(expectedDb, 2, 1)), Lines{});
+  const Lines changes = before.Diff(after);
+  EXPECT_THAT(changes, ::testing::Contains("[DisplayFrames] + CPUNo=2, FrameNo=1, FrameType=13"));
+  EXPECT_THAT(changes, ::testing::Not(::testing::Contains(HasSubstr("CPUNo=2, FrameNo=0"))));
+  for (const char* table : kFrameTables)
+    EXPECT_EQ(Count(ZQFormat("SELECT count(*) FROM [%s] WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1", table)), 0)
+        << table;
+  EXPECT_EQ(others.Diff(Outside(2)), Lines{});
+  EXPECT_EQ(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 2, 1), Lines{});
+
+  // The node is left on CPU 2, whose adders the tree shows; the version builds clean.
+  IZQTreeSink::Item annun = Find("DLM-6400");
+  ASSERT_NE(annun, nullptr);
+  EXPECT_EQ(tree.GetModel()->GetNode(annun)->GetCPUNo(), 2);
+  Lines adders;
+  for (IZQTreeSink::Item item = tree.GetModel()->GetFirstChild(annun); item;
+       item = tree.GetModel()->GetNextSibling(item))
+    adders.push_back(tree.GetModel()->GetText(item));
+  EXPECT_EQ(adders, (Lines{ZQLoadString(301), "96 LED Frame"}));
+  CZQJobData data;
+  ZQBuildForCompare(data, 2, 1, static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(
+                                     CZQJobData::GetProductType(2))));
+  EXPECT_EQ(theApp.GetWarnErrList().GetCount(), 0u);
 }
 
 // Job 1 has loops 0, 1 and 2: deleting Loop 2 from the tree deletes it with

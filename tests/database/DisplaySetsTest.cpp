@@ -112,6 +112,32 @@ TEST_F(FrameDeleteTest, FramesMoveToAnotherCPUWithTheirItems) {
   EXPECT_EQ(Count("SELECT count(*) FROM DisplayFrames WHERE JobID = 70 AND VersionNo = 2 AND CPUNo = 0"), 3);
 }
 
+// CPU 1 has a frame of its own: CPU 0's three frames follow it as frames 1
+// to 3, each with its LEDs and the switches of all three kinds, and the
+// other version keeps its rows.
+TEST_F(FrameDeleteTest, FramesMovedToACPUWithFramesFollowItsLastFrame) {
+  const std::string otherBefore = Of("count(*), total(CPUNo), total(FrameNo) FROM LedLookup", kOther);
+  CSetDisplayFrames set;
+  set.OpenCPU(kJob, kVersion, 0, "FrameNo");
+  set.MoveFrames(1);
+
+  EXPECT_EQ(Rows("SELECT CPUNo, FrameNo, FrameType FROM DisplayFrames WHERE JobID = 70 AND VersionNo = 1 ORDER BY "
+                 "CPUNo, FrameNo"),
+            "1,0,12;1,1,1;1,2,1;1,3,1");
+  for (const char* table : {"SwInputs", "SwManCtrl", "SwComCtrl"})
+    EXPECT_EQ(Rows(std::string("SELECT CPUNo, FrameNo FROM ") + table +
+                   " WHERE JobID = 70 AND VersionNo = 1 ORDER BY CPUNo, FrameNo"),
+              "1,1;1,2;1,3")
+        << table;
+  EXPECT_EQ(Rows("SELECT FrameNo, count(*) FROM LedLookup WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = 1 GROUP BY "
+                 "FrameNo"),
+            "0,1;1,4;2,4;3,4");
+  EXPECT_EQ(Rows("SELECT count(*) FROM LedLookup WHERE JobID = 70 AND VersionNo = 1 AND CPUNo = 0"), "0");
+  EXPECT_EQ(Of("count(*), total(CPUNo), total(FrameNo) FROM LedLookup", kOther), otherBefore);
+  const auto dangling = Dangling();
+  EXPECT_TRUE(dangling.empty()) << dangling.front();
+}
+
 TEST_F(DisplaySetsTest, MessageIsSharedByTwoRowsOfOneCPU) {
   V().Cpu(1, 19);
   Open();
