@@ -52,7 +52,16 @@ bool CZQLink::IsPortConfigured() { return !theApp.GetProfile().GetString("Link",
 
 void CZQLink::SetLinkActive(bool on, bool viaModem) {
   if (on) {
-    if (!m_handler.IsRunning()) Connect(viaModem);
+    if (IsConnected()) return;
+    // A worker that lost the panel (a failed command, a silent line) may
+    // still be winding down or waiting for the panel to synchronise again:
+    // it is ended first (bounded by the command wait), then the link
+    // connects afresh and reads the panel's identity again.
+    if (m_handler.IsRunning()) {
+      theApp.Trace("CZQLink: restarting a link that went offline\n");
+      Disconnect();
+    }
+    Connect(viaModem);
   } else if (m_handler.IsRunning()) {
     Disconnect();
   }

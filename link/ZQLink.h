@@ -61,6 +61,9 @@ public:
   void CheckFirmwareVersion();
   int GetLinkStatus() const { return m_handler.GetStatus(); }
   bool IsRunning() const { return m_handler.IsRunning(); }
+  // The worker runs and the panel is on line (normal, configuration or busy):
+  // a worker that lost the panel counts as not connected.
+  bool IsConnected() const { return m_handler.IsRunning() && m_handler.GetStatus() != LINK_OFFLINE; }
   bool IsStarting() const { return m_bStarting; }
   static bool IsPortConfigured();
 

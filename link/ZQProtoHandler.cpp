@@ -181,6 +181,9 @@ void CZQProtoHandler::CmdDone(int cmd, bool success, bool signal) {
   if (!success) {
     m_error = CZQError(ZQERR_COMMAND_ERROR, std::to_string(cmd), "");
     GoOffline(OFFLINE_CMD_FAILED);
+    // The status follows at once: the link is out of step with the panel
+    // until it synchronises again.
+    m_nLastMode = GetSystemMode();
   }
   // Whatever ended the command, its message is no longer written to.
   if (cmd == LINKCMD_SEND_MSG) DetachPendingMsg();

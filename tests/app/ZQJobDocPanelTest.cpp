@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -541,6 +542,52 @@ TEST_F(JobDocPanelTest, ValidateAllNamesTheCutLabelsOfABuildInOneMessage) {
   EXPECT_EQ(labelMessages(), std::vector<std::string>{});
   theApp.GetProfile().Remove("Folders", "BuildFilePath");
   theApp.ForgetLabelWarnings();
+}
+
+// A Get Job the panel fails (it refuses a block, or falls silent) writes
+// nothing and leaves the link off line; Connect brings the link back at
+// once, and the next Get Job writes the panel's job as a new version.
+TEST_F(JobDocPanelTest, ConnectAfterAFailedGetJobBringsTheLinkBackForTheNextGet) {
+  SendJob1();
+  const struct {
+    const char* what;
+    std::function<void(CZQPanelSim&)> damage, mend;
+  } failures[] = {
+      {"the panel refuses a block", [](CZQPanelSim& s) { s.FailBlocks(1); }, [](CZQPanelSim&) {}},
+      {"the panel falls silent", [](CZQPanelSim& s) { s.SetSilent(true); },
+       [](CZQPanelSim& s) { s.SetSilent(false); }},
+  };
+  const std::string version1 = " WHERE JobID = 1 AND VersionNo = 1";
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    doc->SetActiveJob(1, 1);
+    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
+    const long long circuits = Int("SELECT COUNT(*) FROM InputCircuits");
+    ZQTestPrompt().Clear();
+    shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+    f.damage(sim);
+    doc->OnGetJob();
+    EXPECT_FALSE(ZQTestPrompt().WasShown(206));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits);
+    EXPECT_FALSE(link.IsConnected());
+    f.mend(sim);
+
+    link.SetLinkActive(true);  // what the window's Connect runs on a link that is not connected
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    ZQTestPrompt().Clear();
+    doc->OnGetJob();
+    ASSERT_TRUE(ZQTestPrompt().WasShown(206)) << (ZQTestPrompt().GetShown().empty() ? std::string()
+                                                                                    : ZQTestPrompt().GetShown().back().text);
+    const int16_t job = doc->GetOpenJobID(), version = doc->GetOpenVersionNo();
+    EXPECT_EQ(job, 1);
+    EXPECT_NE(version, 1);
+    const std::string keys = " WHERE JobID = " + std::to_string(job) + " AND VersionNo = " + std::to_string(version);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions + 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys), Int("SELECT COUNT(*) FROM InputCircuits" + version1));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits + Int("SELECT COUNT(*) FROM InputCircuits" + keys));
+    db.DeleteJobVersion(job, version);
+  }
 }
 
 }  // namespace

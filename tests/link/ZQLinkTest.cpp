@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/ZQTimeStamp.h"
@@ -246,6 +247,38 @@ TEST_F(LinkTest, PanelClockGoesOutInTheNextQueryReply) {
   t.SetTime(2026, 5, 4, 3, 2, 1);
   link.SetPanelTime(t);
   EXPECT_TRUE(sim.WaitFor([&](const auto& s) { return s.lastTimeChange == t.GetValue(); }, 8000));
+}
+
+// A command that fails takes the link off line; connecting again brings it
+// back at once, whether the worker is still waiting for the panel or has
+// ended, and the next read succeeds.
+TEST_F(LinkTest, ConnectingAfterAFailedCommandBringsTheLinkBack) {
+  sim.AddTable(0, 47, 10, 100, 30);
+  const struct {
+    const char* what;
+    std::function<void(CZQPanelSim&)> damage, mend;
+  } cases[] = {
+      {"the panel refuses a block", [](CZQPanelSim& s) { s.FailBlocks(1); }, [](CZQPanelSim&) {}},
+      {"the panel falls silent", [](CZQPanelSim& s) { s.SetSilent(true); },
+       [](CZQPanelSim& s) { s.SetSilent(false); }},
+  };
+  Connect();
+  std::vector<uint8_t> back(1000);
+  int count = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage(sim);
+    EXPECT_NE(ZQErrorCode([&] { link.GetData(0, 47, back.data(), 100, 10, count, 0, nullptr); }), 0);
+    EXPECT_FALSE(link.IsConnected());
+    c.mend(sim);
+    link.SetLinkActive(true);
+    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    EXPECT_TRUE(link.IsConnected());
+    EXPECT_EQ(link.GetVersNo(), 0x0201000C);
+    link.GetData(0, 47, back.data(), 100, 10, count, 0, nullptr);
+    EXPECT_EQ(count, 30);
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + 300, sim.GetTable(0, 47)->bytes.begin()));
+  }
 }
 
 }  // namespace

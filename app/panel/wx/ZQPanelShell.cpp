@@ -50,7 +50,7 @@ void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> fram
     // Checked while the link runs for a job of product type 2 to 6.
     CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
     bool check = false;
-    if (m_link.IsRunning() && doc && doc->IsJobOpen()) {
+    if (m_link.IsConnected() && doc && doc->IsJobOpen()) {
       const int product = doc->GetJobInfo().m_setJob.GetProduct();
       check = product >= 2 && product <= 6;
     }
@@ -91,7 +91,8 @@ void CZQPanelShell::OnConnect() {
       viaModem = dialer.OpenVersion(doc->GetOpenJobID(), doc->GetOpenVersionNo()) && !dialer.IsEOF() &&
                  dialer.m_JobID == doc->GetOpenJobID();
     }
-    if (m_link.IsRunning()) {
+    // A link whose worker lost the panel is connected again, not stopped.
+    if (m_link.IsConnected()) {
       if (doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0)
         doc->LeaveModifyMode();  // the link stays running
       else
