@@ -17,7 +17,7 @@ jobs=${ZQ_JOBS:-$(nproc)}
 ZQ_BUILD_DIR=$build "$top/scripts/build.sh" -DZQ_SANITIZE=ON "$@"
 
 supp=$top/scripts/sanitize
-each=$supp/ctest-xvfb-each.sh
+each=$top/scripts/ctest-xvfb-each.sh
 # The leak suppressions name functions of system libraries built without frame
 # pointers: only the slow unwinder records the whole stack of an allocation.
 # A GUI test then takes about three times the processor time it takes without

@@ -41,12 +41,14 @@ bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char
 
 namespace {
 
-// A panel whose clock runs 11 minutes behind the PC's. It pauses between
-// its frames during a transfer too, so that a send lasts long enough to
-// watch its progress on the screen.
+// A panel whose clock runs 11 minutes behind the PC's. For the test that
+// watches a send's progress on the screen it pauses between its frames
+// during a transfer, so that the send lasts long enough to be seen; the
+// other tests take the panel at full speed.
 ZQPanelSimOptions ElevenMinutesBehind() {
   ZQPanelSimOptions options;
-  options.transferIntervalMs = 3;
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  if (test == "SendProgressShowsTheStructureAndNodeOnTheScreen") options.transferIntervalMs = 3;
   CZQTimeStamp stamp;
   stamp.SetTime(std::time(nullptr) - 11 * 60 - 5);
   options.clock = static_cast<uint32_t>(stamp.GetValue());

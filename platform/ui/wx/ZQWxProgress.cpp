@@ -3,6 +3,7 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 enum { IdText = 1024, IdGauge = 1023 };
@@ -81,15 +82,22 @@ void CZQWxProgress::StepIt(int n) {
 }
 
 bool CZQWxProgress::PumpAndCheckCancel() {
-  // Only the events already waiting; the window itself stays enabled.
-  if (wxTheApp) {
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-      while (loop->Pending()) loop->Dispatch();
-      wxTheApp->ProcessPendingEvents();
-    } else {
-      wxTheApp->Yield(true);  // before the main loop runs: a loop of its own
-    }
+  // Only the events already waiting, no idle processing: an idle pass
+  // updates every menu and tool bar, and their Paste asks the clipboard's
+  // owner once per format; per block of a transfer that took most of its
+  // time. The window itself stays enabled.
+  if (!wxTheApp) return m_bCancelled;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  // Before the main loop runs, a loop of its own.
+  std::optional<wxGUIEventLoop> own;
+  std::optional<wxEventLoopActivator> activate;
+  if (!loop) {
+    own.emplace();
+    activate.emplace(&*own);
+    loop = &*own;
   }
+  while (loop->Pending()) loop->Dispatch();
+  wxTheApp->ProcessPendingEvents();
   return m_bCancelled;
 }
 
