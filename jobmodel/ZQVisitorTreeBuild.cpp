@@ -160,9 +160,30 @@ bool CZQVisitorTreeBuild::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   return true;
 }
 
+namespace {
+
+// A 640-series fire CPU drives the main display itself when the version has
+// no CPU 8 of its own: the display's row (CPU 8) is then built and sent with
+// the fire CPU's tables, and its node stands beside the base I/O.
+bool HasPanelMainDisplay(const CSetCPUConfigSYS& cpu) {
+  if (cpu.m_CPUConfigCPUType < 7 || cpu.m_CPUConfigCPUType > 9) return false;
+  const CDaoParams keys = {Int(cpu.m_JobID), Int(cpu.m_VersionNo), Int(8)};
+  if (QueryInt("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", keys, 0) != 0)
+    return false;
+  return QueryInt("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", keys, 0) != 0;
+}
+
+}  // namespace
+
 bool CZQVisitorTreeBuild::VisitBaseIO(CSetCPUConfigSYS& cpu) {
   theApp.Trace("CZQVisitorTreeBuild::VisitBaseIO\n");
   Add(std::make_unique<CZQNodeBaseIO>(Secondary()), cpu.m_JobID, cpu.m_VersionNo);
+  if (HasPanelMainDisplay(cpu)) {
+    // The loops that follow go under the base I/O, not under the display.
+    const IZQTreeSink::Item baseIO = m_lastItem;
+    VisitMainDisplay(cpu);
+    m_lastItem = baseIO;
+  }
   return true;
 }
 
