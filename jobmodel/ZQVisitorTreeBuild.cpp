@@ -112,8 +112,29 @@ bool CZQVisitorTreeBuild::VisitJobVersion(CSetJobVersion& version) {
   return true;
 }
 
+// A 640-series fire CPU (types 7-9) drives the main display itself when the
+// version has no CPU 8: the display's row (CPU 8) is then built and sent with
+// the fire CPU's tables. Its node follows the nodes of every CPU, where its
+// compare order puts it, so that a sorted walk finds the same tree.
+void CZQVisitorTreeBuild::AddFireCPUMainDisplay(int16_t jobID, int16_t versionNo) {
+  const CDaoParams display{Int(jobID), Int(versionNo), Int(kMainDisplayCPU)};
+  if (QueryInt("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", display, 0) != 0)
+    return;
+  if (QueryInt("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", display, 0) == 0)
+    return;
+  CSetCPUConfigSYS cpus;
+  if (!cpus.OpenVersion(jobID, versionNo, "CPUNo")) return;
+  for (; !cpus.IsEOF(); cpus.MoveNext()) {
+    if (cpus.m_CPUConfigCPUType >= 7 && cpus.m_CPUConfigCPUType <= 9) {
+      VisitMainDisplay(cpus);
+      return;
+    }
+  }
+}
+
 bool CZQVisitorTreeBuild::VisitJobVersionPost(CSetJobVersion& version) {
   theApp.Trace("CZQVisitorTreeBuild::VisitJobVersionPost\n");
+  AddFireCPUMainDisplay(version.m_JobID, version.m_VersionNo);
   const CDaoParams keys{Int(version.m_JobID), Int(version.m_VersionNo)};
   if (QueryInt("SELECT COUNT(*) FROM DialerConfig WHERE JobID = ? AND VersionNo = ?", keys, 0) == 0) return true;
   IZQNodeDocument* doc = CZQNodeBase::GetDocument();
@@ -160,30 +181,9 @@ bool CZQVisitorTreeBuild::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   return true;
 }
 
-namespace {
-
-// A 640-series fire CPU drives the main display itself when the version has
-// no CPU 8 of its own: the display's row (CPU 8) is then built and sent with
-// the fire CPU's tables, and its node stands beside the base I/O.
-bool HasPanelMainDisplay(const CSetCPUConfigSYS& cpu) {
-  if (cpu.m_CPUConfigCPUType < 7 || cpu.m_CPUConfigCPUType > 9) return false;
-  const CDaoParams keys = {Int(cpu.m_JobID), Int(cpu.m_VersionNo), Int(8)};
-  if (QueryInt("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", keys, 0) != 0)
-    return false;
-  return QueryInt("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", keys, 0) != 0;
-}
-
-}  // namespace
-
 bool CZQVisitorTreeBuild::VisitBaseIO(CSetCPUConfigSYS& cpu) {
   theApp.Trace("CZQVisitorTreeBuild::VisitBaseIO\n");
   Add(std::make_unique<CZQNodeBaseIO>(Secondary()), cpu.m_JobID, cpu.m_VersionNo);
-  if (HasPanelMainDisplay(cpu)) {
-    // The loops that follow go under the base I/O, not under the display.
-    const IZQTreeSink::Item baseIO = m_lastItem;
-    VisitMainDisplay(cpu);
-    m_lastItem = baseIO;
-  }
   return true;
 }
 

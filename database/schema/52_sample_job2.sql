@@ -98,7 +98,7 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
     [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
   (2, 1, 8, 1, '1230', '2301', '3012', 'Maple Street Clinic', 'Clinic Closed',
-   1, 2, 2, 3, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3);
+   1, 2, 2, 3, 3, 2, 2, 3, 3, 4, 'Main Display', 2, 2, 3, 2, 2, 4);
 
 -- Display frames: CPU 0 the pair of zone LED frames (type 0) that models
 -- 21 and 22 hold; CPU 1 its LCD display (type 12) and a 96-LED frame (type

@@ -348,10 +348,12 @@ const SEdge kEdges[] = {
     {kDialer, D::IDC_RINGS, "00", kRings, "5", "ring detection count of zero"},
     {kDialer, D::IDC_RINGS, "-0", kRings, "5", "ring detection count of zero"},
     {kDialer, D::IDC_RINGS, " 0", kRings, "5", "ring detection count of zero"},
+    // Every level the panel's table takes (0 to 4) is stored; job 2 holds 4.
     {kMainDisplay, M::kLevelEdits[13], "0", kPanelLevel, "8:0"},
     {kMainDisplay, M::kLevelEdits[13], "3", kPanelLevel, "8:3"},
-    {kMainDisplay, M::kLevelEdits[13], "4", kPanelLevel, nullptr, "between 0 and 3"},
-    {kMainDisplay, M::kLevelEdits[13], "-1", kPanelLevel, nullptr, "between 0 and 3"},
+    {kMainDisplay, M::kLevelEdits[13], "4", kPanelLevel, "8:4"},
+    {kMainDisplay, M::kLevelEdits[13], "5", kPanelLevel, nullptr, "between 0 and 4"},
+    {kMainDisplay, M::kLevelEdits[13], "-1", kPanelLevel, nullptr, "between 0 and 4"},
 };
 
 TEST(FormFieldsReachPanel, NumbersAreStoredAsTheNumberOrRefusedByTheirRule) {
