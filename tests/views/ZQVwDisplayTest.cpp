@@ -296,10 +296,12 @@ TEST_F(VwDisplayTest, ANewNodeNumberMovesTheAnnunciator) {
 TEST_F(VwDisplayTest, SuspendedEditsStoreNothing) {
   CZQNodeMainDisplay node(false);
   auto form = Make<V>(node);
+  const std::string before = Display("SysNormalMsg");
+  ASSERT_EQ(before.rfind("Harbour View Tower", 0), 0u);
   form->SetEditsSuspended(true);
   form->SetControlText(V::IDC_NORMAL1, "Changed");
   EXPECT_TRUE(form->EditDone(V::IDC_NORMAL1));
-  EXPECT_EQ(Display("SysNormalMsg"), "Harbour View Tower");
+  EXPECT_EQ(Display("SysNormalMsg"), before);
 }
 
 TEST_F(VwDisplayTest, ATimeFormatIsWrittenIntoABoundedText) {
