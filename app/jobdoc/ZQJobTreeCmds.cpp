@@ -131,10 +131,8 @@ bool CZQJobTreeCmds::IsEnabled(int id) {
       if (node->IsKindOf<CZQNode640MainDisplay>()) {
         // The main display that the fire CPU drives has no CPU 8 row: frames
         // on CPU 8 would belong to no CPU, and the job would no longer build.
-        if (!open.IsValid() ||
-            QueryInt("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?",
-                     {CDaoVariant(open.jobID), CDaoVariant(open.versionNo), CDaoVariant(node->GetCPUNo())}, 0) == 0)
-          return false;
+        CSetCPUConfigSYS cpu;
+        if (!open.IsValid() || !cpu.OpenCPU(open.jobID, open.versionNo, node->GetCPUNo())) return false;
         const long long model =
             open.IsValid() ? QueryInt("SELECT Model FROM Options WHERE JobID = ? AND VersionNo = ?", Keys(open), 255) : 255;
         CSetSYSModelFeatures features;
