@@ -112,8 +112,29 @@ bool CZQVisitorTreeBuild::VisitJobVersion(CSetJobVersion& version) {
   return true;
 }
 
+// A 640-series fire CPU (types 7-9) drives the main display itself when the
+// version has no CPU 8: the display's row (CPU 8) is then built and sent with
+// the fire CPU's tables. Its node follows the nodes of every CPU, where its
+// compare order puts it, so that a sorted walk finds the same tree.
+void CZQVisitorTreeBuild::AddFireCPUMainDisplay(int16_t jobID, int16_t versionNo) {
+  const CDaoParams display{Int(jobID), Int(versionNo), Int(kMainDisplayCPU)};
+  if (QueryInt("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", display, 0) != 0)
+    return;
+  if (QueryInt("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", display, 0) == 0)
+    return;
+  CSetCPUConfigSYS cpus;
+  if (!cpus.OpenVersion(jobID, versionNo, "CPUNo")) return;
+  for (; !cpus.IsEOF(); cpus.MoveNext()) {
+    if (cpus.m_CPUConfigCPUType >= 7 && cpus.m_CPUConfigCPUType <= 9) {
+      VisitMainDisplay(cpus);
+      return;
+    }
+  }
+}
+
 bool CZQVisitorTreeBuild::VisitJobVersionPost(CSetJobVersion& version) {
   theApp.Trace("CZQVisitorTreeBuild::VisitJobVersionPost\n");
+  AddFireCPUMainDisplay(version.m_JobID, version.m_VersionNo);
   const CDaoParams keys{Int(version.m_JobID), Int(version.m_VersionNo)};
   if (QueryInt("SELECT COUNT(*) FROM DialerConfig WHERE JobID = ? AND VersionNo = ?", keys, 0) == 0) return true;
   IZQNodeDocument* doc = CZQNodeBase::GetDocument();

@@ -59,6 +59,9 @@ private:
   // The version the zone nodes are labelled with.
   void AddOnVisitorVersion(std::unique_ptr<CZQNodeBase> node);
   bool IsScratchVersion() const { return m_bScratch; }
+  // The main display of a fire CPU that drives it without a CPU 8 of its own.
+  void AddFireCPUMainDisplay(int16_t jobID, int16_t versionNo);
+  static constexpr uint8_t kMainDisplayCPU = 8;
 
   IZQTreeSink& m_tree;
   bool m_bSorted;

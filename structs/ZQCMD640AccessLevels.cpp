@@ -46,9 +46,14 @@ void CZQCMD640AccessLevels::BuildData() {
 void CZQCMD640AccessLevels::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
-  // Each level is a byte of the row: a wider word is refused, never cut.
+  // Each level is a byte of the row: a wider word is refused, never cut; a
+  // level the build would refuse is refused here too, so that what comes back
+  // is what the main display form shows and stores.
   uint8_t levels[MAX_AL_ZQ640];
-  for (int i = 0; i < MAX_AL_ZQ640; ++i) levels[i] = GetByteWord(m_image + 2 * i, "CMD640AccessLevels.Level");
+  for (int i = 0; i < MAX_AL_ZQ640; ++i) {
+    levels[i] = GetByteWord(m_image + 2 * i, "CMD640AccessLevels.Level");
+    if (levels[i] > MAX_LEVEL) throw CZQError(ZQERR_MAX_ACCESS_LEVEL, this, MAX_LEVEL);
+  }
 
   CSetDisplayConfig set;
   set.Open();

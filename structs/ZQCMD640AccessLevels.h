@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "database/recordsets/SetDisplayConfig.h"
 #include "structs/ZQStruct.h"
 
 class CZQCMD640AccessLevels : public CZQCPUStruct {
   ZQ_DECLARE_SERIAL(CZQCMD640AccessLevels)
 public:
   static constexpr int MAX_AL_ZQ640 = 14;
-  static constexpr uint16_t MAX_LEVEL = 4;
+  static constexpr uint16_t MAX_LEVEL = CSetDisplayConfig::kMaxAccessLevel;
 
   CZQCMD640AccessLevels() = default;
   CZQCMD640AccessLevels(int16_t jobId, int16_t versionNo, uint8_t cpuNo, int32_t firmwareVersion,

@@ -16,6 +16,7 @@ const int CZQVw640Display::kLevelEdits[kAccessLevels] = {1322, 1052, 1053, 1414,
                                                          1057, 1417, 1058, 1059, 1408, 1411, 1420};
 const int CZQVw640Display::kLevelSpins[kAccessLevels] = {1323, 1311, 1312, 1415, 1313, 1314, 1315,
                                                          1316, 1418, 1317, 1318, 1409, 1412, 1421};
+const int CZQVw640Display::kMaxLevel = CSetDisplayConfig::kMaxAccessLevel;
 const int CZQVw640Display::kNormalLines[3] = {IDC_NORMAL1, IDC_NORMAL2, IDC_NORMAL3};
 const int CZQVw640Display::kAfterHoursLines[3] = {IDC_AFTERHRS1, IDC_AFTERHRS2, IDC_AFTERHRS3};
 const int CZQVw640Display::kPasscodes[3] = {IDC_PASSCODE1, IDC_PASSCODE2, IDC_PASSCODE3};
@@ -86,7 +87,7 @@ void CZQVw640Display::LoadData(const SZQJobVersionKey& job) {
     SetControlText(IDC_PASSCODE2, row.m_PassCode2);
     SetControlText(IDC_PASSCODE3, row.m_PassCode3);
     for (int n = 0; n < kAccessLevels; ++n) {
-      SetSpinRange(kLevelSpins[n], 0, 3);
+      SetSpinRange(kLevelSpins[n], 0, kMaxLevel);
       SetControlText(kLevelEdits[n], std::to_string(*LevelColumn(row, n)));
     }
   } catch (const CZQError& e) {
@@ -112,7 +113,7 @@ bool CZQVw640Display::ReadMembers(int (&levels)[kAccessLevels]) const {
   for (int id : kAfterHoursLines)
     if (!ReadText(id, kLineLength, text)) return false;
   for (int n = 0; n < kAccessLevels; ++n)
-    if (!ReadInt(kLevelEdits[n], 0, 3, levels[n])) return false;
+    if (!ReadInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
   return true;
 }
 

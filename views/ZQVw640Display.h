@@ -25,6 +25,9 @@ public:
   };
   static constexpr unsigned kTemplate = 1556;
   static constexpr int kAccessLevels = 14;
+  // Every level the panel's table takes, so that a level read back from the
+  // panel is shown and stored unchanged.
+  static const int kMaxLevel;
   static constexpr size_t kMinPasscode = 4;
   static constexpr size_t kMaxPasscode = 10;
   // The access-level edits and their spins, in the order of the print lines.

@@ -129,6 +129,10 @@ bool CZQJobTreeCmds::IsEnabled(int id) {
       const CZQNodeBase* node = m_tree.GetTreeSelection();
       if (!node || diff) return false;
       if (node->IsKindOf<CZQNode640MainDisplay>()) {
+        // The main display that the fire CPU drives has no CPU 8 row: frames
+        // on CPU 8 would belong to no CPU, and the job would no longer build.
+        CSetCPUConfigSYS cpu;
+        if (!open.IsValid() || !cpu.OpenCPU(open.jobID, open.versionNo, node->GetCPUNo())) return false;
         const long long model =
             open.IsValid() ? QueryInt("SELECT Model FROM Options WHERE JobID = ? AND VersionNo = ?", Keys(open), 255) : 255;
         CSetSYSModelFeatures features;

@@ -13,6 +13,10 @@ class CSetDisplayConfig : public CZQRecordset {
 public:
   explicit CSetDisplayConfig(CZQDatabase* pDatabase = nullptr);
 
+  // The highest access level a display command can ask for: the panel's
+  // tables hold 0 to 4 (4 is also what a command without a level gets).
+  static constexpr uint8_t kMaxAccessLevel = 4;
+
   // Deletes the settings row of a display CPU (255: the current row) and
   // empties the CPU's four display lists.
   void DeleteDisplay(uint8_t cpuNo);

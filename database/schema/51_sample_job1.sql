@@ -158,12 +158,13 @@ INSERT INTO [ProvingCtrl] ([JobID], [VersionNo], [ProvingGrp], [OptCkt], [Tag]) 
 INSERT INTO [ProvingIpts] ([JobID], [VersionNo], [ProvingGrp], [IptCkt], [MatchState]) VALUES
   (1, 1, 0, 8, 1);
 
--- The main panel's display (CPU 0, display row CPU 0 + 8).
+-- The main panel's display (CPU 0, display row CPU 0 + 8). Its messages are
+-- three lines of 20 characters, padded with blanks as the form stores them.
 INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode1], [PassCode2], [PassCode3],
     [SysNormalMsg], [AfterHrsMsg], [ALReports], [ALAuxBypass], [ALDevBypass], [ALLoopBypass], [ALWalkTest],
     [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
-  (1, 1, 8, 0, '1111', '2222', '3333', 'Harbour View Tower', 'After Hours Mode',
+  (1, 1, 8, 0, '1111', '2222', '3333', printf('%-60s', 'Harbour View Tower'), printf('%-60s', 'After Hours Mode'),
    1, 2, 2, 3, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3);
 
 -- Display frames: CPU 0 the pair of zone LED frames (type 0) that model 21

@@ -97,7 +97,7 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
     [SysNormalMsg], [AfterHrsMsg], [ALReports], [ALAuxBypass], [ALDevBypass], [ALLoopBypass], [ALWalkTest],
     [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
-  (2, 1, 8, 1, '1230', '2301', '3012', 'Maple Street Clinic', 'Clinic Closed',
+  (2, 1, 8, 1, '1230', '2301', '3012', printf('%-60s', 'Maple Street Clinic'), printf('%-60s', 'Clinic Closed'),
    1, 2, 2, 3, 3, 2, 2, 3, 3, 4, 'Main Display', 2, 2, 3, 2, 2, 4);
 
 -- Display frames: CPU 0 the pair of zone LED frames (type 0) that models

@@ -72,9 +72,9 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
     [SysNormalMsg], [AfterHrsMsg], [ALReports], [ALAuxBypass], [ALDevBypass], [ALLoopBypass], [ALWalkTest],
     [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
-  (3, 1, 8, 2, '1000', '2000', '3000', 'Riverside Warehouse', 'Warehouse Closed',
+  (3, 1, 8, 2, '1000', '2000', '3000', printf('%-60s', 'Riverside Warehouse'), printf('%-60s', 'Warehouse Closed'),
    1, 2, 2, 2, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3),
-  (3, 2, 8, 2, '1000', '2000', '3000', 'Riverside Warehouse', 'Warehouse Closed',
+  (3, 2, 8, 2, '1000', '2000', '3000', printf('%-60s', 'Riverside Warehouse'), printf('%-60s', 'Warehouse Closed'),
    1, 2, 2, 2, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3);
 
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES

@@ -51,7 +51,7 @@ INSERT INTO [DisplayConfig] ([JobID], [VersionNo], [CPUNo], [TimeFmt], [PassCode
     [SysNormalMsg], [AfterHrsMsg], [ALReports], [ALAuxBypass], [ALDevBypass], [ALLoopBypass], [ALWalkTest],
     [ALSetAfterHrs], [ALSetTimeDate], [ALClrEventLog], [ALClrVerifCnt], [ALAutoProgram], [Tag],
     [ALManualEnable], [ALDaylightAndClock], [ALDiallerConfig], [ALDiallerTest], [ALGroupBypass], [ALPanelConfig]) VALUES
-  (4, 1, 8, 1, '3210', '3201', '3120', 'Northgate School', 'School Closed',
+  (4, 1, 8, 1, '3210', '3201', '3120', printf('%-60s', 'Northgate School'), printf('%-60s', 'School Closed'),
    1, 2, 2, 3, 3, 2, 2, 3, 3, 3, 'Main Display', 2, 2, 3, 2, 2, 3);
 
 INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES

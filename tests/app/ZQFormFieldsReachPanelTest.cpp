@@ -19,6 +19,7 @@
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640Display.h"
 #include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwBaseIO.h"
 #include "views/ZQVwDialer.h"
@@ -88,6 +89,7 @@ EChange Left(CZQVwSettingsForm& form, int id) {
 constexpr const char* kJobDetails = "Job Details: ";
 constexpr const char* kDialer = "Dialer";
 constexpr const char* kBaseIO = "Base I/O";
+constexpr const char* kMainDisplay = "Main Display";
 
 // The control of each form that is left unchanged before the snapshot: one
 // that every value passes (an account ID is checked on leaving, and an empty
@@ -95,6 +97,7 @@ constexpr const char* kBaseIO = "Base I/O";
 int SettleControl(const std::string& item) {
   if (item == kDialer) return CZQVwDialer::IDC_ENABLE;
   if (item == kBaseIO) return CZQVwBaseIO::kRows[0].apStart;
+  if (item == kMainDisplay) return CZQVw640Display::IDC_NORMAL1;
   return CZQVw640JobDetails::IDC_LANGUAGE;
 }
 
@@ -161,6 +164,10 @@ template <int id> auto JType(const char* text) { return Type<J>(kJobDetails, id,
 template <int id> auto DToggle() { return Toggle<D>(kDialer, id); }
 template <int id> auto DNext() { return NextEntry<D>(kDialer, id); }
 template <int id> auto DType(const char* text) { return Type<D>(kDialer, id, text); }
+using M = CZQVw640Display;
+template <int id> auto MType(const char* text) { return Type<M>(kMainDisplay, id, text); }
+// An access level of the main display, by its place among the form's edits.
+auto MLevel(int n, const char* text) { return Type<M>(kMainDisplay, M::kLevelEdits[n], text); }
 auto APStart(int loop, const char* text) { return Type<CZQVwBaseIO>(kBaseIO, CZQVwBaseIO::kRows[loop - 1].apStart, text); }
 
 const std::vector<Field>& Fields() {
@@ -240,6 +247,14 @@ const std::vector<Field>& Fields() {
       {"mode", DNext<D::IDC_MODE>(), "gDCUPanelOper"},
       {"enable", DToggle<D::IDC_ENABLE>(), "gDCUPanelOper"},
       {"auxiliary disconnect report", DToggle<D::IDC_AUXDISC>(), "gDCUPanelOper"},
+      // the main display form: the panel's own display (CPU 8 of its
+      // display rows), shown beside the base I/O
+      {"system normal message", MType<M::IDC_NORMAL1>("Open Hours"), "gSTRDSUSysNormal"},
+      {"after hours message", MType<M::IDC_AFTERHRS2>("Ring Bell"), "gSTRDSUSysOffHours"},
+      {"passcode 1", MType<M::IDC_PASSCODE1>("98765"), "gCMD640Passcodes"},
+      {"passcode 3", MType<M::IDC_PASSCODE3>("0000111122"), "gCMD640Passcodes"},
+      {"reports access level", MLevel(0, "0"), "gCMDAccessLevels"},
+      {"panel configuration access level", MLevel(13, "1"), "gCMDAccessLevels"},
       // the base I/O form
       {"loop 1 AP start", APStart(1, "50"), "", nullptr,
        "every address of this family's loops is an AP address: the form keeps 1 whatever is typed"},
@@ -288,6 +303,9 @@ constexpr const char* kACLoss = "SELECT ACLossDelay FROM DialerConfig WHERE JobI
 constexpr const char* kDay = "SELECT CellTestDay FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
 constexpr const char* kRetries = "SELECT Retries FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
 constexpr const char* kRings = "SELECT RingDetCount FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+// The main display's row is CPU 8's; the panel's fire CPU (0) has none.
+constexpr const char* kPanelLevel =
+    "SELECT group_concat(CPUNo || ':' || ALPanelConfig) FROM DisplayConfig WHERE JobID = 2 AND VersionNo = 1";
 
 const SEdge kEdges[] = {
     {kJobDetails, J::IDC_RESOUND, "5", kResound, "5"},
@@ -330,6 +348,12 @@ const SEdge kEdges[] = {
     {kDialer, D::IDC_RINGS, "00", kRings, "5", "ring detection count of zero"},
     {kDialer, D::IDC_RINGS, "-0", kRings, "5", "ring detection count of zero"},
     {kDialer, D::IDC_RINGS, " 0", kRings, "5", "ring detection count of zero"},
+    // Every level the panel's table takes (0 to 4) is stored; job 2 holds 4.
+    {kMainDisplay, M::kLevelEdits[13], "0", kPanelLevel, "8:0"},
+    {kMainDisplay, M::kLevelEdits[13], "3", kPanelLevel, "8:3"},
+    {kMainDisplay, M::kLevelEdits[13], "4", kPanelLevel, "8:4"},
+    {kMainDisplay, M::kLevelEdits[13], "5", kPanelLevel, nullptr, "between 0 and 4"},
+    {kMainDisplay, M::kLevelEdits[13], "-1", kPanelLevel, nullptr, "between 0 and 4"},
 };
 
 TEST(FormFieldsReachPanel, NumbersAreStoredAsTheNumberOrRefusedByTheirRule) {

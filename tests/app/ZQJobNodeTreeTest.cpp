@@ -33,8 +33,8 @@ const Lines kJob2 = {
     "Job Details: ZQ-5190-KR [4]",  "  Base I/O [4]",  "    Loop 0  (Hardwired) [4]",
     "    Loop 1 [4]",               "  Bypass Groups [4]", "  Output Zone [4]",
     "  DLM-6400 [4]",               "    Base Control/Annun. [4]", "    96 LED Frame [4]",
-    "  Dialer [4]",                 "Common System Status [4]", "Input Summary [4]",
-    "Output Summary [4]"};
+    "  Main Display [4]",           "  Dialer [4]",               "Common System Status [4]",
+    "Input Summary [4]",            "Output Summary [4]"};
 
 struct JobNodeTreeTest : ::testing::Test, CZQJobDocFixture {
   JobNodeTreeTest() {
@@ -78,8 +78,8 @@ TEST_F(JobNodeTreeTest, ARefreshAfterAVersionChangeRebuildsAndClosingClears) {
   doc.SetActiveJob(3, 1);
   doc.RefreshAll();
   EXPECT_EQ(Model().Dump(), (Lines{"Job Details: ZQ-6400-KR [4]", "  Base I/O [4]", "    Loop 0  (Hardwired) [4]",
-                                   "  Bypass Groups [4]", "  Output Zone [4]", "Common System Status [4]",
-                                   "Input Summary [4]", "Output Summary [4]"}));
+                                   "  Bypass Groups [4]", "  Output Zone [4]", "  Main Display [4]",
+                                   "Common System Status [4]", "Input Summary [4]", "Output Summary [4]"}));
   EXPECT_EQ(hints, (std::vector<long>{ZQ_HINT_ALL}));
   hints.clear();
   // Edit Job re-reads every item's text: the same texts as the build gave.
@@ -117,7 +117,7 @@ TEST_F(JobNodeTreeTest, Hint3RemovesTheItemAndMarksItsClipboardDataDeleted) {
   tree.UpdateAllViews(ZQ_HINT_NODE_REMOVED, node);
   EXPECT_EQ(Find("DLM-6400"), nullptr);
   // The next sibling is selected; the clipboard's data name a deleted source.
-  EXPECT_EQ(Model().GetText(tree.GetSelection()), "Dialer");
+  EXPECT_EQ(Model().GetText(tree.GetSelection()), "Main Display");
   std::vector<uint32_t> keys;
   CZQOleClipBoardHdr header;
   ASSERT_EQ(CZQOleDataSource::ReadData(clipboard, ZQ_CF_TREE_NODE, keys, &header), 1u);

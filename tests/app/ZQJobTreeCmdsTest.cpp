@@ -139,6 +139,45 @@ TEST_F(JobTreeCmdsTest, AddDisplayAdderNeedsADisplayNode) {
   EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder 19", "annunciator 1", "adder 19"}));
 }
 
+// The main display that the fire CPU drives has no CPU 8 row: nothing may
+// put display frames on CPU 8 (the job would no longer build), nor copy,
+// move or delete the display. With a CPU 8 of its own, Add Display Adder
+// follows the model's feature as before.
+TEST_F(JobTreeCmdsTest, TheMainDisplayOfTheFireCPUTakesNoAdderAndIsNeitherCopiedNorDeleted) {
+  const auto frames = [this] { return Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND CPUNo = 8"); };
+  Open(1, 1);
+  const Item display = FindKind<CZQNode640MainDisplay>();
+  const Item annun = FindKind<CZQNode6400Annun>();
+  ASSERT_TRUE(display && annun);
+  const Item adder = FindKind<CZQNodeDispAdder>(annun);
+  ASSERT_NE(adder, nullptr);
+  tree.Select(display);
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  EXPECT_FALSE(tree.CanDeleteSelection());
+  EXPECT_FALSE(tree.CanCopySelection());
+  EXPECT_FALSE(cmds.CanStartDrag(display, true, true));
+  // An adder copied or dragged onto it is refused.
+  CopyNode(Node(adder));
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  EXPECT_FALSE(cmds.IsEnabled(ZQ_ID_TREE_PASTE_SPECIAL));
+  for (bool shift : {false, true}) {
+    CZQMemDataObject data;
+    ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {Node(adder)->GetId()}, Node(adder)));
+    EXPECT_EQ(cmds.GetDragOverEffect(display, data, shift, false), ZQ_DROP_NONE);
+  }
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>());
+  EXPECT_EQ(frames(), 0);
+
+  // A CPU 8 of its own (type 19): the display is that CPU's.
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 8, 19, '')");
+  Open(1, 1);
+  tree.Select(FindKind<CZQNode640MainDisplay>());
+  EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder 19"}));
+}
+
 TEST_F(JobTreeCmdsTest, AddLoopControllersByProductType) {
   struct Case {
     const char* name;

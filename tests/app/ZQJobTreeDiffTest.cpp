@@ -116,6 +116,7 @@ TEST_F(JobTreeDiffTest, ItemsOfOneVersionTakeTheirSortedPlacesWithTheirImages) {
                           "    Loop 3 [2]",
                           "  Bypass Groups [4]",
                           "  Output Zone [4]",
+                          "  Main Display [4]",
                           "Common System Status [4]",
                           "Input Summary [4]",
                           "Output Summary [4]"};
@@ -175,7 +176,8 @@ TEST_F(JobTreeDiffTest, ChangedNodesShowImage3AndUnchangedBranchesCollapse) {
   Compare(3, 2, 3, 2);
   EXPECT_EQ(Dump(), (Lines{"Job Details: ZQ-6400-KR [4]", "  Base I/O [4]", "    Loop 0  (Hardwired) [4]",
                            "    Loop 1 [3]", "    Loop 2 [4]", "  Bypass Groups [4]", "  Output Zone [4]",
-                           "Common System Status [4]", "Input Summary [4]", "Output Summary [4]"}));
+                           "  Main Display [4]", "Common System Status [4]", "Input Summary [4]",
+                           "Output Summary [4]"}));
   // Children first, then their parent; the summary nodes too.
   EXPECT_EQ(shown.front(), "Loop 0  (Hardwired)");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Output Summary"), shown.end());
@@ -191,6 +193,44 @@ TEST_F(JobTreeDiffTest, ChangedNodesShowImage3AndUnchangedBranchesCollapse) {
   tree.m_showView = nullptr;
   doc.RefreshAll();
   EXPECT_EQ(Dump()[1], "  Base I/O [4] -");
+}
+
+// The main display that a fire CPU without a CPU 8 sends is one item in
+// differences mode: in both versions image 4 with its partner, in one of
+// them alone the image of that version, after the CPUs' items.
+TEST_F(JobTreeDiffTest, TheMainDisplayOfAVersionWithAndOneWithoutItsRow) {
+  Exec("DELETE FROM [DisplayConfig] WHERE [JobID] = 3 AND [VersionNo] = 1 AND [CPUNo] = 8");
+  struct Case {
+    int16_t open, compared;
+    const char* display;
+    bool secondary;
+  } cases[] = {{2, 1, "  Main Display [2]", false}, {1, 2, "  Main Display [1]", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    Compare(3, c.open, 3, c.compared);
+    const Lines dump = Dump();
+    const auto display = std::find(dump.begin(), dump.end(), c.display);
+    ASSERT_NE(display, dump.end()) << ::testing::PrintToString(dump);
+    EXPECT_EQ(*(display - 1), "  Output Zone [4]");
+    EXPECT_EQ(*(display + 1), "Common System Status [4]");
+    CZQNodeBase* node = tree.GetModel()->GetNode(Find("Main Display"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->IsKindOf<CZQNode640MainDisplay>());
+    EXPECT_EQ(node->IsSecondary(), c.secondary);
+    EXPECT_EQ(node->GetPartner(), nullptr);
+    EXPECT_EQ(node->GetJobInfo(), (SZQJobVersionKey{3, c.secondary ? c.compared : c.open}));
+  }
+  // Both with the row: one item of both versions.
+  Compare(2, 1, 4, 1);
+  CZQNodeBase* both = tree.GetModel()->GetNode(Find("Main Display"));
+  ASSERT_NE(both, nullptr);
+  EXPECT_FALSE(both->IsSecondary());
+  ASSERT_NE(both->GetPartner(), nullptr);
+  EXPECT_EQ(both->GetPartner()->GetJobInfo(), (SZQJobVersionKey{4, 1}));
+  const Lines dump = Dump();
+  EXPECT_EQ(std::count_if(dump.begin(), dump.end(),
+                          [](const std::string& line) { return line.find("Main Display") != std::string::npos; }),
+            1);
 }
 
 TEST_F(JobTreeDiffTest, TheBuildShowsItsProgressAndCancelEmptiesTheTree) {

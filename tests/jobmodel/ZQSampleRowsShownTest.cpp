@@ -14,6 +14,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQTreeModel.h"
@@ -29,6 +30,7 @@ struct STreeParts {
   std::set<std::string> kinds;       // the node classes
   std::set<int> messageCPUs;         // CPUs with a custom-messages node
   std::set<int> adderCPUs;           // CPUs with a display-adder node
+  std::set<int> displayCPUs;         // CPUs whose display settings a form of a node shows
   bool manCtrlFrames = false;        // a frame that carries manual-control switches (the pane's rule)
 };
 
@@ -58,6 +60,10 @@ const SPart kParts[] = {
     // No view shows or edits the display texts of the groups.
     {"display texts of groups", {"DisplayManCtrlGrps", "DisplayProvingCtrl"},
      [](const STreeParts&, int) { return false; }},
+    // The main display (CPU 8) and each SD annunciator show their display
+    // settings in a form.
+    {"display settings", {"DisplayConfig"},
+     [](const STreeParts& t, int cpu) { return t.displayCPUs.count(cpu) > 0; }},
     {"dialer", {"DialerConfig"}, [](const STreeParts& t, int) { return Has(t, typeid(CZQNodeDialer)); }},
     {"bypass groups", {"BypGrps", "BypIptCkts", "BypOptCkts"},
      [](const STreeParts& t, int) { return Has(t, typeid(CZQNodeBypGrp)); }},
@@ -98,6 +104,10 @@ protected:
         parts.kinds.insert(typeid(*node).name());
         if (dynamic_cast<const CZQNodeCustomMessages*>(node)) parts.messageCPUs.insert(node->GetCPUNo());
         if (dynamic_cast<const CZQNodeDispAdder*>(node)) parts.adderCPUs.insert(node->GetCPUNo());
+        if (dynamic_cast<const CZQNodeSDAnnun*>(node)) parts.displayCPUs.insert(node->GetCPUNo());
+        // Both main displays show CPU 8's settings (the older one's node is keyed on CPU 1).
+        if (dynamic_cast<const CZQNodeMainDisplay*>(node) || dynamic_cast<const CZQNode640MainDisplay*>(node))
+          parts.displayCPUs.insert(8);
       }
       Collect(tree, item, parts);
     }
@@ -152,6 +162,11 @@ TEST_F(SampleRowsShownTest, TheRulesNameTheRowsOfAPartTheProductDoesNotShow) {
   const STreeParts sample = Walk(1, 1);
   EXPECT_EQ(Unshown(part("hazard zones"), sample, 1, 1), (std::vector<std::string>{"HazardZones"}));
   EXPECT_EQ(Unshown(part("proving"), sample, 1, 1), std::vector<std::string>());
+
+  // The main display's row on a panel CPU that does not drive it.
+  EXPECT_EQ(Unshown(part("display settings"), Walk(2, 1), 2, 1), std::vector<std::string>());
+  db.Db().Execute("UPDATE CPUConfig SET CPUType = 6 WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 0");
+  EXPECT_EQ(Unshown(part("display settings"), Walk(2, 1), 2, 1), (std::vector<std::string>{"DisplayConfig of CPU 8"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -82,6 +83,7 @@ Job Details: ZQ-6400-KR [4]
   DL-5000 [4]
     Base Control/Annun. [4]
     24 Switch Frame [4]
+  Main Display [4]
   Dialer [4]
 )";
 const char* const kJob2 = R"(
@@ -94,6 +96,7 @@ Job Details: ZQ-5190-KR [4]
   DLM-6400 [4]
     Base Control/Annun. [4]
     96 LED Frame [4]
+  Main Display [4]
   Dialer [4]
 )";
 const char* const kJob3v1 = R"(
@@ -102,6 +105,7 @@ Job Details: ZQ-6400-KR [4]
     Loop 0  (Hardwired) [4]
   Bypass Groups [4]
   Output Zone [4]
+  Main Display [4]
 )";
 const char* const kJob3v2 = R"(
 Job Details: ZQ-6400-KR [4]
@@ -111,6 +115,7 @@ Job Details: ZQ-6400-KR [4]
     Loop 2 [4]
   Bypass Groups [4]
   Output Zone [4]
+  Main Display [4]
 )";
 const char* const kJob4 = R"(
 Job Details: ZQ-5190-KR [4]
@@ -121,6 +126,7 @@ Job Details: ZQ-5190-KR [4]
   Output Zone [4]
   DLM-6400 [4]
     Base Control/Annun. [4]
+  Main Display [4]
 )";
 // The modify-mode scratch version has no CPUs of its own.
 const char* const kScratch = R"(
@@ -198,6 +204,7 @@ Job Details: ZQ-6400-KR [4]
     Loop 7 [4]
   Bypass Groups [4]
   Output Zone [4]
+  Main Display [4]
 )"));
 }
 
@@ -236,6 +243,7 @@ Job Details: ZQ-5190-KR [4]
   DLM-6400 [4]
     Base Control/Annun. [4]
     96 LED Frame [4]
+  Main Display [4]
   Dialer [4]
 )"));
   }
@@ -257,11 +265,13 @@ Job Details: ZQ-6400-KR [2]
     Loop 2 [2]
   Bypass Groups [2]
   Output Zone [2]
+  Main Display [2]
 Job Details: ZQ-6400-KR [1]
   Base I/O [1]
     Loop 0  (Hardwired) [1]
   Bypass Groups [1]
   Output Zone [1]
+  Main Display [1]
 )"));
   // The second tree's nodes are secondary; the first's are not.
   IZQTreeSink::Item first = tree.GetFirstChild(nullptr);
@@ -310,6 +320,56 @@ TEST_F(TreeBuildTest, DataTheTreeCannotShowIsSkipped) {
   // A product type above 6 makes no job-details node.
   Exec("UPDATE Jobs SET ProductType = 9 WHERE JobID = 3");
   EXPECT_EQ(Build(3, 1).front(), "Base I/O [4]");
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+}
+
+// A 640-series fire CPU without a CPU 8 sends the main display's row (CPU 8)
+// itself: the tree shows it once, after the nodes of every CPU and before the
+// dialer, in a normal and a sorted walk alike, and a sorted re-walk over the
+// present tree doubles nothing.
+TEST_F(TreeBuildTest, TheMainDisplayOfAFireCPUWithoutCPU8FollowsEveryCPU) {
+  struct Case {
+    const char* name;
+    const char* sql;  // applied to sample job 2 before the walk
+    const char* after;  // the line before "Main Display", or nullptr: no such node
+  } cases[] = {
+      {"as shipped", "", "    96 LED Frame [4]"},
+      {"fire CPU of type 8", "UPDATE CPUConfig SET CPUType = 8 WHERE JobID = 2 AND CPUNo = 0", "    96 LED Frame [4]"},
+      {"fire CPU of type 7", "UPDATE CPUConfig SET CPUType = 7 WHERE JobID = 2 AND CPUNo = 0", "    96 LED Frame [4]"},
+      {"no display row of CPU 8", "DELETE FROM DisplayConfig WHERE JobID = 2 AND CPUNo = 8", nullptr},
+      {"a panel CPU of type 6", "UPDATE CPUConfig SET CPUType = 6 WHERE JobID = 2 AND CPUNo = 0", nullptr},
+      {"the modify-mode scratch version", "UPDATE JobVersions SET Type = 2 WHERE JobID = 2", nullptr},
+      // CPU 8 of its own: the CPU walk makes the node, the fire CPU none.
+      {"a CPU 8 of type 19",
+       "INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 8, 19, '')", "    96 LED Frame [4]"},
+  };
+  const int asserts = theApp.GetAssertCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("SAVEPOINT tree_case");
+    struct Undo {
+      CZQDbTestCopy& db;
+      ~Undo() { db.Db().Execute("ROLLBACK TO tree_case"), db.Db().Execute("RELEASE tree_case"); }
+    } undo{db};
+    if (*c.sql) Exec(c.sql);
+    const Lines normal = Build(2, 1);
+    EXPECT_EQ(Build(2, 1, true), normal);
+    const auto display = std::find(normal.begin(), normal.end(), "  Main Display [4]");
+    if (!c.after) {
+      EXPECT_EQ(display, normal.end()) << ::testing::PrintToString(normal);
+      continue;
+    }
+    ASSERT_NE(display, normal.end()) << ::testing::PrintToString(normal);
+    EXPECT_EQ(std::count(normal.begin(), normal.end(), "  Main Display [4]"), 1);
+    EXPECT_EQ(*(display - 1), c.after);
+    EXPECT_EQ(*(display + 1), "  Dialer [4]");
+
+    // A sorted walk of the whole version over the present tree adds nothing.
+    CZQTreeModel tree;
+    Walk(tree, 2, 1, false, ZQ_TREE_NORMAL);
+    Walk(tree, 2, 1, true, ZQ_TREE_NORMAL);
+    EXPECT_EQ(tree.Dump(), normal);
+  }
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
 

@@ -189,6 +189,33 @@ TEST_F(AccessStructs, ZQ640LevelWiderThanAByteIsRefused) {
   EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [DisplayConfig] WHERE [JobID] = 1 AND [VersionNo] = 2"));
 }
 
+// What comes back is what the build takes and the main display form shows
+// and stores: a panel level above 4 is refused as the build refuses it, with
+// no row written; 4 itself comes back as 4.
+TEST_F(AccessStructs, ZQ640LevelAbove4ComesBackRefusedAnd4As4) {
+  struct Case {
+    uint16_t level;
+    int code;  // 0: extracted
+  } cases[] = {{5, 205}, {255, 205}, {4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    CZQCMD640AccessLevels al(kJob, kVersion, 0, 0x01000000, 6);
+    al.BuildData();
+    al.PutWord(al.GetImage() + 2 * 13, c.level);  // [ALPanelConfig]
+    al.SetJob(kJob, kNewVersion);
+    if (c.code) {
+      const CZQError e = Thrown([&] { al.ExtractData(); });
+      EXPECT_EQ(c.code, e.GetCode());
+      EXPECT_EQ("4", e.GetInfo());
+      EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [DisplayConfig] WHERE [JobID] = 1 AND [VersionNo] = 2"));
+    } else {
+      al.ExtractData();
+      EXPECT_EQ(c.level, Int("SELECT [ALPanelConfig] FROM [DisplayConfig] WHERE [JobID] = 1 AND [VersionNo] = 2"));
+      Exec("DELETE FROM [DisplayConfig] WHERE [JobID] = 1 AND [VersionNo] = 2");
+    }
+  }
+}
+
 TEST_F(AccessStructs, ZQ640TablesExtractIntoANewDisplayRowAndBuildTheSameAgain) {
   Exec("UPDATE [DisplayConfig] SET [PassCode1] = '4567', [PassCode2] = '0123456789', [PassCode3] = '98765'");
   CZQCMD640AccessLevels al(kJob, kVersion, 0, 0x01000000, 6);

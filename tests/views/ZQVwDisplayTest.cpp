@@ -296,10 +296,12 @@ TEST_F(VwDisplayTest, ANewNodeNumberMovesTheAnnunciator) {
 TEST_F(VwDisplayTest, SuspendedEditsStoreNothing) {
   CZQNodeMainDisplay node(false);
   auto form = Make<V>(node);
+  const std::string before = Display("SysNormalMsg");
+  ASSERT_EQ(before.rfind("Harbour View Tower", 0), 0u);
   form->SetEditsSuspended(true);
   form->SetControlText(V::IDC_NORMAL1, "Changed");
   EXPECT_TRUE(form->EditDone(V::IDC_NORMAL1));
-  EXPECT_EQ(Display("SysNormalMsg"), "Harbour View Tower");
+  EXPECT_EQ(Display("SysNormalMsg"), before);
 }
 
 TEST_F(VwDisplayTest, ATimeFormatIsWrittenIntoABoundedText) {
@@ -461,5 +463,7 @@ TEST_F(VwDisplayTest, MessageAndPasscodeEditsAreLimited) {
   }
   EXPECT_EQ(form->GetTextLimit(V::IDC_TAG), 20);
   for (int spin : V::kLevelSpins) EXPECT_EQ(form->GetSpinRange(spin), std::make_pair(0, 3)) << spin;
-  for (int spin : V6::kLevelSpins) EXPECT_EQ(form640.GetSpinRange(spin), std::make_pair(0, 3)) << spin;
+  // The 640 series' panel takes levels 0 to 4 (4 is what it holds for a
+  // command without a level): the form shows and stores each of them.
+  for (int spin : V6::kLevelSpins) EXPECT_EQ(form640.GetSpinRange(spin), std::make_pair(0, 4)) << spin;
 }

@@ -303,7 +303,8 @@ TEST_F(SampleJobsTest, KrJobsFollowTheStructureRules) {
                     key),
               0);
     // The main display: access levels up to 4, passcodes of 4 to 10 digits,
-    // banners of 2 to 20 characters.
+    // banners of three lines of 20 characters as the main display form
+    // stores them (padded with blanks), the first line of 2 to 20.
     auto display = m_db.Rows("SELECT PassCode1, PassCode2, PassCode3, SysNormalMsg, MAX(ALReports, ALAuxBypass, "
                              "ALDevBypass, ALLoopBypass, ALWalkTest, ALSetAfterHrs, ALSetTimeDate, ALClrEventLog, "
                              "ALClrVerifCnt, ALAutoProgram, ALManualEnable) FROM DisplayConfig WHERE JobID = ?1 AND "
@@ -315,8 +316,11 @@ TEST_F(SampleJobsTest, KrJobsFollowTheStructureRules) {
       EXPECT_LE(display[0][i].size(), 10u);
       EXPECT_EQ(display[0][i].find_first_not_of("0123"), std::string::npos);
     }
-    EXPECT_GE(display[0][3].size(), 2u);
-    EXPECT_LE(display[0][3].size(), 20u);
+    const std::string& banner = display[0][3];
+    EXPECT_EQ(banner.size(), 60u);
+    const std::string line1 = banner.substr(0, banner.find_last_not_of(' ', 19) + 1);
+    EXPECT_GE(line1.size(), 2u);
+    EXPECT_EQ(banner.find_first_not_of(' ', 20), std::string::npos) << banner;
     EXPECT_LE(std::stoi(display[0][4]), 4);
   }
 }
