@@ -90,7 +90,7 @@ TEST_F(Vw640JobDetailsTest, PrintLinesOfTheSampleJob) {
       {32, -1, 3124, "0"},
       {33, -1, 3020, "Yes"},
       {34, -1, 3030, "07:00"},
-      {35, -1, 3031, "23:59"},
+      {35, -1, 3031, "18:00"},  // the night's start, held in the day start's row
       {36, -1, 3033, "Monday 07:00"},
       {37, -1, 3034, "Friday 18:00"},
       {38, 3035, 3037, "No"},  // no holiday-trouble date

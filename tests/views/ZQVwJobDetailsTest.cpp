@@ -74,9 +74,10 @@ TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
       {26, -1, 3041, "0"},
       {27, -1, 3042, "30"},
       {28, 3072, 3020, "Yes"},
-      // One day row holds only the day start; the end keeps its default.
+      // One day row holds the night from 18:00 to 07:00: the day runs from
+      // its end to its start.
       {29, -1, 3030, "07:00"},
-      {30, -1, 3031, "23:59"},
+      {30, -1, 3031, "18:00"},
       {31, -1, 3033, "Monday 07:00"},
       {32, -1, 3034, "Friday 18:00"},
       {35, -1, 3036, "2025-12-25 - 2025-12-26"},
