@@ -195,6 +195,16 @@ TEST_F(Vw640JobDetailsTest, ThePortProtocolSetsThePrinterFlagOfTheCPU) {
     EXPECT_EQ(Option("PortProtocol"), c.protocol);
     EXPECT_EQ(Cpu("Printer"), c.printer);
   }
+  // The protocol left as stored (a printer) keeps the flag as it is, set or
+  // not: the sample jobs hold a printer protocol without the flag.
+  for (int printer : {0, 1}) {
+    SCOPED_TRACE(printer);
+    env.Exec(ZQFormat("UPDATE CPUConfig SET Printer = %d WHERE JobID = 1 AND CPUNo = 0", printer));
+    Reload();
+    ASSERT_TRUE(Form().EditDone(P::IDC_PORTPROTOCOL));
+    EXPECT_EQ(Option("PortProtocol"), 0);
+    EXPECT_EQ(Cpu("Printer"), printer);
+  }
   // Another field leaves the printer flag alone.
   env.Exec("UPDATE CPUConfig SET Printer = 1 WHERE JobID = 1 AND CPUNo = 0");
   Form().SelectCode(P::IDC_PORTBAUD, 2400);
