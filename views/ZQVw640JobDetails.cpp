@@ -251,8 +251,11 @@ bool CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
     if (controlId == IDC_LANGUAGE) {
       if (GetSelectedIndex(IDC_LANGUAGE) >= 0) cpu.m_Language = static_cast<uint8_t>(GetSelectedCode(IDC_LANGUAGE));
     } else {
+      // A protocol left as stored keeps the printer flag as it is (Get Job
+      // and other forms set it too).
       const int protocol = GetSelectedIndex(IDC_PORTPROTOCOL) < 0 ? -1 : (GetSelectedCode(IDC_PORTPROTOCOL) & 0xFF);
-      if (protocol >= 0) cpu.m_Printer = protocol == kProtocolPrinter || protocol == kProtocolSovra;
+      if (protocol >= 0 && protocol != m_pOptions->m_PortProtocol)
+        cpu.m_Printer = protocol == kProtocolPrinter || protocol == kProtocolSovra;
     }
     cpu.Update();
     trans.Commit();

@@ -1,5 +1,6 @@
 #include "views/ZQVwJobDetailsBase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -196,55 +197,119 @@ std::vector<CZQVwJobDetailsBase::SIntervalRow> CZQVwJobDetailsBase::ReadInterval
   return rows;
 }
 
-void CZQVwJobDetailsBase::LoadTroubleDate() {
-  bool found = false;
-  std::string date = Today();
-  for (const SIntervalRow& row : ReadIntervals()) {
+// What the schedule shows of the rows: the loads show it, and a store
+// writes its rows only when the form's values differ from it, so that a
+// schedule left unchanged leaves every row as it was (whatever layout the
+// rows have: the form's, or the one Get Job brings from the panel).
+struct CZQVwJobDetailsBase::STroubleShown {
+  bool set = false;
+  std::string date;
+};
+
+struct CZQVwJobDetailsBase::SDayShown {
+  int startHr = 0, startMin = 0, endHr = 23, endMin = 59;
+  bool operator==(const SDayShown&) const = default;
+};
+
+struct CZQVwJobDetailsBase::SWeekendShown {
+  // Whether the rows hold exactly one start and one end.
+  bool regular = false;
+  int startDow = 0, startHr = 0, startMin = 0, endDow = 0, endHr = 0, endMin = 0;
+  bool SameTimes(const SWeekendShown& o) const {
+    return startDow == o.startDow && startHr == o.startHr && startMin == o.startMin && endDow == o.endDow &&
+           endHr == o.endHr && endMin == o.endMin;
+  }
+};
+
+CZQVwJobDetailsBase::STroubleShown CZQVwJobDetailsBase::TroubleShownOf(const std::vector<SIntervalRow>& rows) {
+  STroubleShown shown{false, Today()};
+  for (const SIntervalRow& row : rows) {
     if (row.type != kTroubleType) continue;
     if (row.startYr < kNoDateYear) {
-      found = true;
+      shown.set = true;
       // A date the picker cannot show (before 1999) leaves it on today.
       if (row.startYr >= 1999 && row.startMon >= 1 && row.startMon <= 12 && row.startDay >= 1 && row.startDay <= 31)
-        date = DateText(row.startYr, row.startMon, row.startDay);
+        shown.date = DateText(row.startYr, row.startMon, row.startDay);
     }
     break;
   }
-  SetCheck(IDC_TROUBLE, found);
-  SetControlText(IDC_TROUBLE_DATE, date);
+  return shown;
+}
+
+// The day start is the EndHr:EndMin of the row that ends the night, the day
+// end the StartHr:StartMin of the row that starts it: two rows as the form
+// writes them (in either order), or one row holding both, as Get Job writes
+// a night that runs across midnight as one range.
+CZQVwJobDetailsBase::SDayShown CZQVwJobDetailsBase::DayShownOf(const std::vector<SIntervalRow>& rows) {
+  SDayShown shown;
+  std::vector<const SIntervalRow*> day;
+  for (const SIntervalRow& row : rows)
+    if (row.type == kDayType) day.push_back(&row);
+  if (day.empty()) return shown;
+  const SIntervalRow& first = *day[0];
+  const SIntervalRow* next = day.size() > 1 ? day[1] : nullptr;
+  if (first.endHr != -1 && first.startHr != -1) {
+    shown = {first.endHr, first.endMin, first.startHr, first.startMin};
+  } else if (first.startHr != -1) {
+    shown.endHr = first.startHr;
+    shown.endMin = first.startMin;
+    if (next && next->endHr != -1) {
+      shown.startHr = next->endHr;
+      shown.startMin = next->endMin;
+    }
+  } else if (first.endHr != -1) {
+    shown.startHr = first.endHr;
+    shown.startMin = first.endMin;
+    if (next && next->startHr != -1) {
+      shown.endHr = next->startHr;
+      shown.endMin = next->startMin;
+    }
+  }
+  return shown;
+}
+
+CZQVwJobDetailsBase::SWeekendShown CZQVwJobDetailsBase::WeekendShownOf(const std::vector<SIntervalRow>& rows) {
+  SWeekendShown shown;
+  int starts = 0, ends = 0;
+  for (const SIntervalRow& row : rows) {
+    if (row.type != kWeekendType) continue;
+    if (row.startDow != -1) {
+      ++starts;
+      shown.startDow = row.startDow;
+      shown.startHr = row.startHr;
+      shown.startMin = row.startMin;
+    }
+    if (row.endDow != -1) {
+      ++ends;
+      shown.endDow = row.endDow;
+      shown.endHr = row.endHr;
+      shown.endMin = row.endMin;
+    }
+  }
+  shown.regular = starts == 1 && ends == 1;
+  if (!shown.regular || shown.startDow < 0 || shown.startDow > 6 || shown.endDow < 0 || shown.endDow > 6) {
+    const bool regular = shown.regular;
+    shown = SWeekendShown{};
+    shown.regular = regular;
+  }
+  return shown;
+}
+
+void CZQVwJobDetailsBase::LoadTroubleDate() {
+  const STroubleShown shown = TroubleShownOf(ReadIntervals());
+  SetCheck(IDC_TROUBLE, shown.set);
+  SetControlText(IDC_TROUBLE_DATE, shown.date);
   UpdateTroubleDateState();
 }
 
 void CZQVwJobDetailsBase::UpdateTroubleDateState() { EnableControl(IDC_TROUBLE_DATE, GetCheck(IDC_TROUBLE)); }
 
 void CZQVwJobDetailsBase::LoadDayTimes() {
-  int startHr = 0, startMin = 0, endHr = 23, endMin = 59;
-  const std::vector<SIntervalRow> rows = ReadIntervals();
-  std::vector<const SIntervalRow*> day;
-  for (const SIntervalRow& row : rows)
-    if (row.type == kDayType) day.push_back(&row);
-  if (!day.empty()) {
-    const SIntervalRow& first = *day[0];
-    const SIntervalRow* next = day.size() > 1 ? day[1] : nullptr;
-    if (first.endHr == -1 && first.startHr != -1) {
-      endHr = first.startHr;
-      endMin = first.startMin;
-      if (next && next->endHr != -1) {
-        startHr = next->endHr;
-        startMin = next->endMin;
-      }
-    } else if (first.endHr != -1) {
-      startHr = first.endHr;
-      startMin = first.endMin;
-      if (next && next->startHr != -1) {
-        endHr = next->startHr;
-        endMin = next->startMin;
-      }
-    }
-  }
-  SetControlText(IDC_DAY_STARTHH, TwoDigits(startHr));
-  SetControlText(IDC_DAY_STARTMM, TwoDigits(startMin));
-  SetControlText(IDC_DAY_ENDHH, TwoDigits(endHr));
-  SetControlText(IDC_DAY_ENDMM, TwoDigits(endMin));
+  const SDayShown shown = DayShownOf(ReadIntervals());
+  SetControlText(IDC_DAY_STARTHH, TwoDigits(shown.startHr));
+  SetControlText(IDC_DAY_STARTMM, TwoDigits(shown.startMin));
+  SetControlText(IDC_DAY_ENDHH, TwoDigits(shown.endHr));
+  SetControlText(IDC_DAY_ENDMM, TwoDigits(shown.endMin));
 }
 
 void CZQVwJobDetailsBase::LoadWeekend() {
@@ -252,31 +317,13 @@ void CZQVwJobDetailsBase::LoadWeekend() {
   for (int n = 0; n < 7; ++n) days.push_back({kDays[n], n});
   SetListEntries(IDC_WEEKEND_STARTDAY, days);
   SetListEntries(IDC_WEEKEND_ENDDAY, days);
-  int starts = 0, ends = 0;
-  int startDow = 0, startHr = 0, startMin = 0, endDow = 0, endHr = 0, endMin = 0;
-  for (const SIntervalRow& row : ReadIntervals()) {
-    if (row.type != kWeekendType) continue;
-    if (row.startDow != -1) {
-      ++starts;
-      startDow = row.startDow;
-      startHr = row.startHr;
-      startMin = row.startMin;
-    }
-    if (row.endDow != -1) {
-      ++ends;
-      endDow = row.endDow;
-      endHr = row.endHr;
-      endMin = row.endMin;
-    }
-  }
-  if (starts != 1 || ends != 1 || startDow < 0 || startDow > 6 || endDow < 0 || endDow > 6)
-    startDow = startHr = startMin = endDow = endHr = endMin = 0;
-  SelectIndex(IDC_WEEKEND_STARTDAY, startDow);
-  SelectIndex(IDC_WEEKEND_ENDDAY, endDow);
-  SetControlText(IDC_WEEKEND_STARTHH, TwoDigits(startHr));
-  SetControlText(IDC_WEEKEND_STARTMM, TwoDigits(startMin));
-  SetControlText(IDC_WEEKEND_ENDHH, TwoDigits(endHr));
-  SetControlText(IDC_WEEKEND_ENDMM, TwoDigits(endMin));
+  const SWeekendShown shown = WeekendShownOf(ReadIntervals());
+  SelectIndex(IDC_WEEKEND_STARTDAY, shown.startDow);
+  SelectIndex(IDC_WEEKEND_ENDDAY, shown.endDow);
+  SetControlText(IDC_WEEKEND_STARTHH, TwoDigits(shown.startHr));
+  SetControlText(IDC_WEEKEND_STARTMM, TwoDigits(shown.startMin));
+  SetControlText(IDC_WEEKEND_ENDHH, TwoDigits(shown.endHr));
+  SetControlText(IDC_WEEKEND_ENDMM, TwoDigits(shown.endMin));
 }
 
 void CZQVwJobDetailsBase::LoadHolidays() {
@@ -496,20 +543,47 @@ void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs
     case IDC_AUTOAFTHRS:
       if (withAutoAftHrs) StoreTroubleDate();
       break;
+    // The trouble date, the weekend and the day times are written only when
+    // the form's values differ from what their rows show.
     case IDC_TROUBLE:
-    case IDC_TROUBLE_DATE: StoreTroubleDate(); break;
+    case IDC_TROUBLE_DATE: {
+      const STroubleShown stored = TroubleShownOf(ReadIntervals());
+      const bool set = GetCheck(IDC_TROUBLE);
+      if (set != stored.set || (set && GetControlText(IDC_TROUBLE_DATE) != stored.date)) StoreTroubleDate();
+      break;
+    }
     case IDC_WEEKEND_STARTDAY:
     case IDC_WEEKEND_ENDDAY:
     case IDC_WEEKEND_STARTHH:
     case IDC_WEEKEND_STARTMM:
     case IDC_WEEKEND_ENDHH:
-    case IDC_WEEKEND_ENDMM: StoreWeekend(); break;
+    case IDC_WEEKEND_ENDMM:
+      if (!WeekendShown().SameTimes(WeekendShownOf(ReadIntervals()))) StoreWeekend();
+      break;
     case IDC_DAY_STARTHH:
     case IDC_DAY_STARTMM:
     case IDC_DAY_ENDHH:
-    case IDC_DAY_ENDMM: StoreDayTimes(); break;
+    case IDC_DAY_ENDMM:
+      if (!(DayShown() == DayShownOf(ReadIntervals()))) StoreDayTimes();
+      break;
     default: break;
   }
+}
+
+CZQVwJobDetailsBase::SDayShown CZQVwJobDetailsBase::DayShown() const {
+  return {NumberOf(GetControlText(IDC_DAY_STARTHH)), NumberOf(GetControlText(IDC_DAY_STARTMM)),
+          NumberOf(GetControlText(IDC_DAY_ENDHH)), NumberOf(GetControlText(IDC_DAY_ENDMM))};
+}
+
+CZQVwJobDetailsBase::SWeekendShown CZQVwJobDetailsBase::WeekendShown() const {
+  SWeekendShown shown;
+  shown.startDow = std::max(GetSelectedIndex(IDC_WEEKEND_STARTDAY), 0);
+  shown.endDow = std::max(GetSelectedIndex(IDC_WEEKEND_ENDDAY), 0);
+  shown.startHr = NumberOf(GetControlText(IDC_WEEKEND_STARTHH));
+  shown.startMin = NumberOf(GetControlText(IDC_WEEKEND_STARTMM));
+  shown.endHr = NumberOf(GetControlText(IDC_WEEKEND_ENDHH));
+  shown.endMin = NumberOf(GetControlText(IDC_WEEKEND_ENDMM));
+  return shown;
 }
 
 namespace {
@@ -573,26 +647,20 @@ void CZQVwJobDetailsBase::StoreTroubleDate() {
 }
 
 void CZQVwJobDetailsBase::StoreWeekend() {
+  const std::vector<SIntervalRow> rows = ReadIntervals();
   std::vector<int16_t> weekend;
-  int starts = 0, ends = 0;
-  for (const SIntervalRow& row : ReadIntervals())
-    if (row.type == kWeekendType) {
-      weekend.push_back(row.intervalNo);
-      starts += row.startDow != -1;
-      ends += row.endDow != -1;
-    }
-  if (!weekend.empty() && (starts != 1 || ends != 1))
+  for (const SIntervalRow& row : rows)
+    if (row.type == kWeekendType) weekend.push_back(row.intervalNo);
+  if (!weekend.empty() && !WeekendShownOf(rows).regular)
     theApp.MessageBoxId(kMsgWeekendReplaced, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
   // From the highest number down: each delete renumbers only the rows after it.
   for (auto it = weekend.rbegin(); it != weekend.rend(); ++it)
     CSetIntervals::DeleteInterval(m_job.jobID, m_job.versionNo, *it);
 
-  const int startDow = GetSelectedIndex(IDC_WEEKEND_STARTDAY) < 0 ? 0 : GetSelectedIndex(IDC_WEEKEND_STARTDAY);
-  const int endDow = GetSelectedIndex(IDC_WEEKEND_ENDDAY) < 0 ? 0 : GetSelectedIndex(IDC_WEEKEND_ENDDAY);
-  const int startHr = NumberOf(GetControlText(IDC_WEEKEND_STARTHH));
-  const int startMin = NumberOf(GetControlText(IDC_WEEKEND_STARTMM));
-  const int endHr = NumberOf(GetControlText(IDC_WEEKEND_ENDHH));
-  const int endMin = NumberOf(GetControlText(IDC_WEEKEND_ENDMM));
+  const SWeekendShown shown = WeekendShown();
+  const int startDow = shown.startDow, endDow = shown.endDow;
+  const int startHr = shown.startHr, startMin = shown.startMin;
+  const int endHr = shown.endHr, endMin = shown.endMin;
   // {has start, has end} of each row to add.
   std::vector<std::pair<bool, bool>> adds;
   if (endDow < startDow) adds = {{false, true}, {true, false}};
@@ -615,17 +683,19 @@ void CZQVwJobDetailsBase::StoreWeekend() {
   }
 }
 
+// A changed day is written as the form keeps it: two rows, the first with
+// the day start, the next with the day end (a night held in one row thus
+// becomes two ranges of the same hours, split at midnight).
 void CZQVwJobDetailsBase::StoreDayTimes() {
   const int16_t startNo = IntervalOfType(m_job, kDayType, -1);
   const int16_t endNo = IntervalOfType(m_job, kDayType, startNo);
+  const SDayShown shown = DayShown();
   const struct {
     int16_t intervalNo;
     int16_t startHr, startMin, endHr, endMin;
   } rows[] = {
-      {startNo, -1, -1, static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_STARTHH))),
-       static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_STARTMM)))},
-      {endNo, static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_ENDHH))),
-       static_cast<int16_t>(NumberOf(GetControlText(IDC_DAY_ENDMM))), -1, -1},
+      {startNo, -1, -1, static_cast<int16_t>(shown.startHr), static_cast<int16_t>(shown.startMin)},
+      {endNo, static_cast<int16_t>(shown.endHr), static_cast<int16_t>(shown.endMin), -1, -1},
   };
   for (const auto& row : rows) {
     CSetIntervals set;

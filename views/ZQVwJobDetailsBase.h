@@ -5,7 +5,8 @@
 //
 // The [Intervals] conventions: Type 0 is the holiday-trouble date (a year of
 // 2030 or later means none); Type 1 the day times, two rows (day start in
-// EndHr:EndMin, night start in StartHr:StartMin, the other pair -1); Type 2
+// EndHr:EndMin, night start in StartHr:StartMin, the other pair -1), or one
+// row holding both, a night across midnight as Get Job brings it; Type 2
 // the weekend, one row from StartDow to EndDow, or an end-only and a
 // start-only row when it runs across Saturday to Sunday (Sunday = 0); Type 3
 // the holidays.
@@ -149,7 +150,8 @@ protected:
   void UpdateAfterHoursState(bool allowed);
   // Stores the comments in a transaction of their own; false when refused.
   bool StoreComments();
-  // Writes the intervals that the control changes; ValidateTimes first.
+  // Writes the intervals that the control changes, when the form's values of
+  // them differ from what their rows show; ValidateTimes first.
   // `withAutoAftHrs`: "Enable Auto After Hours" rewrites the trouble date too.
   void StoreIntervals(unsigned controlId, bool withAutoAftHrs);
   // Stores the options row (`edit` writes it between Edit and Update, or
@@ -199,6 +201,15 @@ private:
   // Reads the after-hours rows of the loaded version.
   struct SIntervalRow;
   std::vector<SIntervalRow> ReadIntervals() const;
+  // What the form shows of the rows (the loads), and what it holds now.
+  struct STroubleShown;
+  struct SDayShown;
+  struct SWeekendShown;
+  static STroubleShown TroubleShownOf(const std::vector<SIntervalRow>& rows);
+  static SDayShown DayShownOf(const std::vector<SIntervalRow>& rows);
+  static SWeekendShown WeekendShownOf(const std::vector<SIntervalRow>& rows);
+  SDayShown DayShown() const;
+  SWeekendShown WeekendShown() const;
   void StoreTroubleDate();
   void StoreWeekend();
   void StoreDayTimes();

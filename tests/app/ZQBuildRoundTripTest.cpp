@@ -13,20 +13,27 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/jobdoc/ZQJobDoc.h"
-#include "core/ZQStrings.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "structs/ZQTMUIntvlDefs.h"
+#include "structs/ZQTMUIntvlRanges.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQBuildCompare.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
 #include "tests/support/ZQScaleJob.h"
+#include "tests/support/ZQVersionSnapshot.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
 
 namespace {
 
@@ -82,6 +89,7 @@ protected:
     doc = std::make_unique<CZQJobDoc>(&shell, &db);
   }
   void TearDown() override {
+    tree.reset();
     doc.reset();
     theApp.SetDatabase(nullptr);
     db.Close();
@@ -171,6 +179,32 @@ protected:
                 std::chrono::duration<double>(grown - start).count(), std::chrono::duration<double>(end - grown).count());
   }
 
+  // The job details form as the job tree shows it: the version open in the
+  // document, changeable, its tree built, and the form of the tree's "Job
+  // Details" item made as the node table makes it.
+  std::unique_ptr<CZQVw640JobDetails> JobDetailsForm(int16_t job, int16_t version) {
+    db.Execute(ZQFormat("UPDATE JobVersions SET Status = 0 WHERE JobID = %d AND VersionNo = %d", job, version));
+    if (!tree) tree = std::make_unique<CZQJobNodeTree>(*doc);
+    doc->SetActiveJob(job, version);
+    doc->SetWriteProtected(false);
+    doc->RefreshAll();
+    CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Job Details: ");
+    EXPECT_NE(node, nullptr);
+    if (!node) return nullptr;
+    std::unique_ptr<CZQVwBase> view = ZQFindNodeView(*node)->make(*node);
+    view->CreateOffScreen(node);
+    auto* form = dynamic_cast<CZQVw640JobDetails*>(view.release());
+    EXPECT_NE(form, nullptr);
+    return std::unique_ptr<CZQVw640JobDetails>(form);
+  }
+  static CZQNodeBase* FindNode(CZQTreeModel* m, IZQTreeSink::Item parent, const std::string& prefix) {
+    for (IZQTreeSink::Item item = m ? m->GetFirstChild(parent) : nullptr; item; item = m->GetNextSibling(item)) {
+      if (m->GetText(item).rfind(prefix, 0) == 0) return m->GetNode(item);
+      if (CZQNodeBase* found = FindNode(m, item, prefix)) return found;
+    }
+    return nullptr;
+  }
+
   std::string Shown() {
     std::string all;
     for (const auto& s : ZQTestPrompt().GetShown()) all += s.text + "\n";
@@ -182,6 +216,7 @@ protected:
   CZQDatabase db;
   CZQRoundTripShell shell;
   std::unique_ptr<CZQJobDoc> doc;
+  std::unique_ptr<CZQJobNodeTree> tree;
 };
 
 // One case: a sample version, or job 2 grown to a scale first.
@@ -326,5 +361,136 @@ TEST_F(BuildRoundTrip, ARemoteSwitchComesBackAndAWordOfNoFunctionIsRefused) {
   EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3").AsInt(), versions);
   EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM InputCircuits").AsInt(), inputs);
 }
+
+// The ranges of the day (interval type 1) in a build: (hour, minute) of
+// the start and of the end, -1 for any value.
+using SDayRange = std::pair<std::pair<int, int>, std::pair<int, int>>;
+std::vector<SDayRange> DayRanges(const CZQJobData& data) {
+  std::vector<SDayRange> ranges;
+  const auto* defs = dynamic_cast<const CZQTMUIntvlDefs*>(data.FindStruct(CZQTMUIntvlDefs::TMU_INTVL_DEFS));
+  EXPECT_NE(defs, nullptr);
+  if (!defs) return ranges;
+  const CZQTMUIntvlRanges* table = defs->GetRanges();
+  using R = CZQTMUIntvlRanges;
+  for (int n = defs->GetFirstRange(1); n < defs->GetFirstRange(1) + defs->GetRangeCount(1); ++n) {
+    // A type without rows points at range 0, which holds no time.
+    if (n == 0) break;
+    ranges.push_back({{table->GetField(n, true, R::FIELD_HR), table->GetField(n, true, R::FIELD_MIN)},
+                      {table->GetField(n, false, R::FIELD_HR), table->GetField(n, false, R::FIELD_MIN)}});
+  }
+  return ranges;
+}
+
+// Every field of the job details form that the user can leave.
+const int kJobDetailsFields[] = {
+    CZQVw640JobDetails::IDC_COMMENTS,        CZQVw640JobDetails::IDC_LANGUAGE,
+    CZQVw640JobDetails::IDC_MANSIGSIL,       CZQVw640JobDetails::IDC_FIREDRILL,
+    CZQVw640JobDetails::IDC_WATERFLOW,       CZQVw640JobDetails::IDC_AUXDISCONNECT,
+    CZQVw640JobDetails::IDC_ALMXMITSIL,      CZQVw640JobDetails::IDC_SUBSEQUENT,
+    CZQVw640JobDetails::IDC_STROBES,         CZQVw640JobDetails::IDC_COMSUPVRELAY,
+    CZQVw640JobDetails::IDC_SIGNALISO,       CZQVw640JobDetails::IDC_TWOSTAGE,
+    CZQVw640JobDetails::IDC_GARELAY,         CZQVw640JobDetails::IDC_PAS,
+    CZQVw640JobDetails::IDC_EVACCODE,        CZQVw640JobDetails::IDC_MONALERT,
+    CZQVw640JobDetails::IDC_LCUDEVFLASH,     CZQVw640JobDetails::IDC_CLASSALOOP,
+    CZQVw640JobDetails::IDC_DISABLEAUTOTEST, CZQVw640JobDetails::IDC_ARBUZZSILENCE,
+    CZQVw640JobDetails::IDC_AGENCY,          CZQVw640JobDetails::IDC_INHIBIT,
+    CZQVw640JobDetails::IDC_AUTOSIGSIL,      CZQVw640JobDetails::IDC_GENERALALARM,
+    CZQVw640JobDetails::IDC_POWERFAIL,       CZQVw640JobDetails::IDC_NEWALARM,
+    CZQVw640JobDetails::IDC_RESOUND,         CZQVw640JobDetails::IDC_DAYLIGHT,
+    CZQVw640JobDetails::IDC_CLOCK,           CZQVw640JobDetails::IDC_PORTPROTOCOL,
+    CZQVw640JobDetails::IDC_PORTBAUD,        CZQVw640JobDetails::IDC_AUTOAFTHRS,
+    CZQVw640JobDetails::IDC_DAY_STARTHH,     CZQVw640JobDetails::IDC_DAY_STARTMM,
+    CZQVw640JobDetails::IDC_DAY_ENDHH,       CZQVw640JobDetails::IDC_DAY_ENDMM,
+    CZQVw640JobDetails::IDC_WEEKEND_STARTDAY, CZQVw640JobDetails::IDC_WEEKEND_ENDDAY,
+    CZQVw640JobDetails::IDC_WEEKEND_STARTHH, CZQVw640JobDetails::IDC_WEEKEND_STARTMM,
+    CZQVw640JobDetails::IDC_WEEKEND_ENDHH,   CZQVw640JobDetails::IDC_WEEKEND_ENDMM,
+};
+
+std::vector<SRoundTripCase> SampleCases() {
+  std::vector<SRoundTripCase> cases;
+  for (const SRoundTripCase& c : kCases)
+    if (!c.scale) cases.push_back(c);
+  return cases;
+}
+
+class JobDetailsRoundTripOf : public BuildRoundTrip, public ::testing::WithParamInterface<SRoundTripCase> {
+protected:
+  // Leaves every field of the version's job details form as it shows,
+  // without a message; no row of any job table changes.
+  void LeaveUnchanged(int16_t job, int16_t version) {
+    auto form = JobDetailsForm(job, version);
+    ASSERT_NE(form, nullptr);
+    const CZQVersionSnapshot rows(fx.Path(), job, version), others(fx.Path(), job, version, true);
+    ZQTestPrompt().Clear();
+    for (int id : kJobDetailsFields) {
+      if (form->IsControlEnabled(id) && form->IsControlShown(id)) {
+        EXPECT_TRUE(form->EditDone(static_cast<unsigned>(id))) << id;
+      }
+    }
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(rows.Diff(CZQVersionSnapshot(fx.Path(), job, version)), std::vector<std::string>());
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(fx.Path(), job, version, true)), std::vector<std::string>());
+  }
+  // The user types a day start of 05 (after ticking "Enable Auto After
+  // Hours" where it is off): only the version's day rows change with it.
+  void ChangeDayStart(int16_t job, int16_t version) {
+    auto form = JobDetailsForm(job, version);
+    ASSERT_NE(form, nullptr);
+    if (!form->GetCheck(CZQVw640JobDetails::IDC_AUTOAFTHRS)) {
+      form->SetCheck(CZQVw640JobDetails::IDC_AUTOAFTHRS, true);
+      EXPECT_TRUE(form->EditDone(CZQVw640JobDetails::IDC_AUTOAFTHRS));
+      form->OnUpdate(1);
+    }
+    const CZQVersionSnapshot rows(fx.Path(), job, version), others(fx.Path(), job, version, true);
+    form->SetControlText(CZQVw640JobDetails::IDC_DAY_STARTHH, "05");
+    EXPECT_TRUE(form->EditDone(CZQVw640JobDetails::IDC_DAY_STARTHH));
+    const std::vector<std::string> changed = rows.Diff(CZQVersionSnapshot(fx.Path(), job, version));
+    EXPECT_FALSE(changed.empty());
+    for (const std::string& line : changed)
+      EXPECT_TRUE(line.rfind("[Intervals] ", 0) == 0 && line.find(", Type=1, ") != std::string::npos) << line;
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(fx.Path(), job, version, true)), std::vector<std::string>());
+  }
+};
+
+// The job details form of every sample version, on the job document with
+// its tree: left unchanged, it writes no row of any job table, on the
+// version and on its copies got back from the panel (Send Job, Get Job) and
+// from a job archive (Export Job, Import Job), which build the original's
+// bytes. A day start typed on the original and on a copy alike changes only
+// their day rows, and both build the same bytes again, whose day ranges
+// carry the new start and keep the day's end.
+TEST_P(JobDetailsRoundTripOf, TheFormKeepsWhatComesBackAndChangesItAlike) {
+  const SRoundTripCase& c = GetParam();
+  LeaveUnchanged(c.job, c.version);
+  const int16_t copies[] = {SendAndGet(c.job, c.version), ExportAndImport(c.job, c.version)};
+  for (const int16_t copy : copies) {
+    SCOPED_TRACE(ZQFormat("copy %d", copy));
+    ASSERT_NE(copy, c.version);
+    LeaveUnchanged(c.job, copy);
+    EXPECT_EQ(Differences(c.job, c.version, copy), std::vector<std::string>{});
+  }
+  // What the panel got of the day: the night's start (the range with a
+  // start, else the form's default 23:59) and the day start's minute.
+  CZQJobData before;
+  ZQBuildForCompare(before, c.job, c.version, kFirmware);
+  int nightHr = 23, nightMin = 59, dayMin = 0;
+  for (const auto& [start, end] : DayRanges(before)) {
+    if (start.first != -1) std::tie(nightHr, nightMin) = start;
+    if (end.first != -1) dayMin = end.second;
+  }
+  ChangeDayStart(c.job, c.version);
+  CZQJobData original;
+  ZQBuildForCompare(original, c.job, c.version, kFirmware);
+  const std::vector<SDayRange> changed = {{{-1, -1}, {5, dayMin}}, {{nightHr, nightMin}, {-1, -1}}};
+  EXPECT_EQ(DayRanges(original), changed);
+  for (const int16_t copy : copies) {
+    SCOPED_TRACE(ZQFormat("copy %d", copy));
+    ChangeDayStart(c.job, copy);
+    EXPECT_EQ(Differences(c.job, c.version, copy), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, JobDetailsRoundTripOf, ::testing::ValuesIn(SampleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -205,7 +205,8 @@ const std::vector<Field>& Fields() {
       {"clock compensation", JType<J::IDC_CLOCK>("7"), "gTMUClkAdjust"},
       {"auto after hours", JToggle<J::IDC_AUTOAFTHRS>(), "gSCUFeatureFlags"},
       // The form keeps the day as two intervals of its type, one with the
-      // day's start and one with its end: job 1's single row becomes two.
+      // day's start and one with its end: a changed day turns job 1's one row
+      // of the night into two, split at midnight.
       {"day start", JType<J::IDC_DAY_STARTHH>("05"), "gTMU640IntvlRanges gTMUIntvlDefs"},
       {"day end", JType<J::IDC_DAY_ENDHH>("20"), "gTMU640IntvlRanges gTMUIntvlDefs"},
       {"weekend start", JType<J::IDC_WEEKEND_STARTHH>("13"), "gTMU640IntvlRanges"},

@@ -12,6 +12,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoRecordset.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640JobDetails.h"
@@ -82,8 +83,10 @@ std::vector<std::vector<std::string>> VersionRows(CZQDatabase& db, const std::st
 }  // namespace
 
 // What a shipped version holds is what its forms can hold: the job details
-// form, stored unchanged, leaves the version's rows as they were (a second-stage relay without two-stage operation would be
-// cleared, a holiday-trouble date of no valid year would become today's),
+// form, stored unchanged from each of its fields, leaves every row of the
+// version and of every other version as it was (a second-stage relay
+// without two-stage operation would be cleared, a holiday-trouble date of no
+// valid year would become today's, a night held in one row would be split),
 // each list of the dialer shows the code the row holds (a report format
 // outside the list shows no choice), a dialer with the cellular test
 // dials its second line by tone, as its form stores it, and the dialer form
@@ -110,8 +113,11 @@ TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
   for (const SVersion& v : versions) {
     SCOPED_TRACE(ZQFormat("job %d, version %d", v.job, v.version));
     env.doc.Open(v.job, v.version);
+    env.prompt.Clear();
     const auto options = VersionRows(env.db, "Options", v.job, v.version);
     const auto intervals = VersionRows(env.db, "Intervals", v.job, v.version);
+    const CZQVersionSnapshot before(env.fx.Path(), v.job, v.version);
+    const CZQVersionSnapshot others(env.fx.Path(), v.job, v.version, true);
     {
       CZQNodeJobDetails plain(false);
       CZQNode640JobDetails family(false);
@@ -127,9 +133,19 @@ TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
                              v.version)) > 0) {
         EXPECT_TRUE(form.EditDone(CZQVwJobDetailsBase::IDC_TROUBLE));
       }
+      // Every field of the schedule left as it shows: the day times (one
+      // row of the night in the sample jobs), the weekend and the trouble
+      // date write nothing.
+      for (int id : CZQVwJobDetailsBase::kAfterHoursControls) {
+        if (id == CZQVwJobDetailsBase::IDC_HOLIDAYS || id == CZQVwJobDetailsBase::IDC_MODIFY) continue;
+        EXPECT_TRUE(form.EditDone(static_cast<unsigned>(id))) << id;
+      }
+      EXPECT_EQ(env.Shown(), std::vector<int>());
     }
     EXPECT_EQ(VersionRows(env.db, "Options", v.job, v.version), options);
     EXPECT_EQ(VersionRows(env.db, "Intervals", v.job, v.version), intervals);
+    EXPECT_EQ(before.Diff(CZQVersionSnapshot(env.fx.Path(), v.job, v.version)), std::vector<std::string>());
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(env.fx.Path(), v.job, v.version, true)), std::vector<std::string>());
 
     const auto dialer = VersionRows(env.db, "DialerConfig", v.job, v.version);
     if (dialer.empty()) continue;

@@ -90,7 +90,7 @@ TEST_F(Vw640JobDetailsTest, PrintLinesOfTheSampleJob) {
       {32, -1, 3124, "0"},
       {33, -1, 3020, "Yes"},
       {34, -1, 3030, "07:00"},
-      {35, -1, 3031, "23:59"},
+      {35, -1, 3031, "18:00"},  // the night's start, held in the day start's row
       {36, -1, 3033, "Monday 07:00"},
       {37, -1, 3034, "Friday 18:00"},
       {38, 3035, 3037, "No"},  // no holiday-trouble date
@@ -194,6 +194,16 @@ TEST_F(Vw640JobDetailsTest, ThePortProtocolSetsThePrinterFlagOfTheCPU) {
     ASSERT_TRUE(Form().EditDone(P::IDC_PORTPROTOCOL));
     EXPECT_EQ(Option("PortProtocol"), c.protocol);
     EXPECT_EQ(Cpu("Printer"), c.printer);
+  }
+  // The protocol left as stored (a printer) keeps the flag as it is, set or
+  // not: the sample jobs hold a printer protocol without the flag.
+  for (int printer : {0, 1}) {
+    SCOPED_TRACE(printer);
+    env.Exec(ZQFormat("UPDATE CPUConfig SET Printer = %d WHERE JobID = 1 AND CPUNo = 0", printer));
+    Reload();
+    ASSERT_TRUE(Form().EditDone(P::IDC_PORTPROTOCOL));
+    EXPECT_EQ(Option("PortProtocol"), 0);
+    EXPECT_EQ(Cpu("Printer"), printer);
   }
   // Another field leaves the printer flag alone.
   env.Exec("UPDATE CPUConfig SET Printer = 1 WHERE JobID = 1 AND CPUNo = 0");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
@@ -74,9 +78,10 @@ TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
       {26, -1, 3041, "0"},
       {27, -1, 3042, "30"},
       {28, 3072, 3020, "Yes"},
-      // One day row holds only the day start; the end keeps its default.
+      // One day row holds the night from 18:00 to 07:00: the day runs from
+      // its end to its start.
       {29, -1, 3030, "07:00"},
-      {30, -1, 3031, "23:59"},
+      {30, -1, 3031, "18:00"},
       {31, -1, 3033, "Monday 07:00"},
       {32, -1, 3034, "Friday 18:00"},
       {35, -1, 3036, "2025-12-25 - 2025-12-26"},
@@ -272,6 +277,147 @@ TEST_F(VwJobDetailsTest, DayTimesAreStoredInTwoRows) {
   Reload();
   EXPECT_EQ(Form().GetPrintLine(29).value, "06:30");
   EXPECT_EQ(Form().GetPrintLine(30).value, "19:45");
+}
+
+// Every layout of the day rows: the form shows the day times they hold
+// (one row holding the whole night, as Get Job writes a night across
+// midnight; the form's own two rows in either order; a day start alone; no
+// row), leaving any of the four times as shown (also retyped as "7") writes
+// no row, and a changed day start is written as the form keeps the day, two
+// rows, with the day end it showed.
+TEST_F(VwJobDetailsTest, TheDayTimesOfEveryLayoutAreShownKeptAndChanged) {
+  struct Case {
+    const char* what;
+    // (IntervalNo, Type, StartMin, StartHr, EndMin, EndHr) of the day rows.
+    const char* rows;
+    const char* start;
+    const char* end;
+    int endHr, endMin;
+  };
+  const Case cases[] = {
+      {"one row of the night", "(0, 1, 0, 18, 0, 7)", "07:00", "18:00", 18, 0},
+      {"the form's two rows", "(0, 1, -1, -1, 30, 6), (5, 1, 45, 19, -1, -1)", "06:30", "19:45", 19, 45},
+      {"the two rows the other way round", "(0, 1, 45, 19, -1, -1), (5, 1, -1, -1, 30, 6)", "06:30", "19:45", 19,
+       45},
+      {"the day start alone", "(0, 1, -1, -1, 30, 6)", "06:30", "23:59", 23, 59},
+      {"no row", "", "00:00", "23:59", 23, 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Exec("DELETE FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 1");
+    if (*c.rows)
+      env.Exec(std::string("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, EndMin, "
+                           "EndHr) SELECT 1, 1, * FROM (VALUES ") +
+               c.rows + ")");
+    Reload();
+    EXPECT_EQ(Form().GetPrintLine(29).value, c.start);
+    EXPECT_EQ(Form().GetPrintLine(30).value, c.end);
+    const std::vector<SInterval> day = Intervals(1);
+    const CZQVersionSnapshot version(env.fx.Path(), 1, 1);
+    const CZQVersionSnapshot others(env.fx.Path(), 1, 1, true);
+    for (int id : {J::IDC_DAY_STARTHH, J::IDC_DAY_STARTMM, J::IDC_DAY_ENDHH, J::IDC_DAY_ENDMM})
+      EXPECT_TRUE(Form().EditDone(static_cast<unsigned>(id))) << id;
+    Form().SetControlText(J::IDC_DAY_ENDHH, std::to_string(c.endHr));
+    EXPECT_TRUE(Form().EditDone(J::IDC_DAY_ENDHH));
+    EXPECT_EQ(version.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1)), std::vector<std::string>());
+
+    Form().SetControlText(J::IDC_DAY_STARTHH, "05");
+    ASSERT_TRUE(Form().EditDone(J::IDC_DAY_STARTHH));
+    const int startMin = std::stoi(std::string(c.start).substr(3));
+    EXPECT_EQ(Intervals(1), (std::vector<SInterval>{{1, -1, -1, -1, 5, startMin, -1},
+                                                    {1, c.endHr, c.endMin, -1, -1, -1, -1}}));
+    Reload();
+    EXPECT_EQ(Form().GetPrintLine(29).value, "05:" + std::string(c.start).substr(3));
+    EXPECT_EQ(Form().GetPrintLine(30).value, c.end);
+    // Only the day rows of the open version changed.
+    const std::vector<std::string> changed = version.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1));
+    EXPECT_FALSE(changed.empty());
+    for (const std::string& line : changed) EXPECT_NE(line.find("[Intervals] "), std::string::npos) << line;
+    for (const std::string& line : changed) EXPECT_NE(line.find(", Type=1, "), std::string::npos) << line;
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1, true)), std::vector<std::string>());
+  }
+  EXPECT_EQ(env.Shown(), std::vector<int>());
+}
+
+// Every layout of the weekend rows: left as shown, none of the six fields
+// writes a row, nor asks (an irregular weekend, which the form shows as the
+// default, stays as it is); a changed weekend is written as one or two rows.
+TEST_F(VwJobDetailsTest, AWeekendLeftAsShownKeepsItsRows) {
+  struct Case {
+    const char* what;
+    // (IntervalNo, Type, StartMin, StartHr, StartDow, EndMin, EndHr, EndDow) of the weekend rows.
+    const char* rows;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"Monday to Friday in one row", "(11, 2, 0, 7, 1, 0, 18, 5)", "Monday 07:00", "Friday 18:00"},
+      {"Friday to Monday in two rows", "(11, 2, -1, -1, -1, 0, 7, 1), (15, 2, 30, 18, 5, -1, -1, -1)",
+       "Friday 18:30", "Monday 07:00"},
+      {"Friday to Monday in one row", "(11, 2, 30, 18, 5, 0, 7, 1)", "Friday 18:30", "Monday 07:00"},
+      {"two starts", "(11, 2, 0, 9, 6, -1, -1, -1), (15, 2, 0, 8, 5, 0, 7, 1)", "Sunday 00:00", "Sunday 00:00"},
+      {"no row", "", "Sunday 00:00", "Sunday 00:00"},
+  };
+  const int fields[] = {J::IDC_WEEKEND_STARTDAY, J::IDC_WEEKEND_ENDDAY, J::IDC_WEEKEND_STARTHH,
+                        J::IDC_WEEKEND_STARTMM,  J::IDC_WEEKEND_ENDHH,  J::IDC_WEEKEND_ENDMM};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Exec("DELETE FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 2");
+    if (*c.rows)
+      env.Exec(std::string("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, "
+                           "StartDow, EndMin, EndHr, EndDow) SELECT 1, 1, * FROM (VALUES ") +
+               c.rows + ")");
+    Reload();
+    EXPECT_EQ(Form().GetPrintLine(31).value, c.start);
+    EXPECT_EQ(Form().GetPrintLine(32).value, c.end);
+    const CZQVersionSnapshot version(env.fx.Path(), 1, 1);
+    env.prompt.Clear();
+    for (int id : fields) EXPECT_TRUE(Form().EditDone(static_cast<unsigned>(id))) << id;
+    EXPECT_EQ(version.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1)), std::vector<std::string>());
+    EXPECT_EQ(env.Shown(), std::vector<int>());
+    // A changed end hour is stored.
+    Form().SetControlText(J::IDC_WEEKEND_ENDHH, "04");
+    ASSERT_TRUE(Form().EditDone(J::IDC_WEEKEND_ENDHH));
+    Reload();
+    EXPECT_EQ(Form().GetPrintLine(32).value, std::string(c.end).substr(0, std::string(c.end).size() - 5) + "04:00");
+  }
+}
+
+// The trouble date left as shown writes no row: none (no row, or a year
+// from 2030 on), a date, and a date before the picker's range, which it
+// shows as today.
+TEST_F(VwJobDetailsTest, ATroubleDateLeftAsShownKeepsItsRow) {
+  const struct {
+    const char* what;
+    const char* row;  // (StartYr, StartMon, StartDay) of the Type 0 row
+    bool checked;
+  } cases[] = {
+      {"no row", "", false},
+      {"none from 2030 on", "(2031, 5, 6)", false},
+      {"a date", "(2027, 3, 4)", true},
+      {"a date before 1999", "(1998, 5, 5)", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Exec("DELETE FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 0");
+    if (*c.row)
+      env.Exec(std::string("INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartYr, StartMon, StartDay) "
+                           "SELECT 1, 1, 7, 0, * FROM (VALUES ") +
+               c.row + ")");
+    Reload();
+    EXPECT_EQ(Form().GetCheck(J::IDC_TROUBLE), c.checked);
+    const CZQVersionSnapshot version(env.fx.Path(), 1, 1);
+    EXPECT_TRUE(Form().EditDone(J::IDC_TROUBLE));
+    EXPECT_TRUE(Form().EditDone(J::IDC_TROUBLE_DATE));
+    EXPECT_EQ(version.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1)), std::vector<std::string>());
+    // Toggled, it is stored: the picker's date, or none.
+    Form().SetCheck(J::IDC_TROUBLE, !c.checked);
+    Form().SetControlText(J::IDC_TROUBLE_DATE, "2028-02-29");
+    ASSERT_TRUE(Form().EditDone(J::IDC_TROUBLE));
+    EXPECT_EQ(env.Text("SELECT StartYr || '-' || StartMon || '-' || StartDay FROM Intervals WHERE JobID = 1 AND "
+                       "VersionNo = 1 AND Type = 0"),
+              c.checked ? "2030-1-1" : "2028-2-29");
+  }
 }
 
 TEST_F(VwJobDetailsTest, InvalidTimesAreRefusedAndKeepTheRows) {
