@@ -121,9 +121,10 @@ void CZQPanelSim::SetSilent(bool silent) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_bSilent = silent;
 }
-void CZQPanelSim::FailBlocks(int n) {
+void CZQPanelSim::FailBlocks(int n, int after) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_nFailBlocks = n;
+  m_nFailBlocksAfter = after;
 }
 void CZQPanelSim::SetBusy(int cycles) {
   std::lock_guard<std::mutex> lock(m_lock);
@@ -711,7 +712,9 @@ void CZQPanelSim::HandleBlockRequest(const std::vector<uint8_t>& reply) {
     std::lock_guard<std::mutex> lock(m_lock);
     ++m_stats.blockRequests;
     busy = m_nBusy;
-    if (m_nFailBlocks > 0) {
+    if (m_nFailBlocks > 0 && m_nFailBlocksAfter > 0) {
+      --m_nFailBlocksAfter;
+    } else if (m_nFailBlocks > 0) {
       --m_nFailBlocks;
       block.fail = true;
     }

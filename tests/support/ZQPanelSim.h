@@ -106,7 +106,9 @@ public:
   void LoseAcks(int n);          // the next n answers to commands are dropped (the panel retries)
   void CorruptCommands(int n);   // the next n commands go out with a wrong checksum
   void SetSilent(bool silent);   // stop sending; when resumed the panel searches again
-  void FailBlocks(int n);        // the next n block requests are answered with BlkFail
+  // The next n block requests, after `after` more are served, are answered
+  // with BlkFail; FailBlocks(0) ends a fault not reached yet.
+  void FailBlocks(int n, int after = 0);
   void SetBusy(int cycles);      // block replies wait this many cycles; BusyQuery and SysBusy are used
   void HoldBlocks(bool hold);    // no block reply goes out while held; then in slot order
   void SetMode(int mode);        // announce system mode 1 (SysUpdate) or 2 (CfgActive)
@@ -196,6 +198,7 @@ private:
   int m_nCorrupt = 0;
   bool m_bSilent = false;
   int m_nFailBlocks = 0;
+  int m_nFailBlocksAfter = 0;
   int m_nBusy = 0;
   int m_nAnnounceMode = 0;
   bool m_bIgnoreCfg = false;
