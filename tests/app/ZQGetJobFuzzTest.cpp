@@ -31,16 +31,12 @@
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQDamage.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQFuzzBounds.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimIdentity.h"
 #include "tests/support/ZQPanelSimJob.h"
 
 namespace {
-
-long EnvNumber(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtol(v, nullptr, 0) : fallback;
-}
 
 class CZQPanelFuzzShell : public CZQTestDocShell {
 public:
@@ -185,12 +181,11 @@ TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
     blocksOfAGet = static_cast<int>(sim.GetStats().blockRequests - before);
     ASSERT_GT(blocksOfAGet, 0);
   }
-  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)) + 2 + 1000 * static_cast<uint64_t>(GetParam()));
-  const long cases = EnvNumber("ZQ_FUZZ_CASES", 1000);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", 20));
+  CZQDamage d(ZQFuzzSeed(2 + 1000 * static_cast<uint64_t>(GetParam())));
+  const SZQFuzzBounds bounds(1000, 20);
   long done = 0, made = 0, reconnectsRunning = 0, reconnectsStopped = 0;
   std::map<std::string, int> refusals;  // by the first line of their message
-  for (; done < cases && std::chrono::steady_clock::now() < end; ++done) {
+  for (; bounds.More(done); ++done) {
     std::vector<std::pair<std::pair<uint8_t, uint8_t>, CZQPanelSim::Table>> originals;
     std::string what = "get " + std::to_string(done) + DamageTables(d, sim, tables, originals);
     // Now and then the panel also refuses a block request on the way: the

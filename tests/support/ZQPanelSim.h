@@ -26,6 +26,7 @@
 #include <termios.h>
 
 #include "tests/support/ZQPanelSimState.h"
+#include "tests/support/ZQSimPty.h"
 
 struct ZQPanelSimOptions {
   int searchIntervalMs = 5;  // between two polls while looking for the program
@@ -87,7 +88,7 @@ public:
   CZQPanelSim(const CZQPanelSim&) = delete;
   CZQPanelSim& operator=(const CZQPanelSim&) = delete;
 
-  const std::string& SlavePath() const { return m_strSlave; }
+  const std::string& SlavePath() const { return m_pty.SlavePath(); }
   // The terminal settings the program left on the line (speed, mode).
   bool GetLineSettings(termios& tio) const;
 
@@ -168,9 +169,7 @@ private:
   void Error(const std::string& text);
 
   ZQPanelSimOptions m_opt;
-  int m_master = -1;
-  int m_slave = -1;
-  std::string m_strSlave;
+  CZQSimPty m_pty;
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
 
