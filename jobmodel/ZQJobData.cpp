@@ -172,7 +172,7 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
     for (; !cpus.IsEOF(); cpus.MoveNext()) {
       CSetDisplayFrames frames;
       if (!frames.OpenCPU(jobID, versionNo, cpus.m_CPUNo, "FrameNo")) continue;
-      const std::string broken = frames.FindBrokenAdder(product);
+      const std::string broken = frames.FindBrokenAdder(product, cpus.m_CPUType);
       if (!broken.empty())
         throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[DisplayFrames] of Job %d, Version %d", jobID, versionNo),
                        broken);

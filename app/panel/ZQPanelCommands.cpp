@@ -36,6 +36,22 @@ void CheckPanelClock(CZQLink& link, std::time_t pcNow, const std::function<void(
   if (theApp.MessageBoxId(250, ZQ_MB_YESNO) == ZQ_IDYES && showClockDialog) showClockDialog();
 }
 
+bool RunConnect(CZQLink& link, bool viaModem, const std::function<void()>& leaveModifyMode, std::time_t pcNow,
+                const std::function<void()>& showClockDialog) {
+  if (link.IsConnected()) {
+    if (leaveModifyMode)
+      leaveModifyMode();  // the link stays running
+    else
+      link.SetLinkActive(false, viaModem);
+    return false;
+  }
+  // A link whose worker lost the panel is connected again, not stopped.
+  link.SetLinkActive(true, viaModem);
+  if (!link.IsRunning()) return false;
+  CheckPanelClock(link, pcNow, showClockDialog);
+  return true;
+}
+
 std::string QuickUpdateText(int commandId) {
   for (const auto& row : kUpdates)
     if (row.id == commandId)

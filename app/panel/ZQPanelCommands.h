@@ -1,6 +1,7 @@
 // The application's panel commands that need no job document, without the
-// window: the clock question after a connection, the quick updates of a
-// panel in modify mode with their wait of 20 seconds, and the switches.
+// window: Connect with the clock question after a connection, the quick
+// updates of a panel in modify mode with their wait of 20 seconds, and the
+// switches.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,14 @@ bool IsClockOff(std::time_t pcNow, std::time_t panelTime);
 // After a connection: asks 250 when the panel clock is off; on Yes runs
 // `showClockDialog`. Nothing when the panel time is unknown.
 void CheckPanelClock(CZQLink& link, std::time_t pcNow, const std::function<void()>& showClockDialog);
+
+// Connect on the link. A connected link is disconnected; for a panel in
+// modify mode (`leaveModifyMode` given) modify mode is left instead and the
+// link stays. A link that is not connected, stopped or still running after
+// it lost the panel, connects afresh and the panel clock is checked
+// (CheckPanelClock). Errors are thrown. Returns true when it connected.
+bool RunConnect(CZQLink& link, bool viaModem, const std::function<void()>& leaveModifyMode, std::time_t pcNow,
+                const std::function<void()>& showClockDialog);
 
 // The success text of a quick update command; empty for another id.
 std::string QuickUpdateText(int commandId);

@@ -52,6 +52,18 @@ private:
   std::string m_table;
 };
 
+// Binds circuit `ckt`'s columns, CktNo to Code, to the statement's
+// parameters from `first` on.
+void BindCircuit(sqlite3_stmt* s, int first, int ckt) {
+  const std::string tag = "Circuit " + std::to_string(ckt);
+  sqlite3_bind_int(s, first, ckt);
+  sqlite3_bind_int(s, first + 1, ckt % 8);
+  sqlite3_bind_int(s, first + 2, 257 + ckt % 5);
+  sqlite3_bind_text(s, first + 3, tag.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(s, first + 4, ckt % 2);
+  sqlite3_bind_int(s, first + 5, ckt % 16);
+}
+
 double Seconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
@@ -98,14 +110,8 @@ int main() {
   Check(sqlite3_prepare_v2(raw, "INSERT INTO Circuits VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &fill, nullptr), raw);
   for (int version = 1; version <= 3; ++version) {
     for (int ckt = 0; ckt < kWalkRows; ++ckt) {
-      const std::string tag = "Circuit " + std::to_string(ckt);
       sqlite3_bind_int(fill, 1, version);
-      sqlite3_bind_int(fill, 2, ckt);
-      sqlite3_bind_int(fill, 3, ckt % 8);
-      sqlite3_bind_int(fill, 4, 257 + ckt % 5);
-      sqlite3_bind_text(fill, 5, tag.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(fill, 6, ckt % 2);
-      sqlite3_bind_int(fill, 7, ckt % 16);
+      BindCircuit(fill, 2, ckt);
       Check(sqlite3_step(fill), raw);
       sqlite3_reset(fill);
     }
@@ -179,15 +185,9 @@ int main() {
                                  -1, &s, nullptr),
               handle);
         for (int i = 0; i < kAddRows; ++i) {
-          const std::string tag = "Circuit " + std::to_string(i);
           sqlite3_bind_int(s, 1, 1);
           sqlite3_bind_int(s, 2, 1);
-          sqlite3_bind_int(s, 3, i);
-          sqlite3_bind_int(s, 4, i % 8);
-          sqlite3_bind_int(s, 5, 257 + i % 5);
-          sqlite3_bind_text(s, 6, tag.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_int(s, 7, i % 2);
-          sqlite3_bind_int(s, 8, i % 16);
+          BindCircuit(s, 3, i);
           Check(sqlite3_step(s), handle);
           sqlite3_reset(s);
         }

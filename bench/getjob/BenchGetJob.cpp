@@ -14,23 +14,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/support/ZQBenchPanel.h"
+#include "bench/support/ZQBenchPrompt.h"
+#include "bench/support/ZQBenchRun.h"
 #include "core/ZQConfigApp.h"
-#include "core/ZQAppServices.h"
 #include "database/recordsets/ZQDatabase.h"
-#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQWarningsList.h"
-#include "link/ZQDbLinkHost.h"
 #include "link/ZQJobDataTransfer.h"
 #include "link/ZQJobTransfer.h"
-#include "link/ZQLink.h"
-#include "tests/support/ZQPanelSim.h"
-#include "tests/support/ZQPanelSimJob.h"
 #include "tests/support/ZQScaleJob.h"
 
 namespace fs = std::filesystem;
@@ -40,18 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Yes to making the job writeable (growing it), the default elsewhere; the
-// messages other than the build's warnings are printed.
-class CBenchPrompt : public IZQPrompt {
-public:
-  int MessageBox(const std::string& text, unsigned style, int stringId) override {
-    if (stringId == 339) return ZQ_IDYES;
-    if (stringId != 624 && stringId != -1 && text.find("copies successfully made") == std::string::npos)
-      std::fprintf(stderr, "message %d: %s\n", stringId, text.c_str());
-    return CZQHeadlessPrompt::DefaultAnswer(style);
-  }
-};
 
 class CBenchWarnings : public IZQWarningsPrompt {
 public:
@@ -84,22 +66,9 @@ CZQPanelSim::Stats Delta(const CZQPanelSim::Stats& a, const CZQPanelSim::Stats& 
 
 // One send and one get of the version in the database at `path`.
 STimes SendAndGet(const std::string& path, int16_t job, int16_t version) {
-  ZQPanelSimOptions options;
-  CZQPanelSim sim(options);
-  ZQLoadPanelForJob(sim, path, job, version);
-  sim.Start();
-
-  CZQDatabase db;
-  db.Open(path);
-  theApp.SetDatabase(&db);
-  CZQJobInfo info(job, version);
-  CZQJobInfoContext context(info);
-  theApp.SetJobContext(&context);
-  CZQDbLinkHost host;
-  CZQLink link;
-  link.SetHost(&host);
-  link.SetPortName(sim.SlavePath());
-  link.SetLinkActive(true);
+  CZQBenchPanel panel(path, job, version);
+  CZQPanelSim& sim = panel.sim;
+  CZQLink& link = panel.link;
 
   STimes t;
   CBenchWarnings warnings;
@@ -120,7 +89,7 @@ STimes SendAndGet(const std::string& path, int16_t job, int16_t version) {
     data.SetWarningsPrompt(&warnings);
     CTimedSource source(data);
     const CZQPanelSim::Stats before = sim.GetStats();
-    const int16_t got = db.CreateJobVersion(job, 1, CZQGUID::Null(), "bench_getjob", "bench_getjob");
+    const int16_t got = panel.db.CreateJobVersion(job, 1, CZQGUID::Null(), "bench_getjob", "bench_getjob");
     const auto start = Clock::now();
     CZQJobTransfer::GetData(job, got, link, source);
     const auto written = Clock::now();
@@ -130,11 +99,6 @@ STimes SendAndGet(const std::string& path, int16_t job, int16_t version) {
     t.write = std::chrono::duration<double>(written - source.received).count();
     t.check = Since(written);
   }
-  link.SetLinkActive(false);
-  sim.Stop();
-  theApp.SetJobContext(nullptr);
-  theApp.SetDatabase(nullptr);
-  db.Close();
   return t;
 }
 
@@ -157,16 +121,7 @@ int main(int argc, char** argv) {
     else
       rounds = std::max(1, std::atoi(argv[i]));
   }
-  std::string pattern = (fs::temp_directory_path() / "bench_getjob.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  CBenchPrompt prompt;
-  theApp.SetPrompt(&prompt);
-  int status = 0;
-  try {
-    theApp.GetProfile().SetProfileName("bench_getjob");
-    theApp.GetProfile().WriteString("Folders", "BuildFilePath", dir.string());
+  return ZQRunBench("bench_getjob", false, [&](const fs::path& dir, CZQBenchPrompt&) {
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("127"));
     const std::string job1 = (dir / "job1.mdb").string();
@@ -175,12 +130,7 @@ int main(int argc, char** argv) {
     if (!job1Only) {
       limit = (dir / "limit.mdb").string();
       fs::copy_file(fs::path(ZQ_DATA_DIR) / "razodozudezi.mdb", limit);
-      CZQDatabase db;
-      db.Open(limit);
-      theApp.SetDatabase(&db);
-      ZQGrowScaleJob(db, kZQScaleLimit);
-      theApp.SetDatabase(nullptr);
-      db.Close();
+      ZQGrowScaleJobFile(limit, kZQScaleLimit);
     }
     STimes last;
     for (int r = 0; r < rounds; ++r) {
@@ -191,15 +141,5 @@ int main(int argc, char** argv) {
     // write takes less time than the unpaced line takes to read the tables.
     if (!job1Only)
       std::printf("write / read at the limit: %.2f (goal: at most 1)\n", last.read > 0 ? last.write / last.read : 0.0);
-  } catch (const CZQError& e) {
-    std::fprintf(stderr, "bench_getjob: %s\n", e.GetErrorMessage().c_str());
-    status = 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_getjob: %s\n", e.what());
-    status = 1;
-  }
-  theApp.SetPrompt(nullptr);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  return status;
+  });
 }

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern)) return 1;
   const fs::path dir = pattern;
   const fs::path db = dir / kZQJobDbName;
-  fs::copy_file(fs::path(ZQ_BENCH_DATA_DIR) / kZQJobDbName, db);
+  fs::copy_file(fs::path(ZQ_DATA_DIR) / kZQJobDbName, db);
 
   int result = 0;
   {

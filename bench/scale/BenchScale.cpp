@@ -32,8 +32,6 @@
 // (by its name in the table) N times at each scale instead of 7 and every
 // other one once, for a profiler.
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +49,8 @@
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/jobdoc/ZQJobDocShell.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
+#include "bench/support/ZQBenchPrompt.h"
+#include "bench/support/ZQBenchRun.h"
 #include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -82,39 +82,7 @@ using SScale = SZQJobScale;
 constexpr SScale kLimit = kZQScaleLimit;
 constexpr SScale kQuarter = kZQScaleQuarter;
 
-// Makes the job writeable and answers every other question with its first
-// button (Yes at an address gap, OK); counts what else it was shown, so that
-// an error on the way is seen.
-class CBenchPrompt : public IZQPrompt {
-public:
-  static constexpr int kMakeWriteable = 339;
-  static constexpr int kNeverSent = 123;
-  static constexpr int kTrap = 187;
-  int MessageBox(const std::string& text, unsigned style, int stringId) override {
-    if (stringId == kMakeWriteable) return ZQ_IDYES;
-    if (stringId == kTrap && tolerateTraps) {
-      ++traps;
-      return CZQHeadlessPrompt::DefaultAnswer(style);
-    }
-    // The gap question of Add Devices, its count of copies, the export's
-    // question about a job never sent, and the build's warnings.
-    if (stringId != 624 && stringId != kNeverSent && stringId != -1 &&
-        text.find("copies successfully made") == std::string::npos) {
-      ++unexpected;
-      last = text;
-      std::fprintf(stderr, "message %d: %s\n", stringId, text.c_str());
-    }
-    return CZQHeadlessPrompt::DefaultAnswer(style);
-  }
-  int unexpected = 0;
-  std::string last;
-  // The import of a job archive of this product trips assertions of the
-  // structures it loads; they are counted and reported, not fatal here.
-  bool tolerateTraps = false;
-  int traps = 0;
-};
-
-CBenchPrompt* g_pPrompt = nullptr;
+CZQBenchPrompt* g_pPrompt = nullptr;
 
 double Seconds(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
@@ -458,12 +426,6 @@ void TimeJobs(SScaleJob& q, SScaleJob& l) {
     std::printf("note: the plain read found %lld rows, the list %lld\n", l.times.plainRows, l.times.loopRows);
 }
 
-std::string MakeTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "bench_scale.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  return pattern;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -480,31 +442,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const fs::path dir = MakeTempDir();
-  // The profile and the build folder of the benchmark are its own.
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  CBenchPrompt prompt;
-  g_pPrompt = &prompt;
-  theApp.SetPrompt(&prompt);
-  // The job's correlation reports print through the hidden correlations
-  // pane, as in the program.
-  CZQVwCorrs::InstallHiddenPane();
-  int status = 0;
-  try {
-    theApp.GetProfile().SetProfileName("bench_scale");
-    theApp.GetProfile().WriteString("Folders", "BuildFilePath", dir.string());
+  return ZQRunBench("bench_scale", keep, [](const fs::path& dir, CZQBenchPrompt& prompt) {
+    g_pPrompt = &prompt;
+    // The job's correlation reports print through the hidden correlations
+    // pane, as in the program.
+    CZQVwCorrs::InstallHiddenPane();
     std::vector<std::unique_ptr<SScaleJob>> jobs;
     for (const SScale& scale : {kQuarter, kLimit}) {
       const std::string path = (dir / (std::string(scale.name) + ".mdb")).string();
       fs::copy_file(fs::path(ZQ_DATA_DIR) / "razodozudezi.mdb", path);
-      {
-        CZQDatabase db;
-        db.Open(path);
-        theApp.SetDatabase(&db);
-        ZQGrowScaleJob(db, scale);
-        theApp.SetDatabase(nullptr);
-        db.Close();
-      }
+      ZQGrowScaleJobFile(path, scale);
       if (prompt.unexpected) throw std::runtime_error("message while growing the job: " + prompt.last);
       jobs.push_back(std::make_unique<SScaleJob>(scale, path, dir));
     }
@@ -543,16 +490,5 @@ int main(int argc, char** argv) {
     std::printf("largest loop fill / plain SQLite read at the limit: %.2f (%.4f s / %.4f s, %lld rows; goal 3)\n",
                 fillRatio, l.pairedFill, l.plainRead, l.loopRows);
     std::printf("goals %s\n", met ? "met" : "NOT met");
-  } catch (const CZQError& e) {
-    std::fprintf(stderr, "bench_scale: %s\n", e.GetErrorMessage().c_str());
-    status = 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_scale: %s\n", e.what());
-    status = 1;
-  }
-  theApp.SetPrompt(nullptr);
-  std::error_code ec;
-  if (!keep) fs::remove_all(dir, ec);
-  else std::printf("kept %s\n", dir.c_str());
-  return status;
+  });
 }

@@ -12,17 +12,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/support/ZQBenchPanel.h"
+#include "bench/support/ZQBenchPrompt.h"
+#include "bench/support/ZQBenchRun.h"
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
-#include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "jobmodel/ZQJobData.h"
-#include "link/ZQDbLinkHost.h"
 #include "link/ZQJobDataTransfer.h"
-#include "link/ZQLink.h"
+#include "link/ZQJobTransfer.h"
 #include "tests/support/ZQPanelSim.h"
 #include "tests/support/ZQPanelSimJob.h"
 
@@ -61,20 +60,11 @@ std::vector<SVersion> SampleVersions(const std::string& dbPath) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
-  try {
+  namespace fs = std::filesystem;
+  return ZQRunBench("bench_send", false, [&](const fs::path& dir, CZQBenchPrompt&) {
     // A private copy of the generated job database.
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("bench_send." + std::to_string(::getpid()));
-    fs::create_directories(dir);
     const fs::path dbPath = dir / "razodozudezi.mdb";
-    fs::copy_file(fs::path(ZQ_DATA_DIR) / "razodozudezi.mdb", dbPath, fs::copy_options::overwrite_existing);
-    struct Cleanup {
-      fs::path dir;
-      ~Cleanup() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-      }
-    } cleanup{dir};
+    fs::copy_file(fs::path(ZQ_DATA_DIR) / "razodozudezi.mdb", dbPath);
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("127"));
 
@@ -94,47 +84,23 @@ int main(int argc, char** argv) {
 
     ZQPanelSimOptions options;
     options.wireBaud = kBaud;
-    CZQPanelSim sim(options);
-    ZQLoadPanelForJob(sim, dbPath.string(), largest.job, largest.version);
-    sim.Start();
-
-    CZQDatabase db;
-    db.Open(dbPath.string());
-    theApp.SetDatabase(&db);
-    CZQJobInfo info(largest.job, largest.version);
-    CZQJobInfoContext context(info);
-    theApp.SetJobContext(&context);
-
-    CZQDbLinkHost host;
-    CZQLink link;
-    link.SetHost(&host);
-    link.SetPortName(sim.SlavePath());
-    link.SetLinkActive(true);
+    CZQBenchPanel panel(dbPath.string(), largest.job, largest.version, options);
 
     double total = 0, wire = 0;
     for (int r = 0; r < rounds; ++r) {
       CZQJobData data;
       CZQJobDataTransfer source(data);
-      const uint64_t bytesBefore = sim.GetStats().wireBytes;
+      const uint64_t bytesBefore = panel.sim.GetStats().wireBytes;
       const auto start = std::chrono::steady_clock::now();
-      CZQJobTransfer::SendData(largest.job, largest.version, link, source);
+      CZQJobTransfer::SendData(largest.job, largest.version, panel.link, source);
       const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      const double wireSecs = static_cast<double>(sim.GetStats().wireBytes - bytesBefore) * 10.0 / kBaud;
+      const double wireSecs = static_cast<double>(panel.sim.GetStats().wireBytes - bytesBefore) * 10.0 / kBaud;
       std::printf("round %d: send %.2f s, bytes on the line %.2f s\n", r + 1, secs, wireSecs);
       total += secs;
       wire += wireSecs;
     }
-    link.SetLinkActive(false);
-    sim.Stop();
-    theApp.SetJobContext(nullptr);
-    theApp.SetDatabase(nullptr);
-    db.Close();
     std::printf("send: %.2f s\n", total / rounds);
     std::printf("bytes alone at %d baud: %.2f s\n", kBaud, wire / rounds);
     std::printf("ratio send / line: %.2f\n", wire > 0 ? total / wire : 0.0);
-    return 0;
-  } catch (const CZQError& e) {
-    std::fprintf(stderr, "%s\n", e.GetErrorMessage().c_str());
-    return 1;
-  }
+  });
 }

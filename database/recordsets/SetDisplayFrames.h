@@ -37,17 +37,18 @@ public:
 
   // Visits the first frame of each adder of the CPU's display.
   void Accept(CSetVisitor& visitor) override;
-  // The frames of a set opened on one CPU in frame order: empty when they
-  // form whole adders of the product (each frame of each adder there, of the
-  // adder's frame type), else the CPU and frame where they do not.
-  std::string FindBrokenAdder(int productType);
+  // The frames of a set opened on one CPU, of type `cpuType`, in frame
+  // order: empty when they form whole adders of the product (each frame of
+  // each adder there, of the adder's frame type), else the CPU and frame
+  // where they do not.
+  std::string FindBrokenAdder(int productType, int cpuType);
 
   void Delete() override { CZQRecordset::Delete(); }
   std::string GetDefaultSQL() const override { return "[DisplayFrames]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
 private:
-  bool WalkAdders(int productType, const std::function<void(CSetSYSAdderTypesFrames&)>& visit);
+  bool WalkAdders(int productType, int cpuType, const std::function<void(CSetSYSAdderTypesFrames&)>& visit);
 
 public:
   int16_t m_JobID = 0;

@@ -10,12 +10,8 @@
 // From the set's current frame on: the adder whose first frame has the
 // frame's type, then the frame after that adder's frames, and so on. `visit`
 // gets each adder; false when a frame begins no adder of the CPU's type.
-bool CSetDisplayFrames::WalkAdders(int productType, const std::function<void(CSetSYSAdderTypesFrames&)>& visit) {
-  CSetCPUConfig cpus(GetZQDatabase());
-  cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
-  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo)) return false;
-  const int cpuType = cpus.m_CPUType;
-
+bool CSetDisplayFrames::WalkAdders(int productType, int cpuType,
+                                   const std::function<void(CSetSYSAdderTypesFrames&)>& visit) {
   CSetSYSAdderTypesFrames adders(GetZQDatabase());
   const bool anyAdder = adders.OpenCPUAdders(productType, cpuType);
 
@@ -40,15 +36,18 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
   if (IsBOF() && IsEOF()) return;
   const IZQJobContext& job = theApp.GetJob();
   const int productType = job.IsJobSelected() ? job.GetProductType() : 255;
-  if (!WalkAdders(productType, [&](CSetSYSAdderTypesFrames& adders) { visitor.VisitDisplayFrames(*this, adders); }))
+  CSetCPUConfig cpus(GetZQDatabase());
+  cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
+  const auto visit = [&](CSetSYSAdderTypesFrames& adders) { visitor.VisitDisplayFrames(*this, adders); };
+  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo) || !WalkAdders(productType, cpus.m_CPUType, visit))
     ZQVERIFY_FAILED();
 }
 
-std::string CSetDisplayFrames::FindBrokenAdder(int productType) {
+std::string CSetDisplayFrames::FindBrokenAdder(int productType, int cpuType) {
   if (IsBOF() && IsEOF()) return std::string();
   std::string broken;
   std::vector<std::pair<int, uint8_t>> starts;  // first frame and adder type of each adder
-  if (!WalkAdders(productType, [&](CSetSYSAdderTypesFrames& adders) {
+  if (!WalkAdders(productType, cpuType, [&](CSetSYSAdderTypesFrames& adders) {
         starts.emplace_back(m_FrameNo, adders.m_SYSAdderTypesAdderType);
       }))
     return ZQFormat("CPU %d, Frame %d, FrameType %d", m_nFilterCPUNo, m_FrameNo, m_FrameType);

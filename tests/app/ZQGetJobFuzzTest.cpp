@@ -1,7 +1,8 @@
 // Get Job (the job document's command) against a simulated panel whose
 // replies carry damaged tables that pass the link layer: each get is refused
 // with its error, no assertion trap and the database as it was, or writes a
-// version that every command can use. A panel whose firmware or system type
+// version that every command can use. A get that loses the link is followed
+// by the window's Connect, which brings the link back for the next get. A panel whose firmware or system type
 // no structure set is made for is refused with error 300 before any of its
 // tables is read.
 //
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobDoc.h"
+#include "app/panel/ZQPanelCommands.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "database/maintenance/ZQJobTables.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -28,16 +31,12 @@
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQDamage.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQFuzzBounds.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimIdentity.h"
 #include "tests/support/ZQPanelSimJob.h"
 
 namespace {
-
-long EnvNumber(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtol(v, nullptr, 0) : fallback;
-}
 
 class CZQPanelFuzzShell : public CZQTestDocShell {
 public:
@@ -172,22 +171,33 @@ std::string DamageTables(CZQDamage& d, CZQPanelSim& sim, const std::vector<std::
 class GetJobFuzzShard : public GetJobFuzz, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
+  int blocksOfAGet = 0;
   {
+    const long long before = sim.GetStats().blockRequests;
     bool made = false;
     const std::vector<std::string> faults = GetJobCase(&made);
     ASSERT_TRUE(faults.empty()) << faults.front();
     ASSERT_TRUE(made) << "the undamaged panel: " << LastMessage();
+    blocksOfAGet = static_cast<int>(sim.GetStats().blockRequests - before);
+    ASSERT_GT(blocksOfAGet, 0);
   }
-  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)) + 2 + 1000 * static_cast<uint64_t>(GetParam()));
-  const long cases = EnvNumber("ZQ_FUZZ_CASES", 1000);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", 20));
-  long done = 0, made = 0;
+  CZQDamage d(ZQFuzzSeed(2 + 1000 * static_cast<uint64_t>(GetParam())));
+  const SZQFuzzBounds bounds(1000, 20);
+  long done = 0, made = 0, reconnectsRunning = 0, reconnectsStopped = 0;
   std::map<std::string, int> refusals;  // by the first line of their message
-  for (; done < cases && std::chrono::steady_clock::now() < end; ++done) {
+  for (; bounds.More(done); ++done) {
     std::vector<std::pair<std::pair<uint8_t, uint8_t>, CZQPanelSim::Table>> originals;
-    const std::string what = "get " + std::to_string(done) + DamageTables(d, sim, tables, originals);
+    std::string what = "get " + std::to_string(done) + DamageTables(d, sim, tables, originals);
+    // Now and then the panel also refuses a block request on the way: the
+    // get fails and takes the link off line.
+    if (d.Chance(10)) {
+      const int after = d.Pick(0, blocksOfAGet - 1);
+      sim.FailBlocks(1, after);
+      what += " block request " + std::to_string(after) + " refused";
+    }
     bool got = false;
     const std::vector<std::string> faults = GetJobCase(&got);
+    sim.FailBlocks(0);
     for (auto it = originals.rbegin(); it != originals.rend(); ++it)
       sim.SetTable(it->first.first, it->first.second, it->second);
     if (got)
@@ -201,15 +211,20 @@ TEST_P(GetJobFuzzShard, DamagedRepliesAreRefusedOrGiveAUsableVersion) {
       if (!std::getenv("ZQ_FUZZ_KEEP")) break;
     }
     // A get that fails leaves the link as it was; one that lost it (a
-    // failed command takes the link off line) connects again, as the user
-    // would: Disconnect, Connect.
+    // failed command takes the link off line while its worker still runs)
+    // connects again with the window's Connect, as the user would.
     if (link.GetLinkStatus() != LINK_ONLINE) {
-      link.SetLinkActive(false);
-      link.SetLinkActive(true);
+      const int status = link.GetLinkStatus();
+      const bool running = link.IsRunning();
+      ASSERT_TRUE(ZQPanelCommands::RunConnect(link, false, nullptr, std::time(nullptr), nullptr))
+          << what << ": Connect did not connect (link status " << status << ")";
       ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE) << what << ": the panel cannot be connected again";
+      ++(running ? reconnectsRunning : reconnectsStopped);
     }
   }
-  std::printf("shard %d: %ld damaged gets, %ld versions written\n", GetParam(), done, made);
+  std::printf("shard %d: %ld damaged gets, %ld versions written, Connect after %ld gets that lost the link "
+              "(%ld of them with its worker still running)\n",
+              GetParam(), done, made, reconnectsRunning + reconnectsStopped, reconnectsRunning);
   for (const auto& [message, n] : refusals) std::printf("  %5d refused: %s\n", n, message.c_str());
   EXPECT_GE(done, 1);
 }

@@ -404,12 +404,7 @@ const std::string& LimitJobDb() {
   static bool grown = false;
   if (!grown) {
     fixture.CloseDb();
-    CZQDatabase db;
-    db.Open(fixture.Path());
-    theApp.SetDatabase(&db);
-    ZQGrowScaleJob(db, kZQScaleLimit);
-    theApp.SetDatabase(nullptr);
-    db.Close();
+    ZQGrowScaleJobFile(fixture.Path(), kZQScaleLimit);
     grown = true;
   }
   return fixture.Path();

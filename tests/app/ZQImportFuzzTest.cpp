@@ -33,37 +33,14 @@
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQDamage.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQFileBytes.h"
+#include "tests/support/ZQFuzzBounds.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQKeptDamage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-long EnvNumber(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtol(v, nullptr, 0) : fallback;
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The bounds of a run: at most `cases` cases, and no new case after `seconds`.
-struct SFuzzBounds {
-  long cases;
-  std::chrono::steady_clock::time_point end;
-  SFuzzBounds(long defaultCases, long defaultSeconds)
-      : cases(EnvNumber("ZQ_FUZZ_CASES", defaultCases)),
-        end(std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("ZQ_FUZZ_SECONDS", defaultSeconds))) {}
-  bool More(long done) const { return done < cases && std::chrono::steady_clock::now() < end; }
-};
 
 class ImportFuzz : public ::testing::Test {
 protected:
@@ -190,8 +167,8 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
   CZQJobDoc doc(&shell);
   CZQJobNodeTree tree(doc);
   doc.SetActiveJob(samples.front().first, samples.front().second);
-  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)));
-  const SFuzzBounds bounds(2500, 25);
+  CZQDamage d(ZQFuzzSeed(0));
+  const SZQFuzzBounds bounds(2500, 25);
   long done = 0, imported = 0;
   for (; bounds.More(done); ++done) {
     const size_t n = d.PickIndex(samples.size());
@@ -205,9 +182,9 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
     const std::string path = out.File("damaged-" + std::to_string(done) + ".zq7Job");
     ZQWriteJobArchive(path, samples[n].first, samples[n].second, stream, out.Path());
     if (container) {
-      std::vector<uint8_t> file = ReadFile(path);
+      std::vector<uint8_t> file = ZQReadFileBytes(path);
       what += " archive file " + (d.Chance(50) ? d.FlipBits(file) : d.ChangeBytes(file));
-      WriteFile(path, file);
+      ZQWriteFileBytes(path, file);
     }
     if (ImportCase(doc, tree, path, what)) ++imported;
     fs::remove(path);
@@ -254,8 +231,8 @@ TEST_F(ImportFuzz, DamagedJobDatabasesAreRefusedOrImportedWhole) {
   CZQJobDoc doc(&shell);
   CZQJobNodeTree tree(doc);
   doc.SetActiveJob(samples.front().first, samples.front().second);
-  CZQDamage d(static_cast<uint64_t>(EnvNumber("ZQ_FUZZ_SEED", 45)) + 1);
-  const SFuzzBounds bounds(300, 20);
+  CZQDamage d(ZQFuzzSeed(1));
+  const SZQFuzzBounds bounds(300, 20);
   const std::string pristine = out.File("pristine.mdb");
   fs::copy_file(copy.JobDbPath(), pristine);
   long done = 0, imported = 0;
@@ -265,9 +242,9 @@ TEST_F(ImportFuzz, DamagedJobDatabasesAreRefusedOrImportedWhole) {
     fs::copy_file(pristine, path, fs::copy_options::overwrite_existing);
     std::string what = "mdb " + std::to_string(done) + " " + CZQJobInfo::FormatJobName(job, version) + ":";
     if (d.Chance(10)) {
-      std::vector<uint8_t> file = ReadFile(path);
+      std::vector<uint8_t> file = ZQReadFileBytes(path);
       what += " file " + d.ChangeBytes(file, 100);
-      WriteFile(path, file);
+      ZQWriteFileBytes(path, file);
     } else {
       CZQSqliteDb raw(path);
       for (int k = d.Pick(1, 3); k > 0; --k) what += " " + DamageRow(d, raw, job, version);

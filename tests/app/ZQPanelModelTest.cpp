@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "app/panel/ZQChangeTimePresenter.h"
 #include "app/panel/ZQDispStructPresenter.h"
@@ -16,6 +19,7 @@
 #include "tests/support/ZQJobFixture.h"
 #include "app/panel/ZQPanelCommands.h"
 #include "app/panel/ZQPanelInfoRules.h"
+#include "core/ZQTimeStamp.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "tests/link/ZQLinkTestSupport.h"
 
@@ -245,6 +249,61 @@ TEST_F(PanelSimTest, ClockQuestionOnThePanelsClock) {
     ZQPanelCommands::CheckPanelClock(link, panel + c.offset, [&] { ++dialogs; });
     EXPECT_EQ(ZQTestPrompt().WasShown(250), c.asked);
     EXPECT_EQ(dialogs, c.asked ? 1 : 0);
+  }
+}
+
+// Connect as the window runs it, step by step on one link: a stopped link
+// connects and the panel clock is checked; a connected one disconnects, or
+// for a panel in modify mode only leaves modify mode and stays; a link a
+// failed read left running off line connects afresh.
+TEST_F(PanelSimTest, ConnectConnectsDisconnectsOrLeavesModifyMode) {
+  ZQLoadPanelIdentity(sim, NoPassword());
+  sim.AddTable(0, 47, 10, 100, 30);
+  sim.Start();
+  // The clock the panel reports.
+  const std::time_t panel = CZQTimeStamp(static_cast<int32_t>(ZQPanelSimOptions{}.clock)).GetTime();
+  int leaves = 0, clockDialogs = 0;
+  const auto connect = [&](bool modifyMode, long clockOffset) {
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    std::function<void()> leave;
+    if (modifyMode) leave = [&] { ++leaves; };
+    const std::time_t now = panel + clockOffset;
+    return ZQPanelCommands::RunConnect(link, false, leave, now, [&] { ++clockDialogs; });
+  };
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    bool modifyMode;
+    long clockOffset;
+    bool connected, running, asked;
+    int leaves;
+  } steps[] = {
+      {"a stopped link, the clock right", [] {}, false, 0, true, true, false, 0},
+      {"a connected panel in modify mode", [] {}, true, 0, false, true, false, 1},
+      {"a connected link", [] {}, false, 0, false, false, false, 1},
+      {"a stopped link, the clock 11 minutes off", [] {}, false, 11 * 60, true, true, true, 1},
+      {"a link a failed read left off line",
+       [&] {
+         sim.FailBlocks(1);
+         std::vector<uint8_t> back(1000);
+         int count = 0;
+         EXPECT_NE(ZQErrorCode([&] { link.GetData(0, 47, back.data(), 100, 10, count, 0, nullptr); }), 0);
+         EXPECT_TRUE(link.IsRunning());
+         EXPECT_FALSE(link.IsConnected());
+       },
+       false, 0, true, true, false, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.before();
+    const int dialogsBefore = clockDialogs;
+    EXPECT_EQ(connect(step.modifyMode, step.clockOffset), step.connected);
+    EXPECT_EQ(link.IsRunning(), step.running);
+    EXPECT_EQ(link.GetLinkStatus(), step.running ? LINK_ONLINE : LINK_OFFLINE);
+    EXPECT_EQ(leaves, step.leaves);
+    EXPECT_EQ(ZQTestPrompt().WasShown(250), step.asked);
+    EXPECT_EQ(clockDialogs - dialogsBefore, step.asked ? 1 : 0);
   }
 }
 

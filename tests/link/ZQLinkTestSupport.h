@@ -15,19 +15,7 @@
 #include "tests/support/ZQPanelSim.h"
 #include "tests/support/ZQPanelSimIdentity.h"
 #include "tests/support/ZQTestEnv.h"
-
-// Generous for a busy machine: a test waits only as long as it must.
-inline ZQLinkTimeouts ZQTestLinkTimeouts() {
-  ZQLinkTimeouts t;
-  t.detect = {50, 50, 50};
-  t.normal = {1500, 200, 1500};
-  t.modem = {1500, 200, 1500};
-  t.leaveSaving = {4000, 4000, 4000};
-  t.detectSettle = 40;
-  t.cmdWait = t.cmdWaitLogging = 8000;
-  t.startWait = t.startWaitModem = t.startWaitLogging = 15000;
-  return t;
-}
+#include "tests/support/ZQTestLinkTimeouts.h"
 
 class CZQTestLinkHost : public IZQLinkHost {
 public:

@@ -17,27 +17,10 @@ const char* const kMenu =
 
 }  // namespace
 
-CZQBootSim::CZQBootSim(const ZQBootSimOptions& options) : m_opt(options) {
-  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-    throw std::runtime_error("boot-loader simulator: no pseudo-terminal");
-  char name[128];
-  if (ptsname_r(m_master, name, sizeof name) != 0) throw std::runtime_error("boot-loader simulator: ptsname");
-  m_strSlave = name;
-  // Keep the line open from this side too; raw, so nothing echoes.
-  m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_slave < 0) throw std::runtime_error("boot-loader simulator: cannot open " + m_strSlave);
-  termios tio{};
-  tcgetattr(m_slave, &tio);
-  cfmakeraw(&tio);
-  tcsetattr(m_slave, TCSANOW, &tio);
-  fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-}
+CZQBootSim::CZQBootSim(const ZQBootSimOptions& options) : m_opt(options), m_pty("boot-loader simulator") {}
 
 CZQBootSim::~CZQBootSim() {
   Stop();
-  if (m_slave >= 0) ::close(m_slave);
-  if (m_master >= 0) ::close(m_master);
 }
 
 void CZQBootSim::Start() {
@@ -59,7 +42,7 @@ std::string CZQBootSim::Image() const {
 void CZQBootSim::Send(const std::string& text) {
   size_t done = 0;
   while (done < text.size() && !m_bStop) {
-    const ssize_t n = ::write(m_master, text.data() + done, text.size() - done);
+    const ssize_t n = ::write(m_pty.Master(), text.data() + done, text.size() - done);
     if (n > 0) done += static_cast<size_t>(n);
     else ::usleep(1000);
   }
@@ -83,10 +66,10 @@ void CZQBootSim::Run() {
       Send("\x11");
       paused = false;
     }
-    pollfd pfd{m_master, POLLIN, 0};
+    pollfd pfd{m_pty.Master(), POLLIN, 0};
     if (::poll(&pfd, 1, 5) <= 0 || !(pfd.revents & POLLIN)) continue;
     char buf[4096];
-    const ssize_t n = ::read(m_master, buf, sizeof buf);
+    const ssize_t n = ::read(m_pty.Master(), buf, sizeof buf);
     if (n <= 0) continue;
     for (ssize_t i = 0; i < n; ++i) {
       const char c = buf[i];
@@ -97,7 +80,7 @@ void CZQBootSim::Run() {
         Send("2\r\nWaiting for Application S-Record\r\n");
         phase = kImagePhase;
         termios tio{};
-        if (tcgetattr(m_slave, &tio) == 0) {
+        if (tcgetattr(m_pty.Slave(), &tio) == 0) {
           m_bFlowControl = (tio.c_iflag & IXON) && (tio.c_iflag & IXOFF);
           m_nSpeed = static_cast<int>(cfgetospeed(&tio));
         }

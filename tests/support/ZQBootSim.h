@@ -17,6 +17,8 @@
 
 #include <termios.h>
 
+#include "tests/support/ZQSimPty.h"
+
 struct ZQBootSimOptions {
   bool showMenu = true;
   bool answerTwo = true;
@@ -34,7 +36,7 @@ public:
   CZQBootSim(const CZQBootSim&) = delete;
   CZQBootSim& operator=(const CZQBootSim&) = delete;
 
-  const std::string& SlavePath() const { return m_strSlave; }
+  const std::string& SlavePath() const { return m_pty.SlavePath(); }
   void Start();
   void Stop();
 
@@ -43,7 +45,7 @@ public:
   bool Confirmed() const { return m_bConfirmed.load(); }
   std::string Image() const;
   // The line settings the program left on the port (while it is open).
-  bool GetLineSettings(termios& tio) const { return tcgetattr(m_slave, &tio) == 0; }
+  bool GetLineSettings(termios& tio) const { return tcgetattr(m_pty.Slave(), &tio) == 0; }
   // Whether the program had XON/XOFF on while the image came.
   bool SawFlowControl() const { return m_bFlowControl.load(); }
   int SpeedSeen() const { return m_nSpeed.load(); }
@@ -53,9 +55,7 @@ private:
   void Send(const std::string& text);
 
   ZQBootSimOptions m_opt;
-  int m_master = -1;
-  int m_slave = -1;
-  std::string m_strSlave;
+  CZQSimPty m_pty;
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
   std::atomic<int> m_nTwos{0};

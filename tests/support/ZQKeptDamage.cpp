@@ -11,6 +11,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "tests/support/ZQDamage.h"
+#include "tests/support/ZQFileBytes.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ constexpr size_t kBaseRecord = 23;
 constexpr size_t kSystemType = 12;
 constexpr size_t kProduct = 21;
 constexpr size_t kEntries = 17;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 struct SWarningsOk : IZQWarningsPrompt {
   int ShowWarnings(const CZQWarningsListModel&) override { return ZQ_IDOK; }
@@ -130,13 +120,13 @@ std::vector<uint8_t> ZQExportArchiveStream(int16_t job, int16_t version, const s
   SWarningsOk ok;
   data.SetWarningsPrompt(&ok);
   if (!data.ExportJobArchive(job, version, path)) return {};
-  return ReadFile(path);
+  return ZQReadFileBytes(path);
 }
 
 void ZQWriteJobArchive(const std::string& path, int16_t job, int16_t version, const std::vector<uint8_t>& stream,
                        const std::string& scratch) {
   const std::string entry = (std::filesystem::path(scratch) / "entry.bin").string();
-  WriteFile(entry, stream);
+  ZQWriteFileBytes(entry, stream);
   CZQArchFileJob archive;
   archive.Create(path);
   archive.SetJob(job, version);

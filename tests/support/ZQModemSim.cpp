@@ -12,13 +12,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void MakeRaw(int fd) {
-  termios tio{};
-  tcgetattr(fd, &tio);
-  cfmakeraw(&tio);
-  tcsetattr(fd, TCSANOW, &tio);
-}
-
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -37,24 +30,11 @@ void WriteAll(int fd, const char* p, size_t n) {
 
 }  // namespace
 
-CZQModemSim::CZQModemSim(const ZQModemSimOptions& options) : m_opt(options) {
-  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-    throw std::runtime_error("modem simulator: no pseudo-terminal");
-  char name[128];
-  if (ptsname_r(m_master, name, sizeof name) != 0) throw std::runtime_error("modem simulator: ptsname");
-  m_strSlave = name;
-  m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_slave < 0) throw std::runtime_error("modem simulator: cannot open " + m_strSlave);
-  MakeRaw(m_slave);
-  fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-}
+CZQModemSim::CZQModemSim(const ZQModemSimOptions& options) : m_opt(options), m_pty("modem simulator") {}
 
 CZQModemSim::~CZQModemSim() {
   Stop();
   if (m_panel >= 0) ::close(m_panel);
-  if (m_slave >= 0) ::close(m_slave);
-  if (m_master >= 0) ::close(m_master);
 }
 
 void CZQModemSim::Start() {
@@ -75,7 +55,7 @@ std::vector<std::string> CZQModemSim::GetCommands() const {
 
 void CZQModemSim::Reply(const std::string& text) {
   const std::string line = "\r\n" + text + "\r\n";
-  WriteAll(m_master, line.data(), line.size());
+  WriteAll(m_pty.Master(), line.data(), line.size());
 }
 
 void CZQModemSim::HandleCommand(const std::string& cmd) {
@@ -88,7 +68,7 @@ void CZQModemSim::HandleCommand(const std::string& cmd) {
     // Wait out the delay; a byte from the program aborts the dial.
     auto end = Clock::now() + std::chrono::milliseconds(m_opt.dialDelayMs);
     while (Clock::now() < end && !m_bStop) {
-      pollfd pfd{m_master, POLLIN, 0};
+      pollfd pfd{m_pty.Master(), POLLIN, 0};
       if (::poll(&pfd, 1, 10) > 0) {
         Reply("NO CARRIER");
         return;
@@ -114,16 +94,16 @@ void CZQModemSim::PassThrough() {
       Reply("NO CARRIER");
       return;
     }
-    MakeRaw(m_panel);
+    ZQMakeRaw(m_panel);
   }
   m_bConnected = true;
   auto lastFromProgram = Clock::now();
   char buf[512];
   while (!m_bStop) {
-    pollfd pfds[2] = {{m_master, POLLIN, 0}, {m_panel, POLLIN, 0}};
+    pollfd pfds[2] = {{m_pty.Master(), POLLIN, 0}, {m_panel, POLLIN, 0}};
     if (::poll(pfds, 2, 20) < 0) break;
     if (pfds[0].revents & POLLIN) {
-      ssize_t n = ::read(m_master, buf, sizeof buf);
+      ssize_t n = ::read(m_pty.Master(), buf, sizeof buf);
       if (n > 0) {
         const auto now = Clock::now();
         // "+++" after a guard time of silence: back to command mode.
@@ -139,7 +119,7 @@ void CZQModemSim::PassThrough() {
     }
     if (pfds[1].revents & POLLIN) {
       ssize_t n = ::read(m_panel, buf, sizeof buf);
-      if (n > 0) WriteAll(m_master, buf, static_cast<size_t>(n));
+      if (n > 0) WriteAll(m_pty.Master(), buf, static_cast<size_t>(n));
     }
   }
   m_bConnected = false;
@@ -149,9 +129,9 @@ void CZQModemSim::Run() {
   std::string line;
   char c = 0;
   while (!m_bStop) {
-    pollfd pfd{m_master, POLLIN, 0};
+    pollfd pfd{m_pty.Master(), POLLIN, 0};
     if (::poll(&pfd, 1, 20) <= 0) continue;
-    if (::read(m_master, &c, 1) != 1) continue;
+    if (::read(m_pty.Master(), &c, 1) != 1) continue;
     if (c == '\r' || c == '\n') {
       if (!line.empty()) HandleCommand(line);
       line.clear();

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ZQSimPty.h"
+
 struct ZQModemSimOptions {
   // The result of a dial: "CONNECT 2400", "BUSY", "NO ANSWER", "NO DIALTONE",
   // "NO CARRIER", "ERROR"; empty: the modem never answers the dial.
@@ -28,7 +30,7 @@ public:
   CZQModemSim(const CZQModemSim&) = delete;
   CZQModemSim& operator=(const CZQModemSim&) = delete;
 
-  const std::string& SlavePath() const { return m_strSlave; }
+  const std::string& SlavePath() const { return m_pty.SlavePath(); }
   void Start();
   void Stop();
 
@@ -45,10 +47,8 @@ private:
   void PassThrough();
 
   ZQModemSimOptions m_opt;
-  int m_master = -1;
-  int m_slave = -1;
+  CZQSimPty m_pty;
   int m_panel = -1;
-  std::string m_strSlave;
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bConnected{false};

@@ -37,33 +37,15 @@ uint32_t TableKey(uint8_t node, uint8_t cfg) { return (uint32_t{node} << 8) | cf
 
 }  // namespace
 
-CZQPanelSim::CZQPanelSim(const ZQPanelSimOptions& options) : m_opt(options) {
-  m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-    throw std::runtime_error("panel simulator: no pseudo-terminal");
-  char name[128];
-  if (ptsname_r(m_master, name, sizeof name) != 0) throw std::runtime_error("panel simulator: ptsname");
-  m_strSlave = name;
-  // Keep the line open from this side too, so that the program's open and
-  // close never leave the master without a slave. Raw, so nothing echoes.
-  m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_slave < 0) throw std::runtime_error("panel simulator: cannot open " + m_strSlave);
-  termios tio{};
-  tcgetattr(m_slave, &tio);
-  cfmakeraw(&tio);
-  tcsetattr(m_slave, TCSANOW, &tio);
-  int flags = fcntl(m_master, F_GETFL);
-  fcntl(m_master, F_SETFL, flags | O_NONBLOCK);
+CZQPanelSim::CZQPanelSim(const ZQPanelSimOptions& options) : m_opt(options), m_pty("panel simulator") {
   m_nClock = m_opt.clock;
 }
 
 CZQPanelSim::~CZQPanelSim() {
   Stop();
-  if (m_slave >= 0) ::close(m_slave);
-  if (m_master >= 0) ::close(m_master);
 }
 
-bool CZQPanelSim::GetLineSettings(termios& tio) const { return tcgetattr(m_slave, &tio) == 0; }
+bool CZQPanelSim::GetLineSettings(termios& tio) const { return tcgetattr(m_pty.Slave(), &tio) == 0; }
 
 void CZQPanelSim::Start() {
   if (m_thread.joinable()) return;
@@ -121,9 +103,10 @@ void CZQPanelSim::SetSilent(bool silent) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_bSilent = silent;
 }
-void CZQPanelSim::FailBlocks(int n) {
+void CZQPanelSim::FailBlocks(int n, int after) {
   std::lock_guard<std::mutex> lock(m_lock);
   m_nFailBlocks = n;
+  m_nFailBlocksAfter = after;
 }
 void CZQPanelSim::SetBusy(int cycles) {
   std::lock_guard<std::mutex> lock(m_lock);
@@ -186,11 +169,11 @@ void CZQPanelSim::WriteFrame(uint8_t h0, uint8_t h1, const std::vector<uint8_t>&
   size_t done = 0;
   const auto deadline = Clock::now() + std::chrono::milliseconds(500);
   while (done < line.size() && Clock::now() < deadline) {
-    ssize_t n = ::write(m_master, line.data() + done, line.size() - done);
+    ssize_t n = ::write(m_pty.Master(), line.data() + done, line.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else {
-      pollfd pfd{m_master, POLLOUT, 0};
+      pollfd pfd{m_pty.Master(), POLLOUT, 0};
       ::poll(&pfd, 1, 10);
     }
   }
@@ -210,9 +193,9 @@ void CZQPanelSim::Drain(int quietMs) {
   m_in.clear();
   uint8_t buf[512];
   for (;;) {
-    pollfd pfd{m_master, POLLIN, 0};
+    pollfd pfd{m_pty.Master(), POLLIN, 0};
     if (::poll(&pfd, 1, quietMs) <= 0 || !(pfd.revents & POLLIN)) return;
-    if (::read(m_master, buf, sizeof buf) <= 0) return;
+    if (::read(m_pty.Master(), buf, sizeof buf) <= 0) return;
   }
 }
 
@@ -226,13 +209,13 @@ std::optional<CZQPanelSim::Frame> CZQPanelSim::ReadFrame(int timeoutMs) {
       // Past the deadline, what the program sent in time is still taken:
       // the window is the program's, and this thread may have been kept
       // from running past its end (a busy machine).
-      pollfd pfd{m_master, POLLIN, 0};
+      pollfd pfd{m_pty.Master(), POLLIN, 0};
       if (::poll(&pfd, 1, static_cast<int>(std::clamp<long long>(left, 0, 20))) <= 0) {
         if (left <= 0) return false;
         continue;
       }
       uint8_t buf[512];
-      ssize_t n = ::read(m_master, buf, sizeof buf);
+      ssize_t n = ::read(m_pty.Master(), buf, sizeof buf);
       if (n > 0) m_in.insert(m_in.end(), buf, buf + n);
     }
     c = m_in.front();
@@ -711,7 +694,9 @@ void CZQPanelSim::HandleBlockRequest(const std::vector<uint8_t>& reply) {
     std::lock_guard<std::mutex> lock(m_lock);
     ++m_stats.blockRequests;
     busy = m_nBusy;
-    if (m_nFailBlocks > 0) {
+    if (m_nFailBlocks > 0 && m_nFailBlocksAfter > 0) {
+      --m_nFailBlocksAfter;
+    } else if (m_nFailBlocks > 0) {
       --m_nFailBlocks;
       block.fail = true;
     }

@@ -26,6 +26,7 @@
 #include <termios.h>
 
 #include "tests/support/ZQPanelSimState.h"
+#include "tests/support/ZQSimPty.h"
 
 struct ZQPanelSimOptions {
   int searchIntervalMs = 5;  // between two polls while looking for the program
@@ -87,7 +88,7 @@ public:
   CZQPanelSim(const CZQPanelSim&) = delete;
   CZQPanelSim& operator=(const CZQPanelSim&) = delete;
 
-  const std::string& SlavePath() const { return m_strSlave; }
+  const std::string& SlavePath() const { return m_pty.SlavePath(); }
   // The terminal settings the program left on the line (speed, mode).
   bool GetLineSettings(termios& tio) const;
 
@@ -106,7 +107,9 @@ public:
   void LoseAcks(int n);          // the next n answers to commands are dropped (the panel retries)
   void CorruptCommands(int n);   // the next n commands go out with a wrong checksum
   void SetSilent(bool silent);   // stop sending; when resumed the panel searches again
-  void FailBlocks(int n);        // the next n block requests are answered with BlkFail
+  // The next n block requests, after `after` more are served, are answered
+  // with BlkFail; FailBlocks(0) ends a fault not reached yet.
+  void FailBlocks(int n, int after = 0);
   void SetBusy(int cycles);      // block replies wait this many cycles; BusyQuery and SysBusy are used
   void HoldBlocks(bool hold);    // no block reply goes out while held; then in slot order
   void SetMode(int mode);        // announce system mode 1 (SysUpdate) or 2 (CfgActive)
@@ -166,9 +169,7 @@ private:
   void Error(const std::string& text);
 
   ZQPanelSimOptions m_opt;
-  int m_master = -1;
-  int m_slave = -1;
-  std::string m_strSlave;
+  CZQSimPty m_pty;
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
 
@@ -196,6 +197,7 @@ private:
   int m_nCorrupt = 0;
   bool m_bSilent = false;
   int m_nFailBlocks = 0;
+  int m_nFailBlocksAfter = 0;
   int m_nBusy = 0;
   int m_nAnnounceMode = 0;
   bool m_bIgnoreCfg = false;

@@ -202,3 +202,13 @@ void ZQGrowScaleJob(CZQDatabase& db, const SZQJobScale& scale) {
   if (!prompt.unexpected.empty())
     throw std::runtime_error(std::string("message while growing the job: ") + prompt.unexpected);
 }
+
+void ZQGrowScaleJobFile(const std::string& path, const SZQJobScale& scale) {
+  CZQDatabase db;
+  db.Open(path);
+  struct SApplicationDb {
+    explicit SApplicationDb(CZQDatabase& db) { theApp.SetDatabase(&db); }
+    ~SApplicationDb() { theApp.SetDatabase(nullptr); }
+  } applicationDb(db);
+  ZQGrowScaleJob(db, scale);
+}

@@ -10,10 +10,12 @@
 //
 //   CZQDatabase db;  db.Open(copyOfTheSampleDb);  theApp.SetDatabase(&db);
 //   ZQGrowScaleJob(db, kZQScaleLimit);
+// or, on a closed copy: ZQGrowScaleJobFile(copyOfTheSampleDb, kZQScaleLimit);
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "jobmodel/ZQTreeSink.h"
@@ -42,6 +44,9 @@ inline constexpr int16_t kZQScaleVersionNo = 1;
 // writeable, Yes at an address gap); any other message, or a job that does
 // not come out at the scale, throws std::runtime_error.
 void ZQGrowScaleJob(CZQDatabase& db, const SZQJobScale& scale);
+// The same on the job database file at `path`, opened as the application's
+// database for the while and closed again.
+void ZQGrowScaleJobFile(const std::string& path, const SZQJobScale& scale);
 
 // Every node of the tree below `parent`, depth first in tree order.
 std::vector<CZQNodeBase*> ZQTreeNodes(const CZQTreeModel& tree, IZQTreeSink::Item parent = nullptr);

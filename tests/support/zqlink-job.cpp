@@ -27,6 +27,7 @@
 #include "link/ZQJobSend.h"
 #include "link/ZQLink.h"
 #include "platform/dao/DaoException.h"
+#include "tests/support/ZQTestLinkTimeouts.h"
 #include "tests/support/ZQToolExit.h"
 
 namespace {
@@ -44,18 +45,6 @@ bool ParseNumber(const char* text, long min, long max, long& value) {
   if (!end || end == text || *end != '\0' || v < min || v > max) return false;
   value = v;
   return true;
-}
-
-ZQLinkTimeouts FastTimeouts() {
-  ZQLinkTimeouts t;
-  t.detect = {50, 50, 50};
-  t.normal = {1500, 200, 1500};
-  t.modem = {1500, 200, 1500};
-  t.leaveSaving = {4000, 4000, 4000};
-  t.detectSettle = 40;
-  t.cmdWait = t.cmdWaitLogging = 8000;
-  t.startWait = t.startWaitModem = t.startWaitLogging = 15000;
-  return t;
 }
 
 struct SArgs {
@@ -100,7 +89,7 @@ int Run(const SArgs& a, CZQJobData& data) {
   CZQDbLinkHost host;
   CZQLink link;
   if (a.fast) {
-    link.GetHandler().SetTimeoutSets(FastTimeouts());
+    link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
     link.SetPauses(0, 0);
   }
   link.SetHost(&host);

@@ -91,17 +91,9 @@ void CZQPanelShell::OnConnect() {
       viaModem = dialer.OpenVersion(doc->GetOpenJobID(), doc->GetOpenVersionNo()) && !dialer.IsEOF() &&
                  dialer.m_JobID == doc->GetOpenJobID();
     }
-    // A link whose worker lost the panel is connected again, not stopped.
-    if (m_link.IsConnected()) {
-      if (doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0)
-        doc->LeaveModifyMode();  // the link stays running
-      else
-        m_link.SetLinkActive(false, viaModem);
-      return;
-    }
-    m_link.SetLinkActive(true, viaModem);
-    if (!m_link.IsRunning()) return;
-    ZQPanelCommands::CheckPanelClock(m_link, std::time(nullptr), [this] {
+    std::function<void()> leaveModifyMode;
+    if (doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0) leaveModifyMode = [doc] { doc->LeaveModifyMode(); };
+    ZQPanelCommands::RunConnect(m_link, viaModem, leaveModifyMode, std::time(nullptr), [this] {
       CZQDlgChangeTime dlg(nullptr, m_link);
       dlg.ShowModal();
     });
