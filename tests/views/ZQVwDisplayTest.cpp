@@ -261,7 +261,9 @@ TEST_F(VwDisplayTest, AccessLevelsAreZeroToFour) {
     EXPECT_EQ(form->EditDone(1055), !refused);
     EXPECT_EQ(Display("ALWalkTest"), c.stored);
     EXPECT_EQ(env.prompt.GetShown().size(), refused ? 1u : 0u);
-    if (refused) EXPECT_EQ(env.prompt.GetShown()[0].text, "Please enter an integer between 0 and 4.");
+    if (refused) {
+      EXPECT_EQ(env.prompt.GetShown()[0].text, "Please enter an integer between 0 and 4.");
+    }
   }
   CZQNodeMainDisplay node(false);
   auto form = Make<V>(node);
