@@ -478,8 +478,8 @@ TEST_F(VwDisplayTest, MessageAndPasscodeEditsAreLimited) {
     EXPECT_EQ(form640.GetTextLimit(id), 10) << id;
   }
   EXPECT_EQ(form->GetTextLimit(V::IDC_TAG), 20);
-  for (int spin : V::kLevelSpins) EXPECT_EQ(form->GetSpinRange(spin), std::make_pair(0, 3)) << spin;
-  // The 640 series' panel takes levels 0 to 4 (4 is what it holds for a
-  // command without a level): the form shows and stores each of them.
+  // Both panels' tables take levels 0 to 4 (4 is what they hold for a
+  // command without a level): each form shows and stores each of them.
+  for (int spin : V::kLevelSpins) EXPECT_EQ(form->GetSpinRange(spin), std::make_pair(0, 4)) << spin;
   for (int spin : V6::kLevelSpins) EXPECT_EQ(form640.GetSpinRange(spin), std::make_pair(0, 4)) << spin;
 }
