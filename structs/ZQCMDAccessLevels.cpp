@@ -44,6 +44,12 @@ void CZQCMDAccessLevels::BuildData() {
 void CZQCMDAccessLevels::ExtractData() {
   theApp.Trace("1Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
+  // A level the build would refuse is refused here too, so that what comes
+  // back is what the display settings form shows and stores.
+  // Entry 10 is read only where the table has it.
+  const int used = HasManualEnable() ? MAX_AL : MAX_AL - 1;
+  for (int i = 0; i < used; ++i)
+    if (m_image[i] > MAX_LEVEL) throw CZQError(ZQERR_MAX_ACCESS_LEVEL, this, MAX_LEVEL);
 
   CSetDisplayConfig set;
   set.Open();

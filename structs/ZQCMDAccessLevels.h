@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "database/recordsets/SetDisplayConfig.h"
 #include "structs/ZQStruct.h"
 
 class CZQCMDAccessLevels : public CZQCPUStruct {
   ZQ_DECLARE_SERIAL(CZQCMDAccessLevels)
 public:
   static constexpr int MAX_AL = 11;
-  static constexpr uint8_t MAX_LEVEL = 4;
+  static constexpr uint8_t MAX_LEVEL = CSetDisplayConfig::kMaxAccessLevel;
 
   CZQCMDAccessLevels() = default;
   CZQCMDAccessLevels(int16_t jobId, int16_t versionNo, uint16_t productType, uint8_t cpuNo,

@@ -60,8 +60,7 @@ void CZQDSULanguage::Dump(CZQDumpFile& dc) const {
 // ---- banner texts ----
 
 std::string CZQDSUBannerMsg::GetText() const {
-  const CZQDSUBannerMsg* self = this;
-  const uint8_t* image = self->IsShort() ? m_Short : m_Long;
+  const uint8_t* image = m_Image;
   const int size = GetEntrySize();
   std::string text;
   if (ZQConvertA2T(text, image, size) != 0)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/recordsets/SetDisplayConfig.h"
 #include "structs/ZQStruct.h"
 
 class CZQDSULanguage : public CZQCPUStruct {
@@ -35,22 +36,26 @@ private:
   uint8_t m_nLanguage = 0;
 };
 
-// A banner text: 21 bytes for product type 1, 61 for the others (system
-// normal), or 61 always (after hours).
+// A banner text: the characters the product's table of the message holds
+// (CSetDisplayConfig::MessageChars: 20 for the ZQ-640's system-normal text,
+// 60 otherwise) and its closing zero.
 class CZQDSUBannerMsg : public CZQCPUStruct {
   ZQ_DECLARE_RUNTIME(CZQDSUBannerMsg)
 
 public:
-  static constexpr int SHORT_SIZE = 21;
-  static constexpr int LONG_SIZE = 61;
+  static constexpr int SHORT_SIZE = static_cast<int>(CSetDisplayConfig::kMessageLineChars) + 1;
+  static constexpr int LONG_SIZE =
+      static_cast<int>(CSetDisplayConfig::kMessageLineChars) * CSetDisplayConfig::kMaxMessageLines + 1;
 
   void BuildData() override;
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
-  uint8_t* GetImage() override { return IsShort() ? m_Short : m_Long; }
+  uint8_t* GetImage() override { return m_Image; }
   int GetMaxEntries() const override { return 1; }
-  int GetEntrySize() const override { return IsShort() ? SHORT_SIZE : LONG_SIZE; }
-  size_t GetImageCapacity() const override { return IsShort() ? sizeof m_Short : sizeof m_Long; }
+  int GetEntrySize() const override {
+    return static_cast<int>(CSetDisplayConfig::MessageChars(m_nProductType, GetMessage())) + 1;
+  }
+  size_t GetImageCapacity() const override { return static_cast<size_t>(GetEntrySize()); }
 
   // The text as the program's text.
   std::string GetText() const;
@@ -61,13 +66,12 @@ protected:
       : CZQCPUStruct(jobId, versionNo, productType, NO_FIRMWARE, NO_SYSTEM) {
     m_nCPUNo = cpuNo;
   }
-  virtual bool IsShort() const { return false; }
+  virtual CSetDisplayConfig::EMessage GetMessage() const = 0;
   // The [DisplayConfig] column and the C declaration of the text.
   virtual const char* GetColumn() const = 0;
   virtual const char* GetDeclaration() const = 0;
 
-  uint8_t m_Short[SHORT_SIZE] = {};
-  uint8_t m_Long[LONG_SIZE] = {};
+  uint8_t m_Image[LONG_SIZE] = {};
 };
 
 class CZQDSUSysNormalMsg : public CZQDSUBannerMsg {
@@ -82,7 +86,7 @@ public:
   CFG_ID GetCfgID() const override { return 244; }
 
 protected:
-  bool IsShort() const override { return m_nProductType == 1; }
+  CSetDisplayConfig::EMessage GetMessage() const override { return CSetDisplayConfig::EMessage::SysNormal; }
   const char* GetColumn() const override { return "SysNormalMsg"; }
   const char* GetDeclaration() const override { return "CFGDFLT STR_STR_SYSNORMAL gPTRDSUSysNormal = "; }
 };
@@ -99,6 +103,7 @@ public:
   CFG_ID GetCfgID() const override { return 246; }
 
 protected:
+  CSetDisplayConfig::EMessage GetMessage() const override { return CSetDisplayConfig::EMessage::AfterHours; }
   const char* GetColumn() const override { return "AfterHrsMsg"; }
   const char* GetDeclaration() const override { return "CFGDFLT STR_STR_OFFHOURS gPTRDSUSysOffHours = "; }
 };

@@ -23,8 +23,6 @@ const int CZQVw640Display::kPasscodes[3] = {IDC_PASSCODE1, IDC_PASSCODE2, IDC_PA
 
 namespace {
 
-constexpr size_t kLineLength = 20;
-
 const SZQFormPrintDef kPrintLines[] = {
     {3044, 3046, V6::IDC_NORMAL1, false},   {-1, 3047, V6::IDC_NORMAL2, false},   {-1, 3048, V6::IDC_NORMAL3, false},
     {3045, 3046, V6::IDC_AFTERHRS1, false}, {-1, 3047, V6::IDC_AFTERHRS2, false}, {-1, 3048, V6::IDC_AFTERHRS3, false},
@@ -81,8 +79,8 @@ void CZQVw640Display::LoadData(const SZQJobVersionKey& job) {
     // A version without the row shows empty, never the last version's values.
     CSetDisplayConfig none;
     CSetDisplayConfig& row = found ? *m_pDisplay : none;
-    LoadMessage(row.m_SysNormalMsg, kNormalLines);
-    LoadMessage(row.m_AfterHrsMsg, kAfterHoursLines);
+    LoadMessage(row.m_SysNormalMsg, kNormalLines, GetMessageLines(true));
+    LoadMessage(row.m_AfterHrsMsg, kAfterHoursLines, GetMessageLines(false));
     SetControlText(IDC_PASSCODE1, row.m_PassCode1);
     SetControlText(IDC_PASSCODE2, row.m_PassCode2);
     SetControlText(IDC_PASSCODE3, row.m_PassCode3);
@@ -93,8 +91,6 @@ void CZQVw640Display::LoadData(const SZQJobVersionKey& job) {
   } catch (const CZQError& e) {
     e.ReportError();
   }
-  for (int id : kNormalLines) SetTextLimit(id, kLineLength);
-  for (int id : kAfterHoursLines) SetTextLimit(id, kLineLength);
   for (int id : kPasscodes) SetTextLimit(id, kMaxPasscode);
 }
 
@@ -107,11 +103,8 @@ bool CZQVw640Display::IsPasscodeValid(const std::string& passcode) {
 }
 
 bool CZQVw640Display::ReadMembers(int (&levels)[kAccessLevels]) const {
-  std::string text;
-  for (int id : kNormalLines)
-    if (!ReadText(id, kLineLength, text)) return false;
-  for (int id : kAfterHoursLines)
-    if (!ReadText(id, kLineLength, text)) return false;
+  if (!ReadMessage(kNormalLines, GetMessageLines(true)) || !ReadMessage(kAfterHoursLines, GetMessageLines(false)))
+    return false;
   for (int n = 0; n < kAccessLevels; ++n)
     if (!ReadInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
   return true;
@@ -132,8 +125,8 @@ bool CZQVw640Display::EditDone(unsigned controlId) {
       throw CZQError::Database(0, "CZQVw640Display", "The display settings of the CPU are missing.");
     CSetDisplayConfig& row = *m_pDisplay;
     row.Edit();
-    row.m_SysNormalMsg = StoredMessage(kNormalLines);
-    row.m_AfterHrsMsg = StoredMessage(kAfterHoursLines);
+    row.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));
+    row.m_AfterHrsMsg = StoredMessage(kAfterHoursLines, GetMessageLines(false));
     row.m_PassCode1 = GetControlText(IDC_PASSCODE1);
     row.m_PassCode2 = GetControlText(IDC_PASSCODE2);
     row.m_PassCode3 = GetControlText(IDC_PASSCODE3);

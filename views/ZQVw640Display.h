@@ -1,5 +1,6 @@
 // The main display form of the 640 series (CPU 8): the system-normal and
-// after-hours messages, three decimal passcodes and the access levels of
+// after-hours messages (lines of 20 characters, as many as the product's
+// panel holds), three decimal passcodes and the access levels of
 // fourteen display commands, all in the display's [DisplayConfig] row.
 #pragma once
 

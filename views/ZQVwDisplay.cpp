@@ -21,6 +21,7 @@ const int CZQVwDisplay::kLevelEdits[kAccessLevels] = {1322, 1052, 1053, 1054, 10
                                                       1057, 1058, 1059, 1060, 1061};
 const int CZQVwDisplay::kLevelSpins[kAccessLevels] = {1323, 1311, 1312, 1313, 1314, 1315,
                                                       1316, 1317, 1318, 1319, 1321};
+const int CZQVwDisplay::kMaxLevel = CSetDisplayConfig::kMaxAccessLevel;
 const int CZQVwDisplay::kNormalLines[3] = {IDC_NORMAL1, IDC_NORMAL2, IDC_NORMAL3};
 const int CZQVwDisplay::kAfterHoursLines[3] = {IDC_AFTERHRS1, IDC_AFTERHRS2, IDC_AFTERHRS3};
 
@@ -155,7 +156,7 @@ void CZQVwDisplay::LoadData(const SZQJobVersionKey& job) {
 
     SetControlText(IDC_TAG, cpu.m_Tag);
     for (int n = 0; n < kAccessLevels; ++n) {
-      SetSpinRange(kLevelSpins[n], 0, 3);
+      SetSpinRange(kLevelSpins[n], 0, kMaxLevel);
       SetControlText(kLevelEdits[n], std::to_string(*LevelColumn(display, n)));
     }
     SetListEntries(IDC_TIMEFMT, TimeFormatEntries());
@@ -170,8 +171,8 @@ void CZQVwDisplay::LoadData(const SZQJobVersionKey& job) {
     SetListEntries(IDC_LANGUAGE, std::move(languages));
     SelectCode(IDC_LANGUAGE, cpu.m_Language);
 
-    LoadMessage(display.m_SysNormalMsg, kNormalLines);
-    LoadMessage(display.m_AfterHrsMsg, kAfterHoursLines);
+    LoadMessage(display.m_SysNormalMsg, kNormalLines, GetMessageLines(true));
+    LoadMessage(display.m_AfterHrsMsg, kAfterHoursLines, GetMessageLines(false));
 
     SetCheck(IDC_PRINTER, cpu.m_Printer);
     SetCheck(IDC_FORMFEED, cpu.m_ReportFF);
@@ -195,8 +196,6 @@ void CZQVwDisplay::LoadData(const SZQJobVersionKey& job) {
   } catch (const CZQError& e) {
     e.ReportError();
   }
-  for (int id : kNormalLines) SetTextLimit(id, kTextLength);
-  for (int id : kAfterHoursLines) SetTextLimit(id, kTextLength);
   for (int id : kPasscodes) SetTextLimit(id, kTextLength);
   SetTextLimit(IDC_TAG, kTextLength);
   OnManualEnableMenu();
@@ -215,11 +214,9 @@ bool CZQVwDisplay::IsPasscodeValid(const std::string& passcode) {
 }
 
 bool CZQVwDisplay::ReadMembers(int (&levels)[kAccessLevels]) const {
+  if (!ReadMessage(kNormalLines, GetMessageLines(true)) || !ReadMessage(kAfterHoursLines, GetMessageLines(false)))
+    return false;
   std::string text;
-  for (int id : kNormalLines)
-    if (!ReadText(id, kTextLength, text)) return false;
-  for (int id : kAfterHoursLines)
-    if (!ReadText(id, kTextLength, text)) return false;
   if (IsMainDisplay()) {
     for (int id : kPasscodes)
       if (!ReadText(id, kTextLength, text)) return false;
@@ -227,7 +224,7 @@ bool CZQVwDisplay::ReadMembers(int (&levels)[kAccessLevels]) const {
     return false;
   }
   for (int n = 0; n < kAccessLevels; ++n)
-    if (!ReadInt(kLevelEdits[n], 0, 3, levels[n])) return false;
+    if (!ReadInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
   return true;
 }
 
@@ -242,8 +239,8 @@ void CZQVwDisplay::ChangeLanguage(int language) {
   // whose row lies under the master CPU is read there.
   CSetDisplayConfig source;
   if (!source.OpenCPU(templates.m_JobID, 1, kMainDisplayCPU) && !source.OpenCPU(templates.m_JobID, 1, 0)) return;
-  LoadMessage(source.m_SysNormalMsg, kNormalLines);
-  LoadMessage(source.m_AfterHrsMsg, kAfterHoursLines);
+  LoadMessage(source.m_SysNormalMsg, kNormalLines, GetMessageLines(true));
+  LoadMessage(source.m_AfterHrsMsg, kAfterHoursLines, GetMessageLines(false));
 }
 
 bool CZQVwDisplay::EditDone(unsigned controlId) {
@@ -297,8 +294,8 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
       display.m_PassCode3 = GetControlText(IDC_PASSCODE3);
     }
     for (int n = 0; n < kAccessLevels; ++n) *LevelColumn(display, n) = static_cast<uint8_t>(levels[n]);
-    display.m_SysNormalMsg = StoredMessage(kNormalLines);
-    display.m_AfterHrsMsg = StoredMessage(kAfterHoursLines);
+    display.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));
+    display.m_AfterHrsMsg = StoredMessage(kAfterHoursLines, GetMessageLines(false));
     display.m_TimeFmt = static_cast<uint8_t>(GetSelectedCode(IDC_TIMEFMT, display.m_TimeFmt));
     display.Update();
     trans.Commit();

@@ -1,6 +1,7 @@
 // The display settings form of one LCD display: the panel's main display
 // (CPU 8) or an SD annunciator (its own CPU). It edits the display's options,
-// the system-normal and after-hours messages (three lines of 20 characters),
+// the system-normal and after-hours messages (lines of 20 characters, as many
+// as the product's panel holds),
 // language and time format, the access levels of eleven display commands,
 // and either the three passcodes (main display) or the annunciator's tag and
 // node number. The data lie in the CPU's [CPUConfig] and [DisplayConfig] rows.
@@ -50,6 +51,9 @@ public:
   static constexpr unsigned kTemplate = 155;
   static constexpr uint8_t kMainDisplayCPU = 8;
   static constexpr int kAccessLevels = 11;
+  // Every level the panel's table takes, so that a level read back from the
+  // panel is shown and stored unchanged.
+  static const int kMaxLevel;
   // The access-level edits and their spins, in the order of their columns.
   static const int kLevelEdits[kAccessLevels];
   static const int kLevelSpins[kAccessLevels];

@@ -6,12 +6,13 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/SetDisplayConfig.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "views/ZQViewWindow.h"
 
 namespace {
 
-constexpr size_t kLineLength = 20;
+constexpr size_t kLineLength = CSetDisplayConfig::kMessageLineChars;
 
 const std::vector<SZQListEntry>& NoEntries() {
   static const std::vector<SZQListEntry> none;
@@ -184,16 +185,33 @@ std::string CZQVwSettingsForm::MessageLine(const std::string& text, int line) {
   return slice;
 }
 
-void CZQVwSettingsForm::LoadMessage(const std::string& text, const int (&controls)[3]) {
-  for (int k = 0; k < 3; ++k) SetControlText(controls[k], MessageLine(text, k));
+void CZQVwSettingsForm::LoadMessage(const std::string& text, const int (&controls)[3], int lines) {
+  for (int k = 0; k < 3; ++k) {
+    const bool shown = k < lines;
+    SetControlText(controls[k], shown ? MessageLine(text, k) : std::string());
+    SetTextLimit(controls[k], static_cast<int>(kLineLength));
+    ShowControl(controls[k], shown);
+    EnableControl(controls[k], shown);
+  }
 }
 
-std::string CZQVwSettingsForm::StoredMessage(const int (&controls)[3]) const {
+int CZQVwSettingsForm::GetMessageLines(bool sysNormal) const {
+  const IZQNodeDocument* doc = GetDocument();
+  const int product = doc ? doc->GetProductType() : 255;
+  return CSetDisplayConfig::MessageLines(
+      product, sysNormal ? CSetDisplayConfig::EMessage::SysNormal : CSetDisplayConfig::EMessage::AfterHours);
+}
+
+bool CZQVwSettingsForm::ReadMessage(const int (&controls)[3], int lines) const {
+  std::string text;
+  for (int k = 0; k < lines && k < 3; ++k)
+    if (!ReadText(controls[k], kLineLength, text)) return false;
+  return true;
+}
+
+std::string CZQVwSettingsForm::StoredMessage(const int (&controls)[3], int lines) const {
   std::string stored;
-  for (int id : controls) {
-    // The lines were read through ReadText: none is longer than its place.
-    stored += ZQPadChars(GetControlText(id), kLineLength);
-  }
+  for (int k = 0; k < lines && k < 3; ++k) stored += ZQPadChars(GetControlText(controls[k]), kLineLength);
   return stored;
 }
 

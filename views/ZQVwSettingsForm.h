@@ -104,15 +104,22 @@ public:
   // The text without blanks, tabs and line breaks at either end.
   static std::string TrimText(const std::string& text);
 
-  // ---- messages of 3 lines of 20 characters ----
+  // ---- messages of up to 3 lines of 20 characters ----
   // Line k (from 0) is characters 20k to 20k+19 of the text with trailing
   // blanks removed; a line beyond the text is empty. Characters, not bytes:
   // an accented line keeps its 20 places.
   static std::string MessageLine(const std::string& text, int line);
-  void LoadMessage(const std::string& text, const int (&controls)[3]);
-  // The three lines, each padded with blanks to exactly 20 characters (each
-  // was read through ReadText, which refuses a longer one).
-  std::string StoredMessage(const int (&controls)[3]) const;
+  // Shows the first `lines` lines of the text, enabled and limited to 20
+  // characters; the lines past them are empty, hidden and disabled.
+  void LoadMessage(const std::string& text, const int (&controls)[3], int lines = 3);
+  // The lines the open job's product shows of the system-normal message
+  // (`sysNormal`) or of the after-hours message: as many as its panel holds.
+  int GetMessageLines(bool sysNormal) const;
+  // Reads the shown lines through ReadText; false after a line's message.
+  bool ReadMessage(const int (&controls)[3], int lines) const;
+  // The shown lines, each padded with blanks to exactly 20 characters (each
+  // was read through ReadMessage, which refuses a longer one).
+  std::string StoredMessage(const int (&controls)[3], int lines = 3) const;
 
   // Whether the open version may be edited in a form: neither locked (loaded
   // on a panel) nor write-protected, and a document is there.

@@ -3,6 +3,7 @@
 #include "database/recordsets/SetDisplayCktLists.h"
 #include "database/recordsets/SetDisplayGroupTags.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQProductTypes.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ void EmptyList(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t
 }  // namespace
 
 CSetDisplayConfig::CSetDisplayConfig(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
+
+int CSetDisplayConfig::MessageLines(int productType, EMessage message) {
+  return productType == ZQProduct::ZQ640 && message == EMessage::SysNormal ? 1 : kMaxMessageLines;
+}
 
 void CSetDisplayConfig::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[JobID]", m_JobID);

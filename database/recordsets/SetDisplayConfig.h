@@ -3,6 +3,7 @@
 // with the time formats.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,17 @@ public:
   // The highest access level a display command can ask for: the panel's
   // tables hold 0 to 4 (4 is also what a command without a level gets).
   static constexpr uint8_t kMaxAccessLevel = 4;
+
+  // The two messages of a display and the characters the panel's table of
+  // each holds: lines of 20 characters, three for every message but the
+  // ZQ-640's system-normal text, which has one line.
+  enum class EMessage { SysNormal, AfterHours };
+  static constexpr size_t kMessageLineChars = 20;
+  static constexpr int kMaxMessageLines = 3;
+  static int MessageLines(int productType, EMessage message);
+  static size_t MessageChars(int productType, EMessage message) {
+    return kMessageLineChars * static_cast<size_t>(MessageLines(productType, message));
+  }
 
   // Deletes the settings row of a display CPU (255: the current row) and
   // empties the CPU's four display lists.

@@ -243,16 +243,32 @@ TEST_F(VwDisplayTest, AnEmptyPasscodeKeepsTheJobOpen) {
   EXPECT_TRUE(other->CanClose());
 }
 
-TEST_F(VwDisplayTest, AccessLevelsAreZeroToThree) {
+// The levels are those of the panel's table, 0 to 4: the edge values are
+// stored, one beyond either end is refused with the range named.
+TEST_F(VwDisplayTest, AccessLevelsAreZeroToFour) {
+  struct Case {
+    const char* typed;
+    const char* stored;  // the column after the edit
+  } cases[] = {{"4", "4"}, {"0", "0"}, {"5", "0"}, {"-1", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    env.prompt.Clear();
+    CZQNodeMainDisplay node(false);
+    auto form = Make<V>(node);
+    EXPECT_EQ(form->GetSpinRange(V::kLevelSpins[4]), (std::pair<int, int>{0, 4}));
+    form->SetControlText(1055, c.typed);
+    const bool refused = std::string(c.typed) != c.stored;
+    EXPECT_EQ(form->EditDone(1055), !refused);
+    EXPECT_EQ(Display("ALWalkTest"), c.stored);
+    EXPECT_EQ(env.prompt.GetShown().size(), refused ? 1u : 0u);
+    if (refused) {
+      EXPECT_EQ(env.prompt.GetShown()[0].text, "Please enter an integer between 0 and 4.");
+    }
+  }
   CZQNodeMainDisplay node(false);
   auto form = Make<V>(node);
-  form->SetControlText(1055, "4");
-  EXPECT_FALSE(form->EditDone(1055));
-  EXPECT_EQ(Display("ALWalkTest"), "3");
-  form->SetControlText(1055, "0");
   form->SetControlText(1061, "1");
-  EXPECT_TRUE(form->EditDone(1055));
-  EXPECT_EQ(Display("ALWalkTest"), "0");
+  EXPECT_TRUE(form->EditDone(1061));
   EXPECT_EQ(Display("ALManualEnable"), "1");
 }
 
@@ -462,8 +478,8 @@ TEST_F(VwDisplayTest, MessageAndPasscodeEditsAreLimited) {
     EXPECT_EQ(form640.GetTextLimit(id), 10) << id;
   }
   EXPECT_EQ(form->GetTextLimit(V::IDC_TAG), 20);
-  for (int spin : V::kLevelSpins) EXPECT_EQ(form->GetSpinRange(spin), std::make_pair(0, 3)) << spin;
-  // The 640 series' panel takes levels 0 to 4 (4 is what it holds for a
-  // command without a level): the form shows and stores each of them.
+  // Both panels' tables take levels 0 to 4 (4 is what they hold for a
+  // command without a level): each form shows and stores each of them.
+  for (int spin : V::kLevelSpins) EXPECT_EQ(form->GetSpinRange(spin), std::make_pair(0, 4)) << spin;
   for (int spin : V6::kLevelSpins) EXPECT_EQ(form640.GetSpinRange(spin), std::make_pair(0, 4)) << spin;
 }
