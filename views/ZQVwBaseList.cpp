@@ -117,6 +117,13 @@ void CZQVwBaseList::OnTimer(int id) {
 }
 
 std::vector<ZQMenuItem> CZQVwBaseList::PrepareContextMenu() {
+  // The selection is shown now; the selection timer that the click on the
+  // row started would show it once more while the menu is up, and the pane
+  // below would build its pages again under the menu.
+  if (m_nTimerId == kZQSelectTimer) {
+    if (GetWindow()) GetWindow()->KillTimer(kZQSelectTimer);
+    m_nTimerId = 0;
+  }
   SelectChanged();
   return GetContextMenu();
 }

@@ -51,6 +51,9 @@ public:
   virtual int GetCellWidth(int item, int column) const = 0;
   // Differences mode: single selection and the compare images.
   virtual void SetCompareLayout() = 0;
+  // After a store that filled the rows anew: the row the edited item went
+  // to, where an edit in place goes on (Tab, Enter).
+  virtual void EditGoesOnAt(int row) {}
 };
 
 // The correlations to show for a row: the pane's mode and the keys.
@@ -115,6 +118,10 @@ public:
   void AttachListWindow(IZQListWindow* window) { m_pListWindow = window; }
   // Stops (true) and restarts (false) redrawing; fills run between them.
   void LockRedraw(bool lock);
+  // A store that filled the rows anew: the edit in place goes on at the row.
+  void EditGoesOnAt(int row) {
+    if (m_pListWindow) m_pListWindow->EditGoesOnAt(row);
+  }
   // Set by derived fills while they read the compared job's rows.
   bool IsCompareFill() const { return m_bCompareFill; }
   void SetCompareFill(bool on) { m_bCompareFill = on; }

@@ -134,6 +134,8 @@ class CZQVwDevLoop : public CZQVwPartList {
   void FillSensCombo(const SEditRow& row, bool first, std::vector<std::pair<std::string, uint32_t>>& entries);
   bool StoreValue(const SEditRow& row, int column, int value, const std::string& text, bool& structure,
                   bool& showAgain);
+  // The row of the circuit's device; -1: not shown.
+  int RowOfCircuit(int cktNo, bool output) const;
   void StoreAddress(CSetInputCircuits* in, CSetOutputCircuits* out, const SEditRow& row, int v);
   void StoreDevice(CSetInputCircuits* in, CSetOutputCircuits* out, const SEditRow& row, int v);
   void StoreOptions(CSetInputCircuits& in, const SEditRow& row, int v);

@@ -505,10 +505,14 @@ bool CZQVwDevLoop::UpdateItemData(int item, int column, int value, const std::st
   }
   IZQNodeDocument* doc = GetDocument();
   if (structure) {
-    // The loop changed shape: every view of the job reads it again.
+    // The loop changed shape: every view of the job reads it again. The
+    // edited circuit stays selected wherever its row went, and an edit in
+    // place goes on from that row.
     FillList();
-    SelectOnly(std::min(item, List().GetRowCount() - 1));
+    const int moved = RowOfCircuit(row.cktNo, row.output);
+    SelectOnly(moved >= 0 ? moved : std::min(item, List().GetRowCount() - 1));
     if (doc) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, GetNode());
+    EditGoesOnAt(RowOfCircuit(row.cktNo, row.output));
     return false;
   }
   // The row (and its moved partners) again from the database.
@@ -641,13 +645,7 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
     case Tag2: {
       const int other = column == Tag1 ? Tag2 : Tag1;
       std::string line1, line2;
-      const int item = [&] {
-        for (int r = 0; r < List().GetRowCount(); ++r) {
-          const SZQLoopItem k = ZQDecodeLoopItem(List().GetRow(r).data);
-          if (static_cast<int>(k.cktNo) == row.cktNo && k.output == row.output) return r;
-        }
-        return -1;
-      }();
+      const int item = RowOfCircuit(row.cktNo, row.output);
       const std::string otherText = item >= 0 ? List().GetText(item, other) : std::string();
       line1 = column == Tag1 ? text : otherText;
       line2 = column == Tag2 ? text : otherText;
@@ -678,6 +676,14 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
       in.Update();
   }
   return true;
+}
+
+int CZQVwDevLoop::RowOfCircuit(int cktNo, bool output) const {
+  for (int r = 0; r < List().GetRowCount(); ++r) {
+    const SZQLoopItem k = ZQDecodeLoopItem(List().GetRow(r).data);
+    if (static_cast<int>(k.cktNo) == cktNo && k.output == output) return r;
+  }
+  return -1;
 }
 
 void CZQVwDevLoop::StoreAddress(CSetInputCircuits* in, CSetOutputCircuits* out, const SEditRow& row, int v) {

@@ -25,6 +25,7 @@
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "views/ZQVwDevLoop.h"
 #include "views/wx/ZQVwBaseListWx.h"
@@ -197,6 +198,80 @@ TEST_F(LoopListGuiTest, EnterOnARowOpensTheAddressListAndAClickElsewhereClosesIt
   for (wxWindow* child : m_list->GetChildren()) EXPECT_NE(child->GetId(), CZQCtlEditableList::kEditorId);
   CZQSqliteDb db(m_fixture.Path(), true);
   EXPECT_EQ(db.Int("SELECT DevAddr FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 1"), 2);
+}
+
+// Tab in the address list, the first editable column of a loop row, moves
+// on as in a text cell, whether the list is still dropped down or was closed
+// by a choice: the address is stored as Enter stores it, the list of the
+// device type opens on the same device (found again after the loop moved),
+// and Shift+Tab there goes back to its address. Nothing but the device's
+// address changes in the version, nothing at all outside it.
+TEST_F(LoopListGuiTest, TabInTheAddressListStoresItAndOpensTheDeviceTypeOfTheSameDevice) {
+  struct SCase {
+    const char* name;
+    int down;         // entries moved down in the dropped list
+    bool enterFirst;  // the entry chosen with Enter before Tab
+  };
+  ShowLoop(2, "Job2-01");
+  const CZQVersionSnapshot others(m_fixture.Path(), 2, 1, true);
+  CZQVersionSnapshot before(m_fixture.Path(), 2, 1);
+  for (const SCase& c : {SCase{"kept", 0, false}, SCase{"moved-in-list", 1, false}, SCase{"chosen-first", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    const int row = RowOfTag("Waiting Room Smoke");  // input circuit 1, at first at address 2
+    ASSERT_GE(row, 0);
+    const std::string cell = m_list->Model().GetText(row, ZQLoopCol::Addr);
+    DoubleClick(CellOnScreen(row, ZQLoopCol::Addr));
+    auto* addr = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
+    ASSERT_TRUE(addr) << "no address list";
+    ASSERT_EQ(addr->GetStringSelection(), cell);
+    const int chosen = addr->GetSelection() + c.down;
+    ASSERT_LT(chosen, static_cast<int>(addr->GetCount()));
+    const int address = addr->GetEntryData(chosen);
+    const std::string text(addr->GetString(static_cast<unsigned>(chosen)).utf8_str());
+    for (int i = 0; i < c.down; ++i) Key(WXK_DOWN);
+    if (c.enterFirst) {
+      Key(WXK_RETURN);
+      ASSERT_EQ(m_list->GetEditor(), addr) << "the choice closed the editor";
+      EXPECT_EQ(addr->GetStringSelection(), text);
+    }
+    Key(WXK_TAB);
+
+    auto* device = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
+    ASSERT_TRUE(device) << "Tab did not open the next column";
+    EXPECT_NE(device, static_cast<wxWindow*>(addr));
+    EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Device);
+    EXPECT_EQ(ZQDecodeLoopItem(m_list->Model().GetRow(m_list->GetEditItem()).data).cktNo, 1u);
+    EXPECT_EQ(m_list->Model().GetText(m_list->GetEditItem(), ZQLoopCol::Addr), text);
+    EXPECT_EQ(wxWindow::FindFocus(), device);
+    ZQScreenshot(m_frame, std::string("loop_list_tab_from_address_") + c.name);
+    CZQSqliteDb db(m_fixture.Path(), true);
+    EXPECT_EQ(db.Int("SELECT DevAddr FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 1"), address);
+
+    Key(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor())) << "Shift+Tab did not go back";
+    EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Addr);
+    EXPECT_EQ(ZQDecodeLoopItem(m_list->Model().GetRow(m_list->GetEditItem()).data).cktNo, 1u);
+    Key(WXK_ESCAPE);  // closes the dropped list
+    Key(WXK_ESCAPE);  // ends the edit
+    EXPECT_EQ(m_list->GetEditor(), nullptr);
+
+    // Only the device's row changed, and only by its address.
+    CZQVersionSnapshot after(m_fixture.Path(), 2, 1);
+    std::vector<std::string> changed;
+    if (c.down > 0) {
+      for (const auto* snapshot : {&before, &after})
+        for (const std::string& r : snapshot->Rows("InputCircuits"))
+          if (r.starts_with("CktNo=1,")) changed.push_back((snapshot == &before ? "[InputCircuits] - " : "[InputCircuits] + ") + r);
+      ASSERT_EQ(changed.size(), 2u);
+      std::string expected = changed[0].substr(changed[0].find("CktNo="));
+      const size_t at = expected.find("DevAddr=");
+      expected.replace(at, expected.find(',', at) - at, ZQFormat("DevAddr=%i", address));
+      EXPECT_EQ(changed[1].substr(changed[1].find("CktNo=")), expected);
+    }
+    EXPECT_EQ(before.Diff(after), changed);
+    before = std::move(after);
+  }
+  EXPECT_TRUE(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1, true)).empty());
 }
 
 // The widths of the table are pixels of another font: each column is as

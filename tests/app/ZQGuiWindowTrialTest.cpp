@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <fstream>
@@ -261,13 +262,15 @@ std::vector<int> ShownMenuRect() {
   return {};
 }
 
-// Right-clicks `at` on the pane `view`; in the first menu the keyboard
+// Right-clicks `at` on the pane `view` (or opens the menu with `open`, the
+// pointer at `at`); in the first menu the keyboard
 // chooses the item `choose` (none there: Escape). A later menu is closed
 // with Escape, or, when `dialogUp` names a point of a dialog that is up, the
 // user clicks there (the click such a menu takes).
 CContextMenuUser RightClickAndChoose(wxUIActionSimulator& sim, wxWindow* view, const wxPoint& at,
                                      const std::string& choose,
-                                     const std::function<std::optional<wxPoint>()>& dialogUp = nullptr) {
+                                     const std::function<std::optional<wxPoint>()>& dialogUp = nullptr,
+                                     const std::function<void()>& open = nullptr) {
   CContextMenuUser user;
   CMenuSpy spy(view);
   int handled = 0, unanswered = 0;
@@ -311,7 +314,10 @@ CContextMenuUser RightClickAndChoose(wxUIActionSimulator& sim, wxWindow* view, c
   hand.Start(150);
   sim.MouseMove(at);
   ZQPump(3);
-  sim.MouseClick(wxMOUSE_BTN_RIGHT);
+  if (open)
+    open();
+  else
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
   ZQPump(10);
   hand.Stop();
   user.opened = spy.opened;
@@ -408,6 +414,62 @@ TEST_F(WindowTrialTest, APasteSelectsTheNewRowAndThePaneShowsIt) {
   ASSERT_TRUE(lower);
   EXPECT_EQ(lower->Pane().GetSelection(), selected) << "the lower pane shows another item";
   ZQScreenshot(m_frame, "paste-selects-the-new-row");
+}
+
+// Copy chosen with the keyboard in the context menu of a loop row, the row
+// chosen just before the menu opens: a right click on a row not yet
+// selected, or Down to the row and the context-menu key at once. Down to
+// "Copy" and Enter hand Copy to the list with that row selected, and the
+// window raises no toolkit warning on the way (the environment fails the
+// test on any): the pane below builds its pages for the row once, before the
+// menu, not again under it, and its new tabs are placed before the menu's
+// closing paints the window.
+TEST_F(WindowTrialTest, CopyChosenByKeyboardInTheUpperListsMenuCopiesTheRowWithoutAToolkitWarning) {
+  Open(2, "Job2-01");
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  wxListCtrl* list = view->GetList();
+  // The command the menu hands to the view, and the first page of the pane
+  // below as the menu opens.
+  int copies = 0;
+  view->Bind(wxEVT_MENU, [&](wxCommandEvent& e) {
+    ++copies;
+    e.Skip();
+  }, ZQWxId(ZQCmd::Copy));
+  wxWeakRef<wxWindow> pageUnderMenu;
+  view->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+    e.Skip();
+    if (CZQVwCorrsWnd* lower = LowerPane(); lower && lower->GetNotebook()->GetPageCount() > 0)
+      pageUnderMenu = lower->GetNotebook()->GetPage(0);
+  });
+  struct SCase {
+    const char* name;
+    int row;          // relays 20.1 and 21.1, with correlations in the pane below
+    bool menuKey;     // the context-menu key after Down from the row above
+  };
+  for (const SCase& c : {SCase{"right-click", 7, false}, SCase{"menu-key", 8, true}}) {
+    SCOPED_TRACE(c.name);
+    std::function<void()> open;
+    if (c.menuKey) {
+      ClickAt(RowPoint(list, c.row - 1));
+      ZQPump(20);
+      open = [&] {
+        m_sim.Char(WXK_DOWN);
+        m_sim.Char(WXK_MENU);
+      };
+    }
+    copies = 0;
+    pageUnderMenu = nullptr;
+    const CContextMenuUser user = RightClickAndChoose(m_sim, view, RowPoint(list, c.row), "Copy", nullptr, open);
+    ASSERT_EQ(user.opened, 1) << "no context menu came up";
+    ZQPump(10);
+    EXPECT_TRUE(ShownMenuRect().empty()) << "a menu is left on the screen";
+    EXPECT_EQ(copies, 1) << "Copy was not chosen";
+    EXPECT_TRUE(pageUnderMenu) << "the pane below built its pages again under the menu";
+    EXPECT_EQ(view->ListView().List().GetSelectedItemData(), std::vector<uint32_t>{view->ListView().List().GetRow(c.row).data});
+    ZQScreenshot(m_frame, std::string("copy-from-upper-list-menu-") + c.name);
+  }
 }
 
 // Differences mode on a new version whose only change is in a column the

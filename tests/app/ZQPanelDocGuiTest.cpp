@@ -41,14 +41,18 @@ bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char
 
 namespace {
 
+// The running test's name holds `part`.
+bool TestNamed(const char* part) {
+  return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find(part) != std::string::npos;
+}
+
 // A panel whose clock runs 11 minutes behind the PC's. For the test that
 // watches a send's progress on the screen it pauses between its frames
 // during a transfer, so that the send lasts long enough to be seen; the
 // other tests take the panel at full speed.
 ZQPanelSimOptions ElevenMinutesBehind() {
   ZQPanelSimOptions options;
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  if (test == "SendProgressShowsTheStructureAndNodeOnTheScreen") options.transferIntervalMs = 3;
+  if (TestNamed("SendProgressShowsTheStructureAndNodeOnTheScreen")) options.transferIntervalMs = 3;
   CZQTimeStamp stamp;
   stamp.SetTime(std::time(nullptr) - 11 * 60 - 5);
   options.clock = static_cast<uint32_t>(stamp.GetValue());
@@ -109,10 +113,7 @@ protected:
     db.Close();
     CZQLinkSimTest::TearDown();
   }
-  static bool WithModem() {
-    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Modem") !=
-           std::string::npos;
-  }
+  static bool WithModem() { return TestNamed("Modem"); }
   void Menu(int id) {
     wxCommandEvent e(wxEVT_MENU, ZQWxId(id));
     frame->GetEventHandler()->ProcessEvent(e);
@@ -146,6 +147,21 @@ protected:
       wxMilliSleep(10);
     }
     return done();
+  }
+  // A command of the Panel menu chosen as a user chooses it from the
+  // keyboard: Alt+P opens the menu, the item's letter chooses it (C Connect,
+  // G Get Job).
+  void PanelMenuByKeys(char letter) {
+    frame->Raise();
+    frame->SetFocus();
+    ZQPump(3);
+    wxUIActionSimulator input;
+    input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(300, 300));
+    ZQPump(2);
+    input.Char('p', wxMOD_ALT);
+    ZQPump(8);
+    input.Char(letter);
+    ZQPump(8);
   }
   // Connect from the keyboard, the clock question answered No.
   void ConnectByKey() {
@@ -366,6 +382,96 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
   Menu(ZQCmd::Connect);
   EXPECT_FALSE(appLink.IsRunning());
   for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+// A Get Job the panel fails (it refuses a block, or falls silent), chosen in
+// the Panel menu from the keyboard, says so and writes nothing. A link left
+// down is brought back by Connect, chosen the same way (not taken for a
+// disconnect); the Panel menu shows which. The next Get Job writes the
+// panel's job as a new version of job 1, row for row the panel's, with
+// nothing else changed.
+TEST_F(PanelDocGuiTest, ConnectFromThePanelMenuAfterAFailedGetJobBringsTheLinkBackForTheNextGet) {
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  ZQTestPrompt().Answer(ZQ_IDNO);  // the clock question
+  PanelMenuByKeys('c');
+  ASSERT_TRUE(PumpUntil([&] { return appLink.IsConnected(); })) << "Connect from the menu did not connect";
+  // The panel holds job 1 as sent from here, so Get Job reads it into a new
+  // version of job 1.
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  Menu(ZQCmd::SendJob);
+  ASSERT_TRUE(ZQTestPrompt().WasShown(207));
+  const struct {
+    const char* what;
+    const char* shot;
+    std::function<void(CZQPanelSim&)> damage, mend;
+  } failures[] = {
+      {"the panel refuses a block", "refused", [](CZQPanelSim& s) { s.FailBlocks(1); }, [](CZQPanelSim&) {}},
+      {"the panel falls silent", "silent", [](CZQPanelSim& s) { s.SetSilent(true); },
+       [](CZQPanelSim& s) { s.SetSilent(false); }},
+  };
+  const std::string version1 = " WHERE JobID = 1 AND VersionNo = 1";
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
+    const long long circuits = Int("SELECT COUNT(*) FROM InputCircuits");
+    // The New Job Version dialog, should the read come that far.
+    auto newVersion = [](wxDialog* d) -> int {
+      auto* dlg = dynamic_cast<CZQDlgNewVersion*>(d);
+      EXPECT_TRUE(dlg) << d->GetTitle();
+      if (!dlg) return wxID_CANCEL;
+      dlg->GetField(ZQJobDlgId::ChangedBy)->ChangeValue("Ann");
+      dlg->GetField(ZQJobDlgId::Comments)->ChangeValue("Read from the panel");
+      return dlg->DoOK() ? wxID_OK : wxID_CANCEL;
+    };
+    {
+      CZQModalScript script;
+      script.Expect(newVersion);
+      ZQTestPrompt().Clear();
+      ZQTestPrompt().Answer(ZQ_IDYES);  // the panel's version is in the database: read it
+      f.damage(sim);
+      PanelMenuByKeys('g');
+      ASSERT_TRUE(PumpUntil([] { return Shown("Error communicating with panel"); })) << "the Get Job did not fail";
+      EXPECT_FALSE(ZQTestPrompt().WasShown(206));
+      EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
+      EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits);
+      f.mend(sim);
+    }
+
+    // The user reads the menu: Connect unchecked, the link is down and
+    // Connect brings it back (it is no disconnect then); checked, the link
+    // came back by itself and the next Get Job may follow.
+    if (!appLink.IsConnected()) {
+      EXPECT_FALSE(frame->QueryCommand(ZQCmd::Connect).checked.value_or(true));
+      ZQTestPrompt().Clear();
+      ZQTestPrompt().Answer(ZQ_IDNO);  // the clock question
+      PanelMenuByKeys('c');
+      ASSERT_TRUE(PumpUntil([&] { return appLink.IsConnected(); })) << "Connect did not bring the link back";
+    } else {
+      EXPECT_TRUE(frame->QueryCommand(ZQCmd::Connect).checked.value_or(false));
+    }
+    EXPECT_EQ(appLink.GetLinkStatus(), LINK_ONLINE);
+    ASSERT_TRUE(PumpUntil([&] { return frame->QueryCommand(ZQCmd::GetJob).enabled; }));
+
+    CZQModalScript script;
+    script.Expect(newVersion);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    PanelMenuByKeys('g');
+    ASSERT_TRUE(PumpUntil([] { return ZQTestPrompt().WasShown(206); }))
+        << (ZQTestPrompt().GetShown().empty() ? std::string() : ZQTestPrompt().GetShown().back().text);
+    EXPECT_EQ(script.Pending(), 0u);
+    const int16_t job = doc->GetOpenJobID(), version = doc->GetOpenVersionNo();
+    EXPECT_EQ(job, 1);
+    EXPECT_NE(version, 1);
+    const std::string keys = " WHERE JobID = " + std::to_string(job) + " AND VersionNo = " + std::to_string(version);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions + 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys), Int("SELECT COUNT(*) FROM InputCircuits" + version1));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits + Int("SELECT COUNT(*) FROM InputCircuits" + keys));
+    ZQScreenshot(frame, std::string("get-job-after-connect-") + f.shot);
+    doc->SetActiveJob(1, 1);
+    db.DeleteJobVersion(job, version);
+  }
 }
 
 // A panel that goes away while the link is idle: the link drops, and the

@@ -52,6 +52,7 @@ public:
   void RefreshRows() override { m_pList->Refill(); }
   int GetCellWidth(int item, int column) const override;
   void SetCompareLayout() override;
+  void EditGoesOnAt(int row) override { m_pList->EditGoesOnAt(row); }
 
 protected:
   void OnModelTimer(int id) override {

@@ -6,6 +6,8 @@
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
+#include "platform/ui/wx/ZQLayOutNow.h"
+
 namespace {
 
 // The toolkit gives the keyboard focus to a page it adds or shows; the
@@ -107,6 +109,9 @@ void CZQVwTabListWx::SetSheetRedraw(bool redraw) {
   } else {
     m_pSheet->Thaw();
     m_pSheet->Refresh();
+    // The pages may have changed under a menu about to open; its closing
+    // paints the window at once, so the new tabs are placed now.
+    ZQLayOutNow(m_pSheet);
   }
 }
 

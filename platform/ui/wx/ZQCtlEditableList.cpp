@@ -169,6 +169,12 @@ void CZQCtlEditableList::EditDone(int action) {
   }
 }
 
+void CZQCtlEditableList::EditNextOf(int item, int column, int action) {
+  m_iItem = item;
+  m_iCol = column;
+  EditDone(action);
+}
+
 void CZQCtlEditableList::EditorGone(wxWindow* editor) {
   if (m_pCtrlEdit != editor) return;
   m_pCtrlEdit = nullptr;
@@ -396,13 +402,22 @@ void CZQCtlLstCode::OnText(wxCommandEvent&) {
 CZQCtlLstCombo::CZQCtlLstCombo(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect)
     : wxComboBox(list, CZQCtlEditableList::kEditorId, wxString(), rect.GetPosition(), rect.GetSize(), 0, nullptr,
                  wxCB_READONLY | wxCB_DROPDOWN),
-      m_pList(list), m_iItem(item), m_iCol(column), m_bMulti(multi), m_strCell(list->Model().GetText(item, column)) {
+      m_pList(list), m_iItem(item), m_iCol(column), m_bMulti(multi), m_strCell(list->Model().GetText(item, column)),
+      m_droppedKeys(*this, [this](bool backwards) {
+        // Tab in the dropped list: the highlighted entry is chosen and the
+        // edit ends as Tab ends it in the closed list, while the key is
+        // being handled, so that the next column's list drops down.
+        m_bChosen = true;
+        m_nEndAction = backwards ? ZQEndPrev : ZQEndNext;
+        EndByKey();
+      }) {
   SetFont(list->GetFont());
   Bind(wxEVT_CHAR_HOOK, &CZQCtlLstCombo::OnCharHook, this);
   Bind(wxEVT_KILL_FOCUS, &CZQCtlLstCombo::OnKillFocus, this);
   Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) {
     m_bBusy = true;
     m_bChosen = false;
+    m_droppedKeys.Watch();
   });
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
     m_bChosen = true;
@@ -469,6 +484,11 @@ void CZQCtlLstCombo::OnCharHook(wxKeyEvent& event) {
     event.Skip();
     return;
   }
+  EndByKey();
+}
+
+void CZQCtlLstCombo::EndByKey() {
+  if (m_nEndAction == ZQEndClosing) return;
   m_bBusy = false;
   Finish();
   if (!m_pList->GetEditor()) m_pList->SetFocus();
@@ -507,9 +527,15 @@ void CZQCtlLstCombo::Finish() {
     }
     m_pList->EditDone(ZQEndDone);
   } else {
+    m_pList->EditGoesOnAt(-1);
     if (m_pList->UpdateItemData(m_iItem, m_iCol, data, text)) {
       m_pList->SetCellText(m_iItem, m_iCol, text);
       m_pList->EditDone(m_nEndAction);
+    } else if (const int row = m_pList->TakeRowAfterRefill(); row >= 0) {
+      // The store filled the list anew (a device moved to another address)
+      // and left the cell to the owner: the edit goes on from the row its
+      // item went to, as after any other store.
+      m_pList->EditNextOf(row, m_iCol, m_nEndAction);
     }
   }
   Close();

@@ -6,13 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include "platform/ui/ZQCellEdit.h"
 #include "platform/ui/wx/ZQCtlBaseList.h"
+#include "platform/ui/wx/ZQDroppedListKeys.h"
 
 class CZQCtlLstCombo;
 
@@ -34,6 +37,12 @@ public:
 
   bool EditCell(int item, int column, bool multi);
   void EditDone(int action);
+  // A store that fills the list anew (and so leaves the cell to the owner)
+  // names the row its item went to; the edit of a single row goes on from
+  // there as EditDone goes on from the edited cell.
+  void EditGoesOnAt(int row) { m_nRowAfterRefill = row; }
+  int TakeRowAfterRefill() { return std::exchange(m_nRowAfterRefill, -1); }
+  void EditNextOf(int item, int column, int action);
   bool EditItem(int item);
   int GetNextEditableColumn(int item, int column, bool backwards) const;
   bool CommitEdit();
@@ -55,6 +64,7 @@ private:
   int m_iItem = -1;
   int m_iCol = -1;
   int m_nViewXBeforeEdit = -1;  // sideways scroll units before an edit
+  int m_nRowAfterRefill = -1;
 };
 
 // The common part of the text, number and code editors.
@@ -142,6 +152,8 @@ public:
 private:
   void OnCharHook(wxKeyEvent& event);
   void OnKillFocus(wxFocusEvent& event);
+  // Ends the edit by the end action a key set.
+  void EndByKey();
   void Close();
 
   CZQCtlEditableList* m_pList;
@@ -151,4 +163,5 @@ private:
   bool m_bBusy = false;
   bool m_bChosen = false;  // an entry was chosen in the dropped list
   std::string m_strCell;
+  CZQDroppedListKeys m_droppedKeys;
 };
