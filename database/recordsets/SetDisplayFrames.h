@@ -45,6 +45,10 @@ public:
   // each adder there, of the adder's frame type), else the CPU and frame
   // where they do not.
   std::string FindBrokenAdder(int productType, int cpuType);
+  // Throws CZQError ZQERR_INVALID_VALUE naming the first CPU and frame of the
+  // version whose display frames form no whole adder of the product: such a
+  // version is neither written nor made.
+  static void CheckVersionAdders(int16_t jobID, int16_t versionNo, int productType, CZQDatabase* pDatabase = nullptr);
 
   void Delete() override { CZQRecordset::Delete(); }
   std::string GetDefaultSQL() const override { return "[DisplayFrames]"; }

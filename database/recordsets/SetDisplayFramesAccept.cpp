@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
@@ -92,4 +93,16 @@ CSetDisplayFrames::SBrokenAdder CSetDisplayFrames::FindBrokenAdderStart(int prod
 
 std::string CSetDisplayFrames::FindBrokenAdder(int productType, int cpuType) {
   return FindBrokenAdderStart(productType, cpuType).where;
+}
+
+void CSetDisplayFrames::CheckVersionAdders(int16_t jobID, int16_t versionNo, int productType, CZQDatabase* pDatabase) {
+  CSetCPUConfig cpus(pDatabase);
+  cpus.OpenVersion(jobID, versionNo, "CPUNo");
+  for (; !cpus.IsEOF(); cpus.MoveNext()) {
+    CSetDisplayFrames frames(pDatabase);
+    if (!frames.OpenCPU(jobID, versionNo, cpus.m_CPUNo, "FrameNo")) continue;
+    const std::string broken = frames.FindBrokenAdder(productType, cpus.m_CPUType);
+    if (!broken.empty())
+      throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[DisplayFrames] of Job %d, Version %d", jobID, versionNo), broken);
+  }
 }
