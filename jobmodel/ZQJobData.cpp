@@ -7,7 +7,6 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQStrings.h"
-#include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/SetJob.h"
@@ -166,18 +165,7 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   if (product > 6) throw ProductNotSupported(product);
   // The display frames form whole adders, as the tree and the adder views
   // read them.
-  if (theApp.GetDatabase()) {
-    CSetCPUConfig cpus;
-    cpus.OpenVersion(jobID, versionNo, "CPUNo");
-    for (; !cpus.IsEOF(); cpus.MoveNext()) {
-      CSetDisplayFrames frames;
-      if (!frames.OpenCPU(jobID, versionNo, cpus.m_CPUNo, "FrameNo")) continue;
-      const std::string broken = frames.FindBrokenAdder(product, cpus.m_CPUType);
-      if (!broken.empty())
-        throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[DisplayFrames] of Job %d, Version %d", jobID, versionNo),
-                       broken);
-    }
-  }
+  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
   if (!HasStructureSet(product)) return;
   const int32_t saved = g_bStructByteSwap;
   try {

@@ -1,7 +1,9 @@
 #include "link/ZQJobGet.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
@@ -33,7 +35,7 @@ void AskTexts(const ZQGetJobOptions& options, bool createJob, const std::string&
   if (createJob) t.jobDescription = texts.jobDescription;
 }
 
-CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& options) {
+CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, int product, const ZQGetJobOptions& options) {
   CZQGetTarget t;
   t.versionDescription = options.versionDescription;
   t.changedBy = options.changedBy;
@@ -43,6 +45,11 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, const ZQGetJobOptions& o
   CZQJobInfo_Simple found;
   if (!jobGUID.IsNull() && found.SelectByGUIDs(jobGUID, CZQGUID::Null())) {
     t.jobID = found.m_setJob.GetJobID();
+    // The panel's tables are read as tables of the job's product: a job of
+    // another product (its model, its display adders) cannot hold them.
+    if (found.m_setJob.GetProduct() != product)
+      throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Jobs] of Job %d", t.jobID),
+                     ZQFormat("ProductType %d (the panel's is %d)", found.m_setJob.GetProduct(), product));
     t.versionGUID = versionGUID;
     CZQJobInfo_Simple existing;
     if (!versionGUID.IsNull() && existing.SelectByGUIDs(jobGUID, versionGUID)) {
@@ -87,7 +94,7 @@ ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& 
   CZQJobTransfer::CheckPanelFirmware(link);
 
   const CZQSCUConfigInfo& info = link.GetConfigInfo();
-  const CZQGetTarget target = ChooseTarget(info, options);
+  const CZQGetTarget target = ChooseTarget(info, product, options);
   CZQDatabase* db = theApp.GetDatabase();
   ZQGetJobResult result;
   result.newJob = target.newJob;

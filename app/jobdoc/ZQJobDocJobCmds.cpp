@@ -8,6 +8,7 @@
 #include "core/ZQGUID.h"
 #include "core/ZQJobKeys.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
@@ -67,6 +68,9 @@ void CZQJobDoc::ChangeNewJobModel(int16_t jobID, uint8_t targetModel) {
   db.Execute("UPDATE [Options] SET [SystemType] = ?, [Model] = ? WHERE [JobID] = ?",
              {CDaoVariant(systemType), CDaoVariant(static_cast<int>(targetModel)), job});
   db.Execute("UPDATE [Jobs] SET [ProductType] = ? WHERE [JobID] = ?", {CDaoVariant(product), job});
+  // A copy whose displays the new product cannot hold is not made: the
+  // command's transaction rolls back and the CPU and frame are named.
+  CSetDisplayFrames::CheckVersionAdders(jobID, 1, product, &db);
 }
 
 void CZQJobDoc::OnNewVersion() {

@@ -35,19 +35,33 @@ public:
   // frames they take there.
   void MoveSwitches(uint8_t newCPUNo);
 
-  // Visits the first frame of each adder of the CPU's display.
+  // Visits the first frame of each adder of the CPU's display. Frames that
+  // form no whole adder of the open job's product (a version of another
+  // product's frames) are not visited, nor any after them: the user is told
+  // once a run which CPU and frame the display cannot be shown from.
   void Accept(CSetVisitor& visitor) override;
   // The frames of a set opened on one CPU, of type `cpuType`, in frame
   // order: empty when they form whole adders of the product (each frame of
   // each adder there, of the adder's frame type), else the CPU and frame
   // where they do not.
   std::string FindBrokenAdder(int productType, int cpuType);
+  // Throws CZQError ZQERR_INVALID_VALUE naming the first CPU and frame of the
+  // version whose display frames form no whole adder of the product: such a
+  // version is neither written nor made.
+  static void CheckVersionAdders(int16_t jobID, int16_t versionNo, int productType, CZQDatabase* pDatabase = nullptr);
 
   void Delete() override { CZQRecordset::Delete(); }
   std::string GetDefaultSQL() const override { return "[DisplayFrames]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
 private:
+  // The first frame, from the set's current frame on, of the first adder
+  // that is not whole (256 when each is), and where it breaks.
+  struct SBrokenAdder {
+    int firstFrame = 256;
+    std::string where;
+  };
+  SBrokenAdder FindBrokenAdderStart(int productType, int cpuType);
   bool WalkAdders(int productType, int cpuType, const std::function<void(CSetSYSAdderTypesFrames&)>& visit);
 
 public:

@@ -1,5 +1,9 @@
 // The walk of a display CPU's frames, adder by adder.
+#include <utility>
+#include <vector>
+
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
@@ -38,29 +42,67 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
   const int productType = job.IsJobSelected() ? job.GetProductType() : 255;
   CSetCPUConfig cpus(GetZQDatabase());
   cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
-  const auto visit = [&](CSetSYSAdderTypesFrames& adders) { visitor.VisitDisplayFrames(*this, adders); };
-  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo) || !WalkAdders(productType, cpus.m_CPUType, visit))
+  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo)) {
     ZQVERIFY_FAILED();
+    return;
+  }
+  const int start = m_FrameNo;
+  const SBrokenAdder broken = FindBrokenAdderStart(productType, cpus.m_CPUType);
+  if (!broken.where.empty()) {
+    const std::string item = ZQFormat("[DisplayFrames] of Job %d, Version %d", m_nFilterJobID, m_nFilterVersionNo);
+    theApp.Trace("CSetDisplayFrames::Accept %s: %s is no adder of product %d\n", item.c_str(), broken.where.c_str(),
+                 productType);
+    if (theApp.FirstLabelWarning(item, broken.where))
+      theApp.MessageBox(ZQFormat("Job %d, Version %d: the display of CPU %d cannot be shown from Frame %d on (%s): "
+                                 "its frames are no adder of the job's product.",
+                                 m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, broken.firstFrame,
+                                 broken.where.c_str()),
+                        ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, 0);
+    if (broken.firstFrame <= start) return;
+  }
+  FindFirstInt("FrameNo", start);
+  WalkAdders(productType, cpus.m_CPUType, [&](CSetSYSAdderTypesFrames& adders) {
+    if (m_FrameNo < broken.firstFrame) visitor.VisitDisplayFrames(*this, adders);
+  });
 }
 
-std::string CSetDisplayFrames::FindBrokenAdder(int productType, int cpuType) {
-  if (IsBOF() && IsEOF()) return std::string();
-  std::string broken;
-  std::vector<std::pair<int, uint8_t>> starts;  // first frame and adder type of each adder
+CSetDisplayFrames::SBrokenAdder CSetDisplayFrames::FindBrokenAdderStart(int productType, int cpuType) {
+  if (IsBOF() && IsEOF()) return {};
+  std::vector<std::pair<int, int>> starts;  // first frame and adder type of each adder
   if (!WalkAdders(productType, cpuType, [&](CSetSYSAdderTypesFrames& adders) {
         starts.emplace_back(m_FrameNo, adders.m_SYSAdderTypesAdderType);
       }))
-    return ZQFormat("CPU %d, Frame %d, FrameType %d", m_nFilterCPUNo, m_FrameNo, m_FrameType);
+    starts.emplace_back(m_FrameNo, -1);
   // Each adder holds its frames of its frame types, as its view shows them.
   for (const auto& [first, adderType] : starts) {
+    if (adderType < 0) {
+      FindFirstInt("FrameNo", first);
+      return {first, ZQFormat("CPU %d, Frame %d, FrameType %d", m_nFilterCPUNo, first, m_FrameType)};
+    }
     std::vector<uint8_t> frameTypes;
-    if (!CSetSYSAdderTypes::GetAdderFrames(adderType, frameTypes))
-      return ZQFormat("CPU %d, Frame %d, AdderType %d", m_nFilterCPUNo, first, adderType);
+    if (!CSetSYSAdderTypes::GetAdderFrames(static_cast<uint8_t>(adderType), frameTypes))
+      return {first, ZQFormat("CPU %d, Frame %d, AdderType %d", m_nFilterCPUNo, first, adderType)};
     for (size_t i = 0; i < frameTypes.size(); ++i) {
       const int frameNo = first + static_cast<int>(i);
       if (frameNo > 255 || !FindFirstInt("FrameNo", frameNo) || m_FrameType != frameTypes[i])
-        return ZQFormat("CPU %d, Frame %d, AdderType %d", m_nFilterCPUNo, frameNo, adderType);
+        return {first, ZQFormat("CPU %d, Frame %d, AdderType %d", m_nFilterCPUNo, frameNo, adderType)};
     }
   }
-  return std::string();
+  return {};
+}
+
+std::string CSetDisplayFrames::FindBrokenAdder(int productType, int cpuType) {
+  return FindBrokenAdderStart(productType, cpuType).where;
+}
+
+void CSetDisplayFrames::CheckVersionAdders(int16_t jobID, int16_t versionNo, int productType, CZQDatabase* pDatabase) {
+  CSetCPUConfig cpus(pDatabase);
+  cpus.OpenVersion(jobID, versionNo, "CPUNo");
+  for (; !cpus.IsEOF(); cpus.MoveNext()) {
+    CSetDisplayFrames frames(pDatabase);
+    if (!frames.OpenCPU(jobID, versionNo, cpus.m_CPUNo, "FrameNo")) continue;
+    const std::string broken = frames.FindBrokenAdder(productType, cpus.m_CPUType);
+    if (!broken.empty())
+      throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[DisplayFrames] of Job %d, Version %d", jobID, versionNo), broken);
+  }
 }

@@ -292,4 +292,41 @@ TEST_F(DisplayLevelsChain, ALevelReadBackIsShownAndStoredUnchanged) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = 1 AND CPUNo = 35"), 0);
 }
 
+// A file holding job 1 as a job of a product whose adders its display frames
+// are not (ZQ-7000, ZQ-640): opening it through the document builds the tree
+// without a trap, shows the rest of the job and the display CPUs, names the
+// CPU and frame it cannot show once, and selecting a display CPU shows it.
+// Nothing of any job is written.
+TEST_F(DisplayFormsChain, AnOlderFileWithAnotherProductsAddersOpensAndNamesWhatItCannotShow) {
+  for (const int product : {0, 1}) {
+    SCOPED_TRACE(product);
+    theApp.ForgetLabelWarnings();
+    Exec("UPDATE Jobs SET ProductType = " + std::to_string(product) + " WHERE JobID = 1");
+    const CZQVersionSnapshot before = Snapshot(), others = Snapshot(true);
+    const size_t told = prompt.GetShown().size();
+    const int asserts = theApp.GetAssertCount();
+    Open(1, 1);
+    EXPECT_EQ(theApp.GetAssertCount(), asserts);
+    std::vector<std::string> messages;
+    for (size_t i = told; i < prompt.GetShown().size(); ++i) messages.push_back(prompt.GetShown()[i].text);
+    ASSERT_EQ(messages.size(), 2u) << Shown();
+    EXPECT_NE(messages[0].find("Job 1, Version 1: the display of CPU 1 cannot be shown from Frame 0 on"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[1].find("the display of CPU 2 cannot be shown"), std::string::npos) << messages[1];
+    for (const char* node : {"Base I/O", "Loop 2", "DLM-6400", "DL-5000", "Main Display"})
+      EXPECT_NE(Find(node), nullptr) << node;
+    EXPECT_EQ(Find("96 LED Frame"), nullptr);
+    // Shown again, as on every refresh: nothing told twice, nothing trapped.
+    const IZQTreeSink::Item annun = Find("DL-5000");
+    ASSERT_NE(annun, nullptr);
+    tree.Select(annun);
+    doc.RefreshAll();
+    EXPECT_EQ(prompt.GetShown().size(), told + 2) << Shown();
+    EXPECT_EQ(theApp.GetAssertCount(), asserts);
+    EXPECT_EQ(before.Diff(Snapshot()), Lines());
+    EXPECT_EQ(others.Diff(Snapshot(true)), Lines());
+  }
+}
+
 }  // namespace

@@ -298,4 +298,33 @@ TEST_F(GetJobFuzz, DamagedEntriesAreRefusedWithTheirDataError) {
   }
 }
 
+// The job the panel's job GUID finds is of another product than the panel
+// (a database where job 1 was made a job of the ZQ-7000 or the ZQ-640): the
+// panel's tables cannot be read as that product's (its model, its display
+// adders), and a version holding them could not be shown. Get Job refuses
+// before anything is read or written, naming both products, without a
+// trap, and leaves no version and no row.
+TEST_F(GetJobFuzz, APanelsTablesAreNotReadIntoAJobOfAnotherProduct) {
+  for (const int product : {0, 1}) {
+    SCOPED_TRACE(product);
+    db.Execute("UPDATE Jobs SET ProductType = ? WHERE JobID = 1", {CDaoVariant(product)});
+    const long long blocks = sim.GetStats().blockRequests;
+    bool made = true;
+    const std::vector<std::string> faults = GetJobCase(&made);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1000 + ZQERR_INVALID_VALUE)) << LastMessage();
+    EXPECT_NE(LastMessage().find("[Jobs] of Job 1"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("ProductType " + std::to_string(product) + " (the panel's is 5)"), std::string::npos)
+        << LastMessage();
+    EXPECT_EQ(sim.GetStats().blockRequests, blocks) << "a table was read";
+  }
+  // The job of the panel's product again: its tables are got.
+  db.Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+  bool made = false;
+  const std::vector<std::string> faults = GetJobCase(&made);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_TRUE(made) << LastMessage();
+}
+
 }  // namespace

@@ -280,6 +280,37 @@ TEST_F(ImportFuzz, AJobDatabaseWhoseAdderHasAFrameOfAnotherTypeIsRefused) {
   ExpectDatabaseAsItWas();
 }
 
+// A job database (an older file) holding sample job 2 as a job of a product
+// whose adders its display frames are not: imported, the job would be one
+// whose displays its tree cannot show. The import refuses it, naming the CPU
+// and frame, and the database stays as it was.
+TEST_F(ImportFuzz, AJobDatabaseWhoseDisplaysAreAddersOfAnotherProductIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  const struct {
+    int product;
+    const char* where;
+  } cases[] = {{0, "CPU 0, Frame 2, AdderType 3"}, {1, "CPU 0, Frame 2, AdderType 20"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.product);
+    const std::string path = out.File("product-" + std::to_string(c.product) + ".mdb");
+    fs::copy_file(copy.JobDbPath(), path);
+    {
+      CZQSqliteDb raw(path);
+      // A job this database does not hold: imported as a new job of the file's product.
+      raw.Exec("UPDATE Jobs SET ProductType = ?1, JobGUID = '{guid {6B1C1E2A-0000-4000-8000-00000000000" +
+                   std::to_string(c.product) + "}}' WHERE JobID = 2",
+               {static_cast<long long>(c.product)});
+    }
+    shell.chooser = ZQJobChoice{2, 1};
+    EXPECT_FALSE(ImportCase(doc, tree, path, "job 2 of another product"));
+    EXPECT_NE(LastMessage().find("[DisplayFrames]"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find(c.where), std::string::npos) << LastMessage();
+    ExpectDatabaseAsItWas();
+  }
+}
+
 // Damaged archives the runs above found, kept: each is refused with its
 // error, or imported into a version every command can use. The first were
 // found by the seeded runs (damaged-N: case N of the archive run of seed

@@ -10,6 +10,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -250,6 +251,63 @@ TEST_F(JobCmdsTest, NewJobCopyChangesTheModel) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig]" + key), row.loops);
     EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
   }
+}
+
+// A copy for a model of the ZQ-6400-KR family is made only when the family
+// holds the copied displays. A ZQ-7000 job (made from its template: a main
+// display of frame types 3 and 0) copied for model 21 or 22 would be a job
+// whose display frames are no adders of its product: the copy is refused,
+// naming the CPU and frame, and no row of any job is written. A ZQ-6400-KR
+// job with displays copied for the other model of the family is made whole.
+TEST_F(JobCmdsTest, NewJobCopyForAModelThatCannotHoldItsDisplaysIsRefused) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, kLatest);
+  ZQNewJobResult r;
+  r.author = "Ann";
+  r.comments = "c";
+  r.description = "Old panel";
+  r.templateJobID = -1;
+  shell.newJob = r;
+  doc.OnNewJob();
+  const int16_t source = doc.GetOpenJobID();
+  ASSERT_GT(source, 4);
+  ASSERT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(source)), 0);
+  ASSERT_GT(Count("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = " + std::to_string(source)), 0);
+
+  for (const uint8_t target : {uint8_t{21}, uint8_t{22}}) {
+    SCOPED_TRACE(target);
+    const CZQVersionSnapshot inside(copy.JobDbPath(), source, 1), outside(copy.JobDbPath(), source, 1, true);
+    const size_t told = ZQTestPrompt().GetShown().size();
+    r.description = "Copy for " + std::to_string(target);
+    r.templateJobID = 0;
+    r.copyCurrent = true;
+    r.targetModel = target;
+    r.sourceModel = 1;
+    shell.newJob = r;
+    doc.OnNewJob();
+    EXPECT_EQ(doc.GetOpenJobID(), source);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), told + 1);
+    const std::string message = ZQTestPrompt().GetShown().back().text;
+    EXPECT_NE(message.find("[DisplayFrames] of Job"), std::string::npos) << message;
+    EXPECT_NE(message.find("CPU 0, Frame 0, FrameType 3"), std::string::npos) << message;
+    EXPECT_EQ(inside.Diff(CZQVersionSnapshot(copy.JobDbPath(), source, 1)), std::vector<std::string>());
+    EXPECT_EQ(outside.Diff(CZQVersionSnapshot(copy.JobDbPath(), source, 1, true)), std::vector<std::string>());
+  }
+
+  doc.SetActiveJob(1, 1);
+  const size_t told = ZQTestPrompt().GetShown().size();
+  r.description = "Smaller depot";
+  r.targetModel = 22;
+  r.sourceModel = 21;
+  shell.newJob = r;
+  doc.OnNewJob();
+  const int16_t made = doc.GetOpenJobID();
+  ASSERT_GT(made, source);
+  EXPECT_EQ(ZQTestPrompt().GetShown().size(), told);
+  EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(made)), 6);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = " + std::to_string(made)),
+            Count("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = 1 AND [VersionNo] = 1"));
 }
 
 TEST_F(JobCmdsTest, OpenJobAndVersionHistoryGoThroughTheirDialogs) {

@@ -19,6 +19,8 @@
 #include "jobmodel/ZQVisitorTreeBuild.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQScriptedPrompt.h"
 
 namespace {
 
@@ -394,3 +396,53 @@ TEST_F(TreeBuildTest, TwoLedAnnunciatorsGiveTwoNodesButASortedRewalkNoSecond) {
 }
 
 }  // namespace
+
+// Sample job 1's display frames are adders of its ZQ-6400-KR product. Made a
+// job of another product (an older file holding such a version), the tree
+// shows the adders the frames form in that product and names, once a run, the
+// CPU and frame from which a display cannot be shown: no trap, and the
+// rest of the job is shown.
+TEST_F(TreeBuildTest, DisplayFramesOfAnotherProductAreNamedNotTrapped) {
+  struct Case {
+    int product;
+    Lines adders;                 // the adder nodes under DLM-6400 and DL-5000, in order
+    std::vector<std::string> told;  // what the user is told
+  } cases[] = {
+      // Frame types 12 and 4 begin no adder of the ZQ-7000: neither display is shown.
+      {0, {}, {"CPU 1 cannot be shown from Frame 0 on (CPU 1, Frame 0, FrameType 12)",
+               "CPU 2 cannot be shown from Frame 0 on (CPU 2, Frame 0, FrameType 4)"}},
+      // On the ZQ-640 frame type 4 begins an annunciator of two frames of type
+      // 4; the second frame is of type 14: that adder is not whole either.
+      {1, {}, {"CPU 1 cannot be shown from Frame 0 on (CPU 1, Frame 0, FrameType 12)",
+               "CPU 2 cannot be shown from Frame 0 on (CPU 2, Frame 1, AdderType 19)"}},
+      {3, {"    Base Control/Annun. [4]", "    96 LED Frame [4]", "    Base Control/Annun. [4]",
+           "    24 Switch Frame [4]"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product);
+    theApp.ForgetLabelWarnings();
+    Exec("UPDATE Jobs SET ProductType = " + std::to_string(c.product) + " WHERE JobID = 1");
+    CZQScriptedPrompt prompt;
+    theApp.SetPrompt(&prompt);
+    const int asserts = theApp.GetAssertCount();
+    const Lines tree = Build(1, 1);
+    const Lines again = Build(1, 1);
+    theApp.SetPrompt(nullptr);
+    EXPECT_EQ(theApp.GetAssertCount(), asserts);
+    EXPECT_EQ(tree, again);
+    Lines adders;
+    for (const std::string& line : tree)
+      if (line.rfind("    ", 0) == 0 && line.find("Loop") == std::string::npos) adders.push_back(line);
+    EXPECT_EQ(adders, c.adders);
+    // Everything else of the job is shown.
+    for (const char* node : {"  Base I/O [4]", "    Loop 2 [4]", "  DLM-6400 [4]", "  DL-5000 [4]", "  Main Display [4]"})
+      EXPECT_NE(std::find(tree.begin(), tree.end(), node), tree.end()) << node;
+    // Told once a run, not on each build.
+    ASSERT_EQ(prompt.GetShown().size(), c.told.size());
+    for (size_t i = 0; i < c.told.size(); ++i) {
+      EXPECT_NE(prompt.GetShown()[i].text.find("Job 1, Version 1: the display of " + c.told[i]), std::string::npos)
+          << prompt.GetShown()[i].text;
+      EXPECT_NE(prompt.GetShown()[i].style & ZQ_MB_ICONEXCLAMATION, 0u);
+    }
+  }
+}
