@@ -111,8 +111,9 @@ public:
   // The brand; a broken rule (and 255) before ReadBrand.
   int16_t GetBrand();
   bool IsProductTypeEnabled(int productType, int16_t brand);
-  // A label a build cuts is named once in a program run: true the first
-  // time an item's label is asked about.
+  // A warning about an item is given once in a program run (a label a build
+  // cuts, display frames the job tree cannot show): true the first time an
+  // item and its text are asked about.
   bool FirstLabelWarning(const std::string& item, const std::string& label);
   // Forgets the labels already named (tests).
   void ForgetLabelWarnings();
