@@ -564,7 +564,7 @@ void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs
     case IDC_DAY_STARTMM:
     case IDC_DAY_ENDHH:
     case IDC_DAY_ENDMM:
-      if (!(DayShown() == DayShownOf(ReadIntervals()))) StoreDayTimes();
+      if (DayShown() != DayShownOf(ReadIntervals())) StoreDayTimes();
       break;
     default: break;
   }
