@@ -24,9 +24,8 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "structs/ZQCMDAccessLevels.h"
 #include "structs/ZQDSUDisplayTexts.h"
-#include "tests/app/ZQJobDocFixture.h"
+#include "tests/app/ZQShownViewFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
-#include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640Display.h"
 #include "views/ZQVwDisplay.h"
 
@@ -48,18 +47,7 @@ std::string Bytes(CZQStruct& table) {
   return std::string(reinterpret_cast<const char*>(table.GetImage()), static_cast<size_t>(table.GetEntrySize()));
 }
 
-struct DisplayFormsChain : ::testing::Test, CZQJobDocFixture {
-  DisplayFormsChain() {
-    tree.m_showView = [this](CZQNodeBase& node, CZQDlgAbort*) {
-      shown.reset();
-      if (const SZQNodeViewRow* row = ZQFindNodeView(node)) {
-        shown = row->make(node);
-        shown->CreateOffScreen(&node);
-      }
-    };
-  }
-  ~DisplayFormsChain() override { tree.m_showView = nullptr; }
-
+struct DisplayFormsChain : ::testing::Test, CZQShownViewFixture {
   // The first tree item whose node is a T, at any depth below `parent`.
   template <class T>
   IZQTreeSink::Item FindKind(IZQTreeSink::Item parent = nullptr) {
@@ -95,11 +83,6 @@ struct DisplayFormsChain : ::testing::Test, CZQJobDocFixture {
         .AsText();
   }
   CZQVersionSnapshot Snapshot(bool outside = false) const { return CZQVersionSnapshot(copy.JobDbPath(), 1, 1, outside); }
-  std::string Shown() const {
-    std::string text;
-    for (const auto& s : prompt.GetShown()) text += s.text + "\n";
-    return text;
-  }
   // Every changed row is the display row of the CPU.
   static void ExpectOnlyDisplayRow(const Lines& diff, int cpu) {
     ASSERT_EQ(diff.size(), 2u) << ::testing::PrintToString(diff);
@@ -108,8 +91,6 @@ struct DisplayFormsChain : ::testing::Test, CZQJobDocFixture {
       EXPECT_NE(line.find("CPUNo=" + std::to_string(cpu) + ","), std::string::npos) << line;
     }
   }
-
-  std::unique_ptr<CZQVwBase> shown;
 };
 
 // Per product, the 640 main display form shows as many lines of each message

@@ -19,6 +19,7 @@
 #include "link/ZQPasswordCode.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/ui/ZQCmdGuard.h"
+#include "tests/app/ZQGetJobRetry.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
@@ -549,27 +550,16 @@ TEST_F(JobDocPanelTest, ValidateAllNamesTheCutLabelsOfABuildInOneMessage) {
 // once, and the next Get Job writes the panel's job as a new version.
 TEST_F(JobDocPanelTest, ConnectAfterAFailedGetJobBringsTheLinkBackForTheNextGet) {
   SendJob1();
-  const struct {
-    const char* what;
-    std::function<void(CZQPanelSim&)> damage, mend;
-  } failures[] = {
-      {"the panel refuses a block", [](CZQPanelSim& s) { s.FailBlocks(1); }, [](CZQPanelSim&) {}},
-      {"the panel falls silent", [](CZQPanelSim& s) { s.SetSilent(true); },
-       [](CZQPanelSim& s) { s.SetSilent(false); }},
-  };
-  const std::string version1 = " WHERE JobID = 1 AND VersionNo = 1";
-  for (const auto& f : failures) {
+  for (const SZQGetJobFailure& f : ZQGetJobFailures()) {
     SCOPED_TRACE(f.what);
     doc->SetActiveJob(1, 1);
-    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
-    const long long circuits = Int("SELECT COUNT(*) FROM InputCircuits");
+    CZQGetJobRows rows(db);
     ZQTestPrompt().Clear();
     shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
     f.damage(sim);
     doc->OnGetJob();
     EXPECT_FALSE(ZQTestPrompt().WasShown(206));
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits);
+    rows.ExpectUnchanged();
     EXPECT_FALSE(link.IsConnected());
     f.mend(sim);
 
@@ -580,12 +570,7 @@ TEST_F(JobDocPanelTest, ConnectAfterAFailedGetJobBringsTheLinkBackForTheNextGet)
     ASSERT_TRUE(ZQTestPrompt().WasShown(206)) << (ZQTestPrompt().GetShown().empty() ? std::string()
                                                                                     : ZQTestPrompt().GetShown().back().text);
     const int16_t job = doc->GetOpenJobID(), version = doc->GetOpenVersionNo();
-    EXPECT_EQ(job, 1);
-    EXPECT_NE(version, 1);
-    const std::string keys = " WHERE JobID = " + std::to_string(job) + " AND VersionNo = " + std::to_string(version);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions + 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys), Int("SELECT COUNT(*) FROM InputCircuits" + version1));
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits + Int("SELECT COUNT(*) FROM InputCircuits" + keys));
+    rows.ExpectOneCopyOfJob1(job, version);
     db.DeleteJobVersion(job, version);
   }
 }

@@ -15,9 +15,8 @@
 #include "structs/ZQCMD640AccessLevels.h"
 #include "structs/ZQCMD640Passcodes.h"
 #include "tests/app/ZQFieldReach.h"
-#include "tests/app/ZQJobDocFixture.h"
+#include "tests/app/ZQShownViewFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
-#include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640Display.h"
 
 namespace {
@@ -25,19 +24,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using V = CZQVw640Display;
 
-struct MainDisplayChain : ::testing::Test, CZQJobDocFixture {
-  MainDisplayChain() {
-    // The views the tree shows for a selected node, made as the node table makes them.
-    tree.m_showView = [this](CZQNodeBase& node, CZQDlgAbort*) {
-      shown.reset();
-      if (const SZQNodeViewRow* row = ZQFindNodeView(node)) {
-        shown = row->make(node);
-        shown->CreateOffScreen(&node);
-      }
-    };
-  }
-  ~MainDisplayChain() override { tree.m_showView = nullptr; }
-
+struct MainDisplayChain : ::testing::Test, CZQShownViewFixture {
   // Opens the version changeable and selects its main display in the tree.
   V* Select(int16_t job) {
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = " + std::to_string(job));
@@ -60,13 +47,6 @@ struct MainDisplayChain : ::testing::Test, CZQJobDocFixture {
   CZQVersionSnapshot Snapshot(int16_t job, bool outside = false) const {
     return CZQVersionSnapshot(copy.JobDbPath(), job, 1, outside);
   }
-  std::string Shown() const {
-    std::string text;
-    for (const auto& s : prompt.GetShown()) text += s.text + "\n";
-    return text;
-  }
-
-  std::unique_ptr<CZQVwBase> shown;
 };
 
 TEST_F(MainDisplayChain, EachSampleJobShowsTheMainDisplayAndItsFormShowsCPU8sRow) {

@@ -29,6 +29,7 @@
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/app/ZQGetJobRetry.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -120,15 +121,20 @@ protected:
     ZQPump(2);
   }
   long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
-  // Ctrl+<key> from the keyboard, with the pointer and the focus in the main
-  // window (Ctrl+L Connect, Ctrl+S Send Job).
-  void CtrlKey(char key) {
+  // The focus and the system's pointer in the main window, as a user has
+  // them before a key press.
+  void PointIntoTheWindow(wxUIActionSimulator& input) {
     frame->Raise();
     frame->SetFocus();
     ZQPump(3);
-    wxUIActionSimulator input;
     input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(300, 300));
     ZQPump(2);
+  }
+  // Ctrl+<key> from the keyboard, with the pointer and the focus in the main
+  // window (Ctrl+L Connect, Ctrl+S Send Job).
+  void CtrlKey(char key) {
+    wxUIActionSimulator input;
+    PointIntoTheWindow(input);
     input.Char(key, wxMOD_CONTROL);
     ZQPump(8);
   }
@@ -152,12 +158,8 @@ protected:
   // keyboard: Alt+P opens the menu, the item's letter chooses it (C Connect,
   // G Get Job).
   void PanelMenuByKeys(char letter) {
-    frame->Raise();
-    frame->SetFocus();
-    ZQPump(3);
     wxUIActionSimulator input;
-    input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(300, 300));
-    ZQPump(2);
+    PointIntoTheWindow(input);
     input.Char('p', wxMOD_ALT);
     ZQPump(8);
     input.Char(letter);
@@ -401,20 +403,9 @@ TEST_F(PanelDocGuiTest, ConnectFromThePanelMenuAfterAFailedGetJobBringsTheLinkBa
   ZQTestPrompt().Answer(ZQ_IDYES);
   Menu(ZQCmd::SendJob);
   ASSERT_TRUE(ZQTestPrompt().WasShown(207));
-  const struct {
-    const char* what;
-    const char* shot;
-    std::function<void(CZQPanelSim&)> damage, mend;
-  } failures[] = {
-      {"the panel refuses a block", "refused", [](CZQPanelSim& s) { s.FailBlocks(1); }, [](CZQPanelSim&) {}},
-      {"the panel falls silent", "silent", [](CZQPanelSim& s) { s.SetSilent(true); },
-       [](CZQPanelSim& s) { s.SetSilent(false); }},
-  };
-  const std::string version1 = " WHERE JobID = 1 AND VersionNo = 1";
-  for (const auto& f : failures) {
+  for (const SZQGetJobFailure& f : ZQGetJobFailures()) {
     SCOPED_TRACE(f.what);
-    const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
-    const long long circuits = Int("SELECT COUNT(*) FROM InputCircuits");
+    CZQGetJobRows rows(db);
     // The New Job Version dialog, should the read come that far.
     auto newVersion = [](wxDialog* d) -> int {
       auto* dlg = dynamic_cast<CZQDlgNewVersion*>(d);
@@ -433,8 +424,7 @@ TEST_F(PanelDocGuiTest, ConnectFromThePanelMenuAfterAFailedGetJobBringsTheLinkBa
       PanelMenuByKeys('g');
       ASSERT_TRUE(PumpUntil([] { return Shown("Error communicating with panel"); })) << "the Get Job did not fail";
       EXPECT_FALSE(ZQTestPrompt().WasShown(206));
-      EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
-      EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits);
+      rows.ExpectUnchanged();
       f.mend(sim);
     }
 
@@ -462,12 +452,7 @@ TEST_F(PanelDocGuiTest, ConnectFromThePanelMenuAfterAFailedGetJobBringsTheLinkBa
         << (ZQTestPrompt().GetShown().empty() ? std::string() : ZQTestPrompt().GetShown().back().text);
     EXPECT_EQ(script.Pending(), 0u);
     const int16_t job = doc->GetOpenJobID(), version = doc->GetOpenVersionNo();
-    EXPECT_EQ(job, 1);
-    EXPECT_NE(version, 1);
-    const std::string keys = " WHERE JobID = " + std::to_string(job) + " AND VersionNo = " + std::to_string(version);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions + 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits" + keys), Int("SELECT COUNT(*) FROM InputCircuits" + version1));
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM InputCircuits"), circuits + Int("SELECT COUNT(*) FROM InputCircuits" + keys));
+    rows.ExpectOneCopyOfJob1(job, version);
     ZQScreenshot(frame, std::string("get-job-after-connect-") + f.shot);
     doc->SetActiveJob(1, 1);
     db.DeleteJobVersion(job, version);
