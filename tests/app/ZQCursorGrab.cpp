@@ -1,5 +1,7 @@
 // The cursor the X server shows, for the GUI tests (X headers stay in here:
 // their macros clash with our names).
+#include "tests/app/ZQScreenGrab.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -24,6 +26,7 @@ Display* CursorDisplay() {
 unsigned long ZQShownCursorSerial() {
   Display* display = CursorDisplay();
   if (!display) return 0;
+  ZQSyncToolkitDisplay();
   XFixesCursorImage* image = XFixesGetCursorImage(display);
   if (!image) return 0;
   const unsigned long serial = image->cursor_serial;

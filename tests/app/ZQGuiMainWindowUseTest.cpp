@@ -33,12 +33,12 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQScreenGrab.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/support/ZQTestEnv.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
 std::vector<std::string> ZQStackedWindowNames();
-bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
 
 namespace {
 

@@ -37,12 +37,12 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQScreenGrab.h"
 #include "tests/support/ZQScaleJob.h"
 #include "views/print/ZQPrtIterator.h"
 #include "views/cairo/ZQCairoSurface.h"
 #include "views/wx/ZQWxDCSurface.h"
 
-bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
 // The serial of the cursor the X server shows now (0: unknown).
 unsigned long ZQShownCursorSerial();
 

@@ -13,8 +13,7 @@
 #include <thread>
 
 #include "app/wx/ZQGuiApp.h"
-
-bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+#include "tests/app/ZQScreenGrab.h"
 
 namespace {
 

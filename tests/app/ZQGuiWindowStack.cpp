@@ -1,6 +1,8 @@
 // The names of the X screen's top-level windows in stacking order. Kept
 // apart from the toolkit's headers, whose names the X headers' macros would
 // clash with.
+#include "tests/app/ZQScreenGrab.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -14,6 +16,7 @@ namespace {
 // Calls `visit` for every mapped top-level window of the screen, bottom
 // first, with the open display.
 void ForEachMappedWindow(const std::function<void(Display*, Window, const XWindowAttributes&)>& visit) {
+  ZQSyncToolkitDisplay();
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   Window root = 0, parent = 0;

@@ -49,6 +49,7 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "tests/app/ZQScreenGrab.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQWxAssertTrap.h"
@@ -60,9 +61,7 @@
 
 // The mapped pop-up windows of the screen (ZQGuiWindowStack.cpp).
 std::vector<std::vector<int>> ZQPopupWindowRects();
-// A shot of the screen (ZQScreenGrab.cpp) and turns of the wheel
-// (ZQFakeWheel.cpp: X buttons 6 left, 7 right).
-bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
+// Turns of the wheel (ZQFakeWheel.cpp: X buttons 6 left, 7 right).
 bool ZQFakeWheel(int button, int clicks);
 
 namespace {

@@ -31,6 +31,7 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGetJobRetry.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQScreenGrab.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "app/panel/wx/ZQDlgModemConnect.h"
@@ -38,7 +39,6 @@
 #include "tests/support/ZQModemSim.h"
 #include "tests/support/ZQPanelSimJob.h"
 
-bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb);
 
 namespace {
 

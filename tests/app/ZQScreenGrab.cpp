@@ -1,11 +1,24 @@
 // Reads a rectangle of the X screen (Xvfb) as RGB bytes. Kept apart from
 // the toolkit's headers, whose names the X headers' macros would clash with.
+#include "tests/app/ZQScreenGrab.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
-#include <vector>
+void ZQSyncToolkitDisplay() {
+  // The toolkit is loaded by the window framework; its calls are found in the
+  // running program, so this file needs none of its headers.
+  using GetDefault = void* (*)();
+  using Sync = void (*)(void*);
+  static const auto getDefault = reinterpret_cast<GetDefault>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+  static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+  if (!getDefault || !sync) return;
+  if (void* toolkit = getDefault()) sync(toolkit);
+}
 
 bool ZQGrabScreen(int x, int y, int width, int height, std::vector<unsigned char>& rgb) {
+  ZQSyncToolkitDisplay();
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   const Window root = DefaultRootWindow(display);
