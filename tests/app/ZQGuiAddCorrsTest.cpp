@@ -145,15 +145,9 @@ TEST_F(AddCorrsGuiTest, ADoubleClickAndTheAddButtonCorrelateTheClickedCandidate)
   EXPECT_EQ(list->GetItemText(1).ToStdString(), "3");
 
   // Row 0 (circuit 1) chosen with a click, then "&Add".
-  sim.MouseMove(rowPoint(0));
-  ZQPump(3);
-  sim.MouseClick();
-  ZQPump(5);
+  ZQClickAt(sim, rowPoint(0), wxMOUSE_BTN_LEFT, 5);
   const wxRect add = dlg->GetAddButton()->GetScreenRect();
-  sim.MouseMove(add.GetPosition() + wxPoint(add.GetWidth() / 2, add.GetHeight() / 2));
-  ZQPump(3);
-  sim.MouseClick();
-  ZQPump(10);
+  ZQClickAt(sim, add.GetPosition() + wxPoint(add.GetWidth() / 2, add.GetHeight() / 2));
   EXPECT_EQ(IOCorrs(4), 2);
   EXPECT_EQ(m_env.Value("SELECT MIN(IptCkt) " + inputs), 1);
   EXPECT_EQ(m_env.Value("SELECT MAX(IptCkt) " + inputs), 2);

@@ -94,12 +94,7 @@ protected:
     m_sim.MouseDblClick();
     ZQPump(10);
   }
-  void Click(const wxPoint& at) {
-    m_sim.MouseMove(at);
-    ZQPump(3);
-    m_sim.MouseClick();
-    ZQPump(10);
-  }
+  void Click(const wxPoint& at) { ZQClickAt(m_sim, at); }
   void Key(int key, int modifiers = wxMOD_NONE) {
     m_sim.Char(key, modifiers);
     ZQPump(10);

@@ -108,12 +108,7 @@ TEST(GuiPasteSpecial, DisplayDialogReferenceCopyDisablesCopyCorrelations) {
 TEST(GuiPasteSpecial, TheUsersClicksDriveTheEnableRules) {
   ZQTestGuiApp();
   wxUIActionSimulator sim;
-  auto click = [&](const wxPoint& screen) {
-    sim.MouseMove(screen);
-    ZQPump(3);
-    sim.MouseClick();
-    ZQPump(5);
-  };
+  auto click = [&](const wxPoint& screen) { ZQClickAt(sim, screen, wxMOUSE_BTN_LEFT, 5); };
 
   CZQDlgPasteSpecial loop(nullptr, 1, {1, 2, 3}, 4, true, true, true);
   loop.Show();

@@ -125,10 +125,7 @@ TEST_F(FormScrollGuiTest, AWriteProtectedFormScrollsAndItsControlsStayLocked) {
   first(m_area);
   ASSERT_TRUE(field);
   const wxString before = field->GetValue();
-  sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(5, 5));
-  ZQPump(3);
-  sim.MouseClick();
-  ZQPump(10);
+  ZQClickAt(sim, field->GetScreenRect().GetPosition() + wxPoint(5, 5));
   sim.Text("99");
   ZQPump(5);
   EXPECT_FALSE(field->IsEnabled());

@@ -34,12 +34,7 @@ protected:
     m_frame->Raise();
     ZQPump(10);
   }
-  void ClickAt(const wxPoint& screen) {
-    m_sim.MouseMove(screen);
-    ZQPump(3);
-    m_sim.MouseClick();
-    ZQPump(10);
-  }
+  void ClickAt(const wxPoint& screen) { ZQClickAt(m_sim, screen); }
   void Key(int key) {
     m_sim.Char(key);
     ZQPump(3);

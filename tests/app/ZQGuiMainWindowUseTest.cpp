@@ -78,12 +78,7 @@ protected:
     Key('E', wxMOD_CONTROL);
     ZQPump(10);
   }
-  void ClickAt(const wxPoint& screen) {
-    m_sim.MouseMove(screen);
-    ZQPump(3);
-    m_sim.MouseClick();
-    ZQPump(10);
-  }
+  void ClickAt(const wxPoint& screen) { ZQClickAt(m_sim, screen); }
   // Opens the menu at `position` of the menu bar with the keyboard (F10
   // opens the first one, Right moves along the bar).
   void OpenMenu(int position) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-
 #include <glib.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -92,6 +92,13 @@ void ZQPump(int rounds) {
     wxTheApp->ProcessIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+void ZQClickAt(wxUIActionSimulator& sim, const wxPoint& screen, int button, int settle) {
+  sim.MouseMove(screen);
+  ZQPump(3);
+  sim.MouseClick(button);
+  ZQPump(settle);
 }
 
 std::string ZQScreenshot(wxWindow* window, const std::string& name) {

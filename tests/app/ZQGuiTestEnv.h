@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <wx/mousestate.h>
+
+class wxPoint;
+class wxUIActionSimulator;
 class wxWindow;
 class CZQGuiApp;
 
@@ -11,6 +15,9 @@ class CZQGuiApp;
 CZQGuiApp& ZQTestGuiApp();
 // Handles the pending window events, `rounds` times with a short pause.
 void ZQPump(int rounds = 5);
+// Moves the system's pointer to the screen point and clicks `button` there,
+// as a user does, then handles what the click set off for `settle` rounds.
+void ZQClickAt(wxUIActionSimulator& sim, const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, int settle = 10);
 // Writes a PNG of the window as it is on the screen to screenshots/<name>.png
 // (in the build folder); returns the path.
 std::string ZQScreenshot(wxWindow* window, const std::string& name);

@@ -91,12 +91,7 @@ protected:
     ZQPump(10);
     ASSERT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), text);
   }
-  void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT) {
-    m_sim.MouseMove(screen);
-    ZQPump(3);
-    m_sim.MouseClick(button);
-    ZQPump(5);
-  }
+  void ClickAt(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT) { ZQClickAt(m_sim, screen, button, 5); }
   void Key(int key, int modifiers = wxMOD_NONE) {
     m_sim.Char(key, modifiers);
     ZQPump(5);

@@ -141,10 +141,7 @@ protected:
   // A click of the system's mouse in the middle of `w`.
   static void Click(wxWindow* w) {
     wxUIActionSimulator input;
-    input.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
-    ZQPump(3);
-    input.MouseClick();
-    ZQPump(5);
+    ZQClickAt(input, w->GetScreenRect().GetPosition() + w->GetSize() / 2, wxMOUSE_BTN_LEFT, 5);
   }
   // Pumps until `done` holds, at most `ms`.
   static bool PumpUntil(const std::function<bool()>& done, int ms = 8000) {
