@@ -9,10 +9,12 @@
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/log.h>
 #include <wx/uiaction.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/wx/ZQMainFrame.h"
 #include "app/wx/ZQVwJobTree.h"
@@ -133,6 +135,38 @@ TEST_F(FormScrollGuiTest, AWriteProtectedFormScrollsAndItsControlsStayLocked) {
   EXPECT_EQ(field->GetValue(), before);
   EXPECT_FALSE(m_form->IsThisEnabled());
   EXPECT_TRUE(m_prompt.WasShown(178));
+}
+
+// The main window made on a write-protected job shows its form disabled
+// before the window is first on the screen: the shield over the form is
+// placed without asking the screen, which knows no place for it yet (the
+// toolkit says so in its log).
+class FormShieldGuiTest : public CZQGuiJobWindowTest {};
+
+class CLogRecorder : public wxLog {
+public:
+  std::vector<std::string> texts;
+
+protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { texts.emplace_back(text.utf8_str()); }
+};
+
+TEST_F(FormShieldGuiTest, AWriteProtectedFormIsShieldedBeforeTheWindowIsShown) {
+  CLogRecorder recorder;
+  wxLog* before = wxLog::SetActiveTarget(&recorder);
+  const wxLogLevel level = wxLog::GetLogLevel();
+  wxLog::SetLogLevel(wxLOG_Max);
+  OpenWindow("gui-formshield-", 1, "Job1-01");
+  ZQPump(5);
+  wxLog::FlushActive();
+  wxLog::SetLogLevel(level);
+  wxLog::SetActiveTarget(before);
+  ASSERT_TRUE(m_doc && m_doc->IsWriteProtected());
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(form->IsThisEnabled());
+  for (const std::string& text : recorder.texts)
+    EXPECT_EQ(text.find("cannot work when toplevel window is not shown"), std::string::npos) << text;
 }
 
 }  // namespace

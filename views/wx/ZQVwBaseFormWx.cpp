@@ -72,7 +72,13 @@ void CZQVwBaseFormWx::PlaceShield() {
   }
   // The visible part of the area, without its scroll bars. The toolkit may
   // lay its scroll bars over the edges of the area: those edges stay free.
-  const wxPoint origin = m_pShield->GetParent()->ScreenToClient(area->ClientToScreen(wxPoint(0, 0)));
+  // Summed up the chain of windows rather than through the screen: before the
+  // main window is first shown the screen knows no place for either.
+  wxPoint origin = area->GetClientAreaOrigin();
+  for (wxWindow* w = area; w && w != m_pShield->GetParent(); w = w->GetParent()) {
+    origin += w->GetPosition();
+    if (w->GetParent() && w->GetParent() != m_pShield->GetParent()) origin += w->GetParent()->GetClientAreaOrigin();
+  }
   wxSize size = area->GetClientSize();
   const wxSize virt = area->GetVirtualSize();
   auto bar = [&](wxSystemMetric metric) { return std::max(12, wxSystemSettings::GetMetric(metric, area)); };
