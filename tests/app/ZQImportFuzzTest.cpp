@@ -168,7 +168,7 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
   CZQJobNodeTree tree(doc);
   doc.SetActiveJob(samples.front().first, samples.front().second);
   CZQDamage d(ZQFuzzSeed(0));
-  const SZQFuzzBounds bounds(2500, 25);
+  const SZQFuzzBounds bounds(2500, 25, 100);
   long done = 0, imported = 0;
   for (; bounds.More(done); ++done) {
     const size_t n = d.PickIndex(samples.size());
@@ -232,7 +232,7 @@ TEST_F(ImportFuzz, DamagedJobDatabasesAreRefusedOrImportedWhole) {
   CZQJobNodeTree tree(doc);
   doc.SetActiveJob(samples.front().first, samples.front().second);
   CZQDamage d(ZQFuzzSeed(1));
-  const SZQFuzzBounds bounds(300, 20);
+  const SZQFuzzBounds bounds(300, 20, 20);
   const std::string pristine = out.File("pristine.mdb");
   fs::copy_file(copy.JobDbPath(), pristine);
   long done = 0, imported = 0;

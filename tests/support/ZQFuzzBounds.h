@@ -3,6 +3,7 @@
 // ZQ_FUZZ_SEED (the seed a run's damage starts from).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -17,10 +18,17 @@ inline uint64_t ZQFuzzSeed(uint64_t offset) { return static_cast<uint64_t>(ZQEnv
 
 struct SZQFuzzBounds {
   long cases;
+  long minimum;
   std::chrono::steady_clock::time_point end;
-  SZQFuzzBounds(long defaultCases, long defaultSeconds)
+  // `minimumCases` run whatever the time (unless ZQ_FUZZ_CASES asks for
+  // fewer): a slow build (the sanitizers) or a busy machine runs them all,
+  // only the cases past them are left to the time bound.
+  SZQFuzzBounds(long defaultCases, long defaultSeconds, long minimumCases = 0)
       : cases(ZQEnvNumber("ZQ_FUZZ_CASES", defaultCases)),
+        minimum(std::min(cases, minimumCases)),
         end(std::chrono::steady_clock::now() + std::chrono::seconds(ZQEnvNumber("ZQ_FUZZ_SECONDS", defaultSeconds))) {}
   // Whether a case follows the `done` ones.
-  bool More(long done) const { return done < cases && std::chrono::steady_clock::now() < end; }
+  bool More(long done) const {
+    return done < minimum || (done < cases && std::chrono::steady_clock::now() < end);
+  }
 };
