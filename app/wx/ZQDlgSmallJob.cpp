@@ -222,11 +222,14 @@ CZQDlgAbout::CZQDlgAbout(wxWindow* parent, std::function<void(int)> showHelp)
       CDaoDateTime date;
       int revision = 0;
       const int version = db->GetDbVersion(&date, &revision);
-      dbVersion = ZQFormat("%i.%i", version, revision);
       static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-      if (date.IsValid() && date.GetMonth() >= 1)
-        dbDate = ZQFormat("%s %02d %d", kMonths[date.GetMonth() - 1], date.GetDay(), date.GetYear());
+      // A version that cannot be read (-1) shows neither version nor date.
+      if (version >= 0) {
+        dbVersion = ZQFormat("%i.%i", version, revision);
+        if (date.IsValid() && date.GetMonth() >= 1)
+          dbDate = ZQFormat("%s %02d %d", kMonths[date.GetMonth() - 1], date.GetDay(), date.GetYear());
+      }
     } catch (const std::exception&) {
       // No version to show.
     }

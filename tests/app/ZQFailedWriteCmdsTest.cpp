@@ -565,6 +565,14 @@ const SWriteCommand kDocCommands[] = {
        t.Open(2, 1);
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::BuildJob); });
      }},
+    {"add a custom message through the Add Messages dialog",
+     [](FailedWriteTest& t) {
+       t.Open(3, 1);
+       auto p = std::make_shared<CZQAddMessagePresenter>(0, 1);
+       p->line1 = "Hall";
+       p->line2 = "East";
+       return std::function<void()>([p] { p->OnAdd(); });
+     }},
     {"add a holiday",
      [](FailedWriteTest& t) {
        auto p = std::make_shared<CZQHolidaysPresenter>(2, 1, [] { return true; });

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/spinbutt.h>
+#include <wx/uiaction.h>
+
 #include <string>
 #include <vector>
 
@@ -184,6 +187,55 @@ TEST_F(MainDisplayGuiTest, AddDisplayAdderOnTheMainDisplayAddsToCpu8) {
   m_pane->JobTree().Select(display);
   ZQPump(5);
   ZQScreenshot(m_frame, "main-display");
+}
+
+// The up-down control steps the number the user typed, within 1 to 31, and
+// Add adds as many annunciators as the number then shown.
+TEST_F(AddPartsGuiTest, TheUpDownStepsTheTypedNumber) {
+  CZQDlgAddAnnunciator dlg(nullptr, m_frame, 20);
+  dlg.Show();
+  dlg.Raise();
+  ZQPump(5);
+  auto* spin = dynamic_cast<wxSpinButton*>(dlg.FindWindow(ZQAddDlgId::NumberSpin));
+  ASSERT_TRUE(spin);
+  wxTextCtrl* number = dlg.GetNumberCtrl();
+  const wxRect r = spin->GetScreenRect();
+  // The toolkit draws the two arrows one above the other, or side by side
+  // with the lower one first.
+  const bool sideBySide = r.width > r.height;
+  const wxPoint up = sideBySide ? wxPoint(r.x + r.width * 3 / 4, r.y + r.height / 2)
+                                : wxPoint(r.x + r.width / 2, r.y + r.height / 4);
+  const wxPoint down = sideBySide ? wxPoint(r.x + r.width / 4, r.y + r.height / 2)
+                                  : wxPoint(r.x + r.width / 2, r.y + r.height * 3 / 4);
+  wxUIActionSimulator sim;
+  struct Case {
+    const char* typed;
+    bool up;
+    const char* shown;
+  };
+  const Case cases[] = {{"5", true, "6"}, {"12", false, "11"}, {"31", true, "31"}};
+  for (const Case& c : cases) {
+    number->SetFocus();
+    number->SelectAll();
+    ZQPump(2);
+    sim.Text(c.typed);
+    ZQPump(3);
+    ASSERT_EQ(number->GetValue().ToStdString(), c.typed);
+    ZQClickAt(sim, c.up ? up : down);
+    EXPECT_EQ(number->GetValue().ToStdString(), c.shown) << c.typed << (c.up ? " up" : " down");
+  }
+  // Add takes the stepped number: 2 typed, one step up, three annunciators.
+  const std::string lcds = "SELECT COUNT(*) FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUType = 20";
+  const long long before = Count(lcds);
+  number->SetFocus();
+  number->SelectAll();
+  ZQPump(2);
+  sim.Text("2");
+  ZQPump(3);
+  ZQClickAt(sim, up);
+  ZQClickAt(sim, dlg.GetAddButton()->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  EXPECT_EQ(Count(lcds), before + 3);
+  dlg.Hide();
 }
 
 TEST_F(AddPartsGuiTest, LoopControllerAndMessageDialogs) {

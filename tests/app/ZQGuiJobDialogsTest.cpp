@@ -177,6 +177,28 @@ TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {
   EXPECT_EQ(script.Pending(), 0u);
 }
 
+// The About box: the program's and the firmware's versions, and the job
+// database's version and date only while that version can be read.
+TEST_F(JobDialogsGuiTest, TheAboutBoxShowsTheDatabaseVersionOnlyWhenItCanBeRead) {
+  const auto text = [](CZQDlgAbout& d, int id) {
+    auto* label = dynamic_cast<wxStaticText*>(d.FindWindow(id));
+    return label ? std::string(label->GetLabel().utf8_str()) : std::string("no control");
+  };
+  {
+    CZQDlgAbout about(m_frame, nullptr);
+    EXPECT_EQ(text(about, 1022), "V2.1.5");
+    EXPECT_EQ(text(about, 1025), "V2.1.12");
+    EXPECT_EQ(text(about, 1026), "V2.1.7");
+    EXPECT_EQ(text(about, 1023), "154.1");
+    EXPECT_EQ(text(about, 1020), "Feb 19 2025");
+  }
+  m_db.Execute("DELETE FROM SYSDBVersion");
+  CZQDlgAbout about(m_frame, nullptr);
+  EXPECT_EQ(text(about, 1023), "");
+  EXPECT_EQ(text(about, 1020), "");
+  EXPECT_EQ(text(about, 1022), "V2.1.5");
+}
+
 // The job list and the template list keep their column widths in the
 // profile: OK stores them and the next opening shows them; Cancel stores
 // nothing.

@@ -20,6 +20,8 @@ TEST(HolidayRules, TestsInOrder) {
       {1, 1, 2030, -1, 718},  {1, 1, 2030, 1, 0},
       {29, 2, 2032, 1, 0},    {29, 2, 2031, 1, 713}, {31, 4, 2030, 1, 713}, {99, 4, 2030, 1, 0},
       {1, 13, 2030, 1, 714},  {1, 99, 2030, 1, 0},   {0, 5, 2030, 1, 713},
+      // Any year: with any month and day, and with the last day of a month.
+      {99, 99, 9999, 1, 0},   {31, 1, 9999, 1, 0},   {30, 11, 9999, 1, 0},  {28, 2, 9999, 1, 0},
   };
   for (const Row& r : rows) {
     const auto failure = ZQCheckHoliday(r.day, r.month, r.year, r.duration, 2026);
