@@ -2,6 +2,8 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include "platform/ui/wx/ZQSpinEdit.h"
+
 #include <wx/spinbutt.h>
 
 #include <climits>
@@ -56,7 +58,7 @@ CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent)
 
   m_pType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseDevType(m_pType->GetSelection()); });
   m_pOptions->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseOption(m_pOptions->GetSelection()); });
-  m_pSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { m_pNumber->ChangeValue(wxString::Format("%d", e.GetPosition())); });
+  ZQBindSpinToEdit(*m_pSpin, *m_pNumber);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include "platform/ui/wx/ZQSpinEdit.h"
+
 namespace {
 
 wxChoice* MakeChoice(wxWindow* parent, int id, const std::vector<ZQAddTypeEntry>& entries, int selection) {
@@ -60,15 +62,7 @@ void CZQDlgAddCpus::Build(int maxNumber) {
   grid->Add(m_pTag, 1, wxEXPAND);
   Finish(this, grid, ButtonColumn(this, ZQAddDlgId::Add, "&Add", &m_pAdd));
 
-  // The up-down control steps the number in its edit; a number typed within
-  // the range is where its next step starts.
-  m_pSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { m_pNumber->ChangeValue(wxString::Format("%d", e.GetPosition())); });
-  m_pNumber->Bind(wxEVT_TEXT, [this, maxNumber](wxCommandEvent& e) {
-    long typed = 0;
-    if (m_pNumber->GetValue().ToLong(&typed) && typed >= 1 && typed <= maxNumber)
-      m_pSpin->SetValue(static_cast<int>(typed));
-    e.Skip();
-  });
+  ZQBindSpinToEdit(*m_pSpin, *m_pNumber);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include "platform/ui/wx/ZQSpinEdit.h"
+
 CZQDlgAddOptZnWx::CZQDlgAddOptZnWx(wxWindow* parent, CZQNodeBase* owner)
     : wxDialog(parent, ZQAddOptZnId::Dialog, "Add Output Zone"), m_presenter(owner) {
   m_pType = new wxChoice(this, ZQAddOptZnId::Type);
@@ -15,8 +17,7 @@ CZQDlgAddOptZnWx::CZQDlgAddOptZnWx(wxWindow* parent, CZQNodeBase* owner)
   m_pNumber = new wxTextCtrl(this, ZQAddOptZnId::Number, "1", wxDefaultPosition, wxSize(50, -1), 0,
                              wxTextValidator(wxFILTER_DIGITS));
   m_pSpin = new wxSpinButton(this, ZQAddOptZnId::NumberSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-  m_pSpin->Bind(wxEVT_SPIN,
-                [this](wxSpinEvent& e) { m_pNumber->ChangeValue(wxString::Format("%d", e.GetPosition())); });
+  ZQBindSpinToEdit(*m_pSpin, *m_pNumber);
 
   auto* grid = new wxFlexGridSizer(2, 6, 10);
   grid->AddGrowableCol(1);
