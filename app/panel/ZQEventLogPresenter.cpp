@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "link/ZQEventText.h"
 
@@ -107,7 +108,11 @@ void CZQEventLogPresenter::OnClose() {
   m_bClosed = true;
 }
 
-void CZQEventLogPresenter::Export(const std::string& path) {
-  ZQWriteEventCsv(path, m_rows[m_nTab]);
+bool CZQEventLogPresenter::Export(const std::string& path) {
+  // Whatever stands at the name goes first, so that the export is always a
+  // new file and never written through a pipe or a device.
+  if (!ZQDeleteFile(path)) return false;
   theApp.GetProfile().WriteString("Misc", "EventFilePath", std::filesystem::path(path).parent_path().string());
+  ZQWriteEventCsv(path, m_rows[m_nTab]);
+  return true;
 }

@@ -56,9 +56,11 @@ public:
 
   // The default file name of the export ("Alarm log.csv").
   std::string ExportFileName() const { return TabText(m_nTab) + " log.csv"; }
-  // Writes the current tab's list; the folder goes to Misc/EventFilePath.
+  // Deletes what stands at `path` (when that fails its message is shown and
+  // false comes back, nothing written), keeps the folder in
+  // Misc/EventFilePath and writes the current tab's list to a new file.
   // Throws CZQError when the file cannot be written.
-  void Export(const std::string& path);
+  bool Export(const std::string& path);
 
 private:
   void ShowStatus(const std::string& text, int state);
