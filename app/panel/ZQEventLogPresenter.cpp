@@ -70,7 +70,10 @@ int CZQEventLogPresenter::DeliverPending() {
       const ZQEventStatus& s = *item.first;
       if (s.nLog != m_nTab) continue;
       ShowStatus(s.strText, s.nState);
-      if (s.nState == CZQEventReader::STATE_OPENING) m_rows[m_nTab].clear();
+      if (s.nState == CZQEventReader::STATE_OPENING) {
+        m_rows[m_nTab].clear();
+        ++m_nRowsVersion[m_nTab];
+      }
     } else if (item.second) {
       AddEvent(*item.second);
     }
@@ -94,6 +97,7 @@ void CZQEventLogPresenter::AddEvent(const ZQEventRecord& e) {
   const size_t at = e.nState == CZQEventReader::STATE_FOLLOWING ? 0 : rows.size();
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), row);
   for (size_t i = at; i < rows.size(); ++i) rows[i][0] = std::to_string(i + 1);
+  ++m_nRowsVersion[e.nLog & 1];
 }
 
 void CZQEventLogPresenter::OnRefresh() { m_readers[m_nTab]->Start(); }

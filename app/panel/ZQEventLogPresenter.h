@@ -49,6 +49,8 @@ public:
   bool IsClosed() const { return m_bClosed; }
 
   const std::vector<Row>& GetRows(int log) const { return m_rows[log & 1]; }
+  // Grows with every change of the log's list (a row added, the list cleared).
+  unsigned GetRowsVersion(int log) const { return m_nRowsVersion[log & 1]; }
   const std::string& GetStatusText() const { return m_strStatus; }
   bool IsRefreshEnabled() const { return m_bRefreshEnabled; }
   bool IsStopEnabled() const { return !m_bRefreshEnabled; }
@@ -69,6 +71,7 @@ private:
   CZQLink& m_link;
   std::unique_ptr<CZQEventReader> m_readers[2];
   std::vector<Row> m_rows[2];
+  unsigned m_nRowsVersion[2] = {0, 0};
   int m_nTab = -1;
   std::string m_strStatus;
   int m_nState = -1;
