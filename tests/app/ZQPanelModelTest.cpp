@@ -21,6 +21,7 @@
 #include "app/panel/ZQEventLogPresenter.h"
 #include "app/panel/ZQModemConnectPresenter.h"
 #include "app/panel/ZQPanelInfoAdvPresenter.h"
+#include "app/panel/ZQPanelInfoPresenter.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
 #include "app/panel/ZQPanelCommands.h"
@@ -379,6 +380,33 @@ TEST_F(PanelSimTest, QuickUpdateWaitsTwentySecondsAndLeavesConfigModeOnFailure) 
 
 // CPUs 0 (online), 3 (configured as another type), 7 (offline with an
 // address mismatch), 9 (unconfigured), 31 and 63 (never listed).
+// Change Password in Panel Information with a new password the panel does
+// not take: the error is shown, the panel is not left in configuration mode
+// (it leaves it discarding), and the job keeps the password it had, not one
+// the panel never got.
+TEST_F(PanelSimTest, ChangePasswordThePanelRefusesLeavesNothingBehind) {
+  ZQPanelIdentity id;
+  id.passwordCode = CZQLink::PasswordToCode("Old1pass");
+  id.passwordMode = 1;
+  Connect(id);
+  host.password = "Old1pass";
+  // The panel describes its password record with another entry size.
+  CZQPanelSim::Table other = *sim.GetTable(0, 170);
+  other.entrySize = static_cast<uint16_t>(other.entrySize + 1);
+  other.bytes.resize(static_cast<size_t>(other.entrySize) * other.maxEntries);
+  sim.SetTable(0, 170, other);
+  prompt.answers = {"Old1pass", "New1pass", "New1pass"};
+  CZQPanelInfoPresenter info(link);
+  info.OnChangePassword();
+  EXPECT_TRUE(prompt.answers.empty());
+  EXPECT_FALSE(ZQTestPrompt().WasShown(489));
+  ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().stringId, 1102);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+  EXPECT_EQ(host.password, "Old1pass");
+}
+
 TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
   CZQJobFixture fx;
   fx.CloseDb();

@@ -188,31 +188,6 @@ TEST_F(PasswordTest, APanelWithoutPasswordAsksTheDefaultThenSetsOne) {
   EXPECT_EQ(link.GetPasswordInfo().GetMode(), 1);
 }
 
-// A new password the panel refuses to take: the error comes back, the panel
-// is not left in configuration mode (it leaves it discarding), and the job
-// keeps the password it had, not one the panel never got.
-TEST_F(PasswordTest, ANewPasswordThePanelRefusesLeavesNothingBehind) {
-  ZQPanelIdentity id;
-  id.passwordCode = CZQLink::PasswordToCode("Old1pass");
-  id.passwordMode = 1;
-  Connect(id);
-  host.password = "Old1pass";
-  prompt.answers = {"Old1pass"};
-  link.CheckCFGPassword(false);
-  ASSERT_EQ(link.GetAccessLevel(), CZQLink::ACCESS_CONFIG);
-  // The panel describes its password record with another entry size.
-  CZQPanelSim::Table other = *sim.GetTable(0, 170);
-  other.entrySize = static_cast<uint16_t>(other.entrySize + 1);
-  other.bytes.resize(static_cast<size_t>(other.entrySize) * other.maxEntries);
-  sim.SetTable(0, 170, other);
-  prompt.answers = {"New1pass", "New1pass"};
-  EXPECT_EQ(ZQErrorCode([&] { link.SetCFGPassword(); }), 102);
-  EXPECT_FALSE(ZQTestPrompt().WasShown(489));
-  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
-  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
-  EXPECT_EQ(host.password, "Old1pass");
-}
-
 TEST_F(PasswordTest, TheHighestMatchingPasscodeLevelWins) {
   ZQPanelIdentity id = NoPassword();
   id.passcodes[0] = "4321";
