@@ -157,12 +157,29 @@ void CZQLink::SetCFGPassword() {
 
   CZQDlgAbort progress(false, false, m_pHost ? m_pHost->GetMainWindow() : nullptr);
   progress.Start(2036, 0, 10, 1);
-  if (m_pHost) m_pHost->SetCfgPassword(first.Text());
+  CZQSecretText before;
+  if (m_pHost) {
+    before.Text() = m_pHost->GetCfgPassword();
+    m_pHost->SetCfgPassword(first.Text());
+  }
   progress.Step();
-  SetConfigMode();
-  ZQSendPasswordInfo(*this, CZQSCUPasswordInfo::MODE_CONFIG_PASSWORD,
-                     m_pHost ? -1 : PasswordToCode(first.Text()));
-  ExitConfigMode(true);
+  try {
+    SetConfigMode();
+    ZQSendPasswordInfo(*this, CZQSCUPasswordInfo::MODE_CONFIG_PASSWORD,
+                       m_pHost ? -1 : PasswordToCode(first.Text()));
+    ExitConfigMode(true);
+  } catch (const CZQError&) {
+    // The panel keeps its password: the job keeps the one it had, and the
+    // panel does not stay in configuration mode (nothing is saved).
+    if (m_pHost) m_pHost->SetCfgPassword(before.Text());
+    if (m_handler.GetStatus() == LINK_CONFIG) {
+      try {
+        ExitConfigMode(false);
+      } catch (const CZQError&) {
+      }
+    }
+    throw;
+  }
   progress.Step();
   for (int i = 0; i < 8; ++i) {
     if (m_nPasswordPauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_nPasswordPauseMs));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "link/ZQEventText.h"
 
@@ -69,7 +70,10 @@ int CZQEventLogPresenter::DeliverPending() {
       const ZQEventStatus& s = *item.first;
       if (s.nLog != m_nTab) continue;
       ShowStatus(s.strText, s.nState);
-      if (s.nState == CZQEventReader::STATE_OPENING) m_rows[m_nTab].clear();
+      if (s.nState == CZQEventReader::STATE_OPENING) {
+        m_rows[m_nTab].clear();
+        ++m_nRowsVersion[m_nTab];
+      }
     } else if (item.second) {
       AddEvent(*item.second);
     }
@@ -93,6 +97,7 @@ void CZQEventLogPresenter::AddEvent(const ZQEventRecord& e) {
   const size_t at = e.nState == CZQEventReader::STATE_FOLLOWING ? 0 : rows.size();
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), row);
   for (size_t i = at; i < rows.size(); ++i) rows[i][0] = std::to_string(i + 1);
+  ++m_nRowsVersion[e.nLog & 1];
 }
 
 void CZQEventLogPresenter::OnRefresh() { m_readers[m_nTab]->Start(); }
@@ -107,7 +112,11 @@ void CZQEventLogPresenter::OnClose() {
   m_bClosed = true;
 }
 
-void CZQEventLogPresenter::Export(const std::string& path) {
-  ZQWriteEventCsv(path, m_rows[m_nTab]);
+bool CZQEventLogPresenter::Export(const std::string& path) {
+  // Whatever stands at the name goes first, so that the export is always a
+  // new file and never written through a pipe or a device.
+  if (!ZQDeleteFile(path)) return false;
   theApp.GetProfile().WriteString("Misc", "EventFilePath", std::filesystem::path(path).parent_path().string());
+  ZQWriteEventCsv(path, m_rows[m_nTab]);
+  return true;
 }

@@ -49,6 +49,8 @@ public:
   bool IsClosed() const { return m_bClosed; }
 
   const std::vector<Row>& GetRows(int log) const { return m_rows[log & 1]; }
+  // Grows with every change of the log's list (a row added, the list cleared).
+  unsigned GetRowsVersion(int log) const { return m_nRowsVersion[log & 1]; }
   const std::string& GetStatusText() const { return m_strStatus; }
   bool IsRefreshEnabled() const { return m_bRefreshEnabled; }
   bool IsStopEnabled() const { return !m_bRefreshEnabled; }
@@ -56,9 +58,11 @@ public:
 
   // The default file name of the export ("Alarm log.csv").
   std::string ExportFileName() const { return TabText(m_nTab) + " log.csv"; }
-  // Writes the current tab's list; the folder goes to Misc/EventFilePath.
+  // Deletes what stands at `path` (when that fails its message is shown and
+  // false comes back, nothing written), keeps the folder in
+  // Misc/EventFilePath and writes the current tab's list to a new file.
   // Throws CZQError when the file cannot be written.
-  void Export(const std::string& path);
+  bool Export(const std::string& path);
 
 private:
   void ShowStatus(const std::string& text, int state);
@@ -67,6 +71,7 @@ private:
   CZQLink& m_link;
   std::unique_ptr<CZQEventReader> m_readers[2];
   std::vector<Row> m_rows[2];
+  unsigned m_nRowsVersion[2] = {0, 0};
   int m_nTab = -1;
   std::string m_strStatus;
   int m_nState = -1;

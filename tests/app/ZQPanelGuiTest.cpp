@@ -72,6 +72,45 @@ TEST_F(PanelGuiTest, EventLogShowsBothLogsLive) {
   ZQPump(2);
 }
 
+// Refresh reads the log anew; the list shows what was read even when it has
+// as many rows as before and its newest event has the same time and
+// description (a full log: the oldest event gave way to one in the same
+// minute).
+TEST_F(PanelGuiTest, EventLogRefreshShowsTheLogReadAnew) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1", "12/05/26 08:02%%Fire alarm%%Zone 4",
+                            "12/05/26 09:30%%Fire alarm%%Zone 2"});
+  Connect();
+  auto* dlg = new CZQDlgEventLog(nullptr, link, 20);
+  dlg->Show();
+  CZQEventReader& reader = dlg->GetPresenter().GetReader(0);
+  for (int i = 0; i < 500 && !(dlg->GetList(0)->GetItemCount() == 3 &&
+                               reader.GetState() == CZQEventReader::STATE_FOLLOWING);
+       ++i)
+    ZQPump(1);
+  ASSERT_EQ(dlg->GetList(0)->GetItemCount(), 3);
+  sim.State().SetEvents(0, {"12/05/26 08:02%%Fire alarm%%Zone 4", "12/05/26 09:30%%Fire alarm%%Zone 2",
+                            "12/05/26 09:30%%Fire alarm%%Zone 3"});
+  wxWindow* refresh = dlg->FindWindow(ZQEventLogId::Refresh);
+  ASSERT_TRUE(refresh);
+  wxCommandEvent click(wxEVT_BUTTON, ZQEventLogId::Refresh);
+  click.SetEventObject(refresh);
+  refresh->GetEventHandler()->ProcessEvent(click);
+  // The whole log is read again before the dialog takes up what was read
+  // (no events are pumped meanwhile).
+  for (int i = 0; i < 2000 && reader.GetState() == CZQEventReader::STATE_FOLLOWING; ++i) wxMilliSleep(1);
+  for (int i = 0; i < 500 && !(reader.GetState() == CZQEventReader::STATE_FOLLOWING && reader.GetEventsRead() == 3);
+       ++i)
+    wxMilliSleep(10);
+  ASSERT_EQ(reader.GetState(), CZQEventReader::STATE_FOLLOWING);
+  dlg->Deliver();
+  ASSERT_EQ(dlg->GetList(0)->GetItemCount(), 3);
+  EXPECT_EQ(dlg->GetList(0)->GetItemText(0, 3), "Zone 3");
+  EXPECT_EQ(dlg->GetList(0)->GetItemText(2, 3), "Zone 4");
+  dlg->DoClose();
+  dlg->Destroy();
+  ZQPump(2);
+}
+
 // Each log's list keeps the column widths the user gave it: Close saves them
 // under the list's own name, and the next Event Log shows them again.
 TEST_F(PanelGuiTest, EventLogListsKeepTheirColumnWidths) {

@@ -3,11 +3,17 @@
 // updates.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/panel/ZQChangeTimePresenter.h"
@@ -15,6 +21,7 @@
 #include "app/panel/ZQEventLogPresenter.h"
 #include "app/panel/ZQModemConnectPresenter.h"
 #include "app/panel/ZQPanelInfoAdvPresenter.h"
+#include "app/panel/ZQPanelInfoPresenter.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
 #include "app/panel/ZQPanelCommands.h"
@@ -373,6 +380,33 @@ TEST_F(PanelSimTest, QuickUpdateWaitsTwentySecondsAndLeavesConfigModeOnFailure) 
 
 // CPUs 0 (online), 3 (configured as another type), 7 (offline with an
 // address mismatch), 9 (unconfigured), 31 and 63 (never listed).
+// Change Password in Panel Information with a new password the panel does
+// not take: the error is shown, the panel is not left in configuration mode
+// (it leaves it discarding), and the job keeps the password it had, not one
+// the panel never got.
+TEST_F(PanelSimTest, ChangePasswordThePanelRefusesLeavesNothingBehind) {
+  ZQPanelIdentity id;
+  id.passwordCode = CZQLink::PasswordToCode("Old1pass");
+  id.passwordMode = 1;
+  Connect(id);
+  host.password = "Old1pass";
+  // The panel describes its password record with another entry size.
+  CZQPanelSim::Table other = *sim.GetTable(0, 170);
+  other.entrySize = static_cast<uint16_t>(other.entrySize + 1);
+  other.bytes.resize(static_cast<size_t>(other.entrySize) * other.maxEntries);
+  sim.SetTable(0, 170, other);
+  prompt.answers = {"Old1pass", "New1pass", "New1pass"};
+  CZQPanelInfoPresenter info(link);
+  info.OnChangePassword();
+  EXPECT_TRUE(prompt.answers.empty());
+  EXPECT_FALSE(ZQTestPrompt().WasShown(489));
+  ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().stringId, 1102);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+  EXPECT_EQ(host.password, "Old1pass");
+}
+
 TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
   CZQJobFixture fx;
   fx.CloseDb();
@@ -475,6 +509,58 @@ TEST_F(PanelSimTest, EventLogDialogListsTabsAndExport) {
   EXPECT_TRUE(dlg.IsRefreshEnabled());
   dlg.OnClose();
   EXPECT_TRUE(dlg.IsClosed());
+}
+
+
+// Export replaces what stands at the chosen name: a pipe is removed, not
+// written through (which would block the program until someone reads it); a
+// folder that cannot be removed is refused with the delete's message and
+// nothing is written, nor is the folder remembered.
+TEST_F(PanelSimTest, EventLogExportReplacesWhatStandsAtTheName) {
+  sim.State().SetEvents(0, {"01/01/26 08:00%%Fire%%Zone 1"});
+  Connect();
+  CZQEventLogPresenter dlg(link);
+  dlg.Open(20);
+  for (int i = 0; i < 1000 && dlg.GetRows(0).empty(); ++i) {
+    dlg.DeliverPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(dlg.GetRows(0).size(), 1u);
+  const std::string line = "\"1\",\"01/01/26 08:00\",\"Fire\",\"Zone 1\"\r\n";
+
+  CZQTempDir dir;
+  const std::string pipe = dir.File("Alarm log.csv");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A reader on the pipe, so that a write through it cannot block the test.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(dlg.Export(pipe));
+  char buf[256];
+  const ssize_t through = ::read(reader, buf, sizeof buf);
+  ::close(reader);
+  EXPECT_LE(through, 0) << "written into the pipe";
+  struct stat st {};
+  ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+  ASSERT_TRUE(S_ISREG(st.st_mode)) << "the pipe still stands";
+  std::ifstream in(pipe, std::ios::binary);
+  std::stringstream csv;
+  csv << in.rdbuf();
+  EXPECT_NE(csv.str().find(line), std::string::npos);
+  EXPECT_EQ(theApp.GetProfile().GetString("Misc", "EventFilePath"), dir.Path());
+  theApp.GetProfile().Remove("Misc", "EventFilePath");
+
+  CZQTempDir other;
+  const std::string folder = other.File("Alarm log.csv");
+  ASSERT_TRUE(std::filesystem::create_directories(folder + "/inside"));
+  ZQTestPrompt().Clear();
+  bool written = true;
+  EXPECT_NO_THROW(written = dlg.Export(folder));
+  EXPECT_FALSE(written);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find("Unable to delete"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+  EXPECT_EQ(theApp.GetProfile().GetString("Misc", "EventFilePath"), "");
+  dlg.OnClose();
 }
 
 }  // namespace

@@ -82,12 +82,10 @@ void CZQDlgEventLog::Deliver() {
 }
 
 void CZQDlgEventLog::ShowRows(int log) {
-  const auto& rows = m_presenter.GetRows(log);
-  const std::string first = rows.empty() ? std::string() : rows[0][1] + rows[0][2];
-  if (rows.size() == m_shownRows[log] && first == m_shownFirst[log]) return;
-  m_pLists[log]->ShowRows(rows);
-  m_shownRows[log] = rows.size();
-  m_shownFirst[log] = first;
+  const unsigned version = m_presenter.GetRowsVersion(log);
+  if (version == m_nShownVersion[log]) return;
+  m_pLists[log]->ShowRows(m_presenter.GetRows(log));
+  m_nShownVersion[log] = version;
 }
 
 void CZQDlgEventLog::DoExport() {

@@ -42,6 +42,6 @@ private:
   wxButton* m_pStop;
   wxButton* m_pRefresh;
   wxTimer m_timer;
-  size_t m_shownRows[2] = {0, 0};
-  std::string m_shownFirst[2];
+  // The version of each log's list shown last.
+  unsigned m_nShownVersion[2] = {0, 0};
 };
