@@ -32,6 +32,25 @@ std::string AssignmentText(int ledType) {
   }
 }
 
+// The LED types of bypass LEDs, ending with 0: the bypass-zone LED.
+const uint8_t kBypassLedTypes[] = {94, 0};
+
+// " LedDefinitions.LedType IN (a,b)" over the zero-terminated types.
+std::string LedTypeFilter(const uint8_t* types) {
+  std::string filter = " LedDefinitions.LedType IN (";
+  for (const uint8_t* t = types; *t; ++t) filter += ZQFormat("%d,", *t);
+  filter.back() = ')';
+  return filter;
+}
+
+// The condition of the LEDs the Add dialog offers: of one of the types, in
+// a LED group that no bypass group uses (`used`: the used groups'
+// conditions, empty for none).
+std::string OfferedLedFilter(const uint8_t* types, const std::string& used) {
+  const std::string filter = LedTypeFilter(types);
+  return used.empty() ? filter : filter + " AND ( " + used + " )";
+}
+
 // The LED group of a bypass group, -1 for none or no such group.
 int GroupLed(const SZQJobVersionKey& job, uint32_t group) {
   const auto rows = ZQPageRows(ZQFormat("SELECT LEDGrp FROM BypGrps WHERE JobID = %d AND VersionNo = %d AND "
@@ -58,9 +77,8 @@ const int* CZQPgBypLedCorrs::GetKeyColumns() const {
 }
 
 const uint8_t* CZQPgBypLedCorrs::GetCandidateLedTypes() const {
-  static const uint8_t types[] = {94, 0};
   if (!GetHost() || !GetHost()->IsAddDialog()) ZQVERIFY_FAILED();
-  return types;
+  return kBypassLedTypes;
 }
 
 bool CZQPgBypLedCorrs::MergeItems(std::vector<uint32_t>& keys, uint8_t) {
@@ -200,11 +218,7 @@ void CZQPgBypLedCorrs::RefreshList() {
     ZQVERIFY_FAILED();
     return;
   }
-  std::string types = " LedDefinitions.LedType IN (";
-  for (const uint8_t* t = GetCandidateLedTypes(); *t; ++t) types += ZQFormat("%d,", *t);
-  types.back() = ')';
-  const std::string used = GetUsedLedGroupFilter();
-  const std::string filter = used.empty() ? types : types + " AND ( " + used + " )";
+  const std::string filter = OfferedLedFilter(GetCandidateLedTypes(), GetUsedLedGroupFilter());
   CZQListModel& list = List().Model();
   list.DeleteAllRows();
   const SZQJobVersionKey open = OpenJob();
@@ -241,18 +255,26 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
     theApp.MessageBoxId(2032, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
     return false;
   }
-  const auto found = m_groups.find(key);
-  int ledGrp = found != m_groups.end() ? found->second : -1;
-  if (ledGrp == -1) {
-    const auto rows = ZQPageRows(ZQFormat("SELECT LedGrp FROM LedLookup WHERE JobID = %d AND VersionNo = %d AND "
-                                          "CPUNo = %d AND FrameNo = %d AND LedNo = %d ORDER BY LedGrp",
-                                          open.jobID, open.versionNo, KeyCPU(key), KeyFrame(key), KeyLed(key)));
-    if (rows.empty()) {
-      ZQVERIFY_FAILED();
-      return false;
-    }
-    ledGrp = static_cast<int>(rows[0][0].AsInt());
+  // A LED may belong to several LED groups: the group is the one the Add
+  // dialog offers the LED for (a bypass LED group that no bypass group
+  // uses), else the one the page listed it for, else the LED's first.
+  auto rows = ZQPageRows(ZQFormat(
+      "SELECT LedLookup.LedGrp FROM LedLookup, LedDefinitions WHERE LedLookup.JobID = %d AND "
+      "LedLookup.VersionNo = %d AND LedLookup.CPUNo = %d AND LedLookup.FrameNo = %d AND LedLookup.LedNo = %d AND "
+      "LedDefinitions.JobID = LedLookup.JobID AND LedDefinitions.VersionNo = LedLookup.VersionNo AND "
+      "LedDefinitions.LedGrp = LedLookup.LedGrp AND%s ORDER BY LedLookup.LedGrp",
+      open.jobID, open.versionNo, KeyCPU(key), KeyFrame(key), KeyLed(key),
+      OfferedLedFilter(kBypassLedTypes, GetUsedLedGroupFilter()).c_str()));
+  const auto listed = m_groups.find(key);
+  if (rows.empty() && listed == m_groups.end())
+    rows = ZQPageRows(ZQFormat("SELECT LedGrp FROM LedLookup WHERE JobID = %d AND VersionNo = %d AND CPUNo = %d AND "
+                               "FrameNo = %d AND LedNo = %d ORDER BY LedGrp",
+                               open.jobID, open.versionNo, KeyCPU(key), KeyFrame(key), KeyLed(key)));
+  if (rows.empty() && listed == m_groups.end()) {
+    ZQVERIFY_FAILED();
+    return false;
   }
+  const int ledGrp = rows.empty() ? listed->second : static_cast<int>(rows[0][0].AsInt());
   try {
     theApp.BeginTrans();
     CSetBypGrp groups(theApp.GetDatabase());

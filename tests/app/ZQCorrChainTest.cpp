@@ -41,6 +41,7 @@
 #include "views/ZQVwOptZn.h"
 #include "views/ZQVwSysStatus.h"
 #include "tests/support/ZQTestNames.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -456,6 +457,48 @@ TEST_F(CorrChainTest, TheJobDetailsFormWritesTheOpenVersionsRowsOnly) {
   EXPECT_EQ(RowsOutside(copy.Db(), "Options", "JobID, VersionNo"), options);
   EXPECT_EQ(RowsOutside(copy.Db(), "Intervals", "JobID, VersionNo, IntervalNo"), intervals);
   EXPECT_EQ(RowsOutside(copy.Db(), "CPUConfig", "JobID, VersionNo, CPUNo"), cpus);
+}
+
+// A bypass LED that belongs to a second LED group as well (one of lower
+// number, of another LED type): the Add dialog offers it for its bypass LED
+// group, and the bypass group the user adds it to gets that LED group, not
+// the LED's first one. Nothing else of the version changes.
+TEST_F(CorrChainTest, AnAddedBypassLedGivesTheGroupTheLedGroupOffered) {
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 1, 1, 4, 12)");
+  Exec("UPDATE BypGrps SET LEDGrp = -1 WHERE JobID = 2 AND VersionNo = 1 AND BypGrpNo = 1");
+  const CZQVersionSnapshot before(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
+  CZQNodeBypGrp node(false);
+  CZQVwCorrs pane;
+  CZQVwBypGrp view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 1, "Lab Bypass");
+  ASSERT_GE(row, 0);
+  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  view.SelectChanged();
+  ASSERT_TRUE(view.OnCommand(ZQCmd::AddCorrelations));
+  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+  ASSERT_NE(dialog, nullptr);
+  CZQAddCorrsPresenter& sheet = dialog->sheet;
+  int display = -1;
+  for (int i = 0; i < sheet.GetPageCount(); ++i)
+    if (sheet.GetPage(i)->GetCaptionId() == 650) display = i;
+  ASSERT_GE(display, 0);
+  sheet.ActivatePageAt(display);
+  CZQListModel& leds = sheet.GetActivePage()->List().Model();
+  ASSERT_EQ(leds.GetRowCount(), 1);
+  EXPECT_EQ(leds.GetText(0, 7), "27");
+  leds.GetRow(0).selected = true;
+  sheet.OnAdd();
+  pane.CloseCorrDlg();
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)),
+            (std::vector<std::string>{"[BypGrps] - BypGrpNo=1, Tag=Lab Bypass, LEDGrp=-1",
+                                      "[BypGrps] + BypGrpNo=1, Tag=Lab Bypass, LEDGrp=27"}));
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
+  const int page = PageOf(pane, 650);
+  ASSERT_GE(page, 0);
+  ASSERT_EQ(pane.GetPage(page)->List().Model().GetRowCount(), 1);
+  EXPECT_EQ(pane.GetPage(page)->List().Model().GetText(0, 7), "27");
 }
 
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),

@@ -538,6 +538,39 @@ TEST_F(PartListsTest, HazardZoneStores) {
   EXPECT_EQ(Texts(view, {4, 6, 8})[1], (std::vector<std::string>{"", "600", ""}));
 }
 
+// The delays take their ranges: release and manual release 0 to 60 seconds,
+// the soak delay (of a deluge zone) 0 to 9999; a number past the range is
+// stored as its bound. Only the edited zone's row changes.
+TEST_F(PartListsTest, HazardZoneDelaysTakeTheirRanges) {
+  OpenGroupsJob();  // zone 0: deluge
+  Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type, Delay, SoakDelay, ManReleaseDelay) "
+       "VALUES (11, 1, 1, 'Other', 1, 30, 300, 10)");
+  CZQNodeHazardZone node(false);
+  CZQVwHazardZone view;
+  Start(view, node);
+  ASSERT_TRUE(view.IsItemEditable(0, 6));
+  const std::string other = "SELECT * FROM HazardZones WHERE JobID = 11 AND VersionNo = 1 AND ZoneNo = 1";
+  const Rows otherBefore = Query(other);
+  struct Case {
+    int column;
+    std::string typed, stored;
+  } cases[] = {
+      {5, "0", "0"},     {5, "60", "60"},     {5, "61", "60"},       {5, "00", "0"},
+      {6, "0", "0"},     {6, "9999", "9999"}, {6, "10000", "9999"},  {6, "600", "600"},
+      {7, "0", "0"},     {7, "60", "60"},     {7, "99", "60"},
+  };
+  const char* fields[] = {"", "", "", "", "", "Delay", "SoakDelay", "ManReleaseDelay"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + c.typed);
+    EXPECT_TRUE(view.UpdateItemData(0, c.column, 0, c.typed));
+    EXPECT_EQ(Query(std::string("SELECT ") + fields[c.column] +
+                    " FROM HazardZones WHERE JobID = 11 AND VersionNo = 1 AND ZoneNo = 0"),
+              (Rows{{c.stored}}));
+  }
+  EXPECT_EQ(Query(other), otherBefore);
+  EXPECT_TRUE(prompt.GetShown().empty());
+}
+
 // The tags that go only into the panel's 15-character labels (hazard zones,
 // bypass groups) count the characters the panel shows: a tag at the limit is
 // stored whatever its bytes; one character more, or a character the panel
