@@ -6,6 +6,7 @@
 
 #include <wx/modalhook.h>
 #include <wx/spinbutt.h>
+#include <wx/uiaction.h>
 
 #include "app/wx/ZQCtlTypeLists.h"
 #include "app/wx/ZQDlgAddDev.h"
@@ -33,6 +34,21 @@ public:
     spinMax = add->GetNumberSpin()->GetMax();
     addresses = static_cast<int>(add->GetAddressCtrl()->GetCount());
     ZQScreenshot(add, "add-devices");
+    // A typed number is where the up-down button's step starts: 3 typed,
+    // one step down shows 2. Then 1 is typed for the Add below.
+    wxUIActionSimulator sim;
+    add->Raise();
+    auto type = [&](const char* text) {
+      add->GetNumberCtrl()->SetFocus();
+      add->GetNumberCtrl()->SelectAll();
+      ZQPump(2);
+      sim.Text(text);
+      ZQPump(3);
+    };
+    type("3");
+    ZQClickAt(sim, ZQSpinArrowPoint(*add->GetNumberSpin(), false));
+    stepped = add->GetNumberCtrl()->GetValue().utf8_string();
+    type("1");
     added = add->DoAdd();
     afterAdd = add->GetAddressCtrl()->GetString(0).utf8_string();
     add->Hide();
@@ -41,7 +57,7 @@ public:
   void Exit(wxDialog*) override {}
 
   int opened = 0;
-  std::string title, firstAddress, afterAdd;
+  std::string title, firstAddress, afterAdd, stepped;
   uint16_t type = 0;
   bool optionsEnabled = false, corrBaseEnabled = true, added = false;
   int spinMax = 0, addresses = 0;
@@ -72,6 +88,7 @@ TEST_F(AddDevGuiTest, AddItemsOnAnAddressableLoopOpensAddDevices) {
   EXPECT_TRUE(hook.optionsEnabled);
   EXPECT_FALSE(hook.corrBaseEnabled);
   EXPECT_EQ(hook.spinMax, hook.addresses);
+  EXPECT_EQ(hook.stepped, "2");
   // One detector at address 7; the list shows it and the address is taken.
   EXPECT_TRUE(hook.added);
   EXPECT_EQ(hook.afterAdd, "8.1");

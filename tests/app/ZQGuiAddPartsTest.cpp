@@ -199,14 +199,8 @@ TEST_F(AddPartsGuiTest, TheUpDownStepsTheTypedNumber) {
   auto* spin = dynamic_cast<wxSpinButton*>(dlg.FindWindow(ZQAddDlgId::NumberSpin));
   ASSERT_TRUE(spin);
   wxTextCtrl* number = dlg.GetNumberCtrl();
-  const wxRect r = spin->GetScreenRect();
-  // The toolkit draws the two arrows one above the other, or side by side
-  // with the lower one first.
-  const bool sideBySide = r.width > r.height;
-  const wxPoint up = sideBySide ? wxPoint(r.x + r.width * 3 / 4, r.y + r.height / 2)
-                                : wxPoint(r.x + r.width / 2, r.y + r.height / 4);
-  const wxPoint down = sideBySide ? wxPoint(r.x + r.width / 4, r.y + r.height / 2)
-                                  : wxPoint(r.x + r.width / 2, r.y + r.height * 3 / 4);
+  const wxPoint up = ZQSpinArrowPoint(*spin, true);
+  const wxPoint down = ZQSpinArrowPoint(*spin, false);
   wxUIActionSimulator sim;
   struct Case {
     const char* typed;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <wx/spinbutt.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -99,6 +100,13 @@ void ZQClickAt(wxUIActionSimulator& sim, const wxPoint& screen, int button, int 
   ZQPump(3);
   sim.MouseClick(button);
   ZQPump(settle);
+}
+
+wxPoint ZQSpinArrowPoint(const wxSpinButton& spin, bool up) {
+  const wxRect r = spin.GetScreenRect();
+  if (r.width > r.height)
+    return wxPoint(r.x + r.width * (up ? 3 : 1) / 4, r.y + r.height / 2);
+  return wxPoint(r.x + r.width / 2, r.y + r.height * (up ? 1 : 3) / 4);
 }
 
 std::string ZQScreenshot(wxWindow* window, const std::string& name) {

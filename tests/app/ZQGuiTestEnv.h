@@ -7,6 +7,7 @@
 #include <wx/mousestate.h>
 
 class wxPoint;
+class wxSpinButton;
 class wxUIActionSimulator;
 class wxWindow;
 class CZQGuiApp;
@@ -18,6 +19,9 @@ void ZQPump(int rounds = 5);
 // Moves the system's pointer to the screen point and clicks `button` there,
 // as a user does, then handles what the click set off for `settle` rounds.
 void ZQClickAt(wxUIActionSimulator& sim, const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, int settle = 10);
+// The screen point of an up-down button's up or down arrow (the toolkit
+// draws them one above the other, or side by side with the down arrow first).
+wxPoint ZQSpinArrowPoint(const wxSpinButton& spin, bool up);
 // Writes a PNG of the window as it is on the screen to screenshots/<name>.png
 // (in the build folder); returns the path.
 std::string ZQScreenshot(wxWindow* window, const std::string& name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/spinbutt.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -86,7 +87,20 @@ TEST_F(PartListsGuiTest, AddOutputZoneDialogAddsZonesToTheList) {
   ASSERT_TRUE(type && number);
   EXPECT_EQ(type->GetCount(), 3u);
   type->SetSelection(1);  // relay
-  number->ChangeValue("2");
+  // A typed number is where the up-down button's step starts: 3 typed, one
+  // step down, two zones added.
+  auto* spin = dynamic_cast<wxSpinButton*>(dialog->FindWindow(ZQAddOptZnId::NumberSpin));
+  ASSERT_TRUE(spin);
+  dialog->Raise();
+  number->SetFocus();
+  number->SelectAll();
+  ZQPump(2);
+  wxUIActionSimulator sim;
+  sim.Text("3");
+  ZQPump(3);
+  ASSERT_EQ(number->GetValue().utf8_string(), "3");
+  ZQClickAt(sim, ZQSpinArrowPoint(*spin, false));
+  ASSERT_EQ(number->GetValue().utf8_string(), "2");
   ZQScreenshot(dialog, "partlists_add_output_zone");
   EXPECT_TRUE(dialog->DoAdd());
   dialog->Destroy();
