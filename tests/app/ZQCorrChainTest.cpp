@@ -173,6 +173,23 @@ public:
       if (pane.GetPage(i)->GetCaptionId() == caption) return i;
     return -1;
   }
+  // Add Correlations of the view's selected item: the list of the dialog's
+  // page of `caption`, made the active page; null when the command, the
+  // dialog or the page is missing.
+  static CZQListModel* AddDialogPage(IZQCmdTarget& view, CZQVwCorrs& pane, unsigned caption) {
+    if (!view.OnCommand(ZQCmd::AddCorrelations)) return nullptr;
+    auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+    if (!dialog) return nullptr;
+    CZQAddCorrsPresenter& sheet = dialog->sheet;
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+      if (sheet.GetPage(i)->GetCaptionId() == caption) {
+        sheet.ActivatePageAt(i);
+        return &sheet.GetActivePage()->List().Model();
+      }
+    return nullptr;
+  }
+  // The Add button of the open Add Correlations dialog.
+  static void PressAdd(CZQVwCorrs& pane) { dynamic_cast<CSheetDlg&>(*pane.GetAddDialog()).sheet.OnAdd(); }
   // The numbers of the items a page lists (bits 16-31 of its row keys).
   static Numbers Listed(CZQPgBase& page) {
     Numbers numbers;
@@ -208,23 +225,16 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   // Add Correlations from the view: the first candidate of the same page
   // that the item does not hold yet.
   const long long before = Count(c.itemRows), all = Count(c.allRows);
-  ASSERT_TRUE(view->OnCommand(ZQCmd::AddCorrelations));
-  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
-  ASSERT_NE(dialog, nullptr);
-  CZQAddCorrsPresenter& sheet = dialog->sheet;
-  int candidates = -1;
-  for (int i = 0; i < sheet.GetPageCount(); ++i)
-    if (sheet.GetPage(i)->GetCaptionId() == c.caption) candidates = i;
-  ASSERT_GE(candidates, 0);
-  sheet.ActivatePageAt(candidates);
-  CZQListModel& rows = sheet.GetActivePage()->List().Model();
+  CZQListModel* candidates = AddDialogPage(*view, pane, c.caption);
+  ASSERT_NE(candidates, nullptr) << "no Add Correlations page " << c.caption;
+  CZQListModel& rows = *candidates;
   int pick = 0;
   while (pick < rows.GetRowCount() &&
          std::count(expected.begin(), expected.end(), static_cast<int>(ZQRowNumber(rows.GetRow(pick).data))))
     ++pick;
   ASSERT_LT(pick, rows.GetRowCount()) << "no candidate to add";
   rows.GetRow(pick).selected = true;
-  sheet.OnAdd();
+  PressAdd(pane);
   EXPECT_EQ(Count(c.itemRows), before + c.added);
   EXPECT_EQ(Count(c.allRows), all + c.added);
   pane.CloseCorrDlg();
@@ -268,19 +278,12 @@ TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
   EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{-1});
 
   // The freed bypass LED is offered on the "Display" page and goes to the new group.
-  ASSERT_TRUE(view.OnCommand(ZQCmd::AddCorrelations));
-  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
-  ASSERT_NE(dialog, nullptr);
-  CZQAddCorrsPresenter& sheet = dialog->sheet;
-  int display = -1;
-  for (int i = 0; i < sheet.GetPageCount(); ++i)
-    if (sheet.GetPage(i)->GetCaptionId() == 650) display = i;
-  ASSERT_GE(display, 0);
-  sheet.ActivatePageAt(display);
-  CZQListModel& leds = sheet.GetActivePage()->List().Model();
+  CZQListModel* display = AddDialogPage(view, pane, 650);
+  ASSERT_NE(display, nullptr);
+  CZQListModel& leds = *display;
   ASSERT_EQ(leds.GetRowCount(), 1);
   leds.GetRow(0).selected = true;
-  sheet.OnAdd();
+  PressAdd(pane);
   EXPECT_EQ(Query("SELECT LEDGrp FROM BypGrps" + job2 + " AND BypGrpNo = 1"), Numbers{27});
   pane.CloseCorrDlg();
 }
@@ -476,20 +479,13 @@ TEST_F(CorrChainTest, AnAddedBypassLedGivesTheGroupTheLedGroupOffered) {
   ASSERT_GE(row, 0);
   for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
   view.SelectChanged();
-  ASSERT_TRUE(view.OnCommand(ZQCmd::AddCorrelations));
-  auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
-  ASSERT_NE(dialog, nullptr);
-  CZQAddCorrsPresenter& sheet = dialog->sheet;
-  int display = -1;
-  for (int i = 0; i < sheet.GetPageCount(); ++i)
-    if (sheet.GetPage(i)->GetCaptionId() == 650) display = i;
-  ASSERT_GE(display, 0);
-  sheet.ActivatePageAt(display);
-  CZQListModel& leds = sheet.GetActivePage()->List().Model();
+  CZQListModel* display = AddDialogPage(view, pane, 650);
+  ASSERT_NE(display, nullptr);
+  CZQListModel& leds = *display;
   ASSERT_EQ(leds.GetRowCount(), 1);
   EXPECT_EQ(leds.GetText(0, 7), "27");
   leds.GetRow(0).selected = true;
-  sheet.OnAdd();
+  PressAdd(pane);
   pane.CloseCorrDlg();
   EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)),
             (std::vector<std::string>{"[BypGrps] - BypGrpNo=1, Tag=Lab Bypass, LEDGrp=-1",
