@@ -168,6 +168,11 @@ public:
       if (view.List().GetText(r, column) == text) return r;
     return -1;
   }
+  // Selects the row alone, as a click on it does, and hands the selection on.
+  static void SelectAlone(CZQVwBaseList& view, int row) {
+    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+    view.SelectChanged();
+  }
   static int PageOf(const CZQVwCorrs& pane, unsigned caption) {
     for (int i = 0; i < pane.GetPageCount(); ++i)
       if (pane.GetPage(i)->GetCaptionId() == caption) return i;
@@ -214,8 +219,7 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
   view->InitView(&pane, nullptr);
   const int row = RowOf(*view, c.column, c.text);
   ASSERT_GE(row, 0);
-  for (int r = 0; r < view->List().GetRowCount(); ++r) view->List().GetRow(r).selected = r == row;
-  view->SelectChanged();
+  SelectAlone(*view, row);
 
   // The pane lists the selected item's correlations.
   const int index = PageOf(pane, c.caption);
@@ -256,8 +260,7 @@ TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
   view.InitView(&pane, nullptr);
   const int row = RowOf(view, 1, "Lab Bypass");
   ASSERT_GE(row, 0);
-  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
-  view.SelectChanged();
+  SelectAlone(view, row);
   prompt.Answer(ZQ_IDYES);
   ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
   EXPECT_EQ(view.GetItemCount(), 0);
@@ -304,8 +307,7 @@ TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows
   view.InitView(&pane, nullptr);
   const int row = RowOf(view, 0, "Man Ctrl");
   ASSERT_GE(row, 0);
-  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
-  view.SelectChanged();
+  SelectAlone(view, row);
   EXPECT_FALSE(pane.IsSelectionValid());
   ASSERT_EQ(pane.GetPageCount(), 1);
   EXPECT_EQ(pane.GetPage(0)->GetKind(), ZQ_KIND_NONE);
@@ -333,10 +335,6 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
   Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
   Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM SYSProdAdderTypes "
        "WHERE ProductType = 6");
-  const auto select = [](CZQVwBaseList& view, int row) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
-    view.SelectChanged();
-  };
 
   CZQNodeLoop loop(0, 1, 8, false);
   CZQVwCorrs circuitPane;
@@ -345,7 +343,7 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
   ASSERT_NE(circuits, nullptr);
   circuits->SetNode(&loop);
   circuits->InitView(&circuitPane, nullptr);
-  select(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+  SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
   const int display = PageOf(circuitPane, 650);
   ASSERT_GE(display, 0);
   circuitPane.ActivatePageAt(display);
@@ -362,7 +360,7 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
   CZQVwSysStatus statuses;
   statuses.SetNode(&node);
   statuses.InitView(&statusPane, nullptr);
-  select(statuses, RowOf(statuses, 0, "2"));
+  SelectAlone(statuses, RowOf(statuses, 0, "2"));
   ASSERT_GE(PageOf(statusPane, 650), 0) << "no page of system LEDs";
   statuses.OnCommand(ZQCmd::Paste);
   EXPECT_TRUE(prompt.WasShown(422));
@@ -477,8 +475,7 @@ TEST_F(CorrChainTest, AnAddedBypassLedGivesTheGroupTheLedGroupOffered) {
   view.InitView(&pane, nullptr);
   const int row = RowOf(view, 1, "Lab Bypass");
   ASSERT_GE(row, 0);
-  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
-  view.SelectChanged();
+  SelectAlone(view, row);
   CZQListModel* display = AddDialogPage(view, pane, 650);
   ASSERT_NE(display, nullptr);
   CZQListModel& leds = *display;
