@@ -26,6 +26,7 @@ bool CZQFWUpgradePresenter::Open(CZQDlgAbort* progress) {
   try {
     m_link.CheckPanelAccess();
     m_header = ZQOpenArchiveForDialog(m_archive, m_strPath);
+    ZQCheckArchiveMemoryMaps(m_archive);
   } catch (const CZQError& e) {
     e.ReportError();
     return false;
@@ -54,6 +55,14 @@ std::vector<ZQFirmwareListRow> CZQFWUpgradePresenter::GetRows() const {
   if (m_plan)
     for (const ZQUpgradeRow& row : m_plan->GetRows()) rows.push_back(ZQUpgradeRowTexts(row, m_tagOf));
   return rows;
+}
+
+int CZQFWUpgradePresenter::FindRow(uint32_t itemData) const {
+  if (!m_plan) return -1;
+  const auto& rows = m_plan->GetRows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].cpuNo == (itemData & 0xFF)) return static_cast<int>(i);
+  return -1;
 }
 
 bool CZQFWUpgradePresenter::IsItemEditable(size_t item, int column) const {

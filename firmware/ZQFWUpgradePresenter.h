@@ -38,6 +38,9 @@ public:
   std::string GetSystemTypeText() const;
   bool IsUpgradePossible() const { return m_plan && m_plan->IsUpgradePossible(); }
   std::vector<ZQFirmwareListRow> GetRows() const;
+  // The row of the plan that a list row's item data names (by its CPU
+  // number); -1 when none.
+  int FindRow(uint32_t itemData) const;
 
   // The language column (3): editable only for a row with a language and a
   // firmware image; the choices are {language text, entry}.

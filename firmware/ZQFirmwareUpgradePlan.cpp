@@ -10,6 +10,7 @@
 #include "platform/fileio/ZQTempFile.h"
 #include "firmware/ZQFirmwareFile.h"
 #include "firmware/ZQSRecord.h"
+#include "link/ZQSRecordImage.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSDUActualCPUType.h"
 
@@ -156,6 +157,51 @@ std::vector<ZQUpgradeStep> CZQFirmwareUpgradePlan::MakeSteps(const std::vector<s
   return steps;
 }
 
+void ZQCheckArchiveMemoryMaps(CZQFirmwareFile& archive) {
+  for (int n = 0; n < archive.GetEntryCount(); ++n) {
+    const CZQArchIdxFW& e = archive.GetEntry(n);
+    if (e.GetEntryType() == CZQArchIdxFW::kTypeFirmware && !CZQSRecordImage::GetMemoryMap(e.GetHardwareType())) {
+      theApp.Trace("ZQCheckArchiveMemoryMaps: entry %i names hardware type %i\n", n, e.GetHardwareType());
+      throw CZQError(14, archive.GetFileName(), "");
+    }
+  }
+}
+
+void ZQCheckUpgradeImage(CZQFirmwareFile& archive, const ZQUpgradeStep& step, const std::string& path) {
+  // The image is read and placed as the link's upload reads and places it.
+  if (step.kind == ZQUpgradeStep::kSend && !CZQSRecordImage::GetMemoryMap(step.mapIndex))
+    throw CZQError(14, archive.GetFileName(), "");
+  // Every record well-formed, whatever its type.
+  if (!ZQCheckSRecordFile(path)) throw CZQError(11, archive.GetFileName(), ZQFormat("%i", step.entry));
+  CZQSRecordImage image;
+  std::vector<CZQSRecordImage::Packet> packets;
+  try {
+    image.Load(path);
+    packets = step.kind == ZQUpgradeStep::kSend ? image.Plan(true, false, step.mapIndex) : image.Plan(false, false, 0);
+  } catch (const CZQError& e) {
+    // The temporary file means nothing to the user: the archive and the
+    // record are named.
+    if (e.GetCode() == 11) throw CZQError(11, archive.GetFileName(), e.GetInfo());
+    throw;
+  }
+  switch (step.kind) {
+    case ZQUpgradeStep::kSend:
+      // An image with no data for the CPU's memory would leave its flash
+      // erased and empty.
+      if (packets.empty()) {
+        theApp.Trace("ZQCheckUpgradeImage: entry %i has no data record\n", step.entry);
+        throw CZQError(14, archive.GetFileName(), "");
+      }
+      break;
+    case ZQUpgradeStep::kExec:
+    case ZQUpgradeStep::kExecLast:
+      if (image.GetStartAddress() < 0) throw CZQError(12, archive.GetFileName(), "");
+      break;
+    case ZQUpgradeStep::kExitDiscarding:
+      break;
+  }
+}
+
 bool ZQRunFirmwareUpgrade(CZQFirmwareFile& archive, const std::vector<ZQUpgradeStep>& steps, IZQFirmwareLink& link,
                           CZQDlgAbort* dlg, const std::function<std::string(int)>& tagOf) {
   theApp.Trace("CZQDlgFWUpgrade::OnOK: Sending archive file %s\n", archive.GetFilePath().c_str());
@@ -169,10 +215,9 @@ bool ZQRunFirmwareUpgrade(CZQFirmwareFile& archive, const std::vector<ZQUpgradeS
     // touched; the files go when the run ends, whatever happens.
     std::map<int, CZQFileRemover> files;
     for (const ZQUpgradeStep& step : steps) {
-      if (step.entry < 0 || files.count(step.entry)) continue;
-      CZQFileRemover file(archive.ExtractEntry(step.entry));
-      if (!ZQCheckSRecordFile(file.GetPath())) throw CZQError(11, archive.GetFileName(), ZQFormat("%i", step.entry));
-      files.emplace(step.entry, std::move(file));
+      if (step.entry < 0) continue;
+      if (!files.count(step.entry)) files.emplace(step.entry, CZQFileRemover(archive.ExtractEntry(step.entry)));
+      ZQCheckUpgradeImage(archive, step, files.at(step.entry).GetPath());
     }
     dlg->Start(std::string(), 0, 100, 1);
     link.SetConfigMode(dlg);

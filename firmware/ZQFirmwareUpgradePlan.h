@@ -98,6 +98,17 @@ public:
   virtual bool IsConfigMode() const = 0;
 };
 
+// A firmware image is written through the memory map its hardware type
+// names: an archive with an image whose type names none is damaged
+// (CZQError 14 with the archive's name).
+void ZQCheckArchiveMemoryMaps(CZQFirmwareFile& archive);
+
+// Checks the image of one step (extracted to `path`) as the link will read
+// it: well-formed records (CZQError 11 with the archive's name and the line);
+// a firmware image must hold data that its memory map places (14), a download
+// program a start address (12).
+void ZQCheckUpgradeImage(CZQFirmwareFile& archive, const ZQUpgradeStep& step, const std::string& path);
+
 // Runs the steps: every image of the run is extracted and checked first
 // (its temporary file is removed on every path), then configuration mode,
 // pass 1, pass 2 and the last step, with the progress texts 272 and 273

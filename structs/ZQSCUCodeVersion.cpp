@@ -115,11 +115,10 @@ int32_t CZQSCUCodeVersion::GetRawVersion() const {
 int32_t CZQSCUCodeVersion::GetFirmwareVersion() const {
   const uint32_t raw = static_cast<uint32_t>(GetRawVersion());
   if (raw > 0xFFFF) return static_cast<int32_t>(raw);
+  // A CPU that reports no version and names no product this program knows
+  // has no default: what it reports stands (it is below every real version).
   const uint16_t product = GetProductType();
-  if (!CZQProductTypes::IsValid(product)) {
-    ZQVERIFY_FAILED();
-    return NO_FIRMWARE;
-  }
+  if (!CZQProductTypes::IsValid(product)) return static_cast<int32_t>(raw);
   return CZQProductTypes::GetDefaultFirmware(product);
 }
 

@@ -41,7 +41,8 @@ public:
   uint16_t GetProductType() const;
   int32_t GetRawVersion() const;
   // The raw version when the panel reports one (above 0xFFFF), else the
-  // default firmware of the product type (-1 for an unknown product).
+  // default firmware of the product type (the raw version for a product
+  // without one).
   int32_t GetFirmwareVersion() const;
   // The build variant of the CPU board, the display language of the
   // firmware and the converter revision; 0 on a ZQ-7000 below V2.3.

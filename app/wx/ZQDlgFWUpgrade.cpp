@@ -22,25 +22,43 @@ CZQCtlFWUpgrade::CZQCtlFWUpgrade(wxWindow* parent, wxWindowID id) : CZQCtlEditab
 const ListColumnInfo* CZQCtlFWUpgrade::GetColumns() const { return kUpgradeColumns; }
 const CellEditInfo* CZQCtlFWUpgrade::GetEditInfo() const { return kUpgradeEdits; }
 
+// A shown row names its plan row by the CPU number of its item data: the
+// user may have sorted the list by any column.
+int CZQCtlFWUpgrade::PlanRow(int item) const {
+  if (!m_pPresenter || item < 0 || item >= m_pModel->GetRowCount()) return -1;
+  return m_pPresenter->FindRow(m_pModel->GetRow(item).data);
+}
+
 bool CZQCtlFWUpgrade::IsItemEditable(int item, int column) const {
-  return m_pPresenter && item >= 0 && m_pPresenter->IsItemEditable(static_cast<size_t>(item), column);
+  const int row = PlanRow(item);
+  return row >= 0 && m_pPresenter->IsItemEditable(static_cast<size_t>(row), column);
 }
 
 int CZQCtlFWUpgrade::FillCombo(int item, int column, CZQCtlLstCombo& combo) {
-  if (!m_pPresenter || item < 0) return 0;
-  const auto choices = m_pPresenter->FillCombo(static_cast<size_t>(item), column);
+  const int row = PlanRow(item);
+  if (row < 0) return 0;
+  const auto choices = m_pPresenter->FillCombo(static_cast<size_t>(row), column);
   for (const auto& [text, entry] : choices) combo.AddEntry(text, entry);
   return static_cast<int>(choices.size());
 }
 
 bool CZQCtlFWUpgrade::UpdateItemData(int item, int column, int value, const std::string&) {
-  if (!m_pPresenter || item < 0 || !m_pPresenter->UpdateItemData(static_cast<size_t>(item), column, value))
-    return false;
-  const ZQFirmwareListRow row = m_pPresenter->GetRows()[static_cast<size_t>(item)];
-  Model().GetRow(item).data = row.itemData;
-  SetItemData(item, row.itemData);
-  for (int c = 0; c < GetColumnCount(); ++c) SetCellText(item, c, row.columns[static_cast<size_t>(c)]);
+  const int row = PlanRow(item);
+  if (row < 0 || !m_pPresenter->UpdateItemData(static_cast<size_t>(row), column, value)) return false;
+  const ZQFirmwareListRow shown = m_pPresenter->GetRows()[static_cast<size_t>(row)];
+  Model().GetRow(item).data = shown.itemData;
+  SetItemData(item, shown.itemData);
+  for (int c = 0; c < GetColumnCount(); ++c) SetCellText(item, c, shown.columns[static_cast<size_t>(c)]);
   return true;
+}
+
+std::vector<size_t> CZQCtlFWUpgrade::GetSelectedPlanRows() {
+  std::vector<uint32_t> data;
+  GetSelectedItemData(data);
+  std::vector<size_t> rows;
+  for (uint32_t d : data)
+    if (const int row = m_pPresenter ? m_pPresenter->FindRow(d) : -1; row >= 0) rows.push_back(static_cast<size_t>(row));
+  return rows;
 }
 
 CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, wxWindow* parent)
@@ -112,10 +130,7 @@ void CZQDlgFWUpgrade::Fill() {
 
 bool CZQDlgFWUpgrade::DoUpgrade() {
   m_pList->CommitEdit();
-  std::vector<size_t> selected;
-  for (long item = m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item >= 0;
-       item = m_pList->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-    selected.push_back(static_cast<size_t>(item));
+  const std::vector<size_t> selected = m_pList->GetSelectedPlanRows();
   bool done = false;
   {
     CZQDlgAbort progress(true, true, this);

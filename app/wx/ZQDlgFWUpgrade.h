@@ -22,8 +22,11 @@ public:
   bool IsItemEditable(int item, int column) const override;
   int FillCombo(int item, int column, CZQCtlLstCombo& combo) override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override;
+  // The plan rows of the selected list rows, whatever the list is sorted by.
+  std::vector<size_t> GetSelectedPlanRows();
 
 private:
+  int PlanRow(int item) const;
   CZQFWUpgradePresenter* m_pPresenter = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
@@ -182,6 +183,92 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
   EXPECT_EQ(sim.State().ReadFlash(0, 0x51000), 5);  // the French image
   ASSERT_TRUE(sim.WaitFor([&](const auto&) { return sim.State().GetExecs().size() >= 2; }, 8000));
   EXPECT_EQ(sim.State().GetExecs().back().node, 0);
+  ZQTestGuiApp().SetPanelLinkGetter(nullptr);
+  sim.Stop();
+}
+
+// The screen point of a column's header: the header stands above the rows.
+wxPoint HeaderPoint(CZQCtlBaseList& list, int column) {
+  const wxRect cell = list.GetCellRect(0, column);
+  // The rows are a window of their own below the header.
+  int headerHeight = 0;
+  for (wxWindow* child : list.GetChildren()) headerHeight = std::max(headerHeight, child->GetPosition().y);
+  return list.ClientToScreen(wxPoint(cell.x + cell.width / 2, headerHeight / 2));
+}
+
+TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose) {
+  CZQPanelSim sim;
+  LoadPanel(sim);
+  CZQTestLinkHost host;
+  CZQLink link;
+  link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+  link.SetHost(&host);
+  link.SetPortName(sim.SlavePath());
+  link.SetPauses(0, 0);
+  ZQTestGuiApp().SetPanelLinkGetter([&] { return &link; });
+  sim.Start();
+  link.SetLinkActive(true);
+  ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+
+  auto chooser = Choose(MakeArchive(m_dir));
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgFWUpgrade*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(5);
+    CZQCtlFWUpgrade& list = *dlg->GetList();
+    auto cpuColumn = [&] {
+      std::vector<std::string> cpus;
+      for (int i = 0; i < list.GetItemCount(); ++i) cpus.push_back(std::string(list.GetItemText(i, 0).utf8_str()));
+      return cpus;
+    };
+    // Two clicks on the CPU header: CPU 5 above CPU 0.
+    wxUIActionSimulator mouse;
+    ZQClickAt(mouse, HeaderPoint(list, 0));
+    wxMilliSleep(800);  // two clicks, not a double click
+    ZQClickAt(mouse, HeaderPoint(list, 0));
+    EXPECT_EQ(cpuColumn(), (std::vector<std::string>{"5", "0"}));
+
+    // The master's language, on the second row now.
+    EXPECT_TRUE(ZQDoubleClickCell(list, 1, 3));
+    auto* combo = dynamic_cast<CZQCtlLstCombo*>(list.GetEditor());
+    EXPECT_TRUE(combo);
+    if (combo) {
+      EXPECT_EQ(combo->GetCount(), 2u);
+      combo->SetSelection(1);
+      combo->Finish();
+    }
+    ZQPump(3);
+    // A finished edit sorts the list ascending again, by the same column.
+    EXPECT_EQ(cpuColumn(), (std::vector<std::string>{"0", "5"}));
+    EXPECT_EQ(std::string(list.GetItemText(0, 3).utf8_str()), "French");
+    EXPECT_EQ(std::string(list.GetItemText(1, 3).utf8_str()), "");
+    wxMilliSleep(800);
+    ZQClickAt(mouse, HeaderPoint(list, 0));
+    EXPECT_EQ(cpuColumn(), (std::vector<std::string>{"5", "0"}));
+
+    // The loop controller alone: its row, then Selected CPUs Only, then Upgrade.
+    const wxRect row = list.GetCellRect(0, 1);
+    ZQClickAt(mouse, list.ClientToScreen(row.GetPosition() + wxPoint(row.width / 2, row.height / 2)));
+    ZQClickAt(mouse, dlg->GetSelectedOnly()->GetScreenRect().GetPosition() + wxPoint(8, 8));
+    EXPECT_TRUE(dlg->GetSelectedOnly()->GetValue());
+    ZQScreenshot(dlg, "fw_upgrade_sorted");
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    const wxRect upgrade = dlg->FindWindow(wxID_OK)->GetScreenRect();
+    ZQClickAt(mouse, upgrade.GetPosition() + wxPoint(upgrade.width / 2, upgrade.height / 2), wxMOUSE_BTN_LEFT, 30);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(182));
+    dlg->Hide();
+    return dlg->GetReturnCode();
+  });
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::UpgradeFirmware));
+  EXPECT_EQ(script.Pending(), 0u);
+  // Only the loop controller's flash is written; the link stays up.
+  EXPECT_EQ(sim.State().ReadFlash(5, 0x51000), 9);
+  EXPECT_EQ(sim.State().ReadFlash(0, 0x51000), 0xFF);
+  EXPECT_TRUE(link.IsRunning());
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, CFGREQ_LEAVE_DISCARD);
   ZQTestGuiApp().SetPanelLinkGetter(nullptr);
   sim.Stop();
 }

@@ -257,6 +257,45 @@ TEST_F(FirmwareOverLink, DialogUpgradeAsksFirstAndRunsSelectedRowsOnly) {
   EXPECT_EQ(sim.State().ReadFlash(0, 0x51000), 0xFF);
 }
 
+TEST_F(FirmwareOverLink, AnImageWithNothingForTheFlashIsRefusedBeforeAnythingIsErased) {
+  // The master's image holds S1 records and an end only: nothing the
+  // upload writes.
+  const std::pair<std::string, std::string> empty = {kMaster.first, "S107100001020304DE\nS9030000FC\n"};
+  Build({empty, kMasterDl, kLoop, kLoopDl});
+  LoadPanel();
+  CZQFWUpgradePresenter dlg(m_path, link, Tag);
+  ASSERT_TRUE(dlg.Open(nullptr));
+  ASSERT_TRUE(dlg.IsUpgradePossible());
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_FALSE(dlg.Upgrade(false, {}, nullptr));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(182));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + 14));
+  EXPECT_EQ(sim.GetStats().cfgRequests, 0);
+  EXPECT_TRUE(sim.State().GetWipedSectors().empty());
+  EXPECT_TRUE(sim.State().GetExecs().empty());
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+}
+
+TEST_F(FirmwareOverLink, ACPUReportingNoVersionOfNoKnownProductIsShownAndNotOffered) {
+  Build({kMaster, kMasterDl, kLoop, kLoopDl});
+  LoadPanel();
+  // The loop controller reports no version and a product of no known name.
+  CZQPanelSim::Table code = *sim.GetTable(5, 32);
+  std::fill(code.bytes.begin() + 1, code.bytes.begin() + 16, 0);
+  std::memcpy(code.bytes.data() + 1, "XR-9", 4);
+  std::fill(code.bytes.begin() + 56, code.bytes.begin() + 60, 0);
+  sim.SetTable(5, 32, code);
+  CZQFWUpgradePresenter dlg(m_path, link, Tag);
+  ASSERT_TRUE(dlg.Open(nullptr));
+  const auto rows = dlg.GetRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].columns[0], "5");
+  EXPECT_EQ(rows[1].columns[2], "V0.0.0");
+  EXPECT_EQ(rows[1].columns[6], ZQLoadString(407));
+  EXPECT_FALSE(dlg.IsUpgradePossible());
+  EXPECT_EQ(dlg.GetMessage(), ZQLoadString(184));
+}
+
 TEST_F(FirmwareOverLink, DialogEndsOnABadArchive) {
   LoadPanel();
   CZQFWUpgradePresenter dlg(m_dir.File("none.zq7"), link, Tag);

@@ -16,6 +16,7 @@
 #include "products/ZQProductTypes.h"
 #include "structs/ZQStructLink.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
+#include "tests/support/ZQSRecordLines.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -44,6 +45,11 @@ public:
     r[61] = v.lcd;
     r[62] = v.conv;
     m_versions[n] = r;
+  }
+  void SetProductName(int n, const std::string& name) {
+    Bytes& r = m_versions.at(n);
+    std::fill(r.begin() + 1, r.begin() + 56, 0);
+    std::memcpy(r.data() + 1, name.data(), name.size());
   }
   void SendData(int, CFG_ID, const uint8_t*, int, int, int, int, CZQDlgAbort*) override { ADD_FAILURE(); }
   void GetData(int cpu, CFG_ID id, uint8_t* buffer, int maxEntries, int entrySize, int& count, int,
@@ -99,10 +105,12 @@ public:
   int failSendAfter = -1;
 };
 
-// A record image whose first line names the image.
+// A record image whose first line names the image: a header record, data in
+// the flash of memory map 0, and a start address, as real images have.
 std::string ImageText(int n) {
   const unsigned check = ~(4u + static_cast<unsigned>(n)) & 0xFF;
-  return ZQFormat("S0040000%02X%02X\nS1040000%02X%02X\nS9030000FC\n", n, check, n, check);
+  return ZQFormat("S0040000%02X%02X\n", n, check) + ZQSRecordS3(0x1000, {uint8_t(n), 1, 2, 3}) +
+         ZQSRecordS7(0x1000);
 }
 
 std::string FirstLine(int n) { return ImageText(n).substr(0, ImageText(n).find('\n')); }
@@ -244,6 +252,87 @@ TEST_F(UpgradePlan, FaultInPassOneLeavesConfigurationSaving) {
   EXPECT_EQ(link.calls[0], "config");
   EXPECT_EQ(link.calls.back(), "exit saving");
   EXPECT_TRUE(ZQTestPrompt().WasShown(1110));
+}
+
+TEST_F(UpgradePlan, AnImageTheUploadCannotUseStopsTheRunBeforeThePanel) {
+  // Each image is well-formed as a record file; what the upload would make
+  // of it is checked before configuration mode.
+  const std::string kData = ZQSRecordS3(0x1000, {1, 2, 3, 4});
+  struct Case {
+    const char* what;
+    size_t image;  // 0 the firmware image, 1 the download program
+    std::string text;
+    int message;
+  };
+  const Case cases[] = {
+      {"firmware without a data record", 0, "S107100001020304DE\nS9030000FC\n", 1014},
+      {"firmware with S2 records only", 0, "S00600004844521B\nS20800100001020304DD\n" + ZQSRecordS7(0x1000), 1014},
+      {"firmware past the memory map", 0, ZQSRecordS3(0x40000, {1}) + ZQSRecordS7(0x1000), 1011},
+      {"download program without a start", 1, kData + "S9030000FC\n", 1012},
+      {"a line that is no record", 1, kData + "\n" + ZQSRecordS7(0x1000), 1011},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQTestPrompt().Clear();
+    Build({"zq7000big-2030001-s500_master-english-base-1020000.s",
+           "zq7000big-2030001-s500_master-english-base-1020000-updatefw.s"},
+          {{c.image, c.text}});
+    m_panel.SetCPU(0, 0, kMaster);
+    CZQFirmwareUpgradePlan plan(m_archive);
+    plan.Collect(m_panel, nullptr);
+    ASSERT_TRUE(plan.IsUpgradePossible());
+    RecordingLink link;
+    EXPECT_FALSE(ZQRunFirmwareUpgrade(m_archive, plan.MakeSteps(), link, nullptr, nullptr));
+    EXPECT_TRUE(link.calls.empty());
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, c.message);
+    EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find("fw.zq7"), std::string::npos);
+    m_archive.Close();
+  }
+}
+
+TEST_F(UpgradePlan, AFirmwareImageOfAHardwareTypeWithoutMemoryMapMakesTheArchiveDamaged) {
+  m_path = m_dir.File("fw.zq7");
+  {
+    CZQFirmwareFile arch;
+    arch.Create(m_path);
+    const std::string good = m_dir.File("zq7000big-2030001-s500_master-english-base-1020000.s");
+    const std::string text = ImageText(0);
+    WriteBytes(good, Bytes(text.begin(), text.end()));
+    arch.AddEntry(good);
+    // A second image whose hardware type no name can give.
+    auto* index = static_cast<CZQArchIdxFW*>(arch.GetIndex());
+    index->ParseFileName("zq7000big-2030001-s500_lc-english-base-1000000.s");
+    index->GetData()[20] = 2;
+    static_cast<CZQArchBase&>(arch).AddFile(good);
+    arch.Close();
+  }
+  ASSERT_EQ(m_archive.Open(m_path), 2);
+  try {
+    ZQCheckArchiveMemoryMaps(m_archive);
+    ADD_FAILURE() << "accepted";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 14);
+  }
+  // A step through such a map is refused as well, before the panel.
+  m_panel.SetCPU(0, 0, kMaster);
+  RecordingLink link;
+  const ZQUpgradeStep steps[] = {{ZQUpgradeStep::kSend, 0, 0, 1, 2}, {ZQUpgradeStep::kExecLast, 0, 0, 0, 0}};
+  EXPECT_FALSE(ZQRunFirmwareUpgrade(m_archive, {steps[0], steps[1]}, link, nullptr, nullptr));
+  EXPECT_TRUE(link.calls.empty());
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1014));
+}
+
+TEST_F(UpgradePlan, ACPUOfNoKnownProductReportingNoVersionCannotBeUpgraded) {
+  Build(kImages);
+  m_panel.SetCPU(0, 0, {0, 1, 0, 0, 0x01020005});
+  m_panel.SetProductName(0, "XR-9");
+  CZQFirmwareUpgradePlan plan(m_archive);
+  plan.Collect(m_panel, nullptr);
+  ASSERT_EQ(plan.GetRows().size(), 1u);
+  EXPECT_EQ(plan.GetRows()[0].firmwareVersion, 0u);
+  EXPECT_EQ(plan.GetRows()[0].note, 407);
+  EXPECT_FALSE(plan.IsUpgradePossible());
 }
 
 TEST_F(UpgradePlan, DamagedImageStopsTheRunBeforeThePanel) {
