@@ -1,6 +1,7 @@
 // The structure set: make order, build, warnings rule, delete and lookups.
 #include "jobmodel/ZQJobData.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQStructSet.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "products/ZQFirmwareRule.h"
 #include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
@@ -34,11 +36,6 @@ void TraceOpenSets(const char* what, const char* when) {
 }
 
 }  // namespace
-
-std::string ZQFirmwareText(uint32_t f) {
-  return ZQFormat("V%i.%i.%i", static_cast<int>(f >> 24), static_cast<int>((f >> 16) & 0xFF),
-                  static_cast<int>(f & 0xFFFF));
-}
 
 CZQJobData::CZQJobData() { m_list.reserve(64); }
 
@@ -110,6 +107,18 @@ bool CZQJobData::HasHazardZones(int16_t jobID, int16_t versionNo) {
 
 void CZQJobData::CheckStructureSet(int productType) {
   if (!HasStructureSet(productType)) throw ProductNotSupported(productType);
+}
+
+void CZQJobData::CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                                uint8_t systemType) {
+  // Every capacity of the build depends on the system type: one the product
+  // does not have is refused before anything is built.
+  if (!ZQIsProductSystemType(productType, systemType))
+    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
+                   ZQFormat("SystemType %d", systemType));
+  // So is a firmware the set is not made for, or one without a loop table
+  // for the system type.
+  ZQCheckFirmware(productType, systemType, firmwareVersion);
 }
 
 CZQError CZQJobData::ProductNotSupported(int productType) {
@@ -192,12 +201,7 @@ void CZQJobData::BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVer
   // Only products with a structure set are built: the others would build
   // nothing and report success.
   CheckStructureSet(productType);
-  // Every capacity of the build depends on the system type: one the product
-  // does not have is refused before anything is built.
-  if (!ZQIsProductSystemType(productType, systemType))
-    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
-                   ZQFormat("SystemType %d", systemType));
-
+  CheckBuildable(jobID, versionNo, productType, firmwareVersion, systemType);
   BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
   MakeStructs(jobID, versionNo, productType, firmwareVersion, systemType, false);
 
@@ -239,26 +243,47 @@ void CZQJobData::MakeStructsFor(int16_t jobID, int16_t versionNo, int productTyp
   DeleteStructs();
   // A product without a structure set would receive nothing and look done.
   CheckStructureSet(productType);
-  // Every capacity of the build depends on the system type: one the product
-  // does not have is refused before anything is built.
-  if (!ZQIsProductSystemType(productType, systemType))
-    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
-                   ZQFormat("SystemType %d", systemType));
+  CheckBuildable(jobID, versionNo, productType, firmwareVersion, systemType);
   MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware, &cpuTypes, &loopInfo,
                     &hardware);
 }
 
+void CZQJobData::BuildPart(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
+                           const std::vector<std::string>& classNames) {
+  DeleteStructs();
+  const int32_t saved = g_bStructByteSwap;
+  g_bStructByteSwap = 1;
+  try {
+    const uint8_t productType = GetProductType(jobID);
+    CheckStructureSet(productType);
+    CheckBuildable(jobID, versionNo, productType, firmwareVersion, systemType);
+    BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
+    MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, false, m_pCPUTypes, m_pLoopInfo,
+                      m_pHardware, &classNames);
+    for (CZQStruct* s : m_list) s->BuildData();
+  } catch (...) {
+    g_bStructByteSwap = saved;
+    throw;
+  }
+  g_bStructByteSwap = saved;
+  CZQStructList ordered;
+  for (const std::string& name : classNames)
+    for (CZQStruct* s : m_list)
+      if (name == s->GetRuntimeClass()->m_pszClassName) ordered.push_back(s);
+  m_list = std::move(ordered);
+}
+
 void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                                    uint8_t systemType, bool withHardware, const CZQSCUCPUTypes* cpuTypes,
-                                   const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware) {
+                                   const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware,
+                                   const std::vector<std::string>* only) {
   TraceOpenSets("CZQJobData::MakeZQ6400Structs", "on entry");
   // The firmware rules follow the product of the job being built.
   if (firmwareVersion < 0x10000) {
     theApp.Trace("*** TEST PRODUCT BUILD: Assuming compatible with latest version\n");
     firmwareVersion = productType == 5 ? 0x01080000 : 0x01000000;
-  } else if (productType >= 2 && productType <= 6 &&
-             (firmwareVersion < 0x01000000 || firmwareVersion > 0x03000000)) {
-    throw CZQError(300, "", ZQFirmwareText(firmwareVersion));
+  } else {
+    ZQCheckFirmware(productType, systemType, firmwareVersion);
   }
 
   std::map<int, CZQStruct*> made;
@@ -275,6 +300,7 @@ void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int product
   const std::vector<const ZQStructRow*> order = ZQStructMakeOrder();
   auto makeRow = [&](const ZQStructRow& row) {
     if (row.condition && !row.condition(args)) return;
+    if (only && std::find(only->begin(), only->end(), row.className) == only->end()) return;
     std::unique_ptr<CZQStruct> s(row.make(args));
     if (!s) return;
     m_list.push_back(s.get());
@@ -286,7 +312,7 @@ void CZQJobData::MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int product
     if (row->group == ZQStructGroup::Loop) break;
     if (row->group == ZQStructGroup::CPU && !cpuTraced) {
       theApp.Trace("CZQJobData::MakeZQ6400CPUStructs\n");
-      ZQASSERT(made.count(ZQStructMakeArgs::Key(ZQStructGroup::System, 6)) == 1);
+      ZQASSERT(only || made.count(ZQStructMakeArgs::Key(ZQStructGroup::System, 6)) == 1);
       cpuTraced = true;
     }
     makeRow(*row);

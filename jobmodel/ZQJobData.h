@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "structs/ZQStruct.h"
 
@@ -51,6 +52,8 @@ public:
   void CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion = 0);
   // Deletes the old set, then makes and builds the CPU-type, loop-information
   // and hardware-request structures of the version (steps before the list).
+  // Its callers ask CheckBuildable first: the loop table exists only for the
+  // firmware the rule lets through.
   void BuildSingles(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                     uint8_t systemType);
   // Makes the structures of the list without building them.
@@ -62,6 +65,13 @@ public:
   void MakeStructsFor(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                       uint8_t systemType, bool withHardware, const CZQSCUCPUTypes& cpuTypes,
                       const CZQSCULoopInfo& loopInfo, const CZQSCUHWInfo& hardware);
+  // One group of tables of a running panel (the Update commands): the
+  // structures of the named classes that Send Job's set makes for the
+  // version, firmware and system type, made by the same rows and built with
+  // byte swapping; the list holds them in the order of `classNames`. The
+  // checks of a build come first (CheckStructureSet, CheckBuildable).
+  void BuildPart(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType,
+                 const std::vector<std::string>& classNames);
   void DeleteStructs();
   static void DeleteStructList(CZQStructList& list);
   // The first structure of the list with that structure id, none when none.
@@ -84,6 +94,10 @@ public:
   // CZQError 411 ("Cannot process job. Product type %1 is not supported.")
   // with the product's name.
   static CZQError ProductNotSupported(int productType);
+  // Before a set is made: a system type the product does not have
+  // (ZQERR_INVALID_VALUE), then the firmware rule (ZQCheckFirmware, 300).
+  static void CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                             uint8_t systemType);
 
   // ---- validation and the C-source file ----
   bool Validate(const ZQValidateRequest& request);
@@ -130,9 +144,11 @@ private:
   // BuildStructs less the warnings rule: the old set deleted, the new one
   // made and built.
   void BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, uint8_t systemType, bool byteSwap);
+  // `only`: the classes to make (none: the whole set).
   void MakeZQ6400Structs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                          uint8_t systemType, bool withHardware, const CZQSCUCPUTypes* cpuTypes,
-                         const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware);
+                         const CZQSCULoopInfo* loopInfo, const CZQSCUHWInfo* hardware,
+                         const std::vector<std::string>* only = nullptr);
   // Gives the structures that need another structure of the set their link.
   void LinkStructs();
   int AskWarnings(int action);
@@ -145,5 +161,3 @@ private:
   wxWindow* m_pProgressParent = nullptr;
 };
 
-// Firmware version texts "V%i.%i.%i" (major, minor, build).
-std::string ZQFirmwareText(uint32_t firmwareVersion);

@@ -15,6 +15,7 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQStructSet.h"
+#include "products/ZQFirmwareRule.h"
 #include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
 #include "jobmodel/ZQWarningsList.h"
@@ -110,15 +111,16 @@ private:
 };
 
 // The stream's CPU types and loop information must be those of a job of
-// the product: the loop table of a firmware version the set is made for, of
-// a system type of the product, addressing CPUs 0 to 63.
+// the product: the loop table of a firmware version the set is made for (by
+// the firmware rule, which also knows where the table exists), of a system
+// type of the product, addressing CPUs 0 to 63.
 void CheckSingles(const CZQSCUCPUTypes& cpuTypes, const CZQSCULoopInfo& loopInfo, int product) {
   if (cpuTypes.GetProductType() != product || loopInfo.GetProductType() != product)
     throw CZQArchiveException(CZQArchiveException::badData, "product type");
   if (!CZQJobData::HasStructureSet(product)) return;
   const auto f = static_cast<uint32_t>(loopInfo.GetFirmwareVersion());
-  if (f < 0x01000000 || f > 0x03000000 || !ZQIsProductSystemType(product, loopInfo.GetSystemType()) ||
-      !loopInfo.IsValid())
+  if (f < ZQ_FIRMWARE_FIRST || !ZQFirmwareFits(product, loopInfo.GetSystemType(), f) ||
+      !ZQIsProductSystemType(product, loopInfo.GetSystemType()) || !loopInfo.IsValid())
     throw CZQArchiveException(CZQArchiveException::badData, loopInfo.GetName());
   try {
     loopInfo.CheckEntries();

@@ -82,6 +82,11 @@ void CZQJobDataTransfer::MakeStructs(int16_t jobId, int16_t versionNo, uint16_t 
                         cpuTypes, loopInfo, hardware);
 }
 
+void CZQJobDataTransfer::BuildPart(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType,
+                                   const std::vector<std::string>& classNames) {
+  m_data.BuildPart(jobId, versionNo, static_cast<uint32_t>(firmware), systemType, classNames);
+}
+
 CZQSCUCPUTypes& CZQJobDataTransfer::GetCPUTypes() {
   if (!m_data.GetCPUTypes()) throw CZQError(ZQERR_GENERAL, "CZQJobDataTransfer::GetCPUTypes", "");
   return *m_data.GetCPUTypes();

@@ -26,6 +26,8 @@ public:
   void MakeStructs(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmware, uint8_t systemType,
                    bool forDisplay, const CZQSCUCPUTypes& cpuTypes, const CZQSCULoopInfo& loopInfo,
                    const CZQSCUHWInfo& hardware) override;
+  void BuildPart(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType,
+                 const std::vector<std::string>& classNames) override;
   CZQSCUCPUTypes& GetCPUTypes() override;
   CZQStruct& GetLoopInfo() override;
   const CZQStructList& GetStructList() override;

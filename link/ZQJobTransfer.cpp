@@ -10,11 +10,12 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "link/ZQConfigModeExit.h"
 #include "link/ZQDlgSend.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
 #include "platform/dao/DaoTransaction.h"
-#include "structs/ZQSCU640FeatureFlags.h"
+#include "products/ZQFirmwareRule.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUCodeVersion.h"
@@ -94,6 +95,8 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
   uint8_t system = source.GetSystemType(jobId, versionNo);
   const uint16_t product = source.GetProductType(jobId);
   if (link.GetProductType() == 1 && link.GetSystemType() == 1 && product == 1 && system == 2) system = 1;
+  // Nothing is built or sent for a firmware the job's set is not made for.
+  ZQCheckFirmware(product, system, static_cast<uint32_t>(firmware));
   source.CheckJob(jobId, versionNo, link, system);
   CheckJobCPUs(jobId, versionNo, product, link, system);
   {
@@ -119,6 +122,9 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
   progress.AddStruct(cpuTypes);
   progress.AddStruct(source.GetLoopInfo());
   CZQStruct* current = nullptr;
+  // From the request for configuration mode to the save, every way out
+  // leaves it without saving: a refused block, a cut line, a silent panel,
+  // Cancel, or a save that did not complete.
   try {
     link.SetConfigMode();
     SendStruct(cpuTypes, link, cpuTypes, &progress);
@@ -130,27 +136,20 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
     current = nullptr;
     if (passwordState == 1 && link.GetPasswordInfo().GetMode() == 2)
       ZQSendPasswordInfo(link, CZQSCUPasswordInfo::MODE_CONFIG_PASSWORD, -1);
+    theApp.Trace("CZQJobData::SendData Elapsed time: %s\n", Elapsed(start).c_str());
+    progress.SetText(189);
+    progress.CheckCancel();
+    const int position = progress.GetPos();
+    progress.CheckCancel();
+    progress.SetPos(position + 100);
+    link.ExitConfigMode(true);
   } catch (const CZQError& e) {
-    if (link.GetLinkStatus() == LINK_CONFIG) {
-      try {
-        link.ExitConfigMode(false);
-      } catch (const CZQError& leave) {
-        theApp.Trace("CZQJobData::SendData leaving configuration mode failed: %s\n",
-                     leave.GetErrorMessage().c_str());
-      }
-    }
+    ZQLeaveConfigModeDiscarding(link);
     if (!current) throw;
     e.ReportError();
     if (current->GetCPUNo() == CZQStruct::NO_CPU) throw CZQError(108, current->GetName(), "");
     throw CZQError(109, current->GetName(), std::to_string(current->GetCPUNo()));
   }
-  theApp.Trace("CZQJobData::SendData Elapsed time: %s\n", Elapsed(start).c_str());
-  progress.SetText(189);
-  progress.CheckCancel();
-  const int position = progress.GetPos();
-  progress.CheckCancel();
-  progress.SetPos(position + 100);
-  link.ExitConfigMode(true);
   source.DeleteStructs();
 }
 
@@ -344,15 +343,7 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
 }
 
 void CZQJobTransfer::CheckPanelFirmware(CZQLink& link) {
-  const int product = link.GetProductType();
-  const auto firmware = static_cast<uint32_t>(link.GetVersNo());
-  if (product < 2 || product > 6 || firmware < 0x10000) return;
-  const std::string text = ZQFormat("V%u.%u.%u", firmware >> 24, (firmware >> 16) & 0xFF, firmware & 0xFFFF);
-  if (firmware < 0x01000000 || firmware > 0x03000000) throw CZQError(300, "", text);
-  const CZQSCULoopInfo loopInfo(ZQ_NO_JOB, ZQ_NO_VERSION, static_cast<uint16_t>(product),
-                                static_cast<int32_t>(firmware), static_cast<uint8_t>(link.GetSystemType()));
-  if (!loopInfo.HasImage())
-    throw CZQError(300, "", ZQFormat("%s (no loop table for system type %d)", text.c_str(), link.GetSystemType()));
+  ZQCheckFirmware(link.GetProductType(), link.GetSystemType(), static_cast<uint32_t>(link.GetVersNo()));
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {
@@ -415,14 +406,4 @@ void CZQJobTransfer::SendConfigInfo(CZQLink& link, bool flag, IZQJobTransferSour
   info.SetLinkState(&link);
   info.BuildDataSpecial(flag ? 1 : 0);
   info.SendData(link, CZQStruct::NO_CPU, nullptr);
-}
-
-void CZQJobTransfer::SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source) {
-  const IZQJobContext& job = theApp.GetJob();
-  CZQSwapOn swap;
-  CZQSCU640FeatureFlags flags(job.GetJobID(), job.GetVersionNo(), 0, link.GetVersNo());
-  flags.SetByteSwap(true);
-  flags.BuildData();
-  flags.SendData(link, CZQStruct::NO_CPU, nullptr);
-  SendConfigInfo(link, false, source);
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "structs/ZQStruct.h"
 
@@ -37,6 +39,12 @@ public:
   virtual void MakeStructs(int16_t jobId, int16_t versionNo, uint16_t productType, int32_t firmware,
                            uint8_t systemType, bool forDisplay, const CZQSCUCPUTypes& cpuTypes,
                            const CZQSCULoopInfo& loopInfo, const CZQSCUHWInfo& hardware) = 0;
+  // For the partial sends: makes and builds the structures of the named
+  // classes as Send Job's set makes and builds them for the firmware and
+  // system type (with byte swapping); the list holds them in the order
+  // given.
+  virtual void BuildPart(int16_t jobId, int16_t versionNo, int32_t firmware, uint8_t systemType,
+                         const std::vector<std::string>& classNames) = 0;
   virtual CZQSCUCPUTypes& GetCPUTypes() = 0;  // of a built set
   virtual CZQStruct& GetLoopInfo() = 0;       // of a built set
   virtual const CZQStructList& GetStructList() = 0;
@@ -52,9 +60,11 @@ public:
   // CPU types that receive no tables (and are not counted as nodes).
   static bool IsSkippedCPUType(uint8_t type) { return (type >= 16 && type <= 20) || type == 255; }
 
-  // Send Job. Any failure after configuration mode was entered leaves it
-  // without saving; a failure on a structure of the list is shown, then
-  // reported as 108 (system-wide) or 109 (a CPU's structure).
+  // Send Job. The firmware rule (ZQCheckFirmware, 300) is asked for the
+  // job's product and system type before anything is built or sent. Any
+  // failure after configuration mode was asked for leaves it without saving;
+  // a failure on a structure of the list is shown, then reported as 108
+  // (system-wide) or 109 (a CPU's structure).
   static void SendData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
   // Get Job into the given new, empty version. A failure on a structure is
   // shown, then reported as 107; removing the version is the caller's part.
@@ -71,9 +81,9 @@ public:
   // CPU-type table that takes tables.
   static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgSend* dlg);
   // The partial sends of the open job (inside configuration mode, which is
-  // the caller's part): the feature flags, then the configuration
-  // information; and the configuration information alone (the next version
-  // of the job the panel holds, its name and GUIDs).
+  // the caller's part), each table as Send Job builds it: the feature flags,
+  // then the configuration information; and the configuration information
+  // alone (the next version of the job the panel holds, its name and GUIDs).
   static void SendFeatureFlags(CZQLink& link, IZQJobTransferSource& source);
   // The correlations (partition map and correlation list), the process
   // types (those two and the input and output process tables) and the tags
@@ -90,9 +100,9 @@ public:
   // The panel's hardware against the job's request (CZQError 224 or 226).
   static bool CheckHardware(int16_t jobId, int16_t versionNo, uint16_t productType, CZQLink& link,
                             const CZQSCUHWInfoReq& request);
-  // The connected panel's firmware before any of its tables is read: for a
-  // product of the structure set, a firmware outside V1.0.0 to V3.0.0, or
-  // one without a loop table for the panel's system type, is CZQError 300.
+  // The connected panel's firmware before any of its tables is read, by the
+  // firmware rule (ZQCheckFirmware) for the panel's product and system type:
+  // CZQError 300.
   static void CheckPanelFirmware(CZQLink& link);
   // Compares a CPU-type table with the CPUs the panel reports (CZQError 4,
   // 5, 225, 116, 17; 201 without CPU rows in a full check).

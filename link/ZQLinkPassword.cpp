@@ -9,6 +9,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQStrings.h"
+#include "link/ZQConfigModeExit.h"
 #include "link/ZQJobPasswordSend.h"
 #include "link/ZQLink.h"
 #include "link/ZQPasswordCode.h"
@@ -172,12 +173,7 @@ void CZQLink::SetCFGPassword() {
     // The panel keeps its password: the job keeps the one it had, and the
     // panel does not stay in configuration mode (nothing is saved).
     if (m_pHost) m_pHost->SetCfgPassword(before.Text());
-    if (m_handler.GetStatus() == LINK_CONFIG) {
-      try {
-        ExitConfigMode(false);
-      } catch (const CZQError&) {
-      }
-    }
+    ZQLeaveConfigModeDiscarding(*this);
     throw;
   }
   progress.Step();

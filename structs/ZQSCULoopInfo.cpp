@@ -7,14 +7,12 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "products/ZQFirmwareRule.h"
 #include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCULoopInfo, CZQStruct, CZQStruct::SCHEMA)
 
 namespace {
-// From this firmware (upper half of the version) only system types 0 to 2
-// have a loop table.
-constexpr int32_t kFirmwareV2_5 = 0x0205;
 // A panel's CPU numbers.
 constexpr int kMaxCPUs = 64;
 }  // namespace
@@ -29,7 +27,7 @@ CZQSCULoopInfo::CZQSCULoopInfo(int16_t jobId, int16_t versionNo, uint16_t produc
 
 bool CZQSCULoopInfo::HasImage() const {
   if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) return false;
-  return (m_nFirmwareVersion >> 16) < kFirmwareV2_5 || m_nSystemType <= 2;
+  return ZQHasLoopTable(static_cast<uint32_t>(m_nFirmwareVersion), m_nSystemType);
 }
 
 bool CZQSCULoopInfo::HasTable() const {
@@ -37,7 +35,8 @@ bool CZQSCULoopInfo::HasTable() const {
     ZQVERIFY_FAILED();
     return false;
   }
-  if ((m_nFirmwareVersion >> 16) >= kFirmwareV2_5 && m_nSystemType > 2) {
+  // The firmware rule refuses such a build before any set is made.
+  if (!ZQHasLoopTable(static_cast<uint32_t>(m_nFirmwareVersion), m_nSystemType)) {
     ZQVERIFY_FAILED();
     return false;
   }

@@ -3,7 +3,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "link/ZQConfigModeExit.h"
 #include "link/ZQLink.h"
+#include "products/ZQFirmwareRule.h"
 
 namespace ZQPanelCommands {
 
@@ -71,16 +73,17 @@ bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLi
           ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
       return false;
     }
-    link.SetConfigMode();
+    // Nothing is built or sent for a firmware the open job's set is not
+    // made for.
+    const IZQJobContext& job = theApp.GetJob();
+    ZQCheckFirmware(job.GetProductType(), job.GetSystemType(), static_cast<uint32_t>(link.GetVersNo()));
     try {
+      link.SetConfigMode();
       send(link);
       link.ExitConfigMode(true);
     } catch (const CZQError&) {
       // The panel must not stay in configuration mode; nothing is saved.
-      try {
-        link.ExitConfigMode(false);
-      } catch (const CZQError&) {
-      }
+      ZQLeaveConfigModeDiscarding(link);
       throw;
     }
     link.SetLastQuickUpdate(now);

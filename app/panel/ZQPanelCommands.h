@@ -38,7 +38,8 @@ bool RunConnect(CZQLink& link, bool viaModem, const std::function<void()>& leave
 std::string QuickUpdateText(int commandId);
 
 // One quick update: the panel-access check; within 20 s of the last one
-// the wait is reported and nothing is sent; else configuration mode, the
+// the wait is reported and nothing is sent; the firmware rule for the open
+// job (ZQCheckFirmware, 300); else configuration mode, the
 // job data's part (`send`), leaving configuration mode saving, the time of
 // this update kept and the success text shown. A failure after entering
 // configuration mode leaves it without saving; every error is shown and the

@@ -14,6 +14,7 @@
 
 #include "app/jobdoc/ZQJobDoc.h"
 #include "core/ZQGUID.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "link/ZQPasswordCode.h"
@@ -463,6 +464,67 @@ TEST_F(JobDocPanelTest, APanelCommandThatCannotWriteIsRolledBackAndShown) {
         db.Execute("UPDATE JobVersions SET Status = 1, VersionGUID = ? WHERE JobID = 1 AND VersionNo = 1",
                    {CDaoVariant(sentGUID)});
     }
+}
+
+// From V2.5 the loop table has no entry for the system types of the job's
+// product: a panel that reports V2.5.0, V2.9.0 or V3.0.0 (or V3.0.1, past
+// the range) takes no Send Job (300 naming the version, before
+// configuration mode or any table), and
+// Validate All and Build for such a firmware write no C file: each refuses
+// with 300 before anything is built, without an assertion trap.
+TEST_F(JobDocPanelTest, AFirmwareWithoutALoopTableForTheJobBuildsAndSendsNothing) {
+  const long long system = Int("SELECT SystemType FROM Options WHERE JobID = 1 AND VersionNo = 1");
+  CZQTempDir folder;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", folder.Path());
+  const auto shownText = [](const std::string& text) {
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.text == text) return true;
+    return false;
+  };
+  // V3.0.1 is past the range by its build number alone.
+  for (const uint32_t firmware : {0x02050000u, 0x02090000u, 0x03000000u, 0x03000001u}) {
+    std::string refusal = ZQFormat("Unsupported product version: V%u.%u.%u", firmware >> 24, (firmware >> 16) & 0xFF,
+                                   firmware & 0xFFFF);
+    if (firmware <= 0x03000000u) refusal += ZQFormat(" (no loop table for system type %lld)", system);
+    SCOPED_TRACE(refusal);
+    // The panel reports the firmware in its code version when the link
+    // connects.
+    link.SetLinkActive(false);
+    auto code = *sim.GetTable(0, 32);
+    for (int i = 0; i < 4; ++i) code.bytes[static_cast<size_t>(56 + i)] = static_cast<uint8_t>(firmware >> (24 - 8 * i));
+    sim.SetTable(0, 32, code);
+    link.SetLinkActive(true);
+    ASSERT_EQ(static_cast<uint32_t>(link.GetVersNo()), firmware);
+
+    const int setData = sim.State().GetSetDataCount();
+    const int cfgRequests = sim.GetStats().cfgRequests;
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc->OnSendJob();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1300));
+    EXPECT_TRUE(shownText(refusal));
+    EXPECT_EQ(sim.GetStats().cfgRequests, cfgRequests) << "configuration mode was asked for";
+    EXPECT_EQ(sim.State().GetSetDataCount(), setData) << "a table was written";
+    EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 0);
+
+    ZQBuildChoice build;
+    build.firmwareVersion = firmware;
+    shell.buildType = build;
+    ZQTestPrompt().Clear();
+    doc->OnValidateAll();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1300));
+    EXPECT_TRUE(shownText(refusal));
+    ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "0 jobs validated");
+    doc->SetActiveJob(1, 1);
+    ZQTestPrompt().Clear();
+    doc->OnBuildJobOld();
+    EXPECT_TRUE(shownText(refusal));
+    EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "a C file was written";
+  }
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
 }
 
 // Validate All writes the C-source file of the latest version of every job

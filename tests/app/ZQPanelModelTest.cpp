@@ -407,6 +407,50 @@ TEST_F(PanelSimTest, ChangePasswordThePanelRefusesLeavesNothingBehind) {
   EXPECT_EQ(host.password, "Old1pass");
 }
 
+// A panel that refuses a block inside an update takes the link off line
+// while it stays in configuration mode: the update waits for the link to
+// come back and leaves configuration mode without saving, so the panel holds
+// the table as it was.
+TEST_F(PanelSimTest, AnUpdateThePanelRefusesMidwayLeavesConfigurationModeWithoutSaving) {
+  Connect();
+  sim.AddTable(0, 47, 8, 10, 2);
+  const auto before = *sim.GetTable(0, 47);
+  std::vector<uint8_t> data(80, 0x5A);
+  auto send = [&](CZQLink& l) {
+    l.SendData(0, 47, data.data(), 10, 8, 10, 0, nullptr);
+    l.SendData(0, 47, data.data(), 10, 8, 10, 0, nullptr);
+  };
+  sim.State().FailSetDataAfter(1);
+  EXPECT_FALSE(ZQPanelCommands::RunQuickUpdate(link, 32882, send, 1'800'000'000));
+  EXPECT_EQ(sim.State().GetSetDataCount(), 1);  // the first written, the second refused
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+  EXPECT_EQ(sim.GetStats().mode, 1);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_EQ(sim.GetTable(0, 47)->bytes, before.bytes);
+  EXPECT_EQ(sim.GetTable(0, 47)->active, before.active);
+}
+
+// The same for a new configuration password the panel refuses as a block:
+// the panel leaves configuration mode discarding and keeps its password.
+TEST_F(PanelSimTest, APasswordThePanelRefusesAsABlockLeavesConfigurationModeWithoutSaving) {
+  ZQPanelIdentity id;
+  id.passwordCode = CZQLink::PasswordToCode("Old1pass");
+  id.passwordMode = 1;
+  Connect(id);
+  host.password = "Old1pass";
+  const auto before = *sim.GetTable(0, 170);
+  sim.State().FailSetDataOf(0, 170);
+  prompt.answers = {"Old1pass", "New1pass", "New1pass"};
+  CZQPanelInfoPresenter info(link);
+  info.OnChangePassword();
+  EXPECT_FALSE(ZQTestPrompt().WasShown(489));
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+  EXPECT_EQ(sim.GetStats().mode, 1);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_EQ(sim.GetTable(0, 170)->bytes, before.bytes);
+  EXPECT_EQ(host.password, "Old1pass");
+}
+
 TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
   CZQJobFixture fx;
   fx.CloseDb();

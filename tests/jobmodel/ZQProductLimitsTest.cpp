@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "products/ZQFirmwareRule.h"
 #include "products/ZQProductLimits.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQTestEnv.h"
@@ -334,6 +336,44 @@ TEST(ZQProductLimits, DefaultFirmware) {
   CZQExpectAsserts traps;
   EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(7), 0);
   EXPECT_EQ(traps.Count(), 1);
+}
+
+// The one firmware rule of every build and send: for the ZQ-6400 family the
+// range V1.0.0 to V3.0.0 counts the build number too (V3.0.1 is past it,
+// also for a system type that has a loop table there), from V2.5 only
+// system types 0 to 2 have a loop table, and a test build passes.
+TEST(FirmwareRule, RangeWithItsBuildNumberAndTheLoopTable) {
+  const struct {
+    int product, system;
+    uint32_t firmware;
+    const char* refusal;  // the info of 300; none: accepted
+  } cases[] = {
+      {5, 6, 0x00000102, nullptr},
+      {5, 6, 0x01000000, nullptr},
+      {5, 6, 0x0204FFFF, nullptr},
+      {5, 6, 0x02050000, "V2.5.0 (no loop table for system type 6)"},
+      {6, 3, 0x02090000, "V2.9.0 (no loop table for system type 3)"},
+      {5, 7, 0x03000000, "V3.0.0 (no loop table for system type 7)"},
+      {5, 2, 0x03000000, nullptr},
+      {5, 2, 0x03000001, "V3.0.1"},
+      {2, 0, 0x0300FFFF, "V3.0.65535"},
+      {5, 2, 0x00FFFFFF, "V0.255.65535"},
+      {0, 1, 0x07000000, nullptr},  // the range is the ZQ-6400 family's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "product " << c.product << ", system " << c.system << ", " << std::hex
+                                    << c.firmware);
+    EXPECT_EQ(ZQFirmwareFits(c.product, c.system, c.firmware), c.refusal == nullptr);
+    try {
+      ZQCheckFirmware(c.product, c.system, c.firmware);
+      EXPECT_EQ(c.refusal, nullptr);
+    } catch (const CZQError& e) {
+      ASSERT_NE(c.refusal, nullptr) << e.GetInfo();
+      EXPECT_EQ(e.GetCode(), 300);
+      EXPECT_EQ(e.GetInfo(), c.refusal);
+      EXPECT_EQ(e.GetErrorMessage(), std::string("Unsupported product version: ") + c.refusal);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
@@ -18,7 +19,6 @@
 #include "structs/ZQSCUOptDelayInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/database/ZQDbTestUtil.h"
-#include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestNames.h"
 
@@ -194,31 +194,44 @@ TEST(StructSet, LinksAndFindsStructures) {
 }
 
 // The firmware rules: a test build takes the product's version, the range is
-// V1.0.0 to V3.0.0, and product types without a set are refused.
+// V1.0.0 to V3.0.0, from V2.5 the loop table knows system types 0 to 2 only
+// (the product's system types 3 to 7 get none), and product types without a
+// set are refused. A refused firmware is refused before any table is built:
+// no assertion trap.
 TEST(StructSet, FirmwareRangeAndProducts) {
+  class CYes : public IZQWarningsPrompt {
+  public:
+    int ShowWarnings(const CZQWarningsListModel&) override { return ZQ_IDOK; }
+  };
   CZQDbTestCopy copy;
+  const uint8_t system = CZQJobData::GetSystemType(1, 1);
+  const std::string noLoopTable = ZQFormat(" (no loop table for system type %d)", system);
   struct {
     uint32_t firmware;
-    int code;  // 0: made
-    const char* info;
-  } cases[] = {{0x00000102, 0, ""},         {0x01000000, 0, ""},          {0x03000000, 0, ""},
-               {0x03000001, 300, "V3.0.1"}, {0x00FFFFFF, 300, "V0.255.65535"}};
+    int code;  // 0: built
+    std::string info;
+  } cases[] = {{0x00000102, 0, ""},
+               {0x01000000, 0, ""},
+               {0x0204FFFF, 0, ""},
+               {0x02050000, 300, "V2.5.0" + noLoopTable},
+               {0x02090000, 300, "V2.9.0" + noLoopTable},
+               {0x03000000, 300, "V3.0.0" + noLoopTable},
+               {0x03000001, 300, "V3.0.1"},
+               {0x00FFFFFF, 300, "V0.255.65535"}};
   for (const auto& c : cases) {
-    // From V2.5 on the loop table knows system types 0 to 2 only: system
-    // type 6 is then an internal error of that table, not of the range.
-    CZQExpectAsserts traps;
+    CYes yes;
     CZQJobData data;
-    data.BuildSingles(1, 1, 5, c.firmware, 6);
+    data.SetWarningsPrompt(&yes);
     try {
-      data.MakeStructs(1, 1, 5, c.firmware, 6, false);
+      EXPECT_TRUE(data.BuildStructs(1, 1, c.firmware, system, ZQ_WARN_VALIDATE, true));
       EXPECT_EQ(c.code, 0) << std::hex << c.firmware;
       EXPECT_FALSE(data.GetStructList().empty());
     } catch (const CZQError& e) {
       EXPECT_EQ(e.GetCode(), c.code) << std::hex << c.firmware;
       EXPECT_EQ(e.GetInfo(), c.info);
       EXPECT_TRUE(data.GetStructList().empty());
+      EXPECT_EQ(data.GetLoopInfo(), nullptr);
     }
-    EXPECT_EQ(traps.Count() > 0, (c.firmware >> 16) >= 0x0205) << std::hex << c.firmware;
   }
   // A test build of product 5 is made as V1.8.0, of product 6 as V1.0.0.
   for (int product : {5, 6}) {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <memory>
@@ -29,8 +31,8 @@
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCUPasswordInfo.h"
-#include "structs/ZQSCUIptProcessInfo.h"
-#include "structs/ZQSCUOptProcessInfo.h"
+#include "structs/ZQSCU640IptProcessInfo.h"
+#include "structs/ZQSCU640OptProcessInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "tests/jobmodel/ZQBypassLedsCheck.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -266,6 +268,67 @@ TEST_F(JobDataTransferTest, AFailedSendTakesBackItsOwnMarkOnly) {
   EXPECT_NE(mark()[0][1], "NULL");
 }
 
+// Send Job failing midway, with the panel in configuration mode holding
+// part of the job: the panel refuses a block, or the line drops while a
+// block is under way and the panel synchronises again. Either takes the link
+// off line until the panel is in step again; the send then leaves
+// configuration mode without saving, and the panel holds every table as it
+// held it before, on every node.
+TEST_F(JobDataTransferTest, ASendFailingMidwayLeavesThePanelAsItWas) {
+  auto tables = [&] {
+    std::map<int, std::pair<uint16_t, std::vector<uint8_t>>> all;
+    for (int node = 0; node < 64; ++node)
+      for (int cfg = 0; cfg < 256; ++cfg)
+        if (const auto t = sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(cfg)))
+          all[node << 8 | cfg] = {t->active, t->bytes};
+    return all;
+  };
+  ConnectAndOpen();
+  ASSERT_GT(panel.tables, 20);
+  const int midway = panel.tables / 2;
+  const struct {
+    const char* what;
+    std::function<void()> damage;  // while the send runs
+  } cases[] = {
+      {"the panel refuses a block", [] {}},
+      {"the line drops and the panel synchronises again",
+       [&] {
+         const int from = sim.State().GetSetDataCount();
+         ASSERT_TRUE(sim.WaitFor([&](const auto&) { return sim.State().GetSetDataCount() >= from + midway; }, 60000));
+         sim.HoldBlocks(true);
+         // A block request the panel holds unanswered: the line drops under it.
+         ASSERT_TRUE(sim.WaitFor([](const auto& st) { return st.blockRequests > st.blockReplies + st.blockFails; },
+                                 60000));
+         sim.Resync();
+         sim.HoldBlocks(false);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = tables();
+    const int setData = sim.State().GetSetDataCount();
+    const int cfgRequests = sim.GetStats().cfgRequests;
+    if (std::string(c.what) == "the panel refuses a block") sim.State().FailSetDataAfter(midway);
+    ZQTestPrompt().Clear();
+    auto send = std::async(std::launch::async, [&] {
+      return ZQErrorCode([&] {
+        CZQJobInfo open(kJob, kVersion);
+        CZQJobData data;
+        ZQSendJob(data, link, open, false);
+      });
+    });
+    c.damage();
+    const int code = send.get();
+    EXPECT_TRUE(code == 108 || code == 109) << code;
+    EXPECT_GT(sim.State().GetSetDataCount(), setData + 1) << "the failure came midway";
+    EXPECT_EQ(sim.GetStats().cfgRequests, cfgRequests + 2);
+    EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+    EXPECT_EQ(sim.GetStats().mode, 1) << "the panel stayed in configuration mode";
+    EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+    EXPECT_TRUE(tables() == before) << "the panel holds part of the job";
+  }
+}
+
 // A get that fails on a structure deletes the version it made; the version
 // open before keeps its Status and VersionGUID.
 TEST_F(JobDataTransferTest, AFailedGetLeavesNoVersionAndMarksNothing) {
@@ -385,93 +448,72 @@ TEST_F(JobDataTransferTest, APanelOfNoKnownJobGivesANewJob) {
 }
 
 // Each partial send writes its own tables to CPU 0, and nothing else, and
-// ends with the configuration information; the panel then holds what the
-// job builds.
-TEST_F(JobDataTransferTest, PartialSendsWriteTheirTables) {
+// ends with the configuration information; each table it writes holds what
+// Send Job wrote into it, entry for entry (the process tables with their end
+// entry).
+TEST_F(JobDataTransferTest, PartialSendsWriteTheTablesSendJobWrites) {
   const uint8_t system = System();
   const int32_t firmware = 0x0201000C;
-  // The tables the partial sends write, in the layouts of their structures.
-  std::vector<std::unique_ptr<CZQStruct>> shapes;
-  // The partition map first: the correlation list is built from it, as in the job's structure set.
-  auto map = std::make_unique<CZQSCUPartitionMap>(kJob, kVersion, 2, firmware, system);
-  CZQSCUPartitionMap* const mapRef = map.get();
-  shapes.push_back(std::move(map));
-  shapes.push_back(std::make_unique<CZQFCU900Corrs>(kJob, kVersion, 0, mapRef, firmware, system));
-  shapes.push_back(std::make_unique<CZQSCUIptProcessInfo>(kJob, kVersion, 5, firmware, system));
-  shapes.push_back(std::make_unique<CZQSCUOptProcessInfo>(kJob, kVersion, 5, firmware, system));
-  auto in = std::make_unique<CZQDSU640IptCktInfo>(kJob, kVersion, 5, 0, firmware, system);
-  auto out = std::make_unique<CZQDSU640OptCktInfo>(kJob, kVersion, 5, 0, firmware, system);
-  auto zones = std::make_unique<CZQDSU900OptZnCktInfo>(kJob, kVersion, 5, 0, firmware, system);
-  shapes.push_back(std::make_unique<CZQDSU900CktLabels>(kJob, kVersion, 5, 0, system, in.get(), out.get(), zones.get()));
-  shapes.push_back(std::move(in));
-  shapes.push_back(std::move(out));
-  shapes.push_back(std::move(zones));
-  shapes.push_back(std::make_unique<CZQSCU640FeatureFlags>(kJob, kVersion, 0, firmware));
-  // Their places in `shapes`.
-  enum { kMap, kCorrs, kIptProcess, kOptProcess, kLabels, kIptInfo, kOptInfo, kZoneInfo, kFlags };
-  const int configInfo = CZQSCUConfigInfo::SCU_CONFIG_INFO;
-  // Every table of CPU 0 in a state no send writes: the shapes' tables hold
-  // the simulator's pattern, the configuration information zeros.
-  auto reset = [&] {
-    for (auto& s : shapes)
-      sim.AddTable(0, s->GetCfgID(), static_cast<uint16_t>(s->GetEntrySize()),
-                   static_cast<uint16_t>(s->GetMaxEntries()), 0);
-    auto info = *sim.GetTable(0, configInfo);
-    std::fill(info.bytes.begin(), info.bytes.end(), 0);
-    sim.SetTable(0, configInfo, info);
+  // The structure ids of the tables each update writes, from their classes.
+  CZQSCUPartitionMap map(kJob, kVersion, 2, firmware, system);
+  const struct {
+    const char* name;
+    void (*send)(CZQLink&, IZQJobTransferSource&);
+    std::vector<int> written;
+  } sends[] = {
+      {"correlations", &CZQJobTransfer::SendCorrelations,
+       {map.GetCfgID(), CZQFCU900Corrs(kJob, kVersion, 0, &map, firmware, system).GetCfgID()}},
+      {"process types", &CZQJobTransfer::SendProcessTypes,
+       {map.GetCfgID(), CZQFCU900Corrs(kJob, kVersion, 0, &map, firmware, system).GetCfgID(),
+        CZQSCU640IptProcessInfo(kJob, kVersion, 2, firmware, system).GetCfgID(),
+        CZQSCU640OptProcessInfo(kJob, kVersion, 2, firmware, system).GetCfgID()}},
+      {"tags", &CZQJobTransfer::SendTags,
+       {CZQDSU640IptCktInfo(kJob, kVersion, 2, 0, firmware, system).GetCfgID(),
+        CZQDSU640OptCktInfo(kJob, kVersion, 2, 0, firmware, system).GetCfgID(),
+        CZQDSU900OptZnCktInfo(kJob, kVersion, 2, 0, firmware, system).GetCfgID(),
+        CZQDSU900CktLabels().GetCfgID()}},
+      {"feature flags", &CZQJobTransfer::SendFeatureFlags, {CZQSCU640FeatureFlags(kJob, kVersion, 0, firmware).GetCfgID()}},
   };
+  const int configInfo = CZQSCUConfigInfo::SCU_CONFIG_INFO;
   auto tables = [&] {
     std::map<int, std::pair<uint16_t, std::vector<uint8_t>>> all;
     for (int cfg = 0; cfg < 256; ++cfg)
       if (const auto t = sim.GetTable(0, static_cast<uint8_t>(cfg))) all[cfg] = {t->active, t->bytes};
     return all;
   };
-  reset();
   ConnectAndOpen();
+  ASSERT_NO_THROW(Send());
+  const auto sent = tables();
   CZQJobInfo info(kJob, kVersion);
   CZQJobInfoContext context(info);
   theApp.SetJobContext(&context);
   CZQJobData data;
   CZQJobDataTransfer source(data);
-  // What the job builds for each table; none is empty, so that the
-  // comparison says something.
-  for (auto& s : shapes) {
-    s->SetByteSwap(true);
-    s->BuildData();
-    EXPECT_GT(s->GetEntryCount(), 0) << s->GetName();
-  }
   link.SetConfigMode();
-  const struct {
-    const char* name;
-    void (*send)(CZQLink&, IZQJobTransferSource&);
-    std::vector<int> written;  // places in `shapes`
-  } sends[] = {
-      {"correlations", &CZQJobTransfer::SendCorrelations, {kMap, kCorrs}},
-      {"process types", &CZQJobTransfer::SendProcessTypes, {kMap, kCorrs, kIptProcess, kOptProcess}},
-      {"tags", &CZQJobTransfer::SendTags, {kIptInfo, kOptInfo, kZoneInfo, kLabels}},
-      {"feature flags", &CZQJobTransfer::SendFeatureFlags, {kFlags}},
-  };
   for (const auto& send : sends) {
     SCOPED_TRACE(send.name);
-    reset();
+    // The tables the update writes in a state no send leaves: the
+    // simulator's pattern, no entry in use; the configuration information
+    // zeros.
+    for (int cfg : send.written) {
+      const auto& [active, bytes] = sent.at(cfg);
+      ASSERT_GT(active, 0) << cfg;
+      const auto table = *sim.GetTable(0, static_cast<uint8_t>(cfg));
+      sim.AddTable(0, static_cast<uint8_t>(cfg), table.entrySize, table.maxEntries, 0);
+    }
+    auto config = *sim.GetTable(0, configInfo);
+    std::fill(config.bytes.begin(), config.bytes.end(), 0);
+    sim.SetTable(0, configInfo, config);
     const auto before = tables();
     ASSERT_NO_THROW(send.send(link, source));
     const auto after = tables();
     std::set<int> changed;
     for (const auto& [cfg, table] : after)
       if (!before.count(cfg) || before.at(cfg) != table) changed.insert(cfg);
-    std::set<int> expected = {configInfo};
-    for (int place : send.written) expected.insert(shapes[static_cast<size_t>(place)]->GetCfgID());
+    std::set<int> expected(send.written.begin(), send.written.end());
+    expected.insert(configInfo);
     EXPECT_EQ(changed, expected);
-    // Each table written holds what the job builds.
-    for (int place : send.written) {
-      CZQStruct& shape = *shapes[static_cast<size_t>(place)];
-      const auto& [active, bytes] = after.at(shape.GetCfgID());
-      EXPECT_EQ(active, shape.GetEntryCount()) << shape.GetName();
-      const auto image = Image(shape);
-      ASSERT_LE(image.size(), bytes.size()) << shape.GetName();
-      EXPECT_TRUE(std::equal(image.begin(), image.end(), bytes.begin())) << shape.GetName();
-    }
+    for (int cfg : send.written) EXPECT_TRUE(after.at(cfg) == sent.at(cfg)) << "table " << cfg;
     // The configuration information now names the job.
     EXPECT_NE(after.at(configInfo).second, std::vector<uint8_t>(after.at(configInfo).second.size(), 0));
   }

@@ -44,6 +44,7 @@ public:
                    const CZQSCUCPUTypes&, const CZQSCULoopInfo&, const CZQSCUHWInfo&) override {
     Make(job, version, product, firmware, system);
   }
+  void BuildPart(int16_t, int16_t, int32_t, uint8_t, const std::vector<std::string>&) override {}
   CZQSCUCPUTypes& GetCPUTypes() override { return *cpuTypes; }
   CZQStruct& GetLoopInfo() override { return *loopInfo; }
   const CZQStructList& GetStructList() override { return list; }
@@ -206,14 +207,19 @@ TEST_F(JobTransferTest, AFailureOfASystemWideStructureIs108) {
   EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
 }
 
-// A panel that refuses a write ends the command and the link (104): nothing
-// is saved, and the structure is named.
-TEST_F(JobTransferTest, ARefusedWriteDropsTheLinkWithoutSaving) {
+// A panel that refuses a write ends the command and takes the link off line
+// (104) while the panel stays in configuration mode: the send waits for the
+// link to synchronise again and leaves configuration mode without saving, so
+// the panel holds none of the tables written before, and names the structure.
+TEST_F(JobTransferTest, ARefusedWriteLeavesConfigurationModeWithoutSaving) {
   CZQTestStructSet shape;
   shape.BuildStructs(kJob, kVersion, link.GetVersNo(), kSystem);
   sim.State().FailSetDataOf(0, shape.list[2]->GetCfgID());
   EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::SendData(kJob, kVersion, link, set); }), 109);
-  EXPECT_EQ(sim.GetStats().lastCfgRequest, 0);
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, 2);
+  EXPECT_EQ(sim.GetStats().mode, 1);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  for (uint8_t cfg : ids) EXPECT_EQ(sim.GetTable(0, cfg)->bytes, before[cfg]) << int(cfg);
 }
 
 TEST_F(JobTransferTest, SentThenGotBackGivesTheSameTables) {
