@@ -3,6 +3,8 @@
 // flags and correlations) or as reference copies that share the source's
 // LED groups and switch rows; and the copy of a whole adder onto another CPU.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -10,13 +12,16 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCorrJoins.h"
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetDisplayFramesMove.h"
 #include "database/recordsets/SetLedCkts.h"
 #include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetLedLookupJoins.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/SetSwInputs.h"
 #include "database/recordsets/SetSwManCtrl.h"
+#include "jobmodel/ZQDispAdderMove.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeDispAdderLedTracker.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -45,6 +50,27 @@ template <class Set>
 void CopyFlags(Set& set, uint8_t frame, uint8_t sw, uint8_t flags, uint8_t mask) {
   if (flags) set.SetFlags(frame, sw, flags, true);
   if (mask & ~flags) set.SetFlags(frame, sw, static_cast<uint8_t>(mask & ~flags), false);
+}
+
+// A circuit may have one telephone select switch per CPU: the circuits
+// correlated with the switch inputs of a telephone-selector frame must have
+// none on the target CPU.
+void CheckPhoneSelectors(const SZQJobVersionKey& v, uint8_t sourceCPU, uint8_t frameNo, uint8_t targetCPU) {
+  std::vector<int16_t> outputs;
+  {
+    CSetIOCorrsSwInputs corrs;
+    if (corrs.OpenVersion(v.jobID, v.versionNo, "",
+                          ZQFormat("SwInputs.CPUNo = %i AND SwInputs.FrameNo = %i", sourceCPU, frameNo)))
+      for (; !corrs.IsEOF(); corrs.MoveNext()) outputs.push_back(corrs.m_OptCkt);
+  }
+  if (outputs.empty()) return;
+  std::string list = " IOCorrs.OptCkt IN (";
+  for (int16_t o : outputs) list += std::to_string(o) + ",";
+  list.back() = ')';
+  CSetIOCorrsSwInputs onTarget;
+  if (onTarget.OpenVersion(v.jobID, v.versionNo, "",
+                           ZQFormat("[SwInputs].CPUNo = %d ", targetCPU) + " AND ( " + list + " )"))
+    throw CZQError(ZQERR_PHONE_SELECT_EXISTS, std::to_string(onTarget.m_OptCkt), "");
 }
 
 }  // namespace
@@ -311,25 +337,7 @@ bool CZQNodeDispAdder::PasteFrames(const CZQNodeDispAdder& sourceNode, int copyC
     const int sf = source.GetFirstFrame() + i;
     if (!sourceFrames.FindFirstInt("FrameNo", sf)) break;
     const uint8_t sft = sourceFrames.m_FrameType;
-    if (sft == 8) {
-      // A circuit may have one telephone select switch per CPU.
-      std::vector<int16_t> outputs;
-      {
-        CSetIOCorrsSwInputs corrs;
-        if (corrs.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("SwInputs.CPUNo = %i AND SwInputs.FrameNo = %i",
-                                                                 sourceCPU, sf)))
-          for (; !corrs.IsEOF(); corrs.MoveNext()) outputs.push_back(corrs.m_OptCkt);
-      }
-      if (!outputs.empty()) {
-        std::string list = " IOCorrs.OptCkt IN (";
-        for (int16_t o : outputs) list += std::to_string(o) + ",";
-        list.back() = ')';
-        CSetIOCorrsSwInputs onTarget;
-        if (onTarget.OpenVersion(v.jobID, v.versionNo, "",
-                                 ZQFormat("[SwInputs].CPUNo = %d ", m_nCPUNo) + " AND ( " + list + " )"))
-          throw CZQError(ZQERR_PHONE_SELECT_EXISTS, std::to_string(onTarget.m_OptCkt), "");
-      }
-    }
+    if (sft == 8) CheckPhoneSelectors(v, sourceCPU, static_cast<uint8_t>(sf), m_nCPUNo);
     if (nextFrame >= limit) {
       CloseItemSets();
       throw CZQError(ZQERR_MAX_DISPLAY_ADDERS, "", "");
@@ -353,4 +361,56 @@ bool CZQNodeDispAdder::PasteFrames(const CZQNodeDispAdder& sourceNode, int copyC
   if (found) PasteItemList(keys, targetFrames, tracker, sourceCPU, copyCorrelations != 0, referenceCopy != 0);
   CloseItemSets();
   return true;
+}
+
+void ZQMoveAdderFrames(const CZQNodeDispAdder& sourceNode, CZQNodeDispAdder& target) {
+  theApp.Trace("ZQMoveAdderFrames From CPU %i frame %i to CPU %i frame %i\n", sourceNode.GetCPUNo(),
+               sourceNode.GetFirstFrame(), target.GetCPUNo(), target.GetFirstFrame());
+  const SZQJobVersionKey v = CZQNodeBase::OpenVersion();
+  const uint8_t sourceCPU = sourceNode.GetCPUNo();
+  const uint8_t targetCPU = target.GetCPUNo();
+  std::vector<uint8_t> frameTypes;
+  if (!CSetSYSAdderTypes::GetAdderFrames(sourceNode.GetAdderType(), frameTypes)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  CZQNodeDispAdder source(sourceCPU, sourceNode.GetAdderType(), sourceNode.GetFirstFrame(), false);
+  source.OpenItemSets();
+  CSetDisplayFrames sourceFrames;
+  sourceFrames.OpenCPU(v.jobID, v.versionNo, sourceCPU, "FrameNo");
+  CSetDisplayFrames targetFrames;
+  targetFrames.OpenCPU(v.jobID, v.versionNo, targetCPU, "FrameNo");
+  const int limit = target.GetCPUType() == 16 ? 5 : 14;
+  // The checks of a paste first: the frame limit, a telephone selector per
+  // circuit and CPU, and items the target CPU takes.
+  std::vector<std::pair<uint8_t, uint8_t>> frames;  // source frame, its type
+  for (size_t i = 0; i < frameTypes.size(); ++i) {
+    const int sf = source.GetFirstFrame() + static_cast<int>(i);
+    if (!sourceFrames.FindFirstInt("FrameNo", sf)) break;
+    const uint8_t sft = sourceFrames.m_FrameType;
+    if (sft == 8) CheckPhoneSelectors(v, sourceCPU, static_cast<uint8_t>(sf), targetCPU);
+    if (target.GetFirstFrame() + static_cast<int>(i) >= limit) throw CZQError(ZQERR_MAX_DISPLAY_ADDERS, "", "");
+    for (uint8_t led = CSetSYSFrameTypes::GetNextLed(sft, kNone, sourceNode.GetAdderType()); led != kNone;
+         led = CSetSYSFrameTypes::GetNextLed(sft, led, sourceNode.GetAdderType())) {
+      const uint8_t kind = static_cast<uint8_t>(source.GetItemAssignment(sft, static_cast<uint8_t>(sf), led) >> 8);
+      if (kind == ZQ_DK_UNASSIGNED) continue;
+      if (kind == ZQ_DK_CUSTOM) {
+        theApp.Trace("Incompatible DispType %d\n", kind);
+        throw CZQError(ZQERR_CUSTOM_LED_COPY, "", "");
+      }
+      if (!CZQNodeDispAdder::IsAssignmentAllowed(target.GetCPUType(), kind, sft, led)) {
+        theApp.Trace("Incompatible DispType %d\n", kind);
+        throw CZQError(ZQERR_FRAME_INCOMPATIBLE, "", "");
+      }
+    }
+    frames.emplace_back(static_cast<uint8_t>(sf), sft);
+  }
+  source.CloseItemSets();
+  // Then the frames, and the items on them as they stand.
+  uint8_t next = target.GetFirstFrame();
+  for (const auto& [sf, sft] : frames) {
+    targetFrames.AddFrame(next, sft);
+    ZQMoveFrameItems(v.jobID, v.versionNo, sourceCPU, sf, targetCPU, next);
+    ++next;
+  }
 }

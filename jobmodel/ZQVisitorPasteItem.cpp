@@ -12,6 +12,7 @@
 #include "database/recordsets/SetSYSStandardLEDs.h"
 #include "database/recordsets/SetSYSStandardSwitches.h"
 #include "database/recordsets/SetSwComCtrl.h"
+#include "jobmodel/ZQDispAdderMove.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
@@ -147,7 +148,10 @@ bool CZQVisitorPasteItem::VisitDisplayFrames(CSetDisplayFrames& frames, CSetSYSA
   const CZQNodeDispAdder source(frames.m_CPUNo, adderType.m_SYSAdderTypesAdderType, frames.m_FrameNo, false);
   auto node = std::make_unique<CZQNodeDispAdder>(TargetCPU(), adderType.m_SYSAdderTypesAdderType,
                                                  static_cast<uint8_t>(firstFrame), false);
-  node->PasteFrames(source, m_pDisplayOptions->copyCorrelations, m_pDisplayOptions->referenceCopy);
+  if (m_bMoveAdders)
+    ZQMoveAdderFrames(source, *node);
+  else
+    node->PasteFrames(source, m_pDisplayOptions->copyCorrelations, m_pDisplayOptions->referenceCopy);
   AddNode(std::move(node));
   return true;
 }

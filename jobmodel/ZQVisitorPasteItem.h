@@ -43,6 +43,9 @@ public:
 
   void AddNode(std::unique_ptr<CZQNodeBase> node);
   CZQNodeBase* GetLastNode() const { return m_pLastNode; }
+  // A drag that moves display adders: their items go to the new frames with
+  // their rows instead of being copied.
+  void SetMoveAdders(bool move) { m_bMoveAdders = move; }
   // Every node made (key carriers, never inserted into the tree).
   const std::vector<std::unique_ptr<CZQNodeBase>>& GetNodes() const { return m_nodes; }
 
@@ -75,6 +78,7 @@ private:
   CZQStack m_stack;
   const LoopPasteOptions* m_pLoopOptions = nullptr;
   const DisplayPasteOptions* m_pDisplayOptions = nullptr;
+  bool m_bMoveAdders = false;
   SZQCircuitCopies m_copies;
 };
 

@@ -133,6 +133,18 @@ void CZQDSUManCtrlDispInfo::BuildData() {
   EndBuild(entry);
 }
 
+namespace {
+
+// Finds the first custom row whose three texts are these, compared as the
+// derived texts are: letter case counts, where the database ignores it.
+bool FindTextsExactly(CSetDisplayManCtrlGrps& custom, const std::vector<std::string>& texts) {
+  ZQEnsureOpen(custom);
+  return custom.FindFirst("Tag0 = ? COLLATE BINARY AND Tag1 = ? COLLATE BINARY AND Tag2 = ? COLLATE BINARY",
+                          {CDaoVariant(texts[0]), CDaoVariant(texts[1]), CDaoVariant(texts[2])});
+}
+
+}  // namespace
+
 void CZQDSUManCtrlDispInfo::ExtractData() {
   if (!m_bValid) throw CZQError(213, this, "");
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
@@ -152,7 +164,7 @@ void CZQDSUManCtrlDispInfo::ExtractData() {
     std::string tag;
     if (groups.GetLedTag(tag) && texts == PatternLines(*this, tokens, groups.m_CtrlType, tag)) {
       // Derived texts: no custom row stands for them.
-      while (custom.FindFirstStr("Tag0", texts[0], "Tag1", texts[1], "Tag2", texts[2])) custom.Delete();
+      while (FindTextsExactly(custom, texts)) custom.Delete();
       continue;
     }
     ZQEnsureOpen(custom);

@@ -61,9 +61,11 @@ void CZQSCUCPUTypes::ExtractData() {
   BeginExtract();
   CSetCPUConfig rows;
   rows.OpenVersion(m_nJobID, m_nVersionNo);
-  const int last = m_nEntries - 1 < EXTRACT_LAST_CPU ? m_nEntries - 1 : EXTRACT_LAST_CPU;
+  // Every CPU the build can send comes back: the internal bus and the
+  // external bus.
+  const int last = m_nEntries - 1 < CPUNO_EXT_MAX ? m_nEntries - 1 : CPUNO_EXT_MAX;
   for (int n = 0; n <= last; ++n) {
-    if (m_types[n] == NO_CPU_TYPE) continue;
+    if (m_types[n] == NO_CPU_TYPE || (n > CPUNO_INT_MAX && n < CPUNO_EXT_MIN)) continue;
     rows.AddNew();
     rows.m_JobID = m_nJobID;
     rows.m_VersionNo = m_nVersionNo;

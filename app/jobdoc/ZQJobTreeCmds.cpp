@@ -410,13 +410,17 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
                          ZQFormat("FrameNo = %d", source.GetFirstFrame()));
           frames.Accept(visitor);
         }
-        // The copy goes to the end of the target CPU's frames, so the
-        // source adder still starts at its first frame: its frames and the
-        // LED groups no other LED uses go.
+        // The adder lands after the target CPU's last frame, so the source
+        // adder still starts at its first frame: its frames, emptied by the
+        // move, go.
         if (move) source.DeleteFrames(nullptr);
         progress.Step(1);
       },
-      [&] { return std::make_unique<CZQVisitorPasteItem>(&target, &options); });
+      [&] {
+        auto visitor = std::make_unique<CZQVisitorPasteItem>(&target, &options);
+        visitor->SetMoveAdders(move);
+        return visitor;
+      });
   if (move && made == options.copies) {
     m_tree.UpdateAllViews(3, &source);
     m_tree.UpdateAllViews(4, &target);

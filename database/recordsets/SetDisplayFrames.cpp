@@ -1,4 +1,5 @@
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetDisplayFramesMove.h"
 
 #include <cstdio>
 
@@ -20,6 +21,7 @@ namespace {
 struct SFrameShift {
   uint8_t first = 0;
   uint8_t offset = 0;
+  int end = 256;  // the first frame after `first` that stays
   uint8_t Apply(uint8_t frameNo) const { return static_cast<uint8_t>(frameNo - first + offset); }
 };
 
@@ -57,7 +59,7 @@ void MoveRows(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, uint8_t 
               const SFrameShift& shift) {
   TSet rows(pDatabase);
   for (bool any = rows.OpenCPU(jobID, versionNo, cpuNo); any && !rows.IsEOF(); rows.MoveNext()) {
-    if (rows.m_FrameNo < shift.first) continue;
+    if (rows.m_FrameNo < shift.first || rows.m_FrameNo >= shift.end) continue;
     rows.Edit();
     rows.m_CPUNo = newCPUNo;
     rows.m_FrameNo = shift.Apply(rows.m_FrameNo);
@@ -195,6 +197,17 @@ void CSetDisplayFrames::MoveSwitches(uint8_t newCPUNo) {
   CZQDatabase* db = GetZQDatabase();
   MoveSwitchRows(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo,
                  ShiftTo(db, m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, newCPUNo));
+}
+
+void ZQMoveFrameItems(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t newCPUNo,
+                      uint8_t newFrameNo, CZQDatabase* pDatabase) {
+  theApp.Trace("ZQMoveFrameItems: CPU %i Frame %i to CPU %i Frame %i\n", cpuNo, frameNo, newCPUNo, newFrameNo);
+  SFrameShift shift;
+  shift.first = frameNo;
+  shift.end = frameNo + 1;
+  shift.offset = newFrameNo;
+  MoveSwitchRows(pDatabase, jobID, versionNo, cpuNo, newCPUNo, shift);
+  MoveRows<CSetLedLookup>(pDatabase, jobID, versionNo, cpuNo, newCPUNo, shift);
 }
 
 CSetDisplayFramesSYS::CSetDisplayFramesSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {

@@ -47,7 +47,16 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
     return;
   }
   const int start = m_FrameNo;
-  const SBrokenAdder broken = FindBrokenAdderStart(productType, cpus.m_CPUType);
+  // The adders are checked on every frame of the CPU from the set's first
+  // frame on: a set filtered to an adder's first frame holds none of the
+  // adder's other frames.
+  SBrokenAdder broken;
+  {
+    CSetDisplayFrames all(GetZQDatabase());
+    if (all.OpenCPU(m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo, "FrameNo") &&
+        all.FindFirstInt("FrameNo", start))
+      broken = all.FindBrokenAdderStart(productType, cpus.m_CPUType);
+  }
   if (!broken.where.empty()) {
     const std::string item = ZQFormat("[DisplayFrames] of Job %d, Version %d", m_nFilterJobID, m_nFilterVersionNo);
     theApp.Trace("CSetDisplayFrames::Accept %s: %s is no adder of product %d\n", item.c_str(), broken.where.c_str(),

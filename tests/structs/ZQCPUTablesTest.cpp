@@ -115,7 +115,9 @@ TEST_F(CPUTypesTest, ProductType1PacksTheCPUsInTypeOrder) {
   EXPECT_EQ(Expected({{0, 2}, {1, 9}}), Image(t));
 }
 
-TEST_F(CPUTypesTest, ExtractWritesCPUs0To8AndRebuildsTheSameTable) {
+// What the build can send comes back: the internal bus (CPU 12 here) and
+// the external bus (a remote LCD annunciator at 33, the last CPU at 63).
+TEST_F(CPUTypesTest, ExtractWritesEveryCPUOfBothBusesAndRebuildsTheSameTable) {
   OpenDb();
   CZQSCUCPUTypes source(1, 1, 2);
   source.BuildData();
@@ -123,10 +125,11 @@ TEST_F(CPUTypesTest, ExtractWritesCPUs0To8AndRebuildsTheSameTable) {
   CZQJobBuilder(m_fx.Db(), 1).AddVersion(2);
   OpenDb();
 
-  // A received table: CPU 12 is not written back.
   ReplyLink link;
   link.reply = Image(source);
   link.reply[12] = 19;
+  link.reply[33] = 20;
+  link.reply[63] = 20;
   link.replyCount = 64;
   CZQSCUCPUTypes received(1, 2, 2);
   received.ReceiveData(link);
@@ -134,12 +137,15 @@ TEST_F(CPUTypesTest, ExtractWritesCPUs0To8AndRebuildsTheSameTable) {
 
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", "8", "0", "0", "0"},
                                                   {"1", "19", "0", "0", "0"},
-                                                  {"2", "16", "0", "0", "0"}}),
+                                                  {"2", "16", "0", "0", "0"},
+                                                  {"12", "19", "0", "0", "0"},
+                                                  {"33", "20", "0", "0", "0"},
+                                                  {"63", "20", "0", "0", "0"}}),
             Rows("SELECT CPUNo, CPUType, Printer, ReportFF, ManEnableMenu FROM CPUConfig "
                  "WHERE JobID = 1 AND VersionNo = 2 ORDER BY CPUNo"));
   CZQSCUCPUTypes rebuilt(1, 2, 2);
   rebuilt.BuildData();
-  EXPECT_EQ(Image(source), Image(rebuilt));
+  EXPECT_EQ(link.reply, Image(rebuilt));
 }
 
 TEST_F(CPUTypesTest, ExtractOfAnInvalidTableNamesTheGlobal) {

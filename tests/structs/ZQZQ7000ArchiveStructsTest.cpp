@@ -7,6 +7,8 @@
 // archives give CZQError 343.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -448,6 +450,61 @@ TEST_F(ZQ7000Archive, ExtractedTextsBecomeTagsOrCustomMessages) {
                        .AsText());
   // Extracting again finds the rows: refused.
   EXPECT_STRUCT_ERROR(ipt.ExtractData(), 215, "[DisplayIptCkts]");
+}
+
+}  // namespace
+
+namespace {
+
+// Letter case counts in the manual-control display texts. CPU 0 shows, as
+// custom texts, the texts CPU 1 derives for control group 1, in capitals.
+// Extracted into version 2 in the order of a structure archive (CPU 0's
+// table first), CPU 1's derived texts remove no row: CPU 0's custom texts
+// stay as they were.
+TEST_F(ZQ7000Archive, CustomTextsThatDifferFromTheDerivedOnesInCaseOnlyStay) {
+  CZQByteSwapDefault swap(1);
+  m_db->Execute("DELETE FROM [DisplayManCtrlGrps] WHERE [JobID] = 9");
+  CZQDSUMessages pool1(kJob, 1, 0, 1, kSys);
+  pool1.BuildData();
+  CZQDSUManCtrlDispInfo man1(kJob, 1, 0, 1, &pool1, kFw, kSys);
+  man1.BuildData();
+  std::vector<std::string> derived, capitals;
+  for (int l = 0; l < 3; ++l) {
+    const uint16_t number = man1.GetLine(1, l);
+    derived.push_back(number == 0xFFFF ? std::string() : pool1.GetMessage(number));
+    std::string upper = derived.back();
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    capitals.push_back(upper);
+  }
+  ASSERT_NE(derived, capitals);
+  m_db->Execute("INSERT INTO [DisplayManCtrlGrps] ([JobID], [VersionNo], [CtrlGrp], [CPUNo], [Tag0], [Tag1], [Tag2]) "
+                "VALUES (9, 1, 1, 0, ?, ?, ?)",
+                {CDaoVariant(capitals[0]), CDaoVariant(capitals[1]), CDaoVariant(capitals[2])});
+  CZQDSUMessages pool0(kJob, 1, 0, 0, kSys);
+  pool0.BuildData();
+  CZQDSUManCtrlDispInfo man0(kJob, 1, 0, 0, &pool0, kFw, kSys);
+  man0.BuildData();
+  EXPECT_EQ(capitals[0], pool0.GetMessage(man0.GetLine(1, 0)));
+
+  // Version 2 holds the control groups, as their own table extracts them first.
+  CloseDb();
+  CZQSqliteDb& db = m_fx.Db();
+  std::string columns, values;
+  for (const auto& row : db.Rows("SELECT [name] FROM pragma_table_info('ManCtrlGroups')")) {
+    columns += (columns.empty() ? "[" : ", [") + row[0] + "]";
+    values += (values.empty() ? "" : ", ") + (row[0] == "VersionNo" ? std::string("2") : "[" + row[0] + "]");
+  }
+  db.Exec("INSERT INTO [ManCtrlGroups] (" + columns + ") SELECT " + values +
+          " FROM [ManCtrlGroups] WHERE [JobID] = 9 AND [VersionNo] = 1");
+  OpenDb();
+  for (CZQStruct* s : std::initializer_list<CZQStruct*>{&pool0, &man0, &pool1, &man1}) s->SetJob(kJob, 2);
+  man0.ExtractData();
+  man1.ExtractData();
+  CloseDb();
+  CZQSqliteDb raw(m_fx.Path(), true);
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", capitals[0], capitals[1], capitals[2]}}),
+            raw.Rows("SELECT [CPUNo], [Tag0], [Tag1], [Tag2] FROM [DisplayManCtrlGrps] WHERE [JobID] = 9 AND "
+                     "[VersionNo] = 2 AND [CtrlGrp] = 1"));
 }
 
 }  // namespace

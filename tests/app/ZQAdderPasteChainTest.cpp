@@ -1,0 +1,303 @@
+// Whole display adders copied, pasted and dragged in the job tree, on a copy
+// of the sample job database: every adder type that Add Display Adder offers
+// on the sample jobs' annunciators, of one frame or more, is added there,
+// copied and pasted onto a display, then dragged without keys (a move) onto
+// another. A paste adds the adder's frames on the target CPU and nothing
+// else; a move takes the adder's frames with every row of their items (LED
+// groups, switches, and with them tags, bypass groups and correlations) from
+// the source CPU to the target and changes no other row.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetSYSAdderTypes.h"
+#include "database/recordsets/SetSYSFrameTypes.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
+
+namespace {
+
+using Item = IZQTreeSink::Item;
+using Lines = std::vector<std::string>;
+using ::testing::UnorderedElementsAreArray;
+
+// The tree's dialogs: none is shown in these tests.
+class CNoDialogs : public IZQJobTreeDialogs {
+public:
+  void RunAddLoopCtrl(CZQNodeBase*) override {}
+  void RunAddAnnunciator(CZQNodeBase*, uint8_t) override {}
+  void RunAddDispFrame(CZQNodeBase*, uint8_t) override {}
+  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return std::nullopt; }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return std::nullopt; }
+};
+
+// The tables whose rows lie on a CPU's display frames.
+const char* const kFrameTables[] = {"DisplayFrames", "LedLookup", "SwComCtrl", "SwInputs", "SwManCtrl"};
+
+// The snapshot text of a row on frame `frame` of CPU `cpu` begins so.
+std::string OnFrame(int cpu, int frame) { return ZQFormat("CPUNo=%d, FrameNo=%d, ", cpu, frame); }
+
+class AdderPasteChain : public CZQJobDocFixture {
+public:
+  AdderPasteChain() {
+    // The sample jobs have been sent to a panel; here they may be changed.
+    Exec("UPDATE JobVersions SET Status = 0");
+  }
+
+  CZQNodeBase* Node(Item item) { return tree.GetModel()->GetNode(item); }
+  // The adder of the display item that starts at the frame, else the last.
+  Item AdderOf(Item display, int firstFrame = -1) {
+    CZQTreeModel& m = *tree.GetModel();
+    Item found = nullptr;
+    for (Item item = m.GetFirstChild(display); item; item = m.GetNextSibling(item)) {
+      auto* adder = dynamic_cast<CZQNodeDispAdder*>(m.GetNode(item));
+      if (!adder) continue;
+      if (firstFrame < 0 || adder->GetFirstFrame() == firstFrame) found = item;
+    }
+    return found;
+  }
+  // The frame count of the display's CPU.
+  int Frames(int16_t job, int cpu) {
+    return static_cast<int>(
+        Count(ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = %d AND VersionNo = 1 AND CPUNo = %d", job,
+                       cpu)));
+  }
+  CZQVersionSnapshot Snapshot(int16_t job, bool outside = false) const {
+    return CZQVersionSnapshot(copy.JobDbPath(), job, 1, outside);
+  }
+  // What a move of `count` frames from frame `from` of CPU `cpu` to frame
+  // `to` of CPU `newCpu` changes, when the source's frames are its CPU's
+  // last ones: each row on them leaves, and comes back on the new frame.
+  static Lines Moved(const CZQVersionSnapshot& before, int cpu, int from, int count, int newCpu, int to) {
+    Lines lines;
+    for (const char* table : kFrameTables) {
+      for (const std::string& row : before.Rows(table)) {
+        for (int i = 0; i < count; ++i) {
+          const std::string at = OnFrame(cpu, from + i);
+          if (row.rfind(at, 0) != 0) continue;
+          lines.push_back("[" + std::string(table) + "] - " + row);
+          lines.push_back("[" + std::string(table) + "] + " + OnFrame(newCpu, to + i) + row.substr(at.size()));
+        }
+      }
+    }
+    return lines;
+  }
+  // Drags the item's node onto the target item without keys: the effect the
+  // tree shows, then the drop.
+  int DragOnto(Item dragged, Item target) {
+    CZQMemDataObject data;
+    EXPECT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {Node(dragged)->GetId()}, Node(dragged)));
+    const int effect = cmds.GetDragOverEffect(target, data, false, false);
+    if (effect != ZQ_DROP_NONE) cmds.Drop(target, data, effect);
+    return effect;
+  }
+  std::string Shown() const {
+    std::string all;
+    for (const auto& s : prompt.GetShown()) all += s.text + "\n";
+    return all;
+  }
+
+  CNoDialogs dialogs;
+  CZQJobTreeCmds cmds{tree, dialogs};
+};
+
+struct AdderPasteChainTest : ::testing::Test, AdderPasteChain {};
+
+// Sample job 1: "24 Switch Frame" of the DL-5000 (CPU 2, frame 1) holds the
+// kitchen's bypass LEDs (LED groups 25 and 26; bypass group 2 "Kitchen
+// Bypass" shows on group 25, which carries the tag and the bypass group's
+// correlations). Dragged without keys onto the DLM-6400 (CPU 1, frames 0
+// and 1) it becomes that CPU's frame 2 with the same LEDs in the same groups:
+// only the frame's rows change their CPU and frame, and nothing is said.
+TEST_F(AdderPasteChainTest, AMovedAdderTakesItsItemsWithEveryRow) {
+  Open(1, 1);
+  const Item dl5000 = Find("DL-5000");
+  const Item dlm6400 = Find("DLM-6400");
+  ASSERT_TRUE(dl5000 && dlm6400);
+  const Item frame = Find("24 Switch Frame", dl5000);
+  ASSERT_NE(frame, nullptr);
+  const CZQVersionSnapshot before = Snapshot(1), others = Snapshot(1, true);
+  ASSERT_THAT(before.Rows("BypGrps"), ::testing::Contains("BypGrpNo=2, Tag=Kitchen Bypass, LEDGrp=25"));
+  ASSERT_EQ(Frames(1, 1), 2);
+
+  EXPECT_EQ(DragOnto(frame, dlm6400), ZQ_PASTE_MOVE);
+  EXPECT_EQ(Shown(), "");
+  const Lines expected = Moved(before, 2, 1, 1, 1, 2);
+  ASSERT_GE(expected.size(), 6u);  // the frame and its two LEDs
+  EXPECT_THAT(before.Diff(Snapshot(1)), UnorderedElementsAreArray(expected));
+  EXPECT_EQ(others.Diff(Snapshot(1, true)), Lines{});
+
+  // The tree shows the frame under the DLM-6400, no longer under the DL-5000.
+  doc.RefreshAll();
+  EXPECT_EQ(Find("24 Switch Frame", Find("DL-5000")), nullptr);
+  EXPECT_NE(Find("24 Switch Frame", Find("DLM-6400")), nullptr);
+}
+
+// One case: an adder type added on a sample job's annunciator, pasted onto
+// the paste target's display and then dragged from there onto the drag
+// target's display.
+struct SAdderCase {
+  int16_t job;
+  uint8_t adderType;
+  const char* source;
+  const char* pasteTarget;
+  const char* dragTarget;
+};
+
+std::vector<SAdderCase> AdderCases() {
+  // Every adder type of the two sample products that an annunciator takes:
+  // frames of 12, 8 and 4 switches, of 48 LEDs, of 48 remote LEDs and of 12
+  // remote switches (two frames each for types 4, 8 and 9), 96 LEDs, 24 and
+  // 48 switches (Add Display Adder offers these last three).
+  const uint8_t types[] = {4, 5, 6, 7, 8, 9, 23, 25, 26};
+  std::vector<SAdderCase> cases;
+  for (uint8_t type : types) {
+    // Job 1 (product 5): from the DLM-6400 onto the DL-5000 and back.
+    cases.push_back({1, type, "DLM-6400", "DL-5000", "DLM-6400"});
+    // Job 2 (product 6): its one annunciator, onto itself.
+    cases.push_back({2, type, "DLM-6400", "DLM-6400", "DLM-6400"});
+  }
+  return cases;
+}
+
+// The cases hold every adder type of the sample products that a display
+// CPU of an annunciator takes (no base adder, frames of an annunciator).
+TEST_F(AdderPasteChainTest, TheCasesHoldEveryAdderTypeAnAnnunciatorOfTheSampleProductsTakes) {
+  std::set<int> types, cases;
+  for (const auto& row : copy.Rows(
+           "SELECT DISTINCT p.AdderType FROM SYSProdAdderTypes p JOIN SYSAdderTypes a ON a.AdderType = p.AdderType "
+           "JOIN SYSFrameTypes f ON f.FrameType = a.FrameType WHERE p.ProductType IN (5, 6) AND a.BaseAdder = 0 AND "
+           "f.RAFrame = 1"))
+    types.insert(std::stoi(row[0]));
+  for (const SAdderCase& c : AdderCases()) cases.insert(c.adderType);
+  EXPECT_EQ(cases, types);
+}
+
+class AdderPasteChainOf : public ::testing::TestWithParam<SAdderCase>, public AdderPasteChain {};
+
+TEST_P(AdderPasteChainOf, APastedAdderHasItsFramesAndADraggedOneMovesWhole) {
+  const SAdderCase& c = GetParam();
+  std::vector<uint8_t> frameTypes;
+  ASSERT_TRUE(CSetSYSAdderTypes::GetAdderFrames(c.adderType, frameTypes));
+  const int count = static_cast<int>(frameTypes.size());
+
+  // Add Display Adder on the source annunciator, where it offers the type;
+  // else the frames as a version got from a panel or an archive holds them.
+  Open(c.job, 1);
+  Item source = Find(c.source);
+  ASSERT_NE(source, nullptr);
+  {
+    CZQAddDispFramePresenter add(Node(source), Node(source)->GetCPUType());
+    int index = -1;
+    for (size_t i = 0; i < add.Types().size(); ++i)
+      if (add.Types()[i].data == c.adderType) index = static_cast<int>(i);
+    if (index >= 0) {
+      add.SelectType(index);
+      ASSERT_TRUE(add.OnAdd()) << Shown();
+    } else {
+      const int first = Frames(c.job, Node(source)->GetCPUNo());
+      for (int i = 0; i < count; ++i)
+        Exec(ZQFormat("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES "
+                      "(%d, 1, %d, %d, %d)",
+                      c.job, Node(source)->GetCPUNo(), first + i, frameTypes[static_cast<size_t>(i)]));
+    }
+  }
+  doc.RefreshAll();
+  source = Find(c.source);
+  const Item added = AdderOf(source);
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(static_cast<CZQNodeDispAdder*>(Node(added))->GetAdderType(), c.adderType);
+
+  // An item on the adder's first LED, of the first kind the three displays
+  // take there (the frames of older panels take none of these CPUs' kinds).
+  const Item pasteTarget = Find(c.pasteTarget);
+  ASSERT_NE(pasteTarget, nullptr);
+  {
+    auto* adder = static_cast<CZQNodeDispAdder*>(Node(added));
+    const uint8_t led = CSetSYSFrameTypes::GetNextLed(frameTypes[0], 255, c.adderType);
+    ASSERT_NE(led, 255);
+    const uint8_t cpuTypes[] = {Node(source)->GetCPUType(), Node(pasteTarget)->GetCPUType(),
+                                Node(Find(c.dragTarget))->GetCPUType()};
+    for (uint8_t kind : {ZQ_DK_IPT_ZONE_6400, ZQ_DK_BYP_ZONE_6400, ZQ_DK_OPT_ZONE_6400, ZQ_DK_SYSTEM_LED,
+                         ZQ_DK_COMMON_CTRL, ZQ_DK_ZONE_SW, ZQ_DK_IPT_ZONE, ZQ_DK_ZONE_TRB}) {
+      bool allowed = true;
+      for (uint8_t cpuType : cpuTypes)
+        allowed = allowed && CZQNodeDispAdder::IsAssignmentAllowed(cpuType, kind, frameTypes[0], led);
+      if (!allowed) continue;
+      adder->AssignItem(adder->GetFirstFrame(), led, kind, 255);
+      break;
+    }
+  }
+
+  // Copy, then Paste onto the paste target's display.
+  const uint8_t pasteCpu = Node(pasteTarget)->GetCPUNo();
+  const int pasteFirst = Frames(c.job, pasteCpu);
+  tree.Select(added);
+  ASSERT_TRUE(tree.CanCopySelection());
+  tree.OnCopy();
+  tree.Select(pasteTarget);
+  CZQVersionSnapshot before = Snapshot(c.job);
+  const CZQVersionSnapshot others = Snapshot(c.job, true);
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_EQ(Shown(), "");
+  // Rows are only added: the frames of the adder type, the items' rows on
+  // them, and the items' new groups.
+  Lines frames, onOtherFrames;
+  for (const std::string& line : before.Diff(Snapshot(c.job))) {
+    EXPECT_EQ(line.find("] - "), std::string::npos) << line;
+    if (line.rfind("[DisplayFrames] ", 0) == 0) {
+      frames.push_back(line);
+      continue;
+    }
+    bool onFrameTable = false, onFrames = false;
+    for (const char* table : kFrameTables) {
+      const std::string name = "[" + std::string(table) + "] ";
+      onFrameTable = onFrameTable || line.rfind(name, 0) == 0;
+      for (int i = 0; i < count; ++i)
+        onFrames = onFrames || line.rfind(name + "+ " + OnFrame(pasteCpu, pasteFirst + i), 0) == 0;
+    }
+    if (onFrameTable && !onFrames) onOtherFrames.push_back(line);
+  }
+  Lines pasted;
+  for (int i = 0; i < count; ++i)
+    pasted.push_back("[DisplayFrames] + " + OnFrame(pasteCpu, pasteFirst + i) +
+                     ZQFormat("FrameType=%d", frameTypes[static_cast<size_t>(i)]));
+  EXPECT_THAT(frames, UnorderedElementsAreArray(pasted));
+  EXPECT_EQ(onOtherFrames, Lines{});
+
+  // Drag the pasted adder without keys onto the drag target's display.
+  doc.RefreshAll();
+  const Item copyItem = AdderOf(Find(c.pasteTarget), pasteFirst);
+  const Item dragTarget = Find(c.dragTarget);
+  ASSERT_TRUE(copyItem && dragTarget);
+  const uint8_t dragCpu = Node(dragTarget)->GetCPUNo();
+  const int dragFirst = Frames(c.job, dragCpu);
+  before = Snapshot(c.job);
+  EXPECT_EQ(DragOnto(copyItem, dragTarget), ZQ_PASTE_MOVE);
+  EXPECT_EQ(Shown(), "");
+  // Onto its own CPU the last adder goes to the end and the frames it left
+  // close up: it stands where it stood.
+  const Lines moved =
+      dragCpu == pasteCpu ? Lines{} : Moved(before, pasteCpu, pasteFirst, count, dragCpu, dragFirst);
+  EXPECT_THAT(before.Diff(Snapshot(c.job)), UnorderedElementsAreArray(moved));
+  EXPECT_EQ(others.Diff(Snapshot(c.job, true)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(AdderTypes, AdderPasteChainOf, ::testing::ValuesIn(AdderCases()), [](const auto& info) {
+  return ZQFormat("Job%d_AdderType%d", info.param.job, info.param.adderType);
+});
+
+}  // namespace
