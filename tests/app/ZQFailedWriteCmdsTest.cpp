@@ -679,6 +679,7 @@ TEST(FailedBuildTest, TheMarkAndTheCFileGoTogether) {
       EXPECT_EQ(t.doc.GetOpenVersionNo(), 1) << where;
       EXPECT_FALSE(t.doc.IsWriteProtected()) << where;
       EXPECT_FALSE(t.doc.IsLocked()) << where;
+      EXPECT_EQ(t.ProposedExportName(), "Job2-01") << where;
       t.Mend();
       bool named = false;
       for (const auto& shown : t.prompt.GetShown())

@@ -107,6 +107,7 @@ void FailedWriteTest::CheckFailedWrite() {
   EXPECT_EQ(doc.GetOpenVersionNo(), version);
   EXPECT_EQ(doc.IsWriteProtected(), wasProtected);
   EXPECT_EQ(doc.IsLocked(), wasLocked);
+  EXPECT_EQ(ProposedExportName(), CZQJobInfo::FormatJobName(job, version));
   EXPECT_EQ(std::count(shell.suspends.begin(), shell.suspends.end(), true),
             std::count(shell.suspends.begin(), shell.suspends.end(), false));
   Mend();
