@@ -4,8 +4,10 @@
 //   /s            the User Preferences dialog, then end
 //   /a ARCH,LIST  build a firmware archive from a script, then end
 //   /b JOB,VER    build one job version without a window, then end
-//   /nBRAND       the brand ("/n2"; a word "/n2/p96" gives both switches)
-//   /pMASK        the mask of enabled product types ("/p96")
+//   /nBRAND       the brand ("/n2" or "/n 2"; a word "/n2/p96" gives both
+//                 switches)
+//   /pMASK        the mask of enabled product types ("/p96" or "/p 96")
+// A value is read as its leading digits ("/p96x" is 96).
 // The argument of /a and /b is the next word (the rest of the line when it
 // holds blanks, e.g. "/b 12, 3"). Other words are left to the shell.
 #pragma once

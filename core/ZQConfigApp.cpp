@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <ctime>
 #include <filesystem>
+#include <unistd.h>
 
 #include "core/ZQAssertObserver.h"
 #include "core/ZQCommandLine.h"
@@ -64,10 +65,24 @@ void CZQConfigApp::WriteTrace(const char* text, size_t size) {
 std::string CZQConfigApp::GetTraceLogPath() const { return ZQBuildFilePath("ZQConfig.log"); }
 
 bool CZQConfigApp::OpenTraceFile(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(m_traceLock);
+    if (m_pTraceFile) return true;
+  }
+  // The log is an outside file: only a regular file is written, and it is
+  // opened without the trace lock, which every thread's trace waits for.
+  const int fd = ZQCreateRegularFile(path);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (!file) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   std::lock_guard<std::mutex> lock(m_traceLock);
-  if (m_pTraceFile) return true;
-  m_pTraceFile = std::fopen(path.c_str(), "we");
-  if (!m_pTraceFile) return false;
+  if (m_pTraceFile) {  // another thread opened it meanwhile
+    std::fclose(file);
+    return true;
+  }
+  m_pTraceFile = file;
   m_strTracePath = path;
   m_bTrace = true;
   return true;

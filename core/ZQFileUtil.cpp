@@ -1,6 +1,8 @@
 #include "core/ZQFileUtil.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/ZQConfigApp.h"
@@ -17,4 +19,21 @@ std::string ZQBuildFilePath(const std::string& name) {
   if (folder.empty()) return name;
   if (folder.back() != '/') folder += '/';
   return folder + name;
+}
+
+int ZQCreateRegularFile(const std::string& path) {
+  // Without waiting: opening a FIFO for writing would wait for a reader.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (!S_ISREG(st.st_mode)) err = EINVAL;
+  else if (::ftruncate(fd, 0) != 0) err = errno;
+  else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    err = errno;
+  if (err == 0) return fd;
+  ::close(fd);
+  errno = err;
+  return -1;
 }

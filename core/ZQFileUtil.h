@@ -11,3 +11,8 @@ int ZQDeleteFile(const std::string& path);
 // The file `name` in the folder of profile value Folders/BuildFilePath (the
 // name alone, in the current folder, while that value is empty).
 std::string ZQBuildFilePath(const std::string& name);
+
+// Opens `path` for writing, emptied, only when it is or becomes a regular
+// file, without ever waiting: a FIFO, a device or a folder in its place is
+// refused (errno EINVAL, or the system's reason). The descriptor, or -1.
+int ZQCreateRegularFile(const std::string& path);

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/ZQError.h"
@@ -17,12 +18,98 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const kBlanks = " \t\r";
+
 std::string Trim(const std::string& s) {
-  const char* ws = " \t\r";
-  size_t b = s.find_first_not_of(ws);
+  size_t b = s.find_first_not_of(kBlanks);
   if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(ws);
+  size_t e = s.find_last_not_of(kBlanks);
   return s.substr(b, e - b + 1);
+}
+
+bool IsBlankOrQuote(char c) { return c == ' ' || c == '\t' || c == '"'; }
+
+// A text with a blank or a quote at either end is written between quotes,
+// so that it reads back as it was written; a line edited by hand is read
+// without the blanks around its value.
+std::string Quote(const std::string& value) {
+  if (!value.empty() && (IsBlankOrQuote(value.front()) || IsBlankOrQuote(value.back()))) return '"' + value + '"';
+  return value;
+}
+
+std::string Unquote(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
+
+// One line of the file: a section header, a value, or anything else (a
+// comment, a blank line, a line past the bound, which are kept as they are).
+struct SLine {
+  enum { Other, Section, Value } kind = Other;
+  std::string name;   // the section's, or the value's
+  std::string value;  // as written
+};
+
+SLine ParseLine(const std::string& raw) {
+  SLine out;
+  // The bound counts the characters of the line, without a CR before its end.
+  if (raw.size() - (!raw.empty() && raw.back() == '\r') > kZQProfileMaxLine) return out;
+  const std::string line = Trim(raw);
+  if (line.empty() || line[0] == ';' || line[0] == '#') return out;
+  if (line.front() == '[' && line.back() == ']') {
+    out.kind = SLine::Section;
+    out.name = line.substr(1, line.size() - 2);
+    return out;
+  }
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) return out;
+  out.kind = SLine::Value;
+  out.name = Trim(line.substr(0, eq));
+  out.value = Unquote(Trim(line.substr(eq + 1)));
+  return out;
+}
+
+// The profile folder, locked against the other programs' writes to its
+// files for as long as it lives.
+class CFolderLock {
+public:
+  explicit CFolderLock(const std::string& folder)
+      : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (m_fd < 0) return;
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~CFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);  // the lock goes with the descriptor
+  }
+  CFolderLock(const CFolderLock&) = delete;
+  CFolderLock& operator=(const CFolderLock&) = delete;
+
+private:
+  int m_fd;
+};
+
+// Writes the lines beside `path` and renames the new file over it, so that
+// readers and a crash see either the old or the new file, never a partial one.
+bool WriteBeside(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  std::string tmp = path + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(tmp.c_str());
+  return false;
 }
 
 }  // namespace
@@ -51,33 +138,135 @@ void CZQProfile::SetProfileName(const std::string& name) {
   Reload();
 }
 
+namespace {
+
+using Values = std::map<std::string, std::map<std::string, std::string>>;
+
+// The lines of the file as they stand, without their line ends.
+struct SFile {
+  std::vector<std::string> lines;
+  bool whole = true;  // false: a regular file that could not be read whole
+};
+
+SFile ReadFile(const std::string& path) {
+  SFile file;
+  if (::access(path.c_str(), F_OK) != 0) return file;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ZQReadRegularFile(path, kZQProfileMaxFileSize);
+  } catch (const CZQError& e) {
+    // No settings stand in a FIFO, a folder or a device: it reads as empty.
+    // A regular file that could not be read whole holds values that a
+    // write of ours would lose.
+    ZQTrace("CZQProfile: %s\n", e.GetErrorMessage().c_str());
+    struct stat st {};
+    file.whole = !(::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+    return file;
+  } catch (const std::bad_alloc&) {
+    ZQTrace("CZQProfile: out of memory\n");
+    file.whole = false;
+    return file;
+  }
+  size_t begin = 0;
+  while (begin < bytes.size()) {
+    size_t end = begin;
+    while (end < bytes.size() && bytes[end] != '\n') ++end;
+    file.lines.emplace_back(reinterpret_cast<const char*>(bytes.data()) + begin, end - begin);
+    begin = end + 1;
+  }
+  return file;
+}
+
+Values ValuesOf(const std::vector<std::string>& lines) {
+  Values values;
+  std::string section;
+  for (const std::string& raw : lines) {
+    const SLine line = ParseLine(raw);
+    if (line.kind == SLine::Section) section = line.name;
+    else if (line.kind == SLine::Value) values[section][line.name] = line.value;
+  }
+  return values;
+}
+
+// Sets (value) or removes (none) one value in the lines; true when they
+// changed.
+bool ChangeLines(std::vector<std::string>& lines, const std::string& section, const std::string& entry,
+                 const std::string* value) {
+  std::string current;
+  int firstOfSection = -1, lastOfSection = -1;  // the section's first block: its header, its last line
+  bool inFirstBlock = false;
+  std::vector<size_t> matches;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const SLine line = ParseLine(lines[i]);
+    if (line.kind == SLine::Section) {
+      current = line.name;
+      inFirstBlock = firstOfSection < 0 && current == section;
+      if (inFirstBlock) firstOfSection = lastOfSection = static_cast<int>(i);
+      continue;
+    }
+    if (inFirstBlock && !Trim(lines[i]).empty()) lastOfSection = static_cast<int>(i);
+    if (line.kind == SLine::Value && current == section && line.name == entry) matches.push_back(i);
+  }
+  if (!value) {
+    for (size_t k = matches.size(); k-- > 0;) lines.erase(lines.begin() + static_cast<long>(matches[k]));
+    return !matches.empty();
+  }
+  const std::string newLine = entry + "=" + Quote(*value);
+  if (!matches.empty()) {
+    // The file holds the value already: a list that keeps its column widths
+    // each time a page of it closes writes the same values again and again.
+    if (matches.size() == 1 && lines[matches.front()] == newLine) return false;
+    lines[matches.front()] = newLine;
+    for (size_t k = matches.size(); k-- > 1;) lines.erase(lines.begin() + static_cast<long>(matches[k]));
+  } else if (firstOfSection >= 0) {
+    lines.insert(lines.begin() + lastOfSection + 1, newLine);
+  } else {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + section + "]");
+    lines.push_back(newLine);
+    lines.emplace_back();
+  }
+  return true;
+}
+
+// Sets (value) or removes (none) one value of the profile file at `path`
+// (none: a profile without a name, in memory only) and of its values in
+// memory.
+void ChangeValue(const std::string& path, Values& values, const std::string& section, const std::string& entry,
+                 const std::string* value) {
+  const auto inMemory = [&] {
+    if (value) values[section][entry] = *value;
+    else if (auto s = values.find(section); s != values.end()) s->second.erase(entry);
+  };
+  if (path.empty()) {
+    inMemory();
+    return;
+  }
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  // Read, change and write under the lock that the other programs take
+  // too, so that no program's value is lost between another's read and
+  // write; this program then also holds what the others wrote.
+  CFolderLock folderLock(fs::path(path).parent_path().string());
+  SFile file = ReadFile(path);
+  if (!file.whole) {
+    ZQTrace("CZQProfile: %s was not read whole and is left as it is; [%s] %s holds for this run only\n",
+            path.c_str(), section.c_str(), entry.c_str());
+  } else if (ChangeLines(file.lines, section, entry, value)) {
+    WriteBeside(path, file.lines);
+  }
+  values = ValuesOf(file.lines);
+  // A write that failed (a folder that cannot be written) still holds for
+  // this run.
+  inMemory();
+}
+
+}  // namespace
+
 void CZQProfile::Reload() {
   m_values.clear();
   if (m_strName.empty()) return;
-  // Profile reads never fail: a profile that is missing, no regular file, too
-  // large or not readable reads as empty, and every value as its default.
-  if (::access(GetPath().c_str(), F_OK) != 0) return;
-  try {
-    CZQLineReader in(GetPath(), kZQProfileMaxFileSize, kZQProfileMaxLine);
-    std::string line, section;
-    while (in.ReadLine(line)) {
-      line = Trim(line);
-      if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-      if (line.front() == '[' && line.back() == ']') {
-        section = line.substr(1, line.size() - 2);
-        continue;
-      }
-      size_t eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      m_values[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
-    }
-  } catch (const CZQError& e) {
-    ZQTrace("CZQProfile::Reload: %s\n", e.GetErrorMessage().c_str());
-    m_values.clear();
-  } catch (const std::bad_alloc&) {
-    ZQTrace("CZQProfile::Reload: out of memory\n");
-    m_values.clear();
-  }
+  m_values = ValuesOf(ReadFile(GetPath()).lines);
 }
 
 std::string CZQProfile::GetString(const std::string& section, const std::string& entry,
@@ -108,13 +297,7 @@ void CZQProfile::WriteString(const std::string& section, const std::string& entr
   std::string flat = value;
   for (char& c : flat)
     if (c == '\n' || c == '\r') c = ' ';
-  std::map<std::string, std::string>& entries = m_values[section];
-  const auto kept = entries.find(entry);
-  // The file holds the value already: a list that keeps its column widths
-  // each time a page of it closes writes the same values again and again.
-  if (kept != entries.end() && kept->second == flat) return;
-  entries[entry] = flat;
-  Save();
+  ChangeValue(m_strName.empty() ? std::string() : GetPath(), m_values, section, entry, &flat);
 }
 
 void CZQProfile::WriteInt(const std::string& section, const std::string& entry, int value) {
@@ -122,37 +305,6 @@ void CZQProfile::WriteInt(const std::string& section, const std::string& entry, 
 }
 
 void CZQProfile::Remove(const std::string& section, const std::string& entry) {
-  auto s = m_values.find(section);
-  if (s == m_values.end() || s->second.erase(entry) == 0) return;
-  Save();
+  ChangeValue(m_strName.empty() ? std::string() : GetPath(), m_values, section, entry, nullptr);
 }
 
-void CZQProfile::Save() const {
-  if (m_strName.empty()) return;
-  const std::string path = GetPath();
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::ostringstream out;
-  for (const auto& [section, entries] : m_values) {
-    out << '[' << section << "]\n";
-    for (const auto& [key, value] : entries) out << key << '=' << value << '\n';
-    out << '\n';
-  }
-  // Written beside the file and renamed over it, so that readers and a crash
-  // see either the old or the new file, never a partial one.
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return;
-  const std::string text = out.str();
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) ::unlink(tmp.c_str());
-}

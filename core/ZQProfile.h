@@ -1,5 +1,5 @@
-// The settings profile: one INI file per profile name under
-// $XDG_CONFIG_HOME/Palvane/Configuration Tools/<profile name>.ini.
+// The settings profile: one INI file per profile name under $XDG_CONFIG_HOME/
+// Palvane/Configuration Tools/<profile name>.ini, shared by running programs.
 #pragma once
 
 #include <map>
@@ -21,7 +21,7 @@ public:
                         const std::string& def = std::string()) const;
   int GetInt(const std::string& section, const std::string& entry, int def = 0) const;
   bool Has(const std::string& section, const std::string& entry) const;
-  // Each write saves the whole file through a temporary file and a rename.
+  // Each write changes its one value in the file as it is now, under a lock.
   void WriteString(const std::string& section, const std::string& entry, const std::string& value);
   void WriteInt(const std::string& section, const std::string& entry, int value);
   void Remove(const std::string& section, const std::string& entry);

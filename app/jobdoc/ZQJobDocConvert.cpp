@@ -167,8 +167,9 @@ void CZQJobDoc::ConvertToLargeBuild(const std::string& comments, const std::stri
     trans.Commit();
     newVersion = n;
   });
-  SetActiveJob(job, newVersion);
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  // A conversion that failed leaves the open version as it was.
+  if (newVersion != ZQ_NO_VERSION) SetActiveJob(job, newVersion);
+  ZQRefreshReported(*this);
 }
 
 void CZQJobDoc::ConvertToCompactBuild(const std::string& comments, const std::string& convertedBy) {
@@ -243,6 +244,7 @@ void CZQJobDoc::ConvertToCompactBuild(const std::string& comments, const std::st
     trans.Commit();
     newVersion = n;
   });
-  SetActiveJob(job, newVersion);
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  // A conversion that failed leaves the open version as it was.
+  if (newVersion != ZQ_NO_VERSION) SetActiveJob(job, newVersion);
+  ZQRefreshReported(*this);
 }

@@ -70,15 +70,15 @@ std::string ZQJobDocExportFilter() {
 void CZQJobDoc::BuildOpenVersion(const std::function<bool()>& build) {
   const bool wasLocked = IsLocked();
   const bool wasProtected = m_bWriteProtected;
-  ZQRunReported([&] { m_pJob->SetStatus(1); });
-  m_bWriteProtected = true;
-  bool ok = false;
-  ZQRunReported([&] { ok = build(); });
-  if (!ok && !wasLocked) {
-    ZQRunReported([&] { m_pJob->SetStatus(0); });
-    m_bWriteProtected = wasProtected;
+  // The mark and the file go together: a version whose mark cannot be
+  // written (a database locked by another program) gets no file either.
+  if (ZQRunReported([&] { m_pJob->SetStatus(1); })) {
+    m_bWriteProtected = true;
+    bool ok = false;
+    ZQRunReported([&] { ok = build(); });
+    if (!ok && !wasLocked && ZQRunReported([&] { m_pJob->SetStatus(0); })) m_bWriteProtected = wasProtected;
   }
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
 }
 
 void CZQJobDoc::OnBuildJob() {
@@ -216,17 +216,16 @@ void CZQJobDoc::OnImportJob() {
 
 void CZQJobDoc::ImportJobFile(const std::string& path) {
   m_pShell->SuspendFormEdits(true);
-  if (LowerExtension(path) == "mdb")
-    ImportJobDatabase(path);
-  else
-    ImportJobArchive(path);
-  // A ZQ-640 job of system type 1 is a system type 2 job today.
-  if (IsJobOpen() && m_pJob->GetProduct() == 1 && m_pJob->GetSystemType() == 1)
+  const bool imported = LowerExtension(path) == "mdb" ? ImportJobDatabase(path) : ImportJobArchive(path);
+  // A ZQ-640 job of system type 1 is a system type 2 job today. Only the
+  // version just imported: a failed import changes nothing.
+  if (imported)
     ZQRunReported([&] {
-      Db()->Execute("UPDATE [Options] SET [SystemType] = 2 WHERE [JobID] = ? AND [VersionNo] = ?",
-                    {CDaoVariant(GetOpenJobID()), CDaoVariant(GetOpenVersionNo())});
+      if (m_pJob->GetProduct() == 1 && m_pJob->GetSystemType() == 1)
+        Db()->Execute("UPDATE [Options] SET [SystemType] = 2 WHERE [JobID] = ? AND [VersionNo] = ?",
+                      {CDaoVariant(GetOpenJobID()), CDaoVariant(GetOpenVersionNo())});
     });
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
   m_pShell->SuspendFormEdits(false);
 }
 
@@ -384,7 +383,7 @@ void CZQJobDoc::OnImportTags() {
   if (!CheckEditable()) return;
   m_pShell->SuspendFormEdits(true);
   ImportDevTags(choice->path, 0);
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
   m_pShell->SuspendFormEdits(false);
 }
 

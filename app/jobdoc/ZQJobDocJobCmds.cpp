@@ -48,7 +48,7 @@ void CZQJobDoc::OnNewJob() {
     SetActiveJob(newJob, 1);
     m_bWriteProtected = false;
   }
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
 }
 
 void CZQJobDoc::ChangeNewJobModel(int16_t jobID, uint8_t targetModel) {
@@ -89,7 +89,7 @@ void CZQJobDoc::OnNewVersion() {
     SetActiveJob(job, newVersion);
     m_bWriteProtected = false;
   }
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
 }
 
 void CZQJobDoc::OnOpenJob() {
@@ -104,10 +104,10 @@ void CZQJobDoc::OnEditJob() {
   if (!IsLocked()) {
     m_bWriteProtected = !m_bWriteProtected;
   } else if (theApp.MessageBoxId(208, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION | ZQ_MB_DEFBUTTON2) == ZQ_IDYES) {
-    ZQRunReported([&] { m_pJob->SetStatus(0); });
-    m_bWriteProtected = false;
+    // The version stays protected while its mark could not be taken back.
+    if (ZQRunReported([&] { m_pJob->SetStatus(0); })) m_bWriteProtected = false;
   }
-  RefreshAll(nullptr, ZQ_HINT_EDIT_JOB, nullptr);
+  ZQRunReported([this] { RefreshAll(nullptr, ZQ_HINT_EDIT_JOB, nullptr); });
 }
 
 ZQJobChoice CZQJobDoc::FindFallbackVersion(int16_t jobID, int16_t versionNo) {
@@ -136,10 +136,14 @@ void CZQJobDoc::OnDeleteJobVersion() {
     Db()->DeleteJobVersion(job, version);
     trans.Commit();
   });
+  if (!deleted) {  // the version stays open as it was
+    ZQRefreshReported(*this);
+    return;
+  }
   const ZQJobChoice next = FindFallbackVersion(job, version);
   SetActiveJob(next.jobID, next.versionNo);
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
-  if (deleted) theApp.MessageBoxId(141, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+  ZQRefreshReported(*this);
+  theApp.MessageBoxId(141, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
 }
 
 void CZQJobDoc::OnVersionHistory() { m_pShell->RunVersionHistory(GetOpenJobID(), GetOpenVersionNo()); }

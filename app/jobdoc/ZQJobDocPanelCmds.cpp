@@ -3,6 +3,7 @@
 #include "app/jobdoc/ZQJobDoc.h"
 
 #include "app/jobdoc/ZQArchiveLosses.h"
+#include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
@@ -126,7 +127,7 @@ void CZQJobDoc::OnGetJob() {
   } catch (const CDaoException& e) {
     ReportDao(e);
   }
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
   m_nPanelOperation = OpIdle;
 }
 
@@ -176,7 +177,7 @@ void CZQJobDoc::OnSendJob() {
   link->SetAccessLevel(0);
   m_pJob->m_strCfgPassword.clear();
   m_nPanelOperation = OpIdle;
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
 }
 
 // ------------------------------------------------------------------ Modify Mode
@@ -186,7 +187,7 @@ bool CZQJobDoc::LeaveModifyMode() {
                         ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDNO)
     return false;
   SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)), ZQ_NO_VERSION);
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
   if (theApp.MessageBox("Do you want to get the job for backup?", ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDYES)
     OnGetJob();
   return true;
@@ -237,7 +238,7 @@ void CZQJobDoc::OnModifyMode() {
     theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetError(), 0, 0, name.c_str());
   }
   m_bWriteProtected = false;
-  RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
+  ZQRefreshReported(*this);
 }
 
 // ------------------------------------------------------------------ validation

@@ -1,5 +1,6 @@
 #include "app/jobdoc/ZQRunReported.h"
 
+#include "app/model/ZQJobDocState.h"
 #include "core/ZQError.h"
 #include "platform/dao/DaoException.h"
 #include "platform/ui/ZQCmdGuard.h"
@@ -14,4 +15,8 @@ bool ZQRunReported(const std::function<void()>& work) {
     ZQUserErrorOf(std::current_exception())->ReportError();
   }
   return false;
+}
+
+void ZQRefreshReported(IZQJobDocState& doc) {
+  ZQRunReported([&doc] { doc.RefreshAll(); });
 }

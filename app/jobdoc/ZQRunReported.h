@@ -8,3 +8,9 @@
 // Runs `work`; a CZQError is reported as it stands, a database error as the
 // CZQError of its number. True when the work ran through.
 bool ZQRunReported(const std::function<void()>& work);
+
+class IZQJobDocState;
+
+// Refreshes the document at the end of a command: a database that cannot be
+// read now is reported, and the views go on showing what they showed.
+void ZQRefreshReported(IZQJobDocState& doc);

@@ -88,14 +88,23 @@ bool CZQJobInfo::SelectJobRow(int16_t jobID) {
 }
 
 bool CZQJobInfo::SelectVersion(int16_t jobID, int16_t versionNo) {
-  m_bOptions = false;
-  m_bValid = SelectJobRow(jobID) && OpenVersionRow(m_setVersion, m_setJob.GetJobID(), versionNo);
-  if (!m_bValid) return false;
-  // A version without options row is still selected (it exists, and may be
-  // copied or deleted); only its options are not there to be read.
-  m_bOptions = m_setOptions.OpenVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
-  m_setProduct.m_strFilter = ZQFormat("ProductType = %i", m_setJob.GetProduct());
-  m_bValid = m_setProduct.OpenFiltered();
+  // A database that cannot be read (locked by another program) leaves the
+  // selection as it was: the same keys, read again by the next Reselect.
+  const bool wasValid = m_bValid, hadOptions = m_bOptions;
+  try {
+    m_bOptions = false;
+    m_bValid = SelectJobRow(jobID) && OpenVersionRow(m_setVersion, m_setJob.GetJobID(), versionNo);
+    if (!m_bValid) return false;
+    // A version without options row is still selected (it exists, and may be
+    // copied or deleted); only its options are not there to be read.
+    m_bOptions = m_setOptions.OpenVersion(m_setJob.GetJobID(), m_setVersion.m_VersionNo);
+    m_setProduct.m_strFilter = ZQFormat("ProductType = %i", m_setJob.GetProduct());
+    m_bValid = m_setProduct.OpenFiltered();
+  } catch (...) {
+    m_bValid = wasValid;
+    m_bOptions = hadOptions;
+    throw;
+  }
   if (m_bValid) {
     m_nSelectedJobID = m_setJob.GetJobID();
     m_nSelectedVersionNo = m_setVersion.m_VersionNo;
@@ -113,9 +122,10 @@ void CZQJobInfo::Reselect() {
     SelectVersion(kNoKey, kNoKey);
 }
 
-int16_t CZQJobInfo::GetJobID() { return m_bValid ? m_setJob.GetJobID() : kNoKey; }
+// The keys of the selection, also while its rows cannot be read.
+int16_t CZQJobInfo::GetJobID() { return m_bValid ? m_nSelectedJobID : kNoKey; }
 
-int16_t CZQJobInfo::GetVersionNo() const { return m_bValid ? m_setVersion.m_VersionNo : kNoKey; }
+int16_t CZQJobInfo::GetVersionNo() const { return m_bValid ? m_nSelectedVersionNo : kNoKey; }
 
 int CZQJobInfo::GetProduct() { return m_bValid ? m_setJob.GetProduct() : 0xFF; }
 
@@ -125,13 +135,26 @@ int CZQJobInfo::GetSystemType() const { return HasOptions() ? m_setOptions.m_Sys
 
 void CZQJobInfo::SetStatus(uint8_t status) {
   if (!m_bValid) return;
-  m_setVersion.Edit();
-  m_setVersion.m_Status = status;
-  if (status == 1 && m_setVersion.GetVersionGUID().IsNull())
-    m_setVersion.SetVersGUID(CZQGUID());
-  else if (status == 0)
-    m_setVersion.SetVersGUID(CZQGUID::Null());
-  m_setVersion.Update();
+  // A mark that cannot be written is not shown either.
+  const uint8_t wasStatus = m_setVersion.m_Status;
+  const std::string wasGUID = m_setVersion.m_VersionGUID;
+  try {
+    m_setVersion.Edit();
+    m_setVersion.m_Status = status;
+    if (status == 1 && m_setVersion.GetVersionGUID().IsNull())
+      m_setVersion.SetVersGUID(CZQGUID());
+    else if (status == 0)
+      m_setVersion.SetVersGUID(CZQGUID::Null());
+    m_setVersion.Update();
+  } catch (...) {
+    try {
+      m_setVersion.CancelUpdate();
+    } catch (...) {
+    }
+    m_setVersion.m_Status = wasStatus;
+    m_setVersion.m_VersionGUID = wasGUID;
+    throw;
+  }
 }
 
 int CZQJobInfo::GetLimit(int limitId) { return ZQVersionLimit(m_bValid, GetProduct(), GetSystemType(), limitId); }

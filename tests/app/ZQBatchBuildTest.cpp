@@ -55,9 +55,9 @@ protected:
     p.Remove("Database", "DbPath");
   }
   // Runs the program without a display; standard error is kept.
-  static SRun RunProgram(const std::string& args) {
+  static SRun RunProgram(const std::string& args, const std::string& prefix = std::string()) {
     const std::string base = std::filesystem::temp_directory_path() / ("zqbatch-" + std::to_string(getpid()));
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + ZQ_CONFIG_PROGRAM + "' " + args +
+    const std::string command = prefix + "env -u DISPLAY -u WAYLAND_DISPLAY '" + ZQ_CONFIG_PROGRAM + "' " + args +
                                 " >'" + base + ".out' 2>'" + base + ".err'";
     const int status = std::system(command.c_str());
     SRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
@@ -107,6 +107,28 @@ TEST_F(BatchBuild, FailuresGiveTheirExitCodes) {
   SRun r = RunProgram("/b 1,1");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Folders/BuildFilePath"), std::string::npos) << r.err;
+}
+
+// With the trace on, a FIFO in the place of the trace log is refused at
+// once: the build says once that the log cannot be opened and goes on (the
+// bound of the run only ends a start that would wait for ever).
+TEST_F(BatchBuild, ATraceLogThatIsAFifoIsSaidOnceAndTheBuildGoesOn) {
+  theApp.GetProfile().WriteInt("Test", "Trace", 1);
+  const std::string log = m_build.File("ZQConfig.log");
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  const SRun r = RunProgram("/b 1,1", "timeout 600 ");
+  theApp.GetProfile().Remove("Test", "Trace");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string said = "Unable to open trace file";
+  const size_t at = r.err.find(said);
+  EXPECT_NE(at, std::string::npos) << r.err;
+  if (at != std::string::npos) {
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(m_build.File("Job1-01.c")));
+  struct stat st {};
+  ASSERT_EQ(::lstat(log.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A failed assertion during the build is an internal error: the build fails.

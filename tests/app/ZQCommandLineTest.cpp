@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/ZQCommandLine.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 
 namespace {
 
@@ -25,6 +27,11 @@ TEST(CommandLine, SwitchesAreWholeWords) {
       {{"/n2/p96", "/r"}, true, false, nullptr, nullptr, "2", "96"},
       {{"/p", "/s"}, false, true, nullptr, nullptr, nullptr, ""},
       {{"/n3", "/B", "1,1"}, false, false, nullptr, "1,1", "3", nullptr},
+      {{"/n", "2", "/p", "96"}, false, false, nullptr, nullptr, "2", "96"},
+      {{"/p96x"}, false, false, nullptr, nullptr, nullptr, "96x"},
+      {{"/n", "/p96", "/s"}, false, true, nullptr, nullptr, "", "96"},
+      {{"-p", "96/n2"}, false, false, nullptr, nullptr, "2", "96"},
+      {{"/pages", "/n/x"}, false, false, nullptr, nullptr, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const ZQCommandLine cl = ZQCommandLine::Parse(c.words);
@@ -48,6 +55,38 @@ TEST(CommandLine, SwitchesAreWholeWords) {
       EXPECT_EQ(*cl.mask, c.mask) << line;
     }
   }
+}
+
+// The brand and the product mask a command line gives, as the start-up
+// reads them: the text after the switch up to the next "/", in the same word
+// or the next, read as its leading digits. The profile gives brand 1 and
+// product types 0 and 1.
+TEST(CommandLine, BrandAndMaskSwitchesReachTheStartUp) {
+  CZQProfile& profile = theApp.GetProfile();
+  profile.Remove("Jobs", "Brand");
+  profile.WriteInt("Jobs", "PAC", 3);
+  const struct {
+    std::vector<std::string> words;
+    int brand;
+    std::vector<uint32_t> types;
+  } cases[] = {
+      {{}, 1, {0, 1}},
+      {{"/n2", "/p96"}, 2, {5, 6}},
+      {{"/n", "2"}, 2, {0, 1}},
+      {{"/p", "96"}, 1, {5, 6}},
+      {{"/p96x"}, 1, {5, 6}},
+      {{"/n", "2", "/p", "96", "/r"}, 2, {5, 6}},
+      {{"/p"}, 1, {0, 1}},
+      {{"/proj/x"}, 1, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    const ZQCommandLine cl = ZQCommandLine::Parse(c.words);
+    theApp.ReadBrand(cl.brand);
+    theApp.ReadProductMask(cl.mask);
+    EXPECT_EQ(theApp.GetBrand(), c.brand) << cl.text;
+    EXPECT_EQ(theApp.GetEnabledProductTypes(), c.types) << cl.text;
+  }
+  profile.Remove("Jobs", "PAC");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/app/ZQFailedWriteFixture.h"
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -615,7 +616,8 @@ const SWriteCommand kDocCommands[] = {
 
 class FailedDocWriteTest : public FailedWriteCmdsTest {};
 TEST_P(FailedDocWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
-INSTANTIATE_TEST_SUITE_P(EveryDocumentCommand, FailedDocWriteTest, ::testing::ValuesIn(FailedWriteCases(kDocCommands)),
+INSTANTIATE_TEST_SUITE_P(EveryDocumentCommand, FailedDocWriteTest,
+                         ::testing::ValuesIn(FailedWriteCases(kDocCommands, true)),
                          FailedWriteCaseName);
 
 // A copy of the open job for the smaller model is one write: when its model
@@ -642,6 +644,62 @@ TEST(FailedNewJobTest, ACopyForAnotherModelWhoseModelChangeFailsIsNotKept) {
   EXPECT_NE(t.prompt.GetShown().back().text.find("disk I/O error"), std::string::npos);
   EXPECT_EQ(t.AllRows(), before);
   EXPECT_EQ(t.doc.GetOpenJobID(), 1);
+}
+
+// Build Job marks the version and writes its C file: both or neither. On a
+// database that another program locks (for writing, or for reading too) the
+// mark cannot be written, so no file is written either, and the document
+// shows the version as it did: not marked, not write-protected, under its
+// own keys, which Export Job then proposes. Without the lock both are made.
+TEST(FailedBuildTest, TheMarkAndTheCFileGoTogether) {
+  for (EDbFault fault : {EDbFault::Locked, EDbFault::LockedExclusive}) {
+    for (int command : {ZQCmd::BuildJob, ZQCmd::BuildOldVersions}) {
+      struct Fixture : FailedWriteCmdsTest {
+        void TestBody() override {}
+      } t;
+      const std::string where = (fault == EDbFault::Locked ? "write lock, " : "exclusive lock, ") +
+                                std::to_string(command);
+      const std::string folder = t.copy.Dir().File("cfiles");
+      std::filesystem::create_directories(folder);
+      theApp.GetProfile().WriteString("Folders", "BuildFilePath", folder);
+      ZQBuildChoice build;
+      build.firmwareVersion = 0x0201000C;
+      t.shell.buildType = build;
+      t.Open(2, 1);
+      const std::string row = "SELECT Status || '|' || IFNULL(VersionGUID, '') FROM JobVersions WHERE JobID = 2 AND "
+                              "VersionNo = 1";
+      const auto status = [&] { return t.copy.Rows(row).at(0).at(0); };
+      const std::string before = status();
+      ASSERT_EQ(before.substr(0, 2), "0|") << where;
+
+      t.Fail(fault);
+      t.prompt.Clear();
+      EXPECT_NO_THROW(ZQRunCommand([&t, command] { t.doc.OnCommand(command); })) << where;
+      EXPECT_EQ(t.doc.GetOpenJobID(), 2) << where;
+      EXPECT_EQ(t.doc.GetOpenVersionNo(), 1) << where;
+      EXPECT_FALSE(t.doc.IsWriteProtected()) << where;
+      EXPECT_FALSE(t.doc.IsLocked()) << where;
+      EXPECT_EQ(t.ProposedExportName(), "Job2-01") << where;
+      t.Mend();
+      bool named = false;
+      for (const auto& shown : t.prompt.GetShown())
+        named = named || shown.text.find("database is locked") != std::string::npos;
+      EXPECT_TRUE(named) << where;
+      EXPECT_TRUE(std::filesystem::is_empty(folder)) << where;
+      EXPECT_EQ(status(), before) << where;
+      t.doc.RefreshAll();
+      EXPECT_FALSE(t.doc.IsLocked()) << where;
+      EXPECT_EQ(t.ProposedExportName(), "Job2-01") << where;
+
+      // The same command with the database free: the mark and the file.
+      t.prompt.Clear();
+      for (int i = 0; i < 4; ++i) t.prompt.Answer(ZQ_IDYES);
+      EXPECT_TRUE(ZQRunCommand([&t, command] { t.doc.OnCommand(command); })) << where;
+      EXPECT_EQ(status().substr(0, 2), "1|") << where;
+      EXPECT_TRUE(t.doc.IsWriteProtected()) << where;
+      EXPECT_FALSE(std::filesystem::is_empty(folder)) << where;
+    }
+  }
 }
 
 }  // namespace

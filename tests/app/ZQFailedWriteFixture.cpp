@@ -1,16 +1,20 @@
 #include "tests/app/ZQFailedWriteFixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/ui/ZQCmdGuard.h"
+#include "platform/ui/ZQCmdIds.h"
 
 void PrintTo(const SFaultCase& c, std::ostream* os) {
-  *os << c.command.name << (c.fault == EDbFault::ReadOnly  ? " on a read-only database"
-                            : c.fault == EDbFault::Locked ? " on a locked database"
-                                                          : " failing midway");
+  *os << c.command.name << (c.fault == EDbFault::ReadOnly          ? " on a read-only database"
+                            : c.fault == EDbFault::Locked          ? " on a locked database"
+                            : c.fault == EDbFault::LockedExclusive ? " on a database locked for reading too"
+                                                                   : " failing midway");
 }
 
 FailedWriteTest::FailedWriteTest() {
@@ -68,17 +72,17 @@ void FailedWriteTest::Fail(EDbFault fault) {
   // the test slow, the refusal is the same.
   Exec("PRAGMA busy_timeout = 20");
   m_locker = std::make_unique<CZQSqliteDb>(copy.JobDbPath());
-  m_locker->Exec("BEGIN IMMEDIATE");
+  m_locker->Exec(fault == EDbFault::LockedExclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
 }
 
 void FailedWriteTest::Mend() {
+  if (m_locker) m_locker->Exec("ROLLBACK");
+  m_locker.reset();
   Exec("PRAGMA query_only = OFF");
   for (const std::string& table : Tables())
     for (const char* op : {"INSERT", "UPDATE", "DELETE"})
       Exec(std::string("DROP TRIGGER IF EXISTS temp.[zq_fail_") + op + "_" + table + "]");
   Exec("DROP TABLE IF EXISTS temp.zq_first");
-  if (m_locker) m_locker->Exec("ROLLBACK");
-  m_locker.reset();
 }
 
 
@@ -86,6 +90,9 @@ void FailedWriteTest::CheckFailedWrite() {
   const SFaultCase& c = GetParam();
   const std::function<void()> command = c.command.prepare(*this);
   const std::string before = AllRows();
+  const int16_t job = doc.GetOpenJobID(), version = doc.GetOpenVersionNo();
+  const bool wasProtected = doc.IsWriteProtected(), wasLocked = doc.IsLocked();
+  shell.suspends.clear();
   const int asserts = theApp.GetAssertCount();
   const int depth = CDaoWorkspace::GetDefault().GetTransactionDepth();
   prompt.Clear();
@@ -94,12 +101,21 @@ void FailedWriteTest::CheckFailedWrite() {
   Fail(c.fault);
   bool ranThrough = true;
   EXPECT_NO_THROW(ranThrough = ZQRunCommand(command));
+  // The document still shows the version it showed, as it showed it, and
+  // the form edits it suspended are resumed.
+  EXPECT_EQ(doc.GetOpenJobID(), job);
+  EXPECT_EQ(doc.GetOpenVersionNo(), version);
+  EXPECT_EQ(doc.IsWriteProtected(), wasProtected);
+  EXPECT_EQ(doc.IsLocked(), wasLocked);
+  EXPECT_EQ(ProposedExportName(), CZQJobInfo::FormatJobName(job, version));
+  EXPECT_EQ(std::count(shell.suspends.begin(), shell.suspends.end(), true),
+            std::count(shell.suspends.begin(), shell.suspends.end(), false));
   Mend();
 
   // A message names what is wrong, in words.
-  const char* cause = c.fault == EDbFault::ReadOnly  ? "readonly database"
-                      : c.fault == EDbFault::Locked ? "database is locked"
-                                                    : "disk I/O error";
+  const char* cause = c.fault == EDbFault::ReadOnly    ? "readonly database"
+                      : c.fault == EDbFault::FailsMidway ? "disk I/O error"
+                                                         : "database is locked";
   bool named = false;
   std::string shown;
   for (const auto& s : prompt.GetShown()) {
@@ -112,18 +128,29 @@ void FailedWriteTest::CheckFailedWrite() {
   EXPECT_EQ(AllRows(), before);
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 
-  // The document goes on: the open version is read again as before, and a
-  // write now goes through.
+  // The document goes on: the open version is read again as before, Export
+  // Job proposes its name, and a write now goes through.
   doc.RefreshAll();
+  EXPECT_EQ(doc.GetOpenJobID(), job);
+  EXPECT_EQ(doc.GetOpenVersionNo(), version);
+  EXPECT_EQ(ProposedExportName(), CZQJobInfo::FormatJobName(job, version));
   EXPECT_NO_THROW(Exec("UPDATE JobVersions SET Description = 'after' WHERE JobID = 9 AND VersionNo = 1"));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 9 AND Description = 'after'"), 1);
 }
 
-std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands) {
+std::string FailedWriteTest::ProposedExportName() {
+  shell.file.reset();
+  shell.fileRequests.clear();
+  doc.OnCommand(ZQCmd::ExportJob);
+  return shell.fileRequests.empty() ? std::string("(no dialog)") : shell.fileRequests.back().defaultName;
+}
+
+std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands, bool exclusive) {
   std::vector<SFaultCase> cases;
   for (const SWriteCommand& c : commands)
-    for (EDbFault fault : {EDbFault::ReadOnly, EDbFault::Locked, EDbFault::FailsMidway})
-      if (fault != EDbFault::FailsMidway || c.severalTables) cases.push_back({c, fault});
+    for (EDbFault fault : {EDbFault::ReadOnly, EDbFault::Locked, EDbFault::LockedExclusive, EDbFault::FailsMidway})
+      if ((fault != EDbFault::FailsMidway || c.severalTables) && (fault != EDbFault::LockedExclusive || exclusive))
+        cases.push_back({c, fault});
   return cases;
 }
 
@@ -138,8 +165,9 @@ std::string FailedWriteCaseName(const ::testing::TestParamInfo<SFaultCase>& info
     name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
     upper = false;
   }
-  return name + (info.param.fault == EDbFault::ReadOnly  ? "_ReadOnly"
-                 : info.param.fault == EDbFault::Locked ? "_Locked"
-                                                        : "_FailingMidway");
+  return name + (info.param.fault == EDbFault::ReadOnly          ? "_ReadOnly"
+                 : info.param.fault == EDbFault::Locked          ? "_Locked"
+                 : info.param.fault == EDbFault::LockedExclusive ? "_LockedExclusive"
+                                                                 : "_FailingMidway");
 }
 

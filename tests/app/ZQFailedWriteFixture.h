@@ -29,11 +29,13 @@
 #include "views/ZQVwBase.h"
 #include "views/ZQVwBaseList.h"
 
-// A read-only database; a database locked by another program; and one in
-// which the writes to the first table a command changes go through and the
-// writes to any other table fail, so that the command fails midway (as when
-// the disk fails, or the lock is taken, between two statements).
-enum class EDbFault { ReadOnly, Locked, FailsMidway };
+// A read-only database; a database locked by another program that holds
+// its write lock; one that another program holds exclusively, so that it
+// cannot even be read; and one in which the writes to the first table a
+// command changes go through and the writes to any other table fail, so
+// that the command fails midway (as when the disk fails, or the lock is
+// taken, between two statements).
+enum class EDbFault { ReadOnly, Locked, LockedExclusive, FailsMidway };
 
 class FailedWriteTest;
 
@@ -89,8 +91,13 @@ public:
 
   // Runs the case's command as the window runs its handlers on a database
   // that fails every write, and checks that the command was rolled back and
-  // shown and that the document goes on.
+  // shown, that the document still shows the version it showed, and that
+  // the document goes on.
   void CheckFailedWrite();
+
+  // The Export Job dialog's proposed name for the open version (the dialog
+  // is cancelled).
+  std::string ProposedExportName();
 
   CZQVwCorrs pane;
 
@@ -106,8 +113,9 @@ std::unique_ptr<Node> MakeNode(Args... args) {
 }
 
 // Each command on a read-only and on a locked database, and failing midway
-// where it writes to more than one table.
-std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands);
+// where it writes to more than one table; with `exclusive` also on a
+// database that cannot be read.
+std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands, bool exclusive = false);
 
 // "delete an output zone" on a locked database: DeleteAnOutputZone_Locked.
 std::string FailedWriteCaseName(const ::testing::TestParamInfo<SFaultCase>& info);

@@ -186,7 +186,8 @@ const SWriteCommand kCommands[] = {
 
 TEST_P(FailedWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
 
-INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, FailedWriteTest, ::testing::ValuesIn(FailedWriteCases(kCommands)),
+INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, FailedWriteTest,
+                         ::testing::ValuesIn(FailedWriteCases(kCommands, true)),
                          FailedWriteCaseName);
 
 }  // namespace

@@ -236,10 +236,10 @@ TEST(GuiModeTest, SwitchesAreWholeWords) {
 // ---- the exception boundary, in child processes ----
 
 // Runs a main loop in which a command is chosen twice from the menu: the
-// first time it begins a transaction and throws `error`, the second time it
-// says that the program went on (and how many transaction levels are open)
-// and ends the loop. Returns the loop's status.
-int RunThrowingCommand(std::exception_ptr error) {
+// first time it begins `levels` nested transactions and throws `error`, the
+// second time it says that the program went on (and how many transaction
+// levels are open) and ends the loop. Returns the loop's status.
+int RunThrowingCommand(std::exception_ptr error, int levels = 1) {
   theApp.SetPrompt(nullptr);  // messages go to stderr
   int exitCode = 0;
   auto* app = new CZQGuiApp(ZQGuiMode::Test, ZQTestDataDir(), &exitCode);
@@ -250,9 +250,9 @@ int RunThrowingCommand(std::exception_ptr error) {
   if (!wxEntryStart(argc, argv) || !app->CallOnInit()) return 99;
   CZQMainFrame* frame = app->CreateMainFrame("Job1-01");
   int calls = 0;
-  app->AppCommands().On(ZQCmd::CompactDb, [error, &calls, app] {
+  app->AppCommands().On(ZQCmd::CompactDb, [error, levels, &calls, app] {
     if (calls++ == 0) {
-      theApp.BeginTrans();
+      for (int i = 0; i < levels; ++i) theApp.BeginTrans();
       std::rethrow_exception(error);
     }
     std::fprintf(stderr, "went on, %d open transactions\n", CDaoWorkspace::GetDefault().GetTransactionDepth());
@@ -271,6 +271,11 @@ TEST(FatalPathTest, AnErrorOfALowerLayerIsShownAndTheProgramGoesOn) {
               ::testing::ExitedWithCode(0), "Database error in CSetJob\n\ndisk I/O error\n.*went on, 0 open transactions");
   EXPECT_EXIT(std::exit(RunThrowingCommand(
                   std::make_exception_ptr(CDaoException(kDaoErrLocked, "CSetOutputZones", "database is locked")))),
+              ::testing::ExitedWithCode(0), "Database error in CSetOutputZones\n\ndatabase is locked\n.*went on, 0");
+  // A command that fails inside a nested transaction: every level it left
+  // open is rolled back, not only the innermost.
+  EXPECT_EXIT(std::exit(RunThrowingCommand(
+                  std::make_exception_ptr(CDaoException(kDaoErrLocked, "CSetOutputZones", "database is locked")), 2)),
               ::testing::ExitedWithCode(0), "Database error in CSetOutputZones\n\ndatabase is locked\n.*went on, 0");
   EXPECT_EXIT(std::exit(RunThrowingCommand(std::make_exception_ptr(std::runtime_error("boom")))),
               ::testing::ExitedWithCode(kZQFatalExitStatus), "General exception\nUnable to recover from error");

@@ -128,6 +128,26 @@ TEST_F(PrefsPresenterTest, OkWritesEveryValueAndTellsOfANewDatabase) {
   EXPECT_FALSE(ZQTestPrompt().WasShown(157));
 }
 
+// What User Preferences stores comes back at the next start as it was
+// typed: a user name of blanks is a user name, not an empty one that asks
+// again, and a folder whose name ends in a blank is that folder.
+TEST_F(PrefsPresenterTest, BlanksAtEitherEndComeBackAtTheNextStart) {
+  fs::create_directories(m_dir.File("build "));
+  CZQPrefsPresenter p(m_profile);
+  FillValid(p);
+  p.Fields().userName = "   ";
+  p.Fields().buildPath = m_dir.File("build ");
+  ASSERT_TRUE(p.OnOK(nullptr));
+  CZQProfile next;  // the next start
+  next.SetProfileName(m_profile.GetProfileName());
+  EXPECT_EQ(next.GetString("User", "UserName"), "   ");
+  EXPECT_EQ(next.GetString("Folders", "BuildFilePath"), m_dir.File("build "));
+  EXPECT_TRUE(CZQPrefsPresenter::PreferencesComplete(next));
+  CZQPrefsPresenter shown(next);
+  EXPECT_EQ(shown.Fields().userName, "   ");
+  EXPECT_EQ(shown.Fields().buildPath, m_dir.File("build "));
+}
+
 // At start-up no job database is open yet: the one chosen is opened next,
 // so the program does not say it waits for the next start.
 TEST_F(PrefsPresenterTest, OkAtStartUpOpensTheNewDatabaseWithoutMessage157) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -11,6 +17,7 @@
 #include "core/ZQStrings.h"
 #include "tests/core/ZQTestFiles.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQHostileFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +91,37 @@ TEST_F(ZQTraceTest, MissingFolderShowsMessage227) {
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 227);
   EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Unable to open trace file \"ZQConfig.Log\".");
   EXPECT_EQ(theApp.GetProfile().GetInt("Test", "Trace", -1), 0);
+}
+
+// The log is an outside file: a FIFO, a folder or a device in its place is
+// refused at once (a FIFO would hold the start for ever, with the trace lock
+// taken), message 227 says so once, the trace stays off and what stands
+// there is left alone; the program goes on.
+TEST_F(ZQTraceTest, ALogThatIsNoRegularFileIsRefusedAtOnce) {
+  CZQHostileFiles files;
+  for (const SZQHostileFile& c : files.NotRegular()) {
+    CZQHostileFiles::PlaceAt(c, LogPath());
+    ZQTestPrompt().Clear();
+    auto opened = std::async(std::launch::async, [] { theApp.OpenTraceLog(true); });
+    if (opened.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << ": the opening waits";
+      // A reader lets the waiting opening go on.
+      const int fd = ::open(LogPath().c_str(), O_RDONLY | O_NONBLOCK);
+      opened.wait();
+      if (fd >= 0) ::close(fd);
+    }
+    EXPECT_FALSE(theApp.IsTraceOn()) << c.name;
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u) << c.name;
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 227) << c.name;
+    EXPECT_EQ(theApp.GetProfile().GetInt("Test", "Trace", -1), 0) << c.name;
+    struct stat placed {}, original {};
+    ASSERT_EQ(::lstat(LogPath().c_str(), &placed), 0) << c.name;
+    ASSERT_EQ(::lstat(c.path.c_str(), &original), 0) << c.name;
+    EXPECT_EQ(placed.st_mode & S_IFMT, original.st_mode & S_IFMT) << c.name;
+    theApp.Trace("goes on\n");
+    theApp.OpenTraceLog(false);
+    fs::remove_all(LogPath());
+  }
 }
 
 TEST_F(ZQTraceTest, LinesOfManyThreadsStayWhole) {
