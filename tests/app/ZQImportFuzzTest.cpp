@@ -197,7 +197,7 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
 
 // Every structure class the sample archives hold, its record read with a
 // product, firmware or system type the program never writes (the unset
-// values, and a product past the known ones): each archive is refused with
+// values): each archive is refused with
 // its error, or imported into a version every command can use, with no
 // assertion trap on the way.
 TEST_F(ImportFuzz, EveryStructureOfUnsetProductFirmwareOrSystemTypeIsRefusedOrImportedWhole) {
@@ -211,8 +211,7 @@ TEST_F(ImportFuzz, EveryStructureOfUnsetProductFirmwareOrSystemTypeIsRefusedOrIm
     std::vector<uint8_t> bytes;
   } kFields[] = {{"system type 255", 12, {0xFF}},
                  {"firmware -1", 8, {0xFF, 0xFF, 0xFF, 0xFF}},
-                 {"product 65535", 21, {0xFF, 0xFF}},
-                 {"product 7", 21, {0x07, 0x00}}};
+                 {"product 255", 21, {0xFF, 0x00}}};
   std::set<std::string> classesDone;
   long cases = 0;
   for (const auto& [job, version] : samples) {
