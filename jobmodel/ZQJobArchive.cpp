@@ -93,6 +93,12 @@ std::vector<std::string> DropRowsNamingMissingRows(CZQDatabase& db, int16_t jobI
                                   "not carry.",
                                   d.rows, r.table.c_str(), r.column.c_str(), r.refTable.c_str()));
   }
+  // The circuits are numbered without gaps, as every table built from them
+  // counts them: those after a left-out circuit move down, and every row
+  // naming them follows.
+  for (const char* table : {"InputCircuits", "OutputCircuits"})
+    if (CZQReferenceMap::Get().CloseGaps(db, {table, "CktNo", jobID, versionNo, {}, 0}) > 0)
+      warnings.push_back(ZQFormat("The [%s] rows after those left out were numbered down to close the gaps.", table));
   for (const std::string& w : warnings) theApp.Trace("ZQImportJobArchiveFile: %s\n", w.c_str());
   return warnings;
 }

@@ -56,11 +56,11 @@ void CZQJobDataTransfer::CheckJob(int16_t jobId, int16_t versionNo, CZQLink& lin
   const uint8_t panelModel = PanelModel(link.GetProductType(), link.GetSystemType(), hardware);
   const uint8_t jobModel = CZQJobData::GetModel(jobId, versionNo);
   const std::string panelText = panelModel == 255 ? ZQLoadString(380) : ModelTag(panelModel);
+  // A job's model comes from its database or an archive: one no model row
+  // names is unknown, as a panel's would be.
   std::string jobText = ModelTag(jobModel);
-  if (panelModel == 255 || panelModel != jobModel) {
-    ZQASSERT(!jobText.empty());
-    throw CZQError(228, panelText, jobText);
-  }
+  if (jobText.empty()) jobText = ZQLoadString(380);
+  if (panelModel == 255 || panelModel != jobModel) throw CZQError(228, panelText, jobText);
   if (CZQJobData::HasHazardZones(jobId, versionNo) && !link.GetHWInfo().HasHazardSupport())
     throw CZQError(228, panelText, jobText + " RCU");
 }

@@ -36,6 +36,8 @@ public:
   void BuildData() override;
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
+  // A record of no firmware version is none the set makes.
+  bool HasImage() const override { return m_nFirmwareVersion != NO_FIRMWARE; }
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override { return MAX_ENTRIES; }
   int GetEntrySize() const override { return sizeof(GRP_LED_LOOKUP_ENTRY_640); }

@@ -17,6 +17,10 @@ bool IsPrinterProtocol(uint8_t protocol) { return protocol == 0 || protocol == 3
 
 }  // namespace
 
+bool CZQHWUPortInfo::HasImage() const {
+  return m_nSystemType != NO_SYSTEM && m_nFirmwareVersion != NO_FIRMWARE;
+}
+
 void CZQHWUPortInfo::CheckProduct() const {
   ZQASSERT(m_nSystemType != NO_SYSTEM);
   ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE);
@@ -47,9 +51,10 @@ void CZQHWUPortInfo::BuildData() {
 void CZQHWUPortInfo::ExtractData() {
   CheckProduct();
   BeginExtract();
+  // The CPU table is extracted first: a version without CPU 0 has a damaged
+  // CPU table.
   CSetCPUConfig cpu;
-  const bool haveCpu = cpu.OpenVersion(m_nJobID, m_nVersionNo);
-  ZQASSERT(haveCpu);
+  if (!cpu.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[CPUConfig]");
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   const uint8_t protocol = m_Ports[0].Protocol;
@@ -59,7 +64,7 @@ void CZQHWUPortInfo::ExtractData() {
   options.Update();
   // A printer protocol means a printer; another protocol leaves the printer
   // the feature flags gave back as it is.
-  if (haveCpu && IsPrinterProtocol(protocol)) {
+  if (IsPrinterProtocol(protocol)) {
     cpu.Edit();
     cpu.m_Printer = true;
     cpu.Update();

@@ -37,6 +37,8 @@ public:
   void BuildData() override;
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
+  // The table exists for every panel of a known firmware and system type.
+  bool HasImage() const override;
   uint8_t* GetImage() override;
   int GetMaxEntries() const override { return MAX_HWU_PORT; }
   int GetEntrySize() const override { return sizeof(HWU_PORT_INFO_ENTRY); }

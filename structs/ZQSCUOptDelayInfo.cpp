@@ -58,7 +58,9 @@ void CZQSCUOptDelayInfo::BuildData() {
   CSetOutputCircuits ckts;
   if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !ckts.IsEOF(); ckts.MoveNext(), ++count) {
-      ZQASSERT(ckts.m_CktNo == count);
+      // The entries are the circuits' numbers: a gap would move every later
+      // delay to another circuit.
+      if (ckts.m_CktNo != count) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
       // One entry per circuit and the end entry must stay within the array.
       if (count + 1 >= MAX_ENTRIES) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, count);
       if (ckts.m_Delay <= 0) continue;
@@ -81,7 +83,7 @@ void CZQSCUOptDelayInfo::ExtractData() {
   CSetOutputCircuits ckts;
   if (!ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) return;
   for (int n = 0; !ckts.IsEOF() && n < m_nEntries; ckts.MoveNext(), ++n) {
-    ZQASSERT(ckts.m_CktNo == n);
+    if (ckts.m_CktNo != n) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
     if (m_Entries[n] == NO_DELAY) continue;
     // An entry from a panel or an archive that names no delay timer.
     if (m_Entries[n] < CZQTMU640TimerInfo::FIRST_OPT_DELAY || m_Entries[n] > CZQTMU640TimerInfo::LAST_OPT_DELAY)

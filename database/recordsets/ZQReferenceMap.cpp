@@ -284,6 +284,26 @@ bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long lon
   return true;
 }
 
+long long CZQReferenceMap::CloseGaps(CZQDatabase& db, const SZQNumber& n) const {
+  CDaoTransaction trans(db);  // rolled back when the operation throws
+  long long next = 0, changed = 0;
+  // From the lowest number up: every number below the one moved is taken
+  // already, so its new number is free.
+  for (const std::vector<long long>& row : Rows(db, "SELECT DISTINCT " + Q(n.column) + " FROM " + Q(n.table) +
+                                                        " WHERE " + OwnScope(n) + " AND " + Q(n.column) +
+                                                        " >= 0 ORDER BY 1")) {
+    if (row.front() != next) {
+      SZQNumber from = n;
+      from.number = row.front();
+      ChangeNumber(db, from, next);
+      ++changed;
+    }
+    ++next;
+  }
+  trans.Commit();
+  return changed;
+}
+
 // ---- the check ----
 
 namespace {

@@ -122,6 +122,10 @@ public:
   // The rows numbered `n.number` take `newNumber`, and every referring value
   // follows. False, and nothing changed, when a row with `newNumber` exists.
   bool ChangeNumber(CZQDatabase& db, const SZQNumber& n, long long newNumber) const;
+  // Numbers the rows of `n.table` in `n`'s scope 0, 1, 2, ... in their
+  // present order (`n.number` is not used), every referring value
+  // following; numbers below 0 stay. Returns how many numbers changed.
+  long long CloseGaps(CZQDatabase& db, const SZQNumber& n) const;
 
   // Every referring value of a job version (jobID 0x8000: of the whole
   // database) that is no sentinel and names no existing row, and every row

@@ -195,6 +195,48 @@ TEST_F(ImportFuzz, DamagedJobArchivesAreRefusedOrImportedWhole) {
   ExpectDatabaseAsItWas();
 }
 
+// Every structure class the sample archives hold, its record read with a
+// product, firmware or system type the program never writes (the unset
+// values): each archive is refused with
+// its error, or imported into a version every command can use, with no
+// assertion trap on the way.
+TEST_F(ImportFuzz, EveryStructureOfUnsetProductFirmwareOrSystemTypeIsRefusedOrImportedWhole) {
+  ASSERT_GE(samples.size(), 5u);
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  static const struct {
+    const char* what;
+    size_t offset;  // in the base record
+    std::vector<uint8_t> bytes;
+  } kFields[] = {{"system type 255", 12, {0xFF}},
+                 {"firmware -1", 8, {0xFF, 0xFF, 0xFF, 0xFF}},
+                 {"product 255", 21, {0xFF, 0x00}}};
+  std::set<std::string> classesDone;
+  long cases = 0;
+  for (const auto& [job, version] : samples) {
+    const std::vector<uint8_t> stream = ZQExportArchiveStream(job, version, out.Path());
+    ASSERT_GT(stream.size(), 100u);
+    for (const CZQStreamDamage::ClassTag& t : CZQStreamDamage::FindClassTags(stream)) {
+      const std::string name(stream.begin() + static_cast<std::ptrdiff_t>(t.name),
+                             stream.begin() + static_cast<std::ptrdiff_t>(t.data));
+      if (!classesDone.insert(name).second) continue;
+      for (const auto& f : kFields) {
+        if (t.data + f.offset + f.bytes.size() > stream.size()) continue;
+        std::vector<uint8_t> damaged = stream;
+        std::copy(f.bytes.begin(), f.bytes.end(), damaged.begin() + static_cast<std::ptrdiff_t>(t.data + f.offset));
+        const std::string path = out.File("unset-" + std::to_string(cases) + ".zq7Job");
+        ZQWriteJobArchive(path, job, version, damaged, out.Path());
+        ImportCase(doc, tree, path, CZQJobInfo::FormatJobName(job, version) + ": " + name + " of " + f.what);
+        fs::remove(path);
+        ++cases;
+      }
+    }
+  }
+  EXPECT_GT(classesDone.size(), 50u);
+  ExpectDatabaseAsItWas();
+}
+
 // A job table's column damaged in one row of the version the import copies.
 std::string DamageRow(CZQDamage& d, CZQSqliteDb& raw, int16_t job, int16_t version) {
   const auto tables = ZQJobTables();

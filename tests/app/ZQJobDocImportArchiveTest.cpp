@@ -32,7 +32,9 @@
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/app/ZQVersionUse.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQDamage.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQKeptDamage.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
 
@@ -257,6 +259,75 @@ TEST_F(ImportArchiveTest, SeveralSwitchInputsWithoutDisplaySwitchAreLeftOutAndTh
     named.push_back(message.substr(at, message.find(" was left out", at) - at));
   EXPECT_EQ(named, (std::vector<std::string>{"Input circuit " + std::to_string(first) + " \"Drill A\"",
                                              "Input circuit " + std::to_string(first + 3) + " \"Drill B\""}))
+      << message;
+}
+
+// An archive whose output device table names a loop the archive does not
+// carry, for two outputs each followed by others: the import leaves out
+// exactly those two, numbers the rest down without gaps in their order
+// (every table built from the outputs counts them), and their delays and
+// correlations follow them.
+TEST_F(ImportArchiveTest, OutputsOfAMissingLoopAreLeftOutAndTheOthersAreNumberedWithoutGaps) {
+  const std::string v1 = " WHERE [JobID] = 1 AND [VersionNo] = 1";
+  // Outputs 5 and 9 of sample job 1 are on loop 1: their address words get
+  // loop 9, which the job has not.
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig]" + v1 + " AND [LoopNo] = 9"), 0);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM [OutputCircuits]" + v1 + " AND [CktNo] IN (5, 9) AND [LoopNo] = 1"), 2);
+  auto outputs = [&](const std::string& of, const std::string& except) {
+    return copy.Db()
+        .GetValue("SELECT GROUP_CONCAT(x, '|') FROM (SELECT [LoopNo] || '.' || [DevAddr] || '.' || [DevType] || "
+                  "'.' || [Delay] AS x FROM [OutputCircuits]" +
+                  of + except + " ORDER BY [CktNo])")
+        .AsText();
+  };
+  auto correlations = [&](const std::string& version, const std::string& except) {
+    return copy.Db()
+        .GetValue("SELECT GROUP_CONCAT(x, '|') FROM (SELECT c.[IptCkt] || '>' || o.[LoopNo] || '.' || o.[DevAddr] AS "
+                  "x FROM [IOCorrs] c JOIN [OutputCircuits] o ON o.[JobID] = c.[JobID] AND o.[VersionNo] = "
+                  "c.[VersionNo] AND o.[CktNo] = c.[OptCkt] WHERE c.[JobID] = 1 AND c.[VersionNo] = " +
+                  version + except + " ORDER BY 1)")
+        .AsText();
+  };
+  const std::string before = outputs(v1, " AND [CktNo] NOT IN (5, 9)");
+  const std::string correlated = correlations("1", " AND o.[CktNo] NOT IN (5, 9)");
+  const long long count = Count("SELECT COUNT(*) FROM [OutputCircuits]" + v1);
+  ASSERT_GT(count, 10);
+  ASSERT_NE(correlated, "");
+
+  std::vector<uint8_t> stream = ZQExportArchiveStream(1, 1, out.Path());
+  ASSERT_FALSE(stream.empty());
+  size_t image = 0;
+  for (const CZQStreamDamage::ClassTag& t : CZQStreamDamage::FindClassTags(stream))
+    if (std::string(stream.begin() + static_cast<std::ptrdiff_t>(t.name),
+                    stream.begin() + static_cast<std::ptrdiff_t>(t.data)) == "CZQSCU640OptDevInfo")
+      image = t.data + 23;  // after the base record
+  ASSERT_NE(image, 0u);
+  // Entries of 4 bytes: device type, then the address word (loop in its
+  // top four bits), most significant byte first.
+  for (const size_t ckt : {5u, 9u}) {
+    uint8_t& high = stream[image + 4 * ckt + 2];
+    ASSERT_EQ(high >> 4, 1) << ckt;
+    high = static_cast<uint8_t>(0x90 | (high & 0x0F));
+  }
+  const std::string archive = out.File("missing-loop.zq7Job");
+  ZQWriteJobArchive(archive, 1, 1, stream, out.Path());
+
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  doc.ImportJobFile(archive);
+  ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << LastMessage();
+  const int16_t version = doc.GetOpenVersionNo();
+  ASSERT_EQ(doc.GetOpenJobID(), 1);
+  const std::string of = " WHERE [JobID] = 1 AND [VersionNo] = " + std::to_string(version);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [OutputCircuits]" + of), count - 2);
+  EXPECT_EQ(Count("SELECT MAX([CktNo]) + 1 - COUNT(*) FROM [OutputCircuits]" + of), 0);  // no gaps
+  EXPECT_EQ(outputs(of, ""), before);
+  EXPECT_EQ(correlations(std::to_string(version), ""), correlated);
+  EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(copy.Db(), 1, version).empty());
+  EXPECT_EQ(outputs(v1, " AND [CktNo] NOT IN (5, 9)"), before);  // the exported version is left as it was
+  const std::string message = LastMessage();
+  EXPECT_NE(message.find("[OutputCircuits] row(s) were left out"), std::string::npos) << message;
+  EXPECT_NE(message.find("[OutputCircuits] rows after those left out were numbered down"), std::string::npos)
       << message;
 }
 

@@ -153,6 +153,26 @@ TEST_F(JobDataTransferTest, AnotherModelOrMissingHazardSupportIs228) {
   EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
 }
 
+// A job's model that no model row names (an archive's index carries any
+// byte) is "Unknown" in the refusal, as a panel's would be.
+TEST_F(JobDataTransferTest, AJobModelOfNoModelRowIs228NamingItUnknown) {
+  {
+    CZQSqliteDb raw(fx.Path());
+    raw.Exec("UPDATE Options SET Model = 250 WHERE JobID = 1 AND VersionNo = 1");
+    ASSERT_EQ(raw.Int("SELECT COUNT(*) FROM SYSModels WHERE Model = 250"), 0);
+  }
+  ConnectAndOpen();
+  try {
+    Send();
+    FAIL() << "the send went ahead";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 228);
+    EXPECT_FALSE(e.GetLocation().empty());
+    EXPECT_EQ(e.GetInfo(), "Unknown");
+  }
+  EXPECT_EQ(sim.GetStats().lastCfgRequest, -1);
+}
+
 // Hazard zones are part of the jobs of product types 0 to 3 only: a job of
 // such a product with a hazard zone needs a panel with hazard support (228
 // with " RCU" before a send); a hazard zone that a ZQ-6400-KR version holds

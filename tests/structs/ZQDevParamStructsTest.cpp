@@ -622,6 +622,10 @@ TEST_F(DevParamStructsTest, AgencyWordBuildDumpAndExtract) {
   wide.SetJob(1, 1);
   EXPECT_STRUCT_ERROR(wide.ExtractData(), 200, "ALUAgencyInfo.DevParamType 257");
   EXPECT_EQ(DevParamType(1, 1), "0");
+  // 256, the first word no byte holds, is not type 0.
+  wide.PutWord(wide.GetImage(), 0x0100);
+  EXPECT_STRUCT_ERROR(wide.ExtractData(), 200, "ALUAgencyInfo.DevParamType 256");
+  EXPECT_EQ(DevParamType(1, 1), "0");
   CZQALUAgencyInfo invalid(1, 1, 5, 0);
   EXPECT_EQ(DumpText(invalid), "// ****gALUAgencyInfo <invalid>\n");
   EXPECT_STRUCT_ERROR(invalid.ExtractData(), 202, "Cannot ExtractData() from \"gALUAgencyInfo\"\n\nData is not valid!");

@@ -206,6 +206,9 @@ TEST_F(DialerStructs, CodedSettingsOtherThan1Or2AreRefused) {
       {true, CZQDCUPanelOper::TBL_PRIO, 0x0104, "DCUPanelOper.TrblReport 260"},
       {true, CZQDCUPanelOper::SUPV_PRIO, 0x0105, "DCUPanelOper.SupvReport 261"},
       {true, CZQDCUPanelOper::MODE, 0x0102, "DCUPanelOper.Mode 258"},
+      // 256 is the first word no byte holds: cut, it would become 0.
+      {true, CZQDCUPanelOper::ALARM_PRIO, 0x0100, "DCUPanelOper.AlarmReport 256"},
+      {true, CZQDCUPanelOper::MODE, 0x0100, "DCUPanelOper.Mode 256"},
       {false, 0, 0, "DCUTelcoSetting.Line1Dial"},
       {false, 1, 3, "DCUTelcoSetting.Line2Dial"},
       {false, 2, 0, "DCUTelcoSetting.Line1Dialtone"},

@@ -63,6 +63,19 @@ TEST_F(OptDelayInfo, NoFreeTimerIsReportedAndLeavesTheTableInvalid) {
   EXPECT_EQ("// gSCUOptDlyInfo\n <invalid>\n", dump.m_text);
 }
 
+// Output circuits numbered with a gap (a version written by another program,
+// or a row deleted without renumbering) are refused as such: the entries
+// are the circuits' numbers, and the delay after the gap would land on
+// another circuit.
+TEST_F(OptDelayInfo, OutputsNumberedWithAGapAreRefusedByTheBuild) {
+  Exec("DELETE FROM [OutputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = 2");
+  CZQSCUOptDelayInfo d(kJob, kVersion, 5, kFw, 6, &m_timers);
+  const CZQError e = Thrown([&] { d.BuildData(); });
+  EXPECT_EQ(7, e.GetCode());
+  EXPECT_EQ("[OutputCircuits]", e.GetLocation());
+  EXPECT_EQ("CktNo", e.GetInfo());
+}
+
 TEST_F(OptDelayInfo, ExtractionSetsTheDelaysOfTheNewVersion) {
   Exec("CREATE TEMP TABLE [Copy] AS SELECT * FROM [OutputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1");
   Exec("UPDATE [Copy] SET [VersionNo] = 2, [Delay] = 0");

@@ -18,6 +18,7 @@ namespace {
 using K = SZQKeptDamage;
 
 constexpr size_t kBaseRecord = 23;
+constexpr size_t kFirmware = 8;
 constexpr size_t kSystemType = 12;
 constexpr size_t kProduct = 21;
 constexpr size_t kEntries = 17;
@@ -110,6 +111,13 @@ const std::vector<SZQKeptDamage>& ZQKeptDamages() {
        "CZQFPU640ConfigFrameList", 1, {0x3F}, 1200},
       {"made-no-led-lookup.zq7Job", "the frame list without its LED lookup", 1, 1, K::kDropObject,
        "CZQFPU640LedLookup", 0, {}, 1343},
+      {"made-port-table-system-255.zq7Job", "the port table of no system type", 1, 1, K::kHeader,
+       "CZQHWUPortInfo", kSystemType, {0xFF}, 1343},
+      {"made-port-table-firmware-none.zq7Job", "the port table of no firmware version", 1, 1, K::kHeader,
+       "CZQHWUPortInfo", kFirmware, {0xFF, 0xFF, 0xFF, 0xFF}, 1343},
+      {"made-output-device-loop-9.zq7Job",
+       "an output device of a loop the archive does not carry (left out, the later outputs numbered down)", 1, 1,
+       K::kImage, "CZQSCU640OptDevInfo", 4 * 5 + 2, {0x90}, 149},
   };
   return kept;
 }
