@@ -219,7 +219,21 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
   for (int r = 0; r < ROWS; ++r) {
     const uint8_t first = GetFrameType(r, 0);
     if (first == NO_FRAME) continue;
-    if (r != LAST_ANNUNCIATOR_CPU && FindFramesOfType(first) >= 0) continue;
+    // A CPU without frames of its own is sent the frames of the first
+    // annunciator with frames of its kind: a row equal to that one's writes
+    // nothing. A row that differs holds the CPU's own frames, which come
+    // back with their standard items; the LED groups of its annunciator code
+    // came back with that first row.
+    bool ownLedGroups = true;
+    if (r != LAST_ANNUNCIATOR_CPU) {
+      const int source = FindFramesOfType(first);
+      if (source >= 0) {
+        bool same = source < ROWS;
+        for (int j = 0; same && j < FRAMES_PER_ROW; ++j) same = GetFrameType(r, j) == GetFrameType(source, j);
+        if (same) continue;
+        ownLedGroups = false;
+      }
+    }
     CSetDisplayFrames frames;
     frames.OpenCPU(m_nJobID, m_nVersionNo, static_cast<uint8_t>(r));
     for (int j = 0; j < FRAMES_PER_ROW; ++j) {
@@ -228,6 +242,6 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
       AddFrame(frames, static_cast<uint8_t>(j), type);
       if (j == 0) AddStandardItems(static_cast<uint8_t>(r), first);
     }
-    grpLeds.ExtractLedGroups(static_cast<uint8_t>(r), first);
+    if (ownLedGroups) grpLeds.ExtractLedGroups(static_cast<uint8_t>(r), first);
   }
 }

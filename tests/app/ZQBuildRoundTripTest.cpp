@@ -34,6 +34,8 @@
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640JobDetails.h"
+#include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "jobmodel/ZQNodeBase.h"
 
 namespace {
 
@@ -361,6 +363,164 @@ TEST_F(BuildRoundTrip, ARemoteSwitchComesBackAndAWordOfNoFunctionIsRefused) {
   EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3").AsInt(), versions);
   EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM InputCircuits").AsInt(), inputs);
 }
+
+// ---------------------------------------------------------------- the Add dialogs
+
+// What the Add dialogs of the job tree add to a sample version, as the user
+// adds it there: annunciators of every type the product offers (the LCD
+// annunciators beside the one the job has, five of them on the internal
+// and five on the external bus), every display adder type the
+// annunciators' Add Display Adder offers, input and output messages.
+enum class EAdded { Annunciators, FiveLcdAnnunciators, FiveRemoteLcdAnnunciators, DisplayAdders, Messages };
+
+struct SAddedCase {
+  const char* name;
+  int16_t job;
+  EAdded added;
+};
+
+class AddedPartsRoundTripOf : public BuildRoundTrip, public ::testing::WithParamInterface<SAddedCase> {
+protected:
+  // The version open in the document, changeable, with its tree.
+  void OpenChangeable(int16_t job, int16_t version) {
+    db.Execute(ZQFormat("UPDATE JobVersions SET Status = 0 WHERE JobID = %d AND VersionNo = %d", job, version));
+    if (!tree) tree = std::make_unique<CZQJobNodeTree>(*doc);
+    doc->SetActiveJob(job, version);
+    doc->SetWriteProtected(false);
+    doc->RefreshAll();
+  }
+  // The display nodes of the annunciators the tree shows.
+  std::vector<CZQNodeBase*> Displays() {
+    std::vector<CZQNodeBase*> displays;
+    CZQTreeModel* m = tree->GetModel();
+    for (IZQTreeSink::Item job = m->GetFirstChild(nullptr); job; job = m->GetNextSibling(job))
+      for (IZQTreeSink::Item item = m->GetFirstChild(job); item; item = m->GetNextSibling(item))
+        if (CZQNodeBase* node = m->GetNode(item); node && node->GetCPUNo() != 0 && node->GetCPUType() >= 16 &&
+                                                  node->GetCPUType() <= 20)
+          displays.push_back(node);
+    return displays;
+  }
+  void AddAnnunciators(uint8_t cpuType, int number) {
+    CZQAddAnnunciatorPresenter p(nullptr, cpuType);
+    ASSERT_EQ(p.SelectedCPUType(), cpuType);
+    p.number = std::to_string(number);
+    int added = 0;
+    ASSERT_TRUE(p.OnAdd(nullptr, &added));
+    EXPECT_EQ(added, number) << "CPU type " << int{cpuType} << ": " << Shown();
+  }
+  void Add(EAdded what) {
+    ZQTestPrompt().Clear();
+    switch (what) {
+      case EAdded::Annunciators: {
+        std::vector<int> types;
+        const CZQAddAnnunciatorPresenter dialog(nullptr, 0);
+        for (const ZQAddTypeEntry& e : dialog.Types()) types.push_back(e.data);
+        ASSERT_FALSE(types.empty());
+        for (int type : types) AddAnnunciators(static_cast<uint8_t>(type), 2);
+        break;
+      }
+      case EAdded::FiveLcdAnnunciators:
+        AddAnnunciators(19, 5);
+        break;
+      case EAdded::FiveRemoteLcdAnnunciators:
+        AddAnnunciators(20, 5);
+        break;
+      case EAdded::DisplayAdders: {
+        // Each type offered on the first annunciator, spread over the
+        // annunciators where they fit.
+        const std::vector<CZQNodeBase*> displays = Displays();
+        ASSERT_FALSE(displays.empty());
+        std::vector<int> types;
+        const CZQAddDispFramePresenter dialog(displays[0], displays[0]->GetCPUType());
+        for (const ZQAddTypeEntry& e : dialog.Types()) types.push_back(e.data);
+        ASSERT_FALSE(types.empty());
+        size_t next = 0;
+        for (int type : types) {
+          bool added = false;
+          for (size_t tries = 0; tries < displays.size() && !added; ++tries, ++next) {
+            CZQNodeBase* display = displays[next % displays.size()];
+            CZQAddDispFramePresenter p(display, display->GetCPUType());
+            for (size_t i = 0; i < p.Types().size(); ++i)
+              if (p.Types()[i].data == type) p.SelectType(static_cast<int>(i));
+            if (p.GetTypeSelection() < 0 || p.Types()[static_cast<size_t>(p.GetTypeSelection())].data != type)
+              continue;
+            ZQTestPrompt().Clear();
+            added = p.OnAdd();
+          }
+          EXPECT_TRUE(added) << "adder type " << type << ": " << Shown();
+        }
+        ZQTestPrompt().Clear();
+        break;
+      }
+      case EAdded::Messages: {
+        for (CZQNodeBase* display : Displays()) {
+          for (int type : {0, 1}) {
+            CZQAddMessagePresenter p(display->GetCPUNo(), type);
+            p.line1 = ZQFormat("CPU %d", display->GetCPUNo());
+            p.line2 = type == 0 ? "Input" : "Output";
+            EXPECT_TRUE(p.OnAdd()) << Shown();
+          }
+        }
+        break;
+      }
+    }
+    EXPECT_EQ(Shown(), "");
+  }
+  // What the panel's tables carry of the CPUs and their displays, as rows:
+  // each CPU with its type, and on the CPUs whose displays the annunciator
+  // frame list holds (1 to 8) each display frame with its type, each
+  // common-control switch and each LED's place.
+  std::vector<std::vector<std::string>> Carried(int16_t job, int16_t version) {
+    std::vector<std::vector<std::string>> rows;
+    CZQSqliteDb raw(fx.Path(), true);
+    const std::string of = ZQFormat(" WHERE JobID = %d AND VersionNo = %d AND CPUNo <= 8 ORDER BY 1, 2, 3", job,
+                                    version);
+    for (auto& row : raw.Rows(ZQFormat("SELECT 'CPU', CPUNo, CPUType FROM CPUConfig WHERE JobID = %d AND "
+                                       "VersionNo = %d ORDER BY 2",
+                                       job, version)))
+      rows.push_back(row);
+    for (const char* select : {"SELECT 'Frame', CPUNo, FrameNo, FrameType FROM DisplayFrames",
+                               "SELECT 'Switch', CPUNo, FrameNo, SwitchNo, SwType, Switch FROM SwComCtrl",
+                               "SELECT 'LED', CPUNo, FrameNo, LedNo FROM LedLookup"})
+      for (auto& row : raw.Rows(select + of)) rows.push_back(row);
+    return rows;
+  }
+};
+
+// The version grown with the Add dialogs comes back from the panel (Send
+// Job, Get Job) and from a job archive (Export Job, Import Job) with the
+// same CPUs, display frames, switches and LEDs, and builds the same tables
+// byte for byte.
+TEST_P(AddedPartsRoundTripOf, WhatTheAddDialogsAddComesBackWhole) {
+  const SAddedCase& c = GetParam();
+  OpenChangeable(c.job, 1);
+  Add(c.added);
+  tree.reset();
+  const int16_t imported = ExportAndImport(c.job, 1);
+  ASSERT_NE(imported, 1);
+  EXPECT_EQ(Differences(c.job, 1, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+  EXPECT_EQ(Carried(c.job, imported), Carried(c.job, 1)) << "Export Job, Import Job";
+  const int16_t got = SendAndGet(c.job, 1);
+  ASSERT_NE(got, 1);
+  EXPECT_EQ(Differences(c.job, 1, got), std::vector<std::string>{}) << "Send Job, Get Job";
+  EXPECT_EQ(Carried(c.job, got), Carried(c.job, 1)) << "Send Job, Get Job";
+}
+
+const SAddedCase kAddedCases[] = {
+    {"Job1_Annunciators", 1, EAdded::Annunciators},
+    {"Job1_FiveLcdAnnunciators", 1, EAdded::FiveLcdAnnunciators},
+    {"Job1_FiveRemoteLcdAnnunciators", 1, EAdded::FiveRemoteLcdAnnunciators},
+    {"Job1_DisplayAdders", 1, EAdded::DisplayAdders},
+    {"Job1_Messages", 1, EAdded::Messages},
+    {"Job2_Annunciators", 2, EAdded::Annunciators},
+    {"Job2_FiveLcdAnnunciators", 2, EAdded::FiveLcdAnnunciators},
+    {"Job2_FiveRemoteLcdAnnunciators", 2, EAdded::FiveRemoteLcdAnnunciators},
+    {"Job2_DisplayAdders", 2, EAdded::DisplayAdders},
+    {"Job2_Messages", 2, EAdded::Messages},
+};
+
+INSTANTIATE_TEST_SUITE_P(Added, AddedPartsRoundTripOf, ::testing::ValuesIn(kAddedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The ranges of the day (interval type 1) in a build: (hour, minute) of
 // the start and of the end, -1 for any value.

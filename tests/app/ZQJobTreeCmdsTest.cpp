@@ -401,8 +401,8 @@ TEST_F(JobTreeCmdsTest, ACompatibleDisplayAdderIsCopiedOrMoved) {
   EXPECT_EQ(Count(frames + " AND FrameNo = 0 AND FrameType = 12"), 1);
   EXPECT_EQ(Count(frames + " AND FrameType = 14"), 2);
   EXPECT_EQ(Count(frames + " AND FrameNo > 3"), 0);
-  // The moved pair's old groups are no longer used and go with the frame:
-  // the move leaves as many groups as before, every one of them in use.
+  // The moved pair keeps its groups: the move leaves as many groups as
+  // before, every one of them in use.
   EXPECT_EQ(Count(groups), groupsBeforeMove);
   EXPECT_EQ(Count(groups + " AND LedGrp NOT IN (SELECT LedGrp FROM LedLookup WHERE JobID = 1 AND VersionNo = 1)"), 0);
 }
