@@ -109,7 +109,8 @@ std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versio
         circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr, in.m_Tag});
   CSetOutputCircuits out(db);
   if (out.OpenLoop(jobID, versionNo, loop, "CktNo"))
-    for (; !out.IsEOF(); out.MoveNext()) circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr, out.m_Tag});
+    for (; !out.IsEOF(); out.MoveNext())
+      circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr, out.m_Tag});
   return circuits;
 }
 

@@ -610,7 +610,8 @@ protected:
           "INSERT INTO AdvProperties (JobID, VersionNo, [Index], DevType, Mode, Threshold) VALUES (2, " + version +
               ", 102, 2304, 2, 25)",
           ZQFormat("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) SELECT 2, %d, LedGrp, %d, 1 "
-                   "FROM LedLookup WHERE JobID = 2 AND VersionNo = %d AND CPUNo = 1 AND FrameNo = 1 AND LedNo IN (2, 3)",
+                   "FROM LedLookup WHERE JobID = 2 AND VersionNo = %d AND CPUNo = 1 AND FrameNo = 1 "
+                   "AND LedNo IN (2, 3)",
                    v, ckt, v),
           ZQFormat("UPDATE LedDefinitions SET Tag = 'Reception and Corridor Smoke' WHERE JobID = 2 AND VersionNo = %d "
                    "AND LedGrp = (SELECT LedGrp FROM LedLookup WHERE JobID = 2 AND VersionNo = %d AND CPUNo = 0 "
