@@ -7,7 +7,7 @@ std::string ZQEscapeCString(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    if (c == '"' || c == '\\' || c == '?') {
       out += '\\';
       out += c;
     } else if (u < 0x20 || u == 0x7F) {

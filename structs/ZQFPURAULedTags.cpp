@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQCText.h"
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
@@ -104,7 +105,7 @@ void CZQFPURAULedTags::Dump(CZQDumpFile& dc) const {
   int number = 0;
   for (int offset = 0; offset < end; ++number) {
     const std::string text = GetText(offset);
-    const std::string quoted = "\"" + text + "\\0\"";
+    const std::string quoted = "\"" + ZQEscapeCString(text) + "\\0\"";
     dc << ZQDumpTextEntry(3, quoted, number, offset);
     const void* nul = std::memchr(m_Text + offset, 0, static_cast<size_t>(end - offset));
     offset = nul ? static_cast<int>(static_cast<const uint8_t*>(nul) - m_Text) + 1 : end;

@@ -22,9 +22,11 @@ std::string ZQJoinTagLines(const std::string& line1, const std::string& line2) {
   return ZQPadChars(line1, kZQTagLineChars) + ZQPadChars(line2, kZQTagLineChars);
 }
 
-std::string ZQMessageText(const std::string& line1, const std::string& line2) {
+std::string ZQStoredTag(const std::string& line1, const std::string& line2) {
   return TrimRight(ZQJoinTagLines(line1, line2));
 }
+
+std::string ZQMessageText(const std::string& line1, const std::string& line2) { return ZQStoredTag(line1, line2); }
 
 void ZQCheckTagLine(const std::string& line) {
   if (!ZQFitsPanel(line, kZQTagLineChars)) throw CZQError(ZQERR_INVALID_VALUE, "Tag", line);

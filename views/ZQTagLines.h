@@ -15,8 +15,11 @@ std::pair<std::string, std::string> ZQSplitTagLines(const std::string& tag);
 // The tag made of two lines ("%-20s%-20s" counted in characters): each line
 // padded with blanks to 20 characters, a longer line kept whole.
 std::string ZQJoinTagLines(const std::string& line1, const std::string& line2);
-// A message of two lines as [Messages] holds it: the tag of the two lines
-// with its trailing blanks removed.
+// A tag of two lines as a circuit stores it: the tag of the two lines with
+// its trailing blanks removed. The loop view stores what the user typed in
+// this form, and Import Tags the lines of its file.
+std::string ZQStoredTag(const std::string& line1, const std::string& line2);
+// A message of two lines as [Messages] holds it: the stored form of a tag.
 std::string ZQMessageText(const std::string& line1, const std::string& line2);
 // Refuses (CZQError "Invalid value") a line the user entered that does not
 // fit its half of the tag: more than 20 panel characters, or a character the

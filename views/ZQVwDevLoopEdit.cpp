@@ -82,11 +82,6 @@ bool IsDualSubPrimary(int t) {
 }
 bool HasHeatCompanion(int t) { return In(t, {2305, 2312, 2324, 2325}); }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // The rows of one loop of a job version, addressed by side and address.
 class CLoopRows {
  public:
@@ -650,7 +645,7 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
       line1 = column == Tag1 ? text : otherText;
       line2 = column == Tag2 ? text : otherText;
       ZQCheckTagLine(text);
-      const std::string tag = TrimRight(ZQJoinTagLines(line1, line2));
+      const std::string tag = ZQStoredTag(line1, line2);
       if (row.output)
         out.m_Tag = tag;
       else

@@ -8,6 +8,12 @@ namespace {
 // A version's [Options] row, joined where a loss depends on its switches.
 #define ZQ_OPTIONS " JOIN [Options] o ON o.[JobID] = c.[JobID] AND o.[VersionNo] = c.[VersionNo]"
 #define ZQ_VERSION " c.[JobID] = ?1 AND c.[VersionNo] = ?2"
+// The LED group of a row when it is one of a group LED pair (LED types 88
+// to 93, and 10 for the second LED): the panel's group LED lookups list the
+// pair's circuits without their active check.
+#define ZQ_GROUP_LED                                                                                 \
+  " JOIN [LedDefinitions] d ON d.[JobID] = c.[JobID] AND d.[VersionNo] = c.[VersionNo] AND"         \
+  " d.[LedGrp] = c.[LedGrp] AND (d.[LedType] BETWEEN 88 AND 93 OR d.[LedType] = 10)"
 
 const std::vector<ZQArchiveLoss> kLosses = {
     {"the names of the CPUs and displays",
@@ -50,10 +56,29 @@ const std::vector<ZQArchiveLoss> kLosses = {
      {"ProvingCtrl", "ProvingIpts", "DisplayProvingCtrl", "LedProvingStat"}},
     {"custom messages", "SELECT COUNT(*) FROM [Messages] c WHERE" ZQ_VERSION,
      {"Messages", "DisplayIptCkts", "DisplayOptCkts"}},
+    {"the advanced sensitivities of devices other than those of the advanced detector types (they come back "
+     "without them)",
+     "SELECT (SELECT COUNT(*) FROM [InputCircuits] c WHERE" ZQ_VERSION
+     " AND c.[DevType] NOT BETWEEN 2048 AND 2303 AND (c.[AdvDayParamIdx] <> -1 OR c.[AdvNightParamIdx] <> -1)) +"
+     " (SELECT COUNT(*) FROM [AdvProperties] c WHERE" ZQ_VERSION " AND c.[DevType] NOT IN (2048, 2049, 2050, 2054))",
+     {"InputCircuits.AdvDayParamIdx", "InputCircuits.AdvNightParamIdx", "AdvProperties.DevType"}},
+    {"the active check of the circuits of zone and output group LEDs (they come back unchecked)",
+     "SELECT (SELECT COUNT(*) FROM [LedIpts] c" ZQ_GROUP_LED " WHERE" ZQ_VERSION " AND c.[ChkActive] <> 0) +"
+     " (SELECT COUNT(*) FROM [LedOpts] c" ZQ_GROUP_LED " WHERE" ZQ_VERSION " AND c.[ChkActive] <> 0)",
+     {"LedIpts.ChkActive", "LedOpts.ChkActive"}},
+    {"the tags of zone and output group LEDs beyond their first 15 characters",
+     "SELECT COUNT(*) FROM [LedDefinitions] c WHERE" ZQ_VERSION
+     " AND c.[LedType] BETWEEN 88 AND 93 AND length(rtrim(c.[Tag])) > 15",
+     {"LedDefinitions.Tag cut to 15"}},
+    {"the printer flag of the main CPU while its port protocol is a printer's (it comes back set)",
+     "SELECT COUNT(*) FROM [CPUConfig] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
+     " AND c.[CPUNo] = 0 AND c.[Printer] = 0 AND o.[PortProtocol] IN (0, 3)",
+     {"CPUConfig.Printer"}},
 };
 
 #undef ZQ_OPTIONS
 #undef ZQ_VERSION
+#undef ZQ_GROUP_LED
 
 }  // namespace
 

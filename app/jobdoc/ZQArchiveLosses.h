@@ -18,7 +18,8 @@ struct ZQArchiveLoss {
   // The number of rows of a version that hold it; ?1 JobID, ?2 VersionNo.
   const char* heldSql;
   // The tables ("Table") and columns ("Table.Column") that come back
-  // without it, for the round-trip test.
+  // without it, for the round-trip test; "Table.Column cut to 15": the
+  // column comes back as its first 15 characters.
   std::vector<std::string> columns;
 };
 

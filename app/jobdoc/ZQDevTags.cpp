@@ -97,6 +97,7 @@ bool IsTagText(const std::string& field, std::string& message) {
 struct Circuit {
   bool input;
   int16_t cktNo, devAddr, primDevAddr;
+  std::string tag;
 };
 
 std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versionNo, uint8_t loop) {
@@ -105,10 +106,11 @@ std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versio
   if (in.OpenLoop(jobID, versionNo, loop, "CktNo"))
     for (; !in.IsEOF(); in.MoveNext())
       if (in.m_DevType != CSetInputCircuits::kSwitchInputType)
-        circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr});
+        circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr, in.m_Tag});
   CSetOutputCircuits out(db);
   if (out.OpenLoop(jobID, versionNo, loop, "CktNo"))
-    for (; !out.IsEOF(); out.MoveNext()) circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr});
+    for (; !out.IsEOF(); out.MoveNext())
+      circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr, out.m_Tag});
   return circuits;
 }
 
@@ -230,7 +232,9 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
       theApp.Trace("CZQJobDoc::ImportDevTags Error - %s\n", message.c_str());
       continue;
     }
-    const std::string tag = ZQFitText20(f[3]) + ZQFitText20(f[4]);
+    // Stored as the loop view stores what the user types: the two halves
+    // joined, trailing blanks removed.
+    const std::string tag = ZQStoredTag(f[3], f[4]);
     if (pass == 0 && !seen.insert({loop, address, sub}).second) {
       addError(596, lineNo);
       continue;
@@ -250,7 +254,9 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
       if (pass == 0) addError(597, lineNo);
       continue;
     }
-    if (pass == 1)
+    // A tag the line leaves as it was keeps its row, whatever blanks an
+    // older import left at its end.
+    if (pass == 1 && ZQStoredTag(device->tag, "") != tag)
       database->Execute(std::string("UPDATE ") + (device->input ? "[InputCircuits]" : "[OutputCircuits]") +
                             " SET [Tag] = ? WHERE [JobID] = ? AND [VersionNo] = ? AND [CktNo] = ?",
                         {CDaoVariant(tag), CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(device->cktNo)});

@@ -2,7 +2,9 @@
 // file an installer edits in a spreadsheet, and the way back into the
 // version. Every tag survives the round trip: fields that need it are quoted,
 // the blank written after each comma is taken off again, and lines may end
-// in LF or CR LF. A stored tag is always its two halves of 20 characters.
+// in LF or CR LF. A tag is stored as the loop view stores it: its first
+// half filled up to 20 characters, then the second, trailing blanks removed;
+// a line that leaves its device's tag as it was writes no row.
 #pragma once
 
 #include <cstddef>

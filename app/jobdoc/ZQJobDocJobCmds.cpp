@@ -22,6 +22,18 @@ bool LoopExists(CZQDatabase& db, int16_t jobID, int16_t versionNo, int loopNo) {
              .AsInt() > 0;
 }
 
+// The job New Job copies for template job `templateJobID` of
+// [SYSTemplates]: the template as shipped, kept apart from the jobs the user
+// edits (job -100 - templateJobID), or the template job itself in a database
+// that holds no such copy (one made by an earlier build).
+int16_t ShippedTemplate(CZQDatabase& db, int16_t templateJobID) {
+  if (templateJobID < 1 || templateJobID > 999) return templateJobID;
+  const auto shipped = static_cast<int16_t>(-100 - templateJobID);
+  const bool held =
+      db.GetValue("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = ?", {CDaoVariant(shipped)}).AsInt() > 0;
+  return held ? shipped : templateJobID;
+}
+
 }  // namespace
 
 void CZQJobDoc::OnNewJob() {
@@ -37,6 +49,8 @@ void CZQJobDoc::OnNewJob() {
   // A copy for another model is written whole, its model change with it,
   // or not at all.
   ZQRunReported([&] {
+    // A template is what was shipped, never the user's edits of its job.
+    if (!dlg->copyCurrent) templateJob = ShippedTemplate(*Db(), templateJob);
     CDaoTransaction trans(*Db());
     const int16_t created = Db()->CreateJob(dlg->description, 0, dlg->comments, dlg->author, CZQGUID::Null(),
                                             CZQGUID::Null(), 0, 1, templateJob, templateVersion, Db());

@@ -13,12 +13,15 @@ namespace {
 constexpr uint8_t kSwTypeSystem = 64;   // a system function; its LED may show a status
 constexpr uint8_t kSwTypeDisplay = 65;  // a display control (queues, acknowledge/silence/reset)
 
-// The queue statuses shown by the LEDs of the display-control queue switches.
+// The queue statuses shown by the LEDs of the display-control queue switches:
+// each the waiting status of its queue, whose name the LED group takes
+// ("Monitor Queue", never the acknowledged status's "Monitor Queue
+// Acknowledged"); the group shows both statuses of the pair.
 struct QueueSwitch {
   uint8_t sw;
   uint8_t status;
 };
-constexpr QueueSwitch kQueueSwitches[] = {{8, 2}, {9, 8}, {10, 32}, {11, 64}};
+constexpr QueueSwitch kQueueSwitches[] = {{8, 2}, {9, 8}, {10, 32}, {11, 128}};
 constexpr uint8_t kQueueStatType = 44;
 
 // The three LEDs of the acknowledge/silence/reset switch and their LED types.

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -17,9 +20,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/jobdoc/ZQArchiveLosses.h"
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "core/ZQStrings.h"
+#include "database/maintenance/ZQJobTables.h"
+#include "database/recordsets/SetStatusFlags.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQTreeModel.h"
@@ -652,5 +658,177 @@ TEST_P(JobDetailsRoundTripOf, TheFormKeepsWhatComesBackAndChangesItAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, JobDetailsRoundTripOf, ::testing::ValuesIn(SampleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- a version edited as a user edits it ----
+
+namespace {
+
+// The rows of every job table of a version, table by table, each row as
+// "Column=value, ..." over every column but JobID, VersionNo and the columns
+// `named` holds ("Table.Column"; a table name leaves the whole table out).
+// The panel's tables number LED groups anew: a group is named by the LEDs
+// that show it ("CPU/frame/LED ..."). A tag that the warning says is cut to
+// the panel's 15 characters is compared by those. A status row with the
+// status's default flags stands for no row, as the System Status list,
+// the build and Get Job take it (its list fills such rows in when it opens).
+std::map<std::string, std::vector<std::string>> JobRows(const std::string& path, int job, int version,
+                                                        const std::set<std::string>& named) {
+  CZQSqliteDb raw(path, true);
+  std::string offered;
+  for (int status : CSetStatusFlags::OfferedStatuses(static_cast<int>(
+           raw.Int("SELECT ProductType FROM Jobs WHERE JobID = ?1", {static_cast<long long>(job)}))))
+    offered += (offered.empty() ? "" : ", ") + std::to_string(status);
+  const std::string notDefault = " AND NOT (t.[2ndStage] = 0 AND t.[EnableRqd] = 0 AND t.[Silenceable] = "
+                                 "(t.[Status] IN (" + offered + ")))";
+  std::map<std::string, std::vector<std::string>> tables;
+  for (const SZQJobTable& t : ZQJobTables()) {
+    const std::string table = t.m_pszName;
+    if (table == "Jobs" || table == "JobVersions" || named.count(table)) continue;
+    std::vector<std::string> columns;
+    std::string select;
+    for (const auto& c : raw.Rows("SELECT [name] FROM pragma_table_info(?1)", {table})) {
+      const std::string& column = c.at(0);
+      const std::string key = table + "." + column;
+      if (column == "JobID" || column == "VersionNo" || named.count(key)) continue;
+      std::string value = "t.[" + column + "]";
+      if (column == "LedGrp" || column == "LEDGrp")
+        value = "(SELECT COALESCE(group_concat(l.[CPUNo] || '/' || l.[FrameNo] || '/' || l.[LedNo], ' '), "
+                "'no LED ' || t.[" + column + "]) FROM [LedLookup] l WHERE l.[JobID] = t.[JobID] AND "
+                "l.[VersionNo] = t.[VersionNo] AND l.[LedGrp] = t.[" + column + "])";
+      else if (named.count(key + " cut to 15"))
+        value = "substr(rtrim(t.[" + column + "]), 1, 15)";
+      columns.push_back(column);
+      select += (select.empty() ? "" : ", ") + value;
+    }
+    std::vector<std::string>& rows = tables[table];
+    for (const auto& row : raw.Rows("SELECT " + select + " FROM [" + table +
+                                        "] t WHERE t.[JobID] = ?1 AND t.[VersionNo] = ?2" +
+                                        (table == "StatusFlags" ? notDefault : std::string()),
+                                    {static_cast<long long>(job), static_cast<long long>(version)})) {
+      std::string text;
+      for (size_t i = 0; i < columns.size(); ++i) text += (i ? ", " : "") + columns[i] + "=" + row.at(i);
+      rows.push_back(text);
+    }
+    std::sort(rows.begin(), rows.end());
+  }
+  return tables;
+}
+
+// One line per row that only one of the two versions holds.
+std::vector<std::string> RowDifferences(const std::string& path, int job, int original, int copy,
+                                        const std::set<std::string>& named) {
+  const auto a = JobRows(path, job, original, named), b = JobRows(path, job, copy, named);
+  std::vector<std::string> lines;
+  for (const auto& [table, rows] : a) {
+    const std::vector<std::string>& other = b.at(table);
+    std::vector<std::string> gone, added;
+    std::set_difference(rows.begin(), rows.end(), other.begin(), other.end(), std::back_inserter(gone));
+    std::set_difference(other.begin(), other.end(), rows.begin(), rows.end(), std::back_inserter(added));
+    for (const std::string& r : gone) lines.push_back("[" + table + "] only in the original: " + r);
+    for (const std::string& r : added) lines.push_back("[" + table + "] only in the copy: " + r);
+  }
+  return lines;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+class EditedRoundTrip : public BuildRoundTrip {
+protected:
+  // Job 2 as a user edits it: a new version of version 1, a smoke detector
+  // pasted at address 7 (with the advanced sensitivities of the one it was
+  // copied from, its night one changed to a property of its own), the new
+  // detector added to the zone LEDs 1/1/2 and 1/1/3 in the correlations
+  // pane (checked active), and an LED tag longer than the panel's 15
+  // characters. The new version.
+  int16_t EditJob2() {
+    db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+    doc->SetActiveJob(2, 1);
+    shell.newVersion = ZQNewVersionResult{"editor", "edited"};
+    doc->OnNewVersion();
+    const int16_t v = doc->GetOpenVersionNo();
+    EXPECT_EQ(v, 2);
+    const std::string version = std::to_string(v);
+    const int ckt = static_cast<int>(
+        db.GetValue("SELECT MAX(CktNo) + 1 FROM InputCircuits WHERE JobID = 2 AND VersionNo = " + version).AsInt());
+    for (const std::string& sql :
+         {"CREATE TEMP TABLE Pasted AS SELECT * FROM InputCircuits WHERE JobID = 2 AND VersionNo = " + version +
+              " AND CktNo = 0",
+          ZQFormat("UPDATE Pasted SET CktNo = %d, DevAddr = 7, Tag = 'Corridor Smoke North East', "
+                   "AdvNightParamIdx = 102",
+                   ckt),
+          std::string("INSERT INTO InputCircuits SELECT * FROM Pasted"), std::string("DROP TABLE Pasted"),
+          // the copy's correlations, as the paste makes them
+          ZQFormat("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) SELECT JobID, VersionNo, %d, OptCkt "
+                   "FROM IOCorrs WHERE JobID = 2 AND VersionNo = %d AND IptCkt = 0",
+                   ckt, v),
+          "INSERT INTO AdvProperties (JobID, VersionNo, [Index], DevType, Mode, Threshold) VALUES (2, " + version +
+              ", 102, 2304, 2, 25)",
+          ZQFormat("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) SELECT 2, %d, LedGrp, %d, 1 "
+                   "FROM LedLookup WHERE JobID = 2 AND VersionNo = %d AND CPUNo = 1 AND FrameNo = 1 "
+                   "AND LedNo IN (2, 3)",
+                   v, ckt, v),
+          ZQFormat("UPDATE LedDefinitions SET Tag = 'Reception and Corridor Smoke' WHERE JobID = 2 AND VersionNo = %d "
+                   "AND LedGrp = (SELECT LedGrp FROM LedLookup WHERE JobID = 2 AND VersionNo = %d AND CPUNo = 0 "
+                   "AND FrameNo = 0 AND LedNo = 0)",
+                   v, v)})
+      db.Execute(sql);
+    EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM LedIpts WHERE ChkActive <> 0 AND JobID = 2 AND VersionNo = " + version)
+                  .AsInt(),
+              2);
+    return v;
+  }
+
+  // What the warnings name for the version: the tables and columns that may
+  // differ in a copy.
+  std::set<std::string> Named(int16_t job, int16_t version) {
+    std::set<std::string> named;
+    for (const ZQArchiveLoss* loss : ZQArchiveLossesOf(job, version, &db))
+      named.insert(loss->columns.begin(), loss->columns.end());
+    return named;
+  }
+};
+
+// Job 2 edited as a user edits it, sent to the panel and got back, and
+// exported to an archive and imported again: each copy builds the edited
+// version's bytes, and every row of every job table comes back as it was,
+// but where the question of Export Job and the report of Get Job say it
+// cannot: the tags of group LEDs beyond 15 characters, their circuits'
+// active check, the advanced sensitivities of the KR detectors and the
+// printer flag the port protocol sets.
+TEST_F(EditedRoundTrip, EveryRowComesBackOrIsNamed) {
+  const int16_t edited = EditJob2();
+  const std::vector<const ZQArchiveLoss*> held = ZQArchiveLossesOf(2, edited, &db);
+  const std::string lines = ZQArchiveLossLines(held);
+  for (const char* text : {"- the tags of zone and output group LEDs beyond their first 15 characters\n",
+                           "- the active check of the circuits of zone and output group LEDs",
+                           "- the advanced sensitivities of devices other than those of the advanced detector",
+                           "- the printer flag of the main CPU while its port protocol is a printer's"})
+    EXPECT_NE(lines.find(text), std::string::npos) << text;
+  const std::set<std::string> named = Named(2, edited);
+
+  doc->SetActiveJob(2, edited);
+  shell.file = ZQFileChoice{dir.File("asked.zq7job"), 1};
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDCANCEL);
+  doc->OnExportJob();
+  EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+
+  const int16_t got = SendAndGet(2, edited);
+  ASSERT_NE(got, edited);
+  EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+  EXPECT_EQ(Differences(2, edited, got), std::vector<std::string>{}) << "Send Job, Get Job";
+  EXPECT_EQ(Lines(RowDifferences(fx.Path(), 2, edited, got, named)), "") << "Send Job, Get Job";
+
+  const int16_t imported = ExportAndImport(2, edited);
+  ASSERT_NE(imported, edited);
+  EXPECT_EQ(Differences(2, edited, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+  EXPECT_EQ(Lines(RowDifferences(fx.Path(), 2, edited, imported, named)), "") << "Export Job, Import Job";
+}
 
 }  // namespace

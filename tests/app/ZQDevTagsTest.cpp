@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQHostileFiles.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -56,17 +58,19 @@ struct DevTagsTest : ::testing::Test {
   void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 };
 
-// The stored form of a tag after a round trip: its first 20 characters and
-// the rest, each filled up to 20.
-std::string Padded(const std::string& tag) {
-  const std::string first = ZQFirstChars(tag, 20);
-  return ZQFitText20(first) + ZQFitText20(tag.substr(first.size()));
-}
+// Every tag of every version in the database, by table, job, version and
+// circuit.
+std::map<std::string, std::string> AllTags(CZQDatabase& db);
 
+// Export then import of an unchanged version changes no tag: a tag whose
+// first half ends in a blank, one with a leading blank, one that an older
+// import left filled up to 40 characters.
 TEST_F(DevTagsTest, ExportThenImportKeepsEveryTag) {
   SetTag(true, 0, "Smoke, \"north\" wing of the dock");
   SetTag(true, 1, " leading blank");
   SetTag(true, 2, "Office Photo");
+  SetTag(true, 3, "Office Heat" + std::string(29, ' '));
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
   const std::string path = copy.Dir().File("tags.csv");
   ASSERT_TRUE(ZQExportDevTags(3, 2, path));
   std::ifstream in(path, std::ios::binary);
@@ -77,21 +81,13 @@ TEST_F(DevTagsTest, ExportThenImportKeepsEveryTag) {
   std::getline(in, first);
   EXPECT_EQ(first.rfind("0, 1, 1, Signals Warehouse, , ", 0), 0u) << first;  // loop 0 first
 
-  std::vector<std::string> before;
-  for (int ckt = 0; ckt < 4; ++ckt) before.push_back(Tag(true, ckt));
   CZQWarnErrList list;
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 0, list), EZQTagImport::Done);
   EXPECT_EQ(list.GetCount(), 0u);
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
-  for (int ckt = 0; ckt < 4; ++ckt) EXPECT_EQ(Tag(true, ckt), Padded(before[static_cast<size_t>(ckt)])) << ckt;
-  EXPECT_EQ(Tag(false, 3), Padded("Signals Yard"));
-
-  // A second round trip changes nothing at all.
-  std::vector<std::string> padded;
-  for (int ckt = 0; ckt < 4; ++ckt) padded.push_back(Tag(true, ckt));
-  ASSERT_TRUE(ZQExportDevTags(3, 2, path));
-  EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
-  for (int ckt = 0; ckt < 4; ++ckt) EXPECT_EQ(Tag(true, ckt), padded[static_cast<size_t>(ckt)]);
+  EXPECT_EQ(AllTags(copy.Db()), before);
+  EXPECT_EQ(Tag(true, 0), "Smoke, \"north\" wing of the dock");
+  EXPECT_EQ(Tag(false, 3), "Signals Yard");
 }
 
 // The second points of multi-point devices (job 2: the heat point at 247 of
@@ -125,10 +121,10 @@ TEST_F(DevTagsTest, SecondPointsTravelUnderTheirDevicesAddress) {
   EXPECT_EQ(ZQImportDevTags(2, 1, path, 0, list), EZQTagImport::Done);
   EXPECT_EQ(list.GetCount(), 0u);
   EXPECT_EQ(ZQImportDevTags(2, 1, path, 1, list), EZQTagImport::Done);
-  EXPECT_EQ(tagOf("InputCircuits", 247), Padded("Lab Heat"));
-  EXPECT_EQ(tagOf("InputCircuits", 6), Padded("Lab Photo/Heat/CO"));
-  EXPECT_EQ(tagOf("OutputCircuits", 262), Padded("Air Handler B"));
-  EXPECT_EQ(tagOf("OutputCircuits", 21), Padded("Air Handler A"));
+  EXPECT_EQ(tagOf("InputCircuits", 247), "Lab Heat");
+  EXPECT_EQ(tagOf("InputCircuits", 6), "Lab Photo/Heat/CO");
+  EXPECT_EQ(tagOf("OutputCircuits", 262), "Air Handler B");
+  EXPECT_EQ(tagOf("OutputCircuits", 21), "Air Handler A");
 }
 
 TEST_F(DevTagsTest, BadLinesOfTheImport) {
@@ -182,10 +178,14 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
   }
   CZQWarnErrList list;
   EXPECT_EQ(ZQImportDevTags(3, 2, copy.Dir().File("missing.csv"), 0, list), EZQTagImport::OpenFailed);
-  // The blank the exporter writes is not part of the tag.
+  // The blank the exporter writes is not part of the tag, nor are the
+  // blanks that fill the second half.
   Write(path, "h\r\n1, 1, 1, A, B, X\r\n");
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
-  EXPECT_EQ(Tag(true, 0), "A" + std::string(19, ' ') + "B" + std::string(19, ' '));
+  EXPECT_EQ(Tag(true, 0), "A" + std::string(19, ' ') + "B");
+  Write(path, "h\r\n1, 1, 1, " + std::string(20, 'x') + ", , X\r\n");
+  EXPECT_EQ(ZQImportDevTags(3, 2, path, 1, list), EZQTagImport::Done);
+  EXPECT_EQ(Tag(true, 0), std::string(20, 'x'));
 }
 
 TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
@@ -204,7 +204,7 @@ TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
   doc.OnImportTags();
   ASSERT_EQ(shell.warnings.size(), 1u);
   EXPECT_EQ(shell.warnings[0], std::make_pair(1, path));
-  EXPECT_EQ(Tag(true, 0), ZQFitText20("New") + ZQFitText20("Tag"));
+  EXPECT_EQ(Tag(true, 0), "New" + std::string(17, ' ') + "Tag");
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
   EXPECT_EQ(shell.suspends, (std::vector<bool>{true, false}));
 
@@ -216,10 +216,6 @@ TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
   EXPECT_EQ(shell.fileRequests.back().defaultName, "a_b_3-02");
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags exported successfully");
 }
-
-// Every tag of every version in the database, by table, job, version and
-// circuit.
-std::map<std::string, std::string> AllTags(CZQDatabase& db);
 
 // A file that is no regular file, or is past the bounds of a tag file, is
 // refused at once by Import Tags with a message naming why: no hang on a
@@ -300,7 +296,7 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
 
   std::map<std::string, std::string> expected = before;
-  expected["OutputCircuits 3-2 #5"] = ZQFitText20("Roller") + ZQFitText20("Door East");
+  expected["OutputCircuits 3-2 #5"] = "Roller" + std::string(14, ' ') + "Door East";
   EXPECT_EQ(AllTags(copy.Db()), expected);
 }
 
@@ -346,15 +342,14 @@ TEST_F(DevTagsTest, ImportCommandCountsCharactersAndRefusesALongHalf) {
             (std::vector<std::string>{"Invalid Value! Line Number: 3.", "Invalid Value! Line Number: 5."}));
   std::map<std::string, std::string> expected = before;
   expected[key(1, 1)] = repeat(e, 19) + " " + repeat(e, 20);
-  expected[key(2, 2)] = reception + "Lobby" + std::string(15, ' ');
-  expected[key(1, 20)] = std::string(20, 'x') + "Door" + std::string(16, ' ');
+  expected[key(2, 2)] = reception + "Lobby";
+  expected[key(1, 20)] = std::string(20, 'x') + "Door";
   EXPECT_EQ(AllTags(copy.Db()), expected);
   EXPECT_EQ(ZQCharCount(expected[key(1, 1)]), 40u);
 }
 
 // Export Tags then Import Tags of every sample version, as the user runs
-// them: no line is refused, and every device keeps its own tag (in the
-// stored form of two halves of 20 characters).
+// them: no line is refused, and no row of any version changes.
 TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
   std::vector<std::pair<int16_t, int16_t>> versions;
   {
@@ -391,6 +386,7 @@ TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
     CZQJobDoc doc(&shell);
     doc.SetActiveJob(job, version);
     const std::map<std::string, std::string> before = AllTags(copy.Db());
+    const CZQVersionSnapshot rows(copy.JobDbPath(), job, version);
     const std::string path = copy.Dir().File(ZQFormat("tags-%d-%d.csv", job, version));
     shell.file = ZQFileChoice{path, 1};
     doc.OnExportTags();
@@ -402,11 +398,8 @@ TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
     EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
     // The switch inputs of the display (all at loop 0, address 0) are no
     // loop devices: their tags stay as they were, each its own.
-    std::map<std::string, std::string> expected = before;
-    const std::string prefix = ZQFormat(" %d-%d #", job, version);
-    for (auto& [key, tag] : expected)
-      if (key.find(prefix) != std::string::npos && switches.count(key) == 0) tag = Padded(tag);
-    EXPECT_EQ(AllTags(copy.Db()), expected);
+    EXPECT_EQ(AllTags(copy.Db()), before);
+    EXPECT_EQ(rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), job, version)), std::vector<std::string>{});
   }
   // Nor does a line name one of them.
   const std::string path = copy.Dir().File("switch.csv");
@@ -418,6 +411,46 @@ TEST_F(DevTagsTest, EverySampleVersionComesBackThroughExportAndImport) {
   EXPECT_EQ(list.GetEntries()[0].text, "Device not matched! Line Number: 2.");
   EXPECT_EQ(ZQImportDevTags(1, 1, path, 1, list), EZQTagImport::Done);
   EXPECT_EQ(AllTags(copy.Db()), before);
+}
+
+// Export Tags of job 2 version 1, one line of the file changed as in a
+// spreadsheet (the lab detector's second half typed), Import Tags: the
+// detector's row is the one row of the database that changes, and its tag
+// is stored as the loop view stores the same two lines.
+TEST_F(DevTagsTest, OneChangedLineChangesOnlyItsOwnCircuitsTag) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2");
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string path = copy.Dir().File("one.csv");
+  shell.file = ZQFileChoice{path, 1};
+  doc.OnExportTags();
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string line = "1, 6, 1, Lab Photo/Heat/CO, , ";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, line.size(), "1, 6, 1, Lab Photo/Heat/CO, Room 12, ");
+  Write(path, text);
+
+  const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
+  const std::string ckt = copy.Db()
+                              .GetValue("SELECT [CktNo] FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = 1 "
+                                        "AND [LoopNo] = 1 AND [DevAddr] = 6")
+                              .AsText();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  EXPECT_EQ(shell.shown, std::vector<std::string>{});
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+  const std::vector<std::string> changed = rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1));
+  ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
+  EXPECT_EQ(changed[0].rfind("[InputCircuits] - CktNo=" + ckt + ", ", 0), 0u) << changed[0];
+  EXPECT_EQ(changed[1].rfind("[InputCircuits] + CktNo=" + ckt + ", ", 0), 0u) << changed[1];
+  EXPECT_NE(changed[1].find("Tag=Lab Photo/Heat/CO   Room 12,"), std::string::npos) << changed[1];
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
 }
 
 }  // namespace

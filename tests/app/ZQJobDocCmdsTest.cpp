@@ -222,6 +222,59 @@ TEST_F(JobCmdsTest, NewJobFromATemplateTakesItsProduct) {
             Count("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 2 AND [VersionNo] = 1"));
 }
 
+// A template is what was shipped. Sample job 2 (the template of the
+// ZQ-5190-KR) edited as a user edits it, in place and in a new version with
+// one more device: New Job from its template holds every row of the job as
+// it was shipped, and of none of the edits; no row of another job changes.
+// A database that holds no shipped copy of its templates (made by an earlier
+// build) still makes the job, from the template job as it stands.
+TEST_F(JobCmdsTest, NewJobFromATemplateCopiesItAsShipped) {
+  const CZQVersionSnapshot shipped(copy.JobDbPath(), 2, 1);
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  copy.Db().Execute("UPDATE [InputCircuits] SET [Tag] = 'Edited in place' WHERE [JobID] = 2 AND [VersionNo] = 1 "
+                    "AND [CktNo] = (SELECT MIN([CktNo]) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = 1)");
+  shell.newVersion = ZQNewVersionResult{"Ann", "more devices"};
+  doc.OnNewVersion();
+  ASSERT_EQ(doc.GetOpenVersionNo(), 2);
+  copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                    "[ProcessType], [Silenceable], [Tag], [PrimDevAddr]) SELECT 2, 2, MAX([CktNo]) + 1, 1, 99, "
+                    "[DevType], [ProcessType], [Silenceable], 'Pasted', -1 FROM [InputCircuits] WHERE [JobID] = 2 "
+                    "AND [VersionNo] = 2 AND [LoopNo] = 1");
+
+  const auto newJob = [&](const std::string& description) {
+    ZQNewJobResult r;
+    r.description = description;
+    r.author = "Ann";
+    r.comments = "From the template";
+    r.templateJobID = 2;
+    shell.newJob = r;
+    doc.OnNewJob();
+    return doc.GetOpenJobID();
+  };
+  const auto withoutVersionRow = [](const CZQVersionSnapshot& snapshot) {
+    auto tables = snapshot.Tables();
+    tables.erase("JobVersions");
+    return tables;
+  };
+  const int16_t next = static_cast<int16_t>(Count("SELECT MAX([JobID]) + 1 FROM [Jobs]"));
+  const CZQVersionSnapshot others(copy.JobDbPath(), next, 1, true);
+  const int16_t job = newJob("Depot");
+  ASSERT_EQ(job, next);
+  EXPECT_EQ(withoutVersionRow(CZQVersionSnapshot(copy.JobDbPath(), job, 1)), withoutVersionRow(shipped));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [Tag] IN ('Pasted', 'Edited in place') AND [JobID] = " +
+                  std::to_string(job)),
+            0);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), job, 1, true)), std::vector<std::string>());
+
+  copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] < -1");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] < -1"), 0);
+  const int16_t old = newJob("Older database");
+  ASSERT_EQ(old, job + 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [Tag] = 'Pasted' AND [JobID] = " + std::to_string(old)),
+            1);
+}
+
 TEST_F(JobCmdsTest, NewJobCopyChangesTheModel) {
   struct Row {
     uint8_t target;

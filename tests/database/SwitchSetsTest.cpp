@@ -156,6 +156,8 @@ TEST_F(SwitchSetsTest, CommonControlSwitchesPlaceTheirLeds) {
       {"signal silence shows status 5", kFrame2Leds, 64, 2, "0,23,Signals Silenced"},
       {"system reset has no status", kFrame2Leds, 64, 1, "0,28,"},
       {"alarm queue", kFrame2Leds, 65, 8, "0,20,Alarm Queue"},
+      // each queue's LED takes the queue's name, never its acknowledged status's
+      {"monitor queue", kFrame2Leds, 65, 11, "0,27,Monitor Queue"},
       {"scroll", kFrame2Leds, 65, 12, "0,28,"},
   };
   for (const Case& c : cases) {

@@ -168,7 +168,8 @@ TEST_F(CFileFrame, TestDumpFile) {
 }
 
 // Every sample job version builds without an error and its C-source file
-// passes the C compiler against the entry types of tests/support/cfgstubs.
+// passes the C compiler in strict C99 mode (trigraphs read) against the
+// entry types of tests/support/cfgstubs.
 TEST(CFileSamples, EverySampleVersionCompiles) {
   CZQDbTestCopy copy;
   CZQTempDir build;
@@ -181,8 +182,19 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
       versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
   }
   ASSERT_GE(versions.size(), 5u);
-  // Texts between quotes are escaped: a job name with a quote and a backslash.
-  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Harbour \"View\" \\ Tower' WHERE [JobID] = 1");
+  // Texts between quotes are escaped, each special character of a C string
+  // literal in some text of every file: job names, circuit tags and LED
+  // group tags with a quote, a backslash, a control character and question
+  // marks that would make trigraphs ("??/" a backslash, "??=" a '#', "??'"
+  // a '^', "??-" a '~').
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = CASE [JobID] WHEN 1 THEN 'Tower?\?/' "
+                    "ELSE 'Harbour \"View\" \\ Tower' END");
+  copy.Db().Execute("UPDATE [InputCircuits] SET [Tag] = 'Smoke ?\?= 1' WHERE [CktNo] = 0");
+  copy.Db().Execute("UPDATE [InputCircuits] SET [Tag] = 'Pull' || char(9) || '\"B\"' WHERE [CktNo] = 1");
+  copy.Db().Execute("UPDATE [OutputCircuits] SET [Tag] = 'Bell?\?'' B' WHERE [CktNo] = 0");
+  copy.Db().Execute("UPDATE [LedDefinitions] SET [Tag] = 'Door \"A\" \\ B?\?-' WHERE [LedGrp] = "
+                    "(SELECT MIN(d.[LedGrp]) FROM [LedDefinitions] d WHERE d.[JobID] = [LedDefinitions].[JobID] "
+                    "AND d.[VersionNo] = [LedDefinitions].[VersionNo])");
   for (const auto& [job, version] : versions) {
     SCOPED_TRACE("Job" + std::to_string(job) + "-" + std::to_string(version));
     ZQTestPrompt().Clear();
@@ -208,12 +220,23 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
                               "gFPUGrpLedLookupDflt[", "gFPUConfigFrameListDflt[", "gDSULedGrpLabelsDflt [",
                               "gDSUCktLabelsDflt [", "gPTRDSUSysNormal", "gSCUOptZnProcessInfoDflt["})
       EXPECT_NE(text.find(table), std::string::npos) << table;
+    // The texts as the literals hold them: the first output's tag in every
+    // file, the inputs' labels and the first LED group's label in those of
+    // jobs 1 and 2.
+    std::vector<std::string> literals = {"\"Bell\\?\\?' B\""};
+    if (job <= 2) {
+      literals.push_back("\"Smoke \\?\\?= 1\"");
+      literals.push_back("\"Pull\\011\\\"B\\\"\"");
+      literals.push_back("\"Door \\\"A\\\" \\\\ B\\?\\?-\"");
+    }
+    for (const std::string& literal : literals) EXPECT_NE(text.find(literal), std::string::npos) << literal;
+    EXPECT_NE(text.find(job == 1 ? "\"Tower\\?\\?/" : "\"Harbour \\\"View\\\" \\\\ Tower"), std::string::npos);
     std::set<std::string> cpus;
     for (size_t at = text.find("#ifdef CPU_"); at != std::string::npos; at = text.find("#ifdef CPU_", at + 1))
       cpus.insert(text.substr(at + 7, 6));
     cpus.insert("NO_CPU");
     for (const std::string& cpu : cpus) {
-      const std::string command = "gcc -fsyntax-only -Wall -Werror -x c -D" + cpu + " -I '" +
+      const std::string command = "gcc -fsyntax-only -std=c99 -Wall -Werror -x c -D" + cpu + " -I '" +
                                   std::string(ZQ_CFG_STUB_DIR) + "' '" + file + "' 2>&1";
       std::FILE* pipe = popen(command.c_str(), "r");
       ASSERT_NE(pipe, nullptr);

@@ -682,18 +682,8 @@ TEST_P(Led640RoundTrip, ExtractionRecreatesTheAnnunciatorsAndBypassLeds) {
 
 INSTANTIATE_TEST_SUITE_P(SampleJobs, Led640RoundTrip,
                          ::testing::Values(
-                             RoundTripCase{1,
-                                           {"1/0/11 type 27 tag \"Monitor Queue\" states 121000000 ipts  opts  stat "
-                                            " bypass -"},
-                                           {"1/0/11 type 27 tag \"Monitor Queue Acknowledged\" states 121000000 ipts "
-                                            " opts  stat  bypass -"},
-                                           {"0/6 type 94 bypass 0", "0/7 type 95 bypass -"}},
-                             RoundTripCase{2,
-                                           {"1/0/11 type 27 tag \"Monitor Queue\" states 121000000 ipts  opts  stat "
-                                            " bypass -"},
-                                           {"1/0/11 type 27 tag \"Monitor Queue Acknowledged\" states 121000000 ipts "
-                                            " opts  stat  bypass -"},
-                                           {}}),
+                             RoundTripCase{1, {}, {}, {"0/6 type 94 bypass 0", "0/7 type 95 bypass -"}},
+                             RoundTripCase{2, {}, {}, {}}),
                          [](const auto& info) { return "Job" + std::to_string(info.param.job); });
 
 }  // namespace

@@ -210,6 +210,19 @@ TEST_F(Led7000Structs, ArchiveRecordsAndExtractionIntoAnEmptyVersion) {
             ZQCompareVersions(m_fx.Path(), kJob0, 1, 2, kTables));
 }
 
+// The tags stand in the C file as string literals that hold them as they
+// are: a quote, a backslash and question marks that would make a trigraph
+// ("??/" a backslash) are escaped.
+TEST_F(Led7000Structs, TagsOfTheCFileAreEscaped) {
+  Exec("UPDATE [LedDefinitions] SET [Tag] = 'Say \"hi\" \\ ?\?/' WHERE [JobID] = 9 AND [VersionNo] = 1 AND "
+       "[LedGrp] = 2");
+  CZQLed7000Set s(kJob0, 1, kFwV29);
+  s.Build();
+  ZQCollectDump d;
+  s.fpuTags.Dump(d);
+  EXPECT_NE(std::string::npos, d.m_text.find("   \"Say \\\"hi\\\" \\\\ \\?\\?/\\0\"")) << d.m_text;
+}
+
 TEST_F(Led7000Structs, FourByteTagLookupOfOlderFirmware) {
   CZQLed7000Set s(kJob0, 1, kFwV20);
   s.Build();

@@ -75,7 +75,7 @@ TEST_F(ZQMaintTest, CreateJobNumbersAndTemplates) {
   } catch (const CZQError& e) {
     EXPECT_EQ(e.GetCode(), 301);
   }
-  EXPECT_EQ(ZQJobs(Path()), (std::set<int>{-1, 0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(ZQJobs(Path()), (std::set<int>{-104, -103, -102, -101, -1, 0, 1, 2, 3, 4, 5}));
 
   // In a database whose only job is the template, a user's job is job 1,
   // never the scratch job's number.

@@ -121,7 +121,8 @@ TEST_F(ZQMaintTest, PurgeKeepsTheHighestVersionOfEveryJob) {
   EXPECT_EQ(m_progress.texts.front(), "Purging old versions from database...");
   EXPECT_TRUE(m_db.IsOpen());
   EXPECT_EQ(ZQVersions(Path()),
-            (std::set<std::pair<int, int>>{{-1, 1}, {0, 0}, {1, 3}, {2, 1}, {3, 2}, {4, 1}}));
+            (std::set<std::pair<int, int>>{
+                {-104, 1}, {-103, 2}, {-102, 1}, {-101, 1}, {-1, 1}, {0, 0}, {1, 3}, {2, 1}, {3, 2}, {4, 1}}));
   EXPECT_EQ(ZQVersionRows(Path(), 1, 3), job1);
   EXPECT_EQ(ZQQueryInt(Path(), "SELECT count(*) FROM InputCircuits WHERE JobID = 3 AND VersionNo = 1"), 0);
   EXPECT_EQ(ZQIntegrity(Path()), "ok");
@@ -158,7 +159,8 @@ TEST_F(ZQMaintTest, RestoreReplacesTheJobsAboveZero) {
 TEST_F(ZQMaintTest, RestoreFromAnOlderDatabaseConvertsItsTables) {
   const auto before = ZQVersions(Path());
   EXPECT_TRUE(m_db.Restore(ZQMaintFixture("v152.mdb")));
-  EXPECT_EQ(ZQVersions(Path()), (std::set<std::pair<int, int>>{{-1, 1}, {0, 0}, {1, 1}}));
+  EXPECT_EQ(ZQVersions(Path()), (std::set<std::pair<int, int>>{
+                                    {-104, 1}, {-103, 2}, {-102, 1}, {-101, 1}, {-1, 1}, {0, 0}, {1, 1}}));
   EXPECT_EQ(ZQQueryRows(Path(), "SELECT Status FROM StatusFlags WHERE JobID = 1 ORDER BY Status"),
             (std::vector<std::string>{"1", "45", "52", "53", "54"}));
   // The version's GUID is kept as the source stored it.

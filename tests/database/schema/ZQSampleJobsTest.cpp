@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -53,7 +54,16 @@ std::vector<int> Range(int first, size_t count) {
 
 TEST_F(SampleJobsTest, JobsAndVersions) {
   EXPECT_EQ(m_db.Rows("SELECT JobID, ProductType, Brand FROM Jobs ORDER BY JobID"),
-            (Rows{{"-1", "0", "1"}, {"0", "5", "1"}, {"1", "5", "1"}, {"2", "6", "1"}, {"3", "5", "1"}, {"4", "6", "1"}}));
+            (Rows{{"-104", "6", "1"},
+                  {"-103", "5", "1"},
+                  {"-102", "6", "1"},
+                  {"-101", "5", "1"},
+                  {"-1", "0", "1"},
+                  {"0", "5", "1"},
+                  {"1", "5", "1"},
+                  {"2", "6", "1"},
+                  {"3", "5", "1"},
+                  {"4", "6", "1"}}));
   // Job 0 is the scratch version 0 of modify mode.
   EXPECT_EQ(m_db.Rows("SELECT VersionNo, Type FROM JobVersions WHERE JobID = 0"), (Rows{{"0", "2"}}));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = -1 AND VersionNo = 1"), 1);
@@ -65,6 +75,34 @@ TEST_F(SampleJobsTest, JobsAndVersions) {
             0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE Status = 1 AND VersionGUID LIKE '%00000000-0000-0000%'"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions WHERE CreationDate NOT LIKE '____-__-__ __:__:__'"), 0);
+}
+
+// The templates of New Job are kept apart from the sample jobs a user edits:
+// job -100 - N holds every row of the latest version of template job N as
+// shipped, its own job GUID and no version GUID, so that no panel, archive
+// or job list names it.
+TEST_F(SampleJobsTest, TheTemplatesAreKeptApartAsShipped) {
+  const Rows templates = m_db.Rows("SELECT JobID FROM SYSTemplates ORDER BY JobID");
+  ASSERT_EQ(templates.size(), 4u);
+  for (const auto& t : templates) {
+    const int job = std::stoi(t[0]), copy = -100 - job;
+    SCOPED_TRACE(job);
+    const long long latest = Count("SELECT MAX(VersionNo) FROM JobVersions WHERE JobID = ?1", {job});
+    EXPECT_EQ(m_db.Rows("SELECT VersionNo, Status, VersionGUID FROM JobVersions WHERE JobID = ?1", {copy}),
+              (Rows{{std::to_string(latest), "0", "{guid {00000000-0000-0000-0000-000000000000}}"}}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Jobs a JOIN Jobs b ON a.JobGUID = b.JobGUID WHERE a.JobID = ?1", {copy}),
+              1);
+    EXPECT_EQ(m_db.Rows("SELECT Description, ProductType, Brand FROM Jobs WHERE JobID = ?1", {copy}),
+              m_db.Rows("SELECT Description, ProductType, Brand FROM Jobs WHERE JobID = ?1", {job}));
+    auto shipped = CZQVersionSnapshot(ZQGeneratedJobDb(), job, static_cast<int>(latest)).Tables();
+    auto kept = CZQVersionSnapshot(ZQGeneratedJobDb(), copy, static_cast<int>(latest)).Tables();
+    shipped.erase("JobVersions");
+    kept.erase("JobVersions");
+    size_t rows = 0;
+    for (const auto& [table, texts] : shipped) rows += texts.size();
+    EXPECT_GT(rows, 20u);
+    EXPECT_EQ(kept, shipped);
+  }
 }
 
 TEST_F(SampleJobsTest, TemplateJobHoldsTheStandardLedsAndSwitchesOfFrameZero) {

@@ -217,7 +217,7 @@ TEST_F(SchemaTest, TablesAreTheJobTablesTheReferenceTablesAndTheQueries) {
 }
 
 TEST_F(SchemaTest, TextComparesWithoutCaseAndVersionGuidIsIndexed) {
-  EXPECT_EQ(m_db.Int("SELECT COUNT(*) FROM Jobs WHERE Description = 'harbour view TOWER'"), 1);
+  EXPECT_EQ(m_db.Int("SELECT COUNT(*) FROM Jobs WHERE Description = 'harbour view TOWER' AND JobID > 0"), 1);
   auto index = m_db.Rows("SELECT name FROM pragma_index_info('VersionGUID')");
   ASSERT_EQ(index.size(), 1u);
   EXPECT_EQ(index[0][0], "VersionGUID");
