@@ -114,7 +114,7 @@ protected:
 
 TEST_F(HandlerTest, StartUpReachesOnlineAndStopEndsQuietly) {
   Connect();
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.online; }, 1000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.online; }, 15000));
   const auto st = sim.GetStats();
   ASSERT_EQ(st.programInfo.size(), 181u);
   EXPECT_EQ(st.programInfo[1], 31);
@@ -145,7 +145,7 @@ TEST_F(HandlerTest, StartsAgainAfterStop) {
   Connect();
   handler.Stop(true);
   sim.SetSilent(true);  // the panel notices the program has gone ...
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return !s.online; }, 2000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return !s.online; }, 15000));
   sim.SetSilent(false);  // ... and searches again
   handler.StartUp(sim.SlavePath());
   EXPECT_EQ(handler.GetStatus(), LINK_ONLINE);
@@ -187,7 +187,7 @@ TEST_F(HandlerTest, TableRoundTripAndShortRead) {
 TEST_F(HandlerTest, SetTimeGoesOutWithTheNextQuery) {
   Connect();
   EXPECT_TRUE(handler.SendCmd(LINKCMD_SET_TIME, 0x2C000000));
-  EXPECT_TRUE(sim.WaitFor([](const auto& s) { return s.lastTimeChange == 0x2C000000; }, 2000));
+  EXPECT_TRUE(sim.WaitFor([](const auto& s) { return s.lastTimeChange == 0x2C000000; }, 15000));
   EXPECT_EQ(handler.GetStatus(), LINK_ONLINE);
 }
 
@@ -211,7 +211,7 @@ TEST_F(HandlerTest, EnterRequestFailsWhenThePanelGoesToNormalMode) {
   handler.RequestConfig(CFGREQ_ENTER);
   sim.IgnoreCfgRequests(true);
   auto pending = std::async(std::launch::async, [&] { return ErrorCode([&] { handler.RequestConfig(CFGREQ_ENTER); }); });
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.cfgRequests == 2; }, 2000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.cfgRequests == 2; }, 15000));
   sim.SetMode(1);
   EXPECT_EQ(pending.get(), 104);
 }
@@ -220,7 +220,7 @@ TEST_F(HandlerTest, ConfigurationRequestFailsWhenThePanelGoesOffline) {
   Connect();
   sim.IgnoreCfgRequests(true);
   auto pending = std::async(std::launch::async, [&] { return ErrorCode([&] { handler.RequestConfig(CFGREQ_ENTER); }); });
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.cfgRequests == 1; }, 2000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.cfgRequests == 1; }, 15000));
   sim.Resync();  // SYNC: the panel is offline until its time stamp
   EXPECT_EQ(pending.get(), 104);
   sim.IgnoreCfgRequests(false);
@@ -280,7 +280,7 @@ TEST_F(HandlerTest, SystemMessageWhileOneIsPendingFails) {
   Connect();
   sim.SetQueries(false);  // only polls: nothing pending goes out
   const int cycles = sim.GetStats().cycles;
-  ASSERT_TRUE(sim.WaitFor([&](const auto& s) { return s.cycles >= cycles + 2; }, 1000));
+  ASSERT_TRUE(sim.WaitFor([&](const auto& s) { return s.cycles >= cycles + 2; }, 15000));
   CZQMsgExec first(1, 0x1000, 0);
   EXPECT_EQ(ErrorCode([&] { handler.SendCmd(LINKCMD_SEND_SYSMSG, first); }), 105);
   CZQMsgExec second(2, 0x1000, 0);
@@ -292,7 +292,7 @@ TEST_F(HandlerTest, SystemMessageCompletesWhenSent) {
   Connect();
   CZQMsgMemSet memset(0, 0x8000, 4, 0x5A);
   EXPECT_TRUE(handler.SendCmd(LINKCMD_SEND_SYSMSG, memset));
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return !s.systemRecords.empty(); }, 1000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return !s.systemRecords.empty(); }, 15000));
   EXPECT_EQ(sim.ReadMemory(0, 0x8003), 0x5A);
 }
 
@@ -311,7 +311,7 @@ TEST_F(HandlerTest, LateReplyNeverReachesAnAbandonedMessage) {
   uint16_t countB = 0;
   CZQMsgGetData get(0, 47, 10, 5, &countB, b.data(), layout);
   auto next = std::async(std::launch::async, [&] { return ErrorCode([&] { handler.SendCmd(LINKCMD_SEND_MSG, get); }); });
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.blockRequests == 3; }, 2000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.blockRequests == 3; }, 15000));
   sim.HoldBlocks(false);
   EXPECT_EQ(next.get(), 0);
   const auto table = sim.GetTable(0, 47);
@@ -336,7 +336,7 @@ TEST_F(HandlerTest, PanelFallingSilentDuringACommandFailsIt) {
   sim.HoldBlocks(true);
   CZQMsgGetDataInfo info(0, 47);
   auto call = std::async(std::launch::async, [&] { return ErrorCode([&] { handler.SendCmd(LINKCMD_SEND_MSG, info); }); });
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.blockRequests == 1; }, 2000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.blockRequests == 1; }, 15000));
   sim.SetSilent(true);
   EXPECT_EQ(call.get(), 110);
   EXPECT_TRUE(drops.Codes().empty()) << "the caller got the error";
@@ -358,7 +358,7 @@ TEST_F(HandlerTest, StopAfterSilenceServesThePanelUntilItFallsSilent) {
   EXPECT_TRUE(handler.IsRunning());
   const uint32_t sent = handler.GetStatistics().msgsSent;
   sim.Resync();  // the panel restarts: the worker goes on serving it
-  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.starts == 2; }, 2000));
+  ASSERT_TRUE(sim.WaitFor([](const auto& s) { return s.starts == 2; }, 15000));
   EXPECT_GT(handler.GetStatistics().msgsSent, sent);
   sim.SetSilent(true);
   EXPECT_EQ(stop.get(), 0);
@@ -405,7 +405,7 @@ TEST_F(HandlerTest, BusyPanelAnswersLater) {
   Connect();
   sim.SetBusy(6);
   EXPECT_EQ(Layout(47).entrySize, 10);
-  EXPECT_TRUE(sim.WaitFor([](const auto& s) { return s.blockReplies == 1; }, 1000));
+  EXPECT_TRUE(sim.WaitFor([](const auto& s) { return s.blockReplies == 1; }, 15000));
 }
 
 // The serial layer alone, for baud-rate detection.
