@@ -69,11 +69,11 @@ bool ZQXMovePointer(int x, int y) {
   return input.display && input.motion(input.display, -1, x, y, CurrentTime) != 0;
 }
 
-bool ZQXClick(int x, int y) {
+bool ZQXClick(int x, int y, int button) {
   CXInput input;
+  const auto b = static_cast<unsigned>(button);
   return input.display && input.motion(input.display, -1, x, y, CurrentTime) != 0 &&
-         input.button(input.display, 1, True, CurrentTime) != 0 &&
-         input.button(input.display, 1, False, CurrentTime) != 0;
+         input.button(input.display, b, True, CurrentTime) != 0 && input.button(input.display, b, False, CurrentTime) != 0;
 }
 
 bool ZQXPressKey(unsigned long key, bool alt, bool ctrl) {

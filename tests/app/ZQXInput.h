@@ -8,8 +8,8 @@
 
 // Screen coordinates.
 bool ZQXMovePointer(int x, int y);
-// A click of the left button at the point.
-bool ZQXClick(int x, int y);
+// A click of a button (1 left, 3 right) at the point.
+bool ZQXClick(int x, int y, int button = 1);
 // The X key symbols of the keys without a character.
 inline constexpr unsigned long kZQXReturn = 0xff0d;
 inline constexpr unsigned long kZQXEscape = 0xff1b;
