@@ -119,21 +119,31 @@ protected:
 };
 
 // The commands of the main window that save a file, each started as the
-// user starts it from the menu.
+// user starts it from the menu (Log Comms asks for its file when logging is
+// switched off).
 TEST_F(ReplaceFileTest, TheMainWindowsSaveCommandsAskAndGoOn) {
   const struct {
     const char* what;
-    int command;
+    std::function<void()> save;
   } commands[] = {
-      {"Export Tags", ZQCmd::ExportTags},
-      {"Backup Database", ZQCmd::BackupDb},
-      {"Export Job", ZQCmd::ExportJob},
+      {"Export Tags", [&] { Menu(ZQCmd::ExportTags); }},
+      {"Backup Database", [&] { Menu(ZQCmd::BackupDb); }},
+      {"Export Job", [&] { Menu(ZQCmd::ExportJob); }},
+      {"Log Comms", [&] {
+         Menu(ZQCmd::LogComms);
+         Menu(ZQCmd::LogComms);
+       }},
   };
   theApp.GetProfile().WriteString("Folders", "JobFilePath", out.Path());
   for (const auto& c : commands) {
     ZQTestPrompt().Clear();
-    SaveThreeTimes(c.what, [&] { Menu(c.command); });
+    SaveThreeTimes(c.what, c.save);
   }
+  // The chooser left without saving leaves logging on.
+  CZQProtoLog& log = ZQTestGuiApp().GetPanelShell().GetLink().GetCommsLog();
+  EXPECT_TRUE(log.IsLogging());
+  log.EndLog();
+  log.SetLogging(false);
 }
 
 }  // namespace
