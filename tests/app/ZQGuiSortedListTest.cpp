@@ -184,6 +184,10 @@ struct SSweepCase {
 const SSweepCase kSweep[] = {
     {"LoopDevicesByTagF1", "Loop 1", nullptr, ZQLoopCol::Tag1, ZQLoopCol::Tag1, ZQLoopCol::F1,
      {"Corridor Smoke", "Manual Station 1", "Atrium Beam"}, "NS", false, "InputCircuits", "CktNo", {1, 6, 9}},
+    // A new device type changes the loop's shape: each store fills the list
+    // anew, and the next selected device still takes it.
+    {"LoopDevicesByTagDeviceType", "Loop 1", nullptr, ZQLoopCol::Tag1, ZQLoopCol::Tag1, ZQLoopCol::Device,
+     {"Lobby Smoke", "Corridor Smoke"}, "KR Ion Detector", false, "InputCircuits", "CktNo", {0, 1}},
     {"LoopDevicesByF1SecondTagLine", "Loop 1", nullptr, ZQLoopCol::F1, ZQLoopCol::Tag1, ZQLoopCol::Tag2,
      {"Lobby Smoke", "Valve Tamper", "Atrium Beam"}, "Level 3", true, "InputCircuits", "CktNo", {0, 5, 9}},
     {"OutputZonesByTagF1", "Output Zone",
