@@ -122,6 +122,9 @@ bool CZQVwAnnunList::UpdateItemData(int item, int column, int value, const std::
     CZQNodeBase* node = GetNode();
     if (node && node->GetCPUNo() == oldCPU) node->SetCPUNo(renumber ? static_cast<uint8_t>(value) : oldCPU);
     if (IZQNodeDocument* doc = GetDocument()) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, node);
+    // A renumbered annunciator has another key, on the row the fill sorted it to.
+    if (const std::optional<uint32_t> key = ZQEncodeAnnunciator(static_cast<uint8_t>(value)); renumber && key)
+      EditGoesOnAt(List().FindItemData(*key));
   }
   return true;
 }

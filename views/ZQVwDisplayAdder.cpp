@@ -455,6 +455,9 @@ bool CZQVwDisplayAdder::UpdateItemData(int item, int column, int value, const st
   }
   node->OpenItemSets();
   FillList();
+  // The rows are filled again in place: a new type or assignment gives the
+  // item another key on the same row, where the edit goes on.
+  EditGoesOnAt(item);
   ShowSelection(column == Type || column == Assignment);
   return true;
 }

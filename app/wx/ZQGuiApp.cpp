@@ -42,6 +42,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQFatal.h"
+#include "platform/ui/wx/ZQCtlEditableList.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "views/ZQVwBase.h"
 #include "views/ZQVwCustomMessages.h"
@@ -174,6 +175,9 @@ void CZQGuiApp::InstallViewDialogs() {
     dialog.ShowModal();
   });
   ZQSetAdderDragSource([] { return ZQCurrentDrag(); });
+  // Rows of the lists are dragged as the tree drags its nodes.
+  CZQCtlEditableList::SetDragStarter(
+      [](wxWindow* source, uint32_t format, const std::vector<uint32_t>& keys) { ZQDragItems(source, format, keys); });
 }
 
 std::string CZQGuiApp::InstallDefaultDatabase() {

@@ -2,6 +2,8 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include <algorithm>
+
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
@@ -227,6 +229,17 @@ int CZQCtlBaseList::GetSelectedItemData(std::vector<uint32_t>& out) {
   SyncSelectionFromCtrl();
   out = m_pModel->GetSelectedItemData();
   return static_cast<int>(out.size());
+}
+
+void CZQCtlBaseList::SelectKeys(const std::vector<uint32_t>& keys) {
+  bool focused = false;
+  for (int row = 0; row < m_pModel->GetRowCount(); ++row) {
+    ZQListRow& r = m_pModel->GetRow(row);
+    r.selected = std::find(keys.begin(), keys.end(), r.data) != keys.end();
+    r.focused = r.selected && !focused;
+    focused = focused || r.selected;
+  }
+  SyncSelectionToCtrl();
 }
 
 void CZQCtlBaseList::ClearItemTexts(int item) {

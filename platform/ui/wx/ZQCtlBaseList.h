@@ -37,6 +37,7 @@ public:
 
   // ---- rows (the model's, shown) ----
   CZQListModel& Model() { return *m_pModel; }
+  const CZQListModel& Model() const { return *m_pModel; }
   int AddRow(uint32_t data, const std::vector<std::string>& texts, int image = 0);
   void SetCellText(int row, int column, const std::string& text);
   void DeleteRow(int row);
@@ -48,6 +49,8 @@ public:
   void SortByColumn(int column, bool descending);
   bool SelectItem(int item, bool deselectOthers);
   int GetSelectedItemData(std::vector<uint32_t>& out);
+  // Selects the rows of the keys alone (the first found is focused).
+  void SelectKeys(const std::vector<uint32_t>& keys);
   int FindItemData(uint32_t data, int start = -1) const { return m_pModel->FindItemData(data, start); }
   int FindCompareItem(uint32_t data, int side) const { return m_pModel->FindCompareItem(data, side); }
   void ClearItemTexts(int item);

@@ -9,6 +9,15 @@
 
 // ---------------------------------------------------------------- the list
 
+namespace {
+
+CZQCtlEditableList::DragStarter& Starter() {
+  static CZQCtlEditableList::DragStarter starter;
+  return starter;
+}
+
+}  // namespace
+
 CZQCtlEditableList::CZQCtlEditableList(wxWindow* parent, wxWindowID id, long style)
     : CZQCtlBaseList(parent, id, style) {
   // The list's own windows (header and rows) get the mouse; a double click
@@ -20,6 +29,7 @@ CZQCtlEditableList::CZQCtlEditableList(wxWindow* parent, wxWindowID id, long sty
       OnDoubleClick(copy);
     });
   Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { EditItem(-1); });
+  Bind(wxEVT_LIST_BEGIN_DRAG, &CZQCtlEditableList::OnBeginDrag, this);
   // The editors' id is no command: the frame's command routing must not
   // enable or disable them by a command of that number (a disabled editor
   // loses the focus and closes).
@@ -40,20 +50,94 @@ bool CZQCtlEditableList::IsItemEditable(int item, int column) const {
   return info && column >= 0 && column < GetColumnCount() && info[column].kind != ZQCellNone;
 }
 
-std::vector<int> CZQCtlEditableList::RowsOfEdit(bool multi) const {
-  if (!multi) return {m_iItem};
-  std::vector<int> rows;
-  for (long i = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i >= 0;
-       i = GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-    rows.push_back(static_cast<int>(i));
-  return rows;
+CZQCtlEditableList::SEditTarget CZQCtlEditableList::TargetOfRow(int row) const {
+  if (row < 0 || row >= Model().GetRowCount()) return {};
+  return {Model().GetRow(row).data, row};
+}
+
+int CZQCtlEditableList::RowOfTarget(const SEditTarget& target) const {
+  if (target.row < 0) return -1;
+  if (target.row < Model().GetRowCount() && Model().GetRow(target.row).data == target.key) return target.row;
+  return Model().FindItemData(target.key);
+}
+
+std::vector<CZQCtlEditableList::SEditTarget> CZQCtlEditableList::TargetsOfEdit(bool multi) {
+  if (!multi) return {{m_nEditKey, m_iItem}};
+  // The control's selection, in the rows the model shows in the same order.
+  SyncSelectionFromCtrl();
+  std::vector<SEditTarget> targets;
+  for (int row : Model().GetSelectedRows()) targets.push_back(TargetOfRow(row));
+  return targets;
+}
+
+int CZQCtlEditableList::StoreInto(std::vector<SEditTarget>& targets, int column, int value, const std::string& text,
+                                  const std::string& shown, bool multi) {
+  std::vector<int> order(targets.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  bool refilled = false;
+  const int refused = ZQStoreRows(order, [&](int i) {
+    SEditTarget& target = targets[static_cast<size_t>(i)];
+    // An item that an earlier store of the same edit took away is not
+    // replaced by whatever row now stands where it was.
+    const int row = RowOfTarget(target);
+    if (row < 0) return true;
+    target.row = row;
+    EditGoesOnAt(-1);
+    const bool stored = UpdateItemData(row, column, value, text);
+    if (const int moved = TakeRowAfterRefill(); moved >= 0) {
+      // The store filled the list anew (and so shows the stored value) and
+      // named the row its item went to.
+      target = TargetOfRow(moved);
+      refilled = true;
+      return true;
+    }
+    if (!stored) return false;
+    if (const int now = RowOfTarget(target); now >= 0) {
+      target.row = now;
+      SetCellText(now, column, shown);
+    }
+    return true;
+  });
+  // A store that filled the list anew took the selection with the old rows:
+  // the edited items are selected again.
+  if (multi && (refilled || Model().GetSelectedRows().empty())) {
+    std::vector<uint32_t> keys;
+    for (const SEditTarget& t : targets) keys.push_back(t.key);
+    SelectKeys(keys);
+  }
+  return refused;
+}
+
+void CZQCtlEditableList::EditDoneAt(const SEditTarget& target, int action) {
+  m_nEditKey = target.key;
+  m_iItem = target.row;
+  EditDone(action);
+}
+
+void CZQCtlEditableList::SetDragStarter(DragStarter starter) { Starter() = std::move(starter); }
+
+std::vector<uint32_t> CZQCtlEditableList::KeysToDrag() {
+  std::vector<uint32_t> keys;
+  if (GetCopyFormat() == 0) return keys;
+  GetSelectedItemData(keys);
+  return keys;
+}
+
+void CZQCtlEditableList::OnBeginDrag(wxListEvent& event) {
+  const std::vector<uint32_t> keys = KeysToDrag();
+  if (keys.empty() || !Starter() || m_pCtrlEdit) {
+    event.Skip();
+    return;
+  }
+  // The drop target does the work (also removing the sources of a move).
+  Starter()(this, static_cast<uint32_t>(GetCopyFormat()), keys);
 }
 
 bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
   theApp.Trace("CZQCtlEditableList::EditCell for iItem %i, iCol %i\n", item, column);
-  std::vector<int> rows = multi ? RowsOfEdit(true) : std::vector<int>{item};
-  for (int row : rows) {
-    if (!IsItemEditable(row, column)) {
+  std::vector<SEditTarget> rows = multi ? TargetsOfEdit(true) : std::vector<SEditTarget>{TargetOfRow(item)};
+  for (const SEditTarget& row : rows) {
+    if (!IsItemEditable(row.row, column)) {
       wxBell();
       return false;
     }
@@ -92,6 +176,7 @@ bool CZQCtlEditableList::EditCell(int item, int column, bool multi) {
 
   const std::string cell = Model().GetText(item, column);
   m_iItem = item;
+  m_nEditKey = Model().GetRow(item).data;
   m_iCol = column;
   wxWindow* editor = nullptr;
   switch (edit.kind) {
@@ -152,6 +237,9 @@ void CZQCtlEditableList::EditDone(int action) {
   theApp.Trace("EditDone: iAction = %i, m_pCtrlEdit = %p, m_iItem = %i, m_iCol = %i\n", action,
                static_cast<void*>(m_pCtrlEdit), m_iItem, m_iCol);
   ZQASSERT(m_pCtrlEdit && m_iItem >= 0 && m_iCol >= 0);
+  // The edited item's row now: a store may have filled the list anew and
+  // sorted it again. An item that is gone ends the edit.
+  m_iItem = RowOfTarget({m_nEditKey, m_iItem});
   if (m_iItem < 0) return;
   if (action == ZQEndDone || action == ZQEndCancel) {
     const uint32_t data = Model().GetRow(m_iItem).data;
@@ -159,6 +247,7 @@ void CZQCtlEditableList::EditDone(int action) {
     const int row = FindItemData(data, -1);
     if (row >= 0) {
       m_iItem = row;
+      m_nEditKey = data;
       EnsureVisible(row);
     }
     if (m_nViewXBeforeEdit >= 0) ScrollSidewaysTo(m_nViewXBeforeEdit);
@@ -167,12 +256,6 @@ void CZQCtlEditableList::EditDone(int action) {
     const int next = GetNextEditableColumn(m_iItem, m_iCol, action == ZQEndPrev);
     if (next >= 0) EditCell(m_iItem, next, false);
   }
-}
-
-void CZQCtlEditableList::EditNextOf(int item, int column, int action) {
-  m_iItem = item;
-  m_iCol = column;
-  EditDone(action);
 }
 
 void CZQCtlEditableList::EditorGone(wxWindow* editor) {
@@ -199,7 +282,8 @@ bool CZQCtlEditableList::CommitEdit() {
   auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_pCtrlEdit);
   if (!edit) return true;
   const std::string text(edit->GetValue().utf8_str());
-  return UpdateItemData(m_iItem, m_iCol, static_cast<int>(text.size()), text);
+  const int row = RowOfTarget({m_nEditKey, m_iItem});
+  return row >= 0 && UpdateItemData(row, m_iCol, static_cast<int>(text.size()), text);
 }
 
 void CZQCtlEditableList::OnDoubleClick(wxMouseEvent& event) {
@@ -209,8 +293,8 @@ void CZQCtlEditableList::OnDoubleClick(wxMouseEvent& event) {
   if (event.ControlDown() || event.ShiftDown()) {
     SelectItem(row, false);
     if (IsJobLocked()) return;
-    for (int r : RowsOfEdit(true)) {
-      if (!IsItemEditable(r, column)) {
+    for (const SEditTarget& r : TargetsOfEdit(true)) {
+      if (!IsItemEditable(r.row, column)) {
         theApp.MessageBoxId(343, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
         return;
       }
@@ -259,7 +343,7 @@ CZQCtlLstEdit::CZQCtlLstEdit(CZQCtlEditableList* list, int item, int column, boo
                              const std::string& text, int limit)
     : wxTextCtrl(list, CZQCtlEditableList::kEditorId, wxString::FromUTF8(text), rect.GetPosition(), rect.GetSize(),
                  wxBORDER_SIMPLE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB),
-      m_pList(list), m_iItem(item), m_iCol(column), m_bMulti(multi), m_strStart(text) {
+      m_pList(list), m_targets(list->TargetsOfEdit(multi)), m_iCol(column), m_bMulti(multi), m_strStart(text) {
   SetFont(list->GetFont());
   if (limit > 0) SetMaxLength(static_cast<unsigned long>(limit));
   SelectAll();
@@ -320,21 +404,16 @@ void CZQCtlLstEdit::Finish() {
   }
   BeforeFinish();
   const std::string text = TextToStore();
-  const std::string shown = TextToShow();
-  const std::vector<int> rows = m_bMulti ? m_pList->RowsOfEdit(true) : std::vector<int>{m_iItem};
-  const int refused = ZQStoreRows(rows, [&](int row) {
-    if (!m_pList->UpdateItemData(row, m_iCol, static_cast<int>(text.size()), text)) return false;
-    m_pList->SetCellText(row, m_iCol, shown);
-    return true;
-  });
-  if (refused >= 0) {
+  if (m_pList->StoreInto(m_targets, m_iCol, static_cast<int>(text.size()), text, TextToShow(), m_bMulti) >= 0) {
     // The editor stays open for another value.
     m_nEndAction = ZQEndDone;
     CallAfter([this] { SetFocus(); });
     return;
   }
-  const int action = m_bMulti ? ZQEndDone : m_nEndAction;
-  m_pList->EditDone(action);
+  if (m_bMulti)
+    m_pList->EditDone(ZQEndDone);
+  else
+    m_pList->EditDoneAt(m_targets.front(), m_nEndAction);
   Close();
 }
 
@@ -402,7 +481,8 @@ void CZQCtlLstCode::OnText(wxCommandEvent&) {
 CZQCtlLstCombo::CZQCtlLstCombo(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect)
     : wxComboBox(list, CZQCtlEditableList::kEditorId, wxString(), rect.GetPosition(), rect.GetSize(), 0, nullptr,
                  wxCB_READONLY | wxCB_DROPDOWN),
-      m_pList(list), m_iItem(item), m_iCol(column), m_bMulti(multi), m_strCell(list->Model().GetText(item, column)),
+      m_pList(list), m_targets(list->TargetsOfEdit(multi)), m_iCol(column), m_bMulti(multi),
+      m_strCell(list->Model().GetText(item, column)),
       m_droppedKeys(*this, [this](bool backwards) {
         // Tab in the dropped list: the highlighted entry is chosen and the
         // edit ends as Tab ends it in the closed list, while the key is
@@ -466,7 +546,7 @@ void CZQCtlLstCombo::LimitToValue(const std::string& value, bool add) {
 }
 
 bool CZQCtlLstCombo::Fill() {
-  if (m_pList->FillCombo(m_iItem, m_iCol, *this) <= 0) return false;
+  if (m_pList->FillCombo(m_pList->GetEditItem(), m_iCol, *this) <= 0) return false;
   if (GetSelection() == wxNOT_FOUND) {
     const int found = FindString(wxString::FromUTF8(m_strCell), true);
     if (found != wxNOT_FOUND) SetSelection(found);
@@ -514,29 +594,19 @@ void CZQCtlLstCombo::Finish() {
   const int sel = GetSelection();
   const int data = GetEntryData(sel);
   const std::string text = sel >= 0 ? std::string(GetString(static_cast<unsigned>(sel)).utf8_str()) : std::string();
+  const bool refused = m_pList->StoreInto(m_targets, m_iCol, data, text, text, m_bMulti) >= 0;
   if (m_bMulti) {
-    const int refused = ZQStoreRows(m_pList->RowsOfEdit(true), [&](int row) {
-      if (!m_pList->UpdateItemData(row, m_iCol, data, text)) return false;
-      m_pList->SetCellText(row, m_iCol, text);
-      return true;
-    });
-    if (refused >= 0) {
+    if (refused) {
+      // The list stays open for another choice.
       m_nEndAction = ZQEndDone;
       CallAfter([this] { SetFocus(); });
       return;
     }
     m_pList->EditDone(ZQEndDone);
-  } else {
-    m_pList->EditGoesOnAt(-1);
-    if (m_pList->UpdateItemData(m_iItem, m_iCol, data, text)) {
-      m_pList->SetCellText(m_iItem, m_iCol, text);
-      m_pList->EditDone(m_nEndAction);
-    } else if (const int row = m_pList->TakeRowAfterRefill(); row >= 0) {
-      // The store filled the list anew (a device moved to another address)
-      // and left the cell to the owner: the edit goes on from the row its
-      // item went to, as after any other store.
-      m_pList->EditNextOf(row, m_iCol, m_nEndAction);
-    }
+  } else if (!refused) {
+    // The edit goes on from the row its item is on now, also after a store
+    // that filled the list anew (a device moved to another address).
+    m_pList->EditDoneAt(m_targets.front(), m_nEndAction);
   }
   Close();
 }

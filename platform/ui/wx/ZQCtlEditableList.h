@@ -2,10 +2,14 @@
 // edit table (one CellEditInfo per column), says which cells may be edited,
 // fills drop-down lists and stores or refuses each edited value; the list
 // opens the column's editor over the cell, walks the editable columns with
-// Tab, and edits one column of several selected rows at once.
+// Tab, and edits one column of several selected rows at once. An edit names
+// its rows by their items' keys (the item data): a store may fill the list
+// anew and sort it again, and the edit goes on with the same items wherever
+// their rows went. Left-button drags carry the keys of the selected rows.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +39,17 @@ public:
   // Whether the open job is locked (a multi-row edit then does nothing).
   virtual bool IsJobLocked() const { return false; }
 
+  // One item of an edit: its key and the row it showed on when the edit
+  // began (which decides between rows of equal keys).
+  struct SEditTarget {
+    uint32_t key = 0;
+    int row = -1;
+  };
+  SEditTarget TargetOfRow(int row) const;
+  // The row that shows the item now; -1 when it is gone. A store that gave
+  // the item another key on its own row leaves it there.
+  int RowOfTarget(const SEditTarget& target) const;
+
   bool EditCell(int item, int column, bool multi);
   void EditDone(int action);
   // A store that fills the list anew (and so leaves the cell to the owner)
@@ -42,27 +57,47 @@ public:
   // there as EditDone goes on from the edited cell.
   void EditGoesOnAt(int row) { m_nRowAfterRefill = row; }
   int TakeRowAfterRefill() { return std::exchange(m_nRowAfterRefill, -1); }
-  void EditNextOf(int item, int column, int action);
   bool EditItem(int item);
   int GetNextEditableColumn(int item, int column, bool backwards) const;
   bool CommitEdit();
 
   wxWindow* GetEditor() const { return m_pCtrlEdit; }
-  int GetEditItem() const { return m_iItem; }
+  // The row of the item being edited, wherever a store moved it.
+  int GetEditItem() const { return RowOfTarget({m_nEditKey, m_iItem}); }
   int GetEditColumn() const { return m_iCol; }
   // Called by an editor whose window goes away.
   void EditorGone(wxWindow* editor);
-  // The rows an editor stores into: the selected rows (multi-row), else the one.
-  std::vector<int> RowsOfEdit(bool multi) const;
+  // The rows an editor stores into: the selected rows (multi-row), else the
+  // one being edited. An editor takes them when it opens.
+  std::vector<SEditTarget> TargetsOfEdit(bool multi);
+  // Stores a value into each target in order, each found again by its key
+  // just before its store; a stored cell shows `shown`. A store that fills
+  // the list anew names the row its item went to (EditGoesOnAt), which
+  // becomes the target's row. The items of a multi-row edit stay selected.
+  // Returns the index of the first refusal, or -1.
+  int StoreInto(std::vector<SEditTarget>& targets, int column, int value, const std::string& text,
+                const std::string& shown, bool multi);
+  // The editor of the target has finished with the end action.
+  void EditDoneAt(const SEditTarget& target, int action);
+
+  // Starts the drag of the selected rows' keys in the list's copy format
+  // (set once by the program: the list knows no clipboard formats).
+  using DragStarter = std::function<void(wxWindow* source, uint32_t format, const std::vector<uint32_t>& keys)>;
+  static void SetDragStarter(DragStarter starter);
+  // The keys a drag of the list carries now (the selected rows' keys, in
+  // their shown order); empty when the list offers no copy format.
+  std::vector<uint32_t> KeysToDrag();
 
 protected:
   void OnDoubleClick(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnBeginDrag(wxListEvent& event);
 
 private:
   wxWindow* m_pCtrlEdit = nullptr;
   int m_iItem = -1;
   int m_iCol = -1;
+  uint32_t m_nEditKey = 0;  // the key of the item at m_iItem
   int m_nViewXBeforeEdit = -1;  // sideways scroll units before an edit
   int m_nRowAfterRefill = -1;
 };
@@ -91,7 +126,8 @@ protected:
   void Close();
 
   CZQCtlEditableList* m_pList;
-  int m_iItem, m_iCol;
+  std::vector<CZQCtlEditableList::SEditTarget> m_targets;  // the rows it stores into
+  int m_iCol;
   bool m_bMulti;
   std::string m_strStart;
   int m_nEndAction = 0;
@@ -157,7 +193,8 @@ private:
   void Close();
 
   CZQCtlEditableList* m_pList;
-  int m_iItem, m_iCol;
+  std::vector<CZQCtlEditableList::SEditTarget> m_targets;  // the rows it stores into
+  int m_iCol;
   int m_nEndAction = 0;
   bool m_bMulti;
   bool m_bBusy = false;
