@@ -616,8 +616,7 @@ const SWriteCommand kDocCommands[] = {
 
 class FailedDocWriteTest : public FailedWriteCmdsTest {};
 TEST_P(FailedDocWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
-INSTANTIATE_TEST_SUITE_P(EveryDocumentCommand, FailedDocWriteTest,
-                         ::testing::ValuesIn(FailedWriteCases(kDocCommands, true)),
+INSTANTIATE_TEST_SUITE_P(EveryDocumentCommand, FailedDocWriteTest, ::testing::ValuesIn(FailedWriteCases(kDocCommands)),
                          FailedWriteCaseName);
 
 // A copy of the open job for the smaller model is one write: when its model

@@ -145,11 +145,11 @@ std::string FailedWriteTest::ProposedExportName() {
   return shell.fileRequests.empty() ? std::string("(no dialog)") : shell.fileRequests.back().defaultName;
 }
 
-std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands, bool exclusive) {
+std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands) {
   std::vector<SFaultCase> cases;
   for (const SWriteCommand& c : commands)
     for (EDbFault fault : {EDbFault::ReadOnly, EDbFault::Locked, EDbFault::LockedExclusive, EDbFault::FailsMidway})
-      if ((fault != EDbFault::FailsMidway || c.severalTables) && (fault != EDbFault::LockedExclusive || exclusive))
+      if (fault != EDbFault::FailsMidway || c.severalTables)
         cases.push_back({c, fault});
   return cases;
 }

@@ -112,10 +112,10 @@ std::unique_ptr<Node> MakeNode(Args... args) {
   return std::make_unique<Node>(args...);
 }
 
-// Each command on a read-only and on a locked database, and failing midway
-// where it writes to more than one table; with `exclusive` also on a
-// database that cannot be read.
-std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands, bool exclusive = false);
+// Each command on a read-only database, on one locked for writing and on
+// one locked for reading too, and failing midway where it writes to more
+// than one table.
+std::vector<SFaultCase> FailedWriteCases(std::span<const SWriteCommand> commands);
 
 // "delete an output zone" on a locked database: DeleteAnOutputZone_Locked.
 std::string FailedWriteCaseName(const ::testing::TestParamInfo<SFaultCase>& info);

@@ -186,8 +186,7 @@ const SWriteCommand kCommands[] = {
 
 TEST_P(FailedWriteTest, IsRolledBackAndShownAndTheProgramGoesOn) { CheckFailedWrite(); }
 
-INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, FailedWriteTest,
-                         ::testing::ValuesIn(FailedWriteCases(kCommands, true)),
+INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, FailedWriteTest, ::testing::ValuesIn(FailedWriteCases(kCommands)),
                          FailedWriteCaseName);
 
 }  // namespace
