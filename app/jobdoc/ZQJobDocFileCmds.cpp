@@ -204,6 +204,13 @@ void CZQJobDoc::OnExtractAllDb() {
 
 // ------------------------------------------------------------------ import
 
+namespace {
+
+// What a refused or failed import leaves: the words follow its message.
+const char* const kNothingImported = "No job version was imported.";
+
+}  // namespace
+
 void CZQJobDoc::OnImportJob() {
   ZQFileRequest request;
   request.filter = ZQLoadString(269) + "|" + ZQLoadString(131) + "||";
@@ -216,10 +223,7 @@ void CZQJobDoc::OnImportJob() {
 
 void CZQJobDoc::ImportJobFile(const std::string& path) {
   m_pShell->SuspendFormEdits(true);
-  if (LowerExtension(path) == "mdb")
-    ImportJobDatabase(path);
-  else
-    ImportJobArchive(path);
+  const bool imported = LowerExtension(path) == "mdb" ? ImportJobDatabase(path) : ImportJobArchive(path);
   // A ZQ-640 job of system type 1 is a system type 2 job today.
   if (IsJobOpen() && m_pJob->GetProduct() == 1 && m_pJob->GetSystemType() == 1)
     ZQRunReported([&] {
@@ -228,6 +232,7 @@ void CZQJobDoc::ImportJobFile(const std::string& path) {
     });
   RefreshAll(nullptr, ZQ_HINT_ALL, nullptr);
   m_pShell->SuspendFormEdits(false);
+  if (!imported) m_pShell->ShowStatus(kNothingImported);
 }
 
 bool CZQJobDoc::ImportJobArchive(const std::string& path) {
@@ -248,7 +253,7 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
           throw CZQJobData::ProductNotSupported(index.GetProduct());
         hasEntry = true;
         description = index.GetDescription();
-      }) ||
+      }, kNothingImported) ||
       !hasEntry)
     return false;
   const std::optional<ZQNewVersionResult> dlg = m_pShell->RunNewVersion(description);
@@ -259,7 +264,8 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
   options.isProductEnabled = isProductEnabled;
   options.askDuplicate = AskDuplicate;
   ZQJobArchiveResult result;
-  if (!ZQRunReported([&] { result = ZQImportJobArchiveFile(*m_pJobData, path, options); }) || !result.imported)
+  if (!ZQRunReported([&] { result = ZQImportJobArchiveFile(*m_pJobData, path, options); }, kNothingImported) ||
+      !result.imported)
     return false;
   SetActiveJob(result.jobID, result.versionNo);
   // The import's warnings follow the message: what was left out, and why.
@@ -314,7 +320,7 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
     // A version that some command could not use is not written.
     m_pJobData->CheckWrittenVersion(jobID, versionNo);
     trans.Commit();
-  });
+  }, kNothingImported);
   source.Close();
   if (!ok || jobID == ZQ_NO_JOB) return false;
   SetActiveJob(jobID, versionNo);
