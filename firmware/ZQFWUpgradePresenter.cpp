@@ -7,6 +7,7 @@
 #include "core/ZQStrings.h"
 #include "firmware/ZQLinkFirmware.h"
 #include "link/ZQLink.h"
+#include "products/ZQFirmwareRule.h"
 
 ZQArchiveHeaderTexts ZQOpenArchiveForDialog(CZQFirmwareFile& archive, const std::string& path) {
   archive.Open(path);
@@ -33,6 +34,14 @@ bool CZQFWUpgradePresenter::Open(CZQDlgAbort* progress) {
   }
   const int product = m_link.GetProductType();
   m_plan = std::make_unique<CZQFirmwareUpgradePlan>(m_archive, static_cast<uint16_t>(product == 255 ? 0 : product));
+  try {
+    // The panel must be able to take a job of its product and system type
+    // for the archive's firmware once it runs it.
+    ZQCheckFirmware(product, m_link.GetSystemType(), m_archive.GetFirmwareVersion());
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
   try {
     m_plan->Collect(m_link, progress);
   } catch (const CZQError& e) {

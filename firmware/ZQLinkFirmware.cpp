@@ -1,5 +1,6 @@
 #include "firmware/ZQLinkFirmware.h"
 
+#include "link/ZQConfigModeExit.h"
 #include "link/ZQLink.h"
 #include "link/ZQLinkDefs.h"
 
@@ -16,4 +17,6 @@ void CZQLinkFirmware::ExecFile(const std::string& path, int cpuNo, uint16_t flag
 
 void CZQLinkFirmware::ExitConfigMode(bool save, CZQDlgAbort*) { m_link.ExitConfigMode(save); }
 
-bool CZQLinkFirmware::IsConfigMode() const { return m_link.GetLinkStatus() == LINK_CONFIG; }
+// A failed write takes the link off line while the panel stays in
+// configuration mode: the link is waited for until it is in step again.
+bool CZQLinkFirmware::IsConfigMode() const { return ZQWaitLinkInStep(m_link) == LINK_CONFIG; }

@@ -12,10 +12,9 @@ namespace {
 // How often the link's status is looked at while it synchronises again.
 constexpr auto kStatusPoll = std::chrono::milliseconds(10);
 
-// The link's status once it is in step with the panel (normal or
-// configuration mode), or once its worker has ended (offline), or when the
-// wait is over.
-int WaitInStep(CZQLink& link) {
+}  // namespace
+
+int ZQWaitLinkInStep(CZQLink& link) {
   CZQProtoHandler& handler = link.GetHandler();
   const ZQLinkTimeouts& t = handler.GetTimeoutSets();
   const auto deadline = std::chrono::steady_clock::now() +
@@ -28,11 +27,9 @@ int WaitInStep(CZQLink& link) {
   }
 }
 
-}  // namespace
-
 void ZQLeaveConfigModeDiscarding(CZQLink& link) noexcept {
   try {
-    const int status = WaitInStep(link);
+    const int status = ZQWaitLinkInStep(link);
     if (status == LINK_CONFIG) {
       link.ExitConfigMode(false);
       return;

@@ -10,3 +10,8 @@ class CZQLink;
 // the time a start waits for the panel. Throws nothing; a panel that cannot
 // be reached (the worker has ended) is traced.
 void ZQLeaveConfigModeDiscarding(CZQLink& link) noexcept;
+
+// The link's status once it is in step with the panel again (normal or
+// configuration mode), once its worker has ended, or when the start wait is
+// over: what a command that failed may still ask of the panel.
+int ZQWaitLinkInStep(CZQLink& link);

@@ -296,6 +296,35 @@ TEST_F(FirmwareOverLink, ACPUReportingNoVersionOfNoKnownProductIsShownAndNotOffe
   EXPECT_EQ(dlg.GetMessage(), ZQLoadString(184));
 }
 
+TEST_F(FirmwareOverLink, AnArchiveOfAFirmwareThePanelsJobsCannotTakeIsRefusedBeforeThePanel) {
+  // A ZQ-6400 of system type 3 has no loop table from V2.5 on.
+  const std::pair<std::string, std::string> master = {"zq7000big-2050000-s500_master-english-base-1020000.s",
+                                                      Firmware(0x10)};
+  const std::pair<std::string, std::string> masterDl = {
+      "zq7000big-2050000-s500_master-english-base-1020000-updatefw.s", Download(1)};
+  Build({master, masterDl});
+  ZQPanelIdentity id = NoPassword();
+  id.product = "ZQ-6400";
+  id.firmware = 0x02030001;
+  id.systemType = 3;
+  ZQLoadPanelIdentity(sim, id, 0);
+  CZQPanelSim::Table types;
+  types.entrySize = 1;
+  types.maxEntries = 64;
+  types.active = 64;
+  types.bytes.assign(64, 0xFF);
+  types.bytes[0] = 0;
+  sim.SetTable(0, 68, types);
+  sim.Start();
+  link.SetLinkActive(true);
+  ASSERT_EQ(link.GetSystemType(), 3);
+  CZQFWUpgradePresenter dlg(m_path, link, Tag);
+  EXPECT_FALSE(dlg.Open(nullptr));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + 300));
+  EXPECT_EQ(sim.GetStats().cfgRequests, 0);
+  EXPECT_TRUE(sim.State().GetWipedSectors().empty());
+}
+
 TEST_F(FirmwareOverLink, DialogEndsOnABadArchive) {
   LoadPanel();
   CZQFWUpgradePresenter dlg(m_dir.File("none.zq7"), link, Tag);
