@@ -24,3 +24,16 @@ inline bool ZQDoubleClickCell(CZQCtlEditableList& list, int row, int column, boo
   ZQPump(8);
   return true;
 }
+
+// The screen point of a column's header (of the model's numbering): the
+// header is the list's child window at its top, the rows are below it. The
+// column must be in view sideways.
+inline wxPoint ZQListHeaderPoint(CZQCtlBaseList& list, int column) {
+  wxWindow* header = nullptr;
+  for (wxWindow* child : list.GetChildren())
+    if (child != list.GetTargetWindow() && child->IsShown() && child->GetPosition().y == 0) header = child;
+  if (!header) return wxDefaultPosition;
+  const wxRect cell = list.GetCellRect(0, column);
+  const wxRect bar = header->GetScreenRect();
+  return wxPoint(list.ClientToScreen(wxPoint(cell.x + cell.width / 2, 0)).x, bar.y + bar.height / 2);
+}

@@ -187,15 +187,6 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
   sim.Stop();
 }
 
-// The screen point of a column's header: the header stands above the rows.
-wxPoint HeaderPoint(CZQCtlBaseList& list, int column) {
-  const wxRect cell = list.GetCellRect(0, column);
-  // The rows are a window of their own below the header.
-  int headerHeight = 0;
-  for (wxWindow* child : list.GetChildren()) headerHeight = std::max(headerHeight, child->GetPosition().y);
-  return list.ClientToScreen(wxPoint(cell.x + cell.width / 2, headerHeight / 2));
-}
-
 TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose) {
   CZQPanelSim sim;
   LoadPanel(sim);
@@ -226,9 +217,9 @@ TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose)
     };
     // Two clicks on the CPU header: CPU 5 above CPU 0.
     wxUIActionSimulator mouse;
-    ZQClickAt(mouse, HeaderPoint(list, 0));
+    ZQClickAt(mouse, ZQListHeaderPoint(list, 0));
     wxMilliSleep(800);  // two clicks, not a double click
-    ZQClickAt(mouse, HeaderPoint(list, 0));
+    ZQClickAt(mouse, ZQListHeaderPoint(list, 0));
     EXPECT_EQ(cpuColumn(), (std::vector<std::string>{"5", "0"}));
 
     // The master's language, on the second row now.
@@ -246,7 +237,7 @@ TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose)
     EXPECT_EQ(std::string(list.GetItemText(0, 3).utf8_str()), "French");
     EXPECT_EQ(std::string(list.GetItemText(1, 3).utf8_str()), "");
     wxMilliSleep(800);
-    ZQClickAt(mouse, HeaderPoint(list, 0));
+    ZQClickAt(mouse, ZQListHeaderPoint(list, 0));
     EXPECT_EQ(cpuColumn(), (std::vector<std::string>{"5", "0"}));
 
     // The loop controller alone: its row, then Selected CPUs Only, then Upgrade.

@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include "app/wx/ZQVwJobTree.h"
+#include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "views/wx/ZQVwBaseListWx.h"
@@ -69,14 +70,10 @@ protected:
   }
   // A click on the header of a column (of the model's numbering).
   void ClickHeader(int column) {
-    wxWindow* header = nullptr;
-    for (wxWindow* child : m_list->GetChildren())
-      if (child != m_list->GetTargetWindow() && child->IsShown() && child->GetPosition().y == 0) header = child;
-    ASSERT_TRUE(header) << "the list shows no header";
     CellOnScreen(0, column);  // scrolled into view sideways
-    const wxRect cell = m_list->GetCellRect(0, column);
-    const wxRect bar = header->GetScreenRect();
-    ZQClickAt(m_sim, wxPoint(m_list->ClientToScreen(wxPoint(cell.x + cell.width / 2, 0)).x, bar.y + bar.height / 2));
+    const wxPoint at = ZQListHeaderPoint(*m_list, column);
+    ASSERT_NE(at, wxDefaultPosition) << "the list shows no header";
+    ZQClickAt(m_sim, at);
   }
   // Clicks the rows of the keys, the first alone and the others with Ctrl held.
   void SelectRowsOf(const std::vector<uint32_t>& keys) {

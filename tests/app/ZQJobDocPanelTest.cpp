@@ -476,9 +476,10 @@ TEST_F(JobDocPanelTest, AFirmwareWithoutALoopTableForTheJobBuildsAndSendsNothing
   const long long system = Int("SELECT SystemType FROM Options WHERE JobID = 1 AND VersionNo = 1");
   CZQTempDir folder;
   theApp.GetProfile().WriteString("Folders", "BuildFilePath", folder.Path());
+  // The refusal, and in Validate All the job it was met in after it.
   const auto shownText = [](const std::string& text) {
     for (const auto& shown : ZQTestPrompt().GetShown())
-      if (shown.text == text) return true;
+      if (shown.text == text || shown.text.rfind(text + "\n\nJobID ", 0) == 0) return true;
     return false;
   };
   // V3.0.1 is past the range by its build number alone.

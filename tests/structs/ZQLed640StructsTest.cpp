@@ -496,14 +496,17 @@ TEST_F(Led640Structs, StandardLedsOfTheAnnunciatorTypeAreLeftOut) {
   EXPECT_EQ(1, statusLedsAt12(2));
 }
 
-TEST_F(Led640Structs, AnnunciatorRowsOfAFrameTypeTheTargetHoldsAreSkipped) {
-  // The target version already has a frame of type 12 on CPU 3: the row of
-  // CPU 1 (first frame of type 12) is not extracted, that of CPU 2 is.
+TEST_F(Led640Structs, AnnunciatorRowsComeBackUnlessTheyRepeatTheRowOfTheCPUWithFramesOfTheirKind) {
+  // The target version already has a frame of type 12 on CPU 3, whose row
+  // of the table is not CPU 1's: CPU 1's row holds frames of its own and
+  // comes back, as does CPU 2's. (A row equal to that CPU's is the copy the
+  // build sends a CPU without frames: the round trips of versions with
+  // several annunciators hold that case.)
   Exec("INSERT INTO [DisplayFrames] VALUES (1, 2, 3, 0, 12)");
   CZQLed640Set a(kJob, kVersion);
   a.Build();
   a.ExtractInto(kJob, kNewVersion);
-  EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 1"));
+  EXPECT_EQ(2, Int("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 1"));
   EXPECT_EQ(2, Int("SELECT COUNT(*) FROM [DisplayFrames] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 2"));
 }
 

@@ -180,5 +180,6 @@ TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
     EXPECT_TRUE(form.CanClose());
     EXPECT_EQ(VersionRows(env.db, "DialerConfig", v.job, v.version), dialer);
   }
-  EXPECT_EQ(dialers, 2);
+  // Two sample versions, and the copies of them kept as New Job's templates.
+  EXPECT_EQ(dialers, 4);
 }
