@@ -5,9 +5,12 @@
 std::string ZQEscapeCString(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  char previous = '\0';
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    if (c == '?' && previous == '?') {
+      out += "\\?";  // two question marks in a row may begin a trigraph
+    } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
     } else if (u < 0x20 || u == 0x7F) {
@@ -17,6 +20,7 @@ std::string ZQEscapeCString(std::string_view text) {
     } else {
       out += c;
     }
+    previous = c;
   }
   return out;
 }

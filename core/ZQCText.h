@@ -1,6 +1,6 @@
-// Texts written between double quotes into C source: a quote, a backslash
-// and control characters are escaped so that the string literal holds the
-// text as it stands.
+// Texts written between double quotes into C source: a quote, a backslash,
+// control characters and a question mark that follows another are escaped so
+// that the string literal holds the text as it stands (trigraphs included).
 #pragma once
 
 #include <string>
