@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTrace.h"
 #include "resources/ZQStringIds.h"
@@ -47,7 +48,7 @@ CZQError CZQError::File(std::string_view fileName, std::string_view message) {
   CZQError e;
   e.m_nCode = ZQERR_FILE_ACCESS;
   e.m_strLocation = fileName;
-  e.m_strInfo = message.substr(0, 256);
+  e.m_strInfo = ZQFirstChars(message, 256);
   e.TraceCreated();
   return e;
 }

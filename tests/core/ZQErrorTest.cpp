@@ -53,6 +53,18 @@ TEST(ZQError, Messages) {
   for (const auto& c : cases) EXPECT_EQ(c.err.GetErrorMessage(), c.message);
 }
 
+// A file error keeps at most 256 characters of its message, never part of one.
+TEST(ZQError, FileMessageIsCutInWholeCharacters) {
+  std::string message;
+  for (int i = 0; i < 300; ++i) message += "\xC3\xA9";  // U+00E9
+  const CZQError e = CZQError::File("/tmp/job.zq7Job", message);
+  EXPECT_EQ(e.GetCode(), ZQERR_FILE_ACCESS);
+  std::string expected;
+  for (int i = 0; i < 256; ++i) expected += "\xC3\xA9";
+  EXPECT_EQ(e.GetInfo(), expected);
+  EXPECT_EQ(CZQError::File("f", "short").GetInfo(), "short");
+}
+
 TEST(ZQError, UnknownCodeLeavesLocationAlone) {
   CZQError e(4799, "loc", "info");
   EXPECT_EQ(e.GetErrorMessage(), "Unknown error: 4799 \n\nloc\ninfo");

@@ -250,3 +250,40 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job name with question-mark pairs stays the same text under a C compiler
+// that reads trigraphs: a pair before a slash would end the literal early,
+// one before a "!" would become a bar.
+TEST(CFileSamples, QuestionMarkPairsStayAsWritten) {
+  CZQDbTestCopy copy;
+  CZQTempDir build;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", build.Path());
+  int version = 0;
+  {
+    CZQSqliteDb raw(copy.JobDbPath(), true);
+    version = std::stoi(raw.Rows("SELECT MAX(VersionNo) FROM JobVersions WHERE JobID = 1")[0][0]);
+  }
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Fire?\?/ Hall?\?!' WHERE [JobID] = 1");
+  CZQJobData data;
+  CZQConsoleWarningsPrompt console(stderr);
+  data.SetWarningsPrompt(&console);
+  ASSERT_TRUE(data.ValidateLatest(1, static_cast<int16_t>(version), true, false));
+  const std::string file = build.File(CZQJobInfo::FormatJobName(1, static_cast<int16_t>(version)) + ".c");
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"Fire\\?\\?/ Hall\\?\\?!\""), std::string::npos);
+  // C99 reads trigraphs: the file still compiles, without a trigraph warning.
+  const std::string command = "gcc -std=c99 -fsyntax-only -Wall -Werror -x c -DCPU_00 -I '" +
+                              std::string(ZQ_CFG_STUB_DIR) + "' '" + file + "' 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[4096];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+  EXPECT_EQ(pclose(pipe), 0) << output.substr(0, 4000);
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
+}
+
+}  // namespace
