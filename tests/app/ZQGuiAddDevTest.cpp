@@ -120,13 +120,14 @@ TEST_F(AddDevGuiTest, AfterAddDownKeepsTheTypeAndEscapeCloses) {
     if (++ticks > 200) {  // 30 s: the dialog did not answer the keys
       stillOpen = true;
       user.Stop();
-      if (dlg) dlg->EndModal(wxID_CANCEL);
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CZQDlgAddDev*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
       return;
     }
     switch (stage) {
       case Opening:
         for (wxWindow* w : wxTopLevelWindows)
-          if (auto* d = dynamic_cast<CZQDlgAddDev*>(w); d && d->IsShown() && d->IsActive()) dlg = d;
+          if (auto* d = dynamic_cast<CZQDlgAddDev*>(w); d && d->IsShown() && d->IsModal()) dlg = d;
         if (!dlg) return;
         typeBefore = dlg->GetTypeCtrl()->GetSelectedType();
         stage = Adding;
