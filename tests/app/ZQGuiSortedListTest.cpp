@@ -44,7 +44,12 @@ protected:
     const int wanted = combo->FindString(wxString::FromUTF8(text), true);
     ASSERT_NE(wanted, wxNOT_FOUND) << text;
     // A click on the editor closes its dropped list; the edit stays.
-    if (IsDropped(combo)) ZQClickAt(m_sim, combo->GetScreenRect().GetPosition() + wxPoint(8, combo->GetSize().y / 2));
+    // (The list of an editor opened by Tab may drop only after the first click
+    // has reached it: the click is repeated while it stays dropped.)
+    for (int tries = 0; IsDropped(combo) && tries < 3; ++tries) {
+      ZQClickAt(m_sim, combo->GetScreenRect().GetPosition() + wxPoint(8, combo->GetSize().y / 2));
+      ZQPump(5);
+    }
     ASSERT_EQ(m_list->GetEditor(), combo);
     ASSERT_FALSE(IsDropped(combo));
     for (int guard = 0; combo->GetSelection() != wanted && guard < 4; ++guard)
