@@ -4,6 +4,7 @@
 // folder (`out`).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -103,8 +104,11 @@ protected:
     ZQClickAt(input, w->GetScreenRect().GetPosition() + w->GetSize() / 2, wxMOUSE_BTN_LEFT, 5);
   }
   // Pumps until `done` holds, at most `ms`.
-  static bool PumpUntil(const std::function<bool()>& done, int ms = 8000) {
-    for (int waited = 0; waited < ms && !done(); waited += 20) {
+  // Waits for a condition, at most `ms` of the clock (a busy machine stretches
+  // every round of the pump, so rounds are not counted).
+  static bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       ZQPump(1);
       wxMilliSleep(10);
     }
