@@ -110,20 +110,27 @@ protected:
     });
   }
 
+  // The panel of LoadPanel on the program's link, the panel not yet started.
+  void PlugPanel() {
+    LoadPanel(m_sim);
+    m_link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+    m_link.SetHost(&m_host);
+    m_link.SetPortName(m_sim.SlavePath());
+    m_link.SetPauses(0, 0);
+    ZQTestGuiApp().SetPanelLinkGetter([this] { return &m_link; });
+  }
+
   CZQTempDir m_dir;
   CZQMainFrame* m_frame = nullptr;
+  CZQPanelSim m_sim;
+  CZQTestLinkHost m_host;
+  CZQLink m_link;
 };
 
 TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades) {
-  CZQPanelSim sim;
-  LoadPanel(sim);
-  CZQTestLinkHost host;
-  CZQLink link;
-  link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
-  link.SetHost(&host);
-  link.SetPortName(sim.SlavePath());
-  link.SetPauses(0, 0);
-  ZQTestGuiApp().SetPanelLinkGetter([&] { return &link; });
+  PlugPanel();
+  CZQPanelSim& sim = m_sim;
+  CZQLink& link = m_link;
   EXPECT_FALSE(m_frame->QueryCommand(ZQCmd::UpgradeFirmware).enabled);  // no link up
   sim.Start();
   link.SetLinkActive(true);
@@ -188,15 +195,9 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
 }
 
 TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose) {
-  CZQPanelSim sim;
-  LoadPanel(sim);
-  CZQTestLinkHost host;
-  CZQLink link;
-  link.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
-  link.SetHost(&host);
-  link.SetPortName(sim.SlavePath());
-  link.SetPauses(0, 0);
-  ZQTestGuiApp().SetPanelLinkGetter([&] { return &link; });
+  PlugPanel();
+  CZQPanelSim& sim = m_sim;
+  CZQLink& link = m_link;
   sim.Start();
   link.SetLinkActive(true);
   ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
