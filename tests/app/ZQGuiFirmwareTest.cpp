@@ -77,14 +77,7 @@ void LoadPanel(CZQPanelSim& sim) {
     PutBe32(&code.bytes[63], node == 0 ? 0x01020005 : 0x01000003);
     sim.SetTable(node, 32, code);
   }
-  CZQPanelSim::Table types;
-  types.entrySize = 1;
-  types.maxEntries = 64;
-  types.active = 64;
-  types.bytes.assign(64, 0xFF);
-  types.bytes[0] = 0;
-  types.bytes[5] = 2;
-  sim.SetTable(0, 68, types);
+  ZQLoadActualCPUTypes(sim, {{0, 0}, {5, 2}});
 }
 
 class FirmwareWindows : public ::testing::Test {

@@ -56,3 +56,13 @@ void ZQLoadPanelIdentity(CZQPanelSim& sim, const ZQPanelIdentity& id, uint8_t no
   }
   sim.SetTable(node, 221, pc);
 }
+
+void ZQLoadActualCPUTypes(CZQPanelSim& sim, const std::map<uint8_t, uint8_t>& types) {
+  CZQPanelSim::Table table;
+  table.entrySize = 1;
+  table.maxEntries = 64;
+  table.active = 64;
+  table.bytes.assign(64, 0xFF);
+  for (const auto& [cpu, type] : types) table.bytes.at(cpu) = type;
+  sim.SetTable(0, 68, table);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class CZQPanelSim;
@@ -21,3 +22,7 @@ struct ZQPanelIdentity {
 };
 
 void ZQLoadPanelIdentity(CZQPanelSim& sim, const ZQPanelIdentity& id, uint8_t node = 0);
+
+// The panel's actual CPU types (structure 68 of CPU 0): the CPUs given with
+// their types, every other CPU none (0xFF).
+void ZQLoadActualCPUTypes(CZQPanelSim& sim, const std::map<uint8_t, uint8_t>& types);
