@@ -138,6 +138,33 @@ TEST_F(FrameDeleteTest, FramesMovedToACPUWithFramesFollowItsLastFrame) {
   EXPECT_TRUE(dangling.empty()) << dangling.front();
 }
 
+// Two switch inputs of the deleted frame whose circuits lie between circuits
+// that stay: each delete renumbers the circuits after it, and the next switch
+// still takes its own circuit, never a neighbour.
+TEST_F(DisplaySetsTest, DeletingAFrameTakesTheCircuitsOfEachOfItsSwitchInputs) {
+  auto v = V();
+  v.Cpu(1, 16).Frame(1, 0, 1).Frame(1, 1, 1);
+  v.Input(0, 1, 2304, 1, "A");
+  const int s1 = v.Input(0, 0, 1024, 1, "S1");
+  v.Input(0, 2, 2304, 1, "B");
+  const int s2 = v.Input(0, 0, 1024, 1, "S2");
+  const int s3 = v.Input(0, 0, 1024, 1, "S3");
+  v.Row("SwInputs", {{"CPUNo", 1}, {"FrameNo", 0}, {"SwitchNo", 0}, {"IptCkt", s1}});
+  v.Row("SwInputs", {{"CPUNo", 1}, {"FrameNo", 0}, {"SwitchNo", 3}, {"IptCkt", s2}});
+  v.Row("SwInputs", {{"CPUNo", 1}, {"FrameNo", 1}, {"SwitchNo", 0}, {"IptCkt", s3}});
+  Open();
+
+  CSetDisplayFrames::DeleteFrame(kJob, kVersion, 1, 0);
+
+  EXPECT_EQ(Rows("SELECT CktNo, Tag FROM InputCircuits WHERE JobID = 70 AND VersionNo = 1 ORDER BY CktNo"),
+            "0,A;1,B;2,S3");
+  EXPECT_EQ(Rows("SELECT CPUNo, FrameNo, SwitchNo, IptCkt FROM SwInputs WHERE JobID = 70 AND VersionNo = 1"),
+            "1,0,0,2");
+  const auto dangling = Dangling();
+  EXPECT_TRUE(dangling.empty()) << dangling.front();
+  EXPECT_EQ(Asserts(), 0);
+}
+
 TEST_F(DisplaySetsTest, MessageIsSharedByTwoRowsOfOneCPU) {
   V().Cpu(1, 19);
   Open();
