@@ -197,8 +197,8 @@ std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
 }
 
 std::string CZQPgDeviceCorrs::AdderAddress(uint8_t loopNo, int16_t devAddr) {
-  const uint16_t found = m_pLookups->adders.GetAdderOfAddress(loopNo, devAddr);
-  return ZQFormat("%i.%i", found >> 8, found & 0xFF);
+  // An address no adder holds shows as it stands, as the loop's list shows it.
+  return m_pLookups->adders.GetAdderAddress(loopNo, devAddr, std::to_string(devAddr));
 }
 
 void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {

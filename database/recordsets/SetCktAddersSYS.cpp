@@ -60,20 +60,19 @@ uint16_t CSetCktAddersSYS::GetAdderOfCkt(uint8_t loopNo, uint16_t position) {
 }
 
 uint16_t CSetCktAddersSYS::GetAdderOfAddress(uint8_t loopNo, int devAddr) {
-  // The base is that of adder 0: the positions of a loop run on from it.
-  uint16_t found = NOT_FOUND;
-  if (FindFirstInt("LoopNo", loopNo, "AdderNo", 0)) found = AdderAt(loopNo, devAddr - GetAddressBase());
-  if (found == NOT_FOUND) ZQVERIFY_FAILED();
-  return found;
+  // The base is that of adder 0: the positions of a loop run on from it. The
+  // address is a circuit's: one that no adder holds (a job of another
+  // release, a damaged import) is NOT_FOUND for the caller to skip.
+  if (!FindFirstInt("LoopNo", loopNo, "AdderNo", 0)) return NOT_FOUND;
+  return AdderAt(loopNo, devAddr - GetAddressBase());
 }
 
 uint16_t CSetCktAddersSYS::GetAdderOfAddressInLoop(int devAddr) { return GetAdderOfAddress(m_nFilterLoopNo, devAddr); }
 
 std::string CSetCktAddersSYS::GetAdderAddress(uint8_t loopNo, int devAddr, const std::string& missing) {
   // What the views show: a row naming an address that no adder of its loop
-  // has (a job of another release, a damaged import) shows `missing`.
-  uint16_t found = NOT_FOUND;
-  if (FindFirstInt("LoopNo", loopNo, "AdderNo", 0)) found = AdderAt(loopNo, devAddr - GetAddressBase());
+  // has shows `missing`.
+  const uint16_t found = GetAdderOfAddress(loopNo, devAddr);
   if (found == NOT_FOUND) return missing;
   return ZQFormat("%i.%i", found >> 8, found & 0xFF);
 }

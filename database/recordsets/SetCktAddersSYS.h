@@ -35,8 +35,8 @@ public:
   // internal error) when the adder is missing.
   uint16_t GetFirstCktOfAdder(uint8_t loopNo, uint8_t adderNo);
   // The same in device addresses: the adder that holds the circuit at a
-  // device address (NOT_FOUND and an internal error outside the adders), and
-  // the device address of an adder's first circuit (left on the adder).
+  // device address (NOT_FOUND outside the adders), and the device address of
+  // an adder's first circuit (left on the adder).
   uint16_t GetAdderOfAddress(uint8_t loopNo, int devAddr);
   uint16_t GetAdderOfAddressInLoop(int devAddr);
   // The adder address of the circuit at a device address as the lists show

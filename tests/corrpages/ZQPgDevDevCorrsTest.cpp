@@ -148,14 +148,15 @@ TEST_F(DevDevPageTest, RowTextsOfInputCircuits) {
   AddInput(20, 2, 215, 265, 1, ", Silenceable, [2ndStage]", ", 1, 1");
   AddInput(21, 2, 30, 257, 1, ", Silenceable, [2ndStage], PosAlmSeq", ", 0, 1, 1");
   AddInput(22, 0, 9, 513, 1, ", Silenceable", ", 1");  // position 8: point 4 of adder 1
+  AddInput(23, 0, 40, 513, 1, ", Silenceable", ", 1");  // beyond the adders (a damaged import): its plain address
   env.Exec("UPDATE InputCircuits SET Tag = 'Hall  north   door' WHERE JobID = 30 AND VersionNo = 1 AND CktNo = 22");
-  for (int in : {20, 21, 22}) env.Exec(ZQFormat("INSERT INTO IOCorrs VALUES (30, 1, %d, 4)", in));
+  for (int in : {20, 21, 22, 23}) env.Exec(ZQFormat("INSERT INTO IOCorrs VALUES (30, 1, %d, 4)", in));
 
   CZQPgDevDevCorrs page(&host, kAlarm, 640);
   page.SetItems({SelOut(4)}, ZQ_CORRMODE_OPEN);
   page.FillList();
   CZQListModel& rows = page.List().Model();
-  ASSERT_EQ(rows.GetRowCount(), 3);
+  ASSERT_EQ(rows.GetRowCount(), 4);
   struct Case {
     const char* ckt;
     std::vector<std::string> texts;  // Type, Node, Lp, Addr, CktNo, Device, F1, F2, F3, F4, Tag
@@ -164,6 +165,7 @@ TEST_F(DevDevPageTest, RowTextsOfInputCircuits) {
       {"20", {"Alarm", "0", "2", "15.215", "20", "CP Redaverar Second Address", "", "GA", "", "", "In 20"}},
       {"21", {"Alarm", "0", "2", "30.1", "21", "CP Ion Detector 1251", "NS", "PA", "", "", "In 21"}},
       {"22", {"Alarm", "0", "0", "1.4", "22", "Input Circuit", "", "", "", "", "Hall north door"}},
+      {"23", {"Alarm", "0", "0", "40", "23", "Input Circuit", "", "", "", "", "In 23"}},
   };
   for (const Case& c : cases) {
     int row = -1;

@@ -131,12 +131,14 @@ TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCirc
   EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 2), 13);
   EXPECT_EQ(adders.m_AdderNo, 2);  // left on the adder
   CZQExpectAsserts traps;
+  // An address is a circuit's: one no adder holds is data, no program fault.
   EXPECT_EQ(adders.GetAdderOfAddress(1, 0), 0xFFFF);
   EXPECT_EQ(adders.GetAdderOfAddress(1, 17), 0xFFFF);
-  EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 3), 0xFFFF);
-  // The views' text of an address no adder has is no program fault.
   EXPECT_EQ(adders.GetAdderAddress(1, 17, "-"), "-");
-  EXPECT_EQ(traps.Count(), 3);
+  EXPECT_EQ(traps.Count(), 0);
+  // An adder the loop lacks is.
+  EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 3), 0xFFFF);
+  EXPECT_EQ(traps.Count(), 1);
 }
 
 TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {

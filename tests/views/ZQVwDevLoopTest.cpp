@@ -455,6 +455,31 @@ TEST_F(DevLoopTest, CircuitAdderLoopShowsTheAddressNoAdderHolds) {
   EXPECT_EQ(traps.Count(), 0);
 }
 
+// The row of that address can be chosen like any other: its delete comes to
+// no trap and changes no adder and no circuit the adders hold.
+TEST_F(DevLoopTest, TheAddressNoAdderHoldsTakesNoTrapWhenChosen) {
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
+       " PrimDevAddr) VALUES (2, 1, 8, 0, 40, 513, 1, 1, 'Beyond The Adders', -1)");
+  const char* const kLoop0 =
+      "SELECT 'A' || AdderNo || ':' || AdderType FROM CktAdders WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0 "
+      "UNION ALL SELECT 'O' || CktNo || '@' || DevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND "
+      "LoopNo = 0 UNION ALL SELECT 'I' || CktNo || '@' || DevAddr FROM InputCircuits WHERE JobID = 2 AND VersionNo = "
+      "1 AND LoopNo = 0";
+  const Rows before = Query(kLoop0);
+  CZQNodeLoop node(0, 0, 0, false);
+  CZQVwDevLoop view;
+  CZQExpectAsserts traps;
+  Start(view, node);
+  const int row = RowOf(view, Tag1, "Beyond The Adders");
+  ASSERT_GE(row, 0);
+  SelectRows(view, {row});
+  prompt.Answer(ZQ_IDYES);
+  view.DeleteItems();
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  EXPECT_EQ(Query(kLoop0), before);
+}
+
 // The hardwired loop 0 of sample job 2 as a loop of circuit adders: the base
 // signal circuits at 1-4, an input adder (5-12) and a relay adder (13-16).
 class DevLoopAdderTest : public DevLoopTest {
