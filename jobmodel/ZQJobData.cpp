@@ -176,13 +176,13 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   const uint8_t product = GetProductType(jobID);
   // Exports and builds know products 0 to 6 only.
   if (product > 6) throw ProductNotSupported(product);
+  // The display frames form whole adders, as the tree and the adder views
+  // read them.
+  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
   // Every capacity of a job is asked for its system type (the product
   // limits): a version of a system type its product does not have, or of
   // none, is no version any command can use, with a structure set or not.
   CheckSystemType(jobID, versionNo, product, GetSystemType(jobID, versionNo));
-  // The display frames form whole adders, as the tree and the adder views
-  // read them.
-  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
   if (!HasStructureSet(product)) return;
   const int32_t saved = g_bStructByteSwap;
   try {
