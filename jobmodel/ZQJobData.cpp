@@ -109,13 +109,17 @@ void CZQJobData::CheckStructureSet(int productType) {
   if (!HasStructureSet(productType)) throw ProductNotSupported(productType);
 }
 
+void CZQJobData::CheckSystemType(int16_t jobID, int16_t versionNo, int productType, uint8_t systemType) {
+  if (!ZQIsProductSystemType(productType, systemType))
+    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
+                   ZQFormat("SystemType %d", systemType));
+}
+
 void CZQJobData::CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                                 uint8_t systemType) {
   // Every capacity of the build depends on the system type: one the product
   // does not have is refused before anything is built.
-  if (!ZQIsProductSystemType(productType, systemType))
-    throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
-                   ZQFormat("SystemType %d", systemType));
+  CheckSystemType(jobID, versionNo, productType, systemType);
   // So is a firmware the set is not made for, or one without a loop table
   // for the system type.
   ZQCheckFirmware(productType, systemType, firmwareVersion);
@@ -175,6 +179,10 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   // The display frames form whole adders, as the tree and the adder views
   // read them.
   if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
+  // Every capacity of a job is asked for its system type (the product
+  // limits): a version of a system type its product does not have, or of
+  // none, is no version any command can use, with a structure set or not.
+  CheckSystemType(jobID, versionNo, product, GetSystemType(jobID, versionNo));
   if (!HasStructureSet(product)) return;
   const int32_t saved = g_bStructByteSwap;
   try {

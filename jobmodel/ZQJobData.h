@@ -45,7 +45,8 @@ public:
                     int warningsMode, bool byteSwap);
   // The checks of a version that an import or Get Job wrote, before it is
   // committed: no row names a missing row (CZQError 200 naming the first),
-  // and a product with a structure set builds without a data error (the
+  // its system type is one of its product (CheckSystemType; no [Options]
+  // row: CZQError 201), and a product with a structure set builds without a data error (the
   // build's error passes on) for `firmwareVersion`: a panel's own, or (0)
   // the product's default, as "/b" and Export Job build it. The build's
   // warnings are left to the user's own builds.
@@ -94,6 +95,9 @@ public:
   // CZQError 411 ("Cannot process job. Product type %1 is not supported.")
   // with the product's name.
   static CZQError ProductNotSupported(int productType);
+  // A system type the product does not have: ZQERR_INVALID_VALUE naming the
+  // version's [Options] and the system type.
+  static void CheckSystemType(int16_t jobID, int16_t versionNo, int productType, uint8_t systemType);
   // Before a set is made: a system type the product does not have
   // (ZQERR_INVALID_VALUE), then the firmware rule (ZQCheckFirmware, 300).
   static void CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,

@@ -130,9 +130,18 @@ void CheckSingles(const CZQSCUCPUTypes& cpuTypes, const CZQSCULoopInfo& loopInfo
 }
 
 // A structure of a set is made for the set's system type, on a CPU 0 to 63
-// or on none.
+// or on none. Where any class loads (a product without a set), a structure
+// is of a product and system type the capacity tables answer for, or of
+// none: its extraction may ask them.
 void CheckMember(const CZQStruct& s, const CZQSCULoopInfo& loopInfo, int product) {
-  if (!CZQJobData::HasStructureSet(product)) return;
+  if (!CZQJobData::HasStructureSet(product)) {
+    const uint16_t of = s.GetProductType();
+    const uint8_t system = s.GetSystemType();
+    const bool limits =
+        of == CZQStruct::NO_PRODUCT || (of <= 6 && (system == CZQStruct::NO_SYSTEM || ZQLimitsAnswerFor(of, system)));
+    if (!limits) throw CZQArchiveException(CZQArchiveException::badData, s.GetName());
+    return;
+  }
   const bool cpu = s.GetCPUNo() == CZQStruct::NO_CPU || (s.GetCPUNo() >= 0 && s.GetCPUNo() < 64);
   const bool system = s.GetSystemType() == CZQStruct::NO_SYSTEM || s.GetSystemType() == loopInfo.GetSystemType();
   if (!cpu || !system)

@@ -213,32 +213,39 @@ bool CZQNodeDispAdder::IsAssignmentAllowed(uint8_t cpuType, uint8_t kind, uint8_
       if (k == kind) return true;
     return false;
   };
-  switch (cpuType) {
-    case 0: case 1: case 6: case 17:
-      switch (frameType) {
-        case 1: return in({1, 2, 3, 4, 5, 7, 9, 10});
-        case 2: case 5: return in({11, 12});
-        case 3: case 4: return in({2, 3, 4, 5}) || (hasSwitch && in({1, 6, 8}));
-        case 8: return kind == 13;
-        case 9: return kind == 14;
-        case 0: case 6: case 7: return in({2, 3, 4, 5});
-        default: return false;
-      }
-    case 7: case 8: case 9:
-      if (frameType == 0) return in({15, 16, 17});
-      if (frameType == 14 || frameType == 15) return kind == 17;
-      return false;
-    case 16: case 19: case 20: case 255:
-      switch (frameType) {
-        case 0: case 13: return in({2, 15, 16, 17});
-        case 4: case 12: return in({2, 15, 16, 17}) || (hasSwitch && kind == 1);
-        case 14: case 15: return kind == 17;
-        default: return false;
-      }
-    default:
-      ZQVERIFY_FAILED();
-      return false;
-  }
+  const bool byFrame = [&] {
+    switch (cpuType) {
+      case 0: case 1: case 6: case 17:
+        switch (frameType) {
+          case 1: return in({1, 2, 3, 4, 5, 7, 9, 10});
+          case 2: case 5: return in({11, 12});
+          case 3: case 4: return in({2, 3, 4, 5}) || (hasSwitch && in({1, 6, 8}));
+          case 8: return kind == 13;
+          case 9: return kind == 14;
+          case 0: case 6: case 7: return in({2, 3, 4, 5});
+          default: return false;
+        }
+      case 7: case 8: case 9:
+        if (frameType == 0) return in({15, 16, 17});
+        if (frameType == 14 || frameType == 15) return kind == 17;
+        return false;
+      case 16: case 19: case 20: case 255:
+        switch (frameType) {
+          case 0: case 13: return in({2, 15, 16, 17});
+          case 4: case 12: return in({2, 15, 16, 17}) || (hasSwitch && kind == 1);
+          case 14: case 15: return kind == 17;
+          default: return false;
+        }
+      default:
+        ZQVERIFY_FAILED();
+        return false;
+    }
+  }();
+  // A group LED and a bypass zone LED pair of the 640 family light the two
+  // LEDs of their item (the second of type 10 or 95): an item of one LED
+  // cannot show them.
+  const bool pair = kind == ZQ_DK_IPT_ZONE_6400 || kind == ZQ_DK_OPT_ZONE_6400 || kind == ZQ_DK_BYP_ZONE_6400;
+  return byFrame && (!pair || CSetSYSFrameTypes::GetLedsPerSwitch(frameType, led) >= 2);
 }
 
 // ---- keys ----

@@ -267,6 +267,11 @@ bool ZQIsProductSystemType(int productType, int systemType) {
   return systemType >= table.firstSystemType && systemType <= table.lastSystemType;
 }
 
+bool ZQLimitsAnswerFor(int productType, int systemType) {
+  if (productType < 0 || productType >= kProductTypes) return false;
+  return !kTables[productType < 2 ? productType : 2].asksSystemType || ZQIsProductSystemType(productType, systemType);
+}
+
 int32_t CZQProductLimits::GetDefaultFirmware(int productType) {
   if (productType < 0 || productType >= kProductTypes) {
     ZQVERIFY_FAILED();
@@ -282,7 +287,7 @@ int CZQProductLimits::GetProductLimit(int limitId, int productType, int systemTy
     return 0;
   }
   const SLimitTable& table = kTables[productType < 2 ? productType : 2];
-  if (table.asksSystemType && !ZQIsProductSystemType(productType, systemType)) {
+  if (!ZQLimitsAnswerFor(productType, systemType)) {
     ZQVERIFY_FAILED();
     systemType = 0;
   }

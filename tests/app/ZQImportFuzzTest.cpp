@@ -353,6 +353,79 @@ TEST_F(ImportFuzz, AJobDatabaseWhoseDisplaysAreAddersOfAnotherProductIsRefused) 
   }
 }
 
+// A job database (an older file) holding sample job 2, without its displays,
+// as a job of a product that has no such system type (or no [Options] row
+// at all): every capacity of such a job would be asked for a system type
+// its product's limits do not answer for. The import refuses it, naming the
+// system type, and the database stays as it was.
+TEST_F(ImportFuzz, AJobDatabaseWhoseSystemTypeIsNoneOfItsProductIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  const struct {
+    int product;
+    const char* options;  // the change of job 2's [Options]
+    const char* named;    // what the refusal names
+  } cases[] = {{0, "UPDATE Options SET SystemType = 2 WHERE JobID = 2", "SystemType 2"},
+               {1, "UPDATE Options SET SystemType = 7 WHERE JobID = 2", "SystemType 7"},
+               {2, "UPDATE Options SET SystemType = 0 WHERE JobID = 2", "SystemType 0"},
+               {0, "DELETE FROM Options WHERE JobID = 2", "[Options]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.product) + ": " + c.options);
+    const std::string path = out.File("system-type.mdb");
+    fs::remove(path);
+    fs::copy_file(copy.JobDbPath(), path);
+    {
+      CZQSqliteDb raw(path);
+      // A job this database does not hold: imported as a new job of the file's product.
+      raw.Exec("UPDATE Jobs SET ProductType = ?1, JobGUID = '{guid {6B1C1E2A-0000-4000-8000-00000000000" +
+                   std::to_string(c.product) + "}}' WHERE JobID = 2",
+               {static_cast<long long>(c.product)});
+      for (const char* table : {"LedLookup", "SwComCtrl", "SwManCtrl", "SwInputs", "DisplayFrames"})
+        raw.Exec(std::string("DELETE FROM ") + table + " WHERE JobID = 2");
+      raw.Exec(c.options);
+    }
+    shell.chooser = ZQJobChoice{2, 1};
+    EXPECT_FALSE(ImportCase(doc, tree, path, "job 2 of a system type its product has not"));
+    EXPECT_NE(LastMessage().find(c.named), std::string::npos) << LastMessage();
+    ExpectDatabaseAsItWas();
+  }
+}
+
+// An archive of a product without a structure set (any class loads) whose
+// timer table is of the ZQ-7000 and of a system type that product does not
+// have: its extraction would ask the capacity tables for that system type.
+// The import refuses it as damaged (343), and the database stays as it was.
+TEST_F(ImportFuzz, AnArchiveTableOfASystemTypeItsProductHasNotIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  std::vector<uint8_t> stream = ZQExportArchiveStream(1, 1, out.Path());
+  ASSERT_FALSE(stream.empty());
+  // The header of an object: its product type at 21 (16-bit), its system type at 12.
+  const auto patch = [&](const std::string& className, size_t offset, std::vector<uint8_t> bytes) {
+    for (const CZQStreamDamage::ClassTag& t : CZQStreamDamage::FindClassTags(stream))
+      if (std::string(stream.begin() + static_cast<std::ptrdiff_t>(t.name),
+                      stream.begin() + static_cast<std::ptrdiff_t>(t.data)) == className) {
+        std::copy(bytes.begin(), bytes.end(), stream.begin() + static_cast<std::ptrdiff_t>(t.data + offset));
+        return;
+      }
+    ADD_FAILURE() << "no " << className;
+  };
+  for (const char* single : {"CZQSCUCPUTypes", "CZQSCULoopInfo"}) patch(single, 21, {0, 0});
+  patch("CZQTMU640TimerInfo", 21, {0, 0});
+  patch("CZQTMU640TimerInfo", 12, {2});
+  // The archive's index names the product of the job it is written from.
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
+  const std::string path = out.File("timers-7000-system-2.zq7Job");
+  ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+  int message = 0;
+  EXPECT_FALSE(ImportCase(doc, tree, path, "a ZQ-7000 timer table of system type 2", &message));
+  EXPECT_EQ(message, 1343);
+  ExpectDatabaseAsItWas();
+}
+
 // Damaged archives the runs above found, kept: each is refused with its
 // error, or imported into a version every command can use. The first were
 // found by the seeded runs (damaged-N: case N of the archive run of seed

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "products/ZQProductLimits.h"
@@ -35,6 +37,7 @@
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
 #include "views/ZQVwDevLoop.h"
+#include "views/ZQVwDisplayAdder.h"
 
 namespace {
 
@@ -440,6 +443,57 @@ TEST_F(PasteDeleteChainTest, DeletingTheSecondControllersLoopDeletesOnlyTheLoops
   EXPECT_EQ(Snapshot(1).Diff(CZQVersionSnapshot(expectedDb, 1, 1)), Lines{});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1"), 2);
   EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// ---------------------------------------------------------------- assign
+
+// The switch LEDs of the DL5000 annunciator of job 1 (CPU 2) and of the LCD
+// display of its DLM-6400 annunciator (CPU 1) are items of one LED, common
+// controls as shipped. A zone LED of the 640 family lights the two LEDs of
+// its item (the second one its trouble LED), and so does a bypass zone LED
+// pair: once such an item is cleared, its Type list offers no zone LED
+// (assigning one there ended the program on an assertion), while the
+// two-LED zone item at LED 12 of the DL5000 keeps them.
+TEST_F(PasteDeleteChainTest, TheTypeListOfAClearedItemOfOneLedOffersNoZoneLed) {
+  const struct {
+    const char* cpu;
+    int led;
+    bool pairs;  // the zone LED kinds are offered
+  } cases[] = {{"DL-5000", 2, false}, {"DL-5000", 12, true}, {"DLM-6400", 8, false}};
+  Open(1, 1);
+  prompt.Answer(ZQ_IDYES);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cpu) + ", LED " + std::to_string(c.led));
+    const IZQTreeSink::Item adder = Find("Base Control/Annun.", Find(c.cpu));
+    ASSERT_NE(adder, nullptr);
+    tree.Select(adder);
+    CZQVwBaseList& list = List();
+    const auto rowOfLed = [&] {
+      for (int r = 0; r < list.List().GetRowCount(); ++r) {
+        const SZQDisplayItem item = ZQDecodeDisplayItem(list.List().GetRow(r).data);
+        if (item.frame == 0 && static_cast<int>(item.led) == c.led) return r;
+      }
+      return -1;
+    };
+    int row = rowOfLed();
+    ASSERT_GE(row, 0);
+    if (!list.IsItemEditable(row, ZQAdderCol::Type)) {
+      for (int r = 0; r < list.List().GetRowCount(); ++r) list.List().GetRow(r).selected = r == row;
+      list.SelectChanged();
+      list.OnCommand(ZQCmd::DeleteItem);
+      row = rowOfLed();
+      ASSERT_GE(row, 0);
+      ASSERT_EQ(list.List().GetText(row, ZQAdderCol::Type), "<unassigned>");
+    }
+    ASSERT_TRUE(list.IsItemEditable(row, ZQAdderCol::Type));
+    std::vector<std::pair<std::string, uint32_t>> entries;
+    list.FillCombo(row, ZQAdderCol::Type, entries);
+    std::set<uint32_t> kinds;
+    for (const auto& e : entries) kinds.insert(e.second);
+    EXPECT_TRUE(kinds.count(ZQ_DK_SYSTEM_LED));
+    for (const uint32_t pair : {ZQ_DK_IPT_ZONE_6400, ZQ_DK_OPT_ZONE_6400, ZQ_DK_BYP_ZONE_6400})
+      EXPECT_EQ(kinds.count(pair) == 1, c.pairs) << "kind " << pair;
+  }
 }
 
 // A sub-circuit of job 1's loop 1 whose PrimDevAddr is -1 (a primary's

@@ -55,9 +55,10 @@ TEST(DispAdderKinds, FramesAllowTheirKinds) {
       {9, 1, 0, {}},
       {16, 0, 0, {2, 15, 16, 17}},
       {19, 13, 0, {2, 15, 16, 17}},
-      {20, 4, 2, {1, 2, 15, 16, 17}},
-      {255, 12, 2, {2, 15, 16, 17}},       // LED 2 of frame type 12 has no switch
-      {255, 12, 0, {1, 2, 15, 16, 17}},
+      {20, 4, 2, {1, 2}},                  // an item of one LED: no zone LED pair
+      {20, 4, 12, {2, 15, 16, 17}},        // from LED 12 on the items have two LEDs
+      {255, 12, 2, {2}},                   // LED 2 of frame type 12 has no switch
+      {255, 12, 0, {1, 2}},
       {16, 14, 0, {17}},
       {16, 1, 0, {}},
   };

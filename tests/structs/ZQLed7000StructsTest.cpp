@@ -208,6 +208,19 @@ TEST_F(Led7000Structs, ArchiveRecordsAndExtractionIntoAnEmptyVersion) {
                    " Unbypass=0, ManCtrl0=0, ManCtrl1=0, ManCtrl2=0, Trouble=3, Tag=Bells, LedType=92",
                    "[LedProvingStat] only in version 1: LedGrp=2, ProvingGrp=5"}),
             ZQCompareVersions(m_fx.Path(), kJob0, 1, 2, kTables));
+  // Built from the version they wrote, the frame lists and the LED and
+  // switch lookups are again the tables that travelled, byte for byte.
+  // (The control group travels in the manual-control tables.)
+  Exec("INSERT INTO [ManCtrlGroups] ([JobID], [VersionNo], [CtrlGrp], [CtrlType]) VALUES (9, 2, 0, 0)");
+  CZQLed7000Set again(kJob0, 2);
+  again.Build();
+  const std::pair<CZQStruct*, CZQStruct*> tables[] = {
+      {&s.fpuFrames, &again.fpuFrames},     {&s.fpuLeds, &again.fpuLeds}, {&s.fpuSwitches, &again.fpuSwitches},
+      {&s.rauFrames, &again.rauFrames},     {&s.rauLeds, &again.rauLeds}, {&s.rauSwitches, &again.rauSwitches}};
+  for (const auto& [built, rebuilt] : tables) {
+    EXPECT_EQ(built->GetEntryCount(), rebuilt->GetEntryCount()) << built->GetName();
+    EXPECT_EQ(Image(*built), Image(*rebuilt)) << built->GetName();
+  }
 }
 
 // The tags stand in the C file as string literals that hold them as they

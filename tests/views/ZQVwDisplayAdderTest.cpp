@@ -547,10 +547,10 @@ TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
   CZQVwDisplayAdder view;
   Start(view, node);
   std::vector<std::pair<std::string, uint32_t>> entries;
-  EXPECT_EQ(view.FillCombo(0, Type, entries), 6);
+  // An item of one LED: no zone LED of the 640 family, which lights two.
+  EXPECT_EQ(view.FillCombo(0, Type, entries), 3);
   EXPECT_EQ(entries, (std::vector<std::pair<std::string, uint32_t>>{
-                         {"<unassigned>", 0}, {"Common Ctrl", 1}, {"System Led", 2}, {"Ipt Zone", 15},
-                         {"Opt Zone", 16}, {"Byp Zone", 17}}));
+                         {"<unassigned>", 0}, {"Common Ctrl", 1}, {"System Led", 2}}));
   // Common controls: the status switches and the switches 12.
   entries.clear();
   view.FillCombo(0, Assignment, entries);
