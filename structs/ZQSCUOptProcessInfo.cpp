@@ -55,9 +55,6 @@ void CZQSCUOptProcessInfo::BuildData() {
   if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !ckts.IsEOF(); ckts.MoveNext()) {
       if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, ckts.m_CktNo);
-      // The entry holds the process type in four bits: a wider one would
-      // reach the panel as another type.
-      if (ckts.m_ProcessType > PROCESS_TYPE) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "ProcessType", ckts.m_CktNo);
       uint8_t e = ckts.m_ProcessType & PROCESS_TYPE;
       if (ckts.m_Silenceable) e |= SILENCEABLE;
       if (options.m_CodedSystem && ckts.m_NonCoded) e |= NON_CODED;

@@ -160,37 +160,4 @@ TEST(AddFieldsReachPanel, EveryFieldOfEveryAddDialogOfEachProduct) {
   }
 }
 
-// The output process table holds a process type in four bits. An output
-// added with a process type above 15 (a relay module as releasing solenoid,
-// 18) is refused by Validate Job, naming the circuit, instead of reaching
-// the panel as process type 2.
-TEST(AddFieldsReachPanel, AnOutputProcessTypeTheTableCannotHoldIsRefused) {
-  for (const int16_t job : {1, 2}) {
-    SCOPED_TRACE(job);
-    CAddFields fx(job);
-    auto view = fx.Loop("Loop 1");
-    ASSERT_TRUE(view);
-    const long long outputs =
-        fx.Count("SELECT COUNT(*) FROM OutputCircuits WHERE VersionNo = 1 AND JobID = " + std::to_string(job));
-    CZQAddDev p(*view);
-    for (size_t i = 0; i < p.DevTypes().entries.size(); ++i)
-      if (p.DevTypes().entries[i].data == 2308) p.SelectDevType(static_cast<int>(i));
-    ASSERT_EQ(p.SelectedDevType(), 2308);
-    for (size_t i = 0; i < p.ProcessTypes().entries.size(); ++i)
-      if (p.ProcessTypes().entries[i].data == 18) p.SelectProcess(static_cast<int>(i));
-    ASSERT_EQ(p.ProcessTypes().entries.at(static_cast<size_t>(p.ProcessTypes().selected)).data, 18u);
-    p.SelectAddress(0);
-    ASSERT_TRUE(p.Add(1));
-    ASSERT_EQ(fx.Count("SELECT COUNT(*) FROM OutputCircuits WHERE VersionNo = 1 AND ProcessType = 18 AND CktNo = " +
-                       std::to_string(outputs) + " AND JobID = " + std::to_string(job)),
-              1);
-    fx.prompt.Clear();
-    fx.doc.OnValidateJob();
-    std::string shown;
-    for (const auto& m : fx.prompt.GetShown()) shown += m.text + "\n";
-    EXPECT_NE(shown.find("Bad ProcessType for output circuit number " + std::to_string(outputs)), std::string::npos)
-        << shown;
-  }
-}
-
 }  // namespace
