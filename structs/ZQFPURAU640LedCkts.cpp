@@ -42,8 +42,10 @@ uint16_t CZQFPURAU640LedCkts::BuildGroupList(int16_t ledGrp, bool output) {
   const auto add = [&](auto& set, const int16_t& cktNo, const char* sort) {
     if (!set.OpenVersion(m_nJobID, m_nVersionNo, sort, "LedGrp = ?", params)) return;
     for (; !set.IsEOF(); set.MoveNext()) {
-      // An input list keeps one more word free than an output list.
-      if (m_nEntries >= max - (output ? 0 : 1)) throw full();
+      // Every list keeps the word for its terminator inside the pool: the
+      // panel's table holds the entry count's words (the words in use and
+      // one more), never more than its capacity.
+      if (m_nEntries >= max - 1) throw full();
       PutWord(m_Ckts[m_nEntries - 1], static_cast<uint16_t>(cktNo));
       ++m_nEntries;
     }
@@ -56,7 +58,7 @@ uint16_t CZQFPURAU640LedCkts::BuildGroupList(int16_t ledGrp, bool output) {
     add(ipts, ipts.m_IptCkt, "IptCkt");
   }
   // The terminator (the preset word behind the list) stays inside the pool.
-  if (m_nEntries - 1 >= max) throw full();
+  if (m_nEntries >= max) throw full();
   ++m_nEntries;
   return static_cast<uint16_t>(start);
 }

@@ -123,7 +123,12 @@ double CZQLCUDevInfo::CalcClipPollConstant(uint8_t loopNo, int16_t apStartAddr) 
       case 2: case 8: case 9: case 10: sum += 1.0 / 3.0; break;
       case 5: sum += 0.2; break;
       case 0: case 1: case 3: case 4: case 6: case 7: sum += 0.125; break;
-      default: ZQVERIFY_FAILED(); break;
+      // A process type without a weight of its own (tamper, heat alarm) is a
+      // device the user may put on the loop: counted, nothing added.
+      default:
+        theApp.Trace("CalcClipPollConstant: CktNo %d, no weight for input ProcessType %d\n", inputs.m_CktNo,
+                     inputs.m_ProcessType);
+        break;
     }
   }
   CSetOutputCircuits outputs;
@@ -134,7 +139,8 @@ double CZQLCUDevInfo::CalcClipPollConstant(uint8_t loopNo, int16_t apStartAddr) 
     if (outputs.m_ProcessType >= 12 && outputs.m_ProcessType <= 15) {
       sum += 0.0125;
     } else {
-      ZQVERIFY_FAILED();
+      theApp.Trace("CalcClipPollConstant: CktNo %d, no weight for output ProcessType %d\n", outputs.m_CktNo,
+                   outputs.m_ProcessType);
     }
   }
   const double constant = ((2.0 * apStartAddr - devices) / 120.0 + sum) * 80.0;

@@ -71,19 +71,32 @@ void CZQSCUOptProcessInfo::BuildData() {
 void CZQSCUOptProcessInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
-  CSetOutputCircuits ckts;
-  ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
-  for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
-    const uint8_t e = m_Entries[i];
-    if (e == NO_ENTRY) continue;
-    if (!ckts.FindFirstInt("CktNo", i)) continue;  // the device table holds no such circuit
-    ckts.Edit();
-    ckts.m_ProcessType = e & PROCESS_TYPE;
-    ckts.m_Silenceable = (e & SILENCEABLE) != 0;
-    ckts.m_NonCoded = (e & NON_CODED) != 0;
-    ckts.m_AuxReset = (e & AUX_RESET) != 0;
-    ckts.Update();
+  bool nonCoded = false;
+  {
+    CSetOutputCircuits ckts;
+    ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+    for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
+      const uint8_t e = m_Entries[i];
+      if (e == NO_ENTRY) continue;
+      if (!ckts.FindFirstInt("CktNo", i)) continue;  // the device table holds no such circuit
+      if (e & NON_CODED) nonCoded = true;
+      ckts.Edit();
+      ckts.m_ProcessType = e & PROCESS_TYPE;
+      ckts.m_Silenceable = (e & SILENCEABLE) != 0;
+      ckts.m_NonCoded = (e & NON_CODED) != 0;
+      ckts.m_AuxReset = (e & AUX_RESET) != 0;
+      ckts.Update();
+    }
   }
+  // The not-coded mark is built only for a coded system: an output that
+  // carries it makes the version one, whatever its inputs' codes.
+  if (!nonCoded) return;
+  CSetOptions options;
+  if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
+  if (options.m_CodedSystem) return;
+  options.Edit();
+  options.m_CodedSystem = true;
+  options.Update();
 }
 
 void CZQSCUOptProcessInfo::Dump(CZQDumpFile& dc) const {

@@ -132,15 +132,16 @@ TEST_F(BatchBuild, ATraceLogThatIsAFifoIsSaidOnceAndTheBuildGoesOn) {
 }
 
 // A failed assertion during the build is an internal error: the build fails.
-TEST_F(BatchBuild, AnAssertionTrapFailsTheBuild) {
-  // A process type outside the poll weights on a loop with analogue addresses.
+TEST_F(BatchBuild, AProcessTypeWithoutPollWeightBuildsWithoutATrap) {
+  // A process type outside the poll weights on a loop with analogue
+  // addresses: the device is counted, nothing is added, and the build ends
+  // without a trap (the batch switch ends with status 2 on a trap).
   m_fx.Db().Exec("UPDATE InputCircuits SET ProcessType = 11 WHERE JobID = 3 AND VersionNo = 2 AND CktNo = 2");
   m_fx.Db().Exec("UPDATE LoopConfig SET LoopType = 8, APStartAddr = 1 WHERE JobID = 3 AND VersionNo = 2 AND LoopNo = 2");
   m_fx.CloseDb();
   const SRun r = RunProgram("/b 3,2");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("Diagnostic error trap!"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("ZQLCUDevInfo.cpp line "), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("Diagnostic error trap!"), std::string::npos) << r.err;
 }
 
 // A system type the product does not have is refused by name, before any

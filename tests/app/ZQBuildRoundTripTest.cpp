@@ -41,7 +41,10 @@
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640JobDetails.h"
 #include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "app/jobdoc/ZQAddDev.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "tests/views/ZQFakeCorrsPane.h"
+#include "views/ZQVwDevLoop.h"
 
 namespace {
 
@@ -314,6 +317,70 @@ TEST_F(BuildRoundTrip, RowsTheProductCannotCarryDoNotReachThePanel) {
     ZQBuildForCompare(with, 1, 1, kFirmware);
     EXPECT_EQ(ZQCompareBuilds(without, with), std::vector<std::string>{});
   }
+}
+
+// An AP loop of the main CPU of sample job 2 (product type 6), as Get Job
+// brings one from a panel, and on it CP devices added through Add Devices,
+// a detector with a process type that has no polling weight of its own
+// (heat alarm): Validate Job checks the DAVO load without a trap, and the
+// loop's device tables come back from an archive.
+TEST_F(BuildRoundTrip, CpDevicesOnAnApLoopBuildAndComeBack) {
+  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 60)");
+  tree = std::make_unique<CZQJobNodeTree>(*doc);
+  doc->SetActiveJob(2, 1);
+  doc->SetWriteProtected(false);
+  doc->RefreshAll();
+  const int loopNo = static_cast<int>(
+      db.GetValue("SELECT MIN(LoopNo) FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopType = 7").AsInt());
+  CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Loop " + std::to_string(loopNo));
+  ASSERT_NE(node, nullptr);
+  CZQFakeCorrsPane pane;
+  CZQVwDevLoop view;
+  view.SetNode(node);
+  view.InitView(&pane, nullptr);
+  const auto add = [&](int devType, int processType) {
+    CZQAddDev p(view);
+    for (size_t i = 0; i < p.DevTypes().entries.size(); ++i)
+      if (p.DevTypes().entries[i].data == static_cast<uint32_t>(devType)) p.SelectDevType(static_cast<int>(i));
+    ASSERT_EQ(p.SelectedDevType(), devType);
+    for (size_t i = 0; i < p.ProcessTypes().entries.size(); ++i)
+      if (p.ProcessTypes().entries[i].data == static_cast<uint32_t>(processType)) p.SelectProcess(static_cast<int>(i));
+    ASSERT_EQ(p.ProcessTypes().entries.at(static_cast<size_t>(p.ProcessTypes().selected)).data,
+              static_cast<uint32_t>(processType));
+    p.SelectAddress(0);
+    ASSERT_TRUE(p.Add(1)) << Shown();
+  };
+  add(259, 12);  // CP photo detector, heat alarm
+  add(263, 15);  // CP relay module, relay
+  ASSERT_EQ(db.GetValue(ZQFormat("SELECT (SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND "
+                                 "LoopNo = %d AND ProcessType = 12) + (SELECT COUNT(*) FROM OutputCircuits WHERE "
+                                 "JobID = 2 AND VersionNo = 1 AND LoopNo = %d AND ProcessType = 15)",
+                                 loopNo, loopNo))
+                .AsInt(),
+            2);
+
+  ZQTestPrompt().Clear();
+  doc->OnValidateJob();
+  EXPECT_EQ(theApp.GetWarnErrList().GetErrorCount(), 0) << Shown();
+  const int16_t imported = ExportAndImport(2, 1);
+  ASSERT_NE(imported, 1);
+  EXPECT_EQ(Differences(2, 1, imported), std::vector<std::string>{});
+}
+
+// A coded system whose inputs have no code yet still reaches the panel as
+// one: its outputs' not-coded mark is built only for a coded system. What
+// comes back is a coded system with that mark, for Get Job as for Import
+// Job (both extract the same tables).
+TEST_F(BuildRoundTrip, ACodedSystemWithoutCodedInputsComesBackCoded) {
+  db.Execute("UPDATE Options SET CodedSystem = 1 WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("UPDATE InputCircuits SET Code = 0 WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("UPDATE OutputCircuits SET NonCoded = (CktNo = 0) WHERE JobID = 1 AND VersionNo = 1");
+  const int16_t imported = ExportAndImport(1, 1);
+  ASSERT_NE(imported, 1);
+  EXPECT_EQ(Differences(1, 1, imported), std::vector<std::string>{});
+  EXPECT_EQ(
+      db.GetValue(ZQFormat("SELECT CodedSystem FROM Options WHERE JobID = 1 AND VersionNo = %d", imported)).AsInt(), 1);
 }
 
 // The remote-switch table carries an input's switch function as a 16-bit

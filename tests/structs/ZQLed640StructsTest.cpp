@@ -234,18 +234,20 @@ TEST_F(Led640Structs, FullPoolGivesError355) {
     CZQPanelTable<CZQRAU640LedCkts> ckts(kJob, kVersion, 2, 1, 6);
     ckts.BuildData();
     const int max = ckts.GetMaxEntries();
-    // An input list takes at most max - 1 - count circuits, an output list
-    // max - count: at count max - 1 an output list still takes one circuit.
-    const int count = max - 1;
-    ckts.SetEntryCount(count);
+    // A list takes at most max - 1 - count circuits, an output list as an
+    // input list: the pool's entry count (the words in use and one more)
+    // never passes the panel's capacity.
     const int16_t group = output ? 8 : 0;  // one output circuit, one input circuit
-    if (output) {
-      EXPECT_EQ(count - 1, ckts.BuildGroupList(group, true));
-    } else {
-      const CZQError e = Thrown([&] { ckts.BuildGroupList(group, false); });
-      EXPECT_EQ(355, e.GetCode());
-      EXPECT_EQ("Remote LED Groups", e.GetLocation());
-    }
+    ckts.SetEntryCount(max - 2);
+    EXPECT_EQ(max - 3, ckts.BuildGroupList(group, output));
+    EXPECT_EQ(max, ckts.GetEntryCount());
+    ckts.SetEntryCount(max - 1);
+    const CZQError e = Thrown([&] { ckts.BuildGroupList(group, output); });
+    EXPECT_EQ(355, e.GetCode());
+    EXPECT_EQ("Remote LED Groups", e.GetLocation());
+    // A group without circuits still needs its terminator's word.
+    ckts.SetEntryCount(max);
+    EXPECT_EQ(355, Thrown([&] { ckts.BuildGroupList(6, output); }).GetCode());
   }
   CZQPanelTable<CZQFPU640LedCkts> fpu(kJob, kVersion, 2, 0, 6);
   fpu.BuildData();

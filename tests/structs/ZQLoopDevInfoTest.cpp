@@ -236,7 +236,8 @@ TEST_F(LoopDevInfoTest, DavoLoadCheckWarnsOnceAndBuildGoesOn) {
   EXPECT_EQ(1363, ZQTestPrompt().GetShown()[0].stringId);
 
   // Other loops than loop 1 never run the check; a process type outside the
-  // weights is an assertion failure but the device is counted.
+  // weights (tamper) adds nothing, but the device is counted and no trap ends
+  // the program.
   ZQTestPrompt().Clear();
   CZQLCUDevInfo second(kJob, 1, 5, 0, 1, 3, kFw);
   second.BuildData();
@@ -244,7 +245,7 @@ TEST_F(LoopDevInfoTest, DavoLoadCheckWarnsOnceAndBuildGoesOn) {
   m_db->Execute("UPDATE InputCircuits SET ProcessType = 11 WHERE JobID = 7 AND CktNo = 3");
   CZQExpectAsserts traps;
   EXPECT_NEAR((116.0 / 120 + 1.0 / 3 + 0.2 + 0.0125) * 80, cp.CalcClipPollConstant(1, 60), 1e-9);
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 TEST_F(LoopDevInfoTest, CPDumpAndInvalidDump) {
