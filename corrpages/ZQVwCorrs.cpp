@@ -660,13 +660,13 @@ bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
 }
 
 void CZQVwCorrs::DeleteItems() {
+  // The Delete key reaches here wherever the focus is in the pane: with no
+  // correlation selected (the empty page has none at all) there is nothing
+  // to ask about.
+  CZQPgBase* page = GetActiveCorrPage();
+  if (!page || !page->HasSelectedRow()) return;
   if (!Doc() || !Doc()->CheckEditable()) return;
   if (theApp.MessageBoxId(735, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
-  CZQPgBase* page = GetActiveCorrPage();
-  if (!page) {
-    ZQVERIFY_FAILED();
-    return;
-  }
   try {
     page->DeleteCorrs(m_selection);
   } catch (const CZQError& e) {

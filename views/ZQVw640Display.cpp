@@ -5,6 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayConfig.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -94,12 +95,15 @@ void CZQVw640Display::LoadData(const SZQJobVersionKey& job) {
   for (int id : kPasscodes) SetTextLimit(id, kMaxPasscode);
 }
 
-bool CZQVw640Display::IsPasscodeValid(const std::string& passcode) {
-  const size_t chars = ZQCharCount(passcode);
-  if (chars < kMinPasscode || chars > kMaxPasscode) return false;
-  for (char c : passcode)
+bool CZQVw640Display::IsAllDigits(const std::string& text) {
+  for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+bool CZQVw640Display::IsPasscodeValid(const std::string& passcode) {
+  const size_t chars = ZQCharCount(passcode);
+  return chars >= kMinPasscode && chars <= kMaxPasscode && IsAllDigits(passcode);
 }
 
 bool CZQVw640Display::ReadMembers(int (&levels)[kAccessLevels]) const {
@@ -115,12 +119,20 @@ bool CZQVw640Display::EditDone(unsigned controlId) {
   int levels[kAccessLevels] = {};
   if (!ReadMembers(levels)) return false;
   if (AreEditsSuspended() || m_nCPUNo == 255) return true;
+  if (controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) {
+    const std::string passcode = GetControlText(static_cast<int>(controlId));
+    if (!IsPasscodeValid(passcode)) {
+      // The refusal names the rule the passcode breaks: its digits or its length.
+      if (IsAllDigits(passcode))
+        theApp.MessageBox(ZQFormat("Passcode must be %zu to %zu digits long", kMinPasscode, kMaxPasscode),
+                          ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+      else
+        CZQError(ZQERR_PASSCODE_DIGITS_0_9, "", "").ReportError();
+      return false;
+    }
+  }
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    if (controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) {
-      if (!IsPasscodeValid(GetControlText(static_cast<int>(controlId))))
-        throw CZQError(ZQERR_PASSCODE_DIGITS_0_9, "", "");
-    }
     if (!m_pDisplay->IsOpen() || m_pDisplay->IsEOF())
       throw CZQError::Database(0, "CZQVw640Display", "The display settings of the CPU are missing.");
     CSetDisplayConfig& row = *m_pDisplay;

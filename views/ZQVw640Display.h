@@ -57,6 +57,8 @@ public:
 
   // 4 to 10 decimal digits.
   static bool IsPasscodeValid(const std::string& passcode);
+  // Nothing but the digits 0-9 (an empty text too).
+  static bool IsAllDigits(const std::string& text);
 
 private:
   bool ReadMembers(int (&levels)[kAccessLevels]) const;

@@ -139,8 +139,11 @@ public:
   // neither: the selection timer starts again.
   void OnItemChanged(bool nowSelectedOrFocused, bool wasNone);
   void OnTimer(int id);
-  // The Delete key in the list.
-  void OnKeyDelete() { DeleteItems(); }
+  // The Delete key in the list: as the Delete command, only with a row
+  // selected (a view without a delete of its own beeps).
+  void OnKeyDelete() {
+    if (HasSelection()) DeleteItems();
+  }
   // Before the context menu: the lower pane shows the current selection.
   std::vector<ZQMenuItem> PrepareContextMenu();
   // Close and destroy: the columns' widths and order are saved.

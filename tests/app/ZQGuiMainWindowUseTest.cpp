@@ -12,6 +12,7 @@
 #include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
+#include <wx/notebook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -25,6 +26,7 @@
 #include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQDlgWarningsList.h"
 #include "app/wx/ZQVwJobTree.h"
+#include "corrpages/wx/ZQVwCorrsWx.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
@@ -251,6 +253,92 @@ TEST_F(MainWindowUseTest, FocusStaysWhereTheUserPutItAndDeleteRunsOnce) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1"), corrs - deviceCorrs);
   EXPECT_EQ(std::string(list->GetItemText(0, 0).utf8_str()), "2.1");
   ZQScreenshot(m_frame, "focus-device-deleted");
+}
+
+// The Delete key deletes what is selected and asks only then. With the
+// focus on a tab of the correlations pane and no correlation selected, or on
+// the empty page of an input and an output device selected together (which
+// has nothing to delete at all), and in the device list with no row
+// selected, the key asks nothing, changes nothing and the window stays.
+TEST_F(MainWindowUseTest, TheDeleteKeyWithNothingSelectedAsksNothing) {
+  const auto count = [this](const std::string& sql) { return m_db.GetValue(sql).AsInt(); };
+  const std::string corrs = "SELECT COUNT(*) FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1";
+  const std::string devices = "SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1";
+  const long long corrsBefore = count(corrs);
+  const long long devicesBefore = count(devices);
+  const int assertsBefore = theApp.GetAssertCount();
+
+  wxTreeCtrl* tree = Tree();
+  const wxTreeItemId loop = ZQFindTreeItem(tree, tree->GetRootItem(), [](const std::string& t) { return t == "Loop 1"; });
+  ASSERT_TRUE(loop.IsOk());
+  tree->SelectItem(loop);
+  ZQPump(20);
+  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(upper);
+  wxListCtrl* list = upper->GetList();
+  int input = -1;
+  int output = -1;
+  const CZQListModel& rows = upper->ListView().List();
+  for (int i = 0; i < rows.GetRowCount(); ++i) {
+    int& side = (rows.GetRow(i).data & 0x80000000u) ? output : input;
+    if (side < 0) side = i;
+  }
+  ASSERT_GE(input, 0);
+  ASSERT_GE(output, 0);
+  const auto rowPoint = [list](int row) {
+    wxRect rect;
+    list->GetItemRect(row, rect);
+    return list->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2));
+  };
+  const auto lower = [this] { return dynamic_cast<CZQVwCorrsWnd*>(m_frame->GetPane(2)); };
+  // A click on the first tab of the pane puts the focus there.
+  const auto pressDeleteOnTheFirstTab = [&] {
+    ASSERT_TRUE(lower());
+    wxNotebook* book = lower()->GetNotebook();
+    ClickAt(book->GetScreenPosition() + wxPoint(12, 12));
+    ZQPump(10);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    Key(WXK_DELETE);
+    ZQPump(10);
+  };
+
+  // One input device: its pages, none of its correlations selected.
+  ClickAt(rowPoint(input));
+  ZQPump(20);
+  pressDeleteOnTheFirstTab();
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+
+  // An input and an output device: the empty page.
+  m_sim.KeyDown(WXK_CONTROL);
+  ClickAt(rowPoint(output));
+  m_sim.KeyUp(WXK_CONTROL);
+  ZQPump(20);
+  ASSERT_EQ(list->GetSelectedItemCount(), 2);
+  ASSERT_TRUE(lower());
+  ASSERT_EQ(lower()->GetNotebook()->GetPageCount(), 1u);
+  pressDeleteOnTheFirstTab();
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+
+  // No device selected in the list.
+  m_sim.KeyDown(WXK_CONTROL);
+  ClickAt(rowPoint(input));
+  ClickAt(rowPoint(output));
+  m_sim.KeyUp(WXK_CONTROL);
+  ZQPump(20);
+  ASSERT_EQ(list->GetSelectedItemCount(), 0);
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  Key(WXK_DELETE);
+  ZQPump(10);
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+
+  EXPECT_EQ(theApp.GetAssertCount(), assertsBefore);
+  EXPECT_TRUE(m_frame->IsShown());
+  EXPECT_EQ(count(corrs), corrsBefore);
+  EXPECT_EQ(count(devices), devicesBefore);
 }
 
 // Ctrl+E exports through the desktop's chooser. The user picks "Sovra Phase

@@ -180,6 +180,11 @@ TEST(VwBaseList, DeleteAndAddOfTheBaseOnlyBeep) {
   view.AttachWindow(&window, nullptr);
   view.CZQVwBaseList::DeleteItems();
   view.CZQVwBaseList::AddItems();
+  // The Delete key, as the Delete command, only with a row selected.
+  view.AddRows(1);
+  view.OnKeyDelete();
+  EXPECT_EQ(window.beeps, 2);
+  view.List().SelectItem(0, true);
   view.OnKeyDelete();
   EXPECT_EQ(window.beeps, 3);
 }

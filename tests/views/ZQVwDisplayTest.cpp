@@ -378,13 +378,17 @@ TEST_F(VwDisplayTest, The640MainDisplayPrintsTwentyThreeLines) {
   EXPECT_EQ(form.GetPrintLine(9).section, 3054);
 }
 
+// A refused passcode is told the rule it breaks: a passcode of digits only
+// is refused for its length, never for its digits.
 TEST_F(VwDisplayTest, The640PasscodesAreFourToTenDigits) {
+  const std::string digits = "Passcode must contain only the digits 0-9";
+  const std::string length = "Passcode must be 4 to 10 digits long";
   struct Case {
     std::string passcode;
-    bool stored;
+    std::string refusal;  // empty: stored
   };
-  for (const Case& c : {Case{"1234", true}, Case{"9876543210", true}, Case{"123", false}, Case{"12a4", false},
-                        Case{"", false}, Case{"12345678901", false}}) {
+  for (const Case& c : {Case{"1234", ""}, Case{"9876543210", ""}, Case{"123", length}, Case{"12a4", digits},
+                        Case{"", length}, Case{"12345678901", length}, Case{"12a45678901", digits}}) {
     SCOPED_TRACE(c.passcode);
     env.prompt.Clear();
     const std::string before = Display("PassCode1");
@@ -392,10 +396,13 @@ TEST_F(VwDisplayTest, The640PasscodesAreFourToTenDigits) {
     std::unique_ptr<CZQVwBase> view = ZQMakeVw640Display(node);
     auto& form = dynamic_cast<V6&>(*view);
     form.SetControlText(V6::IDC_PASSCODE1, c.passcode);
-    EXPECT_EQ(form.EditDone(V6::IDC_PASSCODE1), c.stored);
-    EXPECT_EQ(Display("PassCode1"), c.stored ? c.passcode : before);
-    EXPECT_EQ(env.prompt.WasShown(1353), !c.stored);
-    EXPECT_EQ(form.CanClose(), c.stored);
+    const bool stored = c.refusal.empty();
+    EXPECT_EQ(form.EditDone(V6::IDC_PASSCODE1), stored);
+    EXPECT_EQ(Display("PassCode1"), stored ? c.passcode : before);
+    std::vector<std::string> shown;
+    for (const auto& box : env.prompt.GetShown()) shown.push_back(box.text);
+    EXPECT_EQ(shown, stored ? std::vector<std::string>{} : std::vector<std::string>{c.refusal});
+    EXPECT_EQ(form.CanClose(), stored);
   }
 }
 
