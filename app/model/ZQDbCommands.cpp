@@ -5,8 +5,8 @@
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "platform/dao/DaoException.h"
-#include "platform/fileio/ZQWorkDir.h"
 
 std::string ZQBackupFileName(std::time_t now) {
   std::tm tm{};
@@ -16,11 +16,9 @@ std::string ZQBackupFileName(std::time_t now) {
 
 bool ZQBackupDatabase(CZQDatabase& db, const std::string& path) {
   try {
-    // The file chosen must not be the open job database itself (under any
-    // name): deleting it would leave the program writing into a file that
-    // no longer has a name.
-    if (ZQSameFile(path, db.GetPath()))
-      throw CZQError(ZQERR_FILE_ACCESS, path, "The backup cannot be written over the open job database.");
+    // Deleting the open job database's own file would leave the program
+    // writing into a file that no longer has a name.
+    ZQRefuseJobDbFile(path, &db);
     if (!ZQDeleteFile(path)) return false;
     db.Backup(path);
     std::string text = ZQLoadString(378);
