@@ -10,6 +10,7 @@
 #include "core/ZQWarnErrList.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQJobDbFile.h"
 
 namespace {
 constexpr size_t kWrapWidth = 63;
@@ -100,6 +101,7 @@ void CZQWarningsListModel::WriteList(CZQDumpFile& f, int16_t job, int16_t versio
 }
 
 void CZQWarningsListModel::SaveList(const std::string& path, int16_t job, int16_t version) const {
+  ZQRefuseJobDbFile(path);
   CZQDumpFile file;
   if (!file.Open(path)) throw CZQError(18, path, "");
   int dbVersion = -1;

@@ -18,6 +18,7 @@
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 #include "views/ZQViewWindow.h"
@@ -403,6 +404,12 @@ std::string CZQVwDialer::ReportFileName() const {
 }
 
 bool CZQVwDialer::WriteCIDReport(const std::string& path) {
+  try {
+    ZQRefuseJobDbFile(path);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     theApp.MessageBox(kCannotCreate, ZQ_MB_OK, -1);

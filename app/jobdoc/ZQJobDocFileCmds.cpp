@@ -25,6 +25,7 @@
 #include "export/ZQExportJob.h"
 #include "jobmodel/ZQJobArchive.h"
 #include "jobmodel/ZQJobData.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/fileio/ZQFileReplacer.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -140,6 +141,7 @@ bool CZQJobDoc::ExportOpenVersion(const std::string& path, int filterIndex) {
   }
   bool exported = false;
   ZQRunReported([&] {
+    ZQRefuseJobDbFile(path);
     // The new file takes the place of an existing one only once it is
     // whole: a failed or cancelled export leaves that file as it was.
     CZQFileReplacer file(path);
@@ -364,6 +366,12 @@ void CZQJobDoc::OnExportTags() {
   request.title = "Device Tag list";
   const std::optional<ZQFileChoice> choice = m_pShell->ChooseFile(request);
   if (!choice) return;
+  try {
+    ZQRefuseJobDbFile(choice->path);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;
+  }
   if (!ZQExportDevTags(GetOpenJobID(), GetOpenVersionNo(), choice->path, Db())) {
     theApp.MessageBox("Cannot create the file, please try again", ZQ_MB_OK);
     return;

@@ -5,6 +5,7 @@
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "platform/dao/DaoException.h"
 
 std::string ZQBackupFileName(std::time_t now) {
@@ -15,6 +16,9 @@ std::string ZQBackupFileName(std::time_t now) {
 
 bool ZQBackupDatabase(CZQDatabase& db, const std::string& path) {
   try {
+    // Deleting the open job database's own file would leave the program
+    // writing into a file that no longer has a name.
+    ZQRefuseJobDbFile(path, &db);
     if (!ZQDeleteFile(path)) return false;
     db.Backup(path);
     std::string text = ZQLoadString(378);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "core/ZQStrings.h"
+#include "core/ZQError.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "structs/ZQStruct.h"
 
 CZQDispStructPresenter::~CZQDispStructPresenter() { CloseLog(); }
@@ -70,6 +72,12 @@ void CZQDispStructPresenter::AppendText(const std::string& text) {
 
 bool CZQDispStructPresenter::OpenLog(const std::string& path, std::time_t now) {
   CloseLog();
+  try {
+    ZQRefuseJobDbFile(path);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return false;
+  }
   // Replaced, never followed through a link, private to the user.
   ::unlink(path.c_str());
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -5,6 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "link/ZQEventText.h"
 
 CZQEventLogPresenter::CZQEventLogPresenter(CZQLink& link) : m_link(link) {}
@@ -113,6 +114,7 @@ void CZQEventLogPresenter::OnClose() {
 }
 
 bool CZQEventLogPresenter::Export(const std::string& path) {
+  ZQRefuseJobDbFile(path);
   // Whatever stands at the name goes first, so that the export is always a
   // new file and never written through a pipe or a device.
   if (!ZQDeleteFile(path)) return false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <unistd.h>
 
 #include "app/model/ZQCompactCommand.h"
 #include "app/model/ZQDbCommands.h"
@@ -100,6 +101,28 @@ TEST_F(CompactCommandTest, BackupWritesTheCopyAndPurgesOnlyWithKeepLatest1) {
     EXPECT_EQ(versions(), c.purged ? jobs : before);
   }
   theApp.GetProfile().Remove("Misc", "KeepLatestVer");
+}
+
+// A backup whose file chosen is the open job database itself, by its own
+// name, another spelling of it or a link to it, is refused and shown: the
+// job database keeps its file, and a change made afterwards is in it.
+TEST_F(CompactCommandTest, ABackupOntoTheOpenJobDatabaseItselfIsRefused) {
+  const std::string name = fx.Path().substr(fx.Path().rfind('/') + 1);
+  const std::string link = fx.Folder() + "/link.mdb";
+  ASSERT_EQ(::symlink(fx.Path().c_str(), link.c_str()), 0);
+  for (const std::string& path : {fx.Path(), fx.Folder() + "/./" + name, link}) {
+    SCOPED_TRACE(path);
+    ZQTestPrompt().Clear();
+    EXPECT_FALSE(ZQBackupDatabase(db, path));
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_NE(ZQTestPrompt().GetShown().back().text.find("open job database"), std::string::npos);
+  }
+  db.Execute("UPDATE Jobs SET Description = 'After the backup' WHERE JobID = 1");
+  db.Close();
+  CZQSqliteDb check(fx.Path(), true);
+  const auto rows = check.Rows("SELECT Description FROM Jobs WHERE JobID = 1");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "After the backup");
 }
 
 }  // namespace

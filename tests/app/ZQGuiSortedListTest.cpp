@@ -170,6 +170,44 @@ TEST_F(SortedListGuiTest, TabAfterAnEditOfAListSortedByTheEditedColumnStaysWithT
             (std::vector<std::string>{"[StatusFlags] - " + was.front(), "[StatusFlags] + " + now}));
 }
 
+// A drop-down list ended with nothing chosen stores nothing. The F1 and F2
+// cells of a silenceable single-stage status read empty, which none of
+// their entries reads, so their lists open with no entry chosen; the user
+// closes the dropped list with a click on it and presses Enter (F1: Enter
+// goes on to F2) or Tab. The status keeps its flags.
+TEST_F(SortedListGuiTest, ADropDownEndedWithNothingChosenStoresNothing) {
+  ShowStatuses(true);
+  const int row = m_list->FindItemData(StatusKey(2));
+  ASSERT_GE(row, 0);
+  ASSERT_EQ(m_list->Model().GetText(row, kF1), "");
+  ASSERT_EQ(m_list->Model().GetText(row, kF2), "");
+  const CZQVersionSnapshot others(m_fixture.Path(), 1, 1, true);
+  const CZQVersionSnapshot before(m_fixture.Path(), 1, 1);
+
+  DoubleClick(CellOnScreen(row, kF1));
+  for (const int endKey : {WXK_RETURN, WXK_TAB}) {
+    auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
+    ASSERT_TRUE(combo) << "no drop-down list";
+    EXPECT_EQ(m_list->GetEditColumn(), endKey == WXK_RETURN ? kF1 : kF2);
+    // A click on the editor closes its dropped list; the edit stays.
+    for (int tries = 0; IsDropped(combo) && tries < 3; ++tries) {
+      ZQClickAt(m_sim, combo->GetScreenRect().GetPosition() + wxPoint(8, combo->GetSize().y / 2));
+      ZQPump(5);
+      ASSERT_EQ(m_list->GetEditor(), combo);
+    }
+    ASSERT_FALSE(IsDropped(combo));
+    ASSERT_EQ(combo->GetSelection(), wxNOT_FOUND);
+    Key(endKey);
+  }
+  EXPECT_EQ(m_list->GetEditor(), nullptr);
+
+  const int now = m_list->FindItemData(StatusKey(2));
+  EXPECT_EQ(m_list->Model().GetText(now, kF1), "");
+  EXPECT_EQ(m_list->Model().GetText(now, kF2), "");
+  EXPECT_TRUE(WithoutDefaultRows(before, before.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1))).empty());
+  EXPECT_TRUE(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)).empty());
+}
+
 // Every kind of editable list, sorted by a column the user clicked, edits
 // several selected rows at once (Ctrl and a double click on the last one):
 // the rows of exactly the chosen items change, in the table that holds them.

@@ -241,6 +241,33 @@ TEST_F(FileCmdsTest, ExportReplacesAFileOfTheSameNameOnlyWhenItSucceeds) {
 // The document opens only jobs of the product types the program was started
 // for (Jobs/PAC or "/p"): the sample jobs are of types 5 (jobs 1 and 3) and
 // 6 (jobs 2 and 4).
+// Export Job in each format and Export Tags, with the file chosen onto the
+// open job database: refused and shown with the path; the job database
+// keeps every byte and goes on taking changes.
+TEST_F(FileCmdsTest, ExportsAreNeverWrittenOverTheOpenJobDatabase) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = copy.JobDbPath();
+  const auto size = fs::file_size(path);
+  const struct {
+    int command;
+    int filter;
+  } rows[] = {{ZQCmd::ExportJob, 1}, {ZQCmd::ExportJob, 2}, {ZQCmd::ExportJob, 3},
+              {ZQCmd::ExportJob, 4}, {ZQCmd::ExportJob, 5}, {ZQCmd::ExportTags, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.command) + ", filter " + std::to_string(r.filter));
+    ZQTestPrompt().Clear();
+    shell.file = ZQFileChoice{path, r.filter};
+    EXPECT_TRUE(doc.OnCommand(r.command));
+    EXPECT_EQ(fs::file_size(path), size);
+    ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+    EXPECT_NE(ZQTestPrompt().GetShown().back().text.find(path), std::string::npos)
+        << ZQTestPrompt().GetShown().back().text;
+  }
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Still here' WHERE [JobID] = 1");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs] WHERE [Description] = 'Still here'"), 1);
+}
+
 TEST_F(FileCmdsTest, OnlyJobsOfTheEnabledProductTypesOpen) {
   struct Case {
     const char* mask;

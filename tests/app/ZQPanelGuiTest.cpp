@@ -352,6 +352,45 @@ TEST(PanelShellTest, LogCommsSwitchDumpsOrGoesOn) {
   ZQPump(2);
 }
 
+// Log Comms ended onto the file of the open job database: the text of the
+// log is not written there; the refusal is shown and logging goes on, so
+// that another file can be chosen.
+TEST(PanelShellTest, LogCommsNeverDumpsOntoTheOpenJobDatabase) {
+  theApp.SetPrompt(&ZQTestPrompt());
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  theApp.SetDatabase(&db);
+  const auto size = std::filesystem::file_size(fx.Path());
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  ZQPump(2);
+  CZQProtoLog& log = ZQTestGuiApp().GetPanelShell().GetLink().GetCommsLog();
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  ASSERT_TRUE(log.IsLogging());
+  ZQTestPrompt().Clear();
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(fx.Path()); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_TRUE(log.IsLogging());
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(false));
+  EXPECT_EQ(std::filesystem::file_size(fx.Path()), size);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find(fx.Path()), std::string::npos);
+  EXPECT_GT(db.GetValue("SELECT COUNT(*) FROM Jobs").AsInt(), 1);
+  CZQTempDir dir;
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(dir.File("session.log")); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_FALSE(log.IsLogging());
+  EXPECT_TRUE(std::filesystem::exists(dir.File("session.log")));
+  frame->Destroy();
+  ZQPump(2);
+  theApp.SetDatabase(nullptr);
+}
+
 TEST(PasscodeDialogTest, ShowPasswordKeepsTheEntry) {
   auto* dlg = new CZQDlgPasscode(nullptr);
   dlg->SetPrompt("Enter the level 1 passcode");

@@ -607,4 +607,36 @@ TEST_F(PanelSimTest, EventLogExportReplacesWhatStandsAtTheName) {
   dlg.OnClose();
 }
 
+// The event-log export and the display-structure log chosen onto the file
+// of the open job database are refused with the path; the job database keeps
+// every byte.
+TEST_F(PanelSimTest, PanelFilesAreNeverWrittenOverTheOpenJobDatabase) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  struct SOpen {
+    explicit SOpen(CZQDatabase* d) { theApp.SetDatabase(d); }
+    ~SOpen() { theApp.SetDatabase(nullptr); }
+  } open(&db);
+  const auto size = std::filesystem::file_size(fx.Path());
+  Connect();
+  CZQEventLogPresenter events(link);
+  events.Open(20);
+  try {
+    events.Export(fx.Path());
+    ADD_FAILURE() << "the events were written over the job database";
+  } catch (const CZQError& e) {
+    EXPECT_NE(e.GetErrorMessage().find(fx.Path()), std::string::npos) << e.GetErrorMessage();
+  }
+  ZQTestPrompt().Clear();
+  CZQDispStructPresenter structs;
+  EXPECT_FALSE(structs.OpenLog(fx.Path(), Local(2026, 5, 1, 13, 5)));
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find(fx.Path()), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(fx.Path()), size);
+  EXPECT_GT(db.GetValue("SELECT COUNT(*) FROM Jobs").AsInt(), 1);
+  events.OnClose();
+}
+
 }  // namespace

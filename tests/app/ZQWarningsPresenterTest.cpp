@@ -1,15 +1,19 @@
 // The warnings dialog's presenter over the job data's list of an operation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/model/ZQWarningsPresenter.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "core/ZQConfigApp.h"
 #include "core/ZQWarnErrList.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -88,6 +92,38 @@ TEST(WarningsPresenterTest, SaveListWritesTheListOfTheOpenJob) {
   } catch (const CZQError& e) {
     EXPECT_EQ(e.GetCode(), 18);
   }
+}
+
+// Save List onto the file of the open job database (by its own name or a
+// link to it) is refused with the path; the job database keeps every byte.
+TEST(WarningsPresenterTest, SaveListOntoTheOpenJobDatabaseIsRefused) {
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  struct SOpen {
+    explicit SOpen(CZQDatabase* d) { theApp.SetDatabase(d); }
+    ~SOpen() { theApp.SetDatabase(nullptr); }
+  } open(&db);
+  const std::string link = fx.Folder() + "/list.txt";
+  std::filesystem::create_symlink(fx.Path(), link);
+  const auto size = std::filesystem::file_size(fx.Path());
+  CZQWarnErrList list;
+  list.Add(0, "Zone 3 has no description");
+  const CZQWarningsListModel model(ZQ_WARN_SEND, list);
+  CZQWarningsList p(model, 1, 1, "Plant");
+  for (const std::string& path : {fx.Path(), link}) {
+    SCOPED_TRACE(path);
+    try {
+      p.SaveList(path);
+      ADD_FAILURE() << "the list was written over the job database";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetCode(), ZQERR_FILE_ACCESS);
+      EXPECT_NE(e.GetErrorMessage().find(path), std::string::npos) << e.GetErrorMessage();
+    }
+  }
+  EXPECT_EQ(std::filesystem::file_size(fx.Path()), size);
+  EXPECT_GT(db.GetValue("SELECT COUNT(*) FROM Jobs").AsInt(), 1);
 }
 
 TEST(WarningsPresenterTest, AnUnknownActionIsNamedUnknown) {

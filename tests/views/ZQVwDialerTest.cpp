@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 
@@ -510,6 +512,21 @@ TEST_F(VwDialerReportTest, AJobWithoutInputsStartsWithTheOutputs) {
   EXPECT_TRUE(report.starts_with("Output Summary,,,,,,,\r\nCktNo,")) << report;
   EXPECT_NE(report.find("4, 1, 3, "), std::string::npos) << report;
   EXPECT_NE(report.find(", UDACT(005), "), std::string::npos) << report;
+}
+
+// The report chosen onto the file of the open job database is refused and
+// shown; the job database keeps every byte.
+TEST_F(VwDialerReportTest, TheReportIsNeverWrittenOverTheOpenJobDatabase) {
+  env.doc.Open(12, 3);
+  CZQNodeDialer node(false);
+  CZQVwDialer form;
+  form.SetNode(&node);
+  const auto size = std::filesystem::file_size(env.fx.Path());
+  EXPECT_FALSE(form.WriteCIDReport(env.fx.Path()));
+  ASSERT_EQ(env.prompt.GetShown().size(), 1u);
+  EXPECT_NE(env.prompt.GetShown()[0].text.find(env.fx.Path()), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(env.fx.Path()), size);
+  EXPECT_EQ(env.Value("SELECT COUNT(*) FROM Jobs WHERE JobID = 12"), 1);
 }
 
 TEST_F(VwDialerReportTest, AFileThatCannotBeCreatedIsReported) {

@@ -17,6 +17,7 @@
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQJobDbFile.h"
 #include "link/ZQJobDataTransfer.h"
 #include "structs/ZQSCUHWInfo.h"
 
@@ -127,6 +128,12 @@ void CZQPanelShell::OnLogComms() {
   const auto path = ZQChooseFile(nullptr, {ZQChooserRequest::SaveFile, "", theApp.GetProfile().GetString("Folders", "BuildFilePath"),
                                            "proto.log", "All Files (*.*)|*.*", "log"});
   if (!path) return;  // logging goes on
+  try {
+    ZQRefuseJobDbFile(*path);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;  // logging goes on
+  }
   log.EndLog();
   // A separate reader converts the record file the link wrote.
   CZQProtoLog reader(log.GetPath());

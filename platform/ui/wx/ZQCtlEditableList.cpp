@@ -592,6 +592,16 @@ void CZQCtlLstCombo::Finish() {
     return;
   }
   const int sel = GetSelection();
+  if (sel == wxNOT_FOUND) {
+    // No entry chosen (the cell's text is none of them and the user picked
+    // none): nothing is stored; the edit ends, or goes on as its key asks.
+    if (m_bMulti)
+      m_pList->EditDone(ZQEndDone);
+    else
+      m_pList->EditDoneAt(m_targets.front(), m_nEndAction);
+    Close();
+    return;
+  }
   const int data = GetEntryData(sel);
   const std::string text = sel >= 0 ? std::string(GetString(static_cast<unsigned>(sel)).utf8_str()) : std::string();
   const bool refused = m_pList->StoreInto(m_targets, m_iCol, data, text, text, m_bMulti) >= 0;
