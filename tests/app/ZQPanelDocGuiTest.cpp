@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,15 @@ ZQPanelSimOptions ElevenMinutesBehind() {
   if (TestNamed("SendProgressShowsTheStructureAndNodeOnTheScreen")) options.transferIntervalMs = 3;
   CZQTimeStamp stamp;
   stamp.SetTime(std::time(nullptr) - 11 * 60 - 5);
+  if (TestNamed("Dated1998")) {
+    std::tm last{};
+    last.tm_year = 98;
+    last.tm_mon = 11;
+    last.tm_mday = 31;
+    last.tm_hour = 12;
+    last.tm_isdst = -1;
+    stamp.SetTime(std::mktime(&last));
+  }
   options.clock = static_cast<uint32_t>(stamp.GetValue());
   return options;
 }
@@ -380,6 +390,73 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
   EXPECT_TRUE(frame->QueryCommand(ZQCmd::SendJob).enabled);
   Menu(ZQCmd::Connect);
   EXPECT_FALSE(appLink.IsRunning());
+  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+// Job 1 has a dialer. The technician ticks "Direct Modification" in the
+// connection dialog and connects through the cable: the panel's job is read
+// into the scratch job 0, which the document opens (modify mode). A panel
+// whose clock is before 1999 is refused after that read: the scratch job
+// goes again and the document is back on job 1.
+TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOpensThePanelsJob) {
+  ZQModemSimOptions options;
+  options.panelPath = sim.SlavePath();
+  CZQModemSim modem(options);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    dlg->Raise();
+    ZQPump(5);
+    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
+    Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
+    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg->FindWindow(ZQModemConnectId::DirectModification))->GetValue());
+    Click(dlg->FindWindow(wxID_OK));
+    return wxID_OK;
+  });
+  ConnectByKey();
+  EXPECT_EQ(script.Pending(), 0u);
+  ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  EXPECT_EQ(doc->GetOpenJobID(), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs WHERE JobID = 0"), 1);
+  EXPECT_GT(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 0);
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::UpdateTags).enabled);
+  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOfAPanelDated1998LeavesNoScratchJob) {
+  ZQModemSimOptions options;
+  options.panelPath = sim.SlavePath();
+  CZQModemSim modem(options);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    dlg->Raise();
+    ZQPump(5);
+    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
+    Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
+    Click(dlg->FindWindow(wxID_OK));
+    return wxID_OK;
+  });
+  CtrlKey('L');
+  PumpUntil([] { return ZQTestPrompt().WasShown(1113); });
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1113));
+  EXPECT_FALSE(appLink.IsRunning());
+  EXPECT_EQ(doc->GetOpenJobID(), 1);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs WHERE JobID = 0"), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 0);
   for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
