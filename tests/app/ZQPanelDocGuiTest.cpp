@@ -548,6 +548,40 @@ TEST_F(PanelDocGuiTest, APanelThatGoesAwayWhileTheLinkIsIdleIsReported) {
   sim.SetSilent(false);
 }
 
+// Display Structure reading periodically; the panel falls silent: the next
+// tick's read fails, the error is shown once and the dialog is stopped,
+// "&Start" showing again and the lists free.
+TEST_F(PanelDocGuiTest, DisplayStructureStopsOnceWhenThePanelGoesAwayWhileReading) {
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  ConnectByKey();
+  ASSERT_TRUE(appLink.IsRunning());
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgDispStruct*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(3);
+    Click(dlg->GetStartButton());
+    EXPECT_TRUE(dlg->IsRunning());
+    EXPECT_EQ(dlg->GetStartButton()->GetLabel(), "Stop");
+    ZQTestPrompt().Clear();
+    sim.SetSilent(true);
+    dlg->OnTick();
+    ZQPump(20);
+    EXPECT_FALSE(dlg->IsRunning());
+    EXPECT_EQ(dlg->GetStartButton()->GetLabel(), "&Start");
+    EXPECT_TRUE(dlg->GetCpuList()->IsEnabled());
+    EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    return wxID_CANCEL;
+  });
+  Menu(ZQCmd::DisplayStructure);
+  EXPECT_EQ(script.Pending(), 0u);
+  ZQPump(20);
+  EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  sim.SetSilent(false);
+}
+
 // The Event Log follows new events; the panel goes away: the status says
 // "Offline", Stop is greyed and Refresh (clicked) tries again.
 TEST_F(PanelDocGuiTest, EventLogShowsOfflineWhenThePanelGoesAway) {
