@@ -82,10 +82,16 @@ std::string Utf8Of(const XMLCh* text) {
   return out;
 }
 
-// A text of ours as the library takes it, for the life of the object.
+// A text of ours as the library takes it, for the life of the object. A
+// character that XML 1.0 cannot carry at all (the control characters but
+// tab, line feed and carriage return; U+FFFE, U+FFFF) becomes U+FFFD, as a
+// malformed sequence does: the serializer would refuse the whole document.
 class CXStr {
 public:
-  explicit CXStr(const std::string& text) : m_text(ZQUtf8ToUtf16(text)) {}
+  explicit CXStr(const std::string& text) : m_text(ZQUtf8ToUtf16(text)) {
+    for (char16_t& c : m_text)
+      if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
+  }
   explicit CXStr(const char* text) : CXStr(std::string(text)) {}
   operator const XMLCh*() const { return reinterpret_cast<const XMLCh*>(m_text.c_str()); }
 

@@ -281,6 +281,13 @@ int64_t CZQBDMLink::LoadArchiveEntry(CZQFirmwareFile& archive, int entry, const 
   // erased; its temporary file goes on every path.
   const CZQFileRemover extracted(archive.ExtractEntry(entry));
   const ZQS3Image image = ZQReadS3File(extracted.GetPath(), kMaxAddress);
+  // An image with no data for the flash would leave the CPU erased and empty.
+  const bool hasData = std::any_of(image.pieces.begin(), image.pieces.end(),
+                                   [](const ZQS3Image::Piece& piece) { return !piece.data.empty(); });
+  if (!hasData) {
+    theApp.Trace("CZQBDMLink: entry %i has no data record\n", entry);
+    throw CZQError(ZQERR_CORRUPT_ARCHIVE, archive.GetFileName(), "");
+  }
 
   progress.Start(416, 0, 6, 1);
   OpenLink(true);

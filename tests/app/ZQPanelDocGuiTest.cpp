@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,15 @@ ZQPanelSimOptions ElevenMinutesBehind() {
   if (TestNamed("SendProgressShowsTheStructureAndNodeOnTheScreen")) options.transferIntervalMs = 3;
   CZQTimeStamp stamp;
   stamp.SetTime(std::time(nullptr) - 11 * 60 - 5);
+  if (TestNamed("Dated1998")) {
+    std::tm last{};
+    last.tm_year = 98;
+    last.tm_mon = 11;
+    last.tm_mday = 31;
+    last.tm_hour = 12;
+    last.tm_isdst = -1;
+    stamp.SetTime(std::mktime(&last));
+  }
   options.clock = static_cast<uint32_t>(stamp.GetValue());
   return options;
 }
@@ -383,6 +393,73 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
   for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
+// Job 1 has a dialer. The technician ticks "Direct Modification" in the
+// connection dialog and connects through the cable: the panel's job is read
+// into the scratch job 0, which the document opens (modify mode). A panel
+// whose clock is before 1999 is refused after that read: the scratch job
+// goes again and the document is back on job 1.
+TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOpensThePanelsJob) {
+  ZQModemSimOptions options;
+  options.panelPath = sim.SlavePath();
+  CZQModemSim modem(options);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    dlg->Raise();
+    ZQPump(5);
+    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
+    Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
+    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg->FindWindow(ZQModemConnectId::DirectModification))->GetValue());
+    Click(dlg->FindWindow(wxID_OK));
+    return wxID_OK;
+  });
+  ConnectByKey();
+  EXPECT_EQ(script.Pending(), 0u);
+  ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  EXPECT_EQ(doc->GetOpenJobID(), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs WHERE JobID = 0"), 1);
+  EXPECT_GT(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 0);
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::UpdateTags).enabled);
+  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
+TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOfAPanelDated1998LeavesNoScratchJob) {
+  ZQModemSimOptions options;
+  options.panelPath = sim.SlavePath();
+  CZQModemSim modem(options);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    dlg->Raise();
+    ZQPump(5);
+    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
+    Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
+    Click(dlg->FindWindow(wxID_OK));
+    return wxID_OK;
+  });
+  CtrlKey('L');
+  PumpUntil([] { return ZQTestPrompt().WasShown(1113); });
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1113));
+  EXPECT_FALSE(appLink.IsRunning());
+  EXPECT_EQ(doc->GetOpenJobID(), 1);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs WHERE JobID = 0"), 0);
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 0);
+  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+}
+
 // A Get Job the panel fails (it refuses a block, or falls silent), chosen in
 // the Panel menu from the keyboard, says so and writes nothing. A link left
 // down is brought back by Connect, chosen the same way (not taken for a
@@ -468,6 +545,40 @@ TEST_F(PanelDocGuiTest, APanelThatGoesAwayWhileTheLinkIsIdleIsReported) {
   EXPECT_FALSE(appLink.IsRunning());
   EXPECT_TRUE(Shown("Error communicating with panel: communications timeout"));
   EXPECT_FALSE(frame->QueryCommand(ZQCmd::SendJob).enabled);
+  sim.SetSilent(false);
+}
+
+// Display Structure reading periodically; the panel falls silent: the next
+// tick's read fails, the error is shown once and the dialog is stopped,
+// "&Start" showing again and the lists free.
+TEST_F(PanelDocGuiTest, DisplayStructureStopsOnceWhenThePanelGoesAwayWhileReading) {
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  ConnectByKey();
+  ASSERT_TRUE(appLink.IsRunning());
+  CZQModalScript script;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgDispStruct*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(3);
+    Click(dlg->GetStartButton());
+    EXPECT_TRUE(dlg->IsRunning());
+    EXPECT_EQ(dlg->GetStartButton()->GetLabel(), "Stop");
+    ZQTestPrompt().Clear();
+    sim.SetSilent(true);
+    dlg->OnTick();
+    ZQPump(20);
+    EXPECT_FALSE(dlg->IsRunning());
+    EXPECT_EQ(dlg->GetStartButton()->GetLabel(), "&Start");
+    EXPECT_TRUE(dlg->GetCpuList()->IsEnabled());
+    EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    return wxID_CANCEL;
+  });
+  Menu(ZQCmd::DisplayStructure);
+  EXPECT_EQ(script.Pending(), 0u);
+  ZQPump(20);
+  EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
   sim.SetSilent(false);
 }
 

@@ -240,6 +240,25 @@ TEST_F(ExportCasesTest, VersionWithoutGuidAsksAndNoLeavesNoFile) {
   EXPECT_EQ(root.Child("JobInfo").attrs.at("JobVersion"), std::string(32, '0'));
 }
 
+// A tag holding characters XML 1.0 cannot carry (control characters a
+// panel's text may hold) is exported in both dialects with each of them as
+// U+FFFD; the rest of the tag and the file are as ever.
+TEST_F(ExportCasesTest, TextsWithCharactersXmlCannotCarryAreExported) {
+  CZQVersionBuilder v = NewVersion();
+  v.Cpu(0, 0, "Main").Loop(1, 7, 0, 1);
+  v.Input(1, 20, 2049, 0, "Photo\x01 Z\xC3\xBCrich\x1F");
+  OpenDb();
+  for (EZQExportFormat format : {EZQExportFormat::Xml1, EZQExportFormat::Xml2}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const SXmlNode root = ZQReadXml(Export(kJob, 1, format, "out.xml"));
+    std::vector<const SXmlNode*> tags;
+    root.Find("Tag", tags);
+    bool found = false;
+    for (const SXmlNode* t : tags) found = found || t->text == "Photo\xEF\xBF\xBD Z\xC3\xBCrich\xEF\xBF\xBD";
+    EXPECT_TRUE(found);
+  }
+}
+
 // Circuits, CPUs and loops that a dialect has no type for are refused with
 // an error that names them, and an existing file stays as it was.
 TEST_F(ExportCasesTest, UnknownTypesAreRefusedAndLeaveTheTargetAlone) {

@@ -90,6 +90,30 @@ TEST_F(BDMDialog, PodErrorIsShownAsMessage1016AndTheDialogStays) {
   EXPECT_TRUE(ZQTestPrompt().WasShown(1016));
 }
 
+// An image whose records carry nothing for the flash (a header, S1 and S2
+// data, the start address) is refused before the pod is used: loading it
+// would erase the CPU's flash and write nothing back.
+TEST_F(BDMDialog, AnImageWithNothingForTheFlashIsRefusedBeforeTheFlashIsErased) {
+  const std::string text = "S00600004844521B\nS107100001020304DE\nS207010000010203F1\n" + ZQSRecordS7(0x10000);
+  const std::string name = "zq7000big-2030001-s500_master-english-base-1020000.s";
+  WriteBytes(m_dir.File(name), Bytes(text.begin(), text.end()));
+  const std::string path = m_dir.File("empty.zq7");
+  CZQFirmwareFile arch;
+  arch.Create(path);
+  arch.AddEntry(m_dir.File(name));
+  arch.Close();
+
+  CZQBDMUpgradePresenter dlg(path, Tag);
+  ASSERT_TRUE(dlg.Open());
+  dlg.SetSystemType(1);
+  ASSERT_EQ(dlg.GetRows().size(), 1u);
+  ZQTestPrompt().Answer(ZQ_IDOK);
+  EXPECT_FALSE(dlg.Upgrade(0, nullptr));
+  EXPECT_FALSE(dlg.GetLink().IsLoaded());  // the pod was never opened
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1014));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(417));
+}
+
 // ---- the boot-loader wizard ----
 
 // Takes the writer's records on its thread; the test hands them to the page.

@@ -12,7 +12,9 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "database/recordsets/SetDialerConfig.h"
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetSYSProdBrand.h"
+#include "platform/dao/DaoException.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/wx/ZQChoosers.h"
@@ -94,6 +96,9 @@ void CZQPanelShell::OnConnect() {
     }
     std::function<void()> leaveModifyMode;
     if (doc && doc->IsJobOpen() && doc->GetOpenJobID() == 0) leaveModifyMode = [doc] { doc->LeaveModifyMode(); };
+    // Only the connection dialog of this connection chooses modify mode.
+    m_bModifyChosen = false;
+    m_bScratchMade = false;
     ZQPanelCommands::RunConnect(m_link, viaModem, leaveModifyMode, std::time(nullptr), [this] {
       CZQDlgChangeTime dlg(nullptr, m_link);
       dlg.ShowModal();
@@ -193,12 +198,41 @@ int CZQPanelShell::Dial(int& fd) {
   m_modem.SetDialog(m_pConnectDialog.get());
   m_modem.SetParent(GetMainWindow());
   if (m_modem.Dial() != 1) return 0;
+  m_bModifyChosen = m_modem.IsDirectModification();
   fd = -1;
   // Direct serial: the link opens the configured port itself.
   if (!m_modem.IsModemChosen()) return 1;
   if (!m_modem.IsConnected()) return 0;
   fd = m_modem.GetCommHandle();
   return fd >= 0 ? 1 : 0;
+}
+
+void CZQPanelShell::RunModifyMode() {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  if (!doc) return;
+  const bool scratchBefore = doc->IsJobOpen() && doc->GetOpenJobID() == 0;
+  doc->OnModifyMode();
+  m_bScratchMade = !scratchBefore && doc->IsJobOpen() && doc->GetOpenJobID() == 0;
+}
+
+void CZQPanelShell::OnConnectFailed() {
+  if (!m_bScratchMade) return;
+  m_bScratchMade = false;
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  try {
+    CSetJob scratch(theApp.GetDatabase());
+    if (scratch.OpenVersion(0, ZQ_NO_VERSION)) scratch.DeleteJob();
+    scratch.Close();
+    if (doc) {
+      doc->SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)),
+                        ZQ_NO_VERSION);
+      doc->RefreshAll();
+    }
+  } catch (const CZQError& e) {
+    e.ReportError();
+  } catch (const CDaoException& e) {
+    CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription()).ReportError();
+  }
 }
 
 void CZQPanelShell::OnLinkDropped(const CZQError& error) {

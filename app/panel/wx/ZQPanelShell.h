@@ -45,7 +45,13 @@ public:
   wxWindow* GetMainWindow() override { return m_frame ? m_frame() : nullptr; }
   bool IsProductTypeEnabled(int productType) override;
   uint8_t GetModel(int productType, int systemType, const CZQSCUHWInfo& hardware) override;
-  bool IsModifyModeChosen() override { return m_modem.IsDirectModification(); }
+  // "Direct Modification" of this connection's dialog: the panel's job is
+  // read into the scratch job 0 while the link connects.
+  bool IsModifyModeChosen() override { return m_bModifyChosen; }
+  void RunModifyMode() override;
+  // A scratch job 0 that this connection's modify mode made goes again, and
+  // the document returns to the last selected job.
+  void OnConnectFailed() override;
   int Dial(int& fd) override;
   void HangUp() override { m_modem.HangUp(); }
 
@@ -60,4 +66,6 @@ private:
   std::unique_ptr<CZQWxModemConnectDialog> m_pConnectDialog;
   std::function<wxWindow*()> m_frame;
   std::function<CZQJobDoc*()> m_doc;
+  bool m_bModifyChosen = false;   // chosen in the dialog of the connection under way
+  bool m_bScratchMade = false;    // its modify mode made the scratch job 0
 };
