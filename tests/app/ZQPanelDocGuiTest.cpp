@@ -324,7 +324,13 @@ TEST_F(PanelDocGuiTest, ConnectFromThePanelMenuAfterAFailedGetJobBringsTheLinkBa
 
     // The user reads the menu: Connect unchecked, the link is down and
     // Connect brings it back (it is no disconnect then); checked, the link
-    // came back by itself and the next Get Job may follow.
+    // came back by itself and the next Get Job may follow. A link the panel
+    // took off line by refusing a block comes back by itself as soon as it
+    // is in step with the panel again; the menu is read once it is, or once
+    // the link has ended: a Connect chosen while it comes back would find
+    // it connected and take it down.
+    EXPECT_TRUE(PumpUntil([&] { return appLink.IsConnected() || !appLink.IsRunning(); }))
+        << "the link neither came back nor ended";
     if (!appLink.IsConnected()) {
       EXPECT_FALSE(frame->QueryCommand(ZQCmd::Connect).checked.value_or(true));
       ZQTestPrompt().Clear();
