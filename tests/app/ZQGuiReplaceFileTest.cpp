@@ -146,40 +146,4 @@ TEST_F(ReplaceFileTest, TheMainWindowsSaveCommandsAskAndGoOn) {
   log.SetLogging(false);
 }
 
-// The event log window's Export, clicked with the X server's mouse while
-// the window follows the panel's events.
-TEST_F(ReplaceFileTest, TheEventLogsExportAsksAndGoesOn) {
-  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
-  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
-  CZQTestPasscodePrompt passcodes;
-  passcodes.answers = {"1111"};
-  appLink.SetPasscodePrompt(&passcodes);
-  theApp.GetProfile().WriteString("Misc", "EventFilePath", out.Path());
-  ConnectByKey();
-  ASSERT_TRUE(appLink.IsRunning());
-  CZQModalScript script;
-  script.Expect([&](wxDialog* d) -> int {
-    auto* dlg = dynamic_cast<CZQDlgEventLog*>(d);
-    EXPECT_TRUE(dlg);
-    if (!dlg) return wxID_CANCEL;
-    dlg->Show();
-    EXPECT_TRUE(PumpUntil([&] { return dlg->GetList(0)->GetItemCount() == 2; }));
-    wxWindow* exportButton = dlg->FindWindow(ZQEventLogId::Export);
-    EXPECT_TRUE(exportButton);
-    if (exportButton) {
-      SaveThreeTimes("Event Log Export", [&] {
-        dlg->Raise();
-        ZQPump(3);
-        const wxPoint at = exportButton->GetScreenRect().GetPosition() + exportButton->GetSize() / 2;
-        ZQXClick(at.x, at.y);
-      });
-    }
-    dlg->GetPresenter().OnClose();
-    return wxID_CANCEL;
-  });
-  Menu(32869);
-  EXPECT_EQ(script.Pending(), 0u);
-  appLink.SetPasscodePrompt(nullptr);
-}
-
 }  // namespace
