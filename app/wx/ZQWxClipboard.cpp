@@ -11,9 +11,34 @@ namespace {
 
 wxDataFormat Format(uint32_t formatBit) { return wxDataFormat(wxString::FromUTF8(ZQClipFormatName(formatBit))); }
 
-// The clipboard, open for the life of the object. A query of the clipboard
-// runs the event loop while it waits for the owner's answer; a second query
-// made meanwhile (an update of the menus) finds it open and gets nothing.
+// The block this program put on the clipboard. The toolkit keeps the object
+// for as long as the program owns the clipboard, to hand the block to
+// whoever asks for it, and deletes it when the program gives the clipboard
+// up or another program takes it (the window system tells the toolkit so
+// when it happens).
+class CZQClipBlock : public wxCustomDataObject {
+public:
+  CZQClipBlock(uint32_t formatBit, const std::vector<uint8_t>& data)
+      : wxCustomDataObject(Format(formatBit)), m_bit(formatBit) {
+    SetData(data.size(), data.data());
+  }
+  uint32_t Bit() const { return m_bit; }
+
+private:
+  uint32_t m_bit;
+};
+
+// What the program put on the clipboard, while it is still there; nullptr
+// when the clipboard holds anything else. Only the toolkit's own record is
+// read: asking the window system would run a loop of events of its own
+// while it waits for the owner's answer, and a dialog the toolkit is
+// showing meanwhile would get neither its drawing nor its keys.
+const CZQClipBlock* OurBlock() {
+  if (!wxTheClipboard) return nullptr;
+  return dynamic_cast<const CZQClipBlock*>(wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom()));
+}
+
+// The clipboard, open for the life of the object.
 class CClipboardLock {
 public:
   CClipboardLock() : m_bOpen(!wxTheClipboard->IsOpened() && wxTheClipboard->Open()) {}
@@ -31,28 +56,24 @@ private:
 }  // namespace
 
 bool CZQWxClipboard::Offers(uint32_t formatBit) const {
-  CClipboardLock lock;
-  return lock.IsOpen() && formatBit != 0 && wxTheClipboard->IsSupported(Format(formatBit));
+  const CZQClipBlock* block = OurBlock();
+  return block && formatBit != 0 && block->Bit() == formatBit;
 }
 
 bool CZQWxClipboard::GetData(uint32_t formatBit, std::vector<uint8_t>& data) const {
   data.clear();
-  CClipboardLock lock;
-  if (!lock.IsOpen() || formatBit == 0 || !wxTheClipboard->IsSupported(Format(formatBit))) return false;
-  wxCustomDataObject object(Format(formatBit));
-  if (!wxTheClipboard->GetData(object)) return false;
-  const auto* bytes = static_cast<const uint8_t*>(object.GetData());
-  data.assign(bytes, bytes + object.GetSize());
+  if (!Offers(formatBit)) return false;
+  const CZQClipBlock* block = OurBlock();
+  const auto* bytes = static_cast<const uint8_t*>(block->GetData());
+  data.assign(bytes, bytes + block->GetSize());
   return true;
 }
 
 bool CZQWxClipboard::SetData(uint32_t formatBit, const std::vector<uint8_t>& data) {
   CClipboardLock lock;
   if (!lock.IsOpen() || formatBit == 0) return false;
-  auto* object = new wxCustomDataObject(Format(formatBit));
-  object->SetData(data.size(), data.data());
   // The clipboard owns the object from here on, also when it refuses it.
-  return wxTheClipboard->SetData(object);
+  return wxTheClipboard->SetData(new CZQClipBlock(formatBit, data));
 }
 
 bool CZQWxDropData::GetData(uint32_t formatBit, std::vector<uint8_t>& data) const {

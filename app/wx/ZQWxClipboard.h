@@ -12,7 +12,11 @@
 class wxDataObject;
 class wxWindow;
 
-// The system clipboard.
+// The system clipboard, as far as this program's blocks go: it offers what
+// the program put there for as long as it is still there, and nothing once
+// another program (or another part of this one) replaced it; only this
+// running program's data are ever read. No query waits for the window
+// system.
 class CZQWxClipboard : public IZQClipboard {
 public:
   bool Offers(uint32_t formatBit) const override;

@@ -114,8 +114,12 @@ std::string ZQScreenshot(wxWindow* window, const std::string& name) {
   window->Refresh();
   window->Update();
   ZQPump(15);
+  return ZQScreenshotRect(window->GetScreenRect(), name);
+}
+
+std::string ZQScreenshotRect(const wxRect& screen, const std::string& name) {
   // The toolkit cannot read the screen on GTK 3: the X server is asked.
-  wxRect rect = window->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+  const wxRect rect = screen.Intersect(wxRect(wxGetDisplaySize()));
   std::vector<unsigned char> rgb;
   if (rect.IsEmpty() || !ZQGrabScreen(rect.x, rect.y, rect.width, rect.height, rgb)) return std::string();
   wxImage image(rect.width, rect.height, false);

@@ -7,6 +7,7 @@
 #include <wx/mousestate.h>
 
 class wxPoint;
+class wxRect;
 class wxSpinButton;
 class wxUIActionSimulator;
 class wxWindow;
@@ -25,6 +26,9 @@ wxPoint ZQSpinArrowPoint(const wxSpinButton& spin, bool up);
 // Writes a PNG of the window as it is on the screen to screenshots/<name>.png
 // (in the build folder); returns the path.
 std::string ZQScreenshot(wxWindow* window, const std::string& name);
+// The same of a rectangle of the screen, as it is now (a window of the
+// desktop's own, an open menu).
+std::string ZQScreenshotRect(const wxRect& screen, const std::string& name);
 // The folder of the generated job databases.
 std::string ZQTestDataDir();
 // Whether this process is the child of a death test (the window system is

@@ -32,6 +32,7 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGetJobRetry.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQScreenGrab.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -76,114 +77,10 @@ bool Shown(const std::string& part) {
   return false;
 }
 
-class PanelDocGuiTest : public CZQLinkSimTest {
+class PanelDocGuiTest : public CZQPanelDocWindowTest {
 protected:
-  PanelDocGuiTest() : CZQLinkSimTest(ElevenMinutesBehind()) {}
-  void SetUp() override {
-    theApp.SetPrompt(&ZQTestPrompt());
-    theApp.GetProfile().SetProfileName(std::string("gui-panel-doc-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 1);
-    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
-    theApp.GetProfile().WriteString("Folders", "BackupPath", out.Path());
-    theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
-    theApp.ReadBrand();
-    theApp.ReadProductMask(std::string("127"));
-    {
-      CZQSqliteDb raw(fx.Path());
-      raw.Exec("UPDATE Jobs SET JobGUID = ?1 WHERE JobID = 1", {CZQGUID().Format()});
-      // Without a dialer configuration Connect takes the direct line.
-      if (!WithModem()) raw.Exec("DELETE FROM DialerConfig WHERE JobID = 1");
-    }
-    ZQLoadPanelForJob(sim, fx.Path(), 1, 1);
-    fx.CloseDb();
-    auto pw = *sim.GetTable(0, 170);
-    pw.bytes[5] = 0xFF;  // no configuration password to set first
-    sim.SetTable(0, 170, pw);
-    sim.Start();
-    theApp.GetProfile().WriteString("Link", "Port", sim.SlavePath());
-    CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
-    appLink.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
-    appLink.SetPauses(0, 0);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
-    doc = ZQTestGuiApp().CreateJobDocument();
-    frame = ZQTestGuiApp().CreateMainFrame("Job1-01");
-    ZQPump(5);
-  }
-  void TearDown() override {
-    try {
-      ZQTestGuiApp().GetPanelShell().GetLink().SetLinkActive(false);
-    } catch (const CZQError&) {
-    }
-    theApp.GetProfile().Remove("Link", "Port");
-    if (frame) frame->Destroy();
-    ZQPump(3);
-    ZQTestGuiApp().DestroyJobDocument();
-    theApp.SetDatabase(nullptr);
-    db.Close();
-    CZQLinkSimTest::TearDown();
-  }
-  static bool WithModem() { return TestNamed("Modem"); }
-  void Menu(int id) {
-    wxCommandEvent e(wxEVT_MENU, ZQWxId(id));
-    frame->GetEventHandler()->ProcessEvent(e);
-    ZQPump(2);
-  }
-  long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
-  // The focus and the system's pointer in the main window, as a user has
-  // them before a key press.
-  void PointIntoTheWindow(wxUIActionSimulator& input) {
-    frame->Raise();
-    frame->SetFocus();
-    ZQPump(3);
-    input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(300, 300));
-    ZQPump(2);
-  }
-  // Ctrl+<key> from the keyboard, with the pointer and the focus in the main
-  // window (Ctrl+L Connect, Ctrl+S Send Job).
-  void CtrlKey(char key) {
-    wxUIActionSimulator input;
-    PointIntoTheWindow(input);
-    input.Char(key, wxMOD_CONTROL);
-    ZQPump(8);
-  }
-  // A click of the system's mouse in the middle of `w`.
-  static void Click(wxWindow* w) {
-    wxUIActionSimulator input;
-    ZQClickAt(input, w->GetScreenRect().GetPosition() + w->GetSize() / 2, wxMOUSE_BTN_LEFT, 5);
-  }
-  // Pumps until `done` holds, at most `ms`.
-  static bool PumpUntil(const std::function<bool()>& done, int ms = 8000) {
-    for (int waited = 0; waited < ms && !done(); waited += 20) {
-      ZQPump(1);
-      wxMilliSleep(10);
-    }
-    return done();
-  }
-  // A command of the Panel menu chosen as a user chooses it from the
-  // keyboard: Alt+P opens the menu, the item's letter chooses it (C Connect,
-  // G Get Job).
-  void PanelMenuByKeys(char letter) {
-    wxUIActionSimulator input;
-    PointIntoTheWindow(input);
-    input.Char('p', wxMOD_ALT);
-    ZQPump(8);
-    input.Char(letter);
-    ZQPump(8);
-  }
-  // Connect from the keyboard, the clock question answered No.
-  void ConnectByKey() {
-    ZQTestPrompt().Answer(ZQ_IDNO);
-    CtrlKey('L');
-    PumpUntil([] { return ZQTestGuiApp().GetPanelShell().GetLink().IsRunning(); });
-  }
-
-  CZQTempDir out;
-  CZQJobFixture fx;
-  CZQDatabase db;
-  CZQJobDoc* doc = nullptr;
-  CZQMainFrame* frame = nullptr;
+  PanelDocGuiTest() : CZQPanelDocWindowTest(ElevenMinutesBehind()) {}
+  bool WithModem() const override { return TestNamed("Modem"); }
 };
 
 TEST_F(PanelDocGuiTest, PanelCommandsFromTheMenus) {
@@ -504,7 +401,13 @@ TEST_F(PanelDocGuiTest, ConnectFromThePanelMenuAfterAFailedGetJobBringsTheLinkBa
 
     // The user reads the menu: Connect unchecked, the link is down and
     // Connect brings it back (it is no disconnect then); checked, the link
-    // came back by itself and the next Get Job may follow.
+    // came back by itself and the next Get Job may follow. A link the panel
+    // took off line by refusing a block comes back by itself as soon as it
+    // is in step with the panel again; the menu is read once it is, or once
+    // the link has ended: a Connect chosen while it comes back would find
+    // it connected and take it down.
+    EXPECT_TRUE(PumpUntil([&] { return appLink.IsConnected() || !appLink.IsRunning(); }))
+        << "the link neither came back nor ended";
     if (!appLink.IsConnected()) {
       EXPECT_FALSE(frame->QueryCommand(ZQCmd::Connect).checked.value_or(true));
       ZQTestPrompt().Clear();

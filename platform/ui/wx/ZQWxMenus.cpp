@@ -52,6 +52,15 @@ wxMenuBar* ZQCreateWxMenuBar(const CZQMenuBarModel& model) {
 }
 
 void ZQPopupContextMenu(wxWindow* window, wxMenu& menu, const wxPoint& at) {
+  // The window the menu belongs to is the active one (its commands go to
+  // it): it takes the keyboard focus unless it holds it already.
+  bool focused = false;
+  for (wxWindow* w = wxWindow::FindFocus(); w && !focused; w = w->GetParent()) focused = w == window;
+  if (!focused) window->SetFocus();
+  // The items take their states from the update handlers, as the menu bar's
+  // do: the request travels from the window up to the main window, which
+  // asks the active view and the document.
+  menu.UpdateUI(window->GetEventHandler());
   const int id = window->GetPopupMenuSelectionFromUser(menu, at);
   if (id == wxID_NONE) return;
   window->CallAfter([window, id] {

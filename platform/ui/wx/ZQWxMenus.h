@@ -21,7 +21,9 @@ wxMenu* ZQCreateWxMenu(const std::vector<ZQMenuItem>& items);
 // A menu bar with the model's popups, in order.
 wxMenuBar* ZQCreateWxMenuBar(const CZQMenuBarModel& model);
 
-// Shows a context menu at `at` (client coordinates of `window`). The chosen
+// Shows a context menu at `at` (client coordinates of `window`), its items
+// greyed, checked and named by the update handlers that serve the menu bar
+// (asked from `window` up to the main window). The chosen
 // command reaches the window as a menu event (and travels up from there)
 // only once the menu has closed and let go of the pointer, so that a dialog
 // the command opens gets the next click.

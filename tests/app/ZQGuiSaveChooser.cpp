@@ -1,0 +1,165 @@
+#include "tests/app/ZQGuiSaveChooser.h"
+
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <glib-object.h>
+#include <wx/filedlg.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQXInput.h"
+
+namespace {
+
+// The toolkit's calls, found in the running program (the window framework
+// loads the toolkit; its headers are not needed here).
+template <class F> F Toolkit(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name)); }
+
+// Whether the window has the keyboard; when it has not, it is given the
+// keyboard as the desktop gives it to a window that comes up (the test's
+// screen has no window manager to do so).
+bool TakesKeyboard(void* gtkWindow) {
+  static const auto focus = Toolkit<int (*)(void*)>("gtk_window_has_toplevel_focus");
+  static const auto present = Toolkit<void (*)(void*)>("gtk_window_present");
+  if (!gtkWindow || !focus || !present) return false;
+  if (focus(gtkWindow)) return true;
+  present(gtkWindow);
+  return false;
+}
+
+}  // namespace
+
+ZQReplaceQuestion ZQFindReplaceQuestion() {
+  static const auto toplevels = Toolkit<GList* (*)()>("gtk_window_list_toplevels");
+  static const auto mapped = Toolkit<int (*)(void*)>("gtk_widget_get_mapped");
+  static const auto position = Toolkit<void (*)(void*, int*, int*)>("gtk_window_get_position");
+  static const auto size = Toolkit<void (*)(void*, int*, int*)>("gtk_window_get_size");
+  ZQReplaceQuestion found;
+  if (!toplevels || !mapped || !position || !size) return found;
+  GList* windows = toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    if (std::string(G_OBJECT_TYPE_NAME(w->data)) != "GtkMessageDialog" || !mapped(w->data)) continue;
+    gchar* text = nullptr;
+    g_object_get(w->data, "text", &text, nullptr);
+    found.shown = true;
+    found.text = text ? text : "";
+    g_free(text);
+    found.window = w->data;
+    position(w->data, &found.x, &found.y);
+    size(w->data, &found.width, &found.height);
+  }
+  g_list_free(windows);
+  return found;
+}
+
+CZQSaveChooserUser::CZQSaveChooserUser(Answer answer, std::string name, std::string shot)
+    : m_answer(answer), m_name(std::move(name)), m_shot(std::move(shot)) {
+  Register();
+  wxTheApp->Bind(wxEVT_IDLE, &CZQSaveChooserUser::OnIdle, this);
+  m_timer.Bind(wxEVT_TIMER, &CZQSaveChooserUser::OnTick, this);
+  m_timer.Start(100);
+}
+
+CZQSaveChooserUser::~CZQSaveChooserUser() {
+  m_timer.Stop();
+  wxTheApp->Unbind(wxEVT_IDLE, &CZQSaveChooserUser::OnIdle, this);
+  Unregister();
+}
+
+int CZQSaveChooserUser::Enter(wxDialog* dialog) {
+  // The chooser's hook is called twice for one showing.
+  if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog); chooser && chooser != m_chooser) {
+    m_chooser = chooser;
+    ++choosersShown;
+    m_step = Step::WaitChooser;
+    m_ticks = 0;
+  }
+  return wxID_NONE;
+}
+
+void CZQSaveChooserUser::Exit(wxDialog* dialog) {
+  if (dialog != m_chooser) return;
+  m_chooser = nullptr;
+  chooserClosed = true;
+  m_step = Step::Done;
+}
+
+void CZQSaveChooserUser::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  // From Return until the answer the windows are kept up to date without a
+  // pause, as while the pointer moves over them: whatever the desktop's
+  // chooser does meanwhile meets an update of the program's windows under way.
+  if (m_step == Step::WaitQuestion || m_step == Step::WaitQuestionGone) event.RequestMore();
+}
+
+void CZQSaveChooserUser::OnTick(wxTimerEvent&) {
+  switch (m_step) {
+    case Step::WaitChooser: {
+      if (!m_chooser || !m_chooser->IsShown()) return;
+      const wxRect rect = m_chooser->GetScreenRect();
+      ZQXMovePointer(rect.x + rect.width / 2, rect.y + rect.height / 3);
+      if (!TakesKeyboard(m_chooser->GetHandle())) return;
+      offeredName = std::string(m_chooser->GetFilename().utf8_str());
+      if (!m_name.empty()) {
+        // The name field holds the focus: its text is replaced by the name typed.
+        ZQXPressKey('a', false, true);
+        ZQXTypeText(m_name);
+      }
+      ZQXPressKey(kZQXReturn);
+      m_step = Step::WaitQuestion;
+      return;
+    }
+    case Step::WaitQuestion: {
+      const ZQReplaceQuestion q = ZQFindReplaceQuestion();
+      if (!q.shown) return;
+      ZQXMovePointer(q.x + q.width / 2, q.y + q.height / 3);
+      if (!TakesKeyboard(q.window)) return;
+      question = q.text;
+      if (!m_shot.empty()) ZQScreenshotRect(wxRect(q.x, q.y, q.width, q.height), m_shot);
+      if (m_answer == Answer::Replace)
+        ZQXPressKey('r', true);
+      else
+        ZQXPressKey(kZQXEscape);
+      m_step = Step::WaitQuestionGone;
+      return;
+    }
+    case Step::WaitQuestionGone: {
+      if (ZQFindReplaceQuestion().shown) return;
+      m_step = Step::WaitChooserGone;
+      // Back in the chooser: the user leaves it without saving.
+      if (m_answer == Answer::Keep) ZQXPressKey(kZQXEscape);
+      return;
+    }
+    case Step::WaitChooserGone:
+    case Step::Done: return;
+  }
+}
+
+CZQFreezeWatch::CZQFreezeWatch(std::string what, std::chrono::seconds limit) {
+  m_thread = std::thread([this, what = std::move(what), limit] {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_done.wait_for(lock, limit, [this] { return m_bDone; })) return;
+    std::fprintf(stderr, "FAILED: %s: the program did not come back within %lld s; it is frozen\n", what.c_str(),
+                 static_cast<long long>(limit.count()));
+    std::fflush(stderr);
+    std::_Exit(1);
+  });
+}
+
+CZQFreezeWatch::~CZQFreezeWatch() {
+  Done();
+  m_thread.join();
+}
+
+void CZQFreezeWatch::Done() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bDone = true;
+  }
+  m_done.notify_all();
+}

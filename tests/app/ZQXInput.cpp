@@ -1,0 +1,103 @@
+// The X server's own pointer and keyboard, driven through the XTest
+// extension (loaded at run time) on a connection of the test's own. Nothing
+// here goes through the toolkit, so nothing waits in the program's event
+// loop for the input to arrive: the program meets the input as it meets a
+// user's. Kept apart from the toolkit's headers, whose names the X headers'
+// macros would clash with.
+#include "tests/app/ZQXInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
+using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
+
+// One connection to the X server with the XTest calls, for one action.
+class CXInput {
+public:
+  CXInput() : m_xtst(dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL)) {
+    if (!m_xtst) return;
+    key = reinterpret_cast<FakeKey>(dlsym(m_xtst, "XTestFakeKeyEvent"));
+    motion = reinterpret_cast<FakeMotion>(dlsym(m_xtst, "XTestFakeMotionEvent"));
+    button = reinterpret_cast<FakeButton>(dlsym(m_xtst, "XTestFakeButtonEvent"));
+    if (key && motion && button) display = XOpenDisplay(nullptr);
+  }
+  ~CXInput() {
+    if (display) {
+      XFlush(display);
+      XCloseDisplay(display);
+    }
+    if (m_xtst) dlclose(m_xtst);
+  }
+  CXInput(const CXInput&) = delete;
+  CXInput& operator=(const CXInput&) = delete;
+
+  bool Key(KeySym sym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    return code != 0 && key(display, code, down ? True : False, CurrentTime) != 0;
+  }
+
+  Display* display = nullptr;
+  FakeKey key = nullptr;
+  FakeMotion motion = nullptr;
+  FakeButton button = nullptr;
+
+private:
+  void* m_xtst;
+};
+
+// Whether the keyboard gives the character with Shift held.
+bool NeedsShift(Display* display, KeySym sym) {
+  const KeyCode code = XKeysymToKeycode(display, sym);
+  int count = 0;
+  KeySym* syms = XGetKeyboardMapping(display, code, 1, &count);
+  const bool plain = syms && count > 0 && syms[0] == sym;
+  if (syms) XFree(syms);
+  return !plain;
+}
+
+}  // namespace
+
+bool ZQXMovePointer(int x, int y) {
+  CXInput input;
+  return input.display && input.motion(input.display, -1, x, y, CurrentTime) != 0;
+}
+
+bool ZQXClick(int x, int y, int button) {
+  CXInput input;
+  const auto b = static_cast<unsigned>(button);
+  return input.display && input.motion(input.display, -1, x, y, CurrentTime) != 0 &&
+         input.button(input.display, b, True, CurrentTime) != 0 && input.button(input.display, b, False, CurrentTime) != 0;
+}
+
+bool ZQXPressKey(unsigned long key, bool alt, bool ctrl) {
+  CXInput input;
+  if (!input.display) return false;
+  bool ok = true;
+  if (ctrl) ok = ok && input.Key(XK_Control_L, true);
+  if (alt) ok = ok && input.Key(XK_Alt_L, true);
+  ok = ok && input.Key(key, true) && input.Key(key, false);
+  if (alt) ok = input.Key(XK_Alt_L, false) && ok;
+  if (ctrl) ok = input.Key(XK_Control_L, false) && ok;
+  return ok;
+}
+
+bool ZQXTypeText(const std::string& text) {
+  CXInput input;
+  if (!input.display) return false;
+  bool ok = true;
+  for (const char c : text) {
+    const KeySym sym = static_cast<unsigned char>(c);
+    const bool shift = NeedsShift(input.display, sym);
+    if (shift) ok = ok && input.Key(XK_Shift_L, true);
+    ok = ok && input.Key(sym, true) && input.Key(sym, false);
+    if (shift) ok = input.Key(XK_Shift_L, false) && ok;
+  }
+  return ok;
+}

@@ -1,0 +1,20 @@
+// The X server's own pointer and keyboard for the GUI tests, driven on a
+// connection of the test's own (ZQXInput.cpp): unlike the toolkit's input
+// simulator, nothing waits in the program's event loop, so the input meets
+// the program as a user's does, also while the program is stuck.
+#pragma once
+
+#include <string>
+
+// Screen coordinates.
+bool ZQXMovePointer(int x, int y);
+// A click of a button (1 left, 3 right) at the point.
+bool ZQXClick(int x, int y, int button = 1);
+// The X key symbols of the keys without a character.
+inline constexpr unsigned long kZQXReturn = 0xff0d;
+inline constexpr unsigned long kZQXEscape = 0xff1b;
+// A press of `key` (a printable ASCII character or one of the symbols
+// above) with the modifiers held.
+bool ZQXPressKey(unsigned long key, bool alt = false, bool ctrl = false);
+// Types printable ASCII text (Shift where the keyboard needs it).
+bool ZQXTypeText(const std::string& text);
