@@ -175,6 +175,9 @@ void CZQGuiApp::InstallViewDialogs() {
     dialog.ShowModal();
   });
   ZQSetAdderDragSource([] { return ZQCurrentDrag(); });
+  // Rows of the lists are dragged as the tree drags its nodes.
+  CZQCtlEditableList::SetDragStarter(
+      [](wxWindow* source, uint32_t format, const std::vector<uint32_t>& keys) { ZQDragItems(source, format, keys); });
 }
 
 std::string CZQGuiApp::InstallDefaultDatabase() {

@@ -76,6 +76,11 @@ bool ZQXClick(int x, int y, int button) {
          input.button(input.display, b, True, CurrentTime) != 0 && input.button(input.display, b, False, CurrentTime) != 0;
 }
 
+bool ZQXButton(bool down, int button) {
+  CXInput input;
+  return input.display && input.button(input.display, static_cast<unsigned>(button), down ? True : False, CurrentTime) != 0;
+}
+
 bool ZQXPressKey(unsigned long key, bool alt, bool ctrl) {
   CXInput input;
   if (!input.display) return false;

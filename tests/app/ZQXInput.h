@@ -10,6 +10,8 @@
 bool ZQXMovePointer(int x, int y);
 // A click of a button (1 left, 3 right) at the point.
 bool ZQXClick(int x, int y, int button = 1);
+// A press (down) or release of a button where the pointer is, for drags.
+bool ZQXButton(bool down, int button = 1);
 // The X key symbols of the keys without a character.
 inline constexpr unsigned long kZQXReturn = 0xff0d;
 inline constexpr unsigned long kZQXEscape = 0xff1b;
