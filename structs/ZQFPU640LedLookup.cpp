@@ -103,7 +103,9 @@ void CZQFPU640LedLookup::BuildLeds() {
             }
           }
         }
-        if (!found) throw CZQError(231, leds.m_FrameNo, leds.m_LedNo);
+        // A frame number is the same on several CPUs: the error names the CPU
+        // beside the frame, as the messages of a class's data on a CPU do.
+        if (!found) throw CZQError(231, ZQFormat("%d on CPU %d", leds.m_FrameNo, GetCPUNo()), leds.m_LedNo);
         if (!m_pBypLeds) throw CZQError(213, this, "gFPU640BypLedLookup");
         m_pBypLeds->SetBypassLeds(position, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1));
         pair = true;

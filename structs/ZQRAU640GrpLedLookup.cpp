@@ -216,7 +216,8 @@ void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
         }
       }
     }
-    if (!found) throw CZQError(231, leds.m_FrameNo, leds.m_LedNo);
+    // The frame is one of the annunciator's: the error names its CPU.
+    if (!found) throw CZQError(231, ZQFormat("%d on CPU %d", leds.m_FrameNo, cpuNo), leds.m_LedNo);
     FinishEntry(static_cast<uint16_t>(position));
   }
 }

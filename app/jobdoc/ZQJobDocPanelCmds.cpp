@@ -4,6 +4,7 @@
 
 #include "app/jobdoc/ZQArchiveLosses.h"
 #include "app/jobdoc/ZQRunReported.h"
+#include "core/ZQBoxCaption.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
@@ -183,6 +184,8 @@ void CZQJobDoc::OnSendJob() {
 // ------------------------------------------------------------------ Modify Mode
 
 bool CZQJobDoc::LeaveModifyMode() {
+  // Both questions carry the caption of their own.
+  const CZQBoxCaption caption("Exit modify mode");
   if (theApp.MessageBox("Do you want to exit modify mode? All the unsaved changes will be lost.",
                         ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDNO)
     return false;
@@ -260,6 +263,30 @@ void CZQJobDoc::OnValidateJob() {
                                         list.GetErrorCount(), list.GetWarningCount()));
 }
 
+namespace {
+
+// While it lives, the error boxes say which job version they are about: a
+// walk over every job validates many.
+class CNamedJobErrors : public IZQPrompt {
+public:
+  CNamedJobErrors(int16_t jobID, int16_t versionNo) : m_pBefore(theApp.GetPrompt()), m_jobID(jobID), m_versionNo(versionNo) {
+    theApp.SetPrompt(this);
+  }
+  ~CNamedJobErrors() override { theApp.SetPrompt(m_pBefore); }
+  CNamedJobErrors(const CNamedJobErrors&) = delete;
+  CNamedJobErrors& operator=(const CNamedJobErrors&) = delete;
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    if ((style & ZQ_MB_ICONMASK) != ZQ_MB_ICONERROR) return m_pBefore->MessageBox(text, style, stringId);
+    return m_pBefore->MessageBox(text + ZQFormat("\n\nJobID %i, Version %i", m_jobID, m_versionNo), style, stringId);
+  }
+
+private:
+  IZQPrompt* m_pBefore;
+  int16_t m_jobID, m_versionNo;
+};
+
+}  // namespace
+
 void CZQJobDoc::OnValidateAll() {
   const std::optional<ZQBuildChoice> build = m_pShell->RunBuildType();
   if (!build) return;
@@ -295,6 +322,7 @@ void CZQJobDoc::OnValidateAll() {
     request.adderRevision = build->adderRevision;
     bool ok = false;
     try {
+      CNamedJobErrors named(v.jobID, v.versionNo);
       ok = m_pJobData->Validate(request);
     } catch (const CZQError& e) {
       e.ReportError();

@@ -6,6 +6,7 @@
 
 #include <wx/modalhook.h>
 #include <wx/spinbutt.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/wx/ZQCtlTypeLists.h"
@@ -92,6 +93,73 @@ TEST_F(AddDevGuiTest, AddItemsOnAnAddressableLoopOpensAddDevices) {
   // One detector at address 7; the list shows it and the address is taken.
   EXPECT_TRUE(hook.added);
   EXPECT_EQ(hook.afterAdd, "8.1");
+  EXPECT_EQ(view->GetItemCount(), rows + 1);
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
+                     "DevAddr = 7 AND DevType = 2304"),
+            1);
+}
+
+// The user clicks Add in the real dialog, then presses Down and Escape: the
+// keys go where the user is looking. Down leaves the device type alone and
+// Escape closes the dialog.
+TEST_F(AddDevGuiTest, AfterAddDownKeepsTheTypeAndEscapeCloses) {
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwBaseListWx* window = ShowList(node);
+  ASSERT_NE(window, nullptr);
+  auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
+  ASSERT_NE(view, nullptr);
+  const int rows = view->GetItemCount();
+  wxUIActionSimulator sim;
+  CZQDlgAddDev* dlg = nullptr;
+  enum { Opening, Adding, Added, Pressed, Closing } stage = Opening;
+  uint16_t typeBefore = 0, typeAfterDown = 0;
+  int focusAfterAdd = 0, ticks = 0;
+  bool stillOpen = false;
+  wxTimer user;
+  user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (++ticks > 200) {  // 30 s: the dialog did not answer the keys
+      stillOpen = true;
+      user.Stop();
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CZQDlgAddDev*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+      return;
+    }
+    switch (stage) {
+      case Opening:
+        for (wxWindow* w : wxTopLevelWindows)
+          if (auto* d = dynamic_cast<CZQDlgAddDev*>(w); d && d->IsShown() && d->IsModal()) dlg = d;
+        if (!dlg) return;
+        typeBefore = dlg->GetTypeCtrl()->GetSelectedType();
+        stage = Adding;
+        ZQClickAt(sim, dlg->GetAddButton()->GetScreenRect().GetPosition() + dlg->GetAddButton()->GetSize() / 2);
+        return;
+      case Adding:
+        if (view->GetItemCount() != rows + 1) return;
+        stage = Added;
+        return;
+      case Added: {
+        wxWindow* focus = wxWindow::FindFocus();
+        focusAfterAdd = focus ? focus->GetId() : 0;
+        stage = Pressed;
+        sim.Char(WXK_DOWN);
+        return;
+      }
+      case Pressed:
+        typeAfterDown = dlg->GetTypeCtrl()->GetSelectedType();
+        stage = Closing;
+        sim.Char(WXK_ESCAPE);
+        return;
+      case Closing: return;
+    }
+  });
+  user.Start(150);
+  view->AddItems();
+  user.Stop();
+  ASSERT_NE(dlg, nullptr) << "the dialog did not come up";
+  EXPECT_FALSE(stillOpen) << "Escape did not close the dialog";
+  EXPECT_EQ(stage, Closing);
+  EXPECT_EQ(focusAfterAdd, static_cast<int>(ZQAddDevId::Add));
+  EXPECT_EQ(typeAfterDown, typeBefore) << "Down changed the device type";
   EXPECT_EQ(view->GetItemCount(), rows + 1);
   EXPECT_EQ(db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
                      "DevAddr = 7 AND DevType = 2304"),
