@@ -109,13 +109,21 @@ void CZQJobData::CheckStructureSet(int productType) {
   if (!HasStructureSet(productType)) throw ProductNotSupported(productType);
 }
 
-void CZQJobData::CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
-                                uint8_t systemType) {
-  // Every capacity of the build depends on the system type: one the product
-  // does not have is refused before anything is built.
+namespace {
+
+// Every capacity of a job depends on its system type: one the product does
+// not have is refused before anything is built or written.
+void CheckSystemType(int16_t jobID, int16_t versionNo, int productType, uint8_t systemType) {
   if (!ZQIsProductSystemType(productType, systemType))
     throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[Options] of Job %d, Version %d", jobID, versionNo),
                    ZQFormat("SystemType %d", systemType));
+}
+
+}  // namespace
+
+void CZQJobData::CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
+                                uint8_t systemType) {
+  CheckSystemType(jobID, versionNo, productType, systemType);
   // So is a firmware the set is not made for, or one without a loop table
   // for the system type.
   ZQCheckFirmware(productType, systemType, firmwareVersion);
@@ -172,6 +180,12 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   const uint8_t product = GetProductType(jobID);
   // Exports and builds know products 0 to 6 only.
   if (product > 6) throw ProductNotSupported(product);
+  // The limits of every product read the system type, also of the products
+  // that are not built here.
+  {
+    CSetOptions options;
+    if (options.OpenVersion(jobID, versionNo)) CheckSystemType(jobID, versionNo, product, options.m_SystemType);
+  }
   // The display frames form whole adders, as the tree and the adder views
   // read them.
   if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);

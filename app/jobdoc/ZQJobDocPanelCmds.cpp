@@ -4,7 +4,6 @@
 
 #include "app/jobdoc/ZQArchiveLosses.h"
 #include "app/jobdoc/ZQRunReported.h"
-#include "core/ZQBoxCaption.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
@@ -185,13 +184,14 @@ void CZQJobDoc::OnSendJob() {
 
 bool CZQJobDoc::LeaveModifyMode() {
   // Both questions carry the caption of their own.
-  const CZQBoxCaption caption("Exit modify mode");
-  if (theApp.MessageBox("Do you want to exit modify mode? All the unsaved changes will be lost.",
-                        ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDNO)
+  const std::string caption = "Exit modify mode";
+  if (m_pShell->AskCaptioned("Do you want to exit modify mode? All the unsaved changes will be lost.",
+                             ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION, caption) == ZQ_IDNO)
     return false;
   SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)), ZQ_NO_VERSION);
   ZQRefreshReported(*this);
-  if (theApp.MessageBox("Do you want to get the job for backup?", ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDYES)
+  if (m_pShell->AskCaptioned("Do you want to get the job for backup?", ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION, caption) ==
+      ZQ_IDYES)
     OnGetJob();
   return true;
 }

@@ -19,6 +19,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "resources/ZQStringIds.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
@@ -393,6 +394,36 @@ TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
   ZQTestPrompt().Clear();
   doc.ImportJobFile(path);
   EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+}
+
+// A job database whose job names a product of another family than its
+// system type (a damaged or foreign file): the import refuses it, as a build
+// would, before any view reads the product's limits with that system type;
+// nothing is written.
+TEST_F(FileCmdsTest, AJobDatabaseWithASystemTypeOfAnotherProductIsNotImported) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = out.File("Job1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  // The file's job is new to the database: it would come in as a job of its own.
+  copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] = 1");
+  doc.SetActiveJob(3, 2);
+  // Job 1's system type 6 is no system type of products 0 and 1.
+  for (int product : {0, 1}) {
+    SCOPED_TRACE(product);
+    CZQDbTestCopy::ExecOn(path, "UPDATE [Jobs] SET [ProductType] = " + std::to_string(product));
+    const long long versions = Count("SELECT COUNT(*) FROM [JobVersions]");
+    const long long options = Count("SELECT COUNT(*) FROM [Options]");
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{1, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    EXPECT_FALSE(ZQTestPrompt().WasShown(149));
+    EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_INVALID_VALUE)));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [Options]"), options);
+    EXPECT_EQ(doc.GetOpenJobID(), 3);
+  }
 }
 
 TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {

@@ -6,7 +6,6 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
-#include "core/ZQBoxCaption.h"
 #include "core/ZQConfigApp.h"
 
 namespace {
@@ -59,6 +58,11 @@ long ZQMessageBoxIcon(unsigned style) {
 }
 
 int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringId) {
+  return Ask(text, style, stringId, theApp.GetTitle());
+}
+
+int CZQWxPrompt::Ask(const std::string& text, unsigned style, int stringId, const std::string& caption) {
+  (void)stringId;
   long flags = wxCENTRE;
   const bool second = (style & ZQ_MB_DEFBUTTON2) != 0;
   switch (style & ZQ_MB_TYPEMASK) {
@@ -69,7 +73,6 @@ int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringI
     default: flags |= wxOK; break;
   }
   flags |= ZQMessageBoxIcon(style);
-  const std::string& caption = ZQBoxCaption().empty() ? theApp.GetTitle() : ZQBoxCaption();
   CZQMessageBox dialog(ParentOfBox(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
   if ((style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
   switch (dialog.ShowModal()) {
