@@ -402,20 +402,19 @@ TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
 // nothing is written.
 TEST_F(FileCmdsTest, AJobDatabaseWithASystemTypeOfAnotherProductIsNotImported) {
   CZQJobDoc doc(&shell);
-  doc.SetActiveJob(1, 1);
-  const std::string path = out.File("Job1-01.mdb");
+  // The template job is of product 0, whose system types are 0 and 1; the
+  // import puts the file's version beside it.
+  doc.SetActiveJob(-1, 1);
+  const std::string path = out.File("Job-1-01.mdb");
   ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
-  // The file's job is new to the database: it would come in as a job of its own.
-  copy.Db().Execute("DELETE FROM [Jobs] WHERE [JobID] = 1");
   doc.SetActiveJob(3, 2);
-  // Job 1's system type 6 is no system type of products 0 and 1.
-  for (int product : {0, 1}) {
-    SCOPED_TRACE(product);
-    CZQDbTestCopy::ExecOn(path, "UPDATE [Jobs] SET [ProductType] = " + std::to_string(product));
+  for (int systemType : {2, 6}) {
+    SCOPED_TRACE(systemType);
+    CZQDbTestCopy::ExecOn(path, "UPDATE [Options] SET [SystemType] = " + std::to_string(systemType));
     const long long versions = Count("SELECT COUNT(*) FROM [JobVersions]");
     const long long options = Count("SELECT COUNT(*) FROM [Options]");
     ZQTestPrompt().Clear();
-    shell.chooser = ZQJobChoice{1, 1};
+    shell.chooser = ZQJobChoice{-1, 1};
     shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
     doc.ImportJobFile(path);
     EXPECT_FALSE(ZQTestPrompt().WasShown(149));
