@@ -180,15 +180,15 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   const uint8_t product = GetProductType(jobID);
   // Exports and builds know products 0 to 6 only.
   if (product > 6) throw ProductNotSupported(product);
+  // The display frames form whole adders, as the tree and the adder views
+  // read them.
+  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
   // The limits of every product read the system type, also of the products
   // that are not built here.
   {
     CSetOptions options;
     if (options.OpenVersion(jobID, versionNo)) CheckSystemType(jobID, versionNo, product, options.m_SystemType);
   }
-  // The display frames form whole adders, as the tree and the adder views
-  // read them.
-  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
   if (!HasStructureSet(product)) return;
   const int32_t saved = g_bStructByteSwap;
   try {
