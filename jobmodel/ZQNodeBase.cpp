@@ -2,10 +2,13 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeLabels.h"
 #include "jobmodel/ZQNodeRegistry.h"
+#include "jobmodel/ZQPasteRule.h"
 
 namespace {
 IZQNodeDocument* s_pDocument = nullptr;
@@ -96,11 +99,30 @@ void CZQNodeBase::OnEditPaste() {
 
 void CZQNodeBase::OnEditPasteSpecial() { PasteFromClipboard(ZQ_PASTE_SPECIAL); }
 
-bool CZQNodeBase::IsPasteEnabled() const {
-  const uint32_t mask = GetPasteFormats();
-  IZQClipboard* clipboard = s_pDocument ? s_pDocument->GetClipboard() : nullptr;
-  return mask != 0 && clipboard && CZQOleDataSource::IsOurs(*clipboard) &&
-         CZQOleDataSource::FindFormat(mask, *clipboard) != 0;
+bool CZQNodeBase::IsPasteEnabled() const { return ZQPasteRefusal(*this).empty(); }
+
+std::string ZQPasteRefusal(const CZQNodeBase& node) {
+  const uint32_t mask = node.GetPasteFormats();
+  if (mask == 0) return "Nothing can be pasted here.";
+  IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+  IZQClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
+  // The lowest format offered holds the header of the data (as IsOurs reads it).
+  const uint32_t format = clipboard ? CZQOleDataSource::FindFormat(0xFFFFFFFFu, *clipboard) : 0;
+  std::vector<uint32_t> keys;
+  CZQOleClipBoardHdr header;
+  std::vector<uint8_t> block;
+  if (format == 0 || !clipboard->GetData(format, block) ||
+      !ZQDecodeClipData(block.data(), block.size(), header, keys))
+    return "The clipboard holds nothing that this program can paste.";
+  if (header.instance != CZQNodeRegistry::InstanceId())
+    return "The clipboard holds items copied in another running copy of this program: they can be pasted only "
+           "there.";
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  if (header.jobID != open.jobID || header.versionNo != open.versionNo)
+    return ZQFormat("The clipboard holds items copied in %s: they can be pasted only into that job version.",
+                    CZQJobInfo::FormatJobName(header.jobID, header.versionNo).c_str());
+  if (CZQOleDataSource::FindFormat(mask, *clipboard) == 0) return "The items on the clipboard cannot be pasted here.";
+  return std::string();
 }
 
 bool CZQNodeBase::CanPasteSpecial() const {

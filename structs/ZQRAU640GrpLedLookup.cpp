@@ -16,6 +16,7 @@
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFPURAU640LedCkts.h"
+#include "structs/ZQLedFrameLocation.h"
 #include "structs/ZQLedGrpLabelTable.h"
 #include "structs/ZQStructRelink.h"
 
@@ -216,7 +217,7 @@ void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
         }
       }
     }
-    if (!found) throw CZQError(231, leds.m_FrameNo, leds.m_LedNo);
+    if (!found) throw CZQError(231, ZQLedFrameLocation(leds.m_FrameNo, cpuNo), leds.m_LedNo);
     FinishEntry(static_cast<uint16_t>(position));
   }
 }

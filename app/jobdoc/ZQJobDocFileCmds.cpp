@@ -206,6 +206,13 @@ void CZQJobDoc::OnExtractAllDb() {
 
 // ------------------------------------------------------------------ import
 
+namespace {
+
+// What a refused or failed import leaves: the words follow its message.
+const char* const kNothingImported = "No job version was imported.";
+
+}  // namespace
+
 void CZQJobDoc::OnImportJob() {
   ZQFileRequest request;
   request.filter = ZQLoadString(269) + "|" + ZQLoadString(131) + "||";
@@ -229,6 +236,7 @@ void CZQJobDoc::ImportJobFile(const std::string& path) {
     });
   ZQRefreshReported(*this);
   m_pShell->SuspendFormEdits(false);
+  if (!imported) m_pShell->ShowStatus(kNothingImported);
 }
 
 bool CZQJobDoc::ImportJobArchive(const std::string& path) {
@@ -249,7 +257,7 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
           throw CZQJobData::ProductNotSupported(index.GetProduct());
         hasEntry = true;
         description = index.GetDescription();
-      }) ||
+      }, kNothingImported) ||
       !hasEntry)
     return false;
   const std::optional<ZQNewVersionResult> dlg = m_pShell->RunNewVersion(description);
@@ -260,7 +268,8 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
   options.isProductEnabled = isProductEnabled;
   options.askDuplicate = AskDuplicate;
   ZQJobArchiveResult result;
-  if (!ZQRunReported([&] { result = ZQImportJobArchiveFile(*m_pJobData, path, options); }) || !result.imported)
+  if (!ZQRunReported([&] { result = ZQImportJobArchiveFile(*m_pJobData, path, options); }, kNothingImported) ||
+      !result.imported)
     return false;
   SetActiveJob(result.jobID, result.versionNo);
   // The import's warnings follow the message: what was left out, and why.
@@ -315,7 +324,7 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
     // A version that some command could not use is not written.
     m_pJobData->CheckWrittenVersion(jobID, versionNo);
     trans.Commit();
-  });
+  }, kNothingImported);
   source.Close();
   if (!ok || jobID == ZQ_NO_JOB) return false;
   SetActiveJob(jobID, versionNo);

@@ -183,12 +183,15 @@ void CZQJobDoc::OnSendJob() {
 // ------------------------------------------------------------------ Modify Mode
 
 bool CZQJobDoc::LeaveModifyMode() {
-  if (theApp.MessageBox("Do you want to exit modify mode? All the unsaved changes will be lost.",
-                        ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDNO)
+  // Both questions carry the caption of their own.
+  const std::string caption = "Exit modify mode";
+  if (m_pShell->AskCaptioned("Do you want to exit modify mode? All the unsaved changes will be lost.",
+                             ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION, caption) == ZQ_IDNO)
     return false;
   SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)), ZQ_NO_VERSION);
   ZQRefreshReported(*this);
-  if (theApp.MessageBox("Do you want to get the job for backup?", ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION) == ZQ_IDYES)
+  if (m_pShell->AskCaptioned("Do you want to get the job for backup?", ZQ_MB_YESNO | ZQ_MB_ICONINFORMATION, caption) ==
+      ZQ_IDYES)
     OnGetJob();
   return true;
 }
@@ -260,6 +263,30 @@ void CZQJobDoc::OnValidateJob() {
                                         list.GetErrorCount(), list.GetWarningCount()));
 }
 
+namespace {
+
+// While it lives, the error boxes say which job version they are about: a
+// walk over every job validates many.
+class CNamedJobErrors : public IZQPrompt {
+public:
+  CNamedJobErrors(int16_t jobID, int16_t versionNo) : m_pBefore(theApp.GetPrompt()), m_jobID(jobID), m_versionNo(versionNo) {
+    theApp.SetPrompt(this);
+  }
+  ~CNamedJobErrors() override { theApp.SetPrompt(m_pBefore); }
+  CNamedJobErrors(const CNamedJobErrors&) = delete;
+  CNamedJobErrors& operator=(const CNamedJobErrors&) = delete;
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    if ((style & ZQ_MB_ICONMASK) != ZQ_MB_ICONERROR) return m_pBefore->MessageBox(text, style, stringId);
+    return m_pBefore->MessageBox(text + ZQFormat("\n\nJobID %i, Version %i", m_jobID, m_versionNo), style, stringId);
+  }
+
+private:
+  IZQPrompt* m_pBefore;
+  int16_t m_jobID, m_versionNo;
+};
+
+}  // namespace
+
 void CZQJobDoc::OnValidateAll() {
   const std::optional<ZQBuildChoice> build = m_pShell->RunBuildType();
   if (!build) return;
@@ -295,6 +322,7 @@ void CZQJobDoc::OnValidateAll() {
     request.adderRevision = build->adderRevision;
     bool ok = false;
     try {
+      CNamedJobErrors named(v.jobID, v.versionNo);
       ok = m_pJobData->Validate(request);
     } catch (const CZQError& e) {
       e.ReportError();

@@ -145,6 +145,9 @@ public:
   virtual wxWindow* GetProgressParent() { return nullptr; }
   // Tells on the main window's status bar what a command did.
   virtual void ShowStatus(const std::string& text) { (void)text; }
+  // A question under a caption of its own in place of the program's title;
+  // without windows, the prompt service's question (which has no caption).
+  virtual int AskCaptioned(const std::string& text, unsigned style, const std::string& caption);
 };
 
 // The shell without windows: no main window, no link, every dialog cancelled.

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Runs `work`; a CZQError is reported as it stands, a database error as the
 // CZQError of its number. True when the work ran through.
 bool ZQRunReported(const std::function<void()>& work);
+// The same; the reported message ends with `outcome`, what the failure left
+// undone.
+bool ZQRunReported(const std::function<void()>& work, const std::string& outcome);
 
 class IZQJobDocState;
 

@@ -5,6 +5,7 @@
 #include "platform/ui/wx/ZQSpinEdit.h"
 
 #include <wx/spinbutt.h>
+#include <wx/weakref.h>
 
 #include <climits>
 
@@ -112,7 +113,15 @@ bool CZQDlgAddDev::DoAdd() {
   m_presenter.SelectProcess(m_pProcess->GetSelection());
   m_presenter.SelectAddress(m_pAddress->GetSelection());
   m_presenter.correlateWithBase = m_pCorrBase->IsEnabled() && m_pCorrBase->GetValue();
+  // The progress window of the add disables this dialog, which forgets its
+  // focus and gives it to the first list when enabled again: the keyboard
+  // goes back where the user left it (Add, for the next devices), or to
+  // Close when no address is left; never to a list, where a key would
+  // change a choice.
+  const wxWeakRef<wxWindow> focus(FindFocus());
   const bool added = m_presenter.Add(static_cast<int>(n));
   ShowAddresses();
+  wxWindow* back = focus && focus->IsEnabled() ? focus.get() : FindWindow(wxID_CANCEL);
+  if (back) back->SetFocus();
   return added;
 }

@@ -18,6 +18,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
 
 namespace {
 
@@ -168,6 +169,13 @@ std::optional<ZQFileChoice> CZQJobDocWxShell::ChooseFile(const ZQFileRequest& re
   // Two filters may share an extension (the XML dialects): the one chosen
   // in the dialog counts; a script names its choice by the extension.
   return ZQFileChoice{*path, chosenFilter > 0 ? chosenFilter : ZQFilterIndexOf(request.filter, *path)};
+}
+
+int CZQJobDocWxShell::AskCaptioned(const std::string& text, unsigned style, const std::string& caption) {
+  // The window boxes take the caption; a prompt put in their place (a
+  // script) answers as it would any question.
+  if (auto* boxes = dynamic_cast<CZQWxPrompt*>(theApp.GetPrompt())) return boxes->Ask(text, style, -1, caption);
+  return IZQJobDocShell::AskCaptioned(text, style, caption);
 }
 
 void CZQJobDocWxShell::ShowStatus(const std::string& text) {

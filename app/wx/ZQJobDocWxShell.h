@@ -44,6 +44,7 @@ public:
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
   wxWindow* GetProgressParent() override;
   void ShowStatus(const std::string& text) override;
+  int AskCaptioned(const std::string& text, unsigned style, const std::string& caption) override;
 
   // Filled in by the parts that own them: the panel link's state, the
   // clipboard's invalidation, printing through the job tree, the form view.

@@ -2,16 +2,21 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/display.h>
 #include <wx/cshelp.h>
+#include <wx/textentry.h>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQPlacement.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQPasteRule.h"
+#include "views/wx/ZQVwBaseWx.h"
 #include "views/wx/ZQVwSplitterFrame.h"
 
 namespace {
@@ -347,6 +352,26 @@ void CZQMainFrame::OnCharHook(wxKeyEvent& event) {
   m_nKeyModifiers = event.GetModifiers();
   CallAfter([this] { m_nKeyCode = 0; });
   event.Skip();
+  // A key of a greyed Paste does nothing by itself: the status line says why
+  // the paste rule refuses it on the node the upper panes show. Keys typed
+  // into a text field are the field's own.
+  if (!GetStatusBar() || dynamic_cast<wxTextEntry*>(FindFocus())) return;
+  const auto isPasteKey = [&](const wxAcceleratorEntry& a) {
+    return a.GetKeyCode() == event.GetKeyCode() && a.GetFlags() == event.GetModifiers() &&
+           ZQCmdOfWxId(a.GetCommand()) == ZQCmd::Paste;
+  };
+  if (std::none_of(m_accelerators.begin(), m_accelerators.end(), isPasteKey) || QueryCommand(ZQCmd::Paste).enabled)
+    return;
+  const CZQView* active = GetActiveView();
+  const CZQNodeBase* node = nullptr;
+  if (active && active == m_pPanes[1]) {
+    if (const auto* view = dynamic_cast<const CZQVwBaseWx*>(active)) node = view->Model().GetNode();
+  } else if (active && active == m_pPanes[0] && CZQNodeBase::GetDocument()) {
+    node = CZQNodeBase::GetDocument()->GetTreeSelection();
+  }
+  if (!node) return;
+  const std::string why = ZQPasteRefusal(*node);
+  if (!why.empty()) GetStatusBar()->SetStatusText(wxString::FromUTF8(why), 0);
 }
 
 // A menu text may show a key that is no accelerator of the frame ("&Delete

@@ -17,7 +17,10 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
+#include "tests/app/ZQGuiMessageBox.h"
 #include "tests/app/ZQCorrsPaneGuiTest.h"
+#include "tests/support/ZQScriptedPrompt.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
 
 namespace {
@@ -154,6 +157,41 @@ TEST_F(AddCorrsGuiTest, ADoubleClickAndTheAddButtonCorrelateTheClickedCandidate)
   // No other output gained a row.
   EXPECT_EQ(m_env.Value(all), before + 2);
   ZQScreenshot(dlg, "add-corrs-after-clicks");
+}
+
+// A candidate the page refuses, chosen with the mouse and "&Add": the
+// refusal's box comes up over the dialog, and once it is answered the keys
+// are the dialog's again, not the main window's.
+TEST_F(AddCorrsGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
+  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(4)}, false, ZQ_CORRMODE_OPEN);
+  Pane().ShowCorrDlg();
+  ZQPump(3);
+  CZQDlgAddCorrs* dlg = Dialog();
+  ASSERT_NE(dlg, nullptr);
+  dlg->Raise();
+  ZQPump(10);
+  CZQCtlCorrList* list = dlg->GetList(0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->GetItemCount(), 0);
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  CZQTestCorrPage::s_refuseWithMessage = true;
+  CZQMessageBoxWatch boxes;
+  wxUIActionSimulator sim;
+  wxRect r;
+  list->GetItemRect(0, r);
+  ZQClickAt(sim, list->ClientToScreen(wxPoint(r.GetLeft() + 12, r.GetTop() + r.GetHeight() / 2)), wxMOUSE_BTN_LEFT, 5);
+  const wxRect add = dlg->GetAddButton()->GetScreenRect();
+  ZQClickAt(sim, add.GetPosition() + wxPoint(add.GetWidth() / 2, add.GetHeight() / 2));
+  const bool answered = boxes.WaitFor(1);
+  CZQTestCorrPage::s_refuseWithMessage = false;
+  ASSERT_TRUE(answered) << "no refusal came";
+  ZQPump(10);
+  EXPECT_EQ(boxes.Shown()[0].text, "The test page takes no correlation.");
+  EXPECT_EQ(IOCorrs(4), 0);
+  wxWindow* focus = wxWindow::FindFocus();
+  ASSERT_NE(focus, nullptr) << "no window has the keys";
+  EXPECT_EQ(wxGetTopLevelParent(focus), dlg) << "the keys went to " << wxGetTopLevelParent(focus)->GetLabel();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <wx/modalhook.h>
 #include <wx/spinbutt.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/wx/ZQCtlTypeLists.h"
@@ -92,6 +94,103 @@ TEST_F(AddDevGuiTest, AddItemsOnAnAddressableLoopOpensAddDevices) {
   // One detector at address 7; the list shows it and the address is taken.
   EXPECT_TRUE(hook.added);
   EXPECT_EQ(hook.afterAdd, "8.1");
+  EXPECT_EQ(view->GetItemCount(), rows + 1);
+  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
+                     "DevAddr = 7 AND DevType = 2304"),
+            1);
+}
+
+// The user clicks Add in the real dialog, then presses Down and Escape: the
+// keys go where the user is looking. Down leaves the device type alone and
+// Escape closes the dialog. Each step waits for what the user would see:
+// the dialog up with the keys, the added row, the dialog usable again.
+class CAddDevKeysHook : public wxModalDialogHook {
+public:
+  int Enter(wxDialog* dialog) override {
+    if (auto* add = dynamic_cast<CZQDlgAddDev*>(dialog)) dlg = add;
+    return wxID_NONE;
+  }
+  // The dialog as Escape closes it: the type the keys left.
+  void Exit(wxDialog* dialog) override {
+    if (dialog == dlg) {
+      typeAtClose = dlg->GetTypeCtrl()->GetSelectedType();
+      dlg = nullptr;
+    }
+  }
+  CZQDlgAddDev* dlg = nullptr;
+  uint16_t typeAtClose = 0;
+};
+
+TEST_F(AddDevGuiTest, AfterAddDownKeepsTheTypeAndEscapeCloses) {
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwBaseListWx* window = ShowList(node);
+  ASSERT_NE(window, nullptr);
+  auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
+  ASSERT_NE(view, nullptr);
+  const int rows = view->GetItemCount();
+  wxUIActionSimulator sim;
+  CAddDevKeysHook hook;
+  hook.Register();
+  enum { Opening, Adding, Added, Closing } stage = Opening;
+  uint16_t typeBefore = 0;
+  int focusAfterAdd = 0;
+  bool stillOpen = false, seen = false;
+  const auto hasKeys = [&](wxWindow* top) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && wxGetTopLevelParent(focus) == top;
+  };
+  // A safety stop far beyond any step (the keys were lost), not a pace.
+  wxStopWatch clock;
+  wxTimer user;
+  user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    CZQDlgAddDev* dlg = hook.dlg;
+    if (clock.Time() > 180000) {
+      stillOpen = dlg != nullptr;
+      user.Stop();
+      if (dlg) dlg->EndModal(wxID_CANCEL);
+      return;
+    }
+    if (!dlg) return;
+    seen = true;
+    switch (stage) {
+      case Opening:
+        // The user clicks Add in the dialog on the screen; the click gives
+        // the dialog the keys.
+        if (!dlg->IsShownOnScreen() || !dlg->GetAddButton()->IsShownOnScreen()) return;
+        typeBefore = dlg->GetTypeCtrl()->GetSelectedType();
+        stage = Adding;
+        // The click is queued, not waited for here: the add runs in the
+        // dialog's own loop, and this timer looks at it from there.
+        sim.MouseMove(dlg->GetAddButton()->GetScreenRect().GetPosition() + dlg->GetAddButton()->GetSize() / 2);
+        sim.MouseClick();
+        return;
+      case Adding:
+        // The row is in, the progress window gone, the dialog has the keys.
+        if (view->GetItemCount() != rows + 1 || !dlg->IsEnabled() || !hasKeys(dlg)) return;
+        stage = Added;
+        return;
+      case Added: {
+        wxWindow* focus = wxWindow::FindFocus();
+        focusAfterAdd = focus ? focus->GetId() : 0;
+        stage = Closing;
+        // Escape follows Down in the queue of the keyboard: the dialog
+        // closes after Down has done whatever it does.
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_ESCAPE);
+        return;
+      }
+      case Closing: return;
+    }
+  });
+  user.Start(100);
+  view->AddItems();
+  user.Stop();
+  hook.Unregister();
+  ASSERT_TRUE(seen) << "the dialog did not come up";
+  EXPECT_FALSE(stillOpen) << "Escape did not close the dialog";
+  EXPECT_EQ(stage, Closing);
+  EXPECT_EQ(focusAfterAdd, static_cast<int>(ZQAddDevId::Add));
+  EXPECT_EQ(hook.typeAtClose, typeBefore) << "Down changed the device type";
   EXPECT_EQ(view->GetItemCount(), rows + 1);
   EXPECT_EQ(db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
                      "DevAddr = 7 AND DevType = 2304"),

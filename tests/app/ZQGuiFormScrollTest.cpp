@@ -1,7 +1,7 @@
 // The Job Details form of sample job 1, which is write-protected (sent to a
-// panel), at the main window's default size: the form scrolls with the
-// wheel and its scroll bar to the part out of view, and its controls stay
-// locked. Shot to build/screenshots/.
+// panel), in a main window narrower than the form: the form scrolls with
+// the wheel and its scroll bar to the part out of view, and its controls
+// stay locked. Shot to build/screenshots/.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +77,10 @@ protected:
 
 TEST_F(FormScrollGuiTest, AWriteProtectedFormScrollsAndItsControlsStayLocked) {
   EXPECT_FALSE(m_form->IsThisEnabled());
+  // The form fits the window at its first size; the user narrows the window
+  // until it does not.
+  m_frame->SetSize(760, m_frame->GetSize().y);
+  for (int i = 0; i < 200 && m_area->GetVirtualSize().x <= m_area->GetClientSize().x; ++i) ZQPump(1);
   const wxSize virt = m_area->GetVirtualSize();
   const wxSize client = m_area->GetClientSize();
   ASSERT_GT(virt.x, client.x) << "the form fits: nothing to scroll to";

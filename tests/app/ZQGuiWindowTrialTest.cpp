@@ -47,11 +47,13 @@
 #include "platform/ui/wx/ZQCtlBaseList.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQScreenGrab.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiMessageBox.h"
 #include "tests/app/ZQWxAssertTrap.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
@@ -938,3 +940,104 @@ TEST_F(WindowTrialTest, TheHelpSaysWhereAChangeGoes) {
 }
 
 }  // namespace
+
+// Messages that say enough, as the user meets them in the real boxes, each
+// answered with a click.
+
+// Validate All over a job whose bypass zone LED shows no bypass group: the
+// error names the CPU of the display adder's frame and the job version.
+TEST_F(WindowTrialTest, ValidateAllNamesTheCPUAndTheJobOfABypassLedWithoutGroup) {
+  Open(2, "Job2-01");
+  CZQSqliteDb(m_fixture.Path()).Exec("UPDATE BypGrps SET LEDGrp = -1 WHERE JobID = 1 AND VersionNo = 1 AND BypGrpNo = 1");
+  CZQTempDir dir;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", dir.Path());
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  CZQModalScript buildType;
+  buildType.Expect([](wxDialog*) { return wxID_OK; });
+  CZQMessageBoxWatch boxes;
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ValidateAll));
+  ASSERT_TRUE(boxes.WaitFor(3));
+  // The walk ends with its count; the sample jobs' own warnings come between.
+  std::vector<std::string> texts;
+  for (const ZQShownMessageBox& b : boxes.Shown()) texts.push_back(b.text);
+  ASSERT_EQ(texts.back(), "3 jobs validated");
+  const auto error = std::find_if(texts.begin(), texts.end(),
+                                  [](const std::string& t) { return t.rfind("A Bypass Zone Led", 0) == 0; });
+  ASSERT_NE(error, texts.end()) << "no error about the bypass LED";
+  EXPECT_EQ(*error,
+            "A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 6)\n\n"
+            "JobID 1, Version 1");
+  ASSERT_NE(error + 1, texts.end());
+  EXPECT_EQ(*(error + 1), "Error validating JobID 1, Version 1\nContinue?");
+}
+
+// Import Job of a file that is no job archive: the refusal, and the status
+// line, say that no version came in; none did.
+TEST_F(WindowTrialTest, ARefusedImportSaysThatNoVersionWasImported) {
+  Open(2, "Job2-01");
+  CZQTempDir dir;
+  const std::string bad = dir.File("Job9-01.zq7job");
+  std::ofstream(bad) << "no job archive";
+  const long long versions = Count("SELECT COUNT(*) FROM JobVersions");
+  CZQChooserScript open([&](const ZQChooserRequest&) { return std::optional<std::string>(bad); });
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  CZQMessageBoxWatch boxes;
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::ImportJob));
+  ASSERT_TRUE(boxes.WaitFor(1));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  const std::string& text = boxes.Shown()[0].text;
+  const std::string last = "\n\nNo job version was imported.";
+  EXPECT_TRUE(text.size() > last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0) << text;
+  EXPECT_EQ(Status(), "No job version was imported.");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM JobVersions"), versions);
+}
+
+// A device copied in job 1, then Ctrl+V on a loop of job 2: Paste is greyed,
+// and the status line says why; nothing is pasted.
+TEST_F(WindowTrialTest, CtrlVOfDevicesOfAnotherJobSaysWhyOnTheStatusLine) {
+  Open(1, "Job1-01");
+  ClickNode("Loop 1");
+  ASSERT_TRUE(UpperList());
+  ClickAt(RowPoint(UpperList()->GetList(), 0));
+  Key('C', wxMOD_CONTROL);
+  CZQModalScript script;
+  script.Expect([](wxDialog* d) -> int {
+    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+    EXPECT_TRUE(chooser);
+    if (!chooser) return wxID_CANCEL;
+    for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+      if (chooser->GetJobList()->Model().GetRow(row).data == 2) chooser->SelectJob(row);
+    chooser->DoOK();
+    return chooser->GetReturnCode();
+  });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::OpenJob));
+  ZQPump(5);
+  ASSERT_EQ(m_doc->GetOpenJobID(), 2);
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ClickNode("Loop 1");
+  ASSERT_TRUE(UpperList());
+  ClickAt(RowPoint(UpperList()->GetList(), 0));
+  const long long devices = Count("SELECT COUNT(*) FROM InputCircuits");
+  m_frame->SetStatusText("", 0);
+  Key('V', wxMOD_CONTROL);
+  ZQPump(10);
+  // The rule's reason stands on the status line.
+  EXPECT_EQ(Status().rfind("The clipboard holds ", 0), 0u) << Status();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits"), devices);
+}
+
+// Leaving modify mode asks under its own caption; No leaves the open job.
+TEST_F(WindowTrialTest, TheExitModifyModeQuestionCarriesItsCaption) {
+  Open(2, "Job2-01");
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  CZQMessageBoxWatch boxes(wxID_NO);
+  EXPECT_FALSE(m_doc->LeaveModifyMode());
+  ASSERT_TRUE(boxes.WaitFor(1));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "Do you want to exit modify mode? All the unsaved changes will be lost.");
+  EXPECT_EQ(boxes.Shown()[0].title, "Exit modify mode");
+  EXPECT_EQ(m_doc->GetOpenJobID(), 2);
+}

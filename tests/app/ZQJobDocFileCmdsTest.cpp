@@ -19,6 +19,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "resources/ZQStringIds.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
@@ -420,6 +421,35 @@ TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
   ZQTestPrompt().Clear();
   doc.ImportJobFile(path);
   EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+}
+
+// A job database whose job names a product of another family than its
+// system type (a damaged or foreign file): the import refuses it, as a build
+// would, before any view reads the product's limits with that system type;
+// nothing is written.
+TEST_F(FileCmdsTest, AJobDatabaseWithASystemTypeOfAnotherProductIsNotImported) {
+  CZQJobDoc doc(&shell);
+  // The template job is of product 0, whose system types are 0 and 1; the
+  // import puts the file's version beside it.
+  doc.SetActiveJob(-1, 1);
+  const std::string path = out.File("Job-1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  doc.SetActiveJob(3, 2);
+  for (int systemType : {2, 6}) {
+    SCOPED_TRACE(systemType);
+    CZQDbTestCopy::ExecOn(path, "UPDATE [Options] SET [SystemType] = " + std::to_string(systemType));
+    const long long versions = Count("SELECT COUNT(*) FROM [JobVersions]");
+    const long long options = Count("SELECT COUNT(*) FROM [Options]");
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{-1, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    EXPECT_FALSE(ZQTestPrompt().WasShown(149));
+    EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_INVALID_VALUE)));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [Options]"), options);
+    EXPECT_EQ(doc.GetOpenJobID(), 3);
+  }
 }
 
 TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {

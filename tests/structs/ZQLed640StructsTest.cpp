@@ -268,8 +268,11 @@ TEST_F(Led640Structs, MainPanelErrors) {
   Exec("UPDATE [BypGrps] SET [LEDGrp] = -1 WHERE [VersionNo] = 1 AND [BypGrpNo] = 1");
   CZQError e = build();
   EXPECT_EQ(231, e.GetCode());
-  EXPECT_EQ("0", e.GetLocation());
+  EXPECT_EQ("0 for CPU 0", e.GetLocation());
   EXPECT_EQ("6", e.GetInfo());
+  // Frame 0 is on more CPUs than one: the message names the main panel's.
+  EXPECT_EQ("A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 6)",
+            e.GetErrorMessage());
   Exec("UPDATE [BypGrps] SET [LEDGrp] = 6 WHERE [VersionNo] = 1 AND [BypGrpNo] = 1");
   // Two first LEDs of bypass pairs without a second LED between them.
   Exec("UPDATE [LedDefinitions] SET [LedType] = 94 WHERE [VersionNo] = 1 AND [LedGrp] = 7");
@@ -415,6 +418,14 @@ TEST_F(Led640Structs, AnnunciatorErrors) {
     CZQLed640Set a(kJob, kVersion);
     return Thrown([&] { a.Build(); });
   };
+  // An annunciator's bypass pair whose group no bypass group shows: 231
+  // names the frame and LED, and the annunciator's CPU.
+  Exec("UPDATE [BypGrps] SET [LEDGrp] = -1 WHERE [VersionNo] = 1 AND [BypGrpNo] = 2");
+  const CZQError bypass = build();
+  EXPECT_EQ(231, bypass.GetCode());
+  EXPECT_EQ("A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 1 for CPU 2, Led 0)",
+            bypass.GetErrorMessage());
+  Exec("UPDATE [BypGrps] SET [LEDGrp] = 25 WHERE [VersionNo] = 1 AND [BypGrpNo] = 2");
   // Two group LEDs without their second LED between them.
   Exec("UPDATE [LedDefinitions] SET [LedType] = 88 WHERE [VersionNo] = 1 AND [LedGrp] = 22");
   EXPECT_EQ(213, build().GetCode());

@@ -7,9 +7,17 @@
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/listctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
 
 #include "jobmodel/ZQNodeParts.h"
+#include "platform/ui/ZQPlacement.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
+#include "tests/app/ZQGuiMessageBox.h"
 #include "tests/app/ZQPaneGuiTest.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQVw640JobDetails.h"
@@ -48,6 +56,28 @@ void Leave(wxWindow* form, int id) {
   wxFocusEvent leave(wxEVT_KILL_FOCUS, id);
   leave.SetEventObject(control);
   control->GetEventHandler()->ProcessEvent(leave);
+  ZQPump(3);
+}
+
+// The scrolled area that holds a form's controls.
+wxScrolledWindow* ScrolledArea(wxWindow* form) {
+  for (wxWindow* child : form->GetChildren())
+    if (auto* area = dynamic_cast<wxScrolledWindow*>(child)) return area;
+  return nullptr;
+}
+
+// The user clicks into the edit and types `text` over what it holds.
+void TypeInto(wxUIActionSimulator& sim, wxTextCtrl* edit, const std::string& text) {
+  ZQClickAt(sim, edit->GetScreenRect().GetPosition() + wxPoint(6, edit->GetSize().y / 2));
+  // The pane of the job tree takes the keyboard back after the first view
+  // is shown in this window: the edit is given it as the click would.
+  if (wxWindow::FindFocus() != edit) {
+    edit->SetFocus();
+    ZQPump(3);
+  }
+  sim.Char(WXK_END);
+  for (size_t i = edit->GetValue().length(); i > 0; --i) sim.Char(WXK_BACK);
+  sim.Text(text.c_str());
   ZQPump(3);
 }
 
@@ -169,4 +199,99 @@ TEST_F(VwJobDetailsGuiTest, AStoredAutoResoundOutOfRangeIsMarkedAndAClickIsStore
   EXPECT_NE(resound->GetBackgroundColour(), CZQVwSettingsFormWx::FlagColour());
   EXPECT_EQ(resound->GetToolTipText(), wxString());
   EXPECT_TRUE(env.Shown().empty());
+}
+
+// "2x" typed as the Daytime Start hour, then Tab: the refusal comes once;
+// the hour keeps the focus and takes the correction, and the fields the
+// user clicks meanwhile ask nothing. Real keys, real clicks, the real box.
+TEST_F(VwJobDetailsGuiTest, ARefusedHourAsksOnceKeepsTheFocusAndTakesTheCorrection) {
+  using P = CZQVw640JobDetails;
+  CZQNode640JobDetails node(false);
+  CZQVwBaseWx* form = Show(node);
+  ASSERT_NE(form, nullptr);
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  wxUIActionSimulator sim;
+  m_frame->Raise();
+  ZQPump(5);
+  auto* hour = Control<wxTextCtrl>(form, P::IDC_DAY_STARTHH);
+  auto* minute = Control<wxTextCtrl>(form, P::IDC_DAY_STARTMM);
+  ASSERT_TRUE(hour && minute);
+  // The first click lets the form ask for edit permission.
+  ZQClickAt(sim, hour->GetScreenRect().GetPosition() + wxPoint(6, hour->GetSize().y / 2));
+  if (!hour->IsEnabled()) {
+    auto* afterHours = Control<wxCheckBox>(form, P::IDC_AUTOAFTHRS);
+    ZQClickAt(sim, afterHours->GetScreenRect().GetPosition() + wxPoint(8, afterHours->GetSize().y / 2));
+  }
+  ASSERT_TRUE(hour->IsEnabled());
+  // The day's times as stored: the hours of the day interval.
+  const std::string dayHours = "SELECT GROUP_CONCAT(StartHr || ':' || EndHr) FROM Intervals WHERE JobID = 1 AND "
+                               "VersionNo = 1 AND Type = 1";
+  const std::string before = env.Text(dayHours);
+
+  CZQMessageBoxWatch boxes;
+  TypeInto(sim, hour, "2x");
+  sim.Char(WXK_TAB);
+  ASSERT_TRUE(boxes.WaitFor(1)) << "no message came";
+  ZQPump(30);
+  ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Shown().back().text;
+  EXPECT_EQ(boxes.Shown()[0].text, "An interval definition contains an invalid hour, minute or date value.");
+  EXPECT_EQ(wxWindow::FindFocus(), hour) << "the refused hour lost the focus";
+  EXPECT_EQ(env.Text(dayHours), before) << "the refused hour was stored";
+
+  // The clicks that mend it: into the hour, the correction, Tab.
+  TypeInto(sim, hour, "20");
+  sim.Char(WXK_TAB);
+  ZQPump(30);
+  EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Shown().back().text;
+  EXPECT_NE(env.Text(dayHours), before) << "the correction was not stored";
+  EXPECT_NE(env.Text(dayHours).find("20"), std::string::npos) << env.Text(dayHours);
+  EXPECT_EQ(wxWindow::FindFocus(), minute);
+}
+
+// The main window at the size of its first start shows the whole job
+// details form of every product, without scrolling sideways: the user
+// clicks the fields of the right-hand column where they stand and types.
+TEST_F(VwJobDetailsGuiTest, EveryProductsFormFitsTheFirstWindow) {
+  const ZQPlacement first = ZQCorrectPlacement(-1, -1, -1, -1, 1280, 1100);
+  m_frame->SetSize(first.width, first.height);
+  ZQPump(10);
+  wxUIActionSimulator sim;
+  for (int product = 0; product <= 6; ++product) {
+    SCOPED_TRACE("product " + std::to_string(product));
+    env.Exec("UPDATE Jobs SET ProductType = " + std::to_string(product) + " WHERE JobID = 1");
+    CZQNodeJobDetails node7000(false);
+    CZQNode640JobDetails node640(false);
+    CZQVwBaseWx* form = Show(product == 0 ? static_cast<CZQNodeBase&>(node7000) : node640);
+    ASSERT_NE(form, nullptr);
+    wxScrolledWindow* area = ScrolledArea(form);
+    ASSERT_NE(area, nullptr);
+    ZQScreenshot(m_frame, "job_details_first_window_product_" + std::to_string(product));
+    const wxRect shown = area->GetScreenRect();
+    EXPECT_LE(area->GetVirtualSize().x, area->GetClientSize().x) << "the form scrolls sideways";
+    // Every control lies inside the pane's width.
+    std::function<void(wxWindow*)> inside = [&](wxWindow* w) {
+      for (wxWindow* child : w->GetChildren()) {
+        if (!child->IsShown()) continue;
+        const wxRect r = child->GetScreenRect();
+        EXPECT_LE(r.GetRight(), shown.GetRight()) << "control " << child->GetId() << " ("
+                                                  << child->GetLabel().utf8_string() << ") is cut";
+        inside(child);
+      }
+    };
+    inside(area);
+    // The right-hand column's last fields take what the user types there.
+    auto* minutes = Control<wxTextCtrl>(form, CZQVwJobDetailsBase::IDC_WEEKEND_ENDMM);
+    ASSERT_NE(minutes, nullptr);
+    // The sample job's data are stored under its own product family.
+    if (!minutes->IsEnabled() || product < 5) continue;
+    const wxPoint at = minutes->GetScreenRect().GetPosition() + wxPoint(6, minutes->GetSize().y / 2);
+    ASSERT_TRUE(shown.Contains(at));
+    ZQClickAt(sim, at);  // the first click asks for edit permission
+    TypeInto(sim, minutes, "45");
+    sim.Char(WXK_TAB);
+    ZQPump(5);
+    EXPECT_EQ(env.Value("SELECT EndMin FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 2"), 45);
+    env.Exec("UPDATE Intervals SET EndMin = 0 WHERE JobID = 1 AND VersionNo = 1 AND Type = 2");
+  }
 }

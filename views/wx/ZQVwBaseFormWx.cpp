@@ -1,6 +1,8 @@
 #include "views/wx/ZQVwBaseFormWx.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,6 +13,39 @@
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include "core/ZQConfigApp.h"
+
+namespace {
+
+// While it lives, the messages that only inform (an OK box) are held rather
+// than shown; questions are asked at once.
+class CZQHeldNotices : public IZQPrompt {
+public:
+  struct Notice {
+    std::string text;
+    unsigned style;
+    int stringId;
+  };
+  CZQHeldNotices() : m_pBefore(theApp.GetPrompt()) { theApp.SetPrompt(this); }
+  ~CZQHeldNotices() override { theApp.SetPrompt(m_pBefore); }
+  CZQHeldNotices(const CZQHeldNotices&) = delete;
+  CZQHeldNotices& operator=(const CZQHeldNotices&) = delete;
+
+  int MessageBox(const std::string& text, unsigned style, int stringId) override {
+    if ((style & ZQ_MB_TYPEMASK) != ZQ_MB_OK) return m_pBefore->MessageBox(text, style, stringId);
+    m_held.push_back({text, style, stringId});
+    return ZQ_IDOK;
+  }
+  std::vector<Notice> Take() { return std::move(m_held); }
+
+private:
+  IZQPrompt* m_pBefore;
+  std::vector<Notice> m_held;
+};
+
+}  // namespace
 
 CZQVwBaseFormWx::CZQVwBaseFormWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBaseForm> model,
                                  CZQNodeBase* node)
@@ -134,9 +169,54 @@ void CZQVwBaseFormWx::BindControl(wxWindow* control) {
     return;
   control->Bind(wxEVT_KILL_FOCUS, [this, id, code, notify](wxFocusEvent& event) {
     event.Skip();
-    if (notify) Form().OnControlNotify(static_cast<unsigned>(id), ZQCtlNotify::KillFocus);
-    else Form().OnControlCommand(static_cast<unsigned>(id), code);
+    CheckLeftControl(id, code, notify);
   });
+}
+
+void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
+  // The focus went to the message of an earlier check.
+  if (m_bShowingNotices) return;
+  // A refused control gets the focus back: the focus losses on the way there
+  // start no check, which reads the whole form and would refuse the same
+  // value again.
+  if (m_nWaiting != 0 && m_nWaiting != id) {
+    const wxWindow* waiting = FindControl(m_nWaiting);
+    if (waiting && waiting->IsEnabled() && waiting->IsShownOnScreen()) return;
+  }
+  m_nWaiting = 0;
+  // The check runs at once, so that the value is stored before whatever took
+  // the focus acts (a click in the tree replaces this view). Its messages
+  // wait until the toolkit has moved the focus: a box opened in the middle
+  // of the move takes the focus from the control the move is going to, and
+  // that control's check, which reads the whole form, asks again.
+  std::vector<CZQHeldNotices::Notice> notices;
+  {
+    CZQHeldNotices held;
+    m_bCheckingLeft = true;
+    try {
+      if (notify) Form().OnControlNotify(static_cast<unsigned>(id), ZQCtlNotify::KillFocus);
+      else Form().OnControlCommand(static_cast<unsigned>(id), code);
+    } catch (...) {
+      m_bCheckingLeft = false;
+      throw;
+    }
+    m_bCheckingLeft = false;
+    notices = held.Take();
+  }
+  if (notices.empty()) return;
+  // Shown even when this view is gone by then; the refused control has been
+  // given the focus back (CZQVwBaseWx::FocusControl) before.
+  wxWeakRef<CZQVwBaseFormWx> self(this);
+  wxTheApp->CallAfter([self, notices] {
+    if (self) self->m_bShowingNotices = true;
+    for (const CZQHeldNotices::Notice& n : notices) theApp.MessageBox(n.text, n.style, n.stringId);
+    if (self) self->m_bShowingNotices = false;
+  });
+}
+
+void CZQVwBaseFormWx::FocusControl(int controlId) {
+  if (m_bCheckingLeft) m_nWaiting = controlId;
+  CZQVwBaseWx::FocusControl(controlId);
 }
 
 void CZQVwBaseFormWx::OnButtonCommand(wxCommandEvent& event) {

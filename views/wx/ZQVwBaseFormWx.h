@@ -20,6 +20,9 @@ public:
   // it after creating their controls and binding their own handlers, so
   // that the check of a button runs before the button's own handler.
   void BindEditChecks();
+  // The form gives a control the focus back: after a refused value, the
+  // control waits for its correction.
+  void FocusControl(int controlId) override;
 
 protected:
   // A disabled window gets no mouse input on this toolkit: while the form is
@@ -37,6 +40,11 @@ private:
   void BindControl(wxWindow* control);
   void OnButtonCommand(wxCommandEvent& event);
   void OnShieldWheel(wxMouseEvent& event);
+  // Runs the edit check of a control that lost the focus (see BindControl).
+  void CheckLeftControl(int id, unsigned code, bool notify);
 
   wxWindow* m_pShield = nullptr;
+  bool m_bShowingNotices = false;  // the messages of a check are on the screen
+  bool m_bCheckingLeft = false;    // the check of a control that lost the focus runs
+  int m_nWaiting = 0;              // the control whose refused value waits for its correction
 };

@@ -107,9 +107,10 @@ protected:
     AddGroup(column, title, [&](wxStaticBoxSizer* box, wxWindow* p) { AddRows(box, p, fill); });
   }
 
-  // The option check boxes, two to a line.
+  // The option check boxes, one to a line: two to a line make the form
+  // wider than the pane of the main window at its first size.
   void AddChecks(wxStaticBoxSizer* box, wxWindow* p, std::span<const SCheckLabel> checks) {
-    auto* grid = new wxFlexGridSizer(2, 2, 8);
+    auto* grid = new wxFlexGridSizer(1, 2, 8);
     for (const SCheckLabel& c : checks) grid->Add(Check(p, c.id, c.label), 0, wxALL, 1);
     box->Add(grid, 0, wxALL, 2);
   }

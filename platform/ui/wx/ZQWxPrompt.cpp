@@ -20,6 +20,18 @@ protected:
   void AddMessageDialogDetails(wxSizer* sizer) override { sizer->Add(ZQMessageBoxTitleWidth(GetTitle()), 0); }
 };
 
+// The window the box belongs to, which gets the keys back when it closes:
+// the window the user works in (a dialog, when one is up), else the
+// program's main window.
+wxWindow* ParentOfBox() {
+  if (wxWindow* focus = wxWindow::FindFocus())
+    if (wxWindow* top = wxGetTopLevelParent(focus); top && top->IsShown()) return top;
+  for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+    if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal()) return dialog;
+  wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  return main && main->IsShown() ? main : nullptr;
+}
+
 }  // namespace
 
 int ZQMessageBoxTitleWidth(const wxString& title) {
@@ -46,6 +58,11 @@ long ZQMessageBoxIcon(unsigned style) {
 }
 
 int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringId) {
+  return Ask(text, style, stringId, theApp.GetTitle());
+}
+
+int CZQWxPrompt::Ask(const std::string& text, unsigned style, int stringId, const std::string& caption) {
+  (void)stringId;
   long flags = wxCENTRE;
   const bool second = (style & ZQ_MB_DEFBUTTON2) != 0;
   switch (style & ZQ_MB_TYPEMASK) {
@@ -56,9 +73,7 @@ int CZQWxPrompt::MessageBox(const std::string& text, unsigned style, int stringI
     default: flags |= wxOK; break;
   }
   flags |= ZQMessageBoxIcon(style);
-  wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  if (parent && !parent->IsShown()) parent = nullptr;
-  CZQMessageBox dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(theApp.GetTitle()), flags);
+  CZQMessageBox dialog(ParentOfBox(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
   if ((style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
   switch (dialog.ShowModal()) {
     case wxID_OK: return (style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL ? ZQ_IDRETRY : ZQ_IDOK;

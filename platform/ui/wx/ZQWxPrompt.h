@@ -18,4 +18,6 @@ long ZQMessageBoxIcon(unsigned style);
 class CZQWxPrompt : public IZQPrompt {
 public:
   int MessageBox(const std::string& text, unsigned style, int stringId) override;
+  // The same box under `caption` in place of the program's title.
+  int Ask(const std::string& text, unsigned style, int stringId, const std::string& caption);
 };
