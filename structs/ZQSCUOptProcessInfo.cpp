@@ -55,7 +55,10 @@ void CZQSCUOptProcessInfo::BuildData() {
   if (ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) {
     for (; !ckts.IsEOF(); ckts.MoveNext()) {
       if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, ckts.m_CktNo);
-      uint8_t e = ckts.m_ProcessType & PROCESS_TYPE;
+      // The panel's field holds process types 0-15: a wider one would reach
+      // the panel as another process, so it is refused.
+      if (ckts.m_ProcessType > PROCESS_TYPE) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "ProcessType", ckts.m_CktNo);
+      uint8_t e = ckts.m_ProcessType;
       if (ckts.m_Silenceable) e |= SILENCEABLE;
       if (options.m_CodedSystem && ckts.m_NonCoded) e |= NON_CODED;
       if (ckts.m_AuxReset) e |= AUX_RESET;

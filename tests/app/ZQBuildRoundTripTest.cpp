@@ -368,6 +368,53 @@ TEST_F(BuildRoundTrip, CpDevicesOnAnApLoopBuildAndComeBack) {
   EXPECT_EQ(Differences(2, 1, imported), std::vector<std::string>{});
 }
 
+// Output process types past the panel's four bits (auxiliary relay, general
+// alarm signal, releasing solenoid) of a relay module added through Add
+// Devices on an AP loop of sample job 2: Validate Job refuses the job naming
+// the circuit, where the build used to send them as types 0-2.
+TEST_F(BuildRoundTrip, OutputProcessTypesPastThePanelsFieldAreRefused) {
+  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 60)");
+  tree = std::make_unique<CZQJobNodeTree>(*doc);
+  doc->SetActiveJob(2, 1);
+  doc->SetWriteProtected(false);
+  doc->RefreshAll();
+  const int loopNo = static_cast<int>(
+      db.GetValue("SELECT MIN(LoopNo) FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopType = 7").AsInt());
+  CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Loop " + std::to_string(loopNo));
+  ASSERT_NE(node, nullptr);
+  CZQFakeCorrsPane pane;
+  CZQVwDevLoop view;
+  view.SetNode(node);
+  view.InitView(&pane, nullptr);
+  {
+    CZQAddDev p(view);
+    for (size_t i = 0; i < p.DevTypes().entries.size(); ++i)
+      if (p.DevTypes().entries[i].data == 263u) p.SelectDevType(static_cast<int>(i));  // CP relay module
+    ASSERT_EQ(p.SelectedDevType(), 263);
+    bool offered = false;
+    for (size_t i = 0; i < p.ProcessTypes().entries.size(); ++i)
+      if (p.ProcessTypes().entries[i].data == 17u) {
+        p.SelectProcess(static_cast<int>(i));
+        offered = true;
+      }
+    ASSERT_TRUE(offered);
+    p.SelectAddress(0);
+    ASSERT_TRUE(p.Add(1)) << Shown();
+  }
+  const std::string where = ZQFormat("JobID = 2 AND VersionNo = 1 AND LoopNo = %d AND DevType = 263", loopNo);
+  const int cktNo = static_cast<int>(db.GetValue("SELECT CktNo FROM OutputCircuits WHERE " + where).AsInt());
+  // Add Devices offers 17 and 18, the loop list's Type cell 16 to 18 too.
+  for (const int processType : {17, 16, 18, 15}) {
+    SCOPED_TRACE(processType);
+    db.Execute(ZQFormat("UPDATE OutputCircuits SET ProcessType = %d WHERE ", processType) + where);
+    ZQTestPrompt().Clear();
+    doc->OnValidateJob();
+    const bool refused = Shown().find(ZQFormat("Bad ProcessType for output circuit number %d", cktNo)) != std::string::npos;
+    EXPECT_EQ(refused, processType > 15) << Shown();
+  }
+}
+
 // A coded system whose inputs have no code yet still reaches the panel as
 // one: its outputs' not-coded mark is built only for a coded system. What
 // comes back is a coded system with that mark, for Get Job as for Import

@@ -164,10 +164,13 @@ const std::vector<SCell>& Cells() {
        "gSCUOptProcessInfo"},
       // A delay the other outputs do not use yet also adds it to the timers.
       {"relay delay", "Loop 1", L::Addr, "20.1", L::Delay, "25", "gSCUOptDlyInfo gTMUCfgTimerInfo"},
-      {"relay process type", "Loop 1", L::Addr, "21.2", L::Type, nullptr, "gSCUOptProcessInfo", nullptr, "", "",
-       "gSCUOptProcessInfo"},
+      // Process types past the panel's four bits are refused by the build
+      // (BuildRoundTrip.OutputProcessTypesPastThePanelsFieldAreRefused). Job
+      // 2 correlates its signalling outputs apart from its relays.
+      {"relay process type", "Loop 1", L::Addr, "21.2", L::Type, "Strobe", "gSCUOptProcessInfo",
+       "gFCU900Corrs gSCUOptProcessInfo", "", "", "gSCUOptProcessInfo"},
       // Job 2 shows its signal circuits on a group LED of the main panel.
-      {"signal circuit process type", "Loop 0  (Hardwired)", L::Addr, "4.1", L::Type, nullptr, "gSCUOptProcessInfo",
+      {"signal circuit process type", "Loop 0  (Hardwired)", L::Addr, "4.1", L::Type, "Relay", "gSCUOptProcessInfo",
        "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUOptProcessInfo"},
       {"signal circuit tag", "Loop 0  (Hardwired)", L::Addr, "4.1", L::Tag1, "Strobes East", "gDSUCktLabels"},
       // the job-wide lists
