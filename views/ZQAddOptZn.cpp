@@ -30,7 +30,8 @@ int CZQAddOptZnPresenter::Remaining() const {
   const int limit = ZQGetVersionLimit(theApp.GetDatabase(), open.jobID, open.versionNo, ZQLimit::FCU_MAX_OPT_ZN);
   if (CZQProductLimits::IsNoLimit(limit)) return kMaxAddress;
   CSetOutputZones zones;
-  const int highest = zones.OpenVersion(open.jobID, open.versionNo, "CktNo DESC") ? zones.m_CktNo : 0;
+  // Zones are numbered from 0: a version without zones has every number free.
+  const int highest = zones.OpenVersion(open.jobID, open.versionNo, "CktNo DESC") ? zones.m_CktNo : -1;
   return std::max(0, limit - 1 - highest);
 }
 

@@ -771,6 +771,12 @@ TEST_F(PartListsTest, AddOutputZonesTakeTheLowestFreeAddressesInOneTransaction) 
   const int limit = ZQGetVersionLimit(theApp.GetDatabase(), 1, 1, ZQLimit::FCU_MAX_OPT_ZN);
   if (!CZQProductLimits::IsNoLimit(limit)) {
     EXPECT_EQ(add.Remaining(), std::max(0, limit - 1 - 1));
+    // Zones are numbered from 0: without any, every number is free.
+    Exec("SAVEPOINT none");
+    Exec("DELETE FROM OutputZones WHERE JobID = 1 AND VersionNo = 1");
+    EXPECT_EQ(add.Remaining(), limit);
+    Exec("ROLLBACK TO none");
+    Exec("RELEASE none");
   }
 
   // Addresses 1 and 2 are taken: the new zones go to 3 and 4.
