@@ -216,6 +216,40 @@ protected:
     return nullptr;
   }
 
+  // The loop list of an AP loop added to the main CPU of sample job 2
+  // (product type 6), as Get Job brings one from a panel: its loop number,
+  // or -1 when the tree has no such loop.
+  int ShowApLoopOfJob2(CZQVwDevLoop& view) {
+    db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+    db.Execute(
+        "INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 60)");
+    tree = std::make_unique<CZQJobNodeTree>(*doc);
+    doc->SetActiveJob(2, 1);
+    doc->SetWriteProtected(false);
+    doc->RefreshAll();
+    const int loopNo = static_cast<int>(
+        db.GetValue("SELECT MIN(LoopNo) FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopType = 7").AsInt());
+    CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Loop " + std::to_string(loopNo));
+    if (!node) return -1;
+    view.SetNode(node);
+    view.InitView(&loopPane, nullptr);
+    return loopNo;
+  }
+  // One device of the type with the process type, added through Add Devices
+  // on the view's loop at the first free address.
+  void AddDevice(CZQVwDevLoop& view, int devType, int processType) {
+    CZQAddDev p(view);
+    for (size_t i = 0; i < p.DevTypes().entries.size(); ++i)
+      if (p.DevTypes().entries[i].data == static_cast<uint32_t>(devType)) p.SelectDevType(static_cast<int>(i));
+    ASSERT_EQ(p.SelectedDevType(), devType);
+    for (size_t i = 0; i < p.ProcessTypes().entries.size(); ++i)
+      if (p.ProcessTypes().entries[i].data == static_cast<uint32_t>(processType)) p.SelectProcess(static_cast<int>(i));
+    ASSERT_EQ(p.ProcessTypes().entries.at(static_cast<size_t>(p.ProcessTypes().selected)).data,
+              static_cast<uint32_t>(processType));
+    p.SelectAddress(0);
+    ASSERT_TRUE(p.Add(1)) << Shown();
+  }
+
   std::string Shown() {
     std::string all;
     for (const auto& s : ZQTestPrompt().GetShown()) all += s.text + "\n";
@@ -228,6 +262,7 @@ protected:
   CZQRoundTripShell shell;
   std::unique_ptr<CZQJobDoc> doc;
   std::unique_ptr<CZQJobNodeTree> tree;
+  CZQFakeCorrsPane loopPane;  // the pane of ShowApLoopOfJob2's list
 };
 
 // One case: a sample version, or job 2 grown to a scale first.
@@ -325,34 +360,12 @@ TEST_F(BuildRoundTrip, RowsTheProductCannotCarryDoNotReachThePanel) {
 // (heat alarm): Validate Job checks the DAVO load without a trap, and the
 // loop's device tables come back from an archive.
 TEST_F(BuildRoundTrip, CpDevicesOnAnApLoopBuildAndComeBack) {
-  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
-  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 60)");
-  tree = std::make_unique<CZQJobNodeTree>(*doc);
-  doc->SetActiveJob(2, 1);
-  doc->SetWriteProtected(false);
-  doc->RefreshAll();
-  const int loopNo = static_cast<int>(
-      db.GetValue("SELECT MIN(LoopNo) FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopType = 7").AsInt());
-  CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Loop " + std::to_string(loopNo));
-  ASSERT_NE(node, nullptr);
-  CZQFakeCorrsPane pane;
   CZQVwDevLoop view;
-  view.SetNode(node);
-  view.InitView(&pane, nullptr);
-  const auto add = [&](int devType, int processType) {
-    CZQAddDev p(view);
-    for (size_t i = 0; i < p.DevTypes().entries.size(); ++i)
-      if (p.DevTypes().entries[i].data == static_cast<uint32_t>(devType)) p.SelectDevType(static_cast<int>(i));
-    ASSERT_EQ(p.SelectedDevType(), devType);
-    for (size_t i = 0; i < p.ProcessTypes().entries.size(); ++i)
-      if (p.ProcessTypes().entries[i].data == static_cast<uint32_t>(processType)) p.SelectProcess(static_cast<int>(i));
-    ASSERT_EQ(p.ProcessTypes().entries.at(static_cast<size_t>(p.ProcessTypes().selected)).data,
-              static_cast<uint32_t>(processType));
-    p.SelectAddress(0);
-    ASSERT_TRUE(p.Add(1)) << Shown();
-  };
-  add(259, 12);  // CP photo detector, heat alarm
-  add(263, 15);  // CP relay module, relay
+  const int loopNo = ShowApLoopOfJob2(view);
+  ASSERT_GE(loopNo, 0);
+  AddDevice(view, 259, 12);  // CP photo detector, heat alarm
+  AddDevice(view, 263, 15);  // CP relay module, relay
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(db.GetValue(ZQFormat("SELECT (SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND "
                                  "LoopNo = %d AND ProcessType = 12) + (SELECT COUNT(*) FROM OutputCircuits WHERE "
                                  "JobID = 2 AND VersionNo = 1 AND LoopNo = %d AND ProcessType = 15)",
@@ -373,35 +386,11 @@ TEST_F(BuildRoundTrip, CpDevicesOnAnApLoopBuildAndComeBack) {
 // Devices on an AP loop of sample job 2: Validate Job refuses the job naming
 // the circuit, where the build used to send them as types 0-2.
 TEST_F(BuildRoundTrip, OutputProcessTypesPastThePanelsFieldAreRefused) {
-  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
-  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 60)");
-  tree = std::make_unique<CZQJobNodeTree>(*doc);
-  doc->SetActiveJob(2, 1);
-  doc->SetWriteProtected(false);
-  doc->RefreshAll();
-  const int loopNo = static_cast<int>(
-      db.GetValue("SELECT MIN(LoopNo) FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopType = 7").AsInt());
-  CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Loop " + std::to_string(loopNo));
-  ASSERT_NE(node, nullptr);
-  CZQFakeCorrsPane pane;
   CZQVwDevLoop view;
-  view.SetNode(node);
-  view.InitView(&pane, nullptr);
-  {
-    CZQAddDev p(view);
-    for (size_t i = 0; i < p.DevTypes().entries.size(); ++i)
-      if (p.DevTypes().entries[i].data == 263u) p.SelectDevType(static_cast<int>(i));  // CP relay module
-    ASSERT_EQ(p.SelectedDevType(), 263);
-    bool offered = false;
-    for (size_t i = 0; i < p.ProcessTypes().entries.size(); ++i)
-      if (p.ProcessTypes().entries[i].data == 17u) {
-        p.SelectProcess(static_cast<int>(i));
-        offered = true;
-      }
-    ASSERT_TRUE(offered);
-    p.SelectAddress(0);
-    ASSERT_TRUE(p.Add(1)) << Shown();
-  }
+  const int loopNo = ShowApLoopOfJob2(view);
+  ASSERT_GE(loopNo, 0);
+  AddDevice(view, 263, 17);  // CP relay module, general alarm signal
+  ASSERT_FALSE(HasFatalFailure());
   const std::string where = ZQFormat("JobID = 2 AND VersionNo = 1 AND LoopNo = %d AND DevType = 263", loopNo);
   const int cktNo = static_cast<int>(db.GetValue("SELECT CktNo FROM OutputCircuits WHERE " + where).AsInt());
   // Add Devices offers 17 and 18, the loop list's Type cell 16 to 18 too.
