@@ -44,6 +44,27 @@
 
 namespace {
 
+// The modem simulator on the panel's line, the program's modem port in the
+// settings while it lives; the connection dialog's settings go with it.
+struct CModemOnTheLine {
+  static ZQModemSimOptions On(const std::string& panelPath) {
+    ZQModemSimOptions options;
+    options.panelPath = panelPath;
+    return options;
+  }
+  explicit CModemOnTheLine(const std::string& panelPath) : modem(On(panelPath)) {
+    modem.Start();
+    theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  }
+  ~CModemOnTheLine() {
+    for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
+  }
+  CModemOnTheLine(const CModemOnTheLine&) = delete;
+  CModemOnTheLine& operator=(const CModemOnTheLine&) = delete;
+  CZQModemSim modem;
+};
+
+
 // The running test's name holds `part`.
 bool TestNamed(const char* part) {
   return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find(part) != std::string::npos;
@@ -79,6 +100,23 @@ bool Shown(const std::string& part) {
 
 class PanelDocGuiTest : public CZQPanelDocWindowTest {
 protected:
+  // The connection dialog answered with "Direct Serial", "Direct
+  // Modification" ticked and OK, clicked as the technician does.
+  static void ExpectDirectModification(CZQModalScript& script) {
+    script.Expect([](wxDialog* d) -> int {
+      auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+      EXPECT_TRUE(dlg);
+      if (!dlg) return wxID_CANCEL;
+      dlg->Show();
+      dlg->Raise();
+      ZQPump(5);
+      Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
+      Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
+      EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg->FindWindow(ZQModemConnectId::DirectModification))->GetValue());
+      Click(dlg->FindWindow(wxID_OK));
+      return wxID_OK;
+    });
+  }
   PanelDocGuiTest() : CZQPanelDocWindowTest(ElevenMinutesBehind()) {}
   bool WithModem() const override { return TestNamed("Modem"); }
 };
@@ -221,11 +259,7 @@ TEST_F(PanelDocGuiTest, BackupRestoreAndCompactFromTheFileMenu) {
 // Job 1 has a dialer configuration: Connect offers the connection dialog and
 // calls the panel through the modem.
 TEST_F(PanelDocGuiTest, ConnectThroughTheModemForAJobWithADialer) {
-  ZQModemSimOptions options;
-  options.panelPath = sim.SlavePath();
-  CZQModemSim modem(options);
-  modem.Start();
-  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CModemOnTheLine line(sim.SlavePath());
   CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
   CZQModalScript script;
   script.Expect([](wxDialog* d) -> int {
@@ -244,21 +278,16 @@ TEST_F(PanelDocGuiTest, ConnectThroughTheModemForAJobWithADialer) {
   EXPECT_EQ(script.Pending(), 0u);
   ASSERT_TRUE(appLink.IsRunning());
   EXPECT_EQ(appLink.GetLinkStatus(), LINK_ONLINE);
-  EXPECT_TRUE(modem.IsConnected());
+  EXPECT_TRUE(line.modem.IsConnected());
   Menu(ZQCmd::Connect);
   EXPECT_FALSE(appLink.IsRunning());
-  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
 // Job 1 has a dialer: the connection dialog comes first. The technician
 // clicks "Direct Serial" and Connect: the link runs on the configured port,
 // without a call.
 TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
-  ZQModemSimOptions options;
-  options.panelPath = sim.SlavePath();
-  CZQModemSim modem(options);
-  modem.Start();
-  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CModemOnTheLine line(sim.SlavePath());
   theApp.GetProfile().WriteInt("Link", "Type", 1);  // the modem was chosen last time
   CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
   CZQModalScript script;
@@ -283,11 +312,10 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
   EXPECT_TRUE(clicked);
   ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
   EXPECT_EQ(appLink.GetLinkStatus(), LINK_ONLINE);
-  EXPECT_FALSE(modem.IsConnected());  // no call was made
+  EXPECT_FALSE(line.modem.IsConnected());  // no call was made
   EXPECT_TRUE(frame->QueryCommand(ZQCmd::SendJob).enabled);
   Menu(ZQCmd::Connect);
   EXPECT_FALSE(appLink.IsRunning());
-  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
 // Job 1 has a dialer. The technician ticks "Direct Modification" in the
@@ -296,26 +324,10 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectSerialConnectsThroughTheCable) {
 // whose clock is before 1999 is refused after that read: the scratch job
 // goes again and the document is back on job 1.
 TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOpensThePanelsJob) {
-  ZQModemSimOptions options;
-  options.panelPath = sim.SlavePath();
-  CZQModemSim modem(options);
-  modem.Start();
-  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CModemOnTheLine line(sim.SlavePath());
   CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
   CZQModalScript script;
-  script.Expect([&](wxDialog* d) -> int {
-    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
-    EXPECT_TRUE(dlg);
-    if (!dlg) return wxID_CANCEL;
-    dlg->Show();
-    dlg->Raise();
-    ZQPump(5);
-    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
-    Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
-    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dlg->FindWindow(ZQModemConnectId::DirectModification))->GetValue());
-    Click(dlg->FindWindow(wxID_OK));
-    return wxID_OK;
-  });
+  ExpectDirectModification(script);
   ConnectByKey();
   EXPECT_EQ(script.Pending(), 0u);
   ASSERT_TRUE(appLink.IsRunning()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
@@ -323,29 +335,13 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOpensThePanelsJob) {
   EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs WHERE JobID = 0"), 1);
   EXPECT_GT(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 0);
   EXPECT_TRUE(frame->QueryCommand(ZQCmd::UpdateTags).enabled);
-  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
 TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOfAPanelDated1998LeavesNoScratchJob) {
-  ZQModemSimOptions options;
-  options.panelPath = sim.SlavePath();
-  CZQModemSim modem(options);
-  modem.Start();
-  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CModemOnTheLine line(sim.SlavePath());
   CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
   CZQModalScript script;
-  script.Expect([&](wxDialog* d) -> int {
-    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
-    EXPECT_TRUE(dlg);
-    if (!dlg) return wxID_CANCEL;
-    dlg->Show();
-    dlg->Raise();
-    ZQPump(5);
-    Click(dlg->FindWindow(ZQModemConnectId::DirectSerial));
-    Click(dlg->FindWindow(ZQModemConnectId::DirectModification));
-    Click(dlg->FindWindow(wxID_OK));
-    return wxID_OK;
-  });
+  ExpectDirectModification(script);
   CtrlKey('L');
   PumpUntil([] { return ZQTestPrompt().WasShown(1113); });
   EXPECT_EQ(script.Pending(), 0u);
@@ -354,7 +350,6 @@ TEST_F(PanelDocGuiTest, ModemDialogDirectModificationOfAPanelDated1998LeavesNoSc
   EXPECT_EQ(doc->GetOpenJobID(), 1);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM Jobs WHERE JobID = 0"), 0);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 0"), 0);
-  for (const char* entry : {"ModemPorts", "Type", "PhoneNum", "ModemSel"}) theApp.GetProfile().Remove("Link", entry);
 }
 
 // A Get Job the panel fails (it refuses a block, or falls silent), chosen in
