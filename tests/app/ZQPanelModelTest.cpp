@@ -24,6 +24,7 @@
 #include "app/panel/ZQPanelInfoPresenter.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "app/panel/ZQPanelCommands.h"
 #include "app/panel/ZQPanelInfoRules.h"
 #include "core/ZQTimeStamp.h"
@@ -615,10 +616,7 @@ TEST_F(PanelSimTest, PanelFilesAreNeverWrittenOverTheOpenJobDatabase) {
   fx.CloseDb();
   CZQDatabase db;
   db.Open(fx.Path());
-  struct SOpen {
-    explicit SOpen(CZQDatabase* d) { theApp.SetDatabase(d); }
-    ~SOpen() { theApp.SetDatabase(nullptr); }
-  } open(&db);
+  const CZQAppDatabaseScope open(&db);
   const auto size = std::filesystem::file_size(fx.Path());
   Connect();
   CZQEventLogPresenter events(link);

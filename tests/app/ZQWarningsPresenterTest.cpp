@@ -15,6 +15,7 @@
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 
 namespace {
 
@@ -101,10 +102,7 @@ TEST(WarningsPresenterTest, SaveListOntoTheOpenJobDatabaseIsRefused) {
   fx.CloseDb();
   CZQDatabase db;
   db.Open(fx.Path());
-  struct SOpen {
-    explicit SOpen(CZQDatabase* d) { theApp.SetDatabase(d); }
-    ~SOpen() { theApp.SetDatabase(nullptr); }
-  } open(&db);
+  const CZQAppDatabaseScope open(&db);
   const std::string link = fx.Folder() + "/list.txt";
   std::filesystem::create_symlink(fx.Path(), link);
   const auto size = std::filesystem::file_size(fx.Path());
