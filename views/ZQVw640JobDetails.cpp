@@ -105,6 +105,11 @@ const J::SNumberField kNumberFields[] = {
 constexpr size_t kResoundField = 0;
 constexpr size_t kClockField = 1;
 
+// The refusal of a change that needs the version's CPU row when it has none.
+CZQError NoCPURow(const SZQJobVersionKey& job) {
+  return CZQError(ZQERR_NO_JOB_RECORDS, ZQFormat("Job %d, Version %d", job.jobID, job.versionNo), "CPUConfig");
+}
+
 }  // namespace
 
 CZQVw640JobDetails::CZQVw640JobDetails() : CZQVwJobDetailsBase(kTemplate) {
@@ -145,12 +150,13 @@ void CZQVw640JobDetails::FillCodeList(int controlId, int stringId, int stored) {
 
 void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   if (!job.IsValid()) return;
+  m_bHaveCPU = false;
   try {
     CSetJobVersion version;
     CSetCPUConfig cpu;
     const bool header = LoadHeader(job, version);
-    const bool haveCPU = cpu.OpenVersion(job.jobID, job.versionNo);
-    if (header && haveCPU) {
+    m_bHaveCPU = cpu.OpenVersion(job.jobID, job.versionNo);
+    if (header && m_bHaveCPU) {
       const CSetOptions& row = *m_pOptions;
       LoadChecks(kChecks, row);
       FillCodeList(IDC_STROBES, kStrobeList, row.m_StrobeType);
@@ -181,6 +187,11 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   } catch (const CZQError& e) {
     e.ReportError();
   }
+  // Each load starts the option rules afresh: what a version shows does not
+  // depend on the version the form showed before (the differences mode
+  // loads two in turn).
+  EnableControl(IDC_PAS, true);
+  EnableControl(IDC_TWOSTAGE, true);
   UpdatePASState();
   UpdateTwoStageState();
   FilterAutoSigSil();
@@ -243,10 +254,7 @@ bool CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CSetCPUConfig cpu;
-    if (!cpu.OpenVersion(m_job.jobID, m_job.versionNo)) {
-      ZQVERIFY_FAILED();
-      return false;
-    }
+    if (!cpu.OpenVersion(m_job.jobID, m_job.versionNo)) throw NoCPURow(m_job);
     cpu.Edit();
     if (controlId == IDC_LANGUAGE) {
       if (GetSelectedIndex(IDC_LANGUAGE) >= 0) cpu.m_Language = static_cast<uint8_t>(GetSelectedCode(IDC_LANGUAGE));
@@ -279,6 +287,12 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_GENERALALARM) FilterAutoSigSil();
 
   if (controlId == IDC_COMMENTS) return StoreComments();
+  // A version without its CPU row loads a blank form, whose values are not
+  // the version's: nothing of it is stored.
+  if (!m_bHaveCPU) {
+    NoCPURow(m_job).ReportError();
+    return false;
+  }
   // The CPU row and the options row of one edit change together or not at
   // all: the printer flag goes with the port protocol.
   CDaoTransactionOf<CZQConfigApp> both(theApp);

@@ -81,6 +81,9 @@ private:
   // Stores the CPU row's language or printer flag in a transaction level of
   // its own; false when it failed (the error was shown).
   bool StoreCPURow(unsigned controlId);
+
+  // Whether the loaded version has its CPU row (the form is filled only then).
+  bool m_bHaveCPU = false;
 };
 
 class CZQNodeBase;
