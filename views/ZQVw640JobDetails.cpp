@@ -277,6 +277,12 @@ bool CZQVw640JobDetails::StoreCPURow(unsigned controlId) {
 bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   std::string comments;
   if (controlId == IDC_COMMENTS && !ReadText(IDC_COMMENTS, kCommentsLength, comments, false)) return false;
+  // A version without its CPU row loads a blank form, whose values are not
+  // the version's: nothing of it but the comments is read or stored.
+  if (controlId != IDC_COMMENTS && !m_bHaveCPU && m_job.IsValid() && !AreEditsSuspended()) {
+    NoCPURow(m_job).ReportError();
+    return false;
+  }
   std::vector<std::optional<int>> numbers;
   if (!ReadNumbers(controlId, numbers)) return false;
   const std::optional<int>& resound = numbers[kResoundField];
@@ -287,12 +293,6 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   if (controlId == IDC_GENERALALARM) FilterAutoSigSil();
 
   if (controlId == IDC_COMMENTS) return StoreComments();
-  // A version without its CPU row loads a blank form, whose values are not
-  // the version's: nothing of it is stored.
-  if (!m_bHaveCPU) {
-    NoCPURow(m_job).ReportError();
-    return false;
-  }
   // The CPU row and the options row of one edit change together or not at
   // all: the printer flag goes with the port protocol.
   CDaoTransactionOf<CZQConfigApp> both(theApp);

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "database/recordsets/SetJobVersion.h"
 #include "views/ZQVwSettingsForm.h"
 
-class CSetJobVersion;
 class CSetOptions;
 
 class CZQVwJobDetailsBase : public CZQVwSettingsForm {
@@ -58,7 +58,9 @@ public:
   // Every control of the after-hours group.
   static const int kAfterHoursControls[14];
 
-  static constexpr size_t kCommentsLength = 1000;
+  // The comments are the version's description: as many characters as its
+  // column holds.
+  static constexpr size_t kCommentsLength = CSetJobVersion::kDescriptionChars;
   // A trouble-date year from which on the date means "none".
   static constexpr int kNoDateYear = 2030;
 

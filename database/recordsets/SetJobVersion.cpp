@@ -35,7 +35,7 @@ void CSetJobVersion::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[JobID]", m_JobID);
   DFX_Short(pFX, "[VersionNo]", m_VersionNo);
   DFX_DateTime(pFX, "[CreationDate]", m_CreationDate);
-  DFX_Text(pFX, "[Description]", m_Description);
+  DFX_Text(pFX, "[Description]", m_Description, kDescriptionChars);
   DFX_Byte(pFX, "[Type]", m_Type);
   DFX_Byte(pFX, "[Status]", m_Status);
   DFX_Text(pFX, "[ChangedBy]", m_ChangedBy);

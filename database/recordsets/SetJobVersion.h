@@ -18,6 +18,9 @@ public:
   explicit CSetJobVersion(CZQDatabase* pDatabase = nullptr);
   ~CSetJobVersion() override;
 
+  // The characters [Description] holds.
+  static constexpr int kDescriptionChars = 255;
+
   int16_t m_JobID = 0;
   int16_t m_VersionNo = 0;
   CDaoDateTime m_CreationDate;

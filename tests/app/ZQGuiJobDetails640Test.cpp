@@ -8,6 +8,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
@@ -133,6 +134,8 @@ TEST_F(JobDetails640GuiTest, AVersionWithoutItsCPURowStoresNothingFromItsBlankFo
   EXPECT_EQ(m_prompt.GetShown()[0].stringId, 1201) << m_prompt.GetShown()[0].text;
   EXPECT_NE(m_prompt.GetShown()[0].text.find("CPUConfig"), std::string::npos) << m_prompt.GetShown()[0].text;
   EXPECT_EQ(Snapshot(), before);
+  // The blank fields are not marked as values out of range.
+  EXPECT_TRUE(dynamic_cast<CZQVwSettingsForm&>(Form()->Model()).GetControlFlags().empty());
   ZQScreenshot(m_frame, "job_details_640_without_cpu_row");
 }
 
@@ -232,6 +235,45 @@ TEST_F(JobDetails640GuiTest, AClickStoresItsOptionInTheOpenVersionOnlyForEveryPr
     EXPECT_EQ(dynamic_cast<wxCheckBox*>(Control(P::IDC_TWOSTAGE))->GetValue(), c.twoStage);
     EXPECT_EQ(dynamic_cast<wxCheckBox*>(Control(P::IDC_PAS))->IsEnabled(), !c.twoStage);
   }
+}
+
+// The comments are the version's description, whose column holds 255
+// characters: 255 accented letters (510 bytes) are stored; one more is
+// refused by the form with its limit, not by the database, and nothing
+// changes.
+TEST_F(JobDetails640GuiTest, TheCommentsTakeAsManyCharactersAsTheirColumnHolds) {
+  Open(3, "Job3-02");
+  ClickNode("Job Details");
+  ASSERT_TRUE(Form());
+  m_prompt.Answer(ZQ_IDYES);
+  ClickControl(P::IDC_VERSION);
+  ASSERT_TRUE(Form()->IsThisEnabled());
+  auto* comments = dynamic_cast<wxTextCtrl*>(Control(P::IDC_COMMENTS));
+  ASSERT_NE(comments, nullptr);
+  const auto stored = [&] {
+    return Table("SELECT Description FROM JobVersions WHERE JobID = 3 AND VersionNo = 2")[0][0];
+  };
+  const Rows others = Table("SELECT * FROM JobVersions WHERE NOT (JobID = 3 AND VersionNo = 2)");
+  std::string text;
+  for (int n = 0; n < 255; ++n) text += "\xc3\xa9";
+  for (const bool tooLong : {true, false}) {
+    SCOPED_TRACE(tooLong);
+    m_prompt.Clear();
+    // Pasted into the field, which is then left for an option box.
+    ClickControl(P::IDC_COMMENTS);
+    comments->SetValue(wxString::FromUTF8(tooLong ? text + "\xc3\xa9" : text));
+    ClickControl(P::IDC_MANSIGSIL);
+    ZQPump(5);
+    if (tooLong) {
+      EXPECT_EQ(stored(), "Detection loops added");
+      ASSERT_FALSE(m_prompt.GetShown().empty());
+      EXPECT_EQ(m_prompt.GetShown()[0].text, "Please enter no more than 255 characters.");
+    } else {
+      EXPECT_EQ(stored(), text);
+      EXPECT_TRUE(m_prompt.GetShown().empty()) << m_prompt.GetShown()[0].text;
+    }
+  }
+  EXPECT_EQ(Table("SELECT * FROM JobVersions WHERE NOT (JobID = 3 AND VersionNo = 2)"), others);
 }
 
 }  // namespace
