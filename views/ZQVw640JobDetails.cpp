@@ -9,6 +9,7 @@
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetOptions.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -298,7 +299,11 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
   CDaoTransactionOf<CZQConfigApp> both(theApp);
   if ((controlId == IDC_LANGUAGE || controlId == IDC_PORTPROTOCOL) && !StoreCPURow(controlId)) return false;
 
-  const bool stored = StoreOptions(controlId, false, [&](CSetOptions& row) {
+  const auto edit = [&](CSetOptions& row) {
+    // "Disable Auto Test" is stored in the column that lays out the input
+    // adders' circuits: it may not change while the version holds one.
+    if (GetCheck(IDC_DISABLEAUTOTEST) != row.m_ClassAIpts)
+      CSetCktAddersSYS::CheckClassAChange(m_job.jobID, m_job.versionNo);
     row.Edit();
     StoreChecks(kChecks, row);
     int16_t strobe = row.m_StrobeType;
@@ -315,8 +320,12 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     if (clock) row.m_ClockAdjust = static_cast<int16_t>(*clock);
     if (resound) row.m_AutoSuiteResoundTm = static_cast<int16_t>(*resound * CSetOptions::kSecondsPerMinute);
     row.Update();
-  });
-  if (!stored) return false;
+  };
+  // A refused change leaves nothing on the form either.
+  const auto refused = [this] {
+    if (!m_pOptions->IsEOF()) SetCheck(IDC_DISABLEAUTOTEST, m_pOptions->m_ClassAIpts);
+  };
+  if (!StoreOptions(controlId, false, edit, refused)) return false;
   both.Commit();
   return true;
 }

@@ -20,7 +20,6 @@ namespace {
 
 using J = CZQVwJobDetails;
 
-constexpr int kErrClassAChange = 324;
 constexpr int kIdsDisabled = 159;
 constexpr int kIdsSeconds = 336;
 constexpr int kIdsMinutes = 337;
@@ -209,11 +208,7 @@ void CZQVwJobDetails::UpdateCodingState() {
   }
 }
 
-void CZQVwJobDetails::FindClassAAdder() const {
-  CSetCktAddersSYS adders;
-  if (adders.OpenVersion(m_job.jobID, m_job.versionNo, "LoopNo, AdderNo", "CktAdders.AdderType = 1"))
-    throw CZQError(kErrClassAChange, std::to_string(adders.m_LoopNo), std::to_string(adders.m_AdderNo));
-}
+void CZQVwJobDetails::FindClassAAdder() const { CSetCktAddersSYS::CheckClassAChange(m_job.jobID, m_job.versionNo); }
 
 bool CZQVwJobDetails::EditDone(unsigned controlId) {
   // The selection handlers of the timer lists come first.

@@ -6,7 +6,6 @@
 #include "database/recordsets/SetCktAdders.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuits.h"
-#include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/SetSYSIOAdderTypesProd.h"
@@ -23,16 +22,14 @@ CZQAddConvCkt::CZQAddConvCkt(CZQVwDevLoop& owner) : m_owner(owner) {
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
   IZQNodeDocument* doc = CZQNodeBase::GetDocument();
   const int product = doc ? doc->GetProductType() : 255;
-  CSetOptions options;
-  if (open.IsValid() && options.OpenVersion(open.jobID, open.versionNo)) m_bClassAInputs = options.m_ClassAIpts;
+  if (open.IsValid()) m_bClassAInputs = CSetCktAddersSYS::HasClassAInputs(open.jobID, open.versionNo);
   CSetSYSIOAdderTypesProd types;
   types.m_strFilter = ZQFormat("SYSProdIOAdderTypes.ProductType = %d  ", product);
   if (types.OpenFiltered())
     for (; !types.IsEOF(); types.MoveNext()) {
       const int type = types.m_SYSIOAdderTypesAdderType;
       if (type == 0) continue;
-      int count = types.m_CktCount;
-      if (type == 1 && m_bClassAInputs) count /= 2;
+      const int count = CSetCktAddersSYS::CktCountOf(type, types.m_CktCount, m_bClassAInputs);
       m_types.push_back({ZQFormat("%s - %d Ckts", types.m_Tag.c_str(), count), type});
     }
   m_nSelection = m_types.empty() ? -1 : 0;

@@ -107,8 +107,7 @@ uint8_t CSetCktAdders::AddAdderCkt(uint8_t adderType, bool classAInputs) {
   CZQDatabase* db = GetZQDatabase();
   CSetSYSIOAdderTypes types(db);
   if (!types.FindFirstInt("AdderType", adderType)) ZQVERIFY_FAILED();
-  int count = types.m_CktCount;
-  if (adderType == 1 && classAInputs) count /= 2;
+  const int count = CSetCktAddersSYS::CktCountOf(adderType, types.m_CktCount, classAInputs);
 
   const uint8_t loopNo = m_nFilterLoopNo;
   const uint8_t adderNo = AddAdder(adderType);

@@ -1,9 +1,15 @@
 #include "database/recordsets/SetCktAddersSYS.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSDevTypes.h"
+
+namespace {
+// "Cannot change between Class A and B.\nCircuits already exist on Loop %1, Adder %2."
+constexpr int kErrClassAChange = 324;
+}  // namespace
 
 CSetCktAddersSYS::CSetCktAddersSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -27,22 +33,32 @@ void CSetCktAddersSYS::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Byte(pFX, "[CktCount]", m_CktCount);
 }
 
+int CSetCktAddersSYS::CktCountOf(int adderType, int typeCount, bool classAInputs) {
+  return adderType == 1 && classAInputs ? typeCount / 2 : typeCount;
+}
+
+bool CSetCktAddersSYS::HasClassAInputs(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase) {
+  CSetOptions options(pDatabase);
+  return options.OpenVersion(jobID, versionNo) && options.m_ClassAIpts;
+}
+
+void CSetCktAddersSYS::CheckClassAChange(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase) {
+  CSetCktAddersSYS adders(pDatabase);
+  if (adders.OpenVersion(jobID, versionNo, "LoopNo, AdderNo", "CktAdders.AdderType = 1"))
+    throw CZQError(kErrClassAChange, std::to_string(adders.m_LoopNo), std::to_string(adders.m_AdderNo));
+}
+
 bool CSetCktAddersSYS::IsClassAVersion() {
   // Read once per job version the set is open on.
   if (m_nClassA < 0 || m_nClassAJobID != m_nFilterJobID || m_nClassAVersionNo != m_nFilterVersionNo) {
     m_nClassAJobID = m_nFilterJobID;
     m_nClassAVersionNo = m_nFilterVersionNo;
-    CSetOptions options(GetZQDatabase());
-    m_nClassA = options.OpenVersion(m_nFilterJobID, m_nFilterVersionNo) && options.m_ClassAIpts ? 1 : 0;
+    m_nClassA = HasClassAInputs(m_nFilterJobID, m_nFilterVersionNo, GetZQDatabase()) ? 1 : 0;
   }
   return m_nClassA == 1;
 }
 
-int CSetCktAddersSYS::GetCktCount() {
-  int count = m_CktCount;
-  if (m_CktAddersAdderType == 1 && IsClassAVersion()) count /= 2;
-  return count;
-}
+int CSetCktAddersSYS::GetCktCount() { return CktCountOf(m_CktAddersAdderType, m_CktCount, IsClassAVersion()); }
 
 int CSetCktAddersSYS::GetAddressBase() {
   if (m_nBaseDevType != m_DevType) {

@@ -47,6 +47,20 @@ public:
   // an input adder (type 1) when the version's inputs are class A.
   int GetCktCount();
 
+  // The class-A rule of the input adders, defined here alone: an input adder
+  // (type 1) of a version whose inputs are class A ([Options].[ClassAIpts])
+  // holds half the circuits of its type. The add, the address lookups, the
+  // delete, the paste and the exports all count by it, and the circuits of
+  // a version are laid out by it; so the column may not change while the
+  // version holds an input adder (CheckClassAChange), whatever the form
+  // calls the column.
+  static int CktCountOf(int adderType, int typeCount, bool classAInputs);
+  // The class-A state of a version's inputs; false without an options row.
+  static bool HasClassAInputs(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase = nullptr);
+  // Refuses a change of that state while the version holds an input adder:
+  // CZQError 324 with the loop and adder number of the first one.
+  static void CheckClassAChange(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase = nullptr);
+
 private:
   // Whether the set's job version has class-A inputs ([Options].[ClassAIpts]).
   bool IsClassAVersion();
