@@ -95,7 +95,9 @@ protected:
   // A command that saves a file, as the user meets it.
   struct SaveCase {
     std::string what;
-    // Opens the chooser as the user does (returns once the command is done).
+    // Starts the save as the user does: the chooser comes up in it (a
+    // command of the main window's menu) or in the events that follow it (a
+    // click).
     std::function<void()> save;
     // Typed in place of the offered name (empty: the offered name is kept).
     std::string name;
@@ -116,7 +118,8 @@ protected:
       SCOPED_TRACE(c.what + ", round " + std::to_string(round));
       std::unique_ptr<CZQSaveChooserUser> user;
       {
-        CZQFreezeWatch watch(c.what + " under the question before a file is replaced", std::chrono::seconds(120));
+        CZQFreezeWatch watch(c.what + ", round " + std::to_string(round) + " (the question comes from round 2)",
+                             std::chrono::seconds(120));
         user = std::make_unique<CZQSaveChooserUser>(answers[round - 1], c.name,
                                                     round == 2 ? "replace-question-" + Shot(c.what) : "");
         c.save();
