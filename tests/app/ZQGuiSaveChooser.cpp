@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <glib-object.h>
 #include <wx/filedlg.h>
+#include <wx/toplevel.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +21,25 @@ namespace {
 // loads the toolkit; its headers are not needed here).
 template <class F> F Toolkit(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name)); }
 
-// Whether the window has the keyboard; when it has not, it is given the
-// keyboard as the desktop gives it to a window that comes up (the test's
-// screen has no window manager to do so).
+// The X server's window of a toolkit window; 0 while it has none.
+unsigned long XWindowOf(void* gtkWindow) {
+  static const auto window = Toolkit<void* (*)(void*)>("gtk_widget_get_window");
+  static const auto xid = Toolkit<unsigned long (*)(void*)>("gdk_x11_window_get_xid");
+  if (!gtkWindow || !window || !xid) return 0;
+  void* gdkWindow = window(gtkWindow);
+  return gdkWindow ? xid(gdkWindow) : 0;
+}
+
+// Whether the window has the keyboard, for the X server and for the
+// toolkit; when it has not, it is given the keyboard as the desktop gives it
+// to a window that comes up (the test's screen has no window manager to do
+// so).
 bool TakesKeyboard(void* gtkWindow) {
   static const auto focus = Toolkit<int (*)(void*)>("gtk_window_has_toplevel_focus");
   static const auto present = Toolkit<void (*)(void*)>("gtk_window_present");
   if (!gtkWindow || !focus || !present) return false;
-  if (focus(gtkWindow)) return true;
+  const unsigned long own = XWindowOf(gtkWindow);
+  if (own != 0 && focus(gtkWindow) && ZQXFocusTopWindow() == own) return true;
   present(gtkWindow);
   return false;
 }
@@ -55,6 +67,19 @@ ZQReplaceQuestion ZQFindReplaceQuestion() {
   }
   g_list_free(windows);
   return found;
+}
+
+bool ZQTakesInputAt(wxWindow* window, const wxPoint& at) {
+  static const auto mapped = Toolkit<int (*)(void*)>("gtk_widget_get_mapped");
+  wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+  if (!top || !top->IsShown() || !mapped || !mapped(top->GetHandle())) return false;
+  const unsigned long own = XWindowOf(top->GetHandle());
+  if (own == 0) return false;
+  if (ZQXTopWindowAt(at.x, at.y) != own) {
+    top->Raise();
+    return false;
+  }
+  return TakesKeyboard(top->GetHandle());
 }
 
 CZQSaveChooserUser::CZQSaveChooserUser(Answer answer, std::string name, std::string shot)

@@ -16,6 +16,8 @@
 #include <wx/timer.h>
 
 class wxFileDialog;
+class wxPoint;
+class wxWindow;
 
 // The desktop's question before a file is replaced, while it is on the screen.
 struct ZQReplaceQuestion {
@@ -25,6 +27,14 @@ struct ZQReplaceQuestion {
   int x = 0, y = 0, width = 0, height = 0;  // on the screen
 };
 ZQReplaceQuestion ZQFindReplaceQuestion();
+
+// Whether the top-level window of `window` takes a click at the screen
+// point and keys now: mapped, the X server's topmost window there, and
+// holding the X server's keyboard as the toolkit knows. When not, it is
+// raised and given the keyboard as the desktop does for a window the user
+// turns to (the test's screen has no window manager); the caller waits and
+// asks again.
+bool ZQTakesInputAt(wxWindow* window, const wxPoint& at);
 
 class CZQSaveChooserUser : public wxModalDialogHook {
 public:

@@ -106,3 +106,45 @@ bool ZQXTypeText(const std::string& text) {
   }
   return ok;
 }
+
+namespace {
+
+// The child of the root on the way from `window` up; 0 for the root, None
+// or PointerRoot.
+Window TopOf(Display* display, Window window) {
+  const Window root = DefaultRootWindow(display);
+  while (window != None && window != PointerRoot && window != root) {
+    Window rootOf = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &rootOf, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+  return 0;
+}
+
+}  // namespace
+
+unsigned long ZQXTopWindowAt(int x, int y) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  const Window root = DefaultRootWindow(display);
+  int atX = 0, atY = 0;
+  Window child = None;
+  // The child of the root that holds the point, the topmost mapped one.
+  const bool on = XTranslateCoordinates(display, root, root, x, y, &atX, &atY, &child);
+  XCloseDisplay(display);
+  return on ? child : 0;
+}
+
+unsigned long ZQXFocusTopWindow() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  const Window top = TopOf(display, focus);
+  XCloseDisplay(display);
+  return top;
+}

@@ -20,3 +20,11 @@ inline constexpr unsigned long kZQXEscape = 0xff1b;
 bool ZQXPressKey(unsigned long key, bool alt = false, bool ctrl = false);
 // Types printable ASCII text (Shift where the keyboard needs it).
 bool ZQXTypeText(const std::string& text);
+
+// What the X server shows and where its keyboard goes, asked on the test's
+// own connection: input sent after a positive answer meets the same state.
+// The top-level window (a child of the screen's root) on top at the point;
+// 0 when none.
+unsigned long ZQXTopWindowAt(int x, int y);
+// The top-level window that holds the keyboard focus; 0 when none.
+unsigned long ZQXFocusTopWindow();
