@@ -210,24 +210,30 @@ bool CZQVwDialer::IsAccount2Used() const {
   return false;
 }
 
-void CZQVwDialer::CheckAccountID(int controlId) const {
-  const std::string text = TrimText(GetControlText(controlId));
+bool CZQVwDialer::IsAccountIDValid(int controlId, const std::string& text) const {
   // A dialer with one account leaves the second empty: the panel takes an
   // empty account, and no report goes to it.
-  if (controlId == IDC_ACCOUNT2 && text.empty() && !IsAccount2Used()) return;
+  if (controlId == IDC_ACCOUNT2 && text.empty() && !IsAccount2Used()) return true;
   const size_t chars = ZQCharCount(text);
   bool valid = chars >= kMinAccountLength && chars <= kAccountLength;
   for (char c : text) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
-  if (valid) return;
+  return valid;
+}
+
+bool CZQVwDialer::IsPhoneNumberValid(const std::string& text) {
+  bool valid = ZQCharCount(text) <= kPhoneLength;
+  for (char c : text) valid = valid && (std::isdigit(static_cast<unsigned char>(c)) || c == ',');
+  return valid;
+}
+
+void CZQVwDialer::CheckAccountID(int controlId) const {
+  if (IsAccountIDValid(controlId, TrimText(GetControlText(controlId)))) return;
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
   throw CZQError(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength), static_cast<int>(kAccountLength));
 }
 
 void CZQVwDialer::CheckPhoneNumber(int controlId) const {
-  const std::string text = TrimText(GetControlText(controlId));
-  bool valid = ZQCharCount(text) <= kPhoneLength;
-  for (char c : text) valid = valid && (std::isdigit(static_cast<unsigned char>(c)) || c == ',');
-  if (valid) return;
+  if (IsPhoneNumberValid(TrimText(GetControlText(controlId)))) return;
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
   throw CZQError(ZQERR_PHONE_NUMBER, "", "");
 }
@@ -309,10 +315,13 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     if (!ParseTime(GetControlText(IDC_AUTOTEST), hour, minute)) hour = minute = -1;
     CSetDialerConfig& row = *m_pSet;
     row.Edit();
-    row.m_AccountID1 = texts[0];
-    row.m_Telephone1 = texts[1];
-    row.m_AccountID2 = texts[2];
-    row.m_Telephone2 = texts[3];
+    // An account or telephone goes into the row only as the form takes it:
+    // one refused when it was left keeps the stored text while another
+    // control stores the row.
+    if (IsAccountIDValid(IDC_ACCOUNT1, texts[0])) row.m_AccountID1 = texts[0];
+    if (IsPhoneNumberValid(texts[1])) row.m_Telephone1 = texts[1];
+    if (IsAccountIDValid(IDC_ACCOUNT2, texts[2])) row.m_AccountID2 = texts[2];
+    if (IsPhoneNumberValid(texts[3])) row.m_Telephone2 = texts[3];
     row.m_ReportFormat1 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT1, 0));
     row.m_ReportFormat2 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT2, 0));
     row.m_AlarmReport = static_cast<uint8_t>(GetSelectedCode(IDC_ALARM, 0));

@@ -75,6 +75,9 @@ public:
   // report priority chooses it.
   void CheckAccountID(int controlId) const;
   void CheckPhoneNumber(int controlId) const;
+  // The same checks of a control's trimmed text, without a message.
+  bool IsAccountIDValid(int controlId, const std::string& text) const;
+  static bool IsPhoneNumberValid(const std::string& text);
   // A ring count of zero ("0", "00" ...: the number typed) asks to go back to 5.
   void CheckRingCount(int rings);
   // Line 2's controls follow the cellular test box.

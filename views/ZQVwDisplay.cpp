@@ -289,9 +289,13 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
     CSetDisplayConfig& display = *m_pDisplay;
     display.Edit();
     if (IsMainDisplay()) {
-      display.m_PassCode1 = GetControlText(IDC_PASSCODE1);
-      display.m_PassCode2 = GetControlText(IDC_PASSCODE2);
-      display.m_PassCode3 = GetControlText(IDC_PASSCODE3);
+      // A passcode goes into the row only as the form takes it: one refused
+      // when it was left keeps the stored passcode while another control
+      // stores the row.
+      std::string* columns[] = {&display.m_PassCode1, &display.m_PassCode2, &display.m_PassCode3};
+      for (size_t n = 0; n < std::size(kPasscodes); ++n)
+        if (const std::string passcode = GetControlText(kPasscodes[n]); IsPasscodeValid(passcode))
+          *columns[n] = passcode;
     }
     for (int n = 0; n < kAccessLevels; ++n) *LevelColumn(display, n) = static_cast<uint8_t>(levels[n]);
     display.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));

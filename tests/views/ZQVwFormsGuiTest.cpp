@@ -8,6 +8,10 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <memory>
 
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"
@@ -118,4 +122,80 @@ TEST_F(VwFormsGuiTest, The640MainDisplayOnALockedVersionIsDisabled) {
   EXPECT_EQ(Value(form, 1217), "3333");
   EXPECT_EQ(Value(form, 1420), "3");
   ZQScreenshot(m_frame, "forms_640_main_display");
+}
+
+// A text that the form refuses when it is left keeps the focus; a click on a
+// check box then stores the check box's row, and the refused text must stay
+// out of it: the row keeps what it held, as when the text alone was left.
+TEST_F(VwFormsGuiTest, ATextRefusedWhenLeftIsNotStoredByAClickOnACheckBox) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<CZQNodeBase>()> node;
+    int edit;
+    const char* typed;
+    int refusal;  // string id of the message
+    const char* column;
+    int box;
+    const char* boxColumn;
+  };
+  const auto display = [] { return std::make_unique<CZQNodeMainDisplay>(false); };
+  const auto dialer = [] { return std::make_unique<CZQNodeDialer>(false); };
+  const char* const passcodes = "FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8";
+  const char* const cpu = "FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8";
+  const char* const dialerRow = "FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1";
+  const std::string where[] = {passcodes, passcodes, dialerRow, dialerRow};
+  const std::string boxWhere[] = {cpu, cpu, dialerRow, dialerRow};
+  const Case cases[] = {
+      {"passcode with a 4", display, CZQVwDisplay::IDC_PASSCODE1, "45", 1326, "PassCode1", CZQVwDisplay::IDC_PRINTER,
+       "Printer"},
+      {"empty passcode", display, CZQVwDisplay::IDC_PASSCODE3, "", 1326, "PassCode3", CZQVwDisplay::IDC_LAMPTEST,
+       "IncrLampTest"},
+      {"account of letters", dialer, CZQVwDialer::IDC_ACCOUNT1, "ZZ", 1352, "AccountID1", CZQVwDialer::IDC_AUXDISC,
+       "AuxDisc"},
+      {"telephone with a dash", dialer, CZQVwDialer::IDC_PHONE2, "555-12", 1351, "Telephone2", CZQVwDialer::IDC_ENABLE,
+       "Enable"},
+  };
+  wxUIActionSimulator sim;
+  const auto click = [&](wxWindow* w) { ZQClickAt(sim, w->GetScreenRect().GetPosition() + w->GetSize() / 2); };
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(c.what);
+    const std::string column = std::string("SELECT ") + c.column + " " + where[n];
+    const std::string boxColumn = std::string("SELECT ") + c.boxColumn + " " + boxWhere[n];
+    const std::string stored = env.Text(column);
+    const long long boxStored = env.Value(boxColumn);
+    std::unique_ptr<CZQNodeBase> node = c.node();
+    CZQVwBaseWx* form = Show(*node);
+    m_frame->Raise();
+    ZQPump(10);
+    auto* edit = Control<wxTextCtrl>(form, c.edit);
+    auto* box = Control<wxCheckBox>(form, c.box);
+    ASSERT_TRUE(edit && box);
+
+    // The text typed and left with Tab is refused; the focus stays.
+    click(edit);
+    sim.Char(WXK_END);
+    ZQPump(3);
+    for (size_t k = edit->GetValue().size(); k > 0; --k) {
+      sim.Char(WXK_BACK);
+      ZQPump(2);
+    }
+    if (*c.typed) sim.Text(c.typed);
+    ZQPump(5);
+    ASSERT_EQ(std::string(edit->GetValue().utf8_str()), c.typed);
+    env.prompt.Clear();
+    sim.Char(WXK_TAB);
+    ZQPump(10);
+    EXPECT_EQ(env.Shown(), std::vector<int>{c.refusal});
+    EXPECT_EQ(wxWindow::FindFocus(), edit);
+    EXPECT_EQ(env.Text(column), stored);
+
+    // The click on the check box stores it, and only it.
+    env.prompt.Clear();
+    click(box);
+    ZQPump(10);
+    EXPECT_EQ(env.Value(boxColumn), boxStored ? 0 : 1);
+    EXPECT_EQ(env.Text(column), stored);
+    ZQScreenshot(m_frame, std::string("forms_refused_then_click_") + std::to_string(n));
+  }
 }
