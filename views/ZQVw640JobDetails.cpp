@@ -124,7 +124,10 @@ CZQVw640JobDetails::~CZQVw640JobDetails() = default;
 
 std::unique_ptr<CZQVwBase> ZQMakeVw640JobDetails(CZQNodeBase&) { return std::make_unique<CZQVw640JobDetails>(); }
 
-bool CZQVw640JobDetails::IsScratchJob() { return CZQNodeBase::OpenVersion().jobID == 0; }
+// The scratch job of modify mode is the loaded version's job, not the open
+// one: in differences mode the form also loads the compared version, whose
+// fields are not locked.
+bool CZQVw640JobDetails::IsScratchJob() const { return m_job.IsValid() && m_job.jobID == 0; }
 
 void CZQVw640JobDetails::ResetFields() {
   CZQVwJobDetailsBase::ResetFields();
@@ -191,6 +194,8 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   // Each load starts the option rules afresh: what a version shows does not
   // depend on the version the form showed before (the differences mode
   // loads two in turn).
+  for (int id : kScratchLocked) EnableControl(id, true);
+  EnableControl(IDC_WATERFLOW, true);
   EnableControl(IDC_PAS, true);
   EnableControl(IDC_TWOSTAGE, true);
   UpdatePASState();
@@ -247,8 +252,7 @@ void CZQVw640JobDetails::FilterAutoSigSil() {
 }
 
 void CZQVw640JobDetails::UpdateAfterHoursState() {
-  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
-  CZQVwJobDetailsBase::UpdateAfterHoursState(!open.IsValid() || open.jobID != 0);
+  CZQVwJobDetailsBase::UpdateAfterHoursState(!IsScratchJob());
 }
 
 bool CZQVw640JobDetails::StoreCPURow(unsigned controlId) {

@@ -77,7 +77,7 @@ protected:
 
 private:
   // Whether the open job is the scratch job 0 of modify mode.
-  static bool IsScratchJob();
+  bool IsScratchJob() const;
   // Stores the CPU row's language or printer flag in a transaction level of
   // its own; false when it failed (the error was shown).
   bool StoreCPURow(unsigned controlId);

@@ -271,6 +271,19 @@ TEST_F(Vw640JobDetailsTest, TheScratchJobLocksItsJobFields) {
   for (int id : locked) EXPECT_FALSE(Form().IsControlEnabled(id)) << id;
   for (int id : std::vector<int>{P::IDC_FIREDRILL, P::IDC_MANSIGSIL, P::IDC_AUTOAFTHRS, P::IDC_DAYLIGHT})
     EXPECT_TRUE(Form().IsControlEnabled(id)) << id;
+  {
+    // With job 0 open, the compared version of the differences mode is
+    // loaded by the same form: its fields are its own, not the scratch job's.
+    SCOPED_TRACE("compared version");
+    Form().LoadData({1, 1});
+    for (int id : locked) {
+      if (id == P::IDC_TROUBLE_DATE || id == P::IDC_GENERALALARM) continue;
+      EXPECT_TRUE(Form().IsControlEnabled(id)) << id;
+    }
+    EXPECT_EQ(Form().GetPrintLine(2).value, "Commissioned configuration");
+    EXPECT_EQ(Form().GetPrintLine(5).value, "English");
+    EXPECT_EQ(Form().GetPrintLine(34).value, "07:00");
+  }
   // The open job's other nodes are not locked.
   env.doc.Open(1, 1);
   Reload();
