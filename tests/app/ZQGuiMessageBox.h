@@ -77,8 +77,9 @@ enum class ZQBoxAnswer { Click, Return };
 // Answers every message box of the program that comes up while it lives
 // with its button `buttonId`, and notes what each box said, in order. It
 // answers `most` boxes at most: a box past them fails the test and is closed
-// before it is shown, as if answered with `buttonId`. A box that comes back
-// each time it is answered would otherwise hold the test in its event loops
+// before it is shown, as if answered with `buttonId`, and the program's
+// windows take no more input until the watch goes. A box that comes back
+// each time it is answered would otherwise hold the test in the event loop
 // for good.
 class CZQMessageBoxWatch : public wxModalDialogHook {
 public:
@@ -173,7 +174,7 @@ private:
       return;
     }
     if (m_answer == ZQBoxAnswer::Return) {
-      ZQXPressKey(kZQXReturn);
+      if (!ZQXPressKey(kZQXReturn)) ADD_FAILURE() << "no keyboard to answer the box with";
       return;
     }
     wxUIActionSimulator sim;
