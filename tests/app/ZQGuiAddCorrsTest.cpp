@@ -1,14 +1,21 @@
 // The Add Correlations dialog in a window over the correlations pane and the
 // test page: opened by the pane's Add command, the blank page without Add,
 // candidates added from the first tab, tabs mirrored with the pane, and Close;
-// each state is shot to build/screenshots/.
+// each state is shot to build/screenshots/. Then the dialog over the main
+// window: where the keys go after a page refuses a row.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
 
 #include "app/wx/ZQDlgAddCorrs.h"
 #include "core/ZQConfigApp.h"
@@ -18,10 +25,18 @@
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
-#include "tests/app/ZQGuiMessageBox.h"
+#include "app/wx/ZQVwJobTree.h"
+#include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQCorrsPaneGuiTest.h"
-#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiMessageBox.h"
+#include "tests/app/ZQXInput.h"
+#include "tests/app/ZQXWindowManager.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQVersionSnapshot.h"
+#include "views/wx/ZQVwBaseListWx.h"
 
 namespace {
 
@@ -159,39 +174,144 @@ TEST_F(AddCorrsGuiTest, ADoubleClickAndTheAddButtonCorrelateTheClickedCandidate)
   ZQScreenshot(dlg, "add-corrs-after-clicks");
 }
 
-// A candidate the page refuses, chosen with the mouse and "&Add": the
-// refusal's box comes up over the dialog, and once it is answered the keys
-// are the dialog's again, not the main window's.
-TEST_F(AddCorrsGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
-  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(4)}, false, ZQ_CORRMODE_OPEN);
-  Pane().ShowCorrDlg();
-  ZQPump(3);
+// The main window on sample job 2, whose version is open for changes, under
+// the focus rules of a desktop's window manager, with the program's own
+// message boxes. The display adder of CPU 1 is given a second Bypass Zone
+// LED, which no bypass group shows yet (LED 6 of frame 1).
+class AddCorrsWindowGuiTest : public CZQGuiJobWindowTest {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_wm.Running()) << "the window manager's focus rules did not start";
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("96"));
+    OpenWindow("gui-addcorrs-", 2, "Job2-01", [](CZQJobFixture& f) {
+      CZQVersionBuilder v = f.Version(2, 1);
+      v.Led(1, 1, 6, v.LedGroup(94, "Store Bypass"));
+    });
+    m_frame->Raise();
+    ZQPump(10);
+  }
+  void TearDown() override {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* dlg = dynamic_cast<CZQDlgAddCorrs*>(w); dlg && !wxTheApp->IsScheduledForDestruction(dlg)) dlg->DoClose();
+    ZQPump(3);
+    CZQGuiJobWindowTest::TearDown();
+  }
+  // Clicks the job tree's item with the text.
+  void ClickNode(const std::string& text) {
+    wxTreeCtrl* tree = static_cast<CZQVwJobTree*>(m_frame->GetPane(0))->GetTreeCtrl();
+    const wxTreeItemId item = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) { return t == text; });
+    ASSERT_TRUE(item.IsOk()) << text;
+    tree->EnsureVisible(item);
+    ZQPump(3);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+    ZQClickAt(m_sim, tree->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+  }
+  // Clicks the middle of the button.
+  void Press(wxWindow* button) { ZQClickAt(m_sim, button->GetScreenRect().GetPosition() + button->GetSize() / 2); }
+  // The screen point in a row of a list control.
+  static wxPoint RowPoint(wxListCtrl* list, long row) {
+    wxRect rect;
+    list->GetItemRect(row, rect);
+    return list->ClientToScreen(wxPoint(rect.x + 12, rect.y + rect.height / 2));
+  }
+  static CZQDlgAddCorrs* Dialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<CZQDlgAddCorrs*>(w); d && d->IsShown() && !wxTheApp->IsScheduledForDestruction(d))
+        return d;
+    return nullptr;
+  }
+  // Clicks the tab with the text where it stands along the strip of tabs.
+  void ClickTab(wxNotebook* tabs, const wxString& text) {
+    int index = -1;
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+      if (tabs->GetPageText(i) == text) index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << "no tab " << text;
+    for (int y = 2; y < 40; y += 4)
+      for (int x = 2; x < tabs->GetSize().GetWidth(); x += 4)
+        if (tabs->HitTest(wxPoint(x, y)) == index) {
+          ZQClickAt(m_sim, tabs->ClientToScreen(wxPoint(x + 6, y + 4)));
+          ASSERT_EQ(tabs->GetSelection(), index) << "the click did not choose the tab " << text;
+          return;
+        }
+    FAIL() << "the tab " << text << " is not on the screen";
+  }
+
+  CZQXWindowManager m_wm;
+  wxUIActionSimulator m_sim;
+};
+
+// Notes the window each key press goes to while it lives.
+class CZQKeyTakers : public wxEventFilter {
+public:
+  CZQKeyTakers() { wxEvtHandler::AddFilter(this); }
+  ~CZQKeyTakers() override { wxEvtHandler::RemoveFilter(this); }
+  CZQKeyTakers(const CZQKeyTakers&) = delete;
+  CZQKeyTakers& operator=(const CZQKeyTakers&) = delete;
+
+  int FilterEvent(wxEvent& event) override {
+    // The first event of a key press, sent where the keyboard focus is.
+    if (event.GetEventType() == wxEVT_CHAR_HOOK)
+      if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+        wxWindow* top = wxGetTopLevelParent(window);
+        takers.push_back(top ? std::string(top->GetLabel().utf8_str()) : "no window");
+      }
+    return Event_Skip;
+  }
+  std::vector<std::string> takers;  // the titles of the top-level windows that took them
+};
+
+// "Lab Bypass" has its LED already: the second Bypass Zone LED chosen in Add
+// Correlations with the mouse and "&Add" is refused with a box, which the
+// user answers with Return. The window manager gives the keys back to the
+// window the box belongs to: the user's next key, Escape, is the dialog's and
+// closes it. Nothing was written.
+TEST_F(AddCorrsWindowGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ClickNode("Bypass Groups");
+  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(upper);
+  ASSERT_EQ(upper->GetList()->GetItemText(0, 1), "Lab Bypass");
+  ZQClickAt(m_sim, RowPoint(upper->GetList(), 0));
+  // The lower pane follows the selection after a short delay.
+  for (int i = 0; i < 100 && !m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled; ++i) ZQPump(2);
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::AddCorrelations));
+  for (int i = 0; i < 100 && !(Dialog() && Dialog()->IsActive()); ++i) ZQPump(2);
   CZQDlgAddCorrs* dlg = Dialog();
-  ASSERT_NE(dlg, nullptr);
-  dlg->Raise();
+  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
+  ASSERT_TRUE(dlg->IsActive()) << "the window manager did not give the dialog the keys";
+  ClickTab(dlg->GetNotebook(), "Display");
+  // The correlations pane follows the tab; the keys stay in the dialog.
   ZQPump(10);
-  CZQCtlCorrList* list = dlg->GetList(0);
-  ASSERT_NE(list, nullptr);
-  ASSERT_GT(list->GetItemCount(), 0);
+  ASSERT_TRUE(dlg->IsActive()) << "choosing a tab made another window active";
+  CZQCtlCorrList* leds = dlg->GetList(dlg->GetNotebook()->GetSelection());
+  ASSERT_TRUE(leds);
+  ASSERT_EQ(leds->GetItemCount(), 1) << "the second Bypass Zone LED is not offered";
+  const CZQVersionSnapshot before(m_fixture.Path(), 2, 1);
+
   CZQWxPrompt windows;
   CZQPromptGuard realBoxes(&windows);
-  CZQTestCorrPage::s_refuseWithMessage = true;
-  CZQMessageBoxWatch boxes;
-  wxUIActionSimulator sim;
-  wxRect r;
-  list->GetItemRect(0, r);
-  ZQClickAt(sim, list->ClientToScreen(wxPoint(r.GetLeft() + 12, r.GetTop() + r.GetHeight() / 2)), wxMOUSE_BTN_LEFT, 5);
-  const wxRect add = dlg->GetAddButton()->GetScreenRect();
-  ZQClickAt(sim, add.GetPosition() + wxPoint(add.GetWidth() / 2, add.GetHeight() / 2));
-  const bool answered = boxes.WaitFor(1);
-  CZQTestCorrPage::s_refuseWithMessage = false;
-  ASSERT_TRUE(answered) << "no refusal came";
-  ZQPump(10);
-  EXPECT_EQ(boxes.Shown()[0].text, "The test page takes no correlation.");
-  EXPECT_EQ(IOCorrs(4), 0);
-  wxWindow* focus = wxWindow::FindFocus();
-  ASSERT_NE(focus, nullptr) << "no window has the keys";
-  EXPECT_EQ(wxGetTopLevelParent(focus), dlg) << "the keys went to " << wxGetTopLevelParent(focus)->GetLabel();
+  {
+    CZQMessageBoxWatch boxes(wxID_OK, ZQBoxAnswer::Return);
+    ZQClickAt(m_sim, RowPoint(leds, 0), wxMOUSE_BTN_LEFT, 5);
+    Press(dlg->GetAddButton());
+    ASSERT_TRUE(boxes.WaitFor(1)) << "no refusal came";
+    ASSERT_EQ(boxes.Opened(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Cannot add more than 1 LED to a Bypass group");
+  }
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1)), std::vector<std::string>());
+
+  // The user presses Escape where the keys went.
+  for (int i = 0; i < 100 && !(dlg->IsActive() || m_frame->IsActive()); ++i) ZQPump(2);
+  CZQKeyTakers keys;
+  ASSERT_TRUE(ZQXPressKey(kZQXEscape));
+  for (int i = 0; i < 100 && keys.takers.empty(); ++i) ZQPump(2);
+  ASSERT_FALSE(keys.takers.empty()) << "no window took the key";
+  EXPECT_EQ(keys.takers.front(), "Select items to add") << "the keys went to another window";
+  for (int i = 0; i < 100 && Dialog(); ++i) ZQPump(2);
+  EXPECT_EQ(Dialog(), nullptr) << "Escape did not close the dialog";
 }
 
 }  // namespace

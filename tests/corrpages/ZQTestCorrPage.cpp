@@ -11,7 +11,6 @@
 #include "platform/dao/DaoTransaction.h"
 
 uint32_t CZQTestCorrPage::s_refuseKey = 0;
-bool CZQTestCorrPage::s_refuseWithMessage = false;
 
 CZQTestCorrPage::CZQTestCorrPage(CZQPgParent* host, unsigned caption, uint8_t type)
     : CZQPgBase(host, caption, ZQ_KIND_INPUT_CKTS, type) {}
@@ -95,10 +94,6 @@ void CZQTestCorrPage::RefreshList() {
 
 bool CZQTestCorrPage::AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) {
   if (s_refuseKey != 0 && key == s_refuseKey) return false;
-  if (s_refuseWithMessage) {
-    theApp.MessageBox("The test page takes no correlation.", ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
-    return false;
-  }
   const SZQJobVersionKey open = OpenJob();
   theApp.BeginTrans();
   try {

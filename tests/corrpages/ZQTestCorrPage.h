@@ -33,9 +33,6 @@ public:
   int readItems = 0;
   // Refuses adds from this candidate row key on (0: none).
   static uint32_t s_refuseKey;
-  // Refuses every add with a message box, as the pages do whose rules a
-  // candidate breaks.
-  static bool s_refuseWithMessage;
 
   // Registers the page class as the maker of "CZQPgDevDevCorrs" while it lives.
   struct Registration {

@@ -229,12 +229,15 @@ TEST_F(VwJobDetailsGuiTest, ARefusedHourAsksOnceKeepsTheFocusAndTakesTheCorrecti
                                "VersionNo = 1 AND Type = 1";
   const std::string before = env.Text(dayHours);
 
+  // A refusal that comes back each time it is answered would hold the test
+  // for good: the watch answers a few and closes the ones after them unseen.
   CZQMessageBoxWatch boxes;
   TypeInto(sim, hour, "2x");
   sim.Char(WXK_TAB);
   ASSERT_TRUE(boxes.WaitFor(1)) << "no message came";
+  for (int i = 0; i < 200 && boxes.Opened() == 1 && wxWindow::FindFocus() != hour; ++i) ZQPump(2);
   ZQPump(30);
-  ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Shown().back().text;
+  ASSERT_EQ(boxes.Opened(), 1u) << "the refusal came back " << boxes.Opened() - 1 << " times";
   EXPECT_EQ(boxes.Shown()[0].text, "An interval definition contains an invalid hour, minute or date value.");
   EXPECT_EQ(wxWindow::FindFocus(), hour) << "the refused hour lost the focus";
   EXPECT_EQ(env.Text(dayHours), before) << "the refused hour was stored";
@@ -242,8 +245,9 @@ TEST_F(VwJobDetailsGuiTest, ARefusedHourAsksOnceKeepsTheFocusAndTakesTheCorrecti
   // The clicks that mend it: into the hour, the correction, Tab.
   TypeInto(sim, hour, "20");
   sim.Char(WXK_TAB);
+  for (int i = 0; i < 200 && boxes.Opened() == 1 && wxWindow::FindFocus() != minute; ++i) ZQPump(2);
   ZQPump(30);
-  EXPECT_EQ(boxes.Shown().size(), 1u) << boxes.Shown().back().text;
+  EXPECT_EQ(boxes.Opened(), 1u) << "the correction was refused: " << boxes.Shown().back().text;
   EXPECT_NE(env.Text(dayHours), before) << "the correction was not stored";
   EXPECT_NE(env.Text(dayHours).find("20"), std::string::npos) << env.Text(dayHours);
   EXPECT_EQ(wxWindow::FindFocus(), minute);

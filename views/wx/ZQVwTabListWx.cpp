@@ -60,7 +60,10 @@ void CZQSheetPage::SetFocus() {
   wxWindow* focus = FindFocus();
   for (wxWindow* w = focus; w; w = w->GetParent())
     if (w == GetParent()) return wxPanel::SetFocus();
-  if (!focus || wxGetTopLevelParent(focus) != wxGetTopLevelParent(this)) wxPanel::SetFocus();
+  // The focus in another window (the Add Correlations dialog, whose tab the
+  // correlations pane follows) stays there: the toolkit would make this
+  // page's window the active one to give it the focus.
+  if (!focus) wxPanel::SetFocus();
 }
 
 wxWindow* CZQVwTabListWx::CreatePageWindow(wxWindow* notebook, IZQTabPage& page) {
