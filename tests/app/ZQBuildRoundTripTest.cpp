@@ -250,11 +250,7 @@ protected:
     ASSERT_TRUE(p.Add(1)) << Shown();
   }
 
-  std::string Shown() {
-    std::string all;
-    for (const auto& s : ZQTestPrompt().GetShown()) all += s.text + "\n";
-    return all;
-  }
+  std::string Shown() { return ZQTestPrompt().ShownTexts(); }
 
   CZQJobFixture fx;
   CZQTempDir dir;

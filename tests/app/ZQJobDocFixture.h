@@ -26,6 +26,8 @@ public:
   }
   void Exec(const std::string& sql) { copy.Db().Execute(sql); }
   long long Count(const std::string& sql) { return copy.Count(sql); }
+  // The texts the prompt showed, a line each.
+  std::string Shown() const { return prompt.ShownTexts(); }
   // The first tree item with the text, at any depth below `parent`.
   IZQTreeSink::Item Find(const std::string& text, IZQTreeSink::Item parent = nullptr) {
     CZQTreeModel* m = tree.GetModel();
