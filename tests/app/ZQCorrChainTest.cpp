@@ -28,6 +28,7 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQAddCorrsSheetDlg.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/support/ZQGroupsJob.h"
 #include "views/ZQVwBaseList.h"
@@ -46,16 +47,6 @@
 namespace {
 
 using Numbers = std::vector<int>;
-
-// The Add Correlations dialog as the pane drives it, without its window.
-class CSheetDlg : public IZQAddCorrsDlg {
-public:
-  explicit CSheetDlg(CZQVwCorrs& pane) : sheet(pane) { sheet.SetPageRect({0, 0, 400, 300}); }
-  void RebuildPages() override { sheet.RebuildPages(); }
-  void RefreshCandidates() override { sheet.RefreshCandidates(); }
-  void ActivatePage(uint8_t kind, unsigned caption) override { sheet.ActivatePage(kind, caption); }
-  CZQAddCorrsPresenter sheet;
-};
 
 // A list view of the table: the node it shows, the row the user selects (by
 // the text of a cell), the page that lists the item's correlations, and the
@@ -145,10 +136,6 @@ public:
          "(2, 1, 33, 1, 1, 30)");
     Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 5, 0)");
     Open(2, 1);
-    CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
-  }
-  ~CorrChainTest() override {
-    CZQVwCorrs::SetAddDialogMaker(nullptr);
   }
   Numbers Query(const std::string& sql) {
     Numbers numbers;
@@ -183,9 +170,9 @@ public:
   // dialog or the page is missing.
   static CZQListModel* AddDialogPage(IZQCmdTarget& view, CZQVwCorrs& pane, unsigned caption) {
     if (!view.OnCommand(ZQCmd::AddCorrelations)) return nullptr;
-    auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+    CZQAddCorrsPresenter* dialog = CZQAddCorrsSheetDlg::SheetOf(pane);
     if (!dialog) return nullptr;
-    CZQAddCorrsPresenter& sheet = dialog->sheet;
+    CZQAddCorrsPresenter& sheet = *dialog;
     for (int i = 0; i < sheet.GetPageCount(); ++i)
       if (sheet.GetPage(i)->GetCaptionId() == caption) {
         sheet.ActivatePageAt(i);
@@ -194,7 +181,7 @@ public:
     return nullptr;
   }
   // The Add button of the open Add Correlations dialog.
-  static void PressAdd(CZQVwCorrs& pane) { dynamic_cast<CSheetDlg&>(*pane.GetAddDialog()).sheet.OnAdd(); }
+  static void PressAdd(CZQVwCorrs& pane) { CZQAddCorrsSheetDlg::SheetOf(pane)->OnAdd(); }
   // The numbers of the items a page lists (bits 16-31 of its row keys).
   static Numbers Listed(CZQPgBase& page) {
     Numbers numbers;
@@ -202,6 +189,8 @@ public:
     std::sort(numbers.begin(), numbers.end());
     return numbers;
   }
+
+  CZQAddCorrsSheetMaker sheetMaker;
 };
 
 TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
