@@ -43,6 +43,7 @@
 #include "views/ZQVwSysStatus.h"
 #include "tests/support/ZQTestNames.h"
 #include "tests/support/ZQVersionSnapshot.h"
+#include "tests/views/ZQListRowOf.h"
 
 namespace {
 
@@ -151,9 +152,7 @@ public:
     Open(ZQGroupsJobOf(2), 1);
   }
   static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r)
-      if (view.List().GetText(r, column) == text) return r;
-    return -1;
+    return ZQRowOf(view.List(), column, text);
   }
   // Selects the row alone, as a click on it does, and hands the selection on.
   static void SelectAlone(CZQVwBaseList& view, int row) {

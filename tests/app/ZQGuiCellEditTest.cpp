@@ -27,6 +27,7 @@
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQVersionSnapshot.h"
+#include "tests/views/ZQListRowOf.h"
 #include "views/ZQVwDevLoop.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
@@ -43,11 +44,7 @@ protected:
     ASSERT_GT(m_list->GetItemCount(), 5);
   }
   // The row whose first tag line reads `tag`.
-  int RowOfTag(const std::string& tag) {
-    for (int r = 0; r < m_list->Model().GetRowCount(); ++r)
-      if (m_list->Model().GetText(r, ZQLoopCol::Tag1) == tag) return r;
-    return -1;
-  }
+  int RowOfTag(const std::string& tag) { return ZQRowOf(m_list->Model(), ZQLoopCol::Tag1, tag); }
   void Click(const wxPoint& at) { ZQClickAt(m_sim, at); }
   std::string StoredTag(bool output, int cktNo) {
     CZQSqliteDb db(m_fixture.Path(), true);
