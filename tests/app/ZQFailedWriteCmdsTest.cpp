@@ -162,16 +162,6 @@ public:
     EXPECT_NE(found, nullptr) << item;
     return found ? tree.GetModel()->GetNode(found) : nullptr;
   }
-  // The first tree item whose node is of the class.
-  template <class T>
-  Item FindKind(Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
-      if (Item found = FindKind<T>(item)) return found;
-    }
-    return nullptr;
-  }
   // Copies the tree node of the item to the clipboard, as Copy in the tree.
   void CopyNode(const std::string& item) {
     tree.Select(Find(item));

@@ -92,16 +92,6 @@ public:
     tree.Select(found);
     return List();
   }
-  // The first tree item whose node is of the class, at any depth.
-  template <class T>
-  IZQTreeSink::Item FindKind(IZQTreeSink::Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (IZQTreeSink::Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
-      if (IZQTreeSink::Item found = FindKind<T>(item)) return found;
-    }
-    return nullptr;
-  }
   CZQVwBaseList& List() {
     auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
     if (!list) throw std::runtime_error("no list shown");
