@@ -25,6 +25,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeDispAdderLedTracker.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQPasteCopies.h"
 #include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQErrorCodes.h"
@@ -151,8 +152,7 @@ void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint
     }
   }
   UpdateAllViews(ZQ_HINT_NODE_CHANGED);
-  if (failed && copies > 1)
-    theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
+  if (failed) ZQReportCopiesMade(copies, made);
 }
 
 void CZQNodeDispAdder::PasteItemList(const std::vector<uint32_t>& keys, CSetDisplayFrames& targetFrames,

@@ -27,6 +27,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQPasteCopies.h"
 #include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQErrorCodes.h"
@@ -501,8 +502,7 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
     }
   }
   UpdateAllViews(ZQ_HINT_NODE_CHANGED);
-  if (failed && copies > 1)
-    theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
+  if (failed) ZQReportCopiesMade(copies, made);
 }
 
 bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copyDisplay, bool retainAddress,

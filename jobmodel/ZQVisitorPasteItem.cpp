@@ -17,6 +17,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQPasteCopies.h"
 #include "platform/dao/DaoTransaction.h"
 
 CZQVisitorPasteItem::CZQVisitorPasteItem(CZQNodeBase* target, const LoopPasteOptions* options)
@@ -213,8 +214,7 @@ int ZQRunPasteCopies(int copies, const std::function<void(CZQVisitorPasteItem&)>
       ++made;
     } catch (const CZQError& e) {
       e.ReportError();
-      if (copies > 1)
-        theApp.MessageBox(ZQFormat(ZQLoadString(180).c_str(), made), ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 180);
+      ZQReportCopiesMade(copies, made);
       break;
     }
   }

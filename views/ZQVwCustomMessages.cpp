@@ -1,7 +1,7 @@
 #include "views/ZQVwCustomMessages.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <utility>
 
 #include "core/ZQConfigApp.h"
@@ -16,6 +16,7 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoTransaction.h"
 #include "views/ZQCorrsPane.h"
+#include "views/ZQDeleteProgress.h"
 #include "views/ZQTagLines.h"
 
 namespace {
@@ -141,11 +142,7 @@ void CZQVwCustomMessages::DeleteItems() {
   if (theApp.MessageBoxId(799, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
   const std::vector<uint32_t> keys = SelectedKeys();
   // Several messages: a progress window whose Cancel undoes the whole delete.
-  std::optional<CZQDlgAbort> progress;
-  if (keys.size() > 1) {
-    progress.emplace(true, true, GetProgressParent());
-    progress->Start(276, 0, static_cast<int>(keys.size()) + 1, 1);
-  }
+  std::unique_ptr<CZQDlgAbort> progress = ZQDeleteProgress(keys.size(), GetProgressParent());
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     for (uint32_t key : keys) {

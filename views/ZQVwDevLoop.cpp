@@ -22,6 +22,7 @@
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/dao/DaoTransaction.h"
 #include "views/ZQCorrsPane.h"
+#include "views/ZQDeleteProgress.h"
 #include "views/ZQTagLines.h"
 
 namespace {
@@ -480,11 +481,7 @@ void CZQVwDevLoop::DeleteItems() {
   const std::vector<uint32_t> keys = SelectedKeys();
   if (keys.empty()) return;
   const int first = std::max(0, FirstSelectedRow());
-  std::unique_ptr<CZQDlgAbort> progress;
-  if (keys.size() >= 2) {
-    progress = std::make_unique<CZQDlgAbort>(true, true, GetProgressParent());
-    progress->Start(276, 0, static_cast<int>(keys.size()) + 1, 1);
-  }
+  std::unique_ptr<CZQDlgAbort> progress = ZQDeleteProgress(keys.size(), GetProgressParent());
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     node->DeleteCircuits(keys, progress.get());

@@ -14,6 +14,7 @@
 #include "platform/dao/DaoTransaction.h"
 #include "views/ZQAdderStore.h"
 #include "views/ZQCorrsPane.h"
+#include "views/ZQDeleteProgress.h"
 #include "views/ZQVwSysStatus.h"
 
 using namespace ZQAdderCol;
@@ -346,11 +347,7 @@ void CZQVwDisplayAdder::DeleteItems() {
   if (keys.empty()) return;
   if (theApp.MessageBoxId(747, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
   node->OpenItemSets();
-  std::unique_ptr<CZQDlgAbort> progress;
-  if (keys.size() >= 2) {
-    progress = std::make_unique<CZQDlgAbort>(true, true, GetProgressParent());
-    progress->Start(276, 0, static_cast<int>(keys.size()) + 1, 1);
-  }
+  std::unique_ptr<CZQDlgAbort> progress = ZQDeleteProgress(keys.size(), GetProgressParent());
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CZQNodeDispAdder::DeleteItems(keys, progress.get());

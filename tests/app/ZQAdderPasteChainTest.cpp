@@ -24,7 +24,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
-#include "tests/app/ZQJobDocFixture.h"
+#include "tests/app/ZQTreeCmdsFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
@@ -33,23 +33,13 @@ using Item = IZQTreeSink::Item;
 using Lines = std::vector<std::string>;
 using ::testing::UnorderedElementsAreArray;
 
-// The tree's dialogs: none is shown in these tests.
-class CNoDialogs : public IZQJobTreeDialogs {
-public:
-  void RunAddLoopCtrl(CZQNodeBase*) override {}
-  void RunAddAnnunciator(CZQNodeBase*, uint8_t) override {}
-  void RunAddDispFrame(CZQNodeBase*, uint8_t) override {}
-  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return std::nullopt; }
-  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return std::nullopt; }
-};
-
 // The tables whose rows lie on a CPU's display frames.
 const char* const kFrameTables[] = {"DisplayFrames", "LedLookup", "SwComCtrl", "SwInputs", "SwManCtrl"};
 
 // The snapshot text of a row on frame `frame` of CPU `cpu` begins so.
 std::string OnFrame(int cpu, int frame) { return ZQFormat("CPUNo=%d, FrameNo=%d, ", cpu, frame); }
 
-class AdderPasteChain : public CZQJobDocFixture {
+class AdderPasteChain : public CZQTreeCmdsFixture {
 public:
   AdderPasteChain() {
     // The sample jobs have been sent to a panel; here they may be changed.
@@ -103,14 +93,6 @@ public:
     if (effect != ZQ_DROP_NONE) cmds.Drop(target, data, effect);
     return effect;
   }
-  std::string Shown() const {
-    std::string all;
-    for (const auto& s : prompt.GetShown()) all += s.text + "\n";
-    return all;
-  }
-
-  CNoDialogs dialogs;
-  CZQJobTreeCmds cmds{tree, dialogs};
 };
 
 struct AdderPasteChainTest : ::testing::Test, AdderPasteChain {};

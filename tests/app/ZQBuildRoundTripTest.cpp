@@ -107,9 +107,9 @@ protected:
     ZQTestPrompt().Clear();
   }
 
-  // Send Job, then Get Job into a new version of the job: that version.
-  int16_t SendAndGet(int16_t job, int16_t version) {
-    SPanel panel(fx.Path(), job, version);
+  // Send Job of the version to the panel, the document connected to it:
+  // whether the send reported its success (message 207).
+  bool Send(SPanel& panel, int16_t job, int16_t version) {
     theApp.SetDatabase(&db);  // the panel's loader had a database of its own
     EXPECT_EQ(panel.link.GetLinkStatus(), LINK_ONLINE);
     shell.link = &panel.link;
@@ -118,14 +118,25 @@ protected:
     ZQTestPrompt().Clear();
     ZQTestPrompt().Answer(ZQ_IDYES);  // send
     doc->OnSendJob();
-    EXPECT_TRUE(ZQTestPrompt().WasShown(207)) << Shown();
+    return ZQTestPrompt().WasShown(207);
+  }
+  // Get Job from the panel into a new version of the job, then the document
+  // disconnected: whether the get reported its success (message 206).
+  bool Get() {
     ZQTestPrompt().Clear();
     ZQTestPrompt().Answer(ZQ_IDYES);  // the version is in the database: a new one
     shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
     doc->OnGetJob();
-    EXPECT_TRUE(ZQTestPrompt().WasShown(206)) << Shown();
     shell.link = nullptr;
     shell.linkUp = false;
+    return ZQTestPrompt().WasShown(206);
+  }
+
+  // Send Job, then Get Job into a new version of the job: that version.
+  int16_t SendAndGet(int16_t job, int16_t version) {
+    SPanel panel(fx.Path(), job, version);
+    EXPECT_TRUE(Send(panel, job, version)) << Shown();
+    EXPECT_TRUE(Get()) << Shown();
     EXPECT_TRUE(panel.sim.GetStats().errors.empty());
     EXPECT_EQ(doc->GetOpenJobID(), job);
     return doc->GetOpenVersionNo();
@@ -250,11 +261,7 @@ protected:
     ASSERT_TRUE(p.Add(1)) << Shown();
   }
 
-  std::string Shown() {
-    std::string all;
-    for (const auto& s : ZQTestPrompt().GetShown()) all += s.text + "\n";
-    return all;
-  }
+  std::string Shown() { return ZQTestPrompt().ShownTexts(); }
 
   CZQJobFixture fx;
   CZQTempDir dir;
@@ -440,14 +447,7 @@ TEST_F(BuildRoundTrip, ARemoteSwitchComesBackAndAWordOfNoFunctionIsRefused) {
 
   // Sent to the panel, then the panel's word damaged and the job got back.
   SPanel panel(fx.Path(), 3, 2);
-  theApp.SetDatabase(&db);
-  shell.link = &panel.link;
-  shell.linkUp = true;
-  doc->SetActiveJob(3, 2);
-  ZQTestPrompt().Clear();
-  ZQTestPrompt().Answer(ZQ_IDYES);  // send
-  doc->OnSendJob();
-  ASSERT_TRUE(ZQTestPrompt().WasShown(207)) << Shown();
+  ASSERT_TRUE(Send(panel, 3, 2)) << Shown();
   int node = 0;
   while (node < 64 && !(panel.sim.GetTable(static_cast<uint8_t>(node), 48) &&
                         panel.sim.GetTable(static_cast<uint8_t>(node), 48)->active > 0))
@@ -461,13 +461,7 @@ TEST_F(BuildRoundTrip, ARemoteSwitchComesBackAndAWordOfNoFunctionIsRefused) {
   panel.sim.SetTable(static_cast<uint8_t>(node), 48, table);
   const long long versions = db.GetValue("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3").AsInt();
   const long long inputs = db.GetValue("SELECT COUNT(*) FROM InputCircuits").AsInt();
-  ZQTestPrompt().Clear();
-  ZQTestPrompt().Answer(ZQ_IDYES);  // the version is in the database: a new one
-  shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
-  doc->OnGetJob();
-  shell.link = nullptr;
-  shell.linkUp = false;
-  EXPECT_FALSE(ZQTestPrompt().WasShown(206)) << Shown();
+  EXPECT_FALSE(Get()) << Shown();
   EXPECT_NE(Shown().find("Invalid value in RemoteSw 258 of input 1"), std::string::npos) << Shown();
   EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3").AsInt(), versions);
   EXPECT_EQ(db.GetValue("SELECT COUNT(*) FROM InputCircuits").AsInt(), inputs);

@@ -28,6 +28,7 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQAddCorrsSheetDlg.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/support/ZQGroupsJob.h"
 #include "views/ZQVwBaseList.h"
@@ -42,20 +43,11 @@
 #include "views/ZQVwSysStatus.h"
 #include "tests/support/ZQTestNames.h"
 #include "tests/support/ZQVersionSnapshot.h"
+#include "tests/views/ZQListRowOf.h"
 
 namespace {
 
 using Numbers = std::vector<int>;
-
-// The Add Correlations dialog as the pane drives it, without its window.
-class CSheetDlg : public IZQAddCorrsDlg {
-public:
-  explicit CSheetDlg(CZQVwCorrs& pane) : sheet(pane) { sheet.SetPageRect({0, 0, 400, 300}); }
-  void RebuildPages() override { sheet.RebuildPages(); }
-  void RefreshCandidates() override { sheet.RefreshCandidates(); }
-  void ActivatePage(uint8_t kind, unsigned caption) override { sheet.ActivatePage(kind, caption); }
-  CZQAddCorrsPresenter sheet;
-};
 
 // A list view of the table: the node it shows, the row the user selects (by
 // the text of a cell), the page that lists the item's correlations, and the
@@ -145,10 +137,6 @@ public:
          "(2, 1, 33, 1, 1, 30)");
     Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 29, 5, 0)");
     Open(2, 1);
-    CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
-  }
-  ~CorrChainTest() override {
-    CZQVwCorrs::SetAddDialogMaker(nullptr);
   }
   Numbers Query(const std::string& sql) {
     Numbers numbers;
@@ -164,9 +152,7 @@ public:
     Open(ZQGroupsJobOf(2), 1);
   }
   static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r)
-      if (view.List().GetText(r, column) == text) return r;
-    return -1;
+    return ZQRowOf(view.List(), column, text);
   }
   // Selects the row alone, as a click on it does, and hands the selection on.
   static void SelectAlone(CZQVwBaseList& view, int row) {
@@ -183,9 +169,9 @@ public:
   // dialog or the page is missing.
   static CZQListModel* AddDialogPage(IZQCmdTarget& view, CZQVwCorrs& pane, unsigned caption) {
     if (!view.OnCommand(ZQCmd::AddCorrelations)) return nullptr;
-    auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+    CZQAddCorrsPresenter* dialog = CZQAddCorrsSheetDlg::SheetOf(pane);
     if (!dialog) return nullptr;
-    CZQAddCorrsPresenter& sheet = dialog->sheet;
+    CZQAddCorrsPresenter& sheet = *dialog;
     for (int i = 0; i < sheet.GetPageCount(); ++i)
       if (sheet.GetPage(i)->GetCaptionId() == caption) {
         sheet.ActivatePageAt(i);
@@ -194,7 +180,7 @@ public:
     return nullptr;
   }
   // The Add button of the open Add Correlations dialog.
-  static void PressAdd(CZQVwCorrs& pane) { dynamic_cast<CSheetDlg&>(*pane.GetAddDialog()).sheet.OnAdd(); }
+  static void PressAdd(CZQVwCorrs& pane) { CZQAddCorrsSheetDlg::SheetOf(pane)->OnAdd(); }
   // The numbers of the items a page lists (bits 16-31 of its row keys).
   static Numbers Listed(CZQPgBase& page) {
     Numbers numbers;
@@ -202,6 +188,8 @@ public:
     std::sort(numbers.begin(), numbers.end());
     return numbers;
   }
+
+  CZQAddCorrsSheetMaker sheetMaker;
 };
 
 TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {

@@ -48,16 +48,6 @@ std::string Bytes(CZQStruct& table) {
 }
 
 struct DisplayFormsChain : ::testing::Test, CZQShownViewFixture {
-  // The first tree item whose node is a T, at any depth below `parent`.
-  template <class T>
-  IZQTreeSink::Item FindKind(IZQTreeSink::Item parent = nullptr) {
-    CZQTreeModel* m = tree.GetModel();
-    for (IZQTreeSink::Item item = m->GetFirstChild(parent); item; item = m->GetNextSibling(item)) {
-      if (m->GetNode(item)->IsKindOf<T>()) return item;
-      if (IZQTreeSink::Item found = FindKind<T>(item)) return found;
-    }
-    return nullptr;
-  }
   // Makes job 1 a job of the product, opens it changeable and selects the
   // display node of kind T in the tree: its form is shown. The display
   // frames of job 1 (ZQ-6400-KR adders) are dropped from a job of another

@@ -28,22 +28,13 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQAddCorrsSheetDlg.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwDevLoop.h"
 
 namespace {
 
 using Item = IZQTreeSink::Item;
-
-// The Add Correlations dialog as the pane drives it, without its window.
-class CSheetDlg : public IZQAddCorrsDlg {
-public:
-  explicit CSheetDlg(CZQVwCorrs& pane) : sheet(pane) { sheet.SetPageRect({0, 0, 400, 300}); }
-  void RebuildPages() override { sheet.RebuildPages(); }
-  void RefreshCandidates() override { sheet.RefreshCandidates(); }
-  void ActivatePage(uint8_t kind, unsigned caption) override { sheet.ActivatePage(kind, caption); }
-  CZQAddCorrsPresenter sheet;
-};
 
 // The tree's dialogs: each add dialog adds one part of the job as its OK
 // does; the paste-special dialogs answer with the options set.
@@ -83,13 +74,11 @@ public:
   FailedWriteCmdsTest() {
     // The sample versions on a panel may be changed here.
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID BETWEEN 1 AND 4");
-    CZQVwCorrs::SetAddDialogMaker([](CZQVwCorrs& p) { return std::make_unique<CSheetDlg>(p); });
   }
   ~FailedWriteCmdsTest() override {
     theApp.GetProfile().Remove("Folders", "BuildFilePath");
     theApp.GetProfile().Remove("Misc", "KeepLatestVer");
     pane.CloseCorrDlg();
-    CZQVwCorrs::SetAddDialogMaker(nullptr);
     tree.SetShownList(nullptr);
   }
 
@@ -139,10 +128,10 @@ public:
   // caption, with its first candidate selected.
   CZQAddCorrsPresenter* OpenAddDialog(CZQVwBaseList& list, unsigned caption) {
     list.OnCommand(ZQCmd::AddCorrelations);
-    auto* dialog = dynamic_cast<CSheetDlg*>(pane.GetAddDialog());
+    CZQAddCorrsPresenter* dialog = CZQAddCorrsSheetDlg::SheetOf(pane);
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return nullptr;
-    CZQAddCorrsPresenter& sheet = dialog->sheet;
+    CZQAddCorrsPresenter& sheet = *dialog;
     for (int i = 0; i < sheet.GetPageCount(); ++i)
       if (sheet.GetPage(i)->GetCaptionId() == caption) {
         sheet.ActivatePageAt(i);
@@ -173,16 +162,6 @@ public:
     EXPECT_NE(found, nullptr) << item;
     return found ? tree.GetModel()->GetNode(found) : nullptr;
   }
-  // The first tree item whose node is of the class.
-  template <class T>
-  Item FindKind(Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
-      if (Item found = FindKind<T>(item)) return found;
-    }
-    return nullptr;
-  }
   // Copies the tree node of the item to the clipboard, as Copy in the tree.
   void CopyNode(const std::string& item) {
     tree.Select(Find(item));
@@ -195,6 +174,7 @@ public:
     return dragged;
   }
 
+  CZQAddCorrsSheetMaker sheetMaker;
   CTreeDialogs dialogs;
   CZQJobTreeCmds cmds{tree, dialogs};
   CZQMemDataObject dragged;

@@ -369,8 +369,7 @@ TEST(FormFieldsReachPanel, NumbersAreStoredAsTheNumberOrRefusedByTheirRule) {
     form->SetControlText(e.control, e.text);
     const bool stored = form->EditDone(static_cast<unsigned>(e.control));
     const std::string now = fx.copy.Db().GetValue(e.column).AsText();
-    std::string shown;
-    for (const auto& s : fx.prompt.GetShown()) shown += s.text + "\n";
+    const std::string shown = fx.Shown();
     if (e.stored) {
       EXPECT_TRUE(stored) << shown;
       EXPECT_EQ(now, e.stored);

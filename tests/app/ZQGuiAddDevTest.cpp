@@ -68,13 +68,27 @@ public:
 class AddDevGuiTest : public CZQPaneGuiTest {
 protected:
   void SetUp() override { OpenJob("adddev-", 2, 1, "Job2-01 - Maple Street Clinic", 1100); }
+  // The list of the addressable loop 1 in the pane, whose Add Items opens
+  // Add Devices; nullptr (and a failure) when it is not shown.
+  CZQVwDevLoop* ShowLoop1() {
+    CZQVwBaseListWx* window = ShowList(m_loop1);
+    EXPECT_NE(window, nullptr);
+    auto* view = window ? dynamic_cast<CZQVwDevLoop*>(&window->ListView()) : nullptr;
+    EXPECT_NE(view, nullptr);
+    return view;
+  }
+  // The detectors at address 7 of loop 1, the first free address, where the
+  // dialog's Add puts one.
+  long long DetectorsAt7() {
+    return db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
+                    "DevAddr = 7 AND DevType = 2304");
+  }
+
+  CZQNodeLoop m_loop1{0, 1, 8, false};
 };
 
 TEST_F(AddDevGuiTest, AddItemsOnAnAddressableLoopOpensAddDevices) {
-  CZQNodeLoop node(0, 1, 8, false);
-  CZQVwBaseListWx* window = ShowList(node);
-  ASSERT_NE(window, nullptr);
-  auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
+  CZQVwDevLoop* view = ShowLoop1();
   ASSERT_NE(view, nullptr);
   const int rows = view->GetItemCount();
 
@@ -95,9 +109,7 @@ TEST_F(AddDevGuiTest, AddItemsOnAnAddressableLoopOpensAddDevices) {
   EXPECT_TRUE(hook.added);
   EXPECT_EQ(hook.afterAdd, "8.1");
   EXPECT_EQ(view->GetItemCount(), rows + 1);
-  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
-                     "DevAddr = 7 AND DevType = 2304"),
-            1);
+  EXPECT_EQ(DetectorsAt7(), 1);
 }
 
 // The user clicks Add in the real dialog, then presses Down and Escape: the
@@ -122,10 +134,7 @@ public:
 };
 
 TEST_F(AddDevGuiTest, AfterAddDownKeepsTheTypeAndEscapeCloses) {
-  CZQNodeLoop node(0, 1, 8, false);
-  CZQVwBaseListWx* window = ShowList(node);
-  ASSERT_NE(window, nullptr);
-  auto* view = dynamic_cast<CZQVwDevLoop*>(&window->ListView());
+  CZQVwDevLoop* view = ShowLoop1();
   ASSERT_NE(view, nullptr);
   const int rows = view->GetItemCount();
   wxUIActionSimulator sim;
@@ -192,9 +201,7 @@ TEST_F(AddDevGuiTest, AfterAddDownKeepsTheTypeAndEscapeCloses) {
   EXPECT_EQ(focusAfterAdd, static_cast<int>(ZQAddDevId::Add));
   EXPECT_EQ(hook.typeAtClose, typeBefore) << "Down changed the device type";
   EXPECT_EQ(view->GetItemCount(), rows + 1);
-  EXPECT_EQ(db.Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1 AND "
-                     "DevAddr = 7 AND DevType = 2304"),
-            1);
+  EXPECT_EQ(DetectorsAt7(), 1);
 }
 
 }  // namespace

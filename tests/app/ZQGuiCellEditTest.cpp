@@ -20,85 +20,32 @@
 #include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/wx/ZQCtlEditableList.h"
-#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiListWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQVersionSnapshot.h"
-#include "jobmodel/ZQNodeKeys.h"
+#include "tests/views/ZQListRowOf.h"
 #include "views/ZQVwDevLoop.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
 namespace {
 
-// A toolkit assertion fails the test that caused it.
-class CAssertTrap {
-public:
-  CAssertTrap() {
-    m_old = wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                                  const wxString& msg) {
-      ADD_FAILURE() << "wx assertion " << cond << " " << msg << " in " << func << " at " << file << ":" << line;
-    });
-  }
-  ~CAssertTrap() { wxSetAssertHandler(m_old); }
-
-private:
-  wxAssertHandler_t m_old;
-};
-
-class LoopListGuiTest : public CZQGuiJobWindowTest {
+class LoopListGuiTest : public CZQGuiListWindowTest {
 protected:
+  LoopListGuiTest() { m_profilePrefix = "gui-celledit-"; }
   // Opens the job and shows its loop 1 in the upper right pane.
   void ShowLoop(int jobID, const char* title) {
-    OpenWindow("gui-celledit-", jobID, title);
-    m_frame->Raise();
-    ZQPump(5);
-    auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
-    ASSERT_TRUE(pane);
-    wxTreeCtrl* tree = pane->GetTreeCtrl();
-    tree->ExpandAll();
-    const wxTreeItemId loop =
-        ZQFindTreeItem(tree, tree->GetRootItem(), [](const std::string& t) { return t == "Loop 1"; });
-    ASSERT_TRUE(loop.IsOk());
-    tree->SelectItem(loop);
-    ZQPump(10);
+    ASSERT_NO_FATAL_FAILURE(ShowList(jobID, title, "Loop 1"));
     // The first edit asks whether the protected job may be changed.
     m_prompt.Answer(ZQ_IDYES);
-    m_view = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
-    ASSERT_TRUE(m_view);
-    m_list = m_view->GetList();
-    ASSERT_TRUE(m_list);
     ASSERT_GT(m_list->GetItemCount(), 5);
   }
   // The row whose first tag line reads `tag`.
-  int RowOfTag(const std::string& tag) {
-    for (int r = 0; r < m_list->Model().GetRowCount(); ++r)
-      if (m_list->Model().GetText(r, ZQLoopCol::Tag1) == tag) return r;
-    return -1;
-  }
-  // The middle of a cell on the screen, scrolled into view first.
-  wxPoint CellOnScreen(int row, int column) {
-    m_list->EnsureVisible(row);
-    wxRect cell = m_list->GetCellRect(row, column);
-    const int width = m_list->GetClientSize().GetWidth();
-    if (cell.GetRight() > width) m_list->ScrollSideways(cell.GetRight() - width + 8);
-    if (cell.x < 0) m_list->ScrollSideways(cell.x);
-    ZQPump(3);
-    cell = m_list->GetCellRect(row, column);
-    return m_list->ClientToScreen(wxPoint(cell.x + std::min(cell.width / 2, 20), cell.y + cell.height / 2));
-  }
-  void DoubleClick(const wxPoint& at) {
-    m_sim.MouseMove(at);
-    ZQPump(3);
-    m_sim.MouseDblClick();
-    ZQPump(10);
-  }
+  int RowOfTag(const std::string& tag) { return ZQRowOf(m_list->Model(), ZQLoopCol::Tag1, tag); }
   void Click(const wxPoint& at) { ZQClickAt(m_sim, at); }
-  void Key(int key, int modifiers = wxMOD_NONE) {
-    m_sim.Char(key, modifiers);
-    ZQPump(10);
-  }
   std::string StoredTag(bool output, int cktNo) {
     CZQSqliteDb db(m_fixture.Path(), true);
     const char* sql = output ? "SELECT Tag FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = ?1"
@@ -106,12 +53,6 @@ protected:
     const auto rows = db.Rows(sql, {static_cast<long long>(cktNo)});
     return rows.empty() ? std::string("(none)") : rows[0][0];
   }
-
-  CAssertTrap m_trap;
-  CZQInstalledPrompt m_prompt;
-  wxUIActionSimulator m_sim;
-  CZQVwBaseListWx* m_view = nullptr;
-  CZQCtlBaseListVw* m_list = nullptr;
 };
 
 // A tag is changed as a user changes it: the editor opened by the double
@@ -326,7 +267,7 @@ TEST_F(LoopListGuiTest, ColumnsAreWideEnoughForTheirTextsAndDraggedWidthsStay) {
 
 // The tree pane is widened to its texts when items open.
 TEST_F(LoopListGuiTest, TheTreePaneShowsItsItemsInFull) {
-  OpenWindow("gui-celledit-", 2, "Job2-01");
+  OpenWindow(m_profilePrefix, 2, "Job2-01");
   ZQPump(5);
   auto* pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
   ASSERT_TRUE(pane);

@@ -27,37 +27,25 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
 
-class JobDialogsGuiTest : public ::testing::Test {
+class JobDialogsGuiTest : public CZQGuiJobWindowTest {
 protected:
   void SetUp() override {
-    theApp.GetProfile().SetProfileName(std::string("gui-job-") +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 3);
-    theApp.GetProfile().WriteString("User", "UserName", "Ann");
-    theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_out.Path());
-    theApp.GetProfile().WriteString("Folders", "JobFilePath", m_out.Path());
-    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
-    theApp.ReadBrand();
-    theApp.ReadProductMask(std::string("96"));
-    m_fixture.CloseDb();
-    m_db.Open(m_fixture.Path());
-    theApp.SetDatabase(&m_db);
-    m_doc = ZQTestGuiApp().CreateJobDocument();
-    m_frame = ZQTestGuiApp().CreateMainFrame("Job3-02 - Riverside Warehouse");
+    OpenWindow("gui-job-", 3, "Job3-02 - Riverside Warehouse", [this](CZQJobFixture&) {
+      theApp.GetProfile().WriteString("User", "UserName", "Ann");
+      theApp.GetProfile().WriteString("Folders", "BuildFilePath", m_out.Path());
+      theApp.GetProfile().WriteString("Folders", "JobFilePath", m_out.Path());
+      theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+      theApp.ReadBrand();
+      theApp.ReadProductMask(std::string("96"));
+    });
     ZQPump(5);
-  }
-  void TearDown() override {
-    if (m_frame) m_frame->Destroy();
-    ZQPump(3);
-    ZQTestGuiApp().DestroyJobDocument();
-    theApp.SetDatabase(nullptr);
-    m_db.Close();
   }
   // Shows the dialog, shoots it and answers with `code` after `body`.
   template <class D, class F> CZQModalScript::Handler Shoot(const char* name, F body) {
@@ -73,11 +61,7 @@ protected:
       return code;
     };
   }
-  CZQJobFixture m_fixture;
   CZQTempDir m_out;
-  CZQDatabase m_db;
-  CZQJobDoc* m_doc = nullptr;
-  CZQMainFrame* m_frame = nullptr;
 };
 
 TEST_F(JobDialogsGuiTest, JobCommandsOpenTheirDialogs) {

@@ -32,13 +32,17 @@ protected:
     m_doc = ZQTestGuiApp().CreateJobDocument();
     m_frame = ZQTestGuiApp().CreateMainFrame(title);
   }
-  void TearDown() override {
+  // Closes the window, the document and the database, as the end of the
+  // test does; the window may be opened again after it.
+  void CloseWindow() {
     if (m_frame) m_frame->Destroy();
+    m_frame = nullptr;
     ZQPump(3);
     ZQTestGuiApp().DestroyJobDocument();
     theApp.SetDatabase(nullptr);
     m_db.Close();
   }
+  void TearDown() override { CloseWindow(); }
 
   CZQJobFixture m_fixture;
   CZQDatabase m_db;

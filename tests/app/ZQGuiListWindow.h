@@ -28,7 +28,7 @@ protected:
   // Opens the job and shows the list of the first tree item called `item`.
   void ShowList(int jobID, const std::string& title, const std::string& item,
                 const std::function<void(CZQJobFixture&)>& prepare = nullptr) {
-    OpenWindow("gui-list-", jobID, title, prepare);
+    OpenWindow(m_profilePrefix, jobID, title, prepare);
     m_frame->Raise();
     ZQPump(5);
     m_pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
@@ -117,6 +117,8 @@ protected:
     return keys;
   }
 
+  // The settings profile of each test: this and the test's name.
+  std::string m_profilePrefix = "gui-list-";
   CZQInstalledPrompt m_prompt;
   wxUIActionSimulator m_sim;
   CZQVwJobTree* m_pane = nullptr;

@@ -175,14 +175,7 @@ private:
 TEST_F(WindowTrialTest, EveryViewOfJobs1And2AsksForAMenuThatExists) {
   for (const auto& [job, title] : {std::pair{1, "Job1-01"}, std::pair{2, "Job2-01"}}) {
     SCOPED_TRACE(title);
-    if (m_frame) {
-      m_frame->Destroy();
-      m_frame = nullptr;
-      ZQPump(3);
-      ZQTestGuiApp().DestroyJobDocument();
-      theApp.SetDatabase(nullptr);
-      m_db.Close();
-    }
+    if (m_frame) CloseWindow();
     Open(job, title);
     Tree()->ExpandAll();
     std::vector<wxTreeItemId> items;

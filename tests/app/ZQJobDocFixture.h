@@ -11,6 +11,7 @@
 
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
@@ -26,6 +27,8 @@ public:
   }
   void Exec(const std::string& sql) { copy.Db().Execute(sql); }
   long long Count(const std::string& sql) { return copy.Count(sql); }
+  // The texts the prompt showed, a line each.
+  std::string Shown() const { return prompt.ShownTexts(); }
   // The first tree item with the text, at any depth below `parent`.
   IZQTreeSink::Item Find(const std::string& text, IZQTreeSink::Item parent = nullptr) {
     CZQTreeModel* m = tree.GetModel();
@@ -36,6 +39,17 @@ public:
     for (IZQTreeSink::Item item = m->GetFirstChild(parent); item; item = m->GetNextSibling(item)) {
       if (m->GetText(item) == text) return item;
       if (IZQTreeSink::Item found = Find(text, item)) return found;
+    }
+    return nullptr;
+  }
+  // The first tree item whose node is of the class T, at any depth below
+  // `parent`.
+  template <class T>
+  IZQTreeSink::Item FindKind(IZQTreeSink::Item parent = nullptr) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (IZQTreeSink::Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
+      if (IZQTreeSink::Item found = FindKind<T>(item)) return found;
     }
     return nullptr;
   }

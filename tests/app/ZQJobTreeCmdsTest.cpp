@@ -76,15 +76,6 @@ struct JobTreeCmdsTest : ::testing::Test, CZQJobDocFixture {
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
   }
 
-  template <class T>
-  Item FindKind(Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
-      if (Item found = FindKind<T>(item)) return found;
-    }
-    return nullptr;
-  }
   CZQNodeBase* Node(Item item) { return tree.GetModel()->GetNode(item); }
   // Puts a tree node on the clipboard (format 16), as Copy in the tree does.
   void CopyNode(CZQNodeBase* node) {

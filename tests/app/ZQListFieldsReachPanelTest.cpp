@@ -19,6 +19,7 @@
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/views/ZQFakeCorrsPane.h"
+#include "tests/views/ZQListRowOf.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
@@ -74,9 +75,7 @@ struct CListFields : CZQJobDocFixture {
     return view;
   }
   static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r)
-      if (view.List().GetText(r, column) == text) return r;
-    return -1;
+    return ZQRowOf(view.List(), column, text);
   }
   static void SelectAlone(CZQVwBaseList& view, int row) {
     for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;

@@ -25,8 +25,9 @@
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
-#include "tests/support/ZQJobFixture.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQAppDatabaseScope.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/link/ZQLinkTestSupport.h"
 
 namespace {
@@ -224,7 +225,7 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
   fx.CloseDb();
   CZQDatabase db;
   db.Open(fx.Path());
-  theApp.SetDatabase(&db);
+  const CZQAppDatabaseScope open(&db);
   theApp.ReadBrand(std::string("1"));
   theApp.ReadProductMask(std::string("127"));  // product types 0-6
   sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
@@ -315,7 +316,6 @@ TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
   theApp.GetProfile().Remove("Link", "Port");
   frame->Destroy();
   ZQPump(3);
-  theApp.SetDatabase(nullptr);
 }
 
 // Tools > Log Comms: on, then off through the save dialog; Cancel there
@@ -361,7 +361,7 @@ TEST(PanelShellTest, LogCommsNeverDumpsOntoTheOpenJobDatabase) {
   fx.CloseDb();
   CZQDatabase db;
   db.Open(fx.Path());
-  theApp.SetDatabase(&db);
+  const CZQAppDatabaseScope open(&db);
   const auto size = std::filesystem::file_size(fx.Path());
   auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
   ZQPump(2);
@@ -388,7 +388,6 @@ TEST(PanelShellTest, LogCommsNeverDumpsOntoTheOpenJobDatabase) {
   EXPECT_TRUE(std::filesystem::exists(dir.File("session.log")));
   frame->Destroy();
   ZQPump(2);
-  theApp.SetDatabase(nullptr);
 }
 
 TEST(PasscodeDialogTest, ShowPasswordKeepsTheEntry) {

@@ -457,7 +457,7 @@ TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
   fx.CloseDb();
   CZQDatabase db;
   db.Open(fx.Path());
-  theApp.SetDatabase(&db);
+  const CZQAppDatabaseScope open(&db);
   auto table = [&](uint8_t cfg, uint16_t size, std::vector<uint8_t> bytes) {
     CZQPanelSim::Table t;
     t.entrySize = size;
@@ -505,7 +505,6 @@ TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
   EXPECT_EQ(rows[1][2], "");  // a repeater type has no firmware columns
   EXPECT_EQ(rows[2][7], "Address mismatch (configured as node 4).");
   EXPECT_EQ(rows[3][7], "Unconfigured CPU");
-  theApp.SetDatabase(nullptr);
 }
 
 TEST_F(PanelSimTest, EventLogDialogListsTabsAndExport) {

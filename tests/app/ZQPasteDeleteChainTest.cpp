@@ -31,7 +31,7 @@
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "products/ZQProductLimits.h"
-#include "tests/app/ZQJobDocFixture.h"
+#include "tests/app/ZQTreeCmdsFixture.h"
 #include "tests/support/ZQBuildCompare.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQNodeViewTable.h"
@@ -48,17 +48,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 
-// The tree's dialogs: none is shown in these tests.
-class CNoDialogs : public IZQJobTreeDialogs {
-public:
-  void RunAddLoopCtrl(CZQNodeBase*) override {}
-  void RunAddAnnunciator(CZQNodeBase*, uint8_t) override {}
-  void RunAddDispFrame(CZQNodeBase*, uint8_t) override {}
-  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return std::nullopt; }
-  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return std::nullopt; }
-};
-
-class PasteDeleteChain : public CZQJobDocFixture {
+class PasteDeleteChain : public CZQTreeCmdsFixture {
 public:
   PasteDeleteChain() {
     // Sample job 1 has been sent to a panel; here it may be changed.
@@ -102,16 +92,6 @@ public:
     tree.Select(found);
     return List();
   }
-  // The first tree item whose node is of the class, at any depth.
-  template <class T>
-  IZQTreeSink::Item FindKind(IZQTreeSink::Item parent = nullptr) {
-    CZQTreeModel& m = *tree.GetModel();
-    for (IZQTreeSink::Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
-      if (m.GetNode(item) && m.GetNode(item)->IsKindOf<T>()) return item;
-      if (IZQTreeSink::Item found = FindKind<T>(item)) return found;
-    }
-    return nullptr;
-  }
   CZQVwBaseList& List() {
     auto* list = dynamic_cast<CZQVwBaseList*>(view.get());
     if (!list) throw std::runtime_error("no list shown");
@@ -149,8 +129,6 @@ public:
     return path;
   }
 
-  CNoDialogs dialogs;
-  CZQJobTreeCmds cmds{tree, dialogs};
   // A view goes before its pane.
   std::vector<std::unique_ptr<CZQVwCorrs>> replacedPanes;
   std::vector<std::unique_ptr<CZQVwBase>> replaced;

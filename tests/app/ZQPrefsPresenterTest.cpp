@@ -11,6 +11,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQMenuModel.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace fs = std::filesystem;
@@ -93,10 +94,7 @@ TEST_F(PrefsPresenterTest, FieldTestsInTheirOrder) {
 
 TEST_F(PrefsPresenterTest, OkWritesEveryValueAndTellsOfANewDatabase) {
   CZQDatabase running;  // the program runs with a job database
-  theApp.SetDatabase(&running);
-  struct Reset {
-    ~Reset() { theApp.SetDatabase(nullptr); }
-  } reset;
+  const CZQAppDatabaseScope scope(&running);
   CZQPrefsPresenter p(m_profile);
   FillValid(p);
   p.FillPorts({{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", "serial8250"},

@@ -25,13 +25,6 @@ public:
   CZQShownViewFixture(const CZQShownViewFixture&) = delete;
   CZQShownViewFixture& operator=(const CZQShownViewFixture&) = delete;
 
-  // The texts the prompt showed, a line each.
-  std::string Shown() const {
-    std::string text;
-    for (const auto& s : prompt.GetShown()) text += s.text + "\n";
-    return text;
-  }
-
   // The view of the node selected last.
   std::unique_ptr<CZQVwBase> shown;
 };

@@ -15,6 +15,7 @@
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/SetVisitor.h"
 #include "tests/database/HwTestDb.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(SetJobWalkTest, SampleJobsWalkWithBalancedLevels) {
   CZQJobFixture shipped;
   CZQDatabase db;
   db.Open(shipped.Path());
-  theApp.SetDatabase(&db);
+  const CZQAppDatabaseScope open(&db);
   for (int16_t job = 1; job <= 4; ++job) {
     SCOPED_TRACE(job);
     CZQJobInfo info(job, static_cast<int16_t>(0x8000), &db);
@@ -168,7 +169,6 @@ TEST_F(SetJobWalkTest, SampleJobsWalkWithBalancedLevels) {
     EXPECT_EQ(visitor.calls.back(), "Pop");
     EXPECT_GE(visitor.deepest, 2);
   }
-  theApp.SetDatabase(nullptr);
 }
 
 TEST_F(SetJobWalkTest, DeleteCPUTakesEverythingOfTheCPU) {

@@ -22,6 +22,7 @@
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/dao/DaoTransaction.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
 #include "views/ZQVwDevLoop.h"
@@ -206,9 +207,6 @@ void ZQGrowScaleJob(CZQDatabase& db, const SZQJobScale& scale) {
 void ZQGrowScaleJobFile(const std::string& path, const SZQJobScale& scale) {
   CZQDatabase db;
   db.Open(path);
-  struct SApplicationDb {
-    explicit SApplicationDb(CZQDatabase& db) { theApp.SetDatabase(&db); }
-    ~SApplicationDb() { theApp.SetDatabase(nullptr); }
-  } applicationDb(db);
+  const CZQAppDatabaseScope applicationDb(&db);
   ZQGrowScaleJob(db, scale);
 }

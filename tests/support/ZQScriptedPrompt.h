@@ -26,6 +26,12 @@ public:
     return a;
   }
   const std::vector<Shown>& GetShown() const { return m_shown; }
+  // The texts shown, a line each.
+  std::string ShownTexts() const {
+    std::string texts;
+    for (const auto& s : m_shown) texts += s.text + "\n";
+    return texts;
+  }
   // A build warns once a run for each LED group label longer than the panel
   // holds; tests that count the other messages of a command leave these out.
   static bool IsLabelCutWarning(const Shown& s) { return s.text.find("exceeds the Max Length") != std::string::npos; }

@@ -11,6 +11,7 @@
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQListRowOf.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQVwDevLoop.h"
 
@@ -54,9 +55,7 @@ class DevLoopTest : public ::testing::Test {
     return rows;
   }
   static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r)
-      if (view.List().GetText(r, column) == text) return r;
-    return -1;
+    return ZQRowOf(view.List(), column, text);
   }
   static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
     for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
