@@ -135,6 +135,16 @@ protected:
         EXPECT_NE(user->question.find(std::filesystem::path(path).filename().string()), std::string::npos)
             << user->question;
       }
+      // A command started by a click writes after the chooser has closed:
+      // wait until the saved file is whole (the kept file is looked at once
+      // the window has had its events).
+      if (round < 3) {
+        PumpUntil([&] {
+          if (!std::filesystem::exists(path)) return false;
+          const std::string now = Bytes(path);
+          return now != kEarlier && (c.written.empty() || now.find(c.written) != std::string::npos);
+        }, 30000);
+      }
       ZQPump(5);
       EXPECT_TRUE(std::filesystem::exists(path)) << path;
       const std::string bytes = Bytes(path);
