@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dao/DaoFieldExchange.h"
 #include "views/ZQVwSettingsForm.h"
 
 class CSetJobVersion;
@@ -58,7 +59,10 @@ public:
   // Every control of the after-hours group.
   static const int kAfterHoursControls[14];
 
-  static constexpr size_t kCommentsLength = 1000;
+  // The comments are the version's [JobVersions].[Description], a text
+  // column of 255 characters (as the New Version dialog takes them): a
+  // longer text is refused by the form, not by the database.
+  static constexpr size_t kCommentsLength = kDaoTextColumnChars;
   // A trouble-date year from which on the date means "none".
   static constexpr int kNoDateYear = 2030;
 
