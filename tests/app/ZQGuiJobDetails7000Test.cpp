@@ -14,6 +14,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,11 +159,13 @@ TEST_F(JobDetails7000GuiTest, AnInhibitTimeFromTheAutomaticSignalSilenceOnIsRefu
 
 // A click on a check box stores the box: a powerfail delay that is no whole
 // number of hours (as a panel may hold it), which the form shows in whole
-// hours, is kept, and no other column or row changes; the hours the user
-// types are stored.
+// hours, is kept, as are the columns another program changed while the
+// form was open; no other column or row changes; the hours the user types
+// are stored.
 TEST_F(JobDetails7000GuiTest, AClickChangesOnlyTheBoxAndKeepsAPowerfailDelayOfPartHours) {
   Open("UPDATE Options SET PowerfailDelayTm = 5400, FireDrill = 1 WHERE JobID = 1;");
   EXPECT_EQ(Control<wxTextCtrl>(J::IDC_POWERFAIL)->GetValue(), "1");
+  CZQSqliteDb(m_fixture.Path()).Exec("UPDATE Options SET TwoStage = 1, MonAlert = 1 WHERE JobID = 1 AND VersionNo = 1");
   const CZQVersionSnapshot before(m_fixture.Path(), 1, 1);
   const CZQVersionSnapshot others(m_fixture.Path(), 1, 1, true);
   auto* drill = Control<wxCheckBox>(J::IDC_FIREDRILL);
@@ -174,6 +177,8 @@ TEST_F(JobDetails7000GuiTest, AClickChangesOnlyTheBoxAndKeepsAPowerfailDelayOfPa
   EXPECT_NE(changed[0].find("FireDrill=1"), std::string::npos) << changed[0];
   EXPECT_NE(changed[1].find("FireDrill=0"), std::string::npos) << changed[1];
   EXPECT_EQ(Option("PowerfailDelayTm"), 5400);
+  EXPECT_EQ(Option("TwoStage"), 1);
+  EXPECT_EQ(Option("MonAlert"), 1);
   EXPECT_EQ(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)), std::vector<std::string>());
 
   TypeAndTab(J::IDC_POWERFAIL, "2");
