@@ -559,7 +559,10 @@ bool CZQVwJobDetailsBase::StoreOptions(unsigned controlId, bool withAutoAftHrs,
 }
 
 void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs) {
-  ValidateTimes();
+  // The schedule is checked while the user can change it: times the rows
+  // hold out of range, shown in the disabled schedule while After Hours is
+  // off, refuse neither the other fields nor the click that enables it.
+  if (IsControlEnabled(IDC_DAY_STARTHH)) ValidateTimes();
   switch (controlId) {
     case IDC_AUTOAFTHRS:
       if (withAutoAftHrs) StoreTroubleDate();

@@ -312,4 +312,31 @@ TEST_F(JobDetails7000GuiTest, CommentsAreRefusedOrStoredAndShownAgainWhenTheForm
   EXPECT_EQ(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)), std::vector<std::string>());
 }
 
+// A day hour the rows hold out of range (25, as a panel or an archive may
+// bring it) while After Hours is off: the schedule is disabled, so the user
+// cannot correct it there; a check box is still stored, After Hours is
+// enabled with a click, and the hour corrected then is stored.
+TEST_F(JobDetails7000GuiTest, AStoredHourOutOfRangeInTheDisabledScheduleRefusesNoOtherField) {
+  Open("UPDATE Options SET AutoAftHrs = 0, FireDrill = 1 WHERE JobID = 1;"
+       "UPDATE Intervals SET EndHr = 25 WHERE JobID = 1 AND VersionNo = 1 AND Type = 1;");
+  auto* hour = Control<wxTextCtrl>(J::IDC_DAY_STARTHH);
+  EXPECT_EQ(hour->GetValue(), "25");
+  EXPECT_FALSE(hour->IsEnabled());
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  CZQMessageBoxWatch boxes;
+  ClickOn(Control<wxCheckBox>(J::IDC_FIREDRILL));
+  ZQPump(10);
+  EXPECT_EQ(Option("FireDrill"), 0);
+  ClickOn(Control<wxCheckBox>(J::IDC_AUTOAFTHRS));
+  ZQPump(10);
+  EXPECT_EQ(Option("AutoAftHrs"), 1);
+  ASSERT_TRUE(hour->IsEnabled());
+  TypeAndTab(J::IDC_DAY_STARTHH, "07");
+  EXPECT_EQ(CZQSqliteDb(m_fixture.Path(), true)
+                .Int("SELECT EndHr FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 1 AND EndHr <> -1"),
+            7);
+  for (const ZQShownMessageBox& shown : boxes.Shown()) ADD_FAILURE() << "shown: " << shown.text;
+}
+
 }  // namespace
