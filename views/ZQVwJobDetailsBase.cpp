@@ -559,10 +559,14 @@ bool CZQVwJobDetailsBase::StoreOptions(unsigned controlId, bool withAutoAftHrs,
 }
 
 void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs) {
-  // The schedule is checked while the user can change it: times the rows
-  // hold out of range, shown in the disabled schedule while After Hours is
-  // off, refuse neither the other fields nor the click that enables it.
-  if (IsControlEnabled(IDC_DAY_STARTHH)) ValidateTimes();
+  // The schedule is checked when a field of it is stored, and with the
+  // other fields while the user can change it: times the rows hold out of
+  // range, shown in the disabled schedule while After Hours is off, refuse
+  // neither the other fields nor the click that enables it.
+  const bool scheduleField = controlId == IDC_TROUBLE || controlId == IDC_TROUBLE_DATE ||
+                             std::find(std::begin(kAfterHoursControls), std::end(kAfterHoursControls),
+                                       static_cast<int>(controlId)) != std::end(kAfterHoursControls);
+  if (scheduleField || IsControlEnabled(IDC_DAY_STARTHH)) ValidateTimes();
   switch (controlId) {
     case IDC_AUTOAFTHRS:
       if (withAutoAftHrs) StoreTroubleDate();
