@@ -221,6 +221,14 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
   const std::optional<int>& inhibit = numbers[kInhibitField];
   const std::optional<int>& powerfail = numbers[kPowerfailField];
   const std::optional<int>& proving = numbers[kProvingField];
+  // The inhibit time the user enters stays below the automatic signal
+  // silence, within the range its spin takes (LimitInhibit narrows it):
+  // a time from the silence on is refused, as the build refuses it.
+  if ((controlId == IDC_INHIBIT || controlId == IDC_INHIBIT_SPIN) && inhibit) {
+    const auto [low, high] = GetSpinRange(IDC_INHIBIT_SPIN);
+    int value = 0;
+    if (!ReadInt(IDC_INHIBIT, low, high, value)) return false;
+  }
   if (AreEditsSuspended()) return true;
   if (!m_job.IsValid()) return true;
 
@@ -240,7 +248,10 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
     StoreCode(IDC_AGENCY, row.m_DevParamType);
     if (inhibit) row.m_SigSilInhibTm = static_cast<int16_t>(*inhibit);
     if (proving) row.m_ProvingCktTm = static_cast<int16_t>(*proving);
-    if (powerfail) row.m_PowerfailDelayTm = static_cast<int16_t>(static_cast<uint16_t>(*powerfail * kSecondsPerHour));
+    // The form shows whole hours: a stored delay that shows as the hours on
+    // the form (one of part hours, as a panel may hold it) is kept.
+    if (powerfail && *powerfail != static_cast<uint16_t>(row.m_PowerfailDelayTm) / kSecondsPerHour)
+      row.m_PowerfailDelayTm = static_cast<int16_t>(static_cast<uint16_t>(*powerfail * kSecondsPerHour));
     row.Update();
   };
   // A refused change leaves nothing on the form either.

@@ -21,6 +21,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -492,6 +493,22 @@ int CZQVwJobDetailsBase::ProductType() const {
   return doc ? doc->GetProductType() : -1;
 }
 
+namespace {
+
+// Runs a store; an error of the database engine (a statement below the
+// record sets, as the renumbering of the intervals runs) comes out as the
+// CZQError the record sets throw, so that the form refuses it as its own.
+template <class Store>
+void RunStore(const Store& store) {
+  try {
+    store();
+  } catch (const CDaoException& e) {
+    throw CZQError::Database(e.GetError(), e.GetSource(), e.GetDescription());
+  }
+}
+
+}  // namespace
+
 bool CZQVwJobDetailsBase::StoreComments() {
   try {
     CSetJobVersion version;
@@ -499,12 +516,14 @@ bool CZQVwJobDetailsBase::StoreComments() {
       ZQVERIFY_FAILED();
       return false;
     }
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    ValidateComments();
-    version.Edit();
-    version.m_Description = GetControlText(IDC_COMMENTS);
-    version.Update();
-    trans.Commit();
+    RunStore([&] {
+      CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      ValidateComments();
+      version.Edit();
+      version.m_Description = GetControlText(IDC_COMMENTS);
+      version.Update();
+      trans.Commit();
+    });
   } catch (const CZQError& e) {
     e.ReportError();
     return false;
@@ -516,12 +535,14 @@ bool CZQVwJobDetailsBase::StoreOptions(unsigned controlId, bool withAutoAftHrs,
                                        const std::function<void(CSetOptions&)>& edit,
                                        const std::function<void()>& refused) {
   try {
-    CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
-      throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
-    edit(*m_pOptions);
-    StoreIntervals(controlId, withAutoAftHrs);
-    trans.Commit();
+    RunStore([&] {
+      CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      if (!m_pOptions->IsOpen() || m_pOptions->IsEOF())
+        throw CZQError::Database(0, m_pOptions->GetClassName(), "The options of the job version are missing.");
+      edit(*m_pOptions);
+      StoreIntervals(controlId, withAutoAftHrs);
+      trans.Commit();
+    });
   } catch (const CZQError& e) {
     // The row is read again: nothing of the refused change stays.
     try {
@@ -538,7 +559,14 @@ bool CZQVwJobDetailsBase::StoreOptions(unsigned controlId, bool withAutoAftHrs,
 }
 
 void CZQVwJobDetailsBase::StoreIntervals(unsigned controlId, bool withAutoAftHrs) {
-  ValidateTimes();
+  // The schedule is checked when a field of it is stored, and with the
+  // other fields while the user can change it: times the rows hold out of
+  // range, shown in the disabled schedule while After Hours is off, refuse
+  // neither the other fields nor the click that enables it.
+  const bool scheduleField = controlId == IDC_TROUBLE || controlId == IDC_TROUBLE_DATE ||
+                             std::find(std::begin(kAfterHoursControls), std::end(kAfterHoursControls),
+                                       static_cast<int>(controlId)) != std::end(kAfterHoursControls);
+  if (scheduleField || IsControlEnabled(IDC_DAY_STARTHH)) ValidateTimes();
   switch (controlId) {
     case IDC_AUTOAFTHRS:
       if (withAutoAftHrs) StoreTroubleDate();
