@@ -322,7 +322,10 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     StoreCode(IDC_AGENCY, row.m_DevParamType);
     StoreCode(IDC_NEWALARM, row.m_SubsAlarmTm);
     if (clock) row.m_ClockAdjust = static_cast<int16_t>(*clock);
-    if (resound) row.m_AutoSuiteResoundTm = static_cast<int16_t>(*resound * CSetOptions::kSecondsPerMinute);
+    // Seconds the minutes shown stand for are kept (a panel may hold part
+    // minutes); only other minutes are stored.
+    if (resound && *resound != row.m_AutoSuiteResoundTm / CSetOptions::kSecondsPerMinute)
+      row.m_AutoSuiteResoundTm = static_cast<int16_t>(*resound * CSetOptions::kSecondsPerMinute);
     row.Update();
   };
   // A refused change leaves nothing on the form either.

@@ -348,6 +348,9 @@ TEST_F(Vw640JobDetailsTest, EmptyCommentsAreRefused) {
 }
 
 TEST_F(Vw640JobDetailsTest, TickingABoxStoresThatBoxInTheOpenVersionAndNothingElse) {
+  // An auto resound of part minutes (as a panel may hold it) shows as whole
+  // minutes; a click elsewhere keeps the stored seconds.
+  env.Exec("UPDATE Options SET AutoSuiteResoundTm = 330 WHERE JobID = 1 AND VersionNo = 1");
   const auto before = OptionsRow(env.db, 1, 1);
   const auto otherJob = OptionsRow(env.db, 2, 1);
   ASSERT_EQ(before.at("MonAlert"), "0");
