@@ -20,3 +20,6 @@ inline constexpr unsigned long kZQXEscape = 0xff1b;
 bool ZQXPressKey(unsigned long key, bool alt = false, bool ctrl = false);
 // Types printable ASCII text (Shift where the keyboard needs it).
 bool ZQXTypeText(const std::string& text);
+// The close box of the top-level window of that title, as the window
+// manager reports a click on it to the program; false when none is found.
+bool ZQXCloseWindow(const std::string& title);
