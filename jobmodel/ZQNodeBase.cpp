@@ -1,5 +1,8 @@
 #include "jobmodel/ZQNodeBase.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -26,7 +29,29 @@ CZQNodeBase::CZQNodeBase(uint8_t cpuNo, bool secondary) : m_nCPUNo(cpuNo), m_bSe
   }
 }
 
-CZQNodeBase::~CZQNodeBase() { CZQNodeRegistry::Unregister(m_nId); }
+CZQNodeBase::~CZQNodeBase() {
+  // A view left behind keeps no pointer to this node.
+  for (IZQNodeView* view : std::exchange(m_views, {})) view->OnNodeDeleted();
+  CZQNodeRegistry::Unregister(m_nId);
+}
+
+void CZQNodeBase::AddView(IZQNodeView* view) {
+  if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+}
+
+void CZQNodeBase::RemoveView(IZQNodeView* view) { std::erase(m_views, view); }
+
+bool CZQNodeBase::CanCloseFrame() {
+  theApp.Trace("CZQNodeBase::CanCloseFrame\n");
+  // A view's answer may show a message, during which views may come or go:
+  // each view is asked once, and only while it still shows this node.
+  const std::vector<IZQNodeView*> views = m_views;
+  for (IZQNodeView* view : views) {
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) continue;
+    if (!view->AnswerClose()) return false;
+  }
+  return true;
+}
 
 SZQJobVersionKey CZQNodeBase::OpenVersion() {
   return s_pDocument ? s_pDocument->GetJobVersion(false) : SZQJobVersionKey{};

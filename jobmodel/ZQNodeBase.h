@@ -16,6 +16,20 @@
 
 class CSetVisitor;
 
+// A view that shows a node. The node lists its views, as a document lists
+// the views made with it, and asks them whether the job may close.
+class IZQNodeView {
+public:
+  // The node's question whether the view may close: the view's CanClose,
+  // which tells the user why it refuses.
+  virtual bool AnswerClose() = 0;
+  // The node goes away before the view: the view forgets it.
+  virtual void OnNodeDeleted() = 0;
+
+protected:
+  ~IZQNodeView() = default;
+};
+
 class CZQNodeBase {
 public:
   static constexpr int kPasses = 4;
@@ -82,6 +96,15 @@ public:
   // Whether this node is the tree's selected node (no selection: true for nullptr only).
   bool IsTreeSelection() const;
 
+  // The views that show the node (a view adds and removes itself).
+  void AddView(IZQNodeView* view);
+  void RemoveView(IZQNodeView* view);
+  const std::vector<IZQNodeView*>& GetViews() const { return m_views; }
+  // Asked before the main window closes while one of the node's views is the
+  // active view: false as soon as one of the views refuses to close (it has
+  // told the user why); true also without views.
+  virtual bool CanCloseFrame();
+
   // The clipboard commands of a node's views.
   // Puts the node (its registry id) on the clipboard as format 16; false when
   // the node cannot be copied or there is no clipboard.
@@ -117,4 +140,5 @@ private:
   std::array<int, kPasses> m_firstPage{};
   std::array<int, kPasses> m_lastPage{};
   std::array<std::vector<uint32_t>, kPasses> m_layouts;
+  std::vector<IZQNodeView*> m_views;
 };

@@ -25,14 +25,34 @@ void CZQVwBase::ShowHelp() const {
   if (Sink()) Sink()(GetHelpID());
 }
 
-CZQVwBase::~CZQVwBase() = default;
+CZQVwBase::~CZQVwBase() { SetNode(nullptr); }
+
+bool CZQVwBase::AnswerClose() {
+  m_bAnsweringClose = true;
+  bool may = false;
+  try {
+    may = CanClose();
+  } catch (...) {
+    m_bAnsweringClose = false;
+    throw;
+  }
+  m_bAnsweringClose = false;
+  return may;
+}
+
+void CZQVwBase::SetNode(CZQNodeBase* node) {
+  if (node == m_pNode) return;
+  if (m_pNode) m_pNode->RemoveView(this);
+  m_pNode = node;
+  if (m_pNode) m_pNode->AddView(this);
+}
 
 bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
   if (m_bPlaced) {
     ZQVERIFY_FAILED();
     return false;
   }
-  m_pNode = node;
+  SetNode(node);
   m_bPlaced = true;
   OnInitialUpdate();
   return true;
@@ -40,7 +60,7 @@ bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
 
 void CZQVwBase::AttachWindow(IZQViewWindow* window, CZQNodeBase* node) {
   m_pWindow = window;
-  m_pNode = node;
+  SetNode(node);
   m_bPlaced = true;
 }
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "jobmodel/ZQNodeBase.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/ZQMenuModel.h"
 #include "views/ZQDrawSurface.h"
 
-class CZQNodeBase;
 class IZQNodeDocument;
 class IZQViewWindow;
 
@@ -29,7 +29,7 @@ struct ZQPoint {
   bool operator==(const ZQPoint&) const = default;
 };
 
-class CZQVwBase : public IZQCmdTarget {
+class CZQVwBase : public IZQCmdTarget, public IZQNodeView {
 public:
   explicit CZQVwBase(unsigned templateId);
   ~CZQVwBase() override;
@@ -46,14 +46,20 @@ public:
   virtual uint32_t GetHelpID() const { return kZQHelpViewBase + m_nTemplateId; }
   // Whether the view's pending input is valid so that it may close.
   virtual bool CanClose() { return true; }
+  // CanClose asked by the node before the main window closes; while it runs
+  // (and its message is on the screen) the view's focus losses check nothing.
+  bool AnswerClose() override;
+  bool IsAnsweringClose() const { return m_bAnsweringClose; }
   // Prints page `page` (from 0) of the view for the item path.
   virtual void PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) {}
   virtual int GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) { return 1; }
 
   // ---- life ----
-  // The node (document) whose part the view shows; nullptr: none.
+  // The node (document) whose part the view shows; nullptr: none. The view
+  // is one of the node's views while it shows it.
   CZQNodeBase* GetNode() const { return m_pNode; }
-  void SetNode(CZQNodeBase* node) { m_pNode = node; }
+  void SetNode(CZQNodeBase* node);
+  void OnNodeDeleted() override { m_pNode = nullptr; }
   // Runs once when the view is placed (in a pane, or off screen).
   virtual void OnInitialUpdate() {}
   // The job changed (an update hint of the document's views).
@@ -98,4 +104,5 @@ private:
   CZQNodeBase* m_pNode = nullptr;
   IZQViewWindow* m_pWindow = nullptr;
   bool m_bPlaced = false;
+  bool m_bAnsweringClose = false;
 };

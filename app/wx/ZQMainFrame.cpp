@@ -434,8 +434,32 @@ void CZQMainFrame::SavePlacement() {
   ZQSavePlacement(theApp.GetProfile(), r.x, r.y, r.width, r.height);
 }
 
+bool CZQMainFrame::CanCloseActiveNode() {
+  // Only the active view's node is asked; the job tree's document has
+  // nothing to check.
+  auto* view = dynamic_cast<CZQVwBaseWx*>(GetActiveView());
+  CZQNodeBase* node = view ? view->Model().GetNode() : nullptr;
+  return !node || node->CanCloseFrame();
+}
+
 void CZQMainFrame::OnClose(wxCloseEvent& event) {
   theApp.Trace("CZQMainFrame::OnClose\n");
+  if (event.CanVeto() && !m_bClosing) {
+    // A close that comes while the question of an earlier one is open (the
+    // toolkit's window close and the program's own) waits for its answer.
+    if (m_bAskingClose) {
+      event.Veto();
+      return;
+    }
+    m_bAskingClose = true;
+    const bool mayClose = CanCloseActiveNode();
+    m_bAskingClose = false;
+    if (!mayClose) {
+      event.Veto();  // the window stays as it was, with the refused field
+      return;
+    }
+  }
+  m_bClosing = true;
   SavePlacement();
   event.Skip();  // the frame is destroyed; the main loop then ends
 }

@@ -61,6 +61,8 @@ private:
   bool IsKeyOfTheFocus(int wxId) const;
   void OnUpdateUI(wxUpdateUIEvent& event);
   void OnClose(wxCloseEvent& event);
+  // Asks the node of the active view whether the window may close.
+  bool CanCloseActiveNode();
   void OnIdleStatus(wxIdleEvent& event);
   void OnContextHelp();
   void CyclePane(bool backwards);
@@ -78,6 +80,8 @@ private:
   CZQView* m_pPanes[3] = {nullptr, nullptr, nullptr};
   wxToolBar* m_pToolBar = nullptr;
   bool m_bPlacementSaved = false;
+  bool m_bAskingClose = false;  // the active node is being asked whether the window may close
+  bool m_bClosing = false;      // the window is on its way out: nothing is asked again
   std::vector<wxAcceleratorEntry> m_accelerators;  // the frame's table
   // The key being delivered to the window with the focus (0: none).
   int m_nKeyCode = 0;

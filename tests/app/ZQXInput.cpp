@@ -124,6 +124,25 @@ Window TopOf(Display* display, Window window) {
   return 0;
 }
 
+// The window below `parent` (at any depth) whose name is `title`; 0: none.
+Window FindNamed(Display* display, Window parent, const std::string& title) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = FindNamed(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 }  // namespace
 
 unsigned long ZQXTopWindowAt(int x, int y) {
@@ -147,4 +166,25 @@ unsigned long ZQXFocusTopWindow() {
   const Window top = TopOf(display, focus);
   XCloseDisplay(display);
   return top;
+}
+
+bool ZQXCloseWindow(const std::string& title) {
+  // What a window manager sends when the user clicks a window's close box.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window window = FindNamed(display, DefaultRootWindow(display), title);
+  bool sent = false;
+  if (window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  }
+  XFlush(display);
+  XCloseDisplay(display);
+  return sent;
 }

@@ -28,3 +28,6 @@ bool ZQXTypeText(const std::string& text);
 unsigned long ZQXTopWindowAt(int x, int y);
 // The top-level window that holds the keyboard focus; 0 when none.
 unsigned long ZQXFocusTopWindow();
+// The close box of the top-level window of that title, as the window
+// manager reports a click on it to the program; false when none is found.
+bool ZQXCloseWindow(const std::string& title);

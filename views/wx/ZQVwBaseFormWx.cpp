@@ -174,8 +174,9 @@ void CZQVwBaseFormWx::BindControl(wxWindow* control) {
 }
 
 void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
-  // The focus went to the message of an earlier check.
-  if (m_bShowingNotices) return;
+  // The focus went to the message of an earlier check, or to that of the
+  // close check, which has checked the whole form.
+  if (m_bShowingNotices || Form().IsAnsweringClose()) return;
   // A refused control gets the focus back: the focus losses on the way there
   // start no check, which reads the whole form and would refuse the same
   // value again.

@@ -1,0 +1,166 @@
+// Closing the main window while a view of the selected node holds a value
+// it refuses: the user types into the view, then closes the window through
+// its close box (as the window manager reports it) or File > Exit. The
+// window stays open with the refused field, message 328 comes once and the
+// job's rows are as they were; once corrected, the window closes.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "app/wx/ZQVwJobTree.h"
+#include "core/ZQConfigApp.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
+#include "tests/app/ZQGuiCellInput.h"
+#include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiMessageBox.h"
+#include "tests/app/ZQXInput.h"
+#include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQVersionSnapshot.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwJobDetailsBase.h"
+#include "views/wx/ZQVwBaseListWx.h"
+
+namespace {
+
+const char* const kFieldError = "Field validation error.\nYou must correct the error before closing the job.";
+
+struct SCloseCase {
+  const char* node;
+  int control;
+  const char* refused;
+  const char* corrected;
+  bool exitCommand;  // File > Exit rather than the close box
+};
+
+class CloseCheckTest : public CZQGuiJobWindowTest, public ::testing::WithParamInterface<SCloseCase> {
+protected:
+  void SetUp() override {
+    OpenWindow("gui-close-", 1, "Job1-01");
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+      if (e.GetEventObject() == m_frame) m_bClosed = true;
+      e.Skip();
+    });
+    // Edit Job: the version may be changed without the question of the
+    // write protection.
+    {
+      CZQInstalledPrompt yes;
+      yes.Answer(ZQ_IDYES);
+      ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
+    }
+    ASSERT_FALSE(m_doc->IsWriteProtected());
+    m_frame->Raise();
+    ZQPump(10);
+  }
+  void TearDown() override {
+    if (m_bClosed) m_frame = nullptr;  // gone with its close
+    CZQGuiJobWindowTest::TearDown();
+  }
+
+  wxTreeCtrl* Tree() const { return static_cast<CZQVwJobTree*>(m_frame->GetPane(0))->GetTreeCtrl(); }
+  // A click on the tree item whose text begins with `label`.
+  void ClickNode(const std::string& label) {
+    const wxTreeItemId item =
+        ZQFindTreeItem(Tree(), Tree()->GetRootItem(), [&](const std::string& t) { return t.rfind(label, 0) == 0; });
+    ASSERT_TRUE(item.IsOk()) << label;
+    Tree()->EnsureVisible(item);
+    ZQPump(3);
+    wxRect rect;
+    ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
+    ZQClickAt(m_sim, Tree()->ClientToScreen(rect.GetPosition() + wxPoint(6, rect.height / 2)));
+    ZQPump(10);
+  }
+  // The user clicks into an edit of the upper view and types `text` over it.
+  wxTextCtrl* TypeInto(int controlId, const std::string& text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_frame->GetPane(1)->FindWindow(controlId));
+    if (!edit) {
+      ADD_FAILURE() << "no edit " << controlId;
+      return nullptr;
+    }
+    ZQClickAt(m_sim, edit->GetScreenRect().GetPosition() + wxPoint(6, edit->GetSize().y / 2));
+    // The job tree takes the keyboard back after the first view shown in
+    // the window: the edit is given it as the click would.
+    if (wxWindow::FindFocus() != edit) {
+      edit->SetFocus();
+      ZQPump(3);
+    }
+    m_sim.Char(WXK_END);
+    for (size_t i = edit->GetValue().length(); i > 0; --i) m_sim.Char(WXK_BACK);
+    m_sim.Text(text.c_str());
+    ZQPump(5);
+    return edit;
+  }
+  // The window's close box, as the window manager reports a click on it.
+  void ClickCloseBox() {
+    ASSERT_TRUE(ZQXCloseWindow(std::string(m_frame->GetTitle().utf8_str())));
+  }
+  // File > Exit with the keyboard: F10 opens the File menu, Up reaches its
+  // last item.
+  void ChooseExit() {
+    m_sim.Char(WXK_F10);
+    ZQPump(8);
+    m_sim.Char(WXK_UP);
+    ZQPump(3);
+    m_sim.Char(WXK_RETURN);
+  }
+  // Handles events until the window is gone (at most 10 s).
+  bool WaitClosed() {
+    for (int i = 0; i < 400 && !m_bClosed; ++i) ZQPump(1);
+    return m_bClosed;
+  }
+  // Every row of job 1 and of the other jobs.
+  std::vector<CZQVersionSnapshot> Rows() const {
+    return {CZQVersionSnapshot(m_fixture.Path(), 1, 1), CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)};
+  }
+  static std::vector<std::string> Diff(const std::vector<CZQVersionSnapshot>& a,
+                                       const std::vector<CZQVersionSnapshot>& b) {
+    std::vector<std::string> diff = a[0].Diff(b[0]);
+    for (const std::string& d : a[1].Diff(b[1])) diff.push_back(d);
+    return diff;
+  }
+
+  bool m_bClosed = false;
+  wxUIActionSimulator m_sim;
+  CZQWxPrompt m_boxes;
+  CZQPromptGuard m_guard{&m_boxes};
+};
+
+// A form with a value it refuses, through the close box and File > Exit.
+TEST_P(CloseCheckTest, AFormWithARefusedValueKeepsTheWindowOpenUntilCorrected) {
+  const SCloseCase& c = GetParam();
+  ClickNode(c.node);
+  const std::vector<CZQVersionSnapshot> before = Rows();
+  wxTextCtrl* edit = TypeInto(c.control, c.refused);
+  ASSERT_NE(edit, nullptr);
+  // Every box that comes up is answered and noted, up to the window's end.
+  CZQMessageBoxWatch watch(wxID_OK);
+  if (c.exitCommand) ChooseExit(); else ClickCloseBox();
+  ASSERT_TRUE(watch.WaitFor(1));
+  ZQPump(20);
+  ASSERT_FALSE(m_bClosed) << "the window closed over the refused value";
+  ASSERT_EQ(watch.Shown().size(), 1u);
+  EXPECT_EQ(watch.Shown()[0].text, kFieldError);
+  EXPECT_TRUE(m_frame->IsShown());
+  EXPECT_EQ(wxWindow::FindFocus(), edit);
+  EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.refused);
+  EXPECT_EQ(Diff(before, Rows()), std::vector<std::string>{});
+
+  TypeInto(c.control, c.corrected);
+  if (c.exitCommand) ChooseExit(); else ClickCloseBox();
+  EXPECT_TRUE(WaitClosed());
+  EXPECT_EQ(watch.Shown().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CloseCheckTest,
+    ::testing::Values(SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_WEEKEND_ENDHH, "25", "22", false},
+                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", false},
+                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", true}));
+
+}  // namespace
