@@ -75,27 +75,6 @@ protected:
     ASSERT_NE(control, nullptr) << id;
     ZQClickAt(m_sim, control->GetScreenRect().GetPosition() + wxPoint(8, control->GetSize().y / 2));
   }
-  // Job > Compare Job Versions (the tool-bar's button), the chooser
-  // answered with the job and version to compare with.
-  void Compare(int job, int version) {
-    CZQModalScript script;
-    script.Expect([&](wxDialog* d) -> int {
-      auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
-      EXPECT_TRUE(chooser);
-      if (!chooser) return wxID_CANCEL;
-      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
-        if (chooser->GetJobList()->Model().GetRow(row).data == static_cast<uint32_t>(job)) chooser->SelectJob(row);
-      const auto& versions = chooser->Presenter().Versions();
-      for (size_t i = 0; i < versions.size(); ++i)
-        if (versions[i].versionNo == version) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
-      chooser->DoOK();
-      return chooser->GetReturnCode();
-    });
-    wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::CompareJobs));
-    m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
-    ZQPump(10);
-    EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
-  }
   Rows Table(const std::string& sql) { return CZQSqliteDb(m_fixture.Path(), true).Rows(sql); }
   // Every [Options] and [CPUConfig] row of every version.
   Rows Snapshot() {

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
 
+#include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQGuiApp.h"
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/wx/ZQMainFrame.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQCtlBaseList.h"
+#include "platform/ui/wx/ZQModalHook.h"
+#include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQJobFixture.h"
 
@@ -43,6 +48,27 @@ protected:
     m_db.Close();
   }
   void TearDown() override { CloseWindow(); }
+  // Job > Compare Job Versions (the tool-bar's button), the chooser
+  // answered with the job and version to compare with.
+  void Compare(int job, int version) {
+    CZQModalScript script;
+    script.Expect([&](wxDialog* d) -> int {
+      auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
+      EXPECT_TRUE(chooser);
+      if (!chooser) return wxID_CANCEL;
+      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
+        if (chooser->GetJobList()->Model().GetRow(row).data == static_cast<uint32_t>(job)) chooser->SelectJob(row);
+      const auto& versions = chooser->Presenter().Versions();
+      for (size_t i = 0; i < versions.size(); ++i)
+        if (versions[i].versionNo == version) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
+      chooser->DoOK();
+      return chooser->GetReturnCode();
+    });
+    wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::CompareJobs));
+    m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
+    ZQPump(10);
+    EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
+  }
 
   CZQJobFixture m_fixture;
   CZQDatabase m_db;

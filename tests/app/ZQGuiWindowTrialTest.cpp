@@ -108,27 +108,6 @@ protected:
   }
   std::string Status() const { return std::string(m_frame->GetStatusBar()->GetStatusText(0).utf8_str()); }
   long long Count(const std::string& sql) { return CZQSqliteDb(m_fixture.Path(), true).Int(sql); }
-  // Job > Compare Job Versions (the tool-bar's button), with the chooser
-  // answered: the job and version to compare with.
-  void Compare(int job, int version) {
-    CZQModalScript script;
-    script.Expect([&](wxDialog* d) -> int {
-      auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
-      EXPECT_TRUE(chooser);
-      if (!chooser) return wxID_CANCEL;
-      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
-        if (chooser->GetJobList()->Model().GetRow(row).data == static_cast<uint32_t>(job)) chooser->SelectJob(row);
-      const auto& versions = chooser->Presenter().Versions();
-      for (size_t i = 0; i < versions.size(); ++i)
-        if (versions[i].versionNo == version) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
-      chooser->DoOK();
-      return chooser->GetReturnCode();
-    });
-    wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::CompareJobs));
-    m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
-    ZQPump(10);
-    EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
-  }
   // The tree item's image (the compare mark of differences mode).
   int ImageOf(const std::string& text) {
     const wxTreeItemId item =
