@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
@@ -49,15 +50,19 @@ protected:
   }
   void TearDown() override { CloseWindow(); }
   // Job > Compare Job Versions (the tool-bar's button), the chooser
-  // answered with the job and version to compare with.
-  void Compare(int job, int version) {
+  // answered with the job and version to compare with. Returns the jobs the
+  // chooser offered.
+  std::vector<uint32_t> Compare(int job, int version) {
+    std::vector<uint32_t> offered;
     CZQModalScript script;
     script.Expect([&](wxDialog* d) -> int {
       auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
       EXPECT_TRUE(chooser);
       if (!chooser) return wxID_CANCEL;
-      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row)
-        if (chooser->GetJobList()->Model().GetRow(row).data == static_cast<uint32_t>(job)) chooser->SelectJob(row);
+      for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row) {
+        offered.push_back(chooser->GetJobList()->Model().GetRow(row).data);
+        if (offered.back() == static_cast<uint32_t>(job)) chooser->SelectJob(row);
+      }
       const auto& versions = chooser->Presenter().Versions();
       for (size_t i = 0; i < versions.size(); ++i)
         if (versions[i].versionNo == version) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
@@ -68,6 +73,7 @@ protected:
     m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
     ZQPump(10);
     EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
+    return offered;
   }
 
   CZQJobFixture m_fixture;

@@ -143,26 +143,8 @@ protected:
 
 TEST_F(MainDisplayCompareGuiTest, TheComparedVersionShowsBelowTheOpenOneLineByLine) {
   ASSERT_EQ(m_doc->GetOpenVersionNo(), 2);
-  std::vector<uint32_t> offered;
-  CZQModalScript script;
-  script.Expect([&](wxDialog* d) -> int {
-    auto* chooser = dynamic_cast<CZQDlgJobVersion*>(d);
-    if (!chooser) return wxID_CANCEL;
-    for (int row = 0; row < chooser->GetJobList()->Model().GetRowCount(); ++row) {
-      offered.push_back(chooser->GetJobList()->Model().GetRow(row).data);
-      if (offered.back() == 3u) chooser->SelectJob(row);
-    }
-    const auto& versions = chooser->Presenter().Versions();
-    for (size_t i = 0; i < versions.size(); ++i)
-      if (versions[i].versionNo == 1) chooser->GetVersionList()->SetSelection(static_cast<int>(i));
-    chooser->DoOK();
-    return chooser->GetReturnCode();
-  });
   // The tool-bar's Compare Job Versions button.
-  wxCommandEvent tool(wxEVT_TOOL, ZQWxId(ZQCmd::CompareJobs));
-  m_frame->GetZQToolBar()->GetEventHandler()->ProcessEvent(tool);
-  ZQPump(10);
-  EXPECT_EQ(script.Pending(), 0u) << "the chooser did not open";
+  const std::vector<uint32_t> offered = Compare(3, 1);
   EXPECT_EQ(offered, std::vector<uint32_t>{3}) << "jobs of other products are offered";
   ASSERT_TRUE(m_doc->IsDifferencesMode());
   ASSERT_EQ(m_doc->GetSecondaryJob().GetVersionNo(), 1);
