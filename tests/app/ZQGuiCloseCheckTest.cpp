@@ -83,17 +83,7 @@ protected:
       ADD_FAILURE() << "no edit " << controlId;
       return nullptr;
     }
-    ZQClickAt(m_sim, edit->GetScreenRect().GetPosition() + wxPoint(6, edit->GetSize().y / 2));
-    // The job tree takes the keyboard back after the first view shown in
-    // the window: the edit is given it as the click would.
-    if (wxWindow::FindFocus() != edit) {
-      edit->SetFocus();
-      ZQPump(3);
-    }
-    m_sim.Char(WXK_END);
-    for (size_t i = edit->GetValue().length(); i > 0; --i) m_sim.Char(WXK_BACK);
-    m_sim.Text(text.c_str());
-    ZQPump(5);
+    ZQTypeInto(m_sim, edit, text);
     return edit;
   }
   // The window's close box, as the window manager reports a click on it.

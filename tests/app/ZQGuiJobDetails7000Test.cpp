@@ -112,15 +112,7 @@ protected:
   void TypeAndTab(int id, const std::string& text) {
     auto* edit = Control<wxTextCtrl>(id);
     ASSERT_TRUE(edit) << id;
-    ClickOn(edit);
-    if (wxWindow::FindFocus() != edit) {
-      edit->SetFocus();
-      ZQPump(3);
-    }
-    m_sim.Char(WXK_END);
-    for (size_t i = edit->GetValue().length(); i > 0; --i) m_sim.Char(WXK_BACK);
-    m_sim.Text(text.c_str());
-    ZQPump(3);
+    ZQTypeInto(m_sim, edit, text);
     m_sim.Char(WXK_TAB);
     ZQPump(10);
   }

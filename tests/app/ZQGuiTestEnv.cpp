@@ -6,6 +6,7 @@
 
 #include <glib.h>
 #include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -100,6 +101,18 @@ void ZQClickAt(wxUIActionSimulator& sim, const wxPoint& screen, int button, int 
   ZQPump(3);
   sim.MouseClick(button);
   ZQPump(settle);
+}
+
+void ZQTypeInto(wxUIActionSimulator& sim, wxTextCtrl* edit, const std::string& text) {
+  ZQClickAt(sim, edit->GetScreenRect().GetPosition() + wxPoint(6, edit->GetSize().y / 2));
+  if (wxWindow::FindFocus() != edit) {
+    edit->SetFocus();
+    ZQPump(3);
+  }
+  sim.Char(WXK_END);
+  for (size_t i = edit->GetValue().length(); i > 0; --i) sim.Char(WXK_BACK);
+  sim.Text(text.c_str());
+  ZQPump(5);
 }
 
 wxPoint ZQSpinArrowPoint(const wxSpinButton& spin, bool up) {

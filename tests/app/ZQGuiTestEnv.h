@@ -9,6 +9,7 @@
 class wxPoint;
 class wxRect;
 class wxSpinButton;
+class wxTextCtrl;
 class wxUIActionSimulator;
 class wxWindow;
 class CZQGuiApp;
@@ -20,6 +21,10 @@ void ZQPump(int rounds = 5);
 // Moves the system's pointer to the screen point and clicks `button` there,
 // as a user does, then handles what the click set off for `settle` rounds.
 void ZQClickAt(wxUIActionSimulator& sim, const wxPoint& screen, int button = wxMOUSE_BTN_LEFT, int settle = 10);
+// The user clicks into the edit and types `text` over what it holds (when
+// the click leaves the keyboard elsewhere, the edit is given it as the click
+// would: the job tree's pane takes it back after the first view it shows).
+void ZQTypeInto(wxUIActionSimulator& sim, wxTextCtrl* edit, const std::string& text);
 // The screen point of an up-down button's up or down arrow (the toolkit
 // draws them one above the other, or side by side with the down arrow first).
 wxPoint ZQSpinArrowPoint(const wxSpinButton& spin, bool up);

@@ -66,21 +66,6 @@ wxScrolledWindow* ScrolledArea(wxWindow* form) {
   return nullptr;
 }
 
-// The user clicks into the edit and types `text` over what it holds.
-void TypeInto(wxUIActionSimulator& sim, wxTextCtrl* edit, const std::string& text) {
-  ZQClickAt(sim, edit->GetScreenRect().GetPosition() + wxPoint(6, edit->GetSize().y / 2));
-  // The pane of the job tree takes the keyboard back after the first view
-  // is shown in this window: the edit is given it as the click would.
-  if (wxWindow::FindFocus() != edit) {
-    edit->SetFocus();
-    ZQPump(3);
-  }
-  sim.Char(WXK_END);
-  for (size_t i = edit->GetValue().length(); i > 0; --i) sim.Char(WXK_BACK);
-  sim.Text(text.c_str());
-  ZQPump(3);
-}
-
 }  // namespace
 
 class VwJobDetailsGuiTest : public CZQMainFrameGuiTest {
@@ -232,7 +217,7 @@ TEST_F(VwJobDetailsGuiTest, ARefusedHourAsksOnceKeepsTheFocusAndTakesTheCorrecti
   // A refusal that comes back each time it is answered would hold the test
   // for good: the watch answers a few and closes the ones after them unseen.
   CZQMessageBoxWatch boxes;
-  TypeInto(sim, hour, "2x");
+  ZQTypeInto(sim, hour, "2x");
   sim.Char(WXK_TAB);
   ASSERT_TRUE(boxes.WaitFor(1)) << "no message came";
   for (int i = 0; i < 200 && boxes.Opened() == 1 && wxWindow::FindFocus() != hour; ++i) ZQPump(2);
@@ -243,7 +228,7 @@ TEST_F(VwJobDetailsGuiTest, ARefusedHourAsksOnceKeepsTheFocusAndTakesTheCorrecti
   EXPECT_EQ(env.Text(dayHours), before) << "the refused hour was stored";
 
   // The clicks that mend it: into the hour, the correction, Tab.
-  TypeInto(sim, hour, "20");
+  ZQTypeInto(sim, hour, "20");
   sim.Char(WXK_TAB);
   for (int i = 0; i < 200 && boxes.Opened() == 1 && wxWindow::FindFocus() != minute; ++i) ZQPump(2);
   ZQPump(30);
@@ -292,7 +277,7 @@ TEST_F(VwJobDetailsGuiTest, EveryProductsFormFitsTheFirstWindow) {
     const wxPoint at = minutes->GetScreenRect().GetPosition() + wxPoint(6, minutes->GetSize().y / 2);
     ASSERT_TRUE(shown.Contains(at));
     ZQClickAt(sim, at);  // the first click asks for edit permission
-    TypeInto(sim, minutes, "45");
+    ZQTypeInto(sim, minutes, "45");
     sim.Char(WXK_TAB);
     ZQPump(5);
     EXPECT_EQ(env.Value("SELECT EndMin FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 2"), 45);
