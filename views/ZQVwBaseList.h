@@ -160,6 +160,8 @@ public:
   void PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) override;
   // The pages of a correlation report; appends the page-start words (row
   // << 16 | tab << 12 | line) to layout. 0 when no row has correlations.
+  // `line` counts the lines of the tab: its title line is line 0, row r is
+  // line r + 1.
   int GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int report, int itemKind,
                         std::vector<uint32_t>& layout, CZQDlgAbort* progress);
   void PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int report, int itemKind,

@@ -23,6 +23,7 @@
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace fs = std::filesystem;
 
@@ -421,6 +422,62 @@ TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
   ZQTestPrompt().Clear();
   doc.ImportJobFile(path);
   EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+}
+
+// A job database whose job has no GUID is imported as a new version of the
+// job of the same name, letter case aside as the panel's character set
+// pairs its letters (accented ones too); a name that differs in a letter
+// makes a job of its own. Nothing but the new version's rows (or the new
+// job's) is written.
+TEST_F(FileCmdsTest, AJobWithoutGuidIsImportedIntoTheJobOfItsNameWhateverTheLetterCase) {
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Clinique M\xC3\xA9" "dicale' WHERE [JobID] = 2");
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string path = out.File("Job2-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  CZQDbTestCopy::ExecOn(path, "UPDATE [Jobs] SET [JobGUID] = NULL");
+  CZQDbTestCopy::ExecOn(path, "UPDATE [JobVersions] SET [VersionGUID] = NULL");
+  const struct {
+    const char* description;
+    bool intoJob2;
+  } cases[] = {
+      {"CLINIQUE M\xC3\x89" "DICALE", true},  // É for é
+      {"clinique m\xC3\xA9" "dicale", true},
+      {"Clinique Medicale", false},  // e for é: another name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    CZQDbTestCopy::ExecOn(path, std::string("UPDATE [Jobs] SET [Description] = '") + c.description + "'");
+    const long long jobs = Count("SELECT COUNT(*) FROM [Jobs]");
+    const long long versions = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
+    const int16_t next = static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 2") + 1);
+    const CZQVersionSnapshot others(copy.JobDbPath(), 2, next, true);
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{2, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+    if (c.intoJob2) {
+      EXPECT_EQ(doc.GetOpenJobID(), 2);
+      EXPECT_EQ(doc.GetOpenVersionNo(), next);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobs);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions + 1);
+      EXPECT_GT(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = " +
+                      std::to_string(next)),
+                0);
+      // No row of another job or version changed.
+      EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, next, true)), std::vector<std::string>{});
+    } else {
+      EXPECT_NE(doc.GetOpenJobID(), 2);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobs + 1);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions);
+      const auto made = copy.Rows("SELECT [Description] FROM [Jobs] WHERE [JobID] = " +
+                                  std::to_string(doc.GetOpenJobID()));
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made[0][0], c.description);
+    }
+  }
 }
 
 // A job database whose job names a product of another family than its
