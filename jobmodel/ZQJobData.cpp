@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/SetCktAdders.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/SetJob.h"
@@ -157,6 +160,14 @@ bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwar
                               int warningsMode, bool byteSwap) {
   BuildSet(jobID, versionNo, firmwareVersion, systemType, byteSwap);
   CZQDSU640LEDGrpLabels::WarnCutLabels(m_list);
+  // A table that its build left without valid data (the build's warning
+  // says why) cannot travel: a send or a job archive of the set that
+  // carried it would be refused by the panel or by Import Job. For those
+  // the table is an error, and they cannot go on.
+  if (warningsMode == ZQ_WARN_SEND || warningsMode == ZQ_WARN_EXPORT)
+    for (const CZQStruct* s : m_list)
+      if (!s->IsValid())
+        theApp.GetWarnErrList().Add(CZQWarnErrList::Error, CZQError(ZQERR_NO_VALID_DATA, s, "").GetErrorMessage());
   if (theApp.GetWarnErrList().GetCount() == 0) return true;
 
   const int answer = AskWarnings(warningsMode);
@@ -176,9 +187,14 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   const uint8_t product = GetProductType(jobID);
   // Exports and builds know products 0 to 6 only.
   if (product > 6) throw ProductNotSupported(product);
-  // The display frames form whole adders, as the tree and the adder views
-  // read them.
-  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
+  if (theApp.GetDatabase()) {
+    // The display frames form whole adders, as the tree and the adder views
+    // read them.
+    CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
+    // The circuit adders of every loop are numbered without gaps: the
+    // addresses of a loop's circuits are counted over them.
+    CSetCktAdders::CheckAdderNumbers(jobID, versionNo);
+  }
   // Every capacity of a job is asked for its system type (the product
   // limits): a version of a system type its product does not have, or of
   // none, is no version any command can use, with a structure set or not.
@@ -230,6 +246,31 @@ void CZQJobData::BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVer
       throw;
     }
     theApp.CommitTrans();
+  }
+  CheckLoopTableIds(m_list);
+}
+
+void CZQJobData::CheckLoopTableIds(const CZQStructList& list) {
+  // The loop tables of each CPU and id, in send order.
+  std::map<std::pair<int, CFG_ID>, std::vector<const CZQLoopStruct*>> byId;
+  for (const CZQStruct* s : list)
+    if (const auto* loop = dynamic_cast<const CZQLoopStruct*>(s)) byId[{loop->GetCPUNo(), loop->GetCfgID()}].push_back(loop);
+  const auto sent = [](const CZQLoopStruct* s) {
+    const uint8_t* image = s->GetImage();
+    const size_t bytes = static_cast<size_t>(std::max(s->GetEntryCount(), 0)) * static_cast<size_t>(s->GetEntrySize());
+    return image ? std::vector<uint8_t>(image, image + std::min(bytes, s->GetImageCapacity())) : std::vector<uint8_t>();
+  };
+  for (const CZQStruct* s : list) {
+    const auto* loop = dynamic_cast<const CZQLoopStruct*>(s);
+    if (!loop) continue;
+    const std::vector<const CZQLoopStruct*>& shared = byId[{loop->GetCPUNo(), loop->GetCfgID()}];
+    const CZQLoopStruct* kept = shared.back();
+    if (kept == loop || loop->HoldsNoCircuit() || sent(loop) == sent(kept)) continue;
+    throw CZQError(ZQERR_CLASS_DATA, kept,
+                   ZQFormat("[LoopConfig], 'CPUNo' = %d:\n\n Loop %d and loop %d would both be sent as structure %d "
+                            "(\"%s\"), and the panel keeps only one of them.",
+                            loop->GetCPUNo(), loop->GetLoopNo(), kept->GetLoopNo(), static_cast<int>(kept->GetCfgID()),
+                            kept->GetName().c_str()));
   }
 }
 
