@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -26,6 +24,7 @@
 #include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
+#include "structs/ZQLoopTableIds.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfoReq.h"
@@ -251,27 +250,13 @@ void CZQJobData::BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVer
 }
 
 void CZQJobData::CheckLoopTableIds(const CZQStructList& list) {
-  // The loop tables of each CPU and id, in send order.
-  std::map<std::pair<int, CFG_ID>, std::vector<const CZQLoopStruct*>> byId;
-  for (const CZQStruct* s : list)
-    if (const auto* loop = dynamic_cast<const CZQLoopStruct*>(s)) byId[{loop->GetCPUNo(), loop->GetCfgID()}].push_back(loop);
-  const auto sent = [](const CZQLoopStruct* s) {
-    const uint8_t* image = s->GetImage();
-    const size_t bytes = static_cast<size_t>(std::max(s->GetEntryCount(), 0)) * static_cast<size_t>(s->GetEntrySize());
-    return image ? std::vector<uint8_t>(image, image + std::min(bytes, s->GetImageCapacity())) : std::vector<uint8_t>();
-  };
-  for (const CZQStruct* s : list) {
-    const auto* loop = dynamic_cast<const CZQLoopStruct*>(s);
-    if (!loop) continue;
-    const std::vector<const CZQLoopStruct*>& shared = byId[{loop->GetCPUNo(), loop->GetCfgID()}];
-    const CZQLoopStruct* kept = shared.back();
-    if (kept == loop || loop->HoldsNoCircuit() || sent(loop) == sent(kept)) continue;
-    throw CZQError(ZQERR_CLASS_DATA, kept,
-                   ZQFormat("[LoopConfig], 'CPUNo' = %d:\n\n Loop %d and loop %d would both be sent as structure %d "
-                            "(\"%s\"), and the panel keeps only one of them.",
-                            loop->GetCPUNo(), loop->GetLoopNo(), kept->GetLoopNo(), static_cast<int>(kept->GetCfgID()),
-                            kept->GetName().c_str()));
-  }
+  const auto [first, second] = ZQFindLoopTableClash(list);
+  if (!first) return;
+  throw CZQError(ZQERR_CLASS_DATA, second,
+                 ZQFormat("[LoopConfig], 'CPUNo' = %d:\n\n Loop %d and loop %d would both be sent as structure %d "
+                          "(\"%s\"), and the panel keeps only one of them.",
+                          second->GetCPUNo(), first->GetLoopNo(), second->GetLoopNo(),
+                          static_cast<int>(second->GetCfgID()), second->GetName().c_str()));
 }
 
 void CZQJobData::MakeStructs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,

@@ -104,16 +104,12 @@ public:
   // (ZQERR_INVALID_VALUE), then the firmware rule (ZQCheckFirmware, 300).
   static void CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                              uint8_t systemType);
-  // The loop tables of a built set that would travel under one structure id
-  // of one CPU. A loop table's id is a base plus the loop's index among the
-  // adjacent loops of its type on its CPU, so loops of two types on one CPU
-  // may share an id: the panel keeps the table sent last under it, and
-  // reading the panel gives that table to every loop of the id. Each table
-  // sent before the last under its id must therefore carry nothing (no
-  // circuit) or be that same table; otherwise CZQError ZQERR_CLASS_DATA
-  // naming the CPU, both loops and the id. Every build of a set asks it:
-  // Validate, the C-source build, Send Job, Export Job and the check of an
-  // imported or received version.
+  // Two loop tables of a built set that would travel under one structure id
+  // of one CPU, both naming circuits and different (ZQFindLoopTableClash):
+  // the panel keeps only one of them, and reading it back gives that one to
+  // both loops. CZQError ZQERR_CLASS_DATA naming the CPU, both loops and the
+  // id. Every build of a set asks it: Validate, the C-source build, Send
+  // Job, Export Job and the check of an imported or received version.
   static void CheckLoopTableIds(const CZQStructList& list);
 
   // ---- validation and the C-source file ----

@@ -4,10 +4,12 @@
 // the table sent last under an id, and Get Job gives it to both loops, so
 // the KR devices would lose their settings. Validate, the C-source build,
 // Export Job, Send Job and Get Job refuse such a CPU, naming it and both
-// loops; job 3 version 2 (its KR loop's CP table is empty and goes first)
-// builds and sends.
+// loops, when both tables name circuits; a table that names none (job 3
+// version 2's KR loop has an empty CP table) gives way to the other and is
+// not sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,11 +134,12 @@ TEST_F(LoopTableIdsTest, SendJobRefusesTwoLoopsSendingOneTable) {
   EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 2 AND VersionNo = 1"), 0);
 }
 
-// A panel whose loop table puts an AP loop beside the KR loop on CPU 0
-// holds one table 144 for both: Get Job would give the KR loop's table to
-// the AP loop too, and the version it writes would send the AP loop's
-// (empty) table after the KR loop's. The received version is refused and
-// nothing is written.
+// A panel whose loop table puts an AP loop (loop 2) beside the KR loop on
+// CPU 0, and whose pull station (circuit 2, at address 3) is on loop 2: it
+// holds one table 144 for both loops, and Get Job gives it to both. The
+// version it would write sends the KR devices and the pull station in two
+// different tables 144. The received version is refused, nothing is
+// written.
 TEST_F(LoopTableIdsTest, GetJobRefusesAPanelWhoseTwoLoopsShareOneTable) {
   Start(2, 1);
   ZQTestPrompt().Clear();
@@ -153,6 +156,14 @@ TEST_F(LoopTableIdsTest, GetJobRefusesAPanelWhoseTwoLoopsShareOneTable) {
   loops.bytes[10] = 0;
   loops.bytes[11] = apType;
   sim.SetTable(0, 43, loops);
+  // Input circuit 2 moves to loop 2 in the input device table (its address
+  // word, most significant byte first: loop in the high nibble or byte).
+  auto inputs = *sim.GetTable(0, 39);
+  ASSERT_GE(inputs.bytes.size(), 12u);
+  uint8_t& high = inputs.bytes[2 * 4 + 2];
+  ASSERT_TRUE(high == 0x10 || high == 0x01) << int(high);
+  high = high == 0x10 ? 0x20 : 0x02;
+  sim.SetTable(0, 39, inputs);
   const long long versions = Int("SELECT COUNT(*) FROM JobVersions");
   doc->SetActiveJob(2, 1);
   ZQTestPrompt().Clear();
@@ -162,6 +173,30 @@ TEST_F(LoopTableIdsTest, GetJobRefusesAPanelWhoseTwoLoopsShareOneTable) {
   ExpectClashNamed(0, 1, 2);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions"), versions);
   EXPECT_EQ(Int("SELECT COUNT(*) FROM LoopConfig WHERE LoopNo = 2 AND JobID = 2"), 0);
+}
+
+// An AP loop beside the KR loop of CPU 0 with no AP device: its table 144
+// names no circuit and gives way to the KR loop's. Send Job sends the KR
+// loop's table alone under 144, and the panel keeps the KR devices.
+TEST_F(LoopTableIdsTest, AnEmptyTableUnderTheIdOfAnotherIsNotSent) {
+  Start(2, 1);
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc->OnSendJob();
+  ASSERT_TRUE(ZQTestPrompt().WasShown(207));
+  const std::vector<uint8_t> sent = Table(0, 144);
+  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 1)");
+  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2 AND VersionNo = 1");
+  // An empty table in its place first, to see what the send writes there.
+  auto cleared = *sim.GetTable(0, 144);
+  std::fill(cleared.bytes.begin(), cleared.bytes.end(), 0);
+  sim.SetTable(0, 144, cleared);
+  doc->SetActiveJob(2, 1);
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc->OnSendJob();
+  ASSERT_TRUE(ZQTestPrompt().WasShown(207)) << ZQTestPrompt().GetShown().back().text;
+  EXPECT_EQ(Table(0, 144), sent);
 }
 
 // Job 3 version 2: its KR loop (loop 1) and its CP loop (loop 2) on CPU 0
