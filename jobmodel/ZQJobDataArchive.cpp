@@ -111,16 +111,12 @@ private:
 };
 
 // The stream's CPU types and loop information must be those of a job of
-// the product, of a system type its limits answer for: the loop table of a firmware version the set is made for (by
+// the product: the loop table of a firmware version the set is made for (by
 // the firmware rule, which also knows where the table exists), of a system
 // type of the product, addressing CPUs 0 to 63.
 void CheckSingles(const CZQSCUCPUTypes& cpuTypes, const CZQSCULoopInfo& loopInfo, int product) {
   if (cpuTypes.GetProductType() != product || loopInfo.GetProductType() != product)
     throw CZQArchiveException(CZQArchiveException::badData, "product type");
-  // The loop table's capacities are asked for its system type: one the
-  // product's limits answer for.
-  if (!ZQLimitsAnswerFor(product, loopInfo.GetSystemType()))
-    throw CZQArchiveException(CZQArchiveException::badData, loopInfo.GetName());
   if (!CZQJobData::HasStructureSet(product)) return;
   const auto f = static_cast<uint32_t>(loopInfo.GetFirmwareVersion());
   if (f < ZQ_FIRMWARE_FIRST || !ZQFirmwareFits(product, loopInfo.GetSystemType(), f) ||
