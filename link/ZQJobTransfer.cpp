@@ -21,6 +21,7 @@
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCUHWInfoReq.h"
+#include "structs/ZQLoopTableIds.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSDUActualCPUType.h"
 
@@ -130,6 +131,9 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
     SendStruct(cpuTypes, link, cpuTypes, &progress);
     SendStruct(source.GetLoopInfo(), link, cpuTypes, &progress);
     for (CZQStruct* s : list) {
+      // A loop table that names no circuit, under the id of one that does,
+      // is left out: the panel keeps the table that carries the circuits.
+      if (ZQIsShadowedLoopTable(list, *s)) continue;
       current = s;
       SendStruct(*s, link, cpuTypes, &progress);
     }

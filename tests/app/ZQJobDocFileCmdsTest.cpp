@@ -658,4 +658,68 @@ TEST_F(FileCmdsTest, CorrelateAllAddsTheMissingPairsOfAlarmInputs) {
   EXPECT_FALSE(ui.enabled);
 }
 
+// The warnings dialog of an export, answered Yes whatever it offers: what it
+// was shown is kept.
+struct SYesWarnings : IZQWarningsPrompt {
+  int ShowWarnings(const CZQWarningsListModel& model) override {
+    canContinue = model.CanContinue();
+    rows = model.GetRows();
+    return ZQ_IDOK;
+  }
+  bool canContinue = true;
+  std::vector<CZQWarningsListModel::Row> rows;
+};
+
+// More delayed outputs than the panel has delay timers (16): the build of
+// the delay table stops with a warning and leaves the table without valid
+// data. Export Job refuses the archive, naming the shortage and the table,
+// even when the answer to its warnings is Yes; nothing is written. With 16
+// delayed outputs the archive is written and Import Job reads back every
+// delay.
+TEST_F(FileCmdsTest, ExportRefusesAnArchiveOfATableItsBuildLeftWithoutValidData) {
+  // Job 1 has 16 outputs: a 17th, a sounder beside the one on loop 2.
+  copy.Db().Execute("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                    "Silenceable, Tag, NonCoded, AuxReset, Delay, ClassA, LEDOff, PrimDevAddr, DevOptions) VALUES "
+                    "(1, 1, 16, 2, 21, 2308, 13, 1, 'Sounder Floor 3', 0, 0, 0, 0, 0, -1, 0)");
+  for (const int delayed : {17, 16}) {
+    SCOPED_TRACE(std::to_string(delayed) + " delayed outputs");
+    copy.Db().Execute("UPDATE OutputCircuits SET Delay = CASE WHEN CktNo < " + std::to_string(delayed) +
+                      " THEN 30 + CktNo ELSE 0 END WHERE JobID = 1 AND VersionNo = 1");
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(1, 1);
+    SYesWarnings warnings;
+    doc.GetJobData().SetWarningsPrompt(&warnings);
+    const std::string path = out.File("delays-" + std::to_string(delayed) + ".zq7job");
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDOK);  // what a job archive does not carry
+    shell.file = ZQFileChoice{path, 1};
+    EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
+    std::string rows;
+    for (const auto& r : warnings.rows) rows += r.type + ": " + r.text + "\n";
+    if (delayed > 16) {
+      EXPECT_FALSE(fs::exists(path));
+      EXPECT_FALSE(warnings.canContinue);
+      EXPECT_NE(rows.find("Warning: Maximum number of delay timers exceeded (Limit = 16)."), std::string::npos) << rows;
+      EXPECT_NE(rows.find("Error: Error accessing gSCUOptDlyInfo"), std::string::npos) << rows;
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(path)) << rows;
+    EXPECT_EQ(rows.find("delay timers"), std::string::npos) << rows;
+    ZQTestPrompt().Clear();
+    shell.newVersion = ZQNewVersionResult{"Ann", "From archive"};
+    doc.ImportJobFile(path);
+    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << ZQTestPrompt().GetShown().back().text;
+    const std::string back = std::to_string(doc.GetOpenVersionNo());
+    ASSERT_EQ(doc.GetOpenJobID(), 1);
+    const auto delays = [&](const std::string& version) {
+      std::string text;
+      for (const auto& row : copy.Rows("SELECT CktNo || ':' || Delay FROM OutputCircuits WHERE JobID = 1 AND "
+                                      "VersionNo = " + version + " ORDER BY CktNo"))
+        text += row[0] + " ";
+      return text;
+    };
+    EXPECT_EQ(delays(back), delays("1"));
+  }
+}
+
 }  // namespace
