@@ -162,6 +162,11 @@ bool CZQVwBaseList::IsItemEditable(int item, int column) {
   return doc && doc->CheckEditable();
 }
 
+bool CZQVwBaseList::IsJobLocked() {
+  const IZQNodeDocument* doc = GetDocument();
+  return !doc || doc->IsLocked();
+}
+
 ZQRowCorrs CZQVwBaseList::CorrsOfRow(int row) const {
   ZQRowCorrs out;
   const CZQListModel& list = List();

@@ -40,6 +40,7 @@
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQMenuModel.h"
@@ -440,13 +441,26 @@ TEST_F(WindowTrialTest, CopyChosenByKeyboardInTheUpperListsMenuCopiesTheRowWitho
   }
 }
 
-// Differences mode on a new version whose only change is in a column the
-// list hides (NonCoded of relay 20.1): the rows are not marked changed.
-TEST_F(WindowTrialTest, ADifferenceInAHiddenColumnMarksNoRowChanged) {
+// Differences mode on a new version whose only changes are in columns the
+// list hides on this job, which is not coded (the Code of input 1, the
+// NonCoded flag of every output): the rows of the changed circuits are
+// marked changed, and no other row is.
+TEST_F(WindowTrialTest, ADifferenceInAColumnTheJobHidesMarksTheRowChanged) {
   Open(2, "Job2-01");
-  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "NonCoded", "Tester", 1);
+  ASSERT_EQ(Count("SELECT CodedSystem FROM Options WHERE JobID = 2 AND VersionNo = 1"), 0);
+  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "Hidden columns", "Tester", 1);
   ASSERT_EQ(v2, 2);
+  m_db.Execute("UPDATE InputCircuits SET Code = 1, CodeCycles = 4 WHERE JobID = 2 AND VersionNo = 2 AND CktNo = 1");
   m_db.Execute("UPDATE OutputCircuits SET NonCoded = 1 - NonCoded WHERE JobID = 2 AND VersionNo = 2");
+  // The circuits of loop 1 changed: (CktNo, output).
+  std::set<std::pair<uint32_t, bool>> changed;
+  for (const auto& row : CZQSqliteDb(m_fixture.Path(), true)
+                             .Rows("SELECT CktNo, 0 FROM InputCircuits WHERE JobID = 2 AND VersionNo = 2 AND CktNo = 1 "
+                                   "AND LoopNo = 1 UNION SELECT CktNo, 1 FROM OutputCircuits WHERE JobID = 2 AND "
+                                   "VersionNo = 2 AND LoopNo = 1"))
+    changed.insert({static_cast<uint32_t>(std::stoul(row[0])), row[1] == "1"});
+  ASSERT_TRUE(changed.count({1u, false}));
+  ASSERT_GT(changed.size(), 1u);
   m_doc->SetActiveJob(2, 2);
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
@@ -456,11 +470,17 @@ TEST_F(WindowTrialTest, ADifferenceInAHiddenColumnMarksNoRowChanged) {
   CZQVwBaseListWx* view = UpperList();
   ASSERT_TRUE(view);
   const CZQListModel& rows = view->ListView().List();
+  std::set<std::pair<uint32_t, bool>> marked;
   for (int row = 0; row < rows.GetRowCount(); ++row) {
+    const ZQListRow& r = rows.GetRow(row);
+    const SZQLoopItem item = ZQDecodeLoopItem(r.data);
     SCOPED_TRACE(rows.GetText(row, 0));
-    EXPECT_NE(rows.GetRow(row).image, ZQImgChanged);
-    EXPECT_NE(rows.GetRow(row).image, ZQImgChangedTo);
+    if (r.image == ZQImgChanged) marked.insert({item.cktNo, item.output});
+    if (!changed.count({item.cktNo, item.output})) {
+      EXPECT_TRUE(r.image != ZQImgChanged && r.image != ZQImgChangedTo);
+    }
   }
+  EXPECT_EQ(marked, changed);
   ZQScreenshot(m_frame, "differences-hidden-column");
 }
 
