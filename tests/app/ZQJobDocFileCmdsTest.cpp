@@ -480,6 +480,54 @@ TEST_F(FileCmdsTest, AJobWithoutGuidIsImportedIntoTheJobOfItsNameWhateverTheLett
   }
 }
 
+// A job database whose job is of another product than the job of its GUID
+// or of its name (ZQ-6400-KR job 1 against the ZQ-5190-KR job 2 "Maple
+// Street Clinic"): the version is no version of that job, whose builds and
+// sends are of its own product. It becomes a job of its own, of the file's
+// product, as a job archive of another product does; job 2 and every other
+// job keep their rows.
+TEST_F(FileCmdsTest, AJobDatabaseOfAnotherProductThanTheJobItNamesBecomesAJobOfItsOwn) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = out.File("Job1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  ASSERT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = 1"), 5);
+  ASSERT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = 2"), 6);
+  const std::string job2GUID = copy.Rows("SELECT [JobGUID] FROM [Jobs] WHERE [JobID] = 2")[0][0];
+  const struct {
+    const char* what;
+    std::string guid;  // empty: none
+    const char* description;
+  } cases[] = {
+      {"by name, letter case aside", "", "MAPLE STREET CLINIC"},
+      {"by GUID", job2GUID, "Harbour View Tower"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CZQDbTestCopy::ExecOn(path, c.guid.empty() ? std::string("UPDATE [Jobs] SET [JobGUID] = NULL")
+                                               : "UPDATE [Jobs] SET [JobGUID] = '" + c.guid + "'");
+    CZQDbTestCopy::ExecOn(path, "UPDATE [JobVersions] SET [VersionGUID] = NULL");
+    CZQDbTestCopy::ExecOn(path, std::string("UPDATE [Jobs] SET [Description] = '") + c.description + "'");
+    const long long versions2 = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
+    const int16_t made = static_cast<int16_t>(Count("SELECT MAX([JobID]) FROM [Jobs]") + 1);
+    const CZQVersionSnapshot others(copy.JobDbPath(), made, 1, true);
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{1, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << ZQTestPrompt().ShownTexts();
+    EXPECT_EQ(doc.GetOpenJobID(), made);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions2);
+    EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(made)), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = " + std::to_string(made)),
+              Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1"));
+    // No row of another job or version changed.
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), made, 1, true)), std::vector<std::string>{});
+  }
+}
+
 // A job database whose job names a product of another family than its
 // system type (a damaged or foreign file): the import refuses it, as a build
 // would, before any view reads the product's limits with that system type;
