@@ -528,6 +528,53 @@ TEST_F(FileCmdsTest, AJobDatabaseOfAnotherProductThanTheJobItNamesBecomesAJobOfI
   }
 }
 
+// A job database whose job has no GUID, named as the scratch job of modify
+// mode (job 0) is named, letter case aside: job 0 is no job of the user's.
+// The chooser never offers it and the next Modify Mode deletes it whole, so a
+// version imported into it would be lost. Modify Mode names job 0 after the
+// panel's job, so the name the file shares is often that of the user's own
+// job too (job 1 "Harbour View Tower"): the version goes to that job; a name
+// that only job 0 holds makes a job of its own. Job 0 keeps its rows and no
+// row outside the version written changes.
+TEST_F(FileCmdsTest, AJobDatabaseNamedAsTheScratchJobIsNeverImportedIntoIt) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = out.File("Job1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  CZQDbTestCopy::ExecOn(path, "UPDATE [JobVersions] SET [VersionGUID] = NULL");
+  const struct {
+    const char* job0;  // job 0's name, as the last Modify Mode left it
+    const char* file;  // the file's job name
+    bool intoJob1;     // else a job of its own
+  } cases[] = {
+      {"Modify Mode", "MODIFY MODE", false},
+      {"Harbour View Tower", "HARBOUR VIEW TOWER", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    copy.Db().Execute(std::string("UPDATE [Jobs] SET [Description] = '") + c.job0 + "' WHERE [JobID] = 0");
+    CZQDbTestCopy::ExecOn(path, std::string("UPDATE [Jobs] SET [JobGUID] = NULL, [Description] = '") + c.file + "'");
+    const int16_t job = c.intoJob1 ? 1 : static_cast<int16_t>(Count("SELECT MAX([JobID]) FROM [Jobs]") + 1);
+    const int16_t version =
+        c.intoJob1 ? static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 1") + 1)
+                   : 1;
+    const CZQVersionSnapshot others(copy.JobDbPath(), job, version, true);
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{1, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << ZQTestPrompt().ShownTexts();
+    EXPECT_EQ(doc.GetOpenJobID(), job);
+    EXPECT_EQ(doc.GetOpenVersionNo(), version);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = " + std::to_string(job) +
+                    " AND [VersionNo] = " + std::to_string(version)),
+              Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1"));
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), job, version, true)), std::vector<std::string>{});
+  }
+}
+
 // A job database whose job names a product of another family than its
 // system type (a damaged or foreign file): the import refuses it, as a build
 // would, before any view reads the product's limits with that system type;
