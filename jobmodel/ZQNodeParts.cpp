@@ -117,7 +117,8 @@ void CZQNodeCustomMessages::PasteDataMessages(const std::vector<uint32_t>& keys,
     messages.OpenVersion(open.jobID, open.versionNo);
     for (uint32_t key : keys) {
       const SZQMessageItem item = ZQDecodeMessageItem(key);
-      if (!messages.FindFirstInt("MsgNo", static_cast<int>(item.msgNo)) || static_cast<uint32_t>(messages.m_CPUNo) != item.cpu ||
+      if (!messages.FindFirstInt("MsgNo", static_cast<int>(item.msgNo)) ||
+          static_cast<uint32_t>(messages.m_CPUNo) != item.cpu ||
           static_cast<uint32_t>(messages.m_MsgType) != item.msgType) {
         CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
         return;

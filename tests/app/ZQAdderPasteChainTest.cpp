@@ -172,7 +172,8 @@ TEST_F(AdderPasteChainTest, AnAdderCopiedBeforeAnEarlierOneWasDeletedIsStillPast
 }
 
 TEST_F(AdderPasteChainTest, AnAdderCopiedBeforeAnEarlierOneWasDraggedAwayIsStillPasted) {
-  PasteAfterAnEarlierAdderWent(*this, [this](Item frame) { EXPECT_EQ(DragOnto(frame, Find("DL-5000")), ZQ_PASTE_MOVE); });
+  PasteAfterAnEarlierAdderWent(*this,
+                               [this](Item frame) { EXPECT_EQ(DragOnto(frame, Find("DL-5000")), ZQ_PASTE_MOVE); });
 }
 
 // One case: an adder type added on a sample job's annunciator, pasted onto

@@ -75,15 +75,17 @@ public:
 
 // ---------------------------------------------------------------- devices
 
-// How the copied devices of job 1's loop 1 go before the paste.
-struct SGone {
+// A step of the user's, or of another program's, named.
+struct SStep {
   const char* name;
-  std::function<void(StalePaste&)> go;
+  std::function<void(StalePaste&)> run;
 };
+
+// How the copied devices of job 1's loop 1 go before the paste.
 
 // "Fan Shutdown B" is the second relay of "Fan Shutdown A" (2307 at 21, its
 // point 2322 at 262); "Elevator Recall" stands alone at 20.
-const SGone kGone[] = {
+const SStep kGone[] = {
     {"the second relay deleted with its primary from the list",
      [](StalePaste& t) {
        t.SelectItem("Loop 1");
@@ -114,11 +116,7 @@ const SGone kGone[] = {
 
 // The copied devices are pasted on loop 2 from the tree, or in its list with
 // Paste (Ctrl+V), or with Paste Special.
-struct SPaste {
-  const char* name;
-  std::function<void(StalePaste&)> paste;
-};
-const SPaste kPastes[] = {
+const SStep kPastes[] = {
     {"Paste in the tree",
      [](StalePaste& t) {
        t.tree.Select(t.Find("Loop 2"));
@@ -138,8 +136,8 @@ const SPaste kPastes[] = {
 
 // One case: how the devices went, how they are pasted, which were copied.
 struct SDeviceCase {
-  const SGone* gone;
-  const SPaste* paste;
+  const SStep* gone;
+  const SStep* paste;
   Lines copied;
 };
 void PrintTo(const SDeviceCase& c, std::ostream* os) {
@@ -149,9 +147,10 @@ void PrintTo(const SDeviceCase& c, std::ostream* os) {
 std::vector<SDeviceCase> DeviceCases() {
   std::vector<SDeviceCase> cases;
   // The second relay alone, and with its primary and another device.
-  for (const SGone& gone : kGone)
-    for (const SPaste& paste : kPastes)
-      for (const Lines& copied : {Lines{"Fan Shutdown B"}, Lines{"Fan Shutdown A", "Fan Shutdown B", "Elevator Recall"}})
+  for (const SStep& gone : kGone)
+    for (const SStep& paste : kPastes)
+      for (const Lines& copied :
+           {Lines{"Fan Shutdown B"}, Lines{"Fan Shutdown A", "Fan Shutdown B", "Elevator Recall"}})
         cases.push_back({&gone, &paste, copied});
   return cases;
 }
@@ -163,8 +162,8 @@ TEST_P(StaleDevicePasteTest, IsRefusedAndWritesNothing) {
   Select(1, "Loop 1");
   SelectRows(c.copied, ZQLoopCol::Tag1);
   ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
-  c.gone->go(*this);
-  ExpectRefused(1, [&] { c.paste->paste(*this); });
+  c.gone->run(*this);
+  ExpectRefused(1, [&] { c.paste->run(*this); });
 }
 
 INSTANTIATE_TEST_SUITE_P(GoneMovedOrDeletedElsewhere, StaleDevicePasteTest, ::testing::ValuesIn(DeviceCases()));
