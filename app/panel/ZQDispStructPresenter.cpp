@@ -64,8 +64,8 @@ std::optional<CZQDispStructPresenter::Refused> CZQDispStructPresenter::Refusal(i
   };
   for (const auto& v : values)
     if (v.value < v.low || v.value > v.high)
-      return Refused{v.field, ZQFormat("Please enter an integer between %d and %d for the %s.", v.low, std::max(v.low, v.high),
-                                       v.name)};
+      return Refused{v.field, ZQFormat("Please enter an integer between %d and %d for the %s.", v.low,
+                                       std::max(v.low, v.high), v.name)};
   return std::nullopt;
 }
 

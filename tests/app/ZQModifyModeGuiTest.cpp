@@ -31,37 +31,20 @@ using J = CZQVw640JobDetails;
 class ModifyModeGuiTest : public CZQPanelDocWindowTest {
 protected:
   wxTreeCtrl* Tree() const { return static_cast<CZQVwJobTree*>(frame->GetPane(0))->GetTreeCtrl(); }
-  // Clicks the tree item whose text starts with `prefix`.
-  void ClickNode(const std::string& prefix) {
-    const wxTreeItemId item = ZQFindTreeItem(Tree(), Tree()->GetRootItem(),
-                                             [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
-    ASSERT_TRUE(item.IsOk()) << prefix;
-    Tree()->EnsureVisible(item);
-    ZQPump(3);
-    wxRect rect;
-    ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
-    wxUIActionSimulator input;
-    ZQClickAt(input, Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-  }
   // What the job details form in the upper pane shows in the three lists.
   std::string ShownOptions() {
-    ClickNode("Job Details");
+    wxUIActionSimulator input;
+    ZQClickTreeItem(input, Tree(), "Job Details");
     auto* form = dynamic_cast<CZQVwBaseFormWx*>(frame->GetPane(1));
     if (!form) return "no job details form";
     std::string shown;
-    for (const auto& [id, name] : {std::pair{J::IDC_STROBES, "strobes type"}, std::pair{J::IDC_EVACCODE, "evacuation code"},
+    for (const auto& [id, name] : {std::pair{J::IDC_STROBES, "strobes type"},
+                                   std::pair{J::IDC_EVACCODE, "evacuation code"},
                                    std::pair{J::IDC_PORTBAUD, "port baud rate"}}) {
       auto* list = dynamic_cast<wxChoice*>(form->FindWindow(id));
       shown += std::string(name) + ": " + (list ? list->GetStringSelection().utf8_string() : "no list") + "\n";
     }
     return shown;
-  }
-  std::map<std::pair<int, int>, CZQPanelSim::Table> PanelTables() const {
-    std::map<std::pair<int, int>, CZQPanelSim::Table> tables;
-    for (int node = 0; node < 64; ++node)
-      for (int id = 0; id < 256; ++id)
-        if (auto t = sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id))) tables[{node, id}] = *t;
-    return tables;
   }
 };
 
@@ -79,7 +62,7 @@ TEST_F(ModifyModeGuiTest, TheScratchJobShowsThePanelsOptionsAndAnUpdateKeepsItsT
   ZQTestPrompt().Answer(ZQ_IDYES);  // 3150
   CtrlKey('S');
   ASSERT_TRUE(PumpUntil([] { return ZQTestPrompt().WasShown(207); }));
-  const auto held = PanelTables();
+  const auto held = sim.GetTables();
 
   CtrlKey('U');
   ASSERT_TRUE(PumpUntil([&] { return doc->GetOpenJobID() == 0; }));
@@ -117,12 +100,13 @@ TEST_F(ModifyModeGuiTest, TheScratchJobShowsThePanelsOptionsAndAnUpdateKeepsItsT
     EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
               std::string("The ") + (update == ZQCmd::UpdateTags ? "tags" : "correlations") +
                   " in the panel have been updated successfully. Please retrieve the latest job for backup.");
+    const auto now = sim.GetTables();
     for (const auto& [key, table] : held) {
-      if (key.second == 33) continue;  // the configuration information: the next version number
-      const auto now = sim.GetTable(static_cast<uint8_t>(key.first), static_cast<uint8_t>(key.second));
-      ASSERT_TRUE(now);
-      EXPECT_TRUE(now->bytes == table.bytes && now->active == table.active)
-          << "node " << key.first << ", table " << key.second;
+      if ((key & 0xFF) == 33) continue;  // the configuration information: the next version number
+      const auto it = now.find(key);
+      ASSERT_NE(it, now.end());
+      EXPECT_TRUE(it->second.bytes == table.bytes && it->second.active == table.active)
+          << "node " << (key >> 8) << ", table " << (key & 0xFF);
     }
   }
 }

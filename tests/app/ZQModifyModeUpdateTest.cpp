@@ -34,17 +34,7 @@ public:
   CZQLink* link = nullptr;
 };
 
-// Every table the panel holds, by node and structure id.
-using TableKey = std::pair<int, int>;
-using Tables = std::map<TableKey, CZQPanelSim::Table>;
-
-Tables PanelTables(const CZQPanelSim& sim) {
-  Tables tables;
-  for (int node = 0; node < 64; ++node)
-    for (int id = 0; id < 256; ++id)
-      if (auto t = sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id))) tables[{node, id}] = *t;
-  return tables;
-}
+using Tables = std::map<uint32_t, CZQPanelSim::Table>;  // by node << 8 | structure id
 
 // What differs between the tables before and after, one line a table; the
 // configuration information, whose next version number every update sends
@@ -52,15 +42,16 @@ Tables PanelTables(const CZQPanelSim& sim) {
 std::string Differences(const Tables& before, const Tables& after) {
   std::string out;
   for (const auto& [key, was] : before) {
-    if (key.second == CZQSCUConfigInfo::SCU_CONFIG_INFO) continue;
+    if ((key & 0xFF) == CZQSCUConfigInfo::SCU_CONFIG_INFO) continue;
     const auto it = after.find(key);
-    const std::string name = ZQFormat("node %d, table %d", key.first, key.second);
+    const std::string name = ZQFormat("node %u, table %u", key >> 8, key & 0xFF);
     if (it == after.end()) {
       out += name + ": gone\n";
       continue;
     }
     const CZQPanelSim::Table& now = it->second;
-    if (now.active != was.active) out += ZQFormat("%s: %d entries in use, %d before\n", name.c_str(), now.active, was.active);
+    if (now.active != was.active)
+      out += ZQFormat("%s: %d entries in use, %d before\n", name.c_str(), now.active, was.active);
     for (size_t i = 0; i < was.bytes.size() && i < now.bytes.size(); ++i)
       if (was.bytes[i] != now.bytes[i]) {
         out += ZQFormat("%s: byte %zu of entry %zu is 0x%02X, 0x%02X before\n", name.c_str(), i % was.entrySize,
@@ -83,7 +74,8 @@ std::string OptionsRow(int16_t job, int16_t version, const SVersion& sent) {
     for (const std::string& column : loss->columns) lost.insert(column);
   CZQSqliteDb raw(theApp.GetDatabase()->GetPath(), true);
   const auto names = raw.Rows("SELECT [name] FROM pragma_table_info('Options')");
-  const auto values = raw.Rows(ZQFormat("SELECT * FROM [Options] WHERE [JobID] = %d AND [VersionNo] = %d", job, version));
+  const auto values =
+      raw.Rows(ZQFormat("SELECT * FROM [Options] WHERE [JobID] = %d AND [VersionNo] = %d", job, version));
   if (values.size() != 1) return "no [Options] row";
   std::string text;
   for (size_t i = 0; i < names.size() && i < values[0].size(); ++i) {
@@ -136,7 +128,7 @@ TEST_P(ModifyModeUpdateTest, AnUpdateWithoutEditSendsWhatThePanelHeld) {
   ZQTestPrompt().Answer(ZQ_IDYES);  // question 3150
   doc->OnSendJob();
   ASSERT_TRUE(ZQTestPrompt().WasShown(207)) << ZQTestPrompt().GetShown().back().text;
-  const Tables sent = PanelTables(sim);
+  const Tables sent = sim.GetTables();
 
   ZQTestPrompt().Clear();
   doc->OnModifyMode();
@@ -159,14 +151,15 @@ TEST_P(ModifyModeUpdateTest, AnUpdateWithoutEditSendsWhatThePanelHeld) {
   std::time_t now = std::time(nullptr);
   for (const auto& update : updates) {
     SCOPED_TRACE(update.name);
-    for (const auto& [key, table] : sent) sim.SetTable(static_cast<uint8_t>(key.first), static_cast<uint8_t>(key.second), table);
+    for (const auto& [key, table] : sent)
+      sim.SetTable(static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key & 0xFF), table);
     ZQTestPrompt().Clear();
     now += 21;  // past the wait of the update before
     ASSERT_TRUE(ZQPanelCommands::RunQuickUpdate(
         link, update.id,
         [&](CZQLink& l) { ZQPanelCommands::SendQuickUpdatePart(l, update.id, doc->GetJobData()); }, now))
         << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
-    EXPECT_EQ(Differences(sent, PanelTables(sim)), "");
+    EXPECT_EQ(Differences(sent, sim.GetTables()), "");
   }
 }
 

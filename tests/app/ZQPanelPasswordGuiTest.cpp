@@ -36,7 +36,8 @@ constexpr const char* kOldPassword = "Old1pass";
 class PanelPasswordGuiTest : public CZQPanelDocWindowTest {
 protected:
   void TearDown() override {
-    for (const char* entry : {"PasswordLock", "Retries", "SupportSecret"}) theApp.GetProfile().Remove("Password", entry);
+    for (const char* entry : {"PasswordLock", "Retries", "SupportSecret"})
+      theApp.GetProfile().Remove("Password", entry);
     CZQPanelDocWindowTest::TearDown();
   }
   // The panel's password record: the code (-1: none) and the mode byte.
@@ -76,9 +77,9 @@ protected:
   static void RefuseFurtherPrompts(CZQModalScript& script, int count) {
     for (int i = 0; i < count; ++i)
       script.Expect([](wxDialog* d) -> int {
+        wxWindow* prompt = d->FindWindow(ZQPasscodeId::Prompt);
         ADD_FAILURE() << "one more dialog: " << d->GetTitle().utf8_string() << " "
-                      << (d->FindWindow(ZQPasscodeId::Prompt) ? d->FindWindow(ZQPasscodeId::Prompt)->GetLabel().utf8_string()
-                                                              : std::string());
+                      << (prompt ? prompt->GetLabel().utf8_string() : std::string());
         return wxID_CANCEL;
       });
   }
@@ -101,8 +102,8 @@ TEST_F(PanelPasswordGuiTest, TheNewPasswordReachesThePanelAndLogsIn) {
   } cases[] = {
       {"no password", CZQSCUPasswordInfo::NO_PASSWORD, false, "New Password", ZQPasswordCode::GetDefaultPassword,
        "Please enter default configuration password", 1},
-      {"a password", CZQLink::PasswordToCode(kOldPassword), false, "&Change Password", [] { return std::string(kOldPassword); },
-       "Please enter the configuration password", 1},
+      {"a password", CZQLink::PasswordToCode(kOldPassword), false, "&Change Password",
+       [] { return std::string(kOldPassword); }, "Please enter the configuration password", 1},
       {"locked, the master password", CZQLink::PasswordToCode(kOldPassword), true, "Reset Password",
        [&appLink] { return appLink.GetMasterPassword(); }, "Please enter the temporary/master password", 2},
   };
@@ -132,7 +133,8 @@ TEST_F(PanelPasswordGuiTest, TheNewPasswordReachesThePanelAndLogsIn) {
       EXPECT_TRUE(ZQTestPrompt().WasShown(489));  // "... set successfully."
       // The panel has a password now: the button offers to change it.
       EXPECT_EQ(dlg->GetPasswordButton()->GetLabel().utf8_string(), "&Change Password");
-      ZQScreenshot(dlg, std::string("panel-information-after-password-") + (c.locked ? "reset" : c.code == -1 ? "new" : "change"));
+      const char* shot = c.locked ? "reset" : c.code == CZQSCUPasswordInfo::NO_PASSWORD ? "new" : "change";
+      ZQScreenshot(dlg, std::string("panel-information-after-password-") + shot);
       return wxID_CANCEL;
     });
     TypePassword(script, c.login, prompts);
