@@ -49,6 +49,7 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
+#include "resources/ZQErrorCodes.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQScreenGrab.h"
@@ -59,6 +60,7 @@
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
 #include "views/ZQVwBaseList.h"
+#include "views/ZQVwDevLoop.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
 
@@ -71,11 +73,11 @@ namespace {
 
 class WindowTrialTest : public CZQGuiJobWindowTest {
 protected:
-  void Open(int jobID, const std::string& title) {
+  void Open(int jobID, const std::string& title, const std::function<void(CZQJobFixture&)>& prepare = nullptr) {
     theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("96"));
-    OpenWindow("gui-trial-", jobID, title);
+    OpenWindow("gui-trial-", jobID, title, prepare);
     m_frame->Raise();
     ZQPump(10);
   }
@@ -383,6 +385,58 @@ TEST_F(WindowTrialTest, APasteSelectsTheNewRowAndThePaneShowsIt) {
   ASSERT_TRUE(lower);
   EXPECT_EQ(lower->Pane().GetSelection(), selected) << "the lower pane shows another item";
   ZQScreenshot(m_frame, "paste-selects-the-new-row");
+}
+
+// Ctrl+C on "Fan Shutdown B" (the second relay of "Fan Shutdown A") in the
+// list of loop 1, Delete on "Fan Shutdown A" (which takes its second relay
+// along), then Ctrl+V in the list of loop 2: the keys of the clipboard name
+// a device that is gone. The paste says so and writes nothing, and the
+// window goes on.
+TEST_F(WindowTrialTest, CtrlVOfADeviceDeletedSinceTheCopyIsRefused) {
+  // A version not yet loaded on a panel, so that it may be changed.
+  Open(1, "Job1-01", [](CZQJobFixture& fx) { fx.Db().Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1"); });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  const auto rowOf = [&](const std::string& tag) {
+    const CZQListModel& rows = UpperList()->ListView().List();
+    for (int row = 0; row < rows.GetRowCount(); ++row)
+      if (rows.GetText(row, ZQLoopCol::Tag1) == tag) return row;
+    return -1;
+  };
+  const int second = rowOf("Fan Shutdown B");
+  ASSERT_GE(second, 0);
+  ClickAt(RowPoint(view->GetList(), second));
+  Key('C', wxMOD_CONTROL);
+  const int primary = rowOf("Fan Shutdown A");
+  ASSERT_GE(primary, 0);
+  ClickAt(RowPoint(view->GetList(), primary));
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);  // the delete's question
+  Key(WXK_DELETE);
+  ZQPump(20);
+  const std::string fans =
+      "SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag LIKE 'Fan Shutdown%'";
+  ASSERT_EQ(Count(fans), 0) << "the delete did not run: " << ZQTestPrompt().ShownTexts();
+
+  ClickNode("Loop 2");
+  view = UpperList();
+  ASSERT_TRUE(view);
+  ClickAt(RowPoint(view->GetList(), 0));
+  const std::string all = "SELECT COUNT(*) FROM OutputCircuits";
+  const long long outputs = Count(all);
+  const long long inputs = Count("SELECT COUNT(*) FROM InputCircuits");
+  const int rowsBefore = view->GetList()->GetItemCount();
+  ZQTestPrompt().Clear();
+  Key('V', wxMOD_CONTROL);
+  ZQPump(20);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u) << ZQTestPrompt().ShownTexts();
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1000 + ZQERR_SOURCE_DELETED);
+  EXPECT_EQ(Count(all), outputs);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits"), inputs);
+  EXPECT_EQ(UpperList()->GetList()->GetItemCount(), rowsBefore);
+  ZQScreenshot(m_frame, "stale-paste-refused");
 }
 
 // Copy chosen with the keyboard in the context menu of a loop row, the row
