@@ -43,6 +43,17 @@ struct FileCmdsTest : ::testing::Test {
     for (const char* e : {"JobFilePath", "BuildFilePath", "BackupPath"}) theApp.GetProfile().Remove("Folders", e);
   }
   long long Count(const std::string& sql) { return copy.Count(sql); }
+  // Import Job of the job database at `path` with job 3 version 2 open, the
+  // chooser taking the file's version `choice`: whether the import reported
+  // its success (149).
+  bool ImportFromJob3(CZQJobDoc& doc, const std::string& path, ZQJobChoice choice) {
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = choice;
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    return ZQTestPrompt().WasShown(149);
+  }
   CZQDbTestCopy copy;
   CZQTempDir out;
   CZQTestDocShell shell;
@@ -452,12 +463,7 @@ TEST_F(FileCmdsTest, AJobWithoutGuidIsImportedIntoTheJobOfItsNameWhateverTheLett
     const long long versions = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
     const int16_t next = static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 2") + 1);
     const CZQVersionSnapshot others(copy.JobDbPath(), 2, next, true);
-    doc.SetActiveJob(3, 2);
-    ZQTestPrompt().Clear();
-    shell.chooser = ZQJobChoice{2, 1};
-    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
-    doc.ImportJobFile(path);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+    EXPECT_TRUE(ImportFromJob3(doc, path, ZQJobChoice{2, 1}));
     if (c.intoJob2) {
       EXPECT_EQ(doc.GetOpenJobID(), 2);
       EXPECT_EQ(doc.GetOpenVersionNo(), next);
@@ -511,12 +517,7 @@ TEST_F(FileCmdsTest, AJobDatabaseOfAnotherProductThanTheJobItNamesBecomesAJobOfI
     const long long versions2 = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
     const int16_t made = static_cast<int16_t>(Count("SELECT MAX([JobID]) FROM [Jobs]") + 1);
     const CZQVersionSnapshot others(copy.JobDbPath(), made, 1, true);
-    doc.SetActiveJob(3, 2);
-    ZQTestPrompt().Clear();
-    shell.chooser = ZQJobChoice{1, 1};
-    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
-    doc.ImportJobFile(path);
-    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << ZQTestPrompt().ShownTexts();
+    ASSERT_TRUE(ImportFromJob3(doc, path, ZQJobChoice{1, 1})) << ZQTestPrompt().ShownTexts();
     EXPECT_EQ(doc.GetOpenJobID(), made);
     EXPECT_EQ(doc.GetOpenVersionNo(), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions2);
@@ -559,12 +560,7 @@ TEST_F(FileCmdsTest, AJobDatabaseNamedAsTheScratchJobIsNeverImportedIntoIt) {
         c.intoJob1 ? static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 1") + 1)
                    : 1;
     const CZQVersionSnapshot others(copy.JobDbPath(), job, version, true);
-    doc.SetActiveJob(3, 2);
-    ZQTestPrompt().Clear();
-    shell.chooser = ZQJobChoice{1, 1};
-    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
-    doc.ImportJobFile(path);
-    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << ZQTestPrompt().ShownTexts();
+    ASSERT_TRUE(ImportFromJob3(doc, path, ZQJobChoice{1, 1})) << ZQTestPrompt().ShownTexts();
     EXPECT_EQ(doc.GetOpenJobID(), job);
     EXPECT_EQ(doc.GetOpenVersionNo(), version);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 0"), 1);
