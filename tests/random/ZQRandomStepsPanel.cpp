@@ -1,0 +1,77 @@
+// The steps of the Panel menu against a simulated panel: connect a panel
+// made for the open version (its CPUs, each with the tables of the
+// version's build), Send Job, Get Job, Modify Mode and its quick updates,
+// and disconnect.
+#include <ctime>
+
+#include "app/panel/ZQPanelCommands.h"
+#include "link/ZQJobDataTransfer.h"
+#include "link/ZQLink.h"
+#include "link/ZQJobTransfer.h"
+#include "platform/ui/ZQCmdGuard.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomUser.h"
+
+void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
+  kinds.push_back({"connect", 3, [](SZQStep&) {},
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     if (!u.doc.IsJobOpen() || u.doc.GetOpenJobID() <= 0) return;
+                     out.ran = true;
+                     const int16_t job = u.doc.GetOpenJobID(), version = u.doc.GetOpenVersionNo();
+                     s.note = u.ConnectPanel(job, version) ? "a panel of " + std::to_string(job) + "/" + std::to_string(version)
+                                                           : "no panel can be made for the version";
+                   }});
+  kinds.push_back({"disconnect", 1, [](SZQStep&) {},
+                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) {
+                     out.ran = u.IsPanelConnected();
+                     u.DisconnectPanel();
+                   }});
+  kinds.push_back({"send", 3,
+                   [](SZQStep& s) {
+                     s.Set("warnings", ZQDraw::Chance(80) ? "ok" : "cancel");
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::SendJob); }});
+  kinds.push_back({"get", 3,
+                   [](SZQStep& s) {
+                     s.Set("by", ZQDraw::Text(15));
+                     s.Set("comments", ZQDraw::Text(50));
+                     s.Set("author", ZQDraw::Text(15));
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::GetJob); }});
+  kinds.push_back({"modify-mode", 2, [](SZQStep& s) { s.Set("answers", ZQDraw::Answers()); },
+                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::QuickUpdate); }});
+  kinds.push_back({"quick-update", 2,
+                   [](SZQStep& s) {
+                     s.Set("what", ZQDraw::OneOf({"correlations", "options", "process-types", "tags"}));
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // The panel's commands as the program's panel shell runs them: a panel
+                     // in modify mode, the open job the scratch job 0.
+                     CZQLink* link = u.shell.GetLink();
+                     if (!link || link->GetLinkStatus() == 0 || !u.doc.IsJobOpen() || u.doc.GetOpenJobID() != 0) return;
+                     const std::string what = s.Get("what");
+                     const int id = what == "correlations"    ? ZQCmd::UpdateCorrelations
+                                    : what == "options"       ? ZQCmd::UpdateOptions
+                                    : what == "process-types" ? ZQCmd::UpdateProcessTypes
+                                                              : ZQCmd::UpdateTags;
+                     out.ran = true;
+                     ZQRunCommand([&] {
+                       ZQPanelCommands::RunQuickUpdate(
+                           *link, id,
+                           [&u, id](CZQLink& l) {
+                             CZQJobDataTransfer source(u.doc.GetJobData());
+                             switch (id) {
+                               case ZQCmd::UpdateCorrelations: CZQJobTransfer::SendCorrelations(l, source); break;
+                               case ZQCmd::UpdateOptions: CZQJobTransfer::SendFeatureFlags(l, source); break;
+                               case ZQCmd::UpdateProcessTypes: CZQJobTransfer::SendProcessTypes(l, source); break;
+                               default: CZQJobTransfer::SendTags(l, source); break;
+                             }
+                           },
+                           std::time(nullptr));
+                     });
+                   }});
+}
