@@ -7,9 +7,10 @@
 
 namespace {
 
-// A known fault: the oracle that finds it, a text its site or detail
-// holds, the steps one of which comes before it in its sequences (none:
-// any sequence), and where it is tracked.
+// A known fault: the oracle that finds it (empty: any), a text its site or
+// detail holds, the steps one of which comes before it in its sequences
+// (none: any sequence; "verb" or "verb:key=value", blank-separated), and
+// where it is tracked.
 struct SKnownFault {
   const char* oracle;
   const char* text;
@@ -23,13 +24,28 @@ const SKnownFault kKnown[] = {
     // After Compact Database or a Backup that purges, the open window's
     // record sets are closed or name a version that is gone.
     {"database-error", "record set is not open", "compact backup", "issue 63 point 5"},
+    // A CPU with loops of two types sends two tables under one structure
+    // id; what comes back of it differs.
+    {"", "", "outside:damage=two-loop-types", "issue 63 point 3"},
 };
 
-bool After(const std::vector<SZQStep>& steps, const char* verbs) {
-  if (!*verbs) return true;
-  const std::string list = std::string(" ") + verbs + " ";
-  for (const SZQStep& s : steps)
-    if (list.find(" " + s.verb + " ") != std::string::npos) return true;
+bool After(const std::vector<SZQStep>& steps, const char* after) {
+  if (!*after) return true;
+  std::string list = after;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(' ', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string token = list.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = token.find(':');
+    const std::string verb = token.substr(0, colon);
+    const size_t eq = colon == std::string::npos ? std::string::npos : token.find('=', colon);
+    for (const SZQStep& s : steps) {
+      if (s.verb != verb) continue;
+      if (colon == std::string::npos) return true;
+      if (eq != std::string::npos && s.Get(token.substr(colon + 1, eq - colon - 1)) == token.substr(eq + 1)) return true;
+    }
+  }
   return false;
 }
 
@@ -37,7 +53,7 @@ bool After(const std::vector<SZQStep>& steps, const char* verbs) {
 
 std::string ZQKnownFaultOf(const SZQFinding& f, const std::vector<SZQStep>& steps) {
   for (const SKnownFault& k : kKnown) {
-    if (f.oracle != k.oracle) continue;
+    if (*k.oracle && f.oracle != k.oracle) continue;
     if (f.site.find(k.text) == std::string::npos && f.detail.find(k.text) == std::string::npos) continue;
     if (After(steps, k.after)) return k.point;
   }

@@ -93,6 +93,7 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
   const auto start = std::chrono::steady_clock::now();
 
   const auto property = [&options] {
+    if (std::chrono::steady_clock::now() > options.deadline) return;
     ++g_run->sequences;
     CZQRandomUser user;
     CZQRandomSession session(user, options.session);

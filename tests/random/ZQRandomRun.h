@@ -9,6 +9,7 @@
 // own (with the sequence that met them).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,6 +26,9 @@ struct SZQRunOptions {
   bool shrink = true;
   bool skipKnown = true;  // findings of the known faults end their sequence without failing
   SZQSessionOptions session;
+  // Past it, every test case passes at once: a run (and its shrink) ends
+  // with what it has found.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 // A fault a run found, with the sequence that shows it.

@@ -251,7 +251,11 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      if (!target) return;
                      ZQSetPasteSpecial(u, s);
                      out.ran = true;
-                     out.expectChange = true;
+                     // Unassigned display items carry nothing.
+                     out.expectChange = list->GetCopyFormat() != ZQ_CF_DISPLAY_ITEMS ||
+                                        std::any_of(keys.begin(), keys.end(), [](uint32_t key) {
+                                          return CZQNodeDispAdder::KeyAssignment(key) >> 8 != ZQ_DK_UNASSIGNED;
+                                        });
                      ZQRunCommand([&] { u.cmds.Drop(target, data, u.cmds.GetDragOverEffect(target, data, shift, ctrl)); });
                    }});
   kinds.push_back({"drop-items", 2,

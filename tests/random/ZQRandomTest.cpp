@@ -75,6 +75,7 @@ TEST(RandomTool, Run) {
   SZQRunOptions options;
   options.sequences = std::stoi(Env("ZQ_RANDOM_SEQUENCES", "20"));
   options.steps = std::stoi(Env("ZQ_RANDOM_STEPS", "40"));
+  options.deadline = until;
   int runs = 0, sequences = 0;
   long long steps = 0;
   double busy = 0;
