@@ -94,7 +94,12 @@ void CZQSCUOptDevInfo::BuildData() {
       const int devType = ckts.m_OutputCircuitsDevType;
       const int loopNo = ckts.m_OutputCircuitsLoopNo;
       int devAddr = ckts.m_DevAddr;
-      if (cktNo != i) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
+      if (cktNo != i) {
+        std::string field;
+        if (ZQUnjoinedCircuit(*ckts.GetZQDatabase(), true, m_nJobID, m_nVersionNo, i, field) == i)
+          throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, field, i);
+        throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
+      }
       if (cktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, cktNo);
       if (!ckts.m_SYSDevTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DeviceType", cktNo);
       if (!ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "ProcessType", cktNo);
@@ -118,6 +123,10 @@ void CZQSCUOptDevInfo::BuildData() {
       PutWord(m_Entries[i].m_Addr, ZQDevAddrWord(loopNo, devAddr, byteLayout));
     }
   }
+  // The last circuits may be the ones the join left out.
+  std::string field;
+  if (const int left = ZQUnjoinedCircuit(*inputs.GetZQDatabase(), true, m_nJobID, m_nVersionNo, i, field); left >= 0)
+    throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, field, left);
   if (Is640()) {
     if (i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, i);
     ++i;

@@ -248,18 +248,19 @@ void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZ
       findings.push_back({"build", "refused silently", "Build " + name + " refused and said nothing"});
     return;
   }
-  if (const int16_t copy = ExportAndImport(job, version, "zq7job", findings))
-    CompareBuilds(job, version, copy, "archive-round-trip", findings);
+  if (const auto copy = ExportAndImport(job, version, "zq7job", findings))
+    CompareBuilds({job, version}, *copy, "archive-round-trip", findings);
   if (!findings.empty()) return;
-  if (const int16_t copy = ExportAndImport(job, version, "mdb", findings))
-    CompareBuilds(job, version, copy, "mdb-round-trip", findings);
+  if (const auto copy = ExportAndImport(job, version, "mdb", findings))
+    CompareBuilds({job, version}, *copy, "mdb-round-trip", findings);
   if (!findings.empty() || !m_options.sendAndGet) return;
-  if (const int16_t copy = SendAndGet(job, version, findings))
-    CompareBuilds(job, version, copy, "send-get-round-trip", findings);
+  if (const auto copy = SendAndGet(job, version, findings))
+    CompareBuilds({job, version}, *copy, "send-get-round-trip", findings);
 }
 
-int16_t CZQRandomSession::ExportAndImport(int16_t job, int16_t version, const char* format,
-                                          std::vector<SZQFinding>& findings) {
+std::optional<CZQRandomSession::SVersion> CZQRandomSession::ExportAndImport(int16_t job, int16_t version,
+                                                                          const char* format,
+                                                                          std::vector<SZQFinding>& findings) {
   CZQRandomUser& u = m_user;
   const std::string name = CZQJobInfo::FormatJobName(job, version);
   const std::string path = u.File("end-" + name + "." + format);
@@ -280,7 +281,7 @@ int16_t CZQRandomSession::ExportAndImport(int16_t job, int16_t version, const ch
     u.doc.SetActiveJob(job, version);
     exported = u.doc.ExportOpenVersion(path, mdb ? 2 : 1);
   });
-  int16_t copy = 0;
+  std::optional<SVersion> copy;
   const std::string what = std::string("Export Job (") + format + ") of " + name;
   if (!exported) {
     // A refusal gives its reason.
@@ -290,8 +291,9 @@ int16_t CZQRandomSession::ExportAndImport(int16_t job, int16_t version, const ch
     u.shell.file = ZQFileChoice{path, mdb ? 2 : 1};
     ZQRunCommand([&] { u.doc.OnImportJob(); });
     u.shell.file.reset();
-    if (u.prompt.WasShown(149) && u.doc.GetOpenJobID() == job && u.doc.GetOpenVersionNo() != version) {
-      copy = u.doc.GetOpenVersionNo();
+    const SVersion open{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
+    if (u.prompt.WasShown(149) && open != SVersion{job, version}) {
+      copy = open;
     } else {
       const auto& shown = u.prompt.GetShown();
       findings.push_back({"import-refused", shown.empty() ? std::string("silently") : FaultSite(shown.back().text),
@@ -302,20 +304,21 @@ int16_t CZQRandomSession::ExportAndImport(int16_t job, int16_t version, const ch
   if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), what + " and its import"});
   CheckMessages(findings, 0, -1, what.c_str());
   u.SetStep(nullptr);
-  return findings.empty() ? copy : 0;
+  return findings.empty() ? copy : std::nullopt;
 }
 
-int16_t CZQRandomSession::SendAndGet(int16_t job, int16_t version, std::vector<SZQFinding>& findings) {
+std::optional<CZQRandomSession::SVersion> CZQRandomSession::SendAndGet(int16_t job, int16_t version,
+                                                                     std::vector<SZQFinding>& findings) {
   CZQRandomUser& u = m_user;
   const std::string name = CZQJobInfo::FormatJobName(job, version);
   // A version that cannot be built for a panel has no panel to go to.
-  if (!u.ConnectPanel(job, version)) return 0;
+  if (!u.ConnectPanel(job, version)) return std::nullopt;
   SZQStep dialogs;
   dialogs.verb = "end";
   dialogs.Set("by", "random");
   dialogs.Set("comments", "from the panel");
   u.SetStep(&dialogs);
-  int16_t copy = 0;
+  std::optional<SVersion> copy;
   CZQExpectAsserts traps;
   u.prompt.Clear();
   u.prompt.SetAnswers("");
@@ -326,8 +329,9 @@ int16_t CZQRandomSession::SendAndGet(int16_t job, int16_t version, std::vector<S
   if (u.prompt.WasShown(207)) {
     u.prompt.Clear();
     ZQRunCommand([&] { u.doc.OnGetJob(); });
-    if (u.prompt.WasShown(206) && u.doc.GetOpenJobID() == job && u.doc.GetOpenVersionNo() != version) {
-      copy = u.doc.GetOpenVersionNo();
+    const SVersion open{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
+    if (u.prompt.WasShown(206) && open != SVersion{job, version}) {
+      copy = open;
     } else {
       const auto& shown = u.prompt.GetShown();
       findings.push_back({"get-refused", shown.empty() ? std::string("silently") : FaultSite(shown.back().text),
@@ -340,20 +344,26 @@ int16_t CZQRandomSession::SendAndGet(int16_t job, int16_t version, std::vector<S
   CheckMessages(findings, 0, -1, ("Send Job and Get Job of " + name).c_str());
   u.DisconnectPanel();
   u.SetStep(nullptr);
-  return findings.empty() ? copy : 0;
+  return findings.empty() ? copy : std::nullopt;
 }
 
-void CZQRandomSession::CompareBuilds(int16_t job, int16_t version, int16_t copy, const char* oracle,
+void CZQRandomSession::CompareBuilds(SVersion original, SVersion copy, const char* oracle,
                                      std::vector<SZQFinding>& findings) {
-  const std::string what = CZQJobInfo::FormatJobName(job, version) + " against " + CZQJobInfo::FormatJobName(job, copy);
+  const std::string what = CZQJobInfo::FormatJobName(original.first, original.second) + " against " +
+                           CZQJobInfo::FormatJobName(copy.first, copy.second);
   CZQExpectAsserts traps;
   try {
     CZQJobData a, b;
-    ZQBuildForCompare(a, job, version, kFirmware);
-    ZQBuildForCompare(b, job, copy, kFirmware);
+    ZQBuildForCompare(a, original.first, original.second, kFirmware);
+    ZQBuildForCompare(b, copy.first, copy.second, kFirmware);
     ZQBuildCompareOptions options;
     options.ignoreVersionGUID = true;
-    const std::vector<std::string> diffs = ZQCompareBuilds(a, b, options);
+    std::vector<std::string> diffs = ZQCompareBuilds(a, b, options);
+    // A copy in another job (an archive of a job without a GUID comes back
+    // as a new job) carries its own job number in its configuration
+    // information.
+    if (copy.first != original.first)
+      std::erase_if(diffs, [](const std::string& d) { return d.rfind("gSCUConfigInfo ", 0) == 0; });
     if (!diffs.empty()) {
       std::string site = diffs.front();
       if (const size_t cut = site.find(" ("); cut != std::string::npos) site.resize(cut);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -61,12 +62,14 @@ private:
   long long DataVersion();
   // The end checks of one version.
   void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
-  // An export of the version in a format, imported again: the new version
-  // (none when refused, which is a finding).
-  int16_t ExportAndImport(int16_t job, int16_t version, const char* format, std::vector<SZQFinding>& findings);
-  int16_t SendAndGet(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
-  void CompareBuilds(int16_t job, int16_t version, int16_t copy, const char* oracle,
-                     std::vector<SZQFinding>& findings);
+  using SVersion = std::pair<int16_t, int16_t>;
+  // An export of the version in a format, imported again: the new version,
+  // of the same job or (a job without a GUID) of a new one; none when
+  // refused, which is a finding.
+  std::optional<SVersion> ExportAndImport(int16_t job, int16_t version, const char* format,
+                                          std::vector<SZQFinding>& findings);
+  std::optional<SVersion> SendAndGet(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
+  void CompareBuilds(SVersion original, SVersion copy, const char* oracle, std::vector<SZQFinding>& findings);
 
   CZQRandomUser& m_user;
   SZQSessionOptions m_options;

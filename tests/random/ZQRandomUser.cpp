@@ -419,9 +419,12 @@ bool CZQRandomUser::WouldBeEnabled(Item item, const std::function<bool()>& enabl
   const Item before = tree.GetSelection();
   auto show = std::move(tree.m_showView);
   tree.m_showView = nullptr;
-  tree.Select(item);
-  const bool on = enabled();
-  tree.Select(before);
+  bool on = false;
+  ZQRunCommand([&] {
+    tree.Select(item);
+    on = enabled();
+  });
+  ZQRunCommand([&] { tree.Select(before); });
   tree.m_showView = std::move(show);
   return on;
 }
@@ -547,9 +550,14 @@ std::string CZQRandomUser::RowNames(const std::vector<int>& rows) const {
 // ---- commands ----
 
 bool CZQRandomUser::IsEnabled(int id) {
-  CZQCmdUI ui;
-  ui.id = id;
-  return m_router.UpdateUI(ui) && ui.enabled;
+  // The window asks its menus' states through the guard of every handler.
+  bool enabled = false;
+  ZQRunCommand([&] {
+    CZQCmdUI ui;
+    ui.id = id;
+    enabled = m_router.UpdateUI(ui) && ui.enabled;
+  });
+  return enabled;
 }
 
 bool CZQRandomUser::Route(int id) {
