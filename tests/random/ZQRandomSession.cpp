@@ -317,6 +317,10 @@ std::optional<CZQRandomSession::SVersion> CZQRandomSession::SendAndGet(int16_t j
   dialogs.verb = "end";
   dialogs.Set("by", "random");
   dialogs.Set("comments", "from the panel");
+  // A job the panel's GUID does not name comes back as a new job, which the
+  // user names apart from the job sent.
+  dialogs.Set("description", "From the panel " + name);
+  dialogs.Set("author", "random");
   u.SetStep(&dialogs);
   std::optional<SVersion> copy;
   CZQExpectAsserts traps;

@@ -17,6 +17,7 @@
 #include "platform/ui/ZQCellEdit.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "tests/random/ZQRandomForms.h"
 #include "tests/random/ZQRandomSteps.h"
@@ -55,6 +56,19 @@ CZQVwBaseList* ShowRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked =
   CZQVwBaseList* list = u.UpperList();
   if (!list) return nullptr;
   u.Focus(CZQRandomUser::EPane::Upper);
+  // A click on a column's header sorts the rows by it first.
+  if (s.Has("sort") && s.Get("sort") != "none") {
+    std::vector<std::string> headers;
+    std::vector<int> ids;
+    for (int c = 0; c < list->List().GetColumnCount(); ++c)
+      if (list->List().GetWidth(c) > 4) {
+        headers.push_back(list->List().GetHeaderText(c));
+        ids.push_back(c);
+      }
+    const int at = ZQPickEntry(s, "sort", headers);
+    if (at >= 0)
+      ZQRunCommand([&] { list->List().OnColumnClick(ids[static_cast<size_t>(at)], CZQVwBaseList::IsDiffMode()); });
+  }
   const std::vector<int> rows = u.PickRows(s, "rows");
   ZQRunCommand([&] { u.SelectRows(rows); });
   s.note = u.RowNames(rows);
@@ -64,7 +78,56 @@ CZQVwBaseList* ShowRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked =
 
 void DrawRows(SZQStep& s) {
   s.Set("item", ZQDraw::Open());
+  s.Set("sort", ZQDraw::Chance(20) ? ZQDraw::Open() : std::string("none"));
   s.Set("rows", ZQDraw::Rows());
+}
+
+// The cell's edit as its editor ends it: the value and text a drop-down's
+// entry, a typed number, code or text gives; false when the editor takes
+// nothing (a drop-down without entries, a code it refuses).
+bool CellValue(CZQVwBaseList& list, SZQStep& s, int row, int column, int& value, std::string& text, bool& differs) {
+  const CellEditInfo* info = list.GetEditInfo();
+  const int kind = info ? info[column].kind : ZQCellNone;
+  const std::string shown = list.List().GetText(row, column);
+  differs = false;
+  switch (kind) {
+    case ZQCellCombo: {
+      std::vector<std::pair<std::string, uint32_t>> entries;
+      ZQRunCommand([&] { list.FillCombo(row, column, entries); });
+      std::vector<std::string> texts;
+      for (const auto& e : entries) texts.push_back(e.first);
+      const int e = ZQPickEntry(s, "value", texts);
+      if (e < 0) return false;  // the drop-down does not open
+      value = static_cast<int>(entries[static_cast<size_t>(e)].second);
+      text = entries[static_cast<size_t>(e)].first;
+      differs = text != shown && !(text == " " && shown.empty());
+      s.Remove("text");
+      return true;
+    }
+    case ZQCellNumber:
+      text = std::to_string(ZQNumEditValue(s.Get("text"), ZQNumRange::FromArgument(info[column].argument)));
+      break;
+    case ZQCellCode: {
+      const auto code = ZQNormalizeCode(s.Get("text"), ZQLoadString(3067));
+      if (!code) return false;  // the editor takes no such code
+      text = *code;
+      break;
+    }
+    case ZQCellText: text = s.Get("text"); break;  // the editor takes as many characters as its limit
+    default: break;                                 // a click on a flag toggles it
+  }
+  value = static_cast<int>(text.size());
+  s.Remove("value");
+  return true;
+}
+
+// The columns the user sees: their header texts and numbers.
+void ShownColumns(const CZQVwBaseList& list, std::vector<std::string>& headers, std::vector<int>& ids) {
+  for (int c = 0; c < list.List().GetColumnCount(); ++c)
+    if (list.List().GetWidth(c) > 4) {
+      headers.push_back(list.List().GetHeaderText(c));
+      ids.push_back(c);
+    }
 }
 
 // The shown list's command with its rows selected.
@@ -160,6 +223,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"cell", 12,
                    [](SZQStep& s) {
                      s.Set("item", ZQDraw::Open());
+                     s.Set("sort", ZQDraw::Chance(20) ? ZQDraw::Open() : std::string("none"));
                      s.Set("rows", ZQDraw::Open());
                      s.Set("column", ZQDraw::Open());
                      s.Set("value", ZQDraw::Open());
@@ -171,60 +235,65 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      CZQVwBaseList* list = ShowRows(u, s, &rows);
                      if (!list || rows.size() != 1) return;
                      const int row = rows.front();
-                     // The columns the user sees.
                      std::vector<std::string> columns;
                      std::vector<int> ids;
-                     for (int c = 0; c < list->List().GetColumnCount(); ++c)
-                       if (list->List().GetWidth(c) > 4) {
-                         columns.push_back(list->List().GetHeaderText(c));
-                         ids.push_back(c);
-                       }
+                     ShownColumns(*list, columns, ids);
                      const int at = ZQPickEntry(s, "column", columns);
                      if (at < 0) return;
                      const int column = ids[static_cast<size_t>(at)];
                      bool editable = false;
                      ZQRunCommand([&] { editable = list->IsItemEditable(row, column); });
                      if (!editable || !u.UpperList()) return;
-                     const CellEditInfo* info = list->GetEditInfo();
-                     const int kind = info ? info[column].kind : ZQCellNone;
-                     const std::string shown = list->List().GetText(row, column);
                      int value = 0;
                      std::string text;
-                     switch (kind) {
-                       case ZQCellCombo: {
-                         std::vector<std::pair<std::string, uint32_t>> entries;
-                         ZQRunCommand([&] { list->FillCombo(row, column, entries); });
-                         std::vector<std::string> texts;
-                         for (const auto& e : entries) texts.push_back(e.first);
-                         const int e = ZQPickEntry(s, "value", texts);
-                         if (e < 0) return;  // the drop-down does not open
-                         value = static_cast<int>(entries[static_cast<size_t>(e)].second);
-                         text = entries[static_cast<size_t>(e)].first;
-                         out.expectChange = text != shown && !(text == " " && shown.empty());
-                         break;
-                       }
-                       case ZQCellNumber:
-                         text = std::to_string(ZQNumEditValue(s.Get("text"), ZQNumRange::FromArgument(info[column].argument)));
-                         value = static_cast<int>(text.size());
-                         break;
-                       case ZQCellCode: {
-                         const auto code = ZQNormalizeCode(s.Get("text"), ZQLoadString(3067));
-                         if (!code) return;  // the editor takes no such code
-                         text = *code;
-                         value = static_cast<int>(text.size());
-                         break;
-                       }
-                       case ZQCellText: {
-                         // The editor takes as many characters as its limit.
-                         text = s.Get("text");
-                         value = static_cast<int>(text.size());
-                         break;
-                       }
-                       default: break;  // a click on a flag toggles it
-                     }
-                     s.Remove(kind == ZQCellCombo ? "text" : "value");
+                     bool differs = false;
+                     if (!CellValue(*list, s, row, column, value, text, differs)) return;
+                     out.expectChange = differs;
                      out.ran = true;
                      ZQRunCommand([&] { list->UpdateItemData(row, column, value, text); });
+                   }});
+  // Ctrl+double click: one value stored into the cell of every selected row,
+  // row after row, until one refuses it (the window's edit of several rows).
+  kinds.push_back({"cells", 4,
+                   [](SZQStep& s) {
+                     s.Set("item", ZQDraw::Open());
+                     s.Set("sort", ZQDraw::Chance(30) ? ZQDraw::Open() : std::string("none"));
+                     s.Set("rows", ZQDraw::Open() + "," + ZQDraw::Open() + (ZQDraw::Chance(50) ? "," + ZQDraw::Open() : ""));
+                     s.Set("column", ZQDraw::Open());
+                     s.Set("value", ZQDraw::Open());
+                     s.Set("text", ZQDraw::Chance(50) ? ZQDraw::Text(*rc::gen::elementOf(std::vector<int>{15, 20, 40})) : ZQDraw::Number(0, 300));
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     std::vector<int> rows;
+                     CZQVwBaseList* list = ShowRows(u, s, &rows);
+                     if (!list || rows.size() < 2) return;
+                     std::vector<std::string> columns;
+                     std::vector<int> ids;
+                     ShownColumns(*list, columns, ids);
+                     const int at = ZQPickEntry(s, "column", columns);
+                     if (at < 0) return;
+                     const int column = ids[static_cast<size_t>(at)];
+                     bool editable = true;
+                     ZQRunCommand([&] {
+                       for (int r : rows) editable = editable && list->IsItemEditable(r, column);
+                       if (!editable) theApp.MessageBoxId(343, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+                     });
+                     if (!editable || !u.UpperList()) return;
+                     int value = 0;
+                     std::string text;
+                     bool differs = false;
+                     if (!CellValue(*list, s, rows.front(), column, value, text, differs)) return;
+                     std::vector<uint32_t> keys;
+                     for (int r : rows) keys.push_back(list->List().GetRow(r).data);
+                     out.ran = true;
+                     ZQRunCommand([&] {
+                       for (uint32_t key : keys) {
+                         // A store may fill the list anew: each item by its key.
+                         const int row = list->List().FindItemData(key);
+                         if (row >= 0 && !list->UpdateItemData(row, column, value, text)) break;
+                       }
+                     });
                    }});
   kinds.push_back({"drop-rows", 4,
                    [](SZQStep& s) {

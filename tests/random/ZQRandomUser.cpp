@@ -523,6 +523,11 @@ std::vector<int> CZQRandomUser::PickRows(SZQStep& step, const std::string& key) 
   }
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  // The lists of differences mode take one row at a time.
+  if (rows.size() > 1 && CZQVwBaseList::IsDiffMode()) {
+    rows.resize(1);
+    open = true;
+  }
   if (open) {
     std::string picked;
     for (int r : rows) picked += (picked.empty() ? "" : ",") + std::to_string(r);
