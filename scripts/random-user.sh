@@ -39,6 +39,7 @@ cat "$out"/summary-*.txt 2>/dev/null | awk -v wall="$wall" -v processes="$proces
   $1 == "steps" { steps += $2 }
   $1 == "oracle" { oracle[$2] += $3 }
   $1 == "site" { line = $0; sub(/^site /, "", line); n = line; sub(/.*\t/, "", n); sub(/\t[^\t]*$/, "", line); site[line] += n }
+  $1 == "verb" { drawn[$2] += $3; ran[$2] += $4 }
   $1 == "known" { n = $NF; line = $0; sub(/^known /, "", line); sub(/ [0-9]+$/, "", line); known[line] += n }
   END {
     printf "wall time: %d s, %d processes\n", wall, processes
@@ -47,6 +48,7 @@ cat "$out"/summary-*.txt 2>/dev/null | awk -v wall="$wall" -v processes="$proces
     printf "failures by oracle:\n"; for (k in oracle) printf "  %s: %d\n", k, oracle[k]
     printf "failures by site:\n"; for (k in site) printf "  %s: %d\n", k, site[k]
     printf "known faults met (not counted as failures):\n"; for (k in known) printf "  %s: %d\n", k, known[k]
+    printf "steps by verb (drawn, ran):\n"; for (k in drawn) printf "  %s: %d, %d\n", k, drawn[k], ran[k]
   }' >"$summary"
 ls "$out"/*.steps >/dev/null 2>&1 && { echo "reproducers:"; ls "$out"/*.steps; } >>"$summary"
 cat "$summary"

@@ -24,6 +24,8 @@ const SKnownFault kKnown[] = {
     // After Compact Database or a Backup that purges, the open window's
     // record sets are closed or name a version that is gone.
     {"database-error", "record set is not open", "compact backup", "issue 63 point 5"},
+    {"dead-document", "open version gone", "backup:keep-latest=1", "issue 63 point 5"},
+    {"database-error", "", "backup:keep-latest=1", "issue 63 point 5"},
     // A CPU with loops of two types sends two tables under one structure
     // id; what comes back of it differs.
     {"", "", "outside:damage=two-loop-types", "issue 63 point 3"},

@@ -27,6 +27,7 @@ struct SRunState {
   SZQRunFinding shrunk;
   std::vector<SZQRunFinding> others;
   std::map<std::string, int> known;
+  std::map<std::string, std::pair<long long, long long>> verbs;
   int sequences = 0;
   long long steps = 0;
 };
@@ -74,7 +75,11 @@ public:
   void run(const SModel&, CZQRandomSession& session) const override {
     if (session.IsEnded()) return;
     ++g_run->steps;
-    Judge(session, session.Step(m_step));
+    const std::vector<SZQFinding> found = session.Step(m_step);
+    auto& verb = g_run->verbs[m_step.verb];
+    ++verb.first;
+    if (session.LastRan()) ++verb.second;
+    Judge(session, found);
   }
   void show(std::ostream& os) const override { os << m_step.Text(); }
 
@@ -117,6 +122,7 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
   result.sequences = state.sequences;
   result.steps = state.steps;
   result.known = state.known;
+  result.verbs = state.verbs;
   if (!outcome.template is<rc::detail::SuccessResult>() && !state.shrunk.finding.oracle.empty()) {
     state.shrunk.shrunk = options.shrink;
     result.findings.push_back(state.shrunk);

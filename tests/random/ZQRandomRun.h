@@ -45,6 +45,9 @@ struct SZQRunResult {
   double seconds = 0;
   std::vector<SZQRunFinding> findings;  // new faults, the shrunk one first
   std::map<std::string, int> known;     // known faults met, by point
+  // The steps of each verb: how many were drawn, and how many of those ran
+  // (the others found nothing to work on, or their command disabled).
+  std::map<std::string, std::pair<long long, long long>> verbs;
   bool Passed() const { return findings.empty(); }
 };
 

@@ -98,6 +98,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), step.Text(), index});
   }
   u.SetStep(nullptr);
+  m_bLastRan = out.ran;
   if (!out.ran && step.note.empty()) step.note = "not run: nothing to do, or not enabled";
   m_log.push_back(step);
   if (std::getenv("ZQ_RANDOM_VERBOSE")) {
@@ -117,8 +118,9 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
       if (v.first > 0 && v.first != ZQ_NO_JOB && v.second != ZQ_NO_VERSION) m_touched.insert(v);
   // Enabled and confirmed, with its dialogs closed with OK: the command
   // changes the job or says why it does not.
-  if (out.ran && out.expectChange && !changed && u.prompt.AllAccepted() && !u.shell.cancelled &&
-      u.prompt.GetShown().empty() && u.warnings.shown == warningsBefore)
+  const bool confirmedAndSilent = out.ran && u.prompt.AllAccepted() && !u.shell.cancelled &&
+                                  u.prompt.GetShown().empty() && u.warnings.shown == warningsBefore;
+  if (confirmedAndSilent && ((out.expectChange && !changed) || out.expectMessage))
     findings.push_back({"silent", step.verb, "the command changed nothing and said nothing", index});
   const auto t0 = std::chrono::steady_clock::now();
   CheckDatabase(findings, index);

@@ -48,6 +48,9 @@ public:
 
   // The steps run so far, with their choices made.
   const std::vector<SZQStep>& Log() const { return m_log; }
+  // Whether the last step's command ran (it was enabled and had something to
+  // work on).
+  bool LastRan() const { return m_bLastRan; }
   // A sequence that met a fault ends: its later steps are not run.
   bool IsEnded() const { return m_bEnded; }
   void SetEnded() { m_bEnded = true; }
@@ -77,4 +80,5 @@ private:
   std::vector<SZQStep> m_log;
   std::set<std::pair<int16_t, int16_t>> m_touched;
   bool m_bEnded = false;
+  bool m_bLastRan = false;
 };

@@ -18,8 +18,10 @@ ZQJobChoice Choose(CZQJobChooserPresenter& p, SZQStep& s, const std::string& job
   const int job = ZQPickEntry(s, jobKey, jobs);
   if (job < 0) return {};
   p.SelectJob(job);
+  // A version by its number: its entry's text holds the day it was made,
+  // which a step list replayed another day would not find.
   std::vector<std::string> versions;
-  for (const auto& v : p.Versions()) versions.push_back(v.text);
+  for (const auto& v : p.Versions()) versions.push_back(std::to_string(v.versionNo));
   const int version = ZQPickEntry(s, versionKey, versions);
   if (version < 0) return {};
   p.SelectVersion(version);

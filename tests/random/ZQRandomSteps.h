@@ -23,6 +23,9 @@ struct SZQStepOutcome {
   // Run as the user confirmed it, the command must change the job database,
   // or say with a message why it does not.
   bool expectChange = false;
+  // Run as the user confirmed it, the command says what came of it (its
+  // success, or why not).
+  bool expectMessage = false;
 };
 
 struct SZQStepKind {

@@ -103,6 +103,7 @@ void ZQAddDocSteps(std::vector<SZQStepKind>& kinds) {
                      const std::string path = u.File(files[static_cast<size_t>(at)]);
                      u.shell.file = ZQFileChoice{path, path.ends_with(".mdb") ? 2 : 1};
                      Menu(u, ZQCmd::ImportJob, out, true);
+                     out.expectMessage = out.ran;
                    }});
   kinds.push_back({"export-tags", 2, [](SZQStep&) {},
                    [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) {

@@ -218,8 +218,8 @@ std::vector<std::string> DamageNames() {
   return names;
 }
 
-// The chooser's texts of a job and a version of a job database, as the
-// Import Job chooser lists them.
+// The chooser's text of a job of a job database, as the Import Job chooser
+// lists it, and the number of its version.
 bool ChooserTexts(const std::string& path, int16_t job, int16_t version, std::string& jobText, std::string& versionText) {
   CZQDatabase db;
   db.Open(path, true);
@@ -231,7 +231,7 @@ bool ChooserTexts(const std::string& path, int16_t job, int16_t version, std::st
     p.SelectJob(static_cast<int>(i));
     for (const auto& entry : p.Versions())
       if (entry.versionNo == version) {
-        versionText = entry.text;
+        versionText = std::to_string(entry.versionNo);
         return true;
       }
   }

@@ -32,7 +32,10 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("warnings", ZQDraw::Chance(80) ? "ok" : "cancel");
                      s.Set("answers", ZQDraw::Answers());
                    },
-                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::SendJob); }});
+                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) {
+                     out.ran = u.Route(ZQCmd::SendJob);
+                     out.expectMessage = true;
+                   }});
   kinds.push_back({"get", 3,
                    [](SZQStep& s) {
                      s.Set("by", ZQDraw::Text(15));
@@ -40,7 +43,10 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("author", ZQDraw::Text(15));
                      s.Set("answers", ZQDraw::Answers());
                    },
-                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::GetJob); }});
+                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) {
+                     out.ran = u.Route(ZQCmd::GetJob);
+                     out.expectMessage = true;
+                   }});
   kinds.push_back({"modify-mode", 2, [](SZQStep& s) { s.Set("answers", ZQDraw::Answers()); },
                    [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::QuickUpdate); }});
   kinds.push_back({"quick-update", 2,

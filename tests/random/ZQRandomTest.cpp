@@ -80,6 +80,7 @@ TEST(RandomTool, Run) {
   long long steps = 0;
   double busy = 0;
   std::map<std::string, int> byOracle, bySite, known;
+  std::map<std::string, std::pair<long long, long long>> verbs;
   std::map<std::string, bool> written;
   const std::string summary = (out / ("summary-" + std::to_string(getpid()) + ".txt")).string();
   const auto writeSummary = [&] {
@@ -88,6 +89,7 @@ TEST(RandomTool, Run) {
     for (const auto& [k, n] : byOracle) s << "oracle " << k << " " << n << "\n";
     for (const auto& [k, n] : bySite) s << "site " << k << "\t" << n << "\n";
     for (const auto& [k, n] : known) s << "known " << k << " " << n << "\n";
+    for (const auto& [k, n] : verbs) s << "verb " << k << " " << n.first << " " << n.second << "\n";
   };
   while (std::chrono::steady_clock::now() < until) {
     options.seed = seeds();
@@ -97,6 +99,10 @@ TEST(RandomTool, Run) {
     steps += r.steps;
     busy += r.seconds;
     for (const auto& [k, n] : r.known) known[k] += n;
+    for (const auto& [k, n] : r.verbs) {
+      verbs[k].first += n.first;
+      verbs[k].second += n.second;
+    }
     for (const SZQRunFinding& f : r.findings) {
       ++byOracle[f.finding.oracle];
       ++bySite[f.finding.Signature()];
