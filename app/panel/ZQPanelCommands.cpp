@@ -4,6 +4,8 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "link/ZQConfigModeExit.h"
+#include "link/ZQJobDataTransfer.h"
+#include "link/ZQJobTransfer.h"
 #include "link/ZQLink.h"
 #include "products/ZQFirmwareRule.h"
 
@@ -92,6 +94,16 @@ bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLi
   } catch (const CZQError& e) {
     e.ReportError();
     return false;
+  }
+}
+
+void SendQuickUpdate(CZQLink& link, CZQJobData& data, int commandId) {
+  CZQJobDataTransfer source(data);
+  switch (commandId) {
+    case ID_UPDATE_CORRELATIONS: CZQJobTransfer::SendCorrelations(link, source); break;
+    case ID_UPDATE_OPTIONS: CZQJobTransfer::SendFeatureFlags(link, source); break;
+    case ID_UPDATE_PROCESS_TYPES: CZQJobTransfer::SendProcessTypes(link, source); break;
+    default: CZQJobTransfer::SendTags(link, source); break;
   }
 }
 

@@ -193,3 +193,13 @@ int ZQPickEntry(SZQStep& step, const std::string& key, const std::vector<std::st
   const auto it = std::find(texts.begin(), texts.end(), step.Get(key));
   return it == texts.end() ? -1 : static_cast<int>(it - texts.begin());
 }
+
+std::vector<std::string> ZQUniqueTexts(std::vector<std::string> texts) {
+  for (size_t i = 0; i < texts.size(); ++i) {
+    int same = 0;
+    for (size_t j = 0; j < i; ++j)
+      if (texts[j] == texts[i]) ++same;
+    if (same) texts[i] += " [" + std::to_string(same + 1) + "]";
+  }
+  return texts;
+}

@@ -55,3 +55,7 @@ std::vector<SZQStep> ZQReadSteps(const std::string& path);
 // up. -1 when the step has no such argument, there are no texts, or the text
 // is not among them.
 int ZQPickEntry(SZQStep& step, const std::string& key, const std::vector<std::string>& texts);
+
+// The texts with a second and later equal text told apart (" [2]", ...), so
+// that a choice by text names one entry.
+std::vector<std::string> ZQUniqueTexts(std::vector<std::string> texts);

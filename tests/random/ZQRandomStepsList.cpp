@@ -47,6 +47,20 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
   return row && row->shape == EZQViewShape::Form;
 }
 
+// The step's column ("column") among those the user sees (by their header
+// texts); -1 when there is none.
+int PickColumn(const CZQVwBaseList& list, SZQStep& s, const std::string& key) {
+  std::vector<std::string> headers;
+  std::vector<int> ids;
+  for (int c = 0; c < list.List().GetColumnCount(); ++c)
+    if (list.List().GetWidth(c) > 4) {
+      headers.push_back(list.List().GetHeaderText(c));
+      ids.push_back(c);
+    }
+  const int at = ZQPickEntry(s, key, headers);
+  return at < 0 ? -1 : ids[static_cast<size_t>(at)];
+}
+
 // Selects the step's tree item (one that shows a list) and its rows, with
 // the focus on the list; the list, or null when there is none.
 CZQVwBaseList* ShowRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked = nullptr) {
@@ -57,18 +71,9 @@ CZQVwBaseList* ShowRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked =
   if (!list) return nullptr;
   u.Focus(CZQRandomUser::EPane::Upper);
   // A click on a column's header sorts the rows by it first.
-  if (s.Has("sort") && s.Get("sort") != "none") {
-    std::vector<std::string> headers;
-    std::vector<int> ids;
-    for (int c = 0; c < list->List().GetColumnCount(); ++c)
-      if (list->List().GetWidth(c) > 4) {
-        headers.push_back(list->List().GetHeaderText(c));
-        ids.push_back(c);
-      }
-    const int at = ZQPickEntry(s, "sort", headers);
-    if (at >= 0)
-      ZQRunCommand([&] { list->List().OnColumnClick(ids[static_cast<size_t>(at)], CZQVwBaseList::IsDiffMode()); });
-  }
+  if (s.Has("sort") && s.Get("sort") != "none")
+    if (const int column = PickColumn(*list, s, "sort"); column >= 0)
+      ZQRunCommand([&] { list->List().OnColumnClick(column, CZQVwBaseList::IsDiffMode()); });
   const std::vector<int> rows = u.PickRows(s, "rows");
   ZQRunCommand([&] { u.SelectRows(rows); });
   s.note = u.RowNames(rows);
@@ -121,14 +126,7 @@ bool CellValue(CZQVwBaseList& list, SZQStep& s, int row, int column, int& value,
   return true;
 }
 
-// The columns the user sees: their header texts and numbers.
-void ShownColumns(const CZQVwBaseList& list, std::vector<std::string>& headers, std::vector<int>& ids) {
-  for (int c = 0; c < list.List().GetColumnCount(); ++c)
-    if (list.List().GetWidth(c) > 4) {
-      headers.push_back(list.List().GetHeaderText(c));
-      ids.push_back(c);
-    }
-}
+
 
 // The shown list's command with its rows selected.
 void ListCommand(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, int id, bool expectChange) {
@@ -143,12 +141,21 @@ void ListCommand(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, int id, bool
 CZQPgBase* PickPage(CZQRandomUser& u, SZQStep& s) {
   CZQVwCorrs* pane = u.Lower();
   if (!pane || pane->GetPageCount() == 0) return nullptr;
+  // The pages whose tabs are highlighted (they hold correlations) draw the
+  // eye; a page without any is taken when none has.
   std::vector<std::string> captions;
-  for (int i = 0; i < pane->GetPageCount(); ++i) captions.push_back(ZQLoadString(static_cast<int>(pane->GetPage(i)->GetCaptionId())));
-  const int at = ZQPickEntry(s, "page", captions);
+  std::vector<int> pages;
+  for (int pass = 0; pass < 2 && pages.empty(); ++pass)
+    for (int i = 0; i < pane->GetPageCount(); ++i)
+      if (pass == 1 || pane->IsHighlighted(i)) {
+        captions.push_back(ZQLoadString(static_cast<int>(pane->GetPage(i)->GetCaptionId())));
+        pages.push_back(i);
+      }
+  const int at = ZQPickEntry(s, "page", ZQUniqueTexts(captions));
   if (at < 0) return nullptr;
-  ZQRunCommand([&] { pane->ActivatePageAt(at); });
-  return pane->GetPage(at);
+  const int index = pages[static_cast<size_t>(at)];
+  ZQRunCommand([&] { pane->ActivatePageAt(index); });
+  return pane->GetPage(index);
 }
 
 // Selects rows ("#a,#b" or row numbers) of a list model; the rows selected.
@@ -200,7 +207,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      if (!ShowRows(u, s)) return;
                      ZQSetPasteSpecial(u, s);
                      out.ran = u.Route(s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste);
-                     out.expectChange = out.ran;
+                     out.expectChange = out.ran && !u.ClipboardCarriesNothing();
                    }});
   kinds.push_back({"list-add", 6,
                    [](SZQStep& s) {
@@ -235,12 +242,8 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      CZQVwBaseList* list = ShowRows(u, s, &rows);
                      if (!list || rows.size() != 1) return;
                      const int row = rows.front();
-                     std::vector<std::string> columns;
-                     std::vector<int> ids;
-                     ShownColumns(*list, columns, ids);
-                     const int at = ZQPickEntry(s, "column", columns);
-                     if (at < 0) return;
-                     const int column = ids[static_cast<size_t>(at)];
+                     const int column = PickColumn(*list, s, "column");
+                     if (column < 0) return;
                      bool editable = false;
                      ZQRunCommand([&] { editable = list->IsItemEditable(row, column); });
                      if (!editable || !u.UpperList()) return;
@@ -268,12 +271,8 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      std::vector<int> rows;
                      CZQVwBaseList* list = ShowRows(u, s, &rows);
                      if (!list || rows.size() < 2) return;
-                     std::vector<std::string> columns;
-                     std::vector<int> ids;
-                     ShownColumns(*list, columns, ids);
-                     const int at = ZQPickEntry(s, "column", columns);
-                     if (at < 0) return;
-                     const int column = ids[static_cast<size_t>(at)];
+                     const int column = PickColumn(*list, s, "column");
+                     if (column < 0) return;
                      bool editable = true;
                      ZQRunCommand([&] {
                        for (int r : rows) editable = editable && list->IsItemEditable(r, column);
@@ -381,7 +380,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      std::vector<std::string> captions;
                      for (int i = 0; i < sheet->GetPageCount(); ++i)
                        captions.push_back(ZQLoadString(static_cast<int>(sheet->GetPage(i)->GetCaptionId())));
-                     const int at = ZQPickEntry(s, "page", captions);
+                     const int at = ZQPickEntry(s, "page", ZQUniqueTexts(captions));
                      if (at >= 0) {
                        ZQRunCommand([&] { sheet->ActivatePageAt(at); });
                        if (CZQPgBase* page = sheet->GetActivePage()) {

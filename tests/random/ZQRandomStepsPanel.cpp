@@ -5,13 +5,24 @@
 #include <ctime>
 
 #include "app/panel/ZQPanelCommands.h"
-#include "link/ZQJobDataTransfer.h"
 #include "link/ZQLink.h"
-#include "link/ZQJobTransfer.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
+
+namespace {
+
+// A panel command is mostly given with a panel connected: the user connects
+// a panel made for the open version first when none is.
+std::string DrawConnect() { return ZQDraw::Chance(70) ? "1" : "0"; }
+
+void ConnectFirst(CZQRandomUser& u, const SZQStep& s) {
+  if (s.Get("connect") != "1" || u.IsPanelConnected() || !u.doc.IsJobOpen() || u.doc.GetOpenJobID() <= 0) return;
+  u.ConnectPanel(u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo());
+}
+
+}  // namespace
 
 void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"connect", 3, [](SZQStep&) {},
@@ -29,26 +40,37 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                    }});
   kinds.push_back({"send", 3,
                    [](SZQStep& s) {
+                     s.Set("connect", DrawConnect());
                      s.Set("warnings", ZQDraw::Chance(80) ? "ok" : "cancel");
                      s.Set("answers", ZQDraw::Answers());
                    },
-                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) {
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     ConnectFirst(u, s);
                      out.ran = u.Route(ZQCmd::SendJob);
                      out.expectMessage = true;
                    }});
   kinds.push_back({"get", 3,
                    [](SZQStep& s) {
+                     s.Set("connect", DrawConnect());
                      s.Set("by", ZQDraw::Text(15));
                      s.Set("comments", ZQDraw::Text(50));
                      s.Set("author", ZQDraw::Text(15));
                      s.Set("answers", ZQDraw::Answers());
                    },
-                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) {
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     ConnectFirst(u, s);
                      out.ran = u.Route(ZQCmd::GetJob);
                      out.expectMessage = true;
                    }});
-  kinds.push_back({"modify-mode", 2, [](SZQStep& s) { s.Set("answers", ZQDraw::Answers()); },
-                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { out.ran = u.Route(ZQCmd::QuickUpdate); }});
+  kinds.push_back({"modify-mode", 2,
+                   [](SZQStep& s) {
+                     s.Set("connect", DrawConnect());
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     ConnectFirst(u, s);
+                     out.ran = u.Route(ZQCmd::QuickUpdate);
+                   }});
   kinds.push_back({"quick-update", 2,
                    [](SZQStep& s) {
                      s.Set("what", ZQDraw::OneOf({"correlations", "options", "process-types", "tags"}));
@@ -67,16 +89,7 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                      out.ran = true;
                      ZQRunCommand([&] {
                        ZQPanelCommands::RunQuickUpdate(
-                           *link, id,
-                           [&u, id](CZQLink& l) {
-                             CZQJobDataTransfer source(u.doc.GetJobData());
-                             switch (id) {
-                               case ZQCmd::UpdateCorrelations: CZQJobTransfer::SendCorrelations(l, source); break;
-                               case ZQCmd::UpdateOptions: CZQJobTransfer::SendFeatureFlags(l, source); break;
-                               case ZQCmd::UpdateProcessTypes: CZQJobTransfer::SendProcessTypes(l, source); break;
-                               default: CZQJobTransfer::SendTags(l, source); break;
-                             }
-                           },
+                           *link, id, [&u, id](CZQLink& l) { ZQPanelCommands::SendQuickUpdate(l, u.doc.GetJobData(), id); },
                            std::time(nullptr));
                      });
                    }});

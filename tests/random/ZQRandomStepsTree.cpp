@@ -43,6 +43,10 @@ void SetPasteSpecial(CZQRandomUser& u, const SZQStep& s) {
   u.dialogs.display = display;
 }
 
+// Most steps look for an item whose selection enables their command, as a
+// user does; some take any item.
+std::string DrawPick() { return ZQDraw::Chance(80) ? "enabled" : "any"; }
+
 }  // namespace
 
 // Shared with the list steps.
@@ -59,37 +63,44 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                    }});
   kinds.push_back({"tree-delete", 4,
                    [](SZQStep& s) {
+                     s.Set("pick", DrawPick());
                      s.Set("item", ZQDraw::Open());
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     CZQRandomUser::Item item = u.PickItem(s, "item");
+                     CZQRandomUser::Item item = u.PickItemFor(s, "item", ZQCmd::DeleteItem);
                      if (!item) return;
                      ZQRunCommand([&] { u.Select(item); });
                      out.ran = u.Route(ZQCmd::DeleteItem);
                      out.expectChange = out.ran;
                    }});
-  kinds.push_back({"tree-copy", 4, [](SZQStep& s) { s.Set("item", ZQDraw::Open()); },
+  kinds.push_back({"tree-copy", 4,
+                   [](SZQStep& s) {
+                     s.Set("pick", DrawPick());
+                     s.Set("item", ZQDraw::Open());
+                   },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     CZQRandomUser::Item item = u.PickItem(s, "item");
+                     CZQRandomUser::Item item = u.PickItemFor(s, "item", ZQCmd::Copy);
                      if (!item) return;
                      ZQRunCommand([&] { u.Select(item); });
                      out.ran = u.Route(ZQCmd::Copy);
                    }});
   kinds.push_back({"tree-paste", 5,
                    [](SZQStep& s) {
-                     s.Set("item", ZQDraw::Open());
+                     s.Set("pick", DrawPick());
                      s.Set("special", ZQDraw::Chance(40) ? "1" : "0");
+                     s.Set("item", ZQDraw::Open());
                      DrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     CZQRandomUser::Item item = u.PickItem(s, "item");
+                     const int id = s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste;
+                     CZQRandomUser::Item item = u.PickItemFor(s, "item", id);
                      if (!item) return;
                      ZQRunCommand([&] { u.Select(item); });
                      SetPasteSpecial(u, s);
-                     out.ran = u.Route(s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste);
-                     out.expectChange = out.ran;
+                     out.ran = u.Route(id);
+                     out.expectChange = out.ran && !u.ClipboardCarriesNothing();
                    }});
   kinds.push_back({"tree-drop", 4,
                    [](SZQStep& s) {

@@ -12,6 +12,7 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "link/ZQDbLinkHost.h"
 #include "link/ZQLink.h"
@@ -119,38 +120,6 @@ public:
 private:
   CZQJobNodeTree& m_tree;
   CZQJobTreeCmds& m_cmds;
-};
-
-// The node of the shown views as their command target: Paste and Paste
-// Special of the views reach the node.
-class CNodeTarget : public IZQCmdTarget {
-public:
-  explicit CNodeTarget(CZQNodeBase& node) : m_node(node) {}
-  bool OnCommand(int id) override {
-    if (id == ZQCmd::Paste) {
-      m_node.OnEditPaste();
-      return true;
-    }
-    if (id == ZQCmd::PasteSpecial) {
-      m_node.OnEditPasteSpecial();
-      return true;
-    }
-    return false;
-  }
-  bool OnUpdateCmdUI(CZQCmdUI& ui) override {
-    if (ui.id == ZQCmd::Paste) {
-      ui.Enable(m_node.IsPasteEnabled());
-      return true;
-    }
-    if (ui.id == ZQCmd::PasteSpecial) {
-      ui.Enable(m_node.IsPasteSpecialEnabled());
-      return true;
-    }
-    return false;
-  }
-
-private:
-  CZQNodeBase& m_node;
 };
 
 // The running step of the view dialogs (one step runs at a time).
@@ -429,6 +398,20 @@ bool CZQRandomUser::WouldBeEnabled(Item item, const std::function<bool()>& enabl
   return on;
 }
 
+CZQRandomUser::Item CZQRandomUser::PickItemFor(SZQStep& step, const std::string& key, int id) {
+  if (step.Get("pick") != "enabled") return PickItem(step, key);
+  m_focus = EPane::Tree;
+  return PickItem(step, key, [&](Item i) { return WouldBeEnabled(i, [&] { return IsEnabled(id); }); });
+}
+
+bool CZQRandomUser::ClipboardCarriesNothing() const {
+  std::vector<uint32_t> keys;
+  if (!clipboard.Offers(ZQ_CF_DISPLAY_ITEMS) || CZQOleDataSource::ReadData(clipboard, ZQ_CF_DISPLAY_ITEMS, keys) == 0)
+    return false;
+  return std::all_of(keys.begin(), keys.end(),
+                     [](uint32_t k) { return CZQNodeDispAdder::KeyAssignment(k) >> 8 == ZQ_DK_UNASSIGNED; });
+}
+
 // ---- the right-hand panes ----
 
 CZQVwBaseList* CZQRandomUser::UpperList() const { return dynamic_cast<CZQVwBaseList*>(m_pUpper.get()); }
@@ -450,7 +433,7 @@ void CZQRandomUser::ShowNode(CZQNodeBase& node) {
     ZQVERIFY_FAILED();
     return;
   }
-  m_pNodeTarget = std::make_unique<CNodeTarget>(node);
+  m_pNodeTarget = std::make_unique<CZQNodeCmdTarget>(node);
   if (row->shape == EZQViewShape::Form && CZQVwBaseList::IsDiffMode()) {
     // Differences mode shows a form's lines side by side.
     std::unique_ptr<CZQVwBaseForm> form(dynamic_cast<CZQVwBaseForm*>(model.release()));

@@ -154,6 +154,13 @@ public:
   // Whether `enabled` holds with the item selected (its views are not shown,
   // and the selection is given back).
   bool WouldBeEnabled(Item item, const std::function<bool()>& enabled);
+  // Resolves the step's tree-item argument `key` for the tree's command `id`:
+  // with the step's "pick" at "enabled", among the items whose selection
+  // enables the command (as a user looks for one), else among all.
+  Item PickItemFor(SZQStep& step, const std::string& key, int id);
+  // Whether the clipboard holds only what carries nothing: display items
+  // that are not assigned.
+  bool ClipboardCarriesNothing() const;
 
   // ---- the right-hand panes ----
   CZQVwBase* Upper() const { return m_pUpper.get(); }

@@ -151,15 +151,7 @@ void CZQPanelShell::OnQuickUpdate(int commandId) {
   if (!doc) return;
   ZQPanelCommands::RunQuickUpdate(
       m_link, commandId,
-      [doc, commandId](CZQLink& link) {
-        CZQJobDataTransfer source(doc->GetJobData());
-        switch (commandId) {
-          case ZQCmd::UpdateCorrelations: CZQJobTransfer::SendCorrelations(link, source); break;
-          case ZQCmd::UpdateOptions: CZQJobTransfer::SendFeatureFlags(link, source); break;
-          case ZQCmd::UpdateProcessTypes: CZQJobTransfer::SendProcessTypes(link, source); break;
-          default: CZQJobTransfer::SendTags(link, source); break;
-        }
-      },
+      [doc, commandId](CZQLink& link) { ZQPanelCommands::SendQuickUpdate(link, doc->GetJobData(), commandId); },
       std::time(nullptr));
 }
 
