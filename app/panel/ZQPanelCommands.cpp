@@ -97,13 +97,14 @@ bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLi
   }
 }
 
-void SendQuickUpdate(CZQLink& link, CZQJobData& data, int commandId) {
+void SendQuickUpdatePart(CZQLink& link, int commandId, CZQJobData& data) {
   CZQJobDataTransfer source(data);
   switch (commandId) {
     case ID_UPDATE_CORRELATIONS: CZQJobTransfer::SendCorrelations(link, source); break;
     case ID_UPDATE_OPTIONS: CZQJobTransfer::SendFeatureFlags(link, source); break;
     case ID_UPDATE_PROCESS_TYPES: CZQJobTransfer::SendProcessTypes(link, source); break;
-    default: CZQJobTransfer::SendTags(link, source); break;
+    case ID_UPDATE_TAGS: CZQJobTransfer::SendTags(link, source); break;
+    default: ZQVERIFY_FAILED(); break;
   }
 }
 

@@ -26,9 +26,6 @@ const SKnownFault kKnown[] = {
     {"database-error", "record set is not open", "compact backup", "issue 63 point 5"},
     {"dead-document", "open version gone", "backup:keep-latest=1", "issue 63 point 5"},
     {"database-error", "", "backup:keep-latest=1", "issue 63 point 5"},
-    // A CPU with loops of two types sends two tables under one structure
-    // id; what comes back of it differs.
-    {"", "", "outside:damage=two-loop-types", "issue 63 point 3"},
 };
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {

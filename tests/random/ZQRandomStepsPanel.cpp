@@ -89,7 +89,7 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                      out.ran = true;
                      ZQRunCommand([&] {
                        ZQPanelCommands::RunQuickUpdate(
-                           *link, id, [&u, id](CZQLink& l) { ZQPanelCommands::SendQuickUpdate(l, u.doc.GetJobData(), id); },
+                           *link, id, [&u, id](CZQLink& l) { ZQPanelCommands::SendQuickUpdatePart(l, id, u.doc.GetJobData()); },
                            std::time(nullptr));
                      });
                    }});
