@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/ZQSetHelpers.h"
@@ -27,9 +29,10 @@ constexpr int kDualInput = 267;
 constexpr int kNewType = 263;
 constexpr int kOldType = 262;
 constexpr int kOldTypeProcess = 15;
-// Outputs whose address the ZQ-640 panel counts from 0 on loops of type 5.
+// The ZQ-640 panel counts the addresses of every output on a loop of type 5
+// from 0: the build stores DevAddr - 1 there and the extraction adds the 1
+// back, both by the loop's type (the loop table is extracted first).
 constexpr int kZeroBasedLoopType = 5;
-constexpr int kZeroBasedDevType = 514;
 
 bool IsBeforeV08(int32_t firmwareVersion) {
   return (static_cast<uint32_t>(firmwareVersion) >> 16) < 8;
@@ -139,6 +142,13 @@ void CZQSCUOptDevInfo::ExtractData() {
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const bool byteLayout = !Is640() && ZQDevAddrByteLayout(m_nFirmwareVersion);
   const int count = Is640() ? m_nEntries - 1 : m_nEntries;
+  std::set<int> zeroBasedLoops;
+  if (Is640()) {
+    CSetLoopConfig loops;
+    if (loops.OpenVersion(m_nJobID, m_nVersionNo))
+      for (; !loops.IsEOF(); loops.MoveNext())
+        if (loops.m_LoopType == kZeroBasedLoopType) zeroBasedLoops.insert(loops.m_LoopNo);
+  }
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
@@ -149,7 +159,7 @@ void CZQSCUOptDevInfo::ExtractData() {
       // Every counted entry of the 640 form is a device: one without a
       // type is a damaged table.
       if (devType == ZQ_NO_DEV_TYPE) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
-      if (devType == kZeroBasedDevType) ++devAddr;
+      if (zeroBasedLoops.count(ZQDevAddrLoop(word, byteLayout))) ++devAddr;
     } else if (IsBeforeV08(m_nFirmwareVersion) && m_Entries[i].m_DevType[0] == (kOldType & 0xFF) &&
                m_Entries[i].m_DevType[1] == (kOldType >> 8) && m_pProcessInfo &&
                m_pProcessInfo->GetProcessType(i) == kOldTypeProcess) {
