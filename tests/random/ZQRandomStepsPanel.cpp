@@ -74,11 +74,17 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"quick-update", 2,
                    [](SZQStep& s) {
                      s.Set("what", ZQDraw::OneOf({"correlations", "options", "process-types", "tags"}));
+                     s.Set("connect", DrawConnect());
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      // The panel's commands as the program's panel shell runs them: a panel
-                     // in modify mode, the open job the scratch job 0.
+                     // in modify mode, the open job the scratch job 0. Out of modify mode
+                     // the user enters it first (connecting a panel when asked to).
+                     if (u.doc.GetOpenJobID() != 0) {
+                       ConnectFirst(u, s);
+                       u.Route(ZQCmd::QuickUpdate);
+                     }
                      CZQLink* link = u.shell.GetLink();
                      if (!link || link->GetLinkStatus() == 0 || !u.doc.IsJobOpen() || u.doc.GetOpenJobID() != 0) return;
                      const std::string what = s.Get("what");
