@@ -98,14 +98,23 @@ bool CellValue(CZQVwBaseList& list, SZQStep& s, int row, int column, int& value,
   switch (kind) {
     case ZQCellCombo: {
       std::vector<std::pair<std::string, uint32_t>> entries;
-      ZQRunCommand([&] { list.FillCombo(row, column, entries); });
+      int current = -1;  // the entry the drop-down opens on, as the window takes it
+      ZQRunCommand([&] {
+        list.FillCombo(row, column, entries);
+        current = list.TakeComboSelection();
+      });
       std::vector<std::string> texts;
       for (const auto& e : entries) texts.push_back(e.first);
       const int e = ZQPickEntry(s, "value", texts);
       if (e < 0) return false;  // the drop-down does not open
       value = static_cast<int>(entries[static_cast<size_t>(e)].second);
       text = entries[static_cast<size_t>(e)].first;
-      differs = text != shown && !(text == " " && shown.empty());
+      // The entry the drop-down opens on is the cell's value, whatever the
+      // cell shows (an address "1" is the entry "1.1").
+      if (current >= 0 && current < static_cast<int>(entries.size()))
+        differs = value != static_cast<int>(entries[static_cast<size_t>(current)].second);
+      else
+        differs = text != shown && !(text == " " && shown.empty());
       s.Remove("text");
       return true;
     }
