@@ -38,8 +38,9 @@ void CZQLCUAddrStartAP::BuildData() {
     // naming the loop, rather than sent with the addresses of other loops.
     if (n >= LCU_MAX_LOOPS || loops.m_LoopNo != n + 1)
       throw CZQError(ZQERR_CLASS_DATA, this,
-                     ZQFormat("[LoopConfig], 'LoopNo' = %d:\n\n AP loop %d must be loop number %d (at most %d AP loops)",
-                              loops.m_LoopNo, n + 1, n + 1, LCU_MAX_LOOPS));
+                     ZQFormat("[LoopConfig], 'LoopNo' = %d:\n\n The AP loops must be loops 1 to %d in order; AP loop %d is "
+                              "loop %d",
+                              loops.m_LoopNo, LCU_MAX_LOOPS, n + 1, loops.m_LoopNo));
     PutWord(reinterpret_cast<uint8_t*>(&m_addr[n]), static_cast<uint16_t>(loops.m_APStartAddr));
     ++n;
   }
