@@ -66,6 +66,20 @@ bool OpenAt(Set& set, const SZQJobVersionKey& v, uint32_t loop, int address) {
   return set.OpenLoop(v.jobID, v.versionNo, static_cast<uint8_t>(loop), "", ZQFormat("DevAddr = %i", address));
 }
 
+// A further point of a multi-point device: it travels with its primary.
+bool IsTravellingPoint(int t) { return t == 2311 || (t >= 2318 && t <= 2320) || t == 2322 || t == 2323; }
+
+// Whether the loop-item key names such a point of the version.
+bool NamesTravellingPoint(const SZQJobVersionKey& v, uint32_t key) {
+  const SZQLoopItem item = ZQDecodeLoopItem(key);
+  if (item.output) {
+    CSetOutputCircuits out;
+    return OpenAt(out, v, item.loop, static_cast<int>(item.address)) && IsTravellingPoint(out.m_DevType);
+  }
+  CSetInputCircuits in;
+  return OpenAt(in, v, item.loop, static_cast<int>(item.address)) && IsTravellingPoint(in.m_DevType);
+}
+
 // Whether a copied key still names the circuit it was taken from: the
 // circuit of its side at its loop and address carries its circuit number.
 // A circuit deleted since the copy (with its primary, say), moved to another
@@ -359,7 +373,7 @@ void CZQNodeLoop::PasteAddressed(SPasteRun& run, uint32_t key) {
     PasteWithSubCircuits(run, item.output, srcLoop, s);
     return;
   }
-  if (t == 2311 || (t >= 2318 && t <= 2320) || t == 2322 || t == 2323) return;  // travel with their primaries
+  if (IsTravellingPoint(t)) return;  // travel with their primaries
   const int16_t n = NewAddress(run, s, static_cast<int16_t>(t), false);
   if (item.output) {
     CSetOutputCircuits out;
@@ -493,6 +507,14 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
       theApp.MessageBoxId(173);
       return;
     }
+  }
+  // Points of multi-point devices travel with their primaries: a paste of
+  // nothing but points would paste nothing, and says so.
+  if (!IsHardwired() &&
+      std::all_of(keys.begin(), keys.end(), [&](uint32_t key) { return NamesTravellingPoint(v, key); })) {
+    theApp.MessageBox("The points of a multi-point device are copied and moved with the device: select the device.",
+                      ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    return;
   }
   LoopPasteOptions options;
   std::vector<uint32_t> adders;

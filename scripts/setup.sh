@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   libsqlite3-dev sqlite3 zlib1g-dev libssl-dev uuid-dev
   libwxgtk3.2-dev libglib2.0-dev libxerces-c-dev nlohmann-json3-dev libcairo2-dev
   xvfb xauth gzip locales tzdata fonts-liberation poppler-utils

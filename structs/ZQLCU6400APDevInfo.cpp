@@ -186,8 +186,10 @@ void CZQLCU6400APDevInfo::ExtractData() {
     const int devType = inputs.m_DevType;
     uint8_t daySens = inputs.m_DaySens, nightSens = inputs.m_NightSens;
     if (TakesLevels(devType)) {
-      daySens = levels.GetLevel(day);
-      nightSens = levels.GetLevel(night);
+      // A detector without a sensitivity (0) is sent as "no value", which
+      // reads back as 0: no level stands for it.
+      daySens = day == kNoValue ? 0 : levels.GetLevel(day);
+      nightSens = night == kNoValue ? 0 : levels.GetLevel(night);
     } else if (devType == kRawSensType) {
       daySens = static_cast<uint8_t>(day);
       nightSens = static_cast<uint8_t>(night);

@@ -33,11 +33,14 @@ void CZQLCUAddrStartAP::BuildData() {
   int n = 0;
   for (; !loops.IsEOF(); loops.MoveNext()) {
     if (!IsAPLoop(loops.m_LoopType)) continue;
-    // The panel numbers its AP loops 1, 2, 3 in order.
-    if (n >= LCU_MAX_LOOPS || loops.m_LoopNo != n + 1) {
-      ZQVERIFY_FAILED();
-      if (n >= LCU_MAX_LOOPS) break;
-    }
+    // The panel numbers its AP loops 1, 2, 3 in order: entry n is loop n + 1.
+    // Any other layout (from a damaged file or another release) is refused,
+    // naming the loop, rather than sent with the addresses of other loops.
+    if (n >= LCU_MAX_LOOPS || loops.m_LoopNo != n + 1)
+      throw CZQError(ZQERR_CLASS_DATA, this,
+                     ZQFormat("[LoopConfig], 'LoopNo' = %d:\n\n The AP loops must be loops 1 to %d in order; AP loop %d is "
+                              "loop %d",
+                              loops.m_LoopNo, LCU_MAX_LOOPS, n + 1, loops.m_LoopNo));
     PutWord(reinterpret_cast<uint8_t*>(&m_addr[n]), static_cast<uint16_t>(loops.m_APStartAddr));
     ++n;
   }

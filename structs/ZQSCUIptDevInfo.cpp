@@ -9,6 +9,7 @@
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
 #include "structs/ZQSCUIptProcessInfo.h"
@@ -77,6 +78,46 @@ void CZQSCUIptDevInfo::SplitAddr(int devType, uint16_t word, int& loopNo, int& d
   if (!Is640() && devType == kPanelSwitch) loopNo = 0;
 }
 
+int ZQUnjoinedCircuit(CZQDatabase& db, bool output, int16_t jobID, int16_t versionNo, int fromCktNo,
+                      std::string& field) {
+  const std::string table = output ? "[OutputCircuits]" : "[InputCircuits]";
+  const CDaoParams keys = {CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(fromCktNo)};
+  // Each reference of the join, in the order the message names them.
+  const struct {
+    const char* field;
+    const char* test;
+  } refs[] = {
+      {"LoopNo", "EXISTS (SELECT 1 FROM [LoopConfig] l WHERE l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] "
+                 "AND l.[LoopNo] = c.[LoopNo])"},
+      {"LoopType", "EXISTS (SELECT 1 FROM [LoopConfig] l JOIN [SYSLoopTypes] t ON t.[LoopType] = l.[LoopType] WHERE "
+                   "l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] AND l.[LoopNo] = c.[LoopNo])"},
+      {"DeviceType", "EXISTS (SELECT 1 FROM [SYSDevTypes] d WHERE d.[DevType] = c.[DevType])"},
+      {"ProcessType", "EXISTS (SELECT 1 FROM [SYSProcTypes] p WHERE p.[ProcessType] = c.[ProcessType])"},
+      {"RemoteSw", output ? "1" : "EXISTS (SELECT 1 FROM [SYSSwitchTypes] w WHERE w.[Switch] = c.[RemoteSw] AND "
+                                  "w.[SwType] = 64)"},
+  };
+  std::string joined;
+  for (const auto& r : refs) joined += std::string(joined.empty() ? "" : " AND ") + r.test;
+  const CDaoVariant first = db.GetValue("SELECT MIN(c.[CktNo]) FROM " + table +
+                                            " c WHERE c.[JobID] = ? AND c.[VersionNo] = ? AND c.[CktNo] >= ? AND "
+                                            "NOT (" + joined + ")",
+                                        keys);
+  if (first.IsNull()) return -1;
+  const int cktNo = static_cast<int>(first.AsInt());
+  for (const auto& r : refs) {
+    const CDaoParams one = {CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(cktNo)};
+    if (db.GetValue("SELECT COUNT(*) FROM " + table + " c WHERE c.[JobID] = ? AND c.[VersionNo] = ? AND c.[CktNo] = ? "
+                    "AND " + r.test,
+                    one)
+            .AsInt() == 0) {
+      field = r.field;
+      return cktNo;
+    }
+  }
+  field = "CktNo";
+  return cktNo;
+}
+
 void CZQSCUIptDevInfo::BuildData() {
   ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE && m_nSystemType != NO_SYSTEM);
   BeginBuild();
@@ -97,7 +138,12 @@ void CZQSCUIptDevInfo::BuildData() {
       const int devType = ckts.m_InputCircuitsDevType;
       const int loopNo = ckts.m_InputCircuitsLoopNo;
       const int devAddr = ckts.m_DevAddr;
-      if (cktNo != i) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[InputCircuits]", "CktNo");
+      if (cktNo != i) {
+        std::string field;
+        if (ZQUnjoinedCircuit(*ckts.GetZQDatabase(), false, m_nJobID, m_nVersionNo, i, field) == i)
+          throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, field, i);
+        throw CZQError(ZQERR_NOT_SEQUENTIAL, "[InputCircuits]", "CktNo");
+      }
       if (cktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, cktNo);
       if (ckts.m_SYSDevTypesOutput) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "DeviceType", cktNo);
       if (ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "ProcessType", cktNo);
@@ -120,6 +166,10 @@ void CZQSCUIptDevInfo::BuildData() {
       PutWord(m_Entries[i].m_Addr, AddrWord(devType, loopNo, devAddr));
     }
   }
+  // The last circuits may be the ones the join left out.
+  std::string field;
+  if (const int left = ZQUnjoinedCircuit(*inputs.GetZQDatabase(), false, m_nJobID, m_nVersionNo, i, field); left >= 0)
+    throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, field, left);
   if (Is640()) {
     // The end entry keeps the empty form and must still fit the table.
     if (i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, i);

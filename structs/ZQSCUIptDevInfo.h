@@ -8,6 +8,16 @@
 #include "structs/ZQDevInfoEntry.h"
 #include "structs/ZQStruct.h"
 
+class CZQDatabase;
+
+// The first circuit of a job version (input or output) from `fromCktNo` on
+// that the device tables' join leaves out, and the field that names a row
+// the reference tables lack (its loop, loop type, device type, process type
+// or switch); -1 when the join holds every one. A circuit the join left out
+// would be left out of the table without a word.
+int ZQUnjoinedCircuit(CZQDatabase& db, bool output, int16_t jobID, int16_t versionNo, int fromCktNo,
+                      std::string& field);
+
 class CZQSCUIptDevInfo : public CZQStruct {
   ZQ_DECLARE_SERIAL(CZQSCUIptDevInfo)
 

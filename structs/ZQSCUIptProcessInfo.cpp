@@ -57,7 +57,10 @@ void CZQSCUIptProcessInfo::BuildData() {
       if (ckts.m_CktNo < 0 || ckts.m_CktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, ckts.m_CktNo);
       if (ckts.m_DevType == kHeatDetector && ckts.m_ProcessType == 0)
         throw CZQError(ZQERR_HEAT_PROCESS_TYPE, ckts.m_LoopNo, ckts.m_DevAddr);
-      uint8_t e = ckts.m_ProcessType & PROCESS_TYPE;
+      // The panel's field holds process types 0-15: a wider one would reach
+      // the panel as another process, so it is refused, as for outputs.
+      if (ckts.m_ProcessType > PROCESS_TYPE) throw CZQError(ZQERR_BAD_INPUT_CIRCUIT, "ProcessType", ckts.m_CktNo);
+      uint8_t e = ckts.m_ProcessType;
       if (ckts.m_Silenceable) e |= SILENCEABLE;
       if ((options.m_TwoStage && ckts.m_2ndStage) || (options.m_PosAlmSeqGlobalFlag && ckts.m_PosAlmSeq))
         e |= SECOND_STAGE;

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
-#include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
@@ -28,8 +29,9 @@ constexpr int kDualInput = 267;
 constexpr int kNewType = 263;
 constexpr int kOldType = 262;
 constexpr int kOldTypeProcess = 15;
-// Outputs whose address the ZQ-640 panel counts from 0: those on loops of
-// type 5, signals and relays alike.
+// The ZQ-640 panel counts the addresses of every output on a loop of type 5
+// from 0: the build stores DevAddr - 1 there and the extraction adds the 1
+// back, both by the loop's type (the loop table is extracted first).
 constexpr int kZeroBasedLoopType = 5;
 
 bool IsBeforeV08(int32_t firmwareVersion) {
@@ -95,7 +97,12 @@ void CZQSCUOptDevInfo::BuildData() {
       const int devType = ckts.m_OutputCircuitsDevType;
       const int loopNo = ckts.m_OutputCircuitsLoopNo;
       int devAddr = ckts.m_DevAddr;
-      if (cktNo != i) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
+      if (cktNo != i) {
+        std::string field;
+        if (ZQUnjoinedCircuit(*ckts.GetZQDatabase(), true, m_nJobID, m_nVersionNo, i, field) == i)
+          throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, field, i);
+        throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
+      }
       if (cktNo >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, cktNo);
       if (!ckts.m_SYSDevTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "DeviceType", cktNo);
       if (!ckts.m_SYSProcTypesOutput) throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, "ProcessType", cktNo);
@@ -119,6 +126,10 @@ void CZQSCUOptDevInfo::BuildData() {
       PutWord(m_Entries[i].m_Addr, ZQDevAddrWord(loopNo, devAddr, byteLayout));
     }
   }
+  // The last circuits may be the ones the join left out.
+  std::string field;
+  if (const int left = ZQUnjoinedCircuit(*inputs.GetZQDatabase(), true, m_nJobID, m_nVersionNo, i, field); left >= 0)
+    throw CZQError(ZQERR_BAD_OUTPUT_CIRCUIT, field, left);
   if (Is640()) {
     if (i >= max) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, i);
     ++i;
@@ -131,12 +142,15 @@ void CZQSCUOptDevInfo::ExtractData() {
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const bool byteLayout = !Is640() && ZQDevAddrByteLayout(m_nFirmwareVersion);
   const int count = Is640() ? m_nEntries - 1 : m_nEntries;
+  std::set<int> zeroBasedLoops;
+  if (Is640()) {
+    CSetLoopConfig loops;
+    if (loops.OpenVersion(m_nJobID, m_nVersionNo))
+      for (; !loops.IsEOF(); loops.MoveNext())
+        if (loops.m_LoopType == kZeroBasedLoopType) zeroBasedLoops.insert(loops.m_LoopNo);
+  }
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
-  // A build counts an output's address from 0 by its loop's type, which is
-  // its device type's loop type (a build refuses any other): the device
-  // types of that loop type are counted from 1 again here.
-  CSetSYSDevTypes types;
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     int devType = GetDevType(i);
     const uint16_t word = GetAddrWord(i);
@@ -145,7 +159,7 @@ void CZQSCUOptDevInfo::ExtractData() {
       // Every counted entry of the 640 form is a device: one without a
       // type is a damaged table.
       if (devType == ZQ_NO_DEV_TYPE) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
-      if (types.FindFirstInt("DevType", devType) && types.m_LoopType == kZeroBasedLoopType) ++devAddr;
+      if (zeroBasedLoops.count(ZQDevAddrLoop(word, byteLayout))) ++devAddr;
     } else if (IsBeforeV08(m_nFirmwareVersion) && m_Entries[i].m_DevType[0] == (kOldType & 0xFF) &&
                m_Entries[i].m_DevType[1] == (kOldType >> 8) && m_pProcessInfo &&
                m_pProcessInfo->GetProcessType(i) == kOldTypeProcess) {

@@ -8,6 +8,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "platform/ui/ZQCmdIds.h"
 #include "views/ZQVwBypGrp.h"
 #include "views/ZQVwCustomMessages.h"
 #include "views/ZQVwHazardZone.h"
@@ -103,4 +104,28 @@ std::unique_ptr<CZQVwBase> ZQMakePrintView(CZQNodeBase& node) {
   list->SetNode(&node);
   list->SetForm(std::move(form));
   return list;
+}
+
+bool CZQNodeCmdTarget::OnCommand(int id) {
+  if (id == ZQCmd::Paste) {
+    m_node.OnEditPaste();
+    return true;
+  }
+  if (id == ZQCmd::PasteSpecial) {
+    m_node.OnEditPasteSpecial();
+    return true;
+  }
+  return false;
+}
+
+bool CZQNodeCmdTarget::OnUpdateCmdUI(CZQCmdUI& ui) {
+  if (ui.id == ZQCmd::Paste) {
+    ui.Enable(m_node.IsPasteEnabled());
+    return true;
+  }
+  if (ui.id == ZQCmd::PasteSpecial) {
+    ui.Enable(m_node.IsPasteSpecialEnabled());
+    return true;
+  }
+  return false;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/ui/ZQCmdRouter.h"
+
 class CZQNodeBase;
 class CZQVwBase;
 
@@ -42,3 +44,15 @@ const SZQNodeReportRow* ZQFindNodeReports(const CZQNodeBase& node);
 // form a CZQVwFormAsList holding the form (placed off screen first); nullptr
 // when the node has no view.
 std::unique_ptr<CZQVwBase> ZQMakePrintView(CZQNodeBase& node);
+
+// The node of the shown views as their command target: Paste and Paste
+// Special of the views reach the node.
+class CZQNodeCmdTarget : public IZQCmdTarget {
+public:
+  explicit CZQNodeCmdTarget(CZQNodeBase& node) : m_node(node) {}
+  bool OnCommand(int id) override;
+  bool OnUpdateCmdUI(CZQCmdUI& ui) override;
+
+private:
+  CZQNodeBase& m_node;
+};

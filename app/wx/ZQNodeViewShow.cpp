@@ -8,7 +8,6 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
 #include "jobmodel/ZQNodeBase.h"
-#include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQView.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseForm.h"
@@ -17,48 +16,13 @@
 #include "views/wx/ZQNodeViewsWx.h"
 #include "views/wx/ZQVwBaseWx.h"
 
-namespace {
-
-// The node as the command target of its views.
-class CNodeTarget : public IZQCmdTarget {
-public:
-  explicit CNodeTarget(CZQNodeBase& node) : m_node(node) {}
-  bool OnCommand(int id) override {
-    if (id == ZQCmd::Paste) {
-      m_node.OnEditPaste();
-      return true;
-    }
-    if (id == ZQCmd::PasteSpecial) {
-      m_node.OnEditPasteSpecial();
-      return true;
-    }
-    return false;
-  }
-  bool OnUpdateCmdUI(CZQCmdUI& ui) override {
-    if (ui.id == ZQCmd::Paste) {
-      ui.Enable(m_node.IsPasteEnabled());
-      return true;
-    }
-    if (ui.id == ZQCmd::PasteSpecial) {
-      ui.Enable(m_node.IsPasteSpecialEnabled());
-      return true;
-    }
-    return false;
-  }
-
-private:
-  CZQNodeBase& m_node;
-};
-
-}  // namespace
-
 CZQNodeViewShow::CZQNodeViewShow(CZQMainFrame& frame, CZQJobNodeTree& tree, IZQCmdTarget* document)
     : m_frame(frame), m_tree(tree), m_pDocument(document) {}
 
 CZQNodeViewShow::~CZQNodeViewShow() = default;
 
 IZQCmdTarget* CZQNodeViewShow::TargetOf(CZQNodeBase& node) {
-  m_targets.push_back(std::make_unique<CNodeTarget>(node));
+  m_targets.push_back(std::make_unique<CZQNodeCmdTarget>(node));
   while (m_targets.size() > 2) m_targets.pop_front();
   return m_targets.back().get();
 }

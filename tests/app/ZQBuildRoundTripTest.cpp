@@ -425,6 +425,36 @@ INSTANTIATE_TEST_SUITE_P(AdderTypes, IOLoopRoundTripOf, ::testing::Values(3, 2),
                            return std::string(info.param == 3 ? "Relays" : "Signals");
                          });
 
+// The ZQ-640 panel counts the addresses of the outputs on a loop of type 5
+// from 0: the build sends DevAddr - 1 there. Sample job 4's signal circuits
+// (514, at 1 to 4) on its loop 0 made a loop of type 1, as a version from
+// outside may hold it: sent at their own addresses, they come back at them
+// from a job archive and from the panel, not one address up.
+TEST_F(BuildRoundTrip, OutputsComeBackAtTheirAddressesWhateverTheirLoopsType) {
+  const auto addresses = [&](int16_t version) {
+    std::string at;
+    CZQSqliteDb raw(fx.Path(), true);
+    for (const auto& row : raw.Rows(ZQFormat("SELECT DevAddr FROM OutputCircuits WHERE JobID = 4 AND VersionNo = %d "
+                                             "AND LoopNo = 0 ORDER BY DevAddr",
+                                             version)))
+      at += row[0] + " ";
+    return at;
+  };
+  for (const int loopType : {5, 1}) {
+    SCOPED_TRACE(loopType);
+    db.Execute(ZQFormat("UPDATE LoopConfig SET LoopType = %d WHERE JobID = 4 AND VersionNo = 1 AND LoopNo = 0", loopType));
+    ASSERT_EQ(addresses(1), "1 2 3 4 ");
+    const int16_t imported = ExportAndImport(4, 1);
+    ASSERT_NE(imported, 1);
+    EXPECT_EQ(addresses(imported), "1 2 3 4 ");
+    EXPECT_EQ(Differences(4, 1, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+    const int16_t got = SendAndGet(4, 1);
+    ASSERT_NE(got, 1);
+    EXPECT_EQ(addresses(got), "1 2 3 4 ");
+    EXPECT_EQ(Differences(4, 1, got), std::vector<std::string>{}) << "Send Job, Get Job";
+  }
+}
+
 // Output process types past the panel's four bits (auxiliary relay, general
 // alarm signal, releasing solenoid) of a relay module added through Add
 // Devices on an AP loop of sample job 2: Validate Job refuses the job naming

@@ -600,6 +600,51 @@ TEST_F(FileCmdsTest, AJobDatabaseWithASystemTypeOfAnotherProductIsNotImported) {
   }
 }
 
+// The panel numbers its AP loops 1, 2, 3 in order. A job database from
+// outside whose job 4 has its loop 0 (base I/O) made an AP loop beside AP
+// loop 1: the import refuses it with the data error of the AP start-address
+// table naming loop 0, writes nothing and traps nothing; so do Validate and
+// Build of such a version in the open database.
+TEST_F(FileCmdsTest, AVersionWhoseAPLoopsAreNotLoopsOneToThreeIsRefusedNamingTheLoop) {
+  const int dataError = static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CLASS_DATA);
+  const auto namesLoop0 = [&] {
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.stringId == dataError && shown.text.find("gLCUAddrStartAP") != std::string::npos &&
+          shown.text.find("'LoopNo' = 0") != std::string::npos)
+        return true;
+    return false;
+  };
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(4, 1);
+  const std::string path = out.File("Job4-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  for (int apType : {7, 8}) {
+    SCOPED_TRACE(apType);
+    CZQDbTestCopy::ExecOn(path, "UPDATE [LoopConfig] SET [LoopType] = " + std::to_string(apType) +
+                                    " WHERE [LoopNo] = 0");
+    const long long versions = Count("SELECT COUNT(*) FROM [JobVersions]");
+    const long long loops = Count("SELECT COUNT(*) FROM [LoopConfig]");
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{4, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    EXPECT_FALSE(ZQTestPrompt().WasShown(149));
+    EXPECT_TRUE(namesLoop0()) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig]"), loops);
+  }
+
+  copy.Db().Execute("UPDATE [LoopConfig] SET [LoopType] = 7 WHERE [JobID] = 4 AND [VersionNo] = 1 AND [LoopNo] = 0");
+  doc.SetActiveJob(4, 1);
+  ZQTestPrompt().Clear();
+  doc.OnValidateJob();
+  EXPECT_TRUE(namesLoop0());
+  ZQTestPrompt().Clear();
+  doc.OnBuildJob();
+  EXPECT_TRUE(namesLoop0());
+  EXPECT_FALSE(fs::exists(fs::path(out.Path()) / "Job4-01.c"));
+}
+
 TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(3, 2);

@@ -181,6 +181,32 @@ TEST_F(PasteDeleteChainTest, PastedDetectorsWithoutSubCircuitsNameNoPrimary) {
   EXPECT_EQ(others.Diff(Outside(1)), Lines{});
 }
 
+// "Kitchen Heat" (the heat element of job 1's photo/heat detector, 3.2 at
+// 244) copied alone and pasted on another loop from the tree and on its own
+// loop from the list: a point travels with its device, so the paste says so
+// and no row of any job changes.
+TEST_F(PasteDeleteChainTest, APasteOfAPointAloneSaysItTravelsWithItsDevice) {
+  for (const char* target : {"Loop 2", "Loop 1"}) {
+    SCOPED_TRACE(target);
+    Select(1, "Loop 1");
+    SelectRows({"Kitchen Heat"}, ZQLoopCol::Tag1);
+    ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+    const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+    prompt.Clear();
+    SelectItem(target);
+    if (std::string(target) == "Loop 2") {
+      ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+      cmds.Run(ZQ_ID_TREE_PASTE);
+    } else if (!List().OnCommand(ZQCmd::Paste)) {
+      List().GetNode()->OnEditPaste();
+    }
+    ASSERT_EQ(prompt.GetShown().size(), 1u) << "a paste of a point alone pastes nothing, and says why";
+    EXPECT_THAT(prompt.GetShown()[0].text, HasSubstr("select the device"));
+    EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+    EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  }
+}
+
 // The relays of status 2 ("Relay" page: "Door Release", output 4) copied and
 // pasted onto status 3 while its "Signal" page is shown: the row goes to the
 // "Relay" page, the "Signal" page stays empty, and [StatusCorrs] gains the

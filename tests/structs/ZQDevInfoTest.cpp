@@ -101,6 +101,51 @@ TEST_F(DevInfo, GapsEmptyTablesAndBadRows) {
             dump.m_text);
 }
 
+// A circuit whose loop, device type, process type or switch names no row of
+// the reference tables (a job database of another release, a damaged file)
+// is refused naming the circuit and the field, wherever it stands: the
+// table's join would leave it out of the table without a word when it is
+// the last, and call the numbering broken when it is not.
+TEST_F(DevInfo, ACircuitTheReferenceTablesDoNotKnowIsRefusedNamingIt) {
+  const struct {
+    const char* table;
+    const char* change;
+    const char* field;
+  } cases[] = {
+      {"InputCircuits", "[DevType] = 9999", "DeviceType"},
+      {"InputCircuits", "[LoopNo] = 77", "LoopNo"},
+      {"InputCircuits", "[ProcessType] = 200", "ProcessType"},
+      {"InputCircuits", "[RemoteSw] = 999", "RemoteSw"},
+      {"OutputCircuits", "[DevType] = 9999", "DeviceType"},
+      {"OutputCircuits", "[LoopNo] = 77", "LoopNo"},
+      {"OutputCircuits", "[ProcessType] = 200", "ProcessType"},
+  };
+  for (const auto& c : cases) {
+    const bool input = std::string(c.table) == "InputCircuits";
+    for (const int cktNo : {1, Count(c.table) - 1}) {
+      SCOPED_TRACE(std::string(c.table) + " " + c.change + " at " + std::to_string(cktNo));
+      Exec("SAVEPOINT bad_row");
+      Exec(std::string("UPDATE [") + c.table + "] SET " + c.change + " WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = " +
+           std::to_string(cktNo));
+      CZQSCU640IptDevInfo in640(kJob, kVersion, 5, kFw, 6);
+      CZQSCU640OptDevInfo out640(kJob, kVersion, 5, kFw, 6);
+      CZQSCU7000IptDevInfo in7000(kJob, kVersion, 0x02090000, 0);
+      CZQSCUOptProcessInfo process(kJob, kVersion, 0, 0x02090000, 0);
+      CZQSCU7000OptDevInfo out7000(kJob, kVersion, &process, 0x02090000, 0);
+      for (CZQStruct* table : input ? std::vector<CZQStruct*>{&in640, &in7000} : std::vector<CZQStruct*>{&out640, &out7000}) {
+        const CZQError e = Thrown([&] { table->BuildData(); });
+        EXPECT_EQ(input ? ZQERR_BAD_INPUT_CIRCUIT : ZQERR_BAD_OUTPUT_CIRCUIT, e.GetCode()) << table->GetName();
+        EXPECT_EQ(c.field, e.GetLocation()) << table->GetName();
+        EXPECT_NE(e.GetErrorMessage().find("circuit number " + std::to_string(cktNo)), std::string::npos)
+            << e.GetErrorMessage();
+        EXPECT_FALSE(table->IsValid());
+      }
+      Exec("ROLLBACK TO bad_row");
+      Exec("RELEASE bad_row");
+    }
+  }
+}
+
 TEST_F(DevInfo, ZQ640OutputsOnALoopOfType5CountFromZero) {
   g_bStructByteSwap = 0;
   CZQSCU640OptDevInfo o(kJob, kVersion, 5, kFw, 6);

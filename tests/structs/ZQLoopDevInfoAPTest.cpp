@@ -106,6 +106,30 @@ TEST_F(LoopDevInfoAPTest, RoundTripIntoNewVersion) {
                  "AND DevAddr = 5"));
 }
 
+// A detector that takes sensitivity levels but has none (0: a device type
+// changed in the loop list keeps the 0 of the module it was) is sent as "no
+// value" and comes back without one, not as a level of its own.
+TEST_F(LoopDevInfoAPTest, DetectorWithoutSensitivityComesBackWithout) {
+  m_fx.Db().Exec("UPDATE InputCircuits SET DaySens = 0, NightSens = 0 WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 0");
+  CopyVersion();
+  m_fx.Db().Exec("UPDATE InputCircuits SET DaySens = 29, NightSens = 22 WHERE JobID = 1 AND VersionNo = 2 AND CktNo = 0");
+  OpenDb();
+  CZQLCUDevCfgParam param(1, 1, 3);
+  param.BuildData();
+  CZQLCU6400APDevInfo ap(1, 1, 3, 0, 1, 1, kFw, &param);
+  ap.BuildData();
+  EXPECT_EQ(Entry(0, 0xFFFF, 0xFFFF, 0, 0xFFFF, ap.GetByteSwap()), At(ap, 1));
+  const Bytes image = Image(ap);
+  ap.SetJob(1, 2);
+  ap.ExtractData();
+  CZQLCU6400APDevInfo again(1, 2, 3, 0, 1, 1, kFw, &param);
+  again.BuildData();
+  EXPECT_EQ(image, Image(again));
+  CloseDb();
+  EXPECT_EQ((Rowset{{"0", "0"}}),
+            Rows("SELECT DaySens, NightSens FROM InputCircuits WHERE JobID = 1 AND VersionNo = 2 AND CktNo = 0"));
+}
+
 TEST_F(LoopDevInfoAPTest, ExtractErrors) {
   OpenDb();
   CZQLCUDevCfgParam param(1, 1, 3);

@@ -258,16 +258,22 @@ TEST_F(LoopTablesTest, APStartAddressesInTheTablesByteOrder) {
   EXPECT_EQ(CZQStruct::NO_SYSTEM, t.GetSystemType());
 }
 
-TEST_F(LoopTablesTest, APLoopsOutOfOrderAreAnInternalError) {
-  MakeJob(5, {{0, 5, 0, 0}, {1, 5, 0, 0}, {2, 8, 0, 60}});
-  CZQLCUAddrStartAP t(kJob, 1, 2);
-  {
-    CZQExpectAsserts traps;
-    t.BuildData();
-    EXPECT_EQ(traps.Count(), 1);
-  }
-
-  CloseDb();
+// The panel numbers its AP loops 1, 2, 3 in order: any other layout (from a
+// damaged file or another release) is refused naming the loop.
+TEST_F(LoopTablesTest, APLoopsOutOfOrderAreRefusedNamingTheLoop) {
+  const auto refused = [&](std::initializer_list<LoopRow> loops, const char* info) {
+    SCOPED_TRACE(info);
+    MakeJob(5, loops);
+    CZQLCUAddrStartAP t(kJob, 1, 2);
+    EXPECT_STRUCT_ERROR(t.BuildData(), ZQERR_CLASS_DATA, info);
+    CloseDb();
+  };
+  refused({{0, 5, 0, 0}, {1, 5, 0, 0}, {2, 8, 0, 60}},
+          "[LoopConfig], 'LoopNo' = 2:\n\n The AP loops must be loops 1 to 3 in order; AP loop 1 is loop 2");
+  refused({{0, 7, 0, 0}, {1, 8, 0, 60}},
+          "[LoopConfig], 'LoopNo' = 0:\n\n The AP loops must be loops 1 to 3 in order; AP loop 1 is loop 0");
+  refused({{0, 5, 0, 0}, {1, 8, 0, 1}, {2, 8, 0, 2}, {3, 7, 0, 3}, {4, 8, 0, 4}},
+          "[LoopConfig], 'LoopNo' = 4:\n\n The AP loops must be loops 1 to 3 in order; AP loop 4 is loop 4");
   MakeJob(5, {});
   CZQLCUAddrStartAP none(kJob, 1, 2);
   EXPECT_STRUCT_ERROR(none.BuildData(), 201, "");

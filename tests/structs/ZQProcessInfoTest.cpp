@@ -91,6 +91,32 @@ TEST_F(ProcessInfo, GapsStayEmptyAndBadRowsStopTheBuild) {
   EXPECT_EQ(201, Thrown([&] { o.BuildData(); }).GetCode());
 }
 
+// An input's process type past the panel's four bits (a job database of
+// another release, a damaged file) is refused naming the input, as an
+// output's is: it would reach the panel as another process, and the input's
+// device entry would find no process entry to come back with.
+TEST_F(ProcessInfo, AnInputProcessTypePastThePanelsFieldIsRefused) {
+  for (int processType : {16, 127, 255}) {
+    SCOPED_TRACE(processType);
+    Exec("UPDATE [InputCircuits] SET [ProcessType] = " + std::to_string(processType) +
+         " WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = 2");
+    for (bool ten : {true, false}) {
+      CZQSCUIptProcessInfo plain(kJob, kVersion, 0, 0x02090000, 0);
+      CZQSCU640IptProcessInfo p640(kJob, kVersion, 5, kFw, 6);
+      CZQSCUIptProcessInfo& p = ten ? static_cast<CZQSCUIptProcessInfo&>(p640) : plain;
+      const CZQError e = Thrown([&] { p.BuildData(); });
+      EXPECT_EQ(ZQERR_BAD_INPUT_CIRCUIT, e.GetCode());
+      EXPECT_NE(e.GetErrorMessage().find("ProcessType for input circuit number 2"), std::string::npos)
+          << e.GetErrorMessage();
+      EXPECT_FALSE(p.IsValid());
+    }
+  }
+  Exec("UPDATE [InputCircuits] SET [ProcessType] = 12 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CktNo] = 2");
+  CZQSCUIptProcessInfo p(kJob, kVersion, 0, 0x02090000, 0);
+  p.BuildData();
+  EXPECT_TRUE(p.IsValid());
+}
+
 TEST_F(ProcessInfo, ACircuitPastTheLimitOverflows) {
   CZQSCU640IptProcessInfo p(kJob, kVersion, 5, kFw, 6);
   const int max = p.GetMaxEntries();

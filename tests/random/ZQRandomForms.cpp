@@ -1,0 +1,98 @@
+#include "tests/random/ZQRandomForms.h"
+
+#include "views/ZQVw640Display.h"
+#include "views/ZQVw640JobDetails.h"
+#include "views/ZQVw640RemoteAnnun.h"
+#include "views/ZQVwBaseIO.h"
+#include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
+#include "views/ZQVwJobDetails.h"
+#include "views/ZQVwLoopCont.h"
+
+namespace {
+
+using K = SZQFormInput;
+
+void Add(std::vector<SZQFormInput>& out, std::initializer_list<int> ids, K::EKind kind) {
+  for (int id : ids) out.push_back({id, kind});
+}
+template <size_t N>
+void Add(std::vector<SZQFormInput>& out, const int (&ids)[N], K::EKind kind) {
+  for (int id : ids) out.push_back({id, kind});
+}
+
+// What both job-details forms have: the comments, the after-hours schedule
+// and the holidays' Modify button.
+void JobDetailsBase(std::vector<SZQFormInput>& out) {
+  using B = CZQVwJobDetailsBase;
+  Add(out, {B::IDC_COMMENTS, B::IDC_DAY_STARTHH, B::IDC_DAY_STARTMM, B::IDC_DAY_ENDHH, B::IDC_DAY_ENDMM,
+            B::IDC_WEEKEND_STARTHH, B::IDC_WEEKEND_STARTMM, B::IDC_WEEKEND_ENDHH, B::IDC_WEEKEND_ENDMM,
+            B::IDC_TROUBLE_DATE},
+      K::Edit);
+  Add(out, {B::IDC_AGENCY, B::IDC_WEEKEND_STARTDAY, B::IDC_WEEKEND_ENDDAY}, K::List);
+  Add(out, {B::IDC_AUTOAFTHRS, B::IDC_TROUBLE}, K::Check);
+  Add(out, {B::IDC_MODIFY}, K::Button);
+}
+
+}  // namespace
+
+std::vector<SZQFormInput> ZQFormInputs(const CZQVwBaseForm& form) {
+  std::vector<SZQFormInput> out;
+  if (dynamic_cast<const CZQVwJobDetails*>(&form)) {
+    using J = CZQVwJobDetails;
+    JobDetailsBase(out);
+    Add(out, {J::IDC_TWOSTAGE, J::IDC_FIREDRILL, J::IDC_MANSIGSIL, J::IDC_CLASSAIPTS, J::IDC_CLASSALOOP,
+              J::IDC_CLASSATEL, J::IDC_MONALERT, J::IDC_GARELAY, J::IDC_DRIFTCOMP, J::IDC_LCUDEVFLASH,
+              J::IDC_ALMXMITSIL, J::IDC_CODEDSYSTEM, J::IDC_LONGCODE, J::IDC_DELAYCODE},
+        K::Check);
+    Add(out, {J::IDC_EVAC, J::IDC_ALERT, J::IDC_AUTOGA, J::IDC_AUTOSIGSIL, J::IDC_PORTPROTOCOL, J::IDC_PORTBAUD},
+        K::List);
+    Add(out, {J::IDC_INHIBIT, J::IDC_POWERFAIL, J::IDC_PROVING}, K::Edit);
+  } else if (dynamic_cast<const CZQVw640JobDetails*>(&form)) {
+    using P = CZQVw640JobDetails;
+    JobDetailsBase(out);
+    Add(out, {P::IDC_MANSIGSIL, P::IDC_FIREDRILL, P::IDC_WATERFLOW, P::IDC_AUXDISCONNECT, P::IDC_ALMXMITSIL,
+              P::IDC_SUBSEQUENT, P::IDC_COMSUPVRELAY, P::IDC_SIGNALISO, P::IDC_TWOSTAGE, P::IDC_GARELAY, P::IDC_PAS,
+              P::IDC_MONALERT, P::IDC_LCUDEVFLASH, P::IDC_CLASSALOOP, P::IDC_DISABLEAUTOTEST, P::IDC_ARBUZZSILENCE,
+              P::IDC_DAYLIGHT},
+        K::Check);
+    Add(out, {P::IDC_LANGUAGE, P::IDC_STROBES, P::IDC_EVACCODE, P::IDC_INHIBIT, P::IDC_AUTOSIGSIL, P::IDC_NEWALARM,
+              P::IDC_GENERALALARM, P::IDC_POWERFAIL, P::IDC_PORTPROTOCOL, P::IDC_PORTBAUD},
+        K::List);
+    Add(out, {P::IDC_RESOUND, P::IDC_CLOCK}, K::Edit);
+  } else if (dynamic_cast<const CZQVwDialer*>(&form)) {
+    using D = CZQVwDialer;
+    Add(out, {D::IDC_ACCOUNT1, D::IDC_PHONE1, D::IDC_ACCOUNT2, D::IDC_PHONE2, D::IDC_ACLOSS, D::IDC_TESTDAY,
+              D::IDC_AUTOTEST, D::IDC_RETRIES, D::IDC_RINGS},
+        K::Edit);
+    Add(out, {D::IDC_FORMAT1, D::IDC_FORMAT2, D::IDC_ALARM, D::IDC_SUPERVISORY, D::IDC_TROUBLE, D::IDC_MODE}, K::List);
+    Add(out, {D::IDC_WAIT1, D::IDC_WAIT2, D::IDC_CELLTEST, D::IDC_ENABLE, D::IDC_AUXDISC}, K::Check);
+    out.push_back({D::IDC_TONE1, K::Radio, D::IDC_PULSE1});
+    out.push_back({D::IDC_PULSE1, K::Radio, D::IDC_TONE1});
+    out.push_back({D::IDC_TONE2, K::Radio, D::IDC_PULSE2});
+    out.push_back({D::IDC_PULSE2, K::Radio, D::IDC_TONE2});
+    Add(out, {D::IDC_CID_REPORT}, K::Button);
+  } else if (dynamic_cast<const CZQVwDisplay*>(&form)) {
+    using V = CZQVwDisplay;
+    Add(out, V::kNormalLines, K::Edit);
+    Add(out, V::kAfterHoursLines, K::Edit);
+    Add(out, V::kLevelEdits, K::Edit);
+    Add(out, {V::IDC_PASSCODE1, V::IDC_PASSCODE2, V::IDC_PASSCODE3, V::IDC_TAG}, K::Edit);
+    Add(out, {V::IDC_PRINTER, V::IDC_FORMFEED, V::IDC_MANENABLE_MENU, V::IDC_LAMPTEST}, K::Check);
+    Add(out, {V::IDC_LANGUAGE, V::IDC_TIMEFMT, V::IDC_NODENO}, K::List);
+  } else if (dynamic_cast<const CZQVw640Display*>(&form)) {
+    using V = CZQVw640Display;
+    Add(out, V::kNormalLines, K::Edit);
+    Add(out, V::kAfterHoursLines, K::Edit);
+    Add(out, V::kLevelEdits, K::Edit);
+    Add(out, V::kPasscodes, K::Edit);
+  } else if (dynamic_cast<const CZQVwLoopCont*>(&form)) {
+    Add(out, {CZQVwLoopCont::IDC_TAG}, K::Edit);
+    Add(out, {CZQVwLoopCont::IDC_NODENO}, K::List);
+  } else if (dynamic_cast<const CZQVw640RemoteAnnun*>(&form)) {
+    Add(out, {CZQVw640RemoteAnnun::IDC_COUNT}, K::Edit);
+  } else if (dynamic_cast<const CZQVwBaseIO*>(&form)) {
+    for (const auto& row : CZQVwBaseIO::kRows) out.push_back({row.apStart, K::Edit});
+  }
+  return out;
+}

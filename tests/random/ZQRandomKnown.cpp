@@ -1,0 +1,60 @@
+#include "tests/random/ZQRandomKnown.h"
+
+#include <cstring>
+
+#include "tests/random/ZQRandomFinding.h"
+#include "tests/random/ZQRandomStep.h"
+
+namespace {
+
+// A known fault: the oracle that finds it (empty: any), a text its site or
+// detail holds, the steps one of which comes before it in its sequences
+// (none: any sequence; "verb" or "verb:key=value", blank-separated), and
+// where it is tracked.
+struct SKnownFault {
+  const char* oracle;
+  const char* text;
+  const char* after;
+  const char* point;
+};
+
+// ---- known faults, being mended in other branches: remove each row once its
+// mend is merged ----
+const SKnownFault kKnown[] = {
+    // After Compact Database or a Backup that purges, the open window's
+    // record sets are closed or name a version that is gone.
+    {"database-error", "record set is not open", "compact backup", "issue 63 point 5"},
+    {"dead-document", "open version gone", "backup:keep-latest=1", "issue 63 point 5"},
+    {"database-error", "", "backup:keep-latest=1", "issue 63 point 5"},
+};
+
+bool After(const std::vector<SZQStep>& steps, const char* after) {
+  if (!*after) return true;
+  std::string list = after;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(' ', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string token = list.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = token.find(':');
+    const std::string verb = token.substr(0, colon);
+    const size_t eq = colon == std::string::npos ? std::string::npos : token.find('=', colon);
+    for (const SZQStep& s : steps) {
+      if (s.verb != verb) continue;
+      if (colon == std::string::npos) return true;
+      if (eq != std::string::npos && s.Get(token.substr(colon + 1, eq - colon - 1)) == token.substr(eq + 1)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ZQKnownFaultOf(const SZQFinding& f, const std::vector<SZQStep>& steps) {
+  for (const SKnownFault& k : kKnown) {
+    if (*k.oracle && f.oracle != k.oracle) continue;
+    if (f.site.find(k.text) == std::string::npos && f.detail.find(k.text) == std::string::npos) continue;
+    if (After(steps, k.after)) return k.point;
+  }
+  return std::string();
+}

@@ -1,0 +1,84 @@
+// One sequence of the random user with its oracles. After every step: no
+// assertion trap, no error that escapes the command's guard, no database
+// error in a message (the database is sound and free: a record set left
+// closed, a broken constraint), a command that was enabled and confirmed
+// either changed the job database or said why not, the job database passes
+// its reference check and SQLite's integrity and foreign-key checks, and the
+// document still works (its open version exists and Export Job reads it).
+// After the sequence, for each job version it changed: Build builds it or
+// refuses with a message; a version that builds comes back from an export
+// and import of a job archive and of a job database, and from Send Job and
+// Get Job against a simulated panel made for it, with byte-equal panel
+// tables; what the build only warns of never makes an export that Import
+// refuses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/random/ZQRandomFinding.h"
+#include "tests/random/ZQRandomStep.h"
+
+class CZQRandomUser;
+class CZQSqliteDb;
+
+struct SZQSessionOptions {
+  // How many changed versions the end of a sequence checks (-1: every one).
+  int endVersions = -1;
+  // Whether the round trips through the simulated panel run at the end.
+  bool sendAndGet = true;
+};
+
+class CZQRandomSession {
+public:
+  CZQRandomSession(CZQRandomUser& user, const SZQSessionOptions& options);
+  ~CZQRandomSession();
+  CZQRandomSession(const CZQRandomSession&) = delete;
+  CZQRandomSession& operator=(const CZQRandomSession&) = delete;
+
+  // Runs one step with every oracle after it; what they found.
+  std::vector<SZQFinding> Step(SZQStep step);
+  // The checks of the end of the sequence.
+  std::vector<SZQFinding> End();
+
+  // The steps run so far, with their choices made.
+  const std::vector<SZQStep>& Log() const { return m_log; }
+  // Whether the last step's command ran (it was enabled and had something to
+  // work on).
+  bool LastRan() const { return m_bLastRan; }
+  // A sequence that met a fault ends: its later steps are not run.
+  bool IsEnded() const { return m_bEnded; }
+  void SetEnded() { m_bEnded = true; }
+  // The versions changed by the steps.
+  const std::set<std::pair<int16_t, int16_t>>& Touched() const { return m_touched; }
+
+private:
+  // The oracles after a step.
+  void CheckMessages(std::vector<SZQFinding>& findings, size_t from, int step, const char* what);
+  void CheckDatabase(std::vector<SZQFinding>& findings, int step);
+  void CheckDocument(std::vector<SZQFinding>& findings, int step);
+  long long DataVersion();
+  // The end checks of one version.
+  void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
+  using SVersion = std::pair<int16_t, int16_t>;
+  // An export of the version in a format, imported again: the new version,
+  // of the same job or (a job without a GUID) of a new one; none when
+  // refused, which is a finding.
+  std::optional<SVersion> ExportAndImport(int16_t job, int16_t version, const char* format,
+                                          std::vector<SZQFinding>& findings);
+  std::optional<SVersion> SendAndGet(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
+  void CompareBuilds(SVersion original, SVersion copy, const char* oracle, std::vector<SZQFinding>& findings);
+
+  CZQRandomUser& m_user;
+  SZQSessionOptions m_options;
+  std::unique_ptr<CZQSqliteDb> m_pWatch;  // reads the data version across a step
+  std::vector<SZQStep> m_log;
+  std::set<std::pair<int16_t, int16_t>> m_touched;
+  bool m_bEnded = false;
+  bool m_bLastRan = false;
+};

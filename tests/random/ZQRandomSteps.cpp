@@ -1,0 +1,102 @@
+#include "tests/random/ZQRandomSteps.h"
+
+#include <rapidcheck.h>
+
+#include <algorithm>
+
+namespace ZQDraw {
+
+std::string TextOf(int limit);
+
+// The integers of RapidCheck grow with the size of the test case; the user's
+// choices do not: every value of the range from the first step on.
+int Int(int lo, int hi) { return *rc::gen::resize(rc::kNominalSize, rc::gen::inRange(lo, hi + 1)); }
+
+std::string Open() { return "#" + std::to_string(Int(0, 9999)); }
+
+std::string OneOf(const std::vector<std::string>& texts) { return *rc::gen::elementOf(texts); }
+
+bool Chance(int percent) { return Int(0, 99) < percent; }
+
+std::string Answers() {
+  // Shrinks towards every question accepted.
+  std::string answers;
+  const int count = *rc::gen::weightedElement<int>({{6, 0}, {3, 1}, {1, 3}});
+  for (int i = 0; i < count; ++i) answers += *rc::gen::weightedElement<char>({{5, 'y'}, {3, 'n'}, {1, 'c'}, {1, 'd'}});
+  return answers;
+}
+
+std::string Text(int limit) {
+  // A text is kept whole by the shrink: each of its characters would be a
+  // test case of its own.
+  return *rc::gen::noShrink(rc::gen::exec([limit] { return TextOf(limit); }));
+}
+
+std::string TextOf(int limit) {
+  const int n = limit > 0 ? limit : 40;
+  // The lengths around the limit, in characters.
+  const int length = *rc::gen::weightedElement<int>(
+      {{2, 0}, {4, Int(1, std::max(1, n - 1))}, {3, n}, {2, std::max(0, n - 1)}, {2, n + 1}});
+  const std::string alphabet = *rc::gen::weightedElement<std::string>({
+      {6, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "},
+      {3, "éèêëàâäçôöùûüÉÈÀÇÖÜñß"},  // the panel's set, two bytes each in UTF-8
+      {1, "€™œŒ\"'\\%;,"},            // further characters of the panel's set, and quotes
+      {1, "日本ĀĂ☃"},                  // characters the panel cannot show
+  });
+  // Split the alphabet into its characters (UTF-8 sequences).
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < alphabet.size();) {
+    size_t len = 1;
+    const unsigned char c = static_cast<unsigned char>(alphabet[i]);
+    if (c >= 0xF0) len = 4;
+    else if (c >= 0xE0) len = 3;
+    else if (c >= 0xC0) len = 2;
+    chars.push_back(alphabet.substr(i, len));
+    i += len;
+  }
+  std::string text;
+  for (int i = 0; i < length; ++i) text += chars[static_cast<size_t>(Int(0, static_cast<int>(chars.size()) - 1))];
+  if (!text.empty() && Chance(10)) text = " " + text.substr(1);
+  return text;
+}
+
+std::string Number(int lo, int hi) {
+  switch (*rc::gen::weightedElement<int>({{6, 0}, {2, 1}, {2, 2}, {1, 3}, {1, 4}, {1, 5}})) {
+    case 0: return std::to_string(Int(lo, hi));
+    case 1: return std::to_string(lo);
+    case 2: return std::to_string(hi);
+    case 3: return std::to_string(Chance(50) ? lo - 1 : hi + 1);
+    case 4: return OneOf({"", " ", "00", "1x", "x", "-0", "+1", "99999999999"});
+    default: return " " + std::to_string(Int(lo, hi)) + " ";
+  }
+}
+
+std::string Rows() {
+  switch (*rc::gen::weightedElement<int>({{6, 1}, {2, 2}, {1, 0}, {1, 3}})) {
+    case 0: return "none";
+    case 1: return Open();
+    case 2: return Open() + "," + Open();
+    default: return Open() + "," + Open() + "," + Open() + "," + Open();
+  }
+}
+
+}  // namespace ZQDraw
+
+const std::vector<SZQStepKind>& ZQStepKinds() {
+  static const std::vector<SZQStepKind> kinds = [] {
+    std::vector<SZQStepKind> k;
+    ZQAddDocSteps(k);
+    ZQAddTreeSteps(k);
+    ZQAddListSteps(k);
+    ZQAddPanelSteps(k);
+    ZQAddOutsideSteps(k);
+    return k;
+  }();
+  return kinds;
+}
+
+const SZQStepKind* ZQFindStepKind(const std::string& verb) {
+  for (const SZQStepKind& kind : ZQStepKinds())
+    if (verb == kind.verb) return &kind;
+  return nullptr;
+}

@@ -1,0 +1,71 @@
+// The steps the random user takes: one row per kind of step, with its verb,
+// its weight among the kinds, the drawing of its choices (with the
+// generators of RapidCheck, inside a property) and its run on the session.
+// A step is one action of the user: it selects what the action works on (a
+// tree item, rows of the shown list, a page of the correlations pane) and
+// then runs the command as the window does, through the routing and its
+// dialogs, with the answers the step gives to every question.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/random/ZQRandomStep.h"
+
+class CZQRandomUser;
+
+// What a step's run tells the oracles.
+struct SZQStepOutcome {
+  // The command was enabled and ran (a disabled command is not run: the
+  // user cannot start it).
+  bool ran = false;
+  // Run as the user confirmed it, the command must change the job database,
+  // or say with a message why it does not.
+  bool expectChange = false;
+  // Run as the user confirmed it, the command says what came of it (its
+  // success, or why not).
+  bool expectMessage = false;
+};
+
+struct SZQStepKind {
+  const char* verb;
+  int weight;
+  // Draws the step's arguments (RapidCheck generators).
+  std::function<void(SZQStep& step)> draw;
+  std::function<void(CZQRandomUser& user, SZQStep& step, SZQStepOutcome& outcome)> run;
+};
+
+// Every kind of step, in the order of their verbs' first use.
+const std::vector<SZQStepKind>& ZQStepKinds();
+const SZQStepKind* ZQFindStepKind(const std::string& verb);
+
+// ---- the drawing helpers (inside a RapidCheck property) ----
+namespace ZQDraw {
+// A number in [lo, hi].
+int Int(int lo, int hi);
+// A choice not made yet: "#n".
+std::string Open();
+// One of the texts.
+std::string OneOf(const std::vector<std::string>& texts);
+// True in `percent` of the draws.
+bool Chance(int percent);
+// The answers to the questions of a step: mostly accepted.
+std::string Answers();
+// A text typed into a field with a limit of `limit` characters (0: none):
+// empty, short, at the limit, past it, with accented letters, characters
+// the panel cannot show, blanks at the ends.
+std::string Text(int limit);
+// A number typed into a number field: in range, at its bounds, past them,
+// with letters or blanks.
+std::string Number(int lo, int hi);
+// Rows of a list: none, one, several ("#a,#b").
+std::string Rows();
+}  // namespace ZQDraw
+
+// The kinds' parts, each in its own file.
+void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddListSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);

@@ -1,0 +1,158 @@
+// The steps of the job tree: select an item, Delete, Copy, Paste and Paste
+// Special of its node, drag a node onto another item, and the tree's adds
+// (Add Loop Controllers, Add Annunciators, Add Display Adder, Add dialer)
+// with their dialogs.
+#include <rapidcheck.h>
+
+#include <algorithm>
+
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "platform/ui/ZQCmdGuard.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomUser.h"
+
+namespace {
+
+// Draws the values of the Paste Special dialogs.
+void DrawPasteSpecial(SZQStep& s) {
+  s.Set("copies", std::to_string(*rc::gen::weightedElement<int>({{6, 1}, {3, 2}, {1, 99}})));
+  s.Set("corrs", ZQDraw::OneOf({"11", "10", "01", "00"}));
+  s.Set("retain", ZQDraw::Chance(30) ? "1" : "0");
+  s.Set("reference", ZQDraw::Chance(30) ? "1" : "0");
+}
+
+// The options the Paste Special dialogs return for the step (the dialog
+// keeps its number of copies within 1 to 99, and Retain Address for one
+// copy; a reference copy takes no correlations).
+void SetPasteSpecial(CZQRandomUser& u, const SZQStep& s) {
+  const int copies = std::clamp(s.GetInt("copies", 1), 1, 99);
+  const std::string corrs = s.Get("corrs", "11");
+  LoopPasteOptions loop;
+  loop.copies = copies;
+  loop.copyDisplayCorrelations = corrs.size() > 0 && corrs[0] == '1';
+  loop.copyIOCorrelations = corrs.size() > 1 && corrs[1] == '1';
+  loop.retainAddress = copies == 1 && s.Get("retain") == "1";
+  u.dialogs.loop = loop;
+  DisplayPasteOptions display;
+  display.copies = copies;
+  display.referenceCopy = s.Get("reference") == "1";
+  display.copyCorrelations = !display.referenceCopy && loop.copyDisplayCorrelations;
+  u.dialogs.display = display;
+}
+
+// Most steps look for an item whose selection enables their command, as a
+// user does; some take any item.
+std::string DrawPick() { return ZQDraw::Chance(80) ? "enabled" : "any"; }
+
+}  // namespace
+
+// Shared with the list steps.
+void ZQDrawPasteSpecial(SZQStep& s) { DrawPasteSpecial(s); }
+void ZQSetPasteSpecial(CZQRandomUser& u, const SZQStep& s) { SetPasteSpecial(u, s); }
+
+void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
+  kinds.push_back({"select", 6, [](SZQStep& s) { s.Set("item", ZQDraw::Open()); },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     CZQRandomUser::Item item = u.PickItem(s, "item");
+                     if (!item) return;
+                     out.ran = true;
+                     ZQRunCommand([&] { u.Select(item); });
+                   }});
+  kinds.push_back({"tree-delete", 4,
+                   [](SZQStep& s) {
+                     s.Set("pick", DrawPick());
+                     s.Set("item", ZQDraw::Open());
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     CZQRandomUser::Item item = u.PickItemFor(s, "item", ZQCmd::DeleteItem);
+                     if (!item) return;
+                     ZQRunCommand([&] { u.Select(item); });
+                     out.ran = u.Route(ZQCmd::DeleteItem);
+                     out.expectChange = out.ran;
+                   }});
+  kinds.push_back({"tree-copy", 4,
+                   [](SZQStep& s) {
+                     s.Set("pick", DrawPick());
+                     s.Set("item", ZQDraw::Open());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     CZQRandomUser::Item item = u.PickItemFor(s, "item", ZQCmd::Copy);
+                     if (!item) return;
+                     ZQRunCommand([&] { u.Select(item); });
+                     out.ran = u.Route(ZQCmd::Copy);
+                   }});
+  kinds.push_back({"tree-paste", 5,
+                   [](SZQStep& s) {
+                     s.Set("pick", DrawPick());
+                     s.Set("special", ZQDraw::Chance(40) ? "1" : "0");
+                     s.Set("item", ZQDraw::Open());
+                     DrawPasteSpecial(s);
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     const int id = s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste;
+                     CZQRandomUser::Item item = u.PickItemFor(s, "item", id);
+                     if (!item) return;
+                     ZQRunCommand([&] { u.Select(item); });
+                     SetPasteSpecial(u, s);
+                     out.ran = u.Route(id);
+                     out.expectChange = out.ran && !u.ClipboardCarriesNothing();
+                   }});
+  kinds.push_back({"tree-drop", 4,
+                   [](SZQStep& s) {
+                     s.Set("item", ZQDraw::Open());
+                     s.Set("target", ZQDraw::Open());
+                     s.Set("keys", ZQDraw::OneOf({"none", "none", "shift", "ctrl", "shift+ctrl"}));
+                     DrawPasteSpecial(s);
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     const std::string keys = s.Get("keys", "none");
+                     const bool shift = keys.find("shift") != std::string::npos;
+                     const bool ctrl = keys.find("ctrl") != std::string::npos;
+                     CZQRandomUser::Item source =
+                         u.PickItem(s, "item", [&](CZQRandomUser::Item i) { return u.cmds.CanStartDrag(i, shift, ctrl); });
+                     if (!source) return;
+                     CZQNodeBase* node = u.NodeOf(source);
+                     CZQMemDataObject data;
+                     if (!node || !CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node)) return;
+                     CZQRandomUser::Item target = u.PickItem(s, "target", [&](CZQRandomUser::Item i) {
+                       return u.cmds.GetDragOverEffect(i, data, shift, ctrl) != ZQ_DROP_NONE;
+                     });
+                     if (!target) return;
+                     SetPasteSpecial(u, s);
+                     out.ran = true;
+                     out.expectChange = true;
+                     ZQRunCommand([&] {
+                       const int effect = u.cmds.GetDragOverEffect(target, data, shift, ctrl);
+                       u.cmds.Drop(target, data, effect);
+                     });
+                   }});
+  kinds.push_back({"tree-add", 5,
+                   [](SZQStep& s) {
+                     s.Set("what", ZQDraw::OneOf({"annunciators", "loop-controllers", "display-adder", "dialer"}));
+                     s.Set("item", ZQDraw::Open());
+                     s.Set("type", ZQDraw::Open());
+                     s.Set("number", ZQDraw::Number(1, 31));
+                     s.Set("tag", ZQDraw::Text(20));
+                     s.Set("answers", ZQDraw::Answers());
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     const std::string what = s.Get("what");
+                     const int id = what == "annunciators"       ? ZQ_ID_ADD_ANNUNCIATORS
+                                    : what == "loop-controllers" ? ZQ_ID_ADD_LOOP_CONTROLLERS
+                                    : what == "display-adder"    ? ZQ_ID_ADD_DISPLAY_ADDER
+                                                                 : ZQ_ID_ADD_DIALER;
+                     // The item the user right-clicks: one whose menu offers the add.
+                     CZQRandomUser::Item item = u.PickItem(s, "item", [&](CZQRandomUser::Item i) {
+                       return u.WouldBeEnabled(i, [&] { return u.cmds.IsEnabled(id); });
+                     });
+                     if (!item) return;
+                     ZQRunCommand([&] { u.Select(item); });
+                     out.ran = u.Route(id);
+                   }});
+}

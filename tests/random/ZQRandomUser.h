@@ -1,0 +1,240 @@
+// The random user's session: the main window's objects without a display,
+// on a private copy of the sample job database. The job document with its
+// job tree and the tree's commands, the views of the selected node as the
+// right-hand panes show them (the node's list or form above, a correlations
+// pane below a list), the command routing of the main window over the three
+// panes, the clipboard, the dialogs of the commands as their presenters with
+// the values a step gives, the message boxes through the prompt service, and
+// a simulated panel on a pseudo-terminal for the panel commands.
+//
+// Everything the session knows of the job it reads back from these objects
+// (the tree's items, a list's rows, a form's controls), so that a step
+// targets what the program shows now.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQJobNodeTree.h"
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQWarningsList.h"
+#include "platform/ui/ZQCmdRouter.h"
+#include "tests/app/ZQAddCorrsSheetDlg.h"
+#include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQScriptedPrompt.h"
+
+class CZQLink;
+class CZQNodeBase;
+class CZQPanelSim;
+class CZQVwBase;
+class CZQVwBaseForm;
+class CZQVwBaseList;
+class CZQVwCorrs;
+struct SZQStep;
+
+// The message boxes of the session: each is recorded, and a question is
+// answered as the running step says: its `answers` text gives one letter a
+// question, in order ('y' accepts: Yes, OK or Retry; 'n' declines: No, or
+// Cancel where there is no No; 'c' cancels: Cancel, or No where there is no
+// Cancel; 'd' takes the default button); past its end a question is accepted.
+class CZQRandomPrompt : public CZQScriptedPrompt {
+public:
+  int MessageBox(const std::string& text, unsigned style, int stringId) override;
+  void SetAnswers(const std::string& answers) {
+    m_answers = answers;
+    m_next = 0;
+  }
+  int QuestionsAsked() const { return static_cast<int>(m_next); }
+  // Whether every question so far was accepted.
+  bool AllAccepted() const { return m_allAccepted; }
+  void ResetAccepted() { m_allAccepted = true; }
+
+private:
+  std::string m_answers;
+  size_t m_next = 0;
+  bool m_allAccepted = true;
+};
+
+// The document's shell as the main window's, without a display: each
+// dialog is its presenter, filled in with the values of the running step and
+// closed with OK (a refused OK leaves the dialog to the user, who cancels
+// it); the file choosers answer the file the step set; the panel link is the
+// session's. Without a running step every dialog is cancelled.
+class CZQRandomShell : public CZQTestDocShell {
+public:
+  std::optional<ZQNewJobResult> RunNewJob(bool copyAllowed, bool chooseTemplate) override;
+  std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
+  std::optional<ZQNewVersionResult> RunNewVersion(const std::string& jobName) override;
+  std::optional<ZQJobChoice> RunJobChooser(CZQDatabase* db) override;
+  std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions& options) override;
+  std::optional<ZQConvertResult> RunConvert() override;
+  std::optional<ZQBuildChoice> RunBuildType() override;
+  CZQLink* GetLink() override { return link; }
+
+  CZQJobDoc* doc = nullptr;
+  SZQStep* step = nullptr;
+  CZQLink* link = nullptr;
+  // A dialog of the running step was closed without OK.
+  bool cancelled = false;
+
+private:
+  template <class T>
+  std::optional<T> Cancel() {
+    cancelled = true;
+    return std::nullopt;
+  }
+};
+
+// The dialogs of the job tree's commands: the presenters of the add dialogs
+// with the values of the running step, and the paste-special options.
+class CZQRandomTreeDialogs : public IZQJobTreeDialogs {
+public:
+  void RunAddLoopCtrl(CZQNodeBase* root) override;
+  void RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType) override;
+  void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override;
+  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return loop; }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return display; }
+  std::optional<LoopPasteOptions> RunPasteSpecialItems(uint32_t, const std::vector<uint32_t>&, int, bool) override {
+    return loop;
+  }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDispItems(uint32_t, const std::vector<uint32_t>&, int) override {
+    return display;
+  }
+
+  // The running step (its dialog values); none between steps.
+  SZQStep* step = nullptr;
+  std::optional<LoopPasteOptions> loop;
+  std::optional<DisplayPasteOptions> display;
+};
+
+// The warnings dialog of the builds (Export Job, Validate, Send): OK or
+// Cancel as the running step's "warnings" says (OK when it says nothing);
+// each showing is counted.
+class CZQRandomWarnings : public IZQWarningsPrompt {
+public:
+  int ShowWarnings(const CZQWarningsListModel& model) override;
+  SZQStep* step = nullptr;
+  int shown = 0;
+};
+
+// The simulated panel with the program's link to it.
+struct SZQRandomPanel;
+
+class CZQRandomUser {
+public:
+  using Item = IZQTreeSink::Item;
+  enum class EPane { Tree, Upper, Lower };
+
+  CZQRandomUser();
+  ~CZQRandomUser();
+  CZQRandomUser(const CZQRandomUser&) = delete;
+  CZQRandomUser& operator=(const CZQRandomUser&) = delete;
+
+  // ---- the job tree ----
+  // Every item of the tree, depth first.
+  std::vector<Item> Items() const;
+  // The path of an item: its text and those of its ancestors, joined by
+  // " > " (a second sibling of the same text gets " [2]", and so on).
+  std::string PathOf(Item item) const;
+  Item FindPath(const std::string& path) const;
+  CZQNodeBase* NodeOf(Item item) const;
+  // Resolves the step's tree-item argument `key` among the items that pass
+  // `accept` (all: none given): a choice "#n" becomes the path of the item
+  // picked; a path is looked up. Null when there is no such item.
+  Item PickItem(SZQStep& step, const std::string& key, const std::function<bool(Item)>& accept = nullptr);
+  // Selects the item as a click does: its node shows its views.
+  void Select(Item item);
+  // Whether `enabled` holds with the item selected (its views are not shown,
+  // and the selection is given back).
+  bool WouldBeEnabled(Item item, const std::function<bool()>& enabled);
+  // Resolves the step's tree-item argument `key` for the tree's command `id`:
+  // with the step's "pick" at "enabled", among the items whose selection
+  // enables the command (as a user looks for one), else among all.
+  Item PickItemFor(SZQStep& step, const std::string& key, int id);
+  // Whether the clipboard holds only what carries nothing: display items
+  // that are not assigned.
+  bool ClipboardCarriesNothing() const;
+
+  // ---- the right-hand panes ----
+  CZQVwBase* Upper() const { return m_pUpper.get(); }
+  CZQVwBaseList* UpperList() const;
+  CZQVwBaseForm* UpperForm() const;
+  CZQVwCorrs* Lower() const { return m_bLowerShown ? m_pLower.get() : nullptr; }
+  // Selects the rows of the shown list (the selection timer's reaction runs).
+  void SelectRows(const std::vector<int>& rows);
+  // Resolves the step's rows argument `key` for the shown list: "#a,#b"
+  // picks rows (modulo the count), "none" no row, else row numbers.
+  std::vector<int> PickRows(SZQStep& step, const std::string& key);
+  // The rows' first texts, for the notes of the step list.
+  std::string RowNames(const std::vector<int>& rows) const;
+
+  // ---- commands as the window runs them ----
+  // Puts the focus on a pane (its view is the active view of the routing).
+  void Focus(EPane pane) { m_focus = pane; }
+  // Whether the command is enabled for the focused pane, as the menu shows it.
+  bool IsEnabled(int id);
+  // Runs the command through the routing, as the menus and the keys do, under
+  // the window's guard of errors (ZQRunCommand). False when it was not
+  // enabled (nothing ran).
+  bool Route(int id);
+
+  // ---- the panel ----
+  // Connects a simulated panel made for the job version (its CPUs, each with
+  // the tables of the version's build), without a configuration password.
+  // False when the version cannot be built for a panel.
+  bool ConnectPanel(int16_t job, int16_t version);
+  // The same with a panel made for a version of another job database.
+  bool ConnectPanelFor(const std::string& dbPath, int16_t job, int16_t version);
+  void DisconnectPanel();
+  bool IsPanelConnected() const { return m_pPanel != nullptr; }
+  CZQPanelSim* Panel() const;
+
+  // ---- files ----
+  // A file of the session's own folder.
+  std::string File(const std::string& name) const { return m_files.File(name); }
+  // The files exported so far, for the imports to choose from.
+  std::vector<std::string> exported;
+
+  CZQDbTestCopy copy;
+  CZQRandomPrompt prompt;
+  CZQRandomShell shell;
+  CZQMemDataObject clipboard;
+  CZQJobDoc doc{&shell};
+  CZQJobNodeTree tree{doc, &clipboard};
+  CZQRandomTreeDialogs dialogs;
+  CZQJobTreeCmds cmds{tree, dialogs};
+  CZQRandomWarnings warnings;
+
+  // The running step: the dialogs take their values from it.
+  void SetStep(SZQStep* step) {
+    shell.step = step;
+    dialogs.step = step;
+    warnings.step = step;
+  }
+
+private:
+  // The views of a node as the right-hand panes show them.
+  void ShowNode(CZQNodeBase& node);
+  void ShowEmpty();
+  void InstallViewDialogs();
+  void RemoveViewDialogs();
+
+  CZQPromptGuard m_promptGuard{&prompt};
+  CZQAddCorrsSheetMaker m_sheetMaker;
+  CZQTempDir m_files;
+  EPane m_focus = EPane::Tree;
+  CZQCmdRouter m_router;
+  std::unique_ptr<IZQCmdTarget> m_pTreeTarget;
+  std::unique_ptr<IZQCmdTarget> m_pNodeTarget;
+  std::unique_ptr<CZQVwBase> m_pUpper;
+  std::unique_ptr<CZQVwCorrs> m_pLower;
+  bool m_bLowerShown = false;
+  std::unique_ptr<SZQRandomPanel> m_pPanel;
+};
