@@ -61,6 +61,7 @@ public:
   bool HasModemHandle() const { return m_bModem; }
   // Runs the protocol over `channel` in place of a device (not owned; null
   // returns to the device). The serial layer then never touches a device.
+  // For tests of the protocol alone: the program always runs on a device.
   void SetChannel(IZQByteChannel* channel) { m_pChannel = channel; }
   void SetCommsLog(IZQCommsLog* log) { m_pLog = log; }
   IZQCommsLog* GetCommsLog() const { return m_pLog; }

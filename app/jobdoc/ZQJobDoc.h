@@ -172,6 +172,10 @@ public:
 private:
   void RegisterUpdateRules();
   void RegisterHandlers();
+  // Whether the open version, and in differences mode the compared one, are
+  // still in the job database; when not, says so and moves the window to a
+  // version that exists (RefreshAll), and the command does not run.
+  bool CheckShownVersions();
   void ChangeNewJobModel(int16_t jobID, uint8_t targetModel);
   // Marks the open version as built around `build`; a failed build of a
   // version that was not marked before takes the mark back.

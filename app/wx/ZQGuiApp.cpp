@@ -300,11 +300,16 @@ CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
                               m_pDoc.get());
   m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == m_pFrame) {
+      if (CZQDatabase* db = theApp.GetDatabase(); db && db->GetProgressParent() == m_pFrame)
+        db->SetProgressParent(nullptr);
       m_pFrame = nullptr;
       if (m_pDocShell) m_pDocShell->SetFrame(nullptr);
     }
     e.Skip();
   });
+  // Backup, compaction, purge, restore and the exports of the job database
+  // show their progress over the main window.
+  if (CZQDatabase* db = theApp.GetDatabase()) db->SetProgressParent(m_pFrame);
   if (m_pDoc) {
     m_pDocShell->SetFrame(m_pFrame);
     m_pFrame->SetDocumentState(m_pDoc.get());
