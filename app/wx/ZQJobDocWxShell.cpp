@@ -19,7 +19,6 @@
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
-#include "views/wx/ZQVwBaseFormWx.h"
 
 namespace {
 
@@ -74,11 +73,6 @@ int ZQFilterIndexOf(const std::string& filter, const std::string& path) {
   for (size_t i = 0; i + 1 < parts.size(); i += 2)
     if (!ext.empty() && Lower(parts[i + 1]).find("*" + ext) != std::string::npos) return static_cast<int>(i / 2 + 1);
   return 1;
-}
-
-void CZQJobDocWxShell::SuspendFormEdits(bool suspend) {
-  if (!m_pFrame) return;
-  if (auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_pFrame->GetPane(1))) form->Form().SetEditsSuspended(suspend);
 }
 
 void CZQJobDocWxShell::FocusJobTree() {

@@ -38,10 +38,12 @@ public:
   void PrintJobTree(bool preview) override {
     if (m_print) m_print(preview);
   }
-  // Marks the form view of the upper right pane: while the job database is
-  // compacted, restored or imported into, its edit check takes over what
-  // the controls hold and stores nothing.
-  void SuspendFormEdits(bool suspend) override;
+  // The form view of the upper right pane is not marked: a value typed in
+  // it and not yet stored is stored when its control loses the keyboard,
+  // which the progress window (Compact) or the file chooser (Restore,
+  // Import) takes before the job database is touched; a marked form would
+  // drop that value instead. The refresh afterwards shows what is stored.
+  void SuspendFormEdits(bool) override {}
   CZQLink* GetLink() override { return m_link ? m_link() : nullptr; }
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
   wxWindow* GetProgressParent() override;

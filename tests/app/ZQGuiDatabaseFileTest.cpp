@@ -14,7 +14,10 @@
 #include <wx/modalhook.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +28,7 @@
 
 #include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQDlgWarningsList.h"
+#include "app/wx/ZQVwJobTree.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQGUID.h"
 #include "core/ZQProfile.h"
@@ -42,6 +46,7 @@
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
+#include "views/ZQVwJobDetailsBase.h"
 
 namespace {
 
@@ -88,8 +93,9 @@ protected:
     for (const char* folder : {"BackupPath", "JobFilePath", "BuildFilePath"})
       theApp.GetProfile().WriteString("Folders", folder, m_out.Path());
     theApp.GetProfile().WriteInt("Misc", "KeepLatestVer", 0);
+    ASSERT_TRUE(m_frame->InsertMenu(ZQMenuRes::Tools, 5));  // as the preferences do
     m_frame->Raise();
-    ZQPump(5);
+    ZQPump(10);
   }
 
   // The window on a version, as Open Job leaves it.
@@ -124,10 +130,12 @@ protected:
     PumpUntil([&] { return StatusText().rfind(version, 0) == 0; });
     return StatusText();
   }
-  // Job > Edit Job from the keyboard (Import Job shares its letter).
-  void EditJobFromTheMenu() {
-    EXPECT_TRUE(ZQMenuByKeys(m_frame, 'j', {'i', 'i', kZQXReturn}));
-    PumpUntil([&] { return !m_doc->IsWriteProtected(); });
+  // Tools > Build Job from the keyboard: the version's C file, and the
+  // version marked as loaded.
+  void BuildFromTheMenu(const std::string& version) {
+    EXPECT_TRUE(ZQMenuByKeys(m_frame, 't', {'b'})) << "the Tools menu did not open";
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(m_out.File(version + ".c")) || !Said().empty(); })) << Said();
+    ZQPump(5);
   }
 
   CZQTempDir m_out;
@@ -135,7 +143,8 @@ protected:
 
 // File > Compact Database replaces the job database's file under the
 // window: afterwards the window still shows the version it showed, and the
-// job commands read it (no "record set is not open").
+// job commands read it (Build Job marks it through the document's own
+// record sets: no "record set is not open").
 TEST_F(DatabaseFileGuiTest, AfterCompactDatabaseTheJobCommandsWorkOnTheShownVersion) {
   Show(3, 1);
   m_db.DeleteJobVersion(4, 1);  // free pages for the compaction to drop
@@ -156,10 +165,48 @@ TEST_F(DatabaseFileGuiTest, AfterCompactDatabaseTheJobCommandsWorkOnTheShownVers
   EXPECT_NE(Title().find("Job3-01"), std::string::npos) << Title();
 
   EXPECT_EQ(ValidateFromTheMenu("Job3-01").rfind("Job3-01 validated: ", 0), 0u) << StatusText();
-  EditJobFromTheMenu();
-  EXPECT_FALSE(m_doc->IsWriteProtected());
-  EXPECT_EQ(Said(), "") << "after Validate Job and Edit Job";
+  BuildFromTheMenu("Job3-01");
+  EXPECT_EQ(Said(), "") << "after Validate Job and Build Job";
+  EXPECT_TRUE(fs::exists(m_out.File("Job3-01.c")));
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 3 AND VersionNo = 1"), 1);
   ZQScreenshot(m_frame, "after-compact-database");
+}
+
+// A value typed into the job details form and not yet left, then File >
+// Compact Database: the value is stored before the file is replaced, and
+// the form shows it afterwards (the compaction drops no edit of the user).
+TEST_F(DatabaseFileGuiTest, AValueTypedIntoAFormIsKeptByCompactDatabase) {
+  Show(3, 1);
+  EXPECT_TRUE(ZQMenuByKeys(m_frame, 'j', {'i', 'i', kZQXReturn}));  // Import Job, then Edit Job
+  ASSERT_TRUE(PumpUntil([&] { return !m_doc->IsWriteProtected(); })) << "Edit Job did not start";
+  wxTreeCtrl* tree = static_cast<CZQVwJobTree*>(m_frame->GetPane(0))->GetTreeCtrl();
+  const wxTreeItemId details = ZQFindTreeItem(tree, tree->GetRootItem(),
+                                              [](const std::string& t) { return t.rfind("Job Details", 0) == 0; });
+  ASSERT_TRUE(details.IsOk());
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(details, rect, true));
+  ASSERT_TRUE(ZQXClickAt(tree, tree->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2)));
+  wxTextCtrl* comments = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    comments = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CZQVwJobDetailsBase::IDC_COMMENTS, m_frame));
+    return comments != nullptr;
+  })) << "no job details form";
+  wxUIActionSimulator sim;
+  ZQTypeInto(sim, comments, "Typed before the compaction");
+  ZQPump(5);
+  const std::string stored = "SELECT Description FROM JobVersions WHERE JobID = 3 AND VersionNo = 1";
+  ASSERT_NE(CZQSqliteDb(m_fixture.Path(), true).Rows(stored)[0][0], "Typed before the compaction") << "stored early";
+  const ino_t before = Inode(m_fixture.Path());
+  ZQTestPrompt().Clear();
+  ASSERT_TRUE(ZQMenuByKeys(m_frame, 'f', {'c'})) << "the File menu did not open";
+  ASSERT_TRUE(PumpUntil([&] { return Inode(m_fixture.Path()) != before; })) << "Compact Database did not run";
+  ZQPump(10);
+  EXPECT_EQ(Said(), "");
+  EXPECT_EQ(CZQSqliteDb(m_fixture.Path(), true).Rows(stored)[0][0], "Typed before the compaction");
+  comments = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CZQVwJobDetailsBase::IDC_COMMENTS, m_frame));
+  ASSERT_TRUE(comments);
+  EXPECT_EQ(std::string(comments->GetValue().utf8_str()), "Typed before the compaction");
+  ZQScreenshot(m_frame, "typed-value-after-compact");
 }
 
 // File > Backup Database with only the latest versions kept purges the
@@ -196,17 +243,16 @@ TEST_F(DatabaseFileGuiTest, ABackupThatPurgesTheShownVersionMovesTheWindowToTheL
 
   ZQTestPrompt().Clear();
   EXPECT_EQ(ValidateFromTheMenu("Job3-02").rfind("Job3-02 validated: ", 0), 0u) << StatusText();
-  EditJobFromTheMenu();
-  EXPECT_FALSE(m_doc->IsWriteProtected());
-  EXPECT_EQ(Said(), "") << "after Validate Job and Edit Job";
+  BuildFromTheMenu("Job3-02");
+  EXPECT_EQ(Said(), "") << "after Validate Job and Build Job";
+  EXPECT_TRUE(fs::exists(m_out.File("Job3-02.c")));
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 3 AND VersionNo = 2"), 1);
   ZQScreenshot(m_frame, "after-backup-keeping-latest");
 }
 
 // Tools > Extract All Db into a folder that does not exist: after the
 // question, one message names the folder; nothing is extracted.
 TEST_F(DatabaseFileGuiTest, ExtractAllDbIntoAMissingFolderSaysSoOnce) {
-  ASSERT_TRUE(m_frame->InsertMenu(ZQMenuRes::Tools, 5));  // as the preferences do
-  ZQPump(10);
   const std::string folder = m_out.File("not made yet");
   theApp.GetProfile().WriteString("Folders", "JobFilePath", folder);
   ZQTestPrompt().Clear();

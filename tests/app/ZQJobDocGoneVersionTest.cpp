@@ -161,16 +161,20 @@ TEST_F(GoneVersionTest, TheOpenVersionGoneWhileComparingIsSaidAndTheTreeIsBuiltF
 }
 
 // Compact Database closes and reopens the file: the document's own updater
-// reads the open version again, so its rows are there for the next command.
+// reads the open version again, so that Build Job marks it through the
+// document's record sets.
 TEST_F(GoneVersionTest, CompactRefreshesTheDocumentThroughItsOwnUpdater) {
+  CZQTempDir out;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
   copy.Db().Compact();
   EXPECT_EQ(Shown(), "");
   EXPECT_EQ(doc.GetOpenJobID(), 5);
   EXPECT_EQ(doc.GetOpenVersionNo(), 1);
   EXPECT_EQ(doc.GetJobInfo().m_setJob.GetDescription(), "Second program's job");
-  EXPECT_TRUE(doc.CheckEditable());
-  EXPECT_TRUE(doc.OnCommand(ZQCmd::EditJob));
-  EXPECT_EQ(Shown(), "");
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::BuildJob));
+  EXPECT_TRUE(prompt.GetShownButLabelCuts().empty()) << Shown();
+  EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 5 AND [VersionNo] = 1"), 1);
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
 }
 
 // A purge that removes the open version (a backup keeping only the latest
