@@ -135,6 +135,13 @@ bool CZQJobDoc::CheckEditable() {
     theApp.MessageBoxId(345, ZQ_MB_OK);
     return false;
   }
+  // A version another program deleted takes no edit. Said without a refresh:
+  // the edit may come from a view that the refresh would rebuild under it;
+  // the next command of the document moves the window.
+  if (IsVersionGone(GetOpenJobID(), GetOpenVersionNo())) {
+    CZQError(ZQERR_VERSION_NOT_FOUND, GetOpenJobID(), GetOpenVersionNo()).ReportError();
+    return false;
+  }
   if (m_bWriteProtected) {
     if (theApp.MessageBoxId(339, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION | ZQ_MB_DEFBUTTON2) != ZQ_IDYES) return false;
     m_bWriteProtected = false;
@@ -300,21 +307,21 @@ void CZQJobDoc::RegisterHandlers() {
   m_commands.On(ZQCmd::OpenCFiles, [this] { OpenProfileFolder("BuildFilePath"); });
 }
 
+bool CZQJobDoc::IsVersionGone(int16_t jobID, int16_t versionNo) {
+  try {
+    CSetJobVersion version(Db());
+    return !version.OpenVersion(jobID, versionNo);
+  } catch (const CZQError&) {
+    return false;  // a database that cannot be read now: the command says so itself
+  } catch (const CDaoException&) {
+    return false;
+  }
+}
+
 bool CZQJobDoc::CheckShownVersions() {
   if (!IsJobOpen()) return true;
-  bool gone = false;
-  try {
-    CSetJobVersion open(Db());
-    gone = !open.OpenVersion(GetOpenJobID(), GetOpenVersionNo());
-    if (!gone && IsDifferencesMode()) {
-      CSetJobVersion compared(Db());
-      gone = !compared.OpenVersion(m_pSecondary->GetJobID(), m_pSecondary->GetVersionNo());
-    }
-  } catch (const CZQError&) {
-    return true;  // a database that cannot be read now: the command says so itself
-  } catch (const CDaoException&) {
-    return true;
-  }
+  const bool gone = IsVersionGone(GetOpenJobID(), GetOpenVersionNo()) ||
+                    (IsDifferencesMode() && IsVersionGone(m_pSecondary->GetJobID(), m_pSecondary->GetVersionNo()));
   // The refresh says which version is gone and moves to one that exists.
   if (gone) ZQRefreshReported(*this);
   return !gone;

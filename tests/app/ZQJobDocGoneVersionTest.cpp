@@ -6,6 +6,7 @@
 // (compaction, purge) refresh the document through its own view updater.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,40 @@ TEST_F(GoneVersionTest, TheOpenVersionGoneWhileComparingIsSaidAndTheTreeIsBuiltF
   EXPECT_EQ(doc.GetOpenJobID(), 4);
   ASSERT_NE(tree.GetModel(), nullptr);
   EXPECT_NE(tree.GetModel()->GetFirstChild(nullptr), nullptr);
+}
+
+// An edit of the open version after the other program deleted it: the
+// delete of a tree item (as Delete in the tree does) and the edit check of
+// every view ask CheckEditable, which names the version and refuses; no row
+// of any job changes.
+TEST_F(GoneVersionTest, AnEditOfAVersionAnotherProgramDeletedIsRefusedWithItsName) {
+  CZQTreeModel& model = *tree.GetModel();
+  std::function<IZQTreeSink::Item(IZQTreeSink::Item)> deletable = [&](IZQTreeSink::Item parent) {
+    for (IZQTreeSink::Item item = model.GetFirstChild(parent); item; item = model.GetNextSibling(item)) {
+      tree.Select(item);
+      if (tree.CanDeleteSelection()) return item;
+      if (IZQTreeSink::Item found = deletable(item)) return found;
+    }
+    return IZQTreeSink::Item{};
+  };
+  const IZQTreeSink::Item item = deletable(nullptr);
+  ASSERT_NE(item, nullptr) << "no item of job 5 can be deleted";
+  DeleteInTheOtherProgram(5, 1);
+  const std::vector<std::string> rows = AllRows();
+  prompt.Clear();
+  prompt.Answer(ZQ_IDYES);
+  tree.OnDelete();
+  EXPECT_EQ(Shown(), kVersion1Gone);
+  EXPECT_EQ(AllRows(), rows);
+  prompt.Clear();
+  EXPECT_FALSE(doc.CheckEditable());
+  EXPECT_EQ(Shown(), kVersion1Gone);
+  // The next command of the document moves the window to the job's other version.
+  prompt.Clear();
+  EXPECT_TRUE(doc.OnCommand(ZQCmd::ValidateJob));
+  EXPECT_EQ(Shown(), kVersion1Gone);
+  EXPECT_EQ(doc.GetOpenJobID(), 5);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 2);
 }
 
 // Compact Database closes and reopens the file: the document's own updater
