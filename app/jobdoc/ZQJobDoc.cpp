@@ -190,13 +190,15 @@ void CZQJobDoc::RefreshAll(const void* sender, long hint, const void* object) {
   m_pJob->Reselect();
   if (wasDifferences) m_pSecondary->Reselect();
   // A version shown that is gone (another program deleted it, or a purge
-  // removed it): said, and the window moves to one that exists.
-  if (wasOpen && !IsJobOpen()) {
+  // removed it): said, and the window moves to one that exists. A version
+  // that is there but no longer selected (its product is not served now) is
+  // not gone: nothing is said for it.
+  if (wasOpen && !IsJobOpen() && IsVersionGone(job, version)) {
     CZQError(ZQERR_VERSION_NOT_FOUND, job, version).ReportError();
     ZQJobChoice next{job, ZQ_NO_VERSION};  // the job's latest version, else the nearest below
     if (!m_pJob->SelectVersion(job, ZQ_NO_VERSION)) next = FindFallbackVersion(job, version);
     SetActiveJob(next.jobID, next.versionNo);
-  } else if (wasDifferences && !IsDifferencesMode()) {
+  } else if (wasDifferences && !IsDifferencesMode() && IsVersionGone(comparedJob, comparedVersion)) {
     CZQError(ZQERR_VERSION_NOT_FOUND, comparedJob, comparedVersion).ReportError();
     SetActiveJob(job, version);  // differences mode off
   }
