@@ -64,7 +64,8 @@ public:
   CZQDatabase* GetDatabase() const { return m_pDB; }
   // Asks the open job document to update all its views (after the main
   // database was closed and reopened, every record set of the views is gone).
-  // Without a document nothing happens.
+  // The job document sets the updater while it lives (CZQJobDoc); without a
+  // document nothing happens.
   void UpdateAllViews(const void* sender = nullptr, long hint = 0, const void* hintObject = nullptr) {
     if (m_fnUpdateAllViews) m_fnUpdateAllViews(sender, hint, hintObject);
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
+#include "core/ZQFileUtil.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 
@@ -46,9 +46,11 @@ bool CZQDumpFile::Open(const std::string& path) {
     m_pFile = nullptr;
   }
   m_strPath = path;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Only a regular file is written: a FIFO would hold the program until
+  // someone read it, or take the text and leave no file.
+  const int fd = ZQCreateOutputFile(path);
   if (fd < 0) return false;
-  m_pFile = ::fdopen(fd, "w+");
+  m_pFile = ::fdopen(fd, "w");
   if (!m_pFile) ::close(fd);
   return m_pFile != nullptr;
 }

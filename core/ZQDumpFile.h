@@ -19,8 +19,10 @@ public:
   CZQDumpFile(const CZQDumpFile&) = delete;
   CZQDumpFile& operator=(const CZQDumpFile&) = delete;
 
-  // Creates the file or empties an existing one, for reading and writing.
-  // False when it cannot be opened (the caller reports CZQError ZQERR_FILE_WRITE).
+  // Creates the file or empties an existing one, for writing. A FIFO, device
+  // or socket at the path is refused with ZQNotRegularFileError (CZQError
+  // ZQERR_FILE_ACCESS); false when the file cannot be opened otherwise (the
+  // caller reports CZQError ZQERR_FILE_WRITE).
   bool Open(const std::string& path);
   bool IsOpen() const { return m_pFile != nullptr; }
   const std::string& GetPath() const { return m_strPath; }

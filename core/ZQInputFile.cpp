@@ -14,9 +14,7 @@ namespace {
 
 [[noreturn]] void ThrowSystem(const std::string& path, int err) { throw CZQError::File(path, std::strerror(err)); }
 
-[[noreturn]] void ThrowNotRegular(const std::string& path) {
-  throw CZQError::File(path, "It is not a regular file.");
-}
+[[noreturn]] void ThrowNotRegular(const std::string& path) { throw ZQNotRegularFileError(path); }
 
 [[noreturn]] void ThrowTooLarge(const std::string& path, uint64_t maxSize) {
   throw CZQError::File(path, ZQFormat("The file is larger than %llu bytes.", static_cast<unsigned long long>(maxSize)));
@@ -57,6 +55,8 @@ uint64_t SizeOf(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+CZQError ZQNotRegularFileError(const std::string& path) { return CZQError::File(path, "It is not a regular file."); }
 
 int ZQOpenRegularFile(const std::string& path, uint64_t maxSize) {
   // Without waiting: opening a FIFO for reading would wait for a writer.

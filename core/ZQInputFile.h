@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQError.h"
+
 // Opens an existing regular file for reading without waiting on it and
 // returns its descriptor (the caller closes it). A directory, device, FIFO
 // or socket is refused ("It is not a regular file."), and so is a file
 // larger than `maxSize` bytes.
 int ZQOpenRegularFile(const std::string& path, uint64_t maxSize = UINT64_MAX);
+
+// The refusal of a path that is no regular file ("It is not a regular
+// file."), as the readers and the writers of outside files give it.
+CZQError ZQNotRegularFileError(const std::string& path);
 
 // Refuses, as ZQOpenRegularFile does, a path that is no regular file, by its
 // status alone (for readers that open the file themselves, such as the

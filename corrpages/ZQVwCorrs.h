@@ -119,8 +119,8 @@ public:
   bool CopyItems();
   std::string GetExcludeList(uint8_t kind) const;
   uint8_t GetSelProcessType() const;
-  void SetLinkedItemsConfirmed(bool confirmed) { m_bLinkedConfirmed = confirmed; }
-  bool IsLinkedItemsConfirmed() const { return m_bLinkedConfirmed; }
+  void SetLinkedItemsConfirmed(bool confirmed) override { m_bLinkedConfirmed = confirmed; }
+  bool IsLinkedItemsConfirmed() const override { return m_bLinkedConfirmed; }
 
   // The maker of the Add dialog, installed by the windows.
   static void SetAddDialogMaker(std::function<std::unique_ptr<IZQAddCorrsDlg>(CZQVwCorrs&)> maker);

@@ -10,9 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "link/ZQLinkDefs.h"
 #include "link/ZQProtoLogNames.h"
@@ -267,25 +270,30 @@ void CZQProtoLog::MaskFrame(uint8_t* f, size_t length) {
 
 bool CZQProtoLog::Dump(const std::string& outPath) {
   theApp.Trace("CZQProtoLog::Dump to %s\n", outPath.c_str());
-  std::FILE* in = nullptr;
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  using FilePtr = std::unique_ptr<std::FILE, Closer>;
   const int fd = ::open(m_strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) in = ::fdopen(fd, "rb");
+  FilePtr in(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
   if (!in) {
     if (fd >= 0) ::close(fd);
     return false;
   }
-  std::FILE* out = std::fopen(outPath.c_str(), "w");
+  // The text goes only into a regular file: a FIFO would hold the program.
+  const int outFd = ZQCreateOutputFile(outPath);
+  FilePtr out(outFd >= 0 ? ::fdopen(outFd, "w") : nullptr);
   if (!out) {
-    std::fclose(in);
+    if (outFd >= 0) ::close(outFd);
     return false;
   }
-  std::fprintf(out, "------  Protocol dump file created: %s \n\n", AscTime(m_fnNow()).c_str());
+  std::fprintf(out.get(), "------  Protocol dump file created: %s \n\n", AscTime(m_fnNow()).c_str());
 
   std::vector<uint8_t> data;
   uint32_t base = 0, previous = 0;
   for (int number = 0;; ++number) {
     uint8_t head[8];
-    if (std::fread(head, 1, sizeof head, in) != sizeof head) break;
+    if (std::fread(head, 1, sizeof head, in.get()) != sizeof head) break;
     const uint32_t tick = LE32(head);
     const uint16_t kind = LE16(head + 4);
     const uint16_t length = LE16(head + 6);
@@ -301,15 +309,15 @@ bool CZQProtoLog::Dump(const std::string& outPath) {
       case COMMSLOG_ERROR: expected = 2; name = "Error:"; break;
       default: name = ZQFormat("** %i ??? **", kind); break;
     }
-    std::fprintf(out, "%4i - %06lu %04lu %s", number, static_cast<unsigned long>(tick - base),
+    std::fprintf(out.get(), "%4i - %06lu %04lu %s", number, static_cast<unsigned long>(tick - base),
                  static_cast<unsigned long>(tick - previous), name.c_str());
     previous = tick;
     if (length != expected) {
-      std::fprintf(out, "*** Bad message length %d; Aborting ****\n", static_cast<int>(expected));
+      std::fprintf(out.get(), "*** Bad message length %d; Aborting ****\n", static_cast<int>(expected));
       break;
     }
     data.assign(length, 0);
-    if (length && std::fread(data.data(), 1, length, in) != length) break;
+    if (length && std::fread(data.data(), 1, length, in.get()) != length) break;
     std::string text;
     if (kind == COMMSLOG_START || kind == COMMSLOG_STOP)
       text = AscTime(static_cast<std::time_t>(LE32(data.data())));
@@ -317,10 +325,11 @@ bool CZQProtoLog::Dump(const std::string& outPath) {
       text = ZQProtoLogNames::ErrorFlags(LE16(data.data()));
     else if (kind == COMMSLOG_RECEIVE || kind == COMMSLOG_SEND)
       text = Frame(data.data());
-    std::fprintf(out, "%s\n", text.c_str());
+    std::fprintf(out.get(), "%s\n", text.c_str());
   }
-  std::fclose(in);
-  std::fclose(out);
+  in.reset();
+  // A text that did not reach the disk keeps the records.
+  if (std::fclose(out.release()) != 0) return false;
   ::unlink(m_strPath.c_str());
   return true;
 }

@@ -44,7 +44,9 @@ public:
   void AddRecord(uint16_t kind, const void* data, size_t length) override;
   void EndLog() override;
   // Converts the record file into the text file `outPath` and deletes the
-  // record file. False when either file cannot be opened (nothing deleted).
+  // record file. False when either file cannot be opened or the text cannot
+  // be written (nothing deleted); a FIFO, device or socket at `outPath` is
+  // refused with ZQNotRegularFileError.
   bool Dump(const std::string& outPath);
 
   // Whether a frame carries a masked payload (configuration password or
@@ -53,6 +55,7 @@ public:
   static void MaskFrame(uint8_t* frame, size_t length);
 
   // Clocks, replaceable for tests: the millisecond tick and the time of day.
+  // The program keeps the system's clocks the constructor sets.
   void SetClocks(std::function<uint32_t()> tick, std::function<std::time_t()> now) {
     m_fnTick = std::move(tick);
     m_fnNow = std::move(now);

@@ -65,7 +65,11 @@ public:
   bool IsEditCheckRunning() const { return m_bInEditCheck; }
   bool IsEditPermissionAsked() const { return m_bEditAsked; }
   bool AreEditsSuspended() const { return m_bEditsSuspended; }
-  // Set by the job document around compaction, restore and imports.
+  // While set, the edit check takes over what the controls hold and stores
+  // nothing. The windows of the program set it on no form: the keyboard
+  // leaves the form (and its value is stored) before compaction, restore and
+  // imports touch the job database, and a marked form would drop a typed
+  // value (CZQJobDocWxShell::SuspendFormEdits). The form tests set it.
   void SetEditsSuspended(bool suspended) { m_bEditsSuspended = suspended; }
 
   // The line `index` of a print-line table: the control's text.

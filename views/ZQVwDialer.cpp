@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <type_traits>
 
@@ -11,6 +11,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
+#include "core/ZQFileUtil.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetDialerConfig.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
@@ -413,18 +414,11 @@ std::string CZQVwDialer::ReportFileName() const {
 }
 
 bool CZQVwDialer::WriteCIDReport(const std::string& path) {
+  // The report is made whole before it goes to the file: a failed read
+  // leaves no half report under the name.
+  std::ostringstream out;
   try {
     ZQRefuseJobDbFile(path);
-  } catch (const CZQError& e) {
-    e.ReportError();
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    theApp.MessageBox(kCannotCreate, ZQ_MB_OK, -1);
-    return false;
-  }
-  try {
     const SZQJobVersionKey job = ReportJob();
     CSetInputCircuitsSYS inputs;
     inputs.OpenVersion(job.jobID, job.versionNo, "CktNo");
@@ -432,13 +426,13 @@ bool CZQVwDialer::WriteCIDReport(const std::string& path) {
     CSetOutputCircuitsSYS outputs;
     outputs.OpenVersion(job.jobID, job.versionNo, "CktNo");
     WriteSection(out, outputs, "Output Summary,,,,,,,");
+    // Only a regular file is written (a FIFO would hold the program).
+    if (!ZQWriteOutputFile(path, out.str())) {
+      theApp.MessageBox(kCannotCreate, ZQ_MB_OK, -1);
+      return false;
+    }
   } catch (const CZQError& e) {
     e.ReportError();
-    return false;
-  }
-  out.flush();
-  if (!out) {
-    CZQError::File(path, "The report could not be written.").ReportError();
     return false;
   }
   return true;

@@ -59,8 +59,8 @@ public:
   void ActivatePage(uint8_t kind, unsigned caption);
 
   // ---- asked by the pages ----
-  std::string GetExclusionList(uint8_t kind) const;
-  uint8_t GetCommonProcessType() const;
+  std::string GetExclusionList(uint8_t kind) const override;
+  uint8_t GetCommonProcessType() const override;
   void ActivateOwnerPage(uint8_t kind, unsigned caption);
 
   // ---- the window ----

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <memory>
 #include <tuple>
@@ -15,6 +14,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQError.h"
+#include "core/ZQFileUtil.h"
 #include "core/ZQInputFile.h"
 #include "core/ZQStrings.h"
 #include "core/ZQWarnErrList.h"
@@ -186,12 +186,9 @@ bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, 
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.loop, a.address, a.subAddr) < std::tie(b.loop, b.address, b.subAddr);
   });
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n";
-  for (const Entry& e : entries) file << e.line;
-  file.flush();
-  return static_cast<bool>(file);
+  std::string text = "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n";
+  for (const Entry& e : entries) text += e.line;
+  return ZQWriteOutputFile(path, text);
 }
 
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,

@@ -27,6 +27,7 @@ std::string ZQQuoteTagField(const std::string& field);
 std::vector<std::string> ZQSplitCSVLine(const std::string& line);
 
 // Writes the tag file of a version; false when the file cannot be created.
+// A FIFO, device or socket at the path is refused (ZQNotRegularFileError).
 bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db = nullptr);
 
 // The bounds of a tag file: a line of a loop device is well under 200

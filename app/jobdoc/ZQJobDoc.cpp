@@ -1,11 +1,13 @@
 #include "app/jobdoc/ZQJobDoc.h"
 
+#include "app/jobdoc/ZQRunReported.h"
 #include "app/model/ZQPrefsPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQJobKeys.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
 #include "platform/dao/DaoException.h"
@@ -29,10 +31,19 @@ CZQJobDoc::CZQJobDoc(IZQJobDocShell* shell, CZQDatabase* db)
   RegisterUpdateRules();
   RegisterHandlers();
   theApp.SetJobContext(m_pContext.get());
+  // The job database's whole-file operations (compaction, purge, restore)
+  // close and reopen it: every record set of the open job and of the views
+  // is read again, and a version the purge removed is left.
+  theApp.SetViewUpdater([this](const void* sender, long hint, const void* object) {
+    ZQRunReported([&] { RefreshAll(sender, hint, object); });
+  });
 }
 
 CZQJobDoc::~CZQJobDoc() {
-  if (&theApp.GetJob() == m_pContext.get()) theApp.SetJobContext(nullptr);
+  if (&theApp.GetJob() == m_pContext.get()) {
+    theApp.SetJobContext(nullptr);
+    theApp.SetViewUpdater(nullptr);
+  }
   // The scratch job 0 of modify mode lives only while the program runs.
   try {
     if (CZQDatabase* db = Db()) db->DeleteJobVersion(0, 0);
@@ -124,6 +135,13 @@ bool CZQJobDoc::CheckEditable() {
     theApp.MessageBoxId(345, ZQ_MB_OK);
     return false;
   }
+  // A version another program deleted takes no edit. Said without a refresh:
+  // the edit may come from a view that the refresh would rebuild under it;
+  // the next command of the document moves the window.
+  if (IsVersionGone(GetOpenJobID(), GetOpenVersionNo())) {
+    CZQError(ZQERR_VERSION_NOT_FOUND, GetOpenJobID(), GetOpenVersionNo()).ReportError();
+    return false;
+  }
   if (m_bWriteProtected) {
     if (theApp.MessageBoxId(339, ZQ_MB_YESNO | ZQ_MB_ICONEXCLAMATION | ZQ_MB_DEFBUTTON2) != ZQ_IDYES) return false;
     m_bWriteProtected = false;
@@ -166,8 +184,29 @@ void CZQJobDoc::UpdateAllViews(const void* sender, long hint, const void* object
 }
 
 void CZQJobDoc::RefreshAll(const void* sender, long hint, const void* object) {
+  const bool wasOpen = IsJobOpen(), wasDifferences = IsDifferencesMode();
+  const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();
+  const int16_t comparedJob = m_pSecondary->GetJobID(), comparedVersion = m_pSecondary->GetVersionNo();
   m_pJob->Reselect();
-  if (IsDifferencesMode()) m_pSecondary->Reselect();
+  if (wasDifferences) m_pSecondary->Reselect();
+  // A version shown that is gone (another program deleted it, or a purge
+  // removed it): said, and the window moves to one that exists. A version
+  // that is there but no longer selected (its product is not served now) is
+  // not gone: nothing is said for it.
+  if (wasOpen && !IsJobOpen() && IsVersionGone(job, version)) {
+    CZQError(ZQERR_VERSION_NOT_FOUND, job, version).ReportError();
+    ZQJobChoice next{job, ZQ_NO_VERSION};  // the job's latest version, else the nearest below
+    if (!m_pJob->SelectVersion(job, ZQ_NO_VERSION)) next = FindFallbackVersion(job, version);
+    SetActiveJob(next.jobID, next.versionNo);
+  } else if (wasDifferences && !IsDifferencesMode() && IsVersionGone(comparedJob, comparedVersion)) {
+    CZQError(ZQERR_VERSION_NOT_FOUND, comparedJob, comparedVersion).ReportError();
+    SetActiveJob(job, version);  // differences mode off
+  }
+  if (wasOpen != IsJobOpen() || job != GetOpenJobID() || version != GetOpenVersionNo() ||
+      wasDifferences != IsDifferencesMode()) {
+    hint = ZQ_HINT_ALL;  // another tree
+    object = nullptr;
+  }
   UpdateAllViews(sender, hint, object);
   if (hint == ZQ_HINT_NODE_REMOVED) m_pShell->SetDataSourceDeleted(object);
   if (m_pTree)
@@ -235,32 +274,59 @@ void CZQJobDoc::RegisterUpdateRules() {
 }
 
 void CZQJobDoc::RegisterHandlers() {
-  m_commands.On(ZQCmd::NewJob, [this] { OnNewJob(); });
+  // The commands that read the open version (or the compared one) first make
+  // sure that it is still there: another program may have deleted it.
+  auto onShown = [this](int id, std::function<void()> handler) {
+    m_commands.On(id, [this, handler = std::move(handler)] {
+      if (CheckShownVersions()) handler();
+    });
+  };
+  onShown(ZQCmd::NewJob, [this] { OnNewJob(); });
   m_commands.On(ZQCmd::GetJob, [this] { OnGetJob(); });
-  m_commands.On(ZQCmd::SendJob, [this] { OnSendJob(); });
+  onShown(ZQCmd::SendJob, [this] { OnSendJob(); });
   m_commands.On(ZQCmd::QuickUpdate, [this] { OnModifyMode(); });
-  m_commands.On(ZQCmd::ValidateJob, [this] { OnValidateJob(); });
+  onShown(ZQCmd::ValidateJob, [this] { OnValidateJob(); });
   m_commands.On(ZQCmd::ValidateAll, [this] { OnValidateAll(); });
-  m_commands.On(ZQCmd::NewVersion, [this] { OnNewVersion(); });
+  onShown(ZQCmd::NewVersion, [this] { OnNewVersion(); });
   m_commands.On(ZQCmd::OpenJob, [this] { OnOpenJob(); });
-  m_commands.On(ZQCmd::EditJob, [this] { OnEditJob(); });
-  m_commands.On(ZQCmd::DeleteJobVersion, [this] { OnDeleteJobVersion(); });
-  m_commands.On(ZQCmd::VersionHistory, [this] { OnVersionHistory(); });
-  m_commands.On(ZQCmd::CompareJobs, [this] { OnVersCompare(); });
-  m_commands.On(ZQCmd::BuildJob, [this] { OnBuildJob(); });
-  m_commands.On(ZQCmd::BuildOldVersions, [this] { OnBuildJobOld(); });
-  m_commands.On(ZQCmd::ConvertJob, [this] { OnConvertJob(); });
-  m_commands.On(ZQCmd::ExportJob, [this] { OnExportJob(); });
+  onShown(ZQCmd::EditJob, [this] { OnEditJob(); });
+  onShown(ZQCmd::DeleteJobVersion, [this] { OnDeleteJobVersion(); });
+  onShown(ZQCmd::VersionHistory, [this] { OnVersionHistory(); });
+  onShown(ZQCmd::CompareJobs, [this] { OnVersCompare(); });
+  onShown(ZQCmd::BuildJob, [this] { OnBuildJob(); });
+  onShown(ZQCmd::BuildOldVersions, [this] { OnBuildJobOld(); });
+  onShown(ZQCmd::ConvertJob, [this] { OnConvertJob(); });
+  onShown(ZQCmd::ExportJob, [this] { OnExportJob(); });
   m_commands.On(ZQCmd::ExtractAllDb, [this] { OnExtractAllDb(); });
   m_commands.On(ZQCmd::ImportJob, [this] { OnImportJob(); });
-  m_commands.On(ZQCmd::ExportTags, [this] { OnExportTags(); });
-  m_commands.On(ZQCmd::ImportTags, [this] { OnImportTags(); });
-  m_commands.On(ZQCmd::CorrelateAll, [this] { OnCorrelateAll(); });
-  m_commands.On(ZQCmd::Print, [this] { m_pShell->PrintJobTree(false); });
-  m_commands.On(ZQCmd::PrintPreview, [this] { m_pShell->PrintJobTree(true); });
+  onShown(ZQCmd::ExportTags, [this] { OnExportTags(); });
+  onShown(ZQCmd::ImportTags, [this] { OnImportTags(); });
+  onShown(ZQCmd::CorrelateAll, [this] { OnCorrelateAll(); });
+  onShown(ZQCmd::Print, [this] { m_pShell->PrintJobTree(false); });
+  onShown(ZQCmd::PrintPreview, [this] { m_pShell->PrintJobTree(true); });
   m_commands.On(ZQCmd::OpenBackups, [this] { OpenProfileFolder("BackupPath"); });
   m_commands.On(ZQCmd::OpenMdbFiles, [this] { OpenProfileFolder("JobFilePath"); });
   m_commands.On(ZQCmd::OpenCFiles, [this] { OpenProfileFolder("BuildFilePath"); });
+}
+
+bool CZQJobDoc::IsVersionGone(int16_t jobID, int16_t versionNo) {
+  try {
+    CSetJobVersion version(Db());
+    return !version.OpenVersion(jobID, versionNo);
+  } catch (const CZQError&) {
+    return false;  // a database that cannot be read now: the command says so itself
+  } catch (const CDaoException&) {
+    return false;
+  }
+}
+
+bool CZQJobDoc::CheckShownVersions() {
+  if (!IsJobOpen()) return true;
+  const bool gone = IsVersionGone(GetOpenJobID(), GetOpenVersionNo()) ||
+                    (IsDifferencesMode() && IsVersionGone(m_pSecondary->GetJobID(), m_pSecondary->GetVersionNo()));
+  // The refresh says which version is gone and moves to one that exists.
+  if (gone) ZQRefreshReported(*this);
+  return !gone;
 }
 
 void CZQJobDoc::OnVersCompare() {

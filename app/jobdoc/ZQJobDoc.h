@@ -66,7 +66,8 @@ public:
   const std::string& GetTitle() const { return m_strTitle; }
 
   // True when the open version may be changed now; asks 339 on a
-  // write-protected one and reports its refusals (178, 345) itself.
+  // write-protected one and reports its refusals (178, 345, a version that
+  // another program deleted) itself.
   bool CheckEditable();
   // No job open, or the open version has been loaded on a panel.
   bool IsLocked() const override;
@@ -172,6 +173,13 @@ public:
 private:
   void RegisterUpdateRules();
   void RegisterHandlers();
+  // Whether the open version, and in differences mode the compared one, are
+  // still in the job database; when not, says so and moves the window to a
+  // version that exists (RefreshAll), and the command does not run.
+  bool CheckShownVersions();
+  // Whether the version is no longer in the job database (another program
+  // deleted it); false when the database cannot be read now.
+  bool IsVersionGone(int16_t jobID, int16_t versionNo);
   void ChangeNewJobModel(int16_t jobID, uint8_t targetModel);
   // Marks the open version as built around `build`; a failed build of a
   // version that was not marked before takes the mark back.

@@ -28,6 +28,7 @@
 #include "jobmodel/ZQJobDbFile.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/fileio/ZQFileReplacer.h"
+#include "platform/fileio/ZQWorkDir.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQStringIds.h"
 
@@ -188,6 +189,9 @@ void CZQJobDoc::OnExtractAllDb() {
     for (; !set.IsEOF(); set.MoveNext())
       if (latest.empty() || latest.back().first != set.m_JobID) latest.emplace_back(set.m_JobID, set.m_VersionNo);
   }
+  // A folder that takes no new file (missing, not writable) would fail every
+  // job alike: it is said once, and nothing is extracted.
+  if (!ZQRunReported([&] { CZQWorkDir probe((fs::path(folder) / "Job").string()); })) return;
   int count = 0;
   for (const auto& [job, version] : latest) {
     const std::string path = (fs::path(folder) / (CZQJobInfo::FormatJobName(job, version) + ".mdb")).string();
@@ -381,12 +385,12 @@ void CZQJobDoc::OnExportTags() {
   if (!choice) return;
   try {
     ZQRefuseJobDbFile(choice->path);
+    if (!ZQExportDevTags(GetOpenJobID(), GetOpenVersionNo(), choice->path, Db())) {
+      theApp.MessageBox("Cannot create the file, please try again", ZQ_MB_OK);
+      return;
+    }
   } catch (const CZQError& e) {
     e.ReportError();
-    return;
-  }
-  if (!ZQExportDevTags(GetOpenJobID(), GetOpenVersionNo(), choice->path, Db())) {
-    theApp.MessageBox("Cannot create the file, please try again", ZQ_MB_OK);
     return;
   }
   theApp.MessageBox("Tags exported successfully", ZQ_MB_OK | ZQ_MB_ICONINFORMATION);

@@ -324,10 +324,10 @@ void CZQJobNodeTree::RebuildDifferences() {
     for (const auto& [key, mode] : {std::pair{SZQJobVersionKey{m_nShownJobID, m_nShownVersionNo},
                                               static_cast<int>(ZQ_TREE_PRIMARY_DIFF)},
                                     std::pair{second, static_cast<int>(ZQ_TREE_SECONDARY)}}) {
+      // Either version may have gone meanwhile (another program deleted it).
       CSetJobVersion version;
-      const bool found = version.OpenVersion(key.jobID, key.versionNo);
-      ZQASSERT(found);
-      if (!found) continue;
+      if (!version.OpenVersion(key.jobID, key.versionNo))
+        throw CZQError(ZQERR_VERSION_NOT_FOUND, key.jobID, key.versionNo);
       CZQVisitorTreeBuild visitor(tree, nullptr, false, mode);
       version.Accept(visitor);
     }

@@ -44,7 +44,6 @@ void CZQEventLogPresenter::PostStatus(std::unique_ptr<ZQEventStatus> status) {
     std::lock_guard<std::mutex> lock(m_queueLock);
     m_queue.emplace_back(std::move(status), nullptr);
   }
-  if (m_wake) m_wake();
 }
 
 void CZQEventLogPresenter::PostEvent(std::unique_ptr<ZQEventRecord> event) {
@@ -52,7 +51,6 @@ void CZQEventLogPresenter::PostEvent(std::unique_ptr<ZQEventRecord> event) {
     std::lock_guard<std::mutex> lock(m_queueLock);
     m_queue.emplace_back(nullptr, std::move(event));
   }
-  if (m_wake) m_wake();
 }
 
 int CZQEventLogPresenter::DeliverPending() {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,9 +37,6 @@ public:
   // Hands the queued records to the lists and the status line (the
   // dialog's thread). Returns the number handled.
   int DeliverPending();
-  // Called by the sink's side when a record is queued (the window wakes its
-  // thread with it); may be empty.
-  void SetWakeUp(std::function<void()> wake) { m_wake = std::move(wake); }
 
   void OnRefresh();
   void OnStop();
@@ -81,5 +77,4 @@ private:
   std::mutex m_queueLock;
   // In posting order; each entry holds a status or an event.
   std::deque<std::pair<std::unique_ptr<ZQEventStatus>, std::unique_ptr<ZQEventRecord>>> m_queue;
-  std::function<void()> m_wake;
 };

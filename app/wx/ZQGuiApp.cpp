@@ -66,7 +66,7 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_commands.On(ZQCmd::Preferences, [this] { RunPreferences(m_pFrame); });
   m_commands.On(ZQCmd::HelpTopics, [this] { ShowHelp(0); });
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-    ZQIdleReturnFromModify(m_pDocState, m_linkRunning && m_linkRunning(), theApp.GetProfile());
+    ZQIdleReturnFromModify(m_pDocState, m_pPanel && m_pPanel->GetLink().IsRunning(), theApp.GetProfile());
     event.Skip();
   });
   m_commands.On(ZQCmd::HelpFinder, [this] { ShowHelp(0); });
@@ -80,10 +80,8 @@ CZQGuiApp::CZQGuiApp(ZQGuiMode mode, std::string dataFolder, int* exitCode)
   m_pPanel = std::make_unique<CZQPanelShell>();
   m_pPanel->Install(m_commands, [this]() -> wxWindow* { return m_pFrame; });
   // The firmware commands talk to the panel through the shell's link.
-  m_panelLink = [this]() -> CZQLink* { return &m_pPanel->GetLink(); };
-  ZQAddFirmwareCommands(m_commands, [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : nullptr; });
-  // The idle return from modify mode asks whether the link's worker runs.
-  m_linkRunning = [this] { return m_pPanel->GetLink().IsRunning(); };
+  ZQAddFirmwareCommands(m_commands,
+                        [this]() -> CZQLink* { return m_panelLink ? m_panelLink() : &m_pPanel->GetLink(); });
   m_pPanel->SetDocument([this] { return m_pDoc.get(); });
   ZQAddDatabaseCommands(
       m_commands, [this]() -> wxWindow* { return m_pFrame; }, [this] { return m_pDoc.get(); },
@@ -300,11 +298,16 @@ CZQMainFrame* CZQGuiApp::CreateMainFrame(const std::string& jobName) {
                               m_pDoc.get());
   m_pFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == m_pFrame) {
+      if (CZQDatabase* db = theApp.GetDatabase(); db && db->GetProgressParent() == m_pFrame)
+        db->SetProgressParent(nullptr);
       m_pFrame = nullptr;
       if (m_pDocShell) m_pDocShell->SetFrame(nullptr);
     }
     e.Skip();
   });
+  // Backup, compaction, purge, restore and the exports of the job database
+  // show their progress over the main window.
+  if (CZQDatabase* db = theApp.GetDatabase()) db->SetProgressParent(m_pFrame);
   if (m_pDoc) {
     m_pDocShell->SetFrame(m_pFrame);
     m_pFrame->SetDocumentState(m_pDoc.get());

@@ -48,9 +48,10 @@ public:
   // The open job document's state and whether the panel link's worker runs
   // (the idle return from modify mode asks both).
   void SetDocumentState(IZQJobDocState* doc) { m_pDocState = doc; }
-  void SetLinkRunningQuery(std::function<bool()> query) { m_linkRunning = std::move(query); }
   CZQCmdMap& AppCommands() { return m_commands; }
-  // The program's panel link, for the commands that talk to the panel.
+  // A test seam: the firmware commands talk to the panel shell's own link;
+  // a test puts another link (on its simulated panel) in its place, and
+  // null gives them the shell's link back. The program calls this nowhere.
   void SetPanelLinkGetter(std::function<CZQLink*()> link) { m_panelLink = std::move(link); }
   CZQMainFrame* GetMainFrame() const { return m_pFrame; }
   // The warnings dialog of the job data's operations, on the main window
@@ -103,6 +104,5 @@ private:
   std::unique_ptr<wxHtmlHelpController> m_pHelp;
   std::unique_ptr<CZQWxWarningsPrompt> m_pWarnings;
   IZQJobDocState* m_pDocState = nullptr;
-  std::function<bool()> m_linkRunning;
   std::function<CZQLink*()> m_panelLink;
 };

@@ -21,9 +21,10 @@ public:
   void SetTitles(const std::string& appTitle, const std::string& docTitle) override;
   void FlushClipboard() override;
   bool IsLinkUp() const override { return m_linkUp && m_linkUp(); }
-  void SetDataSourceDeleted(const void* node) override {
-    if (m_dataSourceDeleted) m_dataSourceDeleted(node);
-  }
+  // The job tree gives up the clipboard data taken from a removed node
+  // itself, while the node still lives (CZQJobNodeTree::RemoveNode): by now
+  // nothing could tell its keys from a new node's.
+  void SetDataSourceDeleted(const void*) override {}
   std::optional<ZQNewJobResult> RunNewJob(bool copyAllowed, bool chooseTemplate) override;
   std::optional<ZQNewVersionResult> RunNewVersion(const std::string& jobName) override;
   std::optional<ZQJobChoice> RunJobChooser(CZQDatabase* db) override;
@@ -37,21 +38,22 @@ public:
   void PrintJobTree(bool preview) override {
     if (m_print) m_print(preview);
   }
-  void SuspendFormEdits(bool suspend) override {
-    if (m_suspendFormEdits) m_suspendFormEdits(suspend);
-  }
+  // The form view of the upper right pane is not marked: a value typed in
+  // it and not yet stored is stored when its control loses the keyboard,
+  // which the progress window (Compact) or the file chooser (Restore,
+  // Import) takes before the job database is touched; a marked form would
+  // drop that value instead. The refresh afterwards shows what is stored.
+  void SuspendFormEdits(bool) override {}
   CZQLink* GetLink() override { return m_link ? m_link() : nullptr; }
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
   wxWindow* GetProgressParent() override;
   void ShowStatus(const std::string& text) override;
   int AskCaptioned(const std::string& text, unsigned style, const std::string& caption) override;
 
-  // Filled in by the parts that own them: the panel link's state, the
-  // clipboard's invalidation, printing through the job tree, the form view.
+  // Filled in by the parts that own them: the panel link's state, printing
+  // through the job tree.
   std::function<bool()> m_linkUp;
-  std::function<void(const void*)> m_dataSourceDeleted;
   std::function<void(bool)> m_print;
-  std::function<void(bool)> m_suspendFormEdits;
   std::function<CZQLink*()> m_link;
 
 private:

@@ -182,7 +182,8 @@ public:
   void SetProgressParent(wxWindow* parent) { m_pProgressParent = parent; }
   wxWindow* GetProgressParent() const { return m_pProgressParent; }
   // Called with the name of each step of the maintenance operations; a test
-  // throws from it to fail an operation between two steps.
+  // throws from it to fail an operation between two steps. Only tests set
+  // it: the program runs its operations without one.
   void SetMaintenanceHook(std::function<void(const char* step)> hook) { m_fnMaintHook = std::move(hook); }
 
 private:

@@ -7,10 +7,13 @@
 #include <dlfcn.h>
 #include <glib-object.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQXInput.h"
@@ -80,6 +83,47 @@ bool ZQTakesInputAt(wxWindow* window, const wxPoint& at) {
     return false;
   }
   return TakesKeyboard(top->GetHandle());
+}
+
+namespace {
+
+// Handles the window events until `done` holds, at most 30 s of the clock.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    ZQPump(1);
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+}  // namespace
+
+bool ZQXClickAt(wxWindow* w, const wxPoint& at) {
+  if (!WaitFor([&] { return ZQTakesInputAt(w, at); })) return false;
+  return ZQXClick(at.x, at.y);
+}
+
+bool ZQXClickOn(wxWindow* control) {
+  if (!WaitFor([&] { return control->IsShownOnScreen() && control->IsEnabled(); })) return false;
+  return ZQXClickAt(control, control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+}
+
+bool ZQMenuByKeys(wxWindow* frame, char menu, std::initializer_list<unsigned long> item) {
+  const wxPoint inside = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+  if (!WaitFor([&] { return ZQTakesInputAt(frame, inside); })) return false;
+  bool opened = false;
+  auto onOpen = [&](wxMenuEvent& e) {
+    opened = true;
+    e.Skip();
+  };
+  frame->Bind(wxEVT_MENU_OPEN, onOpen);
+  ZQXPressKey(static_cast<unsigned char>(menu), true);
+  WaitFor([&] { return opened; });
+  frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+  if (!opened) return false;
+  for (const unsigned long key : item) ZQXPressKey(key);
+  return true;
 }
 
 CZQSaveChooserUser::CZQSaveChooserUser(Answer answer, std::string name, std::string shot)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,20 @@ ZQReplaceQuestion ZQFindReplaceQuestion();
 // turns to (the test's screen has no window manager); the caller waits and
 // asks again.
 bool ZQTakesInputAt(wxWindow* window, const wxPoint& at);
+
+// A click of the X server's mouse at the screen point, once the window of `w`
+// takes input there; false when it never did.
+bool ZQXClickAt(wxWindow* w, const wxPoint& at);
+// The same in the middle of `control`, once it is shown and enabled; false
+// when it never was.
+bool ZQXClickOn(wxWindow* control);
+
+// A command of the menu bar of `frame` from the X server's keyboard, once the
+// window takes keys: Alt with the menu's letter opens the menu, the item's
+// keys choose it (its letter, or a letter two items share until the item is
+// marked, and Return). False when the window took no keys or the menu did
+// not open.
+bool ZQMenuByKeys(wxWindow* frame, char menu, std::initializer_list<unsigned long> item);
 
 class CZQSaveChooserUser : public wxModalDialogHook {
 public:

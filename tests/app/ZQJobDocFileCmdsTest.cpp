@@ -714,6 +714,28 @@ TEST_F(FileCmdsTest, ExtractAllCountsOnlyTheJobsItWrote) {
             ZQFormat("%lld jobs extracted to the folder %s", written, out.Path().c_str()));
 }
 
+// Extract All Db into a folder that takes no file (missing, or a file in its
+// place) would fail every job alike: after the question one message names
+// the folder and why, and nothing is extracted or counted.
+TEST_F(FileCmdsTest, ExtractAllIntoAFolderThatTakesNoFileSaysSoOnce) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  WriteFile(out.File("a file"), "not a folder");
+  for (const std::string& folder : {out.File("missing"), out.File("missing/deeper"), out.File("a file")}) {
+    SCOPED_TRACE(folder);
+    theApp.GetProfile().WriteString("Folders", "JobFilePath", folder);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc.OnExtractAllDb();
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 2u) << ZQTestPrompt().ShownTexts();
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 3149);
+    const std::string error = ZQTestPrompt().GetShown()[1].text;
+    EXPECT_NE(error.find(folder), std::string::npos) << error;
+    EXPECT_EQ(error.find("jobs extracted"), std::string::npos) << error;
+  }
+  EXPECT_EQ(FolderNames(out.Path()), std::vector<std::string>{"a file"});
+}
+
 // Extract All Db over the files of an earlier extract: an export that fails
 // leaves its job's file as it was; one that succeeds replaces it.
 TEST_F(FileCmdsTest, ExtractAllReplacesAFileOnlyWithAWholeExport) {

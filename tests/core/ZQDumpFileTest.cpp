@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "core/ZQDumpFile.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQError.h"
 #include "tests/core/ZQTestFiles.h"
 
@@ -50,16 +55,42 @@ TEST(ZQDumpFile, OpenFailure) {
   f << "dropped";  // a closed file writes nothing
 }
 
+// A disk that takes no more (here: the file size limit of the process).
 TEST(ZQDumpFile, WriteErrorThrows) {
-  CZQDumpFile f("/dev/full");
+  CZQTempDir dir;
+  const std::string path = dir.File("full.c");
+  CZQDumpFile f(path);
   ASSERT_TRUE(f.IsOpen());
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   try {
     f.Write(std::string(100000, 'x'));
     f.Close();
-    FAIL() << "no error on a full device";
+    ADD_FAILURE() << "no error on a full disk";
   } catch (const CZQError& e) {
     EXPECT_EQ(e.GetCode(), 13);
-    EXPECT_EQ(e.GetLocation(), "/dev/full");
+    EXPECT_EQ(e.GetLocation(), path);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, xfsz);
+}
+
+// A device is no file: /dev/full, /dev/null or a terminal would take (or
+// refuse) the text and leave no file.
+TEST(ZQDumpFile, ADeviceIsRefused) {
+  for (const char* device : {"/dev/full", "/dev/null"}) {
+    CZQDumpFile f;
+    try {
+      f.Open(device);
+      ADD_FAILURE() << device << " was opened";
+    } catch (const CZQError& e) {
+      EXPECT_EQ(e.GetErrorMessage(), ZQNotRegularFileError(device).GetErrorMessage());
+    }
+    EXPECT_FALSE(f.IsOpen());
   }
 }
 

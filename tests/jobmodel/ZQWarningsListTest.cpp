@@ -2,13 +2,17 @@
 // action names, the saved list's wrapping and the console form.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQWarnErrList.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "tests/structs/ZQStructDbTest.h"
+#include "tests/support/ZQHostileFiles.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -110,6 +114,31 @@ TEST(WarningsList, SaveListWritesTheFileOrReports18) {
     EXPECT_EQ(e.GetCode(), 18);
     EXPECT_EQ(e.GetErrorMessage(), "Error writing to file " + dir.File("missing/list.txt") + ".");
   }
+}
+
+// A FIFO or device at the name is refused at once and says why (a FIFO
+// nobody reads would hold the program, one read takes the list and leaves
+// no file); a folder cannot be written (18). None of them is touched.
+TEST(WarningsList, SaveListRefusesWhatIsNoRegularFile) {
+  const CZQWarnErrList list = List(2, 0);
+  CZQWarningsListModel model(ZQ_WARN_VALIDATE, list);
+  CZQHostileFiles hostile;
+  for (const SZQHostileFile& file : hostile.NotRegular()) {
+    SCOPED_TRACE(file.name);
+    try {
+      model.SaveList(file.path, 12, 3);
+      ADD_FAILURE() << "saved onto " << file.name;
+    } catch (const CZQError& e) {
+      if (file.name == "directory") {
+        EXPECT_EQ(e.GetCode(), 18);
+      } else {
+        EXPECT_EQ(e.GetErrorMessage(), ZQNotRegularFileError(file.path).GetErrorMessage());
+      }
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(hostile.NotRegular()[0].path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(WarningsList, ConsoleFormWritesAndDecides) {

@@ -12,15 +12,6 @@
 
 #include "platform/ui/wx/ZQWxMenus.h"
 
-namespace {
-
-std::function<void(wxWindow*)>& MenuHook() {
-  static std::function<void(wxWindow*)> hook;
-  return hook;
-}
-
-}  // namespace
-
 CZQVwBaseWx::CZQVwBaseWx(wxWindow* parent, IZQCmdTarget* target, std::unique_ptr<CZQVwBase> model,
                          CZQNodeBase* node)
     : CZQView(parent, target), m_pModel(std::move(model)) {
@@ -34,8 +25,6 @@ CZQVwBaseWx::~CZQVwBaseWx() {
   for (auto& [id, timer] : m_timers) timer->Stop();
   m_pModel->DetachWindow();
 }
-
-void CZQVwBaseWx::SetMenuShownHook(std::function<void(wxWindow*)> hook) { MenuHook() = std::move(hook); }
 
 void CZQVwBaseWx::Beep() { wxBell(); }
 
@@ -120,7 +109,6 @@ bool CZQVwBaseWx::ShowContextMenu(const wxPoint& screenPoint) {
   const wxPoint origin = ClientToScreen(wxPoint(0, 0));
   const ZQPoint at = CZQVwBase::ContextMenuPoint({screenPoint.x, screenPoint.y}, {origin.x, origin.y});
   std::unique_ptr<wxMenu> menu(ZQCreateWxMenu(items));
-  if (MenuHook()) MenuHook()(this);
   // The chosen command travels up to the main window, which routes it.
   return PopupContextMenu(*menu, ScreenToClient(wxPoint(at.x, at.y)));
 }

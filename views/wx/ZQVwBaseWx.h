@@ -43,8 +43,6 @@ public:
   // key); the chosen command goes to the main window's routing. Returns
   // whether a menu opened.
   virtual bool ShowContextMenu(const wxPoint& screenPoint);
-  // The menu being shown (tests close it from a timer).
-  static void SetMenuShownHook(std::function<void(wxWindow*)> hook);
 
 protected:
   // A timer of the model fired.

@@ -144,7 +144,11 @@ void CZQPanelShell::OnLogComms() {
   log.EndLog();
   // A separate reader converts the record file the link wrote.
   CZQProtoLog reader(log.GetPath());
-  if (!reader.Dump(*path)) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
+  try {
+    if (!reader.Dump(*path)) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
   log.SetLogging(false);
 }
 
