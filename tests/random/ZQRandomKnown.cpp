@@ -1,5 +1,6 @@
 #include "tests/random/ZQRandomKnown.h"
 
+#include <array>
 #include <cstring>
 
 #include "tests/random/ZQRandomFinding.h"
@@ -20,13 +21,8 @@ struct SKnownFault {
 
 // ---- known faults, being mended in other branches: remove each row once its
 // mend is merged ----
-const SKnownFault kKnown[] = {
-    // After Compact Database or a Backup that purges, the open window's
-    // record sets are closed or name a version that is gone.
-    {"database-error", "record set is not open", "compact backup", "issue 63 point 5"},
-    {"dead-document", "open version gone", "backup:keep-latest=1", "issue 63 point 5"},
-    {"database-error", "", "backup:keep-latest=1", "issue 63 point 5"},
-};
+// None at present: every fault the random user has found is mended.
+constexpr std::array<SKnownFault, 0> kKnown{};
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;
