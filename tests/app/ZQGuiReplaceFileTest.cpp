@@ -31,6 +31,7 @@
 #include "core/ZQStrings.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiSaveChooser.h"
 #include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQXInput.h"
@@ -48,41 +49,6 @@ std::string Bytes(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
-
-// Runs `steps` in the dialog with the id the program opens next, inside the
-// dialog's own modal loop once it is up (the dialog is shown as the user
-// sees it, the other windows closed to input meanwhile). The steps end the
-// dialog as the user does; a dialog they leave open is ended with a failure.
-class CModalSteps : public wxModalDialogHook {
-public:
-  CModalSteps(int dialogId, std::function<void(wxDialog&)> steps) : m_id(dialogId), m_steps(std::move(steps)) {
-    Register();
-  }
-  ~CModalSteps() override { Unregister(); }
-  bool shown = false;  // the dialog came up
-  bool done = false;   // the steps ran and the dialog ended
-
-protected:
-  int Enter(wxDialog* dialog) override {
-    if (dialog->GetId() != m_id || shown) return wxID_NONE;
-    shown = true;
-    dialog->CallAfter([this, dialog] {
-      m_steps(*dialog);
-      if (dialog->IsModal()) {
-        ADD_FAILURE() << "the dialog was left open";
-        dialog->EndModal(wxID_CANCEL);
-      }
-    });
-    return wxID_NONE;
-  }
-  void Exit(wxDialog* dialog) override {
-    if (dialog->GetId() == m_id) done = true;
-  }
-
-private:
-  int m_id;
-  std::function<void(wxDialog&)> m_steps;
-};
 
 class ReplaceFileTest : public CZQPanelDocWindowTest {
 protected:
@@ -162,19 +128,6 @@ protected:
     return path;
   }
 
-  // Waits until the window of `w` takes input at the screen point, then
-  // clicks there with the X server's mouse.
-  void ClickAt(wxWindow* w, const wxPoint& at) {
-    ASSERT_TRUE(PumpUntil([&] { return ZQTakesInputAt(w, at); }))
-        << "the window of " << w->GetLabel() << " never came to the top with the keyboard";
-    ZQXClick(at.x, at.y);
-  }
-  void ClickOn(wxWindow* control) {
-    ASSERT_TRUE(PumpUntil([&] { return control->IsShownOnScreen() && control->IsEnabled(); }))
-        << control->GetLabel() << " is not offered (shown " << control->IsShownOnScreen() << ", enabled "
-        << control->IsEnabled() << ")";
-    ClickAt(control, control->GetScreenRect().GetPosition() + control->GetSize() / 2);
-  }
   // A click on a row of the list other than the one selected, which
   // selects it.
   void ClickAnotherRow(wxListCtrl* list) {
@@ -186,24 +139,6 @@ protected:
     ClickAt(list, list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 4, rect.height / 2)));
     EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }))
         << "the list took no click";
-  }
-
-  // A command of the menu bar from the X server's keyboard: Alt with the
-  // menu's letter opens the menu, the item's keys choose it (its letter, or
-  // a letter two items share until the item is marked, and Return).
-  void MenuByKeys(char menu, std::initializer_list<unsigned long> item) {
-    const wxPoint inside = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
-    ASSERT_TRUE(PumpUntil([&] { return ZQTakesInputAt(frame, inside); })) << "the main window has no keyboard";
-    bool opened = false;
-    auto onOpen = [&](wxMenuEvent& e) {
-      opened = true;
-      e.Skip();
-    };
-    frame->Bind(wxEVT_MENU_OPEN, onOpen);
-    ZQXPressKey(static_cast<unsigned char>(menu), true);
-    EXPECT_TRUE(PumpUntil([&] { return opened; })) << "the menu of Alt+" << menu << " did not open";
-    frame->Unbind(wxEVT_MENU_OPEN, onOpen);
-    for (const unsigned long key : item) ZQXPressKey(key);
   }
 
   // The program goes on: a click on another node of the job tree selects it.
@@ -328,7 +263,7 @@ TEST_F(ReplaceFileTest, TheWindowsOwnSaveCommandsAskAndGoOn) {
   for (const auto& w : windows) {
     SCOPED_TRACE(w.what);
     ZQTestPrompt().Clear();
-    CModalSteps steps(w.dialogId, [&](wxDialog& dlg) {
+    CZQModalSteps steps(w.dialogId, [&](wxDialog& dlg) {
       w.ready(dlg);
       wxWindow* save = dlg.FindWindow(w.saveId);
       EXPECT_TRUE(save);

@@ -258,7 +258,8 @@ void CZQDlgDispStruct::DoLogToFile(bool on) {
     return;
   }
   const auto path = ZQChooseFile(this, {ZQChooserRequest::SaveFile, ZQLoadString(629),
-                                        theApp.GetProfile().GetString("Folders", "BuildFilePath"), "*.log",
+                                        theApp.GetProfile().GetString("Folders", "BuildFilePath"),
+                                        CZQDispStructPresenter::DefaultLogName(),
                                         "Log Files (*.log)|*.log", "log"});
   if (!path || !m_presenter.OpenLog(*path, std::time(nullptr))) {
     if (path) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage(), ZQ_MB_OK | ZQ_MB_ICONERROR);
