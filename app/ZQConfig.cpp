@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   if (theApp.GetProfile().GetInt("Test", "Trace") != 0) theApp.OpenTraceLog(true);
 #ifdef ZQ_HAS_GUI
   // "/s" and the main window start the window system; "/a" and "/b" never do.
-  if (const ZQGuiMode mode = ZQGuiModeOf(argc, argv); mode != ZQGuiMode::None) {
+  if (const ZQGuiMode mode = ZQGuiModeOf(commandLine); mode != ZQGuiMode::None) {
     // The main window offers the jobs of the brand and products of the
     // profile, or of the "/n" and "/p" switches.
     if (mode == ZQGuiMode::MainWindow) {

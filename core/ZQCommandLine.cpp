@@ -3,42 +3,51 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace {
 
-bool IsSwitch(const std::string& w, char letter) {
-  return w.size() == 2 && (w[0] == '/' || w[0] == '-') && std::tolower(static_cast<unsigned char>(w[1])) == letter;
-}
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool IsValueLetter(char c) {
-  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return letter == 'n' || letter == 'p';
-}
+bool IsValueLetter(char letter) { return letter == 'n' || letter == 'p'; }
 
-// "/n2", "/p96", "/n2/p96", "/p96x": brand and mask switches with their
-// values directly after the letter, each up to the next "/". A value must
-// begin with a digit (it is read as its leading digits), so that a path such
-// as "/proj/x" is no switch.
-bool TakeValueSwitches(const std::string& w, ZQCommandLine& cl) {
-  if (w.size() < 3 || (w[0] != '/' && w[0] != '-') || !IsValueLetter(w[1])) return false;
-  std::vector<std::pair<char, std::string>> parts;
-  size_t i = 0;
-  while (i < w.size()) {
-    if ((w[i] != '/' && !(i == 0 && w[i] == '-')) || i + 1 >= w.size() || !IsValueLetter(w[i + 1])) return false;
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(w[i + 1])));
-    const size_t end = std::min(w.find('/', i + 2), w.size());
+// One switch of a word: its letter and, for /n and /p, the text after the
+// letter up to the next "/" (empty for the others).
+struct SSwitchPart {
+  char letter;
+  std::string value;
+};
+
+// The switches of a word made only of switches: "/s", "-b", "/n2",
+// "/p96/n2", "/r/p96", "/n/p96", "/p96x/r". Each switch is "/" (or "-" at
+// the start of the word) and a letter of ours; /n and /p take the text up to
+// the next "/", which must be empty or begin with a digit (it is read as its
+// leading digits); the others take nothing in the word. Any other word (a
+// path such as "/proj/x" or "/srv/file", "/pages") is no switch: empty.
+std::vector<SSwitchPart> SplitSwitchWord(const std::string& w) {
+  std::vector<SSwitchPart> parts;
+  if (w.size() < 2 || (w[0] != '/' && w[0] != '-')) return parts;
+  for (size_t i = 0; i < w.size();) {
+    if ((w[i] != '/' && i != 0) || i + 1 >= w.size()) return {};
+    const char letter = Lower(w[i + 1]);
+    if (letter == '\0' || !std::strchr("rsabnp", letter)) return {};
+    const size_t end = w.find('/', i + 2) == std::string::npos ? w.size() : w.find('/', i + 2);
     std::string value = w.substr(i + 2, end - i - 2);
-    const size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(value[first]))) return false;
-    parts.emplace_back(letter, std::move(value));
+    if (IsValueLetter(letter)) {
+      const size_t first = value.find_first_not_of(' ');
+      if (first == std::string::npos) value.clear();
+      else if (!std::isdigit(static_cast<unsigned char>(value[first]))) return {};
+    } else if (!value.empty()) {
+      return {};
+    }
+    parts.push_back({letter, std::move(value)});
     i = end;
   }
-  for (auto& [letter, value] : parts) {
-    if (letter == 'n' && !cl.brand) cl.brand = value;
-    if (letter == 'p' && !cl.mask) cl.mask = value;
-  }
-  return true;
+  return parts;
 }
+
+bool StartsAsSwitch(const std::string& w) { return !w.empty() && (w[0] == '/' || w[0] == '-'); }
 
 }  // namespace
 
@@ -54,45 +63,62 @@ ZQCommandLine ZQCommandLine::Parse(const std::vector<std::string>& words) {
     if (i) cl.text += ' ';
     cl.text += words[i];
   }
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (IsSwitch(w, 'r')) {
-      cl.versionedProfile = true;
-    } else if (IsSwitch(w, 's')) {
-      cl.preferences = true;
-    } else if (IsSwitch(w, 'a') || IsSwitch(w, 'b')) {
-      // The argument: the next word, joined with the words after it while
-      // the argument still ends in a comma or the next word starts with one
-      // ("/b 12, 3").
+  // Reads the switches of word `w` (words[i] or a part of it); a switch that
+  // takes an argument from the next words moves `i` on. False when `w` is no
+  // word of switches.
+  const std::function<bool(const std::string&, size_t&)> take = [&](const std::string& w, size_t& i) {
+    std::vector<SSwitchPart> parts = SplitSwitchWord(w);
+    if (parts.empty()) return false;
+    const bool takesArgument =
+        std::any_of(parts.begin(), parts.end(), [](const SSwitchPart& p) { return p.letter == 'a' || p.letter == 'b'; });
+    // "/n 2", "/p96/n 2": a value switch that ends its word empty takes the
+    // next word, up to its first "/"; what follows that "/" is read as
+    // switches of their own.
+    std::string rest;
+    SSwitchPart& last = parts.back();
+    if (!takesArgument && IsValueLetter(last.letter) && last.value.empty() && i + 1 < words.size() &&
+        !StartsAsSwitch(words[i + 1])) {
+      const std::string& next = words[++i];
+      const size_t slash = next.find('/');
+      last.value = next.substr(0, slash);
+      if (slash != std::string::npos) rest = next.substr(slash);
+    }
+    for (const SSwitchPart& part : parts) {
+      switch (part.letter) {
+        case 'r': cl.versionedProfile = true; break;
+        case 's': cl.preferences = true; break;
+        case 'a':
+        case 'b': break;
+        default: {
+          // The first /n or /p of the line counts.
+          std::optional<std::string>& target = part.letter == 'n' ? cl.brand : cl.mask;
+          if (!target) target = part.value;
+        }
+      }
+    }
+    if (takesArgument) {
+      // "/a" and "/b" take the next word, joined with the words after it
+      // while the argument still ends in a comma or the next word starts
+      // with one ("/b 12, 3").
       std::string arg;
       if (i + 1 < words.size()) {
         arg = words[++i];
-        while (i + 1 < words.size() && (arg.empty() || arg.back() == ',' || (!words[i + 1].empty() && words[i + 1].front() == ','))) {
+        while (i + 1 < words.size() &&
+               (arg.empty() || arg.back() == ',' || (!words[i + 1].empty() && words[i + 1].front() == ','))) {
           arg += ' ';
           arg += words[++i];
         }
       }
-      if (IsSwitch(w, 'a')) {
-        if (!cl.archive) cl.archive = arg;
-      } else if (!cl.build) {
-        cl.build = arg;
+      for (const SSwitchPart& part : parts) {
+        if (part.letter == 'a' && !cl.archive) cl.archive = arg;
+        if (part.letter == 'b' && !cl.build) cl.build = arg;
       }
-    } else if (IsSwitch(w, 'n') || IsSwitch(w, 'p')) {
-      // "/n 2", "/p 96": the value is the next word, up to its first "/",
-      // unless that word is a switch of its own.
-      std::string value;
-      if (i + 1 < words.size() && !words[i + 1].empty() && words[i + 1][0] != '/' && words[i + 1][0] != '-')
-        value = words[++i];
-      const size_t slash = value.find('/');
-      std::string rest = slash == std::string::npos ? std::string() : value.substr(slash);
-      value = value.substr(0, slash);
-      std::optional<std::string>& target = IsSwitch(w, 'n') ? cl.brand : cl.mask;
-      if (!target) target = value;
-      if (!rest.empty() && !TakeValueSwitches(rest, cl)) cl.others.push_back(rest);
-    } else if (!TakeValueSwitches(w, cl)) {
-      cl.others.push_back(w);
     }
-  }
+    if (!rest.empty() && !take(rest, i)) cl.others.push_back(rest);
+    return true;
+  };
+  for (size_t i = 0; i < words.size(); ++i)
+    if (!take(words[i], i)) cl.others.push_back(words[i]);
   return cl;
 }
 

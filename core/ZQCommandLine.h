@@ -7,7 +7,11 @@
 //   /nBRAND       the brand ("/n2" or "/n 2"; a word "/n2/p96" gives both
 //                 switches)
 //   /pMASK        the mask of enabled product types ("/p96" or "/p 96")
-// A value is read as its leading digits ("/p96x" is 96).
+// A value is read as its leading digits ("/p96x" is 96); an empty one
+// ("/p", "/n/p96") keeps the profile's.
+// Switches may be packed into one word, each "/" and its letter: "/p/n2",
+// "/n2/p", "/r/p96", "/p96/r", "/r/s"; a word with any other part is no
+// switch ("/run/user", "/proj/x").
 // The argument of /a and /b is the next word (the rest of the line when it
 // holds blanks, e.g. "/b 12, 3"). Other words are left to the shell.
 #pragma once

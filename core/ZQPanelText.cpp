@@ -86,3 +86,39 @@ bool ZQFormatChars(std::string_view token, std::string_view text, std::string& o
   out = result;
   return true;
 }
+
+namespace {
+
+// The capital of a Windows-1252 letter; any other byte as it is.
+unsigned char Capital1252(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+  switch (c) {
+    case 0x9A: return 0x8A;  // š Š
+    case 0x9C: return 0x8C;  // œ Œ
+    case 0x9E: return 0x8E;  // ž Ž
+    case 0xFF: return 0x9F;  // ÿ Ÿ
+    default: return c;
+  }
+}
+
+}  // namespace
+
+std::string ZQFoldCase(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    const std::string_view one = utf8.substr(i, n);
+    std::string byte;
+    if (ZQToCP1252(one, byte) && byte.size() == 1)
+      out += ZQFromCP1252(std::string(1, static_cast<char>(Capital1252(static_cast<unsigned char>(byte[0])))));
+    else
+      out += one;
+    i += n;
+  }
+  return out;
+}
+
+bool ZQSameTextIgnoringCase(std::string_view a, std::string_view b) { return ZQFoldCase(a) == ZQFoldCase(b); }

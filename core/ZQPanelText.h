@@ -40,3 +40,11 @@ std::string ZQPadChars(std::string_view utf8, size_t width);
 // (and `out` unchanged) when the format holds no conversion, more than one,
 // or one that is not a text conversion.
 bool ZQFormatChars(std::string_view format, std::string_view text, std::string& out);
+
+// Texts that name one thing (a job by its description, an item by its name)
+// are the same when they differ only in letter case, as the panel's
+// character set pairs its letters: A-Z, the accented letters À-Þ (but ×),
+// Š, Œ, Ž and Ÿ with their small forms. Other characters compare as they
+// are.
+std::string ZQFoldCase(std::string_view utf8);
+bool ZQSameTextIgnoringCase(std::string_view a, std::string_view b);

@@ -95,6 +95,7 @@ public:
   std::string GetListSQL(int16_t, int16_t, uint32_t) override { return std::string(); }
   void RefreshList() override {}
   bool AddCorr(const std::vector<uint32_t>&, uint32_t, bool) override { return false; }
+  bool NamesItem(uint32_t) override { return false; }
   bool DeleteCorrs(const std::vector<uint32_t>&) override { return false; }
   std::string GetExcludeList() override { return std::string(); }
 };

@@ -69,6 +69,11 @@ public:
   virtual bool CorrsEqual(uint32_t keyOpen, uint32_t keyCompared);
   // Correlates the candidate's item with every selected item.
   virtual bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) = 0;
+  // Whether a row key copied earlier still names an item of this page in the
+  // open job version: the item is there, and of the kind and type the page
+  // lists. An item deleted, moved or changed since the copy is not; the pane
+  // pastes no key that does not.
+  virtual bool NamesItem(uint32_t key) = 0;
   // Deletes the correlations of the selected rows with every selected item.
   virtual bool DeleteCorrs(const std::vector<uint32_t>& selection) = 0;
   // The items already listed, for the Add dialog's candidate query.

@@ -297,6 +297,23 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
   return true;
 }
 
+bool CZQPgBypLedCorrs::NamesItem(uint32_t key) {
+  if (ZQRowKind(key) != kKind) return false;
+  const SZQJobVersionKey open = OpenJob();
+  // The LED in a group, on a frame of a CPU: what the LED's row shows.
+  return !ZQPageRows(ZQFormat("SELECT LedLookup.LedGrp FROM LedLookup, LedDefinitions, DisplayFrames, CPUConfig WHERE "
+                              "LedLookup.JobID = %d AND LedLookup.VersionNo = %d AND LedLookup.CPUNo = %d AND "
+                              "LedLookup.FrameNo = %d AND LedLookup.LedNo = %d AND LedDefinitions.JobID = "
+                              "LedLookup.JobID AND LedDefinitions.VersionNo = LedLookup.VersionNo AND "
+                              "LedDefinitions.LedGrp = LedLookup.LedGrp AND DisplayFrames.JobID = LedLookup.JobID AND "
+                              "DisplayFrames.VersionNo = LedLookup.VersionNo AND DisplayFrames.CPUNo = "
+                              "LedLookup.CPUNo AND DisplayFrames.FrameNo = LedLookup.FrameNo AND CPUConfig.JobID = "
+                              "LedLookup.JobID AND CPUConfig.VersionNo = LedLookup.VersionNo AND CPUConfig.CPUNo = "
+                              "LedLookup.CPUNo",
+                              open.jobID, open.versionNo, KeyCPU(key), KeyFrame(key), KeyLed(key)))
+              .empty();
+}
+
 bool CZQPgBypLedCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   ZQTrace("CZQPgBypLedCorrs::DeleteCorrs for %d bypass group(s)\n", static_cast<int>(selection.size()));
   const SZQJobVersionKey open = OpenJob();

@@ -31,6 +31,8 @@ public:
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
+  // A LED of a LED group on a frame of a CPU of the open version.
+  bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 

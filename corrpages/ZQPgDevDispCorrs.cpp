@@ -312,6 +312,16 @@ void CZQPgDevDispCorrs::AppendKeyRow(uint32_t key) {
   rows.SelectItem(row, true);
 }
 
+bool CZQPgDevDispCorrs::NamesItem(uint32_t key) {
+  const SZQDispRow r = SZQDispRow::FromKey(key);
+  if (r.kind != GetKind()) return false;
+  const SZQJobVersionKey open = OpenJob();
+  const int frameType = FrameType(open, r.cpu, r.frame);
+  if (frameType < 0 || AdderTypeOf(open, CpuType(open, r.cpu), frameType) < 0) return false;
+  const int ledType = LedType(open, r.cpu, r.frame, r.led);
+  return ledType > 0 && ListsItem(open, r, frameType, ledType);
+}
+
 // ---- the Add dialog ----
 
 std::string CZQPgDevDispCorrs::GetExcludeList() {

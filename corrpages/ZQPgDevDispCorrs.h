@@ -78,9 +78,17 @@ public:
   void RefreshList() override;
   // "(CPUNo <> c OR FrameNo <> f OR LedNo <> l) AND ..." of every item.
   std::string GetExcludeList() override;
+  // The LED on a frame of a CPU of the open version, in a group of an LED
+  // type, and an item the page lists (ListsItem).
+  bool NamesItem(uint32_t key) override;
 
   // The LED types the Add dialog may offer; none here.
   virtual std::vector<uint8_t> GetCandidateLedTypes() { return {}; }
+  // Whether the page lists the item at the LED, whose frame and LED type the
+  // open version has (NamesItem): what its add writes must be there.
+  virtual bool ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int frameType, int ledType) const {
+    return true;
+  }
 
   // ---- for the pages ----
   // Asks before an item whose LED group holds a second LED gets

@@ -9,6 +9,18 @@
 #include "corrpages/ZQPageRows.h"
 #include "jobmodel/ZQNodeBase.h"
 
+namespace {
+
+// The hazard zone of a row key (ZoneNo, Tag, Type, CrossZoneType,
+// AbortType); none when it is gone.
+std::vector<std::vector<CDaoVariant>> ZoneRows(const SZQJobVersionKey& job, uint32_t key) {
+  return ZQPageRows(ZQFormat("SELECT ZoneNo, Tag, Type, CrossZoneType, AbortType FROM HazardZones WHERE "
+                             "JobID = %d AND VersionNo = %d AND ZoneNo = %u",
+                             job.jobID, job.versionNo, ZQRowNumber(key)));
+}
+
+}  // namespace
+
 CZQPgDevHazCorrs::CZQPgDevHazCorrs(CZQPgParent* host, unsigned caption, uint8_t kind, bool output)
     : CZQPgBase(host, caption, kind, 0), m_bOutput(output) {}
 
@@ -54,9 +66,7 @@ void CZQPgDevHazCorrs::FillIptRow(int row, uint32_t key) {
     if (product >= 4 && product <= 6) return;  // these panels have no hazard zones
   }
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
-  const auto rows = ZQPageRows(ZQFormat("SELECT ZoneNo, Tag, Type, CrossZoneType, AbortType FROM HazardZones WHERE "
-                                        "JobID = %d AND VersionNo = %d AND ZoneNo = %u",
-                                        job.jobID, job.versionNo, ZQRowNumber(key)));
+  const auto rows = ZoneRows(job, key);
   if (rows.empty()) {
     ZQVERIFY_FAILED();
     return;
@@ -87,6 +97,10 @@ std::string CZQPgDevHazCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint3
 bool CZQPgDevHazCorrs::AddCorr(const std::vector<uint32_t>&, uint32_t, bool) {
   theApp.MessageBoxId(2103, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
   return false;
+}
+
+bool CZQPgDevHazCorrs::NamesItem(uint32_t key) {
+  return ZQRowKind(key) == GetKind() && !ZoneRows(OpenJob(), key).empty();
 }
 
 bool CZQPgDevHazCorrs::DeleteCorrs(const std::vector<uint32_t>&) {

@@ -28,6 +28,8 @@ public:
   // Both refuse with message 2103.
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
+  // A hazard zone of the open version.
+  bool NamesItem(uint32_t key) override;
   std::string GetExcludeList() override;
 
 private:

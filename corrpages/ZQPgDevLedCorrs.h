@@ -26,6 +26,9 @@ public:
 
   // Whether the page lists LEDs of the type.
   bool IsListedType(int ledType) const;
+  bool ListsItem(const SZQJobVersionKey&, const SZQDispRow&, int, int ledType) const override {
+    return IsListedType(ledType);
+  }
   bool IsOutputPage() const { return m_bOutput; }
 
 private:

@@ -114,6 +114,20 @@ int ItemCtrlGrp(const SZQJobVersionKey& job, int cpu, int frame, int led) {
   return group;
 }
 
+// The switch of the item's LED; 255 for an LED without switch.
+int ItemSwitch(int frameType, int led) {
+  return CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led));
+}
+
+// Whether the item's switch has its manual-control group.
+bool HasCtrlGrp(const SZQJobVersionKey& job, const SZQDispRow& r, int frameType) {
+  const int sw = ItemSwitch(frameType, r.led);
+  return sw != 255 && CZQPgDevDispCorrs::QueryInt(ZQFormat("SELECT CtrlGrp FROM SwManCtrl WHERE %s AND CPUNo = %d AND "
+                                                           "FrameNo = %d AND SwitchNo = %d",
+                                                           CZQPgDevDispCorrs::VersionTerm("SwManCtrl", job).c_str(),
+                                                           r.cpu, r.frame, sw)) >= 0;
+}
+
 const char* const kSwitchInputsCount =
     "SELECT COUNT(*)+1   FROM SwInputs, IOCorrs  WHERE SwInputs.JobID = %d AND SwInputs.VersionNo = %d  AND "
     "SwInputs.JobID = IOCorrs.JobID  AND SwInputs.VersionNo = IOCorrs.VersionNo  AND SwInputs.IptCkt  = "
@@ -192,6 +206,12 @@ bool CZQPgDevManCtlIptCorrs::AddCorr(const std::vector<uint32_t>& selection, uin
     else
       ZQVERIFY_FAILED();
   });
+}
+
+bool CZQPgDevManCtlIptCorrs::ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int frameType,
+                                       int ledType) const {
+  const uint8_t category = CZQNodeDispAdder::GetAssignmentCategory(static_cast<uint8_t>(ledType));
+  return (category == 6 || category == 7) && HasCtrlGrp(job, row, frameType);
 }
 
 bool CZQPgDevManCtlIptCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
@@ -372,6 +392,15 @@ bool CZQPgDevManCtlOptCorrs::AddCorr(const std::vector<uint32_t>& selection, uin
         break;
     }
   });
+}
+
+bool CZQPgDevManCtlOptCorrs::ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int frameType,
+                                       int ledType) const {
+  switch (CZQNodeDispAdder::GetAssignmentCategory(static_cast<uint8_t>(ledType))) {
+    case 6: case 7: case 10: case 11: return HasCtrlGrp(job, row, frameType);
+    case 8: case 9: return SwitchIptCkt(job, row.cpu, row.frame, ItemSwitch(frameType, row.led)) >= 0;
+    default: return false;
+  }
 }
 
 bool CZQPgDevManCtlOptCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {

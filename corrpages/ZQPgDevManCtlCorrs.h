@@ -22,6 +22,8 @@ public:
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool insertRow) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::vector<uint8_t> GetCandidateLedTypes() override;
+  // A bypass switch with its manual-control group.
+  bool ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int frameType, int ledType) const override;
 
   // Adds the circuits to the group of the item's switch in the state.
   void AddGroupIpts(const std::vector<uint32_t>& ckts, int cpu, int frame, int led, uint8_t state);
@@ -42,6 +44,9 @@ public:
   // correlation, and the LED rows the add wrote go with them.
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::vector<uint8_t> GetCandidateLedTypes() override;
+  // A switch of manual control with its group, or a zone switch with its
+  // switch input.
+  bool ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int frameType, int ledType) const override;
 
   // The switches whose switch input circuits drive the output.
   bool ShowSwCorrs(uint32_t cktKey, std::vector<uint32_t>& keys, const SZQJobVersionKey& job);

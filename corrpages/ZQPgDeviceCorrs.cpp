@@ -114,6 +114,11 @@ bool CZQPgDeviceCorrs::AddCorr(const std::vector<uint32_t>&, uint32_t, bool) {
   return false;
 }
 
+bool CZQPgDeviceCorrs::NamesItem(uint32_t key) {
+  SelectJob(OpenJob());
+  return HasCircuit(ZQRowNumber(key));
+}
+
 bool CZQPgDeviceCorrs::DeleteCorrs(const std::vector<uint32_t>&) {
   ZQVERIFY_FAILED();
   return false;

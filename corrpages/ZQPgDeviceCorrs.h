@@ -70,6 +70,8 @@ public:
   // The circuits of the page's side and type not listed by the pane's pages.
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
+  // A circuit of the page's side and type in the open version (HasCircuit).
+  bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   // "12,15,20": the CktNo of every listed item.
   std::string GetExcludeList() override;

@@ -261,6 +261,11 @@ bool CZQPgGroupCktCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_
   return true;
 }
 
+bool CZQPgGroupCktCorrs::NamesItem(uint32_t key) {
+  SelectJob(OpenJob());
+  return FindCircuit(static_cast<int>(ZQRowNumber(key))) != nullptr;
+}
+
 bool CZQPgGroupCktCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   const SZQJobVersionKey open = OpenJob();
   CZQListModel& rows = List().Model();

@@ -36,6 +36,8 @@ public:
   void FillIptRow(int row, uint32_t key) override;
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
+  // A circuit of the page's side and type in the open version.
+  bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 

@@ -160,16 +160,32 @@ bool CZQPgDevMsgCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
   return true;
 }
 
+// The message of a row key with its CPU's tags (CPUNo, MsgType, Message,
+// the CPU's own tag, its type's tag); none when the message or its CPU is gone.
+std::vector<std::vector<CDaoVariant>> CZQPgDevMsgCorrs::MessageRows(const SZQJobVersionKey& job, uint32_t key) {
+  auto messages = ZQPageRows(ZQFormat("SELECT Messages.CPUNo, Messages.MsgType, Messages.Message, "
+                                      "CPUConfig.Tag, SYSCPUTypes.Tag FROM Messages LEFT JOIN CPUConfig ON "
+                                      "CPUConfig.JobID = Messages.JobID AND CPUConfig.VersionNo = "
+                                      "Messages.VersionNo AND CPUConfig.CPUNo = Messages.CPUNo LEFT JOIN "
+                                      "SYSCPUTypes ON SYSCPUTypes.CPUType = CPUConfig.CPUType WHERE "
+                                      "Messages.JobID = %d AND Messages.VersionNo = %d AND Messages.MsgNo = %u",
+                                      job.jobID, job.versionNo, ZQRowNumber(key)));
+  if (!messages.empty() && messages[0][3].IsNull() && messages[0][4].IsNull()) messages.clear();
+  return messages;
+}
+
+bool CZQPgDevMsgCorrs::NamesItem(uint32_t key) {
+  if (ZQRowKind(key) != GetKind()) return false;
+  const auto messages = MessageRows(OpenJob(), key);
+  // The message of the page's side, on the CPU it was copied from.
+  return !messages.empty() && messages[0][0].AsInt() == static_cast<int>((key >> 8) & 0xFF) &&
+         messages[0][1].AsInt() == (ZQIsOutputKind(GetKind()) ? 1 : 0);
+}
+
 void CZQPgDevMsgCorrs::FillIptRow(int row, uint32_t key) {
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
-  const auto messages = ZQPageRows(ZQFormat("SELECT Messages.CPUNo, Messages.MsgType, Messages.Message, "
-                                            "CPUConfig.Tag, SYSCPUTypes.Tag FROM Messages LEFT JOIN CPUConfig ON "
-                                            "CPUConfig.JobID = Messages.JobID AND CPUConfig.VersionNo = "
-                                            "Messages.VersionNo AND CPUConfig.CPUNo = Messages.CPUNo LEFT JOIN "
-                                            "SYSCPUTypes ON SYSCPUTypes.CPUType = CPUConfig.CPUType WHERE "
-                                            "Messages.JobID = %d AND Messages.VersionNo = %d AND Messages.MsgNo = %u",
-                                            job.jobID, job.versionNo, ZQRowNumber(key)));
-  if (messages.empty() || (messages[0][3].IsNull() && messages[0][4].IsNull())) {
+  const auto messages = MessageRows(job, key);
+  if (messages.empty()) {
     ZQVERIFY_FAILED();  // the message and its CPU
     return;
   }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "corrpages/ZQPgDeviceCorrs.h"
+#include "platform/dao/DaoVariant.h"
 
 struct SZQPageSpec;
 
@@ -30,6 +32,8 @@ public:
   // The messages of the circuits' side on the CPUs that show none for them yet.
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
+  // A message of the page's side on the CPU of the key.
+  bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
   // Rows of two versions pair by CPU and message text, whatever their numbers.
@@ -43,6 +47,8 @@ public:
   }
 
 private:
+  static std::vector<std::vector<CDaoVariant>> MessageRows(const SZQJobVersionKey& job, uint32_t key);
+
   SZQJobVersionKey m_job;
 };
 

@@ -26,6 +26,8 @@ public:
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
+  // It lists nothing: no key names an item of it.
+  bool NamesItem(uint32_t) override { return false; }
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 };

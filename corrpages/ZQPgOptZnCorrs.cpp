@@ -106,6 +106,11 @@ bool CZQPgDevOptZnCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const
   return true;
 }
 
+bool CZQPgDevOptZnCorrs::NamesItem(uint32_t key) {
+  SelectJob(OpenJob());
+  return OutputZones().IsOpen() && OutputZones().FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)));
+}
+
 void CZQPgDevOptZnCorrs::FillZoneRow(int row, uint32_t key) {
   ZQASSERT(ZQIsOutputKind(ZQRowKind(key)));
   CSetOutputZones& z = OutputZones();
@@ -429,6 +434,12 @@ bool CZQPgOptZnStatusCorrs::ShowCorrs(const std::vector<uint32_t>& selection, co
 }
 
 void CZQPgOptZnStatusCorrs::FillOptRow(int, uint32_t) { ZQVERIFY_FAILED(); }
+
+bool CZQPgOptZnStatusCorrs::NamesItem(uint32_t key) {
+  const int status = static_cast<int>(ZQRowNumber(key));
+  CSetSYSStatusTypes types;
+  return ZQRowKind(key) == GetKind() && types.OpenStatus(static_cast<uint8_t>(status));
+}
 
 void CZQPgOptZnStatusCorrs::FillIptRow(int row, uint32_t key) {
   ZQASSERT(ZQRowKind(key) == GetKind());

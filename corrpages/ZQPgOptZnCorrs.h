@@ -34,6 +34,8 @@ public:
   // Its lookups: the output zones and the circuit adders.
   void OpenLookups(const SZQJobVersionKey& job) override;
   void FillOptRow(int row, uint32_t key) override { FillZoneRow(row, key); }
+  // An output zone of the open version.
+  bool NamesItem(uint32_t key) override;
   virtual void FillZoneRow(int row, uint32_t key);
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
@@ -86,6 +88,8 @@ public:
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
+  // A status condition of the reference data.
+  bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 

@@ -253,6 +253,14 @@ void Disconnect(const SZQJobVersionKey& job, int cpu, int frame, int led, int ph
   CSetLedDefinitions::DeleteUnused(job.jobID, job.versionNo);
 }
 
+// The LED type of the switch's own group (not its phone LED's); -1 without one.
+int OwnLedType(const SZQJobVersionKey& job, const SZQDispRow& r) {
+  const int own = LedGroupOfType(job, r.cpu, r.frame, r.led, false);
+  return own < 0 ? -1
+                 : D::QueryInt(ZQFormat("SELECT LedType FROM LedDefinitions WHERE %s AND LedGrp = %d",
+                                        D::VersionTerm("LedDefinitions", job).c_str(), own));
+}
+
 }  // namespace
 
 // ---- phone circuit to switches ----
@@ -366,15 +374,16 @@ bool CZQPgDevPhoneConnectCorrs::AddPhoneSwitch(const std::vector<uint32_t>& ckts
   return added;
 }
 
+bool CZQPgDevPhoneConnectCorrs::ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int, int) const {
+  return OwnLedType(job, row) == kLedTypePhoneSelect;
+}
+
 bool CZQPgDevPhoneConnectCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool insertRow) {
   theApp.Trace("CZQPgDevPhoneConnectCorrs::AddCorr %s to %i Ckt(s)\n", GetCaption().c_str(),
                static_cast<int>(selection.size()));
   const SZQDispRow r = SZQDispRow::FromKey(key);
   const SZQJobVersionKey open = OpenJob();
-  const int own = LedGroupOfType(open, r.cpu, r.frame, r.led, false);
-  const int ledType = own < 0 ? -1
-                              : QueryInt(ZQFormat("SELECT LedType FROM LedDefinitions WHERE %s AND LedGrp = %d",
-                                                  VersionTerm("LedDefinitions", open).c_str(), own));
+  const int ledType = OwnLedType(open, r);
   if (!ZQIsOutputKind(r.kind) || selection.empty() || (GetHost() && GetHost()->IsAddDialog()) ||
       ledType != kLedTypePhoneSelect) {
     ZQVERIFY_FAILED();

@@ -36,6 +36,8 @@ public:
   // "0,3": the CPU of every listed switch.
   std::string GetExcludeList() override;
   std::vector<uint8_t> GetCandidateLedTypes() override { return {83}; }
+  // A phone-select switch (its own LED group of LED type 83).
+  bool ListsItem(const SZQJobVersionKey& job, const SZQDispRow& row, int frameType, int ledType) const override;
 
   // Connects the switch with the phone circuits; true when an [IOCorrs] row
   // was added.

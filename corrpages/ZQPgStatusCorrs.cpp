@@ -50,6 +50,15 @@ bool AddStatusCorrs(const std::vector<std::pair<int, int>>& pairs, bool& allHold
 
 // ---- the status conditions of output circuits ----
 
+namespace {
+
+// The tag of a status condition: no row for a status the reference data lacks.
+std::vector<std::vector<CDaoVariant>> StatusTypeRows(int status) {
+  return ZQPageRows(ZQFormat("SELECT Tag FROM SYSStatusTypes WHERE Status = %d", status));
+}
+
+}  // namespace
+
 CZQPgDevStatusCorrs::CZQPgDevStatusCorrs(CZQPgParent* host, unsigned caption) : CZQPgBase(host, caption, kKind, 0) {}
 
 const ListColumnInfo* CZQPgDevStatusCorrs::GetColumns() const {
@@ -86,13 +95,18 @@ bool CZQPgDevStatusCorrs::ShowCorrs(const std::vector<uint32_t>& selection, cons
 
 void CZQPgDevStatusCorrs::FillOptRow(int, uint32_t) { ZQVERIFY_FAILED(); }
 
+bool CZQPgDevStatusCorrs::NamesItem(uint32_t key) {
+  const int status = static_cast<int>(ZQRowNumber(key));
+  return ZQRowKind(key) == kKind && !StatusTypeRows(status).empty();
+}
+
 void CZQPgDevStatusCorrs::FillIptRow(int row, uint32_t key) {
   if (ZQRowKind(key) != kKind) {
     ZQVERIFY_FAILED();
     return;
   }
   const int status = static_cast<int>(ZQRowNumber(key));
-  const auto types = ZQPageRows(ZQFormat("SELECT Tag FROM SYSStatusTypes WHERE Status = %d", status));
+  const auto types = StatusTypeRows(status);
   if (types.empty()) {
     ZQVERIFY_FAILED();
     return;

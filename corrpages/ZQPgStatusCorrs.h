@@ -30,6 +30,8 @@ public:
   // The status conditions not listed yet that an output may follow.
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool show) override;
+  // A status condition of the reference data.
+  bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 

@@ -706,6 +706,13 @@ void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
       return;
     }
   }
+  // A copied row names an item that may have been deleted, moved or changed
+  // since (a relay made a signal): such a paste writes nothing.
+  for (size_t k = 0; k < keys.size(); ++k)
+    if (!GetPage(targets[k])->NamesItem(keys[k])) {
+      CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
+      return;
+    }
   // Each row goes to its own page; a refusal takes back the whole paste.
   const bool pasted = WriteTogether([&] {
     for (size_t k = 0; k < keys.size(); ++k) {

@@ -4,6 +4,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQFirmwareUtil.h"
+#include "core/ZQProfileValue.h"
 #include "core/ZQStrings.h"
 
 CZQ640WizardPresenter::CZQ640WizardPresenter(std::function<void()> stopLink, const ZQWriterTimings& timings)
@@ -34,6 +35,14 @@ void CZQ640WizardPresenter::SetPath(const std::string& path) {
 bool CZQ640WizardPresenter::NextFromPage0(const std::string& path) {
   if (path.empty()) {
     theApp.MessageBox("Please select the firmware file");
+    return false;
+  }
+  // The next page makes the image of the file the profile names: a name the
+  // profile cannot keep would name another file there.
+  if (!ZQProfileKeepsText(path)) {
+    theApp.MessageBox("The path of the firmware file holds a line break, which the settings cannot keep.\nPlease choose "
+                      "another file.",
+                      ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     return false;
   }
   SetPath(path);

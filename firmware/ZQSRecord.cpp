@@ -104,7 +104,10 @@ bool ZQCheckSRecordFile(const std::string& path) {
         theApp.Trace("ZQCheckSRecordFile: bad record in line %i of %s\n", file.GetLineNo(), path.c_str());
         return false;
       }
-      if (record.type >= '1' && record.type <= '3') data = true;
+      // A data record counts for the image only with data bytes: an image
+      // without any would have the boot loader erase the application and
+      // write nothing back.
+      if (record.type >= '1' && record.type <= '3' && !record.data.empty()) data = true;
       last = record.type;
     }
   } catch (const CZQError& e) {

@@ -47,7 +47,7 @@ struct ZQS3Image {
 ZQS3Image ZQReadS3File(const std::string& path, uint32_t maxAddress);
 
 // Checks a raw image for the boot loader: every line that is not empty is a
-// record (ZQParseSRecord), at least one record carries data and the last
+// record (ZQParseSRecord), at least one record carries data bytes and the last
 // record is a termination record (S7, S8 or S9). False otherwise, or when
 // the file cannot be read or is past the bounds above.
 bool ZQCheckSRecordFile(const std::string& path);

@@ -8,6 +8,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/SetCktAdders.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/SetJob.h"
@@ -23,6 +24,7 @@
 #include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
+#include "structs/ZQLoopTableIds.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUFeatureFlags.h"
 #include "structs/ZQSCUHWInfoReq.h"
@@ -157,6 +159,14 @@ bool CZQJobData::BuildStructs(int16_t jobID, int16_t versionNo, uint32_t firmwar
                               int warningsMode, bool byteSwap) {
   BuildSet(jobID, versionNo, firmwareVersion, systemType, byteSwap);
   CZQDSU640LEDGrpLabels::WarnCutLabels(m_list);
+  // A table that its build left without valid data (the build's warning
+  // says why) cannot travel: a send or a job archive of the set that
+  // carried it would be refused by the panel or by Import Job. For those
+  // the table is an error, and they cannot go on.
+  if (warningsMode == ZQ_WARN_SEND || warningsMode == ZQ_WARN_EXPORT)
+    for (const CZQStruct* s : m_list)
+      if (!s->IsValid())
+        theApp.GetWarnErrList().Add(CZQWarnErrList::Error, CZQError(ZQERR_NO_VALID_DATA, s, "").GetErrorMessage());
   if (theApp.GetWarnErrList().GetCount() == 0) return true;
 
   const int answer = AskWarnings(warningsMode);
@@ -176,9 +186,14 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   const uint8_t product = GetProductType(jobID);
   // Exports and builds know products 0 to 6 only.
   if (product > 6) throw ProductNotSupported(product);
-  // The display frames form whole adders, as the tree and the adder views
-  // read them.
-  if (theApp.GetDatabase()) CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
+  if (theApp.GetDatabase()) {
+    // The display frames form whole adders, as the tree and the adder views
+    // read them.
+    CSetDisplayFrames::CheckVersionAdders(jobID, versionNo, product);
+    // The circuit adders of every loop are numbered without gaps: the
+    // addresses of a loop's circuits are counted over them.
+    CSetCktAdders::CheckAdderNumbers(jobID, versionNo);
+  }
   // Every capacity of a job is asked for its system type (the product
   // limits): a version of a system type its product does not have, or of
   // none, is no version any command can use, with a structure set or not.
@@ -231,6 +246,17 @@ void CZQJobData::BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVer
     }
     theApp.CommitTrans();
   }
+  CheckLoopTableIds(m_list);
+}
+
+void CZQJobData::CheckLoopTableIds(const CZQStructList& list) {
+  const auto [first, second] = ZQFindLoopTableClash(list);
+  if (!first) return;
+  throw CZQError(ZQERR_CLASS_DATA, second,
+                 ZQFormat("[LoopConfig], 'CPUNo' = %d:\n\n Loop %d and loop %d would both be sent as structure %d "
+                          "(\"%s\"), and the panel keeps only one of them.",
+                          second->GetCPUNo(), first->GetLoopNo(), second->GetLoopNo(),
+                          static_cast<int>(second->GetCfgID()), second->GetName().c_str()));
 }
 
 void CZQJobData::MakeStructs(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,

@@ -45,7 +45,9 @@ public:
                     int warningsMode, bool byteSwap);
   // The checks of a version that an import or Get Job wrote, before it is
   // committed: no row names a missing row (CZQError 200 naming the first),
-  // its system type is one of its product (CheckSystemType; no [Options]
+  // its display frames form whole adders and the circuit adders of each loop
+  // are numbered without gaps (CZQError 7 naming the loop), its system type
+  // is one of its product (CheckSystemType; no [Options]
   // row: CZQError 201), and a product with a structure set builds without a data error (the
   // build's error passes on) for `firmwareVersion`: a panel's own, or (0)
   // the product's default, as "/b" and Export Job build it. The build's
@@ -102,6 +104,13 @@ public:
   // (ZQERR_INVALID_VALUE), then the firmware rule (ZQCheckFirmware, 300).
   static void CheckBuildable(int16_t jobID, int16_t versionNo, int productType, uint32_t firmwareVersion,
                              uint8_t systemType);
+  // Two loop tables of a built set that would travel under one structure id
+  // of one CPU, both naming circuits and different (ZQFindLoopTableClash):
+  // the panel keeps only one of them, and reading it back gives that one to
+  // both loops. CZQError ZQERR_CLASS_DATA naming the CPU, both loops and the
+  // id. Every build of a set asks it: Validate, the C-source build, Send
+  // Job, Export Job and the check of an imported or received version.
+  static void CheckLoopTableIds(const CZQStructList& list);
 
   // ---- validation and the C-source file ----
   // False when the version did not pass: the list holds errors, the user

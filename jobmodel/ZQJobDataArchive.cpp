@@ -132,8 +132,11 @@ void CheckSingles(const CZQSCUCPUTypes& cpuTypes, const CZQSCULoopInfo& loopInfo
 // A structure of a set is made for the set's system type, on a CPU 0 to 63
 // or on none. Where any class loads (a product without a set), a structure
 // is of a product and system type the capacity tables answer for, or of
-// none: its extraction may ask them.
+// none: its extraction may ask them. No set holds a record of a panel's own
+// state.
 void CheckMember(const CZQStruct& s, const CZQSCULoopInfo& loopInfo, int product) {
+  // A record of a panel's own state is no table of any job.
+  if (s.IsPanelState()) throw CZQArchiveException(CZQArchiveException::badData, s.GetName() + ": a panel's state");
   if (!CZQJobData::HasStructureSet(product)) {
     const uint16_t of = s.GetProductType();
     const uint8_t system = s.GetSystemType();
@@ -174,6 +177,10 @@ bool CZQJobData::ExportJobArchive(int16_t jobID, int16_t versionNo, const std::s
   bool written = false;
   try {
     if (BuildStructs(jobID, versionNo, f, GetSystemType(jobID, versionNo), ZQ_WARN_EXPORT, true)) {
+      // What the archive holds, Import Job reads back: never a table
+      // without valid data, whatever the warnings prompt answered.
+      for (const CZQStruct* s : m_list)
+        if (!s->IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, s, "");
       if (theApp.GetProfile().GetInt("Test", "DumpSend") != 0) WriteTestDump(1);
       WriteJobArchive(jobID, versionNo, f, path);
       written = true;

@@ -31,8 +31,12 @@ CZQNodeBase::CZQNodeBase(uint8_t cpuNo, bool secondary) : m_nCPUNo(cpuNo), m_bSe
 
 CZQNodeBase::~CZQNodeBase() {
   // A view left behind keeps no pointer to this node.
-  for (IZQNodeView* view : std::exchange(m_views, {})) view->OnNodeDeleted();
+  DetachViews();
   CZQNodeRegistry::Unregister(m_nId);
+}
+
+void CZQNodeBase::DetachViews() {
+  for (IZQNodeView* view : std::exchange(m_views, {})) view->OnNodeDeleted();
 }
 
 void CZQNodeBase::AddView(IZQNodeView* view) {

@@ -127,6 +127,9 @@ protected:
   // list; tells the user when the list is not shown (422) or the pane refuses
   // its selection as the target (`refusedId`).
   void PasteCorrelationKeys(const std::vector<uint32_t>& keys, int refusedId);
+  // The views forget the node: it goes, or it stands for other rows now
+  // (keys set anew), which views filled by its former keys no longer show.
+  void DetachViews();
 
   uint8_t m_nCPUNo;
   uint8_t m_nCPUType = 255;

@@ -59,10 +59,16 @@ CZQNodeDispAdder::CZQNodeDispAdder(uint8_t cpuNo, uint8_t adderType, uint8_t fir
 CZQNodeDispAdder::~CZQNodeDispAdder() = default;
 
 void CZQNodeDispAdder::SetKeys(uint8_t cpuNo, uint8_t cpuType, uint8_t adderType, uint8_t firstFrame) {
+  if (m_nCPUNo == cpuNo && m_nCPUType == cpuType && m_nAdderType == adderType && m_nFirstFrame == firstFrame) return;
   m_nCPUNo = cpuNo;
   m_nCPUType = cpuType;
   m_nAdderType = adderType;
   m_nFirstFrame = firstFrame;
+  m_bBaseAdder = false;
+  m_bDeletable = false;
+  ReadFlags();
+  CloseItemSets();
+  DetachViews();
 }
 
 int CZQNodeDispAdder::Compare(const CZQNodeBase& other) const {
@@ -138,25 +144,27 @@ void CZQNodeDispAdder::OpenItemSets() {
   const bool found = type.OpenAdderType(m_nAdderType, GetCPUType());
   ZQASSERT(found);
   ReadFlags();
-  const int frames = found ? type.m_FrameCount : 0;
-  const SZQJobVersionKey v = GetJobInfo();
+  ReadItemSets(GetJobInfo(), m_nCPUNo, m_nFirstFrame, found ? type.m_FrameCount : 0, *m_pSets);
+}
+
+void CZQNodeDispAdder::ReadItemSets(const SZQJobVersionKey& v, uint8_t cpuNo, uint8_t firstFrame, int frames,
+                                    SItemSets& sets) {
   auto rangeOf = [&](const char* table) {
-    return ZQFormat("[%s].FrameNo >= %i AND [%s].FrameNo < %i", table, m_nFirstFrame, table, m_nFirstFrame + frames);
+    return ZQFormat("[%s].FrameNo >= %i AND [%s].FrameNo < %i", table, firstFrame, table, firstFrame + frames);
   };
-  SItemSets& sets = *m_pSets;
   sets = SItemSets();
   sets.open = true;
   CSetLedLookupDefs leds;
-  if (leds.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo, LedNo, [LedDefinitions].LedGrp", rangeOf("LedLookup")))
+  if (leds.OpenCPU(v.jobID, v.versionNo, cpuNo, "FrameNo, LedNo, [LedDefinitions].LedGrp", rangeOf("LedLookup")))
     for (; !leds.IsEOF(); leds.MoveNext())
       sets.leds.emplace(std::make_pair(leds.m_FrameNo, leds.m_LedNo),
                         std::make_pair(leds.m_LedDefinitionsLedGrp, leds.m_LedDefinitionsLedType));
   CSetLedComCtrlStatLookup status;
-  if (status.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo, LedNo", rangeOf("LedLookup")))
+  if (status.OpenCPU(v.jobID, v.versionNo, cpuNo, "FrameNo, LedNo", rangeOf("LedLookup")))
     for (; !status.IsEOF(); status.MoveNext())
       sets.statusOfGroup.emplace(status.m_LedLookupLedGrp, status.m_LedComCtlStatStatus);
   CSetSwComCtrlSYS switches;
-  if (switches.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo, SwitchNo", rangeOf("SwComCtrl")))
+  if (switches.OpenCPU(v.jobID, v.versionNo, cpuNo, "FrameNo, SwitchNo", rangeOf("SwComCtrl")))
     for (; !switches.IsEOF(); switches.MoveNext())
       sets.switches.emplace(std::make_pair(switches.m_FrameNo, switches.m_SwitchNo),
                             std::make_pair(switches.m_SwComCtrlSwType, switches.m_SwComCtrlSwitch));
@@ -169,8 +177,20 @@ void CZQNodeDispAdder::CloseItemSets() { *m_pSets = SItemSets(); }
 bool CZQNodeDispAdder::AreItemSetsOpen() const { return m_pSets->open; }
 
 uint16_t CZQNodeDispAdder::GetItemAssignment(uint8_t frameType, uint8_t frameNo, uint8_t led) const {
-  const SItemSets& sets = *m_pSets;
-  ZQASSERT(sets.open);
+  ZQASSERT(m_pSets->open);
+  return AssignmentIn(*m_pSets, frameType, frameNo, led);
+}
+
+std::optional<uint32_t> CZQNodeDispAdder::CurrentItemKey(uint8_t cpuNo, uint8_t frameNo, uint8_t led) {
+  const SZQJobVersionKey v = OpenVersion();
+  CSetDisplayFrames frames;
+  if (!frames.OpenCPU(v.jobID, v.versionNo, cpuNo, "FrameNo", ZQFormat("FrameNo = %i", frameNo))) return std::nullopt;
+  SItemSets sets;
+  ReadItemSets(v, cpuNo, frameNo, 1, sets);
+  return MakeItemKey(cpuNo, frameNo, led, AssignmentIn(sets, frames.m_FrameType, frameNo, led));
+}
+
+uint16_t CZQNodeDispAdder::AssignmentIn(const SItemSets& sets, uint8_t frameType, uint8_t frameNo, uint8_t led) {
   const uint8_t sw = CSetSYSFrameTypes::GetLedSwitch(frameType, led);
   if (sw != kNoSwitch) {
     const auto it = sets.switches.find({frameNo, sw});

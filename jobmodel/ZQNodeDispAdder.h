@@ -44,7 +44,9 @@ class CZQNodeDispAdder : public CZQNodeBase {
 public:
   CZQNodeDispAdder(uint8_t cpuNo, uint8_t adderType, uint8_t firstFrame, bool secondary);
   ~CZQNodeDispAdder() override;
-  // Overwrites the keys (the job tree view after a change of its item).
+  // Overwrites the keys (the job tree view after a change of its item): the
+  // node keeps its registry id, so that it stays the one copied, and reads
+  // its flags again; its item sets close and its views forget it.
   void SetKeys(uint8_t cpuNo, uint8_t cpuType, uint8_t adderType, uint8_t firstFrame);
 
   uint8_t GetAdderType() const { return m_nAdderType; }
@@ -88,6 +90,10 @@ public:
 
   // The key of a display item; nullopt when it does not fit.
   static std::optional<uint32_t> MakeItemKey(uint8_t cpuNo, uint8_t frameNo, uint8_t led, uint16_t assignment);
+  // The key of the item at the LED of the open version as it stands now,
+  // with its assignment; nullopt without the frame. A copied key that
+  // differs names an item deleted, moved or assigned anew since the copy.
+  static std::optional<uint32_t> CurrentItemKey(uint8_t cpuNo, uint8_t frameNo, uint8_t led);
   // The assignment a key carries (kind << 8 | value).
   static uint16_t KeyAssignment(uint32_t key);
 
@@ -104,6 +110,10 @@ public:
 
 private:
   struct SItemSets;
+  // The item sets of `frames` frames of the CPU from the first frame on.
+  static void ReadItemSets(const SZQJobVersionKey& v, uint8_t cpuNo, uint8_t firstFrame, int frames,
+                           SItemSets& sets);
+  static uint16_t AssignmentIn(const SItemSets& sets, uint8_t frameType, uint8_t frameNo, uint8_t led);
   void ReadFlags();
   // The frame count of the adder type on the node's CPU type; 0 (after an
   // internal error) when the type has no row.

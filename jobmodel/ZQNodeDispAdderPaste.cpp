@@ -91,6 +91,16 @@ void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint
                                          int32_t targetKey) {
   ZQASSERT(AreItemSetsOpen());
   if (keys.empty()) return;
+  // Items copied earlier may have been deleted, moved or assigned anew since:
+  // such a paste writes nothing.
+  for (uint32_t key : keys) {
+    const SZQDisplayItem item = ZQDecodeDisplayItem(key);
+    if (CurrentItemKey(static_cast<uint8_t>(item.cpu), static_cast<uint8_t>(item.frame),
+                       static_cast<uint8_t>(item.led)) != key) {
+      CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
+      return;
+    }
+  }
   const SZQJobVersionKey v = GetJobInfo();
   const uint8_t sourceCPU = static_cast<uint8_t>(ZQDecodeDisplayItem(keys.front()).cpu);
   RequeryItemSets();

@@ -32,9 +32,11 @@ CZQNodeLoop::CZQNodeLoop(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType, bool s
     : CZQNodeBase(cpuNo, secondary), m_nLoopNo(loopNo), m_nLoopType(loopType) {}
 
 void CZQNodeLoop::SetKeys(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType) {
+  if (m_nCPUNo == cpuNo && m_nLoopNo == loopNo && m_nLoopType == loopType) return;
   m_nCPUNo = cpuNo;
   m_nLoopNo = loopNo;
   m_nLoopType = loopType;
+  DetachViews();
 }
 
 int CZQNodeLoop::Compare(const CZQNodeBase& other) const {

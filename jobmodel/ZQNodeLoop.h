@@ -35,6 +35,8 @@ public:
   static constexpr int kHighAddressBase = 241;
 
   CZQNodeLoop(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType, bool secondary);
+  // Overwrites the keys (the job tree view after a renumbering): the node
+  // keeps its registry id; its views forget it.
   void SetKeys(uint8_t cpuNo, uint8_t loopNo, uint8_t loopType);
 
   uint8_t GetLoopNo() const { return m_nLoopNo; }

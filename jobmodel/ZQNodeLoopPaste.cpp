@@ -66,6 +66,20 @@ bool OpenAt(Set& set, const SZQJobVersionKey& v, uint32_t loop, int address) {
   return set.OpenLoop(v.jobID, v.versionNo, static_cast<uint8_t>(loop), "", ZQFormat("DevAddr = %i", address));
 }
 
+// Whether a copied key still names the circuit it was taken from: the
+// circuit of its side at its loop and address carries its circuit number.
+// A circuit deleted since the copy (with its primary, say), moved to another
+// loop or address, or turned into a circuit of the other side does not.
+bool NamesCircuit(const SZQJobVersionKey& v, const SZQLoopItem& item) {
+  if (item.output) {
+    CSetOutputCircuits out;
+    return OpenAt(out, v, item.loop, static_cast<int>(item.address)) &&
+           static_cast<uint32_t>(out.m_CktNo) == item.cktNo;
+  }
+  CSetInputCircuits in;
+  return OpenAt(in, v, item.loop, static_cast<int>(item.address)) && static_cast<uint32_t>(in.m_CktNo) == item.cktNo;
+}
+
 bool IsDualSubPrimary(int t) {
   return (t >= 2304 && t <= 2306) || (t >= 2312 && t <= 2314) || t == 2321 || (t >= 2324 && t <= 2326);
 }
@@ -461,6 +475,13 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
     }
   }
   if (keys.empty()) return;
+  // The clipboard may hold keys of circuits that have gone, moved or changed
+  // side since they were copied: nothing of such a paste is written.
+  for (uint32_t key : keys)
+    if (!NamesCircuit(v, ZQDecodeLoopItem(key))) {
+      CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
+      return;
+    }
   if (mode == ZQ_PASTE_MOVE && ZQDecodeLoopItem(keys.front()).loop == m_nLoopNo) {
     theApp.MessageBoxId(2040);
     return;

@@ -109,6 +109,22 @@ void CZQNodeCustomMessages::PasteDataMessages(const std::vector<uint32_t>& keys,
   if (!CheckEditable() || keys.empty()) return;
   // A drop with the link effect has no meaning for messages: it is refused.
   if (mode != ZQ_PASTE_COPY && mode != ZQ_PASTE_MOVE) return;
+  // Messages copied earlier may have been deleted since, or gone with their
+  // CPU: such a paste writes nothing.
+  {
+    const SZQJobVersionKey open = OpenVersion();
+    CSetMessages messages;
+    messages.OpenVersion(open.jobID, open.versionNo);
+    for (uint32_t key : keys) {
+      const SZQMessageItem item = ZQDecodeMessageItem(key);
+      if (!messages.FindFirstInt("MsgNo", static_cast<int>(item.msgNo)) ||
+          static_cast<uint32_t>(messages.m_CPUNo) != item.cpu ||
+          static_cast<uint32_t>(messages.m_MsgType) != item.msgType) {
+        CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
+        return;
+      }
+    }
+  }
   CZQDlgAbort progress(false, false, nullptr);
   progress.Start(ZQLoadString(369), 0, static_cast<int>(keys.size()), 1);
   const uint8_t sourceCPU = static_cast<uint8_t>(ZQDecodeMessageItem(keys.front()).cpu);

@@ -21,6 +21,7 @@
 #include "structs/ZQSCUCodeVersion.h"
 #include "structs/ZQSCUHWInfo.h"
 #include "structs/ZQSCUHWInfoReq.h"
+#include "structs/ZQLoopTableIds.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQSDUActualCPUType.h"
 
@@ -130,6 +131,9 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
     SendStruct(cpuTypes, link, cpuTypes, &progress);
     SendStruct(source.GetLoopInfo(), link, cpuTypes, &progress);
     for (CZQStruct* s : list) {
+      // A loop table that names no circuit, under the id of one that does,
+      // is left out: the panel keeps the table that carries the circuits.
+      if (ZQIsShadowedLoopTable(list, *s)) continue;
       current = s;
       SendStruct(*s, link, cpuTypes, &progress);
     }
@@ -284,16 +288,6 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
   source.DeleteStructs();
 }
 
-bool CZQJobTransfer::IsBasicId(int id) {
-  switch (id) {
-    case 35: case 36: case 37: case 38: case 39: case 40: case 49: case 51: case 124: case 127:
-    case 198: case 206: case 207: case 208: case 214: case 222:
-      return true;
-    default:
-      return id >= 128 && id <= 151;
-  }
-}
-
 void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source,
                                   CZQDlgAbort* progress) {
   theApp.Trace("CZQJobData: GetBasicData from Job %d, Version %d\n", jobId, versionNo);
@@ -306,9 +300,14 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
   panel.CheckModel(link);
   source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, false,
                      panel.cpuTypes, panel.loopInfo, panel.hardware);
+  // The scratch version holds the panel's whole configuration, as Get Job
+  // reads it: the updates rebuild whole tables from its rows (the partition
+  // map counts the output zones and bypass groups, the correlation list
+  // names every zone), so a table left unread would reach the panel empty;
+  // and the forms show what the panel holds.
   const CZQStructList& list = source.GetStructList();
+  if (progress) progress->Start(progress->GetText(), 0, 2 * static_cast<int>(list.size()) + 2, 1);
   for (CZQStruct* s : list) {
-    if (!IsBasicId(s->GetCfgID())) continue;
     ReceiveStruct(*s, link);
     StepIf(progress);
   }
@@ -318,7 +317,6 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
     panel.loopInfo.ExtractData();
     for (CZQStruct* s : list) {
       theApp.Trace("Data structure: %s 0X%02X\n", s->GetName().c_str(), s->GetCfgID());
-      if (!IsBasicId(s->GetCfgID())) continue;
       s->ExtractData();
       StepIf(progress);
     }

@@ -69,14 +69,13 @@ public:
   // Get Job into the given new, empty version. A failure on a structure is
   // shown, then reported as 107; removing the version is the caller's part.
   static void GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
-  // Modify mode's read: the tables that modify mode edits, into the scratch
-  // version (progress optional).
+  // Modify mode's read: the panel's whole configuration, as Get Job reads
+  // it, into the scratch version (progress optional; its range becomes the
+  // number of steps the read takes).
   static void GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source,
                            CZQDlgAbort* progress);
   // Leaves the made, unreceived set for the display-structure dialog.
   static void ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink& link, IZQJobTransferSource& source);
-  // Whether modify mode reads and extracts a table of the id.
-  static bool IsBasicId(int cfgId);
   // One structure: to its own CPU, or a system-wide one to every CPU of the
   // CPU-type table that takes tables.
   static void SendStruct(CZQStruct& s, CZQLink& link, const CZQSCUCPUTypes& cpuTypes, CZQDlgSend* dlg);

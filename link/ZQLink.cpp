@@ -78,6 +78,12 @@ void CZQLink::Connect(bool viaModem) {
     }
   }
   theApp.Trace("CZQLink: Starting up Link...\n");
+  // A password (and a master-password reset) kept from an earlier
+  // connection belongs to that panel: this one is asked for its own.
+  if (m_pHost) {
+    m_pHost->SetCfgPassword(std::string());
+    m_pHost->SetMasterReset(false);
+  }
   m_bStarting = true;
   try {
     CZQDlgAbort progress(true, true, m_pHost ? m_pHost->GetMainWindow() : nullptr);

@@ -45,7 +45,8 @@ public:
   CZQProtoHandler& GetHandler() { return m_handler; }
   // The comms log the link's serial layer writes (the application switches it).
   CZQProtoLog& GetCommsLog() { return m_log; }
-  // The port the next connection opens; empty: profile value Link/Port.
+  // The port the next connection opens; empty: profile value Link/Port. A
+  // test seam (the simulator's pseudo-terminal): the program leaves it empty.
   void SetPortName(const std::string& port) { m_strPort = port; }
   // The pause after the identity reads (200 ms) and after a password change
   // (8 x 1000 ms); tests shorten them.

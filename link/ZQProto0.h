@@ -61,11 +61,14 @@ public:
   bool HasModemHandle() const { return m_bModem; }
   // Runs the protocol over `channel` in place of a device (not owned; null
   // returns to the device). The serial layer then never touches a device.
+  // A test seam: the program always runs on its serial port.
   void SetChannel(IZQByteChannel* channel) { m_pChannel = channel; }
   void SetCommsLog(IZQCommsLog* log) { m_pLog = log; }
   IZQCommsLog* GetCommsLog() const { return m_pLog; }
   bool IsCommsLogging() const { return m_pLog && m_pLog->IsLogging(); }
 
+  // A test seam (short time-outs against the simulator): the program keeps
+  // the default sets.
   void SetTimeoutSets(const ZQLinkTimeouts& t) { m_timeouts = t; }
   const ZQLinkTimeouts& GetTimeoutSets() const { return m_timeouts; }
 

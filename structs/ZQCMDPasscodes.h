@@ -24,6 +24,9 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_image; }
+  // The plain form serves product type 0 alone; a record of another product
+  // read from an archive is refused.
+  bool HasImage() const override { return m_nProductType == 0; }
   int GetMaxEntries() const override { return MAX_PASSCODES; }
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_image; }

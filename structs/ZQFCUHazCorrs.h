@@ -29,6 +29,9 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_Image; }
+  // The table exists for system types 3 to 7; a record of another read from
+  // an archive is refused.
+  bool HasImage() const override { return m_nSystemType >= 3 && m_nSystemType <= 7; }
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return 1; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }

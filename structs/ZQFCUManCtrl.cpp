@@ -11,6 +11,7 @@
 #include "database/recordsets/SetSwManCtrl.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
+#include "products/ZQSystemTypes.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQ7000Tables.h"
 #include "structs/ZQStructRelink.h"
@@ -22,8 +23,15 @@ ZQ_IMPLEMENT_SERIAL(CZQFCUManCtrlInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 namespace {
 constexpr uint16_t kEnd = 0xFFFF;
 
+// The tables exist for a known system type of a layout the firmware serves:
+// a record of another shape read from an archive is refused.
+bool HasSystem(const CZQStruct& s) {
+  return s.GetSystemType() != CZQStruct::NO_SYSTEM && ZQLimitsAnswerFor(s.GetProductType(), s.GetSystemType()) &&
+         ZQ7000LayoutServed(s);
+}
+
 void RequireSystem(const CZQStruct& s) {
-  if (s.GetSystemType() == CZQStruct::NO_SYSTEM || !ZQ7000LayoutServed(s)) {
+  if (!HasSystem(s)) {
     ZQVERIFY_FAILED();
     throw CZQError(ZQERR_NO_VALID_DATA, &s, "");
   }
@@ -32,7 +40,7 @@ void RequireSystem(const CZQStruct& s) {
 
 // ---- circuit pool ----
 
-bool CZQFCUManCtrlCkts::HasImage() const { return ZQ7000LayoutServed(*this); }
+bool CZQFCUManCtrlCkts::HasImage() const { return HasSystem(*this); }
 
 uint8_t* CZQFCUManCtrlCkts::GetImage() {
   if (!HasImage()) {
@@ -156,7 +164,7 @@ CZQFCUManCtrlCkts& CZQFCUManCtrlLookup::Ckts() const {
   return *m_pCkts;
 }
 
-bool CZQFCUManCtrlLookup::HasImage() const { return ZQ7000LayoutServed(*this); }
+bool CZQFCUManCtrlLookup::HasImage() const { return HasSystem(*this); }
 
 uint8_t* CZQFCUManCtrlLookup::GetImage() {
   if (!HasImage()) {
@@ -245,7 +253,7 @@ void CZQFCUManCtrlInfo::Relink(int flag, const CZQStructList& list) {
   ZQ_RELINK(flag, list, m_pLookup, m_nLookupIndex, CZQFCUManCtrlLookup);
 }
 
-bool CZQFCUManCtrlInfo::HasImage() const { return ZQ7000LayoutServed(*this); }
+bool CZQFCUManCtrlInfo::HasImage() const { return HasSystem(*this); }
 
 uint8_t* CZQFCUManCtrlInfo::GetImage() {
   if (!HasImage()) {

@@ -9,6 +9,7 @@
 #include "database/recordsets/SetProvingCtrl.h"
 #include "database/recordsets/SetProvingIpts.h"
 #include "products/ZQProductLimits.h"
+#include "products/ZQSystemTypes.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQ7000Tables.h"
 #include "structs/ZQStructRelink.h"
@@ -20,9 +21,15 @@ namespace {
 constexpr uint16_t kEnd = 0xFFFF;
 constexpr uint32_t kV2_3 = 0x0203;
 
+// The tables exist for a known system type and firmware of a layout the
+// firmware serves: a record of another shape read from an archive is refused.
+bool HasProduct(const CZQStruct& s) {
+  return s.GetSystemType() != CZQStruct::NO_SYSTEM && s.GetFirmwareVersion() != CZQStruct::NO_FIRMWARE &&
+         ZQLimitsAnswerFor(s.GetProductType(), s.GetSystemType()) && ZQ7000LayoutServed(s);
+}
+
 void RequireProduct(const CZQStruct& s) {
-  if (s.GetSystemType() == CZQStruct::NO_SYSTEM || s.GetFirmwareVersion() == CZQStruct::NO_FIRMWARE ||
-      !ZQ7000LayoutServed(s)) {
+  if (!HasProduct(s)) {
     ZQVERIFY_FAILED();
     throw CZQError(ZQERR_NO_VALID_DATA, &s, "");
   }
@@ -31,7 +38,7 @@ void RequireProduct(const CZQStruct& s) {
 
 // ---- input lists ----
 
-bool CZQFCUProvingIpts::HasImage() const { return ZQ7000LayoutServed(*this); }
+bool CZQFCUProvingIpts::HasImage() const { return HasProduct(*this); }
 
 uint8_t* CZQFCUProvingIpts::GetImage() {
   if (!HasImage()) {
@@ -120,7 +127,7 @@ void CZQFCUProvingCtrl::Relink(int flag, const CZQStructList& list) {
   ZQ_RELINK(flag, list, m_pIpts, m_nIptsIndex, CZQFCUProvingIpts);
 }
 
-bool CZQFCUProvingCtrl::HasImage() const { return ZQ7000LayoutServed(*this); }
+bool CZQFCUProvingCtrl::HasImage() const { return HasProduct(*this); }
 
 uint8_t* CZQFCUProvingCtrl::GetImage() {
   if (!HasImage()) {

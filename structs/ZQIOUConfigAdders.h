@@ -43,6 +43,7 @@ public:
   size_t GetImageCapacity() const override { return sizeof m_Adders; }
 
   uint16_t GetAdder(int n) const { return GetWord(m_Adders[n].Type); }
+  bool HoldsNoCircuit() const override;
 
   // The type code of adder types 0 to 3; 0 for any other type.
   static uint16_t TypeCode(int adderType);

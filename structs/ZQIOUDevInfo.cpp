@@ -162,3 +162,9 @@ void CZQIOUDevInfo::Dump(CZQDumpFile& dc) const {
   }
   dc << "};";
 }
+
+bool CZQIOUDevInfo::HoldsNoCircuit() const {
+  for (int n = 0; n < m_nEntries && n < IOU_MAX_CKTS; ++n)
+    if (m_Entries[n].Kind != NO_KIND) return false;
+  return true;
+}

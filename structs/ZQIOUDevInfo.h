@@ -54,6 +54,7 @@ public:
 
   const IOU_DEVINFO_ENTRY& GetEntry(int n) const { return m_Entries[n]; }
   uint16_t GetCktNo(int n) const { return GetWord(m_Entries[n].CktNo); }
+  bool HoldsNoCircuit() const override;
 
 protected:
   // One adder of the loop with the circuits of its type.

@@ -240,3 +240,9 @@ void CZQLCU6400APDevInfo::Dump(CZQDumpFile& dc) const {
   }
   dc << "};";
 }
+
+bool CZQLCU6400APDevInfo::HoldsNoCircuit() const {
+  for (int n = 0; n < m_nEntries && n < STORAGE_AP; ++n)
+    if ((GetCircuitWord(n) & CIRCUIT_MASK) != NO_CIRCUIT) return false;
+  return true;
+}

@@ -189,3 +189,9 @@ void CZQLCU6400KRDevInfo::Dump(CZQDumpFile& dc) const {
   }
   dc << "};";
 }
+
+bool CZQLCU6400KRDevInfo::HoldsNoCircuit() const {
+  for (int n = 0; n < m_nEntries && n < STORAGE_KR; ++n)
+    if ((GetCircuitWord(n) & CIRCUIT_MASK) != NO_CIRCUIT) return false;
+  return true;
+}

@@ -52,6 +52,7 @@ public:
 
   CZQLCUDevCfgParam* GetDevParam() const { return m_pDevParam; }
   uint16_t GetCircuitWord(int n) const { return GetWord(m_EntriesKR[n].m_CktNo); }
+  bool HoldsNoCircuit() const override;
   void SetEntry(int n, uint16_t circuitWord, uint16_t one, uint16_t zero, uint16_t day, uint16_t night,
                 uint8_t classA, uint16_t last);
 

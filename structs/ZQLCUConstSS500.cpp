@@ -58,12 +58,27 @@ CZQLCUConstSS500::CZQLCUConstSS500(int16_t jobId, int16_t versionNo, uint8_t cpu
 
 void CZQLCUConstSS500::Serialize(CZQObjArchive& ar) {
   CZQCPUStruct::Serialize(ar);
+  if (!ar.IsStoring() && !FitsSystem())
+    throw CZQArchiveException(CZQArchiveException::badData, GetName() + ": no such table for its system type and CPU");
   for (int32_t& index : m_nLinkIndex) {
     if (ar.IsStoring())
       ar << index;
     else
       ar >> index;
   }
+}
+
+const CZQLCUAlarmIncrement& CZQLCUConstSS500::IncrementsOf(uint8_t devParamType) const {
+  for (const CZQLCUAlarmIncrement* table : m_increments)
+    if (table->GetParamType() == devParamType) return *table;
+  return *m_pAlarmIncrement;
+}
+
+bool CZQLCUConstSS500::HasLinkedTables() const {
+  if (m_pAlarmIncrement) return true;
+  for (const CZQLCUObscurationTable* table : m_pTables)
+    if (!table) return false;
+  return true;
 }
 
 void CZQLCUConstSS500::Relink(int flag, const CZQStructList& list) {
@@ -82,6 +97,13 @@ void CZQLCUConstSS500::Relink(int flag, const CZQStructList& list) {
     m_pAlarmIncrement = dynamic_cast<CZQLCUAlarmIncrement*>(RelinkPointer(m_nLinkIndex[OBSCURATION_TABLES], list));
     if (m_nLinkIndex[OBSCURATION_TABLES] >= 0 && !m_pAlarmIncrement)
       throw CZQArchiveException(CZQArchiveException::badIndex, GetName());
+    // Without the tables it goes with, reading it back compares nothing.
+    if (!HasLinkedTables()) throw CZQArchiveException(CZQArchiveException::badIndex, GetName() + ": linked to no table");
+    m_increments.clear();
+    if (m_pAlarmIncrement)
+      for (const CZQStruct* s : list)
+        if (const auto* table = dynamic_cast<const CZQLCUAlarmIncrement*>(s))
+          if (table->GetCPUNo() == m_pAlarmIncrement->GetCPUNo()) m_increments.push_back(table);
   }
 }
 
@@ -106,7 +128,7 @@ void CZQLCUConstSS500::ReadRow(const CSetSYSDevParams& r, int16_t (&v)[LCU_CONST
 
 void CZQLCUConstSS500::CheckSystem() const {
   ZQASSERT(m_nSystemType != NO_SYSTEM && m_nFirmwareVersion != NO_FIRMWARE);
-  ZQASSERT(m_nSystemType == 0 || (m_nSystemType == 1 && m_nCPUNo != 0));
+  ZQASSERT(FitsSystem());
 }
 
 void CZQLCUConstSS500::BuildData() {
@@ -128,7 +150,7 @@ void CZQLCUConstSS500::BuildData() {
 void CZQLCUConstSS500::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   ZQASSERT(m_nSystemType != NO_SYSTEM);
-  ZQASSERT(m_nSystemType == 0 || (m_nSystemType == 1 && m_nCPUNo != 0));
+  ZQASSERT(FitsSystem());
   CheckValid();
   if (m_pAlarmIncrement) {
     if (!m_pAlarmIncrement->IsValid()) throw CZQError(ZQERR_NO_VALID_DATA, m_pAlarmIncrement, "");
@@ -160,7 +182,10 @@ bool CZQLCUConstSS500::MatchesDevParams(const CSetSYSDevParams& row) const {
   ReadRow(row, values);
   for (int n = 0; n < LCU_CONST_WORDS; ++n)
     if (GetValue(n) != ToTicks(static_cast<uint16_t>(values[n]))) return false;
-  if (m_pAlarmIncrement) return m_pAlarmIncrement->MatchesParamType(row.m_DevParamType);
+  // The constants are of the row's parameter type: so must the increments
+  // be. A set may link the table to the increments of one listing variant
+  // only (ULI) and carry those of the other beside them.
+  if (m_pAlarmIncrement) return IncrementsOf(row.m_DevParamType).MatchesParamType(row.m_DevParamType);
 
   for (const CZQLCUObscurationTable* table : m_pTables) {
     if (!table) {

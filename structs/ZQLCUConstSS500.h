@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "structs/ZQStruct.h"
 
@@ -67,14 +68,28 @@ public:
 
   CZQLCUAlarmIncrement* GetAlarmIncrement() const { return m_pAlarmIncrement; }
   CZQLCUObscurationTable* GetObscurationTable(int n) const { return m_pTables[n]; }
+  // The table exists on system type 0, and on system type 1 on a CPU other
+  // than 0. A record of another shape read from an archive is refused.
+  bool FitsSystem() const { return m_nSystemType == 0 || (m_nSystemType == 1 && m_nCPUNo != 0); }
 
 private:
   static void ReadRow(const CSetSYSDevParams& row, int16_t (&values)[LCU_CONST_WORDS]);
   void CheckSystem() const;
+  // Whether it is linked to what reading it back compares: its alarm
+  // increment table, or else all six obscuration tables.
+  bool HasLinkedTables() const;
+  // The alarm-increment table that holds the increments of a device
+  // parameter type: of the CP increment tables of its set on the CPU of the
+  // linked one (both listing variants where the set has them), the one of
+  // that type; the linked table when the set has none of it.
+  const CZQLCUAlarmIncrement& IncrementsOf(uint8_t devParamType) const;
 
   LCU_CONST_SS500 m_Entry = {};
   CZQLCUObscurationTable* m_pTables[OBSCURATION_TABLES] = {};
   CZQLCUAlarmIncrement* m_pAlarmIncrement = nullptr;
   // The links as list positions while the job's structure list is stored or loaded.
   int32_t m_nLinkIndex[OBSCURATION_TABLES + 1] = {-1, -1, -1, -1, -1, -1, -1};
+  // The CP increment tables of the set on the linked table's CPU, found when
+  // the set is loaded (not stored).
+  std::vector<const CZQLCUAlarmIncrement*> m_increments;
 };

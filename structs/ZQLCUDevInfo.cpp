@@ -216,3 +216,9 @@ void CZQLCUDevInfo::Dump(CZQDumpFile& dc) const {
   }
   dc << "};";
 }
+
+bool CZQLCUDevInfo::HoldsNoCircuit() const {
+  for (int n = 0; n < m_nEntries && n < STORAGE; ++n)
+    if ((GetCircuitWord(n) & CIRCUIT_MASK) != NO_CIRCUIT) return false;
+  return true;
+}

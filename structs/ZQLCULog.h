@@ -29,6 +29,7 @@ public:
   // Only received: building, extracting and dumping it are internal errors.
   void BuildData() override;
   void ExtractData() override;
+  bool IsPanelState() const override { return true; }
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(&m_log); }
   int GetMaxEntries() const override { return 1; }

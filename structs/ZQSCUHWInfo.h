@@ -32,6 +32,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   void BuildData() override;
   void ExtractData() override;
+  bool IsPanelState() const override { return true; }
   std::string GetName() const override { return "gSCUHWInfo"; }
   CFG_ID GetCfgID() const override { return SCU_HW_INFO; }
   uint8_t* GetImage() override { return m_image; }

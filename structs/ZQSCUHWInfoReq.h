@@ -12,4 +12,6 @@ public:
 
   // Fills the request from the job version; always in the PC's byte order.
   void BuildData() override;
+  // The request is built from a job version, and is no panel's record.
+  bool IsPanelState() const override { return false; }
 };

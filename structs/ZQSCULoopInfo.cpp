@@ -9,6 +9,7 @@
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQFirmwareRule.h"
 #include "products/ZQProductLimits.h"
+#include "products/ZQSystemTypes.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCULoopInfo, CZQStruct, CZQStruct::SCHEMA)
 
@@ -27,6 +28,8 @@ CZQSCULoopInfo::CZQSCULoopInfo(int16_t jobId, int16_t versionNo, uint16_t produc
 
 bool CZQSCULoopInfo::HasImage() const {
   if (m_nSystemType == NO_SYSTEM || m_nFirmwareVersion == NO_FIRMWARE) return false;
+  // Its capacity is asked of the product's limits.
+  if (!ZQLimitsAnswerFor(m_nProductType, m_nSystemType)) return false;
   return ZQHasLoopTable(static_cast<uint32_t>(m_nFirmwareVersion), m_nSystemType);
 }
 

@@ -25,6 +25,7 @@ public:
   // internal errors.
   void BuildData() override;
   void ExtractData() override;
+  bool IsPanelState() const override { return true; }
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_record; }
   int GetMaxEntries() const override { return 1; }

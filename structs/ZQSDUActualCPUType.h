@@ -22,6 +22,7 @@ public:
   // internal errors.
   void BuildData() override;
   void ExtractData() override;
+  bool IsPanelState() const override { return true; }
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_types; }
   int GetMaxEntries() const override { return MAX_CPUS; }

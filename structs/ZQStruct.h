@@ -65,6 +65,10 @@ public:
   // or its sizes is a program fault; a record of one that is read from an
   // archive is refused as damaged, and one read from a panel as incompatible.
   virtual bool HasImage() const { return true; }
+  // Whether the class is a record a panel gives of its own state (its CPUs,
+  // its hardware, a slave CPU, a loop controller's log) and no table of a job: no build
+  // makes one, it extracts nothing, and no job archive holds one.
+  virtual bool IsPanelState() const { return false; }
   const uint8_t* GetImage() const { return const_cast<CZQStruct*>(this)->GetImage(); }
   virtual int GetMaxEntries() const = 0;
   virtual int GetEntrySize() const = 0;
@@ -174,6 +178,10 @@ public:
   int GetLoopNo() const override { return m_nLoopNo; }
   // The 0-based position of the loop among the loops of its type on its CPU.
   virtual int GetLoopIndex() const { return m_nLoopIndex; }
+  // Whether the table carries nothing for its loop: no entry names a circuit
+  // (or, for the adder table, an adder), as a build leaves a loop without
+  // devices of the table's kind. A table that cannot tell says no.
+  virtual bool HoldsNoCircuit() const { return false; }
 
 protected:
   using CZQCPUStruct::CZQCPUStruct;

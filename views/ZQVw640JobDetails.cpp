@@ -307,7 +307,7 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     // "Disable Auto Test" is stored in the column that lays out the input
     // adders' circuits: it may not change while the version holds one.
     if (GetCheck(IDC_DISABLEAUTOTEST) != row.m_ClassAIpts)
-      CSetCktAddersSYS::CheckClassAChange(m_job.jobID, m_job.versionNo);
+      CSetCktAddersSYS::CheckClassAChange(m_job.jobID, m_job.versionNo, CSetCktAddersSYS::kDisableAutoTestRefusal);
     row.Edit();
     StoreChecks(kChecks, row);
     int16_t strobe = row.m_StrobeType;

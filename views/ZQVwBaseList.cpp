@@ -162,6 +162,11 @@ bool CZQVwBaseList::IsItemEditable(int item, int column) {
   return doc && doc->CheckEditable();
 }
 
+bool CZQVwBaseList::IsJobLocked() {
+  const IZQNodeDocument* doc = GetDocument();
+  return !doc || doc->IsLocked();
+}
+
 ZQRowCorrs CZQVwBaseList::CorrsOfRow(int row) const {
   ZQRowCorrs out;
   const CZQListModel& list = List();
@@ -311,6 +316,9 @@ int CZQVwBaseList::GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int 
       if (!taken.back()) kept.read.Drop();
       const int n = pane.GetPageCorrCount(tab);
       if (n > 0) any = true;
+      // The tab's lines: its title line, then a line a row. A tab split over
+      // pages goes on under its title again, which the first line of the
+      // next page (used = 1) holds.
       int k = n > 0 ? n + 1 : n;
       if (used + k > lines) {
         if (tab > kMaxLayoutTab) RefuseLayout("correlation pages of one item (more than 16)");
@@ -416,10 +424,15 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
         rect.NewLine(dc);
         used += 3 + separator;
       }
+      // The layout counts a tab's lines, its title line first: a page that
+      // begins at line `line` of the tab goes on with row line - 1 under the
+      // title printed again, and a page that ends at line `last` holds the
+      // rows before row last - 1.
       const bool endsHere = static_cast<int>(end >> 16) == row && static_cast<int>((end >> 12) & 0xF) == tab;
-      const int last = endsHere ? static_cast<int>(end & 0xFFF) : INT32_MAX;
-      const int n = taken ? ZQPrintCorrsRows(dc, info.draw, *(*taken)[static_cast<size_t>(tab)], line, used, last)
-                          : pane->PrintCorrsForDevice(dc, info.draw, tab, line, used, last);
+      const int firstRow = std::max(0, line - 1);
+      const int endRow = endsHere ? static_cast<int>(end & 0xFFF) - 1 : INT32_MAX;
+      const int n = taken ? ZQPrintCorrsRows(dc, info.draw, *(*taken)[static_cast<size_t>(tab)], firstRow, used, endRow)
+                          : pane->PrintCorrsForDevice(dc, info.draw, tab, firstRow, used, endRow);
       if (n > 0) {
         used += n + 1;
         rect.SetCurrentLine(rect.GetCurrentLine() + (n + 1) * h);

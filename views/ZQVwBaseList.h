@@ -96,6 +96,9 @@ public:
   // The rows' copy-format bit; 0: the rows cannot be copied.
   virtual int GetCopyFormat() const { return 0; }
   virtual bool IsItemEditable(int item, int column);
+  // Whether the open job is locked (no job open, or the version was loaded
+  // on a panel): an edit of several rows at once then ends without a word.
+  static bool IsJobLocked();
   // Fills a drop-down editor's entries (text, item data); the number of
   // entries, 0 or less: the editor does not open.
   virtual int FillCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries) { return 0; }
@@ -160,6 +163,8 @@ public:
   void PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) override;
   // The pages of a correlation report; appends the page-start words (row
   // << 16 | tab << 12 | line) to layout. 0 when no row has correlations.
+  // `line` counts the lines of the tab: its title line is line 0, row r is
+  // line r + 1.
   int GetCorrsPageCount(IZQDrawSurface& dc, ZQPrintInfo& info, int report, int itemKind,
                         std::vector<uint32_t>& layout, CZQDlgAbort* progress);
   void PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int report, int itemKind,

@@ -208,7 +208,9 @@ void CZQVwJobDetails::UpdateCodingState() {
   }
 }
 
-void CZQVwJobDetails::FindClassAAdder() const { CSetCktAddersSYS::CheckClassAChange(m_job.jobID, m_job.versionNo); }
+void CZQVwJobDetails::FindClassAAdder() const {
+  CSetCktAddersSYS::CheckClassAChange(m_job.jobID, m_job.versionNo, CSetCktAddersSYS::kClassAInputsRefusal);
+}
 
 bool CZQVwJobDetails::EditDone(unsigned controlId) {
   // The selection handlers of the timer lists come first.

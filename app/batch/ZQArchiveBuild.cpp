@@ -37,7 +37,9 @@ bool ZQMakeArchiveFile(const std::string& switchArgument) {
     theApp.MessageBox(kUsage, ZQ_MB_OK);
     return false;
   }
-  const std::string scriptPath = Trim(ZQGetField(argument, 1, ','), true, false);
+  // The script is everything after the first comma: its path may hold commas.
+  const size_t comma = argument.find(',');
+  const std::string scriptPath = comma == std::string::npos ? std::string() : Trim(argument.substr(comma + 1), true, false);
 
   try {
     // Destroyed before Close the archive leaves nothing under its name.

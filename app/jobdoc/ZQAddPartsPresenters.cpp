@@ -173,10 +173,11 @@ int CZQAddCpusFields::SelectedCPUType() const {
   return m_types[static_cast<size_t>(m_nType)].data;
 }
 
-std::optional<ZQFieldFailure> CZQAddCpusFields::Check(int maxNumber) const {
+std::optional<ZQFieldFailure> CZQAddCpusFields::Check(int maxNumber, bool tagEnabled) const {
   const std::optional<int> n = ZQWholeNumber(number);
   if (!n) return ZQFieldFailure{-1, ZQIntegerRefusal(), ZQAddDlgId::Number};
   if (*n < 1 || *n > maxNumber) return RangeFailure(1, maxNumber, ZQAddDlgId::Number);
+  if (!tagEnabled) return std::nullopt;
   return TextFailure(tag, kTagLimit, ZQAddDlgId::Tag);
 }
 
@@ -273,7 +274,7 @@ void CZQAddAnnunciatorPresenter::AddOne(uint8_t cpuType, const std::string& tag)
 
 bool CZQAddAnnunciatorPresenter::OnAdd(int* focusId, int* added) {
   if (added) *added = 0;
-  if (!ShowFailure(Check(kMaxNumber), focusId)) return false;
+  if (!ShowFailure(Check(kMaxNumber, IsTagEnabled()), focusId)) return false;
   const int type = SelectedCPUType();
   if (type < 0) return true;
   const std::string text = IsTagEnabled() ? tag : std::string();

@@ -55,8 +55,9 @@ public:
   // The CPU type of the selected entry; -1 when none.
   int SelectedCPUType() const;
 
-  // The first failing field (number, then tag), as the data exchange tests them.
-  std::optional<ZQFieldFailure> Check(int maxNumber) const;
+  // The first failing field (number, then tag), as the data exchange tests
+  // them. A tag the dialog holds disabled is not entered, so not tested.
+  std::optional<ZQFieldFailure> Check(int maxNumber, bool tagEnabled = true) const;
 
 protected:
   std::vector<ZQAddTypeEntry> m_types;

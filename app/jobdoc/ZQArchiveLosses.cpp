@@ -62,6 +62,18 @@ const std::vector<ZQArchiveLoss> kLosses = {
      " AND c.[DevType] NOT BETWEEN 2048 AND 2303 AND (c.[AdvDayParamIdx] <> -1 OR c.[AdvNightParamIdx] <> -1)) +"
      " (SELECT COUNT(*) FROM [AdvProperties] c WHERE" ZQ_VERSION " AND c.[DevType] NOT IN (2048, 2049, 2050, 2054))",
      {"InputCircuits.AdvDayParamIdx", "InputCircuits.AdvNightParamIdx", "AdvProperties.DevType"}},
+    {"the sensitivities the panel's device tables have no room for: those of devices that take no sensitivity "
+     "level, which no form shows (they come back as 0), and levels above 31 (they come back as level 22)",
+     "SELECT COUNT(*) FROM [InputCircuits] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
+     " AND (c.[DaySens] <> 0 OR c.[NightSens] <> 0) AND ("
+     // KR detectors: levels 1 to 31 (the values the panel reports), and the
+     // beam detector's own value
+     "(c.[DevType] IN (2304, 2305, 2312, 2321, 2324, 2325) AND (c.[DaySens] > 31 OR c.[NightSens] > 31)) OR"
+     // CP detectors: the levels of the version's parameter set
+     " (c.[DevType] NOT IN (2304, 2305, 2312, 2317, 2321, 2324, 2325) AND NOT (c.[DevType] BETWEEN 256 AND 511 AND"
+     " EXISTS (SELECT 1 FROM [SYSDevLevels] l WHERE l.[DevParamType] = o.[DevParamType] AND"
+     " l.[DriftEnabled] = o.[DriftComp] AND l.[DevType] = CASE c.[DevType] WHEN 265 THEN 264 ELSE c.[DevType] END))))",
+     {"InputCircuits.DaySens", "InputCircuits.NightSens"}},
     {"the active check of the circuits of zone and output group LEDs (they come back unchecked)",
      "SELECT (SELECT COUNT(*) FROM [LedIpts] c" ZQ_GROUP_LED " WHERE" ZQ_VERSION " AND c.[ChkActive] <> 0) +"
      " (SELECT COUNT(*) FROM [LedOpts] c" ZQ_GROUP_LED " WHERE" ZQ_VERSION " AND c.[ChkActive] <> 0)",
@@ -70,6 +82,11 @@ const std::vector<ZQArchiveLoss> kLosses = {
      "SELECT COUNT(*) FROM [LedDefinitions] c WHERE" ZQ_VERSION
      " AND c.[LedType] BETWEEN 88 AND 93 AND length(rtrim(c.[Tag])) > 15",
      {"LedDefinitions.Tag cut to 15"}},
+    {"the tags of the main panel's bypass LEDs: its tables name the bypass group only (they come back empty)",
+     "SELECT COUNT(*) FROM [LedDefinitions] c WHERE" ZQ_VERSION " AND c.[LedType] = 94 AND COALESCE(c.[Tag], '') <> ''"
+     " AND EXISTS (SELECT 1 FROM [LedLookup] l WHERE l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] AND"
+     " l.[CPUNo] = 0 AND l.[LedGrp] = c.[LedGrp])",
+     {"LedDefinitions.Tag"}},
     {"the printer flag of the main CPU while its port protocol is a printer's (it comes back set)",
      "SELECT COUNT(*) FROM [CPUConfig] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
      " AND c.[CPUNo] = 0 AND c.[Printer] = 0 AND o.[PortProtocol] IN (0, 3)",

@@ -134,11 +134,12 @@ std::string CZQNewJobPresenter::GetOKDisabledReason() const {
 }
 
 std::optional<ZQFieldFailure> CZQNewJobPresenter::Check() const {
-  // A job of the same name (compared without case, as the database does).
+  // A job of the same name, letter case aside (as the job is found by its
+  // name on import).
   CSetJob jobs(m_pDb);
-  jobs.m_strFilter = "Description = ?";
-  jobs.m_filterParams = {CDaoVariant(description)};
+  jobs.m_strSort = "JobID";
   jobs.Open();
+  while (!jobs.IsEOF() && !ZQSameTextIgnoringCase(jobs.GetDescription(), description)) jobs.MoveNext();
   if (!jobs.IsEOF()) {
     std::string product;
     CSetSYSProdBrand brand(m_pDb);

@@ -456,15 +456,8 @@ void CZQJobNodeTree::ResynchItem(Item item) {
   for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) ResynchItem(child);
 }
 
-// The adders of a display CPU follow its frames: each adder child takes the
-// keys of the frames in order. A node whose keys change is replaced by one
-// with the new keys (the node keeps its keys for its lifetime).
-void CZQJobNodeTree::ResynchAdders(Item item) {
-  CZQTreeModel& tree = m_pRoot->Model();
-  CZQNodeBase& cpu = *tree.GetNode(item);
-  const uint8_t cpuNo = cpu.GetCPUNo();
-  // The adders of the CPU as the walk of its frames finds them (the walk
-  // that built the tree), in frame order.
+std::vector<std::pair<uint8_t, uint8_t>> CZQJobNodeTree::WalkAdders(const SZQJobVersionKey& version,
+                                                                   uint8_t cpuNo) {
   struct CAdderWalk : CSetVisitor {
     bool VisitDisplayFrames(CSetDisplayFrames& frames, CSetSYSAdderTypesFrames& adder) override {
       found.emplace_back(adder.m_SYSAdderTypesAdderType, frames.m_FrameNo);
@@ -473,7 +466,19 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
     std::vector<std::pair<uint8_t, uint8_t>> found;
   } walk;
   CSetDisplayFrames frames;
-  if (frames.OpenCPU(m_nShownJobID, m_nShownVersionNo, cpuNo, "FrameNo")) frames.Accept(walk);
+  if (frames.OpenCPU(version.jobID, version.versionNo, cpuNo, "FrameNo")) frames.Accept(walk);
+  return walk.found;
+}
+
+// The adders of a display CPU follow its frames: each adder child takes the
+// keys of the frames in order. A node whose keys change takes the new ones
+// and stays the same node, so that what was copied from it can still be
+// pasted.
+void CZQJobNodeTree::ResynchAdders(Item item) {
+  CZQTreeModel& tree = m_pRoot->Model();
+  CZQNodeBase& cpu = *tree.GetNode(item);
+  const uint8_t cpuNo = cpu.GetCPUNo();
+  const std::vector<std::pair<uint8_t, uint8_t>> found = WalkAdders({m_nShownJobID, m_nShownVersionNo}, cpuNo);
   size_t next = 0;
   for (Item child = tree.GetFirstChild(item); child; child = tree.GetNextSibling(child)) {
     CZQNodeBase* node = tree.GetNode(child);
@@ -484,10 +489,9 @@ void CZQJobNodeTree::ResynchAdders(Item item) {
       continue;
     }
     auto* adder = dynamic_cast<CZQNodeDispAdder*>(node);
-    if (!adder || next >= walk.found.size()) continue;
-    const auto [adderType, first] = walk.found[next++];
-    if (adder->GetCPUNo() != cpuNo || adder->GetAdderType() != adderType || adder->GetFirstFrame() != first)
-      tree.SetNode(child, std::make_unique<CZQNodeDispAdder>(cpuNo, adderType, first, adder->IsSecondary()));
+    if (!adder || next >= found.size()) continue;
+    const auto [adderType, first] = found[next++];
+    adder->SetKeys(cpuNo, cpu.GetCPUType(), adderType, first);
   }
 }
 
@@ -499,8 +503,7 @@ void CZQJobNodeTree::ResynchLoops(Item item) {
   for (Item child = tree.GetFirstChild(item); child && !loops.IsEOF(); child = tree.GetNextSibling(child)) {
     auto* loop = dynamic_cast<CZQNodeLoop*>(tree.GetNode(child));
     if (!loop) continue;
-    if (loop->GetCPUNo() != cpuNo || loop->GetLoopNo() != loops.m_LoopNo || loop->GetLoopType() != loops.m_LoopType)
-      tree.SetNode(child, std::make_unique<CZQNodeLoop>(cpuNo, loops.m_LoopNo, loops.m_LoopType, loop->IsSecondary()));
+    loop->SetKeys(cpuNo, loops.m_LoopNo, loops.m_LoopType);
     loops.MoveNext();
   }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/jobdoc/ZQJobDocShell.h"
@@ -163,6 +164,10 @@ public:
   void ExpandItem(Item item);
 
   // ---- resynchronisation (hint 1) ----
+  // The display adders of a CPU of a version as the walk of its frames finds
+  // them (the walk that builds the tree): adder type and first frame, in
+  // frame order.
+  static std::vector<std::pair<uint8_t, uint8_t>> WalkAdders(const SZQJobVersionKey& version, uint8_t cpuNo);
   void ResynchAllItems();
   // The item's text from its node's label; display CPUs re-key their
   // adders, base I/O and loop controllers their loops; then the children.

@@ -1,5 +1,8 @@
 #include "app/jobdoc/ZQJobTreeCmds.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
@@ -299,9 +302,32 @@ void CZQJobTreeCmds::OnEditPasteSpecial() {
   PasteCommand(ZQ_PASTE_SPECIAL);
 }
 
+namespace {
+
+// Whether the rows of a copied node are still those the node stands for: its
+// CPU with the CPU type it had, and for a display adder the first frame of its
+// adder type. Another program may have changed the version under a node that
+// lives on.
+bool SourceStands(const SZQJobVersionKey& open, const CZQNodeBase& source) {
+  CSetCPUConfigSYS cpu;
+  if (!cpu.OpenCPU(open.jobID, open.versionNo, source.GetCPUNo()) || cpu.m_CPUConfigCPUType != source.GetCPUType())
+    return false;
+  const auto* adder = dynamic_cast<const CZQNodeDispAdder*>(&source);
+  if (!adder) return true;
+  const auto found = CZQJobNodeTree::WalkAdders(open, adder->GetCPUNo());
+  return std::find(found.begin(), found.end(), std::make_pair(adder->GetAdderType(), adder->GetFirstFrame())) !=
+         found.end();
+}
+
+}  // namespace
+
 void CZQJobTreeCmds::PasteNodes(const std::vector<CZQNodeBase*>& sources, CZQNodeBase& target, int mode) {
   if (sources.empty() || !sources[0]) return;
   CZQNodeBase& source = *sources[0];
+  if (!SourceStands(m_tree.GetJobVersion(false), source)) {
+    CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
+    return;
+  }
   const Item item = m_tree.FindItem(&target);
   if (source.IsKindOf<CZQNodeLoopCont>() || source.IsKindOf<CZQNodeSDAnnun>()) {
     CZQNodeBase* details = FindUp(item, IsJobDetails);

@@ -8,6 +8,7 @@
 #include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
+#include "core/ZQProfileValue.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -71,18 +72,43 @@ bool CZQPrefsPresenter::IsDatabaseFolder(const std::string& folder) {
   return !folder.empty() && ZQCheckJobDbFile((fs::path(folder) / kZQJobDbName).string()) == ZQJobDbFault::None;
 }
 
+namespace {
+
+CZQPrefsPresenter::Failure LineBreakIn(int focusId, const char* what) {
+  return {-1, focusId,
+          std::string(what) + " holds a line break, which the settings cannot keep.\nPlease " +
+              (focusId == ZQPrefsId::UserName ? "enter your user name on one line." : "choose another folder.")};
+}
+
+}  // namespace
+
 std::optional<CZQPrefsPresenter::Failure> CZQPrefsPresenter::Check() const {
-  if (!IsDatabaseFolder(m_fields.dbPath)) return Failure{135, ZQPrefsId::DbPath};
-  if (!IsFolder(m_fields.backupPath)) return Failure{136, ZQPrefsId::BackupPath};
-  if (!IsFolder(m_fields.jobPath)) return Failure{136, ZQPrefsId::JobPath};
-  if (!IsFolder(m_fields.buildPath)) return Failure{136, ZQPrefsId::BuildPath};
-  if (m_fields.userName.empty()) return Failure{138, ZQPrefsId::UserName};
+  if (!ZQProfileKeepsText(m_fields.dbPath)) return LineBreakIn(ZQPrefsId::DbPath, "The path of the database folder");
+  if (!IsDatabaseFolder(m_fields.dbPath)) return Failure{135, ZQPrefsId::DbPath, {}};
+  const struct {
+    const std::string& path;
+    int focusId;
+    const char* what;
+  } folders[] = {
+      {m_fields.backupPath, ZQPrefsId::BackupPath, "The path of the backup folder"},
+      {m_fields.jobPath, ZQPrefsId::JobPath, "The path of the job edit folder"},
+      {m_fields.buildPath, ZQPrefsId::BuildPath, "The path of the job build folder"},
+  };
+  for (const auto& folder : folders) {
+    if (!ZQProfileKeepsText(folder.path)) return LineBreakIn(folder.focusId, folder.what);
+    if (!IsFolder(folder.path)) return Failure{136, folder.focusId, {}};
+  }
+  if (m_fields.userName.empty()) return Failure{138, ZQPrefsId::UserName, {}};
+  if (!ZQProfileKeepsText(m_fields.userName)) return LineBreakIn(ZQPrefsId::UserName, "The user name");
   return std::nullopt;
 }
 
 bool CZQPrefsPresenter::OnOK(IZQMenuHost* host, int* focusId) {
   if (const auto failure = Check()) {
-    theApp.MessageBoxId(failure->messageId, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    if (failure->messageId >= 0)
+      theApp.MessageBoxId(failure->messageId, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    else
+      theApp.MessageBox(failure->text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     if (focusId) *focusId = failure->focusId;
     return false;
   }

@@ -70,10 +70,12 @@ public:
   // The field a Browse button fills.
   std::string* BrowseField(int buttonId);
 
-  // The first failing test of OK: its message id and the field to focus.
+  // The first failing test of OK: its message id (or -1 and a text of its
+  // own) and the field to focus.
   struct Failure {
     int messageId;
     int focusId;
+    std::string text;
   };
   std::optional<Failure> Check() const;
   // OK: shows the first failure's message and returns false with `focusId`

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "core/ZQError.h"
@@ -47,9 +51,24 @@ CZQDispStructPresenter::Ranges CZQDispStructPresenter::GetRanges(int maxEntries,
   return r;
 }
 
-bool CZQDispStructPresenter::CheckValues(int maxEntries, int start, int count, int hours, int minutes, int seconds) {
-  return start >= 0 && start <= maxEntries - 1 && count >= 1 && count <= maxEntries && hours >= 0 && hours <= 23 &&
-         minutes >= 0 && minutes <= 59 && seconds >= 0 && seconds <= 59;
+std::optional<CZQDispStructPresenter::Refused> CZQDispStructPresenter::Refusal(int maxEntries, int start, int count,
+                                                                               int hours, int minutes, int seconds) {
+  const struct {
+    Field field;
+    int value, low, high;
+    const char* name;
+  } values[] = {
+      {Field::Start, start, 0, maxEntries - 1, "start entry"},
+      {Field::Count, count, 1, maxEntries, "number of entries"},
+      {Field::Hours, hours, 0, 23, "refresh hours"},
+      {Field::Minutes, minutes, 0, 59, "refresh minutes"},
+      {Field::Seconds, seconds, 0, 59, "refresh seconds"},
+  };
+  for (const auto& v : values)
+    if (v.value < v.low || v.value > v.high)
+      return Refused{v.field, ZQFormat("Please enter an integer between %d and %d for the %s.", v.low,
+                                       std::max(v.low, v.high), v.name)};
+  return std::nullopt;
 }
 
 void CZQDispStructPresenter::ReadStruct(CZQStruct& s, IZQStructLink& link, int start, int count, std::time_t now) {
@@ -83,10 +102,11 @@ bool CZQDispStructPresenter::OpenLog(const std::string& path, std::time_t now) {
   // Replaced, never followed through a link, private to the user.
   ::unlink(path.c_str());
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  m_pLog = ::fdopen(fd, "w");
+  if (fd >= 0) m_pLog = ::fdopen(fd, "w");
   if (!m_pLog) {
-    ::close(fd);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    CZQError::File(path, std::strerror(error)).ReportError();
     return false;
   }
   char when[64] = {};

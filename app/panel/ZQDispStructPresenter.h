@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,17 @@ public:
   static Ranges GetRanges(int maxEntries, int start);
   // The stored values: start 0 .. max - 1, count 1 .. max, hours 0-23,
   // minutes and seconds 0-59.
-  static bool CheckValues(int maxEntries, int start, int count, int hours, int minutes, int seconds);
+  static bool CheckValues(int maxEntries, int start, int count, int hours, int minutes, int seconds) {
+    return !Refusal(maxEntries, start, count, hours, minutes, seconds);
+  }
+  // The first value outside its range, and the text that says so: "Please
+  // enter an integer between 1 and 32 for the number of entries."
+  enum class Field { Start, Count, Hours, Minutes, Seconds };
+  struct Refused {
+    Field field;
+    std::string text;
+  };
+  static std::optional<Refused> Refusal(int maxEntries, int start, int count, int hours, int minutes, int seconds);
   // The refresh period in milliseconds.
   static int PeriodMs(int hours, int minutes, int seconds) { return (seconds + 60 * minutes + 3600 * hours) * 1000; }
 
@@ -58,7 +69,8 @@ public:
   // extension ("Job1-01.log"), "Panel.log" while no job is open.
   static std::string DefaultLogName();
   // Starts logging into `path` (an existing file is replaced) with the line
-  // "\n******* <path> opened: <asctime>". False when the file cannot be made.
+  // "\n******* <path> opened: <asctime>". False when the file cannot be made:
+  // why (the open job database, or the system's reason) has been shown.
   bool OpenLog(const std::string& path, std::time_t now);
   void CloseLog();
   bool IsLogging() const { return m_pLog != nullptr; }

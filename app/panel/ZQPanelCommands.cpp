@@ -4,6 +4,8 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "link/ZQConfigModeExit.h"
+#include "link/ZQJobDataTransfer.h"
+#include "link/ZQJobTransfer.h"
 #include "link/ZQLink.h"
 #include "products/ZQFirmwareRule.h"
 
@@ -92,6 +94,17 @@ bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLi
   } catch (const CZQError& e) {
     e.ReportError();
     return false;
+  }
+}
+
+void SendQuickUpdatePart(CZQLink& link, int commandId, CZQJobData& data) {
+  CZQJobDataTransfer source(data);
+  switch (commandId) {
+    case ID_UPDATE_CORRELATIONS: CZQJobTransfer::SendCorrelations(link, source); break;
+    case ID_UPDATE_OPTIONS: CZQJobTransfer::SendFeatureFlags(link, source); break;
+    case ID_UPDATE_PROCESS_TYPES: CZQJobTransfer::SendProcessTypes(link, source); break;
+    case ID_UPDATE_TAGS: CZQJobTransfer::SendTags(link, source); break;
+    default: ZQVERIFY_FAILED(); break;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class CZQJobData;
 class CZQLink;
 
 namespace ZQPanelCommands {
@@ -45,6 +46,10 @@ std::string QuickUpdateText(int commandId);
 // configuration mode leaves it without saving; every error is shown and the
 // time of the last update stays. Returns true when the panel was updated.
 bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLink&)>& send, std::time_t now);
+// The job data's part of a quick update, the `send` of RunQuickUpdate: the
+// correlations, the options, the process types or the tags of the open job
+// from its structure set `data`.
+void SendQuickUpdatePart(CZQLink& link, int commandId, CZQJobData& data);
 
 // The switches: profile values Test/DumpSend and Test/DumpGet (1 when they
 // were 0, else 0).

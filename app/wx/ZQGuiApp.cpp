@@ -444,14 +444,9 @@ void CZQGuiApp::ShowHelp(int context) {
 
 // ----------------------------------------------------------------- start
 
-ZQGuiMode ZQGuiModeOf(int argc, char** argv) {
-  bool batch = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word == "/s" || word == "-s") return ZQGuiMode::Preferences;
-    if (word == "/a" || word == "-a" || word == "/b" || word == "-b") batch = true;
-  }
-  return batch ? ZQGuiMode::None : ZQGuiMode::MainWindow;
+ZQGuiMode ZQGuiModeOf(const ZQCommandLine& commandLine) {
+  if (commandLine.preferences) return ZQGuiMode::Preferences;
+  return commandLine.archive || commandLine.build ? ZQGuiMode::None : ZQGuiMode::MainWindow;
 }
 
 int ZQGuiMain(int argc, char** argv, ZQGuiMode mode, const std::string& dataFolder) {

@@ -4,11 +4,13 @@
 
 #include <string>
 
+struct ZQCommandLine;
+
 enum class ZQGuiMode { None, Preferences, MainWindow, Test };
 
-// "/s" (or "-s") as a whole word: the preferences; "/a" or "/b": no window
-// (the command-line work); otherwise the main window.
-ZQGuiMode ZQGuiModeOf(int argc, char** argv);
+// "/s" (also packed with other switches, "/r/s"): the preferences; "/a" or
+// "/b": no window (the command-line work); otherwise the main window.
+ZQGuiMode ZQGuiModeOf(const ZQCommandLine& commandLine);
 
 // Starts the toolkit and runs the mode; returns the exit status (0 after the
 // preferences, 1 when a preference is missing, the database cannot be used

@@ -3,11 +3,15 @@
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQPgNoCorrs.h"
 
+#include "views/ZQVwBaseList.h"
 #include "views/wx/ZQVwTabListWx.h"
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <utility>
 
 CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
     : CZQCtlBaseList(parent, kId, wxLC_REPORT), m_page(page) {
@@ -21,6 +25,8 @@ CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
     e.Skip();
     CallAfter([this] { PushWidths(); });
   });
+  // Differences mode shows pairs of rows that a sort would part.
+  SetDifferencesModeQuery([this] { return CZQVwBaseList::IsDiffMode() || m_page.List().HasCompareImages(); });
   // The columns exist from the start: the toolkit sizes the list by them.
   InitColumns(false);
   m_bColumnsMade = true;
@@ -42,13 +48,34 @@ void CZQCtlCorrList::ShowPage() {
 }
 
 void CZQCtlCorrList::PushSelection() {
-  if (!m_pModel) return;
+  if (!m_pModel || !m_page.List().HasColumns()) return;
   SyncSelectionFromCtrl();
+  // Each shown row goes to the page's row of the same key and mark; rows of
+  // one key and mark (the two sides of a compare are told apart by their
+  // marks) in their order.
   CZQListModel& rows = m_page.List().Model();
-  for (int row = 0; row < rows.GetRowCount() && row < m_pModel->GetRowCount(); ++row) {
-    rows.GetRow(row).selected = m_pModel->GetRow(row).selected;
-    rows.GetRow(row).focused = m_pModel->GetRow(row).focused;
+  std::map<std::pair<uint32_t, int>, std::deque<int>> pageRows;
+  for (int row = 0; row < rows.GetRowCount(); ++row) {
+    ZQListRow& r = rows.GetRow(row);
+    r.selected = r.focused = false;
+    pageRows[{r.data, r.image}].push_back(row);
   }
+  for (int shown = 0; shown < m_pModel->GetRowCount(); ++shown) {
+    const ZQListRow& from = m_pModel->GetRow(shown);
+    auto it = pageRows.find({from.data, from.image});
+    if (it == pageRows.end() || it->second.empty()) continue;
+    ZQListRow& to = rows.GetRow(it->second.front());
+    it->second.pop_front();
+    to.selected = from.selected;
+    to.focused = from.focused;
+  }
+}
+
+void CZQCtlCorrList::SortOnHeaderClick(int column) {
+  if (!m_pModel || !m_page.List().HasColumns()) return;
+  PushSelection();
+  m_page.List().Model().OnColumnClick(column, IsDifferencesMode());
+  ShowPage();
 }
 
 void CZQCtlCorrList::PushWidths() {

@@ -22,13 +22,19 @@ public:
   CZQPgBase& Page() { return m_page; }
   // Shows the page's rows as they are now.
   void ShowPage();
-  // Writes the list's selection into the page's rows.
+  // Writes the list's selection into the page's rows, row by row by the
+  // rows' keys (the page's commands act on the rows it holds selected).
   void PushSelection();
   // Writes the list's column widths into the page's rows, so that the page
   // keeps what the user dragged when it is left or shown again.
   void PushWidths();
   // Opens the view's context menu at a point on the screen.
   std::function<void(const wxPoint&)> m_showMenu;
+
+protected:
+  // The page's rows are the ones sorted (and shown again): the list shows
+  // them in the page's order, and a later fill of the page keeps the order.
+  void SortOnHeaderClick(int column) override;
 
 private:
   void OnKeyDown(wxListEvent& event);

@@ -73,9 +73,41 @@ constexpr SAdderCircuits kAdderCircuits[] = {
 };
 }  // namespace
 
+namespace {
+// The rule of CheckAdderNumbers over the adders of a set sorted by loop and
+// adder number.
+void CheckNumbering(CSetCktAdders& adders, int16_t jobID, int16_t versionNo) {
+  int loopNo = -1;
+  int next = 0;
+  for (; !adders.IsEOF(); adders.MoveNext()) {
+    if (adders.m_LoopNo != loopNo) {
+      loopNo = adders.m_LoopNo;
+      next = 0;
+    }
+    if (adders.m_AdderNo != next)
+      throw CZQError(ZQERR_NOT_SEQUENTIAL, ZQFormat("[CktAdders] of Job %d, Version %d, LoopNo %d", jobID, versionNo, loopNo),
+                     "AdderNo");
+    ++next;
+  }
+}
+}  // namespace
+
+void CSetCktAdders::CheckAdderNumbers(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase) {
+  CSetCktAdders adders(pDatabase);
+  if (adders.OpenVersion(jobID, versionNo, "LoopNo, AdderNo")) CheckNumbering(adders, jobID, versionNo);
+}
+
+void CSetCktAdders::CheckLoopAdderNumbers(int16_t jobID, int16_t versionNo, uint8_t loopNo, CZQDatabase* pDatabase) {
+  CSetCktAdders adders(pDatabase);
+  if (adders.OpenLoop(jobID, versionNo, loopNo, "AdderNo")) CheckNumbering(adders, jobID, versionNo);
+}
+
 uint8_t CSetCktAdders::AddAdder(uint8_t adderType) {
   theApp.Trace("CSetCktAdders::AddAdder: Loop %i, Type %i\n", m_nFilterLoopNo, adderType);
   ZQASSERT(m_nFilterJobID != ZQ_NO_VERSION && m_nFilterVersionNo != ZQ_NO_VERSION && m_nFilterLoopNo != 255);
+  // A new adder takes the addresses after the last one: on a loop whose
+  // numbers have a gap those are no addresses.
+  CheckLoopAdderNumbers(m_nFilterJobID, m_nFilterVersionNo, m_nFilterLoopNo, GetZQDatabase());
   int adderNo = 0;
   {
     CSetCktAdders last(GetZQDatabase());
@@ -114,6 +146,10 @@ uint8_t CSetCktAdders::AddAdderCkt(uint8_t adderType, bool classAInputs) {
   CSetCktAddersSYS adders(db);
   adders.OpenLoop(m_nFilterJobID, m_nFilterVersionNo, loopNo, "AdderNo");
   const int first = adders.GetFirstAddressOfAdder(loopNo, adderNo);
+  // The adder just added is there and so are those before it: its first
+  // address exists. No circuit is ever placed at NOT_FOUND.
+  if (first == CSetCktAddersSYS::NOT_FOUND)
+    throw CZQError(ZQERR_NOT_SEQUENTIAL, ZQFormat("[CktAdders], LoopNo %d", loopNo), "AdderNo");
 
   if (kind->output) {
     CSetOutputCircuits outputs(db);

@@ -33,6 +33,16 @@ public:
   // whether to go on; any answer but Yes throws CZQError ZQERR_ABORTED.
   static bool ConfirmLargeSystem(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,
                                  CZQDatabase* pDatabase = nullptr);
+  // The adders of every loop of the version are numbered 0, 1, 2 ... without
+  // gaps, whatever the loop's type and the job's product: the device
+  // addresses of a loop's circuits are counted over its adders in that
+  // order, so an adder after a gap has no addresses. CZQError
+  // ZQERR_NOT_SEQUENTIAL naming the version and the first loop that breaks
+  // the rule. The versions that imports and Get Job write are checked by it,
+  // and every add of an adder checks its loop.
+  static void CheckAdderNumbers(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase = nullptr);
+  // The same for one loop.
+  static void CheckLoopAdderNumbers(int16_t jobID, int16_t versionNo, uint8_t loopNo, CZQDatabase* pDatabase = nullptr);
 
 
   int16_t m_JobID = 0;

@@ -8,7 +8,6 @@
 
 namespace {
 // "Cannot change between Class A and B.\nCircuits already exist on Loop %1, Adder %2."
-constexpr int kErrClassAChange = 324;
 }  // namespace
 
 CSetCktAddersSYS::CSetCktAddersSYS(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -42,10 +41,10 @@ bool CSetCktAddersSYS::HasClassAInputs(int16_t jobID, int16_t versionNo, CZQData
   return options.OpenVersion(jobID, versionNo) && options.m_ClassAIpts;
 }
 
-void CSetCktAddersSYS::CheckClassAChange(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase) {
+void CSetCktAddersSYS::CheckClassAChange(int16_t jobID, int16_t versionNo, int refusal, CZQDatabase* pDatabase) {
   CSetCktAddersSYS adders(pDatabase);
   if (adders.OpenVersion(jobID, versionNo, "LoopNo, AdderNo", "CktAdders.AdderType = 1"))
-    throw CZQError(kErrClassAChange, std::to_string(adders.m_LoopNo), std::to_string(adders.m_AdderNo));
+    throw CZQError(refusal, std::to_string(adders.m_LoopNo), std::to_string(adders.m_AdderNo));
 }
 
 bool CSetCktAddersSYS::IsClassAVersion() {

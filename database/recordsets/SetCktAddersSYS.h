@@ -58,8 +58,11 @@ public:
   // The class-A state of a version's inputs; false without an options row.
   static bool HasClassAInputs(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase = nullptr);
   // Refuses a change of that state while the version holds an input adder:
-  // CZQError 324 with the loop and adder number of the first one.
-  static void CheckClassAChange(int16_t jobID, int16_t versionNo, CZQDatabase* pDatabase = nullptr);
+  // CZQError `refusal` with the loop and adder number of the first one. The
+  // refusal names the option as the form that changed it calls it.
+  static constexpr int kClassAInputsRefusal = 324;    // "Cannot change between Class A and B. ..."
+  static constexpr int kDisableAutoTestRefusal = 356;  // "Cannot change \"Disable Auto Test\". ..."
+  static void CheckClassAChange(int16_t jobID, int16_t versionNo, int refusal, CZQDatabase* pDatabase = nullptr);
 
 private:
   // Whether the set's job version has class-A inputs ([Options].[ClassAIpts]).

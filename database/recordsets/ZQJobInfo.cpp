@@ -1,6 +1,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetCktAdders.h"
@@ -240,14 +241,24 @@ bool CZQJobInfo_Simple::SelectByGUIDs(const CZQGUID& jobGUID, const CZQGUID& ver
 }
 
 bool CZQJobInfo_Simple::SelectByDescription(const std::string& description, int16_t versionNo) {
-  // The description stays bound to the job set's filter: a later selection
-  // without keys searches within it, as within any filter of the set.
-  // The template job (JobID -1) is no job of the user's.
-  m_setJob.m_strFilter = "Description = ? AND JobID >= 0";
-  m_setJob.m_filterParams = {CDaoVariant(description)};
+  // Letter case counts as the panel's character set pairs its letters, not
+  // only A-Z as the database's own compare does: the jobs are read and
+  // compared here, in a set of their own. The template job (JobID -1) is no
+  // job of the user's.
+  CSetJob jobs(m_setJob.GetZQDatabase());
+  jobs.m_strFilter = "JobID >= 0";
+  jobs.m_strSort = "JobID";
+  if (jobs.OpenFiltered())
+    for (; !jobs.IsEOF(); jobs.MoveNext())
+      if (ZQSameTextIgnoringCase(jobs.GetDescription(), description)) return SelectVersion(jobs.GetJobID(), versionNo);
+  // None: the job set is left on the jobs of that description, none, so a
+  // later selection without keys finds nothing, as within any filter of the
+  // set.
+  m_setJob.m_strFilter = "JobID IS NULL";
+  m_setJob.m_filterParams.clear();
   m_setJob.m_strSort = "JobID";
-  if (!m_setJob.OpenFiltered()) return m_bValid = false;
-  return SelectVersion(m_setJob.GetJobID(), versionNo);
+  m_setJob.OpenFiltered();
+  return m_bValid = false;
 }
 
 // ---- CZQJobInfoContext ----

@@ -7,16 +7,16 @@
 -- the LCD annunciators with frames of type 12), 255 an unknown annunciator.
 
 INSERT INTO [SYSCPUTypes] ([Tag], [CPUType], [External Bus], [Master CPU], [Annunciator], [LoopController]) VALUES
-  ('ZQ-7000 Main',                0,   0, 1, 0, 1),
+  ('ZQ-7000 Main',                0,   0, 1, 0, 0),
   ('DLW LCD Display',             1,   0, 0, 1, 0),
   ('CP Loop Controller',          2,   0, 0, 0, 1),
   ('AP Loop Controller',          3,   0, 0, 0, 1),
   ('KR Loop Controller',          4,   0, 0, 0, 1),
-  ('ZQ-640 Main',                 5,   0, 1, 0, 1),
-  ('ZQ-640 Main Network',         6,   0, 1, 0, 1),
-  ('ZQ-6400 Main',                7,   0, 1, 0, 1),
-  ('ZQ-6400-KR Main',             8,   0, 1, 0, 1),
-  ('ZQ-5190-KR Main',             9,   0, 1, 0, 1),
+  ('ZQ-640 Main',                 5,   0, 1, 0, 0),
+  ('ZQ-640 Main Network',         6,   0, 1, 0, 0),
+  ('ZQ-6400 Main',                7,   0, 1, 0, 0),
+  ('ZQ-6400-KR Main',             8,   0, 1, 0, 0),
+  ('ZQ-5190-KR Main',             9,   0, 1, 0, 0),
   ('DL5000 LED Annunciator',      16,  0, 0, 1, 0),
   ('ZQ-640 LED Annunciator',      17,  0, 0, 1, 0),
   ('ZQ-640 Remote Annunciator',   18,  1, 0, 1, 0),

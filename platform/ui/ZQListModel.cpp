@@ -146,8 +146,10 @@ int CZQListModel::CompareCells(int column, const std::string& a, const std::stri
 int CZQListModel::CompareRowTexts(int rowA, int rowB, bool markSame) {
   int first = 0;
   for (int c = 0; c < GetColumnCount(); ++c) {
-    // A hidden column's text is no difference the user could see.
-    if (GetColumn(c).defaultWidth == 0 || GetWidth(c) == 0) continue;
+    // Every column of the table that is shown by default counts, also one
+    // the open version hides (Code on a job that is not coded): the two
+    // versions may differ there.
+    if (GetColumn(c).defaultWidth == 0) continue;
     const std::string& ta = GetText(rowA, c);
     const std::string tb = GetText(rowB, c);
     const int cmp = std::strcmp(ta.c_str(), tb.c_str());

@@ -102,10 +102,9 @@ public:
   int CompareCells(int column, const std::string& a, const std::string& b) const;
 
   // ---- compare mode ----
-  // Column by column over the shown columns (a default width and not
-  // hidden): the first
-  // difference; with markSame every cell of B equal to A's non-empty text
-  // becomes "---".
+  // Column by column over the columns with a default width (also one hidden
+  // now): the first difference; with markSame every cell of B equal to A's
+  // non-empty text becomes "---".
   int CompareRowTexts(int rowA, int rowB, bool markSame);
   bool MergeCompareItems(const IZQCompareKeys& keys, bool keepSame, bool keepChanged, bool keepAdded,
                          bool keepDeleted);

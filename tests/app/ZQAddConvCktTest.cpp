@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/jobdoc/ZQAddConvCkt.h"
+#include "core/ZQStrings.h"
 #include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "tests/views/ZQDevLoopFixture.h"
 
 namespace {
@@ -119,6 +121,41 @@ TEST_F(AddConvCktTest, RefusedAddsLeaveTheLoopAsItWas) {
   EXPECT_FALSE(Add(1));
   EXPECT_EQ(Adders(), (Rows{{"0:0"}}));
   EXPECT_EQ(Circuits("InputCircuits"), Rows{});
+}
+
+// A loop whose adder numbers have a gap (adders 0 and 2, a version written
+// before imports refused it): the adder after the gap has no addresses, and
+// a new adder would take none. Add refuses it with the loop named, without a
+// trap, and changes no row of the loop; every circuit stays at its address.
+TEST_F(AddConvCktTest, AnAddOnALoopWhoseAdderNumbersHaveAGapIsRefused) {
+  Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, 2, 3)");
+  for (int a = 5; a <= 8; ++a)
+    Exec(ZQFormat("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                  "Silenceable, Tag, PrimDevAddr) VALUES (2, 1, %d, 0, %d, 515, 15, 0, 'Relay %d', -1)",
+                  a + 2, a, a));
+  Start(view, node);
+  const Rows adders = Adders();
+  const Rows inputs = Query("SELECT CktNo || '@' || LoopNo || '.' || DevAddr FROM InputCircuits WHERE JobID = 2 AND "
+                            "VersionNo = 1 ORDER BY CktNo");
+  const Rows outputs = Query("SELECT CktNo || '@' || LoopNo || '.' || DevAddr FROM OutputCircuits WHERE JobID = 2 "
+                             "AND VersionNo = 1 ORDER BY CktNo");
+  CZQExpectAsserts traps;
+  for (const int type : {1, 2, 3}) {
+    SCOPED_TRACE(type);
+    prompt.Clear();
+    EXPECT_FALSE(Add(type));
+    EXPECT_EQ(traps.Count(), 0) << traps.First();
+    EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_NOT_SEQUENTIAL)));
+    ASSERT_FALSE(prompt.GetShown().empty());
+    EXPECT_NE(prompt.GetShown().back().text.find("LoopNo 0"), std::string::npos) << prompt.GetShown().back().text;
+  }
+  EXPECT_EQ(Adders(), adders);
+  EXPECT_EQ(Query("SELECT CktNo || '@' || LoopNo || '.' || DevAddr FROM InputCircuits WHERE JobID = 2 AND "
+                  "VersionNo = 1 ORDER BY CktNo"),
+            inputs);
+  EXPECT_EQ(Query("SELECT CktNo || '@' || LoopNo || '.' || DevAddr FROM OutputCircuits WHERE JobID = 2 AND "
+                  "VersionNo = 1 ORDER BY CktNo"),
+            outputs);
 }
 
 }  // namespace

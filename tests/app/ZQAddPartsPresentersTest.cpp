@@ -14,7 +14,8 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "products/ZQProductLimits.h"
 #include "resources/ZQErrorCodes.h"
-#include "tests/app/ZQJobDocFixture.h"
+#include "tests/app/ZQTreeCmdsFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -104,6 +105,40 @@ TEST_F(AddPartsTest, TheTagIsEnteredForTypes1And17OnlyAndTheGivenTypeIsPreselect
       const int type = p.Types()[i].data;
       EXPECT_EQ(p.IsTagEnabled(), type == 1 || type == 17) << "CPU type " << type;
     }
+  }
+}
+
+// A tag typed while the type took one, then a type without a tag chosen: the
+// tag field is disabled and neither tested nor stored. The tag's characters
+// are ones the panel cannot show, or too many of them.
+TEST_F(AddPartsTest, ADisabledTagIsNeitherTestedNorStored) {
+  Exec("UPDATE Jobs SET ProductType = 1 WHERE JobID = 3");
+  Exec("UPDATE Options SET SystemType = 0 WHERE JobID = 3");
+  Open(3, 1);
+  for (const std::string& typed : {std::string("Zone \xE6\xBC\xA2"), std::string(21, 'x')}) {
+    SCOPED_TRACE(typed);
+    CZQAddAnnunciatorPresenter p(nullptr, 17);
+    ASSERT_TRUE(p.IsTagEnabled());
+    p.tag = typed;
+    int focus = 0;
+    prompt.Clear();
+    EXPECT_FALSE(p.OnAdd(&focus));  // refused while the tag is entered
+    EXPECT_EQ(focus, ZQAddDlgId::Tag);
+    p.SelectType(SelectType(p, 18));
+    ASSERT_FALSE(p.IsTagEnabled());
+    const CZQVersionSnapshot before(copy.JobDbPath(), 3, 1);
+    prompt.Clear();
+    int added = 0;
+    focus = 0;
+    EXPECT_TRUE(p.OnAdd(&focus, &added));
+    for (const auto& shown : prompt.GetShown()) ADD_FAILURE() << shown.text;
+    EXPECT_EQ(focus, 0);
+    EXPECT_EQ(added, 1);
+    const std::vector<std::string> changes = before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1));
+    ASSERT_EQ(changes.size(), 1u) << ::testing::PrintToString(changes);
+    EXPECT_EQ(changes[0].rfind("[CPUConfig] + ", 0), 0u) << changes[0];
+    EXPECT_NE(changes[0].find("CPUType=18,"), std::string::npos) << changes[0];
+    EXPECT_NE(changes[0].find(", Tag=,"), std::string::npos) << changes[0];
   }
 }
 
@@ -231,6 +266,62 @@ TEST_F(AddPartsTest, LoopControllersComeWithTwoLoopsOfTheirType) {
   int focus = 0;
   EXPECT_FALSE(p.OnAdd(&focus));
   EXPECT_EQ(focus, ZQAddDlgId::Number);
+}
+
+// The tree's dialogs where Add Loop Controllers opens its dialog: the
+// presenter the dialog shows, its list noted, Add pressed with what it holds.
+class CAddLoopCtrlPressed : public CZQNoTreeDialogs {
+public:
+  void RunAddLoopCtrl(CZQNodeBase* root) override {
+    ++opened;
+    CZQAddLoopCtrlPresenter p(root);
+    for (const ZQAddTypeEntry& t : p.Types()) offered.push_back(t.data);
+    preselected = p.SelectedCPUType();
+    p.tag = "East wing";
+    addEnabled = p.IsAddEnabled();
+    if (addEnabled) p.OnAdd(nullptr, &added);
+  }
+  int opened = 0;
+  std::vector<int> offered;
+  int preselected = -1;
+  bool addEnabled = false;
+  int added = 0;
+};
+
+struct AddLoopCtrlTreeTest : ::testing::Test, CZQJobDocFixture {
+  CAddLoopCtrlPressed dialogs;
+  CZQJobTreeCmds cmds{tree, dialogs};
+};
+
+// A job of product 0 (job 3 made one; its main CPU 0 is there): Add Loop
+// Controllers from the tree offers the loop controller of the product and
+// no main CPU, which could never be added beside CPU 0. Add with what the
+// dialog holds adds one controller with its two loops, and no other row.
+TEST_F(AddLoopCtrlTreeTest, AProduct0JobOffersItsLoopControllerAndAddsIt) {
+  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 3");
+  Exec("UPDATE Options SET SystemType = 0 WHERE JobID = 3");
+  Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 3");
+  Open(3, 1);
+  const CZQVersionSnapshot before(copy.JobDbPath(), 3, 1), others(copy.JobDbPath(), 3, 1, true);
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_LOOP_CONTROLLERS));
+  cmds.Run(ZQ_ID_ADD_LOOP_CONTROLLERS);
+  ASSERT_EQ(dialogs.opened, 1);
+  EXPECT_EQ(dialogs.offered, std::vector<int>{2});
+  EXPECT_EQ(dialogs.preselected, 2);
+  EXPECT_TRUE(dialogs.addEnabled);
+  for (const auto& shown : prompt.GetShown()) ADD_FAILURE() << shown.text;
+  EXPECT_EQ(dialogs.added, 1);
+  const long long cpuNo = Count("SELECT CPUNo FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 2");
+  ASSERT_GT(cpuNo, 0);
+  std::vector<std::string> changes = before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1));
+  ASSERT_EQ(changes.size(), 3u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(changes[0].rfind("[CPUConfig] + CPUNo=" + std::to_string(cpuNo) + ", CPUType=2,", 0), 0u) << changes[0];
+  for (size_t i = 1; i < changes.size(); ++i)
+    EXPECT_EQ(changes[i].rfind("[LoopConfig] + ", 0), 0u) << changes[i];
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1 AND LoopType = 1 AND CPUNo = " +
+                  std::to_string(cpuNo)),
+            2);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1, true)), std::vector<std::string>{});
 }
 
 TEST_F(AddPartsTest, TheFrameLimitRollsBackTheWholeAdder) {

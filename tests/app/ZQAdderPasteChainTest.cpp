@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -125,6 +126,54 @@ TEST_F(AdderPasteChainTest, AMovedAdderTakesItsItemsWithEveryRow) {
   doc.RefreshAll();
   EXPECT_EQ(Find("24 Switch Frame", Find("DL-5000")), nullptr);
   EXPECT_NE(Find("24 Switch Frame", Find("DLM-6400")), nullptr);
+}
+
+// Sample job 1's DLM-6400 (CPU 1) given two more adders behind its "96 LED
+// Frame" (frame 1): a 48-LED frame (2) and a switch frame (3). The switch
+// frame is copied in the tree; then the "96 LED Frame" goes (`go`: deleted,
+// or dragged onto the DL-5000), and the later adders move down one frame. The
+// copied adder is still there: Paste on the DL-5000 adds a frame of its type
+// behind the DL-5000's own, and nothing else.
+void PasteAfterAnEarlierAdderWent(AdderPasteChainTest& t, const std::function<void(Item frame)>& go) {
+  t.Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 14), "
+         "(1, 1, 1, 3, 15)");
+  t.Open(1, 1);
+  const Item dlm6400 = t.Find("DLM-6400");
+  ASSERT_NE(dlm6400, nullptr);
+  const Item copied = t.AdderOf(dlm6400, 3);
+  ASSERT_NE(copied, nullptr);
+  CZQNodeBase* node = t.Node(copied);
+  t.tree.Select(copied);
+  ASSERT_TRUE(t.tree.CanCopySelection());
+  t.tree.OnCopy();
+
+  go(t.AdderOf(dlm6400, 1));
+  EXPECT_EQ(t.Frames(1, 1), 3);
+  // The copied adder's item holds the same node, at its new first frame.
+  EXPECT_EQ(t.Node(t.AdderOf(dlm6400, 2)), node);
+
+  const int frames = t.Frames(1, 2);
+  const CZQVersionSnapshot before = t.Snapshot(1), others = t.Snapshot(1, true);
+  t.prompt.Clear();
+  t.tree.Select(t.Find("DL-5000"));
+  ASSERT_TRUE(t.cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  t.cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_EQ(t.Shown(), "");
+  EXPECT_EQ(before.Diff(t.Snapshot(1)), Lines{"[DisplayFrames] + " + OnFrame(2, frames) + "FrameType=15"});
+  EXPECT_EQ(others.Diff(t.Snapshot(1, true)), Lines{});
+}
+
+TEST_F(AdderPasteChainTest, AnAdderCopiedBeforeAnEarlierOneWasDeletedIsStillPasted) {
+  PasteAfterAnEarlierAdderWent(*this, [this](Item frame) {
+    tree.Select(frame);
+    prompt.Answer(ZQ_IDYES);
+    tree.OnDelete();
+  });
+}
+
+TEST_F(AdderPasteChainTest, AnAdderCopiedBeforeAnEarlierOneWasDraggedAwayIsStillPasted) {
+  PasteAfterAnEarlierAdderWent(*this,
+                               [this](Item frame) { EXPECT_EQ(DragOnto(frame, Find("DL-5000")), ZQ_PASTE_MOVE); });
 }
 
 // One case: an adder type added on a sample job's annunciator, pasted onto

@@ -39,10 +39,8 @@ const std::set<std::string> kChangedNotLost = {
     // which the job details form sets it from
     "CPUConfig.Printer",
     // the AP family: device types and parameter indexes come back in the
-    // table that carries their values; sensitivities of devices without
-    // levels are not sent
+    // table that carries their values
     "AdvProperties.DevType", "InputCircuits.AdvDayParamIdx", "InputCircuits.AdvNightParamIdx",
-    "InputCircuits.DaySens", "InputCircuits.NightSens",
 };
 
 std::vector<std::pair<int, int>> SampleVersions(const std::string& path) {

@@ -929,3 +929,65 @@ TEST_F(EditedRoundTrip, EveryRowComesBackOrIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every sample version as it stands, sent and got back, and exported and
+// imported again: every row of every job table comes back, but where the
+// warnings of Export Job and Get Job say it cannot. What a copy holds in
+// addition are the standard LEDs and switches of the display frames, which
+// the frame lists add where a version lacks them.
+class SampleRowsRoundTripOf : public EditedRoundTrip,
+                              public ::testing::WithParamInterface<std::pair<int16_t, int16_t>> {
+protected:
+  static std::string Lost(const std::vector<std::string>& differences) {
+    std::vector<std::string> lost;
+    for (const std::string& line : differences) {
+      bool added = false;
+      for (const char* table : {"LedLookup", "LedDefinitions", "LedComCtlStat", "LedQueueStat", "SwComCtrl"})
+        added = added || line.rfind(std::string("[") + table + "] only in the copy: ", 0) == 0;
+      if (!added) lost.push_back(line);
+    }
+    return Lines(lost);
+  }
+};
+
+TEST_P(SampleRowsRoundTripOf, EveryRowComesBackOrIsNamed) {
+  const auto [job, version] = GetParam();
+  const std::set<std::string> named = Named(job, version);
+  const int16_t got = SendAndGet(job, version);
+  ASSERT_NE(got, version);
+  EXPECT_EQ(Lost(RowDifferences(fx.Path(), job, version, got, named)), "") << "Send Job, Get Job";
+  const int16_t imported = ExportAndImport(job, version);
+  ASSERT_NE(imported, version);
+  EXPECT_EQ(Lost(RowDifferences(fx.Path(), job, version, imported, named)), "") << "Export Job, Import Job";
+}
+
+// The warnings name the two of sample job 1: the sensitivities of its heat
+// detector, and the tag of the main panel's bypass LED. Export Job asks
+// with them before it writes the archive, and Get Job reports them.
+TEST_F(EditedRoundTrip, SampleJob1NamesItsHeatDetectorsSensitivitiesAndItsBypassLedsTag) {
+  const std::string lines = ZQArchiveLossLines(ZQArchiveLossesOf(1, 1, &db));
+  for (const char* text : {"- the sensitivities the panel's device tables have no room for",
+                           "- the tags of the main panel's bypass LEDs"})
+    EXPECT_NE(lines.find(text), std::string::npos) << text << "\n" << lines;
+  doc->SetActiveJob(1, 1);
+  shell.file = ZQFileChoice{dir.File("asked.zq7job"), 1};
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDCANCEL);
+  doc->OnExportJob();
+  EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+  // Get Job names what the version read from the panel lacks.
+  SendAndGet(1, 1);
+  EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleVersions, SampleRowsRoundTripOf,
+                         ::testing::Values(std::pair<int16_t, int16_t>{1, 1}, std::pair<int16_t, int16_t>{2, 1},
+                                           std::pair<int16_t, int16_t>{3, 1}, std::pair<int16_t, int16_t>{3, 2},
+                                           std::pair<int16_t, int16_t>{4, 1}),
+                         [](const auto& info) {
+                           return ZQFormat("Job%dVersion%d", info.param.first, info.param.second);
+                         });
+
+}  // namespace

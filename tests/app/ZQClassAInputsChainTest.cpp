@@ -10,11 +10,11 @@
 // hardwired loop 1 as a job read from a panel may (the sample jobs have
 // none). From the job document's tree: Add circuit adders puts an input
 // adder on the loop, the job details form shown for the version's node is
-// refused the change of the option (message 324 names the adder) and shows
-// the stored state again, and a signal adder added after that lands after
-// the input adder's circuits. No address of the loop is held twice, the loop
-// list shows every circuit at its own adder point, and nothing but the new
-// adders' rows has changed.
+// refused the change of the option (message 356 names the option and the
+// adder) and shows the stored state again, and a signal adder added after
+// that lands after the input adder's circuits. No address of the loop is
+// held twice, the loop list shows every circuit at its own adder point, and
+// nothing but the new adders' rows has changed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -154,8 +154,11 @@ TEST(ClassAInputsChain, TheOptionCannotMoveTheInputAddersOfAVersion) {
     EXPECT_FALSE(fx.SetDisableAutoTest(!c.setFirst));
     EXPECT_EQ(fx.prompt.GetShown().size(), 1u) << fx.Shown();
     if (!fx.prompt.GetShown().empty()) {
-      EXPECT_EQ(fx.prompt.GetShown()[0].stringId, 1324);
-      EXPECT_NE(fx.prompt.GetShown()[0].text.find("Loop 1, Adder 0"), std::string::npos) << fx.Shown();
+      // The refusal names the option the user changed, as this form calls it.
+      EXPECT_EQ(fx.prompt.GetShown()[0].stringId, 1356);
+      EXPECT_EQ(fx.prompt.GetShown()[0].text,
+                "Cannot change \"Disable Auto Test\".\nCircuits already exist on Loop 1, Adder 0.")
+          << fx.Shown();
     }
     EXPECT_EQ(fx.formState, c.setFirst);
     EXPECT_EQ(fx.ClassAIpts(), c.setFirst ? 1 : 0);

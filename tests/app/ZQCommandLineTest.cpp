@@ -32,6 +32,24 @@ TEST(CommandLine, SwitchesAreWholeWords) {
       {{"/n", "/p96", "/s"}, false, true, nullptr, nullptr, "", "96"},
       {{"-p", "96/n2"}, false, false, nullptr, nullptr, "2", "96"},
       {{"/pages", "/n/x"}, false, false, nullptr, nullptr, nullptr, nullptr},
+      // Switches packed into one word, each "/" and its letter; /n and /p
+      // take what follows up to the next "/", which may be nothing.
+      {{"/p/n2"}, false, false, nullptr, nullptr, "2", ""},
+      {{"/n/p96"}, false, false, nullptr, nullptr, "", "96"},
+      {{"/n2/p"}, false, false, nullptr, nullptr, "2", ""},
+      {{"/r/p96"}, true, false, nullptr, nullptr, nullptr, "96"},
+      {{"/p96/r"}, true, false, nullptr, nullptr, nullptr, "96"},
+      {{"/R/N2/P96"}, true, false, nullptr, nullptr, "2", "96"},
+      {{"-r/s"}, true, true, nullptr, nullptr, nullptr, nullptr},
+      {{"/p96/s"}, false, true, nullptr, nullptr, nullptr, "96"},
+      {{"/n2/b", "1,1"}, false, false, nullptr, "1,1", "2", nullptr},
+      {{"/r/a", "x.zq7,s.txt"}, true, false, "x.zq7,s.txt", nullptr, nullptr, nullptr},
+      {{"/p96/n", "2"}, false, false, nullptr, nullptr, "2", "96"},
+      {{"/n", "2/p96/r"}, true, false, nullptr, nullptr, "2", "96"},
+      {{"/p96x/r"}, true, false, nullptr, nullptr, nullptr, "96x"},
+      // Words that are no switches: paths, a trailing "/", a letter of no
+      // switch of ours, a switch without a value followed by text.
+      {{"/r/x", "/s/", "/run/user", "/p96/q", "/rx/p96"}, false, false, nullptr, nullptr, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const ZQCommandLine cl = ZQCommandLine::Parse(c.words);
@@ -78,6 +96,10 @@ TEST(CommandLine, BrandAndMaskSwitchesReachTheStartUp) {
       {{"/n", "2", "/p", "96", "/r"}, 2, {5, 6}},
       {{"/p"}, 1, {0, 1}},
       {{"/proj/x"}, 1, {0, 1}},
+      {{"/p/n2"}, 2, {0, 1}},
+      {{"/n/p96"}, 1, {5, 6}},
+      {{"/n2/p"}, 2, {0, 1}},
+      {{"/r/p96"}, 1, {5, 6}},
   };
   for (const auto& c : cases) {
     const ZQCommandLine cl = ZQCommandLine::Parse(c.words);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/clipbrd.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -82,6 +83,61 @@ TEST_F(DialogTest, PreferencesRefuseInOrderAndStoreOnOk) {
   EXPECT_EQ(script.Pending(), 0u);
   EXPECT_EQ(theApp.GetProfile().GetString("User", "UserName"), "Ann");
   EXPECT_EQ(theApp.GetProfile().GetString("Folders", "BuildFilePath"), m_dir.File("jobs"));
+}
+
+// A folder whose name holds a line break, pasted (Ctrl+V) over the backup
+// folder's edit: OK, clicked, is refused with a message that says so, the
+// edit has the focus again and nothing is stored. Stored, the break would
+// come back as a blank and the next start would read the other folder.
+TEST_F(DialogTest, PreferencesRefuseAFolderWhoseNameHoldsALineBreak) {
+  const std::string folder = m_dir.File("back\nup");
+  fs::create_directories(folder);
+  fs::create_directories(m_dir.File("back up"));
+  CZQModalScript script;
+  std::string pasted;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgPreferences*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(10);
+    FillValid(*dlg);
+    wxTextCtrl* edit = dlg->GetField(ZQPrefsId::BackupPath);
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(folder)));
+      wxTheClipboard->Close();
+    }
+    wxUIActionSimulator sim;
+    ZQClickAt(sim, edit->GetScreenRect().GetPosition() + wxPoint(6, edit->GetSize().y / 2));
+    if (wxWindow::FindFocus() != edit) {
+      edit->SetFocus();
+      ZQPump(3);
+    }
+    sim.Char('a', wxMOD_CONTROL);
+    sim.Char('v', wxMOD_CONTROL);
+    ZQPump(10);
+    pasted = std::string(edit->GetValue().utf8_str());
+    ZQTestPrompt().Clear();
+    wxWindow* ok = dlg->FindWindow(wxID_OK);
+    EXPECT_TRUE(ok);
+    if (ok) ZQClickAt(sim, ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    ZQPump(10);
+    EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    if (!ZQTestPrompt().GetShown().empty()) {
+      EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
+                "The path of the backup folder holds a line break, which the settings cannot keep.\nPlease choose "
+                "another folder.");
+    }
+    EXPECT_EQ(wxWindow::FindFocus(), edit);
+    EXPECT_TRUE(dlg->IsShown());
+    ZQScreenshot(dlg, "preferences-line-break");
+    dlg->Hide();
+    return wxID_CANCEL;
+  });
+  EXPECT_EQ(ZQTestGuiApp().RunPreferences(nullptr), wxID_CANCEL);
+  EXPECT_EQ(pasted, folder);
+  EXPECT_FALSE(theApp.GetProfile().Has("Folders", "BackupPath"));
+  EXPECT_FALSE(theApp.GetProfile().Has("User", "UserName"));
 }
 
 TEST_F(DialogTest, PreferencesCancelWritesNothing) {

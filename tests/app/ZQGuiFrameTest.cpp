@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <wx/weakref.h>
@@ -223,13 +224,17 @@ TEST(GuiModeTest, SwitchesAreWholeWords) {
       {{"/a", "/srv/x.zq7,/srv/s.txt"}, ZQGuiMode::None},  // "/srv" is no "/s"
       {{"/b", "1,1", "/s"}, ZQGuiMode::Preferences},      // "/s" wins
       {{"/sx"}, ZQGuiMode::MainWindow},
+      {{"/r/s"}, ZQGuiMode::Preferences},  // packed with other switches
+      {{"/p96/S"}, ZQGuiMode::Preferences},
+      {{"/n2/b", "1,1"}, ZQGuiMode::None},
+      {{"/srv/x"}, ZQGuiMode::MainWindow},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words{"ZQConfig"};
     words.insert(words.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
-    EXPECT_EQ(ZQGuiModeOf(static_cast<int>(argv.size()), argv.data()), c.mode) << words.back();
+    EXPECT_EQ(ZQGuiModeOf(ZQCommandLine::Parse(static_cast<int>(argv.size()), argv.data())), c.mode) << words.back();
   }
 }
 
@@ -293,7 +298,7 @@ void RunSlashS() {
   char name[] = "ZQConfig";
   char s[] = "/s";
   char* argv[] = {name, s, nullptr};
-  const int code = ZQGuiMain(2, argv, ZQGuiModeOf(2, argv), ZQTestDataDir());
+  const int code = ZQGuiMain(2, argv, ZQGuiModeOf(ZQCommandLine::Parse(2, argv)), ZQTestDataDir());
   std::fprintf(stderr, "dialog %s\n", seen ? "seen" : "missing");
   std::exit(code);
 }
@@ -484,6 +489,79 @@ TEST(ProgramTest, SlashRUsesTheProfileOfTheProgramVersion) {
   EXPECT_TRUE(StopProgram(pid, status)) << "the program ended with status " << WEXITSTATUS(status);
   EXPECT_TRUE(placed) << "the main window did not open on the profile of the version";
   EXPECT_FALSE(std::filesystem::exists(home.IniFile(theApp.GetTitle())));
+}
+
+// The program itself with its switches packed into one word, as the
+// command line may give them: the brand and the product types choose the
+// job the main window opens on (the last job of an enabled type of the
+// brand), "/r" the profile of the version, "/s" the preferences alone. Each
+// user's profile gives brand 1 and product types 5 and 6 (mask 96); sample
+// jobs 1 and 3 are of type 5 (mask 32), 2 and 4 of type 6, all of brand 1.
+TEST(ProgramTest, SwitchesPackedIntoOneWordAreRead) {
+  const std::string title = theApp.GetTitle();
+  const std::string mainTail = " - " + title;
+  constexpr const char* kJob3 = "Job3-02: Riverside Warehouse";
+  constexpr const char* kJob4 = "Job4-01: Northgate School";
+  constexpr const char* kNoJob = "Job**.**: ";  // brand 2 has no job
+  constexpr const char* kPreferences = "User Preferences";
+  struct Case {
+    std::vector<std::string> args;
+    bool versioned;     // the preferences are in the profile of the version only
+    const char* shown;  // the open job of the main window, or the dialog
+  };
+  const Case cases[] = {
+      {{}, false, kJob4},
+      {{"/n/p32"}, false, kJob3},
+      {{"/p32/n"}, false, kJob3},
+      {{"/N1/P32"}, false, kJob3},
+      {{"/p/n2"}, false, kNoJob},
+      {{"/n2/p"}, false, kNoJob},
+      {{"-p96/n2"}, false, kNoJob},
+      {{"/p96/n", "2"}, false, kNoJob},
+      {{"/n", "1/p32"}, false, kJob3},
+      {{"/r/p32"}, true, kJob3},
+      {{"/p32/r"}, true, kJob3},
+      {{"/n/r/p32"}, true, kJob3},
+      {{"/p32/s"}, false, kPreferences},
+      {{"/r/s"}, false, kPreferences},
+  };
+  // Every program runs in a home of its own; they start side by side.
+  struct Run {
+    std::unique_ptr<CProgramHome> home;
+    pid_t pid = 0;
+    std::string shown;
+  };
+  std::vector<Run> runs;
+  for (const Case& c : cases) {
+    Run run;
+    const std::string profile = c.versioned ? title + " V2.1.5" : title;
+    run.home = std::make_unique<CProgramHome>(profile);
+    std::ofstream(run.home->IniFile(profile), std::ios::app) << "[Jobs]\nBrand=1\nPAC=96\n";
+    run.pid = run.home->Spawn(c.args);
+    EXPECT_NE(run.pid, 0);
+    runs.push_back(std::move(run));
+  }
+  for (int i = 0; i < 300; ++i) {
+    bool all = true;
+    for (Run& run : runs) {
+      if (!run.shown.empty() || run.pid == 0) continue;
+      for (const std::string& name : ZQWindowNamesOfProcess(run.pid)) {
+        if (name == kPreferences) run.shown = name;
+        // The main window: "<open job> - <program>".
+        if (name.size() > mainTail.size() && name.compare(name.size() - mainTail.size(), mainTail.size(), mainTail) == 0)
+          run.shown = name.substr(0, name.size() - mainTail.size());
+      }
+      all = all && !run.shown.empty();
+    }
+    if (all) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(cases[i].args));
+    int status = 0;
+    if (runs[i].pid) EXPECT_TRUE(StopProgram(runs[i].pid, status)) << "ended with status " << WEXITSTATUS(status);
+    EXPECT_EQ(runs[i].shown, cases[i].shown);
+  }
 }
 
 // The main window's start-up reads the brand and the enabled product types,

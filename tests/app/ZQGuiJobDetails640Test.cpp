@@ -55,17 +55,7 @@ protected:
   }
   wxTreeCtrl* Tree() const { return static_cast<CZQVwJobTree*>(m_frame->GetPane(0))->GetTreeCtrl(); }
   // Clicks the tree item whose text starts with `prefix`.
-  void ClickNode(const std::string& prefix) {
-    const wxTreeItemId item = ZQFindTreeItem(Tree(), Tree()->GetRootItem(),
-                                             [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
-    ASSERT_TRUE(item.IsOk()) << prefix;
-    Tree()->EnsureVisible(item);
-    ZQPump(3);
-    wxRect rect;
-    ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
-    ZQClickAt(m_sim, Tree()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)), 
-              wxMOUSE_BTN_LEFT, 10);
-  }
+  void ClickNode(const std::string& prefix) { ZQClickTreeItem(m_sim, Tree(), prefix); }
   // The job details form in the upper pane.
   CZQVwBaseFormWx* Form() const { return dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1)); }
   wxWindow* Control(int id) const { return Form() ? Form()->FindWindow(id) : nullptr; }

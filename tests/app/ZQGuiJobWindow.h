@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include "app/wx/ZQDlgJobDialogs.h"
 #include "app/wx/ZQGuiApp.h"
@@ -92,4 +93,18 @@ inline wxTreeItemId ZQFindTreeItem(wxTreeCtrl* tree, const wxTreeItemId& parent,
     if (wxTreeItemId found = ZQFindTreeItem(tree, id, match); found.IsOk()) return found;
   }
   return wxTreeItemId();
+}
+
+// Clicks the tree control's first item whose text starts with `prefix`, as
+// the user does (the item scrolled into view first).
+inline void ZQClickTreeItem(wxUIActionSimulator& input, wxTreeCtrl* tree, const std::string& prefix) {
+  const wxTreeItemId item =
+      ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+  ASSERT_TRUE(item.IsOk()) << prefix;
+  tree->EnsureVisible(item);
+  ZQPump(3);
+  wxRect rect;
+  ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+  ZQClickAt(input, tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)),
+            wxMOUSE_BTN_LEFT, 10);
 }

@@ -289,4 +289,73 @@ TEST_P(SortedListSweepTest, SeveralRowsOfAListSortedByAnotherColumnTakeOneValue)
 INSTANTIATE_TEST_SUITE_P(EachKindOfList, SortedListSweepTest, ::testing::ValuesIn(kSweep),
                          [](const ::testing::TestParamInfo<SSweepCase>& info) { return std::string(info.param.name); });
 
+
+// A new device type for two devices of loop 1 sorted by tag (Ctrl and a
+// double click, one drop-down choice): each store gives the loop a new shape
+// and fills the list anew. Both devices stay selected, and the next command,
+// Delete, deletes both of them and no other circuit.
+TEST_F(SortedListGuiTest, AfterANewDeviceTypeForSeveralDevicesTheNextCommandTakesThemAll) {
+  ShowList(1, "Job1-01", "Loop 1", ZQEditableJob1);
+  for (int i = 0; i < 6; ++i) m_prompt.Answer(ZQ_IDYES);
+  ClickHeader(ZQLoopCol::Tag1);
+  std::vector<uint32_t> keys;
+  for (const std::string text : {"Lobby Smoke", "Corridor Smoke"})
+    for (int r = 0; r < m_list->Model().GetRowCount(); ++r)
+      if (m_list->Model().GetText(r, ZQLoopCol::Tag1) == text) keys.push_back(m_list->Model().GetRow(r).data);
+  ASSERT_EQ(keys.size(), 2u);
+  SelectRowsOf(keys);
+  DoubleClick(CellOnScreen(m_list->FindItemData(keys.back()), ZQLoopCol::Device), true);
+  ChooseAndEnd("KR Ion Detector", WXK_RETURN);
+  ASSERT_EQ(m_list->GetEditor(), nullptr);
+  for (uint32_t key : keys)
+    ASSERT_EQ(m_list->Model().GetText(m_list->FindItemData(key), ZQLoopCol::Device), "KR Ion Detector");
+
+  std::vector<uint32_t> selected = SelectedKeys();
+  std::sort(selected.begin(), selected.end());
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(selected, keys);
+  ZQScreenshot(m_frame, "loop_list_new_type_still_selected");
+
+  // The input devices of the version by loop, address and tag (a delete
+  // numbers the circuits anew).
+  const auto devices = [this] {
+    std::vector<std::string> out;
+    for (const auto& row : CZQSqliteDb(m_fixture.Path(), true)
+                               .Rows("SELECT LoopNo, DevAddr, Tag FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 "
+                                     "UNION ALL SELECT LoopNo, DevAddr, Tag FROM OutputCircuits WHERE JobID = 1 AND "
+                                     "VersionNo = 1 ORDER BY 1, 2, 3"))
+      out.push_back(row[0] + "." + row[1] + " " + row[2]);
+    return out;
+  };
+  std::vector<std::string> expected = devices();
+  std::erase_if(expected, [](const std::string& d) { return d == "1.1 Lobby Smoke" || d == "1.2 Corridor Smoke"; });
+  ASSERT_EQ(expected.size(), devices().size() - 2);
+  Key(WXK_DELETE);
+  ZQPump(10);
+  EXPECT_TRUE(m_prompt.WasShown(746));
+  EXPECT_EQ(devices(), expected);
+}
+
+// Job 1 as shipped is locked (loaded on a panel). Two devices of loop 1
+// selected, then Ctrl and a double click on a tag: nothing is asked, said,
+// opened or stored.
+TEST_F(SortedListGuiTest, AMultiRowDoubleClickOnALockedJobEndsWithoutAWord) {
+  ShowList(1, "Job1-01", "Loop 1");
+  const CZQVersionSnapshot before(m_fixture.Path(), 1, 1);
+  const std::vector<uint32_t> keys{m_list->Model().GetRow(0).data, m_list->Model().GetRow(2).data};
+  SelectRowsOf(keys);
+  m_prompt.Clear();
+  for (const int modifier : {WXK_CONTROL, WXK_SHIFT}) {
+    m_sim.MouseMove(CellOnScreen(2, ZQLoopCol::Tag1));
+    ZQPump(3);
+    m_sim.KeyDown(modifier);
+    m_sim.MouseDblClick();
+    m_sim.KeyUp(modifier);
+    ZQPump(10);
+    EXPECT_EQ(m_prompt.ShownTexts(), "") << (modifier == WXK_CONTROL ? "Ctrl" : "Shift");
+    EXPECT_EQ(m_list->GetEditor(), nullptr);
+  }
+  EXPECT_TRUE(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1)).empty());
+}
+
 }  // namespace

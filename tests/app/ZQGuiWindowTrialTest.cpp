@@ -40,6 +40,7 @@
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "corrpages/wx/ZQVwCorrsWx.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQMenuModel.h"
@@ -48,6 +49,7 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "platform/ui/wx/ZQWxPrompt.h"
+#include "resources/ZQErrorCodes.h"
 #include "core/ZQGUID.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQScreenGrab.h"
@@ -58,6 +60,7 @@
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
 #include "views/ZQVwBaseList.h"
+#include "views/ZQVwDevLoop.h"
 #include "views/wx/ZQVwBaseListWx.h"
 #include "views/wx/ZQVwBaseWx.h"
 
@@ -70,11 +73,11 @@ namespace {
 
 class WindowTrialTest : public CZQGuiJobWindowTest {
 protected:
-  void Open(int jobID, const std::string& title) {
+  void Open(int jobID, const std::string& title, const std::function<void(CZQJobFixture&)>& prepare = nullptr) {
     theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("96"));
-    OpenWindow("gui-trial-", jobID, title);
+    OpenWindow("gui-trial-", jobID, title, prepare);
     m_frame->Raise();
     ZQPump(10);
   }
@@ -384,6 +387,58 @@ TEST_F(WindowTrialTest, APasteSelectsTheNewRowAndThePaneShowsIt) {
   ZQScreenshot(m_frame, "paste-selects-the-new-row");
 }
 
+// Ctrl+C on "Fan Shutdown B" (the second relay of "Fan Shutdown A") in the
+// list of loop 1, Delete on "Fan Shutdown A" (which takes its second relay
+// along), then Ctrl+V in the list of loop 2: the keys of the clipboard name
+// a device that is gone. The paste says so and writes nothing, and the
+// window goes on.
+TEST_F(WindowTrialTest, CtrlVOfADeviceDeletedSinceTheCopyIsRefused) {
+  // A version not yet loaded on a panel, so that it may be changed.
+  Open(1, "Job1-01", [](CZQJobFixture& fx) { fx.Db().Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1"); });
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ClickNode("Loop 1");
+  CZQVwBaseListWx* view = UpperList();
+  ASSERT_TRUE(view);
+  const auto rowOf = [&](const std::string& tag) {
+    const CZQListModel& rows = UpperList()->ListView().List();
+    for (int row = 0; row < rows.GetRowCount(); ++row)
+      if (rows.GetText(row, ZQLoopCol::Tag1) == tag) return row;
+    return -1;
+  };
+  const int second = rowOf("Fan Shutdown B");
+  ASSERT_GE(second, 0);
+  ClickAt(RowPoint(view->GetList(), second));
+  Key('C', wxMOD_CONTROL);
+  const int primary = rowOf("Fan Shutdown A");
+  ASSERT_GE(primary, 0);
+  ClickAt(RowPoint(view->GetList(), primary));
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);  // the delete's question
+  Key(WXK_DELETE);
+  ZQPump(20);
+  const std::string fans =
+      "SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag LIKE 'Fan Shutdown%'";
+  ASSERT_EQ(Count(fans), 0) << "the delete did not run: " << ZQTestPrompt().ShownTexts();
+
+  ClickNode("Loop 2");
+  view = UpperList();
+  ASSERT_TRUE(view);
+  ClickAt(RowPoint(view->GetList(), 0));
+  const std::string all = "SELECT COUNT(*) FROM OutputCircuits";
+  const long long outputs = Count(all);
+  const long long inputs = Count("SELECT COUNT(*) FROM InputCircuits");
+  const int rowsBefore = view->GetList()->GetItemCount();
+  ZQTestPrompt().Clear();
+  Key('V', wxMOD_CONTROL);
+  ZQPump(20);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u) << ZQTestPrompt().ShownTexts();
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 1000 + ZQERR_SOURCE_DELETED);
+  EXPECT_EQ(Count(all), outputs);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits"), inputs);
+  EXPECT_EQ(UpperList()->GetList()->GetItemCount(), rowsBefore);
+  ZQScreenshot(m_frame, "stale-paste-refused");
+}
+
 // Copy chosen with the keyboard in the context menu of a loop row, the row
 // chosen just before the menu opens: a right click on a row not yet
 // selected, or Down to the row and the context-menu key at once. Down to
@@ -440,13 +495,26 @@ TEST_F(WindowTrialTest, CopyChosenByKeyboardInTheUpperListsMenuCopiesTheRowWitho
   }
 }
 
-// Differences mode on a new version whose only change is in a column the
-// list hides (NonCoded of relay 20.1): the rows are not marked changed.
-TEST_F(WindowTrialTest, ADifferenceInAHiddenColumnMarksNoRowChanged) {
+// Differences mode on a new version whose only changes are in columns the
+// list hides on this job, which is not coded (the Code of input 1, the
+// NonCoded flag of every output): the rows of the changed circuits are
+// marked changed, and no other row is.
+TEST_F(WindowTrialTest, ADifferenceInAColumnTheJobHidesMarksTheRowChanged) {
   Open(2, "Job2-01");
-  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "NonCoded", "Tester", 1);
+  ASSERT_EQ(Count("SELECT CodedSystem FROM Options WHERE JobID = 2 AND VersionNo = 1"), 0);
+  const int16_t v2 = m_db.CreateJobVersion(2, 0, CZQGUID::Null(), "Hidden columns", "Tester", 1);
   ASSERT_EQ(v2, 2);
+  m_db.Execute("UPDATE InputCircuits SET Code = 1, CodeCycles = 4 WHERE JobID = 2 AND VersionNo = 2 AND CktNo = 1");
   m_db.Execute("UPDATE OutputCircuits SET NonCoded = 1 - NonCoded WHERE JobID = 2 AND VersionNo = 2");
+  // The circuits of loop 1 changed: (CktNo, output).
+  std::set<std::pair<uint32_t, bool>> changed;
+  for (const auto& row : CZQSqliteDb(m_fixture.Path(), true)
+                             .Rows("SELECT CktNo, 0 FROM InputCircuits WHERE JobID = 2 AND VersionNo = 2 AND CktNo = 1 "
+                                   "AND LoopNo = 1 UNION SELECT CktNo, 1 FROM OutputCircuits WHERE JobID = 2 AND "
+                                   "VersionNo = 2 AND LoopNo = 1"))
+    changed.insert({static_cast<uint32_t>(std::stoul(row[0])), row[1] == "1"});
+  ASSERT_TRUE(changed.count({1u, false}));
+  ASSERT_GT(changed.size(), 1u);
   m_doc->SetActiveJob(2, 2);
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));
@@ -456,11 +524,17 @@ TEST_F(WindowTrialTest, ADifferenceInAHiddenColumnMarksNoRowChanged) {
   CZQVwBaseListWx* view = UpperList();
   ASSERT_TRUE(view);
   const CZQListModel& rows = view->ListView().List();
+  std::set<std::pair<uint32_t, bool>> marked;
   for (int row = 0; row < rows.GetRowCount(); ++row) {
+    const ZQListRow& r = rows.GetRow(row);
+    const SZQLoopItem item = ZQDecodeLoopItem(r.data);
     SCOPED_TRACE(rows.GetText(row, 0));
-    EXPECT_NE(rows.GetRow(row).image, ZQImgChanged);
-    EXPECT_NE(rows.GetRow(row).image, ZQImgChangedTo);
+    if (r.image == ZQImgChanged) marked.insert({item.cktNo, item.output});
+    if (!changed.count({item.cktNo, item.output})) {
+      EXPECT_TRUE(r.image != ZQImgChanged && r.image != ZQImgChangedTo);
+    }
   }
+  EXPECT_EQ(marked, changed);
   ZQScreenshot(m_frame, "differences-hidden-column");
 }
 

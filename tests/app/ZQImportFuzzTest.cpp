@@ -27,6 +27,13 @@
 #include "database/maintenance/ZQJobTables.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
+#include "platform/archive/ZQObjArchive.h"
+#include "products/ZQProductLimits.h"
+#include "products/ZQSystemTypes.h"
+#include "structs/ZQLCUAlarmIncrement.h"
+#include "structs/ZQLCUConstSS500.h"
+#include "structs/ZQSCUCPUTypes.h"
+#include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/app/ZQVersionUse.h"
@@ -452,6 +459,295 @@ TEST_F(ImportFuzz, KeptDamagedArchivesAreRefusedWithTheirErrorOrImportedWhole) {
     EXPECT_EQ(imported, k.message == 149);
     EXPECT_EQ(message, k.message) << LastMessage();
   }
+  ExpectDatabaseAsItWas();
+}
+
+
+// ---- the check of an imported version: what the later commands rely on ----
+
+// A job database (an older file) whose loop holds circuit adders 0 and 2:
+// the adder after the gap has no device addresses, so a circuit added on the
+// loop would be placed at none. Refused for every loop type and product,
+// naming the loop; the same loop with adders 0 and 1 imports.
+TEST_F(ImportFuzz, AJobDatabaseWhoseLoopAddersHaveAGapIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  const struct {
+    const char* what;
+    int product;
+    int loopNo;
+    int loopType;
+  } cases[] = {{"a hardwired loop (type 0)", 6, 0, 0},
+               {"an I/O loop (type 5) of product 0", 0, 0, 5},
+               {"a KR loop (type 8)", 6, 1, 8},
+               {"a hardwired loop of product 0", 0, 0, 0}};
+  for (const auto& c : cases) {
+    for (const int second : {1, 2}) {
+      SCOPED_TRACE(std::string(c.what) + ", adders 0 and " + std::to_string(second));
+      const std::string path = out.File("adders.mdb");
+      fs::remove(path);
+      fs::copy_file(copy.JobDbPath(), path);
+      {
+        CZQSqliteDb raw(path);
+        raw.Exec("UPDATE LoopConfig SET LoopType = ?1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = ?2",
+                 {static_cast<long long>(c.loopType), static_cast<long long>(c.loopNo)});
+        raw.Exec("INSERT OR IGNORE INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES "
+                 "(2, 1, ?1, 0, 0)",
+                 {static_cast<long long>(c.loopNo)});
+        raw.Exec("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, ?1, ?2, 1)",
+                 {static_cast<long long>(c.loopNo), static_cast<long long>(second)});
+        if (c.product != 6) {
+          // A job of product 0 of its system type 0, without the displays of
+          // product 6 (their adders are none of product 0).
+          raw.Exec("UPDATE Jobs SET ProductType = ?1, JobGUID = '{guid {6B1C1E2A-0000-4000-8000-0000000000A0}}' "
+                   "WHERE JobID = 2",
+                   {static_cast<long long>(c.product)});
+          for (const char* table : {"LedLookup", "SwComCtrl", "SwManCtrl", "SwInputs", "DisplayFrames"})
+            raw.Exec(std::string("DELETE FROM ") + table + " WHERE JobID = 2");
+          raw.Exec("UPDATE Options SET SystemType = 0 WHERE JobID = 2");
+        }
+      }
+      shell.chooser = ZQJobChoice{2, 1};
+      CZQExpectAsserts traps;
+      ZQTestPrompt().Clear();
+      doc.ImportJobFile(path);
+      EXPECT_EQ(traps.Count(), 0) << traps.First();
+      const std::string message = LastMessage();
+      const bool gap = second == 2;
+      // A version of product 0 is imported but not built: its import is
+      // told whole (149) or refused by another rule than the adders'.
+      EXPECT_EQ(message.find("[CktAdders]") != std::string::npos, gap) << message;
+      if (gap) {
+        EXPECT_NE(message.find("LoopNo " + std::to_string(c.loopNo)), std::string::npos) << message;
+        EXPECT_NE(message.find("AdderNo must be sequential"), std::string::npos) << message;
+        ExpectDatabaseAsItWas();
+      } else if (ZQTestPrompt().WasShown(149)) {
+        copy.Db().DeleteJobVersion(doc.GetOpenJobID(), doc.GetOpenVersionNo());
+        if (c.product != 6) copy.Db().Execute("DELETE FROM Jobs WHERE JobID > 4 AND ProductType = 0");
+        doc.SetActiveJob(samples.front().first, samples.front().second);
+      } else {
+        ADD_FAILURE() << "adders without a gap refused: " << message;
+      }
+    }
+  }
+}
+
+
+// The structure set of a sample version as Export Job builds it.
+struct SBuiltSet {
+  SBuiltSet(int16_t job, int16_t version) : job(job), version(version) {
+    data.SetWarningsPrompt(&ok);
+    const int product = CZQJobData::GetProductType(job);
+    firmware = static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product));
+    data.BuildStructs(job, version, firmware, CZQJobData::GetSystemType(job, version), ZQ_WARN_EXPORT, true);
+  }
+  // The set's CPU types and loop information as a product's without a
+  // structure set holds them (such an archive may hold any class).
+  void AsProduct(uint16_t product) {
+    // Of a system type the product has.
+    for (CZQStruct* s : {static_cast<CZQStruct*>(data.GetCPUTypes()), static_cast<CZQStruct*>(data.GetLoopInfo())})
+      s->SetProduct(product, s->GetFirmwareVersion(), s->GetSystemType() == CZQStruct::NO_SYSTEM ? s->GetSystemType() : 0);
+    // The access levels of the set are made as the ZQ-640's, of the set's
+    // system type, which the ZQ-640 has not: as the rest of the set, product 2.
+    for (CZQStruct* s : data.GetStructList())
+      if (s->GetProductType() <= 6 && !ZQLimitsAnswerFor(s->GetProductType(), s->GetSystemType()))
+        s->SetProduct(2, s->GetFirmwareVersion(), s->GetSystemType());
+  }
+  // The structure stream of the set, with `extra` records after it.
+  std::vector<uint8_t> Stream(const CZQTempDir& scratch, const std::vector<CZQStruct*>& extra = {}) {
+    const std::string path = scratch.File("set-stream.bin");
+    data.WriteJobArchive(job, version, firmware, path);
+    std::vector<uint8_t> stream = ZQReadFileBytes(path);
+    for (CZQStruct* s : extra) {
+      std::vector<uint8_t> record;
+      CZQObjArchive ar(record);
+      ar.WriteObject(s);
+      stream.insert(stream.end(), record.begin(), record.end());
+    }
+    return stream;
+  }
+  int16_t job, version;
+  uint32_t firmware = 0;
+  SZQWarningsOk ok;
+  CZQJobData data;
+};
+
+
+// An archive of product 0 (any class loads) holding an SS500 table of a
+// shape that table never has: of a system type other than 0 and 1, of system
+// type 1 on CPU 0, or linked to none of the tables its reading compares. Its
+// extraction would trap; the import refuses it as damaged (343).
+TEST_F(ImportFuzz, AProduct0ArchiveWhoseSS500TableHasAShapeItNeverHasIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  const struct {
+    const char* what;
+    uint8_t systemType;
+    uint8_t cpuNo;
+    bool linked;
+  } cases[] = {{"of system type 2", 2, 1, true},
+               {"of system type 1 on CPU 0", 1, 0, true},
+               {"linked to no table", 0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SBuiltSet set(1, 1);
+    set.AsProduct(0);
+    CZQLCUAlarmIncrement* increments = nullptr;
+    for (CZQStruct* s : set.data.GetStructList())
+      if (!increments) increments = dynamic_cast<CZQLCUAlarmIncrement*>(s);
+    ASSERT_NE(increments, nullptr);
+    CZQLCUConstSS500 ss500(1, 1, c.cpuNo, 0x02040000, c.systemType, c.linked ? increments : nullptr);
+    ss500.Relink(1, set.data.GetStructList());
+    const std::vector<uint8_t> stream = set.Stream(out, {&ss500});
+    copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
+    const std::string path = out.File("ss500.zq7Job");
+    ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+    copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+    int message = 0;
+    EXPECT_FALSE(ImportCase(doc, tree, path, std::string("an SS500 table ") + c.what, &message));
+    EXPECT_EQ(message, 1343);
+    ExpectDatabaseAsItWas();
+  }
+}
+
+// The archive of a job listed with ULC parameters (device parameter type 1)
+// from a product-0 set of firmware V2.1 to V2.8: its SS500 table is linked
+// to the CP increments of the ULI listing, and the set carries the ULC
+// increments beside them. Reading it back identifies the job's type from the
+// constants and the increments of that type: the job imports with its type.
+TEST_F(ImportFuzz, AProduct0ArchiveOfAULCJobIsReadWithTheIncrementsOfItsType) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  ASSERT_EQ(copy.Count("SELECT DevParamType FROM Options WHERE JobID = 3 AND VersionNo = 2"), 1);
+  SBuiltSet set(3, 2);
+  set.AsProduct(0);
+  std::vector<CZQLCUAlarmIncrement*> increments;
+  for (CZQStruct* s : set.data.GetStructList())
+    if (auto* t = dynamic_cast<CZQLCUAlarmIncrement*>(s)) increments.push_back(t);
+  ASSERT_EQ(increments.size(), 2u);
+  ASSERT_EQ(increments[0]->GetParamType(), 0);  // ULI first, as every set writes them
+  CZQLCUConstSS500 ss500(3, 2, 1, 0x02040000, 0, increments[0]);
+  ss500.BuildData();
+  ss500.Relink(1, set.data.GetStructList());
+  const std::vector<uint8_t> stream = set.Stream(out, {&ss500});
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 3");
+  const std::string path = out.File("ulc.zq7Job");
+  ZQWriteJobArchive(path, 3, 2, stream, out.Path());
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 3");
+  CZQExpectAsserts traps;
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(path);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  // Not "Device parameters do not correspond to any know parameter type":
+  // every table extracts, and the version reaches the checks of a written
+  // version, whose display rule (job 3's displays are no adders of product
+  // 0) is the one that refuses it.
+  EXPECT_FALSE(ZQTestPrompt().WasShown(1218)) << LastMessage();
+  EXPECT_NE(LastMessage().find("[DisplayFrames]"), std::string::npos) << LastMessage();
+  ExpectDatabaseAsItWas();
+}
+
+// An archive of product 0 whose loop information is of a system type that
+// product has not (6, the ZQ-6400's): every capacity of its loops would be
+// asked for it. Refused as damaged (343), with no trap.
+TEST_F(ImportFuzz, AProduct0ArchiveWhoseLoopTableIsOfASystemTypeItHasNotIsRefused) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  SBuiltSet set(1, 1);
+  set.AsProduct(0);
+  CZQSCULoopInfo& loops = *set.data.GetLoopInfo();
+  loops.SetProduct(0, loops.GetFirmwareVersion(), 6);
+  const std::vector<uint8_t> stream = set.Stream(out);
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
+  const std::string path = out.File("loops-system-6.zq7Job");
+  ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+  int message = 0;
+  EXPECT_FALSE(ImportCase(doc, tree, path, "the loop table of product 0 and system type 6", &message));
+  EXPECT_EQ(message, 1343);
+  ExpectDatabaseAsItWas();
+}
+
+// Every structure class of the program, one record of it after the set of
+// an archive of product 0 (where any class loads) and of product 5 (where
+// the classes of its set load): each archive is refused with its error, or
+// imported into a version every command can use, with no assertion trap.
+// The record is made as its class makes it, of the first product, firmware
+// and system type its class has a table for, with its valid flag off and
+// on; for product 0 also with its system type, firmware or product unset.
+// Records of a panel's own state (its CPUs, its hardware, a slave CPU, a
+// loop log) are no table of a job: refused as damaged (343).
+TEST_F(ImportFuzz, EveryStructureClassAfterTheSetOfEveryProductIsRefusedOrImportedWhole) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  // The base record: byte-swap flag (4), job (2), version (2), firmware (4),
+  // system type (1), valid flag (4), entry count (4), product type (2).
+  static const struct {
+    const char* what;
+    bool anyProduct;  // also after the set of product 5
+    std::vector<std::pair<size_t, std::vector<uint8_t>>> bytes;
+  } kVariants[] = {{"valid 0", true, {{13, {0}}}},
+                   {"valid 1", true, {{13, {1}}}},
+                   {"valid 1, system type 255", false, {{13, {1}}, {12, {0xFF}}}},
+                   {"valid 1, firmware -1", false, {{13, {1}}, {8, {0xFF, 0xFF, 0xFF, 0xFF}}}},
+                   {"valid 1, product 255", false, {{13, {1}}, {21, {0xFF, 0x00}}}}};
+  static const struct {
+    uint16_t product;
+    int32_t firmware;
+    uint8_t systemType;
+  } kShapes[] = {{2, 0x02010000, 6}, {0, 0x02010000, 0}, {1, 0x01010000, 0}, {0, 0x01080000, 1}, {5, 0x02010000, 6}, {2, 0x02010000, 4}};
+  std::set<std::string> panelState;
+  for (const uint16_t product : {uint16_t{0}, uint16_t{5}}) {
+    SBuiltSet set(1, 1);
+    if (product != 5) set.AsProduct(product);
+    const std::vector<uint8_t> base = set.Stream(out);
+    for (const CZQStructRegistry::Entry& e : CZQStructRegistry::GetEntries()) {
+      if (!e.cls) continue;
+      std::unique_ptr<CZQObject> object(e.cls->CreateObject());
+      auto* s = dynamic_cast<CZQStruct*>(object.get());
+      ASSERT_NE(s, nullptr) << e.name;
+      for (const auto& shape : kShapes) {
+        if (s->HasImage()) break;
+        s->SetProduct(shape.product, shape.firmware, shape.systemType);
+      }
+      if (!s->HasImage()) {
+        ADD_FAILURE() << e.name << " has a table for none of the shapes";
+        continue;
+      }
+      std::vector<uint8_t> record;
+      {
+        CZQObjArchive ar(record);
+        ar.WriteObject(s);
+      }
+      const std::vector<CZQStreamDamage::ClassTag> tags = CZQStreamDamage::FindClassTags(record);
+      ASSERT_EQ(tags.size(), 1u) << e.name;
+      for (const auto& v : kVariants) {
+        if (product == 5 && !v.anyProduct) continue;
+        std::vector<uint8_t> damaged = record;
+        for (const auto& [offset, bytes] : v.bytes)
+          std::copy(bytes.begin(), bytes.end(), damaged.begin() + static_cast<std::ptrdiff_t>(tags[0].data + offset));
+        std::vector<uint8_t> stream = base;
+        stream.insert(stream.end(), damaged.begin(), damaged.end());
+        copy.Db().Execute("UPDATE Jobs SET ProductType = " + std::to_string(product) + " WHERE JobID = 1");
+        const std::string path = out.File("class.zq7Job");
+        ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+        copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+        int message = 0;
+        ImportCase(doc, tree, path, "product " + std::to_string(product) + ": " + e.name + " " + v.what, &message);
+        if (s->IsPanelState()) {
+          EXPECT_EQ(message, 1343) << e.name;
+          panelState.insert(e.name);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(panelState, (std::set<std::string>{"CZQLCULog", "CZQSCUCPUState", "CZQSCUHWInfo", "CZQSCUSlaveState",
+                                                "CZQSDUActualCPUType"}));
   ExpectDatabaseAsItWas();
 }
 

@@ -100,6 +100,15 @@ TEST_F(JobDlgTest, NewJobFieldTestsInOrder) {
   CZQNewJobPresenter p(true, true, 255, profile);
   p.description = "RIVERSIDE warehouse";
   EXPECT_EQ(p.Check()->text, ZQFormatMessage(ZQLoadString(186), "RIVERSIDE warehouse", "ZQ-6400-KR"));
+  // Accented letters differ in letter case as the panel's character set
+  // pairs them: the name is taken all the same.
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Clinique M\xC3\xA9" "dicale' WHERE [JobID] = 2");
+  p.description = "CLINIQUE M\xC3\x89" "DICALE";
+  ASSERT_TRUE(p.Check());
+  EXPECT_EQ(p.Check()->text, ZQFormatMessage(ZQLoadString(186), p.description, "ZQ-5190-KR"));
+  p.description = "Clinique Medicale";  // another name
+  ASSERT_TRUE(p.Check());
+  EXPECT_NE(p.Check()->messageId, 186);
 }
 
 TEST_F(JobDlgTest, ModelAndTemplateLists) {

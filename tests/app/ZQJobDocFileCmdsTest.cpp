@@ -23,6 +23,7 @@
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace fs = std::filesystem;
 
@@ -423,6 +424,62 @@ TEST_F(FileCmdsTest, ImportingTheSameJobDatabaseTwiceAsks811) {
   EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
 }
 
+// A job database whose job has no GUID is imported as a new version of the
+// job of the same name, letter case aside as the panel's character set
+// pairs its letters (accented ones too); a name that differs in a letter
+// makes a job of its own. Nothing but the new version's rows (or the new
+// job's) is written.
+TEST_F(FileCmdsTest, AJobWithoutGuidIsImportedIntoTheJobOfItsNameWhateverTheLetterCase) {
+  copy.Db().Execute("UPDATE [Jobs] SET [Description] = 'Clinique M\xC3\xA9" "dicale' WHERE [JobID] = 2");
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string path = out.File("Job2-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  CZQDbTestCopy::ExecOn(path, "UPDATE [Jobs] SET [JobGUID] = NULL");
+  CZQDbTestCopy::ExecOn(path, "UPDATE [JobVersions] SET [VersionGUID] = NULL");
+  const struct {
+    const char* description;
+    bool intoJob2;
+  } cases[] = {
+      {"CLINIQUE M\xC3\x89" "DICALE", true},  // É for é
+      {"clinique m\xC3\xA9" "dicale", true},
+      {"Clinique Medicale", false},  // e for é: another name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    CZQDbTestCopy::ExecOn(path, std::string("UPDATE [Jobs] SET [Description] = '") + c.description + "'");
+    const long long jobs = Count("SELECT COUNT(*) FROM [Jobs]");
+    const long long versions = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
+    const int16_t next = static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 2") + 1);
+    const CZQVersionSnapshot others(copy.JobDbPath(), 2, next, true);
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{2, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+    if (c.intoJob2) {
+      EXPECT_EQ(doc.GetOpenJobID(), 2);
+      EXPECT_EQ(doc.GetOpenVersionNo(), next);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobs);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions + 1);
+      EXPECT_GT(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = " +
+                      std::to_string(next)),
+                0);
+      // No row of another job or version changed.
+      EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, next, true)), std::vector<std::string>{});
+    } else {
+      EXPECT_NE(doc.GetOpenJobID(), 2);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobs + 1);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions);
+      const auto made = copy.Rows("SELECT [Description] FROM [Jobs] WHERE [JobID] = " +
+                                  std::to_string(doc.GetOpenJobID()));
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made[0][0], c.description);
+    }
+  }
+}
+
 // A job database whose job names a product of another family than its
 // system type (a damaged or foreign file): the import refuses it, as a build
 // would, before any view reads the product's limits with that system type;
@@ -599,6 +656,70 @@ TEST_F(FileCmdsTest, CorrelateAllAddsTheMissingPairsOfAlarmInputs) {
   ui.id = ZQCmd::CorrelateAll;
   ASSERT_TRUE(doc.OnUpdateCmdUI(ui));
   EXPECT_FALSE(ui.enabled);
+}
+
+// The warnings dialog of an export, answered Yes whatever it offers: what it
+// was shown is kept.
+struct SYesWarnings : IZQWarningsPrompt {
+  int ShowWarnings(const CZQWarningsListModel& model) override {
+    canContinue = model.CanContinue();
+    rows = model.GetRows();
+    return ZQ_IDOK;
+  }
+  bool canContinue = true;
+  std::vector<CZQWarningsListModel::Row> rows;
+};
+
+// More delayed outputs than the panel has delay timers (16): the build of
+// the delay table stops with a warning and leaves the table without valid
+// data. Export Job refuses the archive, naming the shortage and the table,
+// even when the answer to its warnings is Yes; nothing is written. With 16
+// delayed outputs the archive is written and Import Job reads back every
+// delay.
+TEST_F(FileCmdsTest, ExportRefusesAnArchiveOfATableItsBuildLeftWithoutValidData) {
+  // Job 1 has 16 outputs: a 17th, a sounder beside the one on loop 2.
+  copy.Db().Execute("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                    "Silenceable, Tag, NonCoded, AuxReset, Delay, ClassA, LEDOff, PrimDevAddr, DevOptions) VALUES "
+                    "(1, 1, 16, 2, 21, 2308, 13, 1, 'Sounder Floor 3', 0, 0, 0, 0, 0, -1, 0)");
+  for (const int delayed : {17, 16}) {
+    SCOPED_TRACE(std::to_string(delayed) + " delayed outputs");
+    copy.Db().Execute("UPDATE OutputCircuits SET Delay = CASE WHEN CktNo < " + std::to_string(delayed) +
+                      " THEN 30 + CktNo ELSE 0 END WHERE JobID = 1 AND VersionNo = 1");
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(1, 1);
+    SYesWarnings warnings;
+    doc.GetJobData().SetWarningsPrompt(&warnings);
+    const std::string path = out.File("delays-" + std::to_string(delayed) + ".zq7job");
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDOK);  // what a job archive does not carry
+    shell.file = ZQFileChoice{path, 1};
+    EXPECT_TRUE(doc.OnCommand(ZQCmd::ExportJob));
+    std::string rows;
+    for (const auto& r : warnings.rows) rows += r.type + ": " + r.text + "\n";
+    if (delayed > 16) {
+      EXPECT_FALSE(fs::exists(path));
+      EXPECT_FALSE(warnings.canContinue);
+      EXPECT_NE(rows.find("Warning: Maximum number of delay timers exceeded (Limit = 16)."), std::string::npos) << rows;
+      EXPECT_NE(rows.find("Error: Error accessing gSCUOptDlyInfo"), std::string::npos) << rows;
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(path)) << rows;
+    EXPECT_EQ(rows.find("delay timers"), std::string::npos) << rows;
+    ZQTestPrompt().Clear();
+    shell.newVersion = ZQNewVersionResult{"Ann", "From archive"};
+    doc.ImportJobFile(path);
+    ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << ZQTestPrompt().GetShown().back().text;
+    const std::string back = std::to_string(doc.GetOpenVersionNo());
+    ASSERT_EQ(doc.GetOpenJobID(), 1);
+    const auto delays = [&](const std::string& version) {
+      std::string text;
+      for (const auto& row : copy.Rows("SELECT CktNo || ':' || Delay FROM OutputCircuits WHERE JobID = 1 AND "
+                                      "VersionNo = " + version + " ORDER BY CktNo"))
+        text += row[0] + " ";
+      return text;
+    };
+    EXPECT_EQ(delays(back), delays("1"));
+  }
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ TEST_F(JobDocPanelTest, GetJobOfAPanelWithoutNameAsksForTheNewJob) {
 }
 
 TEST_F(JobDocPanelTest, ModifyModeReadsTheScratchJobAndLeavesItAgain) {
+  // A panel that holds a job: modify mode reads its whole configuration.
+  SendJob1();
   theApp.GetProfile().WriteInt("Jobs", "LastSelected", 1);
   ZQTestPrompt().Clear();
   doc->OnModifyMode();

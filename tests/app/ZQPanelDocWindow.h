@@ -48,7 +48,7 @@ protected:
       raw.Exec("UPDATE Jobs SET JobGUID = ?1 WHERE JobID = 1", {CZQGUID().Format()});
       if (!WithModem()) raw.Exec("DELETE FROM DialerConfig WHERE JobID = 1");
     }
-    ZQLoadPanelForJob(sim, fx.Path(), 1, 1);
+    ZQLoadPanelForJob(sim, fx.Path(), 1, 1, 0x0201000C, true);
     fx.CloseDb();
     auto pw = *sim.GetTable(0, 170);
     pw.bytes[5] = 0xFF;  // no configuration password to set first

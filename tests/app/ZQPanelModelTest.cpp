@@ -168,6 +168,42 @@ TEST(DispStructTest, Ranges) {
   EXPECT_EQ(CZQDispStructPresenter::PeriodMs(1, 1, 1), 3661000);
 }
 
+// A value outside its range is refused with the first such value's range
+// and name, the field the dialog puts the focus on.
+TEST(DispStructTest, RefusalsNameTheValueAndItsRange) {
+  using F = CZQDispStructPresenter::Field;
+  const struct {
+    int start, count, hours, minutes, seconds;
+    F field;
+    const char* text;
+  } cases[] = {
+      {0, 0, 0, 1, 0, F::Count, "Please enter an integer between 1 and 32 for the number of entries."},
+      {0, 33, 0, 1, 0, F::Count, "Please enter an integer between 1 and 32 for the number of entries."},
+      {32, 0, 0, 1, 0, F::Start, "Please enter an integer between 0 and 31 for the start entry."},
+      {0, 1, 24, 1, 0, F::Hours, "Please enter an integer between 0 and 23 for the refresh hours."},
+      {0, 1, 0, 60, 0, F::Minutes, "Please enter an integer between 0 and 59 for the refresh minutes."},
+      {0, 1, 0, 1, -1, F::Seconds, "Please enter an integer between 0 and 59 for the refresh seconds."},
+  };
+  for (const auto& c : cases) {
+    const auto refused = CZQDispStructPresenter::Refusal(32, c.start, c.count, c.hours, c.minutes, c.seconds);
+    ASSERT_TRUE(refused) << c.text;
+    EXPECT_EQ(refused->field, c.field) << c.text;
+    EXPECT_EQ(refused->text, c.text);
+  }
+  EXPECT_FALSE(CZQDispStructPresenter::Refusal(32, 31, 1, 23, 59, 59));
+}
+
+// A log file that cannot be made is refused with the system's reason, once.
+TEST(DispStructTest, ALogFileThatCannotBeMadeSaysWhy) {
+  ZQTestPrompt().Clear();
+  CZQDispStructPresenter structs;
+  EXPECT_FALSE(structs.OpenLog("/nonexistent-folder/ds.log", 0));
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find("No such file or directory"), std::string::npos)
+      << ZQTestPrompt().GetShown()[0].text;
+  EXPECT_FALSE(structs.IsLogging());
+}
+
 // The CPUs the display-structure dialog offers: a type in either table, no
 // repeater type (16 to 18) in either, never CPU 31.
 TEST(DispStructTest, CpusOffered) {

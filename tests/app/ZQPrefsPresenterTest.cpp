@@ -146,6 +146,51 @@ TEST_F(PrefsPresenterTest, BlanksAtEitherEndComeBackAtTheNextStart) {
   EXPECT_EQ(shown.Fields().buildPath, m_dir.File("build "));
 }
 
+// The settings file keeps a value on one line. A folder whose name holds a
+// line break (or a user name holding one) is refused with a message that
+// says so, its field focused, and nothing is stored: stored with a blank in
+// place of the break, the next start would read another folder, here one
+// that exists.
+TEST_F(PrefsPresenterTest, ALineBreakInAFolderOrTheUserNameIsRefused) {
+  for (const char* sub : {"db\nnew", "db new", "back\nup", "back up", "jobs\r\nold", "jobs  old", "build\r", "build "})
+    fs::create_directories(m_dir.File(sub));
+  for (const char* db : {"db\nnew", "db new"}) std::ofstream(m_dir.File(db) + "/" + kZQJobDbName) << "x";
+  struct Case {
+    const char* name;
+    std::function<void(ZQPrefsFields&)> spoil;
+    int focus;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"database folder", [&](ZQPrefsFields& f) { f.dbPath = m_dir.File("db\nnew"); }, ZQPrefsId::DbPath,
+       "The path of the database folder"},
+      {"backup folder", [&](ZQPrefsFields& f) { f.backupPath = m_dir.File("back\nup"); }, ZQPrefsId::BackupPath,
+       "The path of the backup folder"},
+      {"job folder", [&](ZQPrefsFields& f) { f.jobPath = m_dir.File("jobs\r\nold"); }, ZQPrefsId::JobPath,
+       "The path of the job edit folder"},
+      {"build folder", [&](ZQPrefsFields& f) { f.buildPath = m_dir.File("build\r"); }, ZQPrefsId::BuildPath,
+       "The path of the job build folder"},
+      {"user name", [&](ZQPrefsFields& f) { f.userName = "Ann\nBo"; }, ZQPrefsId::UserName, "The user name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQPrefsPresenter p(m_profile);
+    FillValid(p);
+    c.spoil(p.Fields());
+    ZQTestPrompt().Clear();
+    int focus = 0;
+    EXPECT_FALSE(p.OnOK(nullptr, &focus));
+    EXPECT_EQ(focus, c.focus);
+    ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+    EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
+              std::string(c.what) + " holds a line break, which the settings cannot keep.\nPlease " +
+                  (c.focus == ZQPrefsId::UserName ? "enter your user name on one line." : "choose another folder."));
+    EXPECT_FALSE(m_profile.Has("User", "UserName"));
+    EXPECT_FALSE(m_profile.Has("Database", "DbPath"));
+    EXPECT_FALSE(m_profile.Has("Folders", "BackupPath"));
+  }
+}
+
 // At start-up no job database is open yet: the one chosen is opened next,
 // so the program does not say it waits for the next start.
 TEST_F(PrefsPresenterTest, OkAtStartUpOpensTheNewDatabaseWithoutMessage157) {

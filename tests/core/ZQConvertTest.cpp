@@ -176,4 +176,33 @@ TEST(ZQPanelText, SliceAndPadWorkInWholeCharacters) {
   EXPECT_EQ(ZQPadChars("", 3), "   ");
 }
 
+// Names compare without letter case as the panel's character set pairs its
+// letters: A-Z, the accented capitals and small letters, Š Œ Ž Ÿ; other
+// characters (ß, ×, ÷, µ, a character the panel cannot show, broken bytes)
+// only as themselves.
+TEST(ZQPanelText, LetterCaseIsFoldedAsThePanelsCharacterSetPairsItsLetters) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Clinique M\xC3\xA9" "dicale", "CLINIQUE M\xC3\x89" "DICALE", true},  // é É
+      {"\xC3\xA0\xC3\xBE\xC3\xB8", "\xC3\x80\xC3\x9E\xC3\x98", true},  // àþø ÀÞØ
+      {"\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF", "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8", true},  // šœžÿ ŠŒŽŸ
+      {"Clinique Medicale", "Clinique M\xC3\xA9" "dicale", false},  // e é: another letter
+      {"\xC3\x9F", "SS", false},                                     // ß has no capital
+      {"\xC3\x97", "\xC3\xB7", false},                              // × ÷ are no letters
+      {"\xC2\xB5", "\xCE\x9C", false},                              // µ and a capital mu
+      {"\xCE\xB1", "\xCE\x91", false},                              // α Α: not in the character set
+      {"a\xFF", "A\xFF", true},                                       // a broken byte as itself
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(ZQSameTextIgnoringCase(c.a, c.b), c.same);
+    EXPECT_EQ(ZQSameTextIgnoringCase(c.b, c.a), c.same);
+  }
+  EXPECT_EQ(ZQFoldCase("Caf\xC3\xA9 \xC3\xBF"), "CAF\xC3\x89 \xC5\xB8");
+}
+
 }  // namespace

@@ -26,6 +26,8 @@ public:
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   void RefreshList() override;
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
+  // The rows name input circuits, which these tests never delete.
+  bool NamesItem(uint32_t) override { return true; }
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 

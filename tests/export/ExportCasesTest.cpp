@@ -240,22 +240,42 @@ TEST_F(ExportCasesTest, VersionWithoutGuidAsksAndNoLeavesNoFile) {
   EXPECT_EQ(root.Child("JobInfo").attrs.at("JobVersion"), std::string(32, '0'));
 }
 
-// A tag holding characters XML 1.0 cannot carry (control characters a
-// panel's text may hold) is exported in both dialects with each of them as
-// U+FFFD; the rest of the tag and the file are as ever.
+// A text holding characters XML 1.0 cannot carry (control characters a
+// panel's text may hold, the noncharacters U+FFFE and U+FFFF a database
+// written elsewhere may hold) is exported in both dialects with each of them
+// as U+FFFD, in a circuit's tag (element text) and in the job's description
+// (an attribute); the rest of the text and the file are as ever.
 TEST_F(ExportCasesTest, TextsWithCharactersXmlCannotCarryAreExported) {
-  CZQVersionBuilder v = NewVersion();
-  v.Cpu(0, 0, "Main").Loop(1, 7, 0, 1);
-  v.Input(1, 20, 2049, 0, "Photo\x01 Z\xC3\xBCrich\x1F");
-  OpenDb();
-  for (EZQExportFormat format : {EZQExportFormat::Xml1, EZQExportFormat::Xml2}) {
-    SCOPED_TRACE(static_cast<int>(format));
-    const SXmlNode root = ZQReadXml(Export(kJob, 1, format, "out.xml"));
-    std::vector<const SXmlNode*> tags;
-    root.Find("Tag", tags);
-    bool found = false;
-    for (const SXmlNode* t : tags) found = found || t->text == "Photo\xEF\xBF\xBD Z\xC3\xBCrich\xEF\xBF\xBD";
-    EXPECT_TRUE(found);
+  const std::string kReplaced = "\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::string text, exported;
+  } cases[] = {
+      {"control characters", "Photo\x01 Z\xC3\xBCrich\x1F", "Photo" + kReplaced + " Z\xC3\xBCrich" + kReplaced},
+      {"U+FFFE", "Photo \xEF\xBF\xBE" "A", "Photo " + kReplaced + "A"},
+      {"U+FFFF", "\xEF\xBF\xBFPhoto", kReplaced + "Photo"},
+      {"both, with U+FFFD itself", "\xEF\xBF\xBE\xEF\xBF\xBD\xEF\xBF\xBF", kReplaced + kReplaced + kReplaced},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_db.reset();
+    theApp.SetDatabase(nullptr);
+    m_fx.Db().Exec("DELETE FROM [Jobs] WHERE [JobID] = ?1", {kJob});
+    CZQVersionBuilder v = NewVersion();
+    m_fx.Db().Exec("UPDATE [Jobs] SET [Description] = ?1 WHERE [JobID] = ?2", {c.text, kJob});
+    v.Cpu(0, 0, "Main").Loop(1, 7, 0, 1);
+    v.Input(1, 20, 2049, 0, c.text);
+    OpenDb();
+    for (EZQExportFormat format : {EZQExportFormat::Xml1, EZQExportFormat::Xml2}) {
+      SCOPED_TRACE(static_cast<int>(format));
+      const SXmlNode root = ZQReadXml(Export(kJob, 1, format, "out.xml"));
+      std::vector<const SXmlNode*> tags;
+      root.Find("Tag", tags);
+      bool found = false;
+      for (const SXmlNode* t : tags) found = found || t->text == c.exported;
+      EXPECT_TRUE(found);
+      EXPECT_EQ(root.Child("JobInfo").attrs.at("Tag"), c.exported);
+    }
   }
 }
 

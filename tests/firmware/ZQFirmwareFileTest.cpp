@@ -301,6 +301,32 @@ TEST_F(ArchiveSwitch, BuildsArchiveFromScript) {
   EXPECT_EQ(arch.GetEntry(3).GetEntryType(), CZQArchIdxFW::kTypeDownload);
 }
 
+// The script is everything after the first comma of the argument: a script
+// whose path holds commas (and a blank after one) is read whole, also when
+// the shell gives the argument as two words after a comma.
+TEST_F(ArchiveSwitch, TheScriptPathRunsToTheEndOfTheArgument) {
+  const std::string script = Image(kRelease[0], MakeContent(20)) + "\n";
+  const std::string archive = m_dir.File("release.zq7");
+  const struct {
+    const char* name;
+    std::vector<std::string> words;  // after "/a"
+  } cases[] = {
+      {"list,v2.txt", {archive + "," + m_dir.File("list,v2.txt")}},
+      {"a, b,c.txt", {archive + "," + m_dir.File("a, b,c.txt")}},
+      {"two words", {archive + ",", m_dir.File("list,v2.txt")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"list,v2.txt", "a, b,c.txt"}) WriteBytes(m_dir.File(name), Bytes(script.begin(), script.end()));
+    ::unlink(archive.c_str());
+    std::vector<std::string> args{ZQ_CONFIG_EXE, "/a"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(RunProgram(args), 0);
+    CZQFirmwareFile arch;
+    EXPECT_EQ(arch.Open(archive), 1);
+  }
+}
+
 TEST_F(ArchiveSwitch, FailuresExitOneAndLeaveNoArchive) {
   const std::string archive = m_dir.File("release.zq7");
   EXPECT_EQ(Run(archive + "," + m_dir.File("no-such-script.txt")), 1);

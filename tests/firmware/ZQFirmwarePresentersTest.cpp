@@ -91,27 +91,42 @@ TEST_F(BDMDialog, PodErrorIsShownAsMessage1016AndTheDialogStays) {
 }
 
 // An image whose records carry nothing for the flash (a header, S1 and S2
-// data, the start address) is refused before the pod is used: loading it
-// would erase the CPU's flash and write nothing back.
+// data, the start address, S3 records that hold an address and no data
+// byte) is refused before the pod is used: loading it would erase the CPU's
+// flash and write nothing back.
 TEST_F(BDMDialog, AnImageWithNothingForTheFlashIsRefusedBeforeTheFlashIsErased) {
-  const std::string text = "S00600004844521B\nS107100001020304DE\nS207010000010203F1\n" + ZQSRecordS7(0x10000);
-  const std::string name = "zq7000big-2030001-s500_master-english-base-1020000.s";
-  WriteBytes(m_dir.File(name), Bytes(text.begin(), text.end()));
-  const std::string path = m_dir.File("empty.zq7");
-  CZQFirmwareFile arch;
-  arch.Create(path);
-  arch.AddEntry(m_dir.File(name));
-  arch.Close();
+  const std::string others = "S00600004844521B\nS107100001020304DE\nS207010000010203F1\n";
+  const struct {
+    const char* name;
+    std::string records;
+  } cases[] = {
+      {"no S3 record", others},
+      {"S3 records without data bytes", S3(0x10000, {}) + S3(0x10010, {})},
+      {"both", others + S3(0x20000, {})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.records + ZQSRecordS7(0x10000);
+    const std::string name = "zq7000big-2030001-s500_master-english-base-1020000.s";
+    WriteBytes(m_dir.File(name), Bytes(text.begin(), text.end()));
+    const std::string path = m_dir.File("empty.zq7");
+    fs::remove(path);
+    CZQFirmwareFile arch;
+    arch.Create(path);
+    arch.AddEntry(m_dir.File(name));
+    arch.Close();
 
-  CZQBDMUpgradePresenter dlg(path, Tag);
-  ASSERT_TRUE(dlg.Open());
-  dlg.SetSystemType(1);
-  ASSERT_EQ(dlg.GetRows().size(), 1u);
-  ZQTestPrompt().Answer(ZQ_IDOK);
-  EXPECT_FALSE(dlg.Upgrade(0, nullptr));
-  EXPECT_FALSE(dlg.GetLink().IsLoaded());  // the pod was never opened
-  EXPECT_TRUE(ZQTestPrompt().WasShown(1014));
-  EXPECT_FALSE(ZQTestPrompt().WasShown(417));
+    CZQBDMUpgradePresenter dlg(path, Tag);
+    ASSERT_TRUE(dlg.Open());
+    dlg.SetSystemType(1);
+    ASSERT_EQ(dlg.GetRows().size(), 1u);
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDOK);
+    EXPECT_FALSE(dlg.Upgrade(0, nullptr));
+    EXPECT_FALSE(dlg.GetLink().IsLoaded());  // the pod was never opened
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1014));
+    EXPECT_FALSE(ZQTestPrompt().WasShown(417));
+  }
 }
 
 // ---- the boot-loader wizard ----
@@ -191,6 +206,23 @@ TEST_F(Wizard640, FirstPageRefusesEmptyPathsAndUnsupportedVersions) {
   EXPECT_EQ(wizard.GetPage3Texts().first, "5. Disconnect the micro-USB cable.");
   theApp.GetProfile().WriteString("Link", "FileName", "TUSB3410 USB Serial Port");
   EXPECT_EQ(wizard.GetPage3Texts().first, "");
+}
+
+// A firmware file whose path holds a line break is refused on the first
+// page, and the profile keeps what it held: stored with a blank in place of
+// the break, the next page would make its image of another file, here one
+// that exists.
+TEST_F(Wizard640, AFirmwareFileWhosePathHoldsALineBreakIsRefused) {
+  for (const char* folder : {"fw\nnew", "fw new"}) fs::create_directories(m_dir.File(folder));
+  const std::string broken = Firmware("fw\nnew/ZQ640-PN617-ZQ-V2_3_1.s");
+  Firmware("fw new/ZQ640-PN617-ZQ-V2_3_1.s");
+  CZQ640WizardPresenter wizard;
+  wizard.ActivatePage0();
+  EXPECT_FALSE(wizard.NextFromPage0(broken));
+  ASSERT_FALSE(ZQTestPrompt().GetShown().empty());
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "The path of the firmware file holds a line break, which the settings cannot keep.\nPlease choose another file.");
+  EXPECT_EQ(theApp.GetProfile().GetString("Misc", "FirmwareFile"), "");
 }
 
 TEST_F(Wizard640, UpgradeRunsOnPageTwoAndRemovesTheImage) {

@@ -211,6 +211,31 @@ TEST_F(Writer640, FailuresBeforeTheBootLoader) {
   EXPECT_EQ(sim.TwosReceived(), 0);
 }
 
+// An image that holds no data byte for the flash (no data record, or data
+// records of an address alone) is refused before the boot loader is asked to
+// take it: it would erase the application and get nothing to write back.
+TEST_F(Writer640, AnImageWithoutDataBytesNeverReachesTheBootLoader) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"no data record", "S00600004844521B\nS9030000FC\n"},
+      {"S1, S2 and S3 records of an address alone", "S1031000EC\nS204010000FA\nS30500001000EA\nS9030000FC\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQBootSim sim;
+    Records records;
+    sim.Start();
+    CZQFirmwareWriter640 writer(sim.SlavePath(), WriteImage(c.text), &records, true, false, FastTimings());
+    writer.StartThread();
+    writer.Start();
+    ASSERT_TRUE(records.WaitFinished());
+    EXPECT_EQ(records.Get().back(), (ZQWriterProgress{7, ZQLoadString(2031), 0}));
+    EXPECT_EQ(sim.TwosReceived(), 0);
+  }
+}
+
 // An image file that cannot be opened (missing, a folder, unreadable) is
 // named as such (309), never as a file of the wrong format, and the boot
 // loader is never asked to take it.

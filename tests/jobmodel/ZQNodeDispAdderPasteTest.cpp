@@ -115,7 +115,11 @@ TEST_F(DispAdderPasteTest, ItemsThatCannotGoThereAreRefused) {
        std::to_string(Group(0, 3, 2)) + ", " + std::to_string(phone) + ", 1)");
   CZQNodeDispAdder cpu3(3, 10, 0, false);
   cpu3.AssignItem(0, 0, 15, 255);
-  const uint32_t custom = *CZQNodeDispAdder::MakeItemKey(0, 1, 0, 0xFF00);
+  // A custom LED (of an LED type of no category) at LED 0 of frame 1.
+  cpu0.AssignItem(1, 0, 3, 255);
+  Exec("UPDATE LedDefinitions SET LedType = 0 WHERE JobID = 40 AND LedGrp = " + std::to_string(Group(0, 1, 0)));
+  const uint32_t custom = Keys(0, 1, {0}).front();
+  ASSERT_EQ(CZQNodeDispAdder::KeyAssignment(custom), 0xFF00);
   std::vector<uint32_t> thirteen = Keys(0, 5, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22});
   thirteen.push_back(thirteen.back());
   struct Row {

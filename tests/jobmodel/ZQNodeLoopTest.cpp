@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfigSYS.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetLoopConfig.h"
@@ -107,7 +108,14 @@ protected:
     }
     return all;
   }
-  static uint32_t Key(int loop, int addr, bool output = false, int ckt = 0) {
+  // The key of the circuit at the address as the loop's list makes it: with
+  // its circuit number (0 where there is no circuit).
+  uint32_t Key(int loop, int addr, bool output = false) {
+    const long long ckt = db.Db()
+                              .GetValue(ZQFormat("SELECT COALESCE(MAX(CktNo), 0) FROM %s WHERE JobID = 30 AND "
+                                                 "VersionNo = 1 AND LoopNo = %d AND DevAddr = %d",
+                                                 output ? "OutputCircuits" : "InputCircuits", loop, addr))
+                              .AsInt();
     return *ZQEncodeLoopItem({static_cast<uint32_t>(addr), static_cast<uint32_t>(loop), static_cast<uint32_t>(ckt),
                               output});
   }

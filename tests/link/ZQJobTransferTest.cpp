@@ -273,12 +273,13 @@ TEST_F(JobTransferTest, GetRefusesAPanelWithoutModelAndAJobCPUMissing) {
   EXPECT_EQ(ZQErrorCode([&] { CZQJobTransfer::CheckCPUs(link, types, false, 255); }), 4);
 }
 
-TEST_F(JobTransferTest, ModifyModeReadsOnlyItsTables) {
+// Modify mode reads the whole set, as Get Job does: the updates rebuild
+// whole tables from the scratch version (the partition map among them).
+TEST_F(JobTransferTest, ModifyModeReadsTheWholeSet) {
   CZQJobTransfer::SendData(kJob, kVersion, link, set);
   EmptyVersion();
   CZQJobTransfer::GetBasicData(kJob, kVersion, link, set, nullptr);
-  // Of the set, only the daylight-saving table (198) is one modify mode edits.
-  EXPECT_EQ(set.received, std::vector<std::string>{"gTMUDaylightSave"});
+  EXPECT_EQ(set.received, (std::vector<std::string>{"gSCUPartitionMap", "gTMUClkAdjust", "gTMUDaylightSave"}));
   EXPECT_EQ(set.models, 1);
 }
 

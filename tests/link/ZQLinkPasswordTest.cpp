@@ -188,6 +188,21 @@ TEST_F(PasswordTest, APanelWithoutPasswordAsksTheDefaultThenSetsOne) {
   EXPECT_EQ(link.GetPasswordInfo().GetMode(), 1);
 }
 
+// The password kept from the last connection was another panel's: a new
+// connection drops it (and a master-password reset not yet sent), and the
+// login takes this panel's own password.
+TEST_F(PasswordTest, ANewConnectionForgetsThePasswordOfTheLast) {
+  host.password = "Other1pw";
+  host.masterReset = true;
+  Connect(Protected("Right1pw"));
+  EXPECT_EQ(host.password, "");
+  EXPECT_FALSE(host.masterReset);
+  prompt.answers = {"Right1pw"};
+  link.CheckPanelAccess();
+  EXPECT_EQ(link.GetAccessLevel(), CZQLink::ACCESS_CONFIG);
+  EXPECT_TRUE(Messages(2035).empty());
+}
+
 TEST_F(PasswordTest, TheHighestMatchingPasscodeLevelWins) {
   ZQPanelIdentity id = NoPassword();
   id.passcodes[0] = "4321";

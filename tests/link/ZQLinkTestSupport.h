@@ -19,9 +19,17 @@
 
 class CZQTestLinkHost : public IZQLinkHost {
 public:
+  wxWindow* GetMainWindow() override { return nullptr; }
   bool IsProductTypeEnabled(int productType) override { return enabled; }
   uint8_t GetModel(int, int, const CZQSCUHWInfo&) override { return model; }
+  bool IsModifyModeChosen() override { return false; }
+  void RunModifyMode() override {}
   void OnConnectFailed() override { ++failedConnects; }
+  int Dial(int& fd) override {
+    fd = -1;
+    return 0;
+  }
+  void HangUp() override {}
   std::string GetCfgPassword() const override { return password; }
   void SetCfgPassword(const std::string& text) override { password = text; }
   bool IsMasterReset() const override { return masterReset; }

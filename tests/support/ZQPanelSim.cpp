@@ -85,6 +85,11 @@ std::optional<CZQPanelSim::Table> CZQPanelSim::GetTable(uint8_t node, uint8_t cf
   return it->second;
 }
 
+std::map<uint32_t, CZQPanelSim::Table> CZQPanelSim::GetTables() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_tables;
+}
+
 uint8_t CZQPanelSim::ReadMemory(uint8_t node, uint32_t address) const {
   std::lock_guard<std::mutex> lock(m_lock);
   auto it = m_memory.find((uint64_t{node} << 32) | address);

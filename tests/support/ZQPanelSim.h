@@ -101,6 +101,8 @@ public:
   // use, filled with a pattern derived from the id.
   void AddTable(uint8_t node, uint8_t cfgId, uint16_t entrySize, uint16_t maxEntries, uint16_t active);
   std::optional<Table> GetTable(uint8_t node, uint8_t cfgId) const;
+  // Every table the panel holds, by node << 8 | structure id.
+  std::map<uint32_t, Table> GetTables() const;
   uint8_t ReadMemory(uint8_t node, uint32_t address) const;
 
   // ---- faults ----

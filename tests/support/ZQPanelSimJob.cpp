@@ -1,5 +1,6 @@
 #include "tests/support/ZQPanelSimJob.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ZQConfigApp.h"
@@ -41,7 +42,7 @@ private:
 }  // namespace
 
 ZQPanelSimJobInfo ZQLoadPanelForJob(CZQPanelSim& sim, const std::string& dbPath, int16_t job, int16_t version,
-                                    uint32_t firmware) {
+                                    uint32_t firmware, bool holdsJob) {
   ZQPanelSimJobInfo result;
   CZQDatabaseScope scope(dbPath);
   CZQJobData data;
@@ -80,6 +81,14 @@ ZQPanelSimJobInfo ZQLoadPanelForJob(CZQPanelSim& sim, const std::string& dbPath,
     const auto add = [&](uint8_t node) {
       sim.AddTable(node, s->GetCfgID(), static_cast<uint16_t>(s->GetEntrySize()),
                    static_cast<uint16_t>(s->GetMaxEntries()), 0);
+      if (holdsJob && s->IsValid()) {
+        // As Send Job leaves it: the built entries over the table's start.
+        CZQPanelSim::Table table = *sim.GetTable(node, s->GetCfgID());
+        const size_t bytes = static_cast<size_t>(s->GetEntrySize()) * static_cast<size_t>(s->GetEntryCount());
+        std::copy(s->GetImage(), s->GetImage() + std::min(bytes, table.bytes.size()), table.bytes.begin());
+        table.active = static_cast<uint16_t>(s->GetEntryCount());
+        sim.SetTable(node, s->GetCfgID(), table);
+      }
       ++result.tables;
       result.bytes += static_cast<long long>(s->GetEntrySize()) * s->GetEntryCount();
     };

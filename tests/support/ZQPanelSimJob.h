@@ -16,6 +16,9 @@ struct ZQPanelSimJobInfo {
 };
 
 // Builds the version (on the job database at `dbPath`, which this opens and
-// closes) for firmware `firmware` and loads `sim` before it starts.
+// closes) for firmware `firmware` and loads `sim` before it starts. The
+// tables hold other contents, or, with `holdsJob`, the version's as Send
+// Job leaves them (a panel that holds the job, whose configuration Get Job
+// and Modify Mode read).
 ZQPanelSimJobInfo ZQLoadPanelForJob(CZQPanelSim& sim, const std::string& dbPath, int16_t job, int16_t version,
-                                    uint32_t firmware = 0x0201000C);
+                                    uint32_t firmware = 0x0201000C, bool holdsJob = false);

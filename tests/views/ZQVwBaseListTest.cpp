@@ -343,7 +343,8 @@ TEST_F(CorrsReportTest, PagesPrintFromTheirStartWordToTheNext) {
   view.paneTabs = {{0, {3}}, {1, {2}}, {2, {12}}, {3, {0}}};
   ASSERT_EQ(view.GetCorrsPageCount(dc, info, 1, 1, layout, nullptr), 4);
 
-  // Page 3 starts with row 2's heading and ends 7 lines into its page.
+  // Page 3 starts with row 2's heading and ends at line 7 of its tab: the
+  // title and rows 0 to 5 fill lines 4 to 10 of the ten.
   CZQRecordingSurface page3;
   page3.vertRes = 2000;
   const auto printed = [&] {
@@ -354,17 +355,18 @@ TEST_F(CorrsReportTest, PagesPrintFromTheirStartWordToTheNext) {
   view.PrintCorrsPage(page3, info, "path", 1, 1, 2, layout);
   ASSERT_EQ(view.lastPane->prints.size(), 1u);
   const auto p = view.lastPane->prints[0];
-  EXPECT_EQ((std::vector<int>{p.page, p.firstRow, p.line, p.endRow}), (std::vector<int>{0, 0, 3, 7}));
+  EXPECT_EQ((std::vector<int>{p.page, p.firstRow, p.line, p.endRow}), (std::vector<int>{0, 0, 3, 6}));
   EXPECT_EQ(page3.Strings(), (std::vector<std::string>{"Name", "Value", "n2", "v2"}));
 
-  // Page 4 goes on inside row 2's correlations without its heading.
+  // Page 4 goes on inside row 2's correlations without its heading, from
+  // row 6 under the tab's title.
   CZQRecordingSurface page4;
   page4.vertRes = 2000;
   printed();
   view.PrintCorrsPage(page4, info, "path", 1, 1, 3, layout);
   ASSERT_EQ(view.lastPane->prints.size(), 1u);
   const auto q = view.lastPane->prints[0];
-  EXPECT_EQ((std::vector<int>{q.page, q.firstRow, q.line, q.endRow}), (std::vector<int>{0, 7, 0, INT_MAX}));
+  EXPECT_EQ((std::vector<int>{q.page, q.firstRow, q.line, q.endRow}), (std::vector<int>{0, 6, 0, INT_MAX}));
   EXPECT_TRUE(page4.Strings().empty());
   EXPECT_FALSE(view.lastPane->shown.front().keep);
 

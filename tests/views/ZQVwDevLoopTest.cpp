@@ -16,6 +16,7 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
+#include "jobmodel/ZQNodeParts.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -26,6 +27,7 @@
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVwCktList.h"
 #include "views/ZQVwDevLoop.h"
 #include "tests/views/ZQDevLoopFixture.h"
 
@@ -478,6 +480,33 @@ TEST_F(DevLoopTest, TheAddressNoAdderHoldsTakesNoTrapWhenChosen) {
   view.DeleteItems();
   EXPECT_EQ(traps.Count(), 0) << traps.First();
   EXPECT_EQ(Query(kLoop0), before);
+}
+
+// Addresses below the loop's first (damaged rows: -1 and less, where the
+// positions counted from address 1 are negative) lie on no adder: the
+// inputs summary shows no adder point for them ("255.254" would name an
+// adder the loop does not have), beside the address as it stands, with no
+// trap. (The loop list itself keys no negative address.)
+TEST_F(DevLoopTest, AnAddressBelowTheAddersNamesNoAdder) {
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  for (const int address : {-1, -2, -255, -300}) {
+    SCOPED_TRACE(address);
+    Exec("DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 8");
+    Exec(ZQFormat("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                  "Silenceable, Tag, PrimDevAddr) VALUES (2, 1, 8, 0, %d, 513, 1, 1, 'Below The Adders', -1)",
+                  address));
+    CZQNodeCktList inputs(true, false, false);
+    CZQVwCktList view;
+    CZQExpectAsserts traps;
+    view.SetNode(&inputs);
+    view.InitView(nullptr, nullptr);
+    const int row = RowOf(view, 7, "Below The Adders");
+    ASSERT_GE(row, 0);
+    // Loop, adder point, address.
+    EXPECT_EQ(Texts(view, {1, 2, 3})[static_cast<size_t>(row)],
+              (std::vector<std::string>{"0", "", std::to_string(address)}));
+    EXPECT_EQ(traps.Count(), 0) << traps.First();
+  }
 }
 
 // The hardwired loop 0 of sample job 2 as a loop of circuit adders: the base

@@ -26,6 +26,7 @@ public:
   bool UpdateItemData(int item, int column, int value, const std::string& text) override {
     return m_owner.UpdateItemData(item, column, value, text);
   }
+  bool IsJobLocked() const override { return CZQVwBaseList::IsJobLocked(); }
   // The control's selection into the rows of the model.
   void SyncSelection() { SyncSelectionFromCtrl(); }
 

@@ -102,11 +102,13 @@ CZQDlgDispStruct::~CZQDlgDispStruct() {
 }
 
 bool CZQDlgDispStruct::Open() {
+  // The wait cursor while the panel is read, not while the user works in
+  // the dialog (nor under a failure's message).
   try {
+    wxBusyCursor wait;
     CZQJobDataTransfer source(*m_pData);
     CZQJobTransfer::ReadyDisplayData(1, 1, m_link, source);
 
-    wxBusyCursor wait;
     const uint16_t product = static_cast<uint16_t>(m_link.GetProductType());
     const int32_t firmware = m_link.GetVersNo();
     const uint8_t system = static_cast<uint8_t>(m_link.GetSystemType());
@@ -185,7 +187,21 @@ bool CZQDlgDispStruct::StoreValues() {
   if (!s) return false;
   const int start = m_pStart->GetValue(), count = m_pCount->GetValue();
   const int h = m_pHours->GetValue(), m = m_pMinutes->GetValue(), sec = m_pSeconds->GetValue();
-  if (m_bReady && !CZQDispStructPresenter::CheckValues(s->GetMaxEntries(), start, count, h, m, sec)) return false;
+  if (m_bReady) {
+    if (const auto refused = CZQDispStructPresenter::Refusal(s->GetMaxEntries(), start, count, h, m, sec)) {
+      // A refused value ends the periodic reading, and says which value.
+      if (m_bRunning) Stop();
+      theApp.MessageBox(refused->text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+      using F = CZQDispStructPresenter::Field;
+      wxSpinCtrl* spin = refused->field == F::Start   ? m_pStart
+                         : refused->field == F::Count ? m_pCount
+                         : refused->field == F::Hours ? m_pHours
+                         : refused->field == F::Minutes ? m_pMinutes
+                                                        : m_pSeconds;
+      spin->SetFocus();
+      return false;
+    }
+  }
   m_nStart = start;
   m_nCount = count;
   m_nPeriodMs = CZQDispStructPresenter::PeriodMs(h, m, sec);
@@ -226,20 +242,27 @@ void CZQDlgDispStruct::DoClear() {
 }
 
 void CZQDlgDispStruct::DoStartStop() {
-  if (!StoreValues() && !m_bRunning) return;
-  m_bRunning = !m_bRunning;
-  ShowState();
   if (m_bRunning) {
-    m_timer.Start(m_nPeriodMs > 0 ? m_nPeriodMs : 1000, wxTIMER_ONE_SHOT);
-    ReadStruct();
-  } else {
-    m_timer.Stop();
+    Stop();
+    return;
   }
+  if (!StoreValues()) return;
+  m_bRunning = true;
+  ShowState();
+  m_timer.Start(m_nPeriodMs > 0 ? m_nPeriodMs : 1000, wxTIMER_ONE_SHOT);
+  ReadStruct();
+}
+
+void CZQDlgDispStruct::Stop() {
+  m_bRunning = false;
+  m_timer.Stop();
+  ShowState();
 }
 
 void CZQDlgDispStruct::OnTick() {
   if (!m_bRunning) return;
-  if (StoreValues()) m_timer.Start(m_nPeriodMs > 0 ? m_nPeriodMs : 1000, wxTIMER_ONE_SHOT);
+  if (!StoreValues()) return;
+  m_timer.Start(m_nPeriodMs > 0 ? m_nPeriodMs : 1000, wxTIMER_ONE_SHOT);
   DoClear();
   ReadStruct();
 }
@@ -262,7 +285,6 @@ void CZQDlgDispStruct::DoLogToFile(bool on) {
                                         CZQDispStructPresenter::DefaultLogName(),
                                         "Log Files (*.log)|*.log", "log"});
   if (!path || !m_presenter.OpenLog(*path, std::time(nullptr))) {
-    if (path) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage(), ZQ_MB_OK | ZQ_MB_ICONERROR);
     m_pLog->SetValue(false);
     return;
   }

@@ -64,6 +64,8 @@ private:
   // Reads the selected structure; an error is shown and stops the periodic
   // reading.
   void ReadStruct();
+  // Ends the periodic reading: "&Start" again, the lists free.
+  void Stop();
   void ShowState();
   void ShowOutput();
   CZQStruct* Selected() const;

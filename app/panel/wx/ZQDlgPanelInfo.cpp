@@ -38,9 +38,7 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
   auto* advanced = new wxButton(this, ZQPanelInfoId::Advanced, "&Advanced...");
   auto* updateTime = new wxButton(this, ZQPanelInfoId::UpdateTime, "&Update Panel Time");
   m_pPassword = new wxButton(this, ZQPanelInfoId::ChangePassword, "&Change Password");
-  const ZQPasswordButton button = m_presenter.GetPasswordButton();
-  m_pPassword->Enable(button != ZQPasswordButton::Disabled);
-  if (button != ZQPasswordButton::Disabled) m_pPassword->SetLabel(wxString::FromUTF8(ZQPasswordButtonText(button)));
+  ShowPasswordButton();
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(advanced, 0, wxRIGHT, 6);
@@ -57,7 +55,21 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
 
   updateTime->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoUpdateTime(); });
   advanced->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdvanced(); });
-  m_pPassword->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_presenter.OnChangePassword(); });
+  m_pPassword->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoChangePassword(); });
+}
+
+void CZQDlgPanelInfo::ShowPasswordButton() {
+  const ZQPasswordButton button = m_presenter.GetPasswordButton();
+  m_pPassword->Enable(button != ZQPasswordButton::Disabled);
+  if (button != ZQPasswordButton::Disabled) m_pPassword->SetLabel(wxString::FromUTF8(ZQPasswordButtonText(button)));
+  Layout();
+}
+
+void CZQDlgPanelInfo::DoChangePassword() {
+  m_presenter.OnChangePassword();
+  // The panel's password record as it stands now (read again when the
+  // change left configuration mode).
+  ShowPasswordButton();
 }
 
 void CZQDlgPanelInfo::DoUpdateTime() {

@@ -32,8 +32,14 @@ public:
   wxButton* GetPasswordButton() const { return m_pPassword; }
   void DoUpdateTime();
   void DoAdvanced();
+  // "&Change Password" (or "New Password", "Reset Password"): the password
+  // check and the new password, then the button as the panel's password
+  // record now asks.
+  void DoChangePassword();
 
 private:
+  void ShowPasswordButton();
+
   CZQLink& m_link;
   CZQPanelInfoPresenter m_presenter;
   wxButton* m_pPassword;

@@ -21,6 +21,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobDbFile.h"
 #include "link/ZQJobDataTransfer.h"
+#include "link/ZQPasswordCode.h"
 #include "structs/ZQSCUHWInfo.h"
 
 namespace {
@@ -43,6 +44,7 @@ CZQPanelShell::~CZQPanelShell() {
   } catch (const CZQError&) {
   }
   m_link.GetHandler().SetLinkEvents(nullptr);
+  ZQPasswordCode::Wipe(m_strCfgPassword);
 }
 
 void CZQPanelShell::Install(CZQCmdMap& commands, std::function<wxWindow*()> frame) {
@@ -151,22 +153,15 @@ void CZQPanelShell::OnQuickUpdate(int commandId) {
   if (!doc) return;
   ZQPanelCommands::RunQuickUpdate(
       m_link, commandId,
-      [doc, commandId](CZQLink& link) {
-        CZQJobDataTransfer source(doc->GetJobData());
-        switch (commandId) {
-          case ZQCmd::UpdateCorrelations: CZQJobTransfer::SendCorrelations(link, source); break;
-          case ZQCmd::UpdateOptions: CZQJobTransfer::SendFeatureFlags(link, source); break;
-          case ZQCmd::UpdateProcessTypes: CZQJobTransfer::SendProcessTypes(link, source); break;
-          default: CZQJobTransfer::SendTags(link, source); break;
-        }
-      },
+      [doc, commandId](CZQLink& link) { ZQPanelCommands::SendQuickUpdatePart(link, commandId, doc->GetJobData()); },
       std::time(nullptr));
 }
 
 void CZQPanelShell::OnDisplayStructure() {
   try {
     m_link.CheckPanelAccess();
-    wxBusyCursor wait;
+    // The dialog shows the wait cursor while it reads the panel, and the
+    // normal one while the user works in it.
     CZQDlgDispStruct dlg(nullptr, m_link);
     if (dlg.Open()) dlg.ShowModal();
   } catch (const CZQError& e) {
@@ -237,4 +232,28 @@ void CZQPanelShell::OnConnectFailed() {
 
 void CZQPanelShell::OnLinkDropped(const CZQError& error) {
   if (wxTheApp) wxTheApp->CallAfter([error] { error.ReportError(); });
+}
+
+// ---- the open job's configuration password ----
+
+std::string CZQPanelShell::GetCfgPassword() const {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  return doc ? doc->GetJobInfo().m_strCfgPassword : m_strCfgPassword;
+}
+
+void CZQPanelShell::SetCfgPassword(const std::string& text) {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  std::string& kept = doc ? doc->GetJobInfo().m_strCfgPassword : m_strCfgPassword;
+  ZQPasswordCode::Wipe(kept);
+  kept = text;
+}
+
+bool CZQPanelShell::IsMasterReset() const {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  return doc ? doc->GetJobInfo().m_bMasterReset : m_bMasterReset;
+}
+
+void CZQPanelShell::SetMasterReset(bool reset) {
+  CZQJobDoc* doc = m_doc ? m_doc() : nullptr;
+  (doc ? doc->GetJobInfo().m_bMasterReset : m_bMasterReset) = reset;
 }

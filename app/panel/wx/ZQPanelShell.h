@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/panel/wx/ZQDlgModemConnect.h"
 #include "app/panel/wx/ZQDlgPanelInfo.h"
@@ -54,6 +55,13 @@ public:
   void OnConnectFailed() override;
   int Dial(int& fd) override;
   void HangUp() override { m_modem.HangUp(); }
+  // The configuration password and the master-reset flag of the open job
+  // information (the shell's own while there is no document): New Password
+  // keeps the text there, and the password record sends its code.
+  std::string GetCfgPassword() const override;
+  void SetCfgPassword(const std::string& text) override;
+  bool IsMasterReset() const override;
+  void SetMasterReset(bool reset) override;
 
   // ---- IZQLinkEvents ----
   // The worker's error goes to the user-interface thread, which shows it.
@@ -68,4 +76,7 @@ private:
   std::function<CZQJobDoc*()> m_doc;
   bool m_bModifyChosen = false;   // chosen in the dialog of the connection under way
   bool m_bScratchMade = false;    // its modify mode made the scratch job 0
+  // Without a document: the password text and the master-reset flag.
+  std::string m_strCfgPassword;
+  bool m_bMasterReset = false;
 };

@@ -212,8 +212,13 @@ void CZQCtlBaseList::SortByColumn(int column, bool descending) {
 
 void CZQCtlBaseList::OnColumnClick(wxListEvent& event) {
   if (!m_pModel) return;
+  const int column = ColumnOfDisplay(event.GetColumn());
+  if (column >= 0) SortOnHeaderClick(column);
+}
+
+void CZQCtlBaseList::SortOnHeaderClick(int column) {
   SyncSelectionFromCtrl();
-  m_pModel->OnColumnClick(ColumnOfDisplay(event.GetColumn()), m_isDiffMode && m_isDiffMode());
+  m_pModel->OnColumnClick(column, IsDifferencesMode());
   Refill();
 }
 

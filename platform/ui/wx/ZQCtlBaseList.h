@@ -103,6 +103,11 @@ protected:
   void SyncSelectionFromCtrl();
   void SyncSelectionToCtrl();
   void OnColumnClick(wxListEvent& event);
+  // A click on the header of a model column: the rows sort by it (nothing
+  // in differences mode). A list that shows rows kept elsewhere sorts them
+  // there, so that the selection it hands back names the rows it shows.
+  virtual void SortOnHeaderClick(int column);
+  bool IsDifferencesMode() const { return m_isDiffMode && m_isDiffMode(); }
 
   std::unique_ptr<CZQListModel> m_pModel;
   std::unique_ptr<wxImageList> m_pImages;

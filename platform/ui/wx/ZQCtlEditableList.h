@@ -36,7 +36,9 @@ public:
   virtual bool IsItemEditable(int item, int column) const;
   virtual int FillCombo(int item, int column, CZQCtlLstCombo& combo) { return 0; }
   virtual bool UpdateItemData(int item, int column, int value, const std::string& text) { return false; }
-  // Whether the open job is locked (a multi-row edit then does nothing).
+  // Whether the open job is locked (a multi-row edit then ends without a
+  // word). The lists of the job views answer from the open document; a list
+  // that edits no job (the firmware upgrade plan) is never locked.
   virtual bool IsJobLocked() const { return false; }
 
   // One item of an edit: its key and the row it showed on when the edit

@@ -22,20 +22,26 @@ protected:
 };
 
 TEST_F(ReferenceRowsTest, CpuTypesWithTheirBusAndRoles) {
+  // A loop controller is a CPU that Add Loop Controllers adds: never a
+  // main CPU, whose number 0 every version holds already.
   struct Case {
     int type;
-    bool master, externalBus, annunciator;
+    bool master, externalBus, annunciator, loopController;
   } cases[] = {
-      {0, true, false, false},  {1, false, false, true},  {2, false, false, false}, {3, false, false, false},
-      {4, false, false, false}, {5, true, false, false},  {6, true, false, false},  {7, true, false, false},
-      {8, true, false, false},  {9, true, false, false},  {16, false, false, true}, {17, false, false, true},
-      {18, false, true, true},  {19, false, false, true}, {20, false, true, true},  {255, false, false, true},
+      {0, true, false, false, false},   {1, false, false, true, false},  {2, false, false, false, true},
+      {3, false, false, false, true},   {4, false, false, false, true},  {5, true, false, false, false},
+      {6, true, false, false, false},   {7, true, false, false, false},  {8, true, false, false, false},
+      {9, true, false, false, false},   {16, false, false, true, false}, {17, false, false, true, false},
+      {18, false, true, true, false},   {19, false, false, true, false}, {20, false, true, true, false},
+      {255, false, false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    EXPECT_EQ(m_db.Rows("SELECT [Master CPU], [External Bus], Annunciator FROM SYSCPUTypes WHERE CPUType = ?1",
+    EXPECT_EQ(m_db.Rows("SELECT [Master CPU], [External Bus], Annunciator, LoopController FROM SYSCPUTypes WHERE "
+                        "CPUType = ?1",
                         {c.type}),
-              (Rows{{c.master ? "1" : "0", c.externalBus ? "1" : "0", c.annunciator ? "1" : "0"}}));
+              (Rows{{c.master ? "1" : "0", c.externalBus ? "1" : "0", c.annunciator ? "1" : "0",
+                     c.loopController ? "1" : "0"}}));
   }
   // The annunciators the CPU counts and lists ask for, per product.
   for (int product = 2; product <= 6; ++product)

@@ -138,6 +138,32 @@ TEST(ListModelTest, AChangedPairMarksTheCellsThatStayTheSame) {
   EXPECT_EQ(n.GetText(1, 0), "1");
 }
 
+// A column hidden now (width 0, as a view hides Code on a job that is not
+// coded) still tells the two versions apart; a column without a default
+// width never does.
+TEST(ListModelTest, AColumnHiddenNowIsADifferenceAColumnWithoutDefaultWidthIsNot) {
+  struct SCase {
+    const char* name;
+    int column;  // the one column whose texts differ
+    bool hidden;  // hidden by the owner before the merge
+    int openImage;
+  };
+  for (const SCase& c : {SCase{"shown", 2, false, ZQImgChanged}, SCase{"hidden now", 2, true, ZQImgChanged},
+                         SCase{"no default width", 3, false, ZQImgNone}}) {
+    CZQListModel m(kColumns, 4);
+    if (c.hidden) m.HideColumn(c.column, true);
+    std::vector<std::string> a{"1", "x", "q", "d"};
+    std::vector<std::string> b = a;
+    b[static_cast<size_t>(c.column)] = "other";
+    m.InsertRow(-1, 1, a, ZQImgDeleted);
+    m.InsertRow(-1, 1, b, ZQImgAdded);
+    EXPECT_EQ(m.CompareRowTexts(0, 1, false) != 0, c.openImage == ZQImgChanged) << c.name;
+    m.MergeCompareItems(Keys(), true, true, true, true);
+    ASSERT_GE(m.GetRowCount(), 1) << c.name;
+    EXPECT_EQ(m.GetRow(0).image, c.openImage) << c.name;
+  }
+}
+
 TEST(ListModelTest, AllFourOptionsOffDeleteEveryRow) {
   CZQListModel m(kColumns, 4);
   m.InsertRow(-1, 1, {"1", "a"}, ZQImgDeleted);
