@@ -193,9 +193,15 @@ TEST_P(CloseStoredTest, AStoredValueTheUserCannotCorrectLetsTheWindowClose) {
   const SStoredCase& c = GetParam();
   Open(c.jobID, c.title, [&](CZQJobFixture& fx) { fx.Db().Exec(c.sql); });
   ClickNode("Job Details");
-  ASSERT_NE(dynamic_cast<CZQVwJobDetailsBase*>(&dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1))->Model()),
-            nullptr)
-      << "the upper pane shows no job details";
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form && dynamic_cast<CZQVwJobDetailsBase*>(&form->Model())) << "the upper pane shows no job details";
+  // The user clicks into the comments, typing nothing: the form is the
+  // view the close asks.
+  wxWindow* comments = form->FindWindow(CZQVwJobDetailsBase::IDC_COMMENTS);
+  ASSERT_NE(comments, nullptr);
+  ZQClickAt(m_sim, comments->GetScreenRect().GetPosition() + wxPoint(20, 10));
+  ZQPump(10);
+  ASSERT_EQ(dynamic_cast<wxWindow*>(m_frame->GetActiveView()), static_cast<wxWindow*>(form));
   ZQScreenshot(m_frame, std::string("close-stored-") + c.name);
   const CZQVersionSnapshot before(m_fixture.Path(), c.jobID, 1);
   CZQMessageBoxWatch watch(wxID_OK);
