@@ -9,6 +9,7 @@
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
@@ -27,9 +28,9 @@ constexpr int kDualInput = 267;
 constexpr int kNewType = 263;
 constexpr int kOldType = 262;
 constexpr int kOldTypeProcess = 15;
-// Outputs whose address the ZQ-640 panel counts from 0 on loops of type 5.
+// Outputs whose address the ZQ-640 panel counts from 0: those on loops of
+// type 5, signals and relays alike.
 constexpr int kZeroBasedLoopType = 5;
-constexpr int kZeroBasedDevType = 514;
 
 bool IsBeforeV08(int32_t firmwareVersion) {
   return (static_cast<uint32_t>(firmwareVersion) >> 16) < 8;
@@ -132,6 +133,10 @@ void CZQSCUOptDevInfo::ExtractData() {
   const int count = Is640() ? m_nEntries - 1 : m_nEntries;
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
+  // A build counts an output's address from 0 by its loop's type, which is
+  // its device type's loop type (a build refuses any other): the device
+  // types of that loop type are counted from 1 again here.
+  CSetSYSDevTypes types;
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     int devType = GetDevType(i);
     const uint16_t word = GetAddrWord(i);
@@ -140,7 +145,7 @@ void CZQSCUOptDevInfo::ExtractData() {
       // Every counted entry of the 640 form is a device: one without a
       // type is a damaged table.
       if (devType == ZQ_NO_DEV_TYPE) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
-      if (devType == kZeroBasedDevType) ++devAddr;
+      if (types.FindFirstInt("DevType", devType) && types.m_LoopType == kZeroBasedLoopType) ++devAddr;
     } else if (IsBeforeV08(m_nFirmwareVersion) && m_Entries[i].m_DevType[0] == (kOldType & 0xFF) &&
                m_Entries[i].m_DevType[1] == (kOldType >> 8) && m_pProcessInfo &&
                m_pProcessInfo->GetProcessType(i) == kOldTypeProcess) {

@@ -305,8 +305,12 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
     if (!dlg) return;
     CDaoTransaction trans(*Db());
     CZQJobInfo_Simple target(Db());
-    const bool found = !jobGUID.IsNull() ? target.SelectByGUIDs(jobGUID, CZQGUID::Null())
-                                         : target.SelectByDescription(description, ZQ_NO_VERSION);
+    // The job of the source's GUID (or, without one, of its name) takes the
+    // version only when it is of the source's product, as for a job archive:
+    // a job's builds and sends are of its own product.
+    const bool found = (!jobGUID.IsNull() ? target.SelectByGUIDs(jobGUID, CZQGUID::Null())
+                                          : target.SelectByDescription(description, ZQ_NO_VERSION)) &&
+                       target.m_setJob.GetProduct() == product;
     if (found) {
       CZQJobInfo_Simple existing(Db());
       if (!versionGUID.IsNull() && existing.SelectVersionByGUID(target.m_setJob.GetJobID(), versionGUID)) {

@@ -47,7 +47,11 @@ bool CSetSYSCPUTypesProd::OpenAnnunType(uint8_t cpuType) {
 }
 
 bool CSetSYSCPUTypesProd::OpenLoopControllers() {
-  m_strFilter = ZQFormat("[LoopController] = TRUE AND SYSProdCPUTypes.ProductType = %d ", OpenJobProduct());
+  // A main CPU is never added beside CPU 0, whatever the reference rows of
+  // a job database written before say of it (they flagged the main types
+  // as loop controllers too).
+  m_strFilter = ZQFormat("[LoopController] = TRUE AND [Master CPU] = FALSE AND SYSProdCPUTypes.ProductType = %d ",
+                         OpenJobProduct());
   m_filterParams.clear();
   return OpenFiltered();
 }

@@ -20,7 +20,8 @@ public:
   bool OpenAnnunciators();
   // Those of one kind: type 16, or types 19 and 20 for any other type.
   bool OpenAnnunType(uint8_t cpuType);
-  // The loop-controller CPU types of the open job's product.
+  // The loop-controller CPU types of the open job's product; never a main
+  // CPU type.
   bool OpenLoopControllers();
 
   std::string m_Tag;

@@ -243,10 +243,11 @@ bool CZQJobInfo_Simple::SelectByGUIDs(const CZQGUID& jobGUID, const CZQGUID& ver
 bool CZQJobInfo_Simple::SelectByDescription(const std::string& description, int16_t versionNo) {
   // Letter case counts as the panel's character set pairs its letters, not
   // only A-Z as the database's own compare does: the jobs are read and
-  // compared here, in a set of their own. The template job (JobID -1) is no
-  // job of the user's.
+  // compared here, in a set of their own. The template jobs (JobID below 0)
+  // and the scratch job of modify mode (JobID 0, which the next modify mode
+  // deletes whole) are no jobs of the user's.
   CSetJob jobs(m_setJob.GetZQDatabase());
-  jobs.m_strFilter = "JobID >= 0";
+  jobs.m_strFilter = "JobID > 0";
   jobs.m_strSort = "JobID";
   if (jobs.OpenFiltered())
     for (; !jobs.IsEOF(); jobs.MoveNext())

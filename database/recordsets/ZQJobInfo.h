@@ -138,8 +138,8 @@ public:
   bool SelectVersionByGUID(int16_t jobID, const CZQGUID& versionGUID);
   // The job whose JobGUID is `jobGUID`, then its version by `versionGUID`.
   bool SelectByGUIDs(const CZQGUID& jobGUID, const CZQGUID& versionGUID);
-  // The job whose Description equals `description` (compared as text, without
-  // case, whatever characters it holds), then its version `versionNo`.
+  // The user's job (JobID above 0) whose Description equals `description`
+  // (letter case aside, ZQSameTextIgnoringCase), then its version `versionNo`.
   bool SelectByDescription(const std::string& description, int16_t versionNo);
   bool IsValid() const { return m_bValid; }
 

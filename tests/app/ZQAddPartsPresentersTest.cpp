@@ -295,33 +295,43 @@ struct AddLoopCtrlTreeTest : ::testing::Test, CZQJobDocFixture {
 
 // A job of product 0 (job 3 made one; its main CPU 0 is there): Add Loop
 // Controllers from the tree offers the loop controller of the product and
-// no main CPU, which could never be added beside CPU 0. Add with what the
-// dialog holds adds one controller with its two loops, and no other row.
+// no main CPU, which could never be added beside CPU 0, also on a job
+// database written before, whose reference rows flag the main CPU types as
+// loop controllers. Add with what the dialog holds adds one controller with
+// its two loops, and no other row.
 TEST_F(AddLoopCtrlTreeTest, AProduct0JobOffersItsLoopControllerAndAddsIt) {
   Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 3");
   Exec("UPDATE Options SET SystemType = 0 WHERE JobID = 3");
   Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 3");
-  Open(3, 1);
-  const CZQVersionSnapshot before(copy.JobDbPath(), 3, 1), others(copy.JobDbPath(), 3, 1, true);
-  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_LOOP_CONTROLLERS));
-  cmds.Run(ZQ_ID_ADD_LOOP_CONTROLLERS);
-  ASSERT_EQ(dialogs.opened, 1);
-  EXPECT_EQ(dialogs.offered, std::vector<int>{2});
-  EXPECT_EQ(dialogs.preselected, 2);
-  EXPECT_TRUE(dialogs.addEnabled);
-  for (const auto& shown : prompt.GetShown()) ADD_FAILURE() << shown.text;
-  EXPECT_EQ(dialogs.added, 1);
-  const long long cpuNo = Count("SELECT CPUNo FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 2");
-  ASSERT_GT(cpuNo, 0);
-  std::vector<std::string> changes = before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1));
-  ASSERT_EQ(changes.size(), 3u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(changes[0].rfind("[CPUConfig] + CPUNo=" + std::to_string(cpuNo) + ", CPUType=2,", 0), 0u) << changes[0];
-  for (size_t i = 1; i < changes.size(); ++i)
-    EXPECT_EQ(changes[i].rfind("[LoopConfig] + ", 0), 0u) << changes[i];
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1 AND LoopType = 1 AND CPUNo = " +
-                  std::to_string(cpuNo)),
-            2);
-  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1, true)), std::vector<std::string>{});
+  for (const bool olderFile : {false, true}) {
+    SCOPED_TRACE(olderFile ? "reference rows of an older file" : "reference rows of a new file");
+    if (olderFile) Exec("UPDATE SYSCPUTypes SET LoopController = 1 WHERE [Master CPU] = 1");
+    Open(3, 1);
+    const CZQVersionSnapshot before(copy.JobDbPath(), 3, 1), others(copy.JobDbPath(), 3, 1, true);
+    const long long cpus = Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 2");
+    dialogs.opened = dialogs.added = 0;
+    dialogs.offered.clear();
+    prompt.Clear();
+    ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_LOOP_CONTROLLERS));
+    cmds.Run(ZQ_ID_ADD_LOOP_CONTROLLERS);
+    ASSERT_EQ(dialogs.opened, 1);
+    EXPECT_EQ(dialogs.offered, std::vector<int>{2});
+    EXPECT_EQ(dialogs.preselected, 2);
+    EXPECT_TRUE(dialogs.addEnabled);
+    for (const auto& shown : prompt.GetShown()) ADD_FAILURE() << shown.text;
+    EXPECT_EQ(dialogs.added, 1);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 2"), cpus + 1);
+    const long long cpuNo = Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 2");
+    std::vector<std::string> changes = before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1));
+    ASSERT_EQ(changes.size(), 3u) << ::testing::PrintToString(changes);
+    EXPECT_EQ(changes[0].rfind("[CPUConfig] + CPUNo=" + std::to_string(cpuNo) + ", CPUType=2,", 0), 0u) << changes[0];
+    for (size_t i = 1; i < changes.size(); ++i)
+      EXPECT_EQ(changes[i].rfind("[LoopConfig] + ", 0), 0u) << changes[i];
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 3 AND VersionNo = 1 AND LoopType = 1 AND CPUNo = " +
+                    std::to_string(cpuNo)),
+              2);
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1, true)), std::vector<std::string>{});
+  }
 }
 
 TEST_F(AddPartsTest, TheFrameLimitRollsBackTheWholeAdder) {

@@ -146,6 +146,8 @@ TEST_F(ExportAsks, AVersionWithNothingLostAsksNothing) {
            "UPDATE DisplayConfig SET Tag = '', TimeFmt = 0, ALAutoProgram = 0, ALManualEnable = 0 WHERE JobID = 4",
            "UPDATE Options SET ProvingCktTm = 0 WHERE JobID = 4",
            "UPDATE InputCircuits SET Code = 0, CodeCycles = 0, PosAlmSeq = 0, RemoteSw = 0 WHERE JobID = 4",
+           // its heat detector's levels, which no device table carries
+           "UPDATE InputCircuits SET DaySens = 0, NightSens = 0 WHERE JobID = 4 AND DevType = 2326",
            "UPDATE OutputCircuits SET NonCoded = 0, ClassA = 0 WHERE JobID = 4",
            "UPDATE LedDefinitions SET Tag = substr(Tag, 1, 15) WHERE JobID = 4",
            "UPDATE CPUConfig SET Printer = 1 WHERE JobID = 4 AND CPUNo = 0"})

@@ -41,6 +41,7 @@
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640JobDetails.h"
 #include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "app/jobdoc/ZQAddConvCkt.h"
 #include "app/jobdoc/ZQAddDev.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "tests/views/ZQFakeCorrsPane.h"
@@ -231,20 +232,25 @@ protected:
   // (product type 6), as Get Job brings one from a panel: its loop number,
   // or -1 when the tree has no such loop.
   int ShowApLoopOfJob2(CZQVwDevLoop& view) {
-    db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
     db.Execute(
         "INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 60)");
-    tree = std::make_unique<CZQJobNodeTree>(*doc);
-    doc->SetActiveJob(2, 1);
-    doc->SetWriteProtected(false);
-    doc->RefreshAll();
     const int loopNo = static_cast<int>(
         db.GetValue("SELECT MIN(LoopNo) FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopType = 7").AsInt());
+    return ShowLoop(view, 2, 1, loopNo) ? loopNo : -1;
+  }
+  // The loop list of a loop of a version, the version changeable and its
+  // tree built: whether the tree has the loop.
+  bool ShowLoop(CZQVwDevLoop& view, int16_t job, int16_t version, int loopNo) {
+    db.Execute(ZQFormat("UPDATE JobVersions SET Status = 0 WHERE JobID = %d", job));
+    tree = std::make_unique<CZQJobNodeTree>(*doc);
+    doc->SetActiveJob(job, version);
+    doc->SetWriteProtected(false);
+    doc->RefreshAll();
     CZQNodeBase* node = FindNode(tree->GetModel(), nullptr, "Loop " + std::to_string(loopNo));
-    if (!node) return -1;
+    if (!node) return false;
     view.SetNode(node);
     view.InitView(&loopPane, nullptr);
-    return loopNo;
+    return true;
   }
   // One device of the type with the process type, added through Add Devices
   // on the view's loop at the first free address.
@@ -387,6 +393,37 @@ TEST_F(BuildRoundTrip, CpDevicesOnAnApLoopBuildAndComeBack) {
   ASSERT_NE(imported, 1);
   EXPECT_EQ(Differences(2, 1, imported), std::vector<std::string>{});
 }
+
+// A second I/O loop (loop type 5) of the main CPU of sample job 3 version 1
+// (product type 5), as Get Job brings one from a panel, and on it the
+// circuits of an adder added through Add circuit adders: the panel counts
+// the addresses of every output on such a loop from 0, relays as well as
+// signals, so Get Job and Import Job bring each output back at the address
+// it was sent from; a relay at address 1 no longer comes back at 0, which
+// refused the whole version ("Bad DevAddr for output circuit number ...").
+class IOLoopRoundTripOf : public BuildRoundTrip, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IOLoopRoundTripOf, OutputsOfAnAdderComeBackAtTheirAddresses) {
+  const int adderType = GetParam();
+  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (3, 1, 1, 5, 0, 0)");
+  CZQVwDevLoop view;
+  ASSERT_TRUE(ShowLoop(view, 3, 1, 1));
+  CZQAddConvCkt p(view);
+  for (size_t i = 0; i < p.Types().size(); ++i)
+    if (p.Types()[i].data == adderType) p.SetSelection(static_cast<int>(i));
+  ASSERT_TRUE(p.CanAdd() && p.Types()[static_cast<size_t>(p.GetSelection())].data == adderType);
+  ASSERT_TRUE(p.Add()) << Shown();
+  ASSERT_EQ(db.GetValue("SELECT COUNT(*) || ':' || MIN(DevAddr) FROM OutputCircuits WHERE JobID = 3 AND VersionNo = 1 "
+                        "AND LoopNo = 1")
+                .AsText(),
+            "4:1");
+  RoundTrips(3, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdderTypes, IOLoopRoundTripOf, ::testing::Values(3, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 3 ? "Relays" : "Signals");
+                         });
 
 // Output process types past the panel's four bits (auxiliary relay, general
 // alarm signal, releasing solenoid) of a relay module added through Add

@@ -43,6 +43,17 @@ struct FileCmdsTest : ::testing::Test {
     for (const char* e : {"JobFilePath", "BuildFilePath", "BackupPath"}) theApp.GetProfile().Remove("Folders", e);
   }
   long long Count(const std::string& sql) { return copy.Count(sql); }
+  // Import Job of the job database at `path` with job 3 version 2 open, the
+  // chooser taking the file's version `choice`: whether the import reported
+  // its success (149).
+  bool ImportFromJob3(CZQJobDoc& doc, const std::string& path, ZQJobChoice choice) {
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = choice;
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    return ZQTestPrompt().WasShown(149);
+  }
   CZQDbTestCopy copy;
   CZQTempDir out;
   CZQTestDocShell shell;
@@ -452,12 +463,7 @@ TEST_F(FileCmdsTest, AJobWithoutGuidIsImportedIntoTheJobOfItsNameWhateverTheLett
     const long long versions = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
     const int16_t next = static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 2") + 1);
     const CZQVersionSnapshot others(copy.JobDbPath(), 2, next, true);
-    doc.SetActiveJob(3, 2);
-    ZQTestPrompt().Clear();
-    shell.chooser = ZQJobChoice{2, 1};
-    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
-    doc.ImportJobFile(path);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(149));
+    EXPECT_TRUE(ImportFromJob3(doc, path, ZQJobChoice{2, 1}));
     if (c.intoJob2) {
       EXPECT_EQ(doc.GetOpenJobID(), 2);
       EXPECT_EQ(doc.GetOpenVersionNo(), next);
@@ -477,6 +483,91 @@ TEST_F(FileCmdsTest, AJobWithoutGuidIsImportedIntoTheJobOfItsNameWhateverTheLett
       ASSERT_EQ(made.size(), 1u);
       EXPECT_EQ(made[0][0], c.description);
     }
+  }
+}
+
+// A job database whose job is of another product than the job of its GUID
+// or of its name (ZQ-6400-KR job 1 against the ZQ-5190-KR job 2 "Maple
+// Street Clinic"): the version is no version of that job, whose builds and
+// sends are of its own product. It becomes a job of its own, of the file's
+// product, as a job archive of another product does; job 2 and every other
+// job keep their rows.
+TEST_F(FileCmdsTest, AJobDatabaseOfAnotherProductThanTheJobItNamesBecomesAJobOfItsOwn) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = out.File("Job1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  ASSERT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = 1"), 5);
+  ASSERT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = 2"), 6);
+  const std::string job2GUID = copy.Rows("SELECT [JobGUID] FROM [Jobs] WHERE [JobID] = 2")[0][0];
+  const struct {
+    const char* what;
+    std::string guid;  // empty: none
+    const char* description;
+  } cases[] = {
+      {"by name, letter case aside", "", "MAPLE STREET CLINIC"},
+      {"by GUID", job2GUID, "Harbour View Tower"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CZQDbTestCopy::ExecOn(path, c.guid.empty() ? std::string("UPDATE [Jobs] SET [JobGUID] = NULL")
+                                               : "UPDATE [Jobs] SET [JobGUID] = '" + c.guid + "'");
+    CZQDbTestCopy::ExecOn(path, "UPDATE [JobVersions] SET [VersionGUID] = NULL");
+    CZQDbTestCopy::ExecOn(path, std::string("UPDATE [Jobs] SET [Description] = '") + c.description + "'");
+    const long long versions2 = Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2");
+    const int16_t made = static_cast<int16_t>(Count("SELECT MAX([JobID]) FROM [Jobs]") + 1);
+    const CZQVersionSnapshot others(copy.JobDbPath(), made, 1, true);
+    ASSERT_TRUE(ImportFromJob3(doc, path, ZQJobChoice{1, 1})) << ZQTestPrompt().ShownTexts();
+    EXPECT_EQ(doc.GetOpenJobID(), made);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 2"), versions2);
+    EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(made)), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = " + std::to_string(made)),
+              Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1"));
+    // No row of another job or version changed.
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), made, 1, true)), std::vector<std::string>{});
+  }
+}
+
+// A job database whose job has no GUID, named as the scratch job of modify
+// mode (job 0) is named, letter case aside: job 0 is no job of the user's.
+// The chooser never offers it and the next Modify Mode deletes it whole, so a
+// version imported into it would be lost. Modify Mode names job 0 after the
+// panel's job, so the name the file shares is often that of the user's own
+// job too (job 1 "Harbour View Tower"): the version goes to that job; a name
+// that only job 0 holds makes a job of its own. Job 0 keeps its rows and no
+// row outside the version written changes.
+TEST_F(FileCmdsTest, AJobDatabaseNamedAsTheScratchJobIsNeverImportedIntoIt) {
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string path = out.File("Job1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  CZQDbTestCopy::ExecOn(path, "UPDATE [JobVersions] SET [VersionGUID] = NULL");
+  const struct {
+    const char* job0;  // job 0's name, as the last Modify Mode left it
+    const char* file;  // the file's job name
+    bool intoJob1;     // else a job of its own
+  } cases[] = {
+      {"Modify Mode", "MODIFY MODE", false},
+      {"Harbour View Tower", "HARBOUR VIEW TOWER", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    copy.Db().Execute(std::string("UPDATE [Jobs] SET [Description] = '") + c.job0 + "' WHERE [JobID] = 0");
+    CZQDbTestCopy::ExecOn(path, std::string("UPDATE [Jobs] SET [JobGUID] = NULL, [Description] = '") + c.file + "'");
+    const int16_t job = c.intoJob1 ? 1 : static_cast<int16_t>(Count("SELECT MAX([JobID]) FROM [Jobs]") + 1);
+    const int16_t version =
+        c.intoJob1 ? static_cast<int16_t>(Count("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = 1") + 1)
+                   : 1;
+    const CZQVersionSnapshot others(copy.JobDbPath(), job, version, true);
+    ASSERT_TRUE(ImportFromJob3(doc, path, ZQJobChoice{1, 1})) << ZQTestPrompt().ShownTexts();
+    EXPECT_EQ(doc.GetOpenJobID(), job);
+    EXPECT_EQ(doc.GetOpenVersionNo(), version);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = " + std::to_string(job) +
+                    " AND [VersionNo] = " + std::to_string(version)),
+              Count("SELECT COUNT(*) FROM [InputCircuits] WHERE [JobID] = 1 AND [VersionNo] = 1"));
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), job, version, true)), std::vector<std::string>{});
   }
 }
 

@@ -45,10 +45,6 @@ namespace {
 constexpr int16_t kJob = 1;
 constexpr int16_t kVersion = 1;
 
-std::vector<uint8_t> Image(CZQStruct& s) {
-  return std::vector<uint8_t>(s.GetImage(), s.GetImage() + static_cast<long>(s.GetEntrySize()) * s.GetEntryCount());
-}
-
 class JobDataTransferTest : public CZQLinkSimTest {
 protected:
   void SetUp() override {
