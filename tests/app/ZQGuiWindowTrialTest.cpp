@@ -1069,8 +1069,9 @@ TEST_F(WindowTrialTest, CtrlVOfDevicesOfAnotherJobSaysWhyOnTheStatusLine) {
   m_frame->SetStatusText("", 0);
   Key('V', wxMOD_CONTROL);
   ZQPump(10);
-  // The rule's reason stands on the status line.
-  EXPECT_EQ(Status().rfind("The clipboard holds ", 0), 0u) << Status();
+  // The reason stands on the status line: opening the job emptied the
+  // clipboard of the other job's devices.
+  EXPECT_EQ(Status().rfind("The clipboard was emptied when Job2-01 was opened", 0), 0u) << Status();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits"), devices);
 }
 
