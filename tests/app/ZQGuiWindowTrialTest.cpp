@@ -1012,7 +1012,7 @@ TEST_F(WindowTrialTest, ValidateAllNamesTheCPUAndTheJobOfABypassLedWithoutGroup)
                                   [](const std::string& t) { return t.rfind("A Bypass Zone Led", 0) == 0; });
   ASSERT_NE(error, texts.end()) << "no error about the bypass LED";
   EXPECT_EQ(*error,
-            "A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 6)\n\n"
+            "A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 3)\n\n"
             "JobID 1, Version 1");
   ASSERT_NE(error + 1, texts.end());
   EXPECT_EQ(*(error + 1), "Error validating JobID 1, Version 1\nContinue?");
