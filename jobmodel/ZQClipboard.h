@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "jobmodel/ZQNodeKeys.h"
@@ -29,6 +30,10 @@ class IZQClipboard : public IZQDataObject {
 public:
   // Replaces the clipboard's content with one format's block; false on failure.
   virtual bool SetData(uint32_t formatBit, const std::vector<uint8_t>& data) = 0;
+  // Why the clipboard holds nothing, when this program emptied it itself
+  // (opening another job version gives up the items copied in the one
+  // before) and nothing came onto it since; empty otherwise.
+  virtual std::string GetEmptiedNote() const { return std::string(); }
 };
 
 // A data object in memory: the data of one drag, and the clipboard of tests.

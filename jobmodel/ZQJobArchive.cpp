@@ -173,7 +173,7 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
     CZQJobInfo_Simple existing;
     if (!versionGUID.IsNull() && existing.SelectByGUIDs(jobGUID, versionGUID)) {
       const bool yes = !options.askDuplicate ||
-                       options.askDuplicate(existing.m_setVersion.m_Description, existing.m_setVersion.m_JobID,
+                       options.askDuplicate(target.m_setJob.GetDescription(), existing.m_setVersion.m_JobID,
                                             existing.m_setVersion.m_VersionNo);
       if (!yes) throw CZQError(3, "", "");
       versionGUID = CZQGUID::Null();

@@ -113,8 +113,14 @@ public:
   static void CheckLoopTableIds(const CZQStructList& list);
 
   // ---- validation and the C-source file ----
+  // False when the version did not pass: the list holds errors, the user
+  // stopped at the warnings, or an error stopped the validation (shown; its
+  // code is then GetValidationStop's).
   bool Validate(const ZQValidateRequest& request);
   bool ValidateLatest(int16_t jobID, int16_t versionNo, bool writeCFile, bool language);
+  // The code of the error that stopped the last validation before its list
+  // was complete (ZQERR_ABORTED when the user cancelled it); 0 when none did.
+  int GetValidationStop() const { return m_nValidationStop; }
   // Writes the C-source file of the current set into Folders/BuildFilePath.
   void DumpCFile(int16_t jobID, int16_t versionNo, uint32_t firmwareVersion, bool language, int masterRevision,
                  int lcdRevision, int adderRevision);
@@ -172,5 +178,6 @@ private:
   CZQSCUHWInfo* m_pHardware = nullptr;
   IZQWarningsPrompt* m_pWarnings = nullptr;
   wxWindow* m_pProgressParent = nullptr;
+  int m_nValidationStop = 0;
 };
 

@@ -141,6 +141,7 @@ bool CZQJobData::Validate(const ZQValidateRequest& r) {
   theApp.Trace("           for product version %#08x, Mstr Rev %d, LCD %d, Conv. %d\n", r.firmwareVersion,
                r.masterRevision, r.lcdRevision, r.adderRevision);
   bool result = false;
+  m_nValidationStop = 0;
   try {
     const auto start = std::chrono::steady_clock::now();
     const uint8_t systemType = GetSystemType(r.jobID, r.versionNo);
@@ -159,6 +160,7 @@ bool CZQJobData::Validate(const ZQValidateRequest& r) {
       result = true;
     }
   } catch (const CZQError& e) {
+    m_nValidationStop = e.GetCode() == 0 ? ZQERR_GENERAL : e.GetCode();
     e.ReportError();
     result = false;
   }

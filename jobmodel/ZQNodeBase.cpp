@@ -141,8 +141,11 @@ std::string ZQPasteRefusal(const CZQNodeBase& node) {
   CZQOleClipBoardHdr header;
   std::vector<uint8_t> block;
   if (format == 0 || !clipboard->GetData(format, block) ||
-      !ZQDecodeClipData(block.data(), block.size(), header, keys))
+      !ZQDecodeClipData(block.data(), block.size(), header, keys)) {
+    if (clipboard)
+      if (std::string emptied = clipboard->GetEmptiedNote(); !emptied.empty()) return emptied;
     return "The clipboard holds nothing that this program can paste.";
+  }
   if (header.instance != CZQNodeRegistry::InstanceId())
     return "The clipboard holds items copied in another running copy of this program: they can be pasted only "
            "there.";

@@ -43,13 +43,17 @@ bool CZQWarningsListModel::HasErrors() const { return m_nErrors > 0; }
 bool CZQWarningsListModel::HasWarnings() const { return m_nWarnings > 0; }
 
 int CZQWarningsListModel::GetMessageId() const {
-  if (!HasErrors()) return 1572;
+  if (!HasErrors()) return m_nAction == ZQ_WARN_SEND ? -1 : 1572;
   return HasWarnings() ? 1568 : 1569;
 }
 
 std::string CZQWarningsListModel::GetMessage() const {
   const int id = GetMessageId();
   if (id == 1572) return ZQLoadString(id);
+  if (id == -1)
+    return ZQFormat("Your current job has Warnings.\n%s action can't continue: only a job without warnings is sent to "
+                    "the panel.",
+                    GetActionName().c_str());
   return ZQFormat(ZQLoadString(id).c_str(), GetActionName().c_str());
 }
 

@@ -35,9 +35,11 @@ public:
   // Errors include messages of an unknown kind.
   bool HasErrors() const;
   bool HasWarnings() const;
-  // Only warnings: the user may go on (Yes / No); otherwise only OK.
-  bool CanContinue() const { return !HasErrors(); }
-  // 1568 (errors and warnings), 1569 (errors only) or 1572 (warnings only).
+  // Only warnings: the user may go on (Yes / No); otherwise only OK. Send Job
+  // never goes on: the panel takes only a job without warnings.
+  bool CanContinue() const { return !HasErrors() && m_nAction != ZQ_WARN_SEND; }
+  // 1568 (errors and warnings), 1569 (errors only) or 1572 (warnings only);
+  // -1 for the warnings of Send Job, which stop it.
   int GetMessageId() const;
   std::string GetMessage() const;
   const std::vector<Row>& GetRows() const { return m_rows; }

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev libssl-dev uuid-dev
   libwxgtk3.2-dev libglib2.0-dev libxerces-c-dev nlohmann-json3-dev libcairo2-dev
   xvfb xauth gzip locales tzdata fonts-liberation poppler-utils
+  xdotool  # the trials of the window by hand: keys and clicks from a shell
 )
 
 missing=()

@@ -104,7 +104,7 @@ void CZQFPU640LedLookup::BuildLeds() {
             }
           }
         }
-        if (!found) throw CZQError(231, ZQLedFrameLocation(leds.m_FrameNo, GetCPUNo()), leds.m_LedNo);
+        if (!found) throw ZQBypassLedWithoutGroup(m_nJobID, m_nVersionNo, GetCPUNo(), leds.m_FrameNo, leds.m_LedNo);
         if (!m_pBypLeds) throw CZQError(213, this, "gFPU640BypLedLookup");
         m_pBypLeds->SetBypassLeds(position, static_cast<uint16_t>(i), static_cast<uint16_t>(i + 1));
         pair = true;

@@ -217,7 +217,7 @@ void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
         }
       }
     }
-    if (!found) throw CZQError(231, ZQLedFrameLocation(leds.m_FrameNo, cpuNo), leds.m_LedNo);
+    if (!found) throw ZQBypassLedWithoutGroup(m_nJobID, m_nVersionNo, cpuNo, leds.m_FrameNo, leds.m_LedNo);
     FinishEntry(static_cast<uint16_t>(position));
   }
 }

@@ -1,8 +1,6 @@
 #include "views/ZQVwJobDetailsBase.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +10,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
+#include "core/ZQNumberText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetIntervals.h"
 #include "database/recordsets/SetJob.h"
@@ -23,6 +22,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
+#include "resources/ZQStringIds.h"
 
 namespace {
 
@@ -54,6 +54,22 @@ std::string HolidayDate(int year, int month, int day) {
          (month == -1 ? std::string("-xx") : ZQFormat("-%02d", month)) +
          (day == -1 ? std::string("-xx") : ZQFormat("-%02d", day));
 }
+
+// The eight time edits of the schedule: the highest value each takes, and
+// the name the close check gives it (the print line's name and the part).
+struct STimeEdit {
+  int id;
+  int high;
+  int nameId;
+  const char* part;
+};
+constexpr STimeEdit kTimeEdits[] = {
+    {B::IDC_DAY_STARTHH, 23, 3030, "hour"},     {B::IDC_DAY_STARTMM, 59, 3030, "minute"},
+    {B::IDC_DAY_ENDHH, 23, 3031, "hour"},       {B::IDC_DAY_ENDMM, 59, 3031, "minute"},
+    {B::IDC_WEEKEND_STARTHH, 23, 3033, "hour"}, {B::IDC_WEEKEND_STARTMM, 59, 3033, "minute"},
+    {B::IDC_WEEKEND_ENDHH, 23, 3034, "hour"},   {B::IDC_WEEKEND_ENDMM, 59, 3034, "minute"}};
+constexpr int kIdsCommentsName = 3071;   // "Comments:"
+constexpr int kIdsTroubleName = 3037;    // "Reprogram Holiday Trouble:"
 
 // The decimal number of a time edit; -1 when the text is no number.
 int NumberOf(const std::string& text) {
@@ -132,6 +148,7 @@ void CZQVwJobDetailsBase::OnUpdate(long) {
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
   EnableForm();
+  NoteShownTexts();
 }
 
 void CZQVwJobDetailsBase::ResetFields() {
@@ -379,17 +396,6 @@ void CZQVwJobDetailsBase::OnModifyHolidays() {
 
 namespace {
 
-// The number of an edit's text; none when the text is no whole number.
-std::optional<int> NumberIn(const std::string& text) {
-  const std::string t = CZQVwSettingsForm::TrimText(text);
-  if (t.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(t.c_str(), &end, 10);
-  if (errno != 0 || !end || *end != '\0' || value < INT_MIN || value > INT_MAX) return std::nullopt;
-  return static_cast<int>(value);
-}
-
 bool InRange(const std::optional<int>& value, const B::SNumberField& field) {
   return value && *value >= field.low && *value <= field.high;
 }
@@ -405,7 +411,7 @@ void CZQVwJobDetailsBase::FlagNumbers() {
   for (const SNumberField& field : GetNumberFields()) {
     const std::string text = GetControlText(field.control);
     m_loadedNumbers[field.control] = text;
-    FlagControl(field.control, InRange(NumberIn(text), field) ? std::string() : FlagText(field, text));
+    FlagControl(field.control, InRange(ZQWholeNumber(text), field) ? std::string() : FlagText(field, text));
   }
 }
 
@@ -423,7 +429,7 @@ bool CZQVwJobDetailsBase::ReadNumbers(unsigned controlId, std::vector<std::optio
       values.emplace_back(value);
       continue;
     }
-    const std::optional<int> value = NumberIn(text);
+    const std::optional<int> value = ZQWholeNumber(text);
     if (!IsControlEnabled(field.control)) {
       values.emplace_back(std::nullopt);
     } else if (InRange(value, field)) {
@@ -444,27 +450,53 @@ void CZQVwJobDetailsBase::ValidateComments() const {
 }
 
 void CZQVwJobDetailsBase::ValidateTimes() const {
-  const struct {
-    int id;
-    int high;
-  } times[] = {{IDC_DAY_STARTHH, 23},     {IDC_DAY_STARTMM, 59},     {IDC_DAY_ENDHH, 23},
-               {IDC_DAY_ENDMM, 59},       {IDC_WEEKEND_STARTHH, 23}, {IDC_WEEKEND_STARTMM, 59},
-               {IDC_WEEKEND_ENDHH, 23},   {IDC_WEEKEND_ENDMM, 59}};
-  for (const auto& t : times) {
+  for (const STimeEdit& t : kTimeEdits) {
     const int value = NumberOf(GetControlText(t.id));
     if (value < 0 || value > t.high) throw CZQError(kErrInvalidInterval, "", "");
   }
+  ValidateTroubleDate();
+}
+
+void CZQVwJobDetailsBase::ValidateTroubleDate() const {
   int year = 0, month = 0, day = 0;
   if (ParseDate(GetControlText(IDC_TROUBLE_DATE), year, month, day) && year >= kNoDateYear)
     throw CZQError(kErrTroubleDate, std::to_string(kNoDateYear), "");
 }
 
+void CZQVwJobDetailsBase::NoteShownTexts() {
+  m_shownTexts.clear();
+  m_shownTexts[IDC_COMMENTS] = GetControlText(IDC_COMMENTS);
+  m_shownTexts[IDC_TROUBLE_DATE] = GetControlText(IDC_TROUBLE_DATE);
+  for (const STimeEdit& t : kTimeEdits) m_shownTexts[t.id] = GetControlText(t.id);
+}
+
+bool CZQVwJobDetailsBase::IsTyped(int controlId) const {
+  if (!IsControlEnabled(controlId)) return false;
+  const auto shown = m_shownTexts.find(controlId);
+  return shown == m_shownTexts.end() || shown->second != GetControlText(controlId);
+}
+
 bool CZQVwJobDetailsBase::CanClose() {
-  std::string text;
-  if (!ReadText(IDC_COMMENTS, kCommentsLength, text, false)) return false;
-  // A number typed but not yet left must be in its range; a stored value
-  // out of range that the user did not touch stays marked and lets the
-  // job close, as does a form that loaded no numbers.
+  // Only what the user typed into a field that takes input is asked for: a
+  // stored value the user did not touch, or one in a disabled field, cannot
+  // be corrected here and lets the job close (a field out of range stays
+  // marked), as does a form that loaded nothing.
+  const auto refuse = [this](int controlId, const std::string& name, const CZQError& why) {
+    theApp.MessageBox(CZQError(ZQERR_FIELD_VALIDATION, "", "").GetErrorMessage() + "\n\n" + name + "\n" +
+                          why.GetErrorMessage(),
+                      ZQ_MB_OK | ZQ_MB_ICONERROR, static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_FIELD_VALIDATION));
+    FocusOn(controlId);
+    return false;
+  };
+  if (IsTyped(IDC_COMMENTS)) {
+    std::string text;
+    if (!ReadText(IDC_COMMENTS, kCommentsLength, text, false)) return false;
+    try {
+      ValidateComments();
+    } catch (const CZQError& e) {
+      return refuse(IDC_COMMENTS, ZQLoadString(kIdsCommentsName), e);
+    }
+  }
   for (const SNumberField& field : GetNumberFields()) {
     if (!IsControlEnabled(field.control)) continue;
     const auto loaded = m_loadedNumbers.find(field.control);
@@ -472,12 +504,21 @@ bool CZQVwJobDetailsBase::CanClose() {
     int value = 0;
     if (!ReadInt(field.control, field.low, field.high, value)) return false;
   }
-  try {
-    ValidateComments();
-    ValidateTimes();
-  } catch (const CZQError&) {
-    CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
-    return false;
+  for (const STimeEdit& t : kTimeEdits) {
+    if (!IsTyped(t.id)) continue;
+    const int value = NumberOf(GetControlText(t.id));
+    if (value < 0 || value > t.high)
+      return refuse(t.id,
+                    ZQFormat("%s %s \"%s\"", ZQLoadString(t.nameId).c_str(), t.part,
+                             CZQVwSettingsForm::TrimText(GetControlText(t.id)).c_str()),
+                    CZQError(kErrInvalidInterval, "", ""));
+  }
+  if (IsTyped(IDC_TROUBLE_DATE)) {
+    try {
+      ValidateTroubleDate();
+    } catch (const CZQError& e) {
+      return refuse(IDC_TROUBLE_DATE, ZQLoadString(kIdsTroubleName) + " " + GetControlText(IDC_TROUBLE_DATE), e);
+    }
   }
   return true;
 }

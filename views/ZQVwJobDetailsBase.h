@@ -112,6 +112,10 @@ public:
   // Any hint: resets and reloads the form from the node's version, enabled
   // only while the open version is neither locked nor write-protected.
   void OnUpdate(long hint) override;
+  // Before the job closes: what the user typed into a field that takes
+  // input (the comments, a number, a time, the trouble date) must pass its
+  // check; the refusal (328) names the field and its fault and gives it the
+  // focus. Values the user did not type, and disabled fields, are not asked.
   bool CanClose() override;
 
   // "&Modify...": the holiday editor on the loaded version.
@@ -128,6 +132,7 @@ public:
   // Checks of the stored values; CZQError 349/223 and 330/331.
   void ValidateComments() const;
   void ValidateTimes() const;
+  void ValidateTroubleDate() const;
 
 protected:
   static constexpr long ZQ_INITIAL_UPDATE = -1;
@@ -216,7 +221,16 @@ private:
   void StoreWeekend();
   void StoreDayTimes();
 
+  // The load's texts of the fields CanClose asks about; whether the user
+  // typed into a field (enabled and no longer the load's text).
+  void NoteShownTexts();
+  bool IsTyped(int controlId) const;
+
   std::vector<SHolidayRow> m_holidays;
   // The texts of the number fields as the last load showed them.
   std::map<int, std::string> m_loadedNumbers;
+  // The texts of the comments, the time edits and the trouble date as the
+  // last load showed them (NoteShownTexts): what the close check asks about
+  // is what the user typed since.
+  std::map<int, std::string> m_shownTexts;
 };

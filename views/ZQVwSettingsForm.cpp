@@ -1,9 +1,7 @@
 #include "views/ZQVwSettingsForm.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "core/ZQConfigApp.h"
+#include "core/ZQNumberText.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayConfig.h"
@@ -132,23 +130,14 @@ void CZQVwSettingsForm::FocusOn(int controlId) const {
 }
 
 bool CZQVwSettingsForm::ReadInt(int controlId, int low, int high, int& value) const {
-  const std::string text = TrimText(GetControlText(controlId));
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long number = text.empty() ? 0 : std::strtol(begin, &end, 10);
-  if (text.empty() || errno != 0 || !end || *end != '\0') {
-    theApp.MessageBox("Please enter an integer.", ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+  const std::optional<int> number = ZQWholeNumber(GetControlText(controlId));
+  if (!number || *number < low || *number > high) {
+    theApp.MessageBox(number ? ZQIntegerRangeRefusal(low, high) : ZQIntegerRefusal(), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION,
+                      -1);
     FocusOn(controlId);
     return false;
   }
-  if (number < low || number > high) {
-    theApp.MessageBox(ZQFormat("Please enter an integer between %d and %d.", low, high),
-                      ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
-    FocusOn(controlId);
-    return false;
-  }
-  value = static_cast<int>(number);
+  value = *number;
   return true;
 }
 

@@ -126,9 +126,10 @@ public:
   static bool IsVersionEditable();
   // Enables the form's window by IsVersionEditable.
   void EnableForm();
+  // Gives the control the keyboard focus.
+  void FocusOn(int controlId) const;
 
 private:
-  void FocusOn(int controlId) const;
 
   IZQFormControls* m_pControls = nullptr;
   std::map<int, std::vector<SZQListEntry>> m_lists;

@@ -7,6 +7,7 @@
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
+#include "core/ZQNumberText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayConfig.h"
@@ -62,9 +63,7 @@ long long QueryInt(const std::string& sql, const CDaoParams& params, long long f
 }
 
 // The data exchange's own messages of a failed integer or text field.
-ZQFieldFailure RangeFailure(int low, int high, int focus) {
-  return {-1, ZQFormat("Please enter an integer between %d and %d.", low, high), focus};
-}
+ZQFieldFailure RangeFailure(int low, int high, int focus) { return {-1, ZQIntegerRangeRefusal(low, high), focus}; }
 // A text field of `limit` characters: too long, or a character the panel
 // cannot show.
 std::optional<ZQFieldFailure> TextFailure(const std::string& text, size_t limit, int focus) {
@@ -78,16 +77,6 @@ bool ShowFailure(const std::optional<ZQFieldFailure>& failure, int* focusId) {
   theApp.MessageBox(failure->text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, failure->messageId);
   if (focusId) *focusId = failure->focusId;
   return false;
-}
-
-// A whole number of digits within the range; nullopt otherwise.
-std::optional<int> ParseNumber(const std::string& text) {
-  std::string t = text;
-  t.erase(0, t.find_first_not_of(' '));
-  t.erase(t.find_last_not_of(' ') + 1);
-  if (t.empty() || t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  return std::stoi(t);
 }
 
 int Limit(const SZQJobVersionKey& key, int limitId) {
@@ -185,8 +174,9 @@ int CZQAddCpusFields::SelectedCPUType() const {
 }
 
 std::optional<ZQFieldFailure> CZQAddCpusFields::Check(int maxNumber, bool tagEnabled) const {
-  const std::optional<int> n = ParseNumber(number);
-  if (!n || *n < 1 || *n > maxNumber) return RangeFailure(1, maxNumber, ZQAddDlgId::Number);
+  const std::optional<int> n = ZQWholeNumber(number);
+  if (!n) return ZQFieldFailure{-1, ZQIntegerRefusal(), ZQAddDlgId::Number};
+  if (*n < 1 || *n > maxNumber) return RangeFailure(1, maxNumber, ZQAddDlgId::Number);
   if (!tagEnabled) return std::nullopt;
   return TextFailure(tag, kTagLimit, ZQAddDlgId::Tag);
 }
@@ -288,7 +278,7 @@ bool CZQAddAnnunciatorPresenter::OnAdd(int* focusId, int* added) {
   const int type = SelectedCPUType();
   if (type < 0) return true;
   const std::string text = IsTagEnabled() ? tag : std::string();
-  const int made = RunAdds(*ParseNumber(number), 278, m_pProgressParent,
+  const int made = RunAdds(*ZQWholeNumber(number), 278, m_pProgressParent,
                            [&] { AddOne(static_cast<uint8_t>(type), text); });
   if (added) *added = made;
   if (made > 0) {
@@ -324,7 +314,7 @@ bool CZQAddLoopCtrlPresenter::OnAdd(int* focusId, int* added) {
   const int type = SelectedCPUType();
   const int loopType = LoopTypeOf(type);
   const SZQJobVersionKey key = OpenKey();
-  const int made = RunAdds(*ParseNumber(number), 279, m_pProgressParent, [&] {
+  const int made = RunAdds(*ZQWholeNumber(number), 279, m_pProgressParent, [&] {
     const uint8_t cpuNo = AddTaggedCPU(key, static_cast<uint8_t>(type), tag);
     if (loopType < 0) return;
     CSetLoopConfig loops;

@@ -1,11 +1,12 @@
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 
-#include <cstdlib>
 #include <ctime>
+#include <tuple>
 
 #include "app/jobdoc/ZQRunReported.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQNumberText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetIntervals.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -21,8 +22,6 @@ constexpr uint8_t kHolidayType = 3;
 constexpr int kMaxDuration = 29;
 // "The Holiday "Duration" must be from 1 to %d"
 constexpr int kDurationRangeId = 718;
-
-int NumberOf(const std::string& text) { return std::atoi(text.c_str()); }
 
 int ThisYear() {
   const std::time_t now = std::time(nullptr);
@@ -128,7 +127,20 @@ std::vector<ZQHolidayRow> CZQHolidaysPresenter::Rows() const {
 
 bool CZQHolidaysPresenter::Add() {
   if (m_checkEditable && !m_checkEditable()) return false;
-  const int d = NumberOf(day), m = NumberOf(month), y = NumberOf(year), len = NumberOf(duration);
+  // Each field is a whole number, in the dialog's order; "2x" is no 2.
+  m_nFailedField = 0;
+  int y = 0, m = 0, d = 0, len = 0;
+  for (auto [text, number, id] : {std::tuple{&year, &y, +ZQHolidayId::Year}, std::tuple{&month, &m, +ZQHolidayId::Month},
+                                  std::tuple{&day, &d, +ZQHolidayId::Day},
+                                  std::tuple{&duration, &len, +ZQHolidayId::Duration}}) {
+    const std::optional<int> value = ZQWholeNumber(*text);
+    if (!value) {
+      m_nFailedField = id;
+      theApp.MessageBox(ZQIntegerRefusal(), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+      return false;
+    }
+    *number = *value;
+  }
   if (const auto failure = ZQCheckHoliday(d, m, y, len, currentYear)) {
     theApp.MessageBox(failure->second, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, failure->first);
     return false;

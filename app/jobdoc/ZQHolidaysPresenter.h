@@ -40,9 +40,13 @@ public:
 
   // The holidays, newest first.
   std::vector<ZQHolidayRow> Rows() const;
-  // Add Holiday: the tests, the duplicate test (717), then the interval in
-  // one transaction (722 when the version has no interval left). True when added.
+  // Add Holiday: each field a whole number ("Please enter an integer."
+  // names the first that is not: FailedField), the tests, the duplicate test
+  // (717), then the interval in one transaction (722 when the version has no
+  // interval left). True when added.
   bool Add();
+  // The field refused as no number by the last Add; 0 when none.
+  int FailedField() const { return m_nFailedField; }
   // Delete Selected Holiday after question 712. True when deleted.
   bool Delete(int16_t intervalNo);
 
@@ -50,4 +54,5 @@ private:
   int16_t m_job, m_version;
   std::function<bool()> m_checkEditable;
   CZQDatabase* m_pDb;
+  int m_nFailedField = 0;
 };

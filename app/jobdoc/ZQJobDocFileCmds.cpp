@@ -43,7 +43,8 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-// Question 811 for a version that is already in the database.
+// Question 811 for a version that is already in the database, naming the
+// job by its description (the version's comments may run over lines).
 bool AskDuplicate(const std::string& description, int16_t job, int16_t version) {
   return theApp.MessageBox(ZQFormat(ZQLoadString(811).c_str(), description.c_str(), job, version),
                            ZQ_MB_YESNO | ZQ_MB_ICONQUESTION, 811) == ZQ_IDYES;
@@ -317,7 +318,7 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
     if (found) {
       CZQJobInfo_Simple existing(Db());
       if (!versionGUID.IsNull() && existing.SelectVersionByGUID(target.m_setJob.GetJobID(), versionGUID)) {
-        if (!AskDuplicate(existing.m_setVersion.m_Description, existing.m_setVersion.m_JobID,
+        if (!AskDuplicate(target.m_setJob.GetDescription(), existing.m_setVersion.m_JobID,
                           existing.m_setVersion.m_VersionNo))
           throw CZQError(3, "", "");
         versionGUID = CZQGUID::Null();

@@ -249,18 +249,28 @@ void CZQJobDoc::OnModifyMode() {
 void CZQJobDoc::OnValidateJob() {
   const std::string name = CZQJobInfo::FormatJobName(GetOpenJobID(), GetOpenVersionNo());
   bool valid = false;
+  // An error that stops the validation before its list is complete is one
+  // of the errors the status line counts; a cancel counts nothing.
+  int stop = 0;
   try {
     valid = m_pJobData->ValidateLatest(GetOpenJobID(), GetOpenVersionNo(), false, false);
+    stop = m_pJobData->GetValidationStop();
   } catch (const CZQError& e) {
+    stop = e.GetCode() == 0 ? ZQERR_GENERAL : e.GetCode();
     e.ReportError();
   } catch (const CDaoException& e) {
+    stop = ZQERR_DATABASE;
     ReportDao(e);
   }
+  if (stop == ZQERR_ABORTED) {
+    m_pShell->ShowStatus(ZQFormat("%s: validation aborted.", name.c_str()));
+    return;
+  }
   const CZQWarnErrList& list = theApp.GetWarnErrList();
-  m_pShell->ShowStatus(valid ? ZQFormat("%s validated: %d error(s), %d warning(s).", name.c_str(), list.GetErrorCount(),
-                                        list.GetWarningCount())
-                             : ZQFormat("%s did not pass validation: %d error(s), %d warning(s).", name.c_str(),
-                                        list.GetErrorCount(), list.GetWarningCount()));
+  const int errors = list.GetErrorCount() + list.GetOtherCount() + (stop != 0 ? 1 : 0);
+  m_pShell->ShowStatus(ZQFormat(valid ? "%s validated: %d error(s), %d warning(s)."
+                                      : "%s did not pass validation: %d error(s), %d warning(s).",
+                                name.c_str(), errors, list.GetWarningCount()));
 }
 
 namespace {

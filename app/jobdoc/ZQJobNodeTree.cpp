@@ -278,7 +278,59 @@ void CZQJobNodeTree::ClearTree() {
   m_doc.SetRootNode(nullptr);  // the old nodes go first: their ids are free again
 }
 
+namespace {
+
+// Where an item stands in the tree: from the root down, each item's text and
+// how many siblings before it have the same text.
+using ZQItemPlace = std::vector<std::pair<std::string, int>>;
+
+ZQItemPlace PlaceOf(const CZQTreeModel& tree, IZQTreeSink::Item item) {
+  ZQItemPlace place;
+  for (; item; item = tree.GetParent(item)) {
+    const std::string text = tree.GetText(item);
+    int same = 0;
+    for (IZQTreeSink::Item s = tree.GetPrevSibling(item); s; s = tree.GetPrevSibling(s))
+      if (tree.GetText(s) == text) ++same;
+    place.insert(place.begin(), {text, same});
+  }
+  return place;
+}
+
+// The item at the place, else the deepest of its ancestors the tree still
+// holds; null when not even the first step is there.
+IZQTreeSink::Item ItemAtPlace(const CZQTreeModel& tree, const ZQItemPlace& place, bool exact) {
+  IZQTreeSink::Item found = nullptr;
+  for (const auto& [text, same] : place) {
+    IZQTreeSink::Item step = nullptr;
+    int seen = 0;
+    for (IZQTreeSink::Item c = tree.GetFirstChild(found); c && !step; c = tree.GetNextSibling(c))
+      if (tree.GetText(c) == text && seen++ == same) step = c;
+    if (!step) return exact ? nullptr : found;
+    found = step;
+  }
+  return found;
+}
+
+}  // namespace
+
 void CZQJobNodeTree::Rebuild() {
+  // The same version built again (a refresh after a command) keeps the
+  // user's place: the selected item, with its views, and the open branches.
+  const bool sameVersion = m_pRoot && m_doc.IsJobOpen() && m_nShownJobID == m_doc.GetOpenJobID() &&
+                           m_nShownVersionNo == m_doc.GetOpenVersionNo();
+  ZQItemPlace selected;
+  std::vector<ZQItemPlace> expanded;
+  if (sameVersion) {
+    const CZQTreeModel& old = m_pRoot->Model();
+    if (m_selected) selected = PlaceOf(old, m_selected);
+    std::function<void(Item)> walk = [&](Item parent) {
+      for (Item item = old.GetFirstChild(parent); item; item = old.GetNextSibling(item)) {
+        if (old.IsExpanded(item)) expanded.push_back(PlaceOf(old, item));
+        walk(item);
+      }
+    };
+    walk(nullptr);
+  }
   ClearTree();
   if (m_showEmptyView) m_showEmptyView();
   m_nShownJobID = m_doc.IsJobOpen() ? m_doc.GetOpenJobID() : ZQ_NO_JOB;
@@ -305,8 +357,11 @@ void CZQJobNodeTree::Rebuild() {
   }
   m_bBuilt = true;
   const Item root = tree.GetFirstChild(nullptr);
-  Select(root);
   tree.SetExpanded(root, true);
+  for (const ZQItemPlace& place : expanded)
+    if (Item item = ItemAtPlace(tree, place, true)) tree.SetExpanded(item, true);
+  const Item again = selected.empty() ? nullptr : ItemAtPlace(tree, selected, false);
+  Select(again ? again : root);
 }
 
 void CZQJobNodeTree::RebuildDifferences() {

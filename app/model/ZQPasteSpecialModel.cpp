@@ -1,5 +1,6 @@
 #include "app/model/ZQPasteSpecialModel.h"
 
+#include "core/ZQNumberText.h"
 #include "core/ZQStrings.h"
 
 std::string ZQPasteSpecialDescription(uint32_t format, size_t itemCount, int target, bool devices,
@@ -13,4 +14,11 @@ std::string ZQPasteSpecialDescription(uint32_t format, size_t itemCount, int tar
   if (format & 16) return node();
   if (!displayDialog && (format & 2)) return display();
   return "*** UNKNOWN DATA TYPE ***";
+}
+
+std::optional<std::string> ZQPasteCopiesRefusal(const std::string& text) {
+  const std::optional<int> copies = ZQWholeNumber(text);
+  if (!copies) return ZQIntegerRefusal();
+  if (*copies < 1 || *copies > kZQMaxPasteCopies) return ZQIntegerRangeRefusal(1, kZQMaxPasteCopies);
+  return std::nullopt;
 }

@@ -6,12 +6,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The description line: by the contents' format bit (loop dialog tests 1,
 // 16, 2; display dialog 2, 16), "*** UNKNOWN DATA TYPE ***" for any other.
 std::string ZQPasteSpecialDescription(uint32_t format, size_t itemCount, int target, bool devices,
                                       bool displayDialog);
+
+// The number of copies both dialogs take: 1 to 99, as the arrows go.
+constexpr int kZQMaxPasteCopies = 99;
+// The refusal of the text of the number of copies (the data exchange's
+// message); none when it is a number from 1 to 99. A number typed beyond
+// the range is refused, never pasted as another number of copies.
+std::optional<std::string> ZQPasteCopiesRefusal(const std::string& text);
 
 class CZQPasteSpecialModel {
 public:

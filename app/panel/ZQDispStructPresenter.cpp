@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "core/ZQError.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobDbFile.h"
 #include "structs/ZQStruct.h"
 
@@ -121,4 +123,10 @@ void CZQDispStructPresenter::CloseLog() {
   std::fflush(m_pLog);
   std::fclose(m_pLog);
   m_pLog = nullptr;
+}
+
+std::string CZQDispStructPresenter::DefaultLogName() {
+  const IZQJobContext& job = theApp.GetJob();
+  if (!job.IsJobSelected()) return "Panel.log";
+  return CZQJobInfo::FormatJobName(job.GetJobID(), job.GetVersionNo()) + ".log";
 }

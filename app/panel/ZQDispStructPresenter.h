@@ -65,6 +65,9 @@ public:
   void Clear() { m_strOutput.clear(); }
   const std::string& GetOutput() const { return m_strOutput; }
 
+  // The log file "Log to File" offers: the open job's name with the log
+  // extension ("Job1-01.log"), "Panel.log" while no job is open.
+  static std::string DefaultLogName();
   // Starts logging into `path` (an existing file is replaced) with the line
   // "\n******* <path> opened: <asctime>". False when the file cannot be made:
   // why (the open job database, or the system's reason) has been shown.

@@ -7,10 +7,10 @@
 #include <wx/spinbutt.h>
 #include <wx/weakref.h>
 
-#include <climits>
 
 #include "app/wx/ZQCtlTypeLists.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQNumberText.h"
 
 CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent)
     : wxDialog(parent, ZQAddDevId::Dialog, "Add Devices"), m_presenter(owner, wxTheApp->GetTopWindow()) {
@@ -65,8 +65,8 @@ CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent)
 
 void CZQDlgAddDev::ChooseDevType(int index) {
   m_pType->SetSelection(index);
-  long n = 0;
-  if (m_pNumber->GetValue().ToLong(&n)) m_presenter.SetNumber(static_cast<int>(n));
+  if (const std::optional<int> n = ZQWholeNumber(std::string(m_pNumber->GetValue().utf8_str())))
+    m_presenter.SetNumber(*n);
   m_presenter.SelectDevType(index);
   ShowLists();
 }
@@ -103,13 +103,13 @@ void CZQDlgAddDev::ShowAddresses() {
 
 bool CZQDlgAddDev::DoAdd() {
   // The number typed is taken as it is; the arrows alone keep to the range.
-  long n = 0;
-  if (!m_pNumber->GetValue().ToLong(&n) || n < INT_MIN || n > INT_MAX) {
-    theApp.MessageBox("Please enter an integer.", ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+  const std::optional<int> n = ZQWholeNumber(std::string(m_pNumber->GetValue().utf8_str()));
+  if (!n) {
+    theApp.MessageBox(ZQIntegerRefusal(), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
     m_pNumber->SetFocus();
     return false;
   }
-  m_presenter.SetNumber(static_cast<int>(n));
+  m_presenter.SetNumber(*n);
   m_presenter.SelectProcess(m_pProcess->GetSelection());
   m_presenter.SelectAddress(m_pAddress->GetSelection());
   m_presenter.correlateWithBase = m_pCorrBase->IsEnabled() && m_pCorrBase->GetValue();
@@ -119,7 +119,7 @@ bool CZQDlgAddDev::DoAdd() {
   // Close when no address is left; never to a list, where a key would
   // change a choice.
   const wxWeakRef<wxWindow> focus(FindFocus());
-  const bool added = m_presenter.Add(static_cast<int>(n));
+  const bool added = m_presenter.Add(*n);
   ShowAddresses();
   wxWindow* back = focus && focus->IsEnabled() ? focus.get() : FindWindow(wxID_CANCEL);
   if (back) back->SetFocus();

@@ -293,6 +293,18 @@ void CZQDlgJobVersion::Build() {
   m_pVersions->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { m_pPresenter->SelectVersion(m_pVersions->GetSelection()); });
   m_pVersions->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { DoOK(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
+  // Return in either list presses OK, as it does elsewhere in the dialog
+  // (the lists would keep the key for themselves).
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const wxWindow* focus = FindFocus();
+    const bool inList = focus && (focus == m_pVersions || focus == m_pJobs || focus->GetParent() == m_pJobs);
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() && inList) {
+      DoOK();
+      return;
+    }
+    event.Skip();
+  });
 }
 
 void CZQDlgJobVersion::ShowJobs() {

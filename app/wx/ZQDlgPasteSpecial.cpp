@@ -4,8 +4,14 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQNumberText.h"
+#include "platform/ui/wx/ZQSpinEdit.h"
 
 namespace {
 
@@ -19,17 +25,49 @@ enum : int {
   IDC_REFERENCE = 1327,
 };
 
-// The number of copies: digits only; the arrows stay within 1..99.
-wxSpinCtrl* MakeCopies(wxWindow* parent) {
-  auto* copies = new wxSpinCtrl(parent, IDC_COPIES, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 99, 1);
-  return copies;
+enum : int { IDC_COPIES_SPIN = 1300 };
+
+// The number of copies: an edit of digits with an up-down whose arrows stay
+// within 1..99; OK takes a number typed in that range only.
+struct SCopies {
+  wxTextCtrl* edit;
+  wxSpinButton* spin;
+};
+
+SCopies MakeCopies(wxWindow* parent) {
+  auto* edit = new wxTextCtrl(parent, IDC_COPIES, "1", wxDefaultPosition, wxSize(60, -1), 0,
+                              wxTextValidator(wxFILTER_DIGITS));
+  auto* spin = new wxSpinButton(parent, IDC_COPIES_SPIN, wxDefaultPosition, wxDefaultSize,
+                                wxSP_VERTICAL | wxSP_ARROW_KEYS);
+  spin->SetRange(1, kZQMaxPasteCopies);
+  spin->SetValue(1);
+  ZQBindSpinToEdit(*spin, *edit);
+  return {edit, spin};
 }
 
-wxSizer* CopiesRow(wxWindow* parent, wxSpinCtrl* copies) {
+wxSizer* CopiesRow(wxWindow* parent, const SCopies& copies) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(new wxStaticText(parent, wxID_ANY, "Number of copies:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-  row->Add(copies, 0);
+  row->Add(copies.edit, 0, wxALIGN_CENTER_VERTICAL);
+  row->Add(copies.spin, 0, wxALIGN_CENTER_VERTICAL);
   return row;
+}
+
+// The typed number of copies; 0 when the text is no number.
+int CopiesOf(const wxTextCtrl* edit) { return ZQWholeNumber(edit->GetValue().utf8_string()).value_or(0); }
+
+// OK: a number of copies outside 1..99 is refused and keeps the dialog open
+// with the edit's text selected.
+void RefuseCopiesOutOfRange(wxDialog* dialog, wxTextCtrl* edit) {
+  dialog->Bind(wxEVT_BUTTON, [edit](wxCommandEvent& event) {
+    if (const auto refusal = ZQPasteCopiesRefusal(edit->GetValue().utf8_string())) {
+      theApp.MessageBox(*refusal, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+      edit->SetFocus();
+      edit->SelectAll();
+      return;
+    }
+    event.Skip();
+  }, wxID_OK);
 }
 
 }  // namespace
@@ -42,8 +80,10 @@ CZQDlgPasteSpecial::CZQDlgPasteSpecial(wxWindow* parent, uint32_t formats, const
       this, IDC_DESCRIPTION,
       wxString::FromUTF8(ZQPasteSpecialDescription(formats, keys.size(), target, devices, false)));
   top->Add(m_pDescription, 0, wxALL, 10);
-  m_pCopies = MakeCopies(this);
-  top->Add(CopiesRow(this, m_pCopies), 0, wxLEFT | wxRIGHT, 10);
+  const SCopies copies = MakeCopies(this);
+  m_pCopies = copies.edit;
+  m_pCopiesSpin = copies.spin;
+  top->Add(CopiesRow(this, copies), 0, wxLEFT | wxRIGHT, 10);
   m_pDisplayCorrs = new wxCheckBox(this, IDC_COPY_DISPLAY, "Copy &display correlations");
   m_pIOCorrs = new wxCheckBox(this, IDC_COPY_IO, "Copy &I/O correlations");
   m_pRetain = new wxCheckBox(this, IDC_RETAIN, "&Retain address");
@@ -55,14 +95,21 @@ CZQDlgPasteSpecial::CZQDlgPasteSpecial(wxWindow* parent, uint32_t formats, const
   for (wxCheckBox* box : {m_pDisplayCorrs, m_pIOCorrs, m_pRetain}) top->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, 10);
   top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
   SetSizerAndFit(top);
-  m_pCopies->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { ReadBack(); });
-  m_pCopies->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ReadBack(); });
+  m_pCopiesSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
+    e.Skip();
+    CallAfter([this] { ReadBack(); });
+  });
+  m_pCopies->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+    e.Skip();
+    ReadBack();
+  });
+  RefuseCopiesOutOfRange(this, m_pCopies);
   ReadBack();
   CentreOnParent();
 }
 
 void CZQDlgPasteSpecial::ReadBack() {
-  m_model.copies = m_pCopies->GetValue();
+  m_model.copies = CopiesOf(m_pCopies);
   m_model.copyDisplayCorrs = m_pDisplayCorrs->GetValue();
   m_model.copyIOCorrs = m_pIOCorrs->GetValue();
   m_model.retainAddress = m_pRetain->GetValue();
@@ -71,7 +118,7 @@ void CZQDlgPasteSpecial::ReadBack() {
 
 LoopPasteOptions CZQDlgPasteSpecial::GetOptions() const {
   LoopPasteOptions options;
-  options.copies = m_pCopies->GetValue();
+  options.copies = CopiesOf(m_pCopies);
   options.copyDisplayCorrelations = m_pDisplayCorrs->GetValue() ? 1 : 0;
   options.copyIOCorrelations = m_pIOCorrs->GetValue() ? 1 : 0;
   options.retainAddress = m_pRetain->GetValue() ? 1 : 0;
@@ -85,8 +132,9 @@ CZQDlgPasteSpecialDisp::CZQDlgPasteSpecialDisp(wxWindow* parent, uint32_t format
   m_pDescription = new wxStaticText(
       this, IDC_DESCRIPTION, wxString::FromUTF8(ZQPasteSpecialDescription(formats, keys.size(), target, false, true)));
   top->Add(m_pDescription, 0, wxALL, 10);
-  m_pCopies = MakeCopies(this);
-  top->Add(CopiesRow(this, m_pCopies), 0, wxLEFT | wxRIGHT, 10);
+  const SCopies copies = MakeCopies(this);
+  m_pCopies = copies.edit;
+  top->Add(CopiesRow(this, copies), 0, wxLEFT | wxRIGHT, 10);
   m_pCopyCorrs = new wxCheckBox(this, IDC_COPY_IO, "&Copy correlations");
   m_pCopyCorrs->SetValue(m_model.copyCorrs);
   m_pNewCopy = new wxRadioButton(this, IDC_NEW_COPY, "Make &new copy", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -98,6 +146,7 @@ CZQDlgPasteSpecialDisp::CZQDlgPasteSpecialDisp(wxWindow* parent, uint32_t format
   SetSizerAndFit(top);
   m_pNewCopy->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseReference(false); });
   m_pReference->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseReference(true); });
+  RefuseCopiesOutOfRange(this, m_pCopies);
   CentreOnParent();
 }
 
@@ -110,7 +159,7 @@ void CZQDlgPasteSpecialDisp::ChooseReference(bool reference) {
 
 DisplayPasteOptions CZQDlgPasteSpecialDisp::GetOptions() const {
   DisplayPasteOptions options;
-  options.copies = m_pCopies->GetValue();
+  options.copies = CopiesOf(m_pCopies);
   options.copyCorrelations = m_pCopyCorrs->GetValue() ? 1 : 0;
   options.referenceCopy = m_pReference->GetValue() ? 1 : 0;
   return options;

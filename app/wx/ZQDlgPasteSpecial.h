@@ -13,8 +13,9 @@
 
 class wxCheckBox;
 class wxRadioButton;
-class wxSpinCtrl;
+class wxSpinButton;
 class wxStaticText;
+class wxTextCtrl;
 
 class CZQDlgPasteSpecial : public wxDialog {
 public:
@@ -24,14 +25,17 @@ public:
   // Reads the controls into the model and applies its enable rules.
   void ReadBack();
 
-  wxSpinCtrl* GetCopies() const { return m_pCopies; }
+  // The number of copies (edit 1299) and its up-down (1300).
+  wxTextCtrl* GetCopies() const { return m_pCopies; }
+  wxSpinButton* GetCopiesSpin() const { return m_pCopiesSpin; }
   wxCheckBox* GetRetain() const { return m_pRetain; }
   wxStaticText* GetDescription() const { return m_pDescription; }
 
 private:
   CZQPasteSpecialModel m_model;
   wxStaticText* m_pDescription;
-  wxSpinCtrl* m_pCopies;
+  wxTextCtrl* m_pCopies;
+  wxSpinButton* m_pCopiesSpin;
   wxCheckBox* m_pDisplayCorrs;
   wxCheckBox* m_pIOCorrs;
   wxCheckBox* m_pRetain;
@@ -47,11 +51,12 @@ public:
 
   wxCheckBox* GetCopyCorrs() const { return m_pCopyCorrs; }
   wxStaticText* GetDescription() const { return m_pDescription; }
+  wxTextCtrl* GetCopies() const { return m_pCopies; }
 
 private:
   CZQPasteSpecialDispModel m_model;
   wxStaticText* m_pDescription;
-  wxSpinCtrl* m_pCopies;
+  wxTextCtrl* m_pCopies;
   wxCheckBox* m_pCopyCorrs;
   wxRadioButton* m_pNewCopy;
   wxRadioButton* m_pReference;

@@ -110,6 +110,8 @@ void CZQDlgEditHolidays::DoAdd() {
   m_presenter.day = U(GetField(ZQHolidayId::Day)->GetValue());
   m_presenter.duration = U(GetField(ZQHolidayId::Duration)->GetValue());
   if (m_presenter.Add()) Refill();
+  else if (wxTextCtrl* field = m_presenter.FailedField() ? GetField(m_presenter.FailedField()) : nullptr)
+    field->SetFocus();
 }
 
 void CZQDlgEditHolidays::DoDelete() {

@@ -15,6 +15,7 @@
 #include "app/model/ZQWarningsPresenter.h"
 #include "app/wx/ZQWxClipboard.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQWarningsList.h"
 #include "platform/ui/wx/ZQChoosers.h"
@@ -88,13 +89,23 @@ void CZQJobDocWxShell::SetTitles(const std::string& appTitle, const std::string&
 
 void CZQJobDocWxShell::FlushClipboard() {
   // Data the program put on the clipboard names nodes of the version that
-  // was open; it is given up. What other programs put there stays.
+  // was open; it is given up, and a paste says why nothing is there. What
+  // other programs put there stays.
   CZQWxClipboard clipboard;
   if (!CZQOleDataSource::IsFromThisProgram(clipboard)) return;
-  if (wxTheClipboard && wxTheClipboard->IsOpened() == false && wxTheClipboard->Open()) {
-    wxTheClipboard->Clear();
-    wxTheClipboard->Close();
-  }
+  std::string copiedIn = "the job version open before";
+  std::vector<uint8_t> block;
+  std::vector<uint32_t> keys;
+  CZQOleClipBoardHdr header;
+  if (const uint32_t format = CZQOleDataSource::FindFormat(0xFFFFFFFFu, clipboard);
+      format != 0 && clipboard.GetData(format, block) && ZQDecodeClipData(block.data(), block.size(), header, keys))
+    copiedIn = CZQJobInfo::FormatJobName(header.jobID, header.versionNo);
+  const std::string opened = m_doc.IsJobOpen()
+                                 ? CZQJobInfo::FormatJobName(m_doc.GetOpenJobID(), m_doc.GetOpenVersionNo())
+                                 : std::string("another job version");
+  clipboard.Empty(ZQFormat("The clipboard was emptied when %s was opened: the items copied in %s can no longer be "
+                           "pasted. Copy them again.",
+                           opened.c_str(), copiedIn.c_str()));
 }
 
 std::optional<ZQNewJobResult> CZQJobDocWxShell::RunNewJob(bool copyAllowed, bool chooseTemplate) {

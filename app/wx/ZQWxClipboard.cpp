@@ -28,6 +28,20 @@ private:
   uint32_t m_bit;
 };
 
+// What stands in the clipboard once the program emptied it itself: the note
+// of why, under a format of its own that no paste asks for. The toolkit
+// drops it as it drops a block.
+class CZQClipEmptied : public wxCustomDataObject {
+public:
+  explicit CZQClipEmptied(const std::string& note) : wxCustomDataObject(wxDataFormat("ZQConfig emptied")), m_note(note) {
+    SetData(note.size(), note.data());
+  }
+  const std::string& Note() const { return m_note; }
+
+private:
+  std::string m_note;
+};
+
 // What the program put on the clipboard, while it is still there; nullptr
 // when the clipboard holds anything else. Only the toolkit's own record is
 // read: asking the window system would run a loop of events of its own
@@ -74,6 +88,20 @@ bool CZQWxClipboard::SetData(uint32_t formatBit, const std::vector<uint8_t>& dat
   if (!lock.IsOpen() || formatBit == 0) return false;
   // The clipboard owns the object from here on, also when it refuses it.
   return wxTheClipboard->SetData(new CZQClipBlock(formatBit, data));
+}
+
+void CZQWxClipboard::Empty(const std::string& note) {
+  CClipboardLock lock;
+  if (!lock.IsOpen()) return;
+  wxTheClipboard->Clear();
+  wxTheClipboard->SetData(new CZQClipEmptied(note));
+}
+
+std::string CZQWxClipboard::GetEmptiedNote() const {
+  if (!wxTheClipboard) return std::string();
+  const auto* emptied =
+      dynamic_cast<const CZQClipEmptied*>(wxTheClipboard->GTKGetDataObject(wxTheClipboard->GTKGetClipboardAtom()));
+  return emptied ? emptied->Note() : std::string();
 }
 
 bool CZQWxDropData::GetData(uint32_t formatBit, std::vector<uint8_t>& data) const {

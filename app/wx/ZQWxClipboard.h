@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "jobmodel/ZQClipboard.h"
@@ -22,6 +23,11 @@ public:
   bool Offers(uint32_t formatBit) const override;
   bool GetData(uint32_t formatBit, std::vector<uint8_t>& data) const override;
   bool SetData(uint32_t formatBit, const std::vector<uint8_t>& data) override;
+  // Gives up what the program put on the clipboard, noting why: the
+  // clipboard then holds a block of its own format that no paste reads and
+  // that says `note`, until the program or another one puts something there.
+  void Empty(const std::string& note);
+  std::string GetEmptiedNote() const override;
 };
 
 // The data of a drop, as the drop target received them.

@@ -21,13 +21,14 @@ public:
   bool OpenAdderType(uint8_t adderType, uint8_t cpuType);
   // Where a LED of a display frame of a CPU lies: the index of its adder on
   // the CPU and its index among the adder's LEDs (both -1 when the LED is not
-  // found), and the adder's type and base-adder flag when asked for. The
+  // found), and the adder's type, base-adder flag and first frame when asked
+  // for. The
   // adders are those the walk of the CPU's display builds (each of the type
   // its first frame has on the job's product and the CPU's type); this set is
   // left on the row of the LED's adder type, which it must hold.
   bool GetLedPositionInVersion(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t led,
                                int& adderIndex, int& ledIndex, uint8_t* pAdderType = nullptr,
-                               bool* pBaseAdder = nullptr);
+                               bool* pBaseAdder = nullptr, int* pFirstFrame = nullptr);
   // The same in the job version open in the application.
   bool GetLedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t led, int& adderIndex, int& ledIndex,
                       uint8_t* pAdderType = nullptr, bool* pBaseAdder = nullptr);

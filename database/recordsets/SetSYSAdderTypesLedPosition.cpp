@@ -25,7 +25,7 @@ int LedsBefore(uint8_t frameType, uint8_t adderType, uint8_t led) {
 
 bool CSetSYSAdderTypes::GetLedPositionInVersion(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo,
                                                 uint8_t led, int& adderIndex, int& ledIndex, uint8_t* pAdderType,
-                                                bool* pBaseAdder) {
+                                                bool* pBaseAdder, int* pFirstFrame) {
   adderIndex = -1;
   ledIndex = -1;
   CZQDatabase* db = GetZQDatabase();
@@ -69,6 +69,7 @@ bool CSetSYSAdderTypes::GetLedPositionInVersion(int16_t jobID, int16_t versionNo
   ledIndex = count + before;
   if (pAdderType) *pAdderType = adderType;
   if (pBaseAdder) *pBaseAdder = adders.m_BaseAdder;
+  if (pFirstFrame) *pFirstFrame = start;
   return true;
 }
 

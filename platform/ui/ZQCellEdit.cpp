@@ -37,6 +37,15 @@ bool ZQNumEditAccepts(int ch) {
   return (ch >= '0' && ch <= '9') || ch == '\b' || ch == '\t' || ch == '\r' || ch == '\n' || ch == 27;
 }
 
+bool ZQNumEditTakes(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return true;
+  const size_t last = text.find_last_not_of(' ');
+  for (size_t i = first; i <= last; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
 namespace {
 
 bool IsSeparator(char c) { return c == '-' || c == '(' || c == ')'; }

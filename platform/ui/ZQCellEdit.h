@@ -32,6 +32,10 @@ struct ZQNumRange {
 int ZQNumEditValue(const std::string& text, const ZQNumRange& range);
 // Whether the number editor lets the character through.
 bool ZQNumEditAccepts(int ch);
+// Whether the number editor takes the text as it now stands, however it came
+// in (typed, pasted, dropped): digits, with blanks around them. A text with
+// anything else ("2x") is refused whole, never read as its leading digits.
+bool ZQNumEditTakes(const std::string& text);
 
 // ---- code patterns ----
 // Normalises a code to the pattern (string 3067 "##-##-##-##(##)"): groups

@@ -10,6 +10,8 @@
 
 #include <wx/treectrl.h>
 #include <wx/imaglist.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/uiaction.h>
 
 #include <string>
@@ -208,6 +210,49 @@ TEST_F(LoopListGuiTest, TabInTheAddressListStoresItAndOpensTheDeviceTypeOfTheSam
     before = std::move(after);
   }
   EXPECT_TRUE(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1, true)).empty());
+}
+
+// A delay pasted into the number cell of an output (Ctrl+V in its editor)
+// as another program put it on the clipboard: "2x" is no number and is not
+// taken, the cell keeps its delay and Enter stores nothing; "25" is taken
+// and stored for that output only.
+TEST_F(LoopListGuiTest, TheDelayCellTakesNoPastedLetters) {
+  ShowLoop(2, "Job2-01");
+  const CZQVersionSnapshot before(m_fixture.Path(), 2, 1);
+  auto delay = [this] {
+    return CZQSqliteDb(m_fixture.Path(), true).Int("SELECT Delay FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5");
+  };
+  ASSERT_EQ(delay(), 10);
+  auto pasteInto = [this](const char* text) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+    const int row = RowOfTag("Air Handler A");  // output circuit 5, delay 10
+    ASSERT_GE(row, 0);
+    DoubleClick(CellOnScreen(row, ZQLoopCol::Delay));
+    auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+    ASSERT_TRUE(edit) << "no editor on the delay";
+    EXPECT_EQ(m_list->GetEditColumn(), ZQLoopCol::Delay);
+    Key('V', wxMOD_CONTROL);
+  };
+  pasteInto("2x");
+  auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->GetValue(), "10");
+  ZQScreenshot(m_frame, "loop_list_delay_paste_refused");
+  Key(WXK_RETURN);
+  Key(WXK_ESCAPE);
+  EXPECT_EQ(delay(), 10);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1)), std::vector<std::string>{});
+
+  pasteInto("25");
+  edit = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->GetValue(), "25");
+  Key(WXK_RETURN);
+  Key(WXK_ESCAPE);
+  EXPECT_EQ(delay(), 25);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1)).size(), 2u);  // the output's row, before and after
 }
 
 // The widths of the table are pixels of another font: each column is as

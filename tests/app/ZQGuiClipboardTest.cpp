@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
-#include <wx/spinctrl.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -67,10 +68,10 @@ TEST(GuiPasteSpecial, LoopDialogRetainAddressFollowsTheNumberOfCopies) {
   ZQScreenshot(&dlg, "paste-special-loop");
   EXPECT_EQ(dlg.GetDescription()->GetLabel().ToStdString(), "Pasting 3 device(s) to Loop 4 :");
   EXPECT_TRUE(dlg.GetRetain()->IsEnabled());
-  dlg.GetCopies()->SetValue(3);
+  dlg.GetCopies()->SetValue("3");
   dlg.ReadBack();
   EXPECT_FALSE(dlg.GetRetain()->IsEnabled());
-  dlg.GetCopies()->SetValue(1);
+  dlg.GetCopies()->SetValue("1");
   dlg.ReadBack();
   EXPECT_TRUE(dlg.GetRetain()->IsEnabled());
   const LoopPasteOptions options = dlg.GetOptions();
@@ -102,9 +103,9 @@ TEST(GuiPasteSpecial, DisplayDialogReferenceCopyDisablesCopyCorrelations) {
   EXPECT_FALSE(dlg.IsReferenceCopy());
 }
 
-// The enable rules follow what the user does with the mouse: the spin
-// control's up arrow raises the number of copies and takes "&Retain address"
-// away; the radio buttons of the display dialog switch "&Copy correlations".
+// The enable rules follow what the user does with the mouse: the up-down's
+// up arrow raises the number of copies and takes "&Retain address" away;
+// the radio buttons of the display dialog switch "&Copy correlations".
 TEST(GuiPasteSpecial, TheUsersClicksDriveTheEnableRules) {
   ZQTestGuiApp();
   wxUIActionSimulator sim;
@@ -115,12 +116,10 @@ TEST(GuiPasteSpecial, TheUsersClicksDriveTheEnableRules) {
   loop.Raise();
   ZQPump(10);
   ASSERT_TRUE(loop.GetRetain()->IsEnabled());
-  // The up arrow is the right-most part of the spin control.
-  const wxRect spin = loop.GetCopies()->GetScreenRect();
-  const wxPoint up(spin.GetRight() - 6, spin.GetTop() + spin.GetHeight() / 2);
+  const wxPoint up = ZQSpinArrowPoint(*loop.GetCopiesSpin(), true);
   click(up);
   click(up);
-  EXPECT_EQ(loop.GetCopies()->GetValue(), 3);
+  EXPECT_EQ(loop.GetCopies()->GetValue(), "3");
   EXPECT_FALSE(loop.GetRetain()->IsEnabled());
   EXPECT_EQ(loop.GetOptions().copies, 3);
   loop.Hide();

@@ -1,8 +1,10 @@
 // Closing the main window while a view of the selected node holds a value
 // it refuses: the user types into the view, then closes the window through
 // its close box (as the window manager reports it) or File > Exit. The
-// window stays open with the refused field, message 328 comes once and the
-// job's rows are as they were; once corrected, the window closes.
+// window stays open with the refused field, message 328 comes once (naming
+// the field where the form knows it) and the job's rows are as they were;
+// once corrected, the window closes. A value the user did not type and
+// cannot correct on the form holds nobody.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwJobDetailsBase.h"
+#include "views/wx/ZQVwBaseFormWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
 namespace {
@@ -37,12 +41,15 @@ struct SCloseCase {
   const char* refused;
   const char* corrected;
   bool exitCommand;  // File > Exit rather than the close box
+  const char* named;  // what the refusal says after kFieldError; none: nothing more
 };
 
-class CloseCheckTest : public CZQGuiJobWindowTest, public ::testing::WithParamInterface<SCloseCase> {
+// The main window on a version of a copy of the sample database, which may
+// be changed (Edit Job answered Yes), closed by the user.
+class CloseWindowTest : public CZQGuiJobWindowTest {
 protected:
-  void SetUp() override {
-    OpenWindow("gui-close-", 1, "Job1-01");
+  void Open(int jobID, const std::string& title, const std::function<void(CZQJobFixture&)>& prepare = nullptr) {
+    OpenWindow("gui-close-", jobID, title, prepare);
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
       if (e.GetEventObject() == m_frame) m_bClosed = true;
       e.Skip();
@@ -121,6 +128,11 @@ protected:
   CZQPromptGuard m_guard{&m_boxes};
 };
 
+class CloseCheckTest : public CloseWindowTest, public ::testing::WithParamInterface<SCloseCase> {
+protected:
+  void SetUp() override { Open(1, "Job1-01"); }
+};
+
 // A form with a value it refuses, through the close box and File > Exit.
 TEST_P(CloseCheckTest, AFormWithARefusedValueKeepsTheWindowOpenUntilCorrected) {
   const SCloseCase& c = GetParam();
@@ -135,7 +147,13 @@ TEST_P(CloseCheckTest, AFormWithARefusedValueKeepsTheWindowOpenUntilCorrected) {
   ZQPump(20);
   ASSERT_FALSE(m_bClosed) << "the window closed over the refused value";
   ASSERT_EQ(watch.Shown().size(), 1u);
-  EXPECT_EQ(watch.Shown()[0].text, kFieldError);
+  const std::string said = watch.Shown()[0].text;
+  EXPECT_EQ(said.substr(0, std::string(kFieldError).size()), kFieldError) << said;
+  if (c.named) {
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  } else {
+    EXPECT_EQ(said, kFieldError);
+  }
   EXPECT_TRUE(m_frame->IsShown());
   EXPECT_EQ(wxWindow::FindFocus(), edit);
   EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.refused);
@@ -149,8 +167,59 @@ TEST_P(CloseCheckTest, AFormWithARefusedValueKeepsTheWindowOpenUntilCorrected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CloseCheckTest,
-    ::testing::Values(SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_WEEKEND_ENDHH, "25", "22", false},
-                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", false},
-                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", true}));
+    ::testing::Values(SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_WEEKEND_ENDHH, "25", "22", false,
+                                 "\n\nWeekend End: hour \"25\"\n"},
+                      SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_DAY_STARTMM, "75", "30", true,
+                                 "\n\nDay Start Time: minute \"75\"\n"},
+                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", false, nullptr},
+                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", true, nullptr}));
+
+// The job details of a version whose stored values the user cannot correct
+// on the form close without a word, through the close box and File > Exit:
+// a schedule hour of 25 while "Enable Auto After Hours" is off (its field
+// disabled), and the blank form of a version without its CPU row. Nothing
+// of the version changes.
+struct SStoredCase {
+  const char* name;
+  int jobID;
+  const char* title;
+  const char* sql;
+  bool exitCommand;
+};
+
+class CloseStoredTest : public CloseWindowTest, public ::testing::WithParamInterface<SStoredCase> {};
+
+TEST_P(CloseStoredTest, AStoredValueTheUserCannotCorrectLetsTheWindowClose) {
+  const SStoredCase& c = GetParam();
+  Open(c.jobID, c.title, [&](CZQJobFixture& fx) { fx.Db().Exec(c.sql); });
+  ClickNode("Job Details");
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form && dynamic_cast<CZQVwJobDetailsBase*>(&form->Model())) << "the upper pane shows no job details";
+  // The user clicks into the comments, typing nothing: the form is the
+  // view the close asks.
+  wxWindow* comments = form->FindWindow(CZQVwJobDetailsBase::IDC_COMMENTS);
+  ASSERT_NE(comments, nullptr);
+  ZQClickAt(m_sim, comments->GetScreenRect().GetPosition() + wxPoint(20, 10));
+  ZQPump(10);
+  ASSERT_EQ(dynamic_cast<wxWindow*>(m_frame->GetActiveView()), static_cast<wxWindow*>(form));
+  ZQScreenshot(m_frame, std::string("close-stored-") + c.name);
+  const CZQVersionSnapshot before(m_fixture.Path(), c.jobID, 1);
+  CZQMessageBoxWatch watch(wxID_OK);
+  if (c.exitCommand) ChooseExit(); else ClickCloseBox();
+  EXPECT_TRUE(WaitClosed()) << "the window stayed open";
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), c.jobID, 1)), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, CloseStoredTest,
+    ::testing::Values(
+        // job 2 works without Auto After Hours; its day interval's hour 25
+        SStoredCase{"hour25_closebox", 2, "Job2-01",
+                    "UPDATE Intervals SET StartHr = 25 WHERE JobID = 2 AND VersionNo = 1 AND Type = 1", false},
+        SStoredCase{"hour25_exit", 2, "Job2-01",
+                    "UPDATE Intervals SET StartHr = 25 WHERE JobID = 2 AND VersionNo = 1 AND Type = 1", true},
+        SStoredCase{"no_cpu_row", 1, "Job1-01", "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1", false}),
+    [](const ::testing::TestParamInfo<SStoredCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

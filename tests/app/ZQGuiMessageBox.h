@@ -83,8 +83,11 @@ enum class ZQBoxAnswer { Click, Return };
 // for good.
 class CZQMessageBoxWatch : public wxModalDialogHook {
 public:
-  explicit CZQMessageBoxWatch(int buttonId = wxID_OK, ZQBoxAnswer answer = ZQBoxAnswer::Click, size_t most = 5)
-      : m_nButton(buttonId), m_answer(answer), m_nMost(most) {
+  // `otherwise`: the button of a box without `buttonId` (a question answered
+  // Yes among boxes answered OK); none: such a box fails the test.
+  explicit CZQMessageBoxWatch(int buttonId = wxID_OK, ZQBoxAnswer answer = ZQBoxAnswer::Click, size_t most = 5,
+                              int otherwise = wxID_NONE)
+      : m_nButton(buttonId), m_answer(answer), m_nMost(most), m_nOtherwise(otherwise) {
     Register();
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
     m_timer.Start(100);
@@ -153,11 +156,12 @@ private:
     }
     if (box == m_pAnswered) return;  // the answer is on its way
     auto* button = dynamic_cast<wxButton*>(box->FindWindow(m_nButton));
+    if (!button && m_nOtherwise != wxID_NONE) button = dynamic_cast<wxButton*>(box->FindWindow(m_nOtherwise));
     if (m_answer == ZQBoxAnswer::Return) {
       // The key goes where the keyboard is: the box is given time to get it.
       const wxWindow* focus = wxWindow::FindFocus();
       if ((!focus || wxGetTopLevelParent(const_cast<wxWindow*>(focus)) != box) && ++m_nWaited < 50) return;
-      if (button && box->GetDefaultItem() != button) ADD_FAILURE() << "Return does not press button " << m_nButton;
+      if (button && box->GetDefaultItem() != button) ADD_FAILURE() << "Return does not press button " << button->GetId();
     }
     m_nWaited = 0;
     m_pAnswered = box;
@@ -186,6 +190,7 @@ private:
   int m_nButton;
   ZQBoxAnswer m_answer;
   size_t m_nMost;
+  int m_nOtherwise;
   size_t m_nOpened = 0;
   int m_nWaited = 0;  // ticks the box has been waited for to take the keyboard
   wxTimer m_timer;

@@ -22,6 +22,8 @@ public:
     Register();
   }
   ~CZQModalSteps() override { Unregister(); }
+  CZQModalSteps(const CZQModalSteps&) = delete;
+  CZQModalSteps& operator=(const CZQModalSteps&) = delete;
   bool shown = false;  // the dialog came up
   bool done = false;   // the steps ran and the dialog ended
 

@@ -1012,7 +1012,7 @@ TEST_F(WindowTrialTest, ValidateAllNamesTheCPUAndTheJobOfABypassLedWithoutGroup)
                                   [](const std::string& t) { return t.rfind("A Bypass Zone Led", 0) == 0; });
   ASSERT_NE(error, texts.end()) << "no error about the bypass LED";
   EXPECT_EQ(*error,
-            "A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 6)\n\n"
+            "A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 3)\n\n"
             "JobID 1, Version 1");
   ASSERT_NE(error + 1, texts.end());
   EXPECT_EQ(*(error + 1), "Error validating JobID 1, Version 1\nContinue?");
@@ -1069,8 +1069,9 @@ TEST_F(WindowTrialTest, CtrlVOfDevicesOfAnotherJobSaysWhyOnTheStatusLine) {
   m_frame->SetStatusText("", 0);
   Key('V', wxMOD_CONTROL);
   ZQPump(10);
-  // The rule's reason stands on the status line.
-  EXPECT_EQ(Status().rfind("The clipboard holds ", 0), 0u) << Status();
+  // The reason stands on the status line: opening the job emptied the
+  // clipboard of the other job's devices.
+  EXPECT_EQ(Status().rfind("The clipboard was emptied when Job2-01 was opened", 0), 0u) << Status();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM InputCircuits"), devices);
 }
 

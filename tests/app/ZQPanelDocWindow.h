@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQGuiUserInput.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
@@ -103,17 +105,8 @@ protected:
     wxUIActionSimulator input;
     ZQClickAt(input, w->GetScreenRect().GetPosition() + w->GetSize() / 2, wxMOUSE_BTN_LEFT, 5);
   }
-  // Pumps until `done` holds, at most `ms`.
-  // Waits for a condition, at most `ms` of the clock (a busy machine stretches
-  // every round of the pump, so rounds are not counted).
-  static bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      ZQPump(1);
-      wxMilliSleep(10);
-    }
-    return done();
-  }
+  // Waits for a condition, at most `ms` of the clock.
+  static bool PumpUntil(const std::function<bool()>& done, int ms = 30000) { return ZQPumpUntil(done, ms); }
   // A command of the Panel menu chosen as a user chooses it from the
   // keyboard: Alt+P opens the menu, the item's letter chooses it (C Connect,
   // G Get Job).
@@ -131,6 +124,10 @@ protected:
     CtrlKey('L');
     PumpUntil([] { return ZQTestGuiApp().GetPanelShell().GetLink().IsRunning(); });
   }
+
+  void ClickAt(wxWindow* w, const wxPoint& at) { ZQUserClickAt(w, at); }
+  void ClickOn(wxWindow* control) { ZQUserClickOn(control); }
+  void MenuByKeys(char menu, std::initializer_list<unsigned long> item) { ZQUserMenuByKeys(frame, menu, item); }
 
   CZQTempDir out;
   CZQJobFixture fx;

@@ -27,7 +27,13 @@ TEST(WarningsPresenterTest, MessageLineByTheKindsInTheList) {
     bool warningsOnly;
   };
   const Case cases[] = {
-      {{0, 0}, ZQ_WARN_SEND, ZQLoadString(1572), true},
+      // Send Job goes on only without warnings: no question
+      {{0, 0},
+       ZQ_WARN_SEND,
+       "Your current job has Warnings.\nSend Job action can't continue: only a job without warnings is sent to the "
+       "panel.",
+       false},
+      {{0, 0}, ZQ_WARN_EXPORT, ZQLoadString(1572), true},
       {{0, 1}, ZQ_WARN_SEND, "Your current job has Warnings and Errors.\nSend Job action can't continue.", false},
       {{1}, ZQ_WARN_EXPORT, "Your current job has Errors.\nExport Job action can't continue.", false},
       {{1, 1, 0}, ZQ_WARN_TAGS, "Your current job has Warnings and Errors.\nThis action can't continue.", false},

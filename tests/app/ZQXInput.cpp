@@ -81,14 +81,16 @@ bool ZQXButton(bool down, int button) {
   return input.display && input.button(input.display, static_cast<unsigned>(button), down ? True : False, CurrentTime) != 0;
 }
 
-bool ZQXPressKey(unsigned long key, bool alt, bool ctrl) {
+bool ZQXPressKey(unsigned long key, bool alt, bool ctrl, bool shift) {
   CXInput input;
   if (!input.display) return false;
   bool ok = true;
   if (ctrl) ok = ok && input.Key(XK_Control_L, true);
+  if (shift) ok = ok && input.Key(XK_Shift_L, true);
   if (alt) ok = ok && input.Key(XK_Alt_L, true);
   ok = ok && input.Key(key, true) && input.Key(key, false);
   if (alt) ok = input.Key(XK_Alt_L, false) && ok;
+  if (shift) ok = input.Key(XK_Shift_L, false) && ok;
   if (ctrl) ok = input.Key(XK_Control_L, false) && ok;
   return ok;
 }

@@ -15,9 +15,11 @@ bool ZQXButton(bool down, int button = 1);
 // The X key symbols of the keys without a character.
 inline constexpr unsigned long kZQXReturn = 0xff0d;
 inline constexpr unsigned long kZQXEscape = 0xff1b;
+inline constexpr unsigned long kZQXUp = 0xff52;
+inline constexpr unsigned long kZQXDown = 0xff54;
 // A press of `key` (a printable ASCII character or one of the symbols
 // above) with the modifiers held.
-bool ZQXPressKey(unsigned long key, bool alt = false, bool ctrl = false);
+bool ZQXPressKey(unsigned long key, bool alt = false, bool ctrl = false, bool shift = false);
 // Types printable ASCII text (Shift where the keyboard needs it).
 bool ZQXTypeText(const std::string& text);
 

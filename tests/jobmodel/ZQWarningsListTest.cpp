@@ -34,6 +34,11 @@ TEST(WarningsList, MessageAndChoiceByKinds) {
   } cases[] = {
       {2, 0, 0, ZQ_WARN_VALIDATE, 1572, true, "Your current job has Warnings. Continue?"},
       {3, 1, 0, ZQ_WARN_SEND, 1568, false, "Your current job has Warnings and Errors.\nSend Job action can't continue."},
+      // Send Job takes no job with warnings: no question, the list says why
+      {2, 0, 0, ZQ_WARN_SEND, -1, false,
+       "Your current job has Warnings.\nSend Job action can't continue: only a job without warnings is sent to the "
+       "panel."},
+      {1, 0, 0, ZQ_WARN_EXPORT, 1572, true, "Your current job has Warnings. Continue?"},
       {0, 2, 0, ZQ_WARN_EXPORT, 1569, false, "Your current job has Errors.\nExport Job action can't continue."},
       {0, 1, 0, ZQ_WARN_VALIDATE, 1569, false, "Your current job has Errors.\nThis action can't continue."},
       // a message of unknown kind counts as an error

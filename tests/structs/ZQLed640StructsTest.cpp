@@ -264,14 +264,16 @@ TEST_F(Led640Structs, MainPanelErrors) {
     CZQLed640Set a(kJob, kVersion);
     return Thrown([&] { a.Build(); });
   };
-  // A bypass pair whose group no bypass group shows: 231 with frame and LED.
+  // A bypass pair whose group no bypass group shows: 231 with the frame and
+  // the LED as the display adder's list shows it (its Idx, 3; LED 6 of the
+  // frame in the database).
   Exec("UPDATE [BypGrps] SET [LEDGrp] = -1 WHERE [VersionNo] = 1 AND [BypGrpNo] = 1");
   CZQError e = build();
   EXPECT_EQ(231, e.GetCode());
   EXPECT_EQ("0 for CPU 0", e.GetLocation());
-  EXPECT_EQ("6", e.GetInfo());
+  EXPECT_EQ("3", e.GetInfo());
   // Frame 0 is on more CPUs than one: the message names the main panel's.
-  EXPECT_EQ("A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 6)",
+  EXPECT_EQ("A Bypass Zone Led is not assigned to any bypass group (Display Adder Frame 0 for CPU 0, Led 3)",
             e.GetErrorMessage());
   Exec("UPDATE [BypGrps] SET [LEDGrp] = 6 WHERE [VersionNo] = 1 AND [BypGrpNo] = 1");
   // Two first LEDs of bypass pairs without a second LED between them.

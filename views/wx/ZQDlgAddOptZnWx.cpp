@@ -3,10 +3,12 @@
 #include <wx/spinbutt.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include "core/ZQConfigApp.h"
+#include "core/ZQNumberText.h"
 #include "platform/ui/wx/ZQSpinEdit.h"
 
 CZQDlgAddOptZnWx::CZQDlgAddOptZnWx(wxWindow* parent, CZQNodeBase* owner)
@@ -46,7 +48,8 @@ CZQDlgAddOptZnWx::CZQDlgAddOptZnWx(wxWindow* parent, CZQNodeBase* owner)
 void CZQDlgAddOptZnWx::UpdateRemaining() {
   const int remaining = m_presenter.Remaining();
   m_pSpin->SetRange(remaining > 0 ? 1 : 0, remaining);
-  const int typed = std::atoi(m_pNumber->GetValue().utf8_string().c_str());
+  // A text that is no number is shown as the number the spin holds.
+  const int typed = ZQWholeNumber(m_pNumber->GetValue().utf8_string()).value_or(m_pSpin->GetValue());
   const int number = std::min(typed, remaining);
   m_pSpin->SetValue(number);
   m_pNumber->ChangeValue(wxString::Format("%d", number));
@@ -55,8 +58,13 @@ void CZQDlgAddOptZnWx::UpdateRemaining() {
 bool CZQDlgAddOptZnWx::DoAdd() {
   m_presenter.SelectType(m_pType->GetSelection());
   // The typed number counts as it stands; the up-down range bounds the arrows.
-  const int count = std::atoi(m_pNumber->GetValue().utf8_string().c_str());
-  const bool added = count > 0 && m_presenter.OnAdd(count);
+  const std::optional<int> count = ZQWholeNumber(m_pNumber->GetValue().utf8_string());
+  if (!count) {
+    theApp.MessageBox(ZQIntegerRefusal(), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+    m_pNumber->SetFocus();
+    return false;
+  }
+  const bool added = *count > 0 && m_presenter.OnAdd(*count);
   UpdateRemaining();
   return added;
 }

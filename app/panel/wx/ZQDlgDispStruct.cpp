@@ -281,7 +281,8 @@ void CZQDlgDispStruct::DoLogToFile(bool on) {
     return;
   }
   const auto path = ZQChooseFile(this, {ZQChooserRequest::SaveFile, ZQLoadString(629),
-                                        theApp.GetProfile().GetString("Folders", "BuildFilePath"), "*.log",
+                                        theApp.GetProfile().GetString("Folders", "BuildFilePath"),
+                                        CZQDispStructPresenter::DefaultLogName(),
                                         "Log Files (*.log)|*.log", "log"});
   if (!path || !m_presenter.OpenLog(*path, std::time(nullptr))) {
     m_pLog->SetValue(false);

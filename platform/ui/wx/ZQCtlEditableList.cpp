@@ -4,6 +4,8 @@
 
 #include <wx/clipbrd.h>
 
+#include <algorithm>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 
@@ -419,9 +421,23 @@ void CZQCtlLstEdit::Finish() {
 
 CZQCtlLstNumEdit::CZQCtlLstNumEdit(CZQCtlEditableList* list, int item, int column, bool multi, const wxRect& rect,
                                    const std::string& text, ZQNumRange range)
-    : CZQCtlLstEdit(list, item, column, multi, rect, text, 0), m_range(range) {
+    : CZQCtlLstEdit(list, item, column, multi, rect, text, 0), m_range(range), m_strTaken(text) {
   Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
     if (ZQNumEditAccepts(e.GetKeyCode()) || e.GetKeyCode() == WXK_BACK) e.Skip();
+  });
+  // What comes in other than by a key (a paste, a drop, the middle button)
+  // holds a number too, or is not taken.
+  Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+    const std::string now(GetValue().utf8_str());
+    if (ZQNumEditTakes(now)) {
+      m_strTaken = now;
+      e.Skip();
+      return;
+    }
+    const long at = std::min<long>(GetInsertionPoint(), static_cast<long>(m_strTaken.size()));
+    ChangeValue(wxString::FromUTF8(m_strTaken));
+    SetInsertionPoint(at);
+    wxBell();
   });
 }
 

@@ -146,6 +146,7 @@ protected:
 
 private:
   ZQNumRange m_range;
+  std::string m_strTaken;  // the text as it last held a number
 };
 
 class CZQCtlLstCode : public CZQCtlLstEdit {
