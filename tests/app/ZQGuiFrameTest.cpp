@@ -559,7 +559,9 @@ TEST(ProgramTest, SwitchesPackedIntoOneWordAreRead) {
   for (size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(cases[i].args));
     int status = 0;
-    if (runs[i].pid) EXPECT_TRUE(StopProgram(runs[i].pid, status)) << "ended with status " << WEXITSTATUS(status);
+    if (runs[i].pid) {
+      EXPECT_TRUE(StopProgram(runs[i].pid, status)) << "ended with status " << WEXITSTATUS(status);
+    }
     EXPECT_EQ(runs[i].shown, cases[i].shown);
   }
 }
