@@ -26,6 +26,11 @@ const SKnownFault kKnown[] = {
     {"database-error", "record set is not open", "compact backup", "issue 63 point 5"},
     {"dead-document", "open version gone", "backup:keep-latest=1", "issue 63 point 5"},
     {"database-error", "", "backup:keep-latest=1", "issue 63 point 5"},
+    // Compact Build moves a loop that is not addressable one number up; an
+    // addressable odd loop there already (e.g. loop 2 of Base I/O below CP
+    // loop 3) makes the walk collide, and the conversion is refused and
+    // rolled back as a database error.
+    {"database-error", "cannot be rearranged", "convert", "Convert Job: loop layouts its walk cannot rearrange"},
 };
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
