@@ -1,6 +1,5 @@
 #include "tests/random/ZQRandomKnown.h"
 
-#include <array>
 #include <cstring>
 
 #include "tests/random/ZQRandomFinding.h"
@@ -19,10 +18,16 @@ struct SKnownFault {
   const char* point;
 };
 
-// ---- known faults, being mended in other branches: remove each row once its
-// mend is merged ----
-// None at present: every fault the random user has found is mended.
-constexpr std::array<SKnownFault, 0> kKnown{};
+// ---- known faults, not mended yet and tracked where the last column says:
+// a run counts them apart from new failures; remove each row once its mend is
+// merged ----
+const SKnownFault kKnown[] = {
+    // Compact Build moves a loop that is not addressable one number up; an
+    // addressable odd loop there already (e.g. loop 2 of Base I/O below CP
+    // loop 3) makes the walk collide, and the conversion is refused and
+    // rolled back as a database error.
+    {"database-error", "cannot be rearranged", "convert", "Convert Job: loop layouts its walk cannot rearrange"},
+};
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;

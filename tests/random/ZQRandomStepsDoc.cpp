@@ -175,7 +175,7 @@ void ZQAddDocSteps(std::vector<SZQStepKind>& kinds) {
                        u.shell.SuspendFormEdits(false);
                      });
                    }});
-  kinds.push_back({"convert", 1,
+  kinds.push_back({"convert", 6,
                    [](SZQStep& s) {
                      s.Set("to", ZQDraw::Open());
                      DrawVersionDialog(s);

@@ -6,17 +6,25 @@
 // one change: adder numbers with a gap, loops of two types on one CPU, more
 // delayed outputs than the panel has timers, process types past the panel's
 // field, rows that name nothing, counts at and past the product's limits,
-// texts past their limits, numbers past what the program writes. What the
-// import or Get Job accepts then shows in every view of the job tree.
+// texts past their limits, numbers past what the program writes. Besides
+// these, a job an earlier release made of the oldest product, which no
+// template of this release makes and which Convert Job turns into a job of
+// one of its system types. What the import or Get Job accepts then shows in
+// every view of the job tree.
 #include <rapidcheck.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/jobdoc/ZQJobChooserPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobArchive.h"
@@ -238,6 +246,129 @@ bool ChooserTexts(const std::string& path, int16_t job, int16_t version, std::st
   return false;
 }
 
+// Brings the version (job `job`, version `version`) of the scratch job
+// database in as the step's "via" says: Import Job of that database, Import
+// Job of a job archive written from it, or Get Job from a panel loaded with
+// it; then lists every view of what came in.
+void BringIn(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const std::string& scratch, int16_t job,
+             int16_t version) {
+  const std::string via = s.Get("via", "mdb");
+  out.ran = true;
+  if (via == "get") {
+    if (!u.ConnectPanelFor(scratch, job, version)) {
+      s.note += "; no panel takes it";
+      return;
+    }
+    u.Route(ZQCmd::GetJob);
+  } else {
+    std::string path = scratch;
+    if (via == "archive") {
+      // The archive as another installation writes it from its database.
+      path = u.File("outside-" + std::to_string(u.exported.size()) + ".zq7job");
+      bool written = false;
+      const IZQJobContext* open = &theApp.GetJob();
+      CZQDatabase other;
+      other.Open(scratch);
+      theApp.SetDatabase(&other);
+      try {
+        CZQJobInfo info(job, version);
+        CZQJobInfoContext context(info);
+        theApp.SetJobContext(&context);
+        CZQJobData data;
+        SZQWarningsOk ok;
+        data.SetWarningsPrompt(&ok);
+        written = ZQExportJobArchiveFile(data, job, version, path);
+      } catch (const CZQError&) {
+      } catch (const CDaoException&) {
+      }
+      theApp.SetJobContext(open);
+      theApp.SetDatabase(&u.copy.Db());
+      other.Close();
+      if (!written) {
+        s.note += "; no archive can be written of it";
+        out.ran = false;
+        return;
+      }
+    } else {
+      std::string jobText, versionText;
+      if (!ChooserTexts(scratch, job, version, jobText, versionText)) return;
+      s.Set("job", jobText);
+      s.Set("version", versionText);
+    }
+    u.exported.push_back(path);
+    u.shell.file = ZQFileChoice{path, via == "archive" ? 1 : 2};
+    u.Route(ZQCmd::ImportJob);
+  }
+  // What came in is used everywhere: every view of its tree.
+  if (u.prompt.WasShown(149) || u.prompt.WasShown(206))
+    ZQRunCommand([&u] {
+      if (CZQTreeModel* tree = u.tree.GetModel()) ZQListEveryView(*tree, nullptr);
+    });
+}
+
+// A job of the oldest product written into the scratch job database as an
+// earlier release made them: a new job from the shipped template of that
+// product (its main CPU without loops), then `loops` loops of that product's
+// types, on the main CPU or on CP loop controllers added for them, with a
+// few CP detectors on the analog loops. The job's number; what was written
+// goes into `what`. The application's database is `own` again after it.
+int16_t WriteOlderJob(CZQDatabase& own, const std::string& scratch, const std::string& name, int loops,
+                      const std::function<size_t(size_t)>& pick, std::string& what) {
+  // The loop types of the product: Base I/O, CP Analog Loop, Conventional
+  // Zones, I/O Loop (the analog loop the most frequent).
+  static const uint8_t kLoopTypes[] = {0, 1, 1, 1, 3, 5};
+  static const int16_t kDetectors[] = {257, 259, 260, 261};
+  constexpr int16_t kTemplateJob = -1;
+  int16_t job = ZQ_NO_JOB;
+  CZQDatabase other;
+  other.Open(scratch);
+  theApp.SetDatabase(&other);
+  try {
+    job = other.CreateJob(name, 0, "from an earlier release", "outside", CZQGUID::Null(), CZQGUID::Null(), 0, 1,
+                          kTemplateJob, 1, &other);
+    std::vector<uint8_t> cpus{0};
+    CSetCPUConfig cpuSet(&other);
+    cpuSet.OpenVersion(job, 1);
+    for (int i = 0, n = static_cast<int>(pick(3)); i < n; ++i) cpus.push_back(cpuSet.AddCPU(2));
+    CSetLoopConfig loopSet(&other);
+    loopSet.OpenVersion(job, 1);
+    int ckt = 0;
+    what = name + ":";
+    for (int i = 0; i < loops; ++i) {
+      const uint8_t type = kLoopTypes[pick(std::size(kLoopTypes))];
+      const uint8_t cpu = cpus[pick(cpus.size())];
+      uint8_t loop = static_cast<uint8_t>(i);
+      bool past = false;
+      try {
+        loop = loopSet.AddLoop(type, cpu);
+      } catch (const CZQError&) {
+        // Past the product's loops, as an earlier release let them be written.
+        other.Execute("INSERT INTO [LoopConfig] ([JobID], [VersionNo], [LoopNo], [LoopType], [CPUNo], [APStartAddr]) "
+                      "VALUES (?, 1, ?, ?, ?, 1)",
+                      {CDaoVariant(job), CDaoVariant(i), CDaoVariant(static_cast<int>(type)),
+                       CDaoVariant(static_cast<int>(cpu))});
+        past = true;
+      }
+      what += " loop " + std::to_string(loop) + " type " + std::to_string(type) + " on CPU " + std::to_string(cpu) +
+              (past ? " (past the limit)" : "");
+      if (type != 1) continue;
+      for (int addr = 1, n = static_cast<int>(pick(4)); addr <= n; ++addr)
+        other.Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                      "[ProcessType], [Tag]) VALUES (?, 1, ?, ?, ?, ?, 0, 'Detector')",
+                      {CDaoVariant(job), CDaoVariant(ckt++), CDaoVariant(static_cast<int>(loop)), CDaoVariant(addr),
+                       CDaoVariant(static_cast<int>(kDetectors[pick(std::size(kDetectors))]))});
+    }
+    if (loops == 0) what += " no loop";
+  } catch (const CZQError&) {
+    job = ZQ_NO_JOB;
+  } catch (const CDaoException&) {
+    job = ZQ_NO_JOB;
+  }
+  theApp.SetDatabase(&own);
+  other.Close();
+  return job;
+}
+
 }  // namespace
 
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds) {
@@ -275,57 +406,40 @@ void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds) {
                        return;
                      }
                      s.note = what;
-                     const std::string via = s.Get("via", "mdb");
-                     out.ran = true;
-                     if (via == "get") {
-                       if (!u.ConnectPanelFor(scratch, job, version)) {
-                         s.note += "; no panel takes it";
-                         return;
-                       }
-                       u.Route(ZQCmd::GetJob);
-                     } else {
-                       std::string path = scratch;
-                       if (via == "archive") {
-                         // The archive as another installation writes it from its database.
-                         path = u.File("outside-" + std::to_string(u.exported.size()) + ".zq7job");
-                         bool written = false;
-                         const IZQJobContext* open = &theApp.GetJob();
-                         CZQDatabase other;
-                         other.Open(scratch);
-                         theApp.SetDatabase(&other);
-                         try {
-                           CZQJobInfo info(job, version);
-                           CZQJobInfoContext context(info);
-                           theApp.SetJobContext(&context);
-                           CZQJobData data;
-                           SZQWarningsOk ok;
-                           data.SetWarningsPrompt(&ok);
-                           written = ZQExportJobArchiveFile(data, job, version, path);
-                         } catch (const CZQError&) {
-                         } catch (const CDaoException&) {
-                         }
-                         theApp.SetJobContext(open);
-                         theApp.SetDatabase(&u.copy.Db());
-                         other.Close();
-                         if (!written) {
-                           s.note += "; no archive can be written of it";
-                           out.ran = false;
-                           return;
-                         }
-                       } else {
-                         std::string jobText, versionText;
-                         if (!ChooserTexts(scratch, job, version, jobText, versionText)) return;
-                         s.Set("job", jobText);
-                         s.Set("version", versionText);
-                       }
-                       u.exported.push_back(path);
-                       u.shell.file = ZQFileChoice{path, via == "archive" ? 1 : 2};
-                       u.Route(ZQCmd::ImportJob);
+                     BringIn(u, s, out, scratch, job, version);
+                   }});
+  kinds.push_back({"outside-job", 2,
+                   [](SZQStep& s) {
+                     s.Set("loops", std::to_string(ZQDraw::Int(0, 8)));
+                     s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
+                     s.Set("via", "mdb");
+                     s.Set("by", "outside");
+                     s.Set("comments", "from outside");
+                     s.Set("author", "outside");
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // A job database of an earlier release, with a job of a
+                     // product no template of this one makes.
+                     const std::string scratch = u.File("older-" + std::to_string(u.exported.size()) + ".mdb");
+                     std::filesystem::remove(scratch);
+                     {
+                       CZQSqliteDb from(u.copy.JobDbPath(), true);
+                       from.Exec("VACUUM INTO ?1", {scratch});
                      }
-                     // What came in is used everywhere: every view of its tree.
-                     if (u.prompt.WasShown(149) || u.prompt.WasShown(206))
-                       ZQRunCommand([&u] {
-                         if (CZQTreeModel* tree = u.tree.GetModel()) ZQListEveryView(*tree, nullptr);
-                       });
+                     unsigned seed = static_cast<unsigned>(s.GetInt("choice"));
+                     const auto pick = [&seed](size_t n) -> size_t {
+                       seed = seed * 1103515245u + 12345u;
+                       return n == 0 ? 0 : (seed >> 8) % n;
+                     };
+                     std::string what;
+                     const int16_t job = WriteOlderJob(u.copy.Db(), scratch,
+                                                       "Earlier release " + std::to_string(u.exported.size()),
+                                                       s.GetInt("loops"), pick, what);
+                     if (job == ZQ_NO_JOB) {
+                       s.note = "no such job can be written";
+                       return;
+                     }
+                     s.note = what;
+                     BringIn(u, s, out, scratch, job, 1);
                    }});
 }
