@@ -23,6 +23,7 @@ ZQ_IMPLEMENT_SERIAL(CZQRAU6400ConfigFrameList, CZQRAU640ConfigFrameList, CZQStru
 namespace {
 
 constexpr uint8_t DL5000_CPU = 16;
+constexpr uint8_t LCD_CPU = 19;
 constexpr uint8_t DL5000_FRAME = 4;
 constexpr uint8_t LCD_FRAME = 12;
 constexpr uint8_t COMMON_CONTROL_FRAME = 3;
@@ -186,7 +187,12 @@ void CZQRAU6400ConfigFrameList::BuildData() {
 }
 
 void CZQRAU6400ConfigFrameList::AddStandardItems(uint8_t cpuNo, uint8_t firstFrameType) const {
-  const uint8_t cpuType = firstFrameType == DL5000_FRAME ? DL5000_CPU : 19;
+  // The standard switches and LEDs come with an annunciator's own first
+  // frame, the DL5000 frame or the LCD display. A display that starts with
+  // another adder (one added to a CPU that had no frames of its own, such
+  // as the main display on CPU 8) never had them and was sent none.
+  if (firstFrameType != DL5000_FRAME && firstFrameType != LCD_FRAME) return;
+  const uint8_t cpuType = firstFrameType == DL5000_FRAME ? DL5000_CPU : LCD_CPU;
   const uint8_t frameType = firstFrameType == DL5000_FRAME ? DL5000_FRAME : COMMON_CONTROL_FRAME;
   {
     CSetSYSStandardSwitches standard;

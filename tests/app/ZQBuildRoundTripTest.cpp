@@ -540,8 +540,18 @@ TEST_F(BuildRoundTrip, ARemoteSwitchComesBackAndAWordOfNoFunctionIsRefused) {
 // adds it there: annunciators of every type the product offers (the LCD
 // annunciators beside the one the job has, five of them on the internal
 // and five on the external bus), every display adder type the
-// annunciators' Add Display Adder offers, input and output messages.
-enum class EAdded { Annunciators, FiveLcdAnnunciators, FiveRemoteLcdAnnunciators, DisplayAdders, Messages };
+// annunciators' Add Display Adder offers, input and output messages, and
+// a 96 LED frame on the main display of CPU 8 when the seventh DL5000
+// annunciator took that CPU (its display starts with that frame: it has no
+// standard switches and LEDs, and none come back).
+enum class EAdded {
+  Annunciators,
+  FiveLcdAnnunciators,
+  FiveRemoteLcdAnnunciators,
+  DisplayAdders,
+  Messages,
+  FrameOnTheMainDisplayOfADL5000
+};
 
 struct SAddedCase {
   const char* name;
@@ -622,6 +632,28 @@ protected:
         ZQTestPrompt().Clear();
         break;
       }
+      case EAdded::FrameOnTheMainDisplayOfADL5000: {
+        AddAnnunciators(16, 7);
+        ASSERT_EQ(db.GetValue(ZQFormat("SELECT CPUType FROM CPUConfig WHERE JobID = %d AND VersionNo = 1 AND CPUNo = 8",
+                                       doc->GetOpenJobID()))
+                      .AsInt(),
+                  16);
+        // The tree keeps the main display's item: the user right-clicks it.
+        CZQNodeBase* display = FindNode(tree->GetModel(), nullptr, "Main Display");
+        ASSERT_NE(display, nullptr);
+        ASSERT_EQ(display->GetCPUNo(), 8);
+        CZQAddDispFramePresenter p(display, 16);
+        for (size_t i = 0; i < p.Types().size(); ++i)
+          if (p.Types()[i].text == "96 LED Frame") p.SelectType(static_cast<int>(i));
+        ASSERT_GE(p.GetTypeSelection(), 0);
+        ASSERT_TRUE(p.OnAdd()) << Shown();
+        ASSERT_EQ(db.GetValue(ZQFormat("SELECT GROUP_CONCAT(FrameNo || ':' || FrameType) FROM DisplayFrames WHERE "
+                                       "JobID = %d AND VersionNo = 1 AND CPUNo = 8",
+                                       doc->GetOpenJobID()))
+                      .AsText(),
+                  "0:13");
+        break;
+      }
       case EAdded::Messages: {
         for (CZQNodeBase* display : Displays()) {
           for (int type : {0, 1}) {
@@ -687,6 +719,7 @@ const SAddedCase kAddedCases[] = {
     {"Job2_FiveRemoteLcdAnnunciators", 2, EAdded::FiveRemoteLcdAnnunciators},
     {"Job2_DisplayAdders", 2, EAdded::DisplayAdders},
     {"Job2_Messages", 2, EAdded::Messages},
+    {"Job2_FrameOnTheMainDisplayOfADL5000", 2, EAdded::FrameOnTheMainDisplayOfADL5000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Added, AddedPartsRoundTripOf, ::testing::ValuesIn(kAddedCases),

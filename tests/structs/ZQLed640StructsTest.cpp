@@ -560,6 +560,17 @@ TEST_F(Led640Structs, StandardItemsCoverEveryStandardLedOfEachAnnunciatorType) {
     EXPECT_EQ(all, leds);
     EXPECT_LT(0, Int("SELECT COUNT(*) FROM [SwComCtrl] WHERE [JobID] = 1 AND [VersionNo] = 2 AND [CPUNo] = 3"));
   }
+  // A display whose first frame is another adder (a 96 LED frame, a 48 LED
+  // remote frame) has none: no annunciator was given them with it.
+  for (const uint8_t firstFrame : {uint8_t{13}, uint8_t{7}}) {
+    SCOPED_TRACE(int{firstFrame});
+    Exec("DELETE FROM [LedLookup] WHERE [JobID] = 1 AND [VersionNo] = 2");
+    Exec("DELETE FROM [SwComCtrl] WHERE [JobID] = 1 AND [VersionNo] = 2");
+    CZQRAU6400ConfigFrameList frames(kJob, kNewVersion, 2, 0, nullptr);
+    frames.AddStandardItems(3, firstFrame);
+    EXPECT_EQ(0, Int("SELECT (SELECT COUNT(*) FROM [LedLookup] WHERE [JobID] = 1 AND [VersionNo] = 2) + (SELECT "
+                     "COUNT(*) FROM [SwComCtrl] WHERE [JobID] = 1 AND [VersionNo] = 2)"));
+  }
   // Every standard row names a switch function and a status the reference tables hold.
   EXPECT_EQ(0, Int("SELECT COUNT(*) FROM [SYSStandardSwitches] s WHERE NOT EXISTS (SELECT 1 FROM [SYSSwitchTypes] t"
                    " WHERE t.[SwType] = s.[SwType] AND t.[Switch] = s.[Switch])"));
