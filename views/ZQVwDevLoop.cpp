@@ -367,10 +367,20 @@ void CZQVwDevLoop::AdjustColumns() {
 
 // ---------------------------------------------------------------- rules
 
+namespace {
+// The loop kinds the Add command has a dialog for: circuit adders on the
+// hardwired loops (0, 5), devices on the addressable ones (1, 4, 7, 8). A loop
+// of another kind (the conventional zones, 3, of a job from an earlier release)
+// offers no Add.
+bool HasAddDialog(uint8_t kind) {
+  return kind == 0 || kind == 1 || kind == 4 || kind == 5 || kind == 7 || kind == 8;
+}
+}  // namespace
+
 bool CZQVwDevLoop::CanAdd() const {
   const SZQLoopOptions o = ReadOptions();
   const CZQNodeLoop* node = dynamic_cast<const CZQNodeLoop*>(GetNode());
-  if (!node || o.IsJob0() || node->GetLoopType() == 5) return false;
+  if (!node || o.IsJob0() || node->GetLoopType() == 5 || !HasAddDialog(node->GetLoopType())) return false;
   if (node->GetLoopType() == 0 && o.systemType == 1) return node->GetLoopNo() >= 2;
   return true;
 }
@@ -442,9 +452,7 @@ void CZQVwDevLoop::AddItems() {
   IZQNodeDocument* doc = GetDocument();
   CZQNodeLoop* node = dynamic_cast<CZQNodeLoop*>(GetNode());
   if (!doc || !node || !CanAdd() || !doc->CheckEditable()) return;
-  const uint8_t kind = node->GetLoopType();
-  ZQASSERT(kind == 0 || kind == 1 || kind == 4 || kind == 5 || kind == 7 || kind == 8);
-  if (AddDialogRunner()) AddDialogRunner()(*this, CZQNodeLoop::IsHardwiredType(kind));
+  if (AddDialogRunner()) AddDialogRunner()(*this, CZQNodeLoop::IsHardwiredType(node->GetLoopType()));
 }
 
 void CZQVwDevLoop::AddCircuitItems(const std::vector<int>& cktNos, bool outputs) {

@@ -208,6 +208,8 @@ TEST_F(DevLoopTest, AddAndDeleteDependOnLoopKindSystemTypeAndJob) {
       {2, 0, 1, 8, true, true},  {2, 0, 0, 5, false, false}, {2, 1, 0, 0, false, true},
       {2, 1, 1, 0, false, true}, {2, 1, 2, 0, true, true},   {2, 0, 0, 0, true, true},
       {0, 0, 1, 8, false, false},
+      // the conventional zones of a job from an earlier release: no Add dialog
+      {2, 0, 1, 3, false, true},
   };
   for (const Case& c : cases) {
     Exec("UPDATE Options SET SystemType = " + std::to_string(c.systemType) + " WHERE JobID = " + std::to_string(c.job));
