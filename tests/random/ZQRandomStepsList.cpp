@@ -213,11 +213,10 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     std::vector<int> rows;
-                     if (!ShowRows(u, s, &rows)) return;
-                     // Correlations the one selected item holds already are
+                     if (!ShowRows(u, s)) return;
+                     // Correlations the selected item holds already are
                      // pasted as held: nothing to add, nothing to say.
-                     const bool held = rows.size() == 1 && u.ClipboardCorrsHeld();
+                     const bool held = u.ClipboardCorrsHeld();
                      ZQSetPasteSpecial(u, s);
                      out.ran = u.Route(s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste);
                      out.expectChange = out.ran && !u.ClipboardCarriesNothing() && !held;

@@ -417,7 +417,8 @@ bool CZQRandomUser::ClipboardCarriesNothing() const {
 bool CZQRandomUser::ClipboardCorrsHeld() const {
   CZQVwCorrs* pane = Lower();
   std::vector<uint32_t> keys;
-  if (!pane || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
+  // With one item selected the pane's rows are exactly what that item holds.
+  if (!pane || pane->GetSelection().size() != 1 || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
       CZQOleDataSource::ReadData(clipboard, ZQ_CF_CORRELATIONS, keys) == 0)
     return false;
   return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) {
