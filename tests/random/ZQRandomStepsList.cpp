@@ -214,9 +214,12 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      if (!ShowRows(u, s)) return;
+                     // Correlations the selected item holds already are
+                     // pasted as held: nothing to add, nothing to say.
+                     const bool held = u.ClipboardCorrsHeld();
                      ZQSetPasteSpecial(u, s);
                      out.ran = u.Route(s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste);
-                     out.expectChange = out.ran && !u.ClipboardCarriesNothing();
+                     out.expectChange = out.ran && !u.ClipboardCarriesNothing() && !held;
                    }});
   kinds.push_back({"list-add", 6,
                    [](SZQStep& s) {

@@ -98,9 +98,10 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      CZQRandomUser::Item item = u.PickItemFor(s, "item", id);
                      if (!item) return;
                      ZQRunCommand([&] { u.Select(item); });
+                     const bool held = u.ClipboardCorrsHeld();
                      SetPasteSpecial(u, s);
                      out.ran = u.Route(id);
-                     out.expectChange = out.ran && !u.ClipboardCarriesNothing();
+                     out.expectChange = out.ran && !u.ClipboardCarriesNothing() && !held;
                    }});
   kinds.push_back({"tree-drop", 4,
                    [](SZQStep& s) {

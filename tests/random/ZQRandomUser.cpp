@@ -8,7 +8,9 @@
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 #include "core/ZQConfigApp.h"
+#include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrLinkedItems.h"
+#include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -410,6 +412,24 @@ bool CZQRandomUser::ClipboardCarriesNothing() const {
     return false;
   return std::all_of(keys.begin(), keys.end(),
                      [](uint32_t k) { return CZQNodeDispAdder::KeyAssignment(k) >> 8 == ZQ_DK_UNASSIGNED; });
+}
+
+bool CZQRandomUser::ClipboardCorrsHeld() const {
+  CZQVwCorrs* pane = Lower();
+  std::vector<uint32_t> keys;
+  // With one item selected the pane's rows are exactly what that item holds.
+  if (!pane || pane->GetSelection().size() != 1 || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
+      CZQOleDataSource::ReadData(clipboard, ZQ_CF_CORRELATIONS, keys) == 0)
+    return false;
+  return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) {
+    for (int i = 0; i < pane->GetPageCount(); ++i) {
+      CZQPgBase* page = pane->GetPage(i);
+      if (page && page->GetKind() == ZQRowKind(key) &&
+          std::find(page->Items().begin(), page->Items().end(), key) != page->Items().end())
+        return true;
+    }
+    return false;
+  });
 }
 
 // ---- the right-hand panes ----
