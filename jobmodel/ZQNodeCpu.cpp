@@ -56,9 +56,11 @@ void DeleteOneCPU(CZQNodeBase& node, int question) {
 }  // namespace
 
 // ---- base I/O ----
+// Compare Job Versions may set the trees of two models side by side, so a
+// node of the main CPU meets nodes of any kind: the base I/O goes before
+// them all, the main display after.
 int CZQNodeBaseIO::Compare(const CZQNodeBase& other) const {
   if (other.IsKindOf<CZQNodeBaseIO>()) return CZQNodeBase::Compare(other);
-  ZQASSERT(other.IsKindOf<CZQNodeMainDisplay>() || other.IsKindOf<CZQNode640MainDisplay>());
   return -1;
 }
 std::string CZQNodeBaseIO::GetLabel(int16_t, int16_t) const { return ZQNodeBaseIOLabel(); }
@@ -108,7 +110,6 @@ bool CZQNodeBasePanel::CopyBasePanel(const CZQNodeBasePanel& source) {
 // ---- main displays ----
 int CZQNodeMainDisplay::Compare(const CZQNodeBase& other) const {
   if (other.IsKindOf<CZQNodeMainDisplay>()) return CZQNodeBase::Compare(other);
-  ZQASSERT(other.IsKindOf<CZQNodeBaseIO>());
   return 1;
 }
 std::string CZQNodeMainDisplay::GetLabel(int16_t, int16_t) const { return ZQLoadString(302); }
