@@ -46,7 +46,7 @@ public:
   void Renumber(LoopRow& row, int newNumber) {
     if (!CZQReferenceMap::Get().ChangeNumber(m_db, {"LoopConfig", "LoopNo", m_job, m_version, {}, row.loopNo},
                                               newNumber))
-      Unfinished();
+      Taken(row.loopNo, newNumber);
     row.loopNo = newNumber;
   }
   void SetCpu(LoopRow& row, int cpuNo) {
@@ -54,9 +54,14 @@ public:
                  {CDaoVariant(cpuNo), CDaoVariant(m_job), CDaoVariant(m_version), CDaoVariant(row.loopNo)});
     row.cpuNo = cpuNo;
   }
-  // A walk that would leave a row parked or collide with another row.
-  [[noreturn]] static void Unfinished() {
-    throw CZQError(ZQERR_DATABASE, "Convert Job", "The loops of this version cannot be rearranged.");
+  // A walk that would leave a row parked or collide with another row: the
+  // layout has no place in the target build, which is said, not a database
+  // fault; the conversion's transaction undoes what the walk did.
+  [[noreturn]] static void Unfinished(const std::string& why) {
+    throw CZQError(ZQERR_CLASS_DATA, "Convert Job", "The loops of this version cannot be rearranged: " + why + ".");
+  }
+  [[noreturn]] static void Taken(int loopNo, int newNumber) {
+    Unfinished(ZQFormat("loop %i would take the number of loop %i", loopNo, newNumber));
   }
 
   std::vector<LoopRow> rows;
@@ -151,11 +156,12 @@ void CZQJobDoc::ConvertToLargeBuild(const std::string& comments, const std::stri
       }
       // The row waits at max + 1 while the rows up to the next one of its
       // type move down; it then takes the number before that row.
-      int seq = cur.loopNo;
+      const int from = cur.loopNo;
+      int seq = from;
       walk.Renumber(cur, max + 1);
       size_t j = i + 1;
       for (; j < rows.size() && rows[j].loopType != type; ++j) walk.Renumber(rows[j], seq++);
-      if (j >= rows.size()) CLoopWalk::Unfinished();
+      if (j >= rows.size()) CLoopWalk::Unfinished(ZQFormat("no loop after loop %i is of its type", from));
       LoopRow moved = cur;
       walk.SetCpu(moved, rows[j].cpuNo);
       walk.Renumber(moved, seq);
@@ -210,14 +216,16 @@ void CZQJobDoc::ConvertToCompactBuild(const std::string& comments, const std::st
         walk.SetCpu(cur, rows[i + 1].cpuNo);
         ++i;
       } else {
-        int seq = cur.loopNo;
+        const int from = cur.loopNo;
+        int seq = from;
         walk.Renumber(cur, max + 1);
         size_t j = i + 1;
         for (; j < rows.size() && rows[j].cpuNo != 0 && rows[j].loopType != kAddressable; ++j) {
           theApp.Trace("Looking for Addresable - Edit Loop from %i to %i\n", rows[j].loopNo, seq);
           walk.Renumber(rows[j], seq--);
         }
-        if (j >= rows.size()) CLoopWalk::Unfinished();
+        if (j >= rows.size())
+          CLoopWalk::Unfinished(ZQFormat("no loop below loop %i is addressable or on CPU 0", from));
         LoopRow moved = cur;
         theApp.Trace("Bumping Addresable - Edit Loop from %i to %i\n", moved.loopNo, seq);
         walk.Renumber(moved, seq);
@@ -229,6 +237,11 @@ void CZQJobDoc::ConvertToCompactBuild(const std::string& comments, const std::st
       }
     }
     if (!rows.empty()) {
+      // An even addressable loop may already hold the number the new loop
+      // takes (no odd addressable loop set it higher).
+      for (const LoopRow& row : rows)
+        if (row.loopNo == firstFree)
+          CLoopWalk::Unfinished(ZQFormat("the addressable loop %i it adds is there already", firstFree));
       CSetLoopConfig loops(&db);
       loops.OpenVersion(job, n);
       loops.AddNew();

@@ -90,8 +90,43 @@ TEST_F(ConvertTest, AWalkThatCannotFinishLeavesNothing) {
   doc.ConvertToLargeBuild("to large", "Ann");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20"), 1);
   EXPECT_EQ(doc.GetOpenVersionNo(), 1);
-  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_DATABASE)));
+  // A layout the walk cannot place is refused as such, naming the loop, not
+  // shown as a database fault.
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CLASS_DATA)));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_DATABASE)));
+  EXPECT_NE(ZQTestPrompt().ShownTexts().find("cannot be rearranged: no loop after loop 2 is of its type"),
+            std::string::npos)
+      << ZQTestPrompt().ShownTexts();
   EXPECT_EQ(LoopTable(1), (Loops{{"0", "5", "0"}, {"1", "1", "0"}, {"2", "5", "0"}}));
+}
+
+// Large Build of a conventional loop 0 and a loop 1 of another type adds an
+// addressable loop 2 on a new CPU; Compact Build of that version gives loop 2
+// to CPU 0 and would add its own addressable loop 2 beside it. It is refused
+// naming the loop; no version is made and the large version stays open as it
+// was.
+TEST_F(ConvertTest, CompactBuildWhoseNewLoopIsTakenIsRefusedAndLeavesNothing) {
+  MakeJob(0, {{0, 0}}, {{0, 0, 0}, {1, 3, 0}});
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(20, 1);
+  shell.convert = ZQConvertResult{1, "to large", "Ann"};
+  doc.OnConvertJob();
+  ASSERT_EQ(doc.GetOpenVersionNo(), 2);
+  const std::string cpu =
+      std::to_string(Value("SELECT MAX([CPUNo]) FROM [CPUConfig] WHERE [JobID] = 20 AND [VersionNo] = 2"));
+  ASSERT_NE(cpu, "0");
+  const Loops large{{"0", "0", "0"}, {"1", "3", "0"}, {"2", "1", cpu}};
+  ASSERT_EQ(LoopTable(2), large);
+
+  ZQTestPrompt().Clear();
+  shell.convert = ZQConvertResult{0, "to compact", "Ann"};
+  doc.OnConvertJob();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20"), 2);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+  EXPECT_EQ(LoopTable(2), large);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CLASS_DATA)));
+  EXPECT_NE(ZQTestPrompt().ShownTexts().find("the addressable loop 2 it adds is there already"), std::string::npos)
+      << ZQTestPrompt().ShownTexts();
 }
 
 TEST_F(ConvertTest, CompactBuildWithoutOddAddressableLoopsAddsLoop2OnCpu0) {

@@ -1,6 +1,7 @@
 #include "tests/random/ZQRandomKnown.h"
 
 #include <cstring>
+#include <vector>
 
 #include "tests/random/ZQRandomFinding.h"
 #include "tests/random/ZQRandomStep.h"
@@ -20,14 +21,8 @@ struct SKnownFault {
 
 // ---- known faults, not mended yet and tracked where the last column says:
 // a run counts them apart from new failures; remove each row once its mend is
-// merged ----
-const SKnownFault kKnown[] = {
-    // Compact Build moves a loop that is not addressable one number up; an
-    // addressable odd loop there already (e.g. loop 2 of Base I/O below CP
-    // loop 3) makes the walk collide, and the conversion is refused and
-    // rolled back as a database error.
-    {"database-error", "cannot be rearranged", "convert", "Convert Job: loop layouts its walk cannot rearrange"},
-};
+// merged (none is open now) ----
+const std::vector<SKnownFault> kKnown = {};
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;
