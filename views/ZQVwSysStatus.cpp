@@ -185,7 +185,8 @@ bool CZQVwSysStatus::UpdateItemData(int item, int column, int value, const std::
 bool CZQVwSysStatus::CanPasteCorrs() const {
   const IZQNodeDocument* doc = GetDocument();
   IZQClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
-  return clipboard && CZQOleDataSource::IsFromThisProgram(*clipboard) &&
+  // The rule of the read below: only what was copied in the open version.
+  return clipboard && CZQOleDataSource::IsOurs(*clipboard) &&
          CZQOleDataSource::FindFormat(ZQ_CF_CORRELATIONS, *clipboard) != 0 && GetCorrsPane() &&
          GetCorrsPane()->IsSelectionValid();
 }

@@ -18,6 +18,7 @@
 #include "app/addcorrs/ZQAddCorrsPresenter.h"
 #include "app/jobdoc/ZQLinkedItems.h"
 #include "core/ZQConfigApp.h"
+#include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
@@ -31,19 +32,19 @@
 #include "tests/app/ZQAddCorrsSheetDlg.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/support/ZQGroupsJob.h"
-#include "views/ZQVwBaseList.h"
-#include "views/ZQVwCustomMessages.h"
-#include "views/ZQVwDevLoop.h"
-#include "views/ZQVwDisplayAdder.h"
-#include "views/ZQVwBypGrp.h"
-#include "views/ZQNodeViewTable.h"
-#include "views/ZQVw640JobDetails.h"
-#include "views/ZQVwHazardZone.h"
-#include "views/ZQVwOptZn.h"
-#include "views/ZQVwSysStatus.h"
 #include "tests/support/ZQTestNames.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQListRowOf.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwBaseList.h"
+#include "views/ZQVwBypGrp.h"
+#include "views/ZQVwCustomMessages.h"
+#include "views/ZQVwDevLoop.h"
+#include "views/ZQVwDisplayAdder.h"
+#include "views/ZQVwHazardZone.h"
+#include "views/ZQVwOptZn.h"
+#include "views/ZQVwSysStatus.h"
 
 namespace {
 
@@ -354,6 +355,50 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
   EXPECT_TRUE(prompt.WasShown(422));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LedLookup" + version), lookups);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LedComCtlStat" + version), shown);
+}
+
+// Correlations copied in one version cannot be pasted onto a status of
+// another: the status list offers Paste only for what the paste reads (the
+// open version's own copy), where it offered it and then pasted nothing
+// without a word.
+TEST_F(CorrChainTest, CorrelationsCopiedInAnotherVersionAreNotOfferedToAStatus) {
+  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
+  Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM SYSProdAdderTypes "
+       "WHERE ProductType = 6");
+  const auto statusPaste = [&](bool expectEnabled) {
+    CZQNodeSysStatus node(false);
+    CZQVwCorrs statusPane;
+    CZQVwSysStatus statuses;
+    statuses.SetNode(&node);
+    statuses.InitView(&statusPane, nullptr);
+    SelectAlone(statuses, RowOf(statuses, 0, "2"));
+    CZQCmdUI ui;
+    ui.id = ZQCmd::Paste;
+    ASSERT_TRUE(statuses.OnUpdateCmdUI(ui));
+    EXPECT_EQ(ui.enabled, expectEnabled);
+  };
+  CZQNodeLoop loop(0, 1, 8, false);
+  CZQVwCorrs circuitPane;
+  std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+  auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+  ASSERT_NE(circuits, nullptr);
+  circuits->SetNode(&loop);
+  circuits->InitView(&circuitPane, nullptr);
+  SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+  const int display = PageOf(circuitPane, 650);
+  ASSERT_GE(display, 0);
+  circuitPane.ActivatePageAt(display);
+  circuitPane.GetPage(display)->List().Model().GetRow(0).selected = true;
+  ASSERT_TRUE(circuitPane.CopyItems());
+  {
+    SCOPED_TRACE("the version the correlations were copied in");
+    statusPaste(true);
+  }
+
+  const int16_t other = copy.Db().CreateJobVersion(2, 0, CZQGUID::Null(), "other", "Ann", 1);
+  Open(2, other);
+  SCOPED_TRACE("another version");
+  statusPaste(false);
 }
 
 // View Linked Items on the annunciator at CPU 33 lists the LEDs of its own
