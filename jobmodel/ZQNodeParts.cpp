@@ -40,6 +40,11 @@ std::string CZQNodeJobDetails::GetLabel(int16_t jobID, int16_t versionNo) const 
   return ZQFormat(ZQLoadString(639).c_str(), Trim(tag.IsNull() ? std::string() : tag.AsText()).c_str());
 }
 
+int CZQNodeJobDetails::Compare(const CZQNodeBase& other) const {
+  if (!other.IsKindOf<CZQNodeJobDetails>()) return CZQNodeBase::Compare(other);
+  return GetCPUNo() == other.GetCPUNo() ? 0 : (GetCPUNo() < other.GetCPUNo() ? -1 : 1);
+}
+
 void CZQNodeJobDetails::Accept(CSetVisitor& visitor) {
   theApp.Trace(m_nCPUNo == 8 ? "CZQNode640JobDetails::Accept\n" : "CZQNodeJobDetails::Accept\n");
   AcceptOpenVersion(visitor);

@@ -9,6 +9,10 @@
 class CZQNodeJobDetails : public CZQNodeBase {
 public:
   explicit CZQNodeJobDetails(bool secondary, uint8_t cpuNo = 0) : CZQNodeBase(cpuNo, secondary) {}
+  // One job details node per version: another is the same node when it is
+  // of the same family (its CPU number), whatever CPU took that number
+  // since (an annunciator added as CPU 8).
+  int Compare(const CZQNodeBase& other) const override;
   // String 639 with the version's model tag, trimmed.
   std::string GetLabel(int16_t jobID, int16_t versionNo) const override;
   // The open version walks the visitor.

@@ -116,19 +116,40 @@ bool CZQVisitorTreeBuild::VisitJobVersion(CSetJobVersion& version) {
 // version has no CPU 8: the display's row (CPU 8) is then built and sent with
 // the fire CPU's tables. Its node follows the nodes of every CPU, where its
 // compare order puts it, so that a sorted walk finds the same tree.
-void CZQVisitorTreeBuild::AddFireCPUMainDisplay(int16_t jobID, int16_t versionNo) {
+bool CZQVisitorTreeBuild::FindFireCPUOfMainDisplay(CSetCPUConfigSYS& cpus, int16_t jobID, int16_t versionNo) {
   const CDaoParams display{Int(jobID), Int(versionNo), Int(kMainDisplayCPU)};
   if (QueryInt("SELECT COUNT(*) FROM CPUConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", display, 0) != 0)
-    return;
+    return false;
   if (QueryInt("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?", display, 0) == 0)
-    return;
+    return false;
+  if (!cpus.OpenVersion(jobID, versionNo, "CPUNo")) return false;
+  for (; !cpus.IsEOF(); cpus.MoveNext())
+    if (cpus.m_CPUConfigCPUType >= 7 && cpus.m_CPUConfigCPUType <= 9) return true;
+  return false;
+}
+
+void CZQVisitorTreeBuild::AddFireCPUMainDisplay(int16_t jobID, int16_t versionNo) {
   CSetCPUConfigSYS cpus;
-  if (!cpus.OpenVersion(jobID, versionNo, "CPUNo")) return;
-  for (; !cpus.IsEOF(); cpus.MoveNext()) {
-    if (cpus.m_CPUConfigCPUType >= 7 && cpus.m_CPUConfigCPUType <= 9) {
-      VisitMainDisplay(cpus);
-      return;
-    }
+  if (FindFireCPUOfMainDisplay(cpus, jobID, versionNo)) VisitMainDisplay(cpus);
+}
+
+bool CZQVisitorTreeBuild::Has640MainDisplay(int16_t jobID, int16_t versionNo) {
+  CSetCPUConfigSYS cpus;
+  if (FindFireCPUOfMainDisplay(cpus, jobID, versionNo)) return MainDisplayKind(cpus.m_CPUConfigCPUType) == 2;
+  // A CPU 8 of its own shows its main display when it is an annunciator
+  // (the walk visits the main display of those only).
+  CSetCPUConfigSYS cpu8;
+  if (!cpu8.OpenCPU(jobID, versionNo, kMainDisplayCPU)) return false;
+  const uint8_t type = cpu8.m_CPUConfigCPUType;
+  const bool annunciator = (type >= 16 && type <= 20) || type == 255;
+  return annunciator && MainDisplayKind(type) == 2;
+}
+
+int CZQVisitorTreeBuild::MainDisplayKind(uint8_t cpuType) {
+  switch (cpuType) {
+    case 0: case 6: return 1;
+    case 7: case 8: case 9: case 19: case 20: return 2;
+    default: return 0;
   }
 }
 
@@ -229,11 +250,11 @@ bool CZQVisitorTreeBuild::VisitHazardZone(CSetHazardZones&) {
 bool CZQVisitorTreeBuild::VisitMainDisplay(CSetCPUConfigSYS& cpu) {
   theApp.Trace("CZQVisitorTreeBuild::VisitMainDisplay\n");
   if (IsScratchVersion()) return true;
-  switch (cpu.m_CPUConfigCPUType) {
-    case 0: case 6:
+  switch (MainDisplayKind(cpu.m_CPUConfigCPUType)) {
+    case 1:
       Add(std::make_unique<CZQNodeMainDisplay>(Secondary()), cpu.m_JobID, cpu.m_VersionNo);
       break;
-    case 7: case 8: case 9: case 19: case 20:
+    case 2:
       Add(std::make_unique<CZQNode640MainDisplay>(Secondary()), cpu.m_JobID, cpu.m_VersionNo);
       break;
     default:

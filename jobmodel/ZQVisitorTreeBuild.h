@@ -34,6 +34,11 @@ public:
   // summaries. In differences mode each is paired with a node of the
   // compared version.
   static void AppendSummaryNodes(IZQTreeSink& tree, bool diffMode);
+  // Whether the walk of the version makes the main display of a ZQ-640
+  // family panel (CPU 8): that of a CPU 8 of its own, or that of a fire CPU
+  // without one. A node the tree keeps from before a change of the CPUs
+  // (an annunciator that took CPU 8) is gone when this says no.
+  static bool Has640MainDisplay(int16_t jobID, int16_t versionNo);
   int GetDepth() const { return m_nDepth; }
 
   bool VisitJob(CSetJob& job) override;
@@ -61,6 +66,13 @@ private:
   bool IsScratchVersion() const { return m_bScratch; }
   // The main display of a fire CPU that drives it without a CPU 8 of its own.
   void AddFireCPUMainDisplay(int16_t jobID, int16_t versionNo);
+  // The fire CPU (types 7 to 9) of a version whose main display it drives:
+  // none when the version has a CPU 8 or no display row for it.
+  static bool FindFireCPUOfMainDisplay(CSetCPUConfigSYS& cpus, int16_t jobID, int16_t versionNo);
+  // The main display node a CPU of the type shows as CPU 8 (the fire CPU's
+  // type for the display it drives): 0 none, 1 the ZQ-7000's, 2 the
+  // ZQ-640 family's.
+  static int MainDisplayKind(uint8_t cpuType);
   static constexpr uint8_t kMainDisplayCPU = 8;
 
   IZQTreeSink& m_tree;

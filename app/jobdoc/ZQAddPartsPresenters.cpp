@@ -282,7 +282,7 @@ bool CZQAddAnnunciatorPresenter::OnAdd(int* focusId, int* added) {
                            [&] { AddOne(static_cast<uint8_t>(type), text); });
   if (added) *added = made;
   if (made > 0) {
-    UpdateAllViews(kHintNodesAdded, nullptr);
+    UpdateAllViews(kHintNodesAdded, m_pOwner);
     UpdateAllViews(kHintRefresh, m_pOwner);
   }
   return true;

@@ -1,5 +1,8 @@
 #include "app/jobdoc/ZQJobNodeTree.h"
 
+#include <functional>
+#include <vector>
+
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/jobdoc/ZQJobTreeCmds.h"
 #include "core/ZQConfigApp.h"
@@ -425,11 +428,48 @@ void CZQJobNodeTree::RemoveNode(const CZQNodeBase* node) {
 }
 
 void CZQJobNodeTree::Rewalk(CZQNodeBase* node) {
+  if (!FindItem(node)) return;
+  DropGoneMainDisplays();
   const Item item = FindItem(node);
   if (!item) return;
   CZQTreeModel& tree = m_pRoot->Model();
   CZQVisitorTreeBuild visitor(tree, tree.GetParent(item), true, ZQ_TREE_NORMAL);
   node->Accept(visitor);
+}
+
+// A walk adds what is new. The main display of a ZQ-640 family panel (CPU 8)
+// can also go or change: an annunciator added as CPU 8 takes the place of
+// the display the fire CPU drove, and shows a main display of its own only
+// when its type has one. The item of a display that no longer stands goes
+// before the walk, which adds the display the version has now.
+void CZQJobNodeTree::DropGoneMainDisplays() {
+  CZQTreeModel& tree = m_pRoot->Model();
+  const bool shown = CZQVisitorTreeBuild::Has640MainDisplay(m_nShownJobID, m_nShownVersionNo);
+  CSetCPUConfigSYS cpu8;
+  const int type = cpu8.OpenCPU(m_nShownJobID, m_nShownVersionNo, 8) ? cpu8.m_CPUConfigCPUType : -1;
+  std::vector<const CZQNodeBase*> gone;
+  std::function<void(Item)> find = [&](Item parent) {
+    for (Item child = tree.GetFirstChild(parent); child; child = tree.GetNextSibling(child)) {
+      const CZQNodeBase* n = tree.GetNode(child);
+      if (n && n->IsKindOf<CZQNode640MainDisplay>() && !n->IsSecondary()) {
+        // The node took the type of its CPU 8 when it was made (none: the fire CPU's display).
+        const bool stands = shown && (type < 0 ? n->GetCPUType() == 255 : n->GetCPUType() == type);
+        if (!stands) gone.push_back(n);
+      } else {
+        find(child);
+      }
+    }
+  };
+  find(nullptr);
+  for (const CZQNodeBase* display : gone) {
+    const Item at = FindItem(display);
+    if (at == m_selected) {
+      RemoveNode(display);  // the item next to it is selected and shown
+      continue;
+    }
+    if (m_pClipboard) CZQOleDataSource::SetDataSourceDeleted(*m_pClipboard, display);
+    DeleteItem(at);
+  }
 }
 
 // ------------------------------------------------------------------ resynchronisation

@@ -226,6 +226,7 @@ private:
   void ClearTree();
   void RemoveNode(const CZQNodeBase* node);
   void Rewalk(CZQNodeBase* node);
+  void DropGoneMainDisplays();
   void ResynchAdders(Item item);
   void ResynchLoops(Item item);
   void ShowNodeView(Item item);

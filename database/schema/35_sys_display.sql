@@ -32,9 +32,13 @@ INSERT INTO [SYSFrameTypes] ([Tag], [FrameType], [LedCount], [SwitchCount], [CPU
 -- frame, the first adder type of the product with that FrameType, so each
 -- product has one answer per CPU type and frame type: the zone LED pairs are
 -- 11 on products 2 to 4, 15 on product 5 and 18 on product 6. Adder type 12
--- has no frames of its own to list and no product offers it.
+-- has no frames of its own to list and no product offers it. The ZQ-7000's
+-- main CPU is of CPU type 0 in a Compact Build and of CPU type 6 in a Large
+-- Build (Convert Job changes the type and keeps the frames): its main
+-- display is the same adder under both.
 INSERT INTO [SYSAdderTypes] ([Tag], [AdderType], [FrameType], [FrameCount], [CPUType], [BaseAdder]) VALUES
   ('ZQ-7000 Main Display',                0,  3,  2, 0,   1),
+  ('ZQ-7000 Main Display',                0,  3,  2, 6,   1),
   ('DLW Display',                         1,  3,  1, 1,   1),
   ('ZQ-640 Main Display',                 2,  4,  2, 5,   1),
   ('ZQ-640 Main Display',                 2,  4,  2, 6,   1),

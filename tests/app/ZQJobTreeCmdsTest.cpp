@@ -3,11 +3,14 @@
 // transaction per copy, the adder compatibility check, and the drag rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/jobdoc/ZQJobTreeCmds.h"
+#include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeCpu.h"
@@ -593,3 +596,82 @@ TEST_F(JobTreeCmdsTest, CorrelationPasteGoesToThePaneOfTheShownList) {
   doc.RefreshAll();
   EXPECT_EQ(tree.GetShownList(), nullptr);
 }
+
+namespace {
+
+// The tree's items, each with its depth, the class of its node and its CPU,
+// in the order a fresh build gives the version's CPUs (sorted: an add shows
+// the new items where its walk puts them).
+std::vector<std::string> SortedItems(const CZQTreeModel& tree) {
+  std::vector<std::string> out;
+  std::function<void(IZQTreeSink::Item, int)> walk = [&](IZQTreeSink::Item parent, int depth) {
+    for (IZQTreeSink::Item item = tree.GetFirstChild(parent); item; item = tree.GetNextSibling(item)) {
+      const CZQNodeBase* n = tree.GetNode(item);
+      out.push_back(std::to_string(depth) + " " + tree.GetText(item) + " CPU " + std::to_string(n ? n->GetCPUNo() : -1) +
+                    " " + (n ? typeid(*n).name() : ""));
+      walk(item, depth + 1);
+    }
+  };
+  walk(nullptr, 0);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct AnnunciatorAtCpu8Test : JobTreeCmdsTest {
+  // Sample job 1 (CPUs 0 to 2, the main display driven by the fire CPU),
+  // with the main display selected; Add Annunciators adds six of the type,
+  // the last of them as CPU 8. The tree then shows what a fresh build of the
+  // version shows.
+  void AddSixWithTheMainDisplaySelected(uint8_t type) {
+    Open(1, 1);
+    const Item display = FindKind<CZQNode640MainDisplay>();
+    ASSERT_NE(display, nullptr);
+    tree.Select(display);
+    CZQAddAnnunciatorPresenter add(Node(tree.GetModel()->GetFirstChild(nullptr)), type);
+    add.number = "6";
+    int added = 0;
+    ASSERT_TRUE(add.OnAdd(nullptr, &added));
+    ASSERT_EQ(added, 6);
+    ASSERT_EQ(Count("SELECT CPUType FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8"), type);
+    afterAdd = SortedItems(*tree.GetModel());
+    ASSERT_NE(tree.GetSelection(), nullptr);
+  }
+  std::vector<std::string> FreshBuild() {
+    CZQJobDoc other(&shell);
+    CZQMemDataObject otherClipboard;
+    CZQJobNodeTree fresh(other, &otherClipboard);
+    other.SetActiveJob(1, 1);
+    other.RefreshAll();
+    std::vector<std::string> items = SortedItems(*fresh.GetModel());
+    // The open job of the application is the fixture's document's again.
+    doc.SetActiveJob(1, 1);
+    doc.SetWriteProtected(false);
+    return items;
+  }
+  std::vector<std::string> afterAdd;
+};
+
+// A DL-5000 as CPU 8 has no main display of its own: the fire CPU's display
+// item goes (it offered Add Display Adder for frames on the DL-5000).
+TEST_F(AnnunciatorAtCpu8Test, OfATypeWithoutMainDisplayRemovesTheFireCpusDisplay) {
+  AddSixWithTheMainDisplaySelected(16);
+  EXPECT_EQ(FindKind<CZQNode640MainDisplay>(), nullptr);
+  EXPECT_EQ(afterAdd, FreshBuild());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND CPUNo = 8"), 0);
+}
+
+// A DLM-6400 as CPU 8 is the main display: its item is that CPU's, and Add
+// Display Adder on it adds to the DLM-6400.
+TEST_F(AnnunciatorAtCpu8Test, OfATypeWithAMainDisplayTakesTheDisplaysPlace) {
+  AddSixWithTheMainDisplaySelected(19);
+  EXPECT_EQ(afterAdd, FreshBuild());
+  const Item display = FindKind<CZQNode640MainDisplay>();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(Node(display)->GetCPUType(), 19);
+  tree.Select(display);
+  EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
+  cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER);
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder 19"}));
+}
+
+}  // namespace

@@ -80,6 +80,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   u.shell.continueWarnings = true;
   u.dialogs.loop.reset();
   u.dialogs.display.reset();
+  u.dialogs.cancelled = false;
   const int warningsBefore = u.warnings.shown;
   const std::pair<int16_t, int16_t> openBefore{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
   const long long versionBefore = DataVersion();
@@ -118,7 +119,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
       if (v.first > 0 && v.first != ZQ_NO_JOB && v.second != ZQ_NO_VERSION) m_touched.insert(v);
   // Enabled and confirmed, with its dialogs closed with OK: the command
   // changes the job or says why it does not.
-  const bool confirmedAndSilent = out.ran && u.prompt.AllAccepted() && !u.shell.cancelled &&
+  const bool confirmedAndSilent = out.ran && u.prompt.AllAccepted() && !u.shell.cancelled && !u.dialogs.cancelled &&
                                   u.prompt.GetShown().empty() && u.warnings.shown == warningsBefore;
   if (confirmedAndSilent && ((out.expectChange && !changed) || out.expectMessage))
     findings.push_back({"silent", step.verb, "the command changed nothing and said nothing", index});

@@ -69,3 +69,10 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddListSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
+
+// A job an earlier release made of the oldest product, brought in by Import
+// Job of its job database (the step's "loops" and "choice" shape it): the run
+// of the step "outside-job", which Convert Job also takes first when no job
+// of that product is open.
+void ZQDrawOlderJob(SZQStep& step);
+void ZQRunOlderJob(CZQRandomUser& user, SZQStep& step, SZQStepOutcome& outcome);

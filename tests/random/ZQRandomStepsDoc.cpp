@@ -178,9 +178,22 @@ void ZQAddDocSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"convert", 6,
                    [](SZQStep& s) {
                      s.Set("to", ZQDraw::Open());
+                     // Most users who convert have a job of an earlier release
+                     // to convert: brought in first when none is open.
+                     if (ZQDraw::Chance(80)) {
+                       s.Set("older", "1");
+                       ZQDrawOlderJob(s);
+                     }
                      DrawVersionDialog(s);
                    },
-                   [](CZQRandomUser& u, SZQStep&, SZQStepOutcome& out) { Menu(u, ZQCmd::ConvertJob, out, true); }});
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // Convert Job is offered for a job of the oldest product only.
+                     if (s.Get("older") == "1" && !(u.doc.IsJobOpen() && u.doc.IsProduct0Menu())) {
+                       SZQStepOutcome in;
+                       ZQRunOlderJob(u, s, in);
+                     }
+                     Menu(u, ZQCmd::ConvertJob, out, true);
+                   }});
   kinds.push_back({"compare", 2,
                    [](SZQStep& s) {
                      s.Set("job", ZQDraw::Open());

@@ -343,6 +343,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      DrawRows(s);
                      s.Set("onto", ZQDraw::Open());
                      s.Set("keys", ZQDraw::OneOf({"none", "shift", "ctrl"}));
+                     ZQDrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
@@ -365,6 +366,8 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                        }
                      const int at = ZQPickEntry(s, "onto", rows);
                      if (at < 0) return;
+                     // A drop with Shift asks for the Paste Special options first.
+                     ZQSetPasteSpecial(u, s);
                      out.ran = true;
                      // Moving unassigned items moves nothing.
                      out.expectChange = std::any_of(keys.begin(), keys.end(), [](uint32_t key) {

@@ -408,38 +408,40 @@ void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds) {
                      s.note = what;
                      BringIn(u, s, out, scratch, job, version);
                    }});
-  kinds.push_back({"outside-job", 2,
-                   [](SZQStep& s) {
-                     s.Set("loops", std::to_string(ZQDraw::Int(0, 8)));
-                     s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
-                     s.Set("via", "mdb");
-                     s.Set("by", "outside");
-                     s.Set("comments", "from outside");
-                     s.Set("author", "outside");
-                   },
-                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     // A job database of an earlier release, with a job of a
-                     // product no template of this one makes.
-                     const std::string scratch = u.File("older-" + std::to_string(u.exported.size()) + ".mdb");
-                     std::filesystem::remove(scratch);
-                     {
-                       CZQSqliteDb from(u.copy.JobDbPath(), true);
-                       from.Exec("VACUUM INTO ?1", {scratch});
-                     }
-                     unsigned seed = static_cast<unsigned>(s.GetInt("choice"));
-                     const auto pick = [&seed](size_t n) -> size_t {
-                       seed = seed * 1103515245u + 12345u;
-                       return n == 0 ? 0 : (seed >> 8) % n;
-                     };
-                     std::string what;
-                     const int16_t job = WriteOlderJob(u.copy.Db(), scratch,
-                                                       "Earlier release " + std::to_string(u.exported.size()),
-                                                       s.GetInt("loops"), pick, what);
-                     if (job == ZQ_NO_JOB) {
-                       s.note = "no such job can be written";
-                       return;
-                     }
-                     s.note = what;
-                     BringIn(u, s, out, scratch, job, 1);
-                   }});
+  kinds.push_back({"outside-job", 2, ZQDrawOlderJob, ZQRunOlderJob});
+}
+
+void ZQDrawOlderJob(SZQStep& s) {
+  s.Set("loops", std::to_string(ZQDraw::Int(0, 8)));
+  s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
+  s.Set("via", "mdb");
+  s.Set("by", "outside");
+  s.Set("comments", "from outside");
+  s.Set("author", "outside");
+}
+
+void ZQRunOlderJob(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+  // A job database of an earlier release, with a job of a product no
+  // template of this one makes.
+  const std::string scratch = u.File("older-" + std::to_string(u.exported.size()) + ".mdb");
+  std::filesystem::remove(scratch);
+  {
+    CZQSqliteDb from(u.copy.JobDbPath(), true);
+    from.Exec("VACUUM INTO ?1", {scratch});
+  }
+  unsigned seed = static_cast<unsigned>(s.GetInt("choice"));
+  const auto pick = [&seed](size_t n) -> size_t {
+    seed = seed * 1103515245u + 12345u;
+    return n == 0 ? 0 : (seed >> 8) % n;
+  };
+  std::string what;
+  const int16_t job =
+      WriteOlderJob(u.copy.Db(), scratch, "Earlier release " + std::to_string(u.exported.size()), s.GetInt("loops"),
+                    pick, what);
+  if (job == ZQ_NO_JOB) {
+    s.note = "no such job can be written";
+    return;
+  }
+  s.note = what;
+  BringIn(u, s, out, scratch, job, 1);
 }

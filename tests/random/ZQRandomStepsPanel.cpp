@@ -2,6 +2,7 @@
 // made for the open version (its CPUs, each with the tables of the
 // version's build), Send Job, Get Job, Modify Mode and its quick updates,
 // and disconnect.
+#include <algorithm>
 #include <ctime>
 
 #include "app/panel/ZQPanelCommands.h"
@@ -74,6 +75,8 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"quick-update", 2,
                    [](SZQStep& s) {
                      s.Set("what", ZQDraw::OneOf({"correlations", "options", "process-types", "tags"}));
+                     // Most users wait until the panel takes the next update.
+                     s.Set("wait", ZQDraw::Chance(85) ? "1" : "0");
                      s.Set("connect", DrawConnect());
                      s.Set("answers", ZQDraw::Answers());
                    },
@@ -93,10 +96,14 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                                     : what == "process-types" ? ZQCmd::UpdateProcessTypes
                                                               : ZQCmd::UpdateTags;
                      out.ran = true;
+                     // The time of the update: now, or, for a user who waited, a minute
+                     // after the last update of the link.
+                     std::time_t now = std::time(nullptr);
+                     if (s.Get("wait") == "1") now = std::max<std::time_t>(now, link->GetLastQuickUpdate() + 60);
                      ZQRunCommand([&] {
                        ZQPanelCommands::RunQuickUpdate(
                            *link, id, [&u, id](CZQLink& l) { ZQPanelCommands::SendQuickUpdatePart(l, id, u.doc.GetJobData()); },
-                           std::time(nullptr));
+                           now);
                      });
                    }});
 }

@@ -582,7 +582,9 @@ bool CZQRandomUser::ConnectPanelFor(const std::string& dbPath, int16_t job, int1
   DisconnectPanel();
   auto panel = std::make_unique<SZQRandomPanel>();
   try {
-    ZQLoadPanelForJob(panel->sim, dbPath, job, version);
+    // A panel that holds the version, as Send Job left it: Get Job and
+    // Modify Mode read its configuration.
+    ZQLoadPanelForJob(panel->sim, dbPath, job, version, 0x0201000C, true);
   } catch (const std::exception&) {
     theApp.SetDatabase(&copy.Db());
     return false;

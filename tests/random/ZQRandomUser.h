@@ -99,19 +99,29 @@ public:
   void RunAddLoopCtrl(CZQNodeBase* root) override;
   void RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType) override;
   void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override;
-  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return loop; }
-  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return display; }
+  std::optional<LoopPasteOptions> RunPasteSpecial(uint8_t, uint8_t) override { return Closed(loop); }
+  std::optional<DisplayPasteOptions> RunPasteSpecialDisp(uint8_t) override { return Closed(display); }
   std::optional<LoopPasteOptions> RunPasteSpecialItems(uint32_t, const std::vector<uint32_t>&, int, bool) override {
-    return loop;
+    return Closed(loop);
   }
   std::optional<DisplayPasteOptions> RunPasteSpecialDispItems(uint32_t, const std::vector<uint32_t>&, int) override {
-    return display;
+    return Closed(display);
   }
 
   // The running step (its dialog values); none between steps.
   SZQStep* step = nullptr;
   std::optional<LoopPasteOptions> loop;
   std::optional<DisplayPasteOptions> display;
+  // A Paste Special dialog of the running step was closed without OK (the
+  // step gave no options for it).
+  bool cancelled = false;
+
+private:
+  template <class T>
+  std::optional<T> Closed(const std::optional<T>& options) {
+    if (!options) cancelled = true;
+    return options;
+  }
 };
 
 // The warnings dialog of the builds (Export Job, Validate, Send): OK or
