@@ -217,6 +217,14 @@ void CZQAddAnnunciatorPresenter::AddOne(uint8_t cpuType, const std::string& tag)
       disp0.OpenCPU(key.jobID, key.versionNo, 0);
       dispTarget.OpenCPU(key.jobID, key.versionNo, cpuNo);
       dispTarget.CopyToCPU(disp0, cpuNo);
+      // A master CPU without display settings (jobs of the oldest product
+      // keep none there) gives the annunciator a row of the table's
+      // defaults: its display form edits that row, and the CPU's delete
+      // removes it with the CPU.
+      theApp.GetDatabase()->Execute(
+          "INSERT OR IGNORE INTO DisplayConfig (JobID, VersionNo, CPUNo) VALUES (?, ?, ?)",
+          {CDaoVariant(static_cast<int>(key.jobID)), CDaoVariant(static_cast<int>(key.versionNo)),
+           CDaoVariant(static_cast<int>(cpuNo))});
       theApp.GetDatabase()->Execute(
           "UPDATE CPUConfig SET CPUType = 1, Tag = ? WHERE JobID = ? AND VersionNo = ? AND CPUNo = ?",
           {CDaoVariant(tag), CDaoVariant(static_cast<int>(key.jobID)), CDaoVariant(static_cast<int>(key.versionNo)),

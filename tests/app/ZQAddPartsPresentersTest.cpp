@@ -5,6 +5,7 @@
 // rollback) and custom messages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/jobdoc/ZQAddPartsPresenters.h"
@@ -14,8 +15,10 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "products/ZQProductLimits.h"
 #include "resources/ZQErrorCodes.h"
+#include "tests/app/ZQShownViewFixture.h"
 #include "tests/app/ZQTreeCmdsFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
+#include "views/ZQVwDisplay.h"
 
 namespace {
 
@@ -197,12 +200,69 @@ TEST_F(AddPartsTest, AnAnnunciatorOfType1IsACopyOfTheMasterCpuWithItsTag) {
   EXPECT_EQ(copy.Db().GetValue("SELECT Tag FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
                                std::to_string(cpu)).AsText(),
             "Lobby");
-  EXPECT_EQ(RowsOn("DisplayConfig", 3, cpu), RowsOn("DisplayConfig", 3, 0));
+  // CPU 0 of job 3 has no display settings: the annunciator gets a row of
+  // its own all the same, which its display form edits.
+  ASSERT_EQ(RowsOn("DisplayConfig", 3, 0), 0);
+  EXPECT_EQ(RowsOn("DisplayConfig", 3, cpu), 1);
   EXPECT_EQ(Count("SELECT FrameType FROM DisplayFrames WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " +
                   std::to_string(cpu) + " AND FrameNo = 0"),
             3);
   // The master CPU keeps its own type and tag.
   EXPECT_EQ(Count("SELECT CPUType FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0"), 8);
+}
+
+// A job of the oldest product keeps no display settings under its master
+// CPU 0 (the template job has none): an annunciator of type 1 added to it
+// gets a display row of its own with the table's defaults, so that its
+// display form stores what the user types, where every edit of the form said
+// "The display settings of the CPU are missing."
+struct AddPartsShownTest : ::testing::Test, CZQShownViewFixture {};
+
+TEST_F(AddPartsShownTest, AnAnnunciatorOfType1OfAJobWithoutMasterDisplaySettingsGetsItsOwn) {
+  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 3");
+  Exec("UPDATE Options SET SystemType = 0 WHERE JobID = 3");
+  Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 3");
+  Exec("DELETE FROM DisplayConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0");
+  Open(3, 1);
+  const CZQVersionSnapshot others(copy.JobDbPath(), 3, 1, true);
+  CZQAddAnnunciatorPresenter p(nullptr, 1);
+  bool offered = false;
+  for (size_t i = 0; i < p.Types().size(); ++i)
+    if (p.Types()[i].data == 1) {
+      p.SelectType(static_cast<int>(i));
+      offered = true;
+    }
+  ASSERT_TRUE(offered) << "no annunciator of type 1 offered";
+  p.number = "1";
+  p.tag = "Lobby";
+  ASSERT_TRUE(p.OnAdd()) << Shown();
+  const long long cpu = Count("SELECT CPUNo FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUType = 1");
+  ASSERT_GT(cpu, 0);
+  const std::string where = " FROM DisplayConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = " + std::to_string(cpu);
+  ASSERT_EQ(Count("SELECT COUNT(*)" + where), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayConfig WHERE JobID = 3 AND VersionNo = 1 AND CPUNo = 0"), 0);
+
+  // The user selects the annunciator in the tree and types a message line.
+  doc.RefreshAll();
+  CZQTreeModel& m = *tree.GetModel();
+  std::function<IZQTreeSink::Item(IZQTreeSink::Item)> annunciator = [&](IZQTreeSink::Item parent) {
+    for (IZQTreeSink::Item i = m.GetFirstChild(parent); i; i = m.GetNextSibling(i)) {
+      if (m.GetNode(i) && m.GetNode(i)->IsKindOf<CZQNodeSDAnnun>() && m.GetNode(i)->GetCPUNo() == cpu) return i;
+      if (IZQTreeSink::Item found = annunciator(i)) return found;
+    }
+    return IZQTreeSink::Item(nullptr);
+  };
+  const IZQTreeSink::Item item = annunciator(nullptr);
+  ASSERT_NE(item, nullptr) << "the tree shows no annunciator of CPU " << cpu;
+  tree.Select(item);
+  auto* form = dynamic_cast<CZQVwDisplay*>(shown.get());
+  ASSERT_NE(form, nullptr);
+  prompt.Clear();
+  form->SetControlText(CZQVwDisplay::IDC_NORMAL1, "Lobby normal");
+  EXPECT_TRUE(form->EditDone(CZQVwDisplay::IDC_NORMAL1)) << Shown();
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(copy.Db().GetValue("SELECT SysNormalMsg" + where).AsText().rfind("Lobby normal", 0), 0u);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 1, true)), std::vector<std::string>{});
 }
 
 TEST_F(AddPartsTest, LcdAnnunciatorsAreAddedOnlyBesideOneAlreadyThere) {
