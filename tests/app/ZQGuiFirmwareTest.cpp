@@ -27,10 +27,8 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiModalSteps.h"
-#include "tests/app/ZQGuiSaveChooser.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQGuiUserInput.h"
-#include "tests/app/ZQXInput.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQSRecordLines.h"
@@ -211,12 +209,7 @@ TEST_F(FirmwareWindows, TheUpgradeWindowTakesItsKeysAgainAfterViewPanelInfo) {
     ZQUserClickOn(dlg.FindWindow(1361));  // View Panel Info...
     ZQPumpUntil([&] { return advanced.done; });
     ZQPump(10);
-    const wxPoint inside = dlg.GetScreenRect().GetPosition() + wxPoint(dlg.GetSize().x / 2, 12);
-    ASSERT_TRUE(ZQPumpUntil([&] { return ZQTakesInputAt(&dlg, inside); })) << "the window never took the keys";
-    ZQScreenshot(&dlg, "fw_upgrade_after_view_panel_info");
-    ZQXPressKey(kZQXEscape);
-    closedByEscape = ZQPumpUntil([&] { return !dlg.IsModal(); }, 5000);
-    if (!closedByEscape) dlg.EndModal(wxID_CANCEL);
+    closedByEscape = ZQEscapeClosesDialog(dlg, "fw_upgrade_after_view_panel_info");
   });
   m_frame->RouteCommand(ZQCmd::UpgradeFirmware);
   EXPECT_TRUE(steps.done);

@@ -28,7 +28,6 @@
 #include "link/ZQPasswordCode.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiModalSteps.h"
-#include "tests/app/ZQGuiSaveChooser.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQXInput.h"
@@ -232,12 +231,7 @@ TEST_F(PanelPasswordGuiTest, PanelInformationTakesItsKeysAgainAfterNewPassword) 
     set = PumpUntil([] { return ZQTestPrompt().WasShown(489); });  // "... set successfully."
     EXPECT_EQ(typing.Typed(), 3u);
     ZQPump(10);
-    const wxPoint inside = dlg.GetScreenRect().GetPosition() + wxPoint(dlg.GetSize().x / 2, 12);
-    ASSERT_TRUE(PumpUntil([&] { return ZQTakesInputAt(&dlg, inside); })) << "the window never took the keys";
-    ZQScreenshot(&dlg, "panel-information-after-new-password-keys");
-    ZQXPressKey(kZQXEscape);
-    closedByEscape = PumpUntil([&] { return !dlg.IsModal(); }, 5000);
-    if (!closedByEscape) dlg.EndModal(wxID_CANCEL);
+    closedByEscape = ZQEscapeClosesDialog(dlg, "panel-information-after-new-password-keys");
   });
   PanelMenuByKeys('p');
   ASSERT_TRUE(PumpUntil([&] { return steps.done; }, 60000)) << "the window did not come and go";
