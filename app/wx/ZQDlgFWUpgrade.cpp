@@ -5,6 +5,7 @@
 #include "app/wx/ZQDlgFWArchive.h"
 #include "app/panel/wx/ZQDlgPanelInfo.h"
 #include "core/ZQDlgAbort.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 namespace {
 const ListColumnInfo kUpgradeColumns[] = {
@@ -97,7 +98,12 @@ CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, 
   SetSizerAndFit(top);
   CentreOnParent();
 
-  info->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoViewPanelInfo(); });
+  // The list of the panel's CPUs reads them under a progress window: the
+  // keys come back to the control the user left.
+  info->Bind(wxEVT_BUTTON, [this, info](wxCommandEvent&) {
+    CZQFocusReturn keys(info);
+    DoViewPanelInfo();
+  });
   view->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoViewArchive(); });
   upgrade->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoUpgrade(); });
 }

@@ -26,7 +26,9 @@
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiCellInput.h"
+#include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQGuiUserInput.h"
 #include "tests/database/archive/ZQArchTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQSRecordLines.h"
@@ -185,6 +187,36 @@ TEST_F(FirmwareWindows, UpgradeOverTheLinkShowsThePlanAndTheArchiveThenUpgrades)
   EXPECT_EQ(sim.State().GetExecs().back().node, 0);
   ZQTestGuiApp().SetPanelLinkGetter(nullptr);
   sim.Stop();
+}
+
+// View Panel Info clicked in the upgrade window, the list of the panel's
+// CPUs closed again: the upgrade window still takes its keys (the list's
+// progress window closed every window to input meanwhile), and Escape
+// cancels it at once.
+TEST_F(FirmwareWindows, TheUpgradeWindowTakesItsKeysAgainAfterViewPanelInfo) {
+  PlugPanel();
+  m_sim.Start();
+  m_link.SetLinkActive(true);
+  ASSERT_EQ(m_link.GetLinkStatus(), LINK_ONLINE);
+  auto chooser = Choose(MakeArchive(m_dir));
+  bool listed = false, closedByEscape = false;
+  CZQModalSteps steps(1547, [&](wxDialog& dlg) {
+    CZQModalSteps advanced(199, [&](wxDialog& adv) {
+      listed = true;
+      ZQUserClickOn(adv.FindWindow(wxID_OK));
+      ZQPumpUntil([&] { return !adv.IsModal(); }, 5000);
+    });
+    ZQUserClickOn(dlg.FindWindow(1361));  // View Panel Info...
+    ZQPumpUntil([&] { return advanced.done; });
+    ZQPump(10);
+    closedByEscape = ZQEscapeClosesDialog(dlg, "fw_upgrade_after_view_panel_info");
+  });
+  m_frame->RouteCommand(ZQCmd::UpgradeFirmware);
+  EXPECT_TRUE(steps.done);
+  EXPECT_TRUE(listed) << "the panel's CPUs were not listed";
+  EXPECT_TRUE(closedByEscape) << "Escape left the upgrade window open after View Panel Info";
+  ZQTestGuiApp().SetPanelLinkGetter(nullptr);
+  m_sim.Stop();
 }
 
 TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose) {

@@ -1,7 +1,8 @@
 // The main window's panel commands against the simulated panel, as a user
 // meets them with the X server's keys and mouse: Send Job of a job whose
 // list holds warnings only, the display structure's log file, and Panel
-// Information closed with Escape. Each window is shot to build/screenshots/.
+// Information closed with Escape, also after its Advanced list. Each window is
+// shot to build/screenshots/.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,30 @@ TEST_F(PanelWindowTest, EscapeClosesPanelInformation) {
   MenuByKeys('p', {'p'});
   ASSERT_TRUE(PumpUntil([&] { return steps.done; }, 60000)) << "the window did not come and go";
   EXPECT_TRUE(closedByEscape) << "Escape left Panel Information open";
+}
+
+// Advanced... in Panel Information, its list of CPUs closed with OK: the
+// list is read under a progress window that closes every window to input,
+// and afterwards Panel Information still takes its keys: Escape closes it.
+TEST_F(PanelWindowTest, PanelInformationTakesItsKeysAgainAfterAdvanced) {
+  ConnectByKey();
+  ASSERT_TRUE(ZQTestGuiApp().GetPanelShell().GetLink().IsRunning());
+  bool listed = false, closedByEscape = false;
+  CZQModalSteps steps(ZQPanelInfoId::Dialog, [&](wxDialog& dlg) {
+    CZQModalSteps advanced(199, [&](wxDialog& adv) {
+      listed = true;
+      ClickOn(adv.FindWindow(wxID_OK));
+      PumpUntil([&] { return !adv.IsModal(); }, 5000);
+    });
+    ClickOn(dlg.FindWindow(ZQPanelInfoId::Advanced));
+    PumpUntil([&] { return advanced.done; });
+    ZQPump(10);
+    closedByEscape = ZQEscapeClosesDialog(dlg, "panel-information-after-advanced");
+  });
+  MenuByKeys('p', {'p'});
+  ASSERT_TRUE(PumpUntil([&] { return steps.done; }, 60000)) << "the window did not come and go";
+  EXPECT_TRUE(listed) << "the list of CPUs did not come";
+  EXPECT_TRUE(closedByEscape) << "Escape left Panel Information open after Advanced";
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/window.h>
 
@@ -68,4 +70,18 @@ inline void ZQUserMenuByKeys(wxFrame* frame, char menu, std::initializer_list<un
   EXPECT_TRUE(ZQPumpUntil([&] { return opened; })) << "the menu of Alt+" << menu << " did not open";
   frame->Unbind(wxEVT_MENU_OPEN, onOpen);
   for (const unsigned long key : item) ZQXPressKey(key);
+}
+
+// The user presses Escape in the modal dialog once it has the X server's
+// keyboard (its screenshot `shot` taken just before); true when that closed
+// it. A dialog Escape left open is ended, so that the test goes on.
+inline bool ZQEscapeClosesDialog(wxDialog& dlg, const std::string& shot) {
+  // Inside, clear of the controls: the title row.
+  const wxPoint inside = dlg.GetScreenRect().GetPosition() + wxPoint(dlg.GetSize().x / 2, 12);
+  EXPECT_TRUE(ZQPumpUntil([&] { return ZQTakesInputAt(&dlg, inside); })) << "the window never took the keys";
+  ZQScreenshot(&dlg, shot);
+  ZQXPressKey(kZQXEscape);
+  const bool closed = ZQPumpUntil([&] { return !dlg.IsModal(); }, 5000);
+  if (!closed) dlg.EndModal(wxID_CANCEL);
+  return closed;
 }

@@ -4,7 +4,8 @@
 // panel holds the new password's code afterwards, a connection of its own
 // logs in with it, and the button offers what the panel now asks. The
 // program's own link host keeps the password (and the master-password
-// reset) for the send; the password is never traced or shown.
+// reset) for the send; the password is never traced or shown. After the
+// command the window still takes its keys: Escape closes it.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
 #include "app/panel/wx/ZQDlgPanelInfo.h"
@@ -25,13 +27,51 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "link/ZQPasswordCode.h"
 #include "platform/ui/wx/ZQModalHook.h"
+#include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQPanelDocWindow.h"
+#include "tests/app/ZQXInput.h"
 
 namespace {
 
 constexpr const char* kNewPassword = "Abc12345";
 constexpr const char* kOldPassword = "Old1pass";
+
+// Answers each Password dialog in its own modal loop, as the installer does:
+// a click into the entry, the text typed on the keyboard, OK clicked. A
+// prompt past the texts given fails the test and is cancelled.
+class CZQPasswordTyping : public wxModalDialogHook {
+public:
+  explicit CZQPasswordTyping(std::vector<std::string> texts) : m_texts(std::move(texts)) { Register(); }
+  ~CZQPasswordTyping() override { Unregister(); }
+  CZQPasswordTyping(const CZQPasswordTyping&) = delete;
+  CZQPasswordTyping& operator=(const CZQPasswordTyping&) = delete;
+  size_t Typed() const { return m_next; }
+
+protected:
+  int Enter(wxDialog* dialog) override {
+    if (dialog->GetId() != ZQPasscodeId::Dialog) return wxID_NONE;
+    if (m_next >= m_texts.size()) {
+      ADD_FAILURE() << "one more password prompt";
+      return wxID_CANCEL;
+    }
+    const std::string text = m_texts[m_next++];
+    dialog->CallAfter([dialog, text] {
+      auto* entry = static_cast<wxTextCtrl*>(dialog->FindWindow(ZQPasscodeId::Entry));
+      ZQUserClickOn(entry);
+      ZQXTypeText(text);
+      EXPECT_TRUE(ZQPumpUntil([&] { return entry->GetValue().utf8_string() == text; }, 3000))
+          << "the typed password did not reach the entry";
+      ZQUserClickOn(dialog->FindWindow(wxID_OK));
+    });
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+private:
+  std::vector<std::string> m_texts;
+  size_t m_next = 0;
+};
 
 class PanelPasswordGuiTest : public CZQPanelDocWindowTest {
 protected:
@@ -168,6 +208,36 @@ TEST_F(PanelPasswordGuiTest, TheNewPasswordReachesThePanelAndLogsIn) {
   const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(trace.empty());
   EXPECT_EQ(trace.find(kNewPassword), std::string::npos);
+}
+
+// New Password clicked in Panel Information, the passwords typed: the
+// operation's progress window closes every other window to input while it
+// runs, and afterwards the dialog's keys go to the control the user left,
+// as before: Escape closes the window (and Return or Space would press the
+// button), without a click or Tab first.
+TEST_F(PanelPasswordGuiTest, PanelInformationTakesItsKeysAgainAfterNewPassword) {
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  SetPanelPassword(CZQSCUPasswordInfo::NO_PASSWORD, 1);
+  ConnectByKey();
+  ASSERT_TRUE(appLink.IsRunning());
+  bool set = false, closedByEscape = false;
+  CZQModalSteps steps(ZQPanelInfoId::Dialog, [&](wxDialog& d) {
+    auto& dlg = static_cast<CZQDlgPanelInfo&>(d);
+    // The prompts of the command, each in its own modal loop, answered as the
+    // installer answers them.
+    CZQPasswordTyping typing({ZQPasswordCode::GetDefaultPassword(), kNewPassword, kNewPassword});
+    ZQTestPrompt().Clear();
+    ZQUserClickOn(dlg.GetPasswordButton());
+    set = PumpUntil([] { return ZQTestPrompt().WasShown(489); });  // "... set successfully."
+    EXPECT_EQ(typing.Typed(), 3u);
+    ZQPump(10);
+    closedByEscape = ZQEscapeClosesDialog(dlg, "panel-information-after-new-password-keys");
+  });
+  PanelMenuByKeys('p');
+  ASSERT_TRUE(PumpUntil([&] { return steps.done; }, 60000)) << "the window did not come and go";
+  EXPECT_TRUE(set) << "the password was not set";
+  EXPECT_EQ(PanelCode(), CZQLink::PasswordToCode(kNewPassword));
+  EXPECT_TRUE(closedByEscape) << "Escape left Panel Information open after New Password";
 }
 
 }  // namespace

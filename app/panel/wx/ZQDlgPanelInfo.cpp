@@ -10,6 +10,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "link/ZQLink.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
     : wxDialog(parent, ZQPanelInfoId::Dialog, "Panel Information"), m_link(link), m_presenter(link) {
@@ -53,9 +54,20 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
   SetSizerAndFit(top);
   CentreOnParent();
 
-  updateTime->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoUpdateTime(); });
-  advanced->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdvanced(); });
-  m_pPassword->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoChangePassword(); });
+  // Each command may run a progress window: the keys come back to the
+  // control the user left.
+  updateTime->Bind(wxEVT_BUTTON, [this, updateTime](wxCommandEvent&) {
+    CZQFocusReturn keys(updateTime);
+    DoUpdateTime();
+  });
+  advanced->Bind(wxEVT_BUTTON, [this, advanced](wxCommandEvent&) {
+    CZQFocusReturn keys(advanced);
+    DoAdvanced();
+  });
+  m_pPassword->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    CZQFocusReturn keys(m_pPassword);
+    DoChangePassword();
+  });
 }
 
 void CZQDlgPanelInfo::ShowPasswordButton() {

@@ -22,3 +22,16 @@ void ZQFocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fieldIds) {
     });
   });
 }
+
+CZQFocusReturn::CZQFocusReturn(wxWindow* fallback) {
+  wxWindow* focused = wxWindow::FindFocus();
+  const bool inDialog = focused && fallback && wxGetTopLevelParent(focused) == wxGetTopLevelParent(fallback);
+  m_pControl = inDialog ? focused : fallback;
+}
+
+CZQFocusReturn::~CZQFocusReturn() {
+  // Gone with a dialog the command closed, or no longer offered: the
+  // toolkit's choice stands.
+  wxWindow* control = m_pControl;
+  if (control && control->IsShownOnScreen() && control->IsEnabled()) control->SetFocus();
+}

@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 class wxDialog;
 
 // Once the dialog is on the screen, the keyboard goes to the first of the
@@ -10,3 +13,21 @@ class wxDialog;
 // the default button, which the toolkit focuses when the dialog comes up:
 // typing then fills the fields and never presses OK by its blanks.
 void ZQFocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fieldIds);
+
+// A command started from a dialog may run a progress window, which closes
+// every window to input while it works; the toolkit then takes the keyboard
+// from the control that had it, and nothing in the dialog would take keys
+// (Escape, Return, Space) until a click or Tab. For the life of this object
+// (the command), the control the user left is kept, and afterwards it has
+// the keyboard again: the control focused when the command started when it
+// is in the dialog of `fallback`, else `fallback` (the command's button).
+class CZQFocusReturn {
+public:
+  explicit CZQFocusReturn(wxWindow* fallback);
+  ~CZQFocusReturn();
+  CZQFocusReturn(const CZQFocusReturn&) = delete;
+  CZQFocusReturn& operator=(const CZQFocusReturn&) = delete;
+
+private:
+  wxWeakRef<wxWindow> m_pControl;
+};
