@@ -33,6 +33,14 @@ void CZQPrefsPresenter::FillPorts(std::vector<ZQComPortInfo> ports) {
   m_fields.portIndex = 0;
   for (size_t i = 0; i < m_ports.size(); ++i)
     if (!stored.empty() && m_ports[i].device == stored) m_fields.portIndex = static_cast<int>(i) + 1;
+  if (stored.empty() || m_fields.portIndex != 0) return;
+  // The port stored before is not there now (an adapter unplugged, a port the
+  // search does not find): it stays in the list, selected, so that OK keeps
+  // it unless the user chooses another port or "<None>".
+  std::string name = m_profile.GetString("Link", "FileName");
+  if (name.empty() || name == "<None>") name = stored;
+  m_ports.push_back({stored, name, ""});
+  m_fields.portIndex = static_cast<int>(m_ports.size());
 }
 
 std::vector<std::string> CZQPrefsPresenter::GetPortTexts() const {

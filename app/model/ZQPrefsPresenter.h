@@ -58,7 +58,8 @@ public:
   const ZQPrefsFields& Fields() const { return m_fields; }
 
   // The port list: "<None>", then each port's friendly name. The port stored
-  // in Link/Port is selected, else "<None>".
+  // in Link/Port is selected; one not found is listed last, selected; with
+  // no port stored "<None>" is.
   void FillPorts(std::vector<ZQComPortInfo> ports);
   std::vector<std::string> GetPortTexts() const;
   const std::vector<ZQComPortInfo>& GetPorts() const { return m_ports; }

@@ -126,6 +126,31 @@ TEST_F(PrefsPresenterTest, OkWritesEveryValueAndTellsOfANewDatabase) {
   EXPECT_FALSE(ZQTestPrompt().WasShown(157));
 }
 
+// A port stored before that the search does not find now (an adapter
+// unplugged, a pseudo-terminal) stays selected, and OK with only another
+// field changed keeps it, where it wrote an empty port and the next Connect
+// failed; "<None>" chosen by the user clears it.
+TEST_F(PrefsPresenterTest, APortNotFoundNowIsKeptUnlessTheUserChoosesAnother) {
+  const std::vector<ZQComPortInfo> found{{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", "serial8250"}};
+  for (const bool chooseNone : {false, true}) {
+    SCOPED_TRACE(chooseNone ? "<None> chosen" : "only the user name changed");
+    m_profile.WriteString("Link", "Port", "/dev/ttyUSB3");
+    m_profile.WriteString("Link", "FileName", "FT232R (/dev/ttyUSB3)");
+    m_profile.WriteInt("Link", "PortNum", 2);
+    CZQPrefsPresenter p(m_profile);
+    FillValid(p);
+    p.FillPorts(found);
+    EXPECT_EQ(p.GetPortTexts(),
+              (std::vector<std::string>{"<None>", "Serial Port (/dev/ttyS0)", "FT232R (/dev/ttyUSB3)"}));
+    EXPECT_EQ(p.Fields().portIndex, 2);
+    if (chooseNone) p.Fields().portIndex = 0;
+    ASSERT_TRUE(p.OnOK(nullptr)) << ZQTestPrompt().ShownTexts();
+    EXPECT_EQ(m_profile.GetString("Link", "Port"), chooseNone ? "" : "/dev/ttyUSB3");
+    EXPECT_EQ(m_profile.GetString("Link", "FileName"), chooseNone ? "<None>" : "FT232R (/dev/ttyUSB3)");
+    EXPECT_EQ(m_profile.GetInt("Link", "PortNum"), chooseNone ? 0 : 2);
+  }
+}
+
 // What User Preferences stores comes back at the next start as it was
 // typed: a user name of blanks is a user name, not an empty one that asks
 // again, and a folder whose name ends in a blank is that folder.
@@ -201,18 +226,6 @@ TEST_F(PrefsPresenterTest, OkAtStartUpOpensTheNewDatabaseWithoutMessage157) {
   EXPECT_TRUE(p.OnOK(nullptr));
   EXPECT_FALSE(ZQTestPrompt().WasShown(157));
   EXPECT_EQ(m_profile.GetString("Database", "DbPath"), m_dir.File("db"));
-}
-
-TEST_F(PrefsPresenterTest, AStoredPortThatIsGoneSelectsNone) {
-  m_profile.WriteString("Link", "Port", "/dev/ttyUSB7");
-  CZQPrefsPresenter p(m_profile);
-  p.FillPorts({{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", ""}});
-  EXPECT_EQ(p.Fields().portIndex, 0);
-  EXPECT_EQ(p.GetPortTexts(), (std::vector<std::string>{"<None>", "Serial Port (/dev/ttyS0)"}));
-  FillValid(p);
-  ASSERT_TRUE(p.OnOK(nullptr));
-  EXPECT_EQ(m_profile.GetString("Link", "Port"), "");
-  EXPECT_EQ(m_profile.GetInt("Link", "PortNum"), 0);
 }
 
 TEST_F(PrefsPresenterTest, TheToolsMenuIsInsertedOnceAndRemoved) {
