@@ -35,6 +35,7 @@ const SZQFormPrintDef kPrintLines[] = {
     {-1, 509, 1411, false},                 {-1, 510, 1420, false},
 };
 constexpr int kPrintLineCount = static_cast<int>(std::size(kPrintLines));
+constexpr size_t kLineChars = CSetDisplayConfig::kMessageLineChars;
 
 // The access-level columns, in the order of the edits.
 uint8_t* LevelColumn(CSetDisplayConfig& row, int n) {
@@ -70,6 +71,10 @@ void CZQVw640Display::OnUpdate() {
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
   EnableForm();
+  NoteShownTexts(kNormalLines);
+  NoteShownTexts(kAfterHoursLines);
+  NoteShownTexts(kPasscodes);
+  NoteShownTexts(kLevelEdits);
 }
 
 void CZQVw640Display::LoadData(const SZQJobVersionKey& job) {
@@ -106,26 +111,31 @@ bool CZQVw640Display::IsPasscodeValid(const std::string& passcode) {
   return chars >= kMinPasscode && chars <= kMaxPasscode && IsAllDigits(passcode);
 }
 
-bool CZQVw640Display::ReadMembers(int (&levels)[kAccessLevels]) const {
+bool CZQVw640Display::ReadMembers(std::optional<int> (&levels)[kAccessLevels]) const {
   if (!ReadMessage(kNormalLines, GetMessageLines(true)) || !ReadMessage(kAfterHoursLines, GetMessageLines(false)))
     return false;
   for (int n = 0; n < kAccessLevels; ++n)
-    if (!ReadInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
+    if (!ReadTypedInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
   return true;
+}
+
+std::string CZQVw640Display::PasscodeRefusal(const std::string& passcode) {
+  if (IsPasscodeValid(passcode)) return std::string();
+  // The refusal names the rule the passcode breaks: its digits or its length.
+  if (IsAllDigits(passcode)) return ZQFormat("Passcode must be %zu to %zu digits long", kMinPasscode, kMaxPasscode);
+  return CZQError(ZQERR_PASSCODE_DIGITS_0_9, "", "").GetErrorMessage();
 }
 
 bool CZQVw640Display::EditDone(unsigned controlId) {
   theApp.Trace("CZQVw640Display::EditDone %d\n", controlId);
-  int levels[kAccessLevels] = {};
+  std::optional<int> levels[kAccessLevels];
   if (!ReadMembers(levels)) return false;
   if (AreEditsSuspended() || m_nCPUNo == 255) return true;
   if (controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) {
     const std::string passcode = GetControlText(static_cast<int>(controlId));
     if (!IsPasscodeValid(passcode)) {
-      // The refusal names the rule the passcode breaks: its digits or its length.
       if (IsAllDigits(passcode))
-        theApp.MessageBox(ZQFormat("Passcode must be %zu to %zu digits long", kMinPasscode, kMaxPasscode),
-                          ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+        theApp.MessageBox(PasscodeRefusal(passcode), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
       else
         CZQError(ZQERR_PASSCODE_DIGITS_0_9, "", "").ReportError();
       return false;
@@ -139,10 +149,15 @@ bool CZQVw640Display::EditDone(unsigned controlId) {
     row.Edit();
     row.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));
     row.m_AfterHrsMsg = StoredMessage(kAfterHoursLines, GetMessageLines(false));
-    row.m_PassCode1 = GetControlText(IDC_PASSCODE1);
-    row.m_PassCode2 = GetControlText(IDC_PASSCODE2);
-    row.m_PassCode3 = GetControlText(IDC_PASSCODE3);
-    for (int n = 0; n < kAccessLevels; ++n) *LevelColumn(row, n) = static_cast<uint8_t>(levels[n]);
+    // A passcode typed and refused when it was left keeps the stored one
+    // while another control stores the row.
+    std::string* columns[] = {&row.m_PassCode1, &row.m_PassCode2, &row.m_PassCode3};
+    for (size_t n = 0; n < std::size(kPasscodes); ++n)
+      if (const std::string passcode = GetControlText(kPasscodes[n]);
+          !IsChanged(kPasscodes[n]) || IsPasscodeValid(passcode))
+        *columns[n] = passcode;
+    for (int n = 0; n < kAccessLevels; ++n)
+      if (levels[n]) *LevelColumn(row, n) = static_cast<uint8_t>(*levels[n]);
     row.Update();
     trans.Commit();
   } catch (const CZQError& e) {
@@ -154,13 +169,17 @@ bool CZQVw640Display::EditDone(unsigned controlId) {
 }
 
 bool CZQVw640Display::CanClose() {
-  int levels[kAccessLevels] = {};
-  if (!ReadMembers(levels)) return false;
+  const auto field = [](int controlId) { return FieldName(kPrintLines, controlId); };
+  for (const int* message : {kNormalLines, kAfterHoursLines})
+    for (int k = 0; k < 3; ++k)
+      if (!CloseCheckText(message[k], kLineChars, field(message[k]))) return false;
+  // A passcode is a secret: the refusal names its field, not what it holds.
   for (int id : kPasscodes)
-    if (!IsPasscodeValid(GetControlText(id))) {
-      CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
-      return false;
-    }
+    if (IsTyped(id))
+      if (const std::string refusal = PasscodeRefusal(GetControlText(id)); !refusal.empty())
+        return RefuseClose(id, field(id), refusal);
+  for (int id : kLevelEdits)
+    if (!CloseCheckInt(id, 0, kMaxLevel, field(id))) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "views/ZQVwSettingsForm.h"
@@ -49,6 +50,10 @@ public:
 
   void OnInitialUpdate() override { OnUpdate(); }
   void OnUpdate();
+  // Before the job closes: what the user typed (a message line, a passcode,
+  // an access level) must pass its check; the refusal (328) names the field
+  // and gives it the focus. Stored values the user did not touch are not
+  // asked.
   bool CanClose() override;
   void LoadData(const SZQJobVersionKey& job) override;
   bool EditDone(unsigned controlId) override;
@@ -59,9 +64,11 @@ public:
   static bool IsPasscodeValid(const std::string& passcode);
   // Nothing but the digits 0-9 (an empty text too).
   static bool IsAllDigits(const std::string& text);
+  // Why a passcode is refused (its length or its digits); empty when valid.
+  static std::string PasscodeRefusal(const std::string& passcode);
 
 private:
-  bool ReadMembers(int (&levels)[kAccessLevels]) const;
+  bool ReadMembers(std::optional<int> (&levels)[kAccessLevels]) const;
 
   uint8_t m_nCPUNo = 255;
   SZQJobVersionKey m_job;

@@ -51,6 +51,12 @@ int EditNumber(const std::string& text) {
 
 std::string Range(int first, int last) { return ZQFormat("%i - %i", first, last); }
 
+const SZQFormPrintDef kPrintLines[CZQVwBaseIO::kLoops] = {
+    {3160, 3161, CZQVwBaseIO::kRows[0].apStart, false},
+    {-1, 3162, CZQVwBaseIO::kRows[1].apStart, false},
+    {-1, 3163, CZQVwBaseIO::kRows[2].apStart, false},
+};
+
 }  // namespace
 
 int CZQVwBaseIO::FirstSensorAddress() { return Limit(ZQLimit::AP_FIRST_SENSOR_ADDR, kLayoutSystem); }
@@ -100,6 +106,7 @@ void CZQVwBaseIO::OnUpdate(long) {
     e.ReportError();
   }
   EnableForm();
+  for (const SLoopRow& row : kRows) NoteShownTexts({row.apStart});
 }
 
 void CZQVwBaseIO::LoadData(const SZQJobVersionKey& job) {
@@ -187,6 +194,7 @@ bool CZQVwBaseIO::EditDone(unsigned controlId) {
   }
   // Whatever was typed, the loop takes the one AP start there is; the edit
   // shows what is stored.
+  const bool typed = IsChanged(static_cast<int>(controlId));
   m_apStart[loop - 1] = kAPStart;
   SetControlText(kRows[loop - 1].apStart, std::to_string(kAPStart));
   theApp.Trace("CZQVwBaseIO Loop=%d, APStart=%d\n", loop, kAPStart);
@@ -196,6 +204,9 @@ bool CZQVwBaseIO::EditDone(unsigned controlId) {
     if (!m_job.IsValid() || !set.OpenLoop(m_job.jobID, m_job.versionNo, static_cast<uint8_t>(loop))) return true;
     std::string message;
     if (!CheckAPStart(loop, message)) {
+      // A start the user did not touch stays as stored, without a word: the
+      // form holds nothing that could correct it.
+      if (!typed) return true;
       theApp.MessageBox(message, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, kBandMessage);
       return false;
     }
@@ -213,32 +224,33 @@ bool CZQVwBaseIO::EditDone(unsigned controlId) {
 }
 
 bool CZQVwBaseIO::CanClose() {
-  if (!ReadMembers()) return false;
-  // A version that may not be changed stores nothing from here: there is
-  // nothing the user could correct.
-  if (!IsVersionEditable()) return true;
-  bool valid = true;
-  try {
+  // Only an AP start the user typed is asked for: it must be a number of
+  // the edit's range, and the start a store writes for it must leave no
+  // device between the stored start and the new one. A loop whose stored
+  // start has devices below it, untouched here, lets the job close: nothing
+  // on this form could correct it.
+  for (int loop = 1; loop <= kLoops; ++loop) {
+    const SLoopRow& row = kRows[loop - 1];
+    if (!IsTyped(row.apStart)) continue;
+    const std::string field = FieldName(kPrintLines, row.apStart);
+    if (!CloseCheckInt(row.apStart, kMinAPStart, kMaxAPStart, field)) return false;
+    // Whatever was typed, a store writes the one AP start there is.
+    m_apStart[loop - 1] = kAPStart;
     std::string message;
-    for (int loop = 1; loop <= kLoops; ++loop) valid = CheckAPStart(loop, message) && valid;
-  } catch (const CZQError& e) {
-    e.ReportError();
-    return false;
+    try {
+      if (!CheckAPStart(loop, message)) return RefuseClose(row.apStart, FieldWithText(field, row.apStart), message);
+    } catch (const CZQError& e) {
+      e.ReportError();
+      return false;
+    }
   }
-  if (valid) return true;
-  CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
-  return false;
+  return true;
 }
 
 FormPrintLine CZQVwBaseIO::GetPrintLine(int index) const {
-  static const SZQFormPrintDef kLines[kLoops] = {
-      {3160, 3161, kRows[0].apStart, false},
-      {-1, 3162, kRows[1].apStart, false},
-      {-1, 3163, kRows[2].apStart, false},
-  };
   if (index < 0 || index >= kLoops) {
     ZQVERIFY_FAILED();
     return {-1, -1, std::string()};
   }
-  return PrintLine(kLines[index]);
+  return PrintLine(kPrintLines[index]);
 }

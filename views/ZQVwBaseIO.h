@@ -41,6 +41,10 @@ public:
   // Loads the node's version, fills or hides each loop's row and enables
   // the form unless the version is locked or write-protected.
   void OnUpdate(long hint) override;
+  // Before the job closes: an AP start the user typed must be a number of
+  // the edit's range whose store would pass CheckAPStart; the refusal (328)
+  // names the loop's field and gives it the focus. Stored starts the user
+  // did not touch are not asked.
   bool CanClose() override;
   void LoadData(const SZQJobVersionKey& job) override;
   bool EditDone(unsigned controlId) override;

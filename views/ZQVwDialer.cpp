@@ -60,6 +60,22 @@ std::vector<SZQListEntry> Entries(const SEntryDef (&defs)[N]) {
   return entries;
 }
 
+// The fields the close check asks about, in the order of the form, with
+// the range of the numbers.
+const int kCloseTexts[] = {D::IDC_ACCOUNT1, D::IDC_PHONE1, D::IDC_ACCOUNT2, D::IDC_PHONE2};
+struct SNumberDef {
+  int control;
+  int low;
+  int high;
+};
+// The panel holds the AC loss delay as an unsigned word: a negative delay
+// would reach it as some 65,000 hours. Above the spin's 20 hours any
+// number is taken as typed.
+const SNumberDef kNumbers[] = {
+    {D::IDC_ACLOSS, 0, INT16_MAX}, {D::IDC_TESTDAY, 1, 28}, {D::IDC_RETRIES, 5, 10}, {D::IDC_RINGS, 0, 8}};
+// The report priorities: choosing account 2 in one asks for account 2.
+const int kPriorities[] = {D::IDC_ALARM, D::IDC_SUPERVISORY, D::IDC_TROUBLE};
+
 // Limits of the edits.
 constexpr size_t kAccountLength = 6;
 constexpr size_t kPhoneLength = 19;
@@ -128,6 +144,9 @@ void CZQVwDialer::OnUpdate() {
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
   EnableForm();
+  NoteShownTexts(kCloseTexts);
+  NoteShownTexts(kPriorities);
+  for (const SNumberDef& number : kNumbers) NoteShownTexts({number.control});
 }
 
 void CZQVwDialer::LoadData(const SZQJobVersionKey& job) {
@@ -206,7 +225,7 @@ bool CZQVwDialer::ParseTime(const std::string& text, int& hour, int& minute) {
 }
 
 bool CZQVwDialer::IsAccount2Used() const {
-  for (int id : {IDC_ALARM, IDC_SUPERVISORY, IDC_TROUBLE})
+  for (int id : kPriorities)
     if (GetSelectedCode(id, 0) == kAccount2) return true;
   return false;
 }
@@ -239,12 +258,10 @@ void CZQVwDialer::CheckPhoneNumber(int controlId) const {
   throw CZQError(ZQERR_PHONE_NUMBER, "", "");
 }
 
-bool CZQVwDialer::ReadNumbers(int& acLoss, int& day, int& retries, int& rings) const {
-  // The panel holds the AC loss delay as an unsigned word: a negative delay
-  // would reach it as some 65,000 hours. Above the spin's 20 hours any
-  // number is taken as typed.
-  return ReadInt(IDC_ACLOSS, 0, INT16_MAX, acLoss) && ReadInt(IDC_TESTDAY, 1, 28, day) &&
-         ReadInt(IDC_RETRIES, 5, 10, retries) && ReadInt(IDC_RINGS, 0, 8, rings);
+bool CZQVwDialer::ReadNumbers(std::optional<int> (&values)[4]) const {
+  for (size_t n = 0; n < std::size(kNumbers); ++n)
+    if (!ReadTypedInt(kNumbers[n].control, kNumbers[n].low, kNumbers[n].high, values[n])) return false;
+  return true;
 }
 
 void CZQVwDialer::CheckRingCount(int rings) {
@@ -277,14 +294,17 @@ void CZQVwDialer::OnAutoTestTimeChange() {
 }
 
 bool CZQVwDialer::EditDone(unsigned controlId) {
-  // The members from the controls.
-  std::string texts[4];
+  // The members from the controls. A field the user did not type that holds
+  // a stored value the form does not take refuses no store: its column
+  // keeps what is stored.
+  std::optional<std::string> texts[4];
   const int textIds[4] = {IDC_ACCOUNT1, IDC_PHONE1, IDC_ACCOUNT2, IDC_PHONE2};
   const size_t textLimits[4] = {kAccountLength, kPhoneLength, kAccountLength, kPhoneLength};
   for (int n = 0; n < 4; ++n)
-    if (!ReadText(textIds[n], textLimits[n], texts[n])) return false;
-  int acLoss = 0, day = 1, retries = 5, rings = 0;
-  if (!ReadNumbers(acLoss, day, retries, rings)) return false;
+    if (!ReadTypedText(textIds[n], textLimits[n], texts[n])) return false;
+  std::optional<int> numbers[4];
+  if (!ReadNumbers(numbers)) return false;
+  auto& [acLoss, day, retries, rings] = numbers;
   if (AreEditsSuspended()) return true;
 
   try {
@@ -294,8 +314,10 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
       case IDC_PHONE1:
       case IDC_PHONE2: CheckPhoneNumber(static_cast<int>(controlId)); break;
       case IDC_RINGS:
-        CheckRingCount(rings);
-        if (!ReadInt(IDC_RINGS, 0, 8, rings)) return false;
+        if (rings) {
+          CheckRingCount(*rings);
+          if (!ReadTypedInt(IDC_RINGS, 0, 8, rings)) return false;
+        }
         break;
       default: break;
     }
@@ -309,8 +331,9 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     if (!m_pSet->IsOpen() || m_pSet->IsEOF())
       throw CZQError::Database(0, m_pSet->GetClassName(), "The dialer settings of the job version are missing.");
     for (int n = 0; n < 4; ++n) {
-      texts[n] = TrimText(texts[n]);
-      SetControlText(textIds[n], texts[n]);
+      if (!texts[n]) continue;
+      texts[n] = TrimText(*texts[n]);
+      SetControlText(textIds[n], *texts[n]);
     }
     int hour = -1, minute = -1;
     if (!ParseTime(GetControlText(IDC_AUTOTEST), hour, minute)) hour = minute = -1;
@@ -319,10 +342,10 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     // An account or telephone goes into the row only as the form takes it:
     // one refused when it was left keeps the stored text while another
     // control stores the row.
-    if (IsAccountIDValid(IDC_ACCOUNT1, texts[0])) row.m_AccountID1 = texts[0];
-    if (IsPhoneNumberValid(texts[1])) row.m_Telephone1 = texts[1];
-    if (IsAccountIDValid(IDC_ACCOUNT2, texts[2])) row.m_AccountID2 = texts[2];
-    if (IsPhoneNumberValid(texts[3])) row.m_Telephone2 = texts[3];
+    if (texts[0] && IsAccountIDValid(IDC_ACCOUNT1, *texts[0])) row.m_AccountID1 = *texts[0];
+    if (texts[1] && IsPhoneNumberValid(*texts[1])) row.m_Telephone1 = *texts[1];
+    if (texts[2] && IsAccountIDValid(IDC_ACCOUNT2, *texts[2])) row.m_AccountID2 = *texts[2];
+    if (texts[3] && IsPhoneNumberValid(*texts[3])) row.m_Telephone2 = *texts[3];
     row.m_ReportFormat1 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT1, 0));
     row.m_ReportFormat2 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT2, 0));
     row.m_AlarmReport = static_cast<uint8_t>(GetSelectedCode(IDC_ALARM, 0));
@@ -336,12 +359,13 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     row.m_CellTest = GetCheck(IDC_CELLTEST);
     row.m_AuxDisc = GetCheck(IDC_AUXDISC);
     row.m_Enable = GetCheck(IDC_ENABLE);
-    row.m_ACLossDelay = static_cast<int16_t>(acLoss);
+    if (acLoss) row.m_ACLossDelay = static_cast<int16_t>(*acLoss);
     // The panel keeps a test day only with the cellular test (day 0 without
     // it), and so does the row: what the panel sends back is what is stored.
-    row.m_CellTestDay = static_cast<int16_t>(row.m_CellTest ? day : 0);
-    row.m_Retries = static_cast<int16_t>(retries);
-    row.m_RingDetCount = static_cast<int16_t>(rings);
+    if (!row.m_CellTest) row.m_CellTestDay = 0;
+    else if (day) row.m_CellTestDay = static_cast<int16_t>(*day);
+    if (retries) row.m_Retries = static_cast<int16_t>(*retries);
+    if (rings) row.m_RingDetCount = static_cast<int16_t>(*rings);
     row.m_AutoTestHour = static_cast<int16_t>(hour);
     row.m_AutoTestMin = static_cast<int16_t>(minute);
     row.Update();
@@ -356,23 +380,25 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
 }
 
 bool CZQVwDialer::CanClose() {
-  std::string text;
-  int value = 0;
-  for (int id : {IDC_ACCOUNT1, IDC_ACCOUNT2})
-    if (!ReadText(id, kAccountLength, text)) return false;
-  for (int id : {IDC_PHONE1, IDC_PHONE2})
-    if (!ReadText(id, kPhoneLength, text)) return false;
-  int day = 1, retries = 5, rings = 0;
-  if (!ReadNumbers(value, day, retries, rings)) return false;
-  try {
-    CheckAccountID(IDC_ACCOUNT1);
-    CheckPhoneNumber(IDC_PHONE1);
-    CheckAccountID(IDC_ACCOUNT2);
-    CheckPhoneNumber(IDC_PHONE2);
-  } catch (const CZQError&) {
-    CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
-    return false;
+  const auto field = [](int controlId) { return FieldName(kPrintLines, controlId); };
+  for (int n = 0; n < static_cast<int>(std::size(kCloseTexts)); ++n) {
+    const int id = kCloseTexts[n];
+    const bool account = id == IDC_ACCOUNT1 || id == IDC_ACCOUNT2;
+    // Account 2 is asked for too once the user sends a report to it.
+    bool asked = IsTyped(id);
+    if (id == IDC_ACCOUNT2)
+      for (int priority : kPriorities) asked = asked || IsTyped(priority);
+    if (!asked) continue;
+    if (!CloseCheckText(id, account ? kAccountLength : kPhoneLength, field(id))) return false;
+    const std::string text = TrimText(GetControlText(id));
+    if (account ? IsAccountIDValid(id, text) : IsPhoneNumberValid(text)) continue;
+    const CZQError why = account ? CZQError(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength),
+                                            static_cast<int>(kAccountLength))
+                                 : CZQError(ZQERR_PHONE_NUMBER, "", "");
+    return RefuseClose(id, FieldWithText(field(id), id), why.GetErrorMessage());
   }
+  for (const SNumberDef& number : kNumbers)
+    if (!CloseCheckInt(number.control, number.low, number.high, field(number.control))) return false;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "views/ZQVwSettingsForm.h"
@@ -64,6 +65,11 @@ public:
   // Loads the node's job version, sets line 2's controls and enables the
   // form unless the version is locked or write-protected.
   void OnUpdate();
+  // Before the job closes: what the user typed (an account, a telephone
+  // number, a number of the timers) must pass its check, and so must
+  // account 2 once the user sends reports to it; the refusal (328) names
+  // the field and gives it the focus. Stored values the user did not touch
+  // are not asked.
   bool CanClose() override;
   void LoadData(const SZQJobVersionKey& job) override;
   bool EditDone(unsigned controlId) override;
@@ -105,8 +111,9 @@ private:
   // A report priority list chooses account 2.
   bool IsAccount2Used() const;
   SZQJobVersionKey ReportJob() const;
-  // The numbers of the form, each in its range; false after a field's message.
-  bool ReadNumbers(int& acLoss, int& day, int& retries, int& rings) const;
+  // The numbers of the form (AC loss delay, test day, retries, rings), each
+  // in its range (ReadTypedInt); false after a field's message.
+  bool ReadNumbers(std::optional<int> (&values)[4]) const;
 
   std::unique_ptr<CSetDialerConfig> m_pSet;
 };

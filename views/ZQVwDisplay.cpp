@@ -5,6 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayConfig.h"
@@ -120,6 +121,11 @@ void CZQVwDisplay::OnUpdate() {
   for (int id : kPasscodeGroup) ShowControl(id, IsMainDisplay());
   for (int id : kNodeGroup) ShowControl(id, !IsMainDisplay());
   EnableForm();
+  NoteShownTexts(kNormalLines);
+  NoteShownTexts(kAfterHoursLines);
+  NoteShownTexts(kPasscodes);
+  NoteShownTexts({IDC_TAG});
+  NoteShownTexts(kLevelEdits);
 }
 
 std::vector<SZQListEntry> CZQVwDisplay::TimeFormatEntries() {
@@ -213,18 +219,18 @@ bool CZQVwDisplay::IsPasscodeValid(const std::string& passcode) {
   return true;
 }
 
-bool CZQVwDisplay::ReadMembers(int (&levels)[kAccessLevels]) const {
+bool CZQVwDisplay::ReadMembers(std::optional<int> (&levels)[kAccessLevels]) const {
   if (!ReadMessage(kNormalLines, GetMessageLines(true)) || !ReadMessage(kAfterHoursLines, GetMessageLines(false)))
     return false;
-  std::string text;
+  std::optional<std::string> text;
   if (IsMainDisplay()) {
     for (int id : kPasscodes)
-      if (!ReadText(id, kTextLength, text)) return false;
-  } else if (!ReadText(IDC_TAG, kTextLength, text)) {
+      if (!ReadTypedText(id, kTextLength, text)) return false;
+  } else if (!ReadTypedText(IDC_TAG, kTextLength, text)) {
     return false;
   }
   for (int n = 0; n < kAccessLevels; ++n)
-    if (!ReadInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
+    if (!ReadTypedInt(kLevelEdits[n], 0, kMaxLevel, levels[n])) return false;
   return true;
 }
 
@@ -245,7 +251,7 @@ void CZQVwDisplay::ChangeLanguage(int language) {
 
 bool CZQVwDisplay::EditDone(unsigned controlId) {
   theApp.Trace("CZQVwDisplay::EditDone %d\n", controlId);
-  int levels[kAccessLevels] = {};
+  std::optional<int> levels[kAccessLevels];
   if (!ReadMembers(levels)) return false;
   if (AreEditsSuspended() || m_nCPUNo == 255) return true;
 
@@ -297,7 +303,8 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
         if (const std::string passcode = GetControlText(kPasscodes[n]); IsPasscodeValid(passcode))
           *columns[n] = passcode;
     }
-    for (int n = 0; n < kAccessLevels; ++n) *LevelColumn(display, n) = static_cast<uint8_t>(levels[n]);
+    for (int n = 0; n < kAccessLevels; ++n)
+      if (levels[n]) *LevelColumn(display, n) = static_cast<uint8_t>(*levels[n]);
     display.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));
     display.m_AfterHrsMsg = StoredMessage(kAfterHoursLines, GetMessageLines(false));
     display.m_TimeFmt = static_cast<uint8_t>(GetSelectedCode(IDC_TIMEFMT, display.m_TimeFmt));
@@ -320,15 +327,34 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
   return true;
 }
 
+std::vector<SZQFormPrintDef> CZQVwDisplay::PrintedLines() const {
+  std::vector<SZQFormPrintDef> lines;
+  for (const SDisplayPrintDef& line : kPrintLines)
+    if (IsPrinted(line, IsMainDisplay())) lines.push_back(line.def);
+  return lines;
+}
+
 bool CZQVwDisplay::CanClose() {
-  int levels[kAccessLevels] = {};
-  if (!ReadMembers(levels)) return false;
-  if (!IsMainDisplay()) return true;
-  for (int id : kPasscodes)
-    if (!IsPasscodeValid(GetControlText(id))) {
-      CZQError(ZQERR_FIELD_VALIDATION, "", "").ReportError();
-      return false;
+  const std::vector<SZQFormPrintDef> lines = PrintedLines();
+  const auto field = [&](int controlId) { return FieldName(lines, controlId); };
+  for (const int* message : {kNormalLines, kAfterHoursLines})
+    for (int k = 0; k < 3; ++k)
+      if (!CloseCheckText(message[k], kTextLength, field(message[k]))) return false;
+  if (IsMainDisplay()) {
+    // A passcode is a secret: the refusal names its field, not what it holds.
+    for (int id : kPasscodes) {
+      if (!IsTyped(id)) continue;
+      const std::string text = GetControlText(id);
+      if (const std::string refusal = ZQFieldTextRefusal(text, kTextLength); !refusal.empty())
+        return RefuseClose(id, field(id), refusal);
+      if (!IsPasscodeValid(text))
+        return RefuseClose(id, field(id), CZQError(ZQERR_PASSCODE_DIGITS_0_3, "", "").GetErrorMessage());
     }
+  } else if (!CloseCheckText(IDC_TAG, kTextLength, field(IDC_TAG))) {
+    return false;
+  }
+  for (int id : kLevelEdits)
+    if (!CloseCheckInt(id, 0, kMaxLevel, field(id))) return false;
   return true;
 }
 

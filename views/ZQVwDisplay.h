@@ -9,7 +9,9 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "views/ZQVwSettingsForm.h"
 
@@ -74,6 +76,10 @@ public:
   // passcode or the node group and enables the form unless the version is
   // locked or write-protected.
   void OnUpdate();
+  // Before the job closes: what the user typed (a message line, a passcode
+  // of the main display, an annunciator's tag, an access level) must pass
+  // its check; the refusal (328) names the field and gives it the focus.
+  // Stored values the user did not touch are not asked.
   bool CanClose() override;
   void LoadData(const SZQJobVersionKey& job) override;
   bool EditDone(unsigned controlId) override;
@@ -87,13 +93,15 @@ public:
 
 private:
   // Reads the access levels and texts back; false after a field's message.
-  bool ReadMembers(int (&levels)[kAccessLevels]) const;
+  bool ReadMembers(std::optional<int> (&levels)[kAccessLevels]) const;
   // Whether a passcode has at least one character, all of them 0 to 3.
   static bool IsPasscodeValid(const std::string& passcode);
   // Asks about a changed language and loads the template's messages of the
   // new one; CZQError ZQERR_ABORTED when the user declines.
   void ChangeLanguage(int language);
   std::vector<SZQListEntry> TimeFormatEntries();
+  // The print lines of this display (the main display's or another's).
+  std::vector<SZQFormPrintDef> PrintedLines() const;
 
   uint8_t m_nCPUNo = 255;
   SZQJobVersionKey m_job;

@@ -148,7 +148,7 @@ void CZQVwJobDetailsBase::OnUpdate(long) {
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
   EnableForm();
-  NoteShownTexts();
+  NoteCloseFields();
 }
 
 void CZQVwJobDetailsBase::ResetFields() {
@@ -463,17 +463,11 @@ void CZQVwJobDetailsBase::ValidateTroubleDate() const {
     throw CZQError(kErrTroubleDate, std::to_string(kNoDateYear), "");
 }
 
-void CZQVwJobDetailsBase::NoteShownTexts() {
-  m_shownTexts.clear();
-  m_shownTexts[IDC_COMMENTS] = GetControlText(IDC_COMMENTS);
-  m_shownTexts[IDC_TROUBLE_DATE] = GetControlText(IDC_TROUBLE_DATE);
-  for (const STimeEdit& t : kTimeEdits) m_shownTexts[t.id] = GetControlText(t.id);
-}
-
-bool CZQVwJobDetailsBase::IsTyped(int controlId) const {
-  if (!IsControlEnabled(controlId)) return false;
-  const auto shown = m_shownTexts.find(controlId);
-  return shown == m_shownTexts.end() || shown->second != GetControlText(controlId);
+void CZQVwJobDetailsBase::NoteCloseFields() {
+  std::vector<int> fields = {IDC_COMMENTS, IDC_TROUBLE_DATE};
+  for (const STimeEdit& t : kTimeEdits) fields.push_back(t.id);
+  for (const SNumberField& field : GetNumberFields()) fields.push_back(field.control);
+  NoteShownTexts(fields);
 }
 
 bool CZQVwJobDetailsBase::CanClose() {
@@ -481,36 +475,25 @@ bool CZQVwJobDetailsBase::CanClose() {
   // stored value the user did not touch, or one in a disabled field, cannot
   // be corrected here and lets the job close (a field out of range stays
   // marked), as does a form that loaded nothing.
-  const auto refuse = [this](int controlId, const std::string& name, const CZQError& why) {
-    theApp.MessageBox(CZQError(ZQERR_FIELD_VALIDATION, "", "").GetErrorMessage() + "\n\n" + name + "\n" +
-                          why.GetErrorMessage(),
-                      ZQ_MB_OK | ZQ_MB_ICONERROR, static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_FIELD_VALIDATION));
-    FocusOn(controlId);
-    return false;
+  const auto refuse = [this](int controlId, const std::string& field, const CZQError& why) {
+    return RefuseClose(controlId, field, why.GetErrorMessage());
   };
+  const std::string comments = ZQLoadString(kIdsCommentsName);
+  if (!CloseCheckText(IDC_COMMENTS, kCommentsLength, comments, false)) return false;
   if (IsTyped(IDC_COMMENTS)) {
-    std::string text;
-    if (!ReadText(IDC_COMMENTS, kCommentsLength, text, false)) return false;
     try {
       ValidateComments();
     } catch (const CZQError& e) {
-      return refuse(IDC_COMMENTS, ZQLoadString(kIdsCommentsName), e);
+      return refuse(IDC_COMMENTS, comments, e);
     }
   }
-  for (const SNumberField& field : GetNumberFields()) {
-    if (!IsControlEnabled(field.control)) continue;
-    const auto loaded = m_loadedNumbers.find(field.control);
-    if (loaded == m_loadedNumbers.end() || loaded->second == GetControlText(field.control)) continue;
-    int value = 0;
-    if (!ReadInt(field.control, field.low, field.high, value)) return false;
-  }
+  for (const SNumberField& field : GetNumberFields())
+    if (!CloseCheckInt(field.control, field.low, field.high, field.name)) return false;
   for (const STimeEdit& t : kTimeEdits) {
     if (!IsTyped(t.id)) continue;
     const int value = NumberOf(GetControlText(t.id));
     if (value < 0 || value > t.high)
-      return refuse(t.id,
-                    ZQFormat("%s %s \"%s\"", ZQLoadString(t.nameId).c_str(), t.part,
-                             CZQVwSettingsForm::TrimText(GetControlText(t.id)).c_str()),
+      return refuse(t.id, FieldWithText(ZQLoadString(t.nameId) + " " + t.part, t.id),
                     CZQError(kErrInvalidInterval, "", ""));
   }
   if (IsTyped(IDC_TROUBLE_DATE)) {

@@ -221,16 +221,10 @@ private:
   void StoreWeekend();
   void StoreDayTimes();
 
-  // The load's texts of the fields CanClose asks about; whether the user
-  // typed into a field (enabled and no longer the load's text).
-  void NoteShownTexts();
-  bool IsTyped(int controlId) const;
+  // Notes the load's texts of the fields CanClose asks about.
+  void NoteCloseFields();
 
   std::vector<SHolidayRow> m_holidays;
   // The texts of the number fields as the last load showed them.
   std::map<int, std::string> m_loadedNumbers;
-  // The texts of the comments, the time edits and the trouble date as the
-  // last load showed them (NoteShownTexts): what the close check asks about
-  // is what the user typed since.
-  std::map<int, std::string> m_shownTexts;
 };

@@ -1,11 +1,13 @@
 #include "views/ZQVwSettingsForm.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQNumberText.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayConfig.h"
 #include "jobmodel/ZQNodeDocument.h"
+#include "resources/ZQStringIds.h"
 #include "views/ZQViewWindow.h"
 
 namespace {
@@ -152,6 +154,80 @@ bool CZQVwSettingsForm::ReadText(int controlId, size_t limit, std::string& text,
   return true;
 }
 
+void CZQVwSettingsForm::NoteShownTexts(std::span<const int> controls) {
+  for (int id : controls) m_shownTexts[id] = GetControlText(id);
+}
+
+bool CZQVwSettingsForm::IsChanged(int controlId) const {
+  const auto shown = m_shownTexts.find(controlId);
+  return shown == m_shownTexts.end() || shown->second != GetControlText(controlId);
+}
+
+bool CZQVwSettingsForm::IsTyped(int controlId) const {
+  return IsControlEnabled(controlId) && IsControlShown(controlId) && IsChanged(controlId);
+}
+
+bool CZQVwSettingsForm::RefuseClose(int controlId, const std::string& field, const std::string& why) const {
+  theApp.MessageBox(CZQError(ZQERR_FIELD_VALIDATION, "", "").GetErrorMessage() + "\n\n" + field + "\n" + why,
+                    ZQ_MB_OK | ZQ_MB_ICONERROR,
+                    static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_FIELD_VALIDATION));
+  FocusOn(controlId);
+  return false;
+}
+
+bool CZQVwSettingsForm::CloseCheckInt(int controlId, int low, int high, const std::string& field) const {
+  if (!IsTyped(controlId)) return true;
+  const std::optional<int> number = ZQWholeNumber(GetControlText(controlId));
+  if (number && *number >= low && *number <= high) return true;
+  return RefuseClose(controlId, FieldWithText(field, controlId),
+                     number ? ZQIntegerRangeRefusal(low, high) : ZQIntegerRefusal());
+}
+
+bool CZQVwSettingsForm::CloseCheckText(int controlId, size_t limit, const std::string& field, bool checkChars) const {
+  if (!IsTyped(controlId)) return true;
+  const std::string refusal = ZQFieldTextRefusal(GetControlText(controlId), limit, checkChars);
+  return refusal.empty() || RefuseClose(controlId, FieldWithText(field, controlId), refusal);
+}
+
+std::string CZQVwSettingsForm::FieldName(std::span<const SZQFormPrintDef> lines, int controlId) {
+  std::string section;
+  for (const SZQFormPrintDef& line : lines) {
+    if (line.section >= 0) {
+      section = TrimText(ZQLoadString(line.section));
+      while (!section.empty() && section.back() == ':') section.pop_back();
+    }
+    if (line.control != controlId) continue;
+    const std::string name = line.name >= 0 ? TrimText(ZQLoadString(line.name)) : std::string();
+    if (section.empty() || name.rfind(section, 0) == 0) return name;
+    return name.empty() ? section : section + ": " + name;
+  }
+  return std::string();
+}
+
+std::string CZQVwSettingsForm::FieldWithText(const std::string& field, int controlId) const {
+  return ZQFormat("%s \"%s\"", field.c_str(), TrimText(GetControlText(controlId)).c_str());
+}
+
+bool CZQVwSettingsForm::ReadTypedInt(int controlId, int low, int high, std::optional<int>& value) const {
+  value.reset();
+  const std::optional<int> number = ZQWholeNumber(GetControlText(controlId));
+  if (!IsChanged(controlId) && !(number && *number >= low && *number <= high)) return true;
+  int read = 0;
+  if (!ReadInt(controlId, low, high, read)) return false;
+  value = read;
+  return true;
+}
+
+bool CZQVwSettingsForm::ReadTypedText(int controlId, size_t limit, std::optional<std::string>& text,
+                                      bool checkChars) const {
+  text.reset();
+  if (!IsChanged(controlId) && !ZQFieldTextRefusal(GetControlText(controlId), limit, checkChars).empty()) return true;
+  std::string read;
+  if (!ReadText(controlId, limit, read, checkChars)) return false;
+  text = std::move(read);
+  return true;
+}
+
 std::string CZQVwSettingsForm::TrimText(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();
@@ -192,9 +268,9 @@ int CZQVwSettingsForm::GetMessageLines(bool sysNormal) const {
 }
 
 bool CZQVwSettingsForm::ReadMessage(const int (&controls)[3], int lines) const {
-  std::string text;
+  std::optional<std::string> text;
   for (int k = 0; k < lines && k < 3; ++k)
-    if (!ReadText(controls[k], kLineLength, text)) return false;
+    if (!ReadTypedText(controls[k], kLineLength, text)) return false;
   return true;
 }
 

@@ -7,8 +7,11 @@
 // back with the classic messages of a failed field.
 #pragma once
 
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +103,13 @@ public:
   // `checkChars` false: only its length is checked here.
   bool ReadText(int controlId, size_t limit, std::string& text, bool checkChars = true) const;
 
+  // The reads of the leave check, which reads the whole form: a field whose
+  // text changed since the load is read as ReadInt and ReadText read it; one
+  // that still shows a stored value the field does not take has no value
+  // (its column keeps what is stored), so that it refuses no store.
+  bool ReadTypedInt(int controlId, int low, int high, std::optional<int>& value) const;
+  bool ReadTypedText(int controlId, size_t limit, std::optional<std::string>& text, bool checkChars = true) const;
+
   FormPrintLine PrintLine(const SZQFormPrintDef& def) const;
   // The text without blanks, tabs and line breaks at either end.
   static std::string TrimText(const std::string& text);
@@ -115,11 +125,41 @@ public:
   // The lines the open job's product shows of the system-normal message
   // (`sysNormal`) or of the after-hours message: as many as its panel holds.
   int GetMessageLines(bool sysNormal) const;
-  // Reads the shown lines through ReadText; false after a line's message.
+  // Reads the shown lines through ReadTypedText; false after a line's
+  // message. A line the user did not type is stored back as it stands.
   bool ReadMessage(const int (&controls)[3], int lines) const;
   // The shown lines, each padded with blanks to exactly 20 characters (each
   // was read through ReadMessage, which refuses a longer one).
   std::string StoredMessage(const int (&controls)[3], int lines = 3) const;
+
+  // ---- the close check ----
+  // Before the job closes a form asks only about what the user typed and can
+  // correct: a field that takes input (enabled and shown) whose text is no
+  // longer the one the last load showed. A stored value the user did not
+  // touch, or one in a field the user cannot change, lets the job close.
+  // Notes the texts the load shows in the fields (once the form is loaded
+  // and enabled); a field never noted counts as typed.
+  void NoteShownTexts(std::span<const int> controls);
+  void NoteShownTexts(std::initializer_list<int> controls) { NoteShownTexts(std::span(controls.begin(), controls.size())); }
+  // Whether the field's text is no longer the load's; IsTyped: and the
+  // field takes input.
+  bool IsChanged(int controlId) const;
+  bool IsTyped(int controlId) const;
+  // The close check's refusal: message 328 followed by the field and why it
+  // is refused; the focus goes to the field. Always false.
+  bool RefuseClose(int controlId, const std::string& field, const std::string& why) const;
+  // The close check of a typed field: a whole number within [low, high], or
+  // a text of at most `limit` panel characters that the panel shows (only
+  // its length with `checkChars` false); refused through RefuseClose. A
+  // field the user did not type passes.
+  bool CloseCheckInt(int controlId, int low, int high, const std::string& field) const;
+  bool CloseCheckText(int controlId, size_t limit, const std::string& field, bool checkChars = true) const;
+  // A field as the form prints it: the name of its print line after the
+  // section the line stands in ("Account 2: Account ID"); empty when no
+  // line prints the control.
+  static std::string FieldName(std::span<const SZQFormPrintDef> lines, int controlId);
+  // The field's name and, in quotes, what it holds.
+  std::string FieldWithText(const std::string& field, int controlId) const;
 
   // Whether the open version may be edited in a form: neither locked (loaded
   // on a panel) nor write-protected, and a document is there.
@@ -139,4 +179,7 @@ private:
   std::map<int, int> m_limits;
   std::map<int, std::pair<int, int>> m_ranges;
   std::map<int, std::string> m_flags;
+  // The texts of the fields the close check asks about, as the last load
+  // showed them.
+  std::map<int, std::string> m_shownTexts;
 };

@@ -1,10 +1,11 @@
 // Closing the main window while a view of the selected node holds a value
 // it refuses: the user types into the view, then closes the window through
 // its close box (as the window manager reports it) or File > Exit. The
-// window stays open with the refused field, message 328 comes once (naming
-// the field where the form knows it) and the job's rows are as they were;
-// once corrected, the window closes. A value the user did not type and
-// cannot correct on the form holds nobody.
+// window stays open with the refused field, message 328 comes once naming
+// the field, the focus is on it and the job's rows are as they were; once
+// corrected, the window closes. A stored value the user did not type, or
+// holds in a field the form keeps disabled, holds nobody: the job details,
+// the dialer, both display forms and the base I/O form.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,10 @@
 #include "tests/app/ZQXInput.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQVersionSnapshot.h"
+#include "views/ZQVw640Display.h"
+#include "views/ZQVwBaseIO.h"
 #include "views/ZQVwDialer.h"
+#include "views/ZQVwDisplay.h"
 #include "views/ZQVwJobDetailsBase.h"
 #include "views/wx/ZQVwBaseFormWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
@@ -35,13 +39,29 @@ namespace {
 
 const char* const kFieldError = "Field validation error.\nYou must correct the error before closing the job.";
 
+// Job 1 as a ZQ-7000 job (product type 0) with an SD annunciator at CPU 35
+// ("DLW LCD Display: Annun 35"), whose display settings form shows reports
+// at level 7 and the disabled "Manual Enable" (its menu box is off) at 9:
+// levels the panel's table does not take. Its messages are stored as the
+// form stores them, three lines of 20 characters.
+const char* const kSDAnnun =
+    "DELETE FROM DisplayFrames WHERE JobID = 1;"
+    "UPDATE Jobs SET ProductType = 0 WHERE JobID = 1;"
+    "INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Printer, ReportFF, Tag, ManEnableMenu, IncrLampTest, "
+    "Language) VALUES (1, 1, 35, 1, 0, 0, 'Annun 35', 0, 0, 0);"
+    "INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, TimeFmt, SysNormalMsg, AfterHrsMsg, ALReports, ALWalkTest, "
+    "ALManualEnable, ALAutoProgram) VALUES (1, 1, 35, 1, printf('%-60s', 'Lobby'), printf('%-60s', 'Closed'), 7, 1, 9, "
+    "2)";
+const char* const kSDAnnunNode = "DLW LCD Display: Annun 35";
+
 struct SCloseCase {
   const char* node;
   int control;
   const char* refused;
   const char* corrected;
   bool exitCommand;  // File > Exit rather than the close box
-  const char* named;  // what the refusal says after kFieldError; none: nothing more
+  const char* named;  // what the refusal says after kFieldError
+  const char* setup = nullptr;  // SQL run on job 1 before the window opens
 };
 
 // The main window on a version of a copy of the sample database, which may
@@ -130,7 +150,12 @@ protected:
 
 class CloseCheckTest : public CloseWindowTest, public ::testing::WithParamInterface<SCloseCase> {
 protected:
-  void SetUp() override { Open(1, "Job1-01"); }
+  void SetUp() override {
+    const char* setup = GetParam().setup;
+    Open(1, "Job1-01", [setup](CZQJobFixture& fx) {
+      if (setup) fx.Db().ExecScript(setup);
+    });
+  }
 };
 
 // A form with a value it refuses, through the close box and File > Exit.
@@ -149,11 +174,7 @@ TEST_P(CloseCheckTest, AFormWithARefusedValueKeepsTheWindowOpenUntilCorrected) {
   ASSERT_EQ(watch.Shown().size(), 1u);
   const std::string said = watch.Shown()[0].text;
   EXPECT_EQ(said.substr(0, std::string(kFieldError).size()), kFieldError) << said;
-  if (c.named) {
-    EXPECT_NE(said.find(c.named), std::string::npos) << said;
-  } else {
-    EXPECT_EQ(said, kFieldError);
-  }
+  EXPECT_NE(said.find(c.named), std::string::npos) << said;
   EXPECT_TRUE(m_frame->IsShown());
   EXPECT_EQ(wxWindow::FindFocus(), edit);
   EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.refused);
@@ -167,39 +188,54 @@ TEST_P(CloseCheckTest, AFormWithARefusedValueKeepsTheWindowOpenUntilCorrected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CloseCheckTest,
-    ::testing::Values(SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_WEEKEND_ENDHH, "25", "22", false,
-                                 "\n\nWeekend End: hour \"25\"\n"},
-                      SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_DAY_STARTMM, "75", "30", true,
-                                 "\n\nDay Start Time: minute \"75\"\n"},
-                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", false, nullptr},
-                      SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", true, nullptr}));
+    ::testing::Values(
+        SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_WEEKEND_ENDHH, "25", "22", false,
+                   "\n\nWeekend End: hour \"25\"\n"},
+        SCloseCase{"Job Details", CZQVwJobDetailsBase::IDC_DAY_STARTMM, "75", "30", true,
+                   "\n\nDay Start Time: minute \"75\"\n"},
+        SCloseCase{"Dialer", CZQVwDialer::IDC_PHONE1, "555-0142", "5550143", false,
+                   "\n\nAccount 1: Telephone \"555-0142\"\nInvalid phone number."},
+        SCloseCase{"Dialer", CZQVwDialer::IDC_ACCOUNT2, "12", "12AB", true,
+                   "\n\nAccount 2: Account ID \"12\"\nAccount ID must be min 4 and max 6 hexadecimal digits."},
+        SCloseCase{"Main Display", CZQVw640Display::IDC_PASSCODE1, "12", "1234", false,
+                   "\n\nPass Codes: Level 1\nPasscode must be 4 to 10 digits long"},
+        SCloseCase{"Main Display", CZQVw640Display::kLevelEdits[3], "9", "2", true,
+                   "\n\nAccess Levels: Group Bypass \"9\"\nPlease enter an integer between 0 and 4."},
+        SCloseCase{"Base I/O", CZQVwBaseIO::kRows[1].apStart, "500", "50", false,
+                   "\n\nAdvanced Protocol: Loop 2 APStart \"500\"\nPlease enter an integer between 0 and 100."},
+        SCloseCase{kSDAnnunNode, CZQVwDisplay::kLevelEdits[0], "x", "3", true,
+                   "\n\nAccess Levels: Reports \"x\"\nPlease enter an integer.", kSDAnnun},
+        SCloseCase{kSDAnnunNode, CZQVwDisplay::kLevelEdits[6], "5", "4", false,
+                   "\n\nAccess Levels: Set Time/Date \"5\"\nPlease enter an integer between 0 and 4.", kSDAnnun}));
 
-// The job details of a version whose stored values the user cannot correct
-// on the form close without a word, through the close box and File > Exit:
-// a schedule hour of 25 while "Enable Auto After Hours" is off (its field
-// disabled), and the blank form of a version without its CPU row. Nothing
-// of the version changes.
+// A form of a version whose stored values the user cannot correct on it
+// closes without a word, through the close box and File > Exit: the user
+// clicks into one of its fields, types nothing, and closes the window.
+// Nothing of the version changes.
 struct SStoredCase {
   const char* name;
   int jobID;
   const char* title;
   const char* sql;
   bool exitCommand;
+  const char* node = "Job Details";
+  int click = CZQVwJobDetailsBase::IDC_COMMENTS;  // the field the user clicks into
 };
 
 class CloseStoredTest : public CloseWindowTest, public ::testing::WithParamInterface<SStoredCase> {};
 
 TEST_P(CloseStoredTest, AStoredValueTheUserCannotCorrectLetsTheWindowClose) {
   const SStoredCase& c = GetParam();
-  Open(c.jobID, c.title, [&](CZQJobFixture& fx) { fx.Db().Exec(c.sql); });
-  ClickNode("Job Details");
+  Open(c.jobID, c.title, [&](CZQJobFixture& fx) { fx.Db().ExecScript(c.sql); });
+  ClickNode(c.node);
   auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
-  ASSERT_TRUE(form && dynamic_cast<CZQVwJobDetailsBase*>(&form->Model())) << "the upper pane shows no job details";
-  // The user clicks into the comments, typing nothing: the form is the
-  // view the close asks.
-  wxWindow* comments = form->FindWindow(CZQVwJobDetailsBase::IDC_COMMENTS);
-  ASSERT_NE(comments, nullptr);
-  ZQClickAt(m_sim, comments->GetScreenRect().GetPosition() + wxPoint(20, 10));
+  ASSERT_TRUE(form) << "the upper pane shows no form";
+  // The user clicks into the field, typing nothing: the form is the view
+  // the close asks.
+  wxWindow* field = form->FindWindow(c.click);
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->IsShownOnScreen() && field->IsEnabled());
+  ZQClickAt(m_sim, field->GetScreenRect().GetPosition() + wxPoint(field->GetSize().x / 2, field->GetSize().y / 2));
   ZQPump(10);
   ASSERT_EQ(dynamic_cast<wxWindow*>(m_frame->GetActiveView()), static_cast<wxWindow*>(form));
   ZQScreenshot(m_frame, std::string("close-stored-") + c.name);
@@ -211,6 +247,9 @@ TEST_P(CloseStoredTest, AStoredValueTheUserCannotCorrectLetsTheWindowClose) {
   EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), c.jobID, 1)), std::vector<std::string>{});
 }
 
+// Job 1's loop 1 holds devices at addresses 1 to 5, below a stored AP start of 40.
+const char* const kAPStart40 = "UPDATE LoopConfig SET APStartAddr = 40 WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 1";
+
 INSTANTIATE_TEST_SUITE_P(
     Stored, CloseStoredTest,
     ::testing::Values(
@@ -219,7 +258,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "UPDATE Intervals SET StartHr = 25 WHERE JobID = 2 AND VersionNo = 1 AND Type = 1", false},
         SStoredCase{"hour25_exit", 2, "Job2-01",
                     "UPDATE Intervals SET StartHr = 25 WHERE JobID = 2 AND VersionNo = 1 AND Type = 1", true},
-        SStoredCase{"no_cpu_row", 1, "Job1-01", "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1", false}),
+        SStoredCase{"no_cpu_row", 1, "Job1-01", "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1", false},
+        // an account ID and a retry count the dialer does not take
+        SStoredCase{"dialer_closebox", 1, "Job1-01",
+                    "UPDATE DialerConfig SET AccountID1 = 'XYZ!', Retries = 3 WHERE JobID = 1 AND VersionNo = 1",
+                    false, "Dialer", CZQVwDialer::IDC_PHONE1},
+        SStoredCase{"dialer_exit", 1, "Job1-01",
+                    "UPDATE DialerConfig SET AccountID1 = 'XYZ!', Retries = 3 WHERE JobID = 1 AND VersionNo = 1", true,
+                    "Dialer", CZQVwDialer::IDC_PHONE1},
+        // an empty passcode and a level 6 on the main display
+        SStoredCase{"main_display", 1, "Job1-01",
+                    "UPDATE DisplayConfig SET PassCode2 = '', ALWalkTest = 6 WHERE JobID = 1 AND VersionNo = 1 AND "
+                    "CPUNo = 8",
+                    false, "Main Display", CZQVw640Display::IDC_PASSCODE1},
+        SStoredCase{"base_io_closebox", 1, "Job1-01", kAPStart40, false, "Base I/O", CZQVwBaseIO::kRows[1].apStart},
+        SStoredCase{"base_io_exit", 1, "Job1-01", kAPStart40, true, "Base I/O", CZQVwBaseIO::kRows[0].apStart},
+        // levels 7 and, in the disabled "Manual Enable", 9
+        SStoredCase{"sd_annunciator", 1, "Job1-01", kSDAnnun, true, kSDAnnunNode, CZQVwDisplay::IDC_TAG}),
     [](const ::testing::TestParamInfo<SStoredCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

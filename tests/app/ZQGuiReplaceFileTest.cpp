@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -33,6 +32,7 @@
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiSaveChooser.h"
+#include "tests/app/ZQGuiUserInput.h"
 #include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQXInput.h"
 #include "views/ZQVwDialer.h"
@@ -128,16 +128,6 @@ protected:
     return path;
   }
 
-  // Waits until the window of `w` takes input at the screen point, then
-  // clicks there with the X server's mouse.
-  void ClickAt(wxWindow* w, const wxPoint& at) {
-    ASSERT_TRUE(ZQXClickAt(w, at)) << "the window of " << w->GetLabel() << " never came to the top with the keyboard";
-  }
-  void ClickOn(wxWindow* control) {
-    ASSERT_TRUE(ZQXClickOn(control)) << control->GetLabel() << " is not offered (shown "
-                                     << control->IsShownOnScreen() << ", enabled " << control->IsEnabled()
-                                     << ") or never came to the top";
-  }
   // A click on a row of the list other than the one selected, which
   // selects it.
   void ClickAnotherRow(wxListCtrl* list) {
@@ -146,16 +136,9 @@ protected:
     const long row = selected < 0 ? 0 : (selected + 1) % list->GetItemCount();
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(row, rect));
-    ClickAt(list, list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 4, rect.height / 2)));
+    ZQUserClickAt(list, list->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 4, rect.height / 2)));
     EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; }))
         << "the list took no click";
-  }
-
-  // A command of the menu bar from the X server's keyboard: Alt with the
-  // menu's letter opens the menu, the item's keys choose it (its letter, or
-  // a letter two items share until the item is marked, and Return).
-  void MenuByKeys(char menu, std::initializer_list<unsigned long> item) {
-    EXPECT_TRUE(ZQMenuByKeys(frame, menu, item)) << "the menu of Alt+" << menu << " did not open";
   }
 
   // The program goes on: a click on another node of the job tree selects it.
@@ -175,7 +158,7 @@ protected:
     ZQPump(3);
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(node, rect, true));
-    ClickAt(tree, tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    ZQUserClickAt(tree, tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
     EXPECT_TRUE(PumpUntil([&] { return tree->GetSelection() == node; })) << "the main window took no click";
   }
   wxTreeCtrl* Tree() const { return static_cast<CZQVwJobTree*>(frame->GetPane(0))->GetTreeCtrl(); }
@@ -263,12 +246,12 @@ TEST_F(ReplaceFileTest, TheWindowsOwnSaveCommandsAskAndGoOn) {
          // The box shows whether the log is written.
          EXPECT_EQ(log->GetValue(), answer == Answer::Replace);
          // Clear empties the window, and a read of the structure comes into it.
-         ClickOn(dlg.FindWindow(ZQDispStructId::Clear));
+         ZQUserClickOn(dlg.FindWindow(ZQDispStructId::Clear));
          EXPECT_TRUE(PumpUntil([&] { return dlg.GetOutput()->IsEmpty(); })) << "Clear took no click";
-         ClickOn(dlg.FindWindow(ZQDispStructId::Refresh));
+         ZQUserClickOn(dlg.FindWindow(ZQDispStructId::Refresh));
          EXPECT_TRUE(PumpUntil([&] { return !dlg.GetOutput()->IsEmpty(); })) << "Refresh took no click";
          if (log->GetValue()) {
-           ClickOn(log);
+           ZQUserClickOn(log);
            EXPECT_TRUE(PumpUntil([&] { return !log->GetValue(); })) << "the log was not closed";
          }
        },
@@ -285,15 +268,15 @@ TEST_F(ReplaceFileTest, TheWindowsOwnSaveCommandsAskAndGoOn) {
       wxWindow* save = dlg.FindWindow(w.saveId);
       EXPECT_TRUE(save);
       if (save) {
-        const SaveCase c{w.what, [&] { ClickOn(save); }, w.name, w.written,
+        const SaveCase c{w.what, [&] { ZQUserClickOn(save); }, w.name, w.written,
                          [&](Answer answer) { w.goesOn(dlg, answer); }};
         SaveThreeTimes(c);
         ZQScreenshot(&dlg, "after-replace-" + Shot(w.what));
       }
-      ClickOn(dlg.FindWindow(w.closeId(dlg)));
+      ZQUserClickOn(dlg.FindWindow(w.closeId(dlg)));
       PumpUntil([&] { return !dlg.IsModal(); });
     });
-    MenuByKeys(w.menu, {static_cast<unsigned char>(w.item)});
+    ZQUserMenuByKeys(frame, w.menu, {static_cast<unsigned char>(w.item)});
     EXPECT_TRUE(PumpUntil([&] { return steps.done; }, 600000)) << "the window did not come and go";
     EXPECT_TRUE(steps.shown);
     TheWindowTakesAClick();
@@ -312,7 +295,7 @@ TEST_F(ReplaceFileTest, TheDialersReportAsksAndGoesOn) {
   doc->SetActiveJob(1, 1);
   ZQPump(5);
   ASSERT_FALSE(doc->IsLocked());
-  MenuByKeys('j', {'i', 'i', kZQXReturn});  // Import Job, then Edit Job
+  ZQUserMenuByKeys(frame, 'j', {'i', 'i', kZQXReturn});  // Import Job, then Edit Job
   ASSERT_TRUE(PumpUntil([&] { return !doc->IsWriteProtected(); })) << "Edit Job did not start";
   const SaveCase report{"Dialer CID Report",
                         [&] {
@@ -325,7 +308,7 @@ TEST_F(ReplaceFileTest, TheDialersReportAsksAndGoesOn) {
                             button = wxWindow::FindWindowById(CZQVwDialer::IDC_CID_REPORT, frame);
                             return button != nullptr;
                           })) << "no report button in the pane";
-                          if (button) ClickOn(button);
+                          if (button) ZQUserClickOn(button);
                         },
                         "cid-report.csv", "Input Summary", [&](Answer) { TheWindowTakesAClick(); }};
   ZQTestPrompt().Clear();

@@ -150,6 +150,11 @@ TEST_F(VwBaseIOTest, AStartIsRefusedWhileDevicesLieBetweenTheOldStartAndTheNew) 
     if (c.table) AddCircuit(c.table, c.address);
     auto form = Make();
     EXPECT_TRUE(RowShown(*form, 3));
+    // The stored start the user did not touch holds nobody: nothing on the
+    // form could correct it.
+    EXPECT_TRUE(form->CanClose());
+    EXPECT_TRUE(env.prompt.GetShown().empty());
+    form->SetControlText(B::kRows[2].apStart, "50");
     EXPECT_EQ(form->EditDone(B::kRows[2].apStart), !c.refused);
     EXPECT_EQ(APStart(3), c.refused ? 40 : 1);
     EXPECT_EQ(env.doc.updates.empty(), c.refused);
@@ -157,10 +162,16 @@ TEST_F(VwBaseIOTest, AStartIsRefusedWhileDevicesLieBetweenTheOldStartAndTheNew) 
       ASSERT_EQ(env.prompt.GetShown().size(), 1u);
       EXPECT_EQ(env.prompt.GetShown()[0].stringId, 625);
       EXPECT_EQ(env.prompt.GetShown()[0].text, message);
-      // Nor may the job close so.
+      // Nor may the job close with the start typed there: the refusal
+      // names the loop's field.
+      form->SetControlText(B::kRows[2].apStart, "50");
       env.prompt.Clear();
       EXPECT_FALSE(form->CanClose());
       EXPECT_EQ(env.Shown(), std::vector<int>{1328});
+      EXPECT_EQ(env.prompt.GetShown()[0].text,
+                "Field validation error.\nYou must correct the error before closing the job.\n\nAdvanced "
+                "Protocol: Loop 3 APStart \"50\"\n" +
+                    message);
     } else {
       EXPECT_TRUE(env.prompt.GetShown().empty());
       EXPECT_TRUE(form->CanClose());
@@ -210,8 +221,8 @@ TEST_F(VwBaseIOTest, ALoopThatIsMissingOrSuspendedEditsStoreNothing) {
 }
 
 TEST_F(VwBaseIOTest, ALockedOrWriteProtectedVersionDisablesTheFormAndLetsItClose) {
-  // Loop 1 keeps devices below its stored start 40: an editable version may
-  // not close before that is put right.
+  // Loop 1 keeps devices below its stored start 40: nothing the user could
+  // correct on the form, so every version closes.
   env.Exec("UPDATE LoopConfig SET APStartAddr = 40 WHERE JobID = 1 AND LoopNo = 1");
   struct Case {
     bool locked, writeProtected, enabled;
@@ -227,9 +238,8 @@ TEST_F(VwBaseIOTest, ALockedOrWriteProtectedVersionDisablesTheFormAndLetsItClose
     form.OnInitialUpdate();
     EXPECT_EQ(window.enabled, c.enabled);
     ASSERT_FALSE(window.enableCalls.empty());
-    // Nothing the user could change here would store: the job may close.
-    EXPECT_EQ(form.CanClose(), !c.enabled);
-    EXPECT_EQ(env.prompt.WasShown(1328), c.enabled);
+    EXPECT_TRUE(form.CanClose());
+    EXPECT_FALSE(env.prompt.WasShown(1328));
     form.DetachWindow();
   }
 }

@@ -346,7 +346,8 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
     ASSERT_EQ(form.GetControlText(D::IDC_ACCOUNT2), "");
     form.SetControlText(D::IDC_PHONE1, "5550178");  // a change the store carries
     EXPECT_EQ(form.EditDone(static_cast<unsigned>(c.control)), c.stored);
-    EXPECT_EQ(form.CanClose(), c.stored);
+    // The stored account 2 the user did not touch holds nobody at the close.
+    EXPECT_TRUE(form.CanClose());
     EXPECT_EQ(rowOf(1), job1);
     if (c.stored) {
       EXPECT_TRUE(local.prompt.GetShown().empty());
@@ -357,9 +358,8 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
       EXPECT_EQ(after[2], built[2]);
       EXPECT_EQ(std::vector<uint8_t>(after[2].begin(), after[2].begin() + 8), std::vector<uint8_t>(8, 0));
     } else {
-      // Refused with the account's message, then the field error on closing;
-      // nothing is stored.
-      EXPECT_EQ(local.Shown(), (std::vector<int>{1352, 1328}));
+      // Refused with the account's message; nothing is stored.
+      EXPECT_EQ(local.Shown(), (std::vector<int>{1352}));
       EXPECT_EQ(rowOf(2), job2);
       EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550177");
     }
