@@ -384,10 +384,15 @@ bool CZQVwDialer::CanClose() {
   for (int n = 0; n < static_cast<int>(std::size(kCloseTexts)); ++n) {
     const int id = kCloseTexts[n];
     const bool account = id == IDC_ACCOUNT1 || id == IDC_ACCOUNT2;
-    // Account 2 is asked for too once the user sends a report to it.
+    // Account 2 is asked for too once the user sends a report to it, and
+    // whenever the form holds a typed change: a report the version sends to
+    // an empty account 2 refuses the store of that change, which the close
+    // would otherwise drop without a word.
     bool asked = IsTyped(id);
-    if (id == IDC_ACCOUNT2)
+    if (id == IDC_ACCOUNT2) {
       for (int priority : kPriorities) asked = asked || IsTyped(priority);
+      asked = asked || (IsControlEnabled(id) && IsControlShown(id) && IsAnyTyped());
+    }
     if (!asked) continue;
     if (!CloseCheckText(id, account ? kAccountLength : kPhoneLength, field(id))) return false;
     const std::string text = TrimText(GetControlText(id));

@@ -167,6 +167,12 @@ bool CZQVwSettingsForm::IsTyped(int controlId) const {
   return IsControlEnabled(controlId) && IsControlShown(controlId) && IsChanged(controlId);
 }
 
+bool CZQVwSettingsForm::IsAnyTyped() const {
+  for (const auto& [controlId, text] : m_shownTexts)
+    if (IsTyped(controlId)) return true;
+  return false;
+}
+
 bool CZQVwSettingsForm::RefuseClose(int controlId, const std::string& field, const std::string& why) const {
   theApp.MessageBox(CZQError(ZQERR_FIELD_VALIDATION, "", "").GetErrorMessage() + "\n\n" + field + "\n" + why,
                     ZQ_MB_OK | ZQ_MB_ICONERROR,

@@ -145,6 +145,8 @@ public:
   // field takes input.
   bool IsChanged(int controlId) const;
   bool IsTyped(int controlId) const;
+  // Whether any noted field is typed: the form holds a change to store.
+  bool IsAnyTyped() const;
   // The close check's refusal: message 328 followed by the field and why it
   // is refused; the focus goes to the field. Always false.
   bool RefuseClose(int controlId, const std::string& field, const std::string& why) const;

@@ -346,8 +346,19 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
     ASSERT_EQ(form.GetControlText(D::IDC_ACCOUNT2), "");
     form.SetControlText(D::IDC_PHONE1, "5550178");  // a change the store carries
     EXPECT_EQ(form.EditDone(static_cast<unsigned>(c.control)), c.stored);
-    // The stored account 2 the user did not touch holds nobody at the close.
-    EXPECT_TRUE(form.CanClose());
+    // Refused with the account's message.
+    if (!c.stored) {
+      EXPECT_EQ(local.Shown(), (std::vector<int>{1352}));
+    }
+    // The stored account 2 the user did not touch holds nobody at the close
+    // while no report goes to it; once one does, the typed phone number the
+    // store refused holds the close, naming account 2, and is not dropped.
+    local.prompt.Clear();
+    EXPECT_EQ(form.CanClose(), c.stored);
+    if (!c.stored) {
+      EXPECT_EQ(local.Shown(), (std::vector<int>{1328}));
+      EXPECT_NE(local.prompt.ShownTexts().find("Account ID"), std::string::npos) << local.prompt.ShownTexts();
+    }
     EXPECT_EQ(rowOf(1), job1);
     if (c.stored) {
       EXPECT_TRUE(local.prompt.GetShown().empty());
@@ -358,8 +369,7 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
       EXPECT_EQ(after[2], built[2]);
       EXPECT_EQ(std::vector<uint8_t>(after[2].begin(), after[2].begin() + 8), std::vector<uint8_t>(8, 0));
     } else {
-      // Refused with the account's message; nothing is stored.
-      EXPECT_EQ(local.Shown(), (std::vector<int>{1352}));
+      // Nothing is stored.
       EXPECT_EQ(rowOf(2), job2);
       EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550177");
     }
