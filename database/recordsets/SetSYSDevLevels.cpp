@@ -58,10 +58,9 @@ uint8_t CSetSYSDevLevels::GetMaxLevel(int devType, int value) {
 }
 
 bool CSetSYSDevLevels::FindLevel(int devType, uint8_t level) {
-  if (level > 39) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // A level read from a job's rows (a file of another release or a damaged
+  // one may hold any byte): none above 39 exists.
+  if (level > 39) return false;
   if (!IsOpen()) {
     const IZQJobContext& job = theApp.GetJob();
     OpenLevels(static_cast<uint8_t>(job.GetDevParamType()), job.GetDriftComp());

@@ -27,7 +27,8 @@ public:
   // 29; 29 when there is none.
   uint8_t GetMaxLevel(int devType, int value);
   // The value of a level (0 to 39) of a device type in the open set (265 is
-  // looked up as 264, 2062 as 2048); 0 when the set has no such level. Opens
+  // looked up as 264, 2062 as 2048); 0 when the set has no such level (none
+  // above 39). Opens
   // the levels of the job open in the application when the set is closed.
   int16_t GetLevelValue(int devType, uint8_t level);
   // The text of that level: its value as an obscuration ("1.50%

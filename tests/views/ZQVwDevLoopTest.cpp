@@ -459,6 +459,23 @@ TEST_F(DevLoopTest, CircuitAdderLoopShowsTheAddressNoAdderHolds) {
   EXPECT_EQ(traps.Count(), 0);
 }
 
+// A sensitivity past the panel's 40 levels, as a job database of another
+// release or a damaged one may hold (Import Job takes it from a job of the
+// oldest product, whose tables are never built): the list shows the row with
+// no level text, where a detector's level trapped.
+TEST_F(DevLoopTest, ASensitivityPastTheLevelsShowsNoTextAndTakesNoTrap) {
+  Exec("UPDATE InputCircuits SET DevType = 257, DaySens = 255, NightSens = 40 WHERE JobID = 2 AND VersionNo = 1 AND "
+       "CktNo = 0");
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  CZQExpectAsserts traps;
+  Start(view, node);
+  const int row = RowOf(view, Tag1, "Reception Smoke");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(view.List().GetText(row, Sens), "");
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+}
+
 // The row of that address can be chosen like any other: its delete comes to
 // no trap and changes no adder and no circuit the adders hold.
 TEST_F(DevLoopTest, TheAddressNoAdderHoldsTakesNoTrapWhenChosen) {
