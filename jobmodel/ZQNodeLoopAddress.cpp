@@ -6,6 +6,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
@@ -25,7 +26,9 @@ struct SDevType {
   int highByte = 0;
 };
 
-// The type's row; an internal error when it is missing or of a hardwired kind.
+// The type's row; an internal error when it is missing. A type of a
+// hardwired kind has no address on an addressable loop: a version whose loop
+// type and devices disagree (brought in from a damaged file) is refused here.
 SDevType ReadDevType(int devType) {
   SDevType t;
   CSetSYSDevTypes types;
@@ -36,7 +39,10 @@ SDevType ReadDevType(int devType) {
     t.minAddress = types.m_MinAddress;
     t.maxAddress = types.m_MaxAddress;
     t.highByte = (devType >> 8) & 0xFF;
-    ZQASSERT(types.m_LoopType != 0 && types.m_LoopType != 5);
+    if (types.m_LoopType == 0 || types.m_LoopType == 5)
+      throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
+                     ZQFormat("%s is a device of a hardwired loop: it takes no address on an addressable loop.",
+                              t.tag.c_str()));
   } else {
     ZQVERIFY_FAILED();
   }

@@ -25,6 +25,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
+#include "tests/support/ZQExpectAsserts.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
 
@@ -346,5 +347,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SChange{"deleted", "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"},
                       SChange{"another CPU type",
                               "UPDATE CPUConfig SET CPUType = 2 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"}));
+
+// ---------------------------------------------------------------- loop kinds
+
+// A version whose base loop is typed addressable while it holds hardwired
+// signal circuits (a damaged file Import Job took): a signal circuit copied
+// there and pasted onto that loop has no address to take.
+// The paste is refused naming the device, where it trapped, and no row of any
+// job changes.
+TEST_F(StalePasteTest, ADeviceOfAHardwiredLoopPastedOnALoopTypedAddressableIsRefusedNamingIt) {
+  Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 4");
+  Exec("UPDATE LoopConfig SET LoopType = 1 WHERE JobID = 4 AND VersionNo = 1 AND LoopNo = 0");
+  Select(4, "Loop 0");
+  ASSERT_GT(List().List().GetRowCount(), 0) << "the sample job changed";
+  const std::string device = List().List().GetText(0, ZQLoopCol::Device);
+  List().List().GetRow(0).selected = true;
+  List().SelectChanged();
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  const CZQVersionSnapshot before = Snapshot(4), others = Outside(4);
+  {
+    CZQExpectAsserts traps;
+    prompt.Clear();
+    tree.Select(Find("Loop 0"));
+    cmds.Run(ZQ_ID_TREE_PASTE);
+    EXPECT_EQ(traps.Count(), 0) << traps.First();
+    ASSERT_FALSE(prompt.GetShown().empty());
+    EXPECT_EQ(prompt.GetShown()[0].stringId, 1000 + ZQERR_CLASS_DATA) << Shown();
+    EXPECT_NE(prompt.GetShown()[0].text.find(device + " is a device of a hardwired loop"), std::string::npos)
+        << Shown();
+    EXPECT_EQ(before.Diff(Snapshot(4)), Lines{});
+    EXPECT_EQ(others.Diff(Outside(4)), Lines{});
+  }
+}
 
 }  // namespace
