@@ -239,7 +239,10 @@ void CZQJobDoc::RegisterUpdateRules() {
   for (int id : {ZQCmd::BuildJob, ZQCmd::BuildRev4CFile, ZQCmd::BuildOldVersions, ZQCmd::ExtractAllDb,
                  ZQCmd::ExportJob, ZQCmd::NewVersion, ZQCmd::ValidateJob, ZQCmd::ValidateAll})
     m_updates.On(id, nullptr, [openJob](CZQCmdUI& ui) { ui.Enable(openJob()); });
-  m_updates.On(ZQCmd::ConvertJob, nullptr, [this](CZQCmdUI& ui) { ui.Enable(IsJobOpen() && m_bProduct0Menu); });
+  // The open job's own product, not the panel menu's: Modify Mode opens the
+  // scratch job 0 (of the panel's product) without changing that menu.
+  m_updates.On(ZQCmd::ConvertJob, nullptr,
+               [this](CZQCmdUI& ui) { ui.Enable(IsJobOpen() && m_pJob->GetProduct() == 0); });
   m_updates.On(ZQCmd::DeleteJobVersion, nullptr,
                [this](CZQCmdUI& ui) { ui.Enable(IsJobOpen() && GetOpenJobID() > 4); });
   m_updates.On(ZQCmd::EditJob, nullptr, [this](CZQCmdUI& ui) {

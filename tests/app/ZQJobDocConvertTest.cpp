@@ -5,6 +5,8 @@
 #include "app/jobdoc/ZQBuildDlgPresenters.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQCmdRouter.h"
 #include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
 #include "tests/app/ZQJobDocTestUtil.h"
@@ -155,6 +157,27 @@ TEST_F(ConvertTest, CompactBuildBumpsAnAddressableLoopBelowOthers) {
                                  {"4", "5", "1"},
                                  {"5", "1", "1"},
                                  {"6", "1", "1"}}));
+}
+
+// Convert Job is offered for a job of the oldest product only, also after
+// one was open: Modify Mode's scratch job 0 (of the panel's product) opened
+// after it does not offer it, where Convert Job ran on it and trapped.
+TEST_F(ConvertTest, ConvertJobIsOfferedForJobsOfTheOldestProductOnly) {
+  MakeJob(0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}});
+  CZQJobDoc doc(&shell);
+  const auto offered = [&] {
+    CZQCmdUI ui;
+    ui.id = ZQCmd::ConvertJob;
+    doc.OnUpdateCmdUI(ui);
+    return ui.enabled;
+  };
+  doc.SetActiveJob(20, 1);
+  EXPECT_TRUE(offered());
+  doc.SetActiveJob(0, 0);
+  ASSERT_TRUE(doc.IsJobOpen());
+  EXPECT_FALSE(offered());
+  doc.SetActiveJob(1, 1);
+  EXPECT_FALSE(offered());
 }
 
 // What the Convert dialog takes reaches the new version's row whole: 255
