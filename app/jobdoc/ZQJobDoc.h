@@ -160,6 +160,7 @@ public:
   void OnSendJob();
   // Modify Mode: into the scratch job 0 read from the panel, or back out.
   void OnModifyMode();
+  void DropScratchJob();
   // Leaves modify mode after asking; offers Get Job for a backup. True
   // when the user chose to leave.
   bool LeaveModifyMode();

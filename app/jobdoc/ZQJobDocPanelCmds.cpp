@@ -196,6 +196,20 @@ bool CZQJobDoc::LeaveModifyMode() {
   return true;
 }
 
+// A scratch job the Modify Mode read could not finish goes whole: its rows
+// would name what the panel never sent.
+void CZQJobDoc::DropScratchJob() {
+  m_pJobData->DeleteStructs();
+  try {
+    CSetJob scratch(Db());
+    if (scratch.OpenVersion(0, ZQ_NO_VERSION)) scratch.DeleteJob();
+  } catch (const CZQError& e) {
+    e.ReportError();
+  }
+  if (GetOpenJobID() == 0)
+    SetActiveJob(static_cast<int16_t>(theApp.GetProfile().GetInt("Jobs", "LastSelected", ZQ_NO_JOB)), ZQ_NO_VERSION);
+}
+
 void CZQJobDoc::OnModifyMode() {
   if (IsJobOpen() && GetOpenJobID() == 0) {
     LeaveModifyMode();
@@ -232,11 +246,16 @@ void CZQJobDoc::OnModifyMode() {
                     theApp.GetBrand());
     CZQJobDataTransfer source(*m_pJobData);
     CZQJobTransfer::GetBasicData(0, 0, *link, source, &progress);
+    // What Get Job would refuse to keep is not kept as the scratch job either:
+    // its updates are built from it.
+    m_pJobData->CheckWrittenVersion(0, 0, static_cast<uint32_t>(link->GetVersNo()));
     SetActiveJob(0, 0);
   } catch (const CZQError& e) {
+    DropScratchJob();
     e.ReportError();
     theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetCode(), 0, 0, name.c_str());
   } catch (const CDaoException& e) {
+    DropScratchJob();
     ReportDao(e);
     theApp.Trace("Error %i with Job No %d, Version %d, Name %s\n", e.GetError(), 0, 0, name.c_str());
   }
