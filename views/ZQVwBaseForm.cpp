@@ -58,9 +58,13 @@ void CZQVwBaseForm::SetControlText(int controlId, const std::string& text) {
   if (IZQViewWindow* window = GetWindow()) window->SetControlText(controlId, text);
 }
 
+std::string CZQVwBaseForm::GetSetText(int controlId) const {
+  const auto it = m_texts.find(controlId);
+  return it == m_texts.end() ? std::string() : it->second;
+}
+
 std::string CZQVwBaseForm::GetControlText(int controlId) const {
   if (IZQViewWindow* window = GetWindow(); window && window->IsChildControl(controlId))
     return window->GetControlText(controlId);
-  const auto it = m_texts.find(controlId);
-  return it == m_texts.end() ? std::string() : it->second;
+  return GetSetText(controlId);
 }

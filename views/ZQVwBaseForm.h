@@ -83,6 +83,9 @@ public:
   // the user may have typed since.
   void SetControlText(int controlId, const std::string& text);
   std::string GetControlText(int controlId) const;
+  // The text the form last set for the control, even where the control
+  // could not take it (an edit drops a text longer than its limit).
+  std::string GetSetText(int controlId) const;
 
 private:
   // Runs EditDone under the guard; false when the value was refused (the

@@ -1,6 +1,7 @@
 #include "views/ZQVwLoopCont.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -55,6 +56,7 @@ void CZQVwLoopCont::OnUpdate(long) {
     e.ReportError();
   }
   EnableForm();
+  NoteShownTexts({IDC_TAG});
 }
 
 void CZQVwLoopCont::LoadData(const SZQJobVersionKey& job) {
@@ -78,30 +80,37 @@ void CZQVwLoopCont::LoadData(const SZQJobVersionKey& job) {
 }
 
 bool CZQVwLoopCont::EditDone(unsigned) {
-  std::string tag;
-  if (!ReadText(IDC_TAG, kTagLength, tag)) return false;
+  // A stored tag the field does not take (longer than the field, or with a
+  // character the panel cannot show) that the user did not touch refuses no
+  // store: its column keeps what is stored.
+  std::optional<std::string> typed;
+  if (!ReadTypedText(IDC_TAG, kTagLength, typed)) return false;
   // Nothing is stored while compaction, a restore or an import runs.
   if (AreEditsSuspended() || m_nCPUNo == kNoCPU) return true;
   const int chosen = GetSelectedCode(IDC_NODENO, m_nCPUNo);
   const uint8_t cpuNo = chosen >= 0 && chosen < kNoCPU ? static_cast<uint8_t>(chosen) : m_nCPUNo;
-  theApp.Trace("CZQVwLoopCont::EditDone: Tag: %s, CPUNo: %i\n", tag.c_str(), cpuNo);
+  theApp.Trace("CZQVwLoopCont::EditDone: Tag: %s, CPUNo: %i\n", GetControlText(IDC_TAG).c_str(), cpuNo);
 
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  std::string tag;
   try {
     CSetCPUConfig cpu;
     if (!open.IsValid() || !cpu.OpenCPU(open.jobID, open.versionNo, m_nCPUNo)) {
       ZQVERIFY_FAILED();
       return true;
     }
+    tag = typed.value_or(cpu.m_Tag);
     if (cpu.m_CPUNo == cpuNo && cpu.m_Tag == tag) return true;
 
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     // The CPU's loops, circuits and other rows go with it; a number in use
     // is refused.
     if (cpuNo != cpu.m_CPUNo) cpu.ChangeCPUNo(cpuNo);
-    cpu.Edit();
-    cpu.m_Tag = tag;
-    cpu.Update();
+    if (typed && *typed != cpu.m_Tag) {
+      cpu.Edit();
+      cpu.m_Tag = *typed;
+      cpu.Update();
+    }
     trans.Commit();
   } catch (const CZQError& e) {
     e.ReportError();

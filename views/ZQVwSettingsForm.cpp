@@ -227,7 +227,9 @@ bool CZQVwSettingsForm::ReadTypedInt(int controlId, int low, int high, std::opti
 bool CZQVwSettingsForm::ReadTypedText(int controlId, size_t limit, std::optional<std::string>& text,
                                       bool checkChars) const {
   text.reset();
-  if (!IsChanged(controlId) && !ZQFieldTextRefusal(GetControlText(controlId), limit, checkChars).empty()) return true;
+  // The stored text as the load set it: the edit drops one longer than its
+  // limit and would show it empty.
+  if (!IsChanged(controlId) && !ZQFieldTextRefusal(GetSetText(controlId), limit, checkChars).empty()) return true;
   std::string read;
   if (!ReadText(controlId, limit, read, checkChars)) return false;
   text = std::move(read);

@@ -105,8 +105,9 @@ public:
 
   // The reads of the leave check, which reads the whole form: a field whose
   // text changed since the load is read as ReadInt and ReadText read it; one
-  // that still shows a stored value the field does not take has no value
-  // (its column keeps what is stored), so that it refuses no store.
+  // the user did not touch that the load gave a stored value the field does
+  // not take (a text also where the edit dropped it for its length) has no
+  // value (its column keeps what is stored), so that it refuses no store.
   bool ReadTypedInt(int controlId, int low, int high, std::optional<int>& value) const;
   bool ReadTypedText(int controlId, size_t limit, std::optional<std::string>& text, bool checkChars = true) const;
 

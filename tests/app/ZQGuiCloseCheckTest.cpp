@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -32,6 +33,7 @@
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwJobDetailsBase.h"
+#include "views/ZQVwLoopCont.h"
 #include "views/wx/ZQVwBaseFormWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
@@ -276,5 +278,68 @@ INSTANTIATE_TEST_SUITE_P(
         // levels 7 and, in the disabled "Manual Enable", 9
         SStoredCase{"sd_annunciator", 1, "Job1-01", kSDAnnun, true, kSDAnnunNode, CZQVwDisplay::IDC_TAG}),
     [](const ::testing::TestParamInfo<SStoredCase>& info) { return std::string(info.param.name); });
+
+// Job 2 with a KR loop controller at CPU 3 and its loop 3, whose stored tag
+// is one its field does not take, as a file of another release may hold:
+// longer than the field, or with a character the panel cannot show. The
+// user clicks into the tag, leaves it with Tab for the node number list and
+// chooses the next number with the Down key. The number is stored with the
+// controller's rows; the tag the user did not touch keeps its column, and
+// the window closes without a word.
+struct SLoopContTag {
+  const char* name;
+  const char* tag;
+};
+
+class LoopContStoredTagTest : public CloseWindowTest, public ::testing::WithParamInterface<SLoopContTag> {};
+
+TEST_P(LoopContStoredTagTest, ANewNodeNumberIsStoredAndTheUntouchedTagKeepsItsColumn) {
+  const std::string tag = GetParam().tag;
+  Open(2, "Job2-01", [&](CZQJobFixture& fx) {
+    fx.Db().ExecScript("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 3, 4, '" + tag +
+                       "');"
+                       "INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) "
+                       "VALUES (2, 1, 3, 8, 3, 1)");
+  });
+  ClickNode("KR Loop Controller");
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form) << "the upper pane shows no form";
+  ASSERT_NE(dynamic_cast<CZQVwLoopCont*>(&form->Model()), nullptr);
+  auto* edit = dynamic_cast<wxTextCtrl*>(form->FindWindow(CZQVwLoopCont::IDC_TAG));
+  auto* numbers = dynamic_cast<wxChoice*>(form->FindWindow(CZQVwLoopCont::IDC_NODENO));
+  ASSERT_TRUE(edit && numbers);
+  ASSERT_EQ(std::string(numbers->GetStringSelection().utf8_str()), "03");
+  const CZQVersionSnapshot version(m_fixture.Path(), 2, 1), others(m_fixture.Path(), 2, 1, true);
+
+  CZQMessageBoxWatch watch(wxID_OK);
+  ZQClickAt(m_sim, edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
+  ZQPump(10);
+  ASSERT_EQ(wxWindow::FindFocus(), edit);
+  // Tab takes the keyboard to the list (its toolkit button holds the focus).
+  m_sim.Char(WXK_TAB);
+  ZQPump(10);
+  ASSERT_NE(wxWindow::FindFocus(), edit);
+  m_sim.Char(WXK_DOWN);
+  ZQPump(10);
+  ZQScreenshot(m_frame, std::string("loop-controller-stored-tag-") + GetParam().name);
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+  EXPECT_EQ(std::string(numbers->GetStringSelection().utf8_str()), "04");
+
+  // The controller's row and its loop's moved to number 4 as they stand,
+  // the stored tag with them.
+  const std::vector<std::string> moved = ZQRenumberedRows(version, "CPUNo", 3, 4);
+  EXPECT_EQ(version.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1)), moved);
+  EXPECT_EQ(moved.size(), 4u);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1, true)), std::vector<std::string>{});
+
+  ClickCloseBox();
+  EXPECT_TRUE(WaitClosed()) << "the window stayed open";
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, LoopContStoredTagTest,
+                         ::testing::Values(SLoopContTag{"long", "Twenty-one characters"},
+                                           SLoopContTag{"not_shown", "East Wing \u2192 North"}),
+                         [](const ::testing::TestParamInfo<SLoopContTag>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -64,3 +64,24 @@ std::vector<std::string> CZQVersionSnapshot::Diff(const CZQVersionSnapshot& afte
   }
   return diffs;
 }
+
+std::vector<std::string> ZQRenumberedRows(const CZQVersionSnapshot& before, const std::string& column, int from,
+                                          int to) {
+  const std::string held = ", " + column + "=" + std::to_string(from) + ",";
+  const std::string holds = ", " + column + "=" + std::to_string(to) + ",";
+  std::vector<std::string> moved;
+  for (const auto& [table, rows] : before.Tables()) {
+    std::vector<std::string> added;
+    for (const std::string& row : rows) {
+      std::string text = ", " + row + ",";
+      const size_t at = text.find(held);
+      if (at == std::string::npos) continue;
+      moved.push_back("[" + table + "] - " + row);
+      text.replace(at, held.size(), holds);
+      added.push_back(text.substr(2, text.size() - 3));
+    }
+    std::sort(added.begin(), added.end());
+    for (const std::string& row : added) moved.push_back("[" + table + "] + " + row);
+  }
+  return moved;
+}

@@ -36,6 +36,13 @@ private:
   std::map<std::string, std::vector<std::string>> m_tables;
 };
 
+// What Diff lists from `before` to a snapshot where every row whose
+// `column` held `from` holds `to` and nothing else changed: table by table,
+// those rows ("[Table] - row"), then the same rows with `to` ("[Table] +
+// row").
+std::vector<std::string> ZQRenumberedRows(const CZQVersionSnapshot& before, const std::string& column, int from,
+                                          int to);
+
 // The rows of one table of a version (with `outside`, of all other
 // versions), each as "Column=value, ..." text over `columns`, sorted; the
 // comparisons of versions share this layout.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "jobmodel/ZQNodeCpu.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
@@ -142,6 +143,77 @@ TEST_F(VwLoopContTest, RefusedEditsChangeNothing) {
   EXPECT_EQ(LoopCPU(2), 2);
   EXPECT_TRUE(env.doc.updates.empty());
 }
+
+// Tags the field does not take, as a file of another release may store
+// them: longer than the field, or with a character the panel cannot show.
+class VwLoopContStoredTagTest : public VwLoopContTest, public ::testing::WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    VwLoopContTest::SetUp();
+    env.Exec(std::string("UPDATE CPUConfig SET Tag = '") + GetParam() + "' WHERE JobID = 1 AND CPUNo = 2");
+  }
+  // The form the node table makes for the node, in its window and loaded.
+  std::unique_ptr<L> Show() {
+    auto form = Make<L>(node);
+    form->AttachWindow(&window, &node);
+    return form;
+  }
+  std::string Tag(int cpuNo) {
+    return env.Text("SELECT Tag FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = " +
+                    std::to_string(cpuNo));
+  }
+
+  CZQFakeViewWindow window;
+};
+
+TEST_P(VwLoopContStoredTagTest, ANewNodeNumberIsStoredWhileTheUntouchedTagKeepsItsColumn) {
+  const CZQVersionSnapshot version(env.fx.Path(), 1, 1), others(env.fx.Path(), 1, 1, true);
+  auto form = Show();
+  EXPECT_EQ(form->GetControlText(L::IDC_TAG), GetParam());
+  // Nothing the user typed holds the job open.
+  EXPECT_TRUE(form->CanClose());
+  ASSERT_TRUE(form->SelectCode(L::IDC_NODENO, 4));
+  EXPECT_TRUE(form->EditDone(L::IDC_NODENO));
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+  EXPECT_EQ(Tag(4), GetParam());
+  EXPECT_EQ(node.GetCPUNo(), 4);
+  EXPECT_EQ(form->GetPrintLine(2).value, GetParam());
+  // Only the rows of the controller changed, each by its number alone: the
+  // controller's row and its loop's.
+  const CZQVersionSnapshot after(env.fx.Path(), 1, 1);
+  const std::vector<std::string> moved = ZQRenumberedRows(version, "CPUNo", 2, 4);
+  EXPECT_EQ(version.Diff(after), moved);
+  EXPECT_GE(moved.size(), 4u);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1, true)), std::vector<std::string>{});
+}
+
+TEST_P(VwLoopContStoredTagTest, ATypedTagTheFieldDoesNotTakeIsRefusedAtTheField) {
+  const CZQVersionSnapshot version(env.fx.Path(), 1, 1);
+  struct Case {
+    std::string typed;
+    std::string message;
+  };
+  for (const Case& c : {Case{"Twenty-two characters!", "Please enter no more than 20 characters."},
+                        Case{"North \u2192 South", "The panel cannot show the character \"\u2192\" (U+2192)."}}) {
+    SCOPED_TRACE(c.typed);
+    env.prompt.Clear();
+    auto form = Show();
+    window.focused.clear();
+    form->SetControlText(L::IDC_TAG, c.typed);
+    ASSERT_TRUE(form->SelectCode(L::IDC_NODENO, 4));
+    EXPECT_FALSE(form->EditDone(L::IDC_NODENO));
+    ASSERT_EQ(env.prompt.GetShown().size(), 1u);
+    EXPECT_EQ(env.prompt.GetShown()[0].text, c.message);
+    EXPECT_EQ(window.focused, std::vector<int>{L::IDC_TAG});
+    form->DetachWindow();
+  }
+  EXPECT_EQ(version.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1)), std::vector<std::string>{});
+  EXPECT_EQ(node.GetCPUNo(), 2);
+  EXPECT_TRUE(env.doc.updates.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, VwLoopContStoredTagTest,
+                         ::testing::Values("Twenty-one characters", "East Riser \u2192 North"));
 
 TEST_F(VwLoopContTest, SuspendedEditsStoreNothing) {
   auto form = Make<L>(node);
