@@ -4,6 +4,7 @@
 
 #include "app/wx/ZQDlgFWArchive.h"
 #include "core/ZQDlgAbort.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 namespace {
 const ListColumnInfo kBDMColumns[] = {
@@ -83,6 +84,10 @@ bool CZQDlgBDMUpgrade::DoUpgrade() {
   int row = -1;
   for (size_t i = 0; i < m_presenter.GetRows().size(); ++i)
     if (m_presenter.GetRows()[i].itemData == data.front()) row = static_cast<int>(i);
+  // The window stays open after the load: the keys come back to the
+  // control the user left (the Upgrade button or the list) once the load's
+  // progress window is gone.
+  CZQFocusReturn keys(FindWindow(1365));
   CZQDlgAbort progress(true, true, this);
   return m_presenter.Upgrade(row, &progress);
 }

@@ -139,6 +139,9 @@ bool CZQDlgFWUpgrade::DoUpgrade() {
   const std::vector<size_t> selected = m_pList->GetSelectedPlanRows();
   bool done = false;
   {
+    // Failed or cancelled, the upgrade leaves the window open: the keys come
+    // back to the control the user left once its progress window is gone.
+    CZQFocusReturn keys(FindWindow(wxID_OK));
     CZQDlgAbort progress(true, true, this);
     done = m_presenter.Upgrade(m_pSelectedOnly->GetValue(), selected, &progress);
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -25,6 +26,8 @@
 #include "link/ZQLinkDefs.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
 #include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiTestEnv.h"
@@ -219,6 +222,36 @@ TEST_F(FirmwareWindows, TheUpgradeWindowTakesItsKeysAgainAfterViewPanelInfo) {
   m_sim.Stop();
 }
 
+// Upgrade clicked, the panel refusing its first flash write: the upgrade
+// window stays open with the error shown, takes its keys again (the
+// upgrade's progress window closed every window to input meanwhile), and
+// Escape cancels it at once.
+TEST_F(FirmwareWindows, TheUpgradeWindowTakesItsKeysAgainAfterAFailedUpgrade) {
+  PlugPanel();
+  m_sim.Start();
+  m_link.SetLinkActive(true);
+  ASSERT_EQ(m_link.GetLinkStatus(), LINK_ONLINE);
+  auto chooser = Choose(MakeArchive(m_dir));
+  const int refused = static_cast<int>(ZQ_IDS_ERROR_BASE) + ZQERR_COMMAND_ERROR;
+  bool failed = false, closedByEscape = false;
+  CZQModalSteps steps(1547, [&](wxDialog& dlg) {
+    m_sim.FailBlocks(1);  // the panel refuses the first flash write
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    ZQUserClickOn(dlg.FindWindow(wxID_OK));  // Upgrade
+    failed = ZQPumpUntil([&] { return ZQTestPrompt().WasShown(refused); });
+    ZQPump(10);
+    EXPECT_TRUE(dlg.IsModal()) << "the failed upgrade closed the window";
+    closedByEscape = ZQEscapeClosesDialog(dlg, "fw_upgrade_after_failed_upgrade");
+  });
+  m_frame->RouteCommand(ZQCmd::UpgradeFirmware);
+  EXPECT_TRUE(steps.done);
+  EXPECT_TRUE(failed) << "the refused flash write was not reported";
+  EXPECT_FALSE(ZQTestPrompt().WasShown(182));
+  EXPECT_TRUE(closedByEscape) << "Escape left the upgrade window open after the failed upgrade";
+  ZQTestGuiApp().SetPanelLinkGetter(nullptr);
+  m_sim.Stop();
+}
+
 TEST_F(FirmwareWindows, TheSortedUpgradeListEditsAndUpgradesTheCPUsTheUserChose) {
   PlugPanel();
   CZQPanelSim& sim = m_sim;
@@ -323,6 +356,35 @@ TEST_F(FirmwareWindows, BDMLoadListsBySystemTypeAndLoadsThroughThePod) {
   EXPECT_TRUE(ZQTestPrompt().WasShown(414));
   EXPECT_TRUE(ZQTestPrompt().WasShown(417));
   theApp.GetProfile().Remove("BDM", "Library");
+}
+
+// Upgrade clicked in the BDM load window, the pod's read-back differing from
+// the image: the window stays open with the error shown, takes its keys
+// again after the load's progress window, and Escape closes it at once.
+TEST_F(FirmwareWindows, TheBDMLoadWindowTakesItsKeysAgainAfterAFailedLoad) {
+  theApp.GetProfile().WriteString("BDM", "Library", ZQ_FAKEBDM);
+  ::setenv("FAKEBDM_VERIFY_MISMATCH", "1", 1);
+  auto chooser = Choose(MakeArchive(m_dir));
+  bool failed = false, closedByEscape = false;
+  CZQModalSteps steps(1549, [&](wxDialog& dlg) {
+    ZQTestPrompt().Answer(ZQ_IDOK);
+    ZQUserClickOn(dlg.FindWindow(1365));  // Upgrade
+    failed = ZQPumpUntil([&] {
+      for (const auto& shown : ZQTestPrompt().GetShown())
+        if (shown.text.find("Unable to access CPU via BDM.") != std::string::npos) return true;
+      return false;
+    });
+    ZQPump(10);
+    EXPECT_TRUE(dlg.IsModal()) << "the failed load closed the window";
+    closedByEscape = ZQEscapeClosesDialog(dlg, "bdm_load_after_failed_load");
+  });
+  m_frame->RouteCommand(ZQCmd::BDMLoad);
+  ::unsetenv("FAKEBDM_VERIFY_MISMATCH");
+  theApp.GetProfile().Remove("BDM", "Library");
+  EXPECT_TRUE(steps.done);
+  EXPECT_TRUE(failed) << "the failed load was not reported";
+  EXPECT_FALSE(ZQTestPrompt().WasShown(417));
+  EXPECT_TRUE(closedByEscape) << "Escape left the BDM load window open after the failed load";
 }
 
 TEST_F(FirmwareWindows, Wizard640RunsThroughItsFourPages) {
