@@ -182,6 +182,31 @@ public:
   }
   // The Add button of the open Add Correlations dialog.
   static void PressAdd(CZQVwCorrs& pane) { CZQAddCorrsSheetDlg::SheetOf(pane)->OnAdd(); }
+  // Job 2 as a main panel job, with the adders of its own product.
+  void MakeJob2AMainPanelJob() {
+    Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
+    Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM "
+         "SYSProdAdderTypes WHERE ProductType = 6");
+  }
+  // Copies the first LED of the "Display" page of "Waiting Room Smoke", as
+  // the user does in the loop list's pane.
+  void CopyTheFirstLedOfACircuit() {
+    CZQNodeLoop loop(0, 1, 8, false);
+    CZQVwCorrs circuitPane;
+    std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+    auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+    ASSERT_NE(circuits, nullptr);
+    circuits->SetNode(&loop);
+    circuits->InitView(&circuitPane, nullptr);
+    SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+    const int display = PageOf(circuitPane, 650);
+    ASSERT_GE(display, 0);
+    circuitPane.ActivatePageAt(display);
+    CZQListModel& leds = circuitPane.GetPage(display)->List().Model();
+    ASSERT_GT(leds.GetRowCount(), 0) << "the sample job changed";
+    leds.GetRow(0).selected = true;
+    ASSERT_TRUE(circuitPane.CopyItems());
+  }
   // The numbers of the items a page lists (bits 16-31 of its row keys).
   static Numbers Listed(CZQPgBase& page) {
     Numbers numbers;
@@ -320,26 +345,8 @@ TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows
 // system status list is refused (message 422), and the LED keeps its one
 // assignment.
 TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
-  // Job 2 as a main panel job, with the adders of its own product.
-  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
-  Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM SYSProdAdderTypes "
-       "WHERE ProductType = 6");
-
-  CZQNodeLoop loop(0, 1, 8, false);
-  CZQVwCorrs circuitPane;
-  std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
-  auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
-  ASSERT_NE(circuits, nullptr);
-  circuits->SetNode(&loop);
-  circuits->InitView(&circuitPane, nullptr);
-  SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
-  const int display = PageOf(circuitPane, 650);
-  ASSERT_GE(display, 0);
-  circuitPane.ActivatePageAt(display);
-  CZQListModel& leds = circuitPane.GetPage(display)->List().Model();
-  ASSERT_GT(leds.GetRowCount(), 0) << "the sample job changed";
-  leds.GetRow(0).selected = true;
-  ASSERT_TRUE(circuitPane.CopyItems());
+  MakeJob2AMainPanelJob();
+  ASSERT_NO_FATAL_FAILURE(CopyTheFirstLedOfACircuit());
 
   const std::string version = " WHERE JobID = 2 AND VersionNo = 1";
   const long long lookups = Count("SELECT COUNT(*) FROM LedLookup" + version);
@@ -362,9 +369,7 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
 // open version's own copy), where it offered it and then pasted nothing
 // without a word.
 TEST_F(CorrChainTest, CorrelationsCopiedInAnotherVersionAreNotOfferedToAStatus) {
-  Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
-  Exec("INSERT OR IGNORE INTO SYSProdAdderTypes (ProductType, AdderType) SELECT 0, AdderType FROM SYSProdAdderTypes "
-       "WHERE ProductType = 6");
+  MakeJob2AMainPanelJob();
   const auto statusPaste = [&](bool expectEnabled) {
     CZQNodeSysStatus node(false);
     CZQVwCorrs statusPane;
@@ -377,19 +382,7 @@ TEST_F(CorrChainTest, CorrelationsCopiedInAnotherVersionAreNotOfferedToAStatus) 
     ASSERT_TRUE(statuses.OnUpdateCmdUI(ui));
     EXPECT_EQ(ui.enabled, expectEnabled);
   };
-  CZQNodeLoop loop(0, 1, 8, false);
-  CZQVwCorrs circuitPane;
-  std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
-  auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
-  ASSERT_NE(circuits, nullptr);
-  circuits->SetNode(&loop);
-  circuits->InitView(&circuitPane, nullptr);
-  SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
-  const int display = PageOf(circuitPane, 650);
-  ASSERT_GE(display, 0);
-  circuitPane.ActivatePageAt(display);
-  circuitPane.GetPage(display)->List().Model().GetRow(0).selected = true;
-  ASSERT_TRUE(circuitPane.CopyItems());
+  ASSERT_NO_FATAL_FAILURE(CopyTheFirstLedOfACircuit());
   {
     SCOPED_TRACE("the version the correlations were copied in");
     statusPaste(true);
