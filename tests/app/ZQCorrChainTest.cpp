@@ -182,6 +182,18 @@ public:
   }
   // The Add button of the open Add Correlations dialog.
   static void PressAdd(CZQVwCorrs& pane) { CZQAddCorrsSheetDlg::SheetOf(pane)->OnAdd(); }
+  // The system status list with its pane, as the tree shows it.
+  struct SStatusList {
+    CZQNodeSysStatus node{false};
+    CZQVwCorrs pane;
+    CZQVwSysStatus view;
+  };
+  // Shows the list and selects status 2 alone, as a click on its row does.
+  static void ShowStatus2(SStatusList& status) {
+    status.view.SetNode(&status.node);
+    status.view.InitView(&status.pane, nullptr);
+    SelectAlone(status.view, RowOf(status.view, 0, "2"));
+  }
   // Job 2 as a main panel job, with the adders of its own product.
   void MakeJob2AMainPanelJob() {
     Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
@@ -351,14 +363,10 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
   const std::string version = " WHERE JobID = 2 AND VersionNo = 1";
   const long long lookups = Count("SELECT COUNT(*) FROM LedLookup" + version);
   const long long shown = Count("SELECT COUNT(*) FROM LedComCtlStat" + version);
-  CZQNodeSysStatus node(false);
-  CZQVwCorrs statusPane;
-  CZQVwSysStatus statuses;
-  statuses.SetNode(&node);
-  statuses.InitView(&statusPane, nullptr);
-  SelectAlone(statuses, RowOf(statuses, 0, "2"));
-  ASSERT_GE(PageOf(statusPane, 650), 0) << "no page of system LEDs";
-  statuses.OnCommand(ZQCmd::Paste);
+  SStatusList status;
+  ShowStatus2(status);
+  ASSERT_GE(PageOf(status.pane, 650), 0) << "no page of system LEDs";
+  status.view.OnCommand(ZQCmd::Paste);
   EXPECT_TRUE(prompt.WasShown(422));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LedLookup" + version), lookups);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LedComCtlStat" + version), shown);
@@ -371,15 +379,11 @@ TEST_F(CorrChainTest, AnLedCopiedFromACircuitIsNotPastedOntoAStatus) {
 TEST_F(CorrChainTest, CorrelationsCopiedInAnotherVersionAreNotOfferedToAStatus) {
   MakeJob2AMainPanelJob();
   const auto statusPaste = [&](bool expectEnabled) {
-    CZQNodeSysStatus node(false);
-    CZQVwCorrs statusPane;
-    CZQVwSysStatus statuses;
-    statuses.SetNode(&node);
-    statuses.InitView(&statusPane, nullptr);
-    SelectAlone(statuses, RowOf(statuses, 0, "2"));
+    SStatusList status;
+    ShowStatus2(status);
     CZQCmdUI ui;
     ui.id = ZQCmd::Paste;
-    ASSERT_TRUE(statuses.OnUpdateCmdUI(ui));
+    ASSERT_TRUE(status.view.OnUpdateCmdUI(ui));
     EXPECT_EQ(ui.enabled, expectEnabled);
   };
   ASSERT_NO_FATAL_FAILURE(CopyTheFirstLedOfACircuit());
