@@ -62,11 +62,14 @@ void CSetLoopConfig::DeleteLoop(int16_t jobID, int16_t versionNo, uint8_t loopNo
   theApp.Trace("CSetLoopConfig::DeleteLoop: Loop %i\n", loopNo);
   CZQDatabase* db = pDatabase ? pDatabase : theApp.GetDatabase();
   const std::string onLoop = ZQFormat("LoopNo = %i", loopNo);
-  // The loop's circuits; each delete renumbers the circuits after it.
+  // The loop's circuits; each delete renumbers the circuits after it. The
+  // switch inputs of the display switches hold loop 0 but belong to their
+  // switches: they stay when loop 0 goes.
   {
+    const std::string inputsOnLoop = onLoop + ZQFormat(" AND DevType <> %i", CSetInputCircuits::kSwitchInputType);
     CSetInputCircuits inputs(db);
     inputs.OpenVersion(jobID, versionNo, "CktNo");
-    while (inputs.FindFirst(onLoop)) {
+    while (inputs.FindFirst(inputsOnLoop)) {
       CSetInputCircuits::DeleteCircuit(jobID, versionNo, inputs.m_CktNo, db);
       inputs.OpenVersion(jobID, versionNo, "CktNo");
     }

@@ -108,6 +108,12 @@ bool SZQReference::IsExplicitFor(const std::string& caller) const {
   return !caller.empty() && std::find(explicitBy.begin(), explicitBy.end(), caller) != explicitBy.end();
 }
 
+std::string SZQReference::ReferringRows(const std::string& alias) const {
+  if (exceptColumn.empty()) return std::string();
+  const std::string c = alias + Q(exceptColumn);
+  return " AND (" + c + " IS NULL OR " + c + " <> " + std::to_string(exceptValue) + ")";
+}
+
 // ---- the map ----
 
 const CZQReferenceMap& CZQReferenceMap::Get() {
@@ -128,7 +134,7 @@ CZQReferenceMap CZQReferenceMap::Parse(const std::string& text) {
     std::vector<std::string> f;
     for (const std::string& field : Split(line, '\t'))
       if (!Trim(field).empty()) f.push_back(Trim(field));
-    if (f.size() != 9) fail("9 fields separated by tabs expected");
+    if (f.size() != 10) fail("10 fields separated by tabs expected");
     SZQReference r;
     r.table = f[0];
     r.column = f[1];
@@ -169,6 +175,19 @@ CZQReferenceMap CZQReferenceMap::Parse(const std::string& text) {
       fail("on_renumber must be follow or none");
     if (f[8] != "-")
       for (const std::string& s : Split(f[8], ',')) r.explicitBy.push_back(Trim(s));
+    if (f[9] != "-") {
+      const size_t eq = f[9].find('=');
+      if (eq == std::string::npos || !IsName(f[9].substr(0, eq))) fail("except must be column=value");
+      r.exceptColumn = f[9].substr(0, eq);
+      try {
+        size_t used = 0;
+        const std::string value = f[9].substr(eq + 1);
+        r.exceptValue = std::stoll(value, &used);
+        if (used != value.size()) throw std::invalid_argument(value);
+      } catch (const std::exception&) {
+        fail("bad except value \"" + f[9] + "\"");
+      }
+    }
     map.m_refs.push_back(std::move(r));
   }
   return map;
@@ -210,7 +229,7 @@ void CZQReferenceMap::DeleteRows(CZQDatabase& db, const SZQNumber& n, const std:
 
   for (const SZQReference* r : ReferencesTo(n.table, n.column)) {
     if (r->IsExplicitFor(caller) || r->IsSentinel(n.number) || r->onDelete == SZQReference::kNone) continue;
-    const std::string where = ScopeOf(n, r->scope) + " AND " + Equals(r->column, n.number);
+    const std::string where = ScopeOf(n, r->scope) + " AND " + Equals(r->column, n.number) + r->ReferringRows();
     if (r->onDelete == SZQReference::kSentinel) {
       db.Execute("UPDATE " + Q(r->table) + " SET " + Equals(r->column, r->sentinels.front()) + " WHERE " + where);
     } else {
@@ -244,7 +263,7 @@ void CZQReferenceMap::Shift(CZQDatabase& db, const SZQNumber& n, long long from,
   shift(n.table, n.column, OwnScope(n), "");
   for (const SZQReference* r : ReferencesTo(n.table, n.column)) {
     if (!r->followRenumber) continue;
-    shift(r->table, r->column, ScopeOf(n, r->scope), NotSentinel(*r));
+    shift(r->table, r->column, ScopeOf(n, r->scope), NotSentinel(*r) + r->ReferringRows());
   }
 }
 
@@ -278,7 +297,7 @@ bool CZQReferenceMap::ChangeNumber(CZQDatabase& db, const SZQNumber& n, long lon
   for (const SZQReference* r : ReferencesTo(n.table, n.column)) {
     if (!r->followRenumber || r->IsSentinel(n.number)) continue;
     db.Execute("UPDATE " + Q(r->table) + " SET " + Equals(r->column, newNumber) + " WHERE " + ScopeOf(n, r->scope) +
-               " AND " + Equals(r->column, n.number));
+               " AND " + Equals(r->column, n.number) + r->ReferringRows());
   }
   trans.Commit();
   return true;
@@ -316,7 +335,7 @@ std::string DanglingRows(const SZQReference& r, const std::string& version) {
   std::string notSentinel;
   for (int v : r.sentinels) notSentinel += " AND r." + Q(r.column) + " <> " + std::to_string(v);
   return " FROM " + Q(r.table) + " AS r WHERE " + version + " AND r." + Q(r.column) + " IS NOT NULL" + notSentinel +
-         " AND NOT EXISTS (SELECT 1 FROM " + Q(r.refTable) + " AS o WHERE " + match + "o." + Q(r.refColumn) +
+         r.ReferringRows("r.") + " AND NOT EXISTS (SELECT 1 FROM " + Q(r.refTable) + " AS o WHERE " + match + "o." + Q(r.refColumn) +
          " = r." + Q(r.column) + ")";
 }
 

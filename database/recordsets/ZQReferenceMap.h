@@ -10,16 +10,19 @@
 // nothing; those references are listed in database/schema/references.txt,
 // which is compiled into the program. One line there is one referring column:
 //
-//   table  column  ref_table  ref_column  scope  sentinels  on_delete  on_renumber  explicit
+//   table  column  ref_table  ref_column  scope  sentinels  on_delete  on_renumber  explicit  except
 //
-// e.g. "IOCorrs IptCkt InputCircuits CktNo JobID,VersionNo - cascade follow -":
+// e.g. "IOCorrs IptCkt InputCircuits CktNo JobID,VersionNo - cascade follow - -":
 // [IOCorrs].[IptCkt] names an input circuit of the same version; deleting the
 // circuit deletes the correlation, renumbering circuits renumbers it. Scope
 // columns are shared by the referring and the referred row (a frame is
 // numbered within its CPU: "JobID,VersionNo,CPUNo"). Sentinel values refer to
 // nothing and are never changed. on_delete: cascade (delete the referring
 // row), sentinel (set the column to the first sentinel) or none; on_renumber:
-// follow or none (numbers that are never renumbered).
+// follow or none (numbers that are never renumbered). except: rows of the
+// table that are no reference at all ("DevType=1024": a switch input names
+// no loop, whatever its LoopNo holds); the map neither deletes, moves nor
+// checks them.
 //
 // How record sets use it (every operation runs in a savepoint of its own, so
 // it is done completely or not at all, inside or outside a transaction):
@@ -71,9 +74,14 @@ struct SZQReference {
   EOnDelete onDelete = kCascade;
   bool followRenumber = true;
   std::vector<std::string> explicitBy;  // operations that delete these rows themselves
+  std::string exceptColumn;             // rows with exceptColumn = exceptValue refer to nothing
+  long long exceptValue = 0;
 
   bool IsSentinel(long long value) const;
   bool IsExplicitFor(const std::string& caller) const;
+  // " AND <the row is a reference>" for a WHERE clause over the table, its
+  // columns prefixed by `alias` ("r." or empty); empty without an except.
+  std::string ReferringRows(const std::string& alias = std::string()) const;
 };
 
 // A number of a numbered table within its scope: loop 3 of version (7, 1) is

@@ -40,7 +40,7 @@ TEST(ZQReferenceMap, ShippedDatabaseHasNoDanglingReference) {
 }
 
 TEST(ZQReferenceMap, ParseRefusesFaultyLines) {
-  const char* const good = "T\tC\tR\tRC\tJobID,VersionNo\t-1,255\tsentinel\tfollow\tA::B,C::D\n";
+  const char* const good = "T\tC\tR\tRC\tJobID,VersionNo\t-1,255\tsentinel\tfollow\tA::B,C::D\tDevType=1024\n";
   const CZQReferenceMap map = CZQReferenceMap::Parse(std::string("# comment\n\n") + good);
   ASSERT_EQ(map.GetReferences().size(), 1u);
   const SZQReference& r = map.GetReferences()[0];
@@ -48,15 +48,20 @@ TEST(ZQReferenceMap, ParseRefusesFaultyLines) {
   EXPECT_EQ(r.onDelete, SZQReference::kSentinel);
   EXPECT_TRUE(r.IsExplicitFor("C::D"));
   EXPECT_FALSE(r.IsExplicitFor(""));
+  EXPECT_EQ(r.exceptColumn, "DevType");
+  EXPECT_EQ(r.exceptValue, 1024);
 
   const char* const bad[] = {
-      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\n",                 // 8 fields
-      "T\tC\tR\tRC\tJobID,VersionNo\t-\tremove\tfollow\t-\n",               // on_delete
-      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tmaybe\t-\n",               // on_renumber
-      "T\tC\tR\tRC\tJobID,VersionNo\t-\tsentinel\tfollow\t-\n",             // no sentinel
-      "T\tC\tR\tRC\tJobID,CPUNo\t-\tcascade\tfollow\t-\n",                  // no VersionNo
-      "T\tC\tR\tRC\tJobID,VersionNo\tx\tcascade\tfollow\t-\n",              // sentinel no number
-      "T\tC;DROP\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\n",         // no name
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\n",                 // 9 fields
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tremove\tfollow\t-\t-\n",               // on_delete
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tmaybe\t-\t-\n",               // on_renumber
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tsentinel\tfollow\t-\t-\n",             // no sentinel
+      "T\tC\tR\tRC\tJobID,CPUNo\t-\tcascade\tfollow\t-\t-\n",                  // no VersionNo
+      "T\tC\tR\tRC\tJobID,VersionNo\tx\tcascade\tfollow\t-\t-\n",              // sentinel no number
+      "T\tC;DROP\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\t-\n",         // no name
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\tDevType\n",        // except without value
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\tDevType=x\n",      // except value no number
+      "T\tC\tR\tRC\tJobID,VersionNo\t-\tcascade\tfollow\t-\tDev;Type=1\n",     // except column no name
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);
@@ -218,6 +223,28 @@ TEST(ZQReferenceMap, ChangeNumberMovesEveryReferenceOrRefuses) {
   EXPECT_EQ(f.Values("LedLookup", "CPUNo"), "34 34 34");
   EXPECT_EQ(f.Values("DisplayConfig", "CPUNo"), "8");
   EXPECT_TRUE(f.Consistent());
+  f.ExpectVersion2Whole();
+}
+
+// A switch input (an input circuit of DevType 1024) holds loop 0 but names
+// no loop: a version without loop 0 passes the check, a deleted loop 0
+// leaves it, and renumbered loops do not move it.
+TEST(ZQReferenceMap, ASwitchInputNamesNoLoop) {
+  CVersionFixture f;
+  f.Db().Execute("UPDATE [InputCircuits] SET [DevType] = 1024 WHERE [JobID] = 50 AND [VersionNo] = 1 AND [CktNo] = 3");
+  ASSERT_TRUE(f.Consistent());
+  CZQReferenceMap::Get().DeleteAndRenumber(f.Db(), {"LoopConfig", "LoopNo", 50, 1, {}, 0});
+  EXPECT_EQ(f.Values("LoopConfig", "LoopNo"), "0 1");
+  EXPECT_EQ(f.Values("InputCircuits", "CktNo"), "1 2 3 4");  // circuit 0 was on loop 0
+  EXPECT_EQ(f.Count("[InputCircuits] WHERE [JobID] = 50 AND [VersionNo] = 1 AND [CktNo] = 3 AND [LoopNo] = 0"), 1);
+  EXPECT_EQ(f.Values("SwInputs", "IptCkt"), "3 4");
+  EXPECT_TRUE(f.Consistent());  // no loop 0 now
+  EXPECT_TRUE(CZQReferenceMap::Get().ChangeNumber(f.Db(), {"LoopConfig", "LoopNo", 50, 1, {}, 1}, 5));
+  CZQReferenceMap::Get().OpenGap(f.Db(), {"LoopConfig", "LoopNo", 50, 1, {}, 0});
+  EXPECT_EQ(f.Values("LoopConfig", "LoopNo"), "1 6");
+  EXPECT_EQ(f.Count("[InputCircuits] WHERE [JobID] = 50 AND [VersionNo] = 1 AND [CktNo] = 3 AND [LoopNo] = 0"), 1);
+  EXPECT_TRUE(CZQReferenceMap::Get().DropDanglingReferences(f.Db(), 50, 1).empty());
+  EXPECT_EQ(f.Count("[InputCircuits] WHERE [JobID] = 50 AND [VersionNo] = 1 AND [CktNo] = 3"), 1);
   f.ExpectVersion2Whole();
 }
 

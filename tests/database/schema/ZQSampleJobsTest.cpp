@@ -4,13 +4,12 @@
 // structures read.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "database/recordsets/ZQReferenceMap.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 
@@ -145,31 +144,19 @@ TEST_F(SampleJobsTest, NumbersHaveNoGaps) {
   }
 }
 
-// Every reference of references.txt resolves, apart from its sentinels.
+// Every reference of the map resolves, apart from its sentinels and the rows
+// its except leaves out.
 TEST_F(SampleJobsTest, ReferencesInsideAVersionResolve) {
-  std::ifstream in(std::string(ZQ_SCHEMA_DIR) + "/references.txt");
-  ASSERT_TRUE(in);
-  std::string line;
   int references = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-    ASSERT_EQ(f.size(), 9u) << line;
-    const std::string& table = f[0];
-    const std::string& column = f[1];
+  for (const SZQReference& r : CZQReferenceMap::Get().GetReferences()) {
     std::string condition;
-    std::stringstream scope(f[4]);
-    for (std::string s; std::getline(scope, s, ',');) condition += "r.[" + s + "] = x.[" + s + "] AND ";
-    std::string notSentinel = f[5] == "-" ? "" : " AND x.[" + column + "] NOT IN (" + f[5] + ")";
-    EXPECT_TRUE(f[6] == "cascade" || f[6] == "sentinel" || f[6] == "none") << line;
-    EXPECT_TRUE(f[7] == "follow" || f[7] == "none") << line;
-    EXPECT_TRUE(f[6] != "sentinel" || f[5] != "-") << "setting a sentinel needs one: " << line;
-    auto broken = m_db.Rows("SELECT x.JobID, x.VersionNo, x.[" + column + "] FROM [" + table + "] AS x WHERE NOT EXISTS "
-                            "(SELECT 1 FROM [" + f[2] + "] AS r WHERE " + condition + "r.[" + f[3] + "] = x.[" +
-                            column + "])" + notSentinel);
-    EXPECT_TRUE(broken.empty()) << table << "." << column << ": job " << broken[0][0] << "-" << broken[0][1]
+    for (const std::string& s : r.scope) condition += "r.[" + s + "] = x.[" + s + "] AND ";
+    std::string notSentinel;
+    for (int v : r.sentinels) notSentinel += " AND x.[" + r.column + "] <> " + std::to_string(v);
+    auto broken = m_db.Rows("SELECT x.JobID, x.VersionNo, x.[" + r.column + "] FROM [" + r.table + "] AS x WHERE NOT "
+                            "EXISTS (SELECT 1 FROM [" + r.refTable + "] AS r WHERE " + condition + "r.[" + r.refColumn +
+                            "] = x.[" + r.column + "])" + notSentinel + r.ReferringRows("x."));
+    EXPECT_TRUE(broken.empty()) << r.table << "." << r.column << ": job " << broken[0][0] << "-" << broken[0][1]
                                 << " refers to " << broken[0][2];
     ++references;
   }
