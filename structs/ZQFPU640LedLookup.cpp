@@ -74,7 +74,7 @@ void CZQFPU640LedLookup::BuildLeds() {
     std::string item;
   };
   std::optional<SGroupLed> groupLed;
-  if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "LedGrp")) {
+  if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, kLedsInGroupOrder)) {
     for (; !leds.IsEOF(); leds.MoveNext()) {
       room();
       if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))

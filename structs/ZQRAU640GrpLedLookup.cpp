@@ -163,7 +163,7 @@ void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   CSetLedComCtrlStat statuses;
   statuses.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   CSetLedLookup leds;
-  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, "LedGrp")) return;
+  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return;
   bool pair = false;
   for (; !leds.IsEOF(); leds.MoveNext()) {
     if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
@@ -196,7 +196,7 @@ void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
   CSetLedDefinitions groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   CSetLedLookup leds;
-  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, "LedGrp")) return;
+  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return;
   for (; !leds.IsEOF(); leds.MoveNext()) {
     if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
       throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));

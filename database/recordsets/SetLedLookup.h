@@ -56,6 +56,12 @@ public:
   static constexpr uint8_t kDefaultLedType = 28;
 };
 
+// The LEDs in group order. Items that share their LED groups put several LEDs
+// on one group: those come by frame and LED, so that a version builds the
+// same tables however its rows were stored (an imported job database holds
+// them in another order).
+inline constexpr const char* kLedsInGroupOrder = "LedGrp, FrameNo, LedNo";
+
 // The LEDs with their group definitions and LED types; read-only.
 class CSetLedLookupDefs : public CZQRecordset {
   ZQ_DECLARE_RECORDSET(CSetLedLookupDefs)

@@ -367,6 +367,29 @@ TEST_F(BuildRoundTrip, RowsTheProductCannotCarryDoNotReachThePanel) {
   }
 }
 
+// Items that share their LED groups put several LEDs on one group: a copy
+// of the DLM-6400's "96 LED Frame" (CPU 1, frame 1) as frame 2 shows the
+// common status of LED 4 (LED group 15) there too. A job database written
+// elsewhere, or imported, may store those LEDs in another order: the version
+// builds the same tables either way, each group's LEDs by frame and LED.
+TEST_F(BuildRoundTrip, LedsSharingAGroupBuildAlikeWhateverOrderTheyAreStoredIn) {
+  db.Execute("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) SELECT JobID, VersionNo, CPUNo, "
+             "2, FrameType FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1");
+  db.Execute("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 4, 15)");
+  ASSERT_EQ(db.GetValue("SELECT COUNT(*) FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND "
+                        "FrameNo > 0 AND LedGrp = 15")
+                .AsInt(),
+            2);
+  CZQJobData stored, reversed;
+  ZQBuildForCompare(stored, 1, 1, kFirmware);
+  db.Execute("CREATE TEMP TABLE Leds AS SELECT * FROM LedLookup WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("INSERT INTO LedLookup SELECT * FROM Leds ORDER BY CPUNo DESC, FrameNo DESC, LedNo DESC");
+  db.Execute("DROP TABLE Leds");
+  ZQBuildForCompare(reversed, 1, 1, kFirmware);
+  EXPECT_EQ(ZQCompareBuilds(stored, reversed), std::vector<std::string>{});
+}
+
 // An AP loop of the main CPU of sample job 2 (product type 6), as Get Job
 // brings one from a panel, and on it CP devices added through Add Devices,
 // a detector with a process type that has no polling weight of its own
