@@ -1,5 +1,6 @@
 #include "app/jobdoc/ZQJobNodeTree.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetCPUConfigSYS.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetJobVersion.h"
@@ -236,6 +238,7 @@ void CZQJobNodeTree::OnUpdate(const void*, long hint, const void* object) {
   }
   switch (hint) {
     case ZQ_HINT_NODE_CHANGED:
+      DropGoneAnnunciators();
       ResynchAllItems();
       m_bBuilt = m_pRoot != nullptr;
       if (m_updateViews) m_updateViews(hint);
@@ -409,6 +412,7 @@ void CZQJobNodeTree::RemoveNode(const CZQNodeBase* node) {
   // Clipboard data taken from the node are given up while the node still
   // lives: afterwards nothing could tell its keys from a new node's.
   if (node && m_pClipboard) CZQOleDataSource::SetDataSourceDeleted(*m_pClipboard, node);
+  DropGoneAnnunciators();
   const Item item = FindItem(node);
   if (!item) {
     m_bBuilt = m_pRoot != nullptr;
@@ -470,6 +474,56 @@ void CZQJobNodeTree::DropGoneMainDisplays() {
     if (m_pClipboard) CZQOleDataSource::SetDataSourceDeleted(*m_pClipboard, display);
     DeleteItem(at);
   }
+}
+
+// An annunciator list deletes the annunciators the user selects, whichever
+// item of the tree shows them: the item of an annunciator CPU the version no
+// longer has goes, with its adders. When the selected item was among them,
+// the item next to the first that went is selected and shown.
+void CZQJobNodeTree::DropGoneAnnunciators() {
+  if (!m_pRoot || m_nShownJobID == ZQ_NO_JOB) return;
+  CZQTreeModel& tree = m_pRoot->Model();
+  std::vector<Item> gone;
+  std::function<void(Item)> find = [&](Item parent) {
+    for (Item child = tree.GetFirstChild(parent); child; child = tree.GetNextSibling(child)) {
+      const CZQNodeBase* n = tree.GetNode(child);
+      const bool annunciator = n && !n->IsSecondary() &&
+                               (n->IsKindOf<CZQNodeLEDAnnun>() || n->IsKindOf<CZQNodeSDAnnun>() ||
+                                n->IsKindOf<CZQNode6400Annun>());
+      if (annunciator) {
+        CSetCPUConfig cpu;
+        if (!cpu.OpenCPU(m_nShownJobID, m_nShownVersionNo, n->GetCPUNo())) gone.push_back(child);
+      } else {
+        find(child);
+      }
+    }
+  };
+  find(nullptr);
+  if (gone.empty()) return;
+  Item next = nullptr;
+  bool selectionGone = false;
+  for (Item item : gone) {
+    for (Item at = m_selected; at; at = tree.GetParent(at))
+      if (at == item) selectionGone = true;
+    if (selectionGone && !next) {
+      next = tree.GetNextSibling(item);
+      if (!next) next = tree.GetPrevSibling(item);
+      if (!next) next = tree.GetParent(item);
+    }
+  }
+  for (Item item : gone) {
+    std::function<void(Item)> release = [&](Item at) {
+      if (m_pClipboard && tree.GetNode(at)) CZQOleDataSource::SetDataSourceDeleted(*m_pClipboard, tree.GetNode(at));
+      for (Item child = tree.GetFirstChild(at); child; child = tree.GetNextSibling(child)) release(child);
+    };
+    release(item);
+    if (next == item) next = nullptr;
+    DeleteItem(item);
+  }
+  if (!selectionGone) return;
+  m_selected = nullptr;
+  if (!next || std::find(gone.begin(), gone.end(), next) != gone.end()) next = tree.GetFirstChild(nullptr);
+  Select(next);
 }
 
 // ------------------------------------------------------------------ resynchronisation

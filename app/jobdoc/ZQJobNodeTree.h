@@ -227,6 +227,7 @@ private:
   void RemoveNode(const CZQNodeBase* node);
   void Rewalk(CZQNodeBase* node);
   void DropGoneMainDisplays();
+  void DropGoneAnnunciators();
   void ResynchAdders(Item item);
   void ResynchLoops(Item item);
   void ShowNodeView(Item item);

@@ -1,0 +1,107 @@
+// Annunciators deleted from an annunciator list: the tree keeps no item of
+// a CPU that is gone. Sample job 4 (ZQ-5190-KR) holds the LCD annunciator
+// "Office Annunciator" (CPU 1, with the display frames); a Remote LCD
+// Annunciator added beside it shows a list of its own. Deleting the office
+// annunciator from that list left the office display's items in the tree,
+// and a click on one of its adders showed frames of a CPU that no longer
+// exists.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQAddPartsPresenters.h"
+#include "corrpages/ZQVwCorrs.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "tests/app/ZQShownViewFixture.h"
+#include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQVersionSnapshot.h"
+#include "views/ZQVwAnnunList.h"
+#include "views/ZQVwBaseList.h"
+
+namespace {
+
+using Item = IZQTreeSink::Item;
+constexpr int kRemoteLcd = 20;  // the CPU type "Remote LCD Annunciator"
+
+struct AnnunDeleteTest : ::testing::Test, CZQShownViewFixture {
+  AnnunDeleteTest() { Exec("UPDATE JobVersions SET Status = 0"); }
+
+  // Every item of the tree, depth first.
+  std::vector<Item> Items() {
+    std::vector<Item> items;
+    CZQTreeModel& m = *tree.GetModel();
+    std::function<void(Item)> walk = [&](Item parent) {
+      for (Item i = m.GetFirstChild(parent); i; i = m.GetNextSibling(i)) {
+        items.push_back(i);
+        walk(i);
+      }
+    };
+    walk(nullptr);
+    return items;
+  }
+  // Shows the item's list with the correlations pane, as the window does.
+  CZQVwBaseList* ShowList(Item item) {
+    tree.Select(item);
+    auto* list = dynamic_cast<CZQVwBaseList*>(shown.get());
+    if (!list) return nullptr;
+    pane = std::make_unique<CZQVwCorrs>();
+    pane->CreateOffScreen(list->GetNode());
+    tree.SetShownList(list);
+    list->InitView(pane.get(), nullptr);
+    return list;
+  }
+  std::unique_ptr<CZQVwCorrs> pane;
+};
+
+TEST_F(AnnunDeleteTest, AnAnnunciatorDeletedFromAnotherAnnunciatorsListLeavesNoItemInTheTree) {
+  Open(4, 1);
+  CZQAddAnnunciatorPresenter add(nullptr, kRemoteLcd);
+  bool offered = false;
+  for (size_t i = 0; i < add.Types().size(); ++i)
+    if (add.Types()[i].data == kRemoteLcd) {
+      add.SelectType(static_cast<int>(i));
+      offered = true;
+    }
+  ASSERT_TRUE(offered);
+  add.number = "1";
+  ASSERT_TRUE(add.OnAdd()) << Shown();
+  doc.RefreshAll();
+  const long long remote = Count("SELECT CPUNo FROM CPUConfig WHERE JobID = 4 AND VersionNo = 1 AND CPUType = 20");
+  ASSERT_GT(remote, 1);
+
+  // The remote annunciator's list shows the office annunciator alone.
+  CZQVwAnnunList* list = nullptr;
+  for (Item item : Items()) {
+    CZQNodeBase* node = tree.GetModel()->GetNode(item);
+    if (node && node->GetCPUNo() == remote && (list = dynamic_cast<CZQVwAnnunList*>(ShowList(item))) != nullptr)
+      break;
+  }
+  ASSERT_NE(list, nullptr) << "no list shows on the remote annunciator's item";
+  ASSERT_EQ(list->List().GetRowCount(), 1);
+  std::string row;
+  for (int c = 0; c < list->List().GetColumnCount(); ++c) row += list->List().GetText(0, c) + " ";
+  ASSERT_NE(row.find("Office Annunciator"), std::string::npos) << row;
+  const CZQVersionSnapshot others(copy.JobDbPath(), 4, 1, true);
+  list->List().GetRow(0).selected = true;
+  prompt.Clear();
+  prompt.Answer(ZQ_IDYES);  // 282 "Are you sure you want to delete this annunciator?"
+  list->DeleteItems();
+  tree.SetShownList(nullptr);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 4 AND VersionNo = 1 AND CPUNo = 1"), 0) << Shown();
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 4, 1, true)), std::vector<std::string>{});
+
+  // No item names CPU 1 any more, and every item shows without a trap.
+  CZQExpectAsserts traps;
+  for (Item item : Items()) {
+    CZQNodeBase* node = tree.GetModel()->GetNode(item);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(static_cast<int>(node->GetCPUNo()), 1) << tree.GetModel()->GetText(item);
+    if (ShowList(item)) tree.SetShownList(nullptr);
+  }
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+}
+
+}  // namespace
