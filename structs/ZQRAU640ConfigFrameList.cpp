@@ -1,5 +1,7 @@
 #include "structs/ZQRAU640ConfigFrameList.h"
 
+#include <map>
+
 #include <algorithm>
 #include <cstring>
 
@@ -169,20 +171,39 @@ void CZQRAU6400ConfigFrameList::BuildData() {
     }
   }
   CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
+  // The group LED lookup tells annunciators apart by their code alone: the
+  // panel gives the LED groups of one code to the first annunciator of that
+  // code with frames of its own (as the extraction reads them back). LED
+  // groups on the frames of a later annunciator of that code would be shown
+  // on the first one's frames, and would not come back.
+  std::map<uint8_t, uint8_t> firstWithFrames;  // annunciator code -> CPU
+  auto claim = [&](const Annunciator& a, int entries) {
+    if (entries == 0) return;
+    const auto first = firstWithFrames.find(CZQRAU640GrpLedLookup::GetAnnunciatorCode(a.cpuNo, a.cpuType));
+    if (first != firstWithFrames.end() && first->second != a.cpuNo)
+      throw CZQError(ZQERR_CLASS_DATA, this,
+                     ZQFormat("The annunciator of CPU %d has LED groups on frames of its own. The panel keeps the LED "
+                              "groups of annunciators of its kind for the first of them only (CPU %d): put those "
+                              "frames on CPU %d.",
+                              a.cpuNo, first->second, first->second));
+  };
   for (const Annunciator& a : annunciators) {
     int source = a.cpuNo;
     {
       CSetDisplayFrames own;
-      if (!own.OpenCPU(m_nJobID, m_nVersionNo, a.cpuNo)) source = FindFramesOfCPUType(a.cpuType);
+      if (!own.OpenCPU(m_nJobID, m_nVersionNo, a.cpuNo))
+        source = FindFramesOfCPUType(a.cpuType);
+      else
+        firstWithFrames.emplace(CZQRAU640GrpLedLookup::GetAnnunciatorCode(a.cpuNo, a.cpuType), a.cpuNo);
     }
     // An annunciator without frames of its own or of its kind has none
     // (its row stays empty).
     if (source >= 0) {
       if (!ReadFrames(static_cast<uint8_t>(source), a.cpuNo * FRAMES_PER_ROW, FRAMES_PER_ROW)) continue;
-      grpLeds.AddLedGroups(a.cpuNo, a.cpuType);
+      claim(a, grpLeds.AddLedGroups(a.cpuNo, a.cpuType));
     }
   }
-  for (const Annunciator& a : annunciators) grpLeds.AddBypassLeds(a.cpuNo, a.cpuType);
+  for (const Annunciator& a : annunciators) claim(a, grpLeds.AddBypassLeds(a.cpuNo, a.cpuType));
   EndBuild(MAX_FRAMES);
 }
 

@@ -151,7 +151,7 @@ bool CZQRAU640GrpLedLookup::GetFrameLed(uint8_t cpuNo, int position, uint8_t& fr
   return false;
 }
 
-void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
+int CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   theApp.Trace("CZQRAU640GrpLedLookup::AddLedGroups: CPUNo = %d CPU_TYPE = %d\n", cpuNo, cpuType);
   const uint8_t code = GetAnnunciatorCode(cpuNo, cpuType);
   // The annunciator's standard LEDs on frame 0 go up to this LED number.
@@ -163,8 +163,9 @@ void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   CSetLedComCtrlStat statuses;
   statuses.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   CSetLedLookup leds;
-  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return;
+  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return 0;
   bool pair = false;
+  int own = 0;
   for (; !leds.IsEOF(); leds.MoveNext()) {
     if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
       throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
@@ -177,6 +178,7 @@ void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
       const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
       AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
       FinishEntry(statuses.m_Status);
+      ++own;
     } else if (ledType >= 88 && ledType <= 93) {
       if (pair) throw CZQError(213, this, "");
       const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
@@ -187,16 +189,19 @@ void CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
       }
       FinishEntry(m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93));
       pair = true;
+      ++own;
     }
   }
+  return own;
 }
 
-void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
+int CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
   const uint8_t code = GetAnnunciatorCode(cpuNo, cpuType);
   CSetLedDefinitions groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   CSetLedLookup leds;
-  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return;
+  if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return 0;
+  int own = 0;
   for (; !leds.IsEOF(); leds.MoveNext()) {
     if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
       throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
@@ -219,7 +224,9 @@ void CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
     }
     if (!found) throw ZQBypassLedWithoutGroup(m_nJobID, m_nVersionNo, cpuNo, leds.m_FrameNo, leds.m_LedNo);
     FinishEntry(static_cast<uint16_t>(position));
+    ++own;
   }
+  return own;
 }
 
 void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {

@@ -51,9 +51,11 @@ public:
   void AddLed(uint8_t ledType, uint16_t first, uint16_t second, const std::string& label, const std::string& item,
               uint8_t code);
   // The group, status and hazard zone LEDs of one annunciator.
-  void AddLedGroups(uint8_t cpuNo, uint8_t cpuType);
-  // The bypass zone LEDs of one annunciator.
-  void AddBypassLeds(uint8_t cpuNo, uint8_t cpuType);
+  // Returns the entries made for the CPU's own LEDs (the hazard zones not
+  // counted).
+  int AddLedGroups(uint8_t cpuNo, uint8_t cpuType);
+  // The bypass zone LEDs of one annunciator; returns the entries made.
+  int AddBypassLeds(uint8_t cpuNo, uint8_t cpuType);
   // The LEDs of the version's hazard zones.
   void AddZoneLeds(uint8_t code);
   // Writes the LEDs of one annunciator back (its first frame's type `frameType`).

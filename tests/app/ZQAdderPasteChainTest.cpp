@@ -24,6 +24,8 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "core/ZQError.h"
+#include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQTreeCmdsFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
@@ -332,3 +334,72 @@ INSTANTIATE_TEST_SUITE_P(AdderTypes, AdderPasteChainOf, ::testing::ValuesIn(Adde
 });
 
 }  // namespace
+
+// The panel keeps the LED groups of the LCD annunciators for the first of
+// them with frames of its own. Sample job 2 with a second LCD annunciator
+// (which gets a display of its own): the DLM-6400's "96 LED Frame" (CPU 1,
+// frame 1, with its zone LEDs) dragged onto the new annunciator's display
+// would have had those LEDs shown on CPU 1's frames and lost on the way
+// back; Build refuses it, naming both annunciators, and builds again once
+// the frame is dragged back.
+namespace {
+
+std::string BuildRefusal(int16_t job, int16_t version, CZQInstalledPrompt& prompt) {
+  prompt.Clear();
+  CZQJobData data;
+  try {
+    if (data.ValidateLatest(job, version, false, false)) return "";
+  } catch (const CZQError& e) {
+    return e.GetErrorMessage();
+  }
+  return prompt.ShownTexts().empty() ? "refused" : prompt.ShownTexts();
+}
+
+}  // namespace
+
+TEST_F(AdderPasteChainTest, LedGroupsOnASecondLcdAnnunciatorsOwnFramesAreRefusedByBuild) {
+  Open(2, 1);
+  ASSERT_EQ(BuildRefusal(2, 1, prompt), "");
+  CZQAddAnnunciatorPresenter add(nullptr, 19);
+  for (size_t i = 0; i < add.Types().size(); ++i)
+    if (add.Types()[i].data == 19) add.SelectType(static_cast<int>(i));
+  ASSERT_EQ(add.SelectedCPUType(), 19);
+  add.number = "1";
+  ASSERT_TRUE(add.OnAdd()) << Shown();
+  doc.RefreshAll();
+  const long long second = Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUType = 19");
+  ASSERT_GT(second, 1);
+  ASSERT_EQ(BuildRefusal(2, 1, prompt), "") << "a second LCD annunciator with the standard display builds";
+
+  // The two annunciators' items, both "DLM-6400": CPU 1's and the new one's.
+  const auto display = [&](long long cpu) {
+    CZQTreeModel& m = *tree.GetModel();
+    Item found = nullptr;
+    std::function<void(Item)> walk = [&](Item parent) {
+      for (Item i = m.GetFirstChild(parent); i && !found; i = m.GetNextSibling(i)) {
+        if (m.GetText(i) == "DLM-6400" && Node(i)->GetCPUNo() == cpu) found = i;
+        walk(i);
+      }
+    };
+    walk(nullptr);
+    return found;
+  };
+  ASSERT_TRUE(display(1) && display(second));
+  const Item frame = Find("96 LED Frame", display(1));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(DragOnto(frame, display(second)), ZQ_PASTE_MOVE);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = " +
+                  std::to_string(second) + " AND FrameNo = 1"),
+            6);
+  const std::string refusal = BuildRefusal(2, 1, prompt);
+  EXPECT_NE(refusal.find("The annunciator of CPU " + std::to_string(second) + " has LED groups"), std::string::npos)
+      << refusal;
+  EXPECT_NE(refusal.find("(CPU 1)"), std::string::npos) << refusal;
+
+  // Dragged back onto CPU 1's display, the version builds again.
+  doc.RefreshAll();
+  const Item moved = Find("96 LED Frame", display(second));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(DragOnto(moved, display(1)), ZQ_PASTE_MOVE);
+  EXPECT_EQ(BuildRefusal(2, 1, prompt), "");
+}
