@@ -360,9 +360,7 @@ std::string BuildRefusal(int16_t job, int16_t version, CZQInstalledPrompt& promp
 TEST_F(AdderPasteChainTest, LedGroupsOnASecondLcdAnnunciatorsOwnFramesAreRefusedByBuild) {
   Open(2, 1);
   ASSERT_EQ(BuildRefusal(2, 1, prompt), "");
-  CZQAddAnnunciatorPresenter add(nullptr, 19);
-  for (size_t i = 0; i < add.Types().size(); ++i)
-    if (add.Types()[i].data == 19) add.SelectType(static_cast<int>(i));
+  CZQAddAnnunciatorPresenter add(nullptr, 19);  // opens on "LCD Annunciator"
   ASSERT_EQ(add.SelectedCPUType(), 19);
   add.number = "1";
   ASSERT_TRUE(add.OnAdd()) << Shown();

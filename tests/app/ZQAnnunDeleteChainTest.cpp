@@ -59,13 +59,8 @@ struct AnnunDeleteTest : ::testing::Test, CZQShownViewFixture {
 TEST_F(AnnunDeleteTest, AnAnnunciatorDeletedFromAnotherAnnunciatorsListLeavesNoItemInTheTree) {
   Open(4, 1);
   CZQAddAnnunciatorPresenter add(nullptr, kRemoteLcd);
-  bool offered = false;
-  for (size_t i = 0; i < add.Types().size(); ++i)
-    if (add.Types()[i].data == kRemoteLcd) {
-      add.SelectType(static_cast<int>(i));
-      offered = true;
-    }
-  ASSERT_TRUE(offered);
+  // The dialog opens on the type asked for, when the product offers it.
+  ASSERT_EQ(add.SelectedCPUType(), kRemoteLcd) << "no Remote LCD Annunciator offered";
   add.number = "1";
   ASSERT_TRUE(add.OnAdd()) << Shown();
   doc.RefreshAll();

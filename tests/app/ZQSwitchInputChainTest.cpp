@@ -69,13 +69,8 @@ TEST_F(SwitchInputTest, AZoneSwitchOfAJobWithoutLoopsKeepsTheVersionConsistent) 
   const CZQVersionSnapshot others(copy.JobDbPath(), job, 1, true);
 
   CZQAddAnnunciatorPresenter add(nullptr, kDlwLcd);
-  bool offered = false;
-  for (size_t i = 0; i < add.Types().size(); ++i)
-    if (add.Types()[i].data == kDlwLcd) {
-      add.SelectType(static_cast<int>(i));
-      offered = true;
-    }
-  ASSERT_TRUE(offered) << "no DLW LCD Display offered";
+  // The dialog opens on the type asked for, when the product offers it.
+  ASSERT_EQ(add.SelectedCPUType(), kDlwLcd) << "no DLW LCD Display offered";
   add.number = "4";
   ASSERT_TRUE(add.OnAdd()) << Shown();
   const long long cpu =
