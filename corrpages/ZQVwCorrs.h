@@ -102,6 +102,8 @@ public:
   // Activates a page (the one shown before is told first).
   void ActivatePageAt(int index);
   void ActivateFromTab(int index) override { ActivatePageAt(index); }
+  // The pages of the sheet; the printed pages stay the base's count.
+  using CZQVwBase::GetPageCount;
   int GetPageCount() const { return GetSheetPageCount(); }
   CZQPgBase* GetPage(int index) const;
   CZQPgBase* GetActiveCorrPage() const { return GetPage(GetActiveIndex()); }

@@ -10,7 +10,7 @@ class CZQCtlJobList : public CZQCtlBaseList {
 public:
   CZQCtlJobList(wxWindow* parent, wxWindowID id);
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override { return 3; }
+  int GetColumnTableSize() const override { return 3; }
   std::string GetSettingsKey() const override { return "CZQCtlJobList"; }
 };
 
@@ -20,6 +20,6 @@ class CZQCtlTemplateList : public CZQCtlBaseList {
 public:
   CZQCtlTemplateList(wxWindow* parent, wxWindowID id);
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override { return 3; }
+  int GetColumnTableSize() const override { return 3; }
   std::string GetSettingsKey() const override { return "CZQCtlTemplateList"; }
 };

@@ -14,7 +14,7 @@ class CZQCtlBDMUpgrade : public CZQCtlBaseList {
 public:
   CZQCtlBDMUpgrade(wxWindow* parent, wxWindowID id);
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override { return 5; }
+  int GetColumnTableSize() const override { return 5; }
 };
 
 class CZQDlgBDMUpgrade : public wxDialog {

@@ -13,7 +13,7 @@ class CZQCtlFWArchive : public CZQCtlBaseList {
 public:
   CZQCtlFWArchive(wxWindow* parent, wxWindowID id);
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override { return 8; }
+  int GetColumnTableSize() const override { return 8; }
 };
 
 class CZQDlgFWArchive : public wxDialog {

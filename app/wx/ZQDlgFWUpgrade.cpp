@@ -49,7 +49,7 @@ bool CZQCtlFWUpgrade::UpdateItemData(int item, int column, int value, const std:
   const ZQFirmwareListRow shown = m_pPresenter->GetRows()[static_cast<size_t>(row)];
   Model().GetRow(item).data = shown.itemData;
   SetItemData(item, shown.itemData);
-  for (int c = 0; c < GetColumnCount(); ++c) SetCellText(item, c, shown.columns[static_cast<size_t>(c)]);
+  for (int c = 0; c < GetColumnTableSize(); ++c) SetCellText(item, c, shown.columns[static_cast<size_t>(c)]);
   return true;
 }
 

@@ -17,7 +17,7 @@ public:
   void SetDialog(CZQFWUpgradePresenter* presenter) { m_pPresenter = presenter; }
 
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override { return 7; }
+  int GetColumnTableSize() const override { return 7; }
   const CellEditInfo* GetEditInfo() const override;
   bool IsItemEditable(int item, int column) const override;
   int FillCombo(int item, int column, CZQCtlLstCombo& combo) override;

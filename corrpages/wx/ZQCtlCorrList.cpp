@@ -33,7 +33,7 @@ CZQCtlCorrList::CZQCtlCorrList(wxWindow* parent, CZQPgBase& page)
 }
 
 const ListColumnInfo* CZQCtlCorrList::GetColumns() const { return m_page.GetColumns(); }
-int CZQCtlCorrList::GetColumnCount() const { return m_page.GetColumns() ? m_page.GetColumnCount() : 0; }
+int CZQCtlCorrList::GetColumnTableSize() const { return m_page.GetColumns() ? m_page.GetColumnCount() : 0; }
 std::string CZQCtlCorrList::GetSettingsKey() const { return m_page.GetSettingsKey(); }
 
 void CZQCtlCorrList::ShowPage() {

@@ -16,7 +16,7 @@ public:
   CZQCtlCorrList(wxWindow* parent, CZQPgBase& page);
 
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override;
+  int GetColumnTableSize() const override;
   std::string GetSettingsKey() const override;
 
   CZQPgBase& Page() { return m_page; }

@@ -30,7 +30,7 @@ class TestList : public CZQCtlEditableList {
 public:
   explicit TestList(wxWindow* parent) : CZQCtlEditableList(parent, wxID_ANY) {}
   const ListColumnInfo* GetColumns() const override { return kColumns; }
-  int GetColumnCount() const override { return 5; }
+  int GetColumnTableSize() const override { return 5; }
   std::string GetSettingsKey() const override { return "TestList"; }
   const CellEditInfo* GetEditInfo() const override { return kEdit; }
   int FillCombo(int, int, CZQCtlLstCombo& combo) override {

@@ -12,7 +12,7 @@ public:
   CZQCtlBaseListVw(wxWindow* parent, CZQVwBaseList& owner);
 
   const ListColumnInfo* GetColumns() const override { return m_owner.GetColumns(); }
-  int GetColumnCount() const override { return m_owner.GetColumnCount(); }
+  int GetColumnTableSize() const override { return m_owner.GetColumnCount(); }
   std::string GetSettingsKey() const override { return m_owner.GetClassName(); }
   // The view adjusts the columns of this list's model, not of its own.
   void AdjustColumns() override {

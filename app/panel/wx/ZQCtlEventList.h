@@ -14,7 +14,7 @@ class CZQCtlEventList : public CZQCtlBaseList {
 public:
   CZQCtlEventList(wxWindow* parent, wxWindowID id, int listNo);
   const ListColumnInfo* GetColumns() const override;
-  int GetColumnCount() const override { return 4; }
+  int GetColumnTableSize() const override { return 4; }
   std::string GetSettingsKey() const override { return "CZQCtlEventList" + std::to_string(m_nListNo); }
 
   // Shows the rows in their order (the number column counts from the top).

@@ -36,7 +36,7 @@ CZQCtlBaseList::CZQCtlBaseList(wxWindow* parent, wxWindowID id, long style)
 CZQCtlBaseList::~CZQCtlBaseList() = default;
 
 void CZQCtlBaseList::InitColumns(bool columnsExist) {
-  m_pModel = std::make_unique<CZQListModel>(GetColumns(), GetColumnCount(), GetSettingsKey());
+  m_pModel = std::make_unique<CZQListModel>(GetColumns(), GetColumnTableSize(), GetSettingsKey());
   m_shownWidths.clear();
   m_pModel->LoadColumns(theApp.GetProfile());
   AdjustColumns();

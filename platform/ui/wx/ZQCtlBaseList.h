@@ -24,7 +24,9 @@ public:
 
   // ---- what a derived list supplies ----
   virtual const ListColumnInfo* GetColumns() const = 0;
-  virtual int GetColumnCount() const = 0;
+  // The number of rows of GetColumns() (not the toolkit's count of the
+  // columns shown, which this must not replace).
+  virtual int GetColumnTableSize() const = 0;
   virtual std::string GetSettingsKey() const { return std::string(); }
   virtual void AdjustColumns() {}
 

@@ -49,7 +49,7 @@ CZQCtlEditableList::~CZQCtlEditableList() {
 
 bool CZQCtlEditableList::IsItemEditable(int item, int column) const {
   const CellEditInfo* info = GetEditInfo();
-  return info && column >= 0 && column < GetColumnCount() && info[column].kind != ZQCellNone;
+  return info && column >= 0 && column < GetColumnTableSize() && info[column].kind != ZQCellNone;
 }
 
 CZQCtlEditableList::SEditTarget CZQCtlEditableList::TargetOfRow(int row) const {
