@@ -1,9 +1,11 @@
 #include "core/ZQProfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include "core/ZQError.h"
 #include "core/ZQInputFile.h"
 #include "core/ZQProfileBounds.h"
+#include "core/ZQProfileValue.h"
 #include "core/ZQTrace.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +22,17 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kBlanks = " \t\r";
+// The mark a text editor may put at the start of a UTF-8 file.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(kBlanks);
@@ -58,7 +72,7 @@ SLine ParseLine(const std::string& raw) {
   if (line.empty() || line[0] == ';' || line[0] == '#') return out;
   if (line.front() == '[' && line.back() == ']') {
     out.kind = SLine::Section;
-    out.name = line.substr(1, line.size() - 2);
+    out.name = Trim(line.substr(1, line.size() - 2));
     return out;
   }
   const size_t eq = line.find('=');
@@ -89,11 +103,20 @@ private:
   int m_fd;
 };
 
+// The lines of the file as they stand, without their line ends (a CR
+// before the LF stays with its line), and how the file was written.
+struct SFile {
+  std::vector<std::string> lines;
+  bool whole = true;  // false: a regular file that could not be read whole
+  bool byteOrderMark = false;
+  std::string eol;  // "\r" when the file's lines end in CR LF: new lines do too
+};
+
 // Writes the lines beside `path` and renames the new file over it, so that
 // readers and a crash see either the old or the new file, never a partial one.
-bool WriteBeside(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + '\n';
+bool WriteBeside(const std::string& path, const SFile& file) {
+  std::string text = file.byteOrderMark ? kByteOrderMark : "";
+  for (const std::string& line : file.lines) text += line + '\n';
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -135,18 +158,13 @@ std::string CZQProfile::GetPath() const {
 
 void CZQProfile::SetProfileName(const std::string& name) {
   m_strName = name;
+  m_unsaved.clear();
   Reload();
 }
 
 namespace {
 
-using Values = std::map<std::string, std::map<std::string, std::string>>;
-
-// The lines of the file as they stand, without their line ends.
-struct SFile {
-  std::vector<std::string> lines;
-  bool whole = true;  // false: a regular file that could not be read whole
-};
+using Values = CZQProfile::Values;
 
 SFile ReadFile(const std::string& path) {
   SFile file;
@@ -168,12 +186,18 @@ SFile ReadFile(const std::string& path) {
     return file;
   }
   size_t begin = 0;
+  // A file a text editor saved may begin with a byte order mark; it is kept.
+  if (bytes.size() >= 3 && std::string_view(reinterpret_cast<const char*>(bytes.data()), 3) == kByteOrderMark) {
+    file.byteOrderMark = true;
+    begin = 3;
+  }
   while (begin < bytes.size()) {
     size_t end = begin;
     while (end < bytes.size() && bytes[end] != '\n') ++end;
     file.lines.emplace_back(reinterpret_cast<const char*>(bytes.data()) + begin, end - begin);
     begin = end + 1;
   }
+  if (!file.lines.empty() && !file.lines.front().empty() && file.lines.front().back() == '\r') file.eol = "\r";
   return file;
 }
 
@@ -190,8 +214,8 @@ Values ValuesOf(const std::vector<std::string>& lines) {
 
 // Sets (value) or removes (none) one value in the lines; true when they
 // changed.
-bool ChangeLines(std::vector<std::string>& lines, const std::string& section, const std::string& entry,
-                 const std::string* value) {
+bool ChangeLines(SFile& file, const std::string& section, const std::string& entry, const std::string* value) {
+  std::vector<std::string>& lines = file.lines;
   std::string current;
   int firstOfSection = -1, lastOfSection = -1;  // the section's first block: its header, its last line
   bool inFirstBlock = false;
@@ -200,12 +224,12 @@ bool ChangeLines(std::vector<std::string>& lines, const std::string& section, co
     const SLine line = ParseLine(lines[i]);
     if (line.kind == SLine::Section) {
       current = line.name;
-      inFirstBlock = firstOfSection < 0 && current == section;
+      inFirstBlock = firstOfSection < 0 && SameName(current, section);
       if (inFirstBlock) firstOfSection = lastOfSection = static_cast<int>(i);
       continue;
     }
     if (inFirstBlock && !Trim(lines[i]).empty()) lastOfSection = static_cast<int>(i);
-    if (line.kind == SLine::Value && current == section && line.name == entry) matches.push_back(i);
+    if (line.kind == SLine::Value && SameName(current, section) && SameName(line.name, entry)) matches.push_back(i);
   }
   if (!value) {
     for (size_t k = matches.size(); k-- > 0;) lines.erase(lines.begin() + static_cast<long>(matches[k]));
@@ -215,33 +239,27 @@ bool ChangeLines(std::vector<std::string>& lines, const std::string& section, co
   if (!matches.empty()) {
     // The file holds the value already: a list that keeps its column widths
     // each time a page of it closes writes the same values again and again.
-    if (matches.size() == 1 && lines[matches.front()] == newLine) return false;
-    lines[matches.front()] = newLine;
+    const std::string& old = lines[matches.front()];
+    const std::string kept = newLine + (!old.empty() && old.back() == '\r' ? "\r" : "");
+    if (matches.size() == 1 && old == kept) return false;
+    lines[matches.front()] = kept;
     for (size_t k = matches.size(); k-- > 1;) lines.erase(lines.begin() + static_cast<long>(matches[k]));
   } else if (firstOfSection >= 0) {
-    lines.insert(lines.begin() + lastOfSection + 1, newLine);
+    lines.insert(lines.begin() + lastOfSection + 1, newLine + file.eol);
   } else {
-    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-    lines.push_back("[" + section + "]");
-    lines.push_back(newLine);
-    lines.emplace_back();
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back(file.eol);
+    lines.push_back("[" + section + "]" + file.eol);
+    lines.push_back(newLine + file.eol);
+    lines.push_back(file.eol);
   }
   return true;
 }
 
-// Sets (value) or removes (none) one value of the profile file at `path`
-// (none: a profile without a name, in memory only) and of its values in
-// memory.
-void ChangeValue(const std::string& path, Values& values, const std::string& section, const std::string& entry,
+// Sets (value) or removes (none) one value of the profile file at `path`;
+// `values` then holds what the file holds. True when the file holds the
+// change.
+bool ChangeValue(const std::string& path, Values& values, const std::string& section, const std::string& entry,
                  const std::string* value) {
-  const auto inMemory = [&] {
-    if (value) values[section][entry] = *value;
-    else if (auto s = values.find(section); s != values.end()) s->second.erase(entry);
-  };
-  if (path.empty()) {
-    inMemory();
-    return;
-  }
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   // Read, change and write under the lock that the other programs take
@@ -249,24 +267,55 @@ void ChangeValue(const std::string& path, Values& values, const std::string& sec
   // write; this program then also holds what the others wrote.
   CFolderLock folderLock(fs::path(path).parent_path().string());
   SFile file = ReadFile(path);
+  bool kept = true;
   if (!file.whole) {
     ZQTrace("CZQProfile: %s was not read whole and is left as it is; [%s] %s holds for this run only\n",
             path.c_str(), section.c_str(), entry.c_str());
-  } else if (ChangeLines(file.lines, section, entry, value)) {
-    WriteBeside(path, file.lines);
+    kept = false;
+  } else if (ChangeLines(file, section, entry, value)) {
+    kept = WriteBeside(path, file);
   }
   values = ValuesOf(file.lines);
-  // A write that failed (a folder that cannot be written) still holds for
-  // this run.
-  inMemory();
+  return kept;
+}
+
+}  // namespace
+
+bool ZQProfileNameLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+}
+
+namespace {
+
+template <class Unsaved>
+void ApplyUnsaved(Values& values, const Unsaved& unsaved) {
+  for (const auto& [section, entries] : unsaved)
+    for (const auto& [entry, value] : entries) {
+      if (value) values[section][entry] = *value;
+      else if (auto s = values.find(section); s != values.end()) s->second.erase(entry);
+    }
 }
 
 }  // namespace
 
 void CZQProfile::Reload() {
   m_values.clear();
-  if (m_strName.empty()) return;
-  m_values = ValuesOf(ReadFile(GetPath()).lines);
+  if (!m_strName.empty()) m_values = ValuesOf(ReadFile(GetPath()).lines);
+  ApplyUnsaved(m_values, m_unsaved);
+}
+
+void CZQProfile::Change(const std::string& section, const std::string& entry, const std::string* value) {
+  // A profile without a name lives in memory only; a write that did not
+  // reach the file (a folder that cannot be written) still holds for this
+  // run, also after a reread.
+  const bool kept = !m_strName.empty() && ChangeValue(GetPath(), m_values, section, entry, value);
+  if (kept) {
+    if (auto s = m_unsaved.find(section); s != m_unsaved.end()) s->second.erase(entry);
+  } else {
+    m_unsaved[section][entry] = value ? std::optional<std::string>(*value) : std::nullopt;
+  }
+  ApplyUnsaved(m_values, m_unsaved);
 }
 
 std::string CZQProfile::GetString(const std::string& section, const std::string& entry,
@@ -292,19 +341,19 @@ bool CZQProfile::Has(const std::string& section, const std::string& entry) const
   return s != m_values.end() && s->second.count(entry) != 0;
 }
 
-void CZQProfile::WriteString(const std::string& section, const std::string& entry,
-                             const std::string& value) {
-  std::string flat = value;
-  for (char& c : flat)
-    if (c == '\n' || c == '\r') c = ' ';
-  ChangeValue(m_strName.empty() ? std::string() : GetPath(), m_values, section, entry, &flat);
+bool CZQProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
+  if (!ZQProfileKeepsText(value)) {
+    // Written, the line break would end the value and the next reader would
+    // get another text (another folder, another file).
+    ZQTrace("CZQProfile: [%s] %s holds a line break and is not written\n", section.c_str(), entry.c_str());
+    return false;
+  }
+  Change(section, entry, &value);
+  return true;
 }
 
 void CZQProfile::WriteInt(const std::string& section, const std::string& entry, int value) {
   WriteString(section, entry, std::to_string(value));
 }
 
-void CZQProfile::Remove(const std::string& section, const std::string& entry) {
-  ChangeValue(m_strName.empty() ? std::string() : GetPath(), m_values, section, entry, nullptr);
-}
-
+void CZQProfile::Remove(const std::string& section, const std::string& entry) { Change(section, entry, nullptr); }

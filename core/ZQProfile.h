@@ -3,7 +3,15 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+
+// Section and value names compare as the settings of the other platform's
+// profile compare them: letter case aside ("[folders]" and "[Folders]" are one
+// section).
+struct ZQProfileNameLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
 
 class CZQProfile {
 public:
@@ -22,15 +30,26 @@ public:
   int GetInt(const std::string& section, const std::string& entry, int def = 0) const;
   bool Has(const std::string& section, const std::string& entry) const;
   // Each write changes its one value in the file as it is now, under a lock.
-  void WriteString(const std::string& section, const std::string& entry, const std::string& value);
+  // A value is one line of the file: a text holding a line break is not
+  // written (the stored value stays) and false is returned; the writers
+  // refuse such a text before, in words of their own (ZQProfileKeepsText).
+  bool WriteString(const std::string& section, const std::string& entry, const std::string& value);
   void WriteInt(const std::string& section, const std::string& entry, int value);
   void Remove(const std::string& section, const std::string& entry);
-  // Rereads the file.
+  // Rereads the file: what other programs wrote since is read; a value of
+  // this run that could not be written to the file still holds.
   void Reload();
 
+  using Section = std::map<std::string, std::string, ZQProfileNameLess>;
+  using Values = std::map<std::string, Section, ZQProfileNameLess>;
+
 private:
-  void Save() const;
+  void Change(const std::string& section, const std::string& entry, const std::string* value);
 
   std::string m_strName;
-  std::map<std::string, std::map<std::string, std::string>> m_values;
+  Values m_values;
+  // The values of this run that the file does not hold (a folder that cannot
+  // be written, a file that was not read whole): set, or removed (none).
+  std::map<std::string, std::map<std::string, std::optional<std::string>, ZQProfileNameLess>, ZQProfileNameLess>
+      m_unsaved;
 };

@@ -30,7 +30,10 @@ TEST(ZQProfile, TypedValuesSurviveAReload) {
 
   p.WriteString("Database", "DbPath", "/home/user/jobs dir");
   p.WriteString("Misc", "Filter", "a=b [c] ;d");
-  p.WriteString("Misc", "Lines", "one\ntwo");
+  // A text holding a line break is not written: read back, the break
+  // would end the value or turn into another text.
+  EXPECT_FALSE(p.WriteString("Misc", "Lines", "one\ntwo"));
+  EXPECT_FALSE(p.WriteString("Misc", "Lines", "one\rtwo"));
   p.WriteInt("Jobs", "LastSelected", -12);
   p.WriteInt("Test", "Trace", 1);
   p.WriteString("Test", "Bad", "x12");
@@ -39,7 +42,8 @@ TEST(ZQProfile, TypedValuesSurviveAReload) {
   q.SetProfileName("ZQProfileTest-typed");
   EXPECT_EQ(q.GetString("Database", "DbPath"), "/home/user/jobs dir");
   EXPECT_EQ(q.GetString("Misc", "Filter"), "a=b [c] ;d");
-  EXPECT_EQ(q.GetString("Misc", "Lines"), "one two");
+  EXPECT_FALSE(q.Has("Misc", "Lines"));
+  EXPECT_FALSE(p.Has("Misc", "Lines"));
   EXPECT_EQ(q.GetInt("Jobs", "LastSelected"), -12);
   EXPECT_EQ(q.GetInt("Test", "Trace"), 1);
   EXPECT_EQ(q.GetInt("Test", "Bad", 99), 99);
@@ -176,6 +180,8 @@ TEST(ZQProfile, AFileNotReadWholeIsNeverWrittenOver) {
   ASSERT_EQ(stat(p.GetPath().c_str(), &before), 0);
   EXPECT_EQ(p.GetInt("Jobs", "LastSelected", 7), 7);
   p.WriteInt("Jobs", "LastSelected", 3);
+  EXPECT_EQ(p.GetInt("Jobs", "LastSelected"), 3);
+  p.Reload();  // as User Preferences opens: the value of this run still holds
   EXPECT_EQ(p.GetInt("Jobs", "LastSelected"), 3);
   ASSERT_EQ(stat(p.GetPath().c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
