@@ -67,7 +67,7 @@ std::optional<ZQFieldFailure> CZQConvertPresenter::Check() const {
   auto incomplete = [](int focus) { return ZQFieldFailure{143, ZQLoadString(143), focus}; };
   if (comments.empty()) return incomplete(ZQBuildDlgId::Comments);
   if (convertedBy.empty()) return incomplete(ZQBuildDlgId::ConvertedBy);
-  if (auto f = ZQStoredTextFailure(convertedBy, 3084, ZQBuildDlgId::ConvertedBy)) return f;
+  if (auto f = ZQUserNameFailure(convertedBy, ZQBuildDlgId::ConvertedBy)) return f;
   if (auto f = ZQStoredTextFailure(comments, 3087, ZQBuildDlgId::Comments)) return f;
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "core/ZQFields.h"
 #include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
+#include "core/ZQUserName.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetSYSDevParams.h"
@@ -35,6 +36,12 @@ std::optional<ZQFieldFailure> ZQStoredTextFailure(const std::string& text, int w
   return ZQFieldFailure{1223, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(whereId), refusal), focusId};
 }
 
+std::optional<ZQFieldFailure> ZQUserNameFailure(const std::string& name, int focusId) {
+  std::string refusal = ZQUserNameRefusal(name);
+  if (refusal.empty()) return std::nullopt;
+  return ZQFieldFailure{1223, std::move(refusal), focusId};
+}
+
 // ------------------------------------------------------------- New Version
 
 CZQNewVersionPresenter::CZQNewVersionPresenter(std::string name, const CZQProfile& profile)
@@ -43,7 +50,7 @@ CZQNewVersionPresenter::CZQNewVersionPresenter(std::string name, const CZQProfil
 std::optional<ZQFieldFailure> CZQNewVersionPresenter::Check() const {
   if (comments.empty()) return Incomplete(ZQJobDlgId::Comments);
   if (changedBy.empty()) return Incomplete(ZQJobDlgId::ChangedBy);
-  if (auto f = ZQStoredTextFailure(changedBy, 3084, ZQJobDlgId::ChangedBy)) return f;
+  if (auto f = ZQUserNameFailure(changedBy, ZQJobDlgId::ChangedBy)) return f;
   if (auto f = ZQStoredTextFailure(comments, 3087, ZQJobDlgId::Comments)) return f;
   return std::nullopt;
 }
@@ -152,7 +159,7 @@ std::optional<ZQFieldFailure> CZQNewJobPresenter::Check() const {
   if (author.empty()) return Incomplete(ZQJobDlgId::Author);
   if (description.empty()) return Incomplete(ZQJobDlgId::Description);
   if (auto f = ZQStoredTextFailure(description, 3083, ZQJobDlgId::Description)) return f;
-  if (auto f = ZQStoredTextFailure(author, 3084, ZQJobDlgId::Author)) return f;
+  if (auto f = ZQUserNameFailure(author, ZQJobDlgId::Author)) return f;
   if (auto f = ZQStoredTextFailure(comments, 3087, ZQJobDlgId::Comments)) return f;
   return std::nullopt;
 }

@@ -44,6 +44,9 @@ struct ZQFieldFailure {
 // `whereId` and the limit in characters, or the character the panel cannot
 // show) when it does not fit the column.
 std::optional<ZQFieldFailure> ZQStoredTextFailure(const std::string& text, int whereId, int focusId);
+// A user name of a job dialog, by the one rule of user names
+// (core/ZQUserName.h) that User Preferences goes by too.
+std::optional<ZQFieldFailure> ZQUserNameFailure(const std::string& name, int focusId);
 
 class CZQNewVersionPresenter {
 public:

@@ -16,15 +16,19 @@
 namespace fs = std::filesystem;
 
 CZQPrefsPresenter::CZQPrefsPresenter(CZQProfile& profile) : m_profile(profile) {
+  profile.Reload();
   m_fields.dbPath = profile.GetString("Database", "DbPath");
   m_fields.backupPath = profile.GetString("Folders", "BackupPath");
   m_fields.jobPath = profile.GetString("Folders", "JobFilePath");
   m_fields.buildPath = profile.GetString("Folders", "BuildFilePath");
   m_fields.userName = profile.GetString("User", "UserName");
   m_fields.showTools = profile.GetInt("View", "ShowToolsMenu", 0) != 0;
-  m_fields.keepLatest = profile.GetInt("Misc", "KeepLatestVer", 0) != 0;
+  // Backup purges only on 1: any other value shows as not checked, and is
+  // kept unless the user changes the box.
+  m_fields.keepLatest = profile.GetInt("Misc", "KeepLatestVer", 0) == 1;
   const int bdm = profile.GetInt("BDM", "Port", 1) - 1;
   m_fields.bdmIndex = bdm >= 0 && bdm < 4 ? bdm : 0;
+  m_shown = m_fields;
 }
 
 void CZQPrefsPresenter::FillPorts(std::vector<ZQComPortInfo> ports) {
@@ -33,6 +37,7 @@ void CZQPrefsPresenter::FillPorts(std::vector<ZQComPortInfo> ports) {
   m_fields.portIndex = 0;
   for (size_t i = 0; i < m_ports.size(); ++i)
     if (!stored.empty() && m_ports[i].device == stored) m_fields.portIndex = static_cast<int>(i) + 1;
+  m_shown.portIndex = m_fields.portIndex;
   if (stored.empty() || m_fields.portIndex != 0) return;
   // The port stored before is not there now (an adapter unplugged, a port the
   // search does not find): it stays in the list, selected, so that OK keeps
@@ -40,7 +45,7 @@ void CZQPrefsPresenter::FillPorts(std::vector<ZQComPortInfo> ports) {
   std::string name = m_profile.GetString("Link", "FileName");
   if (name.empty() || name == "<None>") name = stored;
   m_ports.push_back({stored, name, ""});
-  m_fields.portIndex = static_cast<int>(m_ports.size());
+  m_fields.portIndex = m_shown.portIndex = static_cast<int>(m_ports.size());
 }
 
 std::vector<std::string> CZQPrefsPresenter::GetPortTexts() const {
@@ -108,15 +113,34 @@ std::optional<CZQPrefsPresenter::Failure> CZQPrefsPresenter::Check() const {
   }
   if (m_fields.userName.empty()) return Failure{138, ZQPrefsId::UserName, {}};
   if (!ZQProfileKeepsText(m_fields.userName)) return LineBreakIn(ZQPrefsId::UserName, "The user name");
+  // The job dialogs preset this name and store it with each version: it
+  // goes by their rule.
+  if (std::string refusal = ZQUserNameRefusal(m_fields.userName); !refusal.empty())
+    return Failure{1223, ZQPrefsId::UserName, std::move(refusal)};
+  // A port whose name the settings cannot keep would name another port at
+  // the next start.
+  if (m_fields.portIndex != m_shown.portIndex && m_fields.portIndex > 0 &&
+      m_fields.portIndex <= static_cast<int>(m_ports.size())) {
+    const ZQComPortInfo& port = m_ports[static_cast<size_t>(m_fields.portIndex - 1)];
+    if (!ZQProfileKeepsText(port.device) || !ZQProfileKeepsText(port.friendlyName))
+      return Failure{-1, ZQPrefsId::SerialPort,
+                     "The name of the serial port holds a line break, which the settings cannot keep.\nPlease "
+                     "choose another port."};
+  }
   return std::nullopt;
 }
 
 bool CZQPrefsPresenter::OnOK(IZQMenuHost* host, int* focusId) {
+  // Message 135 asks for the path of the database file: that path names
+  // its folder.
+  if (const fs::path named(m_fields.dbPath);
+      named.filename() == kZQJobDbName && !IsFolder(m_fields.dbPath) && IsDatabaseFolder(named.parent_path().string()))
+    m_fields.dbPath = named.parent_path().string();
   if (const auto failure = Check()) {
-    if (failure->messageId >= 0)
+    if (failure->text.empty())
       theApp.MessageBoxId(failure->messageId, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
     else
-      theApp.MessageBox(failure->text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+      theApp.MessageBox(failure->text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, failure->messageId);
     if (focusId) *focusId = failure->focusId;
     return false;
   }
@@ -124,8 +148,7 @@ bool CZQPrefsPresenter::OnOK(IZQMenuHost* host, int* focusId) {
   // none yet, and the one chosen here is opened next.
   if (theApp.GetDatabase() && m_fields.dbPath != m_profile.GetString("Database", "DbPath"))
     theApp.MessageBoxId(157, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
-  const bool wasShown = m_profile.GetInt("View", "ShowToolsMenu", 0) != 0;
-  if (m_fields.showTools != wasShown && host) {
+  if (m_fields.showTools != m_shown.showTools && host) {
     const int pos = host->FindMenu(ZQLoadString(3120));
     if (!m_fields.showTools) {
       if (pos >= 0) host->DeleteMenu(pos);
@@ -133,20 +156,31 @@ bool CZQPrefsPresenter::OnOK(IZQMenuHost* host, int* focusId) {
       host->InsertMenu(ZQMenuRes::Tools, 5);
     }
   }
-  m_profile.WriteString("Database", "DbPath", m_fields.dbPath);
-  m_profile.WriteString("Folders", "JobFilePath", m_fields.jobPath);
-  m_profile.WriteString("Folders", "BuildFilePath", m_fields.buildPath);
-  m_profile.WriteString("Folders", "BackupPath", m_fields.backupPath);
-  m_profile.WriteString("User", "UserName", m_fields.userName);
-  m_profile.WriteInt("View", "ShowToolsMenu", m_fields.showTools ? 1 : 0);
-  m_profile.WriteInt("Misc", "KeepLatestVer", m_fields.keepLatest ? 1 : 0);
-  const bool hasPort = m_fields.portIndex > 0 && m_fields.portIndex <= static_cast<int>(m_ports.size());
-  const ZQComPortInfo none;
-  const ZQComPortInfo& port = hasPort ? m_ports[static_cast<size_t>(m_fields.portIndex - 1)] : none;
-  m_profile.WriteInt("Link", "PortNum", hasPort ? m_fields.portIndex : 0);
-  m_profile.WriteString("Link", "FileName", hasPort ? port.friendlyName : std::string("<None>"));
-  m_profile.WriteString("Link", "Port", port.device);
-  m_profile.WriteInt("BDM", "Port", m_fields.bdmIndex + 1);
+  // Only what the user changed is written: the other values keep what the
+  // profile holds, whatever another program wrote since the dialog opened.
+  const auto text = [&](const char* section, const char* entry, std::string ZQPrefsFields::*field) {
+    if (m_fields.*field != m_shown.*field) m_profile.WriteString(section, entry, m_fields.*field);
+  };
+  const auto flag = [&](const char* section, const char* entry, bool ZQPrefsFields::*field) {
+    if (m_fields.*field != m_shown.*field) m_profile.WriteInt(section, entry, m_fields.*field ? 1 : 0);
+  };
+  text("Database", "DbPath", &ZQPrefsFields::dbPath);
+  text("Folders", "JobFilePath", &ZQPrefsFields::jobPath);
+  text("Folders", "BuildFilePath", &ZQPrefsFields::buildPath);
+  text("Folders", "BackupPath", &ZQPrefsFields::backupPath);
+  text("User", "UserName", &ZQPrefsFields::userName);
+  flag("View", "ShowToolsMenu", &ZQPrefsFields::showTools);
+  flag("Misc", "KeepLatestVer", &ZQPrefsFields::keepLatest);
+  if (m_fields.portIndex != m_shown.portIndex) {
+    const bool hasPort = m_fields.portIndex > 0 && m_fields.portIndex <= static_cast<int>(m_ports.size());
+    const ZQComPortInfo none;
+    const ZQComPortInfo& port = hasPort ? m_ports[static_cast<size_t>(m_fields.portIndex - 1)] : none;
+    m_profile.WriteInt("Link", "PortNum", hasPort ? m_fields.portIndex : 0);
+    m_profile.WriteString("Link", "FileName", hasPort ? port.friendlyName : std::string("<None>"));
+    m_profile.WriteString("Link", "Port", port.device);
+  }
+  if (m_fields.bdmIndex != m_shown.bdmIndex) m_profile.WriteInt("BDM", "Port", m_fields.bdmIndex + 1);
+  m_shown = m_fields;
   return true;
 }
 

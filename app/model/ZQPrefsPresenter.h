@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQUserName.h"
 #include "platform/serial/ZQComPorts.h"
 
 class CZQProfile;
@@ -42,16 +43,17 @@ public:
 struct ZQPrefsFields {
   std::string dbPath, backupPath, jobPath, buildPath, userName;
   bool showTools = false;
-  bool keepLatest = false;
+  bool keepLatest = false;  // checked: Backup purges (Misc/KeepLatestVer 1)
   int portIndex = 0;  // 0 "<None>", else 1 + index into the port list
   int bdmIndex = 0;   // 0..3 for LPT1..LPT4
 };
 
 class CZQPrefsPresenter {
 public:
-  static constexpr int kUserNameLimit = 15;
+  static constexpr int kUserNameLimit = static_cast<int>(kZQUserNameChars);
 
-  // Reads the values of the profile (the ports are read by FillPorts).
+  // Reads the values the profile holds now, whatever another program wrote
+  // since this one started (the ports are read by FillPorts).
   explicit CZQPrefsPresenter(CZQProfile& profile);
 
   ZQPrefsFields& Fields() { return m_fields; }
@@ -71,8 +73,9 @@ public:
   // The field a Browse button fills.
   std::string* BrowseField(int buttonId);
 
-  // The first failing test of OK: its message id (or -1 and a text of its
-  // own) and the field to focus.
+  // The first failing test of OK: its message id (-1: a message of its own),
+  // the field to focus, and the message's text when it is formatted (empty:
+  // the string of the id as it stands).
   struct Failure {
     int messageId;
     int focusId;
@@ -82,8 +85,10 @@ public:
   // OK: shows the first failure's message and returns false with `focusId`
   // set; else shows 157 when the database folder changed while a job
   // database is open (not at start-up, which opens the new one), switches the Tools
-  // menu of `host` (none: only the value is stored), writes every value and
-  // returns true.
+  // menu of `host` (none: only the value is stored), writes the values the
+  // user changed (the others keep what the profile holds, also what another
+  // program wrote while the dialog was open) and returns true. A database
+  // field that names the job database file itself stands for its folder.
   bool OnOK(IZQMenuHost* host, int* focusId = nullptr);
 
   // The start-up's five tests on the stored values, in order (user name,
@@ -102,5 +107,6 @@ public:
 private:
   CZQProfile& m_profile;
   ZQPrefsFields m_fields;
+  ZQPrefsFields m_shown;  // the values as the dialog opened on them
   std::vector<ZQComPortInfo> m_ports;
 };

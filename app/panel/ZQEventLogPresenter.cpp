@@ -4,6 +4,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQFileUtil.h"
+#include "core/ZQProfileValue.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQJobDbFile.h"
 #include "link/ZQEventText.h"
@@ -113,10 +114,19 @@ void CZQEventLogPresenter::OnClose() {
 
 bool CZQEventLogPresenter::Export(const std::string& path) {
   ZQRefuseJobDbFile(path);
+  // The folder is kept for the next export: one the settings cannot keep is
+  // refused before anything is written.
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!ZQProfileKeepsText(folder)) {
+    theApp.MessageBox("The path of the export folder holds a line break, which the settings cannot keep.\nPlease "
+                      "choose another folder.",
+                      ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+    return false;
+  }
   // Whatever stands at the name goes first, so that the export is always a
   // new file and never written through a pipe or a device.
   if (!ZQDeleteFile(path)) return false;
-  theApp.GetProfile().WriteString("Misc", "EventFilePath", std::filesystem::path(path).parent_path().string());
+  theApp.GetProfile().WriteString("Misc", "EventFilePath", folder);
   ZQWriteEventCsv(path, m_rows[m_nTab]);
   return true;
 }

@@ -71,16 +71,18 @@ TEST(ConvertDlgTest, TargetsAndTestsInOrder) {
     EXPECT_EQ(focus, r.focus);
     EXPECT_EQ(ZQTestPrompt().GetShown().back().stringId, r.message);
   }
-  // Counted in characters up to what the version's row holds: 255 accented
-  // letters (510 bytes) are taken, 256 are not (the message names the limit),
-  // nor a character without an 8-bit form.
-  std::string accented;
+  // Counted in characters: comments up to what the version's row holds, 255
+  // accented letters (510 bytes) taken and 256 not (the message names the
+  // limit), nor a character without an 8-bit form; the user name by the
+  // rule of user names, 15 characters.
+  std::string accented, name;
   for (int i = 0; i < 255; ++i) accented += "\xC3\xA9";
+  for (int i = 0; i < 15; ++i) name += "\xC3\xA9";
   struct Text {
     std::string by, comments;
     int focus;  // 0: taken
-  } texts[] = {{accented, accented, 0},
-               {accented + "\xC3\xA9", "c", ZQBuildDlgId::ConvertedBy},
+  } texts[] = {{name, accented, 0},
+               {name + "\xC3\xA9", "c", ZQBuildDlgId::ConvertedBy},
                {"A", accented + "\xC3\xA9", ZQBuildDlgId::Comments},
                {"A", std::string(1023, 'c'), ZQBuildDlgId::Comments},
                {"A", "\xE6\xBC\xA2", ZQBuildDlgId::Comments}};
@@ -92,7 +94,8 @@ TEST(ConvertDlgTest, TargetsAndTestsInOrder) {
     EXPECT_EQ(p.OnOK(&focus), t.focus == 0);
     EXPECT_EQ(focus, t.focus);
     if (t.focus != 0 && t.comments != "\xE6\xBC\xA2") {
-      EXPECT_NE(ZQTestPrompt().GetShown().back().text.find("no more than 255 characters"), std::string::npos);
+      const char* limit = t.focus == ZQBuildDlgId::ConvertedBy ? "no more than 15 characters" : "no more than 255 characters";
+      EXPECT_NE(ZQTestPrompt().GetShown().back().text.find(limit), std::string::npos);
     }
   }
   compact.comments = "to large";

@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "app/jobdoc/ZQJobChooserPresenter.h"
+#include "app/jobdoc/ZQBuildDlgPresenters.h"
 #include "app/jobdoc/ZQJobDlgPresenters.h"
+#include "app/model/ZQPrefsPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "core/ZQProfileValues.h"
 #include "core/ZQStrings.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -63,9 +66,10 @@ TEST_F(JobDlgTest, NewVersionTestsInOrder) {
   CZQNewVersionPresenter p("x", profile);
   p.changedBy = kLong;
   p.comments = "c";
-  // The refusal names the field and the limit in characters.
+  // The refusal names the field and the limit in characters: the user
+  // name's 15, as User Preferences and a job archive keep it.
   EXPECT_EQ(p.Check()->text, ZQFormatMessage(ZQLoadString(1223), ZQLoadString(3084),
-                                             "Please enter no more than 255 characters."));
+                                             "Please enter no more than 15 characters."));
 }
 
 TEST_F(JobDlgTest, NewJobFieldTestsInOrder) {
@@ -315,6 +319,53 @@ TEST_F(JobDlgTest, JobChooserSortsByTheLastSortColumnKeepingTheSelection) {
   EXPECT_EQ(p.OnOK(p.GetSortColumn()).jobID, 1);
   profile.Remove("Jobs", "LastSelected");
   profile.Remove("Jobs", "LastSort");
+}
+
+// One rule for the user's name: a name User Preferences stores is the
+// preset name that New Version, New Job and Convert Job take without a word
+// (it was refused there every time for "Łukasz" and names in other
+// scripts); a name User Preferences refuses, typed into a job dialog, is
+// refused there with the same message.
+TEST_F(JobDlgTest, TheUserNameOfUserPreferencesIsTheOneTheJobDialogsTake) {
+  CZQTempDir dir;
+  for (const char* sub : {"backup", "jobs", "build"}) std::filesystem::create_directories(dir.File(sub));
+  const std::string names[] = {"Ann",        "Zo\xC3\xAB M\xC3\xBCller", "\xC3\x89" + std::string(14, 'x'),
+                               std::string(16, 'x'), "\xC5\x81ukasz", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
+                               "\xE6\x9D\x8E\xE6\x98\x8E"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    profile.WriteString("User", "UserName", "Ann");
+    CZQPrefsPresenter prefs(profile);
+    prefs.Fields().dbPath = copy.Dir().Path();
+    prefs.Fields().backupPath = dir.File("backup");
+    prefs.Fields().jobPath = dir.File("jobs");
+    prefs.Fields().buildPath = dir.File("build");
+    prefs.Fields().userName = name;
+    ZQTestPrompt().Clear();
+    const bool stored = prefs.OnOK(nullptr);
+    const std::string prefsText = stored ? "" : ZQTestPrompt().GetShown().at(0).text;
+    EXPECT_EQ(profile.GetString("User", "UserName"), stored ? name : "Ann");
+
+    // The job dialogs with the preset name, and with this name typed.
+    CZQNewVersionPresenter version("Job1-01", profile);
+    CZQNewJobPresenter job(false, false, 255, profile);
+    CZQConvertPresenter convert("Job", 0, profile);
+    EXPECT_EQ(version.changedBy, profile.GetString("User", "UserName"));
+    version.comments = job.comments = convert.comments = "c";
+    job.description = "Depot";
+    EXPECT_FALSE(version.Check());
+    EXPECT_FALSE(job.Check());
+    EXPECT_FALSE(convert.Check());
+    version.changedBy = job.author = convert.convertedBy = name;
+    const std::optional<ZQFieldFailure> failures[] = {version.Check(), job.Check(), convert.Check()};
+    for (const auto& failure : failures) {
+      EXPECT_EQ(failure.has_value(), !stored);
+      if (failure) {
+        EXPECT_EQ(failure->messageId, 1223);
+        EXPECT_EQ(failure->text, prefsText);
+      }
+    }
+  }
 }
 
 }  // namespace

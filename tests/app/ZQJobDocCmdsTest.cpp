@@ -138,10 +138,11 @@ TEST_F(JobCmdsTest, NewVersionCopiesTheOpenVersionAndLeavesItWriteable) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM [LoopConfig] WHERE [JobID] = 3 AND [VersionNo] = 3"), 1);
 }
 
-// The texts of New Version count characters: the dialog takes comments and a
-// user name of up to 255 characters (what the version's row holds) whatever
-// their bytes, and refuses one character more, naming the limit, or a
-// character without an 8-bit form; a refused text makes no version.
+// The texts of New Version count characters: the dialog takes comments of up
+// to 255 characters (what the version's row holds) and a user name of up to
+// 15 (the rule of user names) whatever their bytes, and refuses one
+// character more, naming the limit, or a character without an 8-bit form; a
+// refused text makes no version.
 TEST_F(JobCmdsTest, NewVersionTextsCountCharactersUpToTheRow) {
   auto repeat = [](const std::string& s, size_t n) {
     std::string out;
@@ -156,11 +157,12 @@ TEST_F(JobCmdsTest, NewVersionTextsCountCharactersUpToTheRow) {
     int focus;  // 0: taken by the dialog
     std::string message;
   } cases[] = {
-      {"254 and 255 accented", repeat(e, 254), repeat(e, 255), 0, ""},
-      {"255 plain and 254 accented", repeat("a", 255), repeat(e, 253) + "ab", 0, ""},
+      {"15 and 255 accented", repeat(e, 15), repeat(e, 255), 0, ""},
+      {"15 plain and 254 accented", repeat("a", 15), repeat(e, 253) + "ab", 0, ""},
+      {"16 accented user", repeat(e, 16), "c", ZQJobDlgId::ChangedBy,
+       "Invalid text detected in User Name\n\nPlease enter no more than 15 characters."},
       {"256 accented comments", "Ann", repeat(e, 256), ZQJobDlgId::Comments,
        "Invalid text detected in Job Comments" + tooLong},
-      {"256 accented user", repeat(e, 256), "c", ZQJobDlgId::ChangedBy, "Invalid text detected in User Name" + tooLong},
       {"1023 comments", "Ann", repeat("a", 1023), ZQJobDlgId::Comments,
        "Invalid text detected in Job Comments" + tooLong},
       {"not 8-bit", "Ann", "Loop \xE6\xBC\xA2", ZQJobDlgId::Comments, ""},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/model/ZQDbCommands.h"
 #include "app/model/ZQPrefsPresenter.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQMenuModel.h"
 #include "tests/support/ZQAppDatabaseScope.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace fs = std::filesystem;
@@ -263,6 +265,214 @@ TEST_F(PrefsPresenterTest, BrowseButtonsAndFirstStartDefaults) {
   EXPECT_TRUE(fs::is_directory(m_dir.File("data/Build")));
   EXPECT_EQ(*p.BrowseField(ZQPrefsId::BrowseBuild), m_dir.File("data/Build"));
   EXPECT_FALSE(CZQPrefsPresenter::PreferencesComplete(m_profile));
+}
+
+// Two programs on one settings file. Program A's User Preferences opens
+// after program B ("ZQConfig /s") changed the user name: it shows B's name,
+// not the one A read at its start. While it is open B changes the job
+// folder; the user changes the build folder only, and OK writes that one
+// value: B's values stay, and so does a stored Misc/KeepLatestVer 2, which
+// Backup does not purge on (written back as the box shows it, it became 1
+// and the next Backup purged).
+TEST_F(PrefsPresenterTest, OkWritesOnlyWhatTheUserChangedOverWhatAnotherProgramWrote) {
+  CZQProfile& programA = theApp.GetProfile();
+  const std::string name = programA.GetProfileName();
+  programA.SetProfileName(m_profile.GetProfileName() + "-app");
+  {
+    CZQPrefsPresenter first(programA);
+    FillValid(first);
+    ASSERT_TRUE(first.OnOK(nullptr)) << ZQTestPrompt().ShownTexts();
+  }
+  programA.WriteInt("Misc", "KeepLatestVer", 2);
+  CZQProfile programB;
+  programB.SetProfileName(programA.GetProfileName());
+  programB.WriteString("User", "UserName", "Bob");
+
+  fs::create_directories(m_dir.File("jobsB"));
+  fs::create_directories(m_dir.File("build2"));
+  CZQPrefsPresenter p(programA);
+  EXPECT_EQ(p.Fields().userName, "Bob");
+  EXPECT_FALSE(p.Fields().keepLatest);
+  programB.WriteString("Folders", "JobFilePath", m_dir.File("jobsB"));
+  p.Fields().buildPath = m_dir.File("build2");
+  ASSERT_TRUE(p.OnOK(nullptr)) << ZQTestPrompt().ShownTexts();
+
+  CZQProfile next;  // the next start
+  next.SetProfileName(programA.GetProfileName());
+  EXPECT_EQ(next.GetString("User", "UserName"), "Bob");
+  EXPECT_EQ(next.GetString("Folders", "JobFilePath"), m_dir.File("jobsB"));
+  EXPECT_EQ(next.GetString("Folders", "BuildFilePath"), m_dir.File("build2"));
+  EXPECT_EQ(next.GetString("Misc", "KeepLatestVer"), "2");
+  EXPECT_EQ(programA.GetString("User", "UserName"), "Bob");
+
+  // Backup then keeps every version of the open database.
+  CZQJobFixture fx;
+  fx.CloseDb();
+  CZQDatabase db;
+  db.Open(fx.Path());
+  auto versions = [&] { return db.GetValue("SELECT COUNT(*) FROM JobVersions").AsInt(); };
+  const long long before = versions();
+  ASSERT_GT(before, db.GetValue("SELECT COUNT(DISTINCT JobID) FROM JobVersions").AsInt());
+  ASSERT_TRUE(ZQBackupDatabase(db, fx.Folder() + "/backup.mdb"));
+  EXPECT_EQ(versions(), before);
+  db.Close();
+  fs::remove(programA.GetPath());
+  programA.SetProfileName(name);
+}
+
+// "Keep Only Latest Versions After Backup" is checked exactly when Backup
+// purges (the value 1); OK writes it only when the user changed the box.
+TEST_F(PrefsPresenterTest, TheKeepLatestBoxShowsWhatBackupDoesAndIsWrittenOnlyWhenChanged) {
+  struct Case {
+    const char* stored;  // nullptr: no value
+    bool shown;
+    bool toggle;
+    const char* after;  // nullptr: still no value
+  } cases[] = {
+      {nullptr, false, false, nullptr}, {nullptr, false, true, "1"}, {"0", false, false, "0"}, {"0", false, true, "1"},
+      {"1", true, false, "1"},          {"1", true, true, "0"},      {"2", false, false, "2"}, {"2", false, true, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored ? c.stored : "none") + (c.toggle ? ", toggled" : ", untouched"));
+    {
+      CZQPrefsPresenter valid(m_profile);
+      FillValid(valid);
+      ASSERT_TRUE(valid.OnOK(nullptr));
+    }
+    if (c.stored) m_profile.WriteString("Misc", "KeepLatestVer", c.stored);
+    else m_profile.Remove("Misc", "KeepLatestVer");
+    CZQPrefsPresenter p(m_profile);
+    EXPECT_EQ(p.Fields().keepLatest, c.shown);
+    if (c.toggle) p.Fields().keepLatest = !p.Fields().keepLatest;
+    ASSERT_TRUE(p.OnOK(nullptr));
+    CZQProfile next;
+    next.SetProfileName(m_profile.GetProfileName());
+    EXPECT_EQ(next.Has("Misc", "KeepLatestVer"), c.after != nullptr);
+    if (c.after) {
+      EXPECT_EQ(next.GetString("Misc", "KeepLatestVer"), c.after);
+    }
+  }
+}
+
+// One rule for the user's name: what User Preferences accepts, New Version,
+// New Job and Convert Job accept as their preset name (15 characters the
+// panel can show); what they refuse, it refuses with the same message, the
+// user name focused, and nothing is stored.
+TEST_F(PrefsPresenterTest, TheUserNameGoesByTheRuleOfTheJobDialogs) {
+  const struct {
+    std::string name;
+    const char* refusal;  // nullptr: accepted
+  } cases[] = {
+      {"Ann", nullptr},
+      {"Zo\xC3\xAB M\xC3\xBCller", nullptr},
+      {"\xC3\x89" + std::string(14, 'x'), nullptr},
+      {std::string(16, 'x'), "Please enter no more than 15 characters."},
+      {"\xC5\x81ukasz", "The panel cannot show the character \"\xC5\x81\" (U+0141)."},
+      {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "The panel cannot show the character \"\xD0\x98\" (U+0418)."},
+      {"\xE6\x9D\x8E\xE6\x98\x8E", "The panel cannot show the character \"\xE6\x9D\x8E\" (U+674E)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_profile.Remove("User", "UserName");
+    CZQPrefsPresenter p(m_profile);
+    FillValid(p);
+    p.Fields().userName = c.name;
+    ZQTestPrompt().Clear();
+    int focus = 0;
+    EXPECT_EQ(p.OnOK(nullptr, &focus), c.refusal == nullptr);
+    const std::string rule = ZQUserNameRefusal(c.name);
+    if (c.refusal) {
+      EXPECT_EQ(focus, ZQPrefsId::UserName);
+      ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+      EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Invalid text detected in User Name\n\n" + std::string(c.refusal));
+      EXPECT_EQ(rule, ZQTestPrompt().GetShown()[0].text);
+      EXPECT_FALSE(m_profile.Has("User", "UserName"));
+    } else {
+      EXPECT_EQ(rule, "");
+      EXPECT_EQ(m_profile.GetString("User", "UserName"), c.name);
+    }
+  }
+}
+
+// Message 135 asks for the full path of the database file: that path is
+// taken, and its folder stored.
+TEST_F(PrefsPresenterTest, TheFullPathOfTheDatabaseFileNamesItsFolder) {
+  CZQPrefsPresenter p(m_profile);
+  FillValid(p);
+  p.Fields().dbPath = m_dir.File("db/") + kZQJobDbName;
+  ZQTestPrompt().Clear();
+  ASSERT_TRUE(p.OnOK(nullptr)) << ZQTestPrompt().ShownTexts();
+  EXPECT_EQ(m_profile.GetString("Database", "DbPath"), m_dir.File("db"));
+  EXPECT_TRUE(CZQPrefsPresenter::PreferencesComplete(m_profile));
+  // A file of another name, or that name where no database is, is refused.
+  for (const std::string& wrong : {m_dir.File("backup/") + kZQJobDbName, m_dir.File("db/other.mdb")}) {
+    SCOPED_TRACE(wrong);
+    CZQPrefsPresenter q(m_profile);
+    q.Fields().dbPath = wrong;
+    ZQTestPrompt().Clear();
+    EXPECT_FALSE(q.OnOK(nullptr));
+    EXPECT_TRUE(ZQTestPrompt().WasShown(135));
+    EXPECT_EQ(m_profile.GetString("Database", "DbPath"), m_dir.File("db"));
+  }
+}
+
+// A settings file a text editor saved: a byte order mark, CR LF line ends,
+// section and value names in other letter case, blanks around names. The
+// file is written here by Python, not by the profile: User Preferences
+// shows every value, the start-up finds the preferences complete, and OK
+// after one change writes that value over the editor's own line (one value
+// of the name, Python's INI reader finds no second one) and keeps the
+// file's byte order mark and line ends.
+TEST_F(PrefsPresenterTest, AProfileATextEditorSavedIsReadWhole) {
+  const std::string path = m_profile.GetPath();
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string text = "[database]\n DBPATH = " + m_dir.File("db") + "\n[FOLDERS]\nbackuppath=" +
+                           m_dir.File("backup") + "\nJobFilePath=" + m_dir.File("jobs") + "\nbuildfilepath=" +
+                           m_dir.File("build") + "\n\n[user]\nusername=Zo\xC3\xAB\n[MISC]\nKEEPLATESTVER=1\n";
+  const std::string write =
+      "python3 -c 'import sys; open(sys.argv[1], \"w\", encoding=\"utf-8-sig\", newline=\"\\r\\n\").write(sys.argv[2])' "
+      "'" + path + "' '" + text + "'";
+  ASSERT_EQ(std::system(write.c_str()), 0);
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    ASSERT_EQ(head, "\xEF\xBB\xBF[d");  // the editor's mark, then the first section
+  }
+  m_profile.Reload();
+  EXPECT_TRUE(CZQPrefsPresenter::PreferencesComplete(m_profile));
+  CZQPrefsPresenter p(m_profile);
+  EXPECT_EQ(p.Fields().dbPath, m_dir.File("db"));
+  EXPECT_EQ(p.Fields().backupPath, m_dir.File("backup"));
+  EXPECT_EQ(p.Fields().jobPath, m_dir.File("jobs"));
+  EXPECT_EQ(p.Fields().buildPath, m_dir.File("build"));
+  EXPECT_EQ(p.Fields().userName, "Zo\xC3\xAB");
+  EXPECT_TRUE(p.Fields().keepLatest);
+  p.Fields().userName = "Ann";
+  ASSERT_TRUE(p.OnOK(nullptr)) << ZQTestPrompt().ShownTexts();
+
+  // An independent reader: Python's INI parser refuses a value named twice
+  // in a section; its section names are compared as written.
+  const std::string out = m_dir.File("read.txt");
+  const std::string read =
+      "python3 -c 'import sys, configparser\n"
+      "c = configparser.ConfigParser(strict=True, interpolation=None)\n"
+      "c.read(sys.argv[1], encoding=\"utf-8-sig\")\n"
+      "raw = open(sys.argv[1], \"rb\").read()\n"
+      "lines = raw[3:].split(b\"\\n\")\n"
+      "print(raw[:3] == b\"\\xef\\xbb\\xbf\", all(l.endswith(b\"\\r\") for l in lines[:-1]), lines[-1] == b\"\")\n"
+      "print(\"|\".join(c.sections()))\n"
+      "print(c[\"user\"][\"username\"], c[\"MISC\"][\"keeplatestver\"], c[\"FOLDERS\"][\"jobfilepath\"])' '" +
+      path + "' > '" + out + "' 2>&1";
+  ASSERT_EQ(std::system(read.c_str()), 0) << std::ifstream(out).rdbuf();
+  std::ifstream in(out);
+  std::string marks, sections, values;
+  std::getline(in, marks);
+  std::getline(in, sections);
+  std::getline(in, values);
+  EXPECT_EQ(marks, "True True True");
+  EXPECT_EQ(sections, "database|FOLDERS|user|MISC");
+  EXPECT_EQ(values, "Ann 1 " + m_dir.File("jobs"));
 }
 
 }  // namespace
