@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -49,6 +48,31 @@ std::vector<SSwitchPart> SplitSwitchWord(const std::string& w) {
 
 bool StartsAsSwitch(const std::string& w) { return !w.empty() && (w[0] == '/' || w[0] == '-'); }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// One blank-separated piece of the line and where it stands in it.
+struct SToken {
+  std::string text;
+  size_t begin, end;
+};
+
+std::vector<SToken> Tokens(const std::string& line) {
+  std::vector<SToken> tokens;
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const size_t begin = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > begin) tokens.push_back({line.substr(begin, i - begin), begin, i});
+  }
+  return tokens;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace
 
 ZQCommandLine ZQCommandLine::Parse(int argc, const char* const* argv) {
@@ -63,32 +87,45 @@ ZQCommandLine ZQCommandLine::Parse(const std::vector<std::string>& words) {
     if (i) cl.text += ' ';
     cl.text += words[i];
   }
-  // Reads the switches of word `w` (words[i] or a part of it); a switch that
-  // takes an argument from the next words moves `i` on. False when `w` is no
-  // word of switches.
-  const std::function<bool(const std::string&, size_t&)> take = [&](const std::string& w, size_t& i) {
-    std::vector<SSwitchPart> parts = SplitSwitchWord(w);
-    if (parts.empty()) return false;
-    const bool takesArgument =
-        std::any_of(parts.begin(), parts.end(), [](const SSwitchPart& p) { return p.letter == 'a' || p.letter == 'b'; });
-    // "/n 2", "/p96/n 2": a value switch that ends its word empty takes the
-    // next word, up to its first "/"; what follows that "/" is read as
-    // switches of their own.
-    std::string rest;
-    SSwitchPart& last = parts.back();
-    if (!takesArgument && IsValueLetter(last.letter) && last.value.empty() && i + 1 < words.size() &&
-        !StartsAsSwitch(words[i + 1])) {
-      const std::string& next = words[++i];
-      const size_t slash = next.find('/');
-      last.value = next.substr(0, slash);
-      if (slash != std::string::npos) rest = next.substr(slash);
+  // The line is searched for each switch: every blank-separated piece of it
+  // counts, also one inside a word given between quotes ("/a arch,script").
+  const std::vector<SToken> tokens = Tokens(cl.text);
+  std::vector<std::vector<SSwitchPart>> parts(tokens.size());
+  for (size_t t = 0; t < tokens.size(); ++t) parts[t] = SplitSwitchWord(tokens[t].text);
+  std::vector<bool> used(tokens.size(), false);
+  // "/n 2", "/p96/n 2": a value switch that ends its piece empty takes the
+  // next piece, up to its first "/"; what follows that "/" is read as
+  // switches of their own.
+  for (size_t t = 0; t + 1 < tokens.size(); ++t) {
+    if (parts[t].empty() || !parts[t + 1].empty() || StartsAsSwitch(tokens[t + 1].text)) continue;
+    const bool takesArgument = std::any_of(parts[t].begin(), parts[t].end(),
+                                           [](const SSwitchPart& p) { return p.letter == 'a' || p.letter == 'b'; });
+    SSwitchPart& last = parts[t].back();
+    if (takesArgument || !IsValueLetter(last.letter) || !last.value.empty()) continue;
+    const std::string& next = tokens[t + 1].text;
+    const size_t slash = next.find('/');
+    last.value = next.substr(0, slash);
+    used[t + 1] = true;
+    if (slash != std::string::npos) {
+      std::vector<SSwitchPart> rest = SplitSwitchWord(next.substr(slash));
+      if (rest.empty()) cl.others.push_back(next.substr(slash));
+      parts[t].insert(parts[t].end(), rest.begin(), rest.end());
     }
-    for (const SSwitchPart& part : parts) {
+    ++t;
+  }
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    if (used[t]) continue;
+    if (parts[t].empty()) {
+      cl.others.push_back(tokens[t].text);
+      continue;
+    }
+    bool takesArgument = false;
+    for (const SSwitchPart& part : parts[t]) {
       switch (part.letter) {
         case 'r': cl.versionedProfile = true; break;
         case 's': cl.preferences = true; break;
         case 'a':
-        case 'b': break;
+        case 'b': takesArgument = true; break;
         default: {
           // The first /n or /p of the line counts.
           std::optional<std::string>& target = part.letter == 'n' ? cl.brand : cl.mask;
@@ -96,29 +133,22 @@ ZQCommandLine ZQCommandLine::Parse(const std::vector<std::string>& words) {
         }
       }
     }
-    if (takesArgument) {
-      // "/a" and "/b" take the next word, joined with the words after it
-      // while the argument still ends in a comma or the next word starts
-      // with one ("/b 12, 3").
-      std::string arg;
-      if (i + 1 < words.size()) {
-        arg = words[++i];
-        while (i + 1 < words.size() &&
-               (arg.empty() || arg.back() == ',' || (!words[i + 1].empty() && words[i + 1].front() == ','))) {
-          arg += ' ';
-          arg += words[++i];
-        }
-      }
-      for (const SSwitchPart& part : parts) {
-        if (part.letter == 'a' && !cl.archive) cl.archive = arg;
-        if (part.letter == 'b' && !cl.build) cl.build = arg;
-      }
+    if (!takesArgument) continue;
+    // "/a" and "/b" take the text after them up to the next switch (or the
+    // end of the line): "/b 12, 3" is job 12, version 3; a switch that
+    // follows is never taken as the argument ("/b /s").
+    size_t next = t + 1;
+    while (next < tokens.size() && (used[next] || parts[next].empty())) ++next;
+    const size_t from = tokens[t].end;
+    const size_t to = next < tokens.size() ? tokens[next].begin : cl.text.size();
+    const std::string arg = TrimBlanks(cl.text.substr(from, to - from));
+    for (size_t k = t + 1; k < next; ++k) used[k] = true;
+    for (const SSwitchPart& part : parts[t]) {
+      if (part.letter == 'a' && !cl.archive) cl.archive = arg;
+      if (part.letter == 'b' && !cl.build) cl.build = arg;
     }
-    if (!rest.empty() && !take(rest, i)) cl.others.push_back(rest);
-    return true;
-  };
-  for (size_t i = 0; i < words.size(); ++i)
-    if (!take(words[i], i)) cl.others.push_back(words[i]);
+    t = next - 1;
+  }
   return cl;
 }
 

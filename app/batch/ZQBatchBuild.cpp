@@ -79,18 +79,28 @@ private:
   IZQWindowFactory* m_previous;
 };
 
+constexpr const char* kBuildUsage =
+    "Usage: ZQConfig /b JOBID,VERSIONNO\n"
+    "Builds the C-source file of one job version into the job build folder.";
+
 // The build of one version ("/b" after start-up).
 int BuildJob(const ZQCommandLine& cl) {
   theApp.Trace("CZQConfigApp::BuildJob %s\n", cl.text.c_str());
   const std::string arg = cl.build.value_or(std::string());
   const std::string jobText = Trim(ZQGetField(arg, 0, ','));
   const std::string versionText = Trim(ZQGetField(arg, 1, ','));
-  if (jobText.empty() || versionText.empty()) return ZQ_BATCH_FAILED;
+  if (jobText.empty() || versionText.empty()) {
+    theApp.MessageBox(ZQFormat("\"%s\" names no job version.\n\n%s", arg.c_str(), kBuildUsage), ZQ_MB_OK, -1);
+    return ZQ_BATCH_FAILED;
+  }
   const auto jobID = static_cast<int16_t>(ZQLeadingInt(jobText));
   const auto versionNo = static_cast<int16_t>(ZQLeadingInt(versionText));
   {
     CSetOptions options;
-    if (!options.OpenVersion(jobID, versionNo)) return ZQ_BATCH_FAILED;
+    if (!options.OpenVersion(jobID, versionNo)) {
+      theApp.MessageBox(ZQFormat("Job %d, Version %d is not in the job database.", jobID, versionNo), ZQ_MB_OK, -1);
+      return ZQ_BATCH_FAILED;
+    }
   }
   theApp.Trace("CZQConfigApp::BuildJob job:%i version:%i\n", jobID, versionNo);
   // The version is the open job while it is built, as in the window's Build Job.

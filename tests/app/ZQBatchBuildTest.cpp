@@ -90,8 +90,28 @@ TEST_F(BatchBuild, WritesTheCFileOfEverySampleVersion) {
 }
 
 TEST_F(BatchBuild, FailuresGiveTheirExitCodes) {
-  EXPECT_EQ(RunProgram("/b 99,1").status, 2);
-  EXPECT_EQ(RunProgram("/b 1").status, 2);  // no version
+  // Every refusal is said.
+  const struct {
+    const char* args;
+    const char* said;
+  } refusals[] = {
+      {"/b 99,1", "Job 99, Version 1 is not in the job database."},
+      {"/b 1", "\"1\" names no job version."},  // no version
+      {"/b", "\"\" names no job version."},
+      {"'/b ,2'", "\",2\" names no job version."},
+  };
+  for (const auto& r : refusals) {
+    const SRun run = RunProgram(r.args);
+    EXPECT_EQ(run.status, 2) << r.args;
+    EXPECT_NE(run.err.find(r.said), std::string::npos) << r.args << "\n" << run.err;
+  }
+  // "/a ARCHIVE,SCRIPT" given as one word is the archive switch: its script
+  // is not there, and that is said.
+  {
+    const SRun r = RunProgram("'/a " + m_build.File("out.zq7") + "," + m_build.File("none.txt") + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Unable to open script file"), std::string::npos) << r.err;
+  }
   EXPECT_FALSE(std::filesystem::exists(m_build.File("Job99-01.c")));
   // A job of a product without a structure set: 1411, exit 2, no file.
   {

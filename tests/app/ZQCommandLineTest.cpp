@@ -50,6 +50,21 @@ TEST(CommandLine, SwitchesAreWholeWords) {
       // Words that are no switches: paths, a trailing "/", a letter of no
       // switch of ours, a switch without a value followed by text.
       {{"/r/x", "/s/", "/run/user", "/p96/q", "/rx/p96"}, false, false, nullptr, nullptr, nullptr, nullptr},
+      // A switch is never the argument of "/a" or "/b": each is searched
+      // for in the whole line.
+      {{"/b", "/s"}, false, true, nullptr, "", nullptr, nullptr},
+      {{"/a", "/s"}, false, true, "", nullptr, nullptr, nullptr},
+      {{"/b", "/r", "1,1"}, true, false, nullptr, "", nullptr, nullptr},
+      {{"/b", "12,3", "/r"}, true, false, nullptr, "12,3", nullptr, nullptr},
+      {{"/a", "x.zq7,s.txt", "/n2"}, false, false, "x.zq7,s.txt", nullptr, "2", nullptr},
+      // A word given between quotes counts as the pieces it holds.
+      {{"/a x.zq7,s.txt"}, false, false, "x.zq7,s.txt", nullptr, nullptr, nullptr},
+      {{"/b 12, 3"}, false, false, nullptr, "12, 3", nullptr, nullptr},
+      {{"/s /b 1,1"}, false, true, nullptr, "1,1", nullptr, nullptr},
+      {{"/n 2 /p96"}, false, false, nullptr, nullptr, "2", "96"},
+      // The argument runs to the next switch, blanks inside it kept.
+      {{"/a", "/home/My  Files/x.zq7,/home/s t.txt"}, false, false, "/home/My  Files/x.zq7,/home/s t.txt", nullptr,
+       nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const ZQCommandLine cl = ZQCommandLine::Parse(c.words);
