@@ -48,15 +48,122 @@ void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, s
     const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
     const int sub = set.GetSubAddr();
     const std::string& text = set.*tag;
-    const std::string line = ZQFormat("%d, %d, %d, ", set.*loop, address, sub) +
-                             ZQQuoteTagField(ZQFirstChars(text, kZQTagLineChars)) + ", " +
-                             ZQQuoteTagField(ZQCharSlice(text, kZQTagLineChars)) + ", " +
+    const std::string line = ZQFormat("%d,%d,%d,", set.*loop, address, sub) +
+                             ZQQuoteTagField(ZQFirstChars(text, kZQTagLineChars)) + "," +
+                             ZQQuoteTagField(ZQCharSlice(text, kZQTagLineChars)) + "," +
                              ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
     entries.push_back({set.*loop, address, sub, line});
   }
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Whether the bytes are UTF-8 throughout (shortest forms, no surrogates).
+bool IsUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    char32_t cp = 0;
+    if (b < 0x80) n = 0, cp = b;
+    else if (b >= 0xC2 && b <= 0xDF) n = 1, cp = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) n = 2, cp = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) n = 3, cp = b & 0x07;
+    else return false;
+    if (n > 0 && i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// The text of a tag file as a spreadsheet or an editor saved it: without
+// its byte order mark, in UTF-8 (a file that is not UTF-8 is the
+// spreadsheet's Windows-1252). A line past the bound is refused with its
+// number, whichever line end the file uses.
+std::string TagFileText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ZQReadRegularFile(path, kZQTagFileMaxSize);
+  std::string text(bytes.begin(), bytes.end());
+  if (text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+  int lineNo = 1;
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsLineEnd(text[i])) {
+      if (++length > kZQTagFileMaxLine)
+        throw CZQError::File(path, ZQFormat("Line %i is longer than %zu characters.", lineNo, kZQTagFileMaxLine));
+      continue;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++lineNo;
+    length = 0;
+  }
+  return IsUtf8(text) ? text : ZQFromCP1252(text);
+}
+
+// Splits records from `text` at `i` on; `earlier`: every record is of the
+// earlier layout (else each record tells by its first comma).
+std::vector<ZQTagRecord> SplitRecords(const std::string& text, bool earlier) {
+  std::vector<ZQTagRecord> records;
+  size_t i = 0;
+  int lineNo = 1;
+  // Takes the line end at i, if any; true when there was one.
+  const auto lineEnd = [&]() {
+    if (i >= text.size() || !IsLineEnd(text[i])) return false;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++i;
+    ++lineNo;
+    return true;
+  };
+  while (i < text.size()) {
+    ZQTagRecord record{{}, lineNo};
+    bool blankAfterComma = earlier;
+    if (!earlier) {
+      const size_t stop = text.find_first_of(",\"\r\n", i);
+      blankAfterComma = stop != std::string::npos && text[stop] == ',' && stop + 1 < text.size() && text[stop + 1] == ' ';
+    }
+    for (;;) {
+      std::string field;
+      if (!record.fields.empty() && blankAfterComma && i < text.size() && text[i] == ' ') ++i;
+      if (i < text.size() && text[i] == '"') {
+        ++i;
+        while (i < text.size()) {
+          if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+              field += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lineNo;
+          field += text[i++];
+        }
+      }
+      // Anything up to the next comma belongs to the field (also after a
+      // closing quote).
+      while (i < text.size() && text[i] != ',' && !IsLineEnd(text[i])) field += text[i++];
+      record.fields.push_back(std::move(field));
+      if (i < text.size() && text[i] == ',') {
+        ++i;
+        continue;
+      }
+      lineEnd();
+      break;
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
 
 // A decimal number from 0 to `max`: blanks may stand before and after it, a
 // minus sign before it; anything else in the field refuses it. A number the
@@ -138,38 +245,13 @@ std::string ZQQuoteTagField(const std::string& field) {
   return out + "\"";
 }
 
+std::vector<ZQTagRecord> ZQSplitTagRecords(const std::string& text) { return SplitRecords(text, false); }
+
 std::vector<std::string> ZQSplitCSVLine(const std::string& text) {
   std::string line = text;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::vector<std::string> fields;
-  size_t i = 0;
-  for (;;) {
-    std::string field;
-    if (!fields.empty() && i < line.size() && line[i] == ' ') ++i;  // the blank after the comma
-    if (i < line.size() && line[i] == '"') {
-      ++i;
-      while (i < line.size()) {
-        if (line[i] == '"') {
-          if (i + 1 < line.size() && line[i + 1] == '"') {
-            field += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        field += line[i++];
-      }
-      // Anything between the closing quote and the next comma belongs to it.
-      while (i < line.size() && line[i] != ',') field += line[i++];
-    } else {
-      while (i < line.size() && line[i] != ',') field += line[i++];
-    }
-    fields.push_back(field);
-    if (i >= line.size()) break;
-    ++i;  // the comma
-  }
-  return fields;
+  std::vector<ZQTagRecord> records = SplitRecords(line, true);
+  return records.empty() ? std::vector<std::string>{""} : std::move(records.front().fields);
 }
 
 bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db) {
@@ -186,36 +268,44 @@ bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, 
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.loop, a.address, a.subAddr) < std::tie(b.loop, b.address, b.subAddr);
   });
-  std::string text = "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n";
+  std::string text = std::string(kByteOrderMark) + "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n";
   for (const Entry& e : entries) text += e.line;
   return ZQWriteOutputFile(path, text);
 }
 
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
-                             CZQWarnErrList& list, CZQDatabase* db) {
+                             CZQWarnErrList& list, CZQDatabase* db, std::vector<int>* refusedLines) {
   list.Reset();
+  if (refusedLines) refusedLines->clear();
   if (::access(path.c_str(), R_OK) != 0) return EZQTagImport::OpenFailed;
   // A FIFO, device or folder, a file past the size bound or a line past the
   // line bound is refused with its reason before anything is read into the list.
-  CZQLineReader file(path, kZQTagFileMaxSize, kZQTagFileMaxLine);
-  std::string line;
-  if (!file.ReadLine(line)) return EZQTagImport::Empty;
-  std::vector<std::string> lines;
-  while (file.ReadLine(line)) lines.push_back(line);
-  if (lines.empty()) return EZQTagImport::Empty;
+  std::vector<ZQTagRecord> records = ZQSplitTagRecords(TagFileText(path));
+  // The first record is the header; a spreadsheet's empty rows are no devices.
+  if (!records.empty()) records.erase(records.begin());
+  records.erase(std::remove_if(records.begin(), records.end(),
+                               [](const ZQTagRecord& r) {
+                                 return std::all_of(r.fields.begin(), r.fields.end(),
+                                                    [](const std::string& f) { return f.empty(); });
+                               }),
+                records.end());
+  if (records.empty()) return EZQTagImport::Empty;
 
   CZQDatabase* database = db ? db : theApp.GetDatabase();
   auto addError = [&list](int code, int lineNo) {
     list.Add(0, ZQFormatMessage(ZQLoadString(ZQ_IDS_ERROR_BASE + code), std::to_string(lineNo)));
   };
+  auto refuse = [&](int code, int lineNo) {
+    if (pass == 0) addError(code, lineNo);
+    if (refusedLines) refusedLines->push_back(lineNo);
+  };
   // Pass 1 stores all tags or none.
   std::unique_ptr<CDaoTransaction> trans;
   if (pass == 1) trans = std::make_unique<CDaoTransaction>(*database);
   std::set<std::tuple<int, int, int>> seen;
-  int lineNo = 1;
-  for (const std::string& text : lines) {
-    ++lineNo;
-    std::vector<std::string> f = ZQSplitCSVLine(text);
+  for (ZQTagRecord& record : records) {
+    const int lineNo = record.lineNo;
+    std::vector<std::string>& f = record.fields;
     if (f.size() < 5) f.resize(5);
     int loop = 0, address = 0, sub = 0;
     std::string message;
@@ -225,7 +315,7 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
                        ReadNumber(f[2], UINT16_MAX, sub, message) && IsTagText(f[3], message) &&
                        IsTagText(f[4], message);
     if (!valid) {
-      if (pass == 0) addError(595, lineNo);
+      refuse(595, lineNo);
       theApp.Trace("CZQJobDoc::ImportDevTags Error - %s\n", message.c_str());
       continue;
     }
@@ -248,7 +338,7 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
       }
     }
     if (!device) {
-      if (pass == 0) addError(597, lineNo);
+      refuse(597, lineNo);
       continue;
     }
     // A tag the line leaves as it was keeps its row, whatever blanks an

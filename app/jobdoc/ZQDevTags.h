@@ -1,10 +1,15 @@
 // Device-tag lists: the tags of a version's loop devices as a comma-separated
 // file an installer edits in a spreadsheet, and the way back into the
-// version. Every tag survives the round trip: fields that need it are quoted,
-// the blank written after each comma is taken off again, and lines may end
-// in LF or CR LF. A tag is stored as the loop view stores it: its first
-// half filled up to 20 characters, then the second, trailing blanks removed;
-// a line that leaves its device's tag as it was writes no row.
+// version. The file is what a spreadsheet reads cell for cell and writes
+// back: UTF-8 after a byte order mark (so that accented tags open as they
+// are), fields joined by bare commas, quoted where they hold a comma, a
+// quote, a line break or a blank at either end, lines ending in CR LF. The
+// import reads that and what a spreadsheet saves of it: fields quoted or
+// not, lines ending in CR LF, LF or CR, a byte order mark or none, UTF-8 or
+// the spreadsheet's Windows-1252; and files of the earlier layout, which put
+// a blank after each comma. A tag is stored as the loop view stores it: its
+// first half filled up to 20 characters, then the second, trailing blanks
+// removed; a line that leaves its device's tag as it was writes no row.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +26,21 @@ std::string ZQFitText20(const std::string& text);
 // A CSV field: quoted (inner quotes doubled) when it holds a comma, a quote,
 // a line break or a leading or trailing blank; else as it is.
 std::string ZQQuoteTagField(const std::string& field);
-// Splits one line (without its line end; a CR at the end is dropped) into
-// fields at commas outside quotes; the one blank that follows each comma is
-// not part of the field.
+// One record of a tag file: its fields and the number of the line it starts
+// on (a quoted field may run over several lines).
+struct ZQTagRecord {
+  std::vector<std::string> fields;
+  int lineNo;
+};
+// Splits the text of a tag file (UTF-8, without a byte order mark) into
+// records: fields at commas outside quotes, records at CR LF, LF or CR
+// outside quotes; a quote inside a quoted field is doubled, one inside a
+// field that does not start with a quote is a character of it. A record
+// whose first comma is followed by a blank is of the earlier layout: the one
+// blank after each of its commas is not part of the next field.
+std::vector<ZQTagRecord> ZQSplitTagRecords(const std::string& text);
+// Splits one line of the earlier layout (without its line end; a CR at the
+// end is dropped) into fields.
 std::vector<std::string> ZQSplitCSVLine(const std::string& line);
 
 // Writes the tag file of a version; false when the file cannot be created.
@@ -48,9 +65,13 @@ enum class EZQTagImport {
 // one, or does not fit its field; a tag half that is not valid UTF-8 or has a
 // character without a Windows-1252 form), 596 (a device twice) and 597 (no
 // such device) with their line numbers to `list` (emptied first); pass 1
-// stores the tags of the devices found, all in one transaction. A file
-// without a line, or with the header line only, is Empty. A file that is no
-// regular file, is past the bounds above or cannot be read is refused with
-// CZQError ZQERR_FILE_ACCESS naming why.
+// stores the tags of the devices found, all in one transaction. A row of
+// nothing but empty fields (a spreadsheet's empty row) is no device and is
+// passed over. `refusedLines` (when given) gets the line numbers of the rows
+// whose tags are not stored (595 and 597). A file without a line, or with
+// the header line only, is Empty. A file that is no regular file, is past
+// the bounds above or cannot be read is refused with CZQError
+// ZQERR_FILE_ACCESS naming why.
 EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, int pass,
-                             CZQWarnErrList& list, CZQDatabase* db = nullptr);
+                             CZQWarnErrList& list, CZQDatabase* db = nullptr,
+                             std::vector<int>* refusedLines = nullptr);

@@ -415,8 +415,10 @@ void CZQJobDoc::OnImportTags() {
 
 void CZQJobDoc::ImportDevTags(const std::string& path, int pass) {
   EZQTagImport result = EZQTagImport::Done;
+  std::vector<int> refused;
   if (!ZQRunReported([&] {
-        result = ZQImportDevTags(GetOpenJobID(), GetOpenVersionNo(), path, pass, theApp.GetWarnErrList(), Db());
+        result =
+            ZQImportDevTags(GetOpenJobID(), GetOpenVersionNo(), path, pass, theApp.GetWarnErrList(), Db(), &refused);
       }))
     return;
   switch (result) {
@@ -428,8 +430,20 @@ void CZQJobDoc::ImportDevTags(const std::string& path, int pass) {
       if (m_pShell->ShowWarnings(1, path)) ImportDevTags(path, 1);
       return;
     case EZQTagImport::Done:
-      if (pass == 0) ImportDevTags(path, 1);
-      else theApp.MessageBox("Tags imported successfully", ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+      if (pass == 0) {
+        ImportDevTags(path, 1);
+      } else if (refused.empty()) {
+        theApp.MessageBox("Tags imported successfully", ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
+      } else {
+        // The rows the warnings named keep their devices' tags: the import
+        // says so, naming them again.
+        std::string lines;
+        for (int line : refused) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        theApp.MessageBox(ZQFormat("The tags of the other rows were imported. %zu row%s not imported: Line Number%s %s.",
+                                   refused.size(), refused.size() == 1 ? " was" : "s were",
+                                   refused.size() == 1 ? ":" : "s:", lines.c_str()),
+                          ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+      }
       return;
   }
 }

@@ -11,6 +11,7 @@
 #include "app/jobdoc/ZQDevTags.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
+#include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "platform/dao/DaoRecordset.h"
 #include "tests/app/ZQJobDocTestUtil.h"
@@ -76,10 +77,10 @@ TEST_F(DevTagsTest, ExportThenImportKeepsEveryTag) {
   std::ifstream in(path, std::ios::binary);
   std::string header;
   std::getline(in, header);
-  EXPECT_EQ(header, "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r");
+  EXPECT_EQ(header, "\xEF\xBB\xBFLoop, Addr, SubAddr, Tag1, Tag2, DevType,\r");
   std::string first;
   std::getline(in, first);
-  EXPECT_EQ(first.rfind("0, 1, 1, Signals Warehouse, , ", 0), 0u) << first;  // loop 0 first
+  EXPECT_EQ(first.rfind("0,1,1,Signals Warehouse,,", 0), 0u) << first;  // loop 0 first
 
   CZQWarnErrList list;
   EXPECT_EQ(ZQImportDevTags(3, 2, path, 0, list), EZQTagImport::Done);
@@ -103,10 +104,10 @@ TEST_F(DevTagsTest, SecondPointsTravelUnderTheirDevicesAddress) {
   auto starting = [&](const std::string& prefix) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
-  EXPECT_EQ(starting("1, 6, 2, Lab Heat, "), 1);
-  EXPECT_EQ(starting("1, 21, 2, Air Handler B, "), 1);
-  EXPECT_EQ(starting("1, 247, "), 0);
-  EXPECT_EQ(starting("1, 262, "), 0);
+  EXPECT_EQ(starting("1,6,2,Lab Heat,"), 1);
+  EXPECT_EQ(starting("1,21,2,Air Handler B,"), 1);
+  EXPECT_EQ(starting("1,247,"), 0);
+  EXPECT_EQ(starting("1,262,"), 0);
 
   auto tagOf = [&](const char* table, int addr) {
     return copy.Db()
@@ -156,13 +157,20 @@ TEST_F(DevTagsTest, BadLinesOfTheImport) {
         "Invalid Value! Line Number: 11."}},
       {"largest numbers", "h\n255, 65535, 65535, A, B\n", EZQTagImport::Messages,
        {"Device not matched! Line Number: 2."}},
-      // Tag halves a panel cannot show: bad UTF-8, a character without a
-      // Windows-1252 form, 20,040 bytes that are no characters at all.
+      // Tag halves a panel cannot show: a character without a Windows-1252
+      // form, 21 characters of 42 bytes.
       {"bad tag texts",
-       "h\n1, 1, 1, A\xFF, B\n1, 2, 1, A, \xE4\xB8\xAD\n2, 1, 1, " + std::string(20040, '\x80') +
-           ", B\n2, 2, 1, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC, B\n",
+       "h\n1, 2, 1, A, \xE4\xB8\xAD\n2, 1, 1, " + [] {
+         std::string e21;
+         for (int i = 0; i < 21; ++i) e21 += "\xC3\xA9";
+         return e21;
+       }() + ", B\n2, 2, 1, \xC3\xA9t\xC3\xA9 \xE2\x82\xAC, B\n",
        EZQTagImport::Messages,
-       {"Invalid Value! Line Number: 2.", "Invalid Value! Line Number: 3.", "Invalid Value! Line Number: 4."}},
+       {"Invalid Value! Line Number: 2.", "Invalid Value! Line Number: 3."}},
+      // A file that is not UTF-8 is the spreadsheet's Windows-1252: 20,040
+      // euro signs are too long, "A\xFF" is two characters.
+      {"Windows-1252", "h\n2, 1, 1, " + std::string(20040, '\x80') + ", B\n1, 1, 1, A\xFF, B\n",
+       EZQTagImport::Messages, {"Invalid Value! Line Number: 2."}},
   };
   const std::string path = copy.Dir().File("bad.csv");
   for (const Row& r : rows) {
@@ -205,7 +213,9 @@ TEST_F(DevTagsTest, ImportCommandAsksBeforeChangingAndStoresAfterWarnings) {
   ASSERT_EQ(shell.warnings.size(), 1u);
   EXPECT_EQ(shell.warnings[0], std::make_pair(1, path));
   EXPECT_EQ(Tag(true, 0), "New" + std::string(17, ' ') + "Tag");
-  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+  // The row the warnings named was not imported: no success is said.
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "The tags of the other rows were imported. 1 row was not imported: Line Number: 3.");
   EXPECT_EQ(shell.suspends, (std::vector<bool>{true, false}));
 
   // The export's default name comes from the description, made safe.
@@ -293,7 +303,8 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   ASSERT_EQ(shell.warnings.size(), 1u);
   EXPECT_EQ(shell.shown, (std::vector<std::string>{"Invalid Value! Line Number: 2.", "Invalid Value! Line Number: 3.",
                                                    "Invalid Value! Line Number: 4."}));
-  EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "The tags of the other rows were imported. 3 rows were not imported: Line Numbers: 2, 3, 4.");
 
   std::map<std::string, std::string> expected = before;
   expected["OutputCircuits 3-2 #5"] = "Roller" + std::string(14, ' ') + "Door East";
@@ -430,10 +441,10 @@ TEST_F(DevTagsTest, OneChangedLineChangesOnlyItsOwnCircuitsTag) {
     std::ifstream in(path, std::ios::binary);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const std::string line = "1, 6, 1, Lab Photo/Heat/CO, , ";
+  const std::string line = "1,6,1,Lab Photo/Heat/CO,,";
   const size_t at = text.find(line);
   ASSERT_NE(at, std::string::npos) << text;
-  text.replace(at, line.size(), "1, 6, 1, Lab Photo/Heat/CO, Room 12, ");
+  text.replace(at, line.size(), "1,6,1,Lab Photo/Heat/CO,Room 12,");
   Write(path, text);
 
   const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
@@ -450,6 +461,180 @@ TEST_F(DevTagsTest, OneChangedLineChangesOnlyItsOwnCircuitsTag) {
   EXPECT_EQ(changed[0].rfind("[InputCircuits] - CktNo=" + ckt + ", ", 0), 0u) << changed[0];
   EXPECT_EQ(changed[1].rfind("[InputCircuits] + CktNo=" + ckt + ", ", 0), 0u) << changed[1];
   EXPECT_NE(changed[1].find("Tag=Lab Photo/Heat/CO   Room 12,"), std::string::npos) << changed[1];
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
+}
+
+// A spreadsheet's reading and writing of a tag file, by Python's csv module
+// (RFC 4180 and a spreadsheet's habits), which shares nothing with the
+// program. "read IN OUT" writes the cells of every row of IN, one cell a
+// line after a "=", rows ended by an empty line; "write IN OUT QUOTING EOL ENCODING"
+// reads IN as a spreadsheet opens it and saves it again as OUT.
+const char* const kSpreadsheet = R"py(
+import csv, sys
+mode, src, dst = sys.argv[1], sys.argv[2], sys.argv[3]
+with open(src, encoding="utf-8-sig", newline="") as f:
+    rows = list(csv.reader(f))
+if mode == "read":
+    with open(dst, "w", encoding="utf-8", newline="\n") as out:
+        for row in rows:
+            for cell in row:
+                out.write("=" + cell.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r") + "\n")
+            out.write("\n")
+else:
+    quoting = {"minimal": csv.QUOTE_MINIMAL, "all": csv.QUOTE_ALL}[sys.argv[4]]
+    eol = {"crlf": "\r\n", "lf": "\n", "cr": "\r"}[sys.argv[5]]
+    with open(dst, "w", encoding=sys.argv[6], newline="") as out:
+        csv.writer(out, quoting=quoting, lineterminator=eol).writerows(rows)
+)py";
+
+struct Spreadsheet {
+  explicit Spreadsheet(const CZQTempDir& dir) : script(dir.File("spreadsheet.py")) {
+    std::ofstream(script) << kSpreadsheet;
+  }
+  // The rows of the file as the spreadsheet shows them.
+  std::vector<std::vector<std::string>> Read(const std::string& path) const {
+    const std::string out = path + ".cells";
+    Run("read '" + path + "' '" + out + "'");
+    std::vector<std::vector<std::string>> rows(1);
+    std::ifstream in(out);
+    for (std::string cell; std::getline(in, cell);) {
+      if (cell.empty()) {
+        rows.emplace_back();
+        continue;
+      }
+      std::string plain;
+      for (size_t i = 1; i < cell.size(); ++i) {
+        if (cell[i] == '\\' && i + 1 < cell.size()) {
+          const char c = cell[++i];
+          plain += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+        } else {
+          plain += cell[i];
+        }
+      }
+      rows.back().push_back(plain);
+    }
+    rows.pop_back();
+    return rows;
+  }
+  // Opens the file and saves it as the spreadsheet does.
+  void Save(const std::string& path, const std::string& out, const char* quoting, const char* eol,
+            const char* encoding) const {
+    Run("write '" + path + "' '" + out + "' " + quoting + " " + eol + " " + encoding);
+  }
+  void Run(const std::string& args) const {
+    const std::string command = "python3 '" + script + "' " + args;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::string script;
+};
+
+// Export Tags writes what a spreadsheet reads cell for cell (a tag with a
+// comma and quotes, a 25-character tag whose second half begins with a
+// blank, accented letters); the spreadsheet saves it again in each of its
+// ways (quoted or not, CR LF, LF or CR, UTF-8 with or without a byte order
+// mark, Windows-1252), and Import Tags of that file changes no row of the
+// version and says that the tags were imported.
+TEST_F(DevTagsTest, AFileASpreadsheetOpenedAndSavedChangesNoTag) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 3");
+  const struct {
+    int ckt;
+    std::string tag;
+  } tags[] = {
+      {0, "Smoke, Lobby"},
+      {1, "Lobby Smoke Detector North"},  // its 21st character is a blank
+      {2, "Say \"hi\", \"Ann\"" + std::string(5, '.') + "B\xC3\xBCro S\xC3\xBC" "d"},
+      {3, " lead and trail "},
+  };
+  for (const auto& t : tags) SetTag(true, t.ckt, t.tag);
+  Spreadsheet sheet(copy.Dir());
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(3, 2);
+  const std::string path = copy.Dir().File("tags.csv");
+  shell.file = ZQFileChoice{path, 1};
+  doc.OnExportTags();
+  ASSERT_EQ(ZQTestPrompt().GetShown().back().text, "Tags exported successfully");
+
+  // Cell for cell: each device's row holds its loop, address, sub-address
+  // and the two halves of its tag.
+  const std::vector<std::vector<std::string>> rows = sheet.Read(path);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Loop", " Addr", " SubAddr", " Tag1", " Tag2", " DevType", ""}));
+  for (const auto& t : tags) {
+    SCOPED_TRACE(t.tag);
+    const std::string loop =
+        copy.Db().GetValue("SELECT [LoopNo] FROM [InputCircuits] WHERE [JobID] = 3 AND [VersionNo] = 2 AND [CktNo] = ?",
+                           {CDaoVariant(t.ckt)}).AsText();
+    const std::string addr =
+        copy.Db().GetValue("SELECT [DevAddr] FROM [InputCircuits] WHERE [JobID] = 3 AND [VersionNo] = 2 AND [CktNo] = ?",
+                           {CDaoVariant(t.ckt)}).AsText();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::vector<std::string>& r) {
+      return r.size() == 6 && r[0] == loop && r[1] == addr && r[2] == "1";
+    });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ((*row)[3], ZQFirstChars(t.tag, 20));
+    EXPECT_EQ((*row)[4], ZQCharSlice(t.tag, 20));
+  }
+
+  const std::map<std::string, std::string> before = AllTags(copy.Db());
+  const CZQVersionSnapshot version(copy.JobDbPath(), 3, 2);
+  const struct {
+    const char *quoting, *eol, *encoding;
+  } saves[] = {
+      {"minimal", "crlf", "utf-8-sig"}, {"minimal", "lf", "cp1252"}, {"all", "cr", "utf-8"},
+      {"all", "crlf", "cp1252"},        {"minimal", "cr", "utf-8-sig"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(std::string(save.quoting) + " " + save.eol + " " + save.encoding);
+    const std::string saved = copy.Dir().File(std::string("saved-") + save.quoting + save.eol + save.encoding + ".csv");
+    sheet.Save(path, saved, save.quoting, save.eol, save.encoding);
+    shell.file = ZQFileChoice{saved, 1};
+    shell.shown.clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+    doc.OnImportTags();
+    EXPECT_EQ(shell.shown, std::vector<std::string>{});
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text, "Tags imported successfully");
+    EXPECT_EQ(AllTags(copy.Db()), before);
+    EXPECT_EQ(version.Diff(CZQVersionSnapshot(copy.JobDbPath(), 3, 2)), std::vector<std::string>{});
+  }
+}
+
+// A file a spreadsheet wrote from rows typed there (Windows-1252, CR line
+// ends, fields quoted only where they must be): the one device whose row
+// names a new tag is the one circuit whose row changes, and a row with too
+// long a half is refused by its line number and named again at the end.
+TEST_F(DevTagsTest, RowsASpreadsheetWroteReachTheirDevices) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2");
+  Spreadsheet sheet(copy.Dir());
+  const std::string typed = copy.Dir().File("typed.csv");
+  {
+    // The rows as a spreadsheet holds them, in an independent writer's file.
+    std::ofstream(typed, std::ios::binary)
+        << "\xEF\xBB\xBF" "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n"
+           "1,6,1,\"Lab, Room 12\",B\xC3\xBCro S\xC3\xBC" "d,X\r\n"
+           "1,21,1,Air Handler A,Supply Fan Off And Long,X\r\n";
+  }
+  const std::string saved = copy.Dir().File("saved.csv");
+  sheet.Save(typed, saved, "minimal", "cr", "cp1252");
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
+  const std::string ckt = copy.Db()
+                              .GetValue("SELECT [CktNo] FROM [InputCircuits] WHERE [JobID] = 2 AND [VersionNo] = 1 "
+                                        "AND [LoopNo] = 1 AND [DevAddr] = 6")
+                              .AsText();
+  shell.file = ZQFileChoice{saved, 1};
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  EXPECT_EQ(shell.shown, std::vector<std::string>{"Invalid Value! Line Number: 3."});
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "The tags of the other rows were imported. 1 row was not imported: Line Number: 3.");
+  const std::vector<std::string> changed = rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1));
+  ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
+  EXPECT_EQ(changed[0].rfind("[InputCircuits] - CktNo=" + ckt + ", ", 0), 0u) << changed[0];
+  EXPECT_EQ(changed[1].rfind("[InputCircuits] + CktNo=" + ckt + ", ", 0), 0u) << changed[1];
+  EXPECT_NE(changed[1].find("Tag=Lab, Room 12        B\xC3\xBCro S\xC3\xBC" "d,"), std::string::npos) << changed[1];
   EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
 }
 
