@@ -86,15 +86,19 @@ std::string CZQPrtRect::FitCell(const IZQDrawSurface& dc, const std::string& tex
 }
 
 void CZQPrtRect::PrintCell(IZQDrawSurface& dc, const std::string& text, int column) {
+  if (text.empty()) return;
   const int offset = GetColumnOffset(column);
-  // A cell stays inside its column (one space short of the next) and the
-  // rectangle; columns not laid out are not bounded.
-  int room = -1;
+  // A cell wider than its column runs on over the next ones, whole; only
+  // the rectangle's right edge, beyond which the page holds nothing, ends it
+  // in "...". Columns not laid out are not bounded.
+  // A column laid out without width is not printed.
   const int width = GetColumnWidth(column);
-  if (width >= 0) room = std::max(0, std::min(width, m_nInnerRight - m_nInnerLeft - offset) - dc.GetTextWidth(" "));
+  if (width == 0) return;
+  int room = -1;
+  if (width > 0) room = std::max(0, m_nInnerRight - m_nInnerLeft - offset);
   // Most cells fit: they are drawn as they stand, without a copy.
   if (FitsWhole(dc, text, room)) {
-    if (!text.empty()) dc.DrawText(m_nInnerLeft + offset, m_nCurLine, text);
+    dc.DrawText(m_nInnerLeft + offset, m_nCurLine, text);
     return;
   }
   const std::string shown = FitCell(dc, text, room);
@@ -200,10 +204,22 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
       m_widths[c] = needed[c] + ZQMulDiv(wanted[c] - needed[c], spare, asked);
     }
   } else {
-    // Not even the texts fit: the columns shrink in proportion, and the
-    // cells that no longer fit end in "...".
+    // Not even the texts fit: the columns that need least keep their texts
+    // whole, and those that need most share the room left evenly; their
+    // longer cells run on over the columns after them. One long value
+    // leaves every other column of the page as it is.
+    std::vector<int> order;
     for (int i = 0; i < m_nColumns; ++i)
-      m_widths[static_cast<size_t>(i)] = ZQMulDiv(needed[static_cast<size_t>(i)], room, totalNeeded);
+      if (needed[static_cast<size_t>(i)] > 0) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return needed[static_cast<size_t>(a)] < needed[static_cast<size_t>(b)]; });
+    int left = room;
+    for (size_t k = 0; k < order.size(); ++k) {
+      const auto c = static_cast<size_t>(order[k]);
+      const int share = left / static_cast<int>(order.size() - k);
+      m_widths[c] = std::min(needed[c], share);
+      left -= m_widths[c];
+    }
   }
   for (int j = 1; j < m_nColumns; ++j)
     m_offsets[static_cast<size_t>(j)] = m_offsets[static_cast<size_t>(j - 1)] + m_widths[static_cast<size_t>(j - 1)];

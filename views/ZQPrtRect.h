@@ -24,8 +24,9 @@ public:
   // Moves the current line down by one line; returns the new current line.
   int NewLine(const IZQDrawSurface& dc);
   // The text of a column at the current line, left-aligned at the column.
-  // Once the columns are laid out, a text wider than its column (less one
-  // space) or than the rest of the rectangle ends in "..." inside it.
+  // A text wider than its column runs on over the next columns, whole; once
+  // the columns are laid out, only a text wider than the rest of the
+  // rectangle ends in "..." inside it.
   void PrintCell(IZQDrawSurface& dc, const std::string& text, int column);
   // A whole line (one space in from either side), ending in "..." when it
   // is too wide; then a new line. False when the text was cut.
@@ -37,8 +38,9 @@ public:
   // spaces. When they do not fit, they shrink in proportion as long as that
   // keeps every header and those cells whole; else each keeps its texts and
   // the room left is shared in proportion to what the columns asked beyond
-  // them; only when not even the texts fit do all shrink in proportion to
-  // their texts. In differences mode column 0 starts three "M" in, leaving
+  // them; when not even the texts fit, the columns that need least keep
+  // their texts and those that need most share the rest evenly (their
+  // longer cells overlap the columns after them). In differences mode column 0 starts three "M" in, leaving
   // room for the compare mark. With headings a line of bold, underlined
   // headers follows a blank line.
   void SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,

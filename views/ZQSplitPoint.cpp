@@ -19,5 +19,7 @@ void ZQSaveSplitPoint(CZQProfile& profile, int upperHeight, int clientHeight) {
   // Rounded to the nearest percent, as the classic MulDiv does.
   const int64_t product = static_cast<int64_t>(upperHeight) * 100;
   const int percent = static_cast<int>((product + clientHeight / 2) / clientHeight);
-  profile.WriteInt("View", "SplitPoint", percent);
+  ZQSaveSplitShare(profile, percent);
 }
+
+void ZQSaveSplitShare(CZQProfile& profile, int percent) { profile.WriteInt("View", "SplitPoint", percent); }

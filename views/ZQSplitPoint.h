@@ -12,3 +12,5 @@ int ZQLoadSplitPoint(const CZQProfile& profile);
 int ZQRestoreSplitHeight(const CZQProfile& profile, int height);
 // Saves the upper row's share, rounded (nothing for a pane without height).
 void ZQSaveSplitPoint(CZQProfile& profile, int upperHeight, int clientHeight);
+// Saves a share in percent as it is.
+void ZQSaveSplitShare(CZQProfile& profile, int percent);

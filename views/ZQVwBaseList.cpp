@@ -243,9 +243,34 @@ int CZQVwBaseList::LinesPerPage(const IZQDrawSurface& dc) {
   return std::max(1, (dc.GetVertRes() - 10 * h) / h);
 }
 
+bool CZQVwBaseList::IsBlankPrintRow(int row) const {
+  const ListColumnInfo* columns = GetColumns();
+  const CZQListModel& list = List();
+  if (IsDiffMode() && !CompareMark(list.GetRow(row).image).empty()) return false;
+  for (int c = 0; c < GetColumnCount() && c < list.GetColumnCount(); ++c)
+    if (CZQPrtRect::IsColumnPrinted(columns, &list, c) && !list.GetText(row, c).empty()) return false;
+  return true;
+}
+
+std::vector<std::pair<int, int>> CZQVwBaseList::GetPrintedPages(int lines) const {
+  std::vector<std::pair<int, int>> pages;
+  const int count = std::min(GetItemCount(), List().GetRowCount());
+  int last = count;  // the end of the rows that print something
+  while (last > 0 && IsBlankPrintRow(last - 1)) --last;
+  for (int first = 0; first < last;) {
+    if (IsBlankPrintRow(first)) {
+      ++first;
+      continue;
+    }
+    const int end = std::min(last, first + std::max(1, lines));
+    pages.emplace_back(first, end);
+    first = end;
+  }
+  return pages;
+}
+
 int CZQVwBaseList::GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) {
-  const int lines = LinesPerPage(dc);
-  return (GetItemCount() + lines - 1) / lines;
+  return static_cast<int>(GetPrintedPages(LinesPerPage(dc)).size());
 }
 
 void CZQVwBaseList::PrintRowCells(IZQDrawSurface& dc, CZQPrtRect& rect, int row) {
@@ -256,13 +281,12 @@ void CZQVwBaseList::PrintRowCells(IZQDrawSurface& dc, CZQPrtRect& rect, int row)
 }
 
 void CZQVwBaseList::PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) {
-  const int lines = LinesPerPage(dc);
+  const std::vector<std::pair<int, int>> pages = GetPrintedPages(LinesPerPage(dc));
+  if (page < 0 || page >= static_cast<int>(pages.size())) return;
+  const auto [first, end] = pages[static_cast<size_t>(page)];
   const int h = ZQLineHeight(dc);
   const bool diff = IsDiffMode();
   CZQPrtRect rect(info.draw.left, info.draw.top, info.draw.right, info.draw.bottom, "", false);
-  const int count = std::min(GetItemCount(), List().GetRowCount());
-  const int first = page * lines;
-  const int end = std::min(count, first + lines);
   rect.SetColumns(dc, GetColumns(), GetColumnCount(), &List(), true, diff, first, end);
   for (int row = first; row < end; ++row) {
     if (diff) {

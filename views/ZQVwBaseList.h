@@ -159,8 +159,16 @@ public:
   // ---- printing ----
   // Lines per page: the printable height less ten lines, at least one.
   static int LinesPerPage(const IZQDrawSurface& dc);
+  // Whether a row prints nothing: no text in a printed column and, in
+  // differences mode, no compare mark.
+  bool IsBlankPrintRow(int row) const;
   int GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) override;
   void PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) override;
+  // The rows of each printed page, first and end (excluded): at most
+  // `lines` rows, the first of them one that prints something. Blank rows
+  // (a form's empty lines) that would begin a page, and those at the end of
+  // the list, are left out, so that no page holds its headings alone.
+  std::vector<std::pair<int, int>> GetPrintedPages(int lines) const;
   // The pages of a correlation report; appends the page-start words (row
   // << 16 | tab << 12 | line) to layout. 0 when no row has correlations.
   // `line` counts the lines of the tab: its title line is line 0, row r is

@@ -4,6 +4,7 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include "platform/ui/wx/ZQDialogFocus.h"
 #include "platform/ui/wx/ZQSpinEdit.h"
 
 namespace {
@@ -92,7 +93,11 @@ bool CZQDlgAddAnnunciator::DoAdd() {
   ReadFields();
   m_presenter.SelectType(m_pType->GetSelection());
   int focus = 0;
-  if (m_presenter.OnAdd(&focus)) return true;
+  {
+    // The add's progress window closes this dialog to input meanwhile.
+    CZQFocusReturn keys(m_pAdd);
+    if (m_presenter.OnAdd(&focus)) return true;
+  }
   Focus(focus);
   return false;
 }
@@ -108,7 +113,11 @@ bool CZQDlgAddLoopCtrl::DoAdd() {
   ReadFields();
   m_presenter.SelectType(m_pType->GetSelection());
   int focus = 0;
-  if (m_presenter.OnAdd(&focus)) return true;
+  {
+    // The add's progress window closes this dialog to input meanwhile.
+    CZQFocusReturn keys(m_pAdd);
+    if (m_presenter.OnAdd(&focus)) return true;
+  }
   if (focus) Focus(focus);
   return false;
 }

@@ -50,7 +50,8 @@ CZQDlgWarningsList::CZQDlgWarningsList(wxWindow* parent, IZQWarningsPresenter& p
   top->Add(buttons, 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   CentreOnParent();
-  SetEscapeId(wxID_CANCEL);
+  // Escape presses the button that stops the operation: No beside Yes, else OK.
+  SetEscapeId(warningsOnly ? ZQWarnId::No : ZQWarnId::OK);
 
   ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
   no->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });

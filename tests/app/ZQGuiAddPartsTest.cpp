@@ -25,7 +25,9 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiModalSteps.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQGuiUserInput.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
@@ -230,6 +232,57 @@ TEST_F(AddPartsGuiTest, TheUpDownStepsTheTypedNumber) {
   ZQClickAt(sim, dlg.GetAddButton()->GetScreenRect().GetPosition() + wxPoint(5, 5));
   EXPECT_EQ(Count(lcds), before + 3);
   dlg.Hide();
+}
+
+// Add Annunciators and Add Loop Controllers chosen from the Insert menu with
+// the keys, and Add pressed with Alt+A: the add runs under a progress window
+// that closes every window to input. Afterwards the dialog has the keyboard
+// again, on Add, and Escape closes it.
+TEST_F(AddPartsGuiTest, AfterAnAddTheDialogTakesItsKeysAgain) {
+  ASSERT_TRUE(m_pane);
+  struct Case {
+    const char* command;
+    unsigned long item;  // its letter in the Insert menu
+    int dialogId;
+    int productType;  // of the job: the loop controllers' dialog is the ZQ-7000's
+    const char* shot;
+  };
+  const Case cases[] = {
+      {"Add Annunciators", 'n', ZQAddDlgId::AnnunciatorDialog, 6, "add-annunciator-after-add"},
+      {"Add Loop Controllers", 'l', ZQAddDlgId::LoopCtrlDialog, 0, "add-loop-controller-after-add"},
+  };
+  const std::string cpus = "SELECT COUNT(*) FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    CloseWindow();
+    OpenWindow("gui-addparts-", 2, "Job2-01", [&](CZQJobFixture& fx) {
+      if (c.productType != 0) return;
+      fx.Db().Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
+      fx.Db().Exec("UPDATE Options SET SystemType = 1 WHERE JobID = 2");
+    });
+    if (m_doc) m_doc->SetWriteProtected(false);
+    ZQPump(5);
+    m_pane = dynamic_cast<CZQVwJobTree*>(m_frame->GetPane(0));
+    ASSERT_TRUE(m_pane);
+    const long long before = Count(cpus);
+    bool added = false, focusOnAdd = false, closedByEscape = false;
+    CZQModalSteps steps(c.dialogId, [&](wxDialog& dlg) {
+      wxWindow* add = dlg.FindWindow(ZQAddDlgId::Add);
+      ASSERT_TRUE(add && add->IsEnabled());
+      ZQUserKey(&dlg, 'a', true);
+      added = ZQPumpUntil([&] { return Count(cpus) == before + 1 && dlg.IsEnabled(); });
+      ZQPump(10);
+      focusOnAdd = wxWindow::FindFocus() == add;
+      closedByEscape = ZQEscapeClosesDialog(dlg, c.shot);
+    });
+    m_pane->SetFocus();
+    ZQUserMenuByKeys(m_frame, 'i', {c.item});
+    ASSERT_TRUE(ZQPumpUntil([&] { return steps.done; }, 60000)) << "the dialog did not come and go";
+    EXPECT_TRUE(added) << "Alt+A added nothing";
+    EXPECT_TRUE(focusOnAdd) << "the keyboard is not on Add after the add";
+    EXPECT_TRUE(closedByEscape) << "Escape left the dialog open after an add";
+    EXPECT_EQ(Count(cpus), before + 1);
+  }
 }
 
 TEST_F(AddPartsGuiTest, LoopControllerAndMessageDialogs) {

@@ -20,6 +20,7 @@
 
 #include "app/model/ZQWarningsPresenter.h"
 #include "app/panel/wx/ZQDlgDispStruct.h"
+#include "app/panel/wx/ZQDlgEventLog.h"
 #include "app/panel/wx/ZQDlgPanelInfo.h"
 #include "app/wx/ZQDlgWarningsList.h"
 #include "core/ZQConfigApp.h"
@@ -98,6 +99,111 @@ TEST_F(PanelWindowTest, SendJobWithWarningsOnlySaysSoAndSendsNothing) {
   EXPECT_EQ(tableAfter->bytes, tableBefore->bytes);
   EXPECT_EQ(before.Diff(CZQVersionSnapshot(fx.Path(), 1, 1)), std::vector<std::string>{});
   EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 1);
+}
+
+// Escape in the warnings list stops the operation as No and OK do: after
+// Validate Job (Alt+J, V), which offers Yes and No, and after Send Job
+// (Ctrl+S), which offers OK alone. The list closes at the key, and the send
+// leaves the panel and the version as they were.
+TEST_F(PanelWindowTest, EscapeClosesTheWarningsListAndStopsTheOperation) {
+  WarningsOnly();
+  ConnectByKey();
+  ASSERT_TRUE(ZQTestGuiApp().GetPanelShell().GetLink().IsRunning());
+  CZQWxPrompt windows;
+  CZQPromptGuard realBoxes(&windows);
+  const auto tableBefore = sim.GetTable(0, 214);
+  ASSERT_TRUE(tableBefore);
+  const int cfgBefore = sim.GetStats().cfgRequests;
+  const CZQVersionSnapshot before(fx.Path(), 1, 1);
+
+  struct Case {
+    const char* command;
+    bool yesAndNo;  // the list offers Yes and No, else OK
+    const char* shot;
+  };
+  const Case cases[] = {
+      {"Validate Job", true, "warnings-validate-before-escape"},
+      {"Send Job", false, "warnings-send-before-escape"},
+  };
+  for (const Case& c : cases) {
+    bool closedByEscape = false, yesShown = false, okShown = false;
+    CZQModalSteps steps(ZQWarnId::Dialog, [&](wxDialog& dlg) {
+      yesShown = dlg.FindWindow(ZQWarnId::Yes)->IsShown();
+      okShown = dlg.FindWindow(ZQWarnId::OK)->IsShown();
+      closedByEscape = ZQEscapeClosesDialog(dlg, c.shot);
+    });
+    // Question 3150 of the send is answered Yes, the boxes after it OK.
+    CZQMessageBoxWatch boxes(wxID_OK, ZQBoxAnswer::Click, 5, wxID_YES);
+    if (c.yesAndNo) {
+      MenuByKeys('j', {'v'});
+    } else {
+      wxUIActionSimulator input;
+      PointIntoTheWindow(input);
+      ZQXPressKey('s', false, true);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return steps.done; }, 60000)) << c.command << ": the warnings list did not come and go";
+    ZQPump(10);
+    EXPECT_TRUE(closedByEscape) << c.command << ": Escape left the warnings list open";
+    EXPECT_EQ(yesShown, c.yesAndNo) << c.command;
+    EXPECT_EQ(okShown, !c.yesAndNo) << c.command;
+    for (const ZQShownMessageBox& b : boxes.Shown())
+      EXPECT_EQ(b.text.find("Failed to send"), std::string::npos) << b.text;
+  }
+  EXPECT_EQ(sim.GetStats().cfgRequests, cfgBefore) << "the panel was put into configuration mode";
+  const auto tableAfter = sim.GetTable(0, 214);
+  ASSERT_TRUE(tableAfter);
+  EXPECT_EQ(tableAfter->bytes, tableBefore->bytes);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(fx.Path(), 1, 1)), std::vector<std::string>{});
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 1);
+}
+
+// Event Log: Stop, clicked, is greyed once the reader has stopped, and the
+// keyboard goes to Refresh, which the Space key then presses; the log is read
+// again, Refresh is greyed and the keyboard is on Stop, which Space presses
+// in turn. Escape closes the window at the end.
+TEST_F(PanelWindowTest, TheEventLogsKeyboardGoesFromTheGreyedButtonToTheOther) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  CZQTestPasscodePrompt passcodes;
+  passcodes.answers = {"1111"};
+  appLink.SetPasscodePrompt(&passcodes);
+  ConnectByKey();
+  ASSERT_TRUE(appLink.IsRunning());
+  // The label of the control that has the keyboard after each press.
+  std::string afterStop = "?", afterRefresh = "?", afterSecondStop = "?";
+  bool closedByEscape = false;
+  CZQModalSteps steps(ZQEventLogId::Dialog, [&](wxDialog& d) {
+    auto& dlg = static_cast<CZQDlgEventLog&>(d);
+    wxWindow* stop = dlg.FindWindow(ZQEventLogId::Stop);
+    wxWindow* refresh = dlg.FindWindow(ZQEventLogId::Refresh);
+    CZQEventReader& reader = dlg.GetPresenter().GetReader(0);
+    const auto following = [&] {
+      return reader.GetState() == CZQEventReader::STATE_FOLLOWING && stop->IsEnabled();
+    };
+    const auto stopped = [&] { return reader.GetState() == CZQEventReader::STATE_STOPPED && refresh->IsEnabled(); };
+    ASSERT_TRUE(PumpUntil(following)) << "the log was not read";
+    ClickOn(stop);
+    EXPECT_TRUE(PumpUntil(stopped)) << "Stop did not stop the reader";
+    ZQPump(10);
+    afterStop = Label(wxWindow::FindFocus());
+    ZQScreenshot(&dlg, "event-log-after-stop");
+    ZQUserKey(&dlg, ' ');
+    EXPECT_TRUE(PumpUntil(following)) << "Space after Stop did not read the log again";
+    ZQPump(10);
+    afterRefresh = Label(wxWindow::FindFocus());
+    ZQUserKey(&dlg, ' ');
+    EXPECT_TRUE(PumpUntil(stopped)) << "Space after Refresh did not stop the reader";
+    ZQPump(10);
+    afterSecondStop = Label(wxWindow::FindFocus());
+    closedByEscape = ZQEscapeClosesDialog(dlg, "event-log-before-escape");
+  });
+  Menu(32869);
+  ASSERT_TRUE(steps.done) << "the event log did not come and go";
+  appLink.SetPasscodePrompt(nullptr);
+  EXPECT_EQ(afterStop, "Refresh") << "the keyboard is not on Refresh after Stop";
+  EXPECT_EQ(afterRefresh, "Stop") << "the keyboard is not on Stop after Refresh";
+  EXPECT_EQ(afterSecondStop, "Refresh");
+  EXPECT_TRUE(closedByEscape);
 }
 
 // Log to File in Display Structure (Tools > Display Structure): the save

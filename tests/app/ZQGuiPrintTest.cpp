@@ -347,6 +347,65 @@ TEST_F(PrintGuiTest, CellsOfThePrintedPagesStayInsideTheirColumns) {
   EXPECT_GT(ExpectTextsApartInsideThePage(pages, page.surface.GetHorzRes()), 20);
 }
 
+// Job Details of a version whose comments are 255 characters long, printed
+// as the current node on pages of every height from A5 landscape to Legal,
+// B4 landscape among them: the comments run on whole to the page's edge,
+// every other text of the pages (the sections and names on every line) is
+// whole, and no page holds its column headings alone.
+TEST_F(PrintGuiTest, ALongCommentCutsNoNameAndNoPageHoldsHeadingsAlone) {
+  CloseWindow();
+  std::string comment;
+  for (int i = 0; comment.size() < 255; ++i) comment += "Zone " + std::to_string(i) + " checked; ";
+  comment.resize(255);
+  OpenWindow("gui-print-", 2, "Job2-01", [&](CZQJobFixture& fx) {
+    fx.Db().Exec("UPDATE JobVersions SET Description = ?1 WHERE JobID = 2 AND VersionNo = 1", {comment});
+  });
+  ZQPump(5);
+  CZQJobNodeTree& nodes = Tree().JobTree();
+  ASSERT_NE(nodes.GetModel(), nullptr);
+  nodes.Select(nodes.GetModel()->GetFirstChild(nullptr));  // the job details
+  ZQPump(5);
+  struct Paper {
+    const char* name;
+    int width, height;  // printable area at 150 pixels per inch
+  };
+  std::vector<Paper> papers = {{"Letter", 1200, 1575}, {"B4 landscape", 2075, 1443}, {"A5 landscape", 1165, 800},
+                               {"Legal", 1200, 2025}};
+  for (int height = 700; height <= 2000; height += 30) papers.push_back({"B4 width", 2075, height});
+  wxBitmap bitmap(2150, 2100);
+  wxMemoryDC dc(bitmap);
+  for (const Paper& paper : papers) {
+    SCOPED_TRACE(std::string(paper.name) + " " + std::to_string(paper.height));
+    CZQWxDCSurface surface(dc, ZQWxPageCaps{150, 150, paper.width + 75, paper.height + 75, paper.width,
+                                            paper.height, 150});
+    const std::vector<SPrintedLines> pages = PrintEveryPage(surface, Tree(), PrintOptions{0, 1, 0, 0, 0, 0}, "Job2-01");
+    ASSERT_FALSE(pages.empty());
+    bool commentShown = false;
+    for (size_t page = 0; page < pages.size(); ++page) {
+      int headings = -1, footer = 0, body = 0;
+      for (const auto& [y, texts] : pages[page]) {
+        footer = std::max(footer, y);
+        for (const auto& t : texts)
+          if (t.bold && headings < 0) headings = y;
+      }
+      for (const auto& [y, texts] : pages[page])
+        for (const auto& t : texts) {
+          if (!t.bold && y > headings && y < footer) ++body;
+          if (t.text.compare(0, 20, comment, 0, 20) == 0) {
+            commentShown = true;
+            EXPECT_LE(t.x + t.width, surface.GetHorzRes()) << "the comments run off the page";
+          } else {
+            EXPECT_FALSE(t.text.size() >= 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0)
+                << "page " << page + 1 << ": \"" << t.text << "\" is cut";
+          }
+        }
+      EXPECT_GE(headings, 0) << "page " << page + 1 << " has no headings";
+      EXPECT_GT(body, 0) << "page " << page + 1 << " of " << pages.size() << " holds its headings alone";
+    }
+    EXPECT_TRUE(commentShown);
+  }
+}
+
 // Every printed list of sample jobs 1 and 2, the complete job with the three
 // correlation reports, on the preview's page surface and into a PDF file:
 // no header and no cell is cut short ("..."), the headers of the rows and of

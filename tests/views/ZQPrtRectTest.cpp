@@ -72,11 +72,13 @@ TEST(PrtRect, ColumnsKeepTheCellsOfTheirRowsWholeWhileThePageHasRoom) {
       // 1680 in 1000: shrunk in proportion column 0 would be 190; it keeps
       // 320, and 550 beyond the texts' 450 go to columns 1 and 2 (320 : 910).
       {"texts kept", 1000, 0, 1, {0, 320, 523, 1000}, std::string(30, 'a')},
-      // Not even the texts (450) fit in 300: all shrink in proportion to them.
-      {"no room", 300, 0, 1, {0, 213, 253, 300}, std::string(17, 'a') + "..."},
+      // Not even the texts (450) fit in 300: columns 1 and 2 keep theirs (60
+      // and 70), column 0 takes the 170 left and its cell runs on whole.
+      {"no room", 300, 0, 1, {0, 170, 230, 300}, std::string(30, 'a')},
       // Row 1's longer cell is not on the page.
       {"rows of the page only", 4000, 0, 1, {0, 320, 700, 1680}, std::string(30, 'a')},
-      {"no rows", 4000, 0, 0, {0, 220, 600, 1580}, std::string(18, 'a') + "..."},
+      // Laid out without the rows, the cell runs on over column 1.
+      {"no rows", 4000, 0, 0, {0, 220, 600, 1580}, std::string(30, 'a')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,9 +142,11 @@ TEST(PrtRect, CellsPrintAtTheirColumnOnTheCurrentLine) {
   EXPECT_EQ(rect.GetCurrentLine(), 300);
 }
 
-// A cell never runs into the next column: a text wider than its column less
-// one space ends in "..." inside it (characters are 10 wide, "..." 30).
-TEST(PrtRect, CellsWiderThanTheirColumnEndInsideIt) {
+// A cell is never cut at its column: a text wider than its column runs on
+// over the next ones, whole. Only the rectangle's right edge, beyond which
+// the page holds nothing, ends a text in "..." (characters are 10 wide,
+// "..." 30).
+TEST(PrtRect, CellsWiderThanTheirColumnRunOnWholeUpToTheRectanglesEdge) {
   struct Case {
     const char* name;
     int right;      // the rectangle's right edge
@@ -150,14 +154,17 @@ TEST(PrtRect, CellsWiderThanTheirColumnEndInsideIt) {
     std::string text;
     std::string drawn;
   } cases[] = {
-      // Column 0 is 220 wide: 210 of room, 21 characters.
+      // Column 0 is 220 wide.
       {"fits", 4000, 0, std::string(21, 'a'), std::string(21, 'a')},
-      {"one too many", 4000, 0, std::string(22, 'a'), std::string(18, 'a') + "..."},
-      {"long text", 4000, 0, "a very long cell text that overlaps the next column", "a very long cell t..."},
+      {"one too many", 4000, 0, std::string(22, 'a'), std::string(22, 'a')},
+      {"long text", 4000, 0, "a very long cell text that overlaps the next column",
+       "a very long cell text that overlaps the next column"},
       // Shrunk to half: column 1 is 190 wide.
-      {"shrunk column", 790, 1, std::string(19, 'b'), std::string(15, 'b') + "..."},
-      // The last column ends at the rectangle: 790 - 300 - 10 of room.
-      {"last column", 790, 2, std::string(60, 'c'), std::string(45, 'c') + "..."},
+      {"shrunk column", 790, 1, std::string(19, 'b'), std::string(19, 'b')},
+      {"over the last column", 790, 1, std::string(40, 'b'), std::string(40, 'b')},
+      // Column 2 starts at 300: 490 of room to the edge, 460 beside "...".
+      {"past the edge", 790, 2, std::string(60, 'c'), std::string(46, 'c') + "..."},
+      {"up to the edge", 790, 2, std::string(49, 'c'), std::string(49, 'c')},
       {"hidden column", 4000, 3, "x", ""},
   };
   for (const Case& c : cases) {
@@ -168,8 +175,8 @@ TEST(PrtRect, CellsWiderThanTheirColumnEndInsideIt) {
     rect.PrintCell(dc, c.text, c.column);
     EXPECT_EQ(dc.Strings(), c.drawn.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.drawn});
     if (!dc.texts.empty()) {
-      const int next = c.column + 1 < 3 ? rect.GetColumnOffset(c.column + 1) : c.right;
-      EXPECT_LT(dc.texts[0].x + dc.GetTextWidth(dc.texts[0].text), next);
+      EXPECT_EQ(dc.texts[0].x, rect.GetColumnOffset(c.column));
+      EXPECT_LE(dc.texts[0].x + dc.GetTextWidth(dc.texts[0].text), c.right);
     }
   }
   // Before the columns are laid out a cell is not bounded.

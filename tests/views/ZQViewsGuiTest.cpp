@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <wx/dcmemory.h>
@@ -324,4 +325,70 @@ TEST_F(ViewsGuiTest, RealClickOnADisabledFormReachesTheSplitter) {
   ZQPump(10);
   EXPECT_EQ(doc.asks, 1);
   EXPECT_TRUE(form->IsThisEnabled());
+}
+
+// The user drags the bar between the rows to 88 percent of the pane, then
+// makes the window so low that the 12 percent left to the lower row are less
+// than a row's least height: the bar moves up to keep it. Replacing the upper
+// view and hiding the lower row, each in the low window, save the 88 percent
+// the user chose, and the window made high again shows the rows at 88.
+TEST_F(ViewsGuiTest, AVeryLowWindowKeepsTheSharesTheUserDragged) {
+  ShowTabList();
+  ZQPump(5);
+  wxSplitterWindow* rows = Rows();
+  ASSERT_TRUE(rows && rows->IsSplit());
+  m_frame->Raise();
+  ZQPump(10);
+  const wxSize tall = m_frame->GetSize();
+  const int height = rows->GetClientSize().GetHeight();
+  const int target = height * 88 / 100;
+  wxUIActionSimulator sim;
+  const int x = rows->GetScreenPosition().x + rows->GetClientSize().GetWidth() / 2;
+  const int sashY = rows->GetScreenPosition().y + rows->GetSashPosition() + rows->GetSashSize() / 2;
+  sim.MouseMove(x, sashY);
+  ZQPump(5);
+  sim.MouseDown();
+  ZQPump(5);
+  for (int step = 1; step <= 4; ++step) {
+    sim.MouseMove(x, sashY + (rows->GetScreenPosition().y + target + rows->GetSashSize() / 2 - sashY) * step / 4);
+    ZQPump(5);
+  }
+  sim.MouseUp();
+  ZQPump(10);
+  ASSERT_NEAR(rows->GetSashPosition(), target, 3) << "the drag did not move the bar";
+  // The share the drag gave, as a save in the high window writes it.
+  m_frame->ShowLowerPane(2, false);
+  const int dragged = theApp.GetProfile().GetInt("View", "SplitPoint");
+  ASSERT_NEAR(dragged, 88, 1);
+  m_frame->ShowLowerPane(2, true);
+  ZQPump(5);
+
+  const auto lowWindow = [&] {
+    // The pane 200 pixels high: 12 percent of it is below the lower row's
+    // least height and the bar.
+    m_frame->SetSize(tall.GetWidth(), tall.GetHeight() - (rows->GetClientSize().GetHeight() - 200));
+    ZQPump(20);
+    const int low = rows->GetClientSize().GetHeight();
+    EXPECT_GT(low * dragged / 100, low - rows->GetMinimumPaneSize() - rows->GetSashSize())
+        << "the window is not low enough: " << low;
+    EXPECT_LT(rows->GetSashPosition(), low * dragged / 100) << "the bar did not move up";
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> save;
+  } steps[] = {
+      {"replacing the upper view", [&] { ShowList(); }},
+      {"hiding the lower row", [&] { m_frame->ShowLowerPane(2, false); }},
+  };
+  for (Step& s : steps) {
+    lowWindow();
+    ZQScreenshot(m_frame, "views_split_point_low_window");
+    s.save();
+    ZQPump(5);
+    EXPECT_EQ(theApp.GetProfile().GetInt("View", "SplitPoint"), dragged) << s.what;
+    m_frame->ShowLowerPane(2, true);
+    m_frame->SetSize(tall);
+    ZQPump(20);
+    EXPECT_NEAR(rows->GetSashPosition(), rows->GetClientSize().GetHeight() * dragged / 100, 3) << s.what;
+  }
 }

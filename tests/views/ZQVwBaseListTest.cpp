@@ -118,6 +118,33 @@ TEST(VwBaseList, LinesPerPageAndPageCount) {
   }
 }
 
+// A form printed as a list has blank lines among its rows ("x" a row with
+// text, "." a blank one). A page begins with a row that prints something,
+// and blank rows at the end print nothing: no page holds headings alone.
+TEST(VwBaseList, PrintedPagesBeginWithARowThatPrints) {
+  struct Case {
+    const char* rows;
+    int lines;
+    std::vector<std::pair<int, int>> pages;
+  } cases[] = {
+      {"xxxxx", 2, {{0, 2}, {2, 4}, {4, 5}}},
+      {"xx..x", 2, {{0, 2}, {4, 5}}},
+      {"xxx...", 3, {{0, 3}}},
+      {"..x.x..", 2, {{2, 4}, {4, 5}}},
+      {"x.....x", 3, {{0, 3}, {6, 7}}},
+      {"...", 2, {}},
+  };
+  for (const Case& c : cases) {
+    SampleList view;
+    for (const char* r = c.rows; *r; ++r) {
+      const uint32_t key = static_cast<uint32_t>(view.List().GetRowCount());
+      const std::string text = *r == 'x' ? "n" + std::to_string(key) : std::string();
+      view.List().InsertRow(-1, key, {text, "", ""}, 0);
+    }
+    EXPECT_EQ(view.GetPrintedPages(c.lines), c.pages) << c.rows;
+  }
+}
+
 TEST(VwBaseList, CommandsFollowTheirEnableRules) {
   struct Case {
     bool selected, editable, canDelete, canAdd;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "views/ZQSplitPoint.h"
 #include "views/wx/ZQVwBaseFormWx.h"
 
@@ -70,14 +71,26 @@ int CZQVwSplitterFrame::GetUpperHeight() const {
   return m_pSplitter->GetSashPosition();
 }
 
+int CZQVwSplitterFrame::PlaceFromProfile(int height) const {
+  return std::max(ZQRestoreSplitHeight(theApp.GetProfile(), height), m_pSplitter->GetMinimumPaneSize());
+}
+
 void CZQVwSplitterFrame::SaveSplitPoint() {
   if (!m_bLowerShown) return;
-  ZQSaveSplitPoint(theApp.GetProfile(), GetUpperHeight(), m_pSplitter->GetClientSize().GetHeight());
+  CZQProfile& profile = theApp.GetProfile();
+  const int height = m_pSplitter->GetClientSize().GetHeight();
+  const int upper = GetUpperHeight();
+  if (m_pSplitter->IsSplit() && upper == m_nPlacedAt) {
+    ZQSaveSplitShare(profile, ZQLoadSplitPoint(profile));
+    return;
+  }
+  ZQSaveSplitPoint(profile, upper, height);
 }
 
 void CZQVwSplitterFrame::RestoreSplitPoint(int height) {
-  const int upper = ZQRestoreSplitHeight(theApp.GetProfile(), height);
-  if (m_pSplitter->IsSplit()) m_pSplitter->SetSashPosition(std::max(upper, m_pSplitter->GetMinimumPaneSize()));
+  if (!m_pSplitter->IsSplit()) return;
+  m_pSplitter->SetSashPosition(PlaceFromProfile(height));
+  m_nPlacedAt = m_pSplitter->GetSashPosition();
 }
 
 void CZQVwSplitterFrame::ShowLowerRow(bool show) {
@@ -89,7 +102,8 @@ void CZQVwSplitterFrame::ShowLowerRow(bool show) {
     if (!lower || !m_pUpper) return;
     lower->Show();
     const int height = m_pSplitter->GetClientSize().GetHeight();
-    m_pSplitter->SplitHorizontally(m_pUpper, lower, std::max(20, ZQRestoreSplitHeight(theApp.GetProfile(), height)));
+    m_pSplitter->SplitHorizontally(m_pUpper, lower, PlaceFromProfile(height));
+    m_nPlacedAt = m_pSplitter->GetSashPosition();
     m_bLowerShown = true;
   } else {
     SaveSplitPoint();

@@ -34,7 +34,9 @@ public:
   // saved first and the upper row takes the whole height.
   void ShowLowerRow(bool show);
   bool IsLowerRowShown() const { return m_bLowerShown; }
-  // While the lower row is shown: saves the upper row's share.
+  // While the lower row is shown: saves the upper row's share. A bar still
+  // where the saved share put it keeps that share: in a pane too low for it
+  // the rows' least heights move the bar, not the user.
   void SaveSplitPoint();
   // The upper row's height from the saved share, for a pane `height` high.
   void RestoreSplitPoint(int height);
@@ -43,9 +45,13 @@ public:
 
 private:
   void OnSizeEvent(wxSizeEvent& event);
+  // The bar's position for the saved share in a pane `height` high.
+  int PlaceFromProfile(int height) const;
 
   CZQSplitterWnd* m_pSplitter = nullptr;
   wxWindow* m_pUpper = nullptr;
   wxWindow* m_pLower = nullptr;
   bool m_bLowerShown = false;
+  // Where the saved share put the bar last (-1: not yet).
+  int m_nPlacedAt = -1;
 };

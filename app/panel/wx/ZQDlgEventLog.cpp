@@ -8,6 +8,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "platform/ui/wx/ZQChoosers.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 CZQDlgEventLog::CZQDlgEventLog(wxWindow* parent, CZQLink& link, int idleMs)
     : wxDialog(parent, ZQEventLogId::Dialog, "Event Log", wxDefaultPosition, wxDefaultSize,
@@ -77,8 +78,8 @@ void CZQDlgEventLog::Deliver() {
   for (int log = 0; log < 2; ++log) ShowRows(log);
   const wxString status = wxString::FromUTF8(m_presenter.GetStatusText());
   if (m_pStatus->GetLabel() != status) m_pStatus->SetLabel(status);
-  m_pRefresh->Enable(m_presenter.IsRefreshEnabled());
-  m_pStop->Enable(m_presenter.IsStopEnabled());
+  // The keyboard goes from the button disabled to the one enabled.
+  ZQEnableButtons({{m_pStop, m_presenter.IsStopEnabled()}, {m_pRefresh, m_presenter.IsRefreshEnabled()}});
 }
 
 void CZQDlgEventLog::ShowRows(int log) {

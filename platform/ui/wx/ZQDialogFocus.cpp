@@ -35,3 +35,25 @@ CZQFocusReturn::~CZQFocusReturn() {
   wxWindow* control = m_pControl;
   if (control && control->IsShownOnScreen() && control->IsEnabled()) control->SetFocus();
 }
+
+void ZQEnableButtons(std::initializer_list<ZQButtonState> group) {
+  const std::vector<ZQButtonState> buttons(group);
+  for (const ZQButtonState& b : buttons)
+    if (b.button && b.enabled) b.button->Enable();
+  const auto offered = [&](size_t i) {
+    return buttons[i].button && buttons[i].enabled && buttons[i].button->IsShownOnScreen();
+  };
+  wxWindow* focus = wxWindow::FindFocus();
+  for (size_t i = 0; focus && i < buttons.size(); ++i) {
+    if (buttons[i].button != focus || buttons[i].enabled) continue;
+    for (size_t d = 1; d < buttons.size(); ++d) {
+      const size_t to = i >= d && offered(i - d) ? i - d : i + d < buttons.size() && offered(i + d) ? i + d : i;
+      if (to == i) continue;
+      buttons[to].button->SetFocus();
+      break;
+    }
+    break;
+  }
+  for (const ZQButtonState& b : buttons)
+    if (b.button && !b.enabled) b.button->Disable();
+}

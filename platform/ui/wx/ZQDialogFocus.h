@@ -1,6 +1,7 @@
 // The keyboard of a dialog with fields to fill.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include <wx/weakref.h>
@@ -31,3 +32,17 @@ public:
 private:
   wxWeakRef<wxWindow> m_pControl;
 };
+
+// A button of a group (Stop and Refresh, the page buttons of a preview) and
+// whether it is to be enabled.
+struct ZQButtonState {
+  wxWindow* button;
+  bool enabled;
+};
+
+// Enables and disables the buttons of a group at once. A disabled control
+// loses the keyboard, and the window would then take no key until Tab: when
+// the button that has the keyboard is disabled, the keyboard goes first to
+// the nearest button of the group that is enabled, the one before it when
+// two are as near.
+void ZQEnableButtons(std::initializer_list<ZQButtonState> group);
