@@ -228,6 +228,10 @@ TEST(GuiModeTest, SwitchesAreWholeWords) {
       {{"/p96/S"}, ZQGuiMode::Preferences},
       {{"/n2/b", "1,1"}, ZQGuiMode::None},
       {{"/srv/x"}, ZQGuiMode::MainWindow},
+      {{"/b", "/s"}, ZQGuiMode::Preferences},  // "/s" is no argument of "/b"
+      {{"/a", "/s"}, ZQGuiMode::Preferences},
+      {{"/a x.zq7,s.txt"}, ZQGuiMode::None},  // one word given between quotes
+      {{"/s /a x.zq7,s.txt"}, ZQGuiMode::Preferences},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words{"ZQConfig"};

@@ -181,22 +181,23 @@ TEST_F(ConvertTest, ConvertJobIsOfferedForJobsOfTheOldestProductOnly) {
 }
 
 // What the Convert dialog takes reaches the new version's row whole: 255
-// accented characters in both texts; 256 are refused by the dialog and no
-// version is made.
+// accented characters of comments and a user name of 15, the user names'
+// rule; one more is refused by the dialog and no version is made.
 TEST_F(ConvertTest, TheDialogsTextsReachTheNewVersionUpToWhatItsRowHolds) {
   MakeJob(0, {{0, 0}}, {{0, 5, 0}, {1, 1, 0}});
   CZQProfile profile;
   profile.SetProfileName("convert-texts");
   profile.WriteString("User", "UserName", "Ann");
-  std::string accented;
+  std::string accented, name;
   for (int i = 0; i < 255; ++i) accented += "\xC3\xBC";
+  for (int i = 0; i < 15; ++i) name += "\xC3\xBC";
   for (const bool over : {true, false}) {
     SCOPED_TRACE(over);
     CZQJobDoc doc(&shell);
     doc.SetActiveJob(20, 1);
     CZQConvertPresenter p("P0", 0, profile);
-    p.convertedBy = over ? accented + "\xC3\xBC" : accented;
-    p.comments = accented;
+    p.convertedBy = over ? name + "\xC3\xBC" : name;
+    p.comments = over ? accented + "\xC3\xBC" : accented;
     if (!p.OnOK()) {
       EXPECT_TRUE(over);
       EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20"), 1);
@@ -209,7 +210,7 @@ TEST_F(ConvertTest, TheDialogsTextsReachTheNewVersionUpToWhatItsRowHolds) {
     EXPECT_EQ(copy.Db()
                   .GetValue("SELECT [Description] = ? AND [ChangedBy] = ? FROM [JobVersions] WHERE [JobID] = 20 AND "
                             "[VersionNo] = 2",
-                            {CDaoVariant(accented), CDaoVariant(accented)})
+                            {CDaoVariant(accented), CDaoVariant(name)})
                   .AsInt(),
               1);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20 AND [VersionNo] = 1 AND "

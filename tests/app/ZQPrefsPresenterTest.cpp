@@ -218,6 +218,28 @@ TEST_F(PrefsPresenterTest, ALineBreakInAFolderOrTheUserNameIsRefused) {
   }
 }
 
+// A serial port whose name (a device's own text) holds a line break, chosen
+// in the list, is refused the same way: stored, it would name another port
+// at the next start. The stored port stays.
+TEST_F(PrefsPresenterTest, APortWhoseNameHoldsALineBreakIsRefused) {
+  m_profile.WriteString("Link", "Port", "/dev/ttyS0");
+  CZQPrefsPresenter p(m_profile);
+  FillValid(p);
+  p.FillPorts({{"/dev/ttyS0", "Serial Port (/dev/ttyS0)", "serial8250"},
+               {"/dev/ttyUSB0", "FT232R\nUSB UART (/dev/ttyUSB0)", "ftdi_sio"}});
+  p.Fields().portIndex = 2;
+  ZQTestPrompt().Clear();
+  int focus = 0;
+  EXPECT_FALSE(p.OnOK(nullptr, &focus));
+  EXPECT_EQ(focus, ZQPrefsId::SerialPort);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
+            "The name of the serial port holds a line break, which the settings cannot keep.\nPlease choose another "
+            "port.");
+  EXPECT_EQ(m_profile.GetString("Link", "Port"), "/dev/ttyS0");
+  EXPECT_FALSE(m_profile.Has("Link", "FileName"));
+}
+
 // At start-up no job database is open yet: the one chosen is opened next,
 // so the program does not say it waits for the next start.
 TEST_F(PrefsPresenterTest, OkAtStartUpOpensTheNewDatabaseWithoutMessage157) {
