@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-// Section and value names compare as the settings of the other platform's
-// profile compare them: letter case aside ("[folders]" and "[Folders]" are one
-// section).
+// Section and value names compare letter case aside, as a user editing the
+// file by hand expects ("[folders]" and "[Folders]" are one section).
 struct ZQProfileNameLess {
   bool operator()(const std::string& a, const std::string& b) const;
 };
