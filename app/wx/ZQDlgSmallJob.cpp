@@ -8,6 +8,7 @@
 #include "core/ZQConvert.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 
 namespace {
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
@@ -88,7 +89,7 @@ CZQDlgEditHolidays::CZQDlgEditHolidays(wxListCtrl* openerList, wxWindow* parent,
   });
   m_pList->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) {
     m_nSelected = -1;
-    m_pDelete->Disable();
+    ZQEnableButtons({{FindWindow(ZQHolidayId::Add), true}, {m_pDelete, false}});
   });
   Refill();
 }
@@ -101,7 +102,8 @@ void CZQDlgEditHolidays::Refill() {
   if (m_pOpenerList) ZQFillHolidayList(m_pOpenerList, rows);
   const long selected = m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   m_nSelected = selected >= 0 ? static_cast<int16_t>(m_pList->GetItemData(selected)) : -1;
-  m_pDelete->Enable(selected >= 0);
+  // Delete, pressed, is greyed with its holiday gone: the keyboard goes to Add.
+  ZQEnableButtons({{FindWindow(ZQHolidayId::Add), true}, {m_pDelete, selected >= 0}});
 }
 
 void CZQDlgEditHolidays::DoAdd() {
@@ -115,6 +117,9 @@ void CZQDlgEditHolidays::DoAdd() {
 }
 
 void CZQDlgEditHolidays::DoDelete() {
+  // The question takes the keyboard; Delete, greyed with its holiday gone,
+  // cannot have it back.
+  CZQFocusReturn keys(FindWindow(ZQHolidayId::Add));
   if (m_nSelected >= 0 && m_presenter.Delete(m_nSelected)) Refill();
 }
 

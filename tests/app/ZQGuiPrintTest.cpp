@@ -37,6 +37,7 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQGuiUserInput.h"
 #include "tests/app/ZQScreenGrab.h"
 #include "tests/support/ZQScaleJob.h"
 #include "views/print/ZQPrtIterator.h"
@@ -334,6 +335,66 @@ TEST_F(PrintGuiTest, PreviewPagesKeepTheirMarginsAndShowTheirTextWithoutBlocks) 
     }
     EXPECT_FALSE(HasSolidBox(shown, shown.width / 20, 4)) << "a solid block covers part of the page";
     EXPECT_FALSE(InkInMargin(shown, margin * 3 / 4)) << "the page has no margin";
+  }
+}
+
+// The buttons of the preview's bar, clicked with the pointer until they are
+// greyed: after the last page, and after the largest and the smallest zoom,
+// a control of the window has the keyboard (the page, which the toolkit
+// gives it at every change) and the user's next key works there: Ctrl+Page
+// Up shows the page before, "-" and "+" zoom back.
+TEST_F(PrintGuiTest, AGreyedBarButtonLeavesTheKeyboardWhereAKeyWorks) {
+  CZQModalScript script;
+  script.Expect([](wxDialog*) { return wxID_OK; });
+  wxCommandEvent menu(wxEVT_MENU, ZQWxId(ZQCmd::PrintPreview));
+  menu.SetEventObject(m_frame);
+  m_frame->ProcessWindowEvent(menu);
+  ZQPump(5);
+  CZQPreviewFrame* preview = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* frame = dynamic_cast<CZQPreviewFrame*>(window)) preview = frame;
+  ASSERT_NE(preview, nullptr);
+  wxPrintPreviewBase* job = preview->GetPreview();
+  ASSERT_NE(job, nullptr);
+  const int last = job->GetMaxPage();
+  ASSERT_GE(last, 3);
+  wxPreviewControlBar* bar = preview->GetControlBar();
+  ASSERT_NE(bar, nullptr);
+  constexpr unsigned long kPageUp = 0xff55, kPlusKey = 0xffab;  // the keypad's +
+  struct Case {
+    int clicked;  // the button clicked until it is greyed
+    unsigned long key;
+    bool ctrl;
+    std::function<bool()> keyWorked;
+  };
+  int zoom = 0;
+  const Case cases[] = {
+      {wxID_PREVIEW_NEXT, kPageUp, true, [&] { return job->GetCurrentPage() == last - 1; }},
+      {wxID_PREVIEW_ZOOM_IN, '-', false, [&] { return job->GetZoom() < zoom; }},
+      {wxID_PREVIEW_ZOOM_OUT, kPlusKey, false, [&] { return job->GetZoom() > zoom; }},
+  };
+  ASSERT_TRUE(job->SetCurrentPage(last - 2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("button " + std::to_string(c.clicked));
+    ZQPump(10);
+    wxWindow* button = bar->FindWindow(c.clicked);
+    ASSERT_NE(button, nullptr);
+    for (int clicks = 0; clicks < 40 && button->IsEnabled(); ++clicks) {
+      const int page = job->GetCurrentPage(), before = job->GetZoom();
+      ZQUserClickOn(button);
+      ZQPumpUntil([&] { return job->GetCurrentPage() != page || job->GetZoom() != before; }, 5000);
+      ZQPump(10);
+    }
+    ASSERT_FALSE(button->IsEnabled());
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr) << "no control has the keyboard";
+    EXPECT_EQ(wxGetTopLevelParent(focus), preview);
+    EXPECT_TRUE(focus->IsEnabled());
+    ZQScreenshot(preview, "print-preview-keyboard-after-" + std::to_string(c.clicked));
+    zoom = job->GetZoom();
+    ZQUserKey(bar, c.key, false, c.ctrl);
+    EXPECT_TRUE(ZQPumpUntil(c.keyWorked, 5000)) << "the key did nothing: page " << job->GetCurrentPage() << ", zoom "
+                                                << job->GetZoom();
   }
 }
 

@@ -251,6 +251,61 @@ TEST_F(WindowWorkTest, AHolidayDurationWithALetterIsRefused) {
             1);
 }
 
+// Delete Selected Holiday in the Holidays dialog (Modify...), clicked and
+// confirmed: the holiday is gone, the button greyed, and the keyboard is on
+// Add Holiday, not nowhere.
+TEST_F(WindowWorkTest, AfterADeleteTheHolidaysKeyboardIsOnAdd) {
+  // No holiday but the one the user adds: none is selected after the delete.
+  Open(1, "Job1-01", [](CZQJobFixture& fx) {
+    ZQEditableJob1(fx);
+    fx.Db().Exec("DELETE FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 3");
+  });
+  EditJob();
+  ClickNode("Job Details: ZQ-6400-KR");
+  const std::string holidays = "SELECT COUNT(*) FROM Intervals WHERE JobID = 1 AND VersionNo = 1 AND Type = 3";
+  const long long before = Count(holidays);
+  long long added = -1, deleted = -1;
+  int focused = 0;
+  bool greyed = false;
+  CZQMessageBoxWatch boxes(wxID_YES);
+  CZQModalSteps steps(ZQHolidayId::Dialog, [&](wxDialog& d) {
+    auto& dlg = static_cast<CZQDlgEditHolidays&>(d);
+    TypeOver(dlg.GetField(ZQHolidayId::Year), "2030");
+    TypeOver(dlg.GetField(ZQHolidayId::Month), "07");
+    TypeOver(dlg.GetField(ZQHolidayId::Day), "04");
+    TypeOver(dlg.GetField(ZQHolidayId::Duration), "2");
+    ZQUserClickOn(dlg.FindWindow(ZQHolidayId::Add));
+    wxListCtrl* list = dlg.GetList();
+    long row = -1;
+    ZQPumpUntil([&] {
+      row = list->FindItem(-1, "2030-07-04");
+      return row >= 0;
+    }, 5000);
+    added = Count(holidays);
+    ASSERT_GE(row, 0) << "the holiday was not added";
+    ZQUserClickAt(list, RowPoint(list, row));
+    wxWindow* del = dlg.FindWindow(ZQHolidayId::Delete);
+    ASSERT_TRUE(ZQPumpUntil([&] { return del->IsEnabled(); }, 5000)) << "the row click selected nothing";
+    ZQUserClickOn(del);
+    ZQPumpUntil([&] { return Count(holidays) == before && !del->IsEnabled(); }, 5000);
+    ZQPump(10);
+    deleted = Count(holidays);
+    greyed = !del->IsEnabled();
+    wxWindow* focus = wxWindow::FindFocus();
+    focused = focus ? focus->GetId() : 0;
+    ZQScreenshot(&dlg, "holidays-after-delete");
+    ZQUserClickOn(dlg.FindWindow(wxID_OK));
+    ZQPumpUntil([&] { return !dlg.IsModal(); });
+  });
+  const wxWindow* modify = m_frame->GetPane(1)->FindWindow(CZQVwJobDetailsBase::IDC_MODIFY);
+  ZQUserClickOn(const_cast<wxWindow*>(modify));
+  ASSERT_TRUE(ZQPumpUntil([&] { return steps.done; }, 60000)) << "the Holidays dialog did not come and go";
+  EXPECT_EQ(added, before + 1);
+  EXPECT_EQ(deleted, before);
+  EXPECT_TRUE(greyed);
+  EXPECT_EQ(focused, ZQHolidayId::Add) << "the keyboard is not on Add Holiday after the delete";
+}
+
 // Paste Special of a device (Ctrl+Shift+V in the loop list) with 500 copies
 // typed: the number is refused with the range the arrows keep, the dialog
 // stays; 2 copies then paste two devices, no more.

@@ -23,7 +23,7 @@ void ZQFocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fieldIds) {
   });
 }
 
-CZQFocusReturn::CZQFocusReturn(wxWindow* fallback) {
+CZQFocusReturn::CZQFocusReturn(wxWindow* fallback) : m_pFallback(fallback) {
   wxWindow* focused = wxWindow::FindFocus();
   const bool inDialog = focused && fallback && wxGetTopLevelParent(focused) == wxGetTopLevelParent(fallback);
   m_pControl = inDialog ? focused : fallback;
@@ -31,9 +31,11 @@ CZQFocusReturn::CZQFocusReturn(wxWindow* fallback) {
 
 CZQFocusReturn::~CZQFocusReturn() {
   // Gone with a dialog the command closed, or no longer offered: the
-  // toolkit's choice stands.
+  // command's button, else the toolkit's choice stands.
+  const auto offered = [](wxWindow* w) { return w && w->IsShownOnScreen() && w->IsEnabled(); };
   wxWindow* control = m_pControl;
-  if (control && control->IsShownOnScreen() && control->IsEnabled()) control->SetFocus();
+  if (!offered(control)) control = m_pFallback;
+  if (offered(control)) control->SetFocus();
 }
 
 void ZQEnableButtons(std::initializer_list<ZQButtonState> group) {

@@ -18,10 +18,12 @@ void ZQFocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fieldIds);
 // A command started from a dialog may run a progress window, which closes
 // every window to input while it works; the toolkit then takes the keyboard
 // from the control that had it, and nothing in the dialog would take keys
-// (Escape, Return, Space) until a click or Tab. For the life of this object
-// (the command), the control the user left is kept, and afterwards it has
-// the keyboard again: the control focused when the command started when it
-// is in the dialog of `fallback`, else `fallback` (the command's button).
+// (Escape, Return, Space) until a click or Tab. So does a question the
+// command asks. For the life of this object (the command), the control the
+// user left is kept, and afterwards it has the keyboard again: the control
+// focused when the command started when it is in the dialog of `fallback`,
+// else `fallback` (the command's button); `fallback` too when the command
+// greyed that control.
 class CZQFocusReturn {
 public:
   explicit CZQFocusReturn(wxWindow* fallback);
@@ -31,6 +33,7 @@ public:
 
 private:
   wxWeakRef<wxWindow> m_pControl;
+  wxWeakRef<wxWindow> m_pFallback;
 };
 
 // A button of a group (Stop and Refresh, the page buttons of a preview) and
