@@ -116,3 +116,15 @@ bool ZQCheckSRecordFile(const std::string& path) {
   }
   return data && (last == '7' || last == '8' || last == '9');
 }
+
+int ZQFindSRecordLine(const std::string& path, const std::function<bool(const std::string&)>& match,
+                      std::string& text) {
+  CZQLineReader file(path, kZQSRecordMaxFileSize, kZQSRecordMaxLine);
+  std::string line;
+  while (file.ReadLine(line)) {
+    if (!match(line)) continue;
+    text = line;
+    return file.GetLineNo();
+  }
+  return 0;
+}
