@@ -111,12 +111,12 @@ void CZQEventLogPresenter::OnClose() {
   m_bClosed = true;
 }
 
-bool CZQEventLogPresenter::Export(const std::string& path) {
+bool CZQEventLogPresenter::Export(const std::string& path, const std::vector<Row>& rows) {
   ZQRefuseJobDbFile(path);
   // Whatever stands at the name goes first, so that the export is always a
   // new file and never written through a pipe or a device.
   if (!ZQDeleteFile(path)) return false;
   theApp.GetProfile().WriteString("Misc", "EventFilePath", std::filesystem::path(path).parent_path().string());
-  ZQWriteEventCsv(path, m_rows[m_nTab]);
+  ZQWriteEventCsv(path, rows);
   return true;
 }
