@@ -167,22 +167,48 @@ void ZQCheckArchiveMemoryMaps(CZQFirmwareFile& archive) {
   }
 }
 
+namespace {
+
+// Error 11 for a bad record of a step's image: the archive, and the entry
+// and line the record stands in.
+CZQError BadRecord(CZQFirmwareFile& archive, const ZQUpgradeStep& step, int lineNo, const std::string& line) {
+  const char* what = step.kind == ZQUpgradeStep::kSend ? "firmware image" : "download program";
+  const std::string where = lineNo > 0 ? ZQFormat("Entry %i (%s for CPU %i), line %i: ", step.entry, what, step.cpuNo, lineNo)
+                                       : ZQFormat("Entry %i (%s for CPU %i): ", step.entry, what, step.cpuNo);
+  return CZQError(11, archive.GetFileName(), where + line);
+}
+
+}  // namespace
+
 void ZQCheckUpgradeImage(CZQFirmwareFile& archive, const ZQUpgradeStep& step, const std::string& path) {
   // The image is read and placed as the link's upload reads and places it.
   if (step.kind == ZQUpgradeStep::kSend && !CZQSRecordImage::GetMemoryMap(step.mapIndex))
     throw CZQError(14, archive.GetFileName(), "");
-  // Every record well-formed, whatever its type.
-  if (!ZQCheckSRecordFile(path)) throw CZQError(11, archive.GetFileName(), ZQFormat("%i", step.entry));
+  // Every line a well-formed record, whatever its type. The upload needs no
+  // end record: an image of data records alone is sent as it stands.
+  std::string bad;
+  int badLine = 0;
+  try {
+    badLine = ZQFindSRecordLine(path, [](const std::string& line) {
+      ZQSRecord record;
+      return !ZQParseSRecord(line, record);
+    }, bad);
+  } catch (const CZQError& e) {
+    throw BadRecord(archive, step, 0, e.GetErrorMessage());
+  }
+  if (badLine > 0) throw BadRecord(archive, step, badLine, bad);
   CZQSRecordImage image;
   std::vector<CZQSRecordImage::Packet> packets;
   try {
     image.Load(path);
     packets = step.kind == ZQUpgradeStep::kSend ? image.Plan(true, false, step.mapIndex) : image.Plan(false, false, 0);
   } catch (const CZQError& e) {
-    // The temporary file means nothing to the user: the archive and the
-    // record are named.
-    if (e.GetCode() == 11) throw CZQError(11, archive.GetFileName(), e.GetInfo());
-    throw;
+    // The temporary file means nothing to the user: the archive, the entry
+    // and the line are named.
+    if (e.GetCode() != 11) throw;
+    std::string line;
+    const int at = ZQFindSRecordLine(path, [&](const std::string& l) { return l == e.GetInfo(); }, line);
+    throw BadRecord(archive, step, at, e.GetInfo());
   }
   switch (step.kind) {
     case ZQUpgradeStep::kSend:

@@ -10,6 +10,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQInputFile.h"
 #include "core/ZQStrings.h"
 #include "firmware/ZQSRecord.h"
 #include "platform/serial/ZQSerialPort.h"
@@ -187,7 +188,12 @@ void CZQFirmwareWriter640::Step() {
         Fail(309);
         return;
       }
-      if (!ZQCheckSRecordFile(m_strImage)) {
+      try {
+        m_image = ZQReadRegularFile(m_strImage, kZQSRecordMaxFileSize);
+      } catch (const CZQError&) {
+        m_image.clear();
+      }
+      if (!ZQCheckSRecordText(std::string_view(reinterpret_cast<const char*>(m_image.data()), m_image.size()))) {
         theApp.Trace("Invalid firmware image %s\n", m_strImage.c_str());
         Fail(2031);
         return;
@@ -349,7 +355,8 @@ bool CZQFirmwareWriter640::WaitText() {
 bool CZQFirmwareWriter640::OpenImage() {
   CloseImage();
   auto image = std::make_unique<ImageFile>();
-  image->file = std::fopen(m_strImage.c_str(), "rbe");
+  // What is sent is the image that was checked, not what the file holds now.
+  image->file = m_image.empty() ? nullptr : ::fmemopen(m_image.data(), m_image.size(), "rb");
   if (!image->file) {
     theApp.Trace("Failed to open file %s, Error %d\n", m_strImage.c_str(), errno);
     return false;

@@ -118,6 +118,9 @@ private:
   std::unique_ptr<CZQSerialPort> m_pPort;
   struct ImageFile;
   std::unique_ptr<ImageFile> m_pImage;
+  // The image as it was read and checked: the file under its fixed name
+  // may be written or deleted by a second program meanwhile.
+  std::vector<uint8_t> m_image;
   uint64_t m_nImageSize = 0;
   uint64_t m_nSent = 0;
   std::vector<uint8_t> m_block;

@@ -91,28 +91,71 @@ ZQS3Image ZQReadS3File(const std::string& path, uint32_t maxAddress) {
   return image;
 }
 
+namespace {
+
+// The boot loader's rules over the lines of an image, one line at a time.
+class CBootImageCheck {
+public:
+  // False at a line that is no record.
+  bool Take(std::string_view line) {
+    if (line.empty()) return true;
+    ZQSRecord record;
+    if (!ZQParseSRecord(line, record)) return false;
+    // A data record counts for the image only with data bytes: an image
+    // without any would have the boot loader erase the application and
+    // write nothing back.
+    if (record.type >= '1' && record.type <= '3' && !record.data.empty()) m_bData = true;
+    m_cLast = record.type;
+    return true;
+  }
+  bool Complete() const { return m_bData && (m_cLast == '7' || m_cLast == '8' || m_cLast == '9'); }
+
+private:
+  bool m_bData = false;
+  char m_cLast = 0;
+};
+
+}  // namespace
+
 bool ZQCheckSRecordFile(const std::string& path) {
-  bool data = false;
-  char last = 0;
+  CBootImageCheck check;
   try {
     CZQLineReader file(path, kZQSRecordMaxFileSize, kZQSRecordMaxLine);
     std::string line;
     while (file.ReadLine(line)) {
-      if (line.empty()) continue;
-      ZQSRecord record;
-      if (!ZQParseSRecord(line, record)) {
+      if (!check.Take(line)) {
         theApp.Trace("ZQCheckSRecordFile: bad record in line %i of %s\n", file.GetLineNo(), path.c_str());
         return false;
       }
-      // A data record counts for the image only with data bytes: an image
-      // without any would have the boot loader erase the application and
-      // write nothing back.
-      if (record.type >= '1' && record.type <= '3' && !record.data.empty()) data = true;
-      last = record.type;
     }
   } catch (const CZQError& e) {
     theApp.Trace("ZQCheckSRecordFile: %s\n", e.GetErrorMessage().c_str());
     return false;
   }
-  return data && (last == '7' || last == '8' || last == '9');
+  return check.Complete();
+}
+
+bool ZQCheckSRecordText(std::string_view text) {
+  if (text.size() > kZQSRecordMaxFileSize) return false;
+  CBootImageCheck check;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kZQSRecordMaxLine || !check.Take(line)) return false;
+  }
+  return check.Complete();
+}
+
+int ZQFindSRecordLine(const std::string& path, const std::function<bool(const std::string&)>& match,
+                      std::string& text) {
+  CZQLineReader file(path, kZQSRecordMaxFileSize, kZQSRecordMaxLine);
+  std::string line;
+  while (file.ReadLine(line)) {
+    if (!match(line)) continue;
+    text = line;
+    return file.GetLineNo();
+  }
+  return 0;
 }

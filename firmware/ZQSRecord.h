@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,3 +52,11 @@ ZQS3Image ZQReadS3File(const std::string& path, uint32_t maxAddress);
 // record is a termination record (S7, S8 or S9). False otherwise, or when
 // the file cannot be read or is past the bounds above.
 bool ZQCheckSRecordFile(const std::string& path);
+// The same check of a record file's text (lines of at most 514 characters).
+bool ZQCheckSRecordText(std::string_view text);
+
+// The first line of the file that `match` picks (line ends removed),
+// numbered from 1, with its text in `text`; 0 when none does. A file that
+// cannot be read, or is past the bounds above, is the reader's CZQError.
+int ZQFindSRecordLine(const std::string& path, const std::function<bool(const std::string&)>& match,
+                      std::string& text);

@@ -60,6 +60,13 @@ void CZQLink::SetLinkActive(bool on, bool viaModem) {
     if (m_handler.IsRunning()) {
       theApp.Trace("CZQLink: restarting a link that went offline\n");
       Disconnect();
+    } else if (m_bModemCall) {
+      // The link of this call ended (the far end hung up, the line fell
+      // silent): the call is dead, and the connection dials afresh.
+      theApp.Trace("CZQLink: hanging up the call of a link that went offline\n");
+      if (m_pHost) m_pHost->HangUp();
+      m_handler.ClearModemHandle();
+      m_bModemCall = false;
     }
     Connect(viaModem);
   } else if (m_handler.IsRunning()) {

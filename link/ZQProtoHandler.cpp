@@ -51,6 +51,8 @@ void CZQProtoHandler::StartUp(const std::string& portName) {
 
   Lock lock(m_lock);
   m_error.Clear();
+  m_failure.Clear();
+  m_bFailureTaken = false;
   const uint64_t gen = HandOver(LINKCMD_START, 0, nullptr);
   m_bRunning = true;
   m_thread = std::thread(&CZQProtoHandler::Run, this);
@@ -89,6 +91,11 @@ bool CZQProtoHandler::Exchange(int cmd, uint32_t arg, CZQMsg* msg) {
   const bool stop = (cmd == LINKCMD_STOP || cmd == LINKCMD_STOP_TIMEOUT);
   if (m_nStatus == LINK_OFFLINE && !stop) throw CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
   if (stop && !m_bRunning) return true;
+  // A worker that failed is closing the port: nothing it is handed runs.
+  if (!stop && m_failure.GetCode() != 0) {
+    m_bFailureTaken = true;
+    throw CZQError(m_failure);
+  }
 
   m_error.Clear();
   const uint64_t gen = HandOver(cmd, arg, msg);
@@ -297,11 +304,11 @@ void CZQProtoHandler::Run() {
     }
   } catch (const CZQError& e) {
     Lock lock(m_lock);
-    m_error = e;
+    m_error = m_failure = e;
   } catch (const std::exception& e) {
     theApp.Trace("CZQProtoHandler::Run exception: %s\n", e.what());
     Lock lock(m_lock);
-    m_error = CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
+    m_error = m_failure = CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
   }
   ClosePort();
 
@@ -310,8 +317,14 @@ void CZQProtoHandler::Run() {
   {
     Lock lock(m_lock);
     const int noted = m_nStatus;
-    // Nobody waits for the error when no command was under way.
-    report = !quiet && !m_bQuit && noted != LINK_BUSY && m_nCmd == LINKCMD_NONE;
+    // Nobody waits for the error when no command was under way (nor when
+    // a caller was refused with it).
+    report = !quiet && !m_bQuit && noted != LINK_BUSY && m_nCmd == LINKCMD_NONE && !m_bFailureTaken;
+    // A command handed over and not completed never ran: its caller gets
+    // the worker's error, never a success.
+    const bool stopping = m_nCmd == LINKCMD_STOP || m_nCmd == LINKCMD_STOP_TIMEOUT;
+    if (m_nCmd != LINKCMD_NONE && !stopping && m_error.GetCode() == 0)
+      m_error = m_failure.GetCode() != 0 ? m_failure : CZQError(ZQERR_LINK_NOT_ACTIVE, "", "");
     m_nLastMode = SYSMODE_OFFLINE;
     m_bRunning = false;
     // A command handed over and not completed ends with the worker.

@@ -78,6 +78,8 @@ private:
   uint32_t m_nArg = 0;
   CZQMsg* m_pMsg = nullptr;
   CZQError m_error;
+  CZQError m_failure;           // what ended the worker, once it failed
+  bool m_bFailureTaken = false;  // a caller was refused with it
 
   std::atomic<int> m_nStatus{LINK_OFFLINE};
   std::atomic<bool> m_bRunning{false};

@@ -1,6 +1,7 @@
 #include "link/ZQProtoLog.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,7 @@ CZQProtoLog::CZQProtoLog(std::string path)
 CZQProtoLog::~CZQProtoLog() {
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_pFile) std::fclose(m_pFile);
+  Release();
 }
 
 std::string CZQProtoLog::DefaultPath() {
@@ -169,35 +171,77 @@ bool CZQProtoLog::IsOpen() const {
   return m_pFile != nullptr;
 }
 
-void CZQProtoLog::StartLog() {
+int CZQProtoLog::TakeFile(int flags) const {
+  // A program that locks a file another one has just dumped and deleted
+  // holds a name-less file: it takes the one at the path again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int fd = ::open(m_strPath.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error == EINTR ? EWOULDBLOCK : error;
+      return -1;
+    }
+    struct stat held{}, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(m_strPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  errno = EWOULDBLOCK;
+  return -1;
+}
+
+void CZQProtoLog::Release() {
+  if (m_nHeld >= 0) ::close(m_nHeld);
+  m_nHeld = -1;
+}
+
+CZQProtoLog::Start CZQProtoLog::StartLog() {
   std::lock_guard<std::mutex> lock(m_lock);
-  if (!m_bSwitch) return;
+  if (!m_bSwitch) return Start::Off;
   if (m_pFile) {
     std::fclose(m_pFile);
     m_pFile = nullptr;
   }
-  // The folder and the file are the user's alone.
-  const size_t slash = m_strPath.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    const std::string dir = m_strPath.substr(0, slash);
-    for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
-      ::mkdir(dir.substr(0, at).c_str(), 0700);
-      if (at == std::string::npos) break;
+  if (m_nHeld < 0) {
+    // The folder and the file are the user's alone.
+    const size_t slash = m_strPath.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      const std::string dir = m_strPath.substr(0, slash);
+      for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+        ::mkdir(dir.substr(0, at).c_str(), 0700);
+        if (at == std::string::npos) break;
+      }
     }
+    const int fd = TakeFile(O_RDWR | O_CREAT);
+    if (fd < 0) {
+      const bool inUse = errno == EWOULDBLOCK;
+      theApp.Trace("CZQProtoLog::StartLog cannot take the log: %s\n",
+                   inUse ? "held by another program" : std::strerror(errno));
+      return inUse ? Start::InUse : Start::Failed;
+    }
+    // Records left by a program that ended without its dump: this log
+    // starts afresh.
+    if (::ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return Start::Failed;
+    }
+    ::fchmod(fd, 0600);
+    m_nHeld = fd;
   }
-  const int fd = ::open(m_strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    theApp.Trace("CZQProtoLog::StartLog cannot create the log: %s\n", std::strerror(errno));
-    return;
-  }
-  ::fchmod(fd, 0600);
-  m_pFile = ::fdopen(fd, "wb");
+  // The records are written through a second descriptor: closing it at the
+  // end of the log keeps the file and its lock held for the dump.
+  const int fd = ::fcntl(m_nHeld, F_DUPFD_CLOEXEC, 0);
+  m_pFile = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
   if (!m_pFile) {
-    ::close(fd);
-    return;
+    if (fd >= 0) ::close(fd);
+    return Start::Failed;
   }
   WriteTime(COMMSLOG_START);
   theApp.Trace("CZQProtoLog::StartLog \n");
+  return Start::Started;
 }
 
 void CZQProtoLog::AddRecord(uint16_t kind, const void* data, size_t length) {
@@ -274,7 +318,14 @@ bool CZQProtoLog::Dump(const std::string& outPath) {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   using FilePtr = std::unique_ptr<std::FILE, Closer>;
-  const int fd = ::open(m_strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_pFile) std::fflush(m_pFile);
+  // The records this object holds, else the file at the path when no other
+  // program holds it.
+  const int held = m_nHeld >= 0 ? m_nHeld : TakeFile(O_RDONLY);
+  if (held < 0) return false;
+  const int fd = held == m_nHeld ? ::fcntl(held, F_DUPFD_CLOEXEC, 0) : held;
+  if (fd >= 0) ::lseek(fd, 0, SEEK_SET);
   FilePtr in(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
   if (!in) {
     if (fd >= 0) ::close(fd);
@@ -327,9 +378,15 @@ bool CZQProtoLog::Dump(const std::string& outPath) {
       text = Frame(data.data());
     std::fprintf(out.get(), "%s\n", text.c_str());
   }
-  in.reset();
   // A text that did not reach the disk keeps the records.
   if (std::fclose(out.release()) != 0) return false;
-  ::unlink(m_strPath.c_str());
+  // The records go while they are still held, and only when the path still
+  // names them.
+  struct stat records{}, named{};
+  if (::fstat(fileno(in.get()), &records) == 0 && ::stat(m_strPath.c_str(), &named) == 0 &&
+      records.st_dev == named.st_dev && records.st_ino == named.st_ino)
+    ::unlink(m_strPath.c_str());
+  in.reset();
+  if (held == m_nHeld && !m_pFile) Release();
   return true;
 }

@@ -4,6 +4,11 @@
 // is deleted. The payloads of the configuration-password record and of the
 // passcode tables never reach the file: they are masked as they are written.
 //
+// The record file belongs to one program at a time: from its start until
+// its dump the program holds it under an exclusive lock, so that a second
+// program neither truncates nor deletes the first one's records (it gets no
+// record file and is told).
+//
 // Record file (little-endian): {u32 tick, u16 kind, u16 length, data}; kinds
 // 0 start and 1 stop (u32 seconds since 1970), 2 received and 3 sent frame
 // (the 260-byte frame buffer), 4 error flags (u16).
@@ -37,16 +42,23 @@ public:
   bool IsLogging() const override { return m_bSwitch; }
   bool IsOpen() const override;
 
-  // With the switch on: creates the record file (0600, never through a
-  // link) and writes the start record. A file that cannot be created
-  // leaves logging without records.
-  void StartLog();
+  enum class Start {
+    Started,  // records are written
+    Off,      // the switch is off
+    InUse,    // another program holds the record file: no records
+    Failed,   // the record file cannot be created: no records
+  };
+  // With the switch on: takes the record file (0600, never through a link)
+  // and writes the start record. A fresh record file starts empty; records
+  // this object holds and has not dumped yet are kept and followed.
+  Start StartLog();
   void AddRecord(uint16_t kind, const void* data, size_t length) override;
   void EndLog() override;
   // Converts the record file into the text file `outPath` and deletes the
-  // record file. False when either file cannot be opened or the text cannot
-  // be written (nothing deleted); a FIFO, device or socket at `outPath` is
-  // refused with ZQNotRegularFileError.
+  // record file: the one this object holds, else the one at the path unless
+  // another program holds it. False when either file cannot be opened or the
+  // text cannot be written (nothing deleted, the records stay held); a FIFO,
+  // device or socket at `outPath` is refused with ZQNotRegularFileError.
   bool Dump(const std::string& outPath);
 
   // Whether a frame carries a masked payload (configuration password or
@@ -64,11 +76,16 @@ public:
 private:
   void Write(uint16_t kind, const void* data, size_t length);
   void WriteTime(uint16_t kind);
+  // The record file opened and locked, and still the one at the path; -1
+  // when it cannot be opened (errno) or another program holds it (EWOULDBLOCK).
+  int TakeFile(int flags) const;
+  void Release();
 
   std::string m_strPath;
   std::atomic<bool> m_bSwitch{false};
   mutable std::mutex m_lock;
-  std::FILE* m_pFile = nullptr;
+  std::FILE* m_pFile = nullptr;  // the records being written
+  int m_nHeld = -1;              // the record file, locked, until it is dumped
   std::function<uint32_t()> m_fnTick;
   std::function<std::time_t()> m_fnNow;
 };

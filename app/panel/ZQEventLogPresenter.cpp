@@ -112,7 +112,7 @@ void CZQEventLogPresenter::OnClose() {
   m_bClosed = true;
 }
 
-bool CZQEventLogPresenter::Export(const std::string& path) {
+bool CZQEventLogPresenter::Export(const std::string& path, const std::vector<Row>& rows) {
   ZQRefuseJobDbFile(path);
   // The folder is kept for the next export: one the settings cannot keep is
   // refused before anything is written.
@@ -127,6 +127,6 @@ bool CZQEventLogPresenter::Export(const std::string& path) {
   // new file and never written through a pipe or a device.
   if (!ZQDeleteFile(path)) return false;
   theApp.GetProfile().WriteString("Misc", "EventFilePath", folder);
-  ZQWriteEventCsv(path, m_rows[m_nTab]);
+  ZQWriteEventCsv(path, rows);
   return true;
 }

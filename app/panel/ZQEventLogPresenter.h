@@ -56,9 +56,11 @@ public:
   std::string ExportFileName() const { return TabText(m_nTab) + " log.csv"; }
   // Deletes what stands at `path` (when that fails its message is shown and
   // false comes back, nothing written), keeps the folder in
-  // Misc/EventFilePath and writes the current tab's list to a new file.
+  // Misc/EventFilePath and writes the current tab's rows to a new file: in
+  // the order its list shows them (`rows`), else in reading order.
   // Throws CZQError when the file cannot be written.
-  bool Export(const std::string& path);
+  bool Export(const std::string& path) { return Export(path, m_rows[m_nTab & 1]); }
+  bool Export(const std::string& path, const std::vector<Row>& rows);
 
 private:
   void ShowStatus(const std::string& text, int state);

@@ -21,15 +21,19 @@ constexpr StateText kStateTexts[] = {
     {CZQTapiLine::STATE_BUSY, 3136},
     {CZQTapiLine::STATE_CONNECTED, 3135},
 };
-// Texts of the disconnect modes; other modes show 3139 "(0x%08X)".
+// Texts of the disconnect modes (a string id, or the text itself where the
+// id is 0); other modes show 3139 "(0x%08X)".
 struct ModeText {
   uint32_t mode;
   int id;
+  const char* text;
 };
 constexpr ModeText kModeTexts[] = {
-    {CZQTapiLine::DISC_BUSY, 3136},
-    {CZQTapiLine::DISC_NOANSWER, 3137},
-    {CZQTapiLine::DISC_NODIALTONE, 3138},
+    {CZQTapiLine::DISC_BUSY, 3136, nullptr},
+    {CZQTapiLine::DISC_NOANSWER, 3137, nullptr},
+    {CZQTapiLine::DISC_NODIALTONE, 3138, nullptr},
+    // The modem lost the carrier ("NO CARRIER"): the call was lost.
+    {CZQTapiLine::DISC_NORMAL, 0, "The call was lost (no carrier)"},
 };
 
 }  // namespace
@@ -98,7 +102,7 @@ int CZQModemHandler::WaitConnect(const std::string& number) {
         const uint32_t mode = m_pLine->GetDisconnectMode();
         std::string text = ZQFormat(ZQLoadString(3139).c_str(), mode);
         for (const auto& row : kModeTexts)
-          if (row.mode == mode) text = ZQLoadString(row.id);
+          if (row.mode == mode) text = row.id != 0 ? ZQLoadString(row.id) : std::string(row.text);
         Outcome(3140, ZQLoadString(3140) + text);
       } else {
         Outcome(3142, ZQLoadString(3142));

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/notebook.h>
+#include <wx/uiaction.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/panel/wx/ZQDlgChangeTime.h"
 #include "app/panel/wx/ZQDlgEventLog.h"
@@ -21,10 +24,12 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "link/ZQLinkDefs.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQChoosers.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
@@ -67,6 +72,70 @@ TEST_F(PanelGuiTest, EventLogShowsBothLogsLive) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir.File("general.csv")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("general")));
+  theApp.GetProfile().Remove("Misc", "EventFilePath");
+  dlg->DoClose();
+  dlg->Destroy();
+  ZQPump(2);
+}
+
+// The event information column of an exported event list, read with a
+// reader of its own: every line after the heading is four quoted fields.
+std::vector<std::string> ExportedInformation(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> column;
+  std::string line;
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.empty()) continue;
+    const size_t last = line.rfind("\",\"");
+    EXPECT_NE(last, std::string::npos) << line;
+    if (last == std::string::npos || line.back() != '"') continue;
+    column.push_back(line.substr(last + 3, line.size() - last - 4));
+  }
+  return column;
+}
+
+// The user sorts the alarm log by a click on the "Event Information"
+// header: the list, a new event and Export all keep the order the user sees.
+TEST_F(PanelGuiTest, EventLogExportWritesTheListAsTheUserSortedIt) {
+  sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone B", "12/05/26 08:02%%Fire alarm%%Zone C",
+                            "12/05/26 09:30%%Fire alarm%%Zone A"});
+  Connect();
+  auto* dlg = new CZQDlgEventLog(nullptr, link, 20);
+  dlg->Show();
+  CZQCtlEventList& list = *dlg->GetList(0);
+  CZQEventReader& reader = dlg->GetPresenter().GetReader(0);
+  auto waitFor = [&](const std::function<bool()>& pred) {
+    for (int i = 0; i < 500 && !pred(); ++i) ZQPump(1);
+    return pred();
+  };
+  ASSERT_TRUE(waitFor([&] { return list.GetItemCount() == 3 && reader.GetState() == CZQEventReader::STATE_FOLLOWING; }));
+  auto information = [&] {
+    std::vector<std::string> column;
+    for (int i = 0; i < list.GetItemCount(); ++i) column.push_back(std::string(list.GetItemText(i, 3).utf8_str()));
+    return column;
+  };
+  ASSERT_EQ(information(), (std::vector<std::string>{"Zone A", "Zone C", "Zone B"}));  // newest first
+
+  wxUIActionSimulator mouse;
+  ZQClickAt(mouse, ZQListHeaderPoint(list, 3));
+  ASSERT_TRUE(waitFor([&] { return information() == std::vector<std::string>{"Zone A", "Zone B", "Zone C"}; }));
+  ZQScreenshot(dlg, "event-log-sorted");
+
+  CZQTempDir dir;
+  auto exportTo = [&](const std::string& name) {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(dir.File(name)); });
+    dlg->DoExport();
+    return ExportedInformation(dir.File(name));
+  };
+  EXPECT_EQ(exportTo("first.csv"), (std::vector<std::string>{"Zone A", "Zone B", "Zone C"}));
+
+  // A new event takes its place in the sorted list.
+  sim.State().AddEvent(0, "12/05/26 10:00%%Fire alarm%%Zone BB");
+  ASSERT_TRUE(waitFor([&] { return list.GetItemCount() == 4; }));
+  EXPECT_EQ(information(), (std::vector<std::string>{"Zone A", "Zone B", "Zone BB", "Zone C"}));
+  EXPECT_EQ(exportTo("second.csv"), (std::vector<std::string>{"Zone A", "Zone B", "Zone BB", "Zone C"}));
   theApp.GetProfile().Remove("Misc", "EventFilePath");
   dlg->DoClose();
   dlg->Destroy();
@@ -386,6 +455,110 @@ TEST(PanelShellTest, LogCommsNeverDumpsOntoTheOpenJobDatabase) {
   }
   EXPECT_FALSE(log.IsLogging());
   EXPECT_TRUE(std::filesystem::exists(dir.File("session.log")));
+  frame->Destroy();
+  ZQPump(2);
+}
+
+// A frame record as the link writes it for every frame it receives.
+std::array<uint8_t, ZQ_FRAME_SIZE> PollFrame() {
+  std::array<uint8_t, ZQ_FRAME_SIZE> frame{};
+  frame[0] = 0x3F;
+  frame[1] = 0x05;
+  return frame;
+}
+
+size_t CountOf(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Log Comms on while another program logs into the record file: this program
+// says so and logs nothing; the other program's records are all in its dump.
+TEST(PanelShellTest, LogCommsOfASecondProgramLeavesTheFirstOnesRecords) {
+  theApp.SetPrompt(&ZQTestPrompt());
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  ZQPump(2);
+  CZQProtoLog& log = ZQTestGuiApp().GetPanelShell().GetLink().GetCommsLog();
+  ASSERT_FALSE(log.IsLogging());
+  const auto poll = PollFrame();
+  // The other program: its own open of the same record file.
+  CZQProtoLog other(log.GetPath());
+  other.SetLogging(true);
+  ASSERT_EQ(other.StartLog(), CZQProtoLog::Start::Started);
+  for (int i = 0; i < 10; ++i) other.AddRecord(COMMSLOG_RECEIVE, poll.data(), poll.size());
+
+  ZQTestPrompt().Clear();
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find("in use by another program"), std::string::npos);
+  EXPECT_FALSE(log.IsLogging());
+  EXPECT_FALSE(log.IsOpen());
+  EXPECT_FALSE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(true));
+
+  for (int i = 10; i < 30; ++i) other.AddRecord(COMMSLOG_RECEIVE, poll.data(), poll.size());
+  other.EndLog();
+  CZQTempDir dir;
+  ASSERT_TRUE(other.Dump(dir.File("other.log")));
+  const std::string dump = FileText(dir.File("other.log"));
+  EXPECT_EQ(CountOf(dump, "Rcv:"), 30u) << dump;
+  EXPECT_EQ(dump.find("Bad message length"), std::string::npos) << dump;
+
+  // With the other program's records dumped, this one logs.
+  ZQTestPrompt().Clear();
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+  EXPECT_TRUE(log.IsOpen());
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(dir.File("mine.log")); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_FALSE(log.IsLogging());
+  frame->Destroy();
+  ZQPump(2);
+}
+
+// Log Comms off onto a file that cannot be written: the failure is shown and
+// logging goes on after the records kept; the next Log Comms off onto a good
+// file holds the whole session.
+TEST(PanelShellTest, LogCommsOffOntoAFileThatCannotBeWrittenKeepsLogging) {
+  theApp.SetPrompt(&ZQTestPrompt());
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  ZQPump(2);
+  CZQProtoLog& log = ZQTestGuiApp().GetPanelShell().GetLink().GetCommsLog();
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  ASSERT_TRUE(log.IsOpen());
+  const auto poll = PollFrame();
+  for (int i = 0; i < 4; ++i) log.AddRecord(COMMSLOG_RECEIVE, poll.data(), poll.size());
+  CZQTempDir dir;
+  ZQTestPrompt().Clear();
+  {
+    CZQChooserScript save(
+        [&](const ZQChooserRequest&) { return std::optional<std::string>(dir.File("no-such-folder/session.log")); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+  EXPECT_TRUE(log.IsLogging());
+  EXPECT_TRUE(log.IsOpen());
+  EXPECT_TRUE(frame->QueryCommand(ZQCmd::LogComms).checked.value_or(false));
+  // Another program cannot take the kept records meanwhile.
+  CZQProtoLog other(log.GetPath());
+  other.SetLogging(true);
+  EXPECT_EQ(other.StartLog(), CZQProtoLog::Start::InUse);
+  for (int i = 0; i < 6; ++i) log.AddRecord(COMMSLOG_SEND, poll.data(), poll.size());
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(dir.File("session.log")); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_FALSE(log.IsLogging());
+  const std::string dump = FileText(dir.File("session.log"));
+  EXPECT_EQ(CountOf(dump, "Rcv:"), 4u) << dump;
+  EXPECT_EQ(CountOf(dump, "Snd:"), 6u) << dump;
   frame->Destroy();
   ZQPump(2);
 }

@@ -39,10 +39,15 @@ constexpr const char* kOldPassword = "Old1pass";
 
 // Answers each Password dialog in its own modal loop, as the installer does:
 // a click into the entry, the text typed on the keyboard, OK clicked. A
-// prompt past the texts given fails the test and is cancelled.
+// text given in pieces has "Show password" clicked between them. A prompt
+// past the texts given fails the test and is cancelled.
 class CZQPasswordTyping : public wxModalDialogHook {
 public:
-  explicit CZQPasswordTyping(std::vector<std::string> texts) : m_texts(std::move(texts)) { Register(); }
+  explicit CZQPasswordTyping(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) m_texts.push_back({text});
+    Register();
+  }
+  explicit CZQPasswordTyping(std::vector<std::vector<std::string>> pieces) : m_texts(std::move(pieces)) { Register(); }
   ~CZQPasswordTyping() override { Unregister(); }
   CZQPasswordTyping(const CZQPasswordTyping&) = delete;
   CZQPasswordTyping& operator=(const CZQPasswordTyping&) = delete;
@@ -55,13 +60,21 @@ protected:
       ADD_FAILURE() << "one more password prompt";
       return wxID_CANCEL;
     }
-    const std::string text = m_texts[m_next++];
-    dialog->CallAfter([dialog, text] {
-      auto* entry = static_cast<wxTextCtrl*>(dialog->FindWindow(ZQPasscodeId::Entry));
-      ZQUserClickOn(entry);
-      ZQXTypeText(text);
-      EXPECT_TRUE(ZQPumpUntil([&] { return entry->GetValue().utf8_string() == text; }, 3000))
-          << "the typed password did not reach the entry";
+    const std::vector<std::string> pieces = m_texts[m_next++];
+    dialog->CallAfter([dialog, pieces] {
+      auto* dlg = static_cast<CZQDlgPasscode*>(dialog);
+      ZQUserClickOn(dialog->FindWindow(ZQPasscodeId::Entry));
+      std::string text;
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+          ZQUserClickOn(dialog->FindWindow(ZQPasscodeId::ShowPassword));
+          ZQPump(5);
+        }
+        ZQXTypeText(pieces[i]);
+        text += pieces[i];
+        EXPECT_TRUE(ZQPumpUntil([&] { return dlg->GetEntry() == text; }, 3000))
+            << "the entry holds \"" << dlg->GetEntry() << "\" after typing \"" << text << "\"";
+      }
       ZQUserClickOn(dialog->FindWindow(wxID_OK));
     });
     return wxID_NONE;
@@ -69,7 +82,7 @@ protected:
   void Exit(wxDialog*) override {}
 
 private:
-  std::vector<std::string> m_texts;
+  std::vector<std::vector<std::string>> m_texts;
   size_t m_next = 0;
 };
 
@@ -238,6 +251,46 @@ TEST_F(PanelPasswordGuiTest, PanelInformationTakesItsKeysAgainAfterNewPassword) 
   EXPECT_TRUE(set) << "the password was not set";
   EXPECT_EQ(PanelCode(), CZQLink::PasswordToCode(kNewPassword));
   EXPECT_TRUE(closedByEscape) << "Escape left Panel Information open after New Password";
+}
+
+// The configuration password typed with "Show password" clicked in the
+// middle (and again): each key after a click adds to what was typed, and
+// the panel takes the whole password at the first try.
+TEST_F(PanelPasswordGuiTest, ShowPasswordInTheMiddleOfTypingKeepsWhatWasTyped) {
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  const struct {
+    const char* what;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"shown", {"Abc1234", "5"}},
+      {"shown and hidden again", {"Abc", "12", "345"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPanelPassword(CZQLink::PasswordToCode(kNewPassword), 1);
+    ConnectByKey();
+    ASSERT_TRUE(appLink.IsRunning());
+    bool set = false;
+    std::vector<std::string> shown;
+    CZQModalSteps steps(ZQPanelInfoId::Dialog, [&](wxDialog& d) {
+      auto& dlg = static_cast<CZQDlgPanelInfo&>(d);
+      CZQPasswordTyping typing(std::vector<std::vector<std::string>>{c.pieces, {kOldPassword}, {kOldPassword}});
+      ZQTestPrompt().Clear();
+      ZQUserClickOn(dlg.GetPasswordButton());
+      set = PumpUntil([] { return ZQTestPrompt().WasShown(489); });  // "... set successfully."
+      EXPECT_EQ(typing.Typed(), 3u);
+      for (const auto& box : ZQTestPrompt().GetShown()) shown.push_back(box.text);
+      ZQPump(10);
+      ZQEscapeClosesDialog(dlg, std::string("panel-information-show-password-") + (c.pieces.size() == 2 ? "on" : "on-off"));
+    });
+    PanelMenuByKeys('p');
+    ASSERT_TRUE(PumpUntil([&] { return steps.done; }, 60000)) << "the window did not come and go";
+    EXPECT_TRUE(set) << "the password was not changed";
+    for (const std::string& text : shown) EXPECT_EQ(text.find("attempt"), std::string::npos) << text;
+    EXPECT_EQ(PanelCode(), CZQLink::PasswordToCode(kOldPassword));
+    CtrlKey('L');
+    ASSERT_TRUE(PumpUntil([&] { return !appLink.IsRunning(); }));
+  }
 }
 
 }  // namespace

@@ -268,6 +268,67 @@ TEST_F(FirmwareOverLink, AnImageWithNothingForTheFlashIsRefusedBeforeAnythingIsE
   EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
 }
 
+TEST_F(FirmwareOverLink, FirmwareImagesOfDataRecordsWithoutAnEndRecordAreUpgraded) {
+  // The upload needs no end record: images of data records alone go to the
+  // flash as they stand.
+  const std::pair<std::string, std::string> master = {kMaster.first, S3(0x1000, {0x10, 0x11, 0x12, 0x13})};
+  const std::pair<std::string, std::string> loop = {kLoop.first,
+                                                    S3(0x1000, {0x50, 0x51}) + S3(0x1002, {0x52, 0x53})};
+  Build({master, kMasterDl, loop, kLoopDl});
+  LoadPanel();
+  CZQFWUpgradePresenter dlg(m_path, link, Tag);
+  ASSERT_TRUE(dlg.Open(nullptr));
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  EXPECT_TRUE(dlg.Upgrade(false, {}, nullptr));
+  EXPECT_TRUE(ZQTestPrompt().WasShown(182));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + 11));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(sim.State().ReadFlash(0, 0x51000 + i), 0x10 + i);
+    EXPECT_EQ(sim.State().ReadFlash(5, 0x51000 + i), 0x50 + i);
+  }
+}
+
+TEST_F(FirmwareOverLink, ADamagedRecordIsNamedByItsEntryAndLine) {
+  const std::string good = S3(0x1000, {1, 2, 3, 4});
+  std::string badSum = S3(0x1004, {5, 6});
+  badSum[badSum.size() - 2] = badSum[badSum.size() - 2] == '0' ? '1' : '0';
+  const std::string pastMap = S3(0x40000, {1});
+  struct Case {
+    const char* what;
+    size_t image;  // 0 master firmware, 1 its download program, 2 loop firmware, 3 its download program
+    std::string text;
+    std::string where;  // what the message names
+  };
+  const Case cases[] = {
+      {"a checksum that does not match", 2, good + badSum + S7(0x1000),
+       "Entry 2 (firmware image for CPU 5), line 2: " + badSum.substr(0, badSum.size() - 1)},
+      {"a blank line", 3, good + "\n" + S7(0x80500), "Entry 3 (download program for CPU 5), line 2: "},
+      {"a record the memory map has no room for", 0, good + good + pastMap,
+       "Entry 0 (firmware image for CPU 0), line 3: " + pastMap.substr(0, pastMap.size() - 1)},
+  };
+  LoadPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQTestPrompt().Clear();
+    std::vector<std::pair<std::string, std::string>> images = {kMaster, kMasterDl, kLoop, kLoopDl};
+    images[c.image].second = c.text;
+    m_archive.Close();
+    Build(images);
+    CZQFWUpgradePresenter dlg(m_path, link, Tag);
+    ASSERT_TRUE(dlg.Open(nullptr));
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    EXPECT_FALSE(dlg.Upgrade(false, {}, nullptr));
+    ASSERT_TRUE(ZQTestPrompt().WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + 11));
+    std::string text;
+    for (const auto& shown : ZQTestPrompt().GetShown())
+      if (shown.stringId == static_cast<int>(ZQ_IDS_ERROR_BASE) + 11) text = shown.text;
+    EXPECT_NE(text.find("fw.zq7"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + c.where), std::string::npos) << text;
+    EXPECT_EQ(sim.GetStats().cfgRequests, 0);
+    EXPECT_TRUE(sim.State().GetWipedSectors().empty());
+  }
+}
+
 TEST_F(FirmwareOverLink, ACPUReportingNoVersionOfNoKnownProductIsShownAndNotOffered) {
   Build({kMaster, kMasterDl, kLoop, kLoopDl});
   LoadPanel();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -119,6 +120,46 @@ TEST_F(Writer640, SendsImageInBlocksAndGetsConfirmation) {
   termios tio{};
   ASSERT_TRUE(sim.GetLineSettings(tio));
   EXPECT_FALSE(tio.c_iflag & IXON);
+}
+
+// The image lies in the Build folder under a fixed name that a second
+// program's upgrade writes and deletes as well. What the boot loader gets is
+// the image the writer checked, whatever becomes of the file while the
+// writer waits for the boot loader.
+TEST_F(Writer640, TheImageSentIsTheOneCheckedWhateverASecondProgramDoesToTheFile) {
+  const std::string first = Image(23);
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> secondProgram;
+  };
+  const Case cases[] = {
+      {"writes its own image", [](const std::string& path) {
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << Image(5);
+       }},
+      {"empties the file", [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc); }},
+      {"deletes the file", [](const std::string& path) { ::unlink(path.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteImage(first);
+    CZQBootSim sim;
+    Records records;
+    CZQFirmwareWriter640 writer(sim.SlavePath(), path, &records, true, false, FastTimings());
+    writer.StartThread();
+    writer.Start();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (writer.GetState() <= CZQFirmwareWriter640::kOpenPort && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(writer.GetState(), CZQFirmwareWriter640::kWaitMenu);
+    c.secondProgram(path);
+    sim.Start();
+    ASSERT_TRUE(records.WaitFinished());
+    EXPECT_EQ(records.Get().back(), (ZQWriterProgress{7, ZQLoadString(328), 100}));
+    EXPECT_EQ(sim.Image(), first);
+    EXPECT_TRUE(sim.Confirmed());
+    writer.Stop();
+    sim.Stop();
+  }
 }
 
 TEST_F(Writer640, BlockSizes) {

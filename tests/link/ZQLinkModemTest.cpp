@@ -2,6 +2,9 @@
 // is dialled, the link adopts the call's line and reaches the panel.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/modem/ZQModemHandler.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQModemSim.h"
@@ -60,6 +63,41 @@ TEST_F(LinkModemTest, ConnectThroughTheModemReachesThePanel) {
   EXPECT_TRUE(modem.IsConnected());
   EXPECT_GT(modem.GetBytesPassed(), 0u);
   EXPECT_EQ(modem.GetCommands().back(), "ATDT5550100");
+
+  link.SetLinkActive(false);
+  EXPECT_FALSE(modemHost.handler.IsConnected());
+  link.SetHost(&host);
+}
+
+// The far end hangs up while the link is idle: the link falls silent and
+// ends; the next Connect dials a new call instead of the dead one.
+TEST_F(LinkModemTest, AfterTheFarEndHangsUpTheNextConnectDialsAgain) {
+  ZQModemSimOptions opt;
+  opt.panelPath = sim.SlavePath();
+  CZQModemSim modem(opt);
+  modem.Start();
+  theApp.GetProfile().WriteString("Link", "ModemPorts", modem.SlavePath());
+  CModemHost modemHost;
+  link.SetHost(&modemHost);
+  ZQLoadPanelIdentity(sim, NoPassword());
+  sim.Start();
+  link.SetLinkActive(true, true);
+  ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+
+  modem.DropCall();
+  for (int i = 0; i < 500 && link.IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(link.IsRunning());
+  EXPECT_FALSE(modem.IsConnected());
+
+  const auto started = std::chrono::steady_clock::now();
+  link.SetLinkActive(true, true);
+  EXPECT_EQ(link.GetLinkStatus(), LINK_ONLINE);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  std::vector<std::string> dials;
+  for (const std::string& cmd : modem.GetCommands())
+    if (cmd.rfind("ATD", 0) == 0) dials.push_back(cmd);
+  EXPECT_EQ(dials, (std::vector<std::string>{"ATDT5550100", "ATDT5550100"}));
+  EXPECT_TRUE(modem.IsConnected());
 
   link.SetLinkActive(false);
   EXPECT_FALSE(modemHost.handler.IsConnected());

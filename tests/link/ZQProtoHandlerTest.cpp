@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -340,6 +342,71 @@ TEST_F(HandlerTest, PanelFallingSilentDuringACommandFailsIt) {
   sim.SetSilent(true);
   EXPECT_EQ(call.get(), 110);
   EXPECT_TRUE(drops.Codes().empty()) << "the caller got the error";
+}
+
+// A comms log whose end holds the worker while it closes the port, so that
+// a command can be handed over in that moment.
+class HeldEndLog : public IZQCommsLog {
+public:
+  bool IsLogging() const override { return false; }
+  bool IsOpen() const override { return false; }
+  void AddRecord(uint16_t, const void*, size_t) override {}
+  void EndLog() override {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_bEntered = true;
+    m_wake.notify_all();
+    m_wake.wait(lock, [&] { return m_bReleased; });
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_wake.wait_for(lock, 5s, [&] { return m_bEntered; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bReleased = true;
+    m_wake.notify_all();
+  }
+
+private:
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_bEntered = false;
+  bool m_bReleased = false;
+};
+
+TEST_F(HandlerTest, ACommandHandedOverWhileTheFailedWorkerClosesThePortFails) {
+  struct Row {
+    const char* name;
+    std::function<void(CZQProtoHandler&)> command;
+  };
+  const Row rows[] = {
+      {"blocking request", [](CZQProtoHandler& h) {
+         CZQMsgGetDataInfo info(0, 47);
+         h.SendCmd(LINKCMD_SEND_MSG, info);
+       }},
+      {"clock", [](CZQProtoHandler& h) { h.SendCmd(LINKCMD_SET_TIME, 1); }},
+  };
+  sim.Start();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HeldEndLog log;
+    handler.SetCommsLog(&log);
+    handler.StartUp(sim.SlavePath());
+    ASSERT_EQ(handler.GetStatus(), LINK_ONLINE);
+    sim.SetSilent(true);
+    // The worker has timed out and is closing the port.
+    ASSERT_TRUE(log.WaitEntered());
+    auto call = std::async(std::launch::async, [&] { return ErrorCode([&] { row.command(handler); }); });
+    call.wait_for(200ms);
+    log.Release();
+    EXPECT_EQ(call.get(), 110) << "a command that never ran is never a success";
+    ASSERT_TRUE(WaitUntil([&] { return !handler.IsRunning(); }));
+    handler.Stop(true);
+    handler.SetCommsLog(nullptr);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(drops.Codes().empty()) << "the caller was told; the drop is not told again";
+    sim.SetSilent(false);
+  }
 }
 
 TEST_F(HandlerTest, StopOnASilentLineEndsQuietly) {

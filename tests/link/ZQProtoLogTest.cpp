@@ -2,11 +2,14 @@
 #include "link/ZQProtoLog.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -168,6 +171,100 @@ TEST_F(ProtoLogTest, OffSwitchWritesNothingAndLinksAreNotFollowed) {
   EXPECT_FALSE(log.IsOpen());
   EXPECT_NE(::access(dir.File("elsewhere").c_str(), F_OK), 0);
   EXPECT_FALSE(log.Dump(dir.File("out.log")));
+}
+
+// A second program on the same record file: it switches logging on and
+// then off again (dumping to `outPath`). Its start result and whether its
+// dump was written.
+struct SecondProgram {
+  CZQProtoLog::Start start;
+  bool dumped;
+};
+
+SecondProgram RunSecondProgram(const std::string& path, const std::string& outPath) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    CZQProtoLog log(path);
+    log.SetLogging(true);
+    const CZQProtoLog::Start start = log.StartLog();
+    log.EndLog();
+    const bool dumped = log.Dump(outPath);
+    ::_exit(static_cast<int>(start) * 2 + (dumped ? 1 : 0));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+  return {static_cast<CZQProtoLog::Start>(code / 2), (code & 1) != 0};
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The record file is the first program's from its start to its dump: a
+// second program gets none and cannot dump or delete it, at every step.
+TEST_F(ProtoLogTest, ASecondProgramNeitherTruncatesNorDeletesTheRecords) {
+  const Frame f = MakeFrame(0x3F, 0x05, {});
+  struct Case {
+    const char* when;
+    int before;  // frames written before the second program comes
+    bool endedFirst;
+  };
+  const Case cases[] = {
+      {"while the first writes", 10, false},
+      {"after the first ended its log, before its dump", 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    CZQTempDir tmp;
+    CZQProtoLog first(tmp.File("proto.dmp"));
+    first.SetLogging(true);
+    ASSERT_EQ(first.StartLog(), CZQProtoLog::Start::Started);
+    for (int i = 0; i < c.before; ++i) first.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
+    if (c.endedFirst) first.EndLog();
+
+    const SecondProgram second = RunSecondProgram(first.GetPath(), tmp.File("second.log"));
+    EXPECT_EQ(second.start, CZQProtoLog::Start::InUse);
+    EXPECT_FALSE(second.dumped);
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("second.log")));
+
+    for (int i = c.before; i < 30; ++i) first.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
+    first.EndLog();
+    ASSERT_TRUE(first.Dump(tmp.File("first.log")));
+    const std::string dump = ReadFile(tmp.File("first.log"));
+    EXPECT_EQ(Count(dump, "Rcv:"), 30u) << dump;
+    EXPECT_EQ(Count(dump, "--- Log Started: "), 1u);
+    EXPECT_EQ(dump.find("Bad message length"), std::string::npos) << dump;
+    EXPECT_FALSE(std::filesystem::exists(first.GetPath()));
+
+    // Once the first one's records are dumped, the second program logs.
+    const SecondProgram later = RunSecondProgram(first.GetPath(), tmp.File("second.log"));
+    EXPECT_EQ(later.start, CZQProtoLog::Start::Started);
+    EXPECT_TRUE(later.dumped);
+  }
+}
+
+// A dump that cannot be written keeps the records held: logging goes on
+// after them, and the next dump holds the whole session.
+TEST_F(ProtoLogTest, AFailedDumpKeepsTheRecordsAndLoggingGoesOnAfterThem) {
+  CZQProtoLog log(dir.File("proto.dmp"));
+  log.SetLogging(true);
+  ASSERT_EQ(log.StartLog(), CZQProtoLog::Start::Started);
+  const Frame f = MakeFrame(0x3F, 0x05, {});
+  for (int i = 0; i < 5; ++i) log.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
+  log.EndLog();
+  EXPECT_FALSE(log.Dump(dir.File("no-such-folder/proto.log")));
+  EXPECT_EQ(RunSecondProgram(log.GetPath(), dir.File("second.log")).start, CZQProtoLog::Start::InUse);
+  ASSERT_EQ(log.StartLog(), CZQProtoLog::Start::Started);
+  for (int i = 0; i < 7; ++i) log.AddRecord(COMMSLOG_SEND, f.data(), f.size());
+  log.EndLog();
+  ASSERT_TRUE(log.Dump(dir.File("proto.log")));
+  const std::string dump = ReadFile(dir.File("proto.log"));
+  EXPECT_EQ(Count(dump, "Rcv:"), 5u) << dump;
+  EXPECT_EQ(Count(dump, "Snd:"), 7u) << dump;
+  EXPECT_EQ(Count(dump, "--- Log Started: "), 2u) << dump;
 }
 
 TEST_F(ProtoLogTest, WriterThreadsAndEndLogDoNotRace) {

@@ -58,7 +58,11 @@ void CZQModemSim::Reply(const std::string& text) {
   WriteAll(m_pty.Master(), line.data(), line.size());
 }
 
-void CZQModemSim::HandleCommand(const std::string& cmd) {
+void CZQModemSim::HandleCommand(const std::string& line) {
+  // As a modem does, a command starts at "AT": what came before it (bytes
+  // the program sent into a call that was lost, a "+++") is dropped.
+  const size_t at = line.find("AT");
+  const std::string cmd = at == std::string::npos ? line : line.substr(at);
   {
     std::lock_guard<std::mutex> lock(m_lock);
     m_commands.push_back(cmd);
@@ -99,7 +103,14 @@ void CZQModemSim::PassThrough() {
   m_bConnected = true;
   auto lastFromProgram = Clock::now();
   char buf[512];
+  m_bDrop = false;
   while (!m_bStop) {
+    if (m_bDrop) {
+      m_bDrop = false;
+      m_bConnected = false;
+      Reply("NO CARRIER");
+      return;
+    }
     pollfd pfds[2] = {{m_pty.Master(), POLLIN, 0}, {m_panel, POLLIN, 0}};
     if (::poll(pfds, 2, 20) < 0) break;
     if (pfds[0].revents & POLLIN) {

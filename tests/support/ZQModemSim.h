@@ -39,11 +39,14 @@ public:
   // Bytes passed from the program to the panel while connected.
   size_t GetBytesPassed() const { return m_nPassed; }
   bool IsConnected() const { return m_bConnected; }
+  // The far end hangs up a connected call: the modem says "NO CARRIER" and
+  // goes back to command mode.
+  void DropCall() { m_bDrop = true; }
 
 private:
   void Run();
   void Reply(const std::string& text);
-  void HandleCommand(const std::string& cmd);
+  void HandleCommand(const std::string& line);
   void PassThrough();
 
   ZQModemSimOptions m_opt;
@@ -52,6 +55,7 @@ private:
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
   std::atomic<bool> m_bConnected{false};
+  std::atomic<bool> m_bDrop{false};
   std::atomic<size_t> m_nPassed{0};
   mutable std::mutex m_lock;
   std::vector<std::string> m_commands;

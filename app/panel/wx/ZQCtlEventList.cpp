@@ -19,5 +19,16 @@ const ListColumnInfo* CZQCtlEventList::GetColumns() const { return kEventColumns
 void CZQCtlEventList::ShowRows(const std::vector<std::array<std::string, 4>>& rows) {
   Model().DeleteAllRows();
   for (const auto& row : rows) Model().InsertRow(-1, 0, {row[0], row[1], row[2], row[3]});
+  if (Model().GetSortKey(0) >= 0) {
+    const int remembered[4] = {-1, -1, -1, -1};
+    Model().Sort(remembered, Model().IsDescending());
+  }
   Refill();
+}
+
+std::vector<std::array<std::string, 4>> CZQCtlEventList::GetShownRows() const {
+  std::vector<std::array<std::string, 4>> rows;
+  for (int r = 0; r < Model().GetRowCount(); ++r)
+    rows.push_back({Model().GetText(r, 0), Model().GetText(r, 1), Model().GetText(r, 2), Model().GetText(r, 3)});
+  return rows;
 }

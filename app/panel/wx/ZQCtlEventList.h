@@ -17,8 +17,11 @@ public:
   int GetColumnTableSize() const override { return 4; }
   std::string GetSettingsKey() const override { return "CZQCtlEventList" + std::to_string(m_nListNo); }
 
-  // Shows the rows in their order (the number column counts from the top).
+  // Shows the rows (the number column counts from the top of the reading
+  // order); a sort the user chose by a header click holds for them.
   void ShowRows(const std::vector<std::array<std::string, 4>>& rows);
+  // The rows as the list shows them, top to bottom.
+  std::vector<std::array<std::string, 4>> GetShownRows() const;
 
 private:
   int m_nListNo;

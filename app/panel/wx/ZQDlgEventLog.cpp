@@ -96,7 +96,8 @@ void CZQDlgEventLog::DoExport() {
              theApp.GetProfile().GetString("Misc", "EventFilePath"), m_presenter.ExportFileName(), ZQLoadString(280), "csv"});
   if (!path) return;
   try {
-    m_presenter.Export(*path);
+    // The rows as the user sees them: a sort by a header click holds.
+    m_presenter.Export(*path, m_pLists[m_presenter.GetTab() & 1]->GetShownRows());
   } catch (const CZQError& e) {
     e.ReportError();
   }

@@ -191,7 +191,17 @@ void CZQDlgPasscode::SetShowPassword(bool show) {
   to->Show();
   m_pShow->SetValue(show);
   Layout();
+  // The entry takes the focus with the caret after the text and nothing
+  // selected: the next key adds to what was typed, never replaces it.
   to->SetFocus();
+  to->SetInsertionPointEnd();
+  // The toolkit selects an entry's whole text as it takes the focus, which
+  // may come a moment later.
+  CallAfter([to] {
+    long from = 0, end = 0;
+    to->GetSelection(&from, &end);
+    if (to->IsShown() && from != end) to->SetInsertionPointEnd();
+  });
 }
 
 void CZQDlgPasscode::UpdateCapsLock() {

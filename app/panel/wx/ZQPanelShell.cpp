@@ -11,6 +11,7 @@
 #include "app/panel/ZQPanelCommands.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetDialerConfig.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetSYSProdBrand.h"
@@ -129,7 +130,14 @@ void CZQPanelShell::OnLogComms() {
   CZQProtoLog& log = m_link.GetCommsLog();
   if (!log.IsLogging()) {
     log.SetLogging(true);
-    log.StartLog();
+    if (log.StartLog() == CZQProtoLog::Start::InUse) {
+      // Another program is logging into the record file: its records stay
+      // its own, and this program logs nothing.
+      log.SetLogging(false);
+      theApp.MessageBox(ZQFormat("The comms log \"%s\" is in use by another program.\nComms logging stays off.",
+                                 log.GetPath().c_str()),
+                        ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+    }
     return;
   }
   const auto path = ZQChooseFile(nullptr, {ZQChooserRequest::SaveFile, "", theApp.GetProfile().GetString("Folders", "BuildFilePath"),
@@ -142,12 +150,18 @@ void CZQPanelShell::OnLogComms() {
     return;  // logging goes on
   }
   log.EndLog();
-  // A separate reader converts the record file the link wrote.
-  CZQProtoLog reader(log.GetPath());
+  // The link's log holds its records until they are dumped.
+  bool dumped = false;
   try {
-    if (!reader.Dump(*path)) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
+    dumped = log.Dump(*path);
+    if (!dumped) theApp.MessageBox(CZQError::File(*path, "").GetErrorMessage());
   } catch (const CZQError& e) {
     e.ReportError();
+  }
+  if (!dumped) {
+    // Logging goes on after the kept records: nothing of the session is lost.
+    log.StartLog();
+    return;
   }
   log.SetLogging(false);
 }

@@ -166,7 +166,7 @@ const OutcomeCase kOutcomes[] = {
     {"NO ANSWER", 3140, "Disconnected: No answer"},
     {"NO DIALTONE", 3138, "No dial tone"},
     {"NO DIAL TONE", 3138, "No dial tone"},
-    {"NO CARRIER", 3140, "Disconnected: (0x00000001)"},
+    {"NO CARRIER", 3140, "Disconnected: The call was lost (no carrier)"},
     {"ERROR", 3141, "Line not available"},
     {"", 3132, "Con not establish connection"},  // the modem never answers the dial
 };
