@@ -1,0 +1,282 @@
+// Pastes of what was copied before a change that renumbered, moved or added
+// other items: a delete in the loop list numbers the later circuits down, a
+// drop moves a device onto another loop, another program adds a device. The
+// copied items still stand where the user saw them (loop and address), so
+// the paste takes them, and no others: from the tree, the lists and the
+// correlations pane of the job document, on a copy of the sample job
+// database. When a delete took a copied item, or moved it down in place of
+// a deleted adder, the paste is refused with "Cannot copy data. Source has
+// been deleted or moved." and writes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/ZQStrings.h"
+#include "jobmodel/ZQClipboard.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "resources/ZQErrorCodes.h"
+#include "tests/app/ZQPasteChainFixture.h"
+#include "views/ZQVwDevLoop.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int kSourceGone = 1000 + ZQERR_SOURCE_DELETED;
+
+class RenumberedPaste : public PasteDeleteChain {
+public:
+  RenumberedPaste() { Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2"); }
+
+  void PasteInList() {
+    if (!List().OnCommand(ZQCmd::Paste)) List().GetNode()->OnEditPaste();
+  }
+  void ByAnotherProgram(const std::string& sql) { CZQDbTestCopy::ExecOn(copy.JobDbPath(), sql); }
+  // Deletes the rows of the shown list with the texts, answering Yes.
+  void DeleteRows(const Lines& texts, int column) {
+    SelectRows(texts, column);
+    prompt.Answer(ZQ_IDYES);
+    ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
+    prompt.Clear();
+  }
+  // Selects the rows of the page with the caption that show one of the
+  // texts in any column, and copies them.
+  void CopyPageRows(unsigned caption, const Lines& texts) {
+    const int page = PageOf(caption);
+    ASSERT_GE(page, 0) << caption;
+    pane->ActivatePageAt(page);
+    CZQListModel& rows = pane->GetPage(page)->List().Model();
+    size_t selected = 0;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+      bool shows = false;
+      for (int c = 0; c < pane->GetPage(page)->GetColumnCount(); ++c)
+        for (const std::string& text : texts) shows = shows || rows.GetText(r, c) == text;
+      rows.GetRow(r).selected = shows;
+      selected += shows ? 1 : 0;
+    }
+    ASSERT_EQ(selected, texts.size()) << "the sample job changed";
+    ASSERT_TRUE(pane->CopyItems());
+  }
+  // The CktNo of the job 2 circuit with the tag ("in" or "out").
+  long long Ckt(const char* side, const std::string& tag) {
+    return Count(ZQFormat("SELECT CktNo FROM %sputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = '%s'", side,
+                          tag.c_str()));
+  }
+};
+
+// ---------------------------------------------------------------- devices
+
+struct SStep {
+  const char* name;
+  std::function<void(RenumberedPaste&)> run;
+};
+
+// What happens on job 1 between the copy of "Fan Shutdown A" (2307 at loop 1,
+// address 21, CktNo 5, with its second relay "Fan Shutdown B" at 262) and the
+// paste on loop 2.
+const SStep kBetween[] = {
+    {"Elevator Recall (CktNo 4) deleted in the list",
+     [](RenumberedPaste& t) {
+       t.DeleteRows({"Elevator Recall"}, ZQLoopCol::Tag1);
+       ASSERT_EQ(t.Count("SELECT CktNo FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = "
+                         "'Fan Shutdown A'"),
+                 4);
+     }},
+    {"Lobby Smoke and Elevator Recall deleted in the list together",
+     [](RenumberedPaste& t) {
+       t.DeleteRows({"Lobby Smoke", "Elevator Recall"}, ZQLoopCol::Tag1);
+     }},
+    {"Damper 1 moved by a drop onto loop 2",
+     [](RenumberedPaste& t) {
+       CZQMemDataObject dragged;
+       t.SelectRows({"Damper 1"}, ZQLoopCol::Tag1);
+       ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_LOOP_CIRCUITS,
+                                                     t.List().List().GetSelectedItemData(), t.List().GetNode()));
+       t.cmds.Drop(t.Find("Loop 2"), dragged, ZQ_PASTE_MOVE);
+       ASSERT_EQ(t.Count("SELECT LoopNo FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Damper 1'"),
+                 2);
+     }},
+    {"a relay added at address 30 by another program",
+     [](RenumberedPaste& t) {
+       t.ByAnotherProgram("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                          "Silenceable, Tag, PrimDevAddr) VALUES (1, 1, 99, 1, 30, 2308, 15, 0, 'Added Relay', -1)");
+     }},
+};
+
+const SStep kPastes[] = {
+    {"Paste in the tree",
+     [](RenumberedPaste& t) {
+       t.tree.Select(t.Find("Loop 2"));
+       t.cmds.Run(ZQ_ID_TREE_PASTE);
+     }},
+    {"Paste in the list",
+     [](RenumberedPaste& t) {
+       t.SelectItem("Loop 2");
+       t.PasteInList();
+     }},
+};
+
+struct SDeviceCase {
+  const SStep* between;
+  const SStep* paste;
+};
+void PrintTo(const SDeviceCase& c, std::ostream* os) { *os << c.between->name << ", " << c.paste->name; }
+
+std::vector<SDeviceCase> DeviceCases() {
+  std::vector<SDeviceCase> cases;
+  for (const SStep& between : kBetween)
+    for (const SStep& paste : kPastes) cases.push_back({&between, &paste});
+  return cases;
+}
+
+class RenumberedDevicePasteTest : public ::testing::TestWithParam<SDeviceCase>, public RenumberedPaste {};
+
+// The copy names the device the user copied: the paste adds "Fan Shutdown A"
+// with its second relay to loop 2 and nothing else; no row there was changes.
+TEST_P(RenumberedDevicePasteTest, PastesTheDeviceTheUserCopied) {
+  Select(1, "Loop 1");
+  SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  GetParam().between->run(*this);
+  SelectItem("Loop 1");
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const std::string loop2 = "SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 2";
+  const long long onLoop2 = Count(loop2);
+  prompt.Clear();
+  GetParam().paste->run(*this);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(Count(loop2), onLoop2 + 2);
+  EXPECT_EQ(Count(loop2 + " AND ((Tag = 'Fan Shutdown A' AND DevType = 2307) OR (Tag = 'Fan Shutdown B' AND "
+                          "DevType = 2322))"),
+            2);
+  // Every row before the paste is still there: the paste only added.
+  for (const std::string& line : before.Diff(Snapshot(1))) EXPECT_EQ(line.find(" - "), std::string::npos) << line;
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterARenumberingAMoveOrAnInsert, RenumberedDevicePasteTest,
+                         ::testing::ValuesIn(DeviceCases()));
+
+// A delete that takes a copied device refuses its paste, also after an
+// earlier delete renumbered it and when another device is added at its
+// address before the paste (the address then names another device).
+TEST_F(RenumberedDevicePasteTest, ACopiedDeviceDeletedAndItsAddressTakenAgainIsRefused) {
+  Select(1, "Loop 1");
+  SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  DeleteRows({"Elevator Recall"}, ZQLoopCol::Tag1);
+  DeleteRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+  ByAnotherProgram("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                   "Silenceable, Tag, PrimDevAddr) VALUES (1, 1, 99, 1, 21, 2308, 15, 0, 'New Relay', -1)");
+  const CZQVersionSnapshot before = Snapshot(1);
+  prompt.Clear();
+  tree.Select(Find("Loop 2"));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+}
+
+// ---------------------------------------------------------------- correlation rows
+
+// Rows of a page copied on job 2, then a delete in loop 1's list numbers the
+// later circuits of the copied row's side down (outputs: "Door Release",
+// CktNo 4, before "Air Handler A" 5 and "Air Handler B" 6; inputs:
+// "Reception Smoke", CktNo 0, before all others), then the rows are pasted on
+// the same page of another item: the link goes to the copied circuit.
+struct SRowCase {
+  const char* name;
+  const char* setup;    // SQL that makes the sample fit, or nullptr
+  const char* list;     // the tree item whose list shows the source
+  int column;           // the list column that names the source
+  const char* source;   // the item whose page rows are copied
+  unsigned caption;     // the page
+  Lines rows;           // the copied rows (a text they show)
+  const char* deleted;  // the loop 1 device deleted between copy and paste
+  const char* target;   // the item the rows are pasted on
+  const char* targetList;  // the tree item whose list shows the target (nullptr: the source's)
+  int targetColumn;
+  const char* side;     // "in" or "out": the side of the copied circuits
+  const char* linked;   // SQL of the circuits (as Ckt) linked to the target (%d: its key)
+  int targetKey;        // the target's key in that table (-1: its CktNo on the other side)
+};
+
+const SRowCase kRowCases[] = {
+    {"a relay of an input", nullptr, "Loop 1", ZQLoopCol::Tag1, "Lab Photo/Heat/CO", 645, {"Air Handler A"},
+     "Door Release", "Reception Smoke", nullptr, 0, "out",
+     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", -1},
+    {"an input of an output", nullptr, "Loop 1", ZQLoopCol::Tag1, "Door Release", 640, {"Pull Station Exit"},
+     "Reception Smoke", "Air Handler A", nullptr, 0, "in",
+     "SELECT IptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = %d", -1},
+    {"a relay of a status",
+     "INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (2, 1, 2, 5)", "Common System Status", 0, "2",
+     645, {"Air Handler A"}, "Door Release", "3", nullptr, 0, "out",
+     "SELECT OptCkt AS Ckt FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = %d", 3},
+    // A bypass group's rows are pasted where circuits take them: on a circuit.
+    {"an output of a bypass group", nullptr, "Bypass Groups", 1, "Lab Bypass", 645, {"Air Handler A"}, "Door Release",
+     "Reception Smoke", "Loop 1", ZQLoopCol::Tag1, "out",
+     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", -1},
+};
+
+void PrintTo(const SRowCase& c, std::ostream* os) { *os << c.name; }
+
+class RenumberedRowPasteTest : public ::testing::TestWithParam<SRowCase>, public RenumberedPaste {};
+
+TEST_P(RenumberedRowPasteTest, LinksTheCircuitTheUserCopied) {
+  const SRowCase& c = GetParam();
+  if (c.setup) Exec(c.setup);
+  Select(2, c.list);
+  SelectRows({c.source}, c.column);
+  CopyPageRows(c.caption, c.rows);
+  const std::string copied = c.rows.front();
+  const long long before = Ckt(c.side, copied);
+
+  SelectItem("Loop 1");
+  DeleteRows({c.deleted}, ZQLoopCol::Tag1);
+  const long long now = Ckt(c.side, copied);
+  ASSERT_EQ(now, before - 1) << "the delete renumbers the copied circuit";
+
+  SelectItem(c.targetList ? c.targetList : c.list);
+  SelectRows({c.target}, c.targetList ? c.targetColumn : c.column);
+  const int target =
+      c.targetKey >= 0 ? c.targetKey : static_cast<int>(Ckt(std::string(c.side) == "in" ? "out" : "in", c.target));
+  const std::string linked = ZQFormat(c.linked, target);
+  const std::string all = "SELECT COUNT(*) FROM (" + linked + ")";
+  const long long links = Count(all);
+  const CZQVersionSnapshot snapshot = Snapshot(2), others = Outside(2);
+  ASSERT_GE(PageOf(c.caption), 0);
+  pane->ActivatePageAt(PageOf(c.caption));
+  prompt.Clear();
+  PasteInList();
+  EXPECT_EQ(Shown(), "");
+  // One link more, to the copied circuit and no other.
+  EXPECT_EQ(Count(all), links + 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM (" + linked + ") WHERE Ckt = " + std::to_string(now)), 1);
+  const Lines diff = snapshot.Diff(Snapshot(2));
+  ASSERT_EQ(diff.size(), 1u) << ::testing::PrintToString(diff);
+  EXPECT_EQ(diff[0].find(" - "), std::string::npos) << diff[0];
+  EXPECT_EQ(others.Diff(Outside(2)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterARenumberingDelete, RenumberedRowPasteTest, ::testing::ValuesIn(kRowCases));
+
+// Rows of copied circuits that a delete took are refused, also when the
+// other copied rows still stand: nothing of the paste is written.
+TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
+  Select(2, "Loop 1");
+  SelectRows({"Door Release"}, ZQLoopCol::Tag1);
+  CopyPageRows(640, {"Reception Smoke", "Pull Station Exit"});
+  DeleteRows({"Reception Smoke"}, ZQLoopCol::Tag1);
+  SelectRows({"Air Handler A"}, ZQLoopCol::Tag1);
+  pane->ActivatePageAt(PageOf(640));
+  const CZQVersionSnapshot before = Snapshot(2);
+  prompt.Clear();
+  PasteInList();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+}
+
+}  // namespace
