@@ -70,6 +70,14 @@ inline std::optional<uint32_t> ZQCopiedCircuitKey(uint32_t rowKey, uint32_t loop
 }
 // The loop and the address a copied circuit row names (side and CktNo unset).
 inline SZQLoopItem ZQCopiedCircuitOf(uint32_t copyKey) { return ZQDecodeLoopItem(copyKey >> 16); }
+// A copied output-zone row: the zone's address in place of its CktNo (which
+// a delete of an earlier zone renumbers); page type and kind stay. None for
+// an address out of 0-65535.
+inline std::optional<uint32_t> ZQCopiedZoneKey(uint32_t rowKey, int address) {
+  if (address < 0 || address > 0xFFFF) return std::nullopt;
+  return static_cast<uint32_t>(address) << 16 | (rowKey & 0xFFFF);
+}
+inline int ZQCopiedZoneAddress(uint32_t copyKey) { return static_cast<int>(copyKey >> 16); }
 // A zone or status row: the value in bits 16-31, the kind.
 constexpr uint32_t ZQValueRowKey(uint32_t value, uint8_t kind) { return (value & 0xFFFF) << 16 | kind; }
 

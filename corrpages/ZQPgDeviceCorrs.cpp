@@ -6,7 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
-#include "corrpages/ZQCopiedCircuits.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "views/ZQLookupStamp.h"
 #include "database/recordsets/SetCktAddersSYS.h"

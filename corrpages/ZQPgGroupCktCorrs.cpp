@@ -6,7 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTrace.h"
-#include "corrpages/ZQCopiedCircuits.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQKeptLookups.h"

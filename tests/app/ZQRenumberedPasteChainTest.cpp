@@ -41,6 +41,20 @@ public:
     ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
     prompt.Clear();
   }
+  // Selects the rows of the shown list that show one of the texts in any column.
+  void SelectRowsShowing(const Lines& texts) {
+    CZQListModel& rows = List().List();
+    size_t selected = 0;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+      bool shows = false;
+      for (int c = 0; c < rows.GetColumnCount(); ++c)
+        for (const std::string& text : texts) shows = shows || rows.GetText(r, c) == text;
+      rows.GetRow(r).selected = shows;
+      selected += shows ? 1 : 0;
+    }
+    ASSERT_EQ(selected, texts.size()) << "the sample job changed";
+    List().SelectChanged();
+  }
   // Selects the rows of the page with the caption that show one of the
   // texts in any column, and copies them.
   void CopyPageRows(unsigned caption, const Lines& texts) {
@@ -58,11 +72,6 @@ public:
     }
     ASSERT_EQ(selected, texts.size()) << "the sample job changed";
     ASSERT_TRUE(pane->CopyItems());
-  }
-  // The CktNo of the job 2 circuit with the tag ("in" or "out").
-  long long Ckt(const char* side, const std::string& tag) {
-    return Count(ZQFormat("SELECT CktNo FROM %sputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = '%s'", side,
-                          tag.c_str()));
   }
 };
 
@@ -181,67 +190,90 @@ TEST_F(RenumberedDevicePasteTest, ACopiedDeviceDeletedAndItsAddressTakenAgainIsR
 
 // ---------------------------------------------------------------- correlation rows
 
-// Rows of a page copied on job 2, then a delete in loop 1's list numbers the
-// later circuits of the copied row's side down (outputs: "Door Release",
-// CktNo 4, before "Air Handler A" 5 and "Air Handler B" 6; inputs:
-// "Reception Smoke", CktNo 0, before all others), then the rows are pasted on
-// the same page of another item: the link goes to the copied circuit.
+// Rows of a page copied on job 2, then a delete in a list numbers the later
+// items of the copied row's table down (outputs: "Door Release", CktNo 4,
+// before "Air Handler A" 5 and "Air Handler B" 6; inputs: "Reception Smoke",
+// CktNo 0, before all others; output zones: "Zone B" before "Zone C"), then
+// the rows are pasted on the same page of another item: the link goes to the
+// copied item, and nothing else changes.
+struct SPlace {
+  const char* list;  // the tree item whose list shows the item
+  const char* item;  // a text of the item's row
+};
 struct SRowCase {
   const char* name;
-  const char* setup;    // SQL that makes the sample fit, or nullptr
-  const char* list;     // the tree item whose list shows the source
-  int column;           // the list column that names the source
-  const char* source;   // the item whose page rows are copied
-  unsigned caption;     // the page
-  Lines rows;           // the copied rows (a text they show)
-  const char* deleted;  // the loop 1 device deleted between copy and paste
-  const char* target;   // the item the rows are pasted on
-  const char* targetList;  // the tree item whose list shows the target (nullptr: the source's)
-  int targetColumn;
-  const char* side;     // "in" or "out": the side of the copied circuits
-  const char* linked;   // SQL of the circuits (as Ckt) linked to the target (%d: its key)
-  int targetKey;        // the target's key in that table (-1: its CktNo on the other side)
+  const char* setup;   // SQL that makes the sample fit, or nullptr
+  SPlace source;       // the item whose page rows are copied
+  unsigned caption;    // the page
+  Lines rows;          // the copied rows (a text they show)
+  SPlace deleted;      // the item deleted between copy and paste
+  SPlace target;       // the item the rows are pasted on
+  const char* table;   // the table of the copied items, for their CktNo
+  const char* linked;  // SQL of the items (as Ckt) linked to the target (%d: its number)
+  const char* targetTable;  // the table of the target's number, or nullptr: targetNumber
+  int targetNumber;
 };
 
+constexpr SPlace kDoorRelease{"Loop 1", "Door Release"};
+constexpr SPlace kReceptionSmoke{"Loop 1", "Reception Smoke"};
+constexpr const char* kZones =
+    "INSERT INTO OutputZones (JobID, VersionNo, CktNo, DevAddr, ProcessType, Silenceable, Tag, AuxReset) VALUES "
+    "(2, 1, 1, 2, 13, 1, 'Zone B', 0), (2, 1, 2, 3, 13, 1, 'Zone C', 0); "
+    "INSERT INTO IptOptZnCorrs (JobID, VersionNo, IptCkt, OptZnCkt) VALUES (2, 1, 0, 2)";
+
 const SRowCase kRowCases[] = {
-    {"a relay of an input", nullptr, "Loop 1", ZQLoopCol::Tag1, "Lab Photo/Heat/CO", 645, {"Air Handler A"},
-     "Door Release", "Reception Smoke", nullptr, 0, "out",
-     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", -1},
-    {"an input of an output", nullptr, "Loop 1", ZQLoopCol::Tag1, "Door Release", 640, {"Pull Station Exit"},
-     "Reception Smoke", "Air Handler A", nullptr, 0, "in",
-     "SELECT IptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = %d", -1},
-    {"a relay of a status",
-     "INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (2, 1, 2, 5)", "Common System Status", 0, "2",
-     645, {"Air Handler A"}, "Door Release", "3", nullptr, 0, "out",
-     "SELECT OptCkt AS Ckt FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = %d", 3},
+    {"a relay of an input", nullptr, {"Loop 1", "Lab Photo/Heat/CO"}, 645, {"Air Handler A"}, kDoorRelease,
+     kReceptionSmoke, "OutputCircuits",
+     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", "InputCircuits", 0},
+    {"an input of an output", nullptr, kDoorRelease, 640, {"Pull Station Exit"}, kReceptionSmoke,
+     {"Loop 1", "Air Handler A"}, "InputCircuits",
+     "SELECT IptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = %d", "OutputCircuits", 0},
+    {"a relay of a status", "INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (2, 1, 2, 5)",
+     {"Common System Status", "2"}, 645, {"Air Handler A"}, kDoorRelease, {"Common System Status", "3"},
+     "OutputCircuits", "SELECT OptCkt AS Ckt FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = %d",
+     nullptr, 3},
     // A bypass group's rows are pasted where circuits take them: on a circuit.
-    {"an output of a bypass group", nullptr, "Bypass Groups", 1, "Lab Bypass", 645, {"Air Handler A"}, "Door Release",
-     "Reception Smoke", "Loop 1", ZQLoopCol::Tag1, "out",
-     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", -1},
+    {"an output of a bypass group", nullptr, {"Bypass Groups", "Lab Bypass"}, 645, {"Air Handler A"}, kDoorRelease,
+     kReceptionSmoke, "OutputCircuits",
+     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", "InputCircuits", 0},
+    {"an output zone of an input", kZones, kReceptionSmoke, 664, {"Zone C"}, {"Output Zone", "Zone B"},
+     {"Loop 1", "Waiting Room Smoke"}, "OutputZones",
+     "SELECT OptZnCkt AS Ckt FROM IptOptZnCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", "InputCircuits",
+     0},
 };
 
 void PrintTo(const SRowCase& c, std::ostream* os) { *os << c.name; }
 
-class RenumberedRowPasteTest : public ::testing::TestWithParam<SRowCase>, public RenumberedPaste {};
+class RenumberedRowPasteTest : public ::testing::TestWithParam<SRowCase>, public RenumberedPaste {
+public:
+  // Shows the place's list with its item's row selected.
+  void ShowPlace(const SPlace& place) {
+    SelectItem(place.list);
+    SelectRowsShowing({place.item});
+  }
+  long long Number(const char* table, const std::string& tag) {
+    return Count(ZQFormat("SELECT CktNo FROM %s WHERE JobID = 2 AND VersionNo = 1 AND Tag = '%s'", table,
+                          tag.c_str()));
+  }
+};
 
-TEST_P(RenumberedRowPasteTest, LinksTheCircuitTheUserCopied) {
+TEST_P(RenumberedRowPasteTest, LinksTheItemTheUserCopied) {
   const SRowCase& c = GetParam();
   if (c.setup) Exec(c.setup);
-  Select(2, c.list);
-  SelectRows({c.source}, c.column);
+  Open(2, 1);
+  ShowPlace(c.source);
   CopyPageRows(c.caption, c.rows);
   const std::string copied = c.rows.front();
-  const long long before = Ckt(c.side, copied);
+  const long long before = Number(c.table, copied);
 
-  SelectItem("Loop 1");
-  DeleteRows({c.deleted}, ZQLoopCol::Tag1);
-  const long long now = Ckt(c.side, copied);
-  ASSERT_EQ(now, before - 1) << "the delete renumbers the copied circuit";
+  ShowPlace(c.deleted);
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
+  const long long now = Number(c.table, copied);
+  ASSERT_EQ(now, before - 1) << "the delete renumbers the copied item";
 
-  SelectItem(c.targetList ? c.targetList : c.list);
-  SelectRows({c.target}, c.targetList ? c.targetColumn : c.column);
-  const int target =
-      c.targetKey >= 0 ? c.targetKey : static_cast<int>(Ckt(std::string(c.side) == "in" ? "out" : "in", c.target));
+  ShowPlace(c.target);
+  const int target = c.targetTable ? static_cast<int>(Number(c.targetTable, c.target.item)) : c.targetNumber;
   const std::string linked = ZQFormat(c.linked, target);
   const std::string all = "SELECT COUNT(*) FROM (" + linked + ")";
   const long long links = Count(all);
@@ -251,7 +283,7 @@ TEST_P(RenumberedRowPasteTest, LinksTheCircuitTheUserCopied) {
   prompt.Clear();
   PasteInList();
   EXPECT_EQ(Shown(), "");
-  // One link more, to the copied circuit and no other.
+  // One link more, to the copied item and no other.
   EXPECT_EQ(Count(all), links + 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM (" + linked + ") WHERE Ckt = " + std::to_string(now)), 1);
   const Lines diff = snapshot.Diff(Snapshot(2));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "corrpages/ZQCopiedCircuits.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgMsgCorrs.h"
 #include "corrpages/ZQVwCorrs.h"

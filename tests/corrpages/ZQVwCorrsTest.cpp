@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "corrpages/ZQCopiedCircuits.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgBase.h"

@@ -1,9 +1,10 @@
-#include "corrpages/ZQCopiedCircuits.h"
+#include "corrpages/ZQCopiedItems.h"
 
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetOutputZones.h"
 
 namespace {
 
@@ -33,4 +34,21 @@ std::optional<uint32_t> ZQCircuitCopyKey(const SZQJobVersionKey& v, uint32_t row
 
 std::optional<uint32_t> ZQCircuitRowOfCopy(const SZQJobVersionKey& v, uint32_t copyKey, bool output) {
   return output ? RowOf<CSetOutputCircuits>(v, copyKey) : RowOf<CSetInputCircuits>(v, copyKey);
+}
+
+std::optional<uint32_t> ZQZoneCopyKey(const SZQJobVersionKey& v, uint32_t rowKey) {
+  CSetOutputZones zones;
+  if (!zones.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("CktNo = %i", static_cast<int>(ZQRowNumber(rowKey)))))
+    return std::nullopt;
+  return ZQCopiedZoneKey(rowKey, zones.m_DevAddr);
+}
+
+std::optional<uint32_t> ZQZoneRowOfCopy(const SZQJobVersionKey& v, uint32_t copyKey) {
+  CSetOutputZones zones;
+  if (!zones.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("DevAddr = %i", ZQCopiedZoneAddress(copyKey))))
+    return std::nullopt;
+  const uint32_t zone = static_cast<uint32_t>(zones.m_CktNo);
+  zones.MoveNext();
+  if (!zones.IsEOF()) return std::nullopt;
+  return ZQCircuitRowKey(zone, ZQRowType(copyKey), ZQRowKind(copyKey));
 }
