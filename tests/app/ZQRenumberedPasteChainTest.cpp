@@ -168,15 +168,37 @@ TEST_P(RenumberedDevicePasteTest, PastesTheDeviceTheUserCopied) {
 INSTANTIATE_TEST_SUITE_P(AfterARenumberingAMoveOrAnInsert, RenumberedDevicePasteTest,
                          ::testing::ValuesIn(DeviceCases()));
 
-// A delete that takes a copied device refuses its paste, also after an
-// earlier delete renumbered it and when another device is added at its
-// address before the paste (the address then names another device).
-TEST_F(RenumberedDevicePasteTest, ACopiedDeviceDeletedAndItsAddressTakenAgainIsRefused) {
+// Job 1: "Fan Shutdown A" copied, then it goes from its address (deleted
+// after an earlier delete renumbered it, or moved by a drop onto loop 2), and
+// another program adds a relay at its address 21 before the paste: the
+// address names another device now, and the paste is refused.
+const SStep kTaken[] = {
+    {"deleted after Elevator Recall",
+     [](RenumberedPaste& t) {
+       t.DeleteRows({"Elevator Recall"}, ZQLoopCol::Tag1);
+       t.DeleteRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+     }},
+    {"moved by a drop onto loop 2",
+     [](RenumberedPaste& t) {
+       CZQMemDataObject dragged;
+       t.SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+       ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_LOOP_CIRCUITS,
+                                                     t.List().List().GetSelectedItemData(), t.List().GetNode()));
+       t.cmds.Drop(t.Find("Loop 2"), dragged, ZQ_PASTE_MOVE);
+       ASSERT_EQ(t.Count("SELECT LoopNo FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = "
+                         "'Fan Shutdown A'"),
+                 2);
+     }},
+};
+
+class TakenDevicePasteTest : public ::testing::TestWithParam<SStep>, public RenumberedPaste {};
+void PrintTo(const SStep& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(TakenDevicePasteTest, IsRefusedWhenItsAddressNamesAnotherDevice) {
   Select(1, "Loop 1");
   SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
   ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
-  DeleteRows({"Elevator Recall"}, ZQLoopCol::Tag1);
-  DeleteRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+  GetParam().run(*this);
   ByAnotherProgram("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
                    "Silenceable, Tag, PrimDevAddr) VALUES (1, 1, 99, 1, 21, 2308, 15, 0, 'New Relay', -1)");
   const CZQVersionSnapshot before = Snapshot(1);
@@ -186,6 +208,38 @@ TEST_F(RenumberedDevicePasteTest, ACopiedDeviceDeletedAndItsAddressTakenAgainIsR
   ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
   EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(DeletedOrMoved, TakenDevicePasteTest, ::testing::ValuesIn(kTaken));
+
+// Job 2's loop 0 made a loop of circuit adders with three relay adders after
+// its base circuits ("Relay A1"-"A4", "B1"-"B4", "C1"-"C4"). "Relay B1" is
+// copied; the Delete of "Relay A1" takes adder 1, and adders 2 and 3 move
+// down into its addresses: "Relay C1" now stands where "Relay B1" stood. The
+// paste is refused, and writes nothing.
+TEST_F(RenumberedDevicePasteTest, ACopiedCircuitMovedDownByAnAdderDeleteIsRefused) {
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  const char* adders[] = {"A", "B", "C"};
+  for (int a = 0; a < 3; ++a) {
+    Exec(ZQFormat("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, %d, 3)",
+                  a + 1));
+    for (int i = 0; i < 4; ++i)
+      Exec(ZQFormat("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                    "Silenceable, Tag, PrimDevAddr) VALUES (2, 1, %d, 0, %d, 515, 15, 0, 'Relay %s%d', -1)",
+                    7 + a * 4 + i, 5 + a * 4 + i, adders[a], i + 1));
+  }
+  Select(2, "Loop 0  (Hardwired)");
+  SelectRows({"Relay B1"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  DeleteRows({"Relay A1"}, ZQLoopCol::Tag1);
+  ASSERT_EQ(Count("SELECT DevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Relay C1'"), 9);
+  const CZQVersionSnapshot before = Snapshot(2);
+  prompt.Clear();
+  tree.Select(Find("Loop 0  (Hardwired)"));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
 }
 
 // ---------------------------------------------------------------- correlation rows
