@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "jobmodel/ZQNodeKeys.h"
 
@@ -58,6 +59,25 @@ constexpr uint8_t ZQRowType(uint32_t key) { return static_cast<uint8_t>((key >> 
 constexpr uint32_t ZQHazardRowKey(uint32_t cktNo, uint8_t type, uint8_t corrType, uint8_t kind) {
   return ZQCircuitRowKey(cktNo, static_cast<uint8_t>((corrType & 0x0F) << 4 | (type & 0x0F)), kind);
 }
+// A copied circuit row: in place of the CktNo (which a delete of an earlier
+// circuit renumbers) bits 16-31 carry the circuit's loop and address as the
+// loop-item key lays them out (bits 0-15 of ZQEncodeLoopItem); page type and
+// kind stay. None when the loop or the address does not fit.
+inline std::optional<uint32_t> ZQCopiedCircuitKey(uint32_t rowKey, uint32_t loop, uint32_t address) {
+  const std::optional<uint32_t> item = ZQEncodeLoopItem({address, loop, 0, false});
+  if (!item) return std::nullopt;
+  return (*item & 0xFFFF) << 16 | (rowKey & 0xFFFF);
+}
+// The loop and the address a copied circuit row names (side and CktNo unset).
+inline SZQLoopItem ZQCopiedCircuitOf(uint32_t copyKey) { return ZQDecodeLoopItem(copyKey >> 16); }
+// A copied output-zone row: the zone's address in place of its CktNo (which
+// a delete of an earlier zone renumbers); page type and kind stay. None for
+// an address out of 0-65535.
+inline std::optional<uint32_t> ZQCopiedZoneKey(uint32_t rowKey, int address) {
+  if (address < 0 || address > 0xFFFF) return std::nullopt;
+  return static_cast<uint32_t>(address) << 16 | (rowKey & 0xFFFF);
+}
+inline int ZQCopiedZoneAddress(uint32_t copyKey) { return static_cast<int>(copyKey >> 16); }
 // A zone or status row: the value in bits 16-31, the kind.
 constexpr uint32_t ZQValueRowKey(uint32_t value, uint8_t kind) { return (value & 0xFFFF) << 16 | kind; }
 

@@ -14,9 +14,12 @@ void CZQCtlAddCorrs::SetColumns(int count, const ListColumnInfo* columns, const 
 }
 
 bool CZQCtlAddCorrs::CopyItems(IZQClipboard& clipboard) {
-  if (!m_pModel || GetCopyFormat() == 0) return false;
-  const std::vector<uint32_t> keys = m_pModel->GetSelectedItemData();
-  if (keys.empty()) return false;
+  if (!m_pModel) return false;
+  return CopyKeys(clipboard, m_pModel->GetSelectedItemData());
+}
+
+bool CZQCtlAddCorrs::CopyKeys(IZQClipboard& clipboard, const std::vector<uint32_t>& keys) {
+  if (!m_pModel || GetCopyFormat() == 0 || keys.empty()) return false;
   return CZQOleDataSource::CopyToClipboard(clipboard, GetCopyFormat(), keys, nullptr);
 }
 

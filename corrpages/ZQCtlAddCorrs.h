@@ -32,6 +32,8 @@ public:
   // taken from the job tree's selected node; false when there is nothing to
   // copy or publishing fails.
   bool CopyItems(IZQClipboard& clipboard);
+  // Puts the keys on the clipboard as a copy of rows of this list.
+  bool CopyKeys(IZQClipboard& clipboard, const std::vector<uint32_t>& keys);
 
   // Widths and order from / to the profile section "Columns".
   void LoadColumns();

@@ -66,7 +66,22 @@ bool CZQPgBase::HasSelectedRow() const {
 void CZQPgBase::CopyItems() {
   const IZQNodeDocument* doc = CZQNodeBase::GetDocument();
   IZQClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
-  if (clipboard && CanCopy()) List().CopyItems(*clipboard);
+  if (clipboard && CanCopy()) CopyRows(*clipboard);
+}
+
+std::optional<uint32_t> CZQPgBase::RowKeyOfCopy(uint32_t copyKey) {
+  if (!NamesItem(copyKey)) return std::nullopt;
+  return copyKey;
+}
+
+bool CZQPgBase::CopyRows(IZQClipboard& clipboard) {
+  std::vector<uint32_t> keys;
+  for (uint32_t row : List().Model().GetSelectedItemData()) {
+    const std::optional<uint32_t> key = CopyKeyOf(row);
+    if (!key) return false;
+    keys.push_back(*key);
+  }
+  return List().CopyKeys(clipboard, keys);
 }
 
 CZQCtlAddCorrs& CZQPgBase::List() {

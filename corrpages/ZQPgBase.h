@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,16 @@ public:
   // lists. An item deleted, moved or changed since the copy is not; the pane
   // pastes no key that does not.
   virtual bool NamesItem(uint32_t key) = 0;
+  // The key a copy of a row carries: what names the row's item for the user,
+  // never a number that a delete renumbers (none when the item is not there).
+  // The row key itself here.
+  virtual std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) { return rowKey; }
+  // The row key of the item a copied key names in the open job version
+  // (NamesItem); none when the item is gone or no longer one of this page's.
+  virtual std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey);
+  // Copies the copy keys of the selected rows to the clipboard; false (and
+  // nothing copied) when there is none or a row's item is not there.
+  bool CopyRows(IZQClipboard& clipboard);
   // Deletes the correlations of the selected rows with every selected item.
   virtual bool DeleteCorrs(const std::vector<uint32_t>& selection) = 0;
   // The items already listed, for the Add dialog's candidate query.

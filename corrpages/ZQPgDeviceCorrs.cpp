@@ -6,6 +6,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "views/ZQLookupStamp.h"
 #include "database/recordsets/SetCktAddersSYS.h"
@@ -117,6 +118,16 @@ bool CZQPgDeviceCorrs::AddCorr(const std::vector<uint32_t>&, uint32_t, bool) {
 bool CZQPgDeviceCorrs::NamesItem(uint32_t key) {
   SelectJob(OpenJob());
   return HasCircuit(ZQRowNumber(key));
+}
+
+std::optional<uint32_t> CZQPgDeviceCorrs::CopyKeyOf(uint32_t rowKey) {
+  return ZQCircuitCopyKey(OpenJob(), rowKey, IsOutputPage());
+}
+
+std::optional<uint32_t> CZQPgDeviceCorrs::RowKeyOfCopy(uint32_t copyKey) {
+  const std::optional<uint32_t> row = ZQCircuitRowOfCopy(OpenJob(), copyKey, IsOutputPage());
+  if (!row || !NamesItem(*row)) return std::nullopt;
+  return row;
 }
 
 bool CZQPgDeviceCorrs::DeleteCorrs(const std::vector<uint32_t>&) {

@@ -72,6 +72,10 @@ public:
   bool AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) override;
   // A circuit of the page's side and type in the open version (HasCircuit).
   bool NamesItem(uint32_t key) override;
+  // A row's circuit, copied, is named by its loop and address; pasted, it is
+  // the circuit of the page's side, type and exclusions standing there now.
+  std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) override;
+  std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   // "12,15,20": the CktNo of every listed item.
   std::string GetExcludeList() override;

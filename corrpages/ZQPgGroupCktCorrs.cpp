@@ -6,6 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "core/ZQTrace.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQKeptLookups.h"
@@ -264,6 +265,16 @@ bool CZQPgGroupCktCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_
 bool CZQPgGroupCktCorrs::NamesItem(uint32_t key) {
   SelectJob(OpenJob());
   return FindCircuit(static_cast<int>(ZQRowNumber(key))) != nullptr;
+}
+
+std::optional<uint32_t> CZQPgGroupCktCorrs::CopyKeyOf(uint32_t rowKey) {
+  return ZQCircuitCopyKey(OpenJob(), rowKey, m_bOutput);
+}
+
+std::optional<uint32_t> CZQPgGroupCktCorrs::RowKeyOfCopy(uint32_t copyKey) {
+  const std::optional<uint32_t> row = ZQCircuitRowOfCopy(OpenJob(), copyKey, m_bOutput);
+  if (!row || !NamesItem(*row)) return std::nullopt;
+  return row;
 }
 
 bool CZQPgGroupCktCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {

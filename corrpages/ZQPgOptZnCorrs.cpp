@@ -6,6 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "database/recordsets/SetIOCorrs.h"
@@ -109,6 +110,14 @@ bool CZQPgDevOptZnCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const
 bool CZQPgDevOptZnCorrs::NamesItem(uint32_t key) {
   SelectJob(OpenJob());
   return OutputZones().IsOpen() && OutputZones().FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)));
+}
+
+std::optional<uint32_t> CZQPgDevOptZnCorrs::CopyKeyOf(uint32_t rowKey) { return ZQZoneCopyKey(OpenJob(), rowKey); }
+
+std::optional<uint32_t> CZQPgDevOptZnCorrs::RowKeyOfCopy(uint32_t copyKey) {
+  const std::optional<uint32_t> row = ZQZoneRowOfCopy(OpenJob(), copyKey);
+  if (!row || !NamesItem(*row)) return std::nullopt;
+  return row;
 }
 
 void CZQPgDevOptZnCorrs::FillZoneRow(int row, uint32_t key) {

@@ -36,6 +36,10 @@ public:
   void FillOptRow(int row, uint32_t key) override { FillZoneRow(row, key); }
   // An output zone of the open version.
   bool NamesItem(uint32_t key) override;
+  // Its rows are zones: copied, a zone is named by its address; pasted, it
+  // is the zone at that address now.
+  std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) override;
+  std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey) override;
   virtual void FillZoneRow(int row, uint32_t key);
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;

@@ -706,18 +706,23 @@ void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
       return;
     }
   }
-  // A copied row names an item that may have been deleted, moved or changed
-  // since (a relay made a signal): such a paste writes nothing.
-  for (size_t k = 0; k < keys.size(); ++k)
-    if (!GetPage(targets[k])->NamesItem(keys[k])) {
+  // A copied row names its item by what the user knows it by; the item may
+  // have been deleted, moved or changed since (a relay made a signal): such
+  // a paste writes nothing.
+  std::vector<uint32_t> rows;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const std::optional<uint32_t> row = GetPage(targets[k])->RowKeyOfCopy(keys[k]);
+    if (!row) {
       CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
       return;
     }
+    rows.push_back(*row);
+  }
   // Each row goes to its own page; a refusal takes back the whole paste.
   const bool pasted = WriteTogether([&] {
-    for (size_t k = 0; k < keys.size(); ++k) {
+    for (size_t k = 0; k < rows.size(); ++k) {
       const int index = targets[k];
-      if (!GetPage(index)->AddCorr(m_selection, keys[k], index == GetActiveIndex())) return false;
+      if (!GetPage(index)->AddCorr(m_selection, rows[k], index == GetActiveIndex())) return false;
     }
     return true;
   });
@@ -748,7 +753,7 @@ bool CZQVwCorrs::CopyItems() {
   CZQPgBase* page = GetActiveCorrPage();
   IZQClipboard* clipboard = Doc() ? Doc()->GetClipboard() : nullptr;
   if (!page || !clipboard || !page->CanCopy() || page->GetKind() == ZQ_KIND_NONE) return false;
-  return page->List().CopyItems(*clipboard);
+  return page->CopyRows(*clipboard);
 }
 
 std::string CZQVwCorrs::GetExcludeList(uint8_t kind) const {

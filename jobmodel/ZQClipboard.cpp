@@ -140,6 +140,24 @@ void CZQOleDataSource::SetDataSourceDeleted(IZQClipboard& clipboard, const CZQNo
   clipboard.SetData(format, SetOleData(keys, header));
 }
 
+std::vector<uint32_t> CZQOleDataSource::PeekClipboard(IZQClipboard& clipboard, uint32_t formatBit) {
+  std::vector<uint32_t> keys;
+  if (!IsOurs(clipboard) || !clipboard.Offers(formatBit)) return keys;
+  ReadData(clipboard, formatBit, keys);
+  return keys;
+}
+
+void CZQOleDataSource::SetDataInvalid(IZQClipboard& clipboard) {
+  if (!IsOurs(clipboard)) return;
+  const uint32_t format = AnyFormat(clipboard);
+  std::vector<uint32_t> keys;
+  CZQOleClipBoardHdr header;
+  if (ReadData(clipboard, format, keys, &header) == 0 || header.valid == 0) return;
+  theApp.Trace("CZQOleDataSource::SetDataInvalid\n");
+  header.valid = 0;
+  clipboard.SetData(format, SetOleData(keys, header));
+}
+
 std::vector<CZQNodeBase*> CZQOleDataSource::ResolveNodes(const std::vector<uint32_t>& keys) {
   std::vector<CZQNodeBase*> nodes;
   nodes.reserve(keys.size());

@@ -83,6 +83,12 @@ public:
   static CZQNodeBase* GetClipboardSourceNode(IZQClipboard& clipboard);
   // Marks the clipboard's data invalid when they were taken from the node.
   static void SetDataSourceDeleted(IZQClipboard& clipboard, const CZQNodeBase* node);
+  // The keys of a format on the clipboard when they are ours for the open
+  // version, read whether they were marked invalid or not; empty otherwise.
+  static std::vector<uint32_t> PeekClipboard(IZQClipboard& clipboard, uint32_t formatBit);
+  // Marks the clipboard's data invalid when they are ours, whichever node
+  // they were taken from: their paste is refused from now on.
+  static void SetDataInvalid(IZQClipboard& clipboard);
   // The live nodes that tree-node keys (registry ids) name; CZQError 323
   // when one of them is gone.
   static std::vector<CZQNodeBase*> ResolveNodes(const std::vector<uint32_t>& keys);

@@ -81,10 +81,29 @@ public:
   // Deletes the circuits of the keys with the companions of their families
   // (hardwired loops: their whole adders). Runs in the caller's transaction.
   void DeleteCircuits(const std::vector<uint32_t>& keys, CZQDlgAbort* progress);
-  // The distinct adder entries of the keys' circuits; the count.
+  // The distinct adder entries of the keys' circuits; the count. CZQError 7
+  // naming the loop when a loop of the keys has a gap in its adder numbers:
+  // the addresses after the gap belong to no adder.
   int CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders);
 
+  // Circuits copied before a delete or a move: the loop items on the
+  // document's clipboard, and whether the adders that go (adder entries of a
+  // hardwired loop) come before the adder of one of them, whose circuit then
+  // moves down into their place. Taken before the change.
+  struct SCopiedCircuits {
+    std::vector<uint32_t> keys;
+    bool shifted = false;
+  };
+  SCopiedCircuits CopiedCircuits(const std::vector<uint32_t>& goingAdders);
+  // After the change: a copy whose circuits moved down, or of which one
+  // stands at its loop and address no more, is refused from now on.
+  void ForgetStaleCopies(const SCopiedCircuits& copied);
+
   // ---- copy and paste (ZQNodeLoopPaste.cpp) ----
+  // Whether a copied loop-item key still names a circuit of the version: one
+  // of its side stands at its loop and address (its circuit number, which a
+  // delete renumbers, is not asked).
+  static bool NamesCircuit(const SZQJobVersionKey& v, uint32_t key);
   // The paste of loop circuits (format 1): Paste, Paste Special or a move,
   // each copy in its own transaction.
   void PasteLoopItems(uint32_t format, const std::vector<uint32_t>& keys, int mode);

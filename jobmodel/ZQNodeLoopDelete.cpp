@@ -3,6 +3,8 @@
 // primary, the primary of a sub-circuit); on a hardwired loop the whole
 // adders the circuits sit on.
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -10,6 +12,8 @@
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 
@@ -132,6 +136,11 @@ void DeleteCompanions(CLoopCircuits& c, int t, int addr, int prim) {
 int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders) {
   adders.clear();
   const SZQJobVersionKey open = GetJobInfo();
+  // On a loop whose adder numbers have a gap, the circuits after it are on
+  // no adder: nothing of them could be deleted or copied.
+  std::set<uint32_t> loops;
+  for (uint32_t key : keys) loops.insert(ZQDecodeLoopItem(key).loop);
+  for (uint32_t loop : loops) CSetCktAdders::CheckLoopAdderNumbers(open.jobID, open.versionNo, static_cast<uint8_t>(loop));
   CSetCktAddersSYS sys;
   sys.OpenVersion(open.jobID, open.versionNo);
   for (uint32_t key : keys) {
@@ -204,4 +213,45 @@ void CZQNodeLoop::DeleteAddressed(const std::vector<uint32_t>& keys, CZQDlgAbort
     if (devType >= 0) DeleteCompanions(circuits, devType, static_cast<int>(item.address), prim);
     if (progress) progress->Step();
   }
+}
+
+CZQNodeLoop::SCopiedCircuits CZQNodeLoop::CopiedCircuits(const std::vector<uint32_t>& goingAdders) {
+  SCopiedCircuits copied;
+  const IZQNodeDocument* doc = GetDocument();
+  IZQClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
+  if (!clipboard) return copied;
+  copied.keys = CZQOleDataSource::PeekClipboard(*clipboard, ZQ_CF_LOOP_CIRCUITS);
+  if (copied.keys.empty() || goingAdders.empty()) return copied;
+  // The lowest adder that goes, per loop: every adder after it moves down.
+  std::map<uint32_t, uint32_t> lowest;
+  for (uint32_t key : goingAdders) {
+    const SZQAdderEntry entry = ZQDecodeAdderEntry(key);
+    const auto at = lowest.find(entry.loop);
+    if (at == lowest.end() || entry.adderNo < at->second) lowest[entry.loop] = entry.adderNo;
+  }
+  const SZQJobVersionKey open = GetJobInfo();
+  CSetCktAddersSYS sys;
+  sys.OpenVersion(open.jobID, open.versionNo);
+  for (uint32_t key : copied.keys) {
+    const SZQLoopItem item = ZQDecodeLoopItem(key);
+    const auto at = lowest.find(item.loop);
+    if (at == lowest.end()) continue;
+    const uint16_t found = sys.GetAdderOfAddress(static_cast<uint8_t>(item.loop), static_cast<int>(item.address));
+    if (found == CSetCktAddersSYS::NOT_FOUND || static_cast<uint32_t>(found >> 8) >= at->second) {
+      copied.shifted = true;
+      break;
+    }
+  }
+  return copied;
+}
+
+void CZQNodeLoop::ForgetStaleCopies(const SCopiedCircuits& copied) {
+  if (copied.keys.empty()) return;
+  const IZQNodeDocument* doc = GetDocument();
+  IZQClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
+  if (!clipboard) return;
+  const SZQJobVersionKey open = GetJobInfo();
+  const bool stale = copied.shifted || std::any_of(copied.keys.begin(), copied.keys.end(),
+                                                   [&](uint32_t key) { return !NamesCircuit(open, key); });
+  if (stale) CZQOleDataSource::SetDataInvalid(*clipboard);
 }

@@ -80,19 +80,24 @@ bool NamesTravellingPoint(const SZQJobVersionKey& v, uint32_t key) {
   return OpenAt(in, v, item.loop, static_cast<int>(item.address)) && IsTravellingPoint(in.m_DevType);
 }
 
-// Whether a copied key still names the circuit it was taken from: the
-// circuit of its side at its loop and address carries its circuit number.
-// A circuit deleted since the copy (with its primary, say), moved to another
-// loop or address, or turned into a circuit of the other side does not.
-bool NamesCircuit(const SZQJobVersionKey& v, const SZQLoopItem& item) {
+}  // namespace
+
+// A copied loop item names its circuit by what the user knows it by: its
+// side, loop and address. Its circuit number is no name: a delete of an
+// earlier circuit renumbers the later ones, and the number then belongs to
+// another circuit. A circuit deleted since the copy, or moved to another loop
+// or address, stands there no more.
+bool CZQNodeLoop::NamesCircuit(const SZQJobVersionKey& v, uint32_t key) {
+  const SZQLoopItem item = ZQDecodeLoopItem(key);
   if (item.output) {
     CSetOutputCircuits out;
-    return OpenAt(out, v, item.loop, static_cast<int>(item.address)) &&
-           static_cast<uint32_t>(out.m_CktNo) == item.cktNo;
+    return OpenAt(out, v, item.loop, static_cast<int>(item.address));
   }
   CSetInputCircuits in;
-  return OpenAt(in, v, item.loop, static_cast<int>(item.address)) && static_cast<uint32_t>(in.m_CktNo) == item.cktNo;
+  return OpenAt(in, v, item.loop, static_cast<int>(item.address));
 }
+
+namespace {
 
 bool IsDualSubPrimary(int t) {
   return (t >= 2304 && t <= 2306) || (t >= 2312 && t <= 2314) || t == 2321 || (t >= 2324 && t <= 2326);
@@ -492,7 +497,7 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
   // The clipboard may hold keys of circuits that have gone, moved or changed
   // side since they were copied: nothing of such a paste is written.
   for (uint32_t key : keys)
-    if (!NamesCircuit(v, ZQDecodeLoopItem(key))) {
+    if (!NamesCircuit(v, key)) {
       CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
       return;
     }
@@ -518,7 +523,16 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
   }
   LoopPasteOptions options;
   std::vector<uint32_t> adders;
-  if (IsHardwired()) CollectAdders(keys, adders);
+  SCopiedCircuits copied;
+  try {
+    if (IsHardwired()) CollectAdders(keys, adders);
+    // A move takes the circuits from their loop, and on a hardwired loop the
+    // adders after them move down: what the clipboard names may go with them.
+    if (mode == ZQ_PASTE_MOVE) copied = CopiedCircuits(adders);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;
+  }
   if (mode == ZQ_PASTE_SPECIAL) {
     IZQNodeDocument* doc = GetDocument();
     if (!doc || !doc->AskLoopPasteSpecial(format, IsHardwired() ? adders : keys, m_nLoopNo, m_nLoopType, options))
@@ -544,6 +558,7 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
       break;
     }
   }
+  if (made > 0) ForgetStaleCopies(copied);
   UpdateAllViews(ZQ_HINT_NODE_CHANGED);
   if (failed) ZQReportCopiesMade(copies, made);
 }

@@ -490,8 +490,12 @@ void CZQVwDevLoop::DeleteItems() {
   if (keys.empty()) return;
   const int first = std::max(0, FirstSelectedRow());
   std::unique_ptr<CZQDlgAbort> progress = ZQDeleteProgress(keys.size(), GetProgressParent());
+  CZQNodeLoop::SCopiedCircuits copied;
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    std::vector<uint32_t> adders;
+    if (node->IsHardwired()) node->CollectAdders(keys, adders);
+    copied = node->CopiedCircuits(adders);
     node->DeleteCircuits(keys, progress.get());
     trans.Commit();
   } catch (const CZQError& e) {
@@ -501,18 +505,9 @@ void CZQVwDevLoop::DeleteItems() {
     SelectOnly(first < List().GetRowCount() ? first : List().GetRowCount() - 1);
     return;
   }
-  // Items on the clipboard that were deleted can no longer be pasted.
-  if (IZQClipboard* clip = doc->GetClipboard()) {
-    if (CZQOleDataSource::GetClipboardSourceNode(*clip) == node) {
-      std::vector<uint32_t> held;
-      CZQOleDataSource::ReadClipboard(*clip, ZQ_CF_LOOP_CIRCUITS, held);
-      for (uint32_t k : held)
-        if (std::find(keys.begin(), keys.end(), k) != keys.end()) {
-          CZQOleDataSource::SetDataSourceDeleted(*clip, node);
-          break;
-        }
-    }
-  }
+  // Circuits on the clipboard that were deleted, or moved down after a
+  // deleted adder, can no longer be pasted.
+  node->ForgetStaleCopies(copied);
   progress.reset();
   // The circuits after the deleted ones were renumbered: fill again.
   Reselect(first);

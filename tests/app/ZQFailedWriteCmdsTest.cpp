@@ -150,7 +150,7 @@ public:
     uint32_t key = 0;
     if (CZQAddCorrsPresenter* sheet = OpenAddDialog(list, caption)) {
       const std::vector<uint32_t> keys = sheet->GetActivePage()->List().Model().GetSelectedItemData();
-      if (!keys.empty()) key = keys.front();
+      if (!keys.empty()) key = sheet->GetActivePage()->CopyKeyOf(keys.front()).value_or(0);
     }
     pane.CloseCorrDlg();
     return key;

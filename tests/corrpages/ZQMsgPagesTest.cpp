@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgMsgCorrs.h"
 #include "corrpages/ZQVwCorrs.h"
+#include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/ui/ZQListModel.h"
 #include "tests/corrpages/ZQZonePageTestEnv.h"
@@ -24,6 +26,11 @@ using Strings = std::vector<std::string>;
 uint32_t In(uint32_t ckt) { return ZQSelCircuitKey(false, ckt, 1, ckt); }
 uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
 // The selection key of a message: MsgNo, its type (0 input, 1 output), CPU.
+// The key a copy of the circuit row gives: its circuit named by loop and
+// address (the row key itself when the circuit is not there).
+uint32_t Copied(uint32_t rowKey) {
+  return ZQCircuitCopyKey(CZQNodeBase::OpenVersion(), rowKey, ZQIsOutputKind(ZQRowKind(rowKey))).value_or(rowKey);
+}
 uint32_t Msg(int msgNo, int type, int cpu) {
   return *ZQEncodeMessageItem({static_cast<uint32_t>(cpu), static_cast<uint32_t>(type), static_cast<uint32_t>(msgNo)});
 }
@@ -170,14 +177,14 @@ TEST_F(MsgPagesTest, AfterARefusalThePanesAddAddsNothingMore) {
   pane.DisplayCorrs(ZQ_CORRFMT_MESSAGES, {Msg(4, 0, 2)}, false, ZQ_CORRMODE_OPEN);
   ASSERT_EQ(pane.GetPageCount(), 4);
   // Input 1 shows message 1 on CPU 2 already, input 3 none: the paste of both stops at the first.
-  pane.PasteCorrs({ZQCircuitRowKey(1, 4, 0), ZQCircuitRowKey(3, 4, 0)});
+  pane.PasteCorrs({Copied(ZQCircuitRowKey(1, 4, 0)), Copied(ZQCircuitRowKey(3, 4, 0))});
   EXPECT_TRUE(env.prompt.WasShown(1338));
   EXPECT_TRUE(pane.IsLinkedItemsConfirmed());
   EXPECT_EQ(Shows("DisplayIptCkts", 2, 3, 4), 0);
   EXPECT_EQ(env.Count("DisplayIptCkts", "MsgNo = 4"), 1);
   // A new paste starts afresh.
   env.prompt.Clear();
-  pane.PasteCorrs({ZQCircuitRowKey(3, 4, 0)});
+  pane.PasteCorrs({Copied(ZQCircuitRowKey(3, 4, 0))});
   EXPECT_FALSE(env.prompt.WasShown(1338));
   EXPECT_EQ(Shows("DisplayIptCkts", 2, 3, 4), 1);
 }

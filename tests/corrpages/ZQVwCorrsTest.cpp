@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "corrpages/ZQCopiedItems.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
+#include "jobmodel/ZQNodeBase.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
 #include "tests/corrpages/ZQTestCorrPage.h"
@@ -18,6 +20,11 @@
 
 namespace {
 
+// The key a copy of the circuit row gives: its circuit named by loop and
+// address (the row key itself when the circuit is not there).
+uint32_t Copied(uint32_t rowKey) {
+  return ZQCircuitCopyKey(CZQNodeBase::OpenVersion(), rowKey, ZQIsOutputKind(ZQRowKind(rowKey))).value_or(rowKey);
+}
 uint32_t Out(uint32_t ckt) { return ZQSelCircuitKey(true, ckt, 1, 100 + ckt); }
 uint32_t In(uint32_t ckt) { return ZQSelCircuitKey(false, ckt, 1, ckt); }
 // A custom message of CPU 1 (type 0: of inputs, 1: of outputs).
@@ -231,21 +238,21 @@ TEST_F(CorrPaneTest, PastesOntoThePageOfTheKeysKindAndType) {
   EXPECT_FALSE(pane.IsHighlighted(0));
 
   // Rows of a "Signal" page (outputs, type 8) have no page on an output circuit.
-  pane.PasteCorrs({ZQCircuitRowKey(5, 8, ZQ_KIND_OUTPUT_CKTS)});
+  pane.PasteCorrs({Copied(ZQCircuitRowKey(5, 8, ZQ_KIND_OUTPUT_CKTS))});
   EXPECT_TRUE(env.prompt.WasShown(422));
   // A type without its page on the sheet is refused the same way.
   env.prompt.Clear();
-  pane.PasteCorrs({ZQCircuitRowKey(5, 9, ZQ_KIND_INPUT_CKTS)});
+  pane.PasteCorrs({Copied(ZQCircuitRowKey(5, 9, ZQ_KIND_INPUT_CKTS))});
   EXPECT_TRUE(env.prompt.WasShown(422));
   EXPECT_EQ(IOCorrs(4), 0);
 
   // Not while the version may not be changed.
   env.doc.editable = false;
-  pane.PasteCorrs({ZQCircuitRowKey(5, 4, ZQ_KIND_INPUT_CKTS)});
+  pane.PasteCorrs({Copied(ZQCircuitRowKey(5, 4, ZQ_KIND_INPUT_CKTS))});
   EXPECT_EQ(IOCorrs(4), 0);
   env.doc.editable = true;
 
-  pane.PasteCorrs({ZQCircuitRowKey(5, 4, ZQ_KIND_INPUT_CKTS), ZQCircuitRowKey(6, 4, ZQ_KIND_INPUT_CKTS)});
+  pane.PasteCorrs({Copied(ZQCircuitRowKey(5, 4, ZQ_KIND_INPUT_CKTS)), Copied(ZQCircuitRowKey(6, 4, ZQ_KIND_INPUT_CKTS))});
   EXPECT_EQ(IOCorrs(4), 2);
   EXPECT_TRUE(pane.IsHighlighted(0));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "app/jobdoc/ZQAddConvCkt.h"
 #include "app/jobdoc/ZQAddDev.h"
@@ -423,10 +424,12 @@ bool CZQRandomUser::ClipboardCorrsHeld() const {
     return false;
   return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) {
     for (int i = 0; i < pane->GetPageCount(); ++i) {
+      // A copied row names its item as a copy does (loop and address of a
+      // circuit); the page gives the row key of that item now.
       CZQPgBase* page = pane->GetPage(i);
-      if (page && page->GetKind() == ZQRowKind(key) &&
-          std::find(page->Items().begin(), page->Items().end(), key) != page->Items().end())
-        return true;
+      if (!page || page->GetKind() != ZQRowKind(key)) continue;
+      const std::optional<uint32_t> row = page->RowKeyOfCopy(key);
+      if (row && std::find(page->Items().begin(), page->Items().end(), *row) != page->Items().end()) return true;
     }
     return false;
   });

@@ -1,0 +1,368 @@
+// Pastes of what was copied before a change that renumbered, moved or added
+// other items: a delete in the loop list numbers the later circuits down, a
+// drop moves a device onto another loop, another program adds a device. The
+// copied items still stand where the user saw them (loop and address), so
+// the paste takes them, and no others: from the tree, the lists and the
+// correlations pane of the job document, on a copy of the sample job
+// database. When a delete took a copied item, or moved it down in place of
+// a deleted adder, the paste is refused with "Cannot copy data. Source has
+// been deleted or moved." and writes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/ZQStrings.h"
+#include "jobmodel/ZQClipboard.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "resources/ZQErrorCodes.h"
+#include "tests/app/ZQPasteChainFixture.h"
+#include "views/ZQVwDevLoop.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int kSourceGone = 1000 + ZQERR_SOURCE_DELETED;
+
+class RenumberedPaste : public PasteDeleteChain {
+public:
+  RenumberedPaste() { Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2"); }
+
+  void PasteInList() {
+    if (!List().OnCommand(ZQCmd::Paste)) List().GetNode()->OnEditPaste();
+  }
+  void ByAnotherProgram(const std::string& sql) { CZQDbTestCopy::ExecOn(copy.JobDbPath(), sql); }
+  // Deletes the rows of the shown list with the texts, answering Yes.
+  void DeleteRows(const Lines& texts, int column) {
+    SelectRows(texts, column);
+    prompt.Answer(ZQ_IDYES);
+    ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
+    prompt.Clear();
+  }
+  // Selects the rows of the shown list that show one of the texts in any column.
+  void SelectRowsShowing(const Lines& texts) {
+    CZQListModel& rows = List().List();
+    size_t selected = 0;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+      bool shows = false;
+      for (int c = 0; c < rows.GetColumnCount(); ++c)
+        for (const std::string& text : texts) shows = shows || rows.GetText(r, c) == text;
+      rows.GetRow(r).selected = shows;
+      selected += shows ? 1 : 0;
+    }
+    ASSERT_EQ(selected, texts.size()) << "the sample job changed";
+    List().SelectChanged();
+  }
+  // Selects the rows of the page with the caption that show one of the
+  // texts in any column, and copies them.
+  void CopyPageRows(unsigned caption, const Lines& texts) {
+    const int page = PageOf(caption);
+    ASSERT_GE(page, 0) << caption;
+    pane->ActivatePageAt(page);
+    CZQListModel& rows = pane->GetPage(page)->List().Model();
+    size_t selected = 0;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+      bool shows = false;
+      for (int c = 0; c < pane->GetPage(page)->GetColumnCount(); ++c)
+        for (const std::string& text : texts) shows = shows || rows.GetText(r, c) == text;
+      rows.GetRow(r).selected = shows;
+      selected += shows ? 1 : 0;
+    }
+    ASSERT_EQ(selected, texts.size()) << "the sample job changed";
+    ASSERT_TRUE(pane->CopyItems());
+  }
+};
+
+// ---------------------------------------------------------------- devices
+
+struct SStep {
+  const char* name;
+  std::function<void(RenumberedPaste&)> run;
+};
+
+// What happens on job 1 between the copy of "Fan Shutdown A" (2307 at loop 1,
+// address 21, CktNo 5, with its second relay "Fan Shutdown B" at 262) and the
+// paste on loop 2.
+const SStep kBetween[] = {
+    {"Elevator Recall (CktNo 4) deleted in the list",
+     [](RenumberedPaste& t) {
+       t.DeleteRows({"Elevator Recall"}, ZQLoopCol::Tag1);
+       ASSERT_EQ(t.Count("SELECT CktNo FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = "
+                         "'Fan Shutdown A'"),
+                 4);
+     }},
+    {"Lobby Smoke and Elevator Recall deleted in the list together",
+     [](RenumberedPaste& t) {
+       t.DeleteRows({"Lobby Smoke", "Elevator Recall"}, ZQLoopCol::Tag1);
+     }},
+    {"Damper 1 moved by a drop onto loop 2",
+     [](RenumberedPaste& t) {
+       CZQMemDataObject dragged;
+       t.SelectRows({"Damper 1"}, ZQLoopCol::Tag1);
+       ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_LOOP_CIRCUITS,
+                                                     t.List().List().GetSelectedItemData(), t.List().GetNode()));
+       t.cmds.Drop(t.Find("Loop 2"), dragged, ZQ_PASTE_MOVE);
+       ASSERT_EQ(t.Count("SELECT LoopNo FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Damper 1'"),
+                 2);
+     }},
+    {"a relay added at address 30 by another program",
+     [](RenumberedPaste& t) {
+       t.ByAnotherProgram("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                          "Silenceable, Tag, PrimDevAddr) VALUES (1, 1, 99, 1, 30, 2308, 15, 0, 'Added Relay', -1)");
+     }},
+};
+
+const SStep kPastes[] = {
+    {"Paste in the tree",
+     [](RenumberedPaste& t) {
+       t.tree.Select(t.Find("Loop 2"));
+       t.cmds.Run(ZQ_ID_TREE_PASTE);
+     }},
+    {"Paste in the list",
+     [](RenumberedPaste& t) {
+       t.SelectItem("Loop 2");
+       t.PasteInList();
+     }},
+};
+
+struct SDeviceCase {
+  const SStep* between;
+  const SStep* paste;
+};
+void PrintTo(const SDeviceCase& c, std::ostream* os) { *os << c.between->name << ", " << c.paste->name; }
+
+std::vector<SDeviceCase> DeviceCases() {
+  std::vector<SDeviceCase> cases;
+  for (const SStep& between : kBetween)
+    for (const SStep& paste : kPastes) cases.push_back({&between, &paste});
+  return cases;
+}
+
+class RenumberedDevicePasteTest : public ::testing::TestWithParam<SDeviceCase>, public RenumberedPaste {};
+
+// The copy names the device the user copied: the paste adds "Fan Shutdown A"
+// with its second relay to loop 2 and nothing else; no row there was changes.
+TEST_P(RenumberedDevicePasteTest, PastesTheDeviceTheUserCopied) {
+  Select(1, "Loop 1");
+  SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  GetParam().between->run(*this);
+  SelectItem("Loop 1");
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const std::string loop2 = "SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 2";
+  const long long onLoop2 = Count(loop2);
+  prompt.Clear();
+  GetParam().paste->run(*this);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(Count(loop2), onLoop2 + 2);
+  EXPECT_EQ(Count(loop2 + " AND ((Tag = 'Fan Shutdown A' AND DevType = 2307) OR (Tag = 'Fan Shutdown B' AND "
+                          "DevType = 2322))"),
+            2);
+  // Every row before the paste is still there: the paste only added.
+  for (const std::string& line : before.Diff(Snapshot(1))) EXPECT_EQ(line.find(" - "), std::string::npos) << line;
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterARenumberingAMoveOrAnInsert, RenumberedDevicePasteTest,
+                         ::testing::ValuesIn(DeviceCases()));
+
+// Job 1: "Fan Shutdown A" copied, then it goes from its address (deleted
+// after an earlier delete renumbered it, or moved by a drop onto loop 2), and
+// another program adds a relay at its address 21 before the paste: the
+// address names another device now, and the paste is refused.
+const SStep kTaken[] = {
+    {"deleted after Elevator Recall",
+     [](RenumberedPaste& t) {
+       t.DeleteRows({"Elevator Recall"}, ZQLoopCol::Tag1);
+       t.DeleteRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+     }},
+    {"moved by a drop onto loop 2",
+     [](RenumberedPaste& t) {
+       CZQMemDataObject dragged;
+       t.SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+       ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_LOOP_CIRCUITS,
+                                                     t.List().List().GetSelectedItemData(), t.List().GetNode()));
+       t.cmds.Drop(t.Find("Loop 2"), dragged, ZQ_PASTE_MOVE);
+       ASSERT_EQ(t.Count("SELECT LoopNo FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = "
+                         "'Fan Shutdown A'"),
+                 2);
+     }},
+};
+
+class TakenDevicePasteTest : public ::testing::TestWithParam<SStep>, public RenumberedPaste {};
+void PrintTo(const SStep& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(TakenDevicePasteTest, IsRefusedWhenItsAddressNamesAnotherDevice) {
+  Select(1, "Loop 1");
+  SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  GetParam().run(*this);
+  ByAnotherProgram("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                   "Silenceable, Tag, PrimDevAddr) VALUES (1, 1, 99, 1, 21, 2308, 15, 0, 'New Relay', -1)");
+  const CZQVersionSnapshot before = Snapshot(1);
+  prompt.Clear();
+  tree.Select(Find("Loop 2"));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(DeletedOrMoved, TakenDevicePasteTest, ::testing::ValuesIn(kTaken));
+
+// Job 2's loop 0 made a loop of circuit adders with three relay adders after
+// its base circuits ("Relay A1"-"A4", "B1"-"B4", "C1"-"C4"). "Relay B1" is
+// copied; the Delete of "Relay A1" takes adder 1, and adders 2 and 3 move
+// down into its addresses: "Relay C1" now stands where "Relay B1" stood. The
+// paste is refused, and writes nothing.
+TEST_F(RenumberedDevicePasteTest, ACopiedCircuitMovedDownByAnAdderDeleteIsRefused) {
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0");
+  const char* adders[] = {"A", "B", "C"};
+  for (int a = 0; a < 3; ++a) {
+    Exec(ZQFormat("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 0, %d, 3)",
+                  a + 1));
+    for (int i = 0; i < 4; ++i)
+      Exec(ZQFormat("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, "
+                    "Silenceable, Tag, PrimDevAddr) VALUES (2, 1, %d, 0, %d, 515, 15, 0, 'Relay %s%d', -1)",
+                    7 + a * 4 + i, 5 + a * 4 + i, adders[a], i + 1));
+  }
+  Select(2, "Loop 0  (Hardwired)");
+  SelectRows({"Relay B1"}, ZQLoopCol::Tag1);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  DeleteRows({"Relay A1"}, ZQLoopCol::Tag1);
+  ASSERT_EQ(Count("SELECT DevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Relay C1'"), 9);
+  const CZQVersionSnapshot before = Snapshot(2);
+  prompt.Clear();
+  tree.Select(Find("Loop 0  (Hardwired)"));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+}
+
+// ---------------------------------------------------------------- correlation rows
+
+// Rows of a page copied on job 2, then a delete in a list numbers the later
+// items of the copied row's table down (outputs: "Door Release", CktNo 4,
+// before "Air Handler A" 5 and "Air Handler B" 6; inputs: "Reception Smoke",
+// CktNo 0, before all others; output zones: "Zone B" before "Zone C"), then
+// the rows are pasted on the same page of another item: the link goes to the
+// copied item, and nothing else changes.
+struct SPlace {
+  const char* list;  // the tree item whose list shows the item
+  const char* item;  // a text of the item's row
+};
+struct SRowCase {
+  const char* name;
+  const char* setup;   // SQL that makes the sample fit, or nullptr
+  SPlace source;       // the item whose page rows are copied
+  unsigned caption;    // the page
+  Lines rows;          // the copied rows (a text they show)
+  SPlace deleted;      // the item deleted between copy and paste
+  SPlace target;       // the item the rows are pasted on
+  const char* table;   // the table of the copied items, for their CktNo
+  const char* linked;  // SQL of the items (as Ckt) linked to the target (%d: its number)
+  const char* targetTable;  // the table of the target's number, or nullptr: targetNumber
+  int targetNumber;
+};
+
+constexpr SPlace kDoorRelease{"Loop 1", "Door Release"};
+constexpr SPlace kReceptionSmoke{"Loop 1", "Reception Smoke"};
+constexpr const char* kZones =
+    "INSERT INTO OutputZones (JobID, VersionNo, CktNo, DevAddr, ProcessType, Silenceable, Tag, AuxReset) VALUES "
+    "(2, 1, 1, 2, 13, 1, 'Zone B', 0), (2, 1, 2, 3, 13, 1, 'Zone C', 0); "
+    "INSERT INTO IptOptZnCorrs (JobID, VersionNo, IptCkt, OptZnCkt) VALUES (2, 1, 0, 2)";
+
+const SRowCase kRowCases[] = {
+    {"a relay of an input", nullptr, {"Loop 1", "Lab Photo/Heat/CO"}, 645, {"Air Handler A"}, kDoorRelease,
+     kReceptionSmoke, "OutputCircuits",
+     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", "InputCircuits", 0},
+    {"an input of an output", nullptr, kDoorRelease, 640, {"Pull Station Exit"}, kReceptionSmoke,
+     {"Loop 1", "Air Handler A"}, "InputCircuits",
+     "SELECT IptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND OptCkt = %d", "OutputCircuits", 0},
+    {"a relay of a status", "INSERT INTO StatusCorrs (JobID, VersionNo, Status, OptCkt) VALUES (2, 1, 2, 5)",
+     {"Common System Status", "2"}, 645, {"Air Handler A"}, kDoorRelease, {"Common System Status", "3"},
+     "OutputCircuits", "SELECT OptCkt AS Ckt FROM StatusCorrs WHERE JobID = 2 AND VersionNo = 1 AND Status = %d",
+     nullptr, 3},
+    // A bypass group's rows are pasted where circuits take them: on a circuit.
+    {"an output of a bypass group", nullptr, {"Bypass Groups", "Lab Bypass"}, 645, {"Air Handler A"}, kDoorRelease,
+     kReceptionSmoke, "OutputCircuits",
+     "SELECT OptCkt AS Ckt FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", "InputCircuits", 0},
+    {"an output zone of an input", kZones, kReceptionSmoke, 664, {"Zone C"}, {"Output Zone", "Zone B"},
+     {"Loop 1", "Waiting Room Smoke"}, "OutputZones",
+     "SELECT OptZnCkt AS Ckt FROM IptOptZnCorrs WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = %d", "InputCircuits",
+     0},
+};
+
+void PrintTo(const SRowCase& c, std::ostream* os) { *os << c.name; }
+
+class RenumberedRowPasteTest : public ::testing::TestWithParam<SRowCase>, public RenumberedPaste {
+public:
+  // Shows the place's list with its item's row selected.
+  void ShowPlace(const SPlace& place) {
+    SelectItem(place.list);
+    SelectRowsShowing({place.item});
+  }
+  long long Number(const char* table, const std::string& tag) {
+    return Count(ZQFormat("SELECT CktNo FROM %s WHERE JobID = 2 AND VersionNo = 1 AND Tag = '%s'", table,
+                          tag.c_str()));
+  }
+};
+
+TEST_P(RenumberedRowPasteTest, LinksTheItemTheUserCopied) {
+  const SRowCase& c = GetParam();
+  if (c.setup) Exec(c.setup);
+  Open(2, 1);
+  ShowPlace(c.source);
+  CopyPageRows(c.caption, c.rows);
+  const std::string copied = c.rows.front();
+  const long long before = Number(c.table, copied);
+
+  ShowPlace(c.deleted);
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
+  const long long now = Number(c.table, copied);
+  ASSERT_EQ(now, before - 1) << "the delete renumbers the copied item";
+
+  ShowPlace(c.target);
+  const int target = c.targetTable ? static_cast<int>(Number(c.targetTable, c.target.item)) : c.targetNumber;
+  const std::string linked = ZQFormat(c.linked, target);
+  const std::string all = "SELECT COUNT(*) FROM (" + linked + ")";
+  const long long links = Count(all);
+  const CZQVersionSnapshot snapshot = Snapshot(2), others = Outside(2);
+  ASSERT_GE(PageOf(c.caption), 0);
+  pane->ActivatePageAt(PageOf(c.caption));
+  prompt.Clear();
+  PasteInList();
+  EXPECT_EQ(Shown(), "");
+  // One link more, to the copied item and no other.
+  EXPECT_EQ(Count(all), links + 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM (" + linked + ") WHERE Ckt = " + std::to_string(now)), 1);
+  const Lines diff = snapshot.Diff(Snapshot(2));
+  ASSERT_EQ(diff.size(), 1u) << ::testing::PrintToString(diff);
+  EXPECT_EQ(diff[0].find(" - "), std::string::npos) << diff[0];
+  EXPECT_EQ(others.Diff(Outside(2)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterARenumberingDelete, RenumberedRowPasteTest, ::testing::ValuesIn(kRowCases));
+
+// Rows of copied circuits that a delete took are refused, also when the
+// other copied rows still stand: nothing of the paste is written.
+TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
+  Select(2, "Loop 1");
+  SelectRows({"Door Release"}, ZQLoopCol::Tag1);
+  CopyPageRows(640, {"Reception Smoke", "Pull Station Exit"});
+  DeleteRows({"Reception Smoke"}, ZQLoopCol::Tag1);
+  SelectRows({"Air Handler A"}, ZQLoopCol::Tag1);
+  pane->ActivatePageAt(PageOf(640));
+  const CZQVersionSnapshot before = Snapshot(2);
+  prompt.Clear();
+  PasteInList();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+}
+
+}  // namespace
