@@ -265,6 +265,7 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
         }
         m_list.push_back(s);
         CheckMember(*s, *m_pLoopInfo, product);
+        s->CheckRecordHeader();
         const bool twice = dynamic_cast<CZQLCUAlarmIncrement*>(s) || dynamic_cast<CZQLCU6400APAlmInc*>(s);
         if (++tables[{s->GetCfgID(), s->GetCPUNo(), s->GetLoopNo()}] > (twice ? 2 : 1))
           throw CZQArchiveException(CZQArchiveException::badIndex, s->GetName() + " twice");
@@ -284,6 +285,10 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
       DeleteStructs();
       theApp.Trace("CZQJobData::ImportStructs CArchiveException m_cause %i\n", static_cast<int>(e.GetCause()));
       throw CZQError(343, "", "");
+    } catch (const CZQError&) {
+      // A record of a table its class does not make, named by its header check.
+      DeleteStructs();
+      throw;
     }
   }
   LinkStructs();

@@ -25,8 +25,12 @@ bool ZQ7000DumpInvalid(const CZQStruct& s, CZQDumpFile& dc) {
 
 std::vector<int16_t> ZQ7000ReadList(const CZQStruct& s, const uint8_t* image, int start, int max) {
   std::vector<int16_t> ckts;
+  // Never past the words received: a list without its end word there is
+  // past the end of the valid data.
+  const int received = s.GetEntryCount();
   for (int i = start;; ++i) {
     if (i >= max) throw CZQError(210, &s, "");
+    if (i < 0 || i >= received) throw CZQError(ZQERR_PAST_END, &s, start);
     const uint16_t c = s.GetWord(image + 2 * i);
     if (c == 0xFFFF) return ckts;
     ckts.push_back(static_cast<int16_t>(c));

@@ -20,5 +20,6 @@ int ZQ7000LimitEntries(const CZQStruct& s, int limitId, int capacity);
 bool ZQ7000DumpInvalid(const CZQStruct& s, CZQDumpFile& dc);
 
 // The circuits of the list at word `start` of `s`'s word image, up to its
-// 0xFFFF; CZQError 210 when the list runs to word `max`.
+// 0xFFFF; CZQError 210 when the list runs to word `max`, 214 when it runs
+// past the words received.
 std::vector<int16_t> ZQ7000ReadList(const CZQStruct& s, const uint8_t* image, int start, int max);

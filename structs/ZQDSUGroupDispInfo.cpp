@@ -135,12 +135,14 @@ void CZQDSUManCtrlDispInfo::BuildData() {
 
 namespace {
 
-// Finds the first custom row whose three texts are these, compared as the
-// derived texts are: letter case counts, where the database ignores it.
-bool FindTextsExactly(CSetDisplayManCtrlGrps& custom, const std::vector<std::string>& texts) {
+// Finds the first custom row of the group on the CPU whose three texts are
+// these, compared as the derived texts are: letter case counts, where the
+// database ignores it. Rows of other groups and CPUs are never found.
+bool FindTextsExactly(CSetDisplayManCtrlGrps& custom, int cpuNo, int ctrlGrp, const std::vector<std::string>& texts) {
   ZQEnsureOpen(custom);
-  return custom.FindFirst("Tag0 = ? COLLATE BINARY AND Tag1 = ? COLLATE BINARY AND Tag2 = ? COLLATE BINARY",
-                          {CDaoVariant(texts[0]), CDaoVariant(texts[1]), CDaoVariant(texts[2])});
+  return custom.FindFirst(
+      "CPUNo = ? AND CtrlGrp = ? AND Tag0 = ? COLLATE BINARY AND Tag1 = ? COLLATE BINARY AND Tag2 = ? COLLATE BINARY",
+      {CDaoVariant(cpuNo), CDaoVariant(ctrlGrp), CDaoVariant(texts[0]), CDaoVariant(texts[1]), CDaoVariant(texts[2])});
 }
 
 }  // namespace
@@ -164,7 +166,7 @@ void CZQDSUManCtrlDispInfo::ExtractData() {
     std::string tag;
     if (groups.GetLedTag(tag) && texts == PatternLines(*this, tokens, groups.m_CtrlType, tag)) {
       // Derived texts: no custom row stands for them.
-      while (FindTextsExactly(custom, texts)) custom.Delete();
+      while (FindTextsExactly(custom, m_nCPUNo, groups.m_CtrlGrp, texts)) custom.Delete();
       continue;
     }
     ZQEnsureOpen(custom);

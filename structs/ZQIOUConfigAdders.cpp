@@ -113,8 +113,3 @@ void CZQIOUConfigAdders::Dump(CZQDumpFile& dc) const {
   dc << "  };\n";
 }
 
-bool CZQIOUConfigAdders::HoldsNoCircuit() const {
-  for (int n = 0; n < m_nEntries && n < STORAGE; ++n)
-    if (GetAdder(n) != 0) return false;
-  return true;
-}

@@ -43,7 +43,9 @@ public:
   size_t GetImageCapacity() const override { return sizeof m_Adders; }
 
   uint16_t GetAdder(int n) const { return GetWord(m_Adders[n].Type); }
-  bool HoldsNoCircuit() const override;
+  // Every adder table is sent, also one of zeros: on loop 0 it says that
+  // the base adder is alone, on another loop that the loop has no adder.
+  // It never gives way to another loop's table under its id.
 
   // The type code of adder types 0 to 3; 0 for any other type.
   static uint16_t TypeCode(int adderType);

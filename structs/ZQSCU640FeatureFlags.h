@@ -15,6 +15,8 @@ public:
   void BuildData() override;
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
+  // The 32-bit layout of its own, whatever the product type and firmware.
+  void CheckRecordHeader() const override {}
 
 protected:
   bool IsLongWord() const override { return true; }

@@ -55,14 +55,17 @@ int CZQSCU640GrpBypCkts::AddOptCkts(int16_t bypGrpNo) { return AddCkts<CSetBypOp
 
 template <class Set>
 void CZQSCU640GrpBypCkts::ExtractCkts(int16_t bypGrpNo, int index) const {
+  CheckValid();
+  // A list starts and ends within the entries received: one that starts
+  // past them or runs to their end without its end entry is no list of the
+  // panel's, and nothing of it is written.
+  const int received = std::clamp(m_nEntries, 0, STORAGE);
+  int end = index;
+  while (end >= 0 && end < received && GetWord(m_Ckts[end].CktNo) != END_OF_LIST) ++end;
+  if (index < 0 || end >= received) throw CZQError(ZQERR_PAST_END, this, end);
   Set ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
-  // A list that runs past the table stops at its end.
-  for (int i = std::max(index, 0); i < STORAGE; ++i) {
-    const uint16_t cktNo = GetWord(m_Ckts[i].CktNo);
-    if (cktNo == END_OF_LIST) break;
-    ckts.AddCkt(bypGrpNo, static_cast<int16_t>(cktNo));
-  }
+  for (int i = index; i < end; ++i) ckts.AddCkt(bypGrpNo, static_cast<int16_t>(GetWord(m_Ckts[i].CktNo)));
 }
 
 void CZQSCU640GrpBypCkts::ExtractIptCkts(int16_t bypGrpNo, int index) const {

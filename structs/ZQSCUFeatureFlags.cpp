@@ -56,6 +56,11 @@ void CZQSCUFeatureFlags::CheckModel() const {
   ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE);
 }
 
+void CZQSCUFeatureFlags::CheckRecordHeader() const {
+  RequireProductType(0);
+  RequireFirmware();
+}
+
 void CZQSCUFeatureFlags::OpenRows(CSetOptions& options, CSetCPUConfig& cpu) const {
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   if (!cpu.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, "CPUNo")) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "CPUConfig");

@@ -67,6 +67,9 @@ public:
   bool IsTwoStage() const { return Test(GetFlags(), TWO_STAGE); }
   bool IsPosAlmSeqGlobal() const { return Test(GetFlags(), POS_ALM_SEQ_GLOBAL); }
 
+  // Only the product-type-0 layout with a firmware version is made.
+  void CheckRecordHeader() const override;
+
 protected:
   // Whether the image is the 32-bit word.
   virtual bool IsLongWord() const;

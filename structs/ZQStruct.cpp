@@ -80,6 +80,21 @@ uint32_t CZQStruct::GetDWord(const uint8_t* p) const {
 
 // ---- archive record ----
 
+void CZQStruct::RequireProductType(uint16_t productType) const {
+  if (m_nProductType != productType)
+    throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("ProductType %u", static_cast<unsigned>(m_nProductType)));
+}
+
+void CZQStruct::RequireFirmware() const {
+  if (m_nFirmwareVersion == NO_FIRMWARE)
+    throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("FirmwareVersion %d", m_nFirmwareVersion));
+}
+
+void CZQStruct::RequireSystemType() const {
+  if (m_nSystemType == NO_SYSTEM)
+    throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("SystemType %u", static_cast<unsigned>(m_nSystemType)));
+}
+
 void CZQStruct::Serialize(CZQObjArchive& ar) {
   CZQObject::Serialize(ar);
   if (ar.IsStoring()) {

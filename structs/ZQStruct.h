@@ -69,6 +69,10 @@ public:
   // its hardware, a slave CPU, a loop controller's log) and no table of a job: no build
   // makes one, it extracts nothing, and no job archive holds one.
   virtual bool IsPanelState() const { return false; }
+  // Refuses a record read from an archive whose product type, firmware
+  // version or system type the class makes no table of, before anything of
+  // it is used: CZQError ZQERR_INVALID_VALUE naming the table and the field.
+  virtual void CheckRecordHeader() const {}
   const uint8_t* GetImage() const { return const_cast<CZQStruct*>(this)->GetImage(); }
   virtual int GetMaxEntries() const = 0;
   virtual int GetEntrySize() const = 0;
@@ -140,6 +144,11 @@ protected:
   // The SendData of a table that is only read from the panel: a trace line,
   // nothing sent.
   void SkipSend() const;
+  // For CheckRecordHeader: the product type must be `productType`, the
+  // firmware version or the system type must be set.
+  void RequireProductType(uint16_t productType) const;
+  void RequireFirmware() const;
+  void RequireSystemType() const;
   // Writes the marker of an invalid image and returns true, or returns false.
   bool DumpInvalid(CZQDumpFile& dc) const;
   void SetValid(bool valid) { m_bValid = valid ? 1 : 0; }
@@ -178,9 +187,10 @@ public:
   int GetLoopNo() const override { return m_nLoopNo; }
   // The 0-based position of the loop among the loops of its type on its CPU.
   virtual int GetLoopIndex() const { return m_nLoopIndex; }
-  // Whether the table carries nothing for its loop: no entry names a circuit
-  // (or, for the adder table, an adder), as a build leaves a loop without
-  // devices of the table's kind. A table that cannot tell says no.
+  // Whether the table carries nothing for its loop: no entry names a circuit,
+  // as a build leaves a loop without devices of the table's kind. A table
+  // whose every image says something of its loop (the adder table), or that
+  // cannot tell, says no.
   virtual bool HoldsNoCircuit() const { return false; }
 
 protected:

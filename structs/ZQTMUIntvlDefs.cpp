@@ -1,5 +1,6 @@
 #include "structs/ZQTMUIntvlDefs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/ZQConfigApp.h"
@@ -91,13 +92,17 @@ void CZQTMUIntvlDefs::ExtractData() {
 
   CSetSYSIntervalTypes types;
   if (!types.OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSIntervalTypes");
+  const int received = std::min(m_nEntries, MAX_INTERVALS);
   for (int n = 0; n < MAX_INTERVALS; ++n) {
     if (!types.FindFirstInt("Type", n)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
-    // Range 0 is the default range: building never gives it to a row, so a
-    // type that points at it has no rows to write back.
+    if (n >= received) continue;
+    // A type without rows points at range 0 alone, left at its default: it
+    // has nothing to write back. Every other definition holds the panel's
+    // ranges, those from range 0 on too.
     const int first = GetFirstRange(n);
-    if (first == 0) continue;
-    ranges.ExtractRanges(static_cast<uint8_t>(n), first, GetRangeCount(n));
+    const int count = GetRangeCount(n);
+    if (first == 0 && count == 1 && ranges.IsDefaultRange(0)) continue;
+    ranges.ExtractRanges(static_cast<uint8_t>(n), first, count);
   }
 }
 

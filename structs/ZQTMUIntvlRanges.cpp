@@ -1,6 +1,8 @@
 #include "structs/ZQTMUIntvlRanges.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -47,6 +49,16 @@ void CZQTMUIntvlRanges::SetDefault(int n) {
     SetField(n, false, f, -1);
   }
   SetField(n, true, FIELD_YR, LAST_YEAR);
+}
+
+bool CZQTMUIntvlRanges::IsDefaultRange(int n) {
+  if (n < 0 || n >= GetMaxEntries()) return false;
+  uint8_t* range = GetImage() + static_cast<size_t>(n) * GetEntrySize();
+  const std::vector<uint8_t> held(range, range + GetEntrySize());
+  SetDefault(n);
+  const bool same = std::equal(held.begin(), held.end(), range);
+  std::copy(held.begin(), held.end(), range);
+  return same;
 }
 
 void CZQTMUIntvlRanges::BuildData() {
@@ -116,7 +128,9 @@ void CZQTMUIntvlRanges::ExtractRanges(uint8_t type, int first, int count) {
   CSetIntervals set;
   int16_t next = 0;
   if (set.OpenVersion(m_nJobID, m_nVersionNo, "IntervalNo DESC")) next = static_cast<int16_t>(set.m_IntervalNo + 1);
-  if (first < 0 || count < 0 || first + count > GetMaxEntries()) throw CZQError(ZQERR_PAST_END, this, first + count);
+  // Only ranges the table received are read.
+  const int received = std::min(m_nEntries, GetMaxEntries());
+  if (first < 0 || count < 0 || first + count > received) throw CZQError(ZQERR_PAST_END, this, first + count);
   for (int n = first; n < first + count; ++n) {
     set.AddNew();
     set.m_JobID = m_nJobID;

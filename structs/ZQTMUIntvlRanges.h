@@ -59,6 +59,9 @@ public:
   // the interval type.
   virtual void ExtractRanges(uint8_t type, int first, int count);
 
+  // Whether range n holds the default a build gives every range.
+  bool IsDefaultRange(int n);
+
   // Field `field` of the start (or end) group of range n, byte-swap rule undone.
   int16_t GetField(int n, bool start, int field) const;
   int GetNextRange() const { return m_nNextRange; }

@@ -41,6 +41,8 @@ public:
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return sizeof(STMUTimerEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
+  // The size of the table depends on the firmware version: it must be set.
+  void CheckRecordHeader() const override { RequireFirmware(); }
 
   // The owner and the value (byte-swap rule undone) of timer n.
   uint8_t GetOwner(int n) const { return m_Entries[n].m_Owner; }

@@ -335,13 +335,18 @@ INSTANTIATE_TEST_SUITE_P(AdderTypes, AdderPasteChainOf, ::testing::ValuesIn(Adde
 
 }  // namespace
 
-// The panel keeps the LED groups of the LCD annunciators for the first of
-// them with frames of its own. Sample job 2 with a second LCD annunciator
-// (which gets a display of its own): the DLM-6400's "96 LED Frame" (CPU 1,
-// frame 1, with its zone LEDs) dragged onto the new annunciator's display
-// would have had those LEDs shown on CPU 1's frames and lost on the way
-// back; Build refuses it, naming both annunciators, and builds again once
-// the frame is dragged back.
+// The panel keeps the LED groups and the bypass LEDs of the annunciators of
+// one kind for the first of them with frames of its own. A second
+// annunciator of the kind is added and has a display of its own (the LCD
+// annunciator gets one with the add, the DL-5000 its frame after it), and a
+// frame of the first one's display that holds such LEDs is dragged onto the
+// new display: the panel would have shown those LEDs on the first one's
+// frames and lost them on the way back. Build refuses it, naming both
+// annunciators, and builds again once the frame is dragged back.
+//  - Sample job 2, LCD annunciators: the DLM-6400's "96 LED Frame" (CPU 1,
+//    frame 1) with its zone LED groups.
+//  - Sample job 1, DL-5000 annunciators: the "24 Switch Frame" (CPU 2,
+//    frame 1) with the kitchen's bypass LEDs alone.
 namespace {
 
 std::string BuildRefusal(int16_t job, int16_t version, CZQInstalledPrompt& prompt) {
@@ -357,47 +362,76 @@ std::string BuildRefusal(int16_t job, int16_t version, CZQInstalledPrompt& promp
 
 }  // namespace
 
-TEST_F(AdderPasteChainTest, LedGroupsOnASecondLcdAnnunciatorsOwnFramesAreRefusedByBuild) {
-  Open(2, 1);
-  ASSERT_EQ(BuildRefusal(2, 1, prompt), "");
-  CZQAddAnnunciatorPresenter add(nullptr, 19);  // opens on "LCD Annunciator"
-  ASSERT_EQ(add.SelectedCPUType(), 19);
-  add.number = "1";
-  ASSERT_TRUE(add.OnAdd()) << Shown();
-  doc.RefreshAll();
-  const long long second = Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUType = 19");
-  ASSERT_GT(second, 1);
-  ASSERT_EQ(BuildRefusal(2, 1, prompt), "") << "a second LCD annunciator with the standard display builds";
-
-  // The two annunciators' items, both "DLM-6400": CPU 1's and the new one's.
-  const auto display = [&](long long cpu) {
-    CZQTreeModel& m = *tree.GetModel();
-    Item found = nullptr;
-    std::function<void(Item)> walk = [&](Item parent) {
-      for (Item i = m.GetFirstChild(parent); i && !found; i = m.GetNextSibling(i)) {
-        if (m.GetText(i) == "DLM-6400" && Node(i)->GetCPUNo() == cpu) found = i;
-        walk(i);
-      }
-    };
-    walk(nullptr);
-    return found;
+TEST_F(AdderPasteChainTest, LedsOnASecondAnnunciatorsOwnFramesAreRefusedByBuild) {
+  const struct {
+    int16_t job;
+    int cpuType;
+    const char* display;
+    int firstCpu;
+    const char* frame;
+    int frameNo;
+    int ownFrameType;  // the display frame the new annunciator gets, when the add gives it none
+  } cases[] = {
+      {2, 19, "DLM-6400", 1, "96 LED Frame", 1, 12},
+      {1, 16, "DL-5000", 2, "24 Switch Frame", 1, 4},
   };
-  ASSERT_TRUE(display(1) && display(second));
-  const Item frame = Find("96 LED Frame", display(1));
-  ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(DragOnto(frame, display(second)), ZQ_PASTE_MOVE);
-  ASSERT_EQ(Count("SELECT COUNT(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = " +
-                  std::to_string(second) + " AND FrameNo = 1"),
-            6);
-  const std::string refusal = BuildRefusal(2, 1, prompt);
-  EXPECT_NE(refusal.find("The annunciator of CPU " + std::to_string(second) + " has LED groups"), std::string::npos)
-      << refusal;
-  EXPECT_NE(refusal.find("(CPU 1)"), std::string::npos) << refusal;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    const std::string version = "JobID = " + std::to_string(c.job) + " AND VersionNo = 1";
+    Open(c.job, 1);
+    ASSERT_EQ(BuildRefusal(c.job, 1, prompt), "");
+    CZQAddAnnunciatorPresenter add(nullptr, c.cpuType);
+    for (size_t i = 0; i < add.Types().size(); ++i)
+      if (add.Types()[i].data == static_cast<uint32_t>(c.cpuType)) add.SelectType(static_cast<int>(i));
+    ASSERT_EQ(add.SelectedCPUType(), c.cpuType);
+    add.number = "1";
+    ASSERT_TRUE(add.OnAdd()) << Shown();
+    doc.RefreshAll();
+    const long long second =
+        Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE " + version + " AND CPUType = " + std::to_string(c.cpuType));
+    ASSERT_NE(second, c.firstCpu);
+    if (Count("SELECT COUNT(*) FROM DisplayFrames WHERE " + version + " AND CPUNo = " + std::to_string(second)) == 0) {
+      Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (" + std::to_string(c.job) +
+           ", 1, " + std::to_string(second) + ", 0, " + std::to_string(c.ownFrameType) + ")");
+      doc.RefreshAll();
+    }
+    ASSERT_EQ(BuildRefusal(c.job, 1, prompt), "") << "a second annunciator with the standard display builds";
 
-  // Dragged back onto CPU 1's display, the version builds again.
-  doc.RefreshAll();
-  const Item moved = Find("96 LED Frame", display(second));
-  ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(DragOnto(moved, display(1)), ZQ_PASTE_MOVE);
-  EXPECT_EQ(BuildRefusal(2, 1, prompt), "");
+    // The two annunciators' display items: the first one's and the new one's.
+    const auto display = [&](long long cpu) {
+      CZQTreeModel& m = *tree.GetModel();
+      Item found = nullptr;
+      std::function<void(Item)> walk = [&](Item parent) {
+        for (Item i = m.GetFirstChild(parent); i && !found; i = m.GetNextSibling(i)) {
+          if (m.GetText(i) == c.display && Node(i)->GetCPUNo() == cpu) found = i;
+          walk(i);
+        }
+      };
+      walk(nullptr);
+      return found;
+    };
+    ASSERT_TRUE(display(c.firstCpu) && display(second));
+    const std::string groupsOnFrame = "SELECT LedGrp FROM LedLookup WHERE " + version + " AND CPUNo = " +
+                                      std::to_string(c.firstCpu) + " AND FrameNo = " + std::to_string(c.frameNo);
+    const long long leds = Count("SELECT COUNT(*) FROM (" + groupsOnFrame + ")");
+    ASSERT_GT(leds, 0);
+    const std::string onSecond =
+        "SELECT COUNT(*) FROM LedLookup WHERE " + version + " AND CPUNo = " + std::to_string(second);
+    const long long ownLeds = Count(onSecond);
+    const Item frame = Find(c.frame, display(c.firstCpu));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(DragOnto(frame, display(second)), ZQ_PASTE_MOVE);
+    ASSERT_EQ(Count(onSecond) - ownLeds, leds);
+    const std::string refusal = BuildRefusal(c.job, 1, prompt);
+    EXPECT_NE(refusal.find("The annunciator of CPU " + std::to_string(second) + " has LED groups"), std::string::npos)
+        << refusal;
+    EXPECT_NE(refusal.find("(CPU " + std::to_string(c.firstCpu) + ")"), std::string::npos) << refusal;
+
+    // Dragged back onto the first one's display, the version builds again.
+    doc.RefreshAll();
+    const Item moved = Find(c.frame, display(second));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(DragOnto(moved, display(c.firstCpu)), ZQ_PASTE_MOVE);
+    EXPECT_EQ(BuildRefusal(c.job, 1, prompt), "");
+  }
 }

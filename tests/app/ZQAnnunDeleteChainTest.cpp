@@ -13,6 +13,7 @@
 
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "corrpages/ZQVwCorrs.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQShownViewFixture.h"
@@ -94,6 +95,49 @@ TEST_F(AnnunDeleteTest, AnAnnunciatorDeletedFromAnotherAnnunciatorsListLeavesNoI
     CZQNodeBase* node = tree.GetModel()->GetNode(item);
     ASSERT_NE(node, nullptr);
     EXPECT_NE(static_cast<int>(node->GetCPUNo()), 1) << tree.GetModel()->GetText(item);
+    if (ShowList(item)) tree.SetShownList(nullptr);
+  }
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+}
+
+// The same for LED annunciators (CPU type 17), which the tree shows one item
+// each: job 4 given two of them, CPUs 5 and 6, each with a 48 LED frame.
+// CPU 6 deleted from the list of CPU 5's item takes its item out of the
+// tree; CPU 5's item stays.
+TEST_F(AnnunDeleteTest, AnLedAnnunciatorDeletedFromAnotherOnesListLeavesNoItemInTheTree) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (4, 1, 5, 17, 'East Wing'), "
+       "(4, 1, 6, 17, 'West Wing')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (4, 1, 5, 0, 6), "
+       "(4, 1, 6, 0, 6)");
+  Open(4, 1);
+  const auto itemOf = [&](int cpu) {
+    for (Item item : Items()) {
+      CZQNodeBase* node = tree.GetModel()->GetNode(item);
+      if (node && node->IsKindOf<CZQNodeLEDAnnun>() && node->GetCPUNo() == cpu) return item;
+    }
+    return Item{};
+  };
+  ASSERT_TRUE(itemOf(5) && itemOf(6));
+  CZQVwAnnunList* list = dynamic_cast<CZQVwAnnunList*>(ShowList(itemOf(5)));
+  ASSERT_NE(list, nullptr);
+  int row = -1;
+  for (int r = 0; r < list->List().GetRowCount(); ++r)
+    for (int c = 0; c < list->List().GetColumnCount(); ++c)
+      if (list->List().GetText(r, c) == "West Wing") row = r;
+  ASSERT_GE(row, 0);
+  list->List().GetRow(row).selected = true;
+  prompt.Clear();
+  prompt.Answer(ZQ_IDYES);
+  list->DeleteItems();
+  tree.SetShownList(nullptr);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 4 AND VersionNo = 1 AND CPUNo = 6"), 0) << Shown();
+  EXPECT_EQ(itemOf(6), nullptr);
+  EXPECT_NE(itemOf(5), nullptr);
+  CZQExpectAsserts traps;
+  for (Item item : Items()) {
+    CZQNodeBase* node = tree.GetModel()->GetNode(item);
+    ASSERT_NE(node, nullptr);
+    if (node->IsKindOf<CZQNodeLEDAnnun>()) EXPECT_NE(static_cast<int>(node->GetCPUNo()), 6) << tree.GetModel()->GetText(item);
     if (ShowList(item)) tree.SetShownList(nullptr);
   }
   EXPECT_EQ(traps.Count(), 0) << traps.First();

@@ -158,6 +158,23 @@ protected:
     return doc->GetOpenVersionNo();
   }
 
+  // Export Job to a job database, then Import Job of it: the new version.
+  int16_t ExportAndImportDatabase(int16_t job, int16_t version) {
+    doc->SetActiveJob(job, version);
+    const std::string path = dir.File("J" + std::to_string(job) + "-" + std::to_string(version) + ".mdb");
+    shell.file = ZQFileChoice{path, 2};
+    ZQTestPrompt().Clear();
+    doc->OnExportJob();
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version is in the database: a new one
+    shell.newVersion = ZQNewVersionResult{"importer", "from job database"};
+    shell.chooser = ZQJobChoice{job, version};  // the version the export holds
+    doc->ImportJobFile(path);
+    EXPECT_EQ(doc->GetOpenJobID(), job) << Shown();
+    EXPECT_NE(doc->GetOpenVersionNo(), version) << Shown();
+    return doc->GetOpenVersionNo();
+  }
+
   // The differences between the builds of the two versions.
   std::vector<std::string> Differences(int16_t job, int16_t original, int16_t copy) {
     CZQJobData a, b;
@@ -1112,5 +1129,28 @@ INSTANTIATE_TEST_SUITE_P(SampleVersions, SampleRowsRoundTripOf,
                          [](const auto& info) {
                            return ZQFormat("Job%dVersion%d", info.param.first, info.param.second);
                          });
+
+// Sample job 1's "Kitchen Bypass" shows on two LEDs of the DL-5000 (CPU 2,
+// frame 1: LEDs 0 and 2, each followed by its partner LED). The panel's
+// bypass LED table lists a group's LEDs in frame and LED order, whatever
+// order the rows are stored in: a job-database round trip (Export Job,
+// Import Job) stores them anew, and the original, with the rows stored
+// backwards, and the copy, with them stored forwards, build the same bytes.
+TEST_F(BuildRoundTrip, BypassLedsOfOneGroupBuildInFrameAndLedOrderWhateverTheirStoredOrder) {
+  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 1 AND VersionNo = 1");
+  db.Execute("DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 1");
+  db.Execute("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 2, 1, 2, 25), "
+             "(1, 1, 2, 1, 3, 26), (1, 1, 2, 1, 0, 25), (1, 1, 2, 1, 1, 26)");
+  const int16_t copy = ExportAndImportDatabase(1, 1);
+  // The copy's rows of the frame stored forwards.
+  const std::string frame =
+      "LedLookup WHERE JobID = 1 AND VersionNo = " + std::to_string(copy) + " AND CPUNo = 2 AND FrameNo = 1";
+  ASSERT_EQ(db.GetValue("SELECT COUNT(*) FROM " + frame).AsInt(), 4);
+  db.Execute("DELETE FROM " + frame);
+  db.Execute("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, ?1, 2, 1, 0, 25), "
+             "(1, ?1, 2, 1, 1, 26), (1, ?1, 2, 1, 2, 25), (1, ?1, 2, 1, 3, 26)",
+             {CDaoVariant(static_cast<int>(copy))});
+  EXPECT_EQ(Differences(1, 1, copy), std::vector<std::string>{});
+}
 
 }  // namespace

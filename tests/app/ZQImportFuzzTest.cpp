@@ -10,7 +10,9 @@
 // test data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "products/ZQSystemTypes.h"
 #include "structs/ZQLCUAlarmIncrement.h"
 #include "structs/ZQLCUConstSS500.h"
+#include "structs/ZQLCUPhotoFixedThreshold.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQStructRegistry.h"
@@ -143,6 +146,20 @@ protected:
         fs::copy_file(path, fs::path(keep) / fs::path(path).filename(), fs::copy_options::overwrite_existing);
     }
     return imported;
+  }
+
+  // Job 1's archive of product 0 with `stream` as its entry, through Import
+  // Job: refused as damaged (343), with no trap and the database as it was.
+  void ExpectRefusedAsDamaged(CZQJobDoc& doc, CZQJobNodeTree& tree, const std::vector<uint8_t>& stream,
+                              const std::string& what) {
+    copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
+    const std::string path = out.File("product0.zq7Job");
+    ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+    copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+    int message = 0;
+    EXPECT_FALSE(ImportCase(doc, tree, path, what, &message));
+    EXPECT_EQ(message, 1343);
+    ExpectDatabaseAsItWas();
   }
 
   void ExpectDatabaseAsItWas() {
@@ -576,7 +593,8 @@ struct SBuiltSet {
 
 // An archive of product 0 (any class loads) holding an SS500 table of a
 // shape that table never has: of a system type other than 0 and 1, of system
-// type 1 on CPU 0, or linked to none of the tables its reading compares. Its
+// type 1 on CPU 0, linked to none of the tables its reading compares, or
+// (the form up to V2.0) to one of its six obscuration tables only. Its
 // extraction would trap; the import refuses it as damaged (343).
 TEST_F(ImportFuzz, AProduct0ArchiveWhoseSS500TableHasAShapeItNeverHasIsRefused) {
   CZQJobDoc doc(&shell);
@@ -601,14 +619,19 @@ TEST_F(ImportFuzz, AProduct0ArchiveWhoseSS500TableHasAShapeItNeverHasIsRefused) 
     CZQLCUConstSS500 ss500(1, 1, c.cpuNo, 0x02040000, c.systemType, c.linked ? increments : nullptr);
     ss500.Relink(1, set.data.GetStructList());
     const std::vector<uint8_t> stream = set.Stream(out, {&ss500});
-    copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
-    const std::string path = out.File("ss500.zq7Job");
-    ZQWriteJobArchive(path, 1, 1, stream, out.Path());
-    copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
-    int message = 0;
-    EXPECT_FALSE(ImportCase(doc, tree, path, std::string("an SS500 table ") + c.what, &message));
-    EXPECT_EQ(message, 1343);
-    ExpectDatabaseAsItWas();
+    ExpectRefusedAsDamaged(doc, tree, stream, std::string("an SS500 table ") + c.what);
+  }
+  {
+    SCOPED_TRACE("linked to one of its six tables");
+    SBuiltSet set(1, 1);
+    set.AsProduct(0);
+    CZQLCUPhotoFixedThreshold photo(1, 1, 1);
+    CZQLCUConstSS500 ss500(1, 1, 1, 0x02000000, 0, nullptr, nullptr, nullptr, nullptr, &photo, nullptr);
+    CZQStructList list = set.data.GetStructList();
+    list.push_back(&photo);
+    ss500.Relink(1, list);
+    const std::vector<uint8_t> stream = set.Stream(out, {&photo, &ss500});
+    ExpectRefusedAsDamaged(doc, tree, stream, "an SS500 table linked to one of its six tables");
   }
 }
 
@@ -750,5 +773,142 @@ TEST_F(ImportFuzz, EveryStructureClassAfterTheSetOfEveryProductIsRefusedOrImport
                                                 "CZQSDUActualCPUType"}));
   ExpectDatabaseAsItWas();
 }
+
+// An archive of a ZQ-7000 (product 0) whose feature-flag record names
+// another product or has no firmware version, or whose timer record (of the
+// product-type-0 layout) has no firmware version: the layout of either
+// depends on what is missing, and nothing of it can be read. Import Job
+// refuses it naming the table and the field (error 200), with no trap and
+// the database as it was. The feature flags come after the set, for a CPU
+// the set has none for; the timer table after the set's CPU types and loop
+// information alone (the set has a timer table of its own).
+TEST_F(ImportFuzz, AProduct0ArchiveWhoseFeatureFlagOrTimerHeaderIsNotItsOwnIsRefusedNamingTheTable) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  SBuiltSet set(1, 1);
+  set.AsProduct(0);
+  const std::vector<uint8_t> whole = set.Stream(out);
+  std::vector<uint8_t> singles;
+  {
+    CZQObjArchive ar(singles);
+    ar << int32_t{0};
+    ar.WriteObject(set.data.GetCPUTypes());
+    ar.WriteObject(set.data.GetLoopInfo());
+  }
+  const struct {
+    const char* className;
+    bool afterSet;
+    uint16_t product;
+    int32_t firmware;
+    const char* table;
+    const char* field;
+  } cases[] = {
+      {"CZQSCU7000FeatureFlags", true, 5, 0x02010000, "gSCUFeatureFlags", "ProductType 5"},
+      {"CZQSCU7000FeatureFlags", true, 2, 0x02010000, "gSCUFeatureFlags", "ProductType 2"},
+      {"CZQSCU7000FeatureFlags", true, 0, -1, "gSCUFeatureFlags", "FirmwareVersion -1"},
+      {"CZQTMUTimerInfo", false, 0, -1, "gTMUCfgTimerInfo", "FirmwareVersion -1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.className) + " " + c.field);
+    std::unique_ptr<CZQObject> object(CZQStructRegistry().FindClass(c.className)->CreateObject());
+    auto* s = dynamic_cast<CZQStruct*>(object.get());
+    ASSERT_NE(s, nullptr);
+    s->SetProduct(c.product, c.firmware, CZQStruct::NO_SYSTEM);
+    s->SetJob(1, 1);
+    std::vector<uint8_t> record;
+    {
+      CZQObjArchive ar(record);
+      ar.WriteObject(s);
+    }
+    // Valid (the base record: firmware at 8, valid flag at 13, product type
+    // at 21); a CPU table on CPU 5 (its last byte).
+    const std::vector<CZQStreamDamage::ClassTag> tags = CZQStreamDamage::FindClassTags(record);
+    ASSERT_EQ(tags.size(), 1u);
+    record[tags[0].data + 13] = 1;
+    if (dynamic_cast<CZQCPUStruct*>(s)) record.back() = 5;
+    std::vector<uint8_t> stream = c.afterSet ? whole : singles;
+    stream.insert(stream.end(), record.begin(), record.end());
+    copy.Db().Execute("UPDATE Jobs SET ProductType = 0 WHERE JobID = 1");
+    const std::string path = out.File("header.zq7Job");
+    ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+    copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+    int message = 0;
+    EXPECT_FALSE(ImportCase(doc, tree, path, std::string(c.className) + " " + c.field, &message));
+    EXPECT_EQ(message, 1200);
+    EXPECT_NE(LastMessage().find(c.table), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find(c.field), std::string::npos) << LastMessage();
+  }
+  ExpectDatabaseAsItWas();
+}
+
+// The record header of every table of the set (the first record of each
+// class in the stream), of an archive of product 0 (where any class loads)
+// and of products 5 and 6: its product type, firmware version, system type
+// and entry count changed one at a time to values another product's, an
+// unset or an unknown one. Each archive is refused with a message or
+// imported into a version every command can use; no assertion trap.
+class ImportHeaderSweep : public ImportFuzz, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImportHeaderSweep, EveryRecordHeaderOfTheSetIsRefusedOrImportedWhole) {
+  const int product = GetParam();
+  const int16_t job = product == 6 ? 2 : 1;
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  SBuiltSet set(job, 1);
+  if (product == 0) set.AsProduct(0);
+  const std::vector<uint8_t> base = set.Stream(out);
+  const std::string jobProduct = std::to_string(CZQJobData::GetProductType(job));
+  // The base record: byte-swap flag (4), job (2), version (2), firmware (4),
+  // system type (1), valid flag (4), entry count (4), product type (2); all
+  // least significant byte first.
+  const auto word32 = [](int32_t v) {
+    std::vector<uint8_t> b;
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    return b;
+  };
+  struct SVariant {
+    std::string what;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<SVariant> variants;
+  for (int p : {0, 1, 2, 5, 0xFFFF})
+    variants.push_back({"product " + std::to_string(p), 21, {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8)}});
+  for (int32_t f : {-1, 0, 0x01000000, 0x7FFF0000}) variants.push_back({"firmware " + std::to_string(f), 8, word32(f)});
+  for (int t : {0, 2, 6, 0xFF}) variants.push_back({"system type " + std::to_string(t), 12, {static_cast<uint8_t>(t)}});
+  for (int32_t n : {0, -1, 0x7FFFFFFF}) variants.push_back({"entry count " + std::to_string(n), 17, word32(n)});
+
+  std::map<std::string, int> refusals;  // by message id
+  long imports = 0;  // archives tried
+  for (const CZQStreamDamage::ClassTag& tag : CZQStreamDamage::FindClassTags(base)) {
+    const std::string className(base.begin() + static_cast<std::ptrdiff_t>(tag.name),
+                                base.begin() + static_cast<std::ptrdiff_t>(tag.data));
+    for (const SVariant& v : variants) {
+      const auto at = base.begin() + static_cast<std::ptrdiff_t>(tag.data + v.offset);
+      if (std::equal(v.bytes.begin(), v.bytes.end(), at)) continue;  // the record as it is
+      std::vector<uint8_t> stream = base;
+      std::copy(v.bytes.begin(), v.bytes.end(), stream.begin() + static_cast<std::ptrdiff_t>(tag.data + v.offset));
+      copy.Db().Execute("UPDATE Jobs SET ProductType = " + std::to_string(product) + " WHERE JobID = " + std::to_string(job));
+      const std::string path = out.File("header.zq7Job");
+      ZQWriteJobArchive(path, job, 1, stream, out.Path());
+      copy.Db().Execute("UPDATE Jobs SET ProductType = " + jobProduct + " WHERE JobID = " + std::to_string(job));
+      int message = 0;
+      if (!ImportCase(doc, tree, path, "product " + std::to_string(product) + ": " + className + " " + v.what, &message))
+        ++refusals[std::to_string(message)];
+      ++imports;
+      if (HasFailure() && !std::getenv("ZQ_FUZZ_KEEP")) break;
+    }
+    if (HasFailure() && !std::getenv("ZQ_FUZZ_KEEP")) break;
+  }
+  std::string summary;
+  for (const auto& [id, n] : refusals) summary += " " + id + ": " + std::to_string(n);
+  std::printf("product %d: %ld headers changed; refused by message:%s\n", product, imports, summary.c_str());
+  EXPECT_GT(imports, 500);
+  ExpectDatabaseAsItWas();
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, ImportHeaderSweep, ::testing::Values(0, 5, 6));
 
 }  // namespace

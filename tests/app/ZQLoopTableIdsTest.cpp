@@ -18,6 +18,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/app/ZQPanelDocTest.h"
 #include "tests/link/ZQLinkTestSupport.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
@@ -26,48 +27,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CZQLoopIdsShell : public CZQTestDocShell {
-public:
-  CZQLink* GetLink() override { return link; }
-  CZQLink* link = nullptr;
-};
-
-class LoopTableIdsTest : public CZQLinkSimTest {
+class LoopTableIdsTest : public CZQPanelDocTest {
 protected:
-  // The simulated panel holds the layout of `job`, `version` as shipped.
-  void Start(int16_t job, int16_t version) {
-    theApp.ReadBrand();
-    theApp.ReadProductMask(std::string("127"));
-    theApp.GetProfile().WriteString("Folders", "BuildFilePath", fx.Folder());
-    theApp.GetProfile().WriteString("Folders", "JobFilePath", fx.Folder());
-    ZQLoadPanelForJob(sim, fx.Path(), job, version);
-    fx.CloseDb();
-    sim.Start();
-    link.SetLinkActive(true);
-    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
-    shell.link = &link;
-    shell.linkUp = true;
-    doc = std::make_unique<CZQJobDoc>(&shell, &db);
-    doc->SetActiveJob(job, version);
+  // The rows of an AP loop of job 2, version 1 (loop 2, of `loopType`) on
+  // `cpu`, and of a pull station on it: on CPU 0, beside its KR loop (loop
+  // 1), both loops' device tables are structure 144 of CPU 0.
+  static std::vector<std::string> APLoopRows(int loopType, int cpu) {
+    return {"INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, " +
+                std::to_string(loopType) + ", " + std::to_string(cpu) + ", 1)",
+            "INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+            "[2ndStage], DaySens, NightSens, RemoteSw, Tag, Code, CodeCycles, EnableRqd, RateOfRise, PosAlmSeq, "
+            "ClassA, AdvDayParamIdx, AdvNightParamIdx, LEDOff, PrimDevAddr, DevOptions) VALUES (2, 1, 7, 2, 1, "
+            "2306, 1, 1, 0, 0, 0, 0, 'Pull Station Annex', 0, 0, 0, 0, 0, 0, -1, -1, 0, -1, 0)"};
   }
-  void TearDown() override {
-    doc.reset();
-    CZQLinkSimTest::TearDown();
-    theApp.SetDatabase(nullptr);
-    db.Close();
-    for (const char* e : {"BuildFilePath", "JobFilePath"}) theApp.GetProfile().Remove("Folders", e);
-  }
-  // Job 2, version 1 with an AP loop (loop 2, type 7) on CPU 0 beside its KR
-  // loop (loop 1), and a pull station on it: both loops' device tables are
-  // structure 144 of CPU 0.
   void AddAPLoopToJob2() {
-    db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 7, 0, 1)");
-    db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
-               "[2ndStage], DaySens, NightSens, RemoteSw, Tag, Code, CodeCycles, EnableRqd, RateOfRise, PosAlmSeq, "
-               "ClassA, AdvDayParamIdx, AdvNightParamIdx, LEDOff, PrimDevAddr, DevOptions) VALUES (2, 1, 7, 2, 1, "
-               "2306, 1, 1, 0, 0, 0, 0, 'Pull Station Annex', 0, 0, 0, 0, 0, 0, -1, -1, 0, -1, 0)");
+    for (const std::string& sql : APLoopRows(7, 0)) db.Execute(sql);
+  }
+  // Validate of the open version names no clash.
+  void ExpectNoClash() {
+    ZQTestPrompt().Clear();
+    doc->OnValidateJob();
+    for (const auto& s : ZQTestPrompt().GetShown())
+      EXPECT_EQ(s.text.find("would both be sent"), std::string::npos) << s.text;
   }
   // The last message names the CPU and both loops.
   void ExpectClashNamed(int cpu, int first, int second) {
@@ -80,16 +61,6 @@ protected:
                             std::string::npos);
     EXPECT_TRUE(named) << shown.back().text;
   }
-  std::vector<uint8_t> Table(int cpu, int id) {
-    const auto t = sim.GetTable(static_cast<uint8_t>(cpu), static_cast<uint8_t>(id));
-    return t ? t->bytes : std::vector<uint8_t>();
-  }
-  long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
-
-  CZQJobFixture fx;
-  CZQDatabase db;
-  CZQLoopIdsShell shell;
-  std::unique_ptr<CZQJobDoc> doc;
 };
 
 // Validate, the C-source build and Export Job of the open version refuse it
@@ -204,14 +175,54 @@ TEST_F(LoopTableIdsTest, AnEmptyTableUnderTheIdOfAnotherIsNotSent) {
 // goes first. No clash: Validate passes and Send Job sends.
 TEST_F(LoopTableIdsTest, AnEmptyTableSentBeforeTheOtherIsNoClash) {
   Start(3, 2);
+  ExpectNoClash();
+  EXPECT_TRUE(Send()) << Shown();
+}
+
+// A second I/O loop (loop 2, type 5) on CPU 0 after the AP loop of job 2:
+// its index restarts at 0, so its adder table travels under structure 132
+// as loop 0's does. Loop 0 keeps the base adder alone (its table all
+// zeros), loop 2 has adder 0 of type 1. Every adder table is sent, one of
+// zeros too: the two clash, and Validate and Send Job refuse naming CPU 0
+// and both loops; the panel keeps its table.
+TEST_F(LoopTableIdsTest, AnAdderTableOfZerosIsSentAndClashesWithAnother) {
+  Start(2, 1);
+  const std::vector<uint8_t> before = Table(0, 132);
+  ASSERT_FALSE(before.empty());
+  db.Execute("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) VALUES (2, 1, 2, 5, 0, 1)");
+  db.Execute("INSERT INTO CktAdders (JobID, VersionNo, LoopNo, AdderNo, AdderType) VALUES (2, 1, 2, 0, 1)");
+  ASSERT_EQ(Int("SELECT COUNT(*) FROM CktAdders WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0 AND AdderNo > 0"), 0);
+  doc->SetActiveJob(2, 1);
+
   ZQTestPrompt().Clear();
   doc->OnValidateJob();
-  for (const auto& s : ZQTestPrompt().GetShown())
-    EXPECT_EQ(s.text.find("would both be sent"), std::string::npos) << s.text;
+  ExpectClashNamed(0, 0, 2);
+
   ZQTestPrompt().Clear();
   ZQTestPrompt().Answer(ZQ_IDYES);
   doc->OnSendJob();
-  EXPECT_TRUE(ZQTestPrompt().WasShown(207)) << (ZQTestPrompt().GetShown().empty() ? "" : ZQTestPrompt().GetShown().back().text);
+  EXPECT_FALSE(ZQTestPrompt().WasShown(207));
+  ExpectClashNamed(0, 0, 2);
+  EXPECT_EQ(Table(0, 132), before);
+}
+
+// Loops of one type on two CPUs: job 2's AP loop 1 on CPU 0 and a new AP
+// loop 2 on the loop controller CPU 9, each the first of its type on its
+// CPU, so both device tables are structure 144, each on its own CPU. Tables
+// of two CPUs never clash: Validate names no clash, and Send Job writes
+// each loop's table to its own CPU.
+TEST_F(LoopTableIdsTest, LoopsOfOneTypeOnTwoCPUsDoNotClash) {
+  // The panel has the loop controller and its loop too.
+  fx.Db().Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 9, 3, 'Loop Controller')");
+  for (const std::string& sql : APLoopRows(8, 9)) fx.Db().Exec(sql);
+  fx.Db().Exec("INSERT INTO IOCorrs (JobID, VersionNo, IptCkt, OptCkt) VALUES (2, 1, 7, 0)");  // it sounds the signals
+  Start(2, 1);
+  ExpectNoClash();
+  ASSERT_TRUE(Send()) << Shown();
+  const std::vector<uint8_t> main = Table(0, 144), controller = Table(9, 144);
+  ASSERT_FALSE(main.empty());
+  ASSERT_FALSE(controller.empty());
+  EXPECT_NE(main, controller);
 }
 
 }  // namespace

@@ -187,18 +187,22 @@ TEST_F(GrpBypStructs, CircuitListsOverflowTheTable) {
   EXPECT_EQ(527, q.ckts->GetEntryCount());
 }
 
-TEST_F(GrpBypStructs, ExtractionStopsAtTheEndOfTheTable) {
+TEST_F(GrpBypStructs, ExtractionReadsNoListPastTheReceivedEntries) {
   g_bStructByteSwap = 1;
   Pair p = Make(kNewVersion);
   Group(1, {}, {});
   Build(p);
-  // A received lookup whose input list lies in the table's last entries
-  // without an end entry, and whose output list lies past the table.
+  // A lookup whose input list lies in the table's last entries without an
+  // end entry, and whose output list lies past the table; the image is full
+  // of circuit numbers, but the table holds the entries of its build alone
+  // (as a panel sends them): the list at 1018 lies past them. The circuits
+  // there are none of the panel's: refused (214), nothing written.
   uint8_t* ckts = p.ckts->GetImage();
   for (int i = 0; i < 1020; ++i) {
     ckts[2 * i] = 0;
     ckts[2 * i + 1] = static_cast<uint8_t>(i % 7 + 1);
   }
+  ASSERT_LT(p.ckts->GetEntryCount(), 1018);
   uint8_t* lk = p.lookup->GetImage();
   lk[0] = 0x03; lk[1] = 0xFA;  // 1018
   lk[2] = 0x7F; lk[3] = 0xFF;
@@ -207,9 +211,10 @@ TEST_F(GrpBypStructs, ExtractionStopsAtTheEndOfTheTable) {
        " [ChangedBy], [VersionGUID]) SELECT [JobID], 3, [CreationDate], 'Target', [Type], [Status], [ChangedBy],"
        " '{guid {00000000-0000-0000-0000-000000000003}}' FROM [JobVersions] WHERE [JobID] = 1 AND [VersionNo] = 2");
   p.lookup->SetJob(kJob, 3);
-  p.lookup->ExtractData();
-  EXPECT_EQ("1," + std::to_string(1018 % 7 + 1) + ";1," + std::to_string(1019 % 7 + 1) + ";",
-            Members("BypIptCkts", 3));
+  const CZQError e = Thrown([&] { p.lookup->ExtractData(); });
+  EXPECT_EQ(e.GetCode(), 214);
+  EXPECT_EQ(e.GetInfo(), "1018");
+  EXPECT_EQ("", Members("BypIptCkts", 3));
   EXPECT_EQ("", Members("BypOptCkts", 3));
 }
 

@@ -162,6 +162,28 @@ protected:
     return loaded;
   }
 
+  // Version 2 receives the control groups of version 1, as their own table
+  // extracts them first; then `tables` are extracted into it in turn (in
+  // the order of a structure archive), with the pools they read.
+  void ExtractManCtrlIntoVersion2(std::initializer_list<CZQStruct*> pools, std::initializer_list<CZQStruct*> tables) {
+    CloseDb();
+    CZQSqliteDb& db = m_fx.Db();
+    std::string columns, values;
+    for (const auto& row : db.Rows("SELECT [name] FROM pragma_table_info('ManCtrlGroups')")) {
+      columns += (columns.empty() ? "[" : ", [") + row[0] + "]";
+      values += (values.empty() ? "" : ", ") + (row[0] == "VersionNo" ? std::string("2") : "[" + row[0] + "]");
+    }
+    db.Exec("INSERT INTO [ManCtrlGroups] (" + columns + ") SELECT " + values +
+            " FROM [ManCtrlGroups] WHERE [JobID] = 9 AND [VersionNo] = 1");
+    OpenDb();
+    for (CZQStruct* s : pools) s->SetJob(kJob, 2);
+    for (CZQStruct* s : tables) {
+      s->SetJob(kJob, 2);
+      s->ExtractData();
+    }
+    CloseDb();
+  }
+
   std::vector<std::unique_ptr<CZQStruct>> m_owned;
   CZQStructList m_list;
   CZQFCUProvingCtrl* m_proving = nullptr;
@@ -486,25 +508,53 @@ TEST_F(ZQ7000Archive, CustomTextsThatDifferFromTheDerivedOnesInCaseOnlyStay) {
   man0.BuildData();
   EXPECT_EQ(capitals[0], pool0.GetMessage(man0.GetLine(1, 0)));
 
-  // Version 2 holds the control groups, as their own table extracts them first.
-  CloseDb();
-  CZQSqliteDb& db = m_fx.Db();
-  std::string columns, values;
-  for (const auto& row : db.Rows("SELECT [name] FROM pragma_table_info('ManCtrlGroups')")) {
-    columns += (columns.empty() ? "[" : ", [") + row[0] + "]";
-    values += (values.empty() ? "" : ", ") + (row[0] == "VersionNo" ? std::string("2") : "[" + row[0] + "]");
-  }
-  db.Exec("INSERT INTO [ManCtrlGroups] (" + columns + ") SELECT " + values +
-          " FROM [ManCtrlGroups] WHERE [JobID] = 9 AND [VersionNo] = 1");
-  OpenDb();
-  for (CZQStruct* s : std::initializer_list<CZQStruct*>{&pool0, &man0, &pool1, &man1}) s->SetJob(kJob, 2);
-  man0.ExtractData();
-  man1.ExtractData();
-  CloseDb();
+  ExtractManCtrlIntoVersion2({&pool0, &pool1}, {&man0, &man1});
   CZQSqliteDb raw(m_fx.Path(), true);
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", capitals[0], capitals[1], capitals[2]}}),
             raw.Rows("SELECT [CPUNo], [Tag0], [Tag1], [Tag2] FROM [DisplayManCtrlGrps] WHERE [JobID] = 9 AND "
                      "[VersionNo] = 2 AND [CtrlGrp] = 1"));
+}
+
+// A group's derived texts stand for no row of another group or CPU. CPU 0
+// shows for control group 0 (which has no LED tag, so its texts are always
+// custom) the very texts that group 1 derives; CPU 1 shows group 1's own
+// derived texts. Extracted into version 2 in the order of a structure
+// archive, each group's derived texts delete rows of that group on that CPU
+// only: CPU 0's custom row of group 0 stays, beside CPU 1's.
+TEST_F(ZQ7000Archive, DerivedTextsOfOneGroupLeaveAnotherGroupsCustomTexts) {
+  CZQByteSwapDefault swap(1);
+  m_db->Execute("DELETE FROM [DisplayManCtrlGrps] WHERE [JobID] = 9");
+  CZQDSUMessages pool1(kJob, 1, 0, 1, kSys);
+  pool1.BuildData();
+  CZQDSUManCtrlDispInfo man1(kJob, 1, 0, 1, &pool1, kFw, kSys);
+  man1.BuildData();
+  std::vector<std::string> derived, group0;  // CPU 1's texts of groups 1 and 0
+  for (int l = 0; l < 3; ++l) {
+    for (auto [group, texts] : {std::make_pair(1, &derived), std::make_pair(0, &group0)}) {
+      const uint16_t number = man1.GetLine(group, l);
+      texts->push_back(number == 0xFFFF ? std::string() : pool1.GetMessage(number));
+    }
+  }
+  m_db->Execute("INSERT INTO [DisplayManCtrlGrps] ([JobID], [VersionNo], [CtrlGrp], [CPUNo], [Tag0], [Tag1], [Tag2]) "
+                "VALUES (9, 1, 0, 0, ?, ?, ?)",
+                {CDaoVariant(derived[0]), CDaoVariant(derived[1]), CDaoVariant(derived[2])});
+  CZQDSUMessages pool0(kJob, 1, 0, 0, kSys);
+  pool0.BuildData();
+  CZQDSUManCtrlDispInfo man0(kJob, 1, 0, 0, &pool0, kFw, kSys);
+  man0.BuildData();
+  for (int l = 0; l < 3; ++l) {
+    ASSERT_EQ(man0.GetLine(0, l) == 0xFFFF ? std::string() : pool0.GetMessage(man0.GetLine(0, l)), derived[static_cast<size_t>(l)]);
+    ASSERT_EQ(man0.GetLine(1, l) == 0xFFFF ? std::string() : pool0.GetMessage(man0.GetLine(1, l)), derived[static_cast<size_t>(l)]);
+  }
+
+  ExtractManCtrlIntoVersion2({&pool0, &pool1}, {&man0, &man1});
+  CZQSqliteDb raw(m_fx.Path(), true);
+  // Group 0 has no LED tag: its texts are custom on both CPUs. Group 1's
+  // derived texts have no row.
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", "0", derived[0], derived[1], derived[2]},
+                                                   {"1", "0", group0[0], group0[1], group0[2]}}),
+            raw.Rows("SELECT [CPUNo], [CtrlGrp], [Tag0], [Tag1], [Tag2] FROM [DisplayManCtrlGrps] WHERE [JobID] = 9 "
+                     "AND [VersionNo] = 2 ORDER BY [CPUNo], [CtrlGrp]"));
 }
 
 }  // namespace
