@@ -372,10 +372,36 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
 // Sample job 1's DLM-6400 (CPU 1) given two more "96 LED Frame" adders
 // (frames 2 and 3), with a zone LED pair of the same LED type at their LED 0:
 // "Zone X" on frame 2, "Zone Y" on frame 3. "Zone X" is copied in the list
-// of frame 2; the Delete of the first "96 LED Frame" (frame 1) moves the
-// later adders down a frame, and "Zone Y" now stands where "Zone X" stood.
-// The paste is refused and writes nothing.
-TEST_F(RenumberedDevicePasteTest, DisplayItemsCopiedBeforeAnEarlierAdderWasDeletedAreRefused) {
+// of frame 2; the first "96 LED Frame" (frame 1) goes, deleted or dragged
+// onto the DL-5000, and the later adders move down a frame: "Zone Y" now
+// stands where "Zone X" stood. The paste is refused and writes nothing.
+struct SAdderGoes {
+  const char* name;
+  std::function<void(RenumberedPaste&, IZQTreeSink::Item)> run;
+};
+void PrintTo(const SAdderGoes& c, std::ostream* os) { *os << c.name; }
+
+const SAdderGoes kAdderGoes[] = {
+    {"deleted",
+     [](RenumberedPaste& t, IZQTreeSink::Item adder) {
+       t.tree.Select(adder);
+       t.prompt.Answer(ZQ_IDYES);
+       t.tree.OnDelete();
+     }},
+    {"dragged onto the DL-5000",
+     [](RenumberedPaste& t, IZQTreeSink::Item adder) {
+       CZQNodeBase* node = t.tree.GetModel()->GetNode(adder);
+       CZQMemDataObject data;
+       ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+       const IZQTreeSink::Item target = t.Find("DL-5000");
+       ASSERT_EQ(t.cmds.GetDragOverEffect(target, data, false, false), ZQ_PASTE_MOVE);
+       t.cmds.Drop(target, data, ZQ_PASTE_MOVE);
+     }},
+};
+
+class MovedDisplayItemPasteTest : public ::testing::TestWithParam<SAdderGoes>, public RenumberedPaste {};
+
+TEST_P(MovedDisplayItemPasteTest, IsRefusedWhenAnEarlierAdderWent) {
   Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13), "
        "(1, 1, 1, 3, 13)");
   const char* columns = "AllActive, Alert, SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble";
@@ -396,9 +422,7 @@ TEST_F(RenumberedDevicePasteTest, DisplayItemsCopiedBeforeAnEarlierAdderWasDelet
   tree.Select(frames[1]);
   SelectRows({"Zone X"}, ZQAdderCol::Tag);
   ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
-  tree.Select(frames[0]);
-  prompt.Answer(ZQ_IDYES);
-  tree.OnDelete();
+  GetParam().run(*this, frames[0]);
   ASSERT_EQ(Count("SELECT l.FrameNo FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND "
                   "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
                   "l.CPUNo = 1 AND d.Tag = 'Zone Y'"),
@@ -412,5 +436,7 @@ TEST_F(RenumberedDevicePasteTest, DisplayItemsCopiedBeforeAnEarlierAdderWasDelet
   EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
 }
+
+INSTANTIATE_TEST_SUITE_P(DeletedOrDraggedAway, MovedDisplayItemPasteTest, ::testing::ValuesIn(kAdderGoes));
 
 }  // namespace
