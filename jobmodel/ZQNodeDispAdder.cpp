@@ -17,6 +17,8 @@
 #include "database/recordsets/SetSYSModelFeatures.h"
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQErrorCodes.h"
@@ -349,9 +351,23 @@ void CZQNodeDispAdder::DeleteNode() {
     CZQDlgAbort progress(true, true, nullptr);
     DeleteFrames(&progress);
     trans.Commit();
+    ForgetMovedItemCopies();
     UpdateAllViews(ZQ_HINT_NODE_REMOVED);
   } catch (const CZQError& e) {
     e.ReportError();
+  }
+}
+
+void CZQNodeDispAdder::ForgetMovedItemCopies() const {
+  const IZQNodeDocument* doc = GetDocument();
+  IZQClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
+  if (!clipboard) return;
+  for (uint32_t key : CZQOleDataSource::PeekClipboard(*clipboard, ZQ_CF_DISPLAY_ITEMS)) {
+    const SZQDisplayItem item = ZQDecodeDisplayItem(key);
+    if (item.cpu == m_nCPUNo && item.frame >= m_nFirstFrame) {
+      CZQOleDataSource::SetDataInvalid(*clipboard);
+      return;
+    }
   }
 }
 

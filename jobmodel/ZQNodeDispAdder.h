@@ -87,6 +87,10 @@ public:
   // Deletes the adder's frames (the later frames move down) and the LED
   // groups no LED shows any more.
   void DeleteFrames(CZQDlgAbort* progress);
+  // After this adder's frames went: the later adders of the CPU moved down,
+  // and display items copied on them name other items now. Such a copy on
+  // the clipboard is refused from then on.
+  void ForgetMovedItemCopies() const;
 
   // The key of a display item; nullopt when it does not fit.
   static std::optional<uint32_t> MakeItemKey(uint8_t cpuNo, uint8_t frameNo, uint8_t led, uint16_t assignment);

@@ -448,6 +448,8 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
         return visitor;
       });
   if (move && made == options.copies) {
+    // The later adders of the source CPU moved down into its frames.
+    source.ForgetMovedItemCopies();
     m_tree.UpdateAllViews(3, &source);
     m_tree.UpdateAllViews(4, &target);
   } else {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ZQStrings.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
+#include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
 
 namespace {
@@ -364,5 +366,77 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
   EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
   EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
 }
+
+// ---------------------------------------------------------------- display items
+
+// Sample job 1's DLM-6400 (CPU 1) given two more "96 LED Frame" adders
+// (frames 2 and 3), with a zone LED pair of the same LED type at their LED 0:
+// "Zone X" on frame 2, "Zone Y" on frame 3. "Zone X" is copied in the list
+// of frame 2; the first "96 LED Frame" (frame 1) goes, deleted or dragged
+// onto the DL-5000, and the later adders move down a frame: "Zone Y" now
+// stands where "Zone X" stood. The paste is refused and writes nothing.
+struct SAdderGoes {
+  const char* name;
+  std::function<void(RenumberedPaste&, IZQTreeSink::Item)> run;
+};
+void PrintTo(const SAdderGoes& c, std::ostream* os) { *os << c.name; }
+
+const SAdderGoes kAdderGoes[] = {
+    {"deleted",
+     [](RenumberedPaste& t, IZQTreeSink::Item adder) {
+       t.tree.Select(adder);
+       t.prompt.Answer(ZQ_IDYES);
+       t.tree.OnDelete();
+     }},
+    {"dragged onto the DL-5000",
+     [](RenumberedPaste& t, IZQTreeSink::Item adder) {
+       CZQNodeBase* node = t.tree.GetModel()->GetNode(adder);
+       CZQMemDataObject data;
+       ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+       const IZQTreeSink::Item target = t.Find("DL-5000");
+       ASSERT_EQ(t.cmds.GetDragOverEffect(target, data, false, false), ZQ_PASTE_MOVE);
+       t.cmds.Drop(target, data, ZQ_PASTE_MOVE);
+     }},
+};
+
+class MovedDisplayItemPasteTest : public ::testing::TestWithParam<SAdderGoes>, public RenumberedPaste {};
+
+TEST_P(MovedDisplayItemPasteTest, IsRefusedWhenAnEarlierAdderWent) {
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13), "
+       "(1, 1, 1, 3, 13)");
+  const char* columns = "AllActive, Alert, SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble";
+  for (const auto& [grp, from, tag] : {std::tuple{40, 27, "Zone X"}, std::tuple{41, 28, ""},
+                                       std::tuple{42, 27, "Zone Y"}, std::tuple{43, 28, ""}})
+    Exec(ZQFormat("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, %s, Tag, LedType) SELECT 1, 1, %d, %s, "
+                  "'%s', LedType FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = %d",
+                  columns, grp, columns, tag, from));
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 40), "
+       "(1, 1, 1, 2, 1, 41), (1, 1, 1, 3, 0, 42), (1, 1, 1, 3, 1, 43)");
+  Open(1, 1);
+  const IZQTreeSink::Item dlm = Find("DLM-6400");
+  ASSERT_NE(dlm, nullptr);
+  std::vector<IZQTreeSink::Item> frames;
+  for (IZQTreeSink::Item at = tree.GetModel()->GetFirstChild(dlm); at; at = tree.GetModel()->GetNextSibling(at))
+    if (tree.GetModel()->GetText(at) == "96 LED Frame") frames.push_back(at);
+  ASSERT_EQ(frames.size(), 3u);
+  tree.Select(frames[1]);
+  SelectRows({"Zone X"}, ZQAdderCol::Tag);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  GetParam().run(*this, frames[0]);
+  ASSERT_EQ(Count("SELECT l.FrameNo FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND "
+                  "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
+                  "l.CPUNo = 1 AND d.Tag = 'Zone Y'"),
+            2);
+
+  const CZQVersionSnapshot before = Snapshot(1);
+  prompt.Clear();
+  SelectItem("96 LED Frame");
+  PasteInList();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(DeletedOrDraggedAway, MovedDisplayItemPasteTest, ::testing::ValuesIn(kAdderGoes));
 
 }  // namespace
