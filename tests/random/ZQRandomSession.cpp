@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQProfile.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
 #include "tests/support/ZQExpectAsserts.h"
@@ -56,9 +60,18 @@ std::string FaultSite(const std::string& text) {
 CZQRandomSession::CZQRandomSession(CZQRandomUser& user, const SZQSessionOptions& options)
     : m_user(user), m_options(options) {
   DataVersion();
+  CZQSqliteDb db(m_user.copy.JobDbPath(), true);
+  m_pTables = std::make_unique<CZQDbTables>(db);
 }
 
 CZQRandomSession::~CZQRandomSession() = default;
+
+std::string CZQRandomSession::FileStamp() const {
+  struct stat st {};
+  if (stat(m_user.copy.JobDbPath().c_str(), &st) != 0) return std::string();
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
 
 long long CZQRandomSession::DataVersion() {
   if (!m_pWatch) m_pWatch = std::make_unique<CZQSqliteDb>(m_user.copy.JobDbPath(), true);
@@ -84,6 +97,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   const int warningsBefore = u.warnings.shown;
   const std::pair<int16_t, int16_t> openBefore{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
   const long long versionBefore = DataVersion();
+  const std::string stampBefore = FileStamp();
 
   SZQStepOutcome out;
   u.SetStep(&step);
@@ -99,7 +113,11 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), step.Text(), index});
   }
   u.SetStep(nullptr);
-  m_bLastRan = out.ran;
+  for (SZQFinding f : out.found) {
+    f.step = index;
+    findings.push_back(f);
+  }
+  m_bLastRan = out.ran && out.ranWhatWasDrawn;
   if (!out.ran && step.note.empty()) step.note = "not run: nothing to do, or not enabled";
   m_log.push_back(step);
   if (std::getenv("ZQ_RANDOM_VERBOSE")) {
@@ -107,8 +125,23 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     for (const auto& shown : u.prompt.GetShown()) std::fprintf(stderr, "      shown %d: %s\n", shown.stringId, FirstLine(shown.text).c_str());
   }
 
-  CheckMessages(findings, 0, index, step.verb.c_str());
+  // Under a third party's lock the engine's "locked" is the program's
+  // failure to show, not a fault of its own.
+  if (out.lockHeld) {
+    std::vector<SZQFinding> found;
+    CheckMessages(found, 0, index, step.verb.c_str());
+    for (const SZQFinding& f : found)
+      if (f.detail.find("locked") == std::string::npos && f.detail.find("busy") == std::string::npos) findings.push_back(f);
+  } else {
+    CheckMessages(findings, 0, index, step.verb.c_str());
+  }
+  CheckSettings(findings, index, step);
   const bool changed = DataVersion() != versionBefore;
+  // A restore, a compaction or a backup that keeps the latest versions puts
+  // another file in place: the connection that watched the step still reads
+  // the one before.
+  if (changed || FileStamp() != stampBefore)
+    CheckRows(findings, index, step, out, {openBefore, {u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()}});
   // A connection of its own for the next step: a restore or a compaction
   // replaces the file under the one that watched this step.
   m_pWatch.reset();
@@ -142,6 +175,172 @@ void CZQRandomSession::CheckMessages(std::vector<SZQFinding>& findings, size_t f
       findings.push_back({"database-error", FaultSite(shown[i].text), std::string(what) + ": " + shown[i].text, step});
       return;
     }
+}
+
+namespace {
+
+// What a step's command may change: the rows of the open version (before
+// and after the step), or any row (the commands that make, bring in,
+// replace or delete versions, and another program's writes).
+enum class EReach { Version, Any };
+
+struct SReach {
+  const char* verb;
+  EReach reach;
+};
+
+const SReach kReaches[] = {
+    {"new-version", EReach::Any}, {"new-job", EReach::Any},     {"delete-version", EReach::Any},
+    {"import", EReach::Any},      {"backup", EReach::Any},      {"restore", EReach::Any},
+    {"convert", EReach::Any},     {"compare", EReach::Any},     {"build-old", EReach::Any},
+    {"outside", EReach::Any},     {"outside-job", EReach::Any}, {"get", EReach::Any},
+    {"modify-mode", EReach::Any}, {"unseen-value", EReach::Any}, {"second-program", EReach::Any},
+};
+
+// The verbs whose commands may delete a job version: Delete, Restore (the
+// versions since the backup), Backup keeping the latest versions only, and
+// the scratch version of Modify Mode.
+const char* const kDeleters[] = {"delete-version", "restore", "backup", "modify-mode", "quick-update", "get"};
+
+bool MayDeleteVersions(const std::string& verb) {
+  return std::find_if(std::begin(kDeleters), std::end(kDeleters), [&](const char* v) { return verb == v; }) !=
+         std::end(kDeleters);
+}
+
+// The texts of a failure met under a lock.
+bool IsLockedText(const std::string& text) {
+  return text.find("locked") != std::string::npos || text.find("busy") != std::string::npos;
+}
+
+EReach ReachOf(const std::string& verb) {
+  for (const SReach& r : kReaches)
+    if (verb == r.verb) return r.reach;
+  return EReach::Version;
+}
+
+// The steps that store what the user typed or chose into the shown rows.
+bool IsStore(const std::string& verb) { return verb == "form" || verb == "cell" || verb == "cells"; }
+
+}  // namespace
+
+std::string CZQRandomSession::CommandOf(const SZQStep& s) { return s.verb == "lock" ? s.Get("command") : s.verb; }
+
+void CZQRandomSession::CheckSettings(std::vector<SZQFinding>& findings, int step, const SZQStep& s) {
+  if (m_user.othersSettings.empty()) return;
+  CZQProfile file;
+  file.SetProfileName(theApp.GetProfile().GetProfileName());
+  for (const auto& setting : m_user.othersSettings) {
+    const std::string now = file.GetString(setting[0], setting[1], "(none)");
+    if (now != setting[2]) {
+      findings.push_back({"others-work", CommandOf(s) + " lost a setting of the profile",
+                          "[" + setting[0] + "] " + setting[1] + " held \"" + setting[2] + "\", now " + now, step});
+      m_user.othersSettings.clear();
+      return;
+    }
+  }
+}
+
+void CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s,
+                                 const SZQStepOutcome& out, const std::vector<std::pair<int16_t, int16_t>>& open) {
+  std::unique_ptr<CZQDbTables> after;
+  try {
+    CZQSqliteDb db(m_user.copy.JobDbPath(), true);
+    after = std::make_unique<CZQDbTables>(db);
+  } catch (const std::exception& e) {
+    findings.push_back({"integrity", "open", e.what(), step});
+    return;
+  }
+  const std::vector<CZQDbTables::SChange> changes = m_pTables->Diff(*after);
+  const std::string verb = CommandOf(s);
+  // A failure under a lock is shown and leaves every row as it was.
+  bool lockFailed = false;
+  if (out.lockHeld)
+    for (const auto& shown : m_user.prompt.GetShown()) lockFailed = lockFailed || IsLockedText(shown.text);
+  if (lockFailed && !changes.empty()) {
+    const CZQDbTables::SChange& c = changes.front();
+    findings.push_back({"rolled-back", verb + " under a lock changed [" + c.table + "]",
+                        "the command failed under a lock and said so, but changed a row: " +
+                            c.Text(*(c.before ? m_pTables : after)->Table(c.table)),
+                        step});
+  }
+  // No job or version disappears but by a command that deletes them.
+  if (!MayDeleteVersions(verb))
+    for (const CZQDbTables::SChange& c : changes)
+      if ((c.table == "JobVersions" || c.table == "Jobs") && !c.after && c.job > 0) {
+        findings.push_back({"lost-version", verb + " deleted a row of [" + c.table + "]",
+                            c.Text(*m_pTables->Table(c.table)), step});
+        break;
+      }
+  // A step that ran another program's writes, or Convert Job's job of an
+  // earlier release brought in first, changes rows whether its command ran
+  // or not.
+  const bool writesFirst = ReachOf(verb) == EReach::Any && verb != "compact";
+  const auto inReach = [&](const CZQDbTables::SChange& c) {
+    if (c.job == CZQDbTables::kNone) return false;  // a reference table
+    for (const auto& [job, version] : open)
+      if (c.job == job && (c.version == CZQDbTables::kNone || c.version == version)) return true;
+    return false;
+  };
+  for (const CZQDbTables::SChange& c : changes) {
+    const CZQDbTables::STable& table = *(c.before ? m_pTables : after)->Table(c.table);
+    // A view shown completes the rows of the open version it lists with
+    // their defaults (where nobody has to be asked): rows added there are
+    // the view's, not the command's.
+    if (!out.ran && !writesFirst && !(!c.before && inReach(c))) {
+      findings.push_back({"untouched", verb + " changed [" + c.table + "]",
+                          "a step whose command did not run changed a row: " + c.Text(table), step});
+      break;
+    }
+    if (ReachOf(verb) == EReach::Version && !inReach(c)) {
+      findings.push_back({"reach", verb + " changed [" + c.table + "]",
+                          "a command of the open version changed a row outside it: " + c.Text(table), step});
+      break;
+    }
+  }
+  // The values stored from outside: a store of a field that does not show
+  // one leaves it as it is.
+  auto& unseen = m_user.unseen;
+  for (auto it = unseen.begin(); it != unseen.end();) {
+    const std::string* now = after->Value(it->table, it->key, it->column);
+    if (now && *now == it->value) {
+      ++it;
+      continue;
+    }
+    const std::string edited = verb == "form" ? s.Get("control") : s.Get("column");
+    const bool shows = std::find(it->shownBy.begin(), it->shownBy.end(), edited) != it->shownBy.end();
+    // Another item's view may show the row too: only the item that was
+    // looked at is known.
+    const bool sameItem = s.Get("item") == it->item;
+    if (now && ((IsStore(verb) && sameItem && !shows) || (!out.ran && !writesFirst)))
+      findings.push_back({"unseen-value", verb + " rewrote [" + it->table + "] " + it->column,
+                          "[" + it->table + "] " + it->key + " " + it->column + " held \"" + it->value + "\", now \"" +
+                              *now + "\"; " + (it->shownBy.empty() ? "no field of the view shows it"
+                                                                    : "the field edited (" + edited + ") does not show it"),
+                          step});
+    it = unseen.erase(it);
+  }
+  // What another program wrote stays, but where the user deleted or
+  // restored it.
+  auto& others = m_user.others;
+  for (auto it = others.begin(); it != others.end();) {
+    const std::string* now = after->Value(it->table, it->key, it->column);
+    if (now && *now == it->value) {
+      ++it;
+      continue;
+    }
+    // The user may change a version once it is open.
+    bool opened = false;
+    for (const auto& [job, version] : open)
+      opened = opened || it->key == std::to_string(job) + "|" + std::to_string(version);
+    // The other program may change its own work.
+    if (!MayDeleteVersions(verb) && !opened && verb != "second-program")
+      findings.push_back({"others-work", verb + " lost [" + it->table + "] " + it->column,
+                          "another program wrote [" + it->table + "] " + it->key + " " + it->column + " = \"" +
+                              it->value + "\"; now " + (now ? "\"" + *now + "\"" : std::string("the row is gone")),
+                          step});
+    it = others.erase(it);
+  }
+  m_pTables = std::move(after);
 }
 
 void CZQRandomSession::CheckDatabase(std::vector<SZQFinding>& findings, int step) {

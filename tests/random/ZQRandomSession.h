@@ -11,6 +11,13 @@
 // Get Job against a simulated panel made for it, with byte-equal panel
 // tables; what the build only warns of never makes an export that Import
 // refuses.
+//
+// Every row of the job database is compared before and after each step: a
+// step whose command did not run changes no row; a command of the open
+// version changes rows of that version only (and of its job's own row),
+// never another job or version nor a reference table; and a value stored
+// from outside that the views cannot show (SZQUnseenValue) stays as it is
+// through a store of a field that does not show it.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +32,9 @@
 #include "tests/random/ZQRandomStep.h"
 
 class CZQRandomUser;
+class CZQDbTables;
 class CZQSqliteDb;
+struct SZQStepOutcome;
 
 struct SZQSessionOptions {
   // How many changed versions the end of a sequence checks (-1: every one).
@@ -62,7 +71,14 @@ private:
   void CheckMessages(std::vector<SZQFinding>& findings, size_t from, int step, const char* what);
   void CheckDatabase(std::vector<SZQFinding>& findings, int step);
   void CheckDocument(std::vector<SZQFinding>& findings, int step);
+  // The verb whose command the step runs (a lock step's command).
+  static std::string CommandOf(const SZQStep& s);
+  void CheckSettings(std::vector<SZQFinding>& findings, int step, const SZQStep& s);
+  void CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s, const SZQStepOutcome& out,
+                 const std::vector<std::pair<int16_t, int16_t>>& open);
   long long DataVersion();
+  // The job database file's identity, size and time of change.
+  std::string FileStamp() const;
   // The end checks of one version.
   void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
   using SVersion = std::pair<int16_t, int16_t>;
@@ -77,6 +93,7 @@ private:
   CZQRandomUser& m_user;
   SZQSessionOptions m_options;
   std::unique_ptr<CZQSqliteDb> m_pWatch;  // reads the data version across a step
+  std::unique_ptr<CZQDbTables> m_pTables;  // every row, as the last step left them
   std::vector<SZQStep> m_log;
   std::set<std::pair<int16_t, int16_t>> m_touched;
   bool m_bEnded = false;
