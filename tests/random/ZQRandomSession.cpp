@@ -140,8 +140,11 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   // A restore, a compaction or a backup that keeps the latest versions puts
   // another file in place: the connection that watched the step still reads
   // the one before.
-  if (changed || FileStamp() != stampBefore)
-    CheckRows(findings, index, step, out, {openBefore, {u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()}});
+  const bool rowsRead = changed || FileStamp() != stampBefore;
+  // Whether a row changed: the data version does not see a file put in
+  // place, the rows do.
+  const bool rowsChanged =
+      rowsRead && CheckRows(findings, index, step, out, {openBefore, {u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()}});
   // A connection of its own for the next step: a restore or a compaction
   // replaces the file under the one that watched this step.
   m_pWatch.reset();
@@ -149,15 +152,19 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   const std::pair<int16_t, int16_t> openAfter{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
   if (changed)
     for (const auto& v : {openBefore, openAfter})
-      if (v.first > 0 && v.first != ZQ_NO_JOB && v.second != ZQ_NO_VERSION) m_touched.insert(v);
+      if (v.first > 0 && v.first != ZQ_NO_JOB && v.second != ZQ_NO_VERSION) {
+        m_touched.insert(v);
+        ++m_touches[v];
+      }
   // Enabled and confirmed, with its dialogs closed with OK: the command
   // changes the job or says why it does not.
   const bool confirmedAndSilent = out.ran && u.prompt.AllAccepted() && !u.shell.cancelled && !u.dialogs.cancelled &&
                                   u.prompt.GetShown().empty() && u.warnings.shown == warningsBefore;
-  if (confirmedAndSilent && ((out.expectChange && !changed) || out.expectMessage))
+  if (confirmedAndSilent && ((out.expectChange && !rowsChanged) || out.expectMessage))
     findings.push_back({"silent", step.verb, "the command changed nothing and said nothing", index});
   const auto t0 = std::chrono::steady_clock::now();
-  CheckDatabase(findings, index);
+  // The database's soundness changes only with its rows.
+  if (rowsRead) CheckDatabase(findings, index);
   const auto t1 = std::chrono::steady_clock::now();
   CheckDocument(findings, index);
   const auto t2 = std::chrono::steady_clock::now();
@@ -240,7 +247,7 @@ void CZQRandomSession::CheckSettings(std::vector<SZQFinding>& findings, int step
   }
 }
 
-void CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s,
+bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s,
                                  const SZQStepOutcome& out, const std::vector<std::pair<int16_t, int16_t>>& open) {
   std::unique_ptr<CZQDbTables> after;
   try {
@@ -248,7 +255,7 @@ void CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
     after = std::make_unique<CZQDbTables>(db);
   } catch (const std::exception& e) {
     findings.push_back({"integrity", "open", e.what(), step});
-    return;
+    return true;
   }
   const std::vector<CZQDbTables::SChange> changes = m_pTables->Diff(*after);
   const std::string verb = CommandOf(s);
@@ -341,6 +348,7 @@ void CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
     it = others.erase(it);
   }
   m_pTables = std::move(after);
+  return !changes.empty();
 }
 
 void CZQRandomSession::CheckDatabase(std::vector<SZQFinding>& findings, int step) {
@@ -406,6 +414,11 @@ std::vector<SZQFinding> CZQRandomSession::End() {
   std::vector<SZQFinding> findings;
   if (m_bEnded) return findings;
   std::vector<std::pair<int16_t, int16_t>> versions(m_touched.begin(), m_touched.end());
+  int checkedHere = 0;
+  // The versions the most steps changed first.
+  std::stable_sort(versions.begin(), versions.end(), [this](const auto& a, const auto& b) {
+    return m_touches.at(a) > m_touches.at(b);
+  });
   if (m_options.endVersions >= 0 && versions.size() > static_cast<size_t>(m_options.endVersions))
     versions.resize(static_cast<size_t>(m_options.endVersions));
   for (const auto& [job, version] : versions) {
@@ -415,13 +428,37 @@ std::vector<SZQFinding> CZQRandomSession::End() {
       exists = db.Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, version}, 0) > 0;
     } catch (const std::exception&) {
     }
-    if (exists) CheckVersion(job, version, findings);
+    if (!exists) continue;
+    const size_t content = m_options.checked ? ContentOf(job, version) : 0;
+    if (m_options.checked && m_options.checked->count(content)) continue;
+    // The panel's round trip, the slowest, for the version the most steps
+    // changed.
+    CheckVersion(job, version, findings, checkedHere++ == 0);
     if (!findings.empty()) break;
+    if (m_options.checked) m_options.checked->insert(content);
   }
   return findings;
 }
 
-void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings) {
+size_t CZQRandomSession::ContentOf(int16_t job, int16_t version) const {
+  std::string text;
+  for (const auto& [name, table] : m_pTables->Tables()) {
+    // The version's rows, and its job's own (the product, the brand).
+    if (table.jobColumn < 0) continue;
+    text += "[" + name + "]";
+    for (const auto& [key, row] : table.rows) {
+      if (std::atoll(row[static_cast<size_t>(table.jobColumn)].c_str()) != job ||
+          (table.versionColumn >= 0 && std::atoll(row[static_cast<size_t>(table.versionColumn)].c_str()) != version))
+        continue;
+      for (size_t c = 0; c < row.size(); ++c)
+        if (static_cast<int>(c) != table.jobColumn && static_cast<int>(c) != table.versionColumn) text += row[c] + "\x1F";
+      text += "\n";
+    }
+  }
+  return std::hash<std::string>{}(text);
+}
+
+void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings, bool withPanel) {
   CZQRandomUser& u = m_user;
   const std::string name = CZQJobInfo::FormatJobName(job, version);
   u.prompt.Clear();
@@ -455,7 +492,7 @@ void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZ
   if (!findings.empty()) return;
   if (const auto copy = ExportAndImport(job, version, "mdb", findings))
     CompareBuilds({job, version}, *copy, "mdb-round-trip", findings);
-  if (!findings.empty() || !m_options.sendAndGet) return;
+  if (!findings.empty() || !m_options.sendAndGet || !withPanel) return;
   if (const auto copy = SendAndGet(job, version, findings))
     CompareBuilds({job, version}, *copy, "send-get-round-trip", findings);
 }

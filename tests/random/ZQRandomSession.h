@@ -7,9 +7,9 @@
 // document still works (its open version exists and Export Job reads it).
 // After the sequence, for each job version it changed: Build builds it or
 // refuses with a message; a version that builds comes back from an export
-// and import of a job archive and of a job database, and from Send Job and
-// Get Job against a simulated panel made for it, with byte-equal panel
-// tables; what the build only warns of never makes an export that Import
+// and import of a job archive and of a job database, and (the version the
+// most steps changed) from Send Job and Get Job against a simulated panel
+// made for it, with byte-equal panel tables; what the build only warns of never makes an export that Import
 // refuses.
 //
 // Every row of the job database is compared before and after each step: a
@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,10 +38,15 @@ class CZQSqliteDb;
 struct SZQStepOutcome;
 
 struct SZQSessionOptions {
-  // How many changed versions the end of a sequence checks (-1: every one).
+  // How many changed versions the end of a sequence checks (-1: every one),
+  // those the most steps changed first.
   int endVersions = -1;
   // Whether the round trips through the simulated panel run at the end.
   bool sendAndGet = true;
+  // The contents of versions whose end checks passed in sessions before
+  // (their rows, as a hash): a version of the same rows is not checked
+  // again. None: every version is checked.
+  std::set<size_t>* checked = nullptr;
 };
 
 class CZQRandomSession {
@@ -74,13 +80,16 @@ private:
   // The verb whose command the step runs (a lock step's command).
   static std::string CommandOf(const SZQStep& s);
   void CheckSettings(std::vector<SZQFinding>& findings, int step, const SZQStep& s);
-  void CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s, const SZQStepOutcome& out,
+  // The row oracles; whether a row changed.
+  bool CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s, const SZQStepOutcome& out,
                  const std::vector<std::pair<int16_t, int16_t>>& open);
   long long DataVersion();
   // The job database file's identity, size and time of change.
   std::string FileStamp() const;
   // The end checks of one version.
-  void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
+  void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings, bool withPanel);
+  // The hash of the rows of a version (without their job and version).
+  size_t ContentOf(int16_t job, int16_t version) const;
   using SVersion = std::pair<int16_t, int16_t>;
   // An export of the version in a format, imported again: the new version,
   // of the same job or (a job without a GUID) of a new one; none when
@@ -96,6 +105,7 @@ private:
   std::unique_ptr<CZQDbTables> m_pTables;  // every row, as the last step left them
   std::vector<SZQStep> m_log;
   std::set<std::pair<int16_t, int16_t>> m_touched;
+  std::map<std::pair<int16_t, int16_t>, int> m_touches;  // steps that changed each
   bool m_bEnded = false;
   bool m_bLastRan = false;
 };

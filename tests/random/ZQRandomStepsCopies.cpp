@@ -111,10 +111,14 @@ void RunPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& p
 }  // namespace
 
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
-  kinds.push_back({"copy-change-paste", 10,
+  kinds.push_back({"copy-change-paste", 18,
                    [](SZQStep& s) {
                      const bool tree = ZQDraw::Chance(35);
                      DrawPart(s, "copy", tree ? "tree-copy" : "list-copy");
+                     // The user copies something: rows of the list, an item the
+                     // tree lets copy.
+                     if (tree) s.Set("copy.pick", "enabled");
+                     if (s.Get("copy.rows") == "none") s.Set("copy.rows", ZQDraw::Open());
                      DrawPart(s, "change",
                               *rc::gen::weightedElement<std::string>({{2, "none"},
                                                                       {4, "list-delete"},

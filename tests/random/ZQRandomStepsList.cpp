@@ -205,7 +205,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) { ListCommand(u, s, out, ZQCmd::DeleteItem, true); }});
   kinds.push_back({"list-copy", 5, DrawRows,
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) { ListCommand(u, s, out, ZQCmd::Copy, false); }});
-  kinds.push_back({"list-paste", 6,
+  kinds.push_back({"list-paste", 3,
                    [](SZQStep& s) {
                      s.Set("pick", ZQDraw::Chance(80) ? "enabled" : "any");
                      DrawRows(s);

@@ -31,7 +31,7 @@ namespace {
 
 // The write lock (or, "exclusive", every lock) of the database file held by
 // a connection of its own on a thread of its own for `ms` milliseconds from
-// construction; the destructor waits for its end.
+// construction, or until the destructor (the command's end) comes first.
 class CLockHolder {
 public:
   CLockHolder(const std::string& path, bool exclusive, int ms) {
@@ -39,7 +39,16 @@ public:
     m_thread = std::thread([this, path, exclusive, ms] { Hold(path, exclusive, ms); });
     m_started.wait(lock, [this] { return m_bStarted; });
   }
-  ~CLockHolder() { m_thread.join(); }
+  // The command has ended: nobody waits for the lock any more, and the
+  // holder lets it go.
+  ~CLockHolder() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_bDone = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
   CLockHolder(const CLockHolder&) = delete;
   CLockHolder& operator=(const CLockHolder&) = delete;
   bool Held() const { return m_bHeld; }
@@ -59,7 +68,9 @@ private:
     }
     m_started.notify_all();
     if (held) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bDone; });
+      lock.unlock();
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
@@ -67,7 +78,9 @@ private:
 
   std::mutex m_mutex;
   std::condition_variable m_started;
+  std::condition_variable m_done;
   bool m_bStarted = false;
+  bool m_bDone = false;
   bool m_bHeld = false;
   std::thread m_thread;
 };
@@ -126,6 +139,10 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                        CZQProfile other;
                        other.SetProfileName(theApp.GetProfile().GetProfileName());
                        other.WriteString("Other program", "Entry" + std::to_string(choice % 5), value);
+                       // What it wrote there before is its own to replace.
+                       std::erase_if(u.othersSettings, [&](const std::vector<std::string>& e) {
+                         return e[1] == "Entry" + std::to_string(choice % 5);
+                       });
                        u.othersSettings.push_back({"Other program", "Entry" + std::to_string(choice % 5), value});
                        out.ran = true;
                        s.note = "the profile's [Other program] Entry" + std::to_string(choice % 5) + " = " + value;
@@ -150,6 +167,7 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                        } else {
                          const std::string text = "Another program's comment " + std::to_string(choice);
                          db.Exec("UPDATE JobVersions SET Description = ?1 WHERE JobID = ?2 AND VersionNo = ?3", {text, job, version});
+                         std::erase_if(u.others, [&](const SZQOutsideValue& o) { return o.key == v[0] + "|" + v[1] && o.column == "Description"; });
                          u.others.push_back({"JobVersions", v[0] + "|" + v[1], "Description", text, "", {}});
                          s.note = "the description of version " + v[1] + " of job " + v[0];
                        }
@@ -157,11 +175,11 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                        s.note = std::string("the other program's write failed: ") + e.what();
                      }
                    }});
-  kinds.push_back({"lock", 2,
+  kinds.push_back({"lock", 1,
                    [](SZQStep& s) {
                      s.Set("lock", ZQDraw::OneOf({"write", "write", "every"}));
                      // Shorter and longer than the engine's wait of two seconds.
-                     s.Set("ms", ZQDraw::OneOf({"200", "800", "2600"}));
+                     s.Set("ms", ZQDraw::OneOf({"100", "500", "2300"}));
                      const std::string verb = ZQDraw::OneOf(kLockedVerbs);
                      s.Set("command", verb);
                      if (const SZQStepKind* kind = ZQFindStepKind(verb)) {

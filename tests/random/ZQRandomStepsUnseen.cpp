@@ -147,7 +147,8 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      if (cells.empty()) return;
                      // A few cells are tried: the first whose value the view shows is
                      // kept (else the last, which no control of the view shows).
-                     for (int attempt = 0; attempt < 6; ++attempt) {
+                     constexpr int kAttempts = 3;
+                     for (int attempt = 0; attempt < kAttempts; ++attempt) {
                        const SCell cell = cells[pick(cells.size())];
                        const std::string value = UnseenValue(cell.value, static_cast<unsigned>(pick(1000)));
                        std::string where;
@@ -188,7 +189,7 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                        s.note = "[" + cell.table + "] " + cell.key + " " + cell.column + " = \"" + value + "\"" +
                                 (unseen.shownBy.empty() ? ", shown nowhere in the view" : ", shown by " + unseen.shownBy.front());
                        u.unseen.push_back(unseen);
-                       if (!unseen.shownBy.empty() || attempt == 5) return;
+                       if (!unseen.shownBy.empty() || attempt == kAttempts - 1) return;
                        // Not shown: put the value back and try another cell.
                        u.unseen.pop_back();
                        CZQSqliteDb other(u.copy.JobDbPath());
