@@ -78,6 +78,8 @@ TEST(RandomTool, Run) {
   options.steps = std::stoi(Env("ZQ_RANDOM_STEPS", "120"));
   options.deadline = until;
   options.session.endVersions = std::stoi(Env("ZQ_RANDOM_END_VERSIONS", "2"));
+  // Without the shrink a fault is reported with the sequence that met it.
+  options.shrink = Env("ZQ_RANDOM_SHRINK", "1") != "0";
   int runs = 0, sequences = 0;
   long long steps = 0;
   double busy = 0;
