@@ -28,6 +28,11 @@ namespace {
 
 constexpr uint32_t kFirmware = 0x0201000C;
 
+// The texts of a failure met under a lock.
+bool IsLockedText(const std::string& text) {
+  return text.find("locked") != std::string::npos || text.find("busy") != std::string::npos;
+}
+
 // The first line of a text.
 std::string FirstLine(const std::string& text) {
   const size_t end = text.find('\n');
@@ -135,6 +140,15 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   } else {
     CheckMessages(findings, 0, index, step.verb.c_str());
   }
+  // A lock let go well within the engine's wait of two seconds is waited
+  // for: the command does not fail on it.
+  if (out.lockHeld && step.GetInt("ms", 0) <= 500)
+    for (const auto& shown : u.prompt.GetShown())
+      if (IsLockedText(shown.text)) {
+        findings.push_back({"lock-wait", CommandOf(step) + " failed under a short lock",
+                            "a lock of " + step.Get("ms") + " ms: " + shown.text, index});
+        break;
+      }
   CheckSettings(findings, index, step);
   const bool changed = DataVersion() != versionBefore;
   // A restore, a compaction or a backup that keeps the latest versions puts
@@ -212,11 +226,6 @@ const char* const kDeleters[] = {"delete-version", "restore", "backup", "modify-
 bool MayDeleteVersions(const std::string& verb) {
   return std::find_if(std::begin(kDeleters), std::end(kDeleters), [&](const char* v) { return verb == v; }) !=
          std::end(kDeleters);
-}
-
-// The texts of a failure met under a lock.
-bool IsLockedText(const std::string& text) {
-  return text.find("locked") != std::string::npos || text.find("busy") != std::string::npos;
 }
 
 EReach ReachOf(const std::string& verb) {

@@ -12,7 +12,9 @@
 #include <rapidcheck.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -191,6 +193,17 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      const SZQStepKind* kind = ZQFindStepKind(s.Get("command"));
                      if (!kind) return;
+                     // A restore needs a backup: the user made one before.
+                     const bool backedUp = std::any_of(u.exported.begin(), u.exported.end(), [](const std::string& f) {
+                       return std::filesystem::path(f).filename().string().starts_with("backup-");
+                     });
+                     if (s.Get("command") == "restore" && !backedUp)
+                       if (const SZQStepKind* backup = ZQFindStepKind("backup")) {
+                         SZQStep first;
+                         first.verb = "backup";
+                         SZQStepOutcome made;
+                         backup->run(u, first, made);
+                       }
                      CLockHolder holder(u.copy.JobDbPath(), s.Get("lock") == "every", s.GetInt("ms", 200));
                      out.lockHeld = holder.Held();
                      kind->run(u, s, out);
