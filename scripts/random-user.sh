@@ -49,6 +49,8 @@ cat "$out"/summary-*.txt 2>/dev/null | awk -v wall="$wall" -v processes="$proces
     printf "failures by site:\n"; for (k in site) printf "  %s: %d\n", k, site[k]
     printf "known faults met (not counted as failures):\n"; for (k in known) printf "  %s: %d\n", k, known[k]
     printf "steps by verb (drawn, ran):\n"; for (k in drawn) printf "  %s: %d, %d\n", k, drawn[k], ran[k]
+    for (k in drawn) if (k ~ /paste|drop/) { pd += drawn[k]; pr += ran[k] }
+    printf "pastes and drops: %d drawn, %d ran (%.0f%%)\n", pd, pr, pd ? 100 * pr / pd : 0
   }' >"$summary"
 ls "$out"/*.steps >/dev/null 2>&1 && { echo "reproducers:"; ls "$out"/*.steps; } >>"$summary"
 cat "$summary"

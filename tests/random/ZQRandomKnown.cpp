@@ -21,8 +21,13 @@ struct SKnownFault {
 
 // ---- known faults, not mended yet and tracked where the last column says:
 // a run counts them apart from new failures; remove each row once its mend is
-// merged (none is open now) ----
-const std::vector<SKnownFault> kKnown = {};
+// merged ----
+const std::vector<SKnownFault> kKnown = {
+    // A write lock another program lets go after 100-500 ms fails the
+    // command with "database is locked" (shown, every row kept), where the
+    // engine's wait of two seconds should outlast it: New Version, Restore.
+    {"lock-wait", "database is locked", "lock", "a short lock of another program fails a command that writes"},
+};
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;

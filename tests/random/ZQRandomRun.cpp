@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <set>
 #include <sstream>
 
 #include "tests/random/ZQRandomKnown.h"
@@ -28,6 +29,10 @@ struct SRunState {
   std::vector<SZQRunFinding> others;
   std::map<std::string, int> known;
   std::map<std::string, std::pair<long long, long long>> verbs;
+  // Where the time went: a session's start, its steps, its end checks.
+  std::map<std::string, double> seconds;
+  // The contents of the versions whose end checks passed.
+  std::set<size_t> checked;
   int sequences = 0;
   long long steps = 0;
 };
@@ -75,7 +80,9 @@ public:
   void run(const SModel&, CZQRandomSession& session) const override {
     if (session.IsEnded()) return;
     ++g_run->steps;
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<SZQFinding> found = session.Step(m_step);
+    g_run->seconds["verb " + m_step.verb] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto& verb = g_run->verbs[m_step.verb];
     ++verb.first;
     if (session.LastRan()) ++verb.second;
@@ -100,12 +107,26 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
   const auto property = [&options] {
     if (std::chrono::steady_clock::now() > options.deadline) return;
     ++g_run->sequences;
+    const auto start = std::chrono::steady_clock::now();
     CZQRandomUser user;
-    CZQRandomSession session(user, options.session);
-    rc::state::check(SModel{}, session, [](const SModel&) {
-      return rc::gen::exec([] { return std::shared_ptr<const CZQCommand>(std::make_shared<CZQRandomCommand>()); });
-    });
+    SZQSessionOptions sessionOptions = options.session;
+    sessionOptions.checked = &g_run->checked;
+    CZQRandomSession session(user, sessionOptions);
+    // Every sequence is drawn at the run's full size: its length is even
+    // from one step to the longest (RapidCheck would grow the size from
+    // nothing over the test cases, and most sequences would end after a few
+    // steps, the cost of a session's start and end checks on each).
+    const auto commands = *rc::gen::resize(
+        options.steps, rc::state::gen::commands(SModel{}, [](const SModel&) {
+          return rc::gen::exec([] { return std::shared_ptr<const CZQCommand>(std::make_shared<CZQRandomCommand>()); });
+        }));
+    const auto started = std::chrono::steady_clock::now();
+    g_run->seconds["start"] += std::chrono::duration<double>(started - start).count();
+    rc::state::runAll(commands, SModel{}, session);
+    const auto played = std::chrono::steady_clock::now();
+    g_run->seconds["steps"] += std::chrono::duration<double>(played - started).count();
     if (!session.IsEnded()) Judge(session, session.End());
+    g_run->seconds["end"] += std::chrono::duration<double>(std::chrono::steady_clock::now() - played).count();
   };
   rc::detail::TestParams params;
   params.seed = options.seed;
@@ -123,6 +144,7 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
   result.steps = state.steps;
   result.known = state.known;
   result.verbs = state.verbs;
+  result.time = state.seconds;
   if (!outcome.template is<rc::detail::SuccessResult>() && !state.shrunk.finding.oracle.empty()) {
     state.shrunk.shrunk = options.shrink;
     result.findings.push_back(state.shrunk);

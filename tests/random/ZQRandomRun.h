@@ -48,6 +48,9 @@ struct SZQRunResult {
   // The steps of each verb: how many were drawn, and how many of those ran
   // (the others found nothing to work on, or their command disabled).
   std::map<std::string, std::pair<long long, long long>> verbs;
+  // Seconds spent: "start" (the sessions' starts), "steps", "end" (the end
+  // checks), and "verb <verb>" for each verb's steps with their checks.
+  std::map<std::string, double> time;
   bool Passed() const { return findings.empty(); }
 };
 

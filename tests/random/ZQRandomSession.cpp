@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQProfile.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
 #include "tests/support/ZQExpectAsserts.h"
@@ -23,6 +27,11 @@
 namespace {
 
 constexpr uint32_t kFirmware = 0x0201000C;
+
+// The texts of a failure met under a lock.
+bool IsLockedText(const std::string& text) {
+  return text.find("locked") != std::string::npos || text.find("busy") != std::string::npos;
+}
 
 // The first line of a text.
 std::string FirstLine(const std::string& text) {
@@ -56,9 +65,18 @@ std::string FaultSite(const std::string& text) {
 CZQRandomSession::CZQRandomSession(CZQRandomUser& user, const SZQSessionOptions& options)
     : m_user(user), m_options(options) {
   DataVersion();
+  CZQSqliteDb db(m_user.copy.JobDbPath(), true);
+  m_pTables = std::make_unique<CZQDbTables>(db);
 }
 
 CZQRandomSession::~CZQRandomSession() = default;
+
+std::string CZQRandomSession::FileStamp() const {
+  struct stat st {};
+  if (stat(m_user.copy.JobDbPath().c_str(), &st) != 0) return std::string();
+  return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
 
 long long CZQRandomSession::DataVersion() {
   if (!m_pWatch) m_pWatch = std::make_unique<CZQSqliteDb>(m_user.copy.JobDbPath(), true);
@@ -84,6 +102,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   const int warningsBefore = u.warnings.shown;
   const std::pair<int16_t, int16_t> openBefore{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
   const long long versionBefore = DataVersion();
+  const std::string stampBefore = FileStamp();
 
   SZQStepOutcome out;
   u.SetStep(&step);
@@ -99,7 +118,11 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), step.Text(), index});
   }
   u.SetStep(nullptr);
-  m_bLastRan = out.ran;
+  for (SZQFinding f : out.found) {
+    f.step = index;
+    findings.push_back(f);
+  }
+  m_bLastRan = out.ran && out.ranWhatWasDrawn;
   if (!out.ran && step.note.empty()) step.note = "not run: nothing to do, or not enabled";
   m_log.push_back(step);
   if (std::getenv("ZQ_RANDOM_VERBOSE")) {
@@ -107,8 +130,35 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     for (const auto& shown : u.prompt.GetShown()) std::fprintf(stderr, "      shown %d: %s\n", shown.stringId, FirstLine(shown.text).c_str());
   }
 
-  CheckMessages(findings, 0, index, step.verb.c_str());
+  // Under a third party's lock the engine's "locked" is the program's
+  // failure to show, not a fault of its own.
+  if (out.lockHeld) {
+    std::vector<SZQFinding> found;
+    CheckMessages(found, 0, index, step.verb.c_str());
+    for (const SZQFinding& f : found)
+      if (f.detail.find("locked") == std::string::npos && f.detail.find("busy") == std::string::npos) findings.push_back(f);
+  } else {
+    CheckMessages(findings, 0, index, step.verb.c_str());
+  }
+  // A lock let go well within the engine's wait of two seconds is waited
+  // for: the command does not fail on it.
+  if (out.lockHeld && step.GetInt("ms", 0) <= 500)
+    for (const auto& shown : u.prompt.GetShown())
+      if (IsLockedText(shown.text)) {
+        findings.push_back({"lock-wait", CommandOf(step) + " failed under a short lock",
+                            "a lock of " + step.Get("ms") + " ms: " + shown.text, index});
+        break;
+      }
+  CheckSettings(findings, index, step);
   const bool changed = DataVersion() != versionBefore;
+  // A restore, a compaction or a backup that keeps the latest versions puts
+  // another file in place: the connection that watched the step still reads
+  // the one before.
+  const bool rowsRead = changed || FileStamp() != stampBefore;
+  // Whether a row changed: the data version does not see a file put in
+  // place, the rows do.
+  const bool rowsChanged =
+      rowsRead && CheckRows(findings, index, step, out, {openBefore, {u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()}});
   // A connection of its own for the next step: a restore or a compaction
   // replaces the file under the one that watched this step.
   m_pWatch.reset();
@@ -116,15 +166,19 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   const std::pair<int16_t, int16_t> openAfter{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
   if (changed)
     for (const auto& v : {openBefore, openAfter})
-      if (v.first > 0 && v.first != ZQ_NO_JOB && v.second != ZQ_NO_VERSION) m_touched.insert(v);
+      if (v.first > 0 && v.first != ZQ_NO_JOB && v.second != ZQ_NO_VERSION) {
+        m_touched.insert(v);
+        ++m_touches[v];
+      }
   // Enabled and confirmed, with its dialogs closed with OK: the command
   // changes the job or says why it does not.
   const bool confirmedAndSilent = out.ran && u.prompt.AllAccepted() && !u.shell.cancelled && !u.dialogs.cancelled &&
                                   u.prompt.GetShown().empty() && u.warnings.shown == warningsBefore;
-  if (confirmedAndSilent && ((out.expectChange && !changed) || out.expectMessage))
+  if (confirmedAndSilent && ((out.expectChange && !rowsChanged) || out.expectMessage))
     findings.push_back({"silent", step.verb, "the command changed nothing and said nothing", index});
   const auto t0 = std::chrono::steady_clock::now();
-  CheckDatabase(findings, index);
+  // The database's soundness changes only with its rows.
+  if (rowsRead) CheckDatabase(findings, index);
   const auto t1 = std::chrono::steady_clock::now();
   CheckDocument(findings, index);
   const auto t2 = std::chrono::steady_clock::now();
@@ -142,6 +196,168 @@ void CZQRandomSession::CheckMessages(std::vector<SZQFinding>& findings, size_t f
       findings.push_back({"database-error", FaultSite(shown[i].text), std::string(what) + ": " + shown[i].text, step});
       return;
     }
+}
+
+namespace {
+
+// What a step's command may change: the rows of the open version (before
+// and after the step), or any row (the commands that make, bring in,
+// replace or delete versions, and another program's writes).
+enum class EReach { Version, Any };
+
+struct SReach {
+  const char* verb;
+  EReach reach;
+};
+
+const SReach kReaches[] = {
+    {"new-version", EReach::Any}, {"new-job", EReach::Any},     {"delete-version", EReach::Any},
+    {"import", EReach::Any},      {"backup", EReach::Any},      {"restore", EReach::Any},
+    {"convert", EReach::Any},     {"compare", EReach::Any},     {"build-old", EReach::Any},
+    {"outside", EReach::Any},     {"outside-job", EReach::Any}, {"get", EReach::Any},
+    {"modify-mode", EReach::Any}, {"unseen-value", EReach::Any}, {"second-program", EReach::Any},
+};
+
+// The verbs whose commands may delete a job version: Delete, Restore (the
+// versions since the backup), Backup keeping the latest versions only, and
+// the scratch version of Modify Mode.
+const char* const kDeleters[] = {"delete-version", "restore", "backup", "modify-mode", "quick-update", "get"};
+
+bool MayDeleteVersions(const std::string& verb) {
+  return std::find_if(std::begin(kDeleters), std::end(kDeleters), [&](const char* v) { return verb == v; }) !=
+         std::end(kDeleters);
+}
+
+EReach ReachOf(const std::string& verb) {
+  for (const SReach& r : kReaches)
+    if (verb == r.verb) return r.reach;
+  return EReach::Version;
+}
+
+// The steps that store what the user typed or chose into the shown rows.
+bool IsStore(const std::string& verb) { return verb == "form" || verb == "cell" || verb == "cells"; }
+
+}  // namespace
+
+std::string CZQRandomSession::CommandOf(const SZQStep& s) { return s.verb == "lock" ? s.Get("command") : s.verb; }
+
+void CZQRandomSession::CheckSettings(std::vector<SZQFinding>& findings, int step, const SZQStep& s) {
+  if (m_user.othersSettings.empty()) return;
+  CZQProfile file;
+  file.SetProfileName(theApp.GetProfile().GetProfileName());
+  for (const auto& setting : m_user.othersSettings) {
+    const std::string now = file.GetString(setting[0], setting[1], "(none)");
+    if (now != setting[2]) {
+      findings.push_back({"others-work", CommandOf(s) + " lost a setting of the profile",
+                          "[" + setting[0] + "] " + setting[1] + " held \"" + setting[2] + "\", now " + now, step});
+      m_user.othersSettings.clear();
+      return;
+    }
+  }
+}
+
+bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s,
+                                 const SZQStepOutcome& out, const std::vector<std::pair<int16_t, int16_t>>& open) {
+  std::unique_ptr<CZQDbTables> after;
+  try {
+    CZQSqliteDb db(m_user.copy.JobDbPath(), true);
+    after = std::make_unique<CZQDbTables>(db);
+  } catch (const std::exception& e) {
+    findings.push_back({"integrity", "open", e.what(), step});
+    return true;
+  }
+  const std::vector<CZQDbTables::SChange> changes = m_pTables->Diff(*after);
+  const std::string verb = CommandOf(s);
+  // A failure under a lock is shown and leaves every row as it was.
+  bool lockFailed = false;
+  if (out.lockHeld)
+    for (const auto& shown : m_user.prompt.GetShown()) lockFailed = lockFailed || IsLockedText(shown.text);
+  if (lockFailed && !changes.empty()) {
+    const CZQDbTables::SChange& c = changes.front();
+    findings.push_back({"rolled-back", verb + " under a lock changed [" + c.table + "]",
+                        "the command failed under a lock and said so, but changed a row: " +
+                            c.Text(*(c.before ? m_pTables : after)->Table(c.table)),
+                        step});
+  }
+  // No job or version disappears but by a command that deletes them.
+  if (!MayDeleteVersions(verb))
+    for (const CZQDbTables::SChange& c : changes)
+      if ((c.table == "JobVersions" || c.table == "Jobs") && !c.after && c.job > 0) {
+        findings.push_back({"lost-version", verb + " deleted a row of [" + c.table + "]",
+                            c.Text(*m_pTables->Table(c.table)), step});
+        break;
+      }
+  // A step that ran another program's writes, or Convert Job's job of an
+  // earlier release brought in first, changes rows whether its command ran
+  // or not.
+  const bool writesFirst = ReachOf(verb) == EReach::Any && verb != "compact";
+  const auto inReach = [&](const CZQDbTables::SChange& c) {
+    if (c.job == CZQDbTables::kNone) return false;  // a reference table
+    for (const auto& [job, version] : open)
+      if (c.job == job && (c.version == CZQDbTables::kNone || c.version == version)) return true;
+    return false;
+  };
+  for (const CZQDbTables::SChange& c : changes) {
+    const CZQDbTables::STable& table = *(c.before ? m_pTables : after)->Table(c.table);
+    // A view shown completes the rows of the open version it lists with
+    // their defaults (where nobody has to be asked): rows added there are
+    // the view's, not the command's.
+    if (!out.ran && !writesFirst && !(!c.before && inReach(c))) {
+      findings.push_back({"untouched", verb + " changed [" + c.table + "]",
+                          "a step whose command did not run changed a row: " + c.Text(table), step});
+      break;
+    }
+    if (ReachOf(verb) == EReach::Version && !inReach(c)) {
+      findings.push_back({"reach", verb + " changed [" + c.table + "]",
+                          "a command of the open version changed a row outside it: " + c.Text(table), step});
+      break;
+    }
+  }
+  // The values stored from outside: a store of a field that does not show
+  // one leaves it as it is.
+  auto& unseen = m_user.unseen;
+  for (auto it = unseen.begin(); it != unseen.end();) {
+    const std::string* now = after->Value(it->table, it->key, it->column);
+    if (now && *now == it->value) {
+      ++it;
+      continue;
+    }
+    const std::string edited = verb == "form" ? s.Get("control") : s.Get("column");
+    const bool shows = std::find(it->shownBy.begin(), it->shownBy.end(), edited) != it->shownBy.end();
+    // Another item's view may show the row too: only the item that was
+    // looked at is known.
+    const bool sameItem = s.Get("item") == it->item;
+    if (now && ((IsStore(verb) && sameItem && !shows) || (!out.ran && !writesFirst)))
+      findings.push_back({"unseen-value", verb + " rewrote [" + it->table + "] " + it->column,
+                          "[" + it->table + "] " + it->key + " " + it->column + " held \"" + it->value + "\", now \"" +
+                              *now + "\"; " + (it->shownBy.empty() ? "no field of the view shows it"
+                                                                    : "the field edited (" + edited + ") does not show it"),
+                          step});
+    it = unseen.erase(it);
+  }
+  // What another program wrote stays, but where the user deleted or
+  // restored it.
+  auto& others = m_user.others;
+  for (auto it = others.begin(); it != others.end();) {
+    const std::string* now = after->Value(it->table, it->key, it->column);
+    if (now && *now == it->value) {
+      ++it;
+      continue;
+    }
+    // The user may change a version once it is open.
+    bool opened = false;
+    for (const auto& [job, version] : open)
+      opened = opened || it->key == std::to_string(job) + "|" + std::to_string(version);
+    // The other program may change its own work.
+    if (!MayDeleteVersions(verb) && !opened && verb != "second-program")
+      findings.push_back({"others-work", verb + " lost [" + it->table + "] " + it->column,
+                          "another program wrote [" + it->table + "] " + it->key + " " + it->column + " = \"" +
+                              it->value + "\"; now " + (now ? "\"" + *now + "\"" : std::string("the row is gone")),
+                          step});
+    it = others.erase(it);
+  }
+  m_pTables = std::move(after);
+  return !changes.empty();
 }
 
 void CZQRandomSession::CheckDatabase(std::vector<SZQFinding>& findings, int step) {
@@ -207,6 +423,11 @@ std::vector<SZQFinding> CZQRandomSession::End() {
   std::vector<SZQFinding> findings;
   if (m_bEnded) return findings;
   std::vector<std::pair<int16_t, int16_t>> versions(m_touched.begin(), m_touched.end());
+  int checkedHere = 0;
+  // The versions the most steps changed first.
+  std::stable_sort(versions.begin(), versions.end(), [this](const auto& a, const auto& b) {
+    return m_touches.at(a) > m_touches.at(b);
+  });
   if (m_options.endVersions >= 0 && versions.size() > static_cast<size_t>(m_options.endVersions))
     versions.resize(static_cast<size_t>(m_options.endVersions));
   for (const auto& [job, version] : versions) {
@@ -216,13 +437,37 @@ std::vector<SZQFinding> CZQRandomSession::End() {
       exists = db.Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, version}, 0) > 0;
     } catch (const std::exception&) {
     }
-    if (exists) CheckVersion(job, version, findings);
+    if (!exists) continue;
+    const size_t content = m_options.checked ? ContentOf(job, version) : 0;
+    if (m_options.checked && m_options.checked->count(content)) continue;
+    // The panel's round trip, the slowest, for the version the most steps
+    // changed.
+    CheckVersion(job, version, findings, checkedHere++ == 0);
     if (!findings.empty()) break;
+    if (m_options.checked) m_options.checked->insert(content);
   }
   return findings;
 }
 
-void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings) {
+size_t CZQRandomSession::ContentOf(int16_t job, int16_t version) const {
+  std::string text;
+  for (const auto& [name, table] : m_pTables->Tables()) {
+    // The version's rows, and its job's own (the product, the brand).
+    if (table.jobColumn < 0) continue;
+    text += "[" + name + "]";
+    for (const auto& [key, row] : table.rows) {
+      if (std::atoll(row[static_cast<size_t>(table.jobColumn)].c_str()) != job ||
+          (table.versionColumn >= 0 && std::atoll(row[static_cast<size_t>(table.versionColumn)].c_str()) != version))
+        continue;
+      for (size_t c = 0; c < row.size(); ++c)
+        if (static_cast<int>(c) != table.jobColumn && static_cast<int>(c) != table.versionColumn) text += row[c] + "\x1F";
+      text += "\n";
+    }
+  }
+  return std::hash<std::string>{}(text);
+}
+
+void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings, bool withPanel) {
   CZQRandomUser& u = m_user;
   const std::string name = CZQJobInfo::FormatJobName(job, version);
   u.prompt.Clear();
@@ -256,7 +501,7 @@ void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZ
   if (!findings.empty()) return;
   if (const auto copy = ExportAndImport(job, version, "mdb", findings))
     CompareBuilds({job, version}, *copy, "mdb-round-trip", findings);
-  if (!findings.empty() || !m_options.sendAndGet) return;
+  if (!findings.empty() || !m_options.sendAndGet || !withPanel) return;
   if (const auto copy = SendAndGet(job, version, findings))
     CompareBuilds({job, version}, *copy, "send-get-round-trip", findings);
 }

@@ -7,13 +7,21 @@
 // document still works (its open version exists and Export Job reads it).
 // After the sequence, for each job version it changed: Build builds it or
 // refuses with a message; a version that builds comes back from an export
-// and import of a job archive and of a job database, and from Send Job and
-// Get Job against a simulated panel made for it, with byte-equal panel
-// tables; what the build only warns of never makes an export that Import
+// and import of a job archive and of a job database, and (the version the
+// most steps changed) from Send Job and Get Job against a simulated panel
+// made for it, with byte-equal panel tables; what the build only warns of never makes an export that Import
 // refuses.
+//
+// Every row of the job database is compared before and after each step: a
+// step whose command did not run changes no row; a command of the open
+// version changes rows of that version only (and of its job's own row),
+// never another job or version nor a reference table; and a value stored
+// from outside that the views cannot show (SZQUnseenValue) stays as it is
+// through a store of a field that does not show it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,13 +33,20 @@
 #include "tests/random/ZQRandomStep.h"
 
 class CZQRandomUser;
+class CZQDbTables;
 class CZQSqliteDb;
+struct SZQStepOutcome;
 
 struct SZQSessionOptions {
-  // How many changed versions the end of a sequence checks (-1: every one).
+  // How many changed versions the end of a sequence checks (-1: every one),
+  // those the most steps changed first.
   int endVersions = -1;
   // Whether the round trips through the simulated panel run at the end.
   bool sendAndGet = true;
+  // The contents of versions whose end checks passed in sessions before
+  // (their rows, as a hash): a version of the same rows is not checked
+  // again. None: every version is checked.
+  std::set<size_t>* checked = nullptr;
 };
 
 class CZQRandomSession {
@@ -62,9 +77,19 @@ private:
   void CheckMessages(std::vector<SZQFinding>& findings, size_t from, int step, const char* what);
   void CheckDatabase(std::vector<SZQFinding>& findings, int step);
   void CheckDocument(std::vector<SZQFinding>& findings, int step);
+  // The verb whose command the step runs (a lock step's command).
+  static std::string CommandOf(const SZQStep& s);
+  void CheckSettings(std::vector<SZQFinding>& findings, int step, const SZQStep& s);
+  // The row oracles; whether a row changed.
+  bool CheckRows(std::vector<SZQFinding>& findings, int step, const SZQStep& s, const SZQStepOutcome& out,
+                 const std::vector<std::pair<int16_t, int16_t>>& open);
   long long DataVersion();
+  // The job database file's identity, size and time of change.
+  std::string FileStamp() const;
   // The end checks of one version.
-  void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings);
+  void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings, bool withPanel);
+  // The hash of the rows of a version (without their job and version).
+  size_t ContentOf(int16_t job, int16_t version) const;
   using SVersion = std::pair<int16_t, int16_t>;
   // An export of the version in a format, imported again: the new version,
   // of the same job or (a job without a GUID) of a new one; none when
@@ -77,8 +102,10 @@ private:
   CZQRandomUser& m_user;
   SZQSessionOptions m_options;
   std::unique_ptr<CZQSqliteDb> m_pWatch;  // reads the data version across a step
+  std::unique_ptr<CZQDbTables> m_pTables;  // every row, as the last step left them
   std::vector<SZQStep> m_log;
   std::set<std::pair<int16_t, int16_t>> m_touched;
+  std::map<std::pair<int16_t, int16_t>, int> m_touches;  // steps that changed each
   bool m_bEnded = false;
   bool m_bLastRan = false;
 };

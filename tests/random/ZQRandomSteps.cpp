@@ -90,6 +90,9 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddListSteps(k);
     ZQAddPanelSteps(k);
     ZQAddOutsideSteps(k);
+    ZQAddUnseenSteps(k);
+    ZQAddCopiesSteps(k);
+    ZQAddSecondSteps(k);
     return k;
   }();
   return kinds;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/random/ZQRandomFinding.h"
 #include "tests/random/ZQRandomStep.h"
 
 class CZQRandomUser;
@@ -26,6 +27,14 @@ struct SZQStepOutcome {
   // Run as the user confirmed it, the command says what came of it (its
   // success, or why not).
   bool expectMessage = false;
+  // What the step's own oracles found (a paste that names what was not
+  // copied).
+  std::vector<SZQFinding> found;
+  // Whether the action the step was drawn for ran (a step of several
+  // actions runs its first ones anyway); the run counts it by this.
+  bool ranWhatWasDrawn = true;
+  // A third party held a lock of the job database while the command ran.
+  bool lockHeld = false;
 };
 
 struct SZQStepKind {
@@ -69,6 +78,9 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddListSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds);
 
 // A job an earlier release made of the oldest product, brought in by Import
 // Job of its job database (the step's "loops" and "choice" shape it): the run

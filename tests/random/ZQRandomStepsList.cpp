@@ -205,14 +205,21 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) { ListCommand(u, s, out, ZQCmd::DeleteItem, true); }});
   kinds.push_back({"list-copy", 5, DrawRows,
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) { ListCommand(u, s, out, ZQCmd::Copy, false); }});
-  kinds.push_back({"list-paste", 6,
+  kinds.push_back({"list-paste", 3,
                    [](SZQStep& s) {
+                     s.Set("pick", ZQDraw::Chance(80) ? "enabled" : "any");
                      DrawRows(s);
                      s.Set("special", ZQDraw::Chance(40) ? "1" : "0");
                      ZQDrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // Most users paste onto an item that offers Paste.
+                     if (s.Get("pick") == "enabled")
+                       u.PickItem(s, "item", [&](Item i) {
+                         CZQNodeBase* node = u.NodeOf(i);
+                         return ShowsList(u, i) && node && node->IsPasteEnabled();
+                       });
                      if (!ShowRows(u, s)) return;
                      // Correlations the selected item holds already are
                      // pasted as held: nothing to add, nothing to say.

@@ -85,7 +85,7 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      ZQRunCommand([&] { u.Select(item); });
                      out.ran = u.Route(ZQCmd::Copy);
                    }});
-  kinds.push_back({"tree-paste", 5,
+  kinds.push_back({"tree-paste", 3,
                    [](SZQStep& s) {
                      s.Set("pick", DrawPick());
                      s.Set("special", ZQDraw::Chance(40) ? "1" : "0");

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/random/ZQRandomRun.h"
+#include "tests/random/ZQRandomSteps.h"
 
 namespace {
 
@@ -74,13 +75,17 @@ TEST(RandomTool, Run) {
   std::mt19937_64 seeds(std::stoull(Env("ZQ_RANDOM_SEED", std::to_string(std::random_device{}()))));
   SZQRunOptions options;
   options.sequences = std::stoi(Env("ZQ_RANDOM_SEQUENCES", "20"));
-  options.steps = std::stoi(Env("ZQ_RANDOM_STEPS", "40"));
+  options.steps = std::stoi(Env("ZQ_RANDOM_STEPS", "120"));
   options.deadline = until;
+  options.session.endVersions = std::stoi(Env("ZQ_RANDOM_END_VERSIONS", "2"));
+  // Without the shrink a fault is reported with the sequence that met it.
+  options.shrink = Env("ZQ_RANDOM_SHRINK", "1") != "0";
   int runs = 0, sequences = 0;
   long long steps = 0;
   double busy = 0;
   std::map<std::string, int> byOracle, bySite, known;
   std::map<std::string, std::pair<long long, long long>> verbs;
+  std::map<std::string, double> time;
   std::map<std::string, bool> written;
   const std::string summary = (out / ("summary-" + std::to_string(getpid()) + ".txt")).string();
   const auto writeSummary = [&] {
@@ -89,7 +94,11 @@ TEST(RandomTool, Run) {
     for (const auto& [k, n] : byOracle) s << "oracle " << k << " " << n << "\n";
     for (const auto& [k, n] : bySite) s << "site " << k << "\t" << n << "\n";
     for (const auto& [k, n] : known) s << "known " << k << " " << n << "\n";
-    for (const auto& [k, n] : verbs) s << "verb " << k << " " << n.first << " " << n.second << "\n";
+    for (const auto& [k, n] : time) s << "time " << k << "\t" << n << "\n";
+    // Every verb, drawn or not.
+    std::map<std::string, std::pair<long long, long long>> all = verbs;
+    for (const SZQStepKind& kind : ZQStepKinds()) all.emplace(kind.verb, std::pair<long long, long long>{0, 0});
+    for (const auto& [k, n] : all) s << "verb " << k << " " << n.first << " " << n.second << "\n";
   };
   while (std::chrono::steady_clock::now() < until) {
     options.seed = seeds();
@@ -99,6 +108,7 @@ TEST(RandomTool, Run) {
     steps += r.steps;
     busy += r.seconds;
     for (const auto& [k, n] : r.known) known[k] += n;
+    for (const auto& [k, n] : r.time) time[k] += n;
     for (const auto& [k, n] : r.verbs) {
       verbs[k].first += n.first;
       verbs[k].second += n.second;

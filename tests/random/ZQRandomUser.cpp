@@ -1,6 +1,7 @@
 #include "tests/random/ZQRandomUser.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -180,6 +181,11 @@ void CZQRandomTreeDialogs::RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType
 // ---- the session ----
 
 CZQRandomUser::CZQRandomUser() {
+  // The program's profile file, as the program keys it, which another
+  // program on this machine shares; each session starts it empty.
+  theApp.SetProfileKey(false);
+  std::filesystem::remove(theApp.GetProfile().GetPath());
+  theApp.GetProfile().Reload();
   CZQProfile& profile = theApp.GetProfile();
   profile.WriteInt("Jobs", "Brand", 1);
   theApp.ReadBrand();

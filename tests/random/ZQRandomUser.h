@@ -134,6 +134,19 @@ public:
   int shown = 0;
 };
 
+// A value another program stored in the job database: where it is, and for a
+// value in a row a view shows, the tree item of that view and what of the
+// view shows it (a form's control ids, a list's column headers; none when
+// nothing does).
+struct SZQOutsideValue {
+  std::string table;
+  std::string key;
+  std::string column;
+  std::string value;
+  std::string item;
+  std::vector<std::string> shownBy;
+};
+
 // The simulated panel with the program's link to it.
 struct SZQRandomPanel;
 
@@ -214,6 +227,13 @@ public:
   std::string File(const std::string& name) const { return m_files.File(name); }
   // The files exported so far, for the imports to choose from.
   std::vector<std::string> exported;
+  // The values stored from outside that the views cannot show as they
+  // stand (the step "unseen-value").
+  std::vector<SZQOutsideValue> unseen;
+  // What another program wrote (the step "second-program"): its rows, and
+  // its settings in the shared profile (section, entry, value).
+  std::vector<SZQOutsideValue> others;
+  std::vector<std::vector<std::string>> othersSettings;
 
   CZQDbTestCopy copy;
   CZQRandomPrompt prompt;

@@ -1,0 +1,208 @@
+// Copies against changes: a copy (of a tree item, of rows of a list), then a
+// change of the job between the copy and the paste (a delete that renumbers,
+// a move, an insert, a type change, another version, Compact, or none), then
+// Paste or Paste Special onto an item that offers it. Each of the three is a
+// step of its own kind, run with the arguments the step holds under its
+// prefix ("copy.", "change.", "paste."). The rows the paste adds name items
+// that were copied, by what names them for the user (tag, device, label,
+// assignment), or the paste adds nothing (it is refused with a message).
+#include <rapidcheck.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "jobmodel/ZQNodeBase.h"
+#include "platform/ui/ZQCmdGuard.h"
+#include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomUser.h"
+#include "views/ZQNodeViewTable.h"
+#include "views/ZQVwBaseList.h"
+
+namespace {
+
+using Item = CZQRandomUser::Item;
+// A row by the texts that name its item, by column header.
+using Names = std::map<std::string, std::string>;
+
+// The columns that name an item for the user, and that a copy carries.
+const char* const kNaming[] = {"Tag", "Tag (Line1)", "Tag (Line2)", "Device", "Zone Label", "Assignment"};
+
+Names NamesOf(const CZQListModel& m, int row) {
+  Names names;
+  for (int c = 0; c < m.GetColumnCount(); ++c) {
+    const std::string header = m.GetHeaderText(c);
+    for (const char* n : kNaming)
+      if (header == n) names[header] = m.GetText(row, c);
+  }
+  return names;
+}
+
+// The rows of the shown list by key.
+std::map<uint32_t, Names> ShownRows(CZQRandomUser& u) {
+  std::map<uint32_t, Names> rows;
+  if (CZQVwBaseList* list = u.UpperList())
+    for (int r = 0; r < list->List().GetRowCount(); ++r) rows[list->List().GetRow(r).data] = NamesOf(list->List(), r);
+  return rows;
+}
+
+// Whether a pasted row is one of the copied: its naming texts equal those of
+// a copied row wherever both lists have the column. A row that shares no
+// naming column with them names nothing to compare.
+bool NamesACopied(const Names& row, const std::vector<Names>& copied) {
+  bool shared = false;
+  for (const Names& c : copied) {
+    bool same = true, any = false;
+    for (const auto& [header, text] : row) {
+      const auto found = c.find(header);
+      if (found == c.end()) continue;
+      any = true;
+      same = same && found->second == text;
+    }
+    if (any && same) return true;
+    shared = shared || any;
+  }
+  return !shared;
+}
+
+std::string Text(const Names& names) {
+  std::string text;
+  for (const auto& [header, value] : names) text += (text.empty() ? "" : ", ") + header + "=\"" + value + "\"";
+  return text;
+}
+
+// The step's part under `prefix` as a step of its own kind.
+SZQStep Part(const SZQStep& s, const std::string& prefix) {
+  SZQStep part;
+  part.verb = s.Get(prefix);
+  for (const auto& [k, v] : s.args)
+    if (k.size() > prefix.size() + 1 && k.compare(0, prefix.size() + 1, prefix + ".") == 0)
+      part.args.emplace_back(k.substr(prefix.size() + 1), v);
+  return part;
+}
+
+void DrawPart(SZQStep& s, const std::string& prefix, const std::string& verb) {
+  s.Set(prefix, verb);
+  const SZQStepKind* kind = ZQFindStepKind(verb);
+  if (!kind) return;
+  SZQStep part;
+  kind->draw(part);
+  for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
+}
+
+// Runs the part as its own step would run (its dialogs and answers), then
+// writes the choices it made back under the prefix.
+void RunPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& part, SZQStepOutcome& out) {
+  const SZQStepKind* kind = ZQFindStepKind(part.verb);
+  if (!kind) return;
+  u.SetStep(&part);
+  u.prompt.SetAnswers(part.Get("answers"));
+  u.dialogs.loop.reset();
+  u.dialogs.display.reset();
+  kind->run(u, part, out);
+  u.SetStep(&s);
+  for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
+  if (!part.note.empty() || !out.ran)
+    s.note += (s.note.empty() ? "" : "; ") + prefix + ": " + (out.ran ? part.note : "not run");
+}
+
+}  // namespace
+
+void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
+  kinds.push_back({"copy-change-paste", 18,
+                   [](SZQStep& s) {
+                     const bool tree = ZQDraw::Chance(35);
+                     DrawPart(s, "copy", tree ? "tree-copy" : "list-copy");
+                     // The user copies something: rows of the list, an item the
+                     // tree lets copy.
+                     if (tree) s.Set("copy.pick", "enabled");
+                     if (s.Get("copy.rows") == "none") s.Set("copy.rows", ZQDraw::Open());
+                     DrawPart(s, "change",
+                              *rc::gen::weightedElement<std::string>({{2, "none"},
+                                                                      {4, "list-delete"},
+                                                                      {2, "tree-delete"},
+                                                                      {2, "tree-drop"},
+                                                                      {2, "list-add"},
+                                                                      {2, "cell"},
+                                                                      {1, "new-version"},
+                                                                      {1, "compact"}}));
+                     // Most changes are made where the copy was taken.
+                     s.Set("change.there", ZQDraw::Chance(70) ? "1" : "0");
+                     DrawPart(s, "paste", ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
+                     s.Set("paste.pick", "enabled");
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // The copy, with what it copied.
+                     SZQStep copy = Part(s, "copy");
+                     SZQStepOutcome copied;
+                     std::vector<Names> names;
+                     RunPart(u, s, "copy", copy, copied);
+                     if (!copied.ran) return;
+                     out.ran = true;
+                     if (CZQVwBaseList* list = u.UpperList()) {
+                       const CZQListModel& m = list->List();
+                       for (int r = 0; r < m.GetRowCount(); ++r)
+                         if (copy.verb == "tree-copy" || m.GetRow(r).selected) names.push_back(NamesOf(m, r));
+                     }
+                     // The change.
+                     SZQStep change = Part(s, "change");
+                     if (change.verb != "none") {
+                       if (s.Get("change.there") == "1" && change.Has("item")) change.Set("item", copy.Get("item"));
+                       SZQStepOutcome changed;
+                       RunPart(u, s, "change", change, changed);
+                     }
+                     // The paste, onto an item that offers it.
+                     SZQStep paste = Part(s, "paste");
+                     Item target = u.PickItem(paste, "item", [&](Item i) {
+                       CZQNodeBase* node = u.NodeOf(i);
+                       const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+                       return node && node->IsPasteEnabled() &&
+                              (paste.verb == "tree-paste" || (row && row->shape != EZQViewShape::Form));
+                     });
+                     if (!target) {
+                       s.Set("paste.item", "none");
+                       s.note += "; paste: no item offers it";
+                       return;
+                     }
+                     const std::set<std::string> itemsBefore = [&] {
+                       std::set<std::string> paths;
+                       for (Item i : u.Items()) paths.insert(u.PathOf(i));
+                       return paths;
+                     }();
+                     const std::string targetPath = paste.Get("item");
+                     ZQRunCommand([&] { u.Select(target); });
+                     const std::map<uint32_t, Names> rowsBefore = ShownRows(u);
+                     SZQStepOutcome pasted;
+                     RunPart(u, s, "paste", paste, pasted);
+                     // The paste is what the step is drawn for: it counts as run
+                     // when the paste ran.
+                     out.expectChange = pasted.expectChange;
+                     out.ranWhatWasDrawn = pasted.ran;
+                     if (!pasted.ran || names.empty()) return;
+                     // What the paste added: rows of the target's list, and new
+                     // items of the tree with their lists.
+                     std::vector<Names> added;
+                     if (Item at = u.FindPath(targetPath)) {
+                       ZQRunCommand([&] { u.Select(at); });
+                       for (const auto& [key, row] : ShownRows(u))
+                         if (!rowsBefore.count(key)) added.push_back(row);
+                     }
+                     for (Item i : u.Items()) {
+                       if (itemsBefore.count(u.PathOf(i))) continue;
+                       CZQNodeBase* node = u.NodeOf(i);
+                       if (!node || !ZQFindNodeView(*node)) continue;
+                       ZQRunCommand([&] { u.Select(i); });
+                       for (const auto& [key, row] : ShownRows(u)) added.push_back(row);
+                     }
+                     for (const Names& row : added)
+                       if (!NamesACopied(row, names)) {
+                         std::string copiedText;
+                         for (const Names& c : names) copiedText += "\n  copied: " + Text(c);
+                         out.found.push_back({"paste-names", copy.verb + ", " + change.verb + ", " + paste.verb,
+                                              "pasted " + Text(row) + ", which names no item copied" + copiedText});
+                         break;
+                       }
+                   }});
+}
