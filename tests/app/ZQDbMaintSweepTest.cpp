@@ -77,6 +77,19 @@ std::vector<SSweepCommand> SweepCommands() {
          return t.prompt.WasShown(149);
        },
        [](CZQDbMaintTest& t) { return t.copy.Count("SELECT COUNT(*) FROM JobVersions WHERE Description = 'Swept'") == 1; }},
+      {"Convert Job",
+       {"copy.tables"},
+       [](CZQDbMaintTest& t) {
+         // Job 9 (a copy of sample job 1) to the large build: a new version,
+         // open in the window.
+         t.shell.convert = ZQConvertResult{1, "Swept", "Ann"};
+         t.doc.OnConvertJob();
+         return t.doc.GetOpenJobID() == 9 && t.doc.GetOpenVersionNo() == 2;
+       },
+       [](CZQDbMaintTest& t) {
+         return t.copy.Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 9 AND VersionNo = 2 AND "
+                             "Description = 'Swept'") == 1;
+       }},
   };
 }
 
