@@ -1,9 +1,10 @@
 // Operations on whole job database files: export of one job version into a
 // new file, backup, compaction, purge of old versions and restore from
 // another file. None of them can lose a job: new files are written beside
-// their target and renamed over it only when complete, the database is open
-// again on every path, and a restore keeps a safety copy of the database it
-// replaces until it has succeeded.
+// their target and renamed to it only when complete; the job database
+// itself is changed in place, in transactions under the file's locks, so
+// that another program on it keeps what it committed; a restore is one such
+// change, and keeps a safety copy of the database until it has ended.
 #include <sys/stat.h>
 #include <unistd.h>
 
