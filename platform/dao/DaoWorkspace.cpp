@@ -35,7 +35,12 @@ void CDaoWorkspace::RemoveDatabase(CDaoDatabase* db) {
 // not wait for a lock it could deadlock on). A file that two connections of
 // this workspace can write is left to the one that writes first.
 bool CDaoWorkspace::TakesWriteLock(CDaoDatabase* db, int level) const {
-  const auto writable = [](CDaoDatabase* d) { return d->GetHandle() && sqlite3_db_readonly(d->GetHandle(), "main") == 0; };
+  // A connection set to read only (query_only) would be refused the lock:
+  // its transactions read, and a write in them is refused as before.
+  const auto writable = [](CDaoDatabase* d) {
+    return d->GetHandle() && sqlite3_db_readonly(d->GetHandle(), "main") == 0 &&
+           d->GetValue("PRAGMA query_only").AsInt() == 0;
+  };
   if (level != 1 || !writable(db)) return false;
   const char* file = sqlite3_db_filename(db->GetHandle(), "main");
   if (!file || !*file) return true;
