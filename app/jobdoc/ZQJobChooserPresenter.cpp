@@ -9,6 +9,7 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetSYSProdBrand.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/maintenance/ZQSourceBrand.h"
 
 namespace {
 std::string ZQLowerText(std::string s) {
@@ -46,7 +47,7 @@ void CZQJobChooserPresenter::FillJobList() {
   const int16_t brand = theApp.GetBrand();
   for (; !jobs.IsEOF(); jobs.MoveNext()) {
     const uint8_t product = jobs.GetProduct();
-    if (!theApp.IsProductTypeEnabled(product, jobs.GetBrand())) continue;
+    if (!theApp.IsProductTypeEnabled(product, ZQSourceJobBrand(*jobs.GetZQDatabase(), jobs.GetBrand()))) continue;
     const int16_t id = jobs.GetJobID();
     if (id == last) m_nJob = static_cast<int>(m_jobs.size());
     m_jobs.push_back({id, ZQFormat("%i", id), jobs.GetDescription(),

@@ -22,6 +22,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "database/maintenance/ZQSourceBrand.h"
 #include "export/ZQExportJob.h"
 #include "jobmodel/ZQJobArchive.h"
 #include "jobmodel/ZQJobData.h"
@@ -303,7 +304,8 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
     const std::string description = from.m_setJob.GetDescription();
     const int type = from.m_setVersion.m_Type;
     const int product = from.m_setJob.GetProduct();
-    const int brand = from.m_setJob.GetBrand();
+    // A job of a database older than the brand column takes the program's.
+    const int brand = ZQSourceJobBrand(source, from.m_setJob.GetBrand());
 
     const std::optional<ZQNewVersionResult> dlg = m_pShell->RunNewVersion(description);
     if (!dlg) return;

@@ -43,9 +43,11 @@ ZQJobDbFault ZQOpenJobDb(CZQDatabase& db, const std::string& path, int* version,
       db.Close();
       return ZQJobDbFault::NotJobDatabase;
     }
-  } catch (const CDaoException&) {
+  } catch (const CDaoException& e) {
     if (db.IsOpen()) db.Close();
-    return ZQJobDbFault::NotJobDatabase;
+    // A file that another program keeps locked may be a good job database:
+    // it is in use, not something else.
+    return e.GetError() == kDaoErrLocked ? ZQJobDbFault::InUse : ZQJobDbFault::NotJobDatabase;
   }
   const int read = db.GetDbVersion(date, revision);
   if (version) *version = read;
@@ -61,6 +63,9 @@ std::string ZQJobDbFaultText(ZQJobDbFault fault, const std::string& path, int ve
       return "The job database \"" + path + "\" cannot be written: it is read-only or you may not change it.";
     case ZQJobDbFault::NotJobDatabase:
       return "The file \"" + path + "\" is not a job database.";
+    case ZQJobDbFault::InUse:
+      return "The job database \"" + path +
+             "\" is in use by another program that keeps it locked. Try again when that program has finished.";
     case ZQJobDbFault::WrongVersion:
       return ZQFormat(ZQLoadString(204).c_str(), ZQ_VERSION_MAJOR, ZQ_VERSION_MINOR, ZQ_VERSION_BUILD, ZQ_DB_VERSION,
                       version);

@@ -12,6 +12,7 @@ enum class ZQJobDbFault {
   Missing,         // no file of that name (or a folder in its place)
   NotWritable,     // read-only, or the user may not write it
   NotJobDatabase,  // not a database, or one without the version table
+  InUse,           // another program holds it locked beyond the engine's wait
   WrongVersion,    // a job database of another version (message 204)
 };
 
@@ -20,7 +21,7 @@ enum class ZQJobDbFault {
 ZQJobDbFault ZQCheckJobDbFile(const std::string& path);
 
 // Opens `db` on `path` and reads its version (with its date and revision
-// when given). Missing, NotWritable and NotJobDatabase leave `db` closed;
+// when given). Missing, NotWritable, NotJobDatabase and InUse leave `db` closed;
 // WrongVersion and None leave it open with `*version` set.
 ZQJobDbFault ZQOpenJobDb(CZQDatabase& db, const std::string& path, int* version, CDaoDateTime* date = nullptr,
                          int* revision = nullptr);

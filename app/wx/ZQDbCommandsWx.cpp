@@ -7,18 +7,18 @@
 #include "app/model/ZQCompactCommand.h"
 #include "app/model/ZQDbCommands.h"
 #include "app/jobdoc/ZQJobDoc.h"
+#include "app/jobdoc/ZQDbMaintCommands.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
-#include "database/recordsets/ZQJobInfo.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/wx/ZQChoosers.h"
 
 namespace {
 
-void OnBackup(wxWindow* frame) {
+void OnBackup(wxWindow* frame, CZQJobDoc* doc) {
   CZQDatabase* db = theApp.GetDatabase();
   if (!db) return;
   const auto path =
@@ -26,7 +26,7 @@ void OnBackup(wxWindow* frame) {
                            theApp.GetProfile().GetString("Folders", "BackupPath"), ZQBackupFileName(std::time(nullptr)),
                            ZQLoadString(131), "mdb"});
   if (!path) return;
-  ZQBackupDatabase(*db, *path);
+  ZQBackupDatabase(*db, doc, *path);
 }
 
 void OnRestore(CZQJobDoc* doc) {
@@ -37,21 +37,14 @@ void OnRestore(CZQJobDoc* doc) {
                                            theApp.GetProfile().GetString("Folders", "BackupPath"), "",
                                            ZQLoadString(131), std::string()});
   if (!path) return;
-  if (doc) doc->Shell().SuspendFormEdits(true);
-  if (db->Restore(*path)) theApp.MessageBoxId(199, ZQ_MB_OK | ZQ_MB_ICONINFORMATION);
-  if (doc) {
-    CZQJobInfo chosen(ZQ_NO_JOB, ZQ_NO_VERSION);
-    if (chosen.SelectVersion(ZQ_NO_JOB, ZQ_NO_VERSION)) doc->SetActiveJob(chosen.GetJobID(), chosen.GetVersionNo());
-    doc->RefreshAll();
-    doc->Shell().SuspendFormEdits(false);
-  }
+  ZQRestoreDatabase(*db, doc, *path);
 }
 
 }  // namespace
 
 void ZQAddDatabaseCommands(CZQCmdMap& commands, std::function<wxWindow*()> frame, std::function<CZQJobDoc*()> doc,
                            std::function<void()> endProgram) {
-  commands.On(ZQCmd::BackupDb, [frame] { OnBackup(frame ? frame() : nullptr); });
+  commands.On(ZQCmd::BackupDb, [frame, doc] { OnBackup(frame ? frame() : nullptr, doc ? doc() : nullptr); });
   commands.On(ZQCmd::RestoreDb, [doc] { OnRestore(doc ? doc() : nullptr); });
   commands.On(ZQCmd::CompactDb, [doc, endProgram] {
     CZQDatabase* db = theApp.GetDatabase();

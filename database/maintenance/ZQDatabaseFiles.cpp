@@ -1,14 +1,16 @@
 // Operations on whole job database files: export of one job version into a
 // new file, backup, compaction, purge of old versions and restore from
 // another file. None of them can lose a job: new files are written beside
-// their target and renamed over it only when complete, the database is open
-// again on every path, and a restore keeps a safety copy of the database it
-// replaces until it has succeeded.
+// their target and renamed to it only when complete; the job database
+// itself is changed in place, in transactions under the file's locks, so
+// that another program on it keeps what it committed; a restore is one such
+// change, and keeps a safety copy of the database until it has ended.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/maintenance/ZQMaintUtil.h"
+#include "database/maintenance/ZQSourceBrand.h"
 #include "resources/ZQStringIds.h"
 #include "platform/dao/DaoTransaction.h"
 
@@ -124,72 +127,122 @@ void CZQDatabase::Backup(const std::string& targetPath) {
   progress.SetPos(100);
 }
 
+namespace {
+
+// Compacts the job database in place. The engine rebuilds the file inside a
+// transaction of its own under the file's locks: another program's lock is
+// waited for as for any write, what another program committed stays (no
+// file is put in place of the one it has open), and a failure leaves the
+// file as it was. The rebuild may give rows new row ids: the record sets go
+// with a close and open of the database, and the views read anew.
+void CompactInPlace(CZQDatabase& db, const std::function<void(const char*)>& step) {
+  const std::string path = db.GetPath();
+  std::optional<CZQError> failure;
+  bool rebuilt = false;
+  try {
+    step("compact.started");
+    db.GetDaoDatabase().Execute("VACUUM");
+    rebuilt = true;
+    step("compact.compacted");
+  } catch (const CZQError& e) {
+    failure = e;
+  } catch (const CDaoException& e) {
+    failure = ZQEngineError(e);
+  }
+  if (rebuilt) {
+    db.Close();
+    try {
+      step("compact.closed");
+    } catch (const CZQError& e) {
+      if (!failure) failure = e;
+    }
+    try {
+      db.Open(path, false);
+    } catch (const CDaoException& e) {
+      if (!failure) failure = ZQEngineError(e);
+    } catch (const CZQError& e) {
+      if (!failure) failure = e;
+    }
+  }
+  if (theApp.GetDatabase() == &db) theApp.UpdateAllViews(nullptr, 0, nullptr);
+  if (failure) throw *failure;
+}
+
+// After a change that failed (the disk full as it was committed, say) the
+// engine undoes it from its journal when the file is next opened: the
+// database is closed and opened again, and the views read anew. A database
+// that cannot be opened again is shown.
+void ReopenAfterFailedChange(CZQDatabase& db) {
+  const std::string path = db.GetPath();
+  db.Close();
+  try {
+    db.Open(path, false);
+  } catch (const CDaoException& e) {
+    Report(e);
+  } catch (const CZQError& e) {
+    Report(e);
+  }
+  if (theApp.GetDatabase() == &db) theApp.UpdateAllViews(nullptr, 0, nullptr);
+}
+
+}  // namespace
+
 void CZQDatabase::Compact() {
   CZQDlgAbort progress(false, false, GetProgressParent());
   progress.Start(230, 0, 100, 1);
   progress.SetPos(20);
-  CZQWorkDir work(GetPath());
-  const std::string temp = work.File("zqtemp.mdb");
-  try {
-    GetDaoDatabase().CompactTo(temp);
-    ZQSyncFile(temp);
-    CheckNewFile(temp);
-  } catch (const CDaoException& e) {
-    throw ZQEngineError(e);
-  }
-  MaintStep("compact.compacted");
-  progress.SetPos(70);
-  ReplaceFileWith(temp);
+  CompactInPlace(*this, [this](const char* step) { MaintStep(step); });
   progress.SetPos(100);
 }
 
 void CZQDatabase::PurgeOldVersions() {
+  bool began = false;
   try {
     const int jobs = static_cast<int>(GetDaoDatabase().GetValue("SELECT count(*) FROM [Jobs]").AsInt());
     CZQDlgAbort progress(true, true, GetProgressParent());
     progress.Start(154, 0, jobs, 1);
-    CZQWorkDir work(GetPath());
-    const std::string copyPath = work.File("zqtemp.mdb");
-    const std::string purgedPath = work.File("zqpurged.mdb");
-    GetDaoDatabase().CopyTo(copyPath);
-    MaintStep("purge.copied");
+    // One change of the database: the write lock is waited for at its
+    // start, and a failure or Cancel leaves every version in place.
+    CDaoTransaction trans(GetDaoDatabase());
+    began = true;
     {
-      CZQDatabase copy;
-      copy.Open(copyPath, false);
-      {
-        CDaoTransaction trans(copy.GetDaoDatabase());
-        CSetJobVersion versions(&copy);
-        versions.m_strSort = "JobID, VersionNo DESC";
-        bool first = true;
-        int16_t lastJob = 0;
-        if (versions.OpenFiltered()) {
-          for (; !versions.IsEOF(); versions.MoveNext()) {
-            const int16_t job = static_cast<int16_t>(versions.GetFieldValue("JobID").AsInt());
-            if (first || job != lastJob) {
-              // The highest version of each job stays.
-              first = false;
-              lastJob = job;
-              progress.Step(1);
-              continue;
-            }
-            versions.DeleteJobVersion();
+      CSetJobVersion versions(this);
+      versions.m_strSort = "JobID, VersionNo DESC";
+      bool first = true;
+      int16_t lastJob = 0;
+      if (versions.OpenFiltered()) {
+        for (; !versions.IsEOF(); versions.MoveNext()) {
+          const int16_t job = static_cast<int16_t>(versions.GetFieldValue("JobID").AsInt());
+          if (first || job != lastJob) {
+            // The highest version of each job stays.
+            first = false;
+            lastJob = job;
+            progress.Step(1);
+            continue;
           }
+          versions.DeleteJobVersion();
         }
-        versions.Close();
-        trans.Commit();
       }
-      MaintStep("purge.deleted");
-      copy.GetDaoDatabase().CompactTo(purgedPath);
-      copy.Close();
+      versions.Close();
     }
-    ZQSyncFile(purgedPath);
-    CheckNewFile(purgedPath);
-    MaintStep("purge.compacted");
-    ReplaceFileWith(purgedPath);
+    MaintStep("purge.deleted");
+    trans.Commit();
   } catch (const CZQError& e) {
     Report(e);
+    if (began) ReopenAfterFailedChange(*this);
+    return;
   } catch (const CDaoException& e) {
     Report(e);
+    if (began) ReopenAfterFailedChange(*this);
+    return;
+  }
+  // The space the purged versions took. The purge stands when this fails;
+  // only a database that could not be opened again is shown.
+  try {
+    CompactInPlace(*this, [this](const char* step) { MaintStep(step); });
+  } catch (const CZQError& e) {
+    theApp.Trace("CZQDatabase::PurgeOldVersions: not compacted: %s\n", e.GetInfo().c_str());
+    if (!IsOpen()) Report(e);
   }
 }
 
@@ -226,12 +279,30 @@ std::vector<SRestoreVersion> ListSourceVersions(CZQDatabase& source) {
   return list;
 }
 
+// "Job 3, Version 1" for the list of versions that could not be imported.
+std::string VersionList(const std::vector<SRestoreVersion>& versions) {
+  std::string text;
+  for (const SRestoreVersion& v : versions) {
+    if (!text.empty()) text += "\n";
+    text += ZQFormat("Job %i, Version %i", v.job, v.version);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool CZQDatabase::Restore(const std::string& sourcePath) {
   std::optional<CZQWorkDir> work;
   std::string safetyCopy;
-  bool changed = false;
+  // The wipe and every version of the source are one change of the
+  // database: it ends with every job of the source or, when any version
+  // cannot be imported, with the database exactly as it was.
+  // The source stays attached until the change has ended: the engine
+  // detaches no file inside a transaction.
+  std::optional<CZQSourceAttachment> attachment;
+  std::optional<CDaoTransactionOf<CZQConfigApp>> whole;
+  std::vector<SRestoreVersion> failed;
+  bool changing = false;  // from the start of the change on, a failure leaves the database as it was
   bool ok = false;
   try {
     {
@@ -253,7 +324,8 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
         return false;
       }
 
-      // The safety copy of the jobs about to be replaced.
+      // The safety copy of the jobs about to be replaced, for the case that
+      // the engine cannot undo the change.
       work.emplace(GetPath());
       safetyCopy = work->File("pre-restore.mdb");
       GetDaoDatabase().CopyTo(safetyCopy);
@@ -266,10 +338,15 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
         importPath = safetyCopy;
         source.Open(importPath, true);
       }
-      CZQSourceAttachment attachment(GetDaoDatabase(), importPath);
+      attachment.emplace(GetDaoDatabase(), importPath);
       ZQCheckJobSource(GetDaoDatabase(), kZQSourceSchema);
+      // Jobs of databases older than the brand column take the brand this
+      // program runs with.
+      const bool setBrand = !source.HasProductColumns();
 
       CZQDlgAbort progress(true, true, GetProgressParent());
+      changing = true;
+      whole.emplace(theApp);
       {
         CSetJob jobs(this);
         jobs.m_strFilter = "JobID > 0 ";
@@ -277,8 +354,6 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
         if (jobs.OpenFiltered())
           for (; !jobs.IsEOF(); jobs.MoveNext()) ++count;
         progress.Start(194, 0, count, 1);
-        changed = true;
-        CDaoTransaction trans(GetDaoDatabase());
         if (count && jobs.OpenFiltered()) {
           for (; !jobs.IsEOF(); jobs.MoveNext()) {
             jobs.DeleteJob();
@@ -286,7 +361,6 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
           }
         }
         jobs.Close();
-        trans.Commit();
       }
       MaintStep("restore.wiped");
 
@@ -299,7 +373,12 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
           progress.SetText(ZQFormat(ZQLoadString(ZQ_IDS_IMPORTING_JOB).c_str(), v.job, v.version));
           {
             CDaoTransactionOf<CZQConfigApp> trans(theApp);
-            if (!haveLastJob || v.job != lastJob) ImportTable("Jobs", importPath, ZQFormat("JobID = %i", v.job));
+            if (!haveLastJob || v.job != lastJob) {
+              ImportTable("Jobs", importPath, ZQFormat("JobID = %i", v.job));
+              if (setBrand)
+                GetDaoDatabase().Execute("UPDATE [Jobs] SET [Brand] = ?1 WHERE [JobID] = ?2",
+                                         {CDaoVariant(ZQSourceJobBrand(source, 0)), CDaoVariant(v.job)});
+            }
             ImportTable("JobVersions", importPath, ZQFormat("JobID = %i AND VersionNo = %i", v.job, v.version),
                         v.resetGUID);
             CopyJobData(v.job, v.version, v.job, v.version, &source, false);
@@ -310,28 +389,69 @@ bool CZQDatabase::Restore(const std::string& sourcePath) {
           haveLastJob = true;
         } catch (const CZQError& e) {
           e.ReportError();
+          failed.push_back(v);
+          const std::string question = ZQFormat(ZQLoadString(ZQ_IDS_IMPORT_JOB_FAILED).c_str(), v.job, v.version);
+          if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, ZQ_IDS_IMPORT_JOB_FAILED) != ZQ_IDOK)
+            throw CZQError(ZQERR_ABORTED, "", "");
+        } catch (const CDaoException& e) {
+          // The engine's own failure (a transaction it could not begin or
+          // end) is a failed version too.
+          ZQEngineError(e).ReportError();
+          failed.push_back(v);
           const std::string question = ZQFormat(ZQLoadString(ZQ_IDS_IMPORT_JOB_FAILED).c_str(), v.job, v.version);
           if (theApp.MessageBox(question, ZQ_MB_OKCANCEL, ZQ_IDS_IMPORT_JOB_FAILED) != ZQ_IDOK)
             throw CZQError(ZQERR_ABORTED, "", "");
         }
         progress.Step(1);
       }
+      if (failed.empty()) {
+        MaintStep("restore.imported");
+        whole->Commit();
+        whole.reset();
+        ok = true;
+      }
     }
-    ok = true;
   } catch (const CZQError& e) {
     Report(e);
   } catch (const CDaoException& e) {
     theApp.MessageBox(e.GetDescription(), ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
   }
-  if (!ok && changed) {
-    // Bring back the jobs as they were before the restore.
+  if (ok || !changing) {
+    attachment.reset();
+    return ok;
+  }
+  // Bring back the jobs as they were before the restore.
+  bool undone = !whole;  // a change that could not begin changed nothing
+  if (whole) {
+    try {
+      whole->Rollback();
+      undone = true;
+    } catch (const CDaoException& e) {
+      theApp.Trace("CZQDatabase::Restore: rollback failed: %s\n", e.GetDescription().c_str());
+    }
+    whole.reset();
+  }
+  attachment.reset();
+  if (!undone) {
     try {
       ReplaceFileWith(safetyCopy);
+      undone = true;
     } catch (const CZQError& e) {
-      theApp.Trace("CZQDatabase::Restore: the jobs before the restore are kept in %s\n", safetyCopy.c_str());
-      work->Keep();
+      Report(e);
+    } catch (const CDaoException& e) {
       Report(e);
     }
   }
-  return ok;
+  std::string text = "The database was not restored.";
+  if (!failed.empty()) text += " These versions could not be imported:\n\n" + VersionList(failed);
+  if (undone) {
+    text += "\n\nThe database holds the jobs it held before the restore.";
+  } else {
+    // The safety copy stays where the user can find it.
+    work->Keep();
+    theApp.Trace("CZQDatabase::Restore: the jobs before the restore are kept in %s\n", safetyCopy.c_str());
+    text += "\n\nThe jobs the database held before the restore are kept in \"" + safetyCopy + "\".";
+  }
+  theApp.MessageBox(text, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+  return false;
 }

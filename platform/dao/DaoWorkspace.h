@@ -1,5 +1,7 @@
 // The workspace: the databases of the process and their transactions.
-// Transactions nest; each level is a savepoint on every open database.
+// Transactions nest; each level is a savepoint on every open database, and
+// the outermost one first takes the write lock of each database that can be
+// written (waiting for another program's lock as the engine does).
 #pragma once
 
 #include <vector>
@@ -33,6 +35,24 @@ public:
   int GetDatabaseCount() const { return static_cast<int>(m_databases.size()); }
 
 private:
+  bool TakesWriteLock(CDaoDatabase* db, int level) const;
+  bool HoldsWriteLock(CDaoDatabase* db) const;
+  void ForgetWriteLock(CDaoDatabase* db);
+  // Whether rows or the schema of the database changed since it took the
+  // write lock.
+  bool ChangedUnderWriteLock(CDaoDatabase* db) const;
+  // Ends a level on one database, keeping or undoing its changes.
+  void KeepLevel(CDaoDatabase* db, int level);
+  void UndoLevel(CDaoDatabase* db, int level);
+
   std::vector<CDaoDatabase*> m_databases;
+  // The databases that began the outermost level by taking the write lock,
+  // with the engine's count of changed rows and the schema's version then.
+  struct SWriteLock {
+    CDaoDatabase* db;
+    long long changesAtBegin;
+    long long schemaAtBegin;
+  };
+  std::vector<SWriteLock> m_writeLocked;
   int m_nDepth = 0;
 };

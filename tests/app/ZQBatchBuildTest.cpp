@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/ZQConfigApp.h"
@@ -197,8 +198,10 @@ TEST_F(BatchBuild, AJobDatabaseThatCannotBeUsedIsToldInWordsThatNameIt) {
     const char* name;
     std::function<void(CZQJobFixture&)> spoil;
     const char* words;
+    bool lockedByAnother = false;  // a good database that another program keeps locked
   };
   const Case cases[] = {
+      {"locked by another program", [](CZQJobFixture&) {}, "is in use by another program", true},
       {"missing", [](CZQJobFixture& fx) { std::filesystem::remove(fx.Path()); }, "does not exist"},
       {"a folder in its place",
        [](CZQJobFixture& fx) {
@@ -223,12 +226,19 @@ TEST_F(BatchBuild, AJobDatabaseThatCannotBeUsedIsToldInWordsThatNameIt) {
     CZQJobFixture fx;
     fx.CloseDb();
     c.spoil(fx);
+    std::unique_ptr<CZQSqliteDb> otherProgram;
+    if (c.lockedByAnother) {
+      otherProgram = std::make_unique<CZQSqliteDb>(fx.Path());
+      otherProgram->Exec("BEGIN EXCLUSIVE");
+    }
     theApp.GetProfile().WriteString("Database", "DbPath", fx.Folder());
     const SRun r = RunProgram("/b 1,1");
+    otherProgram.reset();
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(fx.Path()), std::string::npos) << r.err;
-    for (const char* engine : {"SELECT", "sqlite", "SQLite", "pragma", "PRAGMA", "3049", "not a database"})
+    if (c.lockedByAnother) EXPECT_EQ(r.err.find("not a job database"), std::string::npos) << r.err;
+    for (const char* engine : {"SELECT", "sqlite", "SQLite", "pragma", "PRAGMA", "3049", "3260", "not a database"})
       EXPECT_EQ(r.err.find(engine), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(m_build.File("Job1-01.c")));
   }

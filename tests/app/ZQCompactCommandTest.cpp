@@ -52,7 +52,7 @@ TEST_F(CompactCommandTest, AFailureIsShownAndTheProgramGoesOn) {
 TEST_F(CompactCommandTest, ADatabaseThatCannotBeReopenedEndsTheProgram) {
   const std::string away = fx.Path() + ".away";
   db.SetMaintenanceHook([&](const char* step) {
-    if (std::string(step) == "replace.closed") {
+    if (std::string(step) == "compact.closed") {
       std::rename(fx.Path().c_str(), away.c_str());
       throw CZQError(2, "test", "injected");
     }

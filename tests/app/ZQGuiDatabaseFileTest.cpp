@@ -32,6 +32,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQGUID.h"
 #include "core/ZQProfile.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -108,10 +109,6 @@ protected:
   }
   std::string Title() const { return std::string(m_frame->GetTitle().utf8_str()); }
   std::string StatusText() const { return std::string(m_frame->GetStatusBar()->GetStatusText(0).utf8_str()); }
-  static ino_t Inode(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-  }
   long long Int(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
   // What the program said, a line each, without the warnings of labels a
   // build cuts (given once a run).
@@ -141,19 +138,18 @@ protected:
   CZQTempDir m_out;
 };
 
-// File > Compact Database replaces the job database's file under the
+// File > Compact Database rebuilds the job database's file under the
 // window: afterwards the window still shows the version it showed, and the
 // job commands read it (Build Job marks it through the document's own
 // record sets: no "record set is not open").
 TEST_F(DatabaseFileGuiTest, AfterCompactDatabaseTheJobCommandsWorkOnTheShownVersion) {
   Show(3, 1);
-  m_db.DeleteJobVersion(4, 1);  // free pages for the compaction to drop
+  m_db.DeleteJobVersion(4, 1);  // free room for the compaction to drop
   m_doc->RefreshAll();
-  const ino_t before = Inode(m_fixture.Path());
   ZQTestPrompt().Clear();
   CProgressWatch progress;
   ASSERT_TRUE(ZQMenuByKeys(m_frame, 'f', {'c'})) << "the File menu did not open";
-  ASSERT_TRUE(PumpUntil([&] { return Inode(m_fixture.Path()) != before; })) << "Compact Database did not run";
+  ASSERT_TRUE(PumpUntil([&] { return !progress.shown.empty(); })) << "Compact Database did not run";
   ZQPump(10);
   EXPECT_EQ(ZQTestPrompt().ShownTexts(), "");
   // The compaction showed its progress over the main window.
@@ -173,7 +169,7 @@ TEST_F(DatabaseFileGuiTest, AfterCompactDatabaseTheJobCommandsWorkOnTheShownVers
 }
 
 // A value typed into the job details form and not yet left, then File >
-// Compact Database: the value is stored before the file is replaced, and
+// Compact Database: the value is stored before the file is rebuilt, and
 // the form shows it afterwards (the compaction drops no edit of the user).
 TEST_F(DatabaseFileGuiTest, AValueTypedIntoAFormIsKeptByCompactDatabase) {
   Show(3, 1);
@@ -196,10 +192,10 @@ TEST_F(DatabaseFileGuiTest, AValueTypedIntoAFormIsKeptByCompactDatabase) {
   ZQPump(5);
   const std::string stored = "SELECT Description FROM JobVersions WHERE JobID = 3 AND VersionNo = 1";
   ASSERT_NE(CZQSqliteDb(m_fixture.Path(), true).Rows(stored)[0][0], "Typed before the compaction") << "stored early";
-  const ino_t before = Inode(m_fixture.Path());
   ZQTestPrompt().Clear();
+  CProgressWatch progress;
   ASSERT_TRUE(ZQMenuByKeys(m_frame, 'f', {'c'})) << "the File menu did not open";
-  ASSERT_TRUE(PumpUntil([&] { return Inode(m_fixture.Path()) != before; })) << "Compact Database did not run";
+  ASSERT_TRUE(PumpUntil([&] { return !progress.shown.empty(); })) << "Compact Database did not run";
   ZQPump(10);
   EXPECT_EQ(Said(), "");
   EXPECT_EQ(CZQSqliteDb(m_fixture.Path(), true).Rows(stored)[0][0], "Typed before the compaction");
@@ -210,8 +206,9 @@ TEST_F(DatabaseFileGuiTest, AValueTypedIntoAFormIsKeptByCompactDatabase) {
 }
 
 // File > Backup Database with only the latest versions kept purges the
-// older version the window shows: that is said, the window moves to the
-// job's latest version, and the job commands work on it. The backup holds
+// older version the window shows: the window moves to the job's latest
+// version before the purge, the result says so (no "not found" message),
+// and the job commands work on it. The backup holds
 // both versions.
 TEST_F(DatabaseFileGuiTest, ABackupThatPurgesTheShownVersionMovesTheWindowToTheLatestOne) {
   Show(3, 1);
@@ -229,9 +226,12 @@ TEST_F(DatabaseFileGuiTest, ABackupThatPurgesTheShownVersionMovesTheWindowToTheL
   EXPECT_EQ(progress.shown[0].first, "Backing up database...");
   for (const auto& [text, parent] : progress.shown) EXPECT_EQ(parent, m_frame) << text;
   ZQPump(10);
-  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 2u) << ZQTestPrompt().ShownTexts();
-  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text, "Job ID 3, Version 1 not found in database.");
-  EXPECT_EQ(ZQTestPrompt().GetShown()[1].stringId, 378);
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u) << ZQTestPrompt().ShownTexts();
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].stringId, 378);
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
+            ZQLoadString(378) + ZQLoadString(148) +
+                "\n\nJob 3, Version 1, which the window showed, is no longer in the current database: the window "
+                "shows Job 3, Version 2.");
   EXPECT_EQ(m_doc->GetOpenJobID(), 3);
   EXPECT_EQ(m_doc->GetOpenVersionNo(), 2);
   EXPECT_NE(Title().find("Job3-02"), std::string::npos) << Title();

@@ -31,6 +31,7 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
 extern char** environ;
@@ -334,23 +335,38 @@ TEST(StartupTest, MissingPreferencesCancelledEndWithMessage139AndStatus1) {
 }
 
 // The main window's start-up with complete preferences on a job database it
-// cannot use: a text file in its place, or a read-only copy. Every box the
+// cannot use: a text file in its place, a read-only copy, or the sample
+// database that another program keeps locked. Every box the
 // program shows is written to stderr and answered (the preferences dialog
 // with Cancel).
-void RunStartupOnBadDatabase(bool readOnly) {
+enum class EBadDb { NotADatabase, ReadOnly, LockedByAnother };
+
+void RunStartupOnBadDatabase(EBadDb bad) {
+  const bool readOnly = bad == EBadDb::ReadOnly;
   int code = 0;
   {
     CZQTempDir dir;
     for (const char* sub : {"db", "backup", "jobs", "build"}) std::filesystem::create_directories(dir.File(sub));
     const std::string db = dir.File("db/") + kZQJobDbName;
-    if (readOnly) {
-      std::filesystem::copy_file(ZQTestDataDir() + "/" + kZQJobDbName, db);
-      std::filesystem::permissions(db, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    } else {
+    std::unique_ptr<CZQSqliteDb> otherProgram;
+    if (bad == EBadDb::NotADatabase) {
       std::ofstream(db) << "not a database\n";
+    } else {
+      std::filesystem::copy_file(ZQTestDataDir() + "/" + kZQJobDbName, db);
+    }
+    if (readOnly)
+      std::filesystem::permissions(db, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    if (bad == EBadDb::LockedByAnother) {
+      // A connection of its own that holds the file locked for reading too,
+      // for longer than the engine waits.
+      otherProgram = std::make_unique<CZQSqliteDb>(db);
+      otherProgram->Exec("BEGIN EXCLUSIVE");
+      otherProgram->Exec("UPDATE Jobs SET Description = Description WHERE JobID = 1");
     }
     CZQProfile& profile = theApp.GetProfile();
-    profile.SetProfileName(readOnly ? "gui-startup-readonly" : "gui-startup-notadb");
+    profile.SetProfileName(readOnly                           ? "gui-startup-readonly"
+                           : bad == EBadDb::LockedByAnother ? "gui-startup-locked"
+                                                            : "gui-startup-notadb");
     profile.WriteString("Database", "DbPath", dir.File("db"));
     profile.WriteString("Folders", "BackupPath", dir.File("backup"));
     profile.WriteString("Folders", "JobFilePath", dir.File("jobs"));
@@ -382,9 +398,14 @@ void RunStartupOnBadDatabase(bool readOnly) {
 // open; cancelled, they end the start with 139 and status 1.
 TEST(StartupTest, AnUnusableDatabaseIsToldInWordsAndTheStartEndsWithStatus1) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunStartupOnBadDatabase(false), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(RunStartupOnBadDatabase(EBadDb::NotADatabase), ::testing::ExitedWithCode(1),
               "message: The file \"[^\"]*/db/razodozudezi.mdb\" is not a job database.\nend after 1\n");
-  EXPECT_EXIT(RunStartupOnBadDatabase(true), ::testing::ExitedWithCode(1),
+  // A good job database that another program keeps locked is in use, not
+  // something to replace.
+  EXPECT_EXIT(RunStartupOnBadDatabase(EBadDb::LockedByAnother), ::testing::ExitedWithCode(1),
+              "message: The job database \"[^\"]*/db/razodozudezi.mdb\" is in use by another program[^\n]*\n"
+              "end after 1\n");
+  EXPECT_EXIT(RunStartupOnBadDatabase(EBadDb::ReadOnly), ::testing::ExitedWithCode(1),
               "message: The job database \"[^\"]*/db/razodozudezi.mdb\" cannot be written: [^\n]*\n"
               "dialog 142\n"
               "message: System preferences must be setup before application can be run.\nend after 3\n");

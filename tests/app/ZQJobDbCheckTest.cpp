@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "app/model/ZQJobDbCheck.h"
 #include "core/ZQConfigApp.h"
@@ -26,8 +27,15 @@ TEST(JobDbCheck, EachFaultOfTheFileIsFoundAndToldInWordsThatNameIt) {
     std::function<std::string(CZQJobFixture&, CZQTempDir&)> make;
     ZQJobDbFault fault;
     const char* words;  // in the message
+    bool lockedByAnother = false;  // another connection keeps the file locked for reading too
   };
   const Case cases[] = {
+      {"the sample database, locked by another program",
+       [](CZQJobFixture& fx, CZQTempDir&) {
+         fx.CloseDb();
+         return fx.Path();
+       },
+       ZQJobDbFault::InUse, "is in use by another program", true},
       {"missing", [](CZQJobFixture&, CZQTempDir& d) { return d.File(kZQJobDbName); }, ZQJobDbFault::Missing,
        "does not exist"},
       {"a folder in its place",
@@ -83,6 +91,11 @@ TEST(JobDbCheck, EachFaultOfTheFileIsFoundAndToldInWordsThatNameIt) {
     CZQTempDir dir;
     CZQInstalledPrompt prompt;  // nothing may come up on the way
     const std::string path = c.make(fx, dir);
+    std::unique_ptr<CZQSqliteDb> otherProgram;
+    if (c.lockedByAnother) {
+      otherProgram = std::make_unique<CZQSqliteDb>(path);
+      otherProgram->Exec("BEGIN EXCLUSIVE");
+    }
     CZQDatabase db;
     int version = 0;
     EXPECT_EQ(ZQOpenJobDb(db, path, &version), c.fault);
@@ -103,7 +116,7 @@ TEST(JobDbCheck, EachFaultOfTheFileIsFoundAndToldInWordsThatNameIt) {
                                ZQ_DB_VERSION, 153));
     } else {
       EXPECT_NE(text.find(path), std::string::npos) << text;
-      for (const char* engine : {"SELECT", "sqlite", "SQLite", "pragma", "PRAGMA", "3049"})
+      for (const char* engine : {"SELECT", "sqlite", "SQLite", "pragma", "PRAGMA", "3049", "3260"})
         EXPECT_EQ(text.find(engine), std::string::npos) << text;
     }
     // The file tests of the preferences agree with the start-up's.

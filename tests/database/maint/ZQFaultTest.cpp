@@ -76,8 +76,8 @@ TEST_F(ZQFaultTest, AFailureBetweenTwoStepsLosesNothing) {
     const char* operation;
     const char* step;
   } cases[] = {
-      {"purge", "purge.copied"},     {"purge", "purge.deleted"},     {"purge", "purge.compacted"},
-      {"purge", "replace.closed"},   {"compact", "compact.compacted"}, {"compact", "replace.closed"},
+      {"purge", "purge.deleted"},    {"compact", "compact.started"}, {"compact", "compact.compacted"},
+      {"compact", "compact.closed"},
       {"backup", "backup.copied"},   {"export", "export.copied"},    {"export", "export.imported"},
       {"restore", "restore.saved"},  {"restore", "restore.wiped"},   {"restore", "restore.version"},
   };
@@ -150,11 +150,24 @@ TEST_F(ZQFaultTest, AFullDiskLosesNothing) {
       // No file may grow to half the database's size.
       ZQLimitFileSize(static_cast<long>(st.st_size / 2));
       RunCatching(op, db, out.Path(), m_source.Path());
+      // The purge changes the file in place: when its commit fails midway,
+      // the engine undoes it from its journal, which writes pages past the
+      // limit (a full disk still takes the rewrite of its own blocks): that
+      // waits for the next open of the file without the limit. The failure
+      // was shown.
+      if (std::string(op.name) == "purge" && !ZQTestPrompt().GetShown().empty()) return 0;
       if (!db.IsOpen() || db.GetDbVersion() != 154) return 11;
       db.Close();
       return 0;
     });
     EXPECT_EQ(status, 0);
+    {
+      // The program's next open of the file (the engine undoes a failed
+      // change from its journal).
+      CZQDatabase next;
+      next.Open(Path());
+      EXPECT_EQ(next.GetDbVersion(), 154);
+    }
     ExpectUnchanged();
     ExpectNoLeftovers(out);
     m_db.Open(Path());

@@ -44,7 +44,7 @@ TEST_F(ZQMaintTest, ExportWritesOneVersionIntoANewFileThatImportsBack) {
   const std::string target = out.File("Job3-02.mdb");
   const auto rows = ZQVersionRows(Path(), 3, 2);
   m_db.ExportJob(3, 2, target);
-  EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+  EXPECT_TRUE(ZQTestPrompt().GetShown().empty()) << ZQTestPrompt().ShownTexts();
   ASSERT_TRUE(Exists(target));
   EXPECT_EQ(ZQIntegrity(target), "ok");
   EXPECT_EQ(ZQJobs(target), (std::set<int>{3}));
@@ -89,7 +89,9 @@ TEST_F(ZQMaintTest, BackupWritesACompactedCopy) {
   EXPECT_EQ(OtherFiles(out.Path(), {"backup.mdb"}), std::vector<std::string>{});
 }
 
-TEST_F(ZQMaintTest, CompactReplacesTheFileAndReopensIt) {
+// The file is compacted in place: a program that has it open goes on with
+// the same file.
+TEST_F(ZQMaintTest, CompactRebuildsTheFileInPlaceAndReopensIt) {
   // Leave free pages behind.
   m_db.DeleteJobVersion(1, 1);
   const auto rows = ZQDatabaseRows(Path());
@@ -103,7 +105,7 @@ TEST_F(ZQMaintTest, CompactReplacesTheFileAndReopensIt) {
   EXPECT_EQ(viewUpdates, 1);
   EXPECT_EQ(m_progress.texts.front(), "Compacting database...");
   EXPECT_TRUE(m_db.IsOpen());
-  EXPECT_NE(Inode(Path()), inode);
+  EXPECT_EQ(Inode(Path()), inode);
   EXPECT_LT(ZQQueryInt(Path(), "PRAGMA page_count"), pagesBefore);
   EXPECT_EQ(ZQDatabaseRows(Path()), rows);
   EXPECT_EQ(ZQIntegrity(Path()), "ok");
@@ -202,9 +204,10 @@ TEST_F(ZQMaintTest, RestoreRefusesWhatIsNoJobSource) {
   }
 }
 
-TEST_F(ZQMaintTest, RestoreGoesOnAfterAFailedVersionWhenTold) {
-  // Version 3-2 fails; OK goes on with the other versions.
-  m_db.SetMaintenanceHook([](const char*) {});
+TEST_F(ZQMaintTest, RestoreGoesOnAfterAFailedVersionWhenToldAndKeepsTheOldJobs) {
+  // Version 3-1 fails; OK goes on with the other versions, and since the
+  // restore cannot bring every version the database keeps the jobs it held.
+  const auto before = ZQDatabaseRows(Path());
   CZQJobFixture other;
   other.CloseDb();
   int imported = 0;
@@ -213,13 +216,15 @@ TEST_F(ZQMaintTest, RestoreGoesOnAfterAFailedVersionWhenTold) {
   });
   ZQTestPrompt().Answer(ZQ_IDOK);  // the error
   ZQTestPrompt().Answer(ZQ_IDOK);  // question 259: go on
-  EXPECT_TRUE(m_db.Restore(other.Path()));
+  EXPECT_FALSE(m_db.Restore(other.Path()));
   EXPECT_TRUE(ZQTestPrompt().WasShown(259));
-  // Versions in the order 1-1, 2-1, 3-2, 3-1, 4-1: 3-1 failed, its job row came with 3-2.
-  auto expected = ZQVersions(other.Path());
-  expected.erase({3, 1});
-  EXPECT_EQ(ZQVersions(Path()), expected);
+  // Versions in the order 1-1, 2-1, 3-2, 3-1, 4-1: 3-1 failed, 4-1 came after it.
+  EXPECT_EQ(imported, 5);
+  EXPECT_NE(ZQTestPrompt().ShownTexts().find("could not be imported:\n\nJob 3, Version 1"), std::string::npos)
+      << ZQTestPrompt().ShownTexts();
+  EXPECT_EQ(ZQDatabaseRows(Path()), before);
   EXPECT_EQ(ZQIntegrity(Path()), "ok");
+  EXPECT_EQ(OtherFiles(m_fx.Folder(), {"razodozudezi.mdb", "config-ref.mdb"}), std::vector<std::string>{});
 }
 
 TEST_F(ZQMaintTest, RestoreBringsTheOldJobsBackAfterCancel) {
