@@ -1,6 +1,6 @@
 # Common settings of every ZQConfig target.
 
-set(ZQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wsuggest-override)
+set(ZQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wsuggest-override -Werror)
 
 function(zq_target_defaults target)
   target_compile_options(${target} PRIVATE ${ZQ_WARNINGS})

@@ -23,6 +23,8 @@ public:
   // a check box takes "1" as checked).
   virtual void SetControlText(int controlId, const std::string& text) {}
   virtual void FocusControl(int controlId) {}
+  // The child control that has the keyboard focus; 0 for none.
+  virtual int GetFocusedControl() const { return 0; }
   // Lists: opens the cell editor on the row (-1: the selection mark) and
   // returns whether one opened; stops and starts redrawing.
   virtual bool EditItem(int item) { return false; }

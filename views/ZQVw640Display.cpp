@@ -63,10 +63,10 @@ std::unique_ptr<CZQVwBase> ZQMakeVw640Display(CZQNodeBase& node) {
 
 void CZQVw640Display::SetCPUNo(uint8_t cpuNo) {
   m_nCPUNo = cpuNo;
-  OnUpdate();
+  OnUpdate(ZQ_HINT_ALL);
 }
 
-void CZQVw640Display::OnUpdate() {
+void CZQVw640Display::OnUpdate(long) {
   if (m_nCPUNo == 255) return;
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
@@ -131,7 +131,8 @@ bool CZQVw640Display::EditDone(unsigned controlId) {
   std::optional<int> levels[kAccessLevels];
   if (!ReadMembers(levels)) return false;
   if (AreEditsSuspended() || m_nCPUNo == 255) return true;
-  if (controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) {
+  if ((controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) &&
+      !HoldsUnshownValue(static_cast<int>(controlId))) {
     const std::string passcode = GetControlText(static_cast<int>(controlId));
     if (!IsPasscodeValid(passcode)) {
       if (IsAllDigits(passcode))
@@ -147,14 +148,16 @@ bool CZQVw640Display::EditDone(unsigned controlId) {
       throw CZQError::Database(0, "CZQVw640Display", "The display settings of the CPU are missing.");
     CSetDisplayConfig& row = *m_pDisplay;
     row.Edit();
-    row.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));
-    row.m_AfterHrsMsg = StoredMessage(kAfterHoursLines, GetMessageLines(false));
-    // A passcode typed and refused when it was left keeps the stored one
-    // while another control stores the row.
+    row.m_SysNormalMsg = MessageToStore(row.m_SysNormalMsg, kNormalLines, GetMessageLines(true));
+    row.m_AfterHrsMsg = MessageToStore(row.m_AfterHrsMsg, kAfterHoursLines, GetMessageLines(false));
+    // A passcode goes into the row only as the user typed it and the form
+    // takes it: one refused when it was left, and one the user did not
+    // touch (a stored passcode longer than the field, which shows it empty),
+    // keep the stored passcode while another control stores the row.
     std::string* columns[] = {&row.m_PassCode1, &row.m_PassCode2, &row.m_PassCode3};
     for (size_t n = 0; n < std::size(kPasscodes); ++n)
       if (const std::string passcode = GetControlText(kPasscodes[n]);
-          !IsChanged(kPasscodes[n]) || IsPasscodeValid(passcode))
+          IsChanged(kPasscodes[n]) && IsPasscodeValid(passcode))
         *columns[n] = passcode;
     for (int n = 0; n < kAccessLevels; ++n)
       if (levels[n]) *LevelColumn(row, n) = static_cast<uint8_t>(*levels[n]);

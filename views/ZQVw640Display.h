@@ -48,8 +48,8 @@ public:
   void SetCPUNo(uint8_t cpuNo);
   uint8_t GetCPUNo() const { return m_nCPUNo; }
 
-  void OnInitialUpdate() override { OnUpdate(); }
-  void OnUpdate();
+  void OnInitialUpdate() override { OnUpdate(0); }
+  void OnUpdate(long hint) override;
   // Before the job closes: what the user typed (a message line, a passcode,
   // an access level) must pass its check; the refusal (328) names the field
   // and gives it the focus. Stored values the user did not touch are not

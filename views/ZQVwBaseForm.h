@@ -62,6 +62,12 @@ public:
   // answer; later calls do nothing until a refused edit clears the flag.
   void EnableForEdit();
 
+  // Runs the edit check of the control now, as leaving it does (unless a
+  // check runs); false when its value was refused.
+  bool LeaveControl(unsigned controlId) { return m_bInEditCheck || RunEditCheck(controlId); }
+  // Whether the control may hold a value the user typed and the form has
+  // not stored; a form that does not note its loaded texts says yes.
+  virtual bool HoldsTypedValue(int controlId) const { return true; }
   bool IsEditCheckRunning() const { return m_bInEditCheck; }
   bool IsEditPermissionAsked() const { return m_bEditAsked; }
   bool AreEditsSuspended() const { return m_bEditsSuspended; }

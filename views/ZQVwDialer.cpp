@@ -1,5 +1,6 @@
 #include "views/ZQVwDialer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -140,13 +141,14 @@ CZQVwDialer::~CZQVwDialer() = default;
 
 std::unique_ptr<CZQVwBase> ZQMakeVwDialer(CZQNodeBase& node) { return std::make_unique<CZQVwDialer>(); }
 
-void CZQVwDialer::OnUpdate() {
+void CZQVwDialer::OnUpdate(long) {
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
   EnableForm();
   NoteShownTexts(kCloseTexts);
   NoteShownTexts(kPriorities);
   for (const SNumberDef& number : kNumbers) NoteShownTexts({number.control});
+  NoteShownTexts({IDC_AUTOTEST});
 }
 
 void CZQVwDialer::LoadData(const SZQJobVersionKey& job) {
@@ -326,18 +328,46 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     return false;
   }
 
+  if (!m_pSet->IsOpen() || m_pSet->IsEOF()) {
+    CZQError::Database(0, m_pSet->GetClassName(), "The dialer settings of the job version are missing.").ReportError();
+    return false;
+  }
+  // Reports go to account 2 only once it has an ID: a priority the user
+  // turns to account 2 is refused, naming it, while the account the row
+  // would keep is no account ID.
+  if (std::find(std::begin(kPriorities), std::end(kPriorities), static_cast<int>(controlId)) !=
+          std::end(kPriorities) &&
+      GetSelectedCode(static_cast<int>(controlId), 0) == kAccount2) {
+    const std::string typed = texts[2] ? TrimText(*texts[2]) : std::string();
+    const std::string account2 = texts[2] && IsAccountIDValid(IDC_ACCOUNT2, typed) ? typed : m_pSet->m_AccountID2;
+    if (!IsAccountIDValid(IDC_ACCOUNT2, TrimText(account2))) {
+      const CZQError why(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength), static_cast<int>(kAccountLength));
+      theApp.MessageBox(ZQFormat("%s: reports cannot go to %s while it has no Account ID.\n\n%s",
+                                 FieldName(kPrintLines, static_cast<int>(controlId)).c_str(),
+                                 TrimText(ZQLoadString(3096)).c_str(), why.GetErrorMessage().c_str()),
+                        ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION, -1);
+      const CSetDialerConfig& row = *m_pSet;
+      const int stored = controlId == IDC_ALARM         ? row.m_AlarmReport
+                         : controlId == IDC_SUPERVISORY ? row.m_SupvReport
+                                                        : row.m_TrblReport;
+      SelectCode(static_cast<int>(controlId), stored);
+      return false;
+    }
+  }
+
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
-    if (!m_pSet->IsOpen() || m_pSet->IsEOF())
-      throw CZQError::Database(0, m_pSet->GetClassName(), "The dialer settings of the job version are missing.");
     for (int n = 0; n < 4; ++n) {
       if (!texts[n]) continue;
       texts[n] = TrimText(*texts[n]);
       SetControlText(textIds[n], *texts[n]);
     }
-    int hour = -1, minute = -1;
-    if (!ParseTime(GetControlText(IDC_AUTOTEST), hour, minute)) hour = minute = -1;
     CSetDialerConfig& row = *m_pSet;
+    // The picker shows a stored time it cannot show as midnight: untouched,
+    // the columns keep what they hold.
+    int hour = row.m_AutoTestHour, minute = row.m_AutoTestMin;
+    if (IsChanged(IDC_AUTOTEST) && !ParseTime(GetControlText(IDC_AUTOTEST), hour, minute)) hour = minute = -1;
+    const bool cellTestWas = row.m_CellTest;
     row.Edit();
     // An account or telephone goes into the row only as the form takes it:
     // one refused when it was left keeps the stored text while another
@@ -346,12 +376,13 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     if (texts[1] && IsPhoneNumberValid(*texts[1])) row.m_Telephone1 = *texts[1];
     if (texts[2] && IsAccountIDValid(IDC_ACCOUNT2, *texts[2])) row.m_AccountID2 = *texts[2];
     if (texts[3] && IsPhoneNumberValid(*texts[3])) row.m_Telephone2 = *texts[3];
-    row.m_ReportFormat1 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT1, 0));
-    row.m_ReportFormat2 = static_cast<int16_t>(GetSelectedCode(IDC_FORMAT2, 0));
-    row.m_AlarmReport = static_cast<uint8_t>(GetSelectedCode(IDC_ALARM, 0));
-    row.m_SupvReport = static_cast<uint8_t>(GetSelectedCode(IDC_SUPERVISORY, 0));
-    row.m_TrblReport = static_cast<uint8_t>(GetSelectedCode(IDC_TROUBLE, 0));
-    row.m_Mode = static_cast<uint8_t>(GetSelectedCode(IDC_MODE, 0));
+    // A stored code no entry has stays while its list is untouched.
+    row.m_ReportFormat1 = static_cast<int16_t>(CodeToStore(IDC_FORMAT1, row.m_ReportFormat1));
+    row.m_ReportFormat2 = static_cast<int16_t>(CodeToStore(IDC_FORMAT2, row.m_ReportFormat2));
+    row.m_AlarmReport = static_cast<uint8_t>(CodeToStore(IDC_ALARM, row.m_AlarmReport));
+    row.m_SupvReport = static_cast<uint8_t>(CodeToStore(IDC_SUPERVISORY, row.m_SupvReport));
+    row.m_TrblReport = static_cast<uint8_t>(CodeToStore(IDC_TROUBLE, row.m_TrblReport));
+    row.m_Mode = static_cast<uint8_t>(CodeToStore(IDC_MODE, row.m_Mode));
     row.m_Tone1 = GetCheck(IDC_TONE1);
     row.m_Tone2 = GetCheck(IDC_TONE2);
     row.m_Wait1 = GetCheck(IDC_WAIT1);
@@ -362,8 +393,10 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     if (acLoss) row.m_ACLossDelay = static_cast<int16_t>(*acLoss);
     // The panel keeps a test day only with the cellular test (day 0 without
     // it), and so does the row: what the panel sends back is what is stored.
+    // A stored day the edit shows as 1 stays while the user does not type
+    // one and the cellular test was on before.
     if (!row.m_CellTest) row.m_CellTestDay = 0;
-    else if (day) row.m_CellTestDay = static_cast<int16_t>(*day);
+    else if (day && (IsChanged(IDC_TESTDAY) || !cellTestWas)) row.m_CellTestDay = static_cast<int16_t>(*day);
     if (retries) row.m_Retries = static_cast<int16_t>(*retries);
     if (rings) row.m_RingDetCount = static_cast<int16_t>(*rings);
     row.m_AutoTestHour = static_cast<int16_t>(hour);
@@ -384,15 +417,12 @@ bool CZQVwDialer::CanClose() {
   for (int n = 0; n < static_cast<int>(std::size(kCloseTexts)); ++n) {
     const int id = kCloseTexts[n];
     const bool account = id == IDC_ACCOUNT1 || id == IDC_ACCOUNT2;
-    // Account 2 is asked for too once the user sends a report to it, and
-    // whenever the form holds a typed change: a report the version sends to
-    // an empty account 2 refuses the store of that change, which the close
-    // would otherwise drop without a word.
+    // Account 2 is asked for too once the user turns a report to it, as the
+    // store asks; a stored account the user did not touch is not asked, as
+    // the store keeps it beside any typed change.
     bool asked = IsTyped(id);
-    if (id == IDC_ACCOUNT2) {
-      for (int priority : kPriorities) asked = asked || IsTyped(priority);
-      asked = asked || (IsControlEnabled(id) && IsControlShown(id) && IsAnyTyped());
-    }
+    if (id == IDC_ACCOUNT2)
+      for (int priority : kPriorities) asked = asked || (IsTyped(priority) && GetSelectedCode(priority, 0) == kAccount2);
     if (!asked) continue;
     if (!CloseCheckText(id, account ? kAccountLength : kPhoneLength, field(id))) return false;
     const std::string text = TrimText(GetControlText(id));

@@ -61,10 +61,10 @@ public:
   const char* GetClassName() const override { return "CZQVwDialer"; }
   uint32_t GetHelpID() const override { return 0x2800E; }
 
-  void OnInitialUpdate() override { OnUpdate(); }
+  void OnInitialUpdate() override { OnUpdate(0); }
   // Loads the node's job version, sets line 2's controls and enables the
   // form unless the version is locked or write-protected.
-  void OnUpdate();
+  void OnUpdate(long hint) override;
   // Before the job closes: what the user typed (an account, a telephone
   // number, a number of the timers) must pass its check, and so must
   // account 2 once the user sends reports to it; the refusal (328) names

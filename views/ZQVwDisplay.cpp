@@ -111,10 +111,10 @@ std::unique_ptr<CZQVwBase> ZQMakeVwDisplay(CZQNodeBase& node) {
 
 void CZQVwDisplay::SetCPUNo(uint8_t cpuNo) {
   m_nCPUNo = cpuNo;
-  OnUpdate();
+  OnUpdate(ZQ_HINT_ALL);
 }
 
-void CZQVwDisplay::OnUpdate() {
+void CZQVwDisplay::OnUpdate(long) {
   if (m_nCPUNo == 255) return;
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
@@ -219,14 +219,15 @@ bool CZQVwDisplay::IsPasscodeValid(const std::string& passcode) {
   return true;
 }
 
-bool CZQVwDisplay::ReadMembers(std::optional<int> (&levels)[kAccessLevels]) const {
+bool CZQVwDisplay::ReadMembers(std::optional<int> (&levels)[kAccessLevels], std::optional<std::string>& tag) const {
+  tag.reset();
   if (!ReadMessage(kNormalLines, GetMessageLines(true)) || !ReadMessage(kAfterHoursLines, GetMessageLines(false)))
     return false;
   std::optional<std::string> text;
   if (IsMainDisplay()) {
     for (int id : kPasscodes)
       if (!ReadTypedText(id, kTextLength, text)) return false;
-  } else if (!ReadTypedText(IDC_TAG, kTextLength, text)) {
+  } else if (!ReadTypedText(IDC_TAG, kTextLength, tag)) {
     return false;
   }
   for (int n = 0; n < kAccessLevels; ++n)
@@ -252,7 +253,8 @@ void CZQVwDisplay::ChangeLanguage(int language) {
 bool CZQVwDisplay::EditDone(unsigned controlId) {
   theApp.Trace("CZQVwDisplay::EditDone %d\n", controlId);
   std::optional<int> levels[kAccessLevels];
-  if (!ReadMembers(levels)) return false;
+  std::optional<std::string> tag;
+  if (!ReadMembers(levels, tag)) return false;
   if (AreEditsSuspended() || m_nCPUNo == 255) return true;
 
   IZQNodeDocument* doc = GetDocument();
@@ -261,7 +263,8 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     if (!m_pCPU->IsOpen() || m_pCPU->IsEOF() || !m_pDisplay->IsOpen() || m_pDisplay->IsEOF())
       throw CZQError::Database(0, "CZQVwDisplay", "The display settings of the CPU are missing.");
-    const int language = GetSelectedCode(IDC_LANGUAGE, m_pCPU->m_Language);
+    // A stored language the list does not offer stays while the list is untouched.
+    const int language = CodeToStore(IDC_LANGUAGE, m_pCPU->m_Language);
     if (language != m_pCPU->m_Language) ChangeLanguage(language);
 
     if (!IsMainDisplay()) {
@@ -273,12 +276,14 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
         if (!m_pDisplay->OpenCPU(m_job.jobID, m_job.versionNo, cpuNo))
           throw CZQError::Database(0, "CZQVwDisplay", "The display settings of the CPU are missing.");
       }
+      // A stored tag the field does not take stays while the user does not type one.
       m_pCPU->Edit();
-      m_pCPU->m_Tag = GetControlText(IDC_TAG);
+      if (tag) m_pCPU->m_Tag = *tag;
       m_pCPU->Update();
     }
 
-    if (controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) {
+    if ((controlId == IDC_PASSCODE1 || controlId == IDC_PASSCODE2 || controlId == IDC_PASSCODE3) &&
+        !HoldsUnshownValue(static_cast<int>(controlId))) {
       if (!IsPasscodeValid(GetControlText(static_cast<int>(controlId))))
         throw CZQError(ZQERR_PASSCODE_DIGITS_0_3, "", "");
     }
@@ -289,25 +294,27 @@ bool CZQVwDisplay::EditDone(unsigned controlId) {
     cpu.m_ReportFF = GetCheck(IDC_FORMFEED);
     cpu.m_IncrLampTest = GetCheck(IDC_LAMPTEST);
     cpu.m_ManEnableMenu = GetCheck(IDC_MANENABLE_MENU);
-    cpu.m_Language = static_cast<uint8_t>(GetSelectedCode(IDC_LANGUAGE, cpu.m_Language));
+    cpu.m_Language = static_cast<uint8_t>(language);
     cpu.Update();
 
     CSetDisplayConfig& display = *m_pDisplay;
     display.Edit();
     if (IsMainDisplay()) {
-      // A passcode goes into the row only as the form takes it: one refused
-      // when it was left keeps the stored passcode while another control
-      // stores the row.
+      // A passcode goes into the row only as the user typed it and the form
+      // takes it: one refused when it was left, and one the user did not
+      // touch (a stored passcode the field cannot show), keep the stored
+      // passcode while another control stores the row.
       std::string* columns[] = {&display.m_PassCode1, &display.m_PassCode2, &display.m_PassCode3};
       for (size_t n = 0; n < std::size(kPasscodes); ++n)
-        if (const std::string passcode = GetControlText(kPasscodes[n]); IsPasscodeValid(passcode))
+        if (const std::string passcode = GetControlText(kPasscodes[n]);
+            IsChanged(kPasscodes[n]) && IsPasscodeValid(passcode))
           *columns[n] = passcode;
     }
     for (int n = 0; n < kAccessLevels; ++n)
       if (levels[n]) *LevelColumn(display, n) = static_cast<uint8_t>(*levels[n]);
-    display.m_SysNormalMsg = StoredMessage(kNormalLines, GetMessageLines(true));
-    display.m_AfterHrsMsg = StoredMessage(kAfterHoursLines, GetMessageLines(false));
-    display.m_TimeFmt = static_cast<uint8_t>(GetSelectedCode(IDC_TIMEFMT, display.m_TimeFmt));
+    display.m_SysNormalMsg = MessageToStore(display.m_SysNormalMsg, kNormalLines, GetMessageLines(true));
+    display.m_AfterHrsMsg = MessageToStore(display.m_AfterHrsMsg, kAfterHoursLines, GetMessageLines(false));
+    display.m_TimeFmt = static_cast<uint8_t>(CodeToStore(IDC_TIMEFMT, display.m_TimeFmt));
     display.Update();
     trans.Commit();
   } catch (const CZQError& e) {

@@ -71,11 +71,11 @@ public:
   uint8_t GetCPUNo() const { return m_nCPUNo; }
   bool IsMainDisplay() const { return m_nCPUNo == kMainDisplayCPU; }
 
-  void OnInitialUpdate() override { OnUpdate(); }
+  void OnInitialUpdate() override { OnUpdate(0); }
   // Nothing while no CPU is set; else loads the node's version, shows the
   // passcode or the node group and enables the form unless the version is
   // locked or write-protected.
-  void OnUpdate();
+  void OnUpdate(long hint) override;
   // Before the job closes: what the user typed (a message line, a passcode
   // of the main display, an annunciator's tag, an access level) must pass
   // its check; the refusal (328) names the field and gives it the focus.
@@ -93,7 +93,9 @@ public:
 
 private:
   // Reads the access levels and texts back; false after a field's message.
-  bool ReadMembers(std::optional<int> (&levels)[kAccessLevels]) const;
+  // The tag is read for an annunciator only: none when the user did not
+  // type it and its stored text is one the field does not take.
+  bool ReadMembers(std::optional<int> (&levels)[kAccessLevels], std::optional<std::string>& tag) const;
   // Whether a passcode has at least one character, all of them 0 to 3.
   static bool IsPasscodeValid(const std::string& passcode);
   // Asks about a changed language and loads the template's messages of the

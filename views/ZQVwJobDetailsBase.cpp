@@ -534,6 +534,9 @@ void RunStore(const Store& store) {
 }  // namespace
 
 bool CZQVwJobDetailsBase::StoreComments() {
+  // Comments the user did not touch keep the stored description, also one
+  // the field cannot show (longer than its limit, which the field drops).
+  if (!IsChanged(IDC_COMMENTS)) return true;
   try {
     CSetJobVersion version;
     if (!version.OpenVersion(m_job.jobID, m_job.versionNo)) {

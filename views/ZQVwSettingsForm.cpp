@@ -1,6 +1,9 @@
 #include "views/ZQVwSettingsForm.h"
 
+#include <algorithm>
+
 #include "core/ZQConfigApp.h"
+#include "core/ZQConvert.h"
 #include "core/ZQError.h"
 #include "core/ZQNumberText.h"
 #include "core/ZQPanelText.h"
@@ -24,6 +27,7 @@ const std::vector<SZQListEntry>& NoEntries() {
 void CZQVwSettingsForm::SetListEntries(int controlId, std::vector<SZQListEntry> entries) {
   m_lists[controlId] = std::move(entries);
   m_selections[controlId] = -1;
+  m_unlisted.erase(controlId);
   SetControlText(controlId, std::string());
   if (m_pControls) m_pControls->OnListChanged(controlId);
 }
@@ -41,13 +45,20 @@ bool CZQVwSettingsForm::SelectCode(int controlId, int code) {
       return true;
     }
   SelectIndex(controlId, entries.empty() ? -1 : 0);
+  m_unlisted.insert(controlId);
   return false;
+}
+
+int CZQVwSettingsForm::CodeToStore(int controlId, int stored) const {
+  if (m_unlisted.count(controlId) && GetSelectedIndex(controlId) == GetModelSelection(controlId)) return stored;
+  return GetSelectedCode(controlId, stored);
 }
 
 void CZQVwSettingsForm::SelectIndex(int controlId, int index) {
   const std::vector<SZQListEntry>& entries = GetListEntries(controlId);
   if (index < 0 || index >= static_cast<int>(entries.size())) index = -1;
   m_selections[controlId] = index;
+  m_unlisted.erase(controlId);
   SetControlText(controlId, index < 0 ? std::string() : entries[static_cast<size_t>(index)].text);
   if (m_pControls) m_pControls->OnListChanged(controlId);
 }
@@ -165,6 +176,10 @@ bool CZQVwSettingsForm::IsChanged(int controlId) const {
 
 bool CZQVwSettingsForm::IsTyped(int controlId) const {
   return IsControlEnabled(controlId) && IsControlShown(controlId) && IsChanged(controlId);
+}
+
+bool CZQVwSettingsForm::HoldsUnshownValue(int controlId) const {
+  return !IsChanged(controlId) && GetControlText(controlId) != GetSetText(controlId);
 }
 
 bool CZQVwSettingsForm::IsAnyTyped() const {
@@ -286,6 +301,22 @@ std::string CZQVwSettingsForm::StoredMessage(const int (&controls)[3], int lines
   std::string stored;
   for (int k = 0; k < lines && k < 3; ++k) stored += ZQPadChars(GetControlText(controls[k]), kLineLength);
   return stored;
+}
+
+std::string CZQVwSettingsForm::MessageToStore(const std::string& stored, const int (&controls)[3], int lines) const {
+  const int shown = std::clamp(lines, 0, 3);
+  for (int k = 0; k < shown; ++k)
+    if (IsChanged(controls[k])) return StoredMessage(controls, lines);
+  if (ZQCharCount(stored) > static_cast<size_t>(shown) * kLineLength) return stored;
+  return StoredMessage(controls, lines);
+}
+
+bool CZQVwSettingsForm::AnswerClose() {
+  if (!CZQVwBaseForm::AnswerClose()) return false;
+  const IZQViewWindow* window = GetWindow();
+  const int focused = window ? window->GetFocusedControl() : 0;
+  if (focused <= 0 || !IsTyped(focused)) return true;
+  return LeaveControl(static_cast<unsigned>(focused));
 }
 
 bool CZQVwSettingsForm::IsVersionEditable() {

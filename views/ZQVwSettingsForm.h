@@ -67,6 +67,10 @@ public:
   int GetModelSelection(int controlId) const;
   // The code of the chosen entry; `none` when nothing is chosen.
   int GetSelectedCode(int controlId, int none = -1) const;
+  // The code a store writes for the list: the chosen entry's, but `stored`
+  // while the list still shows the entry the load fell back on for a stored
+  // code that no entry has, so that an untouched list keeps that code.
+  int CodeToStore(int controlId, int stored) const;
 
   // ---- check boxes and radio buttons ----
   void SetCheck(int controlId, bool checked) { SetControlText(controlId, checked ? "1" : "0"); }
@@ -132,6 +136,11 @@ public:
   // The shown lines, each padded with blanks to exactly 20 characters (each
   // was read through ReadMessage, which refuses a longer one).
   std::string StoredMessage(const int (&controls)[3], int lines = 3) const;
+  // The message a store writes over the stored one: StoredMessage, but the
+  // stored text while no shown line changed since the load and the stored
+  // text holds more characters than the shown lines do (the product's panel
+  // shows fewer lines, or another release wrote a longer text).
+  std::string MessageToStore(const std::string& stored, const int (&controls)[3], int lines) const;
 
   // ---- the close check ----
   // Before the job closes a form asks only about what the user typed and can
@@ -146,6 +155,10 @@ public:
   // field takes input.
   bool IsChanged(int controlId) const;
   bool IsTyped(int controlId) const;
+  // Whether the user did not touch the field and it shows something else than
+  // the text the load set (an edit drops a text longer than its limit): the
+  // stored value it cannot show is kept, and leaving the field checks nothing.
+  bool HoldsUnshownValue(int controlId) const;
   // Whether any noted field is typed: the form holds a change to store.
   bool IsAnyTyped() const;
   // The close check's refusal: message 328 followed by the field and why it
@@ -163,6 +176,12 @@ public:
   static std::string FieldName(std::span<const SZQFormPrintDef> lines, int controlId);
   // The field's name and, in quotes, what it holds.
   std::string FieldWithText(const std::string& field, int controlId) const;
+
+  // The close check, then the field the user is in left while the form is
+  // still shown: its typed value is stored, or refused with its message
+  // (and the job stays open), never checked again as the window goes.
+  bool AnswerClose() override;
+  bool HoldsTypedValue(int controlId) const override { return IsChanged(controlId); }
 
   // Whether the open version may be edited in a form: neither locked (loaded
   // on a panel) nor write-protected, and a document is there.
@@ -182,6 +201,8 @@ private:
   std::map<int, int> m_limits;
   std::map<int, std::pair<int, int>> m_ranges;
   std::map<int, std::string> m_flags;
+  // The lists whose stored code no entry has: the load chose the first entry.
+  std::set<int> m_unlisted;
   // The texts of the fields the close check asks about, as the last load
   // showed them.
   std::map<int, std::string> m_shownTexts;

@@ -15,10 +15,13 @@
 #include "platform/dao/DaoTransaction.h"
 #include "products/ZQProductLimits.h"
 #include "resources/ZQErrorCodes.h"
+#include "structs/ZQTMUIntvlRanges.h"
 
 namespace {
 
 constexpr uint8_t kHolidayType = 3;
+// The last year of the panel's calendar: its interval tables take no later one.
+constexpr int kLastYear = CZQTMUIntvlRanges::LAST_YEAR;
 constexpr int kMaxDuration = 29;
 // "The Holiday "Duration" must be from 1 to %d"
 constexpr int kDurationRangeId = 718;
@@ -41,7 +44,7 @@ std::string DateText(int year, int month, int day) {
 std::optional<std::pair<int, std::string>> ZQCheckHoliday(int day, int month, int year, int duration,
                                                           int currentYear) {
   auto msg = [](int id) { return std::make_pair(id, ZQLoadString(id)); };
-  if ((year < currentYear || year > 2036 || year <= 1998) && year != 9999) return msg(715);
+  if ((year < currentYear || year > kLastYear || year <= 1998) && year != 9999) return msg(715);
   if (duration > kMaxDuration) return std::make_pair(716, ZQFormat(ZQLoadString(716).c_str(), kMaxDuration));
   // A holiday lasts at least one day: a shorter one would end before it
   // starts. The refusal names the whole range.
@@ -61,6 +64,12 @@ std::optional<std::pair<int, std::string>> ZQCheckHoliday(int day, int month, in
     default:
       return msg(714);
   }
+  // The panel's calendar ends with its last year: a holiday that runs into
+  // the next year could never be sent.
+  if (ZQHolidayOf(day, month, year, duration).endYr > kLastYear)
+    return std::make_pair(-1, ZQFormat("The Holiday runs past the end of %d, the last year the panel takes.\n"
+                                       "Shorten its \"Duration\" or end it by %d-12-31.",
+                                       kLastYear, kLastYear));
   return std::nullopt;
 }
 

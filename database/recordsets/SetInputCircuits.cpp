@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/ZQCodeText.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -245,41 +246,18 @@ void CSetInputCircuits::AddTag(const std::string& tag, uint16_t cktNo) {
 }
 
 std::string CSetInputCircuits::FormatCode(int16_t code, uint8_t codeCycles) {
-  uint16_t digits = static_cast<uint16_t>(code);
-  if (digits == 0) return std::string();
-  while ((digits & 0xF000) == 0) digits = static_cast<uint16_t>(digits << 4);
-  std::string text = std::to_string(digits >> 12);
-  while ((digits & 0x0FFF) != 0) {
-    digits = static_cast<uint16_t>(digits << 4);
-    text += "-" + std::to_string(digits >> 12);
-  }
-  return text + "(" + std::to_string(codeCycles) + ")";
+  return ZQCodeText(static_cast<uint16_t>(code), codeCycles);
 }
 
 std::string CSetInputCircuits::GetCodeCount() const { return FormatCode(m_Code, m_CodeCycles); }
 
 void CSetInputCircuits::SetCodeCount(const std::string& text) {
   theApp.Trace("CSetInputCircuits::SetCodeCount - received %s\n", text.c_str());
-  // At most five numbers, split at '-', '(' and ')'.
-  // A number is read as far as it has digits (none: 0); one too large for
-  // any type stays too large, so that it can never pass as a small digit.
-  std::array<long, 5> numbers{};
-  size_t count = 0;
-  size_t pos = 0;
-  while (count < numbers.size() && pos < text.size()) {
-    const size_t end = text.find_first_of("-()", pos);
-    const std::string token = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    if (!token.empty()) numbers[count++] = std::strtol(token.c_str(), nullptr, 10);
-    if (end == std::string::npos) break;
-    pos = end + 1;
-  }
-  // Zeros move to the front; the last number that is not 0 is the cycle count.
-  std::stable_partition(numbers.begin(), numbers.end(), [](long n) { return n == 0; });
-  for (long n : numbers)
-    if (n < 0 || n > 15) throw CZQError(ZQERR_CODE_CYCLE_COUNT, "", "");
+  const std::optional<SZQCode> code = ZQReadCodeText(text);
+  if (!code) throw CZQError(ZQERR_CODE_CYCLE_COUNT, "", "");
   Edit();
-  m_Code = static_cast<int16_t>(numbers[0] * 4096 + numbers[1] * 256 + numbers[2] * 16 + numbers[3]);
-  m_CodeCycles = static_cast<uint8_t>(numbers[4]);
+  m_Code = static_cast<int16_t>(code->code);
+  m_CodeCycles = code->cycles;
   Update();
 }
 

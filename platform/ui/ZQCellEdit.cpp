@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/ZQCodeText.h"
+
 ZQNumRange ZQNumRange::FromArgument(int32_t argument) {
   const uint32_t a = static_cast<uint32_t>(argument);
   ZQNumRange r;
@@ -97,6 +99,7 @@ std::optional<std::string> ZQNormalizeCode(const std::string& text, const std::s
 }
 
 std::string ZQCodeShortForm(const std::string& text) {
+  if (const std::optional<SZQCode> code = ZQReadCodeText(text)) return ZQCodeText(code->code, code->cycles);
   std::vector<int> groups = ReadGroups(text, false).value_or(std::vector<int>{});
   while (groups.size() < 5) groups.push_back(0);
   std::string out;
@@ -109,6 +112,11 @@ std::string ZQCodeShortForm(const std::string& text) {
   }
   if (!out.empty()) out += "(" + std::to_string(groups[4]) + ")";
   return out;
+}
+
+bool ZQSameCode(const std::string& a, const std::string& b, const std::string& pattern) {
+  const std::optional<std::string> first = ZQNormalizeCode(a, pattern);
+  return first && first == ZQNormalizeCode(b, pattern);
 }
 
 std::string ZQCodeEditApply(const std::string& pattern, const std::string& current, const std::string& shown,

@@ -42,10 +42,15 @@ bool ZQNumEditTakes(const std::string& text);
 // at "-", "(" and ")", at most five, aligned to the right, a fifth group of 0
 // becomes 4. Refused (nullopt): a group not followed by a separator.
 std::optional<std::string> ZQNormalizeCode(const std::string& text, const std::string& pattern);
-// The short form shown in the cell: the groups from the first non-zero one
-// of the first four on, each in decimal, joined by "-", then "(fifth)".
-// Interior zero groups are kept so that the cell reads back as the same code.
+// The short form shown in the cell: the code text of what storing the code
+// keeps (ZQReadCodeText, ZQCodeText), so that the cell shows what is stored.
+// A code the store refuses (a number above 15) keeps its groups from the
+// first non-zero one of the first four on, joined by "-", then "(fifth)".
 std::string ZQCodeShortForm(const std::string& text);
+// Whether two code texts name the same code in the pattern: a cell whose code
+// the editor holds unchanged keeps its stored code, which a store of the
+// pattern could change (an interior zero digit, the cycles of an empty code).
+bool ZQSameCode(const std::string& a, const std::string& b, const std::string& pattern);
 // One edit of the code editor: the shown text after the user's key, the
 // caret after it, and what the key was. Returns the text to show and sets
 // the caret (skipping fixed places).

@@ -155,6 +155,7 @@ Change Type(const char* item, int id, const char* text) {
 
 // Two-stage operation opens the second stage's fields.
 constexpr const char* kTwoStage = "UPDATE Options SET TwoStage = 1, PosAlmSeqGlobalFlag = 0";
+constexpr const char* kAccount2 = "UPDATE DialerConfig SET AccountID2 = '2208'";
 
 using J = CZQVw640JobDetails;
 using D = CZQVwDialer;
@@ -236,9 +237,10 @@ const std::vector<Field>& Fields() {
       {"wait for tone 1", DToggle<D::IDC_WAIT1>(), "gDCUTelcoSetting"},
       {"tone 2", DToggle<D::IDC_TONE2>(), "gDCUTelcoSetting"},
       {"wait for tone 2", DToggle<D::IDC_WAIT2>(), "gDCUTelcoSetting"},
-      {"alarm account", DNext<D::IDC_ALARM>(), "gDCUPanelOper"},
-      {"supervisory account", DNext<D::IDC_SUPERVISORY>(), "gDCUPanelOper"},
-      {"trouble account", DNext<D::IDC_TROUBLE>(), "gDCUPanelOper"},
+      // Reports go to account 2 once it has an ID (job 2 leaves it empty).
+      {"alarm account", DNext<D::IDC_ALARM>(), "gDCUPanelOper", nullptr, "", kAccount2},
+      {"supervisory account", DNext<D::IDC_SUPERVISORY>(), "gDCUPanelOper", nullptr, "", kAccount2},
+      {"trouble account", DNext<D::IDC_TROUBLE>(), "gDCUPanelOper", nullptr, "", kAccount2},
       {"AC loss delay", DType<D::IDC_ACLOSS>("9"), "gDCUTimeOper"},
       {"cellular test", DToggle<D::IDC_CELLTEST>(), "gDCUTimeOper"},
       {"test day", DType<D::IDC_TESTDAY>("12"), "gDCUTimeOper"},

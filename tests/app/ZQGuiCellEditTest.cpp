@@ -255,6 +255,114 @@ TEST_F(LoopListGuiTest, TheDelayCellTakesNoPastedLetters) {
   EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1)).size(), 2u);  // the output's row, before and after
 }
 
+// A stored tag longer than the two lines hold (45 characters, as another
+// release may write): its second line shows 25 characters, and the editor
+// takes only 20. Opening either line and leaving it with Enter, untouched,
+// keeps the tag whole; a first line typed over keeps the second whole.
+TEST_F(LoopListGuiTest, AnUntouchedTagLineKeepsALongerStoredTag) {
+  const std::string line1 = "Reception Smoke Nth ";  // 20 characters, the last a blank
+  const std::string rest = "Detector by the main door";  // 25 characters
+  ASSERT_NO_FATAL_FAILURE(ShowList(2, "Job2-01", "Loop 1", [&](CZQJobFixture& fx) {
+    fx.Db().Exec("UPDATE InputCircuits SET Tag = ?1 WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 0",
+                 {line1 + rest});
+  }));
+  m_prompt.Answer(ZQ_IDYES);
+  struct Case {
+    int column;
+    const char* typed;  // none: untouched
+    std::string stored;
+  };
+  const Case cases[] = {
+      {ZQLoopCol::Tag2, nullptr, line1 + rest},
+      {ZQLoopCol::Tag1, nullptr, line1 + rest},
+      {ZQLoopCol::Tag1, "Front Desk", "Front Desk          " + rest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + (c.typed ? c.typed : " untouched"));
+    const CZQVersionSnapshot before(m_fixture.Path(), 2, 1);
+    const int row = ZQRowOf(m_list->Model(), ZQLoopCol::Tag2, rest);
+    ASSERT_GE(row, 0);
+    DoubleClick(CellOnScreen(row, c.column));
+    auto* edit = dynamic_cast<CZQCtlLstEdit*>(m_list->GetEditor());
+    ASSERT_TRUE(edit) << "no editor on the tag";
+    if (c.typed) {
+      m_sim.Text(c.typed);
+      ZQPump(10);
+    }
+    Key(WXK_RETURN);
+    if (m_list->GetEditor()) Key(WXK_ESCAPE);
+    EXPECT_EQ(StoredTag(false, 0), c.stored);
+    const std::vector<std::string> diff = before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1));
+    EXPECT_EQ(diff.size(), c.typed ? 2u : 0u) << ::testing::PrintToString(diff);
+  }
+}
+
+// The Code cell of a coded job shows the code its input stores, as typed
+// into the pattern and Enter pressed; a cell whose code the editor holds
+// unchanged keeps the stored code, which a store of the pattern would
+// change (an interior zero digit moves to the front). Only the edited
+// input's row changes.
+TEST_F(LoopListGuiTest, TheCodeCellShowsTheStoredCodeAndAnUntouchedOneKeepsIt) {
+  struct Case {
+    const char* what;
+    int storedCode, storedCycles;  // input circuit 1 before the edit
+    const char* typed;             // keys typed into the pattern; none: untouched
+    int code, cycles;              // stored after Enter
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"typed with trailing zero digits", 0x0012, 2, "0102000004", 0x0012, 4, "1-2(4)"},
+      {"typed with an interior zero digit", 0x0003, 2, "0100030005", 0x0013, 5, "1-3(5)"},
+      {"untouched with an interior zero digit", 0x1020, 3, "", 0x1020, 3, "1-0-2(3)"},
+      {"untouched empty code with its cycles", 0x0000, 7, "", 0x0000, 7, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(ShowList(2, "Job2-01", "Loop 1", [&](CZQJobFixture& fx) {
+      fx.Db().Exec("UPDATE Options SET CodedSystem = 1 WHERE JobID = 2");
+      fx.Db().Exec("UPDATE InputCircuits SET Code = " + std::to_string(c.storedCode) + ", CodeCycles = " +
+                   std::to_string(c.storedCycles) + " WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 1");
+    }));
+    m_prompt.Answer(ZQ_IDYES);
+    const auto stored = [this] {
+      CZQSqliteDb db(m_fixture.Path(), true);
+      return std::to_string(db.Int("SELECT Code FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 1")) +
+             "/" +
+             std::to_string(
+                 db.Int("SELECT CodeCycles FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 1"));
+    };
+    const CZQVersionSnapshot before(m_fixture.Path(), 2, 1);
+    const int row = RowOfTag("Waiting Room Smoke");  // input circuit 1
+    ASSERT_GE(row, 0);
+    const uint32_t key = m_list->Model().GetRow(row).data;
+    DoubleClick(CellOnScreen(row, ZQLoopCol::Code));
+    auto* edit = dynamic_cast<CZQCtlLstCode*>(m_list->GetEditor());
+    ASSERT_TRUE(edit) << "no editor on the code";
+    if (*c.typed) {
+      m_sim.Text(c.typed);
+      ZQPump(10);
+    }
+    Key(WXK_RETURN);
+    if (m_list->GetEditor()) Key(WXK_ESCAPE);
+    ZQScreenshot(m_frame, "loop_list_code_cell");
+    EXPECT_EQ(stored(), std::to_string(c.code) + "/" + std::to_string(c.cycles));
+    const int now = m_list->FindItemData(key);
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(m_list->Model().GetText(now, ZQLoopCol::Code), c.cell);
+    const std::vector<std::string> diff = before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1));
+    if (c.code == c.storedCode && c.cycles == c.storedCycles) {
+      EXPECT_EQ(diff, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(diff.size(), 2u) << ::testing::PrintToString(diff);
+      for (const std::string& line : diff) {
+        EXPECT_EQ(line.rfind("[InputCircuits] ", 0), 0u) << line;
+        EXPECT_NE(line.find("CktNo=1,"), std::string::npos) << line;
+      }
+    }
+    CloseWindow();
+  }
+}
+
 // The widths of the table are pixels of another font: each column is as
 // wide as its header and texts need, so that every address of job 1's loop
 // (up to 248) and every tag and type reads in full; a width the user

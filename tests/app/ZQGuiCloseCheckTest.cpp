@@ -12,8 +12,14 @@
 
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +40,7 @@
 #include "views/ZQVwDisplay.h"
 #include "views/ZQVwJobDetailsBase.h"
 #include "views/ZQVwLoopCont.h"
+#include "views/ZQVwSettingsForm.h"
 #include "views/wx/ZQVwBaseFormWx.h"
 #include "views/wx/ZQVwBaseListWx.h"
 
@@ -55,6 +62,12 @@ const char* const kSDAnnun =
     "ALManualEnable, ALAutoProgram) VALUES (1, 1, 35, 1, printf('%-60s', 'Lobby'), printf('%-60s', 'Closed'), 7, 1, 9, "
     "2)";
 const char* const kSDAnnunNode = "DLW LCD Display: Annun 35";
+
+// The first value of the first row of a query on the database file.
+std::string FirstText(const std::string& path, const std::string& sql) {
+  const auto rows = CZQSqliteDb(path, true).Rows(sql);
+  return rows.empty() || rows[0].empty() ? std::string("(none)") : rows[0][0];
+}
 
 struct SCloseCase {
   const char* node;
@@ -341,5 +354,202 @@ INSTANTIATE_TEST_SUITE_P(Tags, LoopContStoredTagTest,
                          ::testing::Values(SLoopContTag{"long", "Twenty-one characters"},
                                            SLoopContTag{"not_shown", "East Wing \u2192 North"}),
                          [](const ::testing::TestParamInfo<SLoopContTag>& info) { return std::string(info.param.name); });
+
+// A form over stored values its fields cannot show or its lists do not
+// offer, as a file of another release or a panel may hold them: a tag or
+// passcode longer than its field, a message longer than its lines, a
+// language, time format, report format or mode without an entry, a time the
+// picker cannot show. The user types a number into another field and leaves it with Tab:
+// that number is stored and the form is loaded again (the field shows the
+// number as stored, and holds no typed value any more); every untouched
+// value keeps its column, no question or refusal comes, and the window then
+// closes without a word.
+struct SUnshownCase {
+  const char* name;
+  int jobID;
+  const char* title;
+  const char* setup;
+  const char* node;
+  int control;
+  const char* typed;
+  const char* shown;          // the field after the store
+  const char* storedColumn;   // SELECT of the typed field's column
+  const char* storedValue;
+  const char* keptColumns;    // SELECT of the untouched values, as one text
+};
+
+class UnshownStoredTest : public CloseWindowTest, public ::testing::WithParamInterface<SUnshownCase> {};
+
+TEST_P(UnshownStoredTest, ATypedFieldIsStoredAndShownAsStoredAndUntouchedValuesKeepTheirColumns) {
+  const SUnshownCase& c = GetParam();
+  Open(c.jobID, c.title, [&](CZQJobFixture& fx) { fx.Db().ExecScript(c.setup); });
+  ClickNode(c.node);
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form) << "the upper pane shows no form";
+  auto* settings = dynamic_cast<CZQVwSettingsForm*>(&form->Model());
+  ASSERT_NE(settings, nullptr);
+  const auto text = [this](const char* sql) { return FirstText(m_fixture.Path(), sql); };
+  const std::string kept = text(c.keptColumns);
+  const std::vector<CZQVersionSnapshot> before = Rows();
+
+  CZQMessageBoxWatch watch(wxID_OK);
+  wxTextCtrl* edit = TypeInto(c.control, c.typed);
+  ASSERT_NE(edit, nullptr);
+  m_sim.Char(WXK_TAB);
+  ZQPump(15);
+  ZQScreenshot(m_frame, std::string("unshown-stored-") + c.name);
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+  EXPECT_EQ(text(c.storedColumn), c.storedValue);
+  EXPECT_EQ(text(c.keptColumns), kept);
+  const std::vector<std::string> diff = Diff(before, Rows());
+  EXPECT_EQ(diff.size(), 2u) << ::testing::PrintToString(diff);  // the one row, before and after
+  // The store loaded the form again.
+  EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.shown);
+  EXPECT_FALSE(settings->IsAnyTyped());
+
+  ClickCloseBox();
+  EXPECT_TRUE(WaitClosed()) << "the window stayed open";
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, UnshownStoredTest,
+    ::testing::Values(
+        SUnshownCase{"sd_annunciator", 1, "Job1-01",
+                     "DELETE FROM DisplayFrames WHERE JobID = 1;"
+                     "UPDATE Jobs SET ProductType = 0 WHERE JobID = 1;"
+                     "INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Printer, ReportFF, Tag, ManEnableMenu, "
+                     "IncrLampTest, Language) VALUES (1, 1, 35, 1, 0, 0, 'Twenty-five characters ok', 0, 0, 5);"
+                     "INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, TimeFmt, SysNormalMsg, AfterHrsMsg, "
+                     "ALReports, ALWalkTest) VALUES (1, 1, 35, 9, printf('%-60s%s', 'Lobby', 'Tail'), printf('%-70s', "
+                     "'Closed'), 2, 1)",
+                     "DLW LCD Display: Twenty", CZQVwDisplay::kLevelEdits[4], "03", "3",
+                     "SELECT ALWalkTest FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 35", "3",
+                     "SELECT c.Tag || '|' || c.Language || '|' || d.TimeFmt || '|' || d.SysNormalMsg || '|' || "
+                     "d.AfterHrsMsg FROM CPUConfig c JOIN DisplayConfig d ON d.JobID = c.JobID AND d.VersionNo = "
+                     "c.VersionNo AND d.CPUNo = c.CPUNo WHERE c.JobID = 1 AND c.VersionNo = 1 AND c.CPUNo = 35"},
+        SUnshownCase{"main_display_640", 1, "Job1-01",
+                     "UPDATE DisplayConfig SET PassCode1 = '123456789012', SysNormalMsg = printf('%-60s%s', "
+                     "'Harbour View Tower', 'Tail') "
+                     "WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8",
+                     "Main Display", CZQVw640Display::kLevelEdits[5], "02", "2",
+                     "SELECT ALWalkTest FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8", "2",
+                     "SELECT PassCode1 || '|' || SysNormalMsg FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 "
+                     "AND CPUNo = 8"},
+        SUnshownCase{"dialer", 1, "Job1-01",
+                     "UPDATE DialerConfig SET AccountID2 = '12', ReportFormat2 = 3, Mode = 7, AutoTestHour = -1, "
+                     "AutoTestMin = -1 WHERE JobID = 1 AND VersionNo = 1",
+                     "Dialer", CZQVwDialer::IDC_RETRIES, "07", "7",
+                     "SELECT Retries FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1", "7",
+                     "SELECT AccountID2 || '|' || ReportFormat2 || '|' || Mode || '|' || AutoTestHour || '|' || "
+                     "AutoTestMin FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"}),
+    [](const ::testing::TestParamInfo<SUnshownCase>& info) { return std::string(info.param.name); });
+
+// The dialer's close check asks what its store asks: a typed telephone
+// number left in its field when the window is closed is stored, while the
+// stored account 2 ("12") the user did not touch holds nobody.
+TEST_F(CloseWindowTest, TheDialerClosesOverAnUntouchedAccountAndStoresTheTypedNumber) {
+  Open(1, "Job1-01", [](CZQJobFixture& fx) {
+    fx.Db().Exec("UPDATE DialerConfig SET AccountID2 = '12' WHERE JobID = 1 AND VersionNo = 1");
+  });
+  ClickNode("Dialer");
+  ASSERT_NE(TypeInto(CZQVwDialer::IDC_PHONE1, "5550143"), nullptr);
+  CZQMessageBoxWatch watch(wxID_OK);
+  ClickCloseBox();
+  EXPECT_TRUE(WaitClosed()) << "the window stayed open";
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+  EXPECT_EQ(FirstText(m_fixture.Path(),
+                      "SELECT Telephone1 || '|' || AccountID2 FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"),
+            "5550143|12");
+}
+
+// A field the close check lets go is left while the window is still there:
+// the zero-ring question and a tag the form refuses come up over the open
+// window, once; a refused tag keeps the window open with the tag in its
+// field, and nothing is asked again as the window goes.
+struct SLeftAtClose {
+  const char* name;
+  int jobID;
+  const char* title;
+  const char* setup;
+  const char* node;
+  int control;
+  const char* typed;
+  int answer;            // the button of the box
+  bool closes;           // the window closes after the answer
+  const char* column;    // SELECT of the field's column afterwards
+  const char* stored;
+  const char* corrected = nullptr;  // typed over a refused text
+};
+
+class LeftAtCloseTest : public CloseWindowTest, public ::testing::WithParamInterface<SLeftAtClose> {};
+
+TEST_P(LeftAtCloseTest, TheFieldIsCheckedOnceWhileTheWindowIsOpen) {
+  const SLeftAtClose& c = GetParam();
+  Open(c.jobID, c.title, [&](CZQJobFixture& fx) { fx.Db().ExecScript(c.setup); });
+  ClickNode(c.node);
+  // A text the keyboard cannot type is pasted into the emptied field.
+  const bool ascii = std::all_of(c.typed, c.typed + std::strlen(c.typed), [](char ch) { return ch > 0; });
+  wxTextCtrl* edit = TypeInto(c.control, ascii ? c.typed : "");
+  ASSERT_NE(edit, nullptr);
+  if (!ascii) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(c.typed)));
+    wxTheClipboard->Close();
+    // The entry's own paste (the window's Ctrl+V is the job's Paste command).
+    edit->Paste();
+    ZQPump(5);
+  }
+  ASSERT_EQ(std::string(edit->GetValue().utf8_str()), c.typed);
+  // Notes, whenever a box is on the screen, whether the main window still is.
+  std::vector<bool> windowShown;
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* box = dynamic_cast<wxMessageDialogBase*>(w); box && box->IsShown()) {
+        windowShown.push_back(!m_bClosed && m_frame->IsShown());
+        return;
+      }
+  });
+  look.Start(20);
+  CZQMessageBoxWatch watch(c.answer);
+  ClickCloseBox();
+  ASSERT_TRUE(watch.WaitFor(1));
+  for (int i = 0; i < 100 && !m_bClosed; ++i) ZQPump(1);
+  look.Stop();
+  EXPECT_EQ(m_bClosed, c.closes);
+  ASSERT_EQ(watch.Shown().size(), 1u);
+  EXPECT_FALSE(windowShown.empty());
+  for (bool shown : windowShown) EXPECT_TRUE(shown) << "a box came after the window had gone";
+  EXPECT_EQ(FirstText(m_fixture.Path(), c.column), c.stored);
+  if (!c.closes) {
+    EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.typed);
+    EXPECT_EQ(wxWindow::FindFocus(), edit);
+    // Corrected, the field is stored as the window closes.
+    TypeInto(c.control, c.corrected);
+    ClickCloseBox();
+    EXPECT_TRUE(WaitClosed()) << "the window stayed open";
+    EXPECT_EQ(watch.Shown().size(), 1u);
+    EXPECT_EQ(FirstText(m_fixture.Path(), c.column), c.corrected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LeftAtCloseTest,
+    ::testing::Values(
+        SLeftAtClose{"zero_rings_kept", 1, "Job1-01", "UPDATE DialerConfig SET RingDetCount = 2 WHERE JobID = 1",
+                     "Dialer", CZQVwDialer::IDC_RINGS, "0", wxID_NO, true,
+                     "SELECT RingDetCount FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1", "0"},
+        SLeftAtClose{"zero_rings_reverted", 1, "Job1-01", "UPDATE DialerConfig SET RingDetCount = 2 WHERE JobID = 1",
+                     "Dialer", CZQVwDialer::IDC_RINGS, "0", wxID_YES, true,
+                     "SELECT RingDetCount FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1", "5"},
+        SLeftAtClose{"loop_controller_tag", 2, "Job2-01",
+                     "INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (2, 1, 3, 4, 'East');"
+                     "INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo, APStartAddr) "
+                     "VALUES (2, 1, 3, 8, 3, 1)",
+                     "KR Loop Controller", CZQVwLoopCont::IDC_TAG, "East \xE2\x86\x92 North", wxID_OK, false,
+                     "SELECT Tag FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 3", "East",
+                     "East Wing"}),
+    [](const ::testing::TestParamInfo<SLeftAtClose>& info) { return std::string(info.param.name); });
 
 }  // namespace

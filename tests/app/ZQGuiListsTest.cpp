@@ -217,10 +217,12 @@ TEST_F(ListTest, CodeAndKindZeroCells) {
   auto* code = dynamic_cast<CZQCtlLstCode*>(m_list->GetEditor());
   ASSERT_TRUE(code);
   EXPECT_EQ(std::string(code->GetValue().utf8_str()), "01-00-03-04(04)");
+  const size_t stores = m_list->stores.size();
   code->Finish();
   ZQPump(3);
-  // Unchanged: the same code is stored and the cell reads back the same.
-  EXPECT_EQ(m_list->stores.back().text, "01-00-03-04(04)");
+  // Unchanged: the row keeps its stored code (a store of the pattern would
+  // move its zero digit), and the cell shows what it showed.
+  EXPECT_EQ(m_list->stores.size(), stores);
   EXPECT_EQ(m_list->Model().GetText(m_list->FindItemData(101), 4), "1-0-3-4(4)");
   // Status has no editor: not editable.
   EXPECT_FALSE(m_list->EditCell(0, 3, false));

@@ -21,6 +21,7 @@
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -207,6 +208,54 @@ TEST(HolidaysChain, SampleJobsSendHolidaysAndAnArchiveKeepsThem) {
     EXPECT_EQ(HolidayRows(copy.JobDbPath(), imported.jobID, imported.versionNo), entered);
     Lines again;
     EXPECT_EQ(build(imported.jobID, imported.versionNo, again), sent);
+  }
+}
+
+// The panel's calendar ends with 2036: a holiday entered in the dialog that
+// would run into 2037 is refused there, naming that year, and leaves the
+// version as it was; one that ends by 2036-12-31 (or runs in any year) is
+// stored, and the version still builds.
+TEST(HolidaysChain, AHolidayPastThePanelsLastYearIsRefusedInTheDialog) {
+  struct Case {
+    const char *day, *month, *year, *duration;
+    bool added;
+  };
+  const Case cases[] = {
+      {"31", "12", "2036", "2", false}, {"20", "12", "2036", "13", false}, {"25", "12", "2036", "7", true},
+      {"31", "12", "2036", "1", true},  {"99", "12", "2036", "5", true},   {"31", "12", "9999", "2", true},
+  };
+  for (const auto& [job, version] : {std::pair<int16_t, int16_t>{1, 1}, {2, 1}}) {
+    SCOPED_TRACE("job " + std::to_string(job));
+    CZQDbTestCopy copy;
+    CZQHolidaysPresenter p(job, version, [] { return true; });
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year + " x" + c.duration);
+      const Lines before = HolidayRows(copy.JobDbPath(), job, version);
+      const CZQVersionSnapshot others(copy.JobDbPath(), job, version, true);
+      p.day = c.day;
+      p.month = c.month;
+      p.year = c.year;
+      p.duration = c.duration;
+      ZQTestPrompt().Clear();
+      EXPECT_EQ(p.Add(), c.added);
+      const Lines after = HolidayRows(copy.JobDbPath(), job, version);
+      if (c.added) {
+        EXPECT_EQ(after.size(), before.size() + 1);
+        EXPECT_TRUE(ZQTestPrompt().GetShown().empty());
+      } else {
+        EXPECT_EQ(after, before);
+        ASSERT_EQ(ZQTestPrompt().GetShown().size(), 1u);
+        EXPECT_NE(ZQTestPrompt().GetShown()[0].text.find("2036"), std::string::npos)
+            << ZQTestPrompt().GetShown()[0].text;
+      }
+      EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), job, version, true)), Lines{});
+    }
+    CZQConsoleWarningsPrompt console(stderr);
+    CZQJobData data;
+    data.SetWarningsPrompt(&console);
+    const int product = CZQJobData::GetProductType(job);
+    EXPECT_TRUE(data.BuildStructs(job, version, static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product)),
+                                  CZQJobData::GetSystemType(job, version), ZQ_WARN_VALIDATE, true));
   }
 }
 

@@ -350,15 +350,12 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
     if (!c.stored) {
       EXPECT_EQ(local.Shown(), (std::vector<int>{1352}));
     }
-    // The stored account 2 the user did not touch holds nobody at the close
-    // while no report goes to it; once one does, the typed phone number the
-    // store refused holds the close, naming account 2, and is not dropped.
+    // The stored account 2 the user did not touch holds nobody at the close,
+    // as it holds no store of the typed phone number: leaving that field
+    // stores it beside the stored account.
     local.prompt.Clear();
-    EXPECT_EQ(form.CanClose(), c.stored);
-    if (!c.stored) {
-      EXPECT_EQ(local.Shown(), (std::vector<int>{1328}));
-      EXPECT_NE(local.prompt.ShownTexts().find("Account ID"), std::string::npos) << local.prompt.ShownTexts();
-    }
+    EXPECT_TRUE(form.CanClose());
+    EXPECT_TRUE(local.prompt.GetShown().empty());
     EXPECT_EQ(rowOf(1), job1);
     if (c.stored) {
       EXPECT_TRUE(local.prompt.GetShown().empty());
@@ -369,9 +366,63 @@ TEST_F(VwDialerTest, AnEmptyAccount2IsTakenWhileNoReportGoesToIt) {
       EXPECT_EQ(after[2], built[2]);
       EXPECT_EQ(std::vector<uint8_t>(after[2].begin(), after[2].begin() + 8), std::vector<uint8_t>(8, 0));
     } else {
-      // Nothing is stored.
+      // Nothing is stored; the phone number then goes in with its own field.
       EXPECT_EQ(rowOf(2), job2);
       EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550177");
+      EXPECT_TRUE(form.EditDone(D::IDC_PHONE1));
+      EXPECT_EQ(rowOf(2), job2);
+      EXPECT_EQ(local.Text("SELECT Telephone1 FROM DialerConfig WHERE JobID = 2"), "5550178");
+    }
+  }
+}
+
+// Reports go to account 2 only once it has an ID. On sample job 2 (account
+// 2 empty) the user turns a report priority to account 2: refused with a
+// message naming account 2 and its rule, the list back on the stored
+// account, the row unchanged. With an account 2 typed (or stored) the same
+// choice is stored, with the account.
+TEST_F(VwDialerTest, AReportTurnedToAnAccount2WithoutAnIDIsRefusedNamingIt) {
+  struct Case {
+    int job;
+    int priority;
+    const char* column;
+    const char* account2;  // typed into account 2 first; none: untouched
+    bool stored;
+  };
+  const Case cases[] = {
+      {2, D::IDC_ALARM, "AlarmReport", nullptr, false},
+      {2, D::IDC_SUPERVISORY, "SupvReport", nullptr, false},
+      {2, D::IDC_TROUBLE, "TrblReport", "12", false},
+      {2, D::IDC_ALARM, "AlarmReport", "2208", true},
+      {1, D::IDC_TROUBLE, "TrblReport", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " job " + std::to_string(c.job) + " " + (c.account2 ? c.account2 : "-"));
+    CZQFormTestEnv local;
+    local.doc.Open(static_cast<int16_t>(c.job), 1);
+    const std::string row = ZQFormat("FROM DialerConfig WHERE JobID = %d AND VersionNo = 1", c.job);
+    const std::string before = local.Text("SELECT AccountID2 || '|' || AlarmReport || '|' || SupvReport || '|' || "
+                                          "TrblReport " + row);
+    const std::string account2Before = local.Text("SELECT AccountID2 " + row);
+    CZQNodeDialer node(false);
+    std::unique_ptr<CZQVwBase> view = ZQMakeVwDialer(node);
+    auto& form = static_cast<CZQVwDialer&>(*view);
+    form.CreateOffScreen(&node);
+    if (c.account2) form.SetControlText(D::IDC_ACCOUNT2, c.account2);
+    form.SelectCode(c.priority, 2);
+    EXPECT_EQ(form.EditDone(static_cast<unsigned>(c.priority)), c.stored);
+    if (c.stored) {
+      EXPECT_TRUE(local.prompt.GetShown().empty());
+      EXPECT_EQ(local.Text(std::string("SELECT ") + c.column + " " + row), "2");
+      EXPECT_EQ(local.Text("SELECT AccountID2 " + row), c.account2 ? c.account2 : account2Before.c_str());
+    } else {
+      ASSERT_EQ(local.prompt.GetShown().size(), 1u);
+      const std::string said = local.prompt.GetShown()[0].text;
+      EXPECT_NE(said.find("Account 2"), std::string::npos) << said;
+      EXPECT_NE(said.find("Account ID must be min 4 and max 6 hexadecimal digits."), std::string::npos) << said;
+      EXPECT_EQ(form.GetSelectedCode(c.priority), 1);
+      EXPECT_EQ(local.Text("SELECT AccountID2 || '|' || AlarmReport || '|' || SupvReport || '|' || TrblReport " + row),
+                before);
     }
   }
 }
@@ -433,7 +484,7 @@ TEST_F(VwDialerTest, TheFormIsEnabledOnlyOnAnEditableVersion) {
     env.doc.writeProtected = c.writeProtected;
     CZQVwDialer form;
     form.AttachWindow(&window, &m_node);
-    form.OnUpdate();
+    form.OnUpdate(0);
     EXPECT_EQ(window.enabled, c.enabled);
     form.DetachWindow();
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -177,6 +178,12 @@ void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
   // The focus went to the message of an earlier check, or to that of the
   // close check, which has checked the whole form.
   if (m_bShowingNotices || Form().IsAnsweringClose()) return;
+  // The window is going: the close check has left the field the user was
+  // in, and a field without a typed value is not checked again, so that no
+  // question or refusal comes after the window has gone.
+  wxWindow* top = wxGetTopLevelParent(this);
+  const bool going = IsBeingDeleted() || (top && (top->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(top)));
+  if (going && !Form().HoldsTypedValue(id)) return;
   // A refused control gets the focus back: the focus losses on the way there
   // start no check, which reads the whole form and would refuse the same
   // value again.

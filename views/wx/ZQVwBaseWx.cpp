@@ -91,6 +91,14 @@ void CZQVwBaseWx::FocusControl(int controlId) {
     });
 }
 
+int CZQVwBaseWx::GetFocusedControl() const {
+  for (const wxWindow* w = wxWindow::FindFocus(); w && w != this; w = w->GetParent()) {
+    if (w->IsTopLevel()) return 0;
+    if (w->GetId() > 0 && FindControl(w->GetId()) == w) return w->GetId();
+  }
+  return 0;
+}
+
 void CZQVwBaseWx::LockRedraw(bool lock) {
   if (lock) {
     ++m_nRedrawLocks;

@@ -37,6 +37,7 @@ public:
   std::string GetControlText(int controlId) const override;
   void SetControlText(int controlId, const std::string& text) override;
   void FocusControl(int controlId) override;
+  int GetFocusedControl() const override;
   void LockRedraw(bool lock) override;
 
   // Opens the context menu at a point on the screen (negative: the menu

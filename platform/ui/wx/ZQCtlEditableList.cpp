@@ -73,10 +73,13 @@ std::vector<CZQCtlEditableList::SEditTarget> CZQCtlEditableList::TargetsOfEdit(b
 }
 
 int CZQCtlEditableList::StoreInto(std::vector<SEditTarget>& targets, int column, int value, const std::string& text,
-                                  const std::string& shown, bool multi) {
+                                  const std::string& shown, bool multi, const std::string* untouched) {
   std::vector<int> order(targets.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   bool refilled = false;
+  const CellEditInfo* edits = GetEditInfo();
+  const bool code = edits && edits[column].kind == ZQCellCode;
+  const std::string pattern = code ? ZQLoadString(3067) : std::string();
   const int refused = ZQStoreRows(order, [&](int i) {
     SEditTarget& target = targets[static_cast<size_t>(i)];
     // An item that an earlier store of the same edit took away is not
@@ -84,6 +87,14 @@ int CZQCtlEditableList::StoreInto(std::vector<SEditTarget>& targets, int column,
     const int row = RowOfTarget(target);
     if (row < 0) return true;
     target.row = row;
+    // A cell that shows the code the editor holds keeps its stored code; a
+    // cell that shows what an untouched editor opened with keeps its value.
+    if (code && ZQSameCode(Model().GetText(row, column), text, pattern)) return true;
+    if (untouched) {
+      std::string cell = Model().GetText(row, column);
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      if (cell == *untouched) return true;
+    }
     EditGoesOnAt(-1);
     const bool stored = UpdateItemData(row, column, value, text);
     if (const int moved = TakeRowAfterRefill(); moved >= 0) {
@@ -348,6 +359,9 @@ CZQCtlLstEdit::CZQCtlLstEdit(CZQCtlEditableList* list, int item, int column, boo
       m_pList(list), m_targets(list->TargetsOfEdit(multi)), m_iCol(column), m_bMulti(multi), m_strStart(text) {
   SetFont(list->GetFont());
   if (limit > 0) SetMaxLength(static_cast<unsigned long>(limit));
+  // What the editor holds before the user types: the cell's text, or as
+  // much of it as the limit lets in.
+  m_strOpened = std::string(GetValue().utf8_str());
   SelectAll();
   Bind(wxEVT_CHAR_HOOK, &CZQCtlLstEdit::OnCharHook, this);
   Bind(wxEVT_KILL_FOCUS, &CZQCtlLstEdit::OnKillFocus, this);
@@ -404,9 +418,11 @@ void CZQCtlLstEdit::Finish() {
     Close();
     return;
   }
+  const bool untouched = std::string(GetValue().utf8_str()) == m_strOpened;
   BeforeFinish();
   const std::string text = TextToStore();
-  if (m_pList->StoreInto(m_targets, m_iCol, static_cast<int>(text.size()), text, TextToShow(), m_bMulti) >= 0) {
+  if (m_pList->StoreInto(m_targets, m_iCol, static_cast<int>(text.size()), text, TextToShow(), m_bMulti,
+                         untouched ? &m_strStart : nullptr) >= 0) {
     // The editor stays open for another value.
     m_nEndAction = ZQEndDone;
     CallAfter([this] { SetFocus(); });

@@ -76,9 +76,14 @@ public:
   // just before its store; a stored cell shows `shown`. A store that fills
   // the list anew names the row its item went to (EditGoesOnAt), which
   // becomes the target's row. The items of a multi-row edit stay selected.
-  // Returns the index of the first refusal, or -1.
+  // A row keeps its stored value, unstored and as its cell shows it, where
+  // the cell shows the code the editor holds (a code column), or, with
+  // `untouched` (the text the editor opened with, which the user did not
+  // change), where the cell shows that text: the editor may have cut or
+  // rounded a stored value it cannot show. Returns the index of the first
+  // refusal, or -1.
   int StoreInto(std::vector<SEditTarget>& targets, int column, int value, const std::string& text,
-                const std::string& shown, bool multi);
+                const std::string& shown, bool multi, const std::string* untouched = nullptr);
   // The editor of the target has finished with the end action.
   void EditDoneAt(const SEditTarget& target, int action);
 
@@ -132,6 +137,7 @@ protected:
   int m_iCol;
   bool m_bMulti;
   std::string m_strStart;
+  std::string m_strOpened;  // the editor's text before the user typed
   int m_nEndAction = 0;
   bool m_bPending = false;
 };

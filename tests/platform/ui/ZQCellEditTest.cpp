@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ZQCodeText.h"
 #include "platform/ui/ZQCellEdit.h"
 
 namespace {
@@ -57,24 +58,42 @@ TEST(CellEditTest, CodeNormalisation) {
   }
 }
 
-TEST(CellEditTest, ShortFormReadsBackAsTheSameCode) {
+// The cell shows the code the store keeps: storing the editor's text and
+// storing the cell's short form give the same code.
+TEST(CellEditTest, ShortFormIsTheCodeTheStoreKeeps) {
   struct Case {
     const char* code;
     const char* shortForm;
   };
   const Case cases[] = {
       {"01-02-03-04(04)", "1-2-3-4(4)"},
-      {"01-00-03-04(04)", "1-0-3-4(4)"},  // interior zero groups stay
+      {"01-00-03-04(04)", "1-3-4(4)"},  // the store moves a zero digit to the front
+      {"01-02-00-00(04)", "1-2(4)"},
       {"00-00-03-04(04)", "3-4(4)"},
       {"00-00-00-00(04)", ""},
-      {"01-02-03-17(04)", "1-2-3-17(4)"},
+      {"01-02-03-17(04)", "1-2-3-17(4)"},  // refused by the store: shown as typed
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ZQCodeShortForm(c.code), c.shortForm) << c.code;
-    if (*c.shortForm) {
-      EXPECT_EQ(ZQNormalizeCode(c.shortForm, kPattern).value_or("?"), c.code) << c.code;
+    if (const auto stored = ZQReadCodeText(c.code); stored && stored->code != 0) {
+      EXPECT_EQ(ZQCodeText(stored->code, stored->cycles), c.shortForm) << c.code;
+      EXPECT_EQ(ZQReadCodeText(c.shortForm), stored) << c.code;
     }
   }
+}
+
+TEST(CellEditTest, SameCodeComparesTheCodesInThePattern) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"1-0-2(3)", "00-01-00-02(03)", true},  {"", "00-00-00-00(04)", true},
+      {"1-2(4)", "00-00-01-02(04)", true},    {"1-2(4)", "01-02-00-00(04)", false},
+      {"1-2(4)", "00-00-01-02(05)", false},   {"12-34", "00-00-00-12(34)", false},  // refused text
+  };
+  for (const Case& c : cases) EXPECT_EQ(ZQSameCode(c.a, c.b, kPattern), c.same) << c.a << " / " << c.b;
 }
 
 TEST(CellEditTest, TypingIntoTheCodePattern) {
