@@ -21,8 +21,15 @@ struct SKnownFault {
 
 // ---- known faults, not mended yet and tracked where the last column says:
 // a run counts them apart from new failures; remove each row once its mend is
-// merged (none is open now) ----
-const std::vector<SKnownFault> kKnown = {};
+// merged ----
+const std::vector<SKnownFault> kKnown = {
+    // Get Job of panel images no version writes: an image it accepts but
+    // does not give back (a lookup past its data, a definition from range 0,
+    // a table past its limit or all zero, read without a word), and a
+    // refusal that does not name the table.
+    {"image-build-back", "", "image", "Get Job: image accepted but not carried"},
+    {"image-refusal", "", "image", "Get Job: refusal without the table's name"},
+};
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;

@@ -14,6 +14,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/random/ZQRandomPages.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
@@ -99,6 +100,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), step.Text(), index});
   }
   u.SetStep(nullptr);
+  for (SZQFinding& f : out.findings) findings.push_back({f.oracle, f.site, f.detail, index});
   m_bLastRan = out.ran;
   if (!out.ran && step.note.empty()) step.note = "not run: nothing to do, or not enabled";
   m_log.push_back(step);
@@ -219,6 +221,9 @@ std::vector<SZQFinding> CZQRandomSession::End() {
     if (exists) CheckVersion(job, version, findings);
     if (!findings.empty()) break;
   }
+  // The printed pages last, once every other check of the end has held.
+  for (const auto& [job, version] : versions)
+    if (findings.empty()) ZQCheckPages(m_user, job, version, findings);
   return findings;
 }
 

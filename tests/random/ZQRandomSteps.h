@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/random/ZQRandomFinding.h"
 #include "tests/random/ZQRandomStep.h"
 
 class CZQRandomUser;
@@ -26,6 +27,8 @@ struct SZQStepOutcome {
   // Run as the user confirmed it, the command says what came of it (its
   // success, or why not).
   bool expectMessage = false;
+  // What the step's own oracles found (their step is set by the session).
+  std::vector<SZQFinding> findings;
 };
 
 struct SZQStepKind {
@@ -63,12 +66,18 @@ std::string Number(int lo, int hi);
 std::string Rows();
 }  // namespace ZQDraw
 
+// The choices of a step that writes what the program reads (a damaged
+// database, a panel image), made from the step's number `seed`: each call
+// picks one of n (0 when none), the same sequence on every replay.
+std::function<size_t(size_t)> ZQSeededPick(unsigned seed);
+
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddListSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
 
 // A job an earlier release made of the oldest product, brought in by Import
 // Job of its job database (the step's "loops" and "choice" shape it): the run

@@ -596,6 +596,7 @@ bool CZQRandomUser::ConnectPanelFor(const std::string& dbPath, int16_t job, int1
     pw->bytes[5] = 0xFF;
     panel->sim.SetTable(0, 170, *pw);
   }
+  if (panelImage) panelImage(panel->sim);
   panel->sim.Start();
   ZQRunCommand([&] { panel->link.SetLinkActive(true); });
   if (panel->link.GetLinkStatus() == 0) return false;
