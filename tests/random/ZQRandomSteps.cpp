@@ -98,6 +98,7 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddPanelSteps(k);
     ZQAddOutsideSteps(k);
     ZQAddImageSteps(k);
+    ZQAddFileSteps(k);
     return k;
   }();
   return kinds;

@@ -78,6 +78,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddFileSteps(std::vector<SZQStepKind>& kinds);
 
 // A job an earlier release made of the oldest product, brought in by Import
 // Job of its job database (the step's "loops" and "choice" shape it): the run
