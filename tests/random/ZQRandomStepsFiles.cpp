@@ -11,7 +11,14 @@
 // program stores a tag (its first half filled up to 20 characters, then
 // the second, trailing blanks removed), or the import names the edited row's
 // line among the rows it did not take.
+//
+// And the settings profile as a text editor saves it: a byte order mark or
+// none, CR LF or LF, section and value names in other letter case, one value
+// of the user's own changed. Oracles: after a reread every value reads as
+// before (the edited one as edited), and a value the program writes then
+// leaves the file's mark, line ends and every other value as they were.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ZQConfigApp.h"
+#include "core/ZQProfile.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/random/ZQRandomSteps.h"
@@ -161,6 +170,71 @@ Circuits ReadCircuits(const std::string& dbPath, int16_t job, int16_t version) {
   return circuits;
 }
 
+// The values of an INI text as an editor shows them: section and value
+// names in lower case, values after the first '=' without the blanks around
+// them (a CR at the end of a line is part of its line end).
+using IniValues = std::map<std::pair<std::string, std::string>, std::string>;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Names and values of an INI file stand without the blanks around them.
+std::string Trim(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> IniLines(std::string text) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+IniValues ReadIni(const std::string& text) {
+  IniValues values;
+  std::string section;
+  for (const std::string& line : IniLines(text)) {
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      section = Lower(Trim(line.substr(1, line.find(']') - 1)));
+    } else if (const size_t eq = line.find('='); eq != std::string::npos) {
+      values[{section, Lower(Trim(line.substr(0, eq)))}] = Trim(line.substr(eq + 1));
+    }
+  }
+  return values;
+}
+
+// A name in the letter case the step asks for.
+std::string Cased(const std::string& name, const std::string& letterCase, size_t salt) {
+  if (letterCase == "upper") {
+    std::string s = name;
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+  if (letterCase == "lower") return Lower(name);
+  if (letterCase == "mixed") {
+    std::string s = name;
+    for (size_t i = 0; i < s.size(); ++i)
+      if ((i + salt) % 2) s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+      else s[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
+    return s;
+  }
+  return name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
@@ -295,5 +369,80 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                      if (!named)
                        out.findings.push_back({"tags-refused-unnamed", "edited row",
                                                s.note + ": the tag was not stored and its line was not named"});
+                   }});
+  kinds.push_back({"editor-profile", 1,
+                   [](SZQStep& s) {
+                     s.Set("bom", ZQDraw::Chance(50) ? "1" : "0");
+                     s.Set("eol", ZQDraw::OneOf({"crlf", "lf"}));
+                     s.Set("case", ZQDraw::OneOf({"as-is", "upper", "lower", "mixed"}));
+                     s.Set("note", ZQDraw::Text(30));
+                     s.Set("written", ZQDraw::Text(30));
+                   },
+                   [](CZQRandomUser&, SZQStep& s, SZQStepOutcome& out) {
+                     CZQProfile& profile = theApp.GetProfile();
+                     const std::string path = profile.GetPath();
+                     const std::string original = ReadFile(path);
+                     if (original.empty()) {
+                       s.note = "no settings file";
+                       return;
+                     }
+                     out.ran = true;
+                     // The editor's save: every line in its letter case and line end,
+                     // the user's note changed.
+                     const std::string eol = s.Get("eol") == "crlf" ? "\r\n" : "\n";
+                     const std::string note = s.Get("note");
+                     std::string text = s.Get("bom") == "1" ? "\xEF\xBB\xBF" : "";
+                     size_t salt = 0;
+                     bool noted = false;
+                     std::string section;
+                     for (const std::string& line : IniLines(original)) {
+                       ++salt;
+                       if (!line.empty() && line[0] == '[') {
+                         if (Lower(section) == "random" && !noted) {
+                           text += "Note=" + note + eol;
+                           noted = true;
+                         }
+                         section = line.substr(1, line.find(']') - 1);
+                         text += "[" + Cased(section, s.Get("case"), salt) + "]" + eol;
+                       } else if (const size_t eq = line.find('='); eq != std::string::npos && !line.empty() && line[0] != ';') {
+                         if (Lower(section) == "random" && Lower(line.substr(0, eq)) == "note") continue;
+                         text += Cased(line.substr(0, eq), s.Get("case"), salt) + line.substr(eq) + eol;
+                       } else {
+                         text += line + eol;
+                       }
+                     }
+                     if (Lower(section) == "random" && !noted) noted = true, text += "Note=" + note + eol;
+                     if (!noted) text += "[" + Cased("Random", s.Get("case"), salt) + "]" + eol + "Note=" + note + eol;
+                     {
+                       std::ofstream file(path, std::ios::binary | std::ios::trunc);
+                       file << text;
+                     }
+                     IniValues expected = ReadIni(text);
+                     s.note = std::to_string(expected.size()) + " values saved by the editor";
+                     profile.Reload();
+                     for (const auto& [key, value] : expected)
+                       if (profile.GetString(key.first, key.second, "\x01none") != value) {
+                         out.findings.push_back({"profile-read", key.first + "/" + key.second,
+                                                 "after the editor's save the profile reads \"" +
+                                                     profile.GetString(key.first, key.second, "(none)") + "\" for \"" +
+                                                     value + "\""});
+                         return;
+                       }
+                     // The program writes a value: the rest of the file stays as the
+                     // editor left it.
+                     const std::string written = Trim(s.Get("written"));
+                     if (written.find_first_of("\r\n") != std::string::npos) return;
+                     profile.WriteString("Random", "Written", written);
+                     const std::string after = ReadFile(path);
+                     IniValues now = ReadIni(after);
+                     expected[{"random", "written"}] = written;
+                     std::string fault;
+                     if ((after.rfind("\xEF\xBB\xBF", 0) == 0) != (s.Get("bom") == "1")) fault = "the byte order mark";
+                     for (size_t i = 0; fault.empty() && i < after.size(); ++i)
+                       if (after[i] == '\n' && (i > 0 && after[i - 1] == '\r') != (eol == "\r\n")) fault = "a line end";
+                     if (fault.empty() && now != expected) fault = "the values";
+                     if (!fault.empty())
+                       out.findings.push_back({"profile-write", fault,
+                                               "a value written after the editor's save changed " + fault});
                    }});
 }

@@ -180,6 +180,8 @@ void CZQRandomTreeDialogs::RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType
 
 CZQRandomUser::CZQRandomUser() {
   CZQProfile& profile = theApp.GetProfile();
+  // The settings in their file, as the program keeps them.
+  if (profile.GetProfileName().empty()) profile.SetProfileName("ZQConfig");
   profile.WriteInt("Jobs", "Brand", 1);
   theApp.ReadBrand();
   theApp.ReadProductMask(std::string("127"));
