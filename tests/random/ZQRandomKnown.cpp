@@ -27,6 +27,12 @@ const std::vector<SKnownFault> kKnown = {
     // command with "database is locked" (shown, every row kept), where the
     // engine's wait of two seconds should outlast it: New Version, Restore.
     {"lock-wait", "database is locked", "lock", "a short lock of another program fails a command that writes"},
+    // Get Job of panel images no version writes: an image it accepts but
+    // does not give back (a lookup past its data, a definition from range 0,
+    // a table past its limit or all zero, read without a word), and a
+    // refusal that does not name the table.
+    {"image-build-back", "", "image", "Get Job: image accepted but not carried"},
+    {"image-refusal", "", "image", "Get Job: refusal without the table's name"},
 };
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {

@@ -17,6 +17,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/random/ZQRandomPages.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
@@ -446,6 +447,9 @@ std::vector<SZQFinding> CZQRandomSession::End() {
     if (!findings.empty()) break;
     if (m_options.checked) m_options.checked->insert(content);
   }
+  // The printed pages last, once every other check of the end has held.
+  for (const auto& [job, version] : versions)
+    if (findings.empty()) ZQCheckPages(m_user, job, version, findings);
   return findings;
 }
 

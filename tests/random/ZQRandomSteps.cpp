@@ -82,6 +82,13 @@ std::string Rows() {
 
 }  // namespace ZQDraw
 
+std::function<size_t(size_t)> ZQSeededPick(unsigned seed) {
+  return [seed](size_t n) mutable -> size_t {
+    seed = seed * 1103515245u + 12345u;
+    return n == 0 ? 0 : (seed >> 8) % n;
+  };
+}
+
 const std::vector<SZQStepKind>& ZQStepKinds() {
   static const std::vector<SZQStepKind> kinds = [] {
     std::vector<SZQStepKind> k;
@@ -93,6 +100,8 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddUnseenSteps(k);
     ZQAddCopiesSteps(k);
     ZQAddSecondSteps(k);
+    ZQAddImageSteps(k);
+    ZQAddFileSteps(k);
     return k;
   }();
   return kinds;

@@ -72,6 +72,11 @@ std::string Number(int lo, int hi);
 std::string Rows();
 }  // namespace ZQDraw
 
+// The choices of a step that writes what the program reads (a damaged
+// database, a panel image), made from the step's number `seed`: each call
+// picks one of n (0 when none), the same sequence on every replay.
+std::function<size_t(size_t)> ZQSeededPick(unsigned seed);
+
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
@@ -81,6 +86,8 @@ void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddFileSteps(std::vector<SZQStepKind>& kinds);
 
 // A job an earlier release made of the oldest product, brought in by Import
 // Job of its job database (the step's "loops" and "choice" shape it): the run

@@ -389,11 +389,7 @@ void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds) {
                      // The scratch database: a copy of the job database as it is now.
                      const std::string scratch = u.File("outside-" + std::to_string(u.exported.size()) + ".mdb");
                      std::filesystem::remove(scratch);
-                     unsigned seed = static_cast<unsigned>(s.GetInt("choice"));
-                     const auto pick = [&seed](size_t n) -> size_t {
-                       seed = seed * 1103515245u + 12345u;
-                       return n == 0 ? 0 : (seed >> 8) % n;
-                     };
+                     const auto pick = ZQSeededPick(static_cast<unsigned>(s.GetInt("choice")));
                      std::string what;
                      {
                        CZQSqliteDb from(u.copy.JobDbPath(), true);
@@ -429,11 +425,7 @@ void ZQRunOlderJob(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
     CZQSqliteDb from(u.copy.JobDbPath(), true);
     from.Exec("VACUUM INTO ?1", {scratch});
   }
-  unsigned seed = static_cast<unsigned>(s.GetInt("choice"));
-  const auto pick = [&seed](size_t n) -> size_t {
-    seed = seed * 1103515245u + 12345u;
-    return n == 0 ? 0 : (seed >> 8) % n;
-  };
+  const auto pick = ZQSeededPick(static_cast<unsigned>(s.GetInt("choice")));
   std::string what;
   const int16_t job =
       WriteOlderJob(u.copy.Db(), scratch, "Earlier release " + std::to_string(u.exported.size()), s.GetInt("loops"),

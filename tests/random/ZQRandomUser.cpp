@@ -187,6 +187,8 @@ CZQRandomUser::CZQRandomUser() {
   std::filesystem::remove(theApp.GetProfile().GetPath());
   theApp.GetProfile().Reload();
   CZQProfile& profile = theApp.GetProfile();
+  // The settings in their file, as the program keeps them.
+  if (profile.GetProfileName().empty()) profile.SetProfileName("ZQConfig");
   profile.WriteInt("Jobs", "Brand", 1);
   theApp.ReadBrand();
   theApp.ReadProductMask(std::string("127"));
@@ -605,6 +607,7 @@ bool CZQRandomUser::ConnectPanelFor(const std::string& dbPath, int16_t job, int1
     pw->bytes[5] = 0xFF;
     panel->sim.SetTable(0, 170, *pw);
   }
+  if (panelImage) panelImage(panel->sim);
   panel->sim.Start();
   ZQRunCommand([&] { panel->link.SetLinkActive(true); });
   if (panel->link.GetLinkStatus() == 0) return false;

@@ -219,6 +219,9 @@ public:
   // The same with a panel made for a version of another job database.
   bool ConnectPanelFor(const std::string& dbPath, int16_t job, int16_t version);
   void DisconnectPanel();
+  // Changes the tables of the next panel made, before it starts (a panel
+  // image no version writes); none: the panel as the version leaves it.
+  std::function<void(CZQPanelSim&)> panelImage;
   bool IsPanelConnected() const { return m_pPanel != nullptr; }
   CZQPanelSim* Panel() const;
 
