@@ -382,7 +382,7 @@ TEST_F(AdderPasteChainTest, LedsOnASecondAnnunciatorsOwnFramesAreRefusedByBuild)
     ASSERT_EQ(BuildRefusal(c.job, 1, prompt), "");
     CZQAddAnnunciatorPresenter add(nullptr, c.cpuType);
     for (size_t i = 0; i < add.Types().size(); ++i)
-      if (add.Types()[i].data == static_cast<uint32_t>(c.cpuType)) add.SelectType(static_cast<int>(i));
+      if (add.Types()[i].data == c.cpuType) add.SelectType(static_cast<int>(i));
     ASSERT_EQ(add.SelectedCPUType(), c.cpuType);
     add.number = "1";
     ASSERT_TRUE(add.OnAdd()) << Shown();

@@ -137,7 +137,9 @@ TEST_F(AnnunDeleteTest, AnLedAnnunciatorDeletedFromAnotherOnesListLeavesNoItemIn
   for (Item item : Items()) {
     CZQNodeBase* node = tree.GetModel()->GetNode(item);
     ASSERT_NE(node, nullptr);
-    if (node->IsKindOf<CZQNodeLEDAnnun>()) EXPECT_NE(static_cast<int>(node->GetCPUNo()), 6) << tree.GetModel()->GetText(item);
+    if (node->IsKindOf<CZQNodeLEDAnnun>()) {
+      EXPECT_NE(static_cast<int>(node->GetCPUNo()), 6) << tree.GetModel()->GetText(item);
+    }
     if (ShowList(item)) tree.SetShownList(nullptr);
   }
   EXPECT_EQ(traps.Count(), 0) << traps.First();

@@ -237,7 +237,9 @@ TEST_F(BatchBuild, AJobDatabaseThatCannotBeUsedIsToldInWordsThatNameIt) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(fx.Path()), std::string::npos) << r.err;
-    if (c.lockedByAnother) EXPECT_EQ(r.err.find("not a job database"), std::string::npos) << r.err;
+    if (c.lockedByAnother) {
+      EXPECT_EQ(r.err.find("not a job database"), std::string::npos) << r.err;
+    }
     for (const char* engine : {"SELECT", "sqlite", "SQLite", "pragma", "PRAGMA", "3049", "3260", "not a database"})
       EXPECT_EQ(r.err.find(engine), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(m_build.File("Job1-01.c")));

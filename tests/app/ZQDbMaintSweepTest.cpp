@@ -133,8 +133,12 @@ TEST_P(MaintenanceSweepTest, NothingIsLostAndNothingIsSaidDoneThatWasNot) {
   }
   // Said done only when done; not done: the jobs as they were.
   const bool done = command.done(*this);
-  if (said) EXPECT_TRUE(done) << Shown();
-  if (!done) EXPECT_EQ(AllJobRows(copy.JobDbPath()), m_before) << Shown();
+  if (said) {
+    EXPECT_TRUE(done) << Shown();
+  }
+  if (!done) {
+    EXPECT_EQ(AllJobRows(copy.JobDbPath()), m_before) << Shown();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AnotherProgram, MaintenanceSweepTest, ::testing::ValuesIn(SweepCases()),
