@@ -36,6 +36,7 @@
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQXWindowManager.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ protected:
     theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("127"));
+    // What the commands write goes to the test's own folder.
+    for (const char* folder : {"BuildFilePath", "BackupPath", "MdbFilePath", "ExportPath", "ImportPath"})
+      theApp.GetProfile().WriteString("Folders", folder, m_files.Path());
     m_fixture.CloseDb();
     m_db.Open(m_fixture.Path());
     theApp.SetDatabase(&m_db);
@@ -141,6 +145,7 @@ protected:
   }
 
   CZQXWindowManager m_wm;
+  CZQTempDir m_files;
   CZQJobFixture m_fixture;
   CZQDatabase m_db;
   CZQJobDoc* m_doc = nullptr;
