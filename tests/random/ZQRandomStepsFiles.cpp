@@ -357,7 +357,10 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                                                      StoredTag(first, second) + "\""});
                        return;
                      }
-                     // Not taken: the import names its line.
+                     // Not taken: a version already sent to the panel is not changed
+                     // (the command says so before it reads the file); else the import
+                     // names the line.
+                     if (u.prompt.WasShown(178)) return;
                      bool named = false;
                      for (const auto& m : u.prompt.GetShown())
                        if (m.text.find("Line Number") != std::string::npos) {
