@@ -28,6 +28,16 @@ for i in $(seq 1 "$processes"); do
   pids+=($!)
   echo "random-user: process $i (seed $seed) writes $out/process-$i.log"
 done
+# Beside them, the keys of the dialogs in the real windows under an X
+# server of their own, with a seed of their own.
+keys="$build/tests/random/test_random_keys"
+if [ -x "$keys" ] && command -v xvfb-run >/dev/null; then
+  keyseed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+  ZQ_RANDOM_SEED=$keyseed ZQ_RANDOM_DRAWS=$(( seconds / 2 )) \
+    xvfb-run -a "$keys" >"$out/keys.log" 2>&1 &
+  pids+=($!)
+  echo "random-user: keys (seed $keyseed) write $out/keys.log"
+fi
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 wall=$(( $(date +%s) - start ))
@@ -52,6 +62,9 @@ cat "$out"/summary-*.txt 2>/dev/null | awk -v wall="$wall" -v processes="$proces
     for (k in drawn) if (k ~ /paste|drop/) { pd += drawn[k]; pr += ran[k] }
     printf "pastes and drops: %d drawn, %d ran (%.0f%%)\n", pd, pr, pd ? 100 * pr / pd : 0
   }' >"$summary"
+if [ -f "$out/keys.log" ]; then
+  { echo "keys in the dialogs: $(grep -o '^seed [0-9]* draw [0-9]*' "$out/keys.log" | sort -u | wc -l) draws, $(grep -c 'Failure' "$out/keys.log" || true) failures ($out/keys.log)"; } >>"$summary"
+fi
 ls "$out"/*.steps >/dev/null 2>&1 && { echo "reproducers:"; ls "$out"/*.steps; } >>"$summary"
 cat "$summary"
 exit $status

@@ -172,7 +172,8 @@ Circuits ReadCircuits(const std::string& dbPath, int16_t job, int16_t version) {
 
 // The values of an INI text as an editor shows them: section and value
 // names in lower case, values after the first '=' without the blanks around
-// them (a CR at the end of a line is part of its line end).
+// them and without the double quotes around them (a CR at the end of a line
+// is part of its line end).
 using IniValues = std::map<std::pair<std::string, std::string>, std::string>;
 
 std::string Lower(std::string s) {
@@ -206,7 +207,10 @@ IniValues ReadIni(const std::string& text) {
     if (line[0] == '[') {
       section = Lower(Trim(line.substr(1, line.find(']') - 1)));
     } else if (const size_t eq = line.find('='); eq != std::string::npos) {
-      values[{section, Lower(Trim(line.substr(0, eq)))}] = Trim(line.substr(eq + 1));
+      // A value in double quotes stands without them.
+      std::string value = Trim(line.substr(eq + 1));
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+      values[{section, Lower(Trim(line.substr(0, eq)))}] = value;
     }
   }
   return values;
@@ -357,7 +361,10 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                                                      StoredTag(first, second) + "\""});
                        return;
                      }
-                     // Not taken: the import names its line.
+                     // Not taken: a version already sent to the panel is not changed
+                     // (the command says so before it reads the file); else the import
+                     // names the line.
+                     if (u.prompt.WasShown(178)) return;
                      bool named = false;
                      for (const auto& m : u.prompt.GetShown())
                        if (m.text.find("Line Number") != std::string::npos) {

@@ -1,0 +1,275 @@
+// The random user's keys in the real windows: the main window on a copy of
+// the sample job database under Xvfb; each draw runs a command of the menus
+// that opens a dialog, and plays on the dialog, shown, the keys a user
+// presses there (Tab, Shift+Tab, Space, letters, digits, at the end Return
+// or Escape) and clicks on its controls, as real X input. The draws come
+// from a seed (ZQ_RANDOM_SEED, else the fixed seed of CI) and are printed,
+// so that a failing draw replays.
+//
+// Oracles: no wx assertion and no GLib warning (the GUI test environment
+// fails on them); while the dialog is up, the keyboard is on an enabled
+// control of it; Escape closes a dialog that has Cancel; a letter typed
+// into an empty text field stands in it; the main window still answers a
+// command after the dialog is gone.
+#include "platform/ui/wx/ZQWxPch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/jobdoc/ZQJobDoc.h"
+#include "app/wx/ZQGuiApp.h"
+#include "app/wx/ZQMainFrame.h"
+#include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/wx/ZQWxMenus.h"
+#include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQXWindowManager.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
+
+namespace {
+
+// The commands of the menus that open a dialog of their own.
+struct SCommand {
+  const char* name;
+  int id;
+};
+
+const SCommand kCommands[] = {
+    {"Preferences", ZQCmd::Preferences}, {"New Job", ZQCmd::NewJob},       {"New Version", ZQCmd::NewVersion},
+    {"Open Job", ZQCmd::OpenJob},        {"Compare", ZQCmd::CompareJobs},  {"Convert Job", ZQCmd::ConvertJob},
+    {"Build Job", ZQCmd::BuildJob},      {"Print", ZQCmd::Print},          {"About", ZQCmd::About},
+    {"Version History", ZQCmd::VersionHistory},
+};
+
+// A key of the dialog: its code, Shift, and its name for the draw's text.
+struct SKey {
+  int code;
+  bool shift;
+  std::string name;
+};
+
+std::vector<SKey> DrawKeys(std::mt19937& rng) {
+  std::vector<SKey> keys;
+  const int count = std::uniform_int_distribution<int>(1, 10)(rng);
+  for (int i = 0; i < count; ++i) {
+    switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+      case 0:
+      case 1:
+      case 2: keys.push_back({WXK_TAB, false, "Tab"}); break;
+      case 3: keys.push_back({WXK_TAB, true, "Shift+Tab"}); break;
+      case 4: keys.push_back({WXK_SPACE, false, "Space"}); break;
+      case 5:
+      case 6: {
+        const char c = static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(rng));
+        keys.push_back({c, false, std::string(1, c)});
+        break;
+      }
+      case 7:
+      case 8: {
+        const char c = static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng));
+        keys.push_back({c, false, std::string(1, c)});
+        break;
+      }
+      default: keys.push_back({-1, false, "click"}); break;  // a click on a control
+    }
+  }
+  // The dialog is left with Escape mostly, Return now and then.
+  if (std::uniform_int_distribution<int>(0, 3)(rng) == 0)
+    keys.push_back({WXK_RETURN, false, "Return"});
+  else
+    keys.push_back({WXK_ESCAPE, false, "Escape"});
+  return keys;
+}
+
+// The enabled, shown controls of the dialog that take a click.
+std::vector<wxWindow*> Clickable(wxWindow* window) {
+  std::vector<wxWindow*> found;
+  for (wxWindow* child : window->GetChildren()) {
+    if (!child->IsShownOnScreen() || !child->IsEnabled() || child->IsTopLevel()) continue;
+    // Buttons that end the dialog are left to Return and Escape.
+    const int id = child->GetId();
+    if (id == wxID_OK || id == wxID_CANCEL || id == wxID_YES || id == wxID_NO || id == wxID_CLOSE || id == wxID_HELP)
+      continue;
+    // A list that drops down holds the keyboard in its own window until
+    // it is closed: it is left to the keys.
+    const bool dropsDown = wxDynamicCast(child, wxChoice) || wxDynamicCast(child, wxComboBox);
+    if (child->AcceptsFocus() && !dropsDown) found.push_back(child);
+    for (wxWindow* inner : Clickable(child)) found.push_back(inner);
+  }
+  return found;
+}
+
+class RandomKeys : public ::testing::Test {
+protected:
+  void SetUp() override {
+    theApp.GetProfile().SetProfileName("random-keys");
+    theApp.GetProfile().WriteInt("Jobs", "LastSelected", 2);
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+    theApp.ReadBrand();
+    theApp.ReadProductMask(std::string("127"));
+    // What the commands write goes to the test's own folder.
+    for (const char* folder : {"BuildFilePath", "BackupPath", "MdbFilePath", "ExportPath", "ImportPath"})
+      theApp.GetProfile().WriteString("Folders", folder, m_files.Path());
+    m_fixture.CloseDb();
+    m_db.Open(m_fixture.Path());
+    theApp.SetDatabase(&m_db);
+    m_doc = ZQTestGuiApp().CreateJobDocument();
+    m_frame = ZQTestGuiApp().CreateMainFrame("Random keys");
+    ZQPump(10);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->Destroy();
+    ZQPump(3);
+    ZQTestGuiApp().DestroyJobDocument();
+    theApp.SetDatabase(nullptr);
+    m_db.Close();
+  }
+
+  // Runs the command as its menu item does.
+  void Run(int id) {
+    wxCommandEvent menu(wxEVT_MENU, ZQWxId(id));
+    m_frame->GetEventHandler()->ProcessEvent(menu);
+    ZQPump(3);
+  }
+
+  CZQXWindowManager m_wm;
+  CZQTempDir m_files;
+  CZQJobFixture m_fixture;
+  CZQDatabase m_db;
+  CZQJobDoc* m_doc = nullptr;
+  CZQMainFrame* m_frame = nullptr;
+};
+
+// Every modal dialog of a draw: the first is shown and played on; any
+// dialog it opens in turn (a message, a chooser) is answered Cancel.
+class CPlayer : public wxModalDialogHook {
+public:
+  CPlayer(std::vector<SKey> keys, std::mt19937& rng, std::string& trace)
+      : m_keys(std::move(keys)), m_rng(rng), m_trace(trace) {
+    Register();
+  }
+  ~CPlayer() override { Unregister(); }
+  int dialogs = 0;
+
+protected:
+  int Enter(wxDialog* dialog) override {
+    if (m_depth++ > 0 || dialogs > 0) {
+      --m_depth;
+      return wxID_CANCEL;
+    }
+    ++dialogs;
+    const int result = Play(dialog);
+    --m_depth;
+    return result;
+  }
+  void Exit(wxDialog*) override {}
+
+private:
+  int Play(wxDialog* dialog) {
+    const std::string name = dialog->GetClassInfo() ? std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()) : "?";
+    m_trace += " in " + name + ":";
+    wxUIActionSimulator input;
+    dialog->Show();
+    dialog->Raise();
+    ZQPump(8);
+    // The window manager hands the keyboard to the new window.
+    for (int i = 0; i < 50 && !(wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == dialog); ++i)
+      ZQPump(1);
+    const bool hasCancel = dialog->FindWindow(wxID_CANCEL) != nullptr;
+    for (const SKey& key : m_keys) {
+      if (!dialog->IsShown()) break;
+      m_trace += " " + key.name;
+      std::string typedInto;
+      wxTextCtrl* edit = nullptr;
+      if (key.code == -1) {
+        const std::vector<wxWindow*> controls = Clickable(dialog);
+        if (controls.empty()) continue;
+        wxWindow* target = controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(m_rng)];
+        m_trace += std::string("(") + (target->GetClassInfo() ? wxString(target->GetClassInfo()->GetClassName()).utf8_str().data() : "?") + ")";
+        const wxRect rect = target->GetScreenRect();
+        ZQClickAt(input, rect.GetPosition() + wxPoint(std::min(6, rect.width / 2), rect.height / 2));
+      } else {
+        edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        if (edit && (!edit->IsEditable() || !edit->GetValue().empty() || !std::isalnum(key.code))) edit = nullptr;
+        input.Char(key.code, key.shift ? wxMOD_SHIFT : wxMOD_NONE);
+        ZQPump(4);
+        if (edit && dialog->IsShown() && wxWindow::FindFocus() == edit) {
+          EXPECT_NE(edit->GetValue().Find(static_cast<char>(key.code)), wxNOT_FOUND)
+              << m_trace << ": the letter typed is not in the field";
+        }
+      }
+      ZQPump(3);
+      if (key.code == WXK_ESCAPE && hasCancel) {
+        EXPECT_FALSE(dialog->IsShown()) << m_trace << ": Escape left it open";
+      }
+      if (!dialog->IsShown()) break;
+      wxWindow* focus = wxWindow::FindFocus();
+      if (focus && wxGetTopLevelParent(focus) == dialog) {
+        EXPECT_TRUE(focus->IsEnabled() && focus->IsShownOnScreen())
+            << m_trace << ": the keyboard is on a control that is disabled or hidden";
+      } else {
+        EXPECT_TRUE(focus && wxGetTopLevelParent(focus) == dialog)
+            << m_trace << ": the keyboard left the dialog for "
+            << (!focus ? std::string("no window")
+                       : std::string(wxString(focus->GetClassInfo()->GetClassName()).utf8_str()) + " of \"" +
+                             std::string(wxGetTopLevelParent(focus) ? wxGetTopLevelParent(focus)->GetLabel().utf8_str().data() : "") + "\"");
+      }
+    }
+    if (dialog->IsShown()) {
+      // Closed by the user with its close box.
+      dialog->Hide();
+      dialog->SetReturnCode(wxID_CANCEL);
+      m_trace += " (closed)";
+    }
+    ZQPump(2);
+    return dialog->GetReturnCode();
+  }
+
+  std::vector<SKey> m_keys;
+  std::mt19937& m_rng;
+  std::string& m_trace;
+  int m_depth = 0;
+};
+
+uint64_t Seed() {
+  const char* seed = std::getenv("ZQ_RANDOM_SEED");
+  return seed && *seed ? std::stoull(seed) : 7;
+}
+
+int Draws() {
+  const char* draws = std::getenv("ZQ_RANDOM_DRAWS");
+  return draws && *draws ? std::stoi(draws) : 12;
+}
+
+TEST_F(RandomKeys, DialogsOfTheMenusTakeTheirKeys) {
+  ASSERT_TRUE(m_wm.Running());
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(Seed()));
+  for (int draw = 0; draw < Draws() && !HasFailure(); ++draw) {
+    const SCommand& command = kCommands[std::uniform_int_distribution<size_t>(0, std::size(kCommands) - 1)(rng)];
+    std::string trace = "seed " + std::to_string(Seed()) + " draw " + std::to_string(draw + 1) + ": " + command.name;
+    {
+      CPlayer player(DrawKeys(rng), rng, trace);
+      Run(command.id);
+      if (player.dialogs == 0) trace += " (no dialog)";
+    }
+    std::printf("%s\n", trace.c_str());
+    // The window still answers: its document shows a job and takes the next command.
+    ZQPump(3);
+    EXPECT_TRUE(m_frame->IsShown()) << trace;
+    EXPECT_TRUE(m_doc->IsJobOpen() || m_doc->GetOpenJobID() != 0) << trace << ": the window shows no job";
+  }
+}
+
+}  // namespace
