@@ -130,6 +130,26 @@ int CZQPgDevDispCorrs::AdderTypeOf(const SZQJobVersionKey& job, int cpuType, int
   return adders.FindFirstFrameType(static_cast<uint8_t>(frameType)) ? adders.m_SYSAdderTypesAdderType : -1;
 }
 
+int CZQPgDevDispCorrs::ListedAdderType(const SZQJobVersionKey& job, int cpu, int frame) const {
+  const int frameType = FrameType(job, cpu, frame);
+  const int cpuType = CpuType(job, cpu);
+  // A CPU type the system tables do not know has no frames to count in,
+  // even where the generic adders would take its frame type.
+  const bool cpuKnown =
+      cpuType >= 0 && QueryInt(ZQFormat("SELECT COUNT(*) FROM SYSCPUTypes WHERE CPUType = %d", cpuType), 0) > 0;
+  const int adderType = cpuKnown ? AdderTypeOf(job, cpuType, frameType) : -1;
+  if (adderType >= 0) return adderType;
+  if (m_unlisted.insert({cpu, frame}).second) {
+    const std::string where = ZQFormat("CPU %d, frame %d", cpu, frame);
+    if (cpuKnown)
+      CZQError(ZQERR_INVALID_VALUE, "[DisplayFrames] of " + where, ZQFormat("FrameType (%d)", frameType))
+          .ReportError();
+    else
+      CZQError(ZQERR_INVALID_VALUE, "[CPUConfig] of " + where, ZQFormat("CPUType (%d)", cpuType)).ReportError();
+  }
+  return -1;
+}
+
 bool CZQPgDevDispCorrs::IsItemLed(int frameType, int adderType, int led) {
   const uint8_t ft = static_cast<uint8_t>(frameType);
   const uint8_t at = static_cast<uint8_t>(adderType);

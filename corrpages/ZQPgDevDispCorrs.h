@@ -13,34 +13,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
-
-enum EZQDispKind : uint8_t {
-  ZQ_KIND_DISP_LED = 2,
-  ZQ_KIND_DISP_SWITCH = 3,
-  ZQ_KIND_DISP_LED_OPT = 130,
-  ZQ_KIND_DISP_SWITCH_OPT = 131,
-};
-
-constexpr uint32_t ZQDispRowKey(uint32_t frame, uint32_t cpu, uint32_t led, uint8_t kind) {
-  return (frame & 0xFF) << 24 | (cpu & 0xFF) << 16 | (led & 0xFF) << 8 | kind;
-}
-
-// The parts of a display-item row key.
-struct SZQDispRow {
-  uint8_t frame = 0;
-  uint8_t cpu = 0;
-  uint8_t led = 0;
-  uint8_t kind = 0;
-  static SZQDispRow FromKey(uint32_t key) {
-    return {static_cast<uint8_t>(key >> 24), static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
-            static_cast<uint8_t>(key)};
-  }
-};
+#include "jobmodel/ZQDispRowKey.h"
 
 class CZQPgDevDispCorrs : public CZQPgBase {
 public:
@@ -128,6 +108,12 @@ public:
   // CPU type's own row before the generic one), as the walk of the CPU's
   // frames takes it; -1 when the product has none.
   static int AdderTypeOf(const SZQJobVersionKey& job, int cpuType, int frameType);
+  // The adder type of a listed item's frame, as AdderTypeOf takes it from
+  // the stored CPU and frame types; -1 when they name no adder of the
+  // product (another program stored a type this program never writes). Such
+  // a frame's items are left out of the page, and the value is shown once
+  // per page and frame.
+  int ListedAdderType(const SZQJobVersionKey& job, int cpu, int frame) const;
   // Whether the LED starts an item of its frame.
   static bool IsItemLed(int frameType, int adderType, int led);
   // The first value of the first row of a query; fallback without a row.
@@ -156,4 +142,6 @@ private:
   bool AddLed(const std::vector<uint32_t>& ckts, int cpu, int frame, int led, int offset, bool chkActive, bool output);
 
   SZQJobVersionKey m_job;
+  // The frames (CPU, frame) whose stored types were shown as not listable.
+  mutable std::set<std::pair<int, int>> m_unlisted;
 };

@@ -55,10 +55,7 @@ bool CZQPgDevDispLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, con
         table, table));
     std::vector<uint32_t> keys;
     for (const auto& led : leds) {
-      if (FrameType(job, led[0], led[1]) < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      if (ListedAdderType(job, led[0], led[1]) < 0) continue;
       if (!IsListedType(led[3])) continue;
       const uint32_t key = ItemKey(job, led[0], led[1], led[2]);
       if (key != 0 && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);

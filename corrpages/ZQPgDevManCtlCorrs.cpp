@@ -52,13 +52,12 @@ std::vector<uint8_t> Candidates(const CZQPgDevDispCorrs& page, bool output) {
 
 // The keys of switches given as (CPUNo, FrameNo, SwitchNo) rows: the first
 // LED of each switch whose group has an LED type.
-void SwitchKeys(const Rows& switches, const SZQJobVersionKey& job, uint8_t kind, std::vector<uint32_t>& keys) {
+void SwitchKeys(const Rows& switches, const SZQJobVersionKey& job, const CZQPgDevDispCorrs& page,
+                std::vector<uint32_t>& keys) {
+  const uint8_t kind = page.GetKind();
   for (const auto& s : switches) {
     const int frameType = CZQPgDevDispCorrs::FrameType(job, s[0], s[1]);
-    if (frameType < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (page.ListedAdderType(job, s[0], s[1]) < 0) continue;
     const int led = CSetSYSFrameTypes::GetSwitchLed(static_cast<uint8_t>(frameType), static_cast<uint8_t>(s[2]), 0);
     const int ledType = CZQPgDevDispCorrs::LedType(job, s[0], s[1], led);
     if (ledType < 0) {
@@ -73,8 +72,8 @@ void SwitchKeys(const Rows& switches, const SZQJobVersionKey& job, uint8_t kind,
 
 // The switches of the manual-control groups that hold the circuit in state 1;
 // a group worked from the menu alone has none.
-void GroupSwitchKeys(const char* table, const char* column, int ckt, const SZQJobVersionKey& job, uint8_t kind,
-                     std::vector<uint32_t>& keys) {
+void GroupSwitchKeys(const char* table, const char* column, int ckt, const SZQJobVersionKey& job,
+                     const CZQPgDevDispCorrs& page, std::vector<uint32_t>& keys) {
   const std::string version = CZQPgDevDispCorrs::VersionTerm(table, job);
   for (const auto& group : CZQPgDevDispCorrs::QueryRows(ZQFormat(
            "SELECT CtrlGrp FROM %s WHERE %s AND State = %i AND %s = %i ORDER BY CtrlGrp", table, version.c_str(), 1,
@@ -82,7 +81,7 @@ void GroupSwitchKeys(const char* table, const char* column, int ckt, const SZQJo
     const Rows switches = CZQPgDevDispCorrs::QueryRows(
         ZQFormat("SELECT CPUNo, FrameNo, SwitchNo FROM SwManCtrl WHERE %s AND CtrlGrp = %i",
                  CZQPgDevDispCorrs::VersionTerm("SwManCtrl", job).c_str(), group[0]));
-    SwitchKeys(switches, job, kind, keys);
+    SwitchKeys(switches, job, page, keys);
   }
 }
 
@@ -150,7 +149,7 @@ bool CZQPgDevManCtlIptCorrs::ShowCorrs(const std::vector<uint32_t>& selection, c
                static_cast<int>(selection.size()));
   for (uint32_t sel : selection) {
     std::vector<uint32_t> keys;
-    GroupSwitchKeys("ManCtrlIpts", "IptCkt", CircuitOf(sel), job, GetKind(), keys);
+    GroupSwitchKeys("ManCtrlIpts", "IptCkt", CircuitOf(sel), job, *this, keys);
     if (!TakeItemKeys(keys, compared)) break;
   }
   return true;
@@ -235,7 +234,7 @@ bool CZQPgDevManCtlOptCorrs::HasManCtrlSwitchFrames(int16_t jobID, int16_t versi
 
 void CZQPgDevManCtlOptCorrs::AddSwitchKeys(const std::vector<std::vector<int>>& switches, const SZQJobVersionKey& job,
                                            std::vector<uint32_t>& keys) const {
-  SwitchKeys(switches, job, GetKind(), keys);
+  SwitchKeys(switches, job, *this, keys);
 }
 
 bool CZQPgDevManCtlOptCorrs::ShowSwCorrs(uint32_t cktKey, std::vector<uint32_t>& keys, const SZQJobVersionKey& job) {
@@ -257,7 +256,7 @@ bool CZQPgDevManCtlOptCorrs::ShowCorrs(const std::vector<uint32_t>& selection, c
   for (uint32_t sel : selection) {
     theApp.Trace("CZQPgDevManCtlOptCorrs::ShowCorrs %s for 1 Ckt\n", GetCaption().c_str());
     std::vector<uint32_t> keys;
-    GroupSwitchKeys("ManCtrlOpts", "OptCkt", CircuitOf(sel), job, GetKind(), keys);
+    GroupSwitchKeys("ManCtrlOpts", "OptCkt", CircuitOf(sel), job, *this, keys);
     ShowSwCorrs(sel, keys, job);
     if (!TakeItemKeys(keys, compared)) break;
   }

@@ -321,12 +321,8 @@ void CZQPgDevPhoneConnectCorrs::RefreshList() {
              "LedDefinitions.LedGrp = LedLookup.LedGrp AND %s ORDER BY LedDefinitions.LedGrp",
              VersionTerm("LedLookup", open).c_str(), filter.c_str()))) {
       const int frameType = FrameType(open, l[0], l[1]);
-      const int cpuType = CpuType(open, l[0]);
-      const int adderType = frameType < 0 || cpuType < 0 ? -1 : AdderTypeOf(open, cpuType, frameType);
-      if (adderType < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      const int adderType = ListedAdderType(open, l[0], l[1]);
+      if (adderType < 0) continue;
       if (!IsItemLed(frameType, adderType, l[2])) continue;
       const int sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(l[2]));
       if (IsSwitchConnected(open, l[0], l[1], sw)) continue;

@@ -53,11 +53,8 @@ void CZQPgStatusDispCorrs::RefreshList() {
       const int frame = f[1];
       const int frameType = f[2];
       const int cpuType = CpuType(open, cpu);
-      const int adderType = cpuType < 0 ? -1 : AdderTypeOf(open, cpuType, frameType);
-      if (adderType < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      const int adderType = ListedAdderType(open, cpu, frame);
+      if (adderType < 0) continue;
       const uint8_t ft = static_cast<uint8_t>(frameType);
       const uint8_t at = static_cast<uint8_t>(adderType);
       for (uint8_t led = CSetSYSFrameTypes::GetNextLed(ft, kNone, at); led != kNone;
@@ -100,10 +97,7 @@ bool CZQPgStatusComCtlIptCorrs::ShowCorrs(const std::vector<uint32_t>& selection
         VersionTerm("SwComCtrl", job).c_str(), kCommonStatusSwType, kAuxResetSwitch, StatusOf(sel)));
     for (const auto& s : switches) {
       const int frameType = FrameType(job, s[0], s[1]);
-      if (frameType < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      if (ListedAdderType(job, s[0], s[1]) < 0) continue;
       const int led = CSetSYSFrameTypes::GetSwitchLed(static_cast<uint8_t>(frameType), static_cast<uint8_t>(s[2]), 0);
       const uint32_t key = ZQDispRowKey(s[1], s[0], led, GetKind());
       if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
@@ -230,12 +224,8 @@ bool CZQPgStatusSysLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, c
         VersionTerm("LedComCtlStat", job).c_str(), StatusOf(sel)));
     for (const auto& l : leds) {
       const int frameType = FrameType(job, l[0], l[1]);
-      const int cpuType = CpuType(job, l[0]);
-      const int adderType = frameType < 0 || cpuType < 0 ? -1 : AdderTypeOf(job, cpuType, frameType);
-      if (adderType < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      const int adderType = ListedAdderType(job, l[0], l[1]);
+      if (adderType < 0) continue;
       if (!IsItemLed(frameType, adderType, l[2])) continue;
       const int sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(l[2]));
       if (HasComCtrlSwitch(job, l[0], l[1], sw)) continue;

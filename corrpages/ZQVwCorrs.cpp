@@ -10,6 +10,7 @@
 #include "platform/dao/DaoTransaction.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPgDevDispCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQListModel.h"
@@ -88,8 +89,13 @@ bool HasManCtrlFrames() {
                                    "CPUConfig.JobID = DisplayFrames.JobID AND CPUConfig.VersionNo = "
                                    "DisplayFrames.VersionNo AND CPUConfig.CPUNo = DisplayFrames.CPUNo",
                                    v.jobID, v.versionNo));
-  return std::any_of(rows.begin(), rows.end(), [](const std::vector<CDaoVariant>& r) {
-    return CSetSYSFrameTypes::HasManCtrlSwitches(static_cast<uint8_t>(r[0].AsInt()), static_cast<uint8_t>(r[1].AsInt()));
+  // A frame whose stored types name no adder (another program wrote them)
+  // has no switches here; the pages that list its items say so.
+  return std::any_of(rows.begin(), rows.end(), [&](const std::vector<CDaoVariant>& r) {
+    const int cpuType = static_cast<int>(r[0].AsInt());
+    const int frameType = static_cast<int>(r[1].AsInt());
+    return CZQPgDevDispCorrs::AdderTypeOf(v, cpuType, frameType) >= 0 &&
+           CSetSYSFrameTypes::HasManCtrlSwitches(static_cast<uint8_t>(cpuType), static_cast<uint8_t>(frameType));
   });
 }
 

@@ -18,6 +18,7 @@
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQDispRowKey.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
@@ -365,6 +366,14 @@ void CZQNodeDispAdder::ForgetMovedItemCopies() const {
   for (uint32_t key : CZQOleDataSource::PeekClipboard(*clipboard, ZQ_CF_DISPLAY_ITEMS)) {
     const SZQDisplayItem item = ZQDecodeDisplayItem(key);
     if (item.cpu == m_nCPUNo && item.frame >= m_nFirstFrame) {
+      CZQOleDataSource::SetDataInvalid(*clipboard);
+      return;
+    }
+  }
+  // Rows of the correlation pages name their LEDs and switches by frame too.
+  for (uint32_t key : CZQOleDataSource::PeekClipboard(*clipboard, ZQ_CF_CORRELATIONS)) {
+    const SZQDispRow row = SZQDispRow::FromKey(key);
+    if (ZQIsDispKind(row.kind) && row.cpu == m_nCPUNo && row.frame >= m_nFirstFrame) {
       CZQOleDataSource::SetDataInvalid(*clipboard);
       return;
     }

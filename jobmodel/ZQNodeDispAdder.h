@@ -88,8 +88,9 @@ public:
   // groups no LED shows any more.
   void DeleteFrames(CZQDlgAbort* progress);
   // After this adder's frames went: the later adders of the CPU moved down,
-  // and display items copied on them name other items now. Such a copy on
-  // the clipboard is refused from then on.
+  // and display items copied on them (in the adder lists, or as LED and
+  // switch rows of the correlation pages) name other items now. Such a copy
+  // on the clipboard is refused from then on.
   void ForgetMovedItemCopies() const;
 
   // The key of a display item; nullopt when it does not fit.

@@ -131,7 +131,13 @@ void CZQVwDisplayAdder::BuildRows(int image) {
     const int frameNo = m_nFirstFrame + static_cast<int>(i);
     const auto frame = m_records.frames.find(frameNo);
     if (frame == m_records.frames.end() || frameNo > 255 || frame->second != frameTypes[i]) {
-      ZQVERIFY_FAILED();  // the adder's frames are missing or of another type
+      // Another program took the adder's frame or stored another type in
+      // it since the tree was built: what is stored is named, not listed.
+      const std::string where = ZQFormat("[DisplayFrames] of CPU %d, frame %d", m_nCPUNo, frameNo);
+      if (frame == m_records.frames.end())
+        CZQError(ZQERR_INVALID_VALUE, where, "FrameNo").ReportError();
+      else
+        CZQError(ZQERR_INVALID_VALUE, where, ZQFormat("FrameType (%d)", frame->second)).ReportError();
       return;
     }
     const uint8_t frameType = frame->second;

@@ -399,34 +399,45 @@ const SAdderGoes kAdderGoes[] = {
      }},
 };
 
-class MovedDisplayItemPasteTest : public ::testing::TestWithParam<SAdderGoes>, public RenumberedPaste {};
+class ZoneFrames : public RenumberedPaste {
+public:
+  // Adds the two adders with "Zone X" and "Zone Y", opens job 1 and keeps
+  // the DLM-6400's three "96 LED Frame" adders of the tree in `frames`.
+  void AddZoneFrames() {
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13), "
+         "(1, 1, 1, 3, 13)");
+    const char* columns = "AllActive, Alert, SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble";
+    for (const auto& [grp, from, tag] : {std::tuple{40, 27, "Zone X"}, std::tuple{41, 28, ""},
+                                         std::tuple{42, 27, "Zone Y"}, std::tuple{43, 28, ""}})
+      Exec(ZQFormat("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, %s, Tag, LedType) SELECT 1, 1, %d, %s, "
+                    "'%s', LedType FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = %d",
+                    columns, grp, columns, tag, from));
+    Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 40), "
+         "(1, 1, 1, 2, 1, 41), (1, 1, 1, 3, 0, 42), (1, 1, 1, 3, 1, 43)");
+    Open(1, 1);
+    const IZQTreeSink::Item dlm = Find("DLM-6400");
+    ASSERT_NE(dlm, nullptr);
+    for (IZQTreeSink::Item at = tree.GetModel()->GetFirstChild(dlm); at; at = tree.GetModel()->GetNextSibling(at))
+      if (tree.GetModel()->GetText(at) == "96 LED Frame") frames.push_back(at);
+    ASSERT_EQ(frames.size(), 3u);
+  }
+  long long ZoneYFrame() {
+    return Count("SELECT l.FrameNo FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND "
+                 "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
+                 "l.CPUNo = 1 AND d.Tag = 'Zone Y'");
+  }
+  std::vector<IZQTreeSink::Item> frames;
+};
+
+class MovedDisplayItemPasteTest : public ::testing::TestWithParam<SAdderGoes>, public ZoneFrames {};
 
 TEST_P(MovedDisplayItemPasteTest, IsRefusedWhenAnEarlierAdderWent) {
-  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13), "
-       "(1, 1, 1, 3, 13)");
-  const char* columns = "AllActive, Alert, SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble";
-  for (const auto& [grp, from, tag] : {std::tuple{40, 27, "Zone X"}, std::tuple{41, 28, ""},
-                                       std::tuple{42, 27, "Zone Y"}, std::tuple{43, 28, ""}})
-    Exec(ZQFormat("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, %s, Tag, LedType) SELECT 1, 1, %d, %s, "
-                  "'%s', LedType FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = %d",
-                  columns, grp, columns, tag, from));
-  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 40), "
-       "(1, 1, 1, 2, 1, 41), (1, 1, 1, 3, 0, 42), (1, 1, 1, 3, 1, 43)");
-  Open(1, 1);
-  const IZQTreeSink::Item dlm = Find("DLM-6400");
-  ASSERT_NE(dlm, nullptr);
-  std::vector<IZQTreeSink::Item> frames;
-  for (IZQTreeSink::Item at = tree.GetModel()->GetFirstChild(dlm); at; at = tree.GetModel()->GetNextSibling(at))
-    if (tree.GetModel()->GetText(at) == "96 LED Frame") frames.push_back(at);
-  ASSERT_EQ(frames.size(), 3u);
+  AddZoneFrames();
   tree.Select(frames[1]);
   SelectRows({"Zone X"}, ZQAdderCol::Tag);
   ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
   GetParam().run(*this, frames[0]);
-  ASSERT_EQ(Count("SELECT l.FrameNo FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND "
-                  "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
-                  "l.CPUNo = 1 AND d.Tag = 'Zone Y'"),
-            2);
+  ASSERT_EQ(ZoneYFrame(), 2);
 
   const CZQVersionSnapshot before = Snapshot(1);
   prompt.Clear();
@@ -438,5 +449,62 @@ TEST_P(MovedDisplayItemPasteTest, IsRefusedWhenAnEarlierAdderWent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeletedOrDraggedAway, MovedDisplayItemPasteTest, ::testing::ValuesIn(kAdderGoes));
+
+// The same, with "Zone X" linked to "Corridor Smoke" and its row copied on
+// that circuit's "Display" page of the correlations pane, to be pasted on
+// "Kitchen Photo/Heat". When the first adder went, "Zone Y" stands where the
+// copied row named "Zone X": the paste is refused and writes nothing. When
+// the last adder (with "Zone Y") went, "Zone X" stands where it stood: the
+// paste links it, and only it, to the kitchen circuit.
+struct SPaneCase {
+  const SAdderGoes* goes;
+  size_t adder;  // of the three "96 LED Frame" adders
+};
+void PrintTo(const SPaneCase& c, std::ostream* os) {
+  *os << (c.adder == 0 ? "first" : "last") << " adder " << c.goes->name;
+}
+std::vector<SPaneCase> PaneCases() {
+  std::vector<SPaneCase> cases;
+  for (const SAdderGoes& goes : kAdderGoes)
+    for (size_t adder : {size_t{0}, size_t{2}}) cases.push_back({&goes, adder});
+  return cases;
+}
+
+class PaneDisplayRowPasteTest : public ::testing::TestWithParam<SPaneCase>, public ZoneFrames {};
+
+TEST_P(PaneDisplayRowPasteTest, LinksTheCopiedLedOrIsRefusedWhenItMoved) {
+  Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (1, 1, 40, 1, 0), (1, 1, 41, 1, 0)");
+  AddZoneFrames();
+  const bool moved = GetParam().adder == 0;
+  SelectItem("Loop 1");
+  SelectRows({"Corridor Smoke"}, ZQLoopCol::Tag1);
+  CopyPageRows(650, {"Zone X"});
+  GetParam().goes->run(*this, frames[GetParam().adder]);
+  if (moved) {
+    ASSERT_EQ(ZoneYFrame(), 2);
+  }
+  SelectItem("Loop 1");
+  SelectRows({"Kitchen Photo/Heat"}, ZQLoopCol::Tag1);
+  ASSERT_GE(PageOf(650), 0);
+  pane->ActivatePageAt(PageOf(650));
+  const std::string kitchen = "SELECT LedGrp FROM LedIpts WHERE JobID = 1 AND VersionNo = 1 AND IptCkt = 2";
+  const long long linked = Count("SELECT COUNT(*) FROM (" + kitchen + ")");
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  prompt.Clear();
+  PasteInList();
+  if (moved) {
+    ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+    EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+    EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  } else {
+    EXPECT_EQ(Shown(), "");
+    EXPECT_GT(Count("SELECT COUNT(*) FROM (" + kitchen + ")"), linked);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM (" + kitchen + ") WHERE LedGrp NOT IN (40, 41)"), linked);
+    for (const std::string& line : before.Diff(Snapshot(1))) EXPECT_EQ(line.find(" - "), std::string::npos) << line;
+  }
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(AdderDeletedOrDraggedAway, PaneDisplayRowPasteTest, ::testing::ValuesIn(PaneCases()));
 
 }  // namespace
