@@ -18,12 +18,19 @@ out=${3:-$build/random-user/$(date +%Y%m%d-%H%M%S)}
 tool="$build/tests/random/test_random"
 [ -x "$tool" ] || { echo "random-user: $tool is not built (scripts/build.sh)" >&2; exit 2; }
 mkdir -p "$out"
+# The sessions' job databases and files go to a memory file system where the
+# machine has one (ZQ_RANDOM_TMPDIR chooses another folder): they are copies
+# made for a sequence and dropped after it, and the sync of every commit to a
+# disk was most of a step's time.
+tmp=${ZQ_RANDOM_TMPDIR:-}
+if [ -z "$tmp" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then tmp=/dev/shm; fi
+tmp=${tmp:-${TMPDIR:-/tmp}}
 
 start=$(date +%s)
 pids=()
 for i in $(seq 1 "$processes"); do
   seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
-  ZQ_RANDOM_SECONDS=$seconds ZQ_RANDOM_OUT="$out" ZQ_RANDOM_SEED=$seed \
+  TMPDIR="$tmp" ZQ_RANDOM_SECONDS=$seconds ZQ_RANDOM_OUT="$out" ZQ_RANDOM_SEED=$seed \
     "$tool" --gtest_filter=RandomTool.Run >"$out/process-$i.log" 2>&1 &
   pids+=($!)
   echo "random-user: process $i (seed $seed) writes $out/process-$i.log"

@@ -23,10 +23,6 @@ struct SKnownFault {
 // a run counts them apart from new failures; remove each row once its mend is
 // merged ----
 const std::vector<SKnownFault> kKnown = {
-    // A write lock another program lets go after 100-500 ms fails the
-    // command with "database is locked" (shown, every row kept), where the
-    // engine's wait of two seconds should outlast it: New Version, Restore.
-    {"lock-wait", "database is locked", "lock", "a short lock of another program fails a command that writes"},
     // Get Job of panel images no version writes: an image it accepts but
     // does not give back (a lookup past its data, a definition from range 0,
     // a table past its limit or all zero, read without a word), and a

@@ -156,14 +156,14 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   // another file in place: the connection that watched the step still reads
   // the one before.
   const bool rowsRead = changed || FileStamp() != stampBefore;
+  // A connection of its own for the checks and the next step: a restore or
+  // a compaction replaces the file under the one that watched this step.
+  m_pWatch.reset();
+  DataVersion();
   // Whether a row changed: the data version does not see a file put in
   // place, the rows do.
   const bool rowsChanged =
       rowsRead && CheckRows(findings, index, step, out, {openBefore, {u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()}});
-  // A connection of its own for the next step: a restore or a compaction
-  // replaces the file under the one that watched this step.
-  m_pWatch.reset();
-  DataVersion();
   const std::pair<int16_t, int16_t> openAfter{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
   if (changed)
     for (const auto& v : {openBefore, openAfter})
@@ -261,8 +261,7 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
                                  const SZQStepOutcome& out, const std::vector<std::pair<int16_t, int16_t>>& open) {
   std::unique_ptr<CZQDbTables> after;
   try {
-    CZQSqliteDb db(m_user.copy.JobDbPath(), true);
-    after = std::make_unique<CZQDbTables>(db);
+    after = std::make_unique<CZQDbTables>(*m_pWatch);
   } catch (const std::exception& e) {
     findings.push_back({"integrity", "open", e.what(), step});
     return true;
@@ -363,7 +362,7 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
 
 void CZQRandomSession::CheckDatabase(std::vector<SZQFinding>& findings, int step) {
   try {
-    CZQSqliteDb db(m_user.copy.JobDbPath(), true);
+    CZQSqliteDb& db = *m_pWatch;
     const auto integrity = db.Rows("PRAGMA integrity_check");
     if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok")
       findings.push_back({"integrity", "integrity_check", integrity.empty() ? "" : integrity[0][0], step});
@@ -392,8 +391,7 @@ void CZQRandomSession::CheckDocument(std::vector<SZQFinding>& findings, int step
   if (!u.doc.IsJobOpen()) return;
   const int16_t job = u.doc.GetOpenJobID(), version = u.doc.GetOpenVersionNo();
   try {
-    CZQSqliteDb db(u.copy.JobDbPath(), true);
-    if (db.Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, version}, 0) == 0)
+    if (m_pWatch->Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, version}, 0) == 0)
       findings.push_back({"dead-document", "open version gone",
                           "the window shows " + CZQJobInfo::FormatJobName(job, version) + ", which is gone", step});
   } catch (const std::exception&) {

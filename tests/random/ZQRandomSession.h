@@ -101,7 +101,7 @@ private:
 
   CZQRandomUser& m_user;
   SZQSessionOptions m_options;
-  std::unique_ptr<CZQSqliteDb> m_pWatch;  // reads the data version across a step
+  std::unique_ptr<CZQSqliteDb> m_pWatch;  // reads the data version across a step, then the rows after it
   std::unique_ptr<CZQDbTables> m_pTables;  // every row, as the last step left them
   std::vector<SZQStep> m_log;
   std::set<std::pair<int16_t, int16_t>> m_touched;
