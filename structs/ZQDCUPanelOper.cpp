@@ -5,6 +5,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
+#include "core/ZQWarnErrList.h"
 #include "database/recordsets/SetDialerConfig.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUPanelOper, CZQStruct, CZQStruct::SCHEMA)
@@ -13,6 +14,34 @@ namespace {
 // Settings coded 1 = yes, 2 = no.
 constexpr uint16_t kYes = 1;
 constexpr uint16_t kNo = 2;
+// The report priority that sends a kind of report to account 2.
+constexpr uint8_t kAccount2 = 2;
+// "Dialer", "Account 2", "Report Priority" and its "Alarm", "Supervisory", "Trouble".
+constexpr int kIdsDialer = 638;
+constexpr int kIdsAccount2 = 3096;
+constexpr int kIdsReportPriority = 3101;
+
+bool HasNoText(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// A report sent to account 2 while that account has no ID would reach no
+// monitoring station: each such priority is an error of the build, naming
+// the account. Only the builds ask; a panel's own tables are still taken
+// as they come.
+void CheckReportsToAccount2(const CSetDialerConfig& set) {
+  if (!HasNoText(set.m_AccountID2)) return;
+  const struct {
+    int name;
+    uint8_t account;
+  } priorities[] = {{3102, set.m_AlarmReport}, {3103, set.m_SupvReport}, {3104, set.m_TrblReport}};
+  for (const auto& priority : priorities) {
+    if (priority.account != kAccount2) continue;
+    theApp.GetWarnErrList().Add(
+        CZQWarnErrList::Error,
+        ZQFormat("%s, %s %s: reports go to %s, which has no Account ID.", ZQLoadString(kIdsDialer).c_str(),
+                 ZQLoadString(kIdsReportPriority).c_str(), ZQLoadString(priority.name).c_str(),
+                 ZQLoadString(kIdsAccount2).c_str()));
+  }
+}
 }  // namespace
 
 void CZQDCUPanelOper::BuildData() {
@@ -21,6 +50,7 @@ void CZQDCUPanelOper::BuildData() {
 
   CSetDialerConfig set;
   if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
+  CheckReportsToAccount2(set);
   const uint16_t words[WORDS] = {set.m_AlarmReport, set.m_TrblReport, set.m_SupvReport,
                                  set.m_AuxDisc ? kYes : kNo, 1, set.m_Mode, 1, set.m_Enable ? kYes : kNo};
   for (int i = 0; i < WORDS; ++i) PutWord(m_image + 2 * i, words[i]);

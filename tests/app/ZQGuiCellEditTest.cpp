@@ -14,6 +14,7 @@
 #include <wx/dataobj.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,72 @@ TEST_F(LoopListGuiTest, TheCodeCellShowsTheStoredCodeAndAnUntouchedOneKeepsIt) {
       for (const std::string& line : diff) {
         EXPECT_EQ(line.rfind("[InputCircuits] ", 0), 0u) << line;
         EXPECT_NE(line.find("CktNo=1,"), std::string::npos) << line;
+      }
+    }
+    CloseWindow();
+  }
+}
+
+// A drop-down cell shows what its circuit stores even where no entry of its
+// list stands for that value alone: the heat detector "Lab Photo/Heat/CO"
+// of sample job 2 stores the level 29, which its Sens cell shows as
+// "2.75% COLD" (the entry of 18), and a level no entry or range names shows
+// its own text in the list. Opened and left with Enter, or walked through
+// with Tab, the cell keeps the stored level; a level the user picks with
+// the keys is stored, for that circuit only.
+TEST_F(LoopListGuiTest, AnUntouchedDropDownCellKeepsAStoredValueNoEntryStandsFor) {
+  struct Case {
+    const char* what;
+    const char* tag;    // the input circuit's tag
+    int storedLevel;    // its DaySens before the edit
+    int keys;           // Down (+) or Up (-) keys in the dropped list
+    int endKey;         // the key that leaves the cell
+    int level;          // its DaySens after
+  };
+  const Case cases[] = {
+      {"heat band, Enter", "Lab Photo/Heat/CO", 29, 0, WXK_RETURN, 29},
+      {"heat band, Tab", "Lab Photo/Heat/CO", 29, 0, WXK_TAB, 29},
+      {"heat band, another entry picked", "Lab Photo/Heat/CO", 29, -1, WXK_RETURN, 14},
+      {"smoke level of no entry, Enter", "Reception Smoke", 5, 0, WXK_RETURN, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(ShowList(2, "Job2-01", "Loop 1", [&](CZQJobFixture& fx) {
+      fx.Db().Exec("UPDATE InputCircuits SET DaySens = " + std::to_string(c.storedLevel) +
+                       " WHERE JobID = 2 AND VersionNo = 1 AND Tag = ?1",
+                   {std::string(c.tag)});
+    }));
+    m_prompt.Answer(ZQ_IDYES);
+    const auto stored = [&] {
+      CZQSqliteDb db(m_fixture.Path(), true);
+      return db.Rows("SELECT DaySens FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = ?1",
+                     {std::string(c.tag)})[0][0];
+    };
+    const CZQVersionSnapshot before(m_fixture.Path(), 2, 1);
+    const int row = RowOfTag(c.tag);
+    ASSERT_GE(row, 0);
+    const std::string cell = m_list->Model().GetText(row, ZQLoopCol::Sens);
+    ASSERT_FALSE(cell.empty());
+    DoubleClick(CellOnScreen(row, ZQLoopCol::Sens));
+    auto* combo = dynamic_cast<CZQCtlLstCombo*>(m_list->GetEditor());
+    ASSERT_TRUE(combo) << "no list on the Sens cell";
+    // The list opens on what the cell shows.
+    EXPECT_EQ(std::string(combo->GetStringSelection().utf8_str()), cell);
+    for (int n = 0; n < std::abs(c.keys); ++n) Key(c.keys > 0 ? WXK_DOWN : WXK_UP);
+    Key(c.endKey);
+    // Enter in the dropped list closes it; the next one leaves the cell.
+    if (m_list->GetEditor() == combo) Key(c.endKey);
+    ZQScreenshot(m_frame, "loop_list_sens_cell");
+    while (m_list->GetEditor()) Key(WXK_ESCAPE);
+    EXPECT_EQ(stored(), std::to_string(c.level));
+    const std::vector<std::string> diff = before.Diff(CZQVersionSnapshot(m_fixture.Path(), 2, 1));
+    if (c.level == c.storedLevel) {
+      EXPECT_EQ(diff, std::vector<std::string>{});
+    } else {
+      ASSERT_FALSE(diff.empty());
+      for (const std::string& line : diff) {
+        EXPECT_EQ(line.rfind("[InputCircuits] ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.tag), std::string::npos) << line;
       }
     }
     CloseWindow();

@@ -15,6 +15,7 @@
 #include "core/ZQError.h"
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
+#include "core/ZQWarnErrList.h"
 #include "database/archive/ZQArchFileJob.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQJobData.h"
@@ -656,6 +657,53 @@ TEST_F(FileCmdsTest, BuildJobWritesTheCFileAndMarksTheVersion) {
   EXPECT_TRUE(doc.IsLocked());
   EXPECT_TRUE(doc.IsWriteProtected());
   EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 3 AND [VersionNo] = 2"), 1);
+}
+
+// Sample job 2 has a dialer with one account: account 2 is empty and every
+// report goes to account 1. A version whose report priorities send reports
+// to that empty account (a database from elsewhere, a panel's job) would
+// have the panel call no one for them: Validate Job and Build Job refuse
+// it, naming the priority and account 2, and write no C file. An account 2
+// with an ID takes the reports.
+TEST_F(FileCmdsTest, ReportsSentToAnAccount2WithoutAnIDAreRefusedByValidateAndBuild) {
+  struct Case {
+    const char* set;       // the change to job 2's dialer row, or none
+    const char* refusal;   // the error that names it; none: the job builds
+  };
+  const Case cases[] = {
+      {nullptr, nullptr},
+      {"AlarmReport = 2", "Dialer, Report Priority Alarm: reports go to Account 2, which has no Account ID."},
+      {"SupvReport = 2", "Dialer, Report Priority Supervisory: reports go to Account 2, which has no Account ID."},
+      {"TrblReport = 2, AccountID2 = '   '",
+       "Dialer, Report Priority Trouble: reports go to Account 2, which has no Account ID."},
+      {"AlarmReport = 2, SupvReport = 2, TrblReport = 2, AccountID2 = '2208'", nullptr},
+  };
+  const fs::path cFile = fs::path(out.Path()) / "Job2-01.c";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set ? c.set : "as stored");
+    copy.Db().Execute("UPDATE [DialerConfig] SET [AlarmReport] = 1, [SupvReport] = 1, [TrblReport] = 1, "
+                      "[AccountID2] = '' WHERE [JobID] = 2 AND [VersionNo] = 1");
+    if (c.set) copy.Db().Execute(std::string("UPDATE [DialerConfig] SET ") + c.set + " WHERE [JobID] = 2 AND [VersionNo] = 1");
+    const auto errors = [] {
+      std::vector<std::string> texts;
+      for (const auto& entry : theApp.GetWarnErrList().GetEntries())
+        if (entry.kind == CZQWarnErrList::Error) texts.push_back(entry.text);
+      return texts;
+    };
+    const std::vector<std::string> expected = c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{};
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(2, 1);
+    doc.SetWriteProtected(false);
+    ZQTestPrompt().Clear();
+    doc.OnValidateJob();
+    EXPECT_EQ(errors(), expected) << "Validate Job";
+    fs::remove(cFile);
+    doc.OnBuildJob();
+    EXPECT_EQ(errors(), expected) << "Build Job";
+    EXPECT_EQ(fs::exists(cFile), c.refusal == nullptr);
+    EXPECT_EQ(Count("SELECT [Status] FROM [JobVersions] WHERE [JobID] = 2 AND [VersionNo] = 1"), c.refusal ? 0 : 1);
+    copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2 AND [VersionNo] = 1");
+  }
 }
 
 // A build that fails takes back the mark it made (Status 0, no version

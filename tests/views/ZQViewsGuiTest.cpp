@@ -392,3 +392,59 @@ TEST_F(ViewsGuiTest, AVeryLowWindowKeepsTheSharesTheUserDragged) {
     EXPECT_NEAR(rows->GetSashPosition(), rows->GetClientSize().GetHeight() * dragged / 100, 3) << s.what;
   }
 }
+
+// The user drags the bar between the rows to 40 percent of the pane, then
+// makes the window so low that the pane is 30 to 90 pixels high: too low for
+// two lists with their scroll bars. The lists are never given a height they
+// cannot lay out (no toolkit complaint about a scroll bar of negative size),
+// and the window made high again shows, and hiding the lower row saves, the
+// 40 percent the user chose.
+TEST_F(ViewsGuiTest, APaneTooLowForTheListsLaysThemOutAndKeepsTheShare) {
+  ShowTabList();
+  ShowList();
+  ZQPump(5);
+  wxSplitterWindow* rows = Rows();
+  ASSERT_TRUE(rows && rows->IsSplit());
+  m_frame->Raise();
+  ZQPump(10);
+  const wxSize tall = m_frame->GetSize();
+  const int target = rows->GetClientSize().GetHeight() * 40 / 100;
+  wxUIActionSimulator sim;
+  const int x = rows->GetScreenPosition().x + rows->GetClientSize().GetWidth() / 2;
+  const int sashY = rows->GetScreenPosition().y + rows->GetSashPosition() + rows->GetSashSize() / 2;
+  sim.MouseMove(x, sashY);
+  ZQPump(5);
+  sim.MouseDown();
+  ZQPump(5);
+  for (int step = 1; step <= 4; ++step) {
+    sim.MouseMove(x, sashY + (rows->GetScreenPosition().y + target + rows->GetSashSize() / 2 - sashY) * step / 4);
+    ZQPump(5);
+  }
+  sim.MouseUp();
+  ZQPump(10);
+  ASSERT_NEAR(rows->GetSashPosition(), target, 3) << "the drag did not move the bar";
+  // The share the drag gave, as a save in the high window writes it.
+  m_frame->ShowLowerPane(2, false);
+  ASSERT_EQ(theApp.GetProfile().GetInt("View", "SplitPoint"), 40);
+  m_frame->ShowLowerPane(2, true);
+  ZQPump(5);
+
+  wxWindow* pane = rows->GetParent();
+  const int paneHeight = pane->GetClientSize().GetHeight();
+  for (const int low : {45, 30, 60, 90}) {
+    SCOPED_TRACE(low);
+    m_frame->SetSize(tall.GetWidth(), tall.GetHeight() - (paneHeight - low));
+    ZQPump(20);
+    ASSERT_NEAR(pane->GetClientSize().GetHeight(), low, 2) << "the window did not get that low";
+    // Each row keeps at least the bar's least pane.
+    EXPECT_GE(rows->GetSashPosition(), rows->GetMinimumPaneSize());
+    EXPECT_GE(rows->GetClientSize().GetHeight() - rows->GetSashPosition() - rows->GetSashSize(),
+              rows->GetMinimumPaneSize());
+    ZQScreenshot(m_frame, "views_split_pane_too_low");
+  }
+  m_frame->SetSize(tall);
+  ZQPump(20);
+  EXPECT_NEAR(rows->GetSashPosition(), rows->GetClientSize().GetHeight() * 40 / 100, 3);
+  m_frame->ShowLowerPane(2, false);
+  EXPECT_EQ(theApp.GetProfile().GetInt("View", "SplitPoint"), 40);
+}

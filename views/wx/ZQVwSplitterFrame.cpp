@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/scrolbar.h>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
 #include "views/ZQSplitPoint.h"
@@ -10,6 +12,8 @@
 namespace {
 
 constexpr int kSplitterId = 0xE908 - 30000;  // the toolkit takes ids below 0x7FFF
+// A row is never lower than this, whatever the toolkit's scroll bars need.
+constexpr int kLeastRowHeight = 20;
 
 // The deepest child of the window under a point of the window's client area.
 wxWindow* ChildAt(wxWindow* window, const wxPoint& point) {
@@ -25,9 +29,22 @@ wxWindow* ChildAt(wxWindow* window, const wxPoint& point) {
 
 }  // namespace
 
+int CZQSplitterWnd::LeastRowHeight() {
+  // The toolkit cannot lay out a vertical scroll bar shorter than its
+  // least length: a row's list needs that, within the 2 pixels the list
+  // keeps from its view's edge on each side.
+  auto* bar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+  bar->Hide();
+  const int length = bar->GetBestSize().GetHeight();
+  bar->Destroy();
+  return std::max(kLeastRowHeight, length + 4);
+}
+
+int CZQSplitterWnd::LeastHeight() const { return 2 * GetMinimumPaneSize() + GetSashSize(); }
+
 CZQSplitterWnd::CZQSplitterWnd(wxWindow* parent)
     : wxSplitterWindow(parent, kSplitterId, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE) {
-  SetMinimumPaneSize(20);
+  SetMinimumPaneSize(LeastRowHeight());
   Bind(wxEVT_LEFT_DOWN, &CZQSplitterWnd::OnLeftDown, this);
 }
 
@@ -111,13 +128,23 @@ void CZQVwSplitterFrame::ShowLowerRow(bool show) {
     if (m_pLower) m_pSplitter->Unsplit(m_pLower);
     m_bLowerShown = false;
   }
+  // The splitter's height follows: both rows shown need their least heights.
+  LayOut();
   m_pSplitter->UpdateSize();
 }
 
-void CZQVwSplitterFrame::OnSizeEvent(wxSizeEvent& event) {
+void CZQVwSplitterFrame::OnSizeEvent(wxSizeEvent&) {
+  LayOut();
+}
+
+void CZQVwSplitterFrame::LayOut() {
   const wxSize size = GetClientSize();
-  // Its outer border lies outside the pane.
-  m_pSplitter->SetSize(-2, -2, size.GetWidth() + 2, size.GetHeight() + 2);
-  if (m_bLowerShown) RestoreSplitPoint(size.GetHeight());
+  // Its outer border lies outside the pane. In a pane too low for both rows
+  // at their least height the splitter keeps the height they need, and the
+  // pane shows its top part: a row's list is never given less height than
+  // its heading and scroll bars take.
+  const int height = m_bLowerShown ? std::max(size.GetHeight(), m_pSplitter->LeastHeight()) : size.GetHeight();
+  m_pSplitter->SetSize(-2, -2, size.GetWidth() + 2, height + 2);
+  if (m_bLowerShown) RestoreSplitPoint(height);
   m_pSplitter->Refresh();
 }

@@ -14,6 +14,11 @@ public:
   // A left click at a point of the splitter: a disabled form under it asks
   // for edit permission. Returns whether a form asked.
   bool OnClickAt(const wxPoint& point);
+  // The least height of a row: a row's list needs the least length of the
+  // toolkit's vertical scroll bar.
+  int LeastRowHeight();
+  // The least height of the splitter with both rows shown.
+  int LeastHeight() const;
 
 private:
   void OnLeftDown(wxMouseEvent& event);
@@ -45,6 +50,8 @@ public:
 
 private:
   void OnSizeEvent(wxSizeEvent& event);
+  // Places the splitter in the pane and the bar at the saved share.
+  void LayOut();
   // The bar's position for the saved share in a pane `height` high.
   int PlaceFromProfile(int height) const;
 

@@ -533,6 +533,7 @@ CZQCtlLstCombo::CZQCtlLstCombo(CZQCtlEditableList* list, int item, int column, b
   });
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
     m_bChosen = true;
+    m_bPicked = true;
     e.Skip();
   });
   Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) {
@@ -581,8 +582,16 @@ bool CZQCtlLstCombo::Fill() {
   if (m_pList->FillCombo(m_pList->GetEditItem(), m_iCol, *this) <= 0) return false;
   if (GetSelection() == wxNOT_FOUND) {
     const int found = FindString(wxString::FromUTF8(m_strCell), true);
-    if (found != wxNOT_FOUND) SetSelection(found);
+    if (found != wxNOT_FOUND) {
+      SetSelection(found);
+    } else if (m_strCell.find_first_not_of(' ') != std::string::npos) {
+      // A stored value no entry stands for is shown as the cell shows it,
+      // at the end of the list; choosing it stores nothing.
+      m_nKeptEntry = AddEntry(m_strCell, -1);
+      SetSelection(m_nKeptEntry);
+    }
   }
+  m_nFilledSelection = GetSelection();
   return true;
 }
 
@@ -624,7 +633,11 @@ void CZQCtlLstCombo::Finish() {
     return;
   }
   const int sel = GetSelection();
-  if (sel == wxNOT_FOUND) {
+  // The cell's own value, or the entry the editor opened on when the user
+  // chose none: an entry may stand for a range of stored values (or for
+  // none of them), and a cell the user did not change keeps what it stores.
+  const bool untouched = sel == m_nKeptEntry || (!m_bMulti && !m_bPicked && sel == m_nFilledSelection);
+  if (sel == wxNOT_FOUND || untouched) {
     // No entry chosen (the cell's text is none of them and the user picked
     // none): nothing is stored; the edit ends, or goes on as its key asks.
     if (m_bMulti)

@@ -208,6 +208,9 @@ private:
   bool m_bMulti;
   bool m_bBusy = false;
   bool m_bChosen = false;  // an entry was chosen in the dropped list
+  bool m_bPicked = false;  // the user changed the selection
+  int m_nFilledSelection = -1;  // the entry the editor opened on
+  int m_nKeptEntry = -1;        // the entry showing a stored value no entry stands for
   std::string m_strCell;
   CZQDroppedListKeys m_droppedKeys;
 };
