@@ -45,6 +45,9 @@ const SStoredCase kStored[] = {
     {"CPU type 99 of a system LED's CPU", 2, kMainPanelJob2,
      "UPDATE CPUConfig SET CPUType = 99 WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1", "Common System Status",
      "2", "CPUType"},
+    {"the CPU row of a system LED's frames deleted", 2, kMainPanelJob2,
+     "DELETE FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1", "Common System Status", "2",
+     "CPUType"},
     // "Lobby Smoke" lights LED groups 21 and 22 on CPU 1, frame 1.
     {"frame type -1 under a circuit's LED", 1, nullptr,
      "UPDATE DisplayFrames SET FrameType = -1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1",
@@ -52,6 +55,8 @@ const SStoredCase kStored[] = {
     {"CPU type 99 of a circuit's LED", 1, nullptr,
      "UPDATE CPUConfig SET CPUType = 99 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1", "Loop 1", "Lobby Smoke",
      "CPUType"},
+    {"the CPU row of a circuit's LED deleted", 1, nullptr,
+     "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1", "Loop 1", "Lobby Smoke", "CPUType"},
     {"LED type 200 of a circuit's LED", 1, nullptr,
      "UPDATE LedDefinitions SET LedType = 200 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 21", "Loop 1",
      "Lobby Smoke", "LedType"},
