@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -111,6 +113,36 @@ std::vector<wxWindow*> Clickable(wxWindow* window) {
   return found;
 }
 
+// The toolkit's calls, found in the running program (the window framework
+// loads the toolkit; its headers are not needed here).
+template <class F> F Toolkit(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name)); }
+
+// The innermost control under `window` whose widget holds the toolkit's
+// widget `widget`; none when no control does.
+wxWindow* ControlHolding(wxWindow* window, void* widget) {
+  static const auto isAncestor = Toolkit<int (*)(void*, void*)>("gtk_widget_is_ancestor");
+  for (wxWindow* child : window->GetChildren()) {
+    void* handle = child->GetHandle();
+    if (child->IsTopLevel() || !handle || !(handle == widget || isAncestor(widget, handle))) continue;
+    wxWindow* inner = ControlHolding(child, widget);
+    return inner ? inner : child;
+  }
+  return nullptr;
+}
+
+// The control of the dialog that has the keyboard. The framework's record
+// of it misses a list that drops down (a choice): the toolkit gives the
+// keyboard to a button inside the list's widget, of which the framework
+// hears nothing, and its record is then empty although the list has the
+// keyboard, shows it and takes the keys. The toolkit's own focus widget of
+// the dialog is asked then, and the control that holds it is the answer.
+wxWindow* KeyboardControl(wxDialog* dialog) {
+  if (wxWindow* focus = wxWindow::FindFocus()) return focus;
+  static const auto windowFocus = Toolkit<void* (*)(void*)>("gtk_window_get_focus");
+  void* widget = windowFocus(dialog->GetHandle());
+  return widget ? ControlHolding(dialog, widget) : nullptr;
+}
+
 class RandomKeys : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -185,7 +217,7 @@ private:
     dialog->Raise();
     ZQPump(8);
     // The window manager hands the keyboard to the new window.
-    for (int i = 0; i < 50 && !(wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == dialog); ++i)
+    for (int i = 0; i < 50 && !(KeyboardControl(dialog) && wxGetTopLevelParent(KeyboardControl(dialog)) == dialog); ++i)
       ZQPump(1);
     const bool hasCancel = dialog->FindWindow(wxID_CANCEL) != nullptr;
     for (const SKey& key : m_keys) {
@@ -215,7 +247,7 @@ private:
         EXPECT_FALSE(dialog->IsShown()) << m_trace << ": Escape left it open";
       }
       if (!dialog->IsShown()) break;
-      wxWindow* focus = wxWindow::FindFocus();
+      wxWindow* focus = KeyboardControl(dialog);
       if (focus && wxGetTopLevelParent(focus) == dialog) {
         EXPECT_TRUE(focus->IsEnabled() && focus->IsShownOnScreen())
             << m_trace << ": the keyboard is on a control that is disabled or hidden";
