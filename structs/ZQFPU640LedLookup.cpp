@@ -9,6 +9,7 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetBypGrp.h"
+#include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetLedDefinitions.h"
 #include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
@@ -129,13 +130,22 @@ void CZQFPU640LedLookup::ExtractLeds() {
   }
   CSetLedLookup leds;
   leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo);
-  const auto checkIndex = [&](uint16_t led, int code, const char* info) {
-    if (led > MAX_ENTRIES - 1) throw CZQError(code, this, info);
+  // A group or bypass LED names an LED this table received, else the table
+  // that names it is refused.
+  const int received = std::min(m_nEntries, MAX_ENTRIES);
+  const auto checkIndex = [&](uint16_t led, int code, const char* info, const CZQStruct* names) {
+    if (led >= received) throw CZQError(code, names, info);
   };
+  CSetDisplayFrames frames;
+  frames.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo);
   // The [LedLookup] row of the LED at an index of this table (frame byte 0
-  // is the own display, so frame numbers are one less).
+  // is the own display, so frame numbers are one less): the LED stands on a
+  // frame of the display, never on the own display.
   const auto addLed = [&](uint16_t led, int16_t group) {
-    leds.AddLed(static_cast<uint8_t>(m_Entries[led].FrameNo - 1), m_Entries[led].LedNo, group);
+    const uint8_t frameByte = m_Entries[led].FrameNo;
+    if (frameByte == 0 || !frames.FindFirstInt("FrameNo", frameByte - 1))
+      throw CZQError(ZQERR_INVALID_VALUE, this, "FrameNo");
+    leds.AddLed(static_cast<uint8_t>(frameByte - 1), m_Entries[led].LedNo, group);
   };
   const int groupLeds = std::min(m_pGrpLeds->GetEntryCount(), CZQFPU640GrpLedLookup::MAX_ENTRIES) - 1;
   const int bypassGroups = std::min(m_pBypLeds->GetEntryCount(), CZQFPU640BypLedLookup::MAX_ENTRIES) - 1;
@@ -164,8 +174,8 @@ void CZQFPU640LedLookup::ExtractLeds() {
     uint16_t a, b;
     if (!p.bypass) {
       m_pGrpLeds->GetGroupLedEntry(p.index, grpA, a, grpB, b);
-      checkIndex(a, 200, "LED Index");
-      checkIndex(b, 200, "LED Index");
+      checkIndex(a, 200, "LED Index", m_pGrpLeds);
+      checkIndex(b, 200, "LED Index", m_pGrpLeds);
       addLed(a, grpA);
       addLed(b, grpB);
       m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(p.index), grpA, grpB);
@@ -175,8 +185,8 @@ void CZQFPU640LedLookup::ExtractLeds() {
     // The bypass group the pair shows must be there.
     if (!bypass.FindFirstInt("BypGrpNo", j + 1)) throw CZQError(200, this, "BypGrpNo");
     m_pBypLeds->GetBypassEntry(j, grpA, a, grpB, b);
-    checkIndex(a, 213, "");
-    checkIndex(b, 213, "");
+    checkIndex(a, 213, "", m_pBypLeds);
+    checkIndex(b, 213, "", m_pBypLeds);
     bypass.ChangeLEDGrp(static_cast<int16_t>(j + 1), grpA);
     // The pair's two LEDs, so that the group shows on them and a build
     // of the version sends the same pair again.

@@ -88,7 +88,7 @@ void CZQIOUConfigAdders::ExtractData() {
     adders.m_VersionNo = m_nVersionNo;
     adders.m_LoopNo = m_nLoopNo;
     adders.m_AdderNo = static_cast<uint8_t>(adderNo);
-    if (adderType >= 0) adders.m_AdderType = static_cast<uint8_t>(adderType);
+    adders.m_AdderType = static_cast<uint8_t>(adderType);
     adders.Update();
   };
   if (m_nLoopNo == 0) add(0, 0);
@@ -96,7 +96,10 @@ void CZQIOUConfigAdders::ExtractData() {
   for (int i = 0; i < count; ++i) {
     const uint16_t code = GetWord(m_Adders[i].Type);
     if (code == 0) continue;
-    add(m_nLoopNo == 0 ? i + 1 : i, AdderType(code));
+    // A code of no adder type would leave the row without a type.
+    const int type = AdderType(code);
+    if (type < 0) throw CZQError(ZQERR_INVALID_VALUE, this, "AdderType");
+    add(m_nLoopNo == 0 ? i + 1 : i, type);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "structs/ZQStruct.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -208,6 +209,14 @@ void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries,
   if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   link.GetData(cpu, GetCfgID(), image, maxEntries, entrySize, count, firstEntry, dlg);
   if (count < 0 || count > maxEntries) throw CZQError(ZQERR_STRUCT_INCOMPATIBLE, GetCfgID(), 0);
+  // A whole table of a job version read full to our capacity: the panel must
+  // hold no entry past it, or the version would keep only part of the table.
+  if (firstEntry == 0 && m_nJobID != NO_JOB && count > 0 && count == maxEntries && maxEntries == GetMaxEntries()) {
+    std::vector<uint8_t> past(static_cast<size_t>(entrySize));
+    int more = 0;
+    link.GetData(cpu, GetCfgID(), past.data(), 1, entrySize, more, maxEntries, nullptr);
+    if (more > 0) throw CZQError(ZQERR_PAST_END, this, maxEntries);
+  }
   m_nEntries = count;
   m_bValid = 1;
   theApp.Trace("CZQStruct::ReceiveData: %s, %i entries received\n", GetName().c_str(), m_nEntries);

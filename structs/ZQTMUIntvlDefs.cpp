@@ -102,6 +102,10 @@ void CZQTMUIntvlDefs::ExtractData() {
     const int first = GetFirstRange(n);
     const int count = GetRangeCount(n);
     if (first == 0 && count == 1 && ranges.IsDefaultRange(0)) continue;
+    // A definition of ranges past those received names nothing the version
+    // can hold as rows of its type.
+    if (first + count > std::min(ranges.GetEntryCount(), ranges.GetMaxEntries()))
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
     ranges.ExtractRanges(static_cast<uint8_t>(n), first, count);
   }
 }

@@ -6,6 +6,8 @@
 // nothing is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,11 @@ using Rows = std::vector<std::vector<int>>;
 class GetJobImagesTest : public CZQPanelDocTest {
 protected:
   void SetUp() override {
-    Start(1, 1);
+    Start(job, 1);
     ASSERT_TRUE(Send()) << Shown();
   }
-  long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 1"); }
+  long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = " + std::to_string(job)); }
+  int16_t job = 1;
   // The rows of a query, read by a connection of its own.
   Rows Query(const std::string& sql) {
     Rows rows;
@@ -159,6 +162,172 @@ TEST_F(GetJobImagesTest, BypassListsAreReadWithinTheReceivedEntries) {
     EXPECT_EQ(listed("BypOptCkts"), c.outputs);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM BypGrps WHERE JobID = 1 AND VersionNo = " + version),
               static_cast<long long>(c.lookup.size() / 2 - 1));
+  }
+}
+
+// An interval definition of more ranges than the panel sent names nothing
+// the version can hold as rows: Get Job refuses it naming the definitions,
+// and no version is written.
+TEST_F(GetJobImagesTest, IntervalDefinitionsPastTheRangesAreRefused) {
+  const SRange office = {{30, 8, -1, -1, -1, 1}, {0, 17, -1, -1, -1, 5}};
+  const struct {
+    const char* what;
+    std::vector<std::vector<int>> defs;
+  } cases[] = {
+      {"every definition at range 0 with the largest count",
+       {{24, 0, 0xFFFF}, {24, 0, 0xFFFF}, {24, 0, 0xFFFF}, {24, 0, 0xFFFF}, {24, 0, 0xFFFF}}},
+      {"a definition running past the ranges", {{24, 1, 20}, {24, 0, 1}, {24, 0, 1}, {24, 0, 1}, {24, 0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetTable(0, 222, RangeTable({kAny, office}), 20);
+    SetTable(0, 51, DefinitionTable(c.defs), 5);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1216)) << Shown();
+    EXPECT_NE(Shown().find("gTMUIntvlDefs"), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+}
+
+// The node of the first CPU whose panel holds table `id`.
+int NodeOf(const CZQPanelSim& sim, int id) {
+  for (const auto& [key, t] : sim.GetTables())
+    if ((key & 0xFF) == static_cast<uint32_t>(id)) return static_cast<int>(key >> 8);
+  return -1;
+}
+
+// A panel whose table holds entries past the capacity this program reads
+// would come back cut: Get Job refuses it naming the table, and no version
+// is written. A table full to that capacity is read whole.
+TEST_F(GetJobImagesTest, TablesWithEntriesPastOurCapacityAreRefusedNamingThem) {
+  const struct {
+    int id;
+    const char* name;
+  } tables[] = {{245, "gDSULanguage"}, {132, "gIOUConfigAdders"}, {152, "gLCUDevInfoCP"}};
+  for (const auto& t : tables) {
+    const int node = NodeOf(sim, t.id);
+    ASSERT_GE(node, 0) << t.name;
+    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id));
+    for (const int past : {0, 2, 341}) {
+      SCOPED_TRACE(std::string(t.name) + " with " + std::to_string(past) + " entries past the capacity");
+      auto held = sent;
+      const size_t used = size_t{sent.entrySize} * sent.active;
+      held.maxEntries = static_cast<uint16_t>(sent.maxEntries + past);
+      held.bytes.resize(size_t{held.entrySize} * held.maxEntries);
+      // The entries past those in use repeat the last one in use, as a
+      // larger table of the same kind holds them.
+      for (size_t at = used; at < held.bytes.size(); ++at)
+        held.bytes[at] = used >= sent.entrySize ? sent.bytes[used - sent.entrySize + (at - used) % sent.entrySize] : 0;
+      if (past > 0) held.active = held.maxEntries;
+      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), held);
+      const long long versions = Versions();
+      doc->SetActiveJob(1, 1);
+      const bool got = Get();
+      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), sent);
+      if (past == 0) {
+        EXPECT_TRUE(got) << Shown();
+        continue;
+      }
+      EXPECT_FALSE(got);
+      EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
+      EXPECT_NE(Shown().find(t.name), std::string::npos) << Shown();
+      EXPECT_EQ(Versions(), versions);
+    }
+  }
+}
+
+// The sample job whose panel holds an I/O loop.
+class GetJobDevicesTest : public GetJobImagesTest {
+protected:
+  void SetUp() override {
+    job = 2;
+    GetJobImagesTest::SetUp();
+  }
+};
+
+// Tables whose entries the version cannot hold: an adder code of no adder
+// type. Get Job refuses them naming the table, and writes no version.
+TEST_F(GetJobDevicesTest, EntriesTheVersionCannotHoldAreRefusedNamingTheirTable) {
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    int code;
+    std::function<void(std::vector<uint8_t>&, size_t entrySize, size_t active)> damage;
+  } cases[] = {
+      {"an adder code of no adder type", 132, "gIOUConfigAdders", 1200,
+       [](std::vector<uint8_t>& b, size_t, size_t) {
+         b[0] = 0;
+         b[1] = 2;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int id = c.id, node = NodeOf(sim, id);
+    ASSERT_GE(node, 0);
+    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id));
+    auto held = sent;
+    c.damage(held.bytes, held.entrySize, held.active);
+    ASSERT_NE(held.bytes, sent.bytes);
+    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(job, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+}
+
+// The group LED lookup (217: a kind byte, then the words of its two LEDs and
+// of its circuit list) names LEDs by their index in the LED lookup (62: a
+// frame byte, 0 for the own display, and an LED number). A group LED past
+// the LEDs received is refused naming the group LED lookup; an LED of no
+// frame of the display is refused naming the LED lookup; no version is
+// written either way.
+TEST_F(GetJobImagesTest, GroupLedsOfLedsTheDisplayDoesNotHoldAreRefusedNamingTheTable) {
+  const auto groups = *sim.GetTable(0, 217);
+  const auto leds = *sim.GetTable(0, 62);
+  ASSERT_GT(groups.active, 1) << "job 1 has group LEDs on CPU 0";
+  const int first = groups.bytes[1] << 8 | groups.bytes[2];
+  ASSERT_LT(first, leds.active);
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  } cases[] = {
+      {"a group LED past every LED", 217, "gFPU640GrpLedLookup",
+       [](std::vector<uint8_t>& b) {
+         b[1] = 0x7F;
+         b[2] = 0xFF;
+       }},
+      {"a group LED at the count of LEDs received", 217, "gFPU640GrpLedLookup",
+       [&](std::vector<uint8_t>& b) {
+         b[1] = static_cast<uint8_t>(leds.active >> 8);
+         b[2] = static_cast<uint8_t>(leds.active);
+       }},
+      {"the group LED's LED on no frame", 62, "gFPULedLookup",
+       [&](std::vector<uint8_t>& b) { b[size_t(first) * 2] = 0xFE; }},
+      {"the group LED's LED on the own display", 62, "gFPULedLookup",
+       [&](std::vector<uint8_t>& b) { b[size_t(first) * 2] = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
+    auto held = sent;
+    c.damage(held.bytes);
+    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
   }
 }
 

@@ -27,7 +27,10 @@ struct ReplyLink : IZQStructLink {
   void SendData(int, CFG_ID, const uint8_t* data, int entries, int entrySize, int, int, CZQDlgAbort*) override {
     sent.assign(data, data + entries * entrySize);
   }
-  void GetData(int cpu, CFG_ID id, uint8_t* buffer, int, int, int& count, int, CZQDlgAbort*) override {
+  void GetData(int cpu, CFG_ID id, uint8_t* buffer, int, int, int& count, int first, CZQDlgAbort*) override {
+    // The panel holds the reply's entries only: none past them.
+    count = 0;
+    if (first > 0) return;
     askedCpu = cpu;
     askedId = id;
     std::copy(reply.begin(), reply.end(), buffer);

@@ -35,7 +35,10 @@ struct WordLink : IZQStructLink {
   explicit WordLink(std::vector<uint8_t> word) : w(std::move(word)) {}
   std::vector<uint8_t> w;
   void SendData(int, CFG_ID, const uint8_t*, int, int, int, int, CZQDlgAbort*) override {}
-  void GetData(int, CFG_ID, uint8_t* b, int, int, int& n, int, CZQDlgAbort*) override {
+  void GetData(int, CFG_ID, uint8_t* b, int, int, int& n, int first, CZQDlgAbort*) override {
+    // The panel holds the one entry: none past it.
+    n = 0;
+    if (first > 0) return;
     std::copy(w.begin(), w.end(), b);
     n = 1;
   }

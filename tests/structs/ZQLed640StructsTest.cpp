@@ -326,6 +326,8 @@ TEST_F(Led640Structs, GroupLedsReadFromAPanel) {
     s->SetJob(kJob, kNewVersion);
   // The bypass groups the panel's bypass tables give (extracted before the LEDs).
   Exec("INSERT INTO [BypGrps] ([JobID], [VersionNo], [BypGrpNo]) VALUES (1, 2, 1), (1, 2, 2)");
+  // The frame the frame list's extraction writes before the LEDs.
+  Exec("INSERT INTO [DisplayFrames] ([JobID], [VersionNo], [CPUNo], [FrameNo], [FrameType]) VALUES (1, 2, 0, 0, 12)");
   const int asserts = theApp.GetAssertCount();
   leds.ExtractLeds();
   EXPECT_EQ(asserts, theApp.GetAssertCount());

@@ -33,7 +33,10 @@ struct ReplyLink : IZQStructLink {
   int replyCount = 0;
   int sends = 0;
   void SendData(int, CFG_ID, const uint8_t*, int, int, int, int, CZQDlgAbort*) override { ++sends; }
-  void GetData(int, CFG_ID, uint8_t* buffer, int, int, int& count, int, CZQDlgAbort*) override {
+  void GetData(int, CFG_ID, uint8_t* buffer, int, int, int& count, int first, CZQDlgAbort*) override {
+    // The panel holds the reply's entries only: none past them.
+    count = 0;
+    if (first > 0) return;
     std::copy(reply.begin(), reply.end(), buffer);
     count = replyCount;
   }
