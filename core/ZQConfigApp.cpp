@@ -71,8 +71,9 @@ bool CZQConfigApp::OpenTraceFile(const std::string& path) {
   }
   // The log is an outside file: only a regular file is written, and it is
   // opened without the trace lock, which every thread's trace waits for.
-  const int fd = ZQCreateRegularFile(path);
-  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  // Another program may write the same log: it is then added to, not emptied.
+  const int fd = ZQOpenSharedLog(path);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "a");
   if (!file) {
     if (fd >= 0) ::close(fd);
     return false;

@@ -39,7 +39,8 @@ public:
   // The trace sink: writes and flushes preformatted text while the log is open.
   void WriteTrace(const char* text, size_t size) override;
   // Opens (true) or closes (false) "ZQConfig.log" in Folders/BuildFilePath
-  // (an existing log is emptied); on opening writes the two header lines, and
+  // (an existing log is emptied, unless another program is writing it: then
+  // both add to its end); on opening writes the two header lines, and
   // shows message 227 when the file cannot be opened. Writes the resulting
   // flag to Test/Trace.
   void OpenTraceLog(bool open);

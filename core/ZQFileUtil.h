@@ -17,6 +17,11 @@ std::string ZQBuildFilePath(const std::string& name);
 // file, without ever waiting: a FIFO, a device or a folder in its place is
 // refused (errno EINVAL, or the system's reason). The descriptor, or -1.
 int ZQCreateRegularFile(const std::string& path);
+// Opens the log `path` for appending, as ZQCreateRegularFile opens a file,
+// for as long as the descriptor stays open. The log is emptied only when no
+// other program has it open this way; otherwise both add to its end and
+// neither loses the other's lines.
+int ZQOpenSharedLog(const std::string& path);
 // The same for a file the user named: a FIFO, device or socket there is
 // refused with ZQNotRegularFileError (CZQError ZQERR_FILE_ACCESS, "It is not a
 // regular file."); another failure gives -1 with the system's reason in errno.

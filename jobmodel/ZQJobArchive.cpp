@@ -197,6 +197,7 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
     }
   }
   result.warnings = DropRowsNamingMissingRows(*db, result.jobID, result.versionNo);
+  CZQJobData::UpgradeImportedSystemType(result.jobID, result.versionNo);
   // A version that some command could not use is not written.
   data.CheckWrittenVersion(result.jobID, result.versionNo);
   trans.Commit();

@@ -90,6 +90,15 @@ uint8_t CZQJobData::GetSystemType(int16_t jobID, int16_t versionNo) {
   return options.m_SystemType;
 }
 
+void CZQJobData::UpgradeImportedSystemType(int16_t jobID, int16_t versionNo) {
+  if (GetProductType(jobID) != 1 || GetSystemType(jobID, versionNo) != 1) return;
+  CSetOptions options;
+  if (!options.OpenVersion(jobID, versionNo)) throw CZQError(201, "[Options]", "");
+  options.Edit();
+  options.m_SystemType = 2;
+  options.Update();
+}
+
 uint8_t CZQJobData::GetModel(int16_t jobID, int16_t versionNo) {
   CSetOptions options;
   if (!options.OpenVersion(jobID, versionNo))

@@ -88,6 +88,11 @@ public:
   // ---- lookups on the job database ----
   static uint8_t GetProductType(int16_t jobID);
   static uint8_t GetSystemType(int16_t jobID, int16_t versionNo);
+  // An imported ZQ-640 (product type 1) version of system type 1 takes
+  // system type 2, the form of that system today. Part of the import's own
+  // change: called before the import commits and before its written
+  // version is checked.
+  static void UpgradeImportedSystemType(int16_t jobID, int16_t versionNo);
   static uint8_t GetModel(int16_t jobID, int16_t versionNo);
   static bool HasHazardZones(int16_t jobID, int16_t versionNo);
   // Whether the product type has a structure set (5 and 6).

@@ -15,6 +15,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 #include "products/ZQProductLimits.h"
 #include "jobmodel/ZQWarningsList.h"
+#include "platform/fileio/ZQTempFile.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
 
@@ -173,23 +174,24 @@ bool CZQJobData::Validate(const ZQValidateRequest& r) {
 void CZQJobData::DumpCFile(int16_t jobID, int16_t versionNo, uint32_t f, bool language, int master, int lcd,
                            int adder) {
   const std::string path = ZQBuildFilePath(CZQJobInfo::FormatJobName(jobID, versionNo) + ".c");
-  // Written beside the target and renamed onto it, so a failed write leaves
-  // no half file under the name.
-  const std::string temp = path + ".part";
-  CZQCRLFDumpFile file;
-  if (!file.Open(temp)) throw CZQError(18, path, "");
+  // Written to a new file of its own beside the target and renamed onto it:
+  // a failed write leaves no half file under the name, and another program
+  // building the same version at the same time writes into a file of its own.
+  CZQFileRemover temp;
   try {
-    WriteCFile(file, jobID, versionNo, f, language, master, lcd, adder, ZQLongDateNow());
-    file.Close();
-  } catch (...) {
-    file.Close();
-    std::remove(temp.c_str());
-    throw;
+    CZQPosixFile created = ZQCreateBeside(path);
+    temp.Reset(created.GetPath());
+    created.Close();
+  } catch (const CZQError&) {
+    throw CZQError(ZQERR_FILE_WRITE, path, "");
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw CZQError(18, path, "");
-  }
+  CZQCRLFDumpFile file;
+  if (!file.Open(temp.GetPath())) throw CZQError(ZQERR_FILE_WRITE, path, "");
+  // On a failure the file is closed before its remover deletes it.
+  WriteCFile(file, jobID, versionNo, f, language, master, lcd, adder, ZQLongDateNow());
+  file.Close();
+  if (std::rename(temp.GetPath().c_str(), path.c_str()) != 0) throw CZQError(ZQERR_FILE_WRITE, path, "");
+  temp.Release();
 }
 
 void CZQJobData::WriteTestDump(int16_t versionNo) { DumpCFile(0, versionNo, 0, false, 0, 0, 0); }

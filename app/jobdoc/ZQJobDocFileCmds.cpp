@@ -232,14 +232,6 @@ void CZQJobDoc::OnImportJob() {
 void CZQJobDoc::ImportJobFile(const std::string& path) {
   m_pShell->SuspendFormEdits(true);
   const bool imported = LowerExtension(path) == "mdb" ? ImportJobDatabase(path) : ImportJobArchive(path);
-  // A ZQ-640 job of system type 1 is a system type 2 job today. Only the
-  // version just imported: a failed import changes nothing.
-  if (imported)
-    ZQRunReported([&] {
-      if (m_pJob->GetProduct() == 1 && m_pJob->GetSystemType() == 1)
-        Db()->Execute("UPDATE [Options] SET [SystemType] = 2 WHERE [JobID] = ? AND [VersionNo] = ?",
-                      {CDaoVariant(GetOpenJobID()), CDaoVariant(GetOpenVersionNo())});
-    });
   ZQRefreshReported(*this);
   m_pShell->SuspendFormEdits(false);
   if (!imported) m_pShell->ShowStatus(kNothingImported);
@@ -332,6 +324,7 @@ bool CZQJobDoc::ImportJobDatabase(const std::string& path) {
       versionNo = 1;
     }
     Db()->CopyJobData(jobID, versionNo, choice->jobID, choice->versionNo, &source, false);
+    CZQJobData::UpgradeImportedSystemType(jobID, versionNo);
     // A version that some command could not use is not written.
     m_pJobData->CheckWrittenVersion(jobID, versionNo);
     trans.Commit();

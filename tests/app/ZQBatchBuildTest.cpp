@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -150,6 +152,84 @@ TEST_F(BatchBuild, ATraceLogThatIsAFifoIsSaidOnceAndTheBuildGoesOn) {
   struct stat st {};
   ASSERT_EQ(::lstat(log.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Two programs with the trace on write one log: the second adds its lines
+// to the first's log, and the first goes on writing after them; no line of
+// either is lost.
+TEST_F(BatchBuild, ASecondProgramWithTheTraceOnKeepsTheFirstProgramsLog) {
+  const std::string log = m_build.File("ZQConfig.log");
+  {
+    std::ofstream old(log);
+    old << "a log of an earlier run\n";
+  }
+  theApp.OpenTraceLog(true);  // this program is the first; it writes Test/Trace 1
+  ASSERT_TRUE(theApp.IsTraceOn());
+  theApp.Trace("first program's own line\n");
+  const SRun r = RunProgram("/b 1,1");
+  theApp.Trace("first program goes on\n");
+  theApp.OpenTraceLog(false);
+  theApp.GetProfile().Remove("Test", "Trace");
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  std::ifstream in(log, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The first opening emptied the earlier run's log; the second did not.
+  EXPECT_EQ(text.find("a log of an earlier run"), std::string::npos);
+  EXPECT_EQ(text.rfind("\n******* ZQConfig.log opened: ", 0), 0u) << text.substr(0, 200);
+  const size_t own = text.find("first program's own line\n");
+  const size_t second = text.find("\n******* ZQConfig.log opened: ", 1);
+  const size_t built = text.find("CZQJobData: Validating Job 1, Version 1\n");
+  const size_t goesOn = text.find("first program goes on\n");
+  ASSERT_NE(own, std::string::npos) << text.substr(0, 400);
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(built, std::string::npos);
+  ASSERT_NE(goesOn, std::string::npos);
+  EXPECT_LT(own, second);
+  EXPECT_LT(second, built);
+  EXPECT_LT(built, goesOn);
+  EXPECT_EQ(goesOn + std::string("first program goes on\n").size(), text.size());
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
+// Another program building the same version at the same time writes its own
+// file beside the target: this build's C-source file holds none of its bytes,
+// and the other program's file is left to it.
+TEST_F(BatchBuild, ABuildBesideAnotherProgramsBuildOfTheSameVersionKeepsItsOwnBytes) {
+  const std::string target = m_build.File("Job1-01.c");
+  ASSERT_EQ(RunProgram("/b 1,1").status, 0);
+  const uintmax_t alone = std::filesystem::file_size(target);
+  std::filesystem::remove(target);
+
+  // The other program is part way through its file when this build starts,
+  // under a name beside the target, and writes on after this build has
+  // ended.
+  const std::vector<std::string> othersFiles = {target + ".part", m_build.File(".Job1-01.c.part")};
+  std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> others;
+  for (const std::string& name : othersFiles) {
+    others.emplace_back(std::fopen(name.c_str(), "w"), &std::fclose);
+    ASSERT_TRUE(others.back()) << name;
+    std::fputs("// the other program's first lines\n", others.back().get());
+    std::fflush(others.back().get());
+  }
+  const SRun r = RunProgram("/b 1,1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (auto& other : others) {
+    std::fputs("// THE OTHER PROGRAM'S LAST LINES\n", other.get());
+    std::fflush(other.get());
+  }
+
+  std::ifstream in(target, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.rfind("// ZQConfig Version ", 0), 0u) << text.substr(0, 100);
+  EXPECT_EQ(text.find("other program"), std::string::npos);
+  EXPECT_EQ(text.find("OTHER PROGRAM"), std::string::npos);
+  EXPECT_EQ(text.size(), alone);
+  for (const std::string& name : othersFiles) {
+    std::ifstream o(name, std::ios::binary);
+    const std::string mine((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(mine, "// the other program's first lines\n// THE OTHER PROGRAM'S LAST LINES\n") << name;
+  }
 }
 
 // A failed assertion during the build is an internal error: the build fails.

@@ -100,17 +100,11 @@ TEST_F(CZQDbMaintTest, AVersionThatCannotBeImportedLeavesTheDatabaseAsItWas) {
 
 // Jobs of a job database older than the brand column (version 100 and 120)
 // take the brand the program runs with, whether they come in by Restore or
-// by Import Job: the window then opens them. (The converted version 1 of the
-// version-100 database is refused by Import Job's check of what it writes,
-// for a frame of its own: Import Job is tried on version 120.)
+// by Import Job: the window then opens them.
 TEST_F(CZQDbMaintTest, JobsOfADatabaseOlderThanTheBrandColumnCanBeOpened) {
-  struct Case {
-    const char* fixture;
-    bool importJob;
-  };
-  for (const Case& c : {Case{"v100.mdb", false}, Case{"v120.mdb", true}}) {
-    SCOPED_TRACE(c.fixture);
-    const std::string old = std::string(ZQ_MAINT_FIXTURES) + "/" + c.fixture;
+  for (const char* fixture : {"v100.mdb", "v120.mdb"}) {
+    SCOPED_TRACE(fixture);
+    const std::string old = std::string(ZQ_MAINT_FIXTURES) + "/" + fixture;
     CZQDatabase source;
     source.Open(old, true);
     ASSERT_LT(source.GetDbVersion(), 122);
@@ -121,19 +115,17 @@ TEST_F(CZQDbMaintTest, JobsOfADatabaseOlderThanTheBrandColumnCanBeOpened) {
     // brand, open in the window.
     Open(9, 1);
     prompt.Clear();
-    if (c.importJob) {
-      const long long jobs = copy.Count("SELECT COUNT(*) FROM Jobs");
-      shell.chooser = ZQJobChoice{1, 1};
-      shell.newVersion = ZQNewVersionResult{"Ann", "From an old database"};
-      doc.ImportJobFile(old);
-      EXPECT_TRUE(prompt.WasShown(149)) << Shown();
-      EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), jobs + 1);
-      const int16_t imported = static_cast<int16_t>(copy.Count("SELECT MAX(JobID) FROM Jobs"));
-      EXPECT_EQ(copy.Count("SELECT Brand FROM Jobs WHERE JobID = " + std::to_string(imported)), 1);
-      EXPECT_EQ(doc.GetOpenJobID(), imported);
-      EXPECT_EQ(doc.GetOpenVersionNo(), 1);
-      EXPECT_NE(Shown().find(ZQFormat("job number %i, version 1", imported)), std::string::npos) << Shown();
-    }
+    const long long jobs = copy.Count("SELECT COUNT(*) FROM Jobs");
+    shell.chooser = ZQJobChoice{1, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From an old database"};
+    doc.ImportJobFile(old);
+    EXPECT_TRUE(prompt.WasShown(149)) << Shown();
+    EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), jobs + 1);
+    const int16_t imported = static_cast<int16_t>(copy.Count("SELECT MAX(JobID) FROM Jobs"));
+    EXPECT_EQ(copy.Count("SELECT Brand FROM Jobs WHERE JobID = " + std::to_string(imported)), 1);
+    EXPECT_EQ(doc.GetOpenJobID(), imported);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+    EXPECT_NE(Shown().find(ZQFormat("job number %i, version 1", imported)), std::string::npos) << Shown();
 
     // Restore of the old database: its job, of this program's brand, open
     // in the window on its latest version.

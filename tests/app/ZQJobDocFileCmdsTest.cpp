@@ -601,6 +601,58 @@ TEST_F(FileCmdsTest, AJobDatabaseWithASystemTypeOfAnotherProductIsNotImported) {
   }
 }
 
+// A ZQ-640 job of system type 1 is imported as system type 2, within the
+// import's one change: when that change of the system type fails, nothing
+// of the version stays and no success is said; otherwise the new version,
+// and no other, holds system type 2 once success is said.
+TEST_F(FileCmdsTest, AZQ640VersionOfSystemType1IsImportedAsSystemType2InOneChange) {
+  // Snapshots of every version: no version is left out.
+  const int kNoSuchJob = 32000;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(-1, 1);
+  const std::string path = out.File("Job-1-01.mdb");
+  ASSERT_TRUE(doc.ExportOpenVersion(path, 2));
+  CZQDbTestCopy::ExecOn(path, "UPDATE [Jobs] SET [ProductType] = 1");
+  CZQDbTestCopy::ExecOn(path, "UPDATE [Options] SET [SystemType] = 1");
+  // The main panel of a ZQ-640: its display adder is frames of types 4 and 0.
+  CZQDbTestCopy::ExecOn(path, "UPDATE [CPUConfig] SET [CPUType] = 5 WHERE [CPUNo] = 0");
+  CZQDbTestCopy::ExecOn(path, "UPDATE [DisplayFrames] SET [FrameType] = 4 WHERE [CPUNo] = 0 AND [FrameNo] = 0");
+  const auto import = [&] {
+    doc.SetActiveJob(3, 2);
+    ZQTestPrompt().Clear();
+    shell.chooser = ZQJobChoice{-1, 1};
+    shell.newVersion = ZQNewVersionResult{"Ann", "From db"};
+    doc.ImportJobFile(path);
+    return ZQTestPrompt().WasShown(149);
+  };
+
+  // The database refuses the change of the system type.
+  copy.Db().Execute("CREATE TRIGGER [RefuseSystemType2] BEFORE UPDATE OF [SystemType] ON [Options] "
+                    "WHEN NEW.[SystemType] = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  const long long versions = Count("SELECT COUNT(*) FROM [JobVersions]");
+  const long long jobs = Count("SELECT COUNT(*) FROM [Jobs]");
+  {
+    const CZQVersionSnapshot all(copy.JobDbPath(), kNoSuchJob, 1, true);
+    EXPECT_FALSE(import());
+    EXPECT_FALSE(ZQTestPrompt().GetShown().empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [JobVersions]"), versions);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [Jobs]"), jobs);
+    EXPECT_EQ(all.Diff(CZQVersionSnapshot(copy.JobDbPath(), kNoSuchJob, 1, true)), std::vector<std::string>{});
+  }
+
+  copy.Db().Execute("DROP TRIGGER [RefuseSystemType2]");
+  const CZQVersionSnapshot all(copy.JobDbPath(), kNoSuchJob, 1, true);
+  ASSERT_TRUE(import()) << ZQTestPrompt().ShownTexts();
+  const int16_t job = doc.GetOpenJobID(), version = doc.GetOpenVersionNo();
+  EXPECT_EQ(Count("SELECT [ProductType] FROM [Jobs] WHERE [JobID] = " + std::to_string(job)), 1);
+  EXPECT_EQ(Count("SELECT [SystemType] FROM [Options] WHERE [JobID] = " + std::to_string(job) +
+                  " AND [VersionNo] = " + std::to_string(version)),
+            2);
+  // Only the new version's rows were added.
+  const CZQVersionSnapshot others(copy.JobDbPath(), job, version, true);
+  EXPECT_EQ(all.Diff(others), std::vector<std::string>{});
+}
+
 // The panel numbers its AP loops 1, 2, 3 in order. A job database from
 // outside whose job 4 has its loop 0 (base I/O) made an AP loop beside AP
 // loop 1: the import refuses it with the data error of the AP start-address
