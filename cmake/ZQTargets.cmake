@@ -143,3 +143,21 @@ function(zq_test name)
     gtest_discover_tests(${name} ${discover} PROPERTIES LABELS "${labels}")
   endif()
 endfunction()
+
+# zq_wx_pch(target): every target that uses wx shares one precompiled header
+# of the toolkit's headers (each copy is some 170 MB, too much for a small
+# disk). The wx libraries are linked only into executables, so they are
+# compiled position independent for an executable, as the tests are, and the
+# one header fits them all.
+function(zq_wx_pch target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIE)
+  endif()
+  if(target STREQUAL "zq_uiwx")
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/ui/wx/ZQWxPch.h)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zq_uiwx)
+  endif()
+endfunction()
