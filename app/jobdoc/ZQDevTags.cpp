@@ -86,14 +86,26 @@ bool IsUtf8(const std::string& s) {
   return true;
 }
 
-// The text of a tag file as a spreadsheet or an editor saved it: without
-// its byte order mark, in UTF-8 (a file that is not UTF-8 is the
-// spreadsheet's Windows-1252). A line past the bound is refused with its
+// The text of a tag file as a spreadsheet or an editor saved it, without
+// its byte order mark. A file that begins with the mark says it is UTF-8:
+// its bytes stay as they are, and a line of it that is not UTF-8 is damaged
+// (`marked`; the import refuses such a line by its number, never guesses).
+// A file without the mark that is not UTF-8 throughout is the
+// spreadsheet's Windows-1252. A line past the bound is refused with its
 // number, whichever line end the file uses.
-std::string TagFileText(const std::string& path) {
+struct STagFileText {
+  std::string text;
+  bool marked = false;
+};
+
+STagFileText TagFileText(const std::string& path) {
   const std::vector<uint8_t> bytes = ZQReadRegularFile(path, kZQTagFileMaxSize);
-  std::string text(bytes.begin(), bytes.end());
-  if (text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+  STagFileText file{std::string(bytes.begin(), bytes.end()), false};
+  std::string& text = file.text;
+  if (text.compare(0, 3, kByteOrderMark) == 0) {
+    text.erase(0, 3);
+    file.marked = true;
+  }
   int lineNo = 1;
   size_t length = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -106,7 +118,8 @@ std::string TagFileText(const std::string& path) {
     ++lineNo;
     length = 0;
   }
-  return IsUtf8(text) ? text : ZQFromCP1252(text);
+  if (!file.marked && !IsUtf8(text)) text = ZQFromCP1252(text);
+  return file;
 }
 
 // Splits records from `text` at `i` on; `earlier`: every record is of the
@@ -280,7 +293,8 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
   if (::access(path.c_str(), R_OK) != 0) return EZQTagImport::OpenFailed;
   // A FIFO, device or folder, a file past the size bound or a line past the
   // line bound is refused with its reason before anything is read into the list.
-  std::vector<ZQTagRecord> records = ZQSplitTagRecords(TagFileText(path));
+  const STagFileText file = TagFileText(path);
+  std::vector<ZQTagRecord> records = ZQSplitTagRecords(file.text);
   // The first record is the header; a spreadsheet's empty rows are no devices.
   if (!records.empty()) records.erase(records.begin());
   records.erase(std::remove_if(records.begin(), records.end(),
@@ -309,9 +323,15 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
     if (f.size() < 5) f.resize(5);
     int loop = 0, address = 0, sub = 0;
     std::string message;
+    // A line of a file marked as UTF-8 that is not UTF-8 is damaged: which
+    // characters its bytes stand for is not known.
+    const bool damaged = file.marked && !std::all_of(f.begin(), f.begin() + 5, [](const std::string& field) {
+      return IsUtf8(field);
+    });
+    if (damaged) message = "the line is not UTF-8, though the file begins with a byte order mark";
     // The tag halves must be texts a panel can show, as every tag the
     // program stores.
-    const bool valid = ReadNumber(f[0], UINT8_MAX, loop, message) && ReadNumber(f[1], UINT16_MAX, address, message) &&
+    const bool valid = !damaged && ReadNumber(f[0], UINT8_MAX, loop, message) && ReadNumber(f[1], UINT16_MAX, address, message) &&
                        ReadNumber(f[2], UINT16_MAX, sub, message) && IsTagText(f[3], message) &&
                        IsTagText(f[4], message);
     if (!valid) {

@@ -8,11 +8,15 @@ CZQModemConnectPresenter::CZQModemConnectPresenter(std::vector<CTAPILineInfo> li
 
 void CZQModemConnectPresenter::Load() {
   auto& profile = theApp.GetProfile();
+  profile.Reload();
   m_nType = profile.GetInt("Link", "Type", 0);
   m_nModem = profile.GetInt("Link", "ModemSel", 0);
   m_strPhone = profile.GetString("Link", "PhoneNum");
   if (m_nModem < 0 || m_nModem >= static_cast<int>(m_lines.size())) m_nModem = 0;
   Update();
+  m_nShownType = m_nType;
+  m_nShownModem = m_nModem;
+  m_strShownPhone = m_strPhone;
 }
 
 void CZQModemConnectPresenter::SetType(int type) {
@@ -38,9 +42,14 @@ bool CZQModemConnectPresenter::OnConnect() {
       return false;
     }
   }
+  // Only what the user changed is written: the other values keep what the
+  // profile holds, whatever another program wrote since the dialog opened.
   auto& profile = theApp.GetProfile();
-  profile.WriteInt("Link", "Type", m_nType);
-  profile.WriteInt("Link", "ModemSel", m_nModem);
-  profile.WriteString("Link", "PhoneNum", m_strPhone);
+  if (m_nType != m_nShownType) profile.WriteInt("Link", "Type", m_nType);
+  if (m_nModem != m_nShownModem) profile.WriteInt("Link", "ModemSel", m_nModem);
+  if (m_strPhone != m_strShownPhone) profile.WriteString("Link", "PhoneNum", m_strPhone);
+  m_nShownType = m_nType;
+  m_nShownModem = m_nModem;
+  m_strShownPhone = m_strPhone;
   return true;
 }

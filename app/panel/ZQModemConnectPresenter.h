@@ -12,7 +12,8 @@ class CZQModemConnectPresenter {
 public:
   explicit CZQModemConnectPresenter(std::vector<CTAPILineInfo> lines);
 
-  // The values of the profile, then the control rules.
+  // The values the profile holds now (another program may have written
+  // them since this one started), then the control rules.
   void Load();
   void SetType(int type);  // 0 direct serial, 1 modem
   int GetType() const { return m_nType; }
@@ -26,8 +27,8 @@ public:
   bool m_bDirectModification = false;
 
   // "C&onnect": checks the number while it is in use (messages "Please enter
-  // a phone number" and the invalid-characters text); stores the values.
-  // True when the dialog ends with OK; false leaves it open, the focus on
+  // a phone number" and the invalid-characters text); stores the values the
+  // user changed, so that what another program wrote meanwhile stays. True when the dialog ends with OK; false leaves it open, the focus on
   // the number.
   bool OnConnect();
 
@@ -36,4 +37,8 @@ private:
 
   std::vector<CTAPILineInfo> m_lines;
   int m_nType = 0;
+  // What the dialog showed when it opened.
+  int m_nShownType = 0;
+  int m_nShownModem = 0;
+  std::string m_strShownPhone;
 };

@@ -468,7 +468,8 @@ TEST_F(DevTagsTest, OneChangedLineChangesOnlyItsOwnCircuitsTag) {
 // (RFC 4180 and a spreadsheet's habits), which shares nothing with the
 // program. "read IN OUT" writes the cells of every row of IN, one cell a
 // line after a "=", rows ended by an empty line; "write IN OUT QUOTING EOL ENCODING"
-// reads IN as a spreadsheet opens it and saves it again as OUT.
+// reads IN as a spreadsheet opens it and saves it again as OUT (ENCODING
+// "marked-cp1252": Windows-1252 after a UTF-8 byte order mark).
 const char* const kSpreadsheet = R"py(
 import csv, sys
 mode, src, dst = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -483,8 +484,18 @@ if mode == "read":
 else:
     quoting = {"minimal": csv.QUOTE_MINIMAL, "all": csv.QUOTE_ALL}[sys.argv[4]]
     eol = {"crlf": "\r\n", "lf": "\n", "cr": "\r"}[sys.argv[5]]
-    with open(dst, "w", encoding=sys.argv[6], newline="") as out:
+    # "marked-cp1252": a damaged save, the mark of UTF-8 before bytes of
+    # Windows-1252.
+    encoding, mark = sys.argv[6], b""
+    if encoding == "marked-cp1252":
+        encoding, mark = "cp1252", b"\xef\xbb\xbf"
+    with open(dst, "w", encoding=encoding, newline="") as out:
         csv.writer(out, quoting=quoting, lineterminator=eol).writerows(rows)
+    if mark:
+        with open(dst, "rb") as f:
+            data = f.read()
+        with open(dst, "wb") as f:
+            f.write(mark + data)
 )py";
 
 struct Spreadsheet {
@@ -635,6 +646,44 @@ TEST_F(DevTagsTest, RowsASpreadsheetWroteReachTheirDevices) {
   EXPECT_EQ(changed[0].rfind("[InputCircuits] - CktNo=" + ckt + ", ", 0), 0u) << changed[0];
   EXPECT_EQ(changed[1].rfind("[InputCircuits] + CktNo=" + ckt + ", ", 0), 0u) << changed[1];
   EXPECT_NE(changed[1].find("Tag=Lab, Room 12        B\xC3\xBCro S\xC3\xBC" "d,"), std::string::npos) << changed[1];
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
+}
+
+// A file that begins with the UTF-8 byte order mark and then holds bytes
+// of Windows-1252 is damaged: which characters those bytes stand for is not
+// known. A line of it that is not UTF-8 is refused by its number and named
+// again at the end, and its device keeps its tag; a line in plain ASCII
+// reaches its device; no other circuit's row changes.
+TEST_F(DevTagsTest, ALineThatIsNotTheUtf8ItsFileIsMarkedAsIsNamedAndRefused) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2");
+  Spreadsheet sheet(copy.Dir());
+  const std::string typed = copy.Dir().File("typed.csv");
+  std::ofstream(typed, std::ios::binary) << "\xEF\xBB\xBF" "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n"
+                                            "1,6,1,Caf\xC3\xA9 Lobby,,X\r\n"
+                                            "1,21,1,Air Handler B,,X\r\n";
+  const std::string saved = copy.Dir().File("saved.csv");
+  sheet.Save(typed, saved, "minimal", "crlf", "marked-cp1252");
+  {
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
+    ASSERT_NE(bytes.find("Caf\xE9 Lobby"), std::string::npos);
+  }
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
+  shell.file = ZQFileChoice{saved, 1};
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  EXPECT_EQ(shell.shown, std::vector<std::string>{"Invalid Value! Line Number: 2."});
+  EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+            "The tags of the other rows were imported. 1 row was not imported: Line Number: 2.");
+  const std::vector<std::string> changed = rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1));
+  ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
+  EXPECT_EQ(changed[0].rfind("[OutputCircuits] - CktNo=5, ", 0), 0u) << changed[0];
+  EXPECT_EQ(changed[1].rfind("[OutputCircuits] + CktNo=5, ", 0), 0u) << changed[1];
+  EXPECT_NE(changed[1].find("Tag=Air Handler B,"), std::string::npos) << changed[1];
   EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
 }
 

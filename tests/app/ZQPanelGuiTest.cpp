@@ -287,6 +287,72 @@ TEST_F(PanelGuiTest, ConnectionDialogChecksTheNumber) {
   ZQPump(2);
 }
 
+// Program B (a second profile on the same file) chose the modem call, the
+// second modem and a number after this program started. The Connection
+// dialog opens on B's values; while it is open B picks the first modem; the
+// user types a new number and clicks Connect: the number is written and
+// B's modem stays.
+TEST_F(PanelGuiTest, ConnectionDialogShowsWhatAnotherProgramWroteAndWritesOnlyWhatTheUserChanged) {
+  CZQProfile& programA = theApp.GetProfile();
+  const std::string name = programA.GetProfileName();
+  programA.SetProfileName("gui-connect-two-programs");
+  std::filesystem::remove(programA.GetPath());
+  programA.Reload();
+  programA.WriteInt("Link", "Type", 0);
+  programA.WriteInt("Link", "ModemSel", 0);
+  programA.WriteString("Link", "PhoneNum", "555 0100");
+  CZQProfile programB;
+  programB.SetProfileName(programA.GetProfileName());
+  programB.WriteInt("Link", "Type", 1);
+  programB.WriteInt("Link", "ModemSel", 1);
+  programB.WriteString("Link", "PhoneNum", "555 0199");
+
+  CTAPILineInfo first, second;
+  first.strName = "ZQ Test Modem A (/dev/ttyUSB0)";
+  second.strName = "ZQ Test Modem B (/dev/ttyUSB1)";
+  CZQModalScript script;
+  bool modemShown = false;
+  int modemChosen = -1;
+  std::string phoneShown;
+  script.Expect([&](wxDialog* d) -> int {
+    auto* dlg = dynamic_cast<CZQDlgModemConnect*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return wxID_CANCEL;
+    dlg->Show();
+    ZQPump(10);
+    modemShown = dynamic_cast<wxRadioButton*>(dlg->FindWindow(ZQModemConnectId::Modem))->GetValue();
+    modemChosen = dynamic_cast<wxChoice*>(dlg->FindWindow(ZQModemConnectId::ModemChoice))->GetSelection();
+    auto* phone = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(ZQModemConnectId::Phone));
+    phoneShown = phone->GetValue().utf8_string();
+    ZQScreenshot(dlg, "connection-two-programs");
+    programB.WriteInt("Link", "ModemSel", 0);
+    wxUIActionSimulator sim;
+    ZQTypeInto(sim, phone, "555 0142");
+    wxWindow* connect = dlg->FindWindow(wxID_OK);
+    EXPECT_TRUE(connect);
+    if (connect) ZQClickAt(sim, connect->GetScreenRect().GetPosition() + connect->GetSize() / 2);
+    ZQPump(10);
+    dlg->Hide();
+    return wxID_OK;
+  });
+  ZQModemConnectChoice choice;
+  EXPECT_TRUE(CZQWxModemConnectDialog(nullptr).Run({first, second}, choice));
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(modemShown);
+  EXPECT_EQ(modemChosen, 1);
+  EXPECT_EQ(phoneShown, "555 0199");
+  EXPECT_EQ(choice.strPhone, "555 0142");
+
+  CZQProfile next;  // the next start
+  next.SetProfileName(programA.GetProfileName());
+  EXPECT_EQ(next.GetInt("Link", "Type"), 1);
+  EXPECT_EQ(next.GetInt("Link", "ModemSel"), 0);
+  EXPECT_EQ(next.GetString("Link", "PhoneNum"), "555 0142");
+  std::filesystem::remove(programA.GetPath());
+  programA.SetProfileName(name);
+  programA.Reload();
+}
+
 // The main window's Panel menu connects the application's link to the
 // panel; the Event Log command opens the live log; Connect again ends the link.
 TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {

@@ -27,6 +27,7 @@
 #include "tests/support/ZQAppDatabaseScope.h"
 #include "app/panel/ZQPanelCommands.h"
 #include "app/panel/ZQPanelInfoRules.h"
+#include "core/ZQProfile.h"
 #include "core/ZQTimeStamp.h"
 #include "structs/ZQSCUCodeVersion.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -261,6 +262,59 @@ TEST(ModemConnectTest, NumberChecksAndProfile) {
   theApp.GetProfile().Remove("Link", "Type");
   theApp.GetProfile().Remove("Link", "PhoneNum");
   theApp.GetProfile().Remove("Link", "ModemSel");
+}
+
+// Program B (a second profile on the same file) chose the modem call, the
+// second modem and a number after this program started: the dialog opens on
+// B's values. While it is open B picks the first modem; the user changes
+// only the number: that one value is written and B's choice stays. A
+// stored modem past the list shows the first and is kept unless the user
+// picks one.
+TEST(ModemConnectTest, WritesOnlyWhatTheUserChangedOverWhatAnotherProgramWrote) {
+  ZQTestPrompt().Clear();
+  CZQProfile& programA = theApp.GetProfile();
+  const std::string name = programA.GetProfileName();
+  programA.SetProfileName("modem-connect-two-programs");
+  std::filesystem::remove(programA.GetPath());
+  programA.Reload();
+  programA.WriteInt("Link", "Type", 0);
+  programA.WriteInt("Link", "ModemSel", 0);
+  programA.WriteString("Link", "PhoneNum", "555 0100");
+  CZQProfile programB;
+  programB.SetProfileName(programA.GetProfileName());
+  programB.WriteInt("Link", "Type", 1);
+  programB.WriteInt("Link", "ModemSel", 1);
+  programB.WriteString("Link", "PhoneNum", "555 0199");
+
+  CTAPILineInfo first, second;
+  first.strName = "Modem A";
+  second.strName = "Modem B";
+  CZQModemConnectPresenter p({first, second});
+  p.Load();
+  EXPECT_EQ(p.GetType(), 1);
+  EXPECT_EQ(p.m_nModem, 1);
+  EXPECT_EQ(p.m_strPhone, "555 0199");
+  programB.WriteInt("Link", "ModemSel", 0);
+  p.m_strPhone = "555 0142";
+  ASSERT_TRUE(p.OnConnect()) << ZQTestPrompt().ShownTexts();
+  CZQProfile next;  // the next start
+  next.SetProfileName(programA.GetProfileName());
+  EXPECT_EQ(next.GetInt("Link", "Type"), 1);
+  EXPECT_EQ(next.GetInt("Link", "ModemSel"), 0);
+  EXPECT_EQ(next.GetString("Link", "PhoneNum"), "555 0142");
+
+  // A modem the list no longer holds: shown as the first, and kept.
+  programB.WriteInt("Link", "ModemSel", 7);
+  CZQModemConnectPresenter q({first, second});
+  q.Load();
+  EXPECT_EQ(q.m_nModem, 0);
+  ASSERT_TRUE(q.OnConnect()) << ZQTestPrompt().ShownTexts();
+  next.Reload();
+  EXPECT_EQ(next.GetInt("Link", "ModemSel"), 7);
+  EXPECT_EQ(next.GetString("Link", "PhoneNum"), "555 0142");
+  std::filesystem::remove(programA.GetPath());
+  programA.SetProfileName(name);
+  programA.Reload();
 }
 
 TEST(PanelCommandsTest, ClockQuestionAfterElevenMinutes) {

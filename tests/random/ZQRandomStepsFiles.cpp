@@ -10,7 +10,9 @@
 // circuit's tag but the edited device's; the edited tag is stored as the
 // program stores a tag (its first half filled up to 20 characters, then
 // the second, trailing blanks removed), or the import names the edited row's
-// line among the rows it did not take.
+// line among the rows it did not take (a file that begins with a UTF-8 byte
+// order mark and holds Windows-1252 bytes is damaged: its lines that are
+// not UTF-8 are refused by their numbers, and keep their tags).
 //
 // And the settings profile as a text editor saves it: a byte order mark or
 // none, CR LF or LF, section and value names in other letter case, one value
@@ -314,7 +316,9 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                        bytes = saved;
                        s.note = "kept in UTF-8 (a character has no Windows-1252 form); ";
                      }
-                     if (s.Get("bom") == "1" && bytes == saved) bytes = "\xEF\xBB\xBF" + bytes;
+                     // A byte order mark before Windows-1252 bytes is a damaged file: the
+                     // import refuses its lines that are not UTF-8 by their numbers.
+                     if (s.Get("bom") == "1") bytes = "\xEF\xBB\xBF" + bytes;
                      {
                        std::ofstream outFile(path, std::ios::binary | std::ios::trunc);
                        outFile << bytes;
@@ -361,10 +365,10 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                                                      StoredTag(first, second) + "\""});
                        return;
                      }
-                     // Not taken: a version already sent to the panel is not changed
-                     // (the command says so before it reads the file); else the import
-                     // names the line.
-                     if (u.prompt.WasShown(178)) return;
+                     // Not taken: a version already sent to the panel is not changed, nor
+                     // one shown in differences mode (the command says so before it
+                     // reads the file); else the import names the line.
+                     if (u.prompt.WasShown(178) || u.prompt.WasShown(345)) return;
                      bool named = false;
                      for (const auto& m : u.prompt.GetShown())
                        if (m.text.find("Line Number") != std::string::npos) {

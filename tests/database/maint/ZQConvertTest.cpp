@@ -58,9 +58,10 @@ TEST_F(ZQConvertTest, Version40MessagesBecomeTagsAndTheFirstGenerationIsRebuilt)
             (Rows{"1|1", "2|1", "45|1", "52|1", "53|1", "54|1"}));
   EXPECT_EQ(Query("CPUNo, SysNormalMsg", "DisplayConfig", "CPUNo"), Rows{"0| - System Normal - "});
 
-  // The annunciator's frames belong to its CPU (type 16).
+  // The main display's frames as they were; the annunciator's frames
+  // belong to its CPU (type 16).
   EXPECT_EQ(Query("CPUNo, FrameNo, FrameType", "DisplayFrames", "CPUNo, FrameNo"),
-            (Rows{"0|0|3", "33|0|4", "33|1|5"}));
+            (Rows{"0|0|3", "0|1|0", "33|0|4", "33|1|5"}));
 
   // Switches: the template's on the main panel, switch 18 as it was, the
   // annunciator's switch of frame 0 on its CPU; switch 3 is not standard.
