@@ -18,9 +18,10 @@ bool CZQCtlAddCorrs::CopyItems(IZQClipboard& clipboard) {
   return CopyKeys(clipboard, m_pModel->GetSelectedItemData());
 }
 
-bool CZQCtlAddCorrs::CopyKeys(IZQClipboard& clipboard, const std::vector<uint32_t>& keys) {
+bool CZQCtlAddCorrs::CopyKeys(IZQClipboard& clipboard, const std::vector<uint32_t>& keys,
+                              const std::vector<uint32_t>& marks) {
   if (!m_pModel || GetCopyFormat() == 0 || keys.empty()) return false;
-  return CZQOleDataSource::CopyToClipboard(clipboard, GetCopyFormat(), keys, nullptr);
+  return CZQOleDataSource::CopyToClipboard(clipboard, GetCopyFormat(), keys, nullptr, marks);
 }
 
 void CZQCtlAddCorrs::LoadColumns() {

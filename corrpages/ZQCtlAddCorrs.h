@@ -32,8 +32,9 @@ public:
   // taken from the job tree's selected node; false when there is nothing to
   // copy or publishing fails.
   bool CopyItems(IZQClipboard& clipboard);
-  // Puts the keys on the clipboard as a copy of rows of this list.
-  bool CopyKeys(IZQClipboard& clipboard, const std::vector<uint32_t>& keys);
+  // Puts the keys on the clipboard as a copy of rows of this list, with the
+  // marks of their items when there are any.
+  bool CopyKeys(IZQClipboard& clipboard, const std::vector<uint32_t>& keys, const std::vector<uint32_t>& marks = {});
 
   // Widths and order from / to the profile section "Columns".
   void LoadColumns();

@@ -75,13 +75,16 @@ std::optional<uint32_t> CZQPgBase::RowKeyOfCopy(uint32_t copyKey) {
 }
 
 bool CZQPgBase::CopyRows(IZQClipboard& clipboard) {
-  std::vector<uint32_t> keys;
+  std::vector<uint32_t> keys, marks;
   for (uint32_t row : List().Model().GetSelectedItemData()) {
     const std::optional<uint32_t> key = CopyKeyOf(row);
     if (!key) return false;
     keys.push_back(*key);
+    marks.push_back(CopyMarkOf(row));
   }
-  return List().CopyKeys(clipboard, keys);
+  // Rows whose keys say it all travel without marks.
+  if (std::all_of(marks.begin(), marks.end(), [](uint32_t mark) { return mark == 0; })) marks.clear();
+  return List().CopyKeys(clipboard, keys, marks);
 }
 
 CZQCtlAddCorrs& CZQPgBase::List() {

@@ -82,8 +82,15 @@ public:
   // The row key of the item a copied key names in the open job version
   // (NamesItem); none when the item is gone or no longer one of this page's.
   virtual std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey);
-  // Copies the copy keys of the selected rows to the clipboard; false (and
-  // nothing copied) when there is none or a row's item is not there.
+  // What names a row's item beyond its copy key, where the key alone can
+  // name another item after a change (a display item's key is its place on
+  // the frames, which an adder that another program adds or deletes shifts):
+  // kept with the copy, and equal at the paste while the row still shows the
+  // item that was copied. 0 here: the copy key says it all.
+  virtual uint32_t CopyMarkOf(uint32_t rowKey) { return 0; }
+  // Copies the copy keys of the selected rows, with their marks, to the
+  // clipboard; false (and nothing copied) when there is none or a row's item
+  // is not there.
   bool CopyRows(IZQClipboard& clipboard);
   // Deletes the correlations of the selected rows with every selected item.
   virtual bool DeleteCorrs(const std::vector<uint32_t>& selection) = 0;

@@ -342,6 +342,17 @@ bool CZQPgDevDispCorrs::NamesItem(uint32_t key) {
   return ledType > 0 && ListsItem(open, r, frameType, ledType);
 }
 
+uint32_t CZQPgDevDispCorrs::CopyMarkOf(uint32_t rowKey) {
+  const SZQDispRow r = SZQDispRow::FromKey(rowKey);
+  const SZQJobVersionKey open = OpenJob();
+  const int group = LedGroup(open, r.cpu, r.frame, r.led);
+  const int ledType = LedType(open, r.cpu, r.frame, r.led);
+  const int frameType = FrameType(open, r.cpu, r.frame);
+  if (group < 0 || ledType < 0 || frameType < 0) return 0;
+  return static_cast<uint32_t>(group & 0xFFFF) << 16 | static_cast<uint32_t>(ledType & 0xFF) << 8 |
+         static_cast<uint32_t>(frameType & 0xFF);
+}
+
 // ---- the Add dialog ----
 
 std::string CZQPgDevDispCorrs::GetExcludeList() {

@@ -61,6 +61,12 @@ public:
   // The LED on a frame of a CPU of the open version, in a group of an LED
   // type, and an item the page lists (ListsItem).
   bool NamesItem(uint32_t key) override;
+  // The row's key is the item's place (CPU, frame, LED), which an adder
+  // added or deleted before it shifts, by this program or another one: the
+  // copy keeps the LED group that the LED shows, its LED type and the
+  // frame's type, so that a paste takes the item only while its place still
+  // shows that group.
+  uint32_t CopyMarkOf(uint32_t rowKey) override;
 
   // The LED types the Add dialog may offer; none here.
   virtual std::vector<uint8_t> GetCandidateLedTypes() { return {}; }

@@ -18,6 +18,7 @@
 #include "views/ZQPrtRect.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/ZQRecordset.h"
+#include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
 
 namespace {
@@ -700,6 +701,14 @@ int CZQVwCorrs::PastePageOf(uint32_t key) const {
   return ofKind;
 }
 
+std::vector<uint32_t> CZQVwCorrs::CopiedMarks(const std::vector<uint32_t>& keys) const {
+  IZQClipboard* clipboard = Doc() ? Doc()->GetClipboard() : nullptr;
+  if (!clipboard) return {};
+  std::vector<uint32_t> copied;
+  if (CZQOleDataSource::ReadData(*clipboard, ZQ_CF_CORRELATIONS, copied) == 0 || copied != keys) return {};
+  return CZQOleDataSource::ReadMarks(*clipboard, ZQ_CF_CORRELATIONS);
+}
+
 void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
   if (keys.empty()) return;
   if (!Doc() || !Doc()->CheckEditable()) return;
@@ -713,11 +722,15 @@ void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
     }
   }
   // A copied row names its item by what the user knows it by; the item may
-  // have been deleted, moved or changed since (a relay made a signal): such
-  // a paste writes nothing.
+  // have been deleted, moved or changed since (a relay made a signal), or its
+  // key may name another item now (the marks the copy kept tell): such a
+  // paste writes nothing.
+  const std::vector<uint32_t> marks = CopiedMarks(keys);
   std::vector<uint32_t> rows;
   for (size_t k = 0; k < keys.size(); ++k) {
-    const std::optional<uint32_t> row = GetPage(targets[k])->RowKeyOfCopy(keys[k]);
+    CZQPgBase* page = GetPage(targets[k]);
+    std::optional<uint32_t> row = page->RowKeyOfCopy(keys[k]);
+    if (row && !marks.empty() && page->CopyMarkOf(*row) != marks[k]) row.reset();
     if (!row) {
       CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
       return;

@@ -155,6 +155,9 @@ private:
   // be copied, and of the row's page type where the row carries one; -1
   // when there is none.
   int PastePageOf(uint32_t key) const;
+  // The marks the copy kept with the keys, when the keys are those on the
+  // clipboard and it carries marks; empty otherwise.
+  std::vector<uint32_t> CopiedMarks(const std::vector<uint32_t>& keys) const;
   // A print run's pages: puts the sheet's pages aside, and takes the spare
   // page of a cell back (else makes one).
   void SparePages();

@@ -37,16 +37,18 @@ CZQOleClipBoardHdr CZQOleDataSource::MakeHeader(const CZQNodeBase* source) {
 }
 
 std::vector<uint8_t> CZQOleDataSource::SetOleData(const std::vector<uint32_t>& keys,
-                                                  const CZQOleClipBoardHdr& header) {
+                                                  const CZQOleClipBoardHdr& header,
+                                                  const std::vector<uint32_t>& marks) {
   theApp.Trace("CZQOleDataSource::SetOleData %i items\n", static_cast<int>(keys.size()));
-  return ZQEncodeClipData(header, keys);
+  return ZQEncodeClipData(header, keys, marks);
 }
 
 bool CZQOleDataSource::CopyToClipboard(IZQClipboard& clipboard, uint32_t formatBit,
-                                       const std::vector<uint32_t>& keys, const CZQNodeBase* source) {
+                                       const std::vector<uint32_t>& keys, const CZQNodeBase* source,
+                                       const std::vector<uint32_t>& marks) {
   ZQASSERT(formatBit != 0);
   if (formatBit == 0) return false;
-  return clipboard.SetData(formatBit, SetOleData(keys, MakeHeader(source)));
+  return clipboard.SetData(formatBit, SetOleData(keys, MakeHeader(source), marks));
 }
 
 uint32_t CZQOleDataSource::FindFormat(uint32_t mask, const IZQDataObject& data) {
@@ -73,6 +75,12 @@ size_t CZQOleDataSource::ReadData(const IZQDataObject& data, uint32_t formatBit,
   }
   if (header) *header = read;
   return keys.size();
+}
+
+std::vector<uint32_t> CZQOleDataSource::ReadMarks(const IZQDataObject& data, uint32_t formatBit) {
+  std::vector<uint8_t> block;
+  if (formatBit == 0 || !data.GetData(formatBit, block)) return {};
+  return ZQDecodeClipMarks(block.data(), block.size());
 }
 
 bool CZQOleDataSource::IsFromThisProgram(const IZQDataObject& data) {
@@ -137,7 +145,7 @@ void CZQOleDataSource::SetDataSourceDeleted(IZQClipboard& clipboard, const CZQNo
   if (!header.IsSameSource(expected)) return;
   theApp.Trace("CZQOleDataSource::SetDataSourceDeleted  Match found\n");
   header.valid = 0;
-  clipboard.SetData(format, SetOleData(keys, header));
+  clipboard.SetData(format, SetOleData(keys, header, ReadMarks(clipboard, format)));
 }
 
 std::vector<uint32_t> CZQOleDataSource::PeekClipboard(IZQClipboard& clipboard, uint32_t formatBit) {
@@ -155,7 +163,7 @@ void CZQOleDataSource::SetDataInvalid(IZQClipboard& clipboard) {
   if (ReadData(clipboard, format, keys, &header) == 0 || header.valid == 0) return;
   theApp.Trace("CZQOleDataSource::SetDataInvalid\n");
   header.valid = 0;
-  clipboard.SetData(format, SetOleData(keys, header));
+  clipboard.SetData(format, SetOleData(keys, header, ReadMarks(clipboard, format)));
 }
 
 std::vector<CZQNodeBase*> CZQOleDataSource::ResolveNodes(const std::vector<uint32_t>& keys) {

@@ -54,11 +54,13 @@ public:
   // The header for keys taken from `source` (nullptr: the tree's selected
   // node) in the open job version.
   static CZQOleClipBoardHdr MakeHeader(const CZQNodeBase* source);
-  // Header and keys as the block of a format.
-  static std::vector<uint8_t> SetOleData(const std::vector<uint32_t>& keys, const CZQOleClipBoardHdr& header);
-  // Puts keys of a format on the clipboard with a header for the source node.
+  // Header and keys (and a mark per key, or none) as the block of a format.
+  static std::vector<uint8_t> SetOleData(const std::vector<uint32_t>& keys, const CZQOleClipBoardHdr& header,
+                                         const std::vector<uint32_t>& marks = {});
+  // Puts keys of a format on the clipboard with a header for the source node,
+  // and with the marks of their items when there are any (ZQEncodeClipData).
   static bool CopyToClipboard(IZQClipboard& clipboard, uint32_t formatBit, const std::vector<uint32_t>& keys,
-                              const CZQNodeBase* source);
+                              const CZQNodeBase* source, const std::vector<uint32_t>& marks = {});
   // The lowest bit of the mask that the object offers; 0 when none.
   static uint32_t FindFormat(uint32_t mask, const IZQDataObject& data);
   // The drop effect (EZQPasteMode) of a drop; none when no format fits or
@@ -67,6 +69,9 @@ public:
   // Header and keys of a format; the number of keys (0 when absent or unreadable).
   static size_t ReadData(const IZQDataObject& data, uint32_t formatBit, std::vector<uint32_t>& keys,
                          CZQOleClipBoardHdr* header = nullptr);
+  // The marks behind the keys of a format, one per key; empty when the
+  // block carries none.
+  static std::vector<uint32_t> ReadMarks(const IZQDataObject& data, uint32_t formatBit);
   // True when the object's lowest offered format holds data of this program
   // for the open job version.
   static bool IsOurs(const IZQDataObject& data);

@@ -100,9 +100,10 @@ bool CZQOleClipBoardHdr::IsSameSource(const CZQOleClipBoardHdr& other) const {
          instance == other.instance && sourceNode == other.sourceNode;
 }
 
-std::vector<uint8_t> ZQEncodeClipData(const CZQOleClipBoardHdr& header, const std::vector<uint32_t>& keys) {
+std::vector<uint8_t> ZQEncodeClipData(const CZQOleClipBoardHdr& header, const std::vector<uint32_t>& keys,
+                                      const std::vector<uint32_t>& marks) {
   std::vector<uint8_t> out;
-  out.reserve(CZQOleClipBoardHdr::kSize + 6 + 4 * keys.size());
+  out.reserve(CZQOleClipBoardHdr::kSize + 10 + 4 * (keys.size() + marks.size()));
   Put16(out, static_cast<uint16_t>(header.jobID));
   Put16(out, static_cast<uint16_t>(header.versionNo));
   Put32(out, static_cast<uint32_t>(header.magic));
@@ -116,6 +117,11 @@ std::vector<uint8_t> ZQEncodeClipData(const CZQOleClipBoardHdr& header, const st
     Put32(out, static_cast<uint32_t>(keys.size()));
   }
   for (uint32_t key : keys) Put32(out, key);
+  // Marks go only with a mark for every key.
+  if (!marks.empty() && marks.size() == keys.size()) {
+    Put32(out, static_cast<uint32_t>(marks.size()));
+    for (uint32_t mark : marks) Put32(out, mark);
+  }
   return out;
 }
 
@@ -143,4 +149,18 @@ bool ZQDecodeClipData(const uint8_t* data, size_t size, CZQOleClipBoardHdr& head
   for (size_t i = 0; i < count; ++i, pos += 4) keys.push_back(Get32(data + pos));
   header = h;
   return true;
+}
+
+std::vector<uint32_t> ZQDecodeClipMarks(const uint8_t* data, size_t size) {
+  CZQOleClipBoardHdr header;
+  std::vector<uint32_t> keys;
+  if (!ZQDecodeClipData(data, size, header, keys)) return {};
+  // Where the keys end, as the encoder lays out the count.
+  const size_t pos = CZQOleClipBoardHdr::kSize + (keys.size() < 0xFFFF ? 2 : 6) + 4 * keys.size();
+  // Zeros behind the block (a clipboard's allocation in steps) are no marks.
+  if (keys.empty() || size - pos < 4 + 4 * keys.size() || Get32(data + pos) != keys.size()) return {};
+  std::vector<uint32_t> marks;
+  marks.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) marks.push_back(Get32(data + pos + 4 + 4 * i));
+  return marks;
 }

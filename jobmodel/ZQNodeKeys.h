@@ -156,9 +156,16 @@ struct CZQOleClipBoardHdr {
 };
 
 // Header, the archive count (16 bits, or 0xFFFF and 32 bits from 0xFFFF
-// keys on) and the keys, little-endian.
-std::vector<uint8_t> ZQEncodeClipData(const CZQOleClipBoardHdr& header, const std::vector<uint32_t>& keys);
+// keys on) and the keys, little-endian. Behind the keys a block may carry
+// one mark per key: what its item showed beyond the key when it was copied
+// (the count again, 32 bits, then the marks), so that a paste can tell
+// whether the key still names that item. Readers of the keys pass over it.
+std::vector<uint8_t> ZQEncodeClipData(const CZQOleClipBoardHdr& header, const std::vector<uint32_t>& keys,
+                                      const std::vector<uint32_t>& marks = {});
 // Reads a block back; false (and nothing read) when it is short, its count
 // runs past its end or its constant is wrong: data from outside the program
 // are never trusted.
 bool ZQDecodeClipData(const uint8_t* data, size_t size, CZQOleClipBoardHdr& header, std::vector<uint32_t>& keys);
+// The marks behind the keys of a block; empty when it carries none (or
+// none that fit its keys).
+std::vector<uint32_t> ZQDecodeClipMarks(const uint8_t* data, size_t size);

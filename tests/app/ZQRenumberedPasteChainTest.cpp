@@ -507,4 +507,74 @@ TEST_P(PaneDisplayRowPasteTest, LinksTheCopiedLedOrIsRefusedWhenItMoved) {
 
 INSTANTIATE_TEST_SUITE_P(AdderDeletedOrDraggedAway, PaneDisplayRowPasteTest, ::testing::ValuesIn(PaneCases()));
 
+// The same copy of "Zone X"'s row, then another program, which this one is
+// not told of, changes the DLM-6400's frames before the paste on "Kitchen
+// Photo/Heat": it deletes the first "96 LED Frame" (the later frames move
+// down, and "Zone Y" stands where "Zone X" stood), adds an adder in front of
+// "Zone X"'s frame (with "Zone W", of the same LED type, where "Zone X"
+// stood), or swaps the places of "Zone X" and "Zone Y". The copied row's
+// place names another LED now: the paste is refused and writes nothing.
+struct SOtherProgramChange {
+  const char* name;
+  std::vector<std::string> sql;
+};
+void PrintTo(const SOtherProgramChange& c, std::ostream* os) { *os << c.name; }
+
+// Moves the DLM-6400's frames from `from` on by `by` in every table that
+// names a frame, as another program's adder delete or insert does.
+std::vector<std::string> ShiftFrames(int from, int by) {
+  std::vector<std::string> sql;
+  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
+    const std::string cpu = ZQFormat("JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo >= %d", from);
+    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo + 100 WHERE %s", table, cpu.c_str()));
+    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo - 100 + %d WHERE JobID = 1 AND VersionNo = 1 AND "
+                           "CPUNo = 1 AND FrameNo >= 100",
+                           table, by));
+  }
+  return sql;
+}
+
+std::vector<SOtherProgramChange> OtherProgramChanges() {
+  std::vector<std::string> drop;
+  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"})
+    drop.push_back(ZQFormat("DELETE FROM %s WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1", table));
+  for (const std::string& line : ShiftFrames(2, -1)) drop.push_back(line);
+  std::vector<std::string> insert = ShiftFrames(2, 1);
+  insert.push_back("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13)");
+  insert.push_back("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, Tag, LedType) SELECT 1, 1, 44, 'Zone W', "
+                   "LedType FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 40");
+  insert.push_back("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 44)");
+  const std::vector<std::string> swap = {
+      "UPDATE LedLookup SET LedGrp = CASE LedGrp WHEN 40 THEN 42 WHEN 42 THEN 40 WHEN 41 THEN 43 ELSE 41 END "
+      "WHERE JobID = 1 AND VersionNo = 1 AND LedGrp IN (40, 41, 42, 43)"};
+  return {{"deletes the first adder", drop}, {"adds an adder in front", insert}, {"swaps the two zones", swap}};
+}
+
+class OtherProgramDisplayRowPasteTest : public ::testing::TestWithParam<SOtherProgramChange>, public ZoneFrames {};
+
+TEST_P(OtherProgramDisplayRowPasteTest, IsRefusedWhenTheCopiedPlaceShowsAnotherLed) {
+  Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (1, 1, 40, 1, 0), (1, 1, 41, 1, 0)");
+  AddZoneFrames();
+  SelectItem("Loop 1");
+  SelectRows({"Corridor Smoke"}, ZQLoopCol::Tag1);
+  CopyPageRows(650, {"Zone X"});
+  for (const std::string& sql : GetParam().sql) ByAnotherProgram(sql);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2 "
+                  "AND LedNo = 0 AND LedGrp <> 40"),
+            1);
+
+  SelectRows({"Kitchen Photo/Heat"}, ZQLoopCol::Tag1);
+  ASSERT_GE(PageOf(650), 0);
+  pane->ActivatePageAt(PageOf(650));
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  prompt.Clear();
+  PasteInList();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangedFrames, OtherProgramDisplayRowPasteTest, ::testing::ValuesIn(OtherProgramChanges()));
+
 }  // namespace

@@ -116,6 +116,33 @@ TEST(ZQNodeKeys, ClipboardBlockRoundTripsWithPlainAndEscapedCount) {
   }
 }
 
+// Marks behind the keys come back one per key, also from a block padded
+// with zeros; the keys read as without them. A block without marks, or with
+// marks that do not fit its keys, gives none.
+TEST(ZQNodeKeys, ClipboardMarksTravelBehindTheKeys) {
+  CZQOleClipBoardHdr header;
+  const std::vector<uint32_t> keys = {0x01020302, 0x02010003}, marks = {0x00280D0D, 0x002A0D0D};
+  for (size_t padding : {size_t{0}, size_t{4096}}) {
+    std::vector<uint8_t> block = ZQEncodeClipData(header, keys, marks);
+    block.resize(block.size() + padding, 0);
+    CZQOleClipBoardHdr read;
+    std::vector<uint32_t> back;
+    ASSERT_TRUE(ZQDecodeClipData(block.data(), block.size(), read, back));
+    EXPECT_EQ(back, keys);
+    EXPECT_EQ(ZQDecodeClipMarks(block.data(), block.size()), marks) << padding;
+  }
+  for (const std::vector<uint8_t>& block :
+       {ZQEncodeClipData(header, keys), ZQEncodeClipData(header, keys, {7}), ZQEncodeClipData(header, {}, {7})}) {
+    std::vector<uint8_t> padded = block;
+    padded.resize(padded.size() + 64, 0);
+    EXPECT_TRUE(ZQDecodeClipMarks(block.data(), block.size()).empty());
+    EXPECT_TRUE(ZQDecodeClipMarks(padded.data(), padded.size()).empty());
+  }
+  std::vector<uint8_t> cut = ZQEncodeClipData(header, keys, marks);
+  cut.resize(cut.size() - 1);
+  EXPECT_TRUE(ZQDecodeClipMarks(cut.data(), cut.size()).empty());
+}
+
 TEST(ZQNodeKeys, ClipboardBlockFromOutsideIsReadOnlyWhenWhole) {
   CZQOleClipBoardHdr header;
   auto block = ZQEncodeClipData(header, {1, 2, 3});
