@@ -9,6 +9,7 @@
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
+#include "corrpages/ZQPgDevDispCorrs.h"
 #include "database/recordsets/SetBypGrp.h"
 #include "database/recordsets/SetSYSAdderTypes.h"
 #include "jobmodel/ZQNodeDispAdder.h"
@@ -108,7 +109,7 @@ bool CZQPgBypLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
                                             job.jobID, job.versionNo, ledGrp));
       // A LED group without LED (versions got from a panel or an archive
       // before their bypass LEDs were written back) shows no LED.
-      if (!leds.empty()) {
+      if (!leds.empty() && IsListable(job, static_cast<int>(leds[0][0].AsInt()), static_cast<int>(leds[0][1].AsInt()))) {
         const uint32_t key = LedKey(static_cast<int>(leds[0][0].AsInt()), static_cast<int>(leds[0][1].AsInt()),
                                     static_cast<int>(leds[0][2].AsInt()));
         m_groups[key] = ledGrp;
@@ -122,6 +123,10 @@ bool CZQPgBypLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
     if (!MergeItems(keys, GetKind())) break;
   }
   return true;
+}
+
+bool CZQPgBypLedCorrs::IsListable(const SZQJobVersionKey& job, int cpuNo, int frameNo) {
+  return CZQPgDevDispCorrs::ListedAdderTypeIn(job, cpuNo, frameNo, m_unlisted) >= 0;
 }
 
 void CZQPgBypLedCorrs::FillOptRow(int, uint32_t) { ZQVERIFY_FAILED(); }
@@ -160,14 +165,15 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
   adders.m_strSort = "CPUType";
   adders.OpenFiltered();
   int adder = -1, index = -1;
-  if (!adders.GetLedPositionInVersion(job.jobID, job.versionNo, static_cast<uint8_t>(cpuNo),
-                                      static_cast<uint8_t>(frameNo), static_cast<uint8_t>(ledNo), adder, index)) {
-    ZQVERIFY_FAILED();
-    return;
+  // A LED that has no place in the counting of its CPU's adders (a frame
+  // before it or a LED number another program stored) shows its frame and
+  // LED without adder and index.
+  if (adders.GetLedPositionInVersion(job.jobID, job.versionNo, static_cast<uint8_t>(cpuNo),
+                                     static_cast<uint8_t>(frameNo), static_cast<uint8_t>(ledNo), adder, index)) {
+    list.SetText(row, 2, std::to_string(adder));
+    list.SetText(row, 3, adders.m_Tag);
+    list.SetText(row, 4, std::to_string(index));
   }
-  list.SetText(row, 2, std::to_string(adder));
-  list.SetText(row, 3, adders.m_Tag);
-  list.SetText(row, 4, std::to_string(index));
   list.SetText(row, 5, std::to_string(frameNo));
   list.SetText(row, 6, std::to_string(ledNo));
 
@@ -175,17 +181,19 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
   const auto found = m_groups.find(LedKey(cpuNo, frameNo, ledNo));
   const std::string groupTerm = found != m_groups.end() ? ZQFormat(" AND LedLookup.LedGrp = %d", found->second) : "";
   const auto groups = ZQPageRows(ZQFormat(
-      "SELECT LedLookup.LedGrp, LedDefinitions.LedType, SYSLedTypes.Description FROM LedLookup, LedDefinitions LEFT "
-      "JOIN SYSLedTypes ON SYSLedTypes.LedType = LedDefinitions.LedType WHERE LedLookup.JobID = %d AND "
-      "LedLookup.VersionNo = %d AND LedLookup.CPUNo = %d AND LedLookup.FrameNo = %d AND LedLookup.LedNo = %d AND "
-      "LedDefinitions.JobID = LedLookup.JobID AND LedDefinitions.VersionNo = LedLookup.VersionNo AND "
-      "LedDefinitions.LedGrp = LedLookup.LedGrp%s ORDER BY LedLookup.LedGrp",
+      "SELECT LedLookup.LedGrp, LedDefinitions.LedType, SYSLedTypes.Description FROM LedLookup LEFT JOIN "
+      "LedDefinitions ON LedDefinitions.JobID = LedLookup.JobID AND LedDefinitions.VersionNo = LedLookup.VersionNo "
+      "AND LedDefinitions.LedGrp = LedLookup.LedGrp LEFT JOIN SYSLedTypes ON SYSLedTypes.LedType = "
+      "LedDefinitions.LedType WHERE LedLookup.JobID = %d AND LedLookup.VersionNo = %d AND LedLookup.CPUNo = %d AND "
+      "LedLookup.FrameNo = %d AND LedLookup.LedNo = %d%s ORDER BY LedLookup.LedGrp",
       job.jobID, job.versionNo, cpuNo, frameNo, ledNo, groupTerm.c_str()));
   if (groups.empty()) {
     ZQVERIFY_FAILED();
     return;
   }
   list.SetText(row, 7, std::to_string(groups[0][0].AsInt()));
+  // A group whose definition another program deleted has no type to show.
+  if (groups[0][1].IsNull()) return;
   list.SetText(row, 8, AssignmentText(static_cast<int>(groups[0][1].AsInt())));
   list.SetText(row, 9, groups[0][2].IsNull() ? std::string() : groups[0][2].AsText());
 }
@@ -233,6 +241,7 @@ void CZQPgBypLedCorrs::RefreshList() {
         "AND %s ORDER BY LedDefinitions.LedGrp",
         open.jobID, open.versionNo, filter.c_str()));
     for (const auto& led : leds) {
+      if (!IsListable(open, static_cast<int>(led[0].AsInt()), static_cast<int>(led[1].AsInt()))) continue;
       const uint32_t key = LedKey(static_cast<int>(led[0].AsInt()), static_cast<int>(led[1].AsInt()),
                                   static_cast<int>(led[2].AsInt()));
       m_groups[key] = static_cast<int>(led[3].AsInt());

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "corrpages/ZQPgBase.h"
 
@@ -49,7 +51,15 @@ public:
   }
 
 private:
+  // Whether the LED's CPU and frame rows are there and their stored types
+  // name an adder of the product; a LED whose CPU or frame another program
+  // deleted or gave such a type is left out, and what it stored is named
+  // once per frame.
+  bool IsListable(const SZQJobVersionKey& job, int cpuNo, int frameNo);
+
   SZQJobVersionKey m_job;
+  // The frames (CPU, frame) whose stored values were named.
+  std::set<std::pair<int, int>> m_unlisted;
   // The LED group a listed LED stands for (a LED may belong to several).
   std::map<uint32_t, int> m_groups;
 };

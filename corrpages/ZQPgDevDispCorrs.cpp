@@ -131,6 +131,11 @@ int CZQPgDevDispCorrs::AdderTypeOf(const SZQJobVersionKey& job, int cpuType, int
 }
 
 int CZQPgDevDispCorrs::ListedAdderType(const SZQJobVersionKey& job, int cpu, int frame) const {
+  return ListedAdderTypeIn(job, cpu, frame, m_unlisted);
+}
+
+int CZQPgDevDispCorrs::ListedAdderTypeIn(const SZQJobVersionKey& job, int cpu, int frame,
+                                         std::set<std::pair<int, int>>& named) {
   const int frameType = FrameType(job, cpu, frame);
   const int cpuType = CpuType(job, cpu);
   // A CPU type the system tables do not know has no frames to count in,
@@ -139,7 +144,7 @@ int CZQPgDevDispCorrs::ListedAdderType(const SZQJobVersionKey& job, int cpu, int
       cpuType >= 0 && QueryInt(ZQFormat("SELECT COUNT(*) FROM SYSCPUTypes WHERE CPUType = %d", cpuType), 0) > 0;
   const int adderType = cpuKnown ? AdderTypeOf(job, cpuType, frameType) : -1;
   if (adderType >= 0) return adderType;
-  if (m_unlisted.insert({cpu, frame}).second) {
+  if (named.insert({cpu, frame}).second) {
     const std::string where = ZQFormat("CPU %d, frame %d", cpu, frame);
     if (cpuKnown)
       CZQError(ZQERR_INVALID_VALUE, "[DisplayFrames] of " + where, ZQFormat("FrameType (%d)", frameType))
@@ -254,9 +259,15 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
                                       static_cast<uint8_t>(frame), static_cast<uint8_t>(led), adderIndex, ledIndex,
                                       &adderType, &base)) {
     // The second LED of an item (offered by the Add dialog on its own) has
-    // no place in the counting order of its frame: its place stays empty.
+    // no place in the counting order of its frame: its place stays empty. So
+    // has every LED of a CPU that lacks a frame before the LED's (another
+    // program deleted its row): its adders cannot be counted.
     const int itemAdder = AdderTypeOf(m_job, cpuType, frameType);
-    if (itemAdder < 0 || IsItemLed(frameType, itemAdder, led)) ZQVERIFY_FAILED();
+    const bool framesBefore =
+        QueryInt(ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE %s AND CPUNo = %d AND FrameNo < %d",
+                          VersionTerm("DisplayFrames", m_job).c_str(), cpu, frame),
+                 0) == frame;
+    if (framesBefore && (itemAdder < 0 || IsItemLed(frameType, itemAdder, led))) ZQVERIFY_FAILED();
   } else {
     rows.SetText(row, ColAdderType, base ? ZQLoadString(301) : adders.m_Tag);
     rows.SetText(row, ColIdx, std::to_string(ledIndex));

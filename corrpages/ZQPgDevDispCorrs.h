@@ -120,6 +120,10 @@ public:
   // a frame's items are left out of the page, and the value is shown once
   // per page and frame.
   int ListedAdderType(const SZQJobVersionKey& job, int cpu, int frame) const;
+  // The same for a page of another family: `named` holds the frames whose
+  // stored values it has shown.
+  static int ListedAdderTypeIn(const SZQJobVersionKey& job, int cpu, int frame,
+                               std::set<std::pair<int, int>>& named);
   // Whether the LED starts an item of its frame.
   static bool IsItemLed(int frameType, int adderType, int led);
   // The first value of the first row of a query; fallback without a row.

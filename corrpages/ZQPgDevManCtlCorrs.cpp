@@ -85,19 +85,21 @@ void GroupSwitchKeys(const char* table, const char* column, int ckt, const SZQJo
   }
 }
 
+// Whether a frame of the version has manual-control switches. A frame
+// without its CPU row, or whose stored types name no adder of the product
+// (another program wrote them), has none here: the pages that list its
+// items say so.
 bool HasFrames(int16_t jobID, int16_t versionNo) {
   const SZQJobVersionKey job{jobID, versionNo};
-  for (const auto& f : CZQPgDevDispCorrs::QueryRows(ZQFormat(
-           "SELECT CPUNo, FrameType FROM DisplayFrames WHERE %s ORDER BY CPUNo, FrameNo",
-           CZQPgDevDispCorrs::VersionTerm("DisplayFrames", job).c_str()))) {
-    const int cpuType = CZQPgDevDispCorrs::CpuType(job, f[0]);
-    if (cpuType < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
-    if (CSetSYSFrameTypes::HasManCtrlSwitches(static_cast<uint8_t>(cpuType), static_cast<uint8_t>(f[1]))) return true;
-  }
-  return false;
+  const Rows frames = CZQPgDevDispCorrs::QueryRows(ZQFormat(
+      "SELECT DISTINCT CPUConfig.CPUType, DisplayFrames.FrameType FROM DisplayFrames, CPUConfig WHERE %s AND "
+      "CPUConfig.JobID = DisplayFrames.JobID AND CPUConfig.VersionNo = DisplayFrames.VersionNo AND CPUConfig.CPUNo = "
+      "DisplayFrames.CPUNo",
+      CZQPgDevDispCorrs::VersionTerm("DisplayFrames", job).c_str()));
+  return std::any_of(frames.begin(), frames.end(), [&](const std::vector<int>& f) {
+    return CZQPgDevDispCorrs::AdderTypeOf(job, f[0], f[1]) >= 0 &&
+           CSetSYSFrameTypes::HasManCtrlSwitches(static_cast<uint8_t>(f[0]), static_cast<uint8_t>(f[1]));
+  });
 }
 
 // The manual-control group of the item's switch (-1 after an assertion).

@@ -11,12 +11,12 @@
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgDevDispCorrs.h"
+#include "corrpages/ZQPgDevManCtlCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQListModel.h"
 #include "views/ZQCorrsPageRows.h"
 #include "views/ZQPrtRect.h"
-#include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -85,19 +85,7 @@ bool HasMessageCPU() {
 
 bool HasManCtrlFrames() {
   const SZQJobVersionKey v = OpenVersion();
-  const auto rows = Query(ZQFormat("SELECT DISTINCT CPUConfig.CPUType, DisplayFrames.FrameType FROM DisplayFrames, "
-                                   "CPUConfig WHERE DisplayFrames.JobID = %d AND DisplayFrames.VersionNo = %d AND "
-                                   "CPUConfig.JobID = DisplayFrames.JobID AND CPUConfig.VersionNo = "
-                                   "DisplayFrames.VersionNo AND CPUConfig.CPUNo = DisplayFrames.CPUNo",
-                                   v.jobID, v.versionNo));
-  // A frame whose stored types name no adder (another program wrote them)
-  // has no switches here; the pages that list its items say so.
-  return std::any_of(rows.begin(), rows.end(), [&](const std::vector<CDaoVariant>& r) {
-    const int cpuType = static_cast<int>(r[0].AsInt());
-    const int frameType = static_cast<int>(r[1].AsInt());
-    return CZQPgDevDispCorrs::AdderTypeOf(v, cpuType, frameType) >= 0 &&
-           CSetSYSFrameTypes::HasManCtrlSwitches(static_cast<uint8_t>(cpuType), static_cast<uint8_t>(frameType));
-  });
+  return CZQPgDevManCtlIptCorrs::HasManCtrlSwitchFrames(v.jobID, v.versionNo);
 }
 
 // Every selected circuit of the side has the process type.

@@ -48,6 +48,9 @@ const SStoredCase kStored[] = {
     {"the CPU row of a system LED's frames deleted", 2, kMainPanelJob2,
      "DELETE FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1", "Common System Status", "2",
      "CPUType"},
+    {"the frame row of a system LED deleted", 2, kMainPanelJob2,
+     "DELETE FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 0",
+     "Common System Status", "2", "FrameType"},
     // "Lobby Smoke" lights LED groups 21 and 22 on CPU 1, frame 1.
     {"frame type -1 under a circuit's LED", 1, nullptr,
      "UPDATE DisplayFrames SET FrameType = -1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1",
@@ -63,6 +66,13 @@ const SStoredCase kStored[] = {
     {"device type 9999 of a circuit", 1, nullptr,
      "UPDATE InputCircuits SET DevType = 9999 WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 1", "Loop 1",
      "Lobby Smoke", "DevType"},
+    // CPU 2's frame 1 has manual-control switches: the circuits of job 1 get
+    // the manual-control pages.
+    {"the CPU row of the frames with switches deleted", 1, nullptr,
+     "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2", "Loop 1", "Lobby Smoke", "CPUType"},
+    {"frame type 250 of a frame with switches", 1, nullptr,
+     "UPDATE DisplayFrames SET FrameType = 250 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 1",
+     "Loop 1", "Lobby Smoke", "FrameType"},
     // The DLM-6400's "96 LED Frame" adder is CPU 1's frame 1.
     {"frame type -1 of a display adder's frame", 1, nullptr,
      "UPDATE DisplayFrames SET FrameType = -1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1",
@@ -70,6 +80,34 @@ const SStoredCase kStored[] = {
     {"a display adder's frame deleted", 1, nullptr,
      "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1", "96 LED Frame",
      nullptr, "FrameNo"},
+    // "Kitchen Bypass" shows its state on LED 0 of CPU 2's frame 1 (LED group 25).
+    {"the CPU row of a bypass group's LED deleted", 1, nullptr,
+     "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2", "Bypass Groups", "Kitchen Bypass",
+     "CPUType"},
+    {"the frame row of a bypass group's LED deleted", 1, nullptr,
+     "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 1", "Bypass Groups",
+     "Kitchen Bypass", "FrameType"},
+    {"CPU type 99 of a bypass group's LED", 1, nullptr,
+     "UPDATE CPUConfig SET CPUType = 99 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2", "Bypass Groups",
+     "Kitchen Bypass", "CPUType"},
+    {"frame type 250 under a bypass group's LED", 1, nullptr,
+     "UPDATE DisplayFrames SET FrameType = 250 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 1",
+     "Bypass Groups", "Kitchen Bypass", "FrameType"},
+    {"the frame before a bypass group's LED deleted", 1, nullptr,
+     "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 0", "Bypass Groups",
+     "Kitchen Bypass", "FrameNo"},
+    {"LED number 200 of a bypass group's LED", 1, nullptr,
+     "UPDATE LedLookup SET LedNo = 200 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 25", "Bypass Groups",
+     "Kitchen Bypass", "LedNo"},
+    {"the frame before a circuit's LED deleted", 1, nullptr,
+     "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 0", "Loop 1",
+     "Lobby Smoke", "FrameNo"},
+    {"LED number 200 of a circuit's LED", 1, nullptr,
+     "UPDATE LedLookup SET LedNo = 200 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 21", "Loop 1", "Lobby Smoke",
+     "LedNo"},
+    {"the definition of a bypass group's LED group deleted", 1, nullptr,
+     "DELETE FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 25", "Bypass Groups",
+     "Kitchen Bypass", "LedGrp"},
 };
 
 class StoredCodesChainTest : public ::testing::TestWithParam<SStoredCase>, public PasteDeleteChain {
@@ -117,5 +155,49 @@ TEST_P(StoredCodesChainTest, PagesListWithoutATrapAndNameTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, StoredCodesChainTest, ::testing::ValuesIn(kStored));
+
+// The LED page of a bypass group shows what is there of a LED whose place
+// or whose group's definition another program took away: its CPU, frame,
+// LED and group, without adder and index or without type.
+class BypassLedChainTest : public ::testing::Test, public PasteDeleteChain {};
+
+TEST_F(BypassLedChainTest, ShowsWhatIsThereOfAnIncompleteLed) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* undo;                // puts the row back for the next case
+    std::vector<std::string> cells;  // the LED row's ten columns
+  } cases[] = {
+      {"as stored", "SELECT 1", "SELECT 1",
+       {"2", "DL5000 LED Annunciator", "1", "24 Switch Frame", "0", "1", "0", "25", "Bypass Zone", "Bypass Zone"}},
+      {"LED number 200", "UPDATE LedLookup SET LedNo = 200 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 25",
+       "UPDATE LedLookup SET LedNo = 0 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 25",
+       {"2", "DL5000 LED Annunciator", "", "", "", "1", "200", "25", "Bypass Zone", "Bypass Zone"}},
+      {"the frame before deleted",
+       "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 0",
+       "INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 2, 0, 4)",
+       {"2", "DL5000 LED Annunciator", "", "", "", "1", "0", "25", "Bypass Zone", "Bypass Zone"}},
+      {"the group's definition deleted", "DELETE FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 25",
+       "SELECT 1", {"2", "DL5000 LED Annunciator", "1", "24 Switch Frame", "0", "1", "0", "25", "", ""}},
+  };
+  Open(1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQDbTestCopy::ExecOn(copy.JobDbPath(), c.sql);
+    prompt.Clear();
+    SelectItem("Bypass Groups");
+    SelectRows({"Kitchen Bypass"}, 1);
+    const int page = PageOf(650);
+    ASSERT_GE(page, 0);
+    pane->ActivatePageAt(page);
+    const CZQListModel& rows = pane->GetPage(page)->List().Model();
+    ASSERT_EQ(rows.GetRowCount(), 1);
+    std::vector<std::string> cells;
+    for (int col = 0; col < rows.GetColumnCount(); ++col) cells.push_back(rows.GetText(0, col));
+    EXPECT_EQ(cells, c.cells);
+    EXPECT_EQ(prompt.GetShown().size(), 0u) << Shown();
+    CZQDbTestCopy::ExecOn(copy.JobDbPath(), c.undo);
+  }
+}
 
 }  // namespace
