@@ -35,9 +35,10 @@ protected:
 
   // The source version's rows against the target's, table by table along
   // the job-table list: a table whose layout dates from the source's
-  // version or before comes in row for row (device types of one byte
-  // widened), every other one with at least the source's rows (the display
-  // messages of the first layout as the tags of their circuits).
+  // version or before comes in row for row (but for a device type of one
+  // byte, which is widened on the way), every other one with at least the
+  // source's rows (the display messages of the first layout as the tags of
+  // their circuits).
   void ExpectWhole(int16_t sourceJob, int16_t sourceVersion, int16_t job, int16_t version) {
     const int older = GetParam();
     CZQSqliteDb source(m_old, true), target(copy.JobDbPath(), true);
