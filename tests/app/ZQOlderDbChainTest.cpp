@@ -35,9 +35,10 @@ protected:
 
   // The source version's rows against the target's, table by table along
   // the job-table list: a table whose layout dates from the source's
-  // version or before comes in row for row (device types of one byte
-  // widened), every other one with at least the source's rows (the display
-  // messages of the first layout as the tags of their circuits).
+  // version or before comes in row for row (but for a device type of one
+  // byte, which is widened on the way), every other one with at least the
+  // source's rows (the display messages of the first layout as the tags of
+  // their circuits).
   void ExpectWhole(int16_t sourceJob, int16_t sourceVersion, int16_t job, int16_t version) {
     const int older = GetParam();
     CZQSqliteDb source(m_old, true), target(copy.JobDbPath(), true);
@@ -120,6 +121,26 @@ TEST_P(OlderDbChainTest, RestoreBringsEveryJobWholeAndTheWindowOpensThem) {
     EXPECT_EQ(doc.GetOpenJobID(), v.job) << Shown();
     EXPECT_EQ(doc.GetOpenVersionNo(), v.version) << Shown();
   }
+}
+
+// A job of the first layouts whose remote annunciator (its frames in
+// [RAFrames]) becomes a CPU of a type the job's product has no display for:
+// Import Job refuses it, naming the table and the annunciator's frame, and
+// writes nothing.
+TEST_F(CZQDbMaintTest, AnOlderJobWhoseAnnunciatorItsProductCannotShowIsRefusedNamingItsFrame) {
+  const std::string old = std::string(ZQ_MAINT_FIXTURES) + "/v040.mdb";
+  const int16_t next = static_cast<int16_t>(copy.Count("SELECT MAX(JobID) FROM Jobs") + 1);
+  const CZQVersionSnapshot others(copy.JobDbPath(), next, 1, true);
+  const long long jobs = copy.Count("SELECT COUNT(*) FROM Jobs");
+  shell.chooser = ZQJobChoice{1, 1};
+  shell.newVersion = ZQNewVersionResult{"Ann", "From an older database"};
+  doc.ImportJobFile(old);
+  EXPECT_FALSE(prompt.WasShown(149)) << Shown();
+  EXPECT_NE(Shown().find("[DisplayFrames]"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("CPU 33, Frame 0"), std::string::npos) << Shown();
+  EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), jobs);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), next, 1, true)), std::vector<std::string>{});
+  EXPECT_EQ(doc.GetOpenJobID(), 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OlderDbChainTest, ::testing::ValuesIn(ZQOlderDbVersions()),

@@ -452,8 +452,19 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                      for (size_t i = 0; fault.empty() && i < after.size(); ++i)
                        if (after[i] == '\n' && (i > 0 && after[i - 1] == '\r') != (eol == "\r\n")) fault = "a line end";
                      if (fault.empty() && now != expected) fault = "the values";
-                     if (!fault.empty())
-                       out.found.push_back({"profile-write", fault,
-                                               "a value written after the editor's save changed " + fault});
+                     if (fault.empty()) return;
+                     // Which values, and whether the write reached the file at all: the
+                     // finding names what a replay would need.
+                     std::string detail = "a value written after the editor's save changed " + fault;
+                     if (after == text) detail += " (the file is as the editor saved it: the write did not reach it)";
+                     IniValues keys = expected;
+                     keys.insert(now.begin(), now.end());
+                     for (const auto& [key, value] : keys) {
+                       const auto was = expected.find(key), is = now.find(key);
+                       const std::string before = was == expected.end() ? "(none)" : "\"" + was->second + "\"";
+                       const std::string then = is == now.end() ? "(none)" : "\"" + is->second + "\"";
+                       if (before != then) detail += "\n[" + key.first + "] " + key.second + ": " + before + " -> " + then;
+                     }
+                     out.found.push_back({"profile-write", fault, detail});
                    }});
 }
