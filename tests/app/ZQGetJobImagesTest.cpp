@@ -374,6 +374,12 @@ TEST_F(GetJobDevicesTest, EntriesTheVersionCannotHoldAreRefusedNamingTheirTable)
          b[0] = 0;
          b[1] = 2;
        }},
+      {"an adder after loop 0's base adder, whose circuits the circuit table cannot place", 132,
+       "gIOUConfigAdders", 1216,
+       [](std::vector<uint8_t>& b, size_t, size_t) {
+         b[0] = 0;
+         b[1] = 1;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
