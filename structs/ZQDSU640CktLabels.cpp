@@ -100,7 +100,11 @@ void CZQDSU640CktLabels::ExtractData() {
       const uint16_t label = info->GetLabelIndex(static_cast<int>(i));
       if (label == CZQDSU640CktInfo::NO_LABEL) continue;
       if (label >= m_nEntries || label >= MAX_ENTRIES) throw CZQError(214, this, label);
-      ZQWriteCktTag(m_nJobID, m_nVersionNo, kKinds[k], rows[i].cktNo, GetLabel(label));
+      // A circuit named by an empty label has a label the version cannot
+      // hold: its empty tag is no label, and a build would send none.
+      const std::string text = GetLabel(label);
+      if (text.empty()) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, label);
+      ZQWriteCktTag(m_nJobID, m_nVersionNo, kKinds[k], rows[i].cktNo, text);
     }
   }
 }

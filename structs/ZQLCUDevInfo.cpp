@@ -162,18 +162,31 @@ void CZQLCUDevInfo::ExtractData() {
   CSetOutputCircuits outputs;
   outputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   const int entries = std::min(m_nEntries, STORAGE);
+  const uint8_t owner = OwnerLoop(entries, inputs, outputs);
+  // An entry is the device at its address: it names a device of this
+  // protocol that stands on the table's loop at that address, as a build
+  // of the version places it. Any other circuit (the same one at two
+  // addresses, one of another loop) would be sent back elsewhere or not
+  // at all.
+  const auto isHere = [&](uint8_t loopNo, int16_t devAddr, int16_t devType, int i) {
+    return loopNo == owner && devAddr == i && Family(devType) == kFamilyCP;
+  };
   for (int i = 0; i < entries; ++i) {
     const uint16_t word = GetCircuitWord(i);
     if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
     const int cktNo = word & CIRCUIT_MASK;
     if (word & OUTPUT) {
       if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      if (!isHere(outputs.m_LoopNo, outputs.m_DevAddr, outputs.m_DevType, i))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       outputs.Edit();
       outputs.m_LEDOff = (word & LED_OFF) != 0;
       outputs.Update();
       continue;
     }
     if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    if (!isHere(inputs.m_LoopNo, inputs.m_DevAddr, inputs.m_DevType, i))
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     inputs.Edit();
     if (direct) {
       inputs.m_DaySens = m_Entries[i].m_DaySens;
@@ -185,6 +198,56 @@ void CZQLCUDevInfo::ExtractData() {
     }
     inputs.Update();
   }
+  // Every device of the protocol on the table's loop is at its address in
+  // the table: a table that does not name it polls no device there, and a
+  // build of the version would.
+  const auto checkPolled = [&](int16_t devAddr, int cktNo, bool output) {
+    if (devAddr < 0 || devAddr >= entries) throw CZQError(ZQERR_PAST_END, this, devAddr);
+    const uint16_t word = GetCircuitWord(devAddr);
+    if ((word & CIRCUIT_MASK) != cktNo || ((word & OUTPUT) != 0) != output)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, devAddr);
+  };
+  CSetInputCircuits loopInputs;
+  loopInputs.OpenLoop(m_nJobID, m_nVersionNo, owner, "CktNo");
+  for (; !loopInputs.IsEOF(); loopInputs.MoveNext())
+    if (Family(loopInputs.m_DevType) == kFamilyCP) checkPolled(loopInputs.m_DevAddr, loopInputs.m_CktNo, false);
+  CSetOutputCircuits loopOutputs;
+  loopOutputs.OpenLoop(m_nJobID, m_nVersionNo, owner, "CktNo");
+  for (; !loopOutputs.IsEOF(); loopOutputs.MoveNext())
+    if (Family(loopOutputs.m_DevType) == kFamilyCP) checkPolled(loopOutputs.m_DevAddr, loopOutputs.m_CktNo, true);
+}
+
+uint8_t CZQLCUDevInfo::OwnerLoop(int entries, CSetInputCircuits& inputs, CSetOutputCircuits& outputs) const {
+  const auto hasDevices = [&](uint8_t loopNo) {
+    CSetInputCircuits i;
+    i.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
+    for (; !i.IsEOF(); i.MoveNext())
+      if (Family(i.m_DevType) == kFamilyCP) return true;
+    CSetOutputCircuits o;
+    o.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
+    for (; !o.IsEOF(); o.MoveNext())
+      if (Family(o.m_DevType) == kFamilyCP) return true;
+    return false;
+  };
+  if (hasDevices(m_nLoopNo)) return m_nLoopNo;
+  // A loop without devices of this protocol shares its table's id with a
+  // loop of another type on its CPU, whose table the panel kept under the
+  // id and gave to both: the table is that loop's, named by the loop of
+  // the first device it names, on this CPU.
+  for (int i = 0; i < entries; ++i) {
+    const uint16_t word = GetCircuitWord(i);
+    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
+    const int cktNo = word & CIRCUIT_MASK;
+    const bool found = (word & OUTPUT) ? outputs.FindFirstInt("CktNo", cktNo) : inputs.FindFirstInt("CktNo", cktNo);
+    if (!found) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    const uint8_t loopNo = (word & OUTPUT) ? outputs.m_LoopNo : inputs.m_LoopNo;
+    CSetLoopConfig loops;
+    loops.OpenVersion(m_nJobID, m_nVersionNo, "LoopNo");
+    if (!loops.FindFirstInt("LoopNo", loopNo) || loops.m_CPUNo != m_nCPUNo)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    return loopNo;
+  }
+  return m_nLoopNo;
 }
 
 void CZQLCUDevInfo::DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const {

@@ -10,6 +10,9 @@
 #include "structs/ZQStruct.h"
 #include "structs/ZQDumpText.h"
 
+class CSetInputCircuits;
+class CSetOutputCircuits;
+
 #pragma pack(push, 1)
 struct LCU_DEVINFO_ENTRY_CP {
   uint8_t m_CktNo[2];
@@ -75,5 +78,10 @@ protected:
   void DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const;
 
 private:
+  // The loop whose devices the received table names: this one, or, for a
+  // loop without devices of the protocol, the loop of another type on the
+  // same CPU that shares the table's id.
+  uint8_t OwnerLoop(int entries, CSetInputCircuits& inputs, CSetOutputCircuits& outputs) const;
+
   LCU_DEVINFO_ENTRY_CP m_Entries[STORAGE] = {};
 };

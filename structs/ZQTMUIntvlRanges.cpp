@@ -132,6 +132,12 @@ void CZQTMUIntvlRanges::ExtractRanges(uint8_t type, int first, int count) {
   const int received = std::min(m_nEntries, GetMaxEntries());
   if (first < 0 || count < 0 || first + count > received) throw CZQError(ZQERR_PAST_END, this, first + count);
   for (int n = first; n < first + count; ++n) {
+    // The fields around minute to day of week are always "any value": a
+    // range that sets one holds what no row of the version can.
+    for (const bool start : {true, false})
+      for (int f = 0; f < GetGroupFields(); ++f)
+        if ((f < FIELD_MIN || f > FIELD_DOW) && GetField(n, start, f) != -1)
+          throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
     set.AddNew();
     set.m_JobID = m_nJobID;
     set.m_VersionNo = m_nVersionNo;

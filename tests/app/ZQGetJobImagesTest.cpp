@@ -21,11 +21,12 @@ using Rows = std::vector<std::vector<int>>;
 class GetJobImagesTest : public CZQPanelDocTest {
 protected:
   void SetUp() override {
-    Start(job, 1);
+    Start(job, version);
     ASSERT_TRUE(Send()) << Shown();
   }
   long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = " + std::to_string(job)); }
   int16_t job = 1;
+  int16_t version = 1;
   // The rows of a query, read by a connection of its own.
   Rows Query(const std::string& sql) {
     Rows rows;
@@ -238,6 +239,117 @@ TEST_F(GetJobImagesTest, TablesWithEntriesPastOurCapacityAreRefusedNamingThem) {
   }
 }
 
+// The sample version whose panel holds a loop of CP devices (loop 2 of
+// job 3, beside an AP loop of the same CPU).
+class GetJobLoopDevicesTest : public GetJobImagesTest {
+protected:
+  void SetUp() override {
+    job = 3;
+    version = 2;
+    GetJobImagesTest::SetUp();
+  }
+};
+
+// Tables whose entries say what no version can hold, so that a build of
+// the version Get Job would write sends other bytes: a loop device table
+// whose entries name devices away from their loop and address (all zero:
+// circuit 0 at every address) or leave a device of the loop unpolled, and
+// circuit labels that name circuits by an empty text. Get Job refuses each
+// naming the table, and no version is written. The CP table of the AP loop
+// shares its id with the CP loop's: the panel's one table names the CP
+// loop's devices and comes back for both.
+TEST_F(GetJobLoopDevicesTest, TablesNoVersionCanHoldAreRefusedNamingThem) {
+  using Damage = std::function<void(std::vector<uint8_t>&)>;
+  // The first entry of a CP loop table that names a device.
+  const auto firstDevice = [](const std::vector<uint8_t>& b) {
+    for (size_t at = 0; at + 4 <= b.size(); at += 4)
+      if ((b[at] << 8 | b[at + 1]) != 0x3FFF) return at;
+    return b.size();
+  };
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    int code;
+    Damage damage;
+  } cases[] = {
+      {"a loop device table all zero", 152, "gLCUDevInfoCP", 1216,
+       [](std::vector<uint8_t>& b) { std::fill(b.begin(), b.end(), 0); }},
+      {"a device one address up", 152, "gLCUDevInfoCP", 1216,
+       [&](std::vector<uint8_t>& b) {
+         const size_t at = firstDevice(b);
+         ASSERT_LT(at + 8, b.size());
+         std::swap_ranges(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 4),
+                          b.begin() + static_cast<long>(at + 4));
+       }},
+      {"a device of the loop left out", 152, "gLCUDevInfoCP", 1216,
+       [&](std::vector<uint8_t>& b) {
+         const size_t at = firstDevice(b);
+         ASSERT_LT(at, b.size());
+         b[at] = 0x3F;
+         b[at + 1] = 0xFF;
+       }},
+      {"a device of the AP loop named in the CP table", 152, "gLCUDevInfoCP", 1216,
+       [&](std::vector<uint8_t>& b) {
+         // Input 0, the AP loop's device at address 1.
+         b[4] = 0;
+         b[5] = 0;
+       }},
+      {"circuit labels all zero", 206, "gDSUCktLabels", 1216,
+       [](std::vector<uint8_t>& b) { std::fill(b.begin(), b.end(), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int node = NodeOf(sim, c.id);
+    ASSERT_GE(node, 0);
+    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id));
+    auto held = sent;
+    c.damage(held.bytes);
+    ASSERT_NE(held.bytes, sent.bytes);
+    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(job, version);
+    EXPECT_FALSE(Get());
+    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  // The panel as sent still comes back, its CP devices with their
+  // sensitivities.
+  doc->SetActiveJob(job, version);
+  ASSERT_TRUE(Get()) << Shown();
+  const std::string sens = "SELECT CktNo, DevAddr, DaySens, NightSens FROM InputCircuits WHERE JobID = 3 AND LoopNo = 2 "
+                           "AND VersionNo = ";
+  EXPECT_EQ(Query(sens + std::to_string(doc->GetOpenVersionNo()) + " ORDER BY CktNo"),
+            Query(sens + std::to_string(version) + " ORDER BY CktNo"));
+}
+
+// A range that a definition names, with a field around minute to day of
+// week set, holds what no row of the version can: refused naming the range
+// table. The same range with those fields "any value" comes back as a row.
+TEST_F(GetJobImagesTest, RangesWithFieldsNoRowHoldsAreRefusedNamingTheRangeTable) {
+  const SRange office = {{30, 8, -1, -1, -1, 1}, {0, 17, -1, -1, -1, 5}};
+  for (const int word : {0, 7, 8, 9, 16, 17}) {  // leading and trailing fields of both groups
+    SCOPED_TRACE("field word " + std::to_string(word));
+    Bytes ranges = RangeTable({kAny, office});
+    const size_t at = 36 + 2 * static_cast<size_t>(word);
+    ranges[at] = 0;
+    ranges[at + 1] = 3;
+    SetTable(0, 222, ranges, 20);
+    SetTable(0, 51, DefinitionTable({{24, 1, 1}, {24, 0, 1}, {24, 0, 1}, {24, 0, 1}, {24, 0, 1}}), 5);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1216)) << Shown();
+    EXPECT_NE(Shown().find("gTMU640IntvlRanges"), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  SetTable(0, 222, RangeTable({kAny, office}), 20);
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
 // The sample job whose panel holds an I/O loop.
 class GetJobDevicesTest : public GetJobImagesTest {
 protected:
@@ -261,6 +373,12 @@ TEST_F(GetJobDevicesTest, EntriesTheVersionCannotHoldAreRefusedNamingTheirTable)
        [](std::vector<uint8_t>& b, size_t, size_t) {
          b[0] = 0;
          b[1] = 2;
+       }},
+      {"an adder after loop 0's base adder, whose circuits the circuit table cannot place", 132,
+       "gIOUConfigAdders", 1216,
+       [](std::vector<uint8_t>& b, size_t, size_t) {
+         b[0] = 0;
+         b[1] = 1;
        }},
   };
   for (const auto& c : cases) {
