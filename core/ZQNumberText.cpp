@@ -6,11 +6,16 @@
 
 #include "core/ZQStrings.h"
 
-std::optional<int> ZQWholeNumber(std::string_view text) {
+std::string ZQTrimTyped(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return std::nullopt;
+  if (first == std::string_view::npos) return std::string();
   const size_t last = text.find_last_not_of(" \t\r\n");
-  const std::string t(text.substr(first, last - first + 1));
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<int> ZQWholeNumber(std::string_view text) {
+  const std::string t = ZQTrimTyped(text);
+  if (t.empty()) return std::nullopt;
   const size_t start = (t[0] == '-' || t[0] == '+') ? 1 : 0;
   if (start == t.size()) return std::nullopt;
   for (size_t i = start; i < t.size(); ++i)

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// The text without the blanks, tabs and line ends around it, as every
+// typed text is taken.
+std::string ZQTrimTyped(std::string_view text);
 // The number of the text; none when the text is no whole number or lies
 // outside int.
 std::optional<int> ZQWholeNumber(std::string_view text);

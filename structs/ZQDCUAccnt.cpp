@@ -7,7 +7,9 @@
 #include "core/ZQConvert.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
+#include "core/ZQWarnErrList.h"
 #include "database/recordsets/SetDialerConfig.h"
+#include "database/recordsets/ZQDialerTexts.h"
 #include "platform/archive/ZQObjArchive.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQDCUAccnt, CZQStruct, CZQStruct::SCHEMA)
@@ -15,6 +17,11 @@ ZQ_IMPLEMENT_SERIAL(CZQDCUAccnt, CZQStruct, CZQStruct::SCHEMA)
 namespace {
 // The location of a text that has no 8-bit form: "in Message:".
 constexpr int kIdsInMessage = 3085;
+// "Dialer", "Account 1", "Account 2", "Account ID", "Telephone".
+constexpr int kIdsDialer = 638;
+constexpr int kIdsAccount[2] = {3092, 3096};
+constexpr int kIdsAccountID = 3093;
+constexpr int kIdsTelephone = 3094;
 
 struct AccountColumns {
   std::string CSetDialerConfig::*id;
@@ -66,7 +73,23 @@ void CZQDCUAccnt::BuildData() {
   if (ZQConvertT2A(m_image + ID_FIELD, TEL_FIELD, tel) != 0)
     throw CZQError(ZQERR_INVALID_TEXT, ZQLoadString(kIdsInMessage), tel);
   PutWord(m_image + FORMAT_OFFSET, static_cast<uint16_t>(set.*cols.format));
+  CheckTexts(id, tel);
   EndBuild(1);
+}
+
+void CZQDCUAccnt::CheckTexts(const std::string& id, const std::string& tel) const {
+  // What the dialer form refuses to store the build refuses to send, naming
+  // the account's field and its text. An empty account 2 is the account of
+  // a dialer with one account; a report sent to it is refused by the
+  // panel-operation table, which names the report.
+  const auto refuse = [this](int field, const std::string& text, const CZQError& why) {
+    theApp.GetWarnErrList().Add(CZQWarnErrList::Error,
+                                ZQFormat("%s, %s %s \"%s\": %s", ZQLoadString(kIdsDialer).c_str(),
+                                         ZQLoadString(kIdsAccount[m_nAccountNo - 1]).c_str(),
+                                         ZQLoadString(field).c_str(), text.c_str(), why.GetErrorMessage().c_str()));
+  };
+  if (!ZQIsDialerAccountID(id, m_nAccountNo == 2)) refuse(kIdsAccountID, id, ZQDialerAccountIDError());
+  if (!ZQIsDialerTelephone(tel)) refuse(kIdsTelephone, tel, ZQDialerTelephoneError());
 }
 
 std::string CZQDCUAccnt::FieldText(int offset, int size) const {

@@ -37,6 +37,9 @@ public:
 private:
   // The account ID and the telephone number of the image as text.
   std::string FieldText(int offset, int size) const;
+  // The account ID and the telephone number by the dialer's rule: each one
+  // the dialer form would refuse is an error of the build.
+  void CheckTexts(const std::string& id, const std::string& tel) const;
 
   int32_t m_nAccountNo = 1;
   uint8_t m_image[ENTRY_SIZE] = {};

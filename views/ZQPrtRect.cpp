@@ -16,6 +16,12 @@ size_t CharLength(const std::string& text, size_t i) {
   return std::min(n, text.size() - i);
 }
 
+int Sum(const std::vector<int>& values) {
+  int sum = 0;
+  for (int v : values) sum += v;
+  return sum;
+}
+
 std::string HeaderText(const ListColumnInfo& column) {
   return column.headerId > 0 && ZQHasString(column.headerId) ? ZQLoadString(column.headerId) : std::string();
 }
@@ -133,6 +139,48 @@ bool CZQPrtRect::IsColumnPrinted(const ListColumnInfo* columns, const CZQListMod
   return true;
 }
 
+std::vector<int> CZQPrtRect::ApartWidths(const IZQDrawSurface& dc, const ListColumnInfo* columns,
+                                         const CZQListModel* list, const std::vector<int>& headers, int firstRow,
+                                         int endRow, int gap) const {
+  // Each line (the headings, then the rows) notes where its next text may
+  // start: after its last text so far and a gap. A column starts where the
+  // lines that have a text in it allow, never before the column before it.
+  const int rows = list ? std::max(0, endRow - std::max(0, firstRow)) : 0;
+  std::vector<int> free(static_cast<size_t>(rows) + 1, 0);
+  std::vector<int> offsets(static_cast<size_t>(m_nColumns), 0);
+  std::vector<int> widths(static_cast<size_t>(m_nColumns), 0);
+  const auto textWidth = [&](int line, int column) {
+    if (line == 0) return headers[static_cast<size_t>(column)];
+    if (column >= list->GetColumnCount()) return 0;
+    const std::string& text = list->GetText(std::max(0, firstRow) + line - 1, column);
+    return text.empty() ? 0 : std::max(1, dc.GetTextWidth(text));
+  };
+  int at = 0, end = 0;
+  for (int i = 0; i < m_nColumns; ++i) {
+    if (!IsColumnPrinted(columns, list, i)) continue;
+    for (int line = 0; line <= rows; ++line)
+      if (textWidth(line, i) > 0) at = std::max(at, free[static_cast<size_t>(line)]);
+    offsets[static_cast<size_t>(i)] = at;
+    for (int line = 0; line <= rows; ++line)
+      if (const int w = textWidth(line, i); w > 0) {
+        free[static_cast<size_t>(line)] = at + w + gap;
+        end = std::max(end, at + w);
+      }
+    // A printed column is at least one unit wide.
+    end = std::max(end, at + 1);
+    at += 1;
+  }
+  int previous = -1;
+  for (int i = 0; i < m_nColumns; ++i) {
+    if (!IsColumnPrinted(columns, list, i)) continue;
+    if (previous >= 0)
+      widths[static_cast<size_t>(previous)] = offsets[static_cast<size_t>(i)] - offsets[static_cast<size_t>(previous)];
+    previous = i;
+  }
+  if (previous >= 0) widths[static_cast<size_t>(previous)] = end - offsets[static_cast<size_t>(previous)];
+  return widths;
+}
+
 void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,
                             bool headings, bool differencesMode, int firstRow, int endRow) {
   m_nColumns = std::max(0, count);
@@ -202,6 +250,26 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
     for (int i = 0; i < m_nColumns; ++i) {
       const auto c = static_cast<size_t>(i);
       m_widths[c] = needed[c] + ZQMulDiv(wanted[c] - needed[c], spare, asked);
+    }
+  } else if (const std::vector<int> apart = [&] {
+               // Two spaces between the texts of a line where the page has
+               // room for them, else one.
+               std::vector<int> widths = ApartWidths(dc, columns, list, headers, firstRow, endRow, sp);
+               if (Sum(widths) > room) widths = ApartWidths(dc, columns, list, headers, firstRow, endRow, space);
+               return widths;
+             }();
+             Sum(apart) <= room) {
+    // Not every column can be as wide as its widest text, but a cell runs
+    // on over the cells after it that are empty on its line: the columns
+    // are as narrow as keeps every text of every line before the next text
+    // of that line, and the room left is shared in proportion to what the
+    // columns asked for. No text is cut, and none runs into another.
+    const int spare = room - Sum(apart);
+    for (int i = 0; i < m_nColumns; ++i) {
+      const auto c = static_cast<size_t>(i);
+      // Shares rounded down: together they never pass the room.
+      const int64_t share = static_cast<int64_t>(wanted[c]) * spare / std::max(1, totalWanted);
+      m_widths[c] = apart[c] + (apart[c] > 0 ? static_cast<int>(share) : 0);
     }
   } else {
     // Not even the texts fit: the columns that need least keep their texts

@@ -38,9 +38,13 @@ public:
   // spaces. When they do not fit, they shrink in proportion as long as that
   // keeps every header and those cells whole; else each keeps its texts and
   // the room left is shared in proportion to what the columns asked beyond
-  // them; when not even the texts fit, the columns that need least keep
-  // their texts and those that need most share the rest evenly (their
-  // longer cells overlap the columns after them). In differences mode column 0 starts three "M" in, leaving
+  // them; when not even the texts fit, the columns are as narrow as keeps
+  // every text before the next text of its line (two spaces, or one where
+  // the page is narrower), a cell running on over the cells after it that
+  // are empty on its line; only a line that holds more text than the page
+  // lets the columns that need least keep their texts and those that need
+  // most share the rest evenly (their longer cells overlap the columns after
+  // them). In differences mode column 0 starts three "M" in, leaving
   // room for the compare mark. With headings a line of bold, underlined
   // headers follows a blank line.
   void SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,
@@ -67,6 +71,14 @@ public:
   static bool IsColumnPrinted(const ListColumnInfo* columns, const CZQListModel* list, int column);
 
 private:
+  // The least widths of the columns with which every text of the headings
+  // (`headers`, their widths) and of the list's rows firstRow to endRow
+  // ends `gap` before the next text of its line, a cell running on over the
+  // columns after it where they are empty on its line. 0 for a column not
+  // printed, at least 1 for a printed one.
+  std::vector<int> ApartWidths(const IZQDrawSurface& dc, const ListColumnInfo* columns, const CZQListModel* list,
+                               const std::vector<int>& headers, int firstRow, int endRow, int gap) const;
+
   int m_nOuterTop;
   int m_nCurLine;
   int m_nOuterRight;

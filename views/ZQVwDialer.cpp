@@ -18,6 +18,7 @@
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQDialerTexts.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQJobDbFile.h"
@@ -78,9 +79,8 @@ const SNumberDef kNumbers[] = {
 const int kPriorities[] = {D::IDC_ALARM, D::IDC_SUPERVISORY, D::IDC_TROUBLE};
 
 // Limits of the edits.
-constexpr size_t kAccountLength = 6;
-constexpr size_t kPhoneLength = 19;
-constexpr size_t kMinAccountLength = 4;
+constexpr size_t kAccountLength = kZQAccountIDMax;
+constexpr size_t kPhoneLength = kZQTelephoneMax;
 constexpr int kDefaultRings = 5;
 constexpr int kDefaultTestHour = 0;
 constexpr int kDefaultTestMinute = 30;
@@ -235,29 +235,21 @@ bool CZQVwDialer::IsAccount2Used() const {
 bool CZQVwDialer::IsAccountIDValid(int controlId, const std::string& text) const {
   // A dialer with one account leaves the second empty: the panel takes an
   // empty account, and no report goes to it.
-  if (controlId == IDC_ACCOUNT2 && text.empty() && !IsAccount2Used()) return true;
-  const size_t chars = ZQCharCount(text);
-  bool valid = chars >= kMinAccountLength && chars <= kAccountLength;
-  for (char c : text) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
-  return valid;
+  return ZQIsDialerAccountID(text, controlId == IDC_ACCOUNT2 && !IsAccount2Used());
 }
 
-bool CZQVwDialer::IsPhoneNumberValid(const std::string& text) {
-  bool valid = ZQCharCount(text) <= kPhoneLength;
-  for (char c : text) valid = valid && (std::isdigit(static_cast<unsigned char>(c)) || c == ',');
-  return valid;
-}
+bool CZQVwDialer::IsPhoneNumberValid(const std::string& text) { return ZQIsDialerTelephone(text); }
 
 void CZQVwDialer::CheckAccountID(int controlId) const {
   if (IsAccountIDValid(controlId, TrimText(GetControlText(controlId)))) return;
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
-  throw CZQError(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength), static_cast<int>(kAccountLength));
+  throw ZQDialerAccountIDError();
 }
 
 void CZQVwDialer::CheckPhoneNumber(int controlId) const {
   if (IsPhoneNumberValid(TrimText(GetControlText(controlId)))) return;
   if (IZQViewWindow* window = GetWindow()) window->FocusControl(controlId);
-  throw CZQError(ZQERR_PHONE_NUMBER, "", "");
+  throw ZQDialerTelephoneError();
 }
 
 bool CZQVwDialer::ReadNumbers(std::optional<int> (&values)[4]) const {
@@ -341,7 +333,7 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     const std::string typed = texts[2] ? TrimText(*texts[2]) : std::string();
     const std::string account2 = texts[2] && IsAccountIDValid(IDC_ACCOUNT2, typed) ? typed : m_pSet->m_AccountID2;
     if (!IsAccountIDValid(IDC_ACCOUNT2, TrimText(account2))) {
-      const CZQError why(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength), static_cast<int>(kAccountLength));
+      const CZQError why = ZQDialerAccountIDError();
       theApp.MessageBox(ZQFormat("%s: reports cannot go to %s while it has no Account ID.\n\n%s",
                                  FieldName(kPrintLines, static_cast<int>(controlId)).c_str(),
                                  TrimText(ZQLoadString(3096)).c_str(), why.GetErrorMessage().c_str()),
@@ -427,9 +419,7 @@ bool CZQVwDialer::CanClose() {
     if (!CloseCheckText(id, account ? kAccountLength : kPhoneLength, field(id))) return false;
     const std::string text = TrimText(GetControlText(id));
     if (account ? IsAccountIDValid(id, text) : IsPhoneNumberValid(text)) continue;
-    const CZQError why = account ? CZQError(ZQERR_ACCOUNT_ID, static_cast<int>(kMinAccountLength),
-                                            static_cast<int>(kAccountLength))
-                                 : CZQError(ZQERR_PHONE_NUMBER, "", "");
+    const CZQError why = account ? ZQDialerAccountIDError() : ZQDialerTelephoneError();
     return RefuseClose(id, FieldWithText(field(id), id), why.GetErrorMessage());
   }
   for (const SNumberDef& number : kNumbers)

@@ -251,12 +251,7 @@ bool CZQVwSettingsForm::ReadTypedText(int controlId, size_t limit, std::optional
   return true;
 }
 
-std::string CZQVwSettingsForm::TrimText(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+std::string CZQVwSettingsForm::TrimText(const std::string& text) { return ZQTrimTyped(text); }
 
 FormPrintLine CZQVwSettingsForm::PrintLine(const SZQFormPrintDef& def) const {
   std::string value;

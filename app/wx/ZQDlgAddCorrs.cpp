@@ -8,6 +8,7 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQCtlCorrList.h"
 #include "views/ZQViewWindow.h"
+#include "platform/ui/wx/ZQDialogFocus.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 namespace {
@@ -141,7 +142,9 @@ void CZQDlgAddCorrs::BuildNotebook() {
   const int active = m_sheet.GetActiveIndex();
   if (active >= 0 && active < static_cast<int>(m_pNotebook->GetPageCount()))
     m_pNotebook->ChangeSelection(static_cast<size_t>(active));
-  m_pAdd->Enable(m_sheet.IsAddEnabled());
+  // Add greys when the pane's selection has no kind of correlation, also
+  // while the user works in the main window: the keyboard goes on to Close.
+  ZQEnableButtons({{m_pAdd, m_sheet.IsAddEnabled()}, {FindWindow(wxID_CANCEL), true}});
 }
 
 void CZQDlgAddCorrs::ShowRows(CZQPgBase& page) {

@@ -42,6 +42,9 @@ CZQVwCorrsWnd::CZQVwCorrsWnd(wxWindow* parent, IZQCmdTarget* target, std::unique
 }
 
 CZQVwCorrsWnd::~CZQVwCorrsWnd() {
+  // The Add Correlations dialog is a window of this pane: it is closed (its
+  // place saved) while it stands, before the pane's windows go with it.
+  Pane().CloseCorrDlg();
   Pane().m_highlightsChanged = nullptr;
   Pane().m_pageActivated = nullptr;
   GetSheet()->SetImageList(nullptr);

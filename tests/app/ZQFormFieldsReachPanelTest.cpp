@@ -9,15 +9,19 @@
 // for that product.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/jobdoc/ZQHolidaysPresenter.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQWarnErrList.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQTestEnv.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw640Display.h"
 #include "views/ZQVw640JobDetails.h"
@@ -25,6 +29,8 @@
 #include "views/ZQVwDialer.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A copy of the sample job database with the document and its tree, the
 // version open and changeable (the sample versions are released).
@@ -384,6 +390,76 @@ TEST(FormFieldsReachPanel, NumbersAreStoredAsTheNumberOrRefusedByTheirRule) {
     else
       EXPECT_EQ(shown, "");
   }
+}
+
+// The dialer form and the build of the dialer's tables take an account ID
+// and a telephone number by one rule. Each text is typed into the form of
+// job 2 (a dialer with one account: account 2 empty, every report to
+// account 1) and left; on a fresh copy the row holds it as another program
+// or an older database would leave it, and the version is validated and
+// built. A text the form refuses is an error of Validate Job and Build Job
+// naming the account, the field and the text, and no C file is written; a
+// text the form stores builds.
+TEST(FormFieldsReachPanel, TheDialerFormAndTheBuildTakeTheSameAccountsAndTelephones) {
+  struct Case {
+    int control;
+    const char* column;
+    const char* text;
+  };
+  // Each text with the build's error; none: the form stores it and the version builds.
+  const std::string idRule = "Account ID must be min 4 and max 6 hexadecimal digits.";
+  const std::string telRule = "Invalid phone number. Max 19 digits. Use comma for a delay.";
+  const std::string a2 = "Dialer, Account 2 Account ID ", a1 = "Dialer, Account 1 Account ID ";
+  const std::string t1 = "Dialer, Account 1 Telephone ", t2 = "Dialer, Account 2 Telephone ";
+  const std::vector<std::pair<Case, std::string>> cases = {
+      {{D::IDC_ACCOUNT2, "AccountID2", "12"}, a2 + "\"12\": " + idRule},
+      {{D::IDC_ACCOUNT2, "AccountID2", "12G4"}, a2 + "\"12G4\": " + idRule},
+      {{D::IDC_ACCOUNT2, "AccountID2", "ABCDEF"}, ""},
+      {{D::IDC_ACCOUNT2, "AccountID2", ""}, ""},
+      {{D::IDC_ACCOUNT1, "AccountID1", "123"}, a1 + "\"123\": " + idRule},
+      {{D::IDC_ACCOUNT1, "AccountID1", ""}, a1 + "\"\": " + idRule},
+      {{D::IDC_ACCOUNT1, "AccountID1", "12ab"}, ""},
+      {{D::IDC_PHONE1, "Telephone1", "555-12"}, t1 + "\"555-12\": " + telRule},
+      {{D::IDC_PHONE2, "Telephone2", "5 55"}, t2 + "\"5 55\": " + telRule},
+      {{D::IDC_PHONE2, "Telephone2", "9,555"}, ""},
+      {{D::IDC_PHONE1, "Telephone1", ""}, ""},
+  };
+  CZQTempDir out;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
+  const fs::path cFile = fs::path(out.Path()) / "Job2-01.c";
+  const auto errors = [] {
+    std::vector<std::string> texts;
+    for (const auto& entry : theApp.GetWarnErrList().GetEntries())
+      if (entry.kind == CZQWarnErrList::Error) texts.push_back(entry.text);
+    return texts;
+  };
+  for (const auto& [c, refusal] : cases) {
+    SCOPED_TRACE(std::string(c.column) + " '" + c.text + "'");
+    const std::string column = std::string("SELECT ") + c.column + " FROM DialerConfig WHERE JobID = 2 AND VersionNo = 1";
+    {
+      CFormFields fx(2, "");
+      const std::string before = fx.copy.Db().GetValue(column).AsText();
+      const auto form = fx.Form<CZQVwDialer>(kDialer);
+      ASSERT_TRUE(form);
+      fx.prompt.Clear();
+      form->SetControlText(c.control, c.text);
+      const bool stored = Left(*form, c.control) == EChange::Stored;
+      EXPECT_EQ(stored, refusal.empty()) << "the form " << fx.Shown();
+      EXPECT_EQ(fx.copy.Db().GetValue(column).AsText(), stored ? c.text : before);
+    }
+    CFormFields fx(2, "");
+    fx.copy.Db().Execute(std::string("UPDATE DialerConfig SET ") + c.column + " = ? WHERE JobID = 2 AND VersionNo = 1",
+                         {std::string(c.text)});
+    const std::vector<std::string> expected =
+        refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{refusal};
+    fx.doc.OnValidateJob();
+    EXPECT_EQ(errors(), expected) << "Validate Job";
+    fs::remove(cFile);
+    fx.doc.OnBuildJob();
+    EXPECT_EQ(errors(), expected) << "Build Job";
+    EXPECT_EQ(fs::exists(cFile), refusal.empty());
+  }
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
 }
 
 }  // namespace

@@ -198,10 +198,13 @@ protected:
     ZQPump(3);
     CZQGuiJobWindowTest::TearDown();
   }
-  // Clicks the job tree's item with the text.
-  void ClickNode(const std::string& text) {
+  // Clicks the job tree's item with the text (with `prefix`, the first
+  // whose text starts with it).
+  void ClickNode(const std::string& text, bool prefix = false) {
     wxTreeCtrl* tree = static_cast<CZQVwJobTree*>(m_frame->GetPane(0))->GetTreeCtrl();
-    const wxTreeItemId item = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) { return t == text; });
+    const wxTreeItemId item = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) {
+      return prefix ? t.rfind(text, 0) == 0 : t == text;
+    });
     ASSERT_TRUE(item.IsOk()) << text;
     tree->EnsureVisible(item);
     ZQPump(3);
@@ -238,6 +241,8 @@ protected:
         }
     FAIL() << "the tab " << text << " is not on the screen";
   }
+
+  CZQDlgAddCorrs* OpenOverFirstRowWithAddFocused(const std::string& item, bool prefix);
 
   CZQXWindowManager m_wm;
   wxUIActionSimulator m_sim;
@@ -305,6 +310,100 @@ TEST_F(AddCorrsWindowGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
 
   // The user presses Escape where the keys went.
   for (int i = 0; i < 100 && !(dlg->IsActive() || m_frame->IsActive()); ++i) ZQPump(2);
+  CZQKeyTakers keys;
+  ASSERT_TRUE(ZQXPressKey(kZQXEscape));
+  for (int i = 0; i < 100 && keys.takers.empty(); ++i) ZQPump(2);
+  ASSERT_FALSE(keys.takers.empty()) << "no window took the key";
+  EXPECT_EQ(keys.takers.front(), "Select items to add") << "the keys went to another window";
+  for (int i = 0; i < 100 && Dialog(); ++i) ZQPump(2);
+  EXPECT_EQ(Dialog(), nullptr) << "Escape did not close the dialog";
+}
+
+// Opens Add Correlations over the first row of the list of the tree item
+// (`prefix`: the first item whose text starts with it) and gives "&Add" the
+// keyboard with Tab; the dialog, or none.
+CZQDlgAddCorrs* AddCorrsWindowGuiTest::OpenOverFirstRowWithAddFocused(const std::string& item, bool prefix) {
+  ClickNode(item, prefix);
+  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  EXPECT_TRUE(upper);
+  if (!upper) return nullptr;
+  ZQClickAt(m_sim, RowPoint(upper->GetList(), 0));
+  for (int i = 0; i < 100 && !m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled; ++i) ZQPump(2);
+  EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::AddCorrelations));
+  for (int i = 0; i < 100 && !(Dialog() && Dialog()->IsActive()); ++i) ZQPump(2);
+  CZQDlgAddCorrs* dlg = Dialog();
+  EXPECT_TRUE(dlg && dlg->IsActive()) << "Add Correlations did not open its dialog with the keys";
+  if (!dlg) return nullptr;
+  wxWindow* add = dlg->GetAddButton();
+  EXPECT_TRUE(add->IsEnabled());
+  for (int tabs = 0; tabs < 12 && wxWindow::FindFocus() != add; ++tabs) {
+    EXPECT_TRUE(ZQXPressKey(0xff09));  // Tab
+    ZQPump(5);
+  }
+  EXPECT_EQ(wxWindow::FindFocus(), add) << "Tab never reached Add";
+  return dlg;
+}
+
+// The dialog open over "Lab Bypass", the user clicks the main window's title
+// bar and then the job tree's "Job Details", whose view has no correlations
+// pane: the dialog goes with the pane it adds to, and the program goes on
+// (the dialog outlived its window and its place was saved from a window
+// already gone). Add Correlations over a bypass group opens it again.
+TEST_F(AddCorrsWindowGuiTest, TheDialogGoesWithItsPaneWhenTheTreeShowsAnItemWithoutCorrelations) {
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  ASSERT_TRUE(OpenOverFirstRowWithAddFocused("Bypass Groups", false));
+  ASSERT_TRUE(ZQXActivateWindow(std::string(m_frame->GetTitle().utf8_str())));
+  for (int i = 0; i < 100 && !m_frame->IsActive(); ++i) ZQPump(2);
+  ASSERT_TRUE(m_frame->IsActive()) << "the main window did not take the keys";
+  ClickNode("Job Details", true);
+  for (int i = 0; i < 100 && Dialog(); ++i) ZQPump(2);
+  EXPECT_EQ(Dialog(), nullptr) << "the dialog outlived its pane";
+  ASSERT_TRUE(OpenOverFirstRowWithAddFocused("Bypass Groups", false));
+  Dialog()->DoClose();
+  ZQPump(5);
+}
+
+// The dialog open over the first device of loop 1 (an input), the keyboard
+// on "&Add"; the user works in the main window (a click on its title bar)
+// and Shift+clicks "Door Release", an output: inputs and an output share no
+// kind of correlation, and the dialog shows the blank page and greys Add
+// while it is not the active window. A click on the dialog's title bar gives
+// it the keyboard again: an enabled control of the dialog has it, and the
+// user's Escape closes the dialog.
+TEST_F(AddCorrsWindowGuiTest, AddGreyedWhileTheDialogIsInactiveLeavesTheKeysOnAnEnabledControl) {
+  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
+  CZQDlgAddCorrs* dlg = OpenOverFirstRowWithAddFocused("Loop 1", true);
+  ASSERT_TRUE(dlg);
+  wxWindow* add = dlg->GetAddButton();
+  ASSERT_EQ(wxWindow::FindFocus(), add);
+
+  ASSERT_TRUE(ZQXActivateWindow(std::string(m_frame->GetTitle().utf8_str())));
+  for (int i = 0; i < 100 && !m_frame->IsActive(); ++i) ZQPump(2);
+  ASSERT_TRUE(m_frame->IsActive()) << "the main window did not take the keys";
+  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(upper);
+  wxListCtrl* list = upper->GetList();
+  long output = -1;
+  for (long row = 0; row < list->GetItemCount() && output < 0; ++row)
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+      if (list->GetItemText(row, column) == "Door Release") output = row;
+  ASSERT_GE(output, 0) << "no Door Release in the loop's list";
+  m_sim.KeyDown(WXK_SHIFT);
+  ZQClickAt(m_sim, RowPoint(list, output));
+  m_sim.KeyUp(WXK_SHIFT);
+  for (int i = 0; i < 100 && add->IsEnabled(); ++i) ZQPump(2);
+  ASSERT_EQ(Dialog(), dlg);
+  ASSERT_FALSE(add->IsEnabled()) << "Add is still offered";
+  ZQScreenshot(dlg, "add-corrs-greyed-while-inactive");
+
+  ASSERT_TRUE(ZQXActivateWindow("Select items to add"));
+  for (int i = 0; i < 100 && !dlg->IsActive(); ++i) ZQPump(2);
+  ASSERT_TRUE(dlg->IsActive()) << "the dialog did not take the keys";
+  ZQPump(10);
+  wxWindow* focus = wxWindow::FindFocus();
+  ASSERT_NE(focus, nullptr) << "no control has the keyboard";
+  EXPECT_EQ(wxGetTopLevelParent(focus), dlg);
+  EXPECT_TRUE(focus->IsEnabled());
   CZQKeyTakers keys;
   ASSERT_TRUE(ZQXPressKey(kZQXEscape));
   for (int i = 0; i < 100 && keys.takers.empty(); ++i) ZQPump(2);

@@ -39,6 +39,8 @@
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQGuiUserInput.h"
 #include "tests/app/ZQScreenGrab.h"
+#include "tests/app/ZQXInput.h"
+#include "tests/app/ZQXWindowManager.h"
 #include "tests/support/ZQScaleJob.h"
 #include "views/print/ZQPrtIterator.h"
 #include "views/cairo/ZQCairoSurface.h"
@@ -396,6 +398,71 @@ TEST_F(PrintGuiTest, AGreyedBarButtonLeavesTheKeyboardWhereAKeyWorks) {
     EXPECT_TRUE(ZQPumpUntil(c.keyWorked, 5000)) << "the key did nothing: page " << job->GetCurrentPage() << ", zoom "
                                                 << job->GetZoom();
   }
+}
+
+// Print Preview under the focus rules of a desktop's window manager, paged
+// with the keyboard alone: Tab to the bar's next-page button, Space on it
+// until the last page greys it. A control of the preview that is enabled
+// then has the keyboard, and the user's next key works there: Ctrl+Page Up
+// shows the page before.
+class PrintPreviewKeysTest : public PrintGuiTest {
+protected:
+  CZQXWindowManager m_wm;
+};
+
+TEST_F(PrintPreviewKeysTest, PagingToTheLastPageWithKeysLeavesTheKeyboardOnAnEnabledControl) {
+  ASSERT_TRUE(m_wm.Running()) << "the window manager's focus rules did not start";
+  CZQModalScript script;
+  script.Expect([](wxDialog*) { return wxID_OK; });
+  wxCommandEvent menu(wxEVT_MENU, ZQWxId(ZQCmd::PrintPreview));
+  menu.SetEventObject(m_frame);
+  m_frame->ProcessWindowEvent(menu);
+  CZQPreviewFrame* preview = nullptr;
+  ASSERT_TRUE(ZQPumpUntil([&] {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* frame = dynamic_cast<CZQPreviewFrame*>(window)) preview = frame;
+    return preview && preview->IsShownOnScreen();
+  }, 10000)) << "no preview";
+  // The window manager gives the preview the keyboard when the user clicks
+  // its title bar.
+  if (!ZQPumpUntil([&] { return preview->IsActive(); }, 3000)) {
+    ASSERT_TRUE(ZQXActivateWindow(std::string(preview->GetTitle().utf8_str())));
+  }
+  ASSERT_TRUE(ZQPumpUntil([&] { return preview->IsActive(); }, 5000)) << "the preview never took the keyboard";
+  wxPrintPreviewBase* job = preview->GetPreview();
+  ASSERT_NE(job, nullptr);
+  const int last = job->GetMaxPage();
+  ASSERT_GE(last, 3);
+  ASSERT_TRUE(job->SetCurrentPage(last - 2));
+  wxPreviewControlBar* bar = preview->GetControlBar();
+  ASSERT_NE(bar, nullptr);
+  wxWindow* next = bar->FindWindow(wxID_PREVIEW_NEXT);
+  ASSERT_NE(next, nullptr);
+  constexpr unsigned long kTab = 0xff09, kPageUp = 0xff55;
+  // Each page: Tab until the next-page button has the keyboard (the preview
+  // gives it to the page at every change), then Space.
+  for (int presses = 0; presses < 10 && next->IsEnabled(); ++presses) {
+    for (int tabs = 0; tabs < 20 && wxWindow::FindFocus() != next; ++tabs) {
+      ASSERT_TRUE(ZQXPressKey(kTab));
+      ZQPumpUntil([] { return false; }, 100);
+    }
+    ASSERT_EQ(wxWindow::FindFocus(), next) << "Tab never reached the next-page button";
+    const int page = job->GetCurrentPage();
+    ASSERT_TRUE(ZQXPressKey(' '));
+    ASSERT_TRUE(ZQPumpUntil([&] { return job->GetCurrentPage() != page; }, 5000)) << "Space did not turn the page";
+    ZQPump(10);
+  }
+  ASSERT_EQ(job->GetCurrentPage(), last);
+  ASSERT_FALSE(next->IsEnabled());
+  ZQPumpUntil([] { return false; }, 300);
+  wxWindow* focus = wxWindow::FindFocus();
+  ASSERT_NE(focus, nullptr) << "no control has the keyboard";
+  EXPECT_EQ(wxGetTopLevelParent(focus), preview);
+  EXPECT_TRUE(focus->IsEnabled());
+  ZQScreenshot(preview, "print-preview-keyboard-after-last-page-by-keys");
+  ASSERT_TRUE(ZQXPressKey(kPageUp, false, true));
+  EXPECT_TRUE(ZQPumpUntil([&] { return job->GetCurrentPage() == last - 1; }, 5000))
+      << "the key did nothing: page " << job->GetCurrentPage();
 }
 
 // Every page of the complete job drawn as the preview draws them, in its

@@ -21,6 +21,7 @@ namespace {
 struct SPageBody {
   std::vector<CZQRecordingSurface::Text> texts;
   int footerRule = 0;
+  int width = 0;  // the page's printable width
 };
 
 class CReportPages : public CZQJobDocFixture {
@@ -31,10 +32,13 @@ public:
   CReportPages& operator=(const CReportPages&) = delete;
 
   // Every page of the complete job with every report, `lines` lines a
-  // page (the surface's lines are 100 units high).
-  std::vector<SPageBody> Print(int lines) {
+  // page (the surface's lines are 100 units high), `chars` characters wide
+  // (10 units each).
+  std::vector<SPageBody> Print(int lines, int chars = 480) {
     CZQRecordingSurface dc;
     dc.vertRes = (lines + 10) * dc.lineHeight;
+    dc.horzRes = chars * dc.charWidth;
+    dc.physicalWidth = dc.horzRes + 300;
     CZQNodePrinter printer;
     const PrintOptions everything{1, 0, 1, 1, 1, 1};
     CZQPrtIterator iterator(dc, *tree.GetModel(), tree.GetSelection(), everything, doc.GetTitle(), printer);
@@ -51,6 +55,7 @@ public:
       pageInfo.maxPage = pages;
       EXPECT_TRUE(iterator.PrintPage(dc, pageInfo)) << "page " << page;
       SPageBody body;
+      body.width = dc.horzRes;
       if (dc.lines.size() < 2) {
         ADD_FAILURE() << "page " << page << " has no header and footer rules";
         continue;
@@ -92,6 +97,60 @@ TEST(ReportPagesTest, EveryPageOfTheReportHoldsItsShareAndNothingIsLostOrRepeate
       }
       if (reference.empty()) reference = cells;
       EXPECT_EQ(cells, reference);
+    }
+  }
+}
+
+// Every page of sample jobs 1 and 2, and of job 1 with every tag at its 40
+// characters (both tag columns of the loops full), on a long and wide page
+// and on a short and narrow one: on each line every text ends before the
+// next one starts, inside the page, and none is cut ("..."). On the narrow
+// page a loop's line holds more text than its columns ask for.
+TEST(ReportPagesTest, OnWideAndNarrowPagesNoTextIsCutOrRunsIntoTheNext) {
+  struct Size {
+    const char* name;
+    int lines, chars;
+  };
+  const Size kSizes[] = {{"long and wide", 56, 480}, {"short and narrow", 9, 180}};
+  struct Version {
+    int16_t job;
+    std::vector<std::string> changes;  // UPDATEs of the job's rows first
+  };
+  const std::string full = "'Stairwell B North Lobby Level 12 Smoke A'";
+  const Version kVersions[] = {
+      {1, {}},
+      {2, {}},
+      {1,
+       {"UPDATE InputCircuits SET Tag = " + full + " WHERE JobID = 1",
+        "UPDATE OutputCircuits SET Tag = " + full + " WHERE JobID = 1"}},
+  };
+  for (const Version& version : kVersions) {
+    CReportPages fx;
+    for (const std::string& change : version.changes) fx.Exec(change);
+    fx.Open(version.job, 1);
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE("job " + std::to_string(version.job) + (version.changes.empty() ? "" : " with full tags") +
+                   " on a " + size.name + " page");
+      const std::vector<SPageBody> pages = fx.Print(size.lines, size.chars);
+      ASSERT_FALSE(pages.empty());
+      CZQRecordingSurface measure;
+      for (size_t page = 0; page < pages.size(); ++page) {
+        std::vector<CZQRecordingSurface::Text> texts = pages[page].texts;
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        for (size_t i = 0; i < texts.size(); ++i) {
+          const auto& t = texts[i];
+          measure.SelectFont(t.font);
+          const int end = t.x + measure.GetTextWidth(t.text);
+          EXPECT_LE(end, pages[page].width) << "page " << page + 1 << ": \"" << t.text << "\" runs off the page";
+          EXPECT_FALSE(t.text.size() >= 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0)
+              << "page " << page + 1 << ": \"" << t.text << "\" is cut";
+          if (i + 1 < texts.size() && texts[i + 1].y == t.y) {
+            EXPECT_LT(end, texts[i + 1].x)
+                << "page " << page + 1 << ": \"" << t.text << "\" runs into \"" << texts[i + 1].text << "\"";
+          }
+        }
+      }
     }
   }
 }

@@ -190,3 +190,16 @@ bool ZQXCloseWindow(const std::string& title) {
   XCloseDisplay(display);
   return sent;
 }
+
+bool ZQXActivateWindow(const std::string& title) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window window = FindNamed(display, DefaultRootWindow(display), title);
+  if (window) {
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return window != 0;
+}

@@ -33,3 +33,7 @@ unsigned long ZQXFocusTopWindow();
 // The close box of the top-level window of that title, as the window
 // manager reports a click on it to the program; false when none is found.
 bool ZQXCloseWindow(const std::string& title);
+// A click on the title bar of the top-level window of that title, as a
+// window manager answers it: the window comes on top and takes the
+// keyboard. False when none is found.
+bool ZQXActivateWindow(const std::string& title);

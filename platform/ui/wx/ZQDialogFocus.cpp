@@ -2,8 +2,30 @@
 
 #include "platform/ui/wx/ZQWxPch.h"
 
+#include <dlfcn.h>
+
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+
+namespace {
+
+// The toolkit keeps, for a window that is not active, the control it gives
+// the keyboard back to when the window is active again. The two calls that
+// read and set it, found in the running program (the window framework has
+// loaded the toolkit); without them only the active window is followed.
+struct SWindowFocus {
+  using Get = void* (*)(void* window);
+  using Set = void (*)(void* window, void* widget);
+  Get get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+  Set set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus"));
+};
+
+const SWindowFocus& WindowFocus() {
+  static const SWindowFocus calls;
+  return calls;
+}
+
+}  // namespace
 
 void ZQFocusFirstEmptyWhenShown(wxDialog* dlg, std::vector<int> fieldIds) {
   // Focused before the dialog is mapped, a field may lose the keyboard to the
@@ -45,13 +67,29 @@ void ZQEnableButtons(std::initializer_list<ZQButtonState> group) {
   const auto offered = [&](size_t i) {
     return buttons[i].button && buttons[i].enabled && buttons[i].button->IsShownOnScreen();
   };
+  // The button that has the keyboard: in the active window, the focus; in a
+  // window the user left, the control the toolkit gives it back to.
+  wxWindow* top = nullptr;
+  for (const ZQButtonState& b : buttons)
+    if (b.button && !top) top = wxGetTopLevelParent(b.button);
   wxWindow* focus = wxWindow::FindFocus();
+  const bool inactive = top && (!focus || wxGetTopLevelParent(focus) != top);
+  if (inactive) {
+    focus = nullptr;
+    const SWindowFocus& calls = WindowFocus();
+    void* kept = calls.get && top->GetHandle() ? calls.get(top->GetHandle()) : nullptr;
+    for (const ZQButtonState& b : buttons)
+      if (kept && b.button && b.button->GetHandle() == kept) focus = b.button;
+  }
   for (size_t i = 0; focus && i < buttons.size(); ++i) {
     if (buttons[i].button != focus || buttons[i].enabled) continue;
     for (size_t d = 1; d < buttons.size(); ++d) {
       const size_t to = i >= d && offered(i - d) ? i - d : i + d < buttons.size() && offered(i + d) ? i + d : i;
       if (to == i) continue;
-      buttons[to].button->SetFocus();
+      if (!inactive)
+        buttons[to].button->SetFocus();
+      else if (WindowFocus().set)
+        WindowFocus().set(top->GetHandle(), buttons[to].button->GetHandle());
       break;
     }
     break;

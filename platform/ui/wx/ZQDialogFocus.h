@@ -47,5 +47,6 @@ struct ZQButtonState {
 // loses the keyboard, and the window would then take no key until Tab: when
 // the button that has the keyboard is disabled, the keyboard goes first to
 // the nearest button of the group that is enabled, the one before it when
-// two are as near.
+// two are as near. So it does in a window the user has left (another window
+// active): the button the window would give the keyboard back to.
 void ZQEnableButtons(std::initializer_list<ZQButtonState> group);
