@@ -421,13 +421,47 @@ public:
       if (tree.GetModel()->GetText(at) == "96 LED Frame") frames.push_back(at);
     ASSERT_EQ(frames.size(), 3u);
   }
-  long long ZoneYFrame() {
+  long long ZoneYFrame() { return FrameOf("Zone Y"); }
+  long long FrameOf(const std::string& tag) {
     return Count("SELECT l.FrameNo FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND "
                  "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
-                 "l.CPUNo = 1 AND d.Tag = 'Zone Y'");
+                 "l.CPUNo = 1 AND d.Tag = '" + tag + "'");
   }
   std::vector<IZQTreeSink::Item> frames;
 };
+
+// A display adder dragged onto itself without keys is moved onto its own
+// display: it goes after the display's last frame, and the later adders move
+// down into its frames. The first "96 LED Frame" goes to the end ("Zone X"
+// and "Zone Y" move down a frame); the last lands where it stood, and no row
+// changes. Neither says anything.
+class AdderDroppedOntoItselfTest : public ::testing::TestWithParam<size_t>, public ZoneFrames {};
+
+TEST_P(AdderDroppedOntoItselfTest, GoesAfterTheLastFrameOfItsDisplay) {
+  AddZoneFrames();
+  const bool last = GetParam() == frames.size() - 1;
+  CZQNodeBase* node = tree.GetModel()->GetNode(frames[GetParam()]);
+  CZQMemDataObject data;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  const IZQTreeSink::Item onto = frames[GetParam()];
+  ASSERT_EQ(cmds.GetDragOverEffect(onto, data, false, false), ZQ_PASTE_MOVE);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const long long frameRows = Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1");
+  prompt.Clear();
+  cmds.Drop(onto, data, ZQ_PASTE_MOVE);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(FrameOf("Zone X"), last ? 2 : 1);
+  EXPECT_EQ(FrameOf("Zone Y"), last ? 3 : 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1"), frameRows);
+  if (last) {
+    EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  } else {
+    EXPECT_NE(before.Diff(Snapshot(1)), Lines{});
+  }
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOrLast, AdderDroppedOntoItselfTest, ::testing::Values(size_t{0}, size_t{2}));
 
 class MovedDisplayItemPasteTest : public ::testing::TestWithParam<SAdderGoes>, public ZoneFrames {};
 
