@@ -17,6 +17,7 @@
 
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
@@ -193,6 +194,21 @@ const SStep kTaken[] = {
      }},
 };
 
+// Another program deletes it, or gives it another device type: this program
+// is not told, and the copy's place names another device once the relay is
+// added there.
+const SStep kTakenByAnotherProgram[] = {
+    {"deleted by another program",
+     [](RenumberedPaste& t) {
+       t.ByAnotherProgram("DELETE FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Fan Shutdown A'");
+     }},
+    {"moved to address 40 by another program",
+     [](RenumberedPaste& t) {
+       t.ByAnotherProgram("UPDATE OutputCircuits SET DevAddr = 40 WHERE JobID = 1 AND VersionNo = 1 AND Tag = "
+                          "'Fan Shutdown A'");
+     }},
+};
+
 class TakenDevicePasteTest : public ::testing::TestWithParam<SStep>, public RenumberedPaste {};
 void PrintTo(const SStep& c, std::ostream* os) { *os << c.name; }
 
@@ -213,6 +229,7 @@ TEST_P(TakenDevicePasteTest, IsRefusedWhenItsAddressNamesAnotherDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeletedOrMoved, TakenDevicePasteTest, ::testing::ValuesIn(kTaken));
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, TakenDevicePasteTest, ::testing::ValuesIn(kTakenByAnotherProgram));
 
 // Job 2's loop 0 made a loop of circuit adders with three relay adders after
 // its base circuits ("Relay A1"-"A4", "B1"-"B4", "C1"-"C4"). "Relay B1" is
@@ -375,6 +392,31 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
 // of frame 2; the first "96 LED Frame" (frame 1) goes, deleted or dragged
 // onto the DL-5000, and the later adders move down a frame: "Zone Y" now
 // stands where "Zone X" stood. The paste is refused and writes nothing.
+// Moves the DLM-6400's frames from `from` on by `by` in every table that
+// names a frame, as another program's adder delete or insert does.
+std::vector<std::string> ShiftFrames(int from, int by) {
+  std::vector<std::string> sql;
+  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
+    const std::string cpu = ZQFormat("JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo >= %d", from);
+    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo + 100 WHERE %s", table, cpu.c_str()));
+    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo - 100 + %d WHERE JobID = 1 AND VersionNo = 1 AND "
+                           "CPUNo = 1 AND FrameNo >= 100",
+                           table, by));
+  }
+  return sql;
+}
+
+// What another program's Delete of the DLM-6400's adder at the frame
+// writes: the frame's rows go, and the later frames move down.
+std::vector<std::string> DropFrame(int frame) {
+  std::vector<std::string> sql;
+  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"})
+    sql.push_back(ZQFormat("DELETE FROM %s WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = %d", table,
+                           frame));
+  for (const std::string& line : ShiftFrames(frame + 1, -1)) sql.push_back(line);
+  return sql;
+}
+
 struct SAdderGoes {
   const char* name;
   std::function<void(RenumberedPaste&, IZQTreeSink::Item)> run;
@@ -396,6 +438,12 @@ const SAdderGoes kAdderGoes[] = {
        const IZQTreeSink::Item target = t.Find("DL-5000");
        ASSERT_EQ(t.cmds.GetDragOverEffect(target, data, false, false), ZQ_PASTE_MOVE);
        t.cmds.Drop(target, data, ZQ_PASTE_MOVE);
+     }},
+    {"deleted by another program",
+     [](RenumberedPaste& t, IZQTreeSink::Item adder) {
+       const auto* node = dynamic_cast<CZQNodeDispAdder*>(t.tree.GetModel()->GetNode(adder));
+       ASSERT_NE(node, nullptr);
+       for (const std::string& sql : DropFrame(node->GetFirstFrame())) t.ByAnotherProgram(sql);
      }},
 };
 
@@ -554,25 +602,8 @@ struct SOtherProgramChange {
 };
 void PrintTo(const SOtherProgramChange& c, std::ostream* os) { *os << c.name; }
 
-// Moves the DLM-6400's frames from `from` on by `by` in every table that
-// names a frame, as another program's adder delete or insert does.
-std::vector<std::string> ShiftFrames(int from, int by) {
-  std::vector<std::string> sql;
-  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
-    const std::string cpu = ZQFormat("JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo >= %d", from);
-    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo + 100 WHERE %s", table, cpu.c_str()));
-    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo - 100 + %d WHERE JobID = 1 AND VersionNo = 1 AND "
-                           "CPUNo = 1 AND FrameNo >= 100",
-                           table, by));
-  }
-  return sql;
-}
-
 std::vector<SOtherProgramChange> OtherProgramChanges() {
-  std::vector<std::string> drop;
-  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"})
-    drop.push_back(ZQFormat("DELETE FROM %s WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1", table));
-  for (const std::string& line : ShiftFrames(2, -1)) drop.push_back(line);
+  const std::vector<std::string> drop = DropFrame(1);
   std::vector<std::string> insert = ShiftFrames(2, 1);
   insert.push_back("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13)");
   insert.push_back("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, Tag, LedType) SELECT 1, 1, 44, 'Zone W', "
