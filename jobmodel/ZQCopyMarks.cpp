@@ -45,7 +45,8 @@ uint32_t DisplayMark(const SZQJobVersionKey& v, const SZQDisplayItem& item) {
                                      v.versionNo, item.cpu, item.frame);
   const int frameType = QueryInt("SELECT FrameType FROM DisplayFrames WHERE " + place);
   if (frameType < 0) return 0;
-  const int group = QueryInt("SELECT MIN(LedGrp) FROM LedLookup WHERE " + place + ZQFormat(" AND LedNo = %u", item.led));
+  const int group =
+      QueryInt("SELECT MIN(LedGrp) FROM LedLookup WHERE " + place + ZQFormat(" AND LedNo = %u", item.led));
   // An LED without a group (an unassigned item) shows its frame alone.
   return static_cast<uint32_t>(group < 0 ? 0xFFFF : group & 0xFFFF) << 16 | 0x100 |
          static_cast<uint32_t>(frameType & 0xFF);
