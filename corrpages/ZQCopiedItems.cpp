@@ -5,6 +5,7 @@
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputZones.h"
+#include "jobmodel/ZQCopyMarks.h"
 
 namespace {
 
@@ -34,6 +35,15 @@ std::optional<uint32_t> ZQCircuitCopyKey(const SZQJobVersionKey& v, uint32_t row
 
 std::optional<uint32_t> ZQCircuitRowOfCopy(const SZQJobVersionKey& v, uint32_t copyKey, bool output) {
   return output ? RowOf<CSetOutputCircuits>(v, copyKey) : RowOf<CSetInputCircuits>(v, copyKey);
+}
+
+uint32_t ZQCircuitCopyMark(const SZQJobVersionKey& v, uint32_t rowKey, bool output) {
+  const std::optional<uint32_t> copyKey = ZQCircuitCopyKey(v, rowKey, output);
+  if (!copyKey) return 0;
+  SZQLoopItem item = ZQCopiedCircuitOf(*copyKey);
+  item.output = output;
+  const std::optional<uint32_t> key = ZQEncodeLoopItem(item);
+  return key ? ZQCopyMarkOf(v, ZQ_CF_LOOP_CIRCUITS, *key) : 0;
 }
 
 std::optional<uint32_t> ZQZoneCopyKey(const SZQJobVersionKey& v, uint32_t rowKey) {

@@ -18,6 +18,11 @@ std::optional<uint32_t> ZQCircuitCopyKey(const SZQJobVersionKey& v, uint32_t row
 // of that side stands there.
 std::optional<uint32_t> ZQCircuitRowOfCopy(const SZQJobVersionKey& v, uint32_t copyKey, bool output);
 
+// The mark a copy keeps of a circuit row of the side (ZQCopyMarks.h): what
+// the circuit's loop and address show beyond them; 0 when the row's circuit
+// is not there.
+uint32_t ZQCircuitCopyMark(const SZQJobVersionKey& v, uint32_t rowKey, bool output);
+
 // The copy key of an output-zone row in the job version; none when its zone
 // is not there.
 std::optional<uint32_t> ZQZoneCopyKey(const SZQJobVersionKey& v, uint32_t rowKey);

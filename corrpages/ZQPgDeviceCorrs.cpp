@@ -124,6 +124,10 @@ std::optional<uint32_t> CZQPgDeviceCorrs::CopyKeyOf(uint32_t rowKey) {
   return ZQCircuitCopyKey(OpenJob(), rowKey, IsOutputPage());
 }
 
+uint32_t CZQPgDeviceCorrs::CopyMarkOf(uint32_t rowKey) {
+  return ZQCircuitCopyMark(OpenJob(), rowKey, IsOutputPage());
+}
+
 std::optional<uint32_t> CZQPgDeviceCorrs::RowKeyOfCopy(uint32_t copyKey) {
   const std::optional<uint32_t> row = ZQCircuitRowOfCopy(OpenJob(), copyKey, IsOutputPage());
   if (!row || !NamesItem(*row)) return std::nullopt;

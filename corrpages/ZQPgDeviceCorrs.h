@@ -76,6 +76,8 @@ public:
   // the circuit of the page's side, type and exclusions standing there now.
   std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) override;
   std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey) override;
+  // The device type and tag at the circuit's loop and address.
+  uint32_t CopyMarkOf(uint32_t rowKey) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   // "12,15,20": the CktNo of every listed item.
   std::string GetExcludeList() override;

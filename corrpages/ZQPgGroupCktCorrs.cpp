@@ -271,6 +271,10 @@ std::optional<uint32_t> CZQPgGroupCktCorrs::CopyKeyOf(uint32_t rowKey) {
   return ZQCircuitCopyKey(OpenJob(), rowKey, m_bOutput);
 }
 
+uint32_t CZQPgGroupCktCorrs::CopyMarkOf(uint32_t rowKey) {
+  return ZQCircuitCopyMark(OpenJob(), rowKey, m_bOutput);
+}
+
 std::optional<uint32_t> CZQPgGroupCktCorrs::RowKeyOfCopy(uint32_t copyKey) {
   const std::optional<uint32_t> row = ZQCircuitRowOfCopy(OpenJob(), copyKey, m_bOutput);
   if (!row || !NamesItem(*row)) return std::nullopt;

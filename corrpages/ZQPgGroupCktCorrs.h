@@ -42,6 +42,8 @@ public:
   // the circuit of the page's side and type standing there now.
   std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) override;
   std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey) override;
+  // The device type and tag at the circuit's loop and address.
+  uint32_t CopyMarkOf(uint32_t rowKey) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
 

@@ -9,6 +9,7 @@
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQCopyMarks.h"
 #include "jobmodel/ZQNodeLabels.h"
 #include "jobmodel/ZQNodeRegistry.h"
 #include "jobmodel/ZQPasteRule.h"
@@ -115,6 +116,9 @@ void CZQNodeBase::PasteFromClipboard(int mode) {
     std::vector<uint32_t> keys;
     if (CZQOleDataSource::ReadClipboard(*clipboard, mask, keys) == 0) return;
     const uint32_t format = CZQOleDataSource::FindFormat(mask, *clipboard);
+    // Keys that name items by their place take only the items the copy saw there.
+    if (!ZQCopyMarksStand(OpenVersion(), format, keys, CZQOleDataSource::ReadMarks(*clipboard, format)))
+      throw CZQError(ZQERR_SOURCE_DELETED, "", "");
     PasteData(format, keys, mode, -1);
   } catch (const CZQError& e) {
     e.ReportError();

@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQCopyMarks.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -143,7 +144,8 @@ void CZQVwBaseList::CopySelection() {
   const std::vector<uint32_t> keys = SelectedKeys();
   IZQNodeDocument* doc = GetDocument();
   if (format == 0 || keys.empty() || !doc || !doc->GetClipboard()) return;
-  CZQOleDataSource::CopyToClipboard(*doc->GetClipboard(), static_cast<uint32_t>(format), keys, GetNode());
+  CZQOleDataSource::CopyToClipboard(*doc->GetClipboard(), static_cast<uint32_t>(format), keys, GetNode(),
+                                    ZQCopyMarks(CZQNodeBase::OpenVersion(), static_cast<uint32_t>(format), keys));
 }
 
 void CZQVwBaseList::Modify() {

@@ -15,8 +15,11 @@
 #include <tuple>
 #include <vector>
 
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "app/model/ZQCompactCommand.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
@@ -193,6 +196,21 @@ const SStep kTaken[] = {
      }},
 };
 
+// Another program deletes it, or gives it another device type: this program
+// is not told, and the copy's place names another device once the relay is
+// added there.
+const SStep kTakenByAnotherProgram[] = {
+    {"deleted by another program",
+     [](RenumberedPaste& t) {
+       t.ByAnotherProgram("DELETE FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Fan Shutdown A'");
+     }},
+    {"moved to address 40 by another program",
+     [](RenumberedPaste& t) {
+       t.ByAnotherProgram("UPDATE OutputCircuits SET DevAddr = 40 WHERE JobID = 1 AND VersionNo = 1 AND Tag = "
+                          "'Fan Shutdown A'");
+     }},
+};
+
 class TakenDevicePasteTest : public ::testing::TestWithParam<SStep>, public RenumberedPaste {};
 void PrintTo(const SStep& c, std::ostream* os) { *os << c.name; }
 
@@ -213,6 +231,7 @@ TEST_P(TakenDevicePasteTest, IsRefusedWhenItsAddressNamesAnotherDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeletedOrMoved, TakenDevicePasteTest, ::testing::ValuesIn(kTaken));
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, TakenDevicePasteTest, ::testing::ValuesIn(kTakenByAnotherProgram));
 
 // Job 2's loop 0 made a loop of circuit adders with three relay adders after
 // its base circuits ("Relay A1"-"A4", "B1"-"B4", "C1"-"C4"). "Relay B1" is
@@ -375,6 +394,31 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
 // of frame 2; the first "96 LED Frame" (frame 1) goes, deleted or dragged
 // onto the DL-5000, and the later adders move down a frame: "Zone Y" now
 // stands where "Zone X" stood. The paste is refused and writes nothing.
+// Moves the DLM-6400's frames from `from` on by `by` in every table that
+// names a frame, as another program's adder delete or insert does.
+std::vector<std::string> ShiftFrames(int from, int by) {
+  std::vector<std::string> sql;
+  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
+    const std::string cpu = ZQFormat("JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo >= %d", from);
+    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo + 100 WHERE %s", table, cpu.c_str()));
+    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo - 100 + %d WHERE JobID = 1 AND VersionNo = 1 AND "
+                           "CPUNo = 1 AND FrameNo >= 100",
+                           table, by));
+  }
+  return sql;
+}
+
+// What another program's Delete of the DLM-6400's adder at the frame
+// writes: the frame's rows go, and the later frames move down.
+std::vector<std::string> DropFrame(int frame) {
+  std::vector<std::string> sql;
+  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"})
+    sql.push_back(ZQFormat("DELETE FROM %s WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = %d", table,
+                           frame));
+  for (const std::string& line : ShiftFrames(frame + 1, -1)) sql.push_back(line);
+  return sql;
+}
+
 struct SAdderGoes {
   const char* name;
   std::function<void(RenumberedPaste&, IZQTreeSink::Item)> run;
@@ -396,6 +440,12 @@ const SAdderGoes kAdderGoes[] = {
        const IZQTreeSink::Item target = t.Find("DL-5000");
        ASSERT_EQ(t.cmds.GetDragOverEffect(target, data, false, false), ZQ_PASTE_MOVE);
        t.cmds.Drop(target, data, ZQ_PASTE_MOVE);
+     }},
+    {"deleted by another program",
+     [](RenumberedPaste& t, IZQTreeSink::Item adder) {
+       const auto* node = dynamic_cast<CZQNodeDispAdder*>(t.tree.GetModel()->GetNode(adder));
+       ASSERT_NE(node, nullptr);
+       for (const std::string& sql : DropFrame(node->GetFirstFrame())) t.ByAnotherProgram(sql);
      }},
 };
 
@@ -421,13 +471,47 @@ public:
       if (tree.GetModel()->GetText(at) == "96 LED Frame") frames.push_back(at);
     ASSERT_EQ(frames.size(), 3u);
   }
-  long long ZoneYFrame() {
+  long long ZoneYFrame() { return FrameOf("Zone Y"); }
+  long long FrameOf(const std::string& tag) {
     return Count("SELECT l.FrameNo FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND "
                  "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND "
-                 "l.CPUNo = 1 AND d.Tag = 'Zone Y'");
+                 "l.CPUNo = 1 AND d.Tag = '" + tag + "'");
   }
   std::vector<IZQTreeSink::Item> frames;
 };
+
+// A display adder dragged onto itself without keys is moved onto its own
+// display: it goes after the display's last frame, and the later adders move
+// down into its frames. The first "96 LED Frame" goes to the end ("Zone X"
+// and "Zone Y" move down a frame); the last lands where it stood, and no row
+// changes. Neither says anything.
+class AdderDroppedOntoItselfTest : public ::testing::TestWithParam<size_t>, public ZoneFrames {};
+
+TEST_P(AdderDroppedOntoItselfTest, GoesAfterTheLastFrameOfItsDisplay) {
+  AddZoneFrames();
+  const bool last = GetParam() == frames.size() - 1;
+  CZQNodeBase* node = tree.GetModel()->GetNode(frames[GetParam()]);
+  CZQMemDataObject data;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node));
+  const IZQTreeSink::Item onto = frames[GetParam()];
+  ASSERT_EQ(cmds.GetDragOverEffect(onto, data, false, false), ZQ_PASTE_MOVE);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const long long frameRows = Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1");
+  prompt.Clear();
+  cmds.Drop(onto, data, ZQ_PASTE_MOVE);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(FrameOf("Zone X"), last ? 2 : 1);
+  EXPECT_EQ(FrameOf("Zone Y"), last ? 3 : 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1"), frameRows);
+  if (last) {
+    EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  } else {
+    EXPECT_NE(before.Diff(Snapshot(1)), Lines{});
+  }
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstOrLast, AdderDroppedOntoItselfTest, ::testing::Values(size_t{0}, size_t{2}));
 
 class MovedDisplayItemPasteTest : public ::testing::TestWithParam<SAdderGoes>, public ZoneFrames {};
 
@@ -520,30 +604,14 @@ struct SOtherProgramChange {
 };
 void PrintTo(const SOtherProgramChange& c, std::ostream* os) { *os << c.name; }
 
-// Moves the DLM-6400's frames from `from` on by `by` in every table that
-// names a frame, as another program's adder delete or insert does.
-std::vector<std::string> ShiftFrames(int from, int by) {
-  std::vector<std::string> sql;
-  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
-    const std::string cpu = ZQFormat("JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo >= %d", from);
-    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo + 100 WHERE %s", table, cpu.c_str()));
-    sql.push_back(ZQFormat("UPDATE %s SET FrameNo = FrameNo - 100 + %d WHERE JobID = 1 AND VersionNo = 1 AND "
-                           "CPUNo = 1 AND FrameNo >= 100",
-                           table, by));
-  }
-  return sql;
-}
-
 std::vector<SOtherProgramChange> OtherProgramChanges() {
-  std::vector<std::string> drop;
-  for (const char* table : {"DisplayFrames", "LedLookup", "SwInputs", "SwManCtrl", "SwComCtrl"})
-    drop.push_back(ZQFormat("DELETE FROM %s WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1", table));
-  for (const std::string& line : ShiftFrames(2, -1)) drop.push_back(line);
+  const std::vector<std::string> drop = DropFrame(1);
   std::vector<std::string> insert = ShiftFrames(2, 1);
   insert.push_back("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 1, 2, 13)");
   insert.push_back("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, Tag, LedType) SELECT 1, 1, 44, 'Zone W', "
                    "LedType FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 40");
-  insert.push_back("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 44)");
+  insert.push_back(
+      "INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 1, 2, 0, 44)");
   const std::vector<std::string> swap = {
       "UPDATE LedLookup SET LedGrp = CASE LedGrp WHEN 40 THEN 42 WHEN 42 THEN 40 WHEN 41 THEN 43 ELSE 41 END "
       "WHERE JobID = 1 AND VersionNo = 1 AND LedGrp IN (40, 41, 42, 43)"};
@@ -576,5 +644,183 @@ TEST_P(OtherProgramDisplayRowPasteTest, IsRefusedWhenTheCopiedPlaceShowsAnotherL
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangedFrames, OtherProgramDisplayRowPasteTest, ::testing::ValuesIn(OtherProgramChanges()));
+
+
+// ---------------------------------------------------------------- every copy kind against every change
+
+// Each kind of copy the user makes (rows of a loop list, rows of a page of
+// the correlations pane for circuits and for display items, an adder of the
+// tree), then a change between the copy and the paste: none, Compact,
+// another job opened and this one again, or another program that deletes the
+// copied item, gives it another type, or puts another item in its place. The
+// paste either names the item the user copied (its rows are added at the
+// target, and no row is taken or changed) or is refused with a message and
+// writes nothing; no other job or version changes. Without a change the
+// paste names the item; when the item is gone from its place it is refused.
+namespace sweep {
+
+struct SKind {
+  const char* name;
+  int job;
+  std::function<void(ZoneFrames&)> copy;   // opens the job, copies
+  std::function<void(ZoneFrames&)> paste;  // selects the target, pastes
+  std::string named;        // SQL: how many rows of the target name the copied item
+  std::string deleted;      // SQL of another program that deletes the copied item
+  std::string retyped;      // SQL of another program that changes its type
+  std::string replaced;     // SQL of another program that puts another item in its place
+};
+
+const std::string kZoneXGroups =
+    "SELECT LedGrp FROM LedDefinitions WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Zone X'";
+const std::string kDeleteZoneX = "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 40";
+const std::string kRetypeZoneX =
+    "UPDATE LedDefinitions SET LedType = 89 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 40";
+
+void CopyZoneXRow(ZoneFrames& t) {
+  t.Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (1, 1, 40, 1, 0), (1, 1, 41, 1, 0)");
+  t.AddZoneFrames();
+  t.SelectItem("Loop 1");
+  t.SelectRows({"Corridor Smoke"}, ZQLoopCol::Tag1);
+  t.CopyPageRows(650, {"Zone X"});
+}
+
+const SKind kKinds[] = {
+    {"rows of a loop list", 1,
+     [](ZoneFrames& t) {
+       t.Select(1, "Loop 1");
+       t.SelectRows({"Fan Shutdown A"}, ZQLoopCol::Tag1);
+       ASSERT_TRUE(t.List().OnCommand(ZQCmd::Copy));
+     },
+     [](ZoneFrames& t) {
+       t.tree.Select(t.Find("Loop 2"));
+       t.cmds.Run(ZQ_ID_TREE_PASTE);
+     },
+     "SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 2 AND Tag = 'Fan Shutdown A' "
+     "AND DevType = 2307",
+     "DELETE FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Fan Shutdown A'",
+     "UPDATE OutputCircuits SET DevType = 2308 WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Fan Shutdown A'",
+     "UPDATE OutputCircuits SET DevAddr = 40 WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Fan Shutdown A'; "
+     "INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag, "
+     "PrimDevAddr) VALUES (1, 1, 99, 1, 21, 2308, 15, 0, 'New Relay', -1)"},
+    {"rows of circuits in the correlations pane", 2,
+     [](ZoneFrames& t) {
+       t.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+       t.Select(2, "Loop 1");
+       t.SelectRows({"Lab Photo/Heat/CO"}, ZQLoopCol::Tag1);
+       t.CopyPageRows(645, {"Air Handler A"});
+     },
+     [](ZoneFrames& t) {
+       t.SelectItem("Loop 1");
+       t.SelectRows({"Reception Smoke"}, ZQLoopCol::Tag1);
+       t.pane->ActivatePageAt(t.PageOf(645));
+       t.PasteInList();
+     },
+     "SELECT COUNT(*) FROM IOCorrs AS c JOIN OutputCircuits AS o ON o.JobID = c.JobID AND o.VersionNo = c.VersionNo "
+     "AND o.CktNo = c.OptCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND c.IptCkt = 0 AND o.Tag = 'Air Handler A'",
+     "DELETE FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Air Handler A'",
+     "UPDATE OutputCircuits SET DevType = 2308 WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Air Handler A'",
+     "UPDATE OutputCircuits SET DevAddr = 40 WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Air Handler A'; "
+     "INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag, "
+     "PrimDevAddr) VALUES (2, 1, 99, 1, 21, 2307, 15, 0, 'New Relay', -1)"},
+    {"rows of display items in the correlations pane", 1, CopyZoneXRow,
+     [](ZoneFrames& t) {
+       t.SelectItem("Loop 1");
+       t.SelectRows({"Kitchen Photo/Heat"}, ZQLoopCol::Tag1);
+       t.pane->ActivatePageAt(t.PageOf(650));
+       t.PasteInList();
+     },
+     "SELECT COUNT(*) FROM LedIpts WHERE JobID = 1 AND VersionNo = 1 AND IptCkt = 2 AND LedGrp IN (" + kZoneXGroups +
+         ")",
+     kDeleteZoneX, kRetypeZoneX,
+     "UPDATE LedLookup SET LedGrp = 42 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2 AND "
+     "LedGrp = 40"},
+    {"an adder of the tree", 1,
+     [](ZoneFrames& t) {
+       t.AddZoneFrames();
+       t.tree.Select(t.frames[1]);
+       t.tree.OnCopy();
+     },
+     [](ZoneFrames& t) {
+       t.tree.Select(t.Find("DL-5000"));
+       t.cmds.Run(ZQ_ID_TREE_PASTE);
+     },
+     "SELECT COUNT(*) FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND d.VersionNo = "
+     "l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND l.CPUNo <> 1 AND d.Tag = 'Zone X'",
+     "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2",
+     "UPDATE DisplayFrames SET FrameType = 14 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2",
+     "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2; UPDATE DisplayFrames "
+     "SET FrameType = 14 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2"},
+};
+
+enum class EOutcome { Pastes, Either, Refused };
+
+struct SChange {
+  const char* name;
+  std::function<void(ZoneFrames&, const SKind&)> run;
+  EOutcome outcome;
+};
+
+const SChange kChanges[] = {
+    {"nothing", [](ZoneFrames&, const SKind&) {}, EOutcome::Pastes},
+    {"Compact", [](ZoneFrames& t, const SKind&) { ASSERT_TRUE(ZQCompactDatabase(t.copy.Db(), [] {}, [] {})); },
+     EOutcome::Either},
+    {"another job opened and this one again",
+     [](ZoneFrames& t, const SKind& k) {
+       t.Open(static_cast<int16_t>(3 - k.job), 1);
+       t.Open(static_cast<int16_t>(k.job), 1);
+     },
+     EOutcome::Either},
+    {"deleted by another program", [](ZoneFrames& t, const SKind& k) { t.ByAnotherProgram(k.deleted); },
+     EOutcome::Refused},
+    {"type changed by another program", [](ZoneFrames& t, const SKind& k) { t.ByAnotherProgram(k.retyped); },
+     EOutcome::Either},
+    {"replaced by another program", [](ZoneFrames& t, const SKind& k) { t.ByAnotherProgram(k.replaced); },
+     EOutcome::Refused},
+};
+
+struct SCase {
+  const SKind* kind;
+  const SChange* change;
+};
+void PrintTo(const SCase& c, std::ostream* os) { *os << c.kind->name << ", then " << c.change->name; }
+
+std::vector<SCase> Cases() {
+  std::vector<SCase> cases;
+  for (const SKind& kind : kKinds)
+    for (const SChange& change : kChanges) cases.push_back({&kind, &change});
+  return cases;
+}
+
+class CopyChangePasteTest : public ::testing::TestWithParam<SCase>, public ZoneFrames {};
+
+TEST_P(CopyChangePasteTest, NamesTheCopiedItemOrIsRefused) {
+  const SKind& kind = *GetParam().kind;
+  kind.copy(*this);
+  const long long named = Count(kind.named);
+  GetParam().change->run(*this, kind);
+  const CZQVersionSnapshot before = Snapshot(kind.job), others = Outside(kind.job);
+  prompt.Clear();
+  kind.paste(*this);
+  const EOutcome outcome = GetParam().change->outcome;
+  if (outcome == EOutcome::Refused) {
+    EXPECT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  } else if (outcome == EOutcome::Pastes) {
+    EXPECT_EQ(Shown(), "");
+  } else {
+    EXPECT_LE(prompt.GetShown().size(), 1u) << Shown();
+  }
+  if (!prompt.GetShown().empty()) {
+    EXPECT_EQ(before.Diff(Snapshot(kind.job)), Lines{});
+  } else {
+    EXPECT_GT(Count(kind.named), named);
+    for (const std::string& line : before.Diff(Snapshot(kind.job)))
+      EXPECT_EQ(line.find(" - "), std::string::npos) << line;
+  }
+  EXPECT_EQ(others.Diff(Outside(kind.job)), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindAgainstEveryChange, CopyChangePasteTest, ::testing::ValuesIn(Cases()));
+
+}  // namespace sweep
 
 }  // namespace

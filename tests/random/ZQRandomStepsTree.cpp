@@ -9,12 +9,23 @@
 #include "app/jobdoc/ZQJobTreeCmds.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
 
 namespace {
+
+// Whether the node is the last display adder of its CPU and the target an
+// item of that CPU's display.
+bool IsLastAdderOntoItsDisplay(CZQRandomUser& u, const CZQNodeBase& node, CZQRandomUser::Item target) {
+  const auto* adder = dynamic_cast<const CZQNodeDispAdder*>(&node);
+  const CZQNodeBase* onto = u.NodeOf(target);
+  if (!adder || !onto || onto->GetCPUNo() != adder->GetCPUNo()) return false;
+  const auto adders = CZQJobNodeTree::WalkAdders(u.tree.GetJobVersion(false), adder->GetCPUNo());
+  return !adders.empty() && adders.back().second == adder->GetFirstFrame();
+}
 
 // Draws the values of the Paste Special dialogs.
 void DrawPasteSpecial(SZQStep& s) {
@@ -127,11 +138,11 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      if (!target) return;
                      SetPasteSpecial(u, s);
                      out.ran = true;
-                     out.expectChange = true;
-                     ZQRunCommand([&] {
-                       const int effect = u.cmds.GetDragOverEffect(target, data, shift, ctrl);
-                       u.cmds.Drop(target, data, effect);
-                     });
+                     const int effect = u.cmds.GetDragOverEffect(target, data, shift, ctrl);
+                     // A display adder moved onto its own display goes after its
+                     // last frame: the last adder lands where it stood.
+                     out.expectChange = !(effect == ZQ_PASTE_MOVE && IsLastAdderOntoItsDisplay(u, *node, target));
+                     ZQRunCommand([&] { u.cmds.Drop(target, data, effect); });
                    }});
   kinds.push_back({"tree-add", 5,
                    [](SZQStep& s) {

@@ -1,0 +1,27 @@
+// The marks a copy keeps with the keys of items that its keys name by their
+// place: a circuit by its side, loop and address, a display item by its CPU,
+// frame and LED. Between the copy and the paste another item may come to
+// stand at that place (another program deleted the copied circuit and added
+// one at its address, or deleted a display adder before the copied item's
+// frame, which this program is not told of). The mark is what the place
+// showed beyond its key when it was copied; the paste takes the keys only
+// while every place still shows its mark. The copy of the lists and the paste
+// from the clipboard share this one definition.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "jobmodel/ZQNodeDocument.h"
+
+// The mark of an item key of a copy format in the job version: for circuits
+// the device type and the tag, for display items the LED group of the item's
+// LED and its frame's type. 0 for keys of other formats and for places that
+// show nothing.
+uint32_t ZQCopyMarkOf(const SZQJobVersionKey& v, uint32_t format, uint32_t key);
+// The marks of keys; empty when none of them has one.
+std::vector<uint32_t> ZQCopyMarks(const SZQJobVersionKey& v, uint32_t format, const std::vector<uint32_t>& keys);
+// Whether every key of a format of this file still shows the mark the copy
+// kept (true without marks, and for other formats).
+bool ZQCopyMarksStand(const SZQJobVersionKey& v, uint32_t format, const std::vector<uint32_t>& keys,
+                      const std::vector<uint32_t>& marks);
