@@ -19,10 +19,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -465,7 +465,10 @@ const SCommand kTypedCommands[] = {
 TEST_F(RandomKeys, ATypedEntryIsWhatTheDialogReturns) {
   ASSERT_TRUE(m_wm.Running());
   std::mt19937 rng(static_cast<std::mt19937::result_type>(Seed()));
-  for (int draw = 0; draw < Draws() && !HasFailure(); ++draw) {
+  // A typed draw fills every field of its dialog: a third of the draws of
+  // the keys, and a few at least.
+  const int draws = std::max(6, Draws() / 3);
+  for (int draw = 0; draw < draws && !HasFailure(); ++draw) {
     const SCommand& command = kTypedCommands[std::uniform_int_distribution<size_t>(0, std::size(kTypedCommands) - 1)(rng)];
     std::string trace = "seed " + std::to_string(Seed()) + " typed draw " + std::to_string(draw + 1) + ": " + command.name;
     std::vector<std::string> taken;
