@@ -20,25 +20,33 @@
 // in Database/DbPath and opens the job database as theApp's database.
 class CZQDbTestCopy {
 public:
-  CZQDbTestCopy() {
-    CopyGenerated(kZQJobDbName);
-    CopyGenerated(kZQRefDbName);
-    theApp.GetProfile().WriteString("Database", "DbPath", m_dir.Path());
+  CZQDbTestCopy() : CZQDbTestCopy(std::string()) {}
+  // With a folder: the files another program of this machine keeps there,
+  // opened where they are (neither copied nor, at the end, forgotten in the
+  // profile that program shares).
+  explicit CZQDbTestCopy(const std::string& shared) : m_shared(shared) {
+    if (m_shared.empty()) {
+      CopyGenerated(kZQJobDbName);
+      CopyGenerated(kZQRefDbName);
+    }
+    theApp.GetProfile().WriteString("Database", "DbPath", Folder());
     m_db.Open(JobDbPath());
     theApp.SetDatabase(&m_db);
   }
   ~CZQDbTestCopy() {
     theApp.SetDatabase(nullptr);
     m_db.Close();
-    theApp.GetProfile().Remove("Database", "DbPath");
+    if (m_shared.empty()) theApp.GetProfile().Remove("Database", "DbPath");
   }
   CZQDbTestCopy(const CZQDbTestCopy&) = delete;
   CZQDbTestCopy& operator=(const CZQDbTestCopy&) = delete;
 
   CZQDatabase& Db() { return m_db; }
   const CZQTempDir& Dir() const { return m_dir; }
-  std::string JobDbPath() const { return m_dir.File(kZQJobDbName); }
-  std::string RefDbPath() const { return m_dir.File(kZQRefDbName); }
+  // The folder of the two files.
+  std::string Folder() const { return m_shared.empty() ? m_dir.Path() : m_shared; }
+  std::string JobDbPath() const { return Folder() + "/" + kZQJobDbName; }
+  std::string RefDbPath() const { return Folder() + "/" + kZQRefDbName; }
 
   // Runs SQLite SQL on another database file of the folder.
   static void ExecOn(const std::string& path, const std::string& sql) {
@@ -68,6 +76,7 @@ private:
   }
 
   CZQTempDir m_dir;
+  std::string m_shared;
   CZQDatabase m_db;
 };
 

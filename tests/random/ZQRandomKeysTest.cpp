@@ -10,14 +10,18 @@
 // fails on them); while the dialog is up, the keyboard is on an enabled
 // control of it; Escape closes a dialog that has Cancel; a letter typed
 // into an empty text field stands in it; the main window still answers a
-// command after the dialog is gone.
+// command after the dialog is gone. And a typed entry is what the dialog
+// returns: a value typed into one of the dialog's text fields and taken with
+// OK is stored as it was typed, in the job database or in the profile.
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,9 +156,11 @@ protected:
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("127"));
     // What the commands write goes to the test's own folder.
-    for (const char* folder : {"BuildFilePath", "BackupPath", "MdbFilePath", "ExportPath", "ImportPath"})
+    for (const char* folder : {"BuildFilePath", "BackupPath", "MdbFilePath", "ExportPath", "ImportPath", "JobFilePath"})
       theApp.GetProfile().WriteString("Folders", folder, m_files.Path());
     m_fixture.CloseDb();
+    // The profile names the job database the program opened, as its start does.
+    theApp.GetProfile().WriteString("Database", "DbPath", m_fixture.Folder());
     m_db.Open(m_fixture.Path());
     theApp.SetDatabase(&m_db);
     m_doc = ZQTestGuiApp().CreateJobDocument();
@@ -275,6 +281,147 @@ private:
   int m_depth = 0;
 };
 
+// The dialog of a draw with a value typed into each of its text fields
+// (clicked, its text taken away with Backspace, the value typed), then a
+// click on OK. What any dialog it opens in turn asks is cancelled.
+class CTyper : public wxModalDialogHook {
+public:
+  CTyper(std::mt19937& rng, std::string& trace) : m_rng(rng), m_trace(trace) { Register(); }
+  ~CTyper() override { Unregister(); }
+  int dialogs = 0;
+  int nested = 0;
+  // The values that stood in their fields as typed, when OK closed the
+  // dialog.
+  std::vector<std::string> taken;
+
+protected:
+  int Enter(wxDialog* dialog) override {
+    if (m_depth > 0 || dialogs > 0) {
+      ++nested;
+      m_trace += " (then \"" + std::string(dialog->GetTitle().utf8_str()) + "\": cancelled)";
+      return wxID_CANCEL;
+    }
+    ++dialogs;
+    ++m_depth;
+    const int result = Play(dialog);
+    --m_depth;
+    return result;
+  }
+  void Exit(wxDialog*) override {}
+
+private:
+  static void Fields(wxWindow* window, std::vector<wxTextCtrl*>& found) {
+    const wxWindowList& children = window->GetChildren();
+    for (auto it = children.begin(); it != children.end(); ++it) {
+      wxWindow* child = *it;
+      if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
+      // A field with a Browse button beside it names a folder or file: the
+      // user browses to one rather than types a word there.
+      auto next = it;
+      ++next;
+      const bool browsed = next != children.end() && dynamic_cast<wxButton*>(*next) &&
+                           (*next)->GetLabel().StartsWith("Browse");
+      if (auto* edit = dynamic_cast<wxTextCtrl*>(child); edit && edit->IsEditable() && !browsed) found.push_back(edit);
+      Fields(child, found);
+    }
+  }
+
+  // A value no row or setting holds yet: a letter, then letters and digits;
+  // or, for a field that takes numbers only, a number.
+  std::string Value(bool number) {
+    std::string value;
+    if (number) return std::to_string(std::uniform_int_distribution<int>(1, 99)(m_rng));
+    value += static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(m_rng));
+    const int length = std::uniform_int_distribution<int>(3, 7)(m_rng);
+    for (int i = 0; i < length; ++i) {
+      const int c = std::uniform_int_distribution<int>(0, 35)(m_rng);
+      value += static_cast<char>(c < 26 ? 'a' + c : '0' + c - 26);
+    }
+    return value;
+  }
+
+  // Types the value over the field's text; whether it stands there as typed.
+  static bool TypeInto(wxUIActionSimulator& input, wxTextCtrl* edit, const std::string& value) {
+    ZQTypeInto(input, edit, value);
+    return std::string(edit->GetValue().utf8_str()) == value;
+  }
+
+  int Play(wxDialog* dialog) {
+    wxUIActionSimulator input;
+    dialog->Show();
+    dialog->Raise();
+    ZQPump(8);
+    for (int i = 0; i < 50 && !(KeyboardControl(dialog) && wxGetTopLevelParent(KeyboardControl(dialog)) == dialog); ++i)
+      ZQPump(1);
+    std::vector<wxTextCtrl*> fields;
+    Fields(dialog, fields);
+    std::vector<std::string> typed;
+    for (wxTextCtrl* edit : fields) {
+      if (!dialog->IsShown()) break;
+      std::string value = Value(false);
+      if (TypeInto(input, edit, value)) {
+        typed.push_back(value);
+        m_trace += " \"" + value + "\"";
+        continue;
+      }
+      // A field of numbers: a number, which other rows may hold too.
+      value = Value(true);
+      m_trace += TypeInto(input, edit, value) ? " " + value : " (a field holds \"" + std::string(edit->GetValue().utf8_str()) + "\")";
+    }
+    wxWindow* ok = dialog->FindWindow(wxID_OK);
+    if (fields.empty()) m_trace += " (no text field)";
+    if (ok && ok->IsEnabled() && dialog->IsShown()) {
+      const wxRect r = ok->GetScreenRect();
+      ZQClickAt(input, r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+      ZQPump(6);
+      // Played inside the hook, the dialog is not modal yet: OK that takes
+      // it sets its return code and leaves the closing to the modal loop.
+      if (dialog->GetReturnCode() == wxID_OK) {
+        taken = typed;
+        m_trace += " OK";
+        dialog->Hide();
+      } else {
+        m_trace += " (OK refused it: " + ZQTestPrompt().ShownTexts() + ")";
+      }
+    } else if (dialog->IsShown()) {
+      m_trace += " (OK is not there to take it)";
+    }
+    if (dialog->IsShown()) {
+      dialog->Hide();
+      dialog->SetReturnCode(wxID_CANCEL);
+      m_trace += " (closed)";
+    }
+    ZQPump(2);
+    return dialog->GetReturnCode();
+  }
+
+  std::mt19937& m_rng;
+  std::string& m_trace;
+  int m_depth = 0;
+};
+
+// Whether a cell of the job database holds exactly the text.
+bool DatabaseHolds(const std::string& path, const std::string& text) {
+  CZQSqliteDb db(path, true);
+  for (const auto& table : db.Rows("SELECT name FROM sqlite_master WHERE type = 'table'"))
+    for (const auto& row : db.Rows("SELECT * FROM [" + table[0] + "]"))
+      for (const std::string& value : row)
+        if (value == text) return true;
+  return false;
+}
+
+// Whether an entry of the profile file holds exactly the text.
+bool ProfileHolds(const std::string& text) {
+  std::ifstream in(theApp.GetProfile().GetPath());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos && line.substr(equals + 1) == text) return true;
+  }
+  return false;
+}
+
 uint64_t Seed() {
   const char* seed = std::getenv("ZQ_RANDOM_SEED");
   return seed && *seed ? std::stoull(seed) : 7;
@@ -301,6 +448,47 @@ TEST_F(RandomKeys, DialogsOfTheMenusTakeTheirKeys) {
     ZQPump(3);
     EXPECT_TRUE(m_frame->IsShown()) << trace;
     EXPECT_TRUE(m_doc->IsJobOpen() || m_doc->GetOpenJobID() != 0) << trace << ": the window shows no job";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs that store what is typed into them: the job and version
+// dialogs in the job database, the preferences in the profile.
+const SCommand kTypedCommands[] = {
+    {"New Version", ZQCmd::NewVersion},
+    {"Preferences", ZQCmd::Preferences},
+};
+
+TEST_F(RandomKeys, ATypedEntryIsWhatTheDialogReturns) {
+  ASSERT_TRUE(m_wm.Running());
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(Seed()));
+  // A typed draw fills every field of its dialog: a third of the draws of
+  // the keys, and a few at least.
+  const int draws = std::max(6, Draws() / 3);
+  for (int draw = 0; draw < draws && !HasFailure(); ++draw) {
+    const SCommand& command = kTypedCommands[std::uniform_int_distribution<size_t>(0, std::size(kTypedCommands) - 1)(rng)];
+    std::string trace = "seed " + std::to_string(Seed()) + " typed draw " + std::to_string(draw + 1) + ": " + command.name;
+    std::vector<std::string> taken;
+    int nested = 0;
+    {
+      CTyper typer(rng, trace);
+      Run(command.id);
+      taken = typer.taken;
+      nested = typer.nested;
+      if (typer.dialogs == 0) trace += " (no dialog)";
+    }
+    std::printf("%s\n", trace.c_str());
+    ZQPump(3);
+    // Taken with OK and nothing more asked: each value is stored as typed.
+    if (nested == 0)
+      for (const std::string& value : taken) {
+        EXPECT_TRUE(DatabaseHolds(m_fixture.Path(), value) || ProfileHolds(value))
+            << trace << ": \"" << value << "\" typed is neither in the job database nor in the profile";
+      }
+    EXPECT_TRUE(m_frame->IsShown()) << trace;
   }
 }
 

@@ -29,6 +29,12 @@ const std::vector<SKnownFault> kKnown = {
     // refusal that does not name the table.
     {"image-build-back", "", "image", "Get Job: image accepted but not carried"},
     {"image-refusal", "", "image", "Get Job: refusal without the table's name"},
+    // A tags file a spreadsheet saved in Windows-1252 with CR line ends: an
+    // edited tag neither stored nor its line named.
+    {"tags-refused-unnamed", "", "spreadsheet-tags:charset=windows-1252", "Import Tags: a Windows-1252 tag unnamed"},
+    // Printed pages: a stored text past its field's length runs into the
+    // next column.
+    {"pages", "runs into", "unseen-value", "Printing: a text past its field runs into the next column"},
 };
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {

@@ -217,12 +217,14 @@ const SReach kReaches[] = {
     {"convert", EReach::Any},     {"compare", EReach::Any},     {"build-old", EReach::Any},
     {"outside", EReach::Any},     {"outside-job", EReach::Any}, {"get", EReach::Any},
     {"modify-mode", EReach::Any}, {"unseen-value", EReach::Any}, {"second-program", EReach::Any},
+    {"second-document", EReach::Any},
 };
 
 // The verbs whose commands may delete a job version: Delete, Restore (the
 // versions since the backup), Backup keeping the latest versions only, and
-// the scratch version of Modify Mode.
-const char* const kDeleters[] = {"delete-version", "restore", "backup", "modify-mode", "quick-update", "get"};
+// the scratch version of Modify Mode; a second program's step tells its own.
+const char* const kDeleters[] = {"delete-version", "restore", "backup", "modify-mode", "quick-update", "get",
+                                 "second-document"};
 
 bool MayDeleteVersions(const std::string& verb) {
   return std::find_if(std::begin(kDeleters), std::end(kDeleters), [&](const char* v) { return verb == v; }) !=

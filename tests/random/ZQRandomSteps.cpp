@@ -80,6 +80,15 @@ std::string Rows() {
   }
 }
 
+void Command(SZQStep& step, const std::string& verb) {
+  step.Set("command", verb);
+  if (const SZQStepKind* kind = ZQFindStepKind(verb)) {
+    SZQStep part;
+    kind->draw(part);
+    for (const auto& [k, v] : part.args) step.Set(k, v);
+  }
+}
+
 }  // namespace ZQDraw
 
 std::function<size_t(size_t)> ZQSeededPick(unsigned seed) {
@@ -100,6 +109,7 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddUnseenSteps(k);
     ZQAddCopiesSteps(k);
     ZQAddSecondSteps(k);
+    ZQAddSecondDocSteps(k);
     ZQAddImageSteps(k);
     ZQAddFileSteps(k);
     return k;

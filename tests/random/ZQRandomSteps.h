@@ -70,6 +70,9 @@ std::string Text(int limit);
 std::string Number(int lo, int hi);
 // Rows of a list: none, one, several ("#a,#b").
 std::string Rows();
+// The step runs another kind's command ("command"): its verb, and that
+// kind's arguments drawn into the step.
+void Command(SZQStep& step, const std::string& verb);
 }  // namespace ZQDraw
 
 // The choices of a step that writes what the program reads (a damaged
@@ -86,6 +89,7 @@ void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddSecondDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddFileSteps(std::vector<SZQStepKind>& kinds);
 

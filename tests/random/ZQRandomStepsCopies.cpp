@@ -1,11 +1,13 @@
-// Copies against changes: a copy (of a tree item, of rows of a list), then a
-// change of the job between the copy and the paste (a delete that renumbers,
-// a move, an insert, a type change, another version, Compact, or none), then
-// Paste or Paste Special onto an item that offers it. Each of the three is a
-// step of its own kind, run with the arguments the step holds under its
-// prefix ("copy.", "change.", "paste."). The rows the paste adds name items
-// that were copied, by what names them for the user (tag, device, label,
-// assignment), or the paste adds nothing (it is refused with a message).
+// Copies against changes: a copy (of a tree item, of rows of a list, of
+// correlations in the pane below a list), then a change of the job between
+// the copy and the paste (a delete that renumbers, a move, an insert, a type
+// change, another version, Compact, or none), then Paste or Paste Special
+// onto an item that offers it. Each of the three is a step of its own kind,
+// run with the arguments the step holds under its prefix ("copy.",
+// "change.", "paste."). The rows the paste adds name items that were copied,
+// by what names them for the user (tag, device, label, assignment; a
+// correlation's node, loop and address, tag, item), or the paste adds
+// nothing (it is refused with a message).
 #include <rapidcheck.h>
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQStrings.h"
+#include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQVwCorrs.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomSteps.h"
@@ -30,14 +35,49 @@ using Names = std::map<std::string, std::string>;
 // The columns that name an item for the user, and that a copy carries.
 const char* const kNaming[] = {"Tag", "Tag (Line1)", "Tag (Line2)", "Device", "Zone Label", "Assignment"};
 
-Names NamesOf(const CZQListModel& m, int row) {
+// The columns of the correlations pane's pages that name a correlated item
+// (numbers a delete renumbers do not: the circuit, the index).
+const char* const kPaneNaming[] = {"Node", "Lp", "Addr", "Tag", "Item", "Adder", "Device"};
+
+template <size_t N>
+Names NamesOf(const CZQListModel& m, int row, const char* const (&naming)[N]) {
   Names names;
   for (int c = 0; c < m.GetColumnCount(); ++c) {
     const std::string header = m.GetHeaderText(c);
-    for (const char* n : kNaming)
+    for (const char* n : naming)
       if (header == n) names[header] = m.GetText(row, c);
   }
   return names;
+}
+
+Names NamesOf(const CZQListModel& m, int row) { return NamesOf(m, row, kNaming); }
+
+// The rows of every page of the correlations pane by page and key (each
+// page is shown in turn, as its rows are read when it is shown).
+std::map<std::string, Names> PaneRows(CZQRandomUser& u) {
+  std::map<std::string, Names> rows;
+  CZQVwCorrs* pane = u.Lower();
+  if (!pane) return rows;
+  for (int i = 0; i < pane->GetPageCount(); ++i) {
+    ZQRunCommand([&] { pane->ActivatePageAt(i); });
+    CZQPgBase* page = pane->GetPage(i);
+    if (!page) continue;
+    const CZQListModel& m = page->List().Model();
+    const std::string caption = ZQLoadString(static_cast<int>(page->GetCaptionId()));
+    for (int r = 0; r < m.GetRowCount(); ++r)
+      rows[caption + "\t" + std::to_string(m.GetRow(r).data)] = NamesOf(m, r, kPaneNaming);
+  }
+  return rows;
+}
+
+// The target item's rows `keys` selected again, for its pane.
+void SelectKeys(CZQRandomUser& u, const std::vector<uint32_t>& keys) {
+  CZQVwBaseList* list = u.UpperList();
+  if (!list) return;
+  std::vector<int> rows;
+  for (uint32_t key : keys)
+    if (const int row = list->List().FindItemData(key); row >= 0) rows.push_back(row);
+  ZQRunCommand([&] { u.SelectRows(rows); });
 }
 
 // The rows of the shown list by key.
@@ -113,12 +153,14 @@ void RunPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& p
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"copy-change-paste", 18,
                    [](SZQStep& s) {
-                     const bool tree = ZQDraw::Chance(35);
-                     DrawPart(s, "copy", tree ? "tree-copy" : "list-copy");
+                     const std::string kind = *rc::gen::weightedElement<std::string>(
+                         {{30, "tree-copy"}, {45, "list-copy"}, {25, "pane-copy"}});
+                     DrawPart(s, "copy", kind);
                      // The user copies something: rows of the list, an item the
-                     // tree lets copy.
-                     if (tree) s.Set("copy.pick", "enabled");
+                     // tree lets copy, correlations of the pane.
+                     if (kind == "tree-copy") s.Set("copy.pick", "enabled");
                      if (s.Get("copy.rows") == "none") s.Set("copy.rows", ZQDraw::Open());
+                     if (s.Get("copy.corrs") == "none") s.Set("copy.corrs", ZQDraw::Open());
                      DrawPart(s, "change",
                               *rc::gen::weightedElement<std::string>({{2, "none"},
                                                                       {4, "list-delete"},
@@ -130,8 +172,17 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                                                                       {1, "compact"}}));
                      // Most changes are made where the copy was taken.
                      s.Set("change.there", ZQDraw::Chance(70) ? "1" : "0");
-                     DrawPart(s, "paste", ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
+                     // Correlations are pasted onto rows of a list.
+                     DrawPart(s, "paste", kind != "pane-copy" && ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
                      s.Set("paste.pick", "enabled");
+                     if (kind == "pane-copy") {
+                       // Most correlations are pasted onto other rows of the list
+                       // they were copied in.
+                       s.Set("paste.pick", "any");
+                       s.Set("paste.there", ZQDraw::Chance(70) ? "1" : "0");
+                       s.Set("paste.sort", "none");
+                       if (s.Get("paste.rows") == "none") s.Set("paste.rows", ZQDraw::Open());
+                     }
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      // The copy, with what it copied.
@@ -141,7 +192,17 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      RunPart(u, s, "copy", copy, copied);
                      if (!copied.ran) return;
                      out.ran = true;
-                     if (CZQVwBaseList* list = u.UpperList()) {
+                     const bool pane = copy.verb == "pane-copy";
+                     if (pane) {
+                       // The selected rows of the page copied from.
+                       CZQVwCorrs* corrs = u.Lower();
+                       CZQPgBase* page = corrs ? corrs->GetActiveCorrPage() : nullptr;
+                       if (page) {
+                         const CZQListModel& m = page->List().Model();
+                         for (int r = 0; r < m.GetRowCount(); ++r)
+                           if (m.GetRow(r).selected) names.push_back(NamesOf(m, r, kPaneNaming));
+                       }
+                     } else if (CZQVwBaseList* list = u.UpperList()) {
                        const CZQListModel& m = list->List();
                        for (int r = 0; r < m.GetRowCount(); ++r)
                          if (copy.verb == "tree-copy" || m.GetRow(r).selected) names.push_back(NamesOf(m, r));
@@ -153,12 +214,14 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                        SZQStepOutcome changed;
                        RunPart(u, s, "change", change, changed);
                      }
-                     // The paste, onto an item that offers it.
+                     // The paste, onto an item that offers it (correlations: onto
+                     // rows of an item's list, whose pane takes them).
                      SZQStep paste = Part(s, "paste");
+                     if (pane && paste.Get("there") == "1" && u.FindPath(copy.Get("item"))) paste.Set("item", copy.Get("item"));
                      Item target = u.PickItem(paste, "item", [&](Item i) {
                        CZQNodeBase* node = u.NodeOf(i);
                        const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
-                       return node && node->IsPasteEnabled() &&
+                       return node && (pane || node->IsPasteEnabled()) &&
                               (paste.verb == "tree-paste" || (row && row->shape != EZQViewShape::Form));
                      });
                      if (!target) {
@@ -174,6 +237,15 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      const std::string targetPath = paste.Get("item");
                      ZQRunCommand([&] { u.Select(target); });
                      const std::map<uint32_t, Names> rowsBefore = ShownRows(u);
+                     // Correlations go to the rows the paste selects: their pane
+                     // before, with the rows chosen now.
+                     std::vector<uint32_t> targetKeys;
+                     std::map<std::string, Names> paneBefore;
+                     if (pane && u.UpperList()) {
+                       for (int r : u.PickRows(paste, "rows")) targetKeys.push_back(u.UpperList()->List().GetRow(r).data);
+                       SelectKeys(u, targetKeys);
+                       paneBefore = PaneRows(u);
+                     }
                      SZQStepOutcome pasted;
                      RunPart(u, s, "paste", paste, pasted);
                      // The paste is what the step is drawn for: it counts as run
@@ -186,11 +258,18 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      std::vector<Names> added;
                      if (Item at = u.FindPath(targetPath)) {
                        ZQRunCommand([&] { u.Select(at); });
-                       for (const auto& [key, row] : ShownRows(u))
-                         if (!rowsBefore.count(key)) added.push_back(row);
+                       if (pane) {
+                         // The correlations the paste added to the rows it was made on.
+                         SelectKeys(u, targetKeys);
+                         for (const auto& [key, row] : PaneRows(u))
+                           if (!paneBefore.count(key)) added.push_back(row);
+                       } else {
+                         for (const auto& [key, row] : ShownRows(u))
+                           if (!rowsBefore.count(key)) added.push_back(row);
+                       }
                      }
                      for (Item i : u.Items()) {
-                       if (itemsBefore.count(u.PathOf(i))) continue;
+                       if (pane || itemsBefore.count(u.PathOf(i))) continue;
                        CZQNodeBase* node = u.NodeOf(i);
                        if (!node || !ZQFindNodeView(*node)) continue;
                        ZQRunCommand([&] { u.Select(i); });

@@ -21,6 +21,7 @@
 #include "core/ZQStrings.h"
 #include "tests/random/ZQRandomForms.h"
 #include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomStores.h"
 #include "tests/random/ZQRandomUser.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseForm.h"
@@ -225,8 +226,13 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      // pasted as held: nothing to add, nothing to say.
                      const bool held = u.ClipboardCorrsHeld();
                      ZQSetPasteSpecial(u, s);
+                     // The rows outside the paste's target stay as they are.
+                     const SZQStoreWatch watch = ZQWatchStore(u, s.Get("item"));
+                     SZQEdited target;
+                     for (uint32_t key : u.UpperList()->List().GetSelectedItemData()) target.rows.insert(std::to_string(key));
                      out.ran = u.Route(s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste);
                      out.expectChange = out.ran && !u.ClipboardCarriesNothing() && !held;
+                     if (out.ran) ZQCheckStore(u, watch, target, s.verb, out);
                    }});
   kinds.push_back({"list-add", 6,
                    [](SZQStep& s) {
@@ -272,7 +278,10 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      if (!CellValue(*list, s, row, column, value, text, differs)) return;
                      out.expectChange = differs;
                      out.ran = true;
+                     const SZQStoreWatch watch = ZQWatchStore(u, s.Get("item"));
+                     const SZQEdited edited{{}, {std::to_string(list->List().GetRow(row).data)}, list->List().GetHeaderText(column)};
                      ZQRunCommand([&] { list->UpdateItemData(row, column, value, text); });
+                     ZQCheckStore(u, watch, edited, s.verb, out);
                    }});
   // Ctrl+double click: one value stored into the cell of every selected row,
   // row after row, until one refuses it (the window's edit of several rows).
@@ -303,7 +312,12 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      bool differs = false;
                      if (!CellValue(*list, s, rows.front(), column, value, text, differs)) return;
                      std::vector<uint32_t> keys;
-                     for (int r : rows) keys.push_back(list->List().GetRow(r).data);
+                     SZQEdited edited{{}, {}, list->List().GetHeaderText(column)};
+                     for (int r : rows) {
+                       keys.push_back(list->List().GetRow(r).data);
+                       edited.rows.insert(std::to_string(keys.back()));
+                     }
+                     const SZQStoreWatch watch = ZQWatchStore(u, s.Get("item"));
                      out.ran = true;
                      ZQRunCommand([&] {
                        for (uint32_t key : keys) {
@@ -312,6 +326,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                          if (row >= 0 && !list->UpdateItemData(row, column, value, text)) break;
                        }
                      });
+                     ZQCheckStore(u, watch, edited, s.verb, out);
                    }});
   kinds.push_back({"drop-rows", 4,
                    [](SZQStep& s) {
@@ -482,6 +497,10 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      if (at < 0) return;
                      const SZQFormInput in = inputs[static_cast<size_t>(at)];
                      const std::string before = form->GetControlText(in.id);
+                     const SZQStoreWatch watch = ZQWatchStore(u, s.Get("item"));
+                     SZQEdited edited;
+                     edited.controls.insert(std::to_string(in.id));
+                     if (in.partner) edited.controls.insert(std::to_string(in.partner));
                      if (in.kind != SZQFormInput::List) s.Remove("entry");
                      if (in.kind != SZQFormInput::Edit) s.Remove("text");
                      if (in.kind != SZQFormInput::Button)
@@ -521,5 +540,6 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      s.note = "was \"" + before + "\"";
                      out.ran = true;
                      ZQRunCommand([&] { form->EditDone(static_cast<unsigned>(in.id)); });
+                     ZQCheckStore(u, watch, edited, s.verb, out);
                    }});
 }

@@ -182,13 +182,7 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("lock", ZQDraw::OneOf({"write", "write", "every"}));
                      // Shorter and longer than the engine's wait of two seconds.
                      s.Set("ms", ZQDraw::OneOf({"100", "500", "2300"}));
-                     const std::string verb = ZQDraw::OneOf(kLockedVerbs);
-                     s.Set("command", verb);
-                     if (const SZQStepKind* kind = ZQFindStepKind(verb)) {
-                       SZQStep part;
-                       kind->draw(part);
-                       for (const auto& [k, v] : part.args) s.Set(k, v);
-                     }
+                     ZQDraw::Command(s, ZQDraw::OneOf(kLockedVerbs));
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      const SZQStepKind* kind = ZQFindStepKind(s.Get("command"));

@@ -19,6 +19,7 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomForms.h"
 #include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomStores.h"
 #include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQJobFixture.h"
@@ -29,21 +30,6 @@
 namespace {
 
 using Item = CZQRandomUser::Item;
-
-// What the shown view of the selected item shows: a form's controls by id,
-// a list's cells by row key and column header.
-std::map<std::string, std::string> ShownTexts(CZQRandomUser& u) {
-  std::map<std::string, std::string> texts;
-  if (CZQVwBaseForm* form = u.UpperForm()) {
-    for (const SZQFormInput& in : ZQFormInputs(*form)) texts[std::to_string(in.id)] = form->GetControlText(in.id);
-  } else if (CZQVwBaseList* list = u.UpperList()) {
-    const CZQListModel& m = list->List();
-    for (int r = 0; r < m.GetRowCount(); ++r)
-      for (int c = 0; c < m.GetColumnCount(); ++c)
-        texts[std::to_string(m.GetRow(r).data) + "\t" + m.GetHeaderText(c)] = m.GetText(r, c);
-  }
-  return texts;
-}
 
 // Whether a column takes part in a reference (it refers to a number, or is a
 // number referred to): a value there would name another row.
@@ -110,7 +96,7 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      if (!item) return;
                      const std::string path = s.Get("item");
                      ZQRunCommand([&] { u.Select(item); });
-                     const std::map<std::string, std::string> before = ShownTexts(u);
+                     const std::map<std::string, std::string> before = ZQShownTexts(u);
                      unsigned seed = static_cast<unsigned>(s.GetInt("choice"));
                      const auto pick = [&seed](size_t n) -> size_t {
                        seed = seed * 1103515245u + 12345u;
@@ -180,7 +166,7 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                        if (item) ZQRunCommand([&] { u.Select(item); });
                        SZQOutsideValue unseen{cell.table, cell.key, cell.column, value, path, {}};
                        if (item)
-                         for (const auto& [shown, text] : ShownTexts(u)) {
+                         for (const auto& [shown, text] : ZQShownTexts(u)) {
                            const auto was = before.find(shown);
                            if (was == before.end() || was->second != text)
                              unseen.shownBy.push_back(shown.substr(shown.find('\t') + 1));

@@ -23,6 +23,7 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/random/ZQRandomSecondDoc.h"
 #include "tests/random/ZQRandomStep.h"
 #include "tests/support/ZQPanelSim.h"
 #include "tests/support/ZQPanelSimJob.h"
@@ -180,24 +181,40 @@ void CZQRandomTreeDialogs::RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType
 
 // ---- the session ----
 
-CZQRandomUser::CZQRandomUser() {
-  // The program's profile file, as the program keys it, which another
-  // program on this machine shares; each session starts it empty.
-  theApp.SetProfileKey(false);
-  std::filesystem::remove(theApp.GetProfile().GetPath());
-  theApp.GetProfile().Reload();
+const std::string& CZQRandomUser::ProfileFirst(const std::string& shared) {
+  // A second program reads the profile the first keeps before it opens the
+  // job database that profile names.
+  if (!shared.empty()) {
+    theApp.SetProfileKey(false);
+    theApp.GetProfile().Reload();
+    if (theApp.GetProfile().GetProfileName().empty()) theApp.GetProfile().SetProfileName("ZQConfig");
+  }
+  return shared;
+}
+
+CZQRandomUser::CZQRandomUser(const std::string& shared) : copy(ProfileFirst(shared)) {
+  if (shared.empty()) {
+    // The program's profile file, as the program keys it, which another
+    // program on this machine shares; each session starts it empty.
+    theApp.SetProfileKey(false);
+    std::filesystem::remove(theApp.GetProfile().GetPath());
+    theApp.GetProfile().Reload();
+    if (theApp.GetProfile().GetProfileName().empty()) theApp.GetProfile().SetProfileName("ZQConfig");
+    theApp.GetProfile().WriteInt("Jobs", "Brand", 1);
+  }
   CZQProfile& profile = theApp.GetProfile();
   // The settings in their file, as the program keeps them.
-  if (profile.GetProfileName().empty()) profile.SetProfileName("ZQConfig");
-  profile.WriteInt("Jobs", "Brand", 1);
   theApp.ReadBrand();
   theApp.ReadProductMask(std::string("127"));
   theApp.ForgetLabelWarnings();
-  for (const char* folder : {"BuildFilePath", "BackupPath", "MdbFilePath", "ExportPath", "ImportPath"})
-    profile.WriteString("Folders", folder, m_files.Path());
-  profile.Remove("Misc", "KeepLatestVer");
-  profile.Remove("Jobs", "LastSelected");
-  profile.Remove("Jobs", "LastSort");
+  // The second program finds the settings as the first left them.
+  if (shared.empty()) {
+    for (const char* folder : {"BuildFilePath", "BackupPath", "MdbFilePath", "ExportPath", "ImportPath"})
+      profile.WriteString("Folders", folder, m_files.Path());
+    profile.Remove("Misc", "KeepLatestVer");
+    profile.Remove("Jobs", "LastSelected");
+    profile.Remove("Jobs", "LastSort");
+  }
 
   shell.doc = &doc;
   // The builds of Export Job, Validate and Send show their warnings in the

@@ -150,12 +150,17 @@ struct SZQOutsideValue {
 // The simulated panel with the program's link to it.
 struct SZQRandomPanel;
 
+class CZQSecondDocument;
+
 class CZQRandomUser {
 public:
   using Item = IZQTreeSink::Item;
   enum class EPane { Tree, Upper, Lower };
 
-  CZQRandomUser();
+  // A session on a private copy of the sample job database, with a profile
+  // of its own; with a folder, a second program's session on the job
+  // database of that folder and the profile the first program keeps.
+  explicit CZQRandomUser(const std::string& shared = std::string());
   ~CZQRandomUser();
   CZQRandomUser(const CZQRandomUser&) = delete;
   CZQRandomUser& operator=(const CZQRandomUser&) = delete;
@@ -247,6 +252,9 @@ public:
   CZQRandomTreeDialogs dialogs;
   CZQJobTreeCmds cmds{tree, dialogs};
   CZQRandomWarnings warnings;
+  // The second program on the same job database and profile (the step
+  // "second-document"), started when a step first needs it.
+  std::unique_ptr<CZQSecondDocument> second;
 
   // The running step: the dialogs take their values from it.
   void SetStep(SZQStep* step) {
@@ -256,6 +264,8 @@ public:
   }
 
 private:
+  // The profile made ready before the job database opens; `shared` again.
+  static const std::string& ProfileFirst(const std::string& shared);
   // The views of a node as the right-hand panes show them.
   void ShowNode(CZQNodeBase& node);
   void ShowEmpty();

@@ -1,0 +1,89 @@
+#include "tests/random/ZQRandomStores.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/ui/ZQCmdGuard.h"
+#include "tests/random/ZQRandomForms.h"
+#include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomUser.h"
+#include "views/ZQVwBaseForm.h"
+#include "views/ZQVwBaseList.h"
+#include "views/ZQVwSettingsForm.h"
+
+namespace {
+
+// "key\theader" apart.
+std::pair<std::string, std::string> RowAndHeader(const std::string& shown) {
+  const size_t tab = shown.find('\t');
+  if (tab == std::string::npos) return {std::string(), shown};
+  return {shown.substr(0, tab), shown.substr(tab + 1)};
+}
+
+// The columns whose store chooses what the row is (a device, a process
+// type, an option, what a display item shows): the other fields of the row
+// take that choice's defaults.
+const char* const kChoosing[] = {"Device", "Type", "Options", "Assignment"};
+
+bool Chooses(const std::string& header) {
+  return std::find(std::begin(kChoosing), std::end(kChoosing), header) != std::end(kChoosing);
+}
+
+// The form's controls that are disabled or hidden.
+std::set<std::string> OffControls(CZQRandomUser& u) {
+  std::set<std::string> off;
+  auto* settings = dynamic_cast<CZQVwSettingsForm*>(u.UpperForm());
+  if (settings)
+    for (const SZQFormInput& in : ZQFormInputs(*settings))
+      if (!settings->IsControlEnabled(in.id) || !settings->IsControlShown(in.id)) off.insert(std::to_string(in.id));
+  return off;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ZQShownTexts(CZQRandomUser& u) {
+  std::map<std::string, std::string> texts;
+  if (CZQVwBaseForm* form = u.UpperForm()) {
+    for (const SZQFormInput& in : ZQFormInputs(*form)) texts[std::to_string(in.id)] = form->GetControlText(in.id);
+  } else if (CZQVwBaseList* list = u.UpperList()) {
+    const CZQListModel& m = list->List();
+    for (int r = 0; r < m.GetRowCount(); ++r)
+      for (int c = 0; c < m.GetColumnCount(); ++c)
+        texts[std::to_string(m.GetRow(r).data) + "\t" + m.GetHeaderText(c)] = m.GetText(r, c);
+  }
+  return texts;
+}
+
+SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item) { return {item, ZQShownTexts(u), OffControls(u)}; }
+
+void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited& edited, const std::string& verb,
+                  SZQStepOutcome& out) {
+  // The job as the database holds it now.
+  ZQRunCommand([&] { u.doc.RefreshAll(); });
+  const CZQRandomUser::Item item = u.FindPath(before.item);
+  if (!item) return;  // the store renamed the item: it is not told apart
+  ZQRunCommand([&] { u.Select(item); });
+  const std::map<std::string, std::string> after = ZQShownTexts(u);
+  const std::set<std::string> offAfter = OffControls(u);
+  std::set<std::string> afterRows;
+  for (const auto& [shown, text] : after) afterRows.insert(RowAndHeader(shown).first);
+  for (const auto& [shown, text] : before.texts) {
+    const auto [row, header] = RowAndHeader(shown);
+    if (edited.controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
+    const bool editedRow = edited.rows.count(row) > 0;
+    if (editedRow && (edited.header.empty() || header == edited.header || Chooses(edited.header))) continue;
+    if (!edited.header.empty() && edited.rows.empty() && header == edited.header) continue;
+    const auto now = after.find(shown);
+    // A row whose key the store changed (its address) is told apart by
+    // nothing but its key: only the edited rows may go.
+    if (now == after.end() && editedRow) continue;
+    if (now != after.end() && now->second == text) continue;
+    const std::string where = row.empty() ? "control " + header : editedRow ? "\"" + header + "\" of the edited row"
+                                                                          : "\"" + header + "\" of another row";
+    out.found.push_back({"store-reach", verb + " changed " + (row.empty() ? std::string("another control") : where),
+                         "in " + before.item + ", " + where + (row.empty() ? "" : " (row " + row + ")") +
+                             " read \"" + text + "\", after the store " +
+                             (now == after.end() ? std::string("the row is gone") : "\"" + now->second + "\"")});
+    return;
+  }
+}
