@@ -125,7 +125,8 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      {
                        CZQSqliteDb db(u.copy.JobDbPath(), true);
                        const CZQDbTables tables(db);
-                       for (const auto& [name, t] : tables.Tables()) {
+                       for (const auto& [name, shared] : tables.Tables()) {
+                         const CZQDbTables::STable& t = *shared;
                          if (t.jobColumn < 0 || t.versionColumn < 0) continue;
                          for (const auto& [key, row] : t.rows) {
                            if (std::atoll(row[static_cast<size_t>(t.jobColumn)].c_str()) != job ||
