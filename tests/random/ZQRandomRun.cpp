@@ -129,7 +129,10 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
     rc::state::runAll(commands, SModel{}, session);
     const auto played = std::chrono::steady_clock::now();
     g_run->seconds["steps"] += std::chrono::duration<double>(played - started).count();
-    if (!session.IsEnded()) Judge(session, session.End());
+    // While a fault met at a step is shrunk, the end checks are left out:
+    // the shrink looks for the fewest steps that meet it.
+    const bool shrinkingAStep = !g_run->target.empty() && g_run->shrunk.finding.step >= 0;
+    if (!session.IsEnded() && !shrinkingAStep) Judge(session, session.End());
     g_run->seconds["end"] += std::chrono::duration<double>(std::chrono::steady_clock::now() - played).count();
   };
   rc::detail::TestParams params;
