@@ -5,7 +5,8 @@
 // step of its own kind, run with the arguments the step holds under its
 // prefix ("copy.", "change.", "paste."). The rows the paste adds name items
 // that were copied, by what names them for the user (tag, device, label,
-// assignment), or the paste adds nothing (it is refused with a message).
+// assignment; for rows of the correlations pane also the loop and address
+// of the circuit), or the paste adds nothing (it is refused with a message).
 #include <rapidcheck.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "corrpages/ZQPgBase.h"
+#include "corrpages/ZQVwCorrs.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomSteps.h"
@@ -27,17 +30,35 @@ using Item = CZQRandomUser::Item;
 // A row by the texts that name its item, by column header.
 using Names = std::map<std::string, std::string>;
 
-// The columns that name an item for the user, and that a copy carries.
-const char* const kNaming[] = {"Tag", "Tag (Line1)", "Tag (Line2)", "Device", "Zone Label", "Assignment"};
+// The columns that name an item for the user, and that a copy carries. A
+// row of the correlations pane links an item that stays where it is: its
+// loop and address name it too.
+const std::vector<std::string> kNaming = {"Tag", "Tag (Line1)", "Tag (Line2)", "Device", "Zone Label", "Assignment"};
+const std::vector<std::string> kPaneNaming = {"Tag", "Device", "Zone Label", "Type", "Lp", "Addr"};
 
-Names NamesOf(const CZQListModel& m, int row) {
+Names NamesOf(const CZQListModel& m, int row, const std::vector<std::string>& naming = kNaming) {
   Names names;
   for (int c = 0; c < m.GetColumnCount(); ++c) {
     const std::string header = m.GetHeaderText(c);
-    for (const char* n : kNaming)
+    for (const std::string& n : naming)
       if (header == n) names[header] = m.GetText(row, c);
   }
   return names;
+}
+
+// The rows of the pane's page of the caption by key, the page made active;
+// none when the pane shows no such page.
+std::map<uint32_t, Names> PaneRows(CZQRandomUser& u, unsigned caption) {
+  std::map<uint32_t, Names> rows;
+  CZQVwCorrs* pane = u.Lower();
+  for (int i = 0; pane && i < pane->GetPageCount(); ++i) {
+    if (pane->GetPage(i)->GetCaptionId() != caption) continue;
+    ZQRunCommand([&] { pane->ActivatePageAt(i); });
+    CZQListModel& m = pane->GetPage(i)->List().Model();
+    for (int r = 0; r < m.GetRowCount(); ++r) rows[m.GetRow(r).data] = NamesOf(m, r, kPaneNaming);
+    break;
+  }
+  return rows;
 }
 
 // The rows of the shown list by key.
@@ -113,12 +134,14 @@ void RunPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& p
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"copy-change-paste", 18,
                    [](SZQStep& s) {
-                     const bool tree = ZQDraw::Chance(35);
-                     DrawPart(s, "copy", tree ? "tree-copy" : "list-copy");
-                     // The user copies something: rows of the list, an item the
-                     // tree lets copy.
-                     if (tree) s.Set("copy.pick", "enabled");
+                     const std::string copyVerb = *rc::gen::weightedElement<std::string>(
+                         {{7, "tree-copy"}, {8, "list-copy"}, {5, "pane-copy"}});
+                     DrawPart(s, "copy", copyVerb);
+                     // The user copies something: rows of the list or of the
+                     // pane, an item the tree lets copy.
+                     if (copyVerb == "tree-copy") s.Set("copy.pick", "enabled");
                      if (s.Get("copy.rows") == "none") s.Set("copy.rows", ZQDraw::Open());
+                     if (s.Get("copy.corrs") == "none") s.Set("copy.corrs", ZQDraw::Open());
                      DrawPart(s, "change",
                               *rc::gen::weightedElement<std::string>({{2, "none"},
                                                                       {4, "list-delete"},
@@ -141,7 +164,19 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      RunPart(u, s, "copy", copy, copied);
                      if (!copied.ran) return;
                      out.ran = true;
-                     if (CZQVwBaseList* list = u.UpperList()) {
+                     // Rows of the pane are pasted as links to the items they
+                     // name: they show on the same page of the item pasted onto.
+                     const bool pane = copy.verb == "pane-copy";
+                     unsigned caption = 0;
+                     if (pane) {
+                       CZQVwCorrs* lower = u.Lower();
+                       CZQPgBase* page = lower ? lower->GetActiveCorrPage() : nullptr;
+                       if (!page) return;
+                       caption = page->GetCaptionId();
+                       CZQListModel& m = page->List().Model();
+                       for (int r = 0; r < m.GetRowCount(); ++r)
+                         if (m.GetRow(r).selected) names.push_back(NamesOf(m, r, kPaneNaming));
+                     } else if (CZQVwBaseList* list = u.UpperList()) {
                        const CZQListModel& m = list->List();
                        for (int r = 0; r < m.GetRowCount(); ++r)
                          if (copy.verb == "tree-copy" || m.GetRow(r).selected) names.push_back(NamesOf(m, r));
@@ -173,7 +208,7 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      }();
                      const std::string targetPath = paste.Get("item");
                      ZQRunCommand([&] { u.Select(target); });
-                     const std::map<uint32_t, Names> rowsBefore = ShownRows(u);
+                     const std::map<uint32_t, Names> rowsBefore = pane ? PaneRows(u, caption) : ShownRows(u);
                      SZQStepOutcome pasted;
                      RunPart(u, s, "paste", paste, pasted);
                      // The paste is what the step is drawn for: it counts as run
@@ -186,10 +221,11 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      std::vector<Names> added;
                      if (Item at = u.FindPath(targetPath)) {
                        ZQRunCommand([&] { u.Select(at); });
-                       for (const auto& [key, row] : ShownRows(u))
+                       for (const auto& [key, row] : pane ? PaneRows(u, caption) : ShownRows(u))
                          if (!rowsBefore.count(key)) added.push_back(row);
                      }
                      for (Item i : u.Items()) {
+                       if (pane) break;
                        if (itemsBefore.count(u.PathOf(i))) continue;
                        CZQNodeBase* node = u.NodeOf(i);
                        if (!node || !ZQFindNodeView(*node)) continue;
