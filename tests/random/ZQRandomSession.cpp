@@ -256,6 +256,7 @@ const SReach kReaches[] = {
     {"convert", EReach::Any},     {"compare", EReach::Any},     {"build-old", EReach::Any},
     {"outside", EReach::Any},     {"outside-job", EReach::Any}, {"get", EReach::Any},
     {"modify-mode", EReach::Any}, {"unseen-value", EReach::Any}, {"second-program", EReach::Any},
+    {"unseen-store", EReach::Any},
 };
 
 // The verbs whose commands may delete a job version: Delete, Restore (the
@@ -275,7 +276,12 @@ EReach ReachOf(const std::string& verb) {
 }
 
 // The steps that store what the user typed or chose into the shown rows.
-bool IsStore(const std::string& verb) { return verb == "form" || verb == "cell" || verb == "cells"; }
+bool IsStore(const std::string& verb) {
+  return verb == "form" || verb == "cell" || verb == "cells" || verb == "unseen-store";
+}
+
+// The steps whose field edited is a control of a form.
+bool StoresAControl(const std::string& verb) { return verb == "form" || verb == "unseen-store"; }
 
 }  // namespace
 
@@ -371,7 +377,7 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
       ++it;
       continue;
     }
-    const std::string edited = verb == "form" ? s.Get("control") : s.Get("column");
+    const std::string edited = StoresAControl(verb) ? s.Get("control") : s.Get("column");
     const bool shows = std::find(it->shownBy.begin(), it->shownBy.end(), edited) != it->shownBy.end();
     // Another item's view may show the row too: only the item that was
     // looked at is known.

@@ -148,7 +148,7 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      if (cells.empty()) return;
                      // A few cells are tried: the first whose value the view shows is
                      // kept (else the last, which no control of the view shows).
-                     constexpr int kAttempts = 3;
+                     const int kAttempts = s.Has("attempts") ? s.GetInt("attempts") : 3;
                      for (int attempt = 0; attempt < kAttempts; ++attempt) {
                        const SCell cell = cells[pick(cells.size())];
                        const std::string value = UnseenValue(cell.value, static_cast<unsigned>(pick(1000)));
