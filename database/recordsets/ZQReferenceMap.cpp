@@ -341,21 +341,33 @@ std::string DanglingRows(const SZQReference& r, const std::string& version) {
 
 }  // namespace
 
-std::vector<std::string> CZQReferenceMap::FindDanglingReferences(CZQDatabase& db, int16_t jobID,
-                                                                 int16_t versionNo) const {
+std::vector<std::string> CZQReferenceMap::FindDanglingReferences(CZQDatabase& db, int16_t jobID, int16_t versionNo,
+                                                                 const std::set<std::string>* tables) const {
   std::vector<std::string> findings;
   const bool all = jobID == ZQ_NO_JOB;
   const std::string version =
       all ? std::string("1 = 1") : ZQFormat("r.[JobID] = %d AND r.[VersionNo] = %d", jobID, versionNo);
+  const auto among = [tables](const std::string& table) {
+    return !tables || std::any_of(tables->begin(), tables->end(), [&](const std::string& t) { return SameName(t, table); });
+  };
   for (const SZQReference& r : m_refs) {
+    if (!among(r.table) && !among(r.refTable)) continue;
     const std::string sql = "SELECT r.[JobID], r.[VersionNo], r." + Q(r.column) + DanglingRows(r, version);
     for (const auto& row : Rows(db, sql))
       findings.push_back(ZQFormat("%s.%s = %lld in job %lld version %lld names no %s.%s", r.table.c_str(),
                                   r.column.c_str(), row[2], row[0], row[1], r.refTable.c_str(),
                                   r.refColumn.c_str()));
   }
-  for (const auto& row : Rows(db, "SELECT count(*) FROM pragma_foreign_key_check"))
-    if (row[0] > 0) findings.push_back(ZQFormat("%lld rows break a foreign key", row[0]));
+  const auto foreignKeys = [&](const std::string& from) {
+    for (const auto& row : Rows(db, "SELECT count(*) FROM " + from))
+      if (row[0] > 0) findings.push_back(ZQFormat("%lld rows break a foreign key", row[0]));
+  };
+  if (!tables) foreignKeys("pragma_foreign_key_check");
+  else
+    for (std::string t : *tables) {
+      for (size_t at = t.find('\''); at != std::string::npos; at = t.find('\'', at + 2)) t.insert(at, 1, '\'');
+      foreignKeys("pragma_foreign_key_check('" + t + "')");
+    }
   return findings;
 }
 

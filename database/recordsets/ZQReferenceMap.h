@@ -55,6 +55,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,7 +139,11 @@ public:
   // Every referring value of a job version (jobID 0x8000: of the whole
   // database) that is no sentinel and names no existing row, and every row
   // that breaks a foreign key; one line of text each, none when consistent.
-  std::vector<std::string> FindDanglingReferences(CZQDatabase& db, int16_t jobID, int16_t versionNo) const;
+  // With `tables`, only the references held by a row of one of them or
+  // naming one, and the foreign keys those tables hold: what a change of
+  // the rows of these tables alone can break.
+  std::vector<std::string> FindDanglingReferences(CZQDatabase& db, int16_t jobID, int16_t versionNo,
+                                                  const std::set<std::string>* tables = nullptr) const;
   // Mends every referring value of a job version that is no sentinel and
   // names no existing row as a delete of the named row would have: the row
   // is deleted (cascade, following chains) or its value becomes the

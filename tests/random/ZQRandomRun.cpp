@@ -31,8 +31,10 @@ struct SRunState {
   std::map<std::string, std::pair<long long, long long>> verbs;
   // Where the time went: a session's start, its steps, its end checks.
   std::map<std::string, double> seconds;
-  // The contents of the versions whose end checks passed.
+  // The contents of the versions whose end checks passed, and of those
+  // whose pages did.
   std::set<size_t> checked;
+  std::set<size_t> paged;
   int sequences = 0;
   long long steps = 0;
 };
@@ -111,6 +113,8 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
     CZQRandomUser user;
     SZQSessionOptions sessionOptions = options.session;
     sessionOptions.checked = &g_run->checked;
+    sessionOptions.paged = &g_run->paged;
+    sessionOptions.seconds = &g_run->seconds;
     CZQRandomSession session(user, sessionOptions);
     // Every sequence is drawn at the run's full size: its length is even
     // from one step to the longest (RapidCheck would grow the size from
@@ -125,7 +129,10 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
     rc::state::runAll(commands, SModel{}, session);
     const auto played = std::chrono::steady_clock::now();
     g_run->seconds["steps"] += std::chrono::duration<double>(played - started).count();
-    if (!session.IsEnded()) Judge(session, session.End());
+    // While a fault met at a step is shrunk, the end checks are left out:
+    // the shrink looks for the fewest steps that meet it.
+    const bool shrinkingAStep = !g_run->target.empty() && g_run->shrunk.finding.step >= 0;
+    if (!session.IsEnded() && !shrinkingAStep) Judge(session, session.End());
     g_run->seconds["end"] += std::chrono::duration<double>(std::chrono::steady_clock::now() - played).count();
   };
   rc::detail::TestParams params;

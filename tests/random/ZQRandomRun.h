@@ -49,7 +49,9 @@ struct SZQRunResult {
   // (the others found nothing to work on, or their command disabled).
   std::map<std::string, std::pair<long long, long long>> verbs;
   // Seconds spent: "start" (the sessions' starts), "steps", "end" (the end
-  // checks), and "verb <verb>" for each verb's steps with their checks.
+  // checks), "verb <verb>" for each verb's steps with their checks, and the
+  // parts of the steps ("step command", "step rows", ...) and of the end
+  // checks ("end build", "end archive", ...).
   std::map<std::string, double> time;
   bool Passed() const { return findings.empty(); }
 };

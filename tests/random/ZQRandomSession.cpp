@@ -63,11 +63,27 @@ std::string FaultSite(const std::string& text) {
 
 }  // namespace
 
+// Adds the seconds of its life to an entry of the session's times.
+class CZQRandomSession::CTimer {
+public:
+  CTimer(const CZQRandomSession& session, const char* what)
+      : m_seconds(session.m_options.seconds), m_what(what), m_start(std::chrono::steady_clock::now()) {}
+  ~CTimer() {
+    if (m_seconds) (*m_seconds)[m_what] += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  }
+  CTimer(const CTimer&) = delete;
+  CTimer& operator=(const CTimer&) = delete;
+
+private:
+  std::map<std::string, double>* m_seconds;
+  const char* m_what;
+  std::chrono::steady_clock::time_point m_start;
+};
+
 CZQRandomSession::CZQRandomSession(CZQRandomUser& user, const SZQSessionOptions& options)
     : m_user(user), m_options(options) {
   DataVersion();
-  CZQSqliteDb db(m_user.copy.JobDbPath(), true);
-  m_pTables = std::make_unique<CZQDbTables>(db);
+  m_pTables = std::make_unique<CZQDbTables>(*m_pWatch);
 }
 
 CZQRandomSession::~CZQRandomSession() = default;
@@ -79,8 +95,17 @@ std::string CZQRandomSession::FileStamp() const {
          std::to_string(st.st_mtim.tv_nsec);
 }
 
+std::string CZQRandomSession::FileIdentity() const {
+  struct stat st {};
+  if (stat(m_user.copy.JobDbPath().c_str(), &st) != 0) return std::string();
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 long long CZQRandomSession::DataVersion() {
-  if (!m_pWatch) m_pWatch = std::make_unique<CZQSqliteDb>(m_user.copy.JobDbPath(), true);
+  if (!m_pWatch) {
+    m_watched = FileIdentity();
+    m_pWatch = std::make_unique<CZQSqliteDb>(m_user.copy.JobDbPath(), true);
+  }
   return m_pWatch->Int("PRAGMA data_version");
 }
 
@@ -110,6 +135,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   {
     CZQExpectAsserts traps;
     try {
+      const CTimer timer(*this, "step command");
       kind->run(u, step, out);
     } catch (const std::exception& e) {
       findings.push_back({"exception", step.verb, e.what(), index});
@@ -156,12 +182,19 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
   // another file in place: the connection that watched the step still reads
   // the one before.
   const bool rowsRead = changed || FileStamp() != stampBefore;
-  // A connection of its own for the checks and the next step: a restore or
-  // a compaction replaces the file under the one that watched this step.
-  m_pWatch.reset();
+  // A file put in place of the one the connection watched (a restore, a
+  // compaction) is watched by a connection of its own from now on; the
+  // engine tells the connection of any change of the file it has open.
+  if (FileIdentity() != m_watched) {
+    m_pWatch.reset();
+    m_children.clear();
+    m_bWholeChecked = false;
+  }
   DataVersion();
+  m_changedTables.reset();
   // Whether a row changed: the data version does not see a file put in
   // place, the rows do.
+  const CTimer rowsTimer(*this, "step rows");
   const bool rowsChanged =
       rowsRead && CheckRows(findings, index, step, out, {openBefore, {u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()}});
   const std::pair<int16_t, int16_t> openAfter{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
@@ -179,9 +212,15 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     findings.push_back({"silent", step.verb, "the command changed nothing and said nothing", index});
   const auto t0 = std::chrono::steady_clock::now();
   // The database's soundness changes only with its rows.
-  if (rowsRead) CheckDatabase(findings, index);
+  if (rowsRead) {
+    const CTimer timer(*this, "step database");
+    CheckDatabase(findings, index);
+  }
   const auto t1 = std::chrono::steady_clock::now();
-  CheckDocument(findings, index);
+  {
+    const CTimer timer(*this, "step document");
+    CheckDocument(findings, index);
+  }
   const auto t2 = std::chrono::steady_clock::now();
   if (std::getenv("ZQ_RANDOM_VERBOSE"))
     std::fprintf(stderr, "      checks: database %.0f ms, document %.0f ms\n",
@@ -217,7 +256,7 @@ const SReach kReaches[] = {
     {"convert", EReach::Any},     {"compare", EReach::Any},     {"build-old", EReach::Any},
     {"outside", EReach::Any},     {"outside-job", EReach::Any}, {"get", EReach::Any},
     {"modify-mode", EReach::Any}, {"unseen-value", EReach::Any}, {"second-program", EReach::Any},
-    {"second-document", EReach::Any},
+    {"second-document", EReach::Any}, {"unseen-store", EReach::Any},
 };
 
 // The verbs whose commands may delete a job version: Delete, Restore (the
@@ -238,7 +277,12 @@ EReach ReachOf(const std::string& verb) {
 }
 
 // The steps that store what the user typed or chose into the shown rows.
-bool IsStore(const std::string& verb) { return verb == "form" || verb == "cell" || verb == "cells"; }
+bool IsStore(const std::string& verb) {
+  return verb == "form" || verb == "cell" || verb == "cells" || verb == "unseen-store";
+}
+
+// The steps whose field edited is a control of a form.
+bool StoresAControl(const std::string& verb) { return verb == "form" || verb == "unseen-store"; }
 
 }  // namespace
 
@@ -263,12 +307,22 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
                                  const SZQStepOutcome& out, const std::vector<std::pair<int16_t, int16_t>>& open) {
   std::unique_ptr<CZQDbTables> after;
   try {
-    after = std::make_unique<CZQDbTables>(*m_pWatch);
+    after = std::make_unique<CZQDbTables>(*m_pWatch, m_pTables.get());
   } catch (const std::exception& e) {
     findings.push_back({"integrity", "open", e.what(), step});
     return true;
   }
   const std::vector<CZQDbTables::SChange> changes = m_pTables->Diff(*after);
+  // The tables whose rows changed: the database's soundness is checked
+  // where they can have broken it (a table gone: everywhere).
+  m_changedTables.emplace();
+  for (const CZQDbTables::SChange& c : changes) {
+    if (!after->Table(c.table)) {
+      m_changedTables.reset();
+      break;
+    }
+    m_changedTables->insert(c.table);
+  }
   const std::string verb = CommandOf(s);
   // A failure under a lock is shown and leaves every row as it was.
   bool lockFailed = false;
@@ -324,7 +378,7 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
       ++it;
       continue;
     }
-    const std::string edited = verb == "form" ? s.Get("control") : s.Get("column");
+    const std::string edited = StoresAControl(verb) ? s.Get("control") : s.Get("column");
     const bool shows = std::find(it->shownBy.begin(), it->shownBy.end(), edited) != it->shownBy.end();
     // Another item's view may show the row too: only the item that was
     // looked at is known.
@@ -362,20 +416,41 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
   return !changes.empty();
 }
 
+std::optional<std::set<std::string>> CZQRandomSession::TablesToCheck() {
+  // The whole database once; then the tables whose rows changed, with the
+  // tables whose foreign keys name them.
+  if (!m_bWholeChecked || !m_changedTables) return std::nullopt;
+  if (m_children.empty())
+    for (const auto& key : m_pWatch->Rows("SELECT m.[name], k.[table] FROM sqlite_master AS m, "
+                                          "pragma_foreign_key_list(m.[name]) AS k WHERE m.[type] = 'table'"))
+      m_children[key.at(1)].insert(key.at(0));
+  std::set<std::string> tables = *m_changedTables;
+  for (const std::string& t : *m_changedTables)
+    if (const auto children = m_children.find(t); children != m_children.end())
+      tables.insert(children->second.begin(), children->second.end());
+  return tables;
+}
+
 void CZQRandomSession::CheckDatabase(std::vector<SZQFinding>& findings, int step) {
+  std::optional<std::set<std::string>> tables;
   try {
     CZQSqliteDb& db = *m_pWatch;
+    tables = TablesToCheck();
     const auto integrity = db.Rows("PRAGMA integrity_check");
     if (integrity.empty() || integrity[0].empty() || integrity[0][0] != "ok")
       findings.push_back({"integrity", "integrity_check", integrity.empty() ? "" : integrity[0][0], step});
-    const auto keys = db.Rows("PRAGMA foreign_key_check");
+    std::vector<std::vector<std::string>> keys;
+    if (!tables) keys = db.Rows("PRAGMA foreign_key_check");
+    for (const std::string& t : tables ? *tables : std::set<std::string>())
+      if (keys.empty()) keys = db.Rows("SELECT * FROM pragma_foreign_key_check(?1)", {t});
     if (!keys.empty()) findings.push_back({"reference", "foreign key of [" + keys[0][0] + "]", keys[0][0], step});
   } catch (const std::exception& e) {
     findings.push_back({"integrity", "open", e.what(), step});
   }
   try {
-    const std::vector<std::string> dangling =
-        CZQReferenceMap::Get().FindDanglingReferences(m_user.copy.Db(), ZQ_NO_JOB, ZQ_NO_VERSION);
+    const std::vector<std::string> dangling = CZQReferenceMap::Get().FindDanglingReferences(
+        m_user.copy.Db(), ZQ_NO_JOB, ZQ_NO_VERSION, tables ? &*tables : nullptr);
+    if (findings.empty()) m_bWholeChecked = true;
     if (!dangling.empty()) {
       std::string site = dangling.front();
       // The referring column names the fault; the numbers name the case.
@@ -434,8 +509,8 @@ std::vector<SZQFinding> CZQRandomSession::End() {
   for (const auto& [job, version] : versions) {
     bool exists = false;
     try {
-      CZQSqliteDb db(m_user.copy.JobDbPath(), true);
-      exists = db.Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, version}, 0) > 0;
+      DataVersion();
+      exists = m_pWatch->Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, version}, 0) > 0;
     } catch (const std::exception&) {
     }
     if (!exists) continue;
@@ -447,15 +522,32 @@ std::vector<SZQFinding> CZQRandomSession::End() {
     if (!findings.empty()) break;
     if (m_options.checked) m_options.checked->insert(content);
   }
-  // The printed pages last, once every other check of the end has held.
+  // The printed pages last, once every other check of the end has held;
+  // not again for a version whose pages were printed from the same rows.
   for (const auto& [job, version] : versions)
-    if (findings.empty()) ZQCheckPages(m_user, job, version, findings);
+    if (findings.empty()) {
+      const size_t key = m_options.paged ? PagesKey(job, version) : 0;
+      if (m_options.paged && m_options.paged->count(key)) continue;
+      const CTimer timer(*this, "end pages");
+      ZQCheckPages(m_user, job, version, findings);
+      if (m_options.paged && findings.empty()) m_options.paged->insert(key);
+    }
   return findings;
+}
+
+size_t CZQRandomSession::PagesKey(int16_t job, int16_t version) const {
+  // The version's name is printed on its pages, and the reference tables
+  // give the texts of its codes.
+  std::string text = std::to_string(job) + "|" + std::to_string(version) + "|" + std::to_string(ContentOf(job, version));
+  for (const auto& [name, table] : m_pTables->Tables())
+    if (table->jobColumn < 0) text += "|" + name + ":" + std::to_string(table->digest);
+  return std::hash<std::string>{}(text);
 }
 
 size_t CZQRandomSession::ContentOf(int16_t job, int16_t version) const {
   std::string text;
-  for (const auto& [name, table] : m_pTables->Tables()) {
+  for (const auto& [name, shared] : m_pTables->Tables()) {
+    const CZQDbTables::STable& table = *shared;
     // The version's rows, and its job's own (the product, the brand).
     if (table.jobColumn < 0) continue;
     text += "[" + name + "]";
@@ -484,6 +576,7 @@ void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZ
     CZQRandomWarnings ok;  // the warnings answered OK
     data.SetWarningsPrompt(&ok);
     try {
+      const CTimer timer(*this, "end build");
       built = data.ValidateLatest(job, version, false, false);
     } catch (const CZQError& e) {
       error = e.GetErrorMessage();
@@ -500,14 +593,24 @@ void CZQRandomSession::CheckVersion(int16_t job, int16_t version, std::vector<SZ
       findings.push_back({"build", "refused silently", "Build " + name + " refused and said nothing"});
     return;
   }
-  if (const auto copy = ExportAndImport(job, version, "zq7job", findings))
-    CompareBuilds({job, version}, *copy, "archive-round-trip", findings);
+  std::optional<SVersion> copy;
+  {
+    const CTimer timer(*this, "end archive");
+    copy = ExportAndImport(job, version, "zq7job", findings);
+  }
+  if (copy) CompareBuilds({job, version}, *copy, "archive-round-trip", findings);
   if (!findings.empty()) return;
-  if (const auto copy = ExportAndImport(job, version, "mdb", findings))
-    CompareBuilds({job, version}, *copy, "mdb-round-trip", findings);
+  {
+    const CTimer timer(*this, "end database");
+    copy = ExportAndImport(job, version, "mdb", findings);
+  }
+  if (copy) CompareBuilds({job, version}, *copy, "mdb-round-trip", findings);
   if (!findings.empty() || !m_options.sendAndGet || !withPanel) return;
-  if (const auto copy = SendAndGet(job, version, findings))
-    CompareBuilds({job, version}, *copy, "send-get-round-trip", findings);
+  {
+    const CTimer timer(*this, "end panel");
+    copy = SendAndGet(job, version, findings);
+  }
+  if (copy) CompareBuilds({job, version}, *copy, "send-get-round-trip", findings);
 }
 
 std::optional<CZQRandomSession::SVersion> CZQRandomSession::ExportAndImport(int16_t job, int16_t version,
@@ -564,7 +667,10 @@ std::optional<CZQRandomSession::SVersion> CZQRandomSession::SendAndGet(int16_t j
   CZQRandomUser& u = m_user;
   const std::string name = CZQJobInfo::FormatJobName(job, version);
   // A version that cannot be built for a panel has no panel to go to.
-  if (!u.ConnectPanel(job, version)) return std::nullopt;
+  {
+    const CTimer timer(*this, "end panel connect");
+    if (!u.ConnectPanel(job, version)) return std::nullopt;
+  }
   SZQStep dialogs;
   dialogs.verb = "end";
   dialogs.Set("by", "random");
@@ -578,13 +684,19 @@ std::optional<CZQRandomSession::SVersion> CZQRandomSession::SendAndGet(int16_t j
   CZQExpectAsserts traps;
   u.prompt.Clear();
   u.prompt.SetAnswers("");
-  ZQRunCommand([&] {
-    u.doc.SetActiveJob(job, version);
-    u.doc.OnSendJob();
-  });
+  {
+    const CTimer timer(*this, "end panel send");
+    ZQRunCommand([&] {
+      u.doc.SetActiveJob(job, version);
+      u.doc.OnSendJob();
+    });
+  }
   if (u.prompt.WasShown(207)) {
     u.prompt.Clear();
-    ZQRunCommand([&] { u.doc.OnGetJob(); });
+    {
+      const CTimer timer(*this, "end panel get");
+      ZQRunCommand([&] { u.doc.OnGetJob(); });
+    }
     const SVersion open{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
     if (u.prompt.WasShown(206) && open != SVersion{job, version}) {
       copy = open;
@@ -598,13 +710,17 @@ std::optional<CZQRandomSession::SVersion> CZQRandomSession::SendAndGet(int16_t j
   }
   if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), "Send Job and Get Job of " + name});
   CheckMessages(findings, 0, -1, ("Send Job and Get Job of " + name).c_str());
-  u.DisconnectPanel();
+  {
+    const CTimer timer(*this, "end panel disconnect");
+    u.DisconnectPanel();
+  }
   u.SetStep(nullptr);
   return findings.empty() ? copy : std::nullopt;
 }
 
 void CZQRandomSession::CompareBuilds(SVersion original, SVersion copy, const char* oracle,
                                      std::vector<SZQFinding>& findings) {
+  const CTimer timer(*this, "end compare");
   const std::string what = CZQJobInfo::FormatJobName(original.first, original.second) + " against " +
                            CZQJobInfo::FormatJobName(copy.first, copy.second);
   CZQExpectAsserts traps;

@@ -47,6 +47,13 @@ struct SZQSessionOptions {
   // (their rows, as a hash): a version of the same rows is not checked
   // again. None: every version is checked.
   std::set<size_t>* checked = nullptr;
+  // The versions whose printed pages held in sessions before (their name,
+  // rows and the reference tables, as a hash): not printed again. None:
+  // every version is printed.
+  std::set<size_t>* paged = nullptr;
+  // Where the session's seconds went, by part of its checks (none: not
+  // kept).
+  std::map<std::string, double>* seconds = nullptr;
 };
 
 class CZQRandomSession {
@@ -73,9 +80,12 @@ public:
   const std::set<std::pair<int16_t, int16_t>>& Touched() const { return m_touched; }
 
 private:
+  class CTimer;
   // The oracles after a step.
   void CheckMessages(std::vector<SZQFinding>& findings, size_t from, int step, const char* what);
   void CheckDatabase(std::vector<SZQFinding>& findings, int step);
+  // The tables the database checks look at after a step; none: every one.
+  std::optional<std::set<std::string>> TablesToCheck();
   void CheckDocument(std::vector<SZQFinding>& findings, int step);
   // The verb whose command the step runs (a lock step's command).
   static std::string CommandOf(const SZQStep& s);
@@ -86,10 +96,14 @@ private:
   long long DataVersion();
   // The job database file's identity, size and time of change.
   std::string FileStamp() const;
+  // The job database file's identity alone (device and inode).
+  std::string FileIdentity() const;
   // The end checks of one version.
   void CheckVersion(int16_t job, int16_t version, std::vector<SZQFinding>& findings, bool withPanel);
   // The hash of the rows of a version (without their job and version).
   size_t ContentOf(int16_t job, int16_t version) const;
+  // The hash of what the pages of a version print from.
+  size_t PagesKey(int16_t job, int16_t version) const;
   using SVersion = std::pair<int16_t, int16_t>;
   // An export of the version in a format, imported again: the new version,
   // of the same job or (a job without a GUID) of a new one; none when
@@ -102,6 +116,13 @@ private:
   CZQRandomUser& m_user;
   SZQSessionOptions m_options;
   std::unique_ptr<CZQSqliteDb> m_pWatch;  // reads the data version across a step, then the rows after it
+  std::string m_watched;                  // the identity of the file m_pWatch has open
+  // The tables whose rows the last step changed (none: not known), the
+  // tables whose foreign keys name each table, and whether the whole
+  // database was found sound since m_pWatch opened it.
+  std::optional<std::set<std::string>> m_changedTables;
+  std::map<std::string, std::set<std::string>> m_children;
+  bool m_bWholeChecked = false;
   std::unique_ptr<CZQDbTables> m_pTables;  // every row, as the last step left them
   std::vector<SZQStep> m_log;
   std::set<std::pair<int16_t, int16_t>> m_touched;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tests/random/ZQRandomUser.h"
+
 namespace ZQDraw {
 
 std::string TextOf(int limit);
@@ -112,6 +114,7 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddSecondDocSteps(k);
     ZQAddImageSteps(k);
     ZQAddFileSteps(k);
+    ZQAddStoreUnseenSteps(k);
     return k;
   }();
   return kinds;
@@ -121,4 +124,39 @@ const SZQStepKind* ZQFindStepKind(const std::string& verb) {
   for (const SZQStepKind& kind : ZQStepKinds())
     if (verb == kind.verb) return &kind;
   return nullptr;
+}
+
+// The step's part under `prefix` as a step of its own kind.
+SZQStep ZQStepPart(const SZQStep& s, const std::string& prefix) {
+  SZQStep part;
+  part.verb = s.Get(prefix);
+  for (const auto& [k, v] : s.args)
+    if (k.size() > prefix.size() + 1 && k.compare(0, prefix.size() + 1, prefix + ".") == 0)
+      part.args.emplace_back(k.substr(prefix.size() + 1), v);
+  return part;
+}
+
+void ZQDrawStepPart(SZQStep& s, const std::string& prefix, const std::string& verb) {
+  s.Set(prefix, verb);
+  const SZQStepKind* kind = ZQFindStepKind(verb);
+  if (!kind) return;
+  SZQStep part;
+  kind->draw(part);
+  for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
+}
+
+// Runs the part as its own step would run (its dialogs and answers), then
+// writes the choices it made back under the prefix.
+void ZQRunStepPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& part, SZQStepOutcome& out) {
+  const SZQStepKind* kind = ZQFindStepKind(part.verb);
+  if (!kind) return;
+  u.SetStep(&part);
+  u.prompt.SetAnswers(part.Get("answers"));
+  u.dialogs.loop.reset();
+  u.dialogs.display.reset();
+  kind->run(u, part, out);
+  u.SetStep(&s);
+  for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
+  if (!part.note.empty() || !out.ran)
+    s.note += (s.note.empty() ? "" : "; ") + prefix + ": " + (out.ran ? part.note : "not run");
 }

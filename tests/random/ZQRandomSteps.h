@@ -80,6 +80,15 @@ void Command(SZQStep& step, const std::string& verb);
 // picks one of n (0 when none), the same sequence on every replay.
 std::function<size_t(size_t)> ZQSeededPick(unsigned seed);
 
+// A step made of steps of other kinds, each with its arguments under a
+// prefix ("copy.rows"): the part under `prefix` as a step of its own kind;
+// the part drawn as its kind draws it; the part run as its own step would run
+// (its dialogs and answers), the choices it made written back under the
+// prefix.
+SZQStep ZQStepPart(const SZQStep& s, const std::string& prefix);
+void ZQDrawStepPart(SZQStep& s, const std::string& prefix, const std::string& verb);
+void ZQRunStepPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& part, SZQStepOutcome& out);
+
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
@@ -92,6 +101,7 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddFileSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddStoreUnseenSteps(std::vector<SZQStepKind>& kinds);
 
 // A job an earlier release made of the oldest product, brought in by Import
 // Job of its job database (the step's "loops" and "choice" shape it): the run

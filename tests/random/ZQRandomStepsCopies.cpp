@@ -113,41 +113,6 @@ std::string Text(const Names& names) {
   return text;
 }
 
-// The step's part under `prefix` as a step of its own kind.
-SZQStep Part(const SZQStep& s, const std::string& prefix) {
-  SZQStep part;
-  part.verb = s.Get(prefix);
-  for (const auto& [k, v] : s.args)
-    if (k.size() > prefix.size() + 1 && k.compare(0, prefix.size() + 1, prefix + ".") == 0)
-      part.args.emplace_back(k.substr(prefix.size() + 1), v);
-  return part;
-}
-
-void DrawPart(SZQStep& s, const std::string& prefix, const std::string& verb) {
-  s.Set(prefix, verb);
-  const SZQStepKind* kind = ZQFindStepKind(verb);
-  if (!kind) return;
-  SZQStep part;
-  kind->draw(part);
-  for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
-}
-
-// Runs the part as its own step would run (its dialogs and answers), then
-// writes the choices it made back under the prefix.
-void RunPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& part, SZQStepOutcome& out) {
-  const SZQStepKind* kind = ZQFindStepKind(part.verb);
-  if (!kind) return;
-  u.SetStep(&part);
-  u.prompt.SetAnswers(part.Get("answers"));
-  u.dialogs.loop.reset();
-  u.dialogs.display.reset();
-  kind->run(u, part, out);
-  u.SetStep(&s);
-  for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
-  if (!part.note.empty() || !out.ran)
-    s.note += (s.note.empty() ? "" : "; ") + prefix + ": " + (out.ran ? part.note : "not run");
-}
-
 }  // namespace
 
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
@@ -155,13 +120,13 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                    [](SZQStep& s) {
                      const std::string kind = *rc::gen::weightedElement<std::string>(
                          {{30, "tree-copy"}, {45, "list-copy"}, {25, "pane-copy"}});
-                     DrawPart(s, "copy", kind);
+                     ZQDrawStepPart(s, "copy", kind);
                      // The user copies something: rows of the list, an item the
                      // tree lets copy, correlations of the pane.
                      if (kind == "tree-copy") s.Set("copy.pick", "enabled");
                      if (s.Get("copy.rows") == "none") s.Set("copy.rows", ZQDraw::Open());
                      if (s.Get("copy.corrs") == "none") s.Set("copy.corrs", ZQDraw::Open());
-                     DrawPart(s, "change",
+                     ZQDrawStepPart(s, "change",
                               *rc::gen::weightedElement<std::string>({{2, "none"},
                                                                       {4, "list-delete"},
                                                                       {2, "tree-delete"},
@@ -173,7 +138,7 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      // Most changes are made where the copy was taken.
                      s.Set("change.there", ZQDraw::Chance(70) ? "1" : "0");
                      // Correlations are pasted onto rows of a list.
-                     DrawPart(s, "paste", kind != "pane-copy" && ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
+                     ZQDrawStepPart(s, "paste", kind != "pane-copy" && ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
                      s.Set("paste.pick", "enabled");
                      if (kind == "pane-copy") {
                        // Most correlations are pasted onto other rows of the list
@@ -186,10 +151,10 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      // The copy, with what it copied.
-                     SZQStep copy = Part(s, "copy");
+                     SZQStep copy = ZQStepPart(s, "copy");
                      SZQStepOutcome copied;
                      std::vector<Names> names;
-                     RunPart(u, s, "copy", copy, copied);
+                     ZQRunStepPart(u, s, "copy", copy, copied);
                      if (!copied.ran) return;
                      out.ran = true;
                      const bool pane = copy.verb == "pane-copy";
@@ -208,15 +173,15 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                          if (copy.verb == "tree-copy" || m.GetRow(r).selected) names.push_back(NamesOf(m, r));
                      }
                      // The change.
-                     SZQStep change = Part(s, "change");
+                     SZQStep change = ZQStepPart(s, "change");
                      if (change.verb != "none") {
                        if (s.Get("change.there") == "1" && change.Has("item")) change.Set("item", copy.Get("item"));
                        SZQStepOutcome changed;
-                       RunPart(u, s, "change", change, changed);
+                       ZQRunStepPart(u, s, "change", change, changed);
                      }
                      // The paste, onto an item that offers it (correlations: onto
                      // rows of an item's list, whose pane takes them).
-                     SZQStep paste = Part(s, "paste");
+                     SZQStep paste = ZQStepPart(s, "paste");
                      if (pane && paste.Get("there") == "1" && u.FindPath(copy.Get("item"))) paste.Set("item", copy.Get("item"));
                      Item target = u.PickItem(paste, "item", [&](Item i) {
                        CZQNodeBase* node = u.NodeOf(i);
@@ -247,7 +212,7 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                        paneBefore = PaneRows(u);
                      }
                      SZQStepOutcome pasted;
-                     RunPart(u, s, "paste", paste, pasted);
+                     ZQRunStepPart(u, s, "paste", paste, pasted);
                      // The paste is what the step is drawn for: it counts as run
                      // when the paste ran.
                      out.expectChange = pasted.expectChange;

@@ -4,7 +4,8 @@
 // changes go by the tables' layouts: the identity of another product and
 // firmware -1, a list without its end word, a lookup that points past the
 // data, an interval definition that starts at range 0, an all-zero table,
-// a count at and past the table's limit, a field set across its range.
+// a count at and past the table's limit, a table that holds fewer entries
+// than other tables point into, a field set across its range.
 //
 // Oracles of the step: a Get Job that accepts the image makes a version that
 // builds back to the panel's bytes, table by table, unless a message of the
@@ -201,6 +202,25 @@ const SImage kImages[] = {
        name = t.name;
        return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " entries" +
               (past ? " past the limit" : " at the limit");
+     }},
+    {"short",
+     [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string&) -> std::string {
+       // A table that other tables point into (ranges, circuit lists,
+       // lookups) holding fewer entries than they use: its count cut, the
+       // entries past it left as they were. A refusal may name the table
+       // that points past it.
+       std::vector<const STable*> data;
+       for (const char* part : {"Ranges", "Ckts", "Lookup", "List"})
+         for (const STable* t : Named(tables, part))
+           if (sim.GetTable(t->node, t->cfgId)->active > 1) data.push_back(t);
+       if (data.empty()) return "";
+       const STable& t = *data[pick(data.size())];
+       auto table = *sim.GetTable(t.node, t.cfgId);
+       const uint16_t was = table.active;
+       table.active = static_cast<uint16_t>(1 + pick(size_t{was} - 1));
+       sim.SetTable(t.node, t.cfgId, table);
+       return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " of its " +
+              std::to_string(was) + " entries";
      }},
     {"field",
      [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string& name) -> std::string {

@@ -111,7 +111,8 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      {
                        CZQSqliteDb db(u.copy.JobDbPath(), true);
                        const CZQDbTables tables(db);
-                       for (const auto& [name, t] : tables.Tables()) {
+                       for (const auto& [name, shared] : tables.Tables()) {
+                         const CZQDbTables::STable& t = *shared;
                          if (t.jobColumn < 0 || t.versionColumn < 0) continue;
                          for (const auto& [key, row] : t.rows) {
                            if (std::atoll(row[static_cast<size_t>(t.jobColumn)].c_str()) != job ||
@@ -133,7 +134,7 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      if (cells.empty()) return;
                      // A few cells are tried: the first whose value the view shows is
                      // kept (else the last, which no control of the view shows).
-                     constexpr int kAttempts = 3;
+                     const int kAttempts = s.Has("attempts") ? s.GetInt("attempts") : 3;
                      for (int attempt = 0; attempt < kAttempts; ++attempt) {
                        const SCell cell = cells[pick(cells.size())];
                        const std::string value = UnseenValue(cell.value, static_cast<unsigned>(pick(1000)));

@@ -3,10 +3,17 @@
 // is told row by row and column by column. A row belongs to the job and
 // version its JobID and VersionNo columns name (a table without them belongs
 // to no job: the reference tables).
+//
+// A state read after another reads again only the tables whose rows differ
+// from that one's: a digest of each table's rows (every value with its type,
+// in no particular order), computed by the engine, tells them; the tables of
+// equal digest and definition are shared with the state before.
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +32,9 @@ public:
     std::vector<int> keyColumns;
     // The key (the primary key's values, else the row id) and the values.
     std::map<std::string, std::vector<std::string>> rows;
+    // The table's definition as stored, and the digest of its rows.
+    std::string sql;
+    uint64_t digest = 0;
   };
 
   // A row added (no `before`), removed (no `after`) or changed.
@@ -40,9 +50,12 @@ public:
   };
 
   CZQDbTables() = default;
-  explicit CZQDbTables(CZQSqliteDb& db);
+  explicit CZQDbTables(CZQSqliteDb& db) : CZQDbTables(db, nullptr) {}
+  // The rows now, where a table of the same definition and digest as in
+  // `before` (when given) is taken from there unread.
+  CZQDbTables(CZQSqliteDb& db, const CZQDbTables* before);
 
-  const std::map<std::string, STable>& Tables() const { return m_tables; }
+  const std::map<std::string, std::shared_ptr<const STable>>& Tables() const { return m_tables; }
   const STable* Table(const std::string& name) const;
   // A value of a row; null when the table, the row or the column is absent.
   const std::string* Value(const std::string& table, const std::string& key, const std::string& column) const;
@@ -50,5 +63,5 @@ public:
   std::vector<SChange> Diff(const CZQDbTables& after) const;
 
 private:
-  std::map<std::string, STable> m_tables;
+  std::map<std::string, std::shared_ptr<const STable>> m_tables;
 };

@@ -1,0 +1,39 @@
+// A value stored from outside that the item's view cannot show, then a store
+// of a field of the same item's form: the store must leave the value as it
+// is, unless the field edited shows it (the oracle of the values stored
+// from outside after every step). The two parts are steps of their own
+// kinds ("unseen-value", "form"), run on one item with their arguments under
+// "unseen." and "form.".
+#include <string>
+#include <vector>
+
+#include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomUser.h"
+
+void ZQAddStoreUnseenSteps(std::vector<SZQStepKind>& kinds) {
+  kinds.push_back({"unseen-store", 3,
+                   [](SZQStep& s) {
+                     ZQDrawStepPart(s, "unseen", "unseen-value");
+                     ZQDrawStepPart(s, "form", "form");
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // Cells are tried until one that the form of the item
+                     // shows is found, as the user's eye would look there.
+                     SZQStep unseen = ZQStepPart(s, "unseen");
+                     unseen.Set("attempts", "12");
+                     SZQStepOutcome stored;
+                     const size_t before = u.unseen.size();
+                     ZQRunStepPart(u, s, "unseen", unseen, stored);
+                     if (!stored.ran || u.unseen.size() == before) return;
+                     out.ran = true;
+                     // The store, on the item whose view was looked at.
+                     SZQStep form = ZQStepPart(s, "form");
+                     form.Set("item", unseen.Get("item"));
+                     SZQStepOutcome edited;
+                     ZQRunStepPart(u, s, "form", form, edited);
+                     // What the oracle compares: the item and the field edited.
+                     s.Set("item", form.Get("item"));
+                     s.Set("control", form.Get("control"));
+                     out.found = edited.found;
+                   }});
+}
