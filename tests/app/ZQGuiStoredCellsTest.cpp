@@ -22,6 +22,7 @@
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQListRowOf.h"
+#include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct SStoredCell {
   const char* findText;
   int column;        // the cell that shows the stored value
   const char* shown; // its text
+  bool editable = true;  // whether a cell of the row has an editor
 };
 void PrintTo(const SStoredCell& c, std::ostream* os) { *os << c.name; }
 
@@ -95,6 +97,23 @@ const SStoredCell kCells[] = {
     {"a level past the last", 1, "Loop 1",
      "UPDATE InputCircuits SET DaySens = 200, NightSens = 40 WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 0",
      ZQLoopCol::Tag1, "Lobby Smoke", ZQLoopCol::Sens, nullptr},
+    // The display adders of job 1's LCD annunciator (CPU 1): the "96 LED
+    // Frame" (frame 1) shows LED groups 21 and 22 of "Lobby Smoke" first;
+    // the base adder's switches are common controls, shown, not edited.
+    {"display item tag past the editor's length", 1, "96 LED Frame",
+     "UPDATE LedDefinitions SET Tag = '" ZQ_LONG_TAG "' WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 21",
+     ZQAdderCol::Idx, "0", ZQAdderCol::Tag, nullptr},
+    {"display item of LED type 200", 1, "96 LED Frame",
+     "UPDATE LedDefinitions SET LedType = 200 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 21", ZQAdderCol::Idx,
+     "0", ZQAdderCol::Type, nullptr},
+    {"common control of switch code 250", 1, "Base Control/Annun.",
+     "UPDATE SwComCtrl SET Switch = 250 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 0 AND "
+     "SwitchNo = 8",
+     ZQAdderCol::Idx, "0", ZQAdderCol::Assignment, nullptr, false},
+    {"common control of switch type 99", 1, "Base Control/Annun.",
+     "UPDATE SwComCtrl SET SwType = 99 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 0 AND "
+     "SwitchNo = 9",
+     ZQAdderCol::Idx, "1", ZQAdderCol::Assignment, nullptr, false},
     // The hazard zone of the groups job (a copy of job 1 as a ZQ-6400-AP).
     {"hazard zone delays past their ranges", kZQGroupsJob, "Hazard Zones",
      "UPDATE HazardZones SET Delay = 500, SoakDelay = 32767, ManReleaseDelay = -1 WHERE JobID = 11", 1,
@@ -150,7 +169,7 @@ TEST_P(StoredCellsGuiTest, AnUntouchedCellKeepsWhatAnotherProgramStored) {
     for (int n = 0; n < 3 && m_list->GetEditor(); ++n) Key(WXK_ESCAPE);
     EXPECT_EQ(m_list->GetEditor(), nullptr);
   }
-  EXPECT_GT(opened, 0) << "no cell of the row could be edited";
+  EXPECT_EQ(opened > 0, c.editable) << opened << " cells of the row opened an editor";
   EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), c.job, 1)), std::vector<std::string>{});
   const int now = m_list->FindItemData(key);
   ASSERT_GE(now, 0);
