@@ -556,6 +556,35 @@ TEST_F(CorrChainTest, TheAddDialogLeavesOutABypassLedWhoseCpuIsGone) {
   EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)), std::vector<std::string>{});
 }
 
+// The LEDs of the annunciator at CPU 33 whose CPU row (or frame row)
+// another program deleted: the Add dialog of a circuit's display page
+// offers the LEDs of the other annunciators, names the stored value once
+// and writes nothing.
+TEST_F(CorrChainTest, TheAddDialogOfACircuitLeavesOutTheLedsOfAGoneCpu) {
+  for (const char* gone : {"DELETE FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 33",
+                           "DELETE FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 33"}) {
+    SCOPED_TRACE(gone);
+    CZQDbTestCopy::ExecOn(copy.JobDbPath(), gone);
+    const CZQVersionSnapshot before(copy.JobDbPath(), 2, 1);
+    CZQNodeLoop loop(0, 1, 8, false);
+    CZQVwCorrs pane;
+    std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+    auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+    ASSERT_NE(circuits, nullptr);
+    circuits->SetNode(&loop);
+    circuits->InitView(&pane, nullptr);
+    SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+    prompt.Clear();
+    CZQListModel* display = AddDialogPage(*circuits, pane, 650);
+    ASSERT_NE(display, nullptr);
+    EXPECT_GT(display->GetRowCount(), 0);
+    for (int r = 0; r < display->GetRowCount(); ++r) EXPECT_NE(display->GetText(r, 0), "33") << r;
+    ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+    pane.CloseCorrDlg();
+    EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)), std::vector<std::string>{});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SChainCase>& info) { return ZQTestName(info.param.name); });
 
