@@ -400,10 +400,9 @@ void CZQPgDevDispCorrs::RefreshList() {
         "LedDefinitions.LedGrp = LedLookup.LedGrp AND %s ORDER BY LedDefinitions.LedGrp",
         VersionTerm("LedLookup", open).c_str(), filter.c_str()));
     for (const auto& led : leds) {
-      if (FrameType(open, led[0], led[1]) < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      // A LED whose CPU or frame another program deleted or gave a type of
+      // no adder is not offered; the stored value is named.
+      if (ListedAdderType(open, led[0], led[1]) < 0) continue;
       const uint32_t key = ZQDispRowKey(led[1], led[0], led[2], GetKind());
       const int row =
           rows.InsertRow(rows.GetRowCount(), key, std::vector<std::string>(static_cast<size_t>(rows.GetColumnCount())));

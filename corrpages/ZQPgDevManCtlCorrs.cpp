@@ -51,7 +51,7 @@ std::vector<uint8_t> Candidates(const CZQPgDevDispCorrs& page, bool output) {
 }
 
 // The keys of switches given as (CPUNo, FrameNo, SwitchNo) rows: the first
-// LED of each switch whose group has an LED type.
+// LED of each switch whose LED is in a group with an LED type.
 void SwitchKeys(const Rows& switches, const SZQJobVersionKey& job, const CZQPgDevDispCorrs& page,
                 std::vector<uint32_t>& keys) {
   const uint8_t kind = page.GetKind();
@@ -59,12 +59,10 @@ void SwitchKeys(const Rows& switches, const SZQJobVersionKey& job, const CZQPgDe
     const int frameType = CZQPgDevDispCorrs::FrameType(job, s[0], s[1]);
     if (page.ListedAdderType(job, s[0], s[1]) < 0) continue;
     const int led = CSetSYSFrameTypes::GetSwitchLed(static_cast<uint8_t>(frameType), static_cast<uint8_t>(s[2]), 0);
+    // A switch whose LED has no group (another program deleted its row) has
+    // nothing to show.
     const int ledType = CZQPgDevDispCorrs::LedType(job, s[0], s[1], led);
-    if (ledType < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
-    if (ledType == 0) continue;
+    if (ledType <= 0) continue;
     const uint32_t key = ZQDispRowKey(s[1], s[0], led, kind);
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   }

@@ -320,7 +320,9 @@ bool CZQVw640JobDetails::EditDone(unsigned controlId) {
     StoreCode(IDC_PORTPROTOCOL, row.m_PortProtocol);
     StoreCode(IDC_PORTBAUD, row.m_PortBaudRate);
     StoreCode(IDC_AGENCY, row.m_DevParamType);
-    StoreCode(IDC_NEWALARM, row.m_SubsAlarmTm);
+    // A stored time no entry has shows the first entry: untouched, the column
+    // keeps it.
+    row.m_SubsAlarmTm = static_cast<decltype(row.m_SubsAlarmTm)>(CodeToStore(IDC_NEWALARM, row.m_SubsAlarmTm));
     if (clock) row.m_ClockAdjust = static_cast<int16_t>(*clock);
     // Seconds the minutes shown stand for are kept (a panel may hold part
     // minutes); only other minutes are stored.

@@ -192,7 +192,11 @@ bool CZQVwDevLoop::FindOutput(int cktNo) {
 
 std::string CZQVwDevLoop::SensText(int devType, int v) {
   switch (devType) {
-    case 2304: case 2305: case 2312: return m_pCktLevels ? m_pCktLevels->GetLevelText(static_cast<uint8_t>(v)) : "";
+    case 2304: case 2305: case 2312:
+      // A level past the last (another program stored it) has no text, as
+      // a device level past the last has none.
+      if (!m_pCktLevels || v < 0 || v > CSetSYSCktLevels::kLastLevel) return "";
+      return m_pCktLevels->GetLevelText(static_cast<uint8_t>(v));
     case 2317: return ZQFormat("%i.%i mA", v / 10, v % 10);
     case 2321: case 2324: case 2325:
       if (v >= 10 && v <= 13) return "2.25% HOT";

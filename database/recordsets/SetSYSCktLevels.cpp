@@ -43,7 +43,7 @@ uint8_t CSetSYSCktLevels::GetLevel(int value) {
 
 int16_t CSetSYSCktLevels::GetValue(uint8_t level) {
   // A level read from a job's rows: none above 39 exists.
-  if (level > 39) throw NoLevel();
+  if (level > kLastLevel) throw NoLevel();
   if (!IsOpen()) OpenByValue();
   if (!FindFirstInt("Level", level)) throw NoLevel();
   return m_Value;

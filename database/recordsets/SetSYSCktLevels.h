@@ -14,6 +14,9 @@ public:
   std::string GetDefaultSQL() const override { return "[SYSCktLevels]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
+  // The last level there is.
+  static constexpr uint8_t kLastLevel = 39;
+
   // Opens every level sorted by value.
   bool OpenByValue();
   // The default level; an internal error and 0 when no row is the default.

@@ -524,6 +524,67 @@ TEST_F(CorrChainTest, AnAddedBypassLedGivesTheGroupTheLedGroupOffered) {
   EXPECT_EQ(pane.GetPage(page)->List().Model().GetText(0, 7), "27");
 }
 
+// A free bypass-zone LED on the annunciator at CPU 33 whose CPU row another
+// program deleted: the Add dialog offers the group's other LED, names the
+// stored value once and writes nothing.
+TEST_F(CorrChainTest, TheAddDialogLeavesOutABypassLedWhoseCpuIsGone) {
+  Exec("UPDATE BypGrps SET LEDGrp = -1 WHERE JobID = 2 AND VersionNo = 1 AND BypGrpNo = 1");
+  Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, Unbypass, "
+       "ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) SELECT JobID, VersionNo, 40, AllActive, Alert, "
+       "SomeActive, PreAlarm, Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble, 'Far Bypass', LedType "
+       "FROM LedDefinitions WHERE JobID = 2 AND VersionNo = 1 AND LedGrp = 27");
+  Exec("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (2, 1, 33, 1, 2, 40)");
+  CZQDbTestCopy::ExecOn(copy.JobDbPath(), "DELETE FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 33");
+  const CZQVersionSnapshot before(copy.JobDbPath(), 2, 1);
+  CZQNodeBypGrp node(false);
+  CZQVwCorrs pane;
+  CZQVwBypGrp view;
+  view.SetNode(&node);
+  view.InitView(&pane, nullptr);
+  const int row = RowOf(view, 1, "Lab Bypass");
+  ASSERT_GE(row, 0);
+  SelectAlone(view, row);
+  prompt.Clear();
+  CZQListModel* display = AddDialogPage(view, pane, 650);
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->GetRowCount(), 1);
+  EXPECT_EQ(display->GetText(0, 0), "1");
+  EXPECT_EQ(display->GetText(0, 7), "27");
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_NE(prompt.GetShown()[0].text.find("CPUType"), std::string::npos) << Shown();
+  pane.CloseCorrDlg();
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)), std::vector<std::string>{});
+}
+
+// The LEDs of the annunciator at CPU 33 whose CPU row (or frame row)
+// another program deleted: the Add dialog of a circuit's display page
+// offers the LEDs of the other annunciators, names the stored value once
+// and writes nothing.
+TEST_F(CorrChainTest, TheAddDialogOfACircuitLeavesOutTheLedsOfAGoneCpu) {
+  for (const char* gone : {"DELETE FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 33",
+                           "DELETE FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 33"}) {
+    SCOPED_TRACE(gone);
+    CZQDbTestCopy::ExecOn(copy.JobDbPath(), gone);
+    const CZQVersionSnapshot before(copy.JobDbPath(), 2, 1);
+    CZQNodeLoop loop(0, 1, 8, false);
+    CZQVwCorrs pane;
+    std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+    auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+    ASSERT_NE(circuits, nullptr);
+    circuits->SetNode(&loop);
+    circuits->InitView(&pane, nullptr);
+    SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+    prompt.Clear();
+    CZQListModel* display = AddDialogPage(*circuits, pane, 650);
+    ASSERT_NE(display, nullptr);
+    EXPECT_GT(display->GetRowCount(), 0);
+    for (int r = 0; r < display->GetRowCount(); ++r) EXPECT_NE(display->GetText(r, 0), "33") << r;
+    ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+    pane.CloseCorrDlg();
+    EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)), std::vector<std::string>{});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ListViews, CorrChainTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SChainCase>& info) { return ZQTestName(info.param.name); });
 

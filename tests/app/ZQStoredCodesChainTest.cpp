@@ -12,6 +12,8 @@
 
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
+#include "tests/support/ZQGroupsJob.h"
+#include "views/ZQVwDevLoop.h"
 
 namespace {
 
@@ -159,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, StoredCodesChainTest, ::testing::ValuesIn(k
 // The LED page of a bypass group shows what is there of a LED whose place
 // or whose group's definition another program took away: its CPU, frame,
 // LED and group, without adder and index or without type.
-class BypassLedChainTest : public ::testing::Test, public PasteDeleteChain {};
+class MissingRowsChainTest : public ::testing::Test, public PasteDeleteChain {};
 
-TEST_F(BypassLedChainTest, ShowsWhatIsThereOfAnIncompleteLed) {
+TEST_F(MissingRowsChainTest, ShowsWhatIsThereOfAnIncompleteLed) {
   struct Case {
     const char* name;
     const char* sql;
@@ -198,6 +200,25 @@ TEST_F(BypassLedChainTest, ShowsWhatIsThereOfAnIncompleteLed) {
     EXPECT_EQ(prompt.GetShown().size(), 0u) << Shown();
     CZQDbTestCopy::ExecOn(copy.JobDbPath(), c.undo);
   }
+}
+
+// A switch of a manual-control group whose LED another program deleted
+// (the groups job's group 1 turns "Elevator Recall" on; switch 3 of CPU 2's
+// frame 1 has no LED row): the switch pages of the circuit list the
+// switches that have an LED, nothing traps and nothing is written.
+TEST_F(MissingRowsChainTest, ASwitchWithoutItsLedIsLeftOffTheSwitchPages) {
+  ZQAddGroupsJob(copy.JobDbPath(), 1);
+  Exec("INSERT INTO SwManCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, CtrlGrp) VALUES (11, 1, 2, 1, 3, 1)");
+  Open(kZQGroupsJob, 1);
+  prompt.Clear();
+  SelectItem("Loop 1");
+  const CZQVersionSnapshot before = Snapshot(kZQGroupsJob);
+  SelectRows({"Elevator Recall"}, ZQLoopCol::Tag1);
+  const int page = PageOf(651);
+  ASSERT_GE(page, 0) << "no switch page";
+  for (int i = 0; i < pane->GetPageCount(); ++i) pane->ActivatePageAt(i);
+  EXPECT_EQ(pane->GetPage(page)->List().Model().GetRowCount(), 0);
+  EXPECT_EQ(before.Diff(Snapshot(kZQGroupsJob)), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -121,14 +121,21 @@ TEST_F(Vw640JobDetailsTest, ListsWithoutAChoiceKeepTheirStoredValues) {
   EXPECT_EQ(Option("AutoSigSilTm"), 600);
 }
 
-TEST_F(Vw640JobDetailsTest, AStoredNewAlarmOutsideTheListShowsAndStoresTheFirstEntry) {
+// A stored new-alarm time no entry has shows the first entry; a store of
+// another field keeps the stored time, a time the user chooses is stored.
+TEST_F(Vw640JobDetailsTest, AStoredNewAlarmOutsideTheListShowsTheFirstEntryAndIsKeptUntilChosen) {
   env.Exec("UPDATE Options SET SubsAlarmTm = 25 WHERE JobID = 1");
   Reload();
   EXPECT_EQ(Form().GetControlText(P::IDC_NEWALARM), "10");
   Form().SelectCode(P::IDC_STROBES, 6);
   ASSERT_TRUE(Form().EditDone(P::IDC_STROBES));
-  EXPECT_EQ(Option("SubsAlarmTm"), 10);
+  EXPECT_EQ(Option("SubsAlarmTm"), 25);
   EXPECT_EQ(Option("StrobeType"), 6);
+  ASSERT_TRUE(Form().EditDone(P::IDC_NEWALARM));
+  EXPECT_EQ(Option("SubsAlarmTm"), 25);
+  Form().SelectCode(P::IDC_NEWALARM, 30);
+  ASSERT_TRUE(Form().EditDone(P::IDC_NEWALARM));
+  EXPECT_EQ(Option("SubsAlarmTm"), 30);
 }
 
 TEST_F(Vw640JobDetailsTest, AutoSignalSilenceOffersOnlyTimesBeyondGeneralAlarmAndInhibit) {
