@@ -12,6 +12,7 @@
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/SetJob.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetSYSProducts.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -24,6 +25,7 @@
 #include "products/ZQProductLimits.h"
 #include "products/ZQSystemTypes.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
+#include "structs/ZQIOUConfigAdders.h"
 #include "structs/ZQLoopTableIds.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUFeatureFlags.h"
@@ -35,6 +37,21 @@ namespace {
 
 void TraceOpenSets(const char* what, const char* when) {
   theApp.Trace("%s open recordsets %s: %i, %i\n", what, when, CZQRecordset::s_nOpenSets, CZQRecordset::s_nMaxOpenSets);
+}
+
+// The circuit tables of the structure sets after product type 0 place the
+// circuits of an I/O loop 0's base adder alone: an adder after it, which
+// only a panel's or an archive's adder table brings into a version, names
+// circuits that no table of the version places. The adder table of loop 0
+// is named.
+constexpr uint8_t kIOLoop = 5;
+void CheckLoop0Adders(int16_t jobID, int16_t versionNo, uint8_t systemType) {
+  CSetLoopConfig loops;
+  if (!loops.OpenLoop(jobID, versionNo, 0) || loops.m_LoopType != kIOLoop) return;
+  CSetCktAdders adders;
+  if (!adders.OpenLoop(jobID, versionNo, 0, "AdderNo DESC") || adders.m_AdderNo == 0) return;
+  const CZQIOUConfigAdders table(jobID, versionNo, 2, systemType, loops.m_CPUNo, 0, 0);
+  throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, &table, adders.m_AdderNo - 1);
 }
 
 }  // namespace
@@ -208,6 +225,7 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   // none, is no version any command can use, with a structure set or not.
   CheckSystemType(jobID, versionNo, product, GetSystemType(jobID, versionNo));
   if (!HasStructureSet(product)) return;
+  if (product != 0 && theApp.GetDatabase()) CheckLoop0Adders(jobID, versionNo, GetSystemType(jobID, versionNo));
   const int32_t saved = g_bStructByteSwap;
   try {
     if (firmwareVersion == 0) firmwareVersion = static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product));

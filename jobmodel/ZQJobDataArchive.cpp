@@ -284,6 +284,11 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
     } catch (const CZQArchiveException& e) {
       DeleteStructs();
       theApp.Trace("CZQJobData::ImportStructs CArchiveException m_cause %i\n", static_cast<int>(e.GetCause()));
+      // The archive's own report says where the stream could not be read
+      // (the record's table, when a record stopped it); the refusal follows.
+      theApp.MessageBox(ZQFormat("The job archive cannot be read: %s.",
+                                 e.GetInfo().empty() ? "damaged data" : e.GetInfo().c_str()),
+                        ZQ_MB_OK | ZQ_MB_ICONERROR);
       throw CZQError(343, "", "");
     } catch (const CZQError&) {
       // A record of a table its class does not make, named by its header check.

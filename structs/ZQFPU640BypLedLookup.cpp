@@ -46,6 +46,11 @@ uint16_t CZQFPU640BypLedLookup::GetFirstLed(int position) const {
   return GetWord(m_Entries[position].Led1);
 }
 
+uint16_t CZQFPU640BypLedLookup::GetSecondLed(int position) const {
+  if (position < 0 || position >= m_nEntries || position >= MAX_ENTRIES) throw CZQError(210, this, "");
+  return GetWord(m_Entries[position].Led2);
+}
+
 void CZQFPU640BypLedLookup::GetBypassEntry(int position, int16_t& grpA, uint16_t& ledA, int16_t& grpB,
                                            uint16_t& ledB) const {
   if (position < 0 || position >= m_nEntries || position >= MAX_ENTRIES) throw CZQError(210, this, "");

@@ -48,6 +48,7 @@ public:
   // in the job version and gives them with the pair's LED indexes.
   void GetBypassEntry(int position, int16_t& grpA, uint16_t& ledA, int16_t& grpB, uint16_t& ledB) const;
   uint16_t GetFirstLed(int position) const;
+  uint16_t GetSecondLed(int position) const;
 
 private:
   void Preset();

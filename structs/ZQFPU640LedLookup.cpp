@@ -141,10 +141,12 @@ void CZQFPU640LedLookup::ExtractLeds() {
   // The [LedLookup] row of the LED at an index of this table (frame byte 0
   // is the own display, so frame numbers are one less): the LED stands on a
   // frame of the display, never on the own display.
-  const auto addLed = [&](uint16_t led, int16_t group) {
+  // The table that names the LED is named with it: either may be at fault.
+  const auto addLed = [&](uint16_t led, int16_t group, const CZQStruct* namedBy) {
     const uint8_t frameByte = m_Entries[led].FrameNo;
     if (frameByte == 0 || !frames.FindFirstInt("FrameNo", frameByte - 1))
-      throw CZQError(ZQERR_INVALID_VALUE, this, "FrameNo");
+      throw CZQError(ZQERR_INVALID_VALUE, this,
+                     ZQFormat("FrameNo of LED %d, named by %s", static_cast<int>(led), namedBy->GetName().c_str()));
     leds.AddLed(static_cast<uint8_t>(frameByte - 1), m_Entries[led].LedNo, group);
   };
   const int groupLeds = std::min(m_pGrpLeds->GetEntryCount(), CZQFPU640GrpLedLookup::MAX_ENTRIES) - 1;
@@ -162,9 +164,14 @@ void CZQFPU640LedLookup::ExtractLeds() {
     if (i >= m_nEntries) throw CZQError(214, this, i);
     pairs.push_back({m_pGrpLeds->GetFirstLed(i), false, i});
   }
-  for (int j = 0; j < bypassGroups; ++j)
-    if (m_pBypLeds->GetFirstLed(j) != CZQFPU640BypLedLookup::NO_LED)
+  for (int j = 0; j < bypassGroups; ++j) {
+    if (m_pBypLeds->GetFirstLed(j) != CZQFPU640BypLedLookup::NO_LED) {
       pairs.push_back({m_pBypLeds->GetFirstLed(j), true, j});
+    } else if (m_pBypLeds->GetSecondLed(j) != CZQFPU640BypLedLookup::NO_LED) {
+      // A second LED without a first is no pair a bypass group can show.
+      throw CZQError(ZQERR_NO_VALID_DATA, m_pBypLeds, "");
+    }
+  }
   std::stable_sort(pairs.begin(), pairs.end(),
                    [](const SPair& a, const SPair& b) { return a.firstLed < b.firstLed; });
   CSetBypGrp bypass;
@@ -176,8 +183,8 @@ void CZQFPU640LedLookup::ExtractLeds() {
       m_pGrpLeds->GetGroupLedEntry(p.index, grpA, a, grpB, b);
       checkIndex(a, 200, "LED Index", m_pGrpLeds);
       checkIndex(b, 200, "LED Index", m_pGrpLeds);
-      addLed(a, grpA);
-      addLed(b, grpB);
+      addLed(a, grpA, m_pGrpLeds);
+      addLed(b, grpB, m_pGrpLeds);
       m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(p.index), grpA, grpB);
       continue;
     }
@@ -190,8 +197,8 @@ void CZQFPU640LedLookup::ExtractLeds() {
     bypass.ChangeLEDGrp(static_cast<int16_t>(j + 1), grpA);
     // The pair's two LEDs, so that the group shows on them and a build
     // of the version sends the same pair again.
-    addLed(a, grpA);
-    addLed(b, grpB);
+    addLed(a, grpA, m_pBypLeds);
+    addLed(b, grpB, m_pBypLeds);
   }
 }
 

@@ -99,10 +99,6 @@ void CZQIOUConfigAdders::ExtractData() {
     // A code of no adder type would leave the row without a type.
     const int type = AdderType(code);
     if (type < 0) throw CZQError(ZQERR_INVALID_VALUE, this, "AdderType");
-    // The circuit tables of the panels after product type 0 place the
-    // circuits of loop 0's base adder alone: an adder after it has no
-    // circuits there, and no build of the version could place them.
-    if (m_nLoopNo == 0 && m_nProductType != 0) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     add(m_nLoopNo == 0 ? i + 1 : i, type);
   }
 }

@@ -173,7 +173,13 @@ void CZQLCUDevInfo::ExtractData() {
   };
   for (int i = 0; i < entries; ++i) {
     const uint16_t word = GetCircuitWord(i);
-    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
+    // An address without a device holds the preset alone: a build gives
+    // nothing else.
+    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) {
+      if (word != NO_CIRCUIT || m_Entries[i].m_DaySens != 0 || m_Entries[i].m_NightSens != 0)
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      continue;
+    }
     const int cktNo = word & CIRCUIT_MASK;
     if (word & OUTPUT) {
       if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);

@@ -295,6 +295,12 @@ TEST_F(GetJobLoopDevicesTest, TablesNoVersionCanHoldAreRefusedNamingThem) {
          b[4] = 0;
          b[5] = 0;
        }},
+      {"an address without a device with its LED flag set", 152, "gLCUDevInfoCP", 1216,
+       [](std::vector<uint8_t>& b) {
+         const size_t last = b.size() - 4;
+         ASSERT_EQ(b[last] << 8 | b[last + 1], 0x3FFF);
+         b[last] = 0x7F;
+       }},
       {"circuit labels all zero", 206, "gDSUCktLabels", 1216,
        [](std::vector<uint8_t>& b) { std::fill(b.begin(), b.end(), 0); }},
   };
@@ -445,6 +451,39 @@ TEST_F(GetJobImagesTest, GroupLedsOfLedsTheDisplayDoesNotHoldAreRefusedNamingThe
     sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
     EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+}
+
+// The bypass LED lookup (216: per bypass group the LED indexes of its pair,
+// 0xFFFF for none) names LEDs of the LED lookup (62). A pair whose LED is
+// a built-in LED of the own display is refused naming both tables; a pair
+// with a second LED and no first is refused naming the bypass LED lookup.
+// No version is written.
+TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable) {
+  const auto bypass = *sim.GetTable(0, 216);
+  ASSERT_GT(bypass.active, 1) << "job 1 has a bypass group";
+  ASSERT_NE(bypass.bytes[0] << 8 | bypass.bytes[1], 0xFFFF) << "its first bypass group has its LED pair";
+  const struct {
+    const char* what;
+    int code;
+    std::vector<const char*> names;
+    std::vector<uint8_t> pair;  // the first entry's two words
+  } cases[] = {
+      {"a bypass LED on the own display", 1200, {"gFPULedLookup", "gFPU640BypLedLookup"}, {0, 0, 0, 1}},
+      {"a second LED without a first", 1213, {"gFPU640BypLedLookup"}, {0xFF, 0xFF, bypass.bytes[2], bypass.bytes[3]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto held = bypass;
+    std::copy(c.pair.begin(), c.pair.end(), held.bytes.begin());
+    sim.SetTable(0, 216, held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, 216, bypass);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
+    for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
     EXPECT_EQ(Versions(), versions);
   }
 }

@@ -635,6 +635,38 @@ TEST_F(ImportFuzz, AProduct0ArchiveWhoseSS500TableHasAShapeItNeverHasIsRefused) 
   }
 }
 
+// A record whose header names a product, firmware or system type its class
+// has no table for (the bypass LED lookup of firmware -1) cannot be read:
+// Import Job refuses the archive as damaged (343), and the archive's report
+// before the refusal names the table.
+TEST_F(ImportFuzz, ARecordOfNoTableForItsHeaderIsRefusedNamingTheTable) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  doc.SetActiveJob(samples.front().first, samples.front().second);
+  SBuiltSet set(1, 1);
+  std::vector<uint8_t> stream = set.Stream(out);
+  bool found = false;
+  for (const auto& tag : CZQStreamDamage::FindClassTags(stream)) {
+    const std::string name(stream.begin() + static_cast<std::ptrdiff_t>(tag.name),
+                           stream.begin() + static_cast<std::ptrdiff_t>(tag.data));
+    if (name != "CZQFPU640BypLedLookup") continue;
+    // The base record: byte-swap flag (4), job (2), version (2), firmware (4).
+    std::fill_n(stream.begin() + static_cast<std::ptrdiff_t>(tag.data + 8), 4, uint8_t{0xFF});
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  copy.Db().Execute("UPDATE Jobs SET ProductType = 5 WHERE JobID = 1");
+  const std::string path = out.File("no-table.zq7Job");
+  ZQWriteJobArchive(path, 1, 1, stream, out.Path());
+  int message = 0;
+  EXPECT_FALSE(ImportCase(doc, tree, path, "a bypass LED lookup of firmware -1", &message));
+  EXPECT_EQ(message, 1343);
+  std::string shown;
+  for (const auto& m : ZQTestPrompt().GetShown()) shown += m.text + "\n";
+  EXPECT_NE(shown.find("gFPU640BypLedLookup"), std::string::npos) << shown;
+  ExpectDatabaseAsItWas();
+}
+
 // The archive of a job listed with ULC parameters (device parameter type 1)
 // from a product-0 set of firmware V2.1 to V2.8: its SS500 table is linked
 // to the CP increments of the ULI listing, and the set carries the ULC

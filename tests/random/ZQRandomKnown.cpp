@@ -23,12 +23,61 @@ struct SKnownFault {
 // a run counts them apart from new failures; remove each row once its mend is
 // merged ----
 const std::vector<SKnownFault> kKnown = {
-    // Get Job of panel images no version writes: an image it accepts but
-    // does not give back (a lookup past its data, a definition from range 0,
-    // a table past its limit or all zero, read without a word), and a
-    // refusal that does not name the table.
-    {"image-build-back", "", "image", "Get Job: image accepted but not carried"},
-    {"image-refusal", "", "image", "Get Job: refusal without the table's name"},
+    // Get Job of panel images no version writes, table by table: an image
+    // it accepts whose table the version does not give back (a field or
+    // count the rows cannot hold, read without a word), and a refusal that
+    // names another table than the one changed. The LED lookups and the
+    // interval ranges are compared by what they carry and are on neither
+    // list.
+    {"image-build-back", "gALUAgencyInfo", "image", "Get Job: gALUAgencyInfo accepted but not carried"},
+    {"image-build-back", "gCMDAccessLevels", "image", "Get Job: gCMDAccessLevels accepted but not carried"},
+    {"image-build-back", "gDCUPanelOper", "image", "Get Job: gDCUPanelOper accepted but not carried"},
+    {"image-build-back", "gDCURingDetNum", "image", "Get Job: gDCURingDetNum accepted but not carried"},
+    {"image-build-back", "gDCUTimeOper", "image", "Get Job: gDCUTimeOper accepted but not carried"},
+    {"image-build-back", "gDSUCktLabels", "image", "Get Job: gDSUCktLabels accepted but not carried"},
+    {"image-build-back", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo accepted but not carried"},
+    {"image-build-back", "gDSUOptCktInfo", "image", "Get Job: gDSUOptCktInfo accepted but not carried"},
+    {"image-build-back", "gDSUOptZnCktInfo", "image", "Get Job: gDSUOptZnCktInfo accepted but not carried"},
+    {"image-build-back", "gDSURemLedGrpLabels", "image", "Get Job: gDSURemLedGrpLabels accepted but not carried"},
+    {"image-build-back", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs accepted but not carried"},
+    {"image-build-back", "gFCUGaRate", "image", "Get Job: gFCUGaRate accepted but not carried"},
+    {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw accepted but not carried"},
+    {"image-build-back", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts accepted but not carried"},
+    {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo accepted but not carried"},
+    {"image-build-back", "gIOUConfigAdders", "image", "Get Job: gIOUConfigAdders accepted but not carried"},
+    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo accepted but not carried"},
+    {"image-build-back", "gLCUAddrStartAP", "image", "Get Job: gLCUAddrStartAP accepted but not carried"},
+    {"image-build-back", "gLCUAlarmIncrementULC_AP", "image", "Get Job: gLCUAlarmIncrementULC_AP accepted but not carried"},
+    {"image-build-back", "gLCUAlarmIncrementULC_CP", "image", "Get Job: gLCUAlarmIncrementULC_CP accepted but not carried"},
+    {"image-build-back", "gLCUAlarmIncrementULI_CP", "image", "Get Job: gLCUAlarmIncrementULI_CP accepted but not carried"},
+    {"image-build-back", "gLCUDevCfgParamTbl", "image", "Get Job: gLCUDevCfgParamTbl accepted but not carried"},
+    {"image-build-back", "gLCUDevInfoAP", "image", "Get Job: gLCUDevInfoAP accepted but not carried"},
+    {"image-build-back", "gLCUDevInfoCP", "image", "Get Job: gLCUDevInfoCP accepted but not carried"},
+    {"image-build-back", "gRAU640GrpLedCkts", "image", "Get Job: gRAU640GrpLedCkts accepted but not carried"},
+    {"image-build-back", "gRAU640GrpLedLookup", "image", "Get Job: gRAU640GrpLedLookup accepted but not carried"},
+    {"image-build-back", "gRAUConfigFrameList", "image", "Get Job: gRAUConfigFrameList accepted but not carried"},
+    {"image-build-back", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts accepted but not carried"},
+    {"image-build-back", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup accepted but not carried"},
+    {"image-build-back", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo accepted but not carried"},
+    {"image-build-back", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo accepted but not carried"},
+    {"image-build-back", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo accepted but not carried"},
+    {"image-build-back", "gSCUOptZnInfo", "image", "Get Job: gSCUOptZnInfo accepted but not carried"},
+    {"image-build-back", "gSCUPartitionMap", "image", "Get Job: gSCUPartitionMap accepted but not carried"},
+    {"image-build-back", "gTMUClkAdjust", "image", "Get Job: gTMUClkAdjust accepted but not carried"},
+    {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
+    {"image-refusal", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo refused naming another table"},
+    {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
+    {"image-refusal", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts refused naming another table"},
+    {"image-refusal", "gFPU640GrpLedLookup", "image", "Get Job: gFPU640GrpLedLookup refused naming another table"},
+    {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList refused naming another table"},
+    {"image-refusal", "gRAU640GrpLedCkts", "image", "Get Job: gRAU640GrpLedCkts refused naming another table"},
+    {"image-refusal", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts refused naming another table"},
+    {"image-refusal", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup refused naming another table"},
+    {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
+    {"image-refusal", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo refused naming another table"},
+    {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
+    {"image-refusal", "gSCUOptProcessInfo", "image", "Get Job: gSCUOptProcessInfo refused naming another table"},
+    {"image-refusal", "gTMU640IntvlRanges", "image", "Get Job: gTMU640IntvlRanges refused naming another table"},
     // A tags file a spreadsheet saved in Windows-1252 with CR line ends: an
     // edited tag neither stored nor its line named.
     {"tags-refused-unnamed", "", "spreadsheet-tags:charset=windows-1252", "Import Tags: a Windows-1252 tag unnamed"},

@@ -248,12 +248,104 @@ std::vector<std::string> ImageNames() {
   return names;
 }
 
+// A table's entries in use, as the panel holds them or as a build made them.
+struct SImageTable {
+  size_t entrySize = 0;
+  size_t count = 0;
+  std::vector<uint8_t> bytes;  // entrySize x count
+  uint16_t WordAt(size_t entry, size_t offset) const {
+    const size_t at = entry * entrySize + offset;
+    return at + 1 < bytes.size() ? Word(bytes, at) : uint16_t{0xFFFF};
+  }
+};
+using SImageTables = std::map<std::pair<uint8_t, uint8_t>, SImageTable>;  // (node, structure id)
+
+// Tables a build makes anew from the rows a read wrote, by design, in an
+// order of its own: what they carry is compared, not their bytes. The LED
+// lookup is rebuilt from the display's frames and LED rows; the group and
+// bypass LED lookups name LEDs by their index in it, so they are compared
+// with each index replaced by the LED (frame byte, LED number) it names.
+// The interval ranges are placed anew from range 1 on; the definitions are
+// compared as their owners and the ranges each one holds (range 0 alone at
+// its default, or no range at all, hold none).
+constexpr uint8_t kLedLookup = 62, kBypLedLookup = 216, kGrpLedLookup = 217;
+constexpr uint8_t kIntvlDefs = 51, kIntvlRanges = 222;
+
+bool IsRebuilt(uint8_t cfgId) {
+  for (uint8_t id : {kLedLookup, kBypLedLookup, kGrpLedLookup, kIntvlDefs, kIntvlRanges})
+    if (cfgId == id) return true;
+  return false;
+}
+
+// What a rebuilt table carries, as comparable text; empty when the tables
+// it is read with are not there.
+std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
+  const auto find = [&](uint8_t id) -> const SImageTable* {
+    const auto it = tables.find({node, id});
+    return it == tables.end() ? nullptr : &it->second;
+  };
+  const SImageTable* t = find(cfgId);
+  if (!t) return std::string();
+  std::string out;
+  const auto led = [&](uint16_t index) {
+    const SImageTable* leds = find(kLedLookup);
+    if (index == 0xFFFF) return std::string("none");
+    if (!leds || index >= leds->count) return "past " + std::to_string(index);
+    return std::to_string(leds->bytes[index * 2]) + "/" + std::to_string(leds->bytes[index * 2 + 1]);
+  };
+  switch (cfgId) {
+    case kLedLookup:
+      return "rebuilt";  // carried through the group and bypass LED lookups
+    case kBypLedLookup:
+      // The entries before the end entry.
+      for (size_t e = 0; e + 1 < t->count; ++e)
+        out += led(t->WordAt(e, 0)) + "," + led(t->WordAt(e, 2)) + ";";
+      return out;
+    case kGrpLedLookup:
+      for (size_t e = 0; e + 1 < t->count; ++e)
+        out += std::to_string(t->bytes[e * t->entrySize]) + ":" + led(t->WordAt(e, 1)) + "," + led(t->WordAt(e, 3)) +
+               "," + std::to_string(t->WordAt(e, 5)) + ";";
+      return out;
+    case kIntvlRanges:
+      return "rebuilt";  // carried through the definitions
+    case kIntvlDefs: {
+      const SImageTable* ranges = find(kIntvlRanges);
+      const auto isDefault = [&](size_t r) {
+        for (size_t at = 0; at + 1 < ranges->entrySize; at += 2)
+          if (ranges->WordAt(r, at) != 0xFFFF) return false;
+        return true;
+      };
+      for (size_t e = 0; e < t->count; ++e) {
+        const size_t first = t->WordAt(e, 1), count = t->WordAt(e, 3);
+        out += std::to_string(t->bytes[e * t->entrySize]) + ":";
+        const bool none = !ranges || count == 0 || (first == 0 && count == 1 && isDefault(0));
+        if (!none)
+          for (size_t r = first; r < first + count; ++r) {
+            if (r >= ranges->count) {
+              out += "past;";
+              break;
+            }
+            for (size_t at = 0; at + 1 < ranges->entrySize; at += 2) out += std::to_string(ranges->WordAt(r, at)) + " ";
+            out += "|";
+          }
+        out += ";";
+      }
+      return out;
+    }
+    default:
+      return std::string();
+  }
+}
+
 // The tables of the panel that the version built from what Get Job made
-// does not give back byte for byte.
+// does not give back: byte for byte, or for a table rebuilt by design,
+// what it carries.
 std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t version) {
   std::vector<std::string> diffs;
   CZQJobData data;
   ZQBuildForCompare(data, job, version, kFirmware);
+  SImageTables panel, built;
+  std::vector<STable> rebuilt;
   for (const STable& t : TablesOf(data, sim)) {
     const CZQStruct* s = nullptr;
     for (const CZQStruct* c : data.GetStructList())
@@ -269,15 +361,31 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
       continue;
     }
     const size_t count = static_cast<size_t>(s->GetEntryCount());
+    CZQStruct* b = const_cast<CZQStruct*>(s);
+    SImageTable& p = panel[{t.node, t.cfgId}];
+    p.entrySize = size;
+    p.count = table->active;
+    p.bytes.assign(table->bytes.begin(),
+                   table->bytes.begin() + static_cast<std::ptrdiff_t>(std::min(table->bytes.size(), size * p.count)));
+    SImageTable& q = built[{t.node, t.cfgId}];
+    q.entrySize = size;
+    q.count = count;
+    q.bytes.assign(b->GetImage(), b->GetImage() + size * count);
+    if (IsRebuilt(t.cfgId)) {
+      rebuilt.push_back(t);
+      continue;
+    }
     if (count != table->active) {
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): " + std::to_string(table->active) +
                       " entries -> " + std::to_string(count));
       continue;
     }
-    CZQStruct* built = const_cast<CZQStruct*>(s);
-    if (!std::equal(built->GetImage(), built->GetImage() + size * count, table->bytes.begin()))
-      diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
+    if (p.bytes != q.bytes) diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
   }
+  for (const STable& t : rebuilt)
+    if (Carried(panel, t.node, t.cfgId) != Carried(built, t.node, t.cfgId))
+      diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): carries other " +
+                      (t.cfgId == kIntvlDefs ? "ranges" : "LEDs"));
   return diffs;
 }
 
