@@ -91,13 +91,13 @@ void CZQProto3::FailSlotsOfNode(uint8_t node) {
 
 bool CZQProto3::MakeQueryReply() {
   uint8_t* reply = TxMsg();
-  if (m_nTimeChange >= 0) {
-    const uint32_t time = static_cast<uint32_t>(m_nTimeChange);
+  if (const int64_t pending = m_nTimeChange.exchange(-1); pending >= 0) {
+    const uint32_t time = static_cast<uint32_t>(pending);
     reply[0] = MSG_TIMECHG;
     ZQPutBE32(reply + 1, time);
     SetTxMsgLen(5);
-    m_nTimeChange = -1;
     theApp.Trace("CZQProto3::MakeTimeChangeMsg - Timestamp 0x%lx\n", static_cast<unsigned long>(time));
+    OnTimeChangeSent();
     return true;
   }
   if (m_bSysMsgPending) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 #include "link/ZQProto2.h"
@@ -21,6 +22,8 @@ public:
   virtual bool SetSystemMsg(const Record* record);
   // The time goes out in the next reply to a query.
   virtual void SetTimeChange(uint32_t time);
+  // A pending time change that has not gone out stays with the program.
+  void DropTimeChange() { m_nTimeChange = -1; }
   virtual void ProcessSystemMsg(const Record& record) = 0;
   // Frees every slot and drops the pending record and time change.
   virtual void ResetBlockingSlots();
@@ -33,6 +36,8 @@ public:
                                 size_t available) = 0;
   virtual void BlockingMsgFail(int slot, const Record& record) = 0;
   virtual void OnSystemMsgSent() {}
+  // The pending time change went out to the panel.
+  virtual void OnTimeChangeSent() {}
 
   SlotState GetSlotState(int slot) const { return m_slots[slot].state; }
   bool HasPendingSystemMsg() const { return m_bSysMsgPending; }
@@ -60,6 +65,7 @@ private:
 
   Record m_sysRecord{};
   bool m_bSysMsgPending = false;
-  int64_t m_nTimeChange = -1;
+  // Set and dropped by the handler's commands, taken by the worker.
+  std::atomic<int64_t> m_nTimeChange{-1};
   std::array<Slot, ZQ_BLOCKING_SLOTS> m_slots{};
 };

@@ -119,6 +119,8 @@ bool CZQProtoHandler::WaitEvent(Lock& lock, uint64_t gen, int ms) {
 void CZQProtoHandler::CancelCmd(int cmd) {
   theApp.Trace("CZQProtoHandler::CancelCmd Cmd = %i\n", cmd);
   const bool leaveSaving = (m_nCmd == LINKCMD_CFG_REQUEST && m_nArg == CFGREQ_LEAVE_SAVE);
+  // A time the caller gives up on is not set later behind its back.
+  if (m_nCmd == LINKCMD_SET_TIME) DropTimeChange();
   SetStatus(-1, false);
   m_nCmd = LINKCMD_NONE;
   m_pMsg = nullptr;
@@ -206,6 +208,11 @@ void CZQProtoHandler::OnSystemMsgSent() {
   if (m_nCmd == LINKCMD_SEND_SYSMSG) CmdDone(LINKCMD_SEND_SYSMSG, true, true);
 }
 
+void CZQProtoHandler::OnTimeChangeSent() {
+  Lock lock(m_lock);
+  if (m_nCmd == LINKCMD_SET_TIME) CmdDone(LINKCMD_SET_TIME, true, true);
+}
+
 void CZQProtoHandler::OnBlockingDone(bool success) {
   Lock lock(m_lock);
   CmdDone(LINKCMD_SEND_MSG, success, true);
@@ -224,8 +231,9 @@ void CZQProtoHandler::CheckCmd() {
       if (!SendCfgRequest(static_cast<int>(m_nArg & 0xFF))) CmdDone(LINKCMD_CFG_REQUEST, false, true);
       break;
     case LINKCMD_SET_TIME:
+      // Done once the time went out to the panel: a link that fails before
+      // the panel asks for it has set no clock.
       SetTimeChange(m_nArg);
-      CmdDone(LINKCMD_SET_TIME, true, true);
       break;
     case LINKCMD_SEND_SYSMSG:
       if (!m_pMsg || !SetSystemMsg(&m_pMsg->GetRecord())) CmdDone(LINKCMD_SEND_SYSMSG, false, true);

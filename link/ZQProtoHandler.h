@@ -54,6 +54,7 @@ public:
 
 protected:
   void OnSystemMsgSent() override;
+  void OnTimeChangeSent() override;
   void OnBlockingDone(bool success) override;
 
 private:

@@ -427,6 +427,27 @@ TEST_F(PanelSimTest, ClockDialogSetsThePanelClock) {
   EXPECT_EQ(sim.GetStats().lastTimeChange, want.GetValue());
 }
 
+// The clock dialog's OK while the panel only polls and never asks for what
+// the program holds for it: the time does not reach the panel, the dialog
+// shows the failure and not "Time Updated", and the time is not set later
+// when the panel asks again.
+TEST_F(PanelSimTest, ATimeThatNeverWentOutIsNotReportedUpdated) {
+  Connect();
+  sim.SetQueries(false);
+  const int cycles = sim.GetStats().cycles;
+  ASSERT_TRUE(sim.WaitFor([&](const CZQPanelSim::Stats& s) { return s.cycles >= cycles + 2; }, 5000));
+  CZQChangeTimePresenter dlg(link);
+  ZQTestPrompt().Clear();
+  ZQClockEntry e{6, "4", "2027", "9", "15", true};
+  EXPECT_FALSE(dlg.OnOK(e));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(3126));
+  EXPECT_FALSE(ZQTestPrompt().GetShown().empty()) << "the failure was not shown";
+  sim.SetQueries(true);
+  const int later = sim.GetStats().cycles;
+  ASSERT_TRUE(sim.WaitFor([&](const CZQPanelSim::Stats& s) { return s.cycles >= later + 4; }, 5000));
+  EXPECT_EQ(sim.GetStats().lastTimeChange, -1);
+}
+
 TEST_F(PanelSimTest, DisplayStructureReadsARangeAndLogsIt) {
   Connect();
   CZQTempDir dir;

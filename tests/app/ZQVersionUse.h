@@ -11,6 +11,8 @@
 
 #include "app/jobdoc/ZQJobDoc.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
+#include "core/ZQConfigApp.h"
+#include "core/ZQWarnErrList.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -48,6 +50,7 @@ struct SZQWarningsOk : IZQWarningsPrompt {
 inline std::vector<std::string> ZQVersionUseFaults(CZQJobDoc& doc, CZQJobNodeTree& tree, CZQDatabase& db,
                                                    int16_t job, int16_t version, const CZQTempDir& folder) {
   std::vector<std::string> faults;
+  bool dialerTextsOnly = false;
   for (const std::string& d : CZQReferenceMap::Get().FindDanglingReferences(db, job, version))
     faults.push_back("reference: " + d);
   {
@@ -56,8 +59,18 @@ inline std::vector<std::string> ZQVersionUseFaults(CZQJobDoc& doc, CZQJobNodeTre
     data.SetWarningsPrompt(&ok);
     ZQTestPrompt().Clear();
     if (!data.ValidateLatest(job, version, true, false)) {
+      // A dialer account ID or telephone number that the dialer form would
+      // refuse is kept as it came (a panel's table, another release's
+      // database) and refused by the build, naming it, until the user mends
+      // it in the form: a build refused for those alone is no fault here,
+      // nor is the job archive's export, which validates first.
+      for (const auto& entry : theApp.GetWarnErrList().GetEntries()) {
+        if (entry.kind != CZQWarnErrList::Error) continue;
+        dialerTextsOnly = entry.text.rfind("Dialer, Account ", 0) == 0;
+        if (!dialerTextsOnly) break;
+      }
       const auto& shown = ZQTestPrompt().GetShown();
-      faults.push_back("build: " + (shown.empty() ? std::string("refused") : shown.back().text));
+      if (!dialerTextsOnly) faults.push_back("build: " + (shown.empty() ? std::string("refused") : shown.back().text));
     }
   }
   doc.SetActiveJob(job, version);
@@ -73,6 +86,9 @@ inline std::vector<std::string> ZQVersionUseFaults(CZQJobDoc& doc, CZQJobNodeTre
     ZQTestPrompt().Clear();
     if (!doc.ExportOpenVersion(folder.File(e.name), e.filter)) {
       const auto& shown = ZQTestPrompt().GetShown();
+      if (dialerTextsOnly && e.filter == 1 && !shown.empty() &&
+          shown.back().text == "Your current job has Errors. Export Job action can't continue.")
+        continue;
       faults.push_back(std::string("export ") + e.name + ": " + (shown.empty() ? std::string() : shown.back().text));
     }
   }
