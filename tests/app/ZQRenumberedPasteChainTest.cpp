@@ -649,8 +649,8 @@ INSTANTIATE_TEST_SUITE_P(ChangedFrames, OtherProgramDisplayRowPasteTest, ::testi
 // ---------------------------------------------------------------- every copy kind against every change
 
 // Each kind of copy the user makes (rows of a loop list, rows of a page of
-// the correlations pane for circuits and for display items, an adder of the
-// tree), then a change between the copy and the paste: none, Compact,
+// the correlations pane for circuits and for display items, display items of
+// an adder list, an adder of the tree), then a change between the copy and the paste: none, Compact,
 // another job opened and this one again, or another program that deletes the
 // copied item, gives it another type, or puts another item in its place. The
 // paste either names the item the user copied (its rows are added at the
@@ -731,6 +731,28 @@ const SKind kKinds[] = {
      },
      "SELECT COUNT(*) FROM LedIpts WHERE JobID = 1 AND VersionNo = 1 AND IptCkt = 2 AND LedGrp IN (" + kZoneXGroups +
          ")",
+     kDeleteZoneX, kRetypeZoneX,
+     "UPDATE LedLookup SET LedGrp = 42 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2 AND "
+     "LedGrp = 40"},
+    {"display items of an adder list", 1,
+     [](ZoneFrames& t) {
+       t.AddZoneFrames();
+       t.tree.Select(t.frames[1]);
+       t.SelectRows({"Zone X"}, ZQAdderCol::Tag);
+       ASSERT_TRUE(t.List().OnCommand(ZQCmd::Copy));
+     },
+     [](ZoneFrames& t) {
+       // Onto the first adder's last item, which is free (the tree's items
+       // found again: a Compact builds the tree anew).
+       t.tree.Select(t.Find("96 LED Frame", t.Find("DLM-6400")));
+       CZQListModel& rows = t.List().List();
+       for (int r = 0; r < rows.GetRowCount(); ++r) rows.GetRow(r).selected = r == rows.GetRowCount() - 2;
+       t.List().SelectChanged();
+       t.PasteInList();
+     },
+     "SELECT COUNT(*) FROM LedLookup AS l JOIN LedDefinitions AS d ON d.JobID = l.JobID AND d.VersionNo = "
+     "l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.VersionNo = 1 AND l.CPUNo = 1 AND l.FrameNo = 1 AND "
+     "d.Tag = 'Zone X'",
      kDeleteZoneX, kRetypeZoneX,
      "UPDATE LedLookup SET LedGrp = 42 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2 AND "
      "LedGrp = 40"},

@@ -17,14 +17,11 @@
 
 namespace {
 
-// Whether the node is the last display adder of its CPU and the target an
-// item of that CPU's display.
-bool IsLastAdderOntoItsDisplay(CZQRandomUser& u, const CZQNodeBase& node, CZQRandomUser::Item target) {
-  const auto* adder = dynamic_cast<const CZQNodeDispAdder*>(&node);
+// Whether the node is a display adder and the target an item of its own
+// CPU's display.
+bool IsAdderOntoItsDisplay(CZQRandomUser& u, const CZQNodeBase& node, CZQRandomUser::Item target) {
   const CZQNodeBase* onto = u.NodeOf(target);
-  if (!adder || !onto || onto->GetCPUNo() != adder->GetCPUNo()) return false;
-  const auto adders = CZQJobNodeTree::WalkAdders(u.tree.GetJobVersion(false), adder->GetCPUNo());
-  return !adders.empty() && adders.back().second == adder->GetFirstFrame();
+  return node.IsKindOf<CZQNodeDispAdder>() && onto && onto->GetCPUNo() == node.GetCPUNo();
 }
 
 // Draws the values of the Paste Special dialogs.
@@ -140,8 +137,9 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      out.ran = true;
                      const int effect = u.cmds.GetDragOverEffect(target, data, shift, ctrl);
                      // A display adder moved onto its own display goes after its
-                     // last frame: the last adder lands where it stood.
-                     out.expectChange = !(effect == ZQ_PASTE_MOVE && IsLastAdderOntoItsDisplay(u, *node, target));
+                     // last frame: the last adder lands where it stood, and one
+                     // moved past adders equal to it leaves the same rows.
+                     out.expectChange = !(effect == ZQ_PASTE_MOVE && IsAdderOntoItsDisplay(u, *node, target));
                      ZQRunCommand([&] { u.cmds.Drop(target, data, effect); });
                    }});
   kinds.push_back({"tree-add", 5,
