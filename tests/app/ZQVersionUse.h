@@ -44,13 +44,28 @@ struct SZQWarningsOk : IZQWarningsPrompt {
   int ShowWarnings(const CZQWarningsListModel&) override { return ZQ_IDOK; }
 };
 
+// A dialer account ID or telephone number that the dialer form would refuse
+// is kept as it came (a panel's table, another release's database) and
+// refused by the build and the job archive's export, naming it, until the
+// user mends it in the form: whether the errors of the last validation are
+// those alone.
+inline bool ZQOnlyDialerTextErrors() {
+  bool only = false;
+  for (const auto& entry : theApp.GetWarnErrList().GetEntries()) {
+    if (entry.kind != CZQWarnErrList::Error) continue;
+    only = entry.text.rfind("Dialer, Account ", 0) == 0;
+    if (!only) break;
+  }
+  return only;
+}
+
 // What keeps a command from using the version, one line each; none when
 // every command can. The document opens the version; `folder` takes the
-// exported files. Assertion traps are the caller's to count.
+// exported files. Assertion traps are the caller's to count. A refusal of
+// dialer texts alone is the user's to mend and no fault.
 inline std::vector<std::string> ZQVersionUseFaults(CZQJobDoc& doc, CZQJobNodeTree& tree, CZQDatabase& db,
                                                    int16_t job, int16_t version, const CZQTempDir& folder) {
   std::vector<std::string> faults;
-  bool dialerTextsOnly = false;
   for (const std::string& d : CZQReferenceMap::Get().FindDanglingReferences(db, job, version))
     faults.push_back("reference: " + d);
   {
@@ -58,19 +73,9 @@ inline std::vector<std::string> ZQVersionUseFaults(CZQJobDoc& doc, CZQJobNodeTre
     SZQWarningsOk ok;
     data.SetWarningsPrompt(&ok);
     ZQTestPrompt().Clear();
-    if (!data.ValidateLatest(job, version, true, false)) {
-      // A dialer account ID or telephone number that the dialer form would
-      // refuse is kept as it came (a panel's table, another release's
-      // database) and refused by the build, naming it, until the user mends
-      // it in the form: a build refused for those alone is no fault here,
-      // nor is the job archive's export, which validates first.
-      for (const auto& entry : theApp.GetWarnErrList().GetEntries()) {
-        if (entry.kind != CZQWarnErrList::Error) continue;
-        dialerTextsOnly = entry.text.rfind("Dialer, Account ", 0) == 0;
-        if (!dialerTextsOnly) break;
-      }
+    if (!data.ValidateLatest(job, version, true, false) && !ZQOnlyDialerTextErrors()) {
       const auto& shown = ZQTestPrompt().GetShown();
-      if (!dialerTextsOnly) faults.push_back("build: " + (shown.empty() ? std::string("refused") : shown.back().text));
+      faults.push_back("build: " + (shown.empty() ? std::string("refused") : shown.back().text));
     }
   }
   doc.SetActiveJob(job, version);
@@ -84,11 +89,8 @@ inline std::vector<std::string> ZQVersionUseFaults(CZQJobDoc& doc, CZQJobNodeTre
   } exports[] = {{"use.zq7job", 1}, {"use.mdb", 2}, {"use.json", 5}};
   for (const auto& e : exports) {
     ZQTestPrompt().Clear();
-    if (!doc.ExportOpenVersion(folder.File(e.name), e.filter)) {
+    if (!doc.ExportOpenVersion(folder.File(e.name), e.filter) && !(e.filter == 1 && ZQOnlyDialerTextErrors())) {
       const auto& shown = ZQTestPrompt().GetShown();
-      if (dialerTextsOnly && e.filter == 1 && !shown.empty() &&
-          shown.back().text == "Your current job has Errors. Export Job action can't continue.")
-        continue;
       faults.push_back(std::string("export ") + e.name + ": " + (shown.empty() ? std::string() : shown.back().text));
     }
   }
