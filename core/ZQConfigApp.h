@@ -56,10 +56,12 @@ public:
   int GetAssertCount() const { return m_nAsserts.load(); }
 
   // ---- database transactions on the main database's workspace ----
-  // These three are defined with the job database object, in the record-set
+  // These are defined with the job database object, in the record-set
   // library (database/recordsets/ZQConfigAppTrans.cpp), which owns the
   // workspace; a program that calls them links that library.
   void BeginTrans();
+  // A level that only reads (see CDaoWorkspace::BeginReadTrans).
+  void BeginReadTrans();
   void CommitTrans();
   void Rollback();
   CZQDatabase* GetDatabase() const { return m_pDB; }

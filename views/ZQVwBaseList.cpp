@@ -371,7 +371,7 @@ void CZQVwBaseList::ForEachReportRow(int report, int itemKind, CZQDlgAbort* prog
   if (!pane) return;
   // The rows' correlations are read in one read transaction; it ends with a
   // commit, which leaves what the pane's pages read valid for the next call.
-  CDaoTransactionOf<CZQConfigApp> reading(theApp);
+  CDaoTransactionOf<CZQConfigApp> reading(theApp, kDaoReadsOnly);
   const CZQListModel& list = List();
   const int count = std::min(GetItemCount(), list.GetRowCount());
   for (int row = 0; row < count; ++row) {
@@ -412,7 +412,7 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
                                     keptAt->second.read.Holds(SZQJobVersionKey(), db, SZQLookupStamp::Now(db))
                                 ? &keptAt->second
                                 : nullptr;
-  CDaoTransactionOf<CZQConfigApp> reading(theApp);
+  CDaoTransactionOf<CZQConfigApp> reading(theApp, kDaoReadsOnly);
   int used = 0;
   int row = static_cast<int>(start >> 16);
   int firstTab = static_cast<int>((start >> 12) & 0xF);

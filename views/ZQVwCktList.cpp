@@ -115,7 +115,7 @@ void CZQVwCktList::OnUpdate(long hint) {
 
 void CZQVwCktList::FillList() {
   // One read transaction for the whole fill (see CZQVwPartList::FillList).
-  CDaoTransactionOf<CZQConfigApp> reading(theApp);
+  CDaoTransactionOf<CZQConfigApp> reading(theApp, kDaoReadsOnly);
   LockRedraw(true);
   List().DeleteAllRows();
   CZQNodeBase* node = GetNode();

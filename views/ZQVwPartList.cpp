@@ -32,7 +32,7 @@ void CZQVwPartList::FillList() {
   // One read transaction for the whole fill: a loop of many multi-point
   // devices reads each point's primary, and each read alone would take and
   // give back the database's lock.
-  CDaoTransactionOf<CZQConfigApp> reading(theApp);
+  CDaoTransactionOf<CZQConfigApp> reading(theApp, kDaoReadsOnly);
   LockRedraw(true);
   SetCompareFill(false);
   List().DeleteAllRows();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -13,6 +14,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQCorrsPane.h"
 
@@ -92,18 +94,24 @@ void CZQVwSysStatus::EnsureFlagRows(const SZQJobVersionKey& version) {
   // Only the open version, and only when nobody has to be asked.
   if (!doc || !doc->MayChangeSilently() || !(version == CZQNodeBase::OpenVersion())) return;
   const int product = doc->GetProductType();
-  try {
+  // Only a version that lacks rows is written to: the list of one that has
+  // them all is read while another program writes to the database.
+  const std::map<int, SFlags> held = ReadFlags(version);
+  std::vector<int> missing;
+  CSetSYSStatusTypes types;
+  if (types.OpenFiltered())
+    for (; !types.IsEOF(); types.MoveNext())
+      if (IsStatusOffered(types.m_Status, product) && !held.contains(types.m_Status)) missing.push_back(types.m_Status);
+  if (missing.empty()) return;
+  // Rows that cannot be written now are said so and written at a later
+  // showing; the list shows their defaults meanwhile.
+  ZQRunCommand([&] {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CSetStatusFlags flags;
     flags.OpenVersion(version.jobID, version.versionNo);
-    CSetSYSStatusTypes types;
-    if (types.OpenFiltered())
-      for (; !types.IsEOF(); types.MoveNext())
-        if (IsStatusOffered(types.m_Status, product)) EnsureFlagRow(flags, version, types.m_Status);
+    for (const int status : missing) EnsureFlagRow(flags, version, status);
     trans.Commit();
-  } catch (const CZQError& e) {
-    e.ReportError();
-  }
+  });
 }
 
 void CZQVwSysStatus::AddVersionRows(const SZQJobVersionKey& version, int image) {

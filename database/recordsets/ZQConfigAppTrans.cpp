@@ -16,6 +16,11 @@ void CZQConfigApp::BeginTrans() {
   MainWorkspace().BeginTrans();
 }
 
+void CZQConfigApp::BeginReadTrans() {
+  Trace("CZQConfigApp: Starting database read transaction\n");
+  MainWorkspace().BeginReadTrans();
+}
+
 void CZQConfigApp::CommitTrans() {
   Trace("CZQConfigApp: Committing database transactions.\n");
   MainWorkspace().CommitTrans();

@@ -18,11 +18,21 @@ class CDaoDatabase;
 // Writes the failed rollback of a guard to the trace.
 void DaoTraceRollbackFailure(const char* text) noexcept;
 
+// The tag of a level that only reads (BeginReadTrans: another program's
+// write does not keep it waiting); without it the outermost level takes the
+// write lock first.
+struct SDaoReadsOnly {};
+inline constexpr SDaoReadsOnly kDaoReadsOnly{};
+
 template <class Transactions>
 class CDaoTransactionOf {
 public:
   explicit CDaoTransactionOf(Transactions& transactions) : m_transactions(transactions) {
     m_transactions.BeginTrans();
+    m_bOpen = true;
+  }
+  CDaoTransactionOf(Transactions& transactions, SDaoReadsOnly) : m_transactions(transactions) {
+    m_transactions.BeginReadTrans();
     m_bOpen = true;
   }
   ~CDaoTransactionOf() {

@@ -94,13 +94,17 @@ void CDaoWorkspace::UndoLevel(CDaoDatabase* db, int level) {
   }
 }
 
-void CDaoWorkspace::BeginTrans() {
+void CDaoWorkspace::BeginTrans() { Begin(true); }
+
+void CDaoWorkspace::BeginReadTrans() { Begin(false); }
+
+void CDaoWorkspace::Begin(bool write) {
   const int level = m_nDepth + 1;
   std::vector<CDaoDatabase*> done;
   try {
     for (CDaoDatabase* db : m_databases) {
       try {
-        if (TakesWriteLock(db, level)) {
+        if (write && TakesWriteLock(db, level)) {
           db->Execute("BEGIN IMMEDIATE");
           m_writeLocked.push_back({db, sqlite3_total_changes64(db->GetHandle()), -1});
           m_writeLocked.back().schemaAtBegin = SchemaVersion(db);

@@ -20,6 +20,12 @@ public:
 
   // Begins a transaction level on every open database.
   void BeginTrans();
+  // Begins a level that only reads: as the outermost level it does not take
+  // the write lock, so that another program writing to the file keeps no
+  // read from going on (the read sees the file as it was when it began).
+  // A write inside it is refused at once while another program holds the
+  // write lock: a command that writes begins its own level with BeginTrans.
+  void BeginReadTrans();
   // Ends the innermost level keeping its changes (they become final with the
   // outermost level). 3034 without a begun transaction.
   void CommitTrans();
@@ -35,6 +41,7 @@ public:
   int GetDatabaseCount() const { return static_cast<int>(m_databases.size()); }
 
 private:
+  void Begin(bool write);
   bool TakesWriteLock(CDaoDatabase* db, int level) const;
   bool HoldsWriteLock(CDaoDatabase* db) const;
   void ForgetWriteLock(CDaoDatabase* db);

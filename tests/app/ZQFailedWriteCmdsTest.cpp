@@ -107,6 +107,7 @@ public:
     }
     EXPECT_TRUE(row.empty() || selected > 0) << "no row " << row << " in " << item;
     list->SelectChanged();
+    shownLists.push_back(list);
     return *list;
   }
 
@@ -483,6 +484,7 @@ const SWriteCommand kDocCommands[] = {
     {"import a job archive",
      [](FailedWriteTest& t) {
        const std::string path = t.copy.Dir().File("job2.zq7job");
+       std::filesystem::remove(path);
        EXPECT_TRUE(t.doc.ExportOpenVersion(path, 1));
        t.shell.file = ZQFileChoice{path, 1};
        t.shell.newVersion = ZQNewVersionResult{"Ann", "Imported"};
@@ -492,6 +494,7 @@ const SWriteCommand kDocCommands[] = {
     {"import a job database",
      [](FailedWriteTest& t) {
        const std::string path = t.copy.Dir().File("job2.mdb");
+       std::filesystem::remove(path);
        EXPECT_TRUE(t.doc.ExportOpenVersion(path, 2));
        t.shell.file = ZQFileChoice{path, 2};
        t.shell.chooser = ZQJobChoice{2, 1};
@@ -591,7 +594,8 @@ const SWriteCommand kDocCommands[] = {
     {"compact the database",
      [](FailedWriteTest& t) {
        return std::function<void()>([&t] { ZQCompactDatabase(t.copy.Db(), [] {}, [] {}); });
-     }},
+     },
+     false, true},
 };
 
 class FailedDocWriteTest : public FailedWriteCmdsTest {};

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "corrpages/ZQVwCorrs.h"
+#include "tests/support/ZQOtherProgram.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/support/ZQJobFixture.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -34,8 +35,13 @@
 // cannot even be read; and one in which the writes to the first table a
 // command changes go through and the writes to any other table fail, so
 // that the command fails midway (as when the disk fails, or the lock is
-// taken, between two statements).
-enum class EDbFault { ReadOnly, Locked, LockedExclusive, FailsMidway };
+// taken, between two statements). Then a second program, a process of its
+// own, that holds the write lock with a change of its own while the
+// command runs with the engine's own wait: for a moment (the command waits
+// for it and goes through), or for longer than the wait, letting go soon
+// after the command's wait ran out (the command fails, and a write of it
+// that came later would go through).
+enum class EDbFault { ReadOnly, Locked, LockedExclusive, FailsMidway, LockedAMoment, LockedLongerThanTheWait };
 
 class FailedWriteTest;
 
@@ -46,6 +52,7 @@ struct SWriteCommand {
   const char* name;
   std::function<std::function<void()>(FailedWriteTest&)> prepare;
   bool severalTables = false;  // writes to more than one table: it can fail midway
+  bool keepsRows = false;      // rewrites the file and leaves every row as it was
 };
 
 struct SFaultCase {
@@ -59,10 +66,16 @@ class FailedWriteTest : public ::testing::TestWithParam<SFaultCase>, public CZQJ
 public:
   FailedWriteTest();
 
+  // The job database's tables (the other program's own table left out).
   std::vector<std::string> Tables();
 
-  // Every row of every table of the file, as text, in table and row order.
+  // Every row of every table of the file, as text, in table and row order
+  // (the other program's own table left out).
   std::string AllRows();
+
+  // Every item of the job tree, indented by its depth, and every row of the
+  // lists the test shows, as the user sees them.
+  std::string ShownItems();
 
   // The database fails every write from now on.
   void Fail(EDbFault fault);
@@ -84,6 +97,7 @@ public:
     EXPECT_TRUE(column < 0 || row >= 0) << "no row " << text;
     for (int r = 0; r < list->List().GetRowCount(); ++r) list->List().GetRow(r).selected = r == row;
     list->SelectChanged();
+    shownLists.push_back(list);
     m_nodes.push_back(std::move(node));
     m_views.push_back(std::move(view));
     return *list;
@@ -100,9 +114,17 @@ public:
   std::string ProposedExportName();
 
   CZQVwCorrs pane;
+  // The lists the test shows, which ShownItems() reads, and what keeps
+  // them for the test's life.
+  std::vector<CZQVwBaseList*> shownLists;
+  std::vector<std::shared_ptr<void>> keptViews;
 
 private:
+  // A command that goes through under another program's lock of a moment:
+  // it writes and says no failure.
+  void CheckWrite(const std::function<void()>& command, bool keepsRows);
   std::unique_ptr<CZQSqliteDb> m_locker;
+  std::unique_ptr<CZQOtherProgram> m_other;
   std::vector<std::unique_ptr<CZQNodeBase>> m_nodes;
   std::vector<std::unique_ptr<CZQVwBase>> m_views;
 };

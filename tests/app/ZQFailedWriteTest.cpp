@@ -169,6 +169,7 @@ const SWriteCommand kCommands[] = {
     {"delete a job version",
      [](FailedWriteTest& t) {
        t.doc.SetActiveJob(9, 2);
+       t.doc.RefreshAll();
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::DeleteJobVersion); });
      }},
     {"import tags",

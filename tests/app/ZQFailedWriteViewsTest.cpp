@@ -127,6 +127,8 @@ Shown ShowRows(FailedWriteTest& t, std::initializer_list<const char*> path, int 
   }
   EXPECT_EQ(selected, static_cast<int>(texts.size())) << "rows of " << *path.begin();
   list.SelectChanged();
+  t.shownLists.push_back(&list);
+  t.keptViews.push_back(shown);
   return shown;
 }
 

@@ -3,6 +3,7 @@
 // that propagates.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -73,6 +74,37 @@ TEST_F(DaoTransactionTest, AnInnerGuardRollsBackOnlyItsOwnLevel) {
   EXPECT_EQ(Jobs(), 3);
   outer.Commit();
   EXPECT_EQ(Jobs(), 3);
+}
+
+// Another program holds the file's write lock with a change under way: a
+// level that only reads goes on and sees the file as it was, and ends; a
+// level that writes waits for the lock and, when the wait runs out, is
+// refused before it wrote anything.
+TEST_F(DaoTransactionTest, AReadingLevelGoesOnWhileAnotherProgramWrites) {
+  CDaoWorkspace otherPrograms;
+  CDaoDatabase other{otherPrograms};
+  other.Open(path);
+  other.Execute("BEGIN IMMEDIATE");
+  other.Execute("INSERT INTO Jobs (JobID, Description) VALUES (77, 'other')");
+  {
+    std::optional<CDaoTransactionOf<CDaoWorkspace>> reading;
+    EXPECT_NO_THROW(reading.emplace(workspace, kDaoReadsOnly));
+    EXPECT_EQ(Jobs(), 2);
+    if (reading) {
+      EXPECT_NO_THROW(reading->Commit());
+    }
+  }
+  EXPECT_FALSE(workspace.InTransaction());
+  EXPECT_THROW(CDaoTransaction writing(db), CDaoException);
+  EXPECT_FALSE(workspace.InTransaction());
+  other.Execute("COMMIT");
+  EXPECT_EQ(Jobs(), 3);
+  {
+    CDaoTransaction writing(db);
+    AddJob(10);
+    writing.Commit();
+  }
+  EXPECT_EQ(Jobs(), 4);
 }
 
 // A rollback that fails while the scope unwinds is traced; the error that
