@@ -71,6 +71,17 @@ private:
   int16_t m_job, m_version;
 };
 
+// Only versions of product type 0 have the two builds between which Convert
+// Job moves them; any other version (or none) is refused before anything is
+// written, saying why.
+void CheckConvertible(CZQJobInfo& job) {
+  if (!job.IsValid()) throw CZQError(ZQERR_CLASS_DATA, "Convert Job", "No job version is open to convert.");
+  if (job.GetProduct() != 0)
+    throw CZQError(ZQERR_CLASS_DATA, "Convert Job",
+                   ZQFormat("Only jobs of product type 0 can be converted; this job is of product type %i.",
+                            job.GetProduct()));
+}
+
 bool LoopCarriesCircuits(CZQDatabase& db, int16_t jobID, int16_t versionNo, const LoopRow& loop) {
   if (loop.loopType != kAddressable) return true;
   const CDaoParams keys{CDaoVariant(jobID), CDaoVariant(versionNo), CDaoVariant(loop.loopNo)};
@@ -88,9 +99,14 @@ bool LoopCarriesCircuits(CZQDatabase& db, int16_t jobID, int16_t versionNo, cons
 
 void CZQJobDoc::OnConvertJob() {
   if (!IsJobOpen()) return;
+  if (!ZQRunReported([&] { CheckConvertible(*m_pJob); })) return;
   const std::optional<ZQConvertResult> dlg = m_pShell->RunConvert();
   if (!dlg) return;
-  if (!ZQRunReported([&] { m_pJob->CheckLimits(dlg->targetSystemType); })) return;
+  if (!ZQRunReported([&] {
+        CheckConvertible(*m_pJob);
+        m_pJob->CheckLimits(dlg->targetSystemType);
+      }))
+    return;
   if (dlg->targetSystemType == 1)
     ConvertToLargeBuild(dlg->comments, dlg->convertedBy);
   else if (dlg->targetSystemType == 0)
@@ -109,13 +125,16 @@ void CZQJobDoc::SetConvertedSystem(int16_t versionNo, int cpuType, int systemTyp
   CSetSYSModels models(&db);
   const uint8_t model = models.GetModel(static_cast<uint8_t>(m_pJob->GetProduct()), static_cast<uint8_t>(systemType),
                                         static_cast<uint8_t>(m_pJob->m_setJob.GetBrand()), nullptr);
-  ZQASSERT(model != 255);
+  if (model == 255)
+    throw CZQError(ZQERR_CLASS_DATA, "Convert Job",
+                   ZQFormat("No panel model of product type %i has system type %i for this brand.",
+                            m_pJob->GetProduct(), systemType));
   db.Execute("UPDATE [Options] SET [SystemType] = ?, [Model] = ? WHERE [JobID] = ? AND [VersionNo] = ?",
              {CDaoVariant(systemType), CDaoVariant(static_cast<int>(model)), j, v});
 }
 
 void CZQJobDoc::ConvertToLargeBuild(const std::string& comments, const std::string& convertedBy) {
-  ZQASSERT(m_pJob->GetProduct() == 0);
+  if (!ZQRunReported([&] { CheckConvertible(*m_pJob); })) return;
   CZQDatabase& db = *Db();
   const int16_t job = GetOpenJobID(), source = GetOpenVersionNo();
   // The highest loop of the open version: does it carry circuits?
@@ -179,7 +198,7 @@ void CZQJobDoc::ConvertToLargeBuild(const std::string& comments, const std::stri
 }
 
 void CZQJobDoc::ConvertToCompactBuild(const std::string& comments, const std::string& convertedBy) {
-  ZQASSERT(m_pJob->GetProduct() == 0);
+  if (!ZQRunReported([&] { CheckConvertible(*m_pJob); })) return;
   CZQDatabase& db = *Db();
   const int16_t job = GetOpenJobID(), source = GetOpenVersionNo();
   int16_t newVersion = ZQ_NO_VERSION;

@@ -5,12 +5,14 @@
 #include "app/jobdoc/ZQBuildDlgPresenters.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQProfile.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -216,6 +218,34 @@ TEST_F(ConvertTest, TheDialogsTextsReachTheNewVersionUpToWhatItsRowHolds) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions] WHERE [JobID] = 20 AND [VersionNo] = 1 AND "
                     "[Description] = 'v'"),
               1);
+  }
+}
+
+// Convert Job started on a version of another product (the command reached
+// without its menu item, as a key or a script may) is refused before the
+// dialog, saying why: no version is made, no row of any job changes and the
+// version stays open. It used to trap and build a version the other
+// commands could not read.
+TEST_F(ConvertTest, ConvertJobOfAnotherProductIsRefusedAndWritesNothing) {
+  const std::string path = copy.JobDbPath();
+  for (const uint8_t target : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(static_cast<int>(target));
+    ZQTestPrompt().Clear();
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(1, 1);
+    ASSERT_TRUE(doc.IsJobOpen());
+    ASSERT_NE(doc.GetJobInfo().GetProduct(), 0);
+    const long long versions = Value("SELECT COUNT(*) FROM [JobVersions]");
+    const CZQVersionSnapshot mine(path, 1, 1), others(path, 1, 1, true);
+    shell.convert = ZQConvertResult{target, "converted", "Ann"};
+    EXPECT_TRUE(doc.OnCommand(ZQCmd::ConvertJob));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM [JobVersions]"), versions);
+    EXPECT_EQ(mine.Diff(CZQVersionSnapshot(path, 1, 1)), std::vector<std::string>{});
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(path, 1, 1, true)), std::vector<std::string>{});
+    EXPECT_EQ(doc.GetOpenJobID(), 1);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+    EXPECT_NE(ZQTestPrompt().ShownTexts().find("Only jobs of product type 0 can be converted"), std::string::npos)
+        << ZQTestPrompt().ShownTexts();
   }
 }
 
