@@ -1,6 +1,8 @@
 // The map of references inside a job version: its text, the shipped
 // database, and deletes and renumbers on a small version.
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +369,25 @@ TEST(ZQReferenceMap, TheCheckNamesDanglingValues) {
   EXPECT_EQ(findings[0], "IOCorrs.IptCkt = 99 in job 50 version 1 names no InputCircuits.CktNo");
   EXPECT_EQ(findings[1], "BypGrps.LEDGrp = 7 in job 50 version 1 names no LedDefinitions.LedGrp");
   EXPECT_TRUE(CZQReferenceMap::Get().FindDanglingReferences(f.Db(), 50, 2).empty());
+}
+
+// The check of the tables a change touched finds a dangling value through
+// the table that holds it and through the table it names, and looks nowhere
+// else.
+TEST(ZQReferenceMap, TheCheckOfSomeTablesLooksWhereTheyCanBreakAReference) {
+  CVersionFixture f;
+  f.Db().Execute("INSERT INTO [IOCorrs] ([JobID], [VersionNo], [IptCkt], [OptCkt]) VALUES (50, 1, 99, 0)");
+  const struct {
+    std::set<std::string> tables;
+    size_t found;
+  } cases[] = {{{"IOCorrs"}, 1}, {{"InputCircuits"}, 1}, {{"Options", "LedDefinitions"}, 0}, {{}, 0}};
+  for (const auto& c : cases) {
+    const auto findings = CZQReferenceMap::Get().FindDanglingReferences(f.Db(), ZQ_NO_JOB, ZQ_NO_VERSION, &c.tables);
+    ASSERT_EQ(findings.size(), c.found) << (c.tables.empty() ? std::string() : *c.tables.begin());
+    if (c.found) {
+      EXPECT_EQ(findings[0], "IOCorrs.IptCkt = 99 in job 50 version 1 names no InputCircuits.CktNo");
+    }
+  }
 }
 
 }  // namespace

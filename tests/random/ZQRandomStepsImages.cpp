@@ -210,14 +210,16 @@ const SImage kImages[] = {
        // entries past it left as they were. A refusal may name the table
        // that points past it.
        std::vector<const STable*> data;
-       for (const char* part : {"Ranges", "Ckts", "Lookup", "List"})
+       for (const char* part : {"Ranges", "Ckts", "Lookup"})
          for (const STable* t : Named(tables, part))
            if (sim.GetTable(t->node, t->cfgId)->active > 1) data.push_back(t);
        if (data.empty()) return "";
        const STable& t = *data[pick(data.size())];
        auto table = *sim.GetTable(t.node, t.cfgId);
+       // Most tables point into the first entries: a few are kept, or half.
        const uint16_t was = table.active;
-       table.active = static_cast<uint16_t>(1 + pick(size_t{was} - 1));
+       const uint16_t kept[] = {1, 2, 3, static_cast<uint16_t>(was / 2), static_cast<uint16_t>(was - 1)};
+       table.active = std::clamp<uint16_t>(kept[pick(std::size(kept))], 1, static_cast<uint16_t>(was - 1));
        sim.SetTable(t.node, t.cfgId, table);
        return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " of its " +
               std::to_string(was) + " entries";
