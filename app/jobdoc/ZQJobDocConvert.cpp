@@ -99,7 +99,6 @@ bool LoopCarriesCircuits(CZQDatabase& db, int16_t jobID, int16_t versionNo, cons
 
 void CZQJobDoc::OnConvertJob() {
   if (!IsJobOpen()) return;
-  if (!ZQRunReported([&] { CheckConvertible(*m_pJob); })) return;
   const std::optional<ZQConvertResult> dlg = m_pShell->RunConvert();
   if (!dlg) return;
   if (!ZQRunReported([&] {

@@ -222,8 +222,8 @@ TEST_F(ConvertTest, TheDialogsTextsReachTheNewVersionUpToWhatItsRowHolds) {
 }
 
 // Convert Job started on a version of another product (the command reached
-// without its menu item, as a key or a script may) is refused before the
-// dialog, saying why: no version is made, no row of any job changes and the
+// without its menu item, as a key or a script may) is refused when its
+// dialog is taken, saying why: no version is made, no row of any job changes and the
 // version stays open. It used to trap and build a version the other
 // commands could not read.
 TEST_F(ConvertTest, ConvertJobOfAnotherProductIsRefusedAndWritesNothing) {
