@@ -78,11 +78,8 @@ const std::vector<SKnownFault> kKnown = {
     {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
     {"image-refusal", "gSCUOptProcessInfo", "image", "Get Job: gSCUOptProcessInfo refused naming another table"},
     {"image-refusal", "gTMU640IntvlRanges", "image", "Get Job: gTMU640IntvlRanges refused naming another table"},
-    // A tags file a spreadsheet saved in Windows-1252 with CR line ends: an
-    // edited tag neither stored nor its line named.
-    {"tags-refused-unnamed", "", "spreadsheet-tags:charset=windows-1252", "Import Tags: a Windows-1252 tag unnamed"},
-    // Printed pages: a stored text past its field's length runs into the
-    // next column.
+    // Printed pages: a stored text past its field's length, on a line with
+    // more text than the page can hold, runs into the next column.
     {"pages", "runs into", "unseen-value", "Printing: a text past its field runs into the next column"},
 };
 
