@@ -29,21 +29,17 @@ struct SFormRows {
   const char* where;  // the rows of the open version
   std::vector<std::string> keys;  // columns that name the row, left as they are
   const char* setup = nullptr;    // SQL run on the copy first
-  // Columns the form's own rules set from other fields on every store, left
-  // out: the dialer keeps a test day only with the cellular test, which
-  // fixes line 2's dialling; the second-stage relay and the general alarm
-  // time follow two-stage operation (off in the sample).
-  std::vector<std::string> ruled = {};
+  // Columns the form's own rules set from other fields on every store are
+  // left out (ZQSetByFormRules).
 };
 void PrintTo(const SFormRows& c, std::ostream* os) { *os << c.name; }
 
 const SFormRows kForms[] = {
     // Leaving the rings at 0 asks whether to go back to the default.
     {"Dialer", "Dialer", "DialerConfig", "JobID = 1 AND VersionNo = 1", {},
-     "UPDATE DialerConfig SET RingDetCount = 5 WHERE JobID = 1 AND VersionNo = 1", {"CellTest", "CellTestDay"}},
+     "UPDATE DialerConfig SET RingDetCount = 5 WHERE JobID = 1 AND VersionNo = 1"},
     {"MainDisplay", "Main Display", "DisplayConfig", "JobID = 1 AND VersionNo = 1 AND CPUNo = 8", {"CPUNo"}},
-    {"JobDetailsOptions", "Job Details:", "Options", "JobID = 1 AND VersionNo = 1", {}, nullptr,
-     {"GARelay", "AutoGATm"}},
+    {"JobDetailsOptions", "Job Details:", "Options", "JobID = 1 AND VersionNo = 1", {}},
     {"JobDetailsVersion", "Job Details:", "JobVersions", "JobID = 1 AND VersionNo = 1",
      {"Status", "VersionType", "JobGUID"}},
 };
@@ -103,7 +99,7 @@ TEST_P(FormStoredValuesTest, UntouchedControlsKeepWhatAnotherProgramStored) {
       const std::string& name = names[i][0];
       if (name == "JobID" || name == "VersionNo" || names[i][1] != "0" || rows[0][i] == "NULL") continue;
       if (std::find(c.keys.begin(), c.keys.end(), name) != c.keys.end()) continue;
-      if (std::find(c.ruled.begin(), c.ruled.end(), name) != c.ruled.end()) continue;
+      if (ZQSetByFormRules(c.table, name)) continue;
       columns.emplace_back(name, rows[0][i]);
     }
   }

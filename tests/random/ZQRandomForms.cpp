@@ -1,5 +1,8 @@
 #include "tests/random/ZQRandomForms.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "views/ZQVw640Display.h"
 #include "views/ZQVw640JobDetails.h"
 #include "views/ZQVw640RemoteAnnun.h"
@@ -95,4 +98,25 @@ std::vector<SZQFormInput> ZQFormInputs(const CZQVwBaseForm& form) {
     for (const auto& row : CZQVwBaseIO::kRows) out.push_back({row.apStart, K::Edit});
   }
   return out;
+}
+
+std::vector<int> ZQControlsOfOneColumn(int control) {
+  for (const int(*lines)[3] : {&CZQVwDisplay::kNormalLines, &CZQVwDisplay::kAfterHoursLines,
+                                &CZQVw640Display::kNormalLines, &CZQVw640Display::kAfterHoursLines})
+    if (std::find(std::begin(*lines), std::end(*lines), control) != std::end(*lines))
+      return {std::begin(*lines), std::end(*lines)};
+  return {};
+}
+
+bool ZQSetByFormRules(const std::string& table, const std::string& column) {
+  static const struct {
+    const char* table;
+    const char* column;
+  } kRuled[] = {
+      {"DialerConfig", "CellTest"}, {"DialerConfig", "CellTestDay"},
+      {"Options", "GARelay"},       {"Options", "AutoGATm"},
+  };
+  for (const auto& r : kRuled)
+    if (table == r.table && column == r.column) return true;
+  return false;
 }

@@ -17,6 +17,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/random/ZQRandomForms.h"
 #include "tests/random/ZQRandomPages.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomTables.h"
@@ -379,7 +380,16 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
       continue;
     }
     const std::string edited = StoresAControl(verb) ? s.Get("control") : s.Get("column");
-    const bool shows = std::find(it->shownBy.begin(), it->shownBy.end(), edited) != it->shownBy.end();
+    // The field edited shows the value when it is one of the controls that
+    // changed with it, or shows another part of the same column (a line of
+    // a message whose other lines were blank before and after).
+    bool shows = std::find(it->shownBy.begin(), it->shownBy.end(), edited) != it->shownBy.end();
+    if (StoresAControl(verb))
+      for (int part : ZQControlsOfOneColumn(std::atoi(edited.c_str())))
+        shows = shows || std::find(it->shownBy.begin(), it->shownBy.end(), std::to_string(part)) != it->shownBy.end();
+    // A column the form's rules set from its other fields is written by
+    // every store of the form.
+    shows = shows || (StoresAControl(verb) && ZQSetByFormRules(it->table, it->column));
     // Another item's view may show the row too: only the item that was
     // looked at is known.
     const bool sameItem = s.Get("item") == it->item;
