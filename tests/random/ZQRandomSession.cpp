@@ -350,6 +350,7 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
   const bool writesFirst = ReachOf(verb) == EReach::Any && verb != "compact";
   const auto inReach = [&](const CZQDbTables::SChange& c) {
     if (c.job == CZQDbTables::kNone) return false;  // a reference table
+    if (out.enteredModifyMode && c.job == 0) return true;
     for (const auto& [job, version] : open)
       if (c.job == job && (c.version == CZQDbTables::kNone || c.version == version)) return true;
     return false;

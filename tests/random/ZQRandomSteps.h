@@ -35,6 +35,10 @@ struct SZQStepOutcome {
   bool ranWhatWasDrawn = true;
   // A third party held a lock of the job database while the command ran.
   bool lockHeld = false;
+  // The step entered Modify Mode first: that command ran, and the rows of
+  // the scratch job (its old one deleted, a new one made or dropped again)
+  // are its own.
+  bool enteredModifyMode = false;
 };
 
 struct SZQStepKind {

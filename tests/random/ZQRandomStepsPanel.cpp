@@ -86,7 +86,7 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds) {
                      // the user enters it first (connecting a panel when asked to).
                      if (u.doc.GetOpenJobID() != 0) {
                        ConnectFirst(u, s);
-                       u.Route(ZQCmd::QuickUpdate);
+                       out.enteredModifyMode = out.ran = u.Route(ZQCmd::QuickUpdate);
                      }
                      CZQLink* link = u.shell.GetLink();
                      if (!link || link->GetLinkStatus() == 0 || !u.doc.IsJobOpen() || u.doc.GetOpenJobID() != 0) return;

@@ -32,8 +32,12 @@ namespace {
 using Item = CZQRandomUser::Item;
 
 // Whether a column takes part in a reference (it refers to a number, or is a
-// number referred to): a value there would name another row.
+// number referred to), or selects the rows of reference tables (the device
+// parameter set: its sensitivity levels, thresholds and pulse widths): a
+// value there would name other rows, and one that names none leaves the
+// version one that nothing can build, print, export or fetch.
 bool IsReference(const std::string& table, const std::string& column) {
+  if (table == "Options" && column == "DevParamType") return true;
   for (const SZQReference& r : CZQReferenceMap::Get().GetReferences())
     if ((r.table == table && r.column == column) || (r.refTable == table && r.refColumn == column)) return true;
   return false;
