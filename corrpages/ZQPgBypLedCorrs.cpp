@@ -112,7 +112,7 @@ bool CZQPgBypLedCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const S
       if (!leds.empty() && IsListable(job, static_cast<int>(leds[0][0].AsInt()), static_cast<int>(leds[0][1].AsInt()))) {
         const uint32_t key = LedKey(static_cast<int>(leds[0][0].AsInt()), static_cast<int>(leds[0][1].AsInt()),
                                     static_cast<int>(leds[0][2].AsInt()));
-        m_groups[key] = ledGrp;
+        m_groups[GroupOf(job, key)] = ledGrp;
         keys.push_back(key);
       }
     }
@@ -178,7 +178,7 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
   list.SetText(row, 6, std::to_string(ledNo));
 
   // The LED's group: the one the row stands for, else its first.
-  const auto found = m_groups.find(LedKey(cpuNo, frameNo, ledNo));
+  const auto found = m_groups.find(GroupOf(job, LedKey(cpuNo, frameNo, ledNo)));
   const std::string groupTerm = found != m_groups.end() ? ZQFormat(" AND LedLookup.LedGrp = %d", found->second) : "";
   const auto groups = ZQPageRows(ZQFormat(
       "SELECT LedLookup.LedGrp, LedDefinitions.LedType, SYSLedTypes.Description FROM LedLookup LEFT JOIN "
@@ -244,7 +244,7 @@ void CZQPgBypLedCorrs::RefreshList() {
       if (!IsListable(open, static_cast<int>(led[0].AsInt()), static_cast<int>(led[1].AsInt()))) continue;
       const uint32_t key = LedKey(static_cast<int>(led[0].AsInt()), static_cast<int>(led[1].AsInt()),
                                   static_cast<int>(led[2].AsInt()));
-      m_groups[key] = static_cast<int>(led[3].AsInt());
+      m_groups[GroupOf(open, key)] = static_cast<int>(led[3].AsInt());
       const int row = list.InsertRow(list.GetRowCount(), key, std::vector<std::string>(10));
       FillIptRow(row, key);
     }
@@ -274,7 +274,7 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
       "LedDefinitions.LedGrp = LedLookup.LedGrp AND%s ORDER BY LedLookup.LedGrp",
       open.jobID, open.versionNo, KeyCPU(key), KeyFrame(key), KeyLed(key),
       OfferedLedFilter(kBypassLedTypes, GetUsedLedGroupFilter()).c_str()));
-  const auto listed = m_groups.find(key);
+  const auto listed = m_groups.find(GroupOf(open, key));
   if (rows.empty() && listed == m_groups.end())
     rows = ZQPageRows(ZQFormat("SELECT LedGrp FROM LedLookup WHERE JobID = %d AND VersionNo = %d AND CPUNo = %d AND "
                                "FrameNo = %d AND LedNo = %d ORDER BY LedGrp",
@@ -295,7 +295,7 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
     if (e.GetCode() != 3) e.ReportError();
     return false;
   }
-  m_groups[key] = ledGrp;
+  m_groups[GroupOf(open, key)] = ledGrp;
   Items().push_back(key);
   if (show) {
     SelectJob(open);

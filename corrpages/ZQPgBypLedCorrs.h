@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "corrpages/ZQPgBase.h"
@@ -60,8 +61,12 @@ private:
   SZQJobVersionKey m_job;
   // The frames (CPU, frame) whose stored values were named.
   std::set<std::pair<int, int>> m_unlisted;
-  // The LED group a listed LED stands for (a LED may belong to several).
-  std::map<uint32_t, int> m_groups;
+  // The LED group a listed LED stands for (a LED may belong to several), by
+  // job version: the open and the compared version number their groups
+  // apart, and the same LED may stand for a different group in each.
+  using GroupKey = std::tuple<int16_t, int16_t, uint32_t>;
+  static GroupKey GroupOf(const SZQJobVersionKey& job, uint32_t key) { return {job.jobID, job.versionNo, key}; }
+  std::map<GroupKey, int> m_groups;
 };
 
 std::unique_ptr<CZQPgBase> ZQMakePgBypLedCorrs(CZQPgParent* host, const SZQPageSpec& spec);

@@ -303,6 +303,22 @@ TEST_F(BypPagesTest, LedPageComparesTheLedGroupNumbers) {
   }
 }
 
+// The same LED may stand for a different LED group in the compared version
+// (a second program moved it, or a later edit): each side of the comparison
+// reads the LED's row in its own version's group.
+TEST_F(BypPagesTest, LedPageComparesALedThatChangedItsGroup) {
+  env.CompareWithVersion2();
+  env.Exec("UPDATE LedLookup SET LedGrp = 12 WHERE JobID = 30 AND VersionNo = 2 AND LedNo = 4");
+  env.Exec("UPDATE BypGrps SET LEDGrp = 12 WHERE JobID = 30 AND VersionNo = 2 AND BypGrpNo = 1");
+  CZQVwCorrs pane;
+  pane.DisplayCorrs(ZQ_CORRFMT_BYPASS_GROUPS, {1, 1}, false, ZQ_CORRMODE_BOTH);
+  ASSERT_EQ(pane.GetPageCount(), 7);
+  pane.ActivatePageAt(6);
+  // One LED on both sides: one row, with the open version's group.
+  EXPECT_EQ(ZQPageColumn(*pane.GetPage(6), 6), (Strings{"4"}));
+  EXPECT_EQ(ZQPageColumn(*pane.GetPage(6), 7), (Strings{"11"}));
+}
+
 TEST_F(BypPagesTest, PaneBuildsTheSevenPagesOfBypassGroups) {
   CZQVwCorrs pane;
   pane.DisplayCorrs(ZQ_CORRFMT_BYPASS_GROUPS, {1}, false, ZQ_CORRMODE_OPEN);
