@@ -4,6 +4,7 @@
 
 #include "core/ZQDumpFile.h"
 #include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSDevLevels.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQALUAgencyInfo, CZQCPUStruct, CZQStruct::SCHEMA)
 
@@ -12,6 +13,16 @@ void CZQALUAgencyInfo::BuildData() {
   CSetOptions options;
   // A version without options sends parameter type 0.
   options.OpenVersion(m_nJobID, m_nVersionNo);
+  // A parameter type without sensitivity levels (a row another program
+  // wrote) would make an image whose loop tables no reader can take back:
+  // refused here, before anything is written.
+  try {
+    CSetSYSDevLevels levels;
+    levels.OpenLevels(options.m_DevParamType, options.m_DriftComp);
+  } catch (const CZQError& e) {
+    if (e.GetCode() != ZQERR_NO_JOB_RECORDS) throw;
+    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSDevLevels");
+  }
   PutWord(m_Image, options.m_DevParamType);
   EndBuild(1);
 }

@@ -346,6 +346,38 @@ TEST_F(ImportArchiveTest, ProductNotServedIsRefusedBeforeTheNewVersionDialog) {
   EXPECT_EQ(Versions(), versions);
 }
 
+TEST_F(ImportArchiveTest, ParameterTypeWithoutLevelsIsRefusedByTheExportNotByItsImport) {
+  // Another program stored a device parameter type that the reference holds
+  // no sensitivity levels for: an archive of it could never be imported
+  // again, so the export refuses it and names why.
+  for (const char* type : {"1000", "255", "32767"}) {
+    SCOPED_TRACE(type);
+    {
+      CZQSqliteDb other(copy.JobDbPath());
+      other.Exec(std::string("UPDATE [Options] SET [DevParamType] = ") + type + " WHERE JobID = 4 AND VersionNo = 1");
+    }
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(4, 1);
+    const std::string archive = out.File(std::string("job4-") + type + ".zq7Job");
+    ZQTestPrompt().Clear();
+    EXPECT_FALSE(doc.ExportOpenVersion(archive, 1));
+    EXPECT_NE(LastMessage().find("SYSDevLevels"), std::string::npos) << LastMessage();
+    EXPECT_FALSE(fs::exists(archive));
+  }
+  // A parameter type with levels goes out and comes back.
+  {
+    CZQSqliteDb other(copy.JobDbPath());
+    other.Exec("UPDATE [Options] SET [DevParamType] = 1 WHERE JobID = 4 AND VersionNo = 1");
+  }
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(4, 1);
+  const std::string archive = out.File("job4.zq7Job");
+  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1)) << LastMessage();
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(archive);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(149)) << LastMessage();
+}
+
 // Opens `path` for writing once the test has waited long enough for an
 // import that should have refused it: a FIFO that an import opened for
 // reading would hold it until then.
