@@ -59,15 +59,19 @@ void ReadLoop(CZQDatabase* db, const SZQDevicePoint& point, std::map<int16_t, CZ
 }
 
 // Gives the primary the lowest point of the device as its base; false when
-// the primary cannot be found.
+// the primary cannot be found or nothing is to be repaired. Only points at an
+// address of the loop count: a point another program left at a negative
+// address is no base, and writing it would leave the device without one.
 template <class TPoints, class TPrimary>
 bool RepairBase(CZQDatabase* db, const SZQDevicePoint& point) {
   TPoints points(db);
-  if (!points.OpenLoop(point.jobID, point.versionNo, point.loopNo, "DevAddr")) return false;
-  if (!points.FindFirstInt("PrimDevAddr", point.primDevAddr)) return false;
+  if (!points.OpenLoop(point.jobID, point.versionNo, point.loopNo, "DevAddr", "PrimDevAddr = ? AND DevAddr >= 0",
+                       CDaoParams{CDaoVariant(static_cast<int>(point.primDevAddr))}) ||
+      points.IsEOF())
+    return false;
   const int16_t lowest = points.m_DevAddr;
   TPrimary primary(db);
-  if (!FindPrimary(primary, point)) return false;
+  if (!FindPrimary(primary, point) || primary.m_PrimDevAddr == lowest) return false;
   primary.Edit();
   primary.m_PrimDevAddr = lowest;
   primary.Update();
