@@ -649,7 +649,7 @@ INSTANTIATE_TEST_SUITE_P(ChangedFrames, OtherProgramDisplayRowPasteTest, ::testi
 // ---------------------------------------------------------------- every copy kind against every change
 
 // Each kind of copy the user makes (rows of a loop list, rows of a page of
-// the correlations pane for circuits and for display items, display items of
+// the correlations pane for circuits, output zones and display items, display items of
 // an adder list, an adder of the tree), then a change between the copy and the paste: none, Compact,
 // another job opened and this one again, or another program that deletes the
 // copied item, gives it another type, or puts another item in its place. The
@@ -734,6 +734,28 @@ const SKind kKinds[] = {
      kDeleteZoneX, kRetypeZoneX,
      "UPDATE LedLookup SET LedGrp = 42 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2 AND "
      "LedGrp = 40"},
+    {"rows of output zones in the correlations pane", 2,
+     [](ZoneFrames& t) {
+       t.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+       t.Exec(kZones);
+       t.Select(2, "Loop 1");
+       t.SelectRows({"Reception Smoke"}, ZQLoopCol::Tag1);
+       t.CopyPageRows(664, {"Zone C"});
+     },
+     [](ZoneFrames& t) {
+       t.SelectItem("Loop 1");
+       t.SelectRows({"Waiting Room Smoke"}, ZQLoopCol::Tag1);
+       t.pane->ActivatePageAt(t.PageOf(664));
+       t.PasteInList();
+     },
+     "SELECT COUNT(*) FROM IptOptZnCorrs AS c JOIN OutputZones AS z ON z.JobID = c.JobID AND z.VersionNo = "
+     "c.VersionNo AND z.CktNo = c.OptZnCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND z.Tag = 'Zone C' AND c.IptCkt = "
+     "(SELECT CktNo FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Waiting Room Smoke')",
+     "DELETE FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Zone C'",
+     "UPDATE OutputZones SET ProcessType = 15 WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Zone C'",
+     // Another zone of the same type at the copied zone's address.
+     "DELETE FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Zone C'; INSERT INTO OutputZones (JobID, "
+     "VersionNo, CktNo, DevAddr, ProcessType, Silenceable, Tag, AuxReset) VALUES (2, 1, 9, 3, 13, 1, 'Zone D', 0)"},
     {"display items of an adder list", 1,
      [](ZoneFrames& t) {
        t.AddZoneFrames();
