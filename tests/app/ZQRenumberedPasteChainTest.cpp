@@ -20,6 +20,7 @@
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
@@ -384,6 +385,36 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
   ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
   EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
   EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+}
+
+// Output-zone rows copied keep a mark of each zone behind the keys; a copy
+// in the layout without marks (as a program before them wrote it) is still
+// read, and its zones are taken at their addresses.
+TEST_F(RenumberedRowPasteTest, OutputZoneRowsCopiedWithoutMarksAreTakenByAddress) {
+  Exec(kZones);
+  Open(2, 1);
+  ShowPlace(kReceptionSmoke);
+  CopyPageRows(664, {"Zone C"});
+  std::vector<uint8_t> block;
+  ASSERT_TRUE(clipboard.GetData(ZQ_CF_CORRELATIONS, block));
+  EXPECT_EQ(ZQDecodeClipMarks(block.data(), block.size()).size(), 1u);
+  CZQOleClipBoardHdr header;
+  std::vector<uint32_t> keys;
+  ASSERT_TRUE(ZQDecodeClipData(block.data(), block.size(), header, keys));
+  ASSERT_TRUE(clipboard.SetData(ZQ_CF_CORRELATIONS, ZQEncodeClipData(header, keys)));
+
+  ShowPlace({"Loop 1", "Waiting Room Smoke"});
+  const CZQVersionSnapshot before = Snapshot(2);
+  pane->ActivatePageAt(PageOf(664));
+  prompt.Clear();
+  PasteInList();
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM IptOptZnCorrs AS c JOIN OutputZones AS z ON z.JobID = c.JobID AND "
+                  "z.VersionNo = c.VersionNo AND z.CktNo = c.OptZnCkt JOIN InputCircuits AS i ON i.JobID = c.JobID "
+                  "AND i.VersionNo = c.VersionNo AND i.CktNo = c.IptCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND "
+                  "z.Tag = 'Zone C' AND i.Tag = 'Waiting Room Smoke'"),
+            1);
+  EXPECT_EQ(before.Diff(Snapshot(2)).size(), 1u);
 }
 
 // ---------------------------------------------------------------- display items
