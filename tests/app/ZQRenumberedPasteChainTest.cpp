@@ -24,8 +24,10 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
+#include "views/ZQAddOptZn.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
+#include "views/ZQVwOptZn.h"
 
 namespace {
 
@@ -380,6 +382,43 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
   SelectRows({"Air Handler A"}, ZQLoopCol::Tag1);
   pane->ActivatePageAt(PageOf(640));
   const CZQVersionSnapshot before = Snapshot(2);
+  prompt.Clear();
+  PasteInList();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+}
+
+// A copied output-zone row names its zone by its address. When the zone is
+// deleted in the list and Add Output Zone puts a new zone at the lowest free
+// address, which is that one, the copied row names a zone the user never
+// copied: the paste is refused and writes nothing.
+TEST_F(RenumberedRowPasteTest, AnOutputZoneRowIsRefusedOnceANewZoneTookItsAddress) {
+  Exec(kZones);
+  Open(2, 1);
+  ShowPlace(kReceptionSmoke);
+  CopyPageRows(664, {"Zone C"});
+
+  ShowPlace({"Output Zone", "Zone C"});
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
+  prompt.Clear();
+  auto* zones = dynamic_cast<CZQVwOptZn*>(&List());
+  ASSERT_NE(zones, nullptr);
+  zones->SetAddDialog([](CZQVwOptZn& view) {
+    CZQAddOptZnPresenter dialog(view.GetNode());
+    dialog.SelectType(0);
+    EXPECT_TRUE(dialog.OnAdd(1));
+  });
+  ASSERT_TRUE(List().OnCommand(ZQCmd::AddItem));
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND DevAddr = 3 AND Tag <> "
+                  "'Zone C'"),
+            1)
+      << "the new zone stands at the copied zone's address";
+
+  ShowPlace({"Loop 1", "Waiting Room Smoke"});
+  const CZQVersionSnapshot before = Snapshot(2);
+  pane->ActivatePageAt(PageOf(664));
   prompt.Clear();
   PasteInList();
   ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
