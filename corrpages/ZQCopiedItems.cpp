@@ -2,6 +2,7 @@
 
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrKeys.h"
+#include "corrpages/ZQPgDeviceCorrs.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputZones.h"
@@ -61,4 +62,13 @@ std::optional<uint32_t> ZQZoneRowOfCopy(const SZQJobVersionKey& v, uint32_t copy
   zones.MoveNext();
   if (!zones.IsEOF()) return std::nullopt;
   return ZQCircuitRowKey(zone, ZQRowType(copyKey), ZQRowKind(copyKey));
+}
+
+uint32_t ZQZoneCopyMark(const SZQJobVersionKey& v, uint32_t rowKey) {
+  CSetOutputZones zones;
+  if (!zones.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("CktNo = %i", static_cast<int>(ZQRowNumber(rowKey)))))
+    return 0;
+  // Bit 24 keeps the mark of a zone of type 0 and an empty tag from 0, "no mark".
+  return 1u << 24 | static_cast<uint32_t>(static_cast<uint8_t>(zones.m_ProcessType)) << 16 |
+         ZQCopyMarkDigest(CZQPgDeviceCorrs::CollapseBlanks(zones.m_Tag));
 }

@@ -3,6 +3,9 @@
 // delete of an earlier circuit or zone renumbers the later ones, and a number
 // copied before it would name another item after it. The pages of every
 // family make their copy keys here and read them back here at the paste.
+// Each copied row also keeps a mark of what its place showed (a circuit's
+// device type and tag, a zone's type and label), so that a paste after
+// another item came to stand there is refused.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +32,6 @@ std::optional<uint32_t> ZQZoneCopyKey(const SZQJobVersionKey& v, uint32_t rowKey
 // The row key, with its CktNo of now, of the one output zone at the address a
 // copy key names; none when no zone, or more than one, has that address.
 std::optional<uint32_t> ZQZoneRowOfCopy(const SZQJobVersionKey& v, uint32_t copyKey);
+// The mark a copy keeps of an output-zone row: the zone's process type and
+// its tag as the pages show it; 0 when the row's zone is not there.
+uint32_t ZQZoneCopyMark(const SZQJobVersionKey& v, uint32_t rowKey);

@@ -114,6 +114,8 @@ bool CZQPgDevOptZnCorrs::NamesItem(uint32_t key) {
 
 std::optional<uint32_t> CZQPgDevOptZnCorrs::CopyKeyOf(uint32_t rowKey) { return ZQZoneCopyKey(OpenJob(), rowKey); }
 
+uint32_t CZQPgDevOptZnCorrs::CopyMarkOf(uint32_t rowKey) { return ZQZoneCopyMark(OpenJob(), rowKey); }
+
 std::optional<uint32_t> CZQPgDevOptZnCorrs::RowKeyOfCopy(uint32_t copyKey) {
   const std::optional<uint32_t> row = ZQZoneRowOfCopy(OpenJob(), copyKey);
   if (!row || !NamesItem(*row)) return std::nullopt;

@@ -40,8 +40,9 @@ public:
   // is the zone at that address now.
   std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) override;
   std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey) override;
-  // The address says it all: no circuit's mark.
-  uint32_t CopyMarkOf(uint32_t) override { return 0; }
+  // The zone's type and tag: another zone at the copied address is not the
+  // one the user copied.
+  uint32_t CopyMarkOf(uint32_t rowKey) override;
   virtual void FillZoneRow(int row, uint32_t key);
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;

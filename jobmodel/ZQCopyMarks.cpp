@@ -13,23 +13,13 @@
 
 namespace {
 
-// A 16-bit digest of a text (FNV-1a folded).
-uint32_t Digest16(const std::string& text) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return (h >> 16 ^ h) & 0xFFFF;
-}
-
 template <class Set>
 uint32_t CircuitMark(const SZQJobVersionKey& v, const SZQLoopItem& item) {
   Set set;
   if (!set.OpenLoop(v.jobID, v.versionNo, static_cast<uint8_t>(item.loop), "",
                     ZQFormat("DevAddr = %i", static_cast<int>(item.address))))
     return 0;
-  return static_cast<uint32_t>(static_cast<uint16_t>(set.m_DevType)) << 16 | Digest16(set.m_Tag);
+  return static_cast<uint32_t>(static_cast<uint16_t>(set.m_DevType)) << 16 | ZQCopyMarkDigest(set.m_Tag);
 }
 
 int QueryInt(const std::string& sql) {
@@ -53,6 +43,16 @@ uint32_t DisplayMark(const SZQJobVersionKey& v, const SZQDisplayItem& item) {
 }
 
 }  // namespace
+
+uint32_t ZQCopyMarkDigest(const std::string& text) {
+  // FNV-1a, folded to 16 bits.
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return (h >> 16 ^ h) & 0xFFFF;
+}
 
 uint32_t ZQCopyMarkOf(const SZQJobVersionKey& v, uint32_t format, uint32_t key) {
   if (format == ZQ_CF_LOOP_CIRCUITS) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "jobmodel/ZQNodeDocument.h"
@@ -19,6 +20,9 @@
 // LED and its frame's type. 0 for keys of other formats and for places that
 // show nothing.
 uint32_t ZQCopyMarkOf(const SZQJobVersionKey& v, uint32_t format, uint32_t key);
+// The 16-bit digest by which a mark tells one text (a tag, a label) from
+// another.
+uint32_t ZQCopyMarkDigest(const std::string& text);
 // The marks of keys; empty when none of them has one.
 std::vector<uint32_t> ZQCopyMarks(const SZQJobVersionKey& v, uint32_t format, const std::vector<uint32_t>& keys);
 // Whether every key of a format of this file still shows the mark the copy

@@ -20,11 +20,14 @@
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
+#include "views/ZQAddOptZn.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
+#include "views/ZQVwOptZn.h"
 
 namespace {
 
@@ -386,6 +389,73 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
   EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
 }
 
+// A copied output-zone row names its zone by its address. When the zone is
+// deleted in the list and Add Output Zone puts a new zone at the lowest free
+// address, which is that one, the copied row names a zone the user never
+// copied: the paste is refused and writes nothing.
+TEST_F(RenumberedRowPasteTest, AnOutputZoneRowIsRefusedOnceANewZoneTookItsAddress) {
+  Exec(kZones);
+  Open(2, 1);
+  ShowPlace(kReceptionSmoke);
+  CopyPageRows(664, {"Zone C"});
+
+  ShowPlace({"Output Zone", "Zone C"});
+  prompt.Answer(ZQ_IDYES);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
+  prompt.Clear();
+  auto* zones = dynamic_cast<CZQVwOptZn*>(&List());
+  ASSERT_NE(zones, nullptr);
+  zones->SetAddDialog([](CZQVwOptZn& view) {
+    CZQAddOptZnPresenter dialog(view.GetNode());
+    dialog.SelectType(0);
+    EXPECT_TRUE(dialog.OnAdd(1));
+  });
+  ASSERT_TRUE(List().OnCommand(ZQCmd::AddItem));
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND DevAddr = 3 AND Tag <> "
+                  "'Zone C'"),
+            1)
+      << "the new zone stands at the copied zone's address";
+
+  ShowPlace({"Loop 1", "Waiting Room Smoke"});
+  const CZQVersionSnapshot before = Snapshot(2);
+  pane->ActivatePageAt(PageOf(664));
+  prompt.Clear();
+  PasteInList();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
+  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+}
+
+// Output-zone rows copied keep a mark of each zone behind the keys; a copy
+// in the layout without marks (as a program before them wrote it) is still
+// read, and its zones are taken at their addresses.
+TEST_F(RenumberedRowPasteTest, OutputZoneRowsCopiedWithoutMarksAreTakenByAddress) {
+  Exec(kZones);
+  Open(2, 1);
+  ShowPlace(kReceptionSmoke);
+  CopyPageRows(664, {"Zone C"});
+  std::vector<uint8_t> block;
+  ASSERT_TRUE(clipboard.GetData(ZQ_CF_CORRELATIONS, block));
+  EXPECT_EQ(ZQDecodeClipMarks(block.data(), block.size()).size(), 1u);
+  CZQOleClipBoardHdr header;
+  std::vector<uint32_t> keys;
+  ASSERT_TRUE(ZQDecodeClipData(block.data(), block.size(), header, keys));
+  ASSERT_TRUE(clipboard.SetData(ZQ_CF_CORRELATIONS, ZQEncodeClipData(header, keys)));
+
+  ShowPlace({"Loop 1", "Waiting Room Smoke"});
+  const CZQVersionSnapshot before = Snapshot(2);
+  pane->ActivatePageAt(PageOf(664));
+  prompt.Clear();
+  PasteInList();
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM IptOptZnCorrs AS c JOIN OutputZones AS z ON z.JobID = c.JobID AND "
+                  "z.VersionNo = c.VersionNo AND z.CktNo = c.OptZnCkt JOIN InputCircuits AS i ON i.JobID = c.JobID "
+                  "AND i.VersionNo = c.VersionNo AND i.CktNo = c.IptCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND "
+                  "z.Tag = 'Zone C' AND i.Tag = 'Waiting Room Smoke'"),
+            1);
+  EXPECT_EQ(before.Diff(Snapshot(2)).size(), 1u);
+}
+
 // ---------------------------------------------------------------- display items
 
 // Sample job 1's DLM-6400 (CPU 1) given two more "96 LED Frame" adders
@@ -649,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(ChangedFrames, OtherProgramDisplayRowPasteTest, ::testi
 // ---------------------------------------------------------------- every copy kind against every change
 
 // Each kind of copy the user makes (rows of a loop list, rows of a page of
-// the correlations pane for circuits and for display items, display items of
+// the correlations pane for circuits, output zones and display items, display items of
 // an adder list, an adder of the tree), then a change between the copy and the paste: none, Compact,
 // another job opened and this one again, or another program that deletes the
 // copied item, gives it another type, or puts another item in its place. The
@@ -734,6 +804,28 @@ const SKind kKinds[] = {
      kDeleteZoneX, kRetypeZoneX,
      "UPDATE LedLookup SET LedGrp = 42 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 2 AND "
      "LedGrp = 40"},
+    {"rows of output zones in the correlations pane", 2,
+     [](ZoneFrames& t) {
+       t.Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 2");
+       t.Exec(kZones);
+       t.Select(2, "Loop 1");
+       t.SelectRows({"Reception Smoke"}, ZQLoopCol::Tag1);
+       t.CopyPageRows(664, {"Zone C"});
+     },
+     [](ZoneFrames& t) {
+       t.SelectItem("Loop 1");
+       t.SelectRows({"Waiting Room Smoke"}, ZQLoopCol::Tag1);
+       t.pane->ActivatePageAt(t.PageOf(664));
+       t.PasteInList();
+     },
+     "SELECT COUNT(*) FROM IptOptZnCorrs AS c JOIN OutputZones AS z ON z.JobID = c.JobID AND z.VersionNo = "
+     "c.VersionNo AND z.CktNo = c.OptZnCkt WHERE c.JobID = 2 AND c.VersionNo = 1 AND z.Tag = 'Zone C' AND c.IptCkt = "
+     "(SELECT CktNo FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Waiting Room Smoke')",
+     "DELETE FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Zone C'",
+     "UPDATE OutputZones SET ProcessType = 15 WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Zone C'",
+     // Another zone of the same type at the copied zone's address.
+     "DELETE FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND Tag = 'Zone C'; INSERT INTO OutputZones (JobID, "
+     "VersionNo, CktNo, DevAddr, ProcessType, Silenceable, Tag, AuxReset) VALUES (2, 1, 9, 3, 13, 1, 'Zone D', 0)"},
     {"display items of an adder list", 1,
      [](ZoneFrames& t) {
        t.AddZoneFrames();
