@@ -23,6 +23,7 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/random/ZQRandomHeldCorrs.h"
 #include "tests/random/ZQRandomSecondDoc.h"
 #include "tests/random/ZQRandomStep.h"
 #include "tests/support/ZQPanelSim.h"
@@ -443,21 +444,10 @@ bool CZQRandomUser::ClipboardCarriesNothing() const {
 bool CZQRandomUser::ClipboardCorrsHeld() const {
   CZQVwCorrs* pane = Lower();
   std::vector<uint32_t> keys;
-  // With one item selected the pane's rows are exactly what that item holds.
-  if (!pane || pane->GetSelection().size() != 1 || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
+  if (!pane || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
       CZQOleDataSource::ReadData(clipboard, ZQ_CF_CORRELATIONS, keys) == 0)
     return false;
-  return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) {
-    for (int i = 0; i < pane->GetPageCount(); ++i) {
-      // A copied row names its item as a copy does (loop and address of a
-      // circuit); the page gives the row key of that item now.
-      CZQPgBase* page = pane->GetPage(i);
-      if (!page || page->GetKind() != ZQRowKind(key)) continue;
-      const std::optional<uint32_t> row = page->RowKeyOfCopy(key);
-      if (row && std::find(page->Items().begin(), page->Items().end(), *row) != page->Items().end()) return true;
-    }
-    return false;
-  });
+  return ZQCorrsHeldBySelection(*pane, keys);
 }
 
 // ---- the right-hand panes ----
