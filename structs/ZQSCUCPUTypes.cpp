@@ -1,6 +1,7 @@
 #include "structs/ZQSCUCPUTypes.h"
 
 #include <cstring>
+#include <set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -27,8 +28,23 @@ void CZQSCUCPUTypes::BuildData() {
   // The ZQ-640 packs its CPUs in CPU-type order.
   const bool packed = ZQGetStructJobProduct(*this) == 1;
   CSetCPUConfigSYS cpus;
-  if (!cpus.OpenVersion(m_nJobID, m_nVersionNo, packed ? "CPUConfig.CPUType" : "CPUNo"))
-    throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
+  const bool any = cpus.OpenVersion(m_nJobID, m_nVersionNo, packed ? "CPUConfig.CPUType" : "CPUNo");
+  // A CPU whose type the reference does not know (a row another program
+  // wrote) drops out of the join: the table would go to the panel or into
+  // an archive without it. Refused, naming the row.
+  std::set<int> joined;
+  for (; any && !cpus.IsEOF(); cpus.MoveNext()) joined.insert(cpus.m_CPUNo);
+  {
+    CSetCPUConfig rows;
+    if (rows.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo"))
+      for (; !rows.IsEOF(); rows.MoveNext())
+        if (!joined.count(rows.m_CPUNo))
+          throw CZQError(ZQERR_CLASS_DATA, this,
+                         ZQFormat("[CPUConfig] 'CPUType' of CPUNo %d is a type [SYSCPUTypes] does not hold.",
+                                  rows.m_CPUNo));
+  }
+  if (!any) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
+  cpus.MoveFirst();
 
   int position = 0;
   for (; !cpus.IsEOF(); cpus.MoveNext(), ++position) {

@@ -84,7 +84,14 @@ bool HasBuiltInLevels(int devType) {
 // Whether the level table of a parameter type and drift setting has levels for a type.
 bool HasLevels(CZQDatabase* db, int devType, uint8_t devParamType, bool drift) {
   CSetSYSDevLevels levels(db);
-  levels.OpenLevels(devParamType, drift);
+  try {
+    levels.OpenLevels(devParamType, drift);
+  } catch (const CZQError& e) {
+    // A parameter type with no levels at all (a row another program wrote)
+    // holds none for this type either.
+    if (e.GetCode() != ZQERR_NO_JOB_RECORDS) throw;
+    return HasBuiltInLevels(devType);
+  }
   const int lookup = devType == 265 ? 264 : devType == 2062 ? 2048 : devType;
   if (levels.FindFirstInt("DevType", lookup)) return true;
   return HasBuiltInLevels(devType);

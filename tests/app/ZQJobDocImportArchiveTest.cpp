@@ -378,6 +378,38 @@ TEST_F(ImportArchiveTest, ParameterTypeWithoutLevelsIsRefusedByTheExportNotByIts
   EXPECT_TRUE(ZQTestPrompt().WasShown(149)) << LastMessage();
 }
 
+TEST_F(ImportArchiveTest, CpuOfATypeTheReferenceLacksIsRefusedByTheExportNotLeftOut) {
+  // Another program stored a CPU type that [SYSCPUTypes] does not hold: the
+  // CPU would drop out of the CPU table, and an archive without CPU 0 could
+  // never be imported again (nor a panel be sent the CPU). The export
+  // refuses and names the CPU; no file is written.
+  const struct {
+    int cpu;
+    const char* type;
+  } cases[] = {{0, "200"}, {0, "65535"}, {1, "200"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cpu) + " " + c.type);
+    const std::string row = " WHERE JobID = 4 AND VersionNo = 1 AND CPUNo = " + std::to_string(c.cpu);
+    const long long stored = Count("SELECT [CPUType] FROM [CPUConfig]" + row);
+    {
+      CZQSqliteDb other(copy.JobDbPath());
+      other.Exec(std::string("UPDATE [CPUConfig] SET [CPUType] = ") + c.type + row);
+    }
+    const long long versions = Versions();
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(4, 1);
+    const std::string archive = out.File("job4-cpu" + std::to_string(c.cpu) + "-" + c.type + ".zq7Job");
+    ZQTestPrompt().Clear();
+    EXPECT_FALSE(doc.ExportOpenVersion(archive, 1));
+    EXPECT_NE(LastMessage().find("gSCUCPUTypes"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("CPUNo " + std::to_string(c.cpu)), std::string::npos) << LastMessage();
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_EQ(Versions(), versions);
+    CZQSqliteDb other(copy.JobDbPath());
+    other.Exec("UPDATE [CPUConfig] SET [CPUType] = " + std::to_string(stored) + row);
+  }
+}
+
 // Opens `path` for writing once the test has waited long enough for an
 // import that should have refused it: a FIFO that an import opened for
 // reading would hold it until then.

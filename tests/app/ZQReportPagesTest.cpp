@@ -156,3 +156,37 @@ TEST(ReportPagesTest, OnWideAndNarrowPagesNoTextIsCutOrRunsIntoTheNext) {
 }
 
 }  // namespace
+// A version whose device parameter type names no sensitivity levels
+// (another program stored it): the job still prints every page, with
+// nothing said; the one text that goes is the agency's name, which that
+// type does not name.
+TEST(ReportPagesTest, AParameterTypeWithoutLevelsPrintsEveryPageAsBefore) {
+  std::map<std::string, int> reference;
+  std::string agency;
+  {
+    CReportPages fx;
+    fx.Open(4, 1);
+    for (const SPageBody& page : fx.Print(56))
+      for (const auto& t : page.texts) ++reference[t.text];
+    agency = fx.copy.Db().GetValue("SELECT p.Tag FROM SYSDevParams p, Options o WHERE o.JobID = 4 AND "
+                                   "o.VersionNo = 1 AND p.DevParamType = o.DevParamType").AsText();
+  }
+  ASSERT_FALSE(agency.empty());
+  ASSERT_EQ(reference.count(agency), 1u);
+  for (const char* type : {"1000", "32767"}) {
+    SCOPED_TRACE(type);
+    CReportPages fx;
+    fx.Exec(std::string("UPDATE Options SET DevParamType = ") + type + " WHERE JobID = 4 AND VersionNo = 1");
+    fx.Open(4, 1);
+    fx.prompt.Clear();
+    const std::vector<SPageBody> pages = fx.Print(56);
+    EXPECT_EQ(fx.Shown(), "");
+    ASSERT_FALSE(pages.empty());
+    std::map<std::string, int> cells;
+    for (const SPageBody& page : pages)
+      for (const auto& t : page.texts) ++cells[t.text];
+    std::map<std::string, int> expected = reference;
+    expected.erase(agency);
+    EXPECT_EQ(cells, expected);
+  }
+}
