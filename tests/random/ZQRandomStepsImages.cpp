@@ -79,6 +79,21 @@ std::vector<const STable*> Named(const std::vector<STable>& tables, const char* 
   return found;
 }
 
+// One of the tables cut to fewer entries than it holds, the entries past
+// its new count left as they were: most tables point into the first
+// entries, so a few are kept, or half, or all but the last.
+std::string CutCount(CZQPanelSim& sim, const std::vector<const STable*>& data, const Pick& pick) {
+  if (data.empty()) return "";
+  const STable& t = *data[pick(data.size())];
+  auto table = *sim.GetTable(t.node, t.cfgId);
+  const uint16_t was = table.active;
+  const uint16_t kept[] = {1, 2, 3, static_cast<uint16_t>(was / 2), static_cast<uint16_t>(was - 1)};
+  table.active = std::clamp<uint16_t>(kept[pick(std::size(kept))], 1, static_cast<uint16_t>(was - 1));
+  sim.SetTable(t.node, t.cfgId, table);
+  return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " of its " +
+         std::to_string(was) + " entries";
+}
+
 // One change of the image: what it changed (empty: nothing of that kind),
 // and the table it changed (empty: the identity).
 struct SImage {
@@ -206,23 +221,24 @@ const SImage kImages[] = {
     {"short",
      [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string&) -> std::string {
        // A table that other tables point into (ranges, circuit lists,
-       // lookups) holding fewer entries than they use: its count cut, the
-       // entries past it left as they were. A refusal may name the table
-       // that points past it.
+       // lookups, frame and LED lists) holding fewer entries than they
+       // use: its count cut, the entries past it left as they were. A
+       // refusal may name the table that points past it.
        std::vector<const STable*> data;
-       for (const char* part : {"Ranges", "Ckts", "Lookup"})
+       for (const char* part : {"Ranges", "Ckts", "Lookup", "List"})
          for (const STable* t : Named(tables, part))
            if (sim.GetTable(t->node, t->cfgId)->active > 1) data.push_back(t);
-       if (data.empty()) return "";
-       const STable& t = *data[pick(data.size())];
-       auto table = *sim.GetTable(t.node, t.cfgId);
-       // Most tables point into the first entries: a few are kept, or half.
-       const uint16_t was = table.active;
-       const uint16_t kept[] = {1, 2, 3, static_cast<uint16_t>(was / 2), static_cast<uint16_t>(was - 1)};
-       table.active = std::clamp<uint16_t>(kept[pick(std::size(kept))], 1, static_cast<uint16_t>(was - 1));
-       sim.SetTable(t.node, t.cfgId, table);
-       return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " of its " +
-              std::to_string(was) + " entries";
+       return CutCount(sim, data, pick);
+     }},
+    {"short-any",
+     [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string&) -> std::string {
+       // Any counted table holding fewer entries than follow its count:
+       // a read that goes by the data rather than by the count reads past
+       // it.
+       std::vector<const STable*> data;
+       for (const STable& t : tables)
+         if (sim.GetTable(t.node, t.cfgId)->active > 1) data.push_back(&t);
+       return CutCount(sim, data, pick);
      }},
     {"field",
      [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string& name) -> std::string {
@@ -394,7 +410,7 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
 }  // namespace
 
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds) {
-  kinds.push_back({"image", 3,
+  kinds.push_back({"image", 5,
                    [](SZQStep& s) {
                      s.Set("image", ZQDraw::Open());
                      s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
