@@ -355,6 +355,11 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
   }
 }
 
+// What a difference says when the version holds what the panel keeps past
+// a table's count: entries the read took from past the count, or ranges or
+// LEDs a table names past the count of the table it points into.
+constexpr const char* kPastCount = "entries past the panel's count";
+
 // The tables of the panel that the version built from what Get Job made
 // does not give back: byte for byte, or for a table rebuilt by design,
 // what it carries.
@@ -394,16 +399,26 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
       continue;
     }
     if (count != table->active) {
+      // The built entries past the panel's count are those it keeps there.
+      const size_t from = size * table->active, to = size * count;
+      const bool pastCount = count > table->active && to <= table->bytes.size() &&
+                             std::equal(q.bytes.begin() + static_cast<std::ptrdiff_t>(from), q.bytes.end(),
+                                        table->bytes.begin() + static_cast<std::ptrdiff_t>(from));
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): " + std::to_string(table->active) +
-                      " entries -> " + std::to_string(count));
+                      " entries -> " + std::to_string(count) + (pastCount ? std::string(", ") + kPastCount : ""));
       continue;
     }
     if (p.bytes != q.bytes) diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
   }
-  for (const STable& t : rebuilt)
-    if (Carried(panel, t.node, t.cfgId) != Carried(built, t.node, t.cfgId))
+  for (const STable& t : rebuilt) {
+    const std::string onPanel = Carried(panel, t.node, t.cfgId), inVersion = Carried(built, t.node, t.cfgId);
+    if (onPanel != inVersion)
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): carries other " +
-                      (t.cfgId == kIntvlDefs ? "ranges" : "LEDs"));
+                      (t.cfgId == kIntvlDefs ? "ranges" : "LEDs") +
+                      (onPanel.find("past") != std::string::npos && inVersion.find("past") == std::string::npos
+                           ? std::string(", ") + kPastCount
+                           : ""));
+  }
   return diffs;
 }
 
@@ -458,7 +473,22 @@ void ZQAddImageSteps(std::vector<SZQStepKind>& kinds) {
                        // the table it could not.
                        std::vector<std::string> diffs;
                        ZQRunCommand([&] { diffs = BuildBack(*u.Panel(), open.first, open.second); });
+                       // A count cut: the version holds nothing the panel keeps past it.
+                       const bool cut = std::string(kImages[at].name).rfind("short", 0) == 0;
+                       const std::string cutTable = what.substr(0, what.find(' '));
                        for (const std::string& d : diffs) {
+                         if (!cut || d.find(kPastCount) == std::string::npos) continue;
+                         bool named = false;
+                         for (const auto& m : shown)
+                           named = named || m.text.find(cutTable) != std::string::npos ||
+                                   m.text.find(d.substr(0, d.find_first_of(" :"))) != std::string::npos;
+                         if (!named) {
+                           out.found.push_back({"image-past-count", cutTable, what + ": " + d});
+                           break;
+                         }
+                       }
+                       for (const std::string& d : diffs) {
+                         if (!out.found.empty()) break;
                          const std::string name = d.substr(0, d.find_first_of(" :"));
                          bool named = false;
                          for (const auto& m : shown) named = named || m.text.find(name) != std::string::npos;
