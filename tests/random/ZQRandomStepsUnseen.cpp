@@ -235,7 +235,8 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                      // written one at a time, so that what each changed on screen is
                      // its own. Of the columns the view reads every value is kept:
                      // one that changes nothing on screen is one the view cannot
-                     // show, and the field of its column is found by a value it can.
+                     // show, and the field of its column is found by a value it can
+                     // (when none can, the value goes back).
                      const bool keepEvery = !read.empty();
                      const size_t wanted = static_cast<size_t>(std::max(1, s.Has("cells") ? s.GetInt("cells") : 1));
                      const int kAttempts =
@@ -247,6 +248,7 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                        const SCell cell = cells[pick(cells.size())];
                        const std::string at = cell.table + "\t" + cell.key + "\t" + cell.column;
                        if (planted.count(at)) continue;  // a cell already holding a value of the step's
+                       if (keepEvery) planted.insert(at);  // or tried already
                        const std::string value = UnseenValue(cell.value, static_cast<unsigned>(pick(1000)));
                        std::string where;
                        std::vector<ZQSqlValue> keys;
@@ -310,7 +312,14 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                                break;
                              }
                            std::vector<std::string> none;
-                           writeAndLook(value, none);
+                           // A column no value shows on screen (a field that always
+                           // shows one value) names no field: the value is not kept.
+                           writeAndLook(unseen.shownBy.empty() ? cell.value : value, none);
+                           if (unseen.shownBy.empty()) {
+                             if (!item) return;
+                             before = ZQShownTexts(u);
+                             continue;
+                           }
                          }
                          ++kept;
                          planted.insert(at);
