@@ -323,6 +323,10 @@ void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds) {
                          }
                          ++kept;
                          planted.insert(at);
+                         // A value stored there before by another step is written over.
+                         std::erase_if(u.unseen, [&](const SZQOutsideValue& v) {
+                           return v.table == cell.table && v.key == cell.key && v.column == cell.column;
+                         });
                          u.unseen.push_back(unseen);
                          s.note = notes += std::string(notes.empty() ? "" : "; ") + "[" + cell.table + "] " + cell.key +
                                            " " + cell.column + " = \"" + value + "\"" +
