@@ -25,6 +25,7 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "structs/ZQStruct.h"
+#include "tests/random/ZQRandomKnown.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
@@ -478,6 +479,12 @@ void ZQAddImageSteps(std::vector<SZQStepKind>& kinds) {
                        const std::string cutTable = what.substr(0, what.find(' '));
                        for (const std::string& d : diffs) {
                          if (!cut || d.find(kPastCount) == std::string::npos) continue;
+                         // A table that Get Job is known not to carry may be built from
+                         // other tables: the same entries past the count tell nothing.
+                         const std::string table = d.substr(0, d.find_first_of(" :"));
+                         if (d.find("carries other") == std::string::npos &&
+                             !ZQKnownFaultOf({"image-build-back", table, d}, {s}).empty())
+                           continue;
                          bool named = false;
                          for (const auto& m : shown)
                            named = named || m.text.find(cutTable) != std::string::npos ||
