@@ -25,7 +25,6 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "structs/ZQStruct.h"
-#include "tests/random/ZQRandomKnown.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
@@ -356,9 +355,9 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
   }
 }
 
-// What a difference says when the version holds what the panel keeps past
-// a table's count: entries the read took from past the count, or ranges or
-// LEDs a table names past the count of the table it points into.
+// What a difference says when the version holds ranges or LEDs that a
+// table names past the count of the table it points into: the panel sends
+// no entry past a count, so the read made them up from past it.
 constexpr const char* kPastCount = "entries past the panel's count";
 
 // The tables of the panel that the version built from what Get Job made
@@ -400,13 +399,8 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
       continue;
     }
     if (count != table->active) {
-      // The built entries past the panel's count are those it keeps there.
-      const size_t from = size * table->active, to = size * count;
-      const bool pastCount = count > table->active && to <= table->bytes.size() &&
-                             std::equal(q.bytes.begin() + static_cast<std::ptrdiff_t>(from), q.bytes.end(),
-                                        table->bytes.begin() + static_cast<std::ptrdiff_t>(from));
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): " + std::to_string(table->active) +
-                      " entries -> " + std::to_string(count) + (pastCount ? std::string(", ") + kPastCount : ""));
+                      " entries -> " + std::to_string(count));
       continue;
     }
     if (p.bytes != q.bytes) diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
@@ -479,12 +473,6 @@ void ZQAddImageSteps(std::vector<SZQStepKind>& kinds) {
                        const std::string cutTable = what.substr(0, what.find(' '));
                        for (const std::string& d : diffs) {
                          if (!cut || d.find(kPastCount) == std::string::npos) continue;
-                         // A table that Get Job is known not to carry may be built from
-                         // other tables: the same entries past the count tell nothing.
-                         const std::string table = d.substr(0, d.find_first_of(" :"));
-                         if (d.find("carries other") == std::string::npos &&
-                             !ZQKnownFaultOf({"image-build-back", table, d}, {s}).empty())
-                           continue;
                          bool named = false;
                          for (const auto& m : shown)
                            named = named || m.text.find(cutTable) != std::string::npos ||
