@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -41,6 +42,17 @@ struct SRunState {
 
 SRunState* g_run = nullptr;
 
+// The process's clock and its steps over all runs: a run's log says how
+// long the process ran before it met each fault.
+struct SProcess {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  long long steps = 0;
+};
+SProcess& Process() {
+  static SProcess process;
+  return process;
+}
+
 // Judges the findings of a step or of the end of a sequence: a known fault
 // ends the sequence quietly; the fault the shrink follows fails the test
 // case; another fault is kept and ends the sequence.
@@ -52,7 +64,13 @@ void Judge(CZQRandomSession& session, const std::vector<SZQFinding>& found) {
       ++g_run->known[f.known];
       return;
     }
-    if (g_run->target.empty()) g_run->target = f.Signature();
+    if (g_run->target.empty()) {
+      g_run->target = f.Signature();
+      std::printf("met %s after %.0f s and %lld steps of the process\n", g_run->target.c_str(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - Process().start).count(),
+                  Process().steps);
+      std::fflush(stdout);
+    }
     if (f.Signature() == g_run->target) {
       g_run->shrunk.finding = f;
       g_run->shrunk.steps = session.Log();
@@ -82,6 +100,7 @@ public:
   void run(const SModel&, CZQRandomSession& session) const override {
     if (session.IsEnded()) return;
     ++g_run->steps;
+    ++Process().steps;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<SZQFinding> found = session.Step(m_step);
     g_run->seconds["verb " + m_step.verb] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -99,6 +118,7 @@ private:
 }  // namespace
 
 SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
+  Process();  // the clock starts with the first run
   SRunState state;
   state.options = &options;
   state.shrunk.seed = options.seed;

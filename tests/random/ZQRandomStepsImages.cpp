@@ -79,6 +79,21 @@ std::vector<const STable*> Named(const std::vector<STable>& tables, const char* 
   return found;
 }
 
+// One of the tables cut to fewer entries than it holds, the entries past
+// its new count left as they were: most tables point into the first
+// entries, so a few are kept, or half, or all but the last.
+std::string CutCount(CZQPanelSim& sim, const std::vector<const STable*>& data, const Pick& pick) {
+  if (data.empty()) return "";
+  const STable& t = *data[pick(data.size())];
+  auto table = *sim.GetTable(t.node, t.cfgId);
+  const uint16_t was = table.active;
+  const uint16_t kept[] = {1, 2, 3, static_cast<uint16_t>(was / 2), static_cast<uint16_t>(was - 1)};
+  table.active = std::clamp<uint16_t>(kept[pick(std::size(kept))], 1, static_cast<uint16_t>(was - 1));
+  sim.SetTable(t.node, t.cfgId, table);
+  return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " of its " +
+         std::to_string(was) + " entries";
+}
+
 // One change of the image: what it changed (empty: nothing of that kind),
 // and the table it changed (empty: the identity).
 struct SImage {
@@ -206,23 +221,24 @@ const SImage kImages[] = {
     {"short",
      [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string&) -> std::string {
        // A table that other tables point into (ranges, circuit lists,
-       // lookups) holding fewer entries than they use: its count cut, the
-       // entries past it left as they were. A refusal may name the table
-       // that points past it.
+       // lookups, frame and LED lists) holding fewer entries than they
+       // use: its count cut, the entries past it left as they were. A
+       // refusal may name the table that points past it.
        std::vector<const STable*> data;
-       for (const char* part : {"Ranges", "Ckts", "Lookup"})
+       for (const char* part : {"Ranges", "Ckts", "Lookup", "List"})
          for (const STable* t : Named(tables, part))
            if (sim.GetTable(t->node, t->cfgId)->active > 1) data.push_back(t);
-       if (data.empty()) return "";
-       const STable& t = *data[pick(data.size())];
-       auto table = *sim.GetTable(t.node, t.cfgId);
-       // Most tables point into the first entries: a few are kept, or half.
-       const uint16_t was = table.active;
-       const uint16_t kept[] = {1, 2, 3, static_cast<uint16_t>(was / 2), static_cast<uint16_t>(was - 1)};
-       table.active = std::clamp<uint16_t>(kept[pick(std::size(kept))], 1, static_cast<uint16_t>(was - 1));
-       sim.SetTable(t.node, t.cfgId, table);
-       return t.name + " of CPU " + std::to_string(t.node) + ": " + std::to_string(table.active) + " of its " +
-              std::to_string(was) + " entries";
+       return CutCount(sim, data, pick);
+     }},
+    {"short-any",
+     [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string&) -> std::string {
+       // Any counted table holding fewer entries than follow its count:
+       // a read that goes by the data rather than by the count reads past
+       // it.
+       std::vector<const STable*> data;
+       for (const STable& t : tables)
+         if (sim.GetTable(t.node, t.cfgId)->active > 1) data.push_back(&t);
+       return CutCount(sim, data, pick);
      }},
     {"field",
      [](CZQPanelSim& sim, const std::vector<STable>& tables, const Pick& pick, std::string& name) -> std::string {
@@ -339,6 +355,11 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
   }
 }
 
+// What a difference says when the version holds ranges or LEDs that a
+// table names past the count of the table it points into: the panel sends
+// no entry past a count, so the read made them up from past it.
+constexpr const char* kPastCount = "entries past the panel's count";
+
 // The tables of the panel that the version built from what Get Job made
 // does not give back: byte for byte, or for a table rebuilt by design,
 // what it carries.
@@ -384,17 +405,22 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
     }
     if (p.bytes != q.bytes) diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
   }
-  for (const STable& t : rebuilt)
-    if (Carried(panel, t.node, t.cfgId) != Carried(built, t.node, t.cfgId))
+  for (const STable& t : rebuilt) {
+    const std::string onPanel = Carried(panel, t.node, t.cfgId), inVersion = Carried(built, t.node, t.cfgId);
+    if (onPanel != inVersion)
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): carries other " +
-                      (t.cfgId == kIntvlDefs ? "ranges" : "LEDs"));
+                      (t.cfgId == kIntvlDefs ? "ranges" : "LEDs") +
+                      (onPanel.find("past") != std::string::npos && inVersion.find("past") == std::string::npos
+                           ? std::string(", ") + kPastCount
+                           : ""));
+  }
   return diffs;
 }
 
 }  // namespace
 
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds) {
-  kinds.push_back({"image", 3,
+  kinds.push_back({"image", 5,
                    [](SZQStep& s) {
                      s.Set("image", ZQDraw::Open());
                      s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
@@ -442,7 +468,22 @@ void ZQAddImageSteps(std::vector<SZQStepKind>& kinds) {
                        // the table it could not.
                        std::vector<std::string> diffs;
                        ZQRunCommand([&] { diffs = BuildBack(*u.Panel(), open.first, open.second); });
+                       // A count cut: the version holds nothing the panel keeps past it.
+                       const bool cut = std::string(kImages[at].name).rfind("short", 0) == 0;
+                       const std::string cutTable = what.substr(0, what.find(' '));
                        for (const std::string& d : diffs) {
+                         if (!cut || d.find(kPastCount) == std::string::npos) continue;
+                         bool named = false;
+                         for (const auto& m : shown)
+                           named = named || m.text.find(cutTable) != std::string::npos ||
+                                   m.text.find(d.substr(0, d.find_first_of(" :"))) != std::string::npos;
+                         if (!named) {
+                           out.found.push_back({"image-past-count", cutTable, what + ": " + d});
+                           break;
+                         }
+                       }
+                       for (const std::string& d : diffs) {
+                         if (!out.found.empty()) break;
                          const std::string name = d.substr(0, d.find_first_of(" :"));
                          bool named = false;
                          for (const auto& m : shown) named = named || m.text.find(name) != std::string::npos;

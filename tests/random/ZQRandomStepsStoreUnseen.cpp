@@ -11,9 +11,17 @@
 #include "tests/random/ZQRandomUser.h"
 
 void ZQAddStoreUnseenSteps(std::vector<SZQStepKind>& kinds) {
-  kinds.push_back({"unseen-store", 3,
+  kinds.push_back({"unseen-store", 6,
                    [](SZQStep& s) {
                      ZQDrawStepPart(s, "unseen", "unseen-value");
+                     // The values go into the columns the form reads, into several
+                     // of them at once, and half the time into its numbers alone:
+                     // the codes its drop-down lists choose and the values of its
+                     // ranges, which a store of another field may rewrite with what
+                     // the control shows in place of a value it cannot show.
+                     s.Set("unseen.form", "1");
+                     s.Set("unseen.cells", std::to_string(ZQDraw::Int(1, 4)));
+                     if (ZQDraw::Chance(50)) s.Set("unseen.number", "1");
                      ZQDrawStepPart(s, "form", "form");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
