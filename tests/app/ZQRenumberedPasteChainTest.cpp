@@ -24,6 +24,7 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQPasteChainFixture.h"
+#include "tests/support/ZQGroupsJob.h"
 #include "views/ZQAddOptZn.h"
 #include "views/ZQAdderRows.h"
 #include "views/ZQVwDevLoop.h"
@@ -33,6 +34,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 constexpr int kSourceGone = 1000 + ZQERR_SOURCE_DELETED;
+
+struct SPlace {
+  const char* list;  // the tree item whose list shows the item
+  const char* item;  // a text of the item's row
+};
 
 class RenumberedPaste : public PasteDeleteChain {
 public:
@@ -62,6 +68,11 @@ public:
     }
     ASSERT_EQ(selected, texts.size()) << "the sample job changed";
     List().SelectChanged();
+  }
+  // Shows the place's list with its item's row selected.
+  void ShowPlace(const SPlace& place) {
+    SelectItem(place.list);
+    SelectRowsShowing({place.item});
   }
   // Selects the rows of the page with the caption that show one of the
   // texts in any column, and copies them.
@@ -274,10 +285,6 @@ TEST_F(RenumberedDevicePasteTest, ACopiedCircuitMovedDownByAnAdderDeleteIsRefuse
 // CktNo 0, before all others; output zones: "Zone B" before "Zone C"), then
 // the rows are pasted on the same page of another item: the link goes to the
 // copied item, and nothing else changes.
-struct SPlace {
-  const char* list;  // the tree item whose list shows the item
-  const char* item;  // a text of the item's row
-};
 struct SRowCase {
   const char* name;
   const char* setup;   // SQL that makes the sample fit, or nullptr
@@ -324,11 +331,6 @@ void PrintTo(const SRowCase& c, std::ostream* os) { *os << c.name; }
 
 class RenumberedRowPasteTest : public ::testing::TestWithParam<SRowCase>, public RenumberedPaste {
 public:
-  // Shows the place's list with its item's row selected.
-  void ShowPlace(const SPlace& place) {
-    SelectItem(place.list);
-    SelectRowsShowing({place.item});
-  }
   long long Number(const char* table, const std::string& tag) {
     return Count(ZQFormat("SELECT CktNo FROM %s WHERE JobID = 2 AND VersionNo = 1 AND Tag = '%s'", table,
                           tag.c_str()));
@@ -389,42 +391,88 @@ TEST_F(RenumberedRowPasteTest, RowsOfADeletedCircuitAreRefused) {
   EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
 }
 
-// A copied output-zone row names its zone by its address. When the zone is
-// deleted in the list and Add Output Zone puts a new zone at the lowest free
-// address, which is that one, the copied row names a zone the user never
-// copied: the paste is refused and writes nothing.
-TEST_F(RenumberedRowPasteTest, AnOutputZoneRowIsRefusedOnceANewZoneTookItsAddress) {
-  Exec(kZones);
-  Open(2, 1);
-  ShowPlace(kReceptionSmoke);
-  CopyPageRows(664, {"Zone C"});
+// A zone row copied in the pane names its zone by a number a new zone takes
+// again: an output zone by its address (Add Output Zone takes the lowest
+// free one), a hazard zone by its ZoneNo (Add takes the highest one + 1).
+// The copied zone is deleted in its list and Add puts a new zone at its
+// number: the copied row names a zone the user never copied, and the paste
+// is refused with a message and writes nothing. The circuit page of hazard
+// zones takes no row at all: it sends the user to the hazard zones' list.
+struct SReplacedZone {
+  const char* name;
+  std::function<void(RenumberedPaste&)> setup;
+  int job;
+  SPlace source;        // the circuit whose page row is copied
+  unsigned caption;     // the page
+  SPlace zone;          // the copied zone, in its list
+  std::function<void(RenumberedPaste&)> add;  // adds a zone in the shown list
+  const char* newZone;  // SQL: 1 when a zone other than the copied one has its number
+  SPlace target;        // the circuit the row is pasted on
+  int message;          // the string of the refusal
+};
+void PrintTo(const SReplacedZone& c, std::ostream* os) { *os << c.name; }
 
-  ShowPlace({"Output Zone", "Zone C"});
+const SReplacedZone kReplacedZones[] = {
+    {"output zone", [](RenumberedPaste& t) { t.Exec(kZones); }, 2, kReceptionSmoke, 664, {"Output Zone", "Zone C"},
+     [](RenumberedPaste& t) {
+       auto* zones = dynamic_cast<CZQVwOptZn*>(&t.List());
+       ASSERT_NE(zones, nullptr);
+       zones->SetAddDialog([](CZQVwOptZn& view) {
+         CZQAddOptZnPresenter dialog(view.GetNode());
+         dialog.SelectType(0);
+         EXPECT_TRUE(dialog.OnAdd(1));
+       });
+       ASSERT_TRUE(t.List().OnCommand(ZQCmd::AddItem));
+     },
+     "SELECT COUNT(*) FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND DevAddr = 3 AND Tag <> 'Zone C'",
+     {"Loop 1", "Waiting Room Smoke"}, kSourceGone},
+    // Zone 0 "Lab Suppression" is the only one; its page shows on inputs of
+    // process type 1: "Pull Station Exit" in it, "Waiting Room Smoke" made one.
+    {"hazard zone",
+     [](RenumberedPaste& t) {
+       ZQAddGroupsJob(t.copy.JobDbPath(), 2);
+       t.Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (12, 1, 0, 2, 1); "
+              "UPDATE InputCircuits SET ProcessType = 1 WHERE JobID = 12 AND VersionNo = 1 AND CktNo = 1");
+     },
+     ZQGroupsJobOf(2), {"Loop 1", "Pull Station Exit"}, 658, {"Hazard Zones", "Lab Suppression"},
+     [](RenumberedPaste& t) { ASSERT_TRUE(t.List().OnCommand(ZQCmd::AddItem)); },
+     "SELECT COUNT(*) FROM HazardZones WHERE JobID = 12 AND VersionNo = 1 AND ZoneNo = 0 AND Tag <> 'Lab "
+     "Suppression'",
+     {"Loop 1", "Waiting Room Smoke"}, 2103},
+};
+
+class ReplacedZoneRowPasteTest : public ::testing::TestWithParam<SReplacedZone>, public RenumberedPaste {};
+
+TEST_P(ReplacedZoneRowPasteTest, IsRefusedOnceANewZoneTookItsNumber) {
+  const SReplacedZone& c = GetParam();
+  c.setup(*this);
+  if (HasFatalFailure()) return;
+  const auto job = static_cast<int16_t>(c.job);
+  Open(job, 1);
+  ShowPlace(c.source);
+  CopyPageRows(c.caption, {c.zone.item});
+
+  ShowPlace(c.zone);
   prompt.Answer(ZQ_IDYES);
   ASSERT_TRUE(List().OnCommand(ZQCmd::DeleteItem));
   prompt.Clear();
-  auto* zones = dynamic_cast<CZQVwOptZn*>(&List());
-  ASSERT_NE(zones, nullptr);
-  zones->SetAddDialog([](CZQVwOptZn& view) {
-    CZQAddOptZnPresenter dialog(view.GetNode());
-    dialog.SelectType(0);
-    EXPECT_TRUE(dialog.OnAdd(1));
-  });
-  ASSERT_TRUE(List().OnCommand(ZQCmd::AddItem));
-  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputZones WHERE JobID = 2 AND VersionNo = 1 AND DevAddr = 3 AND Tag <> "
-                  "'Zone C'"),
-            1)
-      << "the new zone stands at the copied zone's address";
+  c.add(*this);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(Count(c.newZone), 1) << "the new zone has the copied zone's number";
 
-  ShowPlace({"Loop 1", "Waiting Room Smoke"});
-  const CZQVersionSnapshot before = Snapshot(2);
-  pane->ActivatePageAt(PageOf(664));
+  ShowPlace(c.target);
+  const CZQVersionSnapshot before = Snapshot(job), others = Outside(job);
+  ASSERT_GE(PageOf(c.caption), 0);
+  pane->ActivatePageAt(PageOf(c.caption));
   prompt.Clear();
   PasteInList();
   ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
-  EXPECT_EQ(prompt.GetShown()[0].stringId, kSourceGone);
-  EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+  EXPECT_EQ(prompt.GetShown()[0].stringId, c.message);
+  EXPECT_EQ(before.Diff(Snapshot(job)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(job)), Lines{});
 }
+
+INSTANTIATE_TEST_SUITE_P(DeletedAndAddedInTheList, ReplacedZoneRowPasteTest, ::testing::ValuesIn(kReplacedZones));
 
 // Output-zone rows copied keep a mark of each zone behind the keys; a copy
 // in the layout without marks (as a program before them wrote it) is still
