@@ -115,6 +115,9 @@ bool ZQSetByFormRules(const std::string& table, const std::string& column) {
   } kRuled[] = {
       {"DialerConfig", "CellTest"}, {"DialerConfig", "CellTestDay"},
       {"Options", "GARelay"},       {"Options", "AutoGATm"},
+      // A coded system cleared unchecks Extended Code and Delay Code, and the
+      // next store writes them so.
+      {"Options", "LongCode"},      {"Options", "DelayCode"},
   };
   for (const auto& r : kRuled)
     if (table == r.table && column == r.column) return true;

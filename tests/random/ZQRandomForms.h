@@ -28,5 +28,6 @@ std::vector<int> ZQControlsOfOneColumn(int control);
 // of the form, whatever field the user edited: the dialer keeps a test day
 // only with the cellular test, which fixes line 2's dialling; the
 // second-stage relay and the general alarm time follow two-stage operation
-// (and a panel without it clears them).
+// (and a panel without it clears them); extended and delay codes follow a
+// coded system.
 bool ZQSetByFormRules(const std::string& table, const std::string& column);
