@@ -57,8 +57,15 @@ std::string TextOf(int limit) {
     i += len;
   }
   std::string text;
-  for (int i = 0; i < length; ++i) text += chars[static_cast<size_t>(Int(0, static_cast<int>(chars.size()) - 1))];
-  if (!text.empty() && Chance(10)) text = " " + text.substr(1);
+  std::string first;
+  for (int i = 0; i < length; ++i) {
+    const std::string& c = chars[static_cast<size_t>(Int(0, static_cast<int>(chars.size()) - 1))];
+    if (i == 0) first = c;
+    text += c;
+  }
+  // A leading blank in place of the first character (the whole character:
+  // the text stays UTF-8).
+  if (!text.empty() && Chance(10)) text = " " + text.substr(first.size());
   return text;
 }
 
