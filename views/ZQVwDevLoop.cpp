@@ -125,11 +125,12 @@ void CZQVwDevLoop::OpenRecordSets() {
   m_options = ReadOptions();
   m_nLoopNo = node->GetLoopNo();
   {
+    // The database's kind of loop counts: another program may have retyped
+    // or deleted the loop since the tree was made (the node's kind then
+    // stands in for a deleted loop).
     CSetLoopConfig loop;
-    const bool found = loop.OpenLoop(version.jobID, version.versionNo, m_nLoopNo);
-    ZQASSERT(found);
+    const bool found = loop.OpenLoop(version.jobID, version.versionNo, m_nLoopNo) && !loop.IsEOF();
     m_nLoopKind = found ? loop.m_LoopType : node->GetLoopType();
-    ZQASSERT(m_nLoopKind == node->GetLoopType());
   }
   ReopenCircuits();
   m_pDevLevels = std::make_unique<CSetSYSDevLevels>();

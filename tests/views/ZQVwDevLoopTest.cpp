@@ -45,6 +45,29 @@ TEST_F(DevLoopTest, LoopNodesShowTheLoopList) {
   EXPECT_STREQ(row->make(node)->GetClassName(), "CZQVwDevLoop");
 }
 
+// Another program retyped or deleted the loop after this program's tree was
+// made: the loop's list opens on what the database holds, without a trap and
+// without writing.
+TEST_F(DevLoopTest, ALoopAnotherProgramRetypedOrDeletedOpensWithoutATrap) {
+  for (const char* change : {"UPDATE LoopConfig SET LoopType = 5 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1",
+                             "DELETE FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1"}) {
+    SCOPED_TRACE(change);
+    Exec(change);
+    const Rows loops = Query("SELECT * FROM LoopConfig ORDER BY JobID, VersionNo, LoopNo");
+    const Rows inputs = Query("SELECT * FROM InputCircuits ORDER BY JobID, VersionNo, CktNo");
+    CZQNodeLoop node(0, 1, 8, false);
+    CZQVwDevLoop view;
+    CZQExpectAsserts traps;
+    Start(view, node);
+    EXPECT_EQ(traps.Count(), 0) << traps.First();
+    if (change[0] == 'U') {
+      EXPECT_GT(view.List().GetRowCount(), 0);
+    }
+    EXPECT_EQ(Query("SELECT * FROM LoopConfig ORDER BY JobID, VersionNo, LoopNo"), loops);
+    EXPECT_EQ(Query("SELECT * FROM InputCircuits ORDER BY JobID, VersionNo, CktNo"), inputs);
+  }
+}
+
 TEST_F(DevLoopTest, AddressableLoopListsItsInputsAndOutputs) {
   CZQNodeLoop node(0, 1, 8, false);
   CZQVwDevLoop view;
