@@ -101,6 +101,7 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddChainSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
