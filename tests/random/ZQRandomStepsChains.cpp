@@ -7,7 +7,8 @@
 // reference map (mostly; else a circuit of a loop drawn at random), may first
 // add correlations to it (Add Correlations with its dialog, which makes the
 // chains deeper where a page's rows are themselves referred to), then selects
-// it and deletes it as the list's Delete does. Whatever the delete leaves
+// it and deletes it as the list's Delete does (in a new version of a
+// version loaded on the panel, which takes no edit). Whatever the delete leaves
 // behind is for the database checks after every step: every referring value
 // names a row that is there.
 #include <rapidcheck.h>
@@ -134,6 +135,9 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                      // Mostly the circuit the deepest chain hangs on; else rows
                      // of a list as a delete draws them.
                      s.Set("aim", ZQDraw::Chance(75) ? ZQDraw::Open() : std::string("any"));
+                     // A version loaded on the panel takes no edit: the user
+                     // makes a new version of it first, as the program says.
+                     ZQDrawStepPart(s, "version", "new-version");
                      if (ZQDraw::Chance(50))
                        ZQDrawStepPart(s, "build", "add-corrs");
                      else
@@ -141,6 +145,12 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                      ZQDrawStepPart(s, "delete", "list-delete");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     if (s.Get("version") != "none" && !(u.doc.IsJobOpen() && u.doc.IsLocked())) s.Set("version", "none");
+                     SZQStepOutcome made;
+                     if (s.Get("version") != "none") {
+                       SZQStep version = ZQStepPart(s, "version");
+                       ZQRunStepPart(u, s, "version", version, made);
+                     }
                      // The aimed circuit: its loop's item and its row, in the
                      // list's own order.
                      if (s.IsOpen("aim")) {
@@ -169,10 +179,11 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                      SZQStep del = ZQStepPart(s, "delete");
                      SZQStepOutcome deleted;
                      ZQRunStepPart(u, s, "delete", del, deleted);
-                     // The step counts as run by its delete; what the build
-                     // added is a change of the step's as well.
-                     out.ran = built.ran || deleted.ran;
-                     out.expectChange = (built.ran && built.expectChange) || deleted.expectChange;
+                     // The step counts as run by its delete; the new version and
+                     // what the build added are changes of the step's as well.
+                     out.ran = made.ran || built.ran || deleted.ran;
+                     out.expectChange = (made.ran && made.expectChange) || (built.ran && built.expectChange) ||
+                                        deleted.expectChange;
                      out.ranWhatWasDrawn = deleted.ran;
                    }});
 }
