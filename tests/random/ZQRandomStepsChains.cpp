@@ -145,7 +145,8 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                      ZQDrawStepPart(s, "delete", "list-delete");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     if (s.Get("version") != "none" && !(u.doc.IsJobOpen() && u.doc.IsLocked())) s.Set("version", "none");
+                     const bool locked = u.doc.IsJobOpen() && u.doc.IsLocked();
+                     if (s.Get("version") != "none" && !locked) s.Set("version", "none");
                      SZQStepOutcome made;
                      if (s.Get("version") != "none") {
                        SZQStep version = ZQStepPart(s, "version");
@@ -159,7 +160,8 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                          s.Set("aim", "any");
                        } else {
                          const SCandidate& c = deepest[s.OpenIndex("aim") % deepest.size()];
-                         s.Set("aim", "depth " + std::to_string(c.reach.depth) + ", rows " + std::to_string(c.reach.rows));
+                         s.Set("aim",
+                               "depth " + std::to_string(c.reach.depth) + ", rows " + std::to_string(c.reach.rows));
                          for (const char* part : {"build", "delete"}) {
                            if (s.Get(part) == "none") continue;
                            s.Set(std::string(part) + ".item", c.path);
@@ -174,7 +176,7 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                        ZQRunStepPart(u, s, "build", build, built);
                        // The delete takes what the correlations were added to.
                        if (built.ran)
-                         for (const char* key : {"item", "rows", "sort"}) s.Set(std::string("delete.") + key, s.Get(std::string("build.") + key));
+                         for (const std::string key : {"item", "rows", "sort"}) s.Set("delete." + key, s.Get("build." + key));
                      }
                      SZQStep del = ZQStepPart(s, "delete");
                      SZQStepOutcome deleted;

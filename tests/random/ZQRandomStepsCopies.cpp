@@ -152,9 +152,10 @@ std::vector<SCopiedCircuit> CopiedPaneCircuits(CZQRandomUser& u, const CZQListMo
     const uint32_t cktNo = ZQRowNumber(m.GetRow(r).data);
     const uint32_t loop = static_cast<uint32_t>(std::atoi(m.GetText(r, loopColumn).c_str()));
     for (const bool output : {false, true}) {
-      const std::string sql = ZQFormat("SELECT COUNT(*) FROM %s WHERE JobID = %d AND VersionNo = %d AND CktNo = %u AND LoopNo = %u",
-                                       output ? "OutputCircuits" : "InputCircuits", u.doc.GetOpenJobID(),
-                                       u.doc.GetOpenVersionNo(), cktNo, loop);
+      const std::string sql =
+          ZQFormat("SELECT COUNT(*) FROM %s WHERE JobID = %d AND VersionNo = %d AND CktNo = %u AND LoopNo = %u",
+                   output ? "OutputCircuits" : "InputCircuits", u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo(), cktNo,
+                   loop);
       if (u.copy.Count(sql) > 0) circuits.push_back({loop, output, cktNo});
     }
   }
