@@ -139,23 +139,29 @@ std::vector<SCopiedCircuit> CopiedListCircuits(CZQRandomUser& u, bool all) {
 
 // The circuits of a copy of pane rows: each row's circuit number (its key's
 // number), on the loop its "Lp" column shows, of each side that has a
-// circuit of that number on that loop.
+// circuit of that number and of the row's tag on that loop.
 std::vector<SCopiedCircuit> CopiedPaneCircuits(CZQRandomUser& u, const CZQListModel& m) {
   std::vector<SCopiedCircuit> circuits;
   if (!u.doc.IsJobOpen()) return circuits;
-  int loopColumn = -1;
-  for (int c = 0; c < m.GetColumnCount(); ++c)
+  int loopColumn = -1, tagColumn = -1;
+  for (int c = 0; c < m.GetColumnCount(); ++c) {
     if (m.GetHeaderText(c) == "Lp") loopColumn = c;
+    if (m.GetHeaderText(c) == "Tag") tagColumn = c;
+  }
   if (loopColumn < 0) return circuits;
   for (int r = 0; r < m.GetRowCount(); ++r) {
     if (!m.GetRow(r).selected) continue;
     const uint32_t cktNo = ZQRowNumber(m.GetRow(r).data);
     const uint32_t loop = static_cast<uint32_t>(std::atoi(m.GetText(r, loopColumn).c_str()));
+    std::string tag;
+    if (tagColumn >= 0)
+      for (const char c : m.GetText(r, tagColumn)) tag += c == '\'' ? std::string("''") : std::string(1, c);
     for (const bool output : {false, true}) {
       const std::string sql =
           ZQFormat("SELECT COUNT(*) FROM %s WHERE JobID = %d AND VersionNo = %d AND CktNo = %u AND LoopNo = %u",
                    output ? "OutputCircuits" : "InputCircuits", u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo(), cktNo,
-                   loop);
+                   loop) +
+          (tagColumn >= 0 ? " AND Tag = '" + tag + "'" : std::string());
       if (u.copy.Count(sql) > 0) circuits.push_back({loop, output, cktNo});
     }
   }
