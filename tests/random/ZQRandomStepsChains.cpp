@@ -129,15 +129,23 @@ std::vector<SCandidate> DeepestCircuits(CZQRandomUser& u) {
 
 }  // namespace
 
+void ZQDrawNewVersionIfLocked(SZQStep& s) { ZQDrawStepPart(s, "version", "new-version"); }
+
+void ZQNewVersionIfLocked(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+  const bool locked = u.doc.IsJobOpen() && u.doc.IsLocked();
+  if (s.Get("version") != "none" && !locked) s.Set("version", "none");
+  if (s.Get("version") == "none") return;
+  SZQStep version = ZQStepPart(s, "version");
+  ZQRunStepPart(u, s, "version", version, out);
+}
+
 void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"chain-delete", 4,
                    [](SZQStep& s) {
                      // Mostly the circuit the deepest chain hangs on; else rows
                      // of a list as a delete draws them.
                      s.Set("aim", ZQDraw::Chance(75) ? ZQDraw::Open() : std::string("any"));
-                     // A version loaded on the panel takes no edit: the user
-                     // makes a new version of it first, as the program says.
-                     ZQDrawStepPart(s, "version", "new-version");
+                     ZQDrawNewVersionIfLocked(s);
                      if (ZQDraw::Chance(50))
                        ZQDrawStepPart(s, "build", "add-corrs");
                      else
@@ -145,13 +153,8 @@ void ZQAddChainSteps(std::vector<SZQStepKind>& kinds) {
                      ZQDrawStepPart(s, "delete", "list-delete");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     const bool locked = u.doc.IsJobOpen() && u.doc.IsLocked();
-                     if (s.Get("version") != "none" && !locked) s.Set("version", "none");
                      SZQStepOutcome made;
-                     if (s.Get("version") != "none") {
-                       SZQStep version = ZQStepPart(s, "version");
-                       ZQRunStepPart(u, s, "version", version, made);
-                     }
+                     ZQNewVersionIfLocked(u, s, made);
                      // The aimed circuit: its loop's item and its row, in the
                      // list's own order.
                      if (s.IsOpen("aim")) {

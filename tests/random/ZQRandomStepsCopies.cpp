@@ -2,7 +2,8 @@
 // correlations in the pane below a list), then a change of the job between
 // the copy and the paste (a delete that renumbers, a move, an insert, a type
 // change, another version, Compact, or none), then Paste or Paste Special
-// onto an item that offers it. Each of the three is a step of its own kind,
+// onto an item that offers it (all in a new version of a version loaded on
+// the panel, which takes no edit). Each of the three is a step of its own kind,
 // run with the arguments the step holds under its prefix ("copy.",
 // "change.", "paste."). The rows the paste adds name items that were copied,
 // by what names them for the user (tag, device, label, assignment; a
@@ -202,7 +203,8 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"copy-change-paste", 18,
                    [](SZQStep& s) {
                      const std::string kind = *rc::gen::weightedElement<std::string>(
-                         {{30, "tree-copy"}, {45, "list-copy"}, {25, "pane-copy"}});
+                         {{25, "tree-copy"}, {40, "list-copy"}, {35, "pane-copy"}});
+                     ZQDrawNewVersionIfLocked(s);
                      ZQDrawStepPart(s, "copy", kind);
                      // The user copies something: rows of the list, an item the
                      // tree lets copy, correlations of the pane.
@@ -211,7 +213,7 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      if (s.Get("copy.corrs") == "none") s.Set("copy.corrs", ZQDraw::Open());
                      ZQDrawStepPart(s, "change",
                               *rc::gen::weightedElement<std::string>({{2, "none"},
-                                                                      {4, "list-delete"},
+                                                                      {6, "list-delete"},
                                                                       {2, "tree-delete"},
                                                                       {2, "tree-drop"},
                                                                       {2, "list-add"},
@@ -235,12 +237,17 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      }
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // A version loaded on the panel takes no change or paste.
+                     SZQStepOutcome made;
+                     ZQNewVersionIfLocked(u, s, made);
                      // The copy, with what it copied.
                      SZQStep copy = ZQStepPart(s, "copy");
                      SZQStepOutcome copied;
                      std::vector<Names> names;
                      std::vector<SCopiedCircuit> circuits;
                      ZQRunStepPart(u, s, "copy", copy, copied);
+                     out.ran = made.ran;
+                     out.ranWhatWasDrawn = false;
                      if (!copied.ran) return;
                      out.ran = true;
                      const bool pane = copy.verb == "pane-copy";
