@@ -117,6 +117,26 @@ std::string Text(const Names& names) {
   return text;
 }
 
+// Whether a row of a list is a point of a device one of whose rows is
+// selected: the points of a device travel with it, and the list shows them
+// at the device's address with their point after a dot ("22.1" ... "22.8").
+bool OfACopiedDevice(const CZQListModel& m, int row) {
+  int column = -1;
+  for (int c = 0; c < m.GetColumnCount(); ++c)
+    if (m.GetHeaderText(c) == "Addr") column = c;
+  if (column < 0) return false;
+  const auto device = [&](int r) {
+    const std::string text = m.GetText(r, column);
+    const size_t dot = text.find('.');
+    return dot == std::string::npos ? std::string() : text.substr(0, dot);
+  };
+  const std::string mine = device(row);
+  if (mine.empty()) return false;
+  for (int r = 0; r < m.GetRowCount(); ++r)
+    if (m.GetRow(r).selected && device(r) == mine) return true;
+  return false;
+}
+
 // A copied circuit: its loop, its side and its number when copied.
 struct SCopiedCircuit {
   uint32_t loop = 0;
@@ -264,7 +284,8 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      } else if (CZQVwBaseList* list = u.UpperList()) {
                        const CZQListModel& m = list->List();
                        for (int r = 0; r < m.GetRowCount(); ++r)
-                         if (copy.verb == "tree-copy" || m.GetRow(r).selected) names.push_back(NamesOf(m, r));
+                         if (copy.verb == "tree-copy" || m.GetRow(r).selected || OfACopiedDevice(m, r))
+                           names.push_back(NamesOf(m, r));
                        circuits = CopiedListCircuits(u, copy.verb == "tree-copy");
                      }
                      // The change.
