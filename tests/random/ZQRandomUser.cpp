@@ -443,8 +443,8 @@ bool CZQRandomUser::ClipboardCarriesNothing() const {
 bool CZQRandomUser::ClipboardCorrsHeld() const {
   CZQVwCorrs* pane = Lower();
   std::vector<uint32_t> keys;
-  // With one item selected the pane's rows are exactly what that item holds.
-  if (!pane || pane->GetSelection().size() != 1 || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
+  // The pane's rows are what every selected item holds (those they share).
+  if (!pane || pane->GetSelection().empty() || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
       CZQOleDataSource::ReadData(clipboard, ZQ_CF_CORRELATIONS, keys) == 0)
     return false;
   return std::all_of(keys.begin(), keys.end(), [&](uint32_t key) {
