@@ -117,6 +117,7 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddOutsideSteps(k);
     ZQAddUnseenSteps(k);
     ZQAddCopiesSteps(k);
+    ZQAddChainSteps(k);
     ZQAddSecondSteps(k);
     ZQAddSecondDocSteps(k);
     ZQAddImageSteps(k);

@@ -93,6 +93,12 @@ SZQStep ZQStepPart(const SZQStep& s, const std::string& prefix);
 void ZQDrawStepPart(SZQStep& s, const std::string& prefix, const std::string& verb);
 void ZQRunStepPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQStep& part, SZQStepOutcome& out);
 
+// A step that edits the open version makes a new version of it first when
+// the open one is loaded on the panel and takes no edit, as the program
+// asks the user to (the part "version"; "none" once it is not needed).
+void ZQDrawNewVersionIfLocked(SZQStep& s);
+void ZQNewVersionIfLocked(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out);
+
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
@@ -101,6 +107,7 @@ void ZQAddPanelSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddOutsideSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddUnseenSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddChainSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddSecondDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);

@@ -2,7 +2,8 @@
 // correlations in the pane below a list), then a change of the job between
 // the copy and the paste (a delete that renumbers, a move, an insert, a type
 // change, another version, Compact, or none), then Paste or Paste Special
-// onto an item that offers it. Each of the three is a step of its own kind,
+// onto an item that offers it (all in a new version of a version loaded on
+// the panel, which takes no edit). Each of the three is a step of its own kind,
 // run with the arguments the step holds under its prefix ("copy.",
 // "change.", "paste."). The rows the paste adds name items that were copied,
 // by what names them for the user (tag, device, label, assignment; a
@@ -17,9 +18,12 @@
 #include <vector>
 
 #include "core/ZQStrings.h"
+#include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeLoop.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
@@ -113,13 +117,114 @@ std::string Text(const Names& names) {
   return text;
 }
 
+// Whether a row of a list is a point of a device one of whose rows is
+// selected: the points of a device travel with it, and the list shows them
+// at the device's address with their point after a dot ("22.1" ... "22.8").
+bool OfACopiedDevice(const CZQListModel& m, int row) {
+  int column = -1;
+  for (int c = 0; c < m.GetColumnCount(); ++c)
+    if (m.GetHeaderText(c) == "Addr") column = c;
+  if (column < 0) return false;
+  const auto device = [&](int r) {
+    const std::string text = m.GetText(r, column);
+    const size_t dot = text.find('.');
+    return dot == std::string::npos ? std::string() : text.substr(0, dot);
+  };
+  const std::string mine = device(row);
+  if (mine.empty()) return false;
+  for (int r = 0; r < m.GetRowCount(); ++r)
+    if (m.GetRow(r).selected && device(r) == mine) return true;
+  return false;
+}
+
+// A copied circuit: its loop, its side and its number when copied.
+struct SCopiedCircuit {
+  uint32_t loop = 0;
+  bool output = false;
+  uint32_t cktNo = 0;
+};
+
+// The circuits of a copy of loop rows: the selected rows' keys of the shown
+// list (all its rows for a tree copy), when it lists circuits.
+std::vector<SCopiedCircuit> CopiedListCircuits(CZQRandomUser& u, bool all) {
+  std::vector<SCopiedCircuit> circuits;
+  CZQVwBaseList* list = u.UpperList();
+  if (!list || list->GetCopyFormat() != ZQ_CF_LOOP_CIRCUITS) return circuits;
+  for (int r = 0; r < list->List().GetRowCount(); ++r)
+    if (all || list->List().GetRow(r).selected) {
+      const SZQLoopItem item = ZQDecodeLoopItem(list->List().GetRow(r).data);
+      circuits.push_back({item.loop, item.output, item.cktNo});
+    }
+  return circuits;
+}
+
+// The circuits of a copy of pane rows: each row's circuit number (its key's
+// number), on the loop its "Lp" column shows, of each side that has a
+// circuit of that number and of the row's tag on that loop.
+std::vector<SCopiedCircuit> CopiedPaneCircuits(CZQRandomUser& u, const CZQListModel& m) {
+  std::vector<SCopiedCircuit> circuits;
+  if (!u.doc.IsJobOpen()) return circuits;
+  int loopColumn = -1, tagColumn = -1;
+  for (int c = 0; c < m.GetColumnCount(); ++c) {
+    if (m.GetHeaderText(c) == "Lp") loopColumn = c;
+    if (m.GetHeaderText(c) == "Tag") tagColumn = c;
+  }
+  if (loopColumn < 0) return circuits;
+  for (int r = 0; r < m.GetRowCount(); ++r) {
+    if (!m.GetRow(r).selected) continue;
+    const uint32_t cktNo = ZQRowNumber(m.GetRow(r).data);
+    const uint32_t loop = static_cast<uint32_t>(std::atoi(m.GetText(r, loopColumn).c_str()));
+    std::string tag;
+    if (tagColumn >= 0)
+      for (const char c : m.GetText(r, tagColumn)) tag += c == '\'' ? std::string("''") : std::string(1, c);
+    for (const bool output : {false, true}) {
+      const std::string sql =
+          ZQFormat("SELECT COUNT(*) FROM %s WHERE JobID = %d AND VersionNo = %d AND CktNo = %u AND LoopNo = %u",
+                   output ? "OutputCircuits" : "InputCircuits", u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo(), cktNo,
+                   loop) +
+          (tagColumn >= 0 ? " AND Tag = '" + tag + "'" : std::string());
+      if (u.copy.Count(sql) > 0) circuits.push_back({loop, output, cktNo});
+    }
+  }
+  return circuits;
+}
+
+// Aims a list delete (the change's "item" and "rows") at a circuit whose
+// delete renumbers a copied one: a circuit of the copied circuit's side
+// and loop numbered at or below it (the copied circuit itself among them),
+// in the list of that loop. False when the open version has none.
+bool AimRenumberingDelete(CZQRandomUser& u, SZQStep& change, const std::vector<SCopiedCircuit>& copied) {
+  if (copied.empty() || !change.IsOpen("aim")) return false;
+  const SCopiedCircuit& target = copied[change.OpenIndex("aim") % copied.size()];
+  for (Item item : u.Items()) {
+    auto* loop = dynamic_cast<CZQNodeLoop*>(u.NodeOf(item));
+    if (!loop || loop->GetLoopNo() != target.loop) continue;
+    ZQRunCommand([&] { u.Select(item); });
+    CZQVwBaseList* list = u.UpperList();
+    if (!list || list->GetCopyFormat() != ZQ_CF_LOOP_CIRCUITS) return false;
+    std::vector<int> rows;
+    for (int r = 0; r < list->List().GetRowCount(); ++r) {
+      const SZQLoopItem c = ZQDecodeLoopItem(list->List().GetRow(r).data);
+      if (c.output == target.output && c.cktNo <= target.cktNo) rows.push_back(r);
+    }
+    if (rows.empty()) return false;
+    change.Set("item", u.PathOf(item));
+    change.Set("sort", "none");
+    change.Set("rows", std::to_string(rows[change.OpenIndex("aim") / copied.size() % rows.size()]));
+    change.Set("aim", std::string(target.output ? "output " : "input ") + std::to_string(target.cktNo));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"copy-change-paste", 18,
                    [](SZQStep& s) {
                      const std::string kind = *rc::gen::weightedElement<std::string>(
-                         {{30, "tree-copy"}, {45, "list-copy"}, {25, "pane-copy"}});
+                         {{25, "tree-copy"}, {40, "list-copy"}, {35, "pane-copy"}});
+                     ZQDrawNewVersionIfLocked(s);
                      ZQDrawStepPart(s, "copy", kind);
                      // The user copies something: rows of the list, an item the
                      // tree lets copy, correlations of the pane.
@@ -128,15 +233,17 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      if (s.Get("copy.corrs") == "none") s.Set("copy.corrs", ZQDraw::Open());
                      ZQDrawStepPart(s, "change",
                               *rc::gen::weightedElement<std::string>({{2, "none"},
-                                                                      {4, "list-delete"},
+                                                                      {6, "list-delete"},
                                                                       {2, "tree-delete"},
                                                                       {2, "tree-drop"},
                                                                       {2, "list-add"},
                                                                       {2, "cell"},
                                                                       {1, "new-version"},
                                                                       {1, "compact"}}));
-                     // Most changes are made where the copy was taken.
+                     // Most changes are made where the copy was taken; most
+                     // deletes renumber what was copied.
                      s.Set("change.there", ZQDraw::Chance(70) ? "1" : "0");
+                     if (s.Get("change") == "list-delete") s.Set("change.aim", ZQDraw::Chance(60) ? ZQDraw::Open() : "none");
                      // Correlations are pasted onto rows of a list.
                      ZQDrawStepPart(s, "paste", kind != "pane-copy" && ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
                      s.Set("paste.pick", "enabled");
@@ -150,11 +257,17 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      }
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // A version loaded on the panel takes no change or paste.
+                     SZQStepOutcome made;
+                     ZQNewVersionIfLocked(u, s, made);
                      // The copy, with what it copied.
                      SZQStep copy = ZQStepPart(s, "copy");
                      SZQStepOutcome copied;
                      std::vector<Names> names;
+                     std::vector<SCopiedCircuit> circuits;
                      ZQRunStepPart(u, s, "copy", copy, copied);
+                     out.ran = made.ran;
+                     out.ranWhatWasDrawn = false;
                      if (!copied.ran) return;
                      out.ran = true;
                      const bool pane = copy.verb == "pane-copy";
@@ -166,16 +279,23 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                          const CZQListModel& m = page->List().Model();
                          for (int r = 0; r < m.GetRowCount(); ++r)
                            if (m.GetRow(r).selected) names.push_back(NamesOf(m, r, kPaneNaming));
+                         circuits = CopiedPaneCircuits(u, m);
                        }
                      } else if (CZQVwBaseList* list = u.UpperList()) {
                        const CZQListModel& m = list->List();
                        for (int r = 0; r < m.GetRowCount(); ++r)
-                         if (copy.verb == "tree-copy" || m.GetRow(r).selected) names.push_back(NamesOf(m, r));
+                         if (copy.verb == "tree-copy" || m.GetRow(r).selected || OfACopiedDevice(m, r))
+                           names.push_back(NamesOf(m, r));
+                       circuits = CopiedListCircuits(u, copy.verb == "tree-copy");
                      }
                      // The change.
                      SZQStep change = ZQStepPart(s, "change");
                      if (change.verb != "none") {
-                       if (s.Get("change.there") == "1" && change.Has("item")) change.Set("item", copy.Get("item"));
+                       // A delete aimed at the copied circuits' numbers names its
+                       // own item and rows.
+                       if (change.IsOpen("aim") && !AimRenumberingDelete(u, change, circuits)) change.Set("aim", "none");
+                       const bool aimed = change.Has("aim") && change.Get("aim") != "none";
+                       if (!aimed && s.Get("change.there") == "1" && change.Has("item")) change.Set("item", copy.Get("item"));
                        SZQStepOutcome changed;
                        ZQRunStepPart(u, s, "change", change, changed);
                      }

@@ -444,7 +444,8 @@ bool CZQRandomUser::ClipboardCarriesNothing() const {
 bool CZQRandomUser::ClipboardCorrsHeld() const {
   CZQVwCorrs* pane = Lower();
   std::vector<uint32_t> keys;
-  if (!pane || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
+  // The pane's rows are what every selected item holds (those they share).
+  if (!pane || pane->GetSelection().empty() || !clipboard.Offers(ZQ_CF_CORRELATIONS) ||
       CZQOleDataSource::ReadData(clipboard, ZQ_CF_CORRELATIONS, keys) == 0)
     return false;
   return ZQCorrsHeldBySelection(*pane, keys);

@@ -189,8 +189,8 @@ public:
   // Whether the clipboard holds only what carries nothing: display items
   // that are not assigned.
   bool ClipboardCarriesNothing() const;
-  // Whether the clipboard holds correlations that the one item the lower
-  // pane shows holds already: their paste adds nothing, and says nothing.
+  // Whether the clipboard holds correlations that every item the lower pane
+  // shows holds already: their paste adds nothing, and says nothing.
   bool ClipboardCorrsHeld() const;
 
   // ---- the right-hand panes ----
