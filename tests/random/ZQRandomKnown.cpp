@@ -28,16 +28,15 @@ const std::vector<SKnownFault> kKnown = {
     // count the rows cannot hold, read without a word), and a refusal that
     // names another table than the one changed. The LED lookups and the
     // interval ranges are compared by what they carry and are on neither
-    // list.
-    {"image-build-back", "gALUAgencyInfo", "image", "Get Job: gALUAgencyInfo accepted but not carried"},
-    {"image-build-back", "gCMDAccessLevels", "image", "Get Job: gCMDAccessLevels accepted but not carried"},
-    {"image-build-back", "gDCUPanelOper", "image", "Get Job: gDCUPanelOper accepted but not carried"},
+    // list. Rows whose point says what a table carries are no faults of the
+    // program: those tables are rebuilt from other rows by design, and the
+    // rows stay until the image step compares what they carry.
+    {"image-build-back", "gDCUPanelOper", "image", "Get Job: gDCUPanelOper's Panel and Chksum words are constants of the build, no job data"},
     {"image-build-back", "gDCURingDetNum", "image", "Get Job: gDCURingDetNum accepted but not carried"},
-    {"image-build-back", "gDCUTimeOper", "image", "Get Job: gDCUTimeOper accepted but not carried"},
-    {"image-build-back", "gDSUCktLabels", "image", "Get Job: gDSUCktLabels accepted but not carried"},
-    {"image-build-back", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo accepted but not carried"},
-    {"image-build-back", "gDSUOptCktInfo", "image", "Get Job: gDSUOptCktInfo accepted but not carried"},
-    {"image-build-back", "gDSUOptZnCktInfo", "image", "Get Job: gDSUOptZnCktInfo accepted but not carried"},
+    {"image-build-back", "gDSUCktLabels", "image", "Get Job: gDSUCktLabels is rebuilt from the tags (bytes past a label's end and labels no circuit names are no job data)"},
+    {"image-build-back", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
+    {"image-build-back", "gDSUOptCktInfo", "image", "Get Job: gDSUOptCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
+    {"image-build-back", "gDSUOptZnCktInfo", "image", "Get Job: gDSUOptZnCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
     {"image-build-back", "gDSURemLedGrpLabels", "image", "Get Job: gDSURemLedGrpLabels accepted but not carried"},
     {"image-build-back", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs accepted but not carried"},
     {"image-build-back", "gFCUGaRate", "image", "Get Job: gFCUGaRate accepted but not carried"},
@@ -45,7 +44,7 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts accepted but not carried"},
     {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo accepted but not carried"},
     {"image-build-back", "gIOUConfigAdders", "image", "Get Job: gIOUConfigAdders accepted but not carried"},
-    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo accepted but not carried"},
+    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo is rebuilt from the adders and circuits and writes no row back (derived table)"},
     {"image-build-back", "gLCUAddrStartAP", "image", "Get Job: gLCUAddrStartAP accepted but not carried"},
     {"image-build-back", "gLCUAlarmIncrementULC_AP", "image", "Get Job: gLCUAlarmIncrementULC_AP accepted but not carried"},
     {"image-build-back", "gLCUAlarmIncrementULC_CP", "image", "Get Job: gLCUAlarmIncrementULC_CP accepted but not carried"},
@@ -65,11 +64,7 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gSCUPartitionMap", "image", "Get Job: gSCUPartitionMap accepted but not carried"},
     {"image-build-back", "gTMUClkAdjust", "image", "Get Job: gTMUClkAdjust accepted but not carried"},
     {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
-    {"image-refusal", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo refused naming another table"},
     {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
-    {"image-refusal", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts refused naming another table"},
-    {"image-refusal", "gFPU640GrpLedLookup", "image", "Get Job: gFPU640GrpLedLookup refused naming another table"},
-    {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList refused naming another table"},
     {"image-refusal", "gRAU640GrpLedCkts", "image", "Get Job: gRAU640GrpLedCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup refused naming another table"},
