@@ -185,11 +185,15 @@ void CZQFPU640LedLookup::ExtractLeds() {
       checkIndex(b, 200, "LED Index", m_pGrpLeds);
       addLed(a, grpA, m_pGrpLeds);
       addLed(b, grpB, m_pGrpLeds);
-      // A circuit list placed past the lists received: the lookup that
-      // places it is refused (a list that runs past them without its end
-      // word is the lists' own fault).
+      // A circuit list placed past the lists received: the lookup and the
+      // lists disagree, and the refusal names both (a list that runs past
+      // them without its end word is the lists' own fault).
       const uint16_t offset = m_pGrpLeds->GetCktListOffset(p.index);
-      if (offset >= m_pCkts->GetEntryCount()) throw CZQError(ZQERR_PAST_END, m_pGrpLeds, static_cast<int>(offset));
+      if (offset >= m_pCkts->GetEntryCount())
+        throw CZQError(ZQERR_PAST_END,
+                       ZQFormat("%s and %s for CPU %d", m_pGrpLeds->GetName().c_str(), m_pCkts->GetName().c_str(),
+                                m_nCPUNo),
+                       static_cast<int>(offset));
       m_pCkts->ExtractGroupList(offset, grpA, grpB);
       continue;
     }

@@ -492,12 +492,13 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
 // Tables whose entries the rows cannot hold, or that a build always sends
 // whole, read from a panel that holds them otherwise: a single record with
 // no entry, a fixed array cut short, a ring count word of more than one
-// bit, a circuit pointing past the labels, a
-// group LED whose circuit list lies past the lists, a circuit list naming a
-// circuit the version lacks or one circuit twice, a frame of no frame type
-// or after the frames end, a device parameter type without sensitivity
-// levels. Get Job refuses each naming the table that holds the fault, and
-// writes no version; the panel as sent is still taken.
+// bit, a remote switch entry naming an input that is no remote switch, a
+// circuit pointing past the labels, a group LED whose circuit list lies
+// past the lists (or lists with no entry), a circuit list naming a circuit
+// the version lacks or one circuit twice, a frame of no frame type or after
+// the frames end, a device parameter type without sensitivity levels. Get
+// Job refuses each naming the table that holds the fault, and writes no
+// version; the panel as sent is still taken.
 TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
   using Table = CZQPanelSim::Table;
   const auto word = [](std::vector<uint8_t>& b, size_t at, int w) {
@@ -521,6 +522,7 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
        [&](Table& t) { word(t.bytes, 0, 0x7F00); }},
       {"a group LED whose circuit list lies past the lists", 217, "gFPU640GrpLedLookup",
        [&](Table& t) { word(t.bytes, 5, 0x7F00); }},
+      {"group LED circuit lists without an entry", 218, "gFPU640GrpLedCkts", [](Table& t) { t.active = 0; }},
       {"a group LED list naming a circuit the version lacks", 218, "gFPU640GrpLedCkts",
        [&](Table& t) { word(t.bytes, 0, 0x7F00); }},
       {"a group LED list naming its circuit twice", 218, "gFPU640GrpLedCkts",
@@ -538,6 +540,12 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          ASSERT_NE(t.bytes[1], 0xFF) << "the display has a frame";
          t.bytes[2] = t.bytes[1];
          t.bytes[1] = 0xFF;
+       }},
+      {"a remote switch entry naming an input that is no remote switch", 48, "gFCURemSw",
+       [&](Table& t) {
+         // Input 0 with switch function 1, in place of the end entry.
+         word(t.bytes, 0, 0);
+         word(t.bytes, 2, 1);
        }},
       {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
