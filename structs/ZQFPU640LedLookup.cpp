@@ -161,7 +161,11 @@ void CZQFPU640LedLookup::ExtractLeds() {
   };
   std::vector<SPair> pairs;
   for (int i = 0; i < groupLeds; ++i) {
-    if (i >= m_nEntries) throw CZQError(214, this, i);
+    // More group LEDs than LEDs received: the two tables disagree, and the
+    // refusal names both.
+    if (i >= m_nEntries)
+      throw CZQError(ZQERR_PAST_END,
+                     ZQFormat("%s and %s for CPU %d", m_pGrpLeds->GetName().c_str(), GetName().c_str(), m_nCPUNo), i);
     pairs.push_back({m_pGrpLeds->GetFirstLed(i), false, i});
   }
   for (int j = 0; j < bypassGroups; ++j) {

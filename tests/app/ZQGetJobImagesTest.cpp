@@ -494,11 +494,12 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
 // no entry, a fixed array cut short, a ring count word of more than one
 // bit, a remote switch entry naming an input that is no remote switch, a
 // circuit pointing past the labels, a group LED whose circuit list lies
-// past the lists (or lists with no entry), a circuit list naming a circuit
-// the version lacks or one circuit twice, a frame of no frame type or after
-// the frames end, a device parameter type without sensitivity levels. Get
-// Job refuses each naming the table that holds the fault, and writes no
-// version; the panel as sent is still taken.
+// past the lists (or lists with no entry), more group LEDs than LEDs, a
+// circuit list naming a circuit the version lacks or one circuit twice, a
+// frame of no frame type or after the frames end, a device parameter type
+// without sensitivity levels. Get Job refuses each naming the table that
+// holds the fault (both tables where two disagree), and writes no version;
+// the panel as sent is still taken.
 TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
   using Table = CZQPanelSim::Table;
   const auto word = [](std::vector<uint8_t>& b, size_t at, int w) {
@@ -523,6 +524,12 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"a group LED whose circuit list lies past the lists", 217, "gFPU640GrpLedLookup",
        [&](Table& t) { word(t.bytes, 5, 0x7F00); }},
       {"group LED circuit lists without an entry", 218, "gFPU640GrpLedCkts", [](Table& t) { t.active = 0; }},
+      {"more group LEDs than LEDs", 217, "gFPU640GrpLedLookup",
+       [](Table& t) {
+         // Every entry a group LED of a kind, past the LEDs received.
+         t.active = t.maxEntries;
+         t.bytes.assign(size_t{t.entrySize} * t.maxEntries, 0x01);
+       }},
       {"a group LED list naming a circuit the version lacks", 218, "gFPU640GrpLedCkts",
        [&](Table& t) { word(t.bytes, 0, 0x7F00); }},
       {"a group LED list naming its circuit twice", 218, "gFPU640GrpLedCkts",
