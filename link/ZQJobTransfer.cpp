@@ -16,6 +16,7 @@
 #include "link/ZQLink.h"
 #include "platform/dao/DaoTransaction.h"
 #include "products/ZQFirmwareRule.h"
+#include "resources/ZQErrorCodes.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUConfigInfo.h"
 #include "structs/ZQSCUCodeVersion.h"
@@ -197,6 +198,11 @@ void ReceiveStruct(CZQStruct& s, CZQLink& link, CZQDlgAbort* progress = nullptr)
   const int node = s.GetCPUNo() == CZQStruct::NO_CPU ? 0 : s.GetCPUNo();
   try {
     s.ReceiveData(link, progress);
+    // A table with fewer entries than every build gives it (no record at
+    // all, a fixed array cut short) holds what no version can: refused
+    // naming it, never read as the defaults.
+    if (s.GetEntryCount() < s.GetLeastEntries())
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, &s, s.GetEntryCount());
   } catch (const CZQError& e) {
     e.ReportError();
     throw CZQError(107, s.GetName(), std::to_string(node));

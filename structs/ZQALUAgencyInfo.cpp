@@ -31,6 +31,17 @@ void CZQALUAgencyInfo::ExtractData() {
   BeginExtract();
   // The type is a byte of the row: a wider word is refused, never cut.
   const uint8_t type = GetByteWord(m_Image, "ALUAgencyInfo.DevParamType");
+  // A type without sensitivity levels is one no build can send again.
+  bool levels = false;
+  for (const bool drift : {false, true}) {
+    try {
+      CSetSYSDevLevels set;
+      levels = levels || set.OpenLevels(type, drift);
+    } catch (const CZQError& e) {
+      if (e.GetCode() != ZQERR_NO_JOB_RECORDS) throw;
+    }
+  }
+  if (!levels) throw CZQError(ZQERR_INVALID_VALUE, this, "ALUAgencyInfo.DevParamType");
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   options.Edit();

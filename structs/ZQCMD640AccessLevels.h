@@ -26,6 +26,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_image; }
   int GetMaxEntries() const override { return MAX_AL_ZQ640; }
+  int GetLeastEntries() const override { return GetMaxEntries(); }
   int GetEntrySize() const override { return 2; }
   size_t GetImageCapacity() const override { return sizeof m_image; }
 

@@ -36,7 +36,15 @@ void CZQDCURingDet::ExtractData() {
   CSetDialerConfig set;
   if (!set.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "");
   set.Edit();
-  set.m_RingDetCount = MaskToCount(GetWord(m_image));
+  // One bit names the count; a word of no bit is the count past the word
+  // (16), which a build sends again as none. A word of more bits names no
+  // count the row can hold.
+  const uint16_t mask = GetWord(m_image);
+  if (mask != 0 && MaskToCount(mask) == 16) {
+    set.CancelUpdate();
+    throw CZQError(ZQERR_INVALID_VALUE, this, "DCURingDet.RingDetNum");
+  }
+  set.m_RingDetCount = MaskToCount(mask);
   set.Update();
   set.Close();
 }

@@ -24,6 +24,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override;
+  int GetLeastEntries() const override { return 1; }
   int GetEntrySize() const override { return 2; }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 

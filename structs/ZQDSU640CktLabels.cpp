@@ -99,7 +99,9 @@ void CZQDSU640CktLabels::ExtractData() {
       if (static_cast<int>(i) >= info->GetEntryCount()) break;
       const uint16_t label = info->GetLabelIndex(static_cast<int>(i));
       if (label == CZQDSU640CktInfo::NO_LABEL) continue;
-      if (label >= m_nEntries || label >= MAX_ENTRIES) throw CZQError(214, this, label);
+      // A circuit whose entry points past the labels received: the circuit
+      // table that points there is refused.
+      if (label >= m_nEntries || label >= MAX_ENTRIES) throw CZQError(214, info, label);
       // A circuit named by an empty label has a label the version cannot
       // hold: its empty tag is no label, and a build would send none.
       const std::string text = GetLabel(label);

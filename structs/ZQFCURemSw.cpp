@@ -89,6 +89,10 @@ void CZQFCURemSw::ExtractData() {
     if (ckt == 0xFFFF) break;
     // A switch whose input is missing changes no other row.
     if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
+    // Only a remote-switch input has a switch value a build sends; another
+    // input named here would keep a value no build gives back.
+    if (inputs.m_ProcessType != REMOTE_SWITCH)
+      throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("input %d is no remote switch", static_cast<int>(ckt)));
     inputs.Edit();
     inputs.m_RemoteSw = static_cast<int16_t>(GetWord(image + ENTRY_SIZE * i + 2));
     // The word names the input's switch function: a value that is none is

@@ -76,6 +76,20 @@ void CZQFPU640ConfigFrameList::ExtractData() {
   const int count = std::min(m_nEntries, MAX_FRAMES);
   CSetDisplayFrames frames;
   int counter = frames.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo) ? 1 : 0;
+  // Every frame a version holds is one the build sends again: a frame type
+  // no display frame has, or a frame after the first without one, is
+  // refused naming this table before any row is written.
+  CSetSYSFrameTypes frameTypes;
+  frameTypes.OpenCPUFrames();
+  bool ended = false;
+  for (int i = 1; i < count; ++i) {
+    if (m_Frames[i] == NO_FRAME) {
+      ended = true;
+      continue;
+    }
+    if (ended || m_Frames[i] >= FIRST_INVALID_FRAME_TYPE || !frameTypes.FindFirstInt("FrameType", m_Frames[i]))
+      throw CZQError(ZQERR_INVALID_VALUE, this, "FrameType");
+  }
   if (m_Frames[0] != NO_FRAME) {
     bool dl5000 = false;
     for (int i = 0; i < count; ++i) {

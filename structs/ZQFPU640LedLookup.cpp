@@ -161,7 +161,11 @@ void CZQFPU640LedLookup::ExtractLeds() {
   };
   std::vector<SPair> pairs;
   for (int i = 0; i < groupLeds; ++i) {
-    if (i >= m_nEntries) throw CZQError(214, this, i);
+    // More group LEDs than LEDs received: the two tables disagree, and the
+    // refusal names both.
+    if (i >= m_nEntries)
+      throw CZQError(ZQERR_PAST_END,
+                     ZQFormat("%s and %s for CPU %d", m_pGrpLeds->GetName().c_str(), GetName().c_str(), m_nCPUNo), i);
     pairs.push_back({m_pGrpLeds->GetFirstLed(i), false, i});
   }
   for (int j = 0; j < bypassGroups; ++j) {
@@ -185,7 +189,16 @@ void CZQFPU640LedLookup::ExtractLeds() {
       checkIndex(b, 200, "LED Index", m_pGrpLeds);
       addLed(a, grpA, m_pGrpLeds);
       addLed(b, grpB, m_pGrpLeds);
-      m_pCkts->ExtractGroupList(m_pGrpLeds->GetCktListOffset(p.index), grpA, grpB);
+      // A circuit list placed past the lists received: the lookup and the
+      // lists disagree, and the refusal names both (a list that runs past
+      // them without its end word is the lists' own fault).
+      const uint16_t offset = m_pGrpLeds->GetCktListOffset(p.index);
+      if (offset >= m_pCkts->GetEntryCount())
+        throw CZQError(ZQERR_PAST_END,
+                       ZQFormat("%s and %s for CPU %d", m_pGrpLeds->GetName().c_str(), m_pCkts->GetName().c_str(),
+                                m_nCPUNo),
+                       static_cast<int>(offset));
+      m_pCkts->ExtractGroupList(offset, grpA, grpB);
       continue;
     }
     const int j = p.index;

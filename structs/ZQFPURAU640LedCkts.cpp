@@ -7,7 +7,9 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetLedCkts.h"
+#include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetLedDefinitions.h"
+#include "database/recordsets/SetOutputCircuits.h"
 #include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_RUNTIME(CZQFPURAU640LedCkts, CZQCPUStruct)
@@ -75,23 +77,32 @@ void CZQFPURAU640LedCkts::ExtractGroupList(uint16_t offset, int16_t grpA, int16_
     ZQVERIFY_FAILED();
   }
   groups.Close();
-  const auto walk = [&](auto& set) {
+  const auto walk = [&](auto& set, auto& circuits, const char* column) {
     set.OpenVersion(m_nJobID, m_nVersionNo);
+    // The circuits of the version, once read (the circuit tables come
+    // first in a read of the whole set).
+    const bool read = circuits.OpenVersion(m_nJobID, m_nVersionNo);
     // A list without its end word is never read past the valid words.
     for (int i = offset;; ++i) {
       if (i >= m_nEntries || i > STORAGE) throw CZQError(214, this, static_cast<int>(offset));
       const uint16_t cktNo = GetWord(m_Ckts[i]);
       if (cktNo == END_OF_LIST) break;
+      // Each circuit of a list once, and one the version holds: no row can
+      // name another.
+      if ((read && !circuits.FindFirstInt("CktNo", cktNo)) || set.FindFirstInt(column, cktNo, "LedGrp", grpA))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       set.AddCkt(static_cast<int16_t>(cktNo), grpA, false);
       set.AddCkt(static_cast<int16_t>(cktNo), grpB, false);
     }
   };
   if (output) {
     CSetLedOpts opts;
-    walk(opts);
+    CSetOutputCircuits circuits;
+    walk(opts, circuits, "OptCkt");
   } else {
     CSetLedIpts ipts;
-    walk(ipts);
+    CSetInputCircuits circuits;
+    walk(ipts, circuits, "IptCkt");
   }
 }
 

@@ -41,6 +41,7 @@ public:
   bool HasImage() const override;
   uint8_t* GetImage() override;
   int GetMaxEntries() const override { return MAX_HWU_PORT; }
+  int GetLeastEntries() const override { return GetMaxEntries(); }
   int GetEntrySize() const override { return sizeof(HWU_PORT_INFO_ENTRY); }
   size_t GetImageCapacity() const override { return sizeof m_Ports; }
 

@@ -39,6 +39,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Adders); }
   int GetMaxEntries() const override;
+  int GetLeastEntries() const override { return GetMaxEntries(); }
   int GetEntrySize() const override { return sizeof(IO_ADDER); }
   size_t GetImageCapacity() const override { return sizeof m_Adders; }
 

@@ -49,6 +49,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override { return IOU_MAX_CKTS; }
+  int GetLeastEntries() const override { return GetMaxEntries(); }
   int GetEntrySize() const override { return sizeof(IOU_DEVINFO_ENTRY); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 

@@ -75,6 +75,10 @@ public:
   virtual void CheckRecordHeader() const {}
   const uint8_t* GetImage() const { return const_cast<CZQStruct*>(this)->GetImage(); }
   virtual int GetMaxEntries() const = 0;
+  // The fewest entries any build of a job version gives the table: its one
+  // record, the end entry of its list, every entry of a fixed array. A panel
+  // table read with fewer holds what no version can.
+  virtual int GetLeastEntries() const { return 0; }
   virtual int GetEntrySize() const = 0;
   // Sends the image to CPU `cpu` (NO_CPU: the structure's own CPU).
   virtual void SendData(IZQStructLink& link, int cpu = NO_CPU, CZQDlgAbort* dlg = nullptr);

@@ -488,4 +488,92 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
   }
 }
 
+
+// Tables whose entries the rows cannot hold, or that a build always sends
+// whole, read from a panel that holds them otherwise: a single record with
+// no entry, a fixed array cut short, a ring count word of more than one
+// bit, a remote switch entry naming an input that is no remote switch, a
+// circuit pointing past the labels, a group LED whose circuit list lies
+// past the lists (or lists with no entry), more group LEDs than LEDs, a
+// circuit list naming a circuit the version lacks or one circuit twice, a
+// frame of no frame type or after the frames end, a device parameter type
+// without sensitivity levels. Get Job refuses each naming the table that
+// holds the fault (both tables where two disagree), and writes no version;
+// the panel as sent is still taken.
+TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
+  using Table = CZQPanelSim::Table;
+  const auto word = [](std::vector<uint8_t>& b, size_t at, int w) {
+    b[at] = static_cast<uint8_t>(w >> 8);
+    b[at + 1] = static_cast<uint8_t>(w);
+  };
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    std::function<void(Table&)> damage;
+  } cases[] = {
+      {"the agency word without its entry", 194, "gALUAgencyInfo", [](Table& t) { t.active = 0; }},
+      {"the dialer's time record without its entry", 202, "gDCUTimeOper", [](Table& t) { t.active = 0; }},
+      {"the ring count without its entry", 205, "gDCURingDetNum", [](Table& t) { t.active = 0; }},
+      {"a ring count word of two bits", 205, "gDCURingDetNum", [&](Table& t) { word(t.bytes, 0, 0x0300); }},
+      {"the access levels cut short", 57, "gCMDAccessLevels", [](Table& t) { t.active = 5; }},
+      {"the frame list without its entries", 59, "gFPUConfigFrameList", [](Table& t) { t.active = 0; }},
+      {"the input circuit table without its end entry", 207, "gDSUIptCktInfo", [](Table& t) { t.active = 0; }},
+      {"an input circuit whose label lies past the labels", 207, "gDSUIptCktInfo",
+       [&](Table& t) { word(t.bytes, 0, 0x7F00); }},
+      {"a group LED whose circuit list lies past the lists", 217, "gFPU640GrpLedLookup",
+       [&](Table& t) { word(t.bytes, 5, 0x7F00); }},
+      {"group LED circuit lists without an entry", 218, "gFPU640GrpLedCkts", [](Table& t) { t.active = 0; }},
+      {"more group LEDs than LEDs", 217, "gFPU640GrpLedLookup",
+       [](Table& t) {
+         // Every entry a group LED of a kind, past the LEDs received.
+         t.active = t.maxEntries;
+         t.bytes.assign(size_t{t.entrySize} * t.maxEntries, 0x01);
+       }},
+      {"a group LED list naming a circuit the version lacks", 218, "gFPU640GrpLedCkts",
+       [&](Table& t) { word(t.bytes, 0, 0x7F00); }},
+      {"a group LED list naming its circuit twice", 218, "gFPU640GrpLedCkts",
+       [&](Table& t) {
+         // The first list's circuit again in place of its end word; the
+         // word after it ends the list.
+         ASSERT_GE(t.active, 3);
+         ASSERT_NE(t.bytes[0] << 8 | t.bytes[1], 0xFFFF) << "the first list holds a circuit";
+         word(t.bytes, 2, t.bytes[0] << 8 | t.bytes[1]);
+         word(t.bytes, 4, 0xFFFF);
+       }},
+      {"a frame of no frame type", 59, "gFPUConfigFrameList", [](Table& t) { t.bytes[1] = 0x80; }},
+      {"a frame after the frames end", 59, "gFPUConfigFrameList",
+       [](Table& t) {
+         ASSERT_NE(t.bytes[1], 0xFF) << "the display has a frame";
+         t.bytes[2] = t.bytes[1];
+         t.bytes[1] = 0xFF;
+       }},
+      {"a remote switch entry naming an input that is no remote switch", 48, "gFCURemSw",
+       [&](Table& t) {
+         // Input 0 with switch function 1, in place of the end entry.
+         word(t.bytes, 0, 0);
+         word(t.bytes, 2, 1);
+       }},
+      {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
+       [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int node = NodeOf(sim, c.id);
+    ASSERT_GE(node, 0);
+    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id));
+    auto held = sent;
+    c.damage(held);
+    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(job, version);
+    EXPECT_FALSE(Get());
+    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), sent);
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  doc->SetActiveJob(job, version);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/random/ZQRandomKnown.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,24 +29,19 @@ const std::vector<SKnownFault> kKnown = {
     // count the rows cannot hold, read without a word), and a refusal that
     // names another table than the one changed. The LED lookups and the
     // interval ranges are compared by what they carry and are on neither
-    // list.
-    {"image-build-back", "gALUAgencyInfo", "image", "Get Job: gALUAgencyInfo accepted but not carried"},
-    {"image-build-back", "gCMDAccessLevels", "image", "Get Job: gCMDAccessLevels accepted but not carried"},
-    {"image-build-back", "gDCUPanelOper", "image", "Get Job: gDCUPanelOper accepted but not carried"},
-    {"image-build-back", "gDCURingDetNum", "image", "Get Job: gDCURingDetNum accepted but not carried"},
-    {"image-build-back", "gDCUTimeOper", "image", "Get Job: gDCUTimeOper accepted but not carried"},
-    {"image-build-back", "gDSUCktLabels", "image", "Get Job: gDSUCktLabels accepted but not carried"},
-    {"image-build-back", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo accepted but not carried"},
-    {"image-build-back", "gDSUOptCktInfo", "image", "Get Job: gDSUOptCktInfo accepted but not carried"},
-    {"image-build-back", "gDSUOptZnCktInfo", "image", "Get Job: gDSUOptZnCktInfo accepted but not carried"},
+    // list. Rows whose point says what a table carries are no faults of the
+    // program: those tables are rebuilt from other rows by design, and the
+    // rows stay until the image step compares what they carry.
+    {"image-build-back", "gDSUCktLabels", "image", "Get Job: gDSUCktLabels is rebuilt from the tags (bytes past a label's end and labels no circuit names are no job data)"},
+    {"image-build-back", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
+    {"image-build-back", "gDSUOptCktInfo", "image", "Get Job: gDSUOptCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
+    {"image-build-back", "gDSUOptZnCktInfo", "image", "Get Job: gDSUOptZnCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
     {"image-build-back", "gDSURemLedGrpLabels", "image", "Get Job: gDSURemLedGrpLabels accepted but not carried"},
     {"image-build-back", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs accepted but not carried"},
-    {"image-build-back", "gFCUGaRate", "image", "Get Job: gFCUGaRate accepted but not carried"},
-    {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw accepted but not carried"},
     {"image-build-back", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts accepted but not carried"},
-    {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo accepted but not carried"},
-    {"image-build-back", "gIOUConfigAdders", "image", "Get Job: gIOUConfigAdders accepted but not carried"},
-    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo accepted but not carried"},
+    {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw entries after its end entry are presets of the build, no job data"},
+    {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo beyond port 0's protocol and baud rate holds presets of the build, no job data"},
+    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo is rebuilt from the adders and circuits and writes no row back (derived table)"},
     {"image-build-back", "gLCUAddrStartAP", "image", "Get Job: gLCUAddrStartAP accepted but not carried"},
     {"image-build-back", "gLCUAlarmIncrementULC_AP", "image", "Get Job: gLCUAlarmIncrementULC_AP accepted but not carried"},
     {"image-build-back", "gLCUAlarmIncrementULC_CP", "image", "Get Job: gLCUAlarmIncrementULC_CP accepted but not carried"},
@@ -65,11 +61,8 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gSCUPartitionMap", "image", "Get Job: gSCUPartitionMap accepted but not carried"},
     {"image-build-back", "gTMUClkAdjust", "image", "Get Job: gTMUClkAdjust accepted but not carried"},
     {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
-    {"image-refusal", "gDSUIptCktInfo", "image", "Get Job: gDSUIptCktInfo refused naming another table"},
     {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
-    {"image-refusal", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts refused naming another table"},
-    {"image-refusal", "gFPU640GrpLedLookup", "image", "Get Job: gFPU640GrpLedLookup refused naming another table"},
-    {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList refused naming another table"},
+    {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList frames of known types that form no adder are refused naming [DisplayFrames]"},
     {"image-refusal", "gRAU640GrpLedCkts", "image", "Get Job: gRAU640GrpLedCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup refused naming another table"},
@@ -82,6 +75,47 @@ const std::vector<SKnownFault> kKnown = {
     // more text than the page can hold, runs into the next column.
     {"pages", "runs into", "unseen-value", "Printing: a text past its field runs into the next column"},
 };
+
+// Bytes of a table that every build writes from no row: constants, and the
+// presets of entries no row fills. A panel's value there is no job data, so
+// an image whose only change is such a byte builds back to the job data it
+// held; the image step's finding on it is judged, not a fault.
+struct SBuildOnlyBytes {
+  const char* table;
+  size_t entrySize;
+  bool (*buildOnly)(size_t entry, size_t offset);
+  const char* point;
+};
+const SBuildOnlyBytes kBuildOnly[] = {
+    // The Panel and Chksum words of the dialer's panel operation record are
+    // always 1.
+    {"gDCUPanelOper", 16, [](size_t, size_t at) { return at == 8 || at == 9 || at == 12 || at == 13; },
+     "Get Job: gDCUPanelOper's Panel and Chksum words are constants of the build, no job data"},
+    // Only port 0's protocol (byte 0) and baud rate (bytes 4-7) come from the
+    // options; the rest of port 0 is 0 and ports 1 to 3 keep their presets.
+    {"gHWUPortInfo", 16, [](size_t entry, size_t at) { return entry > 0 || (at >= 1 && at <= 3) || at >= 8; },
+     "Get Job: gHWUPortInfo bytes other than port 0's protocol and baud rate are presets of the build"},
+};
+
+// The point of a judged finding of the image step: a byte set in a table
+// (the step's note "<table> of CPU <n>: byte <at> set to <v>") that only
+// that table does not give back, at a byte no row fills.
+std::string BuildOnlyByte(const SZQFinding& f) {
+  if (f.oracle != "image-build-back") return std::string();
+  for (const SBuildOnlyBytes& b : kBuildOnly) {
+    const std::string head = std::string(b.table) + " of CPU ";
+    if (f.detail.rfind(head, 0) != 0) continue;
+    unsigned cpu = 0, at = 0, value = 0;
+    int used = 0;
+    if (std::sscanf(f.detail.c_str() + head.size(), "%u: byte %u set to %u: %n", &cpu, &at, &value, &used) != 3 ||
+        used == 0)
+      continue;
+    const std::string diffs = f.detail.substr(head.size() + static_cast<size_t>(used));
+    if (diffs != std::string(b.table) + " (CPU " + std::to_string(cpu) + "): other bytes\n") continue;
+    if (b.buildOnly(at / b.entrySize, at % b.entrySize)) return b.point;
+  }
+  return std::string();
+}
 
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;
@@ -106,6 +140,7 @@ bool After(const std::vector<SZQStep>& steps, const char* after) {
 }  // namespace
 
 std::string ZQKnownFaultOf(const SZQFinding& f, const std::vector<SZQStep>& steps) {
+  if (std::string judged = BuildOnlyByte(f); !judged.empty() && After(steps, "image")) return judged;
   for (const SKnownFault& k : kKnown) {
     if (*k.oracle && f.oracle != k.oracle) continue;
     if (f.site.find(k.text) == std::string::npos && f.detail.find(k.text) == std::string::npos) continue;
