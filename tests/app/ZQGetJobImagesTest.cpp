@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "jobmodel/ZQJobData.h"
+#include "structs/ZQStruct.h"
 #include "tests/app/ZQPanelDocTest.h"
+#include "tests/support/ZQBuildCompare.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Rows = std::vector<std::vector<int>>;
+
+// The firmware of the simulated panel, for which a build lays out its tables.
+constexpr uint32_t kPanelFirmware = 0x0201000C;
 
 class GetJobImagesTest : public CZQPanelDocTest {
 protected:
@@ -485,6 +491,36 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
     EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
     for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
     EXPECT_EQ(Versions(), versions);
+  }
+}
+
+// Timer 6 of the timer table (49: an owner byte and a value word per timer)
+// is the Auto Resound in seconds. A panel holding a time outside the form's
+// 5 to 12 minutes comes back with that time, so that the version builds the
+// panel's table again instead of sending another time the user never chose.
+TEST_F(GetJobImagesTest, AutoResoundOutsideTheFormsMinutesComesBackAsThePanelHoldsIt) {
+  for (const int seconds : {780, 0, 330, -1, 600}) {
+    SCOPED_TRACE(seconds);
+    auto timers = *sim.GetTable(0, 49);
+    ASSERT_GE(timers.active, 7);
+    timers.bytes[6 * 3 + 1] = static_cast<uint8_t>(static_cast<uint16_t>(seconds) >> 8);
+    timers.bytes[6 * 3 + 2] = static_cast<uint8_t>(seconds);
+    sim.SetTable(0, 49, timers);
+    doc->SetActiveJob(1, 1);
+    ASSERT_TRUE(Get()) << Shown();
+    const int16_t got = doc->GetOpenVersionNo();
+    EXPECT_EQ(Int("SELECT AutoSuiteResoundTm FROM Options WHERE JobID = 1 AND VersionNo = " + std::to_string(got)),
+              seconds);
+    CZQJobData data;
+    ZQBuildForCompare(data, 1, got, kPanelFirmware);
+    const CZQStruct* built = nullptr;
+    for (const CZQStruct* st : data.GetStructList())
+      if (st && st->GetCfgID() == 49) built = st;
+    ASSERT_NE(built, nullptr);
+    const size_t size = static_cast<size_t>(built->GetEntrySize()) * static_cast<size_t>(built->GetEntryCount());
+    const uint8_t* image = const_cast<CZQStruct*>(built)->GetImage();
+    EXPECT_EQ(std::vector<uint8_t>(image, image + size),
+              std::vector<uint8_t>(timers.bytes.begin(), timers.bytes.begin() + static_cast<long>(size)));
   }
 }
 
