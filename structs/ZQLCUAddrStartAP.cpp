@@ -49,6 +49,7 @@ void CZQLCUAddrStartAP::BuildData() {
 
 void CZQLCUAddrStartAP::ExtractData() {
   BeginExtract();
+  RequireEntries(LCU_MAX_LOOPS);
   for (int n = 0; n < LCU_MAX_LOOPS; ++n) {
     CSetLoopConfig loop;
     if (!loop.OpenLoop(m_nJobID, m_nVersionNo, static_cast<uint8_t>(n + 1))) continue;

@@ -524,4 +524,41 @@ TEST_F(GetJobImagesTest, AutoResoundOutsideTheFormsMinutesComesBackAsThePanelHol
   }
 }
 
+// Tables that every build fills to a fixed number of entries (the clock
+// adjustment, the daylight-saving switch, the AP start addresses, the
+// interval definitions, the annunciator frame list, a loop's device table
+// with an entry per address): a panel holding fewer entries, or none, holds
+// no value for those it lacks. Get Job refuses it naming the table, and no
+// version is written; the table as sent still comes back.
+TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
+  const struct {
+    int id;
+    const char* name;
+  } tables[] = {{199, "gTMUClkAdjust"}, {198, "gTMUDaylightSave"},  {121, "gLCUAddrStartAP"},
+                {51, "gTMUIntvlDefs"},  {80, "gRAUConfigFrameList"}, {144, "gLCUDevInfoAP"},
+                {152, "gLCUDevInfoCP"}};
+  for (const auto& t : tables) {
+    const int node = NodeOf(sim, t.id);
+    ASSERT_GE(node, 0) << t.name;
+    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id));
+    ASSERT_GT(sent.active, 0) << t.name;
+    for (const int held : {0, sent.active - 1}) {
+      SCOPED_TRACE(std::string(t.name) + " holding " + std::to_string(held) + " of its " +
+                   std::to_string(sent.active) + " entries");
+      auto fewer = sent;
+      fewer.active = static_cast<uint16_t>(held);
+      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), fewer);
+      const long long versions = Versions();
+      doc->SetActiveJob(1, 1);
+      EXPECT_FALSE(Get());
+      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), sent);
+      EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
+      EXPECT_NE(Shown().find(t.name), std::string::npos) << Shown();
+      EXPECT_EQ(Versions(), versions);
+    }
+  }
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
 }  // namespace
