@@ -259,8 +259,9 @@ protected:
 // Tables whose entries say what no version can hold, so that a build of
 // the version Get Job would write sends other bytes: a loop device table
 // whose entries name devices away from their loop and address (all zero:
-// circuit 0 at every address) or leave a device of the loop unpolled, and
-// circuit labels that name circuits by an empty text. Get Job refuses each
+// circuit 0 at every address) or leave a device of the loop unpolled,
+// circuit labels that name circuits by an empty text, and AP start addresses
+// of loops that are no AP loops. Get Job refuses each
 // naming the table, and no version is written. The CP table of the AP loop
 // shares its id with the CP loop's: the panel's one table names the CP
 // loop's devices and comes back for both.
@@ -309,6 +310,12 @@ TEST_F(GetJobLoopDevicesTest, TablesNoVersionCanHoldAreRefusedNamingThem) {
        }},
       {"circuit labels all zero", 206, "gDSUCktLabels", 1216,
        [](std::vector<uint8_t>& b) { std::fill(b.begin(), b.end(), 0); }},
+      // The AP start addresses (121), a word per loop number from 1: only an
+      // AP loop has one.
+      {"an AP start address of the CP loop", 121, "gLCUAddrStartAP", 1216,
+       [](std::vector<uint8_t>& b) { b[3] = 5; }},
+      {"an AP start address of a loop number without a loop", 121, "gLCUAddrStartAP", 1216,
+       [](std::vector<uint8_t>& b) { b[5] = 5; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
