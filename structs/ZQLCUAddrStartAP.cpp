@@ -54,10 +54,10 @@ void CZQLCUAddrStartAP::ExtractData() {
     CSetLoopConfig loop;
     // Only an AP loop has a start address: a build sends 0 for any other
     // loop number, so no row of the version holds another value there.
-    if (!loop.OpenLoop(m_nJobID, m_nVersionNo, static_cast<uint8_t>(n + 1)) || !IsAPLoop(loop.m_LoopType)) {
-      if (GetStartAddr(n) != 0) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
-      continue;
-    }
+    const bool found = loop.OpenLoop(m_nJobID, m_nVersionNo, static_cast<uint8_t>(n + 1));
+    if ((!found || !IsAPLoop(loop.m_LoopType)) && GetStartAddr(n) != 0)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
+    if (!found) continue;
     loop.Edit();
     loop.m_APStartAddr = static_cast<int16_t>(GetStartAddr(n));
     ZQMarkFieldsSet(loop, loop.m_APStartAddr);
