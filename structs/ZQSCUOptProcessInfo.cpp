@@ -9,6 +9,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetProvingCtrl.h"
+#include "database/recordsets/SetSYSProcTypes.h"
 #include "products/ZQProductLimits.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 
@@ -78,10 +79,14 @@ void CZQSCUOptProcessInfo::ExtractData() {
   {
     CSetOutputCircuits ckts;
     ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+    CSetSYSProcTypes processes;
     for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
       const uint8_t e = m_Entries[i];
       if (e == NO_ENTRY) continue;
-      if (!ckts.FindFirstInt("CktNo", i)) continue;  // the device table holds no such circuit
+      // An entry holds what a row of the version can send again: an output
+      // process of a circuit the device table holds.
+      if (!ckts.FindFirstInt("CktNo", i) || !processes.HoldsProcess(e & PROCESS_TYPE, true))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       if (e & NON_CODED) nonCoded = true;
       ckts.Edit();
       ckts.m_ProcessType = e & PROCESS_TYPE;

@@ -568,4 +568,51 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
   EXPECT_TRUE(Get()) << Shown();
 }
 
+// The process tables of the inputs (36) and outputs (37): a byte per
+// circuit, the process type in bits 0-3, 0xFF for none and as the end
+// entry. An entry whose process is not one of its circuit's kind, an entry
+// for a circuit the device table does not hold, and an input's two-stage
+// mark on a panel that runs neither two-stage operation nor positive alarm
+// sequence hold what no circuit row can send again: Get Job refuses them
+// naming the table (where a build of the version refused the process type
+// without naming it), and no version is written.
+TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    std::function<void(std::vector<uint8_t>&, size_t active)> damage;
+  } cases[] = {
+      {"an input with an output process", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>((b[0] & 0xF0) | 13); }},
+      {"an input's two-stage mark", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>(b[0] | 0x20); }},
+      {"a process at the end entry, for no input", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t active) { b[active - 1] = 1; }},
+      {"an output with an input process", 37, "gSCUOptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>(b[0] & 0xF0); }},
+      {"a process at the end entry, for no output", 37, "gSCUOptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t active) { b[active - 1] = 13; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
+    ASSERT_GT(sent.active, 1);
+    ASSERT_EQ(sent.bytes[sent.active - 1], 0xFF) << "the end entry";
+    auto held = sent;
+    c.damage(held.bytes, held.active);
+    ASSERT_NE(held.bytes, sent.bytes);
+    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1216)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
 }  // namespace
