@@ -615,4 +615,45 @@ TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTab
   EXPECT_TRUE(Get()) << Shown();
 }
 
+// The device tables of the inputs (39) and outputs (40): per circuit its
+// device type word and an address word (loop number in bits 12-15, address
+// in bits 0-11), ended by the empty entry FF FF 00 00. A device of no type
+// of its kind, at an address its type does not take, or a table without its
+// end entry holds what no circuit row can send again: Get Job refuses it
+// naming the table (where a later check refused it without naming it, or
+// named another table), and no version is written.
+TEST_F(GetJobImagesTest, DevicesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
+  const auto outputs = *sim.GetTable(0, 40);
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    std::function<void(CZQPanelSim::Table&)> damage;
+  } cases[] = {
+      {"an input of device type 0", 39, "gSCUIptDevInfo", [](auto& t) { t.bytes[0] = t.bytes[1] = 0; }},
+      {"an input of an output type", 39, "gSCUIptDevInfo",
+       [&](auto& t) { std::copy(outputs.bytes.begin(), outputs.bytes.begin() + 2, t.bytes.begin()); }},
+      {"an input past its type's addresses", 39, "gSCUIptDevInfo", [](auto& t) { t.bytes[3] = 0xFF; }},
+      {"inputs without their end entry", 39, "gSCUIptDevInfo", [](auto& t) { --t.active; }},
+      {"an output of an input type", 40, "gSCUOptDevInfo", [](auto& t) { t.bytes[0] = t.bytes[1] = 0; }},
+      {"outputs without their end entry", 40, "gSCUOptDevInfo", [](auto& t) { t.active = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
+    auto held = sent;
+    c.damage(held);
+    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1217) || ZQTestPrompt().WasShown(1214)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
 }  // namespace
