@@ -109,6 +109,13 @@ void CZQSCUIptProcessInfo::ExtractData() {
       }
       ckts.Update();
     }
+    // Every circuit of the device table has its process: one without holds
+    // no process a build could send.
+    CSetInputCircuits all;
+    if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+      for (; !all.IsEOF(); all.MoveNext())
+        if (all.m_CktNo >= std::min(m_nEntries, MAX_ENTRIES) || m_Entries[all.m_CktNo] == NO_ENTRY)
+          throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
   }
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");

@@ -95,6 +95,13 @@ void CZQSCUOptProcessInfo::ExtractData() {
       ckts.m_AuxReset = (e & AUX_RESET) != 0;
       ckts.Update();
     }
+    // Every circuit of the device table has its process: one without holds
+    // no process a build could send.
+    CSetOutputCircuits all;
+    if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+      for (; !all.IsEOF(); all.MoveNext())
+        if (all.m_CktNo >= std::min(m_nEntries, MAX_ENTRIES) || m_Entries[all.m_CktNo] == NO_ENTRY)
+          throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
   }
   // The not-coded mark is built only for a coded system: an output that
   // carries it makes the version one, whatever its inputs' codes.

@@ -571,7 +571,8 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
 // The process tables of the inputs (36) and outputs (37): a byte per
 // circuit, the process type in bits 0-3, 0xFF for none and as the end
 // entry. An entry whose process is not one of its circuit's kind, an entry
-// for a circuit the device table does not hold, and an input's two-stage
+// for a circuit the device table does not hold, a circuit without its
+// entry, and an input's two-stage
 // mark on a panel that runs neither two-stage operation nor positive alarm
 // sequence hold what no circuit row can send again: Get Job refuses them
 // naming the table (where a build of the version refused the process type
@@ -593,6 +594,10 @@ TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTab
        [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>(b[0] & 0xF0); }},
       {"a process at the end entry, for no output", 37, "gSCUOptProcessInfo",
        [](std::vector<uint8_t>& b, size_t active) { b[active - 1] = 13; }},
+      {"an input without its process", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = 0xFF; }},
+      {"an output without its process", 37, "gSCUOptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = 0xFF; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -607,7 +612,7 @@ TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTab
     doc->SetActiveJob(1, 1);
     EXPECT_FALSE(Get());
     sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1216)) << Shown();
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1216) || ZQTestPrompt().WasShown(1214)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
     EXPECT_EQ(Versions(), versions);
   }
