@@ -69,9 +69,7 @@ const std::vector<SKnownFault> kKnown = {
     {"image-refusal", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup refused naming another table"},
     {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
-    {"image-refusal", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo refused naming another table"},
     {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
-    {"image-refusal", "gSCUOptProcessInfo", "image", "Get Job: gSCUOptProcessInfo refused naming another table"},
     {"image-refusal", "gTMU640IntvlRanges", "image", "Get Job: gTMU640IntvlRanges refused naming another table"},
     // Printed pages: a stored text past its field's length, on a line with
     // more text than the page can hold, runs into the next column.
