@@ -661,4 +661,39 @@ TEST_F(GetJobImagesTest, DevicesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
   EXPECT_TRUE(Get()) << Shown();
 }
 
+// An AP loop's device table (144: 9-byte entries, the circuit word with bit
+// 15 for an output, the Class A byte at offset 6). An output's Class A comes
+// back as an input's does, so that a version read from the panel, or
+// imported from an archive, sends it again; a Class A byte other than 0 or 1
+// holds what no row's flag can, and is refused naming the table.
+TEST_F(GetJobImagesTest, ClassAOfAnApOutputComesBackAndAnyOtherByteIsRefused) {
+  const int node = NodeOf(sim, 144);
+  ASSERT_GE(node, 0);
+  const auto sent = *sim.GetTable(static_cast<uint8_t>(node), 144);
+  size_t at = 0;
+  while (at + 9 <= sent.bytes.size() && (sent.bytes[at] & 0x80) == 0) at += 9;
+  ASSERT_LT(at + 9, sent.bytes.size()) << "the AP loop has an output";
+  const int cktNo = (sent.bytes[at] << 8 | sent.bytes[at + 1]) & 0x3FFF;
+  for (const uint8_t classA : {1, 2, 0xFF}) {
+    SCOPED_TRACE(classA);
+    auto held = sent;
+    held.bytes[at + 6] = classA;
+    sim.SetTable(static_cast<uint8_t>(node), 144, held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    const bool got = Get();
+    sim.SetTable(static_cast<uint8_t>(node), 144, sent);
+    if (classA > 1) {
+      EXPECT_FALSE(got);
+      EXPECT_NE(Shown().find("gLCUDevInfoAP"), std::string::npos) << Shown();
+      EXPECT_EQ(Versions(), versions);
+      continue;
+    }
+    ASSERT_TRUE(got) << Shown();
+    EXPECT_EQ(Int("SELECT ClassA FROM OutputCircuits WHERE JobID = 1 AND VersionNo = " +
+                  std::to_string(doc->GetOpenVersionNo()) + " AND CktNo = " + std::to_string(cktNo)),
+              1);
+  }
+}
+
 }  // namespace
