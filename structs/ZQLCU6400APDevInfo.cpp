@@ -155,6 +155,8 @@ void CZQLCU6400APDevInfo::ExtractData() {
     if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
     const int cktNo = word & CIRCUIT_MASK;
     const auto primDevAddr = static_cast<int16_t>(GetWord(e.m_PrimDevAddr));
+    // The Class A byte is a flag of the circuit row: a build sends 0 or 1.
+    if (e.m_ClassA > 1) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     if (word & OUTPUT) {
       if (!outputs.FindFirstInt("CktNo", cktNo)) {
         theApp.Trace("CktNo = %i, MaxEntries = \n", cktNo);
@@ -168,6 +170,9 @@ void CZQLCU6400APDevInfo::ExtractData() {
       outputs.Edit();
       outputs.m_PrimDevAddr = primDevAddr;
       outputs.m_LEDOff = (word & LED_OFF) != 0;
+      // A build sends an output's Class A as it sends an input's: it comes
+      // back the same way, or an output wired Class A would lose it.
+      outputs.m_ClassA = e.m_ClassA != 0;
       outputs.Update();
       const int devType = outputs.m_DevType;
       if (devType >= 2318 && devType <= 2320 &&

@@ -49,9 +49,15 @@ void CZQLCUAddrStartAP::BuildData() {
 
 void CZQLCUAddrStartAP::ExtractData() {
   BeginExtract();
+  RequireEntries(LCU_MAX_LOOPS);
   for (int n = 0; n < LCU_MAX_LOOPS; ++n) {
     CSetLoopConfig loop;
-    if (!loop.OpenLoop(m_nJobID, m_nVersionNo, static_cast<uint8_t>(n + 1))) continue;
+    // Only an AP loop has a start address: a build sends 0 for any other
+    // loop number, so no row of the version holds another value there.
+    const bool found = loop.OpenLoop(m_nJobID, m_nVersionNo, static_cast<uint8_t>(n + 1));
+    if ((!found || !IsAPLoop(loop.m_LoopType)) && GetStartAddr(n) != 0)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
+    if (!found) continue;
     loop.Edit();
     loop.m_APStartAddr = static_cast<int16_t>(GetStartAddr(n));
     ZQMarkFieldsSet(loop, loop.m_APStartAddr);

@@ -57,6 +57,7 @@ public:
 
   uint16_t GetCircuitWord(int n) const { return GetWord(m_Entries[n].m_CktNo); }
   bool HoldsNoCircuit() const override;
+  bool IsFilledToMaximum() const override { return true; }
   uint8_t GetDaySens(int n) const { return m_Entries[n].m_DaySens; }
   uint8_t GetNightSens(int n) const { return m_Entries[n].m_NightSens; }
   void SetEntry(int n, uint16_t circuitWord, uint8_t day, uint8_t night);

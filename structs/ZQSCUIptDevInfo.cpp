@@ -9,6 +9,7 @@
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuits.h"
+#include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
@@ -182,8 +183,15 @@ void CZQSCUIptDevInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int count = Is640() ? m_nEntries - 1 : m_nEntries;
+  // The 640 form ends with its empty end entry.
+  if (Is640()) {
+    RequireEntries(1);
+    const int end = std::min(m_nEntries, MAX_ENTRIES) - 1;
+    if (GetDevType(end) != ZQ_NO_DEV_TYPE || GetAddrWord(end) != 0) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, end);
+  }
   CSetInputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
+  CSetSYSDevTypes types;
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     const uint16_t devType = GetDevType(i);
     // Every counted entry of the 640 form is a device: one without a type
@@ -191,6 +199,8 @@ void CZQSCUIptDevInfo::ExtractData() {
     if (Is640() && devType == ZQ_NO_DEV_TYPE) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     int loopNo = 0, devAddr = 0;
     SplitAddr(devType, GetAddrWord(i), loopNo, devAddr);
+    // A device of an input type at one of its addresses: what a build sends.
+    if (!types.HoldsDevice(devType, false, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;
     ckts.m_VersionNo = m_nVersionNo;

@@ -8,6 +8,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOptions.h"
+#include "database/recordsets/SetSYSProcTypes.h"
 #include "products/ZQProductLimits.h"
 #include "structs/ZQSCUFeatureFlags.h"
 
@@ -87,11 +88,17 @@ void CZQSCUIptProcessInfo::ExtractData() {
   {
     CSetInputCircuits ckts;
     ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+    CSetSYSProcTypes processes;
     for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
       const uint8_t e = m_Entries[i];
       if (e == NO_ENTRY) continue;
       if (e & CODED) coded = true;
-      if (!ckts.FindFirstInt("CktNo", i)) continue;  // the device table holds no such circuit
+      // An entry holds what a row of the version can send again: an input
+      // process of a circuit the device table holds, and a two-stage or
+      // positive alarm sequence mark only where the panel runs either.
+      if (!ckts.FindFirstInt("CktNo", i) || !processes.HoldsProcess(e & PROCESS_TYPE, false) ||
+          ((e & SECOND_STAGE) && !twoStage && !posAlmSeq))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       ckts.Edit();
       ckts.m_ProcessType = e & PROCESS_TYPE;
       ckts.m_Silenceable = (e & SILENCEABLE) != 0;
@@ -102,6 +109,13 @@ void CZQSCUIptProcessInfo::ExtractData() {
       }
       ckts.Update();
     }
+    // Every circuit of the device table has its process: one without holds
+    // no process a build could send.
+    CSetInputCircuits all;
+    if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+      for (; !all.IsEOF(); all.MoveNext())
+        if (all.m_CktNo >= std::min(m_nEntries, MAX_ENTRIES) || m_Entries[all.m_CktNo] == NO_ENTRY)
+          throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
   }
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");

@@ -11,6 +11,7 @@
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
@@ -149,8 +150,15 @@ void CZQSCUOptDevInfo::ExtractData() {
       for (; !loops.IsEOF(); loops.MoveNext())
         if (loops.m_LoopType == kZeroBasedLoopType) zeroBasedLoops.insert(loops.m_LoopNo);
   }
+  // The 640 form ends with its empty end entry.
+  if (Is640()) {
+    RequireEntries(1);
+    const int end = std::min(m_nEntries, MAX_ENTRIES) - 1;
+    if (GetDevType(end) != ZQ_NO_DEV_TYPE || GetAddrWord(end) != 0) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, end);
+  }
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
+  CSetSYSDevTypes types;
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     int devType = GetDevType(i);
     const uint16_t word = GetAddrWord(i);
@@ -165,6 +173,8 @@ void CZQSCUOptDevInfo::ExtractData() {
                m_pProcessInfo->GetProcessType(i) == kOldTypeProcess) {
       devType = kNewType;
     }
+    // A device of an output type at one of its addresses: what a build sends.
+    if (!types.HoldsDevice(devType, true, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     if (!Is640()) theApp.Trace("OutputCircuits.m_DevType = %i\n", devType);
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;

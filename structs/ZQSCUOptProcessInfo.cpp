@@ -9,6 +9,7 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetProvingCtrl.h"
+#include "database/recordsets/SetSYSProcTypes.h"
 #include "products/ZQProductLimits.h"
 #include "structs/ZQSCUIptProcessInfo.h"
 
@@ -78,10 +79,14 @@ void CZQSCUOptProcessInfo::ExtractData() {
   {
     CSetOutputCircuits ckts;
     ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+    CSetSYSProcTypes processes;
     for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i) {
       const uint8_t e = m_Entries[i];
       if (e == NO_ENTRY) continue;
-      if (!ckts.FindFirstInt("CktNo", i)) continue;  // the device table holds no such circuit
+      // An entry holds what a row of the version can send again: an output
+      // process of a circuit the device table holds.
+      if (!ckts.FindFirstInt("CktNo", i) || !processes.HoldsProcess(e & PROCESS_TYPE, true))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       if (e & NON_CODED) nonCoded = true;
       ckts.Edit();
       ckts.m_ProcessType = e & PROCESS_TYPE;
@@ -90,6 +95,13 @@ void CZQSCUOptProcessInfo::ExtractData() {
       ckts.m_AuxReset = (e & AUX_RESET) != 0;
       ckts.Update();
     }
+    // Every circuit of the device table has its process: one without holds
+    // no process a build could send.
+    CSetOutputCircuits all;
+    if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+      for (; !all.IsEOF(); all.MoveNext())
+        if (all.m_CktNo >= std::min(m_nEntries, MAX_ENTRIES) || m_Entries[all.m_CktNo] == NO_ENTRY)
+          throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
   }
   // The not-coded mark is built only for a coded system: an output that
   // carries it makes the version one, whatever its inputs' codes.

@@ -1,5 +1,6 @@
 #include "structs/ZQStruct.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -217,6 +218,9 @@ void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries,
     link.GetData(cpu, GetCfgID(), past.data(), 1, entrySize, more, maxEntries, nullptr);
     if (more > 0) throw CZQError(ZQERR_PAST_END, this, maxEntries);
   }
+  if (firstEntry == 0 && m_nJobID != NO_JOB && count < maxEntries && IsFilledToMaximum() &&
+      maxEntries == GetMaxEntries())
+    throw CZQError(ZQERR_PAST_END, this, count);
   m_nEntries = count;
   m_bValid = 1;
   theApp.Trace("CZQStruct::ReceiveData: %s, %i entries received\n", GetName().c_str(), m_nEntries);
@@ -271,6 +275,10 @@ void CZQStruct::CheckValid() const {
 
 void CZQStruct::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) throw CZQError(ZQERR_PAST_END, this, index);
+}
+
+void CZQStruct::RequireEntries(int count) const {
+  if (m_nEntries < count) throw CZQError(ZQERR_PAST_END, this, std::max(m_nEntries, 0));
 }
 
 void CZQStruct::SkipSend() const {

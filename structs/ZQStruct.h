@@ -69,6 +69,10 @@ public:
   // its hardware, a slave CPU, a loop controller's log) and no table of a job: no build
   // makes one, it extracts nothing, and no job archive holds one.
   virtual bool IsPanelState() const { return false; }
+  // Whether every build fills the table to its maximum entries (an entry
+  // per address): a panel's table of a job that holds fewer is refused
+  // when it is received, since no row holds a value for the entries it lacks.
+  virtual bool IsFilledToMaximum() const { return false; }
   // Refuses a record read from an archive whose product type, firmware
   // version or system type the class makes no table of, before anything of
   // it is used: CZQError ZQERR_INVALID_VALUE naming the table and the field.
@@ -145,6 +149,10 @@ protected:
   void CheckValid() const;
   // CZQError ZQERR_PAST_END with `index` as the number when it is not below `limit`.
   void CheckIndex(int index, int limit) const;
+  // ExtractData of a table that every build fills with `count` entries: a
+  // panel that holds fewer holds no value the rows could take for the
+  // entries it lacks, so CZQError ZQERR_PAST_END names the first of them.
+  void RequireEntries(int count) const;
   // The SendData of a table that is only read from the panel: a trace line,
   // nothing sent.
   void SkipSend() const;

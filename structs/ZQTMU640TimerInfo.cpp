@@ -49,10 +49,11 @@ void CZQTMU640TimerInfo::ExtractData() {
   options.m_SigSilInhibTm = static_cast<int16_t>(GetValue(3));
   options.m_PowerfailDelayTm = static_cast<int16_t>(GetValue(4));
   // The build sends these two as timers 5 and 6: a job read from the panel
-  // keeps them. An Auto Resound outside its limits (a panel that never had
-  // one, or one loaded with 0) takes the shortest time.
+  // keeps them as the panel holds them, also an Auto Resound outside the
+  // minutes the form offers, so that the version sends the panel's own
+  // time again rather than another one the user never chose.
   options.m_SubsAlarmTm = static_cast<int16_t>(GetValue(5));
-  options.m_AutoSuiteResoundTm = CSetOptions::LegalResound(static_cast<int16_t>(GetValue(6)));
+  options.m_AutoSuiteResoundTm = static_cast<int16_t>(GetValue(6));
   options.Update();
 }
 

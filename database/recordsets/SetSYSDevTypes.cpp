@@ -70,3 +70,9 @@ bool CSetSYSDevTypes::OpenTypes(int devType) {
   if (!found) ZQVERIFY_FAILED();
   return found;
 }
+
+bool CSetSYSDevTypes::HoldsDevice(int devType, bool output, int devAddr) {
+  if (!IsOpen()) Open();
+  return FindFirstInt("DevType", devType) && m_Output == output && devAddr >= m_MinAddress &&
+         devAddr <= m_MaxAddress;
+}

@@ -17,6 +17,11 @@ public:
   // into, sorted by tag. A type outside the known groups is an internal error.
   bool OpenTypes(int devType);
 
+  // Whether the reference set holds the device type, as an output type when
+  // `output`, else as an input type, with the address within the type's
+  // addresses; the set is opened for the call.
+  bool HoldsDevice(int devType, bool output, int devAddr);
+
   std::string m_Tag;
   int16_t m_DevType = 0;
   bool m_Output = false;

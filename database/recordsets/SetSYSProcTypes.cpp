@@ -9,3 +9,8 @@ void CSetSYSProcTypes::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Byte(pFX, "[LedCktType]", m_LedCktType);
   DFX_Byte(pFX, "[LedTypeDflt]", m_LedTypeDflt);
 }
+
+bool CSetSYSProcTypes::HoldsProcess(uint8_t processType, bool output) {
+  if (!IsOpen()) Open();
+  return FindFirstInt("ProcessType", processType) && m_Output == output;
+}

@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "jobmodel/ZQJobData.h"
+#include "structs/ZQStruct.h"
 #include "tests/app/ZQPanelDocTest.h"
+#include "tests/support/ZQBuildCompare.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Rows = std::vector<std::vector<int>>;
+
+// The firmware of the simulated panel, for which a build lays out its tables.
+constexpr uint32_t kPanelFirmware = 0x0201000C;
 
 class GetJobImagesTest : public CZQPanelDocTest {
 protected:
@@ -253,8 +259,9 @@ protected:
 // Tables whose entries say what no version can hold, so that a build of
 // the version Get Job would write sends other bytes: a loop device table
 // whose entries name devices away from their loop and address (all zero:
-// circuit 0 at every address) or leave a device of the loop unpolled, and
-// circuit labels that name circuits by an empty text. Get Job refuses each
+// circuit 0 at every address) or leave a device of the loop unpolled,
+// circuit labels that name circuits by an empty text, and AP start addresses
+// of loops that are no AP loops. Get Job refuses each
 // naming the table, and no version is written. The CP table of the AP loop
 // shares its id with the CP loop's: the panel's one table names the CP
 // loop's devices and comes back for both.
@@ -303,6 +310,12 @@ TEST_F(GetJobLoopDevicesTest, TablesNoVersionCanHoldAreRefusedNamingThem) {
        }},
       {"circuit labels all zero", 206, "gDSUCktLabels", 1216,
        [](std::vector<uint8_t>& b) { std::fill(b.begin(), b.end(), 0); }},
+      // The AP start addresses (121), a word per loop number from 1: only an
+      // AP loop has one.
+      {"an AP start address of the CP loop", 121, "gLCUAddrStartAP", 1216,
+       [](std::vector<uint8_t>& b) { b[3] = 5; }},
+      {"an AP start address of a loop number without a loop", 121, "gLCUAddrStartAP", 1216,
+       [](std::vector<uint8_t>& b) { b[5] = 5; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -488,6 +501,200 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
   }
 }
 
+// Timer 6 of the timer table (49: an owner byte and a value word per timer)
+// is the Auto Resound in seconds. A panel holding a time outside the form's
+// 5 to 12 minutes comes back with that time, so that the version builds the
+// panel's table again instead of sending another time the user never chose.
+TEST_F(GetJobImagesTest, AutoResoundOutsideTheFormsMinutesComesBackAsThePanelHoldsIt) {
+  for (const int seconds : {780, 0, 330, -1, 600}) {
+    SCOPED_TRACE(seconds);
+    auto timers = *sim.GetTable(0, 49);
+    ASSERT_GE(timers.active, 7);
+    timers.bytes[6 * 3 + 1] = static_cast<uint8_t>(static_cast<uint16_t>(seconds) >> 8);
+    timers.bytes[6 * 3 + 2] = static_cast<uint8_t>(seconds);
+    sim.SetTable(0, 49, timers);
+    doc->SetActiveJob(1, 1);
+    ASSERT_TRUE(Get()) << Shown();
+    const int16_t got = doc->GetOpenVersionNo();
+    EXPECT_EQ(Int("SELECT AutoSuiteResoundTm FROM Options WHERE JobID = 1 AND VersionNo = " + std::to_string(got)),
+              seconds);
+    CZQJobData data;
+    ZQBuildForCompare(data, 1, got, kPanelFirmware);
+    const CZQStruct* built = nullptr;
+    for (const CZQStruct* st : data.GetStructList())
+      if (st && st->GetCfgID() == 49) built = st;
+    ASSERT_NE(built, nullptr);
+    const size_t size = static_cast<size_t>(built->GetEntrySize()) * static_cast<size_t>(built->GetEntryCount());
+    const uint8_t* image = const_cast<CZQStruct*>(built)->GetImage();
+    EXPECT_EQ(std::vector<uint8_t>(image, image + size),
+              std::vector<uint8_t>(timers.bytes.begin(), timers.bytes.begin() + static_cast<long>(size)));
+  }
+}
+
+// Tables that every build fills to a fixed number of entries (the clock
+// adjustment, the daylight-saving switch, the AP start addresses, the
+// interval definitions, the annunciator frame list, a loop's device table
+// with an entry per address): a panel holding fewer entries, or none, holds
+// no value for those it lacks. Get Job refuses it naming the table, and no
+// version is written; the table as sent still comes back.
+TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
+  const struct {
+    int id;
+    const char* name;
+  } tables[] = {{199, "gTMUClkAdjust"}, {198, "gTMUDaylightSave"},  {121, "gLCUAddrStartAP"},
+                {51, "gTMUIntvlDefs"},  {80, "gRAUConfigFrameList"}, {144, "gLCUDevInfoAP"},
+                {152, "gLCUDevInfoCP"}};
+  for (const auto& t : tables) {
+    const int node = NodeOf(sim, t.id);
+    ASSERT_GE(node, 0) << t.name;
+    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id));
+    ASSERT_GT(sent.active, 0) << t.name;
+    for (const int held : {0, sent.active - 1}) {
+      SCOPED_TRACE(std::string(t.name) + " holding " + std::to_string(held) + " of its " +
+                   std::to_string(sent.active) + " entries");
+      auto fewer = sent;
+      fewer.active = static_cast<uint16_t>(held);
+      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), fewer);
+      const long long versions = Versions();
+      doc->SetActiveJob(1, 1);
+      EXPECT_FALSE(Get());
+      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), sent);
+      EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
+      EXPECT_NE(Shown().find(t.name), std::string::npos) << Shown();
+      EXPECT_EQ(Versions(), versions);
+    }
+  }
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
+// The process tables of the inputs (36) and outputs (37): a byte per
+// circuit, the process type in bits 0-3, 0xFF for none and as the end
+// entry. An entry whose process is not one of its circuit's kind, an entry
+// for a circuit the device table does not hold, a circuit without its
+// entry, and an input's two-stage
+// mark on a panel that runs neither two-stage operation nor positive alarm
+// sequence hold what no circuit row can send again: Get Job refuses them
+// naming the table (where a build of the version refused the process type
+// without naming it), and no version is written.
+TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    std::function<void(std::vector<uint8_t>&, size_t active)> damage;
+  } cases[] = {
+      {"an input with an output process", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>((b[0] & 0xF0) | 13); }},
+      {"an input's two-stage mark", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>(b[0] | 0x20); }},
+      {"a process at the end entry, for no input", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t active) { b[active - 1] = 1; }},
+      {"an output with an input process", 37, "gSCUOptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = static_cast<uint8_t>(b[0] & 0xF0); }},
+      {"a process at the end entry, for no output", 37, "gSCUOptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t active) { b[active - 1] = 13; }},
+      {"an input without its process", 36, "gSCUIptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = 0xFF; }},
+      {"an output without its process", 37, "gSCUOptProcessInfo",
+       [](std::vector<uint8_t>& b, size_t) { b[0] = 0xFF; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
+    ASSERT_GT(sent.active, 1);
+    ASSERT_EQ(sent.bytes[sent.active - 1], 0xFF) << "the end entry";
+    auto held = sent;
+    c.damage(held.bytes, held.active);
+    ASSERT_NE(held.bytes, sent.bytes);
+    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1216) || ZQTestPrompt().WasShown(1214)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
+// The device tables of the inputs (39) and outputs (40): per circuit its
+// device type word and an address word (loop number in bits 12-15, address
+// in bits 0-11), ended by the empty entry FF FF 00 00. A device of no type
+// of its kind, at an address its type does not take, or a table without its
+// end entry holds what no circuit row can send again: Get Job refuses it
+// naming the table (where a later check refused it without naming it, or
+// named another table), and no version is written.
+TEST_F(GetJobImagesTest, DevicesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
+  const auto outputs = *sim.GetTable(0, 40);
+  const struct {
+    const char* what;
+    int id;
+    const char* name;
+    std::function<void(CZQPanelSim::Table&)> damage;
+  } cases[] = {
+      {"an input of device type 0", 39, "gSCUIptDevInfo", [](auto& t) { t.bytes[0] = t.bytes[1] = 0; }},
+      {"an input of an output type", 39, "gSCUIptDevInfo",
+       [&](auto& t) { std::copy(outputs.bytes.begin(), outputs.bytes.begin() + 2, t.bytes.begin()); }},
+      {"an input past its type's addresses", 39, "gSCUIptDevInfo", [](auto& t) { t.bytes[3] = 0xFF; }},
+      {"inputs without their end entry", 39, "gSCUIptDevInfo", [](auto& t) { --t.active; }},
+      {"an output of an input type", 40, "gSCUOptDevInfo", [](auto& t) { t.bytes[0] = t.bytes[1] = 0; }},
+      {"outputs without their end entry", 40, "gSCUOptDevInfo", [](auto& t) { t.active = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
+    auto held = sent;
+    c.damage(held);
+    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1217) || ZQTestPrompt().WasShown(1214)) << Shown();
+    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    EXPECT_EQ(Versions(), versions);
+  }
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
+// An AP loop's device table (144: 9-byte entries, the circuit word with bit
+// 15 for an output, the Class A byte at offset 6). An output's Class A comes
+// back as an input's does, so that a version read from the panel, or
+// imported from an archive, sends it again; a Class A byte other than 0 or 1
+// holds what no row's flag can, and is refused naming the table.
+TEST_F(GetJobImagesTest, ClassAOfAnApOutputComesBackAndAnyOtherByteIsRefused) {
+  const int node = NodeOf(sim, 144);
+  ASSERT_GE(node, 0);
+  const auto sent = *sim.GetTable(static_cast<uint8_t>(node), 144);
+  size_t at = 0;
+  while (at + 9 <= sent.bytes.size() && (sent.bytes[at] & 0x80) == 0) at += 9;
+  ASSERT_LT(at + 9, sent.bytes.size()) << "the AP loop has an output";
+  const int cktNo = (sent.bytes[at] << 8 | sent.bytes[at + 1]) & 0x3FFF;
+  for (const uint8_t classA : {1, 2, 0xFF}) {
+    SCOPED_TRACE(classA);
+    auto held = sent;
+    held.bytes[at + 6] = classA;
+    sim.SetTable(static_cast<uint8_t>(node), 144, held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    const bool got = Get();
+    sim.SetTable(static_cast<uint8_t>(node), 144, sent);
+    if (classA > 1) {
+      EXPECT_FALSE(got);
+      EXPECT_NE(Shown().find("gLCUDevInfoAP"), std::string::npos) << Shown();
+      EXPECT_EQ(Versions(), versions);
+      continue;
+    }
+    ASSERT_TRUE(got) << Shown();
+    EXPECT_EQ(Int("SELECT ClassA FROM OutputCircuits WHERE JobID = 1 AND VersionNo = " +
+                  std::to_string(doc->GetOpenVersionNo()) + " AND CktNo = " + std::to_string(cktNo)),
+              1);
+  }
+}
 
 // Tables whose entries the rows cannot hold, or that a build always sends
 // whole, read from a panel that holds them otherwise: a single record with

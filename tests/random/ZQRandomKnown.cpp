@@ -1,5 +1,6 @@
 #include "tests/random/ZQRandomKnown.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -42,10 +43,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw entries after its end entry are presets of the build, no job data"},
     {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo beyond port 0's protocol and baud rate holds presets of the build, no job data"},
     {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo is rebuilt from the adders and circuits and writes no row back (derived table)"},
-    {"image-build-back", "gLCUAddrStartAP", "image", "Get Job: gLCUAddrStartAP accepted but not carried"},
-    {"image-build-back", "gLCUAlarmIncrementULC_AP", "image", "Get Job: gLCUAlarmIncrementULC_AP accepted but not carried"},
-    {"image-build-back", "gLCUAlarmIncrementULC_CP", "image", "Get Job: gLCUAlarmIncrementULC_CP accepted but not carried"},
-    {"image-build-back", "gLCUAlarmIncrementULI_CP", "image", "Get Job: gLCUAlarmIncrementULI_CP accepted but not carried"},
     {"image-build-back", "gLCUDevCfgParamTbl", "image", "Get Job: gLCUDevCfgParamTbl accepted but not carried"},
     {"image-build-back", "gLCUDevInfoAP", "image", "Get Job: gLCUDevInfoAP accepted but not carried"},
     {"image-build-back", "gLCUDevInfoCP", "image", "Get Job: gLCUDevInfoCP accepted but not carried"},
@@ -58,8 +55,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo accepted but not carried"},
     {"image-build-back", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo accepted but not carried"},
     {"image-build-back", "gSCUOptZnInfo", "image", "Get Job: gSCUOptZnInfo accepted but not carried"},
-    {"image-build-back", "gSCUPartitionMap", "image", "Get Job: gSCUPartitionMap accepted but not carried"},
-    {"image-build-back", "gTMUClkAdjust", "image", "Get Job: gTMUClkAdjust accepted but not carried"},
     {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
     {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
     {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList frames of known types that form no adder are refused naming [DisplayFrames]"},
@@ -67,9 +62,7 @@ const std::vector<SKnownFault> kKnown = {
     {"image-refusal", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup refused naming another table"},
     {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
-    {"image-refusal", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo refused naming another table"},
     {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
-    {"image-refusal", "gSCUOptProcessInfo", "image", "Get Job: gSCUOptProcessInfo refused naming another table"},
     {"image-refusal", "gTMU640IntvlRanges", "image", "Get Job: gTMU640IntvlRanges refused naming another table"},
     // Printed pages: a stored text past its field's length, on a line with
     // more text than the page can hold, runs into the next column.
@@ -117,6 +110,52 @@ std::string BuildOnlyByte(const SZQFinding& f) {
   return std::string();
 }
 
+// Tables of a panel image whose bytes are no data of a job: a build makes
+// them anew from other data, and Get Job writes nothing of them back. A
+// version read from a panel that holds other bytes there builds its own, as
+// it should, so the image oracle does not count them.
+struct SNotJobData {
+  const char* table;
+  const char* why;
+};
+
+const std::vector<SNotJobData> kNotJobData = {
+    // The alarm increments of each sensitivity level come from the reference
+    // levels of the device parameter types, both listing variants always.
+    {"gLCUAlarmIncrementULI_CP", "alarm increments from the reference levels"},
+    {"gLCUAlarmIncrementULC_CP", "alarm increments from the reference levels"},
+    {"gLCUAlarmIncrementULI_AP", "alarm increments from the reference levels"},
+    {"gLCUAlarmIncrementULC_AP", "alarm increments from the reference levels"},
+    // The partition map is a fixed table of the product with the version's
+    // counts of circuits, zones and groups filled in.
+    {"gSCUPartitionMap", "partition map from the product and the version's counts"},
+};
+
+const SNotJobData* NotJobData(const std::string& table) {
+  for (const SNotJobData& n : kNotJobData)
+    if (table == n.table) return &n;
+  return nullptr;
+}
+
+// The tables an image finding's differences name, in their order: the
+// detail is what the step changed, ": ", then one difference a line, each
+// starting with its table's name.
+std::vector<std::string> DiffTables(const std::string& detail) {
+  std::vector<std::string> tables;
+  for (size_t start = 0; start < detail.size();) {
+    size_t end = detail.find('\n', start);
+    if (end == std::string::npos) end = detail.size();
+    std::string line = detail.substr(start, end - start);
+    if (start == 0) {
+      const size_t at = line.rfind(": g");
+      line = at == std::string::npos ? std::string() : line.substr(at + 2);
+    }
+    if (!line.empty() && line[0] == 'g') tables.push_back(line.substr(0, line.find_first_of(" :")));
+    start = end + 1;
+  }
+  return tables;
+}
+
 bool After(const std::vector<SZQStep>& steps, const char* after) {
   if (!*after) return true;
   std::string list = after;
@@ -141,9 +180,18 @@ bool After(const std::vector<SZQStep>& steps, const char* after) {
 
 std::string ZQKnownFaultOf(const SZQFinding& f, const std::vector<SZQStep>& steps) {
   if (std::string judged = BuildOnlyByte(f); !judged.empty() && After(steps, "image")) return judged;
+  // An image that does not build back: its first table whose bytes are job
+  // data is the one at fault; none means the version built what it should.
+  std::string site = f.site;
+  if (f.oracle == "image-build-back") {
+    const std::vector<std::string> tables = DiffTables(f.detail);
+    const auto data = std::find_if(tables.begin(), tables.end(), [](const std::string& t) { return !NotJobData(t); });
+    if (!tables.empty() && data == tables.end()) return std::string("not job data: ") + NotJobData(tables[0])->why;
+    if (data != tables.end()) site = *data;
+  }
   for (const SKnownFault& k : kKnown) {
     if (*k.oracle && f.oracle != k.oracle) continue;
-    if (f.site.find(k.text) == std::string::npos && f.detail.find(k.text) == std::string::npos) continue;
+    if (site.find(k.text) == std::string::npos && f.detail.find(k.text) == std::string::npos) continue;
     if (After(steps, k.after)) return k.point;
   }
   return std::string();

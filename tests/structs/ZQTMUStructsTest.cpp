@@ -221,12 +221,13 @@ TEST_F(TMUStructsTest, Timer640RoundTripKeepsAllSixTimers) {
   EXPECT_EQ(rows[0], (std::vector<std::string>{"120", "300", "60", "5", "7", "540", "6"}));
 }
 
-TEST_F(TMUStructsTest, Timer640ExtractGivesAnAutoResoundOutsideItsLimitsTheShortestTime) {
-  // What the panel holds in timer 6, and what the received version keeps.
+TEST_F(TMUStructsTest, Timer640ExtractKeepsTheAutoResoundThePanelHolds) {
+  // What the panel holds in timer 6, and what the received version keeps:
+  // also a time outside the form's 5 to 12 minutes, which a build sends again.
   const struct {
     int sent;
     const char* kept;
-  } cases[] = {{300, "300"}, {720, "720"}, {0, "300"}, {-1, "300"}, {780, "300"}, {330, "300"}};
+  } cases[] = {{300, "300"}, {720, "720"}, {0, "0"}, {-1, "-1"}, {780, "780"}, {330, "330"}};
   NewJob();
   for (size_t n = 0; n < std::size(cases); ++n) CZQJobBuilder(m_fx.Db(), 7).AddVersion(static_cast<int>(n) + 2);
   for (size_t n = 0; n < std::size(cases); ++n) {

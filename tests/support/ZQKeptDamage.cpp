@@ -105,8 +105,10 @@ const std::vector<SZQKeptDamage>& ZQKeptDamages() {
        "CZQSCUCPUTypes", kProduct, {7, 0}, 1343},
       {"made-io-loop-0-input-adder.zq7Job", "an adder besides the base adder on I/O loop 0 (named by its adder table)", 1, 1,
        K::kImage, "CZQIOUConfigAdders", 0, {0x00, 0x01}, 1216},
-      {"made-input-address-past-the-adders.zq7Job", "an input circuit at an address no adder of its loop has", 1, 1,
-       K::kImage, "CZQSCU640IptDevInfo", 2, {0x0F, 0xFF}, 1008},
+      {"made-input-address-past-the-adders.zq7Job",
+       "an input circuit at an address no adder of its loop has, past its device type's addresses (named by the "
+       "device table)",
+       1, 1, K::kImage, "CZQSCU640IptDevInfo", 2, {0x0F, 0xFF}, 1217},
       {"made-frame-type-3f.zq7Job", "a display frame of a type no adder of its CPU takes", 1, 1, K::kImage,
        "CZQFPU640ConfigFrameList", 1, {0x3F}, 1200},
       {"made-no-led-lookup.zq7Job", "the frame list without its LED lookup", 1, 1, K::kDropObject,
