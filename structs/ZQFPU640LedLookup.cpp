@@ -18,6 +18,7 @@
 #include "structs/ZQFPU640GrpLedLookup.h"
 #include "structs/ZQFPURAU640LedCkts.h"
 #include "structs/ZQLedFrameLocation.h"
+#include "structs/ZQLedGroupTypes.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFPU640LedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -63,6 +64,7 @@ void CZQFPU640LedLookup::BuildLeds() {
 
   CSetLedDefinitions groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
+  const CZQLedGroupTypes types(m_nJobID, m_nVersionNo);
   CSetLedLookup leds;
   bool pair = false;
   // The group LED waiting for the second LED of its pair (a group of LED
@@ -80,6 +82,7 @@ void CZQFPU640LedLookup::BuildLeds() {
       room();
       if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
         throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
+      types.Require(this, leds.m_LedGrp, groups.m_LedType);
       const uint8_t ledType = groups.m_LedType;
       if (ledType >= 88 && ledType <= 93) {
         if (groupLed) throw CZQError(213, this, "");

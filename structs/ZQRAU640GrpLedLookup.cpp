@@ -17,6 +17,7 @@
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFPURAU640LedCkts.h"
 #include "structs/ZQLedFrameLocation.h"
+#include "structs/ZQLedGroupTypes.h"
 #include "structs/ZQLedGrpLabelTable.h"
 #include "structs/ZQStructRelink.h"
 
@@ -162,6 +163,7 @@ int CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   CSetLedComCtrlStat statuses;
   statuses.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
+  const CZQLedGroupTypes types(m_nJobID, m_nVersionNo);
   CSetLedLookup leds;
   if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return 0;
   bool pair = false;
@@ -169,6 +171,7 @@ int CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   for (; !leds.IsEOF(); leds.MoveNext()) {
     if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
       throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
+    types.Require(this, leds.m_LedGrp, groups.m_LedType);
     const uint8_t ledType = groups.m_LedType;
     if (ledType == SECOND_LED_TYPE) {
       pair = false;

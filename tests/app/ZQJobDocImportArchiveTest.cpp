@@ -410,6 +410,69 @@ TEST_F(ImportArchiveTest, CpuOfATypeTheReferenceLacksIsRefusedByTheExportNotLeft
   }
 }
 
+TEST_F(ImportArchiveTest, LedGroupOfATypeTheReferenceLacksIsRefusedByTheExportNotLeftOut) {
+  // Another program stored an LED type that [SYSLedTypes] does not hold, or
+  // one the byte column cannot hold: the LED tables pick what they send for
+  // an LED by its group's type, so the group's LEDs would drop out of the
+  // panel's tables and of the archive (job 1 came back with two LEDs fewer,
+  // every later LED index shifted). The export refuses and names the group;
+  // no file is written.
+  const struct {
+    int group;  // of job 1, version 1
+    const char* type;
+    const char* table;
+  } cases[] = {
+      {0, "32767", "gFPULedLookup"},        // a group LED of the main panel
+      {0, "255", "gFPULedLookup"},          // a byte, but no type
+      {0, "344", "gFPULedLookup"},          // read as a byte it would be 88
+      {0, "-1", "gFPULedLookup"},           //
+      {1, "32767", "gFPULedLookup"},        // the second LED of that pair
+      {6, "32767", "gFPULedLookup"},        // a bypass zone LED pair
+      {21, "32767", "gRAU640GrpLedLookup"}, // a group LED of an annunciator
+  };
+  const auto setType = [&](int group, const std::string& type) {
+    CZQSqliteDb other(copy.JobDbPath());
+    other.Exec("UPDATE [LedDefinitions] SET [LedType] = " + type +
+               " WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = " + std::to_string(group));
+  };
+  const std::string ofGroup = " FROM [LedDefinitions] WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group) + " " + c.type);
+    const long long stored = Count("SELECT [LedType]" + ofGroup + std::to_string(c.group));
+    setType(c.group, c.type);
+    const long long versions = Versions();
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(1, 1);
+    const std::string archive = out.File("job1-led" + std::to_string(c.group) + "-" + c.type + ".zq7Job");
+    ZQTestPrompt().Clear();
+    EXPECT_FALSE(doc.ExportOpenVersion(archive, 1));
+    EXPECT_NE(LastMessage().find(c.table), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("LedGrp " + std::to_string(c.group) + " "), std::string::npos) << LastMessage();
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_EQ(Versions(), versions);
+    setType(c.group, std::to_string(stored));
+  }
+
+  // A type the reference holds goes out and comes back with every LED.
+  setType(0, "89");
+  const std::string cpu0 = " FROM [LedLookup] WHERE JobID = 1 AND CPUNo = 0 AND VersionNo = ";
+  const long long leds = Count("SELECT COUNT(*)" + cpu0 + "1");
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(1, 1);
+  const std::string archive = out.File("job1-led0-89.zq7Job");
+  ASSERT_TRUE(doc.ExportOpenVersion(archive, 1)) << LastMessage();
+  ZQTestPrompt().Clear();
+  doc.ImportJobFile(archive);
+  ASSERT_TRUE(ZQTestPrompt().WasShown(149)) << LastMessage();
+  ASSERT_EQ(doc.GetOpenJobID(), 1);
+  const std::string version = std::to_string(doc.GetOpenVersionNo());
+  EXPECT_EQ(Count("SELECT COUNT(*)" + cpu0 + version), leds);
+  EXPECT_EQ(Count("SELECT d.[LedType] FROM [LedLookup] l JOIN [LedDefinitions] d ON d.JobID = l.JobID AND "
+                  "d.VersionNo = l.VersionNo AND d.LedGrp = l.LedGrp WHERE l.JobID = 1 AND l.CPUNo = 0 AND "
+                  "l.FrameNo = 0 AND l.LedNo = 0 AND l.VersionNo = " + version),
+            89);
+}
+
 // Opens `path` for writing once the test has waited long enough for an
 // import that should have refused it: a FIFO that an import opened for
 // reading would hold it until then.
