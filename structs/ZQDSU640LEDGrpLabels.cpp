@@ -112,6 +112,11 @@ void CZQDSU640BypGrpLabels::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\" \n", GetName().c_str());
   CSetBypGrp groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo");
+  // Every build gives each bypass group its label: a panel's table with
+  // fewer labels than the version has groups holds no text for the others.
+  int groupCount = 0;
+  for (; !groups.IsEOF(); groups.MoveNext()) ++groupCount;
+  RequireEntries(groupCount + 1);
   for (int k = 0; k + 1 < m_nEntries && k < MAX_ENTRIES; ++k) {
     const std::string label = GetLabel(k);
     // A label without its group changes nothing.

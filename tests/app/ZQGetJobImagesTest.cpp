@@ -763,6 +763,11 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
        }},
       {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
+      {"bypass group labels fewer than the bypass groups", 241, "gDSUBypassGrpLabels",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has bypass groups";
+         t.active = 1;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
