@@ -55,6 +55,10 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo accepted but not carried"},
     {"image-build-back", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo accepted but not carried"},
     {"image-build-back", "gSCUOptZnInfo", "image", "Get Job: gSCUOptZnInfo accepted but not carried"},
+    // Unset timers (0xFFFF) the panel holds as other values: a GA timer
+    // then no shorter than the silence timer is dropped with its message,
+    // and timers past those of the form are presets; not yet judged apart.
+    {"image-build-back", "gTMUCfgTimerInfo", "image:image=no-end", "Get Job: gTMUCfgTimerInfo unset timers set to other values not carried"},
     {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
     {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
     {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList frames of known types that form no adder are refused naming [DisplayFrames]"},
