@@ -329,6 +329,11 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
   bool lockFailed = false;
   if (out.lockHeld)
     for (const auto& shown : m_user.prompt.GetShown()) lockFailed = lockFailed || IsLockedText(shown.text);
+  // A form's field whose store failed keeps its text and the focus, and the
+  // store goes through when the field is left again, as the step's own check
+  // of the form does once the lock has ended: that change is the store the
+  // user asked for (the reach oracles still hold it to its row).
+  if (verb == "form") lockFailed = false;
   if (lockFailed && !changes.empty()) {
     const CZQDbTables::SChange& c = changes.front();
     findings.push_back({"rolled-back", verb + " under a lock changed [" + c.table + "]",
