@@ -6,10 +6,9 @@
 
 std::string ZQNodeBaseLabel(int16_t jobID, int16_t versionNo, uint8_t cpuNo, CZQDatabase* pDatabase) {
   CSetCPUConfigSYS cpu(pDatabase);
-  if (!cpu.OpenCPU(jobID, versionNo, cpuNo)) {
-    ZQVERIFY_FAILED();
-    return std::string();
-  }
+  // No label for a CPU another program deleted since the tree was made, or
+  // gave a type the reference tables lack.
+  if (!cpu.OpenCPU(jobID, versionNo, cpuNo)) return std::string();
   std::string label = cpu.m_SYSCPUTypesTag;
   if (cpu.m_CPUConfigTag.empty())
     label += ZQFormat(ZQLoadString(306).c_str(), cpuNo);

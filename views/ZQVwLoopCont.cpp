@@ -66,11 +66,11 @@ void CZQVwLoopCont::LoadData(const SZQJobVersionKey& job) {
   m_tag.clear();
   try {
     CSetCPUConfigSYS cpu;
+    // Another program may have deleted the CPU since the tree was made, or
+    // given it a type the reference tables lack: the form shows empty.
     if (job.IsValid() && cpu.OpenCPU(job.jobID, job.versionNo, m_nCPUNo)) {
       m_type = cpu.m_SYSCPUTypesTag;
       m_tag = cpu.m_CPUConfigTag;
-    } else if (job.IsValid()) {
-      ZQVERIFY_FAILED();
     }
   } catch (const CZQError& e) {
     e.ReportError();

@@ -15,6 +15,11 @@ TEST(ZQNodeLabels, CpuLabelIsTheTypeTagAndTheCpuTagOrItsNumber) {
       "(30, 1, 2, 3, 'East Wing'), (30, 1, 3, 4, '')");
   EXPECT_EQ(ZQNodeBaseLabel(30, 1, 2), "AP Loop Controller: East Wing");
   EXPECT_EQ(ZQNodeBaseLabel(30, 1, 3), "KR Loop Controller: Node 3");
+  // A CPU another program deleted, or gave a type the reference lacks: no
+  // label and no trap.
+  copy.Db().Execute("UPDATE [CPUConfig] SET [CPUType] = 200 WHERE [JobID] = 30 AND [CPUNo] = 3");
+  EXPECT_EQ(ZQNodeBaseLabel(30, 1, 3), "");
+  EXPECT_EQ(ZQNodeBaseLabel(30, 1, 7), "");
 }
 
 TEST(ZQNodeLabels, FixedLabels) {

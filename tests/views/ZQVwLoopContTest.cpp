@@ -79,6 +79,22 @@ TEST_F(VwLoopContTest, TheFormShowsTypeTagAndTheFreeNodeNumbers) {
   EXPECT_TRUE(env.prompt.GetShown().empty());
 }
 
+// Another program deleted the CPU, or gave it a type the reference lacks,
+// after this program's tree was made: the form opens empty, without a trap
+// and without writing.
+TEST_F(VwLoopContTest, ACpuAnotherProgramDeletedOrRetypedShowsEmpty) {
+  for (const char* change : {"UPDATE CPUConfig SET CPUType = 200 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2",
+                             "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2"}) {
+    SCOPED_TRACE(change);
+    env.Exec(change);
+    const std::vector<std::string> cpus = CPUs();
+    auto form = Make<L>(node);
+    EXPECT_EQ(form->GetControlText(L::IDC_TYPE), "");
+    EXPECT_EQ(form->GetControlText(L::IDC_TAG), "");
+    EXPECT_EQ(CPUs(), cpus);
+  }
+}
+
 TEST_F(VwLoopContTest, ANewNodeNumberMovesTheControllerWithItsLoops) {
   auto form = Make<L>(node);
   ASSERT_TRUE(form->SelectCode(L::IDC_NODENO, 4));
