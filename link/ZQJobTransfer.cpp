@@ -347,7 +347,11 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
 }
 
 void CZQJobTransfer::CheckPanelFirmware(CZQLink& link) {
-  ZQCheckFirmware(link.GetProductType(), link.GetSystemType(), static_cast<uint32_t>(link.GetVersNo()));
+  const uint32_t firmware = static_cast<uint32_t>(link.GetVersNo());
+  // All ones is the mark of a table made for no firmware, never a panel's
+  // own version: no structure set is made for it, whatever the product.
+  if (firmware == static_cast<uint32_t>(CZQStruct::NO_FIRMWARE)) throw CZQError(300, "", ZQFirmwareText(firmware));
+  ZQCheckFirmware(link.GetProductType(), link.GetSystemType(), firmware);
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {

@@ -240,17 +240,20 @@ TEST_F(GetJobFuzz, APanelOfFirmwareWithoutAStructureSetIsRefusedWith300) {
     uint32_t firmware;
     uint8_t system;
     const char* text;
+    const char* product = "ZQ-6400-KR";
   } cases[] = {
       {0x02050000, 6, "V2.5.0 (no loop table for system type 6)"},
       {0x03000000, 7, "V3.0.0 (no loop table for system type 7)"},
       {0x03000001, 6, "V3.0.1"},
       {0xFFFFFFFF, 6, "V255.255.65535"},
+      // A product whose firmware has no range: all ones is still no panel's.
+      {0xFFFFFFFF, 1, "V255.255.65535", "ZQ-640"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(std::string(c.product) + " " + c.text);
     link.SetLinkActive(false);
     ZQPanelIdentity id;
-    id.product = "ZQ-6400-KR";
+    id.product = c.product;
     id.firmware = c.firmware;
     id.systemType = c.system;
     id.passwordMode = 0xFF;
