@@ -98,7 +98,7 @@ void CZQJobTransfer::SendData(int16_t jobId, int16_t versionNo, CZQLink& link, I
   const uint16_t product = source.GetProductType(jobId);
   if (link.GetProductType() == 1 && link.GetSystemType() == 1 && product == 1 && system == 2) system = 1;
   // Nothing is built or sent for a firmware the job's set is not made for.
-  ZQCheckFirmware(product, system, static_cast<uint32_t>(firmware));
+  ZQCheckPanelFirmware(product, system, static_cast<uint32_t>(firmware));
   source.CheckJob(jobId, versionNo, link, system);
   CheckJobCPUs(jobId, versionNo, product, link, system);
   {
@@ -347,11 +347,7 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
 }
 
 void CZQJobTransfer::CheckPanelFirmware(CZQLink& link) {
-  const uint32_t firmware = static_cast<uint32_t>(link.GetVersNo());
-  // All ones is the mark of a table made for no firmware, never a panel's
-  // own version: no structure set is made for it, whatever the product.
-  if (firmware == static_cast<uint32_t>(CZQStruct::NO_FIRMWARE)) throw CZQError(300, "", ZQFirmwareText(firmware));
-  ZQCheckFirmware(link.GetProductType(), link.GetSystemType(), firmware);
+  ZQCheckPanelFirmware(link.GetProductType(), link.GetSystemType(), static_cast<uint32_t>(link.GetVersNo()));
 }
 
 void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bool fullCheck, uint8_t systemType) {

@@ -34,6 +34,11 @@ bool ZQFirmwareFits(int productType, int systemType, uint32_t firmware) {
   return InRange(productType, firmware) && ZQHasLoopTable(firmware, systemType);
 }
 
+void ZQCheckPanelFirmware(int productType, int systemType, uint32_t firmware) {
+  if (firmware == 0xFFFFFFFFu) throw CZQError(300, "", ZQFirmwareText(firmware));
+  ZQCheckFirmware(productType, systemType, firmware);
+}
+
 void ZQCheckFirmware(int productType, int systemType, uint32_t firmware) {
   if (IsTestBuild(firmware)) return;
   const std::string text = ZQFirmwareText(firmware);

@@ -29,6 +29,10 @@ bool ZQFirmwareFits(int productType, int systemType, uint32_t firmware);
 // product version: %2"), the info the version as "V%i.%i.%i", followed by
 // why when it is the system type that has no loop table.
 void ZQCheckFirmware(int productType, int systemType, uint32_t firmware);
+// ZQCheckFirmware for the firmware a panel reports: all ones, the mark of a
+// table made for no firmware, is never a panel's own version and is refused
+// with 300 whatever the product.
+void ZQCheckPanelFirmware(int productType, int systemType, uint32_t firmware);
 
 // "V%i.%i.%i": major, minor and build.
 std::string ZQFirmwareText(uint32_t firmware);

@@ -78,7 +78,7 @@ bool RunQuickUpdate(CZQLink& link, int commandId, const std::function<void(CZQLi
     // Nothing is built or sent for a firmware the open job's set is not
     // made for.
     const IZQJobContext& job = theApp.GetJob();
-    ZQCheckFirmware(job.GetProductType(), job.GetSystemType(), static_cast<uint32_t>(link.GetVersNo()));
+    ZQCheckPanelFirmware(job.GetProductType(), job.GetSystemType(), static_cast<uint32_t>(link.GetVersNo()));
     try {
       link.SetConfigMode();
       send(link);
