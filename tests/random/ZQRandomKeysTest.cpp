@@ -226,9 +226,17 @@ private:
     for (int i = 0; i < 50 && !(KeyboardControl(dialog) && wxGetTopLevelParent(KeyboardControl(dialog)) == dialog); ++i)
       ZQPump(1);
     const bool hasCancel = dialog->FindWindow(wxID_CANCEL) != nullptr;
+    // Whether the key before may have opened a drop-down list (Space on a
+    // choice or a click on one): its list takes the next Escape first.
+    bool listMayBeOpen = false;
     for (const SKey& key : m_keys) {
       if (!dialog->IsShown()) break;
       m_trace += " " + key.name;
+      wxWindow* focusBefore = wxWindow::FindFocus();
+      // A list of a choice, or a window the key opened over the dialog (the
+      // button Space pressed), has the keyboard rather than the dialog.
+      const bool onChoice = dynamic_cast<wxChoice*>(focusBefore) || dynamic_cast<wxComboBox*>(focusBefore) ||
+                            !focusBefore || wxGetTopLevelParent(focusBefore) != dialog;
       std::string typedInto;
       wxTextCtrl* edit = nullptr;
       if (key.code == -1) {
@@ -250,8 +258,19 @@ private:
       }
       ZQPump(3);
       if (key.code == WXK_ESCAPE && hasCancel) {
-        EXPECT_FALSE(dialog->IsShown()) << m_trace << ": Escape left it open";
+        if (dialog->IsShown() && listMayBeOpen && onChoice) {
+          // The open list took this Escape; the next one closes the dialog.
+          m_trace += " Escape";
+          input.Char(WXK_ESCAPE);
+          ZQPump(4);
+        }
+        EXPECT_FALSE(dialog->IsShown()) << m_trace << ": Escape left it open (the keyboard was on "
+                                         << (focusBefore && focusBefore->GetClassInfo()
+                                                 ? wxString(focusBefore->GetClassInfo()->GetClassName()).utf8_string()
+                                                 : std::string("no window"))
+                                         << ")";
       }
+      listMayBeOpen = key.code == -1 || key.code == ' ';
       if (!dialog->IsShown()) break;
       wxWindow* focus = KeyboardControl(dialog);
       if (focus && wxGetTopLevelParent(focus) == dialog) {
