@@ -31,6 +31,18 @@ protected:
     ASSERT_TRUE(Send()) << Shown();
   }
   long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = " + std::to_string(job)); }
+  // Get Job of `jobID` version `versionNo` from a panel that holds `held` in
+  // place of table `id` of `node`: refused, no version written, and the
+  // panel's own table (`sent`) put back for the next case.
+  void ExpectGetRefused(uint8_t node, uint8_t id, const CZQPanelSim::Table& held, const CZQPanelSim::Table& sent,
+                        int16_t jobID, int16_t versionNo) {
+    sim.SetTable(node, id, held);
+    const long long versions = Versions();
+    doc->SetActiveJob(jobID, versionNo);
+    EXPECT_FALSE(Get());
+    sim.SetTable(node, id, sent);
+    EXPECT_EQ(Versions(), versions);
+  }
   int16_t job = 1;
   int16_t version = 1;
   // The rows of a query, read by a connection of its own.
@@ -325,14 +337,9 @@ TEST_F(GetJobLoopDevicesTest, TablesNoVersionCanHoldAreRefusedNamingThem) {
     auto held = sent;
     c.damage(held.bytes);
     ASSERT_NE(held.bytes, sent.bytes);
-    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held);
-    const long long versions = Versions();
-    doc->SetActiveJob(job, version);
-    EXPECT_FALSE(Get());
-    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), sent);
+    ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held, sent, job, version);
     EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
   // The panel as sent still comes back, its CP devices with their
   // sensitivities.
@@ -408,14 +415,9 @@ TEST_F(GetJobDevicesTest, EntriesTheVersionCannotHoldAreRefusedNamingTheirTable)
     auto held = sent;
     c.damage(held.bytes, held.entrySize, held.active);
     ASSERT_NE(held.bytes, sent.bytes);
-    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id), held);
-    const long long versions = Versions();
-    doc->SetActiveJob(job, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id), sent);
+    ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(id), held, sent, job, 1);
     EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
 }
 
@@ -457,14 +459,9 @@ TEST_F(GetJobImagesTest, GroupLedsOfLedsTheDisplayDoesNotHoldAreRefusedNamingThe
     const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
     auto held = sent;
     c.damage(held.bytes);
-    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    ExpectGetRefused(0, static_cast<uint8_t>(c.id), held, sent, 1, 1);
     EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
 }
 
@@ -490,14 +487,9 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
     SCOPED_TRACE(c.what);
     auto held = bypass;
     std::copy(c.pair.begin(), c.pair.end(), held.bytes.begin());
-    sim.SetTable(0, 216, held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, 216, bypass);
+    ExpectGetRefused(0, 216, held, bypass, 1, 1);
     EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
     for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
 }
 
@@ -554,14 +546,9 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
                    std::to_string(sent.active) + " entries");
       auto fewer = sent;
       fewer.active = static_cast<uint16_t>(held);
-      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), fewer);
-      const long long versions = Versions();
-      doc->SetActiveJob(1, 1);
-      EXPECT_FALSE(Get());
-      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), sent);
+      ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), fewer, sent, 1, 1);
       EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
       EXPECT_NE(Shown().find(t.name), std::string::npos) << Shown();
-      EXPECT_EQ(Versions(), versions);
     }
   }
   doc->SetActiveJob(1, 1);
@@ -607,14 +594,9 @@ TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTab
     auto held = sent;
     c.damage(held.bytes, held.active);
     ASSERT_NE(held.bytes, sent.bytes);
-    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    ExpectGetRefused(0, static_cast<uint8_t>(c.id), held, sent, 1, 1);
     EXPECT_TRUE(ZQTestPrompt().WasShown(1216) || ZQTestPrompt().WasShown(1214)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
   doc->SetActiveJob(1, 1);
   EXPECT_TRUE(Get()) << Shown();
@@ -648,14 +630,9 @@ TEST_F(GetJobImagesTest, DevicesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
     const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
     auto held = sent;
     c.damage(held);
-    sim.SetTable(0, static_cast<uint8_t>(c.id), held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, static_cast<uint8_t>(c.id), sent);
+    ExpectGetRefused(0, static_cast<uint8_t>(c.id), held, sent, 1, 1);
     EXPECT_TRUE(ZQTestPrompt().WasShown(1217) || ZQTestPrompt().WasShown(1214)) << Shown();
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
   doc->SetActiveJob(1, 1);
   EXPECT_TRUE(Get()) << Shown();
@@ -776,13 +753,8 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
     const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id));
     auto held = sent;
     c.damage(held);
-    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held);
-    const long long versions = Versions();
-    doc->SetActiveJob(job, version);
-    EXPECT_FALSE(Get());
-    sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), sent);
+    ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held, sent, job, version);
     EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
   }
   doc->SetActiveJob(job, version);
   EXPECT_TRUE(Get()) << Shown();
