@@ -56,7 +56,7 @@ void CZQFCU6400Corrs::ExtractData() {
   if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
-  const int lastOpt = std::min(highestOpt, (m_nEntries / BLOCK_UNITS) * 32 - 1);
+  const int lastOpt = std::min(highestOpt, RequireBlocks(highestOpt + 1) * 32 - 1);
   ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), lastOpt);
   ExtractHazards(lastOpt);
 }

@@ -57,7 +57,7 @@ void CZQFCU640Corrs::ExtractData() {
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   // The spare cells are never read.
-  ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), std::min(highestOpt, (m_nEntries / units) * 8 - 1));
+  ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), std::min(highestOpt, RequireBlocks(highestOpt + 1) * 8 - 1));
 }
 
 void CZQFCU640Corrs::Dump(CZQDumpFile& dc) const {

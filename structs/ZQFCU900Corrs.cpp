@@ -90,8 +90,7 @@ void CZQFCU900Corrs::ExtractData() {
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
   const int highestZone = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones");
-  // Only the blocks received can be read.
-  const int blocks = m_nEntries / BLOCK_UNITS;
+  const int blocks = RequireBlocks(highestOpt + 1);
   const int lastOpt = std::min(highestOpt, blocks * 32 - 1);
   ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), lastOpt);
   ExtractHazards(lastOpt);

@@ -77,13 +77,23 @@ uint8_t CZQFCUCorrList::CountedKind() const { return CZQSCUPartitionMap::OUTPUT_
 
 int CZQFCUCorrList::BlocksInUse() const {
   ZQASSERT(m_pPartitionMap && m_pPartitionMap->IsValid());
-  const int n = m_pPartitionMap ? m_pPartitionMap->GetTypeCount(CountedKind()) : 0;
-  const int blocks = (n - 1) / OutputsPerBlock() + 1;
+  const int blocks = BlocksFor(m_pPartitionMap ? m_pPartitionMap->GetTypeCount(CountedKind()) : 0);
   // Never more blocks than the image holds.
   const int units = GetBlockUnits();
   if (units <= 0) return 0;
   const int fit = static_cast<int>(GetImageCapacity() / (static_cast<size_t>(units) * GetEntrySize()));
   return blocks < fit ? blocks : fit;
+}
+
+// The division truncates toward zero: no items still take one block.
+int CZQFCUCorrList::BlocksFor(int counted) const { return (counted - 1) / OutputsPerBlock() + 1; }
+
+int CZQFCUCorrList::RequireBlocks(int counted) const {
+  const int units = GetBlockUnits();
+  if (units <= 0) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
+  if (m_nEntries % units != 0) throw CZQError(ZQERR_PAST_END, this, m_nEntries);
+  RequireEntries(units * BlocksFor(counted));
+  return m_nEntries / units;
 }
 
 uint8_t* CZQFCUCorrList::Cell(int block, int cell) {

@@ -48,6 +48,13 @@ protected:
   int Limit(int limitId) const;
   // The blocks that hold output circuits of the version (partition map).
   int BlocksInUse() const;
+  // The blocks a build gives `counted` items of the counted kind: at least one.
+  int BlocksFor(int counted) const;
+  // ExtractData of a list read from a panel or an archive: the blocks it
+  // holds, whole and at least those a build gives the version's `counted`
+  // items. A block cut short or missing holds correlations no row can take
+  // back, so CZQError ZQERR_PAST_END names the list and its entry count.
+  int RequireBlocks(int counted) const;
   // Sets the bit of output `opt` in cell `cell`; refuses a place outside the image.
   void SetCorr(int cell, int opt);
   uint8_t* Cell(int block, int cell);

@@ -93,7 +93,7 @@ void CZQFCUCorrs::ExtractData() {
   if (units == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits");
   const int highestOpt = ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputCircuits");
-  ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), std::min(highestOpt, (m_nEntries / units) * 8 - 1));
+  ExtractInputsAndStatuses(std::min(highestIpt, InputCells() - 1), std::min(highestOpt, RequireBlocks(highestOpt + 1) * 8 - 1));
 }
 
 void CZQFCUCorrs::Dump(CZQDumpFile& dc) const {

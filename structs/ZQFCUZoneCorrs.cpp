@@ -7,6 +7,7 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetIptOptZnCorrs.h"
+#include "database/recordsets/SetOutputZones.h"
 #include "database/recordsets/SetStatusOptZnCorrs.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductLimits.h"
@@ -77,8 +78,12 @@ void CZQFCUZoneCorrs::ExtractData() {
   BeginExtract();
   if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = std::min(ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits"), InputCells() - 1);
+  // The blocks count the zones as the partition map does: their rows.
+  CSetOutputZones zones;
+  zones.OpenVersion(m_nJobID, m_nVersionNo);
+  const int blocks = RequireBlocks(static_cast<int>(ZQCountRows(zones)));
   const int highestZone =
-      std::min({ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones"), (m_nEntries / BLOCK_UNITS) * 32 - 1, kZones - 1});
+      std::min({ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones"), blocks * 32 - 1, kZones - 1});
   CSetIptOptZnCorrs ipts;
   ipts.OpenVersion(m_nJobID, m_nVersionNo);
   for (int i = 0; i <= highestIpt; ++i) {

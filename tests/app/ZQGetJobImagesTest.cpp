@@ -740,6 +740,10 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
        }},
       {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
+      {"the zone correlations cut inside their block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 2; }},
+      {"the zone correlations without a block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 0; }},
+      {"the correlations cut inside their last block", 214, "gFCU900Corrs",
+       [](Table& t) { t.active = static_cast<uint16_t>(t.active - 1); }},
       {"bypass group labels fewer than the bypass groups", 241, "gDSUBypassGrpLabels",
        [](Table& t) {
          ASSERT_GE(t.active, 2) << "the job has bypass groups";
