@@ -259,17 +259,23 @@ constexpr int32_t kDefaultFirmware[] = {
 
 constexpr int kProductTypes = static_cast<int>(std::size(kDefaultFirmware));
 
+// The table of the product type's family; none for a product type this
+// program does not know.
+const SLimitTable* TableOf(int productType) {
+  if (productType < 0 || productType >= kProductTypes) return nullptr;
+  return &kTables[productType < 2 ? productType : 2];
+}
+
 }  // namespace
 
 bool ZQIsProductSystemType(int productType, int systemType) {
-  if (productType < 0 || productType >= kProductTypes) return false;
-  const SLimitTable& table = kTables[productType < 2 ? productType : 2];
-  return systemType >= table.firstSystemType && systemType <= table.lastSystemType;
+  const SLimitTable* table = TableOf(productType);
+  return table && systemType >= table->firstSystemType && systemType <= table->lastSystemType;
 }
 
 bool ZQLimitsAnswerFor(int productType, int systemType) {
-  if (productType < 0 || productType >= kProductTypes) return false;
-  return !kTables[productType < 2 ? productType : 2].asksSystemType || ZQIsProductSystemType(productType, systemType);
+  const SLimitTable* table = TableOf(productType);
+  return table && (!table->asksSystemType || ZQIsProductSystemType(productType, systemType));
 }
 
 int32_t CZQProductLimits::GetDefaultFirmware(int productType) {
@@ -282,11 +288,11 @@ int32_t CZQProductLimits::GetDefaultFirmware(int productType) {
 
 int CZQProductLimits::GetProductLimit(int limitId, int productType, int systemType,
                                       int32_t firmwareVersion) {
-  if (productType < 0 || productType >= kProductTypes) {
+  const SLimitTable* table = TableOf(productType);
+  if (!table) {
     ZQVERIFY_FAILED();
     return 0;
   }
-  const SLimitTable& table = kTables[productType < 2 ? productType : 2];
   if (!ZQLimitsAnswerFor(productType, systemType)) {
     ZQVERIFY_FAILED();
     systemType = 0;
@@ -295,7 +301,7 @@ int CZQProductLimits::GetProductLimit(int limitId, int productType, int systemTy
       firmwareVersion == -1 ? kDefaultFirmware[productType] : firmwareVersion);
 
   bool held = false;
-  for (const SLimitRow& row : table.rows) {
+  for (const SLimitRow& row : table->rows) {
     if (row.limitId != limitId) continue;
     held = true;
     if ((row.systemType == ANY || row.systemType == systemType) && row.firmware.Matches(firmware))

@@ -1,5 +1,23 @@
 #include "database/recordsets/SetCorrJoins.h"
 
+void SZQJoinedOutput::Exchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[OutputCircuits].[JobID]", m_OutputCircuitsJobID);
+  DFX_Short(pFX, "[OutputCircuits].[VersionNo]", m_OutputCircuitsVersionNo);
+  DFX_Short(pFX, "[CktNo]", m_CktNo);
+  DFX_Byte(pFX, "[LoopNo]", m_LoopNo);
+  DFX_Short(pFX, "[DevAddr]", m_DevAddr);
+  DFX_Short(pFX, "[DevType]", m_DevType);
+}
+
+void SZQJoinedSwitch::Exchange(CDaoFieldExchange* pFX) {
+  DFX_Short(pFX, "[SwInputs].[JobID]", m_SwInputsJobID);
+  DFX_Short(pFX, "[SwInputs].[VersionNo]", m_SwInputsVersionNo);
+  DFX_Byte(pFX, "[CPUNo]", m_CPUNo);
+  DFX_Byte(pFX, "[FrameNo]", m_FrameNo);
+  DFX_Byte(pFX, "[SwitchNo]", m_SwitchNo);
+  DFX_Short(pFX, "[SwInputs].[IptCkt]", m_SwInputsIptCkt);
+}
+
 CSetIOCorrsOpt::CSetIOCorrsOpt(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
 std::string CSetIOCorrsOpt::GetJoinSQL() const {
@@ -12,12 +30,7 @@ void CSetIOCorrsOpt::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[IOCorrs].[VersionNo]", m_IOCorrsVersionNo);
   DFX_Short(pFX, "[IptCkt]", m_IptCkt);
   DFX_Short(pFX, "[OptCkt]", m_OptCkt);
-  DFX_Short(pFX, "[OutputCircuits].[JobID]", m_OutputCircuitsJobID);
-  DFX_Short(pFX, "[OutputCircuits].[VersionNo]", m_OutputCircuitsVersionNo);
-  DFX_Short(pFX, "[CktNo]", m_CktNo);
-  DFX_Byte(pFX, "[LoopNo]", m_LoopNo);
-  DFX_Short(pFX, "[DevAddr]", m_DevAddr);
-  DFX_Short(pFX, "[DevType]", m_DevType);
+  SZQJoinedOutput::Exchange(pFX);
 }
 
 CSetIOCorrsSwInputs::CSetIOCorrsSwInputs(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -32,12 +45,7 @@ void CSetIOCorrsSwInputs::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[IOCorrs].[VersionNo]", m_IOCorrsVersionNo);
   DFX_Short(pFX, "[IOCorrs].[IptCkt]", m_IOCorrsIptCkt);
   DFX_Short(pFX, "[OptCkt]", m_OptCkt);
-  DFX_Short(pFX, "[SwInputs].[JobID]", m_SwInputsJobID);
-  DFX_Short(pFX, "[SwInputs].[VersionNo]", m_SwInputsVersionNo);
-  DFX_Byte(pFX, "[CPUNo]", m_CPUNo);
-  DFX_Byte(pFX, "[FrameNo]", m_FrameNo);
-  DFX_Byte(pFX, "[SwitchNo]", m_SwitchNo);
-  DFX_Short(pFX, "[SwInputs].[IptCkt]", m_SwInputsIptCkt);
+  SZQJoinedSwitch::Exchange(pFX);
 }
 
 CSetIptOptZnCorrsOpt::CSetIptOptZnCorrsOpt(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -52,12 +60,7 @@ void CSetIptOptZnCorrsOpt::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[IptOptZnCorrs].[VersionNo]", m_IptOptZnCorrsVersionNo);
   DFX_Short(pFX, "[IptCkt]", m_IptCkt);
   DFX_Short(pFX, "[OptZnCkt]", m_OptZnCkt);
-  DFX_Short(pFX, "[OutputCircuits].[JobID]", m_OutputCircuitsJobID);
-  DFX_Short(pFX, "[OutputCircuits].[VersionNo]", m_OutputCircuitsVersionNo);
-  DFX_Short(pFX, "[CktNo]", m_CktNo);
-  DFX_Byte(pFX, "[LoopNo]", m_LoopNo);
-  DFX_Short(pFX, "[DevAddr]", m_DevAddr);
-  DFX_Short(pFX, "[DevType]", m_DevType);
+  SZQJoinedOutput::Exchange(pFX);
 }
 
 CSetIptOptZnCorrsSwInputs::CSetIptOptZnCorrsSwInputs(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
@@ -72,12 +75,7 @@ void CSetIptOptZnCorrsSwInputs::DoFieldExchange(CDaoFieldExchange* pFX) {
   DFX_Short(pFX, "[IptOptZnCorrs].[VersionNo]", m_IptOptZnCorrsVersionNo);
   DFX_Short(pFX, "[IptOptZnCorrs].[IptCkt]", m_IptOptZnCorrsIptCkt);
   DFX_Short(pFX, "[OptZnCkt]", m_OptZnCkt);
-  DFX_Short(pFX, "[SwInputs].[JobID]", m_SwInputsJobID);
-  DFX_Short(pFX, "[SwInputs].[VersionNo]", m_SwInputsVersionNo);
-  DFX_Byte(pFX, "[CPUNo]", m_CPUNo);
-  DFX_Byte(pFX, "[FrameNo]", m_FrameNo);
-  DFX_Byte(pFX, "[SwitchNo]", m_SwitchNo);
-  DFX_Short(pFX, "[SwInputs].[IptCkt]", m_SwInputsIptCkt);
+  SZQJoinedSwitch::Exchange(pFX);
 }
 
 CSetOptZnCorrsOutputs::CSetOptZnCorrsOutputs(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}

@@ -7,8 +7,32 @@
 
 #include "database/recordsets/ZQRecordset.h"
 
+// The columns of the output circuit a correlation row is joined with.
+struct SZQJoinedOutput {
+  int16_t m_OutputCircuitsJobID = 0;
+  int16_t m_OutputCircuitsVersionNo = 0;
+  int16_t m_CktNo = 0;
+  uint8_t m_LoopNo = 0;
+  int16_t m_DevAddr = 0;
+  int16_t m_DevType = 0;
+
+  void Exchange(CDaoFieldExchange* pFX);
+};
+
+// The columns of the display switch input a correlation row is joined with.
+struct SZQJoinedSwitch {
+  int16_t m_SwInputsJobID = 0;
+  int16_t m_SwInputsVersionNo = 0;
+  uint8_t m_CPUNo = 0;
+  uint8_t m_FrameNo = 0;
+  uint8_t m_SwitchNo = 0;
+  int16_t m_SwInputsIptCkt = 0;
+
+  void Exchange(CDaoFieldExchange* pFX);
+};
+
 // [IOCorrs] with the output circuit of each row.
-class CSetIOCorrsOpt : public CZQRecordset {
+class CSetIOCorrsOpt : public CZQRecordset, public SZQJoinedOutput {
   ZQ_DECLARE_RECORDSET(CSetIOCorrsOpt)
 public:
   explicit CSetIOCorrsOpt(CZQDatabase* pDatabase = nullptr);
@@ -21,16 +45,10 @@ public:
   int16_t m_IOCorrsVersionNo = 0;
   int16_t m_IptCkt = 0;
   int16_t m_OptCkt = 0;
-  int16_t m_OutputCircuitsJobID = 0;
-  int16_t m_OutputCircuitsVersionNo = 0;
-  int16_t m_CktNo = 0;
-  uint8_t m_LoopNo = 0;
-  int16_t m_DevAddr = 0;
-  int16_t m_DevType = 0;
 };
 
 // [IOCorrs] whose input is a switch input of a display frame.
-class CSetIOCorrsSwInputs : public CZQRecordset {
+class CSetIOCorrsSwInputs : public CZQRecordset, public SZQJoinedSwitch {
   ZQ_DECLARE_RECORDSET(CSetIOCorrsSwInputs)
 public:
   explicit CSetIOCorrsSwInputs(CZQDatabase* pDatabase = nullptr);
@@ -43,16 +61,10 @@ public:
   int16_t m_IOCorrsVersionNo = 0;
   int16_t m_IOCorrsIptCkt = 0;
   int16_t m_OptCkt = 0;
-  int16_t m_SwInputsJobID = 0;
-  int16_t m_SwInputsVersionNo = 0;
-  uint8_t m_CPUNo = 0;
-  uint8_t m_FrameNo = 0;
-  uint8_t m_SwitchNo = 0;
-  int16_t m_SwInputsIptCkt = 0;
 };
 
 // [IptOptZnCorrs] with the output circuit numbered like the zone.
-class CSetIptOptZnCorrsOpt : public CZQRecordset {
+class CSetIptOptZnCorrsOpt : public CZQRecordset, public SZQJoinedOutput {
   ZQ_DECLARE_RECORDSET(CSetIptOptZnCorrsOpt)
 public:
   explicit CSetIptOptZnCorrsOpt(CZQDatabase* pDatabase = nullptr);
@@ -65,16 +77,10 @@ public:
   int16_t m_IptOptZnCorrsVersionNo = 0;
   int16_t m_IptCkt = 0;
   int16_t m_OptZnCkt = 0;
-  int16_t m_OutputCircuitsJobID = 0;
-  int16_t m_OutputCircuitsVersionNo = 0;
-  int16_t m_CktNo = 0;
-  uint8_t m_LoopNo = 0;
-  int16_t m_DevAddr = 0;
-  int16_t m_DevType = 0;
 };
 
 // [IptOptZnCorrs] whose input is a switch input of a display frame.
-class CSetIptOptZnCorrsSwInputs : public CZQRecordset {
+class CSetIptOptZnCorrsSwInputs : public CZQRecordset, public SZQJoinedSwitch {
   ZQ_DECLARE_RECORDSET(CSetIptOptZnCorrsSwInputs)
 public:
   explicit CSetIptOptZnCorrsSwInputs(CZQDatabase* pDatabase = nullptr);
@@ -87,12 +93,6 @@ public:
   int16_t m_IptOptZnCorrsVersionNo = 0;
   int16_t m_IptOptZnCorrsIptCkt = 0;
   int16_t m_OptZnCkt = 0;
-  int16_t m_SwInputsJobID = 0;
-  int16_t m_SwInputsVersionNo = 0;
-  uint8_t m_CPUNo = 0;
-  uint8_t m_FrameNo = 0;
-  uint8_t m_SwitchNo = 0;
-  int16_t m_SwInputsIptCkt = 0;
 };
 
 // [OptZnCorrs] rows whose output circuit number is also an output zone's.

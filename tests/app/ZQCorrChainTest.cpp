@@ -160,6 +160,27 @@ public:
     for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
     view.SelectChanged();
   }
+  // Shows the node in the list view over `pane`, as the tree does, and
+  // selects the row whose cell in `column` reads `text` alone; false (with
+  // a failure) where the list has no such row.
+  static bool ShowAndSelect(CZQVwBaseList& view, CZQNodeBase& node, CZQVwCorrs& pane, int column,
+                            const std::string& text) {
+    view.SetNode(&node);
+    view.InitView(&pane, nullptr);
+    const int row = RowOf(view, column, text);
+    EXPECT_GE(row, 0) << "no row " << text;
+    if (row < 0) return false;
+    SelectAlone(view, row);
+    return true;
+  }
+  // The same for the view a maker made: the view, or null (with a failure)
+  // where it is no list view or has no such row.
+  static CZQVwBaseList* ShowAndSelect(const std::unique_ptr<CZQVwBase>& made, CZQNodeBase& node, CZQVwCorrs& pane,
+                                      int column, const std::string& text) {
+    auto* view = dynamic_cast<CZQVwBaseList*>(made.get());
+    EXPECT_NE(view, nullptr) << "no list view";
+    return view && ShowAndSelect(*view, node, pane, column, text) ? view : nullptr;
+  }
   static int PageOf(const CZQVwCorrs& pane, unsigned caption) {
     for (int i = 0; i < pane.GetPageCount(); ++i)
       if (pane.GetPage(i)->GetCaptionId() == caption) return i;
@@ -189,11 +210,7 @@ public:
     CZQVwSysStatus view;
   };
   // Shows the list and selects status 2 alone, as a click on its row does.
-  static void ShowStatus2(SStatusList& status) {
-    status.view.SetNode(&status.node);
-    status.view.InitView(&status.pane, nullptr);
-    SelectAlone(status.view, RowOf(status.view, 0, "2"));
-  }
+  static void ShowStatus2(SStatusList& status) { ShowAndSelect(status.view, status.node, status.pane, 0, "2"); }
   // Job 2 as a main panel job, with the adders of its own product.
   void MakeJob2AMainPanelJob() {
     Exec("UPDATE Jobs SET ProductType = 0 WHERE JobID = 2");
@@ -205,12 +222,8 @@ public:
   void CopyTheFirstLedOfACircuit() {
     CZQNodeLoop loop(0, 1, 8, false);
     CZQVwCorrs circuitPane;
-    std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
-    auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
-    ASSERT_NE(circuits, nullptr);
-    circuits->SetNode(&loop);
-    circuits->InitView(&circuitPane, nullptr);
-    SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
+    const std::unique_ptr<CZQVwBase> circuits = ZQMakeVwDevLoop(loop);
+    ASSERT_TRUE(ShowAndSelect(circuits, loop, circuitPane, ZQLoopCol::Tag1, "Waiting Room Smoke"));
     const int display = PageOf(circuitPane, 650);
     ASSERT_GE(display, 0);
     circuitPane.ActivatePageAt(display);
@@ -238,14 +251,9 @@ TEST_P(CorrChainTest, TheSelectedRowsItemIsShownAndGetsTheAddedRow) {
 
   std::unique_ptr<CZQNodeBase> node = c.node();
   CZQVwCorrs pane;
-  std::unique_ptr<CZQVwBase> made = c.make(*node);
-  auto* view = dynamic_cast<CZQVwBaseList*>(made.get());
+  const std::unique_ptr<CZQVwBase> made = c.make(*node);
+  CZQVwBaseList* view = ShowAndSelect(made, *node, pane, c.column, c.text);
   ASSERT_NE(view, nullptr);
-  view->SetNode(node.get());
-  view->InitView(&pane, nullptr);
-  const int row = RowOf(*view, c.column, c.text);
-  ASSERT_GE(row, 0);
-  SelectAlone(*view, row);
 
   // The pane lists the selected item's correlations.
   const int index = PageOf(pane, c.caption);
@@ -282,11 +290,7 @@ TEST_F(CorrChainTest, ADeletedBypassGroupLeavesNothingOfItsCorrelationsBehind) {
   CZQNodeBypGrp node(false);
   CZQVwCorrs pane;
   CZQVwBypGrp view;
-  view.SetNode(&node);
-  view.InitView(&pane, nullptr);
-  const int row = RowOf(view, 1, "Lab Bypass");
-  ASSERT_GE(row, 0);
-  SelectAlone(view, row);
+  ASSERT_TRUE(ShowAndSelect(view, node, pane, 1, "Lab Bypass"));
   prompt.Answer(ZQ_IDYES);
   ASSERT_TRUE(view.OnCommand(ZQCmd::DeleteItem));
   EXPECT_EQ(view.GetItemCount(), 0);
@@ -329,11 +333,7 @@ TEST_F(CorrChainTest, AManCtrlMessageOfAnOlderJobHasNoPagesAndDeletesWithItsRows
   CZQNodeCustomMessages node(1, false);
   CZQVwCorrs pane;
   CZQVwCustomMessages view;
-  view.SetNode(&node);
-  view.InitView(&pane, nullptr);
-  const int row = RowOf(view, 0, "Man Ctrl");
-  ASSERT_GE(row, 0);
-  SelectAlone(view, row);
+  ASSERT_TRUE(ShowAndSelect(view, node, pane, 0, "Man Ctrl"));
   EXPECT_FALSE(pane.IsSelectionValid());
   ASSERT_EQ(pane.GetPageCount(), 1);
   EXPECT_EQ(pane.GetPage(0)->GetKind(), ZQ_KIND_NONE);
@@ -407,11 +407,7 @@ TEST_F(CorrChainTest, LinkedItemsOfAnAnnunciatorAtCpu33ListItsOwnLeds) {
   CZQNodeDispAdder node(33, 23, 1, false);
   CZQVwCorrs pane;
   CZQVwDisplayAdder view;
-  view.SetNode(&node);
-  view.InitView(&pane, nullptr);
-  const int row = RowOf(view, 13, "Far Smoke");
-  ASSERT_GE(row, 0);
-  for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = r == row;
+  ASSERT_TRUE(ShowAndSelect(view, node, pane, 13, "Far Smoke"));
   EXPECT_TRUE(view.OnCommand(kZQCmdViewLinkedItems));
   CZQVwDisplayAdder::SetLinkedItemsDialog(nullptr);
   ASSERT_EQ(asked.size(), 1u);
@@ -501,11 +497,7 @@ TEST_F(CorrChainTest, AnAddedBypassLedGivesTheGroupTheLedGroupOffered) {
   CZQNodeBypGrp node(false);
   CZQVwCorrs pane;
   CZQVwBypGrp view;
-  view.SetNode(&node);
-  view.InitView(&pane, nullptr);
-  const int row = RowOf(view, 1, "Lab Bypass");
-  ASSERT_GE(row, 0);
-  SelectAlone(view, row);
+  ASSERT_TRUE(ShowAndSelect(view, node, pane, 1, "Lab Bypass"));
   CZQListModel* display = AddDialogPage(view, pane, 650);
   ASSERT_NE(display, nullptr);
   CZQListModel& leds = *display;
@@ -539,11 +531,7 @@ TEST_F(CorrChainTest, TheAddDialogLeavesOutABypassLedWhoseCpuIsGone) {
   CZQNodeBypGrp node(false);
   CZQVwCorrs pane;
   CZQVwBypGrp view;
-  view.SetNode(&node);
-  view.InitView(&pane, nullptr);
-  const int row = RowOf(view, 1, "Lab Bypass");
-  ASSERT_GE(row, 0);
-  SelectAlone(view, row);
+  ASSERT_TRUE(ShowAndSelect(view, node, pane, 1, "Lab Bypass"));
   prompt.Clear();
   CZQListModel* display = AddDialogPage(view, pane, 650);
   ASSERT_NE(display, nullptr);
@@ -568,12 +556,9 @@ TEST_F(CorrChainTest, TheAddDialogOfACircuitLeavesOutTheLedsOfAGoneCpu) {
     const CZQVersionSnapshot before(copy.JobDbPath(), 2, 1);
     CZQNodeLoop loop(0, 1, 8, false);
     CZQVwCorrs pane;
-    std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
-    auto* circuits = dynamic_cast<CZQVwBaseList*>(made.get());
+    const std::unique_ptr<CZQVwBase> made = ZQMakeVwDevLoop(loop);
+    CZQVwBaseList* circuits = ShowAndSelect(made, loop, pane, ZQLoopCol::Tag1, "Waiting Room Smoke");
     ASSERT_NE(circuits, nullptr);
-    circuits->SetNode(&loop);
-    circuits->InitView(&pane, nullptr);
-    SelectAlone(*circuits, RowOf(*circuits, ZQLoopCol::Tag1, "Waiting Room Smoke"));
     prompt.Clear();
     CZQListModel* display = AddDialogPage(*circuits, pane, 650);
     ASSERT_NE(display, nullptr);

@@ -263,8 +263,29 @@ INSTANTIATE_TEST_SUITE_P(EveryPageCommand, FailedPageWriteTest, ::testing::Value
 
 // ---- the job tree's nodes ----
 
+using Prepare = std::function<std::function<void()>(FailedWriteTest&)>;
+
 std::function<void()> TreeCommand(FailedWriteTest& t, int id) {
   return [&t, id] { Cmds(t).cmds.Run(id); };
+}
+
+// The tree's command `id` on the item with the text in version 1 of the job
+// (none: the job's first item).
+Prepare TreeCommandOn(int16_t job, const char* item, int id) {
+  return [job, item, id](FailedWriteTest& t) {
+    t.Open(job, 1);
+    t.tree.Select(item ? t.Find(item) : t.tree.GetModel()->GetFirstChild(nullptr));
+    return TreeCommand(t, id);
+  };
+}
+
+// Delete in the tree on the item with the text in version 1 of the job.
+Prepare DeleteNode(int16_t job, const char* item) {
+  return [job, item](FailedWriteTest& t) {
+    t.Open(job, 1);
+    t.tree.Select(t.Find(item));
+    return std::function<void()>([&t] { t.tree.OnDelete(); });
+  };
 }
 
 // Job 3 version 2 with its KR loop on a loop controller, CPU 1, open.
@@ -274,33 +295,71 @@ void OpenLoopController(FailedWriteTest& t) {
   t.Open(3, 2);
 }
 
+// The loop controller copied in the tree, and the tree's command `id` on
+// the job's first item.
+Prepare PasteLoopController(int id) {
+  return [id](FailedWriteTest& t) {
+    OpenLoopController(t);
+    t.tree.Select(Cmds(t).FindKind<CZQNodeLoopCont>());
+    t.tree.OnCopy();
+    t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
+    return TreeCommand(t, id);
+  };
+}
+
+// Job 1's "24 Switch Frame" copied in the tree, and the tree's command `id`
+// on the item `target`.
+Prepare PasteSwitchFrame(const char* target, int id) {
+  return [target, id](FailedWriteTest& t) {
+    t.Open(1, 1);
+    Cmds(t).CopyNode("24 Switch Frame");
+    t.tree.Select(t.Find(target));
+    return TreeCommand(t, id);
+  };
+}
+
+// Job 1's "24 Switch Frame" dragged onto the item `target` and dropped with
+// `mode`.
+Prepare DropSwitchFrame(const char* target, int mode) {
+  return [target, mode](FailedWriteTest& t) {
+    t.Open(1, 1);
+    CZQNodeBase* node = Cmds(t).NodeOf("24 Switch Frame");
+    IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_TREE_NODE, {node->GetId()}, node);
+    const Item at = t.Find(target);
+    return std::function<void()>([&t, &data, at, mode] { Cmds(t).cmds.Drop(at, data, mode); });
+  };
+}
+
+// "Lobby Smoke" of job 1's loop 1 dragged from its list onto loop 2 and
+// dropped with `mode`.
+Prepare DropLobbySmoke(int mode) {
+  return [mode](FailedWriteTest& t) {
+    CZQVwBaseList& list = Cmds(t).ShowItem(1, "Loop 1", "Lobby Smoke");
+    IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_LOOP_CIRCUITS, list.List().GetSelectedItemData(), list.GetNode());
+    const Item target = t.Find("Loop 2");
+    return std::function<void()>([&t, &data, target, mode] { Cmds(t).cmds.Drop(target, data, mode); });
+  };
+}
+
 // The display item "Lobby Smoke" of job 1's 96-LED frame pasted (copy,
 // paste special or move) onto the last free items of its frame.
-std::function<void()> PasteLobbyLed(FailedWriteTest& t, int mode) {
-  CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
-  const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
-  int32_t target = -1;
-  for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
-    if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
-  CZQNodeBase* node = list.GetNode();
-  return [node, keys, mode, target] { node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, mode, target); };
+Prepare PasteLobbyLed(int mode) {
+  return [mode](FailedWriteTest& t) {
+    CZQVwBaseList& list = Cmds(t).ShowItem(1, "96 LED Frame", "Lobby Smoke");
+    const std::vector<uint32_t> keys = list.List().GetSelectedItemData();
+    int32_t target = -1;
+    for (int r = list.List().GetRowCount() - 1; r >= 0; --r)
+      if (list.List().GetText(r, 7) == "<unassigned>") target = static_cast<int32_t>(list.List().GetRow(r).data);
+    CZQNodeBase* node = list.GetNode();
+    return std::function<void()>([node, keys, mode, target] {
+      node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, mode, target);
+    });
+  };
 }
 
 const SWriteCommand kNodeCommands[] = {
-    {"delete a loop",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       t.tree.Select(t.Find("Loop 2"));
-       return std::function<void()>([&t] { t.tree.OnDelete(); });
-     },
-     true},
-    {"delete a display adder",
-     [](FailedWriteTest& t) {
-       t.Open(2, 1);
-       t.tree.Select(t.Find("96 LED Frame"));
-       return std::function<void()>([&t] { t.tree.OnDelete(); });
-     },
-     true},
+    {"delete a loop", DeleteNode(1, "Loop 2"), true},
+    {"delete a display adder", DeleteNode(2, "96 LED Frame"), true},
     {"delete a loop controller",
      [](FailedWriteTest& t) {
        OpenLoopController(t);
@@ -308,84 +367,16 @@ const SWriteCommand kNodeCommands[] = {
        return std::function<void()>([&t] { t.tree.OnDelete(); });
      },
      true},
-    {"paste a display adder on another annunciator",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       Cmds(t).CopyNode("24 Switch Frame");
-       t.tree.Select(t.Find("DLM-6400"));
-       return TreeCommand(t, ZQ_ID_TREE_PASTE);
-     },
-     true},
-    {"paste a display adder",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       Cmds(t).CopyNode("24 Switch Frame");
-       t.tree.Select(t.Find("DL-5000"));
-       return TreeCommand(t, ZQ_ID_TREE_PASTE);
-     },
-     true},
-    {"paste special a display adder",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       Cmds(t).CopyNode("24 Switch Frame");
-       t.tree.Select(t.Find("DL-5000"));
-       return TreeCommand(t, ZQ_ID_TREE_PASTE_SPECIAL);
-     },
-     true},
-    {"paste a loop controller",
-     [](FailedWriteTest& t) {
-       OpenLoopController(t);
-       t.tree.Select(Cmds(t).FindKind<CZQNodeLoopCont>());
-       t.tree.OnCopy();
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
-       return TreeCommand(t, ZQ_ID_TREE_PASTE);
-     },
-     true},
-    {"paste special a loop controller",
-     [](FailedWriteTest& t) {
-       OpenLoopController(t);
-       t.tree.Select(Cmds(t).FindKind<CZQNodeLoopCont>());
-       t.tree.OnCopy();
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
-       return TreeCommand(t, ZQ_ID_TREE_PASTE_SPECIAL);
-     },
-     true},
-    {"drop a copy of a display adder",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       CZQNodeBase* node = Cmds(t).NodeOf("24 Switch Frame");
-       IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_TREE_NODE, {node->GetId()}, node);
-       const Item target = t.Find("DL-5000");
-       return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_COPY); });
-     },
-     true},
-    {"drop a display adder moved to another annunciator",
-     [](FailedWriteTest& t) {
-       t.Open(1, 1);
-       CZQNodeBase* node = Cmds(t).NodeOf("24 Switch Frame");
-       IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_TREE_NODE, {node->GetId()}, node);
-       const Item target = t.Find("DLM-6400");
-       return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_MOVE); });
-     },
-     true},
-    {"drop a copy of loop devices on another loop",
-     [](FailedWriteTest& t) {
-       CZQVwBaseList& list = Cmds(t).ShowItem(1, "Loop 1", "Lobby Smoke");
-       IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_LOOP_CIRCUITS, list.List().GetSelectedItemData(), list.GetNode());
-       const Item target = t.Find("Loop 2");
-       return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_COPY); });
-     },
-     true},
-    {"drop loop devices moved to another loop",
-     [](FailedWriteTest& t) {
-       CZQVwBaseList& list = Cmds(t).ShowItem(1, "Loop 1", "Lobby Smoke");
-       IZQDataObject& data = Cmds(t).Dragged(ZQ_CF_LOOP_CIRCUITS, list.List().GetSelectedItemData(), list.GetNode());
-       const Item target = t.Find("Loop 2");
-       return std::function<void()>([&t, &data, target] { Cmds(t).cmds.Drop(target, data, ZQ_PASTE_MOVE); });
-     }},
-    {"paste display items on free items of their frame",
-     [](FailedWriteTest& t) { return PasteLobbyLed(t, ZQ_PASTE_COPY); },
-     true},
+    {"paste a display adder on another annunciator", PasteSwitchFrame("DLM-6400", ZQ_ID_TREE_PASTE), true},
+    {"paste a display adder", PasteSwitchFrame("DL-5000", ZQ_ID_TREE_PASTE), true},
+    {"paste special a display adder", PasteSwitchFrame("DL-5000", ZQ_ID_TREE_PASTE_SPECIAL), true},
+    {"paste a loop controller", PasteLoopController(ZQ_ID_TREE_PASTE), true},
+    {"paste special a loop controller", PasteLoopController(ZQ_ID_TREE_PASTE_SPECIAL), true},
+    {"drop a copy of a display adder", DropSwitchFrame("DL-5000", ZQ_PASTE_COPY), true},
+    {"drop a display adder moved to another annunciator", DropSwitchFrame("DLM-6400", ZQ_PASTE_MOVE), true},
+    {"drop a copy of loop devices on another loop", DropLobbySmoke(ZQ_PASTE_COPY), true},
+    {"drop loop devices moved to another loop", DropLobbySmoke(ZQ_PASTE_MOVE)},
+    {"paste display items on free items of their frame", PasteLobbyLed(ZQ_PASTE_COPY), true},
     {"paste special loop devices on another loop",
      [](FailedWriteTest& t) {
        CZQVwBaseList& list = Cmds(t).ShowItem(1, "Loop 1", "Lobby Smoke");
@@ -395,37 +386,12 @@ const SWriteCommand kNodeCommands[] = {
            [target, keys] { target->PasteData(ZQ_CF_LOOP_CIRCUITS, keys, ZQ_PASTE_SPECIAL, -1); });
      },
      true},
-    {"paste special display items on free items of their frame",
-     [](FailedWriteTest& t) { return PasteLobbyLed(t, ZQ_PASTE_SPECIAL); },
-     true},
-    {"move display items to free items of their frame",
-     [](FailedWriteTest& t) { return PasteLobbyLed(t, ZQ_PASTE_MOVE); },
-     true},
-    {"add a dialer",
-     [](FailedWriteTest& t) {
-       t.Open(3, 1);
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
-       return TreeCommand(t, ZQ_ID_ADD_DIALER);
-     }},
-    {"add a loop controller",
-     [](FailedWriteTest& t) {
-       t.Open(3, 1);
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
-       return TreeCommand(t, ZQ_ID_ADD_LOOP_CONTROLLERS);
-     }},
-    {"add an annunciator",
-     [](FailedWriteTest& t) {
-       t.Open(3, 1);
-       t.tree.Select(t.tree.GetModel()->GetFirstChild(nullptr));
-       return TreeCommand(t, ZQ_ID_ADD_ANNUNCIATORS);
-     },
-     true},
-    {"add a display adder",
-     [](FailedWriteTest& t) {
-       t.Open(2, 1);
-       t.tree.Select(t.Find("DLM-6400"));
-       return TreeCommand(t, ZQ_ID_ADD_DISPLAY_ADDER);
-     }},
+    {"paste special display items on free items of their frame", PasteLobbyLed(ZQ_PASTE_SPECIAL), true},
+    {"move display items to free items of their frame", PasteLobbyLed(ZQ_PASTE_MOVE), true},
+    {"add a dialer", TreeCommandOn(3, nullptr, ZQ_ID_ADD_DIALER)},
+    {"add a loop controller", TreeCommandOn(3, nullptr, ZQ_ID_ADD_LOOP_CONTROLLERS)},
+    {"add an annunciator", TreeCommandOn(3, nullptr, ZQ_ID_ADD_ANNUNCIATORS), true},
+    {"add a display adder", TreeCommandOn(2, "DLM-6400", ZQ_ID_ADD_DISPLAY_ADDER)},
     {"delete on the list of an annunciator",
      [](FailedWriteTest& t) {
        CZQVwBaseList& list = Cmds(t).ShowItem(1, "DLM-6400", "");
@@ -458,6 +424,29 @@ void OpenProduct0Job(FailedWriteTest& t, int systemType, const std::vector<std::
     t.Exec("INSERT INTO LoopConfig (JobID, VersionNo, LoopNo, LoopType, CPUNo) VALUES (20, 1, " +
            std::to_string(l[0]) + ", " + std::to_string(l[1]) + ", " + std::to_string(l[2]) + ")");
   t.Open(20, 1);
+}
+
+// New Job with a copy of the open job for the smaller model, as its dialog
+// answers.
+ZQNewJobResult CopyForTheSmallerModel() {
+  ZQNewJobResult r;
+  r.description = "Depot";
+  r.author = "Ann";
+  r.copyCurrent = true;
+  r.sourceModel = 21;
+  r.targetModel = 22;
+  return r;
+}
+
+// The holidays dialog of job 2 version 1 with a two-day holiday from
+// 25 December 9999 typed in.
+std::shared_ptr<CZQHolidaysPresenter> HolidaysWithChristmas() {
+  auto p = std::make_shared<CZQHolidaysPresenter>(2, 1, [] { return true; });
+  p->day = "25";
+  p->month = "12";
+  p->year = "9999";
+  p->duration = "2";
+  return p;
 }
 
 const SWriteCommand kDocCommands[] = {
@@ -505,13 +494,8 @@ const SWriteCommand kDocCommands[] = {
     {"new job copying the open job to a smaller model",
      [](FailedWriteTest& t) {
        t.Open(1, 1);
-       ZQNewJobResult r;
-       r.description = "Depot";
-       r.author = "Ann";
+       ZQNewJobResult r = CopyForTheSmallerModel();
        r.comments = "Copy";
-       r.copyCurrent = true;
-       r.sourceModel = 21;
-       r.targetModel = 22;
        t.shell.newJob = r;
        return std::function<void()>([&t] { t.doc.OnCommand(ZQCmd::NewJob); });
      },
@@ -558,21 +542,13 @@ const SWriteCommand kDocCommands[] = {
        return std::function<void()>([p] { p->OnAdd(); });
      }},
     {"add a holiday",
-     [](FailedWriteTest& t) {
-       auto p = std::make_shared<CZQHolidaysPresenter>(2, 1, [] { return true; });
-       p->day = "25";
-       p->month = "12";
-       p->year = "9999";
-       p->duration = "2";
+     [](FailedWriteTest&) {
+       auto p = HolidaysWithChristmas();
        return std::function<void()>([p] { p->Add(); });
      }},
     {"delete a holiday",
      [](FailedWriteTest& t) {
-       auto p = std::make_shared<CZQHolidaysPresenter>(2, 1, [] { return true; });
-       p->day = "25";
-       p->month = "12";
-       p->year = "9999";
-       p->duration = "2";
+       auto p = HolidaysWithChristmas();
        EXPECT_TRUE(p->Add());
        const int16_t interval = static_cast<int16_t>(
            t.Count("SELECT MAX(IntervalNo) FROM Intervals WHERE JobID = 2 AND VersionNo = 1 AND Type = 3"));
@@ -610,13 +586,7 @@ TEST(FailedNewJobTest, ACopyForAnotherModelWhoseModelChangeFailsIsNotKept) {
     void TestBody() override {}
   } t;
   t.Open(1, 1);
-  ZQNewJobResult r;
-  r.description = "Depot";
-  r.author = "Ann";
-  r.copyCurrent = true;
-  r.sourceModel = 21;
-  r.targetModel = 22;
-  t.shell.newJob = r;
+  t.shell.newJob = CopyForTheSmallerModel();
   const std::string before = t.AllRows();
   t.Exec("CREATE TEMP TRIGGER zq_fail_options BEFORE UPDATE ON main.Options BEGIN SELECT RAISE(ABORT, 'disk I/O "
          "error'); END");

@@ -61,19 +61,35 @@ protected:
       if (auto* dlg = dynamic_cast<CZQDlgAddCorrs*>(w); dlg && !wxTheApp->IsScheduledForDestruction(dlg)) return dlg;
     return nullptr;
   }
+  // Shows the items in the pane and opens Add Correlations over them: the
+  // dialog, or null.
+  CZQDlgAddCorrs* OpenDialogOver(const std::vector<uint32_t>& items) {
+    Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, items, false, ZQ_CORRMODE_OPEN);
+    Pane().ShowCorrDlg();
+    ZQPump(3);
+    return Dialog();
+  }
+  // Add Correlations over output 4: the dialog and the list of its first
+  // tab, which offers the nine inputs.
+  void OpenOverOutput4() {
+    m_dlg = OpenDialogOver({Out(4)});
+    ASSERT_NE(m_dlg, nullptr);
+    m_list = m_dlg->GetList(0);
+    ASSERT_NE(m_list, nullptr);
+    ASSERT_EQ(m_list->GetItemCount(), 9);
+  }
   long long IOCorrs(int optCkt) {
     return m_env.Value("SELECT COUNT(*) FROM IOCorrs WHERE JobID = 30 AND VersionNo = 1 AND OptCkt = " +
                        std::to_string(optCkt));
   }
 
   CZQTestCorrPage::Registration m_testPage;
+  CZQDlgAddCorrs* m_dlg = nullptr;
+  CZQCtlCorrList* m_list = nullptr;
 };
 
 TEST_F(AddCorrsGuiTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) {
-  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(1), ZQSelCircuitKey(false, 1)}, false, ZQ_CORRMODE_OPEN);
-  Pane().ShowCorrDlg();
-  ZQPump(3);
-  CZQDlgAddCorrs* dlg = Dialog();
+  CZQDlgAddCorrs* dlg = OpenDialogOver({Out(1), ZQSelCircuitKey(false, 1)});
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->GetId(), 206);
   EXPECT_EQ(dlg->GetTitle(), "Select items to add");
@@ -86,16 +102,11 @@ TEST_F(AddCorrsGuiTest, ASelectionWithoutCorrelationsShowsTheBlankPageAndNoAdd) 
 }
 
 TEST_F(AddCorrsGuiTest, AddsTheChosenCandidatesMirrorsTabsAndCloses) {
-  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(4)}, false, ZQ_CORRMODE_OPEN);
-  Pane().ShowCorrDlg();
-  ZQPump(3);
-  CZQDlgAddCorrs* dlg = Dialog();
-  ASSERT_NE(dlg, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenOverOutput4());
+  CZQDlgAddCorrs* dlg = m_dlg;
+  CZQCtlCorrList* list = m_list;
   EXPECT_TRUE(dlg->GetAddButton()->IsEnabled());
   EXPECT_EQ(dlg->GetNotebook()->GetPageText(0), "Alarm");
-  CZQCtlCorrList* list = dlg->GetList(0);
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->GetItemCount(), 9);
   // The window cannot be made smaller than it was made.
   EXPECT_GE(dlg->GetSize().GetWidth(), dlg->GetMinSize().GetWidth());
   ZQScreenshot(dlg, "add-corrs-candidates");
@@ -128,16 +139,11 @@ TEST_F(AddCorrsGuiTest, AddsTheChosenCandidatesMirrorsTabsAndCloses) {
 // candidate with the pane's selected output; a click on a row and on "&Add"
 // does the same for the clicked row. Only the chosen circuits get rows.
 TEST_F(AddCorrsGuiTest, ADoubleClickAndTheAddButtonCorrelateTheClickedCandidate) {
-  Pane().DisplayCorrs(ZQ_CORRFMT_CIRCUITS, {Out(4)}, false, ZQ_CORRMODE_OPEN);
-  Pane().ShowCorrDlg();
-  ZQPump(3);
-  CZQDlgAddCorrs* dlg = Dialog();
-  ASSERT_NE(dlg, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenOverOutput4());
+  CZQDlgAddCorrs* dlg = m_dlg;
+  CZQCtlCorrList* list = m_list;
   dlg->Raise();
   ZQPump(10);
-  CZQCtlCorrList* list = dlg->GetList(0);
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->GetItemCount(), 9);
   wxUIActionSimulator sim;
   auto rowPoint = [&](int row) {
     wxRect r;
@@ -242,7 +248,11 @@ protected:
     FAIL() << "the tab " << text << " is not on the screen";
   }
 
+  // The upper pane's list view.
+  CZQVwBaseListWx* Upper() { return dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1)); }
+  CZQDlgAddCorrs* OpenOverFirstRow(const std::string& item, bool prefix);
   CZQDlgAddCorrs* OpenOverFirstRowWithAddFocused(const std::string& item, bool prefix);
+  void ExpectEscapeClosesTheDialog();
 
   CZQXWindowManager m_wm;
   wxUIActionSimulator m_sim;
@@ -275,18 +285,9 @@ public:
 // closes it. Nothing was written.
 TEST_F(AddCorrsWindowGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
   ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::EditJob));  // writeable
-  ClickNode("Bypass Groups");
-  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
-  ASSERT_TRUE(upper);
-  ASSERT_EQ(upper->GetList()->GetItemText(0, 1), "Lab Bypass");
-  ZQClickAt(m_sim, RowPoint(upper->GetList(), 0));
-  // The lower pane follows the selection after a short delay.
-  for (int i = 0; i < 100 && !m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled; ++i) ZQPump(2);
-  ASSERT_TRUE(m_frame->RouteCommand(ZQCmd::AddCorrelations));
-  for (int i = 0; i < 100 && !(Dialog() && Dialog()->IsActive()); ++i) ZQPump(2);
-  CZQDlgAddCorrs* dlg = Dialog();
-  ASSERT_TRUE(dlg) << "Add Correlations did not open its dialog";
-  ASSERT_TRUE(dlg->IsActive()) << "the window manager did not give the dialog the keys";
+  CZQDlgAddCorrs* dlg = OpenOverFirstRow("Bypass Groups", false);
+  ASSERT_TRUE(dlg && dlg->IsActive());
+  ASSERT_EQ(Upper()->GetList()->GetItemText(0, 1), "Lab Bypass");
   ClickTab(dlg->GetNotebook(), "Display");
   // The correlations pane follows the tab; the keys stay in the dialog.
   ZQPump(10);
@@ -310,6 +311,12 @@ TEST_F(AddCorrsWindowGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
 
   // The user presses Escape where the keys went.
   for (int i = 0; i < 100 && !(dlg->IsActive() || m_frame->IsActive()); ++i) ZQPump(2);
+  ExpectEscapeClosesTheDialog();
+}
+
+// The user presses Escape: the dialog's window takes the key, and the
+// dialog closes.
+void AddCorrsWindowGuiTest::ExpectEscapeClosesTheDialog() {
   CZQKeyTakers keys;
   ASSERT_TRUE(ZQXPressKey(kZQXEscape));
   for (int i = 0; i < 100 && keys.takers.empty(); ++i) ZQPump(2);
@@ -319,20 +326,28 @@ TEST_F(AddCorrsWindowGuiTest, AfterARefusedRowTheKeysStayInTheDialog) {
   EXPECT_EQ(Dialog(), nullptr) << "Escape did not close the dialog";
 }
 
-// Opens Add Correlations over the first row of the list of the tree item
-// (`prefix`: the first item whose text starts with it) and gives "&Add" the
-// keyboard with Tab; the dialog, or none.
-CZQDlgAddCorrs* AddCorrsWindowGuiTest::OpenOverFirstRowWithAddFocused(const std::string& item, bool prefix) {
+// Clicks the tree item (`prefix`: the first item whose text starts with it)
+// and the first row of its list, and opens Add Correlations over that row;
+// the dialog, which the window manager made active, or none.
+CZQDlgAddCorrs* AddCorrsWindowGuiTest::OpenOverFirstRow(const std::string& item, bool prefix) {
   ClickNode(item, prefix);
-  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  CZQVwBaseListWx* upper = Upper();
   EXPECT_TRUE(upper);
   if (!upper) return nullptr;
   ZQClickAt(m_sim, RowPoint(upper->GetList(), 0));
+  // The lower pane follows the selection after a short delay.
   for (int i = 0; i < 100 && !m_frame->QueryCommand(ZQCmd::AddCorrelations).enabled; ++i) ZQPump(2);
   EXPECT_TRUE(m_frame->RouteCommand(ZQCmd::AddCorrelations));
   for (int i = 0; i < 100 && !(Dialog() && Dialog()->IsActive()); ++i) ZQPump(2);
   CZQDlgAddCorrs* dlg = Dialog();
   EXPECT_TRUE(dlg && dlg->IsActive()) << "Add Correlations did not open its dialog with the keys";
+  return dlg;
+}
+
+// Opens Add Correlations over the first row of the list of the tree item
+// and gives "&Add" the keyboard with Tab; the dialog, or none.
+CZQDlgAddCorrs* AddCorrsWindowGuiTest::OpenOverFirstRowWithAddFocused(const std::string& item, bool prefix) {
+  CZQDlgAddCorrs* dlg = OpenOverFirstRow(item, prefix);
   if (!dlg) return nullptr;
   wxWindow* add = dlg->GetAddButton();
   EXPECT_TRUE(add->IsEnabled());
@@ -380,7 +395,7 @@ TEST_F(AddCorrsWindowGuiTest, AddGreyedWhileTheDialogIsInactiveLeavesTheKeysOnAn
   ASSERT_TRUE(ZQXActivateWindow(std::string(m_frame->GetTitle().utf8_str())));
   for (int i = 0; i < 100 && !m_frame->IsActive(); ++i) ZQPump(2);
   ASSERT_TRUE(m_frame->IsActive()) << "the main window did not take the keys";
-  auto* upper = dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1));
+  CZQVwBaseListWx* upper = Upper();
   ASSERT_TRUE(upper);
   wxListCtrl* list = upper->GetList();
   long output = -1;
@@ -404,13 +419,7 @@ TEST_F(AddCorrsWindowGuiTest, AddGreyedWhileTheDialogIsInactiveLeavesTheKeysOnAn
   ASSERT_NE(focus, nullptr) << "no control has the keyboard";
   EXPECT_EQ(wxGetTopLevelParent(focus), dlg);
   EXPECT_TRUE(focus->IsEnabled());
-  CZQKeyTakers keys;
-  ASSERT_TRUE(ZQXPressKey(kZQXEscape));
-  for (int i = 0; i < 100 && keys.takers.empty(); ++i) ZQPump(2);
-  ASSERT_FALSE(keys.takers.empty()) << "no window took the key";
-  EXPECT_EQ(keys.takers.front(), "Select items to add") << "the keys went to another window";
-  for (int i = 0; i < 100 && Dialog(); ++i) ZQPump(2);
-  EXPECT_EQ(Dialog(), nullptr) << "Escape did not close the dialog";
+  ExpectEscapeClosesTheDialog();
 }
 
 }  // namespace

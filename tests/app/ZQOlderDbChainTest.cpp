@@ -26,6 +26,29 @@ std::set<std::string> Columns(CZQSqliteDb& db, const std::string& table) {
   return columns;
 }
 
+// Import Job of the version `choice` from the database at `path`, with the
+// answers the user gives; what it may change is kept before it runs: the
+// number the new job takes, the count of jobs and every row outside the new
+// job.
+struct SImportRun {
+  SImportRun(CZQDbMaintTest& t, const std::string& path, ZQJobChoice choice)
+      : next(static_cast<int16_t>(t.copy.Count("SELECT MAX(JobID) FROM Jobs") + 1)),
+        jobs(t.copy.Count("SELECT COUNT(*) FROM Jobs")),
+        others(t.copy.JobDbPath(), next, 1, true) {
+    t.shell.chooser = choice;
+    t.shell.newVersion = ZQNewVersionResult{"Ann", "From an older database"};
+    t.doc.ImportJobFile(path);
+  }
+  // No row outside the new job changed.
+  void ExpectOthersKept(CZQDbMaintTest& t) const {
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(t.copy.JobDbPath(), next, 1, true)), std::vector<std::string>{});
+  }
+
+  const int16_t next;
+  const long long jobs;
+  const CZQVersionSnapshot others;
+};
+
 class OlderDbChainTest : public CZQDbMaintTest, public ::testing::WithParamInterface<int> {
 protected:
   OlderDbChainTest() {
@@ -81,21 +104,17 @@ protected:
 // Import Job of version 2 of job 1: a new job of this program's brand, open
 // in the window, that holds the old version whole; no other row changes.
 TEST_P(OlderDbChainTest, ImportJobBringsTheVersionWholeAndChangesNothingElse) {
-  const int16_t next = static_cast<int16_t>(copy.Count("SELECT MAX(JobID) FROM Jobs") + 1);
-  const CZQVersionSnapshot others(copy.JobDbPath(), next, 1, true);
-  const long long jobs = copy.Count("SELECT COUNT(*) FROM Jobs");
-  shell.chooser = ZQJobChoice{1, 2};
-  shell.newVersion = ZQNewVersionResult{"Ann", "From an older database"};
-  doc.ImportJobFile(m_old);
+  const SImportRun run(*this, m_old, ZQJobChoice{1, 2});
+  const int16_t next = run.next;
   EXPECT_TRUE(prompt.WasShown(149)) << Shown();
-  ASSERT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), jobs + 1) << Shown();
+  ASSERT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), run.jobs + 1) << Shown();
   ASSERT_EQ(copy.Count("SELECT MAX(JobID) FROM Jobs"), next);
   EXPECT_NE(Shown().find(ZQFormat("job number %i, version 1", next)), std::string::npos) << Shown();
   EXPECT_EQ(copy.Count(ZQFormat("SELECT Brand FROM Jobs WHERE JobID = %i", next)), 1);
   EXPECT_EQ(doc.GetOpenJobID(), next);
   EXPECT_EQ(doc.GetOpenVersionNo(), 1);
   ExpectWhole(1, 2, next, 1);
-  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), next, 1, true)), std::vector<std::string>{});
+  run.ExpectOthersKept(*this);
 }
 
 // Restore of the older database: every job and version of it, of this
@@ -129,17 +148,12 @@ TEST_P(OlderDbChainTest, RestoreBringsEveryJobWholeAndTheWindowOpensThem) {
 // writes nothing.
 TEST_F(CZQDbMaintTest, AnOlderJobWhoseAnnunciatorItsProductCannotShowIsRefusedNamingItsFrame) {
   const std::string old = std::string(ZQ_MAINT_FIXTURES) + "/v040.mdb";
-  const int16_t next = static_cast<int16_t>(copy.Count("SELECT MAX(JobID) FROM Jobs") + 1);
-  const CZQVersionSnapshot others(copy.JobDbPath(), next, 1, true);
-  const long long jobs = copy.Count("SELECT COUNT(*) FROM Jobs");
-  shell.chooser = ZQJobChoice{1, 1};
-  shell.newVersion = ZQNewVersionResult{"Ann", "From an older database"};
-  doc.ImportJobFile(old);
+  const SImportRun run(*this, old, ZQJobChoice{1, 1});
   EXPECT_FALSE(prompt.WasShown(149)) << Shown();
   EXPECT_NE(Shown().find("[DisplayFrames]"), std::string::npos) << Shown();
   EXPECT_NE(Shown().find("CPU 33, Frame 0"), std::string::npos) << Shown();
-  EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), jobs);
-  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), next, 1, true)), std::vector<std::string>{});
+  EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM Jobs"), run.jobs);
+  run.ExpectOthersKept(*this);
   EXPECT_EQ(doc.GetOpenJobID(), 9);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiCellInput.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/app/ZQTwoLinkPrograms.h"
 #include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/link/ZQLinkTestSupport.h"
@@ -293,19 +294,8 @@ TEST_F(PanelGuiTest, ConnectionDialogChecksTheNumber) {
 // user types a new number and clicks Connect: the number is written and
 // B's modem stays.
 TEST_F(PanelGuiTest, ConnectionDialogShowsWhatAnotherProgramWroteAndWritesOnlyWhatTheUserChanged) {
-  CZQProfile& programA = theApp.GetProfile();
-  const std::string name = programA.GetProfileName();
-  programA.SetProfileName("gui-connect-two-programs");
-  std::filesystem::remove(programA.GetPath());
-  programA.Reload();
-  programA.WriteInt("Link", "Type", 0);
-  programA.WriteInt("Link", "ModemSel", 0);
-  programA.WriteString("Link", "PhoneNum", "555 0100");
-  CZQProfile programB;
-  programB.SetProfileName(programA.GetProfileName());
-  programB.WriteInt("Link", "Type", 1);
-  programB.WriteInt("Link", "ModemSel", 1);
-  programB.WriteString("Link", "PhoneNum", "555 0199");
+  CZQTwoLinkPrograms programs("gui-connect-two-programs");
+  CZQProfile& programB = programs.programB;
 
   CTAPILineInfo first, second;
   first.strName = "ZQ Test Modem A (/dev/ttyUSB0)";
@@ -344,13 +334,10 @@ TEST_F(PanelGuiTest, ConnectionDialogShowsWhatAnotherProgramWroteAndWritesOnlyWh
   EXPECT_EQ(choice.strPhone, "555 0142");
 
   CZQProfile next;  // the next start
-  next.SetProfileName(programA.GetProfileName());
+  next.SetProfileName(programs.programA.GetProfileName());
   EXPECT_EQ(next.GetInt("Link", "Type"), 1);
   EXPECT_EQ(next.GetInt("Link", "ModemSel"), 0);
   EXPECT_EQ(next.GetString("Link", "PhoneNum"), "555 0142");
-  std::filesystem::remove(programA.GetPath());
-  programA.SetProfileName(name);
-  programA.Reload();
 }
 
 // The main window's Panel menu connects the application's link to the

@@ -24,6 +24,7 @@
 #include "app/panel/ZQPanelInfoPresenter.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/support/ZQJobFixture.h"
+#include "tests/app/ZQTwoLinkPrograms.h"
 #include "tests/support/ZQAppDatabaseScope.h"
 #include "app/panel/ZQPanelCommands.h"
 #include "app/panel/ZQPanelInfoRules.h"
@@ -272,19 +273,8 @@ TEST(ModemConnectTest, NumberChecksAndProfile) {
 // picks one.
 TEST(ModemConnectTest, WritesOnlyWhatTheUserChangedOverWhatAnotherProgramWrote) {
   ZQTestPrompt().Clear();
-  CZQProfile& programA = theApp.GetProfile();
-  const std::string name = programA.GetProfileName();
-  programA.SetProfileName("modem-connect-two-programs");
-  std::filesystem::remove(programA.GetPath());
-  programA.Reload();
-  programA.WriteInt("Link", "Type", 0);
-  programA.WriteInt("Link", "ModemSel", 0);
-  programA.WriteString("Link", "PhoneNum", "555 0100");
-  CZQProfile programB;
-  programB.SetProfileName(programA.GetProfileName());
-  programB.WriteInt("Link", "Type", 1);
-  programB.WriteInt("Link", "ModemSel", 1);
-  programB.WriteString("Link", "PhoneNum", "555 0199");
+  CZQTwoLinkPrograms programs("modem-connect-two-programs");
+  CZQProfile& programB = programs.programB;
 
   CTAPILineInfo first, second;
   first.strName = "Modem A";
@@ -298,7 +288,7 @@ TEST(ModemConnectTest, WritesOnlyWhatTheUserChangedOverWhatAnotherProgramWrote) 
   p.m_strPhone = "555 0142";
   ASSERT_TRUE(p.OnConnect()) << ZQTestPrompt().ShownTexts();
   CZQProfile next;  // the next start
-  next.SetProfileName(programA.GetProfileName());
+  next.SetProfileName(programs.programA.GetProfileName());
   EXPECT_EQ(next.GetInt("Link", "Type"), 1);
   EXPECT_EQ(next.GetInt("Link", "ModemSel"), 0);
   EXPECT_EQ(next.GetString("Link", "PhoneNum"), "555 0142");
@@ -312,9 +302,6 @@ TEST(ModemConnectTest, WritesOnlyWhatTheUserChangedOverWhatAnotherProgramWrote) 
   next.Reload();
   EXPECT_EQ(next.GetInt("Link", "ModemSel"), 7);
   EXPECT_EQ(next.GetString("Link", "PhoneNum"), "555 0142");
-  std::filesystem::remove(programA.GetPath());
-  programA.SetProfileName(name);
-  programA.Reload();
 }
 
 TEST(PanelCommandsTest, ClockQuestionAfterElevenMinutes) {

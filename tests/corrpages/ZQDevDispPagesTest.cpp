@@ -5,6 +5,9 @@
 // versions, and the switch pages of manual-control groups and switch inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +76,30 @@ protected:
   void SelectAll(CZQPgBase& page) {
     CZQListModel& rows = page.List().Model();
     for (int r = 0; r < rows.GetRowCount(); ++r) rows.GetRow(r).selected = true;
+  }
+  // A selection of circuits, and the items a page lists for it.
+  struct SListCase {
+    const char* name;
+    bool output;  // the selection is of outputs
+    Keys selection;
+    Keys items;
+  };
+  // Each case's selection on a new page of `caption` (of outputs or of
+  // inputs, as the case's selection is), and the items it lists, in its
+  // order or (`sorted`) in key order.
+  template <class OutputPage, class InputPage>
+  void ExpectListed(unsigned caption, std::span<const SListCase> cases, bool sorted) {
+    for (const SListCase& c : cases) {
+      std::unique_ptr<CZQPgDevDispCorrs> page;
+      if (c.output)
+        page = std::make_unique<OutputPage>(&host, caption);
+      else
+        page = std::make_unique<InputPage>(&host, caption);
+      page->SetItems(c.selection, ZQ_CORRMODE_OPEN);
+      Keys items = page->Items();
+      if (sorted) std::sort(items.begin(), items.end());
+      EXPECT_EQ(items, c.items) << c.name;
+    }
   }
   Keys RowKeys(CZQPgBase& page) {
     Keys keys;
@@ -162,27 +189,13 @@ TEST_F(DevDispTest, LedPagesListTheFirstLedOfTheItemsAllCircuitsLight) {
   Row("LedIpts", "LedGrp, IptCkt, ChkActive", "4, 4, 1");
   Row("LedOpts", "LedGrp, OptCkt, ChkActive", "2, 1, 1");
   Row("LedOpts", "LedGrp, OptCkt, ChkActive", "0, 1, 1");
-  struct Case {
-    const char* name;
-    bool output;
-    Keys selection;
-    Keys items;
-  };
-  const Case cases[] = {
+  const SListCase cases[] = {
       {"both LEDs of an item: listed once; an output LED type is not", false, {SelIn(1)}, {Key(0, 0, 2)}},
       {"two circuits: what both light", false, {SelIn(4), SelIn(1)}, {Key(0, 0, 2)}},
       {"a circuit without LEDs empties the page", false, {SelIn(1), SelIn(5)}, {}},
       {"an output: its output LED types only", true, {SelOut(1)}, {Key(0, 2, 130)}},
   };
-  for (const Case& c : cases) {
-    std::unique_ptr<CZQPgDevDispCorrs> page;
-    if (c.output)
-      page = std::make_unique<CZQPgDevDispOptCorrs>(&host, 650);
-    else
-      page = std::make_unique<CZQPgDevDispIptCorrs>(&host, 650);
-    page->SetItems(c.selection, ZQ_CORRMODE_OPEN);
-    EXPECT_EQ(page->Items(), c.items) << c.name;
-  }
+  ExpectListed<CZQPgDevDispOptCorrs, CZQPgDevDispIptCorrs>(650, cases, false);
 }
 
 TEST_F(DevDispTest, AddingAnLedWritesTheRowsOfItsCategory) {
@@ -365,30 +378,14 @@ TEST_F(DevDispTest, SwitchPagesListGroupSwitchesInState1AndSwitchInputs) {
   Row("SwInputs", "CPUNo, FrameNo, SwitchNo, IptCkt", "0, 1, 1, 10");
   Row("IOCorrs", "IptCkt, OptCkt", "10, 2");
   Row("IOCorrs", "IptCkt, OptCkt", "10, 4");
-  struct Case {
-    const char* name;
-    bool output;
-    Keys selection;
-    Keys items;
-  };
-  const Case cases[] = {
+  const SListCase cases[] = {
       {"input only in state 2", false, {SelIn(3)}, {}},
       {"input in state 1; a switch without LED type is not listed", false, {SelIn(4)}, {Key(1, 0, 3)}},
       {"output of a switch input circuit", true, {SelOut(2)}, {Key(1, 2, 131)}},
       {"output of an ordinary input circuit", true, {SelOut(1)}, {}},
       {"group and switch input", true, {SelOut(4)}, {Key(1, 0, 131), Key(1, 2, 131)}},
   };
-  for (const Case& c : cases) {
-    std::unique_ptr<CZQPgDevDispCorrs> page;
-    if (c.output)
-      page = std::make_unique<CZQPgDevManCtlOptCorrs>(&host, 651);
-    else
-      page = std::make_unique<CZQPgDevManCtlIptCorrs>(&host, 651);
-    page->SetItems(c.selection, ZQ_CORRMODE_OPEN);
-    Keys items = page->Items();
-    std::sort(items.begin(), items.end());
-    EXPECT_EQ(items, c.items) << c.name;
-  }
+  ExpectListed<CZQPgDevManCtlOptCorrs, CZQPgDevManCtlIptCorrs>(651, cases, true);
 }
 
 TEST_F(DevDispTest, AddingASwitchToAnOutputWritesByItsLedType) {

@@ -56,13 +56,7 @@ std::unique_ptr<CZQPgHazCktCorrs> MakePage(const SPage& p, CZQPgParent* host = n
   return std::make_unique<CZQPgHazIptCorrs>(host, p.type, p.caption, ZQ_KIND_HAZARD, p.corrType);
 }
 
-Strings Shown(CZQPgBase& page, const std::vector<uint32_t>& selection) {
-  page.SetItems(selection, ZQ_CORRMODE_OPEN);
-  page.FillList();
-  Strings texts = ZQPageColumn(page, 4);
-  std::sort(texts.begin(), texts.end());
-  return texts;
-}
+Strings Shown(CZQPgBase& page, const std::vector<uint32_t>& selection) { return ZQPageShows(page, selection, 4); }
 
 class HazPagesTest : public CZQZonePageTest {
 public:

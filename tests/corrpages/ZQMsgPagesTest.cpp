@@ -58,14 +58,6 @@ void AddMessages(CZQZonePageTestEnv& env) {
   }
 }
 
-Strings Shown(CZQPgBase& page, const std::vector<uint32_t>& selection, int column) {
-  page.SetItems(selection, ZQ_CORRMODE_OPEN);
-  page.FillList();
-  Strings texts = ZQPageColumn(page, column);
-  std::sort(texts.begin(), texts.end());
-  return texts;
-}
-
 class MsgPagesTest : public CZQZonePageTest {
 public:
   MsgPagesTest() { AddMessages(env); }
@@ -88,10 +80,10 @@ TEST_F(MsgPagesTest, CircuitsListTheMessagesAllOfThemShow) {
   };
   for (const Case& c : cases) {
     CZQPgDevMsgCorrs page(nullptr, 649, ZQSelIsOutput(c.circuits[0]));
-    EXPECT_EQ(Shown(page, c.circuits, 3), c.messages) << c.name;
+    EXPECT_EQ(ZQPageShows(page, c.circuits, 3), c.messages) << c.name;
   }
   CZQPgDevMsgCorrs page(nullptr, 649, false);
-  Shown(page, {In(1)}, 3);
+  ZQPageShows(page, {In(1)}, 3);
   const CZQListModel& rows = page.List().Model();
   const int one = rows.FindItemData(MsgRow(1, 2));
   const int two = rows.FindItemData(MsgRow(2, 3));
@@ -122,7 +114,7 @@ TEST_F(MsgPagesTest, AMessageListsItsCircuitsOfThePageType) {
   };
   for (const Case& c : cases) {
     CZQPgMsgDevCorrs page(nullptr, c.type, 640);
-    EXPECT_EQ(Shown(page, {c.message}, 4), c.circuits) << c.name;
+    EXPECT_EQ(ZQPageShows(page, {c.message}, 4), c.circuits) << c.name;
   }
 }
 
@@ -191,7 +183,7 @@ TEST_F(MsgPagesTest, AfterARefusalThePanesAddAddsNothingMore) {
 
 TEST_F(MsgPagesTest, DeleteRemovesTheAssignments) {
   CZQPgDevMsgCorrs page(nullptr, 649, false);
-  Shown(page, {In(1), In(2)}, 3);
+  ZQPageShows(page, {In(1), In(2)}, 3);
   page.List().Model().SelectItem(0, true);
   EXPECT_TRUE(page.DeleteCorrs({In(1), In(2)}));
   EXPECT_EQ(env.Count("DisplayIptCkts", "MsgNo = 1"), 0);
@@ -199,7 +191,7 @@ TEST_F(MsgPagesTest, DeleteRemovesTheAssignments) {
   EXPECT_EQ(env.Count("DisplayIptCkts", "MsgNo = 1", 2), 2);
 
   CZQPgMsgDevCorrs outputs(nullptr, 9, 645);
-  Shown(outputs, {Msg(3, 1, 2)}, 4);
+  ZQPageShows(outputs, {Msg(3, 1, 2)}, 4);
   outputs.List().Model().SelectItem(0, true);
   EXPECT_TRUE(outputs.DeleteCorrs({Msg(3, 1, 2)}));
   EXPECT_EQ(env.Count("DisplayOptCkts", "1 = 1"), 0);

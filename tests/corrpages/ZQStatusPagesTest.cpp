@@ -33,14 +33,6 @@ void AddStatusCorrs(CZQZonePageTestEnv& env) {
   }
 }
 
-Strings Shown(CZQPgBase& page, const std::vector<uint32_t>& selection, int column) {
-  page.SetItems(selection, ZQ_CORRMODE_OPEN);
-  page.FillList();
-  Strings texts = ZQPageColumn(page, column);
-  std::sort(texts.begin(), texts.end());
-  return texts;
-}
-
 class StatusPagesTest : public CZQZonePageTest {
 public:
   StatusPagesTest() { AddStatusCorrs(env); }
@@ -59,11 +51,11 @@ TEST_F(StatusPagesTest, OutputsListTheStatusesThatDriveAllOfThem) {
   };
   for (const Case& c : cases) {
     CZQPgDevStatusCorrs page(nullptr, 648);
-    EXPECT_EQ(Shown(page, c.outputs, 3), c.statuses) << c.name;
+    EXPECT_EQ(ZQPageShows(page, c.outputs, 3), c.statuses) << c.name;
   }
   CZQPgDevStatusCorrs page(nullptr, 648);
-  Shown(page, {Out(1), Out(2), Out(3)}, 3);
-  Shown(page, {Out(2)}, 3);
+  ZQPageShows(page, {Out(1), Out(2), Out(3)}, 3);
+  ZQPageShows(page, {Out(2)}, 3);
   const CZQListModel& rows = page.List().Model();
   ASSERT_EQ(rows.GetRowCount(), 2);
   const int seven = rows.FindItemData(StatusKey(7));
@@ -76,7 +68,7 @@ TEST_F(StatusPagesTest, OutputsListTheStatusesThatDriveAllOfThem) {
   EXPECT_EQ(rows.GetText(seven, 2), "");
   EXPECT_EQ(rows.GetText(nine, 1), "NS");
   EXPECT_EQ(rows.GetText(nine, 2), "");
-  Shown(page, {Out(1)}, 3);
+  ZQPageShows(page, {Out(1)}, 3);
   const int three = rows.FindItemData(StatusKey(3));
   EXPECT_EQ(rows.GetText(three, 1), "");
   EXPECT_EQ(rows.GetText(three, 2), "GA");
@@ -98,7 +90,7 @@ TEST_F(StatusPagesTest, StatusesListTheOutputsOfThePageType) {
   };
   for (const Case& c : cases) {
     CZQPgStatusDevCorrs page(nullptr, c.type, c.type == 8 ? 644 : 645);
-    EXPECT_EQ(Shown(page, c.statuses, 4), c.outputs) << c.name;
+    EXPECT_EQ(ZQPageShows(page, c.statuses, 4), c.outputs) << c.name;
     EXPECT_EQ(page.GetKind(), 134) << c.name;
   }
 }
@@ -157,7 +149,7 @@ TEST_F(StatusPagesTest, AnOutputOfAnOutputZoneIsRefusedByTheRules) {
 
 TEST_F(StatusPagesTest, DeleteRemovesThePairsOfEverySelectedItem) {
   CZQPgDevStatusCorrs page(nullptr, 648);
-  Shown(page, {Out(1), Out(2)}, 3);
+  ZQPageShows(page, {Out(1), Out(2)}, 3);
   page.List().Model().SelectItem(0, true);
   EXPECT_TRUE(page.DeleteCorrs({Out(1), Out(2)}));
   EXPECT_EQ(env.Count("StatusCorrs", "Status = 7"), 0);
@@ -165,7 +157,7 @@ TEST_F(StatusPagesTest, DeleteRemovesThePairsOfEverySelectedItem) {
   EXPECT_EQ(env.Count("StatusCorrs", "Status = 7", 2), 2);
 
   CZQPgStatusDevCorrs outputs(nullptr, 9, 645);
-  Shown(outputs, {9}, 4);
+  ZQPageShows(outputs, {9}, 4);
   for (int i = 0; i < outputs.List().Model().GetRowCount(); ++i) outputs.List().Model().GetRow(i).selected = true;
   EXPECT_TRUE(outputs.DeleteCorrs({9}));
   EXPECT_EQ(env.Count("StatusCorrs", "Status = 9"), 0);

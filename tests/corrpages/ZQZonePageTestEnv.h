@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,16 @@ inline std::vector<std::string> ZQPageColumn(CZQPgBase& page, int column) {
   std::vector<std::string> texts;
   const CZQListModel& rows = page.List().Model();
   for (int i = 0; i < rows.GetRowCount(); ++i) texts.push_back(rows.GetText(i, column));
+  return texts;
+}
+
+// The texts of a column of the rows the page lists for the selection, in
+// text order.
+inline std::vector<std::string> ZQPageShows(CZQPgBase& page, const std::vector<uint32_t>& selection, int column) {
+  page.SetItems(selection, ZQ_CORRMODE_OPEN);
+  page.FillList();
+  std::vector<std::string> texts = ZQPageColumn(page, column);
+  std::sort(texts.begin(), texts.end());
   return texts;
 }
 

@@ -191,40 +191,76 @@ protected:
 };
 
 // Every modal dialog of a draw: the first is shown and played on; any
-// dialog it opens in turn (a message, a chooser) is answered Cancel.
-class CPlayer : public wxModalDialogHook {
+// dialog it opens in turn (a message, a chooser) is answered Cancel, and
+// with `traceNested` named in the trace.
+class CDrawHook : public wxModalDialogHook {
 public:
-  CPlayer(std::vector<SKey> keys, std::mt19937& rng, std::string& trace)
-      : m_keys(std::move(keys)), m_rng(rng), m_trace(trace) {
-    Register();
-  }
-  ~CPlayer() override { Unregister(); }
+  ~CDrawHook() override { Unregister(); }
+  CDrawHook(const CDrawHook&) = delete;
+  CDrawHook& operator=(const CDrawHook&) = delete;
   int dialogs = 0;
+  int nested = 0;
 
 protected:
+  CDrawHook(std::string& trace, bool traceNested) : m_trace(trace), m_traceNested(traceNested) { Register(); }
+
   int Enter(wxDialog* dialog) override {
-    if (m_depth++ > 0 || dialogs > 0) {
-      --m_depth;
+    if (m_depth > 0 || dialogs > 0) {
+      ++nested;
+      if (m_traceNested) m_trace += " (then \"" + std::string(dialog->GetTitle().utf8_str()) + "\": cancelled)";
       return wxID_CANCEL;
     }
     ++dialogs;
+    ++m_depth;
     const int result = Play(dialog);
     --m_depth;
     return result;
   }
   void Exit(wxDialog*) override {}
 
-private:
-  int Play(wxDialog* dialog) {
-    const std::string name = dialog->GetClassInfo() ? std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()) : "?";
-    m_trace += " in " + name + ":";
-    wxUIActionSimulator input;
+  // Plays on the first dialog; its return code.
+  virtual int Play(wxDialog* dialog) = 0;
+
+  // Shows the dialog and waits until the window manager has handed it the
+  // keyboard.
+  static void ShowWithTheKeyboard(wxDialog* dialog) {
     dialog->Show();
     dialog->Raise();
     ZQPump(8);
-    // The window manager hands the keyboard to the new window.
     for (int i = 0; i < 50 && !(KeyboardControl(dialog) && wxGetTopLevelParent(KeyboardControl(dialog)) == dialog); ++i)
       ZQPump(1);
+  }
+  // The dialog's return code once it is gone: a dialog still up is closed
+  // by the user with its close box.
+  int Closed(wxDialog* dialog) {
+    if (dialog->IsShown()) {
+      dialog->Hide();
+      dialog->SetReturnCode(wxID_CANCEL);
+      m_trace += " (closed)";
+    }
+    ZQPump(2);
+    return dialog->GetReturnCode();
+  }
+
+  std::string& m_trace;
+
+private:
+  const bool m_traceNested;
+  int m_depth = 0;
+};
+
+// The keys of a draw played on its dialog.
+class CPlayer : public CDrawHook {
+public:
+  CPlayer(std::vector<SKey> keys, std::mt19937& rng, std::string& trace)
+      : CDrawHook(trace, false), m_keys(std::move(keys)), m_rng(rng) {}
+
+protected:
+  int Play(wxDialog* dialog) override {
+    const std::string name = dialog->GetClassInfo() ? std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()) : "?";
+    m_trace += " in " + name + ":";
+    wxUIActionSimulator input;
+    ShowWithTheKeyboard(dialog);
     const bool hasCancel = dialog->FindWindow(wxID_CANCEL) != nullptr;
     // Whether the key before may have opened a drop-down list (Space on a
     // choice or a click on one): its list takes the next Escape first.
@@ -284,49 +320,23 @@ private:
                              std::string(wxGetTopLevelParent(focus) ? wxGetTopLevelParent(focus)->GetLabel().utf8_str().data() : "") + "\"");
       }
     }
-    if (dialog->IsShown()) {
-      // Closed by the user with its close box.
-      dialog->Hide();
-      dialog->SetReturnCode(wxID_CANCEL);
-      m_trace += " (closed)";
-    }
-    ZQPump(2);
-    return dialog->GetReturnCode();
+    return Closed(dialog);
   }
 
+private:
   std::vector<SKey> m_keys;
   std::mt19937& m_rng;
-  std::string& m_trace;
-  int m_depth = 0;
 };
 
 // The dialog of a draw with a value typed into each of its text fields
 // (clicked, its text taken away with Backspace, the value typed), then a
 // click on OK. What any dialog it opens in turn asks is cancelled.
-class CTyper : public wxModalDialogHook {
+class CTyper : public CDrawHook {
 public:
-  CTyper(std::mt19937& rng, std::string& trace) : m_rng(rng), m_trace(trace) { Register(); }
-  ~CTyper() override { Unregister(); }
-  int dialogs = 0;
-  int nested = 0;
+  CTyper(std::mt19937& rng, std::string& trace) : CDrawHook(trace, true), m_rng(rng) {}
   // The values that stood in their fields as typed, when OK closed the
   // dialog.
   std::vector<std::string> taken;
-
-protected:
-  int Enter(wxDialog* dialog) override {
-    if (m_depth > 0 || dialogs > 0) {
-      ++nested;
-      m_trace += " (then \"" + std::string(dialog->GetTitle().utf8_str()) + "\": cancelled)";
-      return wxID_CANCEL;
-    }
-    ++dialogs;
-    ++m_depth;
-    const int result = Play(dialog);
-    --m_depth;
-    return result;
-  }
-  void Exit(wxDialog*) override {}
 
 private:
   static void Fields(wxWindow* window, std::vector<wxTextCtrl*>& found) {
@@ -365,13 +375,9 @@ private:
     return std::string(edit->GetValue().utf8_str()) == value;
   }
 
-  int Play(wxDialog* dialog) {
+  int Play(wxDialog* dialog) override {
     wxUIActionSimulator input;
-    dialog->Show();
-    dialog->Raise();
-    ZQPump(8);
-    for (int i = 0; i < 50 && !(KeyboardControl(dialog) && wxGetTopLevelParent(KeyboardControl(dialog)) == dialog); ++i)
-      ZQPump(1);
+    ShowWithTheKeyboard(dialog);
     std::vector<wxTextCtrl*> fields;
     Fields(dialog, fields);
     std::vector<std::string> typed;
@@ -405,18 +411,10 @@ private:
     } else if (dialog->IsShown()) {
       m_trace += " (OK is not there to take it)";
     }
-    if (dialog->IsShown()) {
-      dialog->Hide();
-      dialog->SetReturnCode(wxID_CANCEL);
-      m_trace += " (closed)";
-    }
-    ZQPump(2);
-    return dialog->GetReturnCode();
+    return Closed(dialog);
   }
 
   std::mt19937& m_rng;
-  std::string& m_trace;
-  int m_depth = 0;
 };
 
 // Whether a cell of the job database holds exactly the text.

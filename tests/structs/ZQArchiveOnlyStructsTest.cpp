@@ -23,6 +23,7 @@
 #include "structs/ZQSCUOptZnProcessInfo.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQStructRegistry.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 #include "tests/structs/ZQStructDbTest.h"
 #include "tests/support/ZQVersionCompare.h"
 
@@ -52,20 +53,7 @@ protected:
   }
   // Stores the list with our writer and loads it back, relinked.
   static std::vector<std::unique_ptr<CZQStruct>> RoundTrip(const CZQStructList& list) {
-    for (CZQStruct* s : list) s->Relink(1, list);
-    Bytes out;
-    {
-      CZQObjArchive ar(out);
-      for (CZQStruct* s : list) ar.WriteObject(s);
-    }
-    CZQStructRegistry classes;
-    CZQObjArchive in(out, classes);
-    std::vector<std::unique_ptr<CZQStruct>> loaded;
-    while (!in.AtEnd()) loaded.emplace_back(static_cast<CZQStruct*>(in.ReadObject(&CZQStruct::classCZQStruct)));
-    CZQStructList relinked;
-    for (auto& s : loaded) relinked.push_back(s.get());
-    for (auto& s : loaded) s->Relink(0, relinked);
-    return loaded;
+    return ZQLoadStructs(ZQStoreStructs(list));
   }
   std::vector<std::string> Compare(const std::vector<std::string>& tables) {
     CloseDb();

@@ -28,6 +28,7 @@
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQStructDbTest.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 
 namespace {
 
@@ -516,22 +517,10 @@ TEST_F(DevParamStructsTest, SS500ArchiveRecordKeepsLinks) {
   CZQStructList list = set.List();
   list.push_back(&inc);
   list.push_back(&later);
-  for (CZQStruct* s : list) s->Relink(1, list);
-  Bytes out;
-  {
-    CZQObjArchive ar(out);
-    for (CZQStruct* s : list) ar.WriteObject(s);
-  }
-  CZQStructRegistry classes;
-  CZQObjArchive ar(out, classes);
-  std::vector<std::unique_ptr<CZQObject>> loaded;
-  CZQStructList back;
-  for (size_t i = 0; i < list.size(); ++i) {
-    loaded.emplace_back(ar.ReadObject(&CZQStruct::classCZQStruct));
-    back.push_back(static_cast<CZQStruct*>(loaded.back().get()));
-  }
-  EXPECT_TRUE(ar.AtEnd());
-  for (CZQStruct* s : back) s->Relink(0, back);
+  const Bytes out = ZQStoreStructs(list);
+  const std::vector<std::unique_ptr<CZQStruct>> loaded = ZQLoadStructs(out);
+  const CZQStructList back = ZQStructListOf(loaded);
+  ASSERT_EQ(back.size(), list.size());
   auto* ss500 = dynamic_cast<CZQLCUConstSS500*>(back[6]);
   ASSERT_NE(ss500, nullptr);
   for (int n = 0; n < 6; ++n) EXPECT_EQ(ss500->GetObscurationTable(n), back[n]);

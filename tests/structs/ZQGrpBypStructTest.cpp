@@ -9,6 +9,7 @@
 #include "structs/ZQSCU640GrpBypLookup.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 
 namespace {
 
@@ -254,24 +255,13 @@ TEST_F(GrpBypStructs, ArchiveRecordKeepsTheListTable) {
   Pair p = Make(kVersion);
   Build(p);
   CZQStructList list{p.ckts.get(), p.lookup.get()};
-  for (CZQStruct* s : list) s->Relink(1, list);
-  Bytes out;
-  {
-    CZQObjArchive ar(out);
-    for (CZQStruct* s : list) ar.WriteObject(s);
-  }
+  const Bytes out = ZQStoreStructs(list);
   // The lookup's record ends with the circuit-list table's position.
   EXPECT_EQ(Bytes(out.end() - 4, out.end()), (Bytes{0, 0, 0, 0}));
 
-  CZQStructRegistry classes;
-  CZQObjArchive ar(out, classes);
-  std::vector<std::unique_ptr<CZQObject>> loaded;
-  CZQStructList back;
-  for (int i = 0; i < 2; ++i) {
-    loaded.emplace_back(ar.ReadObject(&CZQStruct::classCZQStruct));
-    back.push_back(static_cast<CZQStruct*>(loaded.back().get()));
-  }
-  for (CZQStruct* s : back) s->Relink(0, back);
+  const std::vector<std::unique_ptr<CZQStruct>> loaded = ZQLoadStructs(out);
+  const CZQStructList back = ZQStructListOf(loaded);
+  ASSERT_EQ(back.size(), 2u);
   auto* lookup = dynamic_cast<CZQSCU640GrpBypLookup*>(back[1]);
   ASSERT_NE(lookup, nullptr);
   EXPECT_EQ(lookup->GetCkts(), back[0]);

@@ -7,6 +7,7 @@
 #include "structs/ZQStructRegistry.h"
 #include "structs/ZQTMU640TimerInfo.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 
 namespace {
 
@@ -114,22 +115,11 @@ TEST_F(OptDelayInfo, DumpAndArchiveLink) {
             dump.m_text);
 
   CZQStructList list{&m_timers, &d};
-  for (CZQStruct* s : list) s->Relink(1, list);
-  Bytes out;
-  {
-    CZQObjArchive ar(out);
-    for (CZQStruct* s : list) ar.WriteObject(s);
-  }
+  const Bytes out = ZQStoreStructs(list);
   EXPECT_EQ(Bytes(out.end() - 4, out.end()), (Bytes{0, 0, 0, 0}));
-  CZQStructRegistry classes;
-  CZQObjArchive ar(out, classes);
-  std::vector<std::unique_ptr<CZQObject>> loaded;
-  CZQStructList back;
-  for (int i = 0; i < 2; ++i) {
-    loaded.emplace_back(ar.ReadObject(&CZQStruct::classCZQStruct));
-    back.push_back(static_cast<CZQStruct*>(loaded.back().get()));
-  }
-  for (CZQStruct* s : back) s->Relink(0, back);
+  const std::vector<std::unique_ptr<CZQStruct>> loaded = ZQLoadStructs(out);
+  const CZQStructList back = ZQStructListOf(loaded);
+  ASSERT_EQ(back.size(), 2u);
   auto* delays = dynamic_cast<CZQSCUOptDelayInfo*>(back[1]);
   ASSERT_NE(delays, nullptr);
   EXPECT_EQ(back[0], delays->GetTimers());

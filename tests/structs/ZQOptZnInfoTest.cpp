@@ -7,6 +7,7 @@
 #include "structs/ZQSCUOptZnInfo.h"
 #include "structs/ZQStructRegistry.h"
 #include "tests/structs/ZQSettingsDbTest.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 
 namespace {
 
@@ -143,24 +144,13 @@ TEST_F(OptZnInfo, ArchiveKeepsTheRelatedStructure) {
   other.BuildData();
   zn.BuildData();
   CZQStructList list{&other, &zn};
-  for (CZQStruct* s : list) s->Relink(1, list);
-  Bytes out;
-  {
-    CZQObjArchive ar(out);
-    for (CZQStruct* s : list) ar.WriteObject(s);
-  }
+  const Bytes out = ZQStoreStructs(list);
   // The 640 form relates to none (-1), the plain one to position 0.
   EXPECT_EQ(Bytes(out.end() - 4, out.end()), (Bytes{0, 0, 0, 0}));
 
-  CZQStructRegistry classes;
-  CZQObjArchive ar(out, classes);
-  std::vector<std::unique_ptr<CZQObject>> loaded;
-  CZQStructList back;
-  for (int i = 0; i < 2; ++i) {
-    loaded.emplace_back(ar.ReadObject(&CZQStruct::classCZQStruct));
-    back.push_back(static_cast<CZQStruct*>(loaded.back().get()));
-  }
-  for (CZQStruct* s : back) s->Relink(0, back);
+  const std::vector<std::unique_ptr<CZQStruct>> loaded = ZQLoadStructs(out);
+  const CZQStructList back = ZQStructListOf(loaded);
+  ASSERT_EQ(back.size(), 2u);
   auto* first = dynamic_cast<CZQSCU640OptZnInfo*>(back[0]);
   auto* second = dynamic_cast<CZQSCUOptZnInfo*>(back[1]);
   ASSERT_NE(first, nullptr);

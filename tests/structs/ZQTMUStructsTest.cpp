@@ -24,6 +24,7 @@
 #include "structs/ZQStructRegistry.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 
 namespace {
 
@@ -528,26 +529,14 @@ TEST_F(TMUStructsTest, DefsDumpAndArchiveRecordKeepRangeLink) {
   // Stored as the job archive stores its list: positions first, then the records.
   CZQTMU640TimerInfo timers(1, 1, 2, kFw640, 6);
   CZQStructList list{&timers, &ranges, &defs};
-  for (CZQStruct* s : list) s->Relink(1, list);
-  Bytes out;
-  {
-    CZQObjArchive ar(out);
-    for (CZQStruct* s : list) ar.WriteObject(s);
-  }
+  const Bytes out = ZQStoreStructs(list);
   // The definitions' record ends with the range table's position.
   const Bytes tail(out.end() - 4, out.end());
   EXPECT_EQ(tail, (Bytes{1, 0, 0, 0}));
 
-  CZQStructRegistry classes;
-  CZQObjArchive ar(out, classes);
-  std::vector<std::unique_ptr<CZQObject>> loaded;
-  CZQStructList back;
-  for (int i = 0; i < 3; ++i) {
-    loaded.emplace_back(ar.ReadObject(&CZQStruct::classCZQStruct));
-    back.push_back(static_cast<CZQStruct*>(loaded.back().get()));
-  }
-  EXPECT_TRUE(ar.AtEnd());
-  for (CZQStruct* s : back) s->Relink(0, back);
+  const std::vector<std::unique_ptr<CZQStruct>> loaded = ZQLoadStructs(out);
+  const CZQStructList back = ZQStructListOf(loaded);
+  ASSERT_EQ(back.size(), 3u);
   auto* defsBack = dynamic_cast<CZQTMUIntvlDefs*>(back[2]);
   ASSERT_NE(defsBack, nullptr);
   EXPECT_EQ(defsBack->GetRanges(), back[1]);

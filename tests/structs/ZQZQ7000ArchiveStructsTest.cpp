@@ -25,6 +25,7 @@
 #include "structs/ZQFCURemSw.h"
 #include "structs/ZQSCUPartitionMap.h"
 #include "structs/ZQStructRegistry.h"
+#include "tests/structs/ZQStructArchiveRoundTrip.h"
 #include "tests/structs/ZQStructDbTest.h"
 #include "tests/support/ZQVersionCompare.h"
 
@@ -143,24 +144,6 @@ protected:
     m_list.push_back(s);
     return s;
   }
-  static Bytes Store(const CZQStructList& list) {
-    for (CZQStruct* s : list) s->Relink(1, list);
-    Bytes out;
-    CZQObjArchive ar(out);
-    for (CZQStruct* s : list) ar.WriteObject(s);
-    return out;
-  }
-  // Loads every object of the archive; CZQError 343 on a damaged one.
-  static std::vector<std::unique_ptr<CZQStruct>> Load(const Bytes& data) {
-    CZQStructRegistry classes;
-    CZQObjArchive ar(data, classes);
-    std::vector<std::unique_ptr<CZQStruct>> loaded;
-    while (!ar.AtEnd()) loaded.emplace_back(static_cast<CZQStruct*>(ar.ReadObject(&CZQStruct::classCZQStruct)));
-    CZQStructList list;
-    for (auto& s : loaded) list.push_back(s.get());
-    for (auto& s : loaded) s->Relink(0, list);
-    return loaded;
-  }
 
   // Version 2 receives the control groups of version 1, as their own table
   // extracts them first; then `tables` are extracted into it in turn (in
@@ -219,8 +202,8 @@ TEST_F(ZQ7000Archive, BuildStoreLoadAndExtract) {
   // Groups 0 and 1 turn on the same outputs {1, 2}: stored once.
   EXPECT_EQ(6, ckts->GetEntryCount());
 
-  const Bytes archive = Store(set);
-  std::vector<std::unique_ptr<CZQStruct>> loaded = Load(archive);
+  const Bytes archive = ZQStoreStructs(set);
+  std::vector<std::unique_ptr<CZQStruct>> loaded = ZQLoadStructs(archive);
   ASSERT_EQ(set.size(), loaded.size());
   for (size_t i = 0; i < set.size(); ++i) {
     SCOPED_TRACE(set[i]->GetName());
@@ -255,13 +238,13 @@ TEST_F(ZQ7000Archive, DamagedArchives) {
   CZQByteSwapDefault swap(1);
   const CZQStructList set = MakeSet();
   for (CZQStruct* s : set) s->BuildData();
-  const Bytes archive = Store(set);
+  const Bytes archive = ZQStoreStructs(set);
 
   // Every cut ends with 343, never a read past the data.
   for (size_t n = 1; n < archive.size(); n += 97) {
     const Bytes cut(archive.begin(), archive.begin() + static_cast<long>(n));
     try {
-      Load(cut);
+      ZQLoadStructs(cut);
       ADD_FAILURE() << "loaded a cut at " << n;
     } catch (const CZQError& e) {
       EXPECT_EQ(343, e.GetCode()) << n;
@@ -273,7 +256,7 @@ TEST_F(ZQ7000Archive, DamagedArchives) {
   CZQDSUStrings strings(kJob, 1, 0, m_pool);
   strings.BuildData();
   CZQStructList pair = {m_pool, &strings};
-  const Bytes two = Store(pair);
+  const Bytes two = ZQStoreStructs(pair);
   {
     CZQStructRegistry classes;
     CZQObjArchive ar(two, classes);
@@ -288,12 +271,12 @@ TEST_F(ZQ7000Archive, DamagedArchives) {
 
   // An entry count beyond the table: the message pool record claims more
   // bytes than its image holds.
-  Bytes big = Store(CZQStructList{m_pool});
+  Bytes big = ZQStoreStructs(CZQStructList{m_pool});
   // The count follows the record header: class tag, schema, name, byte-swap
   // flag, job, version, firmware, system type, valid flag.
   const size_t countAt = 6 + std::string("CZQDSUMessages").size() + 4 + 2 + 2 + 4 + 1 + 4;
   big[countAt + 2] = 0x10;  // 0x100000 bytes
-  EXPECT_THROW(Load(big), CZQArchiveException);
+  EXPECT_THROW(ZQLoadStructs(big), CZQArchiveException);
 }
 
 TEST_F(ZQ7000Archive, PoolsAndTablesOnTheirOwn) {

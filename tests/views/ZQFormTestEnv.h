@@ -16,6 +16,7 @@
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQFakeViewWindow.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwSettingsForm.h"
 
@@ -72,6 +73,25 @@ protected:
   }
   // The reload that the update of all views brings after a store.
   void Reload() { Form().OnUpdate(1); }
+  // A new form of the node in a window, updated with `hint`, on a free, a
+  // locked and a write-protected version: the window is enabled on the free
+  // one only.
+  void ExpectEnabledOnlyOnAnEditableVersion(int hint) {
+    struct Case {
+      bool locked, writeProtected, enabled;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+      CZQFakeViewWindow window;
+      window.enabled = !c.enabled;
+      env.doc.locked = c.locked;
+      env.doc.writeProtected = c.writeProtected;
+      View form;
+      form.AttachWindow(&window, &m_node);
+      form.OnUpdate(hint);
+      EXPECT_EQ(window.enabled, c.enabled) << "locked " << c.locked << ", write-protected " << c.writeProtected;
+      form.DetachWindow();
+    }
+  }
   // A column of the open version's [Options] row.
   long long Option(const char* column) {
     return env.Value(std::string("SELECT ") + column + " FROM Options WHERE JobID = 1 AND VersionNo = 1");

@@ -20,34 +20,58 @@
 #include "views/ZQVwJobDetails.h"
 #include "views/ZQVwJobDetailsBase.h"
 
+namespace {
+
+// A job version the database ships with, and its job's product type.
+struct SVersion {
+  int16_t job, version;
+  int product;
+};
+
+// The shipped versions (`where`: a condition on the version `v`), in key
+// order.
+std::vector<SVersion> ShippedVersions(CZQDatabase& db, const std::string& where) {
+  std::vector<SVersion> versions;
+  CDaoRecordset set(&db);
+  set.Open(AFX_DAO_USE_DEFAULT_TYPE,
+           "SELECT v.JobID, v.VersionNo, j.ProductType FROM JobVersions AS v JOIN Jobs AS j ON j.JobID = v.JobID " +
+               where + "ORDER BY v.JobID, v.VersionNo");
+  for (; !set.IsEOF(); set.MoveNext())
+    versions.push_back({static_cast<int16_t>(set.GetFieldValue(0).AsInt()),
+                        static_cast<int16_t>(set.GetFieldValue(1).AsInt()),
+                        static_cast<int>(set.GetFieldValue(2).AsInt())});
+  return versions;
+}
+
+// The job details form of the product's family, made off screen for the
+// open version as the tree shows it.
+class CDetailsForm {
+public:
+  explicit CDetailsForm(int product)
+      : m_node(product == 0 ? static_cast<CZQNodeBase&>(m_plain) : m_family), m_view(ZQFindNodeView(m_node)->make(m_node)) {
+    m_view->CreateOffScreen(&m_node);
+  }
+  CZQVwJobDetailsBase& operator*() { return static_cast<CZQVwJobDetailsBase&>(*m_view); }
+
+private:
+  CZQNodeJobDetails m_plain{false};
+  CZQNode640JobDetails m_family{false};
+  CZQNodeBase& m_node;
+  std::unique_ptr<CZQVwBase> m_view;
+};
+
+}  // namespace
+
 TEST(JobDetailsShippedTest, EveryShippedVersionHoldsNumbersWithinTheFormsRanges) {
   CZQFormTestEnv env;
-  struct SVersion {
-    int16_t job, version;
-    int product;
-  };
-  std::vector<SVersion> versions;
-  {
-    CDaoRecordset set(&env.db);
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE,
-             "SELECT v.JobID, v.VersionNo, j.ProductType FROM JobVersions AS v JOIN Jobs AS j ON j.JobID = v.JobID "
-             "ORDER BY v.JobID, v.VersionNo");
-    for (; !set.IsEOF(); set.MoveNext())
-      versions.push_back({static_cast<int16_t>(set.GetFieldValue(0).AsInt()),
-                          static_cast<int16_t>(set.GetFieldValue(1).AsInt()),
-                          static_cast<int>(set.GetFieldValue(2).AsInt())});
-  }
+  const std::vector<SVersion> versions = ShippedVersions(env.db, "");
   ASSERT_GE(versions.size(), 7u);
   int loaded = 0;
   for (const SVersion& v : versions) {
     SCOPED_TRACE(ZQFormat("job %d, version %d", v.job, v.version));
     env.doc.Open(v.job, v.version);
-    CZQNodeJobDetails plain(false);
-    CZQNode640JobDetails family(false);
-    CZQNodeBase& node = v.product == 0 ? static_cast<CZQNodeBase&>(plain) : family;
-    std::unique_ptr<CZQVwBase> view = ZQFindNodeView(node)->make(node);
-    view->CreateOffScreen(&node);
-    auto& form = static_cast<CZQVwJobDetailsBase&>(*view);
+    CDetailsForm made(v.product);
+    CZQVwJobDetailsBase& form = *made;
     EXPECT_EQ(form.GetControlFlags(), std::vector<std::string>());
     // The agency list fills only with a whole load.
     if (!form.GetListEntries(CZQVwJobDetailsBase::IDC_AGENCY).empty()) ++loaded;
@@ -93,21 +117,7 @@ std::vector<std::vector<std::string>> VersionRows(CZQDatabase& db, const std::st
 // stored unchanged leaves its row as it was.
 TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
   CZQFormTestEnv env;
-  struct SVersion {
-    int16_t job, version;
-    int product;
-  };
-  std::vector<SVersion> versions;
-  {
-    CDaoRecordset set(&env.db);
-    set.Open(AFX_DAO_USE_DEFAULT_TYPE,
-             "SELECT v.JobID, v.VersionNo, j.ProductType FROM JobVersions AS v JOIN Jobs AS j ON j.JobID = v.JobID "
-             "WHERE v.Type <> 2 ORDER BY v.JobID, v.VersionNo");
-    for (; !set.IsEOF(); set.MoveNext())
-      versions.push_back({static_cast<int16_t>(set.GetFieldValue(0).AsInt()),
-                          static_cast<int16_t>(set.GetFieldValue(1).AsInt()),
-                          static_cast<int>(set.GetFieldValue(2).AsInt())});
-  }
+  const std::vector<SVersion> versions = ShippedVersions(env.db, "WHERE v.Type <> 2 ");
   ASSERT_GE(versions.size(), 6u);
   int dialers = 0;
   for (const SVersion& v : versions) {
@@ -119,12 +129,8 @@ TEST(JobDetailsShippedTest, EveryShippedVersionIsStoredUnchangedByItsForms) {
     const CZQVersionSnapshot before(env.fx.Path(), v.job, v.version);
     const CZQVersionSnapshot others(env.fx.Path(), v.job, v.version, true);
     {
-      CZQNodeJobDetails plain(false);
-      CZQNode640JobDetails family(false);
-      CZQNodeBase& node = v.product == 0 ? static_cast<CZQNodeBase&>(plain) : family;
-      std::unique_ptr<CZQVwBase> view = ZQFindNodeView(node)->make(node);
-      view->CreateOffScreen(&node);
-      auto& form = static_cast<CZQVwJobDetailsBase&>(*view);
+      CDetailsForm made(v.product);
+      CZQVwJobDetailsBase& form = *made;
       // A box of the options stores every option; the holiday-trouble box
       // stores the date too, where the version holds one.
       EXPECT_TRUE(form.EditDone(v.product == 0 ? unsigned(CZQVwJobDetails::IDC_FIREDRILL)

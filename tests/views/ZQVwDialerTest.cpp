@@ -474,20 +474,7 @@ TEST_F(VwDialerTest, GetJobThenAStoreOfTheFormBuildsTheSameTables) {
 }
 
 TEST_F(VwDialerTest, TheFormIsEnabledOnlyOnAnEditableVersion) {
-  struct Case {
-    bool locked, writeProtected, enabled;
-  };
-  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-    CZQFakeViewWindow window;
-    window.enabled = !c.enabled;
-    env.doc.locked = c.locked;
-    env.doc.writeProtected = c.writeProtected;
-    CZQVwDialer form;
-    form.AttachWindow(&window, &m_node);
-    form.OnUpdate(0);
-    EXPECT_EQ(window.enabled, c.enabled);
-    form.DetachWindow();
-  }
+  ExpectEnabledOnlyOnAnEditableVersion(0);
 }
 
 TEST_F(VwDialerTest, DifferencesModeListsTheChangedLines) {

@@ -555,20 +555,7 @@ TEST_F(VwJobDetailsTest, SuspendedEditsStoreNothing) {
 }
 
 TEST_F(VwJobDetailsTest, TheFormIsEnabledOnlyOnAnEditableVersion) {
-  struct Case {
-    bool locked, writeProtected, enabled;
-  };
-  for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
-    CZQFakeViewWindow window;
-    window.enabled = !c.enabled;
-    env.doc.locked = c.locked;
-    env.doc.writeProtected = c.writeProtected;
-    J form;
-    form.AttachWindow(&window, &m_node);
-    form.OnUpdate(1);
-    EXPECT_EQ(window.enabled, c.enabled);
-    form.DetachWindow();
-  }
+  ExpectEnabledOnlyOnAnEditableVersion(1);
 }
 
 TEST_F(VwJobDetailsTest, HolidaysArePrintedNewestFirstAndAtMost37) {
