@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomForms.h"
@@ -9,6 +10,8 @@
 #include "tests/random/ZQRandomUser.h"
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwBaseList.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQTreeModel.h"
 #include "views/ZQVwSettingsForm.h"
 
 namespace {
@@ -25,6 +28,10 @@ std::pair<std::string, std::string> RowAndHeader(const std::string& shown) {
 // take that choice's defaults.
 const char* const kChoosing[] = {"Device", "Type", "Options", "Assignment"};
 
+// The headers of a loop list's address columns.
+const std::string kAddress = "Addr";
+const std::string kLoopAddress = "Lp Addr";
+
 bool Chooses(const std::string& header) {
   return std::find(std::begin(kChoosing), std::end(kChoosing), header) != std::end(kChoosing);
 }
@@ -37,6 +44,25 @@ std::set<std::string> OffControls(CZQRandomUser& u) {
     for (const SZQFormInput& in : ZQFormInputs(*settings))
       if (!settings->IsControlEnabled(in.id) || !settings->IsControlShown(in.id)) off.insert(std::to_string(in.id));
   return off;
+}
+
+// The item the watch names: the one item of the node's kind and CPU under
+// the same parent, which is the same node whatever the store made of its
+// text; else (a store that gave the node another CPU number, or several
+// nodes of one kind on a CPU, as the loops are) the item at the path.
+CZQRandomUser::Item FindWatched(CZQRandomUser& u, const SZQStoreWatch& watch) {
+  CZQTreeModel* m = u.tree.GetModel();
+  CZQRandomUser::Item same = nullptr;
+  int count = 0;
+  if (m && !watch.kind.empty())
+    for (CZQRandomUser::Item item : u.Items()) {
+      const CZQNodeBase* node = u.NodeOf(item);
+      if (!node || typeid(*node).name() != watch.kind || node->GetCPUNo() != watch.cpu) continue;
+      if (u.PathOf(m->GetParent(item)) != watch.parent) continue;
+      same = item;
+      ++count;
+    }
+  return count == 1 ? same : u.FindPath(watch.item);
 }
 
 }  // namespace
@@ -54,23 +80,50 @@ std::map<std::string, std::string> ZQShownTexts(CZQRandomUser& u) {
   return texts;
 }
 
-SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item) { return {item, ZQShownTexts(u), OffControls(u)}; }
+SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item) {
+  SZQStoreWatch watch;
+  watch.item = item;
+  watch.texts = ZQShownTexts(u);
+  watch.off = OffControls(u);
+  const CZQRandomUser::Item at = u.FindPath(item);
+  if (const CZQNodeBase* node = u.NodeOf(at)) {
+    watch.kind = typeid(*node).name();
+    watch.cpu = node->GetCPUNo();
+    if (CZQTreeModel* m = u.tree.GetModel()) watch.parent = u.PathOf(m->GetParent(at));
+  }
+  return watch;
+}
 
 void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited& edited, const std::string& verb,
                   SZQStepOutcome& out) {
   // The job as the database holds it now.
   ZQRunCommand([&] { u.doc.RefreshAll(); });
-  const CZQRandomUser::Item item = u.FindPath(before.item);
+  const CZQRandomUser::Item item = FindWatched(u, before);
   if (!item) return;  // the store renamed the item: it is not told apart
   ZQRunCommand([&] { u.Select(item); });
   const std::map<std::string, std::string> after = ZQShownTexts(u);
   const std::set<std::string> offAfter = OffControls(u);
   std::set<std::string> afterRows;
   for (const auto& [shown, text] : after) afterRows.insert(RowAndHeader(shown).first);
+  // A new address of a device moves its family with it: the points shown
+  // at its address ("21.2" of the device at "21.1") and a partner.
+  std::set<std::string> family;
+  if (edited.header == kAddress)
+    for (const std::string& row : edited.rows) {
+      const auto shown = before.texts.find(row + "\t" + kAddress);
+      const size_t dot = shown == before.texts.end() ? std::string::npos : shown->second.find('.');
+      if (dot == std::string::npos) continue;
+      const std::string device = shown->second.substr(0, dot + 1);
+      for (const auto& [other, text] : before.texts) {
+        const auto [otherRow, header] = RowAndHeader(other);
+        if (header == kAddress && text.rfind(device, 0) == 0) family.insert(otherRow);
+      }
+    }
   for (const auto& [shown, text] : before.texts) {
     const auto [row, header] = RowAndHeader(shown);
     if (edited.controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
     const bool editedRow = edited.rows.count(row) > 0;
+    if (family.count(row) && (header == kAddress || header == kLoopAddress || !after.count(shown))) continue;
     if (editedRow && (edited.header.empty() || header == edited.header || Chooses(edited.header))) continue;
     if (!edited.header.empty() && edited.rows.empty() && header == edited.header) continue;
     const auto now = after.find(shown);
