@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomForms.h"
@@ -12,6 +13,8 @@
 #include "views/ZQVwBaseList.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwJobDetails.h"
 #include "views/ZQVwSettingsForm.h"
 
 namespace {
@@ -34,6 +37,35 @@ const std::string kLoopAddress = "Lp Addr";
 
 bool Chooses(const std::string& header) {
   return std::find(std::begin(kChoosing), std::end(kChoosing), header) != std::end(kChoosing);
+}
+
+// The controls a form's own rules set anew from the one the user changed:
+// the job details forms keep the automatic signal silence longer than the
+// automatic general alarm (and the inhibit time, on the ZQ-7000 form the
+// inhibit time below the silence), whatever else stored them.
+struct SFollowers {
+  const char* form;  // the form's class
+  int changed;
+  std::vector<int> follow;
+};
+const SFollowers kFollowers[] = {
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_GENERALALARM, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_INHIBIT, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_TWOSTAGE, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVwJobDetails", CZQVwJobDetails::IDC_AUTOGA, {CZQVwJobDetails::IDC_AUTOSIGSIL, CZQVwJobDetails::IDC_INHIBIT}},
+    {"CZQVwJobDetails", CZQVwJobDetails::IDC_AUTOSIGSIL, {CZQVwJobDetails::IDC_INHIBIT}},
+    {"CZQVwJobDetails", CZQVwJobDetails::IDC_TWOSTAGE, {CZQVwJobDetails::IDC_AUTOSIGSIL, CZQVwJobDetails::IDC_INHIBIT}},
+};
+
+// The controls the step edited, with those the form's rules set from them.
+std::set<std::string> EditedControls(CZQRandomUser& u, const SZQEdited& edited) {
+  std::set<std::string> controls = edited.controls;
+  const CZQVwBaseForm* form = u.UpperForm();
+  if (form)
+    for (const SFollowers& f : kFollowers)
+      if (f.form == std::string(form->GetClassName()) && edited.controls.count(std::to_string(f.changed)))
+        for (int id : f.follow) controls.insert(std::to_string(id));
+  return controls;
 }
 
 // The form's controls that are disabled or hidden.
@@ -103,6 +135,7 @@ void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited
   ZQRunCommand([&] { u.Select(item); });
   const std::map<std::string, std::string> after = ZQShownTexts(u);
   const std::set<std::string> offAfter = OffControls(u);
+  const std::set<std::string> controls = EditedControls(u, edited);
   std::set<std::string> afterRows;
   for (const auto& [shown, text] : after) afterRows.insert(RowAndHeader(shown).first);
   // A new address of a device moves its family with it: the points shown
@@ -121,7 +154,7 @@ void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited
     }
   for (const auto& [shown, text] : before.texts) {
     const auto [row, header] = RowAndHeader(shown);
-    if (edited.controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
+    if (controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
     const bool editedRow = edited.rows.count(row) > 0;
     if (family.count(row) && (header == kAddress || header == kLoopAddress || !after.count(shown))) continue;
     if (editedRow && (edited.header.empty() || header == edited.header || Chooses(edited.header))) continue;
