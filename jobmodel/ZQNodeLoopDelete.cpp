@@ -8,6 +8,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
+#include "core/ZQError.h"
 #include "database/recordsets/SetCktAdders.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuits.h"
@@ -16,6 +17,7 @@
 #include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
+#include "resources/ZQErrorCodes.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ void DeleteCompanions(CLoopCircuits& c, int t, int addr, int prim) {
 
 }  // namespace
 
-int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders) {
+int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders, bool whole) {
   adders.clear();
   const SZQJobVersionKey open = GetJobInfo();
   // On a loop whose adder numbers have a gap, the circuits after it are on
@@ -146,7 +148,10 @@ int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<ui
   for (uint32_t key : keys) {
     const SZQLoopItem item = ZQDecodeLoopItem(key);
     const uint16_t found = sys.GetAdderOfAddress(static_cast<uint8_t>(item.loop), static_cast<int>(item.address));
-    if (found == CSetCktAddersSYS::NOT_FOUND) continue;
+    if (found == CSetCktAddersSYS::NOT_FOUND) {
+      if (whole) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
+      continue;
+    }
     const std::optional<uint32_t> entry = ZQEncodeAdderEntry({static_cast<uint32_t>(found >> 8), item.loop});
     if (entry && std::find(adders.begin(), adders.end(), *entry) == adders.end()) adders.push_back(*entry);
   }

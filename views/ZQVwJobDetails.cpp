@@ -173,18 +173,23 @@ void CZQVwJobDetails::FillAutoGA() {
     SetListEntries(IDC_AUTOGA, TimerEntries(0));
     if (m_pOptions->IsOpen() && !m_pOptions->IsEOF()) SelectExactCode(IDC_AUTOGA, m_pOptions->m_AutoGATm);
   }
-  FillAutoSigSil(AutoSigSilStart(), stored);
+  FillAutoSigSil(AutoSigSilStart(), stored, true);
 }
 
-void CZQVwJobDetails::FillAutoSigSil(int start, int code) {
+void CZQVwJobDetails::FillAutoSigSil(int start, int code, bool stored) {
   if (start < 0) start = 0;
   if (start > 8) start = 8;
   SetListEntries(IDC_AUTOSIGSIL, TimerEntries(start));
-  if (!SelectCode(IDC_AUTOSIGSIL, code)) SelectCode(IDC_AUTOSIGSIL, -1);
+  if (stored) SelectCodeOr(IDC_AUTOSIGSIL, code, -1);
+  else if (!SelectCode(IDC_AUTOSIGSIL, code)) SelectCode(IDC_AUTOSIGSIL, -1);
   LimitInhibit();
 }
 
 void CZQVwJobDetails::OnAutoGAChanged() {
+  if (KeepsStoredCode(IDC_AUTOSIGSIL) && m_pOptions->IsOpen() && !m_pOptions->IsEOF()) {
+    FillAutoSigSil(AutoSigSilStart(), m_pOptions->m_AutoSigSilTm, true);
+    return;
+  }
   const int current = GetSelectedIndex(IDC_AUTOSIGSIL) < 0 ? -1 : GetSelectedCode(IDC_AUTOSIGSIL);
   FillAutoSigSil(AutoSigSilStart(), current);
 }
@@ -246,7 +251,9 @@ bool CZQVwJobDetails::EditDone(unsigned controlId) {
     StoreCode(IDC_EVAC, row.m_GARate);
     StoreCode(IDC_ALERT, row.m_PSRate);
     StoreCode(IDC_AUTOGA, row.m_AutoGATm);
-    StoreCode(IDC_AUTOSIGSIL, row.m_AutoSigSilTm);
+    // A stored time the list does not offer shows "Disabled": untouched, the
+    // column keeps it.
+    row.m_AutoSigSilTm = static_cast<int16_t>(CodeToStore(IDC_AUTOSIGSIL, row.m_AutoSigSilTm));
     StoreCode(IDC_AGENCY, row.m_DevParamType);
     if (inhibit) row.m_SigSilInhibTm = static_cast<int16_t>(*inhibit);
     if (proving) row.m_ProvingCktTm = static_cast<int16_t>(*proving);

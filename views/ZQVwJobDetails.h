@@ -57,9 +57,12 @@ public:
   // Auto GA and Alert follow Two stage; Auto Signal Silence is refilled.
   void FillAutoGA();
   // Auto Signal Silence from the step after position `start` - 1, choosing
-  // the step of `code` or "Disabled"; then LimitInhibit.
-  void FillAutoSigSil(int start, int code);
-  // The Auto GA selection changed: Auto Signal Silence offers the longer steps.
+  // the step of `code` or "Disabled"; then LimitInhibit. With `stored`, the
+  // code is the row's: one the list does not offer shows "Disabled" and is
+  // kept by a store until the user chooses a step.
+  void FillAutoSigSil(int start, int code, bool stored = false);
+  // The Auto GA selection changed: Auto Signal Silence offers the longer steps
+  // (a stored time it could not show stays kept).
   void OnAutoGAChanged();
   // The inhibit time stays below the automatic signal silence.
   void LimitInhibit();

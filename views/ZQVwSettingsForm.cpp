@@ -49,9 +49,19 @@ bool CZQVwSettingsForm::SelectCode(int controlId, int code) {
   return false;
 }
 
+bool CZQVwSettingsForm::SelectCodeOr(int controlId, int code, int fallback) {
+  if (SelectCode(controlId, code)) return true;
+  if (SelectCode(controlId, fallback)) m_unlisted.insert(controlId);
+  return false;
+}
+
 int CZQVwSettingsForm::CodeToStore(int controlId, int stored) const {
-  if (m_unlisted.count(controlId) && GetSelectedIndex(controlId) == GetModelSelection(controlId)) return stored;
+  if (KeepsStoredCode(controlId)) return stored;
   return GetSelectedCode(controlId, stored);
+}
+
+bool CZQVwSettingsForm::KeepsStoredCode(int controlId) const {
+  return m_unlisted.count(controlId) && GetSelectedIndex(controlId) == GetModelSelection(controlId);
 }
 
 void CZQVwSettingsForm::SelectIndex(int controlId, int index) {

@@ -59,6 +59,9 @@ public:
   // Chooses the entry of the code, or the first entry when no entry has it;
   // false when no entry has it.
   bool SelectCode(int controlId, int code);
+  // As SelectCode, but the entry of `fallback` is chosen when no entry has
+  // `code`; the list then keeps the stored code as SelectCode does.
+  bool SelectCodeOr(int controlId, int code, int fallback);
   // Chooses an entry by its index (-1: none).
   void SelectIndex(int controlId, int index);
   // The chosen entry: the window's when shown, else the model's.
@@ -71,6 +74,9 @@ public:
   // while the list still shows the entry the load fell back on for a stored
   // code that no entry has, so that an untouched list keeps that code.
   int CodeToStore(int controlId, int stored) const;
+  // Whether the list still shows the entry the load fell back on for a
+  // stored code that no entry has (the code a store keeps).
+  bool KeepsStoredCode(int controlId) const;
 
   // ---- check boxes and radio buttons ----
   void SetCheck(int controlId, bool checked) { SetControlText(controlId, checked ? "1" : "0"); }

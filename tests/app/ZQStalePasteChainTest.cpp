@@ -380,4 +380,66 @@ TEST_F(StalePasteTest, ADeviceOfAHardwiredLoopPastedOnALoopTypedAddressableIsRef
   }
 }
 
+// ---------------------------------------------------------------- adder types
+
+// Another program gave the adder of a hardwired loop's circuits a type the
+// reference tables lack, before or after the circuits were copied: they
+// stand on no adder the program knows, so there is nothing to copy them by.
+// The paste, from the tree or the list, with Paste or Paste Special, is
+// refused with "Cannot copy data. Source has been deleted or moved." before
+// anything is asked (it wrote nothing and said nothing); no row of any job
+// changes.
+constexpr const char* kHardwired = "Loop 0  (Hardwired)";
+const SStep kHardwiredPastes[] = {
+    {"Paste in the tree",
+     [](StalePaste& t) {
+       t.tree.Select(t.Find(kHardwired));
+       t.cmds.Run(ZQ_ID_TREE_PASTE);
+     }},
+    {"Paste in the list",
+     [](StalePaste& t) {
+       t.SelectItem(kHardwired);
+       t.PasteInList();
+     }},
+    {"Paste Special in the tree",
+     [](StalePaste& t) {
+       t.tree.Select(t.Find(kHardwired));
+       t.cmds.Run(ZQ_ID_TREE_PASTE_SPECIAL);
+     }},
+};
+
+struct SAdderTypeCase {
+  bool beforeTheCopy;
+  const SStep* paste;
+};
+void PrintTo(const SAdderTypeCase& c, std::ostream* os) {
+  *os << (c.beforeTheCopy ? "before" : "after") << " the copy, " << c.paste->name;
+}
+
+class UnknownAdderTypePasteTest : public ::testing::TestWithParam<SAdderTypeCase>, public StalePaste {};
+
+TEST_P(UnknownAdderTypePasteTest, IsRefusedAndWritesNothing) {
+  const SAdderTypeCase& c = GetParam();
+  Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 4");
+  const std::string unknownType =
+      "UPDATE CktAdders SET AdderType = 9999 WHERE JobID = 4 AND VersionNo = 1 AND LoopNo = 0 AND AdderNo = 0";
+  if (c.beforeTheCopy) ByAnotherProgram(unknownType);
+  Select(4, kHardwired);
+  ASSERT_GT(List().List().GetRowCount(), 0) << "the sample job changed";
+  List().List().GetRow(0).selected = true;
+  List().SelectChanged();
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  if (!c.beforeTheCopy) ByAnotherProgram(unknownType);
+  ExpectRefused(4, [&] { c.paste->run(*this); });
+}
+
+std::vector<SAdderTypeCase> AdderTypeCases() {
+  std::vector<SAdderTypeCase> cases;
+  for (bool before : {true, false})
+    for (const SStep& paste : kHardwiredPastes) cases.push_back({before, &paste});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, UnknownAdderTypePasteTest, ::testing::ValuesIn(AdderTypeCases()));
+
 }  // namespace

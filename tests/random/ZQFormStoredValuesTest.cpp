@@ -42,6 +42,14 @@ const SFormRows kForms[] = {
     {"JobDetailsOptions", "Job Details:", "Options", "JobID = 1 AND VersionNo = 1", {}},
     {"JobDetailsVersion", "Job Details:", "JobVersions", "JobID = 1 AND VersionNo = 1",
      {"Status", "VersionType", "JobGUID"}},
+    // Job 1 made a ZQ-7000 job: the form of product type 0. Leaving "Enable
+    // Auto After Hours" writes the holiday-trouble row ("no date" while the
+    // date is not set): the row is there already.
+    {"JobDetails7000Options", "Job Details:", "Options", "JobID = 1 AND VersionNo = 1", {},
+     "UPDATE Jobs SET ProductType = 0 WHERE JobID = 1; UPDATE Options SET SystemType = 1 WHERE JobID = 1; "
+     "INSERT INTO Intervals (JobID, VersionNo, IntervalNo, Type, StartMin, StartHr, StartDay, StartMon, StartYr, "
+     "StartDow, EndMin, EndHr, EndDay, EndMon, EndYr, EndDow) "
+     "VALUES (1, 1, 3, 0, -1, -1, 1, 1, 2030, -1, -1, -1, -1, -1, -1, -1)"},
 };
 
 bool IsInteger(const std::string& v) {

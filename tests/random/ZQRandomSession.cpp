@@ -353,9 +353,20 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
   // earlier release brought in first, changes rows whether its command ran
   // or not.
   const bool writesFirst = ReachOf(verb) == EReach::Any && verb != "compact";
+  // A step made of parts may make a new version in one of them (the change
+  // of a copy-change-paste, the version a locked one takes first): the
+  // rows of the versions it made are its own.
+  std::set<std::pair<long long, long long>> made;
+  const bool makesVersions = std::any_of(s.args.begin(), s.args.end(), [](const auto& arg) {
+    return arg.second == "new-version" && arg.first.find('.') == std::string::npos;
+  });
+  if (makesVersions)
+    for (const CZQDbTables::SChange& c : changes)
+      if (c.table == "JobVersions" && !c.before && c.after) made.insert({c.job, c.version});
   const auto inReach = [&](const CZQDbTables::SChange& c) {
     if (c.job == CZQDbTables::kNone) return false;  // a reference table
     if (out.enteredModifyMode && c.job == 0) return true;
+    if (made.count({c.job, c.version})) return true;
     for (const auto& [job, version] : open)
       if (c.job == job && (c.version == CZQDbTables::kNone || c.version == version)) return true;
     return false;

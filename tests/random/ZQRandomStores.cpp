@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/random/ZQRandomForms.h"
@@ -9,6 +11,10 @@
 #include "tests/random/ZQRandomUser.h"
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwBaseList.h"
+#include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQTreeModel.h"
+#include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwJobDetails.h"
 #include "views/ZQVwSettingsForm.h"
 
 namespace {
@@ -25,8 +31,41 @@ std::pair<std::string, std::string> RowAndHeader(const std::string& shown) {
 // take that choice's defaults.
 const char* const kChoosing[] = {"Device", "Type", "Options", "Assignment"};
 
+// The headers of a loop list's address columns.
+const std::string kAddress = "Addr";
+const std::string kLoopAddress = "Lp Addr";
+
 bool Chooses(const std::string& header) {
   return std::find(std::begin(kChoosing), std::end(kChoosing), header) != std::end(kChoosing);
+}
+
+// The controls a form's own rules set anew from the one the user changed:
+// the job details forms keep the automatic signal silence longer than the
+// automatic general alarm (and the inhibit time, on the ZQ-7000 form the
+// inhibit time below the silence), whatever else stored them.
+struct SFollowers {
+  const char* form;  // the form's class
+  int changed;
+  std::vector<int> follow;
+};
+const SFollowers kFollowers[] = {
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_GENERALALARM, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_INHIBIT, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_TWOSTAGE, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVwJobDetails", CZQVwJobDetails::IDC_AUTOGA, {CZQVwJobDetails::IDC_AUTOSIGSIL, CZQVwJobDetails::IDC_INHIBIT}},
+    {"CZQVwJobDetails", CZQVwJobDetails::IDC_AUTOSIGSIL, {CZQVwJobDetails::IDC_INHIBIT}},
+    {"CZQVwJobDetails", CZQVwJobDetails::IDC_TWOSTAGE, {CZQVwJobDetails::IDC_AUTOSIGSIL, CZQVwJobDetails::IDC_INHIBIT}},
+};
+
+// The controls the step edited, with those the form's rules set from them.
+std::set<std::string> EditedControls(CZQRandomUser& u, const SZQEdited& edited) {
+  std::set<std::string> controls = edited.controls;
+  const CZQVwBaseForm* form = u.UpperForm();
+  if (form)
+    for (const SFollowers& f : kFollowers)
+      if (f.form == std::string(form->GetClassName()) && edited.controls.count(std::to_string(f.changed)))
+        for (int id : f.follow) controls.insert(std::to_string(id));
+  return controls;
 }
 
 // The form's controls that are disabled or hidden.
@@ -37,6 +76,25 @@ std::set<std::string> OffControls(CZQRandomUser& u) {
     for (const SZQFormInput& in : ZQFormInputs(*settings))
       if (!settings->IsControlEnabled(in.id) || !settings->IsControlShown(in.id)) off.insert(std::to_string(in.id));
   return off;
+}
+
+// The item the watch names: the one item of the node's kind and CPU under
+// the same parent, which is the same node whatever the store made of its
+// text; else (a store that gave the node another CPU number, or several
+// nodes of one kind on a CPU, as the loops are) the item at the path.
+CZQRandomUser::Item FindWatched(CZQRandomUser& u, const SZQStoreWatch& watch) {
+  CZQTreeModel* m = u.tree.GetModel();
+  CZQRandomUser::Item same = nullptr;
+  int count = 0;
+  if (m && !watch.kind.empty())
+    for (CZQRandomUser::Item item : u.Items()) {
+      const CZQNodeBase* node = u.NodeOf(item);
+      if (!node || typeid(*node).name() != watch.kind || node->GetCPUNo() != watch.cpu) continue;
+      if (u.PathOf(m->GetParent(item)) != watch.parent) continue;
+      same = item;
+      ++count;
+    }
+  return count == 1 ? same : u.FindPath(watch.item);
 }
 
 }  // namespace
@@ -54,23 +112,51 @@ std::map<std::string, std::string> ZQShownTexts(CZQRandomUser& u) {
   return texts;
 }
 
-SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item) { return {item, ZQShownTexts(u), OffControls(u)}; }
+SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item) {
+  SZQStoreWatch watch;
+  watch.item = item;
+  watch.texts = ZQShownTexts(u);
+  watch.off = OffControls(u);
+  const CZQRandomUser::Item at = u.FindPath(item);
+  if (const CZQNodeBase* node = u.NodeOf(at)) {
+    watch.kind = typeid(*node).name();
+    watch.cpu = node->GetCPUNo();
+    if (CZQTreeModel* m = u.tree.GetModel()) watch.parent = u.PathOf(m->GetParent(at));
+  }
+  return watch;
+}
 
 void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited& edited, const std::string& verb,
                   SZQStepOutcome& out) {
   // The job as the database holds it now.
   ZQRunCommand([&] { u.doc.RefreshAll(); });
-  const CZQRandomUser::Item item = u.FindPath(before.item);
+  const CZQRandomUser::Item item = FindWatched(u, before);
   if (!item) return;  // the store renamed the item: it is not told apart
   ZQRunCommand([&] { u.Select(item); });
   const std::map<std::string, std::string> after = ZQShownTexts(u);
   const std::set<std::string> offAfter = OffControls(u);
+  const std::set<std::string> controls = EditedControls(u, edited);
   std::set<std::string> afterRows;
   for (const auto& [shown, text] : after) afterRows.insert(RowAndHeader(shown).first);
+  // A new address of a device moves its family with it: the points shown
+  // at its address ("21.2" of the device at "21.1") and a partner.
+  std::set<std::string> family;
+  if (edited.header == kAddress)
+    for (const std::string& row : edited.rows) {
+      const auto shown = before.texts.find(row + "\t" + kAddress);
+      const size_t dot = shown == before.texts.end() ? std::string::npos : shown->second.find('.');
+      if (dot == std::string::npos) continue;
+      const std::string device = shown->second.substr(0, dot + 1);
+      for (const auto& [other, text] : before.texts) {
+        const auto [otherRow, header] = RowAndHeader(other);
+        if (header == kAddress && text.rfind(device, 0) == 0) family.insert(otherRow);
+      }
+    }
   for (const auto& [shown, text] : before.texts) {
     const auto [row, header] = RowAndHeader(shown);
-    if (edited.controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
+    if (controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
     const bool editedRow = edited.rows.count(row) > 0;
+    if (family.count(row) && (header == kAddress || header == kLoopAddress || !after.count(shown))) continue;
     if (editedRow && (edited.header.empty() || header == edited.header || Chooses(edited.header))) continue;
     if (!edited.header.empty() && edited.rows.empty() && header == edited.header) continue;
     const auto now = after.find(shown);

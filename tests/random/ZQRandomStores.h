@@ -27,6 +27,12 @@ struct SZQStoreWatch {
   // The form's controls that are disabled or hidden: what they show follows
   // the fields that enable them (a list without entries while it is off).
   std::set<std::string> off;
+  // What names the item apart from its text, which a store may change (a
+  // loop controller's tag) and several items may share: the kind of its
+  // node, the node's CPU number and the path of the item's parent.
+  std::string kind;
+  int cpu = -1;
+  std::string parent;
 };
 
 SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item);

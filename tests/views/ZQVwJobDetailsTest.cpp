@@ -144,6 +144,46 @@ TEST_F(VwJobDetailsTest, ChoosingAnAutoGAStepRefillsAutoSignalSilenceAndStoresBo
   EXPECT_EQ(Form().GetPrintLine(24).value, "Disabled");
 }
 
+// A stored automatic signal silence the list does not offer (no step, or a
+// step the Auto GA time leaves out) shows "Disabled"; a store of another
+// field, Auto GA among them, keeps it; a step the user chooses is stored.
+TEST_F(VwJobDetailsTest, AStoredAutoSignalSilenceTheListLacksIsKeptUntilAStepIsChosen) {
+  struct Case {
+    int twoStage, autoGA, stored;
+    int control;  // the field the user changes
+    int shown;    // the step chosen then
+  };
+  const Case cases[] = {
+      {0, -1, 1000, J::IDC_AGENCY, 0},  {1, 180, 1000, J::IDC_AUTOGA, 300}, {1, 180, 60, J::IDC_CLASSATEL, 0},
+      {1, 180, 60, J::IDC_AUTOGA, 600}, {0, -1, 1000, J::IDC_AUTOGA, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ZQFormat("two stage %d, Auto GA %d, stored %d, control %d", c.twoStage, c.autoGA, c.stored,
+                          c.control));
+    env.Exec(ZQFormat("UPDATE Options SET TwoStage = %d, AutoGATm = %d, AutoSigSilTm = %d, SigSilInhibTm = 10, "
+                      "ClassATel = 0, DevParamType = 0 WHERE JobID = 1",
+                      c.twoStage, c.autoGA, c.stored));
+    Reload();
+    ASSERT_EQ(Form().GetControlText(J::IDC_AUTOSIGSIL), "Disabled");
+    if (c.control == J::IDC_AGENCY) Form().SelectIndex(J::IDC_AGENCY, 1);
+    else if (c.control == J::IDC_AUTOGA && c.twoStage) Form().SelectCode(J::IDC_AUTOGA, c.shown);
+    else Form().SetCheck(J::IDC_CLASSATEL, true);
+    ASSERT_TRUE(Form().EditDone(static_cast<unsigned>(c.control)));
+    EXPECT_EQ(Option("AutoSigSilTm"), c.stored);
+    EXPECT_EQ(Form().GetControlText(J::IDC_AUTOSIGSIL), "Disabled");
+    if (c.control == J::IDC_AGENCY) {
+      EXPECT_EQ(Option("DevParamType"), Form().GetListEntries(J::IDC_AGENCY).at(1).code);
+    }
+    // Left again untouched, the list keeps it; a chosen step is stored.
+    ASSERT_TRUE(Form().EditDone(J::IDC_AUTOSIGSIL));
+    EXPECT_EQ(Option("AutoSigSilTm"), c.stored);
+    Form().SelectCode(J::IDC_AUTOSIGSIL, 1800);
+    ASSERT_TRUE(Form().EditDone(J::IDC_AUTOSIGSIL));
+    EXPECT_EQ(Option("AutoSigSilTm"), 1800);
+    EXPECT_EQ(Form().GetControlText(J::IDC_AUTOSIGSIL), "30 Min");
+  }
+}
+
 TEST_F(VwJobDetailsTest, TheInhibitTimeStaysBelowTheAutomaticSignalSilence) {
   struct Case {
     int autoSigSil, inhibit;
