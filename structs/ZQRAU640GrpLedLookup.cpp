@@ -264,9 +264,12 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
     // refused before any group is made.
     const uint8_t ledType = ZQGrpLedKind::ToLedType(e.Kind);
     if (ledType == 0) throw CZQError(200, this, "LedType");
-    // The bypass group the pair shows must be there.
+    // The bypass group the pair shows must be there: a pair of a group past
+    // the groups received means the pairs and the groups disagree, and the
+    // refusal names both.
     if (e.Kind == ZQGrpLedKind::BYPASS_ZONE && !bypass.FindFirstInt("BypGrpNo", value + 1))
-      throw CZQError(200, this, "BypGrpNo");
+      throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", GetName().c_str(), m_nCPUNo),
+                     "BypGrpNo");
     const std::string tag = labels ? labels->GetLabel(i) : std::string();
     const int16_t grpA = groups.AddGroup(ledType, tag);
     const int16_t grpB = e.Kind == ZQGrpLedKind::BYPASS_ZONE ? groups.AddGroup(95, "") : groups.AddGroup(10, "");

@@ -4,6 +4,7 @@
 // LED past every frame of its annunciator. No version is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/app/ZQPanelDocTest.h"
@@ -71,6 +72,44 @@ TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedPastEveryFrameIsRefusedNamingT
   EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
   EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
   EXPECT_NE(Shown().find("LedIdx"), std::string::npos) << Shown();
+}
+
+// A bypass zone LED pair of an annunciator (kind 8) names its bypass group
+// by number - 1; a group past those the bypass groups' lookup (212) sent,
+// or a lookup holding no group at all, means the two tables disagree: the
+// refusal names the bypass groups' lookup with the table of the pair.
+TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefusedNamingTheBypassGroups) {
+  const auto lookup = *sim.GetTable(0, 219);
+  const auto groups = *sim.GetTable(0, 212);
+  size_t entry = 0;
+  while (entry + 1 < lookup.active && lookup.bytes[entry * 7] != 8) ++entry;
+  ASSERT_LT(entry + 1, lookup.active) << "job 1 has a bypass zone LED pair on an annunciator";
+  auto pastGroups = lookup;
+  pastGroups.bytes[entry * 7 + 5] = 0;
+  pastGroups.bytes[entry * 7 + 6] = 40;
+  auto noGroups = groups;
+  std::fill(noGroups.bytes.begin(), noGroups.bytes.end(), 0);
+  noGroups.active = 0;
+  const struct {
+    const char* what;
+    uint8_t id;
+    CZQPanelSim::Table held, sent;
+    const char* pairs;  // the table of the pair named with the groups
+  } cases[] = {
+      {"a pair of bypass group 41", 219, pastGroups, lookup, "gRAU640GrpLedLookup"},
+      {"a lookup of no bypass group", 212, noGroups, groups, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.SetTable(0, c.id, c.held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, c.id, c.sent);
+    EXPECT_EQ(Versions(), versions);
+    EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find(c.pairs), std::string::npos) << Shown();
+  }
 }
 
 }  // namespace
