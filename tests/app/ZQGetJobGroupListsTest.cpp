@@ -18,26 +18,37 @@ protected:
     ASSERT_TRUE(Send()) << Shown();
   }
   long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 1"); }
+  // The first entry of the annunciators' group LED lookup whose kind `is`
+  // takes; the entry count - 1 when there is none.
+  static size_t FirstEntry(const CZQPanelSim::Table& lookup, bool (*is)(uint8_t kind)) {
+    size_t entry = 0;
+    while (entry + 1 < lookup.active && !is(lookup.bytes[entry * 7])) ++entry;
+    return entry;
+  }
+  static bool IsGroupLed(uint8_t kind) { return kind >= 1 && kind <= 6; }  // these point into the lists
+  // Get Job from a panel holding `held` in place of its table `id` of CPU
+  // 0: refused and no version written; the table is put back as `sent`.
+  void ExpectGetRefused(uint8_t id, const CZQPanelSim::Table& held, const CZQPanelSim::Table& sent) {
+    sim.SetTable(0, id, held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, id, sent);
+    EXPECT_EQ(Versions(), versions);
+  }
 };
 
 TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedListPastTheListsIsRefusedNamingBothTables) {
   const auto lookup = *sim.GetTable(0, 219);
   const auto lists = *sim.GetTable(0, 220);
-  // The first group LED of the annunciators (kinds 1-6 point into the lists).
-  size_t entry = 0;
-  while (entry + 1 < lookup.active && !(lookup.bytes[entry * 7] >= 1 && lookup.bytes[entry * 7] <= 6)) ++entry;
+  const size_t entry = FirstEntry(lookup, IsGroupLed);
   ASSERT_LT(entry + 1, lookup.active) << "job 1 has group LEDs on its annunciators";
   for (const int offset : {static_cast<int>(lists.active), 0x7FFF}) {
     SCOPED_TRACE(offset);
     auto held = lookup;
     held.bytes[entry * 7 + 5] = static_cast<uint8_t>(offset >> 8);
     held.bytes[entry * 7 + 6] = static_cast<uint8_t>(offset);
-    sim.SetTable(0, 219, held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, 219, lookup);
-    EXPECT_EQ(Versions(), versions);
+    ExpectGetRefused(219, held, lookup);
     EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
     EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
     EXPECT_NE(Shown().find("gRAU640GrpLedCkts"), std::string::npos) << Shown();
@@ -52,8 +63,7 @@ TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedListPastTheListsIsRefusedNamin
 // naming the lookup.
 TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedPastEveryFrameIsRefusedNamingTheLookup) {
   const auto lookup = *sim.GetTable(0, 219);
-  size_t entry = 0;
-  while (entry + 1 < lookup.active && !(lookup.bytes[entry * 7] >= 1 && lookup.bytes[entry * 7] <= 6)) ++entry;
+  const size_t entry = FirstEntry(lookup, IsGroupLed);
   ASSERT_LT(entry + 1, lookup.active) << "job 1 has group LEDs on its annunciators";
   auto held = lookup;
   // Positions 1000 and 1001 (bits 0-9), the entry's annunciator code kept.
@@ -63,12 +73,7 @@ TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedPastEveryFrameIsRefusedNamingT
     held.bytes[entry * 7 + static_cast<size_t>(at)] = static_cast<uint8_t>(word >> 8);
     held.bytes[entry * 7 + static_cast<size_t>(at) + 1] = static_cast<uint8_t>(word);
   }
-  sim.SetTable(0, 219, held);
-  const long long versions = Versions();
-  doc->SetActiveJob(1, 1);
-  EXPECT_FALSE(Get());
-  sim.SetTable(0, 219, lookup);
-  EXPECT_EQ(Versions(), versions);
+  ExpectGetRefused(219, held, lookup);
   EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
   EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
   EXPECT_NE(Shown().find("LedIdx"), std::string::npos) << Shown();
@@ -81,8 +86,7 @@ TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedPastEveryFrameIsRefusedNamingT
 TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefusedNamingTheBypassGroups) {
   const auto lookup = *sim.GetTable(0, 219);
   const auto groups = *sim.GetTable(0, 212);
-  size_t entry = 0;
-  while (entry + 1 < lookup.active && lookup.bytes[entry * 7] != 8) ++entry;
+  const size_t entry = FirstEntry(lookup, [](uint8_t kind) { return kind == 8; });
   ASSERT_LT(entry + 1, lookup.active) << "job 1 has a bypass zone LED pair on an annunciator";
   auto pastGroups = lookup;
   pastGroups.bytes[entry * 7 + 5] = 0;
@@ -101,12 +105,7 @@ TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefused
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    sim.SetTable(0, c.id, c.held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, c.id, c.sent);
-    EXPECT_EQ(Versions(), versions);
+    ExpectGetRefused(c.id, c.held, c.sent);
     EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
     EXPECT_NE(Shown().find(c.pairs), std::string::npos) << Shown();
   }
