@@ -77,6 +77,24 @@ void CZQFPU640LedLookup::BuildLeds() {
     std::string item;
   };
   std::optional<SGroupLed> groupLed;
+  // The main panel shows an LED only as a group LED with its second LED
+  // (type 10) or as a bypass zone LED pair (94, then 95 on the next LED).
+  // Any other LED would stand in this table alone: the panel would get an
+  // LED that shows nothing, and a read of the tables would lose it. Such an
+  // LED is refused, named as the display adder's list shows it.
+  struct SLed {
+    uint8_t frameNo, ledNo;
+    int16_t ledGrp;
+    uint8_t ledType;
+  };
+  const auto cannotShow = [&](const SLed& led, const char* why) {
+    const SZQLedShownAt at = ZQLedShownAt(m_nJobID, m_nVersionNo, GetCPUNo(), led.frameNo, led.ledNo);
+    return CZQError(ZQERR_CLASS_DATA, this,
+                    ZQFormat("LED %d of frame %s (LED Group %d, LED type %d) %s.", at.led, at.frame.c_str(),
+                             led.ledGrp, static_cast<int>(led.ledType), why));
+  };
+  // The bypass zone LED whose pair waits for its second LED.
+  SLed pairFirst{};
   if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, kLedsInGroupOrder)) {
     for (; !leds.IsEOF(); leds.MoveNext()) {
       room();
@@ -84,6 +102,16 @@ void CZQFPU640LedLookup::BuildLeds() {
         throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
       types.Require(this, leds.m_LedGrp, groups.m_LedType);
       const uint8_t ledType = groups.m_LedType;
+      const SLed led{leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp, ledType};
+      // The LED after a bypass zone LED is the second LED of its pair (a
+      // second first LED is refused below).
+      if (pair && ledType != 95 && ledType != 94)
+        throw cannotShow(led, "follows a bypass zone LED but is not the second LED of its pair");
+      if (ledType == 10 && !groupLed) throw cannotShow(led, "is a second LED without a group LED before it");
+      if (ledType == 95 && !pair) throw cannotShow(led, "is a second bypass zone LED without a first one before it");
+      if (ledType != 10 && !(ledType >= 88 && ledType <= 95))
+        throw cannotShow(led, "is of a type the main panel shows neither as a group LED nor as a bypass zone LED");
+      if (ledType == 94 && !pair) pairFirst = led;
       if (ledType >= 88 && ledType <= 93) {
         if (groupLed) throw CZQError(213, this, "");
         if (!m_pGrpLeds || !m_pCkts) throw CZQError(213, this, "gFPU640GrpLedLookup");
@@ -120,6 +148,8 @@ void CZQFPU640LedLookup::BuildLeds() {
   }
   // A group LED without the second LED of its pair.
   if (groupLed) throw CZQError(213, this, "");
+  // A bypass zone LED last: its pair would name the entry after the LEDs.
+  if (pair) throw cannotShow(pairFirst, "is a bypass zone LED without the second LED of its pair after it");
   m_nEntries = i + 1;
 }
 
@@ -205,8 +235,13 @@ void CZQFPU640LedLookup::ExtractLeds() {
       continue;
     }
     const int j = p.index;
-    // The bypass group the pair shows must be there.
-    if (!bypass.FindFirstInt("BypGrpNo", j + 1)) throw CZQError(200, this, "BypGrpNo");
+    // The bypass group the pair shows must be there: a pair past the
+    // groups received means the pairs and the groups disagree, and the
+    // refusal names both.
+    if (!bypass.FindFirstInt("BypGrpNo", j + 1))
+      throw CZQError(ZQERR_INVALID_VALUE,
+                     ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", m_pBypLeds->GetName().c_str(), m_nCPUNo),
+                     "BypGrpNo");
     m_pBypLeds->GetBypassEntry(j, grpA, a, grpB, b);
     checkIndex(a, 213, "", m_pBypLeds);
     checkIndex(b, 213, "", m_pBypLeds);

@@ -2,12 +2,17 @@
 
 #include "database/recordsets/SetSYSAdderTypes.h"
 
-CZQError ZQBypassLedWithoutGroup(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) {
+SZQLedShownAt ZQLedShownAt(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) {
   CSetSYSAdderTypes adders;
   int adder = -1, idx = -1, firstFrame = -1;
   if (adders.GetLedPositionInVersion(jobID, versionNo, cpuNo, frameNo, ledNo, adder, idx, nullptr, nullptr,
                                      &firstFrame) &&
       idx >= 0 && firstFrame >= 0)
-    return CZQError(231, ZQLedFrameLocation(firstFrame, cpuNo), idx);
-  return CZQError(231, ZQLedFrameLocation(frameNo, cpuNo), ledNo);
+    return {ZQLedFrameLocation(firstFrame, cpuNo), idx};
+  return {ZQLedFrameLocation(frameNo, cpuNo), ledNo};
+}
+
+CZQError ZQBypassLedWithoutGroup(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) {
+  const SZQLedShownAt at = ZQLedShownAt(jobID, versionNo, cpuNo, frameNo, ledNo);
+  return CZQError(231, at.frame, at.led);
 }

@@ -253,28 +253,38 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
     const uint16_t value = GetWord(e.Value);
     if (e.Kind == ZQGrpLedKind::HAZARD_ZONE) continue;  // not written back
     uint8_t frameNo = 0, ledNo = 0;
-    const bool placed = GetFrameLed(cpuNo, o, frameNo, ledNo);
+    // An LED past every frame of the annunciator: its group would come back
+    // without an LED, and a build would leave it out.
+    if (!GetFrameLed(cpuNo, o, frameNo, ledNo)) throw CZQError(200, this, "LedIdx");
     if (e.Kind == ZQGrpLedKind::STATUS) {
-      if (placed) leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value & 0xFF));
+      leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value & 0xFF));
       continue;
     }
     // A kind without a LED type (read from a panel or an archive) is
     // refused before any group is made.
     const uint8_t ledType = ZQGrpLedKind::ToLedType(e.Kind);
     if (ledType == 0) throw CZQError(200, this, "LedType");
-    // The bypass group the pair shows must be there.
+    // The bypass group the pair shows must be there: a pair of a group past
+    // the groups received means the pairs and the groups disagree, and the
+    // refusal names both.
     if (e.Kind == ZQGrpLedKind::BYPASS_ZONE && !bypass.FindFirstInt("BypGrpNo", value + 1))
-      throw CZQError(200, this, "BypGrpNo");
+      throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", GetName().c_str(), m_nCPUNo),
+                     "BypGrpNo");
     const std::string tag = labels ? labels->GetLabel(i) : std::string();
     const int16_t grpA = groups.AddGroup(ledType, tag);
     const int16_t grpB = e.Kind == ZQGrpLedKind::BYPASS_ZONE ? groups.AddGroup(95, "") : groups.AddGroup(10, "");
-    if (placed) {
-      leds.AddLed(frameNo, ledNo, grpA);
-      leds.AddLed(frameNo, static_cast<uint8_t>(ledNo + 1), grpB);
-    }
+    leds.AddLed(frameNo, ledNo, grpA);
+    leds.AddLed(frameNo, static_cast<uint8_t>(ledNo + 1), grpB);
     if (e.Kind == ZQGrpLedKind::BYPASS_ZONE) {
       bypass.ChangeLEDGrp(static_cast<int16_t>(value + 1), grpA);
     } else if (m_pCkts) {
+      // A circuit list placed past the lists received: the lookup and the
+      // lists disagree, and the refusal names both (a list that runs past
+      // them without its end word is the lists' own fault).
+      if (value >= m_pCkts->GetEntryCount())
+        throw CZQError(ZQERR_PAST_END,
+                       ZQFormat("%s and %s for CPU %d", GetName().c_str(), m_pCkts->GetName().c_str(), m_nCPUNo),
+                       static_cast<int>(value));
       m_pCkts->ExtractGroupList(value, grpA, grpB);
     }
   }

@@ -7,6 +7,8 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetBypCkts.h"
+#include "database/recordsets/SetInputCircuits.h"
+#include "database/recordsets/SetOutputCircuits.h"
 #include "products/ZQProductLimits.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQSCU640GrpBypCkts, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -53,7 +55,7 @@ int CZQSCU640GrpBypCkts::AddIptCkts(int16_t bypGrpNo) { return AddCkts<CSetBypIp
 
 int CZQSCU640GrpBypCkts::AddOptCkts(int16_t bypGrpNo) { return AddCkts<CSetBypOptCkts>(bypGrpNo); }
 
-template <class Set>
+template <class Set, class Circuits>
 void CZQSCU640GrpBypCkts::ExtractCkts(int16_t bypGrpNo, int index) const {
   CheckValid();
   // A list starts and ends within the entries received: one that starts
@@ -65,15 +67,25 @@ void CZQSCU640GrpBypCkts::ExtractCkts(int16_t bypGrpNo, int index) const {
   if (index < 0 || end >= received) throw CZQError(ZQERR_PAST_END, this, end);
   Set ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
-  for (int i = index; i < end; ++i) ckts.AddCkt(bypGrpNo, static_cast<int16_t>(GetWord(m_Ckts[i].CktNo)));
+  Circuits circuits;
+  // The circuits of the version, once read (the circuit tables come first
+  // in a read of the whole set).
+  const bool read = circuits.OpenVersion(m_nJobID, m_nVersionNo);
+  for (int i = index; i < end; ++i) {
+    const int16_t cktNo = static_cast<int16_t>(GetWord(m_Ckts[i].CktNo));
+    // Each circuit of a list once, and one the version holds: no row can
+    // name another, and a circuit twice would come back once.
+    if ((read && !circuits.FindFirstInt("CktNo", cktNo)) || !ckts.AddCkt(bypGrpNo, cktNo))
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+  }
 }
 
 void CZQSCU640GrpBypCkts::ExtractIptCkts(int16_t bypGrpNo, int index) const {
-  ExtractCkts<CSetBypIptCkts>(bypGrpNo, index);
+  ExtractCkts<CSetBypIptCkts, CSetInputCircuits>(bypGrpNo, index);
 }
 
 void CZQSCU640GrpBypCkts::ExtractOptCkts(int16_t bypGrpNo, int index) const {
-  ExtractCkts<CSetBypOptCkts>(bypGrpNo, index);
+  ExtractCkts<CSetBypOptCkts, CSetOutputCircuits>(bypGrpNo, index);
 }
 
 void CZQSCU640GrpBypCkts::ExtractData() {

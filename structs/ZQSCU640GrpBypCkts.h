@@ -44,6 +44,9 @@ public:
   int AddIptCkts(int16_t bypGrpNo);
   int AddOptCkts(int16_t bypGrpNo);
   // Add the circuits of the list at `index` to bypass group `bypGrpNo`.
+  // CZQError ZQERR_PAST_END when the list runs past the entries received
+  // without its end entry; ZQERR_EXTRACT_INVALID_OFFSET at a circuit the
+  // version lacks or one the list names twice.
   void ExtractIptCkts(int16_t bypGrpNo, int index) const;
   void ExtractOptCkts(int16_t bypGrpNo, int index) const;
 
@@ -52,7 +55,7 @@ public:
 private:
   template <class Set>
   int AddCkts(int16_t bypGrpNo);
-  template <class Set>
+  template <class Set, class Circuits>
   void ExtractCkts(int16_t bypGrpNo, int index) const;
   // CZQError ZQERR_BYPASS_GROUP_LIMIT unless one more entry fits.
   void CheckRoom() const;

@@ -78,10 +78,20 @@ void CZQSCU640GrpBypLookup::ExtractData() {
   CSetBypGrp groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo);
   const int count = std::min(m_nEntries - 1, MAX_GRP_BYPASS);
+  // A list that starts past the lists received: the lookup and the lists
+  // disagree, and the refusal names both (a list that runs past them
+  // without its end entry is the lists' own fault).
+  const auto startsInLists = [&](uint16_t index) {
+    if (index >= std::min(ckts.GetEntryCount(), CZQSCU640GrpBypCkts::STORAGE))
+      throw CZQError(ZQERR_PAST_END,
+                     ZQFormat("%s and %s for CPU %d", GetName().c_str(), ckts.GetName().c_str(), m_nCPUNo),
+                     static_cast<int>(index));
+    return index;
+  };
   for (int j = 0; j < count; ++j) {
     const int16_t grpNo = groups.AddGroup("", -1);
-    ckts.ExtractIptCkts(grpNo, GetWord(m_Entries[j].IptIndex));
-    ckts.ExtractOptCkts(grpNo, GetWord(m_Entries[j].OptIndex));
+    ckts.ExtractIptCkts(grpNo, startsInLists(GetWord(m_Entries[j].IptIndex)));
+    ckts.ExtractOptCkts(grpNo, startsInLists(GetWord(m_Entries[j].OptIndex)));
   }
 }
 

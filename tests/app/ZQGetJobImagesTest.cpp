@@ -143,15 +143,25 @@ TEST_F(GetJobImagesTest, BypassListsAreReadWithinTheReceivedEntries) {
     const char* what;
     std::vector<int> circuits;
     std::vector<int> lookup;  // input and output index of each entry
-    bool refused;
+    int refused;              // the message of the refusal; 0: accepted
+    std::vector<const char*> names;  // the tables the refusal names
     Rows inputs, outputs;  // group (1 for the first), circuit
   } cases[] = {
-      {"two groups", {5, 9, kEnd, 3, kEnd, kEnd, 4, kEnd, kEnd}, {0, 3, 5, 6, kEnd, kEnd}, false,
+      {"two groups", {5, 9, kEnd, 3, kEnd, kEnd, 4, kEnd, kEnd}, {0, 3, 5, 6, kEnd, kEnd}, 0, {},
        {{1, 5}, {1, 9}}, {{1, 3}, {2, 4}}},
-      {"an output list without its end word", {5, 9, kEnd, 3}, {0, 3, kEnd, kEnd}, true, {}, {}},
-      {"a list without any end word", {5, 9}, {0, 0, kEnd, kEnd}, true, {}, {}},
-      {"an output list past the data", {5, kEnd, kEnd}, {0, 7, kEnd, kEnd}, true, {}, {}},
-      {"an input list at the received count", {kEnd, 4, kEnd}, {3, 1, kEnd, kEnd}, true, {}, {}},
+      {"an output list without its end word", {5, 9, kEnd, 3}, {0, 3, kEnd, kEnd}, 1214, {"gSCU640GrpBypCkts"}, {}, {}},
+      {"a list without any end word", {5, 9}, {0, 0, kEnd, kEnd}, 1214, {"gSCU640GrpBypCkts"}, {}, {}},
+      // A list the lookup places past the lists: the two tables disagree.
+      {"an output list past the data", {5, kEnd, kEnd}, {0, 7, kEnd, kEnd}, 1214,
+       {"gSCU640GrpBypLookup", "gSCU640GrpBypCkts"}, {}, {}},
+      {"an input list at the received count", {kEnd, 4, kEnd}, {3, 1, kEnd, kEnd}, 1214,
+       {"gSCU640GrpBypLookup", "gSCU640GrpBypCkts"}, {}, {}},
+      // A circuit twice would come back once; one the version lacks, as a
+      // row naming no circuit.
+      {"an input list naming a circuit twice", {5, 9, 5, kEnd, 3, kEnd, kEnd}, {0, 4, kEnd, kEnd}, 1216,
+       {"gSCU640GrpBypCkts"}, {}, {}},
+      {"an output list naming a circuit the version lacks", {5, kEnd, 3, 999, kEnd, kEnd}, {0, 2, kEnd, kEnd}, 1216,
+       {"gSCU640GrpBypCkts"}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,8 +175,8 @@ TEST_F(GetJobImagesTest, BypassListsAreReadWithinTheReceivedEntries) {
     const bool got = Get();
     if (c.refused) {
       EXPECT_FALSE(got);
-      EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
-      EXPECT_NE(Shown().find("gSCU640GrpBypCkts"), std::string::npos) << Shown();
+      EXPECT_TRUE(ZQTestPrompt().WasShown(c.refused)) << Shown();
+      for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
       EXPECT_EQ(Versions(), versions);
       continue;
     }
@@ -491,6 +501,19 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
     EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
     for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
   }
+
+  // A pair past the bypass groups received (the table at its count limit, as
+  // a panel of more groups holds it): the pairs and the groups disagree, and
+  // the refusal names the pairs' table, not the LED lookup they point into.
+  auto held = bypass;
+  held.active = held.maxEntries;
+  const size_t groups = bypass.active - 1u;
+  for (size_t e = groups; e + 1 < held.active; ++e)
+    std::copy(bypass.bytes.begin(), bypass.bytes.begin() + 4, held.bytes.begin() + static_cast<std::ptrdiff_t>(e * 4));
+  ExpectGetRefused(0, 216, held, bypass, 1, 1);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
+  EXPECT_NE(Shown().find("gFPU640BypLedLookup"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
 }
 
 // Timer 6 of the timer table (49: an owner byte and a value word per timer)

@@ -285,14 +285,34 @@ using SImageTables = std::map<std::pair<uint8_t, uint8_t>, SImageTable>;  // (no
 // with each index replaced by the LED (frame byte, LED number) it names.
 // The interval ranges are placed anew from range 1 on; the definitions are
 // compared as their owners and the ranges each one holds (range 0 alone at
-// its default, or no range at all, hold none).
+// its default, or no range at all, hold none). The circuit lists of the
+// group LEDs and of the bypass groups are pools that their lookups point
+// into: a build lays each list out anew behind the last, so a lookup is
+// compared with each offset replaced by the circuits of the list there, in
+// their order, and a list no lookup points at carries nothing.
 constexpr uint8_t kLedLookup = 62, kBypLedLookup = 216, kGrpLedLookup = 217;
 constexpr uint8_t kIntvlDefs = 51, kIntvlRanges = 222;
+constexpr uint8_t kBypGrpLookup = 212, kBypGrpCkts = 213, kGrpLedCkts = 218, kRemGrpLedLookup = 219,
+                  kRemGrpLedCkts = 220;
 
 bool IsRebuilt(uint8_t cfgId) {
-  for (uint8_t id : {kLedLookup, kBypLedLookup, kGrpLedLookup, kIntvlDefs, kIntvlRanges})
+  for (uint8_t id : {kLedLookup, kBypLedLookup, kGrpLedLookup, kIntvlDefs, kIntvlRanges, kBypGrpLookup, kBypGrpCkts,
+                     kGrpLedCkts, kRemGrpLedLookup, kRemGrpLedCkts})
     if (cfgId == id) return true;
   return false;
+}
+
+// The circuits of the list at `offset` of a pool of circuit lists, up to its
+// end word; "past" when the list starts or runs past the pool's count.
+std::string CircuitList(const SImageTable* pool, uint16_t offset) {
+  if (!pool) return "no lists";
+  std::string out = "[";
+  for (size_t at = offset;; ++at) {
+    if (at >= pool->count) return out + "past]";
+    const uint16_t ckt = pool->WordAt(at, 0);
+    if (ckt == 0xFFFF) return out + "]";
+    out += std::to_string(ckt) + " ";
+  }
 }
 
 // What a rebuilt table carries, as comparable text; empty when the tables
@@ -322,8 +342,30 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
     case kGrpLedLookup:
       for (size_t e = 0; e + 1 < t->count; ++e)
         out += std::to_string(t->bytes[e * t->entrySize]) + ":" + led(t->WordAt(e, 1)) + "," + led(t->WordAt(e, 3)) +
-               "," + std::to_string(t->WordAt(e, 5)) + ";";
+               "," + CircuitList(find(kGrpLedCkts), t->WordAt(e, 5)) + ";";
       return out;
+    case kRemGrpLedLookup:
+      // Kinds 1-6 point into the circuit lists; the word of the others is
+      // a hazard zone, a bypass group or a status.
+      for (size_t e = 0; e + 1 < t->count; ++e) {
+        const uint8_t kind = t->bytes[e * t->entrySize];
+        out += std::to_string(kind) + ":" + std::to_string(t->WordAt(e, 1)) + "," + std::to_string(t->WordAt(e, 3)) +
+               "," +
+               (kind >= 1 && kind <= 6 ? CircuitList(find(kRemGrpLedCkts), t->WordAt(e, 5))
+                                       : std::to_string(t->WordAt(e, 5))) +
+               ";";
+      }
+      return out;
+    case kBypGrpLookup:
+      // Per bypass group its input list and its output list.
+      for (size_t e = 0; e + 1 < t->count; ++e)
+        out += CircuitList(find(kBypGrpCkts), t->WordAt(e, 0)) + "/" + CircuitList(find(kBypGrpCkts), t->WordAt(e, 2)) +
+               ";";
+      return out;
+    case kGrpLedCkts:
+    case kRemGrpLedCkts:
+    case kBypGrpCkts:
+      return "rebuilt";  // carried through their lookups
     case kIntvlRanges:
       return "rebuilt";  // carried through the definitions
     case kIntvlDefs: {
@@ -353,6 +395,17 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
     default:
       return std::string();
   }
+}
+
+// Where what the panel's table carries and what the version's carries part,
+// a few entries of each from there, for the finding's detail.
+std::string FirstDifference(const std::string& panel, const std::string& version) {
+  size_t at = 0;
+  while (at < panel.size() && at < version.size() && panel[at] == version[at]) ++at;
+  const size_t entry = at == 0 ? std::string::npos : panel.rfind(';', at - 1);
+  at = entry == std::string::npos ? 0 : entry + 1;
+  return " (panel \"" + panel.substr(at, 60) + "\", version \"" + version.substr(std::min(at, version.size()), 60) +
+         "\")";
 }
 
 // What a difference says when the version holds ranges or LEDs that a
@@ -409,10 +462,11 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
     const std::string onPanel = Carried(panel, t.node, t.cfgId), inVersion = Carried(built, t.node, t.cfgId);
     if (onPanel != inVersion)
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): carries other " +
-                      (t.cfgId == kIntvlDefs ? "ranges" : "LEDs") +
+                      (t.cfgId == kIntvlDefs ? "ranges" : t.cfgId == kBypGrpLookup ? "circuits" : "LEDs") +
                       (onPanel.find("past") != std::string::npos && inVersion.find("past") == std::string::npos
                            ? std::string(", ") + kPastCount
-                           : ""));
+                           : "") +
+                      FirstDifference(onPanel, inVersion));
   }
   return diffs;
 }

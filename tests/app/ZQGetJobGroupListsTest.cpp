@@ -1,0 +1,114 @@
+// Get Job of remote annunciator group LEDs (lookup 219, circuit lists 220)
+// that no version can hold: a circuit list the lookup places past the lists
+// the panel sent (the two tables disagree, and the refusal names both), an
+// LED past every frame of its annunciator. No version is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/app/ZQPanelDocTest.h"
+
+namespace {
+
+class GetJobGroupListsTest : public CZQPanelDocTest {
+protected:
+  void SetUp() override {
+    Start(1, 1);
+    ASSERT_TRUE(Send()) << Shown();
+  }
+  long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 1"); }
+  // The first entry of the annunciators' group LED lookup whose kind `is`
+  // takes; the entry count - 1 when there is none.
+  static size_t FirstEntry(const CZQPanelSim::Table& lookup, bool (*is)(uint8_t kind)) {
+    size_t entry = 0;
+    while (entry + 1 < lookup.active && !is(lookup.bytes[entry * 7])) ++entry;
+    return entry;
+  }
+  static bool IsGroupLed(uint8_t kind) { return kind >= 1 && kind <= 6; }  // these point into the lists
+  // Get Job from a panel holding `held` in place of its table `id` of CPU
+  // 0: refused and no version written; the table is put back as `sent`.
+  void ExpectGetRefused(uint8_t id, const CZQPanelSim::Table& held, const CZQPanelSim::Table& sent) {
+    sim.SetTable(0, id, held);
+    const long long versions = Versions();
+    doc->SetActiveJob(1, 1);
+    EXPECT_FALSE(Get());
+    sim.SetTable(0, id, sent);
+    EXPECT_EQ(Versions(), versions);
+  }
+};
+
+TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedListPastTheListsIsRefusedNamingBothTables) {
+  const auto lookup = *sim.GetTable(0, 219);
+  const auto lists = *sim.GetTable(0, 220);
+  const size_t entry = FirstEntry(lookup, IsGroupLed);
+  ASSERT_LT(entry + 1, lookup.active) << "job 1 has group LEDs on its annunciators";
+  for (const int offset : {static_cast<int>(lists.active), 0x7FFF}) {
+    SCOPED_TRACE(offset);
+    auto held = lookup;
+    held.bytes[entry * 7 + 5] = static_cast<uint8_t>(offset >> 8);
+    held.bytes[entry * 7 + 6] = static_cast<uint8_t>(offset);
+    ExpectGetRefused(219, held, lookup);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
+    EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("gRAU640GrpLedCkts"), std::string::npos) << Shown();
+  }
+  // The panel as sent comes back.
+  doc->SetActiveJob(1, 1);
+  EXPECT_TRUE(Get()) << Shown();
+}
+
+// A group LED at a position past every frame of its annunciator would come
+// back as an LED group without an LED, which a build leaves out: refused
+// naming the lookup.
+TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedPastEveryFrameIsRefusedNamingTheLookup) {
+  const auto lookup = *sim.GetTable(0, 219);
+  const size_t entry = FirstEntry(lookup, IsGroupLed);
+  ASSERT_LT(entry + 1, lookup.active) << "job 1 has group LEDs on its annunciators";
+  auto held = lookup;
+  // Positions 1000 and 1001 (bits 0-9), the entry's annunciator code kept.
+  const int code = lookup.bytes[entry * 7 + 1] >> 2;
+  for (const int at : {1, 3}) {
+    const int word = code << 10 | (at == 1 ? 1000 : 1001);
+    held.bytes[entry * 7 + static_cast<size_t>(at)] = static_cast<uint8_t>(word >> 8);
+    held.bytes[entry * 7 + static_cast<size_t>(at) + 1] = static_cast<uint8_t>(word);
+  }
+  ExpectGetRefused(219, held, lookup);
+  EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
+  EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("LedIdx"), std::string::npos) << Shown();
+}
+
+// A bypass zone LED pair of an annunciator (kind 8) names its bypass group
+// by number - 1; a group past those the bypass groups' lookup (212) sent,
+// or a lookup holding no group at all, means the two tables disagree: the
+// refusal names the bypass groups' lookup with the table of the pair.
+TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefusedNamingTheBypassGroups) {
+  const auto lookup = *sim.GetTable(0, 219);
+  const auto groups = *sim.GetTable(0, 212);
+  const size_t entry = FirstEntry(lookup, [](uint8_t kind) { return kind == 8; });
+  ASSERT_LT(entry + 1, lookup.active) << "job 1 has a bypass zone LED pair on an annunciator";
+  auto pastGroups = lookup;
+  pastGroups.bytes[entry * 7 + 5] = 0;
+  pastGroups.bytes[entry * 7 + 6] = 40;
+  auto noGroups = groups;
+  std::fill(noGroups.bytes.begin(), noGroups.bytes.end(), 0);
+  noGroups.active = 0;
+  const struct {
+    const char* what;
+    uint8_t id;
+    CZQPanelSim::Table held, sent;
+    const char* pairs;  // the table of the pair named with the groups
+  } cases[] = {
+      {"a pair of bypass group 41", 219, pastGroups, lookup, "gRAU640GrpLedLookup"},
+      {"a lookup of no bypass group", 212, noGroups, groups, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectGetRefused(c.id, c.held, c.sent);
+    EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find(c.pairs), std::string::npos) << Shown();
+  }
+}
+
+}  // namespace
