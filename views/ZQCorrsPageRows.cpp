@@ -1,5 +1,7 @@
 #include "views/ZQCorrsPageRows.h"
 
+#include <algorithm>
+
 #include "core/ZQStrings.h"
 #include "views/ZQPrtRect.h"
 
@@ -38,8 +40,10 @@ int ZQPrintCorrsRows(IZQDrawSurface& dc, const ZQRect& area, const SZQCorrsPageR
       const std::string mark = ZQCorrsRowMark(rows.GetRow(row).image);
       if (!mark.empty()) dc.DrawText(area.left, rect.GetCurrentLine(), mark);
     }
+    std::vector<std::string> texts(static_cast<size_t>(std::max(0, page.columnCount)));
     for (int column = 0; column < page.columnCount; ++column)
-      if (page.columns[column].defaultWidth > 0) rect.PrintCell(dc, rows.GetText(row, column), column);
+      if (page.columns[column].defaultWidth > 0) texts[static_cast<size_t>(column)] = rows.GetText(row, column);
+    rect.PrintRow(dc, texts);
     rect.NewLine(dc);
   }
   return endRow - firstRow;

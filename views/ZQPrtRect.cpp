@@ -92,16 +92,37 @@ std::string CZQPrtRect::FitCell(const IZQDrawSurface& dc, const std::string& tex
 }
 
 void CZQPrtRect::PrintCell(IZQDrawSurface& dc, const std::string& text, int column) {
-  if (text.empty()) return;
-  const int offset = GetColumnOffset(column);
   // A cell wider than its column runs on over the next ones, whole; only
   // the rectangle's right edge, beyond which the page holds nothing, ends it
   // in "...". Columns not laid out are not bounded.
-  // A column laid out without width is not printed.
   const int width = GetColumnWidth(column);
-  if (width == 0) return;
-  int room = -1;
-  if (width > 0) room = std::max(0, m_nInnerRight - m_nInnerLeft - offset);
+  DrawCell(dc, text, column, width > 0 ? std::max(0, m_nInnerRight - m_nInnerLeft - GetColumnOffset(column)) : -1);
+}
+
+void CZQPrtRect::PrintRow(IZQDrawSurface& dc, const std::vector<std::string>& texts) {
+  const int count = std::min(static_cast<int>(texts.size()), m_nColumns);
+  const int space = dc.GetTextWidth(" ");
+  for (int i = 0; i < count; ++i) {
+    const std::string& text = texts[static_cast<size_t>(i)];
+    if (text.empty() || GetColumnWidth(i) == 0) continue;
+    const int offset = GetColumnOffset(i);
+    // The room up to the rectangle's edge, or up to one space before the
+    // next text of the line.
+    int room = std::max(0, m_nInnerRight - m_nInnerLeft - offset);
+    for (int j = i + 1; j < count; ++j)
+      if (!texts[static_cast<size_t>(j)].empty() && GetColumnWidth(j) != 0) {
+        room = std::min(room, std::max(0, GetColumnOffset(j) - offset - space));
+        break;
+      }
+    DrawCell(dc, text, i, room);
+  }
+}
+
+void CZQPrtRect::DrawCell(IZQDrawSurface& dc, const std::string& text, int column, int room) {
+  if (text.empty()) return;
+  // A column laid out without width is not printed.
+  if (GetColumnWidth(column) == 0) return;
+  const int offset = GetColumnOffset(column);
   // Most cells fit: they are drawn as they stand, without a copy.
   if (FitsWhole(dc, text, room)) {
     dc.DrawText(m_nInnerLeft + offset, m_nCurLine, text);
@@ -139,31 +160,44 @@ bool CZQPrtRect::IsColumnPrinted(const ListColumnInfo* columns, const CZQListMod
   return true;
 }
 
-std::vector<int> CZQPrtRect::ApartWidths(const IZQDrawSurface& dc, const ListColumnInfo* columns,
-                                         const CZQListModel* list, const std::vector<int>& headers, int firstRow,
-                                         int endRow, int gap) const {
+std::vector<std::vector<int>> CZQPrtRect::LineTextWidths(const IZQDrawSurface& dc, const ListColumnInfo* columns,
+                                                         const CZQListModel* list, const std::vector<int>& headers,
+                                                         int firstRow, int endRow) const {
+  const int rows = list ? std::max(0, endRow - std::max(0, firstRow)) : 0;
+  std::vector<std::vector<int>> widths(static_cast<size_t>(rows) + 1, std::vector<int>(static_cast<size_t>(m_nColumns)));
+  for (int i = 0; i < m_nColumns; ++i) {
+    if (!IsColumnPrinted(columns, list, i)) continue;
+    widths[0][static_cast<size_t>(i)] = headers[static_cast<size_t>(i)];
+    for (int line = 1; line <= rows && i < list->GetColumnCount(); ++line) {
+      const std::string& text = list->GetText(std::max(0, firstRow) + line - 1, i);
+      widths[static_cast<size_t>(line)][static_cast<size_t>(i)] = text.empty() ? 0 : std::max(1, dc.GetTextWidth(text));
+    }
+  }
+  return widths;
+}
+
+std::vector<int> CZQPrtRect::ApartWidths(const ListColumnInfo* columns, const CZQListModel* list,
+                                         const std::vector<std::vector<int>>& texts, int gap, int cap) const {
   // Each line (the headings, then the rows) notes where its next text may
   // start: after its last text so far and a gap. A column starts where the
   // lines that have a text in it allow, never before the column before it.
-  const int rows = list ? std::max(0, endRow - std::max(0, firstRow)) : 0;
-  std::vector<int> free(static_cast<size_t>(rows) + 1, 0);
+  // A text wider than the cap counts as the cap wide.
+  std::vector<int> free(texts.size(), 0);
   std::vector<int> offsets(static_cast<size_t>(m_nColumns), 0);
   std::vector<int> widths(static_cast<size_t>(m_nColumns), 0);
-  const auto textWidth = [&](int line, int column) {
-    if (line == 0) return headers[static_cast<size_t>(column)];
-    if (column >= list->GetColumnCount()) return 0;
-    const std::string& text = list->GetText(std::max(0, firstRow) + line - 1, column);
-    return text.empty() ? 0 : std::max(1, dc.GetTextWidth(text));
+  const auto textWidth = [&](size_t line, int column) {
+    const int w = texts[line][static_cast<size_t>(column)];
+    return cap > 0 ? std::min(w, cap) : w;
   };
   int at = 0, end = 0;
   for (int i = 0; i < m_nColumns; ++i) {
     if (!IsColumnPrinted(columns, list, i)) continue;
-    for (int line = 0; line <= rows; ++line)
-      if (textWidth(line, i) > 0) at = std::max(at, free[static_cast<size_t>(line)]);
+    for (size_t line = 0; line < texts.size(); ++line)
+      if (textWidth(line, i) > 0) at = std::max(at, free[line]);
     offsets[static_cast<size_t>(i)] = at;
-    for (int line = 0; line <= rows; ++line)
+    for (size_t line = 0; line < texts.size(); ++line)
       if (const int w = textWidth(line, i); w > 0) {
-        free[static_cast<size_t>(line)] = at + w + gap;
+        free[line] = at + w + gap;
         end = std::max(end, at + w);
       }
     // A printed column is at least one unit wide.
@@ -252,18 +286,38 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
       m_widths[c] = needed[c] + ZQMulDiv(wanted[c] - needed[c], spare, asked);
     }
   } else if (const std::vector<int> apart = [&] {
+               const std::vector<std::vector<int>> texts =
+                   LineTextWidths(dc, columns, list, headers, firstRow, endRow);
                // Two spaces between the texts of a line where the page has
                // room for them, else one.
-               std::vector<int> widths = ApartWidths(dc, columns, list, headers, firstRow, endRow, sp);
-               if (Sum(widths) > room) widths = ApartWidths(dc, columns, list, headers, firstRow, endRow, space);
-               return widths;
+               std::vector<int> widths = ApartWidths(columns, list, texts, sp, 0);
+               if (Sum(widths) > room) widths = ApartWidths(columns, list, texts, space, 0);
+               if (Sum(widths) <= room) return widths;
+               // A line holds more text than the page: the widest texts are
+               // cut, as little as keeps the others whole. The largest cap
+               // on a text's width with which the texts fit apart, at least
+               // room for "...": the texts past it end in "..." before the
+               // next text of their line (PrintRow).
+               int low = dc.GetTextWidth("..."), high = 0;
+               for (const std::vector<int>& line : texts)
+                 for (int w : line) high = std::max(high, w);
+               if (low >= high || Sum(ApartWidths(columns, list, texts, space, low)) > room) return widths;
+               while (low < high) {
+                 const int cap = low + (high - low + 1) / 2;
+                 if (Sum(ApartWidths(columns, list, texts, space, cap)) <= room)
+                   low = cap;
+                 else
+                   high = cap - 1;
+               }
+               return ApartWidths(columns, list, texts, space, low);
              }();
              Sum(apart) <= room) {
     // Not every column can be as wide as its widest text, but a cell runs
     // on over the cells after it that are empty on its line: the columns
     // are as narrow as keeps every text of every line before the next text
-    // of that line, and the room left is shared in proportion to what the
-    // columns asked for. No text is cut, and none runs into another.
+    // of that line (the widest texts cut where a line holds more text than
+    // the page), and the room left is shared in proportion to what the
+    // columns asked for. No text runs into another.
     const int spare = room - Sum(apart);
     for (int i = 0; i < m_nColumns; ++i) {
       const auto c = static_cast<size_t>(i);
@@ -272,10 +326,10 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
       m_widths[c] = apart[c] + (apart[c] > 0 ? static_cast<int>(share) : 0);
     }
   } else {
-    // Not even the texts fit: the columns that need least keep their texts
-    // whole, and those that need most share the room left evenly; their
-    // longer cells run on over the columns after them. One long value
-    // leaves every other column of the page as it is.
+    // Not even the narrowest cut lets the texts fit: the columns that need
+    // least keep their texts whole, and those that need most share the room
+    // left evenly; their longer cells run on over the columns after them
+    // that are empty on their line and end in "..." before the next text.
     std::vector<int> order;
     for (int i = 0; i < m_nColumns; ++i)
       if (needed[static_cast<size_t>(i)] > 0) order.push_back(i);
@@ -294,11 +348,10 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
   if (!headings) return;
   NewLine(dc);
   const ZQFontSpec old = dc.SelectFont(bold);
-  for (int i = 0; i < m_nColumns; ++i) {
-    const std::string header = HeaderText(columns[i]);
-    if (header.empty() || !IsColumnPrinted(columns, list, i)) continue;
-    PrintCell(dc, header, i);
-  }
+  std::vector<std::string> headerTexts(static_cast<size_t>(m_nColumns));
+  for (int i = 0; i < m_nColumns; ++i)
+    if (IsColumnPrinted(columns, list, i)) headerTexts[static_cast<size_t>(i)] = HeaderText(columns[i]);
+  PrintRow(dc, headerTexts);
   NewLine(dc);
   dc.SelectFont(old);
 }

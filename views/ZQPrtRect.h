@@ -28,6 +28,12 @@ public:
   // the columns are laid out, only a text wider than the rest of the
   // rectangle ends in "..." inside it.
   void PrintCell(IZQDrawSurface& dc, const std::string& text, int column);
+  // The cells of one line at the current line, `texts[i]` that of column i
+  // (empty: none), left to right. A cell wider than its column runs on over
+  // the columns after it that are empty on the line; one that would reach
+  // the next text of its line ends in "..." one space before that text, so
+  // that no text is drawn over another. The current line does not move.
+  void PrintRow(IZQDrawSurface& dc, const std::vector<std::string>& texts);
   // A whole line (one space in from either side), ending in "..." when it
   // is too wide; then a new line. False when the text was cut.
   bool PrintLine(IZQDrawSurface& dc, const std::string& text);
@@ -41,10 +47,12 @@ public:
   // them; when not even the texts fit, the columns are as narrow as keeps
   // every text before the next text of its line (two spaces, or one where
   // the page is narrower), a cell running on over the cells after it that
-  // are empty on its line; only a line that holds more text than the page
-  // lets the columns that need least keep their texts and those that need
-  // most share the rest evenly (their longer cells overlap the columns after
-  // them). In differences mode column 0 starts three "M" in, leaving
+  // are empty on its line; a line that holds more text than the page has
+  // its widest texts cut, as little as keeps every other text whole (each
+  // ends in "..." before the next text of its line, see PrintRow); only
+  // where not even that fits do the columns that need least keep their
+  // texts and those that need most share the rest evenly. In differences
+  // mode column 0 starts three "M" in, leaving
   // room for the compare mark. With headings a line of bold, underlined
   // headers follows a blank line.
   void SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, int count, const CZQListModel* list,
@@ -71,13 +79,22 @@ public:
   static bool IsColumnPrinted(const ListColumnInfo* columns, const CZQListModel* list, int column);
 
 private:
-  // The least widths of the columns with which every text of the headings
-  // (`headers`, their widths) and of the list's rows firstRow to endRow
+  // Draws the text of a column at the current line, whole when it is at
+  // most `room` wide (room < 0: no bound), else its start and "...".
+  void DrawCell(IZQDrawSurface& dc, const std::string& text, int column, int room);
+  // The widths of the texts of the headings (`headers`, line 0) and of the
+  // list's rows firstRow to endRow (lines 1 on), by line and column; 0 where
+  // a line has no text in a column, and for columns not printed.
+  std::vector<std::vector<int>> LineTextWidths(const IZQDrawSurface& dc, const ListColumnInfo* columns,
+                                               const CZQListModel* list, const std::vector<int>& headers,
+                                               int firstRow, int endRow) const;
+  // The least widths of the columns with which every text of the lines
+  // (`texts`, their widths; cap > 0: a wider text counted as the cap wide)
   // ends `gap` before the next text of its line, a cell running on over the
   // columns after it where they are empty on its line. 0 for a column not
   // printed, at least 1 for a printed one.
-  std::vector<int> ApartWidths(const IZQDrawSurface& dc, const ListColumnInfo* columns, const CZQListModel* list,
-                               const std::vector<int>& headers, int firstRow, int endRow, int gap) const;
+  std::vector<int> ApartWidths(const ListColumnInfo* columns, const CZQListModel* list,
+                               const std::vector<std::vector<int>>& texts, int gap, int cap) const;
 
   int m_nOuterTop;
   int m_nCurLine;

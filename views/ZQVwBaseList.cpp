@@ -278,8 +278,10 @@ int CZQVwBaseList::GetPageCount(IZQDrawSurface& dc, ZQPrintInfo& info) {
 void CZQVwBaseList::PrintRowCells(IZQDrawSurface& dc, CZQPrtRect& rect, int row) {
   const ListColumnInfo* columns = GetColumns();
   const CZQListModel& list = List();
+  std::vector<std::string> texts(static_cast<size_t>(std::max(0, GetColumnCount())));
   for (int c = 0; c < GetColumnCount(); ++c)
-    if (CZQPrtRect::IsColumnPrinted(columns, &list, c)) rect.PrintCell(dc, list.GetText(row, c), c);
+    if (CZQPrtRect::IsColumnPrinted(columns, &list, c)) texts[static_cast<size_t>(c)] = list.GetText(row, c);
+  rect.PrintRow(dc, texts);
 }
 
 void CZQVwBaseList::PrintPage(IZQDrawSurface& dc, ZQPrintInfo& info, const std::string& itemPath, int page) {

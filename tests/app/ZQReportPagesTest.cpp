@@ -12,6 +12,7 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/views/ZQRecordingSurface.h"
+#include "views/ZQTagLines.h"
 #include "views/print/ZQPrtIterator.h"
 
 namespace {
@@ -150,6 +151,140 @@ TEST(ReportPagesTest, OnWideAndNarrowPagesNoTextIsCutOrRunsIntoTheNext) {
                 << "page " << page + 1 << ": \"" << t.text << "\" runs into \"" << texts[i + 1].text << "\"";
           }
         }
+      }
+    }
+  }
+}
+
+// The start of `text` by whole UTF-8 characters that `cut` shows before its
+// "...", or false when `cut` is no such start.
+bool IsCutOf(const std::string& cut, const std::string& text) {
+  if (cut.size() < 3 || cut.compare(cut.size() - 3, 3, "...") != 0) return false;
+  const std::string start = cut.substr(0, cut.size() - 3);
+  if (start.size() >= text.size() || text.compare(0, start.size(), start) != 0) return false;
+  // The cut falls between characters, never inside one.
+  return (static_cast<unsigned char>(text[start.size()]) & 0xC0) != 0x80;
+}
+
+// The lines of a page body, top to bottom, each its texts left to right.
+std::vector<std::vector<CZQRecordingSurface::Text>> LinesOf(const SPageBody& body) {
+  std::vector<CZQRecordingSurface::Text> texts = body.texts;
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const auto& a, const auto& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::vector<std::vector<CZQRecordingSurface::Text>> lines;
+  for (const auto& t : texts) {
+    if (lines.empty() || lines.back().front().y != t.y) lines.emplace_back();
+    lines.back().push_back(t);
+  }
+  return lines;
+}
+
+// The UPDATE with its "?" replaced by the text, quoted.
+std::string SetTag(const std::string& update, const std::string& text) {
+  const size_t at = update.find('?');
+  return update.substr(0, at) + "'" + text + "'" + update.substr(at + 1);
+}
+
+// A tag at its field's full length, then as another program stored it past
+// it, so that its lines hold more text than a narrow page can: a circuit's
+// tag (last on its lines, the loop list showing it as two lines) and an
+// annunciator's (followed on the display correlation rows by the adder and
+// its type). On every page each text ends before the next text of its line
+// starts, inside the page. Every line and every cell of the report is where
+// it was: the tag whole where its line has room, elsewhere its start
+// followed by "..." one space before the next text; a cell is cut only on a
+// line that holds the stored tag.
+TEST(ReportPagesTest, ATextPastItsFieldIsCutBeforeTheNextTextOfItsLine) {
+  struct Size {
+    const char* name;
+    int lines, chars;
+    bool cut;  // whether the stored tag is cut somewhere
+  };
+  const Size kSizes[] = {{"long and wide", 56, 480, false}, {"short and narrow", 9, 180, true}};
+  const std::string more = " and the corridor to the east wing \xE2\x98\x83 \xE6\x97\xA5 beside the plant room door";
+  struct Tag {
+    const char* name;
+    std::string full;
+    const char* update;  // sets the tag: ? the text
+    bool followed;       // whether some cut of the stored tag has a text after it
+  };
+  const Tag kTags[] = {
+      {"circuit", "Stairwell B North Lobby Level 12 Smoke A",
+       "UPDATE InputCircuits SET Tag = ? WHERE rowid = "
+       "(SELECT MIN(rowid) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 AND Tag <> '')",
+       false},
+      {"annunciator", "Lobby Annunciator 12",
+       "UPDATE CPUConfig SET Tag = ? WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1", true},
+  };
+  for (const Tag& tag : kTags) {
+    const std::string stored = tag.full + more;
+    // The texts the full tag printed as, and what the stored one prints as.
+    std::map<std::string, std::string> tagTexts = {{tag.full, stored}};
+    const auto [full1, full2] = ZQSplitTagLines(tag.full);
+    const auto [stored1, stored2] = ZQSplitTagLines(stored);
+    if (!full2.empty()) tagTexts.insert({{full1, stored1}, {full2, stored2}});
+    const auto isTag = [&](const std::string& text) {
+      for (const auto& [was, is] : tagTexts)
+        if (text == is || IsCutOf(text, is)) return true;
+      return false;
+    };
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE(std::string(tag.name) + " tag on a " + size.name + " page");
+      std::vector<SPageBody> before;
+      {
+        CReportPages fx;
+        fx.Exec(SetTag(tag.update, tag.full));
+        fx.Open(1, 1);
+        before = fx.Print(size.lines, size.chars);
+      }
+      CReportPages fx;
+      fx.Exec(SetTag(tag.update, stored));
+      fx.Open(1, 1);
+      const std::vector<SPageBody> pages = fx.Print(size.lines, size.chars);
+      ASSERT_EQ(pages.size(), before.size());
+      int tags = 0, tagsCut = 0, followedCuts = 0;
+      CZQRecordingSurface measure;
+      for (size_t page = 0; page < pages.size(); ++page) {
+        const auto lines = LinesOf(pages[page]);
+        const auto linesBefore = LinesOf(before[page]);
+        ASSERT_EQ(lines.size(), linesBefore.size()) << "page " << page + 1;
+        for (size_t l = 0; l < lines.size(); ++l) {
+          const auto& line = lines[l];
+          ASSERT_EQ(line.size(), linesBefore[l].size()) << "page " << page + 1 << ", line " << l + 1;
+          EXPECT_EQ(line.front().y, linesBefore[l].front().y);
+          const bool holdsTag = std::any_of(line.begin(), line.end(), [&](const auto& t) { return isTag(t.text); });
+          for (size_t i = 0; i < line.size(); ++i) {
+            const auto& t = line[i];
+            measure.SelectFont(t.font);
+            const int end = t.x + measure.GetTextWidth(t.text);
+            EXPECT_LE(end, pages[page].width) << "page " << page + 1 << ": \"" << t.text << "\" runs off the page";
+            if (i + 1 < line.size()) {
+              EXPECT_LT(end, line[i + 1].x)
+                  << "page " << page + 1 << ": \"" << t.text << "\" runs into \"" << line[i + 1].text << "\"";
+            }
+            // The cell that printed here before, the tag's texts in their
+            // stored form.
+            std::string was = linesBefore[l][i].text;
+            const auto found = tagTexts.find(was);
+            if (found != tagTexts.end()) {
+              was = found->second;
+              ++tags;
+            }
+            if (t.text == was) continue;
+            EXPECT_TRUE(IsCutOf(t.text, was))
+                << "page " << page + 1 << ": \"" << t.text << "\" where \"" << was << "\" printed";
+            EXPECT_TRUE(holdsTag) << "page " << page + 1 << ": \"" << t.text << "\" cut on a line without the tag";
+            if (found != tagTexts.end()) {
+              ++tagsCut;
+              if (i + 1 < line.size()) ++followedCuts;
+            }
+          }
+        }
+      }
+      EXPECT_GT(tags, 0);
+      EXPECT_EQ(tagsCut > 0, size.cut) << tagsCut << " of " << tags << " of the tag's texts cut";
+      if (size.cut) {
+        EXPECT_EQ(followedCuts > 0, tag.followed);
       }
     }
   }

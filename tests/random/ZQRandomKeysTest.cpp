@@ -147,6 +147,23 @@ wxWindow* KeyboardControl(wxDialog* dialog) {
   return widget ? ControlHolding(dialog, widget) : nullptr;
 }
 
+// Whether the list of a drop-down of the window (a choice or a combo box)
+// is open, asked of the toolkit: an open list holds the keyboard until a
+// key closes it, whatever keys went to it since it opened.
+bool DropDownListOpen(wxWindow* window) {
+  static const auto getProperty = Toolkit<void (*)(void*, const char*, ...)>("g_object_get");
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if ((wxDynamicCast(child, wxChoice) || wxDynamicCast(child, wxComboBox)) && child->GetHandle()) {
+      int shown = 0;
+      getProperty(child->GetHandle(), "popup-shown", &shown, nullptr);
+      if (shown) return true;
+    }
+    if (DropDownListOpen(child)) return true;
+  }
+  return false;
+}
+
 class RandomKeys : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -273,6 +290,8 @@ protected:
       // button Space pressed), has the keyboard rather than the dialog.
       const bool onChoice = dynamic_cast<wxChoice*>(focusBefore) || dynamic_cast<wxComboBox*>(focusBefore) ||
                             !focusBefore || wxGetTopLevelParent(focusBefore) != dialog;
+      // An Escape pressed while a list is open closes the list first.
+      const bool listOpen = key.code == WXK_ESCAPE && DropDownListOpen(dialog);
       std::string typedInto;
       wxTextCtrl* edit = nullptr;
       if (key.code == -1) {
@@ -294,7 +313,7 @@ protected:
       }
       ZQPump(3);
       if (key.code == WXK_ESCAPE && hasCancel) {
-        if (dialog->IsShown() && listMayBeOpen && onChoice) {
+        if (dialog->IsShown() && ((listMayBeOpen && onChoice) || listOpen)) {
           // The open list took this Escape; the next one closes the dialog.
           m_trace += " Escape";
           input.Char(WXK_ESCAPE);

@@ -60,9 +60,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
     {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
     {"image-refusal", "gTMU640IntvlRanges", "image", "Get Job: gTMU640IntvlRanges refused naming another table"},
-    // Printed pages: a stored text past its field's length, on a line with
-    // more text than the page can hold, runs into the next column.
-    {"pages", "runs into", "unseen-value", "Printing: a text past its field runs into the next column"},
 };
 
 // Bytes of a table that every build writes from no row: constants, and the

@@ -60,30 +60,36 @@ TEST(PrtRect, ColumnsTakePrintWidthOrHeaderAndShrinkInProportion) {
 // sharing the rest in proportion to what each asked beyond its texts.
 // Column 0 asks 220, 1 380, 2 980; their headers need 90, 60 and 70.
 TEST(PrtRect, ColumnsKeepTheCellsOfTheirRowsWholeWhileThePageHasRoom) {
+  const std::string a30(30, 'a');
   struct Case {
     const char* name;
     int right;
     int firstRow, endRow;
     std::vector<int> offsets;
-    std::string drawn;  // row 0's cell of column 0
+    std::string drawn;             // row 0's cell of column 0
+    std::vector<std::string> row;  // row 0 printed as a row
   } cases[] = {
       // A 30-character cell (300) asks 320.
-      {"room for all", 4000, 0, 1, {0, 320, 700, 1680}, std::string(30, 'a')},
+      {"room for all", 4000, 0, 1, {0, 320, 700, 1680}, a30, {a30, "b", "c"}},
       // 1680 in 1000: shrunk in proportion column 0 would be 190; it keeps
       // 320, and 550 beyond the texts' 450 go to columns 1 and 2 (320 : 910).
-      {"texts kept", 1000, 0, 1, {0, 320, 523, 1000}, std::string(30, 'a')},
-      // Not even the texts (450) fit in 300: columns 1 and 2 keep theirs (60
-      // and 70), column 0 takes the 170 left and its cell runs on whole.
-      {"no room", 300, 0, 1, {0, 170, 230, 300}, std::string(30, 'a')},
+      {"texts kept", 1000, 0, 1, {0, 320, 523, 1000}, a30, {a30, "b", "c"}},
+      // Not even the texts (450) fit in 300, nor with one space between them
+      // (330): the widest text is cut as little as lets the others fit, to
+      // 190 (16 characters and "..."), one space before "b"; columns 1 and 2
+      // keep their headers (40 and 50) one space apart. A cell printed alone
+      // runs on whole.
+      {"no room", 300, 0, 1, {0, 200, 250, 300}, a30, {std::string(16, 'a') + "...", "b", "c"}},
       // Row 1's longer cell is not on the page.
-      {"rows of the page only", 4000, 0, 1, {0, 320, 700, 1680}, std::string(30, 'a')},
-      // Laid out without the rows, the cell runs on over column 1.
-      {"no rows", 4000, 0, 0, {0, 220, 600, 1580}, std::string(30, 'a')},
+      {"rows of the page only", 4000, 0, 1, {0, 320, 700, 1680}, a30, {a30, "b", "c"}},
+      // Laid out without the rows, the cell alone runs on over column 1; in
+      // its row it ends in "..." before "b".
+      {"no rows", 4000, 0, 0, {0, 220, 600, 1580}, a30, {std::string(18, 'a') + "...", "b", "c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CZQListModel list(kColumns, 4, "t");
-    list.InsertRow(-1, 1, {std::string(30, 'a'), "b", "c", ""});
+    list.InsertRow(-1, 1, {a30, "b", "c", ""});
     list.InsertRow(-1, 2, {std::string(60, 'x'), "b", "c", ""});
     CZQRecordingSurface dc;
     CZQPrtRect rect(0, 0, c.right, 5000, "", false);
@@ -91,6 +97,11 @@ TEST(PrtRect, ColumnsKeepTheCellsOfTheirRowsWholeWhileThePageHasRoom) {
     EXPECT_EQ(Offsets(rect), c.offsets);
     rect.PrintCell(dc, list.GetText(0, 0), 0);
     EXPECT_EQ(dc.Strings(), std::vector<std::string>{c.drawn});
+    dc.texts.clear();
+    rect.PrintRow(dc, {list.GetText(0, 0), list.GetText(0, 1), list.GetText(0, 2), list.GetText(0, 3)});
+    EXPECT_EQ(dc.Strings(), c.row);
+    for (size_t i = 0; i + 1 < dc.texts.size(); ++i)
+      EXPECT_LT(dc.texts[i].x + dc.GetTextWidth(dc.texts[i].text), dc.texts[i + 1].x) << dc.texts[i].text;
   }
 }
 
