@@ -57,13 +57,32 @@ void CZQDSU640LEDGrpLabels::AddLabel(const std::string& text, const std::string&
   ++m_nEntries;
 }
 
-std::string CZQDSU640LEDGrpLabels::GetLabel(int index) const {
+std::string CZQDSU640LEDGrpLabels::EntryText(int index) const {
   const char* field = reinterpret_cast<const char*>(m_Image + ENTRY_SIZE * index);
   std::string text;
   if (index < 0 || index >= MAX_ENTRIES || ZQConvertA2T(text, field, ENTRY_SIZE) != 0)
     throw CZQError(223, ZQLoadString(kIdsInTagName),
                    index >= 0 && index < MAX_ENTRIES ? ZQFieldText(field, ENTRY_SIZE) : std::string());
   return text;
+}
+
+std::string CZQDSU640LEDGrpLabels::GetLabel(int index) const {
+  // The labels stand before the end entry: a group whose label index lies
+  // at or past it names a label the panel did not send.
+  CheckIndex(index, std::min(m_nEntries - 1, static_cast<int>(MAX_ENTRIES)));
+  // A label fills at most 15 bytes and its NUL: 16 characters are a text no
+  // build sends back (it would be cut).
+  if (!std::memchr(m_Image + ENTRY_SIZE * index, 0, MAX_LABEL + 1))
+    throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("label %d (no end within %d characters)", index, MAX_LABEL));
+  return EntryText(index);
+}
+
+void CZQDSU640LEDGrpLabels::CheckEndEntry() const {
+  const int end = m_nEntries - 1;
+  if (end < 0 || end >= MAX_ENTRIES) throw CZQError(ZQERR_PAST_END, this, std::max(end, 0));
+  if (m_Image[ENTRY_SIZE * end] != 0)
+    throw CZQError(ZQERR_CLASS_DATA, this,
+                   ZQFormat("The end entry %d holds a label that no group shows.", end));
 }
 
 void CZQDSU640LEDGrpLabels::BuildData() {
@@ -73,6 +92,8 @@ void CZQDSU640LEDGrpLabels::BuildData() {
 
 void CZQDSU640LEDGrpLabels::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\" (do nothing)\n", GetName().c_str());
+  // The labels come back with the group LEDs that name them.
+  CheckEndEntry();
 }
 
 void CZQDSU640LEDGrpLabels::Dump(CZQDumpFile& dc) const {
@@ -88,7 +109,7 @@ void CZQDSU640LEDGrpLabels::Dump(CZQDumpFile& dc) const {
   dc << "//          1         2         3         4         5         6\n";
   dc << "// 123456789012345678901234567890123456789012345678901234567890\n";
   for (int i = 0; i < m_nEntries && i < MAX_ENTRIES; ++i)
-    dc << ZQFormat("  \"%s\",     // %d\n", ZQEscapeCString(GetLabel(i)).c_str(), i);
+    dc << ZQFormat("  \"%s\",     // %d\n", ZQEscapeCString(EntryText(i)).c_str(), i);
   dc << "};";
 }
 
@@ -112,14 +133,20 @@ void CZQDSU640BypGrpLabels::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\" \n", GetName().c_str());
   CSetBypGrp groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo, "BypGrpNo");
-  // Every build gives each bypass group its label: a panel's table with
-  // fewer labels than the version has groups holds no text for the others.
+  // Every build gives each bypass group its label and no more: a panel's
+  // table with fewer labels than the version has groups holds no text for
+  // the others, one with more holds labels no group can keep.
   int groupCount = 0;
   for (; !groups.IsEOF(); groups.MoveNext()) ++groupCount;
   RequireEntries(groupCount + 1);
+  if (m_nEntries > groupCount + 1)
+    throw CZQError(ZQERR_CLASS_DATA, this,
+                   ZQFormat("%d labels for %d bypass groups.", m_nEntries - 1, groupCount));
+  CheckEndEntry();
   for (int k = 0; k + 1 < m_nEntries && k < MAX_ENTRIES; ++k) {
     const std::string label = GetLabel(k);
-    // A label without its group changes nothing.
-    if (groups.FindFirstInt("BypGrpNo", k + 1)) groups.ChangeTag(static_cast<int16_t>(k + 1), label);
+    if (!groups.FindFirstInt("BypGrpNo", k + 1))
+      throw CZQError(ZQERR_CLASS_DATA, this, ZQFormat("Label %d names no bypass group %d.", k, k + 1));
+    groups.ChangeTag(static_cast<int16_t>(k + 1), label);
   }
 }

@@ -43,7 +43,10 @@ public:
   // Appends one label, cut to 15 characters; a longer label is kept with its
   // item among the table's cut labels.
   void AddLabel(const std::string& text, const std::string& item) override;
-  // The label text of an entry (CZQError 223 when it has no text form).
+  // The label text of an entry. A panel's table read back holds its labels
+  // before the end entry, each closed by its NUL within the entry: an index
+  // at or past the end entry is refused (214), a label of 16 characters
+  // (200, naming the table); CZQError 223 when it has no text form.
   std::string GetLabel(int index) const override;
 
   struct SCutLabel {
@@ -60,6 +63,11 @@ public:
 protected:
   // Empties the table: only the end entry.
   void ClearLabels();
+  // A table read from a panel: its end entry must be empty, as every build
+  // leaves it (a text there is a label no group shows); CZQError 202.
+  void CheckEndEntry() const;
+  // The text of an entry up to its NUL, without the checks of GetLabel.
+  std::string EntryText(int index) const;
 
   uint8_t m_Image[MAX_ENTRIES * ENTRY_SIZE] = {};
   std::vector<SCutLabel> m_cutLabels;

@@ -36,6 +36,8 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override { return LCU_MAX_INCREMENTS; }
+  // Every build gives each sensitivity level its entry.
+  int GetLeastEntries() const override { return LCU_MAX_INCREMENTS; }
   int GetEntrySize() const override { return sizeof(LCU_ALARM_INCREMENT_ENTRY); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 

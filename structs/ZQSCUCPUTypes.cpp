@@ -67,6 +67,13 @@ void CZQSCUCPUTypes::BuildData() {
 
     const int index = packed ? position : n;
     if (index >= MAX_CPUS) throw CZQError(ZQERR_STRUCT_OVERFLOW, this, "");
+    // 0xFF is the table's mark of no CPU: a CPU of that type (the reference's
+    // wildcard, a row another program wrote) would reach the panel or an
+    // archive as no CPU at all, while its frames and circuits went along.
+    if (cpus.m_CPUConfigCPUType == NO_CPU_TYPE)
+      throw CZQError(ZQERR_CLASS_DATA, this,
+                     ZQFormat("[CPUConfig] 'CPUType' of CPUNo %d is %d, which the CPU type table holds as no CPU.", n,
+                              NO_CPU_TYPE));
     m_types[index] = cpus.m_CPUConfigCPUType;
     SetEntryCount(GetEntryCount() + 1);
   }

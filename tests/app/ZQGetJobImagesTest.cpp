@@ -546,6 +546,50 @@ TEST_F(GetJobImagesTest, AutoResoundOutsideTheFormsMinutesComesBackAsThePanelHol
   }
 }
 
+// Texts end at their NUL: bytes a panel holds after it (in a bypass group
+// label, the end entry of the LED group labels, the account ID) are no data
+// of the job. Get Job takes the panel, each text comes back as it stands
+// before its NUL, and the new version builds the tables as sent, with zeros
+// after each text.
+TEST_F(GetJobImagesTest, BytesAfterATextsEndAreNoDataAndTheTextsComeBack) {
+  struct SText {
+    int id;
+    size_t at;  // a byte after the text's NUL
+  };
+  auto labels = *sim.GetTable(0, 241), leds = *sim.GetTable(0, 223), account = *sim.GetTable(0, 200);
+  ASSERT_GE(labels.active, 2) << "the job has bypass groups";
+  const std::string label(reinterpret_cast<const char*>(labels.bytes.data()));
+  ASSERT_LT(label.size(), 15u);
+  const std::string id(reinterpret_cast<const char*>(account.bytes.data()));
+  ASSERT_LT(id.size(), 7u);
+  const SText texts[] = {{241, 15}, {223, 16 * (leds.active - 1u) + 5}, {200, 7}};
+  std::vector<std::pair<int, std::vector<uint8_t>>> sent;
+  for (const SText& t : texts) {
+    auto table = *sim.GetTable(0, static_cast<uint8_t>(t.id));
+    sent.emplace_back(t.id, std::vector<uint8_t>(table.bytes.begin(),
+                                                 table.bytes.begin() + table.entrySize * table.active));
+    table.bytes[t.at] = 0x80;
+    sim.SetTable(0, static_cast<uint8_t>(t.id), table);
+  }
+  doc->SetActiveJob(1, 1);
+  ASSERT_TRUE(Get()) << Shown();
+  const std::string got = std::to_string(doc->GetOpenVersionNo());
+  EXPECT_EQ(db.GetValue("SELECT Tag FROM BypGrps WHERE JobID = 1 AND BypGrpNo = 1 AND VersionNo = " + got).AsText(),
+            label);
+  EXPECT_EQ(db.GetValue("SELECT AccountID1 FROM DialerConfig WHERE JobID = 1 AND VersionNo = " + got).AsText(), id);
+  CZQJobData data;
+  ZQBuildForCompare(data, 1, static_cast<int16_t>(doc->GetOpenVersionNo()), kPanelFirmware);
+  for (const auto& [tableId, bytes] : sent) {
+    SCOPED_TRACE(tableId);
+    const CZQStruct* built = nullptr;
+    for (const CZQStruct* st : data.GetStructList())
+      if (st && st->GetCfgID() == tableId && (st->GetCPUNo() == 0 || st->GetCPUNo() == CZQStruct::NO_CPU)) built = st;
+    ASSERT_NE(built, nullptr);
+    const uint8_t* image = const_cast<CZQStruct*>(built)->GetImage();
+    EXPECT_EQ(std::vector<uint8_t>(image, image + built->GetEntrySize() * built->GetEntryCount()), bytes);
+  }
+}
+
 // Tables that every build fills to a fixed number of entries (the clock
 // adjustment, the daylight-saving switch, the AP start addresses, the
 // interval definitions, the annunciator frame list, a loop's device table
@@ -722,12 +766,49 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"the agency word without its entry", 194, "gALUAgencyInfo", [](Table& t) { t.active = 0; }},
       {"the dialer's time record without its entry", 202, "gDCUTimeOper", [](Table& t) { t.active = 0; }},
       {"the ring count without its entry", 205, "gDCURingDetNum", [](Table& t) { t.active = 0; }},
+      {"an account ID of seven characters", 200, "gDCUAccnt",
+       [](Table& t) {
+         std::fill(t.bytes.begin(), t.bytes.begin() + 7, '1');
+         t.bytes[7] = 0;
+       }},
+      {"a telephone number of twenty characters", 200, "gDCUAccnt",
+       [](Table& t) { std::fill(t.bytes.begin() + 8, t.bytes.begin() + 28, '5'); }},
+      {"the display language without its entry", 245, "gDSULanguage", [](Table& t) { t.active = 0; }},
+      // The alarm increments hold an entry for each of the 40 sensitivity
+      // levels in every build.
+      {"the alarm increments of one listing without an entry", 118, "gLCUAlarmIncrementULI_AP",
+       [](Table& t) { t.active = 0; }},
+      {"the alarm increments of the other listing cut short", 119, "gLCUAlarmIncrementULC_AP",
+       [](Table& t) { t.active = 39; }},
       {"a ring count word of two bits", 205, "gDCURingDetNum", [&](Table& t) { word(t.bytes, 0, 0x0300); }},
       {"the access levels cut short", 57, "gCMDAccessLevels", [](Table& t) { t.active = 5; }},
       {"the frame list without its entries", 59, "gFPUConfigFrameList", [](Table& t) { t.active = 0; }},
       {"the input circuit table without its end entry", 207, "gDSUIptCktInfo", [](Table& t) { t.active = 0; }},
       {"an input circuit whose label lies past the labels", 207, "gDSUIptCktInfo",
        [&](Table& t) { word(t.bytes, 0, 0x7F00); }},
+      // The group label tables: 16 bytes a label, an empty end entry.
+      {"bypass group labels more than the bypass groups", 241, "gDSUBypassGrpLabels",
+       [](Table& t) {
+         ASSERT_LT(t.active, t.maxEntries);
+         const std::string extra = "Extra Zone";
+         std::copy(extra.begin(), extra.end(), t.bytes.begin() + 16 * (t.active - 1));
+         ++t.active;
+       }},
+      {"a bypass group label of sixteen characters", 241, "gDSUBypassGrpLabels",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has bypass groups";
+         std::fill(t.bytes.begin(), t.bytes.begin() + 16, 'B');
+       }},
+      {"bypass group labels whose end entry holds a label", 241, "gDSUBypassGrpLabels",
+       [](Table& t) { t.bytes[16 * (t.active - 1)] = 'X'; }},
+      {"LED group labels whose end entry holds a label", 223, "gDSULedGrpLabels",
+       [](Table& t) { t.bytes[16 * (t.active - 1)] = 'X'; }},
+      {"LED group labels fewer than the group LEDs", 223, "gDSULedGrpLabels",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has group LEDs";
+         t.active = 1;
+         std::fill(t.bytes.begin(), t.bytes.begin() + 16, 0);
+       }},
       {"a group LED whose circuit list lies past the lists", 217, "gFPU640GrpLedLookup",
        [&](Table& t) { word(t.bytes, 5, 0x7F00); }},
       {"group LED circuit lists without an entry", 218, "gFPU640GrpLedCkts", [](Table& t) { t.active = 0; }},

@@ -379,14 +379,15 @@ TEST_F(ImportArchiveTest, ParameterTypeWithoutLevelsIsRefusedByTheExportNotByIts
 }
 
 TEST_F(ImportArchiveTest, CpuOfATypeTheReferenceLacksIsRefusedByTheExportNotLeftOut) {
-  // Another program stored a CPU type that [SYSCPUTypes] does not hold: the
-  // CPU would drop out of the CPU table, and an archive without CPU 0 could
-  // never be imported again (nor a panel be sent the CPU). The export
-  // refuses and names the CPU; no file is written.
+  // Another program stored a CPU type that [SYSCPUTypes] does not hold, or
+  // 255, which the CPU table holds as no CPU: the CPU would drop out of the
+  // CPU table, and an archive without CPU 0 could never be imported again (an
+  // annunciator's frames came back without their CPU), nor a panel be sent
+  // the CPU. The export refuses and names the CPU; no file is written.
   const struct {
     int cpu;
     const char* type;
-  } cases[] = {{0, "200"}, {0, "65535"}, {1, "200"}};
+  } cases[] = {{0, "200"}, {0, "65535"}, {1, "200"}, {1, "255"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.cpu) + " " + c.type);
     const std::string row = " WHERE JobID = 4 AND VersionNo = 1 AND CPUNo = " + std::to_string(c.cpu);

@@ -69,18 +69,32 @@ const std::vector<SKnownFault> kKnown = {
 struct SBuildOnlyBytes {
   const char* table;
   size_t entrySize;
-  bool (*buildOnly)(size_t entry, size_t offset);
+  bool (*buildOnly)(size_t entry, size_t offset, unsigned value);
   const char* point;
 };
 const SBuildOnlyBytes kBuildOnly[] = {
     // The Panel and Chksum words of the dialer's panel operation record are
     // always 1.
-    {"gDCUPanelOper", 16, [](size_t, size_t at) { return at == 8 || at == 9 || at == 12 || at == 13; },
+    {"gDCUPanelOper", 16, [](size_t, size_t at, unsigned) { return at == 8 || at == 9 || at == 12 || at == 13; },
      "Get Job: gDCUPanelOper's Panel and Chksum words are constants of the build, no job data"},
     // Only port 0's protocol (byte 0) and baud rate (bytes 4-7) come from the
     // options; the rest of port 0 is 0 and ports 1 to 3 keep their presets.
-    {"gHWUPortInfo", 16, [](size_t entry, size_t at) { return entry > 0 || (at >= 1 && at <= 3) || at >= 8; },
+    {"gHWUPortInfo", 16, [](size_t entry, size_t at, unsigned) { return entry > 0 || (at >= 1 && at <= 3) || at >= 8; },
      "Get Job: gHWUPortInfo bytes other than port 0's protocol and baud rate are presets of the build"},
+    // Texts end at their NUL: the bytes after it are zero in every build
+    // and no row holds them. A byte set inside a text comes back with it and
+    // a text without its end is refused, so a byte set after a text's first
+    // byte, or a zero that ends a text early, leaves only bytes after a NUL
+    // that differ.
+    {"gDSULedGrpLabels", 16, [](size_t, size_t at, unsigned v) { return at >= 1 || v == 0; },
+     "Get Job: gDSULedGrpLabels bytes after a label's NUL are no job data"},
+    {"gDSURemLedGrpLabels", 16, [](size_t, size_t at, unsigned v) { return at >= 1 || v == 0; },
+     "Get Job: gDSURemLedGrpLabels bytes after a label's NUL are no job data"},
+    {"gDSUBypassGrpLabels", 16, [](size_t, size_t at, unsigned v) { return at >= 1 || v == 0; },
+     "Get Job: gDSUBypassGrpLabels bytes after a label's NUL are no job data"},
+    // The account ID (bytes 0-7) and the telephone number (8-27).
+    {"gDCUAccnt", 30, [](size_t, size_t at, unsigned v) { return at <= 27 && (v == 0 || (at != 0 && at != 8)); },
+     "Get Job: gDCUAccnt bytes after the account ID's or telephone number's NUL are no job data"},
 };
 
 // The point of a judged finding of the image step: a byte set in a table
@@ -98,7 +112,7 @@ std::string BuildOnlyByte(const SZQFinding& f) {
       continue;
     const std::string diffs = f.detail.substr(head.size() + static_cast<size_t>(used));
     if (diffs != std::string(b.table) + " (CPU " + std::to_string(cpu) + "): other bytes\n") continue;
-    if (b.buildOnly(at / b.entrySize, at % b.entrySize)) return b.point;
+    if (b.buildOnly(at / b.entrySize, at % b.entrySize, value)) return b.point;
   }
   return std::string();
 }

@@ -221,7 +221,9 @@ TEST_F(DisplayLabels, GroupLabelsWarnForEachLabelTheyCut) {
   EXPECT_EQ("Second long lab", labels.GetLabel(1));
   EXPECT_EQ("Short", labels.GetLabel(2));
   EXPECT_EQ("K\xC3\xBChlraum Zone 1", labels.GetLabel(3));
-  EXPECT_EQ("", labels.GetLabel(4));
+  // The end entry stays empty and is no label a group can name.
+  EXPECT_EQ(std::vector<uint8_t>(16, 0), std::vector<uint8_t>(labels.GetImage() + 4 * 16, labels.GetImage() + 5 * 16));
+  EXPECT_THROW(labels.GetLabel(4), CZQError);
   EXPECT_TRUE(labels.IsValid());
   theApp.ForgetLabelWarnings();
 }
