@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -117,6 +118,7 @@ void CZQRAU640ConfigFrameList::ExtractData() {
     if (i + 1 >= count || m_Frames[i + 1] == NO_FRAME) break;
   }
   GrpLeds().ExtractLedGroups(cpuNo, DL5000_FRAME);
+  GrpLeds().RequireCodesRead({CZQRAU640GrpLedLookup::GetFramesCode(cpuNo, DL5000_FRAME)});
 }
 
 void CZQRAU640ConfigFrameList::Dump(CZQDumpFile& dc) const {
@@ -245,9 +247,14 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
   RequireEntries(MAX_FRAMES);
   ZQASSERT(m_nEntries <= MAX_FRAMES);
   CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
+  // The annunciator codes of the rows.
+  std::set<uint8_t> codesRead;
   for (int r = 0; r < ROWS; ++r) {
     const uint8_t first = GetFrameType(r, 0);
     if (first == NO_FRAME) continue;
+    // The entries of the row's code: read below, or with the row of the
+    // annunciator whose frames it repeats.
+    codesRead.insert(CZQRAU640GrpLedLookup::GetFramesCode(static_cast<uint8_t>(r), first));
     // A CPU without frames of its own is sent the frames of the first
     // annunciator with frames of its kind: a row equal to that one's writes
     // nothing. A row that differs holds the CPU's own frames, which come
@@ -273,4 +280,6 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
     }
     if (ownLedGroups) grpLeds.ExtractLedGroups(static_cast<uint8_t>(r), first);
   }
+  // An entry of no annunciator the frame list holds would be lost.
+  grpLeds.RequireCodesRead(codesRead);
 }

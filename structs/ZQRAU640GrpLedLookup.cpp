@@ -234,7 +234,7 @@ int CZQRAU640GrpLedLookup::AddBypassLeds(uint8_t cpuNo, uint8_t cpuType) {
 
 void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
   theApp.Trace("Extracting LED Groups for CPUNo %d, FrameType = %d\n", cpuNo, frameType);
-  const uint8_t code = cpuNo == LAST_ANNUNCIATOR_CPU ? 0 : frameType == 4 ? 2 : 1;
+  const uint8_t code = GetFramesCode(cpuNo, frameType);
   CSetLedDefinitions groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo);
   CSetLedLookup leds;
@@ -287,6 +287,19 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
                        static_cast<int>(value));
       m_pCkts->ExtractGroupList(value, grpA, grpB);
     }
+  }
+}
+
+uint8_t CZQRAU640GrpLedLookup::GetFramesCode(uint8_t cpuNo, uint8_t frameType) {
+  return cpuNo == LAST_ANNUNCIATOR_CPU ? 0 : frameType == 4 ? 2 : 1;
+}
+
+void CZQRAU640GrpLedLookup::RequireCodesRead(const std::set<uint8_t>& codesRead) const {
+  const int count = std::min(m_nEntries, STORAGE) - 1;
+  for (int i = 0; i < count; ++i) {
+    const int code = GetWord(m_Entries[i].Led1) >> 10;
+    if (!codesRead.count(static_cast<uint8_t>(code)))
+      throw CZQError(200, this, ZQFormat("the annunciator code %d of entry %d", code, i));
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "structs/ZQGrpLedLookupEntry.h"
@@ -60,6 +61,13 @@ public:
   void AddZoneLeds(uint8_t code);
   // Writes the LEDs of one annunciator back (its first frame's type `frameType`).
   void ExtractLedGroups(uint8_t cpuNo, uint8_t frameType);
+  // The annunciator code of the entries that ExtractLedGroups reads for
+  // annunciator `cpuNo` whose first frame is of type `frameType`.
+  static uint8_t GetFramesCode(uint8_t cpuNo, uint8_t frameType);
+  // CZQError 200 of this table when an entry carries an annunciator code
+  // none of `codesRead` is: no annunciator reads it, and its LEDs would be
+  // lost.
+  void RequireCodesRead(const std::set<uint8_t>& codesRead) const;
 
   // The running number of the LED across the CPU's frames.
   int GetLedPosition(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo, int16_t ledGrp) const;

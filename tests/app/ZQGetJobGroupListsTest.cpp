@@ -1,7 +1,8 @@
 // Get Job of remote annunciator group LEDs (lookup 219, circuit lists 220)
 // that no version can hold: a circuit list the lookup places past the lists
 // the panel sent (the two tables disagree, and the refusal names both), an
-// LED past every frame of its annunciator. No version is written.
+// LED past every frame of its annunciator, a bypass pair of a bypass group
+// not sent, an entry of no annunciator. No version is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,26 @@ TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefused
     ExpectGetRefused(c.id, c.held, c.sent);
     EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
     EXPECT_NE(Shown().find(c.pairs), std::string::npos) << Shown();
+  }
+}
+
+// An entry carries the code of the annunciator it belongs to (bits 10-15 of
+// its LED words): 0 for CPU 8, 2 for an annunciator whose first frame is of
+// type 4, else 1. Entries of a code no annunciator of the frame list has
+// would be read by none and lost: refused naming the lookup.
+TEST_F(GetJobGroupListsTest, EntriesOfNoAnnunciatorTheFrameListHoldsAreRefusedNamingTheLookup) {
+  const auto lookup = *sim.GetTable(0, 219);
+  ASSERT_GT(lookup.active, 1);
+  auto zeros = lookup;  // code 0: job 1 has no CPU 8
+  std::fill(zeros.bytes.begin(), zeros.bytes.end(), 0);
+  auto code5 = lookup;
+  code5.bytes[1] = static_cast<uint8_t>(5 << 2 | (lookup.bytes[1] & 3));
+  code5.bytes[3] = static_cast<uint8_t>(5 << 2 | (lookup.bytes[3] & 3));
+  for (const auto& held : {zeros, code5}) {
+    ExpectGetRefused(219, held, lookup);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
+    EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("annunciator code"), std::string::npos) << Shown();
   }
 }
 
