@@ -13,6 +13,7 @@
 #include "database/recordsets/SetLedDefinitions.h"
 #include "database/recordsets/SetLedLookup.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
+#include "database/recordsets/ZQSetHelpers.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFPU640BypLedLookup.h"
 #include "structs/ZQFPU640GrpLedLookup.h"
@@ -184,6 +185,15 @@ void CZQFPU640LedLookup::ExtractLeds() {
   };
   const int groupLeds = std::min(m_pGrpLeds->GetEntryCount(), CZQFPU640GrpLedLookup::MAX_ENTRIES) - 1;
   const int bypassGroups = std::min(m_pBypLeds->GetEntryCount(), CZQFPU640BypLedLookup::MAX_ENTRIES) - 1;
+  CSetBypGrp bypass;
+  bypass.OpenVersion(m_nJobID, m_nVersionNo);
+  // Every build gives the bypass pairs an entry per bypass group and one
+  // more: pairs for fewer or more groups than the panel sent disagree with
+  // the groups, and the refusal names both tables.
+  const auto pairsAndGroups = [&] {
+    return ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", m_pBypLeds->GetName().c_str(), m_nCPUNo);
+  };
+  if (bypassGroups != ZQCountRows(bypass)) throw CZQError(ZQERR_INVALID_VALUE, pairsAndGroups(), "BypGrpNo");
   // The group LEDs and bypass pairs in the order of their first LED: the
   // LED groups they get are numbered in that order, so that a build of the
   // version numbers the LEDs as this table does.
@@ -211,8 +221,6 @@ void CZQFPU640LedLookup::ExtractLeds() {
   }
   std::stable_sort(pairs.begin(), pairs.end(),
                    [](const SPair& a, const SPair& b) { return a.firstLed < b.firstLed; });
-  CSetBypGrp bypass;
-  bypass.OpenVersion(m_nJobID, m_nVersionNo);
   for (const SPair& p : pairs) {
     int16_t grpA, grpB;
     uint16_t a, b;
@@ -239,9 +247,7 @@ void CZQFPU640LedLookup::ExtractLeds() {
     // groups received means the pairs and the groups disagree, and the
     // refusal names both.
     if (!bypass.FindFirstInt("BypGrpNo", j + 1))
-      throw CZQError(ZQERR_INVALID_VALUE,
-                     ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", m_pBypLeds->GetName().c_str(), m_nCPUNo),
-                     "BypGrpNo");
+      throw CZQError(ZQERR_INVALID_VALUE, pairsAndGroups(), "BypGrpNo");
     m_pBypLeds->GetBypassEntry(j, grpA, a, grpB, b);
     checkIndex(a, 213, "", m_pBypLeds);
     checkIndex(b, 213, "", m_pBypLeds);

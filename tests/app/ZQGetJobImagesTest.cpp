@@ -503,17 +503,26 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
   }
 
   // A pair past the bypass groups received (the table at its count limit, as
-  // a panel of more groups holds it): the pairs and the groups disagree, and
-  // the refusal names the pairs' table, not the LED lookup they point into.
-  auto held = bypass;
-  held.active = held.maxEntries;
+  // a panel of more groups holds it), and pairs cut short of the groups (a
+  // group without its entry, or no entry at all): the pairs and the groups
+  // disagree, and the refusal names the pairs' table with the groups', not
+  // the LED lookup they point into.
+  auto past = bypass;
+  past.active = past.maxEntries;
   const size_t groups = bypass.active - 1u;
-  for (size_t e = groups; e + 1 < held.active; ++e)
-    std::copy(bypass.bytes.begin(), bypass.bytes.begin() + 4, held.bytes.begin() + static_cast<std::ptrdiff_t>(e * 4));
-  ExpectGetRefused(0, 216, held, bypass, 1, 1);
-  EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
-  EXPECT_NE(Shown().find("gFPU640BypLedLookup"), std::string::npos) << Shown();
-  EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
+  for (size_t e = groups; e + 1 < past.active; ++e)
+    std::copy(bypass.bytes.begin(), bypass.bytes.begin() + 4, past.bytes.begin() + static_cast<std::ptrdiff_t>(e * 4));
+  auto fewer = bypass;
+  fewer.active = static_cast<uint16_t>(bypass.active - 1);
+  auto none = bypass;
+  none.active = 0;
+  for (const auto* held : {&past, &fewer, &none}) {
+    SCOPED_TRACE(std::to_string(held->active) + " pair entries for " + std::to_string(groups) + " bypass groups");
+    ExpectGetRefused(0, 216, *held, bypass, 1, 1);
+    EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
+    EXPECT_NE(Shown().find("gFPU640BypLedLookup"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
+  }
 }
 
 // Timer 6 of the timer table (49: an owner byte and a value word per timer)
