@@ -43,19 +43,10 @@ const std::set<std::string> kChangedNotLost = {
     "AdvProperties.DevType", "InputCircuits.AdvDayParamIdx", "InputCircuits.AdvNightParamIdx",
 };
 
-std::vector<std::pair<int, int>> SampleVersions(const std::string& path) {
-  std::vector<std::pair<int, int>> versions;
-  for (const auto& row : CZQSqliteDb(path, true)
-                             .Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
-                                   " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
-    versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
-  return versions;
-}
-
 TEST(ArchiveLosses, EverySampleVersionLosesOnlyWhatTheListNames) {
   CZQDbTestCopy copy;
   CZQTempDir dir;
-  const auto versions = SampleVersions(copy.JobDbPath());
+  const auto versions = ZQKrSampleVersions(copy.JobDbPath());
   ASSERT_GE(versions.size(), 5u);
   std::set<std::string> seen;
   for (const auto& [job, version] : versions) {

@@ -327,11 +327,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, BuildRoundTripOf, ::testing::ValuesIn(kCases)
 
 // The cases are every sample version of the products with a structure set.
 TEST_F(BuildRoundTrip, TheCasesAreEverySampleVersion) {
-  std::vector<std::pair<int16_t, int16_t>> versions, cases;
-  CZQSqliteDb raw(fx.Path(), true);
-  for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
-                                  " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
-    versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+  const std::vector<std::pair<int16_t, int16_t>> versions = ZQKrSampleVersions(fx.Path());
+  std::vector<std::pair<int16_t, int16_t>> cases;
   for (const SRoundTripCase& c : kCases)
     if (!c.scale) cases.emplace_back(c.job, c.version);
   EXPECT_EQ(cases, versions);

@@ -62,9 +62,7 @@ protected:
     theApp.ReadProductMask(std::string("127"));
     shell.newVersion = ZQNewVersionResult{"Fuzz", "Damaged input"};
     ZQTestPrompt().Clear();
-    for (const auto& row : copy.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = "
-                                     "v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY 1, 2"))
-      samples.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+    samples = ZQKrSampleVersions(copy.JobDbPath());
     for (const auto& row : copy.Rows("SELECT JobID, VersionNo FROM JobVersions"))
       keysBefore += std::string(keysBefore.empty() ? "" : ",") + "(" + row[0] + "," + row[1] + ")";
     versionsBefore = Versions();

@@ -70,13 +70,7 @@ struct ImportArchiveTest : ::testing::Test {
 };
 
 TEST_F(ImportArchiveTest, EverySampleVersionImportsIntoAVersionEveryCommandCanUse) {
-  std::vector<std::pair<int16_t, int16_t>> versions;
-  {
-    CZQSqliteDb raw(copy.JobDbPath(), true);
-    for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = "
-                                    "v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY 1, 2"))
-      versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
-  }
+  const auto versions = ZQKrSampleVersions(copy.JobDbPath());
   ASSERT_GE(versions.size(), 5u);
   CZQJobDoc doc(&shell);
   CZQJobNodeTree tree(doc);

@@ -30,11 +30,7 @@ using namespace zqtest_bypass;
 TEST(BypassLedRoundTrip, ArchiveImportKeepsEveryBypassLed) {
   CZQDbTestCopy copy;
   CZQTempDir dir;
-  std::vector<std::pair<int16_t, int16_t>> versions;
-  for (const auto& row : CZQSqliteDb(copy.JobDbPath(), true)
-                              .Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
-                                    " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
-    versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+  const auto versions = ZQKrSampleVersions(copy.JobDbPath());
   ASSERT_GE(versions.size(), 5u);
   bool sawMainPanelPair = false;
   for (const auto& [job, version] : versions) {

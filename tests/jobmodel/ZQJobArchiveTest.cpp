@@ -100,11 +100,7 @@ std::vector<std::string> ComparedTables() {
 TEST(JobArchive, EverySampleVersionComesBackEqual) {
   CZQJobFixture fx;
   CZQTempDir dir;
-  std::vector<std::pair<int, int>> versions;
-  for (const auto& row : fx.Db().Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON "
-                                      "j.JobID = v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 "
-                                      "ORDER BY v.JobID, v.VersionNo"))
-    versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
+  const auto versions = ZQKrSampleVersions(fx.Path());
   ASSERT_GE(versions.size(), 5u);
   fx.CloseDb();
   for (const auto& [job, version] : versions) {

@@ -174,13 +174,7 @@ TEST(CFileSamples, EverySampleVersionCompiles) {
   CZQDbTestCopy copy;
   CZQTempDir build;
   theApp.GetProfile().WriteString("Folders", "BuildFilePath", build.Path());
-  std::vector<std::pair<int, int>> versions;
-  {
-    CZQSqliteDb raw(copy.JobDbPath(), true);
-    for (const auto& row : raw.Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID "
-                                    "WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
-      versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
-  }
+  const auto versions = ZQKrSampleVersions(copy.JobDbPath());
   ASSERT_GE(versions.size(), 5u);
   // Texts between quotes are escaped, each special character of a C string
   // literal in some text of every file: job names, circuit tags and LED

@@ -121,11 +121,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST(JobRoundTrip, EverySampleVersionSentAndGotBackIsEqual) {
   CZQJobFixture fx;
-  std::vector<std::pair<int, int>> versions;
-  for (const auto& row : fx.Db().Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON "
-                                      "j.JobID = v.JobID WHERE j.ProductType IN (5, 6) AND v.JobID > 0 "
-                                      "ORDER BY v.JobID, v.VersionNo"))
-    versions.emplace_back(std::stoi(row[0]), std::stoi(row[1]));
+  const auto versions = ZQKrSampleVersions(fx.Path());
   ASSERT_GE(versions.size(), 5u);
   fx.CloseDb();
   const std::vector<std::string> tables = ComparedTables();

@@ -254,6 +254,15 @@ CZQSqliteDb& CZQJobFixture::Db() {
 
 void CZQJobFixture::CloseDb() { m_db.reset(); }
 
+std::vector<std::pair<int16_t, int16_t>> ZQKrSampleVersions(const std::string& path) {
+  std::vector<std::pair<int16_t, int16_t>> versions;
+  for (const auto& row : CZQSqliteDb(path, true)
+                             .Rows("SELECT v.JobID, v.VersionNo FROM JobVersions v JOIN Jobs j ON j.JobID = v.JobID"
+                                   " WHERE j.ProductType IN (5, 6) AND v.JobID > 0 ORDER BY v.JobID, v.VersionNo"))
+    versions.emplace_back(static_cast<int16_t>(std::stoi(row[0])), static_cast<int16_t>(std::stoi(row[1])));
+  return versions;
+}
+
 void CZQJobFixture::RemoveSampleJobs() { Db().Exec("DELETE FROM [Jobs] WHERE [JobID] <> -1"); }
 
 CZQJobBuilder CZQJobFixture::AddJob(int jobID, const std::string& description, int productType, int brand) {

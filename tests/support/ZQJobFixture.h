@@ -134,5 +134,9 @@ private:
   std::unique_ptr<CZQSqliteDb> m_db;
 };
 
+// The sample job versions of the KR products (product types 5 and 6) in the
+// job database at `path`, as (JobID, VersionNo) in key order.
+std::vector<std::pair<int16_t, int16_t>> ZQKrSampleVersions(const std::string& path);
+
 // Copies a file; throws std::runtime_error on failure.
 void ZQCopyFile(const std::string& from, const std::string& to);

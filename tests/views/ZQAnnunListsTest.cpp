@@ -19,6 +19,7 @@
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQListViewSteps.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVw6400Annun.h"
 #include "views/ZQVwCktList.h"
@@ -46,36 +47,7 @@ class AnnunListsTest : public ::testing::Test {
          ", " + std::to_string(type) + ", '" + tag + "')");
   }
   // Version `to` of job 1 as a copy of version 1's rows of the tables.
-  void CopyVersion(int to, const std::vector<std::string>& tables) {
-    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (1, " + std::to_string(to) + ", 'copy')");
-    for (const std::string& t : tables) {
-      std::string columns;
-      for (const auto& c : Query("SELECT name FROM pragma_table_info('" + t + "')"))
-        if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
-      Exec("INSERT INTO [" + t + "] (VersionNo" + columns + ") SELECT " + std::to_string(to) + columns + " FROM [" + t +
-           "] WHERE JobID = 1 AND VersionNo = 1");
-    }
-  }
-  static Rows Texts(const CZQVwBaseList& view, std::vector<int> columns = {}) {
-    Rows rows;
-    if (columns.empty())
-      for (int c = 0; c < view.GetColumnCount(); ++c) columns.push_back(c);
-    for (int r = 0; r < view.List().GetRowCount(); ++r) {
-      std::vector<std::string> row;
-      for (int c : columns) row.push_back(view.List().GetText(r, c));
-      rows.push_back(row);
-    }
-    return rows;
-  }
-  static std::vector<int> Images(const CZQVwBaseList& view) {
-    std::vector<int> images;
-    for (int r = 0; r < view.List().GetRowCount(); ++r) images.push_back(view.List().GetRow(r).image);
-    return images;
-  }
-  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
-    for (int r : rows) view.List().GetRow(r).selected = true;
-  }
+  void CopyVersion(int to, const std::vector<std::string>& tables) { ZQCopyVersionRows(db, 1, to, tables); }
   static void Start(CZQVwBaseList& view, CZQNodeBase& node) {
     view.SetNode(&node);
     view.InitView(nullptr, nullptr);
@@ -163,7 +135,7 @@ TEST_F(AnnunListsTest, RemoteAnnunciatorsListTheCPUsOfTheNodesKind) {
     CZQNode6400Annun node(static_cast<uint8_t>(c.nodeCPU), false);
     CZQVw6400Annun view;
     Start(view, node);
-    EXPECT_EQ(Texts(view), c.rows) << c.nodeCPU;
+    EXPECT_EQ(ZQListTexts(view), c.rows) << c.nodeCPU;
     EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
     EXPECT_EQ(ZQDecodeAnnunciator(view.List().GetRow(1).data), static_cast<uint32_t>(std::stoi(c.rows[1][0])));
   }
@@ -188,9 +160,9 @@ TEST_F(AnnunListsTest, RemoteAddrDropDownOffersTheFreeNumbersAndTheRowsOwn) {
   CZQNode6400Annun node(1, false);
   CZQVw6400Annun view;
   Start(view, node);
-  ASSERT_EQ(Texts(view, {0}), (Rows{{"1"}, {"5"}}));
+  ASSERT_EQ(ZQListTexts(view, {0}), (Rows{{"1"}, {"5"}}));
   Entries entries;
-  SelectRows(view, {1});
+  ZQSelectListRows(view, {1});
   EXPECT_EQ(view.FillCombo(1, 0, entries), 5);
   EXPECT_EQ(EntryTexts(entries), (std::vector<std::string>{"3", "4", "5", "6", "7"}));
   EXPECT_EQ(entries[2].second, 5u);
@@ -199,7 +171,7 @@ TEST_F(AnnunListsTest, RemoteAddrDropDownOffersTheFreeNumbersAndTheRowsOwn) {
 
   // Several rows cannot share one number.
   entries.clear();
-  SelectRows(view, {0, 1});
+  ZQSelectListRows(view, {0, 1});
   EXPECT_EQ(view.FillCombo(1, 0, entries), 0);
   EXPECT_TRUE(entries.empty());
 }
@@ -211,10 +183,10 @@ TEST_F(AnnunListsTest, LEDNodeDropDownShowsTwoDigitExternalBusNumbers) {
   CZQNodeLEDAnnun node(33, false);
   CZQVwLEDAnnun view;
   Start(view, node);
-  ASSERT_EQ(Texts(view), (Rows{{"33", "East"}, {"35", "West"}}));
+  ASSERT_EQ(ZQListTexts(view), (Rows{{"33", "East"}, {"35", "West"}}));
   EXPECT_TRUE(view.List().GetSelectedRows().empty());  // filled without a selection
   Entries entries;
-  SelectRows(view, {1});
+  ZQSelectListRows(view, {1});
   ASSERT_EQ(view.FillCombo(1, 0, entries), 62 - 33 + 1 - 2);
   const std::vector<std::string> texts = EntryTexts(entries);
   EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3), (std::vector<std::string>{"35", "36", "37"}));
@@ -351,7 +323,7 @@ TEST_F(AnnunListsTest, LEDAddRunsTheDialogHookWhenTheJobMayChange) {
   view.OnCommand(ZQCmd::AddItem);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0], std::make_pair(static_cast<CZQNodeBase*>(&node), 16));
-  EXPECT_EQ(Texts(view, {0}), (Rows{{"33"}, {"34"}}));
+  EXPECT_EQ(ZQListTexts(view, {0}), (Rows{{"33"}, {"34"}}));
 
   doc.editable = false;
   view.OnCommand(ZQCmd::AddItem);
@@ -379,7 +351,7 @@ TEST_F(AnnunListsTest, DeletingAllRowsDeletesTheNodeElseAsksFirst) {
   };
   for (const Case& c : cases) {
     prompt.Clear();
-    SelectRows(view, c.select);
+    ZQSelectListRows(view, c.select);
     prompt.Answer(c.answer);
     view.OnCommand(ZQCmd::DeleteItem);
     EXPECT_TRUE(prompt.WasShown(c.question)) << c.question;
@@ -395,7 +367,7 @@ TEST_F(AnnunListsTest, DeletesNeedAnEditableJob) {
   CZQVw6400Annun view;
   Start(view, node);
   doc.editable = false;
-  SelectRows(view, {1});
+  ZQSelectListRows(view, {1});
   view.OnCommand(ZQCmd::DeleteItem);
   EXPECT_TRUE(prompt.GetShown().empty());
   EXPECT_EQ(Query("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3"), (Rows{{"1"}}));
@@ -414,8 +386,8 @@ TEST_F(AnnunListsTest, AnnunciatorsOfTwoVersionsPairByCPUNumber) {
   node->SetPartner(std::make_unique<CZQNode6400Annun>(1, false));
   CZQVw6400Annun view;
   Start(view, *node);
-  EXPECT_EQ(Texts(view, {0, 1}), (Rows{{"1", "Lobby Annunciator"}, {"---", "Foyer"}, {"4", "New"}, {"6", "Gone"}}));
-  EXPECT_EQ(Images(view), (std::vector<int>{ZQImgChanged, ZQImgChangedTo, ZQImgAdded, ZQImgDeleted}));
+  EXPECT_EQ(ZQListTexts(view, {0, 1}), (Rows{{"1", "Lobby Annunciator"}, {"---", "Foyer"}, {"4", "New"}, {"6", "Gone"}}));
+  EXPECT_EQ(ZQListImages(view), (std::vector<int>{ZQImgChanged, ZQImgChangedTo, ZQImgAdded, ZQImgDeleted}));
   EXPECT_EQ(node->GetDiffCount(), 1);
 
   // Without differences the node's count is cleared.
@@ -434,16 +406,16 @@ TEST_F(AnnunListsTest, SummariesListTheVersionsCircuits) {
   Start(view, inputs);
   EXPECT_TRUE(view.ShowsInputs());
   EXPECT_FALSE(view.ShowsOutputs());
-  const Rows rows = Texts(view);
+  const Rows rows = ZQListTexts(view);
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(Texts(view, {0, 1, 2, 3, 4, 7, 8})[0],
+  EXPECT_EQ(ZQListTexts(view, {0, 1, 2, 3, 4, 7, 8})[0],
             (std::vector<std::string>{"0", "1", rows[0][2], "1", "001", "Reception Smoke", ""}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
 
   CZQNodeCktList outputs(false, true, false);
   CZQVwCktList outView;
   Start(outView, outputs);
-  EXPECT_EQ(Texts(outView, {0, 1, 2, 3, 4, 7}),
+  EXPECT_EQ(ZQListTexts(outView, {0, 1, 2, 3, 4, 7}),
             (Rows{{"0", "0", "1.1", "1", "001", "Signals Ground Floor"},
                   {"1", "0", "2.1", "2", "002", "Signals First Floor"},
                   {"2", "0", "3.1", "3", "003", "Strobes"},
@@ -465,7 +437,7 @@ TEST_F(AnnunListsTest, SummariesListTheVersionsCircuits) {
   CZQNodeCktList switchInputs(true, false, false);
   CZQVwCktList switchView;
   Start(switchView, switchInputs);
-  const Rows job1 = Texts(switchView);
+  const Rows job1 = ZQListTexts(switchView);
   ASSERT_GT(job1.size(), 15u);
   EXPECT_EQ(job1[15], (std::vector<std::string>{"15", "", "", "", "016", job1[15][5], "Switch Input",
                                                 "Smoke Control Start", "002/001/000"}));
@@ -484,7 +456,7 @@ TEST_F(AnnunListsTest, SummariesOfACircuitAdderLoopShowAdderAddresses) {
   CZQNodeCktList outputs(false, true, false);
   CZQVwCktList outView;
   Start(outView, outputs);
-  const Rows out = Texts(outView, {1, 2, 3, 7});
+  const Rows out = ZQListTexts(outView, {1, 2, 3, 7});
   ASSERT_GE(out.size(), 4u);
   EXPECT_EQ(Rows(out.begin(), out.begin() + 4), (Rows{{"0", "0.0", "1", "Signals Ground Floor"},
                                                       {"0", "0.1", "2", "Signals First Floor"},
@@ -494,7 +466,7 @@ TEST_F(AnnunListsTest, SummariesOfACircuitAdderLoopShowAdderAddresses) {
   CZQVwCktList inView;
   CZQExpectAsserts traps;  // the address no adder holds shows without a trap
   Start(inView, inputs);
-  const Rows in = Texts(inView, {0, 1, 2, 3});
+  const Rows in = ZQListTexts(inView, {0, 1, 2, 3});
   ASSERT_GE(in.size(), 2u);
   EXPECT_EQ(Rows(in.end() - 2, in.end()), (Rows{{"98", "0", "1.2", "7"}, {"99", "0", "", "40"}}));
   EXPECT_EQ(traps.Count(), 0);
@@ -513,7 +485,7 @@ TEST_F(AnnunListsTest, APointAtANegativeAddressLeavesItsDevicesBase) {
   CZQVwCktList view;
   Start(view, outputs);
   ASSERT_EQ(view.List().GetRowCount(), 7);
-  EXPECT_EQ(Texts(view, {0, 2, 3}).back(), (std::vector<std::string>{"6", "21.2", "-1"}));
+  EXPECT_EQ(ZQListTexts(view, {0, 2, 3}).back(), (std::vector<std::string>{"6", "21.2", "-1"}));
   EXPECT_EQ(Query(table), before);
   EXPECT_EQ(Query("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5"),
             (Rows{{"262"}}));
@@ -593,12 +565,12 @@ TEST_F(AnnunListsTest, SummariesOfEqualVersionsPairPointsWhoseAddressesSortAlike
   node->SetPartner(std::make_unique<CZQNodeCktList>(false, true, false));
   CZQVwCktList view;
   Start(view, *node);
-  const Rows addresses = Texts(view, {2});
+  const Rows addresses = ZQListTexts(view, {2});
   ASSERT_NE(std::find(addresses.begin(), addresses.end(), std::vector<std::string>{"22.10"}), addresses.end());
   // Every circuit pairs with its copy: one row each, no differences.
   EXPECT_EQ(static_cast<int>(addresses.size()),
             std::stoi(Query("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1")[0][0]));
-  EXPECT_EQ(Images(view), std::vector<int>(addresses.size(), ZQImgNone));
+  EXPECT_EQ(ZQListImages(view), std::vector<int>(addresses.size(), ZQImgNone));
   EXPECT_EQ(node->GetDiffCount(), 0);
 }
 
@@ -621,8 +593,8 @@ TEST_F(AnnunListsTest, SummariesOfTwoVersionsPairRenumberedCircuits) {
   node->SetPartner(std::make_unique<CZQNodeCktList>(false, true, false));
   CZQVwCktList view;
   Start(view, *node);
-  const Rows rows = Texts(view, {0, 7});
-  const std::vector<int> images = Images(view);
+  const Rows rows = ZQListTexts(view, {0, 7});
+  const std::vector<int> images = ZQListImages(view);
   ASSERT_EQ(rows.size(), images.size());
   int changed = 0, unpaired = 0;
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQListRowOf.h"
+#include "tests/views/ZQListViewSteps.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQVwDevLoop.h"
 
@@ -45,36 +46,18 @@ class DevLoopTest : public ::testing::Test {
     const Rows rows = Query(sql);
     return rows.empty() ? "none" : rows.front().front();
   }
-  static Rows Texts(const CZQVwBaseList& view, const std::vector<int>& columns) {
-    Rows rows;
-    for (int r = 0; r < view.List().GetRowCount(); ++r) {
-      std::vector<std::string> row;
-      for (int c : columns) row.push_back(view.List().GetText(r, c));
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  static Rows Texts(const CZQVwBaseList& view, const std::vector<int>& columns) { return ZQListTexts(view, columns); }
   static int RowOf(const CZQVwBaseList& view, int column, const std::string& text) {
     return ZQRowOf(view.List(), column, text);
   }
-  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
-    for (int r : rows) view.List().GetRow(r).selected = true;
-  }
+  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) { ZQSelectListRows(view, rows); }
   void Start(CZQVwDevLoop& view, CZQNodeLoop& node) {
     view.SetNode(&node);
     view.InitView(&pane, nullptr);
   }
   // A second version of job 2 as a copy of version 1.
   void CopyVersion2() {
-    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (2, 2, 'copy')");
-    for (const char* t : {"LoopConfig", "InputCircuits", "OutputCircuits", "CktAdders", "Options"}) {
-      std::string columns;
-      for (const auto& c : Query(std::string("SELECT name FROM pragma_table_info('") + t + "')"))
-        if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
-      Exec(std::string("INSERT INTO [") + t + "] (VersionNo" + columns + ") SELECT 2" + columns + " FROM [" + t +
-           "] WHERE JobID = 2 AND VersionNo = 1");
-    }
+    ZQCopyVersionRows(db, 2, 2, {"LoopConfig", "InputCircuits", "OutputCircuits", "CktAdders", "Options"});
   }
 
   CZQDbTestCopy db;

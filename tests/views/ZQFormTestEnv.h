@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ public:
   CZQFormTestDoc doc;
 };
 
+// A line of a form's print: its index, and the section, name and value it
+// reads.
+struct SZQPrintLineCase {
+  int line, section, name;
+  std::string value;
+};
+
 // The form of a node of the open version, made off screen as the node table
 // makes it on its first use.
 template <class Node, class View>
@@ -90,6 +98,16 @@ protected:
       form.OnUpdate(hint);
       EXPECT_EQ(window.enabled, c.enabled) << "locked " << c.locked << ", write-protected " << c.writeProtected;
       form.DetachWindow();
+    }
+  }
+  // Each case's line of the form's print reads as the case says.
+  void ExpectPrintLines(std::span<const SZQPrintLineCase> cases) {
+    for (const SZQPrintLineCase& c : cases) {
+      SCOPED_TRACE(c.line);
+      const FormPrintLine line = Form().GetPrintLine(c.line);
+      EXPECT_EQ(line.section, c.section);
+      EXPECT_EQ(line.name, c.name);
+      EXPECT_EQ(line.value, c.value);
     }
   }
   // A column of the open version's [Options] row.

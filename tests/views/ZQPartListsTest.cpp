@@ -25,6 +25,8 @@
 #include "tests/database/ZQDbTestUtil.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/views/ZQCancelFlagWindows.h"
+#include "tests/views/ZQListViewSteps.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQAddOptZn.h"
 #include "views/ZQNodeViewTable.h"
@@ -59,30 +61,6 @@ class CZQCountingPane : public CZQFakeCorrsPane {
   std::function<void()> onCompare;
 };
 
-// Progress windows without a screen: Cancel is pressed when the flag is set.
-class CZQTestProgress : public IZQProgressWindow {
-public:
-  explicit CZQTestProgress(const bool& cancel) : m_cancel(cancel) {}
-  void Start(const std::string&, int, int, int, bool) override {}
-  void SetText(const std::string&) override {}
-  void SetPos(int) override {}
-  void StepIt(int) override {}
-  bool PumpAndCheckCancel() override { return m_cancel; }
-
-private:
-  const bool& m_cancel;
-};
-class CZQTestProgressFactory : public IZQWindowFactory {
-public:
-  std::unique_ptr<IZQProgressWindow> CreateProgress(wxWindow*) override {
-    ++made;
-    return std::make_unique<CZQTestProgress>(cancel);
-  }
-  bool ShowsProgressWithoutParent() const override { return true; }
-  bool cancel = false;
-  int made = 0;
-};
-
 // The build's warnings answered Continue.
 struct SContinue : IZQWarningsPrompt {
   int ShowWarnings(const CZQWarningsListModel&) override { return ZQ_IDOK; }
@@ -107,38 +85,7 @@ class PartListsTest : public ::testing::Test {
     doc.Open(static_cast<int16_t>(m_job), 1);
   }
   // Version `to` of the open job as a copy of version 1's rows of the tables.
-  void CopyVersion(int to, const std::vector<std::string>& tables) {
-    const std::string job = std::to_string(m_job);
-    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (" + job + ", " + std::to_string(to) +
-         ", 'copy')");
-    for (const std::string& t : tables) {
-      std::string columns;
-      for (const auto& c : Query("SELECT name FROM pragma_table_info('" + t + "')"))
-        if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
-      Exec("INSERT INTO [" + t + "] (VersionNo" + columns + ") SELECT " + std::to_string(to) + columns + " FROM [" + t +
-           "] WHERE JobID = " + job + " AND VersionNo = 1");
-    }
-  }
-  static Rows Texts(const CZQVwBaseList& view, std::vector<int> columns = {}) {
-    Rows rows;
-    for (int r = 0; r < view.List().GetRowCount(); ++r) {
-      std::vector<std::string> row;
-      if (columns.empty())
-        for (int c = 0; c < view.GetColumnCount(); ++c) columns.push_back(c);
-      for (int c : columns) row.push_back(view.List().GetText(r, c));
-      rows.push_back(row);
-    }
-    return rows;
-  }
-  static std::vector<int> Images(const CZQVwBaseList& view) {
-    std::vector<int> images;
-    for (int r = 0; r < view.List().GetRowCount(); ++r) images.push_back(view.List().GetRow(r).image);
-    return images;
-  }
-  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
-    for (int r : rows) view.List().GetRow(r).selected = true;
-  }
+  void CopyVersion(int to, const std::vector<std::string>& tables) { ZQCopyVersionRows(db, m_job, to, tables); }
   template <class View>
   void Start(View& view, CZQNodeBase& node) {
     view.SetNode(&node);
@@ -183,7 +130,7 @@ TEST_F(PartListsTest, BypassGroupsListTheVersionsGroups) {
   CZQNodeBypGrp node(false);
   CZQVwBypGrp view;
   Start(view, node);
-  EXPECT_EQ(Texts(view), (Rows{{"1", "Floor 1 Bypass"}, {"2", "Kitchen Bypass"}}));
+  EXPECT_EQ(ZQListTexts(view), (Rows{{"1", "Floor 1 Bypass"}, {"2", "Kitchen Bypass"}}));
   view.SelectChanged();
   ASSERT_FALSE(pane.shown.empty());
   EXPECT_EQ(pane.shown.back().format, 64);
@@ -205,7 +152,7 @@ TEST_F(PartListsTest, BypassGroupsAddUpToSixtyFour) {
   EXPECT_TRUE(view.CanAdd());
   ASSERT_TRUE(view.OnCommand(ZQCmd::AddItem));
   EXPECT_EQ(view.GetItemCount(), 64);
-  EXPECT_EQ(Texts(view).back(), (std::vector<std::string>{"64", "New Grp"}));
+  EXPECT_EQ(ZQListTexts(view).back(), (std::vector<std::string>{"64", "New Grp"}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{63}));
   EXPECT_FALSE(view.CanAdd());
   view.OnCommand(ZQCmd::AddItem);  // disabled: nothing, no message
@@ -234,20 +181,20 @@ TEST_F(PartListsTest, BypassGroupDeletesTakeTheirMembersAndKeepNumbers) {
       {{2, 3}, ZQ_IDYES, {"1", "2"}, 1},             // 4 and 5 go: the new last row is selected
   };
   for (const Case& c : cases) {
-    SelectRows(view, c.select);
+    ZQSelectListRows(view, c.select);
     prompt.Answer(c.answer);
     view.OnCommand(ZQCmd::DeleteItem);
     std::vector<std::string> numbers;
-    for (const auto& row : Texts(view)) numbers.push_back(row[0]);
+    for (const auto& row : ZQListTexts(view)) numbers.push_back(row[0]);
     EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{c.selected}));
   }
   // The members went with their groups: a new group 3 or 5 starts empty.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM BypIptCkts WHERE JobID = 1 AND VersionNo = 1 AND BypGrpNo >= 3"), 0);
   view.OnCommand(ZQCmd::AddItem);
-  EXPECT_EQ(Texts(view).back()[0], "3");
+  EXPECT_EQ(ZQListTexts(view).back()[0], "3");
 
-  SelectRows(view, {0, 1, 2});
+  ZQSelectListRows(view, {0, 1, 2});
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
   EXPECT_EQ(view.GetItemCount(), 0);
@@ -266,16 +213,16 @@ TEST_F(PartListsTest, ADeletedGroupsNumberIsNotReusedAndItsOutputMembersGoToo) {
   CZQNodeBypGrp node(false);
   CZQVwBypGrp view;
   Start(view, node);
-  SelectRows(view, {2});  // group 3
+  ZQSelectListRows(view, {2});  // group 3
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
-  EXPECT_EQ(Texts(view), (Rows{{"1", "G1"}, {"2", "G2"}, {"4", "G4"}, {"5", "G5"}}));
+  EXPECT_EQ(ZQListTexts(view), (Rows{{"1", "G1"}, {"2", "G2"}, {"4", "G4"}, {"5", "G5"}}));
   // Group 3's input and output members went with it; group 4 keeps its own.
   EXPECT_EQ(Query("SELECT BypGrpNo, CktNo FROM BypIptCkts WHERE JobID = 1 AND VersionNo = 1"), (Rows{{"4", "0"}}));
   EXPECT_EQ(Query("SELECT BypGrpNo, CktNo FROM BypOptCkts WHERE JobID = 1 AND VersionNo = 1"), (Rows{{"4", "1"}}));
   // The next group follows the highest number, without an LED group.
   view.OnCommand(ZQCmd::AddItem);
-  EXPECT_EQ(Texts(view).back(), (std::vector<std::string>{"6", "New Grp"}));
+  EXPECT_EQ(ZQListTexts(view).back(), (std::vector<std::string>{"6", "New Grp"}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{4}));
   EXPECT_EQ(Query("SELECT Tag, LEDGrp FROM BypGrps WHERE JobID = 1 AND VersionNo = 1 AND BypGrpNo = 6"),
             (Rows{{"New Grp", "-1"}}));
@@ -306,8 +253,8 @@ TEST_F(PartListsTest, TwoVersionsPairByKeyAndMarkTheirDifferences) {
   node->SetPartner(std::make_unique<CZQNodeBypGrp>(false));
   CZQVwBypGrp view;
   Start(view, *node);
-  EXPECT_EQ(Texts(view), (Rows{{"1", "Floor 1 Bypass"}, {"2", "Kitchen Bypass"}, {"---", "Kitchen"}, {"3", "New"}}));
-  EXPECT_EQ(Images(view), (std::vector<int>{ZQImgNone, ZQImgChanged, ZQImgChangedTo, ZQImgAdded}));
+  EXPECT_EQ(ZQListTexts(view), (Rows{{"1", "Floor 1 Bypass"}, {"2", "Kitchen Bypass"}, {"---", "Kitchen"}, {"3", "New"}}));
+  EXPECT_EQ(ZQListImages(view), (std::vector<int>{ZQImgNone, ZQImgChanged, ZQImgChangedTo, ZQImgAdded}));
   EXPECT_EQ(node->GetDiffCount(), 1);
 
   // A changed row shows both versions' correlations; the compared job's row
@@ -320,7 +267,7 @@ TEST_F(PartListsTest, TwoVersionsPairByKeyAndMarkTheirDifferences) {
                {2, ZQCorrsMode::Both, {2, 2}},
                {3, ZQCorrsMode::Compared, {3}}};
   for (const Case& c : cases) {
-    SelectRows(view, {c.row});
+    ZQSelectListRows(view, {c.row});
     view.SelectChanged();
     EXPECT_EQ(pane.shown.back().mode, c.mode) << c.row;
     EXPECT_EQ(pane.shown.back().items, c.keys) << c.row;
@@ -332,8 +279,8 @@ TEST_F(PartListsTest, TwoVersionsPairByKeyAndMarkTheirDifferences) {
   optNode->SetPartner(std::make_unique<CZQNodeOptZn>(false));
   CZQVwOptZn zones;
   Start(zones, *optNode);
-  EXPECT_EQ(Images(zones), (std::vector<int>{ZQImgDetails, ZQImgDetails}));
-  SelectRows(zones, {1});
+  EXPECT_EQ(ZQListImages(zones), (std::vector<int>{ZQImgDetails, ZQImgDetails}));
+  ZQSelectListRows(zones, {1});
   zones.SelectChanged();
   EXPECT_EQ(pane.shown.back().items, (std::vector<uint32_t>{1, 1}));
   EXPECT_EQ(pane.shown.back().mode, ZQCorrsMode::Both);
@@ -342,7 +289,7 @@ TEST_F(PartListsTest, TwoVersionsPairByKeyAndMarkTheirDifferences) {
   CZQNodeBypGrp secondary(true);
   CZQVwBypGrp only;
   Start(only, secondary);
-  EXPECT_EQ(Images(only), (std::vector<int>{ZQImgAdded, ZQImgAdded, ZQImgAdded}));
+  EXPECT_EQ(ZQListImages(only), (std::vector<int>{ZQImgAdded, ZQImgAdded, ZQImgAdded}));
 }
 
 TEST_F(PartListsTest, ComparingAPairsCorrelationsNamesTheItemInTheProgressWindow) {
@@ -365,7 +312,7 @@ TEST_F(PartListsTest, ComparingAPairsCorrelationsNamesTheItemInTheProgressWindow
       {&outputs, &output, "Printing\nComparing correlations: Output Zone 2", true},
       {&texts, &messages, "Printing", false},  // messages show no line of their own
   };
-  CZQTestProgressFactory windows;
+  CZQCancelFlagWindows windows;
   theApp.SetWindowFactory(&windows);
   for (const Case& c : cases) {
     CZQDlgAbort progress(false, false, nullptr);
@@ -415,16 +362,16 @@ TEST_F(PartListsTest, StatusAndHazardListsOfTwoVersionsShowOnlyTheirDifferences)
     images.push_back(ZQImgChanged);
     images.push_back(ZQImgChangedTo);
   }
-  EXPECT_EQ(Texts(flags, {0, 1}), expected);
-  EXPECT_EQ(Images(flags), images);
+  EXPECT_EQ(ZQListTexts(flags, {0, 1}), expected);
+  EXPECT_EQ(ZQListImages(flags), images);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 11 AND VersionNo = 7 AND Status = 3"), 0);
 
   auto hazard = std::make_unique<CZQNodeHazardZone>(false);
   hazard->SetPartner(std::make_unique<CZQNodeHazardZone>(false));
   CZQVwHazardZone zones;
   Start(zones, *hazard);
-  EXPECT_EQ(Texts(zones, {0, 5}), (Rows{{"1", "30"}, {"---", "45"}}));
-  EXPECT_EQ(Images(zones), (std::vector<int>{ZQImgChanged, ZQImgChangedTo}));
+  EXPECT_EQ(ZQListTexts(zones, {0, 5}), (Rows{{"1", "30"}, {"---", "45"}}));
+  EXPECT_EQ(ZQListImages(zones), (std::vector<int>{ZQImgChanged, ZQImgChangedTo}));
 }
 
 // ---------------------------------------------------------------- hazard zones
@@ -438,14 +385,14 @@ TEST_F(PartListsTest, HazardZonesAddUpToSixAsPreactionZones) {
   for (int n = 0; n < 8; ++n) view.OnCommand(ZQCmd::AddItem);
   EXPECT_EQ(view.GetItemCount(), 6);
   EXPECT_FALSE(view.CanAdd());
-  EXPECT_EQ(Texts(view, {0, 1}), (Rows{{"1", "Hazard Zone 0"},
+  EXPECT_EQ(ZQListTexts(view, {0, 1}), (Rows{{"1", "Hazard Zone 0"},
                                        {"2", "Hazard Zone 1"},
                                        {"3", "Hazard Zone 2"},
                                        {"4", "Hazard Zone 3"},
                                        {"5", "Hazard Zone 4"},
                                        {"6", "Hazard Zone 5"}}));
   // Preaction, 60 s release; the 600 s soak delay shows for deluge zones only.
-  EXPECT_EQ(Texts(view)[0], (std::vector<std::string>{"1", "Hazard Zone 0", "Preaction/Agent release", "Single", "ULI",
+  EXPECT_EQ(ZQListTexts(view)[0], (std::vector<std::string>{"1", "Hazard Zone 0", "Preaction/Agent release", "Single", "ULI",
                                                       "60", "", "0", "No"}));
   EXPECT_EQ(Query("SELECT SoakDelay FROM HazardZones WHERE JobID = 1 AND VersionNo = 9 AND ZoneNo = 0"),
             (Rows{{"600"}}));
@@ -468,7 +415,7 @@ TEST_F(PartListsTest, HazardZoneDelaysSortAsNumbers) {
   for (const Case& c : cases) {
     view.List().OnColumnClick(c.column);
     if (view.List().IsDescending()) view.List().OnColumnClick(c.column);
-    EXPECT_EQ(Texts(view, {1}), c.order) << "column " << c.column;
+    EXPECT_EQ(ZQListTexts(view, {1}), c.order) << "column " << c.column;
   }
 }
 
@@ -527,7 +474,7 @@ TEST_F(PartListsTest, HazardZoneStores) {
   // Deluge: the abort switch goes with a message, the other member stays.
   prompt.Clear();
   const size_t shownBefore = pane.shown.size();
-  SelectRows(view, {1});
+  ZQSelectListRows(view, {1});
   EXPECT_TRUE(view.UpdateItemData(1, 2, 1, "Deluge"));
   EXPECT_EQ(Query("SELECT CktNo, CorrType FROM HazardIptCkts WHERE JobID = 11 AND VersionNo = 1 AND ZoneNo = 1"),
             (Rows{{"1", "0"}}));
@@ -535,7 +482,7 @@ TEST_F(PartListsTest, HazardZoneStores) {
   EXPECT_EQ(prompt.GetShown().front().text,
             "Abort switch correlation is removed for it is not compatible with the zone type");
   EXPECT_GT(pane.shown.size(), shownBefore);
-  EXPECT_EQ(Texts(view, {4, 6, 8})[1], (std::vector<std::string>{"", "600", ""}));
+  EXPECT_EQ(ZQListTexts(view, {4, 6, 8})[1], (std::vector<std::string>{"", "600", ""}));
 }
 
 // The delays take their ranges: release and manual release 0 to 60 seconds,
@@ -655,10 +602,10 @@ TEST_F(PartListsTest, OutputZoneDeletesRenumberTheLaterZonesAndTheirCorrelations
   CZQNodeOptZn node(false);
   CZQVwOptZn view;
   Start(view, node);
-  SelectRows(view, {4, 2});
+  ZQSelectListRows(view, {4, 2});
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
-  EXPECT_EQ(Texts(view, {5, 4}), (Rows{{"0", "Z1"}, {"1", "Z2"}, {"2", "Z4"}, {"3", "Z6"}}));
+  EXPECT_EQ(ZQListTexts(view, {5, 4}), (Rows{{"0", "Z1"}, {"1", "Z2"}, {"2", "Z4"}, {"3", "Z6"}}));
   // Each zone keeps its own correlation; the deleted zones' went with them.
   EXPECT_EQ(Query("SELECT OptZnCkt, OptCkt FROM OptZnCorrs WHERE JobID = 1 AND VersionNo = 1 ORDER BY OptZnCkt"),
             (Rows{{"0", "100"}, {"1", "101"}, {"2", "103"}, {"3", "105"}}));
@@ -684,12 +631,12 @@ TEST_F(PartListsTest, OutputZoneDeleteReselectsInCircuitNumberOrder) {
   CZQNodeOptZn node(false);
   CZQVwOptZn view;
   Start(view, node);
-  ASSERT_EQ(Texts(view, {0, 4}), (Rows{{"1", "Z4"}, {"2", "Z3"}, {"3", "Z2"}, {"4", "Z1"}}));
-  SelectRows(view, {0, 2});  // Z4 and Z2: circuits 3 and 1
+  ASSERT_EQ(ZQListTexts(view, {0, 4}), (Rows{{"1", "Z4"}, {"2", "Z3"}, {"3", "Z2"}, {"4", "Z1"}}));
+  ZQSelectListRows(view, {0, 2});  // Z4 and Z2: circuits 3 and 1
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
   // Z3 moved down to circuit 1 with its correlations.
-  EXPECT_EQ(Texts(view, {0, 4, 5}), (Rows{{"2", "Z3", "1"}, {"4", "Z1", "0"}}));
+  EXPECT_EQ(ZQListTexts(view, {0, 4, 5}), (Rows{{"2", "Z3", "1"}, {"4", "Z1", "0"}}));
   EXPECT_EQ(Query("SELECT OptZnCkt, IptCkt FROM IptOptZnCorrs WHERE JobID = 1 AND VersionNo = 1 ORDER BY OptZnCkt"),
             (Rows{{"0", "50"}, {"1", "52"}}));
   EXPECT_EQ(Query("SELECT OptZnCkt, Status FROM StatusOptZnCorrs WHERE JobID = 1 AND VersionNo = 1 ORDER BY OptZnCkt"),
@@ -723,7 +670,7 @@ TEST_F(PartListsTest, OutputZonesAddUpTo255AndNeverInJobZero) {
         "VALUES (1, 1, 2, 3, 14, 1, 'Added', 0)");
   });
   view.OnCommand(ZQCmd::AddItem);
-  EXPECT_EQ(Texts(view).back(), (std::vector<std::string>{"3", "Strobe", "", "", "Added", "2"}));
+  EXPECT_EQ(ZQListTexts(view).back(), (std::vector<std::string>{"3", "Strobe", "", "", "Added", "2"}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{2}));
 }
 
@@ -731,7 +678,7 @@ TEST_F(PartListsTest, OutputZoneFlagsByProcessType) {
   CZQNodeOptZn node(false);
   CZQVwOptZn view;
   Start(view, node);  // row 0: signal, row 1: relay
-  EXPECT_EQ(Texts(view), (Rows{{"1", "Signal", "", "", "Evacuation Signals", "0"},
+  EXPECT_EQ(ZQListTexts(view), (Rows{{"1", "Signal", "", "", "Evacuation Signals", "0"},
                                {"2", "Relay", "NS", "AR", "Smoke Control", "1"}}));
   struct Edit {
     int row, column;
@@ -811,7 +758,7 @@ TEST_F(PartListsTest, MessageLinesAreStoredAsTwentyCharacterLines) {
   CZQNodeCustomMessages node(1, false);
   CZQVwCustomMessages view;
   Start(view, node);
-  EXPECT_EQ(Texts(view, {0, 3, 4}),
+  EXPECT_EQ(ZQListTexts(view, {0, 3, 4}),
             (Rows{{"Input", "Call security at ext", "ension 100"}, {"Output", "Elevators recalled t", "o lobby"}}));
   const std::string msg0 = "SELECT Message FROM Messages WHERE JobID = 11 AND VersionNo = 1 AND MsgNo = 0";
   struct Case {
@@ -914,7 +861,7 @@ TEST_F(PartListsTest, AnAddedMessageIsSortedIntoPlaceAndSelected) {
   CZQVwCustomMessages::SetAddDialog(nullptr);
   EXPECT_EQ(dialogCpu, 1);
   EXPECT_EQ(
-      Texts(view, {0, 1, 3}),
+      ZQListTexts(view, {0, 1, 3}),
       (Rows{{"Input", "5", "Alpha"}, {"Input", "0", "Call security at ext"}, {"Output", "1", "Elevators recalled t"}}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
 }
@@ -926,10 +873,10 @@ TEST_F(PartListsTest, DeletingCopiedMessagesMarksTheClipboard) {
   Start(view, node);
   const uint32_t first = view.List().GetRow(0).data;
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(doc.memClipboard, ZQ_CF_CUSTOM_MESSAGES, {first}, &node));
-  SelectRows(view, {0});
+  ZQSelectListRows(view, {0});
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
-  EXPECT_EQ(Texts(view, {1}), (Rows{{"1"}}));
+  EXPECT_EQ(ZQListTexts(view, {1}), (Rows{{"1"}}));
   EXPECT_EQ(view.List().GetSelectedRows(), (std::vector<int>{0}));
   std::vector<uint32_t> keys;
   EXPECT_THROW(CZQOleDataSource::ReadClipboard(doc.memClipboard, ZQ_CF_CUSTOM_MESSAGES, keys), CZQError);
@@ -947,21 +894,21 @@ TEST_F(PartListsTest, MessagesOfTwoVersionsPairByTheirText) {
   node->SetPartner(std::make_unique<CZQNodeCustomMessages>(1, false));
   CZQVwCustomMessages view;
   Start(view, *node);
-  EXPECT_EQ(Texts(view, {1, 3}),
+  EXPECT_EQ(ZQListTexts(view, {1, 3}),
             (Rows{{"0", "Call security at ext"}, {"11", "Elevators home"}, {"1", "Elevators recalled t"}}));
-  EXPECT_EQ(Images(view), (std::vector<int>{ZQImgNone, ZQImgAdded, ZQImgDeleted}));
+  EXPECT_EQ(ZQListImages(view), (std::vector<int>{ZQImgNone, ZQImgAdded, ZQImgDeleted}));
 }
 
 TEST_F(PartListsTest, DeletingSeveralMessagesIsOneChange) {
   OpenGroupsJob();
-  CZQTestProgressFactory windows;
+  CZQCancelFlagWindows windows;
   theApp.SetWindowFactory(&windows);
   CZQNodeCustomMessages node(1, false);
   CZQVwCustomMessages view;
   Start(view, node);
   // Cancel in the progress window takes the whole delete back.
   windows.cancel = true;
-  SelectRows(view, {0, 1});
+  ZQSelectListRows(view, {0, 1});
   prompt.Answer(ZQ_IDYES);
   view.OnCommand(ZQCmd::DeleteItem);
   EXPECT_EQ(windows.made, 1);
@@ -995,7 +942,7 @@ TEST_F(PartListsTest, AddCorrelationsAndTheCloseCheck) {
       {&texts, {0}, true, true},      {&texts, {0, 1}, true, false},  // messages: exactly one row
   };
   for (const Case& c : cases) {
-    SelectRows(*c.view, c.rows);
+    ZQSelectListRows(*c.view, c.rows);
     pane.valid = c.valid;
     CZQCmdUI ui;
     ui.id = ZQCmd::AddCorrelations;
@@ -1039,7 +986,7 @@ TEST_F(PartListsTest, StatusFlagRowsAreAddedOnlyWhenTheVersionMayChangeUnasked) 
   Start(view, node);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1"), 0);
   // Missing rows show the defaults: silenceable, no second stage.
-  EXPECT_EQ(Texts(view, {2, 3})[0], (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(ZQListTexts(view, {2, 3})[0], (std::vector<std::string>{"", ""}));
   doc.silent = true;
   view.FillList();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM StatusFlags WHERE JobID = 1 AND VersionNo = 1 AND Silenceable = 1 "

@@ -12,6 +12,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQPaneGuiTest.h"
@@ -127,6 +128,31 @@ protected:
   }
   wxSplitterWindow* Rows() const {
     return dynamic_cast<wxSplitterWindow*>(m_frame->GetPane(1)->GetParent());
+  }
+  // The user drags the bar between the rows with the mouse, in four moves,
+  // to `target` pixels from the top of the rows; then a save in the high
+  // window (the lower row hidden and shown again) writes the share the drag
+  // gave, which is returned.
+  int DragTheBarTo(wxSplitterWindow* rows, int target) {
+    wxUIActionSimulator sim;
+    const int x = rows->GetScreenPosition().x + rows->GetClientSize().GetWidth() / 2;
+    const int sashY = rows->GetScreenPosition().y + rows->GetSashPosition() + rows->GetSashSize() / 2;
+    sim.MouseMove(x, sashY);
+    ZQPump(5);
+    sim.MouseDown();
+    ZQPump(5);
+    for (int step = 1; step <= 4; ++step) {
+      sim.MouseMove(x, sashY + (rows->GetScreenPosition().y + target + rows->GetSashSize() / 2 - sashY) * step / 4);
+      ZQPump(5);
+    }
+    sim.MouseUp();
+    ZQPump(10);
+    EXPECT_NEAR(rows->GetSashPosition(), target, 3) << "the drag did not move the bar";
+    m_frame->ShowLowerPane(2, false);
+    const int share = theApp.GetProfile().GetInt("View", "SplitPoint");
+    m_frame->ShowLowerPane(2, true);
+    ZQPump(5);
+    return share;
   }
 };
 
@@ -300,8 +326,6 @@ TEST_F(ViewsGuiTest, FontHeightsAreLogicalUnitsAtAnyPageResolution) {
   dc.SelectObject(wxNullBitmap);
 }
 
-#include <wx/uiaction.h>
-
 TEST_F(ViewsGuiTest, RealClickOnADisabledFormReachesTheSplitter) {
   CountingDoc doc;
   auto* form = static_cast<SampleFormWx*>(m_frame->ReplaceView(
@@ -341,27 +365,9 @@ TEST_F(ViewsGuiTest, AVeryLowWindowKeepsTheSharesTheUserDragged) {
   ZQPump(10);
   const wxSize tall = m_frame->GetSize();
   const int height = rows->GetClientSize().GetHeight();
-  const int target = height * 88 / 100;
-  wxUIActionSimulator sim;
-  const int x = rows->GetScreenPosition().x + rows->GetClientSize().GetWidth() / 2;
-  const int sashY = rows->GetScreenPosition().y + rows->GetSashPosition() + rows->GetSashSize() / 2;
-  sim.MouseMove(x, sashY);
-  ZQPump(5);
-  sim.MouseDown();
-  ZQPump(5);
-  for (int step = 1; step <= 4; ++step) {
-    sim.MouseMove(x, sashY + (rows->GetScreenPosition().y + target + rows->GetSashSize() / 2 - sashY) * step / 4);
-    ZQPump(5);
-  }
-  sim.MouseUp();
-  ZQPump(10);
-  ASSERT_NEAR(rows->GetSashPosition(), target, 3) << "the drag did not move the bar";
-  // The share the drag gave, as a save in the high window writes it.
-  m_frame->ShowLowerPane(2, false);
-  const int dragged = theApp.GetProfile().GetInt("View", "SplitPoint");
+  const int dragged = DragTheBarTo(rows, height * 88 / 100);
+  ASSERT_FALSE(HasFailure());
   ASSERT_NEAR(dragged, 88, 1);
-  m_frame->ShowLowerPane(2, true);
-  ZQPump(5);
 
   const auto lowWindow = [&] {
     // The pane 200 pixels high: 12 percent of it is below the lower row's
@@ -408,26 +414,9 @@ TEST_F(ViewsGuiTest, APaneTooLowForTheListsLaysThemOutAndKeepsTheShare) {
   m_frame->Raise();
   ZQPump(10);
   const wxSize tall = m_frame->GetSize();
-  const int target = rows->GetClientSize().GetHeight() * 40 / 100;
-  wxUIActionSimulator sim;
-  const int x = rows->GetScreenPosition().x + rows->GetClientSize().GetWidth() / 2;
-  const int sashY = rows->GetScreenPosition().y + rows->GetSashPosition() + rows->GetSashSize() / 2;
-  sim.MouseMove(x, sashY);
-  ZQPump(5);
-  sim.MouseDown();
-  ZQPump(5);
-  for (int step = 1; step <= 4; ++step) {
-    sim.MouseMove(x, sashY + (rows->GetScreenPosition().y + target + rows->GetSashSize() / 2 - sashY) * step / 4);
-    ZQPump(5);
-  }
-  sim.MouseUp();
-  ZQPump(10);
-  ASSERT_NEAR(rows->GetSashPosition(), target, 3) << "the drag did not move the bar";
-  // The share the drag gave, as a save in the high window writes it.
-  m_frame->ShowLowerPane(2, false);
-  ASSERT_EQ(theApp.GetProfile().GetInt("View", "SplitPoint"), 40);
-  m_frame->ShowLowerPane(2, true);
-  ZQPump(5);
+  const int dragged = DragTheBarTo(rows, rows->GetClientSize().GetHeight() * 40 / 100);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(dragged, 40);
 
   wxWindow* pane = rows->GetParent();
   const int paneHeight = pane->GetClientSize().GetHeight();

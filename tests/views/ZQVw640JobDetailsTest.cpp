@@ -64,11 +64,7 @@ TEST_F(Vw640JobDetailsTest, CodeListsTakeImplicitCodesAndChooseOnlyAnEqualCode) 
 }
 
 TEST_F(Vw640JobDetailsTest, PrintLinesOfTheSampleJob) {
-  struct Case {
-    int line, section, name;
-    std::string value;
-  };
-  const Case cases[] = {
+  const SZQPrintLineCase cases[] = {
       {0, 3001, 3001, "Job 1:  \"Harbour View Tower\""},
       {2, -1, 3071, "Commissioned configuration"},
       {5, 3075, 3157, "English"},
@@ -97,13 +93,7 @@ TEST_F(Vw640JobDetailsTest, PrintLinesOfTheSampleJob) {
       {40, -1, 3036, "2025-12-25 - 2025-12-26"},
       {55, -1, -1, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const FormPrintLine line = Form().GetPrintLine(c.line);
-    EXPECT_EQ(line.section, c.section);
-    EXPECT_EQ(line.name, c.name);
-    EXPECT_EQ(line.value, c.value);
-  }
+  ExpectPrintLines(cases);
 }
 
 TEST_F(Vw640JobDetailsTest, ListsWithoutAChoiceKeepTheirStoredValues) {

@@ -24,6 +24,7 @@
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQFakeCorrsPane.h"
+#include "tests/views/ZQListViewSteps.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQAdderStore.h"
 #include "views/ZQVwDisplayAdder.h"
@@ -51,15 +52,9 @@ class DisplayAdderTest : public ::testing::Test {
   Rows Query(const std::string& sql) { return db.Rows(sql); }
   // Version `to` of job 2 as a copy of version 1's display and switch rows.
   void CopyVersion(int to) {
-    Exec("INSERT INTO JobVersions (JobID, VersionNo, Description) VALUES (2, " + std::to_string(to) + ", 'copy')");
-    for (const char* t : {"Options", "CPUConfig", "DisplayFrames", "LedDefinitions", "LedLookup", "LedComCtlStat",
-                          "StatusFlags", "InputCircuits", "ManCtrlGroups", "SwInputs", "SwManCtrl", "SwComCtrl"}) {
-      std::string columns;
-      for (const auto& c : Query(std::string("SELECT name FROM pragma_table_info('") + t + "')"))
-        if (c[0] != "VersionNo") columns += ", [" + c[0] + "]";
-      Exec("INSERT INTO [" + std::string(t) + "] (VersionNo" + columns + ") SELECT " + std::to_string(to) + columns +
-           " FROM [" + t + "] WHERE JobID = 2 AND VersionNo = 1");
-    }
+    ZQCopyVersionRows(db, 2, to,
+                      {"Options", "CPUConfig", "DisplayFrames", "LedDefinitions", "LedLookup", "LedComCtlStat",
+                       "StatusFlags", "InputCircuits", "ManCtrlGroups", "SwInputs", "SwManCtrl", "SwComCtrl"});
   }
   // A four-switch frame (frame 2 of CPU 0, adder type 6) with a zone switch
   // of a switch input (circuit 7, LED group 29), an auto/manual slide switch of manual
@@ -97,19 +92,6 @@ class DisplayAdderTest : public ::testing::Test {
   void Start(CZQVwDisplayAdder& view, CZQNodeDispAdder& node) {
     view.SetNode(&node);
     view.InitView(&pane, nullptr);
-  }
-  static Rows Texts(const CZQVwBaseList& view, const std::vector<int>& columns) {
-    Rows rows;
-    for (int r = 0; r < view.List().GetRowCount(); ++r) {
-      std::vector<std::string> row;
-      for (int c : columns) row.push_back(view.List().GetText(r, c));
-      rows.push_back(row);
-    }
-    return rows;
-  }
-  static void SelectRows(CZQVwBaseList& view, const std::vector<int>& rows) {
-    for (int r = 0; r < view.List().GetRowCount(); ++r) view.List().GetRow(r).selected = false;
-    for (int r : rows) view.List().GetRow(r).selected = true;
   }
   static int RowOf(const CZQVwBaseList& view, int frame, int led) {
     for (int r = 0; r < view.List().GetRowCount(); ++r)
@@ -207,7 +189,7 @@ TEST_F(DisplayAdderTest, EachAdderListsTheLedsOfTheFramesItsTypeFixes) {
     CZQVwDisplayAdder view;
     Start(view, node);
     std::vector<std::string> leds, idx;
-    for (const auto& r : Texts(view, {Frame, Led, Idx})) {
+    for (const auto& r : ZQListTexts(view, {Frame, Led, Idx})) {
       leds.push_back(r[0] + ":" + r[1]);
       idx.push_back(r[2]);
     }
@@ -362,7 +344,7 @@ TEST_F(DisplayAdderTest, AnnunciatorAddersOfTwoAndThreeFramesListThemAll) {
     Start(view, node);
     // Product type 1: the rows are sorted by LED number.
     std::vector<std::string> leds, expected = c.leds;
-    for (const auto& r : Texts(view, {Frame, Led})) leds.push_back(r[0] + ":" + r[1]);
+    for (const auto& r : ZQListTexts(view, {Frame, Led})) leds.push_back(r[0] + ":" + r[1]);
     std::sort(leds.begin(), leds.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(leds, expected) << c.cpu << "/" << c.adderType;
@@ -398,7 +380,7 @@ TEST_F(DisplayAdderTest, APhoneControlAdderListsTheOneFrameOfItsType) {
   const int leds = CSetSYSFrameTypes::GetLedCount(9, 10);
   ASSERT_GT(leds, 0);
   EXPECT_EQ(view.List().GetRowCount(), leds);
-  for (const auto& r : Texts(view, {Frame})) EXPECT_EQ(r[0], "2");
+  for (const auto& r : ZQListTexts(view, {Frame})) EXPECT_EQ(r[0], "2");
   ExpectNoAssertion();
 }
 
@@ -449,7 +431,7 @@ TEST_F(DisplayAdderTest, RowTextsFollowTheAssignmentCategory) {
                           static_cast<uint8_t>(c.frame), false);
     CZQVwDisplayAdder view;
     Start(view, node);
-    Rows rows = Texts(view, {Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2});
+    Rows rows = ZQListTexts(view, {Shared, Grp, Type, Assignment, F1, F2, F3, Tag, Tag2});
     rows.resize(c.rows.size());
     EXPECT_EQ(rows, c.rows) << c.cpu << "/" << c.adderType;
   }
@@ -466,7 +448,7 @@ TEST_F(DisplayAdderTest, FlagsAndTwoLineTagsOfAZoneSwitchAreShown) {
   CZQNodeDispAdder node(0, 6, 2, false);
   CZQVwDisplayAdder view;
   Start(view, node);
-  EXPECT_EQ(Texts(view, {Code, F1, F2, F3, Tag, Tag2})[0],
+  EXPECT_EQ(ZQListTexts(view, {Code, F1, F2, F3, Tag, Tag2})[0],
             (std::vector<std::string>{"1-2-3(2)", "ER", "NS", "GA", "North Wing Stair 2", "Basement Door"}));
   // The common control's status needs enabling: "ER".
   EXPECT_EQ(view.List().GetText(3, F1), "ER");
@@ -487,7 +469,7 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
   EXPECT_EQ(item, (SZQDisplayItem{2, 9, 35, ZQ_DK_IPT_ZONE_6400, 88}));
   EXPECT_EQ(view.List().GetText(1, CPU), "35");
   EXPECT_EQ(view.List().GetText(1, Type), "Ipt Zone");
-  SelectRows(view, {1});
+  ZQSelectListRows(view, {1});
   view.SelectChanged();
   ASSERT_FALSE(pane.shown.empty());
   EXPECT_EQ(pane.shown.back().format, ZQ_CF_DISPLAY_ITEMS);
@@ -498,7 +480,7 @@ TEST_F(DisplayAdderTest, KeysHoldAnyCpuAndFrameAndThePaneGetsThemWhole) {
   CZQVwDisplayAdder list;
   Start(list, annunciator);
   // Rows 1 and 2: LEDs 1 and 9 of frame 0, CPU 1, common controls of switches 8 and 9 (| 0x80).
-  SelectRows(list, {1, 2});
+  ZQSelectListRows(list, {1, 2});
   list.SelectChanged();
   EXPECT_EQ(pane.shown.back().format, ZQ_CF_DISPLAY_ITEMS);
   EXPECT_EQ(pane.shown.back().items, (std::vector<uint32_t>{*ZQEncodeDisplayItem({1, 0, 1, 1, 0x88}),
@@ -565,13 +547,13 @@ TEST_F(DisplayAdderTest, DropDownsOfferTheCategoriesTheItemAllows) {
               (std::vector<ZQAdderEntry>{{text, 1}, {" ", 0}}));
   // Rows of different categories share no assignment list.
   const size_t commonControls = entries.size();
-  SelectRows(view, {0, 1});
+  ZQSelectListRows(view, {0, 1});
   entries.clear();
   EXPECT_EQ(view.FillCombo(0, Assignment, entries), static_cast<int>(commonControls));
   CZQNodeDispAdder switches(0, 6, 2, false);
   CZQVwDisplayAdder mixed;
   Start(mixed, switches);
-  SelectRows(mixed, {0, 3});  // a zone switch and a common control
+  ZQSelectListRows(mixed, {0, 3});  // a zone switch and a common control
   entries.clear();
   EXPECT_EQ(mixed.FillCombo(0, Assignment, entries), 0);
   ExpectNoAssertion();
@@ -652,7 +634,7 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
   EXPECT_FALSE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
   EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_INVALID_VALUE));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
-  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
+  EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
   // Editing one line keeps the other line as its cell shows it.
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the long");
@@ -664,19 +646,19 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, umlauts));
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Treppe S\u00fcd \u20ac"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), umlauts + "Treppe S\u00fcd \u20ac" + std::string(8, ' '));
-  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{umlauts, "Treppe S\u00fcd \u20ac"}));
+  EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{umlauts, "Treppe S\u00fcd \u20ac"}));
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "K\u00fcche"));
-  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
+  EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
   prompt.Clear();
   for (const std::string& text : {umlauts + "x", std::string("East \u65e5")}) {
     EXPECT_FALSE(view.UpdateItemData(0, Tag, 0, text)) << text;
-    EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
+    EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
   }
   EXPECT_EQ(prompt.GetShown().size(), 2u);
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 3"));
   EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 3             ");
-  EXPECT_EQ(Texts(view, {Tag, Tag2})[0], (std::vector<std::string>{"South Wing", "Stair 3"}));
+  EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"South Wing", "Stair 3"}));
   // Codes: a good one is stored, a digit above 15 refused with 329.
   EXPECT_TRUE(view.UpdateItemData(0, Code, 0, "1-2-3(2)"));
   EXPECT_EQ(Value("SELECT Code" + ckt), 0x123);
@@ -710,7 +692,7 @@ TEST_F(DisplayAdderTest, AuxiliaryResetWithoutAnAuxiliaryResetSwitchAsksFirst) {
   // System reset and manual enable go without a question.
   EXPECT_TRUE(view.UpdateItemData(1, F3, 1, ""));
   EXPECT_TRUE(view.UpdateItemData(1, F1, 1, ""));
-  EXPECT_EQ(Texts(view, {F1, F2, F3})[1], (std::vector<std::string>{"ER", "AR", "SR"}));
+  EXPECT_EQ(ZQListTexts(view, {F1, F2, F3})[1], (std::vector<std::string>{"ER", "AR", "SR"}));
   EXPECT_EQ(prompt.GetShown().size(), 2u);
 }
 
@@ -743,7 +725,7 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   CZQVwDisplayAdder view;
   Start(view, node);
   ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(clipboard, ZQ_CF_DISPLAY_ITEMS, {view.List().GetRow(0).data}, &node));
-  SelectRows(view, {0, 1});
+  ZQSelectListRows(view, {0, 1});
   const std::string leds = "SELECT COUNT(*) FROM LedLookup WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 1 AND FrameNo = 1";
   const long long before = Value(leds);
   prompt.Answer(ZQ_IDNO);
@@ -753,9 +735,9 @@ TEST_F(DisplayAdderTest, DeleteClearsTheSelectedAssignmentsAndKeepsTheRows) {
   view.DeleteItems();
   EXPECT_TRUE(prompt.WasShown(747));
   EXPECT_EQ(view.List().GetRowCount(), 48);
-  EXPECT_EQ(Texts(view, {Type})[0][0], "<unassigned>");
-  EXPECT_EQ(Texts(view, {Type})[1][0], "<unassigned>");
-  EXPECT_EQ(Texts(view, {Type})[2][0], "Byp Zone");
+  EXPECT_EQ(ZQListTexts(view, {Type})[0][0], "<unassigned>");
+  EXPECT_EQ(ZQListTexts(view, {Type})[1][0], "<unassigned>");
+  EXPECT_EQ(ZQListTexts(view, {Type})[2][0], "Byp Zone");
   EXPECT_EQ(Value(leds), before - 4);
   // The copied item was among them: the clipboard's items are gone.
   std::vector<uint32_t> keys;
@@ -779,7 +761,7 @@ TEST_F(DisplayAdderTest, ItemsAreDroppedOntoUnassignedRowsOnly) {
                   "AND LedNo = 8"),
             1);
   view.OnUpdate(ZQ_HINT_NODE_CHANGED);
-  EXPECT_EQ(Texts(view, {Led, Type})[4], (std::vector<std::string>{"8", "Ipt Zone"}));
+  EXPECT_EQ(ZQListTexts(view, {Led, Type})[4], (std::vector<std::string>{"8", "Ipt Zone"}));
   // Data of another job version are refused.
   doc.Open(2, 9);
   EXPECT_EQ(view.DragOverEffect(data, 5, false, true), ZQ_DROP_NONE);
@@ -798,10 +780,10 @@ TEST_F(DisplayAdderTest, LinkedItemsAreOfferedForOneAssignedItemOfASharedGroup) 
     bool enabled;
   } cases[] = {{{3}, true}, {{0}, false}, {{3, 0}, false}, {{}, false}};
   for (const Case& c : cases) {
-    SelectRows(view, c.rows);
+    ZQSelectListRows(view, c.rows);
     EXPECT_EQ(view.CanViewLinkedItems(), c.enabled) << c.rows.size();
   }
-  SelectRows(view, {3});
+  ZQSelectListRows(view, {3});
   view.OnCommand(kZQCmdViewLinkedItems);
   // LED 9 of frame 2 on CPU 0, a common control of switch 2.
   EXPECT_EQ(asked, (std::vector<std::vector<uint32_t>>{{*ZQEncodeDisplayItem({9, 2, 0, 1, 2})}}));
@@ -833,7 +815,7 @@ TEST_F(DisplayAdderTest, DifferencesModePairsTheRowsOfBothVersions) {
                                                             {"8 ", ZQImgNone}}));
   EXPECT_EQ(node.GetDiffCount(), 1);
   // A changed pair shows both items' correlations.
-  SelectRows(view, {2});
+  ZQSelectListRows(view, {2});
   view.SelectChanged();
   EXPECT_EQ(pane.shown.back().mode, ZQCorrsMode::Both);
   EXPECT_EQ(pane.shown.back().items.size(), 2u);

@@ -54,11 +54,7 @@ TEST_F(VwJobDetailsTest, TheNodeTableShowsBothJobDetailsForms) {
 }
 
 TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
-  struct Case {
-    int line, section, name;
-    std::string value;
-  };
-  const Case cases[] = {
+  const SZQPrintLineCase cases[] = {
       {0, 3001, 3001, "Job 1:  \"Harbour View Tower\""},
       {1, -1, 3002, "Version 1: "},
       {2, -1, 3071, "Commissioned configuration"},
@@ -87,13 +83,7 @@ TEST_F(VwJobDetailsTest, PrintLinesOfTheSampleJob) {
       {35, -1, 3036, "2025-12-25 - 2025-12-26"},
       {71, -1, -1, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const FormPrintLine line = Form().GetPrintLine(c.line);
-    EXPECT_EQ(line.section, c.section);
-    EXPECT_EQ(line.name, c.name);
-    EXPECT_EQ(line.value, c.value);
-  }
+  ExpectPrintLines(cases);
 }
 
 TEST_F(VwJobDetailsTest, DriftCompensationPrintsNotApplicableForProductTypesFourAndSix) {

@@ -14,6 +14,7 @@
 #include "core/ZQDlgAbort.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeModel.h"
+#include "tests/views/ZQCancelFlagWindows.h"
 #include "tests/views/ZQRecordingSurface.h"
 #include "views/ZQVwBaseList.h"
 #include "views/print/ZQPrtIterator.h"
@@ -65,31 +66,6 @@ public:
   std::string cancelAt;
   bool* pressCancel = nullptr;
   bool cancelled = false;
-};
-
-// A progress window whose Cancel has been pressed once asked.
-class CCancelProgress : public IZQProgressWindow {
-public:
-  explicit CCancelProgress(const bool& cancel) : m_cancel(cancel) {}
-  void Start(const std::string&, int, int, int, bool) override {}
-  void SetText(const std::string&) override {}
-  void SetPos(int) override {}
-  void StepIt(int) override {}
-  bool PumpAndCheckCancel() override { return m_cancel; }
-
-private:
-  const bool& m_cancel;
-};
-class CCancelFactory : public IZQWindowFactory {
-public:
-  explicit CCancelFactory(const bool& cancel) : m_cancel(cancel) {}
-  std::unique_ptr<IZQProgressWindow> CreateProgress(wxWindow*) override {
-    return std::make_unique<CCancelProgress>(m_cancel);
-  }
-  bool ShowsProgressWithoutParent() const override { return true; }
-
-private:
-  const bool& m_cancel;
 };
 
 TEST(PrintFontTest, TenPointsShrunkForPaperNarrowerThan85Inches) {
@@ -211,12 +187,11 @@ TEST_F(PrtIteratorTest, EmptyPassesAndCancelGiveNoPages) {
   EXPECT_EQ(Make()->Paginate(dc, info), 0);
 
   // Cancel while a report is counted: no pages.
-  bool cancel = false;
-  CCancelFactory factory(cancel);
+  CZQCancelFlagWindows factory;
   theApp.SetWindowFactory(&factory);
   printer.pages = {{"A/0", 2}, {"B/1", 1}};
   printer.cancelAt = "B";
-  printer.pressCancel = &cancel;
+  printer.pressCancel = &factory.cancel;
   EXPECT_EQ(Make()->Paginate(dc, info), 0);
   EXPECT_TRUE(printer.cancelled);
   theApp.SetWindowFactory(nullptr);
