@@ -84,10 +84,11 @@ public:
   // The distinct adder entries of the keys' circuits; the count. CZQError 7
   // naming the loop when a loop of the keys has a gap in its adder numbers:
   // the addresses after the gap belong to no adder. A circuit on no adder
-  // (its adder of a type the reference tables lack) is skipped, or with
-  // `whole` refused with CZQError 323: a paste copies what was copied or
-  // nothing.
-  int CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders, bool whole = false);
+  // (its adder of a type the reference tables lack) is skipped; its key
+  // goes to `skipped` when given, for the caller to refuse the command: a
+  // paste or a delete does what the user asked for or nothing.
+  int CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders,
+                    std::vector<uint32_t>* skipped = nullptr);
 
   // Circuits copied before a delete or a move: the loop items on the
   // document's clipboard, and whether the adders that go (adder entries of a

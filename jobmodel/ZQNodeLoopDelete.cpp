@@ -9,6 +9,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCktAdders.h"
 #include "database/recordsets/SetCktAddersSYS.h"
 #include "database/recordsets/SetInputCircuits.h"
@@ -135,7 +136,8 @@ void DeleteCompanions(CLoopCircuits& c, int t, int addr, int prim) {
 
 }  // namespace
 
-int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders, bool whole) {
+int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders,
+                               std::vector<uint32_t>* skipped) {
   adders.clear();
   const SZQJobVersionKey open = GetJobInfo();
   // On a loop whose adder numbers have a gap, the circuits after it are on
@@ -149,7 +151,7 @@ int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<ui
     const SZQLoopItem item = ZQDecodeLoopItem(key);
     const uint16_t found = sys.GetAdderOfAddress(static_cast<uint8_t>(item.loop), static_cast<int>(item.address));
     if (found == CSetCktAddersSYS::NOT_FOUND) {
-      if (whole) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
+      if (skipped) skipped->push_back(key);
       continue;
     }
     const std::optional<uint32_t> entry = ZQEncodeAdderEntry({static_cast<uint32_t>(found >> 8), item.loop});
@@ -168,7 +170,17 @@ void CZQNodeLoop::DeleteCircuits(const std::vector<uint32_t>& keys, CZQDlgAbort*
 
 void CZQNodeLoop::DeleteAdders(const std::vector<uint32_t>& keys, CZQDlgAbort* progress) {
   std::vector<uint32_t> adders;
-  CollectAdders(keys, adders);
+  std::vector<uint32_t> skipped;
+  CollectAdders(keys, adders, &skipped);
+  // A circuit whose adder another program gave a type the reference tables
+  // lack has no adder to delete by: nothing is deleted, and the user is told.
+  if (!skipped.empty()) {
+    const SZQLoopItem item = ZQDecodeLoopItem(skipped.front());
+    throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
+                   ZQFormat("The circuit at address %u of loop %u stands on no adder of a known type: nothing is "
+                            "deleted.",
+                            item.address, item.loop));
+  }
   if (progress) {
     progress->CheckCancel();
     progress->Start(progress->GetText(), 0, static_cast<int>(adders.size()) + 1, 1);

@@ -527,7 +527,9 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
   try {
     // A copied circuit on no adder the program knows (another program gave
     // its adder a type the reference tables lack) has nothing to copy by.
-    if (IsHardwired()) CollectAdders(keys, adders, true);
+    std::vector<uint32_t> skipped;
+    if (IsHardwired()) CollectAdders(keys, adders, &skipped);
+    if (!skipped.empty()) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
     // A move takes the circuits from their loop, and on a hardwired loop the
     // adders after them move down: what the clipboard names may go with them.
     if (mode == ZQ_PASTE_MOVE) copied = CopiedCircuits(adders);
@@ -586,7 +588,7 @@ bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copy
         add(static_cast<uint32_t>(outputs.m_DevAddr), static_cast<uint32_t>(outputs.m_CktNo), true);
   }
   std::vector<uint32_t> adders;
-  if (IsHardwired()) CollectAdders(keys, adders, true);
+  if (IsHardwired()) CollectAdders(keys, adders);
   PasteCircuits(keys, adders, copyIO, copyDisplay, retainAddress, ZQ_PASTE_COPY, nullptr, copies);
   return true;
 }

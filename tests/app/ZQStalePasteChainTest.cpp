@@ -442,4 +442,33 @@ std::vector<SAdderTypeCase> AdderTypeCases() {
 
 INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, UnknownAdderTypePasteTest, ::testing::ValuesIn(AdderTypeCases()));
 
+// The same circuit deleted from the list of a hardwired loop that takes
+// deletes (loop kind 0): there is no adder to delete by, and the delete is
+// refused naming the circuit, where it deleted nothing and said nothing; no
+// row of any job changes.
+TEST_F(StalePasteTest, ACircuitOnAnAdderOfAnUnknownTypeIsNotDeletedAndTheUserIsTold) {
+  Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 4");
+  Exec("UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 4 AND VersionNo = 1 AND LoopNo = 0");
+  ByAnotherProgram("UPDATE CktAdders SET AdderType = 9999 WHERE JobID = 4 AND VersionNo = 1 AND LoopNo = 0 AND AdderNo = 0");
+  Select(4, kHardwired);
+  ASSERT_GT(List().List().GetRowCount(), 0) << "the sample job changed";
+  const int rows = List().List().GetRowCount();
+  List().List().GetRow(0).selected = true;
+  List().SelectChanged();
+  const CZQVersionSnapshot before = Snapshot(4), others = Outside(4);
+  prompt.Clear();
+  prompt.Answer(ZQ_IDYES);
+  List().OnCommand(ZQCmd::DeleteItem);
+  const auto& shown = prompt.GetShown();
+  const auto refusal = std::find_if(shown.begin(), shown.end(),
+                                    [](const auto& m) { return m.stringId == 1000 + ZQERR_CLASS_DATA; });
+  ASSERT_NE(refusal, shown.end()) << Shown();
+  EXPECT_NE(refusal->text.find("The circuit at address 1 of loop 0 stands on no adder of a known type"),
+            std::string::npos)
+      << refusal->text;
+  EXPECT_EQ(before.Diff(Snapshot(4)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(4)), Lines{});
+  EXPECT_EQ(List().List().GetRowCount(), rows);
+}
+
 }  // namespace
