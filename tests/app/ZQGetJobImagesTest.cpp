@@ -527,7 +527,8 @@ TEST_F(GetJobImagesTest, AutoResoundOutsideTheFormsMinutesComesBackAsThePanelHol
 // adjustment, the daylight-saving switch, the AP start addresses, the
 // interval definitions, the annunciator frame list, a loop's device table
 // with an entry per address, the feature-flag word, the status process
-// table with a byte per status): a panel holding fewer entries, or none, holds
+// table with a byte per status, the interval ranges, whose definitions
+// point into them): a panel holding fewer entries, or none, holds
 // no value for those it lacks. Get Job refuses it naming the table, and no
 // version is written; the table as sent still comes back.
 TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
@@ -536,7 +537,8 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
     const char* name;
   } tables[] = {{199, "gTMUClkAdjust"}, {198, "gTMUDaylightSave"},  {121, "gLCUAddrStartAP"},
                 {51, "gTMUIntvlDefs"},  {80, "gRAUConfigFrameList"}, {144, "gLCUDevInfoAP"},
-                {152, "gLCUDevInfoCP"}, {35, "gSCUFeatureFlags"},    {38, "gSCUStatProcessInfo"}};
+                {152, "gLCUDevInfoCP"}, {35, "gSCUFeatureFlags"},    {38, "gSCUStatProcessInfo"},
+                {222, "gTMU640IntvlRanges"}};
   for (const auto& t : tables) {
     const int node = NodeOf(sim, t.id);
     ASSERT_GE(node, 0) << t.name;
