@@ -152,6 +152,39 @@ std::string DerivedBitsOnly(const SZQFinding& f) {
   return std::string();
 }
 
+// Bytes whose bits no row holds but for a few: a value set there with any
+// other bit cannot build back, and the bits rows hold are no job data lost.
+struct SUnusedBits {
+  const char* table;
+  uint8_t rowBits;
+  const char* point;
+};
+const SUnusedBits kUnusedBits[] = {
+    // A status byte holds Silenceable (bit 4), 2ndStage (bit 5) and
+    // EnableRqd (bit 7); the other bits are unused.
+    {"gSCUStatProcessInfo", 0xB0, "Get Job: gSCUStatProcessInfo bits other than 4, 5 and 7 are unused, no job data"},
+};
+
+// The point of a judged finding of the image step that set a byte of such
+// a table to a value with a bit no row holds, that table alone not given back.
+std::string UnusedBitsOnly(const SZQFinding& f) {
+  if (f.oracle != "image-build-back") return std::string();
+  for (const SUnusedBits& u : kUnusedBits) {
+    const std::string head = std::string(u.table) + " of CPU ";
+    if (f.detail.rfind(head, 0) != 0) continue;
+    unsigned cpu = 0, at = 0, value = 0;
+    int used = 0;
+    if (std::sscanf(f.detail.c_str() + head.size(), "%u: byte %u set to %u: %n", &cpu, &at, &value, &used) != 3 ||
+        used == 0)
+      continue;
+    if (f.detail.substr(head.size() + static_cast<size_t>(used)) ==
+            std::string(u.table) + " (CPU " + std::to_string(cpu) + "): other bytes\n" &&
+        (value & ~unsigned{u.rowBits}) != 0)
+      return u.point;
+  }
+  return std::string();
+}
+
 // Tables of a panel image whose bytes are no data of a job: a build makes
 // them anew from other data, and Get Job writes nothing of them back. A
 // version read from a panel that holds other bytes there builds its own, as
@@ -223,6 +256,7 @@ bool After(const std::vector<SZQStep>& steps, const char* after) {
 std::string ZQKnownFaultOf(const SZQFinding& f, const std::vector<SZQStep>& steps) {
   if (std::string judged = BuildOnlyByte(f); !judged.empty() && After(steps, "image")) return judged;
   if (std::string judged = DerivedBitsOnly(f); !judged.empty() && After(steps, "image")) return judged;
+  if (std::string judged = UnusedBitsOnly(f); !judged.empty() && After(steps, "image")) return judged;
   // An image that does not build back: its first table whose bytes are job
   // data is the one at fault; none means the version built what it should.
   std::string site = f.site;
