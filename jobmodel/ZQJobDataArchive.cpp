@@ -308,6 +308,7 @@ void CZQJobData::ImportStructs(CZQObjArchive& ar, int16_t jobID, int16_t version
   if (theApp.GetProfile().GetInt("Test", "DumpGet") != 0) WriteTestDump(0);
 
   try {
+    CZQStruct::CheckLeastEntries(m_list);
     CZQDlgAbort dlg(true, false, m_pProgressParent);
     dlg.Start(205, 0, static_cast<int>(m_list.size()) + 2, 1);
     m_pCPUTypes->SetJob(jobID, versionNo);

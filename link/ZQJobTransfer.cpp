@@ -198,11 +198,6 @@ void ReceiveStruct(CZQStruct& s, CZQLink& link, CZQDlgAbort* progress = nullptr)
   const int node = s.GetCPUNo() == CZQStruct::NO_CPU ? 0 : s.GetCPUNo();
   try {
     s.ReceiveData(link, progress);
-    // A table with fewer entries than every build gives it (no record at
-    // all, a fixed array cut short) holds what no version can: refused
-    // naming it, never read as the defaults.
-    if (s.GetEntryCount() < s.GetLeastEntries())
-      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, &s, s.GetEntryCount());
   } catch (const CZQError& e) {
     e.ReportError();
     throw CZQError(107, s.GetName(), std::to_string(node));
@@ -274,6 +269,7 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
   }
   theApp.Trace("CZQJobData::GetData Elapsed time: %s\n", Elapsed(start).c_str());
   source.OnReceived();
+  CZQStruct::CheckLeastEntries(list);
 
   CZQDlgAbort saving(true, false, MainWindow(link));
   saving.Start(205, 0, static_cast<int>(list.size()) + 2, 1);
@@ -317,6 +313,7 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
     ReceiveStruct(*s, link);
     StepIf(progress);
   }
+  CZQStruct::CheckLeastEntries(list);
   {
     CReceivedRowsTransaction rows;
     panel.cpuTypes.ExtractData();

@@ -40,6 +40,10 @@ public:
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Adders); }
   int GetMaxEntries() const override;
   int GetLeastEntries() const override { return GetMaxEntries(); }
+  void CheckRecordHeader() const override {
+    RequireSystemType();
+    RequireLimits(m_nSystemType);
+  }
   int GetEntrySize() const override { return sizeof(IO_ADDER); }
   size_t GetImageCapacity() const override { return sizeof m_Adders; }
 

@@ -49,7 +49,6 @@ void CZQLCUAddrStartAP::BuildData() {
 
 void CZQLCUAddrStartAP::ExtractData() {
   BeginExtract();
-  RequireEntries(LCU_MAX_LOOPS);
   for (int n = 0; n < LCU_MAX_LOOPS; ++n) {
     CSetLoopConfig loop;
     // Only an AP loop has a start address: a build sends 0 for any other

@@ -29,6 +29,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_addr); }
   int GetMaxEntries() const override { return LCU_MAX_LOOPS; }
+  int GetLeastEntries() const override { return LCU_MAX_LOOPS; }
   int GetEntrySize() const override { return ENTRY_SIZE; }
   size_t GetImageCapacity() const override { return sizeof m_addr; }
 

@@ -43,6 +43,8 @@ int CZQLCUDevInfo::GetDeviceLimit(int storage) const {
 
 int CZQLCUDevInfo::GetMaxEntries() const { return GetDeviceLimit(STORAGE); }
 
+void CZQLCUDevInfo::CheckRecordHeader() const { RequireLimits(theApp.GetJob().GetSystemType()); }
+
 void CZQLCUDevInfo::SetEntry(int n, uint16_t circuitWord, uint8_t day, uint8_t night) {
   PutWord(m_Entries[n].m_CktNo, circuitWord);
   m_Entries[n].m_DaySens = day;

@@ -57,7 +57,10 @@ public:
 
   uint16_t GetCircuitWord(int n) const { return GetWord(m_Entries[n].m_CktNo); }
   bool HoldsNoCircuit() const override;
-  bool IsFilledToMaximum() const override { return true; }
+  // An entry per address of the loop.
+  int GetLeastEntries() const override { return GetMaxEntries(); }
+  // The limits are asked with the open job's system type.
+  void CheckRecordHeader() const override;
   uint8_t GetDaySens(int n) const { return m_Entries[n].m_DaySens; }
   uint8_t GetNightSens(int n) const { return m_Entries[n].m_NightSens; }
   void SetEntry(int n, uint16_t circuitWord, uint8_t day, uint8_t night);

@@ -104,7 +104,6 @@ void CZQRAU640ConfigFrameList::BuildData() {
 void CZQRAU640ConfigFrameList::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
-  RequireEntries(MAX_FRAMES);
   ZQASSERT(m_nEntries <= MAX_FRAMES);
   const int count = std::min(m_nEntries, MAX_FRAMES);
   CSetCPUConfig cpus;
@@ -244,7 +243,6 @@ void CZQRAU6400ConfigFrameList::AddStandardItems(uint8_t cpuNo, uint8_t firstFra
 void CZQRAU6400ConfigFrameList::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
-  RequireEntries(MAX_FRAMES);
   ZQASSERT(m_nEntries <= MAX_FRAMES);
   CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
   // The annunciator codes of the rows.

@@ -39,6 +39,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_Frames; }
   int GetMaxEntries() const override { return MAX_FRAMES; }
+  int GetLeastEntries() const override { return MAX_FRAMES; }
   int GetEntrySize() const override { return 1; }
   size_t GetImageCapacity() const override { return sizeof m_Frames; }
 

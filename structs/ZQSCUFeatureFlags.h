@@ -59,6 +59,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_flags; }
   int GetMaxEntries() const override { return 1; }
+  int GetLeastEntries() const override { return 1; }
   int GetEntrySize() const override { return IsLongWord() ? 4 : 2; }
   size_t GetImageCapacity() const override { return sizeof m_flags; }
 

@@ -112,10 +112,17 @@ void CZQSCUIptProcessInfo::ExtractData() {
     // Every circuit of the device table has its process: one without holds
     // no process a build could send.
     CSetInputCircuits all;
+    int circuits = 0;  // the last CktNo + 1
     if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
-      for (; !all.IsEOF(); all.MoveNext())
+      for (; !all.IsEOF(); all.MoveNext()) {
         if (all.m_CktNo >= std::min(m_nEntries, MAX_ENTRIES) || m_Entries[all.m_CktNo] == NO_ENTRY)
           throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
+        circuits = std::max(circuits, all.m_CktNo + 1);
+      }
+    // An entry up to the last circuit, then the end entry: an entry past
+    // them, or an end entry of a process, holds what no row can send again.
+    RequireExactEntries(circuits + EndEntries());
+    if (EndEntries() && m_Entries[circuits] != NO_ENTRY) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, circuits);
   }
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");

@@ -81,7 +81,16 @@ void CZQSCUOptDelayInfo::ExtractData() {
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const CZQTMU640TimerInfo& timers = Timers();
   CSetOutputCircuits ckts;
-  if (!ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo")) return;
+  const bool any = ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
+  // An entry per output circuit and the end entry, as every build gives the
+  // table: an entry more, or an end entry naming a timer, holds a delay no
+  // circuit row can send again.
+  int outputs = 0;
+  for (; any && !ckts.IsEOF(); ckts.MoveNext()) ++outputs;
+  RequireExactEntries(outputs + 1);
+  if (m_Entries[outputs] != NO_DELAY) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, outputs);
+  if (!any) return;
+  ckts.MoveFirst();
   for (int n = 0; !ckts.IsEOF() && n < m_nEntries; ckts.MoveNext(), ++n) {
     if (ckts.m_CktNo != n) throw CZQError(ZQERR_NOT_SEQUENTIAL, "[OutputCircuits]", "CktNo");
     if (m_Entries[n] == NO_DELAY) continue;

@@ -98,10 +98,17 @@ void CZQSCUOptProcessInfo::ExtractData() {
     // Every circuit of the device table has its process: one without holds
     // no process a build could send.
     CSetOutputCircuits all;
+    int circuits = 0;  // the last CktNo + 1
     if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
-      for (; !all.IsEOF(); all.MoveNext())
+      for (; !all.IsEOF(); all.MoveNext()) {
         if (all.m_CktNo >= std::min(m_nEntries, MAX_ENTRIES) || m_Entries[all.m_CktNo] == NO_ENTRY)
           throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
+        circuits = std::max(circuits, all.m_CktNo + 1);
+      }
+    // An entry up to the last circuit, then the end entry: an entry past
+    // them, or an end entry of a process, holds what no row can send again.
+    RequireExactEntries(circuits + EndEntries());
+    if (EndEntries() && m_Entries[circuits] != NO_ENTRY) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, circuits);
   }
   // The not-coded mark is built only for a coded system: an output that
   // carries it makes the version one, whatever its inputs' codes.

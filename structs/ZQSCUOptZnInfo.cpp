@@ -68,6 +68,13 @@ void CZQSCUOptZnInfo::ExtractData() {
   CSetOutputZones zones;
   zones.OpenVersion(m_nJobID, m_nVersionNo);
   const int count = m_nEntries - EndEntries();
+  // An entry holds what a zone row can send again: no device type and the
+  // pseudo loop's address word; the end entry keeps the empty form.
+  for (int i = 0; i < count; ++i)
+    if (GetDevType(i) != ZQ_NO_DEV_TYPE || AddrWord(AddrOf(GetAddrWord(i))) != GetAddrWord(i))
+      throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+  if (EndEntries() && count >= 0 && (GetDevType(count) != ZQ_NO_DEV_TYPE || GetAddrWord(count) != 0))
+    throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count);
   for (int i = 0; i < count; ++i) {
     zones.AddNew();
     zones.m_JobID = m_nJobID;

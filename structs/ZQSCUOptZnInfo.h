@@ -30,6 +30,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override;
+  int GetLeastEntries() const override { return EndEntries(); }
   int GetEntrySize() const override { return sizeof(SSCUDevInfoEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 

@@ -32,6 +32,9 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_Entries; }
   int GetMaxEntries() const override;
+  // A byte per status the product counts.
+  int GetLeastEntries() const override { return GetMaxEntries(); }
+  void CheckRecordHeader() const override { RequireLimits(m_nSystemType); }
   int GetEntrySize() const override { return 1; }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 

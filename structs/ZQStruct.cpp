@@ -8,6 +8,7 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "platform/archive/ZQObjArchive.h"
+#include "products/ZQSystemTypes.h"
 #include "resources/ZQStringIds.h"
 
 int32_t g_bStructByteSwap = 1;
@@ -95,6 +96,13 @@ void CZQStruct::RequireFirmware() const {
 void CZQStruct::RequireSystemType() const {
   if (m_nSystemType == NO_SYSTEM)
     throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("SystemType %u", static_cast<unsigned>(m_nSystemType)));
+}
+
+void CZQStruct::RequireLimits(uint8_t systemType) const {
+  if (!ZQLimitsAnswerFor(m_nProductType, systemType))
+    throw CZQError(ZQERR_INVALID_VALUE, this,
+                   ZQFormat("ProductType %u, SystemType %u", static_cast<unsigned>(m_nProductType),
+                            static_cast<unsigned>(systemType)));
 }
 
 void CZQStruct::Serialize(CZQObjArchive& ar) {
@@ -218,9 +226,6 @@ void CZQStruct::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries,
     link.GetData(cpu, GetCfgID(), past.data(), 1, entrySize, more, maxEntries, nullptr);
     if (more > 0) throw CZQError(ZQERR_PAST_END, this, maxEntries);
   }
-  if (firstEntry == 0 && m_nJobID != NO_JOB && count < maxEntries && IsFilledToMaximum() &&
-      maxEntries == GetMaxEntries())
-    throw CZQError(ZQERR_PAST_END, this, count);
   m_nEntries = count;
   m_bValid = 1;
   theApp.Trace("CZQStruct::ReceiveData: %s, %i entries received\n", GetName().c_str(), m_nEntries);
@@ -279,6 +284,15 @@ void CZQStruct::CheckIndex(int index, int limit) const {
 
 void CZQStruct::RequireEntries(int count) const {
   if (m_nEntries < count) throw CZQError(ZQERR_PAST_END, this, std::max(m_nEntries, 0));
+}
+
+void CZQStruct::RequireExactEntries(int count) const {
+  RequireEntries(count);
+  if (m_nEntries > count) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, count);
+}
+
+void CZQStruct::CheckLeastEntries(const CZQStructList& tables) {
+  for (const CZQStruct* s : tables) s->RequireEntries(s->GetLeastEntries());
 }
 
 void CZQStruct::SkipSend() const {

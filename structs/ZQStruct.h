@@ -69,10 +69,6 @@ public:
   // its hardware, a slave CPU, a loop controller's log) and no table of a job: no build
   // makes one, it extracts nothing, and no job archive holds one.
   virtual bool IsPanelState() const { return false; }
-  // Whether every build fills the table to its maximum entries (an entry
-  // per address): a panel's table of a job that holds fewer is refused
-  // when it is received, since no row holds a value for the entries it lacks.
-  virtual bool IsFilledToMaximum() const { return false; }
   // Refuses a record read from an archive whose product type, firmware
   // version or system type the class makes no table of, before anything of
   // it is used: CZQError ZQERR_INVALID_VALUE naming the table and the field.
@@ -80,9 +76,16 @@ public:
   const uint8_t* GetImage() const { return const_cast<CZQStruct*>(this)->GetImage(); }
   virtual int GetMaxEntries() const = 0;
   // The fewest entries any build of a job version gives the table: its one
-  // record, the end entry of its list, every entry of a fixed array. A panel
-  // table read with fewer holds what no version can.
+  // record, the end entry of its list, every entry of a fixed array
+  // (GetMaxEntries() for a table every build fills to its maximum, as an
+  // entry per address). A table a panel or a job archive gives with fewer
+  // holds no value a row could take for the entries it lacks.
   virtual int GetLeastEntries() const { return 0; }
+  // Get Job and Import Job, once a job's whole set has arrived and before
+  // any table of it is extracted (an extraction may read another table's
+  // entries): the first table holding fewer entries than GetLeastEntries()
+  // is refused, CZQError ZQERR_PAST_END naming it with the entries it holds.
+  static void CheckLeastEntries(const CZQStructList& tables);
   virtual int GetEntrySize() const = 0;
   // Sends the image to CPU `cpu` (NO_CPU: the structure's own CPU).
   virtual void SendData(IZQStructLink& link, int cpu = NO_CPU, CZQDlgAbort* dlg = nullptr);
@@ -149,10 +152,16 @@ protected:
   void CheckValid() const;
   // CZQError ZQERR_PAST_END with `index` as the number when it is not below `limit`.
   void CheckIndex(int index, int limit) const;
-  // ExtractData of a table that every build fills with `count` entries: a
-  // panel that holds fewer holds no value the rows could take for the
-  // entries it lacks, so CZQError ZQERR_PAST_END names the first of them.
+  // ExtractData of a table whose fewest entries depend on its data (a label
+  // per group the table itself counts): one that holds fewer than `count`
+  // holds no value the rows could take for the entries it lacks, so
+  // CZQError ZQERR_PAST_END names the first of them, as CheckLeastEntries does.
   void RequireEntries(int count) const;
+  // ExtractData of a table whose every build gives exactly `count` entries
+  // for its data (an entry per circuit and the end entry): fewer as
+  // RequireEntries; more hold what no row can send again, so CZQError
+  // ZQERR_EXTRACT_INVALID_OFFSET names the first of them.
+  void RequireExactEntries(int count) const;
   // The SendData of a table that is only read from the panel: a trace line,
   // nothing sent.
   void SkipSend() const;
@@ -161,6 +170,10 @@ protected:
   void RequireProductType(uint16_t productType) const;
   void RequireFirmware() const;
   void RequireSystemType() const;
+  // For CheckRecordHeader of a table sized by the product's limits (its
+  // fewest entries among them): the limits must answer for the product type
+  // with `systemType`.
+  void RequireLimits(uint8_t systemType) const;
   // Writes the marker of an invalid image and returns true, or returns false.
   bool DumpInvalid(CZQDumpFile& dc) const;
   void SetValid(bool valid) { m_bValid = valid ? 1 : 0; }

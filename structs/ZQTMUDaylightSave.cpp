@@ -18,7 +18,6 @@ void CZQTMUDaylightSave::BuildData() {
 
 void CZQTMUDaylightSave::ExtractData() {
   BeginExtract();
-  RequireEntries(1);
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
   options.Edit();

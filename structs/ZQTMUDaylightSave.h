@@ -26,6 +26,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return m_Image; }
   int GetMaxEntries() const override { return 1; }
+  int GetLeastEntries() const override { return 1; }
   int GetEntrySize() const override { return sizeof m_Image; }
   size_t GetImageCapacity() const override { return sizeof m_Image; }
 

@@ -88,7 +88,6 @@ void CZQTMUIntvlDefs::BuildData() {
 void CZQTMUIntvlDefs::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
-  RequireEntries(MAX_INTERVALS);
   CZQTMUIntvlRanges& ranges = Ranges();
 
   CSetSYSIntervalTypes types;

@@ -40,6 +40,7 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override { return MAX_INTERVALS; }
+  int GetLeastEntries() const override { return MAX_INTERVALS; }
   int GetEntrySize() const override { return sizeof(STMUIntvlDefEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
 

@@ -44,6 +44,8 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Ranges); }
   int GetMaxEntries() const override { return MAX_INTVL_RANGES; }
+  // Every build gives every range, unused ones at their default.
+  int GetLeastEntries() const override { return GetMaxEntries(); }
   int GetEntrySize() const override { return sizeof(STMURangeEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Ranges; }
 

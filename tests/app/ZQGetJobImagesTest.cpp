@@ -602,7 +602,9 @@ TEST_F(GetJobImagesTest, BytesAfterATextsEndAreNoDataAndTheTextsComeBack) {
 // Tables that every build fills to a fixed number of entries (the clock
 // adjustment, the daylight-saving switch, the AP start addresses, the
 // interval definitions, the annunciator frame list, a loop's device table
-// with an entry per address): a panel holding fewer entries, or none, holds
+// with an entry per address, the feature-flag word, the status process
+// table with a byte per status, the interval ranges, whose definitions
+// point into them): a panel holding fewer entries, or none, holds
 // no value for those it lacks. Get Job refuses it naming the table, and no
 // version is written; the table as sent still comes back.
 TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
@@ -611,7 +613,8 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
     const char* name;
   } tables[] = {{199, "gTMUClkAdjust"}, {198, "gTMUDaylightSave"},  {121, "gLCUAddrStartAP"},
                 {51, "gTMUIntvlDefs"},  {80, "gRAUConfigFrameList"}, {144, "gLCUDevInfoAP"},
-                {152, "gLCUDevInfoCP"}};
+                {152, "gLCUDevInfoCP"}, {35, "gSCUFeatureFlags"},    {38, "gSCUStatProcessInfo"},
+                {222, "gTMU640IntvlRanges"}};
   for (const auto& t : tables) {
     const int node = NodeOf(sim, t.id);
     ASSERT_GE(node, 0) << t.name;
@@ -857,6 +860,38 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"the zone correlations without a block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 0; }},
       {"the correlations cut inside their last block", 214, "gFCU900Corrs",
        [](Table& t) { t.active = static_cast<uint16_t>(t.active - 1); }},
+      {"output delays fewer than the output circuits", 243, "gSCUOptDlyInfo",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has outputs";
+         t.active = static_cast<uint16_t>(t.active - 1);
+       }},
+      {"output delays past the end entry", 243, "gSCUOptDlyInfo",
+       [](Table& t) {
+         // One more entry of no delay.
+         ASSERT_LT(t.active, t.maxEntries);
+         t.bytes[t.active] = 0xFF;
+         t.active = static_cast<uint16_t>(t.active + 1);
+       }},
+      {"the output delays' end entry naming a delay timer", 243, "gSCUOptDlyInfo",
+       [](Table& t) { t.bytes[t.active - 1u] = 10; }},
+      {"input processes without their end entry", 36, "gSCUIptProcessInfo",
+       [](Table& t) { t.active = static_cast<uint16_t>(t.active - 1); }},
+      {"output processes with an entry past their end entry", 37, "gSCUOptProcessInfo",
+       [](Table& t) {
+         ASSERT_LT(t.active, t.maxEntries);
+         t.bytes[t.active] = 0xFF;
+         t.active = static_cast<uint16_t>(t.active + 1);
+       }},
+      {"output zones without their end entry", 126, "gSCUOptZnInfo", [](Table& t) { t.active = 0; }},
+      {"an output zone of a device type", 126, "gSCUOptZnInfo",
+       [&](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has output zones";
+         word(t.bytes, 0, 0x0101);
+       }},
+      {"an output zone off the zones' pseudo loop", 126, "gSCUOptZnInfo",
+       [&](Table& t) { word(t.bytes, 2, (t.bytes[2] << 8 | t.bytes[3]) & 0x0FFF); }},
+      {"output zones whose end entry names an address", 126, "gSCUOptZnInfo",
+       [&](Table& t) { word(t.bytes, size_t{t.entrySize} * (t.active - 1u) + 2, 0xF001); }},
       {"bypass group labels fewer than the bypass groups", 241, "gDSUBypassGrpLabels",
        [](Table& t) {
          ASSERT_GE(t.active, 2) << "the job has bypass groups";

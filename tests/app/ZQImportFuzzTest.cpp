@@ -665,6 +665,74 @@ TEST_F(ImportFuzz, ARecordOfNoTableForItsHeaderIsRefusedNamingTheTable) {
   ExpectDatabaseAsItWas();
 }
 
+// Tables cut to fewer entries than every build gives them, as an archive
+// another program wrote may hold them: a one-record table without its
+// record, a fixed array (an entry per access level, per loop address, per
+// status) one entry short. Import Job refuses each naming the table, with
+// the refusal Get Job gives a panel holding it, and changes nothing; the
+// archive uncut is taken.
+TEST_F(ImportFuzz, TablesHoldingFewerEntriesThanEveryBuildGivesAreRefusedNamingThem) {
+  CZQJobDoc doc(&shell);
+  CZQJobNodeTree tree(doc);
+  const auto [job, version] = samples.front();
+  doc.SetActiveJob(job, version);
+  {
+    SBuiltSet set(job, version);
+    const std::string path = out.File("uncut.zq7Job");
+    ZQWriteJobArchive(path, job, version, set.Stream(out), out.Path());
+    ASSERT_TRUE(ImportCase(doc, tree, path, "the archive uncut"));
+  }
+  const struct {
+    const char* name;
+    int held;  // entries left; -1: all but the last
+  } cases[] = {{"gSCUFeatureFlags", 0}, {"gALUAgencyInfo", 0},       {"gTMUClkAdjust", 0},
+               {"gCMDAccessLevels", -1}, {"gSCUStatProcessInfo", -1}, {"gLCUDevInfoCP", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SBuiltSet set(job, version);
+    std::vector<uint8_t> stream = set.Stream(out);
+    // The first record of the table's class, which the stream names.
+    const CZQStruct* table = nullptr;
+    for (const CZQStruct* s : set.data.GetStructList())
+      if (!table && s->GetName() == c.name) table = s;
+    ASSERT_NE(table, nullptr);
+    const std::string className = table->GetRuntimeClass()->m_pszClassName;
+    for (const CZQStruct* s : set.data.GetStructList())
+      if (std::string(s->GetRuntimeClass()->m_pszClassName) == className) {
+        ASSERT_EQ(s, table) << "the table is the first record of its class";
+        break;
+      }
+    bool cut = false;
+    for (const auto& tag : CZQStreamDamage::FindClassTags(stream)) {
+      if (std::string(stream.begin() + static_cast<std::ptrdiff_t>(tag.name),
+                      stream.begin() + static_cast<std::ptrdiff_t>(tag.data)) != className)
+        continue;
+      // The base record's entry count (4 bytes at 17), then the image.
+      const size_t countAt = tag.data + 17, imageAt = tag.data + 23;
+      const auto count = static_cast<uint32_t>(table->GetEntryCount());
+      ASSERT_EQ(stream[countAt] | stream[countAt + 1] << 8 | stream[countAt + 2] << 16, static_cast<int>(count));
+      ASSERT_GT(count, 0u);
+      const uint32_t held = c.held < 0 ? count - 1 : static_cast<uint32_t>(c.held);
+      const size_t size = static_cast<size_t>(table->GetEntrySize());
+      stream.erase(stream.begin() + static_cast<std::ptrdiff_t>(imageAt + held * size),
+                   stream.begin() + static_cast<std::ptrdiff_t>(imageAt + count * size));
+      for (int i = 0; i < 4; ++i) stream[countAt + static_cast<size_t>(i)] = static_cast<uint8_t>(held >> (8 * i));
+      cut = true;
+      break;
+    }
+    ASSERT_TRUE(cut);
+    const std::string path = out.File(std::string(c.name) + "-cut.zq7Job");
+    ZQWriteJobArchive(path, job, version, stream, out.Path());
+    int message = 0;
+    EXPECT_FALSE(ImportCase(doc, tree, path, std::string(c.name) + " cut short", &message));
+    EXPECT_EQ(message, 1214);
+    std::string shown;
+    for (const auto& m : ZQTestPrompt().GetShown()) shown += m.text + "\n";
+    EXPECT_NE(shown.find(c.name), std::string::npos) << shown;
+  }
+  ExpectDatabaseAsItWas();
+}
+
 // The archive of a job listed with ULC parameters (device parameter type 1)
 // from a product-0 set of firmware V2.1 to V2.8: its SS500 table is linked
 // to the CP increments of the ULI listing, and the set carries the ULC

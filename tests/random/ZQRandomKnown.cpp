@@ -49,7 +49,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo accepted but not carried"},
     {"image-build-back", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo accepted but not carried"},
     {"image-build-back", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo accepted but not carried"},
-    {"image-build-back", "gSCUOptZnInfo", "image", "Get Job: gSCUOptZnInfo accepted but not carried"},
     // Unset timers (0xFFFF) the panel holds as other values: a GA timer
     // then no shorter than the silence timer is dropped with its message,
     // and timers past those of the form are presets; not yet judged apart.
@@ -59,7 +58,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList frames of known types that form no adder are refused naming [DisplayFrames]"},
     {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
     {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
-    {"image-refusal", "gTMU640IntvlRanges", "image", "Get Job: gTMU640IntvlRanges refused naming another table"},
 };
 
 // Bytes of a table that every build writes from no row: constants, and the
@@ -95,6 +93,13 @@ const SBuildOnlyBytes kBuildOnly[] = {
     // The account ID (bytes 0-7) and the telephone number (8-27).
     {"gDCUAccnt", 30, [](size_t, size_t at, unsigned v) { return at <= 27 && (v == 0 || (at != 0 && at != 8)); },
      "Get Job: gDCUAccnt bytes after the account ID's or telephone number's NUL are no job data"},
+    // A ZQ-640 timer entry is an owner byte (the product's timer task, or
+    // none) and a value word: only the values of timers 1 to 6 come from the
+    // options. Timers 0 and 7 to 9 and those past the output delay timers
+    // are presets; an output delay timer (10 to 25) is free until an output's
+    // delay takes it, and the build numbers them anew in circuit order.
+    {"gTMUCfgTimerInfo", 3, [](size_t entry, size_t at, unsigned) { return at == 0 || entry == 0 || entry >= 7; },
+     "Get Job: gTMUCfgTimerInfo owners, preset timers and free delay timers are made by the build, no job data"},
 };
 
 // The point of a judged finding of the image step: a byte set in a table
@@ -113,6 +118,72 @@ std::string BuildOnlyByte(const SZQFinding& f) {
     const std::string diffs = f.detail.substr(head.size() + static_cast<size_t>(used));
     if (diffs != std::string(b.table) + " (CPU " + std::to_string(cpu) + "): other bytes\n") continue;
     if (b.buildOnly(at / b.entrySize, at % b.entrySize, value)) return b.point;
+  }
+  return std::string();
+}
+
+// Tables some of whose bits every build makes from other tables, the rest
+// being job data the table carries: an all-zero image of one holds 0 in
+// every job-data bit, which the rows take back, so the version builds it
+// back but for those bits.
+struct SDerivedBits {
+  const char* table;
+  const char* point;
+};
+const SDerivedBits kDerivedBits[] = {
+    // Bit 6 of the ZQ-640 feature word is the CPU's printer or port
+    // protocol 0 or 3 (the port table), never read back; bit 11 is read
+    // back only, and the bits no option holds are 0.
+    {"gSCUFeatureFlags",
+     "Get Job: gSCUFeatureFlags all zero builds back but for the printer bit, which the build makes from the ports"},
+};
+
+// The point of a judged all-zero image of such a table (the step's note
+// "<table> of CPU <n> all zero") that only that table does not give back.
+std::string DerivedBitsOnly(const SZQFinding& f) {
+  if (f.oracle != "image-build-back") return std::string();
+  for (const SDerivedBits& d : kDerivedBits) {
+    const std::string head = std::string(d.table) + " of CPU ";
+    if (f.detail.rfind(head, 0) != 0) continue;
+    unsigned cpu = 0;
+    int used = 0;
+    if (std::sscanf(f.detail.c_str() + head.size(), "%u all zero: %n", &cpu, &used) != 1 || used == 0) continue;
+    if (f.detail.substr(head.size() + static_cast<size_t>(used)) ==
+        std::string(d.table) + " (CPU " + std::to_string(cpu) + "): other bytes\n")
+      return d.point;
+  }
+  return std::string();
+}
+
+// Bytes whose bits no row holds but for a few: a value set there with any
+// other bit cannot build back, and the bits rows hold are no job data lost.
+struct SUnusedBits {
+  const char* table;
+  uint8_t rowBits;
+  const char* point;
+};
+const SUnusedBits kUnusedBits[] = {
+    // A status byte holds Silenceable (bit 4), 2ndStage (bit 5) and
+    // EnableRqd (bit 7); the other bits are unused.
+    {"gSCUStatProcessInfo", 0xB0, "Get Job: gSCUStatProcessInfo bits other than 4, 5 and 7 are unused, no job data"},
+};
+
+// The point of a judged finding of the image step that set a byte of such
+// a table to a value with a bit no row holds, that table alone not given back.
+std::string UnusedBitsOnly(const SZQFinding& f) {
+  if (f.oracle != "image-build-back") return std::string();
+  for (const SUnusedBits& u : kUnusedBits) {
+    const std::string head = std::string(u.table) + " of CPU ";
+    if (f.detail.rfind(head, 0) != 0) continue;
+    unsigned cpu = 0, at = 0, value = 0;
+    int used = 0;
+    if (std::sscanf(f.detail.c_str() + head.size(), "%u: byte %u set to %u: %n", &cpu, &at, &value, &used) != 3 ||
+        used == 0)
+      continue;
+    if (f.detail.substr(head.size() + static_cast<size_t>(used)) ==
+            std::string(u.table) + " (CPU " + std::to_string(cpu) + "): other bytes\n" &&
+        (value & ~unsigned{u.rowBits}) != 0)
+      return u.point;
   }
   return std::string();
 }
@@ -187,6 +258,8 @@ bool After(const std::vector<SZQStep>& steps, const char* after) {
 
 std::string ZQKnownFaultOf(const SZQFinding& f, const std::vector<SZQStep>& steps) {
   if (std::string judged = BuildOnlyByte(f); !judged.empty() && After(steps, "image")) return judged;
+  if (std::string judged = DerivedBitsOnly(f); !judged.empty() && After(steps, "image")) return judged;
+  if (std::string judged = UnusedBitsOnly(f); !judged.empty() && After(steps, "image")) return judged;
   // An image that does not build back: its first table whose bytes are job
   // data is the one at fault; none means the version built what it should.
   std::string site = f.site;
