@@ -189,11 +189,11 @@ void CZQFPU640LedLookup::ExtractLeds() {
   bypass.OpenVersion(m_nJobID, m_nVersionNo);
   // Every build gives the bypass pairs an entry per bypass group and one
   // more: pairs for fewer or more groups than the panel sent disagree with
-  // the groups, and the refusal names both tables.
+  // the groups (checked once every pair is read), and the refusal names
+  // both tables.
   const auto pairsAndGroups = [&] {
     return ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", m_pBypLeds->GetName().c_str(), m_nCPUNo);
   };
-  if (bypassGroups != ZQCountRows(bypass)) throw CZQError(ZQERR_INVALID_VALUE, pairsAndGroups(), "BypGrpNo");
   // The group LEDs and bypass pairs in the order of their first LED: the
   // LED groups they get are numbered in that order, so that a build of the
   // version numbers the LEDs as this table does.
@@ -257,6 +257,7 @@ void CZQFPU640LedLookup::ExtractLeds() {
     addLed(a, grpA, m_pBypLeds);
     addLed(b, grpB, m_pBypLeds);
   }
+  if (bypassGroups != ZQCountRows(bypass)) throw CZQError(ZQERR_INVALID_VALUE, pairsAndGroups(), "BypGrpNo");
 }
 
 void CZQFPU640LedLookup::Dump(CZQDumpFile& dc) const {
