@@ -713,4 +713,57 @@ TEST_F(LimitJobGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
   ZQScreenshot(m_frame, "limit-job-output-summary");
 }
 
+// The largest loop and the input summary of a job at the product's limits,
+// each printed as the current node in the preview's fonts on a Letter page
+// and on an A5 landscape one: no text is cut, and on every line the texts
+// follow each other inside the page. The first page of each is kept in
+// build/screenshots/limit-job-<item>-<paper>.png.
+TEST_F(LimitJobGuiTest, TheLargestViewsPrintWholeOnLetterAndA5Pages) {
+  const std::string loop = "Loop " + std::to_string(LargestLoop());
+  wxTreeCtrl* tree = Tree().GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(5);
+  struct Paper {
+    const char* name;
+    int width, height;  // printable area at 150 pixels per inch
+  };
+  const Paper kPapers[] = {{"letter", 1200, 1575}, {"a5-landscape", 1165, 800}};
+  std::filesystem::create_directories("screenshots");
+  for (const std::string& text : {loop, std::string("Input Summary")}) {
+    SCOPED_TRACE(text);
+    const wxTreeItemId id = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) {
+      return t == text || t.rfind(text + " ", 0) == 0;
+    });
+    ASSERT_TRUE(id.IsOk());
+    tree->SelectItem(id);
+    ZQPump(10);
+    for (const Paper& paper : kPapers) {
+      SCOPED_TRACE(paper.name);
+      wxBitmap bitmap(paper.width + 75, paper.height + 75);
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      CZQWxDCSurface surface(dc, ZQWxPageCaps{150, 150, paper.width + 75, paper.height + 75, paper.width,
+                                              paper.height, 150});
+      std::string item = text.substr(0, text.find(' '));
+      std::transform(item.begin(), item.end(), item.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::vector<SPrintedLines> pages =
+          PrintEveryPage(surface, Tree(), PrintOptions{0, 1, 0, 0, 0, 0}, "Job2-01", [&](int page, int) {
+            if (page != 1) return;
+            dc.SelectObject(wxNullBitmap);
+            bitmap.SaveFile("screenshots/limit-job-" + item + "-" + paper.name + ".png", wxBITMAP_TYPE_PNG);
+            dc.SelectObject(bitmap);
+          });
+      ASSERT_GE(pages.size(), 2u);
+      EXPECT_GT(ExpectTextsApartInsideThePage(pages, surface.GetHorzRes()), 100);
+      for (size_t page = 0; page < pages.size(); ++page)
+        for (const auto& [y, texts] : pages[page])
+          for (const auto& t : texts) {
+            EXPECT_FALSE(t.text.size() >= 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0)
+                << "page " << page + 1 << ": \"" << t.text << "\" is cut";
+          }
+    }
+  }
+}
+
 }  // namespace
