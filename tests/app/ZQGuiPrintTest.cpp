@@ -715,8 +715,10 @@ TEST_F(LimitJobGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
 
 // The largest loop and the input summary of a job at the product's limits,
 // each printed as the current node in the preview's fonts on a Letter page
-// and on an A5 landscape one: no text is cut, and on every line the texts
-// follow each other inside the page. The first page of each is kept in
+// and on an A5 landscape one: no text is cut, on every line the texts follow
+// each other inside the page, and every line of the body ends above the
+// footer's rule (the header's and footer's inches take more than the ten
+// lines kept for them in a font this small). The first page of each is kept in
 // build/screenshots/limit-job-<item>-<paper>.png.
 TEST_F(LimitJobGuiTest, TheLargestViewsPrintWholeOnLetterAndA5Pages) {
   const std::string loop = "Loop " + std::to_string(LargestLoop());
@@ -756,12 +758,23 @@ TEST_F(LimitJobGuiTest, TheLargestViewsPrintWholeOnLetterAndA5Pages) {
           });
       ASSERT_GE(pages.size(), 2u);
       EXPECT_GT(ExpectTextsApartInsideThePage(pages, surface.GetHorzRes()), 100);
-      for (size_t page = 0; page < pages.size(); ++page)
+      for (size_t page = 0; page < pages.size(); ++page) {
+        // The footer's line is the page's last; its rule is a tenth of an
+        // inch above it. The rows are a line apart.
+        const int footer = pages[page].rbegin()->first;
+        int line = footer;
+        for (auto at = pages[page].begin(); std::next(at) != pages[page].end(); ++at)
+          line = std::min(line, std::next(at)->first - at->first);
         for (const auto& [y, texts] : pages[page])
           for (const auto& t : texts) {
             EXPECT_FALSE(t.text.size() >= 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0)
                 << "page " << page + 1 << ": \"" << t.text << "\" is cut";
+            if (y < footer) {
+              EXPECT_LE(y + line, footer - 150 / 10)
+                  << "page " << page + 1 << ": \"" << t.text << "\" runs over the footer's rule";
+            }
           }
+      }
     }
   }
 }
