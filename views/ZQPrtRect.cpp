@@ -36,6 +36,17 @@ int ZQMulDiv(int a, int b, int c) {
   return static_cast<int>(n >= 0 ? (n + q / 2) / q : (n - q / 2) / q);
 }
 
+int ZQPageHeaderHeight(const IZQDrawSurface& dc) {
+  const ZQTextMetrics tm = dc.GetTextMetrics();
+  const int dpi = dc.GetLogPixelsY();
+  return dpi / 4 + tm.internalLeading + tm.height + dpi / 10 + tm.height;
+}
+
+int ZQPageFooterHeight(const IZQDrawSurface& dc) {
+  const int dpi = dc.GetLogPixelsY();
+  return dpi / 10 + dc.GetTextMetrics().height + dpi / 4;
+}
+
 CZQPrtRect::CZQPrtRect(int left, int top, int right, int bottom, std::string title, bool framed)
     : m_nOuterTop(top),
       m_nCurLine(top),

@@ -13,6 +13,14 @@
 // a × b / c rounded half away from zero; -1 when c is 0.
 int ZQMulDiv(int a, int b, int c);
 
+// A printed page's header, in the surface's current font: a quarter inch,
+// the title's line, the item path's line and a tenth of an inch; the body
+// starts at its rule, this far down.
+int ZQPageHeaderHeight(const IZQDrawSurface& dc);
+// A printed page's footer at the page's bottom, in the surface's current
+// font: its rule, a tenth of an inch, its line and a quarter inch.
+int ZQPageFooterHeight(const IZQDrawSurface& dc);
+
 class CZQPrtRect {
 public:
   // framed: the inner rectangle is the outer one inset by 50 units.

@@ -242,7 +242,13 @@ std::string CZQVwBaseList::CompareMark(int image) {
 int CZQVwBaseList::LinesPerPage(const IZQDrawSurface& dc) {
   const int h = ZQLineHeight(dc);
   if (h <= 0) return 1;
-  return std::max(1, (dc.GetVertRes() - 10 * h) / h);
+  // Ten lines are kept for the header, the footer and the column headings.
+  // Where the header and the footer take more than that (their inches
+  // against a small font), the column headings (two lines) and the rows
+  // keep to the room between them, ending above the footer's rule.
+  const int lines = (dc.GetVertRes() - 10 * h) / h;
+  const int between = (dc.GetVertRes() - ZQPageHeaderHeight(dc) - ZQPageFooterHeight(dc)) / h - 2;
+  return std::max(1, std::min(lines, between));
 }
 
 bool CZQVwBaseList::IsBlankPrintRow(int row) const {

@@ -157,7 +157,9 @@ public:
   ZQRowCorrs CorrsOfRow(int row) const;
 
   // ---- printing ----
-  // Lines per page: the printable height less ten lines, at least one.
+  // Lines per page: the printable height less ten lines, and no more than
+  // the room between the page's header and footer holds below the column
+  // headings; at least one.
   static int LinesPerPage(const IZQDrawSurface& dc);
   // Whether a row prints nothing: no text in a printed column and, in
   // differences mode, no compare mark.

@@ -534,6 +534,56 @@ TEST_F(PrintGuiTest, ALongCommentCutsNoNameAndNoPageHoldsHeadingsAlone) {
   }
 }
 
+// The complete job with its reports after another program stored an
+// annunciator's tag and a circuit's tag far past their fields, drawn in the
+// preview's fonts on a Letter page and a B4 landscape one: the lines that
+// hold more text than the page keep their texts apart and inside it, the
+// stored tags cut where their line has no room for them ("..." before the
+// next text of the line) and whole where it has; no other text is cut.
+TEST_F(PrintGuiTest, ATextPastItsFieldIsCutBeforeTheNextTextOfItsLine) {
+  CloseWindow();
+  std::string stored = "Lobby Annunciator";
+  for (int i = 0; stored.size() < 400; ++i) stored += " riser " + std::to_string(i) + " \xE2\x98\x83";
+  OpenWindow("gui-print-", 1, "Job1-01", [&](CZQJobFixture& fx) {
+    fx.Db().Exec("UPDATE CPUConfig SET Tag = ?1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 1", {stored});
+    fx.Db().Exec("UPDATE InputCircuits SET Tag = ?1 WHERE JobID = 1 AND VersionNo = 1 AND Tag = 'Lobby Smoke'",
+                 {stored});
+  });
+  ZQPump(5);
+  struct Paper {
+    const char* name;
+    int width, height;  // printable area at 150 pixels per inch
+  };
+  const Paper kPapers[] = {{"Letter", 1200, 1575}, {"B4 landscape", 2075, 1443}};
+  wxBitmap bitmap(2150, 2100);
+  wxMemoryDC dc(bitmap);
+  int cutAndFollowed = 0;
+  for (const Paper& paper : kPapers) {
+    SCOPED_TRACE(paper.name);
+    CZQWxDCSurface surface(dc, ZQWxPageCaps{150, 150, paper.width + 75, paper.height + 75, paper.width,
+                                            paper.height, 150});
+    const std::vector<SPrintedLines> pages = PrintEveryPage(surface, Tree(), PrintOptions{1, 0, 1, 1, 1, 1}, "Job1-01");
+    ASSERT_FALSE(pages.empty());
+    EXPECT_GT(ExpectTextsApartInsideThePage(pages, surface.GetHorzRes()), 20);
+    for (size_t page = 0; page < pages.size(); ++page)
+      for (const auto& [y, texts] : pages[page])
+        for (size_t i = 0; i < texts.size(); ++i) {
+          const std::string& text = texts[i].text;
+          if (text.size() < 3 || text.compare(text.size() - 3, 3, "...") != 0) continue;
+          const std::string start = text.substr(0, text.size() - 3);
+          // A cut is the start of a stored tag, or of its second line in
+          // the loop list (from its 21st character).
+          const bool ofTag = stored.compare(0, start.size(), start) == 0 ||
+                             (stored.size() > 20 && stored.find(start) != std::string::npos);
+          EXPECT_TRUE(ofTag) << "page " << page + 1 << ": \"" << text << "\" is cut";
+          if (ofTag && i + 1 < texts.size()) ++cutAndFollowed;
+        }
+  }
+  // On the Letter page the annunciator's tag is cut before the adder of its
+  // display correlations.
+  EXPECT_GT(cutAndFollowed, 0) << "no cut tag has a text after it";
+}
+
 // Every printed list of sample jobs 1 and 2, the complete job with the three
 // correlation reports, on the preview's page surface and into a PDF file:
 // no header and no cell is cut short ("..."), the headers of the rows and of
@@ -661,6 +711,72 @@ TEST_F(LimitJobGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
     EXPECT_EQ(sampler.Shown(), idle) << "the cursor is back";
   }
   ZQScreenshot(m_frame, "limit-job-output-summary");
+}
+
+// The largest loop and the input summary of a job at the product's limits,
+// each printed as the current node in the preview's fonts on a Letter page
+// and on an A5 landscape one: no text is cut, on every line the texts follow
+// each other inside the page, and every line of the body ends above the
+// footer's rule (the header's and footer's inches take more than the ten
+// lines kept for them in a font this small). The first page of each is kept in
+// build/screenshots/limit-job-<item>-<paper>.png.
+TEST_F(LimitJobGuiTest, TheLargestViewsPrintWholeOnLetterAndA5Pages) {
+  const std::string loop = "Loop " + std::to_string(LargestLoop());
+  wxTreeCtrl* tree = Tree().GetTreeCtrl();
+  tree->ExpandAll();
+  ZQPump(5);
+  struct Paper {
+    const char* name;
+    int width, height;  // printable area at 150 pixels per inch
+  };
+  const Paper kPapers[] = {{"letter", 1200, 1575}, {"a5-landscape", 1165, 800}};
+  std::filesystem::create_directories("screenshots");
+  for (const std::string& text : {loop, std::string("Input Summary")}) {
+    SCOPED_TRACE(text);
+    const wxTreeItemId id = ZQFindTreeItem(tree, tree->GetRootItem(), [&](const std::string& t) {
+      return t == text || t.rfind(text + " ", 0) == 0;
+    });
+    ASSERT_TRUE(id.IsOk());
+    tree->SelectItem(id);
+    ZQPump(10);
+    for (const Paper& paper : kPapers) {
+      SCOPED_TRACE(paper.name);
+      wxBitmap bitmap(paper.width + 75, paper.height + 75);
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      CZQWxDCSurface surface(dc, ZQWxPageCaps{150, 150, paper.width + 75, paper.height + 75, paper.width,
+                                              paper.height, 150});
+      std::string item = text.substr(0, text.find(' '));
+      std::transform(item.begin(), item.end(), item.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::vector<SPrintedLines> pages =
+          PrintEveryPage(surface, Tree(), PrintOptions{0, 1, 0, 0, 0, 0}, "Job2-01", [&](int page, int) {
+            if (page != 1) return;
+            dc.SelectObject(wxNullBitmap);
+            bitmap.SaveFile("screenshots/limit-job-" + item + "-" + paper.name + ".png", wxBITMAP_TYPE_PNG);
+            dc.SelectObject(bitmap);
+          });
+      ASSERT_GE(pages.size(), 2u);
+      EXPECT_GT(ExpectTextsApartInsideThePage(pages, surface.GetHorzRes()), 100);
+      for (size_t page = 0; page < pages.size(); ++page) {
+        // The footer's line is the page's last; its rule is a tenth of an
+        // inch above it. The rows are a line apart.
+        const int footer = pages[page].rbegin()->first;
+        int line = footer;
+        for (auto at = pages[page].begin(); std::next(at) != pages[page].end(); ++at)
+          line = std::min(line, std::next(at)->first - at->first);
+        for (const auto& [y, texts] : pages[page])
+          for (const auto& t : texts) {
+            EXPECT_FALSE(t.text.size() >= 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0)
+                << "page " << page + 1 << ": \"" << t.text << "\" is cut";
+            if (y < footer) {
+              EXPECT_LE(y + line, footer - 150 / 10)
+                  << "page " << page + 1 << ": \"" << t.text << "\" runs over the footer's rule";
+            }
+          }
+      }
+    }
+  }
 }
 
 }  // namespace

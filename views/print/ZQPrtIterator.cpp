@@ -251,7 +251,7 @@ void CZQPrtIterator::PrintHeader(IZQDrawSurface& dc, ZQPrintInfo& info, const st
   dc.DrawText(0, y0, title, ZQTextAlign::Left);
   dc.DrawText(info.draw.right, y0, m_strDate, ZQTextAlign::Right);
   dc.DrawText(0, y0 + tm.internalLeading + tm.height, itemPath, ZQTextAlign::Left);
-  const int y1 = y0 + tm.internalLeading + tm.height + dpi / 10 + tm.height;
+  const int y1 = ZQPageHeaderHeight(dc);
   dc.DrawLine(0, y1, info.draw.right, y1);
   info.draw.top += y1;
 }
@@ -264,5 +264,6 @@ void CZQPrtIterator::PrintFooter(IZQDrawSurface& dc, ZQPrintInfo& info, const st
   const int y = info.draw.bottom - dpi / 4 - tm.height;
   dc.DrawText(0, y, title, ZQTextAlign::Left);
   dc.DrawText(info.draw.right, y, ZQFormat(ZQLoadString(3000).c_str(), page, totalPages), ZQTextAlign::Right);
-  dc.DrawLine(0, y - dpi / 10, info.draw.right, y - dpi / 10);
+  const int rule = info.draw.bottom - ZQPageFooterHeight(dc);
+  dc.DrawLine(0, rule, info.draw.right, rule);
 }
