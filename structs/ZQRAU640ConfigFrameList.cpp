@@ -16,6 +16,7 @@
 #include "database/recordsets/SetSYSStandardSwitches.h"
 #include "database/recordsets/SetSwComCtrl.h"
 #include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQFrameAdders.h"
 #include "structs/ZQRAU640GrpLedLookup.h"
 #include "structs/ZQStructRelink.h"
 
@@ -116,6 +117,7 @@ void CZQRAU640ConfigFrameList::ExtractData() {
     AddFrame(frames, static_cast<uint8_t>(i), m_Frames[i]);
     if (i + 1 >= count || m_Frames[i + 1] == NO_FRAME) break;
   }
+  ZQCheckFramesFormAdders(*this, cpuNo);
   GrpLeds().ExtractLedGroups(cpuNo, DL5000_FRAME);
 }
 
@@ -271,6 +273,7 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
       AddFrame(frames, static_cast<uint8_t>(j), type);
       if (j == 0) AddStandardItems(static_cast<uint8_t>(r), first);
     }
+    ZQCheckFramesFormAdders(*this, static_cast<uint8_t>(r));
     if (ownLedGroups) grpLeds.ExtractLedGroups(static_cast<uint8_t>(r), first);
   }
 }

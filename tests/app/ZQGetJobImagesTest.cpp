@@ -813,6 +813,23 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.bytes[2] = t.bytes[1];
          t.bytes[1] = 0xFF;
        }},
+      // Frames of known types that form no whole adder: the display's
+      // two-frame zone LED adder cut to its first frame, an annunciator's
+      // 96 LED frame turned to the first frame of a two-frame remote LED
+      // adder.
+      {"display frames of known types that form no adder", 59, "gFPUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[1], 0) << "the display has a zone LED adder";
+         ASSERT_EQ(t.bytes[2], 0);
+         t.bytes[2] = 0xFF;
+       }},
+      {"annunciator frames of known types that form no adder", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[5], 12) << "annunciator CPU 1 has its LCD frame";
+         ASSERT_EQ(t.bytes[6], 13);
+         ASSERT_EQ(t.bytes[7], 0xFF);
+         t.bytes[6] = 7;
+       }},
       {"a remote switch entry naming an input that is no remote switch", 48, "gFCURemSw",
        [&](Table& t) {
          // Input 0 with switch function 1, in place of the end entry.

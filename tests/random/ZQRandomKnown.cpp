@@ -61,7 +61,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gTMUCfgTimerInfo", "image:image=no-end", "Get Job: gTMUCfgTimerInfo unset timers set to other values not carried"},
     {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
     {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
-    {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList frames of known types that form no adder are refused naming [DisplayFrames]"},
     {"image-refusal", "gRAU640GrpLedCkts", "image", "Get Job: gRAU640GrpLedCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypCkts", "image", "Get Job: gSCU640GrpBypCkts refused naming another table"},
     {"image-refusal", "gSCU640GrpBypLookup", "image", "Get Job: gSCU640GrpBypLookup refused naming another table"},
