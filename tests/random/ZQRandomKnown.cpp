@@ -42,7 +42,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts accepted but not carried"},
     {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw entries after its end entry are presets of the build, no job data"},
     {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo beyond port 0's protocol and baud rate holds presets of the build, no job data"},
-    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo is rebuilt from the adders and circuits and writes no row back (derived table)"},
     {"image-build-back", "gLCUDevCfgParamTbl", "image", "Get Job: gLCUDevCfgParamTbl accepted but not carried"},
     {"image-build-back", "gLCUDevInfoAP", "image", "Get Job: gLCUDevInfoAP accepted but not carried"},
     {"image-build-back", "gLCUDevInfoCP", "image", "Get Job: gLCUDevInfoCP accepted but not carried"},
@@ -146,6 +145,9 @@ const std::vector<SNotJobData> kNotJobData = {
     // The partition map is a fixed table of the product with the version's
     // counts of circuits, zones and groups filled in.
     {"gSCUPartitionMap", "partition map from the product and the version's counts"},
+    // The I/O circuit table of a loop is made from its adders and circuits
+    // (the circuit tables carry them back); it writes no row itself.
+    {"gIOUDevInfo", "I/O circuit table from the loop's adders and circuits"},
 };
 
 const SNotJobData* NotJobData(const std::string& table) {
