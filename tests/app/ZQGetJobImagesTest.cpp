@@ -751,6 +751,14 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"a telephone number of twenty characters", 200, "gDCUAccnt",
        [](Table& t) { std::fill(t.bytes.begin() + 8, t.bytes.begin() + 28, '5'); }},
       {"the display language without its entry", 245, "gDSULanguage", [](Table& t) { t.active = 0; }},
+      // The advanced device properties, an entry and a separator each: a
+      // property the same as the one before it is one row of the version.
+      {"an advanced property the same as the one before it", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 5) << "the job has two properties";
+         ASSERT_EQ(t.bytes[0], t.bytes[8]) << "of one mode";
+         t.bytes[8 + 3] = t.bytes[3];
+       }},
       // The alarm increments hold an entry for each of the 40 sensitivity
       // levels in every build.
       {"the alarm increments of one listing without an entry", 118, "gLCUAlarmIncrementULI_AP",

@@ -42,7 +42,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gFPU640GrpLedCkts", "image", "Get Job: gFPU640GrpLedCkts accepted but not carried"},
     {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw entries after its end entry are presets of the build, no job data"},
     {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo beyond port 0's protocol and baud rate holds presets of the build, no job data"},
-    {"image-build-back", "gLCUDevCfgParamTbl", "image", "Get Job: gLCUDevCfgParamTbl accepted but not carried"},
     {"image-build-back", "gLCUDevInfoAP", "image", "Get Job: gLCUDevInfoAP accepted but not carried"},
     {"image-build-back", "gLCUDevInfoCP", "image", "Get Job: gLCUDevInfoCP accepted but not carried"},
     {"image-build-back", "gRAU640GrpLedCkts", "image", "Get Job: gRAU640GrpLedCkts accepted but not carried"},
