@@ -246,6 +246,26 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
   CheckValid();
   RequireEntries(MAX_FRAMES);
   ZQASSERT(m_nEntries <= MAX_FRAMES);
+  // Every build gives the rows of the version's annunciator CPUs (1 to 8)
+  // their frames from the first on, and leaves every other row empty: a
+  // row's frames on the main CPU or on a CPU the version has not, or a
+  // frame after a row's frames end, are frames no row of a CPU can send
+  // again. Refused before any row is written.
+  {
+    CSetCPUConfig cpus;
+    const bool any = cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo");
+    for (int r = 0; r < ROWS; ++r) {
+      bool ended = false;
+      for (int j = 0; j < FRAMES_PER_ROW; ++j) {
+        const bool none = GetFrameType(r, j) == NO_FRAME;
+        if (!none && ended) throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("FrameType of CPU %d, Frame %d", r, j));
+        ended = ended || none;
+      }
+      if (GetFrameType(r, 0) == NO_FRAME) continue;
+      if (r == 0 || !any || !cpus.FindFirstInt("CPUNo", r))
+        throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("frames of CPU %d, which is no annunciator of the job", r));
+    }
+  }
   CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
   for (int r = 0; r < ROWS; ++r) {
     const uint8_t first = GetFrameType(r, 0);

@@ -838,6 +838,33 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          ASSERT_EQ(t.bytes[7], 0xFF);
          t.bytes[6] = 7;
        }},
+      // The annunciators' frame list: a row of five frame types per CPU,
+      // the rows of annunciator CPUs 1 and 2 in use.
+      {"annunciator frames on the main CPU's row", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[0], 0xFF);
+         t.bytes[0] = 12;
+       }},
+      {"annunciator frames on the row of a CPU the job has not", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[15], 0xFF);
+         t.bytes[15] = 12;
+       }},
+      {"an annunciator frame after its row's frames end", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[6], 13) << "annunciator CPU 1 has a second frame";
+         t.bytes[6] = 0xFF;
+         t.bytes[7] = 13;
+       }},
+      // The correlation list: blocks of 1277 cells of 4 bytes, cell i the
+      // outputs input i goes to.
+      {"a correlation of an input the version lacks", 214, "gFCU900Corrs",
+       [](Table& t) {
+         ASSERT_GE(t.bytes.size(), 4u * 900 + 4);
+         t.bytes[4 * 900 + 3] = 0x01;
+       }},
+      {"a correlation with an output past the version's outputs", 214, "gFCU900Corrs",
+       [](Table& t) { t.bytes[0] |= 0x80; }},
       {"a remote switch entry naming an input that is no remote switch", 48, "gFCURemSw",
        [&](Table& t) {
          // Input 0 with switch function 1, in place of the end entry.
