@@ -38,6 +38,11 @@ protected:
 private:
   // An input correlated to an output zone without outputs: CZQError 239.
   void CheckEmptyOutputZones();
+  // A panel's list: CZQError ZQERR_EXTRACT_INVALID_OFFSET naming the first
+  // cell that holds a correlation the version has no row for (a circuit,
+  // status or output zone past the version's highest, an output past its
+  // outputs), or the count of a list that is no whole number of blocks.
+  void CheckCarried(int highestIpt, int lastOpt, int highestZone) const;
 
   uint8_t m_Image[MAX_BLOCKS * BLOCK_UNITS * 4] = {};
 };

@@ -11,6 +11,7 @@
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "platform/archive/ZQObjArchive.h"
 #include "structs/ZQFPU640LedLookup.h"
+#include "structs/ZQFrameAdders.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQFPU640ConfigFrameList, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -103,6 +104,7 @@ void CZQFPU640ConfigFrameList::ExtractData() {
       if (i + 1 >= count || m_Frames[i + 1] == NO_FRAME) break;
     }
     if (dl5000 && (counter - 2) % 3 != 0) throw CZQError(213, this, "");
+    ZQCheckFramesFormAdders(*this, m_nCPUNo);
   }
   if (!m_pLeds) {
     ZQVERIFY_FAILED();

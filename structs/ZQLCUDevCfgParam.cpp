@@ -96,6 +96,11 @@ void CZQLCUDevCfgParam::ExtractData() {
     if (e.m_ParamType == PARAM_THRESHOLD) threshold = e.m_Value;
     if (newProperty) {
       index = props.AddProperty(devType, e.m_Kind, threshold);
+      // A property the same as one before it comes back as that one's row:
+      // the version holds one property where the panel holds two, and every
+      // property after it would be sent at another position.
+      if (index >= 0 && m_PropertyMap.count(static_cast<uint16_t>(index)))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
       if (index >= 0) m_PropertyMap[static_cast<uint16_t>(index)] = static_cast<uint16_t>(n);
       newProperty = false;
     } else {

@@ -17,6 +17,7 @@
 #include "database/recordsets/SetSYSStandardSwitches.h"
 #include "database/recordsets/SetSwComCtrl.h"
 #include "platform/archive/ZQObjArchive.h"
+#include "structs/ZQFrameAdders.h"
 #include "structs/ZQRAU640GrpLedLookup.h"
 #include "structs/ZQStructRelink.h"
 
@@ -116,6 +117,7 @@ void CZQRAU640ConfigFrameList::ExtractData() {
     AddFrame(frames, static_cast<uint8_t>(i), m_Frames[i]);
     if (i + 1 >= count || m_Frames[i + 1] == NO_FRAME) break;
   }
+  ZQCheckFramesFormAdders(*this, cpuNo);
   GrpLeds().ExtractLedGroups(cpuNo, DL5000_FRAME);
   GrpLeds().RequireCodesRead({CZQRAU640GrpLedLookup::GetFramesCode(cpuNo, DL5000_FRAME)});
 }
@@ -244,6 +246,26 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
   ZQASSERT(m_nEntries <= MAX_FRAMES);
+  // Every build gives the rows of the version's annunciator CPUs (1 to 8)
+  // their frames from the first on, and leaves every other row empty: a
+  // row's frames on the main CPU or on a CPU the version has not, or a
+  // frame after a row's frames end, are frames no row of a CPU can send
+  // again. Refused before any row is written.
+  {
+    CSetCPUConfig cpus;
+    const bool any = cpus.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo");
+    for (int r = 0; r < ROWS; ++r) {
+      bool ended = false;
+      for (int j = 0; j < FRAMES_PER_ROW; ++j) {
+        const bool none = GetFrameType(r, j) == NO_FRAME;
+        if (!none && ended) throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("FrameType of CPU %d, Frame %d", r, j));
+        ended = ended || none;
+      }
+      if (GetFrameType(r, 0) == NO_FRAME) continue;
+      if (r == 0 || !any || !cpus.FindFirstInt("CPUNo", r))
+        throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("frames of CPU %d, which is no annunciator of the job", r));
+    }
+  }
   CZQRAU640GrpLedLookup& grpLeds = GrpLeds();
   // The annunciator codes of the rows.
   std::set<uint8_t> codesRead;
@@ -276,6 +298,7 @@ void CZQRAU6400ConfigFrameList::ExtractData() {
       AddFrame(frames, static_cast<uint8_t>(j), type);
       if (j == 0) AddStandardItems(static_cast<uint8_t>(r), first);
     }
+    ZQCheckFramesFormAdders(*this, static_cast<uint8_t>(r));
     if (ownLedGroups) grpLeds.ExtractLedGroups(static_cast<uint8_t>(r), first);
   }
   // An entry of no annunciator the frame list holds would be lost.

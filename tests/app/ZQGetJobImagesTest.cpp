@@ -786,6 +786,14 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"a telephone number of twenty characters", 200, "gDCUAccnt",
        [](Table& t) { std::fill(t.bytes.begin() + 8, t.bytes.begin() + 28, '5'); }},
       {"the display language without its entry", 245, "gDSULanguage", [](Table& t) { t.active = 0; }},
+      // The advanced device properties, an entry and a separator each: a
+      // property the same as the one before it is one row of the version.
+      {"an advanced property the same as the one before it", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 5) << "the job has two properties";
+         ASSERT_EQ(t.bytes[0], t.bytes[8]) << "of one mode";
+         t.bytes[8 + 3] = t.bytes[3];
+       }},
       // The alarm increments hold an entry for each of the 40 sensitivity
       // levels in every build.
       {"the alarm increments of one listing without an entry", 118, "gLCUAlarmIncrementULI_AP",
@@ -848,6 +856,50 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.bytes[2] = t.bytes[1];
          t.bytes[1] = 0xFF;
        }},
+      // Frames of known types that form no whole adder: the display's
+      // two-frame zone LED adder cut to its first frame, an annunciator's
+      // 96 LED frame turned to the first frame of a two-frame remote LED
+      // adder.
+      {"display frames of known types that form no adder", 59, "gFPUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[1], 0) << "the display has a zone LED adder";
+         ASSERT_EQ(t.bytes[2], 0);
+         t.bytes[2] = 0xFF;
+       }},
+      {"annunciator frames of known types that form no adder", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[5], 12) << "annunciator CPU 1 has its LCD frame";
+         ASSERT_EQ(t.bytes[6], 13);
+         ASSERT_EQ(t.bytes[7], 0xFF);
+         t.bytes[6] = 7;
+       }},
+      // The annunciators' frame list: a row of five frame types per CPU,
+      // the rows of annunciator CPUs 1 and 2 in use.
+      {"annunciator frames on the main CPU's row", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[0], 0xFF);
+         t.bytes[0] = 12;
+       }},
+      {"annunciator frames on the row of a CPU the job has not", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[15], 0xFF);
+         t.bytes[15] = 12;
+       }},
+      {"an annunciator frame after its row's frames end", 80, "gRAUConfigFrameList",
+       [](Table& t) {
+         ASSERT_EQ(t.bytes[6], 13) << "annunciator CPU 1 has a second frame";
+         t.bytes[6] = 0xFF;
+         t.bytes[7] = 13;
+       }},
+      // The correlation list: blocks of 1277 cells of 4 bytes, cell i the
+      // outputs input i goes to.
+      {"a correlation of an input the version lacks", 214, "gFCU900Corrs",
+       [](Table& t) {
+         ASSERT_GE(t.bytes.size(), 4u * 900 + 4);
+         t.bytes[4 * 900 + 3] = 0x01;
+       }},
+      {"a correlation with an output past the version's outputs", 214, "gFCU900Corrs",
+       [](Table& t) { t.bytes[0] |= 0x80; }},
       {"a remote switch entry naming an input that is no remote switch", 48, "gFCURemSw",
        [&](Table& t) {
          // Input 0 with switch function 1, in place of the end entry.

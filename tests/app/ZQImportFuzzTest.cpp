@@ -763,11 +763,12 @@ TEST_F(ImportFuzz, AProduct0ArchiveOfAULCJobIsReadWithTheIncrementsOfItsType) {
   doc.ImportJobFile(path);
   EXPECT_EQ(traps.Count(), 0) << traps.First();
   // Not "Device parameters do not correspond to any know parameter type":
-  // every table extracts, and the version reaches the checks of a written
-  // version, whose display rule (job 3's displays are no adders of product
-  // 0) is the one that refuses it.
+  // the tables extract up to the display's frame list, whose frames form no
+  // adder of product 0 (job 3's displays are no adders of it): that is the
+  // rule that refuses it, naming the frame list and the frame.
   EXPECT_FALSE(ZQTestPrompt().WasShown(1218)) << LastMessage();
-  EXPECT_NE(LastMessage().find("[DisplayFrames]"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("gFPUConfigFrameList"), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("CPU 0, Frame"), std::string::npos) << LastMessage();
   ExpectDatabaseAsItWas();
 }
 

@@ -38,14 +38,10 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gDSUOptCktInfo", "image", "Get Job: gDSUOptCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
     {"image-build-back", "gDSUOptZnCktInfo", "image", "Get Job: gDSUOptZnCktInfo numbers its labels anew from the tags (circuit to label text is what it carries)"},
     {"image-build-back", "gDSURemLedGrpLabels", "image", "Get Job: gDSURemLedGrpLabels accepted but not carried"},
-    {"image-build-back", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs accepted but not carried"},
     {"image-build-back", "gFCURemSw", "image", "Get Job: gFCURemSw entries after its end entry are presets of the build, no job data"},
     {"image-build-back", "gHWUPortInfo", "image", "Get Job: gHWUPortInfo beyond port 0's protocol and baud rate holds presets of the build, no job data"},
-    {"image-build-back", "gIOUDevInfo", "image", "Get Job: gIOUDevInfo is rebuilt from the adders and circuits and writes no row back (derived table)"},
-    {"image-build-back", "gLCUDevCfgParamTbl", "image", "Get Job: gLCUDevCfgParamTbl accepted but not carried"},
     {"image-build-back", "gLCUDevInfoAP", "image", "Get Job: gLCUDevInfoAP accepted but not carried"},
     {"image-build-back", "gLCUDevInfoCP", "image", "Get Job: gLCUDevInfoCP accepted but not carried"},
-    {"image-build-back", "gRAUConfigFrameList", "image", "Get Job: gRAUConfigFrameList accepted but not carried"},
     {"image-build-back", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo accepted but not carried"},
     {"image-build-back", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo accepted but not carried"},
     {"image-build-back", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo accepted but not carried"},
@@ -55,7 +51,6 @@ const std::vector<SKnownFault> kKnown = {
     {"image-build-back", "gTMUCfgTimerInfo", "image:image=no-end", "Get Job: gTMUCfgTimerInfo unset timers set to other values not carried"},
     {"image-build-back", "gTMUIntvlDefs", "image", "Get Job: gTMUIntvlDefs accepted but not carried"},
     {"image-refusal", "gFCU900Corrs", "image", "Get Job: gFCU900Corrs refused naming another table"},
-    {"image-refusal", "gFPUConfigFrameList", "image", "Get Job: gFPUConfigFrameList frames of known types that form no adder are refused naming [DisplayFrames]"},
     {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
     {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
 };
@@ -207,6 +202,9 @@ const std::vector<SNotJobData> kNotJobData = {
     // The partition map is a fixed table of the product with the version's
     // counts of circuits, zones and groups filled in.
     {"gSCUPartitionMap", "partition map from the product and the version's counts"},
+    // The I/O circuit table of a loop is made from its adders and circuits
+    // (the circuit tables carry them back); it writes no row itself.
+    {"gIOUDevInfo", "I/O circuit table from the loop's adders and circuits"},
 };
 
 const SNotJobData* NotJobData(const std::string& table) {

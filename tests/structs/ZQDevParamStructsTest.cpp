@@ -169,22 +169,29 @@ TEST_F(DevParamStructsTest, DevCfgParamPropertiesAndExtractIntoEmptyVersion) {
   EXPECT_EQ(Image(back), Image(table));
 }
 
-TEST_F(DevParamStructsTest, DevCfgParamExtractSkipsGroupEntriesAndReusesRows) {
+TEST_F(DevParamStructsTest, DevCfgParamExtractSkipsGroupEntriesAndRefusesAPropertyTwice) {
   NewJob({{3, 2050, 1, 40}, {4, 2050, 1, 41}, {5, 2050, 1, 42}});
+  CZQJobBuilder(m_fx.Db(), 7).AddVersion(3).Options(6, 0, 0);
   m_fx.CloseDb();
   OpenDb();
   CZQLCUDevCfgParam table(7, 1, 5);
   table.BuildData();
   ASSERT_EQ(table.GetEntryCount(), 7);
-  // A panel's table: a property, an output-group entry, the same property again.
+  // A panel's table: a property, an output-group entry, another property.
   const Bytes panel{1, 0, 14, 40, 255, 255, 255, 255, 9, 0, 18, 5, 255, 255, 255, 255,
-                    1, 0, 14, 40, 255, 255, 255, 255, 255, 255, 255, 255};
+                    1, 0, 14, 41, 255, 255, 255, 255, 255, 255, 255, 255};
   std::copy(panel.begin(), panel.end(), table.GetImage());
   table.SetJob(7, 2);
   table.ExtractData();
   EXPECT_EQ(Rows("SELECT [Index], DevType, Mode, Threshold FROM AdvProperties WHERE JobID = 7 AND VersionNo = 2"),
-            (std::vector<std::vector<std::string>>{{"100", "2050", "1", "40"}}));
-  EXPECT_EQ(table.GetPropertyPosition(100), 4);  // the identical row was reused
+            (std::vector<std::vector<std::string>>{{"100", "2050", "1", "40"}, {"101", "2050", "1", "41"}}));
+  EXPECT_EQ(table.GetPropertyPosition(100), 0);
+  EXPECT_EQ(table.GetPropertyPosition(101), 4);
+  // The same property again: one row would stand for both positions, and a
+  // device naming the first would lose its property. Refused at the second.
+  table.GetImage()[19] = 40;
+  table.SetJob(7, 3);
+  EXPECT_STRUCT_ERROR(table.ExtractData(), ZQERR_EXTRACT_INVALID_OFFSET, "4");
 }
 
 TEST_F(DevParamStructsTest, DevCfgParamEmptyVersionDumpAndInvalid) {
