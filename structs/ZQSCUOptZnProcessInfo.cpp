@@ -72,8 +72,19 @@ void CZQSCUOptZnProcessInfo::ExtractData() {
   const uint8_t* image = GetImage();
   if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetOutputZones zones;
-  zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
-  for (int i = 0; i < m_nEntries; ++i) {
+  const bool any = zones.OpenVersion(m_nJobID, m_nVersionNo, "CktNo") && !zones.IsEOF();
+  // An entry per output zone up to the highest and the end entry of the
+  // form, as every build gives the table: fewer leave zones without their
+  // process, more or an end entry naming one hold a process no zone row
+  // can send again.
+  int span = 0;
+  if (any) {
+    zones.MoveLast();
+    span = zones.m_CktNo + 1;
+  }
+  RequireExactEntries(span + EndEntries());
+  if (EndEntries() && image[span] != 0xFF) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, span);
+  for (int i = 0; i < span; ++i) {
     const uint8_t value = image[i];
     if (value == 0xFF) continue;
     // A zone without its row changes no other row.

@@ -21,6 +21,12 @@ public:
   void ExtractData() override;
   void Dump(CZQDumpFile& dc) const override;
   int GetMaxEntries() const override;
+  // Its size comes from the product's limits: they must answer for the
+  // record's product and system type as well.
+  void CheckRecordHeader() const override {
+    CZQTMUTimerInfo::CheckRecordHeader();
+    RequireLimits(m_nSystemType);
+  }
 
   // Reserves the first free output delay timer for `value`; its number, or
   // NO_TIMER when none is free.

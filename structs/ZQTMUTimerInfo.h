@@ -39,6 +39,8 @@ public:
   void Dump(CZQDumpFile& dc) const override;
   uint8_t* GetImage() override { return reinterpret_cast<uint8_t*>(m_Entries); }
   int GetMaxEntries() const override;
+  // Every build gives every timer of the firmware.
+  int GetLeastEntries() const override { return GetMaxEntries(); }
   int GetEntrySize() const override { return sizeof(STMUTimerEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
   // The size of the table depends on the firmware version: it must be set.

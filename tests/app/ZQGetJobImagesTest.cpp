@@ -614,7 +614,7 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
   } tables[] = {{199, "gTMUClkAdjust"}, {198, "gTMUDaylightSave"},  {121, "gLCUAddrStartAP"},
                 {51, "gTMUIntvlDefs"},  {80, "gRAUConfigFrameList"}, {144, "gLCUDevInfoAP"},
                 {152, "gLCUDevInfoCP"}, {35, "gSCUFeatureFlags"},    {38, "gSCUStatProcessInfo"},
-                {222, "gTMU640IntvlRanges"}};
+                {222, "gTMU640IntvlRanges"}, {49, "gTMUCfgTimerInfo"}};
   for (const auto& t : tables) {
     const int node = NodeOf(sim, t.id);
     ASSERT_GE(node, 0) << t.name;
@@ -935,6 +935,17 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.active = static_cast<uint16_t>(t.active + 1);
        }},
       {"output zones without their end entry", 126, "gSCUOptZnInfo", [](Table& t) { t.active = 0; }},
+      {"output zone processes without an entry", 125, "gSCUOptZnProcessInfo", [](Table& t) { t.active = 0; }},
+      {"output zone processes without their end entry", 125, "gSCUOptZnProcessInfo",
+       [](Table& t) { t.active = static_cast<uint16_t>(t.active - 1); }},
+      {"output zone processes with an entry past their end entry", 125, "gSCUOptZnProcessInfo",
+       [](Table& t) {
+         ASSERT_LT(t.active, t.maxEntries);
+         t.bytes[t.active] = 0xFF;
+         t.active = static_cast<uint16_t>(t.active + 1);
+       }},
+      {"output zone processes whose end entry names a process", 125, "gSCUOptZnProcessInfo",
+       [](Table& t) { t.bytes[t.active - 1u] = 0x01; }},
       {"an output zone of a device type", 126, "gSCUOptZnInfo",
        [&](Table& t) {
          ASSERT_GE(t.active, 2) << "the job has output zones";

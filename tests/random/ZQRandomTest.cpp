@@ -19,6 +19,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/random/ZQRandomKnown.h"
 #include "tests/random/ZQRandomRun.h"
 #include "tests/random/ZQRandomSteps.h"
 
@@ -134,7 +135,11 @@ TEST(RandomTool, Replay) {
   std::vector<SZQStep> log;
   const SZQFinding f = ZQReplaySteps(ZQReadSteps(path), {}, &log);
   for (const SZQStep& step : log) std::printf("%s\n", step.Text(true).c_str());
-  EXPECT_TRUE(f.oracle.empty()) << f.oracle << " at " << f.site << " (step " << f.step + 1 << ")\n" << f.detail;
+  // A run counts a known or judged fault apart; a replay still fails on it,
+  // and says which it is.
+  const std::string known = f.oracle.empty() ? std::string() : ZQKnownFaultOf(f, log);
+  EXPECT_TRUE(f.oracle.empty()) << f.oracle << " at " << f.site << " (step " << f.step + 1 << ")\n"
+                                << f.detail << (known.empty() ? "" : "\nknown or judged: " + known);
 }
 
 }  // namespace
