@@ -26,6 +26,7 @@ using CZQCommand = rc::state::Command<SModel, CZQRandomSession>;
 struct SRunState {
   const SZQRunOptions* options = nullptr;
   std::string target;  // the fault the shrink follows
+  std::chrono::steady_clock::time_point metAt;  // when the run met it
   SZQRunFinding shrunk;
   std::vector<SZQRunFinding> others;
   std::map<std::string, int> known;
@@ -66,6 +67,7 @@ void Judge(CZQRandomSession& session, const std::vector<SZQFinding>& found) {
     }
     if (g_run->target.empty()) {
       g_run->target = f.Signature();
+      g_run->metAt = std::chrono::steady_clock::now();
       std::printf("met %s after %.0f s and %lld steps of the process\n", g_run->target.c_str(),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - Process().start).count(),
                   Process().steps);
@@ -127,7 +129,9 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
   const auto start = std::chrono::steady_clock::now();
 
   const auto property = [&options] {
-    if (std::chrono::steady_clock::now() > options.deadline) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now > options.deadline) return;
+    if (!g_run->target.empty() && now - g_run->metAt > options.shrinkFor) return;
     ++g_run->sequences;
     const auto start = std::chrono::steady_clock::now();
     CZQRandomUser user;

@@ -29,6 +29,10 @@ struct SZQRunOptions {
   // Past it, every test case passes at once: a run (and its shrink) ends
   // with what it has found.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  // The longest a shrink goes on after the fault was met: past it, every
+  // test case passes at once and the run keeps the shortest sequence that
+  // met the fault so far (a long sequence could take the run's hours).
+  std::chrono::seconds shrinkFor{600};
 };
 
 // A fault a run found, with the sequence that shows it.
