@@ -121,8 +121,7 @@ void CZQSCUIptProcessInfo::ExtractData() {
       }
     // An entry up to the last circuit, then the end entry: an entry past
     // them, or an end entry of a process, holds what no row can send again.
-    RequireExactEntries(circuits + EndEntries());
-    if (EndEntries() && m_Entries[circuits] != NO_ENTRY) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, circuits);
+    RequireSpanAndEnd(m_Entries, circuits, EndEntries(), NO_ENTRY);
   }
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");

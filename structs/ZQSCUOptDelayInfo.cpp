@@ -87,8 +87,7 @@ void CZQSCUOptDelayInfo::ExtractData() {
   // circuit row can send again.
   int outputs = 0;
   for (; any && !ckts.IsEOF(); ckts.MoveNext()) ++outputs;
-  RequireExactEntries(outputs + 1);
-  if (m_Entries[outputs] != NO_DELAY) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, outputs);
+  RequireSpanAndEnd(m_Entries, outputs, 1, NO_DELAY);
   if (!any) return;
   ckts.MoveFirst();
   for (int n = 0; !ckts.IsEOF() && n < m_nEntries; ckts.MoveNext(), ++n) {

@@ -107,8 +107,7 @@ void CZQSCUOptProcessInfo::ExtractData() {
       }
     // An entry up to the last circuit, then the end entry: an entry past
     // them, or an end entry of a process, holds what no row can send again.
-    RequireExactEntries(circuits + EndEntries());
-    if (EndEntries() && m_Entries[circuits] != NO_ENTRY) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, circuits);
+    RequireSpanAndEnd(m_Entries, circuits, EndEntries(), NO_ENTRY);
   }
   // The not-coded mark is built only for a coded system: an output that
   // carries it makes the version one, whatever its inputs' codes.

@@ -82,8 +82,7 @@ void CZQSCUOptZnProcessInfo::ExtractData() {
     zones.MoveLast();
     span = zones.m_CktNo + 1;
   }
-  RequireExactEntries(span + EndEntries());
-  if (EndEntries() && image[span] != 0xFF) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, span);
+  RequireSpanAndEnd(image, span, EndEntries(), 0xFF);
   for (int i = 0; i < span; ++i) {
     const uint8_t value = image[i];
     if (value == 0xFF) continue;

@@ -291,6 +291,12 @@ void CZQStruct::RequireExactEntries(int count) const {
   if (m_nEntries > count) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, count);
 }
 
+void CZQStruct::RequireSpanAndEnd(const uint8_t* entries, int span, int ends, uint8_t end) const {
+  RequireExactEntries(span + ends);
+  for (int i = span; i < span + ends; ++i)
+    if (entries[i] != end) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+}
+
 void CZQStruct::CheckLeastEntries(const CZQStructList& tables) {
   for (const CZQStruct* s : tables) s->RequireEntries(s->GetLeastEntries());
 }

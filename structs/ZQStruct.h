@@ -162,6 +162,11 @@ protected:
   // RequireEntries; more hold what no row can send again, so CZQError
   // ZQERR_EXTRACT_INVALID_OFFSET names the first of them.
   void RequireExactEntries(int count) const;
+  // RequireExactEntries of a byte table (`entries` its image) that every
+  // build gives `span` entries and then `ends` end entries of the byte
+  // `end`: an end entry holding anything else holds what no row can send
+  // again, so CZQError ZQERR_EXTRACT_INVALID_ENTRY names it.
+  void RequireSpanAndEnd(const uint8_t* entries, int span, int ends, uint8_t end) const;
   // The SendData of a table that is only read from the panel: a trace line,
   // nothing sent.
   void SkipSend() const;
