@@ -152,9 +152,8 @@ void CZQVwDisplay::LoadData(const SZQJobVersionKey& job) {
   try {
     const bool hasCPU = m_pCPU->OpenCPU(m_job.jobID, m_job.versionNo, m_nCPUNo);
     const bool hasDisplay = m_pDisplay->OpenCPU(m_job.jobID, m_job.versionNo, m_nCPUNo);
-    if (m_job.IsValid() && !hasCPU) ZQVERIFY_FAILED();
-
-    // A part the version lacks shows empty, never the last version's values.
+    // A part the version lacks (another program may have deleted the CPU
+    // after the tree was made) shows empty, never the last version's values.
     CSetCPUConfig noCPU;
     CSetDisplayConfig noDisplay;
     CSetCPUConfig& cpu = hasCPU ? *m_pCPU : noCPU;

@@ -118,6 +118,21 @@ TEST_F(VwDisplayTest, AnAnnunciatorPrintsItsTagAndNodeNumber) {
   EXPECT_EQ(numbers.back(), (SZQListEntry{"35", 35}));
 }
 
+// Another program deleted the annunciator after this program's tree was
+// made: the form opens empty, without a trap and without writing.
+TEST_F(VwDisplayTest, AnAnnunciatorAnotherProgramDeletedShowsEmpty) {
+  env.Exec("DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 35");
+  const std::string rows = env.Text("SELECT GROUP_CONCAT(CPUNo || ':' || SysNormalMsg) FROM DisplayConfig WHERE JobID = 1");
+  const int asserts = theApp.GetAssertCount();
+  CZQNodeSDAnnun node(35, false);
+  auto form = Make<V>(node);
+  EXPECT_EQ(form->GetControlText(V::IDC_TAG), "");
+  EXPECT_EQ(theApp.GetAssertCount(), asserts);
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+  EXPECT_EQ(env.Text("SELECT GROUP_CONCAT(CPUNo || ':' || SysNormalMsg) FROM DisplayConfig WHERE JobID = 1"), rows);
+  EXPECT_EQ(env.Text("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND CPUNo = 35"), "0");
+}
+
 TEST_F(VwDisplayTest, ManualEnableFollowsItsMenuBox) {
   CZQNodeMainDisplay node(false);
   auto form = Make<V>(node);
