@@ -10,6 +10,7 @@
 // and extractors go through PutWord/GetWord and PutDWord/GetDWord.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -167,6 +168,23 @@ protected:
   // `end`: an end entry holding anything else holds what no row can send
   // again, so CZQError ZQERR_EXTRACT_INVALID_ENTRY names it.
   void RequireSpanAndEnd(const uint8_t* entries, int span, int ends, uint8_t end) const;
+  // ExtractData of a circuit process table (a byte per circuit of the
+  // version's `TCircuits` rows, `none` for no circuit, then `ends` end
+  // entries of `none`): every circuit has its entry (else ZQERR_PAST_END
+  // names the first without), and the table holds entries up to the last
+  // circuit and its end entries, as RequireSpanAndEnd.
+  template <class TCircuits>
+  void RequireCircuitEntries(const uint8_t* entries, int capacity, int ends, uint8_t none) const {
+    TCircuits all;
+    int circuits = 0;  // the last CktNo + 1
+    if (all.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+      for (; !all.IsEOF(); all.MoveNext()) {
+        if (all.m_CktNo >= std::min(m_nEntries, capacity) || entries[all.m_CktNo] == none)
+          throw CZQError(ZQERR_PAST_END, this, all.m_CktNo);
+        circuits = std::max(circuits, all.m_CktNo + 1);
+      }
+    RequireSpanAndEnd(entries, circuits, ends, none);
+  }
   // The SendData of a table that is only read from the panel: a trace line,
   // nothing sent.
   void SkipSend() const;
