@@ -20,8 +20,12 @@ void CZQTMUDaylightSave::ExtractData() {
   BeginExtract();
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
+  // The word is the flag of the options row: a build sends 0 or 1, and a
+  // panel holding another value holds one the row cannot give back.
+  const uint16_t word = GetWord(m_Image);
+  if (word > 1) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, 0);
   options.Edit();
-  options.m_DaylightSaving = GetWord(m_Image) != 0;
+  options.m_DaylightSaving = word != 0;
   options.Update();
 }
 

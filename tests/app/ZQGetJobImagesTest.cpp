@@ -801,6 +801,7 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"the alarm increments of the other listing cut short", 119, "gLCUAlarmIncrementULC_AP",
        [](Table& t) { t.active = 39; }},
       {"a ring count word of two bits", 205, "gDCURingDetNum", [&](Table& t) { word(t.bytes, 0, 0x0300); }},
+      {"a daylight saving word of other than 0 or 1", 198, "gTMUDaylightSave", [&](Table& t) { word(t.bytes, 0, 0x0080); }},
       {"the access levels cut short", 57, "gCMDAccessLevels", [](Table& t) { t.active = 5; }},
       {"the frame list without its entries", 59, "gFPUConfigFrameList", [](Table& t) { t.active = 0; }},
       {"the input circuit table without its end entry", 207, "gDSUIptCktInfo", [](Table& t) { t.active = 0; }},
