@@ -75,6 +75,8 @@ void CZQFPU640GrpLedLookup::GetGroupLedEntry(int index, int16_t& grpA, uint16_t&
 void CZQFPU640GrpLedLookup::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   ZQASSERT(m_nFirmwareVersion != NO_FIRMWARE);
+  const int end = std::min(m_nEntries, MAX_ENTRIES) - 1;
+  if (end < 0 || !ZQGrpLedKind::IsFree(m_Entries[end])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, std::max(end, 0));
 }
 
 void CZQFPU640GrpLedLookup::Dump(CZQDumpFile& dc) const {

@@ -21,6 +21,13 @@ constexpr uint8_t HAZARD_ZONE = 7;
 constexpr uint8_t BYPASS_ZONE = 8;
 constexpr uint8_t STATUS = 9;
 
+// A free entry, as a build ends the lookup with: a table whose last entry is
+// another was cut, and its last group LED would be lost.
+constexpr bool IsFree(const GRP_LED_LOOKUP_ENTRY_640& e) {
+  return e.Kind == FREE && e.Led1[0] == 0xFF && e.Led1[1] == 0xFF && e.Led2[0] == 0xFF && e.Led2[1] == 0xFF &&
+         e.Value[0] == 0xFF && e.Value[1] == 0xFF;
+}
+
 // The kind of a group LED type (88-93, 1-6), of a hazard zone LED (96, 7),
 // a bypass zone LED (94, 95, 8) and a common-control status LED (20-28, 9);
 // FREE for any other type.

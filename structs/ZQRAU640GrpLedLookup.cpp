@@ -303,7 +303,11 @@ void CZQRAU640GrpLedLookup::RequireCodesRead(const std::set<uint8_t>& codesRead)
   }
 }
 
-void CZQRAU640GrpLedLookup::ExtractData() { theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str()); }
+void CZQRAU640GrpLedLookup::ExtractData() {
+  theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
+  const int end = std::min(m_nEntries, STORAGE) - 1;
+  if (end < 0 || !ZQGrpLedKind::IsFree(m_Entries[end])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, std::max(end, 0));
+}
 
 void CZQRAU640GrpLedLookup::Dump(CZQDumpFile& dc) const {
   if (!m_bValid) {

@@ -119,8 +119,8 @@ TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefused
 TEST_F(GetJobGroupListsTest, EntriesOfNoAnnunciatorTheFrameListHoldsAreRefusedNamingTheLookup) {
   const auto lookup = *sim.GetTable(0, 219);
   ASSERT_GT(lookup.active, 1);
-  auto zeros = lookup;  // code 0: job 1 has no CPU 8
-  std::fill(zeros.bytes.begin(), zeros.bytes.end(), 0);
+  auto zeros = lookup;  // code 0: job 1 has no CPU 8; the free end entry kept
+  std::fill(zeros.bytes.begin(), zeros.bytes.begin() + 7 * (lookup.active - 1), 0);
   auto code5 = lookup;
   code5.bytes[1] = static_cast<uint8_t>(5 << 2 | (lookup.bytes[1] & 3));
   code5.bytes[3] = static_cast<uint8_t>(5 << 2 | (lookup.bytes[3] & 3));

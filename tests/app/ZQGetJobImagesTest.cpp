@@ -833,6 +833,18 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
       {"a group LED whose circuit list lies past the lists", 217, "gFPU640GrpLedLookup",
        [&](Table& t) { word(t.bytes, 5, 0x7F00); }},
       {"group LED circuit lists without an entry", 218, "gFPU640GrpLedCkts", [](Table& t) { t.active = 0; }},
+      // The group LED lookups end in a free entry: cut before it, the last
+      // group LED would be lost with its circuits.
+      {"the group LED lookup cut before its end entry", 217, "gFPU640GrpLedLookup",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the display has a group LED";
+         --t.active;
+       }},
+      {"the annunciators' group LED lookup cut before its end entry", 219, "gRAU640GrpLedLookup",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "an annunciator has a group LED";
+         --t.active;
+       }},
       {"more group LEDs than LEDs", 217, "gFPU640GrpLedLookup",
        [](Table& t) {
          // Every entry a group LED of a kind, past the LEDs received.
