@@ -20,6 +20,7 @@
 #include "tests/random/ZQRandomForms.h"
 #include "tests/random/ZQRandomPages.h"
 #include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomStores.h"
 #include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
@@ -405,8 +406,13 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
       for (int part : ZQControlsOfOneColumn(std::atoi(edited.c_str())))
         shows = shows || std::find(it->shownBy.begin(), it->shownBy.end(), std::to_string(part)) != it->shownBy.end();
     // A column the form's rules set from its other fields is written by
-    // every store of the form.
+    // every store of the form, and one shown by a control the form's rules
+    // set anew from the edited one (an inhibit time past a new automatic
+    // signal silence is lowered below it) by a store of that control.
     shows = shows || (StoresAControl(verb) && ZQSetByFormRules(it->table, it->column));
+    if (StoresAControl(verb))
+      for (const std::string& id : ZQFormRuleFollowers(m_user, edited))
+        shows = shows || std::find(it->shownBy.begin(), it->shownBy.end(), id) != it->shownBy.end();
     // Another item's view may show the row too: only the item that was
     // looked at is known.
     const bool sameItem = s.Get("item") == it->item;

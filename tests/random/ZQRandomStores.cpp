@@ -60,11 +60,8 @@ const SFollowers kFollowers[] = {
 // The controls the step edited, with those the form's rules set from them.
 std::set<std::string> EditedControls(CZQRandomUser& u, const SZQEdited& edited) {
   std::set<std::string> controls = edited.controls;
-  const CZQVwBaseForm* form = u.UpperForm();
-  if (form)
-    for (const SFollowers& f : kFollowers)
-      if (f.form == std::string(form->GetClassName()) && edited.controls.count(std::to_string(f.changed)))
-        for (int id : f.follow) controls.insert(std::to_string(id));
+  for (const std::string& changed : edited.controls)
+    for (const std::string& id : ZQFormRuleFollowers(u, changed)) controls.insert(id);
   return controls;
 }
 
@@ -98,6 +95,15 @@ CZQRandomUser::Item FindWatched(CZQRandomUser& u, const SZQStoreWatch& watch) {
 }
 
 }  // namespace
+
+std::set<std::string> ZQFormRuleFollowers(CZQRandomUser& u, const std::string& changed) {
+  std::set<std::string> controls;
+  if (const CZQVwBaseForm* form = u.UpperForm())
+    for (const SFollowers& f : kFollowers)
+      if (f.form == std::string(form->GetClassName()) && changed == std::to_string(f.changed))
+        for (int id : f.follow) controls.insert(std::to_string(id));
+  return controls;
+}
 
 std::map<std::string, std::string> ZQShownTexts(CZQRandomUser& u) {
   std::map<std::string, std::string> texts;

@@ -20,6 +20,10 @@ struct SZQStepOutcome;
 // a list's cells by row key and column header ("key\theader").
 std::map<std::string, std::string> ZQShownTexts(CZQRandomUser& u);
 
+// The controls of the shown form that its own rules set anew when the user
+// changes the control `changed` (ids as text).
+std::set<std::string> ZQFormRuleFollowers(CZQRandomUser& u, const std::string& changed);
+
 // The view of a tree item before a store.
 struct SZQStoreWatch {
   std::string item;  // the tree item's path
