@@ -20,6 +20,10 @@ bool IsPropertyType(int devType) {
   return std::find(std::begin(kPropertyTypes), std::end(kPropertyTypes), devType) != std::end(kPropertyTypes);
 }
 
+bool IsEmptyEntry(const LCU_AP_DEVPARAM_ENTRY& e) {
+  return e.m_Kind == 0xFF && e.m_Reserved == 0xFF && e.m_ParamType == 0xFF && e.m_Value == 0xFF;
+}
+
 bool IsGroupEntry(const LCU_AP_DEVPARAM_ENTRY& e) {
   return (e.m_Kind == 9 || e.m_Kind == 10) && e.m_ParamType >= 18 && e.m_ParamType <= 21;
 }
@@ -74,11 +78,11 @@ void CZQLCUDevCfgParam::ExtractData() {
 
   CSetAdvProperties props;
   props.OpenVersion(m_nJobID, m_nVersionNo, "[Index]");
-  int devType = 0xFFFF;
-  uint8_t threshold = 255;
-  int16_t index = -1;
   bool newProperty = true;
   const int count = std::min(GetEntryCount(), LCU_MAX_AP_DEVPARAM);
+  // Every build ends the table with an empty entry: a table cut before it
+  // was cut inside its properties.
+  if (count > 0 && !IsEmptyEntry(m_Entries[count - 1])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
   for (int n = 0; n < count; ++n) {
     const LCU_AP_DEVPARAM_ENTRY& e = m_Entries[n];
     if (e.m_Kind == 0xFF) {
@@ -86,26 +90,27 @@ void CZQLCUDevCfgParam::ExtractData() {
       continue;
     }
     if (IsGroupEntry(e)) continue;
+    // A property is one entry of a mode that names its device type, with
+    // its threshold, before a separator: the property rows hold nothing
+    // else, and a property they cannot hold would be lost without a word.
+    int devType = 0;
     switch (e.m_Kind) {
       case 1: devType = 2050; break;
       case 2: devType = 2049; break;
       case 3: devType = 2048; break;
       case 4: devType = 2054; break;
-      default: break;
+      default: throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
     }
-    if (e.m_ParamType == PARAM_THRESHOLD) threshold = e.m_Value;
-    if (newProperty) {
-      index = props.AddProperty(devType, e.m_Kind, threshold);
-      // A property the same as one before it comes back as that one's row:
-      // the version holds one property where the panel holds two, and every
-      // property after it would be sent at another position.
-      if (index >= 0 && m_PropertyMap.count(static_cast<uint16_t>(index)))
-        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
-      if (index >= 0) m_PropertyMap[static_cast<uint16_t>(index)] = static_cast<uint16_t>(n);
-      newProperty = false;
-    } else {
-      props.ChangeProperty(index, devType, e.m_Kind, threshold);
-    }
+    if (!newProperty || e.m_Reserved != 0 || e.m_ParamType != PARAM_THRESHOLD)
+      throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
+    const int16_t index = props.AddProperty(devType, e.m_Kind, e.m_Value);
+    // A property the same as one before it comes back as that one's row:
+    // the version holds one property where the panel holds two, and every
+    // property after it would be sent at another position.
+    if (index < 0 || m_PropertyMap.count(static_cast<uint16_t>(index)))
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
+    m_PropertyMap[static_cast<uint16_t>(index)] = static_cast<uint16_t>(n);
+    newProperty = false;
   }
 }
 

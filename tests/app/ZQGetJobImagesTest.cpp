@@ -794,6 +794,20 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          ASSERT_EQ(t.bytes[0], t.bytes[8]) << "of one mode";
          t.bytes[8 + 3] = t.bytes[3];
        }},
+      // A property entry is a mode naming its device type, 0 and the
+      // threshold, and a separator follows it; the table ends in an empty
+      // entry.
+      {"an advanced property of a mode that names no device type", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) { t.bytes[0] = 0; }},
+      {"an advanced property entry that holds no threshold", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) { t.bytes[2] = 13; }},
+      {"an advanced property entry in place of its separator", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) { std::copy(t.bytes.begin(), t.bytes.begin() + 4, t.bytes.begin() + 4); }},
+      {"the advanced properties cut before their end entry", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 3);
+         t.active -= 2;
+       }},
       // The alarm increments hold an entry for each of the 40 sensitivity
       // levels in every build.
       {"the alarm increments of one listing without an entry", 118, "gLCUAlarmIncrementULI_AP",
