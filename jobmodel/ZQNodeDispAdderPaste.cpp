@@ -273,10 +273,11 @@ void CZQNodeDispAdder::PasteOneItem(uint32_t key, CSetDisplayFrames& targetFrame
   }
   switch (kind) {
     case ZQ_DK_COMMON_CTRL: case ZQ_DK_SYSTEM_LED: case ZQ_DK_MAN_ENABLE: case ZQ_DK_MASTER_PHONE:
-    case ZQ_DK_BYP_ZONE_6400:
       break;
+    // A ZQ-6400 bypass zone item shows the tag of its LED as the zone items
+    // do: a full copy carries it.
     case ZQ_DK_IPT_ZONE: case ZQ_DK_OPT_ZONE: case ZQ_DK_ZONE_TRB: case ZQ_DK_IPT_ZONE_6400:
-    case ZQ_DK_OPT_ZONE_6400: {
+    case ZQ_DK_OPT_ZONE_6400: case ZQ_DK_BYP_ZONE_6400: {
       CSetLedLookup assigned;  // read after the assignment wrote the item's LEDs
       assigned.OpenCPU(v.jobID, v.versionNo, m_nCPUNo);
       assigned.SetLedTag(tf, tl, tag);
