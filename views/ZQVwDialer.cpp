@@ -351,6 +351,11 @@ bool CZQVwDialer::EditDone(unsigned controlId) {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     for (int n = 0; n < 4; ++n) {
       if (!texts[n]) continue;
+      // A text the user did not change stays as stored, blanks and all.
+      if (!IsChanged(textIds[n])) {
+        texts[n].reset();
+        continue;
+      }
       texts[n] = TrimText(*texts[n]);
       SetControlText(textIds[n], *texts[n]);
     }

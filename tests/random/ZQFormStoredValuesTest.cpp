@@ -38,6 +38,11 @@ const SFormRows kForms[] = {
     // Leaving the rings at 0 asks whether to go back to the default.
     {"Dialer", "Dialer", "DialerConfig", "JobID = 1 AND VersionNo = 1", {},
      "UPDATE DialerConfig SET RingDetCount = 5 WHERE JobID = 1 AND VersionNo = 1"},
+    // A dialer whose reports all go to account 1, with no second account
+    // or telephone: a blank stored there is a text the form may take.
+    {"DialerOneAccount", "Dialer", "DialerConfig", "JobID = 1 AND VersionNo = 1", {},
+     "UPDATE DialerConfig SET RingDetCount = 5, AlarmReport = 1, SupvReport = 1, TrblReport = 1, AccountID2 = '', "
+     "Telephone2 = '' WHERE JobID = 1 AND VersionNo = 1"},
     {"MainDisplay", "Main Display", "DisplayConfig", "JobID = 1 AND VersionNo = 1 AND CPUNo = 8", {"CPUNo"}},
     {"JobDetailsOptions", "Job Details:", "Options", "JobID = 1 AND VersionNo = 1", {}},
     {"JobDetailsVersion", "Job Details:", "JobVersions", "JobID = 1 AND VersionNo = 1",
