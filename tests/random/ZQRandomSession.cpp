@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQProfile.h"
@@ -325,10 +326,16 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
     m_changedTables->insert(c.table);
   }
   const std::string verb = CommandOf(s);
-  // A failure under a lock is shown and leaves every row as it was.
+  // A failure under a lock is shown and leaves every row as it was. A
+  // failure shown before a question the user then answered is not the
+  // command's: what the step did before the command asked (the click that
+  // showed the item's view, whose reads fail while every lock is held) met
+  // it, and the command the user then confirmed waits for the lock and may
+  // go through once the lock has ended.
   bool lockFailed = false;
   if (out.lockHeld)
-    for (const auto& shown : m_user.prompt.GetShown()) lockFailed = lockFailed || IsLockedText(shown.text);
+    for (const auto& shown : m_user.prompt.GetShown())
+      lockFailed = (shown.style & ZQ_MB_TYPEMASK) != ZQ_MB_OK ? false : lockFailed || IsLockedText(shown.text);
   // A form's field whose store failed keeps its text and the focus, and the
   // store goes through when the field is left again, as the step's own check
   // of the form does once the lock has ended: that change is the store the
