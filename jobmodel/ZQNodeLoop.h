@@ -89,6 +89,10 @@ public:
   // paste or a delete does what the user asked for or nothing.
   int CollectAdders(const std::vector<uint32_t>& keys, std::vector<uint32_t>& adders,
                     std::vector<uint32_t>* skipped = nullptr);
+  // The refusal of a command that met circuits on no adder (the `skipped`
+  // of CollectAdders): a CZQError naming the first of them and saying that
+  // nothing is `done` ("deleted", "copied"); nothing when none was met.
+  static void RefuseSkipped(const std::vector<uint32_t>& skipped, const char* done);
 
   // Circuits copied before a delete or a move: the loop items on the
   // document's clipboard, and whether the adders that go (adder entries of a

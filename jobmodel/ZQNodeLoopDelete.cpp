@@ -160,6 +160,14 @@ int CZQNodeLoop::CollectAdders(const std::vector<uint32_t>& keys, std::vector<ui
   return static_cast<int>(adders.size());
 }
 
+void CZQNodeLoop::RefuseSkipped(const std::vector<uint32_t>& skipped, const char* done) {
+  if (skipped.empty()) return;
+  const SZQLoopItem item = ZQDecodeLoopItem(skipped.front());
+  throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
+                 ZQFormat("The circuit at address %u of loop %u stands on no adder of a known type: nothing is %s.",
+                          item.address, item.loop, done));
+}
+
 void CZQNodeLoop::DeleteCircuits(const std::vector<uint32_t>& keys, CZQDlgAbort* progress) {
   theApp.Trace("CZQNodeLoop::DeleteCircuits nCkts = %i\n", static_cast<int>(keys.size()));
   if (IsHardwired())
@@ -174,13 +182,7 @@ void CZQNodeLoop::DeleteAdders(const std::vector<uint32_t>& keys, CZQDlgAbort* p
   CollectAdders(keys, adders, &skipped);
   // A circuit whose adder another program gave a type the reference tables
   // lack has no adder to delete by: nothing is deleted, and the user is told.
-  if (!skipped.empty()) {
-    const SZQLoopItem item = ZQDecodeLoopItem(skipped.front());
-    throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
-                   ZQFormat("The circuit at address %u of loop %u stands on no adder of a known type: nothing is "
-                            "deleted.",
-                            item.address, item.loop));
-  }
+  RefuseSkipped(skipped, "deleted");
   if (progress) {
     progress->CheckCancel();
     progress->Start(progress->GetText(), 0, static_cast<int>(adders.size()) + 1, 1);

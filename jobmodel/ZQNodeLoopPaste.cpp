@@ -588,7 +588,12 @@ bool CZQNodeLoop::CopyNodeLoop(const CZQNodeLoop& source, bool copyIO, bool copy
         add(static_cast<uint32_t>(outputs.m_DevAddr), static_cast<uint32_t>(outputs.m_CktNo), true);
   }
   std::vector<uint32_t> adders;
-  if (IsHardwired()) CollectAdders(keys, adders);
+  // A circuit whose adder another program gave a type the reference tables
+  // lack has no adder to copy by: the copy of the loop (and of the CPU it is
+  // part of) is refused, where it would be made without that circuit.
+  std::vector<uint32_t> skipped;
+  if (IsHardwired()) CollectAdders(keys, adders, &skipped);
+  RefuseSkipped(skipped, "copied");
   PasteCircuits(keys, adders, copyIO, copyDisplay, retainAddress, ZQ_PASTE_COPY, nullptr, copies);
   return true;
 }

@@ -236,7 +236,10 @@ bool CZQVwDisplay::ReadMembers(std::optional<int> (&levels)[kAccessLevels], std:
 
 void CZQVwDisplay::ChangeLanguage(int language) {
   if (theApp.MessageBoxId(826, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) {
-    if (!SelectCode(IDC_LANGUAGE, m_pCPU->m_Language)) ZQVERIFY_FAILED();
+    // The list goes back to what the load showed: the stored language, or,
+    // for one it does not offer (another program stored it), the entry the
+    // load fell back on, with the stored code kept.
+    SelectCode(IDC_LANGUAGE, m_pCPU->m_Language);
     throw CZQError(ZQERR_ABORTED, "", "");
   }
   CSetSYSTemplates templates;

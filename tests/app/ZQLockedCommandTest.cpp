@@ -1,9 +1,10 @@
 // Another program, a process of its own, writes to the job database for
 // longer than the engine waits while the user clicks an item of the job
-// tree (its list is shown) and runs a command on it. The command fails and
-// says so, no row of any table changes, the tree and the list show the
-// database as it is, the other program's work is kept; once it has let go
-// the same command goes through and writes its own rows and no others.
+// tree (its list or form is shown) and runs a command on it. The command
+// fails and says so, no row of any table changes, the tree and the list
+// show the database as it is, the other program's work is kept; once it has
+// let go the same command goes through and writes its own rows and no
+// others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,14 @@
 #include <vector>
 
 #include "app/jobdoc/ZQAddDev.h"
+#include "jobmodel/ZQNodeCpu.h"
 #include "core/ZQConfigApp.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQFailedWriteFixture.h"
 #include "tests/support/ZQOtherProgram.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwDevLoop.h"
 
@@ -66,23 +69,36 @@ public:
   }
 
   // The user clicks the tree item: it is selected and its view shown, as
-  // the window shows it (a list with the correlations pane below).
-  void Click(const std::vector<std::string>& path) {
+  // the window shows it (a list with the correlations pane below, or a form).
+  void Click(const std::function<IZQTreeSink::Item()>& find) {
     ZQRunCommand([&] {
-      IZQTreeSink::Item item = nullptr;
-      for (const std::string& text : path) item = Find(text, item);
-      ASSERT_NE(item, nullptr) << path.back();
+      const IZQTreeSink::Item item = find();
+      ASSERT_NE(item, nullptr);
       tree.Select(item);
       CZQNodeBase* node = tree.GetModel()->GetNode(item);
+      ASSERT_NE(node, nullptr);
       tree.SetShownList(nullptr);
       shownLists.clear();
-      m_view = ZQFindNodeView(*node)->make(*node);
+      if (m_view) m_replaced.push_back(std::move(m_view));
+      const SZQNodeViewRow* row = ZQFindNodeView(*node);
+      ASSERT_NE(row, nullptr);
+      m_view = row->make(*node);
       auto* list = dynamic_cast<CZQVwBaseList*>(m_view.get());
-      ASSERT_NE(list, nullptr);
+      if (!list) {
+        m_view->CreateOffScreen(node);
+        return;
+      }
       list->SetNode(node);
       list->InitView(&pane, nullptr);
       tree.SetShownList(list);
       shownLists.push_back(list);
+    });
+  }
+  void Click(const std::vector<std::string>& path) {
+    Click([&] {
+      IZQTreeSink::Item item = nullptr;
+      for (const std::string& text : path) item = Find(text, item);
+      return item;
     });
   }
   CZQVwBaseList& List() { return dynamic_cast<CZQVwBaseList&>(*m_view); }
@@ -99,6 +115,9 @@ public:
   // checks that it failed and said so, that no row changed and that the
   // other program's row is kept.
   void RunUnderTheLock(const std::vector<std::string>& path, const std::function<void()>& command) {
+    RunUnderTheLock([&] { Click(path); }, command);
+  }
+  void RunUnderTheLock(const std::function<void()>& click, const std::function<void()>& command) {
     const std::string before = AllRows();
     const int depth = CDaoWorkspace::GetDefault().GetTransactionDepth();
     prompt.Clear();
@@ -106,24 +125,28 @@ public:
     {
       CZQOtherProgram other(copy.JobDbPath(), CZQOtherProgram::ELock::Write, kLongerThanTheWaitMs);
       ASSERT_TRUE(other.TookLock());
-      Click(path);
-      // The list is read while the other program writes.
+      click();
+      // The view is read while the other program writes, without a word.
       EXPECT_EQ(Shown(), "");
-      EXPECT_EQ(shownLists.size(), 1u);
+      EXPECT_LE(shownLists.size(), 1u);
       ZQRunCommand(command);
       EXPECT_TRUE(other.Finish());
     }
+    ++m_nLocks;
     bool locked = false;
     for (const auto& s : prompt.GetShown()) locked = locked || s.text.find("database is locked") != std::string::npos;
     EXPECT_TRUE(locked) << Shown();
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM [OtherProgram]"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [OtherProgram]"), m_nLocks);
     EXPECT_EQ(CDaoWorkspace::GetDefault().GetTransactionDepth(), depth);
     EXPECT_EQ(Lacking(AllRows(), before), std::vector<std::string>{});
     EXPECT_EQ(Lacking(before, AllRows()), std::vector<std::string>{});
   }
 
 private:
+  // A view the test replaced stays until the test ends, as the frame's may.
+  std::vector<std::unique_ptr<CZQVwBase>> m_replaced;
   std::unique_ptr<CZQVwBase> m_view;
+  long long m_nLocks = 0;  // the other program's rows, one a lock
 };
 
 // List Add of the devices list of a loop: two devices from address 17.
@@ -194,6 +217,105 @@ TEST_F(LockedCommandTest, TreeDeleteChangesNothingUnderALongerLockThenDeletesIts
     EXPECT_EQ(row.find("] 1|1|"), row.find(']')) << "a row of another version: " << row;
   EXPECT_EQ(Lacking(AllRows(), before), std::vector<std::string>{});
   EXPECT_EQ(Find("Loop 2"), nullptr);
+}
+
+// ---- tree Delete of the items whose delete takes display frames ----
+
+// A tree item whose delete takes display frames (and a loop controller, a
+// CPU without any): the version it is in, made ready, and the item found in
+// its tree. The annunciators of the DL-5000 and DLM-6400 kinds are deleted
+// from the list of annunciators, not from the tree.
+struct SDeletedItem {
+  const char* name;
+  int16_t job, version;
+  std::function<void(LockedCommandTest&)> prepare;
+  std::function<IZQTreeSink::Item(LockedCommandTest&)> find;
+  const char* framesOf;  // the DisplayFrames rows the delete takes (a WHERE clause)
+};
+
+std::function<IZQTreeSink::Item(LockedCommandTest&)> Text(const char* text) {
+  return [text](LockedCommandTest& t) { return t.Find(text); };
+}
+template <class Node>
+std::function<IZQTreeSink::Item(LockedCommandTest&)> Kind() {
+  return [](LockedCommandTest& t) { return t.FindKind<Node>(); };
+}
+void Nothing(LockedCommandTest&) {}
+
+// In this order: a case deletes no item of the cases after it.
+const SDeletedItem kDeletedItems[] = {
+    {"a display adder of a remote annunciator", 2, 1, Nothing, Text("96 LED Frame"),
+     "JobID = 2 AND VersionNo = 1 AND CPUNo = 1"},
+    {"a display adder of an LED annunciator", 1, 1, Nothing, Text("24 Switch Frame"),
+     "JobID = 1 AND VersionNo = 1 AND CPUNo = 2"},
+    {"an LED annunciator", 1, 1,
+     [](LockedCommandTest& t) {
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 40, 17, 'LED 40')");
+       t.Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 40, 0, 4)");
+     },
+     Kind<CZQNodeLEDAnnun>(), "JobID = 1 AND VersionNo = 1 AND CPUNo = 40"},
+    {"an SD annunciator with its display frame", 1, 1,
+     [](LockedCommandTest& t) {
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 35, 1, 'Annun 35')");
+       t.Exec("INSERT INTO DisplayConfig (JobID, VersionNo, CPUNo, SysNormalMsg) VALUES (1, 1, 35, 'Lobby')");
+       t.Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 35, 0, 3)");
+     },
+     Kind<CZQNodeSDAnnun>(), "JobID = 1 AND VersionNo = 1 AND CPUNo = 35"},
+    {"a loop controller", 3, 2,
+     [](LockedCommandTest& t) {
+       t.Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (3, 2, 1, 4, 'LC')");
+       t.Exec("UPDATE LoopConfig SET CPUNo = 1 WHERE JobID = 3 AND VersionNo = 2 AND LoopNo = 1");
+     },
+     Kind<CZQNodeLoopCont>(), nullptr},
+};
+
+// Each item clicked and deleted from the tree under the lock: the delete
+// fails and says so, and nothing changes; the tree shows what it showed.
+// Once the other program has let go the same delete goes through and
+// changes rows of the open version only.
+TEST_F(LockedCommandTest, TreeDeleteOfItemsWithDisplayFramesChangesNothingUnderALongerLockThenDeletes) {
+  const auto deleteItem = [this] { tree.OnDelete(); };
+  for (const SDeletedItem& c : kDeletedItems) {
+    SCOPED_TRACE(c.name);
+    c.prepare(*this);
+    Open(c.job, c.version);
+    ASSERT_NE(c.find(*this), nullptr) << "the sample job changed:\n" << ShownItems();
+    const auto frames = [&] {
+      return c.framesOf ? Count(std::string("SELECT COUNT(*) FROM DisplayFrames WHERE ") + c.framesOf) : 0;
+    };
+    const long long framesBefore = frames();
+    if (c.framesOf) {
+      ASSERT_GT(framesBefore, 0) << "the sample job changed";
+    }
+    const auto click = [&] { Click([&] { return c.find(*this); }); };
+    const auto treeShown = [this] {
+      const std::string shown = ShownItems();
+      return shown.substr(0, shown.find("--- list"));
+    };
+    const std::string shownBefore = treeShown();
+
+    RunUnderTheLock(click, deleteItem);
+    EXPECT_EQ(frames(), framesBefore);
+    // The tree shows the item, as a tree built afresh does.
+    EXPECT_EQ(treeShown(), shownBefore);
+    doc.RefreshAll();
+    EXPECT_EQ(treeShown(), shownBefore);
+
+    // The other program has let go: the same delete goes through, and
+    // changes rows of the open version only.
+    const std::string before = AllRows();
+    const CZQVersionSnapshot outside(copy.JobDbPath(), c.job, c.version, true);
+    click();
+    prompt.Clear();
+    for (int i = 0; i < 4; ++i) prompt.Answer(ZQ_IDYES);
+    EXPECT_TRUE(ZQRunCommand(deleteItem));
+    EXPECT_EQ(Shown().find("locked"), std::string::npos) << Shown();
+    EXPECT_TRUE(AllRows() != before) << "the delete changed nothing";
+    if (c.framesOf) {
+      EXPECT_LT(frames(), framesBefore);
+    }
+    EXPECT_EQ(outside.Diff(CZQVersionSnapshot(copy.JobDbPath(), c.job, c.version, true)), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ public:
   }
   // SQL run by another program on the same job database.
   void ByAnotherProgram(const std::string& sql) { CZQDbTestCopy::ExecOn(copy.JobDbPath(), sql); }
+  // Opens job 1 and copies its loop controller in the tree.
+  void CopyLoopController() {
+    Open(1, 1);
+    const IZQTreeSink::Item controller = FindKind<CZQNodeLoopCont>();
+    ASSERT_NE(controller, nullptr);
+    tree.Select(controller);
+    ASSERT_TRUE(tree.CanCopySelection());
+    tree.OnCopy();
+  }
 
   // The rows of the loop list whose first tag line is one of the texts.
   std::vector<uint32_t> KeysOf(const Lines& tags) {
@@ -331,12 +340,7 @@ class StaleNodePasteTest : public ::testing::TestWithParam<SChange>, public Stal
 
 TEST_P(StaleNodePasteTest, IsRefusedAndWritesNothing) {
   Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
-  Open(1, 1);
-  const IZQTreeSink::Item controller = FindKind<CZQNodeLoopCont>();
-  ASSERT_NE(controller, nullptr);
-  tree.Select(controller);
-  ASSERT_TRUE(tree.CanCopySelection());
-  tree.OnCopy();
+  CopyLoopController();
   ByAnotherProgram(GetParam().sql);
   tree.Select(tree.GetModel()->GetFirstChild(nullptr));
   ExpectRefused(1, [&] { cmds.Run(ZQ_ID_TREE_PASTE); });
@@ -441,6 +445,63 @@ std::vector<SAdderTypeCase> AdderTypeCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, UnknownAdderTypePasteTest, ::testing::ValuesIn(AdderTypeCases()));
+
+// Job 1's hardwired loop 0 (signal circuits at addresses 1 to 4 on adder 0)
+// on a loop controller, CPU 3, whose adder another program gave such a type,
+// before or after the loop controller was copied in the tree. The paste of
+// the loop controller under the job details copies its loops with their
+// circuits: it is refused naming the first circuit without an adder, where
+// it made the copy without them and said nothing; no row of any job changes
+// and the tree gains no node.
+class UnknownAdderTypeLoopControllerPasteTest : public ::testing::TestWithParam<bool>, public StalePaste {};
+
+TEST_P(UnknownAdderTypeLoopControllerPasteTest, IsRefusedNamingACircuitAndWritesNothing) {
+  const bool beforeTheCopy = GetParam();
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
+  Exec("UPDATE LoopConfig SET CPUNo = 3 WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 0");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 0 AND "
+                  "DevAddr = 1"),
+            1)
+      << "the sample job changed";
+  const std::string unknownType =
+      "UPDATE CktAdders SET AdderType = 9999 WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 0 AND AdderNo = 0";
+  if (beforeTheCopy) ByAnotherProgram(unknownType);
+  CopyLoopController();
+  if (!beforeTheCopy) ByAnotherProgram(unknownType);
+
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const auto nodes = [this] {
+    int count = 0;
+    const std::function<void(IZQTreeSink::Item)> walk = [&](IZQTreeSink::Item parent) {
+      for (IZQTreeSink::Item item = tree.GetModel()->GetFirstChild(parent); item;
+           item = tree.GetModel()->GetNextSibling(item)) {
+        ++count;
+        walk(item);
+      }
+    };
+    walk(nullptr);
+    return count;
+  };
+  const int nodesBefore = nodes();
+  prompt.Clear();
+  tree.Select(tree.GetModel()->GetFirstChild(nullptr));
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, 1000 + ZQERR_CLASS_DATA) << Shown();
+  EXPECT_NE(prompt.GetShown()[0].text.find(
+                "The circuit at address 1 of loop 0 stands on no adder of a known type: nothing is copied."),
+            std::string::npos)
+      << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  EXPECT_EQ(nodes(), nodesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, UnknownAdderTypeLoopControllerPasteTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "BeforeTheCopy" : "AfterTheCopy");
+                         });
 
 // The same circuit deleted from the list of a hardwired loop that takes
 // deletes (loop kind 0): there is no adder to delete by, and the delete is

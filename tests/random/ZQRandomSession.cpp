@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "core/ZQAppServices.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQProfile.h"
@@ -326,10 +327,16 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
     m_changedTables->insert(c.table);
   }
   const std::string verb = CommandOf(s);
-  // A failure under a lock is shown and leaves every row as it was.
+  // A failure under a lock is shown and leaves every row as it was. A
+  // failure shown before a question the user then answered is not the
+  // command's: what the step did before the command asked (the click that
+  // showed the item's view, whose reads fail while every lock is held) met
+  // it, and the command the user then confirmed waits for the lock and may
+  // go through once the lock has ended.
   bool lockFailed = false;
   if (out.lockHeld)
-    for (const auto& shown : m_user.prompt.GetShown()) lockFailed = lockFailed || IsLockedText(shown.text);
+    for (const auto& shown : m_user.prompt.GetShown())
+      lockFailed = (shown.style & ZQ_MB_TYPEMASK) != ZQ_MB_OK ? false : lockFailed || IsLockedText(shown.text);
   // A form's field whose store failed keeps its text and the focus, and the
   // store goes through when the field is left again, as the step's own check
   // of the form does once the lock has ended: that change is the store the
@@ -506,23 +513,46 @@ void CZQRandomSession::CheckDocument(std::vector<SZQFinding>& findings, int step
                           "the window shows " + CZQJobInfo::FormatJobName(job, version) + ", which is gone", step});
   } catch (const std::exception&) {
   }
+  // The version compared in differences mode may be gone while the open one
+  // is there (the second program deleted it, or a backup keeping the latest
+  // versions did): the window still shows it, and the next command of the
+  // document says so ("Job ID %1, Version %2 not found in database." naming
+  // the compared version), leaves differences mode and does not run. That
+  // is the program's answer; the command given again then works.
+  std::string comparedGone;
+  if (u.doc.IsDifferencesMode()) {
+    CZQJobInfo& compared = u.doc.GetSecondaryJob();
+    const int16_t cJob = compared.GetJobID(), cVersion = compared.GetVersionNo();
+    try {
+      if (m_pWatch->Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {cJob, cVersion}, 1) == 0)
+        comparedGone = "Job ID " + std::to_string(cJob) + ", Version " + std::to_string(cVersion) + " not found";
+    } catch (const std::exception&) {
+    }
+  }
   // The next command still works: Export Job reads the open version to
   // propose its name (the file dialog is then cancelled).
-  const size_t before = u.prompt.GetShown().size();
-  u.shell.file.reset();
-  u.shell.fileRequests.clear();
   CZQExpectAsserts traps;
-  try {
-    ZQRunCommand([&u] { u.doc.OnCommand(ZQCmd::ExportJob); });
-  } catch (...) {
-    findings.push_back({"dead-document", "Export Job", "an error escaped", step});
+  for (int round = 0; round < 2; ++round) {
+    const size_t before = u.prompt.GetShown().size();
+    u.shell.file.reset();
+    u.shell.fileRequests.clear();
+    try {
+      ZQRunCommand([&u] { u.doc.OnCommand(ZQCmd::ExportJob); });
+    } catch (...) {
+      findings.push_back({"dead-document", "Export Job", "an error escaped", step});
+      break;
+    }
+    const auto& shown = u.prompt.GetShown();
+    if (round == 0 && !comparedGone.empty() && shown.size() == before + 1 &&
+        shown[before].text.find(comparedGone) == 0 && !u.doc.IsDifferencesMode() && u.shell.fileRequests.empty())
+      continue;
+    if (shown.size() > before)
+      findings.push_back({"dead-document", FaultSite(shown[before].text),
+                          "Export Job after the step: " + shown[before].text, step});
+    else if (u.shell.fileRequests.empty())
+      findings.push_back({"dead-document", "Export Job", "Export Job offered no file dialog", step});
+    break;
   }
-  const auto& shown = u.prompt.GetShown();
-  if (shown.size() > before)
-    findings.push_back({"dead-document", FaultSite(shown[before].text), "Export Job after the step: " + shown[before].text,
-                        step});
-  else if (u.shell.fileRequests.empty())
-    findings.push_back({"dead-document", "Export Job", "Export Job offered no file dialog", step});
   if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), "Export Job after the step", step});
 }
 

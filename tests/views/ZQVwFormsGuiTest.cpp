@@ -16,6 +16,7 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "tests/app/ZQPaneGuiTest.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwDisplay.h"
@@ -198,4 +199,51 @@ TEST_F(VwFormsGuiTest, ATextRefusedWhenLeftIsNotStoredByAClickOnACheckBox) {
     EXPECT_EQ(env.Text(column), stored);
     ZQScreenshot(m_frame, std::string("forms_refused_then_click_") + std::to_string(n));
   }
+}
+
+// Another program stored a language the list does not offer (code 5); the
+// form shows the first entry for it and keeps the code. The user chooses
+// French and declines the change of language: the list shows what it showed
+// before, nothing is written and nothing traps; a later store of another
+// control keeps the stored language.
+TEST_F(VwFormsGuiTest, DecliningALanguageChangeOverAnUnofferedLanguageGoesBackToIt) {
+  env.Exec("UPDATE CPUConfig SET Language = 5 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8");
+  CZQNodeMainDisplay node(false);
+  CZQVwBaseWx* form = Show(node);
+  m_frame->Raise();
+  ZQPump(10);
+  auto* languages = Control<wxChoice>(form, CZQVwDisplay::IDC_LANGUAGE);
+  ASSERT_NE(languages, nullptr);
+  ASSERT_EQ(languages->GetCount(), 2u);
+  const int shown = languages->GetSelection();
+  ASSERT_EQ(shown, 0);
+  const CZQVersionSnapshot before(env.fx.Path(), 1, 1), others(env.fx.Path(), 1, 1, true);
+
+  env.prompt.Clear();
+  env.prompt.Answer(ZQ_IDNO);
+  languages->SetSelection(1);
+  wxCommandEvent choose(wxEVT_CHOICE, CZQVwDisplay::IDC_LANGUAGE);
+  choose.SetEventObject(languages);
+  choose.SetInt(1);
+  languages->GetEventHandler()->ProcessEvent(choose);
+  ZQPump(5);
+  EXPECT_EQ(env.Shown(), std::vector<int>{826});
+  EXPECT_EQ(languages->GetSelection(), shown);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1)), std::vector<std::string>{});
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(env.fx.Path(), 1, 1, true)), std::vector<std::string>{});
+
+  // The printer box stores the CPU row: the stored language stays.
+  env.prompt.Clear();
+  auto* printer = Control<wxCheckBox>(form, CZQVwDisplay::IDC_PRINTER);
+  ASSERT_NE(printer, nullptr);
+  printer->SetValue(!printer->GetValue());
+  wxCommandEvent click(wxEVT_CHECKBOX, CZQVwDisplay::IDC_PRINTER);
+  click.SetEventObject(printer);
+  click.SetInt(printer->GetValue() ? 1 : 0);
+  printer->GetEventHandler()->ProcessEvent(click);
+  ZQPump(5);
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+  EXPECT_EQ(env.Value("SELECT Printer FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8"),
+            printer->GetValue() ? 1 : 0);
+  EXPECT_EQ(env.Value("SELECT Language FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8"), 5);
 }
