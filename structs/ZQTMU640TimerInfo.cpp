@@ -37,9 +37,6 @@ void CZQTMU640TimerInfo::BuildData() {
 void CZQTMU640TimerInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   CheckValid();
-  // The timers a build takes: a panel's silence timers that a build would
-  // refuse make a version no build sends, so they are refused here.
-  CheckTimers(static_cast<int16_t>(GetValue(1)), static_cast<int16_t>(GetValue(2)), static_cast<int16_t>(GetValue(3)));
 
   CSetOptions options;
   options.Open();

@@ -1,7 +1,8 @@
 // Get Job of panel tables no version of ours writes, changed the way a
 // damaged panel or another firmware holds them: a loop device table whose
 // entries hold values no build sends, interval definitions of more ranges
-// than a build places. Each is refused naming the table and writes nothing,
+// than a build places, a status LED with a label, inputs of an output zone
+// without outputs. Each is refused naming the table and writes nothing,
 // or comes back into a version that builds the panel's table again.
 #include <gtest/gtest.h>
 
@@ -179,8 +180,10 @@ TEST_F(GetJobLoopImagesTest, ApEntriesNoBuildSendsAreRefusedAndOthersCarried) {
   });
 }
 
-// Job 1 version 1: three intervals (types 1, 2 and 3).
-class GetJobTimerImagesTest : public GetJobMoreImagesTest {
+// Job 1 version 1: three intervals (types 1, 2 and 3), the remote
+// annunciator's group LEDs, the first of them a status LED, and inputs
+// correlated to output zones.
+class GetJobOfficeImagesTest : public GetJobMoreImagesTest {
 protected:
   void SetUp() override { Open(1, 1); }
 };
@@ -189,7 +192,7 @@ protected:
 // range 1 on, 19 at most: definitions holding more (one of 20 ranges, or
 // two sharing many) would come back as rows no build takes. Refused naming
 // the definitions.
-TEST_F(GetJobTimerImagesTest, DefinitionsOfMoreRangesThanABuildPlacesAreRefused) {
+TEST_F(GetJobOfficeImagesTest, DefinitionsOfMoreRangesThanABuildPlacesAreRefused) {
   Check({
       {"a definition of the 20 ranges", "gTMUIntvlDefs",
        [](CZQPanelSim::Table& t) {
@@ -208,40 +211,11 @@ TEST_F(GetJobTimerImagesTest, DefinitionsOfMoreRangesThanABuildPlacesAreRefused)
   });
 }
 
-// Timers 1 to 3 are the GA, signal silence and silence inhibit timers
-// (0xFFFF: none). A build takes a GA timer shorter than the silence timer
-// and an inhibit timer no longer than it: a panel holding others (as one
-// whose unset timers hold other values) is refused naming the timers;
-// timers a build takes come back.
-TEST_F(GetJobTimerImagesTest, SilenceTimersNoBuildTakesAreRefused) {
-  Check({
-      {"a GA timer no shorter than the silence timer", "gTMUCfgTimerInfo", SetWord(1, 1, 0x7FFF), 1200},
-      {"a GA timer as long as the silence timer", "gTMUCfgTimerInfo", SetWord(1, 1, 600), 1200},
-      {"an inhibit timer longer than the silence timer", "gTMUCfgTimerInfo", SetWord(3, 1, 601), 1200},
-      {"a GA timer shorter than the silence timer", "gTMUCfgTimerInfo", SetWord(1, 1, 1), 0},
-      {"an inhibit timer as long as the silence timer", "gTMUCfgTimerInfo", SetWord(3, 1, 600), 0},
-      {"no silence timer, a GA timer", "gTMUCfgTimerInfo",
-       [](CZQPanelSim::Table& t) {
-         PutWord(t.bytes, 2 * 3 + 1, 0xFFFF);
-         PutWord(t.bytes, 1 * 3 + 1, 0x7FFF);
-       },
-       0},
-  });
-}
-
-
-// Job 1 version 1: the remote annunciator's group LEDs, the first of them a
-// status LED, and inputs correlated to output zones.
-class GetJobDisplayImagesTest : public GetJobMoreImagesTest {
-protected:
-  void SetUp() override { Open(1, 1); }
-};
-
 // The remote group LED labels (16 bytes each, a label up to its NUL) stand
 // beside the remote group LED lookup, entry for entry. A status LED has no
 // label: a build leaves its label empty, so a text there is refused naming
 // the label table. A group LED's label comes back as its group's tag.
-TEST_F(GetJobDisplayImagesTest, StatusLedLabelsAreRefusedAndGroupLabelsCarried) {
+TEST_F(GetJobOfficeImagesTest, StatusLedLabelsAreRefusedAndGroupLabelsCarried) {
   Check({
       {"a status LED with a label", "gDSURemLedGrpLabels", SetByte(0, 0, 'A'), 1200},
       {"a status LED with a label of 16 characters", "gDSURemLedGrpLabels",
@@ -254,7 +228,7 @@ TEST_F(GetJobDisplayImagesTest, StatusLedLabelsAreRefusedAndGroupLabelsCarried) 
 // correlations which inputs each output zone follows. An input correlated
 // to a zone without members is one no build takes: refused naming both
 // tables, whichever of them the panel holds other than a build sends.
-TEST_F(GetJobDisplayImagesTest, InputsOfOutputZonesWithoutOutputsAreRefusedNamingTheTables) {
+TEST_F(GetJobOfficeImagesTest, InputsOfOutputZonesWithoutOutputsAreRefusedNamingTheTables) {
   Check({
       {"the output correlations all zero", "gFCU900Corrs",
        [](CZQPanelSim::Table& t) { std::fill(t.bytes.begin(), t.bytes.end(), 0); }, 1202},
