@@ -87,7 +87,7 @@ protected:
       const auto sent = *sim.GetTable(at.node, at.id);
       auto held = sent;
       c.change(held);
-      ASSERT_NE(held.bytes, sent.bytes);
+      ASSERT_TRUE(held.bytes != sent.bytes || held.active != sent.active);
       sim.SetTable(at.node, at.id, held);
       const long long versions = Versions();
       doc->SetActiveJob(job, version);
@@ -232,5 +232,27 @@ TEST_F(GetJobOfficeImagesTest, InputsOfOutputZonesWithoutOutputsAreRefusedNaming
   Check({
       {"the output correlations all zero", "gFCU900Corrs",
        [](CZQPanelSim::Table& t) { std::fill(t.bytes.begin(), t.bytes.end(), 0); }, 1202},
+  });
+}
+
+// The circuit information tables of a display hold an entry per circuit of
+// their kind (the number of its label, 0xFFFF for none) and an end entry
+// 0xFFFF. A table cut short names no label for the circuits past it, one
+// with an entry more a label no circuit has, and an end entry naming a
+// label the same: refused naming the table.
+TEST_F(GetJobOfficeImagesTest, CircuitInformationOfAnotherCountIsRefused) {
+  Check({
+      {"the input information cut to one entry", "gDSUIptCktInfo",
+       [](CZQPanelSim::Table& t) { t.active = 1; }, 1216},
+      {"the output information one entry short", "gDSUOptCktInfo",
+       [](CZQPanelSim::Table& t) { t.active = static_cast<uint16_t>(t.active - 1); }, 1216},
+      {"the input information with an entry more", "gDSUIptCktInfo",
+       [](CZQPanelSim::Table& t) {
+         PutWord(t.bytes, size_t{t.active} * 2, 0xFFFF);
+         ++t.active;
+       },
+       1216},
+      {"the input information's end entry naming label 0", "gDSUIptCktInfo",
+       [](CZQPanelSim::Table& t) { PutWord(t.bytes, size_t{t.active - 1u} * 2, 0); }, 1216},
   });
 }
