@@ -8,7 +8,9 @@
 // than other tables point into, a field set across its range.
 //
 // Oracles of the step: a Get Job that accepts the image makes a version that
-// builds back to the panel's bytes, table by table, unless a message of the
+// builds back what the panel's tables carry, table by table (byte for byte,
+// or field by field where a layout says what the bytes carry: texts up to
+// their NUL, the bits rows hold, presets apart), unless a message of the
 // command named the table it could not carry; a Get Job that refuses the
 // image says so, naming the table.
 #include <algorithm>
