@@ -20,8 +20,12 @@ void CZQTMUDaylightSave::ExtractData() {
   BeginExtract();
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "[Options]");
+  // The word is a flag: a build sends 1 or 0, and any other value would
+  // come back as 1.
+  const uint16_t word = GetWord(m_Image);
+  if (word > 1) throw CZQError(ZQERR_INVALID_VALUE, this, "DaylightSaving");
   options.Edit();
-  options.m_DaylightSaving = GetWord(m_Image) != 0;
+  options.m_DaylightSaving = word != 0;
   options.Update();
 }
 

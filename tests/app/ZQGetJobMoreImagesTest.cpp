@@ -256,3 +256,14 @@ TEST_F(GetJobOfficeImagesTest, CircuitInformationOfAnotherCountIsRefused) {
        [](CZQPanelSim::Table& t) { PutWord(t.bytes, size_t{t.active - 1u} * 2, 0); }, 1216},
   });
 }
+
+// The daylight-saving word is a flag a build sends as 1 or 0: another value
+// would come back as 1, and is refused naming the table.
+TEST_F(GetJobOfficeImagesTest, DaylightSavingWordsOtherThanAFlagAreRefused) {
+  Check({
+      {"a daylight-saving word of 2", "gTMUDaylightSave", SetWord(0, 0, 2), 1200},
+      {"a daylight-saving word of 0x0101", "gTMUDaylightSave", SetWord(0, 0, 0x0101), 1200},
+      {"daylight saving the other way", "gTMUDaylightSave",
+       [](CZQPanelSim::Table& t) { PutWord(t.bytes, 0, t.bytes[1] ? 0 : 1); }, 0},
+  });
+}

@@ -12,6 +12,9 @@ const std::vector<SZQImageLayout> kLayouts = {
     {"gDSULedGrpLabels", {{F::Text, 0, 16}}},
     {"gDSURemLedGrpLabels", {{F::Text, 0, 16}}},
     {"gDSUBypassGrpLabels", {{F::Text, 0, 16}}},
+    // The banner texts: the characters of the product's message and a NUL.
+    {"gSTRDSUSysNormal", {{F::Text, 0, 0}}},
+    {"gSTRDSUSysOffHours", {{F::Text, 0, 0}}},
     // An account: the account ID (6 characters and a NUL in 8 bytes) and
     // the telephone number (19 and a NUL), then the report format word.
     {"gDCUAccnt", {{F::Text, 0, 8}, {F::Text, 8, 20}}},
@@ -51,12 +54,15 @@ const std::vector<SZQImageLayout> kLayouts = {
     {"gSCUStatProcessInfo", {{F::Bits, 0, 1, 0xB0}}},
 };
 
+// The bytes of a field in an entry of `entrySize`.
+size_t SizeIn(const SZQImageField& f, size_t entrySize) { return f.size ? f.size : entrySize - f.offset; }
+
 // Whether the field covers byte `at` of entry `entry`; a field that does
 // not fit the entry (a shorter form of the table) covers nothing.
 bool Covers(const SZQImageField& f, size_t entrySize, size_t entry, size_t at) {
-  return f.offset + f.size <= entrySize && entry >= f.firstEntry && entry <= f.lastEntry && at >= f.offset && at < f.offset + f.size;
+  return f.offset + f.size <= entrySize && f.offset < entrySize && entry >= f.firstEntry && entry <= f.lastEntry &&
+         at >= f.offset && at < f.offset + SizeIn(f, entrySize);
 }
-
 // The end entry: the first whose first word is 0xFFFF; the count when none is.
 size_t EndEntry(size_t entrySize, const std::vector<uint8_t>& bytes) {
   const size_t count = bytes.size() / entrySize;
@@ -114,9 +120,9 @@ EZQImageDiff ZQCompareImage(const SZQImageLayout* layout, size_t entrySize, cons
       }
       // A field is compared once, at its first byte.
       if (at != field->offset) continue;
-      const bool same = field->kind == F::Text
-                            ? Text(panel, i, field->size) == Text(built, i, field->size)
-                            : Bits(panel, i, field->size, field->mask) == Bits(built, i, field->size, field->mask);
+      const size_t size = SizeIn(*field, entrySize);
+      const bool same = field->kind == F::Text ? Text(panel, i, size) == Text(built, i, size)
+                                               : Bits(panel, i, size, field->mask) == Bits(built, i, size, field->mask);
       if (!same) return EZQImageDiff::Carried;
     }
   }

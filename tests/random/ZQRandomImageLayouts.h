@@ -16,7 +16,7 @@ enum class EZQImageField { Text, Bits, Preset };
 struct SZQImageField {
   EZQImageField kind;
   size_t offset;  // within the entry
-  size_t size;
+  size_t size;    // 0: to the end of the entry
   uint32_t mask = 0;  // Bits: the bits rows hold, the field read most significant byte first
   size_t firstEntry = 0;  // the entries the field covers
   size_t lastEntry = SIZE_MAX;

@@ -24,6 +24,8 @@ Bytes Label(const std::string& text, size_t size = 16) {
 TEST(RandomImageLayouts, ComparesWhatTheFieldsCarry) {
   Bytes afterNul = Label("Lobby");
   afterNul[10] = 'x';
+  Bytes banner = Label("After hours", 21);
+  banner[15] = 'x';
   Bytes flagsPrinter = {0, 0, 0, 0x41}, flagsPlain = {0, 0, 0, 0x01};
   Bytes flagsReport = {0, 0, 0x01, 0x01}, flagsTwoStage = {0, 0, 0, 0x00};
   // Port 0: protocol, three zero bytes, the baud rate, eight zero bytes.
@@ -40,6 +42,10 @@ TEST(RandomImageLayouts, ComparesWhatTheFieldsCarry) {
       {"a label with bytes after its NUL", "gDSULedGrpLabels", 16, afterNul, Label("Lobby"), EZQImageDiff::Same},
       {"a label of another text", "gDSULedGrpLabels", 16, Label("Lobby"), Label("Lobbz"), EZQImageDiff::Carried},
       {"a label cut by a NUL", "gDSULedGrpLabels", 16, Label("Lo"), Label("Lobby"), EZQImageDiff::Carried},
+      {"a banner text with bytes after its NUL", "gSTRDSUSysOffHours", 21, banner,
+       Label("After hours", 21), EZQImageDiff::Same},
+      {"a banner text of another text", "gSTRDSUSysOffHours", 21, Label("After hours", 21), Label("After hour", 21),
+       EZQImageDiff::Carried},
       {"a feature word's printer bit", "gSCUFeatureFlags", 4, flagsPrinter, flagsPlain, EZQImageDiff::Same},
       {"a feature bit no option holds", "gSCUFeatureFlags", 4, flagsReport, flagsPlain, EZQImageDiff::Same},
       {"a feature bit an option holds", "gSCUFeatureFlags", 4, flagsPlain, flagsTwoStage, EZQImageDiff::Carried},
