@@ -91,8 +91,18 @@ void CZQDSU640CktLabels::ExtractData() {
   if (!m_bValid) throw CZQError(213, this, "");
   for (int k = 0; k < RefCount(); ++k) {
     const CZQDSU640CktInfo* info = m_pInfo[k];
-    if (!info || info->GetLabelCount() == 0) continue;
+    if (!info) continue;
     const std::vector<SZQCktTag> rows = ZQReadCktTags(m_nJobID, m_nVersionNo, kKinds[k]);
+    // Every build gives each circuit of the kind its entry and ends the
+    // table with one "no label" entry: a table holding fewer names no label
+    // for the circuits past it, one holding more names labels no circuit
+    // has. The circuit table is refused.
+    const int circuits = static_cast<int>(rows.size());
+    if (info->GetEntryCount() != circuits + 1)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, info, std::min(info->GetEntryCount(), circuits + 1));
+    if (info->GetLabelIndex(circuits) != CZQDSU640CktInfo::NO_LABEL)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, info, circuits);
+    if (info->GetLabelCount() == 0) continue;
     for (size_t i = 0; i < rows.size(); ++i) {
       if (rows[i].cktNo != static_cast<int>(i)) throw CZQError(7, std::string("[") + kKinds[k] + "]", "CktNo");
       // Entries past the received table carry no label.

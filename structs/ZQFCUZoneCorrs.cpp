@@ -7,6 +7,7 @@
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetIptOptZnCorrs.h"
+#include "database/recordsets/SetOptZnCorrs.h"
 #include "database/recordsets/SetOutputZones.h"
 #include "database/recordsets/SetStatusOptZnCorrs.h"
 #include "database/recordsets/ZQSetHelpers.h"
@@ -115,6 +116,18 @@ void CZQFCUZoneCorrs::ExtractData() {
       stats.Update();
     }
   }
+  // An input correlated to an output zone that no output belongs to (the
+  // memberships come with the output correlations): the two tables disagree,
+  // and no build takes the version. The refusal names both.
+  CSetIptOptZnCorrs held;
+  if (!held.OpenVersion(m_nJobID, m_nVersionNo)) return;
+  CSetOptZnCorrs members;
+  members.OpenVersion(m_nJobID, m_nVersionNo);
+  for (; !held.IsEOF(); held.MoveNext())
+    if (!members.FindFirstInt("OptZnCkt", held.m_OptZnCkt))
+      throw CZQError(ZQERR_CLASS_DATA, ZQFormat("%s and gFCU900Corrs for CPU %d", GetName().c_str(), m_nCPUNo),
+                     ZQFormat("Input %d is correlated to output zone %d, which holds no output.", held.m_IptCkt,
+                              held.m_OptZnCkt));
 }
 
 void CZQFCUZoneCorrs::Dump(CZQDumpFile& dc) const {

@@ -149,15 +149,49 @@ void CZQLCU6400APDevInfo::ExtractData() {
   CSetOutputCircuits outputs;
   outputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   const int entries = std::min(m_nEntries, STORAGE_AP);
+  // An entry is the device at its address: it names a device of this
+  // protocol that stands at that address, as a build places it. Its loop is
+  // not asked: the panel keeps one table under the id of two loops of
+  // other types on one CPU, and the build of the version refuses those.
+  const auto isHere = [&](int16_t devAddr, int16_t devType, int i) {
+    return devAddr == i && Family(devType) == kFamilyAP;
+  };
+  // A sensitivity word a build sends for an input of the type: "no value",
+  // or the value of a level (the raw value 1 to 255 for the raw type).
+  const auto isSent = [&](int devType, uint16_t value) {
+    if (value == kNoValue) return true;
+    if (devType == kRawSensType) return value >= 1 && value <= 255;
+    if (!TakesLevels(devType)) return false;
+    try {
+      return static_cast<uint16_t>(levels.GetValue(levels.GetLevel(value))) == value;
+    } catch (const CZQError&) {
+      return false;
+    }
+  };
   for (int i = 0; i < entries; ++i) {
     const LCU_DEVINFO_ENTRY_AP& e = m_EntriesAP[i];
     const uint16_t word = GetCircuitWord(i);
-    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) continue;
+    // An address without a device holds the preset alone: a build gives
+    // nothing else.
+    if ((word & CIRCUIT_MASK) == NO_CIRCUIT) {
+      if (word != NO_CIRCUIT || GetWord(e.m_DaySens) != kNoValue || GetWord(e.m_NightSens) != kNoValue ||
+          e.m_ClassA != 0 || GetWord(e.m_PrimDevAddr) != kNoValue)
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      continue;
+    }
     const int cktNo = word & CIRCUIT_MASK;
     const auto primDevAddr = static_cast<int16_t>(GetWord(e.m_PrimDevAddr));
     // The Class A byte is a flag of the circuit row: a build sends 0 or 1.
     if (e.m_ClassA > 1) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     if (word & OUTPUT) {
+      if (outputs.FindFirstInt("CktNo", cktNo) &&
+          !isHere(outputs.m_DevAddr, outputs.m_DevType, i))
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      // An output's two words are the parameter index the device-parameter
+      // table holds for its address.
+      const uint16_t param = DevParam().GetOutputParamIndex(m_nLoopNo, static_cast<uint16_t>(i));
+      if (GetWord(e.m_DaySens) != param || GetWord(e.m_NightSens) != param)
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       if (!outputs.FindFirstInt("CktNo", cktNo)) {
         theApp.Trace("CktNo = %i, MaxEntries = \n", cktNo);
         theApp.Trace("CFGDFLT LCU_DEVINFO_ENTRY_AP gLCUDevInfoAPDflt[LCU_MAX_DEVICES_AP] =\n");
@@ -184,11 +218,11 @@ void CZQLCU6400APDevInfo::ExtractData() {
       continue;
     }
     if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
-    // The sensitivities stand in the entry of the circuit's address; an
-    // address outside the table reads the entry that names the circuit.
-    const int at = inputs.m_DevAddr >= 0 && inputs.m_DevAddr < entries ? inputs.m_DevAddr : i;
-    const uint16_t day = GetWord(m_EntriesAP[at].m_DaySens), night = GetWord(m_EntriesAP[at].m_NightSens);
+    if (!isHere(inputs.m_DevAddr, inputs.m_DevType, i))
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    const uint16_t day = GetWord(e.m_DaySens), night = GetWord(e.m_NightSens);
     const int devType = inputs.m_DevType;
+    if (!isSent(devType, day) || !isSent(devType, night)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     uint8_t daySens = inputs.m_DaySens, nightSens = inputs.m_NightSens;
     if (TakesLevels(devType)) {
       // A detector without a sensitivity (0) is sent as "no value", which
@@ -208,6 +242,8 @@ void CZQLCU6400APDevInfo::ExtractData() {
     inputs.m_LEDOff = (word & LED_OFF) != 0;
     inputs.Update();
   }
+  // Every device of the protocol on the table's loop is at its address.
+  CheckPolled(m_nLoopNo, kFamilyAP, entries, [&](int n) { return GetCircuitWord(n); });
 }
 
 std::string CZQLCU6400APDevInfo::EntryText(int n) const {

@@ -187,6 +187,9 @@ void CZQLCUDevInfo::ExtractData() {
       if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       if (!isHere(outputs.m_LoopNo, outputs.m_DevAddr, outputs.m_DevType, i))
         throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      // An output has no sensitivity: a build sends 0 for both.
+      if (m_Entries[i].m_DaySens != 0 || m_Entries[i].m_NightSens != 0)
+        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       outputs.Edit();
       outputs.m_LEDOff = (word & LED_OFF) != 0;
       outputs.Update();
@@ -195,6 +198,17 @@ void CZQLCUDevInfo::ExtractData() {
     if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     if (!isHere(inputs.m_LoopNo, inputs.m_DevAddr, inputs.m_DevType, i))
       throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    // The levels a build sends: 10 to 29 for a device type with levels,
+    // 0 for one without. Any other byte would be held by the row and never
+    // sent again, or make a version no build takes.
+    if (direct) {
+      const uint8_t day = m_Entries[i].m_DaySens, night = m_Entries[i].m_NightSens;
+      const bool sent = inputs.HasDevLevelsInVersion(inputs.m_DevType, m_nJobID, m_nVersionNo)
+                            ? day >= kLowestLevel && day <= kHighestLevel && night >= kLowestLevel &&
+                                  night <= kHighestLevel
+                            : day == 0 && night == 0;
+      if (!sent) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    }
     inputs.Edit();
     if (direct) {
       inputs.m_DaySens = m_Entries[i].m_DaySens;
@@ -206,23 +220,27 @@ void CZQLCUDevInfo::ExtractData() {
     }
     inputs.Update();
   }
-  // Every device of the protocol on the table's loop is at its address in
-  // the table: a table that does not name it polls no device there, and a
-  // build of the version would.
-  const auto checkPolled = [&](int16_t devAddr, int cktNo, bool output) {
+  CheckPolled(owner, kFamilyCP, entries, [&](int n) { return GetCircuitWord(n); });
+}
+
+void CZQLCUDevInfo::CheckPolled(uint8_t loopNo, int family, int entries,
+                                const std::function<uint16_t(int)>& circuitWord) const {
+  // A table that does not name a device of the loop at its address polls no
+  // device there, and a build of the version would.
+  const auto check = [&](int16_t devAddr, int cktNo, bool output) {
     if (devAddr < 0 || devAddr >= entries) throw CZQError(ZQERR_PAST_END, this, devAddr);
-    const uint16_t word = GetCircuitWord(devAddr);
+    const uint16_t word = circuitWord(devAddr);
     if ((word & CIRCUIT_MASK) != cktNo || ((word & OUTPUT) != 0) != output)
       throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, devAddr);
   };
-  CSetInputCircuits loopInputs;
-  loopInputs.OpenLoop(m_nJobID, m_nVersionNo, owner, "CktNo");
-  for (; !loopInputs.IsEOF(); loopInputs.MoveNext())
-    if (Family(loopInputs.m_DevType) == kFamilyCP) checkPolled(loopInputs.m_DevAddr, loopInputs.m_CktNo, false);
-  CSetOutputCircuits loopOutputs;
-  loopOutputs.OpenLoop(m_nJobID, m_nVersionNo, owner, "CktNo");
-  for (; !loopOutputs.IsEOF(); loopOutputs.MoveNext())
-    if (Family(loopOutputs.m_DevType) == kFamilyCP) checkPolled(loopOutputs.m_DevAddr, loopOutputs.m_CktNo, true);
+  CSetInputCircuits inputs;
+  inputs.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
+  for (; !inputs.IsEOF(); inputs.MoveNext())
+    if (Family(inputs.m_DevType) == family) check(inputs.m_DevAddr, inputs.m_CktNo, false);
+  CSetOutputCircuits outputs;
+  outputs.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
+  for (; !outputs.IsEOF(); outputs.MoveNext())
+    if (Family(outputs.m_DevType) == family) check(outputs.m_DevAddr, outputs.m_CktNo, true);
 }
 
 uint8_t CZQLCUDevInfo::OwnerLoop(int entries, CSetInputCircuits& inputs, CSetOutputCircuits& outputs) const {

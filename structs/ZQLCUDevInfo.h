@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "structs/ZQStruct.h"
@@ -78,6 +79,11 @@ protected:
     out += n < 100 ? "  // Sensor " : "  // Module ";
     ZQAppendInt(out, n);
   }
+  // Every device of `family` (the high byte of its type) on loop `loopNo`
+  // is named at its address among the first `entries` entries, whose
+  // circuit words `circuitWord` gives: CZQError ZQERR_EXTRACT_INVALID_OFFSET
+  // naming the address otherwise (ZQERR_PAST_END for one past them).
+  void CheckPolled(uint8_t loopNo, int family, int entries, const std::function<uint16_t(int)>& circuitWord) const;
   // The head of the dump: the loop's line, the declaration and its bound.
   void DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const;
 

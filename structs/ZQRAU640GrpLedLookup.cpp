@@ -257,6 +257,10 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
     // without an LED, and a build would leave it out.
     if (!GetFrameLed(cpuNo, o, frameNo, ledNo)) throw CZQError(200, this, "LedIdx");
     if (e.Kind == ZQGrpLedKind::STATUS) {
+      // A status LED has no label: a build leaves its label empty, and a
+      // text there is one no row holds.
+      if (labels && !labels->GetLabel(i).empty())
+        throw CZQError(ZQERR_INVALID_VALUE, m_pLabels, ZQFormat("label %d of a status LED", i));
       leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value & 0xFF));
       continue;
     }

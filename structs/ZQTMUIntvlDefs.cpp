@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
@@ -93,6 +94,23 @@ void CZQTMUIntvlDefs::ExtractData() {
   CSetSYSIntervalTypes types;
   if (!types.OpenFiltered()) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "SYSIntervalTypes");
   const int received = std::min(m_nEntries, MAX_INTERVALS);
+  const auto holdsNone = [&](int n) {
+    return GetRangeCount(n) == 0 || (GetFirstRange(n) == 0 && GetRangeCount(n) == 1 && ranges.IsDefaultRange(0));
+  };
+  // Only the interval types of the product hold ranges in a build, placed
+  // one after the other from range 1 on: a definition of another type, or
+  // more ranges than that leaves room for, would be rows no build sends.
+  std::set<int> productTypes;
+  CSetSYSProdIntervalTypes product;
+  if (product.OpenProduct(static_cast<uint8_t>(m_nProductType)))
+    for (; !product.IsEOF(); product.MoveNext()) productTypes.insert(product.m_Type);
+  int held = 0;
+  for (int n = 0; n < received; ++n) {
+    if (holdsNone(n)) continue;
+    held += GetRangeCount(n);
+    if (!productTypes.count(n) || held > ranges.GetMaxEntries() - 1)
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
+  }
   for (int n = 0; n < MAX_INTERVALS; ++n) {
     if (!types.FindFirstInt("Type", n)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
     if (n >= received) continue;
@@ -101,7 +119,7 @@ void CZQTMUIntvlDefs::ExtractData() {
     // ranges, those from range 0 on too.
     const int first = GetFirstRange(n);
     const int count = GetRangeCount(n);
-    if (first == 0 && count == 1 && ranges.IsDefaultRange(0)) continue;
+    if (holdsNone(n)) continue;
     // A definition of ranges past those received names nothing the version
     // can hold as rows of its type.
     if (first + count > std::min(ranges.GetEntryCount(), ranges.GetMaxEntries()))

@@ -8,11 +8,14 @@
 // than other tables point into, a field set across its range.
 //
 // Oracles of the step: a Get Job that accepts the image makes a version that
-// builds back to the panel's bytes, table by table, unless a message of the
+// builds back what the panel's tables carry, table by table (byte for byte,
+// or field by field where a layout says what the bytes carry: texts up to
+// their NUL, the bits rows hold, presets apart), unless a message of the
 // command named the table it could not carry; a Get Job that refuses the
 // image says so, naming the table.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +28,7 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "structs/ZQStruct.h"
+#include "tests/random/ZQRandomImageLayouts.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
 #include "tests/support/ZQBuildCompare.h"
@@ -284,20 +288,26 @@ using SImageTables = std::map<std::pair<uint8_t, uint8_t>, SImageTable>;  // (no
 // bypass LED lookups name LEDs by their index in it, so they are compared
 // with each index replaced by the LED (frame byte, LED number) it names.
 // The interval ranges are placed anew from range 1 on; the definitions are
-// compared as their owners and the ranges each one holds (range 0 alone at
+// compared as the ranges each one holds (range 0 alone at
 // its default, or no range at all, hold none). The circuit lists of the
 // group LEDs and of the bypass groups are pools that their lookups point
 // into: a build lays each list out anew behind the last, so a lookup is
 // compared with each offset replaced by the circuits of the list there, in
-// their order, and a list no lookup points at carries nothing.
+// their order, and a list no lookup points at carries nothing. The circuit
+// information tables of a display name each circuit's label by its number
+// in the circuit label table, which a build numbers anew from the tags: they
+// are compared with each number replaced by the label's text, and a label
+// no circuit names carries nothing.
 constexpr uint8_t kLedLookup = 62, kBypLedLookup = 216, kGrpLedLookup = 217;
 constexpr uint8_t kIntvlDefs = 51, kIntvlRanges = 222;
 constexpr uint8_t kBypGrpLookup = 212, kBypGrpCkts = 213, kGrpLedCkts = 218, kRemGrpLedLookup = 219,
                   kRemGrpLedCkts = 220;
+constexpr uint8_t kCktLabels = 206, kIptCktInfo = 207, kOptCktInfo = 208, kOptZnCktInfo = 127;
 
 bool IsRebuilt(uint8_t cfgId) {
   for (uint8_t id : {kLedLookup, kBypLedLookup, kGrpLedLookup, kIntvlDefs, kIntvlRanges, kBypGrpLookup, kBypGrpCkts,
-                     kGrpLedCkts, kRemGrpLedLookup, kRemGrpLedCkts})
+                     kGrpLedCkts, kRemGrpLedLookup, kRemGrpLedCkts, kCktLabels, kIptCktInfo, kOptCktInfo,
+                     kOptZnCktInfo})
     if (cfgId == id) return true;
   return false;
 }
@@ -368,6 +378,27 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
       return "rebuilt";  // carried through their lookups
     case kIntvlRanges:
       return "rebuilt";  // carried through the definitions
+    case kCktLabels:
+      return "rebuilt";  // carried through the circuit information tables
+    case kIptCktInfo:
+    case kOptCktInfo:
+    case kOptZnCktInfo: {
+      // Per circuit the text of its label up to its NUL, the end entry
+      // included.
+      const SImageTable* labels = find(kCktLabels);
+      for (size_t e = 0; e < t->count; ++e) {
+        const uint16_t label = t->WordAt(e, 0);
+        if (label == 0xFFFF) {
+          out += "none;";
+        } else if (!labels || label >= labels->count) {
+          out += "past " + std::to_string(label) + ";";
+        } else {
+          const char* text = reinterpret_cast<const char*>(labels->bytes.data() + label * labels->entrySize);
+          out += "\"" + std::string(text, strnlen(text, labels->entrySize)) + "\";";
+        }
+      }
+      return out;
+    }
     case kIntvlDefs: {
       const SImageTable* ranges = find(kIntvlRanges);
       const auto isDefault = [&](size_t r) {
@@ -375,9 +406,11 @@ std::string Carried(const SImageTables& tables, uint8_t node, uint8_t cfgId) {
           if (ranges->WordAt(r, at) != 0xFFFF) return false;
         return true;
       };
+      // The owner byte of a definition is the product's timer task, which
+      // every build writes from no row: a preset, not compared.
       for (size_t e = 0; e < t->count; ++e) {
         const size_t first = t->WordAt(e, 1), count = t->WordAt(e, 3);
-        out += std::to_string(t->bytes[e * t->entrySize]) + ":";
+        out += std::to_string(e) + ":";
         const bool none = !ranges || count == 0 || (first == 0 && count == 1 && isDefault(0));
         if (!none)
           for (size_t r = first; r < first + count; ++r) {
@@ -456,13 +489,26 @@ std::vector<std::string> BuildBack(const CZQPanelSim& sim, int16_t job, int16_t 
                       " entries -> " + std::to_string(count));
       continue;
     }
-    if (p.bytes != q.bytes) diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
+    // What the fields of the table carry, its presets apart.
+    switch (ZQCompareImage(ZQImageLayoutOf(t.name), size, p.bytes, q.bytes)) {
+      case EZQImageDiff::Same:
+        break;
+      case EZQImageDiff::Presets:
+        diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): " + kZQOtherPresets);
+        break;
+      case EZQImageDiff::Carried:
+        diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): other bytes");
+        break;
+    }
   }
   for (const STable& t : rebuilt) {
     const std::string onPanel = Carried(panel, t.node, t.cfgId), inVersion = Carried(built, t.node, t.cfgId);
     if (onPanel != inVersion)
       diffs.push_back(t.name + " (CPU " + std::to_string(t.node) + "): carries other " +
-                      (t.cfgId == kIntvlDefs ? "ranges" : t.cfgId == kBypGrpLookup ? "circuits" : "LEDs") +
+                      (t.cfgId == kIntvlDefs      ? "ranges"
+                       : t.cfgId == kBypGrpLookup ? "circuits"
+                       : t.cfgId == kIptCktInfo || t.cfgId == kOptCktInfo || t.cfgId == kOptZnCktInfo ? "labels"
+                                                    : "LEDs") +
                       (onPanel.find("past") != std::string::npos && inVersion.find("past") == std::string::npos
                            ? std::string(", ") + kPastCount
                            : "") +
