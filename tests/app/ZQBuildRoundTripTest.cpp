@@ -33,6 +33,7 @@
 #include "structs/ZQTMUIntvlRanges.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQBuildCompare.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
@@ -95,9 +96,7 @@ protected:
   void SetUp() override {
     theApp.ReadBrand();
     theApp.ReadProductMask(std::string("127"));
-    fx.CloseDb();
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     doc = std::make_unique<CZQJobDoc>(&shell, &db);
   }
   void TearDown() override {

@@ -27,8 +27,10 @@
 #include "database/maintenance/ZQJobTables.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/app/ZQPanelDocTest.h"
 #include "tests/app/ZQVersionUse.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQDamage.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQFuzzBounds.h"
@@ -38,15 +40,13 @@
 
 namespace {
 
-class CZQPanelFuzzShell : public CZQTestDocShell {
+class CZQPanelFuzzShell : public CZQPanelDocShell {
 public:
-  CZQLink* GetLink() override { return link; }
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string&) override { return newJob; }
-  CZQLink* link = nullptr;
 };
 
 // Job 1 sent to the simulated panel, so that the panel holds its tables.
-class GetJobFuzz : public CZQLinkSimTest {
+class GetJobFuzz : public CZQPanelDocTestOf<CZQPanelFuzzShell> {
 protected:
   void SetUp() override {
     theApp.ReadBrand();
@@ -56,21 +56,13 @@ protected:
     auto pw = *sim.GetTable(0, 170);
     pw.bytes[5] = 0xFF;  // no configuration password
     sim.SetTable(0, 170, pw);
-    sim.Start();
-    link.SetLinkActive(true);
-    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
     theApp.GetProfile().WriteString("Folders", "JobFilePath", out.Path());
     theApp.GetProfile().WriteString("Folders", "BuildFilePath", out.Path());
-    shell.link = &link;
-    shell.linkUp = true;
     shell.newVersion = ZQNewVersionResult{"getter", "from a damaged panel"};
     ZQNewJobResult job;
     job.description = "From a damaged panel";
     shell.newJob = job;
-    doc = std::make_unique<CZQJobDoc>(&shell, &db);
-    doc->SetActiveJob(1, 1);
+    OpenDoc(1, 1);
     ZQTestPrompt().Clear();
     ZQTestPrompt().Answer(ZQ_IDYES);
     doc->OnSendJob();
@@ -83,14 +75,6 @@ protected:
             tables.push_back({static_cast<uint8_t>(node), static_cast<uint8_t>(id)});
     ASSERT_GT(tables.size(), 20u);
   }
-  void TearDown() override {
-    doc.reset();
-    for (const char* e : {"JobFilePath", "BuildFilePath"}) theApp.GetProfile().Remove("Folders", e);
-    CZQLinkSimTest::TearDown();
-    theApp.SetDatabase(nullptr);
-    db.Close();
-  }
-  long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
   // The rows of every job table, whatever their version.
   long long JobRows() {
     std::string sql = "SELECT 0";
@@ -133,11 +117,7 @@ protected:
     return faults;
   }
 
-  CZQJobFixture fx;
-  CZQDatabase db;
   CZQTempDir out;
-  CZQPanelFuzzShell shell;
-  std::unique_ptr<CZQJobDoc> doc;
   std::vector<std::pair<uint8_t, uint8_t>> tables;  // node, structure id
 };
 

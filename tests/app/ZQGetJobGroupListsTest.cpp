@@ -8,17 +8,12 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/app/ZQPanelDocTest.h"
+#include "tests/app/ZQGetJobImagesFixture.h"
 
 namespace {
 
-class GetJobGroupListsTest : public CZQPanelDocTest {
+class GetJobGroupListsTest : public CZQGetJobImagesTest {
 protected:
-  void SetUp() override {
-    Start(1, 1);
-    ASSERT_TRUE(Send()) << Shown();
-  }
-  long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 1"); }
   // The first entry of the annunciators' group LED lookup whose kind `is`
   // takes; the entry count - 1 when there is none.
   static size_t FirstEntry(const CZQPanelSim::Table& lookup, bool (*is)(uint8_t kind)) {
@@ -27,16 +22,6 @@ protected:
     return entry;
   }
   static bool IsGroupLed(uint8_t kind) { return kind >= 1 && kind <= 6; }  // these point into the lists
-  // Get Job from a panel holding `held` in place of its table `id` of CPU
-  // 0: refused and no version written; the table is put back as `sent`.
-  void ExpectGetRefused(uint8_t id, const CZQPanelSim::Table& held, const CZQPanelSim::Table& sent) {
-    sim.SetTable(0, id, held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    sim.SetTable(0, id, sent);
-    EXPECT_EQ(Versions(), versions);
-  }
 };
 
 TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedListPastTheListsIsRefusedNamingBothTables) {
@@ -49,10 +34,7 @@ TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedListPastTheListsIsRefusedNamin
     auto held = lookup;
     held.bytes[entry * 7 + 5] = static_cast<uint8_t>(offset >> 8);
     held.bytes[entry * 7 + 6] = static_cast<uint8_t>(offset);
-    ExpectGetRefused(219, held, lookup);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
-    EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
-    EXPECT_NE(Shown().find("gRAU640GrpLedCkts"), std::string::npos) << Shown();
+    ExpectGetRefused(219, held, {"gRAU640GrpLedLookup", "gRAU640GrpLedCkts"}, {1214});
   }
   // The panel as sent comes back.
   doc->SetActiveJob(1, 1);
@@ -74,10 +56,7 @@ TEST_F(GetJobGroupListsTest, AnAnnunciatorGroupLedPastEveryFrameIsRefusedNamingT
     held.bytes[entry * 7 + static_cast<size_t>(at)] = static_cast<uint8_t>(word >> 8);
     held.bytes[entry * 7 + static_cast<size_t>(at) + 1] = static_cast<uint8_t>(word);
   }
-  ExpectGetRefused(219, held, lookup);
-  EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
-  EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
-  EXPECT_NE(Shown().find("LedIdx"), std::string::npos) << Shown();
+  ExpectGetRefused(219, held, {"gRAU640GrpLedLookup", "LedIdx"}, {1200});
 }
 
 // A bypass zone LED pair of an annunciator (kind 8) names its bypass group
@@ -98,17 +77,15 @@ TEST_F(GetJobGroupListsTest, AnnunciatorBypassPairsOfGroupsNotReceivedAreRefused
   const struct {
     const char* what;
     uint8_t id;
-    CZQPanelSim::Table held, sent;
+    CZQPanelSim::Table held;
     const char* pairs;  // the table of the pair named with the groups
   } cases[] = {
-      {"a pair of bypass group 41", 219, pastGroups, lookup, "gRAU640GrpLedLookup"},
-      {"a lookup of no bypass group", 212, noGroups, groups, ""},
+      {"a pair of bypass group 41", 219, pastGroups, "gRAU640GrpLedLookup"},
+      {"a lookup of no bypass group", 212, noGroups, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectGetRefused(c.id, c.held, c.sent);
-    EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
-    EXPECT_NE(Shown().find(c.pairs), std::string::npos) << Shown();
+    ExpectGetRefused(c.id, c.held, {"gSCU640GrpBypLookup", c.pairs});
   }
 }
 
@@ -125,10 +102,7 @@ TEST_F(GetJobGroupListsTest, EntriesOfNoAnnunciatorTheFrameListHoldsAreRefusedNa
   code5.bytes[1] = static_cast<uint8_t>(5 << 2 | (lookup.bytes[1] & 3));
   code5.bytes[3] = static_cast<uint8_t>(5 << 2 | (lookup.bytes[3] & 3));
   for (const auto& held : {zeros, code5}) {
-    ExpectGetRefused(219, held, lookup);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
-    EXPECT_NE(Shown().find("gRAU640GrpLedLookup"), std::string::npos) << Shown();
-    EXPECT_NE(Shown().find("annunciator code"), std::string::npos) << Shown();
+    ExpectGetRefused(219, held, {"gRAU640GrpLedLookup", "annunciator code"}, {1200});
   }
 }
 

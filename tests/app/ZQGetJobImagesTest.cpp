@@ -13,50 +13,17 @@
 
 #include "jobmodel/ZQJobData.h"
 #include "structs/ZQStruct.h"
-#include "tests/app/ZQPanelDocTest.h"
+#include "tests/app/ZQGetJobImagesFixture.h"
 #include "tests/support/ZQBuildCompare.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Rows = std::vector<std::vector<int>>;
-
-// The firmware of the simulated panel, for which a build lays out its tables.
-constexpr uint32_t kPanelFirmware = 0x0201000C;
-
-class GetJobImagesTest : public CZQPanelDocTest {
-protected:
-  void SetUp() override {
-    Start(job, version);
-    ASSERT_TRUE(Send()) << Shown();
-  }
-  long long Versions() { return Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = " + std::to_string(job)); }
-  // Get Job of `jobID` version `versionNo` from a panel that holds `held` in
-  // place of table `id` of `node`: refused, no version written, and the
-  // panel's own table (`sent`) put back for the next case.
-  void ExpectGetRefused(uint8_t node, uint8_t id, const CZQPanelSim::Table& held, const CZQPanelSim::Table& sent,
-                        int16_t jobID, int16_t versionNo) {
-    sim.SetTable(node, id, held);
-    const long long versions = Versions();
-    doc->SetActiveJob(jobID, versionNo);
-    EXPECT_FALSE(Get());
-    sim.SetTable(node, id, sent);
-    EXPECT_EQ(Versions(), versions);
-  }
-  int16_t job = 1;
-  int16_t version = 1;
-  // The rows of a query, read by a connection of its own.
-  Rows Query(const std::string& sql) {
-    Rows rows;
-    CZQSqliteDb raw(fx.Path(), true);
-    for (const auto& row : raw.Rows(sql)) {
-      std::vector<int> values;
-      for (const std::string& v : row) values.push_back(std::stoi(v));
-      rows.push_back(values);
-    }
-    return rows;
-  }
-};
+using GetJobImagesTest = CZQGetJobImagesTest;
+using GetJobLoopDevicesTest = CZQGetJobLoopDevicesTest;
+using GetJobDevicesTest = CZQGetJobDevicesTest;
+using Rows = CZQGetJobImagesTest::Rows;
+using Table = CZQPanelSim::Table;
 
 // A date/time range of the ZQ-640 form: a start and an end group of nine
 // words (leading field, minute, hour, day, month, year, day of week, two
@@ -170,17 +137,12 @@ TEST_F(GetJobImagesTest, BypassListsAreReadWithinTheReceivedEntries) {
     for (int v : c.lookup) ZQPutPanelWord(lookup, v);
     SetTable(0, 213, circuits, static_cast<int>(c.circuits.size()));
     SetTable(0, 212, lookup, static_cast<int>(c.lookup.size() / 2));
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    const bool got = Get();
     if (c.refused) {
-      EXPECT_FALSE(got);
-      EXPECT_TRUE(ZQTestPrompt().WasShown(c.refused)) << Shown();
-      for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
-      EXPECT_EQ(Versions(), versions);
+      ExpectGetRefused(c.names, {c.refused});
       continue;
     }
-    ASSERT_TRUE(got) << Shown();
+    doc->SetActiveJob(1, 1);
+    ASSERT_TRUE(Get()) << Shown();
     const std::string version = std::to_string(doc->GetOpenVersionNo());
     const auto listed = [&](const char* table) {
       return Query(std::string("SELECT (SELECT COUNT(*) FROM BypGrps g WHERE g.JobID = c.JobID AND g.VersionNo = "
@@ -211,20 +173,8 @@ TEST_F(GetJobImagesTest, IntervalDefinitionsPastTheRangesAreRefused) {
     SCOPED_TRACE(c.what);
     SetTable(0, 222, RangeTable({kAny, office}), 20);
     SetTable(0, 51, DefinitionTable(c.defs), 5);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1216)) << Shown();
-    EXPECT_NE(Shown().find("gTMUIntvlDefs"), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
+    ExpectGetRefused({"gTMUIntvlDefs"}, {1216});
   }
-}
-
-// The node of the first CPU whose panel holds table `id`.
-int NodeOf(const CZQPanelSim& sim, int id) {
-  for (const auto& [key, t] : sim.GetTables())
-    if ((key & 0xFF) == static_cast<uint32_t>(id)) return static_cast<int>(key >> 8);
-  return -1;
 }
 
 // A panel whose table holds entries past the capacity this program reads
@@ -236,47 +186,29 @@ TEST_F(GetJobImagesTest, TablesWithEntriesPastOurCapacityAreRefusedNamingThem) {
     const char* name;
   } tables[] = {{245, "gDSULanguage"}, {132, "gIOUConfigAdders"}, {152, "gLCUDevInfoCP"}};
   for (const auto& t : tables) {
-    const int node = NodeOf(sim, t.id);
+    const int node = NodeOf(t.id);
     ASSERT_GE(node, 0) << t.name;
     const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id));
     for (const int past : {0, 2, 341}) {
       SCOPED_TRACE(std::string(t.name) + " with " + std::to_string(past) + " entries past the capacity");
-      auto held = sent;
-      const size_t used = size_t{sent.entrySize} * sent.active;
-      held.maxEntries = static_cast<uint16_t>(sent.maxEntries + past);
-      held.bytes.resize(size_t{held.entrySize} * held.maxEntries);
-      // The entries past those in use repeat the last one in use, as a
-      // larger table of the same kind holds them.
-      for (size_t at = used; at < held.bytes.size(); ++at)
-        held.bytes[at] = used >= sent.entrySize ? sent.bytes[used - sent.entrySize + (at - used) % sent.entrySize] : 0;
-      if (past > 0) held.active = held.maxEntries;
-      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), held);
-      const long long versions = Versions();
-      doc->SetActiveJob(1, 1);
-      const bool got = Get();
-      sim.SetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), sent);
-      if (past == 0) {
-        EXPECT_TRUE(got) << Shown();
-        continue;
-      }
-      EXPECT_FALSE(got);
-      EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
-      EXPECT_NE(Shown().find(t.name), std::string::npos) << Shown();
-      EXPECT_EQ(Versions(), versions);
+      const auto widen = [&](Table& held) {
+        const size_t used = size_t{sent.entrySize} * sent.active;
+        held.maxEntries = static_cast<uint16_t>(sent.maxEntries + past);
+        held.bytes.resize(size_t{held.entrySize} * held.maxEntries);
+        // The entries past those in use repeat the last one in use, as a
+        // larger table of the same kind holds them.
+        for (size_t at = used; at < held.bytes.size(); ++at)
+          held.bytes[at] =
+              used >= sent.entrySize ? sent.bytes[used - sent.entrySize + (at - used) % sent.entrySize] : 0;
+        if (past > 0) held.active = held.maxEntries;
+      };
+      if (past == 0)
+        EXPECT_TRUE(GetWith(t.id, widen)) << Shown();
+      else
+        ExpectGetRefused(t.id, widen, {t.name}, {1214});
     }
   }
 }
-
-// The sample version whose panel holds a loop of CP devices (loop 2 of
-// job 3, beside an AP loop of the same CPU).
-class GetJobLoopDevicesTest : public GetJobImagesTest {
-protected:
-  void SetUp() override {
-    job = 3;
-    version = 2;
-    GetJobImagesTest::SetUp();
-  }
-};
 
 // Tables whose entries say what no version can hold, so that a build of
 // the version Get Job would write sends other bytes: a loop device table
@@ -341,15 +273,7 @@ TEST_F(GetJobLoopDevicesTest, TablesNoVersionCanHoldAreRefusedNamingThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const int node = NodeOf(sim, c.id);
-    ASSERT_GE(node, 0);
-    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id));
-    auto held = sent;
-    c.damage(held.bytes);
-    ASSERT_NE(held.bytes, sent.bytes);
-    ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held, sent, job, version);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
-    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    ExpectGetRefusedBytes(c.id, c.damage, {c.name}, {c.code});
   }
   // The panel as sent still comes back, its CP devices with their
   // sensitivities.
@@ -374,26 +298,12 @@ TEST_F(GetJobImagesTest, RangesWithFieldsNoRowHoldsAreRefusedNamingTheRangeTable
     ranges[at + 1] = 3;
     SetTable(0, 222, ranges, 20);
     SetTable(0, 51, DefinitionTable({{24, 1, 1}, {24, 0, 1}, {24, 0, 1}, {24, 0, 1}, {24, 0, 1}}), 5);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    EXPECT_FALSE(Get());
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1216)) << Shown();
-    EXPECT_NE(Shown().find("gTMU640IntvlRanges"), std::string::npos) << Shown();
-    EXPECT_EQ(Versions(), versions);
+    ExpectGetRefused({"gTMU640IntvlRanges"}, {1216});
   }
   SetTable(0, 222, RangeTable({kAny, office}), 20);
   doc->SetActiveJob(1, 1);
   EXPECT_TRUE(Get()) << Shown();
 }
-
-// The sample job whose panel holds an I/O loop.
-class GetJobDevicesTest : public GetJobImagesTest {
-protected:
-  void SetUp() override {
-    job = 2;
-    GetJobImagesTest::SetUp();
-  }
-};
 
 // Tables whose entries the version cannot hold: an adder code of no adder
 // type. Get Job refuses them naming the table, and writes no version.
@@ -403,31 +313,23 @@ TEST_F(GetJobDevicesTest, EntriesTheVersionCannotHoldAreRefusedNamingTheirTable)
     int id;
     const char* name;
     int code;
-    std::function<void(std::vector<uint8_t>&, size_t entrySize, size_t active)> damage;
+    std::function<void(std::vector<uint8_t>&)> damage;
   } cases[] = {
       {"an adder code of no adder type", 132, "gIOUConfigAdders", 1200,
-       [](std::vector<uint8_t>& b, size_t, size_t) {
+       [](std::vector<uint8_t>& b) {
          b[0] = 0;
          b[1] = 2;
        }},
       {"an adder after loop 0's base adder, whose circuits the circuit table cannot place", 132,
        "gIOUConfigAdders", 1216,
-       [](std::vector<uint8_t>& b, size_t, size_t) {
+       [](std::vector<uint8_t>& b) {
          b[0] = 0;
          b[1] = 1;
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const int id = c.id, node = NodeOf(sim, id);
-    ASSERT_GE(node, 0);
-    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(id));
-    auto held = sent;
-    c.damage(held.bytes, held.entrySize, held.active);
-    ASSERT_NE(held.bytes, sent.bytes);
-    ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(id), held, sent, job, 1);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
-    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    ExpectGetRefusedBytes(c.id, c.damage, {c.name}, {c.code});
   }
 }
 
@@ -466,12 +368,7 @@ TEST_F(GetJobImagesTest, GroupLedsOfLedsTheDisplayDoesNotHoldAreRefusedNamingThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
-    auto held = sent;
-    c.damage(held.bytes);
-    ExpectGetRefused(0, static_cast<uint8_t>(c.id), held, sent, 1, 1);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
-    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    ExpectGetRefusedBytes(c.id, c.damage, {c.name}, {1200});
   }
 }
 
@@ -495,11 +392,8 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto held = bypass;
-    std::copy(c.pair.begin(), c.pair.end(), held.bytes.begin());
-    ExpectGetRefused(0, 216, held, bypass, 1, 1);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(c.code)) << Shown();
-    for (const char* name : c.names) EXPECT_NE(Shown().find(name), std::string::npos) << Shown();
+    ExpectGetRefused(216, [&](Table& held) { std::copy(c.pair.begin(), c.pair.end(), held.bytes.begin()); }, c.names,
+                     {c.code});
   }
 
   // A pair past the bypass groups received (the table at its count limit, as
@@ -518,10 +412,7 @@ TEST_F(GetJobImagesTest, BypassPairsNoBypassGroupCanShowAreRefusedNamingTheTable
   none.active = 0;
   for (const auto* held : {&past, &fewer, &none}) {
     SCOPED_TRACE(std::to_string(held->active) + " pair entries for " + std::to_string(groups) + " bypass groups");
-    ExpectGetRefused(0, 216, *held, bypass, 1, 1);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1200)) << Shown();
-    EXPECT_NE(Shown().find("gFPU640BypLedLookup"), std::string::npos) << Shown();
-    EXPECT_NE(Shown().find("gSCU640GrpBypLookup"), std::string::npos) << Shown();
+    ExpectGetRefused(216, *held, {"gFPU640BypLedLookup", "gSCU640GrpBypLookup"}, {1200});
   }
 }
 
@@ -616,18 +507,14 @@ TEST_F(GetJobImagesTest, FixedTablesHoldingFewerEntriesAreRefusedNamingThem) {
                 {152, "gLCUDevInfoCP"}, {35, "gSCUFeatureFlags"},    {38, "gSCUStatProcessInfo"},
                 {222, "gTMU640IntvlRanges"}, {49, "gTMUCfgTimerInfo"}};
   for (const auto& t : tables) {
-    const int node = NodeOf(sim, t.id);
+    const int node = NodeOf(t.id);
     ASSERT_GE(node, 0) << t.name;
     const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id));
     ASSERT_GT(sent.active, 0) << t.name;
     for (const int held : {0, sent.active - 1}) {
       SCOPED_TRACE(std::string(t.name) + " holding " + std::to_string(held) + " of its " +
                    std::to_string(sent.active) + " entries");
-      auto fewer = sent;
-      fewer.active = static_cast<uint16_t>(held);
-      ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(t.id), fewer, sent, 1, 1);
-      EXPECT_TRUE(ZQTestPrompt().WasShown(1214)) << Shown();
-      EXPECT_NE(Shown().find(t.name), std::string::npos) << Shown();
+      ExpectGetRefused(t.id, [&](Table& fewer) { fewer.active = static_cast<uint16_t>(held); }, {t.name}, {1214});
     }
   }
   doc->SetActiveJob(1, 1);
@@ -670,12 +557,7 @@ TEST_F(GetJobImagesTest, ProcessEntriesNoCircuitRowCanHoldAreRefusedNamingTheTab
     const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
     ASSERT_GT(sent.active, 1);
     ASSERT_EQ(sent.bytes[sent.active - 1], 0xFF) << "the end entry";
-    auto held = sent;
-    c.damage(held.bytes, held.active);
-    ASSERT_NE(held.bytes, sent.bytes);
-    ExpectGetRefused(0, static_cast<uint8_t>(c.id), held, sent, 1, 1);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1216) || ZQTestPrompt().WasShown(1214)) << Shown();
-    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    ExpectGetRefusedBytes(c.id, [&](std::vector<uint8_t>& b) { c.damage(b, sent.active); }, {c.name}, {1216, 1214});
   }
   doc->SetActiveJob(1, 1);
   EXPECT_TRUE(Get()) << Shown();
@@ -706,12 +588,7 @@ TEST_F(GetJobImagesTest, DevicesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto sent = *sim.GetTable(0, static_cast<uint8_t>(c.id));
-    auto held = sent;
-    c.damage(held);
-    ExpectGetRefused(0, static_cast<uint8_t>(c.id), held, sent, 1, 1);
-    EXPECT_TRUE(ZQTestPrompt().WasShown(1217) || ZQTestPrompt().WasShown(1214)) << Shown();
-    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    ExpectGetRefused(c.id, c.damage, {c.name}, {1217, 1214});
   }
   doc->SetActiveJob(1, 1);
   EXPECT_TRUE(Get()) << Shown();
@@ -723,7 +600,7 @@ TEST_F(GetJobImagesTest, DevicesNoCircuitRowCanHoldAreRefusedNamingTheTable) {
 // imported from an archive, sends it again; a Class A byte other than 0 or 1
 // holds what no row's flag can, and is refused naming the table.
 TEST_F(GetJobImagesTest, ClassAOfAnApOutputComesBackAndAnyOtherByteIsRefused) {
-  const int node = NodeOf(sim, 144);
+  const int node = NodeOf(144);
   ASSERT_GE(node, 0);
   const auto sent = *sim.GetTable(static_cast<uint8_t>(node), 144);
   size_t at = 0;
@@ -732,20 +609,12 @@ TEST_F(GetJobImagesTest, ClassAOfAnApOutputComesBackAndAnyOtherByteIsRefused) {
   const int cktNo = (sent.bytes[at] << 8 | sent.bytes[at + 1]) & 0x3FFF;
   for (const uint8_t classA : {1, 2, 0xFF}) {
     SCOPED_TRACE(classA);
-    auto held = sent;
-    held.bytes[at + 6] = classA;
-    sim.SetTable(static_cast<uint8_t>(node), 144, held);
-    const long long versions = Versions();
-    doc->SetActiveJob(1, 1);
-    const bool got = Get();
-    sim.SetTable(static_cast<uint8_t>(node), 144, sent);
+    const auto setClassA = [&](Table& held) { held.bytes[at + 6] = classA; };
     if (classA > 1) {
-      EXPECT_FALSE(got);
-      EXPECT_NE(Shown().find("gLCUDevInfoAP"), std::string::npos) << Shown();
-      EXPECT_EQ(Versions(), versions);
+      ExpectGetRefused(144, setClassA, {"gLCUDevInfoAP"});
       continue;
     }
-    ASSERT_TRUE(got) << Shown();
+    ASSERT_TRUE(GetWith(144, setClassA)) << Shown();
     EXPECT_EQ(Int("SELECT ClassA FROM OutputCircuits WHERE JobID = 1 AND VersionNo = " +
                   std::to_string(doc->GetOpenVersionNo()) + " AND CktNo = " + std::to_string(cktNo)),
               1);
@@ -990,13 +859,7 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const int node = NodeOf(sim, c.id);
-    ASSERT_GE(node, 0);
-    const auto sent = *sim.GetTable(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id));
-    auto held = sent;
-    c.damage(held);
-    ExpectGetRefused(static_cast<uint8_t>(node), static_cast<uint8_t>(c.id), held, sent, job, version);
-    EXPECT_NE(Shown().find(c.name), std::string::npos) << Shown();
+    ExpectGetRefused(c.id, c.damage, {c.name});
   }
   doc->SetActiveJob(job, version);
   EXPECT_TRUE(Get()) << Shown();

@@ -20,6 +20,7 @@
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
 #include "tests/app/ZQGuiTestEnv.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 
 class CZQGuiJobWindowTest : public ::testing::Test {
@@ -33,9 +34,7 @@ protected:
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     theApp.GetProfile().WriteInt("Jobs", "LastSelected", jobID);
     if (prepare) prepare(m_fixture);
-    m_fixture.CloseDb();
-    m_db.Open(m_fixture.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fixture, m_db);
     m_doc = ZQTestGuiApp().CreateJobDocument();
     m_frame = ZQTestGuiApp().CreateMainFrame(title);
   }

@@ -35,6 +35,7 @@
 #include "tests/app/ZQGuiUserInput.h"
 #include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQXInput.h"
+#include "tests/support/ZQFileBytes.h"
 #include "views/ZQVwDialer.h"
 #include "views/wx/ZQVwBaseWx.h"
 
@@ -43,13 +44,6 @@ namespace {
 using Answer = CZQSaveChooserUser::Answer;
 
 // What a file holds.
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class ReplaceFileTest : public CZQPanelDocWindowTest {
 protected:
   // The dialer's report needs the job's dialer configuration.
@@ -107,13 +101,13 @@ protected:
       if (round < 3) {
         PumpUntil([&] {
           if (!std::filesystem::exists(path)) return false;
-          const std::string now = Bytes(path);
+          const std::string now = ZQReadFileText(path);
           return now != kEarlier && (c.written.empty() || now.find(c.written) != std::string::npos);
         }, 30000);
       }
       ZQPump(5);
       EXPECT_TRUE(std::filesystem::exists(path)) << path;
-      const std::string bytes = Bytes(path);
+      const std::string bytes = ZQReadFileText(path);
       if (round < 3 && !c.written.empty()) {
         EXPECT_NE(bytes.find(c.written), std::string::npos) << "the file saved holds [" << bytes << "]";
       }

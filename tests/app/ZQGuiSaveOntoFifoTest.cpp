@@ -32,6 +32,7 @@
 #include "tests/app/ZQGuiSaveChooser.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQXInput.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/support/ZQTestEnv.h"
@@ -51,13 +52,6 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
 bool IsFifo(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 class SaveOntoFifoTest : public CZQGuiJobWindowTest {
@@ -123,7 +117,7 @@ protected:
   // A file of the command took the FIFO's place.
   static void ExpectReplaced(const std::string& path, const std::string& starts) {
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "the FIFO was not replaced by a file";
-    const std::string bytes = Bytes(path);
+    const std::string bytes = ZQReadFileText(path);
     EXPECT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.rfind(starts, 0), 0u) << "the file holds [" << bytes.substr(0, 40) << "]";
   }

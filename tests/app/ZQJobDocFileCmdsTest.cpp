@@ -23,6 +23,7 @@
 #include "resources/ZQStringIds.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/database/ZQDbTestUtil.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 
@@ -115,15 +116,6 @@ TEST_F(FileCmdsTest, ExportWritesTheFormatOfExtensionOrFilter) {
   EXPECT_TRUE(fs::exists(out.File("Job3-02.zq7job")));
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // The names in a folder, in order.
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
@@ -181,9 +173,9 @@ TEST_F(FileCmdsTest, ExportReplacesAFileOfTheSameNameOnlyWhenItSucceeds) {
     const std::string path = out.File(r.name);
     if (r.fault == kFolderAtName) {
       fs::create_directories(path + "/kept");
-      WriteFile(path + "/kept/file", kept);
+      ZQWriteFileText(path + "/kept/file", kept);
     } else {
-      WriteFile(path, kept);
+      ZQWriteFileText(path, kept);
     }
     warnings = SScriptedWarnings();
     warnings.answer = r.fault == kCancelAtWarnings ? ZQ_IDCANCEL : ZQ_IDOK;
@@ -214,7 +206,7 @@ TEST_F(FileCmdsTest, ExportReplacesAFileOfTheSameNameOnlyWhenItSucceeds) {
         EXPECT_EQ(shown, std::vector<std::string>{});
         ASSERT_TRUE(fs::is_regular_file(path));
         if (r.starts) {
-          EXPECT_EQ(ReadFile(path).rfind(r.starts, 0), 0u);
+          EXPECT_EQ(ZQReadFileText(path).rfind(r.starts, 0), 0u);
         }
         if (r.filter == 1) {
           // The archive is of the version the user has open.
@@ -234,18 +226,18 @@ TEST_F(FileCmdsTest, ExportReplacesAFileOfTheSameNameOnlyWhenItSucceeds) {
         break;
       case kCancelAtWarnings:
         EXPECT_EQ(warnings.asked, 1);
-        EXPECT_EQ(ReadFile(path), kept);
+        EXPECT_EQ(ZQReadFileText(path), kept);
         break;
       case kWriterFails:
         EXPECT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-        EXPECT_EQ(ReadFile(path), kept);
+        EXPECT_EQ(ZQReadFileText(path), kept);
         break;
       case kFolderAtName:
         // Refused where the old file would have been deleted, before the
         // version is built or asked about.
         EXPECT_EQ(warnings.asked, 0);
         EXPECT_EQ(shown, std::vector<std::string>{CZQErrWinAPI(ZQERR_DELETE_FAILED, path, EISDIR).GetErrorMessage()});
-        EXPECT_EQ(ReadFile(path + "/kept/file"), kept);
+        EXPECT_EQ(ZQReadFileText(path + "/kept/file"), kept);
         break;
     }
     EXPECT_EQ(hookRan, r.fault == kWriterFails && r.filter == 2);
@@ -820,7 +812,7 @@ TEST_F(FileCmdsTest, ExtractAllCountsOnlyTheJobsItWrote) {
 TEST_F(FileCmdsTest, ExtractAllIntoAFolderThatTakesNoFileSaysSoOnce) {
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(3, 2);
-  WriteFile(out.File("a file"), "not a folder");
+  ZQWriteFileText(out.File("a file"), "not a folder");
   for (const std::string& folder : {out.File("missing"), out.File("missing/deeper"), out.File("a file")}) {
     SCOPED_TRACE(folder);
     theApp.GetProfile().WriteString("Folders", "JobFilePath", folder);
@@ -850,7 +842,7 @@ TEST_F(FileCmdsTest, ExtractAllReplacesAFileOnlyWithAWholeExport) {
   }
   ASSERT_GT(names.size(), 1u);
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names) WriteFile(out.File(name), "extracted last week: " + name);
+  for (const std::string& name : names) ZQWriteFileText(out.File(name), "extracted last week: " + name);
   for (bool fails : {true, false}) {
     SCOPED_TRACE(fails ? "failing" : "succeeding");
     int exports = 0;
@@ -866,7 +858,7 @@ TEST_F(FileCmdsTest, ExtractAllReplacesAFileOnlyWithAWholeExport) {
     EXPECT_EQ(exports, static_cast<int>(names.size()));
     EXPECT_EQ(FolderNames(out.Path()), names);
     for (const std::string& name : names) {
-      const std::string bytes = ReadFile(out.File(name));
+      const std::string bytes = ZQReadFileText(out.File(name));
       if (fails) {
         EXPECT_EQ(bytes, "extracted last week: " + name);
       } else {

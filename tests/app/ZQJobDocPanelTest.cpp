@@ -22,25 +22,25 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "tests/app/ZQGetJobRetry.h"
 #include "tests/app/ZQJobDocTestUtil.h"
+#include "tests/app/ZQPanelDocTest.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
 
 namespace {
 
 // The scripted shell with the panel link and the preset Create Job dialog.
-class CZQPanelDocShell : public CZQTestDocShell {
+class CZQCreateJobShell : public CZQPanelDocShell {
 public:
-  CZQLink* GetLink() override { return link; }
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override {
     namedJobDialogs.push_back(name);
     return newJob;
   }
-  CZQLink* link = nullptr;
   std::vector<std::string> namedJobDialogs;
 };
 
-class JobDocPanelTest : public CZQLinkSimTest {
+class JobDocPanelTest : public CZQPanelDocTestOf<CZQCreateJobShell> {
 protected:
   void SetUp() override {
     theApp.ReadBrand();
@@ -57,21 +57,7 @@ protected:
     // A panel without a configuration password and without a valid mode:
     // Send Job sends (mode 255) instead of only setting a password.
     SetPasswordMode(0xFF);
-    sim.Start();
-    link.SetLinkActive(true);
-    ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
-    shell.link = &link;
-    shell.linkUp = true;
-    doc = std::make_unique<CZQJobDoc>(&shell, &db);
-    doc->SetActiveJob(1, 1);
-  }
-  void TearDown() override {
-    doc.reset();
-    CZQLinkSimTest::TearDown();
-    theApp.SetDatabase(nullptr);
-    db.Close();
+    OpenDoc(1, 1);
   }
   void SetPasswordMode(uint8_t mode) {
     auto pw = *sim.GetTable(0, 170);
@@ -87,12 +73,7 @@ protected:
     ASSERT_TRUE(ZQTestPrompt().WasShown(207));
   }
   std::string Text(const std::string& sql) { return db.GetValue(sql).AsText(); }
-  long long Int(const std::string& sql) { return db.GetValue(sql).AsInt(); }
 
-  CZQJobFixture fx;
-  CZQDatabase db;
-  CZQPanelDocShell shell;
-  std::unique_ptr<CZQJobDoc> doc;
   CZQGUID panelJobGUID;
 };
 

@@ -22,6 +22,7 @@
 #include "structs/ZQSCUConfigInfo.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
 
@@ -97,9 +98,7 @@ protected:
                         GetParam().version));
     }
     ZQLoadPanelForJob(sim, fx.Path(), GetParam().job, GetParam().version);
-    fx.CloseDb();
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     link.SetHost(&dbHost);
     sim.Start();
     link.SetLinkActive(true);

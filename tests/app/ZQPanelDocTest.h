@@ -15,6 +15,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/app/ZQJobDocTestUtil.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
 
@@ -24,7 +25,10 @@ public:
   CZQLink* link = nullptr;
 };
 
-class CZQPanelDocTest : public CZQLinkSimTest {
+// The fixture of a job document on a simulated panel, with the document
+// shell `TShell` (a CZQPanelDocShell).
+template <class TShell>
+class CZQPanelDocTestOf : public CZQLinkSimTest {
 protected:
   // The simulated panel holds the layout of `job`, `version` as shipped; the
   // document has that version open.
@@ -35,11 +39,15 @@ protected:
     theApp.GetProfile().WriteString("Folders", "JobFilePath", fx.Folder());
     ZQLoadPanelForJob(sim, fx.Path(), job, version);
     fx.CloseDb();
+    OpenDoc(job, version);
+  }
+  // The panel, loaded, started and the link online; the document, connected
+  // to it on the program's database, has `job`, `version` open.
+  void OpenDoc(int16_t job, int16_t version) {
     sim.Start();
     link.SetLinkActive(true);
     ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     shell.link = &link;
     shell.linkUp = true;
     doc = std::make_unique<CZQJobDoc>(&shell, &db);
@@ -91,9 +99,11 @@ protected:
 
   CZQJobFixture fx;
   CZQDatabase db;
-  CZQPanelDocShell shell;
+  TShell shell;
   std::unique_ptr<CZQJobDoc> doc;
 };
+
+using CZQPanelDocTest = CZQPanelDocTestOf<CZQPanelDocShell>;
 
 // A 16-bit word as the panel holds it, most significant byte first.
 inline void ZQPutPanelWord(std::vector<uint8_t>& out, int value) {

@@ -23,6 +23,7 @@
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQGuiUserInput.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
 
@@ -58,8 +59,7 @@ protected:
     CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
     appLink.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
     appLink.SetPauses(0, 0);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     doc = ZQTestGuiApp().CreateJobDocument();
     frame = ZQTestGuiApp().CreateMainFrame("Job1-01");
     ZQPump(5);

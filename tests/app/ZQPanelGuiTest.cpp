@@ -344,10 +344,8 @@ TEST_F(PanelGuiTest, ConnectionDialogShowsWhatAnotherProgramWroteAndWritesOnlyWh
 // panel; the Event Log command opens the live log; Connect again ends the link.
 TEST_F(PanelGuiTest, ConnectAndEventLogFromTheMainWindow) {
   CZQJobFixture fx;
-  fx.CloseDb();
   CZQDatabase db;
-  db.Open(fx.Path());
-  const CZQAppDatabaseScope open(&db);
+  const CZQAppDatabaseScope open(fx, db);
   theApp.ReadBrand(std::string("1"));
   theApp.ReadProductMask(std::string("127"));  // product types 0-6
   sim.State().SetEvents(0, {"12/05/26 08:00%%Fire alarm%%Zone 1 - Lobby", "12/05/26 09:30%%System reset%%"});
@@ -480,10 +478,8 @@ TEST(PanelShellTest, LogCommsSwitchDumpsOrGoesOn) {
 TEST(PanelShellTest, LogCommsNeverDumpsOntoTheOpenJobDatabase) {
   theApp.SetPrompt(&ZQTestPrompt());
   CZQJobFixture fx;
-  fx.CloseDb();
   CZQDatabase db;
-  db.Open(fx.Path());
-  const CZQAppDatabaseScope open(&db);
+  const CZQAppDatabaseScope open(fx, db);
   const auto size = std::filesystem::file_size(fx.Path());
   auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
   ZQPump(2);

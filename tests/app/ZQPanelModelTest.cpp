@@ -552,10 +552,8 @@ TEST_F(PanelSimTest, APasswordThePanelRefusesAsABlockLeavesConfigurationModeWith
 
 TEST_F(PanelSimTest, AdvancedPanelInformationRows) {
   CZQJobFixture fx;
-  fx.CloseDb();
   CZQDatabase db;
-  db.Open(fx.Path());
-  const CZQAppDatabaseScope open(&db);
+  const CZQAppDatabaseScope open(fx, db);
   auto table = [&](uint8_t cfg, uint16_t size, std::vector<uint8_t> bytes) {
     CZQPanelSim::Table t;
     t.entrySize = size;
@@ -710,10 +708,8 @@ TEST_F(PanelSimTest, EventLogExportReplacesWhatStandsAtTheName) {
 // every byte.
 TEST_F(PanelSimTest, PanelFilesAreNeverWrittenOverTheOpenJobDatabase) {
   CZQJobFixture fx;
-  fx.CloseDb();
   CZQDatabase db;
-  db.Open(fx.Path());
-  const CZQAppDatabaseScope open(&db);
+  const CZQAppDatabaseScope open(fx, db);
   const auto size = std::filesystem::file_size(fx.Path());
   Connect();
   CZQEventLogPresenter events(link);

@@ -4,6 +4,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
@@ -11,9 +12,7 @@ namespace {
 class TypeListsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   void TearDown() override { theApp.SetDatabase(nullptr); }
   CZQJobFixture m_fx;

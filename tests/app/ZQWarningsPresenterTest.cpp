@@ -105,10 +105,8 @@ TEST(WarningsPresenterTest, SaveListWritesTheListOfTheOpenJob) {
 // link to it) is refused with the path; the job database keeps every byte.
 TEST(WarningsPresenterTest, SaveListOntoTheOpenJobDatabaseIsRefused) {
   CZQJobFixture fx;
-  fx.CloseDb();
   CZQDatabase db;
-  db.Open(fx.Path());
-  const CZQAppDatabaseScope open(&db);
+  const CZQAppDatabaseScope open(fx, db);
   const std::string link = fx.Folder() + "/list.txt";
   std::filesystem::create_symlink(fx.Path(), link);
   const auto size = std::filesystem::file_size(fx.Path());

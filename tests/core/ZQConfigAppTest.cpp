@@ -46,24 +46,24 @@ TEST_F(ZQTraceTest, OneFlushedLinePerCall) {
   ASSERT_TRUE(theApp.OpenTraceFile(path));
   EXPECT_TRUE(theApp.IsTraceOn());
   theApp.Trace("CZQTest::Line: %i %s\n", 7, "seven");
-  EXPECT_EQ(ReadFileText(path), "CZQTest::Line: 7 seven\n");  // read while still open
+  EXPECT_EQ(ZQReadFileText(path), "CZQTest::Line: 7 seven\n");  // read while still open
   theApp.Trace("no line end, ");
-  EXPECT_EQ(ReadFileText(path), "CZQTest::Line: 7 seven\nno line end, ");
+  EXPECT_EQ(ZQReadFileText(path), "CZQTest::Line: 7 seven\nno line end, ");
   theApp.Trace("continued\n");
   const std::string longText(3000, 'L');
   theApp.Trace("%s\n", longText.c_str());
-  EXPECT_EQ(ReadFileText(path), "CZQTest::Line: 7 seven\nno line end, continued\n" + longText + "\n");
+  EXPECT_EQ(ZQReadFileText(path), "CZQTest::Line: 7 seven\nno line end, continued\n" + longText + "\n");
   theApp.OpenTraceLog(false);
   theApp.Trace("after closing\n");
-  EXPECT_EQ(ReadFileText(path).find("after closing"), std::string::npos);
+  EXPECT_EQ(ZQReadFileText(path).find("after closing"), std::string::npos);
 }
 
 TEST_F(ZQTraceTest, OpenTraceLogWritesHeaderAndFlag) {
-  WriteFileText(LogPath(), "an old log\n");
+  ZQWriteFileText(LogPath(), "an old log\n");
   theApp.OpenTraceLog(true);
   ASSERT_TRUE(theApp.IsTraceOn());
   EXPECT_EQ(theApp.GetTraceLogPath(), LogPath());
-  const std::string text = ReadFileText(LogPath());
+  const std::string text = ZQReadFileText(LogPath());
   const std::regex header(
       "\n\\*\\*\\*\\*\\*\\*\\* ZQConfig\\.log opened: [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d "
       "\\d\\d:\\d\\d:\\d\\d \\d{4}\n"
@@ -75,7 +75,7 @@ TEST_F(ZQTraceTest, OpenTraceLogWritesHeaderAndFlag) {
   EXPECT_EQ(stored.GetInt("Test", "Trace", -1), 1);
 
   theApp.OpenTraceLog(true);  // already open: nothing more is written
-  EXPECT_EQ(ReadFileText(LogPath()), text);
+  EXPECT_EQ(ZQReadFileText(LogPath()), text);
 
   theApp.OpenTraceLog(false);
   EXPECT_FALSE(theApp.IsTraceOn());
@@ -140,7 +140,7 @@ TEST_F(ZQTraceTest, LinesOfManyThreadsStayWhole) {
   for (auto& th : threads) th.join();
   theApp.OpenTraceLog(false);
 
-  std::istringstream in(ReadFileText(path));
+  std::istringstream in(ZQReadFileText(path));
   std::string line;
   std::vector<std::vector<bool>> seen(kThreads, std::vector<bool>(kLines, false));
   int count = 0;

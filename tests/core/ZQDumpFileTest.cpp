@@ -23,7 +23,7 @@ TEST(ZQDumpFile, WritesPiecesAndNumbers) {
     f << "\n" << 42 << " " << -7L << " " << 4000000000LL << "\n";
     f << std::string_view("caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\n");  // "café € Ω"
   }  // closed (and flushed) here
-  EXPECT_EQ(ReadFileText(path), "abcgh\n42 -7 4000000000\ncaf\xE9 \x80 ?\n");
+  EXPECT_EQ(ZQReadFileText(path), "abcgh\n42 -7 4000000000\ncaf\xE9 \x80 ?\n");
 }
 
 TEST(ZQDumpFile, LongPiecesAreWrittenWhole) {
@@ -33,18 +33,18 @@ TEST(ZQDumpFile, LongPiecesAreWrittenWhole) {
   CZQDumpFile f(path);
   f.Write(big);
   f.Close();
-  EXPECT_EQ(ReadFileText(path), big);
+  EXPECT_EQ(ZQReadFileText(path), big);
   f.Close();  // closing twice does nothing
 }
 
 TEST(ZQDumpFile, EmptiesAnExistingFile) {
   CZQTempDir dir;
   const std::string path = dir.File("list.txt");
-  WriteFileText(path, "old contents that are longer");
+  ZQWriteFileText(path, "old contents that are longer");
   CZQDumpFile f(path);
   f << "new";
   f.Close();
-  EXPECT_EQ(ReadFileText(path), "new");
+  EXPECT_EQ(ZQReadFileText(path), "new");
 }
 
 TEST(ZQDumpFile, OpenFailure) {

@@ -11,7 +11,7 @@ namespace {
 TEST(ZQDeleteFile, MissingOrDeletedGivesOne) {
   CZQTempDir dir;
   const std::string file = dir.File("a.mdb");
-  WriteFileText(file, "x");
+  ZQWriteFileText(file, "x");
   EXPECT_EQ(ZQDeleteFile(file), 1);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(ZQDeleteFile(file), 1);

@@ -48,7 +48,7 @@ protected:
   }
   std::string Distributed(const std::string& plain) {
     const std::string path = m_dir.File("PN617-ZQ-FW-V2_2_0.s");
-    WriteFileText(path, ZQScrambleFirmwareText(plain));
+    ZQWriteFileText(path, ZQScrambleFirmwareText(plain));
     return path;
   }
   std::string Temp() const { return m_dir.File("Temp.s"); }
@@ -60,7 +60,7 @@ TEST_F(ZQMakeRawFirmwareFileTest, WritesThePlainImage) {
   EXPECT_EQ(ZQGetTempFirmwarePath(), Temp());
   const std::string plain = "S0030000FC\r\nS1050000AABB99\nS1050002CCDD55\nS9030000FC";
   EXPECT_EQ(ZQMakeRawFirmwareFile(Distributed(plain)), 1);
-  EXPECT_EQ(ReadFileText(Temp()), plain + "\n");
+  EXPECT_EQ(ZQReadFileText(Temp()), plain + "\n");
   struct stat st {};
   ASSERT_EQ(stat(Temp().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -68,9 +68,9 @@ TEST_F(ZQMakeRawFirmwareFileTest, WritesThePlainImage) {
 }
 
 TEST_F(ZQMakeRawFirmwareFileTest, ReplacesAnOlderImage) {
-  WriteFileText(Temp(), std::string(5000, 'x'));
+  ZQWriteFileText(Temp(), std::string(5000, 'x'));
   EXPECT_EQ(ZQMakeRawFirmwareFile(Distributed("S0\nS1\nS1\nS9\n")), 1);
-  EXPECT_EQ(ReadFileText(Temp()), "S0\nS1\nS1\nS9\n");
+  EXPECT_EQ(ZQReadFileText(Temp()), "S0\nS1\nS1\nS9\n");
 }
 
 TEST_F(ZQMakeRawFirmwareFileTest, TwoRecordsAreRefused) {
@@ -85,7 +85,7 @@ TEST_F(ZQMakeRawFirmwareFileTest, TwoRecordsAreRefused) {
 TEST_F(ZQMakeRawFirmwareFileTest, PlainFileIsRefused) {
   // An unscrambled file: its records do not survive the substitution.
   const std::string path = m_dir.File("plain.s");
-  WriteFileText(path, "S0030000FC\nS1050000AABB99\nS1050002CCDD55\nS9030000FC\n");
+  ZQWriteFileText(path, "S0030000FC\nS1050000AABB99\nS1050002CCDD55\nS9030000FC\n");
   EXPECT_EQ(ZQMakeRawFirmwareFile(path), 0);
   EXPECT_TRUE(ZQTestPrompt().WasShown(2031));
   EXPECT_FALSE(fs::exists(Temp()));
@@ -102,11 +102,11 @@ TEST_F(ZQMakeRawFirmwareFileTest, OpenFailures) {
   // "Temp.s" a symbolic link: never followed.
   const std::string source = Distributed("S0\nS1\nS1\nS9\n");
   const std::string victim = m_dir.File("victim");
-  WriteFileText(victim, "keep");
+  ZQWriteFileText(victim, "keep");
   fs::create_symlink(victim, Temp());
   EXPECT_EQ(ZQMakeRawFirmwareFile(source), 0);
   EXPECT_TRUE(ZQTestPrompt().WasShown(2030));
-  EXPECT_EQ(ReadFileText(victim), "keep");
+  EXPECT_EQ(ZQReadFileText(victim), "keep");
   fs::remove(Temp());
   ZQTestPrompt().Clear();
 
@@ -148,7 +148,7 @@ TEST_F(ZQMakeRawFirmwareFileTest, WhatIsNoFirmwareFileIsRefusedAtOnce) {
   // A scrambled line of a record at the longest, with its CR, still reads.
   const std::string longest = "S3FF" + std::string(510, '0');
   EXPECT_EQ(ZQMakeRawFirmwareFile(Distributed("S0\r\n" + longest + "\r\n" + longest + "\r\nS9\r\n")), 1);
-  EXPECT_EQ(ReadFileText(Temp()), "S0\r\n" + longest + "\r\n" + longest + "\r\nS9\r\n");
+  EXPECT_EQ(ZQReadFileText(Temp()), "S0\r\n" + longest + "\r\n" + longest + "\r\nS9\r\n");
 }
 
 TEST(ZQFirmwareVersion, FileNames) {

@@ -46,7 +46,7 @@ TEST(ZQInputFile, NonRegularFilesAreRefusedAtOnce) {
 TEST(ZQInputFile, LinesWithinTheBoundReadWithEitherLineEnd) {
   CZQTempDir dir;
   const std::string path = dir.File("lines.txt");
-  WriteFileText(path, "abcd\r\nefgh\n\nijkl\r");
+  ZQWriteFileText(path, "abcd\r\nefgh\n\nijkl\r");
   EXPECT_EQ(ReadAll(path, 100, 4), (std::vector<std::string>{"abcd", "efgh", "", "ijkl"}));
   CZQLineReader in(path, 100, 4);
   std::string line;
@@ -59,7 +59,7 @@ TEST(ZQInputFile, LinesWithinTheBoundReadWithEitherLineEnd) {
 TEST(ZQInputFile, ALineOrAFilePastItsBoundIsRefused) {
   CZQHostileFiles files;
   const std::string noEnd = files.Dir().File("noend");
-  WriteFileText(noEnd, std::string(301, 'x'));
+  ZQWriteFileText(noEnd, std::string(301, 'x'));
   struct {
     const char* name;
     std::string path;

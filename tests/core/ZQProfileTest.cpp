@@ -61,7 +61,7 @@ TEST(ZQProfile, ReadsAFileEditedByHand) {
   CZQProfile p;
   p.SetProfileName("ZQProfileTest-hand");
   fs::create_directories(fs::path(p.GetPath()).parent_path());
-  WriteFileText(p.GetPath(), "; settings\r\n[Folders]\r\n  BuildFilePath = /tmp/build \r\n# note\r\n[Test]\nTrace=1\nnot a value\n");
+  ZQWriteFileText(p.GetPath(), "; settings\r\n[Folders]\r\n  BuildFilePath = /tmp/build \r\n# note\r\n[Test]\nTrace=1\nnot a value\n");
   p.Reload();
   EXPECT_EQ(p.GetString("Folders", "BuildFilePath"), "/tmp/build");
   EXPECT_EQ(p.GetInt("Test", "Trace"), 1);
@@ -78,7 +78,7 @@ TEST(ZQProfile, WrittenThroughATemporaryFileAndRename) {
   // A new file took the old one's place: the old file was never rewritten.
   EXPECT_NE(before.st_ino, after.st_ino);
   EXPECT_EQ(after.st_mode & 077, 0u);
-  EXPECT_EQ(ReadFileText(p.GetPath()), "[A]\na=1\nb=2\n\n");
+  EXPECT_EQ(ZQReadFileText(p.GetPath()), "[A]\na=1\nb=2\n\n");
   // Nothing is left beside it.
   int files = 0;
   for (const auto& e : fs::directory_iterator(fs::path(p.GetPath()).parent_path()))
@@ -150,12 +150,12 @@ TEST(ZQProfile, ALineThatCannotBeReadKeepsTheOtherLines) {
     CZQProfile p;
     p.SetProfileName("ZQProfileTest-longline");
     fs::create_directories(fs::path(p.GetPath()).parent_path());
-    WriteFileText(p.GetPath(), "[Jobs]\nBrand=4\n" + line + "\n\n[Misc]\nShort=5\n");
+    ZQWriteFileText(p.GetPath(), "[Jobs]\nBrand=4\n" + line + "\n\n[Misc]\nShort=5\n");
     p.Reload();
     EXPECT_EQ(p.GetInt("Jobs", "Brand", 1), 4) << line.size();
     EXPECT_EQ(p.GetInt("Misc", "Short"), 5) << line.size();
     p.WriteInt("Jobs", "LastSelected", 3);
-    EXPECT_NE(ReadFileText(p.GetPath()).find(line + "\n"), std::string::npos) << line.size();
+    EXPECT_NE(ZQReadFileText(p.GetPath()).find(line + "\n"), std::string::npos) << line.size();
     CZQProfile q;
     q.SetProfileName("ZQProfileTest-longline");
     EXPECT_EQ(q.GetInt("Jobs", "LastSelected"), 3) << line.size();
@@ -198,7 +198,7 @@ TEST(ZQProfile, ALineAtTheBoundStillReads) {
   CZQProfile p;
   p.SetProfileName("ZQProfileTest-atbound");
   fs::create_directories(fs::path(p.GetPath()).parent_path());
-  WriteFileText(p.GetPath(), "[Misc]\r\nLongOne=" + value + "\r\nShort=2\n");
+  ZQWriteFileText(p.GetPath(), "[Misc]\r\nLongOne=" + value + "\r\nShort=2\n");
   p.Reload();
   EXPECT_EQ(p.GetString("Misc", "LongOne"), value);
   EXPECT_EQ(p.GetInt("Misc", "Short"), 2);

@@ -1,5 +1,5 @@
-// Small file helpers for the core tests: read a whole file, write one, and
-// capture the trace log into a private file.
+// Small file helpers for the core tests: a whole file read or written (of
+// the test support), and the trace log captured into a private file.
 #pragma once
 
 #include <fstream>
@@ -7,26 +7,16 @@
 #include <string>
 
 #include "core/ZQConfigApp.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQTestEnv.h"
 
-inline std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFileText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 // Turns the trace on into a private file for the lifetime of the object.
 class CZQTraceCapture {
 public:
   CZQTraceCapture() : m_path(m_dir.File("trace.log")) { theApp.OpenTraceFile(m_path); }
   ~CZQTraceCapture() { theApp.OpenTraceLog(false); }
-  std::string Text() const { return ReadFileText(m_path); }
+  std::string Text() const { return ZQReadFileText(m_path); }
   const std::string& Path() const { return m_path; }
 
 private:

@@ -13,6 +13,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
 
@@ -37,9 +38,7 @@ public:
       if (v == &v1) v->IOCorr(9, 2);
       for (int in : {2, 4, 7}) v->IOCorr(in, 3);
     }
-    fx.CloseDb();
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     doc.Open(30, 1);
   }
   ~CZQCorrTestEnv() {

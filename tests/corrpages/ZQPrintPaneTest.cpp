@@ -25,6 +25,7 @@
 #include "corrpages/ZQVwCorrs.h"
 #include "tests/corrpages/ZQCircuitPageTestUtil.h"
 #include "tests/corrpages/ZQCorrTestEnv.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/views/ZQRecordingSurface.h"
 #include "views/ZQVwBaseList.h"
 
@@ -169,13 +170,6 @@ TEST_F(PrintPaneTest, ItemsOfBothVersionsPrintTheirOwnVersionsRows) {
   }
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(PrintPaneTest, ARunLeavesTheColumnWidthsOfTheProfileAsTheUserSetThem) {
   CZQProfile& profile = theApp.GetProfile();
   profile.SetProfileName("corr-print-pane");
@@ -190,7 +184,7 @@ TEST_F(PrintPaneTest, ARunLeavesTheColumnWidthsOfTheProfileAsTheUserSetThem) {
   window.ActivatePageAt(1);
   const std::string key = window.GetPage(0)->GetSettingsKey() + "_Col_10_Width";
   EXPECT_EQ(profile.GetInt("Columns", key), 120);
-  const std::string before = FileText(profile.GetPath());
+  const std::string before = ZQReadFileText(profile.GetPath());
   ASSERT_FALSE(before.empty());
 
   // A print run over every output, each page filled and printed.
@@ -198,7 +192,7 @@ TEST_F(PrintPaneTest, ARunLeavesTheColumnWidthsOfTheProfileAsTheUserSetThem) {
   for (int page = 0; page < pane->GetPageCount(); ++page) pane->ActivatePageAt(page);
   EXPECT_EQ(pane->GetPage(0)->List().Model().GetWidth(CZQPgDeviceCorrs::ColTag), 120);
   hidden.reset();
-  EXPECT_EQ(FileText(profile.GetPath()), before);
+  EXPECT_EQ(ZQReadFileText(profile.GetPath()), before);
   EXPECT_EQ(profile.GetInt("Columns", key), 120);
   profile.SetProfileName("");
 }

@@ -12,6 +12,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -39,10 +40,8 @@ protected:
   // Hands the file to the code under test: closes the builder's connection
   // and opens the application's database on it.
   CZQDatabase& OpenDb() {
-    m_fx.CloseDb();
     m_db = std::make_unique<CZQDatabase>();
-    m_db->Open(m_fx.Path());
-    theApp.SetDatabase(m_db.get());
+    ZQOpenAppDatabase(m_fx, *m_db);
     return *m_db;
   }
 

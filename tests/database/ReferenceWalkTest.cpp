@@ -23,6 +23,7 @@
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQGroupsJob.h"
 #include "tests/support/ZQJobFixture.h"
 
@@ -36,9 +37,7 @@ protected:
   void SetUp() override {
     m_nAssertsBefore = theApp.GetAssertCount();
     ZQAddGroupsJob(m_fx.Db(), 2);
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   void TearDown() override {
     theApp.SetDatabase(nullptr);

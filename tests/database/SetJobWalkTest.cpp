@@ -149,8 +149,7 @@ TEST_F(SetJobWalkTest, SampleJobsWalkWithBalancedLevels) {
   // The sample jobs of the shipped database, as the job tree walks them.
   CZQJobFixture shipped;
   CZQDatabase db;
-  db.Open(shipped.Path());
-  const CZQAppDatabaseScope open(&db);
+  const CZQAppDatabaseScope open(shipped, db);
   for (int16_t job = 1; job <= 4; ++job) {
     SCOPED_TRACE(job);
     CZQJobInfo info(job, static_cast<int16_t>(0x8000), &db);

@@ -11,6 +11,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -40,9 +41,7 @@ protected:
 
   // Opens the copy as the application's database.
   void Open() {
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   CZQDatabase& Db() { return m_db; }
 

@@ -90,7 +90,7 @@ TEST_F(ExportCasesTest, RootCarriesTheSixSchemaAttributesInOrder) {
     // The attributes are set in the order of the schema header; the
     // serializer writes them in its own (name) order, pinned by the golden
     // files.
-    const std::string text = ZQReadFile(path);
+    const std::string text = ZQReadFileText(path);
     const size_t begin = text.find("<Config"), end = text.find('>', begin);
     ASSERT_NE(end, std::string::npos);
     const std::string tag = text.substr(begin, end - begin);
@@ -314,11 +314,11 @@ TEST_F(ExportCasesTest, UnknownTypesAreRefusedAndLeaveTheTargetAlone) {
     }
     OpenDb();
     const std::string target = m_out.File("old.xml");
-    ZQWriteFile(target, "old content");
+    ZQWriteFileText(target, "old content");
     const CZQError e = ExportFails(c.format, "old.xml");
     EXPECT_EQ(e.GetCode(), 310);
     EXPECT_NE(e.GetErrorMessage().find(c.named), std::string::npos) << e.GetErrorMessage();
-    EXPECT_EQ(ZQReadFile(target), "old content");
+    EXPECT_EQ(ZQReadFileText(target), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_out.Path()), std::filesystem::directory_iterator()),
               1);  // nothing left beside it
   }
@@ -357,7 +357,7 @@ TEST_F(ExportCasesTest, JsonListsInputsThenOutputsByCircuitNumber) {
   v.Input(0, 3, 2311, 0, "Input module");
   v.Output(1, 41, 2307, 15, "Out B");        // output CktNo 1
   OpenDb();
-  const nlohmann::json file = nlohmann::json::parse(ZQReadFile(Export(kJob, 1, EZQExportFormat::Json, "sim.json")));
+  const nlohmann::json file = nlohmann::json::parse(ZQReadFileText(Export(kJob, 1, EZQExportFormat::Json, "sim.json")));
   const nlohmann::json expected = nlohmann::json::parse(R"({"Node": {"NodeNo": 1, "IOCard": [{"Id": 1,
       "Address": 1, "Type": 6, "Ckts": [
         {"LoopNo": 1, "Type": 1025, "Address": 7, "SubAddress": 1},
@@ -370,7 +370,7 @@ TEST_F(ExportCasesTest, JsonListsInputsThenOutputsByCircuitNumber) {
 TEST_F(ExportCasesTest, JsonOfAnEmptyVersionHasAnEmptyCircuitList) {
   NewVersion();
   OpenDb();
-  const std::string text = ZQReadFile(Export(kJob, 1, EZQExportFormat::Json, "sim.json"));
+  const std::string text = ZQReadFileText(Export(kJob, 1, EZQExportFormat::Json, "sim.json"));
   EXPECT_NE(text.find("\"Ckts\": []"), std::string::npos) << text;
   EXPECT_EQ(nlohmann::json::parse(text)["Node"]["IOCard"][0]["Ckts"].size(), 0u);
 }

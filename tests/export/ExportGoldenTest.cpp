@@ -32,10 +32,10 @@ TEST_P(ExportGoldenTest, MatchesGoldenFileAndParses) {
   if (c.change) m_fx.Db().ExecScript(c.change);
   OpenDb();
   const std::string path = Export(c.job, 1, c.format, c.golden);
-  const std::string text = ZQReadFile(path);
+  const std::string text = ZQReadFileText(path);
   const std::string golden = std::string(ZQ_GOLDEN_DIR) + "/" + c.golden;
-  if (std::getenv("ZQ_UPDATE_GOLDEN")) ZQWriteFile(golden, text);
-  EXPECT_EQ(text, ZQReadFile(golden)) << "differs from " << golden;
+  if (std::getenv("ZQ_UPDATE_GOLDEN")) ZQWriteFileText(golden, text);
+  EXPECT_EQ(text, ZQReadFileText(golden)) << "differs from " << golden;
   if (c.format == EZQExportFormat::Json) {
     EXPECT_TRUE(nlohmann::json::accept(text));
   } else {

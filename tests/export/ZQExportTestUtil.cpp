@@ -10,6 +10,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 
 namespace xc = XERCES_CPP_NAMESPACE;
 
@@ -110,18 +111,6 @@ SXmlNode ZQReadXml(const std::string& path) {
   return root;
 }
 
-std::string ZQReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void ZQWriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
 ExportTest::~ExportTest() {
   theApp.SetJobContext(nullptr);
   theApp.SetDatabase(nullptr);
@@ -129,10 +118,8 @@ ExportTest::~ExportTest() {
 }
 
 CZQDatabase& ExportTest::OpenDb() {
-  m_fx.CloseDb();
   m_db = std::make_unique<CZQDatabase>();
-  m_db->Open(m_fx.Path());
-  theApp.SetDatabase(m_db.get());
+  ZQOpenAppDatabase(m_fx, *m_db);
   return *m_db;
 }
 

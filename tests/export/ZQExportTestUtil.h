@@ -12,6 +12,7 @@
 
 #include "database/recordsets/ZQDatabase.h"
 #include "export/ZQExportJob.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -37,8 +38,6 @@ struct SXmlNode {
 // test and returns an empty node when the file does not parse.
 SXmlNode ZQReadXml(const std::string& path);
 
-std::string ZQReadFile(const std::string& path);
-void ZQWriteFile(const std::string& path, const std::string& text);
 
 class ExportTest : public ::testing::Test {
 protected:

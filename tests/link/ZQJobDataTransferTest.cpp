@@ -36,6 +36,7 @@
 #include "structs/ZQSCUPartitionMap.h"
 #include "tests/jobmodel/ZQBypassLedsCheck.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQGroupsJob.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
@@ -57,8 +58,7 @@ protected:
     sim.Start();
     link.SetLinkActive(true);
     ASSERT_EQ(link.GetLinkStatus(), LINK_ONLINE);
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
   }
   uint8_t System() {
     return static_cast<uint8_t>(Count("SELECT SystemType FROM Options WHERE JobID = 1 AND VersionNo = 1"));
@@ -183,8 +183,7 @@ TEST_F(JobDataTransferTest, OnlyHazardZonesOfAProductWithHazardZonesNeedHazardSu
   }
   {
     CZQDatabase rules;
-    rules.Open(fx.Path());
-    theApp.SetDatabase(&rules);
+    ZQOpenAppDatabase(fx, rules);
     // The rule looks at the job's own product, not at the open job's.
     for (const int16_t open : {int16_t(1), int16_t(kZQGroupsJob)}) {
       CZQJobInfo info(open, 1);

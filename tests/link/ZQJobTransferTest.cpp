@@ -18,6 +18,7 @@
 #include "structs/ZQTMUClockAdjust.h"
 #include "structs/ZQTMUDaylightSave.h"
 #include "tests/link/ZQLinkTestSupport.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 
 namespace {
@@ -91,9 +92,7 @@ std::vector<uint8_t> Image(CZQStruct& s) {
 class JobTransferTest : public CZQLinkSimTest {
 protected:
   void SetUp() override {
-    fx.CloseDb();
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     // The panel's tables, sized from the job's own, holding other contents.
     CZQTestStructSet shape;
     shape.BuildStructs(kJob, kVersion, 0x0201000C, kSystem);
@@ -129,9 +128,7 @@ protected:
     fx.Db().Exec("PRAGMA foreign_keys = OFF");
     fx.Db().Exec("DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1");
     fx.Db().Exec("DELETE FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1");
-    fx.CloseDb();
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
   }
   void TearDown() override {
     CZQLinkSimTest::TearDown();

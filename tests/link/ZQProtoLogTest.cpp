@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "link/ZQLinkDefs.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace {
@@ -50,13 +51,6 @@ std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class ProtoLogTest : public ::testing::Test {
@@ -115,7 +109,7 @@ TEST_F(ProtoLogTest, GoldenDumpOfEveryKindWithSecretsMasked) {
   log.EndLog();
   EXPECT_FALSE(log.IsOpen());
   // Nothing of the password record reaches the file.
-  EXPECT_EQ(ReadFile(log.GetPath()).find("SECRET42"), std::string::npos);
+  EXPECT_EQ(ZQReadFileText(log.GetPath()).find("SECRET42"), std::string::npos);
   {
     // A record of a bad length ends the dump.
     std::ofstream raw(log.GetPath(), std::ios::binary | std::ios::app);
@@ -126,11 +120,11 @@ TEST_F(ProtoLogTest, GoldenDumpOfEveryKindWithSecretsMasked) {
   now = 1700003600;
   ASSERT_TRUE(log.Dump(dir.File("proto.log")));
   EXPECT_NE(::access(log.GetPath().c_str(), F_OK), 0);
-  const std::string dump = ReadFile(dir.File("proto.log"));
+  const std::string dump = ZQReadFileText(dir.File("proto.log"));
   const std::string goldenPath = std::string(ZQ_TEST_DATA_DIR) + "/protolog.golden";
   // ZQ_UPDATE_GOLDEN=1 rewrites the golden file after a deliberate change.
   if (std::getenv("ZQ_UPDATE_GOLDEN")) std::ofstream(goldenPath, std::ios::binary) << dump;
-  const std::string golden = ReadFile(goldenPath);
+  const std::string golden = ZQReadFileText(goldenPath);
   EXPECT_EQ(dump, golden) << dump;
 }
 
@@ -154,7 +148,7 @@ TEST_F(ProtoLogTest, ALongestSendMsgDumpsOnlyItsWholeRecords) {
   log.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
   log.EndLog();
   ASSERT_TRUE(log.Dump(dir.File("out.log")));
-  const std::string dump = ReadFile(dir.File("out.log"));
+  const std::string dump = ZQReadFileText(dir.File("out.log"));
   size_t records = 0;
   for (size_t at = dump.find("IptEvent"); at != std::string::npos; at = dump.find("IptEvent", at + 1)) ++records;
   EXPECT_EQ(records, 12u) << dump;
@@ -233,7 +227,7 @@ TEST_F(ProtoLogTest, ASecondProgramNeitherTruncatesNorDeletesTheRecords) {
     for (int i = c.before; i < 30; ++i) first.AddRecord(COMMSLOG_RECEIVE, f.data(), f.size());
     first.EndLog();
     ASSERT_TRUE(first.Dump(tmp.File("first.log")));
-    const std::string dump = ReadFile(tmp.File("first.log"));
+    const std::string dump = ZQReadFileText(tmp.File("first.log"));
     EXPECT_EQ(Count(dump, "Rcv:"), 30u) << dump;
     EXPECT_EQ(Count(dump, "--- Log Started: "), 1u);
     EXPECT_EQ(dump.find("Bad message length"), std::string::npos) << dump;
@@ -261,7 +255,7 @@ TEST_F(ProtoLogTest, AFailedDumpKeepsTheRecordsAndLoggingGoesOnAfterThem) {
   for (int i = 0; i < 7; ++i) log.AddRecord(COMMSLOG_SEND, f.data(), f.size());
   log.EndLog();
   ASSERT_TRUE(log.Dump(dir.File("proto.log")));
-  const std::string dump = ReadFile(dir.File("proto.log"));
+  const std::string dump = ZQReadFileText(dir.File("proto.log"));
   EXPECT_EQ(Count(dump, "Rcv:"), 5u) << dump;
   EXPECT_EQ(Count(dump, "Snd:"), 7u) << dump;
   EXPECT_EQ(Count(dump, "--- Log Started: "), 2u) << dump;
@@ -282,7 +276,7 @@ TEST_F(ProtoLogTest, WriterThreadsAndEndLogDoNotRace) {
   writer.join();
   log.EndLog();
   ASSERT_TRUE(log.Dump(dir.File("out.log")));
-  EXPECT_EQ(ReadFile(dir.File("out.log")).find("Bad message length"), std::string::npos);
+  EXPECT_EQ(ZQReadFileText(dir.File("out.log")).find("Bad message length"), std::string::npos);
 }
 
 // A hex dump breaks its line after every 16th byte, the last one too: the
@@ -313,7 +307,7 @@ TEST_F(ProtoLogTest, AHexDumpBreaksAfterEverySixteenthByte) {
   }
   log.EndLog();
   ASSERT_TRUE(log.Dump(dir.File("proto.log")));
-  const std::string dump = ReadFile(dir.File("proto.log"));
+  const std::string dump = ZQReadFileText(dir.File("proto.log"));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].bytes);
     // Record i + 1 runs up to the next record's number (the end record follows the last).

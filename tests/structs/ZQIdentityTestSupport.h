@@ -13,6 +13,7 @@
 #include "core/ZQDumpFile.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "structs/ZQStruct.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 
 // Sets the program-wide byte-swap default for the life of the object.
@@ -59,9 +60,7 @@ class CZQStructDbTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_nAsserts = theApp.GetAssertCount();
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   void TearDown() override {
     theApp.SetDatabase(nullptr);
@@ -71,9 +70,7 @@ protected:
     theApp.SetDatabase(nullptr);
     m_db.Close();
     m_fx.Db().Exec(sql);
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   long long Int(const std::string& sql) { return m_db.GetValue(sql).AsInt(); }
   int NewAsserts() const { return theApp.GetAssertCount() - m_nAsserts; }

@@ -12,6 +12,7 @@
 #include "core/ZQDumpFile.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "structs/ZQStruct.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 
 class ZQSettingsDbTest : public ::testing::Test {
@@ -23,9 +24,7 @@ protected:
   void SetUp() override {
     m_nSavedSwap = g_bStructByteSwap;
     CZQJobBuilder(m_fx.Db(), kJob).AddVersion(kNewVersion, "Read from panel");
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   void TearDown() override {
     theApp.SetDatabase(nullptr);

@@ -13,6 +13,7 @@
 #include "core/ZQDumpFile.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "structs/ZQStruct.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 
 // Restores the program-wide byte-swap default after a test.
@@ -43,10 +44,8 @@ protected:
 
   // Hands the file to the code under test.
   void OpenDb() {
-    m_fx.CloseDb();
     m_db = std::make_unique<CZQDatabase>();
-    m_db->Open(m_fx.Path());
-    theApp.SetDatabase(m_db.get());
+    ZQOpenAppDatabase(m_fx, *m_db);
   }
   // Gives the builder's connection the file again.
   void CloseDb() {

@@ -22,6 +22,8 @@
 #include "structs/ZQTMUIntvlRanges.h"
 #include "structs/ZQTMUTimerInfo.h"
 #include "structs/ZQStructRegistry.h"
+#include "tests/support/ZQAppDatabaseScope.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 #include "tests/structs/ZQStructArchiveRoundTrip.h"
@@ -50,17 +52,6 @@ Bytes Image(CZQStruct& s) {
   return Bytes(p, p + static_cast<size_t>(s.GetEntryCount()) * s.GetEntrySize());
 }
 
-std::string ReadFile(const std::string& path) {
-  std::string text;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-  }
-  return text;
-}
-
 class TMUStructsTest : public ::testing::Test {
 protected:
   TMUStructsTest() { ZQTestPrompt().Clear(); }
@@ -83,10 +74,8 @@ protected:
         "(1, 1, 2, 2, 0, 7, -1, -1, -1, 1, 0, 18, -1, -1, -1, 5)");
   }
   void OpenDb() {
-    m_fx.CloseDb();
     m_db = std::make_unique<CZQDatabase>();
-    m_db->Open(m_fx.Path());
-    theApp.SetDatabase(m_db.get());
+    ZQOpenAppDatabase(m_fx, *m_db);
   }
   void CloseDb() {
     theApp.SetDatabase(nullptr);
@@ -117,7 +106,7 @@ protected:
       CZQDumpFile dc(path);
       s.Dump(dc);
     }
-    return ReadFile(path);
+    return ZQReadFileText(path);
   }
 
   CZQJobFixture m_fx;

@@ -8,20 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQRunTool.h"
 #include "tests/support/ZQTestEnv.h"
 #include "views/ZQPrtRect.h"
 #include "views/ZQVwBaseList.h"
 #include "views/cairo/ZQCairoSurface.h"
-
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 // The printable area keeps a quarter inch from every edge of the paper.
 TEST(CairoSurface, LetterPaperAtTheGivenResolutionInsideThePageMargins) {
@@ -161,7 +153,7 @@ TEST(CairoSurface, WritesOnePdfPagePerPage) {
     EXPECT_EQ(pdf.GetPagesStarted(), 3);
     EXPECT_TRUE(pdf.Finish());
   }
-  const std::string data = ReadFile(path);
+  const std::string data = ZQReadFileText(path);
   ASSERT_EQ(data.rfind("%PDF-", 0), 0u);
   EXPECT_NE(data.find("/Count 3"), std::string::npos);
 }
@@ -187,7 +179,7 @@ std::vector<SGreyPage> RenderPages(const std::string& pdf, int dpi, const std::s
   EXPECT_EQ(run.status, 0) << run.out;
   std::vector<SGreyPage> pages;
   for (int n = 1;; ++n) {
-    const std::string data = ReadFile(stem + "-" + std::to_string(n) + ".pgm");
+    const std::string data = ZQReadFileText(stem + "-" + std::to_string(n) + ".pgm");
     if (data.empty()) break;
     // "P5\n<width> <height>\n255\n" and the pixels.
     SGreyPage page;
@@ -284,5 +276,5 @@ TEST(CairoSurface, ListViewPrintsItsPagesIntoAPdf) {
   // Lines per page follow the font: about 60 lines of 10 points on 11 inches.
   EXPECT_GE(pages, 2);
   EXPECT_LE(pages, 4);
-  EXPECT_NE(ReadFile(path).find("/Count " + std::to_string(pages)), std::string::npos);
+  EXPECT_NE(ZQReadFileText(path).find("/Count " + std::to_string(pages)), std::string::npos);
 }

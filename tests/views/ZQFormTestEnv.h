@@ -15,6 +15,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/jobmodel/ZQTestNodeDoc.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQScriptedPrompt.h"
 #include "tests/views/ZQFakeViewWindow.h"
@@ -35,9 +36,7 @@ public:
 class CZQFormTestEnv {
 public:
   CZQFormTestEnv() {
-    fx.CloseDb();
-    db.Open(fx.Path());
-    theApp.SetDatabase(&db);
+    ZQOpenAppDatabase(fx, db);
     doc.Open(1, 1);
   }
   ~CZQFormTestEnv() {

@@ -12,6 +12,7 @@
 #include "structs/ZQDCURingDet.h"
 #include "structs/ZQDCUTelcoSetting.h"
 #include "structs/ZQDCUTimeOper.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/views/ZQFakeViewWindow.h"
 #include "tests/views/ZQFormTestEnv.h"
 #include "views/ZQNodeViewTable.h"
@@ -50,13 +51,6 @@ std::vector<std::vector<uint8_t>> Built(int16_t job, int16_t version) {
     images.emplace_back(p, p + static_cast<size_t>(table->GetEntryCount()) * table->GetEntrySize());
   }
   return images;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -536,7 +530,7 @@ protected:
     form.SetNode(&node);
     const std::string path = m_dir.File("report.csv");
     EXPECT_TRUE(form.WriteCIDReport(path));
-    return ReadFile(path);
+    return ZQReadFileText(path);
   }
 
   CZQFormTestEnv env;

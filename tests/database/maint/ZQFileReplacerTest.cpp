@@ -12,20 +12,12 @@
 #include "core/ZQStrings.h"
 #include "platform/fileio/ZQFileReplacer.h"
 #include "tests/database/maint/ZQMaintTestUtil.h"
+#include "tests/support/ZQFileBytes.h"
 #include "tests/support/ZQTestEnv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 size_t Entries(const std::string& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -37,21 +29,21 @@ TEST(ZQFileReplacer, TheTargetChangesOnlyWithTheCommit) {
       SCOPED_TRACE(std::string(commit ? "committed" : "abandoned") + (existing ? ", over a file" : ", new"));
       CZQTempDir dir;
       const std::string target = dir.File("Job1-01.mdb");
-      if (existing) WriteFile(target, "old");
+      if (existing) ZQWriteFileText(target, "old");
       {
         CZQFileReplacer file(target);
         EXPECT_EQ(file.GetTarget(), target);
         EXPECT_EQ(fs::path(file.GetPath()).filename(), "Job1-01.mdb");
         EXPECT_EQ(fs::path(file.GetPath()).parent_path().parent_path(), fs::path(dir.Path()));
         EXPECT_FALSE(fs::exists(file.GetPath()));
-        WriteFile(file.GetPath(), "new");
-        WriteFile(file.GetPath() + "-journal", "left by the writer");
-        EXPECT_EQ(ReadFile(target), existing ? "old" : "");
+        ZQWriteFileText(file.GetPath(), "new");
+        ZQWriteFileText(file.GetPath() + "-journal", "left by the writer");
+        EXPECT_EQ(ZQReadFileText(target), existing ? "old" : "");
         if (commit) file.Commit();
       }
       EXPECT_EQ(fs::exists(target), commit || existing);
       if (fs::exists(target)) {
-        EXPECT_EQ(ReadFile(target), commit ? "new" : "old");
+        EXPECT_EQ(ZQReadFileText(target), commit ? "new" : "old");
       }
       EXPECT_EQ(Entries(dir.Path()), fs::exists(target) ? 1u : 0u);
     }
@@ -61,7 +53,7 @@ TEST(ZQFileReplacer, TheTargetChangesOnlyWithTheCommit) {
 TEST(ZQFileReplacer, ACommitWithoutTheNewFileKeepsTheTarget) {
   CZQTempDir dir;
   const std::string target = dir.File("a.json");
-  WriteFile(target, "old");
+  ZQWriteFileText(target, "old");
   {
     CZQFileReplacer file(target);
     try {
@@ -72,7 +64,7 @@ TEST(ZQFileReplacer, ACommitWithoutTheNewFileKeepsTheTarget) {
       EXPECT_EQ(e.GetLocation(), target);
     }
   }
-  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(ZQReadFileText(target), "old");
   EXPECT_EQ(Entries(dir.Path()), 1u);
 }
 
@@ -80,7 +72,7 @@ TEST(ZQFileReplacer, ACommitWithoutTheNewFileKeepsTheTarget) {
 TEST(ZQFileReplacer, ATargetThatCannotBeReplacedIsRefusedAtOnce) {
   CZQTempDir dir;
   fs::create_directories(dir.File("taken/inner"));
-  WriteFile(dir.File("plain"), "a file, not a folder");
+  ZQWriteFileText(dir.File("plain"), "a file, not a folder");
   const struct {
     const char* name;
     int code;
@@ -105,7 +97,7 @@ TEST(ZQFileReplacer, ATargetThatCannotBeReplacedIsRefusedAtOnce) {
     }
   }
   EXPECT_TRUE(fs::is_directory(dir.File("taken/inner")));
-  EXPECT_EQ(ReadFile(dir.File("plain")), "a file, not a folder");
+  EXPECT_EQ(ZQReadFileText(dir.File("plain")), "a file, not a folder");
   EXPECT_EQ(Entries(dir.Path()), 2u);
 }
 
@@ -116,7 +108,7 @@ TEST(ZQFileReplacer, AReadOnlyFolderIsRefusedAtOnce) {
     SCOPED_TRACE(existing ? "over a file" : "new");
     CZQTempDir dir;
     const std::string target = dir.File("Job1-01.zq7job");
-    if (existing) WriteFile(target, "old");
+    if (existing) ZQWriteFileText(target, "old");
     chmod(dir.Path().c_str(), 0555);
     const int status = ZQRunInChild([&]() {
       if (!ZQDropFileOverride()) return 10;
@@ -132,7 +124,7 @@ TEST(ZQFileReplacer, AReadOnlyFolderIsRefusedAtOnce) {
     EXPECT_EQ(status, existing ? ZQERR_DELETE_FAILED : ZQERR_FILE_ACCESS);
     EXPECT_EQ(Entries(dir.Path()), existing ? 1u : 0u);
     if (existing) {
-      EXPECT_EQ(ReadFile(target), "old");
+      EXPECT_EQ(ZQReadFileText(target), "old");
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "tests/database/maint/ZQMaintTestUtil.h"
+#include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQTestEnv.h"
 
@@ -20,9 +21,7 @@ class ZQMaintTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_fx.CopyRefDb();
-    m_fx.CloseDb();
-    m_db.Open(m_fx.Path());
-    theApp.SetDatabase(&m_db);
+    ZQOpenAppDatabase(m_fx, m_db);
   }
   void TearDown() override {
     theApp.SetWindowFactory(nullptr);
