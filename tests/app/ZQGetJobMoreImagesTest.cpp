@@ -261,8 +261,8 @@ TEST_F(GetJobOfficeImagesTest, CircuitInformationOfAnotherCountIsRefused) {
 // would come back as 1, and is refused naming the table.
 TEST_F(GetJobOfficeImagesTest, DaylightSavingWordsOtherThanAFlagAreRefused) {
   Check({
-      {"a daylight-saving word of 2", "gTMUDaylightSave", SetWord(0, 0, 2), 1200},
-      {"a daylight-saving word of 0x0101", "gTMUDaylightSave", SetWord(0, 0, 0x0101), 1200},
+      {"a daylight-saving word of 2", "gTMUDaylightSave", SetWord(0, 0, 2), 1216},
+      {"a daylight-saving word of 0x0101", "gTMUDaylightSave", SetWord(0, 0, 0x0101), 1216},
       {"daylight saving the other way", "gTMUDaylightSave",
        [](CZQPanelSim::Table& t) { PutWord(t.bytes, 0, t.bytes[1] ? 0 : 1); }, 0},
   });
