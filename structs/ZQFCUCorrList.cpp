@@ -88,11 +88,12 @@ int CZQFCUCorrList::BlocksInUse() const {
 // The division truncates toward zero: no items still take one block.
 int CZQFCUCorrList::BlocksFor(int counted) const { return (counted - 1) / OutputsPerBlock() + 1; }
 
-int CZQFCUCorrList::RequireBlocks(int counted) const {
+int CZQFCUCorrList::RequireBlocks(int counted, bool exact) const {
   const int units = GetBlockUnits();
   if (units <= 0) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   if (m_nEntries % units != 0) throw CZQError(ZQERR_PAST_END, this, m_nEntries);
-  RequireEntries(units * BlocksFor(counted));
+  if (exact) RequireExactEntries(units * BlocksFor(counted));
+  else RequireEntries(units * BlocksFor(counted));
   return m_nEntries / units;
 }
 

@@ -54,7 +54,10 @@ protected:
   // holds, whole and at least those a build gives the version's `counted`
   // items. A block cut short or missing holds correlations no row can take
   // back, so CZQError ZQERR_PAST_END names the list and its entry count.
-  int RequireBlocks(int counted) const;
+  // With `exact`, for a list whose build counts the same items, blocks past
+  // those are refused as well: a build never sends them, and what they hold
+  // would not come back.
+  int RequireBlocks(int counted, bool exact = false) const;
   // Sets the bit of output `opt` in cell `cell`; refuses a place outside the image.
   void SetCorr(int cell, int opt);
   uint8_t* Cell(int block, int cell);

@@ -79,10 +79,11 @@ void CZQFCUZoneCorrs::ExtractData() {
   BeginExtract();
   if (GetBlockUnits() == 0 || !GetImage()) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   const int highestIpt = std::min(ZQHighestCktNo(m_nJobID, m_nVersionNo, "InputCircuits"), InputCells() - 1);
-  // The blocks count the zones as the partition map does: their rows.
+  // The blocks count the zones as the partition map and the build do: their
+  // rows.
   CSetOutputZones zones;
   zones.OpenVersion(m_nJobID, m_nVersionNo);
-  const int blocks = RequireBlocks(static_cast<int>(ZQCountRows(zones)));
+  const int blocks = RequireBlocks(static_cast<int>(ZQCountRows(zones)), true);
   const int highestZone =
       std::min({ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones"), blocks * 32 - 1, kZones - 1});
   CSetIptOptZnCorrs ipts;

@@ -806,6 +806,12 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
       {"the zone correlations cut inside their block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 2; }},
       {"the zone correlations without a block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 0; }},
+      {"the zone correlations with a block more than the zones take", 124, "gFCUZnCorrs",
+       [](Table& t) {
+         ASSERT_LE(t.active + 1277, t.maxEntries);
+         t.active += 1277;
+         t.bytes.resize(size_t{t.entrySize} * t.active, 0);
+       }},
       {"the correlations cut inside their last block", 214, "gFCU900Corrs",
        [](Table& t) { t.active = static_cast<uint16_t>(t.active - 1); }},
       {"output delays fewer than the output circuits", 243, "gSCUOptDlyInfo",
