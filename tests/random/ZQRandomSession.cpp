@@ -710,8 +710,17 @@ std::optional<CZQRandomSession::SVersion> CZQRandomSession::ExportAndImport(int1
     ZQRunCommand([&] { u.doc.OnImportJob(); });
     u.shell.file.reset();
     const SVersion open{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
+    // The database copy carries a value another program stored that no
+    // build takes (the archive's export refused it): the import, which
+    // builds, refuses it naming the column, as it should.
+    const auto plantedNamed = [&](const std::string& text) {
+      for (const auto& planted : u.unseen)
+        if (text.find("Invalid value in " + planted.table + "." + planted.column) != std::string::npos) return true;
+      return false;
+    };
     if (u.prompt.WasShown(149) && open != SVersion{job, version}) {
       copy = open;
+    } else if (mdb && !u.prompt.GetShown().empty() && plantedNamed(u.prompt.GetShown().back().text)) {
     } else {
       const auto& shown = u.prompt.GetShown();
       findings.push_back({"import-refused", shown.empty() ? std::string("silently") : FaultSite(shown.back().text),
