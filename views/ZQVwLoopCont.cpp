@@ -95,10 +95,11 @@ bool CZQVwLoopCont::EditDone(unsigned) {
   std::string tag;
   try {
     CSetCPUConfig cpu;
-    if (!open.IsValid() || !cpu.OpenCPU(open.jobID, open.versionNo, m_nCPUNo)) {
-      ZQVERIFY_FAILED();
-      return true;
-    }
+    if (!open.IsValid()) return true;
+    // Another program may have deleted the controller since the form was
+    // shown: the store fails and says so.
+    if (!cpu.OpenCPU(open.jobID, open.versionNo, m_nCPUNo))
+      throw CZQError::Database(0, "CZQVwLoopCont", "The settings of the loop controller are missing.");
     tag = typed.value_or(cpu.m_Tag);
     if (cpu.m_CPUNo == cpuNo && cpu.m_Tag == tag) return true;
 

@@ -48,6 +48,10 @@ std::string FirstLine(const std::string& text) {
 // holds, so an error of its engine (a record set left closed, a broken
 // constraint) is the program's; and an error without words.
 bool IsFaultMessage(const std::string& text) {
+  // A form whose row another program deleted or renumbered since it was
+  // shown says that its settings are missing and stores nothing: that is
+  // the program's due (the reach oracles hold its own deletes).
+  if (text.find(" are missing.") != std::string::npos) return false;
   for (const char* sign : {"Database error in", "constraint failed", "record set is not open", "Unknown error",
                            "database disk image is malformed"})
     if (text.find(sign) != std::string::npos) return true;

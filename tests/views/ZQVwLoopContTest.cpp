@@ -95,6 +95,27 @@ TEST_F(VwLoopContTest, ACpuAnotherProgramDeletedOrRetypedShowsEmpty) {
   }
 }
 
+// The form was shown, then another program renumbered or deleted the
+// controller: the user's store fails, says that the settings are missing,
+// and writes nothing.
+TEST_F(VwLoopContTest, AStoreAfterAnotherProgramMovedTheCpuFailsAndSaysSo) {
+  for (const char* change : {"UPDATE CPUConfig SET CPUNo = 3 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2",
+                             "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2"}) {
+    SCOPED_TRACE(change);
+    env.prompt.Clear();
+    auto form = Make<L>(node);
+    env.Exec(change);
+    const std::vector<std::string> cpus = CPUs();
+    form->SetControlText(L::IDC_TAG, "North Riser");
+    EXPECT_FALSE(form->EditDone(L::IDC_TAG));
+    ASSERT_EQ(env.prompt.GetShown().size(), 1u);
+    EXPECT_NE(env.prompt.GetShown()[0].text.find("The settings of the loop controller are missing."), std::string::npos);
+    EXPECT_EQ(CPUs(), cpus);
+    // The controller back at its number for the next case.
+    env.Exec("UPDATE CPUConfig SET CPUNo = 2 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3");
+  }
+}
+
 TEST_F(VwLoopContTest, ANewNodeNumberMovesTheControllerWithItsLoops) {
   auto form = Make<L>(node);
   ASSERT_TRUE(form->SelectCode(L::IDC_NODENO, 4));
