@@ -722,10 +722,10 @@ std::optional<CZQRandomSession::SVersion> CZQRandomSession::ExportAndImport(int1
         if (text.find("Invalid value in " + planted.table + "." + planted.column) != std::string::npos) return true;
       return false;
     };
+    const bool refusedAsDue = mdb && !u.prompt.GetShown().empty() && plantedNamed(u.prompt.GetShown().back().text);
     if (u.prompt.WasShown(149) && open != SVersion{job, version}) {
       copy = open;
-    } else if (mdb && !u.prompt.GetShown().empty() && plantedNamed(u.prompt.GetShown().back().text)) {
-    } else {
+    } else if (!refusedAsDue) {
       const auto& shown = u.prompt.GetShown();
       findings.push_back({"import-refused", shown.empty() ? std::string("silently") : FaultSite(shown.back().text),
                           "Import Job of the export (" + std::string(format) + ") of " + name + ": " +
