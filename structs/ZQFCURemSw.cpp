@@ -86,7 +86,13 @@ void CZQFCURemSw::ExtractData() {
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
   for (int i = 0; i < m_nEntries; ++i) {
     const uint16_t ckt = GetWord(image + ENTRY_SIZE * i);
-    if (ckt == 0xFFFF) break;
+    if (ckt == 0xFFFF) {
+      // The end entry is all ones, as a build writes it: a switch word there
+      // would be a value no row holds.
+      if (GetWord(image + ENTRY_SIZE * i + 2) != 0xFFFF)
+        throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("end entry %d with a switch word", i));
+      break;
+    }
     // A switch whose input is missing changes no other row.
     if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
     // Only a remote-switch input has a switch value a build sends; another

@@ -802,6 +802,11 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          word(t.bytes, 0, 0);
          word(t.bytes, 2, 1);
        }},
+      {"a remote switch end entry with a switch word", 48, "gFCURemSw",
+       [&](Table& t) {
+         ASSERT_EQ(t.bytes[0], 0xFF) << "the job has no remote switch";
+         t.bytes[2] = 0;
+       }},
       {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
       {"the zone correlations cut inside their block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 2; }},
