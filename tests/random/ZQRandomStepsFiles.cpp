@@ -362,7 +362,7 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                        if (changedTag != StoredTag(first, second))
                          out.found.push_back({"tags-stored", "edited tag",
                                                  s.note + ": stored \"" + changedTag + "\" for \"" +
-                                                     StoredTag(first, second) + "\""});
+                                                     StoredTag(first, second) + "\" (" + changed.front() + ")"});
                        return;
                      }
                      // Not taken: a version already sent to the panel is not changed, nor
