@@ -85,26 +85,18 @@ void CZQFCU900Corrs::BuildData() {
 }
 
 void CZQFCU900Corrs::CheckCarried(int highestIpt, int lastOpt, int highestZone) const {
-  // Whole blocks: RequireBlocks refused any other count.
-  const int blocks = m_nEntries / BLOCK_UNITS;
   const int statuses = Limit(ZQLimit::MAX_STAT_CORRS);
   // A cell stands for a circuit, status, hazard position or output zone of
   // the version only up to the version's highest of each kind.
-  const auto rowOf = [&](int cell) {
-    if (cell < InputCells()) return cell <= highestIpt;
-    if (cell < InputCells() + statuses) return true;
-    if (cell < HAZARD3_CELL) return false;
-    if (cell < ZONE_CELL) return true;
-    return cell - ZONE_CELL <= highestZone;
-  };
-  // A correlation with an output past the version's outputs, or of a cell
-  // no row stands for, would not come back: the panel holds it, the
-  // version would send it no more.
-  for (int cell = 0; cell < BLOCK_UNITS; ++cell) {
-    const bool row = rowOf(cell);
-    for (int o = 0; o < blocks * 32; ++o)
-      if ((!row || o > lastOpt) && GetCorr(cell, o)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, cell);
-  }
+  RefuseUncarried(
+      [&](int cell) {
+        if (cell < InputCells()) return cell <= highestIpt;
+        if (cell < InputCells() + statuses) return true;
+        if (cell < HAZARD3_CELL) return false;
+        if (cell < ZONE_CELL) return true;
+        return cell - ZONE_CELL <= highestZone;
+      },
+      lastOpt);
 }
 
 void CZQFCU900Corrs::ExtractData() {

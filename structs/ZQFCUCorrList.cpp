@@ -97,6 +97,17 @@ int CZQFCUCorrList::RequireBlocks(int counted, bool exact) const {
   return m_nEntries / units;
 }
 
+void CZQFCUCorrList::RefuseUncarried(const std::function<bool(int cell)>& carried, int lastOutput) const {
+  const int units = GetBlockUnits();
+  // Whole blocks: RequireBlocks refused any other count.
+  const int outputs = units > 0 ? m_nEntries / units * OutputsPerBlock() : 0;
+  for (int cell = 0; cell < units; ++cell) {
+    const bool row = carried(cell);
+    for (int o = 0; o < outputs; ++o)
+      if ((!row || o > lastOutput) && GetCorr(cell, o)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, cell);
+  }
+}
+
 uint8_t* CZQFCUCorrList::Cell(int block, int cell) {
   return GetImage() + (static_cast<size_t>(block) * GetBlockUnits() * GetEntrySize()) +
          static_cast<size_t>(cell) * CellBytes();

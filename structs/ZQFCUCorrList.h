@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ protected:
   // those are refused as well: a build never sends them, and what they hold
   // would not come back.
   int RequireBlocks(int counted, bool exact = false) const;
+  // ExtractData of a list read from a panel or an archive, after
+  // RequireBlocks: a correlation in a cell `carried` says no row of the
+  // version stands for, or with an output past `lastOutput`, would not come
+  // back (the panel holds it, the version would send it no more), so
+  // CZQError ZQERR_EXTRACT_INVALID_OFFSET names the list and the first such
+  // cell.
+  void RefuseUncarried(const std::function<bool(int cell)>& carried, int lastOutput) const;
   // Sets the bit of output `opt` in cell `cell`; refuses a place outside the image.
   void SetCorr(int cell, int opt);
   uint8_t* Cell(int block, int cell);

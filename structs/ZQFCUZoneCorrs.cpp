@@ -86,6 +86,12 @@ void CZQFCUZoneCorrs::ExtractData() {
   const int blocks = RequireBlocks(static_cast<int>(ZQCountRows(zones)), true);
   const int highestZone =
       std::min({ZQHighestCktNo(m_nJobID, m_nVersionNo, "OutputZones"), blocks * 32 - 1, kZones - 1});
+  const int statuses = Limit(ZQLimit::MAX_STAT_CORRS);
+  // Cells of inputs up to the version's highest and of the statuses stand
+  // for rows, zones up to its highest; a bit anywhere else would be dropped.
+  RefuseUncarried(
+      [&](int cell) { return cell < InputCells() ? cell <= highestIpt : cell < InputCells() + statuses; },
+      highestZone);
   CSetIptOptZnCorrs ipts;
   ipts.OpenVersion(m_nJobID, m_nVersionNo);
   for (int i = 0; i <= highestIpt; ++i) {
@@ -103,7 +109,6 @@ void CZQFCUZoneCorrs::ExtractData() {
   }
   CSetStatusOptZnCorrs stats;
   stats.OpenVersion(m_nJobID, m_nVersionNo);
-  const int statuses = Limit(ZQLimit::MAX_STAT_CORRS);
   for (int s = 0; s < statuses; ++s) {
     for (int z = 0; z <= highestZone; ++z) {
       if (!GetCorr(InputCells() + s, z)) continue;

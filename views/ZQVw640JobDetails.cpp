@@ -189,7 +189,7 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
       FlagNumbers();
     }
   } catch (const CZQError& e) {
-    e.ReportError();
+    ReportLoadError(e);
   }
   // Each load starts the option rules afresh: what a version shows does not
   // depend on the version the form showed before (the differences mode
@@ -207,6 +207,14 @@ void CZQVw640JobDetails::LoadData(const SZQJobVersionKey& job) {
   if (product == 6) EnableControl(IDC_TWOSTAGE, false);
   if (IsScratchJob())
     for (int id : kScratchLocked) EnableControl(id, false);
+}
+
+std::vector<int> CZQVw640JobDetails::GetInputControls() const {
+  std::vector<int> ids = CZQVwJobDetailsBase::GetInputControls();
+  for (const SCheckColumn& check : kChecks) ids.push_back(check.control);
+  ids.insert(ids.end(), {IDC_LANGUAGE, IDC_STROBES, IDC_EVACCODE, IDC_INHIBIT, IDC_AUTOSIGSIL, IDC_GENERALALARM,
+                         IDC_POWERFAIL, IDC_NEWALARM, IDC_PORTPROTOCOL, IDC_PORTBAUD});
+  return ids;
 }
 
 std::span<const CZQVwJobDetailsBase::SNumberField> CZQVw640JobDetails::GetNumberFields() const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "views/ZQVwJobDetailsBase.h"
 
@@ -74,6 +75,7 @@ public:
 
 protected:
   void ResetFields() override;
+  std::vector<int> GetInputControls() const override;
 
 private:
   // Whether the open job is the scratch job 0 of modify mode.

@@ -146,7 +146,7 @@ void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
       loaded = true;
     }
   } catch (const CZQError& e) {
-    e.ReportError();
+    ReportLoadError(e);
   }
   UpdateCodingState();
   UpdateAfterHoursState(true);
@@ -156,6 +156,13 @@ void CZQVwJobDetails::LoadData(const SZQJobVersionKey& job) {
 }
 
 std::span<const CZQVwJobDetailsBase::SNumberField> CZQVwJobDetails::GetNumberFields() const { return kNumberFields; }
+
+std::vector<int> CZQVwJobDetails::GetInputControls() const {
+  std::vector<int> ids = CZQVwJobDetailsBase::GetInputControls();
+  for (const SCheckColumn& check : kChecks) ids.push_back(check.control);
+  ids.insert(ids.end(), {IDC_CLASSAIPTS, IDC_EVAC, IDC_ALERT, IDC_AUTOGA, IDC_AUTOSIGSIL, IDC_PORTPROTOCOL, IDC_PORTBAUD});
+  return ids;
+}
 
 int CZQVwJobDetails::AutoSigSilStart() const {
   if (!GetCheck(IDC_TWOSTAGE)) return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "views/ZQVwJobDetailsBase.h"
 
@@ -71,6 +72,7 @@ public:
 
 protected:
   void ResetFields() override;
+  std::vector<int> GetInputControls() const override;
 
 private:
   // The position after the Auto GA selection (0 without two stage or a step).

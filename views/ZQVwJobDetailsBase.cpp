@@ -144,11 +144,42 @@ bool CZQVwJobDetailsBase::ParseDate(const std::string& text, int& year, int& mon
 }
 
 void CZQVwJobDetailsBase::OnUpdate(long) {
+  // Each load starts with the inputs a failed load switched off; the
+  // load's own rules switch off what they lock.
+  for (int id : m_offAfterFailedLoad) EnableControl(id, true);
+  m_offAfterFailedLoad.clear();
+  m_bLoadFailed = false;
   ResetFields();
   CZQNodeBase* node = GetNode();
-  LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
+  // The rules after a load read too (the open job's product).
+  try {
+    LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
+  } catch (const CZQError& e) {
+    ReportLoadError(e);
+  }
+  if (m_bLoadFailed)
+    for (int id : GetInputControls())
+      if (IsControlEnabled(id)) {
+        EnableControl(id, false);
+        m_offAfterFailedLoad.push_back(id);
+      }
   EnableForm();
   NoteCloseFields();
+}
+
+std::vector<int> CZQVwJobDetailsBase::GetInputControls() const {
+  std::vector<int> ids = {IDC_COMMENTS, IDC_AGENCY, IDC_AUTOAFTHRS};
+  ids.insert(ids.end(), std::begin(kAfterHoursControls), std::end(kAfterHoursControls));
+  for (const SNumberField& field : GetNumberFields()) {
+    ids.push_back(field.control);
+    ids.push_back(field.spin);
+  }
+  return ids;
+}
+
+void CZQVwJobDetailsBase::ReportLoadError(const CZQError& e) {
+  m_bLoadFailed = true;
+  e.ReportError();
 }
 
 void CZQVwJobDetailsBase::ResetFields() {

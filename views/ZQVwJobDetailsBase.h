@@ -25,6 +25,7 @@
 #include "views/ZQVwSettingsForm.h"
 
 class CSetOptions;
+class CZQError;
 
 class CZQVwJobDetailsBase : public CZQVwSettingsForm {
 public:
@@ -139,6 +140,12 @@ protected:
 
   // Every check state 0 and every text empty, plus the form's own defaults.
   virtual void ResetFields();
+  // The controls the user edits on the form: both forms' and its own.
+  virtual std::vector<int> GetInputControls() const;
+  // An error of a load: shown, and the form takes no input until a load
+  // succeeds, since what it shows is not the version's (a store would write
+  // the blanks over the version's values).
+  void ReportLoadError(const CZQError& e);
   // The job and version header, the comments and the version's options row
   // (m_pOptions); false when the job, version or options row is missing.
   bool LoadHeader(const SZQJobVersionKey& job, CSetJobVersion& version);
@@ -225,6 +232,9 @@ private:
   void NoteCloseFields();
 
   std::vector<SHolidayRow> m_holidays;
+  // Whether the last load met an error, and the inputs it switched off.
+  bool m_bLoadFailed = false;
+  std::vector<int> m_offAfterFailedLoad;
   // The texts of the number fields as the last load showed them.
   std::map<int, std::string> m_loadedNumbers;
 };

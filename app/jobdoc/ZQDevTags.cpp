@@ -22,6 +22,7 @@
 #include "database/recordsets/SetInputCircuitsSYS.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
+#include "database/recordsets/ZQDevicePoints.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQStringIds.h"
@@ -40,12 +41,17 @@ bool IsLoopDevice(const CSetInputCircuitsSYS& set) {
   return set.m_InputCircuitsDevType != CSetInputCircuits::kSwitchInputType;
 }
 bool IsLoopDevice(const CSetOutputCircuitsSYS&) { return true; }
+int DevTypeOf(const CSetInputCircuitsSYS& set) { return set.m_InputCircuitsDevType; }
+int DevTypeOf(const CSetOutputCircuitsSYS& set) { return set.m_OutputCircuitsDevType; }
 
 template <class Set>
 void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, std::string Set::*tag) {
   for (; !set.IsEOF(); set.MoveNext()) {
     if (!IsLoopDevice(set)) continue;
-    const int address = set.m_DevAddr > 240 ? set.m_PrimDevAddr : set.m_DevAddr;
+    // A further point travels under its device's address, every other
+    // circuit under its own (also one another program left past the
+    // loop's addresses): the import finds each by the same rule.
+    const int address = ZQIsFurtherPoint(DevTypeOf(set)) ? set.m_PrimDevAddr : set.m_DevAddr;
     const int sub = set.GetSubAddr();
     const std::string& text = set.*tag;
     const std::string line = ZQFormat("%d,%d,%d,", set.*loop, address, sub) +
@@ -217,6 +223,7 @@ bool IsTagText(const std::string& field, std::string& message) {
 struct Circuit {
   bool input;
   int16_t cktNo, devAddr, primDevAddr;
+  bool furtherPoint;
   std::string tag;
 };
 
@@ -226,11 +233,11 @@ std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versio
   if (in.OpenLoop(jobID, versionNo, loop, "CktNo"))
     for (; !in.IsEOF(); in.MoveNext())
       if (in.m_DevType != CSetInputCircuits::kSwitchInputType)
-        circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr, in.m_Tag});
+        circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr, ZQIsFurtherPoint(in.m_DevType), in.m_Tag});
   CSetOutputCircuits out(db);
   if (out.OpenLoop(jobID, versionNo, loop, "CktNo"))
     for (; !out.IsEOF(); out.MoveNext())
-      circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr, out.m_Tag});
+      circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr, ZQIsFurtherPoint(out.m_DevType), out.m_Tag});
   return circuits;
 }
 
@@ -347,14 +354,19 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
       continue;
     }
     const std::vector<Circuit> circuits = LoopCircuits(database, jobID, versionNo, static_cast<uint8_t>(loop));
+    // As the export names them: a device by its own address, a further
+    // point by its device's address and its place after the device's base.
     const Circuit* device = nullptr;
+    const auto deviceAt = [&](const Circuit& c) { return !c.furtherPoint && c.devAddr == address; };
     if (sub == 1) {
-      device = FindCircuit(circuits, [&](const Circuit& c) { return c.devAddr == address; });
+      device = FindCircuit(circuits, deviceAt);
     } else if (sub >= 2) {
-      const Circuit* primary = FindCircuit(circuits, [&](const Circuit& c) { return c.devAddr == address; });
+      const Circuit* primary = FindCircuit(circuits, deviceAt);
       if (primary) {
         const int d = primary->primDevAddr + sub - 2;
-        device = FindCircuit(circuits, [&](const Circuit& c) { return c.primDevAddr == address && c.devAddr == d; });
+        device = FindCircuit(circuits, [&](const Circuit& c) {
+          return c.furtherPoint && c.primDevAddr == address && c.devAddr == d;
+        });
       }
     }
     if (!device) {

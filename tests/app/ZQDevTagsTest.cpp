@@ -311,6 +311,51 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   EXPECT_EQ(AllTags(copy.Db()), expected);
 }
 
+// Circuits another program left where this program never puts them (job 2:
+// the lab detector moved from address 6 to 1000, past the loop's addresses,
+// away from its heat point at 247) travel under the address the import
+// finds them by: Export Tags then Import Tags, as the user runs them,
+// changes no row; the heat point, whose device is no longer at 6, is named
+// and keeps its tag. Nor does a line that names the heat point by its own
+// number (247.1, where it is the detector's point 6.2) reach it.
+TEST_F(DevTagsTest, CircuitsAtAddressesOfAnotherProgramComeBackUnchanged) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2");
+  copy.Db().Execute("UPDATE [InputCircuits] SET [DevAddr] = 1000 WHERE [JobID] = 2 AND [VersionNo] = 1 AND "
+                    "[LoopNo] = 1 AND [DevAddr] = 6");
+  const std::string exported = copy.Dir().File("moved.csv");
+  const std::string typed = copy.Dir().File("typed.csv");
+  Write(typed, "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n1,247,1,Typed,,\r\n");
+  const struct {
+    const char* what;
+    const std::string& path;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"the version's own file", exported, {"Device not matched! Line Number: 11."}},
+      {"a line naming the heat point by its number", typed, {"Device not matched! Line Number: 2."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWarningsShell shell;
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(2, 1);
+    const std::map<std::string, std::string> before = AllTags(copy.Db());
+    const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1);
+    shell.file = ZQFileChoice{c.path, 1};
+    if (&c.path == &exported) {
+      doc.OnExportTags();
+      std::ifstream in(exported, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("\r\n1,1000,1,Lab Photo/Heat/CO,,"), std::string::npos) << text;
+      EXPECT_NE(text.find("\r\n1,6,2,Lab Heat,,"), std::string::npos) << text;
+    }
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+    doc.OnImportTags();
+    EXPECT_EQ(shell.shown, c.warnings);
+    EXPECT_EQ(AllTags(copy.Db()), before);
+    EXPECT_EQ(rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)), std::vector<std::string>{});
+  }
+}
+
 // Tag halves count characters: a half of 20 accented characters is stored in
 // its 20 places; a half of 21 is a bad line, named with its line number like
 // the others, and stores nothing (it was cut without a word before).

@@ -235,6 +235,26 @@ TEST_F(GetJobOfficeImagesTest, InputsOfOutputZonesWithoutOutputsAreRefusedNaming
   });
 }
 
+// The zone correlations: blocks of 1277 cells of 4 bytes (most significant
+// first), cell i the output zones input i activates, cells 954 on those of
+// the statuses. A bit of an input, zone or cell the version has no row for
+// would be dropped: refused naming the table. A bit of the version's inputs,
+// statuses and zones comes back as a row and builds the same table again.
+TEST_F(GetJobOfficeImagesTest, ZoneCorrelationsNoRowTakesAreRefusedAndOthersCarried) {
+  const auto zone = [](size_t cell, int z) {
+    return [=](CZQPanelSim::Table& t) { t.bytes[cell * 4 + 3 - z / 8] |= static_cast<uint8_t>(1u << (z % 8)); };
+  };
+  Check({
+      {"input 900, which the version lacks, to zone 0", "gFCUZnCorrs", zone(900, 0), 1216},
+      {"input 0 to zone 8, past the version's zones", "gFCUZnCorrs", zone(0, 8), 1216},
+      {"status 6 to zone 31, the last of the block", "gFCUZnCorrs", zone(954 + 6, 31), 1216},
+      {"a cell past the statuses to zone 0", "gFCUZnCorrs", zone(1100, 0), 1216},
+      {"byte 1305 set to 1", "gFCUZnCorrs", SetByte(0, 1305, 1), 1216},
+      {"input 1 to zone 1", "gFCUZnCorrs", zone(1, 1), 0},
+      {"status 7 to zone 1", "gFCUZnCorrs", zone(954 + 7, 1), 0},
+  });
+}
+
 // The circuit information tables of a display hold an entry per circuit of
 // their kind (the number of its label, 0xFFFF for none) and an end entry
 // 0xFFFF. A table cut short names no label for the circuits past it, one

@@ -17,6 +17,7 @@
 
 #include "app/jobdoc/ZQAddDev.h"
 #include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeParts.h"
 #include "core/ZQConfigApp.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/ui/ZQCmdGuard.h"
@@ -25,6 +26,7 @@
 #include "tests/support/ZQOtherProgram.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQNodeViewTable.h"
+#include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwDevLoop.h"
 
 namespace {
@@ -102,6 +104,10 @@ public:
     });
   }
   CZQVwBaseList& List() { return dynamic_cast<CZQVwBaseList&>(*m_view); }
+  template <class Form>
+  Form& FormOf() {
+    return dynamic_cast<Form&>(*m_view);
+  }
 
   // What the tree and list show now, and what they show when filled afresh
   // from the database.
@@ -217,6 +223,54 @@ TEST_F(LockedCommandTest, TreeDeleteChangesNothingUnderALongerLockThenDeletesIts
     EXPECT_EQ(row.find("] 1|1|"), row.find(']')) << "a row of another version: " << row;
   EXPECT_EQ(Lacking(AllRows(), before), std::vector<std::string>{});
   EXPECT_EQ(Find("Loop 2"), nullptr);
+}
+
+// The job details form clicked while another program holds the job
+// database for reading too: its load fails and says so, and the form takes
+// no input, since its blank fields are not the version's (the comments typed
+// into them would replace a description the user never saw). Clicked again
+// once the other program has let go, it shows the version and takes input;
+// the comments the user then types change the version's description only.
+TEST_F(LockedCommandTest, JobDetailsLoadedUnderAReadLockTakeNoInputUntilShownAgain) {
+  using P = CZQVw640JobDetails;
+  const auto click = [this] { Click([this] { return FindKind<CZQNode640JobDetails>(); }); };
+  const struct {
+    const char* name;
+    int id;
+  } inputs[] = {
+      {"comments", P::IDC_COMMENTS},       {"fire drill", P::IDC_FIREDRILL}, {"language", P::IDC_LANGUAGE},
+      {"strobes", P::IDC_STROBES},         {"agency", P::IDC_AGENCY},        {"auto resound", P::IDC_RESOUND},
+      {"after hours", P::IDC_AUTOAFTHRS},  {"port baud", P::IDC_PORTBAUD},
+  };
+  const std::string description = copy.Db().GetValue("SELECT Description FROM JobVersions WHERE JobID = 2 AND VersionNo = 1").AsText();
+  const long long fireDrill = Count("SELECT FireDrill FROM Options WHERE JobID = 2 AND VersionNo = 1");
+  ASSERT_FALSE(description.empty()) << "the sample version has comments";
+  const std::string before = AllRows();
+
+  prompt.Clear();
+  Fail(EDbFault::LockedExclusive);
+  click();
+  EXPECT_NE(Shown().find("locked"), std::string::npos) << Shown();
+  for (const auto& input : inputs) EXPECT_FALSE(FormOf<P>().IsControlEnabled(input.id)) << input.name;
+  Mend();
+  EXPECT_EQ(AllRows(), before);
+
+  // The other program has let go.
+  prompt.Clear();
+  click();
+  EXPECT_EQ(Shown(), "");
+  P& form = FormOf<P>();
+  for (const auto& input : inputs) EXPECT_TRUE(form.IsControlEnabled(input.id)) << input.name;
+  EXPECT_EQ(form.GetControlText(P::IDC_COMMENTS), description);
+  EXPECT_EQ(form.GetCheck(P::IDC_FIREDRILL), fireDrill != 0);
+  form.SetControlText(P::IDC_COMMENTS, "Typed after the lock");
+  EXPECT_TRUE(ZQRunCommand([&] { EXPECT_TRUE(form.EditDone(P::IDC_COMMENTS)); }));
+  EXPECT_EQ(Shown(), "");
+  const std::vector<std::string> added = Lacking(AllRows(), before);
+  ASSERT_EQ(added.size(), 1u) << ::testing::PrintToString(added);
+  EXPECT_EQ(added[0].rfind("[JobVersions] 2|1|", 0), 0u) << added[0];
+  EXPECT_NE(added[0].find("Typed after the lock"), std::string::npos) << added[0];
+  EXPECT_EQ(Lacking(before, AllRows()).size(), 1u);
 }
 
 // ---- tree Delete of the items whose delete takes display frames ----

@@ -584,6 +584,41 @@ TEST_F(VwJobDetailsTest, SuspendedEditsStoreNothing) {
   EXPECT_TRUE(env.doc.updates.empty());
 }
 
+// A load that meets an error (another program holds the database for
+// reading too) says so, and the form takes no input: what its fields show is
+// not the version's, and a store would write it over the version. The next
+// load shows the version and gives the fields back, those its rules lock
+// (the coding options without a coded system) still locked.
+TEST_F(VwJobDetailsTest, AFailedLoadLeavesNoFieldToEditUntilTheNextLoad) {
+  const struct {
+    const char* name;
+    int id;
+  } inputs[] = {
+      {"comments", J::IDC_COMMENTS}, {"fire drill", J::IDC_FIREDRILL}, {"class A inputs", J::IDC_CLASSAIPTS},
+      {"evacuation", J::IDC_EVAC},   {"inhibit", J::IDC_INHIBIT},     {"inhibit spin", J::IDC_INHIBIT_SPIN},
+      {"agency", J::IDC_AGENCY},     {"after hours", J::IDC_AUTOAFTHRS},
+  };
+  const std::string description = env.Text("SELECT Description FROM JobVersions WHERE JobID = 1 AND VersionNo = 1");
+  ASSERT_FALSE(Form().GetCheck(J::IDC_CODEDSYSTEM)) << "the sample version is no coded system";
+  ASSERT_FALSE(Form().IsControlEnabled(J::IDC_LONGCODE));
+  {
+    CZQSqliteDb other(env.fx.Path());
+    other.Exec("BEGIN EXCLUSIVE");
+    Reload();
+    other.Exec("ROLLBACK");
+  }
+  EXPECT_FALSE(env.prompt.GetShown().empty());
+  for (const auto& input : inputs) EXPECT_FALSE(Form().IsControlEnabled(input.id)) << input.name;
+
+  env.prompt.Clear();
+  Reload();
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+  for (const auto& input : inputs) EXPECT_TRUE(Form().IsControlEnabled(input.id)) << input.name;
+  EXPECT_FALSE(Form().IsControlEnabled(J::IDC_LONGCODE));
+  EXPECT_EQ(Form().GetControlText(J::IDC_COMMENTS), description);
+  EXPECT_TRUE(Form().GetCheck(J::IDC_FIREDRILL));
+}
+
 TEST_F(VwJobDetailsTest, TheFormIsEnabledOnlyOnAnEditableVersion) {
   ExpectEnabledOnlyOnAnEditableVersion(1);
 }
