@@ -1,6 +1,8 @@
 #include "views/ZQVwDisplayAdder.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -118,37 +120,66 @@ void CZQVwDisplayAdder::FillRow(int row, uint8_t frame, uint8_t frameType, uint8
   r.texts = ZQAdderRowTexts(m_records, m_context, frame, frameType, led, assignment, index);
 }
 
-void CZQVwDisplayAdder::BuildRows(int image) {
-  if (!m_records.open) return;
+bool CZQVwDisplayAdder::ListLeds(std::vector<SAdderLed>& leds, int& gone) const {
+  leds.clear();
+  gone = -1;
   // The adder type fixes its frames and the frame type of each.
   std::vector<uint8_t> frameTypes;
-  if (!CSetSYSAdderTypes::GetAdderFrames(m_nAdderType, frameTypes)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
-  int k = 0;
+  if (!CSetSYSAdderTypes::GetAdderFrames(m_nAdderType, frameTypes)) return false;
   for (size_t i = 0; i < frameTypes.size(); ++i) {
     const int frameNo = m_nFirstFrame + static_cast<int>(i);
     const auto frame = m_records.frames.find(frameNo);
     if (frame == m_records.frames.end() || frameNo > 255 || frame->second != frameTypes[i]) {
-      // Another program took the adder's frame or stored another type in
-      // it since the tree was built: what is stored is named, not listed.
-      const std::string where = ZQFormat("[DisplayFrames] of CPU %d, frame %d", m_nCPUNo, frameNo);
-      if (frame == m_records.frames.end())
-        CZQError(ZQERR_INVALID_VALUE, where, "FrameNo").ReportError();
-      else
-        CZQError(ZQERR_INVALID_VALUE, where, ZQFormat("FrameType (%d)", frame->second)).ReportError();
-      return;
+      gone = frameNo;
+      return true;
     }
     const uint8_t frameType = frame->second;
     uint8_t led = CSetSYSFrameTypes::GetNextLed(frameType, kNone, m_nAdderType);
     for (int n = 0; led != kNone && n < kMaxLeds; ++n) {
-      List().InsertRow(k, 0, std::vector<std::string>(Count), image);
-      FillRow(k, static_cast<uint8_t>(frameNo), frameType, led, k);
-      ++k;
+      leds.push_back({static_cast<uint8_t>(frameNo), frameType, led});
       led = CSetSYSFrameTypes::GetNextLed(frameType, led, m_nAdderType);
     }
   }
+  return true;
+}
+
+void CZQVwDisplayAdder::BuildRows(int image) {
+  if (!m_records.open) return;
+  std::vector<SAdderLed> leds;
+  int gone = -1;
+  if (!ListLeds(leds, gone)) {
+    ZQVERIFY_FAILED();
+    return;
+  }
+  for (int k = 0; k < static_cast<int>(leds.size()); ++k) {
+    List().InsertRow(k, 0, std::vector<std::string>(Count), image);
+    FillRow(k, leds[k].frame, leds[k].frameType, leds[k].led, k);
+  }
+  if (gone < 0) return;
+  // Another program took the adder's frame or stored another type in it
+  // since the tree was built: what is stored is named, not listed.
+  const std::string where = ZQFormat("[DisplayFrames] of CPU %d, frame %d", m_nCPUNo, gone);
+  const auto frame = m_records.frames.find(gone);
+  if (frame == m_records.frames.end())
+    CZQError(ZQERR_INVALID_VALUE, where, "FrameNo").ReportError();
+  else
+    CZQError(ZQERR_INVALID_VALUE, where, ZQFormat("FrameType (%d)", frame->second)).ReportError();
+}
+
+bool CZQVwDisplayAdder::RowsStand() const {
+  std::set<std::pair<int, int>> wanted;
+  if (m_records.open) {
+    std::vector<SAdderLed> leds;
+    int gone = -1;
+    if (!ListLeds(leds, gone) || gone >= 0) return false;
+    for (const SAdderLed& l : leds) wanted.insert({l.frame, l.led});
+  }
+  std::set<std::pair<int, int>> listed;
+  for (int row = 0; row < List().GetRowCount(); ++row) {
+    const SZQDisplayItem key = ZQDecodeDisplayItem(List().GetRow(row).data);
+    listed.insert({static_cast<int>(key.frame), static_cast<int>(key.led)});
+  }
+  return listed == wanted && static_cast<int>(wanted.size()) == List().GetRowCount();
 }
 
 void CZQVwDisplayAdder::BuildAll() {
@@ -248,7 +279,15 @@ void CZQVwDisplayAdder::FillList() {
     BuildAll();
   } else {
     OpenRecordSets(*node);
-    for (int row = 0; row < List().GetRowCount(); ++row) RefillRow(row);
+    // Another program may have changed the adder's frames under the rows (a
+    // restored backup, frames deleted or renumbered, the tree giving the
+    // node the keys of another adder): the rows are built again from the
+    // frames as they stand now.
+    if (RowsStand()) {
+      for (int row = 0; row < List().GetRowCount(); ++row) RefillRow(row);
+    } else {
+      BuildAll();
+    }
   }
   LockRedraw(false);
 }

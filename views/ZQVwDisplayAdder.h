@@ -40,7 +40,8 @@ class CZQVwDisplayAdder : public CZQVwPartList {
   // both job versions in differences mode, selects row 0 alone.
   void InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) override;
   // After the view was filled: the records are read again and every row's
-  // texts and key rebuilt (rows are neither added nor removed).
+  // texts and key rebuilt (rows are neither added nor removed); rows whose
+  // frames no longer stand as they were listed are built again.
   void FillList() override;
   void OnUpdate(long hint) override;
   const ListColumnInfo* GetColumns() const override;
@@ -89,7 +90,19 @@ class CZQVwDisplayAdder : public CZQVwPartList {
   // side is built.
   CZQNodeDispAdder* CurrentNode() const;
   void OpenRecordSets(CZQNodeDispAdder& node);
+  // A LED of the adder's frames, as the list shows it in a row.
+  struct SAdderLed {
+    uint8_t frame = 0, frameType = 0, led = 0;
+  };
+  // The LEDs of the adder's frames in listing order, as the frames read
+  // last hold them; `gone` is the first frame of the adder that is missing
+  // or holds another frame type (-1: none), whose LEDs and those after it
+  // are not listed. False for an adder type without frames.
+  bool ListLeds(std::vector<SAdderLed>& leds, int& gone) const;
   void BuildRows(int image);
+  // Whether the rows are those of the adder's LEDs as the frames read last
+  // hold them: one row per LED, none else.
+  bool RowsStand() const;
   void BuildAll();
   void FillRow(int row, uint8_t frame, uint8_t frameType, uint8_t led, int index);
   void RefillRow(int row);

@@ -12,6 +12,7 @@
 #include "views/ZQVwBaseForm.h"
 #include "views/ZQVwBaseList.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "views/ZQVw640JobDetails.h"
 #include "views/ZQVwJobDetails.h"
@@ -37,6 +38,24 @@ const std::string kLoopAddress = "Lp Addr";
 
 bool Chooses(const std::string& header) {
   return std::find(std::begin(kChoosing), std::end(kChoosing), header) != std::end(kChoosing);
+}
+
+// A paste into a display adder list fills a block of unassigned items from
+// the selected row on, or from the adder's first free item when no row is
+// selected: an unassigned row outside the selection may take a pasted item,
+// and its key (which holds the assignment) with it. The list marks "*" (in
+// its column without header) the rows whose LED group has a second LED; a
+// pasted item may share its group with items already there (a reference
+// copy the groups of the items copied, a common control or system LED the
+// group of its status), and their rows take the mark as well.
+bool DisplayPasteMayChange(const SZQStoreWatch& watch, const std::string& verb, const std::string& row,
+                           const std::string& header, const std::string& before, const std::string* after) {
+  if (watch.kind != typeid(CZQNodeDispAdder).name() || verb.find("paste") == std::string::npos) return false;
+  if (!after) {
+    const bool key = !row.empty() && row.find_first_not_of("0123456789") == std::string::npos;
+    return key && CZQNodeDispAdder::KeyAssignment(static_cast<uint32_t>(std::stoul(row))) >> 8 == ZQ_DK_UNASSIGNED;
+  }
+  return header.empty() && before.empty() && *after == "*";
 }
 
 // The controls a form's own rules set anew from the one the user changed:
@@ -170,6 +189,7 @@ void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited
     // nothing but its key: only the edited rows may go.
     if (now == after.end() && editedRow) continue;
     if (now != after.end() && now->second == text) continue;
+    if (DisplayPasteMayChange(before, verb, row, header, text, now == after.end() ? nullptr : &now->second)) continue;
     const std::string where = row.empty() ? "control " + header : editedRow ? "\"" + header + "\" of the edited row"
                                                                           : "\"" + header + "\" of another row";
     out.found.push_back({"store-reach", verb + " changed " + (row.empty() ? std::string("another control") : where),
