@@ -124,6 +124,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
 
   CZQRandomUser& u = m_user;
   u.prompt.Clear();
+  u.CommandStarts();
   u.prompt.SetAnswers(step.Get("answers"));
   u.prompt.ResetAccepted();
   u.shell.cancelled = false;
@@ -293,6 +294,18 @@ bool StoresAControl(const std::string& verb) { return verb == "form" || verb == 
 
 }  // namespace
 
+bool ZQCommandFailedUnderLock(const std::vector<CZQScriptedPrompt::Shown>& shown, size_t from) {
+  // What the step did before its command (the click that showed the item's
+  // views, whose reads fail while every lock is held) is not the command:
+  // the command waits for the lock and may go through once it has ended. So
+  // is a failure shown before a question the user then answered: what asked
+  // went on.
+  bool failed = false;
+  for (size_t i = from; i < shown.size(); ++i)
+    failed = (shown[i].style & ZQ_MB_TYPEMASK) != ZQ_MB_OK ? false : failed || IsLockedText(shown[i].text);
+  return failed;
+}
+
 std::string CZQRandomSession::CommandOf(const SZQStep& s) { return s.verb == "lock" ? s.Get("command") : s.verb; }
 
 void CZQRandomSession::CheckSettings(std::vector<SZQFinding>& findings, int step, const SZQStep& s) {
@@ -331,16 +344,8 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
     m_changedTables->insert(c.table);
   }
   const std::string verb = CommandOf(s);
-  // A failure under a lock is shown and leaves every row as it was. A
-  // failure shown before a question the user then answered is not the
-  // command's: what the step did before the command asked (the click that
-  // showed the item's view, whose reads fail while every lock is held) met
-  // it, and the command the user then confirmed waits for the lock and may
-  // go through once the lock has ended.
-  bool lockFailed = false;
-  if (out.lockHeld)
-    for (const auto& shown : m_user.prompt.GetShown())
-      lockFailed = (shown.style & ZQ_MB_TYPEMASK) != ZQ_MB_OK ? false : lockFailed || IsLockedText(shown.text);
+  // A failure under a lock is shown and leaves every row as it was.
+  bool lockFailed = out.lockHeld && ZQCommandFailedUnderLock(m_user.prompt.GetShown(), m_user.CommandShownFrom());
   // A form's field whose store failed keeps its text and the focus, and the
   // store goes through when the field is left again, as the step's own check
   // of the form does once the lock has ended: that change is the store the

@@ -31,6 +31,7 @@
 
 #include "tests/random/ZQRandomFinding.h"
 #include "tests/random/ZQRandomStep.h"
+#include "tests/support/ZQScriptedPrompt.h"
 
 class CZQRandomUser;
 class CZQDbTables;
@@ -55,6 +56,11 @@ struct SZQSessionOptions {
   // kept).
   std::map<std::string, double>* seconds = nullptr;
 };
+
+// Whether a step's command that ran under a third party's lock failed on
+// it and said so: a message of the lock among those shown from the
+// command's start (`from`) on, with no question after it.
+bool ZQCommandFailedUnderLock(const std::vector<CZQScriptedPrompt::Shown>& shown, size_t from);
 
 class CZQRandomSession {
 public:

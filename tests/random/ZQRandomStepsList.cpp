@@ -280,6 +280,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      out.ran = true;
                      const SZQStoreWatch watch = ZQWatchStore(u, s.Get("item"));
                      const SZQEdited edited{{}, {std::to_string(list->List().GetRow(row).data)}, list->List().GetHeaderText(column)};
+                     u.CommandStarts();
                      ZQRunCommand([&] { list->UpdateItemData(row, column, value, text); });
                      ZQCheckStore(u, watch, edited, s.verb, out);
                    }});
@@ -319,6 +320,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      }
                      const SZQStoreWatch watch = ZQWatchStore(u, s.Get("item"));
                      out.ran = true;
+                     u.CommandStarts();
                      ZQRunCommand([&] {
                        for (uint32_t key : keys) {
                          // A store may fill the list anew: each item by its key.
@@ -358,6 +360,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                                         std::any_of(keys.begin(), keys.end(), [](uint32_t key) {
                                           return CZQNodeDispAdder::KeyAssignment(key) >> 8 != ZQ_DK_UNASSIGNED;
                                         });
+                     u.CommandStarts();
                      ZQRunCommand([&] { u.cmds.Drop(target, data, u.cmds.GetDragOverEffect(target, data, shift, ctrl)); });
                    }});
   kinds.push_back({"drop-items", 2,
@@ -395,6 +398,7 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      out.expectChange = std::any_of(keys.begin(), keys.end(), [](uint32_t key) {
                        return CZQNodeDispAdder::KeyAssignment(key) >> 8 != ZQ_DK_UNASSIGNED;
                      });
+                     u.CommandStarts();
                      ZQRunCommand([&] {
                        const int row = ids[static_cast<size_t>(at)];
                        adder->Drop(data, row, adder->DragOverEffect(data, row, shift, ctrl));

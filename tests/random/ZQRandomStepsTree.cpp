@@ -140,6 +140,7 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      // last frame: the last adder lands where it stood, and one
                      // moved past adders equal to it leaves the same rows.
                      out.expectChange = !(effect == ZQ_PASTE_MOVE && IsAdderOntoItsDisplay(u, *node, target));
+                     u.CommandStarts();
                      ZQRunCommand([&] { u.cmds.Drop(target, data, effect); });
                    }});
   kinds.push_back({"tree-add", 5,

@@ -589,6 +589,7 @@ bool CZQRandomUser::IsEnabled(int id) {
 
 bool CZQRandomUser::Route(int id) {
   if (!IsEnabled(id)) return false;
+  CommandStarts();
   ZQRunCommand([this, id] { m_router.Route(id); });
   return true;
 }

@@ -215,6 +215,13 @@ public:
   // the window's guard of errors (ZQRunCommand). False when it was not
   // enabled (nothing ran).
   bool Route(int id);
+  // Where the messages of the step's command start among those shown in
+  // the step: what the step did before it (the click that showed the item's
+  // views) showed the ones before. Route marks the start, as does a step
+  // that runs its command without the routing; a step whose command marks
+  // none is judged by every message it showed.
+  void CommandStarts() { m_commandFrom = prompt.GetShown().size(); }
+  size_t CommandShownFrom() const { return m_commandFrom; }
 
   // ---- the panel ----
   // Connects a simulated panel made for the job version (its CPUs, each with
@@ -282,5 +289,6 @@ private:
   std::unique_ptr<CZQVwBase> m_pUpper;
   std::unique_ptr<CZQVwCorrs> m_pLower;
   bool m_bLowerShown = false;
+  size_t m_commandFrom = 0;
   std::unique_ptr<SZQRandomPanel> m_pPanel;
 };
