@@ -76,6 +76,7 @@ void CZQFPU640LedLookup::BuildLeds() {
     uint16_t cktList;
     std::string label;
     std::string item;
+    SZQDisplayLed shownAt;
   };
   std::optional<SGroupLed> groupLed;
   // The main panel shows an LED only as a group LED with its second LED
@@ -83,19 +84,11 @@ void CZQFPU640LedLookup::BuildLeds() {
   // Any other LED would stand in this table alone: the panel would get an
   // LED that shows nothing, and a read of the tables would lose it. Such an
   // LED is refused, named as the display adder's list shows it.
-  struct SLed {
-    uint8_t frameNo, ledNo;
-    int16_t ledGrp;
-    uint8_t ledType;
-  };
-  const auto cannotShow = [&](const SLed& led, const char* why) {
-    const SZQLedShownAt at = ZQLedShownAt(m_nJobID, m_nVersionNo, GetCPUNo(), led.frameNo, led.ledNo);
-    return CZQError(ZQERR_CLASS_DATA, this,
-                    ZQFormat("LED %d of frame %s (LED Group %d, LED type %d) %s.", at.led, at.frame.c_str(),
-                             led.ledGrp, static_cast<int>(led.ledType), why));
+  const auto cannotShow = [&](const SZQDisplayLed& led, const char* why) {
+    return ZQLedTablesCannotCarry(this, m_nJobID, m_nVersionNo, GetCPUNo(), led, why);
   };
   // The bypass zone LED whose pair waits for its second LED.
-  SLed pairFirst{};
+  SZQDisplayLed pairFirst{};
   if (leds.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo, kLedsInGroupOrder)) {
     for (; !leds.IsEOF(); leds.MoveNext()) {
       room();
@@ -103,11 +96,14 @@ void CZQFPU640LedLookup::BuildLeds() {
         throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
       types.Require(this, leds.m_LedGrp, groups.m_LedType);
       const uint8_t ledType = groups.m_LedType;
-      const SLed led{leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp, ledType};
+      const SZQDisplayLed led{leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp, ledType};
       // The LED after a bypass zone LED is the second LED of its pair (a
       // second first LED is refused below).
       if (pair && ledType != 95 && ledType != 94)
         throw cannotShow(led, "follows a bypass zone LED but is not the second LED of its pair");
+      // A group LED's second LED is the LED right after it.
+      if (groupLed && ledType != 10 && !(ledType >= 88 && ledType <= 93))
+        throw cannotShow(led, "follows a group LED but is not its second LED");
       if (ledType == 10 && !groupLed) throw cannotShow(led, "is a second LED without a group LED before it");
       if (ledType == 95 && !pair) throw cannotShow(led, "is a second bypass zone LED without a first one before it");
       if (ledType != 10 && !(ledType >= 88 && ledType <= 95))
@@ -118,7 +114,7 @@ void CZQFPU640LedLookup::BuildLeds() {
         if (!m_pGrpLeds || !m_pCkts) throw CZQError(213, this, "gFPU640GrpLedLookup");
         groupLed = SGroupLed{ledType, static_cast<uint16_t>(i),
                              m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93), groups.m_Tag,
-                             ZQFormat("LED Group %d", leds.m_LedGrp)};
+                             ZQFormat("LED Group %d", leds.m_LedGrp), led};
       } else if (ledType == 10 && groupLed) {
         m_pGrpLeds->AddGroupLed(groupLed->ledType, groupLed->led, static_cast<uint16_t>(i), groupLed->cktList,
                                 groupLed->label, groupLed->item);
@@ -147,8 +143,8 @@ void CZQFPU640LedLookup::BuildLeds() {
       m_Entries[i++] = {static_cast<uint8_t>(leds.m_FrameNo + 1), leds.m_LedNo};
     }
   }
-  // A group LED without the second LED of its pair.
-  if (groupLed) throw CZQError(213, this, "");
+  // A group LED last: its pair would have no second LED.
+  if (groupLed) throw cannotShow(groupLed->shownAt, "is a group LED without its second LED after it");
   // A bypass zone LED last: its pair would name the entry after the LEDs.
   if (pair) throw cannotShow(pairFirst, "is a bypass zone LED without the second LED of its pair after it");
   m_nEntries = i + 1;

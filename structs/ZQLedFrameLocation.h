@@ -29,3 +29,21 @@ SZQLedShownAt ZQLedShownAt(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint
 // list (its row there); the frame and LED numbers of the database when the
 // LED lies on no adder the CPU's display has.
 CZQError ZQBypassLedWithoutGroup(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo);
+
+// An LED of a CPU's display with the LED group it shows and the group's
+// LED type, as the LED tables read it.
+struct SZQDisplayLed {
+  uint8_t frameNo = 0;
+  uint8_t ledNo = 0;
+  int16_t ledGrp = 0;
+  uint8_t ledType = 0;
+};
+
+// The data error of `table` that refuses an LED the panel's LED tables
+// cannot carry: the LED as the display adder's list shows it, its group and
+// type, then `why` ("LED 5 of frame 0 for CPU 0 (LED Group 12, LED type 20)
+// is ...").
+CZQError ZQLedTablesCannotCarry(const CZQErrorSource* table, int16_t jobID, int16_t versionNo, uint8_t cpuNo,
+                                const SZQDisplayLed& led, const std::string& why);
+// An LED as that error names it: "LED 5 of frame 0 for CPU 0".
+std::string ZQLedName(int16_t jobID, int16_t versionNo, uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo);

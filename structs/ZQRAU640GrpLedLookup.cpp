@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetBypGrp.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/SetLedDefinitions.h"
 #include "database/recordsets/SetLedLookup.h"
-#include "database/recordsets/SetLedStats.h"
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "products/ZQProductLimits.h"
 #include "platform/archive/ZQObjArchive.h"
@@ -19,6 +21,7 @@
 #include "structs/ZQLedFrameLocation.h"
 #include "structs/ZQLedGroupTypes.h"
 #include "structs/ZQLedGrpLabelTable.h"
+#include "structs/ZQRAU640StatusLeds.h"
 #include "structs/ZQStructRelink.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQRAU640GrpLedLookup, CZQCPUStruct, CZQStruct::SCHEMA)
@@ -28,7 +31,14 @@ namespace {
 constexpr uint8_t DL5000_CPU = 16;
 constexpr uint8_t LAST_ANNUNCIATOR_CPU = 8;
 constexpr uint8_t SECOND_LED_TYPE = 10;
+constexpr uint8_t BYPASS_FIRST_TYPE = 94;
+constexpr uint8_t BYPASS_SECOND_TYPE = 95;
 constexpr uint16_t POSITION_MASK = 0x3FF;
+
+constexpr bool IsGroupLedType(uint8_t ledType) { return ledType >= 88 && ledType <= 93; }
+
+// An annunciator's standard LEDs on frame 0 go up to this LED number.
+constexpr int LastStandardLed(uint8_t cpuType) { return cpuType == DL5000_CPU ? 11 : 12; }
 
 }  // namespace
 
@@ -155,46 +165,95 @@ bool CZQRAU640GrpLedLookup::GetFrameLed(uint8_t cpuNo, int position, uint8_t& fr
 int CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   theApp.Trace("CZQRAU640GrpLedLookup::AddLedGroups: CPUNo = %d CPU_TYPE = %d\n", cpuNo, cpuType);
   const uint8_t code = GetAnnunciatorCode(cpuNo, cpuType);
-  // The annunciator's standard LEDs on frame 0 go up to this LED number.
-  const int standard = cpuType == DL5000_CPU ? 11 : 12;
+  const int standard = LastStandardLed(cpuType);
   if (code != 2) AddZoneLeds(code);
 
   CSetLedDefinitions groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
-  CSetLedComCtrlStat statuses;
-  statuses.OpenVersion(m_nJobID, m_nVersionNo, "LedGrp");
   const CZQLedGroupTypes types(m_nJobID, m_nVersionNo);
   CSetLedLookup leds;
   if (!leds.OpenCPU(m_nJobID, m_nVersionNo, cpuNo, kLedsInGroupOrder)) return 0;
-  bool pair = false;
+  // An entry names an LED by its position and takes the LED after it as the
+  // second LED of its pair: a group LED's second LED (type 10) and a bypass
+  // zone LED's second LED (95), each the LED right after its first in group
+  // order as on the main panel, must stand on that position. The
+  // annunciator shows its standard LEDs itself. Any other LED would reach
+  // the panel nowhere or on another LED's place, and a read of the tables
+  // would lose it: refused, naming the LED.
+  const auto cannotCarry = [&](const SZQDisplayLed& led, const std::string& why) {
+    return ZQLedTablesCannotCarry(this, m_nJobID, m_nVersionNo, cpuNo, led, why);
+  };
+  struct SPairFirst {
+    SZQDisplayLed led;
+    uint16_t position;
+  };
+  std::optional<SPairFirst> groupLed;
+  CZQRAU640StatusLeds statusLeds(this, m_nJobID, m_nVersionNo, cpuNo);
+  std::map<int, SZQDisplayLed> bypassFirsts, bypassSeconds;  // by position
+  const auto secondAt = [&](const SPairFirst& first, const SZQDisplayLed& led, int position) {
+    if (position != first.position + 1)
+      throw cannotCarry(led, ZQFormat("is the second LED of %s but not the LED after it",
+                                      ZQLedName(m_nJobID, m_nVersionNo, cpuNo, first.led.frameNo, first.led.ledNo)
+                                          .c_str()));
+  };
   int own = 0;
   for (; !leds.IsEOF(); leds.MoveNext()) {
     if (!groups.FindFirstInt("LedGrp", leds.m_LedGrp))
       throw CZQError(201, this, ZQFormat("[LedDefinitions] (LedGrp %i)", leds.m_LedGrp));
     types.Require(this, leds.m_LedGrp, groups.m_LedType);
     const uint8_t ledType = groups.m_LedType;
+    const SZQDisplayLed led{leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp, ledType};
+    const auto position = [&] { return CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp); };
+    // A second LED may stand on the position after the last programmable one.
+    const auto secondPosition = [&] { return GetLedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp); };
+    // The annunciator shows its standard LEDs itself.
+    if (ledType >= 20 && ledType <= 29 && leds.m_FrameNo == 0 && leds.m_LedNo <= standard) continue;
+    if (groupLed && ledType != SECOND_LED_TYPE && !IsGroupLedType(ledType))
+      throw cannotCarry(led, "follows a group LED but is not its second LED");
     if (ledType == SECOND_LED_TYPE) {
-      pair = false;
+      if (!groupLed) throw cannotCarry(led, "is a second LED without a group LED before it");
+      secondAt(*groupLed, led, secondPosition());
+      groupLed.reset();
     } else if (ledType >= 20 && ledType <= 27) {
-      if (leds.m_FrameNo == 0 && leds.m_LedNo <= standard) continue;
-      if (!statuses.FindFirstInt("LedGrp", leds.m_LedGrp)) continue;
-      const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
-      AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
-      FinishEntry(statuses.m_Status);
+      const std::string tag = groups.m_Tag;
+      const uint8_t status = statusLeds.StatusOf(led);
+      const uint16_t p = position();
+      AddLed(ledType, p, static_cast<uint16_t>(p + 1), tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
+      FinishEntry(status);
       ++own;
-    } else if (ledType >= 88 && ledType <= 93) {
-      if (pair) throw CZQError(213, this, "");
-      const uint16_t p = CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp);
+    } else if (IsGroupLedType(ledType)) {
+      if (groupLed) throw CZQError(213, this, "");
+      const uint16_t p = position();
       AddLed(ledType, p, static_cast<uint16_t>(p + 1), groups.m_Tag, ZQFormat("LED Group %d", leds.m_LedGrp), code);
       if (!m_pCkts) {
         ZQVERIFY_FAILED();
         throw CZQError(213, this, "gRAU640GrpLedCkts");
       }
       FinishEntry(m_pCkts->BuildGroupList(leds.m_LedGrp, ledType == 92 || ledType == 93));
-      pair = true;
+      groupLed = SPairFirst{led, p};
       ++own;
+    } else if (ledType == BYPASS_FIRST_TYPE) {
+      // Its entry is made with the bypass LEDs of every annunciator; a
+      // bypass group may show on several pairs, so pairs go by position.
+      bypassFirsts.emplace(position(), led);
+    } else if (ledType == BYPASS_SECOND_TYPE) {
+      bypassSeconds.emplace(secondPosition(), led);
+    } else if (ledType >= 20 && ledType <= 29) {
+      throw cannotCarry(led, "is of a status type an annunciator shows on its standard LEDs only");
+    } else {
+      throw cannotCarry(led,
+                        "is of a type an annunciator shows neither as a group LED, a status LED nor as a bypass zone "
+                        "LED");
     }
   }
+  if (groupLed) throw cannotCarry(groupLed->led, "is a group LED without its second LED after it");
+  statusLeds.RequireLinkedStatusesShown();
+  for (const auto& [p, first] : bypassFirsts)
+    if (!bypassSeconds.count(p + 1))
+      throw cannotCarry(first, "is a bypass zone LED without the second LED of its pair after it");
+  for (const auto& [p, second] : bypassSeconds)
+    if (!bypassFirsts.count(p - 1))
+      throw cannotCarry(second, "is a second bypass zone LED without a first one before it");
   return own;
 }
 
@@ -242,6 +301,12 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
   CSetBypGrp bypass;
   bypass.OpenVersion(m_nJobID, m_nVersionNo);
   const auto* labels = dynamic_cast<const IZQLedGrpLabelTable*>(m_pLabels);
+  int standard = -1;
+  {
+    CSetCPUConfig cpus;
+    if (cpus.OpenVersion(m_nJobID, m_nVersionNo) && cpus.FindFirstInt("CPUNo", cpuNo))
+      standard = LastStandardLed(cpus.m_CPUType);
+  }
   const int count = std::min(m_nEntries, STORAGE) - 1;
   for (int i = 0; i < count; ++i) {
     const GRP_LED_LOOKUP_ENTRY_640& e = m_Entries[i];
@@ -261,7 +326,12 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
       // text there is one no row holds.
       if (labels && !labels->GetLabel(i).empty())
         throw CZQError(ZQERR_INVALID_VALUE, m_pLabels, ZQFormat("label %d of a status LED", i));
-      leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value & 0xFF));
+      // A build sends a status LED only off the standard LEDs, which the
+      // annunciator shows itself, and with an 8-bit status: another entry
+      // would come back as what no build sends again.
+      if (frameNo == 0 && ledNo <= standard) throw CZQError(200, this, ZQFormat("LedIdx of entry %d", i));
+      if (value > 0xFF) throw CZQError(200, this, ZQFormat("Status of entry %d", i));
+      leds.AddComCtrlStat(frameNo, ledNo, static_cast<uint8_t>(value));
       continue;
     }
     // A kind without a LED type (read from a panel or an archive) is
@@ -274,11 +344,15 @@ void CZQRAU640GrpLedLookup::ExtractLedGroups(uint8_t cpuNo, uint8_t frameType) {
     if (e.Kind == ZQGrpLedKind::BYPASS_ZONE && !bypass.FindFirstInt("BypGrpNo", value + 1))
       throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("%s and gSCU640GrpBypLookup for CPU %d", GetName().c_str(), m_nCPUNo),
                      "BypGrpNo");
+    // The second LED is the one on the next position, on the next frame when
+    // the first is its frame's last; past every frame it would be lost.
+    uint8_t secondFrameNo = 0, secondLedNo = 0;
+    if (!GetFrameLed(cpuNo, o + 1, secondFrameNo, secondLedNo)) throw CZQError(200, this, "LedIdx");
     const std::string tag = labels ? labels->GetLabel(i) : std::string();
     const int16_t grpA = groups.AddGroup(ledType, tag);
     const int16_t grpB = e.Kind == ZQGrpLedKind::BYPASS_ZONE ? groups.AddGroup(95, "") : groups.AddGroup(10, "");
     leds.AddLed(frameNo, ledNo, grpA);
-    leds.AddLed(frameNo, static_cast<uint8_t>(ledNo + 1), grpB);
+    leds.AddLed(secondFrameNo, secondLedNo, grpB);
     if (e.Kind == ZQGrpLedKind::BYPASS_ZONE) {
       bypass.ChangeLEDGrp(static_cast<int16_t>(value + 1), grpA);
     } else if (m_pCkts) {

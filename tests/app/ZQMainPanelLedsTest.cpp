@@ -1,44 +1,22 @@
 // LEDs on the main panel's display frames of a ZQ-640 family job that the
 // panel's LED tables cannot show: the main panel shows an LED only as a
 // group LED with its second LED after it, or as a bypass zone LED pair.
-// Any other LED (a second LED with no group LED before it, a group LED of
-// another type such as Custom, a status LED) would reach the panel only as
+// Any other LED (a second LED with no group LED before it, a group LED
+// without its second LED right after it, a group LED of another type such as
+// Custom, a status LED) would reach the panel only as
 // an entry of its LED index that nothing names, and an archive or a panel
 // read would come back without it. Send Job and Export Job refuse the
 // version, naming the LED and its group; the panel and the folder keep what
 // they held.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "tests/app/ZQPanelDocTest.h"
+#include "tests/app/ZQPanelLedsTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class MainPanelLedsTest : public CZQPanelDocTest {
-protected:
-  void SetUp() override {
-    Start(1, 1);
-    ASSERT_TRUE(Send()) << Shown();
-  }
-  // A change another program (or an edit of the group's type) made.
-  void Exec(const std::string& sql) {
-    CZQSqliteDb other(fx.Path());
-    other.Exec(sql);
-  }
-  // The bytes and counts of every table the panel holds.
-  std::map<uint32_t, std::pair<uint16_t, std::vector<uint8_t>>> PanelTables() const {
-    std::map<uint32_t, std::pair<uint16_t, std::vector<uint8_t>>> out;
-    for (const auto& [key, t] : sim.GetTables()) out[key] = {t.active, t.bytes};
-    return out;
-  }
-};
+using MainPanelLedsTest = CZQPanelLedsTest;
 
 // Job 1, version 1, CPU 0: LEDs 0-9 of frame 0 show groups 0-9: group LED
 // pairs 0/1 and 2/3 (88, 10), 4/5 (92, 10), 8/9 (93, 10), and the bypass
@@ -62,28 +40,20 @@ TEST_F(MainPanelLedsTest, LedsTheTablesCannotShowAreRefusedBySendAndExportNaming
       {"a bypass zone LED followed by another LED than its second",
        "UPDATE LedDefinitions SET LedType = 21 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 7",
        "UPDATE LedDefinitions SET LedType = 95 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 7", 7},
+      {"a bypass zone LED between a group LED and its second LED",
+       "UPDATE LedDefinitions SET LedType = 94 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 5",
+       "UPDATE LedDefinitions SET LedType = 10 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 5", 5},
+      {"a group LED without its second LED",
+       "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 0 AND LedGrp = 9",
+       "INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) VALUES (1, 1, 0, 0, 9, 9)", 8},
       {"a second bypass zone LED without its first",
        "UPDATE LedDefinitions SET LedType = 95 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 6",
        "UPDATE LedDefinitions SET LedType = 94 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 6", 6},
   };
-  const auto panel = PanelTables();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Exec(c.change);
-    doc->SetActiveJob(1, 1);
-    const auto names = [&] {
-      EXPECT_NE(Shown().find("gFPULedLookup"), std::string::npos) << Shown();
-      EXPECT_NE(Shown().find("(LED Group " + std::to_string(c.group) + ","), std::string::npos) << Shown();
-    };
-    EXPECT_FALSE(Send());
-    names();
-    EXPECT_TRUE(PanelTables() == panel) << "the panel keeps the tables it held";
-
-    const std::string archive = fx.Folder() + "/job1-" + std::to_string(c.group) + ".zq7Job";
-    ZQTestPrompt().Clear();
-    EXPECT_FALSE(doc->ExportOpenVersion(archive, 1));
-    names();
-    EXPECT_FALSE(fs::exists(archive));
+    ExpectRefused("gFPULedLookup", "(LED Group " + std::to_string(c.group) + ",", "job1-" + std::to_string(c.group));
     Exec(c.undo);
   }
   // Put back, the version goes to the panel again.
