@@ -349,8 +349,10 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
     // Stored as the loop view stores what the user types: the two halves
     // joined, trailing blanks removed.
     const std::string tag = ZQStoredTag(f[3], f[4]);
-    if (pass == 0 && !seen.insert({loop, address, sub}).second) {
-      addError(596, lineNo);
+    // A second line of one address is refused in both passes: the device it
+    // names is the one the first line named, whose tag it would overwrite.
+    if (!seen.insert({loop, address, sub}).second) {
+      refuse(596, lineNo);
       continue;
     }
     const std::vector<Circuit> circuits = LoopCircuits(database, jobID, versionNo, static_cast<uint8_t>(loop));

@@ -311,6 +311,44 @@ TEST_F(DevTagsTest, ImportCommandWithBadNumbersChangesOnlyTheNamedDevice) {
   EXPECT_EQ(AllTags(copy.Db()), expected);
 }
 
+// A second line of an address the file already named is refused, and going
+// on past the warning does not store it over the first line's device: not
+// for two lines the user typed, nor for the version's own export where
+// another program put two circuits at one address (the sprinkler flow input
+// moved to the roller door's address 20: the door's line named the input).
+TEST_F(DevTagsTest, ASecondLineOfAnAddressIsNamedAndNotStoredOverTheFirst) {
+  const std::string typed = copy.Dir().File("twice.csv");
+  const std::string exported = copy.Dir().File("shared.csv");
+  Write(typed, "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n1, 1, 1, Typed, One, X\r\n1, 1, 1, Typed, Two, X\r\n");
+  const struct {
+    const char* what;
+    const std::string& path;
+    int line;
+    std::map<std::string, std::string> changed;
+  } cases[] = {
+      {"two typed lines", typed, 3, {{"InputCircuits 3-2 #0", "Typed" + std::string(15, ' ') + "One"}}},
+      {"the version's own file", exported, 8, {}},
+  };
+  copy.Db().Execute("UPDATE [InputCircuits] SET [DevAddr] = 20 WHERE [JobID] = 3 AND [VersionNo] = 2 AND [CktNo] = 1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWarningsShell shell;
+    CZQJobDoc doc(&shell);
+    doc.SetActiveJob(3, 2);
+    std::map<std::string, std::string> expected = AllTags(copy.Db());
+    for (const auto& [key, tag] : c.changed) expected[key] = tag;
+    shell.file = ZQFileChoice{c.path, 1};
+    if (&c.path == &exported) doc.OnExportTags();
+    ZQTestPrompt().Answer(ZQ_IDYES);  // the version may be edited
+    doc.OnImportTags();
+    const std::string line = std::to_string(c.line);
+    EXPECT_EQ(shell.shown, std::vector<std::string>{"Duplicate Address Found! Line Number: " + line + "."});
+    EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
+              "The tags of the other rows were imported. 1 row was not imported: Line Number: " + line + ".");
+    EXPECT_EQ(AllTags(copy.Db()), expected);
+  }
+}
+
 // Circuits another program left where this program never puts them (job 2:
 // the lab detector moved from address 6 to 1000, past the loop's addresses,
 // away from its heat point at 247) travel under the address the import
