@@ -84,14 +84,18 @@ void CZQFCURemSw::ExtractData() {
   if (!image) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   CSetInputCircuits inputs;
   inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
-  for (int i = 0; i < m_nEntries; ++i) {
+  // A build ends the switches with an end entry unless they fill the table:
+  // a shorter list without it is no table of a build.
+  bool ended = false;
+  for (int i = 0; i < m_nEntries && !ended; ++i) {
     const uint16_t ckt = GetWord(image + ENTRY_SIZE * i);
     if (ckt == 0xFFFF) {
       // The end entry is all ones, as a build writes it: a switch word there
       // would be a value no row holds.
       if (GetWord(image + ENTRY_SIZE * i + 2) != 0xFFFF)
         throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("end entry %d with a switch word", i));
-      break;
+      ended = true;
+      continue;
     }
     // A switch whose input is missing changes no other row.
     if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
@@ -111,6 +115,7 @@ void CZQFCURemSw::ExtractData() {
     }
     inputs.Update();
   }
+  if (!ended && m_nEntries < GetMaxEntries()) throw CZQError(ZQERR_INVALID_VALUE, this, "no end entry");
 }
 
 void CZQFCURemSw::Dump(CZQDumpFile& dc) const {

@@ -807,6 +807,7 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          ASSERT_EQ(t.bytes[0], 0xFF) << "the job has no remote switch";
          t.bytes[2] = 0;
        }},
+      {"remote switches without their end entry", 48, "gFCURemSw", [](Table& t) { t.active = 0; }},
       {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
       {"the zone correlations cut inside their block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 2; }},
