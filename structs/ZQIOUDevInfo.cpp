@@ -145,6 +145,26 @@ void CZQIOU640DevInfo::BuildData() {
   EndBuild(GetMaxEntries());
 }
 
+void CZQIOU640DevInfo::ExtractData() {
+  if (m_nLoopNo != 0 || !IsValid()) return;
+  m_inputs = LoadCircuits<CSetInputCircuits>(m_nJobID, m_nVersionNo, m_nLoopNo);
+  m_outputs = LoadCircuits<CSetOutputCircuits>(m_nJobID, m_nVersionNo, m_nLoopNo);
+  const int count = std::min({m_nEntries, GetMaxEntries(), IOU_MAX_CKTS});
+  for (int i = 0; i < count; ++i) {
+    const IOU_DEVINFO_ENTRY& e = m_Entries[i];
+    if (e.Kind != KIND_INPUT && e.Kind != KIND_OUTPUT) continue;
+    const bool output = e.Kind == KIND_OUTPUT;
+    // The first circuit of the entry's kind at physical circuit i + 1, as
+    // a build finds it: the circuit table placed it (or none) there, so
+    // where the two part, the refusal names both.
+    const auto& ckts = output ? m_outputs : m_inputs;
+    const auto at = std::find_if(ckts.begin(), ckts.end(), [&](const auto& c) { return c.first == i + 1; });
+    if (at == ckts.end() || at->second != GetCktNo(i))
+      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET,
+                     CZQError::SourceLocation(this) + " and " + (output ? "gSCUOptDevInfo" : "gSCUIptDevInfo"), i);
+  }
+}
+
 void CZQIOUDevInfo::Dump(CZQDumpFile& dc) const {
   if (DumpInvalid(dc)) return;
   dc << ZQFormat("// CPUNo = %d, LoopIdx = %d, LoopNo = %d", m_nCPUNo, m_nLoopIndex, m_nLoopNo) << "\n";

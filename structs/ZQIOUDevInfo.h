@@ -103,5 +103,8 @@ public:
       : CZQIOUDevInfo(jobId, versionNo, productType, cpuNo, loopIndex, loopNo) {}
 
   void BuildData() override;
+  // The circuits are written back by the circuit tables; each entry of loop
+  // 0 must name the circuit a build finds at its physical circuit.
+  void ExtractData() override;
   int GetMaxEntries() const override { return MAX_CKTS_640; }
 };

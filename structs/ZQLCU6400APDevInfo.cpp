@@ -184,9 +184,8 @@ void CZQLCU6400APDevInfo::ExtractData() {
     // The Class A byte is a flag of the circuit row: a build sends 0 or 1.
     if (e.m_ClassA > 1) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
     if (word & OUTPUT) {
-      if (outputs.FindFirstInt("CktNo", cktNo) &&
-          !isHere(outputs.m_DevAddr, outputs.m_DevType, i))
-        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      if (outputs.FindFirstInt("CktNo", cktNo) && !isHere(outputs.m_DevAddr, outputs.m_DevType, i))
+        throw Disagreement(true, i);
       // An output's two words are the parameter index the device-parameter
       // table holds for its address.
       const uint16_t param = DevParam().GetOutputParamIndex(m_nLoopNo, static_cast<uint16_t>(i));
@@ -218,11 +217,12 @@ void CZQLCU6400APDevInfo::ExtractData() {
       continue;
     }
     if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
-    if (!isHere(inputs.m_DevAddr, inputs.m_DevType, i))
-      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    if (!isHere(inputs.m_DevAddr, inputs.m_DevType, i)) throw Disagreement(false, i);
     const uint16_t day = GetWord(e.m_DaySens), night = GetWord(e.m_NightSens);
     const int devType = inputs.m_DevType;
-    if (!isSent(devType, day) || !isSent(devType, night)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    // The type came from the circuit table: where it takes no such word,
+    // either table may be at fault.
+    if (!isSent(devType, day) || !isSent(devType, night)) throw Disagreement(false, i);
     uint8_t daySens = inputs.m_DaySens, nightSens = inputs.m_NightSens;
     if (TakesLevels(devType)) {
       // A detector without a sensitivity (0) is sent as "no value", which

@@ -185,8 +185,7 @@ void CZQLCUDevInfo::ExtractData() {
     const int cktNo = word & CIRCUIT_MASK;
     if (word & OUTPUT) {
       if (!outputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
-      if (!isHere(outputs.m_LoopNo, outputs.m_DevAddr, outputs.m_DevType, i))
-        throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      if (!isHere(outputs.m_LoopNo, outputs.m_DevAddr, outputs.m_DevType, i)) throw Disagreement(true, i);
       // An output has no sensitivity: a build sends 0 for both.
       if (m_Entries[i].m_DaySens != 0 || m_Entries[i].m_NightSens != 0)
         throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
@@ -196,18 +195,18 @@ void CZQLCUDevInfo::ExtractData() {
       continue;
     }
     if (!inputs.FindFirstInt("CktNo", cktNo)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
-    if (!isHere(inputs.m_LoopNo, inputs.m_DevAddr, inputs.m_DevType, i))
-      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+    if (!isHere(inputs.m_LoopNo, inputs.m_DevAddr, inputs.m_DevType, i)) throw Disagreement(false, i);
     // The levels a build sends: 10 to 29 for a device type with levels,
     // 0 for one without. Any other byte would be held by the row and never
-    // sent again, or make a version no build takes.
+    // sent again, or make a version no build takes. The type came from the
+    // circuit table, so the refusal names both.
     if (direct) {
       const uint8_t day = m_Entries[i].m_DaySens, night = m_Entries[i].m_NightSens;
       const bool sent = inputs.HasDevLevelsInVersion(inputs.m_DevType, m_nJobID, m_nVersionNo)
                             ? day >= kLowestLevel && day <= kHighestLevel && night >= kLowestLevel &&
                                   night <= kHighestLevel
                             : day == 0 && night == 0;
-      if (!sent) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
+      if (!sent) throw Disagreement(false, i);
     }
     inputs.Edit();
     if (direct) {
@@ -228,10 +227,9 @@ void CZQLCUDevInfo::CheckPolled(uint8_t loopNo, int family, int entries,
   // A table that does not name a device of the loop at its address polls no
   // device there, and a build of the version would.
   const auto check = [&](int16_t devAddr, int cktNo, bool output) {
-    if (devAddr < 0 || devAddr >= entries) throw CZQError(ZQERR_PAST_END, this, devAddr);
+    if (devAddr < 0 || devAddr >= entries) throw Disagreement(output, devAddr, ZQERR_PAST_END);
     const uint16_t word = circuitWord(devAddr);
-    if ((word & CIRCUIT_MASK) != cktNo || ((word & OUTPUT) != 0) != output)
-      throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, devAddr);
+    if ((word & CIRCUIT_MASK) != cktNo || ((word & OUTPUT) != 0) != output) throw Disagreement(output, devAddr);
   };
   CSetInputCircuits inputs;
   inputs.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
@@ -241,6 +239,10 @@ void CZQLCUDevInfo::CheckPolled(uint8_t loopNo, int family, int entries,
   outputs.OpenLoop(m_nJobID, m_nVersionNo, loopNo, "CktNo");
   for (; !outputs.IsEOF(); outputs.MoveNext())
     if (Family(outputs.m_DevType) == family) check(outputs.m_DevAddr, outputs.m_CktNo, true);
+}
+
+CZQError CZQLCUDevInfo::Disagreement(bool output, int at, int code) const {
+  return CZQError(code, CZQError::SourceLocation(this) + " and " + (output ? "gSCUOptDevInfo" : "gSCUIptDevInfo"), at);
 }
 
 uint8_t CZQLCUDevInfo::OwnerLoop(int entries, CSetInputCircuits& inputs, CSetOutputCircuits& outputs) const {

@@ -67,6 +67,10 @@ public:
   void SetEntry(int n, uint16_t circuitWord, uint8_t day, uint8_t night);
 
 protected:
+  // The refusal of entry `at` where this table and a circuit's row part:
+  // either table may be at fault, so it names both (the row came from the
+  // circuit device table of the circuit's kind).
+  CZQError Disagreement(bool output, int at, int code = ZQERR_EXTRACT_INVALID_OFFSET) const;
   // Limit 51 of the product, with the system type of the open job; never
   // more than `storage` entries.
   int GetDeviceLimit(int storage) const;
@@ -81,8 +85,8 @@ protected:
   }
   // Every device of `family` (the high byte of its type) on loop `loopNo`
   // is named at its address among the first `entries` entries, whose
-  // circuit words `circuitWord` gives: CZQError ZQERR_EXTRACT_INVALID_OFFSET
-  // naming the address otherwise (ZQERR_PAST_END for one past them).
+  // circuit words `circuitWord` gives: a Disagreement naming the address
+  // otherwise (ZQERR_PAST_END for one past them).
   void CheckPolled(uint8_t loopNo, int family, int entries, const std::function<uint16_t(int)>& circuitWord) const;
   // The head of the dump: the loop's line, the declaration and its bound.
   void DumpHead(CZQDumpFile& dc, const char* declaration, const char* bound) const;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -38,6 +40,14 @@ constexpr SDualAddress kDualAddresses[] = {
 };
 
 }  // namespace
+
+std::set<int> ZQVersionLoops(int16_t jobID, int16_t versionNo) {
+  std::set<int> loops;
+  CSetLoopConfig config;
+  if (config.OpenVersion(jobID, versionNo))
+    for (; !config.IsEOF(); config.MoveNext()) loops.insert(config.m_LoopNo);
+  return loops;
+}
 
 bool CZQSCUIptDevInfo::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
 
@@ -192,6 +202,11 @@ void CZQSCUIptDevInfo::ExtractData() {
   CSetInputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   CSetSYSDevTypes types;
+  struct SDevice {
+    int loopNo, devAddr, devType;
+  };
+  std::vector<SDevice> devices;
+  const std::set<int> loops = ZQVersionLoops(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     const uint16_t devType = GetDevType(i);
     // Every counted entry of the 640 form is a device: one without a type
@@ -201,6 +216,9 @@ void CZQSCUIptDevInfo::ExtractData() {
     SplitAddr(devType, GetAddrWord(i), loopNo, devAddr);
     // A device of an input type at one of its addresses: what a build sends.
     if (!types.HoldsDevice(devType, false, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+    // On a loop of the panel (a switch input names none).
+    if (devType != kPanelSwitch && !loops.count(loopNo)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+    devices.push_back({loopNo, devAddr, devType});
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;
     ckts.m_VersionNo = m_nVersionNo;
@@ -221,6 +239,17 @@ void CZQSCUIptDevInfo::ExtractData() {
                     ckts.m_NightSens, ckts.m_RemoteSw, ckts.m_Tag, ckts.m_PosAlmSeq);
     ckts.Update();
   }
+  // The second address of a dual-address device among the inputs, as a
+  // build needs it (the output partner is checked with the outputs).
+  for (size_t i = 0; i < devices.size(); ++i)
+    for (const SDualAddress& d : kDualAddresses) {
+      if (d.devType != devices[i].devType || d.partnerIsOutput) continue;
+      if (std::none_of(devices.begin(), devices.end(), [&](const SDevice& p) {
+            return p.loopNo == devices[i].loopNo && p.devAddr == devices[i].devAddr + d.offset &&
+                   p.devType == d.partnerType;
+          }))
+        throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, static_cast<int>(i));
+    }
 }
 
 void CZQSCUIptDevInfo::Dump(CZQDumpFile& dc) const {

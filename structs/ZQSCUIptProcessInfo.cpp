@@ -16,7 +16,10 @@ ZQ_IMPLEMENT_SERIAL(CZQSCUIptProcessInfo, CZQStruct, CZQStruct::SCHEMA)
 
 namespace {
 constexpr int16_t kHeatDetector = 260;
-}
+// The code "1(1)": one pulse, sounded once.
+constexpr int16_t kShortestCode = 0x0001;
+constexpr uint8_t kShortestCodeCycles = 1;
+}  // namespace
 
 bool ZQSystemTypeFits(uint16_t productType, int32_t firmwareVersion, uint8_t systemType) {
   if (productType == 0) {
@@ -106,6 +109,13 @@ void CZQSCUIptProcessInfo::ExtractData() {
       if (e & SECOND_STAGE) {
         ckts.m_2ndStage = twoStage;
         ckts.m_PosAlmSeq = posAlmSeq;
+      }
+      // The coded mark is all the panel holds of an input's code: a circuit
+      // without one takes the shortest code, so that the version marks it
+      // coded again. A code the circuit already holds stays.
+      if ((e & CODED) && ckts.m_Code == 0) {
+        ckts.m_Code = kShortestCode;
+        ckts.m_CodeCycles = kShortestCodeCycles;
       }
       ckts.Update();
     }

@@ -159,6 +159,7 @@ void CZQSCUOptDevInfo::ExtractData() {
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   CSetSYSDevTypes types;
+  const std::set<int> loops = ZQVersionLoops(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     int devType = GetDevType(i);
     const uint16_t word = GetAddrWord(i);
@@ -175,6 +176,8 @@ void CZQSCUOptDevInfo::ExtractData() {
     }
     // A device of an output type at one of its addresses: what a build sends.
     if (!types.HoldsDevice(devType, true, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+    // On a loop of the panel.
+    if (!loops.count(ZQDevAddrLoop(word, byteLayout))) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     if (!Is640()) theApp.Trace("OutputCircuits.m_DevType = %i\n", devType);
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;
@@ -189,6 +192,32 @@ void CZQSCUOptDevInfo::ExtractData() {
                     ckts.m_DevAddr, ckts.m_ProcessType, ckts.m_Silenceable);
     ckts.Update();
   }
+  CheckDualAddresses();
+}
+
+void CZQSCUOptDevInfo::CheckDualAddresses() const {
+  // A dual-address device is an input and an output of the same device: a
+  // build needs both, and where one table lacks its part the two tables
+  // disagree, so the refusal names both.
+  const std::string both = CZQError::SourceLocation(this) + " and gSCUIptDevInfo";
+  CSetInputCircuits inputs;
+  CSetOutputCircuits outputs;
+  if (outputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+    for (; !outputs.IsEOF(); outputs.MoveNext())
+      if (outputs.m_DevType == kDualOutput) {
+        inputs.OpenVersion(m_nJobID, m_nVersionNo);
+        if (!inputs.FindFirstInt("LoopNo", outputs.m_LoopNo, "DevAddr", outputs.m_DevAddr - (Is640() ? 200 : 100),
+                                 "DevType", kDualInput))
+          throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, both, outputs.m_CktNo);
+      }
+  if (inputs.OpenVersion(m_nJobID, m_nVersionNo, "CktNo"))
+    for (; !inputs.IsEOF(); inputs.MoveNext())
+      if (inputs.m_DevType == kDualInput) {
+        CSetOutputCircuits partner;
+        partner.OpenVersion(m_nJobID, m_nVersionNo);
+        if (!partner.FindFirstInt("LoopNo", inputs.m_LoopNo, "DevAddr", inputs.m_DevAddr + 200, "DevType", kDualOutput))
+          throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, both, inputs.m_CktNo);
+      }
 }
 
 void CZQSCUOptDevInfo::Dump(CZQDumpFile& dc) const {

@@ -41,6 +41,9 @@ public:
 
 protected:
   bool Is640() const { return m_b640; }
+  // Every dual-address device has both its input and its output circuit,
+  // after the outputs are extracted; CZQError naming both tables if not.
+  void CheckDualAddresses() const;
   int LimitEntries() const;
 
   SSCUDevInfoEntry m_Entries[MAX_ENTRIES] = {};

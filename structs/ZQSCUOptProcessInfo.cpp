@@ -76,6 +76,13 @@ void CZQSCUOptProcessInfo::ExtractData() {
   theApp.Trace("Extracting Data from \"%s\"\n", GetName().c_str());
   if (!m_bValid) throw CZQError(ZQERR_NO_VALID_DATA, this, "");
   bool nonCoded = false;
+  // Without proving groups for the product no build marks an output as
+  // proving: a mark the panel holds is one no row can send again. The limit
+  // is asked only of a table that holds a mark.
+  const auto provingGroups = [&] {
+    return !CZQProductLimits::IsNoLimit(CZQProductLimits::GetProductLimit(
+        ZQLimit::MAX_PROVING_CKTS, m_nProductType, m_nSystemType, m_nFirmwareVersion));
+  };
   {
     CSetOutputCircuits ckts;
     ckts.OpenVersion(m_nJobID, m_nVersionNo, "CktNo");
@@ -85,7 +92,8 @@ void CZQSCUOptProcessInfo::ExtractData() {
       if (e == NO_ENTRY) continue;
       // An entry holds what a row of the version can send again: an output
       // process of a circuit the device table holds.
-      if (!ckts.FindFirstInt("CktNo", i) || !processes.HoldsProcess(e & PROCESS_TYPE, true))
+      if (!ckts.FindFirstInt("CktNo", i) || !processes.HoldsProcess(e & PROCESS_TYPE, true) ||
+          ((e & PROVING) && !provingGroups()))
         throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, i);
       if (e & NON_CODED) nonCoded = true;
       ckts.Edit();

@@ -73,6 +73,10 @@ void CZQSCUStatProcessInfo::ExtractData() {
   // it, with the flags the panel holds (none: not silenceable); another
   // status a row only when the panel holds flags for it.
   const int entries = std::min<int>(m_nEntries, MAX_ENTRIES);
+  // A status holds only its three flags: another bit is one no row can send
+  // again.
+  for (int n = 0; n < entries; ++n)
+    if (m_Entries[n] & ~(SILENCEABLE | SECOND_STAGE | ENABLE_RQD)) throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, n);
   for (int n = 0; n < entries; ++n)
     if (m_Entries[n] != 0 || offered.count(n)) add(n, m_Entries[n]);
   for (int status : offered)

@@ -30,11 +30,6 @@ const std::vector<SKnownFault> kKnown = {
     // names another table than the one changed. The tables rebuilt from
     // other rows by design, the texts, the bit fields and the presets are
     // compared by what they carry and are on neither list.
-    {"image-build-back", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo accepted but not carried"},
-    {"image-build-back", "gSCUIptProcessInfo", "image", "Get Job: gSCUIptProcessInfo accepted but not carried"},
-    {"image-build-back", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo accepted but not carried"},
-    {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo refused naming another table"},
-    {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo refused naming another table"},
 };
 
 // Tables of a panel image whose bytes are no data of a job: a build makes

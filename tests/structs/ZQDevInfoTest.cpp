@@ -28,6 +28,13 @@ protected:
                 " || [DevAddr] AS r FROM [" + table + "] WHERE [JobID] = 1 AND [VersionNo] = " +
                 std::to_string(version) + " ORDER BY [CktNo])");
   }
+  // The loops of version 1 in version 2, as Get Job writes them before the
+  // circuit tables: a device names a loop of the panel.
+  void CopyLoops() {
+    Exec("CREATE TEMP TABLE [Copy] AS SELECT * FROM [LoopConfig] WHERE [JobID] = 1 AND [VersionNo] = 1");
+    Exec("UPDATE [Copy] SET [VersionNo] = 2");
+    Exec("INSERT INTO [LoopConfig] SELECT * FROM [Copy]");
+  }
 };
 
 Bytes Entries(std::initializer_list<std::pair<int, int>> words, bool swap) {
@@ -159,9 +166,7 @@ TEST_F(DevInfo, ZQ640OutputsOnALoopOfType5CountFromZero) {
 }
 
 TEST_F(DevInfo, ExtractionAppendsTheCircuitsAndBuildsTheSame) {
-  Exec("CREATE TEMP TABLE [Copy] AS SELECT * FROM [LoopConfig] WHERE [JobID] = 1 AND [VersionNo] = 1");
-  Exec("UPDATE [Copy] SET [VersionNo] = 2");
-  Exec("INSERT INTO [LoopConfig] SELECT * FROM [Copy]");
+  CopyLoops();
   CZQSCU640IptDevInfo d(kJob, kVersion, 5, kFw, 6);
   CZQSCU640OptDevInfo o(kJob, kVersion, 5, kFw, 6);
   d.BuildData();
@@ -259,6 +264,7 @@ TEST_F(DevInfo, OldFirmwareKnowsRelayModulesAsType262) {
     }
   }
   // Read back as 263 when the output's process type is 15.
+  CopyLoops();
   CZQSCUOptProcessInfo proc(kJob, kVersion, 0, 0x00070000, 0);
   proc.BuildData();
   CZQSCU7000OptDevInfo o(kJob, kVersion, &proc, 0x00070000, 0);
