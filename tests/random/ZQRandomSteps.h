@@ -99,6 +99,16 @@ void ZQRunStepPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQS
 void ZQDrawNewVersionIfLocked(SZQStep& s);
 void ZQNewVersionIfLocked(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out);
 
+// A paste with nothing on the clipboard that an item takes: the user copies
+// first (the part "copy", of the kind `verb`, drawn with "copy.when" at
+// "nothing": decided when the step runs, "none" once not needed; a step
+// list holds what was decided).
+void ZQDrawCopyFirst(SZQStep& s, const std::string& verb);
+void ZQCopyFirstIfNothing(CZQRandomUser& u, SZQStep& s, const std::function<bool()>& anyTakes);
+// A paste that copies nothing first: the part under `prefix` ("paste." for
+// a paste that is a part itself) set to "none".
+void ZQNoCopyFirst(SZQStep& s, const std::string& prefix = std::string());
+
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds);
