@@ -21,10 +21,7 @@ protected:
     open.verb = "open";
     open.Set("job", "2 Maple Street Clinic");
     open.Set("version", "1");
-    SZQStepOutcome out;
-    u.SetStep(&open);
-    ZQFindStepKind("open")->run(u, open, out);
-    u.SetStep(nullptr);
+    ZQRunStepNow(u, open);
     ASSERT_TRUE(u.doc.IsJobOpen());
   }
 

@@ -134,6 +134,16 @@ const SZQStepKind* ZQFindStepKind(const std::string& verb) {
   return nullptr;
 }
 
+SZQStepOutcome ZQRunStepNow(CZQRandomUser& u, SZQStep& step) {
+  SZQStepOutcome out;
+  const SZQStepKind* kind = ZQFindStepKind(step.verb);
+  if (!kind) return out;
+  u.SetStep(&step);
+  kind->run(u, step, out);
+  u.SetStep(nullptr);
+  return out;
+}
+
 // The step's part under `prefix` as a step of its own kind.
 SZQStep ZQStepPart(const SZQStep& s, const std::string& prefix) {
   SZQStep part;

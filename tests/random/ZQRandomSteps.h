@@ -84,6 +84,11 @@ void Command(SZQStep& step, const std::string& verb);
 // picks one of n (0 when none), the same sequence on every replay.
 std::function<size_t(size_t)> ZQSeededPick(unsigned seed);
 
+// Runs a step of its kind as the running step (its dialogs take their
+// values from it) outside a session's oracles; what came of it (nothing
+// ran for a verb of no kind).
+SZQStepOutcome ZQRunStepNow(CZQRandomUser& u, SZQStep& step);
+
 // A step made of steps of other kinds, each with its arguments under a
 // prefix ("copy.rows"): the part under `prefix` as a step of its own kind;
 // the part drawn as its kind draws it; the part run as its own step would run
