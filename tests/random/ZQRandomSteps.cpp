@@ -134,6 +134,16 @@ const SZQStepKind* ZQFindStepKind(const std::string& verb) {
   return nullptr;
 }
 
+SZQStepOutcome ZQRunStepNow(CZQRandomUser& u, SZQStep& step) {
+  SZQStepOutcome out;
+  const SZQStepKind* kind = ZQFindStepKind(step.verb);
+  if (!kind) return out;
+  u.SetStep(&step);
+  kind->run(u, step, out);
+  u.SetStep(nullptr);
+  return out;
+}
+
 // The step's part under `prefix` as a step of its own kind.
 SZQStep ZQStepPart(const SZQStep& s, const std::string& prefix) {
   SZQStep part;
@@ -167,4 +177,39 @@ void ZQRunStepPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQS
   for (const auto& [k, v] : part.args) s.Set(prefix + "." + k, v);
   if (!part.note.empty() || !out.ran)
     s.note += (s.note.empty() ? "" : "; ") + prefix + ": " + (out.ran ? part.note : "not run");
+}
+
+void ZQDrawCopyFirst(SZQStep& s, const std::string& verb) {
+  ZQDrawStepPart(s, "copy", verb);
+  if (s.Get("copy.pick") == "any") s.Set("copy.pick", "enabled");
+  if (s.Get("copy.rows") == "none") s.Set("copy.rows", ZQDraw::Open());
+  s.Set("copy.when", "nothing");
+}
+
+void ZQCopyFirstIfNothing(CZQRandomUser& u, SZQStep& s, const std::function<bool()>& anyTakes) {
+  if (s.Get("copy", "none") == "none") return;
+  if (s.Get("copy.when") == "nothing") {
+    if (anyTakes()) {
+      ZQNoCopyFirst(s);
+      return;
+    }
+    s.Remove("copy.when");
+  }
+  SZQStep copy = ZQStepPart(s, "copy");
+  SZQStepOutcome copied;
+  ZQRunStepPart(u, s, "copy", copy, copied);
+  // The paste's dialogs and questions are the step's own.
+  u.SetStep(&s);
+  u.prompt.SetAnswers(s.Get("answers"));
+  u.dialogs.loop.reset();
+  u.dialogs.display.reset();
+}
+
+void ZQNoCopyFirst(SZQStep& s, const std::string& prefix) {
+  const std::string part = prefix + "copy.";
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : s.args)
+    if (k.compare(0, part.size(), part) == 0) keys.push_back(k);
+  for (const std::string& k : keys) s.Remove(k);
+  s.Set(prefix + "copy", "none");
 }

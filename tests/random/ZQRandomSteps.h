@@ -84,6 +84,11 @@ void Command(SZQStep& step, const std::string& verb);
 // picks one of n (0 when none), the same sequence on every replay.
 std::function<size_t(size_t)> ZQSeededPick(unsigned seed);
 
+// Runs a step of its kind as the running step (its dialogs take their
+// values from it) outside a session's oracles; what came of it (nothing
+// ran for a verb of no kind).
+SZQStepOutcome ZQRunStepNow(CZQRandomUser& u, SZQStep& step);
+
 // A step made of steps of other kinds, each with its arguments under a
 // prefix ("copy.rows"): the part under `prefix` as a step of its own kind;
 // the part drawn as its kind draws it; the part run as its own step would run
@@ -98,6 +103,16 @@ void ZQRunStepPart(CZQRandomUser& u, SZQStep& s, const std::string& prefix, SZQS
 // asks the user to (the part "version"; "none" once it is not needed).
 void ZQDrawNewVersionIfLocked(SZQStep& s);
 void ZQNewVersionIfLocked(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out);
+
+// A paste with nothing on the clipboard that an item takes: the user copies
+// first (the part "copy", of the kind `verb`, drawn with "copy.when" at
+// "nothing": decided when the step runs, "none" once not needed; a step
+// list holds what was decided).
+void ZQDrawCopyFirst(SZQStep& s, const std::string& verb);
+void ZQCopyFirstIfNothing(CZQRandomUser& u, SZQStep& s, const std::function<bool()>& anyTakes);
+// A paste that copies nothing first: the part under `prefix` ("paste." for
+// a paste that is a part itself) set to "none".
+void ZQNoCopyFirst(SZQStep& s, const std::string& prefix = std::string());
 
 // The kinds' parts, each in its own file.
 void ZQAddDocSteps(std::vector<SZQStepKind>& kinds);

@@ -25,6 +25,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "platform/ui/ZQCmdGuard.h"
+#include "platform/ui/ZQCmdIds.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomUser.h"
 #include "views/ZQNodeViewTable.h"
@@ -244,10 +245,16 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      // deletes renumber what was copied.
                      s.Set("change.there", ZQDraw::Chance(70) ? "1" : "0");
                      if (s.Get("change") == "list-delete") s.Set("change.aim", ZQDraw::Chance(60) ? ZQDraw::Open() : "none");
-                     // Correlations are pasted onto rows of a list.
-                     ZQDrawStepPart(s, "paste", kind != "pane-copy" && ZQDraw::Chance(40) ? "tree-paste" : "list-paste");
+                     // An item of the tree is pasted in the tree; correlations
+                     // onto rows of a list (Paste Special takes none).
+                     ZQDrawStepPart(s, "paste",
+                                    kind == "tree-copy" || (kind == "list-copy" && ZQDraw::Chance(40)) ? "tree-paste"
+                                                                                                       : "list-paste");
+                     // The paste takes what this step copied, or nothing.
+                     ZQNoCopyFirst(s, "paste.");
                      s.Set("paste.pick", "enabled");
                      if (kind == "pane-copy") {
+                       s.Set("paste.special", "0");
                        // Most correlations are pasted onto other rows of the list
                        // they were copied in.
                        s.Set("paste.pick", "any");
@@ -302,13 +309,34 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      // The paste, onto an item that offers it (correlations: onto
                      // rows of an item's list, whose pane takes them).
                      SZQStep paste = ZQStepPart(s, "paste");
-                     if (pane && paste.Get("there") == "1" && u.FindPath(copy.Get("item"))) paste.Set("item", copy.Get("item"));
-                     Item target = u.PickItem(paste, "item", [&](Item i) {
+                     // The paste the part runs, enabled as the menus show it.
+                     const bool special = paste.Get("special") == "1";
+                     const int pasteId = special ? ZQCmd::PasteSpecial : ZQCmd::Paste;
+                     std::map<Item, bool> enabled;
+                     const auto enables = [&](Item i) {
+                       if (const auto known = enabled.find(i); known != enabled.end()) return known->second;
                        CZQNodeBase* node = u.NodeOf(i);
-                       const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
-                       return node && (pane || node->IsPasteEnabled()) &&
-                              (paste.verb == "tree-paste" || (row && row->shape != EZQViewShape::Form));
-                     });
+                       bool on = false;
+                       if (node && paste.verb == "tree-paste") {
+                         u.Focus(CZQRandomUser::EPane::Tree);
+                         on = u.WouldBeEnabled(i, [&] { return u.IsEnabled(pasteId); });
+                       } else if (node) {
+                         on = special ? node->IsPasteSpecialEnabled() : node->IsPasteEnabled();
+                       }
+                       return enabled[i] = on;
+                     };
+                     if (pane && paste.Get("there") == "1" && paste.IsOpen("item"))
+                       if (Item there = u.FindPath(copy.Get("item")); there && enables(there)) paste.Set("item", copy.Get("item"));
+                     Item target = u.PickItemPreferring(
+                         paste, "item",
+                         [&](Item i) {
+                           CZQNodeBase* node = u.NodeOf(i);
+                           const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+                           if (!node) return false;
+                           if (paste.verb == "tree-paste") return node->IsPasteEnabled() || enables(i);
+                           return row && row->shape != EZQViewShape::Form;
+                         },
+                         enables);
                      if (!target) {
                        s.Set("paste.item", "none");
                        s.note += "; paste: no item offers it";

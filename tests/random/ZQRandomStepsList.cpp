@@ -8,6 +8,8 @@
 #include <rapidcheck.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
@@ -50,36 +52,129 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 
 // The step's column ("column") among those the user sees (by their header
 // texts); -1 when there is none.
-int PickColumn(const CZQVwBaseList& list, SZQStep& s, const std::string& key) {
+// A column not chosen yet is one that `prefer` takes where there is one.
+int PickColumn(const CZQVwBaseList& list, SZQStep& s, const std::string& key,
+               const std::function<bool(int)>& prefer = nullptr) {
   std::vector<std::string> headers;
   std::vector<int> ids;
-  for (int c = 0; c < list.List().GetColumnCount(); ++c)
-    if (list.List().GetWidth(c) > 4) {
-      headers.push_back(list.List().GetHeaderText(c));
-      ids.push_back(c);
-    }
+  for (int pass = prefer && s.IsOpen(key) ? 0 : 1; pass < 2 && ids.empty(); ++pass)
+    for (int c = 0; c < list.List().GetColumnCount(); ++c)
+      if (list.List().GetWidth(c) > 4 && (pass == 1 || prefer(c))) {
+        headers.push_back(list.List().GetHeaderText(c));
+        ids.push_back(c);
+      }
   const int at = ZQPickEntry(s, key, headers);
   return at < 0 ? -1 : ids[static_cast<size_t>(at)];
 }
 
+// Whether the open version takes an edit without a word: a cell asked
+// whether it takes one asks nothing then, and can be asked for each column.
+bool EditsQuietly(CZQRandomUser& u) {
+  return u.doc.IsJobOpen() && !u.doc.IsLocked() && !u.doc.IsWriteProtected() && !CZQVwBaseList::IsDiffMode();
+}
+
+// What a step looks for where its choices are not made yet: an item and
+// rows its command has something to work on. A choice made stays as it is.
+struct SPrefer {
+  std::function<bool(Item)> item;
+  // An item whose list shows no row is passed over (a few of them).
+  bool rows = false;
+  // Rows are tried from the drawn one on, at most `scan` of them (a try
+  // may select the row).
+  std::function<bool(int)> row;
+  int scan = 24;
+};
+
+// Makes the step's open rows ("#a,#b") rows that `prefer` takes, each
+// another row: each the first from the drawn one on that it takes and that
+// is not chosen yet, else the drawn one.
+void PreferRows(CZQRandomUser& u, SZQStep& s, const std::string& key, const SPrefer& prefer) {
+  CZQVwBaseList* list = u.UpperList();
+  const int count = list ? list->List().GetRowCount() : 0;
+  const std::string value = s.Get(key, "none");
+  if (count == 0 || value.find('#') == std::string::npos) return;
+  std::vector<int> chosen;
+  const auto takes = [&](int row) {
+    return std::find(chosen.begin(), chosen.end(), row) == chosen.end() && (!prefer.row || prefer.row(row));
+  };
+  std::string resolved;
+  size_t start = 0;
+  while (start <= value.size()) {
+    const size_t comma = value.find(',', start);
+    std::string part = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!part.empty() && part[0] == '#') {
+      const int drawn = static_cast<int>(std::strtoul(part.c_str() + 1, nullptr, 10) % static_cast<unsigned>(count));
+      int row = drawn;
+      for (int k = 0; k < std::min(count, prefer.scan); ++k)
+        if (takes((drawn + k) % count)) {
+          row = (drawn + k) % count;
+          break;
+        }
+      chosen.push_back(row);
+      part = std::to_string(row);
+    }
+    resolved += (resolved.empty() ? "" : ",") + part;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  s.Set(key, resolved);
+}
+
 // Selects the step's tree item (one that shows a list) and its rows, with
 // the focus on the list; the list, or null when there is none.
-CZQVwBaseList* ShowRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked = nullptr) {
-  Item item = u.PickItem(s, "item", [&](Item i) { return ShowsList(u, i); });
-  if (!item) return nullptr;
-  ZQRunCommand([&] { u.Select(item); });
-  CZQVwBaseList* list = u.UpperList();
+CZQVwBaseList* ShowRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked = nullptr, const SPrefer& prefer = {}) {
+  const auto showsList = [&](Item i) { return ShowsList(u, i); };
+  const bool open = s.IsOpen("item");
+  const unsigned drawn = open ? s.OpenIndex("item") : 0;
+  CZQVwBaseList* list = nullptr;
+  for (unsigned k = 0;; ++k) {
+    Item item = prefer.item ? u.PickItemPreferring(s, "item", showsList, prefer.item) : u.PickItem(s, "item", showsList);
+    if (!item) return nullptr;
+    ZQRunCommand([&] { u.Select(item); });
+    list = u.UpperList();
+    if (!open || !prefer.rows || k == 5 || (list && list->List().GetRowCount() > 0)) break;
+    s.Set("item", "#" + std::to_string(drawn + k + 1));
+  }
   if (!list) return nullptr;
   u.Focus(CZQRandomUser::EPane::Upper);
   // A click on a column's header sorts the rows by it first.
   if (s.Has("sort") && s.Get("sort") != "none")
     if (const int column = PickColumn(*list, s, "sort"); column >= 0)
       ZQRunCommand([&] { list->List().OnColumnClick(column, CZQVwBaseList::IsDiffMode()); });
+  PreferRows(u, s, "rows", prefer);
   const std::vector<int> rows = u.PickRows(s, "rows");
   ZQRunCommand([&] { u.SelectRows(rows); });
   s.note = u.RowNames(rows);
   if (picked) *picked = rows;
   return u.UpperList();
+}
+
+// The lists whose rows can be copied and dragged: those whose items take a
+// paste of rows of their own kind (loops, display adders, messages).
+bool CopiesRows(CZQRandomUser& u, Item item) {
+  CZQNodeBase* node = u.NodeOf(item);
+  return node && (node->GetPasteFormats() & ~static_cast<uint32_t>(ZQ_CF_CORRELATIONS)) != 0;
+}
+
+// A row whose selection shows correlations in the pane below the list, of
+// an item whose list has that pane.
+SPrefer RowsWithCorrs(CZQRandomUser& u) {
+  SPrefer prefer;
+  prefer.item = [&u](Item i) {
+    CZQNodeBase* node = u.NodeOf(i);
+    const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+    return row && row->shape == EZQViewShape::List;
+  };
+  prefer.rows = true;
+  prefer.scan = 48;
+  prefer.row = [&u](int row) {
+    ZQRunCommand([&] { u.SelectRows({row}); });
+    CZQVwCorrs* pane = u.Lower();
+    int corrs = 0;
+    if (pane) ZQRunCommand([&] { corrs = pane->GetTotalCorrCount(); });
+    return corrs > 0;
+  };
+  return prefer;
 }
 
 void DrawRows(SZQStep& s) {
@@ -139,9 +234,10 @@ bool CellValue(CZQVwBaseList& list, SZQStep& s, int row, int column, int& value,
 
 
 // The shown list's command with its rows selected.
-void ListCommand(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, int id, bool expectChange) {
+void ListCommand(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, int id, bool expectChange,
+                 const SPrefer& prefer = {}) {
   std::vector<int> rows;
-  if (!ShowRows(u, s, &rows)) return;
+  if (!ShowRows(u, s, &rows, prefer)) return;
   out.ran = u.Route(id);
   out.expectChange = out.ran && expectChange && !rows.empty();
 }
@@ -205,7 +301,13 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) { ListCommand(u, s, out, ZQCmd::DeleteItem, true); }});
   kinds.push_back({"list-copy", 5, DrawRows,
-                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) { ListCommand(u, s, out, ZQCmd::Copy, false); }});
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     // Most users copy rows of a list that copies them.
+                     SPrefer prefer;
+                     prefer.item = [&u](Item i) { return CopiesRows(u, i); };
+                     prefer.rows = true;
+                     ListCommand(u, s, out, ZQCmd::Copy, false, prefer);
+                   }});
   kinds.push_back({"list-paste", 3,
                    [](SZQStep& s) {
                      s.Set("pick", ZQDraw::Chance(80) ? "enabled" : "any");
@@ -213,8 +315,17 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("special", ZQDraw::Chance(40) ? "1" : "0");
                      ZQDrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
+                     ZQDrawCopyFirst(s, "list-copy");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     const bool special = s.Get("special") == "1";
+                     ZQCopyFirstIfNothing(u, s, [&] {
+                       const std::vector<Item> items = u.Items();
+                       return std::any_of(items.begin(), items.end(), [&](Item i) {
+                         CZQNodeBase* node = u.NodeOf(i);
+                         return ShowsList(u, i) && node && (special ? node->IsPasteSpecialEnabled() : node->IsPasteEnabled());
+                       });
+                     });
                      // Most users paste onto an item that offers Paste.
                      if (s.Get("pick") == "enabled")
                        u.PickItem(s, "item", [&](Item i) {
@@ -267,7 +378,13 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      CZQVwBaseList* list = ShowRows(u, s, &rows);
                      if (!list || rows.size() != 1) return;
                      const int row = rows.front();
-                     const int column = PickColumn(*list, s, "column");
+                     // Most users edit a cell that takes an edit.
+                     const int column = PickColumn(*list, s, "column", [&](int c) {
+                       bool editable = false;
+                       if (!EditsQuietly(u)) return true;
+                       ZQRunCommand([&] { editable = list->IsItemEditable(row, c); });
+                       return editable;
+                     });
                      if (column < 0) return;
                      bool editable = false;
                      ZQRunCommand([&] { editable = list->IsItemEditable(row, column); });
@@ -300,7 +417,14 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      std::vector<int> rows;
                      CZQVwBaseList* list = ShowRows(u, s, &rows);
                      if (!list || rows.size() < 2) return;
-                     const int column = PickColumn(*list, s, "column");
+                     const int column = PickColumn(*list, s, "column", [&](int c) {
+                       bool editable = true;
+                       if (!EditsQuietly(u)) return true;
+                       ZQRunCommand([&] {
+                         for (int r : rows) editable = editable && list->IsItemEditable(r, c);
+                       });
+                       return editable;
+                     });
                      if (column < 0) return;
                      bool editable = true;
                      ZQRunCommand([&] {
@@ -333,13 +457,19 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"drop-rows", 4,
                    [](SZQStep& s) {
                      DrawRows(s);
+                     // A drag takes rows with it.
+                     if (s.Get("rows") == "none") s.Set("rows", ZQDraw::Open());
                      s.Set("target", ZQDraw::Open());
                      s.Set("keys", ZQDraw::OneOf({"none", "none", "shift", "ctrl"}));
                      ZQDrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     CZQVwBaseList* list = ShowRows(u, s);
+                     // Rows of a list that lets them be dragged.
+                     SPrefer prefer;
+                     prefer.item = [&u](Item i) { return CopiesRows(u, i); };
+                     prefer.rows = true;
+                     CZQVwBaseList* list = ShowRows(u, s, nullptr, prefer);
                      if (!list || list->GetCopyFormat() == 0) return;
                      const std::vector<uint32_t> keys = list->List().GetSelectedItemData();
                      if (keys.empty()) return;
@@ -366,13 +496,26 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"drop-items", 2,
                    [](SZQStep& s) {
                      DrawRows(s);
+                     if (s.Get("rows") == "none") s.Set("rows", ZQDraw::Open());
                      s.Set("onto", ZQDraw::Open());
                      s.Set("keys", ZQDraw::OneOf({"none", "shift", "ctrl"}));
                      ZQDrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     CZQVwBaseList* list = ShowRows(u, s);
+                     // Assigned items of a display adder's list, dragged within it.
+                     SPrefer prefer;
+                     prefer.item = [&u](Item i) {
+                       CZQNodeBase* node = u.NodeOf(i);
+                       return node && node->IsKindOf<CZQNodeDispAdder>();
+                     };
+                     prefer.row = [&u](int row) {
+                       CZQVwBaseList* shown = u.UpperList();
+                       return shown && CZQNodeDispAdder::KeyAssignment(shown->List().GetRow(row).data) >> 8 != ZQ_DK_UNASSIGNED;
+                     };
+                     prefer.scan = 1 << 16;
+                     prefer.rows = true;
+                     CZQVwBaseList* list = ShowRows(u, s, nullptr, prefer);
                      auto* adder = dynamic_cast<CZQVwDisplayAdder*>(list);
                      if (!adder) return;
                      const std::vector<uint32_t> keys = adder->List().GetSelectedItemData();
@@ -454,9 +597,13 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      DrawRows(s);
                      s.Set("page", ZQDraw::Open());
                      s.Set("corrs", ZQDraw::Rows());
+                     // Correlations are copied from rows that have some, shown
+                     // and selected in the pane.
+                     if (s.Get("rows") == "none") s.Set("rows", ZQDraw::Open());
+                     if (s.Get("corrs") == "none") s.Set("corrs", ZQDraw::Open());
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
-                     if (!ShowRows(u, s)) return;
+                     if (!ShowRows(u, s, nullptr, RowsWithCorrs(u))) return;
                      CZQPgBase* page = PickPage(u, s);
                      if (!page) return;
                      SelectModelRows(page->List().Model(), s, "corrs");

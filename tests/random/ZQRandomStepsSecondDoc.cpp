@@ -95,16 +95,11 @@ std::string ReopenWhenGone(CZQRandomUser& u) {
                {static_cast<long long>(u.doc.GetOpenJobID()), static_cast<long long>(u.doc.GetOpenVersionNo())}, 0) > 0)
       return std::string();
   }
-  const SZQStepKind* open = ZQFindStepKind("open");
-  if (!open) return std::string();
   SZQStep step;
   step.verb = "open";
   step.Set("job", "#0");
   step.Set("version", "#0");
-  SZQStepOutcome out;
-  u.SetStep(&step);
-  open->run(u, step, out);
-  u.SetStep(nullptr);
+  ZQRunStepNow(u, step);
   return "the version shown was gone: the user opened " + step.Get("job") + " version " + step.Get("version");
 }
 

@@ -100,9 +100,20 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      s.Set("item", ZQDraw::Open());
                      DrawPasteSpecial(s);
                      s.Set("answers", ZQDraw::Answers());
+                     // With nothing on the clipboard that an item takes, the user
+                     // copies first: an item of the tree, or rows of a list to
+                     // paste onto its item.
+                     ZQDrawCopyFirst(s, ZQDraw::Chance(50) ? "tree-copy" : "list-copy");
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
                      const int id = s.Get("special") == "1" ? ZQCmd::PasteSpecial : ZQCmd::Paste;
+                     ZQCopyFirstIfNothing(u, s, [&] {
+                       u.Focus(CZQRandomUser::EPane::Tree);
+                       const std::vector<CZQRandomUser::Item> items = u.Items();
+                       return std::any_of(items.begin(), items.end(), [&](CZQRandomUser::Item i) {
+                         return u.WouldBeEnabled(i, [&] { return u.IsEnabled(id); });
+                       });
+                     });
                      CZQRandomUser::Item item = u.PickItemFor(s, "item", id);
                      if (!item) return;
                      ZQRunCommand([&] { u.Select(item); });
@@ -123,12 +134,25 @@ void ZQAddTreeSteps(std::vector<SZQStepKind>& kinds) {
                      const std::string keys = s.Get("keys", "none");
                      const bool shift = keys.find("shift") != std::string::npos;
                      const bool ctrl = keys.find("ctrl") != std::string::npos;
-                     CZQRandomUser::Item source =
-                         u.PickItem(s, "item", [&](CZQRandomUser::Item i) { return u.cmds.CanStartDrag(i, shift, ctrl); });
+                     // Most users drag an item to where it can be dropped with
+                     // the keys they hold.
+                     const auto dragged = [&](CZQRandomUser::Item i, CZQMemDataObject& data) {
+                       CZQNodeBase* node = u.NodeOf(i);
+                       return node && CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node);
+                     };
+                     const std::vector<CZQRandomUser::Item> items = u.Items();
+                     CZQRandomUser::Item source = u.PickItemPreferring(
+                         s, "item", [&](CZQRandomUser::Item i) { return u.cmds.CanStartDrag(i, shift, ctrl); },
+                         [&](CZQRandomUser::Item i) {
+                           CZQMemDataObject data;
+                           return dragged(i, data) && std::any_of(items.begin(), items.end(), [&](CZQRandomUser::Item t) {
+                                    return u.cmds.GetDragOverEffect(t, data, shift, ctrl) != ZQ_DROP_NONE;
+                                  });
+                         });
                      if (!source) return;
                      CZQNodeBase* node = u.NodeOf(source);
                      CZQMemDataObject data;
-                     if (!node || !CZQOleDataSource::CopyToClipboard(data, ZQ_CF_TREE_NODE, {node->GetId()}, node)) return;
+                     if (!dragged(source, data)) return;
                      CZQRandomUser::Item target = u.PickItem(s, "target", [&](CZQRandomUser::Item i) {
                        return u.cmds.GetDragOverEffect(i, data, shift, ctrl) != ZQ_DROP_NONE;
                      });

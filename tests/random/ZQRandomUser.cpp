@@ -408,6 +408,23 @@ CZQRandomUser::Item CZQRandomUser::PickItem(SZQStep& step, const std::string& ke
   return item;
 }
 
+CZQRandomUser::Item CZQRandomUser::PickItemPreferring(SZQStep& step, const std::string& key,
+                                                      const std::function<bool(Item)>& accept,
+                                                      const std::function<bool(Item)>& prefer) {
+  if (!step.IsOpen(key)) return PickItem(step, key, accept);
+  std::vector<Item> accepted, preferred;
+  for (Item item : Items())
+    if (!accept || accept(item)) {
+      accepted.push_back(item);
+      if (prefer(item)) preferred.push_back(item);
+    }
+  const std::vector<Item>& among = preferred.empty() ? accepted : preferred;
+  if (among.empty()) return nullptr;
+  Item item = among[step.OpenIndex(key) % among.size()];
+  step.Set(key, PathOf(item));
+  return item;
+}
+
 void CZQRandomUser::Select(Item item) {
   m_focus = EPane::Tree;
   tree.Select(item);

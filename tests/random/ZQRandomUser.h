@@ -177,6 +177,12 @@ public:
   // `accept` (all: none given): a choice "#n" becomes the path of the item
   // picked; a path is looked up. Null when there is no such item.
   Item PickItem(SZQStep& step, const std::string& key, const std::function<bool(Item)>& accept = nullptr);
+  // The same, a choice not made yet taken among the accepted items that
+  // pass `prefer` too where there are any (where the command has something
+  // to work on); a choice made is looked up as PickItem does, so that a
+  // step list replays as it was recorded.
+  Item PickItemPreferring(SZQStep& step, const std::string& key, const std::function<bool(Item)>& accept,
+                          const std::function<bool(Item)>& prefer);
   // Selects the item as a click does: its node shows its views.
   void Select(Item item);
   // Whether `enabled` holds with the item selected (its views are not shown,
