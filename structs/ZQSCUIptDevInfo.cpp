@@ -9,7 +9,6 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
-#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -40,14 +39,6 @@ constexpr SDualAddress kDualAddresses[] = {
 };
 
 }  // namespace
-
-std::set<int> ZQVersionLoops(int16_t jobID, int16_t versionNo) {
-  std::set<int> loops;
-  CSetLoopConfig config;
-  if (config.OpenVersion(jobID, versionNo))
-    for (; !config.IsEOF(); config.MoveNext()) loops.insert(config.m_LoopNo);
-  return loops;
-}
 
 bool CZQSCUIptDevInfo::HasImage() const { return ZQSystemTypeFits(m_nProductType, m_nFirmwareVersion, m_nSystemType); }
 
@@ -206,7 +197,6 @@ void CZQSCUIptDevInfo::ExtractData() {
     int loopNo, devAddr, devType;
   };
   std::vector<SDevice> devices;
-  const std::set<int> loops = ZQVersionLoops(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     const uint16_t devType = GetDevType(i);
     // Every counted entry of the 640 form is a device: one without a type
@@ -216,8 +206,6 @@ void CZQSCUIptDevInfo::ExtractData() {
     SplitAddr(devType, GetAddrWord(i), loopNo, devAddr);
     // A device of an input type at one of its addresses: what a build sends.
     if (!types.HoldsDevice(devType, false, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
-    // On a loop of the panel (a switch input names none).
-    if (devType != kPanelSwitch && !loops.count(loopNo)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     devices.push_back({loopNo, devAddr, devType});
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;

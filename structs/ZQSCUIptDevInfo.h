@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "structs/ZQDevInfoEntry.h"
@@ -18,10 +17,6 @@ class CZQDatabase;
 // would be left out of the table without a word.
 int ZQUnjoinedCircuit(CZQDatabase& db, bool output, int16_t jobID, int16_t versionNo, int fromCktNo,
                       std::string& field);
-
-// The loop numbers of a job version ([LoopConfig]), which a read of the
-// panel writes before its circuit tables: a circuit names one of them.
-std::set<int> ZQVersionLoops(int16_t jobID, int16_t versionNo);
 
 class CZQSCUIptDevInfo : public CZQStruct {
   ZQ_DECLARE_SERIAL(CZQSCUIptDevInfo)

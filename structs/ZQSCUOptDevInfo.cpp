@@ -159,7 +159,6 @@ void CZQSCUOptDevInfo::ExtractData() {
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   CSetSYSDevTypes types;
-  const std::set<int> loops = ZQVersionLoops(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     int devType = GetDevType(i);
     const uint16_t word = GetAddrWord(i);
@@ -176,8 +175,6 @@ void CZQSCUOptDevInfo::ExtractData() {
     }
     // A device of an output type at one of its addresses: what a build sends.
     if (!types.HoldsDevice(devType, true, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
-    // On a loop of the panel.
-    if (!loops.count(ZQDevAddrLoop(word, byteLayout))) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
     if (!Is640()) theApp.Trace("OutputCircuits.m_DevType = %i\n", devType);
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;

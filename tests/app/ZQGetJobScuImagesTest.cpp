@@ -74,9 +74,9 @@ void PutWordAt(Bytes& b, size_t at, int w) {
 // bit other than its three flags, an output marked as a proving output on a
 // panel without proving groups, an AP input moved to a free address of its
 // loop (the loop's AP table names it at the old one), an input turned into
-// a CP device that the loop's CP table does not poll, an output moved onto
-// another physical circuit of the panel's own I/O loop, and a device on a
-// loop the panel lacks. Get Job refuses each naming the changed table
+// a CP device that the loop's CP table does not poll, and an output moved
+// onto another physical circuit of the panel's own I/O
+// loop. Get Job refuses each naming the changed table
 // (beside the loop table it disagrees with), and writes no version.
 TEST_F(GetJobScuImagesTest, EntriesNoRowCanHoldAreRefusedNamingTheChangedTable) {
   // Input 2, an AP device of a loop that also runs CP devices (none yet).
@@ -100,11 +100,6 @@ TEST_F(GetJobScuImagesTest, EntriesNoRowCanHoldAreRefusedNamingTheChangedTable) 
   ASSERT_EQ(Int("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 0 AND "
                 "((CktNo = 0 AND DevAddr = 1) OR (CktNo = 1 AND DevAddr = 2))"),
             2);
-  // Output 15, an AP device on loop 2; no loop 15.
-  ASSERT_EQ(Int("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 15 AND LoopNo = 2 "
-                "AND DevType / 256 = 9"),
-            1);
-  ASSERT_EQ(Int("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 15"), 0);
   const struct {
     const char* what;
     uint8_t id;
@@ -122,10 +117,6 @@ TEST_F(GetJobScuImagesTest, EntriesNoRowCanHoldAreRefusedNamingTheChangedTable) 
        [](Bytes& b) { PutWordAt(b, 8, 0x0100 | (WordAt(b, 8) & 0xFF)); }},
       {"an output moved onto the next physical circuit", kOptDevices, "gSCUOptDevInfo",
        [](Bytes& b) { PutWordAt(b, 2, WordAt(b, 6)); }},
-      {"an input on a loop the panel lacks", kIptDevices, "gSCUIptDevInfo",
-       [](Bytes& b) { PutWordAt(b, 2, 0xF000 | (WordAt(b, 2) & 0x0FFF)); }},
-      {"an AP output on a loop the panel lacks", kOptDevices, "gSCUOptDevInfo",
-       [](Bytes& b) { PutWordAt(b, 15 * 4 + 2, 0xF000 | (WordAt(b, 15 * 4 + 2) & 0x0FFF)); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
