@@ -260,11 +260,13 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
                                       &adderType, &base)) {
     // The second LED of an item (offered by the Add dialog on its own) has
     // no place in the counting order of its frame: its place stays empty. So
-    // has every LED of a CPU that lacks a frame before the LED's (another
-    // program deleted its row): its adders cannot be counted.
+    // has every LED of a CPU that lacks a frame before the LED's, or has one
+    // of a type no frame has (another program deleted its row or wrote its
+    // type): its adders cannot be counted.
     const int itemAdder = AdderTypeOf(m_job, cpuType, frameType);
     const bool framesBefore =
-        QueryInt(ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE %s AND CPUNo = %d AND FrameNo < %d",
+        QueryInt(ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE %s AND CPUNo = %d AND FrameNo < %d AND "
+                          "FrameType IN (SELECT FrameType FROM SYSFrameTypes)",
                           VersionTerm("DisplayFrames", m_job).c_str(), cpu, frame),
                  0) == frame;
     if (framesBefore && (itemAdder < 0 || IsItemLed(frameType, itemAdder, led))) ZQVERIFY_FAILED();
