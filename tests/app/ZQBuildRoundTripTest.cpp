@@ -8,6 +8,8 @@
 // may differ.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -512,6 +514,24 @@ TEST_F(BuildRoundTrip, OutputProcessTypesPastThePanelsFieldAreRefused) {
     const bool refused = Shown().find(ZQFormat("Bad ProcessType for output circuit number %d", cktNo)) != std::string::npos;
     EXPECT_EQ(refused, processType > 15) << Shown();
   }
+}
+
+// A detector another program put at the address of an output of a KR loop
+// (job 1's elevator recall at 20): the loop's device table has one entry an
+// address, so Export Job refuses the version naming the table and the
+// address, and writes no file, where it sent one of the two devices only.
+TEST_F(BuildRoundTrip, TwoDevicesAtOneAddressOfALoopAreRefused) {
+  db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+             "SELECT 1, 1, MAX(CktNo) + 1, 1, 20, 2304, 0, 'Filled' FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1");
+  doc->SetActiveJob(1, 1);
+  const std::string path = dir.File("two-at-20.zq7job");
+  shell.file = ZQFileChoice{path, 1};
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDOK);  // what the archive cannot carry: write it
+  doc->OnExportJob();
+  EXPECT_NE(Shown().find("gLCUDevInfoAP"), std::string::npos) << Shown();
+  EXPECT_NE(Shown().find("DevAddr 20 of two devices"), std::string::npos) << Shown();
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // A coded system whose inputs have no code yet still reaches the panel as
