@@ -112,7 +112,9 @@ void CZQNodeCustomMessages::PasteData(uint32_t format, const std::vector<uint32_
 void CZQNodeCustomMessages::PasteDataMessages(const std::vector<uint32_t>& keys, int mode) {
   theApp.Trace("CZQNodeCustomMessages::PasteDataMessages With %i items\n", static_cast<int>(keys.size()));
   if (!CheckEditable() || keys.empty()) return;
-  // A drop with the link effect has no meaning for messages: it is refused.
+  // Messages have no Paste Special: a drop with the link effect (Shift
+  // held), which the tree accepts for them, copies them as Ctrl does.
+  if (mode == ZQ_PASTE_SPECIAL) mode = ZQ_PASTE_COPY;
   if (mode != ZQ_PASTE_COPY && mode != ZQ_PASTE_MOVE) return;
   // Messages copied earlier may have been deleted since, or gone with their
   // CPU: such a paste writes nothing.

@@ -161,11 +161,14 @@ TEST_F(NodePasteTest, MovingMessagesDeletesTheSourcesInTheSameTransaction) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayOptCkts WHERE JobID = 20 AND CPUNo = 1"), 0);
   EXPECT_EQ(Query("SELECT CktNo, MsgNo FROM DisplayOptCkts WHERE JobID = 20 AND CPUNo = 3"), (Rows{{"9", "3"}}));
 
-  // A drop with the link effect is refused; a job that may not change is left alone.
+  // A drop with the link effect copies, keeping the source; a job that may
+  // not change is left alone.
   target.PasteDataMessages({MsgKey(1, 0, 0)}, ZQ_PASTE_SPECIAL);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 20 AND CPUNo = 3"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 20 AND CPUNo = 1 AND MsgNo = 0"), 1);
   doc.editable = false;
   target.PasteDataMessages({MsgKey(1, 0, 0)}, ZQ_PASTE_COPY);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 20"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Messages WHERE JobID = 20"), 4);
 }
 
 TEST_F(NodePasteTest, AFailingMoveKeepsTheSources) {

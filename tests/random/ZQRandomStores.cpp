@@ -61,7 +61,8 @@ bool DisplayPasteMayChange(const SZQStoreWatch& watch, const std::string& verb, 
 // The controls a form's own rules set anew from the one the user changed:
 // the job details forms keep the automatic signal silence longer than the
 // automatic general alarm (and the inhibit time, on the ZQ-7000 form the
-// inhibit time below the silence), whatever else stored them.
+// inhibit time below the silence), whatever else stored them; on the form
+// of the ZQ-640 family positive alarm sequence clears two-stage operation.
 struct SFollowers {
   const char* form;  // the form's class
   int changed;
@@ -71,6 +72,7 @@ const SFollowers kFollowers[] = {
     {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_GENERALALARM, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
     {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_INHIBIT, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
     {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_TWOSTAGE, {CZQVw640JobDetails::IDC_AUTOSIGSIL}},
+    {"CZQVw640JobDetails", CZQVw640JobDetails::IDC_PAS, {CZQVw640JobDetails::IDC_TWOSTAGE}},
     {"CZQVwJobDetails", CZQVwJobDetails::IDC_AUTOGA, {CZQVwJobDetails::IDC_AUTOSIGSIL, CZQVwJobDetails::IDC_INHIBIT}},
     {"CZQVwJobDetails", CZQVwJobDetails::IDC_AUTOSIGSIL, {CZQVwJobDetails::IDC_INHIBIT}},
     {"CZQVwJobDetails", CZQVwJobDetails::IDC_TWOSTAGE, {CZQVwJobDetails::IDC_AUTOSIGSIL, CZQVwJobDetails::IDC_INHIBIT}},
@@ -117,10 +119,18 @@ CZQRandomUser::Item FindWatched(CZQRandomUser& u, const SZQStoreWatch& watch) {
 
 std::set<std::string> ZQFormRuleFollowers(CZQRandomUser& u, const std::string& changed) {
   std::set<std::string> controls;
-  if (const CZQVwBaseForm* form = u.UpperForm())
+  if (const CZQVwBaseForm* form = u.UpperForm()) {
     for (const SFollowers& f : kFollowers)
       if (f.form == std::string(form->GetClassName()) && changed == std::to_string(f.changed))
         for (int id : f.follow) controls.insert(std::to_string(id));
+    // Positive alarm sequence and two-stage operation exclude each other on
+    // the form of the ZQ-640 family: while "Positive Alarm Sequence" is
+    // checked, "Two Stage Operation" is cleared, and a store of any field
+    // writes it so.
+    if (form->GetClassName() == std::string("CZQVw640JobDetails") &&
+        form->GetControlText(CZQVw640JobDetails::IDC_PAS) == "1")
+      controls.insert(std::to_string(CZQVw640JobDetails::IDC_TWOSTAGE));
+  }
   return controls;
 }
 
