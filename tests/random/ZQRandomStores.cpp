@@ -15,6 +15,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwDialer.h"
 #include "views/ZQVwJobDetails.h"
 #include "views/ZQVwSettingsForm.h"
 
@@ -130,6 +131,12 @@ std::set<std::string> ZQFormRuleFollowers(CZQRandomUser& u, const std::string& c
     if (form->GetClassName() == std::string("CZQVw640JobDetails") &&
         form->GetControlText(CZQVw640JobDetails::IDC_PAS) == "1")
       controls.insert(std::to_string(CZQVw640JobDetails::IDC_TWOSTAGE));
+    // The dialer's second line is the cellular one while the cellular test
+    // is checked: it waits for no dial tone and dials tone, and a store of
+    // any field writes it so.
+    if (form->GetClassName() == std::string("CZQVwDialer") && form->GetControlText(CZQVwDialer::IDC_CELLTEST) == "1")
+      for (int id : {CZQVwDialer::IDC_WAIT2, CZQVwDialer::IDC_TONE2, CZQVwDialer::IDC_PULSE2})
+        controls.insert(std::to_string(id));
   }
   return controls;
 }
