@@ -87,7 +87,7 @@ void CZQFCURemSw::ExtractData() {
   // A build ends the switches with an end entry unless they fill the table:
   // a shorter list without it is no table of a build.
   bool ended = false;
-  for (int i = 0; i < m_nEntries && !ended; ++i) {
+  for (int i = 0; i < m_nEntries; ++i) {
     const uint16_t ckt = GetWord(image + ENTRY_SIZE * i);
     if (ckt == 0xFFFF) {
       // The end entry is all ones, as a build writes it: a switch word there
@@ -95,7 +95,7 @@ void CZQFCURemSw::ExtractData() {
       if (GetWord(image + ENTRY_SIZE * i + 2) != 0xFFFF)
         throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("end entry %d with a switch word", i));
       ended = true;
-      continue;
+      break;
     }
     // A switch whose input is missing changes no other row.
     if (!inputs.FindFirstInt("CktNo", ckt)) throw CZQError(216, this, i);
