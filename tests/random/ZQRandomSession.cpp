@@ -351,13 +351,6 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
   // of the form does once the lock has ended: that change is the store the
   // user asked for (the reach oracles still hold it to its row).
   if (verb == "form") lockFailed = false;
-  if (lockFailed && !changes.empty()) {
-    const CZQDbTables::SChange& c = changes.front();
-    findings.push_back({"rolled-back", verb + " under a lock changed [" + c.table + "]",
-                        "the command failed under a lock and said so, but changed a row: " +
-                            c.Text(*(c.before ? m_pTables : after)->Table(c.table)),
-                        step});
-  }
   // No job or version disappears but by a command that deletes them.
   if (!MayDeleteVersions(verb))
     for (const CZQDbTables::SChange& c : changes)
@@ -388,6 +381,26 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
       if (c.job == job && (c.version == CZQDbTables::kNone || c.version == version)) return true;
     return false;
   };
+  // The status list completes the flags rows of the open version with their
+  // defaults when it is filled again after the failure (once the lock has
+  // ended): those rows are the list's, not the failed command's.
+  const auto completedByList = [&](const CZQDbTables::SChange& c) {
+    const auto is = [&](const char* column, const char* value) {
+      const std::string* now = after->Value(c.table, c.key, column);
+      return now && *now == value;
+    };
+    return c.table == "StatusFlags" && !c.before && inReach(c) && is("Silenceable", "1") && is("2ndStage", "0") &&
+           is("EnableRqd", "0");
+  };
+  if (lockFailed)
+    for (const CZQDbTables::SChange& c : changes) {
+      if (completedByList(c)) continue;
+      findings.push_back({"rolled-back", verb + " under a lock changed [" + c.table + "]",
+                          "the command failed under a lock and said so, but changed a row: " +
+                              c.Text(*(c.before ? m_pTables : after)->Table(c.table)),
+                          step});
+      break;
+    }
   for (const CZQDbTables::SChange& c : changes) {
     const CZQDbTables::STable& table = *(c.before ? m_pTables : after)->Table(c.table);
     // A view shown completes the rows of the open version it lists with
