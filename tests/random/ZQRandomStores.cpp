@@ -59,6 +59,24 @@ bool DisplayPasteMayChange(const SZQStoreWatch& watch, const std::string& verb, 
   return header.empty() && before.empty() && *after == "*";
 }
 
+// A display item whose type the user changes (or sets to unassigned) gives
+// up its LEDs; an LED group no other LED uses any more goes with them, and
+// the later groups move down by one each. The other rows of the list then
+// read a lower "Grp", and a row whose group shared an LED given up loses
+// its "*"; the item's new LEDs may share the group of another row (a common
+// control or system LED takes its status's group), which then takes the
+// "*". Nothing else of theirs changes.
+bool DisplayGroupsMayMoveDown(const SZQStoreWatch& watch, const SZQEdited& edited, const std::string& header,
+                              const std::string& before, const std::string* after) {
+  if (watch.kind != typeid(CZQNodeDispAdder).name() || edited.header != "Type" || !after) return false;
+  if (header.empty()) return (before == "*" && after->empty()) || (before.empty() && *after == "*");
+  if (header != "Grp") return false;
+  const auto number = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos ? std::stoi(text) : -1;
+  };
+  return number(*after) >= 0 && number(*after) < number(before);
+}
+
 // The controls a form's own rules set anew from the one the user changed:
 // the job details forms keep the automatic signal silence longer than the
 // automatic general alarm (and the inhibit time, on the ZQ-7000 form the
@@ -207,6 +225,8 @@ void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited
     if (now == after.end() && editedRow) continue;
     if (now != after.end() && now->second == text) continue;
     if (DisplayPasteMayChange(before, verb, row, header, text, now == after.end() ? nullptr : &now->second)) continue;
+    if (!editedRow && DisplayGroupsMayMoveDown(before, edited, header, text, now == after.end() ? nullptr : &now->second))
+      continue;
     const std::string where = row.empty() ? "control " + header : editedRow ? "\"" + header + "\" of the edited row"
                                                                           : "\"" + header + "\" of another row";
     out.found.push_back({"store-reach", verb + " changed " + (row.empty() ? std::string("another control") : where),
