@@ -261,7 +261,9 @@ bool CZQVwDevLoop::IsItemEditable(int item, int column) {
     case F1: return row.output || row.processType != kRemoteSwitch;
     case F2:
       if (row.output) return o.codedSystem;
-      if (row.processType == kRemoteSwitch || !(o.twoStage || o.codedSystem || o.posAlmSeqGlobal)) return false;
+      // An input's F2 stores its second stage or its positive alarm
+      // sequence: a coded system alone gives it nothing to store.
+      if (row.processType == kRemoteSwitch || !(o.twoStage || o.posAlmSeqGlobal)) return false;
       return !o.posAlmSeqGlobal || IsPASCapable(t, row.processType);
     case F3: return IsF3Editable(row, nullptr);
     case Code: return !row.output && row.processType != kRemoteSwitch && o.codedSystem;

@@ -85,6 +85,13 @@ TEST_F(DevLoopEditTest, CellsOpenByColumnRowAndOptions) {
   Show();
   for (int column : {F2, Code, SensB}) EXPECT_TRUE(view->IsItemEditable(Row("Reception Smoke"), column)) << column;
   EXPECT_TRUE(view->IsItemEditable(Row("Door Release"), F2));
+  // A coded system alone opens an output's F2 (not coded) and the code, but
+  // not an input's F2, which would store nothing.
+  Exec("UPDATE Options SET TwoStage = 0, CodedSystem = 1, AutoAftHrs = 0 WHERE JobID = 2");
+  Show();
+  EXPECT_FALSE(view->IsItemEditable(Row("Reception Smoke"), F2));
+  EXPECT_TRUE(view->IsItemEditable(Row("Reception Smoke"), Code));
+  EXPECT_TRUE(view->IsItemEditable(Row("Door Release"), F2));
   // Positive alarm sequence: only devices that can take part.
   Exec("UPDATE Options SET TwoStage = 0, CodedSystem = 0, PosAlmSeqGlobalFlag = 1 WHERE JobID = 2");
   Show();
