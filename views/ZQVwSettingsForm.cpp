@@ -312,8 +312,7 @@ std::string CZQVwSettingsForm::MessageToStore(const std::string& stored, const i
   const int shown = std::clamp(lines, 0, 3);
   for (int k = 0; k < shown; ++k)
     if (IsChanged(controls[k])) return StoredMessage(controls, lines);
-  if (ZQCharCount(stored) > static_cast<size_t>(shown) * kLineLength) return stored;
-  return StoredMessage(controls, lines);
+  return stored;
 }
 
 bool CZQVwSettingsForm::AnswerClose() {

@@ -142,10 +142,10 @@ public:
   // The shown lines, each padded with blanks to exactly 20 characters (each
   // was read through ReadMessage, which refuses a longer one).
   std::string StoredMessage(const int (&controls)[3], int lines = 3) const;
-  // The message a store writes over the stored one: StoredMessage, but the
-  // stored text while no shown line changed since the load and the stored
-  // text holds more characters than the shown lines do (the product's panel
-  // shows fewer lines, or another release wrote a longer text).
+  // The message a store writes over the stored one: StoredMessage once a
+  // shown line changed since the load, else the stored text as it stands
+  // (the product's panel may show fewer lines, or another release wrote a
+  // longer or a shorter text).
   std::string MessageToStore(const std::string& stored, const int (&controls)[3], int lines) const;
 
   // ---- the close check ----

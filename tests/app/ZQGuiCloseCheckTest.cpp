@@ -436,6 +436,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "SELECT ALWalkTest FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8", "2",
                      "SELECT PassCode1 || '|' || SysNormalMsg FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 "
                      "AND CPUNo = 8"},
+        // Messages shorter than their lines, with blanks at their ends.
+        SUnshownCase{"short_messages_640", 1, "Job1-01",
+                     "UPDATE DisplayConfig SET SysNormalMsg = 'x', AfterHrsMsg = ' Closed  ' "
+                     "WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8",
+                     "Main Display", CZQVw640Display::kLevelEdits[5], "02", "2",
+                     "SELECT ALWalkTest FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8", "2",
+                     "SELECT SysNormalMsg || '|' || AfterHrsMsg FROM DisplayConfig WHERE JobID = 1 AND VersionNo = 1 "
+                     "AND CPUNo = 8"},
         SUnshownCase{"dialer", 1, "Job1-01",
                      "UPDATE DialerConfig SET AccountID2 = '12', ReportFormat2 = 3, Mode = 7, AutoTestHour = -1, "
                      "AutoTestMin = -1 WHERE JobID = 1 AND VersionNo = 1",
