@@ -59,8 +59,8 @@ bool DisplayPasteMayChange(const SZQStoreWatch& watch, const std::string& verb, 
   return header.empty() && before.empty() && *after == "*";
 }
 
-// A display item whose type the user changes (or sets to unassigned) gives
-// up its LEDs; an LED group no other LED uses any more goes with them, and
+// A display item whose type or assignment the user changes (or whose type
+// is set to unassigned) gives up its LEDs; an LED group no other LED uses any more goes with them, and
 // the later groups move down by one each. The other rows of the list then
 // read a lower "Grp", and a row whose group shared an LED given up loses
 // its "*"; the item's new LEDs may share the group of another row (a common
@@ -68,7 +68,9 @@ bool DisplayPasteMayChange(const SZQStoreWatch& watch, const std::string& verb, 
 // "*". Nothing else of theirs changes.
 bool DisplayGroupsMayMoveDown(const SZQStoreWatch& watch, const SZQEdited& edited, const std::string& header,
                               const std::string& before, const std::string* after) {
-  if (watch.kind != typeid(CZQNodeDispAdder).name() || edited.header != "Type" || !after) return false;
+  if (watch.kind != typeid(CZQNodeDispAdder).name() || (edited.header != "Type" && edited.header != "Assignment") ||
+      !after)
+    return false;
   if (header.empty()) return (before == "*" && after->empty()) || (before.empty() && *after == "*");
   if (header != "Grp") return false;
   const auto number = [](const std::string& text) {
