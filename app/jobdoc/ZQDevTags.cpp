@@ -5,8 +5,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <unistd.h>
 
@@ -20,7 +21,6 @@
 #include "core/ZQWarnErrList.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
-#include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetOutputCircuitsSYS.h"
 #include "database/recordsets/ZQDevicePoints.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -30,9 +30,19 @@
 
 namespace {
 
-struct Entry {
+// A loop device as a line of the tag file names it: its loop, its address
+// (a further point travels under its device's address, every other circuit
+// under its own, also one another program left past the loop's addresses)
+// and its point number within its device.
+struct STagCircuit {
+  bool input;
+  int16_t cktNo;
   int loop, address, subAddr;
-  std::string line;
+  // A further point its device does not place (the device missing, without
+  // a base, or with its base above the point) has no number of its own: its
+  // line is written under point 2, and no line names it.
+  bool named;
+  std::string tag, devType;
 };
 
 // A switch input is no device on the loop: every one of them stands at
@@ -43,23 +53,50 @@ bool IsLoopDevice(const CSetInputCircuitsSYS& set) {
 bool IsLoopDevice(const CSetOutputCircuitsSYS&) { return true; }
 int DevTypeOf(const CSetInputCircuitsSYS& set) { return set.m_InputCircuitsDevType; }
 int DevTypeOf(const CSetOutputCircuitsSYS& set) { return set.m_OutputCircuitsDevType; }
+uint8_t LoopOf(const CSetInputCircuitsSYS& set) { return set.m_InputCircuitsLoopNo; }
+uint8_t LoopOf(const CSetOutputCircuitsSYS& set) { return set.m_OutputCircuitsLoopNo; }
+const std::string& TagOf(const CSetInputCircuitsSYS& set) { return set.m_InputCircuitsTag; }
+const std::string& TagOf(const CSetOutputCircuitsSYS& set) { return set.m_OutputCircuitsTag; }
 
 template <class Set>
-void CollectEntries(Set& set, std::vector<Entry>& entries, uint8_t Set::*loop, std::string Set::*tag) {
+void CollectCircuits(int16_t jobID, int16_t versionNo, bool output, std::vector<STagCircuit>& circuits,
+                     CZQDatabase* db) {
+  Set set(db);
+  if (!set.OpenVersion(jobID, versionNo, "CktNo")) return;
+  // The point numbers as the circuit lists show them: an output point's
+  // device among the loop's outputs first, then its inputs.
+  CZQDevicePrimaries primaries(set.GetZQDatabase());
   for (; !set.IsEOF(); set.MoveNext()) {
     if (!IsLoopDevice(set)) continue;
-    // A further point travels under its device's address, every other
-    // circuit under its own (also one another program left past the
-    // loop's addresses): the import finds each by the same rule.
-    const int address = ZQIsFurtherPoint(DevTypeOf(set)) ? set.m_PrimDevAddr : set.m_DevAddr;
-    const int sub = set.GetSubAddr();
-    const std::string& text = set.*tag;
-    const std::string line = ZQFormat("%d,%d,%d,", set.*loop, address, sub) +
-                             ZQQuoteTagField(ZQFirstChars(text, kZQTagLineChars)) + "," +
-                             ZQQuoteTagField(ZQCharSlice(text, kZQTagLineChars)) + "," +
-                             ZQQuoteTagField(set.m_SYSDevTypesTag) + "\r\n";
-    entries.push_back({set.*loop, address, sub, line});
+    SZQDevicePoint point;
+    point.jobID = jobID;
+    point.versionNo = versionNo;
+    point.loopNo = LoopOf(set);
+    point.devAddr = set.m_DevAddr;
+    point.devType = DevTypeOf(set);
+    point.primDevAddr = set.m_PrimDevAddr;
+    point.output = output;
+    const int placed = ZQGetPlacedSubAddr(set.GetZQDatabase(), point, &primaries);
+    const int address = ZQIsFurtherPoint(point.devType) ? set.m_PrimDevAddr : set.m_DevAddr;
+    circuits.push_back({!output, set.m_CktNo, LoopOf(set), address, placed != 0 ? placed : 2, placed != 0,
+                        TagOf(set), set.m_SYSDevTypesTag});
   }
+}
+
+// The loop devices of a version in the order of the file's lines: by loop,
+// address and point number, and where several share those, the inputs
+// before the outputs, each in circuit order. Export Tags writes the lines in
+// this order and Import Tags takes a line to name the first device of its
+// place, so that a file read back unchanged gives each line's tag to the
+// circuit it was written for (a later line of the place is refused).
+std::vector<STagCircuit> TagCircuits(int16_t jobID, int16_t versionNo, CZQDatabase* db) {
+  std::vector<STagCircuit> circuits;
+  CollectCircuits<CSetInputCircuitsSYS>(jobID, versionNo, false, circuits, db);
+  CollectCircuits<CSetOutputCircuitsSYS>(jobID, versionNo, true, circuits, db);
+  std::stable_sort(circuits.begin(), circuits.end(), [](const STagCircuit& a, const STagCircuit& b) {
+    return std::tie(a.loop, a.address, a.subAddr) < std::tie(b.loop, b.address, b.subAddr);
+  });
+  return circuits;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -220,35 +257,6 @@ bool IsTagText(const std::string& field, std::string& message) {
   return false;
 }
 
-struct Circuit {
-  bool input;
-  int16_t cktNo, devAddr, primDevAddr;
-  bool furtherPoint;
-  std::string tag;
-};
-
-std::vector<Circuit> LoopCircuits(CZQDatabase* db, int16_t jobID, int16_t versionNo, uint8_t loop) {
-  std::vector<Circuit> circuits;
-  CSetInputCircuits in(db);
-  if (in.OpenLoop(jobID, versionNo, loop, "CktNo"))
-    for (; !in.IsEOF(); in.MoveNext())
-      if (in.m_DevType != CSetInputCircuits::kSwitchInputType)
-        circuits.push_back({true, in.m_CktNo, in.m_DevAddr, in.m_PrimDevAddr, ZQIsFurtherPoint(in.m_DevType), in.m_Tag});
-  CSetOutputCircuits out(db);
-  if (out.OpenLoop(jobID, versionNo, loop, "CktNo"))
-    for (; !out.IsEOF(); out.MoveNext())
-      circuits.push_back({false, out.m_CktNo, out.m_DevAddr, out.m_PrimDevAddr, ZQIsFurtherPoint(out.m_DevType), out.m_Tag});
-  return circuits;
-}
-
-// The input circuit that matches, else the output circuit; null when none.
-template <class Pred> const Circuit* FindCircuit(const std::vector<Circuit>& circuits, Pred pred) {
-  for (bool input : {true, false})
-    for (const Circuit& c : circuits)
-      if (c.input == input && pred(c)) return &c;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string ZQFitText20(const std::string& text) { return ZQPadChars(text, kZQTagLineChars); }
@@ -275,21 +283,11 @@ std::vector<std::string> ZQSplitCSVLine(const std::string& text) {
 }
 
 bool ZQExportDevTags(int16_t jobID, int16_t versionNo, const std::string& path, CZQDatabase* db) {
-  std::vector<Entry> entries;
-  {
-    CSetInputCircuitsSYS in(db);
-    if (in.OpenVersion(jobID, versionNo, "CktNo"))
-      CollectEntries(in, entries, &CSetInputCircuitsSYS::m_InputCircuitsLoopNo, &CSetInputCircuitsSYS::m_InputCircuitsTag);
-    CSetOutputCircuitsSYS out(db);
-    if (out.OpenVersion(jobID, versionNo, "CktNo"))
-      CollectEntries(out, entries, &CSetOutputCircuitsSYS::m_OutputCircuitsLoopNo,
-                     &CSetOutputCircuitsSYS::m_OutputCircuitsTag);
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.loop, a.address, a.subAddr) < std::tie(b.loop, b.address, b.subAddr);
-  });
   std::string text = std::string(kByteOrderMark) + "Loop, Addr, SubAddr, Tag1, Tag2, DevType,\r\n";
-  for (const Entry& e : entries) text += e.line;
+  for (const STagCircuit& c : TagCircuits(jobID, versionNo, db))
+    text += ZQFormat("%d,%d,%d,", c.loop, c.address, c.subAddr) +
+            ZQQuoteTagField(ZQFirstChars(c.tag, kZQTagLineChars)) + "," +
+            ZQQuoteTagField(ZQCharSlice(c.tag, kZQTagLineChars)) + "," + ZQQuoteTagField(c.devType) + "\r\n";
   return ZQWriteOutputFile(path, text);
 }
 
@@ -324,6 +322,10 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
   std::unique_ptr<CDaoTransaction> trans;
   if (pass == 1) trans = std::make_unique<CDaoTransaction>(*database);
   std::set<std::tuple<int, int, int>> seen;
+  // The device each place of the file names: the first of the place.
+  const std::vector<STagCircuit> circuits = TagCircuits(jobID, versionNo, database);
+  std::map<std::tuple<int, int, int>, const STagCircuit*> places;
+  for (const STagCircuit& c : circuits) places.emplace(std::make_tuple(c.loop, c.address, c.subAddr), &c);
   for (ZQTagRecord& record : records) {
     const int lineNo = record.lineNo;
     std::vector<std::string>& f = record.fields;
@@ -355,22 +357,8 @@ EZQTagImport ZQImportDevTags(int16_t jobID, int16_t versionNo, const std::string
       refuse(596, lineNo);
       continue;
     }
-    const std::vector<Circuit> circuits = LoopCircuits(database, jobID, versionNo, static_cast<uint8_t>(loop));
-    // As the export names them: a device by its own address, a further
-    // point by its device's address and its place after the device's base.
-    const Circuit* device = nullptr;
-    const auto deviceAt = [&](const Circuit& c) { return !c.furtherPoint && c.devAddr == address; };
-    if (sub == 1) {
-      device = FindCircuit(circuits, deviceAt);
-    } else if (sub >= 2) {
-      const Circuit* primary = FindCircuit(circuits, deviceAt);
-      if (primary) {
-        const int d = primary->primDevAddr + sub - 2;
-        device = FindCircuit(circuits, [&](const Circuit& c) {
-          return c.furtherPoint && c.primDevAddr == address && c.devAddr == d;
-        });
-      }
-    }
+    const auto found = places.find({loop, address, sub});
+    const STagCircuit* device = found != places.end() && found->second->named ? found->second : nullptr;
     if (!device) {
       refuse(597, lineNo);
       continue;

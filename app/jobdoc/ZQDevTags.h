@@ -64,11 +64,16 @@ enum class EZQTagImport {
 // Pass 0 checks every line and adds the messages 595 (a number that is not
 // one, or does not fit its field; a tag half that is not valid UTF-8 or has a
 // character without a Windows-1252 form), 596 (a device twice) and 597 (no
-// such device) with their line numbers to `list` (emptied first); pass 1
-// stores the tags of the devices found, all in one transaction. A row of
+// such device) with their line numbers to `list` (emptied first). A line
+// names the loop device Export Tags writes at its loop, address and point
+// number; where several devices share those (another program put an input
+// and an output at one address), the first in the file's order, the inputs
+// before the outputs: a later line of that place is a second line (596).
+// A further point its device does not place is named by no line (597).
+// Pass 1 stores the tags of the devices found, all in one transaction. A row of
 // nothing but empty fields (a spreadsheet's empty row) is no device and is
 // passed over. `refusedLines` (when given) gets the line numbers of the rows
-// whose tags are not stored (595 and 597). A file without a line, or with
+// whose tags are not stored (595, 596 and 597). A file without a line, or with
 // the header line only, is Empty. A file that is no regular file, is past
 // the bounds above or cannot be read is refused with CZQError
 // ZQERR_FILE_ACCESS naming why.

@@ -120,13 +120,17 @@ bool ZQIsFurtherPoint(int devType) {
   }
 }
 
-int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries) {
+int ZQGetPlacedSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries) {
   if (!ZQIsFurtherPoint(point.devType)) return 1;
   const SPrimary primary = LookUpPrimary(db, point, primaries);
   // A primary without a base (-1) cannot place its points: as when it is missing.
-  if (!primary.found || primary.base == -1) return 2;
-  const int offset = point.devAddr - primary.base;
-  return offset >= 0 ? offset + 2 : 2;
+  if (!primary.found || primary.base == -1 || point.devAddr < primary.base) return 0;
+  return point.devAddr - primary.base + 2;
+}
+
+int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries) {
+  const int placed = ZQGetPlacedSubAddr(db, point, primaries);
+  return placed != 0 ? placed : 2;
 }
 
 std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries) {

@@ -54,6 +54,10 @@ bool ZQIsFurtherPoint(int devType);
 // The point number of a device (1 for a single point). `primaries` (may be
 // null) answers the look-ups of the primary.
 int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);
+// The point number as ZQGetSubAddr gives it, or 0 for a further point its
+// device does not place (the primary missing, without a base, or with its
+// base above the point), where ZQGetSubAddr says 2.
+int ZQGetPlacedSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);
 // The address text of a device; repairs a primary whose base lies above one
 // of its points.
 std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);

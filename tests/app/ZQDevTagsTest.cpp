@@ -57,6 +57,13 @@ struct DevTagsTest : ::testing::Test {
                       {CDaoVariant(tag), CDaoVariant(ckt)});
   }
   void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  // The file Export Tags of the document's version writes, as bytes.
+  std::string Export(CZQTestDocShell& shell, CZQJobDoc& doc, const std::string& path) {
+    shell.file = ZQFileChoice{path, 1};
+    doc.OnExportTags();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 };
 
 // Every tag of every version in the database, by table, job, version and
@@ -544,6 +551,129 @@ TEST_F(DevTagsTest, OneChangedLineChangesOnlyItsOwnCircuitsTag) {
   EXPECT_EQ(changed[0].rfind("[InputCircuits] - CktNo=" + ckt + ", ", 0), 0u) << changed[0];
   EXPECT_EQ(changed[1].rfind("[InputCircuits] + CktNo=" + ckt + ", ", 0), 0u) << changed[1];
   EXPECT_NE(changed[1].find("Tag=Lab Photo/Heat/CO   Room 12,"), std::string::npos) << changed[1];
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
+}
+
+// Another program may put an input and an output at one address of a loop,
+// each with further points on its own base (job 2, loop 1: an eight relay
+// module at the lab detector's address 6, its relays at 250 and 251 while the
+// detector's heat point is at 247; another at the smoke detector's address 1,
+// whose base 252 places no point of its own, with relays at 253 and 254).
+// Export Tags then Import Tags of the file unchanged changes no row: a line
+// that repeats the address and point of the input's line before it is named
+// as a second line, and every other line comes back to the circuit it was
+// written for (relay 3 at address 1 once went to relay 2, relay 2 was not
+// matched, nor was relay 3 at address 6). A line typed over in the file
+// changes that circuit's tag and no other row; the output's line that
+// repeats its input's address names no circuit.
+TEST_F(DevTagsTest, AnInputAndAnOutputAtOneAddressEachKeepTheirOwnLines) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2");
+  copy.Db().Execute("UPDATE [InputCircuits] SET [PrimDevAddr] = 252 WHERE [JobID] = 2 AND [VersionNo] = 1 AND "
+                    "[CktNo] = 0");
+  for (const char* row : {"7, 1, 2316, 'Fan North', 253", "8, 253, 2322, 'Fan North 2', 1",
+                          "9, 254, 2322, 'Fan North 3', 1", "10, 6, 2316, 'Damper Lab', 250",
+                          "11, 250, 2322, 'Damper Lab 2', 6", "12, 251, 2322, 'Damper Lab 3', 6"})
+    copy.Db().Execute(std::string("INSERT INTO [OutputCircuits] ([JobID], [VersionNo], [LoopNo], [ProcessType], "
+                                  "[CktNo], [DevAddr], [DevType], [Tag], [PrimDevAddr]) VALUES (2, 1, 1, 15, ") +
+                      row + ")");
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string path = copy.Dir().File("shared.csv");
+  const std::string text = Export(shell, doc, path);
+  // The number of the file's line that begins with `start`.
+  auto lineOf = [&](const std::string& start) {
+    const size_t at = text.find("\r\n" + start);
+    EXPECT_NE(at, std::string::npos) << start << "\n" << text;
+    int n = 2;
+    for (size_t i = text.find("\r\n"); i < at && at != std::string::npos; i = text.find("\r\n", i + 2)) ++n;
+    return n;
+  };
+  for (const char* line : {"1,1,1,Reception Smoke,", "1,1,2,Fan North 2,", "1,1,3,Fan North 3,",
+                           "1,6,1,Lab Photo/Heat/CO,", "1,6,2,Lab Heat,", "1,6,3,Damper Lab 3,"})
+    lineOf(line);
+  // Each of these repeats the address and point of the input's line before it.
+  std::vector<int> repeated;
+  for (const char* line : {"1,1,1,Fan North,", "1,6,1,Damper Lab,", "1,6,2,Damper Lab 2,"})
+    repeated.push_back(lineOf(line));
+  std::sort(repeated.begin(), repeated.end());
+  std::vector<std::string> seconds;
+  for (int n : repeated) seconds.push_back(ZQFormat("Duplicate Address Found! Line Number: %d.", n));
+
+  const struct {
+    const char* line;   // the line typed over; none: the file as exported
+    const char* typed;
+    const char* table;  // the circuit whose tag the typed line gives; none: no row changes
+    int ckt;
+  } edits[] = {
+      {nullptr, nullptr, nullptr, 0},
+      {"1,1,3,Fan North 3,", "1,1,3,Fan North Roof,", "OutputCircuits", 9},
+      {"1,1,2,Fan North 2,", "1,1,2,Fan North Yard,", "OutputCircuits", 8},
+      {"1,6,3,Damper Lab 3,", "1,6,3,Damper Lab East,", "OutputCircuits", 12},
+      {"1,1,1,Reception Smoke,", "1,1,1,Reception Desk,", "InputCircuits", 0},
+      {"1,6,2,Lab Heat,", "1,6,2,Lab Heat West,", "InputCircuits", 6},
+      {"1,1,1,Fan North,", "1,1,1,Fan South,", nullptr, 0},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.typed ? e.typed : "as exported");
+    // The file of the version as it is now (an earlier row's tag stored).
+    std::string edited = Export(shell, doc, path);
+    if (e.line) {
+      const size_t at = edited.find("\r\n" + std::string(e.line));
+      ASSERT_NE(at, std::string::npos) << e.line;
+      edited.replace(at + 2, std::string(e.line).size(), e.typed);
+    }
+    const std::string typed = copy.Dir().File("typed.csv");
+    Write(typed, edited);
+    shell.file = ZQFileChoice{typed, 1};
+    shell.shown.clear();
+    const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
+    ZQTestPrompt().Answer(ZQ_IDYES);
+    doc.OnImportTags();
+    EXPECT_EQ(shell.shown, seconds);
+    const std::vector<std::string> changed = rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1));
+    EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
+    if (!e.table) {
+      EXPECT_EQ(changed, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
+    const std::string table = std::string("[") + e.table + "] ", ckt = ZQFormat("CktNo=%d, ", e.ckt);
+    EXPECT_EQ(changed[0].rfind(table + "- " + ckt, 0), 0u) << changed[0];
+    EXPECT_EQ(changed[1].rfind(table + "+ " + ckt, 0), 0u) << changed[1];
+    const std::string typedLine = e.typed;
+    const std::string tag = typedLine.substr(6, typedLine.size() - 7);
+    EXPECT_NE(changed[1].find("Tag=" + tag + ","), std::string::npos) << changed[1];
+  }
+}
+
+// A further point below its device's base has no number of its own (job 2:
+// the lab detector's base moved from its heat point at 247 to a CO point at
+// 248): its line, written as point 2, named the CO point and gave it the
+// heat point's tag. Export Tags then Import Tags changes no row; the heat
+// point's line is not matched, and the CO point's, at the same place, is a
+// second line.
+TEST_F(DevTagsTest, APointBelowItsDevicesBaseIsNamedByNoLine) {
+  copy.Db().Execute("UPDATE [JobVersions] SET [Status] = 0 WHERE [JobID] = 2");
+  copy.Db().Execute("UPDATE [InputCircuits] SET [PrimDevAddr] = 248 WHERE [JobID] = 2 AND [VersionNo] = 1 AND "
+                    "[CktNo] = 5");
+  copy.Db().Execute("INSERT INTO [InputCircuits] ([JobID], [VersionNo], [CktNo], [LoopNo], [DevAddr], [DevType], "
+                    "[ProcessType], [Silenceable], [Tag], [PrimDevAddr]) VALUES (2, 1, 7, 1, 248, 2323, 12, 1, "
+                    "'Lab CO', 6)");
+  CWarningsShell shell;
+  CZQJobDoc doc(&shell);
+  doc.SetActiveJob(2, 1);
+  const std::string text = Export(shell, doc, copy.Dir().File("below.csv"));
+  const size_t heat = text.find("\r\n1,6,2,Lab Heat,"), co = text.find("\r\n1,6,2,Lab CO,");
+  ASSERT_NE(heat, std::string::npos) << text;
+  ASSERT_EQ(co, text.find("\r\n", heat + 2)) << text;  // the next line
+  const int line = 2 + static_cast<int>(std::count(text.begin(), text.begin() + heat, '\n'));
+  const CZQVersionSnapshot rows(copy.JobDbPath(), 2, 1), others(copy.JobDbPath(), 2, 1, true);
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc.OnImportTags();
+  EXPECT_EQ(shell.shown, (std::vector<std::string>{ZQFormat("Device not matched! Line Number: %d.", line),
+                                                   ZQFormat("Duplicate Address Found! Line Number: %d.", line + 1)}));
+  EXPECT_EQ(rows.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1)), std::vector<std::string>{});
   EXPECT_EQ(others.Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
 }
 
