@@ -126,6 +126,19 @@ const std::vector<ZQArchiveLoss> kLosses = {
      " EXISTS (SELECT 1 FROM [LedProvingStat] x WHERE" ZQ_OF_GROUP("c") ") OR"
      " (EXISTS (SELECT 1 FROM [LedQueueStat] x WHERE" ZQ_OF_GROUP("c") ") AND NOT" ZQ_ON_STANDARD_LED("c") "))",
      {"LedIpts", "LedOpts", "LedManCtrlStat", "LedProvingStat", "LedQueueStat"}},
+    // A read of the tables gives an annunciator's first frame (of the DL5000
+    // or the LCD display) the standard LEDs of its kind, whatever stood there.
+    {"the standard LEDs of the remote annunciators that show another status than the standard one (they come back "
+     "as standard)",
+     "SELECT COUNT(*) FROM [DisplayFrames] c JOIN [SYSStandardLEDs] s ON s.[CPUType] = CASE c.[FrameType] WHEN 4"
+     " THEN 16 ELSE 19 END WHERE" ZQ_VERSION " AND c.[CPUNo] BETWEEN 1 AND 8 AND c.[FrameNo] = 0 AND"
+     " c.[FrameType] IN (4, 12) AND EXISTS (SELECT 1 FROM [LedLookup] l WHERE l.[JobID] = c.[JobID] AND"
+     " l.[VersionNo] = c.[VersionNo] AND l.[CPUNo] = c.[CPUNo] AND l.[FrameNo] = s.[Frame] AND l.[LedNo] = s.[LED])"
+     " AND NOT EXISTS (SELECT 1 FROM [LedLookup] l JOIN [LedComCtlStat] x ON"
+     " x.[JobID] = l.[JobID] AND x.[VersionNo] = l.[VersionNo] AND x.[LedGrp] = l.[LedGrp] WHERE"
+     " l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] AND l.[CPUNo] = c.[CPUNo] AND l.[FrameNo] = s.[Frame]"
+     " AND l.[LedNo] = s.[LED] AND x.[Status] = s.[Status])",
+     {"LedLookup", "LedDefinitions", "LedComCtlStat"}},
     {"the printer flag of the main CPU while its port protocol is a printer's (it comes back set)",
      "SELECT COUNT(*) FROM [CPUConfig] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
      " AND c.[CPUNo] = 0 AND c.[Printer] = 0 AND o.[PortProtocol] IN (0, 3)",

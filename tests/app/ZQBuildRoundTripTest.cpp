@@ -1141,8 +1141,9 @@ TEST_F(EditedRoundTrip, SampleJob1NamesItsHeatDetectorsSensitivitiesAndItsBypass
 // The status LEDs of the remote annunciators. The annunciators' group LED
 // lookup carries a status LED as its status alone and leaves the standard
 // LEDs of an annunciator's first frame to the annunciator: a read of the
-// tables makes their groups with the tag of their status (or queue), the
-// states of their LED type, and no circuits. Each case is a new version of
+// tables puts the standard LEDs back as standard, and makes the groups with
+// the tag of their status (or queue), the states of their LED type, and no
+// circuits. Each case is a new version of
 // sample job 1 as a user or an older database leaves it: Export Job names
 // what will not come back exactly when the version holds it, the version
 // exported and imported again comes back equal but for the columns of the
@@ -1151,6 +1152,8 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
   const std::string tagsAndStates = "- the tags and LED states of the remote annunciators' status LEDs";
   const std::string ties = "- the circuits, manual-control groups and proving groups of the remote annunciators' "
                            "status LEDs";
+  const std::string standard = "- the standard LEDs of the remote annunciators that show another status than the "
+                               "standard one";
   const auto ledGroup = [](int cpu, int frame, int led) {
     return ZQFormat("(SELECT LedGrp FROM LedLookup WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = %d AND "
                     "FrameNo = %d AND LedNo = %d)",
@@ -1181,8 +1184,11 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
     return a;
   };
   // Job 1, CPU 1 (CPU type 19): AC Power on standard LED 1/0/2, System
-  // Trouble on 1/0/3, Switch Default on 1/0/0, the Alarm Queue on 1/0/1;
-  // CPU 2 (CPU type 16) has its own standard LEDs up to 2/0/11.
+  // Trouble on 1/0/3, Ground Fault on the configurable standard LED 1/0/7,
+  // Switch Default on 1/0/0, the Alarm Queue on 1/0/1; CPU 2 (CPU type 16)
+  // has its own standard LEDs up to 2/0/11.
+  const std::string unled7 = "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1 AND "
+                             "FrameNo = 0 AND LedNo = 7";
   const struct {
     const char* what;
     std::vector<std::string> change;  // SQL, ?1 the new version
@@ -1218,12 +1224,17 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
             {"INSERT INTO LedQueueStat (JobID, VersionNo, LedGrp, Status, Type) SELECT 1, ?1, " + newGroup +
              ", 64, 44"}),
        &ties},
+      {"a configurable standard LED given another status", with({unled7}, statusLed(13, 1, 0, 7)), &standard},
+      {"a configurable standard LED on another standard LED's group",
+       {unled7, "INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) SELECT 1, ?1, 1, 0, 7, " +
+                    ledGroup(1, 0, 2)},
+       &standard},
   };
   for (const auto& [job, version] :
        std::vector<std::pair<int16_t, int16_t>>{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}}) {
     const std::string lines = ZQArchiveLossLines(ZQArchiveLossesOf(job, version, &db));
-    EXPECT_EQ(lines.find(tagsAndStates), std::string::npos) << job << "/" << version << "\n" << lines;
-    EXPECT_EQ(lines.find(ties), std::string::npos) << job << "/" << version << "\n" << lines;
+    for (const std::string* loss : {&tagsAndStates, &ties, &standard})
+      EXPECT_EQ(lines.find(*loss), std::string::npos) << job << "/" << version << "\n" << lines;
   }
   db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
   for (const auto& c : cases) {
@@ -1244,7 +1255,7 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
 
     const std::vector<const ZQArchiveLoss*> held = ZQArchiveLossesOf(1, v, &db);
     const std::string lines = ZQArchiveLossLines(held);
-    for (const std::string* loss : {&tagsAndStates, &ties})
+    for (const std::string* loss : {&tagsAndStates, &ties, &standard})
       EXPECT_EQ(lines.find(*loss) != std::string::npos, c.lost == loss) << *loss << "\n" << lines;
     // Export Job asks with the lines before it writes the archive.
     EXPECT_NE(AskedByExport(1, v).find(lines), std::string::npos) << Shown();
