@@ -14,6 +14,23 @@ namespace {
 #define ZQ_GROUP_LED                                                                                 \
   " JOIN [LedDefinitions] d ON d.[JobID] = c.[JobID] AND d.[VersionNo] = c.[VersionNo] AND"         \
   " d.[LedGrp] = c.[LedGrp] AND (d.[LedType] BETWEEN 88 AND 93 OR d.[LedType] = 10)"
+// The rows of a group `g` (an alias) of the version.
+#define ZQ_OF_GROUP(g) " x.[JobID] = " g ".[JobID] AND x.[VersionNo] = " g ".[VersionNo] AND x.[LedGrp] = " g ".[LedGrp]"
+// A status LED group (LED types 20 to 29) shown on a remote annunciator
+// (CPUs 1 to 8). The annunciators' group LED lookup carries a status LED as
+// its status alone, and leaves the standard LEDs of an annunciator's first
+// frame to the annunciator: a read of the tables gives every such group the
+// LED type's states, and the tag of its status (of its queue for a standard
+// LED's queue group; none for a status-less switch LED).
+#define ZQ_STATUS_LED_GROUP                                                                          \
+  " c.[LedType] BETWEEN 20 AND 29 AND EXISTS (SELECT 1 FROM [LedLookup] x WHERE" ZQ_OF_GROUP("c")      \
+  " AND x.[CPUNo] BETWEEN 1 AND 8)"
+// The group shows on a standard LED of an annunciator, which a read of the
+// tables makes again with its switch's queue statuses.
+#define ZQ_ON_STANDARD_LED(g)                                                                        \
+  " EXISTS (SELECT 1 FROM [LedLookup] x JOIN [CPUConfig] p ON p.[JobID] = x.[JobID] AND"            \
+  " p.[VersionNo] = x.[VersionNo] AND p.[CPUNo] = x.[CPUNo] WHERE" ZQ_OF_GROUP(g)                   \
+  " AND x.[CPUNo] BETWEEN 1 AND 8 AND x.[FrameNo] = 0 AND x.[LedNo] <= CASE p.[CPUType] WHEN 16 THEN 11 ELSE 12 END)"
 
 const std::vector<ZQArchiveLoss> kLosses = {
     {"the names of the CPUs and displays",
@@ -87,6 +104,41 @@ const std::vector<ZQArchiveLoss> kLosses = {
      " AND EXISTS (SELECT 1 FROM [LedLookup] l WHERE l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] AND"
      " l.[CPUNo] = 0 AND l.[LedGrp] = c.[LedGrp])",
      {"LedDefinitions.Tag"}},
+    {"the tags and LED states of the remote annunciators' status LEDs that differ from those of their status "
+     "(they come back as the status gives them)",
+     "SELECT COUNT(*) FROM [LedDefinitions] c JOIN [SYSLedTypes] t ON t.[LedType] = c.[LedType]"
+     " WHERE" ZQ_VERSION " AND" ZQ_STATUS_LED_GROUP " AND (c.[AllActive] <> t.[AllActive] OR c.[Alert] <> t.[Alert] OR"
+     " c.[SomeActive] <> t.[SomeActive] OR c.[PreAlarm] <> t.[PreAlarm] OR c.[Unbypass] <> t.[Unbypass] OR"
+     " c.[ManCtrl0] <> t.[ManCtrl0] OR c.[ManCtrl1] <> t.[ManCtrl1] OR c.[ManCtrl2] <> t.[ManCtrl2] OR"
+     " c.[Trouble] <> t.[Trouble] OR COALESCE(c.[Tag], '') <> COALESCE("
+     "CASE WHEN" ZQ_ON_STANDARD_LED("c") " THEN (SELECT q.[Tag] FROM [LedQueueStat] x JOIN [SYSQueueStat] q ON"
+     " q.[Type] = x.[Type] AND q.[Status] = x.[Status] WHERE" ZQ_OF_GROUP("c") " ORDER BY x.[Status] DESC LIMIT 1)"
+     " END, (SELECT s.[Tag] FROM [LedComCtlStat] x JOIN [SYSStatusTypes] s ON s.[Status] = x.[Status] WHERE"
+     ZQ_OF_GROUP("c") " LIMIT 1), '') COLLATE BINARY)",
+     {"LedDefinitions.Tag", "LedDefinitions.AllActive", "LedDefinitions.Alert", "LedDefinitions.SomeActive",
+      "LedDefinitions.PreAlarm", "LedDefinitions.Unbypass", "LedDefinitions.ManCtrl0", "LedDefinitions.ManCtrl1",
+      "LedDefinitions.ManCtrl2", "LedDefinitions.Trouble"}},
+    {"the circuits, manual-control groups and proving groups of the remote annunciators' status LEDs, and the "
+     "queue statuses of those off the annunciators' standard LEDs",
+     "SELECT COUNT(*) FROM [LedDefinitions] c WHERE" ZQ_VERSION " AND" ZQ_STATUS_LED_GROUP
+     " AND (EXISTS (SELECT 1 FROM [LedIpts] x WHERE" ZQ_OF_GROUP("c") ") OR EXISTS (SELECT 1 FROM [LedOpts] x WHERE"
+     ZQ_OF_GROUP("c") ") OR EXISTS (SELECT 1 FROM [LedManCtrlStat] x WHERE" ZQ_OF_GROUP("c") ") OR"
+     " EXISTS (SELECT 1 FROM [LedProvingStat] x WHERE" ZQ_OF_GROUP("c") ") OR"
+     " (EXISTS (SELECT 1 FROM [LedQueueStat] x WHERE" ZQ_OF_GROUP("c") ") AND NOT" ZQ_ON_STANDARD_LED("c") "))",
+     {"LedIpts", "LedOpts", "LedManCtrlStat", "LedProvingStat", "LedQueueStat"}},
+    // A read of the tables gives an annunciator's first frame (of the DL5000
+    // or the LCD display) the standard LEDs of its kind, whatever stood there.
+    {"the standard LEDs of the remote annunciators that show another status than the standard one (they come back "
+     "as standard)",
+     "SELECT COUNT(*) FROM [DisplayFrames] c JOIN [SYSStandardLEDs] s ON s.[CPUType] = CASE c.[FrameType] WHEN 4"
+     " THEN 16 ELSE 19 END WHERE" ZQ_VERSION " AND c.[CPUNo] BETWEEN 1 AND 8 AND c.[FrameNo] = 0 AND"
+     " c.[FrameType] IN (4, 12) AND EXISTS (SELECT 1 FROM [LedLookup] l WHERE l.[JobID] = c.[JobID] AND"
+     " l.[VersionNo] = c.[VersionNo] AND l.[CPUNo] = c.[CPUNo] AND l.[FrameNo] = s.[Frame] AND l.[LedNo] = s.[LED])"
+     " AND NOT EXISTS (SELECT 1 FROM [LedLookup] l JOIN [LedComCtlStat] x ON"
+     " x.[JobID] = l.[JobID] AND x.[VersionNo] = l.[VersionNo] AND x.[LedGrp] = l.[LedGrp] WHERE"
+     " l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] AND l.[CPUNo] = c.[CPUNo] AND l.[FrameNo] = s.[Frame]"
+     " AND l.[LedNo] = s.[LED] AND x.[Status] = s.[Status])",
+     {"LedLookup", "LedDefinitions", "LedComCtlStat"}},
     {"the printer flag of the main CPU while its port protocol is a printer's (it comes back set)",
      "SELECT COUNT(*) FROM [CPUConfig] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
      " AND c.[CPUNo] = 0 AND c.[Printer] = 0 AND o.[PortProtocol] IN (0, 3)",
@@ -96,6 +148,9 @@ const std::vector<ZQArchiveLoss> kLosses = {
 #undef ZQ_OPTIONS
 #undef ZQ_VERSION
 #undef ZQ_GROUP_LED
+#undef ZQ_OF_GROUP
+#undef ZQ_STATUS_LED_GROUP
+#undef ZQ_ON_STANDARD_LED
 
 }  // namespace
 

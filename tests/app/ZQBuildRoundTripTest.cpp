@@ -1037,6 +1037,16 @@ protected:
     return v;
   }
 
+  // Export Job of the version, cancelled at its question: what was shown.
+  std::string AskedByExport(int16_t job, int16_t version) {
+    doc->SetActiveJob(job, version);
+    shell.file = ZQFileChoice{dir.File("asked.zq7job"), 1};
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDCANCEL);
+    doc->OnExportJob();
+    return Shown();
+  }
+
   // What the warnings name for the version: the tables and columns that may
   // differ in a copy.
   std::set<std::string> Named(int16_t job, int16_t version) {
@@ -1065,12 +1075,7 @@ TEST_F(EditedRoundTrip, EveryRowComesBackOrIsNamed) {
     EXPECT_NE(lines.find(text), std::string::npos) << text;
   const std::set<std::string> named = Named(2, edited);
 
-  doc->SetActiveJob(2, edited);
-  shell.file = ZQFileChoice{dir.File("asked.zq7job"), 1};
-  ZQTestPrompt().Clear();
-  ZQTestPrompt().Answer(ZQ_IDCANCEL);
-  doc->OnExportJob();
-  EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+  EXPECT_NE(AskedByExport(2, edited).find(lines), std::string::npos) << Shown();
 
   const int16_t got = SendAndGet(2, edited);
   ASSERT_NE(got, edited);
@@ -1127,15 +1132,146 @@ TEST_F(EditedRoundTrip, SampleJob1NamesItsHeatDetectorsSensitivitiesAndItsBypass
   for (const char* text : {"- the sensitivities the panel's device tables have no room for",
                            "- the tags of the main panel's bypass LEDs"})
     EXPECT_NE(lines.find(text), std::string::npos) << text << "\n" << lines;
-  doc->SetActiveJob(1, 1);
-  shell.file = ZQFileChoice{dir.File("asked.zq7job"), 1};
-  ZQTestPrompt().Clear();
-  ZQTestPrompt().Answer(ZQ_IDCANCEL);
-  doc->OnExportJob();
-  EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+  EXPECT_NE(AskedByExport(1, 1).find(lines), std::string::npos) << Shown();
   // Get Job names what the version read from the panel lacks.
   SendAndGet(1, 1);
   EXPECT_NE(Shown().find(lines), std::string::npos) << Shown();
+}
+
+// The status LEDs of the remote annunciators. The annunciators' group LED
+// lookup carries a status LED as its status alone and leaves the standard
+// LEDs of an annunciator's first frame to the annunciator: a read of the
+// tables puts the standard LEDs back as standard, and makes the groups with
+// the tag of their status (or queue), the states of their LED type, and no
+// circuits. Each case is a new version of
+// sample job 1 as a user or an older database leaves it: Export Job names
+// what will not come back exactly when the version holds it, the version
+// exported and imported again comes back equal but for the columns of the
+// losses named, and what is named really is lost.
+TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
+  const std::string tagsAndStates = "- the tags and LED states of the remote annunciators' status LEDs";
+  const std::string ties = "- the circuits, manual-control groups and proving groups of the remote annunciators' "
+                           "status LEDs";
+  const std::string standard = "- the standard LEDs of the remote annunciators that show another status than the "
+                               "standard one";
+  const auto ledGroup = [](int cpu, int frame, int led) {
+    return ZQFormat("(SELECT LedGrp FROM LedLookup WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = %d AND "
+                    "FrameNo = %d AND LedNo = %d)",
+                    cpu, frame, led);
+  };
+  const auto setGroup = [&](const std::string& set, int cpu, int frame, int led) {
+    return "UPDATE LedDefinitions SET " + set + " WHERE JobID = 1 AND VersionNo = ?1 AND LedGrp = " +
+           ledGroup(cpu, frame, led);
+  };
+  const std::string newGroup = "(SELECT MAX(LedGrp) FROM LedDefinitions WHERE JobID = 1 AND VersionNo = ?1)";
+  // A status LED as the display adder's list assigns one: a group of the
+  // status's LED type, tag and states, on an LED off the standard LEDs.
+  const auto statusLed = [&](int status, int cpu, int frame, int led) {
+    return std::vector<std::string>{
+        ZQFormat("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, AllActive, Alert, SomeActive, PreAlarm, "
+                 "Unbypass, ManCtrl0, ManCtrl1, ManCtrl2, Trouble, Tag, LedType) SELECT 1, ?1, (SELECT MAX(LedGrp) + 1 "
+                 "FROM LedDefinitions WHERE JobID = 1 AND VersionNo = ?1), t.AllActive, t.Alert, t.SomeActive, "
+                 "t.PreAlarm, t.Unbypass, t.ManCtrl0, t.ManCtrl1, t.ManCtrl2, t.Trouble, s.Tag, s.LedType FROM "
+                 "SYSStatusTypes s JOIN SYSLedTypes t ON t.LedType = s.LedType WHERE s.Status = %d",
+                 status),
+        ZQFormat("INSERT INTO LedComCtlStat (JobID, VersionNo, LedGrp, Status) SELECT 1, ?1, %s, %d",
+                 newGroup.c_str(), status),
+        ZQFormat("INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) SELECT 1, ?1, %d, %d, %d, %s",
+                 cpu, frame, led, newGroup.c_str())};
+  };
+  const auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // Job 1, CPU 1 (CPU type 19): AC Power on standard LED 1/0/2, System
+  // Trouble on 1/0/3, Ground Fault on the configurable standard LED 1/0/7,
+  // Switch Default on 1/0/0, the Alarm Queue on 1/0/1; CPU 2 (CPU type 16)
+  // has its own standard LEDs up to 2/0/11.
+  const std::string unled7 = "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1 AND "
+                             "FrameNo = 0 AND LedNo = 7";
+  const struct {
+    const char* what;
+    std::vector<std::string> change;  // SQL, ?1 the new version
+    const std::string* lost;          // the loss named, none for a version that loses nothing of its status LEDs
+  } cases[] = {
+      {"the sample's status LEDs", {}, nullptr},
+      {"a standard LED's tag", {setGroup("Tag = 'Mains'", 1, 0, 2)}, &tagsAndStates},
+      {"a standard LED's tag in other letters' case", {setGroup("Tag = 'AC POWER'", 1, 0, 2)}, &tagsAndStates},
+      {"a standard LED's tag with a trailing blank", {setGroup("Tag = 'AC Power '", 1, 0, 2)}, &tagsAndStates},
+      {"a Switch Default LED's tag", {setGroup("Tag = 'Spare'", 1, 0, 0)}, &tagsAndStates},
+      {"a standard LED's trouble state", {setGroup("Trouble = 0", 1, 0, 3)}, &tagsAndStates},
+      {"the queue LED's state", {setGroup("Alert = 0", 1, 0, 1)}, &tagsAndStates},
+      {"status LEDs off the standard LEDs as the list assigns them",
+       with(statusLed(13, 1, 1, 60), statusLed(27, 2, 1, 27)), nullptr},
+      {"a status LED off the standard LEDs on the queue LED's group",
+       {"INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) SELECT 1, ?1, 1, 1, 20, " +
+        ledGroup(1, 0, 1)},
+       nullptr},
+      {"the tag of a status LED off the standard LEDs",
+       with(statusLed(13, 1, 1, 60), {setGroup("Tag = 'Printer'", 1, 1, 60)}), &tagsAndStates},
+      {"the states of a status LED off the standard LEDs",
+       with(statusLed(27, 2, 1, 27), {setGroup("AllActive = 2, ManCtrl1 = 1", 2, 1, 27)}), &tagsAndStates},
+      {"an input on a status LED off the standard LEDs",
+       with(statusLed(13, 1, 1, 60),
+            {"INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) SELECT 1, ?1, " + newGroup + ", 3, 0"}),
+       &ties},
+      {"an output on a standard LED",
+       {"INSERT INTO LedOpts (JobID, VersionNo, LedGrp, OptCkt, ChkActive) SELECT 1, ?1, " + ledGroup(1, 0, 2) +
+        ", 1, 0"},
+       &ties},
+      {"a queue status on a status LED off the standard LEDs",
+       with(statusLed(27, 2, 1, 27),
+            {"INSERT INTO LedQueueStat (JobID, VersionNo, LedGrp, Status, Type) SELECT 1, ?1, " + newGroup +
+             ", 64, 44"}),
+       &ties},
+      {"a configurable standard LED given another status", with({unled7}, statusLed(13, 1, 0, 7)), &standard},
+      {"a configurable standard LED on another standard LED's group",
+       {unled7, "INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) SELECT 1, ?1, 1, 0, 7, " +
+                    ledGroup(1, 0, 2)},
+       &standard},
+  };
+  for (const auto& [job, version] :
+       std::vector<std::pair<int16_t, int16_t>>{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}}) {
+    const std::string lines = ZQArchiveLossLines(ZQArchiveLossesOf(job, version, &db));
+    for (const std::string* loss : {&tagsAndStates, &ties, &standard})
+      EXPECT_EQ(lines.find(*loss), std::string::npos) << job << "/" << version << "\n" << lines;
+  }
+  db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->SetActiveJob(1, 1);
+    shell.newVersion = ZQNewVersionResult{"editor", c.what};
+    doc->OnNewVersion();
+    const int16_t v = doc->GetOpenVersionNo();
+    ASSERT_NE(v, 1);
+    // Without the main panel's bypass LED's tag, which no table carries
+    // either, and with the group LEDs' tags the panel's 15 characters take:
+    // the tags of the status LEDs are then the only ones lost.
+    for (const char* sql : {"UPDATE LedDefinitions SET Tag = '' WHERE JobID = 1 AND VersionNo = ?1 AND LedType = 94",
+                            "UPDATE LedDefinitions SET Tag = substr(Tag, 1, 15) WHERE JobID = 1 AND VersionNo = ?1 "
+                            "AND LedType BETWEEN 88 AND 93"})
+      db.Execute(sql, {CDaoVariant(static_cast<int>(v))});
+    for (const std::string& sql : c.change) db.Execute(sql, {CDaoVariant(static_cast<int>(v))});
+
+    const std::vector<const ZQArchiveLoss*> held = ZQArchiveLossesOf(1, v, &db);
+    const std::string lines = ZQArchiveLossLines(held);
+    for (const std::string* loss : {&tagsAndStates, &ties, &standard})
+      EXPECT_EQ(lines.find(*loss) != std::string::npos, c.lost == loss) << *loss << "\n" << lines;
+    // Export Job asks with the lines before it writes the archive.
+    EXPECT_NE(AskedByExport(1, v).find(lines), std::string::npos) << Shown();
+
+    const int16_t imported = ExportAndImport(1, v);
+    ASSERT_NE(imported, v);
+    EXPECT_EQ(Differences(1, v, imported), std::vector<std::string>{}) << "Export Job, Import Job";
+    EXPECT_EQ(Lines(RowDifferences(fx.Path(), 1, v, imported, Named(1, v))), "") << "Export Job, Import Job";
+    if (!c.lost) continue;
+    // Without the columns of the loss named, the copy differs.
+    std::set<std::string> others;
+    for (const ZQArchiveLoss* loss : held)
+      if (("- " + std::string(loss->text)).rfind(*c.lost, 0) != 0)
+        others.insert(loss->columns.begin(), loss->columns.end());
+    EXPECT_NE(Lines(RowDifferences(fx.Path(), 1, v, imported, others)), "") << "the loss named is lost";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleVersions, SampleRowsRoundTripOf,
