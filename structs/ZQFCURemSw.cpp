@@ -94,6 +94,10 @@ void CZQFCURemSw::ExtractData() {
       // would be a value no row holds.
       if (GetWord(image + ENTRY_SIZE * i + 2) != 0xFFFF)
         throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("end entry %d with a switch word", i));
+      // A build counts the end entry last: entries counted after it are
+      // none that a version holds.
+      if (i + 1 < m_nEntries)
+        throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("%d entries after the end entry", m_nEntries - i - 1));
       ended = true;
       break;
     }

@@ -808,6 +808,12 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.bytes[2] = 0;
        }},
       {"remote switches without their end entry", 48, "gFCURemSw", [](Table& t) { t.active = 0; }},
+      {"remote switch entries counted after the end entry", 48, "gFCURemSw",
+       [](Table& t) {
+         // Every entry past the switches is all ones, as a build leaves them.
+         ASSERT_EQ(t.active, 1) << "the job has no remote switch";
+         t.active = t.maxEntries;
+       }},
       {"a device parameter type without sensitivity levels", 194, "gALUAgencyInfo",
        [&](Table& t) { word(t.bytes, 0, 0x00FE); }},
       {"the zone correlations cut inside their block", 124, "gFCUZnCorrs", [](Table& t) { t.active = 2; }},
