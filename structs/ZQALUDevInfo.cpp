@@ -9,6 +9,7 @@
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "products/ZQProductLimits.h"
+#include "structs/ZQLCUDevInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQALUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 
@@ -60,6 +61,7 @@ void CZQALUDevInfo::BuildData() {
     if (Family(devType) != kFamilyALU) throw CZQError(ZQERR_INVALID_VALUE, this, "DevType");
     // Address 0 and negative addresses name no entry: refused like one past the table.
     if (devAddr < 1 || devAddr > maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
+    ZQRequireFreeAddress(this, devAddr, (GetCircuitWord(devAddr - 1) & CIRCUIT_MASK) != NO_CIRCUIT);
   };
   CSetInputCircuits inputs;
   inputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");

@@ -8,6 +8,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetOutputCircuits.h"
+#include "structs/ZQLCUDevInfo.h"
 
 ZQ_IMPLEMENT_SERIAL(CZQHLUDevInfo, CZQLoopStruct, CZQStruct::SCHEMA)
 
@@ -53,6 +54,7 @@ void CZQHLUDevInfo::BuildData() {
     if (devType < kFirstInput || devType > kLastInput) continue;
     // No entry below 0 exists.
     if (inputs.m_DevAddr < 0) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
+    ZQRequireFreeAddress(this, inputs.m_DevAddr, (GetCircuitWord(inputs.m_DevAddr) & CIRCUIT_MASK) != NO_CIRCUIT);
     const auto checkRange = [&](int value, const char* column, const char* kind, int low, int high) {
       if (value < low || value > high)
         throw CZQError(ZQERR_CLASS_DATA, this,
@@ -78,6 +80,7 @@ void CZQHLUDevInfo::BuildData() {
                               outputs.m_CktNo, HLU_MAX_DEVICES));
     if (outputs.m_DevType < kFirstOutput || outputs.m_DevType > kLastOutput) continue;
     if (outputs.m_DevAddr < 0) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
+    ZQRequireFreeAddress(this, outputs.m_DevAddr, (GetCircuitWord(outputs.m_DevAddr) & CIRCUIT_MASK) != NO_CIRCUIT);
     SetEntry(outputs.m_DevAddr, static_cast<uint16_t>((outputs.m_CktNo & CIRCUIT_MASK) | OUTPUT), 0, 0);
   }
   EndBuild(HLU_MAX_DEVICES);

@@ -100,13 +100,7 @@ void CZQLCU6400APDevInfo::BuildData() {
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   CSetSYSCktLevels levels;
   const auto checkAddr = [&](int16_t devAddr) {
-    // A negative address names no entry: refused like one past the table.
-    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
-    // An address has one entry: a second device there (another program's
-    // row) would take the first one's place, and the panel would never
-    // hear of the first.
-    if ((GetCircuitWord(devAddr) & CIRCUIT_MASK) != NO_CIRCUIT)
-      throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("DevAddr %d of two devices", static_cast<int>(devAddr)));
+    CheckDeviceAddr(devAddr, maxEntries, [&](int n) { return GetCircuitWord(n); });
   };
   // Only the sensitivities of the devices that have them are sent: those
   // the extraction reads back (a value stored for another device, which no

@@ -82,8 +82,7 @@ void CZQLCU6400KRDevInfo::BuildData() {
   CSetOptions options;
   if (!options.OpenVersion(m_nJobID, m_nVersionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, this, "Options");
   const auto checkAddr = [&](int16_t devAddr) {
-    // A negative address names no entry: refused like one past the table.
-    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
+    CheckDeviceAddr(devAddr, maxEntries, [&](int n) { return GetCircuitWord(n); });
   };
 
   CSetInputCircuits inputs;

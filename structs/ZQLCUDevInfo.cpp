@@ -56,6 +56,17 @@ void CZQLCUDevInfo::TraceBuild() const {
                m_nCPUNo, m_nLoopIndex, m_nLoopNo);
 }
 
+void ZQRequireFreeAddress(const CZQStruct* table, int devAddr, bool taken) {
+  if (taken) throw CZQError(ZQERR_INVALID_VALUE, table, ZQFormat("DevAddr %d of two devices", devAddr));
+}
+
+void CZQLCUDevInfo::CheckDeviceAddr(int16_t devAddr, int entries,
+                                    const std::function<uint16_t(int)>& circuitWord) const {
+  // A negative address names no entry: refused like one past the table.
+  if (devAddr < 0 || devAddr >= entries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
+  ZQRequireFreeAddress(this, devAddr, (circuitWord(devAddr) & CIRCUIT_MASK) != NO_CIRCUIT);
+}
+
 void CZQLCUDevInfo::BuildData() {
   TraceBuild();
   SetValid(false);
@@ -68,8 +79,7 @@ void CZQLCUDevInfo::BuildData() {
   if (m_nLoopNo == 1) CheckClipScanTime();
 
   const auto checkAddr = [&](int16_t devAddr) {
-    // A negative address names no entry: refused like one past the table.
-    if (devAddr < 0 || devAddr >= maxEntries) throw CZQError(ZQERR_INVALID_VALUE, this, "DevAddr");
+    CheckDeviceAddr(devAddr, maxEntries, [&](int n) { return GetCircuitWord(n); });
   };
   CSetInputCircuits inputs;
   inputs.OpenLoop(m_nJobID, m_nVersionNo, m_nLoopNo, "CktNo");

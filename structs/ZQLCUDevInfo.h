@@ -23,6 +23,13 @@ struct LCU_DEVINFO_ENTRY_CP {
 #pragma pack(pop)
 static_assert(sizeof(LCU_DEVINFO_ENTRY_CP) == 4);
 
+// Every loop device table has one entry an address: a device at an address
+// that another device of the table's protocol took already (another
+// program's row) would take its place, and the panel would never hear of the
+// first. When `taken`: CZQError ZQERR_INVALID_VALUE naming the table and the
+// address ("DevAddr %d of two devices").
+void ZQRequireFreeAddress(const CZQStruct* table, int devAddr, bool taken);
+
 class CZQLCUDevInfo : public CZQLoopStruct {
   ZQ_DECLARE_SERIAL(CZQLCUDevInfo)
 
@@ -76,6 +83,11 @@ protected:
   int GetDeviceLimit(int storage) const;
   // The trace line of every build of a loop device table.
   void TraceBuild() const;
+  // The address of a device of the table's protocol, whose entry is one of
+  // the first `entries` (their circuit words from `circuitWord`): one below
+  // 0 or past them is refused (ZQERR_INVALID_VALUE "DevAddr"), and so is one
+  // a device took already (ZQRequireFreeAddress).
+  void CheckDeviceAddr(int16_t devAddr, int entries, const std::function<uint16_t(int)>& circuitWord) const;
   // The comment of entry `n` in the C-source text.
   static const char* EntryComment(int n) { return n < 100 ? "  // Sensor %d" : "  // Module %d"; }
   // Appends the comment of entry n as EntryComment(n) formats it.

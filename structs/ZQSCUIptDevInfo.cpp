@@ -9,6 +9,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/ZQDatabase.h"
@@ -71,6 +72,16 @@ uint16_t CZQSCUIptDevInfo::AddrWord(int devType, int loopNo, int devAddr) const 
     loopNo = CZQProductLimits::GetProductLimit(ZQLimit::LOOP_NO_SWITCH, m_nProductType, m_nSystemType,
                                                m_nFirmwareVersion) & 0xFF;
   return ZQDevAddrWord(loopNo, devAddr, ZQDevAddrByteLayout(m_nFirmwareVersion));
+}
+
+void ZQRequirePanelLoop(const CZQStruct* table, CSetLoopConfig& loops, int entry, int devType, int loopNo) {
+  if (devType != kPanelSwitch && !loops.FindFirstInt("LoopNo", loopNo))
+    throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, table, entry);
+}
+
+void CZQSCUIptDevInfo::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) {
+  CZQStruct::ReceiveData(link, firstEntry, maxEntries, dlg);
+  m_bFromPanel = true;
 }
 
 void CZQSCUIptDevInfo::SplitAddr(int devType, uint16_t word, int& loopNo, int& devAddr) const {
@@ -193,6 +204,8 @@ void CZQSCUIptDevInfo::ExtractData() {
   CSetInputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   CSetSYSDevTypes types;
+  CSetLoopConfig loops;
+  loops.OpenVersion(m_nJobID, m_nVersionNo);
   struct SDevice {
     int loopNo, devAddr, devType;
   };
@@ -206,6 +219,7 @@ void CZQSCUIptDevInfo::ExtractData() {
     SplitAddr(devType, GetAddrWord(i), loopNo, devAddr);
     // A device of an input type at one of its addresses: what a build sends.
     if (!types.HoldsDevice(devType, false, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+    if (m_bFromPanel) ZQRequirePanelLoop(this, loops, i, devType, loopNo);
     devices.push_back({loopNo, devAddr, devType});
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;

@@ -8,6 +8,7 @@
 #include "structs/ZQDevInfoEntry.h"
 #include "structs/ZQStruct.h"
 
+class CSetLoopConfig;
 class CZQDatabase;
 
 // The first circuit of a job version (input or output) from `fromCktNo` on
@@ -40,6 +41,9 @@ public:
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return sizeof(SSCUDevInfoEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
+  using CZQStruct::ReceiveData;
+  // The table as a panel holds it (see m_bFromPanel).
+  void ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) override;
 
   uint16_t GetDevType(int index) const { return GetWord(m_Entries[index].m_DevType); }
   uint16_t GetAddrWord(int index) const { return GetWord(m_Entries[index].m_Addr); }
@@ -56,4 +60,15 @@ protected:
 
   SSCUDevInfoEntry m_Entries[MAX_ENTRIES] = {};
   bool m_b640 = false;
+  // Read from a panel, whose loop table (extracted first) holds every loop
+  // the panel polls: a device on a loop it lacks is a damaged table, refused
+  // naming it. A table of a job archive may name such a loop; Import Job
+  // leaves those circuits out after the extraction.
+  bool m_bFromPanel = false;
 };
+
+// The extraction of a device table read from a panel: CZQError
+// ZQERR_EXTRACT_INVALID_ENTRY naming `table` and entry `entry` when the
+// device of type `devType` stands on loop `loopNo`, which the version's
+// [LoopConfig] rows `loops` lack (a switch input of the panel is on no loop).
+void ZQRequirePanelLoop(const CZQStruct* table, CSetLoopConfig& loops, int entry, int devType, int loopNo);

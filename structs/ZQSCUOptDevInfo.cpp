@@ -50,6 +50,11 @@ void CZQSCUOptDevInfo::Serialize(CZQObjArchive& ar) {
   }
 }
 
+void CZQSCUOptDevInfo::ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) {
+  CZQStruct::ReceiveData(link, firstEntry, maxEntries, dlg);
+  m_bFromPanel = true;
+}
+
 void CZQSCUOptDevInfo::Relink(int flag, const CZQStructList& list) {
   if (flag) {
     m_nProcessInfoIndex = m_pProcessInfo ? RelinkIndex(m_pProcessInfo, list) : -1;
@@ -159,6 +164,8 @@ void CZQSCUOptDevInfo::ExtractData() {
   CSetOutputCircuits ckts;
   ckts.OpenVersion(m_nJobID, m_nVersionNo);
   CSetSYSDevTypes types;
+  CSetLoopConfig loops;
+  loops.OpenVersion(m_nJobID, m_nVersionNo);
   for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
     int devType = GetDevType(i);
     const uint16_t word = GetAddrWord(i);
@@ -175,6 +182,7 @@ void CZQSCUOptDevInfo::ExtractData() {
     }
     // A device of an output type at one of its addresses: what a build sends.
     if (!types.HoldsDevice(devType, true, devAddr)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, i);
+    if (m_bFromPanel) ZQRequirePanelLoop(this, loops, i, devType, ZQDevAddrLoop(word, byteLayout));
     if (!Is640()) theApp.Trace("OutputCircuits.m_DevType = %i\n", devType);
     ckts.AddNew();
     ckts.m_JobID = m_nJobID;

@@ -34,6 +34,9 @@ public:
   int GetMaxEntries() const override;
   int GetEntrySize() const override { return sizeof(SSCUDevInfoEntry); }
   size_t GetImageCapacity() const override { return sizeof m_Entries; }
+  using CZQStruct::ReceiveData;
+  // The table as a panel holds it (see m_bFromPanel).
+  void ReceiveData(IZQStructLink& link, int firstEntry, int maxEntries, CZQDlgAbort* dlg) override;
 
   CZQSCUOptProcessInfo* GetProcessInfo() const { return m_pProcessInfo; }
   uint16_t GetDevType(int index) const { return GetWord(m_Entries[index].m_DevType); }
@@ -50,4 +53,7 @@ protected:
   CZQSCUOptProcessInfo* m_pProcessInfo = nullptr;
   int32_t m_nProcessInfoIndex = -1;
   bool m_b640 = false;
+  // Read from a panel: every device stands on a loop of the panel's loop
+  // table, as for the input table (CZQSCUIptDevInfo::m_bFromPanel).
+  bool m_bFromPanel = false;
 };

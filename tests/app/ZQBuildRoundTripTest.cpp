@@ -516,22 +516,73 @@ TEST_F(BuildRoundTrip, OutputProcessTypesPastThePanelsFieldAreRefused) {
   }
 }
 
-// A detector another program put at the address of an output of a KR loop
-// (job 1's elevator recall at 20): the loop's device table has one entry an
-// address, so Export Job refuses the version naming the table and the
-// address, and writes no file, where it sent one of the two devices only.
+// Another program put a second device of a loop's protocol at an address a
+// device holds: a detector at the address of job 1's elevator recall (AP
+// devices, loop 1, address 20), and a relay module at the address of job 3
+// version 2's input module (CP devices, loop 2, address 3). The loop's
+// device table has one entry an address, so Export Job and Send Job refuse
+// the version naming the table and the address, and write no file and send
+// nothing, where they sent one of the two devices only. Devices that take
+// two addresses (job 3 version 2's detector at 2 and 202) each have their
+// own entry: the sample versions build.
 TEST_F(BuildRoundTrip, TwoDevicesAtOneAddressOfALoopAreRefused) {
-  db.Execute("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
-             "SELECT 1, 1, MAX(CktNo) + 1, 1, 20, 2304, 0, 'Filled' FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1");
-  doc->SetActiveJob(1, 1);
-  const std::string path = dir.File("two-at-20.zq7job");
-  shell.file = ZQFileChoice{path, 1};
-  ZQTestPrompt().Clear();
-  ZQTestPrompt().Answer(ZQ_IDOK);  // what the archive cannot carry: write it
-  doc->OnExportJob();
-  EXPECT_NE(Shown().find("gLCUDevInfoAP"), std::string::npos) << Shown();
-  EXPECT_NE(Shown().find("DevAddr 20 of two devices"), std::string::npos) << Shown();
-  EXPECT_FALSE(std::filesystem::exists(path));
+  const struct {
+    const char* what;
+    int16_t job, version;
+    const char* second;  // the other program's row
+    const char* table;
+    const char* address;
+  } cases[] = {
+      {"a detector at an AP output's address", 1, 1,
+       "INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+       "SELECT 1, 1, MAX(CktNo) + 1, 1, 20, 2304, 0, 'Filled' FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1",
+       "gLCUDevInfoAP", "DevAddr 20 of two devices"},
+      {"a relay module at a CP input's address", 3, 2,
+       "INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+       "SELECT 3, 2, MAX(CktNo) + 1, 2, 3, 263, 15, 'Filled' FROM OutputCircuits WHERE JobID = 3 AND VersionNo = 2",
+       "gLCUDevInfoCP", "DevAddr 3 of two devices"},
+  };
+  // The device the second one would have hidden stands there.
+  ASSERT_EQ(db.GetValue("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 1 AND "
+                        "DevAddr = 20 AND DevType / 256 = 9")
+                .AsInt(),
+            1);
+  ASSERT_EQ(db.GetValue("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 3 AND VersionNo = 2 AND LoopNo = 2 AND "
+                        "DevAddr = 3 AND DevType / 256 = 1")
+                .AsInt(),
+            1);
+  const auto tablesOf = [](const CZQPanelSim& sim) {
+    std::map<uint32_t, std::pair<uint16_t, std::vector<uint8_t>>> held;
+    for (const auto& [key, t] : sim.GetTables()) held[key] = {t.active, t.bytes};
+    return held;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto refusedNaming = [&] {
+      EXPECT_NE(Shown().find(c.table), std::string::npos) << Shown();
+      EXPECT_NE(Shown().find(c.address), std::string::npos) << Shown();
+    };
+    {
+      // The panel holds the version as it was; then the second device.
+      SPanel panel(fx.Path(), c.job, c.version);
+      const auto before = tablesOf(panel.sim);
+      db.Execute(c.second);
+      EXPECT_FALSE(Send(panel, c.job, c.version));
+      refusedNaming();
+      EXPECT_EQ(panel.sim.GetStats().cfgRequests, 0);
+      EXPECT_TRUE(tablesOf(panel.sim) == before);
+      shell.link = nullptr;
+      shell.linkUp = false;
+    }
+    doc->SetActiveJob(c.job, c.version);
+    const std::string path = dir.File(ZQFormat("two-at-%d-%d.zq7job", c.job, c.version));
+    shell.file = ZQFileChoice{path, 1};
+    ZQTestPrompt().Clear();
+    ZQTestPrompt().Answer(ZQ_IDOK);  // what the archive cannot carry: write it
+    doc->OnExportJob();
+    refusedNaming();
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 // A coded system whose inputs have no code yet still reaches the panel as

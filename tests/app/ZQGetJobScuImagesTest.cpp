@@ -74,10 +74,12 @@ void PutWordAt(Bytes& b, size_t at, int w) {
 // bit other than its three flags, an output marked as a proving output on a
 // panel without proving groups, an AP input moved to a free address of its
 // loop (the loop's AP table names it at the old one), an input turned into
-// a CP device that the loop's CP table does not poll, and an output moved
-// onto another physical circuit of the panel's own I/O
-// loop. Get Job refuses each naming the changed table
-// (beside the loop table it disagrees with), and writes no version.
+// a CP device that the loop's CP table does not poll, an output moved
+// onto another physical circuit of the panel's own I/O loop, and an input
+// or an output moved onto a loop the panel's loop table lacks (where the
+// version's check named only the circuit's LoopNo). Get Job refuses each
+// naming the changed table (beside the loop table it disagrees with), and
+// writes no version.
 TEST_F(GetJobScuImagesTest, EntriesNoRowCanHoldAreRefusedNamingTheChangedTable) {
   // Input 2, an AP device of a loop that also runs CP devices (none yet).
   ASSERT_EQ(Int("SELECT COUNT(*) FROM InputCircuits c JOIN LoopConfig l ON l.JobID = c.JobID AND l.VersionNo = "
@@ -100,6 +102,13 @@ TEST_F(GetJobScuImagesTest, EntriesNoRowCanHoldAreRefusedNamingTheChangedTable) 
   ASSERT_EQ(Int("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 0 AND "
                 "((CktNo = 0 AND DevAddr = 1) OR (CktNo = 1 AND DevAddr = 2))"),
             2);
+  // Output 5 stands on loop 1 too; the panel has no loop 9.
+  ASSERT_EQ(Int("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 5 AND LoopNo = 1"),
+            1);
+  ASSERT_EQ(Int("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 9"), 0);
+  const auto toLoop9 = [](size_t entry) {
+    return [=](Bytes& b) { PutWordAt(b, 4 * entry + 2, 0x9000 | (WordAt(b, 4 * entry + 2) & 0x0FFF)); };
+  };
   const struct {
     const char* what;
     uint8_t id;
@@ -117,6 +126,8 @@ TEST_F(GetJobScuImagesTest, EntriesNoRowCanHoldAreRefusedNamingTheChangedTable) 
        [](Bytes& b) { PutWordAt(b, 8, 0x0100 | (WordAt(b, 8) & 0xFF)); }},
       {"an output moved onto the next physical circuit", kOptDevices, "gSCUOptDevInfo",
        [](Bytes& b) { PutWordAt(b, 2, WordAt(b, 6)); }},
+      {"an input on a loop the panel lacks", kIptDevices, "gSCUIptDevInfo", toLoop9(0)},
+      {"an output on a loop the panel lacks", kOptDevices, "gSCUOptDevInfo", toLoop9(5)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

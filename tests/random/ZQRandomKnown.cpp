@@ -30,11 +30,6 @@ const std::vector<SKnownFault> kKnown = {
     // names another table than the one changed. The tables rebuilt from
     // other rows by design, the texts, the bit fields and the presets are
     // compared by what they carry and are on neither list.
-    // A device on a loop the panel lacks: Get Job refuses it by the check
-    // of the written version, naming the circuit's LoopNo, not the table
-    // (Import Job leaves such circuits out instead).
-    {"image-refusal", "gSCUIptDevInfo", "image", "Get Job: gSCUIptDevInfo on a loop the panel lacks refused naming the circuit's loop"},
-    {"image-refusal", "gSCUOptDevInfo", "image", "Get Job: gSCUOptDevInfo on a loop the panel lacks refused naming the circuit's loop"},
 };
 
 // Tables of a panel image whose bytes are no data of a job: a build makes

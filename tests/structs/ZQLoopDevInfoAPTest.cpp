@@ -222,6 +222,26 @@ TEST_F(LoopDevInfoAPTest, KREntriesAndRoundTrip) {
                  "WHERE JobID = 1 AND VersionNo = 2 AND CktNo = 0"));
 }
 
+// A detector another program put at the address of the sample loop's
+// output at 20: the AP table and the KR table (one entry an address each)
+// refuse it naming the address, where their builds wrote the detector over
+// the output.
+TEST_F(LoopDevInfoAPTest, ASecondDeviceAtAnAddressIsRefused) {
+  DropHighAddresses(m_fx.Db());
+  m_fx.Db().Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Tag) "
+                 "SELECT 1, 1, MAX(CktNo) + 1, 1, 20, 2304, 0, 'Filled' FROM InputCircuits WHERE JobID = 1 AND "
+                 "VersionNo = 1");
+  OpenDb();
+  CZQLCUDevCfgParam param(1, 1, 3);
+  param.BuildData();
+  CZQLCU6400APDevInfo ap(1, 1, 3, 0, 1, 1, kFw, &param);
+  EXPECT_STRUCT_ERROR(ap.BuildData(), 200, "DevAddr 20 of two devices");
+  EXPECT_FALSE(ap.IsValid());
+  CZQLCU6400KRDevInfo kr(1, 1, 3, 0, 1, 1, kFw, &param);
+  EXPECT_STRUCT_ERROR(kr.BuildData(), 200, "DevAddr 20 of two devices");
+  EXPECT_FALSE(kr.IsValid());
+}
+
 TEST_F(LoopDevInfoAPTest, KRDumpAndExtractOfInvalidTable) {
   OpenDb();
   CZQByteSwapDefault bs(0);

@@ -2,6 +2,8 @@
 // the Hochiki table and the ALU table, built from the circuits of a loop,
 // checked, written back into a job version and dumped as C source.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -419,6 +421,67 @@ TEST_F(LoopDevInfoTest, ALURefusals) {
     EXPECT_STRUCT_ERROR(alu.BuildData(), 200, c.info);
     EXPECT_FALSE(alu.IsValid());
     EXPECT_STRUCT_ERROR(alu.ExtractData(), 213, "");
+  }
+}
+
+// ---- every table ----
+
+// A loop device table has one entry an address: a second device of the
+// table's protocol where one stands (another program's rows: an output on an
+// input, an input on an input) is refused naming the address, where the
+// build wrote one over the other and the panel never heard of the first.
+// Devices that are not the table's (another protocol) are skipped as ever,
+// and a dual-address device has an entry at each of its addresses.
+TEST_F(LoopDevInfoTest, EveryTableRefusesASecondDeviceAtAnAddress) {
+  using Make = std::function<std::unique_ptr<CZQStruct>()>;
+  const Make cp = [] { return std::make_unique<CZQLCUDevInfo>(kJob, 1, 5, 0, 1, 2, kFw); };
+  const Make hochiki = [] { return std::make_unique<CZQHLUDevInfo>(kJob, 1, 0, 3, 2); };
+  const Make alu = [] { return std::make_unique<CZQALUDevInfo>(kJob, 1, 1, 0, 0, 0, 2, kFw); };
+  struct Device {
+    bool output;
+    int devAddr, devType, sens;
+  };
+  const struct {
+    const char* what;
+    int product;
+    Make make;
+    std::vector<Device> devices;
+    const char* refused;  // empty: built
+  } cases[] = {
+      {"CP: a relay module on a detector", 5, cp, {{false, 7, 257, 15}, {true, 7, 263, 0}}, "DevAddr 7 of two devices"},
+      {"CP: a detector on a detector", 5, cp, {{false, 7, 257, 15}, {false, 7, 259, 15}}, "DevAddr 7 of two devices"},
+      {"CP: an AP detector beside a detector", 5, cp, {{false, 7, 257, 15}, {false, 7, 2304, 0}}, ""},
+      {"CP: a dual-address detector", 5, cp, {{false, 2, 264, 15}, {false, 202, 265, 15}}, ""},
+      {"Hochiki: a relay on a detector", 5, hochiki, {{false, 7, 769, 60}, {true, 7, 774, 0}},
+       "DevAddr 7 of two devices"},
+      {"Hochiki: a CP detector beside a detector", 5, hochiki, {{false, 7, 769, 60}, {false, 7, 257, 15}}, ""},
+      {"ALU: a detector on a detector", 1, alu, {{false, 7, 0x601, 15}, {false, 7, 0x601, 15}},
+       "DevAddr 7 of two devices"},
+      {"ALU: an output on a detector", 1, alu, {{false, 7, 0x601, 15}, {true, 7, 0x601, 0}},
+       "DevAddr 7 of two devices"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_fx.RemoveSampleJobs();
+    CZQVersionBuilder v = NewJob(c.product);
+    int cktNo = 0;
+    for (const Device& d : c.devices) {
+      if (d.output) {
+        Out(v, cktNo++, 2, d.devAddr, d.devType);
+      } else {
+        In(v, cktNo++, 2, d.devAddr, d.devType, d.sens, d.sens);
+      }
+    }
+    OpenDb();
+    const std::unique_ptr<CZQStruct> table = c.make();
+    if (*c.refused) {
+      EXPECT_STRUCT_ERROR(table->BuildData(), 200, c.refused);
+      EXPECT_FALSE(table->IsValid());
+    } else {
+      table->BuildData();
+      EXPECT_TRUE(table->IsValid());
+    }
+    CloseDb();
   }
 }
 
