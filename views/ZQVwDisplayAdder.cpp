@@ -280,9 +280,9 @@ void CZQVwDisplayAdder::FillList() {
   } else {
     OpenRecordSets(*node);
     // Another program may have changed the adder's frames under the rows (a
-    // restored backup, frames deleted or renumbered, the tree giving the
-    // node the keys of another adder): the rows are built again from the
-    // frames as they stand now.
+    // restored backup, frames deleted or renumbered while the node kept its
+    // keys): the rows are built again from the frames as they stand now. A
+    // node given new keys lets go of this view, and the tree shows a new one.
     if (RowsStand()) {
       for (int row = 0; row < List().GetRowCount(); ++row) RefillRow(row);
     } else {

@@ -237,12 +237,21 @@ void CZQJobNodeTree::OnUpdate(const void*, long hint, const void* object) {
     return;
   }
   switch (hint) {
-    case ZQ_HINT_NODE_CHANGED:
+    case ZQ_HINT_NODE_CHANGED: {
       DropGoneAnnunciators();
+      // A node that takes new keys lets go of the views filled by its old
+      // ones: when the selected node did, its views are shown anew on the
+      // keys it stands on now, as after any other change of the selection.
+      CZQNodeBase* selected = GetTreeSelection();
+      const bool shown = selected && !selected->GetViews().empty();
       ResynchAllItems();
       m_bBuilt = m_pRoot != nullptr;
-      if (m_updateViews) m_updateViews(hint);
+      if (shown && selected->GetViews().empty())
+        ShowNodeView(m_selected);
+      else if (m_updateViews)
+        m_updateViews(hint);
       break;
+    }
     case ZQ_HINT_NODE_REMOVED:
       RemoveNode(node);
       break;
