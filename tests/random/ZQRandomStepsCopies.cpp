@@ -27,7 +27,9 @@
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/random/ZQRandomSteps.h"
+#include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
+#include "tests/support/ZQJobFixture.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQVwBaseList.h"
 
@@ -359,6 +361,12 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                        SelectKeys(u, targetKeys);
                        paneBefore = PaneRows(u);
                      }
+                     // The rows before the paste: a paste that wrote nothing added
+                     // nothing, whatever the tree now names otherwise (another
+                     // program gave a loop controller another node number, and the
+                     // items under it read anew).
+                     CZQSqliteDb watch(u.copy.JobDbPath(), true);
+                     const CZQDbTables rowsBeforePaste(watch);
                      SZQStepOutcome pasted;
                      ZQRunStepPart(u, s, "paste", paste, pasted);
                      // The paste is what the step is drawn for: it counts as run
@@ -366,6 +374,7 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      out.expectChange = pasted.expectChange;
                      out.ranWhatWasDrawn = pasted.ran;
                      if (!pasted.ran || names.empty()) return;
+                     if (rowsBeforePaste.Diff(CZQDbTables(watch, &rowsBeforePaste)).empty()) return;
                      // What the paste added: rows of the target's list, and new
                      // items of the tree with their lists.
                      std::vector<Names> added;
