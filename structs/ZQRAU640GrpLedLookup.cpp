@@ -40,6 +40,14 @@ constexpr bool IsGroupLedType(uint8_t ledType) { return ledType >= 88 && ledType
 // An annunciator's standard LEDs on frame 0 go up to this LED number.
 constexpr int LastStandardLed(uint8_t cpuType) { return cpuType == DL5000_CPU ? 11 : 12; }
 
+// The standard LEDs come with a first frame of the DL5000 or the LCD
+// display; an annunciator whose own first frame is another adder has none.
+bool FirstFrameHasStandardLeds(int16_t jobID, int16_t versionNo, uint8_t cpuNo) {
+  CSetDisplayFrames frames;
+  if (!frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo") || frames.m_FrameNo != 0) return true;
+  return frames.m_FrameType == 4 || frames.m_FrameType == 12;
+}
+
 }  // namespace
 
 void CZQRAU640GrpLedLookup::Serialize(CZQObjArchive& ar) {
@@ -166,6 +174,7 @@ int CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
   theApp.Trace("CZQRAU640GrpLedLookup::AddLedGroups: CPUNo = %d CPU_TYPE = %d\n", cpuNo, cpuType);
   const uint8_t code = GetAnnunciatorCode(cpuNo, cpuType);
   const int standard = LastStandardLed(cpuType);
+  const bool hasStandardLeds = FirstFrameHasStandardLeds(m_nJobID, m_nVersionNo, cpuNo);
   if (code != 2) AddZoneLeds(code);
 
   CSetLedDefinitions groups;
@@ -206,8 +215,14 @@ int CZQRAU640GrpLedLookup::AddLedGroups(uint8_t cpuNo, uint8_t cpuType) {
     const auto position = [&] { return CheckedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp); };
     // A second LED may stand on the position after the last programmable one.
     const auto secondPosition = [&] { return GetLedPosition(cpuNo, leds.m_FrameNo, leds.m_LedNo, leds.m_LedGrp); };
-    // The annunciator shows its standard LEDs itself.
-    if (ledType >= 20 && ledType <= 29 && leds.m_FrameNo == 0 && leds.m_LedNo <= standard) continue;
+    // The annunciator shows its standard LEDs itself. Where it has none,
+    // the panel would take a status LED there for one, and a read of the
+    // tables would not make it again.
+    if (ledType >= 20 && ledType <= 29 && leds.m_FrameNo == 0 && leds.m_LedNo <= standard) {
+      if (hasStandardLeds) continue;
+      throw cannotCarry(led, "is a status LED on the place of a standard LED of an annunciator whose first frame "
+                             "has none");
+    }
     if (groupLed && ledType != SECOND_LED_TYPE && !IsGroupLedType(ledType))
       throw cannotCarry(led, "follows a group LED but is not its second LED");
     if (ledType == SECOND_LED_TYPE) {

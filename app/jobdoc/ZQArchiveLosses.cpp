@@ -139,6 +139,29 @@ const std::vector<ZQArchiveLoss> kLosses = {
      " l.[JobID] = c.[JobID] AND l.[VersionNo] = c.[VersionNo] AND l.[CPUNo] = c.[CPUNo] AND l.[FrameNo] = s.[Frame]"
      " AND l.[LedNo] = s.[LED] AND x.[Status] = s.[Status])",
      {"LedLookup", "LedDefinitions", "LedComCtlStat"}},
+    // The annunciator frame list gives an annunciator without frames of its
+    // own the frames of the first annunciator (CPUs 1 to 7) with a frame of
+    // its kind's (frame type 4 for CPU type 16, else 12), and a read of the
+    // list gives no frames to a row that repeats the row of the first
+    // annunciator before it holding the row's first frame type: the frames
+    // of annunciators 1 to 7 of their own, so repeated, come back on that
+    // one or on none.
+    {"the frames, standard switches and standard LEDs of a remote annunciator whose frames repeat those of an "
+     "annunciator before it (it comes back without frames of its own, showing that annunciator's)",
+     "WITH a(cpu, src) AS (SELECT p.[CPUNo], CASE WHEN EXISTS (SELECT 1 FROM [DisplayFrames] f WHERE"
+     " f.[JobID] = p.[JobID] AND f.[VersionNo] = p.[VersionNo] AND f.[CPUNo] = p.[CPUNo]) THEN p.[CPUNo] ELSE"
+     " (SELECT MIN(f.[CPUNo]) FROM [DisplayFrames] f WHERE f.[JobID] = p.[JobID] AND f.[VersionNo] = p.[VersionNo]"
+     " AND f.[CPUNo] BETWEEN 1 AND 7 AND f.[FrameType] = CASE p.[CPUType] WHEN 16 THEN 4 ELSE 12 END) END"
+     " FROM [CPUConfig] p WHERE p.[JobID] = ?1 AND p.[VersionNo] = ?2 AND p.[CPUNo] BETWEEN 1 AND 8),"
+     " r(cpu, frameNo, frameType) AS (SELECT a.cpu, f.[FrameNo], f.[FrameType] FROM a JOIN [DisplayFrames] f ON"
+     " f.[JobID] = ?1 AND f.[VersionNo] = ?2 AND f.[CPUNo] = a.src),"
+     " s(cpu, first) AS (SELECT c.cpu, (SELECT MIN(x.cpu) FROM r x WHERE x.cpu < c.cpu AND x.frameType ="
+     " (SELECT y.frameType FROM r y WHERE y.cpu = c.cpu AND y.frameNo = 0)) FROM a c WHERE c.cpu BETWEEN 1 AND 7"
+     " AND c.src = c.cpu)"
+     " SELECT COUNT(*) FROM s WHERE s.first IS NOT NULL AND NOT EXISTS (SELECT frameNo, frameType FROM r WHERE"
+     " cpu = s.cpu EXCEPT SELECT frameNo, frameType FROM r WHERE cpu = s.first) AND NOT EXISTS (SELECT frameNo,"
+     " frameType FROM r WHERE cpu = s.first EXCEPT SELECT frameNo, frameType FROM r WHERE cpu = s.cpu)",
+     {"DisplayFrames", "SwComCtrl", "LedLookup", "LedDefinitions", "LedComCtlStat", "LedQueueStat"}},
     {"the printer flag of the main CPU while its port protocol is a printer's (it comes back set)",
      "SELECT COUNT(*) FROM [CPUConfig] c" ZQ_OPTIONS " WHERE" ZQ_VERSION
      " AND c.[CPUNo] = 0 AND c.[Printer] = 0 AND o.[PortProtocol] IN (0, 3)",

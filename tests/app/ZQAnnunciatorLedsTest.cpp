@@ -165,6 +165,17 @@ TEST_F(AnnunciatorLedsTest, LedsTheTablesCannotCarryAreRefusedBySendAndExportNam
       {"a Custom LED", Led(148, 0, 2, 0, 40),
        Unled(148), 148, 0, 2,
        "is of a type an annunciator shows neither as a group LED, a status LED nor as a bypass zone LED"},
+      // An annunciator whose first frame is a 96 LED frame has no standard
+      // LEDs: a status LED on the place they take on the DL5000 and the LCD
+      // display would be sent as one of them, which the annunciator shows
+      // itself, and a read of the tables, which makes none there, loses it.
+      {"a status LED on the standard LEDs' place of an annunciator whose first frame has none",
+       "INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 19, 'Stair Annunciator');\n"
+       "INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 3, 0, 13);\n" +
+           StatusLed(175, 13, 3, 0, 5),
+       Unstat(175) + "DELETE FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3;\n"
+                     "DELETE FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 3;\n",
+       175, 22, 3, "is a status LED on the place of a standard LED of an annunciator whose first frame has none"},
       {"a bypass zone LED's second LED on another than the next LED", MoveLed(26, 1, 5), MoveLed(26, 1, 1), 25, 94,
        2, "is a bypass zone LED without the second LED of its pair after it"},
       {"a bypass zone LED followed by another LED than its second", "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND LedGrp = 26;",

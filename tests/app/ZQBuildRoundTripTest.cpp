@@ -1214,6 +1214,8 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
     return "UPDATE LedDefinitions SET " + set + " WHERE JobID = 1 AND VersionNo = ?1 AND LedGrp = " +
            ledGroup(cpu, frame, led);
   };
+  const std::string repeated = "- the frames, standard switches and standard LEDs of a remote annunciator whose "
+                               "frames repeat those of an annunciator before it";
   const std::string newGroup = "(SELECT MAX(LedGrp) FROM LedDefinitions WHERE JobID = 1 AND VersionNo = ?1)";
   // A status LED as the display adder's list assigns one: a group of the
   // status's LED type, tag and states, on an LED off the standard LEDs.
@@ -1238,6 +1240,21 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
   // Trouble on 1/0/3, Ground Fault on the configurable standard LED 1/0/7,
   // Switch Default on 1/0/0, the Alarm Queue on 1/0/1; CPU 2 (CPU type 16)
   // has its own standard LEDs up to 2/0/11.
+  // A third annunciator, CPU 3, of CPU 1's kind (CPU type 19): as the
+  // program adds one, with CPU 1's frames, standard switches and standard
+  // LEDs as its own, or with none of its own.
+  const std::string cpu3 = "INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Printer, ReportFF, Tag, "
+                           "ManEnableMenu, IncrLampTest, Language) SELECT JobID, VersionNo, 3, CPUType, Printer, "
+                           "ReportFF, 'Stair Annunciator', ManEnableMenu, IncrLampTest, Language FROM CPUConfig "
+                           "WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1";
+  const std::vector<std::string> cpu3AsCpu1 = {
+      cpu3,
+      "INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) SELECT JobID, VersionNo, 3, FrameNo, "
+      "FrameType FROM DisplayFrames WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1",
+      "INSERT INTO SwComCtrl (JobID, VersionNo, CPUNo, FrameNo, SwitchNo, SwType, Switch) SELECT JobID, VersionNo, 3, "
+      "FrameNo, SwitchNo, SwType, Switch FROM SwComCtrl WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1",
+      "INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) SELECT JobID, VersionNo, 3, FrameNo, "
+      "LedNo, LedGrp FROM LedLookup WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1 AND FrameNo = 0 AND LedNo <= 12"};
   const std::string unled7 = "DELETE FROM LedLookup WHERE JobID = 1 AND VersionNo = ?1 AND CPUNo = 1 AND "
                              "FrameNo = 0 AND LedNo = 7";
   const struct {
@@ -1280,11 +1297,13 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
        {unled7, "INSERT INTO LedLookup (JobID, VersionNo, CPUNo, FrameNo, LedNo, LedGrp) SELECT 1, ?1, 1, 0, 7, " +
                     ledGroup(1, 0, 2)},
        &standard},
+      {"an annunciator without frames of its own, shown from the first of its kind's", {cpu3}, nullptr},
+      {"an annunciator with frames of its own equal to the first of its kind's", cpu3AsCpu1, &repeated},
   };
   for (const auto& [job, version] :
        std::vector<std::pair<int16_t, int16_t>>{{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}}) {
     const std::string lines = ZQArchiveLossLines(ZQArchiveLossesOf(job, version, &db));
-    for (const std::string* loss : {&tagsAndStates, &ties, &standard})
+    for (const std::string* loss : {&tagsAndStates, &ties, &standard, &repeated})
       EXPECT_EQ(lines.find(*loss), std::string::npos) << job << "/" << version << "\n" << lines;
   }
   db.Execute("UPDATE JobVersions SET Status = 0 WHERE JobID = 1");
@@ -1306,7 +1325,7 @@ TEST_F(EditedRoundTrip, AnnunciatorStatusLedsComeBackOrAreNamed) {
 
     const std::vector<const ZQArchiveLoss*> held = ZQArchiveLossesOf(1, v, &db);
     const std::string lines = ZQArchiveLossLines(held);
-    for (const std::string* loss : {&tagsAndStates, &ties, &standard})
+    for (const std::string* loss : {&tagsAndStates, &ties, &standard, &repeated})
       EXPECT_EQ(lines.find(*loss) != std::string::npos, c.lost == loss) << *loss << "\n" << lines;
     // Export Job asks with the lines before it writes the archive.
     EXPECT_NE(AskedByExport(1, v).find(lines), std::string::npos) << Shown();

@@ -436,7 +436,10 @@ TEST_F(Led640Structs, AnnunciatorErrors) {
   Exec("UPDATE [LedDefinitions] SET [LedType] = 10 WHERE [VersionNo] = 1 AND [LedGrp] = 22");
   // A LED beyond the last programmable position.
   // Five frames of 96 LEDs: frame 4 LED 94 has position 478.
+  // A first frame of 96 LEDs brings no standard LEDs: none stand there.
   Exec("UPDATE [DisplayFrames] SET [FrameType] = 15 WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CPUNo] = 1");
+  Exec("DELETE FROM [LedLookup] WHERE [JobID] = 1 AND [VersionNo] = 1 AND [CPUNo] = 1 AND [FrameNo] = 0 AND"
+       " [LedNo] <= 12");
   for (int f = 2; f <= 4; ++f)
     Exec("INSERT INTO [DisplayFrames] VALUES (1, 1, 1, " + std::to_string(f) + ", 15)");
   Exec("INSERT INTO [LedLookup] VALUES (1, 1, 1, 4, 94, 27)");
