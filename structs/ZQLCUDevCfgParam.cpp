@@ -81,8 +81,10 @@ void CZQLCUDevCfgParam::ExtractData() {
   bool newProperty = true;
   const int count = std::min(GetEntryCount(), LCU_MAX_AP_DEVPARAM);
   // Every build ends the table with an empty entry: a table cut before it
-  // was cut inside its properties.
-  if (count > 0 && !IsEmptyEntry(m_Entries[count - 1])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
+  // was cut inside its properties, and one without any entry is no table a
+  // build writes.
+  if (count == 0) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, 0);
+  if (!IsEmptyEntry(m_Entries[count - 1])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
   for (int n = 0; n < count; ++n) {
     const LCU_AP_DEVPARAM_ENTRY& e = m_Entries[n];
     if (e.m_Kind == 0xFF) {

@@ -677,6 +677,7 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          ASSERT_GE(t.active, 3);
          t.active -= 2;
        }},
+      {"the advanced properties without any entry", 176, "gLCUDevCfgParamTbl", [](Table& t) { t.active = 0; }},
       // The alarm increments hold an entry for each of the 40 sensitivity
       // levels in every build.
       {"the alarm increments of one listing without an entry", 118, "gLCUAlarmIncrementULI_AP",
