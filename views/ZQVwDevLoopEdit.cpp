@@ -76,6 +76,16 @@ constexpr int kRemoteSwitch = 8;
 bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
+// Where a device type's Sens list comes from: the device types of one group
+// share one list (negative: circuit levels, milliamps, heat); the others
+// look up the device levels of their type (265 as 264, 2062 as 2048).
+int SensGroupOf(int devType) {
+  if (In(devType, {2304, 2305, 2312})) return -1;
+  if (devType == 2317) return -2;
+  if (In(devType, {2321, 2324, 2325})) return -3;
+  return devType == 265 ? 264 : devType == 2062 ? 2048 : devType;
+}
+
 bool IsPointSubType(int t) { return InRange(t, 2318, 2320); }
 bool IsDualSubPrimary(int t) {
   return InRange(t, 2304, 2306) || InRange(t, 2312, 2314) || t == 2321 || InRange(t, 2324, 2326);
@@ -462,13 +472,11 @@ int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
       if (row.output) return 0;
       FillSensCombo(row, true, entries);
       if (several) {
-        // Rows of other device types do not share the levels.
-        const int looked = row.devType == 265 ? 264 : row.devType == 2062 ? 2048 : row.devType;
+        // Every row must take the first row's list.
+        const int group = SensGroupOf(row.devType);
         for (int r : selected) {
           SEditRow other;
-          if (!ReadEditRow(r, other) || other.output) return 0;
-          const int t = other.devType == 265 ? 264 : other.devType == 2062 ? 2048 : other.devType;
-          if (t != looked) return 0;
+          if (!ReadEditRow(r, other) || other.output || SensGroupOf(other.devType) != group) return 0;
         }
       }
       break;
@@ -858,7 +866,8 @@ bool CZQVwDevLoop::StoreType(CSetInputCircuits* in, CSetOutputCircuits* out, con
     const long long byp = valueOf(output ? "BypOptCkts" : "BypIptCkts", "BypGrpNo", "CktNo");
     if (byp >= 0) throw CZQError(kErrBypassGroup, std::to_string(byp), "");
     const long long haz = valueOf(output ? "HazardOptCkts" : "HazardIptCkts", "ZoneNo", "CktNo");
-    if (haz >= 0) throw CZQError(kErrHazardZone, std::to_string(haz), "");
+    // Named as the hazard zone list numbers them: the first zone is "No. 1".
+    if (haz >= 0) throw CZQError(kErrHazardZone, std::to_string(haz + 1), "");
     if (In(newType, {9, 10, 12})) {
       if (output) {
         const long long ipt = valueOf("IOCorrs", "IptCkt", "OptCkt");
@@ -898,6 +907,8 @@ bool CZQVwDevLoop::StoreType(CSetInputCircuits* in, CSetOutputCircuits* out, con
     }
     in->Update();
   }
+  // The type the circuit had chosen again changes nothing of what fits it.
+  if (newType == row.processType) return showAgain;
   if (RemoveUnfitLedCorrs(row.cktNo, out != nullptr)) showAgain = true;
   if (!out && RemoveSwitchInputCorrs(row.cktNo)) showAgain = true;
   return showAgain;
@@ -913,9 +924,13 @@ bool CZQVwDevLoop::RemoveUnfitLedCorrs(int cktNo, bool output) {
       "SYSProcTypes.LedCktType   AND SYSProcTypes.ProcessType = %s.ProcessType   AND JobID = %i AND VersionNo = %i "
       "AND CktNo = %i",
       table, table, job, ver, cktNo);
+  // [SYSLedTypes].LedCktType is the circuit type ([SYSProcTypes].LedCktType)
+  // that the LED type's groups take, or one of the general kinds: 1 every
+  // output, 2 every input, 3 every circuit, 0 none in particular. A group of
+  // a general kind that takes the circuit's side fits whatever its type.
   const std::string general =
       output ? "SELECT LedType FROM [SYSLedTypes] WHERE LedCktType = 1 OR LedCktType = 0 OR LedCktType = 3 "
-             : "SELECT LedType FROM [SYSLedTypes] WHERE LedCktType = 2 OR LedCktType = 2 OR LedCktType = 2 ";
+             : "SELECT LedType FROM [SYSLedTypes] WHERE LedCktType = 2 OR LedCktType = 0 OR LedCktType = 3 ";
   CDaoRecordset groups(theApp.GetDatabase());
   groups.Open(AFX_DAO_USE_DEFAULT_TYPE,
               ZQFormat("SELECT LedGrp FROM [LedDefinitions] WHERE JobID = %i AND VersionNo = %i AND LedType NOT IN( %s ) "

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeParts.h"
 #include "resources/ZQErrorCodes.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQDevLoopFixture.h"
+#include "views/ZQVwBypGrp.h"
+#include "views/ZQVwHazardZone.h"
 
 namespace {
 
@@ -286,7 +291,7 @@ TEST_F(DevLoopEditTest, TypeChangesRefusedByCorrelationsLeaveTheJobAsItWas) {
   } cases[] = {
       {"Door Release", 13, 327, ""},           // output of a proving group
       {"Pull Station Exit", 0, 360, "7"},      // input in bypass group 7, even to a fitting type
-      {"Sprinkler Flow", 0, 361, "3"},         // input in hazard zone 3
+      {"Sprinkler Flow", 0, 361, "No.4."},     // input in hazard zone 3, the fourth of the list
       {"Waiting Room Smoke", 9, 487, "5"},     // input with an output correlation
       {"Air Handler A", 13, 360, "1"},         // output in bypass group 1
       {"Door Release", 12, 327, ""},           // proving comes first
@@ -305,6 +310,53 @@ TEST_F(DevLoopEditTest, TypeChangesRefusedByCorrelationsLeaveTheJobAsItWas) {
     EXPECT_NE(prompt.GetShown().back().text.find(c.inText), std::string::npos) << prompt.GetShown().back().text;
     EXPECT_EQ(key.output ? Output("ProcessType", where) : Input("ProcessType", where), before) << c.tag;
   }
+}
+
+// A type change refused for a circuit in a hazard zone or a bypass group
+// names the zone or group by the number its own list shows in "No.".
+TEST_F(DevLoopEditTest, TypeChangeRefusalsNameZonesAndGroupsAsTheirListsDo) {
+  Exec("INSERT INTO HazardZones (JobID, VersionNo, ZoneNo, Tag, Type) VALUES (2, 1, 0, 'Server Room', 1)");
+  Exec("INSERT INTO HazardIptCkts (JobID, VersionNo, ZoneNo, CktNo, CorrType) VALUES (2, 1, 0, 3, 1)");
+  Exec("INSERT INTO BypIptCkts (JobID, VersionNo, BypGrpNo, CktNo) VALUES (2, 1, 1, 2)");
+  CZQNodeHazardZone hazardNode(false);
+  CZQVwHazardZone hazards;
+  hazards.SetNode(&hazardNode);
+  hazards.InitView(&pane, nullptr);
+  CZQNodeBypGrp bypassNode(false);
+  CZQVwBypGrp bypasses;
+  bypasses.SetNode(&bypassNode);
+  bypasses.InitView(&pane, nullptr);
+  struct Case {
+    const char* tag;
+    int error;
+    const CZQVwBaseList* list;
+    const char* listed;  // the zone's or group's tag in its list
+    const char* named;   // "Hazard Zone No." or "Bypass Group No."
+  } cases[] = {
+      {"Sprinkler Flow", 361, &hazards, "Server Room", "Hazard Zone No."},
+      {"Pull Station Exit", 360, &bypasses, "", "Bypass Group No."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::string number;
+    if (*c.listed) {
+      const int row = RowOf(*c.list, 1, c.listed);
+      ASSERT_GE(row, 0);
+      number = c.list->List().GetText(row, 0);
+    } else {
+      number = One("SELECT BypGrpNo FROM BypIptCkts WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 2");
+      ASSERT_GE(RowOf(*c.list, 0, number), 0);
+    }
+    Show();
+    const size_t mark = prompt.GetShown().size();
+    EXPECT_FALSE(view->UpdateItemData(Row(c.tag), Type, 5, ""));
+    ASSERT_EQ(prompt.GetShown().size(), mark + 1);
+    EXPECT_EQ(prompt.GetShown().back().stringId, 1000 + c.error);
+    EXPECT_NE(prompt.GetShown().back().text.find(c.named + number + "."), std::string::npos)
+        << prompt.GetShown().back().text;
+  }
+  // The first hazard zone is "No. 1" in its list.
+  EXPECT_EQ(hazards.List().GetText(RowOf(hazards, 1, "Server Room"), 0), "1");
 }
 
 TEST_F(DevLoopEditTest, RemoteSwitchInputsLoseOutputCorrelationsAndMessages) {
@@ -438,6 +490,63 @@ TEST_F(DevLoopLevelsTest, SensitivityListsFollowTheDeviceType) {
   }
 }
 
+// Sens of several rows: rows whose device types share one list (the
+// photo detectors' circuit levels, the heat detectors' three settings) are
+// offered that list and each selected row stores the chosen level; rows of
+// lists that differ get none, so the edit is refused.
+TEST_F(DevLoopLevelsTest, SensOfSeveralRowsOfOneLevelGroupTakesTheirList) {
+  doc.Open(1, 1);
+  // Three heat detectors of the three heat types beside the photo detectors
+  // (2304), the photo/heat detector (2305) and the beam detector (2317).
+  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag, "
+       "PrimDevAddr, DaySens, NightSens) VALUES (1, 1, 15, 1, 20, 2321, 0, 1, 'Heat Ion', -1, 10, 10), "
+       "(1, 1, 16, 1, 21, 2324, 0, 1, 'Heat Photo', -1, 10, 10), (1, 1, 17, 1, 22, 2325, 0, 1, 'Heat CO', -1, 10, 10)");
+  CZQNodeLoop node(0, 1, 8, false);
+  CZQVwDevLoop view;
+  Start(view, node);
+  struct Case {
+    std::vector<const char*> tags;
+    size_t entries;  // 0: refused
+    std::vector<int> ckts;
+  } cases[] = {
+      {{"Lobby Smoke", "Kitchen Photo/Heat"}, 0, {0, 2}},           // one circuit-level list
+      {{"Kitchen Photo/Heat", "Lobby Smoke", "Corridor Smoke"}, 0, {2, 0, 1}},
+      {{"Heat Ion", "Heat Photo", "Heat CO"}, 3, {15, 16, 17}},     // one heat list
+      {{"Heat CO", "Heat Ion"}, 3, {17, 15}},
+      {{"Lobby Smoke", "Heat Ion"}, 0, {}},                         // lists that differ
+      {{"Heat Photo", "Atrium Beam"}, 0, {}},
+      {{"Kitchen Photo/Heat", "Atrium Beam"}, 0, {}},
+  };
+  Entries levels;
+  view.FillCombo(RowOf(view, Tag1, "Lobby Smoke"), Sens, levels);
+  ASSERT_GT(levels.size(), 1u);
+  cases[0].entries = cases[1].entries = levels.size();
+  const std::string path = db.JobDbPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tags.front() + std::string(" with ") + c.tags.back());
+    std::vector<int> rows;
+    for (const char* tag : c.tags) rows.push_back(RowOf(view, Tag1, tag));
+    SelectRows(view, rows);
+    Entries entries;
+    ASSERT_EQ(view.FillCombo(rows.front(), Sens, entries), static_cast<int>(c.entries));
+    if (c.entries == 0) continue;
+    // The list control stores the chosen entry in every selected row.
+    const auto& chosen = entries[1];
+    const CZQVersionSnapshot before(path, 1, 1);
+    for (int row : rows) EXPECT_TRUE(view.UpdateItemData(row, Sens, chosen.second, chosen.first));
+    for (int ckt : c.ckts)
+      EXPECT_EQ(One("SELECT DaySens FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 AND CktNo = " +
+                    std::to_string(ckt)),
+                std::to_string(chosen.second));
+    // Only the selected circuits' rows changed.
+    for (const std::string& change : before.Diff(CZQVersionSnapshot(path, 1, 1))) {
+      bool selected = false;
+      for (int ckt : c.ckts) selected = selected || change.find("CktNo=" + std::to_string(ckt) + ",") != std::string::npos;
+      EXPECT_TRUE(change.rfind("[InputCircuits]", 0) == 0 && selected) << change;
+    }
+  }
+}
+
 TEST_F(DevLoopLevelsTest, SignalTypeChangesTakeTheirStatusCorrelations) {
   // Products 1 to 6: an output leaving the signal types loses its status
   // correlations 8 and 10; one joining them outside any output zone gets them.
@@ -457,30 +566,65 @@ TEST_F(DevLoopLevelsTest, SignalTypeChangesTakeTheirStatusCorrelations) {
   EXPECT_EQ(One("SELECT ProcessType FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5"), "14");
 }
 
+// A new process type keeps every LED group that fits it: one of the
+// circuit type of the new process type, or of the general kinds that fit any
+// circuit of its side. Only the others go, with message 549; the type chosen
+// again drops nothing. Rows of other circuits stay as they were.
 TEST_F(DevLoopLevelsTest, RetypedCircuitsLeaveLedGroupsThatDoNotFit) {
-  // Group 99 shows a LED of an input circuit type (7), which fits every input.
-  Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, Tag, LedType) VALUES (2, 1, 99, 'Any input', 7)");
-  Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 99, 0, 0)");
-  const std::string groups = "SELECT GROUP_CONCAT(LedGrp) FROM (SELECT LedGrp FROM LedIpts WHERE JobID = 2 AND "
-                             "VersionNo = 1 AND IptCkt = 0 ORDER BY LedGrp)";
-  ASSERT_EQ(One(groups), "0,1,99");
+  // Reception Smoke (a smoke alarm) shows on group 0 ("Zone Alarm") and 1
+  // ("Zone Trouble"); here also on 98 ("Ipt Zone Alarm", any input) and 99
+  // ("Zone Supervisory", supervisory circuits only). Door Release (a relay)
+  // shows on 4 ("Relay Active") and 5 ("Zone Trouble").
+  Exec("INSERT INTO LedDefinitions (JobID, VersionNo, LedGrp, Tag, LedType) VALUES (2, 1, 98, 'Any input', 1), "
+       "(2, 1, 99, 'Supervisory', 89)");
+  Exec("INSERT INTO LedIpts (JobID, VersionNo, LedGrp, IptCkt, ChkActive) VALUES (2, 1, 98, 0, 0), (2, 1, 99, 0, 0)");
+  const auto groups = [&](const char* table, const char* column, int ckt) {
+    return One(ZQFormat("SELECT GROUP_CONCAT(LedGrp) FROM (SELECT LedGrp FROM %s WHERE JobID = 2 AND VersionNo = 1 "
+                        "AND %s = %d ORDER BY LedGrp)",
+                        table, column, ckt));
+  };
+  ASSERT_EQ(groups("LedIpts", "IptCkt", 0), "0,1,98,99");
+  ASSERT_EQ(groups("LedOpts", "OptCkt", 4), "4,5");
   CZQNodeLoop node(0, 1, 8, false);
   CZQVwDevLoop view;
   Start(view, node);
-  EXPECT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Reception Smoke"), Type, 1, ""));
-  EXPECT_TRUE(prompt.WasShown(549));
-  const std::string fits =
-      "SELECT COUNT(*) FROM LedIpts i JOIN LedDefinitions d ON d.JobID = i.JobID AND d.VersionNo = i.VersionNo AND "
-      "d.LedGrp = i.LedGrp WHERE i.JobID = 2 AND i.VersionNo = 1 AND i.IptCkt = 0 AND d.LedType IN (SELECT "
-      "l.LedType FROM SYSLedTypes l, SYSProcTypes p WHERE l.LedCktType = p.LedCktType AND p.ProcessType = 1 AND "
-      "p.Output = 0 UNION SELECT LedType FROM SYSLedTypes WHERE LedCktType = 2)";
-  const std::string all = "SELECT COUNT(*) FROM LedIpts WHERE JobID = 2 AND VersionNo = 1 AND IptCkt = 0";
-  EXPECT_EQ(One(fits), One(all));  // only fitting groups are left
-  EXPECT_NE(One(groups).find("99"), std::string::npos);
-  // Nothing removed: no message.
-  const size_t mark = prompt.GetShown().size();
-  EXPECT_TRUE(view.UpdateItemData(RowOf(view, Tag1, "Reception Smoke"), Type, 0, ""));
-  EXPECT_EQ(prompt.GetShown().size(), mark);
+  struct Case {
+    const char* tag;
+    int type;
+    bool output;
+    int ckt;
+    const char* left;  // the circuit's groups afterwards
+    bool told;         // message 549
+  } cases[] = {
+      {"Reception Smoke", 0, false, 0, "0,1,98,99", false},  // the same type: even the misfit stays
+      {"Reception Smoke", 1, false, 0, "0,1,98", true},      // Alarm: only the supervisory group goes
+      {"Reception Smoke", 5, false, 0, "0,1,98", false},     // another alarm type: nothing goes
+      {"Reception Smoke", 3, false, 0, "1,98", true},        // Supervisory: the zone alarm LED goes
+      {"Door Release", 16, true, 4, "4,5", false},           // another relay type: nothing goes
+      {"Door Release", 13, true, 4, "5", true},              // Signal: the relay LED goes
+  };
+  const std::string path = db.JobDbPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tag) + " to " + std::to_string(c.type));
+    const CZQVersionSnapshot before(path, 2, 1);
+    const size_t mark = prompt.GetShown().size();
+    view.UpdateItemData(RowOf(view, Tag1, c.tag), Type, static_cast<uint32_t>(c.type), "");
+    EXPECT_EQ(One(ZQFormat("SELECT ProcessType FROM %s WHERE JobID = 2 AND VersionNo = 1 AND CktNo = %d",
+                           c.output ? "OutputCircuits" : "InputCircuits", c.ckt)),
+              std::to_string(c.type));
+    EXPECT_EQ(c.output ? groups("LedOpts", "OptCkt", c.ckt) : groups("LedIpts", "IptCkt", c.ckt), c.left);
+    bool told = false;
+    for (size_t i = mark; i < prompt.GetShown().size(); ++i) told = told || prompt.GetShown()[i].stringId == 549;
+    EXPECT_EQ(told, c.told);
+    // Nothing of any other circuit changed.
+    for (const std::string& change : before.Diff(CZQVersionSnapshot(path, 2, 1))) {
+      const std::string own = (c.output ? "OptCkt=" : "IptCkt=") + std::to_string(c.ckt);
+      const std::string self = "CktNo=" + std::to_string(c.ckt);
+      const bool circuitRow = change.rfind(c.output ? "[OutputCircuits]" : "[InputCircuits]", 0) == 0;
+      EXPECT_TRUE(change.find(own) != std::string::npos || (circuitRow && change.find(self) != std::string::npos))
+          << change;
+    }
+  }
 }
 
 }  // namespace

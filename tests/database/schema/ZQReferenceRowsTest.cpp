@@ -202,6 +202,57 @@ TEST_F(ReferenceRowsTest, LedTypesTheLedOperationsUse) {
         << column;
 }
 
+// Queries join reference tables on columns of one name; each such pair must
+// mean the same numbers by it. The LED types name the circuit type
+// ([SYSProcTypes].LedCktType) whose circuits their groups take, as the
+// correlation pages of a display item list them, or a general kind: 1 every
+// output, 2 every input, 3 every circuit, 0 none.
+TEST_F(ReferenceRowsTest, JoinedReferenceColumnsMeanTheSameNumbers) {
+  struct Join {
+    const char* from;  // "table.column" whose values the join looks up
+    const char* to;    // "table.column" that holds them
+  } joins[] = {
+      {"SYSProdAdderTypes.AdderType", "SYSAdderTypes.AdderType"},
+      {"SYSAdderTypes.FrameType", "SYSFrameTypes.FrameType"},
+      {"SYSProdCPUTypes.CPUType", "SYSCPUTypes.CPUType"},
+      {"SYSProdIOAdderTypes.AdderType", "SYSIOAdderTypes.AdderType"},
+      {"SYSProdSwitchTypes.SwType", "SYSSwitchTypes.SwType"},
+      {"SYSProdSwitchTypes.Switch", "SYSSwitchTypes.Switch"},
+      {"SYSDevTypes.LoopType", "SYSLoopTypes.LoopType"},
+      {"SYSIOAdderTypes.CktType", "SYSDevTypes.DevType"},
+  };
+  const auto split = [](const std::string& s) {
+    const size_t dot = s.find('.');
+    return std::pair<std::string, std::string>{s.substr(0, dot), s.substr(dot + 1)};
+  };
+  for (const Join& j : joins) {
+    const auto [fromTable, fromColumn] = split(j.from);
+    const auto [toTable, toColumn] = split(j.to);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + fromTable + " WHERE [" + fromColumn + "] NOT IN (SELECT [" + toColumn +
+                    "] FROM " + toTable + ")"),
+              0)
+        << j.from << " = " << j.to;
+  }
+  // Circuit types of the LED types whose display items have circuit pages.
+  const std::map<int, std::vector<int>> circuitTypes = {
+      {4, {2, 88, 30, 40, 50}}, {5, {3, 89, 31, 41, 51}}, {6, {4, 90, 32, 42, 52}}, {7, {5, 6, 91, 33, 43, 53}},
+      {8, {7, 92, 34, 44, 54}}, {9, {8, 9, 93, 35, 45, 55, 83}}, {2, {1}},
+      {1, {60, 61, 62, 63, 65, 66, 67, 68, 70, 71, 73, 74}}, {3, {10, 94, 36, 46, 56}},
+  };
+  for (const auto& [type, ledTypes] : circuitTypes)
+    for (int ledType : ledTypes)
+      EXPECT_EQ(m_db.Rows("SELECT LedCktType FROM SYSLedTypes WHERE LedType = ?1", {ledType}),
+                (Rows{{std::to_string(type)}}))
+          << "LED type " << ledType;
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSLedTypes WHERE LedCktType > 3 AND LedCktType NOT IN (SELECT LedCktType "
+                  "FROM SYSProcTypes)"),
+            0);
+  // The zone LED of each process type is of the process type's circuit type.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSProcTypes p JOIN SYSLedTypes l ON l.LedType = p.LedTypeDflt WHERE "
+                  "l.LedCktType <> p.LedCktType"),
+            0);
+}
+
 TEST_F(ReferenceRowsTest, StatusTypesAndQueueStatuses) {
   for (int s = 0; s <= 55; ++s) EXPECT_EQ(Count("SELECT COUNT(*) FROM SYSStatusTypes WHERE Status = ?1", {s}), 1) << s;
   // Status LEDs are common-control status LEDs (types 20 to 27); statuses the
