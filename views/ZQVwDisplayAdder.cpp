@@ -483,6 +483,10 @@ bool CZQVwDisplayAdder::UpdateItemData(int item, int column, int value, const st
   CZQNodeDispAdder* node = Adder();
   if (!node || item < 0 || item >= List().GetRowCount()) return false;
   const SRowItem it = ItemOfRow(item);
+  // Every tag the list stores, of whatever item, fits its field in the
+  // panel's characters, or is refused whole.
+  if ((column == Tag || column == Tag2) && !AcceptLabel(text, static_cast<size_t>(GetEditInfo()[column].argument)))
+    return false;
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     SZQAdderEdit edit{m_nCPUNo, it.frame, it.frameType, it.led, it.sw, it.category, it.value,

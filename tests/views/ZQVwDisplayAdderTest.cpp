@@ -23,6 +23,7 @@
 #include "tests/jobmodel/ZQTestNodeDoc.h"
 #include "tests/support/ZQExpectAsserts.h"
 #include "tests/support/ZQScriptedPrompt.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "tests/views/ZQListViewSteps.h"
 #include "views/ZQNodeViewTable.h"
@@ -625,27 +626,30 @@ TEST_F(DisplayAdderTest, ZoneSwitchFlagsCodeAndTagHalvesAreStored) {
     EXPECT_EQ(Value(std::string("SELECT ") + c.field + ckt), c.stored) << c.field;
     EXPECT_EQ(view.List().GetText(0, c.column), c.shown) << c.field;
   }
-  // The tag is stored as two halves of 20 characters; a line longer than
-  // 20 is refused whole (never cut), so that the halves stay apart.
+  // The tag is stored as two halves of 20 characters, of which a job of
+  // product types 1 to 6 (job 2) fills 15; a longer line is refused whole
+  // (never cut), so that the halves stay apart.
+  ASSERT_EQ(view.GetEditInfo()[Tag2].argument, 15);
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "North Wing"));
-  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long"));
-  EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
+  EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the"));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the     ");
   prompt.Clear();
   EXPECT_FALSE(view.UpdateItemData(0, Tag2, 0, "Stair 2 and the long corridor"));
-  EXPECT_TRUE(prompt.WasShown(1000 + ZQERR_INVALID_VALUE));
-  EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the long");
-  EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the long"}));
+  ASSERT_EQ(prompt.GetShown().size(), 1u);
+  EXPECT_EQ(prompt.GetShown().back().text, "Max Length is 15 chars!");
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "North Wing          Stair 2 and the     ");
+  EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"North Wing", "Stair 2 and the"}));
   // Editing one line keeps the other line as its cell shows it.
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "South Wing"));
-  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the long");
-  // The halves count characters, not bytes: a line of twenty two-byte
-  // characters fills its half, a short one is padded to twenty characters,
+  EXPECT_EQ(Text("SELECT Tag" + ckt), "South Wing          Stair 2 and the     ");
+  // The halves count characters, not bytes: a line of fifteen two-byte
+  // characters fills its field, a line is padded to twenty characters,
   // and the list shows both lines whole.
   std::string umlauts;
-  for (int i = 0; i < 20; ++i) umlauts += "\u00d6";
+  for (int i = 0; i < 15; ++i) umlauts += "\u00d6";
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, umlauts));
   EXPECT_TRUE(view.UpdateItemData(0, Tag2, 0, "Treppe S\u00fcd \u20ac"));
-  EXPECT_EQ(Text("SELECT Tag" + ckt), umlauts + "Treppe S\u00fcd \u20ac" + std::string(8, ' '));
+  EXPECT_EQ(Text("SELECT Tag" + ckt), umlauts + std::string(5, ' ') + "Treppe S\u00fcd \u20ac" + std::string(8, ' '));
   EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{umlauts, "Treppe S\u00fcd \u20ac"}));
   EXPECT_TRUE(view.UpdateItemData(0, Tag, 0, "K\u00fcche"));
   EXPECT_EQ(ZQListTexts(view, {Tag, Tag2})[0], (std::vector<std::string>{"K\u00fcche", "Treppe S\u00fcd \u20ac"}));
@@ -713,6 +717,67 @@ TEST_F(DisplayAdderTest, ZoneLedTagsAndStatusEnablesAreStored) {
   EXPECT_EQ(list.List().GetText(3, F1), "ER");
   EXPECT_TRUE(list.UpdateItemData(3, F1, 0, ""));
   EXPECT_EQ(list.List().GetText(3, F1), "");
+  ExpectNoAssertion();
+}
+
+// Every tag the list stores goes through one check of the panel's
+// characters, whatever item the row is: an LED tag of an input or an output
+// zone, the tag of an auto/manual switch and both lines of a
+// zone switch. A character the panel cannot show ("Lobby \u03a9"), or one
+// character more than the field takes (15 in job 2, of product type 6), is
+// refused with a message and leaves every row as it was; the field's full
+// length of accented letters is stored, in the item's own rows only.
+TEST_F(DisplayAdderTest, EveryTagIsCheckedInThePanelsCharactersAtTheStore) {
+  AddFourSwitchFrame();
+  using Own = std::vector<std::pair<std::string, std::string>>;  // table, first column of the item's rows
+  struct Case {
+    const char* item;
+    int cpu, adderType, frame, row, column;
+    Own own;
+  } cases[] = {
+      {"input zone LED", 0, 18, 0, 0, Tag, {{"LedDefinitions", "LedGrp=0"}}},
+      {"output zone LED", 0, 18, 0, 1, Tag, {{"LedDefinitions", "LedGrp=2"}}},
+      {"auto/manual switch", 0, 6, 2, 1, Tag, {{"LedDefinitions", "LedGrp=30"}, {"LedDefinitions", "LedGrp=31"}}},
+      {"zone switch, line 1", 0, 6, 2, 0, Tag, {{"InputCircuits", "CktNo=7"}, {"LedDefinitions", "LedGrp=29"}}},
+      {"zone switch, line 2", 0, 6, 2, 0, Tag2, {{"InputCircuits", "CktNo=7"}, {"LedDefinitions", "LedGrp=29"}}},
+  };
+  std::string fits;
+  for (int i = 0; i < 15; ++i) fits += "\u00e9";
+  const std::string path = db.JobDbPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    CZQNodeDispAdder node(static_cast<uint8_t>(c.cpu), static_cast<uint8_t>(c.adderType),
+                          static_cast<uint8_t>(c.frame), false);
+    CZQVwDisplayAdder view;
+    Start(view, node);
+    ASSERT_TRUE(view.IsItemEditable(c.row, c.column));
+    ASSERT_EQ(view.GetEditInfo()[c.column].argument, 15);
+    const CZQVersionSnapshot before(path, 2, 1);
+    struct Refused {
+      std::string text, says;
+    } refused[] = {{"Lobby \u03a9", "\u03a9"}, {fits + "x", "Max Length is 15 chars!"}};
+    for (const Refused& r : refused) {
+      prompt.Clear();
+      EXPECT_FALSE(view.UpdateItemData(c.row, c.column, 0, r.text));
+      ASSERT_EQ(prompt.GetShown().size(), 1u);
+      EXPECT_NE(prompt.GetShown().back().text.find(r.says), std::string::npos) << prompt.GetShown().back().text;
+      EXPECT_EQ(before.Diff(CZQVersionSnapshot(path, 2, 1)), std::vector<std::string>{});
+    }
+    prompt.Clear();
+    EXPECT_TRUE(view.UpdateItemData(c.row, c.column, 0, fits));
+    EXPECT_TRUE(prompt.GetShown().empty());
+    EXPECT_EQ(view.List().GetText(c.row, c.column), fits);
+    const std::vector<std::string> changes = before.Diff(CZQVersionSnapshot(path, 2, 1));
+    EXPECT_FALSE(changes.empty());
+    for (const std::string& change : changes) {
+      bool own = false;
+      for (const auto& [table, first] : c.own) {
+        const std::string prefix = "[" + table + "] ";
+        own = own || (change.rfind(prefix, 0) == 0 && change.compare(prefix.size() + 2, first.size() + 1, first + ",") == 0);
+      }
+      EXPECT_TRUE(own) << change;
+    }
+  }
   ExpectNoAssertion();
 }
 
