@@ -30,8 +30,9 @@ int CZQAddOptZnPresenter::Remaining() const {
   const int limit = ZQGetVersionLimit(theApp.GetDatabase(), open.jobID, open.versionNo, ZQLimit::FCU_MAX_OPT_ZN);
   if (CZQProductLimits::IsNoLimit(limit)) return kMaxAddress;
   CSetOutputZones zones;
-  // Zones are numbered from 0: a version without zones has every number free.
-  const int highest = zones.OpenVersion(open.jobID, open.versionNo, "CktNo DESC") ? zones.m_CktNo : -1;
+  // A version without zones counts as 0: one less than the limit, which
+  // leaves the 254 addresses a zone may take when the limit is 255.
+  const int highest = zones.OpenVersion(open.jobID, open.versionNo, "CktNo DESC") ? zones.m_CktNo : 0;
   return std::max(0, limit - 1 - highest);
 }
 

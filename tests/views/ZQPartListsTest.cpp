@@ -31,6 +31,7 @@
 #include "views/ZQAddOptZn.h"
 #include "views/ZQNodeViewTable.h"
 #include "tests/support/ZQGroupsJob.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQVwBypGrp.h"
 #include "views/ZQVwCustomMessages.h"
 #include "views/ZQVwHazardZone.h"
@@ -718,10 +719,10 @@ TEST_F(PartListsTest, AddOutputZonesTakeTheLowestFreeAddressesInOneTransaction) 
   const int limit = ZQGetVersionLimit(theApp.GetDatabase(), 1, 1, ZQLimit::FCU_MAX_OPT_ZN);
   if (!CZQProductLimits::IsNoLimit(limit)) {
     EXPECT_EQ(add.Remaining(), std::max(0, limit - 1 - 1));
-    // Zones are numbered from 0: without any, every number is free.
+    // Without any zone the highest counts as 0.
     Exec("SAVEPOINT none");
     Exec("DELETE FROM OutputZones WHERE JobID = 1 AND VersionNo = 1");
-    EXPECT_EQ(add.Remaining(), limit);
+    EXPECT_EQ(add.Remaining(), limit - 1);
     Exec("ROLLBACK TO none");
     Exec("RELEASE none");
   }
@@ -743,6 +744,25 @@ TEST_F(PartListsTest, AddOutputZonesTakeTheLowestFreeAddressesInOneTransaction) 
   EXPECT_FALSE(add.OnAdd(3));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM OutputZones WHERE JobID = 1 AND VersionNo = 1"), before);
   EXPECT_FALSE(prompt.GetShown().empty());
+}
+
+// A version without output zones (sample job 4) is offered 254 zones, the
+// addresses a zone may take; Add of that number adds them all at 1 to 254 and
+// changes no other version.
+TEST_F(PartListsTest, AddOutputZoneOffersTheAddressesOfAVersionWithoutZones) {
+  doc.Open(4, 1);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM OutputZones WHERE JobID = 4 AND VersionNo = 1"), 0);
+  ASSERT_EQ(ZQGetVersionLimit(theApp.GetDatabase(), 4, 1, ZQLimit::FCU_MAX_OPT_ZN), 255);
+  CZQNodeOptZn node(false);
+  CZQAddOptZnPresenter add(&node);
+  EXPECT_EQ(add.Remaining(), 254);
+  const CZQVersionSnapshot others(db.JobDbPath(), 4, 1, true);
+  ASSERT_TRUE(add.OnAdd(add.Remaining()));
+  EXPECT_TRUE(prompt.GetShown().empty());
+  EXPECT_EQ(Query("SELECT COUNT(*), MIN(DevAddr), MAX(DevAddr), COUNT(DISTINCT DevAddr), MIN(CktNo), MAX(CktNo) "
+                  "FROM OutputZones WHERE JobID = 4 AND VersionNo = 1"),
+            (Rows{{"254", "1", "254", "254", "0", "253"}}));
+  EXPECT_TRUE(others.Diff(CZQVersionSnapshot(db.JobDbPath(), 4, 1, true)).empty());
 }
 
 // ---------------------------------------------------------------- custom messages
