@@ -61,7 +61,7 @@ std::optional<uint32_t> ZQZoneRowOfCopy(const SZQJobVersionKey& v, uint32_t copy
   const uint32_t zone = static_cast<uint32_t>(zones.m_CktNo);
   zones.MoveNext();
   if (!zones.IsEOF()) return std::nullopt;
-  return ZQCircuitRowKey(zone, ZQRowType(copyKey), ZQRowKind(copyKey));
+  return ZQCircuitRowKey(zone, ZQRowType(copyKey & ~kZQZoneCopyBit), ZQRowKind(copyKey));
 }
 
 uint32_t ZQZoneCopyMark(const SZQJobVersionKey& v, uint32_t rowKey) {

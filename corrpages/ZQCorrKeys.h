@@ -71,12 +71,17 @@ inline std::optional<uint32_t> ZQCopiedCircuitKey(uint32_t rowKey, uint32_t loop
 // The loop and the address a copied circuit row names (side and CktNo unset).
 inline SZQLoopItem ZQCopiedCircuitOf(uint32_t copyKey) { return ZQDecodeLoopItem(copyKey >> 16); }
 // A copied output-zone row: the zone's address in place of its CktNo (which
-// a delete of an earlier zone renumbers); page type and kind stay. None for
-// an address out of 0-65535.
+// a delete of an earlier zone renumbers); page type and kind stay, and bit
+// 14 (bit 6 of the page type, which no page type uses) marks the key as a
+// zone's: a zone's "Outputs" rows are output circuits of the same kind and
+// type, and a key must say which of the two it names. None for an address
+// out of 0-65535.
+constexpr uint32_t kZQZoneCopyBit = 0x4000;
 inline std::optional<uint32_t> ZQCopiedZoneKey(uint32_t rowKey, int address) {
   if (address < 0 || address > 0xFFFF) return std::nullopt;
-  return static_cast<uint32_t>(address) << 16 | (rowKey & 0xFFFF);
+  return static_cast<uint32_t>(address) << 16 | kZQZoneCopyBit | (rowKey & 0xFFFF);
 }
+inline bool ZQIsCopiedZoneKey(uint32_t copyKey) { return (copyKey & kZQZoneCopyBit) != 0; }
 inline int ZQCopiedZoneAddress(uint32_t copyKey) { return static_cast<int>(copyKey >> 16); }
 // A zone or status row: the value in bits 16-31, the kind.
 constexpr uint32_t ZQValueRowKey(uint32_t value, uint8_t kind) { return (value & 0xFFFF) << 16 | kind; }

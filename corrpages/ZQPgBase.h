@@ -100,6 +100,10 @@ public:
   // Whether a copied row key is one of this page's rows (the paste routes it
   // here): among the pages of its kind, the page of the key's type.
   virtual bool IsOwnRowKey(uint32_t key) const;
+  // Whether a copied row key of this page's kind names items of another
+  // family than this page lists (never pasted here): pages that share kind
+  // and type but list different items tell their keys apart by it.
+  virtual bool IsForeignRowKey(uint32_t) const { return false; }
 
   // ---- IZQTabPage ----
   // The tab's text: the caption's string.

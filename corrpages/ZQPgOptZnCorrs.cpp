@@ -114,6 +114,10 @@ bool CZQPgDevOptZnCorrs::NamesItem(uint32_t key) {
 
 std::optional<uint32_t> CZQPgDevOptZnCorrs::CopyKeyOf(uint32_t rowKey) { return ZQZoneCopyKey(OpenJob(), rowKey); }
 
+bool CZQPgDevOptZnCorrs::IsOwnRowKey(uint32_t key) const {
+  return ZQIsCopiedZoneKey(key) && CZQPgBase::IsOwnRowKey(key & ~kZQZoneCopyBit);
+}
+
 uint32_t CZQPgDevOptZnCorrs::CopyMarkOf(uint32_t rowKey) { return ZQZoneCopyMark(OpenJob(), rowKey); }
 
 std::optional<uint32_t> CZQPgDevOptZnCorrs::RowKeyOfCopy(uint32_t copyKey) {

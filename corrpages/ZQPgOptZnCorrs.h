@@ -40,6 +40,10 @@ public:
   // is the zone at that address now.
   std::optional<uint32_t> CopyKeyOf(uint32_t rowKey) override;
   std::optional<uint32_t> RowKeyOfCopy(uint32_t copyKey) override;
+  // A copied zone row; never a zone's "Outputs" row, an output circuit of
+  // this page's kind and type.
+  bool IsOwnRowKey(uint32_t key) const override;
+  bool IsForeignRowKey(uint32_t key) const override { return !ZQIsCopiedZoneKey(key); }
   // The zone's type and tag: another zone at the copied address is not the
   // one the user copied.
   uint32_t CopyMarkOf(uint32_t rowKey) override;
@@ -63,6 +67,9 @@ public:
   bool ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job, bool compared) override;
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
+  // A copied zone row (a circuit's "Output Zones" row) is never a circuit
+  // of these pages, though the "Outputs" page shares its kind and type.
+  bool IsForeignRowKey(uint32_t key) const override { return ZQIsCopiedZoneKey(key); }
   // Input pages: the input circuits of the type. Outputs: the outputs of the
   // page's filter that no input and no status condition drives.
   void RefreshList() override;

@@ -679,7 +679,7 @@ int CZQVwCorrs::PastePageOf(uint32_t key) const {
     // A page whose rows cannot be copied takes no pasted rows either: the
     // status pages share their kinds with the LEDs and switches of circuits,
     // but add free positions only; a pasted LED or switch is assigned already.
-    if (!page || page->GetKind() != kind || !page->CanCopy()) continue;
+    if (!page || page->GetKind() != kind || !page->CanCopy() || page->IsForeignRowKey(key)) continue;
     // Pages that share a kind ("Signal" and "Relay" of a status, the
     // circuit pages of a type each, the signal pages of a hazard zone by
     // their role) tell their rows apart by what the row key carries.

@@ -504,6 +504,49 @@ TEST_F(RenumberedRowPasteTest, OutputZoneRowsCopiedWithoutMarksAreTakenByAddress
   EXPECT_EQ(before.Diff(Snapshot(2)).size(), 1u);
 }
 
+// A zone's "Outputs" rows are output circuits and a circuit's "Output Zones"
+// rows are zones; the two pages share kind and type. The zone's rows pasted
+// onto a circuit are refused with message 422 ("not compatible with this
+// target item"), not as a source deleted or moved, and write nothing; a
+// circuit's zone rows still paste onto another circuit.
+TEST_F(RenumberedRowPasteTest, ZoneOutputsAreNotPastedOntoACircuitsZones) {
+  Exec(kZones);
+  Exec("INSERT INTO OptZnCorrs (JobID, VersionNo, OptCkt, OptZnCkt) VALUES (2, 1, 5, 2)");
+  Open(2, 1);
+  struct Case {
+    const char* name;
+    SPlace source;
+    unsigned caption;
+    const char* row;
+    SPlace target;
+    int message;        // 0: pasted
+    const char* added;  // the row a paste adds
+  } cases[] = {
+      {"Outputs of zone C onto a relay", {"Output Zone", "Zone C"}, 806, "Air Handler A", kDoorRelease, 422, ""},
+      {"Outputs of zone C onto an input", {"Output Zone", "Zone C"}, 806, "Air Handler A", kReceptionSmoke, 422, ""},
+      {"Output Zones of an input onto an input", kReceptionSmoke, 664, "Zone C", {"Loop 1", "Waiting Room Smoke"}, 0,
+       "[IptOptZnCorrs] + IptCkt=1, OptZnCkt=2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowPlace(c.source);
+    CopyPageRows(c.caption, {c.row});
+    ShowPlace(c.target);
+    const CZQVersionSnapshot before = Snapshot(2), others = Outside(2);
+    prompt.Clear();
+    PasteInList();
+    if (c.message) {
+      ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+      EXPECT_EQ(prompt.GetShown()[0].stringId, c.message);
+      EXPECT_EQ(before.Diff(Snapshot(2)), Lines{});
+    } else {
+      EXPECT_EQ(Shown(), "");
+      EXPECT_EQ(before.Diff(Snapshot(2)), Lines{c.added});
+    }
+    EXPECT_EQ(others.Diff(Outside(2)), Lines{});
+  }
+}
+
 // ---------------------------------------------------------------- display items
 
 // Sample job 1's DLM-6400 (CPU 1) given two more "96 LED Frame" adders
