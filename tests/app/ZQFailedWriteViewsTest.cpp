@@ -181,6 +181,17 @@ std::function<void()> EditCell(const Shown& shown, int column, const std::string
   return [shown, row, column, value, text] { shown->List().UpdateItemData(row, column, value, text); };
 }
 
+// The index of the drop-down entry with the text in the selected row's cell.
+int EntryIndex(const Shown& shown, int column, const std::string& text) {
+  CZQVwBaseList& list = shown->List();
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  list.FillCombo(SelectedRow(list), column, entries);
+  for (size_t n = 0; n < entries.size(); ++n)
+    if (entries[n].first == text) return static_cast<int>(n);
+  ADD_FAILURE() << "no entry " << text;
+  return -1;
+}
+
 // The command of the list's command map.
 std::function<void()> ListCommand(const Shown& shown, int id) {
   return [shown, id] { shown->List().OnCommand(id); };
@@ -300,7 +311,14 @@ const SWriteCommand kCommands[] = {
      true},
     LoopEdit("move a loop device to another address", "Pull Station Exit", ZQLoopCol::Addr, false),
     LoopEdit("change a loop device's type", "Pull Station Exit", ZQLoopCol::Device, true),
-    LoopEdit("change a loop input's process type", "Pull Station Exit", ZQLoopCol::Type, true),
+    {"change a loop input's process type",
+     [](FailedWriteTest& t) {
+       // To a type whose circuits the input's zone alarm LED does not take:
+       // the type and the LED group's circuits are written together.
+       Shown shown = ShowLoopRow(t, "Pull Station Exit");
+       return EditCell(shown, ZQLoopCol::Type, "", EntryIndex(shown, ZQLoopCol::Type, "Supervisory"));
+     },
+     true},
     LoopEdit("change a loop output's process type", "Air Handler B", ZQLoopCol::Type, false),
     LoopEdit("store a loop input's silenceable flag", "Pull Station Exit", ZQLoopCol::F1, false),
     LoopEdit("store a loop output's silenceable flag", "Door Release", ZQLoopCol::F1, false),

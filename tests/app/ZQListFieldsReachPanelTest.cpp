@@ -138,9 +138,10 @@ const std::vector<SCell>& Cells() {
       {"detector tag line 1", "Loop 1", L::Addr, "2.1", L::Tag1, "Front Desk", "gDSUCktLabels"},
       {"detector tag line 2", "Loop 1", L::Addr, "2.1", L::Tag2, "Level 1", "gDSUCktLabels"},
       {"detector no-flash", "Loop 1", L::Addr, "2.1", L::F4, nullptr, "gLCUDevInfoAP"},
-      // Job 2 shows the input on a group LED of the main panel, by its process type.
-      {"input process type", "Loop 1", L::Addr, "4.1", L::Type, nullptr, "gSCUIptProcessInfo",
-       "gFPU640GrpLedCkts gFPU640GrpLedLookup gSCUIptProcessInfo", "", "", "gSCUIptProcessInfo"},
+      // Job 2 shows the input on a zone alarm LED of the main panel; the next
+      // type offered (an alarm type) keeps it there.
+      {"input process type", "Loop 1", L::Addr, "4.1", L::Type, nullptr, "gSCUIptProcessInfo", nullptr, "", "",
+       "gSCUIptProcessInfo"},
       {"input silenceable", "Loop 1", L::Addr, "4.1", L::F1, nullptr, "gSCUIptProcessInfo", nullptr, "", "",
        "gSCUIptProcessInfo"},
       {"relay not bypassable", "Loop 1", L::Addr, "20.1", L::F1, nullptr, "gSCUOptProcessInfo", nullptr, "", "",
