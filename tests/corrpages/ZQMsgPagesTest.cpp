@@ -303,9 +303,10 @@ TEST_F(MsgPagesTest, RowsOfTwoVersionsPairByCPUAndText) {
   rows.InsertRow(0, MsgRow(1, 2), {"2", "", "Input", "1", "Fire  east"});
   rows.InsertRow(1, MsgRow(9, 2), {"2", "", "Input", "9", "Fire  east  "});
   rows.InsertRow(2, MsgRow(4, 2), {"2", "", "Input", "4", "Other"});
-  EXPECT_EQ(page.CompareKeys(MsgRow(1, 2), MsgRow(9, 2)), 0);
-  EXPECT_NE(page.CompareKeys(MsgRow(9, 2), MsgRow(4, 2)), 0);
-  EXPECT_LT(page.CompareKeys(MsgRow(1, 2), MsgRow(1, 3)), 0);
+  rows.InsertRow(3, MsgRow(1, 3), {"3", "", "Input", "1", "Fire  east"});
+  EXPECT_EQ(page.CompareRows(rows, 0, 1), 0);
+  EXPECT_NE(page.CompareRows(rows, 1, 2), 0);
+  EXPECT_LT(page.CompareRows(rows, 0, 3), 0);
 }
 
 }  // namespace
