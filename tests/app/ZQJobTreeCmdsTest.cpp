@@ -722,6 +722,19 @@ void AnnunciatorAtCpu8Test::ShowDisplayCpu8(int type, int frameType) {
   EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder " + std::to_string(type)}));
 }
 
+// A CPU of a type the tree shows no item for (a ZQ-640 remote annunciator,
+// type 18) whose frames an import brought: its adders are not shown under
+// the item of the CPU before it (the DL-5000 of CPU 2), nor anywhere else.
+TEST_F(AnnunciatorAtCpu8Test, TheAddersOfACpuWithoutAnItemStandUnderNoOtherCpu) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 18, 'Remote')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 3, 0, 13)");
+  Open(1, 1);
+  ExpectAddersUnderTheirCpus();
+  EXPECT_EQ(SortedItems(*tree.GetModel()), FreshBuild());
+  const Item dl5000 = FindKind<CZQNode6400Annun>();
+  ASSERT_NE(dl5000, nullptr);
+}
+
 TEST_F(AnnunciatorAtCpu8Test, ADl5000OnCpu8IsTheMainDisplayWithItsOwnAdders) { ShowDisplayCpu8(16, 4); }
 TEST_F(AnnunciatorAtCpu8Test, AnLcdAnnunciatorOnCpu8IsTheMainDisplayWithItsOwnAdders) { ShowDisplayCpu8(19, 12); }
 TEST_F(AnnunciatorAtCpu8Test, AnUnknownDisplayOnCpu8IsTheMainDisplayWithItsOwnAdders) { ShowDisplayCpu8(255, 13); }
