@@ -223,4 +223,29 @@ TEST_F(CompareRenumberedTest, TheOutputZonesThatStayedAreTheSameZones) {
   EXPECT_EQ(traps.Count(), 0) << traps.First();
 }
 
+// The lobby detector activates both output zones. In the new version
+// "Evacuation Signals" is deleted, so "Smoke Control" is zone 0 there, and
+// its Auxiliary Reset flag is cleared. The detector's "Output Zones" page
+// shows the evacuation zone as only in version 1, and "Smoke Control" as one
+// zone whose flag changed (the pair of rows), not as two zones.
+TEST_F(CompareRenumberedTest, TheOutputZonesOfAnInputAreTheZonesAtTheirAddresses) {
+  NewVersion("Without evacuation signals");
+  DeleteRow(FindItem([](const CZQNodeBase& n) { return n.IsKindOf<CZQNodeOptZn>(); }), 4, "Evacuation Signals");
+  ASSERT_EQ(Count("SELECT CktNo FROM OutputZones WHERE JobID = 1 AND VersionNo = 2 AND Tag = 'Smoke Control'"), 0)
+      << Shown();
+  Exec("UPDATE OutputZones SET AuxReset = 0 WHERE JobID = 1 AND VersionNo = 2 AND Tag = 'Smoke Control'");
+  Compare(false);
+  CZQExpectAsserts traps;
+  CZQVwBaseList* list = ShowList(LoopItem(1));
+  ASSERT_NE(list, nullptr);
+  const int row = RowOf(*list, ZQLoopCol::Tag1, "Lobby Smoke");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(list->List().GetRow(row).image, ZQImgDetails);
+  SelectRow(*list, row);
+  EXPECT_EQ(PageRows("Output Zones", 4),
+            (std::vector<std::string>{"Evacuation Signals [1]", "Smoke Control [5]", "--- [6]"}));
+  tree.SetShownList(nullptr);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+}
+
 }  // namespace
