@@ -380,16 +380,18 @@ std::string CZQPgDeviceCorrs::GetExcludeList() {
   return text;
 }
 
-int CZQPgDeviceCorrs::CompareKeys(uint32_t a, uint32_t b) const {
-  const CZQListModel& rows = const_cast<CZQPgDeviceCorrs*>(this)->List().Model();
-  const int row = rows.FindItemData(a);
-  if (row < 0 || row + 1 >= rows.GetRowCount()) return CZQPgBase::CompareKeys(a, b);
+int CZQPgDeviceCorrs::CompareRows(const CZQListModel& list, int rowA, int rowB) const {
+  return CompareCircuitRows(list, rowA, rowB);
+}
+
+int CZQPgDeviceCorrs::CompareCircuitRows(const CZQListModel& list, int rowA, int rowB) {
   for (int column : {ColLoop, ColAddr, ColType}) {
-    if (const int d = rows.CompareCells(column, rows.GetText(row, column), rows.GetText(row + 1, column))) return d;
+    if (const int d = list.CompareCells(column, list.GetText(rowA, column), list.GetText(rowB, column))) return d;
   }
+  const uint32_t a = list.GetRow(rowA).data, b = list.GetRow(rowB).data;
   if (ZQRowNumber(a) != ZQRowNumber(b))
     theApp.Trace("CZQPgDeviceCorrs::CompareKeys LoopNo %s, DevAddr %s Ckt changed from %i to %i\n",
-                 rows.GetText(row, ColLoop).c_str(), rows.GetText(row, ColAddr).c_str(),
+                 list.GetText(rowA, ColLoop).c_str(), list.GetText(rowA, ColAddr).c_str(),
                  static_cast<int>(ZQRowNumber(a)), static_cast<int>(ZQRowNumber(b)));
   return 0;
 }

@@ -81,10 +81,17 @@ public:
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   // "12,15,20": the CktNo of every listed item.
   std::string GetExcludeList() override;
-  // Orders the row of key a against the row after it by Lp and Addr (as the
-  // list sorts them, numbers) and Type;
-  // equal texts are the same device even when its CktNo changed.
-  int CompareKeys(uint32_t a, uint32_t b) const override;
+  // Orders the open job's row against the compared job's row by Lp and Addr
+  // (as the list sorts them, numbers) and Type: equal texts are the same
+  // device even when its CktNo changed (CompareCircuitRows).
+  int CompareRows(const CZQListModel& list, int rowA, int rowB) const override;
+  // The pairing of two circuit rows of the pages whose rows are circuits,
+  // which all show Type, Lp and Addr in columns 0, 2 and 3: what identifies
+  // a device for the user, its place and type, never the circuit number
+  // (the key), which a renumbering delete changes and gives to another
+  // device. The rows are those the merge pairs, not rows found by their key:
+  // the two versions may each hold a row with the key.
+  static int CompareCircuitRows(const CZQListModel& list, int rowA, int rowB);
 
   // ---- for the page classes ----
   const std::string& GetCircuitFilter() const { return m_strFilter; }

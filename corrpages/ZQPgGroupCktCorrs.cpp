@@ -35,6 +35,10 @@ CZQPgGroupCktCorrs::CZQPgGroupCktCorrs(CZQPgParent* host, unsigned caption, uint
       m_lookup(std::make_shared<SLookup>()),
       m_previous(std::make_shared<SLookup>()) {}
 
+int CZQPgGroupCktCorrs::CompareRows(const CZQListModel& list, int rowA, int rowB) const {
+  return CZQPgDeviceCorrs::CompareCircuitRows(list, rowA, rowB);
+}
+
 const int* CZQPgGroupCktCorrs::GetKeyColumns() const {
   static const int keys[4] = {kColType, kColLoop, kColAddr, kColDevice};
   return keys;

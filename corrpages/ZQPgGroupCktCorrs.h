@@ -46,6 +46,9 @@ public:
   uint32_t CopyMarkOf(uint32_t rowKey) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
+  // Rows of two versions are the same circuit when they show the same Type,
+  // Lp and Addr, whatever their circuit numbers (the keys).
+  int CompareRows(const CZQListModel& list, int rowA, int rowB) const override;
 
   // The filter of the page's circuits: "LedCktType = n".
   const std::string& GetFilter() const { return m_strFilter; }

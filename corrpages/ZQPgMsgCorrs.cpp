@@ -214,16 +214,11 @@ std::string CZQPgDevMsgCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint3
                   t, t, t, jobID, t, versionNo, t, t, t, static_cast<int>(ZQSelCktNo(key)), t, t);
 }
 
-int CZQPgDevMsgCorrs::CompareKeys(uint32_t a, uint32_t b) const {
+int CZQPgDevMsgCorrs::CompareRows(const CZQListModel& list, int rowA, int rowB) const {
+  const uint32_t a = list.GetRow(rowA).data, b = list.GetRow(rowB).data;
   const int d = static_cast<int>(a & 0xFFFF) - static_cast<int>(b & 0xFFFF);
   if (d != 0) return d;
-  const CZQListModel& rows = const_cast<CZQPgDevMsgCorrs*>(this)->List().Model();
-  const int row = rows.FindItemData(a);
-  if (row < 0 || row + 1 >= rows.GetRowCount() || rows.GetRow(row + 1).data != b) {
-    ZQVERIFY_FAILED();
-    return CZQPgBase::CompareKeys(a, b);
-  }
-  const int c = RightTrimmed(rows.GetText(row, 4)).compare(RightTrimmed(rows.GetText(row + 1, 4)));
+  const int c = RightTrimmed(list.GetText(rowA, 4)).compare(RightTrimmed(list.GetText(rowB, 4)));
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 

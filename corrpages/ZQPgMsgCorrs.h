@@ -36,8 +36,10 @@ public:
   bool NamesItem(uint32_t key) override;
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
   std::string GetExcludeList() override;
-  // Rows of two versions pair by CPU and message text, whatever their numbers.
-  int CompareKeys(uint32_t a, uint32_t b) const override;
+  // Rows of two versions pair by CPU and message text, whatever their numbers
+  // (the two rows the merge pairs: a message number of one version may be
+  // another message's in the other).
+  int CompareRows(const CZQListModel& list, int rowA, int rowB) const override;
 
   // Whether the job version has a CPU that shows custom messages (CPU type 1).
   static bool HasMessageCPU(int16_t jobID, int16_t versionNo);

@@ -126,6 +126,10 @@ std::optional<uint32_t> CZQPgDevOptZnCorrs::RowKeyOfCopy(uint32_t copyKey) {
   return row;
 }
 
+int CZQPgDevOptZnCorrs::CompareRows(const CZQListModel& list, int rowA, int rowB) const {
+  return list.CompareCells(ColZnAddr, list.GetText(rowA, ColZnAddr), list.GetText(rowB, ColZnAddr));
+}
+
 void CZQPgDevOptZnCorrs::FillZoneRow(int row, uint32_t key) {
   ZQASSERT(ZQIsOutputKind(ZQRowKind(key)));
   CSetOutputZones& z = OutputZones();

@@ -48,6 +48,9 @@ public:
   // one the user copied.
   uint32_t CopyMarkOf(uint32_t rowKey) override;
   virtual void FillZoneRow(int row, uint32_t key);
+  // Its rows are zones, which a delete renumbers: rows of two versions are
+  // the same zone when they show the same address.
+  int CompareRows(const CZQListModel& list, int rowA, int rowB) const override;
   std::string GetCountSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   std::string GetListSQL(int16_t jobID, int16_t versionNo, uint32_t key) override;
   // Every zone of the open job not listed yet, by address.

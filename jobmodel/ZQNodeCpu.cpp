@@ -176,9 +176,10 @@ void CZQNodeLEDAnnun::DeleteNode() {
 namespace {
 
 // Deletes the annunciators of the keys; the frames of each move to the first
-// other annunciator of the set (322 when there is none). The node names the
-// CPU that received frames only once everything is committed, so a rollback
-// leaves it on its old CPU.
+// other annunciator of the set of the same kind (a DL-5000's frames are no
+// LCD annunciator's), never to CPU 8, the main display's number; 322 when
+// there is none. The node names the CPU that received frames only once
+// everything is committed, so a rollback leaves it on its old CPU.
 void DeleteSelectedAnnunciators(CZQNodeBase& node, const std::vector<uint32_t>& keys, const std::string& filter,
                                 const CDaoParams& params) {
   if (!CZQNodeBase::GetDocument() || !CZQNodeBase::GetDocument()->CheckEditable()) return;
@@ -197,9 +198,12 @@ void DeleteSelectedAnnunciators(CZQNodeBase& node, const std::vector<uint32_t>& 
       if (!found) continue;
       CSetDisplayFrames frames;
       if (frames.OpenCPU(open.jobID, open.versionNo, cpuNo)) {
+        constexpr uint8_t kMainDisplayCPU = 8;
+        const bool dl5000 = annunciators.m_CPUType == 16;
         int receiver = -1;
         for (annunciators.MoveFirst(); !annunciators.IsEOF(); annunciators.MoveNext())
-          if (annunciators.m_CPUNo != cpuNo) {
+          if (annunciators.m_CPUNo != cpuNo && annunciators.m_CPUNo != kMainDisplayCPU &&
+              (annunciators.m_CPUType == 16) == dl5000) {
             receiver = annunciators.m_CPUNo;
             break;
           }

@@ -65,10 +65,19 @@ bool CZQVisitorTreeBuild::FindNodeInsertPosit(const CZQNodeBase& node, IZQTreeSi
 
 void CZQVisitorTreeBuild::AddNode(std::unique_ptr<CZQNodeBase> node, const std::string& label) {
   if (!node) return;
+  if (m_nHiddenLevels > 0) {
+    // Below a CPU that has no item: no other item takes its parts.
+    theApp.Trace("CZQVisitorTreeBuild::AddNode %s of a CPU without an item left out\n", label.c_str());
+    return;
+  }
   IZQTreeSink::SPosition position;
-  if (m_bSorted && !FindNodeInsertPosit(*node, position)) return;  // an equal node is there: dropped
+  if (m_bSorted && !FindNodeInsertPosit(*node, position)) {  // an equal node is there: dropped
+    m_bCPUWithoutItem = false;
+    return;
+  }
   node->SetSecondary(Secondary());
   m_lastItem = m_tree.InsertNode(m_parent, position, std::move(node), label, m_nMode);
+  m_bCPUWithoutItem = false;
 }
 
 void CZQVisitorTreeBuild::Add(std::unique_ptr<CZQNodeBase> node, int16_t jobID, int16_t versionNo) {
@@ -83,12 +92,23 @@ void CZQVisitorTreeBuild::AddOnVisitorVersion(std::unique_ptr<CZQNodeBase> node)
 
 void CZQVisitorTreeBuild::Push() {
   ++m_nDepth;
+  // The parts of a CPU stand under its own item; a CPU that has none (a
+  // display type the tree does not show on that number) shows none of them.
+  if (m_nHiddenLevels > 0 || m_bCPUWithoutItem) {
+    ++m_nHiddenLevels;
+    return;
+  }
   m_parent = m_lastItem;
 }
 
 void CZQVisitorTreeBuild::Pop() {
   --m_nDepth;
   ZQASSERT(m_nDepth >= 0);
+  m_bCPUWithoutItem = false;
+  if (m_nHiddenLevels > 0) {
+    --m_nHiddenLevels;
+    return;
+  }
   m_lastItem = m_parent;
   m_parent = m_tree.GetParent(m_parent);
 }
@@ -142,7 +162,7 @@ bool CZQVisitorTreeBuild::Has640MainDisplay(int16_t jobID, int16_t versionNo) {
   if (!cpu8.OpenCPU(jobID, versionNo, kMainDisplayCPU)) return false;
   const uint8_t type = cpu8.m_CPUConfigCPUType;
   const bool annunciator = (type >= 16 && type <= 20) || type == 255;
-  return annunciator && MainDisplayKind(type) == 2;
+  return annunciator && AnnunciatorMainDisplayKind(type, jobID) == 2;
 }
 
 int CZQVisitorTreeBuild::MainDisplayKind(uint8_t cpuType) {
@@ -151,6 +171,20 @@ int CZQVisitorTreeBuild::MainDisplayKind(uint8_t cpuType) {
     case 7: case 8: case 9: case 19: case 20: return 2;
     default: return 0;
   }
+}
+
+// CPU 8 is the main display's number on a panel of the ZQ-640 family: a
+// display CPU that holds it (an LCD annunciator, which is such a display,
+// or a DL-5000 or an unknown display that took the number, as an import or
+// an older release could leave) shows as the main display with its adders,
+// so that neither the display nor the adders go from the tree. A ZQ-640 LED
+// annunciator has an item of its own; a ZQ-7000 panel has no main display
+// on CPU 8.
+int CZQVisitorTreeBuild::AnnunciatorMainDisplayKind(uint8_t cpuType, int16_t jobID) {
+  if (cpuType == 17) return 0;
+  const long long product = QueryInt("SELECT ProductType FROM Jobs WHERE JobID = ?", {Int(jobID)}, 255);
+  if (product >= 1 && product <= 6) return 2;
+  return MainDisplayKind(cpuType);
 }
 
 bool CZQVisitorTreeBuild::VisitJobVersionPost(CSetJobVersion& version) {
@@ -171,6 +205,7 @@ bool CZQVisitorTreeBuild::VisitJobVersionPost(CSetJobVersion& version) {
 
 bool CZQVisitorTreeBuild::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
   theApp.Trace("CZQVisitorTreeBuild::VisitCPUConfigSYS\n");
+  m_bCPUWithoutItem = true;  // until a visit of this CPU makes or finds its item
   const uint8_t cpuType = cpu.m_CPUConfigCPUType;
   switch (cpuType) {
     case 1:
@@ -250,7 +285,7 @@ bool CZQVisitorTreeBuild::VisitHazardZone(CSetHazardZones&) {
 bool CZQVisitorTreeBuild::VisitMainDisplay(CSetCPUConfigSYS& cpu) {
   theApp.Trace("CZQVisitorTreeBuild::VisitMainDisplay\n");
   if (IsScratchVersion()) return true;
-  switch (MainDisplayKind(cpu.m_CPUConfigCPUType)) {
+  switch (AnnunciatorMainDisplayKind(cpu.m_CPUConfigCPUType, cpu.m_JobID)) {
     case 1:
       Add(std::make_unique<CZQNodeMainDisplay>(Secondary()), cpu.m_JobID, cpu.m_VersionNo);
       break;
@@ -258,7 +293,8 @@ bool CZQVisitorTreeBuild::VisitMainDisplay(CSetCPUConfigSYS& cpu) {
       Add(std::make_unique<CZQNode640MainDisplay>(Secondary()), cpu.m_JobID, cpu.m_VersionNo);
       break;
     default:
-      // CPU 8 of display types 16, 17, 18 and 255 has no main display of its own.
+      // CPU 8 of a ZQ-640 LED annunciator, and of the display types of a
+      // ZQ-7000 panel, is no main display.
       theApp.Trace("CZQVisitorTreeBuild::VisitMainDisplay no main display for CPU type %i\n",
                    cpu.m_CPUConfigCPUType);
       break;

@@ -73,6 +73,9 @@ private:
   // type for the display it drives): 0 none, 1 the ZQ-7000's, 2 the
   // ZQ-640 family's.
   static int MainDisplayKind(uint8_t cpuType);
+  // The same for an annunciator CPU 8 of the type in the job: the main
+  // display of the panel whose number it holds.
+  static int AnnunciatorMainDisplayKind(uint8_t cpuType, int16_t jobID);
   static constexpr uint8_t kMainDisplayCPU = 8;
 
   IZQTreeSink& m_tree;
@@ -82,6 +85,10 @@ private:
   int m_nDepth = 0;
   int m_nMode;
   bool m_bScratch = false;  // the open version is the modify-mode scratch version (Type 2)
+  // The CPU visited last has no item (yet): its parts have no parent item.
+  bool m_bCPUWithoutItem = false;
+  // Levels of the walk below a CPU without an item: their nodes are left out.
+  int m_nHiddenLevels = 0;
   int16_t m_nJobID;
   int16_t m_nVersionNo;
 };

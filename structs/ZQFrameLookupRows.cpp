@@ -1,5 +1,7 @@
 #include "structs/ZQFrameLookupRows.h"
 
+#include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetLedDefinitions.h"
 #include "database/recordsets/SetSwComCtrl.h"
 #include "database/recordsets/SetSwInputs.h"
@@ -13,7 +15,13 @@ void ZQAddFrameSwitch(const CZQStruct& owner, CSetSwInputs& inputs, CSetSwManCtr
     case ZQSwitchKind::INPUT: inputs.AddSwitch(frameNo, switchNo, static_cast<int16_t>(value)); break;
     case ZQSwitchKind::MAN_CTRL: manCtrl.AddSwitch(frameNo, switchNo, static_cast<int16_t>(value)); break;
     case 64:
-    case 65: comCtrl.AddSwitch(frameNo, switchNo, kind, static_cast<uint8_t>(value)); break;
+    case 65:
+      // The job database keeps a common control's switch in a byte: a larger
+      // value is refused, naming the table, never cut to its low byte.
+      if (value > 0xFF)
+        throw CZQError(ZQERR_INVALID_VALUE, &owner, ZQFormat("SwComCtrl.Switch %u", static_cast<unsigned>(value)));
+      comCtrl.AddSwitch(frameNo, switchNo, kind, static_cast<uint8_t>(value));
+      break;
     default: throw CZQError(200, &owner, "CktType");
   }
 }

@@ -50,6 +50,26 @@ void CZQVwOptZn::AddVersionRows(const SZQJobVersionKey& version, int image) {
       List().InsertRow(-1, *key, RowTexts(zones), image);
 }
 
+int CZQVwOptZn::CompareRows(const CZQListModel& list, int rowA, int rowB) const {
+  return list.CompareCells(0, list.GetText(rowA, 0), list.GetText(rowB, 0));
+}
+
+uint32_t CZQVwOptZn::GetBack2ndaryData(uint32_t key) const {
+  IZQNodeDocument* doc = GetDocument();
+  if (!doc) return key;
+  const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
+  const SZQJobVersionKey compared = doc->GetJobVersion(true);
+  CSetOutputZones zones;
+  if (!zones.OpenVersion(open.jobID, open.versionNo) ||
+      !zones.FindFirstInt("CktNo", static_cast<int>(ZQDecodeNumberedItem(key))))
+    return key;
+  const int address = zones.m_DevAddr;
+  CSetOutputZones partner;
+  if (!partner.OpenVersion(compared.jobID, compared.versionNo) || !partner.FindFirstInt("DevAddr", address))
+    return key;
+  return ZQEncodeNumberedItem(partner.m_CktNo).value_or(key);
+}
+
 bool CZQVwOptZn::CanAdd() const {
   if (GetItemCount() >= kMaxZones) return false;
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();

@@ -33,6 +33,15 @@ class CZQVwOptZn : public CZQVwPartList {
   int FillCombo(int item, int column, std::vector<std::pair<std::string, uint32_t>>& entries) override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override;
 
+  // Differences mode: a zone is the same zone in both versions when it has
+  // the same address (column 0), whatever its number; a delete renumbers
+  // the later zones, and a number of one version may be another zone's in
+  // the other.
+  int CompareRows(const CZQListModel& list, int rowA, int rowB) const override;
+  // The compared version's zone at the address of the open version's zone
+  // of the key (the key itself when there is none).
+  uint32_t GetBack2ndaryData(uint32_t key) const override;
+
   // Runs the Add Output Zone dialog with this view as its owner.
   void SetAddDialog(std::function<void(CZQVwOptZn&)> run) { m_addDialog = std::move(run); }
 

@@ -134,6 +134,22 @@ uint8_t AddTaggedCPU(const SZQJobVersionKey& key, uint8_t cpuType, const std::st
   return cpus.AddCPU(cpuType, tag.c_str());
 }
 
+// The annunciators that limit 24 + 1 counts for CPU types 16, 18, 19 and
+// 20: the version's annunciator CPUs, and the main display's place. Where
+// the main display is an LCD annunciator of its own it is a CPU 8 among
+// them; where the fire CPU drives it, its rows hold CPU 8 without a CPU
+// row, and it takes that place all the same.
+int AnnunciatorPlaces(const SZQJobVersionKey& key, uint8_t product) {
+  constexpr int kMainDisplayCPU = 8;
+  CSetCPUConfig counter;
+  int places = counter.GetAnnunCount(key.jobID, key.versionNo, product);
+  CSetCPUConfig display;
+  if (!display.OpenCPU(key.jobID, key.versionNo, kMainDisplayCPU) &&
+      CSetCPUConfig::IsCPUNoTaken(nullptr, key.jobID, key.versionNo, kMainDisplayCPU))
+    ++places;
+  return places;
+}
+
 // The type lists of the annunciator and loop-controller dialogs.
 template <class Open>
 std::vector<ZQAddTypeEntry> CpuTypes(Open open) {
@@ -238,8 +254,8 @@ void CZQAddAnnunciatorPresenter::AddOne(uint8_t cpuType, const std::string& tag)
       const bool first = counter.GetCPUTypeCount(key.jobID, key.versionNo, 16) == 0;
       if (cpuType == 16) {
         const int limit = Limit(key, ZQLimit::MAX_DLW);
-        TestLimit(counter.GetAnnunCount(key.jobID, key.versionNo, product),
-                  CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+        TestLimit(AnnunciatorPlaces(key, product), CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1,
+                  ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
       } else {
         TestLimit(counter.GetCPUTypeCount(key.jobID, key.versionNo, 16), Limit(key, ZQLimit::MAX_DL5000),
                   ZQERR_SYSTEM_LED_ANNUNCIATOR_LIMIT);
@@ -256,16 +272,16 @@ void CZQAddAnnunciatorPresenter::AddOne(uint8_t cpuType, const std::string& tag)
     }
     case 18: {
       const int limit = Limit(key, ZQLimit::MAX_DLW);
-      TestLimit(counter.GetAnnunCount(key.jobID, key.versionNo, product),
-                CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+      TestLimit(AnnunciatorPlaces(key, product), CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1,
+                ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
       AddTaggedCPU(key, 18, tag);
       break;
     }
     case 19:
     case 20: {
       const int limit = Limit(key, ZQLimit::MAX_DLW);
-      TestLimit(counter.GetAnnunCount(key.jobID, key.versionNo, 2),
-                CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1, ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
+      TestLimit(AnnunciatorPlaces(key, 2), CZQProductLimits::IsNoLimit(limit) ? limit : limit + 1,
+                ZQERR_SYSTEM_ANNUNCIATOR_LIMIT);
       const int present = counter.GetCPUTypeCount(key.jobID, key.versionNo, 19) +
                           counter.GetCPUTypeCount(key.jobID, key.versionNo, 20);
       if (present == 0) break;

@@ -1,5 +1,7 @@
 #include "database/recordsets/SetCPUConfig.h"
 
+#include <set>
+
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
@@ -61,13 +63,27 @@ uint8_t CSetCPUConfig::GetNextCPU(uint8_t cpuType) {
   if (types.m_MasterCPU) return 0;
 
   const SCPURange range = types.m_ExternalBus ? kExternalBus : kInternalBus;
-  CSetCPUConfig cpus(GetZQDatabase());
-  if (!cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo)) return static_cast<uint8_t>(range.first);
   int cpuNo = range.first;
-  while (cpus.FindFirstInt("CPUNo", cpuNo)) {
+  while (IsCPUNoTaken(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, cpuNo)) {
     if (++cpuNo > range.last) throw CZQError(ZQERR_MAX_NODES, std::to_string(range.last - range.first + 1), "");
   }
   return static_cast<uint8_t>(cpuNo);
+}
+
+bool CSetCPUConfig::IsCPUNoTaken(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int cpuNo) {
+  CZQDatabase* db = pDatabase ? pDatabase : theApp.GetDatabase();
+  // The CPU rows, and every row that names a CPU by its number: a display
+  // keeps its rows under a number of its own without a CPU row (the main
+  // display of a panel whose fire CPU drives it is CPU 8).
+  std::string sql = "SELECT EXISTS (SELECT 1 FROM [CPUConfig] WHERE JobID = ?1 AND VersionNo = ?2 AND CPUNo = ?3)";
+  std::set<std::string> tables;
+  for (const SZQReference* r : CZQReferenceMap::Get().ReferencesTo("CPUConfig", "CPUNo"))
+    if (tables.insert(r->table + "." + r->column).second)
+      sql += " OR EXISTS (SELECT 1 FROM [" + r->table + "] WHERE JobID = ?1 AND VersionNo = ?2 AND [" + r->column +
+             "] = ?3" + r->ReferringRows() + ")";
+  const CDaoVariant taken = db->GetValue(sql, {CDaoVariant(static_cast<int>(jobID)),
+                                              CDaoVariant(static_cast<int>(versionNo)), CDaoVariant(cpuNo)});
+  return !taken.IsNull() && taken.AsInt() != 0;
 }
 
 int CSetCPUConfig::GetFreeCPUs(std::vector<uint16_t>& cpus, bool externalBus) {
@@ -75,7 +91,9 @@ int CSetCPUConfig::GetFreeCPUs(std::vector<uint16_t>& cpus, bool externalBus) {
   const int first = externalBus ? 33 : 1;
   const int last = externalBus ? 62 : 7;
   for (int cpuNo = first; cpuNo <= last; ++cpuNo)
-    if (!FindFirstInt("CPUNo", cpuNo)) cpus.push_back(static_cast<uint16_t>(cpuNo));
+    if (!FindFirstInt("CPUNo", cpuNo) &&
+        !IsCPUNoTaken(GetZQDatabase(), m_nFilterJobID, m_nFilterVersionNo, cpuNo))
+      cpus.push_back(static_cast<uint16_t>(cpuNo));
   return static_cast<int>(cpus.size());
 }
 

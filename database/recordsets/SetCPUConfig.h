@@ -21,10 +21,17 @@ public:
   uint8_t AddCPU(uint8_t cpuType, const char* tag = nullptr);
   // The first free CPU number of the type in the set's job version: 0 for
   // the master CPU type, else the first of 1 to 30 (internal bus) or 33 to
-  // 63 (external bus) without a CPU; CZQError ZQERR_MAX_NODES when the range is full.
+  // 63 (external bus) that is not taken (IsCPUNoTaken); CZQError
+  // ZQERR_MAX_NODES when the range is full.
   uint8_t GetNextCPU(uint8_t cpuType);
+  // Whether a CPU of the version has the number, or a row of the version
+  // names it as its CPU: the rows of a display without a CPU row of its own
+  // (the main display that the fire CPU drives, CPU 8) take its number as
+  // much as a CPU does. The application's database when none is given.
+  static bool IsCPUNoTaken(CZQDatabase* pDatabase, int16_t jobID, int16_t versionNo, int cpuNo);
   // The numbers 1 to 7 (external bus: 33 to 62) that no row of the open set
-  // uses, rising; returns their count.
+  // uses and no other row of its version takes (IsCPUNoTaken), rising;
+  // returns their count.
   int GetFreeCPUs(std::vector<uint16_t>& cpus, bool externalBus);
   // Deletes the CPU of the current row (the set is open on that CPU) with its
   // display frames and display, loops, unused LED groups and messages.

@@ -162,13 +162,17 @@ int CZQListModel::CompareRowTexts(int rowA, int rowB, bool markSame) {
   return first;
 }
 
+int IZQCompareKeys::CompareRows(const CZQListModel& list, int rowA, int rowB) const {
+  return CompareKeys(list.GetRow(rowA).data, list.GetRow(rowB).data);
+}
+
 bool CZQListModel::MergeCompareItems(const IZQCompareKeys& keys, bool keepSame, bool keepChanged, bool keepAdded,
                                      bool keepDeleted) {
   std::vector<bool> remove(m_rows.size(), false);
   for (int i = 0; i + 1 < GetRowCount(); ++i) {
     ZQListRow& a = GetRow(i);
     ZQListRow& b = GetRow(i + 1);
-    if (a.image != ZQImgDeleted || b.image != ZQImgAdded || keys.CompareKeys(a.data, b.data) != 0) continue;
+    if (a.image != ZQImgDeleted || b.image != ZQImgAdded || keys.CompareRows(*this, i, i + 1) != 0) continue;
     if (CompareRowTexts(i, i + 1, true) != 0) {
       if (!keepChanged) remove[i] = remove[i + 1] = true;
       a.image = ZQImgChanged;

@@ -18,6 +18,8 @@ struct ListColumnInfo {
   int32_t printWidth;    // characters when printed
 };
 
+class CZQListModel;
+
 // The pairing of rows of two job versions in compare mode.
 class IZQCompareKeys {
 public:
@@ -26,6 +28,12 @@ public:
   virtual int CompareKeys(uint32_t a, uint32_t b) const = 0;
   // Non-zero when the two items differ in details the columns do not show.
   virtual int CompareDetails(uint32_t a, uint32_t b) const = 0;
+  // 0 when row A (the open job's) and row B (the compared job's) of the list
+  // stand for the same item. By default their item data (CompareKeys); a
+  // list whose item data hold numbers that differ between two versions of
+  // one item (a circuit number after a renumbering delete), while another
+  // row of the list may carry the same data, compares what the two rows show.
+  virtual int CompareRows(const CZQListModel& list, int rowA, int rowB) const;
 };
 
 // Row images of compare mode (bitmap strip 224).

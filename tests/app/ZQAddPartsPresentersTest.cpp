@@ -5,12 +5,18 @@
 // rollback) and custom messages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
+#include "core/ZQGUID.h"
+#include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "products/ZQProductLimits.h"
@@ -172,11 +178,12 @@ TEST_F(AddPartsTest, TheAnnunciatorLimitAddsWhatFitsThenReportsAndStops) {
   const int limit = CZQJobInfo(3, 1).GetLimit(ZQLimit::MAX_DLW);
   ASSERT_FALSE(CZQProductLimits::IsNoLimit(limit));
   ASSERT_LT(limit, 30);
-  // Room for exactly one more: the count may reach limit + 1.
+  // The limit counts limit + 1 annunciators with the main display, whose
+  // rows hold CPU 8 here (the fire CPU drives it). Room for exactly one more:
   CZQAddAnnunciatorPresenter filler(nullptr, 16);
-  filler.number = std::to_string(limit);
+  filler.number = std::to_string(limit - 1);
   ASSERT_TRUE(filler.OnAdd());
-  ASSERT_EQ(CpuCount(3, 16), limit);
+  ASSERT_EQ(CpuCount(3, 16), limit - 1);
   prompt.Clear();
 
   CZQAddAnnunciatorPresenter p(nullptr, 16);
@@ -184,10 +191,106 @@ TEST_F(AddPartsTest, TheAnnunciatorLimitAddsWhatFitsThenReportsAndStops) {
   int added = 0;
   ASSERT_TRUE(p.OnAdd(nullptr, &added));
   EXPECT_EQ(added, 1);
-  EXPECT_EQ(CpuCount(3, 16), limit + 1);
+  EXPECT_EQ(CpuCount(3, 16), limit);
+  EXPECT_EQ(Count("SELECT MAX(CPUNo) FROM CPUConfig WHERE JobID = 3 AND VersionNo = 1"), limit);
   ASSERT_EQ(prompt.GetShown().size(), 1u);
   EXPECT_NE(prompt.GetShown()[0].text.find("Maximum " + std::to_string(limit + 1)), std::string::npos)
       << prompt.GetShown()[0].text;
+}
+
+// Add Annunciators and Add Loop Controllers of every type a product offers,
+// each up to its limit, in both orders, on a version of every product that
+// holds its master CPU and the main display's rows under CPU 8 without a
+// CPU row (as the fire CPU of a ZQ-6400-KR drives it): no new CPU takes a
+// number a row of the version named before, and on the ZQ-6400 family the
+// annunciators of the internal bus stay on 1 to 7, the numbers its panel
+// has for them beside the main display. The numbers each kind took are kept
+// as the test's record ("numbers").
+TEST_F(AddPartsTest, CpusAddedUpToTheLimitsOfEveryProductTakeNoNumberARowHolds) {
+  struct SProduct {
+    int product, master, system;
+  };
+  const SProduct products[] = {{0, 0, 0}, {1, 5, 0}, {2, 7, 3}, {3, 7, 3}, {4, 7, 5}, {5, 8, 6}, {6, 9, 7}};
+  std::string record;
+  for (const SProduct& p : products) {
+    Exec("UPDATE Jobs SET ProductType = " + std::to_string(p.product) + " WHERE JobID = 1");
+    for (const bool annunciatorsFirst : {true, false}) {
+      const std::string name =
+          "product " + std::to_string(p.product) + (annunciatorsFirst ? ", annunciators first" : ", controllers first");
+      SCOPED_TRACE(name);
+      const int16_t v = copy.Db().CreateJobVersion(1, 0, CZQGUID::Null(), name, "Sweep", 1);
+      const std::string of = " WHERE JobID = 1 AND VersionNo = " + std::to_string(v);
+      Exec("UPDATE Options SET SystemType = " + std::to_string(p.system) + of);
+      Exec("UPDATE CPUConfig SET CPUType = " + std::to_string(p.master) + of + " AND CPUNo = 0");
+      // The annunciators of job 1 (types 19 and 16) belong to the ZQ-6400 family only.
+      if (p.product < 2)
+        for (const int cpu : {1, 2}) {
+          CSetCPUConfig one;
+          ASSERT_TRUE(one.OpenCPU(1, v, static_cast<uint8_t>(cpu)));
+          one.DeleteCPU();
+        }
+      Open(1, v);
+      std::set<int> held;  // numbers rows name without a CPU row
+      for (int n = 0; n < 64; ++n)
+        if (CSetCPUConfig::IsCPUNoTaken(nullptr, 1, v, n) &&
+            Count("SELECT COUNT(*) FROM CPUConfig" + of + " AND CPUNo = " + std::to_string(n)) == 0)
+          held.insert(n);
+      ASSERT_EQ(held, std::set<int>{8});
+      const auto cpuNumbers = [&] {
+        std::set<int> numbers;
+        for (const auto& row : copy.Rows("SELECT CPUNo FROM CPUConfig" + of)) numbers.insert(std::stoi(row[0]));
+        return numbers;
+      };
+      const auto runAdds = [&](const std::string& kind, int cpuType, const std::function<bool()>& add) {
+        prompt.Clear();
+        const std::set<int> before = cpuNumbers();
+        ASSERT_TRUE(add());
+        std::string numbers;
+        for (const int n : cpuNumbers())
+          if (!before.count(n)) {
+            numbers += " " + std::to_string(n);
+            EXPECT_FALSE(held.count(n)) << kind << " " << cpuType << " took CPU " << n << ", which a row holds";
+            const bool internalAnnunciator = kind == "annunciator" && (cpuType == 16 || cpuType == 19);
+            if (p.product >= 2 && internalAnnunciator) {
+              EXPECT_LE(n, 7) << "annunciator " << cpuType;
+            }
+          }
+        const std::string said = prompt.GetShown().empty() ? std::string("none") : prompt.GetShown().back().text;
+        record += name + ": " + kind + " " + std::to_string(cpuType) + ":" + (numbers.empty() ? " none" : numbers) +
+                  "; refused: " + said.substr(0, said.find('\n')) + "\n";
+      };
+      const auto annunciators = [&] {
+        CZQAddAnnunciatorPresenter types(nullptr, 0);
+        for (const ZQAddTypeEntry& t : types.Types()) {
+          CZQAddAnnunciatorPresenter add(nullptr, static_cast<uint8_t>(t.data));
+          add.SelectType(SelectType(add, t.data));
+          add.number = "30";
+          runAdds("annunciator", t.data, [&] { return add.OnAdd(); });
+        }
+      };
+      const auto controllers = [&] {
+        CZQAddLoopCtrlPresenter types(nullptr);
+        for (const ZQAddTypeEntry& t : types.Types()) {
+          CZQAddLoopCtrlPresenter add(nullptr);
+          add.SelectType(SelectType(add, t.data));
+          add.number = "30";
+          runAdds("loop controller", t.data, [&] { return add.OnAdd(); });
+        }
+      };
+      if (annunciatorsFirst) {
+        annunciators();
+        controllers();
+      } else {
+        controllers();
+        annunciators();
+      }
+      // The main display's rows are as they were.
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig" + of + " AND CPUNo = 8"), 0);
+      EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayConfig" + of + " AND CPUNo = 8"), 1);
+    }
+  }
+  RecordProperty("numbers", record);
+  if (std::getenv("ZQ_SHOW_CPU_NUMBERS")) std::printf("%s", record.c_str());
 }
 
 TEST_F(AddPartsTest, AnAnnunciatorOfType1IsACopyOfTheMasterCpuWithItsTag) {

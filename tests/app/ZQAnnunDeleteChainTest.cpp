@@ -14,6 +14,7 @@
 #include "app/jobdoc/ZQAddPartsPresenters.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "jobmodel/ZQNodeCpu.h"
+#include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQShownViewFixture.h"
@@ -143,6 +144,59 @@ TEST_F(AnnunDeleteTest, AnLedAnnunciatorDeletedFromAnotherOnesListLeavesNoItemIn
     if (ShowList(item)) tree.SetShownList(nullptr);
   }
   EXPECT_EQ(traps.Count(), 0) << traps.First();
+}
+
+// Sample job 1 (ZQ-6400-KR) as an earlier release could leave it: the
+// DL-5000 on CPU 2 holds the frames of its kind, five more DL-5000s stand on
+// CPUs 3 to 7 and one on CPU 8, the main display's number. Deleting CPU 2
+// from the DL-5000 list moves its frames to the highest other DL-5000 that
+// is no main display, CPU 7: the DL-5000 item stays with its adders under
+// it, and nothing of CPU 8 changes.
+TEST_F(AnnunDeleteTest, ADeletedDl5000sFramesGoToAnotherDl5000NeverToTheMainDisplaysNumber) {
+  for (int cpu = 3; cpu <= 8; ++cpu)
+    Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, " + std::to_string(cpu) +
+         ", 16, '')");
+  Open(1, 1);
+  const CZQVersionSnapshot before(copy.JobDbPath(), 1, 1);
+  const long long frames = Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2");
+  ASSERT_GT(frames, 0);
+  CZQVwAnnunList* list = nullptr;
+  for (Item item : Items()) {
+    CZQNodeBase* node = tree.GetModel()->GetNode(item);
+    if (node && node->IsKindOf<CZQNode6400Annun>() && node->GetCPUType() == 16 &&
+        (list = dynamic_cast<CZQVwAnnunList*>(ShowList(item))) != nullptr)
+      break;
+  }
+  ASSERT_NE(list, nullptr) << "no DL-5000 list";
+  int row = -1;
+  for (int r = 0; r < list->List().GetRowCount(); ++r)
+    if (list->List().GetText(r, 0) == "2") row = r;
+  ASSERT_GE(row, 0);
+  list->List().GetRow(row).selected = true;
+  prompt.Clear();
+  prompt.Answer(ZQ_IDYES);  // 285 "Are you sure you want to delete the selected annunciator(s) ?"
+  list->DeleteItems();
+  tree.SetShownList(nullptr);
+
+  // CPU 2's rows are CPU 7's now; CPU 2's own row is gone, nothing else changed.
+  std::vector<std::string> expected;
+  for (const std::string& line : ZQRenumberedRows(before, "CPUNo", 2, 7))
+    if (line.rfind("[CPUConfig] +", 0) != 0) expected.push_back(line);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 1, 1)), expected) << Shown();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8"), 0);
+
+  // The DL-5000 item stands with the adders of the CPU it names under it.
+  const CZQTreeModel& m = *tree.GetModel();
+  int dl5000Adders = 0;
+  for (Item item : Items()) {
+    const CZQNodeBase* node = m.GetNode(item);
+    if (!node || !node->IsKindOf<CZQNodeDispAdder>()) continue;
+    const CZQNodeBase* owner = m.GetParent(item) ? m.GetNode(m.GetParent(item)) : nullptr;
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetCPUNo(), node->GetCPUNo()) << m.GetText(item) << " under " << m.GetText(m.GetParent(item));
+    if (owner->IsKindOf<CZQNode6400Annun>() && owner->GetCPUNo() == 7) ++dl5000Adders;
+  }
+  EXPECT_GT(dl5000Adders, 0);
 }
 
 }  // namespace

@@ -703,7 +703,20 @@ protected:
         const CZQAddAnnunciatorPresenter dialog(nullptr, 0);
         for (const ZQAddTypeEntry& e : dialog.Types()) types.push_back(e.data);
         ASSERT_FALSE(types.empty());
-        for (int type : types) AddAnnunciators(static_cast<uint8_t>(type), 2);
+        // Two of each type, as far as the panel's eight places hold them:
+        // seven annunciators and the main display, which the fire CPU
+        // drives on CPU 8.
+        int room = 8 - static_cast<int>(
+                           db.GetValue(ZQFormat("SELECT COUNT(*) FROM CPUConfig WHERE JobID = %d AND VersionNo = 1 "
+                                                "AND CPUType IN (16, 19, 20)",
+                                                doc->GetOpenJobID()))
+                               .AsInt()) -
+                   1;
+        for (int type : types) {
+          const int number = std::min(2, room);
+          if (number > 0) AddAnnunciators(static_cast<uint8_t>(type), number);
+          room -= number;
+        }
         break;
       }
       case EAdded::FiveLcdAnnunciators:
@@ -740,7 +753,11 @@ protected:
         break;
       }
       case EAdded::FrameOnTheMainDisplayOfADL5000: {
-        AddAnnunciators(16, 7);
+        // A DL-5000 on CPU 8, the main display's number, as an earlier
+        // release added it (Add Annunciators no longer gives that number).
+        db.Execute(ZQFormat("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (%d, 1, 8, 16, '')",
+                            doc->GetOpenJobID()));
+        doc->RefreshAll();
         ASSERT_EQ(db.GetValue(ZQFormat("SELECT CPUType FROM CPUConfig WHERE JobID = %d AND VersionNo = 1 AND CPUNo = 8",
                                        doc->GetOpenJobID()))
                       .AsInt(),

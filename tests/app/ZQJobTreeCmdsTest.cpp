@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQJobDocFixture.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQFakeCorrsPane.h"
 #include "views/ZQVwBaseList.h"
 
@@ -618,24 +620,7 @@ std::vector<std::string> SortedItems(const CZQTreeModel& tree) {
 }
 
 struct AnnunciatorAtCpu8Test : JobTreeCmdsTest {
-  // Sample job 1 (CPUs 0 to 2, the main display driven by the fire CPU),
-  // with the main display selected; Add Annunciators adds six of the type,
-  // the last of them as CPU 8. The tree then shows what a fresh build of the
-  // version shows.
-  void AddSixWithTheMainDisplaySelected(uint8_t type) {
-    Open(1, 1);
-    const Item display = FindKind<CZQNode640MainDisplay>();
-    ASSERT_NE(display, nullptr);
-    tree.Select(display);
-    CZQAddAnnunciatorPresenter add(Node(tree.GetModel()->GetFirstChild(nullptr)), type);
-    add.number = "6";
-    int added = 0;
-    ASSERT_TRUE(add.OnAdd(nullptr, &added));
-    ASSERT_EQ(added, 6);
-    ASSERT_EQ(Count("SELECT CPUType FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8"), type);
-    afterAdd = SortedItems(*tree.GetModel());
-    ASSERT_NE(tree.GetSelection(), nullptr);
-  }
+  // The tree as a fresh build of the open version shows it.
   std::vector<std::string> FreshBuild() {
     CZQJobDoc other(&shell);
     CZQMemDataObject otherClipboard;
@@ -648,30 +633,110 @@ struct AnnunciatorAtCpu8Test : JobTreeCmdsTest {
     doc.SetWriteProtected(false);
     return items;
   }
-  std::vector<std::string> afterAdd;
+  void AddSixBesideTheMainDisplay(uint8_t type);
+  void ShowDisplayCpu8(int type, int frameType);
+  // Every display adder's item stands under the item of its own CPU.
+  void ExpectAddersUnderTheirCpus() {
+    const CZQTreeModel& m = *tree.GetModel();
+    std::function<void(Item)> walk = [&](Item parent) {
+      for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+        const CZQNodeBase* node = m.GetNode(item);
+        if (node && node->IsKindOf<CZQNodeDispAdder>()) {
+          const CZQNodeBase* owner = parent ? m.GetNode(parent) : nullptr;
+          ASSERT_NE(owner, nullptr) << m.GetText(item);
+          EXPECT_EQ(owner->GetCPUNo(), node->GetCPUNo())
+              << m.GetText(item) << " of CPU " << int{node->GetCPUNo()} << " under " << m.GetText(parent);
+        }
+        walk(item);
+      }
+    };
+    walk(nullptr);
+  }
 };
 
-// A DL-5000 as CPU 8 has no main display of its own: the fire CPU's display
-// item goes (it offered Add Display Adder for frames on the DL-5000).
-TEST_F(AnnunciatorAtCpu8Test, OfATypeWithoutMainDisplayRemovesTheFireCpusDisplay) {
-  AddSixWithTheMainDisplaySelected(16);
-  EXPECT_EQ(FindKind<CZQNode640MainDisplay>(), nullptr);
-  EXPECT_EQ(afterAdd, FreshBuild());
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM DisplayFrames WHERE JobID = 1 AND CPUNo = 8"), 0);
-}
-
-// A DLM-6400 as CPU 8 is the main display: its item is that CPU's, and Add
-// Display Adder on it adds to the DLM-6400.
-TEST_F(AnnunciatorAtCpu8Test, OfATypeWithAMainDisplayTakesTheDisplaysPlace) {
-  AddSixWithTheMainDisplaySelected(19);
-  EXPECT_EQ(afterAdd, FreshBuild());
+// Sample job 1 (ZQ-6400-KR) holds annunciators on CPUs 1 (LCD) and 2
+// (DL-5000); its main display is driven by the fire CPU and keeps its rows
+// (passcodes, messages) under CPU 8 without a CPU row. Add Annunciators of
+// six with the main display selected adds five, CPUs 3 to 7, and refuses the
+// sixth with message 339 (the limit counts the main display among the eight
+// annunciators of the panel): no CPU takes number 8, the main display stays
+// in the tree with its rows, and nothing outside the new CPUs changes.
+void AnnunciatorAtCpu8Test::AddSixBesideTheMainDisplay(uint8_t type) {
+  Open(1, 1);
+  const CZQVersionSnapshot before(copy.JobDbPath(), 1, 1);
   const Item display = FindKind<CZQNode640MainDisplay>();
   ASSERT_NE(display, nullptr);
-  EXPECT_EQ(Node(display)->GetCPUType(), 19);
+  tree.Select(display);
+  prompt.Clear();
+  CZQAddAnnunciatorPresenter add(Node(tree.GetModel()->GetFirstChild(nullptr)), type);
+  add.number = "6";
+  int added = 0;
+  ASSERT_TRUE(add.OnAdd(nullptr, &added));
+  EXPECT_EQ(added, 5);
+  EXPECT_NE(Shown().find("Maximum 8 Annuniciators"), std::string::npos) << Shown();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPUConfig WHERE JobID = 1 AND VersionNo = 1 AND CPUNo BETWEEN 3 AND 7 "
+                  "AND CPUType = " + std::to_string(type)),
+            5);
+  // Only rows of the new CPUs were added.
+  for (const std::string& line : before.Diff(CZQVersionSnapshot(copy.JobDbPath(), 1, 1))) {
+    const size_t at = line.find("CPUNo=");
+    const int cpu = at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
+    EXPECT_TRUE(line.find("] + ") != std::string::npos && cpu >= 3 && cpu <= 7) << line;
+  }
+  const Item shown = FindKind<CZQNode640MainDisplay>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(tree.GetModel()->GetText(shown), "Main Display");
+  EXPECT_EQ(SortedItems(*tree.GetModel()), FreshBuild());
+}
+
+TEST_F(AnnunciatorAtCpu8Test, TheDl5000ThatWouldTakeTheMainDisplaysNumberIsRefused) { AddSixBesideTheMainDisplay(16); }
+TEST_F(AnnunciatorAtCpu8Test, TheLcdAnnunciatorThatWouldTakeTheMainDisplaysNumberIsRefused) {
+  AddSixBesideTheMainDisplay(19);
+}
+
+// A display CPU 8 that a version brings from elsewhere (an import, an older
+// release) holds the main display's number: its item is the main display,
+// and its adders stand under it, not under the item of the CPU before it.
+// An LCD annunciator there is such a display; a DL-5000 or an unknown
+// display there shows as the main display too.
+void AnnunciatorAtCpu8Test::ShowDisplayCpu8(int type, int frameType) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 8, " + std::to_string(type) +
+       ", 'Display')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 8, 0, " +
+       std::to_string(frameType) + ")");
+  Open(1, 1);
+  const Item display = FindKind<CZQNode640MainDisplay>();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(Node(display)->GetCPUNo(), 8);
+  EXPECT_EQ(Node(display)->GetCPUType(), type);
+  const Item adder = FindKind<CZQNodeDispAdder>(display);
+  ASSERT_NE(adder, nullptr) << "CPU 8's adder is not under the main display";
+  EXPECT_EQ(Node(adder)->GetCPUNo(), 8);
+  ExpectAddersUnderTheirCpus();
+  EXPECT_EQ(SortedItems(*tree.GetModel()), FreshBuild());
+  // Add Display Adder on it adds to CPU 8.
   tree.Select(display);
   EXPECT_TRUE(cmds.IsEnabled(ZQ_ID_ADD_DISPLAY_ADDER));
   cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER);
-  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder 19"}));
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"adder " + std::to_string(type)}));
 }
+
+// A CPU of a type the tree shows no item for (a ZQ-640 remote annunciator,
+// type 18) whose frames an import brought: its adders are not shown under
+// the item of the CPU before it (the DL-5000 of CPU 2), nor anywhere else.
+TEST_F(AnnunciatorAtCpu8Test, TheAddersOfACpuWithoutAnItemStandUnderNoOtherCpu) {
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 18, 'Remote')");
+  Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 3, 0, 13)");
+  Open(1, 1);
+  ExpectAddersUnderTheirCpus();
+  EXPECT_EQ(SortedItems(*tree.GetModel()), FreshBuild());
+  const Item dl5000 = FindKind<CZQNode6400Annun>();
+  ASSERT_NE(dl5000, nullptr);
+}
+
+TEST_F(AnnunciatorAtCpu8Test, ADl5000OnCpu8IsTheMainDisplayWithItsOwnAdders) { ShowDisplayCpu8(16, 4); }
+TEST_F(AnnunciatorAtCpu8Test, AnLcdAnnunciatorOnCpu8IsTheMainDisplayWithItsOwnAdders) { ShowDisplayCpu8(19, 12); }
+TEST_F(AnnunciatorAtCpu8Test, AnUnknownDisplayOnCpu8IsTheMainDisplayWithItsOwnAdders) { ShowDisplayCpu8(255, 13); }
 
 }  // namespace

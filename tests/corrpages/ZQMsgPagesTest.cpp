@@ -18,6 +18,7 @@
 #include "jobmodel/ZQNodeParts.h"
 #include "platform/ui/ZQListModel.h"
 #include "tests/corrpages/ZQZonePageTestEnv.h"
+#include "tests/support/ZQExpectAsserts.h"
 
 namespace {
 
@@ -303,9 +304,32 @@ TEST_F(MsgPagesTest, RowsOfTwoVersionsPairByCPUAndText) {
   rows.InsertRow(0, MsgRow(1, 2), {"2", "", "Input", "1", "Fire  east"});
   rows.InsertRow(1, MsgRow(9, 2), {"2", "", "Input", "9", "Fire  east  "});
   rows.InsertRow(2, MsgRow(4, 2), {"2", "", "Input", "4", "Other"});
-  EXPECT_EQ(page.CompareKeys(MsgRow(1, 2), MsgRow(9, 2)), 0);
-  EXPECT_NE(page.CompareKeys(MsgRow(9, 2), MsgRow(4, 2)), 0);
-  EXPECT_LT(page.CompareKeys(MsgRow(1, 2), MsgRow(1, 3)), 0);
+  rows.InsertRow(3, MsgRow(1, 3), {"3", "", "Input", "1", "Fire  east"});
+  EXPECT_EQ(page.CompareRows(rows, 0, 1), 0);
+  EXPECT_NE(page.CompareRows(rows, 1, 2), 0);
+  EXPECT_LT(page.CompareRows(rows, 0, 3), 0);
+}
+
+// The merge of the two versions' rows: message 3 of the open version says
+// what message 5 of the compared version says, and the compared version's
+// message 3 another text sorted before both. The open row pairs with the
+// compared row the merge puts after it, as one message; a row of the other
+// version with its number above it neither misleads the pairing nor traps.
+TEST_F(MsgPagesTest, TheMergePairsTheRowsItPutsSideBySide) {
+  env.CompareWithVersion2();
+  CZQPgDevMsgCorrs page(nullptr, 649, false);
+  CZQListModel& rows = page.List().Model();
+  rows.InsertRow(0, MsgRow(3, 2), {"2", "", "Input", "3", "Fire A"}, ZQImgAdded);
+  rows.InsertRow(1, MsgRow(3, 2), {"2", "", "Input", "3", "Fire B"}, ZQImgDeleted);
+  rows.InsertRow(2, MsgRow(5, 2), {"2", "", "Input", "5", "Fire B"}, ZQImgAdded);
+  CZQExpectAsserts traps;
+  EXPECT_TRUE(rows.MergeCompareItems(page, true, true, true, false));  // message "Fire A" is gone
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  ASSERT_EQ(rows.GetRowCount(), 2);
+  EXPECT_EQ(rows.GetText(0, 4), "Fire A");
+  EXPECT_EQ(rows.GetRow(0).image, ZQImgAdded);
+  EXPECT_EQ(rows.GetText(1, 4), "Fire B");
+  EXPECT_EQ(rows.GetRow(1).image, ZQImgNone);
 }
 
 }  // namespace

@@ -365,8 +365,7 @@ TEST_F(DevDevPageTest, LoopsAndAddressesCompareAsNumbers) {
     ASSERT_EQ(rows.GetRowCount(), 2) << c.firstLoop << "/" << c.firstAddr;
     EXPECT_EQ(rows.GetText(0, CZQPgDeviceCorrs::ColCktNo), "21") << c.firstLoop << "/" << c.firstAddr;
     EXPECT_EQ(rows.GetText(1, CZQPgDeviceCorrs::ColCktNo), "20") << c.firstLoop << "/" << c.firstAddr;
-    const uint32_t first = rows.GetRow(0).data, second = rows.GetRow(1).data;
-    EXPECT_EQ(page.CompareKeys(first, second), -1) << c.firstLoop << "/" << c.firstAddr;
+    EXPECT_EQ(page.CompareRows(rows, 0, 1), -1) << c.firstLoop << "/" << c.firstAddr;
   }
 }
 
