@@ -440,7 +440,12 @@ int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
       break;
     }
     case Options:
-      if (In(row.devType, {2309, 2310, 2315})) entries = {{"Class B", 0}, {"Class A", 1}};
+      if (In(row.devType, {2309, 2310, 2315})) {
+        entries = {{"Class B", 0}, {"Class A", 1}};
+        // The drop-down opens on the device's own option, as its cell shows
+        // it ("Class-A"): a Class A module left as it is stays Class A.
+        SelectComboEntry(row.devOptions == 1 ? 1 : 0);
+      }
       break;
     case Type: FillTypeCombo(row, entries); break;
     case F1: {

@@ -387,6 +387,42 @@ TEST_F(DevLoopEditTest, ClassAOfAnEightPointModuleKeepsTheFirstFivePoints) {
   EXPECT_EQ(Input("PrimDevAddr || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "263/0");
 }
 
+// The Options drop-down of a Class A/B module opens on the module's own
+// option, which its cell shows as "Class-A" or "Class-B": a user who leaves
+// it as it opened keeps the module as it is (a Class A module opened on
+// Class B would lose its points).
+TEST_F(DevLoopEditTest, TheOptionsDropDownOpensOnTheModulesOwnOption) {
+  const struct {
+    const char* tag;
+    int type;
+    int option;
+    const char* cell;
+    const char* opensOn;
+  } cases[] = {
+      {"Mini B", 2309, 0, "Class-B", "Class B"}, {"Mini A", 2309, 1, "Class-A", "Class A"},
+      {"Dual A", 2310, 1, "Class-A", "Class A"}, {"Multi B", 2315, 0, "Class-B", "Class B"},
+      {"Multi A", 2315, 1, "Class-A", "Class A"},
+  };
+  int ckt = 8, addr = 10;
+  for (const auto& c : cases)
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "Tag, PrimDevAddr, DevOptions, ClassA) VALUES (2, 1, " + std::to_string(ckt++) + ", 1, " +
+         std::to_string(addr++) + ", " + std::to_string(c.type) + ", 6, 1, '" + c.tag + "', -1, " +
+         std::to_string(c.option) + ", " + std::to_string(c.option) + ")");
+  Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const int row = Row(c.tag);
+    EXPECT_EQ(view->List().GetText(row, Options), c.cell);
+    Entries entries;
+    ASSERT_EQ(view->FillCombo(row, Options, entries), 2);
+    const int opened = view->TakeComboSelection();
+    ASSERT_GE(opened, 0) << "the drop-down opens on no entry";
+    EXPECT_EQ(entries[static_cast<size_t>(opened)].first, c.opensOn);
+    EXPECT_EQ(static_cast<int>(entries[static_cast<size_t>(opened)].second), c.option);
+  }
+}
+
 TEST_F(DevLoopEditTest, AuxiliaryResetAsksWhenTheJobHasNoResetSwitch) {
   // No reset switch, no remote switch input 12, no buzzer-silence reset.
   Exec("UPDATE Options SET ARBuzzSilence = 0 WHERE JobID = 2");
