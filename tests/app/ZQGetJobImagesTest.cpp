@@ -753,6 +753,13 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.bytes[2] = t.bytes[1];
          t.bytes[1] = 0xFF;
        }},
+      // The list starts with the CPU's own display; without it the list
+      // ends at once, and the display's frames stand after its end.
+      {"frames after a list without the CPU's own display", 59, "gFPUConfigFrameList",
+       [](Table& t) {
+         ASSERT_NE(t.bytes[1], 0xFF) << "the display has a frame";
+         t.bytes[0] = 0xFF;
+       }},
       // Frames of known types that form no whole adder: the display's
       // two-frame zone LED adder cut to its first frame, an annunciator's
       // 96 LED frame turned to the first frame of a two-frame remote LED
