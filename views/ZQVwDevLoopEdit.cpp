@@ -809,9 +809,11 @@ void CZQVwDevLoop::StoreOptions(CSetInputCircuits& in, const SEditRow& row, int 
   if (row.devType == 2315) {
     if (v == 1) {
       in.Update();
-      // The last six points go; the first five stay.
+      // The last six points go; the first five stay. A point at those
+      // addresses that names another module (whose points follow this
+      // one's) is that module's.
       for (int a = row.primDevAddr + 5; a <= row.primDevAddr + 11; ++a)
-        if (rows.At(false, a, "DevType") == 2311) rows.Delete(false, a);
+        if (rows.At(false, a, "DevType") == 2311 && rows.At(false, a, "PrimDevAddr") == addr) rows.Delete(false, a);
     } else {
       in.Update();
       for (int sub; (sub = rows.Naming(false, addr, 2311, 2311)) >= 0;) rows.Delete(false, sub);
