@@ -26,7 +26,7 @@ struct SDevType {
   int highByte = 0;
 };
 
-// The type's row; an internal error when it is missing. A type of a
+// The type's row; a type the reference tables lack is refused. A type of a
 // hardwired kind has no address on an addressable loop: a version whose loop
 // type and devices disagree (brought in from a damaged file) is refused here.
 SDevType ReadDevType(int devType) {
@@ -44,7 +44,9 @@ SDevType ReadDevType(int devType) {
                      ZQFormat("%s is a device of a hardwired loop: it takes no address on an addressable loop.",
                               t.tag.c_str()));
   } else {
-    ZQVERIFY_FAILED();
+    // A type another program stored that the reference tables lack.
+    throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
+                   ZQFormat("Device type %i is not in the reference tables: it takes no address.", devType));
   }
   return t;
 }

@@ -23,6 +23,7 @@
 #include "database/recordsets/SetOptZnCorrs.h"
 #include "database/recordsets/SetOutputCircuits.h"
 #include "database/recordsets/SetProvingIpts.h"
+#include "database/recordsets/SetSYSDevTypes.h"
 #include "database/recordsets/SetStatusCorrs.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -78,6 +79,38 @@ bool NamesTravellingPoint(const SZQJobVersionKey& v, uint32_t key) {
   }
   CSetInputCircuits in;
   return OpenAt(in, v, item.loop, static_cast<int>(item.address)) && IsTravellingPoint(in.m_DevType);
+}
+
+// A copied device of a type the reference tables lack (another program
+// stored it) has no address range to be placed in: nothing is pasted, and
+// the message names the device and its type.
+void RefuseUnknownDeviceTypes(const SZQJobVersionKey& v, const std::vector<uint32_t>& keys) {
+  for (uint32_t key : keys) {
+    const SZQLoopItem item = ZQDecodeLoopItem(key);
+    int devType = 0;
+    std::string tag;
+    if (item.output) {
+      CSetOutputCircuits out;
+      if (!OpenAt(out, v, item.loop, static_cast<int>(item.address))) continue;
+      devType = out.m_DevType;
+      tag = out.m_Tag;
+    } else {
+      CSetInputCircuits in;
+      if (!OpenAt(in, v, item.loop, static_cast<int>(item.address))) continue;
+      devType = in.m_DevType;
+      tag = in.m_Tag;
+    }
+    CSetSYSDevTypes types;
+    types.m_strFilter = ZQFormat("DevType = %i", devType);
+    if (types.OpenFiltered()) continue;
+    const size_t end = tag.find_last_not_of(' ');
+    tag = end == std::string::npos ? std::string() : tag.substr(0, end + 1);
+    throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
+                   ZQFormat("The %s at address %u of loop %u%s is of device type %i, which the reference tables do "
+                            "not hold: nothing is pasted.",
+                            item.output ? "output" : "input", item.address, item.loop,
+                            tag.empty() ? "" : (" (\"" + tag + "\")").c_str(), devType));
+  }
 }
 
 }  // namespace
@@ -452,6 +485,7 @@ void CZQNodeLoop::PasteCircuits(const std::vector<uint32_t>& keys, const std::ve
   if (IsHardwired()) {
     PasteAdders(run, adders);
   } else {
+    RefuseUnknownDeviceTypes(run.v, keys);
     for (uint32_t key : keys) {
       PasteAddressed(run, key);
       if (progress) progress->Step();

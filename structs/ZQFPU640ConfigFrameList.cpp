@@ -78,11 +78,12 @@ void CZQFPU640ConfigFrameList::ExtractData() {
   CSetDisplayFrames frames;
   int counter = frames.OpenCPU(m_nJobID, m_nVersionNo, m_nCPUNo) ? 1 : 0;
   // Every frame a version holds is one the build sends again: a frame type
-  // no display frame has, or a frame after the first without one, is
+  // no display frame has, or a frame after the first without one (the
+  // CPU's own display included: a list without it holds no frame), is
   // refused naming this table before any row is written.
   CSetSYSFrameTypes frameTypes;
   frameTypes.OpenCPUFrames();
-  bool ended = false;
+  bool ended = count > 0 && m_Frames[0] == NO_FRAME;
   for (int i = 1; i < count; ++i) {
     if (m_Frames[i] == NO_FRAME) {
       ended = true;

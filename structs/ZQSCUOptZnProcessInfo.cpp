@@ -86,10 +86,13 @@ void CZQSCUOptZnProcessInfo::ExtractData() {
   for (int i = 0; i < span; ++i) {
     const uint8_t value = image[i];
     if (value == 0xFF) continue;
-    // A zone without its row changes no other row.
-    if (!zones.FindFirstInt("CktNo", i)) throw CZQError(216, this, i);
+    // A zone without its row changes no other row; an entry with a bit no
+    // zone row holds (other than its process, silenceable and auxiliary
+    // reset) is one no build sends again.
+    if (!zones.FindFirstInt("CktNo", i) || (value & ~(PROCESS_BITS | SILENCEABLE | AUX_RESET)) != 0)
+      throw CZQError(216, this, i);
     zones.Edit();
-    zones.m_ProcessType = value & 0x0F;
+    zones.m_ProcessType = value & PROCESS_BITS;
     zones.m_Silenceable = (value & SILENCEABLE) != 0;
     zones.m_AuxReset = (value & AUX_RESET) != 0;
     zones.Update();

@@ -15,6 +15,7 @@ class CZQSCUOptZnProcessInfo : public CZQStruct {
 public:
   static constexpr CFG_ID SCU_OPT_ZN_PROCESS_INFO = 125;
   static constexpr int MAX_ENTRIES = 256;
+  static constexpr uint8_t PROCESS_BITS = 0x0F;
   static constexpr uint8_t SILENCEABLE = 0x10;
   static constexpr uint8_t AUX_RESET = 0x40;
 

@@ -450,7 +450,12 @@ int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
       break;
     }
     case Options:
-      if (In(row.devType, {2309, 2310, 2315})) entries = {{"Class B", 0}, {"Class A", 1}};
+      if (In(row.devType, {2309, 2310, 2315})) {
+        entries = {{"Class B", 0}, {"Class A", 1}};
+        // The drop-down opens on the device's own option, as its cell shows
+        // it ("Class-A"): a Class A module left as it is stays Class A.
+        SelectComboEntry(row.devOptions == 1 ? 1 : 0);
+      }
       break;
     case Type: FillTypeCombo(row, entries); break;
     case F1: {
@@ -812,9 +817,11 @@ void CZQVwDevLoop::StoreOptions(CSetInputCircuits& in, const SEditRow& row, int 
   if (row.devType == 2315) {
     if (v == 1) {
       in.Update();
-      // The last six points go; the first five stay.
+      // The last six points go; the first five stay. A point at those
+      // addresses that names another module (whose points follow this
+      // one's) is that module's.
       for (int a = row.primDevAddr + 5; a <= row.primDevAddr + 11; ++a)
-        if (rows.At(false, a, "DevType") == 2311) rows.Delete(false, a);
+        if (rows.At(false, a, "DevType") == 2311 && rows.At(false, a, "PrimDevAddr") == addr) rows.Delete(false, a);
     } else {
       in.Update();
       for (int sub; (sub = rows.Naming(false, addr, 2311, 2311)) >= 0;) rows.Delete(false, sub);

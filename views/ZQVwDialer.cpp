@@ -77,6 +77,14 @@ const SNumberDef kNumbers[] = {
     {D::IDC_ACLOSS, 0, INT16_MAX}, {D::IDC_TESTDAY, 1, 28}, {D::IDC_RETRIES, 5, 10}, {D::IDC_RINGS, 0, 8}};
 // The report priorities: choosing account 2 in one asks for account 2.
 const int kPriorities[] = {D::IDC_ALARM, D::IDC_SUPERVISORY, D::IDC_TROUBLE};
+// The fields the user stores from: after a load that failed they show no
+// version's values, and take no input until a load succeeds.
+const int kInputs[] = {D::IDC_ACCOUNT1,   D::IDC_PHONE1,      D::IDC_FORMAT1,     D::IDC_ACCOUNT2, D::IDC_PHONE2,
+                       D::IDC_FORMAT2,    D::IDC_TONE1,       D::IDC_PULSE1,      D::IDC_WAIT1,    D::IDC_TONE2,
+                       D::IDC_PULSE2,     D::IDC_WAIT2,       D::IDC_ALARM,       D::IDC_SUPERVISORY,
+                       D::IDC_TROUBLE,    D::IDC_ACLOSS,      D::IDC_ACLOSS_SPIN, D::IDC_CELLTEST, D::IDC_TESTDAY,
+                       D::IDC_TESTDAY_SPIN, D::IDC_AUTOTEST,  D::IDC_RETRIES,     D::IDC_RETRIES_SPIN,
+                       D::IDC_RINGS,      D::IDC_RINGS_SPIN,  D::IDC_MODE,        D::IDC_ENABLE,   D::IDC_AUXDISC};
 
 // Limits of the edits.
 constexpr size_t kAccountLength = kZQAccountIDMax;
@@ -142,8 +150,22 @@ CZQVwDialer::~CZQVwDialer() = default;
 std::unique_ptr<CZQVwBase> ZQMakeVwDialer(CZQNodeBase& node) { return std::make_unique<CZQVwDialer>(); }
 
 void CZQVwDialer::OnUpdate(long) {
+  // The fields a failed load turned off come back with this load (which
+  // then applies line 2's rule to them).
+  for (int id : m_offAfterFailedLoad) EnableControl(id, true);
+  m_offAfterFailedLoad.clear();
+  m_bLoadFailed = false;
   CZQNodeBase* node = GetNode();
   LoadData(node ? node->GetJobInfo() : CZQNodeBase::OpenVersion());
+  // A load that met an error (another program holds the database) leaves
+  // fields that show nothing of the version: a store from them would write
+  // them over it, and would say the settings are missing.
+  if (m_bLoadFailed)
+    for (int id : kInputs)
+      if (IsControlEnabled(id)) {
+        EnableControl(id, false);
+        m_offAfterFailedLoad.push_back(id);
+      }
   EnableForm();
   NoteShownTexts(kCloseTexts);
   NoteShownTexts(kPriorities);
@@ -193,6 +215,7 @@ void CZQVwDialer::LoadData(const SZQJobVersionKey& job) {
     SetSpinRange(IDC_RETRIES_SPIN, 5, 10);
     SetSpinRange(IDC_RINGS_SPIN, 0, 8);
   } catch (const CZQError& e) {
+    m_bLoadFailed = true;
     e.ReportError();
   }
   SetTextLimit(IDC_ACCOUNT1, kAccountLength);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "views/ZQVwSettingsForm.h"
 
@@ -116,6 +117,9 @@ private:
   bool ReadNumbers(std::optional<int> (&values)[4]) const;
 
   std::unique_ptr<CSetDialerConfig> m_pSet;
+  // Whether the last load met an error, and the fields it turned off.
+  bool m_bLoadFailed = false;
+  std::vector<int> m_offAfterFailedLoad;
 };
 
 class CZQNodeBase;

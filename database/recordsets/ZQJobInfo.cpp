@@ -1,6 +1,7 @@
 #include "database/recordsets/ZQJobInfo.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "core/ZQPanelText.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
@@ -12,6 +13,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
+#include "resources/ZQErrorCodes.h"
 
 namespace {
 
@@ -136,6 +138,11 @@ int CZQJobInfo::GetSystemType() const { return HasOptions() ? m_setOptions.m_Sys
 
 void CZQJobInfo::SetStatus(uint8_t status) {
   if (!m_bValid) return;
+  // The version's row is found again by its keys: another program may have
+  // written the rows anew since they were read (a restore, a compaction),
+  // and the row read then stands no more where it stood.
+  if (!OpenVersionRow(m_setVersion, m_nSelectedJobID, m_nSelectedVersionNo))
+    throw CZQError(ZQERR_VERSION_NOT_FOUND, std::to_string(m_nSelectedJobID), std::to_string(m_nSelectedVersionNo));
   // A mark that cannot be written is not shown either.
   const uint8_t wasStatus = m_setVersion.m_Status;
   const std::string wasGUID = m_setVersion.m_VersionGUID;

@@ -753,6 +753,13 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.bytes[2] = t.bytes[1];
          t.bytes[1] = 0xFF;
        }},
+      // The list starts with the CPU's own display; without it the list
+      // ends at once, and the display's frames stand after its end.
+      {"frames after a list without the CPU's own display", 59, "gFPUConfigFrameList",
+       [](Table& t) {
+         ASSERT_NE(t.bytes[1], 0xFF) << "the display has a frame";
+         t.bytes[0] = 0xFF;
+       }},
       // Frames of known types that form no whole adder: the display's
       // two-frame zone LED adder cut to its first frame, an annunciator's
       // 96 LED frame turned to the first frame of a two-frame remote LED
@@ -861,6 +868,19 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
        }},
       {"output zone processes whose end entry names a process", 125, "gSCUOptZnProcessInfo",
        [](Table& t) { t.bytes[t.active - 1u] = 0x01; }},
+      // A zone's entry holds its process (bits 0-3), silenceable (bit 4) and
+      // auxiliary reset (bit 6): bits 5 and 7 no zone row holds.
+      {"an output zone process with bit 5 set", 125, "gSCUOptZnProcessInfo",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has output zones";
+         ASSERT_NE(t.bytes[0], 0xFF);
+         t.bytes[0] |= 0x20;
+       }},
+      {"an output zone process with bit 7 set", 125, "gSCUOptZnProcessInfo",
+       [](Table& t) {
+         ASSERT_GE(t.active, 2) << "the job has output zones";
+         t.bytes[0] = static_cast<uint8_t>((t.bytes[0] | 0x80) & 0xFE);
+       }},
       {"an output zone of a device type", 126, "gSCUOptZnInfo",
        [&](Table& t) {
          ASSERT_GE(t.active, 2) << "the job has output zones";

@@ -96,6 +96,28 @@ TEST_F(JobDocPanelTest, SendJobMarksTheVersionAndTheCancelledQuestionSendsNothin
   EXPECT_EQ(link.GetAccessLevel(), 0);
 }
 
+// Another program (a connection of its own) wrote the open version's row
+// anew at another place of the file, as its Restore or a compaction does,
+// after this program read it. Send Job marks the version all the same: the
+// row is found by its keys, not where it was read ("Record is deleted").
+TEST_F(JobDocPanelTest, SendJobMarksTheVersionAnotherProgramWroteAnew) {
+  doc->SetActiveJob(1, 1);
+  {
+    CZQSqliteDb other(fx.Path());
+    other.Exec("UPDATE JobVersions SET rowid = (SELECT MAX(rowid) + 1 FROM JobVersions) WHERE JobID = 1 AND "
+               "VersionNo = 1");
+  }
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  doc->OnSendJob();
+  EXPECT_TRUE(ZQTestPrompt().WasShown(207));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(1002));
+  EXPECT_EQ(Int("SELECT Status FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), 1);
+  EXPECT_NE(Text("SELECT VersionGUID FROM JobVersions WHERE JobID = 1 AND VersionNo = 1"), CZQGUID::Null().Format());
+  EXPECT_TRUE(doc->IsLocked());
+  EXPECT_EQ(Int("SELECT COUNT(*) FROM JobVersions WHERE JobID = 1"), 1);
+}
+
 // A panel without a configuration password whose password record has a
 // mode: Send Job gives it a password and sends no job.
 TEST_F(JobDocPanelTest, SendJobToAPanelWithoutPasswordOnlySetsOne) {

@@ -503,6 +503,65 @@ INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, UnknownAdderTypeLoopControllerPasteTe
                            return std::string(info.param ? "BeforeTheCopy" : "AfterTheCopy");
                          });
 
+// Job 1's addressable loop 2 on a loop controller, CPU 3, where another
+// program gave "Pull Station 2" (input at address 5) a device type the
+// reference tables lack, before or after the loop controller was copied in
+// the tree. The paste of the loop controller under the job details copies
+// its loops with their devices, and that device has no address range to be
+// placed by: the paste is refused naming the device and its type, where it
+// trapped; no row of any job changes and the tree gains no node.
+class UnknownDeviceTypeLoopControllerPasteTest : public ::testing::TestWithParam<bool>, public StalePaste {};
+
+TEST_P(UnknownDeviceTypeLoopControllerPasteTest, IsRefusedNamingTheDeviceAndWritesNothing) {
+  const bool beforeTheCopy = GetParam();
+  Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 3, 4, 'LC')");
+  Exec("UPDATE LoopConfig SET CPUNo = 3 WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 2");
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 2 AND "
+                  "DevAddr = 5 AND Tag = 'Pull Station 2'"),
+            1)
+      << "the sample job changed";
+  const std::string unknownType =
+      "UPDATE InputCircuits SET DevType = 255 WHERE JobID = 1 AND VersionNo = 1 AND LoopNo = 2 AND DevAddr = 5";
+  if (beforeTheCopy) ByAnotherProgram(unknownType);
+  CopyLoopController();
+  if (!beforeTheCopy) ByAnotherProgram(unknownType);
+
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const auto nodes = [this] {
+    int count = 0;
+    const std::function<void(IZQTreeSink::Item)> walk = [&](IZQTreeSink::Item parent) {
+      for (IZQTreeSink::Item item = tree.GetModel()->GetFirstChild(parent); item;
+           item = tree.GetModel()->GetNextSibling(item)) {
+        ++count;
+        walk(item);
+      }
+    };
+    walk(nullptr);
+    return count;
+  };
+  const int nodesBefore = nodes();
+  CZQExpectAsserts traps;
+  prompt.Clear();
+  tree.Select(tree.GetModel()->GetFirstChild(nullptr));
+  ASSERT_TRUE(cmds.IsEnabled(ZQ_ID_TREE_PASTE));
+  cmds.Run(ZQ_ID_TREE_PASTE);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  ASSERT_EQ(prompt.GetShown().size(), 1u) << Shown();
+  EXPECT_EQ(prompt.GetShown()[0].stringId, 1000 + ZQERR_CLASS_DATA) << Shown();
+  EXPECT_NE(prompt.GetShown()[0].text.find("The input at address 5 of loop 2 (\"Pull Station 2\") is of device type "
+                                           "255, which the reference tables do not hold: nothing is pasted."),
+            std::string::npos)
+      << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  EXPECT_EQ(nodes(), nodesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherProgram, UnknownDeviceTypeLoopControllerPasteTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "BeforeTheCopy" : "AfterTheCopy");
+                         });
+
 // The same circuit deleted from the list of a hardwired loop that takes
 // deletes (loop kind 0): there is no adder to delete by, and the delete is
 // refused naming the circuit, where it deleted nothing and said nothing; no

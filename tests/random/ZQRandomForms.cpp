@@ -1,7 +1,10 @@
 #include "tests/random/ZQRandomForms.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+
+#include "tests/random/ZQRandomTables.h"
 
 #include "views/ZQVw640Display.h"
 #include "views/ZQVw640JobDetails.h"
@@ -121,5 +124,49 @@ bool ZQSetByFormRules(const std::string& table, const std::string& column) {
   };
   for (const auto& r : kRuled)
     if (table == r.table && column == r.column) return true;
+  return false;
+}
+
+bool ZQScheduleStoreWrites(const CZQVwBaseForm& form, int control, const CZQDbTables& rows, const std::string& key,
+                           const std::string& column) {
+  using B = CZQVwJobDetailsBase;
+  if (!dynamic_cast<const B*>(&form)) return false;
+  const CZQDbTables::STable* intervals = rows.Table("Intervals");
+  if (!intervals) return false;
+  const auto at = [&](const std::vector<std::string>& row, const char* name) -> long long {
+    const auto c = std::find(intervals->columns.begin(), intervals->columns.end(), name);
+    return c == intervals->columns.end() ? -1 : std::atoll(row[static_cast<size_t>(c - intervals->columns.begin())].c_str());
+  };
+  const auto row = intervals->rows.find(key);
+  if (row == intervals->rows.end()) return false;
+  const long long job = at(row->second, "JobID"), version = at(row->second, "VersionNo");
+  const long long number = at(row->second, "IntervalNo");
+  // The numbers of the version's intervals of a type, lowest first.
+  const auto ofType = [&](long long type) {
+    std::vector<long long> numbers;
+    for (const auto& [k, r] : intervals->rows)
+      if (at(r, "JobID") == job && at(r, "VersionNo") == version && at(r, "Type") == type)
+        numbers.push_back(at(r, "IntervalNo"));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  const bool date = column == "StartYr" || column == "StartMon" || column == "StartDay";
+  if (control == B::IDC_TROUBLE || control == B::IDC_TROUBLE_DATE ||
+      (control == B::IDC_AUTOAFTHRS && !dynamic_cast<const CZQVw640JobDetails*>(&form))) {
+    const std::vector<long long> trouble = ofType(0);
+    return date && !trouble.empty() && trouble.front() == number;
+  }
+  if (control == B::IDC_DAY_STARTHH || control == B::IDC_DAY_STARTMM || control == B::IDC_DAY_ENDHH ||
+      control == B::IDC_DAY_ENDMM) {
+    const std::vector<long long> day = ofType(1);
+    const bool time = column == "StartHr" || column == "StartMin" || column == "EndHr" || column == "EndMin";
+    const bool firstTwo = (!day.empty() && day[0] == number) || (day.size() > 1 && day[1] == number);
+    return time && firstTwo;
+  }
+  if (control == B::IDC_WEEKEND_STARTDAY || control == B::IDC_WEEKEND_ENDDAY || control == B::IDC_WEEKEND_STARTHH ||
+      control == B::IDC_WEEKEND_STARTMM || control == B::IDC_WEEKEND_ENDHH || control == B::IDC_WEEKEND_ENDMM) {
+    const std::vector<long long> weekend = ofType(2);
+    return !weekend.empty() && number >= weekend.front();
+  }
   return false;
 }

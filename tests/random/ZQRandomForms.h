@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CZQDbTables;
 class CZQVwBaseForm;
 
 struct SZQFormInput {
@@ -31,3 +32,15 @@ std::vector<int> ZQControlsOfOneColumn(int control);
 // (and a panel without it clears them); extended and delay codes follow a
 // coded system.
 bool ZQSetByFormRules(const std::string& table, const std::string& column);
+
+// Whether a store of `control` on the form writes the [Intervals] cell
+// (key, column) by the schedule's own rules, whatever the control shows, as
+// the rows stood before the store (`rows`): the holiday-trouble date (the
+// first interval of type 0: StartYr, StartMon, StartDay) is written by
+// "Reprogram Holiday Trouble" and its date, and on the ZQ-7000 form by
+// "Enable Auto After Hours" as well ("no date" while either is off); the
+// day times rewrite the first two intervals of type 1; the weekend deletes
+// every interval of type 2 and adds its own, and the later intervals take
+// the numbers freed.
+bool ZQScheduleStoreWrites(const CZQVwBaseForm& form, int control, const CZQDbTables& rows, const std::string& key,
+                           const std::string& column);

@@ -439,6 +439,10 @@ bool CZQRandomSession::CheckRows(std::vector<SZQFinding>& findings, int step, co
     // set anew from the edited one (an inhibit time past a new automatic
     // signal silence is lowered below it) by a store of that control.
     shows = shows || (StoresAControl(verb) && ZQSetByFormRules(it->table, it->column));
+    // The after-hours schedule writes its intervals by its own rules.
+    if (StoresAControl(verb) && it->table == "Intervals")
+      if (const CZQVwBaseForm* form = m_user.UpperForm())
+        shows = shows || ZQScheduleStoreWrites(*form, std::atoi(edited.c_str()), *m_pTables, it->key, it->column);
     if (StoresAControl(verb))
       for (const std::string& id : ZQFormRuleFollowers(m_user, edited))
         shows = shows || std::find(it->shownBy.begin(), it->shownBy.end(), id) != it->shownBy.end();

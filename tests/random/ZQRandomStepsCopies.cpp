@@ -192,6 +192,27 @@ std::vector<SCopiedCircuit> CopiedPaneCircuits(CZQRandomUser& u, const CZQListMo
   return circuits;
 }
 
+// A row of a list as the user tells it apart: a loop circuit by its side,
+// loop and address (its key's circuit number changes when an earlier
+// circuit goes), any other row by its key.
+std::string RowIdentity(const CZQVwBaseList& list, uint32_t key) {
+  if (list.GetCopyFormat() != ZQ_CF_LOOP_CIRCUITS) return std::to_string(key);
+  const SZQLoopItem item = ZQDecodeLoopItem(key);
+  return std::string(item.output ? "o" : "i") + "|" + std::to_string(item.loop) + "|" + std::to_string(item.address);
+}
+
+// The naming texts of the copied rows as the item's list shows them now.
+std::vector<Names> CopiedRowsNow(CZQRandomUser& u, const std::string& path, const std::set<std::string>& rows) {
+  std::vector<Names> now;
+  const Item item = u.FindPath(path);
+  if (!item) return now;
+  ZQRunCommand([&] { u.Select(item); });
+  if (CZQVwBaseList* list = u.UpperList())
+    for (int r = 0; r < list->List().GetRowCount(); ++r)
+      if (rows.count(RowIdentity(*list, list->List().GetRow(r).data))) now.push_back(NamesOf(list->List(), r));
+  return now;
+}
+
 // Aims a list delete (the change's "item" and "rows") at a circuit whose
 // delete renumbers a copied one: a circuit of the copied circuit's side
 // and loop numbered at or below it (the copied circuit itself among them),
@@ -273,6 +294,7 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      SZQStep copy = ZQStepPart(s, "copy");
                      SZQStepOutcome copied;
                      std::vector<Names> names;
+                     std::set<std::string> copiedRows;  // of a list copy, by what names them for the user
                      std::vector<SCopiedCircuit> circuits;
                      ZQRunStepPart(u, s, "copy", copy, copied);
                      out.ran = made.ran;
@@ -293,8 +315,10 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                      } else if (CZQVwBaseList* list = u.UpperList()) {
                        const CZQListModel& m = list->List();
                        for (int r = 0; r < m.GetRowCount(); ++r)
-                         if (copy.verb == "tree-copy" || m.GetRow(r).selected || OfACopiedDevice(m, r))
+                         if (copy.verb == "tree-copy" || m.GetRow(r).selected || OfACopiedDevice(m, r)) {
                            names.push_back(NamesOf(m, r));
+                           copiedRows.insert(RowIdentity(*list, m.GetRow(r).data));
+                         }
                        circuits = CopiedListCircuits(u, copy.verb == "tree-copy");
                      }
                      // The change.
@@ -307,6 +331,11 @@ void ZQAddCopiesSteps(std::vector<SZQStepKind>& kinds) {
                        if (!aimed && s.Get("change.there") == "1" && change.Has("item")) change.Set("item", copy.Get("item"));
                        SZQStepOutcome changed;
                        ZQRunStepPart(u, s, "change", change, changed);
+                       // The clipboard holds keys that name rows, and the paste
+                       // reads the rows as they stand: a cell edited in a copied
+                       // item (a tag, a device) is pasted as edited.
+                       if (change.verb == "cell" && changed.ran && !copiedRows.empty())
+                         for (const Names& row : CopiedRowsNow(u, copy.Get("item"), copiedRows)) names.push_back(row);
                      }
                      // The paste, onto an item that offers it (correlations: onto
                      // rows of an item's list, whose pane takes them).

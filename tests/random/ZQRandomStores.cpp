@@ -15,6 +15,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "views/ZQVw640JobDetails.h"
+#include "views/ZQVwDevLoop.h"
 #include "views/ZQVwDialer.h"
 #include "views/ZQVwJobDetails.h"
 #include "views/ZQVwSettingsForm.h"
@@ -119,16 +120,18 @@ std::set<std::string> OffControls(CZQRandomUser& u) {
 
 // The item the watch names: the one item of the node's kind and CPU under
 // the same parent, which is the same node whatever the store made of its
-// text; else (a store that gave the node another CPU number, or several
-// nodes of one kind on a CPU, as the loops are) the item at the path.
-CZQRandomUser::Item FindWatched(CZQRandomUser& u, const SZQStoreWatch& watch) {
+// text (a store that gave the node another CPU number names it by that
+// number: the tree may then order its items otherwise, and a path counting
+// items of one text names another); else (several nodes of one kind on a
+// CPU, as the loops are) the item at the path.
+CZQRandomUser::Item FindWatched(CZQRandomUser& u, const SZQStoreWatch& watch, int cpu) {
   CZQTreeModel* m = u.tree.GetModel();
   CZQRandomUser::Item same = nullptr;
   int count = 0;
   if (m && !watch.kind.empty())
     for (CZQRandomUser::Item item : u.Items()) {
       const CZQNodeBase* node = u.NodeOf(item);
-      if (!node || typeid(*node).name() != watch.kind || node->GetCPUNo() != watch.cpu) continue;
+      if (!node || typeid(*node).name() != watch.kind || node->GetCPUNo() != cpu) continue;
       if (u.PathOf(m->GetParent(item)) != watch.parent) continue;
       same = item;
       ++count;
@@ -185,43 +188,74 @@ SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item) {
     watch.cpu = node->GetCPUNo();
     if (CZQTreeModel* m = u.tree.GetModel()) watch.parent = u.PathOf(m->GetParent(at));
   }
+  if (dynamic_cast<CZQVwDevLoop*>(u.UpperList())) {
+    watch.loopList = true;
+    watch.circuits = ZQReadLoopCircuits(u.copy.JobDbPath(), u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo());
+  }
   return watch;
 }
 
 void ZQCheckStore(CZQRandomUser& u, const SZQStoreWatch& before, const SZQEdited& edited, const std::string& verb,
                   SZQStepOutcome& out) {
+  // The CPU number the store left the node shown (a display's node number).
+  int cpu = before.cpu;
+  if (const CZQVwBase* view = u.Upper())
+    if (const CZQNodeBase* node = view->GetNode(); node && typeid(*node).name() == before.kind) cpu = node->GetCPUNo();
   // The job as the database holds it now.
   ZQRunCommand([&] { u.doc.RefreshAll(); });
-  const CZQRandomUser::Item item = FindWatched(u, before);
+  const CZQRandomUser::Item item = FindWatched(u, before, cpu);
   if (!item) return;  // the store renamed the item: it is not told apart
   ZQRunCommand([&] { u.Select(item); });
-  const std::map<std::string, std::string> after = ZQShownTexts(u);
+  std::map<std::string, std::string> after = ZQShownTexts(u);
   const std::set<std::string> offAfter = OffControls(u);
   const std::set<std::string> controls = EditedControls(u, edited);
-  std::set<std::string> afterRows;
-  for (const auto& [shown, text] : after) afterRows.insert(RowAndHeader(shown).first);
+  // The rows of a device loop list are told apart by side, loop and address,
+  // whatever circuit numbers a companion deleted or added left them.
+  std::map<std::string, std::string> texts = before.texts;
+  std::set<std::string> editedRows = edited.rows;
+  SZQLoopReach reach;
+  if (before.loopList) {
+    const auto byIdentity = [](const std::map<std::string, std::string>& shown) {
+      std::map<std::string, std::string> rows;
+      for (const auto& [key, text] : shown) {
+        const auto [row, header] = RowAndHeader(key);
+        rows[ZQLoopRowIdentity(row) + "\t" + header] = text;
+      }
+      return rows;
+    };
+    texts = byIdentity(before.texts);
+    after = byIdentity(after);
+    editedRows.clear();
+    for (const std::string& row : edited.rows) editedRows.insert(ZQLoopRowIdentity(row));
+    reach = ZQLoopStoreReach(before.circuits,
+                             ZQReadLoopCircuits(u.copy.JobDbPath(), u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()),
+                             editedRows, edited.header);
+  }
   // A new address of a device moves its family with it: the points shown
   // at its address ("21.2" of the device at "21.1") and a partner.
   std::set<std::string> family;
   if (edited.header == kAddress)
-    for (const std::string& row : edited.rows) {
-      const auto shown = before.texts.find(row + "\t" + kAddress);
-      const size_t dot = shown == before.texts.end() ? std::string::npos : shown->second.find('.');
+    for (const std::string& row : editedRows) {
+      const auto shown = texts.find(row + "\t" + kAddress);
+      const size_t dot = shown == texts.end() ? std::string::npos : shown->second.find('.');
       if (dot == std::string::npos) continue;
       const std::string device = shown->second.substr(0, dot + 1);
-      for (const auto& [other, text] : before.texts) {
+      for (const auto& [other, text] : texts) {
         const auto [otherRow, header] = RowAndHeader(other);
         if (header == kAddress && text.rfind(device, 0) == 0) family.insert(otherRow);
       }
     }
-  for (const auto& [shown, text] : before.texts) {
+  for (const auto& [shown, text] : texts) {
     const auto [row, header] = RowAndHeader(shown);
     if (controls.count(shown) || before.off.count(shown) || offAfter.count(shown)) continue;
-    const bool editedRow = edited.rows.count(row) > 0;
+    const bool editedRow = editedRows.count(row) > 0;
     if (family.count(row) && (header == kAddress || header == kLoopAddress || !after.count(shown))) continue;
     if (editedRow && (edited.header.empty() || header == edited.header || Chooses(edited.header))) continue;
     if (!edited.header.empty() && edited.rows.empty() && header == edited.header) continue;
     const auto now = after.find(shown);
+    // The edited device's companions and points, as the loop's rules reach them.
+    if (reach.mayGo.count(row) && now == after.end()) continue;
+    if (const auto may = reach.mayShow.find(row); may != reach.mayShow.end() && may->second.count(header)) continue;
     // A row whose key the store changed (its address) is told apart by
     // nothing but its key: only the edited rows may go.
     if (now == after.end() && editedRow) continue;

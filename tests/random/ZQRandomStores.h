@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/random/ZQRandomFinding.h"
+#include "tests/random/ZQRandomLoopReach.h"
 
 class CZQRandomUser;
 struct SZQStepOutcome;
@@ -37,6 +38,11 @@ struct SZQStoreWatch {
   std::string kind;
   int cpu = -1;
   std::string parent;
+  // A device loop list: its rows are told apart by side, loop and address,
+  // and the circuits of the version as they stood before the store tell
+  // which companions of an edited device the store may change.
+  bool loopList = false;
+  std::map<std::string, SZQLoopCircuit> circuits;
 };
 
 SZQStoreWatch ZQWatchStore(CZQRandomUser& u, const std::string& item);

@@ -419,24 +419,71 @@ TEST_F(DevLoopEditTest, DeviceTypeChangesAddAndRemoveTheHeatCompanion) {
 }
 
 TEST_F(DevLoopEditTest, ClassAOfAnEightPointModuleKeepsTheFirstFivePoints) {
-  // A 2315 module at 10 (Class B) with eleven points at 250-260.
-  Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, Tag,"
-       " PrimDevAddr, DevOptions) VALUES (2, 1, 8, 1, 10, 2315, 6, 1, 'Zone Module', 250, 0)");
-  for (int i = 0; i <= 10; ++i)
-    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable,"
-         " Tag, PrimDevAddr) VALUES (2, 1, " + std::to_string(9 + i) + ", 1, " + std::to_string(250 + i) +
-         ", 2311, 6, 1, 'Point', 10)");
+  // A 2315 module at 10 (Class B) with eleven points at 250-260, and a
+  // second at 11 whose eleven points follow them at 261-271, as the high
+  // addresses are given out.
+  for (int module = 0; module < 2; ++module) {
+    const int first = 250 + 11 * module;
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "Tag, PrimDevAddr, DevOptions) VALUES (2, 1, " + std::to_string(8 + 12 * module) + ", 1, " +
+         std::to_string(10 + module) + ", 2315, 6, 1, '" + (module ? "Next Module" : "Zone Module") + "', " +
+         std::to_string(first) + ", 0)");
+    for (int i = 0; i <= 10; ++i)
+      Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable,"
+           " Tag, PrimDevAddr) VALUES (2, 1, " + std::to_string(9 + 12 * module + i) + ", 1, " +
+           std::to_string(first + i) + ", 2311, 6, 1, 'Point', " + std::to_string(10 + module) + ")");
+  }
+  const std::string next = Input("GROUP_CONCAT(DevAddr)", "DevType = 2311 AND PrimDevAddr = 11");
   Show();
   const int row = Row("Zone Module");
   EXPECT_TRUE(view->IsItemEditable(row, Options));
   EXPECT_EQ(EntryTexts(row, Options), (std::vector<std::string>{"Class B", "Class A"}));
   EXPECT_FALSE(view->UpdateItemData(row, Options, 1, "Class A"));
   EXPECT_EQ(Input("DevOptions || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "1/1");
-  EXPECT_EQ(Input("GROUP_CONCAT(DevAddr)", "DevType = 2311"), "250,251,252,253,254");
+  EXPECT_EQ(Input("GROUP_CONCAT(DevAddr)", "DevType = 2311 AND PrimDevAddr = 10"), "250,251,252,253,254");
+  // The next module keeps every point, the first at 250 + 11 too.
+  EXPECT_EQ(Input("GROUP_CONCAT(DevAddr)", "DevType = 2311 AND PrimDevAddr = 11"), next);
   // Back to Class B: eleven fresh points above every high address.
   EXPECT_FALSE(view->UpdateItemData(Row("Zone Module"), Options, 0, "Class B"));
-  EXPECT_EQ(Input("COUNT(*) || '/' || MIN(DevAddr)", "DevType = 2311"), "11/263");
-  EXPECT_EQ(Input("PrimDevAddr || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "263/0");
+  EXPECT_EQ(Input("COUNT(*) || '/' || MIN(DevAddr)", "DevType = 2311 AND PrimDevAddr = 10"), "11/272");
+  EXPECT_EQ(Input("GROUP_CONCAT(DevAddr)", "DevType = 2311 AND PrimDevAddr = 11"), next);
+  EXPECT_EQ(Input("PrimDevAddr || '/' || ClassA", "DevAddr = 10 AND LoopNo = 1"), "272/0");
+}
+
+// The Options drop-down of a Class A/B module opens on the module's own
+// option, which its cell shows as "Class-A" or "Class-B": a user who leaves
+// it as it opened keeps the module as it is (a Class A module opened on
+// Class B would lose its points).
+TEST_F(DevLoopEditTest, TheOptionsDropDownOpensOnTheModulesOwnOption) {
+  const struct {
+    const char* tag;
+    int type;
+    int option;
+    const char* cell;
+    const char* opensOn;
+  } cases[] = {
+      {"Mini B", 2309, 0, "Class-B", "Class B"}, {"Mini A", 2309, 1, "Class-A", "Class A"},
+      {"Dual A", 2310, 1, "Class-A", "Class A"}, {"Multi B", 2315, 0, "Class-B", "Class B"},
+      {"Multi A", 2315, 1, "Class-A", "Class A"},
+  };
+  int ckt = 8, addr = 10;
+  for (const auto& c : cases)
+    Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, Silenceable, "
+         "Tag, PrimDevAddr, DevOptions, ClassA) VALUES (2, 1, " + std::to_string(ckt++) + ", 1, " +
+         std::to_string(addr++) + ", " + std::to_string(c.type) + ", 6, 1, '" + c.tag + "', -1, " +
+         std::to_string(c.option) + ", " + std::to_string(c.option) + ")");
+  Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const int row = Row(c.tag);
+    EXPECT_EQ(view->List().GetText(row, Options), c.cell);
+    Entries entries;
+    ASSERT_EQ(view->FillCombo(row, Options, entries), 2);
+    const int opened = view->TakeComboSelection();
+    ASSERT_GE(opened, 0) << "the drop-down opens on no entry";
+    EXPECT_EQ(entries[static_cast<size_t>(opened)].first, c.opensOn);
+    EXPECT_EQ(static_cast<int>(entries[static_cast<size_t>(opened)].second), c.option);
+  }
 }
 
 TEST_F(DevLoopEditTest, AuxiliaryResetAsksWhenTheJobHasNoResetSwitch) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include <fstream>
 #include <sstream>
@@ -286,6 +287,39 @@ TEST_F(VwDialerTest, SuspendedEditsStoreNothing) {
   EXPECT_TRUE(Form().EditDone(D::IDC_ACCOUNT1));
   EXPECT_EQ(Column("AccountID1"), "4711");
   EXPECT_TRUE(env.doc.updates.empty());
+}
+
+// A load that meets an error (another program holds the database for
+// reading too) says so, and the form takes no input: its fields show no
+// version's values, and a click's store said the dialer settings were
+// missing. The next load shows the version and gives the fields back as the
+// load before the failure had them (line 2's follow the cellular test).
+TEST_F(VwDialerTest, AFailedLoadLeavesNoFieldToEditUntilTheNextLoad) {
+  const int inputs[] = {D::IDC_ACCOUNT1, D::IDC_PHONE1,   D::IDC_FORMAT1, D::IDC_TONE1,   D::IDC_PULSE1,
+                        D::IDC_WAIT1,    D::IDC_TONE2,    D::IDC_PULSE2,  D::IDC_WAIT2,   D::IDC_ALARM,
+                        D::IDC_ACLOSS,   D::IDC_CELLTEST, D::IDC_TESTDAY, D::IDC_AUTOTEST, D::IDC_RINGS,
+                        D::IDC_MODE,     D::IDC_ENABLE,   D::IDC_AUXDISC};
+  std::map<int, bool> loaded;
+  for (int id : inputs) loaded[id] = Form().IsControlEnabled(id);
+  const std::string account = Form().GetControlText(D::IDC_ACCOUNT1);
+  ASSERT_FALSE(account.empty()) << "the sample version has an account";
+  const std::string row = Column("AccountID1 || '/' || Tone2 || '/' || CellTest || '/' || Enable");
+  {
+    CZQSqliteDb other(env.fx.Path());
+    other.Exec("BEGIN EXCLUSIVE");
+    env.prompt.Clear();
+    Reload();
+    other.Exec("ROLLBACK");
+  }
+  EXPECT_FALSE(env.prompt.GetShown().empty());
+  for (int id : inputs) EXPECT_FALSE(Form().IsControlEnabled(id)) << id;
+
+  env.prompt.Clear();
+  Reload();
+  EXPECT_TRUE(env.prompt.GetShown().empty());
+  for (int id : inputs) EXPECT_EQ(Form().IsControlEnabled(id), loaded[id]) << id;
+  EXPECT_EQ(Form().GetControlText(D::IDC_ACCOUNT1), account);
+  EXPECT_EQ(Column("AccountID1 || '/' || Tone2 || '/' || CellTest || '/' || Enable"), row);
 }
 
 TEST_F(VwDialerTest, ClosingWithAnInvalidAccountShowsTheFieldError) {
