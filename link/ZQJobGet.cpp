@@ -89,7 +89,8 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, int product, const ZQGet
 ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& options) {
   link.CheckLinkState(1);
   const int product = link.GetProductType();
-  if (!theApp.IsProductTypeEnabled(product, theApp.GetBrand())) throw CZQJobData::ProductNotSupported(product);
+  if (!theApp.IsProductTypeEnabled(product, theApp.GetBrand()))
+    throw CZQJobData::ProductNotSupported(product, theApp.GetBrand());
   // The panel's configuration information is read in the firmware's layout.
   CZQJobTransfer::CheckPanelFirmware(link);
 

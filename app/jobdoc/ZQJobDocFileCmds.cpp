@@ -255,7 +255,7 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
         // A product this installation does not serve is refused before the
         // user fills in the new version.
         if (!isProductEnabled(index.GetProduct(), index.GetBrand()))
-          throw CZQJobData::ProductNotSupported(index.GetProduct());
+          throw CZQJobData::ProductNotSupported(index.GetProduct(), index.GetBrand());
         hasEntry = true;
         description = index.GetDescription();
       }, kNothingImported) ||

@@ -33,7 +33,7 @@ void ReportDao(const CDaoException& e) { CZQError::Database(e.GetError(), e.GetS
 // The product check of Get Job and Modify Mode: 1411 naming the product.
 bool ProductEnabled(int productType) {
   if (theApp.IsProductTypeEnabled(productType, theApp.GetBrand())) return true;
-  CZQJobData::ProductNotSupported(productType).ReportError();
+  CZQJobData::ProductNotSupported(productType, theApp.GetBrand()).ReportError();
   return false;
 }
 
