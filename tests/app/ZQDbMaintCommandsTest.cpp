@@ -249,10 +249,11 @@ TEST_F(CZQDbMaintTest, BackupPurgesByTheSettingAnotherProgramStoredSince) {
   } cases[] = {{0, 1, true}, {1, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.purged ? "the other program asks for the purge" : "the other program turned it off");
+    Open(3, 2);  // which this program stores as the job last selected
     programs.programA.WriteInt("Misc", "KeepLatestVer", c.thisProgram);
     ASSERT_EQ(programs.programA.GetInt("Misc", "KeepLatestVer"), c.thisProgram);
+    // Nothing of this program is stored after the other program's value.
     programs.programB.WriteInt("Misc", "KeepLatestVer", c.otherProgram);
-    Open(3, 2);
     prompt.Clear();
     const JobRows before = AllJobRows(copy.JobDbPath());
     const long long oldVersions = copy.Count(
