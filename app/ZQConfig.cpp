@@ -19,7 +19,7 @@
 #include "core/ZQTimeStamp.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetJobVersion.h"
-#include "database/recordsets/SetSYSProducts.h"
+#include "database/recordsets/SetSYSProdBrand.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "resources/ZQStringIds.h"
@@ -71,7 +71,6 @@ private:
 };
 
 void PrintJobs() {
-  CSetSYSProducts products;
   CSetJob jobs;
   jobs.m_strSort = "JobID";
   if (!jobs.OpenFiltered()) {
@@ -81,10 +80,8 @@ void PrintJobs() {
   std::printf("Jobs:\n");
   for (; !jobs.IsEOF(); jobs.MoveNext()) {
     const int16_t job = jobs.GetJobID();
-    const int product = jobs.GetProduct();
-    std::string productName = "?";
-    products.m_strFilter = ZQFormat("ProductType = %i", product);
-    if (products.OpenFiltered()) productName = products.m_Tag;
+    // The product as the job's brand names it.
+    const std::string productName = CSetSYSProdBrand::ProductName(jobs.GetProduct(), jobs.GetBrand());
     CSetJobVersion versions;
     int count = 0;
     int16_t latest = ZQ_NO_VERSION;

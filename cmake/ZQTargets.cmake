@@ -5,7 +5,11 @@ set(ZQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Woverloaded-virtual -Wsugge
 function(zq_target_defaults target)
   target_compile_options(${target} PRIVATE ${ZQ_WARNINGS})
   if(ZQ_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # The instrumentation makes GCC 12 see uninitialised values inside the
+    # standard library (<regex>, std::function) where there are none: the
+    # warning stays on and is shown, but only the plain build fails on it.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -Wno-error=maybe-uninitialized)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

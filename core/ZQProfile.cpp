@@ -157,14 +157,30 @@ std::string CZQProfile::GetPath() const {
 }
 
 void CZQProfile::SetProfileName(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   m_strName = name;
   m_unsaved.clear();
-  Reload();
+  ReloadLocked();
 }
 
 namespace {
 
 using Values = CZQProfile::Values;
+using Stamp = CZQProfile::SFileStamp;
+
+Stamp StampOf(const std::string& path) {
+  Stamp stamp;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return stamp;
+  constexpr long long kNano = 1000000000LL;
+  stamp.exists = true;
+  stamp.device = static_cast<unsigned long long>(st.st_dev);
+  stamp.inode = static_cast<unsigned long long>(st.st_ino);
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * kNano + st.st_mtim.tv_nsec;
+  stamp.changed = static_cast<long long>(st.st_ctim.tv_sec) * kNano + st.st_ctim.tv_nsec;
+  return stamp;
+}
 
 SFile ReadFile(const std::string& path) {
   SFile file;
@@ -256,10 +272,10 @@ bool ChangeLines(SFile& file, const std::string& section, const std::string& ent
 }
 
 // Sets (value) or removes (none) one value of the profile file at `path`;
-// `values` then holds what the file holds. True when the file holds the
-// change.
-bool ChangeValue(const std::string& path, Values& values, const std::string& section, const std::string& entry,
-                 const std::string* value) {
+// `values` then holds what the file holds and `stamp` which file that is.
+// True when the file holds the change.
+bool ChangeValue(const std::string& path, Values& values, Stamp& stamp, const std::string& section,
+                 const std::string& entry, const std::string* value) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   // Read, change and write under the lock that the other programs take
@@ -276,6 +292,7 @@ bool ChangeValue(const std::string& path, Values& values, const std::string& sec
     kept = WriteBeside(path, file);
   }
   values = ValuesOf(file.lines);
+  stamp = StampOf(path);
   return kept;
 }
 
@@ -300,16 +317,45 @@ void ApplyUnsaved(Values& values, const Unsaved& unsaved) {
 }  // namespace
 
 void CZQProfile::Reload() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  ReloadLocked();
+}
+
+void CZQProfile::ReloadLocked() const {
   m_values.clear();
-  if (!m_strName.empty()) m_values = ValuesOf(ReadFile(GetPath()).lines);
+  m_stamp.reset();
+  if (!m_strName.empty()) {
+    // The stamp before the read: a file replaced in between is read again
+    // at the next value.
+    const std::string path = GetPath();
+    m_stamp = StampOf(path);
+    m_values = ValuesOf(ReadFile(path).lines);
+  }
   ApplyUnsaved(m_values, m_unsaved);
 }
 
+void CZQProfile::Refresh() const {
+  if (m_strName.empty()) return;
+  if (!m_stamp || !(*m_stamp == StampOf(GetPath()))) ReloadLocked();
+}
+
+const std::string* CZQProfile::Find(const std::string& section, const std::string& entry) const {
+  Refresh();
+  auto s = m_values.find(section);
+  if (s == m_values.end()) return nullptr;
+  auto v = s->second.find(entry);
+  return v == s->second.end() ? nullptr : &v->second;
+}
+
 void CZQProfile::Change(const std::string& section, const std::string& entry, const std::string* value) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   // A profile without a name lives in memory only; a write that did not
   // reach the file (a folder that cannot be written) still holds for this
   // run, also after a reread.
-  const bool kept = !m_strName.empty() && ChangeValue(GetPath(), m_values, section, entry, value);
+  Stamp stamp;
+  const bool named = !m_strName.empty();
+  const bool kept = named && ChangeValue(GetPath(), m_values, stamp, section, entry, value);
+  if (named) m_stamp = stamp;
   if (kept) {
     if (auto s = m_unsaved.find(section); s != m_unsaved.end()) s->second.erase(entry);
   } else {
@@ -320,25 +366,23 @@ void CZQProfile::Change(const std::string& section, const std::string& entry, co
 
 std::string CZQProfile::GetString(const std::string& section, const std::string& entry,
                                   const std::string& def) const {
-  auto s = m_values.find(section);
-  if (s == m_values.end()) return def;
-  auto v = s->second.find(entry);
-  return v == s->second.end() ? def : v->second;
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  const std::string* v = Find(section, entry);
+  return v ? *v : def;
 }
 
 int CZQProfile::GetInt(const std::string& section, const std::string& entry, int def) const {
-  auto s = m_values.find(section);
-  if (s == m_values.end()) return def;
-  auto v = s->second.find(entry);
-  if (v == s->second.end()) return def;
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  const std::string* v = Find(section, entry);
+  if (!v) return def;
   char* end = nullptr;
-  long n = std::strtol(v->second.c_str(), &end, 10);
-  return end == v->second.c_str() ? def : static_cast<int>(n);
+  long n = std::strtol(v->c_str(), &end, 10);
+  return end == v->c_str() ? def : static_cast<int>(n);
 }
 
 bool CZQProfile::Has(const std::string& section, const std::string& entry) const {
-  auto s = m_values.find(section);
-  return s != m_values.end() && s->second.count(entry) != 0;
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return Find(section, entry) != nullptr;
 }
 
 bool CZQProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) {

@@ -148,7 +148,7 @@ ZQJobArchiveResult ZQImportJobArchiveFile(CZQJobData& data, const std::string& p
   const int brand = index.GetBrand();
   // A product this program knows no job of is no job, whatever the caller serves.
   if (product < 0 || product > 6 || (options.isProductEnabled && !options.isProductEnabled(product, brand)))
-    throw CZQJobData::ProductNotSupported(product);
+    throw CZQJobData::ProductNotSupported(product, brand);
 
   const std::vector<uint8_t> bytes = ReadWholeFile(entry);
   CZQObjArchive ar(bytes, CZQJobData::GetArchiveClasses(product));

@@ -14,7 +14,7 @@
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetOptions.h"
-#include "database/recordsets/SetSYSProducts.h"
+#include "database/recordsets/SetSYSProdBrand.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "database/recordsets/ZQReferenceMap.h"
@@ -133,8 +133,8 @@ bool CZQJobData::HasHazardZones(int16_t jobID, int16_t versionNo) {
   return zones.GetRecordCount() > 0;
 }
 
-void CZQJobData::CheckStructureSet(int productType) {
-  if (!HasStructureSet(productType)) throw ProductNotSupported(productType);
+void CZQJobData::CheckStructureSet(int16_t jobID, int productType) {
+  if (!HasStructureSet(productType)) throw ProductNotSupported(productType, GetBrand(jobID));
 }
 
 void CZQJobData::CheckSystemType(int16_t jobID, int16_t versionNo, int productType, uint8_t systemType) {
@@ -153,12 +153,14 @@ void CZQJobData::CheckBuildable(int16_t jobID, int16_t versionNo, int productTyp
   ZQCheckFirmware(productType, systemType, firmwareVersion);
 }
 
-CZQError CZQJobData::ProductNotSupported(int productType) {
-  std::string tag = std::to_string(productType);
-  CSetSYSProducts products;
-  products.m_strFilter = ZQFormat("ProductType = %i", productType);
-  if (products.OpenFiltered()) tag = products.m_Tag;
-  return CZQError(411, tag, "");
+CZQError CZQJobData::ProductNotSupported(int productType, int brand) {
+  return CZQError(411, CSetSYSProdBrand::ProductName(productType, brand), "");
+}
+
+int16_t CZQJobData::GetBrand(int16_t jobID) {
+  CSetJob job;
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION)) throw CZQError(201, "[Jobs]", "");
+  return job.GetBrand();
 }
 
 int CZQJobData::AskWarnings(int action) {
@@ -211,7 +213,7 @@ void CZQJobData::CheckWrittenVersion(int16_t jobID, int16_t versionNo, uint32_t 
   }
   const uint8_t product = GetProductType(jobID);
   // Exports and builds know products 0 to 6 only.
-  if (product > 6) throw ProductNotSupported(product);
+  if (product > 6) throw ProductNotSupported(product, GetBrand(jobID));
   if (theApp.GetDatabase()) {
     // The display frames form whole adders, as the tree and the adder views
     // read them.
@@ -250,7 +252,7 @@ void CZQJobData::BuildSet(int16_t jobID, int16_t versionNo, uint32_t firmwareVer
   const uint8_t productType = GetProductType(jobID);
   // Only products with a structure set are built: the others would build
   // nothing and report success.
-  CheckStructureSet(productType);
+  CheckStructureSet(jobID, productType);
   CheckBuildable(jobID, versionNo, productType, firmwareVersion, systemType);
   BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
   MakeStructs(jobID, versionNo, productType, firmwareVersion, systemType, false);
@@ -303,7 +305,7 @@ void CZQJobData::MakeStructsFor(int16_t jobID, int16_t versionNo, int productTyp
                                 const CZQSCULoopInfo& loopInfo, const CZQSCUHWInfo& hardware) {
   DeleteStructs();
   // A product without a structure set would receive nothing and look done.
-  CheckStructureSet(productType);
+  CheckStructureSet(jobID, productType);
   CheckBuildable(jobID, versionNo, productType, firmwareVersion, systemType);
   MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, withHardware, &cpuTypes, &loopInfo,
                     &hardware);
@@ -316,7 +318,7 @@ void CZQJobData::BuildPart(int16_t jobID, int16_t versionNo, uint32_t firmwareVe
   g_bStructByteSwap = 1;
   try {
     const uint8_t productType = GetProductType(jobID);
-    CheckStructureSet(productType);
+    CheckStructureSet(jobID, productType);
     CheckBuildable(jobID, versionNo, productType, firmwareVersion, systemType);
     BuildSingles(jobID, versionNo, productType, firmwareVersion, systemType);
     MakeZQ6400Structs(jobID, versionNo, productType, firmwareVersion, systemType, false, m_pCPUTypes, m_pLoopInfo,

@@ -97,11 +97,14 @@ public:
   static bool HasHazardZones(int16_t jobID, int16_t versionNo);
   // Whether the product type has a structure set (5 and 6).
   static bool HasStructureSet(int productType) { return productType == 5 || productType == 6; }
-  // CZQError 1411 naming the product when it has no structure set.
-  static void CheckStructureSet(int productType);
+  // CZQError 1411 naming the job's product when it has no structure set.
+  static void CheckStructureSet(int16_t jobID, int productType);
   // CZQError 411 ("Cannot process job. Product type %1 is not supported.")
-  // with the product's name.
-  static CZQError ProductNotSupported(int productType);
+  // with the product's name under `brand` (its [SYSProdBrand] tag; the
+  // product's own tag when the brand has no such product).
+  static CZQError ProductNotSupported(int productType, int brand);
+  // The brand of the job's [Jobs] row.
+  static int16_t GetBrand(int16_t jobID);
   // A system type the product does not have: ZQERR_INVALID_VALUE naming the
   // version's [Options] and the system type.
   static void CheckSystemType(int16_t jobID, int16_t versionNo, int productType, uint8_t systemType);

@@ -27,4 +27,7 @@ public:
   virtual void AddRecord(uint16_t kind, const void* data, size_t length) = 0;
   // Writes the stop record and closes the log.
   virtual void EndLog() = 0;
+  // A new connection: while the switch is on, the log closed at the end of
+  // the last one goes on after its records with a start record.
+  virtual void ResumeLog() = 0;
 };

@@ -23,6 +23,7 @@ struct CZQGetTarget {
   CZQGUID versionGUID = CZQGUID::Null();
   std::string versionDescription;
   std::string changedBy;
+  int16_t heldVersionNo = ZQ_NO_VERSION;  // the panel's version, when the job holds it
 };
 
 // Asks the case's dialog when the caller gives one; Cancel makes nothing.
@@ -57,6 +58,7 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, int product, const ZQGet
                        options.askDuplicate(existing.m_setJob.GetDescription(), existing.m_setVersion.m_JobID,
                                             existing.m_setVersion.m_VersionNo);
       if (!yes) throw CZQError(ZQERR_ABORTED, "", "");
+      t.heldVersionNo = existing.m_setVersion.m_VersionNo;
       // A further copy of a version the database holds is writeable.
       t.versionGUID = CZQGUID::Null();
       AskTexts(options, false, existing.m_setJob.GetDescription(), t);
@@ -89,7 +91,8 @@ CZQGetTarget ChooseTarget(const CZQSCUConfigInfo& info, int product, const ZQGet
 ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& options) {
   link.CheckLinkState(1);
   const int product = link.GetProductType();
-  if (!theApp.IsProductTypeEnabled(product, theApp.GetBrand())) throw CZQJobData::ProductNotSupported(product);
+  if (!theApp.IsProductTypeEnabled(product, theApp.GetBrand()))
+    throw CZQJobData::ProductNotSupported(product, theApp.GetBrand());
   // The panel's configuration information is read in the firmware's layout.
   CZQJobTransfer::CheckPanelFirmware(link);
 
@@ -98,6 +101,7 @@ ZQGetJobResult ZQGetJob(CZQJobData& data, CZQLink& link, const ZQGetJobOptions& 
   CZQDatabase* db = theApp.GetDatabase();
   ZQGetJobResult result;
   result.newJob = target.newJob;
+  result.heldVersionNo = target.heldVersionNo;
   if (target.newJob) {
     result.jobID = db->CreateJob(target.jobDescription, 1, target.versionDescription, target.changedBy,
                                  target.jobGUID, target.versionGUID, product, theApp.GetBrand());

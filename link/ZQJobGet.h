@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/ZQJobKeys.h"
+
 class CZQJobData;
 class CZQLink;
 
@@ -41,6 +43,9 @@ struct ZQGetJobResult {
   int16_t jobID = 0;
   int16_t versionNo = 0;
   bool newJob = false;
+  // The version of the job the panel held (its version GUID), when the
+  // database holds it; else ZQ_NO_VERSION.
+  int16_t heldVersionNo = ZQ_NO_VERSION;
 };
 
 // Checks the panel's product type for the brand in use (CZQError 411), makes

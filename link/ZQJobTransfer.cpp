@@ -9,6 +9,7 @@
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/SetSYSProdBrand.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "link/ZQConfigModeExit.h"
 #include "link/ZQDlgSend.h"
@@ -16,6 +17,7 @@
 #include "link/ZQLink.h"
 #include "platform/dao/DaoTransaction.h"
 #include "products/ZQFirmwareRule.h"
+#include "products/ZQProductTypes.h"
 #include "resources/ZQErrorCodes.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCUConfigInfo.h"
@@ -379,8 +381,13 @@ void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bo
       if (a == 255) throw CZQError(4, std::to_string(i), "");
       CZQSCUCodeVersion code(static_cast<uint8_t>(i), CZQStruct::NO_PRODUCT, CZQStruct::NO_JOB, CZQStruct::NO_JOB);
       ReadCodeVersion(code, link);
-      if (code.GetProductType() == jobTypes.GetProductType()) throw CZQError(5, std::to_string(i), "");
-      throw CZQError(225, code.GetProductName(), "");
+      const uint16_t panelProduct = code.GetProductType();
+      if (panelProduct == jobTypes.GetProductType()) throw CZQError(5, std::to_string(i), "");
+      // A product of ours is named as the brand in use names it.
+      throw CZQError(225,
+                     panelProduct == ZQProduct::NONE ? code.GetProductName()
+                                                     : CSetSYSProdBrand::ProductName(panelProduct, theApp.GetBrand()),
+                     "");
     }
     if (!check) continue;
     CZQSCUCodeVersion code(static_cast<uint8_t>(i), CZQStruct::NO_PRODUCT, CZQStruct::NO_JOB, CZQStruct::NO_JOB);

@@ -39,6 +39,9 @@ void CZQProto0::OpenPort(const std::string& portName) {
     }
   }
   m_bOpen = true;
+  // Comms logging switched on records every connection's frames, not only
+  // those of the connection it was switched on in.
+  if (m_pLog) m_pLog->ResumeLog();
   if (!m_bModem) SetBaudRate(19200, 9600);
   PurgeAll();
 }

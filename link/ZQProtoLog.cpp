@@ -200,6 +200,16 @@ void CZQProtoLog::Release() {
 
 CZQProtoLog::Start CZQProtoLog::StartLog() {
   std::lock_guard<std::mutex> lock(m_lock);
+  return StartLocked();
+}
+
+void CZQProtoLog::ResumeLog() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_pFile) return;
+  StartLocked();
+}
+
+CZQProtoLog::Start CZQProtoLog::StartLocked() {
   if (!m_bSwitch) return Start::Off;
   if (m_pFile) {
     std::fclose(m_pFile);

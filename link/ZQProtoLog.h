@@ -54,6 +54,8 @@ public:
   Start StartLog();
   void AddRecord(uint16_t kind, const void* data, size_t length) override;
   void EndLog() override;
+  // With the switch on and no records being written: StartLog.
+  void ResumeLog() override;
   // Converts the record file into the text file `outPath` and deletes the
   // record file: the one this object holds, else the one at the path unless
   // another program holds it. False when either file cannot be opened or the
@@ -74,6 +76,7 @@ public:
   }
 
 private:
+  Start StartLocked();
   void Write(uint16_t kind, const void* data, size_t length);
   void WriteTime(uint16_t kind);
   // The record file opened and locked, and still the one at the path; -1

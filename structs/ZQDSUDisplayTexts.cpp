@@ -73,8 +73,20 @@ void CZQDSUBannerMsg::BuildData() {
   CSetDisplayConfig display;
   if (!display.OpenVersion(m_nJobID, m_nVersionNo, "CPUNo")) throw CZQError(201, this, "[DisplayConfig]");
   const std::string& text = Column(display, GetColumn());
-  // The panel shows nothing sensible for a text of one character or less.
-  if (ZQCP1252Length(text) >= 0 && ZQCP1252Length(text) <= 1) throw CZQError(200, this, GetColumn());
+  // The panel shows nothing sensible for a text of one character or less
+  // (the forms store every line of a message; another program may not): the
+  // refusal names the message and says what it lacks.
+  if (const int chars = ZQCP1252Length(text); chars >= 0 && chars <= 1) {
+    const int lines = CSetDisplayConfig::MessageLines(GetProductType(), GetMessage());
+    throw CZQError(ZQERR_CLASS_DATA, this,
+                   ZQFormat("The %s message of the display of CPU %d holds %s: it is shorter than its %s of %zu "
+                            "characters, and the panel cannot show it. Type the message into its %s on the "
+                            "display's form.",
+                            ZQLoadString(GetMessage() == CSetDisplayConfig::EMessage::SysNormal ? 3044 : 3045).c_str(),
+                            display.m_CPUNo, chars == 0 ? "no character" : "1 character",
+                            lines == 1 ? "line" : ZQFormat("%d lines", lines).c_str(),
+                            CSetDisplayConfig::kMessageLineChars, lines == 1 ? "line" : "lines"));
+  }
   uint8_t* image = GetImage();
   std::memset(image, 0, GetImageCapacity());
   if (ZQConvertT2A(image, GetEntrySize(), text) != 0) throw CZQError(223, ZQLoadString(kIdsInMessage), text);

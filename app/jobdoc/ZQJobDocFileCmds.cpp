@@ -185,7 +185,10 @@ void CZQJobDoc::OnExtractAllDb() {
     return;
   std::vector<std::pair<int16_t, int16_t>> latest;
   {
+    // The jobs of the user and the sample jobs, job 0 among them; not the
+    // program's own hidden template jobs (below 0), which no chooser lists.
     CSetJobVersion set(Db());
+    set.m_strFilter = "JobId >= 0";
     set.m_strSort = "JobId, VersionNo DESC";
     set.Open();
     for (; !set.IsEOF(); set.MoveNext())
@@ -252,7 +255,7 @@ bool CZQJobDoc::ImportJobArchive(const std::string& path) {
         // A product this installation does not serve is refused before the
         // user fills in the new version.
         if (!isProductEnabled(index.GetProduct(), index.GetBrand()))
-          throw CZQJobData::ProductNotSupported(index.GetProduct());
+          throw CZQJobData::ProductNotSupported(index.GetProduct(), index.GetBrand());
         hasEntry = true;
         description = index.GetDescription();
       }, kNothingImported) ||

@@ -33,20 +33,23 @@ void ReportDao(const CDaoException& e) { CZQError::Database(e.GetError(), e.GetS
 // The product check of Get Job and Modify Mode: 1411 naming the product.
 bool ProductEnabled(int productType) {
   if (theApp.IsProductTypeEnabled(productType, theApp.GetBrand())) return true;
-  CZQJobData::ProductNotSupported(productType).ReportError();
+  CZQJobData::ProductNotSupported(productType, theApp.GetBrand()).ReportError();
   return false;
 }
 
-// The report of Get Job into a job that had versions: what of its latest
-// version before the new one a panel's tables do not carry, so that the new
-// version lacks it.
-std::string GetJobLosses(int16_t job, int16_t received) {
+// The report of Get Job into a job that had versions: what of the version
+// the panel held (`held`, the one question 811 named), or, when the database
+// does not know which it was, of the job's latest version before the new
+// one, a panel's tables do not carry, so that the new version lacks it.
+std::string GetJobLosses(int16_t job, int16_t received, int16_t held) {
   std::string lines;
   try {
     const CDaoVariant before =
-        theApp.GetDatabase()->GetValue("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = ? AND"
-                                       " [VersionNo] <> ?",
-                                       {CDaoVariant(job), CDaoVariant(received)});
+        held != ZQ_NO_VERSION
+            ? CDaoVariant(held)
+            : theApp.GetDatabase()->GetValue("SELECT MAX([VersionNo]) FROM [JobVersions] WHERE [JobID] = ? AND"
+                                             " [VersionNo] <> ?",
+                                             {CDaoVariant(job), CDaoVariant(received)});
     if (before.IsNull()) return lines;
     const auto version = static_cast<int16_t>(before.AsInt());
     const std::vector<const ZQArchiveLoss*> losses = ZQArchiveLossesOf(job, version);
@@ -120,7 +123,7 @@ void CZQJobDoc::OnGetJob() {
     SetActiveJob(got.jobID, got.versionNo);
     m_bWriteProtected = true;
     theApp.MessageBox(ZQFormat(ZQLoadString(206).c_str(), got.jobID, got.versionNo) +
-                          (got.newJob ? std::string() : GetJobLosses(got.jobID, got.versionNo)),
+                          (got.newJob ? std::string() : GetJobLosses(got.jobID, got.versionNo, got.heldVersionNo)),
                       ZQ_MB_OK | ZQ_MB_ICONINFORMATION, 206);
   } catch (const CZQError& e) {
     if (!cancelled) e.ReportError();

@@ -1,6 +1,8 @@
 #include "database/recordsets/SetSYSProdBrand.h"
 
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
+#include "database/recordsets/SetSYSProducts.h"
 
 CSetSYSProdBrand::CSetSYSProdBrand(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -23,4 +25,14 @@ bool CSetSYSProdBrand::CheckProduct(uint8_t productType, uint8_t brand) {
     case 0: case 4: case 5: case 6: case 7: return true;
     default: return false;
   }
+}
+
+std::string CSetSYSProdBrand::ProductName(int productType, int brand, CZQDatabase* pDatabase) {
+  CSetSYSProdBrand brands(pDatabase);
+  brands.m_strFilter = ZQFormat("ProductType = %i AND Brand = %i", productType, brand);
+  if (brands.OpenFiltered()) return brands.m_Tag;
+  CSetSYSProducts products(pDatabase);
+  products.m_strFilter = ZQFormat("ProductType = %i", productType);
+  if (products.OpenFiltered()) return products.m_Tag;
+  return std::to_string(productType);
 }

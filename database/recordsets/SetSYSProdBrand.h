@@ -18,6 +18,10 @@ public:
   // CZQError ZQERR_PRODUCT_BRAND when the combination does not exist; else true for product
   // types 0, 4, 5, 6 and 7.
   bool CheckProduct(uint8_t productType, uint8_t brand);
+  // The name a message gives a product of a brand: the combination's tag;
+  // for a brand without that product (a job or archive of another
+  // installation), the product's own tag of [SYSProducts]; else its number.
+  static std::string ProductName(int productType, int brand, CZQDatabase* pDatabase = nullptr);
 
   std::string m_Tag;
   uint8_t m_ProductType = 0;

@@ -8,6 +8,7 @@
 // imported; a backup of a database older than the brand column.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/model/ZQDbCommands.h"
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
+#include "core/ZQProfile.h"
 #include "core/ZQStrings.h"
 #include "tests/app/ZQDbMaintFixture.h"
 #include "tests/support/ZQJobFixture.h"
@@ -208,6 +210,78 @@ TEST_F(CZQDbMaintTest, BackupSaysOnlyWhatWasDoneAndWhereTheWindowIs) {
     }
   }
   theApp.GetProfile().Remove("Misc", "KeepLatestVer");
+}
+
+// This program's settings under a profile file of their own, which a second
+// profile (another program on the same file) changes too.
+class CZQTwoProfilePrograms {
+public:
+  explicit CZQTwoProfilePrograms(const std::string& name) : m_ownName(programA.GetProfileName()) {
+    programA.SetProfileName(name);
+    std::filesystem::remove(programA.GetPath());
+    programA.Reload();
+    programB.SetProfileName(name);
+  }
+  ~CZQTwoProfilePrograms() {
+    std::filesystem::remove(programA.GetPath());
+    programA.SetProfileName(m_ownName);
+  }
+  CZQTwoProfilePrograms(const CZQTwoProfilePrograms&) = delete;
+  CZQTwoProfilePrograms& operator=(const CZQTwoProfilePrograms&) = delete;
+
+  CZQProfile& programA = theApp.GetProfile();
+  CZQProfile programB;
+
+private:
+  const std::string m_ownName;
+};
+
+// Another program on the same settings file changes "Keep Only Latest
+// Versions After Backup" while this one runs: Backup purges, or keeps every
+// version, by what the file holds when the user starts it, not by what this
+// program read before. The backup file holds every version in both cases.
+TEST_F(CZQDbMaintTest, BackupPurgesByTheSettingAnotherProgramStoredSince) {
+  CZQTwoProfilePrograms programs("backup-beside-another-program");
+  const std::string text378 = ZQLoadString(378), text148 = ZQLoadString(148);
+  const struct Case {
+    int thisProgram, otherProgram;  // what this program stored, then the other one
+    bool purged;
+  } cases[] = {{0, 1, true}, {1, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.purged ? "the other program asks for the purge" : "the other program turned it off");
+    Open(3, 2);  // which this program stores as the job last selected
+    programs.programA.WriteInt("Misc", "KeepLatestVer", c.thisProgram);
+    ASSERT_EQ(programs.programA.GetInt("Misc", "KeepLatestVer"), c.thisProgram);
+    // Nothing of this program is stored after the other program's value.
+    programs.programB.WriteInt("Misc", "KeepLatestVer", c.otherProgram);
+    prompt.Clear();
+    const JobRows before = AllJobRows(copy.JobDbPath());
+    const long long oldVersions = copy.Count(
+        "SELECT COUNT(*) FROM JobVersions v WHERE VersionNo < (SELECT MAX(VersionNo) FROM JobVersions w "
+        "WHERE w.JobID = v.JobID)");
+    ASSERT_GT(oldVersions, 0);
+    const std::string target = m_backupDir.File(c.purged ? "purged.mdb" : "kept.mdb");
+    EXPECT_TRUE(ZQBackupDatabase(copy.Db(), &doc, target));
+    EXPECT_EQ(AllJobRows(target), before);
+    ASSERT_FALSE(prompt.GetShown().empty());
+    EXPECT_EQ(prompt.GetShown().back().text, c.purged ? text378 + text148 : text378) << Shown();
+    EXPECT_EQ(doc.GetOpenJobID(), 3);
+    EXPECT_EQ(doc.GetOpenVersionNo(), 2);
+    if (c.purged) {
+      // Only the older versions went: job 3, version 1 among them.
+      EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM JobVersions v WHERE VersionNo < (SELECT MAX(VersionNo) FROM "
+                           "JobVersions w WHERE w.JobID = v.JobID)"),
+                0);
+      EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3 AND VersionNo = 1"), 0);
+      EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM JobVersions WHERE JobID = 3 AND VersionNo = 2"), 1);
+      EXPECT_EQ(copy.Count("SELECT COUNT(*) FROM JobVersions"),
+                copy.Count("SELECT COUNT(DISTINCT JobID) FROM JobVersions"));
+      prompt.Clear();
+      ASSERT_TRUE(ZQRestoreDatabase(copy.Db(), &doc, target));
+    } else {
+      EXPECT_EQ(AllJobRows(copy.JobDbPath()), before);
+    }
+  }
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "app/wx/ZQGuiApp.h"
 #include "tests/app/ZQScreenGrab.h"
+#include "tests/support/ZQTestEnv.h"
 
 namespace {
 
@@ -59,6 +62,12 @@ public:
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     wxSetAssertHandler(&FailOnWxAssert);
     g_log_set_writer_func(&FailOnGLibWarning, nullptr, nullptr);
+    // The application's link takes the path of its comms log when it is
+    // made, before the test environment points the XDG folders at the
+    // test's own: its state folder is this run's own, so that GUI tests run
+    // side by side never share one record file.
+    m_state = std::make_unique<CZQTempDir>();
+    setenv("XDG_STATE_HOME", m_state->Path().c_str(), 1);
     g_app = new CZQGuiApp(ZQGuiMode::Test, ZQTestDataDir(), &g_exitCode);
     wxApp::SetInstance(g_app);
     static char name[] = "test_gui";
@@ -74,7 +83,11 @@ public:
     g_app->OnExit();
     wxEntryCleanup();
     g_app = nullptr;
+    m_state.reset();
   }
+
+private:
+  std::unique_ptr<CZQTempDir> m_state;
 };
 
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new CZQGuiEnvironment);

@@ -774,7 +774,13 @@ TEST_F(FileCmdsTest, AFailedBuildTakesBackItsOwnMarkOnly) {
   }
 }
 
+// Extract All Db writes the latest version of every job the user has, the
+// sample jobs and job 0 included, and counts them; the program's own hidden
+// template jobs (the template and its copies, below job 0), which no chooser
+// lists, are neither written nor counted.
 TEST_F(FileCmdsTest, ExtractAllWritesTheLatestVersionOfEveryJob) {
+  ASSERT_GT(Count("SELECT COUNT(*) FROM [Jobs] WHERE [JobID] < 0"), 0);  // the hidden templates are there
+  const CZQVersionSnapshot before(copy.JobDbPath(), -32768, -32768, true);
   CZQJobDoc doc(&shell);
   doc.SetActiveJob(3, 2);
   ZQTestPrompt().Answer(ZQ_IDNO);
@@ -782,12 +788,19 @@ TEST_F(FileCmdsTest, ExtractAllWritesTheLatestVersionOfEveryJob) {
   EXPECT_TRUE(fs::is_empty(out.Path()));
   ZQTestPrompt().Answer(ZQ_IDYES);
   doc.OnExtractAllDb();
-  EXPECT_TRUE(fs::exists(out.File("Job3-02.mdb")));
-  EXPECT_FALSE(fs::exists(out.File("Job3-01.mdb")));
-  EXPECT_TRUE(fs::exists(out.File("Job0-00.mdb")));
-  const long long jobs = Count("SELECT COUNT(DISTINCT [JobID]) FROM [JobVersions]");
+  EXPECT_EQ(FolderNames(out.Path()),
+            (std::vector<std::string>{"Job0-00.mdb", "Job1-01.mdb", "Job2-01.mdb", "Job3-02.mdb", "Job4-01.mdb"}));
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
-            ZQFormat("%lld jobs extracted to the folder %s", jobs, out.Path().c_str()));
+            ZQFormat("5 jobs extracted to the folder %s", out.Path().c_str()));
+  // Each file holds its job's latest version; the database is as it was.
+  for (const auto& [job, version] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 1}}) {
+    const std::string file =
+        out.File(CZQJobInfo::FormatJobName(static_cast<int16_t>(job), static_cast<int16_t>(version)) + ".mdb");
+    EXPECT_EQ(CZQVersionSnapshot(file, job, version).Tables(),
+              CZQVersionSnapshot(copy.JobDbPath(), job, version).Tables())
+        << file;
+  }
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(copy.JobDbPath(), -32768, -32768, true)), std::vector<std::string>());
 }
 
 TEST_F(FileCmdsTest, ExtractAllCountsOnlyTheJobsItWrote) {
@@ -799,7 +812,7 @@ TEST_F(FileCmdsTest, ExtractAllCountsOnlyTheJobsItWrote) {
   doc.OnExtractAllDb();
   long long written = 0;
   for (const auto& e : fs::directory_iterator(out.Path())) written += e.is_regular_file() && e.path().extension() == ".mdb";
-  const long long jobs = Count("SELECT COUNT(DISTINCT [JobID]) FROM [JobVersions]");
+  const long long jobs = Count("SELECT COUNT(DISTINCT [JobID]) FROM [JobVersions] WHERE [JobID] >= 0");
   EXPECT_EQ(written, jobs - 1);
   EXPECT_TRUE(fs::exists(out.File("Job3-02.mdb") + "/kept"));
   EXPECT_EQ(ZQTestPrompt().GetShown().back().text,
@@ -836,13 +849,21 @@ TEST_F(FileCmdsTest, ExtractAllReplacesAFileOnlyWithAWholeExport) {
   std::vector<std::string> names;
   {
     CZQSqliteDb db(copy.JobDbPath(), true);
-    for (const auto& row : db.Rows("SELECT [JobID], max([VersionNo]) FROM [JobVersions] GROUP BY [JobID]"))
+    for (const auto& row :
+         db.Rows("SELECT [JobID], max([VersionNo]) FROM [JobVersions] WHERE [JobID] >= 0 GROUP BY [JobID]"))
       names.push_back(CZQJobInfo::FormatJobName(static_cast<int16_t>(std::stoi(row[0])),
                                                 static_cast<int16_t>(std::stoi(row[1]))) + ".mdb");
   }
   ASSERT_GT(names.size(), 1u);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) ZQWriteFileText(out.File(name), "extracted last week: " + name);
+  // A file named as a hidden template job's would be is no file of this
+  // command: it stays as it is.
+  const std::string other = "Job-101-01.mdb";
+  ZQWriteFileText(out.File(other), "the user's own file");
+  std::vector<std::string> inFolder = names;
+  inFolder.push_back(other);
+  std::sort(inFolder.begin(), inFolder.end());
   for (bool fails : {true, false}) {
     SCOPED_TRACE(fails ? "failing" : "succeeding");
     int exports = 0;
@@ -856,7 +877,8 @@ TEST_F(FileCmdsTest, ExtractAllReplacesAFileOnlyWithAWholeExport) {
     doc.OnExtractAllDb();
     copy.Db().SetMaintenanceHook(nullptr);
     EXPECT_EQ(exports, static_cast<int>(names.size()));
-    EXPECT_EQ(FolderNames(out.Path()), names);
+    EXPECT_EQ(FolderNames(out.Path()), inFolder);
+    EXPECT_EQ(ZQReadFileText(out.File(other)), "the user's own file");
     for (const std::string& name : names) {
       const std::string bytes = ZQReadFileText(out.File(name));
       if (fails) {

@@ -16,6 +16,7 @@
 #include "core/ZQGUID.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "link/ZQPasswordCode.h"
 #include "platform/dao/DaoWorkspace.h"
@@ -27,6 +28,7 @@
 #include "tests/support/ZQAppDatabaseScope.h"
 #include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQPanelSimJob.h"
+#include "tests/support/ZQVersionSnapshot.h"
 
 namespace {
 
@@ -262,6 +264,42 @@ TEST_F(JobDocPanelTest, GetJobOfAPanelWithoutNameAsksForTheNewJob) {
   EXPECT_EQ(Text("SELECT Description FROM Jobs WHERE JobID = " + id), "Named by the user");
   EXPECT_EQ(Text("SELECT JobGUID FROM Jobs WHERE JobID = " + id), panelJobGUID.Format());
   EXPECT_EQ(Text("SELECT VersionGUID FROM JobVersions WHERE JobID = " + id), panelVersionGUID);
+}
+
+// Get Job of a panel that holds version 1 of job 1 while the window shows a
+// later version, whose CPUs and displays have no names: question 811 names
+// version 1, and so does the report of what the version read from the panel
+// lacks (the names version 1 gave its CPUs), not the version in the window.
+// The versions of the job before the new one keep their rows.
+TEST_F(JobDocPanelTest, GetJobNamesWhatTheVersionThePanelHeldLacks) {
+  SendJob1();  // the panel holds version 1, with its version GUID
+  const int16_t later = db.CreateJobVersion(1, 0, CZQGUID::Null(), "named nothing", "Ann", 1);
+  for (const char* table : {"CPUConfig", "DisplayConfig"})
+    db.Execute(std::string("UPDATE ") + table + " SET Tag = '' WHERE JobID = 1 AND VersionNo = ?",
+               {CDaoVariant(later)});
+  doc->SetActiveJob(1, later);
+  ASSERT_EQ(doc->GetOpenVersionNo(), later);
+  const CZQVersionSnapshot held(fx.Path(), 1, 1), shown(fx.Path(), 1, later);
+  ZQTestPrompt().Clear();
+  ZQTestPrompt().Answer(ZQ_IDYES);
+  shell.newVersion = ZQNewVersionResult{"getter", "from panel"};
+  doc->OnGetJob();
+  ASSERT_TRUE(ZQTestPrompt().WasShown(206)) << ZQTestPrompt().ShownTexts();
+  ASSERT_EQ(ZQTestPrompt().GetShown().size(), 2u) << ZQTestPrompt().ShownTexts();
+  EXPECT_EQ(ZQTestPrompt().GetShown()[0].text,
+            ZQFormat(ZQLoadString(811).c_str(), Text("SELECT Description FROM Jobs WHERE JobID = 1").c_str(), 1, 1));
+  const int16_t received = doc->GetOpenVersionNo();
+  EXPECT_EQ(doc->GetOpenJobID(), 1);
+  EXPECT_GT(received, later);
+  const std::string report = ZQTestPrompt().GetShown()[1].text;
+  EXPECT_EQ(report.rfind(ZQFormat(ZQLoadString(206).c_str(), 1, received), 0), 0u) << report;
+  EXPECT_NE(report.find("A panel does not hold everything of Job1-01; the version read from it lacks:\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("- the names of the CPUs and displays\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find(CZQJobInfo::FormatJobName(1, later)), std::string::npos) << report;
+  EXPECT_EQ(held.Diff(CZQVersionSnapshot(fx.Path(), 1, 1)), std::vector<std::string>());
+  EXPECT_EQ(shown.Diff(CZQVersionSnapshot(fx.Path(), 1, later)), std::vector<std::string>());
 }
 
 TEST_F(JobDocPanelTest, ModifyModeReadsTheScratchJobAndLeavesItAgain) {

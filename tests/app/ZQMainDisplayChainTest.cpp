@@ -6,16 +6,20 @@
 // carry what was typed, and a form left unchanged changes no row.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ZQGUID.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "structs/ZQCMD640AccessLevels.h"
 #include "structs/ZQCMD640Passcodes.h"
 #include "tests/app/ZQFieldReach.h"
 #include "tests/app/ZQShownViewFixture.h"
+#include "tests/support/ZQJobFixture.h"
+#include "tests/support/ZQTestEnv.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQVw640Display.h"
 
@@ -138,6 +142,55 @@ TEST_F(MainDisplayChain, TheFormLeftUnchangedChangesNoRow) {
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(before.Diff(Snapshot(job)), Lines());
   }
+}
+
+// Another program stored a System Normal message of one character, or none,
+// in the main display's row. A store from the form keeps it, since the user
+// did not touch the message; Validate Job and Build Job then refuse the
+// version, naming the message and saying what it lacks, and write nothing.
+TEST_F(MainDisplayChain, AMessageShorterThanItsLinesIsNamedByValidateAndBuild) {
+  CZQTempDir build;
+  theApp.GetProfile().WriteString("Folders", "BuildFilePath", build.Path());
+  const struct Case {
+    const char* stored;
+    const char* holds;
+  } cases[] = {{"X", "1 character"}, {"", "no character"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
+    {
+      CZQSqliteDb other(copy.JobDbPath());
+      other.Exec("UPDATE DisplayConfig SET SysNormalMsg = ?1 WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 8",
+                 {std::string(c.stored)});
+    }
+    V* form = Select(1);
+    ASSERT_NE(form, nullptr);
+    // A version never sent: a failed build leaves its marks as they were.
+    Exec("UPDATE JobVersions SET VersionGUID = '" + CZQGUID::Null().Format() + "' WHERE JobID = 1");
+    prompt.Clear();
+    form->SetControlText(V::IDC_PASSCODE2, "5678901");
+    ASSERT_TRUE(form->EditDone(V::IDC_PASSCODE2)) << Shown();
+    EXPECT_EQ(Column(1, "PassCode2"), "5678901");
+    EXPECT_EQ(Column(1, "SysNormalMsg"), c.stored);
+
+    const CZQVersionSnapshot before = Snapshot(1), others = Snapshot(1, true);
+    const std::string refusal =
+        "Data Error in class gSTRDSUSysNormal for CPU 0\n\nThe System Normal message of the display of CPU 8 holds " +
+        std::string(c.holds) +
+        ": it is shorter than its 3 lines of 20 characters, and the panel cannot show it. Type the message into "
+        "its lines on the display's form.";
+    for (const auto& [command, run] :
+         {std::pair{"Validate Job", &CZQJobDoc::OnValidateJob}, std::pair{"Build Job", &CZQJobDoc::OnBuildJob}}) {
+      SCOPED_TRACE(command);
+      prompt.Clear();
+      (doc.*run)();
+      EXPECT_EQ(Shown(), refusal + "\n");
+      EXPECT_EQ(before.Diff(Snapshot(1)), Lines());
+      EXPECT_EQ(others.Diff(Snapshot(1, true)), Lines());
+      EXPECT_TRUE(std::filesystem::is_empty(build.Path()));
+      EXPECT_FALSE(doc.IsLocked());
+    }
+  }
+  theApp.GetProfile().Remove("Folders", "BuildFilePath");
 }
 
 }  // namespace

@@ -612,6 +612,70 @@ TEST(PanelShellTest, LogCommsOffOntoAFileThatCannotBeWrittenKeepsLogging) {
   ZQPump(2);
 }
 
+// Log Comms stays on across connections, as its check mark says: with the
+// switch on, Panel > Connect, Connect again (the link ends), Connect once
+// more; each connection's frames are in the dump, the second after a start
+// record of its own, and nothing after the last connection ended.
+TEST_F(PanelGuiTest, LogCommsRecordsEveryConnectionWhileItIsChecked) {
+  CZQJobFixture fx;
+  CZQDatabase db;
+  const CZQAppDatabaseScope open(fx, db);
+  theApp.ReadBrand(std::string("1"));
+  theApp.ReadProductMask(std::string("127"));
+  ZQLoadPanelIdentity(sim, NoPassword());
+  sim.Start();
+  theApp.GetProfile().WriteString("Link", "Port", sim.SlavePath());
+  CZQLink& appLink = ZQTestGuiApp().GetPanelShell().GetLink();
+  appLink.GetHandler().SetTimeoutSets(ZQTestLinkTimeouts());
+  appLink.SetPauses(0, 0);
+  CZQProtoLog& log = appLink.GetCommsLog();
+  auto* frame = new CZQMainFrame(ZQTestGuiApp().Router(), ZQJobNameViewFactory("Job4-01 - Sample job"), nullptr);
+  frame->Show();
+  ZQPump(5);
+  const auto checked = [&] { return frame->QueryCommand(ZQCmd::LogComms).checked.value_or(false); };
+  wxCommandEvent connect(wxEVT_MENU, ZQWxId(ZQCmd::Connect));
+
+  EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  ASSERT_TRUE(log.IsOpen());
+  for (int connection = 0; connection < 2; ++connection) {
+    SCOPED_TRACE("connection " + std::to_string(connection + 1));
+    ZQTestPrompt().Answer(ZQ_IDNO);  // the panel clock's question
+    frame->GetEventHandler()->ProcessEvent(connect);
+    ASSERT_TRUE(appLink.IsRunning());
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_TRUE(checked());
+    frame->GetEventHandler()->ProcessEvent(connect);  // the link ends
+    ASSERT_FALSE(appLink.IsRunning());
+    EXPECT_TRUE(log.IsLogging());
+    EXPECT_TRUE(checked());
+  }
+  CZQTempDir dir;
+  {
+    CZQChooserScript save([&](const ZQChooserRequest&) { return std::optional<std::string>(dir.File("both.log")); });
+    EXPECT_TRUE(frame->RouteCommand(ZQCmd::LogComms));
+  }
+  EXPECT_FALSE(log.IsLogging());
+  EXPECT_FALSE(checked());
+  const std::string dump = FileText(dir.File("both.log"));
+  EXPECT_EQ(dump.find("Bad message length"), std::string::npos) << dump;
+  // Switched on, then each connection's end and the second one's start.
+  EXPECT_EQ(CountOf(dump, "--- Log Started: "), 2u) << dump;
+  EXPECT_EQ(CountOf(dump, "--- Log Stopped: "), 2u) << dump;
+  const size_t firstStop = dump.find("--- Log Stopped: "), secondStart = dump.find("--- Log Started: ", firstStop);
+  ASSERT_NE(secondStart, std::string::npos) << dump;
+  const size_t secondStop = dump.find("--- Log Stopped: ", secondStart);
+  ASSERT_NE(secondStop, std::string::npos) << dump;
+  for (const auto& [from, to] : {std::pair{size_t{0}, firstStop}, std::pair{secondStart, secondStop}}) {
+    const std::string part = dump.substr(from, to - from);
+    EXPECT_GT(CountOf(part, "Rcv:"), 0u) << part;
+    EXPECT_GT(CountOf(part, "Snd:"), 0u) << part;
+  }
+  EXPECT_EQ(dump.find("Rcv:", secondStop), std::string::npos) << dump;
+  theApp.GetProfile().Remove("Link", "Port");
+  frame->Destroy();
+  ZQPump(3);
+}
+
 TEST(PasscodeDialogTest, ShowPasswordKeepsTheEntry) {
   auto* dlg = new CZQDlgPasscode(nullptr);
   dlg->SetPrompt("Enter the level 1 passcode");

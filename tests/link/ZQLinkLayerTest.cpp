@@ -628,6 +628,9 @@ public:
     open = false;
     ++ends;
   }
+  void ResumeLog() override {
+    if (logging) open = true;
+  }
   struct Record {
     uint16_t kind;
     Bytes data;

@@ -357,6 +357,7 @@ public:
     m_wake.notify_all();
     m_wake.wait(lock, [&] { return m_bReleased; });
   }
+  void ResumeLog() override {}
   bool WaitEntered() {
     std::unique_lock<std::mutex> lock(m_lock);
     return m_wake.wait_for(lock, 5s, [&] { return m_bEntered; });

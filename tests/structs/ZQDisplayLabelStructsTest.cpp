@@ -11,6 +11,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDumpFile.h"
+#include "core/ZQError.h"
 #include "structs/ZQDSU640CktInfo.h"
 #include "structs/ZQDSU640CktLabels.h"
 #include "structs/ZQDSU640LEDGrpLabels.h"
@@ -277,14 +278,18 @@ TEST_F(DisplayLabels, BannerTextsByProductType) {
   normal2.Dump(dump);
   EXPECT_EQ("CFGDFLT STR_STR_SYSNORMAL gPTRDSUSysNormal = \n  \"All Normal\";\n", dump.m_text);
 
+  // A text of one character or none names the message and its one line on a
+  // ZQ-640.
   struct Case {
     const char* what;
     std::string text;
     int code;
+    const char* says;  // part of the refusal
   } cases[] = {
-      {"one character", "A", 200},
-      {"empty", "", 200},
-      {"21 characters on a ZQ-640", std::string(21, 'x'), 223},
+      {"one character", "A", ZQERR_CLASS_DATA, "System Normal message of the display of CPU 8 holds 1 character: "
+                                               "it is shorter than its line of 20 characters"},
+      {"empty", "", ZQERR_CLASS_DATA, "holds no character: it is shorter than its line of 20 characters"},
+      {"21 characters on a ZQ-640", std::string(21, 'x'), 223, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -295,6 +300,7 @@ TEST_F(DisplayLabels, BannerTextsByProductType) {
       ADD_FAILURE() << "built";
     } catch (const CZQError& e) {
       EXPECT_EQ(c.code, e.GetCode());
+      EXPECT_NE(e.GetErrorMessage().find(c.says), std::string::npos) << e.GetErrorMessage();
     }
     EXPECT_FALSE(msg.IsValid());
   }
