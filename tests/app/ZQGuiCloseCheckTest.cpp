@@ -472,9 +472,10 @@ TEST_F(CloseWindowTest, TheDialerClosesOverAnUntouchedAccountAndStoresTheTypedNu
 }
 
 // A field the close check lets go is left while the window is still there:
-// the zero-ring question and a tag the form refuses come up over the open
-// window, once; a refused tag keeps the window open with the tag in its
-// field, and nothing is asked again as the window goes.
+// the zero-ring question comes up over the open window, once, and nothing is
+// asked again as the window goes. A typed tag of the loop controller that
+// the store refuses is the close check's: message 328 comes once, naming the
+// field, and keeps the window open with the tag in its field.
 struct SLeftAtClose {
   const char* name;
   int jobID;
@@ -488,6 +489,7 @@ struct SLeftAtClose {
   const char* column;    // SELECT of the field's column afterwards
   const char* stored;
   const char* corrected = nullptr;  // typed over a refused text
+  const char* named = nullptr;      // what a refusal of the close says after kFieldError
 };
 
 class LeftAtCloseTest : public CloseWindowTest, public ::testing::WithParamInterface<SLeftAtClose> {};
@@ -530,6 +532,11 @@ TEST_P(LeftAtCloseTest, TheFieldIsCheckedOnceWhileTheWindowIsOpen) {
   EXPECT_FALSE(windowShown.empty());
   for (bool shown : windowShown) EXPECT_TRUE(shown) << "a box came after the window had gone";
   EXPECT_EQ(FirstText(m_fixture.Path(), c.column), c.stored);
+  if (c.named) {
+    const std::string said = watch.Shown()[0].text;
+    EXPECT_EQ(said.substr(0, std::string(kFieldError).size()), kFieldError) << said;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  }
   if (!c.closes) {
     EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.typed);
     EXPECT_EQ(wxWindow::FindFocus(), edit);
@@ -557,7 +564,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "VALUES (2, 1, 3, 8, 3, 1)",
                      "KR Loop Controller", CZQVwLoopCont::IDC_TAG, "East \xE2\x86\x92 North", wxID_OK, false,
                      "SELECT Tag FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 3", "East",
-                     "East Wing"}),
+                     "East Wing", "\n\nLoop controller info: Tag (optional) \"East \xE2\x86\x92 North\"\n"}),
     [](const ::testing::TestParamInfo<SLeftAtClose>& info) { return std::string(info.param.name); });
 
 }  // namespace
