@@ -163,6 +163,61 @@ protected:
   CZQPromptGuard m_guard{&m_boxes};
 };
 
+// A telephone number the dialer refuses, typed and left with a click on
+// another item of the tree: the refusal comes once, over the dialer's form,
+// which stays with the typed text in its field and the keyboard on it, so
+// that the user corrects it; the tree keeps the dialer selected and nothing
+// is stored. Corrected, the number is stored and the next click on the
+// other item shows it.
+TEST_F(CloseWindowTest, ATelephoneRefusedAsTheUserClicksAnotherItemKeepsTheFormForTheCorrection) {
+  Open(1, "Job1-01");
+  ClickNode("Dialer");
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form && dynamic_cast<CZQVwDialer*>(&form->Model()));
+  const std::vector<CZQVersionSnapshot> before = Rows();
+  wxTextCtrl* edit = TypeInto(CZQVwDialer::IDC_PHONE1, "55A1");
+  ASSERT_NE(edit, nullptr);
+  CZQMessageBoxWatch watch(wxID_OK);
+  ClickNode("Bypass Groups");
+  ASSERT_TRUE(watch.WaitFor(1));
+  ZQPump(20);
+  ZQScreenshot(m_frame, "dialer-telephone-refused-at-tree-click");
+  ASSERT_EQ(watch.Shown().size(), 1u);
+  EXPECT_NE(watch.Shown()[0].text.find("Invalid phone number."), std::string::npos) << watch.Shown()[0].text;
+  ASSERT_EQ(m_frame->GetPane(1), form) << "the dialer's form was replaced";
+  EXPECT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), "Dialer");
+  EXPECT_EQ(wxWindow::FindFocus(), edit);
+  EXPECT_EQ(std::string(edit->GetValue().utf8_str()), "55A1");
+  EXPECT_EQ(Diff(before, Rows()), std::vector<std::string>{});
+
+  TypeInto(CZQVwDialer::IDC_PHONE1, "5551");
+  ClickNode("Bypass Groups");
+  ZQPump(10);
+  EXPECT_EQ(watch.Shown().size(), 1u);
+  EXPECT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), "Bypass Groups");
+  EXPECT_EQ(FirstText(m_fixture.Path(), "SELECT Telephone1 FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"),
+            "5551");
+}
+
+// A telephone number the dialer takes, typed and left with a click on
+// another item of the tree: it is stored (that row alone changes), no box
+// comes, and the other item's view shows.
+TEST_F(CloseWindowTest, ATelephoneLeftWithAClickOnAnotherItemIsStoredAndTheItemShows) {
+  Open(1, "Job1-01");
+  ClickNode("Dialer");
+  const std::vector<CZQVersionSnapshot> before = Rows();
+  ASSERT_NE(TypeInto(CZQVwDialer::IDC_PHONE1, "5552"), nullptr);
+  CZQMessageBoxWatch watch(wxID_OK);
+  ClickNode("Bypass Groups");
+  ZQPump(20);
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+  EXPECT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), "Bypass Groups");
+  EXPECT_NE(dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1)), nullptr);
+  EXPECT_EQ(FirstText(m_fixture.Path(), "SELECT Telephone1 FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"),
+            "5552");
+  EXPECT_EQ(Diff(before, Rows()).size(), 2u);  // the dialer's row, before and after
+}
+
 class CloseCheckTest : public CloseWindowTest, public ::testing::WithParamInterface<SCloseCase> {
 protected:
   void SetUp() override {
