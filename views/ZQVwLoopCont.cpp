@@ -16,6 +16,9 @@ namespace {
 
 std::string NodeNumber(int cpuNo) { return ZQFormat("%02i", cpuNo); }
 
+// The tag's print line, which names the field.
+constexpr SZQFormPrintDef kTagLine[] = {{3059, 3062, CZQVwLoopCont::IDC_TAG, false}};
+
 }  // namespace
 
 CZQVwLoopCont::CZQVwLoopCont() : CZQVwSettingsForm(kTemplate) { SetTextLimit(IDC_TAG, kTagLength); }
@@ -126,6 +129,12 @@ bool CZQVwLoopCont::EditDone(unsigned) {
   if (node) node->SetCPUNo(cpuNo);
   if (doc) doc->UpdateAllViews(ZQ_HINT_NODE_CHANGED, node);
   return true;
+}
+
+bool CZQVwLoopCont::CanClose() {
+  std::string field = FieldName(kTagLine, IDC_TAG);
+  while (!field.empty() && field.back() == ':') field.pop_back();
+  return CloseCheckText(IDC_TAG, kTagLength, field);
 }
 
 FormPrintLine CZQVwLoopCont::GetPrintLine(int index) const {

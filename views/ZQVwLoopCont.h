@@ -36,6 +36,10 @@ public:
   void OnUpdate(long hint) override;
   void LoadData(const SZQJobVersionKey& job) override;
   bool EditDone(unsigned controlId) override;
+  // A typed tag the store refuses keeps the job open, naming the field, as
+  // the other forms' close checks do; a stored tag the user did not touch
+  // holds nobody.
+  bool CanClose() override;
   int GetPrintLineCount() const override { return 3; }
   FormPrintLine GetPrintLine(int index) const override;
 

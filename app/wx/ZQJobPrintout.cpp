@@ -1,5 +1,7 @@
 #include "app/wx/ZQJobPrintout.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -9,6 +11,54 @@
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQWxPch.h"
 #include "views/wx/ZQWxDCSurface.h"
+
+#if wxUSE_GTKPRINT
+#include <wx/gtk/print.h>
+#endif
+
+namespace {
+
+// Ends the desktop's print operation that prints with `data`: nothing of it
+// is printed, and the printer returns as after a cancel.
+void CancelPrintOperation(const wxPrintData& data) {
+#if wxUSE_GTKPRINT
+  using Cancel = void (*)(void* operation);
+  static const auto cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_print_operation_cancel"));
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  if (cancel && native && native->GetPrintJob()) cancel(native->GetPrintJob());
+#endif
+}
+
+// The desktop's print operation that prints with `data` lays each page out
+// from the paper's corner: the page setup of every page it asks for has no
+// margins, and the program keeps its own margins inside the paper. With the
+// desktop's margins the toolkit's printer and the desktop did not meet on
+// landscape paper: the page stood a bottom margin less a side margin to the
+// right, its right end past the paper's edge.
+void LayOutFromPaperCorner(const wxPrintData& data) {
+#if wxUSE_GTKPRINT
+  using Connect = unsigned long (*)(void* instance, const char* signal, void (*handler)(), void* data,
+                                    void (*destroy)(void*, void*), int flags);
+  using SetMargin = void (*)(void* setup, double margin, int unit);
+  static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+  static const SetMargin margins[] = {
+      reinterpret_cast<SetMargin>(dlsym(RTLD_DEFAULT, "gtk_page_setup_set_top_margin")),
+      reinterpret_cast<SetMargin>(dlsym(RTLD_DEFAULT, "gtk_page_setup_set_bottom_margin")),
+      reinterpret_cast<SetMargin>(dlsym(RTLD_DEFAULT, "gtk_page_setup_set_left_margin")),
+      reinterpret_cast<SetMargin>(dlsym(RTLD_DEFAULT, "gtk_page_setup_set_right_margin"))};
+  auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  if (!connect || !native || !native->GetPrintJob()) return;
+  for (SetMargin set : margins)
+    if (!set) return;
+  using Handler = void (*)(void* operation, void* context, int page, void* setup, void* data);
+  const Handler zero = [](void*, void*, int, void* setup, void*) {
+    for (SetMargin set : margins) set(setup, 0, 1 /* points */);
+  };
+  connect(native->GetPrintJob(), "request-page-setup", reinterpret_cast<void (*)()>(zero), nullptr, nullptr, 0);
+#endif
+}
+
+}  // namespace
 
 // ------------------------------------------------------------------ printout
 
@@ -48,6 +98,7 @@ std::unique_ptr<CZQWxDCSurface> CZQJobPrintout::MakeSurface() {
 void CZQJobPrintout::OnPreparePrinting() {
   m_pIterator.reset();
   m_nPages = 0;
+  m_bEnded = false;
   const CZQTreeModel* model = m_tree.GetModel();
   std::unique_ptr<CZQWxDCSurface> surface = MakeSurface();
   if (!model || !surface) return;
@@ -62,18 +113,29 @@ void CZQJobPrintout::OnPreparePrinting() {
   info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};
   info.preview = IsPreview();
   m_nPages = m_pIterator->Paginate(*surface, info, m_pProgressParent);
+  if (IsPreview() || !m_pPrintData) return;
+  if (m_nPages == 0) {
+    m_bEnded = true;
+    CancelPrintOperation(*m_pPrintData);
+  } else {
+    LayOutFromPaperCorner(*m_pPrintData);
+  }
 }
 
 bool CZQJobPrintout::OnBeginDocument(int startPage, int endPage) {
-  // No pages: the job ends before printing.
-  return m_nPages > 0 && wxPrintout::OnBeginDocument(startPage, endPage);
+  // No pages: the job ends before printing. The preview, which asks before
+  // its window shows, then closes that window without a word.
+  if (m_nPages == 0) return IsPreview();
+  return wxPrintout::OnBeginDocument(startPage, endPage);
 }
 
 void CZQJobPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
-  *minPage = m_nPages > 0 ? 1 : 0;
-  *maxPage = m_nPages;
-  *pageFrom = m_nPages > 0 ? 1 : 0;
-  *pageTo = m_nPages;
+  // An ended job names one page to the printer, which asks no page of it.
+  const int pages = m_bEnded ? 1 : m_nPages;
+  *minPage = pages > 0 ? 1 : 0;
+  *maxPage = pages;
+  *pageFrom = pages > 0 ? 1 : 0;
+  *pageTo = pages;
 }
 
 bool CZQJobPrintout::OnPrintPage(int page) {
@@ -133,6 +195,8 @@ bool ZQPrintJobTree(wxWindow* parent, CZQJobNodeTree& tree, PrintOptions& option
   if (!preview) {
     wxPrinter printer(&data);
     CZQJobPrintout printout(tree, options, title, parent);
+    // The printer's settings share their native data with these.
+    printout.SetPrintData(&data.GetPrintData());
     return printer.Print(parent, &printout, true);
   }
   auto* previewJob = new CZQPrintPreview(new CZQJobPrintout(tree, options, title, parent),
@@ -145,6 +209,16 @@ bool ZQPrintJobTree(wxWindow* parent, CZQJobNodeTree& tree, PrintOptions& option
                                    wxSize(900, 1000));
   frame->Centre(wxBOTH);
   frame->InitializeWithModality(wxPreviewFrame_AppModal);
+  // The job is paginated, and its first page drawn, before the window shows:
+  // a job without pages (nothing chosen prints, or the pagination was
+  // cancelled, which its progress window has said) ends here, its window
+  // never shown.
+  previewJob->UpdatePageRendering();
+  const auto* printout = dynamic_cast<const CZQJobPrintout*>(previewJob->GetPrintout());
+  if (!printout || printout->GetPageTotal() == 0) {
+    frame->Close(true);
+    return false;
+  }
   frame->Show();
   return true;
 }

@@ -28,6 +28,12 @@ public:
   bool HasPage(int page) override { return page >= 1 && page <= m_nPages; }
   bool OnPrintPage(int page) override;
   int GetPageTotal() const { return m_nPages; }
+  // The settings the printer prints with, which hold its running print
+  // operation (none for a preview): as the job is paginated each page is
+  // laid out from the paper's corner, and a job without pages is ended
+  // there (the toolkit's printer asks for the pages only after its dialog,
+  // and takes a job of no pages for an error).
+  void SetPrintData(const wxPrintData* data) { m_pPrintData = data; }
   // While the job is paginated (OnPreparePrinting).
   bool IsPaginating() const { return m_bPaginating; }
 
@@ -42,6 +48,8 @@ private:
   std::unique_ptr<CZQPrtIterator> m_pIterator;
   int m_nPages = 0;
   bool m_bPaginating = false;
+  const wxPrintData* m_pPrintData = nullptr;
+  bool m_bEnded = false;  // a print job without pages was ended
 };
 
 // The print preview of the job; a page can be drawn into a bitmap.

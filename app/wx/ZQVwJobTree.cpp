@@ -14,6 +14,7 @@
 #include "app/wx/ZQJobTreeDialogsWx.h"
 #include "app/wx/ZQMainFrame.h"
 #include "app/wx/ZQNodeViewShow.h"
+#include "views/wx/ZQVwBaseFormWx.h"
 #include "views/wx/ZQVwBaseWx.h"
 #include "app/wx/ZQWxClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -142,6 +143,17 @@ CZQVwJobTree::CZQVwJobTree(wxWindow* parent, IZQCmdTarget* node, CZQJobDoc& doc)
     }
   };
   m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, &CZQVwJobTree::OnSelChanged, this);
+  // A click on the tree leaves the field of the form that has the keyboard:
+  // the field's check runs first, while its form is shown, and a refused
+  // value keeps the field and its form for the correction; the click then
+  // selects nothing.
+  const auto checkForm = [this](wxMouseEvent& event) {
+    CZQMainFrame* frame = FrameOf(this);
+    auto* form = frame ? dynamic_cast<CZQVwBaseFormWx*>(frame->GetPane(1)) : nullptr;
+    if (!form || !form->CheckFocusedControl()) event.Skip();
+  };
+  m_pTree->Bind(wxEVT_LEFT_DOWN, checkForm);
+  m_pTree->Bind(wxEVT_RIGHT_DOWN, checkForm);
   m_pTree->Bind(wxEVT_TREE_KEY_DOWN, &CZQVwJobTree::OnKeyDown, this);
   m_pTree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& event) {
     if (!m_bShowing && m_pJobTree->GetModel()) m_pJobTree->GetModel()->SetExpanded(ModelItem(m_pTree, event.GetItem()), true);

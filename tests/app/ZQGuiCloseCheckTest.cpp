@@ -163,6 +163,61 @@ protected:
   CZQPromptGuard m_guard{&m_boxes};
 };
 
+// A telephone number the dialer refuses, typed and left with a click on
+// another item of the tree: the refusal comes once, over the dialer's form,
+// which stays with the typed text in its field and the keyboard on it, so
+// that the user corrects it; the tree keeps the dialer selected and nothing
+// is stored. Corrected, the number is stored and the next click on the
+// other item shows it.
+TEST_F(CloseWindowTest, ATelephoneRefusedAsTheUserClicksAnotherItemKeepsTheFormForTheCorrection) {
+  Open(1, "Job1-01");
+  ClickNode("Dialer");
+  auto* form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(form && dynamic_cast<CZQVwDialer*>(&form->Model()));
+  const std::vector<CZQVersionSnapshot> before = Rows();
+  wxTextCtrl* edit = TypeInto(CZQVwDialer::IDC_PHONE1, "55A1");
+  ASSERT_NE(edit, nullptr);
+  CZQMessageBoxWatch watch(wxID_OK);
+  ClickNode("Bypass Groups");
+  ASSERT_TRUE(watch.WaitFor(1));
+  ZQPump(20);
+  ZQScreenshot(m_frame, "dialer-telephone-refused-at-tree-click");
+  ASSERT_EQ(watch.Shown().size(), 1u);
+  EXPECT_NE(watch.Shown()[0].text.find("Invalid phone number."), std::string::npos) << watch.Shown()[0].text;
+  ASSERT_EQ(m_frame->GetPane(1), form) << "the dialer's form was replaced";
+  EXPECT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), "Dialer");
+  EXPECT_EQ(wxWindow::FindFocus(), edit);
+  EXPECT_EQ(std::string(edit->GetValue().utf8_str()), "55A1");
+  EXPECT_EQ(Diff(before, Rows()), std::vector<std::string>{});
+
+  TypeInto(CZQVwDialer::IDC_PHONE1, "5551");
+  ClickNode("Bypass Groups");
+  ZQPump(10);
+  EXPECT_EQ(watch.Shown().size(), 1u);
+  EXPECT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), "Bypass Groups");
+  EXPECT_EQ(FirstText(m_fixture.Path(), "SELECT Telephone1 FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"),
+            "5551");
+}
+
+// A telephone number the dialer takes, typed and left with a click on
+// another item of the tree: it is stored (that row alone changes), no box
+// comes, and the other item's view shows.
+TEST_F(CloseWindowTest, ATelephoneLeftWithAClickOnAnotherItemIsStoredAndTheItemShows) {
+  Open(1, "Job1-01");
+  ClickNode("Dialer");
+  const std::vector<CZQVersionSnapshot> before = Rows();
+  ASSERT_NE(TypeInto(CZQVwDialer::IDC_PHONE1, "5552"), nullptr);
+  CZQMessageBoxWatch watch(wxID_OK);
+  ClickNode("Bypass Groups");
+  ZQPump(20);
+  EXPECT_EQ(watch.Shown().size(), 0u) << (watch.Shown().empty() ? "" : watch.Shown()[0].text);
+  EXPECT_EQ(std::string(Tree()->GetItemText(Tree()->GetSelection()).utf8_str()), "Bypass Groups");
+  EXPECT_NE(dynamic_cast<CZQVwBaseListWx*>(m_frame->GetPane(1)), nullptr);
+  EXPECT_EQ(FirstText(m_fixture.Path(), "SELECT Telephone1 FROM DialerConfig WHERE JobID = 1 AND VersionNo = 1"),
+            "5552");
+  EXPECT_EQ(Diff(before, Rows()).size(), 2u);  // the dialer's row, before and after
+}
+
 class CloseCheckTest : public CloseWindowTest, public ::testing::WithParamInterface<SCloseCase> {
 protected:
   void SetUp() override {
@@ -472,9 +527,10 @@ TEST_F(CloseWindowTest, TheDialerClosesOverAnUntouchedAccountAndStoresTheTypedNu
 }
 
 // A field the close check lets go is left while the window is still there:
-// the zero-ring question and a tag the form refuses come up over the open
-// window, once; a refused tag keeps the window open with the tag in its
-// field, and nothing is asked again as the window goes.
+// the zero-ring question comes up over the open window, once, and nothing is
+// asked again as the window goes. A typed tag of the loop controller that
+// the store refuses is the close check's: message 328 comes once, naming the
+// field, and keeps the window open with the tag in its field.
 struct SLeftAtClose {
   const char* name;
   int jobID;
@@ -488,6 +544,7 @@ struct SLeftAtClose {
   const char* column;    // SELECT of the field's column afterwards
   const char* stored;
   const char* corrected = nullptr;  // typed over a refused text
+  const char* named = nullptr;      // what a refusal of the close says after kFieldError
 };
 
 class LeftAtCloseTest : public CloseWindowTest, public ::testing::WithParamInterface<SLeftAtClose> {};
@@ -530,6 +587,11 @@ TEST_P(LeftAtCloseTest, TheFieldIsCheckedOnceWhileTheWindowIsOpen) {
   EXPECT_FALSE(windowShown.empty());
   for (bool shown : windowShown) EXPECT_TRUE(shown) << "a box came after the window had gone";
   EXPECT_EQ(FirstText(m_fixture.Path(), c.column), c.stored);
+  if (c.named) {
+    const std::string said = watch.Shown()[0].text;
+    EXPECT_EQ(said.substr(0, std::string(kFieldError).size()), kFieldError) << said;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  }
   if (!c.closes) {
     EXPECT_EQ(std::string(edit->GetValue().utf8_str()), c.typed);
     EXPECT_EQ(wxWindow::FindFocus(), edit);
@@ -557,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "VALUES (2, 1, 3, 8, 3, 1)",
                      "KR Loop Controller", CZQVwLoopCont::IDC_TAG, "East \xE2\x86\x92 North", wxID_OK, false,
                      "SELECT Tag FROM CPUConfig WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = 3", "East",
-                     "East Wing"}),
+                     "East Wing", "\n\nLoop controller info: Tag (optional) \"East \xE2\x86\x92 North\"\n"}),
     [](const ::testing::TestParamInfo<SLeftAtClose>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/print.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
@@ -35,7 +36,10 @@
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/wx/ZQModalHook.h"
 #include "platform/ui/wx/ZQWxMenus.h"
+#include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiJobWindow.h"
+#include "tests/app/ZQGuiMessageBox.h"
+#include "tests/support/ZQScriptedPrompt.h"
 #include "tests/app/ZQGuiTestEnv.h"
 #include "tests/app/ZQGuiUserInput.h"
 #include "tests/app/ZQScreenGrab.h"
@@ -711,6 +715,50 @@ TEST_F(LimitJobGuiTest, TheCursorShowsBusyWhileAViewReadsItsRows) {
     EXPECT_EQ(sampler.Shown(), idle) << "the cursor is back";
   }
   ZQScreenshot(m_frame, "limit-job-output-summary");
+}
+
+// Print Preview of the complete job at the product's limits, Cancel clicked
+// in the progress window while the job is paginated: the cancel is said
+// once ("Operation aborted."), no other box follows, no preview window
+// opens, and the main window takes input again.
+TEST_F(LimitJobGuiTest, ACancelWhileThePreviewIsPaginatedEndsTheJobWithItsOneMessage) {
+  CZQModalScript script;
+  script.Expect([](wxDialog* dialog) {
+    EXPECT_EQ(dialog->GetId(), 1538);
+    return wxID_OK;
+  });
+  // The program's own boxes; one may come, a second fails the test and is
+  // closed unseen.
+  CZQWxPrompt boxes;
+  CZQPromptGuard guard{&boxes};
+  CZQMessageBoxWatch watch(wxID_OK, ZQBoxAnswer::Click, 1);
+  wxUIActionSimulator sim;
+  bool clicked = false;
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    auto* progress = dynamic_cast<wxDialog*>(wxWindow::FindWindowById(144));
+    wxWindow* cancel = progress && progress->IsShownOnScreen() ? progress->FindWindow(wxID_CANCEL) : nullptr;
+    if (clicked || !cancel || !cancel->IsShownOnScreen() || !cancel->IsEnabled()) return;
+    clicked = true;
+    sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+    sim.MouseClick();
+  });
+  look.Start(50);
+  wxCommandEvent menu(wxEVT_MENU, ZQWxId(ZQCmd::PrintPreview));
+  menu.SetEventObject(m_frame);
+  m_frame->ProcessWindowEvent(menu);
+  const bool said = watch.WaitFor(1);
+  look.Stop();
+  ASSERT_TRUE(said) << "nothing was said; Cancel clicked: " << clicked;
+  ZQPump(20);
+  EXPECT_TRUE(clicked) << "no progress window to cancel";
+  EXPECT_EQ(script.Pending(), 0u);
+  ASSERT_EQ(watch.Shown().size(), 1u);
+  EXPECT_EQ(watch.Shown()[0].text, "Operation aborted.");
+  EXPECT_EQ(watch.Opened(), 1u);
+  for (wxWindow* window : wxTopLevelWindows)
+    EXPECT_FALSE(dynamic_cast<CZQPreviewFrame*>(window) && !window->IsBeingDeleted()) << "a preview window opened";
+  EXPECT_TRUE(m_frame->IsEnabled());
 }
 
 // The largest loop and the input summary of a job at the product's limits,

@@ -9,6 +9,8 @@
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQTreeItemPath.h"
+#include "jobmodel/ZQNodeDocument.h"
+#include "views/ZQCorrsPane.h"
 #include "views/ZQNodeViewTable.h"
 #include "views/ZQPrtRect.h"
 #include "views/ZQVwBase.h"
@@ -47,7 +49,11 @@ CZQNodePrinter::CZQNodePrinter() : m_maker(&ZQMakePrintView) {}
 CZQNodePrinter::CZQNodePrinter(ViewMaker maker) : m_maker(std::move(maker)) {}
 CZQNodePrinter::~CZQNodePrinter() = default;
 
-void CZQNodePrinter::EndRun() { m_views.clear(); }
+void CZQNodePrinter::EndRun() {
+  // The views hold their panes: they go first.
+  m_views.clear();
+  m_panes.clear();
+}
 
 CZQVwBase* CZQNodePrinter::ViewOf(CZQNodeBase& node) {
   const auto kept = m_views.find(&node);
@@ -55,7 +61,19 @@ CZQVwBase* CZQNodePrinter::ViewOf(CZQNodeBase& node) {
   std::unique_ptr<CZQVwBase> view = m_maker ? m_maker(node) : nullptr;
   if (view && !view->CreateOffScreen(&node)) view.reset();
   // Filled without a progress window: the view outlives the pagination's.
-  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) list->InitView(nullptr, nullptr);
+  // In differences mode the rows are compared with their correlations too,
+  // through a hidden pane of the run, so that a row whose only change lies
+  // in its correlations prints marked changed, as the tree marks its node.
+  if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
+    IZQNodeDocument* doc = CZQNodeBase::GetDocument();
+    IZQCorrsPane* pane = nullptr;
+    if (doc && doc->IsDiffMode()) {
+      std::unique_ptr<IZQCorrsPane>& kept = m_panes[&node];
+      if (!kept) kept = IZQCorrsPane::CreateHidden(&node);
+      pane = kept.get();
+    }
+    list->InitView(pane, nullptr);
+  }
   if (view) ++m_nViewsMade;
   return m_views.emplace(&node, std::move(view)).first->second.get();
 }

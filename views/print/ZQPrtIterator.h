@@ -20,6 +20,7 @@
 class CZQDlgAbort;
 class CZQNodeBase;
 class CZQVwBase;
+class IZQCorrsPane;
 class wxWindow;
 
 // The choices of the print dialog, in its order: complete job, current
@@ -38,9 +39,11 @@ inline constexpr PrintOptions kZQDefaultPrintOptions{1, 0, 0, 0, 0, 0};
 
 // How a node's pages are counted and printed. The view of the node (by
 // default the one of the node view table, a form through its list of lines)
-// is made off screen and started without a correlations pane the first time
-// the print run asks for the node, and kept until the run ends, so that
-// counting and printing every page of a node fill its view once; a node
+// is made off screen and started the first time the print run asks for the
+// node, and kept until the run ends, so that counting and printing every
+// page of a node fill its view once. In differences mode the view is started
+// with a hidden correlations pane of the run, with which it compares its
+// rows as the shown view does; else without one. A node
 // without a view has one page of its own (none when unchanged in differences
 // mode). The correlation reports come from the lists of the nodes that serve
 // them, with their item kind.
@@ -78,6 +81,10 @@ public:
 
 private:
   ViewMaker m_maker;
+  // The hidden panes with which the views compare their rows in
+  // differences mode, one per view; declared before the views, which point
+  // at them and so go first.
+  std::map<const CZQNodeBase*, std::unique_ptr<IZQCorrsPane>> m_panes;
   std::map<const CZQNodeBase*, std::unique_ptr<CZQVwBase>> m_views;
   int m_nViewsMade = 0;
 };

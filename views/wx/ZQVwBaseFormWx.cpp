@@ -152,22 +152,38 @@ void CZQVwBaseFormWx::BindEditChecks() {
   walk(this);
 }
 
-void CZQVwBaseFormWx::BindControl(wxWindow* control) {
-  const int id = control->GetId();
-  if (id <= 0) return;
-  unsigned code;
-  bool notify = false;
+bool CZQVwBaseFormWx::LeaveCheckOf(wxWindow* control, unsigned& code, bool& notify) {
+  notify = false;
+  if (control->GetId() <= 0) return false;
   if (dynamic_cast<wxComboBox*>(control) || dynamic_cast<wxChoice*>(control)) code = ZQCtlNotify::ComboKillFocus;
   else if (dynamic_cast<wxListBox*>(control)) code = ZQCtlNotify::ListKillFocus;
   else if (dynamic_cast<wxTextCtrl*>(control)) code = ZQCtlNotify::EditKillFocus;
   else if (dynamic_cast<wxButton*>(control) || dynamic_cast<wxCheckBox*>(control) ||
            dynamic_cast<wxRadioButton*>(control))
-    return;  // their clicks come as commands
+    return false;  // their clicks come as commands
   else if (control->AcceptsFocus()) {
     code = 0;
     notify = true;  // other controls report their focus loss as a notification
   } else
-    return;
+    return false;
+  return true;
+}
+
+bool CZQVwBaseFormWx::CheckFocusedControl() {
+  wxWindow* focus = wxWindow::FindFocus();
+  unsigned code = 0;
+  bool notify = false;
+  if (!focus || focus == this || !IsDescendant(focus) || !LeaveCheckOf(focus, code, notify)) return false;
+  const int id = focus->GetId();
+  CheckLeftControl(id, code, notify);
+  return m_nWaiting == id && focus->IsEnabled() && focus->IsShownOnScreen();
+}
+
+void CZQVwBaseFormWx::BindControl(wxWindow* control) {
+  unsigned code = 0;
+  bool notify = false;
+  if (!LeaveCheckOf(control, code, notify)) return;
+  const int id = control->GetId();
   control->Bind(wxEVT_KILL_FOCUS, [this, id, code, notify](wxFocusEvent& event) {
     event.Skip();
     CheckLeftControl(id, code, notify);
@@ -180,9 +196,12 @@ void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
   if (m_bShowingNotices || Form().IsAnsweringClose()) return;
   // The window is going: the close check has left the field the user was
   // in, and a field without a typed value is not checked again, so that no
-  // question or refusal comes after the window has gone.
+  // question or refusal comes after the window has gone. So is a form that
+  // another node's view replaces (it is hidden first): the click on the tree
+  // that chose the node has checked the field.
   wxWindow* top = wxGetTopLevelParent(this);
-  const bool going = IsBeingDeleted() || (top && (top->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(top)));
+  const bool going = IsBeingDeleted() || !IsShown() ||
+                     (top && (top->IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(top)));
   if (going && !Form().HoldsTypedValue(id)) return;
   // A refused control gets the focus back: the focus losses on the way there
   // start no check, which reads the whole form and would refuse the same

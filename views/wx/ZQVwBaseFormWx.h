@@ -23,6 +23,12 @@ public:
   // The form gives a control the focus back: after a refused value, the
   // control waits for its correction.
   void FocusControl(int controlId) override;
+  // A click outside the form is about to take the keyboard from its control
+  // (a click on the job tree, which would show another node): the control's
+  // check runs now, while the form is still shown. True when its value was
+  // refused: the control keeps the keyboard for its correction, and the
+  // click is to do nothing.
+  bool CheckFocusedControl();
 
 protected:
   // A disabled window gets no mouse input on this toolkit: while the form is
@@ -38,6 +44,10 @@ protected:
 
 private:
   void BindControl(wxWindow* control);
+  // How leaving a control is checked: the command code of its focus loss,
+  // or a notification (`notify`); false for a control that is not checked
+  // as it is left.
+  static bool LeaveCheckOf(wxWindow* control, unsigned& code, bool& notify);
   void OnButtonCommand(wxCommandEvent& event);
   void OnShieldWheel(wxMouseEvent& event);
   // Runs the edit check of a control that lost the focus (see BindControl).
