@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQViewWindow.h"
 
@@ -52,6 +53,7 @@ bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
     ZQVERIFY_FAILED();
     return false;
   }
+  NoteShown();
   SetNode(node);
   m_bPlaced = true;
   OnInitialUpdate();
@@ -59,12 +61,19 @@ bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
 }
 
 void CZQVwBase::AttachWindow(IZQViewWindow* window, CZQNodeBase* node) {
+  NoteShown();
   m_pWindow = window;
   SetNode(node);
   m_bPlaced = true;
 }
 
 IZQNodeDocument* CZQVwBase::GetDocument() { return CZQNodeBase::GetDocument(); }
+
+bool CZQVwBase::StillAsShown() {
+  IZQNodeDocument* doc = GetDocument();
+  if (!m_pNode || !doc) return false;
+  return doc->NodeStandsAsShown(*m_pNode);
+}
 
 std::vector<ZQMenuItem> CZQVwBase::GetContextMenu() const {
   const unsigned id = GetContextMenuID();
