@@ -43,6 +43,8 @@ bool CZQVwBase::AnswerClose() {
 
 void CZQVwBase::SetNode(CZQNodeBase* node) {
   if (node == m_pNode) return;
+  // A view is given its node before it reads anything of it.
+  NoteShown();
   if (m_pNode) m_pNode->RemoveView(this);
   m_pNode = node;
   if (m_pNode) m_pNode->AddView(this);
@@ -70,9 +72,9 @@ void CZQVwBase::AttachWindow(IZQViewWindow* window, CZQNodeBase* node) {
 IZQNodeDocument* CZQVwBase::GetDocument() { return CZQNodeBase::GetDocument(); }
 
 bool CZQVwBase::StillAsShown() {
+  if (!m_pNode) return false;  // the node went
   IZQNodeDocument* doc = GetDocument();
-  if (!m_pNode || !doc) return false;
-  return doc->NodeStandsAsShown(*m_pNode);
+  return !doc || doc->NodeStandsAsShown(*m_pNode);
 }
 
 std::vector<ZQMenuItem> CZQVwBase::GetContextMenu() const {

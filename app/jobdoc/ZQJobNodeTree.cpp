@@ -331,8 +331,9 @@ IZQTreeSink::Item ItemAtPlace(const CZQTreeModel& tree, const ZQItemPlace& place
 
 bool CZQJobNodeTree::NodeStandsAsShown(const CZQNodeBase& node) {
   const Item item = FindItem(&node);
-  if (!item || !m_pRoot) return false;
-  if (IsDifferencesMode()) return true;  // nothing is edited there
+  // A node the tree does not hold has no item to compare: what its view
+  // shows answers alone. Nothing is edited in differences mode.
+  if (!item || !m_pRoot || IsDifferencesMode()) return true;
   CSetJobVersion version;
   if (!version.OpenVersion(m_nShownJobID, m_nShownVersionNo)) return false;
   CZQTreeModel fresh;
