@@ -79,6 +79,11 @@ public:
   // The key of the item selected in the item list the node shows in the
   // upper pane, when the node is the tree's selection; -1 when none.
   virtual int64_t GetSelectedItemKey(const CZQNodeBase& node) const { return -1; }
+  // Whether the node's item stands in the open version as the tree showed it,
+  // read again now: every item from the root down to it is still there, of
+  // the same kind, keys and text. Another program may have deleted or
+  // renumbered what the node stands for; without a tree the node stands.
+  virtual bool NodeStandsAsShown(const CZQNodeBase& node) { return true; }
   // Pastes correlations into the selection of the item list the node shows.
   virtual EZQCorrPaste PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) {
     return ZQ_CORRPASTE_NOT_SHOWN;

@@ -87,5 +87,10 @@ enum ZQErrorCode : int {
   ZQERR_PASSCODE_DIGITS_0_9 = 353,       // "Passcode must contain only the digits 0-9"
   ZQERR_PRODUCT_BRAND = 354,             // "Unsupported combination of Product and Brand (%1/%2)"
   ZQERR_BYPASS_GROUP_LIMIT = 358,        // "An internal bypass group limit has been exceeded. ..."
+  // Our own: a command refused because another program changed the rows it
+  // would act on since a view showed them (%1: what the user chose, may be
+  // empty), and the open version that another program deleted (%1 its name).
+  ZQERR_CHANGED_ELSEWHERE = 380,         // "Another program has changed this job since it was shown here. ..."
+  ZQERR_VERSION_DELETED_ELSEWHERE = 381, // "Another program has deleted the open job version %1. ..."
   ZQERR_DUPLICATE_VERSION_GUID = 812,    // "Attempt to store duplicate version GUID (%1)"
 };

@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQViewWindow.h"
 
@@ -42,6 +43,8 @@ bool CZQVwBase::AnswerClose() {
 
 void CZQVwBase::SetNode(CZQNodeBase* node) {
   if (node == m_pNode) return;
+  // A view is given its node before it reads anything of it.
+  NoteShown();
   if (m_pNode) m_pNode->RemoveView(this);
   m_pNode = node;
   if (m_pNode) m_pNode->AddView(this);
@@ -52,6 +55,7 @@ bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
     ZQVERIFY_FAILED();
     return false;
   }
+  NoteShown();
   SetNode(node);
   m_bPlaced = true;
   OnInitialUpdate();
@@ -59,12 +63,19 @@ bool CZQVwBase::CreateOffScreen(CZQNodeBase* node) {
 }
 
 void CZQVwBase::AttachWindow(IZQViewWindow* window, CZQNodeBase* node) {
+  NoteShown();
   m_pWindow = window;
   SetNode(node);
   m_bPlaced = true;
 }
 
 IZQNodeDocument* CZQVwBase::GetDocument() { return CZQNodeBase::GetDocument(); }
+
+bool CZQVwBase::StillAsShown() {
+  if (!m_pNode) return false;  // the node went
+  IZQNodeDocument* doc = GetDocument();
+  return !doc || doc->NodeStandsAsShown(*m_pNode);
+}
 
 std::vector<ZQMenuItem> CZQVwBase::GetContextMenu() const {
   const unsigned id = GetContextMenuID();

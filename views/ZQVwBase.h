@@ -13,6 +13,7 @@
 #include "jobmodel/ZQNodeBase.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/ZQMenuModel.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "views/ZQDrawSurface.h"
 
 class IZQNodeDocument;
@@ -89,8 +90,29 @@ public:
   // F1 (the Help command) in the view: help at the view's context.
   void ShowHelp() const;
 
+  // ---- what the view showed ----
+  // Another program may change the job between the view's fill and the
+  // user's action; every command of the view writes through the gate of
+  // database/recordsets/ZQShownGate.h, which asks StillAsShown when another
+  // program has committed since the view was filled.
+  // Notes that the view shows the job as it stands now (before a fill reads).
+  void NoteShown() { m_shown = SZQShownMark::Now(); }
+  const SZQShownMark& GetShown() const { return m_shown; }
+  // Whether what the user chose in the view is still as shown, read again
+  // now: here, the node's item stands as the tree showed it; a list adds its
+  // chosen rows, a form the texts it loaded.
+  virtual bool StillAsShown();
+  // Runs a command of the user on what the view shows through the gate.
+  template <class Command>
+  auto RunOnShown(Command&& command) {
+    CZQShownGate gate(m_shown, [this] { return StillAsShown(); });
+    return command();
+  }
+
   // ---- commands (the view's own command map) ----
-  bool OnCommand(int id) override { return m_commands.OnCommand(id); }
+  bool OnCommand(int id) override {
+    return RunOnShown([&] { return m_commands.OnCommand(id); });
+  }
   bool OnUpdateCmdUI(CZQCmdUI& ui) override { return m_commands.OnUpdateCmdUI(ui); }
 
 protected:
@@ -105,4 +127,5 @@ private:
   IZQViewWindow* m_pWindow = nullptr;
   bool m_bPlaced = false;
   bool m_bAnsweringClose = false;
+  SZQShownMark m_shown;
 };

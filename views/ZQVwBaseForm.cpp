@@ -1,14 +1,18 @@
 #include "views/ZQVwBaseForm.h"
 
+#include <memory>
+#include <typeinfo>
+
 #include "core/ZQConfigApp.h"
 #include "jobmodel/ZQNodeDocument.h"
+#include "views/ZQNodeViewTable.h"
 #include "views/ZQViewWindow.h"
 
 bool CZQVwBaseForm::RunEditCheck(unsigned controlId) {
   m_bInEditCheck = true;
   bool ok = false;
   try {
-    ok = EditDone(controlId);
+    ok = RunOnShown([&] { return EditDone(controlId); });
   } catch (...) {
     m_bInEditCheck = false;
     throw;
@@ -67,4 +71,15 @@ std::string CZQVwBaseForm::GetControlText(int controlId) const {
   if (IZQViewWindow* window = GetWindow(); window && window->IsChildControl(controlId))
     return window->GetControlText(controlId);
   return GetSetText(controlId);
+}
+
+bool CZQVwBaseForm::StillAsShown() {
+  if (!CZQVwBase::StillAsShown()) return false;
+  CZQNodeBase* node = GetNode();
+  const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+  if (!row) return false;
+  std::unique_ptr<CZQVwBase> made = row->make(*node);
+  auto* twin = dynamic_cast<CZQVwBaseForm*>(made.get());
+  if (!twin || typeid(*twin) != typeid(*this) || !twin->CreateOffScreen(node)) return false;
+  return twin->m_texts == m_texts;
 }

@@ -92,6 +92,9 @@ public:
   // The text the form last set for the control, even where the control
   // could not take it (an edit drops a text longer than its limit).
   std::string GetSetText(int controlId) const;
+  // Besides the node's item, the texts the form loaded (or stored since)
+  // are those a form of its kind loads now.
+  bool StillAsShown() override;
 
 private:
   // Runs EditDone under the guard; false when the value was refused (the

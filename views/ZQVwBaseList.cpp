@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <utility>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
@@ -11,6 +15,7 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQCopyMarks.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "views/ZQNodeViewTable.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "views/ZQCorrsPageRows.h"
@@ -88,6 +93,7 @@ void CZQVwBaseList::LockRedraw(bool lock) {
 
 void CZQVwBaseList::InitView(IZQCorrsPane* pane, CZQDlgAbort*) {
   SetCorrsPane(pane);
+  NoteShown();
   FillList();
 }
 
@@ -474,4 +480,53 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
     }
   }
   reading.Commit();
+}
+
+bool CZQVwBaseList::StoreCell(int item, int column, int value, const std::string& text) {
+  const int before = std::exchange(m_nStoreRow, item);
+  try {
+    const bool stored = RunOnShown([&] { return UpdateItemData(item, column, value, text); });
+    m_nStoreRow = before;
+    return stored;
+  } catch (...) {
+    m_nStoreRow = before;
+    throw;
+  }
+}
+
+std::vector<std::string> CZQVwBaseList::ShownRowTexts(int row) const {
+  const ZQListRow& shown = List().GetRow(row);
+  std::vector<std::string> texts = shown.texts;
+  texts.push_back(std::to_string(shown.data));
+  return texts;
+}
+
+bool CZQVwBaseList::StillAsShown() {
+  if (!CZQVwBase::StillAsShown()) return false;
+  CZQNodeBase* node = GetNode();
+  const SZQNodeViewRow* viewRow = node ? ZQFindNodeView(*node) : nullptr;
+  if (!viewRow) return false;
+  std::unique_ptr<CZQVwBase> made = viewRow->make(*node);
+  auto* twin = dynamic_cast<CZQVwBaseList*>(made.get());
+  if (!twin || typeid(*twin) != typeid(*this) || !twin->CreateOffScreen(node)) return false;
+  twin->InitView(nullptr, nullptr);
+  std::vector<int> chosen;
+  if (m_nStoreRow >= 0)
+    chosen.push_back(m_nStoreRow);
+  else
+    chosen = List().GetSelectedRows();
+  const bool whole = chosen.empty();
+  if (whole) {
+    if (twin->List().GetRowCount() != List().GetRowCount()) return false;
+    for (int row = 0; row < List().GetRowCount(); ++row) chosen.push_back(row);
+  }
+  std::multiset<std::vector<std::string>> now;
+  for (int row = 0; row < twin->List().GetRowCount(); ++row) now.insert(twin->ShownRowTexts(row));
+  for (int row : chosen) {
+    if (row < 0 || row >= List().GetRowCount()) return false;
+    auto it = now.find(ShownRowTexts(row));
+    if (it == now.end()) return false;
+    now.erase(it);
+  }
+  return true;
 }

@@ -108,6 +108,9 @@ public:
   int TakeComboSelection() { return std::exchange(m_nComboSelection, -1); }
   // Stores an edited cell; false refuses it (the cell keeps its old text).
   virtual bool UpdateItemData(int item, int column, int value, const std::string& text) { return false; }
+  // The user's store of a cell: UpdateItemData through the gate of what the
+  // view showed, with the edited row as the row the user chose.
+  bool StoreCell(int item, int column, int value, const std::string& text);
   // Whether the row belongs to a correlation report (ZQCorrReport).
   virtual bool IsPrintedWithCorrs(int report, uint32_t key) const { return false; }
   // The key of the same item in the compared job version.
@@ -145,8 +148,17 @@ public:
   // The Delete key in the list: as the Delete command, only with a row
   // selected (a view without a delete of its own beeps).
   void OnKeyDelete() {
-    if (HasSelection()) DeleteItems();
+    if (HasSelection()) RunOnShown([&] { DeleteItems(); });
   }
+
+  // ---- what the list showed ----
+  // Besides the node's item, the rows the user chose (the edited row of a
+  // cell store, else the selected rows, else every row) are rows a list of
+  // its kind shows now: the same item data and texts.
+  bool StillAsShown() override;
+  // The texts of a row that tell the user which item it is, for the gate's
+  // comparison; a view whose rows stand for more than they show adds it.
+  virtual std::vector<std::string> ShownRowTexts(int row) const;
   // Before the context menu: the lower pane shows the current selection.
   std::vector<ZQMenuItem> PrepareContextMenu();
   // Close and destroy: the columns' widths and order are saved.
@@ -206,6 +218,7 @@ protected:
   bool HasSelection() const;
 
 private:
+  int m_nStoreRow = -1;  // the row a cell store acts on while it runs
   void PrintRowCells(IZQDrawSurface& dc, class CZQPrtRect& rect, int row);
   void CopySelection();
   void Modify();

@@ -37,9 +37,29 @@ CZQJobDoc::CZQJobDoc(IZQJobDocShell* shell, CZQDatabase* db)
   theApp.SetViewUpdater([this](const void* sender, long hint, const void* object) {
     ZQRunReported([&] { RefreshAll(sender, hint, object); });
   });
+  // A command refused because another program changed what a view showed:
+  // every view of the job is filled again.
+  m_previousSink = ZQSetChangedElsewhereSink([this] { return ShowJobAsItStands(); });
+}
+
+bool CZQJobDoc::ShowJobAsItStands() {
+  const int16_t job = GetOpenJobID(), version = GetOpenVersionNo();
+  const bool gone = IsJobOpen() && IsVersionGone(job, version);
+  m_pShell->RunAfterEvent([this, gone, job, version] {
+    if (gone && job == GetOpenJobID() && version == GetOpenVersionNo()) {
+      // The open version itself went: said, and the window moves to one that exists.
+      CZQError(ZQERR_VERSION_DELETED_ELSEWHERE, CZQJobInfo::FormatJobName(job, version), "").ReportError();
+      ZQJobChoice next{job, ZQ_NO_VERSION};
+      if (!m_pJob->SelectVersion(job, ZQ_NO_VERSION)) next = FindFallbackVersion(job, version);
+      SetActiveJob(next.jobID, next.versionNo);
+    }
+    ZQRefreshReported(*this);
+  });
+  return gone;
 }
 
 CZQJobDoc::~CZQJobDoc() {
+  ZQSetChangedElsewhereSink(std::move(m_previousSink));
   if (&theApp.GetJob() == m_pContext.get()) {
     theApp.SetJobContext(nullptr);
     theApp.SetViewUpdater(nullptr);

@@ -16,6 +16,7 @@
 #include "app/jobdoc/ZQJobDocShell.h"
 #include "app/model/ZQJobDocState.h"
 #include "jobmodel/ZQNodeKeys.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdRouter.h"
 
 class CZQDatabase;
@@ -181,6 +182,10 @@ private:
   // Whether the version is no longer in the job database (another program
   // deleted it); false when the database cannot be read now.
   bool IsVersionGone(int16_t jobID, int16_t versionNo);
+  // After a command another program's change refused: fills every view again
+  // (after the event); true when the open version itself had gone, which it
+  // says then.
+  bool ShowJobAsItStands();
   void ChangeNewJobModel(int16_t jobID, uint8_t targetModel);
   // Marks the open version as built around `build`; a failed build of a
   // version that was not marked before takes the mark back.
@@ -197,6 +202,7 @@ private:
   CZQDatabase* m_pDb;
   int m_nPanelOperation = OpIdle;
   bool m_bWriteProtected = true;
+  ZQChangedElsewhereSink m_previousSink;  // the sink this document replaced while it lives
   bool m_bProduct0Menu = false;
   int32_t m_nArchiveFirmware = -1;
   std::unique_ptr<CZQJobData> m_pJobData;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,9 @@ public:
   virtual wxWindow* GetProgressParent() { return nullptr; }
   // Tells on the main window's status bar what a command did.
   virtual void ShowStatus(const std::string& text) { (void)text; }
+  // Runs `work` once the event being handled has ended (the windows of its
+  // handler may go in it); without windows at once.
+  virtual void RunAfterEvent(std::function<void()> work) { work(); }
   // A question under a caption of its own in place of the program's title;
   // without windows, the prompt service's question (which has no caption).
   virtual int AskCaptioned(const std::string& text, unsigned style, const std::string& caption);

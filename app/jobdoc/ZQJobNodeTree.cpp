@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 #include "app/jobdoc/ZQJobDoc.h"
@@ -327,6 +328,32 @@ IZQTreeSink::Item ItemAtPlace(const CZQTreeModel& tree, const ZQItemPlace& place
 }
 
 }  // namespace
+
+bool CZQJobNodeTree::NodeStandsAsShown(const CZQNodeBase& node) {
+  const Item item = FindItem(&node);
+  // A node the tree does not hold has no item to compare: what its view
+  // shows answers alone. Nothing is edited in differences mode.
+  if (!item || !m_pRoot || IsDifferencesMode()) return true;
+  CSetJobVersion version;
+  if (!version.OpenVersion(m_nShownJobID, m_nShownVersionNo)) return false;
+  CZQTreeModel fresh;
+  CZQVisitorTreeBuild visitor(fresh, nullptr, false, ZQ_TREE_NORMAL);
+  version.Accept(visitor);
+  CZQVisitorTreeBuild::AppendSummaryNodes(fresh, false);
+  const CZQTreeModel& shown = m_pRoot->Model();
+  Item now = ItemAtPlace(fresh, PlaceOf(shown, item), true);
+  if (!now) return false;
+  for (Item was = item; was && now; was = shown.GetParent(was), now = fresh.GetParent(now)) {
+    const CZQNodeBase* a = shown.GetNode(was);
+    const CZQNodeBase* b = fresh.GetNode(now);
+    if (!a || !b) {
+      if (a != b) return false;
+      continue;
+    }
+    if (typeid(*a) != typeid(*b) || a->Compare(*b) != 0 || a->GetCPUType() != b->GetCPUType()) return false;
+  }
+  return true;
+}
 
 void CZQJobNodeTree::Rebuild() {
   // The same version built again (a refresh after a command) keeps the

@@ -93,6 +93,9 @@ public:
   // pane takes no correlations for its selection.
   EZQCorrPaste PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) override;
 
+  // A tree of the open version built anew, off screen, holds the node's item
+  // at its place with alike nodes all the way down.
+  bool NodeStandsAsShown(const CZQNodeBase& node) override;
   // The dialogs of the tree's commands (none: the pastes ask nothing and
   // Paste Special is cancelled). The tree's commands set them while they live.
   void SetDialogs(IZQJobTreeDialogs* dialogs) { m_pDialogs = dialogs; }

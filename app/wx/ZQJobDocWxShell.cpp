@@ -208,3 +208,12 @@ void CZQJobDocWxShell::OpenFolder(const std::string& folder) {
   const wchar_t* argv[] = {program.wc_str(), path.wc_str(), nullptr};
   wxExecute(argv, wxEXEC_ASYNC);
 }
+
+void CZQJobDocWxShell::RunAfterEvent(std::function<void()> work) {
+  if (!m_pFrame) {
+    work();
+    return;
+  }
+  // The windows of the handler that ended may go in the work.
+  m_pFrame->CallAfter([work = std::move(work)] { work(); });
+}

@@ -48,6 +48,7 @@ public:
   std::optional<ZQNewJobResult> RunNewJobNamed(const std::string& name) override;
   wxWindow* GetProgressParent() override;
   void ShowStatus(const std::string& text) override;
+  void RunAfterEvent(std::function<void()> work) override;
   int AskCaptioned(const std::string& text, unsigned style, const std::string& caption) override;
 
   // Filled in by the parts that own them: the panel link's state, printing

@@ -10,12 +10,34 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "core/ZQError.h"
 #include "core/ZQInputFile.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/internal/DaoStatement.h"
 #include "platform/dao/DaoWorkspace.h"
+
+namespace {
+
+// Whether any statement of an SQL script would write (transaction control,
+// ATTACH and DETACH do not count). A script that does not compile writes
+// nothing: running it fails as it would.
+bool WritesAny(sqlite3* db, const std::string& sql) {
+  const char* tail = sql.c_str();
+  while (tail && *tail) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* next = nullptr;
+    if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) return false;
+    const bool writes = stmt && !sqlite3_stmt_readonly(stmt);
+    sqlite3_finalize(stmt);
+    if (writes) return true;
+    tail = next;
+  }
+  return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -153,6 +175,8 @@ void CDaoDatabase::Open(const std::string& path, bool readOnly) {
   m_db = db;
   m_strPath = path;
   m_bReadOnly = readOnly;
+  static std::atomic<uint64_t> serials{0};
+  m_nOpenSerial = ++serials;
   m_pCache = std::make_unique<CDaoStatementCache>(m_db);
   try {
     Configure();
@@ -270,6 +294,7 @@ void CDaoDatabase::NoteSavepointEnded(int level, bool rolledBack) {
 int CDaoDatabase::Execute(const std::string& sql, const CDaoParams& params) {
   CheckOpen(kDaoSrcDatabase);
   if (params.empty()) {
+    if (m_writeGate && WritesAny(m_db, sql)) PassWriteGate();
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -574,6 +599,19 @@ uint64_t CDaoDatabase::GetDataStamp() const {
   if (!m_db) return m_nDataGen;
   // Both parts only grow, so the sum changes whenever either does.
   return m_nDataGen + static_cast<uint64_t>(sqlite3_total_changes64(m_db));
+}
+
+CDaoDatabase::SOtherCommits CDaoDatabase::MarkOtherCommits() {
+  if (!m_db) return {};
+  return {m_nOpenSerial, GetValue("PRAGMA data_version").AsInt()};
+}
+
+CDaoDatabase::WriteGate CDaoDatabase::SetWriteGate(WriteGate gate) { return std::exchange(m_writeGate, std::move(gate)); }
+
+void CDaoDatabase::PassWriteGate() {
+  if (!m_writeGate) return;
+  WriteGate gate = std::exchange(m_writeGate, nullptr);
+  gate();
 }
 
 void CDaoDatabase::CheckDataVersion() {

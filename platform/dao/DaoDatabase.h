@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -149,6 +150,29 @@ public:
   void NoteDataChanged() { ++m_nDataGen; }
   // Called when a statement has started: notes commits of other connections.
   void CheckDataVersion();
+
+  // ---- what another program committed ----
+  // Where this connection stands among the commits of other connections
+  // (other programs on the file): the connection's open serial and the
+  // engine's data version, read now. Two marks differ when the connection
+  // was opened again or another connection committed in between; the
+  // connection's own writes leave the mark as it is.
+  struct SOtherCommits {
+    uint64_t openSerial = 0;  // 0: no open connection
+    long long version = 0;
+    bool operator==(const SOtherCommits&) const = default;
+  };
+  SOtherCommits MarkOtherCommits();
+  // A check run once, before the first statement that writes (not at all
+  // when no statement writes): inside the transaction the write begins in,
+  // when there is one, so that no other program commits between the check and
+  // the write. It may throw; the statement then does not run. Setting a gate
+  // hands back the one it replaces.
+  using WriteGate = std::function<void()>;
+  WriteGate SetWriteGate(WriteGate gate);
+  // Runs the gate when one is set (and takes it away first).
+  void PassWriteGate();
+  bool HasWriteGate() const { return static_cast<bool>(m_writeGate); }
   // The workspace transaction this connection is reading in, once it has
   // read (0 otherwise): a number of its own for each outermost transaction.
   // While it lasts no commit of another connection shows, so rows read in it
@@ -206,6 +230,8 @@ private:
   uint64_t m_nDataGen = 0;
   uint64_t m_nTransaction = 0;  // the outermost workspace transaction held, 0: none
   unsigned int m_nDataVersion = 0;
+  uint64_t m_nOpenSerial = 0;
+  WriteGate m_writeGate;
   std::set<CDaoRecordset*> m_openSets;
   static void OnRowChange(void* self, int op, const char* schema, const char* table, long long rowid);
   uint64_t m_nDeleteSeq = 0;

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "core/ZQConfigApp.h"
 #include "platform/dao/DaoException.h"
@@ -24,6 +25,11 @@ std::optional<CZQError> ZQUserErrorOf(std::exception_ptr error) {
 }
 
 namespace {
+
+ZQChangedElsewhereSink& ChangedElsewhereSink() {
+  static ZQChangedElsewhereSink sink;
+  return sink;
+}
 
 // Undoes the levels above `depth` that the command left open.
 void RollBackTo(CDaoWorkspace& workspace, int depth) {
@@ -53,6 +59,17 @@ bool ZQRunCommand(const std::function<void()>& command) {
   theApp.Trace("ZQRunCommand: the command ended with error %i\n", error->GetCode());
   RollBackTo(workspace, depth);
   if (error->GetCode() == ZQERR_ABORTED) return false;
+  if (error->GetCode() == ZQERR_CHANGED_ELSEWHERE) {
+    bool told = false;
+    try {
+      told = ZQShowJobAsItStands();
+    } catch (...) {
+      error = ZQUserErrorOf(std::current_exception());
+      if (!error) throw;
+      RollBackTo(workspace, depth);
+    }
+    if (told) return false;
+  }
   try {
     error->ReportError();
   } catch (...) {
@@ -60,4 +77,13 @@ bool ZQRunCommand(const std::function<void()>& command) {
     theApp.Trace("ZQRunCommand: a second error while the first was shown\n");
   }
   return false;
+}
+
+ZQChangedElsewhereSink ZQSetChangedElsewhereSink(ZQChangedElsewhereSink sink) {
+  return std::exchange(ChangedElsewhereSink(), std::move(sink));
+}
+
+bool ZQShowJobAsItStands() {
+  const ZQChangedElsewhereSink& sink = ChangedElsewhereSink();
+  return sink ? sink() : false;
 }

@@ -23,4 +23,16 @@ std::optional<CZQError> ZQUserErrorOf(std::exception_ptr error);
 // and left open are rolled back, and then the error is shown (code 3, the
 // user's own cancel, is not). True when the command ran through. Anything
 // else is passed on.
+//
+// A command that another program's change refused (ZQERR_CHANGED_ELSEWHERE,
+// see database/recordsets/ZQShownGate.h) has written nothing; before the
+// message, the program fills every view of the job again through the sink
+// that the job document sets while it lives. The sink answers true when it
+// has told the user itself (the open version was gone and it closed it).
 bool ZQRunCommand(const std::function<void()>& command);
+
+using ZQChangedElsewhereSink = std::function<bool()>;
+// Sets the sink (none: nothing is filled again) and hands back the one it replaces.
+ZQChangedElsewhereSink ZQSetChangedElsewhereSink(ZQChangedElsewhereSink sink);
+// Fills the views again after such a refusal; whether the user was told.
+bool ZQShowJobAsItStands();

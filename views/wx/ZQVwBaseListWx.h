@@ -24,7 +24,7 @@ public:
   bool IsItemEditable(int item, int column) const override { return m_owner.IsItemEditable(item, column); }
   int FillCombo(int item, int column, CZQCtlLstCombo& combo) override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override {
-    return m_owner.UpdateItemData(item, column, value, text);
+    return m_owner.StoreCell(item, column, value, text);
   }
   bool IsJobLocked() const override { return CZQVwBaseList::IsJobLocked(); }
   // The control's selection into the rows of the model.

@@ -157,6 +157,7 @@ void CDaoStatement::BindSlots(const std::vector<SDaoSlot>& slots,
 }
 
 bool CDaoStatement::Step() {
+  if (!m_bStarted && m_db->HasWriteGate() && !sqlite3_stmt_readonly(m_stmt)) m_db->PassWriteGate();
   const int rc = sqlite3_step(m_stmt);
   if (!m_bStarted) {
     m_bStarted = true;

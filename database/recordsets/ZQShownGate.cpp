@@ -1,0 +1,53 @@
+#include "database/recordsets/ZQShownGate.h"
+
+#include <utility>
+
+#include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "resources/ZQErrorCodes.h"
+
+namespace {
+CDaoDatabase* JobDb() {
+  CDaoDatabase* db = theApp.GetDatabase();
+  return db && db->IsOpen() ? db : nullptr;
+}
+}  // namespace
+
+SZQShownMark SZQShownMark::Now() {
+  CDaoDatabase* db = JobDb();
+  return db ? SZQShownMark{db->MarkOtherCommits()} : SZQShownMark{};
+}
+
+bool SZQShownMark::Unchanged() const {
+  CDaoDatabase* db = JobDb();
+  return db && mark.openSerial != 0 && db->MarkOtherCommits() == mark;
+}
+
+void CZQShownGate::Check(const SZQShownMark& shown, const std::function<bool()>& stillAsShown,
+                         const std::string& what) {
+  if (shown.Unchanged()) return;
+  theApp.Trace("CZQShownGate: another program committed since the rows were shown\n");
+  if (stillAsShown && stillAsShown()) return;
+  theApp.Trace("CZQShownGate: the chosen rows are not as shown; nothing is written\n");
+  throw CZQError(ZQERR_CHANGED_ELSEWHERE, what.empty() ? std::string() : "\n" + what, "");
+}
+
+CZQShownGate::CZQShownGate(const SZQShownMark& shown, std::function<bool()> stillAsShown, std::string what)
+    : m_pDb(JobDb()), m_shown(shown), m_stillAsShown(std::move(stillAsShown)), m_strWhat(std::move(what)) {
+  if (!m_pDb || m_pDb->HasWriteGate()) return;
+  m_pDb->SetWriteGate([this] { Check(m_shown, m_stillAsShown, m_strWhat); });
+  m_bArmed = true;
+}
+
+CZQShownGate::~CZQShownGate() {
+  // The database may have been closed and opened again by the command.
+  if (m_bArmed && JobDb() == m_pDb) m_pDb->SetWriteGate(nullptr);
+}
+
+void CZQShownGate::CheckNow() {
+  Check(m_shown, m_stillAsShown, m_strWhat);
+  // Passed: the write needs no second look.
+  if (m_bArmed && JobDb() == m_pDb) m_pDb->SetWriteGate(nullptr);
+  m_bArmed = false;
+}
