@@ -71,6 +71,7 @@ public:
   CZQShownPagesFixture() {
     tree.m_showView = [this](CZQNodeBase& node, CZQDlgAbort*) {
       // The list goes before the pane it hands its selection to.
+      tree.SetShownList(nullptr);
       view.reset();
       pane.reset();
       const SZQNodeViewRow* row = ZQFindNodeView(node);
@@ -80,12 +81,14 @@ public:
       if (auto* list = dynamic_cast<CZQVwBaseList*>(view.get())) {
         pane = std::make_unique<CZQVwCorrs>();
         pane->CreateOffScreen(&node);
+        tree.SetShownList(list);
         list->InitView(pane.get(), nullptr);
       }
     };
   }
   ~CZQShownPagesFixture() {
     tree.m_showView = nullptr;
+    tree.SetShownList(nullptr);
     view.reset();
     pane.reset();
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "jobmodel/ZQClipboard.h"
 #include "tests/app/ZQShownPagesFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 
@@ -131,6 +132,35 @@ TEST_F(ShownPagesTest, AnLedAddedToACircuitAnotherProgramRenumberedLandsNowhereA
   ASSERT_FALSE(added.empty());
   for (const std::string& line : added)
     EXPECT_EQ(line.rfind("[LedIpts] + ", 0) == 0 && line.find("IptCkt=5,") != std::string::npos, true) << line;
+}
+
+// A correlation copied from the Signal page of "Manual Station 1" is
+// pasted onto "Door Monitor A" after another program deleted an input
+// before it: its stale number names "Door Monitor B" now, which gets
+// nothing; the second try pastes onto "Door Monitor A".
+TEST_F(ShownPagesTest, PasteOntoACircuitAnotherProgramRenumberedPastesNothingAndTheSecondTryOntoTheShownCircuit) {
+  ShowAndSelect("Loop 1", "Manual Station 1");
+  Choose(ShowPage(kSignal), "Signals Floor 3");
+  ASSERT_TRUE(pane->CopyItems());
+  std::vector<uint32_t> keys;
+  ASSERT_GT(CZQOleDataSource::ReadClipboard(clipboard, ZQ_CF_CORRELATIONS, keys), 0u);
+  const auto paste = [&] {
+    return ZQRunCommand([&] { tree.PasteCorrelations(*tree.GetTreeSelection(), keys); });
+  };
+  SelectRow("Door Monitor A");
+  OtherProgramDeletesValveTamper();
+  const CZQVersionSnapshot before = Snapshot();
+
+  EXPECT_FALSE(paste());
+  EXPECT_TRUE(SaidChanged()) << Shown();
+  EXPECT_EQ(before.Diff(Snapshot()), Lines{});
+
+  prompt.Clear();
+  SelectRow("Door Monitor A");
+  const CZQVersionSnapshot second = Snapshot();
+  EXPECT_TRUE(paste());
+  EXPECT_FALSE(SaidChanged()) << Shown();
+  EXPECT_EQ(second.Diff(Snapshot()), Lines{"[IOCorrs] + IptCkt=6, OptCkt=2"});
 }
 
 // A tab clicked again after another program deleted one of its circuits
