@@ -32,6 +32,10 @@ public:
   // profile when they are left (not in a pane that nobody sees).
   virtual bool KeepsColumnWidths() const { return true; }
   virtual bool IsLinkedItemsConfirmed() const { return false; }
+  // The pane: whether the items it handed its pages (the selection of the
+  // view above) still name what that view showed; asked when a page is
+  // shown again after another program committed.
+  virtual bool SelectionStillAsShown() { return true; }
   // Where pages keep what they read for the pages of the next selection
   // (nullptr: each page keeps its own).
   virtual CZQKeptLookups* GetKeptLookups() { return nullptr; }

@@ -102,7 +102,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& spec) {
+namespace {
+
+std::unique_ptr<CZQPgBase> MakePage(CZQPgParent* host, const SZQPageSpec& spec) {
   const auto it = Makers().find(spec.className);
   if (it != Makers().end()) {
     if (std::unique_ptr<CZQPgBase> page = it->second(host, spec)) return page;
@@ -111,4 +113,13 @@ std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& 
     if (row.className && row.make && std::string(row.className) == spec.className)
       if (std::unique_ptr<CZQPgBase> page = row.make(host, spec)) return page;
   return std::make_unique<CZQPgUnknown>(host);
+}
+
+}  // namespace
+
+std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& spec) {
+  std::unique_ptr<CZQPgBase> page = MakePage(host, spec);
+  // A page knows its cell: its gate fills a twin of it.
+  page->SetSpec(spec);
+  return page;
 }

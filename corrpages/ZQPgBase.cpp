@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <typeinfo>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQError.h"
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "core/ZQStrings.h"
 #include "jobmodel/ZQClipboard.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "resources/ZQErrorCodes.h"
 
 namespace {
 
@@ -100,6 +103,8 @@ CZQCtlAddCorrs& CZQPgBase::List() {
 // ---- items ----
 
 bool CZQPgBase::SetItems(const std::vector<uint32_t>& selection, int mode) {
+  NoteShown();
+  if (&selection != &m_selection) m_selection = selection;
   m_nMode = mode;
   m_items.clear();
   m_comparedItems.clear();
@@ -256,23 +261,71 @@ bool CZQPgBase::CorrsEqual(uint32_t keyOpen, uint32_t keyCompared) {
   for (; !a.IsEOF() && !b.IsEOF(); a.MoveNext(), b.MoveNext()) {
     const int fields = a.GetFieldCount();
     for (int i = 0; i < fields; ++i) {
-      const CDaoVariant va = a.GetFieldValue(i);
-      const CDaoVariant vb = b.GetFieldValue(i);
-      switch (va.GetType()) {
-        case CDaoVariant::Short:
-        case CDaoVariant::Long:
-        case CDaoVariant::Byte:
-        case CDaoVariant::Text:  // exact: a change of letter case is a change
-        case CDaoVariant::Null:  // an empty column is a value like any other
-          break;
-        default:
-          ZQVERIFY_FAILED();
-          break;
-      }
-      if (va != vb) return false;
+      // Integers, texts (exact: a change of letter case is a change) and
+      // empty columns; a value of another type that another program stored
+      // in a column compares as it stands.
+      if (a.GetFieldValue(i) != b.GetFieldValue(i)) return false;
     }
   }
   return a.IsEOF() && b.IsEOF();
+}
+
+// ---- what the page showed ----
+
+std::vector<std::string> CZQPgBase::ShownRowTexts(int row) {
+  const ZQListRow& shown = List().Model().GetRow(row);
+  std::vector<std::string> texts = shown.texts;
+  texts.push_back(std::to_string(shown.data));
+  return texts;
+}
+
+bool CZQPgBase::ChosenRowsStillAsShown() {
+  CZQListModel& rows = List().Model();
+  const std::vector<int> chosen = rows.GetSelectedRows();
+  if (chosen.empty()) return true;
+  const std::unique_ptr<CZQPgBase> twin = ZQMakeCorrPage(m_pHost, m_spec);
+  if (!twin || typeid(*twin) != typeid(*this)) return false;
+  twin->SetClosing(true);
+  try {
+    if (m_pHost && m_pHost->IsAddDialog()) {
+      twin->RefreshList();
+    } else {
+      if (!twin->SetItems(m_selection, m_nMode)) return false;
+      twin->FillList();
+    }
+  } catch (const CZQError& e) {
+    // A row of the twin whose item went while it was filled: not as shown.
+    if (e.GetCode() != ZQERR_CHANGED_ELSEWHERE) throw;
+    return false;
+  }
+  std::multiset<std::vector<std::string>> now;
+  CZQListModel& twinRows = twin->List().Model();
+  for (int row = 0; row < twinRows.GetRowCount(); ++row) now.insert(twin->ShownRowTexts(row));
+  for (int row : chosen) {
+    const auto it = now.find(ShownRowTexts(row));
+    if (it == now.end()) return false;
+    now.erase(it);
+  }
+  return true;
+}
+
+void CZQPgBase::ThrowGone(const std::string& what) {
+  throw CZQError(ZQERR_CHANGED_ELSEWHERE, what.empty() ? std::string() : "\n" + what, "");
+}
+
+void CZQPgBase::ThrowMissing(const std::string& table, const std::string& what) {
+  throw CZQError(ZQERR_LOOKUP, table, what);
+}
+
+void CZQPgBase::ThrowUnknown(const std::string& where, const std::string& what) {
+  throw CZQError(ZQERR_INVALID_VALUE, where, what);
+}
+
+bool CZQPgBase::WriteFailed(const CZQError& e) {
+  theApp.Rollback();
+  if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw e;
+  if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
+  return false;
 }
 
 // ---- activation ----
@@ -290,10 +343,20 @@ bool CZQPgBase::OnSetActive() {
     list.LoadColumns();
   }
   FitToParent();
-  if (m_pHost && m_pHost->IsAddDialog())
+  if (m_pHost && m_pHost->IsAddDialog()) {
+    NoteShown();
     RefreshList();
-  else
+  } else {
+    if (!m_selection.empty() && !m_shown.Unchanged()) {
+      // Another program committed since the items were read: the rows show
+      // the items of the selection as they stand now, while the selection
+      // itself still names what its view showed.
+      IZQCorrPageHost* host = GetPageHost();
+      if (host && !host->SelectionStillAsShown()) ThrowGone(std::string());
+      SetItems(m_selection, m_nMode);
+    }
     FillList();
+  }
   if (IZQCorrPageHost* host = GetPageHost()) host->OnPageActivated(*this);
   return true;
 }

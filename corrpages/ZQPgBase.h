@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQCtlAddCorrs.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "platform/ui/ZQListModel.h"
 #include "views/ZQCorrsPane.h"
 #include "views/ZQTabPage.h"
+
+class CZQError;
 
 class IZQCorrPageHost;
 
@@ -105,6 +109,22 @@ public:
   // and type but list different items tell their keys apart by it.
   virtual bool IsForeignRowKey(uint32_t) const { return false; }
 
+  // ---- refusals ----
+  // The item a row or a selected item names by a number read earlier is no
+  // longer there (another program deleted or renumbered it): the refusal of
+  // a command on what was shown (ZQERR_CHANGED_ELSEWHERE), naming the item.
+  [[noreturn]] static void ThrowGone(const std::string& what);
+  // A row that a consistent job holds beside the rows just read is missing
+  // from the stored data: ZQERR_LOOKUP naming the table and the row.
+  [[noreturn]] static void ThrowMissing(const std::string& table, const std::string& what);
+  // A stored value the page has no meaning for: ZQERR_INVALID_VALUE.
+  [[noreturn]] static void ThrowUnknown(const std::string& where, const std::string& what);
+  // The end of a write of the page that failed: its transaction level is
+  // rolled back. A refusal because another program changed the job goes on
+  // to the command (which then writes nothing); any other error is shown
+  // (not the user's cancel) and the page answers false.
+  static bool WriteFailed(const CZQError& e);
+
   // ---- IZQTabPage ----
   // The tab's text: the caption's string.
   std::string GetCaption() const override;
@@ -127,6 +147,23 @@ public:
   bool SetItems(const std::vector<uint32_t>& selection, int mode);
   void FillList();
   int GetCorrCount();
+
+  // ---- what the page showed ----
+  // Another program may change the job between the page's fill and the
+  // user's Add or Delete (the pane's gate, ZQVwCorrs.h, asks the page).
+  // The cell of the page tables the page was made of (ZQMakeCorrPage).
+  void SetSpec(const SZQPageSpec& spec) { m_spec = spec; }
+  const SZQPageSpec& GetSpec() const { return m_spec; }
+  // Notes that the rows show the job as it stands now (before a fill reads).
+  void NoteShown() { m_shown = SZQShownMark::Now(); }
+  const SZQShownMark& GetShown() const { return m_shown; }
+  // Whether the selected rows (of the pane: correlations; of the dialog:
+  // candidates) are still rows of the page as it is filled now, with the
+  // same key and texts: a twin of the page is filled for the same selection.
+  bool ChosenRowsStillAsShown();
+  // What a row shows of its item: its texts and its key. A page whose rows
+  // stand for more than they show adds that.
+  virtual std::vector<std::string> ShownRowTexts(int row);
 
   // ---- keys and menu of the list ----
   // Virtual key codes: Delete (46) deletes in the pane; F1 (112) asks help.
@@ -182,4 +219,8 @@ private:
   CZQCtlAddCorrs m_list;
   int m_nHelpId = 0;
   ZQRect m_rcPage;
+  SZQPageSpec m_spec;
+  SZQShownMark m_shown;
+  // The selection the items were read for (SetItems).
+  std::vector<uint32_t> m_selection;
 };

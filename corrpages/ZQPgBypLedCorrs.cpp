@@ -149,10 +149,9 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
   const auto frames = ZQPageRows(ZQFormat("SELECT FrameType FROM DisplayFrames WHERE JobID = %d AND VersionNo = %d "
                                           "AND CPUNo = %d AND FrameNo = %d",
                                           job.jobID, job.versionNo, cpuNo, frameNo));
-  if (cpus.empty() || frames.empty()) {
-    ZQVERIFY_FAILED();  // the CPU and the frame of a listed LED
-    return;
-  }
+  // The row's key was read earlier: another program may have deleted or
+  // renumbered the LED's CPU or frame since.
+  if (cpus.empty() || frames.empty()) ThrowGone(CZQPgDevDispCorrs::LedName(cpuNo, frameNo, ledNo));
   const int cpuType = static_cast<int>(cpus[0][0].AsInt());
   CZQListModel& list = List().Model();
   list.SetText(row, 0, std::to_string(cpuNo));
@@ -187,10 +186,7 @@ void CZQPgBypLedCorrs::FillLedRow(int row, int cpuNo, int frameNo, int ledNo) {
       "LedDefinitions.LedType WHERE LedLookup.JobID = %d AND LedLookup.VersionNo = %d AND LedLookup.CPUNo = %d AND "
       "LedLookup.FrameNo = %d AND LedLookup.LedNo = %d%s ORDER BY LedLookup.LedGrp",
       job.jobID, job.versionNo, cpuNo, frameNo, ledNo, groupTerm.c_str()));
-  if (groups.empty()) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (groups.empty()) ThrowGone(CZQPgDevDispCorrs::LedName(cpuNo, frameNo, ledNo));
   list.SetText(row, 7, std::to_string(groups[0][0].AsInt()));
   // A group whose definition another program deleted has no type to show.
   if (groups[0][1].IsNull()) return;
@@ -249,6 +245,7 @@ void CZQPgBypLedCorrs::RefreshList() {
       FillIptRow(row, key);
     }
   } catch (const CZQError& e) {
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
   list.SortByColumn(-1, list.IsDescending());
@@ -279,10 +276,9 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
     rows = ZQPageRows(ZQFormat("SELECT LedGrp FROM LedLookup WHERE JobID = %d AND VersionNo = %d AND CPUNo = %d AND "
                                "FrameNo = %d AND LedNo = %d ORDER BY LedGrp",
                                open.jobID, open.versionNo, KeyCPU(key), KeyFrame(key), KeyLed(key)));
-  if (rows.empty() && listed == m_groups.end()) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // The candidate was listed earlier: its LED may have gone since.
+  if (rows.empty() && listed == m_groups.end())
+    ThrowGone(CZQPgDevDispCorrs::LedName(KeyCPU(key), KeyFrame(key), KeyLed(key)));
   const int ledGrp = rows.empty() ? listed->second : static_cast<int>(rows[0][0].AsInt());
   try {
     theApp.BeginTrans();
@@ -291,9 +287,7 @@ bool CZQPgBypLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
     groups.ChangeLEDGrp(static_cast<int16_t>(ZQSelNumber(selection[0])), static_cast<int16_t>(ledGrp));
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    theApp.Rollback();
-    if (e.GetCode() != 3) e.ReportError();
-    return false;
+    return WriteFailed(e);
   }
   m_groups[GroupOf(open, key)] = ledGrp;
   Items().push_back(key);
@@ -335,9 +329,7 @@ bool CZQPgBypLedCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
       for (uint32_t group : selection) groups.ChangeLEDGrp(static_cast<int16_t>(ZQSelNumber(group)), -1);
       theApp.CommitTrans();
     } catch (const CZQError& e) {
-      theApp.Rollback();
-      if (e.GetCode() != 3) e.ReportError();
-      return false;
+      return WriteFailed(e);
     }
     std::vector<uint32_t>& items = Items();
     items.erase(std::remove(items.begin(), items.end(), key), items.end());

@@ -128,12 +128,12 @@ std::string CZQPgDevDevCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint3
 
 bool CZQPgDevDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t key, bool active) {
   const SZQJobVersionKey open = OpenJob();
+  // Whether every selected circuit holds the correlation now.
+  bool allHold = !selection.empty();
   try {
     theApp.BeginTrans();
     CSetIOCorrs corrs;
     corrs.OpenVersion(open.jobID, open.versionNo);
-    // Whether every selected circuit holds the correlation now.
-    bool allHold = !selection.empty();
     for (uint32_t item : selection) {
       const bool keyIsOutput = ZQIsOutputKind(ZQRowKind(key));
       const int16_t ipt = static_cast<int16_t>(keyIsOutput ? ZQSelCktNo(item) : ZQRowNumber(key));
@@ -146,19 +146,17 @@ bool CZQPgDevDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
       }
     }
     theApp.CommitTrans();
-    if (allHold && std::find(Items().begin(), Items().end(), key) == Items().end()) {
-      Items().push_back(key);
-      if (active) {
-        SelectJob(open);
-        AppendKeyRow(key);
-      }
-    }
-    return true;
   } catch (const CZQError& e) {
-    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
+  if (allHold && std::find(Items().begin(), Items().end(), key) == Items().end()) {
+    Items().push_back(key);
+    if (active) {
+      SelectJob(open);
+      AppendKeyRow(key);
+    }
+  }
+  return true;
 }
 
 bool CZQPgDevDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {

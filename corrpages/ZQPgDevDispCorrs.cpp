@@ -18,6 +18,7 @@
 #include "database/recordsets/SetSYSFrameTypes.h"
 #include "database/recordsets/ZQRecordset.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "resources/ZQErrorCodes.h"
 
 namespace {
 
@@ -166,11 +167,15 @@ bool CZQPgDevDispCorrs::IsItemLed(int frameType, int adderType, int led) {
 uint32_t CZQPgDevDispCorrs::ItemKey(const SZQJobVersionKey& job, int cpu, int frame, int led) const {
   const int frameType = FrameType(job, cpu, frame);
   const int adderType = frameType < 0 ? -1 : AdderTypeOf(job, CpuType(job, cpu), frameType);
-  if (frameType < 0 || adderType < 0) {
-    ZQVERIFY_FAILED();
-    return 0;
-  }
+  // The frame was listable a moment before (ListedAdderType): another
+  // program changed it in between.
+  if (frameType < 0 || adderType < 0) ThrowGone(LedName(cpu, frame, led));
   return IsItemLed(frameType, adderType, led) ? ZQDispRowKey(frame, cpu, led, GetKind()) : 0;
+}
+
+std::string CZQPgDevDispCorrs::LedName(int cpu, int frame, int led) {
+  return ZQFormat("%s %d %s %d %s %d", ZQLoadString(370).c_str(), cpu, ZQLoadString(352).c_str(), frame,
+                  ZQLoadString(353).c_str(), led);
 }
 
 // ---- items ----
@@ -219,10 +224,9 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
   const std::vector<std::vector<int>> cpuRows = QueryRows(
       ZQFormat("SELECT CPUType FROM CPUConfig WHERE %s AND CPUNo = %d", VersionTerm("CPUConfig", m_job).c_str(), cpu));
   const int frameType = FrameType(m_job, cpu, frame);
-  if (cpuRows.empty() || frameType < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  // The row's key was read earlier: another program may have deleted or
+  // renumbered the item's CPU or frame since.
+  if (cpuRows.empty() || frameType < 0) ThrowGone(LedName(cpu, frame, led));
   const int cpuType = cpuRows[0][0];
   std::string ownTag;
   std::string typeTag;
@@ -269,7 +273,9 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
                           "FrameType IN (SELECT FrameType FROM SYSFrameTypes)",
                           VersionTerm("DisplayFrames", m_job).c_str(), cpu, frame),
                  0) == frame;
-    if (framesBefore && (itemAdder < 0 || IsItemLed(frameType, itemAdder, led))) ZQVERIFY_FAILED();
+    // Otherwise the place is counted for every item: the key names a place
+    // that another program's change of the frames left without the item.
+    if (framesBefore && (itemAdder < 0 || IsItemLed(frameType, itemAdder, led))) ThrowGone(LedName(cpu, frame, led));
   } else {
     rows.SetText(row, ColAdderType, base ? ZQLoadString(301) : adders.m_Tag);
     rows.SetText(row, ColIdx, std::to_string(ledIndex));
@@ -414,6 +420,7 @@ void CZQPgDevDispCorrs::RefreshList() {
         FillIptRow(row, key);
     }
   } catch (const CZQError& e) {
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
   rows.SortByColumn(-1, rows.IsDescending());
@@ -436,10 +443,9 @@ bool CZQPgDevDispCorrs::CheckLinked(uint32_t key, uint8_t category) {
   // The dialog's entry: a display item of the category at the LED.
   const std::optional<uint32_t> entry =
       ZQEncodeDisplayItem({r.led, r.frame, r.cpu, ZQDisplayKindOfCategory(category), 0});
-  if (!entry) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // A CPU or frame number past those of the panel's display items (stored
+  // by another program) has no entry in the question.
+  if (!entry) ThrowUnknown("[LedLookup] of " + LedName(r.cpu, r.frame, r.led), "CPUNo, FrameNo");
   return ZQAskLinkedItems({*entry});
 }
 
@@ -456,18 +462,13 @@ bool CZQPgDevDispCorrs::AddLed(const std::vector<uint32_t>& ckts, int cpu, int f
     ipts.OpenVersion(open.jobID, open.versionNo);
   bool added = false;
   for (uint32_t ckt : CircuitNumbers(ckts)) {
+    // The item was read earlier: its frame or LED may have gone since.
     const int frameType = FrameType(open, cpu, frame);
-    if (frameType < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (frameType < 0) ThrowGone(LedName(cpu, frame, led));
     if (offset >= CSetSYSFrameTypes::GetLedsPerSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led)))
       continue;
     const int group = LedGroup(open, cpu, frame, led + offset);
-    if (group < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (group < 0) ThrowGone(LedName(cpu, frame, led + offset));
     const int16_t c = static_cast<int16_t>(ckt);
     const int16_t g = static_cast<int16_t>(group);
     if (output) {
@@ -494,11 +495,9 @@ bool CZQPgDevDispCorrs::AddOptLed(const std::vector<uint32_t>& ckts, int cpu, in
 
 void CZQPgDevDispCorrs::DeleteCktLeds(const std::vector<uint32_t>& ckts, int cpu, int frame, int led, bool output) {
   const SZQJobVersionKey open = OpenJob();
+  // The row's item was read earlier: its frame may have gone since.
   const int frameType = FrameType(open, cpu, frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (frameType < 0) ThrowGone(LedName(cpu, frame, led));
   const int count = CSetSYSFrameTypes::GetLedsPerSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led));
   CSetLedIpts ipts;
   CSetLedOpts opts;
@@ -520,11 +519,9 @@ void CZQPgDevDispCorrs::DeleteCktLeds(const std::vector<uint32_t>& ckts, int cpu
 
 void CZQPgDevDispCorrs::DeleteProvingLeds(const std::vector<uint32_t>& ckts, int cpu, int frame, int led) {
   const SZQJobVersionKey open = OpenJob();
+  // The row's item was read earlier: its frame may have gone since.
   const int frameType = FrameType(open, cpu, frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (frameType < 0) ThrowGone(LedName(cpu, frame, led));
   const int count = CSetSYSFrameTypes::GetLedsPerSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led));
   for (uint32_t ckt : CircuitNumbers(ckts)) {
     const int provingGrp = QueryInt(ZQFormat("SELECT ProvingGrp FROM ProvingCtrl WHERE %s AND OptCkt = %d",
@@ -545,11 +542,9 @@ void CZQPgDevDispCorrs::DeleteProvingLeds(const std::vector<uint32_t>& ckts, int
 void CZQPgDevDispCorrs::DeleteSwitchCorrs(const std::vector<uint32_t>& ckts, int cpu, int frame, int led,
                                           bool output) {
   const SZQJobVersionKey open = OpenJob();
+  // The row's item was read earlier: its frame may have gone since.
   const int frameType = FrameType(open, cpu, frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (frameType < 0) ThrowGone(LedName(cpu, frame, led));
   const int sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led));
   if (sw == kNone) return;
   const int ctrlGrp =
@@ -584,9 +579,7 @@ bool CZQPgDevDispCorrs::AddInTransaction(uint32_t key, bool insertRow, const std
     work();
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
   if (std::find(Items().begin(), Items().end(), key) == Items().end()) {
     Items().push_back(key);
@@ -613,9 +606,7 @@ bool CZQPgDevDispCorrs::DeleteSelectedRows(const std::function<void(uint32_t key
       rows.DeleteRow(row);
     }
   } catch (const CZQError& e) {
-    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
   if (rows.GetRowCount() > 0) rows.SelectItem(0, true);
   return true;

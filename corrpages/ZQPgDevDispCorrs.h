@@ -96,6 +96,8 @@ public:
   // Columns 0-9.
   void FillItemPlace(int row, int cpu, int frame, int led);
 
+  // A display item named by its LED, for a message ("Node 1 Frame 0 Led 4").
+  static std::string LedName(int cpu, int frame, int led);
   // The Type column's text of an assignment category.
   static std::string TypeText(uint8_t category);
   // The circuit number of a circuit selection key.

@@ -66,11 +66,10 @@ void CZQPgDevHazCorrs::FillIptRow(int row, uint32_t key) {
     if (product >= 4 && product <= 6) return;  // these panels have no hazard zones
   }
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
+  // The row's key was read earlier: another program may have deleted the
+  // zone since.
   const auto rows = ZoneRows(job, key);
-  if (rows.empty()) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (rows.empty()) ThrowGone(ZQFormat("%s %u", ZQLoadString(658).c_str(), ZQRowNumber(key)));
   const auto& zone = rows[0];
   CZQListModel& list = List().Model();
   int index = 0;

@@ -121,11 +121,9 @@ bool CZQPgDevDispLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint3
     return false;
   }
   const SZQJobVersionKey open = OpenJob();
+  // The candidate was listed earlier: its LED may have gone since.
   const int ledType = LedType(open, r.cpu, r.frame, r.led);
-  if (ledType < 0) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (ledType < 0) ThrowGone(LedName(r.cpu, r.frame, r.led));
   const uint8_t category = CZQNodeDispAdder::GetAssignmentCategory(static_cast<uint8_t>(ledType));
   if (!CheckLinked(key, category)) return false;
   return AddInTransaction(key, insertRow, [&] {
@@ -145,7 +143,8 @@ bool CZQPgDevDispLedCorrs::AddCorr(const std::vector<uint32_t>& selection, uint3
       add(0, true);
       add(1, true);
     } else {
-      ZQVERIFY_FAILED();
+      // An LED type of another category: a stored value the page never offers.
+      ThrowUnknown("[LedDefinitions] of " + LedName(r.cpu, r.frame, r.led), ZQFormat("LedType (%d)", ledType));
     }
   });
 }

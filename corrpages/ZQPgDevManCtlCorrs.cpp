@@ -109,7 +109,9 @@ int ItemCtrlGrp(const SZQJobVersionKey& job, int cpu, int frame, int led) {
   const int group = CZQPgDevDispCorrs::QueryInt(
       ZQFormat("SELECT CtrlGrp FROM SwManCtrl WHERE %s AND CPUNo = %d AND FrameNo = %d AND SwitchNo = %d",
                CZQPgDevDispCorrs::VersionTerm("SwManCtrl", job).c_str(), cpu, frame, sw));
-  if (group < 0) ZQVERIFY_FAILED();
+  // The item was read earlier: another program may have taken its switch
+  // out of its manual-control group since.
+  if (group < 0) CZQPgBase::ThrowGone(CZQPgDevDispCorrs::LedName(cpu, frame, led));
   return group;
 }
 
@@ -192,18 +194,20 @@ bool CZQPgDevManCtlIptCorrs::AddCorr(const std::vector<uint32_t>& selection, uin
   theApp.Trace("CZQPgDevManCtlIptCorrs::AddCorr %s to %i Ckt(s)\n", GetCaption().c_str(),
                static_cast<int>(selection.size()));
   const SZQDispRow r = SZQDispRow::FromKey(key);
-  const int ledType = LedType(OpenJob(), r.cpu, r.frame, r.led);
-  if (ZQIsOutputKind(r.kind) || ledType < 0) {
+  if (ZQIsOutputKind(r.kind)) {
     ZQVERIFY_FAILED();
     return false;
   }
+  // The candidate was listed earlier: its LED may have gone since.
+  const int ledType = LedType(OpenJob(), r.cpu, r.frame, r.led);
+  if (ledType < 0) ThrowGone(LedName(r.cpu, r.frame, r.led));
   const uint8_t category = CZQNodeDispAdder::GetAssignmentCategory(static_cast<uint8_t>(ledType));
   if (!CheckLinked(key, category)) return false;
   return AddInTransaction(key, insertRow, [&] {
     if (category == 6 || category == 7)
       AddGroupIpts(selection, r.cpu, r.frame, r.led, 1);
     else
-      ZQVERIFY_FAILED();
+      ThrowUnknown("[LedDefinitions] of " + LedName(r.cpu, r.frame, r.led), ZQFormat("LedType (%d)", ledType));
   });
 }
 
@@ -309,10 +313,7 @@ void CZQPgDevManCtlOptCorrs::AddSwitchIOCorrs(const std::vector<uint32_t>& ckts,
                                : CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType),
                                                                  static_cast<uint8_t>(led));
   const int switchInput = SwitchIptCkt(open, cpu, frame, sw);
-  if (switchInput < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (switchInput < 0) ThrowGone(LedName(cpu, frame, led));
   CSetIOCorrs io;
   io.OpenVersion(open.jobID, open.versionNo);
   for (uint32_t key : ckts) {
@@ -342,10 +343,7 @@ void CZQPgDevManCtlOptCorrs::AddProvingLeds(const std::vector<uint32_t>& ckts, i
       AddIptLed(input, cpu, frame, led, 1, !flag);
     }
     const int third = LedGroup(open, cpu, frame, led + 2);
-    if (third < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (third < 0) ThrowGone(LedName(cpu, frame, led + 2));
     CSetLedProvingStat marks;
     marks.OpenVersion(open.jobID, open.versionNo);
     if (!marks.FindFirstInt("LedGrp", third, "ProvingGrp", provingGrp))
@@ -357,11 +355,13 @@ bool CZQPgDevManCtlOptCorrs::AddCorr(const std::vector<uint32_t>& selection, uin
   theApp.Trace("CZQPgDevManCtlOptCorrs::AddCorr %s to %i Ckt(s)\n", GetCaption().c_str(),
                static_cast<int>(selection.size()));
   const SZQDispRow r = SZQDispRow::FromKey(key);
-  const int ledType = LedType(OpenJob(), r.cpu, r.frame, r.led);
-  if (!ZQIsOutputKind(r.kind) || ledType < 0) {
+  if (!ZQIsOutputKind(r.kind)) {
     ZQVERIFY_FAILED();
     return false;
   }
+  // The candidate was listed earlier: its LED may have gone since.
+  const int ledType = LedType(OpenJob(), r.cpu, r.frame, r.led);
+  if (ledType < 0) ThrowGone(LedName(r.cpu, r.frame, r.led));
   const uint8_t category = CZQNodeDispAdder::GetAssignmentCategory(static_cast<uint8_t>(ledType));
   if (!CheckLinked(key, category)) return false;
   return AddInTransaction(key, insertRow, [&] {
@@ -387,8 +387,7 @@ bool CZQPgDevManCtlOptCorrs::AddCorr(const std::vector<uint32_t>& selection, uin
         AddProvingLeds(selection, r.cpu, r.frame, r.led, ledType == 74);
         break;
       default:
-        ZQVERIFY_FAILED();
-        break;
+        ThrowUnknown("[LedDefinitions] of " + LedName(r.cpu, r.frame, r.led), ZQFormat("LedType (%d)", ledType));
     }
   });
 }

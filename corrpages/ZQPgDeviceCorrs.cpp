@@ -211,6 +211,10 @@ bool CZQPgDeviceCorrs::HasCircuit(uint32_t cktNo) {
   return l.circuits.count(cktNo) != 0;
 }
 
+std::string CZQPgDeviceCorrs::CircuitName(uint32_t cktNo) {
+  return ZQFormat("%s %u", ZQLoadString(585).c_str(), cktNo);
+}
+
 std::string CZQPgDeviceCorrs::CollapseBlanks(std::string text) {
   for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ")) text.erase(at, 1);
   return text;
@@ -224,10 +228,10 @@ std::string CZQPgDeviceCorrs::AdderAddress(uint8_t loopNo, int16_t devAddr) {
 void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {
   ZQASSERT(!ZQIsOutputKind(ZQRowKind(key)));
   CSetInputCircuitsSYS& c = m_pLookups->ipts;
-  if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  // The key was read earlier: another program may have deleted the circuit
+  // since, or renumbered it out of the page's circuits.
+  if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key))))
+    ThrowGone(CircuitName(ZQRowNumber(key)));
   CZQListModel& rows = List().Model();
   rows.SetText(row, ColType, (ZQRowKind(key) & 0x7F) == ZQ_KIND_PROVING_IPT ? ZQLoadString(265) : c.m_SYSProcTypesTag);
   rows.SetText(row, ColNode, std::to_string(c.m_CPUNo));
@@ -261,10 +265,8 @@ void CZQPgDeviceCorrs::FillIptRow(int row, uint32_t key) {
 void CZQPgDeviceCorrs::FillOptRow(int row, uint32_t key) {
   ZQASSERT(ZQIsOutputKind(ZQRowKind(key)));
   CSetOutputCircuitsSYS& c = m_pLookups->opts;
-  if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!c.IsOpen() || !c.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key))))
+    ThrowGone(CircuitName(ZQRowNumber(key)));
   CZQListModel& rows = List().Model();
   rows.SetText(row, ColType, c.m_SYSProcTypesTag);
   rows.SetText(row, ColNode, std::to_string(c.m_CPUNo));
@@ -356,9 +358,7 @@ bool CZQPgDeviceCorrs::AddInTransaction(const std::vector<uint32_t>& selection, 
     work();
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
   bool allHold = !selection.empty();
   for (uint32_t item : selection)
@@ -427,8 +427,6 @@ bool CZQPgDeviceCorrs::DeleteSelectedRows(const std::vector<uint32_t>& selection
     rows.SelectItem(-1, true);
     return true;
   } catch (const CZQError& e) {
-    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
 }

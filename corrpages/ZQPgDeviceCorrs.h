@@ -114,6 +114,8 @@ public:
 
   // A tag as listed: every run of blanks made one blank.
   static std::string CollapseBlanks(std::string text);
+  // A circuit named by its number, for a message ("CktNo 6").
+  static std::string CircuitName(uint32_t cktNo);
 
 protected:
   // Opens the lookups of SelectJob: the circuits of the page's side and

@@ -8,6 +8,7 @@
 #include "corrpages/ZQCorrLinkedItems.h"
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPgDevDispCorrs.h"
 #include "database/recordsets/SetIOCorrs.h"
 #include "database/recordsets/SetLedCkts.h"
 #include "database/recordsets/SetLedStats.h"
@@ -80,20 +81,16 @@ int CZQPgDispDevCorrs::SwitchIptCkt(const SZQJobVersionKey& job, int cpu, int fr
 }
 
 int CZQPgDispDevCorrs::ItemSwitch(const SZQJobVersionKey& job, const SZQDispItem& item) {
+  // The selected item was read earlier: another program may have deleted
+  // or renumbered its frame since.
   const int frameType = FrameType(job, item.cpu, item.frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return kNone;
-  }
+  if (frameType < 0) ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led));
   return CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), item.led);
 }
 
 int CZQPgDispDevCorrs::ItemLedCount(const SZQJobVersionKey& job, const SZQDispItem& item) {
   const int frameType = FrameType(job, item.cpu, item.frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return 0;
-  }
+  if (frameType < 0) ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led));
   return CSetSYSFrameTypes::GetLedsPerSwitch(static_cast<uint8_t>(frameType), item.led);
 }
 
@@ -101,12 +98,9 @@ int16_t CZQPgDispDevCorrs::GetSwitchCtrlGrp(int16_t jobID, int16_t versionNo, ui
   const SZQJobVersionKey job{jobID, versionNo};
   const SZQDispItem item = SZQDispItem::FromKey(itemKey);
   const int sw = ItemSwitch(job, item);
-  const int group = SwitchCtrlGrp(job, item.cpu, item.frame, sw);
-  if (group < 0) {
-    ZQVERIFY_FAILED();
-    return -1;
-  }
-  return static_cast<int16_t>(group);
+  // A switch without its group (another program took it away) counts no
+  // circuits in either version.
+  return static_cast<int16_t>(SwitchCtrlGrp(job, item.cpu, item.frame, sw));
 }
 
 // ---- writes ----
@@ -126,10 +120,7 @@ bool CZQPgDispDevCorrs::AddLedCkt(const std::vector<uint32_t>& items, int cktNo,
     ZQASSERT(item.cpu == cpu);
     if (ledOffset >= ItemLedCount(open, item)) continue;
     const int group = LedGroup(open, item.cpu, item.frame, item.led + ledOffset);
-    if (group < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (group < 0) ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led + ledOffset));
     if (output) {
       if (opts.FindFirstInt("OptCkt", cktNo, "LedGrp", group)) continue;
       opts.AddCkt(static_cast<int16_t>(cktNo), static_cast<int16_t>(group), chkActive);
@@ -285,11 +276,12 @@ std::string LedCircuitsSQL(const char* table, const char* column, const SZQJobVe
                   table, table, table, column);
 }
 
-// The LED group of an item's first LED in a job version (it must exist).
+// The LED group of an item's first LED in a job version; the item was read
+// earlier, and another program may have deleted its LED since.
 int ItemLedGroup(int16_t jobID, int16_t versionNo, uint32_t key) {
   const SZQDispItem item = SZQDispItem::FromKey(key);
   const int group = CZQPgDispDevCorrs::LedGroup({jobID, versionNo}, item.cpu, item.frame, item.led);
-  if (group < 0) ZQVERIFY_FAILED();
+  if (group < 0) CZQPgBase::ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led));
   return group;
 }
 
@@ -418,12 +410,20 @@ std::string GroupCircuitsSQL(const char* table, const char* column, const SZQJob
                   VersionTerm(table, job).c_str(), 1, group, column);
 }
 
-// The manual-control group of an item's switch (frame and [SwManCtrl] row
-// must exist).
+// The manual-control group of an item's switch; -1 when it has none (another
+// program took it away): the switch then shows no circuits.
 int ItemCtrlGrp(const SZQJobVersionKey& job, uint32_t key) {
   const SZQDispItem item = SZQDispItem::FromKey(key);
-  const int group = CZQPgDispDevCorrs::SwitchCtrlGrp(job, item.cpu, item.frame, CZQPgDispDevCorrs::ItemSwitch(job, item));
-  if (group < 0) ZQVERIFY_FAILED();
+  return CZQPgDispDevCorrs::SwitchCtrlGrp(job, item.cpu, item.frame, CZQPgDispDevCorrs::ItemSwitch(job, item));
+}
+
+// The same for a write: an item without its group is not as shown.
+int WrittenCtrlGrp(const SZQJobVersionKey& job, uint32_t key) {
+  const int group = ItemCtrlGrp(job, key);
+  if (group < 0) {
+    const SZQDispItem item = SZQDispItem::FromKey(key);
+    CZQPgBase::ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led));
+  }
   return group;
 }
 
@@ -469,8 +469,8 @@ bool CZQPgManCtlIptDevCorrs::AddManCtlIpt(const std::vector<uint32_t>& items, in
   set.OpenVersion(open.jobID, open.versionNo);
   bool added = false;
   for (uint32_t key : items) {
-    const int group = ItemCtrlGrp(open, key);
-    if (group < 0 || set.FindFirstInt("IptCkt", cktNo, "CtrlGrp", group, "State", state)) continue;
+    const int group = WrittenCtrlGrp(open, key);
+    if (set.FindFirstInt("IptCkt", cktNo, "CtrlGrp", group, "State", state)) continue;
     set.AddGroupIpt(static_cast<int16_t>(group), static_cast<int16_t>(cktNo), state);
     added = true;
   }
@@ -531,8 +531,8 @@ bool CZQPgManCtlOptDevCorrs::AddManCtlOpt(const std::vector<uint32_t>& items, in
   set.OpenVersion(open.jobID, open.versionNo);
   bool added = false;
   for (uint32_t key : items) {
-    const int group = ItemCtrlGrp(open, key);
-    if (group < 0 || set.FindFirstInt("OptCkt", cktNo, "CtrlGrp", group, "State", state)) continue;
+    const int group = WrittenCtrlGrp(open, key);
+    if (set.FindFirstInt("OptCkt", cktNo, "CtrlGrp", group, "State", state)) continue;
     set.AddGroupOpt(static_cast<int16_t>(group), static_cast<int16_t>(cktNo), state, turnOn);
     added = true;
   }
@@ -558,10 +558,7 @@ void CZQPgManCtlOptDevCorrs::AddProvingLeds(const std::vector<uint32_t>& items, 
   for (uint32_t key : items) {
     const SZQDispItem item = SZQDispItem::FromKey(key);
     const int group = LedGroup(open, item.cpu, item.frame, item.led + 2);
-    if (group < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (group < 0) ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led + 2));
     if (!marks.FindFirstInt("ProvingGrp", provingGrp, "LedGrp", group))
       marks.AddCtrlGrp(static_cast<int16_t>(provingGrp), static_cast<int16_t>(group));
   }

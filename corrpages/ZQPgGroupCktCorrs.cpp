@@ -180,11 +180,10 @@ void CZQPgGroupCktCorrs::FillIptRow(int row, uint32_t key) {
 }
 
 void CZQPgGroupCktCorrs::FillRow(int row, uint32_t key) {
+  // The row's key was read earlier: another program may have deleted the
+  // circuit since, or renumbered it out of the page's circuits.
   const SCircuit* c = FindCircuit(static_cast<int>(ZQRowNumber(key)));
-  if (!c) {
-    ZQVERIFY_FAILED();  // the record behind a listed row
-    return;
-  }
+  if (!c) ThrowGone(CZQPgDeviceCorrs::CircuitName(ZQRowNumber(key)));
   FillRow(row, key, *c);
 }
 
@@ -244,9 +243,7 @@ bool CZQPgGroupCktCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_
     AddLinks(open, selection, static_cast<int>(ZQRowNumber(key)));
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    theApp.Rollback();
-    if (e.GetCode() != 3) e.ReportError();
-    return false;
+    return WriteFailed(e);
   }
   // Every selected item holds the circuit now: the list shows it once, as a
   // row of this page whatever page the candidate's key came from.
@@ -294,9 +291,7 @@ bool CZQPgGroupCktCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
       DeleteLinks(open, selection, static_cast<int>(ZQRowNumber(key)));
       theApp.CommitTrans();
     } catch (const CZQError& e) {
-      theApp.Rollback();
-      if (e.GetCode() != 3) e.ReportError();
-      return false;
+      return WriteFailed(e);
     }
     std::vector<uint32_t>& items = Items();
     items.erase(std::remove(items.begin(), items.end(), key), items.end());

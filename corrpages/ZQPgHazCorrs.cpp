@@ -5,6 +5,7 @@
 #include "corrpages/ZQCorrKeys.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
+#include "corrpages/ZQPgDeviceCorrs.h"
 #include "database/recordsets/SetHazCkts.h"
 #include "database/recordsets/SetInputCircuits.h"
 
@@ -83,10 +84,11 @@ void CZQPgHazCktCorrs::DeleteLinks(const SZQJobVersionKey& job, const std::vecto
     CSetHazOptCkts set(theApp.GetDatabase());
     set.OpenVersion(job.jobID, job.versionNo);
     for (uint32_t zone : selection) {
-      if (set.FindFirstInt("ZoneNo", ZQSelNumber(zone), "CktNo", cktNo, "CorrType", m_nCorrType))
-        set.Delete();
-      else
-        ZQVERIFY_FAILED();  // the page lists only circuits that every selected zone holds
+      // The page lists only circuits that every selected zone holds: one
+      // that is gone went after the page was filled.
+      if (!set.FindFirstInt("ZoneNo", ZQSelNumber(zone), "CktNo", cktNo, "CorrType", m_nCorrType))
+        ThrowGone(CZQPgDeviceCorrs::CircuitName(static_cast<uint32_t>(cktNo)));
+      set.Delete();
     }
     return;
   }
@@ -99,7 +101,7 @@ void CZQPgHazCktCorrs::DeleteLinks(const SZQJobVersionKey& job, const std::vecto
       set.Delete();
       found = true;
     }
-    if (!found) ZQVERIFY_FAILED();
+    if (!found) ThrowGone(CZQPgDeviceCorrs::CircuitName(static_cast<uint32_t>(cktNo)));
   }
 }
 

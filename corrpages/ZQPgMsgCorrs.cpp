@@ -11,6 +11,7 @@
 #include "corrpages/ZQCorrPageHost.h"
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPageRows.h"
+#include "corrpages/ZQPgDeviceCorrs.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "database/recordsets/SetDisplayCktLists.h"
 #include "database/recordsets/SetInputCircuitsSYS.h"
@@ -70,11 +71,12 @@ void UnassignMessage(bool output, const SZQJobVersionKey& job, int cpuNo, const 
   const auto remove = [&](auto& set) {
     set.OpenVersion(job.jobID, job.versionNo);
     for (int ckt : circuits) {
-      if (msgNo >= 0 ? set.FindFirstInt("CktNo", ckt, "CPUNo", cpuNo, "MsgNo", msgNo)
-                     : set.FindFirstInt("CktNo", ckt, "CPUNo", cpuNo))
-        set.Delete();
-      else
-        ZQVERIFY_FAILED();  // the page lists only what every selected item holds
+      // The page lists only what every selected item holds: a row that is
+      // gone went after the page was filled.
+      if (!(msgNo >= 0 ? set.FindFirstInt("CktNo", ckt, "CPUNo", cpuNo, "MsgNo", msgNo)
+                       : set.FindFirstInt("CktNo", ckt, "CPUNo", cpuNo)))
+        CZQPgBase::ThrowGone(CZQPgDeviceCorrs::CircuitName(static_cast<uint32_t>(ckt)));
+      set.Delete();
     }
   };
   if (output) {
@@ -184,11 +186,10 @@ bool CZQPgDevMsgCorrs::NamesItem(uint32_t key) {
 
 void CZQPgDevMsgCorrs::FillIptRow(int row, uint32_t key) {
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
+  // The row's key was read earlier: another program may have deleted the
+  // message or its CPU since.
   const auto messages = MessageRows(job, key);
-  if (messages.empty()) {
-    ZQVERIFY_FAILED();  // the message and its CPU
-    return;
-  }
+  if (messages.empty()) ThrowGone(ZQFormat("%s %u", ZQLoadString(1563).c_str(), ZQRowNumber(key)));
   const auto& m = messages[0];
   const std::string cpuTag = m[3].IsNull() ? std::string() : m[3].AsText();
   CZQListModel& list = List().Model();
@@ -269,9 +270,7 @@ bool CZQPgDevMsgCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
                   CircuitsOf(selection), static_cast<int>(ZQRowNumber(key)));
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    theApp.Rollback();
-    if (e.GetCode() != 3) e.ReportError();
-    return false;
+    return WriteFailed(e);
   }
   if (!selection.empty() && std::find(Items().begin(), Items().end(), key) == Items().end()) {
     Items().push_back(key);
@@ -299,9 +298,7 @@ bool CZQPgDevMsgCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
                       static_cast<int>(ZQRowNumber(key)));
       theApp.CommitTrans();
     } catch (const CZQError& e) {
-      theApp.Rollback();
-      if (e.GetCode() != 3) e.ReportError();
-      return false;
+      return WriteFailed(e);
     }
     Items().erase(std::remove(Items().begin(), Items().end(), key), Items().end());
     const int row = list.FindItemData(key);
@@ -455,9 +452,7 @@ bool CZQPgMsgDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t 
                   m.msgNo);
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    theApp.Rollback();
-    if (e.GetCode() != 3) e.ReportError();
-    return false;
+    return WriteFailed(e);
   }
   if (std::find(Items().begin(), Items().end(), key) == Items().end()) {
     Items().push_back(key);

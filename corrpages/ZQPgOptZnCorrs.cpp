@@ -32,10 +32,6 @@ bool Exists(const std::string& sql) {
 // Sets a CZQError aside when it is the duplicate-key error of an existing pair.
 bool IsDuplicate(const CZQError& e) { return e.GetCode() == ZQERR_DATABASE && e.GetExtra() == kDaoErrDuplicateKey; }
 
-void Report(const CZQError& e) {
-  if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-}
-
 const ListColumnInfo kZoneColumns[CZQPgDevOptZnCorrs::ColZnCount] = {
     {584, 1, 25, 4},   // Addr
     {580, 0, 45, 9},   // Type
@@ -132,11 +128,11 @@ int CZQPgDevOptZnCorrs::CompareRows(const CZQListModel& list, int rowA, int rowB
 
 void CZQPgDevOptZnCorrs::FillZoneRow(int row, uint32_t key) {
   ZQASSERT(ZQIsOutputKind(ZQRowKind(key)));
+  // The row's key was read earlier: another program may have deleted the
+  // zone since.
   CSetOutputZones& z = OutputZones();
-  if (!z.IsOpen() || !z.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key)))) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!z.IsOpen() || !z.FindFirstInt("CktNo", static_cast<int>(ZQRowNumber(key))))
+    ThrowGone(CircuitName(ZQRowNumber(key)));
   CZQListModel& rows = List().Model();
   int index = 0;
   rows.SetText(row, ColZnAddr, ZQFormat("%i", z.m_DevAddr));
@@ -463,11 +459,10 @@ bool CZQPgOptZnStatusCorrs::NamesItem(uint32_t key) {
 void CZQPgOptZnStatusCorrs::FillIptRow(int row, uint32_t key) {
   ZQASSERT(ZQRowKind(key) == GetKind());
   const int status = static_cast<int>(ZQRowNumber(key));
+  // A status number the reference does not know (stored by another program).
   CSetSYSStatusTypes types;
-  if (!types.OpenStatus(static_cast<uint8_t>(status))) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!types.OpenStatus(static_cast<uint8_t>(status)))
+    ThrowUnknown("[StatusOptZnCorrs]", ZQFormat("Status (%d)", status));
   CZQListModel& rows = List().Model();
   rows.SetText(row, ColItem, ZQFormat("%d", status));
   rows.SetText(row, ColStatus, types.m_Tag);
@@ -542,9 +537,7 @@ bool CZQPgOptZnStatusCorrs::AddCorr(const std::vector<uint32_t>& selection, uint
         set.AddCorrelation(status, static_cast<int16_t>(SelZone(item)));
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    Report(e);
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
   // Every selected zone holds the status now.
   if (!selection.empty() && std::find(Items().begin(), Items().end(), key) == Items().end()) {
@@ -583,9 +576,7 @@ bool CZQPgOptZnStatusCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) 
     rows.SelectItem(-1, true);
     return true;
   } catch (const CZQError& e) {
-    Report(e);
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
 }
 

@@ -116,17 +116,15 @@ void WritePhoneLeds(const SZQJobVersionKey& job, int cpu, int frame, int led, in
   const int own = LedGroupOfType(job, cpu, frame, led, false);
   const int phone = withPhoneLed ? LedGroupOfType(job, cpu, frame, led, true) : 0;
   const int frameType = D::FrameType(job, cpu, frame);
-  if (paired < 0 || own < 0 || phone < 0 || frameType < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  // Checked before the write began: what is missing now went since the
+  // switch and the circuit were shown.
+  if (paired < 0) CZQPgBase::ThrowGone(CZQPgDeviceCorrs::CircuitName(static_cast<uint32_t>(phoneCkt)));
+  if (own < 0 || phone < 0 || frameType < 0) CZQPgBase::ThrowGone(D::LedName(cpu, frame, led));
   AddLedOpt(job, phoneCkt, own);
   if (CSetSYSFrameTypes::GetLedsPerSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led)) > 1) {
     const int second = D::LedGroup(job, cpu, frame, led + 1);
-    if (second < 0)
-      ZQVERIFY_FAILED();
-    else
-      AddLedIpt(job, paired, second);
+    if (second < 0) CZQPgBase::ThrowGone(D::LedName(cpu, frame, led + 1));
+    AddLedIpt(job, paired, second);
   }
   if (withPhoneLed) AddLedIpt(job, paired, phone);
 }
@@ -136,10 +134,8 @@ void MoveLed(const SZQJobVersionKey& job, int cpu, int frame, int led, int from,
   theApp.Trace("Changing Frame %d, Led %d, Grp %d to Grp %d\n", frame, led, from, to);
   CSetLedLookup set;
   set.OpenCPU(job.jobID, job.versionNo, static_cast<uint8_t>(cpu));
-  if (!set.FindFirstInt("FrameNo", frame, "LedNo", led, "LedGrp", from)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!set.FindFirstInt("FrameNo", frame, "LedNo", led, "LedGrp", from))
+    CZQPgBase::ThrowGone(D::LedName(cpu, frame, led));
   set.Edit();
   set.m_LedGrp = static_cast<int16_t>(to);
   set.Update();
@@ -185,17 +181,13 @@ int NewSwitchInput(const SZQJobVersionKey& job, int cpu, int frame, int led) {
                        "LedDefinitions.VersionNo = LedLookup.VersionNo AND LedDefinitions.LedGrp = LedLookup.LedGrp "
                        "ORDER BY LedDefinitions.LedGrp",
                        D::VersionTerm("LedLookup", job).c_str(), cpu, frame, led));
-  if (tag.IsEOF())
-    ZQVERIFY_FAILED();
-  else
-    circuits.AddTag(tag.GetFieldValue(0).AsText(), static_cast<uint16_t>(ckt));
+  if (tag.IsEOF()) CZQPgBase::ThrowGone(D::LedName(cpu, frame, led));
+  circuits.AddTag(tag.GetFieldValue(0).AsText(), static_cast<uint16_t>(ckt));
   for (const auto& f : D::QueryRows(ZQFormat("SELECT CPUNo, FrameNo FROM DisplayFrames WHERE %s AND (FrameType = %i )",
                                              D::VersionTerm("DisplayFrames", job).c_str(), kFrameTypePhone))) {
+    // Every phone control frame has its LED 16 in the stored data.
     const int group = D::LedGroup(job, f[0], f[1], kPhoneFrameLed);
-    if (group < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (group < 0) CZQPgBase::ThrowMissing("[LedLookup]", D::LedName(f[0], f[1], kPhoneFrameLed));
     AddLedIpt(job, ckt, group);
   }
   return ckt;
@@ -208,10 +200,7 @@ int NewSwitchInput(const SZQJobVersionKey& job, int cpu, int frame, int led) {
 // their rows.
 void Disconnect(const SZQJobVersionKey& job, int cpu, int frame, int led, int phoneCkt) {
   const int frameType = D::FrameType(job, cpu, frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (frameType < 0) CZQPgBase::ThrowGone(D::LedName(cpu, frame, led));
   if (PairedInput(job, phoneCkt) < 0) {
     Refuse(ZQFormat(kNoPairedInput, phoneCkt));
     throw CZQError(ZQERR_ABORTED, "", "");
@@ -221,10 +210,9 @@ void Disconnect(const SZQJobVersionKey& job, int cpu, int frame, int led, int ph
   const int sw = CSetSYSFrameTypes::GetLedSwitch(ft, static_cast<uint8_t>(led));
   CSetSwInputs inputs;
   inputs.OpenCPU(job.jobID, job.versionNo, static_cast<uint8_t>(cpu));
-  if (inputs.FindFirstInt("FrameNo", frame, "SwitchNo", sw))
-    inputs.DeleteSwitch();
-  else
-    ZQVERIFY_FAILED();
+  // The connection the row showed: another program may have ended it since.
+  if (!inputs.FindFirstInt("FrameNo", frame, "SwitchNo", sw)) CZQPgBase::ThrowGone(D::LedName(cpu, frame, led));
+  inputs.DeleteSwitch();
   // Circuit numbers may have moved with a deleted switch input circuit.
   const int paired = PairedInput(job, phoneCkt);
   const bool stillConnected = !PhoneSwitches(job, phoneCkt).empty();
@@ -241,10 +229,7 @@ void Disconnect(const SZQJobVersionKey& job, int cpu, int frame, int led, int ph
     if (!shared) continue;
     const int type = D::QueryInt(ZQFormat("SELECT LedType FROM LedDefinitions WHERE %s AND LedGrp = %d",
                                           D::VersionTerm("LedDefinitions", job).c_str(), l[1]));
-    if (type < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (type < 0) CZQPgBase::ThrowMissing("[LedDefinitions]", ZQFormat("LedGrp %d", l[1]));
     CSetLedDefinitions groups;
     groups.OpenVersion(job.jobID, job.versionNo);
     const int16_t group = groups.AddGroup(static_cast<uint8_t>(type));
@@ -333,6 +318,7 @@ void CZQPgDevPhoneConnectCorrs::RefreshList() {
       FillOptRow(row, key);
     }
   } catch (const CZQError& e) {
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
   rows.SortByColumn(-1, rows.IsDescending());
@@ -344,10 +330,7 @@ bool CZQPgDevPhoneConnectCorrs::AddPhoneSwitch(const std::vector<uint32_t>& ckts
   for (uint32_t key : ckts) {
     const int phoneCkt = CircuitOf(key);
     const int frameType = FrameType(open, cpu, frame);
-    if (frameType < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (frameType < 0) ThrowGone(LedName(cpu, frame, led));
     const int sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), static_cast<uint8_t>(led));
     const auto others = PhoneSwitches(open, phoneCkt);
     if (!others.empty()) {
@@ -379,12 +362,13 @@ bool CZQPgDevPhoneConnectCorrs::AddCorr(const std::vector<uint32_t>& selection, 
                static_cast<int>(selection.size()));
   const SZQDispRow r = SZQDispRow::FromKey(key);
   const SZQJobVersionKey open = OpenJob();
-  const int ledType = OwnLedType(open, r);
-  if (!ZQIsOutputKind(r.kind) || selection.empty() || (GetHost() && GetHost()->IsAddDialog()) ||
-      ledType != kLedTypePhoneSelect) {
+  if (!ZQIsOutputKind(r.kind) || selection.empty() || (GetHost() && GetHost()->IsAddDialog())) {
     ZQVERIFY_FAILED();
     return false;
   }
+  // The candidate was listed as a phone-select switch: one no longer is
+  // changed since.
+  if (OwnLedType(open, r) != kLedTypePhoneSelect) ThrowGone(LedName(r.cpu, r.frame, r.led));
   // A switch connects to one phone circuit: several selected circuits are
   // refused rather than connected one after the other.
   if (selection.size() != 1) return Refuse(kOnePhoneCircuit);
@@ -451,10 +435,7 @@ bool CZQPgPhoneSelDevCorrs::AddPhoneSwitch(const std::vector<uint32_t>& switches
   const SZQJobVersionKey open = OpenJob();
   const SZQDispItem item = SZQDispItem::FromKey(switches.front());
   const int frameType = FrameType(open, item.cpu, item.frame);
-  if (frameType < 0) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (frameType < 0) ThrowGone(D::LedName(item.cpu, item.frame, item.led));
   const int sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), item.led);
   const auto others = PhoneSwitches(open, phoneCkt);
   if (!others.empty()) {
@@ -466,7 +447,7 @@ bool CZQPgPhoneSelDevCorrs::AddPhoneSwitch(const std::vector<uint32_t>& switches
   // Every switch whose LED shares the group of this switch's LED drives the
   // new circuit.
   const int group = LedGroupOfType(open, item.cpu, item.frame, item.led, false);
-  if (group < 0) ZQVERIFY_FAILED();
+  if (group < 0) ThrowGone(D::LedName(item.cpu, item.frame, item.led));
   for (const auto& l : D::QueryRows(ZQFormat("SELECT CPUNo, FrameNo, LedNo FROM LedLookup WHERE %s AND LedGrp = %i",
                                              D::VersionTerm("LedLookup", open).c_str(), group))) {
     const int ft = FrameType(open, l[0], l[1]);

@@ -49,6 +49,12 @@ int InputGroup(const SZQJobVersionKey& job, int iptCkt) {
                            job.jobID, job.versionNo, iptCkt));
 }
 
+// A switch for a message: "Node 2 Frame 1 Sw 3".
+std::string SwitchName(int cpu, int frame, int sw) {
+  return ZQFormat("%s %d %s %d %s %d", ZQLoadString(370).c_str(), cpu, ZQLoadString(352).c_str(), frame,
+                  ZQLoadString(354).c_str(), sw);
+}
+
 }  // namespace
 
 CZQPgProvDevCorrs::CZQPgProvDevCorrs(CZQPgParent* host, uint8_t type, unsigned caption)
@@ -69,10 +75,7 @@ std::vector<CZQPgProvDevCorrs::SProvingSwitch> CZQPgProvDevCorrs::ProvingSwitche
       4);
   for (const auto& r : rows) {
     const int frameType = CZQPgDispDevCorrs::FrameType(job, r[1], r[2]);
-    if (frameType < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (frameType < 0) ThrowMissing("[DisplayFrames]", SwitchName(r[1], r[2], r[3]));
     const uint8_t ft = static_cast<uint8_t>(frameType);
     const uint8_t first = CSetSYSFrameTypes::GetSwitchLed(ft, static_cast<uint8_t>(r[3]), 0);
     if (first == 255) continue;
@@ -83,10 +86,10 @@ std::vector<CZQPgProvDevCorrs::SProvingSwitch> CZQPgProvDevCorrs::ProvingSwitche
                                           job.jobID, job.versionNo, group),
                                  0);
     if (ledType != kLedTypeProving && ledType != kLedTypeProvingChk) continue;
-    if (CSetSYSFrameTypes::GetLedsPerSwitch(ft, first) != 3) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    // A proving switch owns three LEDs: another frame type stored with the
+    // LED type is a value this program never writes.
+    if (CSetSYSFrameTypes::GetLedsPerSwitch(ft, first) != 3)
+      ThrowUnknown("[DisplayFrames] of " + SwitchName(r[1], r[2], r[3]), ZQFormat("FrameType (%d)", frameType));
     SProvingSwitch sw;
     sw.ctrlGrp = r[0];
     sw.ledType = ledType;
@@ -94,10 +97,7 @@ std::vector<CZQPgProvDevCorrs::SProvingSwitch> CZQPgProvDevCorrs::ProvingSwitche
       const uint8_t led = CSetSYSFrameTypes::GetSwitchLed(ft, static_cast<uint8_t>(r[3]), static_cast<uint8_t>(i));
       sw.groups[i] = led == 255 ? -1 : CZQPgDispDevCorrs::LedGroup(job, r[1], r[2], led);
     }
-    if (sw.groups[1] < 0 || sw.groups[2] < 0) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    if (sw.groups[1] < 0 || sw.groups[2] < 0) ThrowMissing("[LedLookup]", SwitchName(r[1], r[2], r[3]));
     switches.push_back(sw);
   }
   return switches;
@@ -202,10 +202,8 @@ bool CZQPgProvDevCorrs::AddProvCorrs(const std::vector<uint32_t>& selection, int
       if (group < 0) {
         if (QueryInt(ZQFormat("SELECT COUNT(*) FROM OutputCircuits WHERE JobID = %d AND VersionNo = %d AND CktNo = %d",
                               open.jobID, open.versionNo, opt),
-                     0) == 0) {
-          ZQVERIFY_FAILED();
-          continue;
-        }
+                     0) == 0)
+          ThrowGone(CircuitName(static_cast<uint32_t>(opt)));
         group = groups.AddNewProvingGrp(static_cast<int16_t>(opt));
       }
       inputs.AddProvingIpt(static_cast<int16_t>(ipt), static_cast<int16_t>(group), true);
@@ -262,10 +260,9 @@ void CZQPgProvDevCorrs::DeleteProvCorrs(const std::vector<uint32_t>& selection, 
     const int ipt = outputKey ? static_cast<int>(ZQSelCktNo(item)) : cktNo;
     const int opt = outputKey ? cktNo : static_cast<int>(ZQSelCktNo(item));
     const int group = OutputGroup(open, opt);
-    if (group < 0 || !inputs.FindFirstInt("ProvingGrp", group, "IptCkt", ipt)) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    // The proving input the row showed: another program may have removed it since.
+    if (group < 0 || !inputs.FindFirstInt("ProvingGrp", group, "IptCkt", ipt))
+      ThrowGone(CircuitName(static_cast<uint32_t>(ipt)));
     inputs.Delete();
     const bool gone = !inputs.FindFirstInt("ProvingGrp", group);
     for (const SProvingSwitch& sw : ProvingSwitches(open, opt)) {

@@ -39,9 +39,7 @@ bool AddStatusCorrs(const std::vector<std::pair<int, int>>& pairs, bool& allHold
     }
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    theApp.Rollback();
-    if (e.GetCode() != 3) e.ReportError();
-    return false;
+    return CZQPgBase::WriteFailed(e);
   }
   return true;
 }
@@ -106,11 +104,9 @@ void CZQPgDevStatusCorrs::FillIptRow(int row, uint32_t key) {
     return;
   }
   const int status = static_cast<int>(ZQRowNumber(key));
+  // A status number the reference does not know (stored by another program).
   const auto types = StatusTypeRows(status);
-  if (types.empty()) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (types.empty()) ThrowUnknown("[StatusCorrs]", ZQFormat("Status (%d)", status));
   const SZQJobVersionKey job = m_job.IsValid() ? m_job : OpenJob();
   const auto flags = ZQPageRows(ZQFormat("SELECT Silenceable, [2ndStage] FROM StatusFlags WHERE JobID = %d AND "
                                          "VersionNo = %d AND Status = %d",
@@ -193,9 +189,7 @@ bool CZQPgDevStatusCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
         corrs.DeleteCorr(static_cast<uint8_t>(ZQRowNumber(key)), static_cast<int16_t>(ZQSelCktNo(circuit)));
       theApp.CommitTrans();
     } catch (const CZQError& e) {
-      theApp.Rollback();
-      if (e.GetCode() != 3) e.ReportError();
-      return false;
+      return WriteFailed(e);
     }
     Items().erase(std::remove(Items().begin(), Items().end(), key), Items().end());
     const int row = list.FindItemData(key);

@@ -69,6 +69,7 @@ void CZQPgStatusDispCorrs::RefreshList() {
       }
     }
   } catch (const CZQError& e) {
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
   rows.SortByColumn(-1, rows.IsDescending());
@@ -158,11 +159,9 @@ bool CZQPgStatusComCtlIptCorrs::AddCorr(const std::vector<uint32_t>& selection, 
     CSetSwComCtrl switches;
     switches.OpenCPU(open.jobID, open.versionNo, r.cpu);
     for (uint32_t sel : selection) {
+      // The candidate was listed earlier: its frame may have gone since.
       const int frameType = FrameType(open, r.cpu, r.frame);
-      if (frameType < 0) {
-        ZQVERIFY_FAILED();
-        continue;
-      }
+      if (frameType < 0) ThrowGone(LedName(r.cpu, r.frame, r.led));
       const uint8_t sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), r.led);
       const int code = QueryInt(ZQFormat("SELECT Switch FROM SYSSwitchTypes WHERE SwType = %d AND StatusLed = %d ORDER BY Switch",
                                          kCommonStatusSwType, StatusOf(sel)));
@@ -183,16 +182,15 @@ bool CZQPgStatusComCtlIptCorrs::DeleteCorrs(const std::vector<uint32_t>& selecti
     const SZQDispRow r = SZQDispRow::FromKey(key);
     ZQASSERT(!ZQIsOutputKind(r.kind));
     const SZQJobVersionKey open = OpenJob();
+    // The row's switch was read earlier: its frame or its common control
+    // may have gone since.
     const int frameType = FrameType(open, r.cpu, r.frame);
-    if (frameType < 0) {
-      ZQVERIFY_FAILED();
-      return;
-    }
+    if (frameType < 0) ThrowGone(LedName(r.cpu, r.frame, r.led));
     const int sw = CSetSYSFrameTypes::GetLedSwitch(static_cast<uint8_t>(frameType), r.led);
     const int code =
         QueryInt(ZQFormat("SELECT Switch FROM SwComCtrl WHERE %s AND CPUNo = %d AND FrameNo = %d AND SwitchNo = %d",
                           VersionTerm("SwComCtrl", open).c_str(), r.cpu, r.frame, sw));
-    if (code < 0) ZQVERIFY_FAILED();
+    if (code < 0) ThrowGone(LedName(r.cpu, r.frame, r.led));
     CSetLedLookup lookup;
     lookup.OpenCPU(open.jobID, open.versionNo, r.cpu);
     lookup.DeleteItem(r.frame, r.led);

@@ -6,6 +6,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "corrpages/ZQCorrPageTable.h"
+#include "corrpages/ZQPgDevDispCorrs.h"
 #include "database/recordsets/SetIOCorrs.h"
 
 CZQPgZoneDevCorrs::CZQPgZoneDevCorrs(CZQPgParent* host, uint8_t type, unsigned caption)
@@ -14,9 +15,9 @@ CZQPgZoneDevCorrs::CZQPgZoneDevCorrs(CZQPgParent* host, uint8_t type, unsigned c
 int CZQPgZoneDevCorrs::GetSwitchIptCkt(int16_t jobID, int16_t versionNo, uint32_t itemKey) {
   const SZQJobVersionKey job{jobID, versionNo};
   const SZQDispItem item = SZQDispItem::FromKey(itemKey);
-  const int ckt = SwitchIptCkt(job, item.cpu, item.frame, ItemSwitch(job, item));
-  if (ckt < 0) ZQVERIFY_FAILED();
-  return ckt;
+  // -1 for a switch without its input (another program deleted it): it
+  // counts no circuits.
+  return SwitchIptCkt(job, item.cpu, item.frame, ItemSwitch(job, item));
 }
 
 bool CZQPgZoneDevCorrs::ShowCorrs(const std::vector<uint32_t>& selection, const SZQJobVersionKey& job,
@@ -68,8 +69,12 @@ bool CZQPgZoneDevCorrs::AddSwitchCorrs(const std::vector<uint32_t>& selection, i
   corrs.OpenVersion(open.jobID, open.versionNo);
   bool added = false;
   for (uint32_t key : selection) {
+    // The selected switch was read earlier: its input may have gone since.
     const int ipt = GetSwitchIptCkt(open.jobID, open.versionNo, key);
-    if (ipt < 0) continue;
+    if (ipt < 0) {
+      const SZQDispItem item = SZQDispItem::FromKey(key);
+      ThrowGone(CZQPgDevDispCorrs::LedName(item.cpu, item.frame, item.led));
+    }
     bool drives = corrs.FindFirstInt("IptCkt", ipt, "OptCkt", optCkt);
     if (!drives && corrs.AddCorrelation(static_cast<int16_t>(ipt), static_cast<int16_t>(optCkt)))
       added = drives = true;
@@ -96,9 +101,7 @@ bool CZQPgZoneDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t
     if (category == 9 && !driving.empty()) AddLedOptCkt(driving, ckt, 0, true);
     theApp.CommitTrans();
   } catch (const CZQError& e) {
-    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
-    theApp.Rollback();
-    return false;
+    return WriteFailed(e);
   }
   if (added && std::find(Items().begin(), Items().end(), key) == Items().end()) {
     Items().push_back(key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQError.h"
@@ -12,6 +13,7 @@
 #include "corrpages/ZQCorrPageTable.h"
 #include "corrpages/ZQPgDevDispCorrs.h"
 #include "corrpages/ZQPgDevManCtlCorrs.h"
+#include "corrpages/ZQPgDeviceCorrs.h"
 #include "corrpages/ZQPgNoCorrs.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "platform/ui/ZQListModel.h"
@@ -20,6 +22,8 @@
 #include "database/recordsets/ZQRecordset.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
+#include "resources/ZQErrorCodes.h"
+#include "views/ZQVwBaseList.h"
 
 namespace {
 
@@ -315,6 +319,44 @@ void CZQVwCorrs::ActivatePage(uint8_t kind, unsigned caption) {
   }
 }
 
+// ---- what the pane showed ----
+
+CZQVwBaseList* CZQVwCorrs::GetSelectionView() const {
+  const CZQNodeBase* node = GetNode();
+  if (!node) return nullptr;
+  for (IZQNodeView* view : node->GetViews()) {
+    auto* list = dynamic_cast<CZQVwBaseList*>(view);
+    if (list && list->GetCorrsPane() == this) return list;
+  }
+  return nullptr;
+}
+
+bool CZQVwCorrs::SelectionStillAsShown() {
+  if (CZQVwBaseList* view = GetSelectionView()) return view->StillAsShown();
+  // A pane outside the job's tree shows the selection its caller handed it.
+  return !GetNode() || CZQVwBase::StillAsShown();
+}
+
+bool CZQVwCorrs::StillAsShown() {
+  if (!SelectionStillAsShown()) return false;
+  return !m_pChosen || m_pChosen->ChosenRowsStillAsShown();
+}
+
+void CZQVwCorrs::CheckShown(CZQPgBase* chosen) {
+  // Nothing to read again while no other program committed since the view
+  // above, the pages and the chosen rows were filled.
+  const bool unchanged = GetShown().Unchanged() && m_selectionMark.Unchanged() &&
+                         (!chosen || chosen->GetShown().Unchanged());
+  CZQPgBase* const before = std::exchange(m_pChosen, chosen);
+  try {
+    CZQShownGate::Check(unchanged ? GetShown() : SZQShownMark{}, [this] { return StillAsShown(); }, std::string());
+  } catch (...) {
+    m_pChosen = before;
+    throw;
+  }
+  m_pChosen = before;
+}
+
 void CZQVwCorrs::OnPageActivated(CZQPgBase& page) {
   if (m_pAddDlg && !page.IsEchoSuppressed()) m_pAddDlg->ActivatePage(page.GetKind(), page.GetCaptionId());
   m_nLastKind = page.GetKind();
@@ -382,6 +424,11 @@ void CZQVwCorrs::DisplayCorrs(int format, const std::vector<uint32_t>& items, bo
   const uint8_t lastKind = m_nLastKind;
   const unsigned lastCaption = m_nLastCaption;
   if (m_selection.empty()) return;
+  // What the pages show from here: the selection as its view showed it, the
+  // items as they stand now.
+  const CZQVwBaseList* view = GetSelectionView();
+  m_selectionMark = view ? view->GetShown() : SZQShownMark::Now();
+  NoteShown();
   // Adding to a compared pair would write the compared job's numbers into the
   // open job: the dialog goes when differences mode is on.
   if (DiffMode()) CloseCorrDlg();
@@ -404,6 +451,9 @@ void CZQVwCorrs::DisplayCorrs(int format, const std::vector<uint32_t>& items, bo
       if (m_pAddDlg) m_pAddDlg->RebuildPages();
     }
   } catch (const CZQError& e) {
+    // A row another program took away while the pages were read: the
+    // command that showed them is refused, and every view is filled again.
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
 }
@@ -618,7 +668,7 @@ bool CZQVwCorrs::WriteTogether(const std::function<bool()>& write) {
   return false;
 }
 
-bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
+bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption, CZQPgBase* from) {
   // The dialog is modeless: the version may have been loaded on a panel or
   // protected since it opened.
   if (!Doc() || !Doc()->CheckEditable()) return false;
@@ -627,6 +677,8 @@ bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
   // before it stay. An error takes back the whole add.
   bool added = true;
   WriteTogether([&] {
+    // The candidates and the selection as they were shown, or nothing.
+    CheckShown(from);
     for (;;) {
       const std::vector<int> selected = candidates.GetSelectedRows();
       if (selected.empty()) return true;
@@ -635,11 +687,10 @@ bool CZQVwCorrs::AddCorrs(CZQListModel& candidates, unsigned caption) {
       int index = -1;
       for (int i = 0; i < GetPageCount(); ++i)
         if (GetPage(i) && GetPage(i)->GetKind() == ZQRowKind(key) && GetPage(i)->GetCaptionId() == caption) index = i;
-      if (index < 0) {
-        ZQVERIFY_FAILED();
-        added = false;
-        return true;
-      }
+      // The dialog's pages are the pane's; the pane's pages of a selection
+      // follow what is stored (a circuit's process type), which another
+      // program may have changed since the dialog built its pages.
+      if (index < 0) CZQPgBase::ThrowGone(std::string());
       CZQPgBase* page = GetPage(index);
       if (!page->AddCorr(m_selection, key, index == GetActiveIndex())) {
         added = false;
@@ -661,11 +712,20 @@ void CZQVwCorrs::DeleteItems() {
   CZQPgBase* page = GetActiveCorrPage();
   if (!page || !page->HasSelectedRow()) return;
   if (!Doc() || !Doc()->CheckEditable()) return;
+  // No question about rows another program has changed since.
+  CheckShown(page);
   if (theApp.MessageBoxId(735, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return;
   try {
+    // One transaction around the page's own (one per row): it holds the
+    // write lock from the check on, so nothing changes under the delete.
+    // A row that fails keeps the rows deleted before it, as the page says.
+    CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    CheckShown(page);
     page->DeleteCorrs(m_selection);
+    trans.Commit();
   } catch (const CZQError& e) {
-    if (e.GetCode() != 3) e.ReportError();
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
+    if (e.GetCode() != ZQERR_ABORTED) e.ReportError();
   }
   SetHighlight(GetActiveIndex(), page->GetCorrCount() > 0);
   if (m_pAddDlg) m_pAddDlg->RefreshCandidates();
@@ -727,6 +787,8 @@ void CZQVwCorrs::PasteCorrs(const std::vector<uint32_t>& keys) {
   }
   // Each row goes to its own page; a refusal takes back the whole paste.
   const bool pasted = WriteTogether([&] {
+    // The items the rows go to as the view above showed them, or nothing.
+    CheckShown(nullptr);
     for (size_t k = 0; k < rows.size(); ++k) {
       const int index = targets[k];
       if (!GetPage(index)->AddCorr(m_selection, rows[k], index == GetActiveIndex())) return false;
@@ -785,16 +847,18 @@ uint8_t CZQVwCorrs::GetSelProcessType() const {
   std::set<int> types;
   for (uint32_t key : m_selection) {
     if (ZQSelIsOutput(key) != output) continue;
+    // The selection was read earlier: another program may have deleted the
+    // circuit since.
     const SCircuit c = ReadCircuit(output, ZQSelCktNo(key));
-    if (!c.found) ZQVERIFY_FAILED();
+    if (!c.found) CZQPgBase::ThrowGone(CZQPgDeviceCorrs::CircuitName(ZQSelCktNo(key)));
     types.insert(c.processType);
   }
   if (types.size() != 1) return 0;
   const auto rows = Query(ZQFormat("SELECT LedCktType FROM SYSProcTypes WHERE ProcessType = %d", *types.begin()));
-  if (rows.empty()) {
-    ZQVERIFY_FAILED();
-    return 0;
-  }
+  // A process type the reference does not know (stored by another program).
+  if (rows.empty())
+    CZQPgBase::ThrowUnknown(output ? "[OutputCircuits]" : "[InputCircuits]",
+                            ZQFormat("ProcessType (%d)", *types.begin()));
   return static_cast<uint8_t>(rows[0][0].AsInt());
 }
 

@@ -23,6 +23,7 @@
 
 class CZQPgBase;
 class CZQListModel;
+class CZQVwBaseList;
 
 // The Add Correlations dialog as the pane drives it.
 class IZQAddCorrsDlg {
@@ -71,8 +72,23 @@ public:
   // rows after confirmation.
   void DeleteItems() override;
 
+  // ---- what the pane showed ----
+  // Another program may change the job between the fill of the view above,
+  // of the pages or of the Add dialog's candidates and the user's Delete,
+  // Add or Paste. Each of them checks, inside its transaction (which holds
+  // the job database's write lock) and before it writes, whether another
+  // program committed since; if one did, the selection must still be what
+  // the view above showed, and the rows the command acts on what the page
+  // showed, else nothing is written and the command ends in
+  // ZQERR_CHANGED_ELSEWHERE (every view is filled again and the user told).
+  bool StillAsShown() override;
+  // The list view whose selection the pane shows (none: a pane of its own,
+  // such as that of a print run).
+  CZQVwBaseList* GetSelectionView() const;
+
   // ---- IZQCorrPageHost ----
   void OnPageActivated(CZQPgBase& page) override;
+  bool SelectionStillAsShown() override;
   // The pages of a print run keep no widths: the user sets none there.
   bool KeepsColumnWidths() const override { return !m_bPrintPane; }
   // The pages are made afresh for every selection; what they read stays here.
@@ -116,8 +132,10 @@ public:
   unsigned GetLastPageCaption() const { return m_nLastCaption; }
 
   // ---- commands ----
-  // The dialog's Add: the selected candidate rows, each to its page of the caption.
-  bool AddCorrs(CZQListModel& candidates, unsigned caption);
+  // The dialog's Add: the selected candidate rows, each to its page of the
+  // caption. `from`: the dialog's page whose rows the candidates are (its
+  // chosen rows are read again when another program changed the job).
+  bool AddCorrs(CZQListModel& candidates, unsigned caption, CZQPgBase* from = nullptr);
   void CloseCorrDlg();
   IZQAddCorrsDlg* GetAddDialog() const { return m_pAddDlg.get(); }
   // Copy on the active page (format 8); false when nothing was copied.
@@ -147,6 +165,11 @@ private:
   // back what every page wrote, and the pages and the candidates are read
   // again from the job; the error goes on to the command's caller.
   bool WriteTogether(const std::function<bool()>& write);
+  // The gate of a write on what the pane showed, run inside the write's
+  // transaction: `chosen` is the page whose selected rows the command acts
+  // on (a page of the pane, or the dialog's candidates), none for a command
+  // on the selection alone (a paste).
+  void CheckShown(CZQPgBase* chosen);
   void ReadPagesAgain();
   // The n-th cell of the current selection's page table.
   SZQPageCell PageCell(int n);
@@ -168,6 +191,10 @@ private:
 
   int m_nFormat = 0;
   std::vector<uint32_t> m_selection;
+  // The mark of the view above when it handed the selection.
+  SZQShownMark m_selectionMark;
+  // The page whose chosen rows the gate reads again, while it checks.
+  CZQPgBase* m_pChosen = nullptr;
   bool m_bSelectionValid = false;
   bool m_bLinkedConfirmed = false;
   std::unique_ptr<IZQAddCorrsDlg> m_pAddDlg;

@@ -83,6 +83,7 @@ void CZQAddCorrsPresenter::RebuildPages() {
 void CZQAddCorrsPresenter::RefreshCandidates() {
   CZQPgBase* page = GetActivePage();
   if (!page) return;
+  page->NoteShown();
   page->RefreshList();
   if (m_rowsChanged) m_rowsChanged(*page);
 }
@@ -115,7 +116,7 @@ void CZQAddCorrsPresenter::OnAdd() {
   CZQPgBase* page = GetActivePage();
   if (!m_bAddEnabled || !page || page->GetColumnCount() == 0) return;
   CZQListModel& rows = page->List().Model();
-  m_pane.AddCorrs(rows, page->GetCaptionId());
+  m_pane.AddCorrs(rows, page->GetCaptionId(), page);
   // The page may have been rebuilt by the pane meanwhile.
   page = GetActivePage();
   if (!page || page->GetColumnCount() == 0) return;
