@@ -6,6 +6,7 @@
 // stands, and the same action on a row that stands then goes on.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ TEST_P(ShownListTest, ARowNoLongerAsShownIsRefusedAndTheListGoesOnWithWhatStands
   ASSERT_GE(SelectRow(c.chosen, column), 0);
   OtherProgram(c.change);
   const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const size_t views = replaced.size();
 
   const bool ran = Act(action, c.zones, c.chosen);
   EXPECT_EQ(Outside(1).Diff(others), Lines{});
@@ -145,6 +147,7 @@ TEST_P(ShownListTest, ARowNoLongerAsShownIsRefusedAndTheListGoesOnWithWhatStands
     EXPECT_FALSE(ran);
     EXPECT_TRUE(Refused()) << Shown();
     EXPECT_EQ(changed, Lines{});
+    EXPECT_GT(replaced.size(), views) << "the views were not filled again";
   } else {
     // The chosen row stands: the action goes on as ever, on that row.
     EXPECT_TRUE(ran);
@@ -169,10 +172,27 @@ TEST_P(ShownListTest, ARowNoLongerAsShownIsRefusedAndTheListGoesOnWithWhatStands
     EXPECT_TRUE(TakesRow(next, c.afterward)) << ::testing::PrintToString(next);
 }
 
+// "ZoneDeleted_Click" and so on.
+std::string CaseName(const ::testing::TestParamInfo<ShownListTest::ParamType>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = std::get<0>(info.param).name; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  static const char* const kActions[] = {"Click", "Store", "Delete", "DeleteKey"};
+  return name + "_" + kActions[static_cast<int>(std::get<1>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ShownListTest,
                          ::testing::Combine(::testing::ValuesIn(kListCases),
                                             ::testing::Values(EAction::Click, EAction::Store, EAction::Delete,
-                                                              EAction::DeleteKey)));
+                                                              EAction::DeleteKey)),
+                         CaseName);
 
 // ---------------------------------------------------------------- devices
 
@@ -190,11 +210,13 @@ TEST_F(ShownDevicesTest, ADeleteOfADeviceAnotherProgramDeletedSaysWhy) {
   ASSERT_GE(SelectRow("Valve Tamper", ZQLoopCol::Tag1), 0);
   OtherProgram([](CZQDatabase& db) { CSetInputCircuits::DeleteCircuit(1, 1, 5, &db); });
   const CZQVersionSnapshot before = Snapshot(1);
+  const size_t views = replaced.size();
   EXPECT_FALSE(User([&] {
     prompt.Answer(ZQ_IDYES);
     List().OnCommand(ZQCmd::DeleteItem);
   }));
   EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
   EXPECT_EQ(RowOf("Valve Tamper", ZQLoopCol::Tag1), -1);
 
@@ -215,6 +237,8 @@ TEST_F(ShownDevicesTest, ADeleteOfADeviceAnotherProgramDeletedSaysWhy) {
 struct ShownHolidaysTest : ::testing::Test, CZQShownChangeFixture {
   ShownHolidaysTest() {
     Open(1, 1);
+    // The job's window shows a list beside the dialog.
+    tree.Select(FindKind<CZQNodeOptZn>());
     // Three holidays after the job's own (interval 2): intervals 3, 4, 5.
     CZQHolidaysPresenter adding(1, 1, [] { return true; });
     for (const char* day : {"1", "2", "3"}) {
@@ -250,10 +274,13 @@ TEST_F(ShownHolidaysTest, ADeleteAfterAnotherProgramRenumberedTheHolidaysDeletes
   ASSERT_EQ(chosen, 4);
   OtherProgram([](CZQDatabase& db) { CSetIntervals::DeleteInterval(1, 1, 3, &db); });
   const CZQVersionSnapshot before = Snapshot(1);
+  const size_t views = replaced.size();
   bool deleted = true;
   EXPECT_TRUE(User([&] { deleted = dialog.Delete(chosen); }));
   EXPECT_FALSE(deleted);
   EXPECT_TRUE(Refused()) << Shown();
+  // The dialog said it; the job's views show the job as it stands too.
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
   EXPECT_FALSE(prompt.WasShown(712)) << "asked before the holiday was looked at";
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
   ASSERT_TRUE(dialog.IsListOutdated());

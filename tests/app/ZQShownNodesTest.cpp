@@ -61,11 +61,13 @@ TEST_F(ShownAddersTest, DeleteOfAnAdderAnotherProgramDeletedDeletesNoOtherAdder)
   const long long leds = RowsOnFrameOne();
   ASSERT_GT(leds, 0);
   const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  const size_t views = replaced.size();
   EXPECT_FALSE(User([&] {
     prompt.Answer(ZQ_IDYES);
     tree.OnDelete();
   }));
   EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_GT(replaced.size(), views) << "the views were not filled again";
   EXPECT_FALSE(prompt.WasShown(284)) << "asked to delete an adder that is gone";
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
   EXPECT_EQ(others.Diff(Outside(1)), Lines{});
