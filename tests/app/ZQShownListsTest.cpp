@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/jobdoc/ZQHolidaysPresenter.h"
+#include "app/jobdoc/ZQJobChooserPresenter.h"
+#include "core/ZQProfile.h"
 #include "database/recordsets/SetBypGrp.h"
 #include "database/recordsets/SetInputCircuits.h"
 #include "database/recordsets/SetIntervals.h"
@@ -309,6 +311,58 @@ TEST_F(ShownHolidaysTest, ADeleteOfAHolidayAnotherProgramDeletedIsRefusedNotTrap
   EXPECT_FALSE(deleted);
   EXPECT_TRUE(Refused()) << Shown();
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+}
+
+// ---------------------------------------------------------------- job chooser
+
+// "Select Job and Version" lists sample job 3's two versions; the user picks
+// version 1. Another program deletes that version, or gives it another
+// description. OK does not choose it: the user is told, and the lists show
+// the versions as they stand, job 3 still selected.
+struct SChooserCase {
+  const char* name;
+  std::function<void(CZQDatabase&)> change;
+  size_t versionsAfter;
+};
+
+TEST(ShownChooserTest, OkOnAVersionAnotherProgramDeletedOrChangedChoosesNothing) {
+  const SChooserCase cases[] = {
+      {"version deleted", [](CZQDatabase& db) { db.DeleteJobVersion(3, 1); }, 1},
+      {"version described anew",
+       [](CZQDatabase& db) { db.Execute("UPDATE JobVersions SET Description = 'Elsewhere' WHERE JobID = 3 AND VersionNo = 1"); },
+       2},
+  };
+  // The chooser lists the jobs of the brand and product types the program
+  // runs with: brand 1, product types 5 and 6 (those of the sample jobs).
+  CZQProfile& profile = theApp.GetProfile();
+  profile.WriteInt("Jobs", "Brand", 1);
+  theApp.ReadBrand();
+  theApp.ReadProductMask(std::string("96"));
+  profile.Remove("Jobs", "Brand");
+  for (const SChooserCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQShownChangeFixture t;
+    profile.WriteInt("Jobs", "LastSelected", 3);
+    CZQJobChooserPresenter chooser(profile);
+    chooser.FillJobList();
+    ASSERT_EQ(chooser.Versions().size(), 2u);
+    chooser.SelectVersion(1);
+    EXPECT_TRUE(chooser.ChoiceStands()) << "nothing changed yet";
+    t.OtherProgram(c.change);
+    bool stands = true;
+    EXPECT_TRUE(t.User([&] { stands = chooser.ChoiceStands(); }));
+    EXPECT_FALSE(stands);
+    EXPECT_TRUE(t.Refused()) << t.Shown();
+    EXPECT_EQ(chooser.Jobs()[static_cast<size_t>(chooser.GetJobSelection())].jobID, 3);
+    EXPECT_EQ(chooser.Versions().size(), c.versionsAfter);
+    // What the lists show now is chosen.
+    chooser.SelectVersion(static_cast<int>(chooser.Versions().size()) - 1);
+    EXPECT_TRUE(t.User([&] { stands = chooser.ChoiceStands(); }));
+    EXPECT_TRUE(stands);
+    EXPECT_EQ(chooser.OnOK(0).jobID, 3);
+    profile.Remove("Jobs", "LastSelected");
+    profile.Remove("Jobs", "LastSort");
+  }
 }
 
 }  // namespace
