@@ -12,6 +12,7 @@
 #include "app/jobdoc/ZQJobTreeCmds.h"
 #include "database/recordsets/SetDialerConfig.h"
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetLoopConfig.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQTreeModel.h"
@@ -115,6 +116,43 @@ TEST_F(ShownAddersTest, APasteOfDisplayItemsOntoAnAdderAnotherProgramDeletedWrit
   EXPECT_FALSE(User([&] { pane.OnCommand(ZQCmd::Paste); }));
   EXPECT_TRUE(Refused()) << Shown();
   EXPECT_EQ(retyped.Diff(Snapshot(1)), Lines{});
+}
+
+// A drag of display items dropped onto the stale "96 LED Frame" item of the
+// tree: they went into the 24 Switch Frame that had moved into its frame.
+TEST_F(ShownAddersTest, ADropOfDisplayItemsOntoAnAdderAnotherProgramDeletedWritesNothing) {
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  const int kitchen = SelectRow("Kitchen Bypass", ZQAdderCol::Tag);
+  ASSERT_GE(kitchen, 0);
+  CZQMemDataObject dragged;
+  ASSERT_TRUE(CZQOleDataSource::CopyToClipboard(dragged, ZQ_CF_DISPLAY_ITEMS, {List().List().GetRow(kitchen).data},
+                                                List().GetNode()));
+  const Item target = Find("96 LED Frame", Find("DLM-6400"));
+  const int effect = cmds.GetDragOverEffect(target, dragged, false, true);
+  ASSERT_NE(effect, ZQ_DROP_NONE);
+  OtherProgramDeletesThe96LedFrame();
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  EXPECT_FALSE(User([&] { cmds.Drop(target, dragged, effect); }));
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// Another program deletes Loop 1: Loop 2 becomes Loop 1. Delete of the
+// stale "Loop 2" item is refused; the tree shows the loops as they stand.
+TEST_F(ShownAddersTest, DeleteOfALoopAnotherProgramRenumberedIsRefused) {
+  tree.Select(Find("Loop 2"));
+  OtherProgram([](CZQDatabase& db) { CSetLoopConfig::DeleteLoop(1, 1, 1, &db); });
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  EXPECT_FALSE(User([&] {
+    prompt.Answer(ZQ_IDYES);
+    tree.OnDelete();
+  }));
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  EXPECT_EQ(Find("Loop 2"), nullptr);
+  EXPECT_NE(Find("Loop 1"), nullptr);
 }
 
 // ---------------------------------------------------------------- menus
