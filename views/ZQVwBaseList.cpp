@@ -492,7 +492,8 @@ void CZQVwBaseList::CheckRowShown(int row) {
 }
 
 bool CZQVwBaseList::MayEditCell(int item, int column) {
-  // Each start of an edit looks once a commit of another program.
+  // After another program's commit the row is read again once, not for
+  // every column the editor asks about.
   if (!GetShown().Unchanged()) {
     const SZQShownMark now = SZQShownMark::Now();
     if (m_nEditChecked != item || !(m_editChecked.mark == now.mark)) {

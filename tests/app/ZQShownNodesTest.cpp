@@ -6,6 +6,8 @@
 // job as it stands, and the program goes on with what stands.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,36 @@ TEST_F(ShownAddersTest, ADropOfDisplayItemsOntoAnAdderAnotherProgramDeletedWrite
   EXPECT_TRUE(Refused()) << Shown();
   EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
   EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+}
+
+// Paste Special: while its dialog is up, another program deletes the 96 LED
+// Frame. OK in the dialog then writes nothing.
+class CDialogWhile : public CZQNoTreeDialogs {
+public:
+  std::optional<DisplayPasteOptions> RunPasteSpecialDispItems(uint32_t, const std::vector<uint32_t>&, int) override {
+    if (during) during();
+    return DisplayPasteOptions{};
+  }
+  std::function<void()> during;
+};
+
+TEST_F(ShownAddersTest, PasteSpecialAfterAnotherProgramDeletedTheAdderWhileTheDialogWasUpWritesNothing) {
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  tree.Select(Find("96 LED Frame", Find("DLM-6400")));
+  CDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> before;
+  dialog.during = [&] {
+    OtherProgramDeletesThe96LedFrame();
+    before.emplace(Snapshot(1));
+  };
+  tree.SetDialogs(&dialog);
+  EXPECT_FALSE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE_SPECIAL); }));
+  tree.SetDialogs(&dialogs);
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown";
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
 }
 
 // Another program deletes Loop 1: Loop 2 becomes Loop 1. Delete of the
