@@ -1,15 +1,18 @@
 #include "core/ZQConfigApp.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
 #include "core/ZQAssertObserver.h"
+#include "core/ZQChangedElsewhere.h"
 #include "core/ZQCommandLine.h"
 #include "core/ZQFileUtil.h"
 #include "core/ZQProfileLists.h"
 #include "core/ZQStrings.h"
+#include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
 
 CZQConfigApp theApp;
@@ -127,7 +130,14 @@ int CZQConfigApp::AssertFailed(const char* file, int line) {
   return 0;
 }
 
+namespace {
+std::atomic<uint64_t> g_changedElsewhereShown{0};
+}  // namespace
+
+uint64_t ZQChangedElsewhereShown() { return g_changedElsewhereShown.load(); }
+
 int CZQConfigApp::MessageBox(const std::string& text, unsigned style, int stringId) {
+  if (stringId == static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_CHANGED_ELSEWHERE)) ++g_changedElsewhereShown;
   return GetPrompt()->MessageBox(text, style, stringId);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/ZQJobKeys.h"
@@ -84,6 +85,17 @@ public:
   // the same kind, keys and text. Another program may have deleted or
   // renumbered what the node stands for; without a tree the node stands.
   virtual bool NodeStandsAsShown(const CZQNodeBase& node) { return true; }
+  // Runs a command of the user on nodes of the tree (its selection, a
+  // paste's source, a drop's target) as the tree showed them, through the
+  // gate of database/recordsets/ZQShownGate.h with the check at once: a
+  // node command looks its rows up by the node's numbers before it writes,
+  // and may ask the user first. `stands`, when set, adds what else must
+  // still hold (the enable rule the command's menu state was computed by).
+  // Without a tree the command runs as it is.
+  virtual void RunOnShownNodes(const std::vector<const CZQNodeBase*>& nodes, const std::function<void()>& command,
+                               const std::function<bool()>& stands = {}) {
+    command();
+  }
   // Pastes correlations into the selection of the item list the node shows.
   virtual EZQCorrPaste PasteCorrelations(CZQNodeBase& node, const std::vector<uint32_t>& keys) {
     return ZQ_CORRPASTE_NOT_SHOWN;

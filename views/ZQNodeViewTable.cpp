@@ -4,6 +4,7 @@
 #include <typeindex>
 
 #include "jobmodel/ZQNodeBase.h"
+#include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeLoop.h"
@@ -107,15 +108,19 @@ std::unique_ptr<CZQVwBase> ZQMakePrintView(CZQNodeBase& node) {
 }
 
 bool CZQNodeCmdTarget::OnCommand(int id) {
-  if (id == ZQCmd::Paste) {
-    m_node.OnEditPaste();
-    return true;
-  }
-  if (id == ZQCmd::PasteSpecial) {
-    m_node.OnEditPasteSpecial();
-    return true;
-  }
-  return false;
+  if (id != ZQCmd::Paste && id != ZQCmd::PasteSpecial) return false;
+  // The node pastes where it stands: as the tree showed it.
+  const auto paste = [&] {
+    if (id == ZQCmd::Paste)
+      m_node.OnEditPaste();
+    else
+      m_node.OnEditPasteSpecial();
+  };
+  if (IZQNodeDocument* doc = CZQNodeBase::GetDocument())
+    doc->RunOnShownNodes({&m_node}, paste);
+  else
+    paste();
+  return true;
 }
 
 bool CZQNodeCmdTarget::OnUpdateCmdUI(CZQCmdUI& ui) {

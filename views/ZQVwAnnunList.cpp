@@ -8,6 +8,7 @@
 #include "core/ZQError.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
@@ -87,10 +88,9 @@ bool CZQVwAnnunList::UpdateItemData(int item, int column, int value, const std::
   const uint8_t oldCPU = RowCPU(item);
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
   CSetCPUConfig cpu;
-  if (!cpu.OpenCPU(open.jobID, open.versionNo, oldCPU)) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // An annunciator another program deleted since the list showed it.
+  if (!cpu.OpenCPU(open.jobID, open.versionNo, oldCPU))
+    throw CZQShownGate::Refusal(ZQFormat("Annunciator of CPU %d", oldCPU));
   const bool renumber = column == 0;
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);

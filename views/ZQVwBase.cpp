@@ -77,6 +77,13 @@ bool CZQVwBase::StillAsShown() {
   return !doc || doc->NodeStandsAsShown(*m_pNode);
 }
 
+void CZQVwBase::CheckShownNow() {
+  if (m_pGate)
+    m_pGate->CheckNow();
+  else
+    CZQShownGate::Check(m_shown, [this] { return StillAsShown(); }, std::string());
+}
+
 std::vector<ZQMenuItem> CZQVwBase::GetContextMenu() const {
   const unsigned id = GetContextMenuID();
   if (id == 0) return {};

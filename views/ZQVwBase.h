@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobmodel/ZQNodeBase.h"
@@ -103,11 +104,23 @@ public:
   // chosen rows, a form the texts it loaded.
   virtual bool StillAsShown();
   // Runs a command of the user on what the view shows through the gate.
+  // `checkFirst`: the command reads what the user chose by the numbers the
+  // view showed (or asks the user) before it writes, so the check runs at
+  // once; a row that is gone is refused then, before any lookup.
   template <class Command>
-  auto RunOnShown(Command&& command) {
+  auto RunOnShown(Command&& command, bool checkFirst = false) {
     CZQShownGate gate(m_shown, [this] { return StillAsShown(); });
+    CZQShownGate* const outer = std::exchange(m_pGate, &gate);
+    struct SRestore {
+      CZQShownGate*& at;
+      CZQShownGate* was;
+      ~SRestore() { at = was; }
+    } restore{m_pGate, outer};
+    if (checkFirst) gate.CheckNow();
     return command();
   }
+  // Within a command of the view: the check at once (see RunOnShown).
+  void CheckShownNow();
 
   // ---- commands (the view's own command map) ----
   bool OnCommand(int id) override {
@@ -128,4 +141,5 @@ private:
   bool m_bPlaced = false;
   bool m_bAnsweringClose = false;
   SZQShownMark m_shown;
+  CZQShownGate* m_pGate = nullptr;  // the gate of the command running now
 };

@@ -49,7 +49,7 @@ CZQVwBaseList::CZQVwBaseList() : CZQVwBase(kZQListTemplate) {
   m_commands.On(
       ZQCmd::DeleteItem,
       [this] {
-        if (CanDelete() && HasSelection()) DeleteItems();
+        if (CanDelete() && HasSelection()) DeleteSelection();
       },
       [this](CZQCmdUI& ui) { ui.Enable(CanDelete() && HasSelection()); });
   m_commands.On(
@@ -482,16 +482,31 @@ void CZQVwBaseList::PrintCorrsPage(IZQDrawSurface& dc, ZQPrintInfo& info, const 
   reading.Commit();
 }
 
-bool CZQVwBaseList::StoreCell(int item, int column, int value, const std::string& text) {
-  const int before = std::exchange(m_nStoreRow, item);
-  try {
-    const bool stored = RunOnShown([&] { return UpdateItemData(item, column, value, text); });
-    m_nStoreRow = before;
-    return stored;
-  } catch (...) {
-    m_nStoreRow = before;
-    throw;
+void CZQVwBaseList::DeleteSelection() {
+  if (CanDelete()) CheckShownNow();
+  DeleteItems();
+}
+
+void CZQVwBaseList::CheckRowShown(int row) {
+  RunOnShownRow(row, [] {});
+}
+
+bool CZQVwBaseList::MayEditCell(int item, int column) {
+  // After another program's commit the row is read again once, not for
+  // every column the editor asks about.
+  if (!GetShown().Unchanged()) {
+    const SZQShownMark now = SZQShownMark::Now();
+    if (m_nEditChecked != item || !(m_editChecked.mark == now.mark)) {
+      CheckRowShown(item);
+      m_nEditChecked = item;
+      m_editChecked = now;
+    }
   }
+  return IsItemEditable(item, column);
+}
+
+bool CZQVwBaseList::StoreCell(int item, int column, int value, const std::string& text) {
+  return RunOnShownRow(item, [&] { return UpdateItemData(item, column, value, text); });
 }
 
 std::vector<std::string> CZQVwBaseList::ShownRowTexts(int row) const {

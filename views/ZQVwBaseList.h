@@ -109,8 +109,26 @@ public:
   // Stores an edited cell; false refuses it (the cell keeps its old text).
   virtual bool UpdateItemData(int item, int column, int value, const std::string& text) { return false; }
   // The user's store of a cell: UpdateItemData through the gate of what the
-  // view showed, with the edited row as the row the user chose.
+  // view showed, with the edited row as the row the user chose; the check
+  // runs first, as the store looks the row's item up by what it showed.
   bool StoreCell(int item, int column, int value, const std::string& text);
+  // Runs a command of the user on one row (a cell store, a drop onto the
+  // row) through the gate, the check at once with the row as the user's
+  // chosen row.
+  template <class Command>
+  auto RunOnShownRow(int row, Command&& command) {
+    const int before = std::exchange(m_nStoreRow, row);
+    struct SRestore {
+      int& at;
+      int was;
+      ~SRestore() { at = was; }
+    } restore{m_nStoreRow, before};
+    return RunOnShown(std::forward<Command>(command), true);
+  }
+  // The user's start of an edit in the cell (a click, Modify, Tab): when
+  // another program has committed since the fill and the row is no longer
+  // as shown, refused (ZQERR_CHANGED_ELSEWHERE); else IsItemEditable.
+  bool MayEditCell(int item, int column);
   // Whether the row belongs to a correlation report (ZQCorrReport).
   virtual bool IsPrintedWithCorrs(int report, uint32_t key) const { return false; }
   // The key of the same item in the compared job version.
@@ -148,7 +166,7 @@ public:
   // The Delete key in the list: as the Delete command, only with a row
   // selected (a view without a delete of its own beeps).
   void OnKeyDelete() {
-    if (HasSelection()) RunOnShown([&] { DeleteItems(); });
+    if (HasSelection()) RunOnShown([&] { DeleteSelection(); });
   }
 
   // ---- what the list showed ----
@@ -218,7 +236,16 @@ protected:
   bool HasSelection() const;
 
 private:
+  // Delete of the selected rows: the rows stand as shown before the view
+  // asks and looks them up.
+  void DeleteSelection();
+  // The check of one row as the user's chosen row.
+  void CheckRowShown(int row);
+
   int m_nStoreRow = -1;  // the row a cell store acts on while it runs
+  // The row whose edit start passed the check last, and the job's mark then.
+  int m_nEditChecked = -1;
+  SZQShownMark m_editChecked;
   void PrintRowCells(IZQDrawSurface& dc, class CZQPrtRect& rect, int row);
   void CopySelection();
   void Modify();

@@ -93,6 +93,7 @@ std::string CZQVwCktList::CollapseBlanks(const std::string& tag) {
 
 void CZQVwCktList::InitView(IZQCorrsPane* pane, CZQDlgAbort*) {
   SetCorrsPane(pane);
+  NoteShown();
   if (const auto* node = dynamic_cast<const CZQNodeCktList*>(GetNode()))
     SetCircuitKinds(node->ShowsInputs(), node->ShowsOutputs());
   else

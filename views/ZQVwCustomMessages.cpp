@@ -10,6 +10,7 @@
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetMessages.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
@@ -204,10 +205,9 @@ bool CZQVwCustomMessages::UpdateItemData(int item, int column, int, const std::s
   const auto msgNo = static_cast<int>(ZQDecodeMessageItem(List().GetRow(item).data).msgNo);
   try {
     CSetMessages messages;
-    if (!messages.OpenVersion(open.jobID, open.versionNo) || !messages.FindFirstInt("MsgNo", msgNo)) {
-      ZQVERIFY_FAILED();
-      return false;
-    }
+    // A message another program deleted since the list showed it.
+    if (!messages.OpenVersion(open.jobID, open.versionNo) || !messages.FindFirstInt("MsgNo", msgNo))
+      throw CZQShownGate::Refusal(ZQFormat("Message %d", msgNo));
     // A line longer than its half of the message, or with a character the
     // panel cannot show, would move or spoil the other line: refused.
     ZQCheckTagLine(text);

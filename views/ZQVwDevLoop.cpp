@@ -342,6 +342,7 @@ void CZQVwDevLoop::AddVersionRows(const SZQJobVersionKey&, int image) {
 
 void CZQVwDevLoop::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   SetCorrsPane(pane);
+  NoteShown();
   m_pProgress = progress;
   AdjustColumns();
   // Remembered sort columns ascending.

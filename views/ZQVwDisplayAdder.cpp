@@ -232,6 +232,7 @@ void CZQVwDisplayAdder::BuildAll() {
 void CZQVwDisplayAdder::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   CZQNodeDispAdder* node = Adder();
   if (!node) return;
+  NoteShown();
   node->OpenItemSets();
   SetCorrsPane(pane);
   m_pProgress = progress;
@@ -526,11 +527,15 @@ bool CZQVwDisplayAdder::Drop(const IZQDataObject& data, int row, int effect) {
   const uint32_t target = List().GetRow(row).data;
   // Only an unassigned item takes dropped items.
   if (CZQNodeDispAdder::KeyAssignment(target) >> 8 != ZQ_DK_UNASSIGNED) return false;
-  if (!doc->CheckEditable() || CZQOleDataSource::FindFormat(ZQ_CF_DISPLAY_ITEMS, data) == 0) return false;
-  std::vector<uint32_t> keys;
-  if (CZQOleDataSource::ReadDropData(ZQ_CF_DISPLAY_ITEMS, data, keys) > 0)
-    node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, effect, static_cast<int32_t>(target));
-  return true;
+  if (CZQOleDataSource::FindFormat(ZQ_CF_DISPLAY_ITEMS, data) == 0) return false;
+  // The items land from the row on: the row and the adder as shown.
+  return RunOnShownRow(row, [&] {
+    if (!doc->CheckEditable()) return false;
+    std::vector<uint32_t> keys;
+    if (CZQOleDataSource::ReadDropData(ZQ_CF_DISPLAY_ITEMS, data, keys) > 0)
+      node->PasteData(ZQ_CF_DISPLAY_ITEMS, keys, effect, static_cast<int32_t>(target));
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------- linked items

@@ -8,6 +8,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetHazardZones.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
@@ -127,10 +128,9 @@ bool CZQVwHazardZone::IsItemEditable(int item, int column) {
   const SZQJobVersionKey version = NodeVersion();
   CSetHazardZones zones;
   zones.OpenVersion(version.jobID, version.versionNo);
-  if (!zones.FindFirstInt("ZoneNo", static_cast<int>(List().GetRow(item).data))) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // A zone another program deleted takes no edit (the start of the edit
+  // has told the user).
+  if (!zones.FindFirstInt("ZoneNo", static_cast<int>(List().GetRow(item).data))) return false;
   // Abort settings belong to preaction zones, the soak delay to deluge zones.
   return column == 6 ? zones.m_Type == kDeluge : zones.m_Type == kPreaction;
 }
@@ -193,10 +193,8 @@ bool CZQVwHazardZone::UpdateItemData(int item, int column, int value, const std:
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CSetHazardZones zones;
     zones.OpenVersion(open.jobID, open.versionNo);
-    if (!zones.FindFirstInt("ZoneNo", static_cast<int>(List().GetRow(item).data))) {
-      ZQVERIFY_FAILED();
-      return false;
-    }
+    const int zoneNo = static_cast<int>(List().GetRow(item).data);
+    if (!zones.FindFirstInt("ZoneNo", zoneNo)) throw CZQShownGate::Refusal(ZQFormat("Hazard zone %d", zoneNo));
     if (!StoreCell(zones, column, value, text, abortSwitchesRemoved)) return false;
     // The tag by value: the change finds the record again, which reloads the members.
     const std::string tag = zones.m_Tag;

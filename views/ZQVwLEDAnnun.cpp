@@ -40,6 +40,7 @@ std::string CZQVwLEDAnnun::NumberText(int cpuNo) const { return ZQFormat("%02i",
 
 void CZQVwLEDAnnun::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   SetCorrsPane(pane);
+  NoteShown();
   m_pProgress = progress;
   FillList();
 }

@@ -8,6 +8,7 @@
 #include "core/ZQFields.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetOutputZones.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
@@ -117,10 +118,9 @@ bool CZQVwOptZn::IsItemEditable(int item, int column) {
   const SZQJobVersionKey version = NodeVersion();
   CSetOutputZones zones;
   zones.OpenVersion(version.jobID, version.versionNo);
-  if (!zones.FindFirstInt("CktNo", static_cast<int>(List().GetRow(item).data))) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // A zone another program deleted takes no edit (the start of the edit
+  // has told the user).
+  if (!zones.FindFirstInt("CktNo", static_cast<int>(List().GetRow(item).data))) return false;
   // Signals and strobes may be silenceable, relays reset with Auxiliary Reset.
   if (column == 2) return zones.m_ProcessType == kSignal || zones.m_ProcessType == kStrobe;
   return zones.m_ProcessType == kRelay;
@@ -148,10 +148,8 @@ bool CZQVwOptZn::UpdateItemData(int item, int column, int value, const std::stri
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
     CSetOutputZones zones;
     zones.OpenVersion(open.jobID, open.versionNo);
-    if (!zones.FindFirstInt("CktNo", static_cast<int>(List().GetRow(item).data))) {
-      ZQVERIFY_FAILED();
-      return false;
-    }
+    const int cktNo = static_cast<int>(List().GetRow(item).data);
+    if (!zones.FindFirstInt("CktNo", cktNo)) throw CZQShownGate::Refusal(ZQFormat("Output zone %d", cktNo));
     zones.Edit();
     if (column == 2) zones.m_Silenceable = value == 0;
     if (column == 3) zones.m_AuxReset = value != 0;

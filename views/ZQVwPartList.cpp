@@ -17,6 +17,7 @@ CZQVwPartList::CZQVwPartList(int kind) : m_nKind(kind) {}
 
 void CZQVwPartList::InitView(IZQCorrsPane* pane, CZQDlgAbort* progress) {
   SetCorrsPane(pane);
+  NoteShown();
   m_pProgress = progress;
   FillList();
   SelectOnly(0);

@@ -1,5 +1,6 @@
 #include "app/jobdoc/ZQHolidaysPresenter.h"
 
+#include <algorithm>
 #include <ctime>
 #include <tuple>
 
@@ -122,6 +123,7 @@ CZQHolidaysPresenter::CZQHolidaysPresenter(int16_t jobID, int16_t versionNo, std
 }
 
 std::vector<ZQHolidayRow> CZQHolidaysPresenter::Rows() const {
+  m_shown = SZQShownMark::Now();
   std::vector<ZQHolidayRow> rows;
   CSetIntervals set(m_pDb);
   if (set.OpenVersion(m_job, m_version, "IntervalNo"))
@@ -131,7 +133,18 @@ std::vector<ZQHolidayRow> CZQHolidaysPresenter::Rows() const {
       const std::string end = DateText(set.m_EndYr, set.m_EndMon, set.m_EndDay);
       rows.insert(rows.begin(), ZQHolidayRow{set.m_IntervalNo, start, end == start ? std::string() : end});
     }
+  m_shownRows = rows;
   return rows;
+}
+
+std::optional<ZQHolidayRow> CZQHolidaysPresenter::ReadHoliday(int16_t intervalNo) const {
+  CSetIntervals set(m_pDb);
+  if (!set.OpenVersion(m_job, m_version, "IntervalNo", ZQFormat("IntervalNo = %d", intervalNo)) ||
+      set.m_Type != kHolidayType)
+    return std::nullopt;
+  const std::string start = DateText(set.m_StartYr, set.m_StartMon, set.m_StartDay);
+  const std::string end = DateText(set.m_EndYr, set.m_EndMon, set.m_EndDay);
+  return ZQHolidayRow{set.m_IntervalNo, start, end == start ? std::string() : end};
 }
 
 bool CZQHolidaysPresenter::Add() {
@@ -201,6 +214,17 @@ bool CZQHolidaysPresenter::Add() {
 
 bool CZQHolidaysPresenter::Delete(int16_t intervalNo) {
   if (m_checkEditable && !m_checkEditable()) return false;
+  // The holiday as the list showed it: by its number, which another
+  // program's delete of an earlier interval gives to the next holiday.
+  const auto shown = std::find_if(m_shownRows.begin(), m_shownRows.end(),
+                                  [intervalNo](const ZQHolidayRow& r) { return r.intervalNo == intervalNo; });
+  const std::string what =
+      shown == m_shownRows.end() ? std::string() : "Holiday " + shown->start + (shown->end.empty() ? "" : " to " + shown->end);
+  CZQShownGate gate(m_shown, [&] {
+    const std::optional<ZQHolidayRow> now = ReadHoliday(intervalNo);
+    return shown != m_shownRows.end() && now && now->start == shown->start && now->end == shown->end;
+  }, what);
+  if (!ZQRunReported([&] { gate.CheckNow(); })) return false;
   if (theApp.MessageBoxId(712, ZQ_MB_YESNO | ZQ_MB_ICONQUESTION) != ZQ_IDYES) return false;
   CZQDatabase* db = m_pDb ? m_pDb : theApp.GetDatabase();
   return ZQRunReported([&] {

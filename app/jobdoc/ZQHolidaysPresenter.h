@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "database/recordsets/ZQShownGate.h"
+
 class CZQDatabase;
 
 namespace ZQHolidayId {
@@ -38,8 +40,12 @@ public:
   std::string year, month = "01", day = "01", duration = "01";
   int currentYear;
 
-  // The holidays, newest first.
+  // The holidays, newest first. The dialog shows them: a delete acts on a
+  // holiday only while it stands as listed here.
   std::vector<ZQHolidayRow> Rows() const;
+  // Whether another program has committed to the job since the holidays
+  // were listed last: the dialog lists them again after a refused delete.
+  bool IsListOutdated() const { return !m_shown.Unchanged(); }
   // Add Holiday: each field a whole number ("Please enter an integer."
   // names the first that is not: FailedField), the tests, the duplicate test
   // (717), then the interval in one transaction (722 when the version has no
@@ -47,11 +53,19 @@ public:
   bool Add();
   // The field refused as no number by the last Add; 0 when none.
   int FailedField() const { return m_nFailedField; }
-  // Delete Selected Holiday after question 712. True when deleted.
+  // Delete Selected Holiday after question 712. True when deleted. A
+  // holiday that another program deleted or renumbered since it was listed
+  // is refused (ZQERR_CHANGED_ELSEWHERE, shown) before the question.
   bool Delete(int16_t intervalNo);
 
 private:
+  // The holiday of the interval now; nullopt when there is none.
+  std::optional<ZQHolidayRow> ReadHoliday(int16_t intervalNo) const;
+
   int16_t m_job, m_version;
+  // What the dialog shows: the mark of the job when it was listed, the rows.
+  mutable SZQShownMark m_shown;
+  mutable std::vector<ZQHolidayRow> m_shownRows;
   std::function<bool()> m_checkEditable;
   CZQDatabase* m_pDb;
   int m_nFailedField = 0;

@@ -34,11 +34,8 @@ CZQJobChooserPresenter CZQJobChooserPresenter::ForCompare(CZQProfile& profile, i
   return p;
 }
 
-void CZQJobChooserPresenter::FillJobList() {
-  const int last = m_profile.GetInt("Jobs", "LastSelected", 1);
-  m_nSortColumn = m_profile.GetInt("Jobs", "LastSort", 0);
-  m_jobs.clear();
-  m_nJob = -1;
+std::vector<CZQJobChooserPresenter::JobRow> CZQJobChooserPresenter::ReadJobs() const {
+  std::vector<JobRow> rows;
   CSetJob jobs(m_pDb);
   jobs.m_strFilter = "JobID > 0" + (m_strJobFilter.empty() ? std::string() : " AND " + m_strJobFilter);
   jobs.m_strSort = "JobID";
@@ -49,10 +46,19 @@ void CZQJobChooserPresenter::FillJobList() {
     const uint8_t product = jobs.GetProduct();
     if (!theApp.IsProductTypeEnabled(product, ZQSourceJobBrand(*jobs.GetZQDatabase(), jobs.GetBrand()))) continue;
     const int16_t id = jobs.GetJobID();
-    if (id == last) m_nJob = static_cast<int>(m_jobs.size());
-    m_jobs.push_back({id, ZQFormat("%i", id), jobs.GetDescription(),
-                      brands.GetTag(product, static_cast<uint8_t>(brand))});
+    rows.push_back({id, ZQFormat("%i", id), jobs.GetDescription(), brands.GetTag(product, static_cast<uint8_t>(brand))});
   }
+  return rows;
+}
+
+void CZQJobChooserPresenter::FillJobList() {
+  const int last = m_profile.GetInt("Jobs", "LastSelected", 1);
+  m_nSortColumn = m_profile.GetInt("Jobs", "LastSort", 0);
+  m_shown = SZQShownMark::Now();
+  m_jobs = ReadJobs();
+  m_nJob = -1;
+  for (size_t i = 0; i < m_jobs.size(); ++i)
+    if (m_jobs[i].jobID == last) m_nJob = static_cast<int>(i);
   if (m_nJob < 0 && !m_jobs.empty()) m_nJob = 0;
   SortByColumn(m_nSortColumn);
   m_nShownJob = static_cast<int16_t>(0x8000);
@@ -85,14 +91,10 @@ std::string CZQJobChooserPresenter::VersionFilter() const {
   return std::string();
 }
 
-void CZQJobChooserPresenter::FillVersionList() {
-  m_versions.clear();
-  m_nVersion = -1;
-  m_nShownJob = static_cast<int16_t>(0x8000);
-  if (m_nJob < 0) return;
-  m_nShownJob = m_jobs[static_cast<size_t>(m_nJob)].jobID;
+std::vector<CZQJobChooserPresenter::VersionEntry> CZQJobChooserPresenter::ReadVersions(int16_t jobID) const {
+  std::vector<VersionEntry> entries;
   CSetJobVersion set(m_pDb);
-  set.m_strFilter = ZQFormat("JobId = %d %s", m_nShownJob, VersionFilter().c_str());
+  set.m_strFilter = ZQFormat("JobId = %d %s", jobID, VersionFilter().c_str());
   set.m_strSort = "VersionNo DESC";
   set.Open();
   for (; !set.IsEOF(); set.MoveNext()) {
@@ -100,10 +102,46 @@ void CZQJobChooserPresenter::FillVersionList() {
     const bool ok = d.IsValid();
     const std::string date =
         ZQFormat("%4d-%02d-%02d", ok ? d.GetYear() : -1, ok ? d.GetMonth() : -1, ok ? d.GetDay() : -1);
-    m_versions.push_back({set.m_VersionNo, ZQFormat("%3d - %s - %s - %s", set.m_VersionNo, date.c_str(),
-                                                    set.m_ChangedBy.c_str(), set.m_Description.c_str())});
+    entries.push_back({set.m_VersionNo, ZQFormat("%3d - %s - %s - %s", set.m_VersionNo, date.c_str(),
+                                                 set.m_ChangedBy.c_str(), set.m_Description.c_str())});
   }
+  return entries;
+}
+
+void CZQJobChooserPresenter::FillVersionList() {
+  m_versions.clear();
+  m_nVersion = -1;
+  m_nShownJob = static_cast<int16_t>(0x8000);
+  if (m_nJob < 0) return;
+  m_nShownJob = m_jobs[static_cast<size_t>(m_nJob)].jobID;
+  m_versions = ReadVersions(m_nShownJob);
   if (!m_versions.empty()) m_nVersion = 0;
+}
+
+bool CZQJobChooserPresenter::ChoiceStands() {
+  if (m_nJob < 0 || m_nVersion < 0 || m_nVersion >= static_cast<int>(m_versions.size())) return true;
+  // Only the application's job database has a mark; a source database of
+  // an import is read as it is.
+  if ((m_pDb && m_pDb != theApp.GetDatabase()) || m_shown.Unchanged()) return true;
+  const JobRow job = m_jobs[static_cast<size_t>(m_nJob)];
+  const VersionEntry version = m_versions[static_cast<size_t>(m_nVersion)];
+  const std::vector<JobRow> jobs = ReadJobs();
+  const std::vector<VersionEntry> versions = ReadVersions(job.jobID);
+  const bool jobStands = std::any_of(jobs.begin(), jobs.end(), [&](const JobRow& r) {
+    return r.jobID == job.jobID && r.number == job.number && r.description == job.description &&
+           r.product == job.product;
+  });
+  const bool versionStands = std::any_of(versions.begin(), versions.end(), [&](const VersionEntry& v) {
+    return v.versionNo == version.versionNo && v.text == version.text;
+  });
+  if (jobStands && versionStands) return true;
+  CZQShownGate::Refusal(ZQFormat("Job %d, version %d", job.jobID, version.versionNo)).ReportError();
+  // The lists as the job database holds them now, the chosen job selected
+  // where it stands.
+  FillJobList();
+  for (size_t i = 0; i < m_jobs.size(); ++i)
+    if (m_jobs[i].jobID == job.jobID) SelectJob(static_cast<int>(i));
+  return false;
 }
 
 ZQJobChoice CZQJobChooserPresenter::OnOK(int sortColumn) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobDocShell.h"
+#include "database/recordsets/ZQShownGate.h"
 
 class CZQDatabase;
 class CZQProfile;
@@ -66,6 +67,13 @@ public:
   // OK: the chosen job and version (0x8000 each when none is selected); the
   // sort column is written to the profile when a job was chosen.
   ZQJobChoice OnOK(int sortColumn);
+  // Before OK: whether the chosen job and version stand as the lists show
+  // them. When another program has committed to the job database since the
+  // lists were filled, the chosen job's row and version are read again; when
+  // they no longer read as listed (deleted, or changed), the user is told
+  // (ZQERR_CHANGED_ELSEWHERE), the lists are filled again with the chosen
+  // job still selected where it stands, and the dialog stays open.
+  bool ChoiceStands();
 
   // ---- the compare form ----
   bool IsCompare() const { return m_bCompare; }
@@ -76,6 +84,9 @@ public:
 
 private:
   void FillVersionList();
+  // The job list's rows and a job's version entries as the job database holds them now.
+  std::vector<JobRow> ReadJobs() const;
+  std::vector<VersionEntry> ReadVersions(int16_t jobID) const;
   std::string VersionFilter() const;
 
   CZQProfile& m_profile;
@@ -91,4 +102,5 @@ private:
   std::vector<VersionEntry> m_versions;
   int m_nVersion = -1;
   int m_nSortColumn = 0;
+  SZQShownMark m_shown;  // the job database when the lists were filled
 };

@@ -27,6 +27,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLoop.h"
 #include "jobmodel/ZQNodeParts.h"
+#include "jobmodel/ZQNodeRegistry.h"
 #include "jobmodel/ZQTreeItemPath.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "jobmodel/ZQVisitorTreeBuild.h"
@@ -355,6 +356,22 @@ bool CZQJobNodeTree::NodeStandsAsShown(const CZQNodeBase& node) {
   return true;
 }
 
+void CZQJobNodeTree::RunOnShownNodes(const std::vector<const CZQNodeBase*>& nodes,
+                                     const std::function<void()>& command, const std::function<bool()>& stands) {
+  std::vector<uint32_t> ids;
+  for (const CZQNodeBase* node : nodes)
+    if (node) ids.push_back(node->GetId());
+  CZQShownGate gate(m_shown, [this, ids, stands] {
+    for (uint32_t id : ids) {
+      const CZQNodeBase* node = CZQNodeRegistry::Find(id);
+      if (!node || !NodeStandsAsShown(*node)) return false;
+    }
+    return !stands || stands();
+  });
+  gate.CheckNow();
+  command();
+}
+
 void CZQJobNodeTree::Rebuild() {
   // The same version built again (a refresh after a command) keeps the
   // user's place: the selected item, with its views, and the open branches.
@@ -375,6 +392,7 @@ void CZQJobNodeTree::Rebuild() {
   }
   ClearTree();
   if (m_showEmptyView) m_showEmptyView();
+  m_shown = SZQShownMark::Now();
   m_nShownJobID = m_doc.IsJobOpen() ? m_doc.GetOpenJobID() : ZQ_NO_JOB;
   m_nShownVersionNo = m_doc.IsJobOpen() ? m_doc.GetOpenVersionNo() : ZQ_NO_VERSION;
   if (m_nShownJobID == ZQ_NO_JOB || m_nShownVersionNo == ZQ_NO_VERSION) return;
@@ -408,6 +426,7 @@ void CZQJobNodeTree::Rebuild() {
 
 void CZQJobNodeTree::RebuildDifferences() {
   ClearTree();
+  m_shown = SZQShownMark::Now();
   CZQTreeModel& tree = NewRoot();
   const SZQJobVersionKey second = GetJobVersion(true);
   try {
@@ -762,8 +781,13 @@ bool CZQJobNodeTree::CanDeleteSelection() const {
 }
 
 void CZQJobNodeTree::OnDelete() {
-  if (!CanDeleteSelection() || !m_doc.CheckEditable()) return;
-  GetTreeSelection()->DeleteNode();
+  if (!CanDeleteSelection()) return;
+  CZQNodeBase* node = GetTreeSelection();
+  // The node deletes its rows by the numbers it stands for: the item must
+  // stand as the tree showed it, and may still be deleted.
+  RunOnShownNodes({node}, [&] {
+    if (m_doc.CheckEditable()) node->DeleteNode();
+  }, [this] { return CanDeleteSelection(); });
 }
 
 bool CZQJobNodeTree::CanCopySelection() const {
@@ -792,11 +816,16 @@ int CZQJobNodeTree::Drop(Item target, const IZQDataObject& data, int effect) {
   if (mask == 0 || CZQOleDataSource::ReadDropData(mask, data, keys) == 0) return ZQ_DROP_NONE;
   const uint32_t format = CZQOleDataSource::FindFormat(mask, data);
   try {
-    if (format == ZQ_CF_TREE_NODE)
-      m_pasteNodes(CZQOleDataSource::ResolveNodes(keys), *node, effect);
-    else
-      node->PasteData(format, keys, effect, -1);
+    if (format == ZQ_CF_TREE_NODE) {
+      const std::vector<CZQNodeBase*> sources = CZQOleDataSource::ResolveNodes(keys);
+      std::vector<const CZQNodeBase*> shown{node};
+      shown.insert(shown.end(), sources.begin(), sources.end());
+      RunOnShownNodes(shown, [&] { m_pasteNodes(sources, *node, effect); });
+    } else {
+      RunOnShownNodes({node}, [&] { node->PasteData(format, keys, effect, -1); });
+    }
   } catch (const CZQError& e) {
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
     return ZQ_DROP_NONE;
   }

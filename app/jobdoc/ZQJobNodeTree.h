@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobDocShell.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQNodeDocument.h"
 #include "jobmodel/ZQTreeSink.h"
 
@@ -96,6 +97,10 @@ public:
   // A tree of the open version built anew, off screen, holds the node's item
   // at its place with alike nodes all the way down.
   bool NodeStandsAsShown(const CZQNodeBase& node) override;
+  // The gate's mark is the tree's last build; the nodes are named by their
+  // ids, so that a node the command's refresh destroyed stands no more.
+  void RunOnShownNodes(const std::vector<const CZQNodeBase*>& nodes, const std::function<void()>& command,
+                       const std::function<bool()>& stands = {}) override;
   // The dialogs of the tree's commands (none: the pastes ask nothing and
   // Paste Special is cancelled). The tree's commands set them while they live.
   void SetDialogs(IZQJobTreeDialogs* dialogs) { m_pDialogs = dialogs; }
@@ -254,4 +259,5 @@ private:
   CZQDlgAbort* m_pBuildProgress = nullptr;  // during a differences build
   IZQJobTreeDialogs* m_pDialogs = nullptr;
   CZQVwBaseList* m_pShownList = nullptr;
+  SZQShownMark m_shown;  // the job when the tree was last built
 };

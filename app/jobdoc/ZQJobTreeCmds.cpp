@@ -175,15 +175,28 @@ bool CZQJobTreeCmds::IsEnabled(int id) {
 }
 
 void CZQJobTreeCmds::Run(int id) {
-  switch (id) {
-    case ZQ_ID_ADD_LOOP_CONTROLLERS: OnAddLoopControllers(); break;
-    case ZQ_ID_ADD_ANNUNCIATORS: OnAddAnnunciators(); break;
-    case ZQ_ID_ADD_DISPLAY_ADDER: OnAddDisplayAdder(); break;
-    case ZQ_ID_ADD_DIALER: OnAddDialer(); break;
-    case ZQ_ID_TREE_PASTE: OnEditPaste(); break;
-    case ZQ_ID_TREE_PASTE_SPECIAL: OnEditPasteSpecial(); break;
-    default: break;
+  // The command acts on the selected item (and a paste on the copied node)
+  // as the tree showed them, and its enable state was computed before: both
+  // must still stand when another program has changed the job since.
+  std::vector<const CZQNodeBase*> shown{m_tree.GetTreeSelection()};
+  if (id == ZQ_ID_TREE_PASTE || id == ZQ_ID_TREE_PASTE_SPECIAL) {
+    try {
+      for (const CZQNodeBase* source : ClipboardNodes()) shown.push_back(source);
+    } catch (const CZQError&) {
+      // A copied node that is gone: the paste says so (323).
+    }
   }
+  m_tree.RunOnShownNodes(shown, [&] {
+    switch (id) {
+      case ZQ_ID_ADD_LOOP_CONTROLLERS: OnAddLoopControllers(); break;
+      case ZQ_ID_ADD_ANNUNCIATORS: OnAddAnnunciators(); break;
+      case ZQ_ID_ADD_DISPLAY_ADDER: OnAddDisplayAdder(); break;
+      case ZQ_ID_ADD_DIALER: OnAddDialer(); break;
+      case ZQ_ID_TREE_PASTE: OnEditPaste(); break;
+      case ZQ_ID_TREE_PASTE_SPECIAL: OnEditPasteSpecial(); break;
+      default: break;
+    }
+  }, [this, id] { return IsEnabled(id); });
 }
 
 // ------------------------------------------------------------------ add commands
@@ -505,15 +518,21 @@ int CZQJobTreeCmds::Drop(Item target, const IZQDataObject& data, int effect) {
   try {
     if (format == ZQ_CF_TREE_NODE) {
       // Through the tree's paste of nodes, which these commands provide.
-      if (CZQOleDataSource::ReadDropData(ZQ_CF_TREE_NODE, data, keys) > 0 && m_tree.m_pasteNodes)
-        m_tree.m_pasteNodes(CZQOleDataSource::ResolveNodes(keys), *node, effect);
+      if (CZQOleDataSource::ReadDropData(ZQ_CF_TREE_NODE, data, keys) > 0 && m_tree.m_pasteNodes) {
+        const std::vector<CZQNodeBase*> sources = CZQOleDataSource::ResolveNodes(keys);
+        std::vector<const CZQNodeBase*> shown{node};
+        shown.insert(shown.end(), sources.begin(), sources.end());
+        m_tree.RunOnShownNodes(shown, [&] { m_tree.m_pasteNodes(sources, *node, effect); });
+      }
       return ZQ_DROP_NONE;  // the drag source keeps its node
     }
     if (format != 0 && (accepted & format) != 0 && CZQOleDataSource::ReadDropData(format, data, keys) > 0) {
-      node->PasteData(format, keys, effect, -1);
+      m_tree.RunOnShownNodes({node}, [&] { node->PasteData(format, keys, effect, -1); });
       return effect;
     }
   } catch (const CZQError& e) {
+    // Another program's change: the command loop shows the job as it stands.
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
   return ZQ_DROP_NONE;

@@ -347,6 +347,13 @@ void CZQDlgJobVersion::DoAdvanced() {
 void CZQDlgJobVersion::DoOK() {
   if (m_pSame) m_pPresenter->options.same = m_pSame->GetValue();
   m_pPresenter->SelectVersion(m_pVersions->GetSelection());
+  // A job or version that another program deleted or changed since it was
+  // listed is not chosen: the lists show what stands.
+  if (!m_pPresenter->ChoiceStands()) {
+    ShowJobs();
+    ShowVersions();
+    return;
+  }
   const int sortColumn = m_pJobs->Model().GetSortKey(0);
   m_choice = m_pPresenter->OnOK(sortColumn >= 0 ? sortColumn : m_pPresenter->GetSortColumn());
   m_pJobs->SaveColumns();

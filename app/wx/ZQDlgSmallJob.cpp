@@ -120,7 +120,9 @@ void CZQDlgEditHolidays::DoDelete() {
   // The question takes the keyboard; Delete, greyed with its holiday gone,
   // cannot have it back.
   CZQFocusReturn keys(FindWindow(ZQHolidayId::Add));
-  if (m_nSelected >= 0 && m_presenter.Delete(m_nSelected)) Refill();
+  // A holiday that another program changed is not deleted: the list then
+  // shows the holidays as they stand.
+  if (m_nSelected >= 0 && (m_presenter.Delete(m_nSelected) || m_presenter.IsListOutdated())) Refill();
 }
 
 // ------------------------------------------------------------- print options

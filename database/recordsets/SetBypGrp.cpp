@@ -1,8 +1,10 @@
 #include "database/recordsets/SetBypGrp.h"
 
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetVisitor.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
 
 CSetBypGrp::CSetBypGrp(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -35,12 +37,15 @@ int16_t CSetBypGrp::GetMaxGroupNo() {
   return groups.m_BypGrpNo;
 }
 
+void CSetBypGrp::FindGroup(int16_t bypGrpNo) {
+  // A group the user was shown that is gone: another program deleted it.
+  if (!FindFirstInt("BypGrpNo", bypGrpNo)) throw CZQShownGate::Refusal(ZQFormat("Bypass group %d", bypGrpNo));
+}
+
 void CSetBypGrp::ChangeLEDGrp(int16_t bypGrpNo, int16_t ledGrp) {
   theApp.Trace("CSetBypGrp::ChangeLEDGrp: BypGrpNo %i, new LEDGrp %d\n", bypGrpNo, ledGrp);
   ZQASSERT_KEYS(*this);
-  const bool found = FindFirstInt("BypGrpNo", bypGrpNo);
-  ZQASSERT(found);
-  if (!found) return;
+  FindGroup(bypGrpNo);
   Edit();
   m_LEDGrp = ledGrp;
   Update();
@@ -49,9 +54,7 @@ void CSetBypGrp::ChangeLEDGrp(int16_t bypGrpNo, int16_t ledGrp) {
 void CSetBypGrp::ChangeTag(int16_t bypGrpNo, const std::string& tag) {
   theApp.Trace("CSetBypGrp::ChangeTag: BypGrpNo %i, new Tag %s\n", bypGrpNo, tag.c_str());
   ZQASSERT_KEYS(*this);
-  const bool found = FindFirstInt("BypGrpNo", bypGrpNo);
-  ZQASSERT(found);
-  if (!found) return;
+  FindGroup(bypGrpNo);
   Edit();
   m_Tag = tag;
   Update();
@@ -60,9 +63,7 @@ void CSetBypGrp::ChangeTag(int16_t bypGrpNo, const std::string& tag) {
 void CSetBypGrp::DeleteGroup(int16_t bypGrpNo) {
   theApp.Trace("CSetBypGrp::DeleteGroup: BypGrpNo %i\n", bypGrpNo);
   ZQASSERT_KEYS(*this);
-  const bool found = FindFirstInt("BypGrpNo", bypGrpNo);
-  ZQASSERT(found);
-  if (!found) return;
+  FindGroup(bypGrpNo);
   Delete();
   // The group's member circuits go with it.
   CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()),

@@ -16,6 +16,8 @@ public:
   int16_t AddGroup(const std::string& tag, int16_t ledGrp);
   // The highest BypGrpNo of the set's version, 0 when there is none.
   int16_t GetMaxGroupNo();
+  // The changes and the delete of a group that is not in the set's version
+  // (another program deleted it) are refused: ZQERR_CHANGED_ELSEWHERE.
   void ChangeLEDGrp(int16_t bypGrpNo, int16_t ledGrp);
   void ChangeTag(int16_t bypGrpNo, const std::string& tag);
   // Deletes the group with its member circuits. Groups are not renumbered.
@@ -31,4 +33,8 @@ public:
   int16_t m_BypGrpNo = 0;
   std::string m_Tag;
   int16_t m_LEDGrp = -1;
+
+private:
+  // Stands on the group, or refuses it as gone.
+  void FindGroup(int16_t bypGrpNo);
 };

@@ -2,6 +2,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQShownGate.h"
 
 CSetDialerConfig::CSetDialerConfig(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -37,11 +38,10 @@ void CSetDialerConfig::AddDialer() {
   theApp.Trace("CSetDialerConfig::AddDialer:\n");
   ZQASSERT(m_nFilterJobID != ZQ_NO_VERSION && m_nFilterVersionNo != ZQ_NO_VERSION);
   {
+    // The version has a dialer already: another program added it since the
+    // command was offered.
     CSetDialerConfig existing(GetZQDatabase());
-    if (existing.OpenVersion(m_nFilterJobID, m_nFilterVersionNo)) {
-      ZQVERIFY_FAILED();
-      return;
-    }
+    if (existing.OpenVersion(m_nFilterJobID, m_nFilterVersionNo)) throw CZQShownGate::Refusal("Dialer");
   }
   if (!IsOpen()) OpenFiltered();
   AddNew();

@@ -13,7 +13,8 @@ public:
   std::string GetDefaultSQL() const override { return "[DialerConfig]"; }
   void DoFieldExchange(CDaoFieldExchange* pFX) override;
 
-  // Adds the version's dialer row (an internal error when it has one already).
+  // Adds the version's dialer row; refused (ZQERR_CHANGED_ELSEWHERE) when it
+  // has one already, which another program added since the user was offered it.
   void AddDialer();
 
   int16_t m_JobID = 0;

@@ -5,6 +5,7 @@
 #include "core/ZQStrings.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
 
@@ -59,10 +60,9 @@ void CSetIntervals::DeleteInterval(int16_t jobID, int16_t versionNo, int16_t int
   CZQDatabase* db = pDatabase ? pDatabase : theApp.GetDatabase();
   CSetIntervals intervals(db);
   intervals.OpenVersion(jobID, versionNo, "IntervalNo");
-  if (!intervals.FindFirstInt("IntervalNo", intervalNo)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  // An interval the user was shown that is gone: another program deleted it.
+  if (!intervals.FindFirstInt("IntervalNo", intervalNo))
+    throw CZQShownGate::Refusal(ZQFormat("Interval %d", intervalNo));
   intervals.Close();
   CZQReferenceMap::Get().DeleteAndRenumber(*db, {"Intervals", "IntervalNo", jobID, versionNo, {}, intervalNo},
                                            "CSetIntervals::DeleteInterval");

@@ -18,7 +18,8 @@ public:
   // product allows no more intervals.
   int16_t AddInterval(uint8_t type);
   // Deletes an interval and numbers the later ones (and what refers to them)
-  // one lower.
+  // one lower; an interval that is not there (another program deleted it) is
+  // refused with ZQERR_CHANGED_ELSEWHERE.
   static void DeleteInterval(int16_t jobID, int16_t versionNo, int16_t intervalNo, CZQDatabase* pDatabase = nullptr);
   // Opens the intervals of one type of a job version.
   bool OpenType(int16_t jobID, int16_t versionNo, uint8_t type);

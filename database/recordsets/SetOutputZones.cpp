@@ -1,9 +1,11 @@
 #include "database/recordsets/SetOutputZones.h"
 
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetVisitor.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
 
@@ -61,9 +63,8 @@ void CSetOutputZones::DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t ck
   theApp.Trace("CSetOutputZones::DeleteCircuit: CktNo %i\n", cktNo);
   CSetOutputZones zones(pDatabase);
   zones.OpenVersion(jobID, versionNo, "CktNo");
-  const bool found = zones.FindFirstInt("CktNo", cktNo);
-  ZQASSERT(found);
-  if (!found) return;
+  // A zone the user was shown that is gone: another program deleted it.
+  if (!zones.FindFirstInt("CktNo", cktNo)) throw CZQShownGate::Refusal(ZQFormat("Output zone %d", cktNo));
   zones.Delete();
   zones.Close();
   // The correlations of the zone go with it; those of later zones move down.

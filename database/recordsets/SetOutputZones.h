@@ -21,7 +21,9 @@ public:
   static bool CheckMaxCircuits(int16_t jobID, int16_t versionNo, int productType, int systemType,
                                CZQDatabase* pDatabase = nullptr);
   void DeleteThisCircuit();
-  // Deletes the zone with its correlations and renumbers the later zones.
+  // Deletes the zone with its correlations and renumbers the later zones; a
+  // zone that is not there (another program deleted it) is refused with
+  // ZQERR_CHANGED_ELSEWHERE.
   static void DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t cktNo, CZQDatabase* pDatabase = nullptr);
 
   void Accept(CSetVisitor& visitor) override;

@@ -30,7 +30,11 @@ void CZQShownGate::Check(const SZQShownMark& shown, const std::function<bool()>&
   theApp.Trace("CZQShownGate: another program committed since the rows were shown\n");
   if (stillAsShown && stillAsShown()) return;
   theApp.Trace("CZQShownGate: the chosen rows are not as shown; nothing is written\n");
-  throw CZQError(ZQERR_CHANGED_ELSEWHERE, what.empty() ? std::string() : "\n" + what, "");
+  throw Refusal(what);
+}
+
+CZQError CZQShownGate::Refusal(const std::string& what) {
+  return CZQError(ZQERR_CHANGED_ELSEWHERE, what.empty() ? std::string() : "\n" + what, "");
 }
 
 CZQShownGate::CZQShownGate(const SZQShownMark& shown, std::function<bool()> stillAsShown, std::string what)
@@ -47,7 +51,9 @@ CZQShownGate::~CZQShownGate() {
 
 void CZQShownGate::CheckNow() {
   Check(m_shown, m_stillAsShown, m_strWhat);
-  // Passed: the write needs no second look.
-  if (m_bArmed && JobDb() == m_pDb) m_pDb->SetWriteGate(nullptr);
-  m_bArmed = false;
+  // Passed: what the user chose stands now; the write looks again only when
+  // another program commits from here on.
+  m_shown = SZQShownMark::Now();
+  if (m_bArmed && JobDb() == m_pDb && !m_pDb->HasWriteGate())
+    m_pDb->SetWriteGate([this] { Check(m_shown, m_stillAsShown, m_strWhat); });
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ZQError.h"
 #include "platform/dao/DaoDatabase.h"
 
 // The job database's mark of other programs' commits when something was shown.
@@ -42,11 +43,16 @@ public:
 
   // The check at once, for a command that reads by the shown numbers before
   // it writes (or asks the user first): throws as the armed gate would.
+  // Passed, the gate stays armed from now on: a commit of another program
+  // while the command asks the user is looked at before its first write.
   void CheckNow();
   // The check as a command's write runs it: throws CZQError
   // ZQERR_CHANGED_ELSEWHERE when another program committed and the rows are
   // not as shown.
   static void Check(const SZQShownMark& shown, const std::function<bool()>& stillAsShown, const std::string& what);
+  // The refusal itself, for a command that finds a row it was shown gone:
+  // `what` names the item (may be empty).
+  static CZQError Refusal(const std::string& what);
 
 private:
   CDaoDatabase* m_pDb = nullptr;

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ZQChangedElsewhere.h"
 #include "core/ZQConfigApp.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoWorkspace.h"
@@ -31,6 +32,13 @@ ZQChangedElsewhereSink& ChangedElsewhereSink() {
   return sink;
 }
 
+// The count of ZQChangedElsewhereShown whose views were filled again: a
+// command run inside another one has done it for the outer one.
+uint64_t& ShownAgainAt() {
+  static uint64_t at = 0;
+  return at;
+}
+
 // Undoes the levels above `depth` that the command left open.
 void RollBackTo(CDaoWorkspace& workspace, int depth) {
   while (workspace.GetTransactionDepth() > depth) {
@@ -48,9 +56,16 @@ void RollBackTo(CDaoWorkspace& workspace, int depth) {
 bool ZQRunCommand(const std::function<void()>& command) {
   CDaoWorkspace& workspace = CDaoWorkspace::GetDefault();
   const int depth = workspace.GetTransactionDepth();
+  const uint64_t toldBefore = ZQChangedElsewhereShown();
   std::optional<CZQError> error;
   try {
     command();
+    // A refusal that a handler inside the command caught and showed: the
+    // views still show what another program changed.
+    if (const uint64_t told = ZQChangedElsewhereShown(); told != toldBefore && told != ShownAgainAt()) {
+      ShownAgainAt() = told;
+      ZQShowJobAsItStands();
+    }
     return true;
   } catch (...) {
     error = ZQUserErrorOf(std::current_exception());
@@ -76,6 +91,8 @@ bool ZQRunCommand(const std::function<void()>& command) {
     // What fails while the message is up is not shown over it.
     theApp.Trace("ZQRunCommand: a second error while the first was shown\n");
   }
+  // The views were filled again before the message.
+  if (error->GetCode() == ZQERR_CHANGED_ELSEWHERE) ShownAgainAt() = ZQChangedElsewhereShown();
   return false;
 }
 

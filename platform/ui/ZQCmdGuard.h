@@ -29,6 +29,8 @@ std::optional<CZQError> ZQUserErrorOf(std::exception_ptr error);
 // message, the program fills every view of the job again through the sink
 // that the job document sets while it lives. The sink answers true when it
 // has told the user itself (the open version was gone and it closed it).
+// A command that ran through but showed that message itself (a handler
+// inside it caught the refusal) has its views filled again the same way.
 bool ZQRunCommand(const std::function<void()>& command);
 
 using ZQChangedElsewhereSink = std::function<bool()>;

@@ -27,6 +27,12 @@ protected:
   // Sample job 1 as a version not yet loaded on a panel, so that it takes edits.
   void SetUp() override {
     Exec("UPDATE JobVersions SET Status = 0 WHERE JobID = 1 AND VersionNo = 1");
+    // A view made anew (the tree shows the job as it stands) is filled anew,
+    // wherever it lies.
+    tree.m_showView = [this, show = tree.m_showView](CZQNodeBase& node, CZQDlgAbort* progress) {
+      show(node, progress);
+      m_filled = nullptr;
+    };
     Open(1, 1);
   }
   std::string Path() const { return copy.JobDbPath(); }

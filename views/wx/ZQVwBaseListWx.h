@@ -21,7 +21,7 @@ public:
   }
   const CellEditInfo* GetEditInfo() const override { return m_owner.GetEditInfo(); }
   int GetCopyFormat() const override { return m_owner.GetCopyFormat(); }
-  bool IsItemEditable(int item, int column) const override { return m_owner.IsItemEditable(item, column); }
+  bool IsItemEditable(int item, int column) const override { return m_owner.MayEditCell(item, column); }
   int FillCombo(int item, int column, CZQCtlLstCombo& combo) override;
   bool UpdateItemData(int item, int column, int value, const std::string& text) override {
     return m_owner.StoreCell(item, column, value, text);
