@@ -216,7 +216,19 @@ bool Routed(CZQRandomUser& u, const SShown& sh) {
 // The form's control and its new value, as the step "form" chooses them;
 // the value is in the control (typed or chosen), not yet stored.
 bool FillForm(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool buttons) {
-  Item item = again ? u.FindPath(sh.item) : u.PickItem(s, "item", [&](Item i) { return ShowsForm(u, i); });
+  // Most users look for a form with what they want to change.
+  const auto hasInputs = [&](Item i) {
+    CZQNodeBase* node = u.NodeOf(i);
+    const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+    std::unique_ptr<CZQVwBase> made = row ? row->make(*node) : nullptr;
+    auto* model = dynamic_cast<CZQVwBaseForm*>(made.get());
+    if (!model) return false;
+    for (const SZQFormInput& in : ZQFormInputs(*model))
+      if ((in.kind == SZQFormInput::Button) == buttons) return true;
+    return false;
+  };
+  Item item = again ? u.FindPath(sh.item)
+                    : u.PickItemPreferring(s, "item", [&](Item i) { return ShowsForm(u, i); }, hasInputs);
   if (!item) return false;
   ZQRunCommand([&] { u.Select(item); });
   CZQVwBaseForm* form = u.UpperForm();
@@ -463,7 +475,7 @@ std::vector<SAct> MakeActs() {
   // chosen, then its Add.
   acts.push_back({"pane-add", 2, "add-corrs", ECat::Pane, true, true,
                   [](CZQRandomUser& u, SZQStep& s, SShown& sh, bool again) {
-                    if (!FillList(u, s, sh, again, true)) return false;
+                    if (!FillList(u, s, sh, again, true, EZQRowsWanted::Corrs)) return false;
                     if (!u.Route(ZQCmd::AddCorrelations)) return false;
                     CZQVwCorrs* pane = u.Lower();
                     CZQAddCorrsPresenter* sheet = pane ? CZQAddCorrsSheetDlg::SheetOf(*pane) : nullptr;
@@ -914,12 +926,14 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   const bool refused = Shows(shown, from, kChangedElsewhere) || Shows(shown, from, kVersionDeletedElsewhere);
   const bool confirmed = u.prompt.AllAccepted() && !u.shell.cancelled && !u.dialogs.cancelled;
   const std::vector<std::string> changes = ZQRowChanges(saved, u.copy.JobDbPath());
-  const std::string what = "gap-" + std::string(act.name) + " after the other program's " + s.Get("other", "nothing");
+  const std::string what =
+      "gap-" + std::string(act.name) + " on " + sh.view + " after the other program's " + s.Get("other", "nothing");
   s.note += refused ? "; refused" : changes.empty() ? "; changed nothing" : "; changed the job";
 
   // The job chooser: the version opened is the one chosen, by its texts.
   if (act.cat == ECat::Chooser) {
-    if (u.doc.IsJobOpen() && (u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version)) {
+    // Another job opened where the one chosen is gone says so.
+    if (!said && u.doc.IsJobOpen() && (u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version)) {
       const std::string now = ChooserJobText(u.doc.GetOpenJobID());
       if (now != s.Get("job") || std::to_string(u.doc.GetOpenVersionNo()) != s.Get("version"))
         out.found.push_back({"gap-reach", what + ": opened another job than chosen",
@@ -929,24 +943,25 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
     return;
   }
   // After a refusal every pane shows the job as it stands; after a change,
-  // the view acted on.
-  if (refused || !changes.empty()) {
-    std::vector<std::string> stale = ZQPanesNotAsItStands(u);
+  // the list or form acted on. Told once the reach of the action holds.
+  std::vector<std::string> stale;
+  if (refused || (!changes.empty() && (act.cat == ECat::List || act.cat == ECat::Form))) {
+    stale = ZQPanesNotAsItStands(u);
     if (!refused) std::erase_if(stale, [](const std::string& line) { return line.rfind("the tree ", 0) == 0; });
-    if (!stale.empty()) {
-      std::string site = stale.front();
-      if (const size_t cut = site.find(" of \""); cut != std::string::npos) site.resize(cut);
-      if (const size_t cut = site.find(" shows \""); cut != std::string::npos) site.resize(cut);
-      out.found.push_back({"gap-stale", what + ": " + site, FirstLines(stale, 3)});
-      return;
-    }
   }
-  if (changes.empty() && (said || !confirmed)) return;
+  const auto tellStale = [&] {
+    if (stale.empty() || !out.found.empty()) return;
+    std::string site = stale.front();
+    if (const size_t cut = site.find(" of \""); cut != std::string::npos) site.resize(cut);
+    if (const size_t cut = site.find(" shows \""); cut != std::string::npos) site.resize(cut);
+    out.found.push_back({"gap-stale", what + (refused ? " refused: " : " went on: ") + site, FirstLines(stale, 3)});
+  };
+  if (changes.empty() && (said || !confirmed)) return tellStale();
   // The same action on the job as it stands, the items chosen by their texts.
   ZQSaveDatabase(u.copy.JobDbPath(), acted);
   if (!changes.empty() && !ZQPutBackDatabase(saved, u.copy.JobDbPath())) {
     s.note += "; the job as it stood could not be put back";
-    return;
+    return tellStale();
   }
   ZQRunCommand([&] { u.doc.RefreshAll(); });
   if (u.doc.GetOpenJobID() != sh.job || u.doc.GetOpenVersionNo() != sh.version) {
@@ -954,7 +969,7 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
       out.found.push_back({"gap-reach", what + ": wrote in another version",
                            "the version shown was " + std::to_string(sh.version) + " of job " + std::to_string(sh.job) +
                                ":\n" + FirstLines(changes, 6)});
-    return;
+    return tellStale();
   }
   SShown again;
   again.job = sh.job;
@@ -978,7 +993,7 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
     // The job stands as the action left it.
     if (!changes.empty()) ZQPutBackDatabase(acted, u.copy.JobDbPath());
     ZQRunCommand([&] { u.doc.RefreshAll(); });
-    return;
+    return tellStale();
   }
   u.prompt.SetAnswers(s.Get("answers"));
   u.shell.cancelled = false;
@@ -996,6 +1011,7 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
     }
   }
   ZQRunCommand([&] { u.doc.RefreshAll(); });
+  tellStale();
 }
 
 void DrawGap(SZQStep& s, const SAct& act) {
