@@ -57,6 +57,7 @@ cat "$out"/summary-*.txt 2>/dev/null | awk -v wall="$wall" -v processes="$proces
   $1 == "oracle" { oracle[$2] += $3 }
   $1 == "site" { line = $0; sub(/^site /, "", line); n = line; sub(/.*\t/, "", n); sub(/\t[^\t]*$/, "", line); site[line] += n }
   $1 == "verb" { drawn[$2] += $3; ran[$2] += $4 }
+  $1 == "tally" { line = $0; sub(/^tally /, "", line); n = line; sub(/.*\t/, "", n); sub(/\t[^\t]*$/, "", line); tally[line] += n }
   $1 == "known" { n = $NF; line = $0; sub(/^known /, "", line); sub(/ [0-9]+$/, "", line); known[line] += n }
   END {
     printf "wall time: %d s, %d processes\n", wall, processes
@@ -68,6 +69,7 @@ cat "$out"/summary-*.txt 2>/dev/null | awk -v wall="$wall" -v processes="$proces
     printf "steps by verb (drawn, ran):\n"; for (k in drawn) printf "  %s: %d, %d\n", k, drawn[k], ran[k]
     for (k in drawn) if (k ~ /paste|drop/) { pd += drawn[k]; pr += ran[k] }
     printf "pastes and drops: %d drawn, %d ran (%.0f%%)\n", pd, pr, pd ? 100 * pr / pd : 0
+    printf "steps in the gap by view, change and moment (steps that filled a view):\n"; for (k in tally) printf "  %s: %d\n", k, tally[k]
   }' >"$summary"
 if [ -f "$out/keys.log" ]; then
   { echo "keys in the dialogs: $(grep -o '^seed [0-9]* draw [0-9]*' "$out/keys.log" | sort -u | wc -l) draws, $(grep -c 'Failure' "$out/keys.log" || true) failures ($out/keys.log)"; } >>"$summary"

@@ -31,6 +31,7 @@ struct SRunState {
   std::vector<SZQRunFinding> others;
   std::map<std::string, int> known;
   std::map<std::string, std::pair<long long, long long>> verbs;
+  std::map<std::string, long long> tallies;
   // Where the time went: a session's start, its steps, its end checks.
   std::map<std::string, double> seconds;
   // The contents of the versions whose end checks passed, and of those
@@ -109,6 +110,7 @@ public:
     auto& verb = g_run->verbs[m_step.verb];
     ++verb.first;
     if (session.LastRan()) ++verb.second;
+    for (const std::string& t : session.LastTally()) ++g_run->tallies[t];
     Judge(session, found);
   }
   void show(std::ostream& os) const override { os << m_step.Text(); }
@@ -175,6 +177,7 @@ SZQRunResult ZQRunRandom(const SZQRunOptions& options) {
   result.steps = state.steps;
   result.known = state.known;
   result.verbs = state.verbs;
+  result.tallies = state.tallies;
   result.time = state.seconds;
   if (!outcome.template is<rc::detail::SuccessResult>() && !state.shrunk.finding.oracle.empty()) {
     state.shrunk.shrunk = options.shrink;

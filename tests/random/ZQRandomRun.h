@@ -52,6 +52,8 @@ struct SZQRunResult {
   // The steps of each verb: how many were drawn, and how many of those ran
   // (the others found nothing to work on, or their command disabled).
   std::map<std::string, std::pair<long long, long long>> verbs;
+  // What the steps counted beside their verbs (SZQStepOutcome::tally).
+  std::map<std::string, long long> tallies;
   // Seconds spent: "start" (the sessions' starts), "steps", "end" (the end
   // checks), "verb <verb>" for each verb's steps with their checks, and the
   // parts of the steps ("step command", "step rows", ...) and of the end

@@ -158,6 +158,7 @@ std::vector<SZQFinding> CZQRandomSession::Step(SZQStep step) {
     findings.push_back(f);
   }
   m_bLastRan = out.ran && out.ranWhatWasDrawn;
+  m_lastTally = out.tally;
   if (!out.ran && step.note.empty()) step.note = "not run: nothing to do, or not enabled";
   m_log.push_back(step);
   if (std::getenv("ZQ_RANDOM_VERBOSE")) {
@@ -273,12 +274,19 @@ const SReach kReaches[] = {
 const char* const kDeleters[] = {"delete-version", "restore", "backup", "modify-mode", "quick-update", "get",
                                  "second-document"};
 
+// The steps in the gap (tests/random/ZQRandomStepsGap.cpp) run another
+// program's change (which may delete the open version, compact or restore)
+// before the user's action, whose reach their own oracles judge.
+bool InTheGap(const std::string& verb) { return verb.rfind("gap-", 0) == 0; }
+
 bool MayDeleteVersions(const std::string& verb) {
+  if (InTheGap(verb)) return true;
   return std::find_if(std::begin(kDeleters), std::end(kDeleters), [&](const char* v) { return verb == v; }) !=
          std::end(kDeleters);
 }
 
 EReach ReachOf(const std::string& verb) {
+  if (InTheGap(verb)) return EReach::Any;
   for (const SReach& r : kReaches)
     if (verb == r.verb) return r.reach;
   return EReach::Version;

@@ -79,6 +79,8 @@ public:
   // Whether the last step's command ran (it was enabled and had something to
   // work on).
   bool LastRan() const { return m_bLastRan; }
+  // What the run counts of the last step beside its verb.
+  const std::vector<std::string>& LastTally() const { return m_lastTally; }
   // A sequence that met a fault ends: its later steps are not run.
   bool IsEnded() const { return m_bEnded; }
   void SetEnded() { m_bEnded = true; }
@@ -135,4 +137,5 @@ private:
   std::map<std::pair<int16_t, int16_t>, int> m_touches;  // steps that changed each
   bool m_bEnded = false;
   bool m_bLastRan = false;
+  std::vector<std::string> m_lastTally;
 };

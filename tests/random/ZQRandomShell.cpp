@@ -25,6 +25,7 @@ ZQJobChoice Choose(CZQJobChooserPresenter& p, SZQStep& s, const std::string& job
   const int version = ZQPickEntry(s, versionKey, versions);
   if (version < 0) return {};
   p.SelectVersion(version);
+  ZQRandomDialogShown();
   return p.OnOK(p.GetSortColumn());
 }
 
@@ -70,6 +71,7 @@ std::optional<ZQNewVersionResult> CZQRandomShell::RunNewVersion(const std::strin
   CZQNewVersionPresenter p(jobName, theApp.GetProfile());
   p.changedBy = step->Get("by");
   p.comments = step->Get("comments");
+  ZQRandomDialogShown();
   if (!p.OnOK()) return Cancel<ZQNewVersionResult>();
   return p.Result();
 }
@@ -81,6 +83,13 @@ std::optional<ZQJobChoice> CZQRandomShell::RunJobChooser(CZQDatabase* db) {
   const ZQJobChoice choice = Choose(p, *step, "job", "version");
   if (choice.jobID == ZQ_NO_JOB) return Cancel<ZQJobChoice>();
   return choice;
+}
+
+void CZQRandomShell::RunVersionHistory(int16_t jobID, int16_t versionNo) {
+  CZQTestDocShell::RunVersionHistory(jobID, versionNo);
+  // The dialog lists the job's versions, newest first.
+  ZQVersionHistoryRows(jobID);
+  ZQRandomDialogShown();
 }
 
 std::optional<ZQCompareChoice> CZQRandomShell::RunCompare(const ZQCompareOptions& options) {

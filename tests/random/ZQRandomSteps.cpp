@@ -123,6 +123,7 @@ const std::vector<SZQStepKind>& ZQStepKinds() {
     ZQAddImageSteps(k);
     ZQAddFileSteps(k);
     ZQAddStoreUnseenSteps(k);
+    ZQAddGapSteps(k);
     return k;
   }();
   return kinds;

@@ -39,6 +39,9 @@ struct SZQStepOutcome {
   // the scratch job (its old one deleted, a new one made or dropped again)
   // are its own.
   bool enteredModifyMode = false;
+  // What the run counts of the step beside its verb (the view a step in the
+  // gap acted on, the other program's change).
+  std::vector<std::string> tally;
 };
 
 struct SZQStepKind {
@@ -128,6 +131,7 @@ void ZQAddSecondDocSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddImageSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddFileSteps(std::vector<SZQStepKind>& kinds);
 void ZQAddStoreUnseenSteps(std::vector<SZQStepKind>& kinds);
+void ZQAddGapSteps(std::vector<SZQStepKind>& kinds);
 
 // A job an earlier release made of the oldest product, brought in by Import
 // Job of its job database (the step's "loops" and "choice" shape it): the run

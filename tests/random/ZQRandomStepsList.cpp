@@ -22,6 +22,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQStrings.h"
 #include "tests/random/ZQRandomForms.h"
+#include "tests/random/ZQRandomListParts.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomStores.h"
 #include "tests/random/ZQRandomUser.h"
@@ -693,4 +694,32 @@ void ZQAddListSteps(std::vector<SZQStepKind>& kinds) {
                      ZQRunCommand([&] { form->EditDone(static_cast<unsigned>(in.id)); });
                      ZQCheckStore(u, watch, edited, s.verb, out);
                    }});
+}
+
+CZQVwBaseList* ZQShowListRows(CZQRandomUser& u, SZQStep& s, std::vector<int>* picked, EZQRowsWanted wanted) {
+  SPrefer prefer;
+  if (wanted == EZQRowsWanted::Corrs) prefer = RowsWithCorrs(u);
+  if (wanted == EZQRowsWanted::Copied) {
+    prefer.item = [&u](Item i) { return CopiesRows(u, i); };
+    prefer.rows = true;
+  }
+  return ShowRows(u, s, picked, prefer);
+}
+
+int ZQPickListColumn(const CZQVwBaseList& list, SZQStep& s, const std::string& key,
+                     const std::function<bool(int)>& prefer) {
+  return PickColumn(list, s, key, prefer);
+}
+
+bool ZQEditsQuietly(CZQRandomUser& u) { return EditsQuietly(u); }
+
+bool ZQListCellValue(CZQVwBaseList& list, SZQStep& s, int row, int column, int& value, std::string& text,
+                     bool& differs) {
+  return CellValue(list, s, row, column, value, text, differs);
+}
+
+CZQPgBase* ZQPickCorrPage(CZQRandomUser& u, SZQStep& s) { return PickPage(u, s); }
+
+std::vector<int> ZQSelectModelRows(CZQListModel& m, SZQStep& s, const std::string& key) {
+  return SelectModelRows(m, s, key);
 }

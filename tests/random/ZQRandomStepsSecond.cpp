@@ -3,7 +3,11 @@
 // own work between two of the user's steps: a new version of a job it has
 // open (every row of a version copied, as New Version copies them), a text
 // of a version changed, a setting of its own written into the shared
-// profile. What it wrote is held by the session, which checks after every
+// profile, a loop controller deleted through the reference map alone (in a
+// copy of a version it makes for that and drops again), a delete whose
+// cascade runs through the controller's loops and their circuits to the
+// rows that refer to those: afterwards no row of the copy refers to a
+// number that is gone. What it wrote is held by the session, which checks after every
 // step that the user's commands kept it. "lock": a third party holds the
 // write lock of the job database (or every lock) for a time shorter or
 // longer than the engine waits, while the user runs a command that writes;
@@ -24,6 +28,8 @@
 #include <vector>
 
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQReferenceMap.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
@@ -123,12 +129,51 @@ long long CopyVersion(CZQSqliteDb& db, long long job, long long version) {
   return next;
 }
 
+// A loop controller deleted as the reference map deletes a number, with
+// everything that hangs on it in chains: its loops, their circuits, the
+// correlations of those. In a copy of the version made for it (as another
+// program's New Version), dropped again afterwards: the copy's loops and
+// circuits are not numbered anew, which the program's own delete does.
+void DeleteController(CZQRandomUser& u, CZQSqliteDb& db, long long job, long long version, unsigned choice,
+                      SZQStep& s, SZQStepOutcome& out) {
+  const long long made = CopyVersion(db, job, version);
+  // The controllers whose chains run three levels deep: loops, circuits on
+  // them, rows referring to the circuits.
+  const auto cpus = db.Rows(
+      "SELECT DISTINCT l.CPUNo FROM LoopConfig l JOIN InputCircuits i ON i.JobID = l.JobID AND "
+      "i.VersionNo = l.VersionNo AND i.LoopNo = l.LoopNo AND i.DevType <> 1024 JOIN IOCorrs k ON "
+      "k.JobID = i.JobID AND k.VersionNo = i.VersionNo AND k.IptCkt = i.CktNo WHERE l.JobID = ?1 AND "
+      "l.VersionNo = ?2 AND l.CPUNo IN (SELECT CPUNo FROM CPUConfig WHERE JobID = ?1 AND VersionNo = ?2) ORDER BY 1",
+      {job, made});
+  if (!cpus.empty()) {
+    const long long cpu = std::stoll(cpus[choice % cpus.size()][0]);
+    s.note = "loop controller " + std::to_string(cpu) + " of a copy of version " + std::to_string(version) + " of job " +
+             std::to_string(job) + " deleted through the reference map";
+    CZQDatabase other;
+    other.Open(u.copy.JobDbPath());
+    CZQReferenceMap::Get().DeleteNumber(other, {"CPUConfig", "CPUNo", static_cast<int16_t>(job),
+                                                static_cast<int16_t>(made), {}, cpu});
+    // Every row that referred to a number deleted went with it.
+    const std::vector<std::string> dangling =
+        CZQReferenceMap::Get().FindDanglingReferences(other, static_cast<int16_t>(job), static_cast<int16_t>(made));
+    if (!dangling.empty()) {
+      std::string site = dangling.front();
+      if (const size_t cut = site.find(" = "); cut != std::string::npos) site.resize(cut);
+      out.found.push_back({"chain", "a delete through the map left " + site, dangling.front()});
+    }
+  } else {
+    s.note = "no loop controller of version " + std::to_string(version) + " of job " + std::to_string(job) +
+             " holds a chain three levels deep";
+  }
+  db.Exec("DELETE FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, made});
+}
+
 }  // namespace
 
 void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
   kinds.push_back({"second-program", 2,
                    [](SZQStep& s) {
-                     s.Set("work", ZQDraw::OneOf({"new-version", "description", "setting"}));
+                     s.Set("work", ZQDraw::OneOf({"new-version", "description", "setting", "delete-controller"}));
                      s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
                    },
                    [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
@@ -161,7 +206,9 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                      const long long job = std::stoll(v[0]), version = std::stoll(v[1]);
                      out.ran = true;
                      try {
-                       if (work == "new-version") {
+                       if (work == "delete-controller") {
+                         DeleteController(u, db, job, version, choice, s, out);
+                       } else if (work == "new-version") {
                          const long long made = CopyVersion(db, job, version);
                          const std::string key = std::to_string(job) + "|" + std::to_string(made);
                          u.others.push_back({"JobVersions", key, "VersionNo", std::to_string(made), "", {}});

@@ -86,6 +86,7 @@ TEST(RandomTool, Run) {
   double busy = 0;
   std::map<std::string, int> byOracle, bySite, known;
   std::map<std::string, std::pair<long long, long long>> verbs;
+  std::map<std::string, long long> tallies;
   std::map<std::string, double> time;
   std::map<std::string, bool> written;
   const std::string summary = (out / ("summary-" + std::to_string(getpid()) + ".txt")).string();
@@ -100,6 +101,7 @@ TEST(RandomTool, Run) {
     std::map<std::string, std::pair<long long, long long>> all = verbs;
     for (const SZQStepKind& kind : ZQStepKinds()) all.emplace(kind.verb, std::pair<long long, long long>{0, 0});
     for (const auto& [k, n] : all) s << "verb " << k << " " << n.first << " " << n.second << "\n";
+    for (const auto& [k, n] : tallies) s << "tally " << k << "\t" << n << "\n";
   };
   while (std::chrono::steady_clock::now() < until) {
     options.seed = seeds();
@@ -110,6 +112,7 @@ TEST(RandomTool, Run) {
     busy += r.seconds;
     for (const auto& [k, n] : r.known) known[k] += n;
     for (const auto& [k, n] : r.time) time[k] += n;
+    for (const auto& [k, n] : r.tallies) tallies[k] += n;
     for (const auto& [k, n] : r.verbs) {
       verbs[k].first += n.first;
       verbs[k].second += n.second;

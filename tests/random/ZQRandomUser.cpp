@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "app/jobdoc/ZQAddConvCkt.h"
 #include "app/jobdoc/ZQAddDev.h"
@@ -44,6 +45,7 @@
 int CZQRandomPrompt::MessageBox(const std::string& text, unsigned style, int stringId) {
   const unsigned type = style & ZQ_MB_TYPEMASK;
   if (type != ZQ_MB_OK) {
+    if (onQuestion) std::exchange(onQuestion, nullptr)();
     const char answer = m_next < m_answers.size() ? m_answers[m_next] : 'y';
     ++m_next;
     int id = CZQHeadlessPrompt::DefaultAnswer(style);
@@ -144,6 +146,10 @@ std::vector<std::string> Texts(const std::vector<ZQAddTypeEntry>& entries) {
 
 }  // namespace
 
+void ZQRandomDialogShown() {
+  if (g_dialogs && g_dialogs->inDialog) std::exchange(g_dialogs->inDialog, nullptr)();
+}
+
 int CZQRandomWarnings::ShowWarnings(const CZQWarningsListModel&) {
   ++shown;
   return step && step->Get("warnings") == "cancel" ? ZQ_IDCANCEL : ZQ_IDOK;
@@ -158,6 +164,7 @@ void CZQRandomTreeDialogs::RunAddLoopCtrl(CZQNodeBase* root) {
   if (type >= 0) p.SelectType(type);
   p.number = s.Get("number", "1");
   p.tag = s.Get("tag");
+  ZQRandomDialogShown();
   if (p.IsAddEnabled()) p.OnAdd();
 }
 
@@ -168,6 +175,7 @@ void CZQRandomTreeDialogs::RunAddAnnunciator(CZQNodeBase* root, uint8_t cpuType)
   if (type >= 0) p.SelectType(type);
   p.number = s.Get("number", "1");
   if (p.IsTagEnabled()) p.tag = s.Get("tag");
+  ZQRandomDialogShown();
   p.OnAdd();
 }
 
@@ -177,6 +185,7 @@ void CZQRandomTreeDialogs::RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType
   const int type = ZQPickEntry(s, "type", Texts(p.Types()));
   if (type < 0) return;  // nothing to add: the user closes the dialog
   p.SelectType(type);
+  ZQRandomDialogShown();
   p.OnAdd();
 }
 
@@ -279,6 +288,7 @@ void CZQRandomUser::InstallViewDialogs() {
       const int type = ZQPickEntry(s, "type", Texts(p.Types()));
       if (type < 0) return;
       p.SetSelection(type);
+      ZQRandomDialogShown();
       if (p.CanAdd()) p.Add();
       return;
     }
@@ -304,6 +314,7 @@ void CZQRandomUser::InstallViewDialogs() {
     p.correlateWithBase = p.IsCorrBaseEnabled() && s.Get("withbase") == "1";
     const int count = std::clamp(s.GetInt("count", 1), p.NumberMin(), p.NumberMax());
     p.SetNumber(count);
+    ZQRandomDialogShown();
     if (p.CanAdd()) p.Add(count);
   });
   CZQVwCustomMessages::SetAddDialog([](CZQVwCustomMessages& owner, uint8_t cpuNo) {
@@ -313,6 +324,7 @@ void CZQRandomUser::InstallViewDialogs() {
     if (type >= 0) p.SelectType(type);
     p.line1 = s.Get("line1");
     p.line2 = s.Get("line2");
+    ZQRandomDialogShown();
     if (!p.IsAddEnabled()) return;
     if (const std::optional<int32_t> msgNo = p.OnAdd()) owner.AddMessageItem(*msgNo);
   });
@@ -330,6 +342,7 @@ void CZQRandomUser::InstallViewDialogs() {
       const std::vector<ZQHolidayRow> holidays = p.Rows();
       for (const ZQHolidayRow& r : holidays) rows.push_back(r.start + (r.end.empty() ? "" : " - " + r.end));
       const int row = ZQPickEntry(s, "row", rows);
+      ZQRandomDialogShown();
       if (row >= 0) p.Delete(holidays[static_cast<size_t>(row)].intervalNo);
       return;
     }
@@ -337,6 +350,7 @@ void CZQRandomUser::InstallViewDialogs() {
     p.month = s.Get("month", p.month);
     p.year = s.Get("year", p.year);
     p.duration = s.Get("duration", p.duration);
+    ZQRandomDialogShown();
     p.Add();
   });
   ZQSetLinkedItemsAsk([](const std::vector<uint32_t>&) { return DialogStep().Get("linked", "y") == "y"; });
@@ -609,6 +623,11 @@ bool CZQRandomUser::Route(int id) {
   CommandStarts();
   ZQRunCommand([this, id] { m_router.Route(id); });
   return true;
+}
+
+void CZQRandomUser::RouteAsShown(int id) {
+  CommandStarts();
+  ZQRunCommand([this, id] { m_router.Route(id); });
 }
 
 // ---- the panel ----

@@ -52,6 +52,9 @@ public:
     m_next = 0;
   }
   int QuestionsAsked() const { return static_cast<int>(m_next); }
+  // Runs once when the next question is asked, before it is answered (the
+  // user leaves the question open while another program works).
+  std::function<void()> onQuestion;
   // Whether every question so far was accepted.
   bool AllAccepted() const { return m_allAccepted; }
   void ResetAccepted() { m_allAccepted = true; }
@@ -76,6 +79,7 @@ public:
   std::optional<ZQCompareChoice> RunCompare(const ZQCompareOptions& options) override;
   std::optional<ZQConvertResult> RunConvert() override;
   std::optional<ZQBuildChoice> RunBuildType() override;
+  void RunVersionHistory(int16_t jobID, int16_t versionNo) override;
   CZQLink* GetLink() override { return link; }
 
   CZQJobDoc* doc = nullptr;
@@ -91,6 +95,10 @@ private:
     return std::nullopt;
   }
 };
+
+// A dialog of the running command is filled and about to be closed: runs
+// the dialogs' `inDialog` once (see CZQRandomTreeDialogs).
+void ZQRandomDialogShown();
 
 // The dialogs of the job tree's commands: the presenters of the add dialogs
 // with the values of the running step, and the paste-special options.
@@ -115,10 +123,14 @@ public:
   // A Paste Special dialog of the running step was closed without OK (the
   // step gave no options for it).
   bool cancelled = false;
+  // Runs once when the next dialog of a command is filled, before its OK
+  // (the user leaves the dialog open while another program works).
+  std::function<void()> inDialog;
 
 private:
   template <class T>
   std::optional<T> Closed(const std::optional<T>& options) {
+    ZQRandomDialogShown();
     if (!options) cancelled = true;
     return options;
   }
@@ -221,6 +233,10 @@ public:
   // the window's guard of errors (ZQRunCommand). False when it was not
   // enabled (nothing ran).
   bool Route(int id);
+  // Runs the command through the routing as the menu does when the user
+  // picks it, with the state the menu computed when it was opened (before
+  // a change of another program, say): not asked again.
+  void RouteAsShown(int id);
   // Where the messages of the step's command start among those shown in
   // the step: what the step did before it (the click that showed the item's
   // views) showed the ones before. Route marks the start, as does a step
