@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/jobdoc/ZQJobDoc.h"
@@ -103,6 +104,7 @@ bool CZQJobNodeTree::AskLoopPasteSpecial(uint32_t format, const std::vector<uint
   const std::optional<LoopPasteOptions> chosen =
       m_pDialogs->RunPasteSpecialItems(format, items, loopNo, !CZQNodeLoop::IsHardwiredType(loopKind));
   if (!chosen) return false;
+  CheckAfterDialog();
   options = *chosen;
   return true;
 }
@@ -112,6 +114,7 @@ bool CZQJobNodeTree::AskDisplayPasteSpecial(uint32_t format, const std::vector<u
   if (!m_pDialogs) return false;
   const std::optional<DisplayPasteOptions> chosen = m_pDialogs->RunPasteSpecialDispItems(format, keys, startFrame);
   if (!chosen) return false;
+  CheckAfterDialog();
   options = *chosen;
   return true;
 }
@@ -369,7 +372,18 @@ void CZQJobNodeTree::RunOnShownNodes(const std::vector<const CZQNodeBase*>& node
     return !stands || stands();
   });
   gate.CheckNow();
-  command();
+  CZQShownGate* const outer = std::exchange(m_pRunningGate, &gate);
+  try {
+    command();
+  } catch (...) {
+    m_pRunningGate = outer;
+    throw;
+  }
+  m_pRunningGate = outer;
+}
+
+void CZQJobNodeTree::CheckAfterDialog() {
+  if (m_pRunningGate) m_pRunningGate->CheckNow();
 }
 
 void CZQJobNodeTree::Rebuild() {

@@ -99,6 +99,9 @@ public:
   bool NodeStandsAsShown(const CZQNodeBase& node) override;
   // The gate's mark is the tree's last build; the nodes are named by their
   // ids, so that a node the command's refresh destroyed stands no more.
+  // A node command's dialog was answered: what the command acts on must still
+  // stand as shown (the running command's gate looks again).
+  void CheckAfterDialog();
   void RunOnShownNodes(const std::vector<const CZQNodeBase*>& nodes, const std::function<void()>& command,
                        const std::function<bool()>& stands = {}) override;
   // The dialogs of the tree's commands (none: the pastes ask nothing and
@@ -260,4 +263,7 @@ private:
   IZQJobTreeDialogs* m_pDialogs = nullptr;
   CZQVwBaseList* m_pShownList = nullptr;
   SZQShownMark m_shown;  // the job when the tree was last built
+  // The gate of the node command running, looked at again after a dialog
+  // the command asks (another program may change the job while it is up).
+  CZQShownGate* m_pRunningGate = nullptr;
 };

@@ -175,17 +175,11 @@ bool CZQJobTreeCmds::IsEnabled(int id) {
 }
 
 void CZQJobTreeCmds::Run(int id) {
-  // The command acts on the selected item (and a paste on the copied node)
-  // as the tree showed them, and its enable state was computed before: both
-  // must still stand when another program has changed the job since.
-  std::vector<const CZQNodeBase*> shown{m_tree.GetTreeSelection()};
-  if (id == ZQ_ID_TREE_PASTE || id == ZQ_ID_TREE_PASTE_SPECIAL) {
-    try {
-      for (const CZQNodeBase* source : ClipboardNodes()) shown.push_back(source);
-    } catch (const CZQError&) {
-      // A copied node that is gone: the paste says so (323).
-    }
-  }
+  // The command acts on the selected item as the tree showed it, and its
+  // enable state was computed before: both must still stand when another
+  // program has changed the job since. A paste's copied node is looked at by
+  // the paste itself, which names a source that went or moved (323).
+  const std::vector<const CZQNodeBase*> shown{m_tree.GetTreeSelection()};
   m_tree.RunOnShownNodes(shown, [&] {
     switch (id) {
       case ZQ_ID_ADD_LOOP_CONTROLLERS: OnAddLoopControllers(); break;

@@ -603,7 +603,17 @@ uint64_t CDaoDatabase::GetDataStamp() const {
 
 CDaoDatabase::SOtherCommits CDaoDatabase::MarkOtherCommits() {
   if (!m_db) return {};
-  return {m_nOpenSerial, GetValue("PRAGMA data_version").AsInt()};
+  // The pragma needs a read of the file's header: under another program's
+  // exclusive lock it cannot answer, and a mark that cannot be taken is one
+  // that never equals another (what was shown is then read again before a
+  // write). Taking a mark never fails a command or a view's fill.
+  sqlite3_stmt* stmt = nullptr;
+  long long version = -1;
+  if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    version = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return {m_nOpenSerial, version};
 }
 
 CDaoDatabase::WriteGate CDaoDatabase::SetWriteGate(WriteGate gate) { return std::exchange(m_writeGate, std::move(gate)); }

@@ -159,8 +159,10 @@ public:
   // connection's own writes leave the mark as it is.
   struct SOtherCommits {
     uint64_t openSerial = 0;  // 0: no open connection
-    long long version = 0;
-    bool operator==(const SOtherCommits&) const = default;
+    long long version = 0;  // -1: could not be read (another program's lock)
+    bool operator==(const SOtherCommits& other) const {
+      return openSerial == other.openSerial && version == other.version && version >= 0;
+    }
   };
   SOtherCommits MarkOtherCommits();
   // A check run once, before the first statement that writes (not at all

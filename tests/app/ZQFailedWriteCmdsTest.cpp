@@ -550,6 +550,7 @@ const SWriteCommand kDocCommands[] = {
      [](FailedWriteTest& t) {
        auto p = HolidaysWithChristmas();
        EXPECT_TRUE(p->Add());
+       p->Rows();  // the dialog's list shows the holiday the user deletes
        const int16_t interval = static_cast<int16_t>(
            t.Count("SELECT MAX(IntervalNo) FROM Intervals WHERE JobID = 2 AND VersionNo = 1 AND Type = 3"));
        return std::function<void()>([p, interval] { p->Delete(interval); });

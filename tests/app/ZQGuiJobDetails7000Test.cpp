@@ -151,16 +151,32 @@ TEST_F(JobDetails7000GuiTest, AnInhibitTimeFromTheAutomaticSignalSilenceOnIsRefu
 
 // A click on a check box stores the box: a powerfail delay that is no whole
 // number of hours (as a panel may hold it), which the form shows in whole
-// hours, is kept, as are the columns another program changed while the
-// form was open; no other column or row changes; the hours the user types
-// are stored.
+// hours, is kept; no other column or row changes; the hours the user types
+// are stored. Columns another program changed while the form was open make
+// the first click a refusal that stores nothing and shows the row as it
+// stands; the click then stores the box and keeps the other program's columns.
 TEST_F(JobDetails7000GuiTest, AClickChangesOnlyTheBoxAndKeepsAPowerfailDelayOfPartHours) {
   Open("UPDATE Options SET PowerfailDelayTm = 5400, FireDrill = 1 WHERE JobID = 1;");
   EXPECT_EQ(Control<wxTextCtrl>(J::IDC_POWERFAIL)->GetValue(), "1");
   CZQSqliteDb(m_fixture.Path()).Exec("UPDATE Options SET TwoStage = 1, MonAlert = 1 WHERE JobID = 1 AND VersionNo = 1");
   const CZQVersionSnapshot before(m_fixture.Path(), 1, 1);
   const CZQVersionSnapshot others(m_fixture.Path(), 1, 1, true);
+  {
+    CZQWxPrompt windows;
+    CZQPromptGuard realBoxes(&windows);
+    CZQMessageBoxWatch boxes;
+    ClickOn(Control<wxCheckBox>(J::IDC_FIREDRILL));
+    ASSERT_TRUE(boxes.WaitFor(1)) << "no message came";
+    EXPECT_NE(boxes.Shown()[0].text.find("Another program has changed this job"), std::string::npos)
+        << boxes.Shown()[0].text;
+  }
+  ZQPump(5);
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1)), std::vector<std::string>());
+  // The views were filled again: the form may be a new window.
+  m_form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(m_form);
   auto* drill = Control<wxCheckBox>(J::IDC_FIREDRILL);
+  EXPECT_TRUE(drill->GetValue()) << "the form shows the row as it stands";
   ClickOn(drill);
   ZQPump(5);
   EXPECT_FALSE(drill->GetValue());

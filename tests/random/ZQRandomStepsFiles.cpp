@@ -279,6 +279,11 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                        rows.push_back("loop " + records[r][0] + " address " + (records[r].size() > 2 ? records[r][1] + "." + records[r][2] : "?"));
                      rows = ZQUniqueTexts(rows);
                      const int row = 1 + ZQPickEntry(s, "row", rows);
+                     // A kept step names a row this file no longer holds.
+                     if (row < 1) {
+                       s.note = "no such row in the file";
+                       return;
+                     }
                      const std::string edit = s.Get("edit");
                      const size_t column = edit == "Tag1" ? 3 : 4;
                      std::string first, second;

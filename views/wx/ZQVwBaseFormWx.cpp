@@ -17,6 +17,7 @@
 #include <wx/weakref.h>
 
 #include "core/ZQConfigApp.h"
+#include "platform/ui/ZQCmdGuard.h"
 
 namespace {
 
@@ -247,6 +248,9 @@ void CZQVwBaseFormWx::FocusControl(int controlId) {
 }
 
 void CZQVwBaseFormWx::OnButtonCommand(wxCommandEvent& event) {
-  Form().OnControlCommand(static_cast<unsigned>(event.GetId()), ZQCtlNotify::Clicked);
+  // A click stores at once: as a command, so that a refusal because another
+  // program changed the job fills the views again.
+  const unsigned id = static_cast<unsigned>(event.GetId());
+  ZQRunCommand([&] { Form().OnControlCommand(id, ZQCtlNotify::Clicked); });
   event.Skip();
 }
