@@ -87,25 +87,23 @@ void CZQLCUDevCfgParam::ExtractData() {
   if (!IsEmptyEntry(m_Entries[count - 1])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
   // A build lays the table out as property, separator, property, separator
   // and so on, closed by one more empty entry (a full table by its last
-  // separator): a table of another layout, such as one cut right after a
-  // separator or holding an empty entry where a property stands, would come
-  // back with its properties at other positions or with another count.
-  int layout = 0;
-  for (int n = 0; n < count; ++n)
-    if (!IsGroupEntry(m_Entries[n])) ++layout;
-  if (layout % 2 == 0 && layout != LCU_MAX_AP_DEVPARAM)
-    throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
-  int position = 0;  // in the layout, the group entries apart
+  // separator); an output-group entry of a panel takes a property's place.
+  // A table of another layout, such as one cut right after a separator or
+  // holding an empty entry where a property stands, would come back with
+  // its properties at other positions or with another count.
+  if (count % 2 == 0 && count != LCU_MAX_AP_DEVPARAM) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
   for (int n = 0; n < count; ++n) {
     const LCU_AP_DEVPARAM_ENTRY& e = m_Entries[n];
-    if (IsGroupEntry(e)) continue;
-    const bool propertyPlace = position % 2 == 0 && position != layout - 1;
-    ++position;
+    const bool propertyPlace = n % 2 == 0 && n != count - 1;
     if (e.m_Kind == 0xFF) {
-      if (propertyPlace) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
+      // A separator or the end entry is empty all through: a byte it holds
+      // is no property's, and no build sends it again.
+      if (propertyPlace || !IsEmptyEntry(e)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
       newProperty = true;
       continue;
     }
+    if (!propertyPlace) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
+    if (IsGroupEntry(e)) continue;
     // A property is one entry of a mode that names its device type, with
     // its threshold, before a separator: the property rows hold nothing
     // else, and a property they cannot hold would be lost without a word.

@@ -693,6 +693,11 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          std::fill(t.bytes.begin() + 4 * t.active, t.bytes.begin() + 4 * (t.active + 1), 0xFF);
          ++t.active;
        }},
+      {"a separator of the advanced properties holding a byte", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 3) << "the job has a property";
+         t.bytes[7] = 127;
+       }},
       {"an empty entry where an advanced property stands", 176, "gLCUDevCfgParamTbl",
        [](Table& t) {
          ASSERT_GE(t.active, 5) << "the job has two properties";
