@@ -73,6 +73,14 @@ int CZQPgDevDispCorrs::QueryInt(const std::string& sql, int fallback) {
   return value.GetType() == CDaoVariant::Null ? fallback : static_cast<int>(value.AsInt());
 }
 
+bool CZQPgDevDispCorrs::CpuTypeKnown(int cpuType) {
+  // 255 is the system tables' own "unknown" type, whose adders are the
+  // generic ones of every CPU: no CPU of its own. A CPU type another
+  // program stored as -1 reads as that.
+  return cpuType >= 0 && cpuType != kNone &&
+         QueryInt(ZQFormat("SELECT COUNT(*) FROM SYSCPUTypes WHERE CPUType = %d", cpuType), 0) > 0;
+}
+
 std::vector<std::vector<int>> CZQPgDevDispCorrs::QueryRows(const std::string& sql) {
   std::vector<std::vector<int>> rows;
   CZQRecordset set;
@@ -141,8 +149,7 @@ int CZQPgDevDispCorrs::ListedAdderTypeIn(const SZQJobVersionKey& job, int cpu, i
   const int cpuType = CpuType(job, cpu);
   // A CPU type the system tables do not know has no frames to count in,
   // even where the generic adders would take its frame type.
-  const bool cpuKnown =
-      cpuType >= 0 && QueryInt(ZQFormat("SELECT COUNT(*) FROM SYSCPUTypes WHERE CPUType = %d", cpuType), 0) > 0;
+  const bool cpuKnown = CpuTypeKnown(cpuType);
   const int adderType = cpuKnown ? AdderTypeOf(job, cpuType, frameType) : -1;
   if (adderType >= 0) return adderType;
   if (named.insert({cpu, frame}).second) {
@@ -266,8 +273,10 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
     // no place in the counting order of its frame: its place stays empty. So
     // has every LED of a CPU that lacks a frame before the LED's, or has one
     // of a type no frame has (another program deleted its row or wrote its
-    // type): its adders cannot be counted.
+    // type), or a CPU of a type the system tables do not know: its adders
+    // cannot be counted.
     const int itemAdder = AdderTypeOf(m_job, cpuType, frameType);
+    const bool cpuKnown = CpuTypeKnown(cpuType);
     const bool framesBefore =
         QueryInt(ZQFormat("SELECT COUNT(*) FROM DisplayFrames WHERE %s AND CPUNo = %d AND FrameNo < %d AND "
                           "FrameType IN (SELECT FrameType FROM SYSFrameTypes)",
@@ -275,7 +284,8 @@ void CZQPgDevDispCorrs::FillItemPlace(int row, int cpu, int frame, int led) {
                  0) == frame;
     // Otherwise the place is counted for every item: the key names a place
     // that another program's change of the frames left without the item.
-    if (framesBefore && (itemAdder < 0 || IsItemLed(frameType, itemAdder, led))) ThrowGone(LedName(cpu, frame, led));
+    if (cpuKnown && framesBefore && (itemAdder < 0 || IsItemLed(frameType, itemAdder, led)))
+      ThrowGone(LedName(cpu, frame, led));
   } else {
     rows.SetText(row, ColAdderType, base ? ZQLoadString(301) : adders.m_Tag);
     rows.SetText(row, ColIdx, std::to_string(ledIndex));

@@ -116,6 +116,8 @@ public:
   // CPU type's own row before the generic one), as the walk of the CPU's
   // frames takes it; -1 when the product has none.
   static int AdderTypeOf(const SZQJobVersionKey& job, int cpuType, int frameType);
+  // Whether the system tables know the CPU type as a CPU's own.
+  static bool CpuTypeKnown(int cpuType);
   // The adder type of a listed item's frame, as AdderTypeOf takes it from
   // the stored CPU and frame types; -1 when they name no adder of the
   // product (another program stored a type this program never writes). Such

@@ -60,6 +60,14 @@ void CZQNodeLoop::Accept(CSetVisitor& visitor) {
   if (loop.OpenLoop(open.jobID, open.versionNo, m_nLoopNo)) loop.Accept(visitor);
 }
 
+void CZQNodeLoop::CheckStands() const {
+  const SZQJobVersionKey open = OpenVersion();
+  CSetLoopConfig loop;
+  if (!open.IsValid() || !loop.OpenLoop(open.jobID, open.versionNo, m_nLoopNo) || loop.m_CPUNo != GetCPUNo() ||
+      loop.m_LoopType != m_nLoopType)
+    throw CZQError::Database(0, "CZQNodeLoop", "The settings of the loop are missing.");
+}
+
 std::unique_ptr<CZQNodeBase> CZQNodeLoop::Clone() const {
   ZQVERIFY_FAILED();
   return nullptr;

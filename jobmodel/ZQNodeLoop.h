@@ -76,6 +76,11 @@ public:
   int FindFreeAddresses(uint8_t loopNo, std::vector<uint16_t>& out, int16_t devType, bool dual);
   // One above the highest address above 241 of the loop (242 when none).
   int16_t NextHighAddress();
+  // Before an add writes to the loop: another program may have deleted the
+  // loop, moved it to another CPU or given it another type since the tree
+  // showed it. CZQError (a database error saying the loop's settings are
+  // missing) when the open version no longer holds it as the node shows it.
+  void CheckStands() const;
 
   // ---- deletes (ZQNodeLoopDelete.cpp) ----
   // Deletes the circuits of the keys with the companions of their families

@@ -85,12 +85,24 @@ void CZQLCUDevCfgParam::ExtractData() {
   // build writes.
   if (count == 0) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, 0);
   if (!IsEmptyEntry(m_Entries[count - 1])) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
+  // A build lays the table out as property, separator, property, separator
+  // and so on, closed by one more empty entry (a full table by its last
+  // separator); an output-group entry of a panel takes a property's place.
+  // A table of another layout, such as one cut right after a separator or
+  // holding an empty entry where a property stands, would come back with
+  // its properties at other positions or with another count.
+  if (count % 2 == 0 && count != LCU_MAX_AP_DEVPARAM) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, count - 1);
   for (int n = 0; n < count; ++n) {
     const LCU_AP_DEVPARAM_ENTRY& e = m_Entries[n];
+    const bool propertyPlace = n % 2 == 0 && n != count - 1;
     if (e.m_Kind == 0xFF) {
+      // A separator or the end entry is empty all through: a byte it holds
+      // is no property's, and no build sends it again.
+      if (propertyPlace || !IsEmptyEntry(e)) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
       newProperty = true;
       continue;
     }
+    if (!propertyPlace) throw CZQError(ZQERR_EXTRACT_INVALID_ENTRY, this, n);
     if (IsGroupEntry(e)) continue;
     // A property is one entry of a mode that names its device type, with
     // its threshold, before a separator: the property rows hold nothing

@@ -46,6 +46,7 @@ bool CZQAddConvCkt::Add() {
   bool output = false;
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    node->CheckStands();
     CSetCktAdders adders;
     adders.OpenLoop(open.jobID, open.versionNo, loopNo);
     const uint8_t adderNo = adders.AddAdderCkt(adderType, m_bClassAInputs);

@@ -197,6 +197,7 @@ bool CZQAddDev::Add(int count, int* added) {
   bool stoppedAtGap = false;
   try {
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    m_pNode->CheckStands();
     bool asked = false;
     int previous = -1;  // the last address taken, a second address included
     size_t next = static_cast<size_t>(std::max(0, m_nAddress));

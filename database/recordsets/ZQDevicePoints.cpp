@@ -61,14 +61,16 @@ void ReadLoop(CZQDatabase* db, const SZQDevicePoint& point, std::map<int16_t, CZ
 // Gives the primary the lowest point of the device as its base; false when
 // the primary cannot be found or nothing is to be repaired. Only points at an
 // address of the loop count: a point another program left at a negative
-// address is no base, and writing it would leave the device without one.
+// address is no base, and writing it would leave the device without one. An
+// address is judged as the circuit reads it: a stored 65535 is -1 to it.
 template <class TPoints, class TPrimary>
 bool RepairBase(CZQDatabase* db, const SZQDevicePoint& point) {
   TPoints points(db);
   if (!points.OpenLoop(point.jobID, point.versionNo, point.loopNo, "DevAddr", "PrimDevAddr = ? AND DevAddr >= 0",
-                       CDaoParams{CDaoVariant(static_cast<int>(point.primDevAddr))}) ||
-      points.IsEOF())
+                       CDaoParams{CDaoVariant(static_cast<int>(point.primDevAddr))}))
     return false;
+  while (!points.IsEOF() && points.m_DevAddr < 0) points.MoveNext();
+  if (points.IsEOF()) return false;
   const int16_t lowest = points.m_DevAddr;
   TPrimary primary(db);
   if (!FindPrimary(primary, point) || primary.m_PrimDevAddr == lowest) return false;

@@ -12,6 +12,7 @@
 #include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQVersionSnapshot.h"
 #include "tests/views/ZQDevLoopFixture.h"
 
 namespace {
@@ -156,6 +157,52 @@ TEST_F(AddConvCktTest, AnAddOnALoopWhoseAdderNumbersHaveAGapIsRefused) {
   EXPECT_EQ(Query("SELECT CktNo || '@' || LoopNo || '.' || DevAddr FROM OutputCircuits WHERE JobID = 2 AND "
                   "VersionNo = 1 ORDER BY CktNo"),
             outputs);
+}
+
+// The dialog is up on loop 0 as the tree showed it; another program then
+// moves the loop to another CPU, gives it an addressed type, or deletes it
+// (loop 1 takes its number). Add writes nothing, to this version or any
+// other, and says that the loop is missing, where it laid an adder and its
+// circuits on a loop the version no longer holds.
+TEST_F(AddConvCktTest, AnAddOnALoopAnotherProgramDeletedOrChangedWritesNothing) {
+  const struct {
+    const char* what;
+    std::vector<std::string> change, undo;
+  } cases[] = {
+      {"on another CPU",
+       {"UPDATE LoopConfig SET CPUNo = 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0"},
+       {"UPDATE LoopConfig SET CPUNo = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0"}},
+      {"of an addressed type",
+       {"UPDATE LoopConfig SET LoopType = 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0"},
+       {"UPDATE LoopConfig SET LoopType = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0"}},
+      {"deleted",
+       {"DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0",
+        "DELETE FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0",
+        "DELETE FROM CktAdders WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0",
+        "DELETE FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 0",
+        "UPDATE LoopConfig SET LoopNo = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1",
+        "UPDATE InputCircuits SET LoopNo = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1",
+        "UPDATE OutputCircuits SET LoopNo = 0 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompt.Clear();
+    Start(view, node);
+    CZQAddConvCkt p(view);
+    p.SetSelection(TypeIndex(p, 3));
+    for (const std::string& sql : c.change) Exec(sql);
+    const CZQVersionSnapshot version(db.JobDbPath(), 2, 1), others(db.JobDbPath(), 2, 1, true);
+    CZQExpectAsserts traps;
+    EXPECT_FALSE(p.Add());
+    EXPECT_EQ(traps.Count(), 0) << traps.First();
+    EXPECT_TRUE(version.Diff(CZQVersionSnapshot(db.JobDbPath(), 2, 1)).empty());
+    EXPECT_TRUE(others.Diff(CZQVersionSnapshot(db.JobDbPath(), 2, 1, true)).empty());
+    ASSERT_EQ(prompt.GetShown().size(), 1u);
+    EXPECT_NE(prompt.GetShown()[0].text.find("The settings of the loop are missing."), std::string::npos)
+        << prompt.GetShown()[0].text;
+    for (const std::string& sql : c.undo) Exec(sql);
+  }
 }
 
 }  // namespace

@@ -143,6 +143,38 @@ TEST_F(AddDevTest, AFailingAddLeavesNoRowsAndTakesTheHighAddressAgain) {
   }
 }
 
+// The dialog is up on loop 1 as the tree showed it; another program then
+// gives the loop another type or deletes it with its circuits. Add writes
+// nothing and says that the loop is missing, where it put devices on a loop
+// the version no longer holds.
+TEST_F(AddDevTest, AnAddOnALoopAnotherProgramDeletedOrChangedWritesNothing) {
+  const struct {
+    const char* what;
+    std::vector<std::string> change;
+  } cases[] = {
+      {"of another type", {"UPDATE LoopConfig SET LoopType = 1 WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1"}},
+      {"deleted",
+       {"DELETE FROM IOCorrs WHERE JobID = 2 AND VersionNo = 1",
+        "DELETE FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1",
+        "DELETE FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1",
+        "DELETE FROM LoopConfig WHERE JobID = 2 AND VersionNo = 1 AND LoopNo = 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompt.Clear();
+    CZQAddDev p(view);
+    Choose(p, 2305, 7);
+    for (const std::string& sql : c.change) Exec(sql);
+    const long long before = Total();
+    EXPECT_FALSE(p.Add(1));
+    EXPECT_EQ(Total(), before);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM InputCircuits WHERE JobID = 2 AND VersionNo = 1 AND DevAddr = 7"), "0");
+    ASSERT_EQ(prompt.GetShown().size(), 1u);
+    EXPECT_NE(prompt.GetShown()[0].text.find("The settings of the loop are missing."), std::string::npos)
+        << prompt.GetShown()[0].text;
+  }
+}
+
 TEST_F(AddDevTest, BasesFollowTheOption) {
   struct Case {
     int option;

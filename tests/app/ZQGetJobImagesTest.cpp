@@ -678,6 +678,31 @@ TEST_F(GetJobImagesTest, TablesNoRowsCanHoldAreRefusedNamingTheTableAtFault) {
          t.active -= 2;
        }},
       {"the advanced properties without any entry", 176, "gLCUDevCfgParamTbl", [](Table& t) { t.active = 0; }},
+      // A property entry and its separator each, and the end entry after
+      // the last: cut right after a separator, with a second end entry, or
+      // with an empty entry where a property stands, the version would send
+      // another count or its properties at other places.
+      {"the advanced properties cut right after a separator", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 5) << "the job has two properties";
+         t.active -= 3;
+       }},
+      {"the advanced properties with a second end entry", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_LT(t.active, t.maxEntries);
+         std::fill(t.bytes.begin() + 4 * t.active, t.bytes.begin() + 4 * (t.active + 1), 0xFF);
+         ++t.active;
+       }},
+      {"a separator of the advanced properties holding a byte", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 3) << "the job has a property";
+         t.bytes[7] = 127;
+       }},
+      {"an empty entry where an advanced property stands", 176, "gLCUDevCfgParamTbl",
+       [](Table& t) {
+         ASSERT_GE(t.active, 5) << "the job has two properties";
+         std::fill(t.bytes.begin(), t.bytes.begin() + 4, 0xFF);
+       }},
       // The alarm increments hold an entry for each of the 40 sensitivity
       // levels in every build.
       {"the alarm increments of one listing without an entry", 118, "gLCUAlarmIncrementULI_AP",

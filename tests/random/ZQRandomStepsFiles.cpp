@@ -278,12 +278,14 @@ void ZQAddFileSteps(std::vector<SZQStepKind>& kinds) {
                      for (size_t r = 1; r < records.size(); ++r)
                        rows.push_back("loop " + records[r][0] + " address " + (records[r].size() > 2 ? records[r][1] + "." + records[r][2] : "?"));
                      rows = ZQUniqueTexts(rows);
-                     const int row = 1 + ZQPickEntry(s, "row", rows);
-                     // A kept step names a row this file no longer holds.
-                     if (row < 1) {
-                       s.note = "no such row in the file";
+                     // A row a kept step list names that the file no longer holds
+                     // (a command before it wrote nothing there) is not edited.
+                     const int picked = ZQPickEntry(s, "row", rows);
+                     if (picked < 0) {
+                       s.note = "no such row";
                        return;
                      }
+                     const int row = 1 + picked;
                      const std::string edit = s.Get("edit");
                      const size_t column = edit == "Tag1" ? 3 : 4;
                      std::string first, second;

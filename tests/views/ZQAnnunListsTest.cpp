@@ -473,22 +473,27 @@ TEST_F(AnnunListsTest, SummariesOfACircuitAdderLoopShowAdderAddresses) {
 }
 
 // Another program left a further point of a device at address -1 (job 2's
-// Air Handler B, a point of the device at 21 whose base is 262). Showing the
-// output summary must not "repair" the device's base to that address: the
-// point shows as the device's second point and no row of the table changes.
+// Air Handler B, a point of the device at 21 whose base is 262), stored as
+// -1 or as the 16-bit 65535 that the circuit reads as -1. Showing the output
+// summary must not "repair" the device's base to that address: the point
+// shows as the device's second point and no row of the table changes.
 TEST_F(AnnunListsTest, APointAtANegativeAddressLeavesItsDevicesBase) {
   doc.Open(2, 1);
   const std::string table = "SELECT * FROM OutputCircuits ORDER BY JobID, VersionNo, CktNo";
-  Exec("UPDATE OutputCircuits SET DevAddr = -1 WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 6");
-  const Rows before = Query(table);
-  CZQNodeCktList outputs(false, true, false);
-  CZQVwCktList view;
-  Start(view, outputs);
-  ASSERT_EQ(view.List().GetRowCount(), 7);
-  EXPECT_EQ(ZQListTexts(view, {0, 2, 3}).back(), (std::vector<std::string>{"6", "21.2", "-1"}));
-  EXPECT_EQ(Query(table), before);
-  EXPECT_EQ(Query("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5"),
-            (Rows{{"262"}}));
+  for (const char* stored : {"-1", "65535"}) {
+    SCOPED_TRACE(stored);
+    Exec(std::string("UPDATE OutputCircuits SET DevAddr = ") + stored +
+         " WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 6");
+    const Rows before = Query(table);
+    CZQNodeCktList outputs(false, true, false);
+    CZQVwCktList view;
+    Start(view, outputs);
+    ASSERT_EQ(view.List().GetRowCount(), 7);
+    EXPECT_EQ(ZQListTexts(view, {0, 2, 3}).back(), (std::vector<std::string>{"6", "21.2", "-1"}));
+    EXPECT_EQ(Query(table), before);
+    EXPECT_EQ(Query("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 2 AND VersionNo = 1 AND CktNo = 5"),
+              (Rows{{"262"}}));
+  }
 }
 
 TEST_F(AnnunListsTest, SummaryCellsFollowTheCircuitsKind) {
