@@ -2,6 +2,7 @@
 
 #include <wx/spinbutt.h>
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "platform/ui/wx/ZQDialogFocus.h"
@@ -30,7 +31,7 @@ void Finish(wxDialog* dlg, wxSizer* fields, wxSizer* buttons) {
   top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 12);
   dlg->SetSizerAndFit(top);
   dlg->SetEscapeId(wxID_CANCEL);
-  dlg->CentreOnParent();
+  ZQCentreOnOwner(dlg);
 }
 
 }  // namespace
@@ -62,6 +63,8 @@ void CZQDlgAddCpus::Build(int maxNumber) {
   grid->Add(new wxStaticText(this, wxID_ANY, "&Tag:"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(m_pTag, 1, wxEXPAND);
   Finish(this, grid, ButtonColumn(this, ZQAddDlgId::Add, "&Add", &m_pAdd));
+  // The keyboard starts at the type, the first field.
+  m_pType->SetFocus();
 
   ZQBindSpinToEdit(*m_pSpin, *m_pNumber);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
