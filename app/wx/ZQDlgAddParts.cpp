@@ -63,8 +63,6 @@ void CZQDlgAddCpus::Build(int maxNumber) {
   grid->Add(new wxStaticText(this, wxID_ANY, "&Tag:"), 0, wxALIGN_CENTER_VERTICAL);
   grid->Add(m_pTag, 1, wxEXPAND);
   Finish(this, grid, ButtonColumn(this, ZQAddDlgId::Add, "&Add", &m_pAdd));
-  // The keyboard starts at the type, the first field.
-  m_pType->SetFocus();
 
   ZQBindSpinToEdit(*m_pSpin, *m_pNumber);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
@@ -79,12 +77,20 @@ void CZQDlgAddCpus::Focus(int id) {
   if (wxWindow* w = FindWindow(id)) w->SetFocus();
 }
 
+void CZQDlgAddCpus::FocusStart() {
+  if (m_pAdd->IsEnabled())
+    m_pAdd->SetFocus();
+  else
+    m_pType->SetFocus();
+}
+
 CZQDlgAddAnnunciator::CZQDlgAddAnnunciator(CZQNodeBase* owner, wxWindow* parent, uint8_t cpuType)
     : CZQDlgAddCpus(parent, ZQAddDlgId::AnnunciatorDialog, "Add Annunciator", ZQAddDlgId::AnnunType, m_presenter),
       m_presenter(owner, cpuType, parent) {
   Build(CZQAddAnnunciatorPresenter::kMaxNumber);
   m_pTag->Enable(m_presenter.IsTagEnabled());
   m_pType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnTypeChanged(); });
+  FocusStart();
 }
 
 void CZQDlgAddAnnunciator::OnTypeChanged() {
@@ -110,6 +116,7 @@ CZQDlgAddLoopCtrl::CZQDlgAddLoopCtrl(CZQNodeBase* owner, wxWindow* parent)
       m_presenter(owner, parent) {
   Build(CZQAddLoopCtrlPresenter::kMaxNumber);
   m_pAdd->Enable(m_presenter.IsAddEnabled());
+  FocusStart();
 }
 
 bool CZQDlgAddLoopCtrl::DoAdd() {
