@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgAddConvCkt.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 CZQDlgAddConvCkt::CZQDlgAddConvCkt(CZQVwDevLoop& owner, wxWindow* parent)
@@ -21,7 +22,7 @@ CZQDlgAddConvCkt::CZQDlgAddConvCkt(CZQVwDevLoop& owner, wxWindow* parent)
   top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 12);
   SetSizerAndFit(top);
   SetEscapeId(wxID_CANCEL);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   m_pType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_presenter.SetSelection(m_pType->GetSelection()); });
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });

@@ -7,6 +7,7 @@
 #include "corrpages/ZQPgBase.h"
 #include "corrpages/ZQVwCorrs.h"
 #include "corrpages/wx/ZQCtlCorrList.h"
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "views/ZQViewWindow.h"
 #include "platform/ui/wx/ZQDialogFocus.h"
 #include "platform/ui/wx/ZQWxPch.h"
@@ -102,7 +103,7 @@ CZQDlgAddCorrs::CZQDlgAddCorrs(CZQVwCorrs& pane, wxWindow* parent)
                                                                 minimum.GetHeight());
   SetSize(place.width, place.height);
   if (place.centre)
-    CentreOnParent();
+    ZQCentreOnOwner(this);
   else
     Move(place.x, place.y);
   m_bCreated = true;

@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgAddDev.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "platform/ui/wx/ZQSpinEdit.h"
@@ -55,7 +56,7 @@ CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent)
   SetMinSize(wxSize(420, -1));
   Fit();
   SetEscapeId(wxID_CANCEL);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   m_pType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseDevType(m_pType->GetSelection()); });
   m_pOptions->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseOption(m_pOptions->GetSelection()); });

@@ -2,6 +2,7 @@
 
 #include <wx/spinbutt.h>
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "platform/ui/wx/ZQDialogFocus.h"
@@ -30,7 +31,7 @@ void Finish(wxDialog* dlg, wxSizer* fields, wxSizer* buttons) {
   top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 12);
   dlg->SetSizerAndFit(top);
   dlg->SetEscapeId(wxID_CANCEL);
-  dlg->CentreOnParent();
+  ZQCentreOnOwner(dlg);
 }
 
 }  // namespace
@@ -76,12 +77,20 @@ void CZQDlgAddCpus::Focus(int id) {
   if (wxWindow* w = FindWindow(id)) w->SetFocus();
 }
 
+void CZQDlgAddCpus::FocusStart() {
+  if (m_pAdd->IsEnabled())
+    m_pAdd->SetFocus();
+  else
+    m_pType->SetFocus();
+}
+
 CZQDlgAddAnnunciator::CZQDlgAddAnnunciator(CZQNodeBase* owner, wxWindow* parent, uint8_t cpuType)
     : CZQDlgAddCpus(parent, ZQAddDlgId::AnnunciatorDialog, "Add Annunciator", ZQAddDlgId::AnnunType, m_presenter),
       m_presenter(owner, cpuType, parent) {
   Build(CZQAddAnnunciatorPresenter::kMaxNumber);
   m_pTag->Enable(m_presenter.IsTagEnabled());
   m_pType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnTypeChanged(); });
+  FocusStart();
 }
 
 void CZQDlgAddAnnunciator::OnTypeChanged() {
@@ -107,6 +116,7 @@ CZQDlgAddLoopCtrl::CZQDlgAddLoopCtrl(CZQNodeBase* owner, wxWindow* parent)
       m_presenter(owner, parent) {
   Build(CZQAddLoopCtrlPresenter::kMaxNumber);
   m_pAdd->Enable(m_presenter.IsAddEnabled());
+  FocusStart();
 }
 
 bool CZQDlgAddLoopCtrl::DoAdd() {

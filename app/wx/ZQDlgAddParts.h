@@ -30,6 +30,9 @@ protected:
   // Copies the controls into the presenter's fields.
   void ReadFields();
   void Focus(int id);
+  // Where the keyboard starts: on Add, as after an add, else (Add greyed) on
+  // the type.
+  void FocusStart();
 
   CZQAddCpusFields& m_fields;
   int m_nTypeId;

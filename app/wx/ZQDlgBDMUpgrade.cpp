@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgBDMUpgrade.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "app/wx/ZQDlgFWArchive.h"
@@ -42,7 +43,7 @@ CZQDlgBDMUpgrade::CZQDlgBDMUpgrade(const std::string& archivePath, wxWindow* par
   top->Add(buttons, 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   upgrade->SetDefault();
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   m_pSystemTypes->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { DoSystemType(e.GetSelection()); });
   view->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoViewArchive(); });

@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgBuildConvert.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "core/ZQConfigApp.h"
@@ -48,7 +49,7 @@ CZQDlgBuild::CZQDlgBuild(wxWindow* parent, int productType)
   top->Add(hw, 0, wxEXPAND | wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
 
@@ -87,7 +88,7 @@ CZQDlgConvertJob::CZQDlgConvertJob(wxWindow* parent, const std::string& jobName,
   top->Add(grid, 1, wxEXPAND | wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   ZQFocusFirstEmptyWhenShown(this, {ZQBuildDlgId::ConvertedBy, ZQBuildDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }

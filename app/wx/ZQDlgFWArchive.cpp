@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgFWArchive.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "core/ZQConfigApp.h"
@@ -66,7 +67,7 @@ CZQDlgFWArchive::CZQDlgFWArchive(const std::string& archivePath, wxWindow* paren
   top->Add(buttons, 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
   SetEscapeId(wxID_OK);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 int CZQDlgFWArchive::DoModal() {

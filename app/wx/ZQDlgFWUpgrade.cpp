@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgFWUpgrade.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "app/wx/ZQDlgFWArchive.h"
@@ -96,7 +97,7 @@ CZQDlgFWUpgrade::CZQDlgFWUpgrade(const std::string& archivePath, CZQLink& link, 
   buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"));
   top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   // The list of the panel's CPUs reads them under a progress window: the
   // keys come back to the control the user left.

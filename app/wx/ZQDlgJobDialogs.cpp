@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgJobDialogs.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/listctrl.h>
@@ -53,7 +54,7 @@ CZQDlgNewVersion::CZQDlgNewVersion(wxWindow* parent, const std::string& jobName)
   top->Add(grid, 1, wxEXPAND | wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   ZQFocusFirstEmptyWhenShown(this, {ZQJobDlgId::ChangedBy, ZQJobDlgId::Comments});
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
 }
@@ -106,7 +107,7 @@ CZQDlgNewJob::CZQDlgNewJob(wxWindow* parent, bool copyAllowed, bool chooseTempla
   top->Add(m_pReason, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   m_pModels->SetSelection(m_presenter.GetModelSelection());
   ShowTemplates();
@@ -210,7 +211,7 @@ CZQDlgVersionHistory::CZQDlgVersionHistory(wxWindow* parent, int16_t jobID)
   top->Add(m_pList, 1, wxEXPAND | wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 // ------------------------------------------------------------- compare options
@@ -232,7 +233,7 @@ CZQDlgCompareJobAdv::CZQDlgCompareJobAdv(wxWindow* parent, const ZQCompareOption
   }
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 ZQCompareOptions CZQDlgCompareJobAdv::GetOptions() const {
@@ -282,7 +283,7 @@ void CZQDlgJobVersion::Build() {
   }
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   p.FillJobList();
   ShowJobs();

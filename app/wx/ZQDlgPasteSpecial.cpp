@@ -11,6 +11,7 @@
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQNumberText.h"
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQSpinEdit.h"
 
 namespace {
@@ -105,7 +106,7 @@ CZQDlgPasteSpecial::CZQDlgPasteSpecial(wxWindow* parent, uint32_t formats, const
   });
   RefuseCopiesOutOfRange(this, m_pCopies);
   ReadBack();
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 void CZQDlgPasteSpecial::ReadBack() {
@@ -147,7 +148,7 @@ CZQDlgPasteSpecialDisp::CZQDlgPasteSpecialDisp(wxWindow* parent, uint32_t format
   m_pNewCopy->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseReference(false); });
   m_pReference->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseReference(true); });
   RefuseCopiesOutOfRange(this, m_pCopies);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 void CZQDlgPasteSpecialDisp::ChooseReference(bool reference) {

@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgPreferences.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 
@@ -74,7 +75,7 @@ CZQDlgPreferences::CZQDlgPreferences(wxWindow* parent, CZQProfile& profile, IZQM
   top->Add(m_pKeepLatest, 0, wxLEFT | wxRIGHT | wxTOP, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { ShowFields(); });

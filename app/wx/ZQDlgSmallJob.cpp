@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgSmallJob.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/listctrl.h>
@@ -80,7 +81,7 @@ CZQDlgEditHolidays::CZQDlgEditHolidays(wxListCtrl* openerList, wxWindow* parent,
   top->Add(buttons, 0, wxLEFT | wxRIGHT, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
   m_pDelete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoDelete(); });
   m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
@@ -163,7 +164,7 @@ CZQDlgPrint::CZQDlgPrint(wxWindow* parent, const ZQPrintOptions& o, bool pageRan
   top->Add(pages, 0, wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   m_pPages->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
     m_pFrom->Enable(m_pPages->GetValue());
     m_pTo->Enable(m_pPages->GetValue());
@@ -209,7 +210,7 @@ CZQDlgLinkedItems::CZQDlgLinkedItems(const std::vector<uint32_t>& keys, bool inf
   top->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
   top->Add(CreateStdDialogButtonSizer(infoOnly ? wxOK : (wxOK | wxCANCEL)), 0, wxALIGN_CENTER | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 // ------------------------------------------------------------- About
@@ -257,5 +258,5 @@ CZQDlgAbout::CZQDlgAbout(wxWindow* parent, std::function<void(int)> showHelp)
   top->Add(compat, 0, wxLEFT | wxRIGHT, 12);
   top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }

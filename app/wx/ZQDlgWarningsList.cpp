@@ -1,5 +1,6 @@
 #include "app/wx/ZQDlgWarningsList.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 
@@ -49,7 +50,7 @@ CZQDlgWarningsList::CZQDlgWarningsList(wxWindow* parent, IZQWarningsPresenter& p
   top->Add(message, 0, wxLEFT | wxRIGHT, 10);
   top->Add(buttons, 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   // Escape presses the button that stops the operation: No beside Yes, else OK.
   SetEscapeId(warningsOnly ? ZQWarnId::No : ZQWarnId::OK);
 

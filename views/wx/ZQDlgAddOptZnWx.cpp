@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include "core/ZQConfigApp.h"
@@ -40,7 +41,7 @@ CZQDlgAddOptZnWx::CZQDlgAddOptZnWx(wxWindow* parent, CZQNodeBase* owner)
   top->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, 12);
   SetSizerAndFit(top);
   SetEscapeId(wxID_CANCEL);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
   UpdateRemaining();
 }

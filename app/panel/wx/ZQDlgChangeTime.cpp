@@ -1,5 +1,6 @@
 #include "app/panel/wx/ZQDlgChangeTime.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <ctime>
@@ -42,7 +43,7 @@ CZQDlgChangeTime::CZQDlgChangeTime(wxWindow* parent, CZQLink& link)
   top->Add(grid, 0, wxALL, 12);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   SetEntry(CZQChangeTimePresenter::EntryFrom(std::time(nullptr)));
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoOK(); }, wxID_OK);

@@ -1,5 +1,6 @@
 #include "app/panel/wx/ZQDlgDispStruct.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/spinctrl.h>
@@ -84,7 +85,7 @@ CZQDlgDispStruct::CZQDlgDispStruct(wxWindow* parent, CZQLink& link)
   buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
   top->Add(buttons, 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   m_pCpus->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { SelectCpu(e.GetSelection()); });
   m_pStructs->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { SelectStruct(e.GetSelection()); });

@@ -1,5 +1,6 @@
 #include "app/panel/wx/ZQDlgEventLog.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/notebook.h>
@@ -36,7 +37,7 @@ CZQDlgEventLog::CZQDlgEventLog(wxWindow* parent, CZQLink& link, int idleMs)
   top->Add(m_pTabs, 1, wxEXPAND | wxALL, 10);
   top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   SetEscapeId(wxID_NONE);
 
   m_pStop->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {

@@ -1,5 +1,6 @@
 #include "app/panel/wx/ZQDlgModemConnect.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 CZQDlgModemConnect::CZQDlgModemConnect(wxWindow* parent, const std::vector<CTAPILineInfo>& lines)
@@ -31,7 +32,7 @@ CZQDlgModemConnect::CZQDlgModemConnect(wxWindow* parent, const std::vector<CTAPI
   buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
   top->Add(buttons, 0, wxEXPAND | wxALL, 8);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   connect->SetDefault();
 
   SetType(m_presenter.GetType());

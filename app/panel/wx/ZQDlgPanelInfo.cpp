@@ -1,5 +1,6 @@
 #include "app/panel/wx/ZQDlgPanelInfo.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <wx/utils.h>
@@ -52,7 +53,7 @@ CZQDlgPanelInfo::CZQDlgPanelInfo(wxWindow* parent, CZQLink& link)
   top->Add(grid, 0, wxLEFT | wxRIGHT, 12);
   top->Add(buttons, 0, wxEXPAND | wxALL, 12);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 
   // Each command may run a progress window: the keys come back to the
   // control the user left.
@@ -122,7 +123,7 @@ CZQDlgPanelInfoAdv::CZQDlgPanelInfoAdv(wxWindow* parent, CZQLink& link)
   top->Add(m_pList, 1, wxEXPAND | wxALL, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
 }
 
 bool CZQDlgPanelInfoAdv::FillList() {
@@ -164,7 +165,7 @@ CZQDlgPasscode::CZQDlgPasscode(wxWindow* parent) : wxDialog(parent, ZQPasscodeId
   top->Add(m_pCaps, 0, wxLEFT | wxRIGHT, 10);
   top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
-  CentreOnParent();
+  ZQCentreOnOwner(this);
   m_pShow->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { SetShowPassword(e.IsChecked()); });
   Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
     UpdateCapsLock();
@@ -175,7 +176,9 @@ CZQDlgPasscode::CZQDlgPasscode(wxWindow* parent) : wxDialog(parent, ZQPasscodeId
 
 void CZQDlgPasscode::SetPrompt(const std::string& text) {
   m_pPrompt->SetLabel(wxString::FromUTF8(ZQFirstChars(text, 100)));
+  // Wider for a long prompt: centred again at its new width.
   Fit();
+  ZQCentreOnOwner(this);
 }
 
 std::string CZQDlgPasscode::GetEntry() const {

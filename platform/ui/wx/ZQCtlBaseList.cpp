@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
@@ -101,8 +102,24 @@ void CZQCtlBaseList::GrowWindowToColumns() {
   if (!top || !top->GetSizer()) return;
   const wxSize least = top->GetSizer()->GetMinSize();
   const wxSize client = top->GetClientSize();
-  if (client.GetWidth() < least.GetWidth())
+  if (client.GetWidth() < least.GetWidth()) {
+    const wxRect before = top->GetScreenRect();
     top->SetClientSize(least.GetWidth(), std::max(client.GetHeight(), least.GetHeight()));
+    // A modal dialog, which opened centred on its owner, grows about its
+    // middle and stays so; a window the user places keeps its corner.
+    auto* dialog = dynamic_cast<wxDialog*>(top);
+    if (!dialog || !dialog->IsModal()) {
+      top->Layout();
+      return;
+    }
+    const wxSize after = top->GetSize();
+    const int found = wxDisplay::GetFromWindow(top);
+    const wxRect screen = wxDisplay(found == wxNOT_FOUND ? 0u : static_cast<unsigned>(found)).GetClientArea();
+    const int x = before.x - (after.x - before.width) / 2;
+    const int y = before.y - (after.y - before.height) / 2;
+    top->Move(std::max(screen.x, std::min(x, screen.GetRight() + 1 - after.x)),
+              std::max(screen.y, std::min(y, screen.GetBottom() + 1 - after.y)));
+  }
   top->Layout();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/wx/ZQWxProgress.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ CZQWxProgress::CZQWxProgress(wxWindow* parent) {
   m_pDialog->SetEscapeId(wxID_CANCEL);
   m_pDialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
   m_pDialog->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Cancel(); });
-  m_pDialog->CentreOnParent();
+  ZQCentreOnOwner(m_pDialog);
 }
 
 CZQWxProgress::~CZQWxProgress() {
