@@ -51,6 +51,12 @@ void CZQSCUOptZnProcessInfo::BuildData() {
     for (; !zones.IsEOF(); zones.MoveNext()) {
       const int ckt = zones.m_CktNo;
       if (ckt < 0 || ckt >= max) throw CZQError(210, this, "");
+      // The entry holds process types 0-15 beside its flags: a wider one
+      // would reach the panel as another process with other flags, so it is
+      // refused. 255 is a zone whose process the panel did not give, sent
+      // back as it came (no process).
+      if (zones.m_ProcessType > PROCESS_BITS && zones.m_ProcessType != 0xFF)
+        throw CZQError(ZQERR_INVALID_VALUE, this, ZQFormat("[OutputZones].ProcessType of output zone %d", ckt));
       uint8_t value = zones.m_ProcessType;
       if (zones.m_Silenceable) value |= SILENCEABLE;
       if (zones.m_AuxReset) value |= AUX_RESET;

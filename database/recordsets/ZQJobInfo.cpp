@@ -92,7 +92,15 @@ bool CZQJobInfo::SelectJobRow(int16_t jobID) {
 
 bool CZQJobInfo::SelectVersion(int16_t jobID, int16_t versionNo) {
   // A database that cannot be read (locked by another program) leaves the
-  // selection as it was: the same keys, read again by the next Reselect.
+  // selection as it was, its rows open and read: the file is read once
+  // before any of them is closed to be opened anew, and a read refused
+  // then changes nothing. Should the lock come between that read and the
+  // rows' own, the keys stay, read again by the next Reselect.
+  {
+    CSetJob readable(m_setJob.GetZQDatabase());
+    readable.m_strFilter = ZQFormat("JobID = %i", jobID == kNoKey ? m_nSelectedJobID : jobID);
+    readable.OpenFiltered();
+  }
   const bool wasValid = m_bValid, hadOptions = m_bOptions;
   try {
     m_bOptions = false;

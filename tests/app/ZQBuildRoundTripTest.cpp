@@ -516,6 +516,37 @@ TEST_F(BuildRoundTrip, OutputProcessTypesPastThePanelsFieldAreRefused) {
   }
 }
 
+// Another program stored an output zone's process type past the four bits
+// of the panel's entry (sample job 1's zone 0): Export Job refuses the
+// version naming the table and the zone and writes no file, where it wrote
+// the type's other bits as the zone's flags (auxiliary reset among them)
+// and Import Job of the file then refused it. 15 and 255 (no process, as a
+// panel may give a zone) build and come back.
+TEST_F(BuildRoundTrip, OutputZoneProcessTypesPastThePanelsFieldAreRefused) {
+  const std::string zone = "FROM OutputZones WHERE JobID = 1 AND VersionNo = 1 AND CktNo = 0";
+  ASSERT_EQ(db.GetValue("SELECT COUNT(*) " + zone).AsInt(), 1);
+  for (const int processType : {16, 1000, 232, 15, 255}) {
+    SCOPED_TRACE(processType);
+    db.Execute(ZQFormat("UPDATE OutputZones SET ProcessType = %d, Silenceable = 0, AuxReset = 0 ", processType) +
+               zone.substr(zone.find("WHERE")));
+    doc->SetActiveJob(1, 1);
+    const std::string file = dir.File("zone-" + std::to_string(processType) + ".zq7job");
+    shell.file = ZQFileChoice{file, 1};
+    ZQTestPrompt().Clear();
+    doc->OnExportJob();
+    const bool refused = (processType > 15 && processType != 255);
+    EXPECT_EQ(Shown().find("[OutputZones].ProcessType of output zone 0") != std::string::npos, refused) << Shown();
+    EXPECT_EQ(std::filesystem::exists(file), !refused);
+    if (refused) continue;
+    const int16_t imported = ExportAndImport(1, 1);
+    EXPECT_EQ(
+        db.GetValue(ZQFormat("SELECT ProcessType FROM OutputZones WHERE JobID = 1 AND VersionNo = %d AND CktNo = 0",
+                             imported))
+            .AsInt(),
+        processType);
+  }
+}
+
 // Another program put a second device of a loop's protocol at an address a
 // device holds: a detector at the address of job 1's elevator recall (AP
 // devices, loop 1, address 20), and a relay module at the address of job 3

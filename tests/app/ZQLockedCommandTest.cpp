@@ -19,9 +19,11 @@
 #include "jobmodel/ZQNodeCpu.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "core/ZQConfigApp.h"
+#include "database/recordsets/ZQJobInfo.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "platform/ui/ZQCmdRouter.h"
 #include "tests/app/ZQFailedWriteFixture.h"
 #include "tests/support/ZQOtherProgram.h"
 #include "tests/support/ZQVersionSnapshot.h"
@@ -271,6 +273,41 @@ TEST_F(LockedCommandTest, JobDetailsLoadedUnderAReadLockTakeNoInputUntilShownAga
   EXPECT_EQ(added[0].rfind("[JobVersions] 2|1|", 0), 0u) << added[0];
   EXPECT_NE(added[0].find("Typed after the lock"), std::string::npos) << added[0];
   EXPECT_EQ(Lacking(before, AllRows()).size(), 1u);
+}
+
+// The document reads its version again (as after another program's change)
+// while a second program holds the file locked: the read is refused and
+// said. Once the lock is gone the version is still the one shown and its
+// rows are there to be read: the menu's state (Convert Job asks the job's
+// product) and the job's description, where they said that the record set
+// was not open.
+TEST_F(LockedCommandTest, AVersionReadAgainUnderALockIsReadAsBeforeOnceTheLockEnds) {
+  doc.SetActiveJob(2, 1);
+  ASSERT_TRUE(doc.IsJobOpen());
+  const std::string description = copy.Db().GetValue("SELECT Description FROM Jobs WHERE JobID = 2").AsText();
+  const long long product = Count("SELECT ProductType FROM Jobs WHERE JobID = 2");
+  const std::string before = AllRows();
+
+  prompt.Clear();
+  Fail(EDbFault::LockedExclusive);
+  ZQRunCommand([&] { doc.RefreshAll(); });
+  EXPECT_NE(Shown().find("locked"), std::string::npos) << Shown();
+  Mend();
+
+  prompt.Clear();
+  ASSERT_TRUE(doc.IsJobOpen());
+  EXPECT_EQ(doc.GetOpenJobID(), 2);
+  EXPECT_EQ(doc.GetOpenVersionNo(), 1);
+  CZQCmdUI ui;
+  ui.id = ZQCmd::ConvertJob;
+  ui.enabled = product != 0;
+  EXPECT_TRUE(ZQRunCommand([&] { doc.OnUpdateCmdUI(ui); }));
+  EXPECT_EQ(ui.enabled, product == 0);
+  std::string read;
+  EXPECT_TRUE(ZQRunCommand([&] { read = doc.GetJobInfo().m_setJob.GetDescription(); }));
+  EXPECT_EQ(read, description);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(AllRows(), before);
 }
 
 // ---- tree Delete of the items whose delete takes display frames ----

@@ -48,7 +48,7 @@ std::map<std::string, SZQLoopCircuit> ZQReadLoopCircuits(const std::string& dbPa
     CZQSqliteDb db(dbPath, true);
     for (const bool output : {false, true}) {
       const std::string sql =
-          std::string("SELECT LoopNo, DevAddr, DevType, PrimDevAddr, ") + (output ? "0" : "DevOptions") + " FROM " +
+          std::string("SELECT LoopNo, DevAddr, DevType, PrimDevAddr, CktNo, ") + (output ? "0" : "DevOptions") + " FROM " +
           (output ? "OutputCircuits" : "InputCircuits") + " WHERE JobID = ?1 AND VersionNo = ?2";
       for (const std::vector<std::string>& row : db.Rows(sql, {static_cast<long long>(job), static_cast<long long>(version)})) {
         SZQLoopCircuit c;
@@ -57,7 +57,8 @@ std::map<std::string, SZQLoopCircuit> ZQReadLoopCircuits(const std::string& dbPa
         c.devAddr = std::atoi(row[1].c_str());
         c.devType = std::atoi(row[2].c_str());
         c.primDevAddr = std::atoi(row[3].c_str());
-        c.devOptions = std::atoi(row[4].c_str());
+        c.cktNo = std::atoi(row[4].c_str());
+        c.devOptions = std::atoi(row[5].c_str());
         circuits[Identity(output, c.loop, c.devAddr)] = c;
       }
     }
@@ -128,6 +129,19 @@ SZQLoopReach ZQLoopStoreReach(const std::map<std::string, SZQLoopCircuit>& befor
       }
       if (now && now->primDevAddr != d.primDevAddr) showAddress();
     }
+  }
+  // Deleting a circuit numbers the later circuits of its side down by one:
+  // once the edited device or a companion its rules reach has gone, a row
+  // after it shows its number less the circuits gone before it.
+  std::map<bool, std::vector<int>> goneNumbers;
+  for (const auto& [id, c] : before)
+    if (!after.count(id) && (reach.mayGo.count(id) || edited.count(id))) goneNumbers[c.output].push_back(c.cktNo);
+  for (const auto& [id, c] : before) {
+    const auto now = after.find(id);
+    if (now == after.end()) continue;
+    int below = 0;
+    for (int gone : goneNumbers[c.output]) below += gone < c.cktNo ? 1 : 0;
+    if (below > 0 && now->second.cktNo == c.cktNo - below) reach.mayShow[id].insert("CktNo");
   }
   // A row that may go is told by nothing else.
   for (const std::string& gone : reach.mayGo) reach.mayShow.erase(gone);

@@ -5,7 +5,8 @@
 // circuits; the points of a device are numbered from its base, so a base
 // that moves shows its points at other numbers. Deleting a circuit numbers
 // the later circuits of its side down by one: the rows are told apart as
-// the user tells them, by side, loop and address.
+// the user tells them, by side, loop and address, and their numbers may
+// show the circuits gone before them.
 #pragma once
 
 #include <map>
@@ -20,6 +21,7 @@ struct SZQLoopCircuit {
   int devType = 0;
   int primDevAddr = -1;
   int devOptions = 0;
+  int cktNo = 0;  // its side's circuit number
 };
 
 // The circuits of a job version by the identity of their rows (side, loop

@@ -94,6 +94,40 @@ TEST(RandomLoopReach, AStoreReachesTheEditedDevicesCompanionsOnly) {
   }
 }
 
+// A companion the store removes numbers the later circuits of its side down
+// by one: their numbers may show that, and nothing else of them; a number
+// that moved otherwise is not the store's due.
+TEST(RandomLoopReach, ACompanionGoneNumbersTheLaterCircuitsOfItsSideDown) {
+  // Each side numbered 0, 1, 2 ... in the order given, as the program
+  // numbers circuits without gaps.
+  const auto numbered = [](const std::vector<SC>& circuits) {
+    Circuits loop = Loop(circuits);
+    int next[2] = {0, 0};
+    for (const SC& c : circuits) loop[Id(c.output, c.address)].cktNo = next[c.output]++;
+    return loop;
+  };
+  // A multi-sensor at 1 with its heat point at 250 (circuit 1), an input
+  // module at 3 after them; an output point at 2 on the other side.
+  const std::vector<SC> loop = {{false, 1, 2305, 250, 0}, {false, 250, 2323, 1, 0}, {false, 3, 2304, -1, 0},
+                                {true, 2, 2318, -1, 0}};
+  const std::vector<SC> module = {{false, 1, 2304, -1, 0}, {false, 3, 2304, -1, 0}, {true, 2, 2318, -1, 0}};
+  Circuits jumped = numbered(module);
+  jumped[Id(false, 3)].cktNo = 0;
+  const SCase cases[] = {
+      {"the heat point goes: the input after it is numbered one down, the output side keeps its numbers",
+       numbered(loop), numbered(module), Id(false, 1), "Device", {Id(false, 250)}, {{Id(false, 3), {"CktNo"}}}},
+      {"a number down by more than the circuits gone before it", numbered(loop), jumped, Id(false, 1), "Device",
+       {Id(false, 250)}, {}},
+      {"nothing gone: no number may move", numbered(loop), numbered(loop), Id(false, 1), "Device", {}, {}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SZQLoopReach reach = ZQLoopStoreReach(c.before, c.after, {c.edited}, c.header);
+    EXPECT_EQ(reach.mayGo, c.mayGo);
+    EXPECT_EQ(reach.mayShow, c.mayShow);
+  }
+}
+
 TEST(RandomLoopReach, ALoopRowIsToldApartByItsSideLoopAndAddress) {
   // Loop item keys: address bits 0-10, loop 11-15, circuit number 16-30,
   // side bit 31. The same circuit after an earlier one went is the same row.
