@@ -58,9 +58,6 @@ public:
 
   CZQVwCorrs();
   ~CZQVwCorrs() override;
-  // The pane has no node of its own: its pages answer for the rows they
-  // showed (each page's own commands), not the pane's list of tabs.
-  bool StillAsShown() override { return true; }
 
   // ---- the view ----
   const char* GetClassName() const override { return "CZQVwCorrs"; }

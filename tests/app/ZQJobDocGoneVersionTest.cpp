@@ -16,6 +16,7 @@
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQJobInfo.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "tests/app/ZQJobDocFixture.h"
 #include "tests/support/ZQJobFixture.h"
@@ -163,8 +164,9 @@ TEST_F(GoneVersionTest, TheOpenVersionGoneWhileComparingIsSaidAndTheTreeIsBuiltF
 
 // An edit of the open version after the other program deleted it: the
 // delete of a tree item (as Delete in the tree does) and the edit check of
-// every view ask CheckEditable, which names the version and refuses; no row
-// of any job changes.
+// every view ask CheckEditable, which refuses, says once that another
+// program deleted the version, and (after the event) moves the window to the
+// job's other version; no row of any job changes.
 TEST_F(GoneVersionTest, AnEditOfAVersionAnotherProgramDeletedIsRefusedWithItsName) {
   CZQTreeModel& model = *tree.GetModel();
   std::function<IZQTreeSink::Item(IZQTreeSink::Item)> deletable = [&](IZQTreeSink::Item parent) {
@@ -181,16 +183,9 @@ TEST_F(GoneVersionTest, AnEditOfAVersionAnotherProgramDeletedIsRefusedWithItsNam
   const std::vector<std::string> rows = AllRows();
   prompt.Clear();
   prompt.Answer(ZQ_IDYES);
-  tree.OnDelete();
-  EXPECT_EQ(Shown(), kVersion1Gone);
+  EXPECT_FALSE(ZQRunCommand([&] { tree.OnDelete(); }));
+  EXPECT_EQ(Shown(), "Another program has deleted the open job version Job5-01.\nIt has been closed.\n");
   EXPECT_EQ(AllRows(), rows);
-  prompt.Clear();
-  EXPECT_FALSE(doc.CheckEditable());
-  EXPECT_EQ(Shown(), kVersion1Gone);
-  // The next command of the document moves the window to the job's other version.
-  prompt.Clear();
-  EXPECT_TRUE(doc.OnCommand(ZQCmd::ValidateJob));
-  EXPECT_EQ(Shown(), kVersion1Gone);
   EXPECT_EQ(doc.GetOpenJobID(), 5);
   EXPECT_EQ(doc.GetOpenVersionNo(), 2);
 }
