@@ -27,6 +27,7 @@
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
 #include "structs/ZQStructRegistry.h"
+#include "core/ZQError.h"
 
 namespace {
 
@@ -168,11 +169,9 @@ const CZQJobData::ZQArchiveBounds& CZQJobData::GetArchiveBounds(int productType)
 
 bool CZQJobData::ExportJobArchive(int16_t jobID, int16_t versionNo, const std::string& path) {
   theApp.Trace("CZQJobData: Exporting Job %d, Version %d to %s\n", jobID, versionNo, path.c_str());
+  // A product the program does not serve (another program stored it) has no archive.
   const int product = GetProductType(jobID);
-  if (product > 6) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (product > 6) throw CZQError(ZQERR_INVALID_VALUE, "[Jobs]", ZQFormat("ProductType %i", product));
   const auto f = static_cast<uint32_t>(CZQProductLimits::GetDefaultFirmware(product));
   bool written = false;
   try {

@@ -18,6 +18,8 @@
 #include "platform/fileio/ZQTempFile.h"
 #include "structs/ZQSCUCPUTypes.h"
 #include "structs/ZQSCULoopInfo.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQError.h"
 
 namespace {
 
@@ -113,16 +115,12 @@ void WriteBuildScript(CZQDumpFile& dc, const CZQSCUCPUTypes& cpuTypes, int16_t j
 
 bool CZQJobData::ValidateLatest(int16_t jobID, int16_t versionNo, bool writeCFile, bool language) {
   CSetJob job;
-  if (!job.OpenVersion(jobID, ZQ_NO_VERSION)) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (!job.OpenVersion(jobID, ZQ_NO_VERSION))
+    throw CZQShownGate::Refusal(ZQFormat("Job %i", static_cast<int>(jobID)));  // another program deleted it
   const int product = job.GetProduct();
   job.Close();
-  if (product > 6) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  // A product the program does not serve (another program stored it) is not validated.
+  if (product > 6) throw CZQError(ZQERR_INVALID_VALUE, "[Jobs]", ZQFormat("ProductType %i", product));
   ZQValidateRequest request;
   request.jobID = jobID;
   request.versionNo = versionNo;

@@ -14,6 +14,7 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeLabels.h"
 #include "platform/dao/DaoTransaction.h"
+#include "database/recordsets/ZQShownGate.h"
 
 namespace {
 
@@ -133,11 +134,9 @@ int CZQNodeLEDAnnun::Compare(const CZQNodeBase& other) const {
   return CZQNodeBase::Compare(other);
 }
 std::string CZQNodeLEDAnnun::GetLabel(int16_t jobID, int16_t versionNo) const {
+  // A CPU another program deleted, or gave a type the reference lacks, has no label.
   CSetCPUConfigSYS cpu;
-  if (!cpu.OpenCPU(jobID, versionNo, m_nCPUNo)) {
-    ZQVERIFY_FAILED();
-    return std::string();
-  }
+  if (!cpu.OpenCPU(jobID, versionNo, m_nCPUNo)) return std::string();
   return cpu.m_SYSCPUTypesTag;
 }
 void CZQNodeLEDAnnun::Accept(CSetVisitor& visitor) {
@@ -193,9 +192,7 @@ void DeleteSelectedAnnunciators(CZQNodeBase& node, const std::vector<uint32_t>& 
     progress.Start(ZQLoadString(276), 0, 2 * static_cast<int>(keys.size()), 1);
     for (uint32_t key : keys) {
       const uint8_t cpuNo = static_cast<uint8_t>(ZQDecodeAnnunciator(key));
-      const bool found = annunciators.FindFirstInt("CPUNo", cpuNo);
-      ZQASSERT(found);
-      if (!found) continue;
+      if (!annunciators.FindFirstInt("CPUNo", cpuNo)) throw CZQShownGate::Refusal(ZQFormat("CPU %i", cpuNo));
       CSetDisplayFrames frames;
       if (frames.OpenCPU(open.jobID, open.versionNo, cpuNo)) {
         constexpr uint8_t kMainDisplayCPU = 8;
@@ -282,9 +279,9 @@ void CZQNode6400Annun::DeleteListedAnnunciators(const std::vector<uint32_t>& key
     progress.Start(ZQLoadString(276), 0, static_cast<int>(keys.size()) + 1, 1);
     for (uint32_t key : keys) {
       CSetCPUConfig one;
-      const bool found = one.OpenCPU(open.jobID, open.versionNo, static_cast<uint8_t>(ZQDecodeAnnunciator(key)));
-      ZQASSERT(found);
-      if (found) one.DeleteCPU();
+      const auto cpuNo = static_cast<uint8_t>(ZQDecodeAnnunciator(key));
+      if (!one.OpenCPU(open.jobID, open.versionNo, cpuNo)) throw CZQShownGate::Refusal(ZQFormat("CPU %i", cpuNo));
+      one.DeleteCPU();
       progress.Step();
     }
     IZQNodeDocument* doc = GetDocument();

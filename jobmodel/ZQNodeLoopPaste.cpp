@@ -32,6 +32,7 @@
 #include "jobmodel/ZQVisitorPasteItem.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQErrorCodes.h"
+#include "database/recordsets/SetSYSDevTypes.h"
 
 struct CZQNodeLoop::SPasteRun {
   SZQJobVersionKey v;
@@ -266,6 +267,14 @@ int16_t CZQNodeLoop::CopyOutputCircuit(CSetOutputCircuits& src, int16_t address,
 }
 
 int16_t CZQNodeLoop::NewAddress(SPasteRun& run, int16_t srcAddr, int16_t devType, bool dual) {
+  // A device of a type the reference tables lack (another program stored
+  // it) takes no address here: the paste is refused, naming the device.
+  CSetSYSDevTypes types;
+  if (!types.FindFirstInt("DevType", devType))
+    throw CZQError(ZQERR_CLASS_DATA, "CZQNodeLoop",
+                   ZQFormat("The device at address %i has device type %i, which this program does not know: it "
+                            "cannot be pasted.",
+                            srcAddr, devType));
   if (!run.retain) return FindFreeAddress(devType, dual);
   CheckAddress(srcAddr, devType, dual);
   return srcAddr;
@@ -274,11 +283,9 @@ int16_t CZQNodeLoop::NewAddress(SPasteRun& run, int16_t srcAddr, int16_t devType
 void CZQNodeLoop::PastePair(SPasteRun& run, int first, bool secondIsOutput, uint8_t srcLoop, int16_t firstAddr) {
   const int offset = PartnerOffset(first);
   const int16_t n = NewAddress(run, firstAddr, static_cast<int16_t>(first), true);
+  // The copied device went since the copy (another program deleted it).
   CSetInputCircuits a;
-  if (!OpenAt(a, run.v, srcLoop, firstAddr)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!OpenAt(a, run.v, srcLoop, firstAddr)) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
   CopyInputCircuit(a, n, run.move, run.copyIO, run.copyDisplay, kNoPrimary, run.copies);
   if (secondIsOutput) {
     CSetOutputCircuits b;
@@ -372,10 +379,7 @@ void CZQNodeLoop::PasteAddressed(SPasteRun& run, uint32_t key) {
   int t = 0;
   if (item.output) {
     CSetOutputCircuits out;
-    if (!OpenAt(out, run.v, srcLoop, s)) {
-      ZQVERIFY_FAILED();
-      return;
-    }
+    if (!OpenAt(out, run.v, srcLoop, s)) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
     t = out.m_DevType;
   } else {
     CSetInputCircuits in;
@@ -453,7 +457,7 @@ void CZQNodeLoop::PasteAdders(SPasteRun& run, const std::vector<uint32_t>& entri
         CopyInputCircuit(in, static_cast<int16_t>(g + c), run.move, run.copyIO, run.copyDisplay, kNoPrimary,
                          run.copies);
       else
-        ZQVERIFY_FAILED();
+        throw CZQError(ZQERR_SOURCE_DELETED, "", "");  // a circuit of the copied adder went since the copy
       if (run.progress) run.progress->Step();
     }
     if (run.progress && count < 8) run.progress->Step(8 - count);

@@ -11,6 +11,7 @@
 #include "jobmodel/ZQNodeDispAdder.h"
 #include "jobmodel/ZQNodeKeys.h"
 #include "platform/dao/DaoTransaction.h"
+#include "resources/ZQErrorCodes.h"
 
 namespace {
 
@@ -176,10 +177,8 @@ void CZQNodeCustomMessages::CopyMessages(const std::vector<uint32_t>& keys, uint
   adder.OpenVersion(open.jobID, open.versionNo);
   for (uint32_t key : keys) {
     const SZQMessageItem item = ZQDecodeMessageItem(key);
-    if (!sources.FindFirstInt("MsgNo", static_cast<int>(item.msgNo))) {
-      ZQVERIFY_FAILED();
-      continue;
-    }
+    // A copied message that went since the copy (another program deleted it).
+    if (!sources.FindFirstInt("MsgNo", static_cast<int>(item.msgNo))) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
     const int32_t newMsgNo = adder.AddMessage(m_nCPUNo, static_cast<int16_t>(item.msgType), sources.m_Message);
     if (sourceCPU == m_nCPUNo) continue;
     const auto oldMsgNo = static_cast<int32_t>(item.msgNo);

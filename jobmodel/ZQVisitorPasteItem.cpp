@@ -110,8 +110,9 @@ bool CZQVisitorPasteItem::VisitCPUConfigSYS(CSetCPUConfigSYS& cpu) {
       break;
     }
     default:
-      ZQVERIFY_FAILED();
-      return false;
+      // A CPU another program gave a type the paste does not know.
+      throw CZQError(ZQERR_CLASS_DATA, "CZQVisitorPasteItem",
+                     ZQFormat("CPU %i has CPU type %i, which cannot be pasted.", cpu.m_CPUNo, cpuType));
   }
   return true;
 }

@@ -103,10 +103,8 @@ void CZQJobDataTransfer::DeleteStructs() { m_data.DeleteStructs(); }
 
 void CZQJobDataTransfer::SetModel(int16_t jobId, int16_t versionNo, const CZQSCUHWInfo& hardware) {
   CSetOptions options;
-  if (!options.OpenVersion(jobId, versionNo)) {
-    ZQVERIFY_FAILED();
-    throw CZQError(201, "[Options]", "");
-  }
+  // The version another program deleted, or a damaged one, has no options to set.
+  if (!options.OpenVersion(jobId, versionNo)) throw CZQError(201, "[Options]", "");
   const CZQReportedHardware reported(hardware);
   options.SetModel(&reported);
 }

@@ -395,10 +395,9 @@ void CZQJobTransfer::CheckCPUs(CZQLink& link, const CZQSCUCPUTypes& jobTypes, bo
     if (systemType != 255 && code.GetMasterRev() != systemType) throw CZQError(116, std::to_string(i), "");
     if (fullCheck && !(t == 2 || t == 3 || t == 4 || t == 7 || t == 8 || t == 9)) {
       CSetCPUConfig row;
-      if (!row.OpenCPU(jobTypes.GetJobID(), jobTypes.GetVersionNo(), static_cast<uint8_t>(i), "CPUNo")) {
-        ZQVERIFY_FAILED();
-        throw CZQError(201, "", "");
-      }
+      // A CPU another program deleted since the job's CPUs were read.
+      if (!row.OpenCPU(jobTypes.GetJobID(), jobTypes.GetVersionNo(), static_cast<uint8_t>(i), "CPUNo"))
+        throw CZQError(201, "[CPUConfig]", "CPUNo " + std::to_string(i));
       if (code.GetLCDRev() != row.m_Language)
         throw CZQError(17, std::to_string(i), ZQLoadField(500, code.GetLCDRev(), '|'));
     }

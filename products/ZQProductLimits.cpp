@@ -278,9 +278,13 @@ bool ZQLimitsAnswerFor(int productType, int systemType) {
   return table && (!table->asksSystemType || ZQIsProductSystemType(productType, systemType));
 }
 
+// A product or system type the program does not know comes from stored data
+// (another release, a damaged file, another program): the answers below are
+// those of no firmware and of system type 0, as before, and are traced; a
+// version of such types is refused where it would be built or sent.
 int32_t CZQProductLimits::GetDefaultFirmware(int productType) {
   if (productType < 0 || productType >= kProductTypes) {
-    ZQVERIFY_FAILED();
+    theApp.Trace("CZQProductLimits::GetDefaultFirmware: unknown product type %i\n", productType);
     return 0;
   }
   return kDefaultFirmware[productType];
@@ -290,11 +294,12 @@ int CZQProductLimits::GetProductLimit(int limitId, int productType, int systemTy
                                       int32_t firmwareVersion) {
   const SLimitTable* table = TableOf(productType);
   if (!table) {
-    ZQVERIFY_FAILED();
+    theApp.Trace("CZQProductLimits::GetProductLimit: unknown product type %i\n", productType);
     return 0;
   }
   if (!ZQLimitsAnswerFor(productType, systemType)) {
-    ZQVERIFY_FAILED();
+    theApp.Trace("CZQProductLimits::GetProductLimit: product type %i has no system type %i\n", productType,
+                 systemType);
     systemType = 0;
   }
   const uint32_t firmware = static_cast<uint32_t>(

@@ -68,14 +68,12 @@ uint16_t CZQFPURAU640LedCkts::BuildGroupList(int16_t ledGrp, bool output) {
 void CZQFPURAU640LedCkts::ExtractGroupList(uint16_t offset, int16_t grpA, int16_t grpB) const {
   CSetLedDefinitions groups;
   groups.OpenVersion(m_nJobID, m_nVersionNo);
+  // The list belongs to a group of circuit LEDs the extraction has written:
+  // a list of no such group is data the panel should not have sent.
   bool output = false;
-  if (!groups.FindFirstInt("LedGrp", grpA)) {
-    ZQVERIFY_FAILED();
-  } else if (groups.m_LedType == 92 || groups.m_LedType == 93) {
-    output = true;
-  } else if (groups.m_LedType < 88 || groups.m_LedType > 97) {
-    ZQVERIFY_FAILED();
-  }
+  if (!groups.FindFirstInt("LedGrp", grpA) || groups.m_LedType < 88 || groups.m_LedType > 97)
+    throw CZQError(ZQERR_EXTRACT_INVALID_OFFSET, this, static_cast<int>(offset));
+  if (groups.m_LedType == 92 || groups.m_LedType == 93) output = true;
   groups.Close();
   const auto walk = [&](auto& set, auto& circuits, const char* column) {
     set.OpenVersion(m_nJobID, m_nVersionNo);

@@ -21,6 +21,7 @@
 #include "resources/ZQErrorCodes.h"
 #include "views/ZQTagLines.h"
 #include "views/ZQVwSysStatus.h"
+#include "database/recordsets/ZQShownGate.h"
 
 using namespace ZQAdderCol;
 
@@ -31,9 +32,10 @@ constexpr uint8_t kCommonStatusSwType = 64;
 
 bool In(int c, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
+// The item's rows, read now, are not those of the item the editor opened on:
+// another program deleted them or gave the item another kind since.
 [[noreturn]] void Refuse(const char* what) {
-  ZQVERIFY_FAILED();
-  throw CZQError(ZQERR_INVALID_VALUE, "CZQVwDisplayAdder", what);
+  throw CZQShownGate::Refusal(ZQFormat("The display item's %s", what));
 }
 
 int16_t GroupOf(const SZQAdderRecords& records, int frame, int led) {

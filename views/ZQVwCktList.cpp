@@ -170,12 +170,11 @@ void CZQVwCktList::AddInputRows(const SZQJobVersionKey& version, int image) {
                                                  circuits.m_SYSDevTypesTag, circuits.m_InputCircuitsTag);
     uint32_t key = SZQSummaryKey::kUnpaired;
     if (devType == CSetInputCircuits::kSwitchInputType) {
-      // A switch input names its display switch instead of a loop place.
+      // A switch input names its display switch instead of a loop place; one
+      // whose switch is gone (another program deleted it) shows no place.
       if (switches.FindFirstInt("IptCkt", circuits.m_CktNo)) {
         cells[8] = ZQFormat("%03i/%03i/%03i", switches.m_CPUNo, switches.m_FrameNo, switches.m_SwitchNo);
         key = SZQSummaryKey::Switch(switches.m_CPUNo, switches.m_FrameNo, switches.m_SwitchNo);
-      } else {
-        ZQVERIFY_FAILED();
       }
     } else {
       const int loopNo = circuits.m_InputCircuitsLoopNo;

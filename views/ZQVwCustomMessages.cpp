@@ -60,17 +60,25 @@ std::pair<std::string, std::string> CZQVwCustomMessages::SplitLines(const std::s
   return ZQSplitTagLines(message);
 }
 
-void CZQVwCustomMessages::SetMessageRow(int row, const CSetMessages& m) {
+bool CZQVwCustomMessages::SetMessageRow(int row, const CSetMessages& m) {
   const auto key = ZQEncodeMessageItem({CpuNo(), static_cast<uint32_t>(m.m_MsgType), static_cast<uint32_t>(m.m_MsgNo)});
-  ZQASSERT(key.has_value());
   CZQListModel& list = List();
-  list.GetRow(row).data = key.value_or(0);
+  if (!key) {
+    // A message whose numbers no item key holds (another release or a
+    // damaged file stored them) has no row: no command may act on it by a
+    // key that names another message.
+    theApp.Trace("CZQVwCustomMessages: message %i of type %i left out\n", m.m_MsgNo, m.m_MsgType);
+    list.DeleteRow(row);
+    return false;
+  }
+  list.GetRow(row).data = *key;
   const auto [line1, line2] = SplitLines(m.m_Message);
   list.SetText(row, 0, ZQLoadField(505, m.m_MsgType));
   list.SetText(row, 1, std::to_string(m.m_MsgNo));
   list.SetText(row, 2, std::to_string(CpuNo()));
   list.SetText(row, kLine1, line1);
   list.SetText(row, kLine2, line2);
+  return true;
 }
 
 void CZQVwCustomMessages::AddVersionRows(const SZQJobVersionKey& version, int image) {
@@ -117,13 +125,15 @@ bool CZQVwCustomMessages::CanAddCorrs() const { return SelectedKeys().size() == 
 void CZQVwCustomMessages::AddMessageItem(int32_t msgNo) {
   const SZQJobVersionKey open = CZQNodeBase::OpenVersion();
   CSetMessages messages;
-  if (!messages.OpenCPU(open.jobID, open.versionNo, CpuNo(), "MsgNo") || !messages.FindFirstInt("MsgNo", msgNo)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  // The message added goes in its row; one another program deleted as soon
+  // as it was added has none.
+  if (!messages.OpenCPU(open.jobID, open.versionNo, CpuNo(), "MsgNo") || !messages.FindFirstInt("MsgNo", msgNo)) return;
   LockRedraw(true);
   const int row = List().InsertRow(-1, 0, std::vector<std::string>(5));
-  SetMessageRow(row, messages);
+  if (!SetMessageRow(row, messages)) {
+    LockRedraw(false);
+    return;
+  }
   const uint32_t key = List().GetRow(row).data;
   SortRows();
   SelectOnly(List().FindItemData(key));

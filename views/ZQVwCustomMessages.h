@@ -58,7 +58,8 @@ class CZQVwCustomMessages : public CZQVwPartList {
  private:
   uint8_t CpuNo() const;
   // Writes a row's cells and item data from the set's current record.
-  void SetMessageRow(int row, const CSetMessages& message);
+  // Fills the row; false (the row deleted) for a message no key can name.
+  bool SetMessageRow(int row, const CSetMessages& message);
 };
 
 std::unique_ptr<CZQVwBase> ZQMakeVwCustomMessages(CZQNodeBase& node);

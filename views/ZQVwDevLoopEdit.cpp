@@ -33,6 +33,7 @@
 #include "views/ZQCorrsPane.h"
 #include "views/ZQTagLines.h"
 #include "views/ZQVwDevLoop.h"
+#include "database/recordsets/ZQShownGate.h"
 
 namespace {
 
@@ -248,16 +249,25 @@ EF3Field F3Field(bool output, int kind, int devType, int processType) {
 }
 }  // namespace
 
+namespace {
+
+// The circuit of a row the list showed is gone, or no longer what the row
+// showed: another program deleted, renumbered or changed it since the fill.
+[[noreturn]] void RefuseGoneCircuit(const CZQListModel& list, int item) {
+  const uint32_t data = item >= 0 && item < list.GetRowCount() ? list.GetRow(item).data : 0;
+  const SZQLoopItem key = ZQDecodeLoopItem(data);
+  throw CZQShownGate::Refusal(ZQFormat("%s circuit %i", key.output ? "Output" : "Input", static_cast<int>(key.cktNo)));
+}
+
+}  // namespace
+
 bool CZQVwDevLoop::IsItemEditable(int item, int column) {
   IZQNodeDocument* doc = GetDocument();
   // Rows of differences mode may stand for circuits of the compared job,
   // whose numbers name other circuits in the open one.
   if (!doc || IsDiffMode() || !doc->CheckEditable()) return false;
   SEditRow row;
-  if (!ReadEditRow(item, row)) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (!ReadEditRow(item, row)) RefuseGoneCircuit(List(), item);
   const SZQLoopOptions o = ReadOptions();
   const int t = row.devType;
   using namespace ZQLoopCol;
@@ -403,10 +413,7 @@ int CZQVwDevLoop::FillCombo(int item, int column, Entries& entries) {
 int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
   entries.clear();
   SEditRow row;
-  if (!ReadEditRow(item, row)) {
-    ZQVERIFY_FAILED();
-    return 0;
-  }
+  if (!ReadEditRow(item, row)) RefuseGoneCircuit(List(), item);
   const SZQLoopOptions o = ReadOptions();
   const std::vector<int> selected = List().GetSelectedRows();
   const bool several = selected.size() > 1 && std::find(selected.begin(), selected.end(), item) != selected.end();
@@ -495,10 +502,7 @@ int CZQVwDevLoop::FillRowCombo(int item, int column, Entries& entries) {
 
 bool CZQVwDevLoop::UpdateItemData(int item, int column, int value, const std::string& text) {
   SEditRow row;
-  if (!ReadEditRow(item, row)) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (!ReadEditRow(item, row)) RefuseGoneCircuit(List(), item);
   bool structure = false;
   bool showAgain = false;
   try {
@@ -545,11 +549,12 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
   const std::string filter = ZQFormat("CktNo = %i", row.cktNo);
   CSetInputCircuits in;
   CSetOutputCircuits out;
+  const std::string circuit = ZQFormat("%s circuit %i", row.output ? "Output" : "Input", row.cktNo);
   if (row.output) {
-    if (!out.OpenVersion(v.jobID, v.versionNo, "", filter)) ZQASSERT(false);
+    if (!out.OpenVersion(v.jobID, v.versionNo, "", filter)) throw CZQShownGate::Refusal(circuit);
     out.Edit();
   } else {
-    if (!in.OpenVersion(v.jobID, v.versionNo, "", filter)) ZQASSERT(false);
+    if (!in.OpenVersion(v.jobID, v.versionNo, "", filter)) throw CZQShownGate::Refusal(circuit);
     in.Edit();
   }
   bool edited = true;
@@ -591,10 +596,8 @@ bool CZQVwDevLoop::StoreValue(const SEditRow& row, int column, int value, const 
       break;
     case F3: {
       std::string unused;
-      if (!IsF3Editable(row, &unused)) {
-        ZQVERIFY_FAILED();
-        return false;
-      }
+      // The editor opened on a device another program has since given another type.
+      if (!IsF3Editable(row, &unused)) throw CZQShownGate::Refusal(circuit);
       switch (F3Field(row.output, m_nLoopKind, row.devType, row.processType)) {
         case EF3Field::RateOfRise: in.m_RateOfRise = value != 0; break;
         case EF3Field::ClassA:
@@ -717,7 +720,7 @@ void CZQVwDevLoop::StoreAddress(CSetInputCircuits* in, CSetOutputCircuits* out, 
       case 2048: movePartner(false, 200, 2062); break;
       case 2057: movePartner(false, 1, 2058); break;
       case 267:
-        ZQASSERT(rows.At(true, old + 200, "DevType") == 268);
+        // A relay partner another program deleted is not there to move.
         movePartner(true, 200, 268);
         break;
       default: break;

@@ -23,6 +23,8 @@
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 #include "resources/ZQStringIds.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "database/recordsets/ZQJobInfo.h"
 
 namespace {
 
@@ -570,10 +572,10 @@ bool CZQVwJobDetailsBase::StoreComments() {
   if (!IsChanged(IDC_COMMENTS)) return true;
   try {
     CSetJobVersion version;
-    if (!version.OpenVersion(m_job.jobID, m_job.versionNo)) {
-      ZQVERIFY_FAILED();
-      return false;
-    }
+    // The version another program deleted takes no comments: said, and the
+    // window moves to one that exists.
+    if (!version.OpenVersion(m_job.jobID, m_job.versionNo))
+      throw CZQShownGate::Refusal(CZQJobInfo::FormatJobName(m_job.jobID, m_job.versionNo));
     RunStore([&] {
       CDaoTransactionOf<CZQConfigApp> trans(theApp);
       ValidateComments();

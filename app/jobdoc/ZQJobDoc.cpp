@@ -147,19 +147,19 @@ void CZQJobDoc::UpdatePanelMenu(int16_t jobID) {
 bool CZQJobDoc::IsLocked() const { return !IsJobOpen() || m_pJob->m_setVersion.m_Status != 0; }
 
 bool CZQJobDoc::CheckEditable() {
+  // A version another program deleted takes no edit, whatever it was: said,
+  // and the window moves to a version that exists once the event of the
+  // edit has ended (the edit may come from a view that the move rebuilds).
+  if (IsJobOpen() && IsVersionGone(GetOpenJobID(), GetOpenVersionNo())) {
+    ShowJobAsItStands();
+    return false;
+  }
   if (!IsJobOpen() || (m_pJob->m_setVersion.m_Status != 0 && m_pJob->m_setVersion.m_Type != kScratchType)) {
     theApp.MessageBoxId(178, ZQ_MB_OK);
     return false;
   }
   if (IsDifferencesMode()) {
     theApp.MessageBoxId(345, ZQ_MB_OK);
-    return false;
-  }
-  // A version another program deleted takes no edit. Said without a refresh:
-  // the edit may come from a view that the refresh would rebuild under it;
-  // the next command of the document moves the window.
-  if (IsVersionGone(GetOpenJobID(), GetOpenVersionNo())) {
-    CZQError(ZQERR_VERSION_NOT_FOUND, GetOpenJobID(), GetOpenVersionNo()).ReportError();
     return false;
   }
   if (m_bWriteProtected) {

@@ -15,11 +15,13 @@
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetCPUConfigSYS.h"
 #include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetJobVersion.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "database/recordsets/SetSYSAdderTypesFrames.h"
 #include "database/recordsets/SetVisitor.h"
 #include "database/recordsets/ZQJobInfo.h"
+#include "database/recordsets/ZQShownGate.h"
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQJobData.h"
 #include "jobmodel/ZQNodeBase.h"
@@ -81,7 +83,14 @@ SZQJobVersionKey CZQJobNodeTree::GetJobVersion(bool secondary) const {
 }
 
 int CZQJobNodeTree::GetProductType() const {
-  return m_doc.IsJobOpen() ? CZQJobData::GetProductType(m_doc.GetOpenJobID()) : 255;
+  if (!m_doc.IsJobOpen()) return 255;
+  // Another program may have deleted the open job with its last version:
+  // the command that asks is refused as a change elsewhere, which moves the
+  // window to a version that exists.
+  CSetJob job;
+  if (!job.OpenVersion(m_doc.GetOpenJobID(), ZQ_NO_VERSION))
+    throw CZQShownGate::Refusal(CZQJobInfo::FormatJobName(m_doc.GetOpenJobID(), m_doc.GetOpenVersionNo()));
+  return job.GetProduct();
 }
 
 bool CZQJobNodeTree::CheckEditable() { return m_doc.CheckEditable(); }

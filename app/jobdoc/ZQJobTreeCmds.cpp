@@ -408,7 +408,11 @@ int CZQJobTreeCmds::PasteDispAdder(CZQNodeDispAdder& source, CZQNodeBase& target
   switch (targetType) {
     case 0: case 1: case 6: case 7: case 8: case 9: frameRule = "CPUFrame = TRUE"; break;
     case 16: case 17: case 19: case 20: frameRule = "RAFrame = TRUE"; break;
-    default: ZQVERIFY_FAILED(); return 0;
+    default:
+      // A CPU of a type without display frames (another program retyped it) takes no adder.
+      ZQTrace("CZQVwJobTree::PasteDispAdder: CPU type %i takes no adder\n", targetType);
+      theApp.MessageBoxId(298, ZQ_MB_OK | ZQ_MB_ICONEXCLAMATION);
+      return 0;
   }
   // Adder types of the product that are no base adders and fit the target's kind of CPU.
   bool compatible = false;

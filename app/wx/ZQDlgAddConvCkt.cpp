@@ -3,8 +3,10 @@
 #include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
-CZQDlgAddConvCkt::CZQDlgAddConvCkt(CZQVwDevLoop& owner, wxWindow* parent)
-    : wxDialog(parent, ZQAddConvCktId::Dialog, "Add circuit adders"), m_presenter(owner) {
+CZQDlgAddConvCkt::CZQDlgAddConvCkt(CZQVwDevLoop& owner, wxWindow* parent) : m_presenter(owner) {
+  // The window is made once the presenter has read its lists, as in Add
+  // Devices: a list that cannot be read ends the dialog before it has one.
+  Create(parent, ZQAddConvCktId::Dialog, "Add circuit adders");
   m_pType = new wxChoice(this, ZQAddConvCktId::AdderType);
   for (const ZQAddTypeEntry& e : m_presenter.Types()) m_pType->Append(wxString::FromUTF8(e.text));
   if (m_presenter.GetSelection() >= 0) m_pType->SetSelection(m_presenter.GetSelection());

@@ -18,7 +18,7 @@ public:
   wxButton* GetAddButton() const { return m_pAdd; }
 
 private:
-  CZQAddConvCkt m_presenter;
+  CZQAddConvCkt m_presenter;  // made before the window (see the constructor)
   wxChoice* m_pType = nullptr;
   wxButton* m_pAdd = nullptr;
 };

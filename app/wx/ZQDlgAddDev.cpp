@@ -13,8 +13,12 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQNumberText.h"
 
-CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent)
-    : wxDialog(parent, ZQAddDevId::Dialog, "Add Devices"), m_presenter(owner, wxTheApp->GetTopWindow()) {
+CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent) : m_presenter(owner, wxTheApp->GetTopWindow()) {
+  // The window is made once the presenter has read its lists: a list that
+  // cannot be read (another program deleted the job) ends the dialog before
+  // it has a window, which the toolkit would otherwise be left to tear down
+  // half made.
+  Create(parent, ZQAddDevId::Dialog, "Add Devices");
   m_pType = new CZQCtlDeviceTypes(this, ZQAddDevId::DevType);
   ZQFillTypeCombo(*m_pType, m_presenter.DevTypes());
   m_pOptions = new wxChoice(this, ZQAddDevId::Options);

@@ -39,7 +39,7 @@ private:
   void ShowLists();
   void ShowAddresses();
 
-  CZQAddDev m_presenter;
+  CZQAddDev m_presenter;  // made before the window (see the constructor)
   CZQCtlDeviceTypes* m_pType = nullptr;
   wxChoice* m_pOptions = nullptr;
   CZQCtlProcessTypes* m_pProcess = nullptr;

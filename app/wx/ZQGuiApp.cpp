@@ -384,12 +384,30 @@ void CZQGuiApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
   }
   ++m_nCommandDepth;
   try {
-    ZQRunCommand([&] { wxApp::CallEventHandler(handler, functor, event); });
+    if (event.GetEventType() == wxEVT_UPDATE_UI)
+      UpdateOrDisable(handler, functor, static_cast<wxUpdateUIEvent&>(event));
+    else
+      ZQRunCommand([&] { wxApp::CallEventHandler(handler, functor, event); });
   } catch (...) {
     --m_nCommandDepth;
     throw;
   }
   --m_nCommandDepth;
+}
+
+void CZQGuiApp::UpdateOrDisable(wxEvtHandler* handler, wxEventFunctor& functor, wxUpdateUIEvent& event) const {
+  // The state of a menu item or tool is asked on every idle: a handler
+  // that cannot tell it leaves it disabled and shows nothing (the command
+  // itself says why when it is started).
+  try {
+    wxApp::CallEventHandler(handler, functor, event);
+  } catch (...) {
+    const std::optional<CZQError> error = ZQUserErrorOf(std::current_exception());
+    if (!error) throw;
+    theApp.Trace("CZQGuiApp: the state of item %i cannot be told (error %i): disabled\n", event.GetId(),
+                 error->GetCode());
+    event.Enable(false);
+  }
 }
 
 bool CZQGuiApp::OnExceptionInMainLoop() {

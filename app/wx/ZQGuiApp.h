@@ -25,6 +25,7 @@ class CZQWxWarningsPrompt;
 class IZQWarningsPrompt;
 class CZQPanelShell;
 class wxHtmlHelpController;
+class wxUpdateUIEvent;
 
 class CZQGuiApp : public wxApp {
 public:
@@ -38,7 +39,8 @@ public:
   // Every handler of the main loop runs through ZQRunCommand: an error of a
   // lower layer that escapes it is shown after its transactions rolled back,
   // and the program goes on. Inside a handler, and in a modal dialog's own
-  // loop, errors go on to the handler that opened it.
+  // loop, errors go on to the handler that opened it. The state of an item
+  // (an update-UI event) never shows an error: it is disabled.
   void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
 
   CZQCmdRouter& Router() { return m_router; }
@@ -76,6 +78,7 @@ public:
   static std::string FindHelpFolder(const std::string& dataFolder);
 
 private:
+  void UpdateOrDisable(wxEvtHandler* handler, wxEventFunctor& functor, wxUpdateUIEvent& event) const;
   bool StartMainWindow();
   // The dialogs that views and pages open through hooks of their own.
   static void InstallViewDialogs();

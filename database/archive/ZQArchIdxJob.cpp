@@ -1,6 +1,7 @@
 #include "database/archive/ZQArchIdxJob.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/ZQConfigApp.h"
 #include "core/ZQConvert.h"
@@ -92,10 +93,9 @@ void CZQArchIdxJob::SetEndMarker() {
 }
 
 uint32_t CZQArchIdxJob::FirmwareVersionOf(int productType) {
-  if (productType < 0 || productType >= static_cast<int>(std::size(kFirmwareByProduct))) {
-    ZQVERIFY_FAILED();
-    return 0;
-  }
+  // A product the program does not know (another program stored it) has no archive.
+  if (productType < 0 || productType >= static_cast<int>(std::size(kFirmwareByProduct)))
+    throw CZQError(ZQERR_INVALID_VALUE, "[Jobs]", "ProductType " + std::to_string(productType));
   return kFirmwareByProduct[productType];
 }
 

@@ -17,18 +17,16 @@ void CZQArchIdxJob::SetJob(int16_t jobID, int16_t versionNo) {
   if (!hasJob || !hasVersion) throw CZQError(ZQERR_NO_JOB_RECORDS, "[Job], [JobVersion]", "");
 
   CSetOptions options;
-  const bool hasOptions = options.OpenVersion(jobID, versionNo);
-  ZQASSERT(hasOptions);
+  // A version without its options (a damaged file) has no archive.
+  if (!options.OpenVersion(jobID, versionNo)) throw CZQError(ZQERR_NO_JOB_RECORDS, "[Options]", "");
 
   ZQArchJobInfo info;
   info.m_nJobID = jobID;
   info.m_nVersionNo = versionNo;
   info.m_nProductType = job.GetProduct();
   info.m_nBrand = job.GetBrand();
-  if (hasOptions) {
-    info.m_nModel = options.m_Model;
-    info.m_nSystemType = options.m_SystemType;
-  }
+  info.m_nModel = options.m_Model;
+  info.m_nSystemType = options.m_SystemType;
   info.m_creationDate.m_dt = version.m_CreationDate.GetDays();
   info.m_creationDate.m_status = version.m_CreationDate.GetStatus();
   info.m_strDescription = job.GetDescription();

@@ -1,6 +1,7 @@
 #include "database/recordsets/SetAdvProperties.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "core/ZQError.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "platform/dao/DaoQueryDef.h"
@@ -37,8 +38,9 @@ uint8_t CSetAdvProperties::GetPropertyKind(int devType) {
     case 2050: return 1;
     case 2054: return 4;
     default:
-      ZQVERIFY_FAILED();
-      return 0;
+      // A detector type without advanced properties (another program stored
+      // it in the range of such detectors) takes none.
+      throw CZQError(ZQERR_INVALID_VALUE, "[InputCircuits]", ZQFormat("DevType %i", devType));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "database/recordsets/SetBypCkts.h"
 
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 namespace {
 
@@ -21,9 +23,9 @@ bool AddMember(TSet& rs, int16_t bypGrpNo, int16_t cktNo) {
 template <class TSet>
 void DeleteMember(TSet& rs, int16_t bypGrpNo, int16_t cktNo) {
   ZQASSERT_KEYS(rs);
-  const bool found = rs.FindFirstInt("BypGrpNo", bypGrpNo, "CktNo", cktNo);
-  ZQASSERT(found);
-  if (found) rs.Delete();
+  if (!rs.FindFirstInt("BypGrpNo", bypGrpNo, "CktNo", cktNo))
+    throw CZQShownGate::Refusal(ZQFormat("Circuit %i of bypass group %i", cktNo, bypGrpNo));
+  rs.Delete();
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ uint8_t CSetCPUConfig::GetNextCPU(uint8_t cpuType) {
   theApp.Trace("CSetCPUConfig::GetNextCPU: CPUType %i\n", cpuType);
   ZQASSERT(m_nFilterJobID != ZQ_NO_VERSION);
   CSetSYSCPUTypes types(GetZQDatabase());
-  if (!types.FindFirstInt("CPUType", cpuType)) ZQVERIFY_FAILED();
+  // A type the reference tables lack (another program stored it) takes no number.
+  if (!types.FindFirstInt("CPUType", cpuType))
+    throw CZQError(ZQERR_LOOKUP, "[SYSCPUTypes]", ZQFormat("CPUType %i", cpuType));
   if (types.m_MasterCPU) return 0;
 
   const SCPURange range = types.m_ExternalBus ? kExternalBus : kInternalBus;
@@ -128,8 +130,7 @@ int CSetCPUConfig::GetAnnunCount(int16_t jobID, int16_t versionNo, uint8_t produ
   if (productType >= 2 && productType <= 6)
     return CountRows(jobID, versionNo, "CPUNo",
                      ZQFormat(" (CPUType = %i OR CPUType = %i OR CPUType = %i) ", 16, 19, 20));
-  ZQVERIFY_FAILED();
-  return 0;
+  throw CZQError(ZQERR_INVALID_VALUE, "[Jobs]", ZQFormat("ProductType %i", productType));
 }
 
 int CSetCPUConfig::GetAnnunTypeCount(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t cpuType) {
@@ -138,8 +139,7 @@ int CSetCPUConfig::GetAnnunTypeCount(int16_t jobID, int16_t versionNo, uint8_t p
     if (cpuType == 16) return CountRows(jobID, versionNo, "CPUNo", ZQFormat(" (CPUType = %i) ", 16));
     return CountRows(jobID, versionNo, "CPUNo", ZQFormat(" (CPUType = %i OR CPUType = %i) AND (CPUNo < 8)", 19, 20));
   }
-  ZQVERIFY_FAILED();
-  return 0;
+  throw CZQError(ZQERR_INVALID_VALUE, "[Jobs]", ZQFormat("ProductType %i", productType));
 }
 
 bool CSetCPUConfig::CheckCPULimits(int16_t jobID, int16_t versionNo, uint8_t productType, uint8_t systemType,

@@ -69,9 +69,9 @@ int CSetCktAddersSYS::GetAddressBase() {
 }
 
 uint16_t CSetCktAddersSYS::GetAdderOfCkt(uint8_t loopNo, uint16_t position) {
-  const uint16_t found = AdderAt(loopNo, position);
-  if (found == NOT_FOUND) ZQVERIFY_FAILED();
-  return found;
+  // A position no adder holds (adders another program left with a gap in
+  // their numbers) is NOT_FOUND for the caller to skip or refuse.
+  return AdderAt(loopNo, position);
 }
 
 uint16_t CSetCktAddersSYS::GetAdderOfAddress(uint8_t loopNo, int devAddr) {
@@ -115,15 +115,9 @@ uint16_t CSetCktAddersSYS::GetAdderOfCktInLoop(uint16_t position) { return GetAd
 uint16_t CSetCktAddersSYS::GetFirstCktOfAdder(uint8_t loopNo, uint8_t adderNo) {
   int start = 0;
   for (int i = 0; i < adderNo; ++i) {
-    if (!FindFirstInt("LoopNo", loopNo, "AdderNo", i)) {
-      ZQVERIFY_FAILED();
-      return NOT_FOUND;
-    }
+    if (!FindFirstInt("LoopNo", loopNo, "AdderNo", i)) return NOT_FOUND;  // a gap: see GetAdderOfCkt
     start += GetCktCount();
   }
-  if (!FindFirstInt("LoopNo", loopNo, "AdderNo", adderNo)) {
-    ZQVERIFY_FAILED();
-    return NOT_FOUND;
-  }
+  if (!FindFirstInt("LoopNo", loopNo, "AdderNo", adderNo)) return NOT_FOUND;
   return static_cast<uint16_t>(start);
 }

@@ -4,6 +4,8 @@
 #include "database/recordsets/SetDisplayGroupTags.h"
 #include "database/recordsets/ZQSetHelpers.h"
 #include "products/ZQProductTypes.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 namespace {
 
@@ -52,9 +54,7 @@ void CSetDisplayConfig::DoFieldExchange(CDaoFieldExchange* pFX) {
 
 void CSetDisplayConfig::DeleteDisplay(uint8_t cpuNo) {
   if (cpuNo != 255) {
-    const bool found = FindFirstInt("CPUNo", cpuNo);
-    ZQASSERT(found);
-    if (!found) return;
+    if (!FindFirstInt("CPUNo", cpuNo)) throw CZQShownGate::Refusal(ZQFormat("The display of CPU %i", cpuNo));
   }
   // The lists emptied are those of the CPU whose row goes.
   const uint8_t displayCPU = m_CPUNo;

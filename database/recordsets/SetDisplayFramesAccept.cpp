@@ -42,10 +42,9 @@ void CSetDisplayFrames::Accept(CSetVisitor& visitor) {
   const int productType = job.IsJobSelected() ? job.GetProductType() : 255;
   CSetCPUConfig cpus(GetZQDatabase());
   cpus.OpenVersion(m_nFilterJobID, m_nFilterVersionNo);
-  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  // The frames of a CPU that is gone (another program deleted it while the
+  // job was walked) have no adders to visit.
+  if (!cpus.FindFirstInt("CPUNo", m_nFilterCPUNo)) return;
   const int start = m_FrameNo;
   // The adders are checked on every frame of the CPU from the set's first
   // frame on: a set filtered to an adder's first frame holds none of the

@@ -1,6 +1,8 @@
 #include "database/recordsets/SetHazCkts.h"
 
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 namespace {
 
@@ -21,9 +23,9 @@ bool AddMember(TSet& rs, int16_t zoneNo, int16_t cktNo, uint8_t corrType) {
 template <class TSet>
 void DeleteMember(TSet& rs, int16_t zoneNo, int16_t cktNo) {
   ZQASSERT_KEYS(rs);
-  const bool found = rs.FindFirstInt("ZoneNo", zoneNo, "CktNo", cktNo);
-  ZQASSERT(found);
-  if (found) rs.Delete();
+  if (!rs.FindFirstInt("ZoneNo", zoneNo, "CktNo", cktNo))
+    throw CZQShownGate::Refusal(ZQFormat("Circuit %i of hazard zone %i", cktNo, zoneNo));
+  rs.Delete();
 }
 
 template <class TSet>

@@ -6,6 +6,8 @@
 #include "database/recordsets/SetVisitor.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 CSetHazardZones::CSetHazardZones(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -69,9 +71,7 @@ void CSetHazardZones::ChangeZone(int16_t zoneNo, const std::string& tag, uint8_t
                                  bool manOverAbort) {
   theApp.Trace("CSetHazardZones::ChangeZone: ZoneNo %i", zoneNo);
   ZQASSERT_KEYS(*this);
-  const bool found = FindFirstInt("ZoneNo", zoneNo);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!FindFirstInt("ZoneNo", zoneNo)) throw CZQShownGate::Refusal(ZQFormat("Hazard zone %i", zoneNo));
   Edit();
   m_Tag = tag;
   m_Type = type;
@@ -87,9 +87,7 @@ void CSetHazardZones::ChangeZone(int16_t zoneNo, const std::string& tag, uint8_t
 void CSetHazardZones::DeleteZone(int16_t zoneNo) {
   theApp.Trace("CSetHazardZones::DeleteZone: ZoneNo %i\n", zoneNo);
   ZQASSERT_KEYS(*this);
-  const bool found = FindFirstInt("ZoneNo", zoneNo);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!FindFirstInt("ZoneNo", zoneNo)) throw CZQShownGate::Refusal(ZQFormat("Hazard zone %i", zoneNo));
   Delete();
   // The zone's member circuits go with it.
   CZQReferenceMap::Get().DeleteNumber(ZQDb(GetZQDatabase()),

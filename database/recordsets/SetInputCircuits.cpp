@@ -18,6 +18,7 @@
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
+#include "database/recordsets/ZQShownGate.h"
 
 CSetInputCircuits::CSetInputCircuits(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -202,10 +203,7 @@ void CSetInputCircuits::DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t 
   CZQDatabase* db = pDatabase ? pDatabase : theApp.GetDatabase();
   CSetInputCircuits circuits(db);
   circuits.OpenVersion(jobID, versionNo, "CktNo");
-  if (!circuits.FindFirstInt("CktNo", cktNo)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!circuits.FindFirstInt("CktNo", cktNo)) throw CZQShownGate::Refusal(ZQFormat("Input circuit %i", cktNo));
   const int devType = circuits.m_DevType;
   const std::array<int16_t, 2> advIndexes = {circuits.m_AdvDayParamIdx, circuits.m_AdvNightParamIdx};
   circuits.Close();
@@ -242,10 +240,8 @@ bool CSetInputCircuits::CheckMaxCircuits(int16_t jobID, int16_t versionNo, uint8
 }
 
 void CSetInputCircuits::AddTag(const std::string& tag, uint16_t cktNo) {
-  if (cktNo != 0xFFFF && !FindFirstInt("CktNo", static_cast<int16_t>(cktNo))) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (cktNo != 0xFFFF && !FindFirstInt("CktNo", static_cast<int16_t>(cktNo)))
+    throw CZQError(ZQERR_LOOKUP, "[InputCircuits]", ZQFormat("CktNo %i", cktNo));
   theApp.Trace("CSetInputCircuits::AddTag: CktNo %i, Tag %s\n", m_CktNo, tag.c_str());
   Edit();
   m_Tag = tag;

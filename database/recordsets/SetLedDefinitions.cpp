@@ -9,6 +9,8 @@
 #include "database/recordsets/SetSYSLedTypes.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 namespace {
 
@@ -75,9 +77,10 @@ void CSetLedDefinitions::ChangeGroup(int16_t ledGrp, uint8_t ledType, const std:
 
 void CSetLedDefinitions::CheckLedType(int16_t ledGrp) {
   ZQASSERT_KEYS(*this);
-  const bool found = FindFirstInt("LedGrp", ledGrp);
-  ZQASSERT(found);
-  if (!found || m_LedType == 0) return;
+  // An LED naming a group that is gone (another program deleted it while the
+  // job was read) is no LED of the job to send.
+  if (!FindFirstInt("LedGrp", ledGrp)) throw CZQError(ZQERR_LOOKUP, "[LedDefinitions]", ZQFormat("LedGrp %i", ledGrp));
+  if (m_LedType == 0) return;
 
   CSetSYSLedTypes type(GetZQDatabase());
   bool fits = type.OpenLedType(m_LedType) && static_cast<const SZQLedStates&>(*this) == type;
@@ -128,9 +131,7 @@ void CSetLedDefinitions::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t l
   theApp.Trace("CSetLedDefinitions::DeleteGroup: LedGrp %i\n", ledGrp);
   CSetLedDefinitions groups(pDatabase);
   groups.OpenVersion(jobID, versionNo, "LedGrp");
-  const bool found = groups.FindFirstInt("LedGrp", ledGrp);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!groups.FindFirstInt("LedGrp", ledGrp)) throw CZQShownGate::Refusal(ZQFormat("LED group %i", ledGrp));
   groups.Delete();
   groups.Close();
   // The group's members and LEDs go with it (its LEDs plainly: the group is

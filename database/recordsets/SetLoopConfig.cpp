@@ -10,6 +10,7 @@
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
+#include "database/recordsets/ZQShownGate.h"
 
 CSetLoopConfig::CSetLoopConfig(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -83,10 +84,7 @@ void CSetLoopConfig::DeleteLoop(int16_t jobID, int16_t versionNo, uint8_t loopNo
   {
     CSetLoopConfig loops(db);
     loops.OpenVersion(jobID, versionNo, "LoopNo");
-    if (!loops.FindFirstInt("LoopNo", loopNo)) {
-      ZQVERIFY_FAILED();
-      return;
-    }
+    if (!loops.FindFirstInt("LoopNo", loopNo)) throw CZQShownGate::Refusal(ZQFormat("Loop %i", loopNo));
   }
   // The loop goes with what still names it (its adders); the later loops
   // move down by one, with every row that names them.

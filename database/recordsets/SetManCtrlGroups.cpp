@@ -9,6 +9,8 @@
 #include "database/recordsets/SetSwManCtrl.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 CSetManCtrlGroups::CSetManCtrlGroups(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -76,9 +78,7 @@ void CSetManCtrlGroups::DeleteGroup(int16_t jobID, int16_t versionNo, int16_t ct
   theApp.Trace("CSetManCtrlGroups::DeleteGroup: CtrlGrp %i\n", ctrlGrp);
   CSetManCtrlGroups groups(pDatabase);
   groups.OpenVersion(jobID, versionNo, "CtrlGrp");
-  const bool found = groups.FindFirstInt("CtrlGrp", ctrlGrp);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!groups.FindFirstInt("CtrlGrp", ctrlGrp)) throw CZQShownGate::Refusal(ZQFormat("Manual control group %i", ctrlGrp));
   groups.Delete();
   groups.Close();
   // Inputs, outputs, switches, display texts and LED groups of the group go
@@ -100,9 +100,8 @@ bool CSetManCtrlGroups::GetLedTag(std::string& tag) {
   for (; !switches.IsEOF(); switches.MoveNext()) {
     CSetDisplayFrames frames(GetZQDatabase());
     frames.OpenCPU(m_nFilterJobID, m_nFilterVersionNo, switches.m_CPUNo);
-    const bool foundFrame = frames.FindFirstInt("FrameNo", switches.m_FrameNo);
-    ZQASSERT(foundFrame);
-    if (!foundFrame) continue;
+    // A switch of a frame that is gone has no LED to tell.
+    if (!frames.FindFirstInt("FrameNo", switches.m_FrameNo)) continue;
     const uint8_t led = CSetSYSFrameTypes::GetSwitchLed(frames.m_FrameType, switches.m_SwitchNo, 0);
     if (led == 255) continue;
     CSetLedLookup leds(GetZQDatabase());

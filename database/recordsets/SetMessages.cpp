@@ -5,6 +5,8 @@
 #include "database/recordsets/SetDisplayCktLists.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 CSetMessages::CSetMessages(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -55,9 +57,7 @@ void CSetMessages::DeleteMsg(int16_t jobID, int16_t versionNo, int32_t msgNo, CZ
   theApp.Trace("CSetMessages::DeleteMsg: MsgNo %i\n", msgNo);
   CSetMessages messages(pDatabase);
   messages.OpenVersion(jobID, versionNo, "MsgNo");
-  const bool found = messages.FindFirstInt("MsgNo", msgNo);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!messages.FindFirstInt("MsgNo", msgNo)) throw CZQShownGate::Refusal(ZQFormat("Message %i", msgNo));
   const int16_t msgType = messages.m_MsgType;
   messages.Delete();
   switch (msgType) {

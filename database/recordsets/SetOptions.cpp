@@ -1,9 +1,11 @@
 #include "database/recordsets/SetOptions.h"
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetSYSModels.h"
 #include "database/recordsets/ZQDatabase.h"
+#include "database/recordsets/ZQShownGate.h"
 
 CSetOptions::CSetOptions(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 CSetOptions::~CSetOptions() { Close(); }
@@ -56,13 +58,15 @@ void CSetOptions::DoFieldExchange(CDaoFieldExchange* pFX) {
 uint8_t CSetOptions::SetModel(const IZQPanelHardware* hardware) {
   theApp.Trace("CSetOptions::SetModel:\n");
   CSetJob job(GetZQDatabase());
-  const bool found = job.OpenVersion(m_nFilterJobID, ZQ_NO_VERSION);
-  ZQASSERT(found);
-  if (!found) return 255;
+  if (!job.OpenVersion(m_nFilterJobID, ZQ_NO_VERSION))
+    throw CZQShownGate::Refusal(ZQFormat("Job %i", static_cast<int>(m_nFilterJobID)));
   CSetSYSModels models(GetZQDatabase());
   const uint8_t model = models.GetModel(job.GetProduct(), m_SystemType, static_cast<uint8_t>(job.GetBrand()), hardware);
-  ZQASSERT(model != 255);
-  if (model == 255) return model;
+  // A panel whose hardware fits no model of the reference keeps the model stored.
+  if (model == 255) {
+    theApp.Trace("CSetOptions::SetModel: no model fits; the stored model %i stays\n", m_Model);
+    return model;
+  }
   Edit();
   m_Model = model;
   Update();

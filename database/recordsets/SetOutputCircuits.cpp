@@ -7,6 +7,7 @@
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
+#include "database/recordsets/ZQShownGate.h"
 
 CSetOutputCircuits::CSetOutputCircuits(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -72,10 +73,7 @@ void CSetOutputCircuits::DeleteCircuit(int16_t jobID, int16_t versionNo, int16_t
   CZQDatabase* db = pDatabase ? pDatabase : theApp.GetDatabase();
   CSetOutputCircuits circuits(db);
   circuits.OpenVersion(jobID, versionNo, "CktNo");
-  if (!circuits.FindFirstInt("CktNo", cktNo)) {
-    ZQVERIFY_FAILED();
-    return;
-  }
+  if (!circuits.FindFirstInt("CktNo", cktNo)) throw CZQShownGate::Refusal(ZQFormat("Output circuit %i", cktNo));
   circuits.Close();
   // The circuit goes with the rows that name it (correlations, proving
   // groups, group members ...); later circuits move down by one, with every

@@ -7,6 +7,8 @@
 #include "database/recordsets/ZQSetHelpers.h"
 #include "database/recordsets/ZQVersionLimits.h"
 #include "products/ZQProductLimits.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQStrings.h"
 
 CSetProvingCtrl::CSetProvingCtrl(CZQDatabase* pDatabase) : CZQRecordset(pDatabase) {}
 
@@ -69,9 +71,8 @@ void CSetProvingCtrl::DeleteProvingGrp(int16_t provingGrp) {
   const int16_t versionNo = ZQHasKeys(*this) ? m_nFilterVersionNo : m_VersionNo;
   CSetProvingCtrl groups(GetZQDatabase());
   groups.OpenVersion(jobID, versionNo, "ProvingGrp");
-  const bool found = groups.FindFirstInt("ProvingGrp", provingGrp);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!groups.FindFirstInt("ProvingGrp", provingGrp))
+    throw CZQShownGate::Refusal(ZQFormat("Proving group %i", provingGrp));
   groups.Delete();
   groups.Close();
   // Proving inputs, display texts and LED groups of the group go with it;

@@ -56,19 +56,16 @@ std::vector<int> OfferedTypes(int devType) {
 }  // namespace
 
 bool CSetSYSDevTypes::OpenTypes(int devType) {
+  // A stored type the program offers nothing for (another program stored a
+  // type the reference lacks) has no choices.
   const std::vector<int> offered = OfferedTypes(devType);
-  if (offered.empty()) {
-    ZQVERIFY_FAILED();
-    return false;
-  }
+  if (offered.empty()) return false;
   std::string list;
   for (int type : offered) list += (list.empty() ? "" : ", ") + std::to_string(type);
   m_strFilter = "DevType IN (" + list + ")";
   m_filterParams.clear();
   m_strSort = "Tag";
-  const bool found = OpenFiltered();
-  if (!found) ZQVERIFY_FAILED();
-  return found;
+  return OpenFiltered();
 }
 
 bool CSetSYSDevTypes::HoldsDevice(int devType, bool output, int devAddr) {

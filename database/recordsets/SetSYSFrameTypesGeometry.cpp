@@ -105,16 +105,13 @@ uint8_t Clip(int led) { return led < NONE ? static_cast<uint8_t>(led) : NONE; }
 
 }  // namespace
 
+// A frame type the program does not know, or a frame type on an adder of
+// another kind (another program or a damaged file stored it), has no LEDs
+// and no switches: every answer below is "none" for it, as GetLedCount's 0.
 uint8_t CSetSYSFrameTypes::GetNextLed(uint8_t frameType, uint8_t prevLed, uint8_t adderType) {
-  if (!IsKnownFrameType(frameType)) {
-    ZQVERIFY_FAILED();
-    return NONE;
-  }
+  if (!IsKnownFrameType(frameType)) return NONE;
   const SLedSequence* seq = FindSequence(frameType, adderType);
-  if (!seq) {
-    ZQVERIFY_FAILED();
-    return NONE;
-  }
+  if (!seq) return NONE;
   return NextInSequence(*seq, prevLed);
 }
 
@@ -134,7 +131,6 @@ uint8_t CSetSYSFrameTypes::GetLedsPerSwitch(uint8_t frameType, uint8_t led) {
     case 4: return led >= 12 ? 2 : 1;
     case 3: case 6: case 7: case 9: case 12: return 1;
     default:
-      ZQVERIFY_FAILED();
       return 0;
   }
 }
@@ -149,7 +145,6 @@ uint8_t CSetSYSFrameTypes::GetLedSwitch(uint8_t frameType, uint8_t led) {
     case 4: return led < kLedSwitchFrame4.size() ? kLedSwitchFrame4[led] : NONE;
     case 9: return IsOneOf(led, {1, 18, 19, 20}) ? 6 : NONE;
     default:
-      ZQVERIFY_FAILED();
       return NONE;
   }
 }
@@ -168,7 +163,6 @@ uint8_t CSetSYSFrameTypes::GetSwitchLed(uint8_t frameType, uint8_t sw, uint8_t i
     case 4: return index == 0 && sw < kSwitchLedFrame4.size() ? kSwitchLedFrame4[sw] : NONE;
     case 9: return sw == 6 && index == 0 ? 1 : NONE;
     default:
-      ZQVERIFY_FAILED();
       return NONE;
   }
 }
@@ -179,7 +173,6 @@ bool CSetSYSFrameTypes::HasManCtrlSwitches(uint8_t cpuType, uint8_t frameType) {
     case 4: return !IsOneOf(cpuType, {7, 8, 9, 16});
     case 0: case 6: case 7: case 11: case 12: case 13: return false;
     default:
-      ZQVERIFY_FAILED();
       return false;
   }
 }

@@ -48,50 +48,45 @@ SPrimary LookUpPrimary(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePr
   return primaries ? KeptPrimary(*primaries, point, false) : ReadPrimary<CSetInputCircuits>(db, point);
 }
 
-// The address, type and base of the circuits of one table of a loop; the
-// first of an address in circuit order counts, as for a find.
+// The address, type and base of the circuits of one table of a loop (the
+// first of an address in circuit order counts, as for a find), and the lowest
+// point at an address of the loop naming each primary address.
 template <class TCircuits>
-void ReadLoop(CZQDatabase* db, const SZQDevicePoint& point, std::map<int16_t, CZQDevicePrimaries::SPrimary>& into) {
+void ReadLoop(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries::SLoop& into) {
   TCircuits circuits(db);
   if (!circuits.OpenLoop(point.jobID, point.versionNo, point.loopNo)) return;
-  for (; !circuits.IsEOF(); circuits.MoveNext())
-    into.emplace(circuits.m_DevAddr, CZQDevicePrimaries::SPrimary{circuits.m_DevType, circuits.m_PrimDevAddr});
+  for (; !circuits.IsEOF(); circuits.MoveNext()) {
+    into.primaries.emplace(circuits.m_DevAddr,
+                           CZQDevicePrimaries::SPrimary{circuits.m_DevType, circuits.m_PrimDevAddr});
+    if (circuits.m_DevAddr < 0) continue;
+    const auto [lowest, added] = into.lowestPoints.emplace(circuits.m_PrimDevAddr, circuits.m_DevAddr);
+    if (!added && circuits.m_DevAddr < lowest->second) lowest->second = circuits.m_DevAddr;
+  }
 }
 
-// Gives the primary the lowest point of the device as its base; false when
-// the primary cannot be found or nothing is to be repaired. Only points at an
-// address of the loop count: a point another program left at a negative
-// address is no base, and writing it would leave the device without one. An
-// address is judged as the circuit reads it: a stored 65535 is -1 to it.
-template <class TPoints, class TPrimary>
-bool RepairBase(CZQDatabase* db, const SZQDevicePoint& point) {
+// The lowest point of the device at an address of the loop, among the
+// point's own table; -1 when there is none. Only points at an address of the
+// loop count: a point another program left at a negative address is no base.
+// An address is judged as the circuit reads it: a stored 65535 is -1 to it.
+template <class TPoints>
+int16_t ReadLowestPoint(CZQDatabase* db, const SZQDevicePoint& point) {
   TPoints points(db);
   if (!points.OpenLoop(point.jobID, point.versionNo, point.loopNo, "DevAddr", "PrimDevAddr = ? AND DevAddr >= 0",
                        CDaoParams{CDaoVariant(static_cast<int>(point.primDevAddr))}))
-    return false;
+    return -1;
   while (!points.IsEOF() && points.m_DevAddr < 0) points.MoveNext();
-  if (points.IsEOF()) return false;
-  const int16_t lowest = points.m_DevAddr;
-  TPrimary primary(db);
-  if (!FindPrimary(primary, point) || primary.m_PrimDevAddr == lowest) return false;
-  primary.Edit();
-  primary.m_PrimDevAddr = lowest;
-  primary.Update();
-  return true;
+  if (points.IsEOF()) return -1;
+  return points.m_DevAddr;
 }
 
-bool RepairPrimaryBase(CZQDatabase* db, const SZQDevicePoint& point) {
-  if (point.output) {
-    CSetOutputCircuits outputs(db);
-    if (FindPrimary(outputs, point)) return RepairBase<CSetOutputCircuits, CSetOutputCircuits>(db, point);
-    return RepairBase<CSetOutputCircuits, CSetInputCircuits>(db, point);
-  }
-  return RepairBase<CSetInputCircuits, CSetInputCircuits>(db, point);
+int16_t LowestPoint(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries) {
+  if (primaries) return primaries->LowestPoint(point);
+  return point.output ? ReadLowestPoint<CSetOutputCircuits>(db, point) : ReadLowestPoint<CSetInputCircuits>(db, point);
 }
 
 }  // namespace
 
-const CZQDevicePrimaries::SPrimary* CZQDevicePrimaries::Find(const SZQDevicePoint& point, bool output) {
+const CZQDevicePrimaries::SLoop& CZQDevicePrimaries::Loop(const SZQDevicePoint& point, bool output) {
   if (point.jobID != m_nJobID || point.versionNo != m_nVersionNo) {
     m_loops.clear();
     m_nJobID = point.jobID;
@@ -100,19 +95,25 @@ const CZQDevicePrimaries::SPrimary* CZQDevicePrimaries::Find(const SZQDevicePoin
   const Key key{point.loopNo, output};
   auto loop = m_loops.find(key);
   if (loop == m_loops.end()) {
-    loop = m_loops.emplace(key, std::map<int16_t, SPrimary>{}).first;
+    loop = m_loops.emplace(key, SLoop{}).first;
     if (output)
       ReadLoop<CSetOutputCircuits>(m_pDb, point, loop->second);
     else
       ReadLoop<CSetInputCircuits>(m_pDb, point, loop->second);
   }
-  const auto found = loop->second.find(point.primDevAddr);
-  return found == loop->second.end() ? nullptr : &found->second;
+  return loop->second;
 }
 
-void CZQDevicePrimaries::Forget(const SZQDevicePoint& point) {
-  m_loops.erase({point.loopNo, false});
-  m_loops.erase({point.loopNo, true});
+const CZQDevicePrimaries::SPrimary* CZQDevicePrimaries::Find(const SZQDevicePoint& point, bool output) {
+  const SLoop& loop = Loop(point, output);
+  const auto found = loop.primaries.find(point.primDevAddr);
+  return found == loop.primaries.end() ? nullptr : &found->second;
+}
+
+int16_t CZQDevicePrimaries::LowestPoint(const SZQDevicePoint& point) {
+  const SLoop& loop = Loop(point, point.output);
+  const auto found = loop.lowestPoints.find(point.primDevAddr);
+  return found == loop.lowestPoints.end() ? int16_t{-1} : found->second;
 }
 
 bool ZQIsFurtherPoint(int devType) {
@@ -138,20 +139,20 @@ int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimarie
 std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries) {
   if (!ZQIsFurtherPoint(point.devType))
     return ZQFormat(point.devType == kClassAModule ? "%i.01" : "%i.1", point.devAddr);
-  // One repair of the primary's base at most.
-  for (int pass = 0; pass < 2; ++pass) {
-    const SPrimary primary = LookUpPrimary(db, point, primaries);
-    if (!primary.found || primary.base == -1) return "Invalid Address";
-    const int offset = point.devAddr - primary.base;
-    if (offset >= 0) {
-      if (!point.output && offset <= 7 && primary.devType == kClassAModule)
-        return ZQFormat("%i.0%i", point.primDevAddr, offset + 2);
-      return ZQFormat("%i.%i", point.primDevAddr, offset + 2);
-    }
-    if (pass == 1 || !RepairPrimaryBase(db, point)) break;
-    if (primaries) primaries->Forget(point);
+  const SPrimary primary = LookUpPrimary(db, point, primaries);
+  if (!primary.found || primary.base == -1) return "Invalid Address";
+  int offset = point.devAddr - primary.base;
+  if (offset < 0) {
+    // A point below its device's base: the base counts from the device's
+    // lowest point. Shown so, never written here: a list's fill only reads.
+    const int16_t lowest = LowestPoint(db, point, primaries);
+    if (lowest < 0 || lowest == primary.base) return ZQFormat("%i.2", point.primDevAddr);
+    offset = point.devAddr - lowest;
+    if (offset < 0) return ZQFormat("%i.2", point.primDevAddr);
   }
-  return ZQFormat("%i.2", point.primDevAddr);
+  if (!point.output && offset <= 7 && primary.devType == kClassAModule)
+    return ZQFormat("%i.0%i", point.primDevAddr, offset + 2);
+  return ZQFormat("%i.%i", point.primDevAddr, offset + 2);
 }
 
 std::string ZQGetContactID(const SZQDevicePoint& point, int subAddr) {

@@ -27,26 +27,34 @@ struct SZQDevicePoint {
 // address, type and base of every circuit of both tables) the first time a
 // point of the loop asks, so that a list of many points finds each point's
 // primary without a read of its own. Valid while the circuits do not change
-// (a list's fill); a repair of a primary's base reads its loop again.
+// (a list's fill).
 class CZQDevicePrimaries {
 public:
   struct SPrimary {
     int devType = 0;
     int16_t base = -1;
   };
+  // What is kept of one circuit table of a loop.
+  struct SLoop {
+    std::map<int16_t, SPrimary> primaries;     // by address
+    std::map<int16_t, int16_t> lowestPoints;  // primary address -> lowest point at an address of the loop
+  };
   explicit CZQDevicePrimaries(CZQDatabase* db) : m_pDb(db) {}
   // The circuit at the primary's address of a point's loop, among the
   // outputs (output = true) or the inputs; null when there is none.
   const SPrimary* Find(const SZQDevicePoint& point, bool output);
-  // Forgets what was read of the point's loop.
-  void Forget(const SZQDevicePoint& point);
+  // The lowest address of the loop (not negative) of a circuit of the
+  // point's own table that names the point's primary; -1 when none does.
+  int16_t LowestPoint(const SZQDevicePoint& point);
 
 private:
+  const SLoop& Loop(const SZQDevicePoint& point, bool output);
+
   using Key = std::pair<uint8_t, bool>;  // loop, output table
   CZQDatabase* m_pDb;
   int16_t m_nJobID = 0;
   int16_t m_nVersionNo = -1;
-  std::map<Key, std::map<int16_t, SPrimary>> m_loops;
+  std::map<Key, SLoop> m_loops;
 };
 
 // Whether a device type is a further point of a multi-point device.
@@ -58,8 +66,8 @@ int ZQGetSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimarie
 // device does not place (the primary missing, without a base, or with its
 // base above the point), where ZQGetSubAddr says 2.
 int ZQGetPlacedSubAddr(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);
-// The address text of a device; repairs a primary whose base lies above one
-// of its points.
+// The address text of a device. A point below its primary's base counts
+// from the device's lowest point; nothing is written (it only reads).
 std::string ZQGetAddress(CZQDatabase* db, const SZQDevicePoint& point, CZQDevicePrimaries* primaries = nullptr);
 // The Contact ID code of a device with that point number.
 std::string ZQGetContactID(const SZQDevicePoint& point, int subAddr);

@@ -6,11 +6,14 @@
 #include "database/recordsets/SetOptions.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "products/ZQProductLimits.h"
+#include "database/recordsets/ZQShownGate.h"
+#include "core/ZQError.h"
 
 int ZQVersionLimit(bool selected, int productType, int systemType, int limitId) {
-  if (!selected) productType = systemType = 0xFF;
-  ZQASSERT(selected);
-  ZQASSERT(systemType != 0xFF);
+  // The version another program deleted, or its options, has no limits:
+  // the command that asks goes no further.
+  if (!selected) throw CZQShownGate::Refusal({});
+  if (systemType == 0xFF) throw CZQError(ZQERR_NO_JOB_RECORDS, "[Options]", "");
   return CZQProductLimits::GetProductLimit(limitId, productType, systemType, -1);
 }
 

@@ -1,6 +1,31 @@
 #include "platform/ui/ZQCmdRouter.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "core/ZQConfigApp.h"
+#include "platform/ui/ZQCmdGuard.h"
+
+namespace {
+
+// The state of a command is asked on every idle: an update handler that
+// cannot tell (a row it reads is gone, another program deleted the open
+// version, the database cannot be read now) leaves the command disabled and
+// shows nothing; the command itself, when the user starts it, says why.
+template <class F>
+bool UpdateOrDisable(CZQCmdUI& ui, F&& update) {
+  try {
+    return update();
+  } catch (...) {
+    const std::optional<CZQError> error = ZQUserErrorOf(std::current_exception());
+    if (!error) throw;
+    theApp.Trace("CZQCmdUI: the state of command %i cannot be told (error %i): disabled\n", ui.id, error->GetCode());
+  }
+  ui.Enable(false);
+  return true;
+}
+
+}  // namespace
 
 void CZQCmdMap::On(int id, Handler handler, Updater updater) {
   Entry entry{id, id, [h = std::move(handler)](int) { if (h) h(); }, std::move(updater)};
@@ -33,8 +58,10 @@ bool CZQCmdMap::OnCommand(int id) {
 bool CZQCmdMap::OnUpdateCmdUI(CZQCmdUI& ui) {
   const Entry* e = Find(ui.id);
   if (!e) return false;
-  if (e->updater) e->updater(ui);
-  return true;
+  return UpdateOrDisable(ui, [&] {
+    if (e->updater) e->updater(ui);
+    return true;
+  });
 }
 
 void CZQCmdRouter::AddPreRoute(std::vector<int> ids, Getter getter) {
@@ -61,5 +88,5 @@ bool CZQCmdRouter::Route(int id) {
 }
 
 bool CZQCmdRouter::UpdateUI(CZQCmdUI& ui) {
-  return Walk(ui.id, [&ui](IZQCmdTarget& t) { return t.OnUpdateCmdUI(ui); });
+  return UpdateOrDisable(ui, [&] { return Walk(ui.id, [&ui](IZQCmdTarget& t) { return t.OnUpdateCmdUI(ui); }); });
 }

@@ -39,6 +39,8 @@ public:
   void On(int id, Handler handler, Updater updater = nullptr);
   void OnRange(int first, int last, std::function<void(int)> handler, Updater updater = nullptr);
   bool OnCommand(int id) override;
+  // An update handler that ends in an error the user could be shown (see
+  // ZQUserErrorOf) leaves the command disabled; nothing is thrown or shown.
   bool OnUpdateCmdUI(CZQCmdUI& ui) override;
 
 private:
@@ -64,7 +66,8 @@ public:
 
   bool Route(int id);
   // The state of the command; false when no target handles it (the toolkit
-  // then disables the item).
+  // then disables the item). A target that cannot tell it leaves the
+  // command disabled: the state is asked on every idle and shows nothing.
   bool UpdateUI(CZQCmdUI& ui);
 
 private:

@@ -2,6 +2,7 @@
 // titles, focus and clipboard calls, and dialog answers set by the test.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,21 @@ public:
   void OpenFolder(const std::string& folder) override { folders.push_back(folder); }
   void PrintJobTree(bool preview) override { prints.push_back(preview); }
   void SuspendFormEdits(bool suspend) override { suspends.push_back(suspend); }
+  // With `afterEvents`, the work the document leaves for after the event
+  // waits, as the window's does, until the test ends the event (EndEvent).
+  void RunAfterEvent(std::function<void()> work) override {
+    if (!afterEvents) {
+      work();
+      return;
+    }
+    m_afterEvent.push_back(std::move(work));
+  }
+  void EndEvent() {
+    std::vector<std::function<void()>> works;
+    works.swap(m_afterEvent);
+    for (const auto& work : works) work();
+  }
+  bool afterEvents = false;
 
   std::optional<ZQCompareChoice> compare;
   std::optional<ZQConvertResult> convert;
@@ -83,4 +99,7 @@ public:
   std::vector<std::string> folders;
   std::vector<bool> prints, suspends;
   ZQCompareOptions compareStart;
+
+private:
+  std::vector<std::function<void()>> m_afterEvent;
 };

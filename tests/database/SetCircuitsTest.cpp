@@ -170,9 +170,13 @@ TEST_F(SetCircuitsTest, DeletingAnOutputRenumbersCorrelationsAndZones) {
   EXPECT_EQ(Column("SELECT OptCkt FROM OptZnCorrs WHERE JobID = 7"), (std::vector<std::string>{"0"}));
   EXPECT_TRUE(Dangling().empty());
 
+  // A circuit that is gone (another program deleted it) is refused, and
+  // nothing is changed; no trap.
   CZQExpectAsserts traps;
-  CSetOutputCircuits::DeleteCircuit(kJob, kVersion, 9);
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_ZQERROR(CSetOutputCircuits::DeleteCircuit(kJob, kVersion, 9), ZQERR_CHANGED_ELSEWHERE, "\nOutput circuit 9");
+  EXPECT_EQ(traps.Count(), 0);
+  EXPECT_EQ(Column("SELECT CktNo || '@' || DevAddr FROM OutputCircuits WHERE JobID = 7 ORDER BY CktNo"),
+            (std::vector<std::string>{"0@11", "1@12"}));
 }
 
 TEST_F(SetCircuitsTest, CircuitNumbersStopAtTheProductLimit) {
@@ -279,36 +283,49 @@ TEST_F(SetCircuitsTest, AddressTextsAndContactIDs) {
   }
 }
 
-TEST_F(SetCircuitsTest, APrimaryBaseAboveItsPointsIsRepaired) {
+// A point below its primary's base is shown counted from the device's lowest
+// point, as the base would be repaired; the address text only reads, the
+// stored base stays as it is.
+TEST_F(SetCircuitsTest, APointBelowItsPrimarysBaseCountsFromTheLowestPointAndNothingIsWritten) {
   CZQVersionBuilder v = NewVersion();
   v.Cpu(0, 8).Loop(0, 5, 0, 0).Loop(1, 5, 0, 0);
   m_fx.AddJob(8, "Other job", 5).AddVersion(1).Cpu(0, 8).Loop(0, 5, 0, 0);
   CZQSqliteDb& raw = m_fx.Db();
   raw.Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, PrimDevAddr) "
            "VALUES (7, 1, 0, 0, 20, 2307, 15, 250), (7, 1, 1, 0, 245, 2322, 15, 20), (7, 1, 2, 0, 246, 2322, 15, 20)");
-  // A point of a device at the same address on another loop, and in another job.
+  // A point of a device at the same address on another loop, and in another
+  // job; a point another program left at a negative address is no base.
   raw.Exec("INSERT INTO OutputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, PrimDevAddr) "
-           "VALUES (7, 1, 3, 1, 245, 2322, 15, 20), (8, 1, 0, 0, 245, 2322, 15, 20)");
+           "VALUES (7, 1, 3, 1, 243, 2322, 15, 20), (8, 1, 0, 0, 243, 2322, 15, 20), (7, 1, 4, 0, -3, 2322, 15, 20)");
+  // An input device whose only point below the base is at a negative address.
+  raw.Exec("INSERT INTO InputCircuits (JobID, VersionNo, CktNo, LoopNo, DevAddr, DevType, ProcessType, RemoteSw, "
+           "PrimDevAddr) VALUES (7, 1, 0, 0, 30, 2304, 1, 0, 250), (7, 1, 1, 0, -2, 2311, 1, 0, 30)");
   OpenDb();
   CSetOutputCircuitsSYS outputs;
   ASSERT_TRUE(outputs.OpenVersion(kJob, kVersion, "CktNo"));
-  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
-  EXPECT_EQ(outputs.GetAddress(), "20.3");
-  EXPECT_EQ(Count("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 7 AND CktNo = 0"), 245);
+  CSetInputCircuitsSYS inputs;
+  ASSERT_TRUE(inputs.OpenVersion(kJob, kVersion, "CktNo"));
+  // Each point asks the database, or a list's fill reads a loop at a time.
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "kept" : "read");
+    CZQDevicePrimaries primaries(nullptr);
+    CZQDevicePrimaries* p = kept ? &primaries : nullptr;
+    ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
+    EXPECT_EQ(outputs.GetAddress(p), "20.3");
+    ASSERT_TRUE(outputs.FindFirstInt("CktNo", 1));
+    EXPECT_EQ(outputs.GetAddress(p), "20.2");
+    ASSERT_TRUE(outputs.FindFirstInt("CktNo", 4));
+    EXPECT_EQ(outputs.GetAddress(p), "20.2");
+    ASSERT_TRUE(inputs.FindFirstInt("CktNo", 1));
+    EXPECT_EQ(inputs.GetAddress(p), "30.2");
+  }
+  EXPECT_EQ(Count("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 7 AND CktNo = 0"), 250);
+  EXPECT_EQ(Count("SELECT PrimDevAddr FROM InputCircuits WHERE JobID = 7 AND CktNo = 0"), 250);
+  EXPECT_EQ(Count("SELECT total_changes()"), 0);  // the program's connection wrote nothing
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 0));
-  EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2");
-  // With the primaries read a loop at a time, the repair made for one point
-  // is what the next point of the device sees.
-  m_fx.Db().Exec("UPDATE OutputCircuits SET PrimDevAddr = 250 WHERE JobID = 7 AND CktNo = 0");
-  CZQDevicePrimaries primaries(nullptr);
-  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 1));
-  EXPECT_EQ(outputs.GetAddress(&primaries), "20.2");
-  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
-  EXPECT_EQ(outputs.GetAddress(&primaries), "20.3");
-  EXPECT_EQ(Count("SELECT PrimDevAddr FROM OutputCircuits WHERE JobID = 7 AND CktNo = 0"), 245);
-  ASSERT_TRUE(outputs.FindFirstInt("CktNo", 0));
+  EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2,4");
   OpenJob(8, 1);  // the set's own job version counts, whatever job is open
-  EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2");
+  EXPECT_EQ(outputs.GetSubDeviceCkts(), "1,2,4");
   ASSERT_TRUE(outputs.FindFirstInt("CktNo", 2));
   EXPECT_EQ(outputs.GetSubDeviceCkts(), "");
 }

@@ -8,6 +8,7 @@
 #include "database/recordsets/SetIOUDevInfo.h"
 #include "database/recordsets/SetLoopConfig.h"
 #include "products/ZQProductLimits.h"
+#include "resources/ZQErrorCodes.h"
 #include "tests/database/HwTestDb.h"
 #include "tests/support/ZQExpectAsserts.h"
 
@@ -70,12 +71,14 @@ TEST_F(SetLoopAdderTest, DeleteLoopRenumbersLoopsCircuitsAndEveryReference) {
   EXPECT_TRUE(Dangling().empty()) << Dangling().front();
 }
 
-TEST_F(SetLoopAdderTest, DeleteMissingLoopIsAnInternalError) {
+// A loop that is gone (another program deleted it since it was shown) is
+// refused, naming it; nothing changes and nothing traps.
+TEST_F(SetLoopAdderTest, DeleteOfAMissingLoopIsRefused) {
   NewVersion().Cpu(0, 8).Loop(0, 5);
   OpenDb();
   CZQExpectAsserts traps;
-  CSetLoopConfig::DeleteLoop(kJob, kVersion, 3);
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_ZQERROR(CSetLoopConfig::DeleteLoop(kJob, kVersion, 3), ZQERR_CHANGED_ELSEWHERE, "\nLoop 3");
+  EXPECT_EQ(traps.Count(), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM LoopConfig WHERE JobID = 7"), 1);
 }
 
@@ -109,10 +112,11 @@ TEST_F(SetLoopAdderTest, AdderOfCircuitPosition) {
   for (const auto& c : cases) EXPECT_EQ(adders.GetAdderOfCktInLoop(c.position), c.adder) << c.position;
   EXPECT_EQ(adders.GetFirstCktOfAdder(1, 2), 12);
   EXPECT_EQ(adders.m_AdderNo, 2);  // left on the adder
+  // Past the last adder: NOT_FOUND for the caller to skip, no trap.
   CZQExpectAsserts traps;
   EXPECT_EQ(adders.GetAdderOfCkt(1, 16), 0xFFFF);
   EXPECT_EQ(adders.GetFirstCktOfAdder(1, 3), 0xFFFF);
-  EXPECT_EQ(traps.Count(), 2);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCircuitType) {
@@ -136,9 +140,10 @@ TEST_F(SetLoopAdderTest, AdderOfDeviceAddressCountsFromTheLowestAddressOfTheCirc
   EXPECT_EQ(adders.GetAdderOfAddress(1, 17), 0xFFFF);
   EXPECT_EQ(adders.GetAdderAddress(1, 17, "-"), "-");
   EXPECT_EQ(traps.Count(), 0);
-  // An adder the loop lacks is.
+  // An adder the loop lacks (another program left a gap in their numbers)
+  // is NOT_FOUND for the caller to skip or refuse.
   EXPECT_EQ(adders.GetFirstAddressOfAdder(1, 3), 0xFFFF);
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 TEST_F(SetLoopAdderTest, DeviceInfoOfTheAddersOfALoop) {

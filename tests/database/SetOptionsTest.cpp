@@ -44,7 +44,7 @@ TEST(SetOptions, SetModelWritesTheModelThatFitsTheHardware) {
     const CHardware hardware(c.dialer, false);
     EXPECT_EQ(options.SetModel(&hardware), c.model);
     EXPECT_EQ(copy.Count("SELECT [Model] FROM [Options] WHERE [JobID] = 20"), c.model == 255 ? 77 : c.model);
-    EXPECT_EQ(traps.Count() > 0, c.model == 255);
+    EXPECT_EQ(traps.Count(), 0);
   }
 }
 

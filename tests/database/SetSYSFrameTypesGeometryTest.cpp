@@ -157,18 +157,21 @@ TEST(SetSYSFrameTypesGeometry, ManualControlSwitches) {
   for (uint8_t cpuType : {0, 1, 5, 6, 19, 20}) EXPECT_TRUE(CSetSYSFrameTypes::HasManCtrlSwitches(cpuType, 4));
 }
 
-TEST(SetSYSFrameTypesGeometry, UnknownFrameTypesAreInternalErrors) {
+// A frame type the program does not know, as another program or a damaged
+// file may store it, has no LEDs and no switches; no trap.
+TEST(SetSYSFrameTypesGeometry, UnknownFrameTypesHaveNoLedsOrSwitches) {
   for (uint8_t frameType : {10, 11, 16, 200}) {
     CZQExpectAsserts traps;
     EXPECT_EQ(CSetSYSFrameTypes::GetNextLed(frameType, 255, 0), 255);
     EXPECT_EQ(CSetSYSFrameTypes::GetLedsPerSwitch(frameType, 0), 0);
     EXPECT_EQ(CSetSYSFrameTypes::GetLedSwitch(frameType, 0), 255);
     EXPECT_EQ(CSetSYSFrameTypes::GetSwitchLed(frameType, 0, 0), 255);
-    EXPECT_EQ(traps.Count(), 4) << int(frameType);
+    EXPECT_FALSE(CSetSYSFrameTypes::HasManCtrlSwitches(0, frameType));
+    EXPECT_EQ(traps.Count(), 0) << int(frameType);
   }
   CZQExpectAsserts traps;
   EXPECT_EQ(CSetSYSFrameTypes::GetNextLed(3, 255, 7), 255);  // frame type 3 knows no adder type 7
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 }  // namespace

@@ -172,9 +172,10 @@ TEST_F(SetSYSTest, TypesAndAdders) {
   EXPECT_EQ(devTypes.m_strFilter, "DevType IN (2055, 2059, 2056)");
   ASSERT_TRUE(devTypes.OpenTypes(264));
   EXPECT_EQ(devTypes.m_strFilter, "DevType IN (264)");
+  // A stored type the program offers nothing for has no choices, and no trap.
   CZQExpectAsserts traps;
   EXPECT_FALSE(devTypes.OpenTypes(999));
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 
   CSetSYSFrameTypes frames;
   ASSERT_TRUE(frames.OpenRAFrames());

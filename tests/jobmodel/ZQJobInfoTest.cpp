@@ -13,6 +13,18 @@
 
 namespace {
 
+// The code of the CZQError `work` throws; 0 when it throws none.
+template <class Work>
+int ErrorOf(Work&& work) {
+  try {
+    work();
+  } catch (const CZQError& e) {
+    return e.GetCode();
+  }
+  return 0;
+}
+
+
 // Adds job `job` with the given versions (in this order), each with an
 // options row of system type `systemType`.
 void AddJob(CZQDatabase& db, int job, int product, std::initializer_list<int> versions,
@@ -153,11 +165,9 @@ TEST(ZQJobInfo, AVersionWithoutOptionsRowHasNoSystemType) {
     EXPECT_EQ(info.GetSystemType(), 0xFF);
     EXPECT_EQ(context.GetDevParamType(), 0);
     EXPECT_FALSE(context.GetDriftComp());
-    CZQExpectAsserts traps;
-    const int limit = info.GetLimit(ZQLimit::MAX_LOOPS);
-    EXPECT_GT(traps.Count(), 0);
-    EXPECT_NE(limit, 32);
-    EXPECT_EQ(ZQGetVersionLimit(&copy.Db(), 20, version, ZQLimit::MAX_LOOPS), limit);
+    // Its limits cannot be told: refused, naming the missing options.
+    EXPECT_EQ(ErrorOf([&] { info.GetLimit(ZQLimit::MAX_LOOPS); }), ZQERR_NO_JOB_RECORDS);
+    EXPECT_EQ(ErrorOf([&] { ZQGetVersionLimit(&copy.Db(), 20, version, ZQLimit::MAX_LOOPS); }), ZQERR_NO_JOB_RECORDS);
   }
   EXPECT_EQ(CZQJobInfo(20, 2).GetSystemType(), 0xFF);
 
@@ -174,8 +184,8 @@ TEST(ZQJobInfo, RecordSetsAskTheSameLimits) {
   struct Case {
     int16_t job, version;
     int limitId;
-    int value;  // -2: whatever the table gives
-    bool internalError;
+    int value;
+    bool gone;  // a version another program deleted: refused as a change elsewhere
   };
   const Case cases[] = {
       {20, 1, ZQLimit::MAX_IPT_CKTS, 954, false},
@@ -184,28 +194,21 @@ TEST(ZQJobInfo, RecordSetsAskTheSameLimits) {
       {21, 1, ZQLimit::MAX_LOOPS, 7, false},
       {21, 1, ZQLimit::MAX_DL5000, 4, false},
       {20, 1, ZQLimit::MAX_DL5000, CZQProductLimits::NO_LIMIT, false},
-      {20, 3, ZQLimit::MAX_LOOPS, -2, true},
-      {22, 1, ZQLimit::MAX_LOOPS, -2, true},
+      {20, 3, ZQLimit::MAX_LOOPS, 0, true},
+      {22, 1, ZQLimit::MAX_LOOPS, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.job << "/" << c.version << " limit " << c.limitId);
-    int fromInfo = 0;
-    int fromSets = 0;
-    {
-      CZQExpectAsserts traps;
-      CZQJobInfo info(c.job, c.version);
-      fromInfo = info.GetLimit(c.limitId);
-      EXPECT_EQ(traps.Count() > 0, c.internalError);
+    CZQExpectAsserts traps;
+    CZQJobInfo info(c.job, c.version);
+    if (c.gone) {
+      EXPECT_EQ(ErrorOf([&] { info.GetLimit(c.limitId); }), ZQERR_CHANGED_ELSEWHERE);
+      EXPECT_EQ(ErrorOf([&] { ZQGetVersionLimit(&copy.Db(), c.job, c.version, c.limitId); }), ZQERR_CHANGED_ELSEWHERE);
+    } else {
+      EXPECT_EQ(info.GetLimit(c.limitId), c.value);
+      EXPECT_EQ(ZQGetVersionLimit(&copy.Db(), c.job, c.version, c.limitId), c.value);
     }
-    {
-      CZQExpectAsserts traps;
-      fromSets = ZQGetVersionLimit(&copy.Db(), c.job, c.version, c.limitId);
-      EXPECT_EQ(traps.Count() > 0, c.internalError);
-    }
-    EXPECT_EQ(fromSets, fromInfo);
-    if (c.value != -2) {
-      EXPECT_EQ(fromInfo, c.value);
-    }
+    EXPECT_EQ(traps.Count(), 0);
   }
 }
 
@@ -254,18 +257,15 @@ TEST(ZQJobInfo, LimitsOfTheSelectedJob) {
   EXPECT_TRUE(CZQProductLimits::IsNoLimit(info.GetLimit(ZQLimit::MAX_DL5000)));
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 
-  // Without a selection, or with system type 255, the lookup is an internal error.
-  {
-    CZQExpectAsserts traps;
-    info.SelectVersion(20, 5);
-    info.GetLimit(ZQLimit::MAX_LOOPS);
-    EXPECT_GT(traps.Count(), 0);
-  }
+  // Without a selection (the version is gone), or with system type 255, the
+  // lookup is refused; no trap.
+  CZQExpectAsserts traps;
+  info.SelectVersion(20, 5);
+  EXPECT_EQ(ErrorOf([&] { info.GetLimit(ZQLimit::MAX_LOOPS); }), ZQERR_CHANGED_ELSEWHERE);
   CZQJobInfo unset(21, 1);
   ASSERT_TRUE(unset.IsValid());
-  CZQExpectAsserts traps;
-  unset.GetLimit(ZQLimit::MAX_LOOPS);
-  EXPECT_GT(traps.Count(), 0);
+  EXPECT_EQ(ErrorOf([&] { unset.GetLimit(ZQLimit::MAX_LOOPS); }), ZQERR_NO_JOB_RECORDS);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 // The version's counts against the capacities of a system type: the first

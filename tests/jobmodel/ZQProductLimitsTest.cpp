@@ -299,18 +299,20 @@ TEST(ZQProductLimits, EveryCellOfTheTables) {
   EXPECT_EQ(theApp.GetAssertCount(), asserts);
 }
 
-TEST(ZQProductLimits, UnknownProductTypeIsAnInternalError) {
+// A product type the program does not know comes from stored data (another
+// release, a damaged file, another program): no limit (0), and no trap.
+TEST(ZQProductLimits, UnknownProductTypeHasNoLimitsAndTakesNoTrap) {
   for (int product : {-1, 7, 0xFF}) {
     CZQExpectAsserts traps;
     EXPECT_EQ(Limit(MAX_LOOPS, product, 0, DEFAULT_FW), 0) << product;
-    EXPECT_EQ(traps.Count(), 1) << product;
+    EXPECT_EQ(traps.Count(), 0) << product;
   }
-  EXPECT_TRUE(ZQTestPrompt().WasShown(187));
+  EXPECT_FALSE(ZQTestPrompt().WasShown(187));
 }
 
-// A system type the ZQ-7000 or ZQ-640 table does not know is an internal
-// error; the answer is then the one for system type 0.
-TEST(ZQProductLimits, UnknownSystemTypeIsAnInternalError) {
+// A system type the ZQ-7000 or ZQ-640 table does not know, as stored data
+// may hold it, answers as system type 0, without a trap.
+TEST(ZQProductLimits, UnknownSystemTypeAnswersAsSystemTypeZero) {
   struct Case {
     int id, product, system, expected;
   };
@@ -324,7 +326,7 @@ TEST(ZQProductLimits, UnknownSystemTypeIsAnInternalError) {
   for (const Case& c : cases) {
     CZQExpectAsserts traps;
     EXPECT_EQ(Limit(c.id, c.product, c.system, DEFAULT_FW), c.expected) << c.system;
-    EXPECT_EQ(traps.Count(), 1) << c.system;
+    EXPECT_EQ(traps.Count(), 0) << c.system;
   }
 }
 
@@ -335,7 +337,7 @@ TEST(ZQProductLimits, DefaultFirmware) {
     EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(product), expected[product]) << product;
   CZQExpectAsserts traps;
   EXPECT_EQ(CZQProductLimits::GetDefaultFirmware(7), 0);
-  EXPECT_EQ(traps.Count(), 1);
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 // The one firmware rule of every build and send: for the ZQ-6400 family the

@@ -192,9 +192,17 @@ TEST(ArchIdxJob, FirmwareVersionByProductType) {
     EXPECT_EQ(idx.GetFirmwareVersion(), expected[product]) << product;
     EXPECT_EQ(idx.GetProduct(), product);
   }
+  // A product the program does not know (another program stored it) has no
+  // archive: refused, naming it; no trap.
   CZQExpectAsserts traps;
-  EXPECT_EQ(CZQArchIdxJob::FirmwareVersionOf(7), 0u);
-  EXPECT_EQ(traps.Count(), 1);
+  try {
+    CZQArchIdxJob::FirmwareVersionOf(7);
+    ADD_FAILURE() << "product type 7 has a firmware version";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetLocation(), "[Jobs]");
+    EXPECT_EQ(e.GetInfo(), "ProductType 7");
+  }
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 TEST(ArchIdxJob, TextsThatDoNotFitAreRefused) {

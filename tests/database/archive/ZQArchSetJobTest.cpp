@@ -86,12 +86,11 @@ TEST_F(ArchSetJob, Refusals) {
     int16_t jobID, versionNo;
     int code;
     const char* location;
-    int traps;  // version 7/2 has no [Options] row: an internal error before the refusal
   } rows[] = {
-      {99, 1, 201, "[Job], [JobVersion]", 0},
-      {7, 9, 201, "[Job], [JobVersion]", 0},
-      {8, 1, 223, "in Job Description", 0},
-      {7, 2, 223, "in User Name", 1},
+      {99, 1, 201, "[Job], [JobVersion]"},
+      {7, 9, 201, "[Job], [JobVersion]"},
+      {8, 1, 223, "in Job Description"},
+      {7, 2, 201, "[Options]"},  // a version without its options row, before its texts
   };
   for (const auto& row : rows) {
     CZQExpectAsserts traps;
@@ -103,19 +102,24 @@ TEST_F(ArchSetJob, Refusals) {
       EXPECT_EQ(e.GetCode(), row.code) << row.jobID << "/" << row.versionNo;
       EXPECT_EQ(e.GetLocation(), row.location);
     }
-    EXPECT_EQ(traps.Count(), row.traps) << row.jobID << "/" << row.versionNo;
+    EXPECT_EQ(traps.Count(), 0) << row.jobID << "/" << row.versionNo;
   }
 }
 
-TEST_F(ArchSetJob, VersionWithoutOptionsIsAnInternalError) {
+// A version without its options row (a damaged file) has no model or
+// system type to archive: refused, and no trap.
+TEST_F(ArchSetJob, VersionWithoutOptionsIsRefused) {
   Exec("UPDATE [JobVersions] SET [ChangedBy] = 'ok' WHERE [JobID] = 7 AND [VersionNo] = 2");
   CZQExpectAsserts traps;
   CZQArchIdxJob idx;
-  idx.SetJob(7, 2);
-  EXPECT_EQ(traps.Count(), 1);
-  EXPECT_EQ(idx.GetModel(), 0);
-  EXPECT_EQ(idx.GetChangedBy(), "ok");
-  EXPECT_EQ(idx.GetCreationDate().m_status, ZQArchDate::kNull);
+  try {
+    idx.SetJob(7, 2);
+    ADD_FAILURE() << "a version without options was archived";
+  } catch (const CZQError& e) {
+    EXPECT_EQ(e.GetCode(), 201);
+    EXPECT_EQ(e.GetLocation(), "[Options]");
+  }
+  EXPECT_EQ(traps.Count(), 0);
 }
 
 // Records of index versions 1 and 2 hold no model: it comes from
