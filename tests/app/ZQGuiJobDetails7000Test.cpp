@@ -193,6 +193,40 @@ TEST_F(JobDetails7000GuiTest, AClickChangesOnlyTheBoxAndKeepsAPowerfailDelayOfPa
   EXPECT_EQ(Option("PowerfailDelayTm"), 7200);
 }
 
+// A value typed and left with Tab after another program changed the form's
+// row (the fire drill box): refused with one message, nothing stored, and
+// the views filled again, so that the form shows the row as it stands; the
+// value typed again is then stored and the other program's column kept.
+TEST_F(JobDetails7000GuiTest, ATypedValueAfterAnotherProgramChangedTheRowIsRefusedAndTheFormShowsTheRowAsItStands) {
+  Open("UPDATE Options SET PowerfailDelayTm = 3600, FireDrill = 0 WHERE JobID = 1;");
+  ASSERT_FALSE(Control<wxCheckBox>(J::IDC_FIREDRILL)->GetValue());
+  const CZQVersionSnapshot others(m_fixture.Path(), 1, 1, true);
+  CZQSqliteDb(m_fixture.Path()).Exec("UPDATE Options SET FireDrill = 1 WHERE JobID = 1 AND VersionNo = 1");
+  const CZQVersionSnapshot before(m_fixture.Path(), 1, 1);
+  {
+    CZQWxPrompt windows;
+    CZQPromptGuard realBoxes(&windows);
+    CZQMessageBoxWatch boxes;
+    TypeAndTab(J::IDC_POWERFAIL, "2");
+    ASSERT_TRUE(boxes.WaitFor(1)) << "no message came";
+    EXPECT_NE(boxes.Shown()[0].text.find("Another program has changed this job"), std::string::npos)
+        << boxes.Shown()[0].text;
+    ZQPump(10);
+    EXPECT_EQ(boxes.Shown().size(), 1u) << "said more than once";
+  }
+  EXPECT_EQ(before.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1)), std::vector<std::string>());
+  // The views were filled again: the form may be a new window.
+  m_form = dynamic_cast<CZQVwBaseFormWx*>(m_frame->GetPane(1));
+  ASSERT_TRUE(m_form);
+  EXPECT_TRUE(Control<wxCheckBox>(J::IDC_FIREDRILL)->GetValue()) << "the form shows the row as it stands";
+  EXPECT_EQ(Control<wxTextCtrl>(J::IDC_POWERFAIL)->GetValue(), "1");
+
+  TypeAndTab(J::IDC_POWERFAIL, "2");
+  EXPECT_EQ(Option("PowerfailDelayTm"), 7200);
+  EXPECT_EQ(Option("FireDrill"), 1);
+  EXPECT_EQ(others.Diff(CZQVersionSnapshot(m_fixture.Path(), 1, 1, true)), std::vector<std::string>());
+}
+
 // A change left while the database cannot be written (another program
 // holds its write lock; the connection is read only) is refused with the
 // database's message, leaves every row as it was and keeps the focus; the

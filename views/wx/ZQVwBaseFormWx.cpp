@@ -217,13 +217,18 @@ void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
   // wait until the toolkit has moved the focus: a box opened in the middle
   // of the move takes the focus from the control the move is going to, and
   // that control's check, which reads the whole form, asks again.
+  // The check stores: it runs as a command, so that a refusal because
+  // another program changed the job fills the views again (and its message
+  // is held with the others), whichever event the focus left in.
   std::vector<CZQHeldNotices::Notice> notices;
   {
     CZQHeldNotices held;
     m_bCheckingLeft = true;
     try {
-      if (notify) Form().OnControlNotify(static_cast<unsigned>(id), ZQCtlNotify::KillFocus);
-      else Form().OnControlCommand(static_cast<unsigned>(id), code);
+      ZQRunCommand([&] {
+        if (notify) Form().OnControlNotify(static_cast<unsigned>(id), ZQCtlNotify::KillFocus);
+        else Form().OnControlCommand(static_cast<unsigned>(id), code);
+      });
     } catch (...) {
       m_bCheckingLeft = false;
       throw;
@@ -237,7 +242,9 @@ void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
   wxWeakRef<CZQVwBaseFormWx> self(this);
   wxTheApp->CallAfter([self, notices] {
     if (self) self->m_bShowingNotices = true;
-    for (const CZQHeldNotices::Notice& n : notices) theApp.MessageBox(n.text, n.style, n.stringId);
+    // Straight to the prompt: each was counted as told when it was held
+    // (a refusal's views are filled again once, by the check's command).
+    for (const CZQHeldNotices::Notice& n : notices) theApp.GetPrompt()->MessageBox(n.text, n.style, n.stringId);
     if (self) self->m_bShowingNotices = false;
   });
 }
