@@ -121,6 +121,10 @@ void CZQNodeBase::PasteFromClipboard(int mode) {
       throw CZQError(ZQERR_SOURCE_DELETED, "", "");
     PasteData(format, keys, mode, -1);
   } catch (const CZQError& e) {
+    // A paste refused because another program changed what it was to go
+    // into (also while its dialog was up) ends the command: the command
+    // loop fills the views again and says why.
+    if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
     e.ReportError();
   }
 }

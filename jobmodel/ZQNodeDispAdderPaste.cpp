@@ -156,6 +156,8 @@ void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint
       progress.Step();
     } catch (const CZQError& e) {
       RequeryItemSets();
+      // Refused before the first copy wrote anything: the command ends in it.
+      if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
       e.ReportError();
       failed = true;
       break;

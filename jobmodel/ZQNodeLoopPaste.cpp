@@ -595,6 +595,8 @@ void CZQNodeLoop::PasteLoopItems(uint32_t format, const std::vector<uint32_t>& k
       trans.Commit();
       ++made;
     } catch (const CZQError& e) {
+      // Refused before the first copy wrote anything: the command ends in it.
+      if (e.GetCode() == ZQERR_CHANGED_ELSEWHERE) throw;
       e.ReportError();
       failed = true;
       break;

@@ -163,8 +163,7 @@ TEST_F(ShownAddersTest, PasteSpecialAfterAnotherProgramDeletedTheAdderWhileTheDi
     before.emplace(Snapshot(1));
   };
   tree.SetDialogs(&dialog);
-  // The paste says why itself once the dialog is answered; the command goes on.
-  User([&] { cmds.Run(ZQ_ID_TREE_PASTE_SPECIAL); });
+  EXPECT_FALSE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE_SPECIAL); }));
   tree.SetDialogs(&dialogs);
   ASSERT_TRUE(before.has_value()) << "the dialog was not shown";
   EXPECT_TRUE(Refused()) << Shown();
