@@ -368,6 +368,26 @@ bool CZQJobNodeTree::NodeStandsAsShown(const CZQNodeBase& node) {
   return true;
 }
 
+namespace {
+
+// Names the gate of the node command that runs while it lives; the gate of
+// the command around it (none: null) comes back at its end, also when the
+// command ends in an error, so that no dialog looks at a gate that is gone.
+class CRunningGate {
+public:
+  CRunningGate(CZQShownGate*& running, CZQShownGate& gate)
+      : m_running(running), m_pOuter(std::exchange(running, &gate)) {}
+  ~CRunningGate() { m_running = m_pOuter; }
+  CRunningGate(const CRunningGate&) = delete;
+  CRunningGate& operator=(const CRunningGate&) = delete;
+
+private:
+  CZQShownGate*& m_running;
+  CZQShownGate* const m_pOuter;
+};
+
+}  // namespace
+
 void CZQJobNodeTree::RunOnShownNodes(const std::vector<const CZQNodeBase*>& nodes,
                                      const std::function<void()>& command, const std::function<bool()>& stands) {
   std::vector<uint32_t> ids;
@@ -381,14 +401,8 @@ void CZQJobNodeTree::RunOnShownNodes(const std::vector<const CZQNodeBase*>& node
     return !stands || stands();
   });
   gate.CheckNow();
-  CZQShownGate* const outer = std::exchange(m_pRunningGate, &gate);
-  try {
-    command();
-  } catch (...) {
-    m_pRunningGate = outer;
-    throw;
-  }
-  m_pRunningGate = outer;
+  const CRunningGate running(m_pRunningGate, gate);
+  command();
 }
 
 void CZQJobNodeTree::CheckAfterDialog() {
