@@ -25,7 +25,7 @@ namespace {
 
 struct SPageRow {
   const char* className;
-  std::unique_ptr<CZQPgBase> (*make)(CZQPgParent* host, const SZQPageSpec& spec);
+  std::unique_ptr<CZQPgBase> (*make)(CZQPgParent* host, const SZQPageDef& def);
 };
 
 // The page classes of the program, by name.
@@ -82,7 +82,7 @@ void ZQRegisterCorrPage(const std::string& className, ZQCorrPageMaker maker) {
 namespace {
 
 // The stand-in for a page class name the table does not know (a settings
-// key or page spec of another program version): the placeholder's empty
+// key or page definition of another program version): the placeholder's empty
 // page, which quietly has no correlations instead of asserting when the
 // pane hands it a selection.
 class CZQPgUnknown : public CZQPgNoCorrs {
@@ -104,22 +104,22 @@ public:
 
 namespace {
 
-std::unique_ptr<CZQPgBase> MakePage(CZQPgParent* host, const SZQPageSpec& spec) {
-  const auto it = Makers().find(spec.className);
+std::unique_ptr<CZQPgBase> MakePage(CZQPgParent* host, const SZQPageDef& def) {
+  const auto it = Makers().find(def.className);
   if (it != Makers().end()) {
-    if (std::unique_ptr<CZQPgBase> page = it->second(host, spec)) return page;
+    if (std::unique_ptr<CZQPgBase> page = it->second(host, def)) return page;
   }
   for (const SPageRow& row : kPages)
-    if (row.className && row.make && std::string(row.className) == spec.className)
-      if (std::unique_ptr<CZQPgBase> page = row.make(host, spec)) return page;
+    if (row.className && row.make && std::string(row.className) == def.className)
+      if (std::unique_ptr<CZQPgBase> page = row.make(host, def)) return page;
   return std::make_unique<CZQPgUnknown>(host);
 }
 
 }  // namespace
 
-std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& spec) {
-  std::unique_ptr<CZQPgBase> page = MakePage(host, spec);
+std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageDef& def) {
+  std::unique_ptr<CZQPgBase> page = MakePage(host, def);
   // A page knows its cell: its gate fills a twin of it.
-  page->SetSpec(spec);
+  page->SetDef(def);
   return page;
 }

@@ -13,7 +13,7 @@ class CZQPgBase;
 class CZQPgParent;
 
 // One cell of the page tables.
-struct SZQPageSpec {
+struct SZQPageDef {
   const char* className = "";
   uint8_t type = 0;        // the page's circuit type, 0: none
   unsigned caption = 0;    // string id of the tab
@@ -22,10 +22,10 @@ struct SZQPageSpec {
   uint8_t kind = 0;        // hazard zone pages and the circuits' hazard page: their item kind; else the class's own
 };
 
-using ZQCorrPageMaker = std::function<std::unique_ptr<CZQPgBase>(CZQPgParent* host, const SZQPageSpec& spec)>;
+using ZQCorrPageMaker = std::function<std::unique_ptr<CZQPgBase>(CZQPgParent* host, const SZQPageDef& def)>;
 
 // Registers (or, with an empty maker, removes) a maker of a page class that
 // takes the place of the program's own (kPages in the .cpp); tests use it.
 void ZQRegisterCorrPage(const std::string& className, ZQCorrPageMaker maker);
 // The page of a cell for a host: the registered class's page, else the placeholder.
-std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakeCorrPage(CZQPgParent* host, const SZQPageDef& def);

@@ -283,7 +283,7 @@ bool CZQPgBase::ChosenRowsStillAsShown() {
   CZQListModel& rows = List().Model();
   const std::vector<int> chosen = rows.GetSelectedRows();
   if (chosen.empty()) return true;
-  const std::unique_ptr<CZQPgBase> twin = ZQMakeCorrPage(m_pHost, m_spec);
+  const std::unique_ptr<CZQPgBase> twin = ZQMakeCorrPage(m_pHost, m_def);
   if (!twin || typeid(*twin) != typeid(*this)) return false;
   twin->SetClosing(true);
   try {

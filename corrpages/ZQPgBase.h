@@ -152,8 +152,8 @@ public:
   // Another program may change the job between the page's fill and the
   // user's Add or Delete (the pane's gate, ZQVwCorrs.h, asks the page).
   // The cell of the page tables the page was made of (ZQMakeCorrPage).
-  void SetSpec(const SZQPageSpec& spec) { m_spec = spec; }
-  const SZQPageSpec& GetSpec() const { return m_spec; }
+  void SetDef(const SZQPageDef& def) { m_def = def; }
+  const SZQPageDef& GetDef() const { return m_def; }
   // Notes that the rows show the job as it stands now (before a fill reads).
   void NoteShown() { m_shown = SZQShownMark::Now(); }
   const SZQShownMark& GetShown() const { return m_shown; }
@@ -219,7 +219,7 @@ private:
   CZQCtlAddCorrs m_list;
   int m_nHelpId = 0;
   ZQRect m_rcPage;
-  SZQPageSpec m_spec;
+  SZQPageDef m_def;
   SZQShownMark m_shown;
   // The selection the items were read for (SetItems).
   std::vector<uint32_t> m_selection;

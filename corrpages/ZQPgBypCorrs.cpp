@@ -93,10 +93,10 @@ std::string CZQPgBypCktCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint3
          ZQFormat(" ORDER BY %s.LoopNo, %s.DevAddr", circuits, circuits);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgBypIptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgBypIptCorrs>(host, spec.type, spec.caption, ZQ_KIND_INPUT_CKTS);
+std::unique_ptr<CZQPgBase> ZQMakePgBypIptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgBypIptCorrs>(host, def.type, def.caption, ZQ_KIND_INPUT_CKTS);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgBypOptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgBypOptCorrs>(host, spec.type, spec.caption, ZQ_KIND_INPUT_CKTS);
+std::unique_ptr<CZQPgBase> ZQMakePgBypOptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgBypOptCorrs>(host, def.type, def.caption, ZQ_KIND_INPUT_CKTS);
 }

@@ -7,7 +7,7 @@
 
 #include "corrpages/ZQPgGroupCktCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgBypCktCorrs : public CZQPgGroupCktCorrs {
 public:
@@ -43,5 +43,5 @@ public:
       : CZQPgBypCktCorrs(host, type, caption, kind, true) {}
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgBypIptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgBypOptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgBypIptCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgBypOptCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -348,6 +348,6 @@ std::string CZQPgBypLedCorrs::GetExcludeList() {
   return text;
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgBypLedCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgBypLedCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgBypLedCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgBypLedCorrs>(host, def.caption);
 }

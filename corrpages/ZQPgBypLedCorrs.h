@@ -12,7 +12,7 @@
 
 #include "corrpages/ZQPgBase.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgBypLedCorrs : public CZQPgBase {
 public:
@@ -69,4 +69,4 @@ private:
   std::map<GroupKey, int> m_groups;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgBypLedCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgBypLedCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -173,6 +173,6 @@ bool CZQPgDevDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevDevCorrs>(host, def.type, def.caption);
 }

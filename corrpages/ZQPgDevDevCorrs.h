@@ -11,7 +11,7 @@
 
 #include "corrpages/ZQPgDeviceCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevDevCorrs : public CZQPgDeviceCorrs {
 public:
@@ -29,4 +29,4 @@ public:
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevDevCorrs(CZQPgParent* host, const SZQPageDef& def);

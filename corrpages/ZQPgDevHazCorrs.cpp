@@ -114,8 +114,8 @@ std::string CZQPgDevHazCorrs::GetExcludeList() {
   return text;
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevHazCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  const bool output = spec.side == 1;
-  const uint8_t kind = spec.kind != 0 ? spec.kind : static_cast<uint8_t>(output ? ZQ_KIND_OPTZN : ZQ_KIND_OPTZN_OPT);
-  return std::make_unique<CZQPgDevHazCorrs>(host, spec.caption, kind, output);
+std::unique_ptr<CZQPgBase> ZQMakePgDevHazCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  const bool output = def.side == 1;
+  const uint8_t kind = def.kind != 0 ? def.kind : static_cast<uint8_t>(output ? ZQ_KIND_OPTZN : ZQ_KIND_OPTZN_OPT);
+  return std::make_unique<CZQPgDevHazCorrs>(host, def.caption, kind, output);
 }

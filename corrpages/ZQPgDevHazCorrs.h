@@ -7,7 +7,7 @@
 
 #include "corrpages/ZQPgBase.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevHazCorrs : public CZQPgBase {
 public:
@@ -37,4 +37,4 @@ private:
   SZQJobVersionKey m_job;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevHazCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevHazCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -163,10 +163,10 @@ bool CZQPgDevDispLedCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevDispIptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevDispIptCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevDispIptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevDispIptCorrs>(host, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevDispOptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevDispOptCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevDispOptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevDispOptCorrs>(host, def.caption);
 }

@@ -9,7 +9,7 @@
 
 #include "corrpages/ZQPgDevDispCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevDispLedCorrs : public CZQPgDevDispCorrs {
 public:
@@ -50,5 +50,5 @@ public:
   std::string GetSettingsKey() const override { return "CZQPgDevDispOptCorrs"; }
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevDispIptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgDevDispOptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevDispIptCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgDevDispOptCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -415,10 +415,10 @@ bool CZQPgDevManCtlOptCorrs::DeleteCorrs(const std::vector<uint32_t>& selection)
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlIptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevManCtlIptCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlIptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevManCtlIptCorrs>(host, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlOptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevManCtlOptCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlOptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevManCtlOptCorrs>(host, def.caption);
 }

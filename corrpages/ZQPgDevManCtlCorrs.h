@@ -9,7 +9,7 @@
 
 #include "corrpages/ZQPgDevDispCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevManCtlIptCorrs : public CZQPgDevDispCorrs {
 public:
@@ -65,5 +65,5 @@ protected:
                      std::vector<uint32_t>& keys) const;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlIptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlOptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlIptCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgDevManCtlOptCorrs(CZQPgParent* host, const SZQPageDef& def);

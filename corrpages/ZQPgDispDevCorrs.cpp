@@ -598,18 +598,18 @@ bool CZQPgManCtlOptDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uin
 
 // ---- makers ----
 
-std::unique_ptr<CZQPgBase> ZQMakePgDispIptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDispIptDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDispIptDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDispIptDevCorrs>(host, def.type, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDispOptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDispOptDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDispOptDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDispOptDevCorrs>(host, def.type, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgManCtlIptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgManCtlIptDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgManCtlIptDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgManCtlIptDevCorrs>(host, def.type, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgManCtlOptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgManCtlOptDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgManCtlOptDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgManCtlOptDevCorrs>(host, def.type, def.caption);
 }

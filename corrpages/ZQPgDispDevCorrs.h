@@ -21,7 +21,7 @@
 
 #include "corrpages/ZQPgDeviceCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 // The parts of a display-item selection key (ZQDecodeDisplayItem).
 struct SZQDispItem {
@@ -130,7 +130,7 @@ public:
   void AddProvingLeds(const std::vector<uint32_t>& items, int optCkt, bool chk);
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDispIptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgDispOptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgManCtlIptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgManCtlOptDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDispIptDevCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgDispOptDevCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgManCtlIptDevCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgManCtlOptDevCorrs(CZQPgParent* host, const SZQPageDef& def);

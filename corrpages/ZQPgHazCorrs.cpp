@@ -131,12 +131,12 @@ std::string CZQPgHazCktCorrs::GetListSQL(int16_t jobID, int16_t versionNo, uint3
          ZQFormat(" ORDER BY %s.LoopNo, %s.DevAddr", circuits, circuits);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgHazIptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgHazIptCorrs>(host, spec.type, spec.caption, ZQ_KIND_HAZARD,
-                                            static_cast<uint8_t>(spec.hazardCorrType));
+std::unique_ptr<CZQPgBase> ZQMakePgHazIptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgHazIptCorrs>(host, def.type, def.caption, ZQ_KIND_HAZARD,
+                                            static_cast<uint8_t>(def.hazardCorrType));
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgHazOptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgHazOptCorrs>(host, spec.type, spec.caption, ZQ_KIND_HAZARD,
-                                            static_cast<uint8_t>(spec.hazardCorrType));
+std::unique_ptr<CZQPgBase> ZQMakePgHazOptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgHazOptCorrs>(host, def.type, def.caption, ZQ_KIND_HAZARD,
+                                            static_cast<uint8_t>(def.hazardCorrType));
 }

@@ -9,7 +9,7 @@
 
 #include "corrpages/ZQPgGroupCktCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgHazCktCorrs : public CZQPgGroupCktCorrs {
 public:
@@ -56,5 +56,5 @@ public:
       : CZQPgHazCktCorrs(host, type, caption, kind, corrType, true) {}
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgHazIptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgHazOptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgHazIptCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgHazOptCorrs(CZQPgParent* host, const SZQPageDef& def);

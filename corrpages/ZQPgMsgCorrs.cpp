@@ -477,10 +477,10 @@ bool CZQPgMsgDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevMsgCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevMsgCorrs>(host, spec.caption, spec.side == 1);
+std::unique_ptr<CZQPgBase> ZQMakePgDevMsgCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevMsgCorrs>(host, def.caption, def.side == 1);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgMsgDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgMsgDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgMsgDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgMsgDevCorrs>(host, def.type, def.caption);
 }

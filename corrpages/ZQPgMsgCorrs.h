@@ -12,7 +12,7 @@
 #include "corrpages/ZQPgDeviceCorrs.h"
 #include "platform/dao/DaoVariant.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevMsgCorrs : public CZQPgBase {
 public:
@@ -68,5 +68,5 @@ public:
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevMsgCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgMsgDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevMsgCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgMsgDevCorrs(CZQPgParent* host, const SZQPageDef& def);

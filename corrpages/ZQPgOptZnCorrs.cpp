@@ -582,14 +582,14 @@ bool CZQPgOptZnStatusCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) 
 
 // ---- makers ----
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevOptZnCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevOptZnCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevOptZnCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevOptZnCorrs>(host, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgOptZnDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgOptZnDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgOptZnDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgOptZnDevCorrs>(host, def.type, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgOptZnStatusCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgOptZnStatusCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgOptZnStatusCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgOptZnStatusCorrs>(host, def.caption);
 }

@@ -17,7 +17,7 @@
 
 #include "corrpages/ZQPgDeviceCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevOptZnCorrs : public CZQPgDeviceCorrs {
 public:
@@ -114,6 +114,6 @@ private:
   SZQJobVersionKey m_job;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevOptZnCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgOptZnDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgOptZnStatusCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevOptZnCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgOptZnDevCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgOptZnStatusCorrs(CZQPgParent* host, const SZQPageDef& def);

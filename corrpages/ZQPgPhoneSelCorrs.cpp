@@ -504,10 +504,10 @@ bool CZQPgPhoneSelDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) 
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevPhoneConnectCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevPhoneConnectCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevPhoneConnectCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevPhoneConnectCorrs>(host, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgPhoneSelDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgPhoneSelDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgPhoneSelDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgPhoneSelDevCorrs>(host, def.type, def.caption);
 }

@@ -18,7 +18,7 @@
 #include "corrpages/ZQPgDevManCtlCorrs.h"
 #include "corrpages/ZQPgZoneDevCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevPhoneConnectCorrs : public CZQPgDevManCtlOptCorrs {
 public:
@@ -62,5 +62,5 @@ public:
   bool AddPhoneSwitch(const std::vector<uint32_t>& switches, int phoneCkt);
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevPhoneConnectCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgPhoneSelDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevPhoneConnectCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgPhoneSelDevCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -303,6 +303,6 @@ bool CZQPgProvDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgProvDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgProvDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgProvDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgProvDevCorrs>(host, def.type, def.caption);
 }

@@ -12,7 +12,7 @@
 
 #include "corrpages/ZQPgDeviceCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgProvDevCorrs : public CZQPgDeviceCorrs {
 public:
@@ -41,4 +41,4 @@ public:
   static std::vector<SProvingSwitch> ProvingSwitches(const SZQJobVersionKey& job, int optCkt);
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgProvDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgProvDevCorrs(CZQPgParent* host, const SZQPageDef& def);

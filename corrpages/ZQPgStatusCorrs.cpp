@@ -278,10 +278,10 @@ bool CZQPgStatusDevCorrs::DeleteCorrs(const std::vector<uint32_t>& selection) {
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevStatusCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgDevStatusCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgDevStatusCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgDevStatusCorrs>(host, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgStatusDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgStatusDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgStatusDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgStatusDevCorrs>(host, def.type, def.caption);
 }

@@ -9,7 +9,7 @@
 
 #include "corrpages/ZQPgDeviceCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 class CZQPgDevStatusCorrs : public CZQPgBase {
 public:
@@ -54,5 +54,5 @@ public:
   bool DeleteCorrs(const std::vector<uint32_t>& selection) override;
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgDevStatusCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgStatusDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgDevStatusCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgStatusDevCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -295,10 +295,10 @@ bool CZQPgStatusSysLedCorrs::DeleteCorrs(const std::vector<uint32_t>& selection)
   });
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgStatusComCtlIptCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgStatusComCtlIptCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgStatusComCtlIptCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgStatusComCtlIptCorrs>(host, def.caption);
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgStatusSysLedCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgStatusSysLedCorrs>(host, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgStatusSysLedCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgStatusSysLedCorrs>(host, def.caption);
 }

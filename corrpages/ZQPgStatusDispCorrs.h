@@ -10,7 +10,7 @@
 
 #include "corrpages/ZQPgDevDispCorrs.h"
 
-struct SZQPageSpec;
+struct SZQPageDef;
 
 // The status pages' common part: the candidates (free LED positions).
 class CZQPgStatusDispCorrs : public CZQPgDevDispCorrs {
@@ -70,5 +70,5 @@ protected:
   uint8_t AssignmentKind() const override { return 2; }
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgStatusComCtlIptCorrs(CZQPgParent* host, const SZQPageSpec& spec);
-std::unique_ptr<CZQPgBase> ZQMakePgStatusSysLedCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgStatusComCtlIptCorrs(CZQPgParent* host, const SZQPageDef& def);
+std::unique_ptr<CZQPgBase> ZQMakePgStatusSysLedCorrs(CZQPgParent* host, const SZQPageDef& def);

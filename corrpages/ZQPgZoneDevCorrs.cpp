@@ -113,6 +113,6 @@ bool CZQPgZoneDevCorrs::AddCorr(const std::vector<uint32_t>& selection, uint32_t
   return true;
 }
 
-std::unique_ptr<CZQPgBase> ZQMakePgZoneDevCorrs(CZQPgParent* host, const SZQPageSpec& spec) {
-  return std::make_unique<CZQPgZoneDevCorrs>(host, spec.type, spec.caption);
+std::unique_ptr<CZQPgBase> ZQMakePgZoneDevCorrs(CZQPgParent* host, const SZQPageDef& def) {
+  return std::make_unique<CZQPgZoneDevCorrs>(host, def.type, def.caption);
 }

@@ -35,4 +35,4 @@ public:
                       std::vector<uint32_t>* driving = nullptr);
 };
 
-std::unique_ptr<CZQPgBase> ZQMakePgZoneDevCorrs(CZQPgParent* host, const SZQPageSpec& spec);
+std::unique_ptr<CZQPgBase> ZQMakePgZoneDevCorrs(CZQPgParent* host, const SZQPageDef& def);

@@ -104,12 +104,12 @@ bool AllProcessType(const std::vector<uint32_t>& selection, bool output, int pro
 enum ECond { kAlways, kProvingOutputs, kProvingInputs, kStatusCorrs, kMessageCPU, kManCtrl, kOptZnOutput, kHazInput };
 
 struct SRow {
-  SZQPageSpec spec;
+  SZQPageDef def;
   ECond cond;
 };
 
-SZQPageSpec Spec(const char* cls, uint8_t type, unsigned caption, int side = -1) {
-  SZQPageSpec s;
+SZQPageDef PageDef(const char* cls, uint8_t type, unsigned caption, int side = -1) {
+  SZQPageDef s;
   s.className = cls;
   s.type = type;
   s.caption = caption;
@@ -118,51 +118,51 @@ SZQPageSpec Spec(const char* cls, uint8_t type, unsigned caption, int side = -1)
 }
 
 // The hazard-zone page of circuits, with its own item kind.
-SZQPageSpec DevHaz(int side) {
-  SZQPageSpec s = Spec("CZQPgDevHazCorrs", 0, 658, side);
+SZQPageDef DevHaz(int side) {
+  SZQPageDef s = PageDef("CZQPgDevHazCorrs", 0, 658, side);
   s.kind = ZQ_KIND_DEVHAZ;
   return s;
 }
 
 const std::vector<SRow>& OutputCircuitRows() {
   static const std::vector<SRow> rows = {
-      {Spec("CZQPgDevDevCorrs", 4, 640), kAlways},
-      {Spec("CZQPgDevDevCorrs", 5, 641), kAlways},
-      {Spec("CZQPgDevDevCorrs", 6, 642), kAlways},
-      {Spec("CZQPgDevDevCorrs", 7, 643), kAlways},
-      {Spec("CZQPgProvDevCorrs", 7, 646), kProvingOutputs},
-      {Spec("CZQPgDevStatusCorrs", 0, 648), kStatusCorrs},
-      {Spec("CZQPgDevMsgCorrs", 0, 649, 1), kMessageCPU},
-      {Spec("CZQPgDevDispOptCorrs", 0, 650), kAlways},
-      {Spec("CZQPgDevManCtlOptCorrs", 0, 651), kManCtrl},
-      {Spec("CZQPgDevOptZnCorrs", 0, 664), kOptZnOutput},
+      {PageDef("CZQPgDevDevCorrs", 4, 640), kAlways},
+      {PageDef("CZQPgDevDevCorrs", 5, 641), kAlways},
+      {PageDef("CZQPgDevDevCorrs", 6, 642), kAlways},
+      {PageDef("CZQPgDevDevCorrs", 7, 643), kAlways},
+      {PageDef("CZQPgProvDevCorrs", 7, 646), kProvingOutputs},
+      {PageDef("CZQPgDevStatusCorrs", 0, 648), kStatusCorrs},
+      {PageDef("CZQPgDevMsgCorrs", 0, 649, 1), kMessageCPU},
+      {PageDef("CZQPgDevDispOptCorrs", 0, 650), kAlways},
+      {PageDef("CZQPgDevManCtlOptCorrs", 0, 651), kManCtrl},
+      {PageDef("CZQPgDevOptZnCorrs", 0, 664), kOptZnOutput},
   };
   return rows;
 }
 
 const std::vector<SRow>& InputCircuitRows() {
   static const std::vector<SRow> rows = {
-      {Spec("CZQPgDevDevCorrs", 8, 644), kAlways},
-      {Spec("CZQPgDevDevCorrs", 9, 645), kAlways},
-      {Spec("CZQPgProvDevCorrs", 9, 647), kProvingInputs},
-      {Spec("CZQPgDevMsgCorrs", 0, 649, 0), kMessageCPU},
-      {Spec("CZQPgDevDispIptCorrs", 0, 650), kAlways},
-      {Spec("CZQPgDevManCtlIptCorrs", 0, 651), kManCtrl},
+      {PageDef("CZQPgDevDevCorrs", 8, 644), kAlways},
+      {PageDef("CZQPgDevDevCorrs", 9, 645), kAlways},
+      {PageDef("CZQPgProvDevCorrs", 9, 647), kProvingInputs},
+      {PageDef("CZQPgDevMsgCorrs", 0, 649, 0), kMessageCPU},
+      {PageDef("CZQPgDevDispIptCorrs", 0, 650), kAlways},
+      {PageDef("CZQPgDevManCtlIptCorrs", 0, 651), kManCtrl},
       {DevHaz(0), kHazInput},
-      {Spec("CZQPgDevOptZnCorrs", 0, 664), kAlways},
+      {PageDef("CZQPgDevOptZnCorrs", 0, 664), kAlways},
   };
   return rows;
 }
 
 // Display items: the pages by LED type code.
-std::vector<SZQPageSpec> DisplayItemPages(int ledType) {
+std::vector<SZQPageDef> DisplayItemPages(int ledType) {
   const auto ipt = [](const char* cls, std::initializer_list<int> types) {
     static const unsigned captions[] = {0, 0, 0, 0, 640, 641, 642, 643, 644, 645};
-    std::vector<SZQPageSpec> v;
-    for (int t : types) v.push_back(Spec(cls, static_cast<uint8_t>(t), captions[t]));
+    std::vector<SZQPageDef> v;
+    for (int t : types) v.push_back(PageDef(cls, static_cast<uint8_t>(t), captions[t]));
     return v;
   };
-  const auto join = [](std::vector<SZQPageSpec> a, const std::vector<SZQPageSpec>& b) {
+  const auto join = [](std::vector<SZQPageDef> a, const std::vector<SZQPageDef>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
@@ -192,16 +192,16 @@ std::vector<SZQPageSpec> DisplayItemPages(int ledType) {
   }
 }
 
-SZQPageCell Made(const SZQPageSpec& spec) { return {SZQCreatedPage::Page, spec}; }
-SZQPageCell Skipped() { return {SZQCreatedPage::Skip, SZQPageSpec()}; }
+SZQPageCell Made(const SZQPageDef& def) { return {SZQCreatedPage::Page, def}; }
+SZQPageCell Skipped() { return {SZQCreatedPage::Skip, SZQPageDef()}; }
 
-bool SameCell(const SZQPageSpec& a, const SZQPageSpec& b) {
+bool SameCell(const SZQPageDef& a, const SZQPageDef& b) {
   return std::strcmp(a.className, b.className) == 0 && a.type == b.type && a.caption == b.caption &&
          a.side == b.side && a.hazardCorrType == b.hazardCorrType && a.kind == b.kind;
 }
 
-SZQPageSpec Hazard(const char* cls, uint8_t type, unsigned caption, int corrType) {
-  SZQPageSpec s = Spec(cls, type, caption);
+SZQPageDef Hazard(const char* cls, uint8_t type, unsigned caption, int corrType) {
+  SZQPageDef s = PageDef(cls, type, caption);
   s.kind = ZQ_KIND_HAZARD;
   s.hazardCorrType = corrType;
   return s;
@@ -286,10 +286,10 @@ void CZQVwCorrs::SparePages() {
   if (m_highlightsChanged) m_highlightsChanged();
 }
 
-std::unique_ptr<IZQTabPage> CZQVwCorrs::SparePage(const SZQPageSpec& spec) {
+std::unique_ptr<IZQTabPage> CZQVwCorrs::SparePage(const SZQPageDef& def) {
   const auto known =
-      std::find_if(m_spare.begin(), m_spare.end(), [&](const SSpare& spare) { return SameCell(spare.cell, spec); });
-  if (known == m_spare.end()) return ZQMakeCorrPage(this, spec);
+      std::find_if(m_spare.begin(), m_spare.end(), [&](const SSpare& spare) { return SameCell(spare.cell, def); });
+  if (known == m_spare.end()) return ZQMakeCorrPage(this, def);
   std::unique_ptr<IZQTabPage> page = std::move(known->page);
   m_spare.erase(known);
   if (auto* corrPage = dynamic_cast<CZQPgBase*>(page.get())) {
@@ -379,11 +379,11 @@ bool CZQVwCorrs::RebuildPages() {
   // The window's pane starts afresh; an error while the pages are read
   // leaves no rows of the item shown before.
   if (!m_bPrintPane) RemoveAllPages();
-  std::vector<SZQPageSpec> cells;
+  std::vector<SZQPageDef> cells;
   for (int n = 0;; ++n) {
     const SZQPageCell cell = PageCell(n);
     if (cell.result == SZQCreatedPage::End) break;
-    if (cell.result == SZQCreatedPage::Page) cells.push_back(cell.spec);
+    if (cell.result == SZQCreatedPage::Page) cells.push_back(cell.def);
   }
   // A print run shows one item after another, most of them with the same
   // pages: those stay, with the lookups they opened, and only take the new
@@ -402,10 +402,10 @@ bool CZQVwCorrs::RebuildPages() {
     // met again takes its page back. Reports alternate between a few sets
     // of pages, and a page made afresh reads all circuits of its type.
     SparePages();
-    for (const SZQPageSpec& spec : cells) AddPage(SparePage(spec));
+    for (const SZQPageDef& def : cells) AddPage(SparePage(def));
     m_cells = std::move(cells);
   } else {
-    for (const SZQPageSpec& spec : cells) AddPage(ZQMakeCorrPage(this, spec));
+    for (const SZQPageDef& def : cells) AddPage(ZQMakeCorrPage(this, def));
     m_cells = std::move(cells);
   }
   m_highlights.assign(static_cast<size_t>(GetPageCount()), false);
@@ -526,7 +526,7 @@ SZQPageCell CZQVwCorrs::CircuitCell(int n, int product) const {
   if (output) {
     if (c.found && c.devType == 268) {
       if (n != 0) return {};
-      return Made(Spec("CZQPgDevPhoneConnectCorrs", 0, 651));
+      return Made(PageDef("CZQPgDevPhoneConnectCorrs", 0, 651));
     }
     if (c.processType == 12) {
       if (SmallProduct(product) || n != 0) return {};
@@ -554,11 +554,11 @@ SZQPageCell CZQVwCorrs::CircuitCell(int n, int product) const {
     case kHazInput: ok = !SmallProduct(product) && c.processType == 1; break;
   }
   if (!ok) return Skipped();
-  return Made(row.spec);
+  return Made(row.def);
 }
 
 SZQPageCell CZQVwCorrs::DisplayItemCell(int n) const {
-  const std::vector<SZQPageSpec> pages = DisplayItemPages(ZQSelLedType(m_selection[0]));
+  const std::vector<SZQPageDef> pages = DisplayItemPages(ZQSelLedType(m_selection[0]));
   if (n < 0 || n >= static_cast<int>(pages.size())) return {};
   return Made(pages[static_cast<size_t>(n)]);
 }
@@ -567,11 +567,11 @@ SZQPageCell CZQVwCorrs::StatusCell(int n, int product) const {
   const size_t single = DiffMode() ? 2 : 1;
   const bool oneOnMain = OpenVersion().IsValid() && product == 0 && m_selection.size() == single;
   switch (n) {
-    case 0: return Made(Spec("CZQPgStatusDevCorrs", 8, 644));
-    case 1: return Made(Spec("CZQPgStatusDevCorrs", 9, 645));
+    case 0: return Made(PageDef("CZQPgStatusDevCorrs", 8, 644));
+    case 1: return Made(PageDef("CZQPgStatusDevCorrs", 9, 645));
     case 2:
       if (!oneOnMain) return Skipped();
-      return Made(Spec("CZQPgStatusSysLedCorrs", 0, 650));
+      return Made(PageDef("CZQPgStatusSysLedCorrs", 0, 650));
     case 3: {
       if (!oneOnMain) return Skipped();
       const bool common =
@@ -579,7 +579,7 @@ SZQPageCell CZQVwCorrs::StatusCell(int n, int product) const {
                           ZQSelNumber(m_selection[0])))
                .empty();
       if (!common) return Skipped();
-      return Made(Spec("CZQPgStatusComCtlIptCorrs", 0, 651));
+      return Made(PageDef("CZQPgStatusComCtlIptCorrs", 0, 651));
     }
     default: return {};
   }
@@ -588,14 +588,14 @@ SZQPageCell CZQVwCorrs::StatusCell(int n, int product) const {
 SZQCreatedPage CZQVwCorrs::CreatePage(CZQPgParent* host, int n) {
   const SZQPageCell cell = PageCell(n);
   if (cell.result != SZQCreatedPage::Page) return {cell.result, nullptr};
-  return {SZQCreatedPage::Page, ZQMakeCorrPage(host, cell.spec)};
+  return {SZQCreatedPage::Page, ZQMakeCorrPage(host, cell.def)};
 }
 
 SZQPageCell CZQVwCorrs::PageCell(int n) {
   if (!SetSelection(m_nFormat, m_selection)) return {};
   const int product = OpenVersion().IsValid() ? Product() : 255;
   const uint32_t first = m_selection[0];
-  const auto fromList = [&](const std::vector<SZQPageSpec>& list) -> SZQPageCell {
+  const auto fromList = [&](const std::vector<SZQPageDef>& list) -> SZQPageCell {
     if (n < 0 || n >= static_cast<int>(list.size())) return {};
     return Made(list[static_cast<size_t>(n)]);
   };
@@ -605,14 +605,14 @@ SZQPageCell CZQVwCorrs::PageCell(int n) {
     case ZQ_CORRFMT_STATUS: return StatusCell(n, product);
     case ZQ_CORRFMT_MESSAGES:
       if (ZQSelMessageType(first) == 1)
-        return fromList({Spec("CZQPgMsgDevCorrs", 8, 644), Spec("CZQPgMsgDevCorrs", 9, 645)});
-      return fromList({Spec("CZQPgMsgDevCorrs", 4, 640), Spec("CZQPgMsgDevCorrs", 5, 641),
-                       Spec("CZQPgMsgDevCorrs", 6, 642), Spec("CZQPgMsgDevCorrs", 7, 643)});
+        return fromList({PageDef("CZQPgMsgDevCorrs", 8, 644), PageDef("CZQPgMsgDevCorrs", 9, 645)});
+      return fromList({PageDef("CZQPgMsgDevCorrs", 4, 640), PageDef("CZQPgMsgDevCorrs", 5, 641),
+                       PageDef("CZQPgMsgDevCorrs", 6, 642), PageDef("CZQPgMsgDevCorrs", 7, 643)});
     case ZQ_CORRFMT_BYPASS_GROUPS:
-      return fromList({Spec("CZQPgBypIptCorrs", 4, 640), Spec("CZQPgBypIptCorrs", 5, 641),
-                       Spec("CZQPgBypIptCorrs", 6, 642), Spec("CZQPgBypIptCorrs", 7, 643),
-                       Spec("CZQPgBypOptCorrs", 8, 644), Spec("CZQPgBypOptCorrs", 9, 645),
-                       Spec("CZQPgBypLedCorrs", 0, 650)});
+      return fromList({PageDef("CZQPgBypIptCorrs", 4, 640), PageDef("CZQPgBypIptCorrs", 5, 641),
+                       PageDef("CZQPgBypIptCorrs", 6, 642), PageDef("CZQPgBypIptCorrs", 7, 643),
+                       PageDef("CZQPgBypOptCorrs", 8, 644), PageDef("CZQPgBypOptCorrs", 9, 645),
+                       PageDef("CZQPgBypLedCorrs", 0, 650)});
     case ZQ_CORRFMT_HAZARD_ZONES: {
       if (n == 5) {
         const SZQJobVersionKey v = OpenVersion();
@@ -629,11 +629,11 @@ SZQPageCell CZQVwCorrs::PageCell(int n) {
     case ZQ_CORRFMT_OUTPUT_ZONES:
       switch (n) {
         case 0: case 1: case 2: case 3:
-          return Made(Spec("CZQPgOptZnDevCorrs", static_cast<uint8_t>(4 + n), static_cast<unsigned>(640 + n)));
+          return Made(PageDef("CZQPgOptZnDevCorrs", static_cast<uint8_t>(4 + n), static_cast<unsigned>(640 + n)));
         case 4:
           if (!SupportsStatusCorrs()) return Skipped();
-          return Made(Spec("CZQPgOptZnStatusCorrs", 0, 648));
-        case 5: return Made(Spec("CZQPgOptZnDevCorrs", 9, 806));
+          return Made(PageDef("CZQPgOptZnStatusCorrs", 0, 648));
+        case 5: return Made(PageDef("CZQPgOptZnDevCorrs", 9, 806));
         default: return {};
       }
     default:

@@ -47,7 +47,7 @@ struct SZQCreatedPage {
 // The cell of the page tables that CreatePage makes a page of (result Page).
 struct SZQPageCell {
   SZQCreatedPage::EResult result = SZQCreatedPage::End;
-  SZQPageSpec spec;
+  SZQPageDef def;
 };
 
 class CZQVwCorrs : public CZQVwTabList, public IZQCorrsPane, public IZQCorrPageHost {
@@ -183,7 +183,7 @@ private:
   // A print run's pages: puts the sheet's pages aside, and takes the spare
   // page of a cell back (else makes one).
   void SparePages();
-  std::unique_ptr<IZQTabPage> SparePage(const SZQPageSpec& spec);
+  std::unique_ptr<IZQTabPage> SparePage(const SZQPageDef& def);
 
   int m_nFormat = 0;
   std::vector<uint32_t> m_selection;
@@ -199,11 +199,11 @@ private:
   std::vector<bool> m_highlights;
   bool m_bPrintPane = false;
   // The cells the sheet's pages were made of (none: the placeholder).
-  std::vector<SZQPageSpec> m_cells;
+  std::vector<SZQPageDef> m_cells;
   CZQKeptLookups m_keptLookups;
   // A print run's pages of the cells shown before, with what they read.
   struct SSpare {
-    SZQPageSpec cell;
+    SZQPageDef cell;
     std::unique_ptr<IZQTabPage> page;
   };
   std::vector<SSpare> m_spare;

@@ -19,12 +19,12 @@ struct ZQRect {
 
 // A font as a page asks for it. height < 0: the character height (without
 // internal leading) in device units; > 0: the cell height; 0: the default.
-struct ZQFontSpec {
+struct ZQFontDesc {
   std::string face;
   int height = 0;
   int weight = 400;  // 400 normal, 700 bold
   bool underline = false;
-  bool operator==(const ZQFontSpec&) const = default;
+  bool operator==(const ZQFontDesc&) const = default;
 };
 
 // The metrics of the selected font, in device units.
@@ -55,8 +55,8 @@ public:
 
   // ---- fonts ----
   // Selects the font and returns the one selected before.
-  virtual ZQFontSpec SelectFont(const ZQFontSpec& font) = 0;
-  virtual ZQFontSpec GetFont() const = 0;
+  virtual ZQFontDesc SelectFont(const ZQFontDesc& font) = 0;
+  virtual ZQFontDesc GetFont() const = 0;
   // The face the surface really draws with (the asked face when it has it).
   virtual std::string GetFontFace() const = 0;
   virtual ZQTextMetrics GetTextMetrics() const = 0;

@@ -235,7 +235,7 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
   const int m = dc.GetTextWidth("M");
   const int sp = 2 * dc.GetTextWidth(" ");
   // The headers are measured in the bold font they are drawn in.
-  ZQFontSpec bold = dc.GetFont();
+  ZQFontDesc bold = dc.GetFont();
   bold.face = dc.GetFontFace();
   bold.weight = 700;
   bold.underline = true;
@@ -244,7 +244,7 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
   const int space = dc.GetTextWidth(" ");
   std::vector<int> headers(static_cast<size_t>(m_nColumns), 0);
   {
-    const ZQFontSpec old = dc.SelectFont(bold);
+    const ZQFontDesc old = dc.SelectFont(bold);
     for (int i = 0; i < m_nColumns; ++i)
       if (IsColumnPrinted(columns, list, i))
         headers[static_cast<size_t>(i)] = std::max(0, dc.GetTextWidth(HeaderText(columns[i]) + " ") - space);
@@ -358,7 +358,7 @@ void CZQPrtRect::SetColumns(IZQDrawSurface& dc, const ListColumnInfo* columns, i
     m_offsets[static_cast<size_t>(j)] = m_offsets[static_cast<size_t>(j - 1)] + m_widths[static_cast<size_t>(j - 1)];
   if (!headings) return;
   NewLine(dc);
-  const ZQFontSpec old = dc.SelectFont(bold);
+  const ZQFontDesc old = dc.SelectFont(bold);
   std::vector<std::string> headerTexts(static_cast<size_t>(m_nColumns));
   for (int i = 0; i < m_nColumns; ++i)
     if (IsColumnPrinted(columns, list, i)) headerTexts[static_cast<size_t>(i)] = HeaderText(columns[i]);

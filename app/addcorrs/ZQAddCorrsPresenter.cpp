@@ -21,11 +21,11 @@ void CZQAddCorrsPresenter::SetPageRect(const ZQRect& rect) {
 }
 
 void CZQAddCorrsPresenter::AddFirstPage() {
-  SZQPageSpec spec;
-  spec.className = "CZQPgDevDevCorrs";
-  spec.type = kFirstType;
-  spec.caption = kFirstCaption;
-  m_pages.push_back(ZQMakeCorrPage(this, spec));
+  SZQPageDef def;
+  def.className = "CZQPgDevDevCorrs";
+  def.type = kFirstType;
+  def.caption = kFirstCaption;
+  m_pages.push_back(ZQMakeCorrPage(this, def));
   m_nActive = 0;
   if (m_pagesChanged) m_pagesChanged();
 }

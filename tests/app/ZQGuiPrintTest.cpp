@@ -149,8 +149,8 @@ public:
   int GetVertRes() const override { return m_inner.GetVertRes(); }
   int GetPhysicalWidth() const override { return m_inner.GetPhysicalWidth(); }
   int GetPhysicalHeight() const override { return m_inner.GetPhysicalHeight(); }
-  ZQFontSpec SelectFont(const ZQFontSpec& font) override { return m_inner.SelectFont(font); }
-  ZQFontSpec GetFont() const override { return m_inner.GetFont(); }
+  ZQFontDesc SelectFont(const ZQFontDesc& font) override { return m_inner.SelectFont(font); }
+  ZQFontDesc GetFont() const override { return m_inner.GetFont(); }
   std::string GetFontFace() const override { return m_inner.GetFontFace(); }
   ZQTextMetrics GetTextMetrics() const override { return m_inner.GetTextMetrics(); }
   int GetTextWidth(const std::string& text) const override { return m_inner.GetTextWidth(text); }

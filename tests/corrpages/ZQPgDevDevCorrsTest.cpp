@@ -371,11 +371,11 @@ TEST_F(DevDevPageTest, LoopsAndAddressesCompareAsNumbers) {
 
 TEST_F(DevDevPageTest, TheTableMakesTheRealPage) {
   CZQPgDevDevCorrs* made = nullptr;
-  SZQPageSpec spec;
-  spec.className = "CZQPgDevDevCorrs";
-  spec.type = kTrbl;
-  spec.caption = 642;
-  std::unique_ptr<CZQPgBase> page = ZQMakeCorrPage(&host, spec);
+  SZQPageDef def;
+  def.className = "CZQPgDevDevCorrs";
+  def.type = kTrbl;
+  def.caption = 642;
+  std::unique_ptr<CZQPgBase> page = ZQMakeCorrPage(&host, def);
   made = dynamic_cast<CZQPgDevDevCorrs*>(page.get());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetType(), kTrbl);

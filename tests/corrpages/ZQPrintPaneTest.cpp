@@ -123,9 +123,9 @@ TEST_F(PrintPaneTest, ItemsWithOtherPagesBetweenThemGetTheirCellsPagesBack) {
   };
   // The circuit pages of the run, counted as they are made.
   size_t made = 0;
-  ZQRegisterCorrPage("CZQPgDevDevCorrs", [&made](CZQPgParent* host, const SZQPageSpec& spec) {
+  ZQRegisterCorrPage("CZQPgDevDevCorrs", [&made](CZQPgParent* host, const SZQPageDef& def) {
     ++made;
-    return ZQMakePgDevDevCorrs(host, spec);
+    return ZQMakePgDevDevCorrs(host, def);
   });
   struct SUnregister {
     ~SUnregister() { ZQRegisterCorrPage("CZQPgDevDevCorrs", nullptr); }

@@ -130,8 +130,8 @@ std::string CZQTestCorrPage::GetExcludeList() {
 }
 
 CZQTestCorrPage::Registration::Registration() {
-  ZQRegisterCorrPage(kClassName, [](CZQPgParent* host, const SZQPageSpec& spec) {
-    return std::make_unique<CZQTestCorrPage>(host, spec.caption, spec.type);
+  ZQRegisterCorrPage(kClassName, [](CZQPgParent* host, const SZQPageDef& def) {
+    return std::make_unique<CZQTestCorrPage>(host, def.caption, def.type);
   });
 }
 

@@ -150,9 +150,9 @@ TEST_F(CorrPaneTest, ASelectionGetsThePagesOfItsKind) {
   // Every page class of the tables stands as a test page with its caption.
   std::vector<uint8_t> hazardKinds;
   for (const char* name : kPageClasses)
-    ZQRegisterCorrPage(name, [&hazardKinds](CZQPgParent* host, const SZQPageSpec& spec) {
-      if (std::string(spec.className) == "CZQPgDevHazCorrs") hazardKinds.push_back(spec.kind);
-      return std::make_unique<CZQTestCorrPage>(host, spec.caption, spec.type);
+    ZQRegisterCorrPage(name, [&hazardKinds](CZQPgParent* host, const SZQPageDef& def) {
+      if (std::string(def.className) == "CZQPgDevHazCorrs") hazardKinds.push_back(def.kind);
+      return std::make_unique<CZQTestCorrPage>(host, def.caption, def.type);
     });
   for (const Case& c : cases) {
     env.Exec("DELETE FROM HazardZones WHERE JobID = 30");

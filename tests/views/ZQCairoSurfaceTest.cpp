@@ -31,7 +31,7 @@ TEST(CairoSurface, FontHeightsAndWidthsFollowTheSelectedFont) {
   pdf.SelectFont({"Sans", -83, 400, false});
   const ZQTextMetrics small = pdf.GetTextMetrics();
   const int smallWidth = pdf.GetTextWidth("MMMM");
-  const ZQFontSpec old = pdf.SelectFont({"Sans", -166, 700, false});
+  const ZQFontDesc old = pdf.SelectFont({"Sans", -166, 700, false});
   EXPECT_EQ(old.height, -83);
   const ZQTextMetrics big = pdf.GetTextMetrics();
   EXPECT_GT(small.height, 83 - 1);
@@ -73,7 +73,7 @@ TEST(CairoSurface, TextWidthsAreTheSumsOfTheirCharactersInEachFont) {
 // height, measure on one surface, whatever was selected before, as each
 // does alone on a new surface.
 TEST(CairoSurface, FontsSelectedAgainMeasureAsOnAFreshSurface) {
-  const ZQFontSpec fonts[] = {
+  const ZQFontDesc fonts[] = {
       {"Sans", -83, 400, false}, {"Sans", -83, 700, false}, {"Sans", -84, 400, false},
       {"Sans", 83, 400, false},  {"Serif", -83, 400, false}, {"Sans", -83, 400, true},
       {"Sans", -166, 400, false},
@@ -90,7 +90,7 @@ TEST(CairoSurface, FontsSelectedAgainMeasureAsOnAFreshSurface) {
   };
   CZQTempDir dir;
   std::vector<SMeasure> alone;
-  for (const ZQFontSpec& font : fonts) {
+  for (const ZQFontDesc& font : fonts) {
     CZQPdfSurface pdf(dir.File("alone.pdf"));
     pdf.SelectFont(font);
     alone.push_back({pdf.GetTextMetrics(), pdf.GetTextWidth(text)});

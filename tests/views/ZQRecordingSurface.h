@@ -14,7 +14,7 @@ public:
     int x, y;
     std::string text;
     ZQTextAlign align;
-    ZQFontSpec font;
+    ZQFontDesc font;
   };
   struct Line {
     int x1, y1, x2, y2;
@@ -37,13 +37,13 @@ public:
   int GetVertRes() const override { return vertRes; }
   int GetPhysicalWidth() const override { return physicalWidth; }
   int GetPhysicalHeight() const override { return vertRes; }
-  ZQFontSpec SelectFont(const ZQFontSpec& font) override {
-    ZQFontSpec old = m_font;
+  ZQFontDesc SelectFont(const ZQFontDesc& font) override {
+    ZQFontDesc old = m_font;
     m_font = font;
     fonts.push_back(font);
     return old;
   }
-  ZQFontSpec GetFont() const override { return m_font; }
+  ZQFontDesc GetFont() const override { return m_font; }
   std::string GetFontFace() const override { return realFace.empty() ? m_font.face : realFace; }
   ZQTextMetrics GetTextMetrics() const override {
     ZQTextMetrics tm;
@@ -76,8 +76,8 @@ public:
 
   std::vector<Text> texts;
   std::vector<Line> lines;
-  std::vector<ZQFontSpec> fonts;
+  std::vector<ZQFontDesc> fonts;
 
 private:
-  ZQFontSpec m_font{"Arial Narrow", -100, 400, false};
+  ZQFontDesc m_font{"Arial Narrow", -100, 400, false};
 };

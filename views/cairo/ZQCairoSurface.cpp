@@ -213,10 +213,10 @@ void CZQCairoSurface::ApplyFont() {
   font.metrics = m_metrics;
 }
 
-ZQFontSpec CZQCairoSurface::SelectFont(const ZQFontSpec& font) {
+ZQFontDesc CZQCairoSurface::SelectFont(const ZQFontDesc& font) {
   if (font == m_font) return m_font;
   FlushText();
-  const ZQFontSpec old = m_font;
+  const ZQFontDesc old = m_font;
   m_font = font;
   if (m_font.face.empty()) m_font.face = old.face;
   ApplyFont();

@@ -35,8 +35,8 @@ public:
   int GetPhysicalWidth() const override { return m_nWidth; }
   int GetPhysicalHeight() const override { return m_nHeight; }
 
-  ZQFontSpec SelectFont(const ZQFontSpec& font) override;
-  ZQFontSpec GetFont() const override { return m_font; }
+  ZQFontDesc SelectFont(const ZQFontDesc& font) override;
+  ZQFontDesc GetFont() const override { return m_font; }
   std::string GetFontFace() const override { return m_font.face; }
   ZQTextMetrics GetTextMetrics() const override;
   int GetTextWidth(const std::string& text) const override;
@@ -59,7 +59,7 @@ private:
   int m_nWidth;
   int m_nHeight;
   int m_nMargin;
-  ZQFontSpec m_font;
+  ZQFontDesc m_font;
   double m_dSize = 0;  // the font size in device units
   // The selected font's extents, in device units.
   struct SExtents {

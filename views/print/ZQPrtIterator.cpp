@@ -32,14 +32,14 @@ std::string LongDate() {
 // Selects a font for the lifetime of the object.
 class CFontScope {
 public:
-  CFontScope(IZQDrawSurface& dc, const ZQFontSpec& font) : m_dc(dc), m_old(dc.SelectFont(font)) {}
+  CFontScope(IZQDrawSurface& dc, const ZQFontDesc& font) : m_dc(dc), m_old(dc.SelectFont(font)) {}
   ~CFontScope() { m_dc.SelectFont(m_old); }
   CFontScope(const CFontScope&) = delete;
   CFontScope& operator=(const CFontScope&) = delete;
 
 private:
   IZQDrawSurface& m_dc;
-  ZQFontSpec m_old;
+  ZQFontDesc m_old;
 };
 }  // namespace
 
@@ -139,7 +139,7 @@ CZQPrtIterator::CZQPrtIterator(IZQDrawSurface& dc, const IZQTreeSink& tree, Item
   } else if (selected) {
     m_items.push_back(selected);
   }
-  m_font = ZQFontSpec{kFontFace, ZQPrintFontHeight(dc.GetLogPixelsY(), dc.GetPhysicalWidth()), 400, false};
+  m_font = ZQFontDesc{kFontFace, ZQPrintFontHeight(dc.GetLogPixelsY(), dc.GetPhysicalWidth()), 400, false};
   CFontScope scope(dc, m_font);
   // A printer without the face draws a wider one: a smaller height keeps the columns.
   if (dc.GetFontFace() != kFontFace) m_font.height = ZQMulDiv(m_font.height, 85, 100);

@@ -117,7 +117,7 @@ public:
   // The item and pass of a page; null when no item has it.
   IZQTreeSink::Item FindItemForPage(int page, int& pass) const;
 
-  const ZQFontSpec& GetFont() const { return m_font; }
+  const ZQFontDesc& GetFont() const { return m_font; }
   const std::vector<IZQTreeSink::Item>& GetItems() const { return m_items; }
   // The date of the header (the user's long date format by default).
   void SetDate(std::string date) { m_strDate = std::move(date); }
@@ -140,7 +140,7 @@ private:
   const PrintOptions& m_options;
   std::vector<IZQTreeSink::Item> m_items;
   int m_nCurPage = 0;
-  ZQFontSpec m_font;
+  ZQFontDesc m_font;
   std::string m_strTitle;
   std::string m_strDate;
   CZQNodePrinter& m_printer;

@@ -58,8 +58,8 @@ void CZQWxDCSurface::ApplyFont() {
   m_dc.SetFont(wxFont(info));
 }
 
-ZQFontSpec CZQWxDCSurface::SelectFont(const ZQFontSpec& font) {
-  const ZQFontSpec old = m_font;
+ZQFontDesc CZQWxDCSurface::SelectFont(const ZQFontDesc& font) {
+  const ZQFontDesc old = m_font;
   m_font = font;
   ApplyFont();
   return old;

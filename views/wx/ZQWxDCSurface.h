@@ -34,8 +34,8 @@ public:
   int GetPhysicalWidth() const override { return m_caps.paperWidth; }
   int GetPhysicalHeight() const override { return m_caps.paperHeight; }
 
-  ZQFontSpec SelectFont(const ZQFontSpec& font) override;
-  ZQFontSpec GetFont() const override { return m_font; }
+  ZQFontDesc SelectFont(const ZQFontDesc& font) override;
+  ZQFontDesc GetFont() const override { return m_font; }
   // The face asked for counts as drawn when its Liberation face is.
   std::string GetFontFace() const override;
   ZQTextMetrics GetTextMetrics() const override;
@@ -49,5 +49,5 @@ private:
 
   wxDC& m_dc;
   ZQWxPageCaps m_caps;
-  ZQFontSpec m_font;
+  ZQFontDesc m_font;
 };

@@ -62,7 +62,7 @@ public:
   }
   std::map<std::string, int> pages;
   std::vector<std::string> printed;
-  std::vector<ZQFontSpec> fonts;
+  std::vector<ZQFontDesc> fonts;
   std::string cancelAt;
   bool* pressCancel = nullptr;
   bool cancelled = false;
@@ -119,9 +119,9 @@ struct PrtIteratorTest : ::testing::Test {
 };
 
 TEST_F(PrtIteratorTest, TheFontIsArialNarrowAndShrinksWhenThePrinterLacksIt) {
-  EXPECT_EQ(Make()->GetFont(), (ZQFontSpec{"Arial Narrow", -78, 400, false}));
+  EXPECT_EQ(Make()->GetFont(), (ZQFontDesc{"Arial Narrow", -78, 400, false}));
   dc.realFace = "Liberation Sans Narrow";
-  EXPECT_EQ(Make()->GetFont(), (ZQFontSpec{"Arial Narrow", -66, 400, false}));
+  EXPECT_EQ(Make()->GetFont(), (ZQFontDesc{"Arial Narrow", -66, 400, false}));
   dc.realFace.clear();
   dc.physicalWidth = 6600;
   EXPECT_EQ(Make()->GetFont().height, -83);
@@ -159,7 +159,7 @@ TEST_F(PrtIteratorTest, TheCompleteJobRunsNodePagesThenTheReportPagesOfEveryItem
   EXPECT_NE(std::find(strings.begin(), strings.end(), "Page 7 of 7 "), strings.end());
   EXPECT_NE(std::find(strings.begin(), strings.end(), "A / A1 / Outputs with Input Correlations"), strings.end());
   // The body prints in the print font.
-  for (const ZQFontSpec& font : printer.fonts) EXPECT_EQ(font, it->GetFont());
+  for (const ZQFontDesc& font : printer.fonts) EXPECT_EQ(font, it->GetFont());
   // A page nobody has prints nothing.
   ZQPrintInfo outside = Info(8, 7);
   EXPECT_FALSE(it->PrintPage(dc, outside));
@@ -227,7 +227,7 @@ TEST_F(PrtIteratorTest, HeaderAndFooterSitAQuarterInchFromTheEdges) {
   ZQPrintInfo pageInfo = Info(1, 0);
   ASSERT_GT(it->Paginate(dc, pageInfo), 0);
   pageInfo.maxPage = 4;
-  const ZQFontSpec before = dc.GetFont();
+  const ZQFontDesc before = dc.GetFont();
   ASSERT_TRUE(it->PrintPage(dc, pageInfo));
   EXPECT_EQ(pageInfo.draw.left, 360);
   EXPECT_EQ(dc.GetFont(), before);
