@@ -1,0 +1,140 @@
+// Display items the lists showed, after another program on the same job
+// database took them away or changed them: sample job 1's DL-5000 (CPU 2)
+// with its "24 Switch Frame" (frame 1) holding the "Kitchen Bypass" item.
+// Delete of an item whose frame went, or a paste of an item that went while
+// Paste Special asked the user, is refused with its message: no row of any
+// job changes, no assertion trap, and the program goes on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/jobdoc/ZQJobTreeCmds.h"
+#include "database/recordsets/SetDisplayFrames.h"
+#include "database/recordsets/SetLedLookup.h"
+#include "platform/ui/ZQCmdIds.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
+#include "tests/app/ZQShownChangeFixture.h"
+#include "tests/support/ZQExpectAsserts.h"
+#include "views/ZQAdderRows.h"
+
+namespace {
+
+using Item = IZQTreeSink::Item;
+using Lines = std::vector<std::string>;
+using OtherWork = std::function<void(CZQDatabase&)>;
+
+struct SOtherChange {
+  const char* name;
+  OtherWork work;
+};
+void PrintTo(const SOtherChange& c, std::ostream* os) { *os << c.name; }
+
+// The DL-5000's frames: 0 (type 4, the base adder) and 1 (type 14).
+const SOtherChange kFrameGone[] = {
+    {"deletes the 24 Switch Frame", [](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 1, &db); }},
+    {"deletes the frame before it, which moves it down",
+     [](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 0, &db); }},
+};
+
+struct GoneFrameDeleteTest : ::testing::TestWithParam<SOtherChange>, CZQShownChangeFixture {};
+
+// Delete of "Kitchen Bypass" in the list after another program took its
+// frame away trapped on the frame it looked up by the number shown.
+TEST_P(GoneFrameDeleteTest, DeleteOfAnItemIsRefused) {
+  Open(1, 1);
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+  OtherProgram(GetParam().work);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  CZQExpectAsserts traps;
+  EXPECT_FALSE(User([&] {
+    prompt.Answer(ZQ_IDYES);
+    List().OnCommand(ZQCmd::DeleteItem);
+  }));
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  EXPECT_TRUE(Refused()) << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  // The program goes on with the tree as it stands.
+  EXPECT_NE(Find("DL-5000"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnotherProgram, GoneFrameDeleteTest, ::testing::ValuesIn(kFrameGone));
+
+// The item copied is taken away or assigned anew while Paste Special asks
+// the user; the paste then went on with what stood there.
+const SOtherChange kSourceChanged[] = {
+    {"deletes the item copied",
+     [](CZQDatabase& db) {
+       CSetLedLookup leds(&db);
+       leds.OpenCPU(1, 1, 2);
+       leds.DeleteItem(1, 0);
+     }},
+    {"deletes the frame of the item copied", [](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 1, &db); }},
+    {"deletes the frame before it, which moves the item copied down",
+     [](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 0, &db); }},
+    {"gives the item copied another LED type",
+     [](CZQDatabase& db) {
+       db.Execute("UPDATE LedDefinitions SET LedType = 88 WHERE JobID = 1 AND VersionNo = 1 AND LedGrp IN (SELECT "
+                  "LedGrp FROM LedLookup WHERE JobID = 1 AND VersionNo = 1 AND CPUNo = 2 AND FrameNo = 1 AND LedNo = "
+                  "0)");
+     }},
+};
+
+class CDialogWhile : public CZQNoTreeDialogs {
+public:
+  std::optional<DisplayPasteOptions> RunPasteSpecialDispItems(uint32_t, const std::vector<uint32_t>&, int) override {
+    if (during) during();
+    return DisplayPasteOptions{};
+  }
+  std::function<void()> during;
+};
+
+struct PasteSourceChangedTest : ::testing::TestWithParam<SOtherChange>, CZQShownChangeFixture {};
+
+TEST_P(PasteSourceChangedTest, PasteSpecialWritesNothing) {
+  Open(1, 1);
+  // A copy of the DL-5000's 24 Switch Frame behind the DLM-6400's frames
+  // (CPU 1, frame 2) takes the paste on its free item.
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  tree.OnCopy();
+  tree.Select(Find("DLM-6400"));
+  ASSERT_TRUE(User([&] { cmds.Run(ZQ_ID_TREE_PASTE); })) << Shown();
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
+  ASSERT_TRUE(List().OnCommand(ZQCmd::Copy));
+  tree.Select(Find("24 Switch Frame", Find("DLM-6400")));
+  ASSERT_EQ(List().GetNode()->GetCPUNo(), 1);
+  ASSERT_EQ(List().List().GetText(1, ZQAdderCol::Type), "<unassigned>");
+  for (int r = 0; r < List().List().GetRowCount(); ++r) List().List().GetRow(r).selected = r == 1;
+  List().SelectChanged();
+  CDialogWhile dialog;
+  std::optional<CZQVersionSnapshot> before, others;
+  dialog.during = [&] {
+    OtherProgram(GetParam().work);
+    before.emplace(Snapshot(1));
+    others.emplace(Outside(1));
+  };
+  tree.SetDialogs(&dialog);
+  CZQExpectAsserts traps;
+  User([&] { cmds.Run(ZQ_ID_TREE_PASTE_SPECIAL); });
+  tree.SetDialogs(&dialogs);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
+  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)) ||
+              Refused())
+      << Shown();
+  EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others->Diff(Outside(1)), Lines{});
+  // The program goes on: the list of the adder shows what stands.
+  EXPECT_NE(Find("DL-5000"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnotherProgram, PasteSourceChangedTest, ::testing::ValuesIn(kSourceChanged));
+
+}  // namespace
