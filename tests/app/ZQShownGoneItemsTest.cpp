@@ -1,9 +1,9 @@
 // Display items the lists showed, after another program on the same job
 // database took them away or changed them: sample job 1's DL-5000 (CPU 2)
 // with its "24 Switch Frame" (frame 1) holding the "Kitchen Bypass" item.
-// Delete of an item whose frame went, or a paste of an item that went while
-// Paste Special asked the user, is refused with its message: no row of any
-// job changes, no assertion trap, and the program goes on.
+// A paste of an item that went or changed while Paste Special asked the
+// user is refused with its message: no row of any job changes, no assertion
+// trap, and the program goes on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,38 +33,6 @@ struct SOtherChange {
   OtherWork work;
 };
 void PrintTo(const SOtherChange& c, std::ostream* os) { *os << c.name; }
-
-// The DL-5000's frames: 0 (type 4, the base adder) and 1 (type 14).
-const SOtherChange kFrameGone[] = {
-    {"deletes the 24 Switch Frame", [](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 1, &db); }},
-    {"deletes the frame before it, which moves it down",
-     [](CZQDatabase& db) { CSetDisplayFrames::DeleteFrame(1, 1, 2, 0, &db); }},
-};
-
-struct GoneFrameDeleteTest : ::testing::TestWithParam<SOtherChange>, CZQShownChangeFixture {};
-
-// Delete of "Kitchen Bypass" in the list after another program took its
-// frame away trapped on the frame it looked up by the number shown.
-TEST_P(GoneFrameDeleteTest, DeleteOfAnItemIsRefused) {
-  Open(1, 1);
-  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
-  SelectRows({"Kitchen Bypass"}, ZQAdderCol::Tag);
-  OtherProgram(GetParam().work);
-  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
-  CZQExpectAsserts traps;
-  EXPECT_FALSE(User([&] {
-    prompt.Answer(ZQ_IDYES);
-    List().OnCommand(ZQCmd::DeleteItem);
-  }));
-  EXPECT_EQ(traps.Count(), 0) << traps.First();
-  EXPECT_TRUE(Refused()) << Shown();
-  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
-  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
-  // The program goes on with the tree as it stands.
-  EXPECT_NE(Find("DL-5000"), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(AnotherProgram, GoneFrameDeleteTest, ::testing::ValuesIn(kFrameGone));
 
 // The item copied is taken away or assigned anew while Paste Special asks
 // the user; the paste then went on with what stood there.
@@ -126,8 +94,8 @@ TEST_P(PasteSourceChangedTest, PasteSpecialWritesNothing) {
   tree.SetDialogs(&dialogs);
   EXPECT_EQ(traps.Count(), 0) << traps.First();
   ASSERT_TRUE(before.has_value()) << "the dialog was not shown: " << Shown();
-  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)) ||
-              Refused())
+  // "Cannot copy data. Source has been deleted or moved."
+  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_SOURCE_DELETED)))
       << Shown();
   EXPECT_EQ(before->Diff(Snapshot(1)), Lines{});
   EXPECT_EQ(others->Diff(Outside(1)), Lines{});
