@@ -369,8 +369,11 @@ bool CZQNodeDispAdder::PasteFrames(const CZQNodeDispAdder& sourceNode, int copyC
          led = CSetSYSFrameTypes::GetNextLed(sft, led, m_nAdderType)) {
       const uint8_t frame = static_cast<uint8_t>(sf);
       const std::optional<uint32_t> key = MakeItemKey(sourceCPU, frame, led, source.GetItemAssignment(sft, frame, led));
-      ZQASSERT(key.has_value());
-      if (key) keys.push_back(*key);
+      // A source stored on a CPU or frame number no item key holds.
+      if (!key)
+        throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[DisplayFrames] of CPU %d, frame %d", sourceCPU, frame),
+                       "CPUNo, FrameNo");
+      keys.push_back(*key);
     }
   }
   RequeryItemSets();

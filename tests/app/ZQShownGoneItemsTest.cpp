@@ -15,6 +15,8 @@
 #include "app/jobdoc/ZQJobTreeCmds.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetLedLookup.h"
+#include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdIds.h"
 #include "resources/ZQErrorCodes.h"
 #include "resources/ZQStringIds.h"
@@ -104,5 +106,58 @@ TEST_P(PasteSourceChangedTest, PasteSpecialWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnotherProgram, PasteSourceChangedTest, ::testing::ValuesIn(kSourceChanged));
+
+}  // namespace
+
+namespace {
+
+// Another program or an import stored a display annunciator under CPU 70,
+// a number no display item key holds (keys hold CPUs 0 to 63). Showing its
+// adder trapped once a row; a paste of the adder copied in the tree trapped
+// on its items. Each is refused naming the stored number, and writes nothing.
+struct StoredFarCpuTest : ::testing::Test, CZQShownChangeFixture {
+  StoredFarCpuTest() {
+    Exec("INSERT INTO CPUConfig (JobID, VersionNo, CPUNo, CPUType, Tag) VALUES (1, 1, 70, 16, 'Far')");
+    Exec("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES (1, 1, 70, 0, 4), "
+         "(1, 1, 70, 1, 14)");
+    Open(1, 1);
+  }
+  // The adder of CPU 70 at frame 1 (its 24 Switch Frame).
+  Item FarAdder(Item parent = nullptr) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      const auto* adder = dynamic_cast<const CZQNodeDispAdder*>(m.GetNode(item));
+      if (adder && adder->GetCPUNo() == 70 && adder->GetFirstFrame() == 1) return item;
+      if (Item found = FarAdder(item)) return found;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(StoredFarCpuTest, ShowingAndPastingItsAdderSayWhatIsStored) {
+  const Item far = FarAdder();
+  ASSERT_NE(far, nullptr);
+  const CZQVersionSnapshot before = Snapshot(1), others = Outside(1);
+  CZQExpectAsserts traps;
+  prompt.Clear();
+  tree.Select(far);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_INVALID_VALUE))) << Shown();
+  EXPECT_NE(Shown().find("CPU 70"), std::string::npos) << Shown();
+  EXPECT_EQ(List().List().GetRowCount(), 0);
+
+  tree.OnCopy();
+  tree.Select(Find("DLM-6400"));
+  prompt.Clear();
+  User([&] { cmds.Run(ZQ_ID_TREE_PASTE); });
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  EXPECT_TRUE(prompt.WasShown(static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_INVALID_VALUE))) << Shown();
+  EXPECT_NE(Shown().find("CPU 70"), std::string::npos) << Shown();
+  EXPECT_EQ(before.Diff(Snapshot(1)), Lines{});
+  EXPECT_EQ(others.Diff(Outside(1)), Lines{});
+  // The program goes on: the adders it can name show their items.
+  tree.Select(Find("24 Switch Frame", Find("DL-5000")));
+  EXPECT_GT(List().List().GetRowCount(), 0);
+}
 
 }  // namespace
