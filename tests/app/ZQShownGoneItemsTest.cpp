@@ -22,7 +22,9 @@
 #include "resources/ZQStringIds.h"
 #include "tests/app/ZQShownChangeFixture.h"
 #include "tests/support/ZQExpectAsserts.h"
+#include "tests/support/ZQJobFixture.h"
 #include "views/ZQAdderRows.h"
+#include "views/ZQVwAnnunList.h"
 
 namespace {
 
@@ -158,6 +160,48 @@ TEST_F(StoredFarCpuTest, ShowingAndPastingItsAdderSayWhatIsStored) {
   // The program goes on: the adders it can name show their items.
   tree.Select(Find("24 Switch Frame", Find("DL-5000")));
   EXPECT_GT(List().List().GetRowCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the job database's write lock with a transaction
+// of its own when the user opens the CPU number list of a row of an
+// annunciator list: the read of the free numbers fails ("database is
+// locked"). It trapped; the failure is shown and the program goes on.
+struct LockedAnnunComboTest : ::testing::Test, CZQShownChangeFixture {
+  CZQVwAnnunList* ShowAnnunList(Item parent = nullptr) {
+    CZQTreeModel& m = *tree.GetModel();
+    for (Item item = m.GetFirstChild(parent); item; item = m.GetNextSibling(item)) {
+      tree.Select(item);
+      if (auto* list = dynamic_cast<CZQVwAnnunList*>(view.get()); list && list->List().GetRowCount() > 0)
+        return list;
+      if (CZQVwAnnunList* found = ShowAnnunList(item)) return found;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(LockedAnnunComboTest, TheFailedReadIsShownNotTrapped) {
+  Open(1, 1);
+  CZQVwAnnunList* list = ShowAnnunList();
+  ASSERT_NE(list, nullptr) << "no annunciator list with a row";
+  std::vector<std::pair<std::string, uint32_t>> entries;
+  ASSERT_GT(list->FillCombo(0, 0, entries), 0);
+  Exec("PRAGMA busy_timeout = 20");
+  CZQSqliteDb locker(copy.JobDbPath());
+  locker.Exec("BEGIN EXCLUSIVE");
+  CZQExpectAsserts traps;
+  prompt.Clear();
+  entries.clear();
+  EXPECT_EQ(list->FillCombo(0, 0, entries), 0);
+  EXPECT_EQ(traps.Count(), 0) << traps.First();
+  EXPECT_NE(Shown().find("locked"), std::string::npos) << Shown();
+  locker.Exec("ROLLBACK");
+  // The program goes on: the list of numbers comes once the lock is gone.
+  entries.clear();
+  EXPECT_GT(list->FillCombo(0, 0, entries), 0);
 }
 
 }  // namespace
