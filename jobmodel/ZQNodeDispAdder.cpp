@@ -145,8 +145,8 @@ int CZQNodeDispAdder::FrameCount() const {
 
 void CZQNodeDispAdder::OpenItemSets() {
   CSetSYSAdderTypes type;
-  // Without its type (its CPU went or took another type) the adder shows no item.
   const bool found = type.OpenAdderType(m_nAdderType, GetCPUType());
+  ZQASSERT(found);
   ReadFlags();
   ReadItemSets(GetJobInfo(), m_nCPUNo, m_nFirstFrame, found ? type.m_FrameCount : 0, *m_pSets);
 }
