@@ -134,11 +134,12 @@ void CZQNodeDispAdder::ReadFlags() {
 }
 
 int CZQNodeDispAdder::FrameCount() const {
+  // An adder whose CPU another program deleted or gave a type the adder does
+  // not have has no frames to act on: the command is refused.
   CSetSYSAdderTypes type;
-  if (!type.OpenAdderType(m_nAdderType, GetCPUType())) {
-    ZQVERIFY_FAILED();
-    return 0;
-  }
+  if (!type.OpenAdderType(m_nAdderType, GetCPUType()))
+    throw CZQError(ZQERR_INVALID_VALUE, "[SYSAdderTypes]",
+                   ZQFormat("AdderType %i of CPU %i (CPUType %i)", m_nAdderType, m_nCPUNo, GetCPUType()));
   return type.m_FrameCount;
 }
 

@@ -110,6 +110,9 @@ public:
   // Copies the source adder's frames and items onto this node's CPU from
   // this node's first frame on (the paste of a whole adder).
   bool PasteFrames(const CZQNodeDispAdder& source, int copyCorrelations, int referenceCopy);
+  // Refuses (ZQERR_SOURCE_DELETED) when an item copied is no longer as
+  // its key says (deleted, moved or assigned anew since the copy).
+  static void CheckPasteSources(const std::vector<uint32_t>& keys);
   // Whether the LED group of the LED has output circuits.
   static bool HasLedOutputs(uint8_t cpuNo, uint8_t frameNo, uint8_t led);
 

@@ -76,13 +76,21 @@ void CheckPhoneSelectors(const SZQJobVersionKey& v, uint8_t sourceCPU, uint8_t f
 
 }  // namespace
 
+void CZQNodeDispAdder::CheckPasteSources(const std::vector<uint32_t>& keys) {
+  for (uint32_t key : keys) {
+    const SZQDisplayItem item = ZQDecodeDisplayItem(key);
+    if (CurrentItemKey(static_cast<uint8_t>(item.cpu), static_cast<uint8_t>(item.frame),
+                       static_cast<uint8_t>(item.led)) != key)
+      throw CZQError(ZQERR_SOURCE_DELETED, "", "");
+  }
+}
+
 bool CZQNodeDispAdder::HasLedOutputs(uint8_t cpuNo, uint8_t frameNo, uint8_t led) {
   const SZQJobVersionKey v = OpenVersion();
   CSetLedLookup lookup;
   lookup.OpenCPU(v.jobID, v.versionNo, cpuNo);
-  const bool found = lookup.FindFirstInt("FrameNo", frameNo, "LedNo", led);
-  ZQASSERT(found);
-  if (!found) return false;
+  // The item was checked in the paste's transaction; its LED is there.
+  if (!lookup.FindFirstInt("FrameNo", frameNo, "LedNo", led)) throw CZQError(ZQERR_SOURCE_DELETED, "", "");
   CSetLedOpts outputs;
   return outputs.OpenVersion(v.jobID, v.versionNo, "", ZQFormat("LedGrp = %i", lookup.m_LedGrp));
 }
@@ -93,13 +101,11 @@ void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint
   if (keys.empty()) return;
   // Items copied earlier may have been deleted, moved or assigned anew since:
   // such a paste writes nothing.
-  for (uint32_t key : keys) {
-    const SZQDisplayItem item = ZQDecodeDisplayItem(key);
-    if (CurrentItemKey(static_cast<uint8_t>(item.cpu), static_cast<uint8_t>(item.frame),
-                       static_cast<uint8_t>(item.led)) != key) {
-      CZQError(ZQERR_SOURCE_DELETED, "", "").ReportError();
-      return;
-    }
+  try {
+    CheckPasteSources(keys);
+  } catch (const CZQError& e) {
+    e.ReportError();
+    return;
   }
   const SZQJobVersionKey v = GetJobInfo();
   const uint8_t sourceCPU = static_cast<uint8_t>(ZQDecodeDisplayItem(keys.front()).cpu);
@@ -145,6 +151,10 @@ void CZQNodeDispAdder::PasteDisplayItems(uint32_t format, const std::vector<uint
   for (int i = 0; i < copies; ++i) {
     try {
       CDaoTransactionOf<CZQConfigApp> trans(theApp);
+      // The transaction holds the write lock: the items copied are looked at
+      // again here, as another program may have changed them while the
+      // paste asked the user or between two copies.
+      CheckPasteSources(keys);
       CSetDisplayFrames targetFrames;
       targetFrames.OpenCPU(v.jobID, v.versionNo, m_nCPUNo, "FrameNo");
       PasteItemList(keys, targetFrames, tracker, sourceCPU, options.copyCorrelations != 0,
@@ -287,10 +297,10 @@ void CZQNodeDispAdder::PasteOneItem(uint32_t key, CSetDisplayFrames& targetFrame
     }
     case ZQ_DK_BYP_ZONE: case ZQ_DK_BYP_ZONE_LED: case ZQ_DK_AUTOMAN_PUSH: case ZQ_DK_AUTOMAN_SLIDE: {
       CSetSwManCtrlGroups source;
-      const bool found = source.OpenCPU(v.jobID, v.versionNo, sourceCPU) &&
-                         source.FindFirstInt("FrameNo", frame, "SwitchNo", srcSw);
-      ZQASSERT(found);
-      if (!found) break;
+      // A bypass item whose LEDs are stored without their switch row.
+      if (!source.OpenCPU(v.jobID, v.versionNo, sourceCPU) || !source.FindFirstInt("FrameNo", frame, "SwitchNo", srcSw))
+        throw CZQError(ZQERR_LOOKUP, "[SwManCtrl]",
+                       ZQFormat("CPU %i frame %i switch %i", sourceCPU, frame, srcSw));
       const uint8_t flags = static_cast<uint8_t>((source.m_ManEnable ? 0x10 : 0) | (source.m_AuxReset ? 0x02 : 0) |
                                                  (source.m_SysReset ? 0x01 : 0));
       CSetSwManCtrl targetSw;
@@ -361,8 +371,11 @@ bool CZQNodeDispAdder::PasteFrames(const CZQNodeDispAdder& sourceNode, int copyC
          led = CSetSYSFrameTypes::GetNextLed(sft, led, m_nAdderType)) {
       const uint8_t frame = static_cast<uint8_t>(sf);
       const std::optional<uint32_t> key = MakeItemKey(sourceCPU, frame, led, source.GetItemAssignment(sft, frame, led));
-      ZQASSERT(key.has_value());
-      if (key) keys.push_back(*key);
+      // A source stored on a CPU or frame number no item key holds.
+      if (!key)
+        throw CZQError(ZQERR_INVALID_VALUE, ZQFormat("[DisplayFrames] of CPU %d, frame %d", sourceCPU, frame),
+                       "CPUNo, FrameNo");
+      keys.push_back(*key);
     }
   }
   RequeryItemSets();

@@ -67,8 +67,9 @@ int CZQVwAnnunList::FillCombo(int item, int column, std::vector<std::pair<std::s
   CSetCPUConfig cpus;
   try {
     cpus.OpenVersion(open.jobID, open.versionNo, "CPUNo");
-  } catch (const CZQError&) {
-    ZQVERIFY_FAILED();
+  } catch (const CZQError& e) {
+    // Another program's lock: the numbers cannot be read now.
+    e.ReportError();
     return 0;
   }
   std::vector<uint16_t> free;

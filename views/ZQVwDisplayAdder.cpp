@@ -129,7 +129,11 @@ bool CZQVwDisplayAdder::ListLeds(std::vector<SAdderLed>& leds, int& gone) const 
   for (size_t i = 0; i < frameTypes.size(); ++i) {
     const int frameNo = m_nFirstFrame + static_cast<int>(i);
     const auto frame = m_records.frames.find(frameNo);
-    if (frame == m_records.frames.end() || frameNo > 255 || frame->second != frameTypes[i]) {
+    // A frame whose items no item key can name (a CPU or frame number
+    // beyond what the program makes, stored by another program or an
+    // import) is named as well: a row of it would stand for another item.
+    if (frame == m_records.frames.end() || frameNo > 255 || frame->second != frameTypes[i] ||
+        !CZQNodeDispAdder::MakeItemKey(m_nCPUNo, static_cast<uint8_t>(frameNo), 0, 0)) {
       gone = frameNo;
       return true;
     }
@@ -162,6 +166,8 @@ void CZQVwDisplayAdder::BuildRows(int image) {
   const auto frame = m_records.frames.find(gone);
   if (frame == m_records.frames.end())
     CZQError(ZQERR_INVALID_VALUE, where, "FrameNo").ReportError();
+  else if (!CZQNodeDispAdder::MakeItemKey(m_nCPUNo, static_cast<uint8_t>(gone), 0, 0))
+    CZQError(ZQERR_INVALID_VALUE, where, "CPUNo, FrameNo").ReportError();
   else
     CZQError(ZQERR_INVALID_VALUE, where, ZQFormat("FrameType (%d)", frame->second)).ReportError();
 }

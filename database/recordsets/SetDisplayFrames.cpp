@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetJob.h"
 #include "database/recordsets/SetLedLookup.h"
@@ -12,6 +13,7 @@
 #include "database/recordsets/SetSwManCtrl.h"
 #include "database/recordsets/ZQReferenceMap.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
 
 namespace {
 
@@ -134,6 +136,11 @@ void CSetDisplayFrames::DeleteFrame(int16_t jobID, int16_t versionNo, uint8_t cp
   theApp.Trace("CSetDisplayFrames::DeleteFrame: Frame %i\n", frameNo);
   char filter[32];
   std::snprintf(filter, sizeof filter, "FrameNo = %i", frameNo);
+  CSetDisplayFrames frames(pDatabase);
+  // A frame another program deleted since it was shown is refused before
+  // anything of the frames after it is touched.
+  if (!frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo") || !frames.FindFirstInt("FrameNo", frameNo))
+    throw CZQShownGate::Refusal(ZQFormat("CPU %i frame %i", cpuNo, frameNo));
 
   // The switches of the frame go with what only they use (an input circuit,
   // a control group), its LEDs with the LED groups only they show.
@@ -161,11 +168,9 @@ void CSetDisplayFrames::DeleteFrame(int16_t jobID, int16_t versionNo, uint8_t cp
       leds.DeleteLed();
   }
 
-  CSetDisplayFrames frames(pDatabase);
-  frames.OpenCPU(jobID, versionNo, cpuNo, "FrameNo");
-  const bool found = frames.FindFirstInt("FrameNo", frameNo);
-  ZQASSERT(found);
-  if (!found) return;
+  frames.Requery();
+  if (!frames.FindFirstInt("FrameNo", frameNo))
+    throw CZQShownGate::Refusal(ZQFormat("CPU %i frame %i", cpuNo, frameNo));
   frames.Delete();
   frames.Close();
   // The switches and LEDs of the later frames move down with their frame.

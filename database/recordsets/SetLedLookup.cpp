@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ZQError.h"
+#include "core/ZQStrings.h"
 #include "database/recordsets/SetDisplayFrames.h"
 #include "database/recordsets/SetIOCorrs.h"
 #include "database/recordsets/SetLedCkts.h"
@@ -19,6 +20,7 @@
 #include "database/recordsets/SetSwInputs.h"
 #include "database/recordsets/SetSwManCtrl.h"
 #include "database/recordsets/ZQSetHelpers.h"
+#include "database/recordsets/ZQShownGate.h"
 
 namespace {
 
@@ -36,6 +38,13 @@ std::string Filter(const char* format, int value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+std::string ItemName(int cpuNo, int frameNo, int ledNo) {
+  return ZQFormat("CPU %i frame %i LED %i", cpuNo, frameNo, ledNo);
+}
+std::string SwitchName(int cpuNo, int frameNo, int swNo) {
+  return ZQFormat("CPU %i frame %i switch %i", cpuNo, frameNo, swNo);
 }
 
 }  // namespace
@@ -158,7 +167,8 @@ void CSetLedLookup::AddQueueStat(uint8_t frameNo, uint8_t ledNo, uint8_t statTyp
     if (pair.comCtrlStatus >= 0) statuses.AddStat(static_cast<uint8_t>(pair.comCtrlStatus), ledGrp);
     return;
   }
-  ZQVERIFY_FAILED();
+  // A paired status the reference holds but the pairs above do not know.
+  throw CZQError(ZQERR_LOOKUP, "[SYSQueueStat].Status", ZQFormat("Type %i Status %i", statType, status));
 }
 
 void CSetLedLookup::CopyLedCorrs(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) {
@@ -168,9 +178,10 @@ void CSetLedLookup::CopyLedCorrs(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) 
   const int16_t sourceGrp = m_LedGrp;
   CSetLedLookup target(GetZQDatabase());
   target.OpenCPU(jobID, versionNo, cpuNo);
-  const bool found = target.FindFirstInt("FrameNo", frameNo, "LedNo", ledNo);
-  ZQASSERT(found);
-  if (!found) return;
+  // The target item was assigned just before; an LED it lacks (the frame
+  // holds fewer LEDs per item than the source's) has nothing to copy to.
+  if (!target.FindFirstInt("FrameNo", frameNo, "LedNo", ledNo))
+    throw CZQError(ZQERR_LOOKUP, "[LedLookup]", ItemName(cpuNo, frameNo, ledNo));
   const int16_t targetGrp = target.m_LedGrp;
   // Two LEDs of one group (the default group, a status group) have nothing
   // to copy between them.
@@ -215,9 +226,8 @@ void CSetLedLookup::CopyLedCorrs(uint8_t cpuNo, uint8_t frameNo, uint8_t ledNo) 
 void CSetLedLookup::CopyLedSwCorrs(uint8_t cpuNoDest, uint8_t frameNoDest, uint8_t swNoDest) {
   CSetDisplayFrames frames(GetZQDatabase());
   frames.OpenCPU(m_JobID, m_VersionNo, m_CPUNo);
-  const bool found = frames.FindFirstInt("FrameNo", m_FrameNo);
-  ZQASSERT(found);
-  if (!found) return;
+  if (!frames.FindFirstInt("FrameNo", m_FrameNo))
+    throw CZQShownGate::Refusal(ZQFormat("CPU %i frame %i", m_CPUNo, m_FrameNo));
   const uint8_t sw = CSetSYSFrameTypes::GetLedSwitch(frames.m_FrameType, m_LedNo);
   CopySwCorrs(sw, cpuNoDest, frameNoDest, swNoDest);
 }
@@ -234,9 +244,9 @@ void CSetLedLookup::CopySwCorrs(uint8_t swNoSrc, uint8_t cpuNoDest, uint8_t fram
   CSetSwManCtrlGroups controls(GetZQDatabase());
   if (controls.OpenVersion(jobID, versionNo) && controls.FindFirst(source)) {
     const int16_t sourceGrp = controls.m_SwManCtrlCtrlGrp;
-    const bool found = controls.FindFirst(dest);
-    ZQASSERT(found);
-    const int16_t targetGrp = found ? controls.m_SwManCtrlCtrlGrp : sourceGrp;
+    if (!controls.FindFirst(dest))
+      throw CZQError(ZQERR_LOOKUP, "[SwManCtrl]", SwitchName(cpuNoDest, frameNoDest, swNoDest));
+    const int16_t targetGrp = controls.m_SwManCtrlCtrlGrp;
     // Switches of one control group have nothing to copy between them; a
     // member the target group holds already is not added a second time.
     if (targetGrp != sourceGrp) {
@@ -258,9 +268,9 @@ void CSetLedLookup::CopySwCorrs(uint8_t swNoSrc, uint8_t cpuNoDest, uint8_t fram
   CSetSwInputs switches(GetZQDatabase());
   if (switches.OpenVersion(jobID, versionNo) && switches.FindFirst(source)) {
     const int16_t sourceIpt = switches.m_IptCkt;
-    const bool found = switches.FindFirst(dest);
-    ZQASSERT(found);
-    const int16_t targetIpt = found ? switches.m_IptCkt : sourceIpt;
+    if (!switches.FindFirst(dest))
+      throw CZQError(ZQERR_LOOKUP, "[SwInputs]", SwitchName(cpuNoDest, frameNoDest, swNoDest));
+    const int16_t targetIpt = switches.m_IptCkt;
     // A correlation the target input has already is kept, not added again
     // (which the database would refuse as a duplicate).
     if (targetIpt != sourceIpt) {
@@ -285,9 +295,8 @@ void CSetLedLookup::DeleteItem(uint8_t frameNo, uint8_t ledNo) {
   controls.OpenCPU(m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo);
   CSetDisplayFrames frames(GetZQDatabase());
   frames.OpenCPU(m_nFilterJobID, m_nFilterVersionNo, m_nFilterCPUNo);
-  const bool found = frames.FindFirstInt("FrameNo", frameNo);
-  ZQASSERT(found);
-  if (!found) return;
+  // The item was shown on a frame another program may have deleted since.
+  if (!frames.FindFirstInt("FrameNo", frameNo)) throw CZQShownGate::Refusal(ItemName(m_nFilterCPUNo, frameNo, ledNo));
   const uint8_t frameType = frames.m_FrameType;
 
   const int leds = CSetSYSFrameTypes::GetLedsPerSwitch(frameType, ledNo);
@@ -374,10 +383,8 @@ void CSetLedLookupDefs::DoFieldExchange(CDaoFieldExchange* pFX) {
 
 bool CSetLedLookupDefs::FindGroupLeds(int16_t ledGrp) {
   const std::string criteria = Filter("[LedDefinitions].LedGrp = %d", ledGrp);
-  const bool found = FindFirst(criteria);
-  ZQASSERT(found);
-  if (!found) return false;
-  return FindNext(criteria);
+  // A group no LED shows (another program took its LEDs) has not two.
+  return FindFirst(criteria) && FindNext(criteria);
 }
 
 bool CSetLedLookupDefs::IsTypeConsistent() const {

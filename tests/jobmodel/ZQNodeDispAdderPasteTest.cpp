@@ -13,6 +13,8 @@
 #include "jobmodel/ZQNodeKeys.h"
 #include "jobmodel/ZQNodeParts.h"
 #include "jobmodel/ZQVisitorPasteItem.h"
+#include "resources/ZQErrorCodes.h"
+#include "resources/ZQStringIds.h"
 #include "tests/jobmodel/ZQDispAdderFixture.h"
 
 namespace {
@@ -192,6 +194,40 @@ TEST_F(DispAdderPasteTest, AWholeAdderIsCopiedOntoAnotherCPU) {
   ExpectNoAssertion();
   ExpectConsistent();
 }
+
+// A switch item of a manual control (bypass zone, auto/manual push) whose
+// LEDs another program or an import stored without the switch row: a full
+// copy of it is refused naming the switch, and writes nothing.
+struct SSwitchItem {
+  uint8_t kind;
+  uint8_t value;
+  uint8_t targetAdder;  // the adder pasted on, at its first frame
+  uint8_t targetFrame;
+};
+class StoredSwitchItemPasteTest : public DispAdderPasteTest, public ::testing::WithParamInterface<SSwitchItem> {};
+
+TEST_P(StoredSwitchItemPasteTest, WithoutItsSwitchRowAFullCopyIsRefused) {
+  CZQNodeDispAdder source(0, 3, 1, false);
+  source.AssignItem(0, 0, GetParam().kind, GetParam().value);
+  ASSERT_EQ(Assignment(0, 3, 0, 0) >> 8, GetParam().kind);
+  ASSERT_GT(Count("SELECT COUNT(*) FROM SwManCtrl WHERE JobID = 40"), 0);
+  Exec("DELETE FROM SwManCtrl WHERE JobID = 40");
+  ASSERT_EQ(Assignment(0, 3, 0, 0) >> 8, GetParam().kind);
+  const char* const kRows =
+      "SELECT (SELECT COUNT(*) FROM LedLookup WHERE JobID = 40) * 10000 + (SELECT COUNT(*) FROM LedDefinitions WHERE "
+      "JobID = 40) * 100 + (SELECT COUNT(*) FROM SwManCtrl WHERE JobID = 40)";
+  const long long rows = Count(kRows);
+  Paste(0, GetParam().targetAdder, GetParam().targetFrame, Keys(0, 0, {0}), ZQ_PASTE_COPY);
+  ASSERT_EQ(prompt.GetShown().size(), 1u);
+  EXPECT_EQ(prompt.GetShown()[0].stringId, static_cast<int>(ZQ_IDS_ERROR_BASE) + static_cast<int>(ZQERR_LOOKUP));
+  EXPECT_NE(prompt.GetShown()[0].text.find("[SwManCtrl]"), std::string::npos) << prompt.GetShown()[0].text;
+  EXPECT_EQ(Count(kRows), rows);
+  ExpectNoAssertion();
+}
+
+INSTANTIATE_TEST_SUITE_P(ManualControlItems, StoredSwitchItemPasteTest,
+                         ::testing::Values(SSwitchItem{ZQ_DK_BYP_ZONE, 30, 0, 0},
+                                           SSwitchItem{ZQ_DK_AUTOMAN_PUSH, 70, 3, 5}));
 
 TEST_F(DispAdderPasteTest, WholeAdderErrors) {
   // 306: a CPU of type 16 takes frames 0 to 4 only.
