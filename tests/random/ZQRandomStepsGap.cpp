@@ -34,6 +34,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -143,11 +145,29 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 
 // ---- the fills ----
 
+// Every kind of list as often as any other: a job holds many loops, display
+// adders and circuit lists but one output zone list, and a draw among the
+// items meets the rare kinds seldom. The kind first, then an item of it.
+void PickListKind(CZQRandomUser& u, SZQStep& s) {
+  if (!s.IsOpen("item")) return;
+  std::map<std::string, std::vector<Item>> byKind;
+  for (Item i : u.Items()) {
+    CZQNodeBase* node = u.NodeOf(i);
+    const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+    if (row && row->shape != EZQViewShape::Form) byKind[ClassName(typeid(*node))].push_back(i);
+  }
+  if (byKind.empty()) return;
+  const unsigned drawn = s.OpenIndex("item");
+  const auto kind = std::next(byKind.begin(), static_cast<long>(drawn % byKind.size()));
+  s.Set("item", u.PathOf(kind->second[(drawn / byKind.size()) % kind->second.size()]));
+}
+
 // The list of the step's item with its rows: chosen as a list step chooses
 // them, or again by the texts they showed.
 CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool needRows,
                         EZQRowsWanted wanted = EZQRowsWanted::Any) {
   if (!again) {
+    if (wanted == EZQRowsWanted::Any) PickListKind(u, s);
     std::vector<int> rows;
     CZQVwBaseList* list = ZQShowListRows(u, s, &rows, wanted);
     if (!list || (needRows && rows.empty())) return nullptr;
