@@ -147,7 +147,10 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 
 // Every kind of list as often as any other: a job holds many loops, display
 // adders and circuit lists but one output zone list, and a draw among the
-// items meets the rare kinds seldom. The kind first, then an item of it.
+// items meets the rare kinds seldom. The kind first, then an item of it;
+// mostly one whose list shows two rows or more, where another program can
+// take a row's place while the user's row still shows (a few kinds tried in
+// turn, else the first).
 void PickListKind(CZQRandomUser& u, SZQStep& s) {
   if (!s.IsOpen("item")) return;
   std::map<std::string, std::vector<Item>> byKind;
@@ -158,8 +161,21 @@ void PickListKind(CZQRandomUser& u, SZQStep& s) {
   }
   if (byKind.empty()) return;
   const unsigned drawn = s.OpenIndex("item");
-  const auto kind = std::next(byKind.begin(), static_cast<long>(drawn % byKind.size()));
-  s.Set("item", u.PathOf(kind->second[(drawn / byKind.size()) % kind->second.size()]));
+  const auto itemOf = [&](unsigned k) {
+    const auto kind = std::next(byKind.begin(), static_cast<long>(k % byKind.size()));
+    return kind->second[(drawn / byKind.size()) % kind->second.size()];
+  };
+  Item item = itemOf(drawn);
+  if (drawn % 4 != 0)
+    for (unsigned k = 0; k < std::min<size_t>(4, byKind.size()); ++k) {
+      const Item tried = itemOf(drawn + k);
+      ZQRunCommand([&] { u.Select(tried); });
+      if (const CZQVwBaseList* list = u.UpperList(); list && list->List().GetRowCount() >= 2) {
+        item = tried;
+        break;
+      }
+    }
+  s.Set("item", u.PathOf(item));
 }
 
 // The list of the step's item with its rows: chosen as a list step chooses
