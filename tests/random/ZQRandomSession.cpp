@@ -18,6 +18,7 @@
 #include "jobmodel/ZQJobData.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
+#include "tests/random/ZQRandomDangling.h"
 #include "tests/random/ZQRandomForms.h"
 #include "tests/random/ZQRandomPages.h"
 #include "tests/random/ZQRandomSteps.h"
@@ -534,6 +535,15 @@ void CZQRandomSession::CheckDatabase(std::vector<SZQFinding>& findings, int step
     }
   } catch (const std::exception& e) {
     findings.push_back({"reference", "check", e.what(), step});
+  }
+  // The same read of its own: a delete whose cascade stopped short leaves
+  // rows that name a number no longer there.
+  try {
+    const std::vector<SZQDangling> dangling =
+        ZQDanglingCheck().Find(*m_pWatch, CZQDanglingCheck::kAll, CZQDanglingCheck::kAll, tables ? &*tables : nullptr);
+    if (!dangling.empty()) findings.push_back({"dangling", dangling.front().Site(), dangling.front().Text(), step});
+  } catch (const std::exception& e) {
+    findings.push_back({"dangling", "check", e.what(), step});
   }
 }
 

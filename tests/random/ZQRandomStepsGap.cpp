@@ -34,6 +34,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -143,11 +145,45 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 
 // ---- the fills ----
 
+// Every kind of list as often as any other: a job holds many loops, display
+// adders and circuit lists but one output zone list, and a draw among the
+// items meets the rare kinds seldom. The kind first, then an item of it;
+// mostly one whose list shows two rows or more, where another program can
+// take a row's place while the user's row still shows (a few kinds tried in
+// turn, else the first).
+void PickListKind(CZQRandomUser& u, SZQStep& s) {
+  if (!s.IsOpen("item")) return;
+  std::map<std::string, std::vector<Item>> byKind;
+  for (Item i : u.Items()) {
+    CZQNodeBase* node = u.NodeOf(i);
+    const SZQNodeViewRow* row = node ? ZQFindNodeView(*node) : nullptr;
+    if (row && row->shape != EZQViewShape::Form) byKind[ClassName(typeid(*node))].push_back(i);
+  }
+  if (byKind.empty()) return;
+  const unsigned drawn = s.OpenIndex("item");
+  const auto itemOf = [&](unsigned k) {
+    const auto kind = std::next(byKind.begin(), static_cast<long>(k % byKind.size()));
+    return kind->second[(drawn / byKind.size()) % kind->second.size()];
+  };
+  Item item = itemOf(drawn);
+  if (drawn % 4 != 0)
+    for (unsigned k = 0; k < std::min<size_t>(4, byKind.size()); ++k) {
+      const Item tried = itemOf(drawn + k);
+      ZQRunCommand([&] { u.Select(tried); });
+      if (const CZQVwBaseList* list = u.UpperList(); list && list->List().GetRowCount() >= 2) {
+        item = tried;
+        break;
+      }
+    }
+  s.Set("item", u.PathOf(item));
+}
+
 // The list of the step's item with its rows: chosen as a list step chooses
 // them, or again by the texts they showed.
 CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool needRows,
                         EZQRowsWanted wanted = EZQRowsWanted::Any) {
   if (!again) {
+    if (wanted == EZQRowsWanted::Any) PickListKind(u, s);
     std::vector<int> rows;
     CZQVwBaseList* list = ZQShowListRows(u, s, &rows, wanted);
     if (!list || (needRows && rows.empty())) return nullptr;

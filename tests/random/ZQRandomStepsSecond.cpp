@@ -30,6 +30,7 @@
 #include "core/ZQConfigApp.h"
 #include "database/recordsets/ZQDatabase.h"
 #include "database/recordsets/ZQReferenceMap.h"
+#include "tests/random/ZQRandomDangling.h"
 #include "tests/random/ZQRandomSteps.h"
 #include "tests/random/ZQRandomTables.h"
 #include "tests/random/ZQRandomUser.h"
@@ -129,43 +130,69 @@ long long CopyVersion(CZQSqliteDb& db, long long job, long long version) {
   return next;
 }
 
-// A loop controller deleted as the reference map deletes a number, with
-// everything that hangs on it in chains: its loops, their circuits, the
-// correlations of those. In a copy of the version made for it (as another
-// program's New Version), dropped again afterwards: the copy's loops and
-// circuits are not numbered anew, which the program's own delete does.
-void DeleteController(CZQRandomUser& u, CZQSqliteDb& db, long long job, long long version, unsigned choice,
-                      SZQStep& s, SZQStepOutcome& out) {
+// A loop controller or a loop deleted as another program deletes a number
+// through the reference map, with everything that hangs on it in chains:
+// a controller's loops, their circuits, the correlations of those, and a
+// loop's circuits with their correlations and the proving groups of its
+// outputs with the inputs of those. In a copy of the version made for it (as
+// another program's New Version), dropped again afterwards: the copy's loops
+// and circuits are not numbered anew, which the program's own delete does.
+// The program's own commands delete a controller and a loop level by level
+// themselves, so no command of the user's reaches a cascade this deep.
+// Mostly the number whose cascade runs deepest (three levels or more), and
+// the rows it leaves are judged by the random user's own reading of the
+// references, not by the map's.
+void DeleteThroughMap(CZQRandomUser& u, CZQSqliteDb& db, long long job, long long version, const std::string& what,
+                      unsigned choice, SZQStep& s, SZQStepOutcome& out) {
   const long long made = CopyVersion(db, job, version);
-  // The controllers whose chains run three levels deep: loops, circuits on
-  // them, rows referring to the circuits.
-  const auto cpus = db.Rows(
-      "SELECT DISTINCT l.CPUNo FROM LoopConfig l JOIN InputCircuits i ON i.JobID = l.JobID AND "
-      "i.VersionNo = l.VersionNo AND i.LoopNo = l.LoopNo AND i.DevType <> 1024 JOIN IOCorrs k ON "
-      "k.JobID = i.JobID AND k.VersionNo = i.VersionNo AND k.IptCkt = i.CktNo WHERE l.JobID = ?1 AND "
-      "l.VersionNo = ?2 AND l.CPUNo IN (SELECT CPUNo FROM CPUConfig WHERE JobID = ?1 AND VersionNo = ?2) ORDER BY 1",
-      {job, made});
-  if (!cpus.empty()) {
-    const long long cpu = std::stoll(cpus[choice % cpus.size()][0]);
-    s.note = "loop controller " + std::to_string(cpu) + " of a copy of version " + std::to_string(version) + " of job " +
-             std::to_string(job) + " deleted through the reference map";
+  struct SDrop {
+    CZQSqliteDb& db;
+    long long job, made;
+    ~SDrop() {
+      try {
+        db.Exec("DELETE FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, made});
+      } catch (const std::exception&) {
+      }
+    }
+  } drop{db, job, made};
+  const CZQDanglingCheck& check = ZQDanglingCheck();
+  const bool loop = what == "loop";
+  const std::string table = loop ? "LoopConfig" : "CPUConfig", column = loop ? "LoopNo" : "CPUNo";
+  std::vector<std::pair<long long, int>> numbers;  // number, reach
+  int deepest = 0;
+  for (const auto& row : db.Rows("SELECT DISTINCT [" + column + "] FROM [" + table +
+                                     "] WHERE JobID = ?1 AND VersionNo = ?2 ORDER BY 1",
+                                 {job, made})) {
+    const long long number = std::stoll(row[0]);
+    const int reach = check.Reach(db, job, made, table, column, number);
+    numbers.emplace_back(number, reach);
+    deepest = std::max(deepest, reach);
+  }
+  // The deepest ones, or any with three levels and more.
+  std::erase_if(numbers, [&](const auto& n) { return n.second < std::min(deepest, 3); });
+  if (!numbers.empty() && deepest > 0) {
+    const auto [number, reach] = numbers[choice % numbers.size()];
+    s.note = (loop ? "loop " : "loop controller ") + std::to_string(number) + " of a copy of version " +
+             std::to_string(version) + " of job " + std::to_string(job) + " deleted through the reference map, " +
+             std::to_string(reach) + " levels of rows with it";
     CZQDatabase other;
     other.Open(u.copy.JobDbPath());
-    CZQReferenceMap::Get().DeleteNumber(other, {"CPUConfig", "CPUNo", static_cast<int16_t>(job),
-                                                static_cast<int16_t>(made), {}, cpu});
+    const SZQNumber n{table, column, static_cast<int16_t>(job), static_cast<int16_t>(made), {}, number};
+    if (loop)
+      CZQReferenceMap::Get().DeleteAndRenumber(other, n);
+    else
+      CZQReferenceMap::Get().DeleteNumber(other, n);
+    other.Close();
     // Every row that referred to a number deleted went with it.
-    const std::vector<std::string> dangling =
-        CZQReferenceMap::Get().FindDanglingReferences(other, static_cast<int16_t>(job), static_cast<int16_t>(made));
-    if (!dangling.empty()) {
-      std::string site = dangling.front();
-      if (const size_t cut = site.find(" = "); cut != std::string::npos) site.resize(cut);
-      out.found.push_back({"chain", "a delete through the map left " + site, dangling.front()});
-    }
+    const std::vector<SZQDangling> dangling = check.Find(db, job, made);
+    if (!dangling.empty())
+      out.found.push_back({"dangling", "a delete through the map left " + dangling.front().Site(),
+                           dangling.front().Text() + " after the delete of " + table + "." + column + " " +
+                               std::to_string(number)});
   } else {
-    s.note = "no loop controller of version " + std::to_string(version) + " of job " + std::to_string(job) +
-             " holds a chain three levels deep";
+    s.note = std::string("no ") + (loop ? "loop" : "loop controller") + " of version " + std::to_string(version) +
+             " of job " + std::to_string(job) + " holds rows that refer to it";
   }
-  db.Exec("DELETE FROM JobVersions WHERE JobID = ?1 AND VersionNo = ?2", {job, made});
 }
 
 }  // namespace
@@ -207,7 +234,7 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                      out.ran = true;
                      try {
                        if (work == "delete-controller") {
-                         DeleteController(u, db, job, version, choice, s, out);
+                         DeleteThroughMap(u, db, job, version, "controller", choice, s, out);
                        } else if (work == "new-version") {
                          const long long made = CopyVersion(db, job, version);
                          const std::string key = std::to_string(job) + "|" + std::to_string(made);
@@ -220,6 +247,32 @@ void ZQAddSecondSteps(std::vector<SZQStepKind>& kinds) {
                          u.others.push_back({"JobVersions", v[0] + "|" + v[1], "Description", text, "", {}});
                          s.note = "the description of version " + v[1] + " of job " + v[0];
                        }
+                     } catch (const std::exception& e) {
+                       s.note = std::string("the other program's write failed: ") + e.what();
+                     }
+                   }});
+  // Another program deletes a loop controller or a loop of a version the
+  // user does not have open through the reference map, its cascade mostly
+  // three levels deep or more.
+  kinds.push_back({"map-delete", 2,
+                   [](SZQStep& s) {
+                     s.Set("what", ZQDraw::OneOf({"controller", "loop"}));
+                     s.Set("choice", std::to_string(ZQDraw::Int(0, 9999)));
+                   },
+                   [](CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out) {
+                     const unsigned choice = static_cast<unsigned>(s.GetInt("choice"));
+                     CZQSqliteDb db(u.copy.JobDbPath());
+                     const long long openJob = u.doc.IsJobOpen() ? u.doc.GetOpenJobID() : -1;
+                     const long long openVersion = u.doc.IsJobOpen() ? u.doc.GetOpenVersionNo() : -1;
+                     const auto versions = db.Rows(
+                         "SELECT JobID, VersionNo FROM JobVersions WHERE JobID > 0 AND NOT (JobID = ?1 AND VersionNo = ?2) "
+                         "ORDER BY JobID, VersionNo",
+                         {openJob, openVersion});
+                     if (versions.empty()) return;
+                     const auto& v = versions[(choice / 7) % versions.size()];
+                     out.ran = true;
+                     try {
+                       DeleteThroughMap(u, db, std::stoll(v[0]), std::stoll(v[1]), s.Get("what"), choice, s, out);
                      } catch (const std::exception& e) {
                        s.note = std::string("the other program's write failed: ") + e.what();
                      }
