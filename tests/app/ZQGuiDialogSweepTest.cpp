@@ -65,6 +65,7 @@ struct SMet {
   bool desktopKeyboard = false;  // the desktop's keyboard goes to the window
   std::vector<std::string> cut;  // texts not shown whole
   bool closedByEscape = false;
+  std::vector<std::string> after;  // windows that came up after the Escape
 };
 
 // The texts of the window's controls that their place does not show whole.
@@ -107,17 +108,21 @@ public:
   CFirstWindowWatch& operator=(const CFirstWindowWatch&) = delete;
 
   SMet met;
-  bool Done() const { return m_escaped && m_gone; }
+  bool Done() const { return m_escaped && m_gone && m_quiet; }
 
 private:
   static bool Gone(wxWindow* w) { return !w || w->IsBeingDeleted() || !w->IsShownOnScreen(); }
   void Look() {
     const auto now = std::chrono::steady_clock::now();
     if (m_escaped) {
-      if (m_gone) return;
+      if (m_gone) {
+        LookAfter(now);
+        return;
+      }
       if (Gone(m_window)) {
         met.closedByEscape = true;
         m_gone = true;
+        m_since = now;
         return;
       }
       if (now - m_since < std::chrono::seconds(3)) return;
@@ -128,6 +133,7 @@ private:
       else
         m_window->Close(true);
       m_gone = true;
+      m_since = now;
       m_window = nullptr;
       return;
     }
@@ -156,6 +162,25 @@ private:
     ZQXPressKey(kZQXEscape);
   }
 
+  // Escape ends what the window opened for: no window comes up after it (a
+  // question that Escape answered Yes goes on to its command). One that
+  // does is noted and closed, so that the test goes on and says so.
+  void LookAfter(std::chrono::steady_clock::time_point now) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (m_before.count(w) || w == m_window.get() || w->IsBeingDeleted() || !w->IsShownOnScreen()) continue;
+      m_before.insert(w);
+      auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+      met.after.push_back(top ? std::string(top->GetTitle().utf8_str()) : std::string("a window"));
+      if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
+        dialog->EndModal(wxID_CANCEL);
+      else
+        w->Close(true);
+      m_since = now;
+      return;
+    }
+    if (now - m_since >= std::chrono::milliseconds(1500)) m_quiet = true;
+  }
+
   std::string m_shot;
   wxWindow* m_owner;
   ZQWindowPick m_pick;
@@ -164,6 +189,7 @@ private:
   std::chrono::steady_clock::time_point m_since;
   bool m_escaped = false;
   bool m_gone = false;
+  bool m_quiet = false;
   wxTimer m_timer;
 };
 
@@ -238,6 +264,7 @@ TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
   EXPECT_TRUE(met.desktopKeyboard) << met.title << ": the desktop's keyboard goes elsewhere";
   EXPECT_EQ(met.cut, std::vector<std::string>{}) << met.title;
   EXPECT_TRUE(met.closedByEscape) << met.title;
+  EXPECT_EQ(met.after, std::vector<std::string>{}) << met.title << ": windows came up after the Escape";
   EXPECT_TRUE(m_frame->IsShown());
   EXPECT_TRUE(m_frame->IsEnabled());
 }
@@ -280,6 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         SDialogCase{"new_version", Menu(ZQCmd::NewVersion)},
         SDialogCase{"open_job", Menu(ZQCmd::OpenJob)},
         SDialogCase{"version_history", Menu(ZQCmd::VersionHistory)},
+        SDialogCase{"delete_job_version", Menu(ZQCmd::DeleteJobVersion)},
         SDialogCase{"compare_jobs", Menu(ZQCmd::CompareJobs)},
         SDialogCase{"build_old_versions", Menu(ZQCmd::BuildOldVersions)},
         SDialogCase{"convert_job", Menu(ZQCmd::ConvertJob)},
