@@ -278,6 +278,23 @@ std::function<void(CZQMainFrame*)> OnItem(const char* prefix, int command) {
   };
 }
 
+// The tree item clicked, then the first row of the list it shows, then the
+// commands: the list's own commands (Add Items, Copy, Paste Special).
+std::function<void(CZQMainFrame*)> OnRow(const char* prefix, std::vector<int> commands) {
+  return [prefix, commands](CZQMainFrame* f) {
+    wxUIActionSimulator sim;
+    ZQClickTreeItem(sim, static_cast<CZQVwJobTree*>(f->GetPane(0))->GetTreeCtrl(), prefix);
+    ZQPump(10);
+    auto* list = dynamic_cast<wxWindow*>(f->GetPane(1));
+    ASSERT_NE(list, nullptr);
+    ZQClickAt(sim, list->GetScreenRect().GetPosition() + wxPoint(40, 35), wxMOUSE_BTN_LEFT, 10);
+    for (int command : commands) {
+      Command(f, command);
+      ZQPump(5);
+    }
+  };
+}
+
 std::function<void(CZQMainFrame*)> Menu(int command) {
   return [command](CZQMainFrame* f) { Command(f, command); };
 }
@@ -303,6 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
         SDialogCase{"add_loop_controller_refused", OnItem("Job Details", ZQCmd::AddLoopControllers)},
         SDialogCase{"add_annunciator", OnItem("Job Details", ZQCmd::AddAnnunciators)},
         SDialogCase{"add_display_adder", OnItem("DLM-6400", ZQCmd::AddDisplayAdder)},
+        SDialogCase{"add_devices", OnRow("Loop 1", {ZQCmd::AddItem})},
+        SDialogCase{"add_output_zone", OnRow("Output Zone", {ZQCmd::AddItem})},
+        SDialogCase{"add_correlations", OnRow("96 LED Frame", {ZQCmd::AddCorrelations})},
+        SDialogCase{"paste_special_loop", OnRow("Loop 1", {ZQCmd::Copy, ZQCmd::PasteSpecial})},
+        SDialogCase{"paste_special_display", OnRow("96 LED Frame", {ZQCmd::Copy, ZQCmd::PasteSpecial})},
+        SDialogCase{"validate_job", Menu(ZQCmd::ValidateJob)},
+        SDialogCase{"build_job", Menu(ZQCmd::BuildJob)},
         SDialogCase{"new_job", Menu(ZQCmd::NewJob)},
         SDialogCase{"new_version", Menu(ZQCmd::NewVersion)},
         SDialogCase{"open_job", Menu(ZQCmd::OpenJob)},
