@@ -40,6 +40,7 @@
 #include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiUserInput.h"
+#include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQXInput.h"
 #include "tests/app/ZQXWindowManager.h"
 #include "tests/support/ZQScriptedPrompt.h"
@@ -234,11 +235,11 @@ void Command(CZQMainFrame* frame, int command) {
   frame->ProcessWindowEvent(menu);
 }
 
-TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
-  const SDialogCase& c = GetParam();
-  ASSERT_TRUE(m_wm.Running());
-  CFirstWindowWatch watch(c.name, m_frame, c.pick);
-  c.open(m_frame);
+// Opens the case's window over the main window and checks what the user
+// meets in it.
+void CheckOpening(const SDialogCase& c, CZQMainFrame* frame) {
+  CFirstWindowWatch watch(c.name, frame, c.pick);
+  c.open(frame);
   ZQPumpUntil([&] { return watch.Done(); }, 20000);
   const SMet& met = watch.met;
   ASSERT_TRUE(met.seen) << "no window opened";
@@ -265,8 +266,13 @@ TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
   EXPECT_EQ(met.cut, std::vector<std::string>{}) << met.title;
   EXPECT_TRUE(met.closedByEscape) << met.title;
   EXPECT_EQ(met.after, std::vector<std::string>{}) << met.title << ": windows came up after the Escape";
-  EXPECT_TRUE(m_frame->IsShown());
-  EXPECT_TRUE(m_frame->IsEnabled());
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
+  ASSERT_TRUE(m_wm.Running());
+  CheckOpening(GetParam(), m_frame);
 }
 
 // The tree item whose text starts with `prefix` clicked, then the command.
@@ -344,5 +350,52 @@ INSTANTIATE_TEST_SUITE_P(
                       CZQWxPasscodePrompt().AskPasscode("Please enter default configuration password", entry);
                     }}),
     [](const ::testing::TestParamInfo<SDialogCase>& info) { return std::string(info.param.name); });
+
+// The panel's dialogs, over the main window on sample job 1 with the
+// simulated panel holding that job on a pseudo-terminal: connected first
+// (the clock question answered No), but for the clock's own dialog, which
+// Connect opens when the question is answered Yes.
+struct SPanelCase {
+  const char* name;
+  bool connect;
+  std::function<void(CZQMainFrame* frame)> open;
+};
+
+void PrintTo(const SPanelCase& c, std::ostream* out) { *out << c.name; }
+
+class PanelDialogSweepTest : public CZQPanelDocWindowTest, public ::testing::WithParamInterface<SPanelCase> {
+protected:
+  void SetUp() override {
+    CZQPanelDocWindowTest::SetUp();
+    frame->Raise();
+    ZQPump(10);
+  }
+  CZQXWindowManager m_wm;
+};
+
+TEST_P(PanelDialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
+  const SPanelCase& c = GetParam();
+  ASSERT_TRUE(m_wm.Running());
+  if (c.connect) {
+    ConnectByKey();
+    ASSERT_TRUE(ZQTestGuiApp().GetPanelShell().GetLink().IsRunning());
+    ZQTestPrompt().Clear();
+    frame->Raise();
+    ZQPump(10);
+  }
+  CheckOpening(SDialogCase{c.name, c.open}, frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelDialogs, PanelDialogSweepTest,
+    ::testing::Values(SPanelCase{"event_log", true, Menu(ZQCmd::EventLog)},
+                      SPanelCase{"panel_information", true, Menu(ZQCmd::PanelInfo)},
+                      SPanelCase{"display_structure", true, Menu(ZQCmd::DisplayStructure)},
+                      SPanelCase{"update_panel_time", false,
+                                 [](CZQMainFrame* f) {
+                                   ZQTestPrompt().Answer(ZQ_IDYES);
+                                   Command(f, ZQCmd::Connect);
+                                 }}),
+    [](const ::testing::TestParamInfo<SPanelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
