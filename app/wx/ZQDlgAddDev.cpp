@@ -66,6 +66,12 @@ CZQDlgAddDev::CZQDlgAddDev(CZQVwDevLoop& owner, wxWindow* parent) : m_presenter(
   m_pOptions->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseOption(m_pOptions->GetSelection()); });
   ZQBindSpinToEdit(*m_pSpin, *m_pNumber);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
+  // The keyboard starts where an add leaves it: on Add, or on the type
+  // while Add is greyed (the toolkit would give it to no control).
+  if (m_pAdd->IsEnabled())
+    m_pAdd->SetFocus();
+  else
+    m_pType->SetFocus();
 }
 
 void CZQDlgAddDev::ChooseDevType(int index) {

@@ -40,6 +40,7 @@
 #include "platform/ui/wx/ZQWxPrompt.h"
 #include "tests/app/ZQGuiJobWindow.h"
 #include "tests/app/ZQGuiUserInput.h"
+#include "tests/app/ZQPanelDocWindow.h"
 #include "tests/app/ZQXInput.h"
 #include "tests/app/ZQXWindowManager.h"
 #include "tests/support/ZQScriptedPrompt.h"
@@ -65,6 +66,7 @@ struct SMet {
   bool desktopKeyboard = false;  // the desktop's keyboard goes to the window
   std::vector<std::string> cut;  // texts not shown whole
   bool closedByEscape = false;
+  std::vector<std::string> after;  // windows that came up after the Escape
 };
 
 // The texts of the window's controls that their place does not show whole.
@@ -107,17 +109,21 @@ public:
   CFirstWindowWatch& operator=(const CFirstWindowWatch&) = delete;
 
   SMet met;
-  bool Done() const { return m_escaped && m_gone; }
+  bool Done() const { return m_escaped && m_gone && m_quiet; }
 
 private:
   static bool Gone(wxWindow* w) { return !w || w->IsBeingDeleted() || !w->IsShownOnScreen(); }
   void Look() {
     const auto now = std::chrono::steady_clock::now();
     if (m_escaped) {
-      if (m_gone) return;
+      if (m_gone) {
+        LookAfter(now);
+        return;
+      }
       if (Gone(m_window)) {
         met.closedByEscape = true;
         m_gone = true;
+        m_since = now;
         return;
       }
       if (now - m_since < std::chrono::seconds(3)) return;
@@ -128,6 +134,7 @@ private:
       else
         m_window->Close(true);
       m_gone = true;
+      m_since = now;
       m_window = nullptr;
       return;
     }
@@ -156,6 +163,25 @@ private:
     ZQXPressKey(kZQXEscape);
   }
 
+  // Escape ends what the window opened for: no window comes up after it (a
+  // question that Escape answered Yes goes on to its command). One that
+  // does is noted and closed, so that the test goes on and says so.
+  void LookAfter(std::chrono::steady_clock::time_point now) {
+    for (wxWindow* w : wxTopLevelWindows) {
+      if (m_before.count(w) || w == m_window.get() || w->IsBeingDeleted() || !w->IsShownOnScreen()) continue;
+      m_before.insert(w);
+      auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+      met.after.push_back(top ? std::string(top->GetTitle().utf8_str()) : std::string("a window"));
+      if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
+        dialog->EndModal(wxID_CANCEL);
+      else
+        w->Close(true);
+      m_since = now;
+      return;
+    }
+    if (now - m_since >= std::chrono::milliseconds(1500)) m_quiet = true;
+  }
+
   std::string m_shot;
   wxWindow* m_owner;
   ZQWindowPick m_pick;
@@ -164,6 +190,7 @@ private:
   std::chrono::steady_clock::time_point m_since;
   bool m_escaped = false;
   bool m_gone = false;
+  bool m_quiet = false;
   wxTimer m_timer;
 };
 
@@ -208,11 +235,11 @@ void Command(CZQMainFrame* frame, int command) {
   frame->ProcessWindowEvent(menu);
 }
 
-TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
-  const SDialogCase& c = GetParam();
-  ASSERT_TRUE(m_wm.Running());
-  CFirstWindowWatch watch(c.name, m_frame, c.pick);
-  c.open(m_frame);
+// Opens the case's window over the main window and checks what the user
+// meets in it.
+void CheckOpening(const SDialogCase& c, CZQMainFrame* frame) {
+  CFirstWindowWatch watch(c.name, frame, c.pick);
+  c.open(frame);
   ZQPumpUntil([&] { return watch.Done(); }, 20000);
   const SMet& met = watch.met;
   ASSERT_TRUE(met.seen) << "no window opened";
@@ -238,8 +265,14 @@ TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
   EXPECT_TRUE(met.desktopKeyboard) << met.title << ": the desktop's keyboard goes elsewhere";
   EXPECT_EQ(met.cut, std::vector<std::string>{}) << met.title;
   EXPECT_TRUE(met.closedByEscape) << met.title;
-  EXPECT_TRUE(m_frame->IsShown());
-  EXPECT_TRUE(m_frame->IsEnabled());
+  EXPECT_EQ(met.after, std::vector<std::string>{}) << met.title << ": windows came up after the Escape";
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_P(DialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
+  ASSERT_TRUE(m_wm.Running());
+  CheckOpening(GetParam(), m_frame);
 }
 
 // The tree item whose text starts with `prefix` clicked, then the command.
@@ -248,6 +281,23 @@ std::function<void(CZQMainFrame*)> OnItem(const char* prefix, int command) {
     wxUIActionSimulator sim;
     ZQClickTreeItem(sim, static_cast<CZQVwJobTree*>(f->GetPane(0))->GetTreeCtrl(), prefix);
     Command(f, command);
+  };
+}
+
+// The tree item clicked, then the first row of the list it shows, then the
+// commands: the list's own commands (Add Items, Copy, Paste Special).
+std::function<void(CZQMainFrame*)> OnRow(const char* prefix, std::vector<int> commands) {
+  return [prefix, commands](CZQMainFrame* f) {
+    wxUIActionSimulator sim;
+    ZQClickTreeItem(sim, static_cast<CZQVwJobTree*>(f->GetPane(0))->GetTreeCtrl(), prefix);
+    ZQPump(10);
+    auto* list = dynamic_cast<wxWindow*>(f->GetPane(1));
+    ASSERT_NE(list, nullptr);
+    ZQClickAt(sim, list->GetScreenRect().GetPosition() + wxPoint(40, 35), wxMOUSE_BTN_LEFT, 10);
+    for (int command : commands) {
+      Command(f, command);
+      ZQPump(5);
+    }
   };
 }
 
@@ -276,10 +326,18 @@ INSTANTIATE_TEST_SUITE_P(
         SDialogCase{"add_loop_controller_refused", OnItem("Job Details", ZQCmd::AddLoopControllers)},
         SDialogCase{"add_annunciator", OnItem("Job Details", ZQCmd::AddAnnunciators)},
         SDialogCase{"add_display_adder", OnItem("DLM-6400", ZQCmd::AddDisplayAdder)},
+        SDialogCase{"add_devices", OnRow("Loop 1", {ZQCmd::AddItem})},
+        SDialogCase{"add_output_zone", OnRow("Output Zone", {ZQCmd::AddItem})},
+        SDialogCase{"add_correlations", OnRow("96 LED Frame", {ZQCmd::AddCorrelations})},
+        SDialogCase{"paste_special_loop", OnRow("Loop 1", {ZQCmd::Copy, ZQCmd::PasteSpecial})},
+        SDialogCase{"paste_special_display", OnRow("96 LED Frame", {ZQCmd::Copy, ZQCmd::PasteSpecial})},
+        SDialogCase{"validate_job", Menu(ZQCmd::ValidateJob)},
+        SDialogCase{"build_job", Menu(ZQCmd::BuildJob)},
         SDialogCase{"new_job", Menu(ZQCmd::NewJob)},
         SDialogCase{"new_version", Menu(ZQCmd::NewVersion)},
         SDialogCase{"open_job", Menu(ZQCmd::OpenJob)},
         SDialogCase{"version_history", Menu(ZQCmd::VersionHistory)},
+        SDialogCase{"delete_job_version", Menu(ZQCmd::DeleteJobVersion)},
         SDialogCase{"compare_jobs", Menu(ZQCmd::CompareJobs)},
         SDialogCase{"build_old_versions", Menu(ZQCmd::BuildOldVersions)},
         SDialogCase{"convert_job", Menu(ZQCmd::ConvertJob)},
@@ -292,5 +350,52 @@ INSTANTIATE_TEST_SUITE_P(
                       CZQWxPasscodePrompt().AskPasscode("Please enter default configuration password", entry);
                     }}),
     [](const ::testing::TestParamInfo<SDialogCase>& info) { return std::string(info.param.name); });
+
+// The panel's dialogs, over the main window on sample job 1 with the
+// simulated panel holding that job on a pseudo-terminal: connected first
+// (the clock question answered No), but for the clock's own dialog, which
+// Connect opens when the question is answered Yes.
+struct SPanelCase {
+  const char* name;
+  bool connect;
+  std::function<void(CZQMainFrame* frame)> open;
+};
+
+void PrintTo(const SPanelCase& c, std::ostream* out) { *out << c.name; }
+
+class PanelDialogSweepTest : public CZQPanelDocWindowTest, public ::testing::WithParamInterface<SPanelCase> {
+protected:
+  void SetUp() override {
+    CZQPanelDocWindowTest::SetUp();
+    frame->Raise();
+    ZQPump(10);
+  }
+  CZQXWindowManager m_wm;
+};
+
+TEST_P(PanelDialogSweepTest, OpensCentredWithTheKeyboardAndItsTextsWhole) {
+  const SPanelCase& c = GetParam();
+  ASSERT_TRUE(m_wm.Running());
+  if (c.connect) {
+    ConnectByKey();
+    ASSERT_TRUE(ZQTestGuiApp().GetPanelShell().GetLink().IsRunning());
+    ZQTestPrompt().Clear();
+    frame->Raise();
+    ZQPump(10);
+  }
+  CheckOpening(SDialogCase{c.name, c.open}, frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelDialogs, PanelDialogSweepTest,
+    ::testing::Values(SPanelCase{"event_log", true, Menu(ZQCmd::EventLog)},
+                      SPanelCase{"panel_information", true, Menu(ZQCmd::PanelInfo)},
+                      SPanelCase{"display_structure", true, Menu(ZQCmd::DisplayStructure)},
+                      SPanelCase{"update_panel_time", false,
+                                 [](CZQMainFrame* f) {
+                                   ZQTestPrompt().Answer(ZQ_IDYES);
+                                   Command(f, ZQCmd::Connect);
+                                 }}),
+    [](const ::testing::TestParamInfo<SPanelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,6 +44,9 @@ CZQDlgAddOptZnWx::CZQDlgAddOptZnWx(wxWindow* parent, CZQNodeBase* owner)
   ZQCentreOnOwner(this);
   m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DoAdd(); });
   UpdateRemaining();
+  // The keyboard starts on Add, where an add leaves it (the toolkit would
+  // give it to no control).
+  m_pAdd->SetFocus();
 }
 
 void CZQDlgAddOptZnWx::UpdateRemaining() {

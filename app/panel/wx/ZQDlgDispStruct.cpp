@@ -140,6 +140,10 @@ bool CZQDlgDispStruct::Open() {
   m_bReady = true;
   m_bRunning = false;
   ShowState();
+  // The keyboard starts in the CPU list, the first field, once the panel is
+  // read (the reading takes it from the dialog, which would then open with
+  // no control that takes keys).
+  m_pCpus->SetFocus();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/wx/ZQCtlBaseList.h"
 
+#include "platform/ui/wx/ZQDialogPlace.h"
 #include "platform/ui/wx/ZQWxPch.h"
 
 #include <algorithm>
@@ -104,11 +105,14 @@ void CZQCtlBaseList::GrowWindowToColumns() {
   const wxSize client = top->GetClientSize();
   if (client.GetWidth() < least.GetWidth()) {
     const wxRect before = top->GetScreenRect();
-    top->SetClientSize(least.GetWidth(), std::max(client.GetHeight(), least.GetHeight()));
     // A modal dialog, which opened centred on its owner, grows about its
-    // middle and stays so; a window the user places keeps its corner.
+    // middle and stays so, as does a window that still stands where it
+    // opened centred (Add Correlations without a kept place); a window the
+    // user places keeps its corner.
     auto* dialog = dynamic_cast<wxDialog*>(top);
-    if (!dialog || !dialog->IsModal()) {
+    const bool keepMiddle = dialog && (dialog->IsModal() || ZQStandsCentredOnOwner(dialog));
+    top->SetClientSize(least.GetWidth(), std::max(client.GetHeight(), least.GetHeight()));
+    if (!keepMiddle) {
       top->Layout();
       return;
     }

@@ -1,14 +1,31 @@
 #include "platform/ui/wx/ZQDialogPlace.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
+namespace {
+
+wxWindow* OwnerOf(wxTopLevelWindow* dlg) {
+  wxWindow* parent = dlg->GetParent();
+  return parent ? wxGetTopLevelParent(parent) : nullptr;
+}
+
+}  // namespace
+
+bool ZQStandsCentredOnOwner(wxTopLevelWindow* dlg) {
+  wxWindow* owner = dlg ? OwnerOf(dlg) : nullptr;
+  if (!owner || !owner->IsShown()) return false;
+  const wxRect over = owner->GetScreenRect(), rect = dlg->GetScreenRect();
+  return std::abs((rect.x + rect.width / 2) - (over.x + over.width / 2)) <= 1 &&
+         std::abs((rect.y + rect.height / 2) - (over.y + over.height / 2)) <= 1;
+}
+
 void ZQCentreOnOwner(wxTopLevelWindow* dlg) {
   if (!dlg) return;
-  wxWindow* parent = dlg->GetParent();
-  wxWindow* owner = parent ? wxGetTopLevelParent(parent) : nullptr;
+  wxWindow* owner = OwnerOf(dlg);
   if (!owner || !owner->IsShown()) {
     dlg->CentreOnScreen();
     return;

@@ -9,3 +9,7 @@ class wxTopLevelWindow;
 // screen when it belongs to no window on the screen. Called once the dialog
 // has its size.
 void ZQCentreOnOwner(wxTopLevelWindow* dlg);
+
+// Whether the window stands where ZQCentreOnOwner put it: its middle on its
+// owner's middle (a window that grows while it opens keeps that middle).
+bool ZQStandsCentredOnOwner(wxTopLevelWindow* dlg);

@@ -75,6 +75,10 @@ int CZQWxPrompt::Ask(const std::string& text, unsigned style, int stringId, cons
   flags |= ZQMessageBoxIcon(style);
   CZQMessageBox dialog(ParentOfBox(), wxString::FromUTF8(text), wxString::FromUTF8(caption), flags);
   if ((style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
+  // Escape and the title bar's close button answer a question without
+  // Cancel with No, never with the box's first button: "Yes" deletes a job
+  // version or drops the changes of modify mode.
+  if ((style & ZQ_MB_TYPEMASK) == ZQ_MB_YESNO) dialog.SetEscapeId(wxID_NO);
   switch (dialog.ShowModal()) {
     case wxID_OK: return (style & ZQ_MB_TYPEMASK) == ZQ_MB_RETRYCANCEL ? ZQ_IDRETRY : ZQ_IDOK;
     case wxID_YES: return ZQ_IDYES;
