@@ -144,9 +144,11 @@ bool ShowsForm(CZQRandomUser& u, Item item) {
 // ---- the fills ----
 
 // The list of the step's item with its rows: chosen as a list step chooses
-// them, or again by the texts they showed.
+// them, or again by the texts they showed. `rowsTell`: the rows chosen are
+// what the action works on; else (again) rows whose texts another program's
+// change altered leave the list with no row chosen.
 CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool needRows,
-                        EZQRowsWanted wanted = EZQRowsWanted::Any) {
+                        EZQRowsWanted wanted = EZQRowsWanted::Any, bool rowsTell = true) {
   if (!again) {
     std::vector<int> rows;
     CZQVwBaseList* list = ZQShowListRows(u, s, &rows, wanted);
@@ -163,7 +165,8 @@ CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bo
   CZQVwBaseList* list = u.UpperList();
   if (!list || sh.view != list->GetClassName()) return nullptr;
   u.Focus(EPane::Upper);
-  const std::optional<std::vector<int>> rows = ZQRowsByTexts(list->List(), sh.rowTexts, sh.rowOrdinals);
+  std::optional<std::vector<int>> rows = ZQRowsByTexts(list->List(), sh.rowTexts, sh.rowOrdinals);
+  if (!rows && !rowsTell) rows.emplace();
   if (!rows) return nullptr;
   ZQRunCommand([&] { u.SelectRows(*rows); });
   sh.rows = *rows;
@@ -389,7 +392,20 @@ std::vector<SAct> MakeActs() {
                           return row && row->shape != EZQViewShape::Form && node->IsPasteEnabled();
                         });
                     }
-                    if (!FillList(u, s, sh, again, false)) return false;
+                    // A list pastes into the item it shows (a loop takes the
+                    // copied circuits at addresses of its own), whatever rows
+                    // are chosen; a list whose own Paste works on the rows
+                    // chosen (the status list's correlations) takes it from
+                    // its command map.
+                    const auto ownPaste = [&] {
+                      CZQVwBaseList* list = u.UpperList();
+                      CZQCmdUI ui;
+                      ui.id = special ? ZQCmd::PasteSpecial : ZQCmd::Paste;
+                      return list && list->OnUpdateCmdUI(ui);
+                    };
+                    if (!FillList(u, s, sh, again, false, EZQRowsWanted::Any, !again)) return false;
+                    if (again && ownPaste() && !ZQRowsByTexts(u.UpperList()->List(), sh.rowTexts, sh.rowOrdinals))
+                      return false;
                     ZQSetPasteSpecial(u, s);
                     NoteState(u, sh, special ? ZQCmd::PasteSpecial : ZQCmd::Paste);
                     return true;
