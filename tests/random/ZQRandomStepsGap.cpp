@@ -934,6 +934,12 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   u.prompt.onQuestion = nullptr;
   if (!opened) s.note += std::string(s.note.empty() ? "" : "; ") + "the gap did not open";
   out.ranWhatWasDrawn = ran;
+  // An action that did not run (its command was off when the menu opened)
+  // tells the program nothing: the version the other program deleted stays
+  // shown until the user opens a job again, as after the second program's
+  // own steps.
+  if (!ran)
+    if (const std::string reopened = ZQReopenWhenGone(u); !reopened.empty()) s.note += "; " + reopened;
   // Without a change of the other program the action is an ordinary one,
   // which the oracles of every step judge.
   if (!ran || !out.found.empty() || !opened || !changed || unread) return;
