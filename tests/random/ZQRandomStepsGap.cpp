@@ -47,6 +47,8 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeRegistry.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -872,6 +874,33 @@ std::string FirstLines(const std::vector<std::string>& lines, size_t count) {
   return text;
 }
 
+// The items a copy of the tree put on the clipboard, as the user knows them
+// (their paths): the copy names the tree's nodes, which a refresh builds anew.
+std::vector<std::string> CopiedItems(CZQRandomUser& u) {
+  std::vector<std::string> paths;
+  for (uint32_t key : CZQOleDataSource::PeekClipboard(u.clipboard, ZQ_CF_TREE_NODE)) {
+    CZQNodeBase* node = CZQNodeRegistry::Find(key);
+    for (Item i : u.Items())
+      if (node && u.NodeOf(i) == node) paths.push_back(u.PathOf(i));
+  }
+  return paths;
+}
+
+// The same copy of the items found again by their paths; false when one is
+// not there.
+bool CopyAgain(CZQRandomUser& u, const std::vector<std::string>& paths) {
+  std::vector<uint32_t> keys;
+  CZQNodeBase* first = nullptr;
+  for (const std::string& path : paths) {
+    CZQNodeBase* node = u.NodeOf(u.FindPath(path));
+    if (!node) return false;
+    keys.push_back(node->GetId());
+    if (!first) first = node;
+  }
+  u.clipboard.Clear();
+  return first && CZQOleDataSource::CopyToClipboard(u.clipboard, ZQ_CF_TREE_NODE, keys, first);
+}
+
 void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   if (!u.doc.IsJobOpen() || u.doc.IsDifferencesMode()) return;
   if (act.cat != ECat::Chooser) {
@@ -893,6 +922,9 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   }
   // The fill, kept as it is from here on.
   if (!act.fill(u, s, sh, false)) return;
+  const std::string name = act.name;
+  const std::vector<std::string> copied =
+      name == "tree-paste" || name == "list-paste" ? CopiedItems(u) : std::vector<std::string>();
   out.ran = true;
   out.tally.push_back("gap view " + sh.view);
   out.tally.push_back("gap change " + s.Get("change"));
@@ -1003,7 +1035,8 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   again.corrTexts = sh.corrTexts;
   again.corrOrdinals = sh.corrOrdinals;
   SZQStep replay = s;
-  const bool found = act.fill(u, replay, again, true);
+  // What the user copied, copied again from the tree built anew.
+  const bool found = (copied.empty() || CopyAgain(u, copied)) && act.fill(u, replay, again, true);
   if (!found) {
     // What the user chose is not there as it was shown.
     if (!changes.empty())
