@@ -364,13 +364,12 @@ void CZQAddDispFramePresenter::Fill() {
   const SZQJobVersionKey key = OpenKey();
   const int product = ProductType();
   bool hasType9 = false;
-  m_nNextFrame = 0;
+  m_shown = SZQShownMark::Now();
+  m_nNextFrame = ReadNextFrame();
   {
     CSetDisplayFrames frames;
-    if (frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo, "FrameNo DESC")) {
-      m_nNextFrame = static_cast<uint8_t>(frames.m_FrameNo + 1);
+    if (frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo))
       for (; !frames.IsEOF(); frames.MoveNext()) hasType9 = hasType9 || frames.m_FrameType == 9;
-    }
   }
   const std::vector<int> cpuFrame = {0, 1, 6, 7, 8, 9};
   const std::vector<int> raFrame = {16, 17, 19, 20, 255};
@@ -401,6 +400,13 @@ void CZQAddDispFramePresenter::Fill() {
   if (!m_types.empty()) m_nType = 0;
 }
 
+uint8_t CZQAddDispFramePresenter::ReadNextFrame() const {
+  const SZQJobVersionKey key = OpenKey();
+  CSetDisplayFrames frames;
+  if (!frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo, "FrameNo DESC")) return 0;
+  return static_cast<uint8_t>(frames.m_FrameNo + 1);
+}
+
 void CZQAddDispFramePresenter::CheckFrameLimit(uint8_t frameNo) const {
   bool refused = false;
   switch (m_nCPUType) {
@@ -427,7 +433,14 @@ bool CZQAddDispFramePresenter::OnAdd() {
   const uint8_t adderType = static_cast<uint8_t>(m_types[static_cast<size_t>(m_nType)].data);
   bool done = false;
   try {
+    // The frames take the numbers after those the dialog read: another
+    // program that added frames to the CPU since took them, and the add is
+    // refused before it writes (the dialog then reads the number again).
+    // Looked at once the transaction holds the file, as the tree's command
+    // may hold the write gate itself.
+    CZQShownGate gate(m_shown, [this] { return ReadNextFrame() == m_nNextFrame; });
     CDaoTransactionOf<CZQConfigApp> trans(theApp);
+    gate.CheckNow();
     CSetDisplayFrames frames;
     frames.OpenCPU(key.jobID, key.versionNo, m_nCPUNo);
     const uint8_t first = m_nNextFrame;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/jobdoc/ZQJobDlgPresenters.h"
+#include "database/recordsets/ZQShownGate.h"
 
 class CZQNodeBase;
 class CZQNodeDispAdder;
@@ -122,6 +123,8 @@ public:
 
 private:
   void Fill();
+  // The number after the CPU's highest frame, read now (0 without frames).
+  uint8_t ReadNextFrame() const;
   // CZQError 306 when the CPU takes no frame with this number.
   void CheckFrameLimit(uint8_t frameNo) const;
 
@@ -131,6 +134,7 @@ private:
   std::vector<ZQAddTypeEntry> m_types;
   int m_nType = -1;
   uint8_t m_nNextFrame = 0;
+  SZQShownMark m_shown;  // the job database when the next frame number was read
 };
 
 class CZQAddMessagePresenter {

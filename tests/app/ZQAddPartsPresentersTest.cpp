@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/jobdoc/ZQAddPartsPresenters.h"
@@ -23,6 +25,8 @@
 #include "resources/ZQErrorCodes.h"
 #include "tests/app/ZQShownViewFixture.h"
 #include "tests/app/ZQTreeCmdsFixture.h"
+#include "platform/ui/ZQCmdGuard.h"
+#include "tests/support/ZQJobFixture.h"
 #include "tests/support/ZQVersionSnapshot.h"
 #include "views/ZQVwDisplay.h"
 
@@ -519,6 +523,82 @@ TEST_F(AddPartsTest, TheFrameLimitRollsBackTheWholeAdder) {
   EXPECT_TRUE(empty.OnAdd());
   EXPECT_EQ(RowsOn("DisplayFrames", 3, 0), 2);
   EXPECT_EQ(empty.GetNextFrame(), 2);
+}
+
+// Add Display Adder from the tree while another program adds a frame (its
+// own connection) between the dialog's fill and its Add. A frame on the CPU
+// of the dialog takes the number it read: the Add is refused with the
+// message, writes nothing, and the dialog reads the number again, so that
+// the next Add puts the adder after the other program's frame. A frame on
+// another CPU leaves the number as read: the Add goes on.
+class CFrameRaceDialogs : public CZQNoTreeDialogs {
+public:
+  void RunAddDispFrame(CZQNodeBase* display, uint8_t cpuType) override {
+    CZQAddDispFramePresenter p(display, cpuType);
+    shownNext = p.GetNextFrame();
+    if (whileShown) std::exchange(whileShown, nullptr)();
+    added = p.OnAdd();
+  }
+  std::function<void()> whileShown;
+  int shownNext = -1;
+  bool added = false;
+};
+
+TEST_F(AddPartsTest, AnAdderWhoseFrameNumberAnotherProgramTookIsRefusedAndTheNextAddComesAfterIt) {
+  const struct {
+    const char* name;
+    const char* other;   // the other program's frame
+    bool refused;
+    const char* before;  // CPU 1's frames before the Add that goes on
+  } cases[] = {
+      {"a frame on the same CPU", "(2, 1, 1, 2, 12)", true, "0:12 1:13 2:12 "},
+      {"a frame on another CPU", "(2, 1, 0, 2, 0)", false, "0:12 1:13 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec("DELETE FROM DisplayFrames WHERE JobID = 2 AND VersionNo = 1 AND FrameNo > 1");
+    Open(2, 1);
+    const auto frames = [&](int cpu) {
+      return copy.Db()
+          .GetValue("SELECT group_concat(f, ' ') FROM (SELECT FrameNo || ':' || FrameType AS f FROM DisplayFrames "
+                    "WHERE JobID = 2 AND VersionNo = 1 AND CPUNo = " +
+                    std::to_string(cpu) + " ORDER BY FrameNo)")
+          .AsText();
+    };
+    CFrameRaceDialogs dialogs;
+    CZQJobTreeCmds cmds{tree, dialogs};
+    tree.Select(Find("DLM-6400"));
+    std::optional<CZQVersionSnapshot> others;
+    std::string cpu0;
+    dialogs.whileShown = [&] {
+      {
+        CZQSqliteDb other(copy.JobDbPath());
+        other.Exec(std::string("INSERT INTO DisplayFrames (JobID, VersionNo, CPUNo, FrameNo, FrameType) VALUES ") +
+                   c.other);
+      }
+      others.emplace(copy.JobDbPath(), 2, 1, true);
+      cpu0 = frames(0);
+    };
+    prompt.Clear();
+    ZQRunCommand([&] { cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER); });
+    ASSERT_EQ(dialogs.shownNext, 2);
+    EXPECT_EQ(dialogs.added, !c.refused);
+    EXPECT_EQ(prompt.WasShown(1000 + ZQERR_CHANGED_ELSEWHERE), c.refused) << prompt.ShownTexts();
+    EXPECT_FALSE(prompt.WasShown(1002)) << prompt.ShownTexts();
+    if (c.refused) {
+      EXPECT_EQ(frames(1), "0:12 1:13 2:12");
+      // The user adds again: after the other program's frame.
+      ZQRunCommand([&] { cmds.Run(ZQ_ID_ADD_DISPLAY_ADDER); });
+      EXPECT_EQ(dialogs.shownNext, 3);
+      EXPECT_TRUE(dialogs.added);
+    }
+    EXPECT_EQ(frames(1).rfind(c.before, 0), 0u) << frames(1);
+    EXPECT_GT(frames(1).size(), std::string(c.before).size()) << "no frame added";
+    // Nothing outside the CPU chosen changed.
+    EXPECT_EQ(frames(0), cpu0);
+    ASSERT_TRUE(others);
+    EXPECT_EQ(others->Diff(CZQVersionSnapshot(copy.JobDbPath(), 2, 1, true)), std::vector<std::string>{});
+  }
 }
 
 TEST_F(AddPartsTest, AnAdderAddsTheFramesOfItsTypeToTheSelectedCpuAndOnlyAdderTypesWithFramesAreOffered) {

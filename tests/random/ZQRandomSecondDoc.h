@@ -19,6 +19,8 @@
 #include "tests/random/ZQRandomFinding.h"
 #include "tests/random/ZQRandomStep.h"
 
+class CZQRandomUser;
+
 // What the second program's step did.
 struct SZQSecondReply {
   bool ran = false;
@@ -49,6 +51,12 @@ private:
   std::string m_buffer;
   std::string m_lost;
 };
+
+// When the version the user's program shows was deleted by the other
+// program, its user opens a job again (the first the job chooser offers):
+// the step of the open, run as the user runs it; a note of what it opened
+// (empty when the version is there).
+std::string ZQReopenWhenGone(CZQRandomUser& u);
 
 // The second program's side: serves the steps read from `in` on a session
 // on the folder's job database, answering on `out`, until "end" or the end

@@ -26,6 +26,9 @@ ZQJobChoice Choose(CZQJobChooserPresenter& p, SZQStep& s, const std::string& job
   if (version < 0) return {};
   p.SelectVersion(version);
   ZQRandomDialogShown();
+  // The dialog's OK takes only a job and version that stand as they were
+  // listed: otherwise it says so and lists them anew, and the user closes it.
+  if (!p.ChoiceStands()) return {};
   return p.OnOK(p.GetSortColumn());
 }
 

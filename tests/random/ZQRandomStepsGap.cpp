@@ -49,6 +49,8 @@
 #include "jobmodel/ZQClipboard.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "jobmodel/ZQNodeDispAdder.h"
+#include "jobmodel/ZQNodeKeys.h"
+#include "jobmodel/ZQNodeRegistry.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/ZQCmdGuard.h"
 #include "platform/ui/ZQCmdIds.h"
@@ -179,9 +181,11 @@ void PickListKind(CZQRandomUser& u, SZQStep& s) {
 }
 
 // The list of the step's item with its rows: chosen as a list step chooses
-// them, or again by the texts they showed.
+// them, or again by the texts they showed. `rowsTell`: the rows chosen are
+// what the action works on; else (again) rows whose texts another program's
+// change altered leave the list with no row chosen.
 CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bool needRows,
-                        EZQRowsWanted wanted = EZQRowsWanted::Any) {
+                        EZQRowsWanted wanted = EZQRowsWanted::Any, bool rowsTell = true) {
   if (!again) {
     if (wanted == EZQRowsWanted::Any) PickListKind(u, s);
     std::vector<int> rows;
@@ -199,7 +203,8 @@ CZQVwBaseList* FillList(CZQRandomUser& u, SZQStep& s, SShown& sh, bool again, bo
   CZQVwBaseList* list = u.UpperList();
   if (!list || sh.view != list->GetClassName()) return nullptr;
   u.Focus(EPane::Upper);
-  const std::optional<std::vector<int>> rows = ZQRowsByTexts(list->List(), sh.rowTexts, sh.rowOrdinals);
+  std::optional<std::vector<int>> rows = ZQRowsByTexts(list->List(), sh.rowTexts, sh.rowOrdinals);
+  if (!rows && !rowsTell) rows.emplace();
   if (!rows) return nullptr;
   ZQRunCommand([&] { u.SelectRows(*rows); });
   sh.rows = *rows;
@@ -425,7 +430,20 @@ std::vector<SAct> MakeActs() {
                           return row && row->shape != EZQViewShape::Form && node->IsPasteEnabled();
                         });
                     }
-                    if (!FillList(u, s, sh, again, false)) return false;
+                    // A list pastes into the item it shows (a loop takes the
+                    // copied circuits at addresses of its own), whatever rows
+                    // are chosen; a list whose own Paste works on the rows
+                    // chosen (the status list's correlations) takes it from
+                    // its command map.
+                    const auto ownPaste = [&] {
+                      CZQVwBaseList* list = u.UpperList();
+                      CZQCmdUI ui;
+                      ui.id = special ? ZQCmd::PasteSpecial : ZQCmd::Paste;
+                      return list && list->OnUpdateCmdUI(ui);
+                    };
+                    if (!FillList(u, s, sh, again, false, EZQRowsWanted::Any, !again)) return false;
+                    if (again && ownPaste() && !ZQRowsByTexts(u.UpperList()->List(), sh.rowTexts, sh.rowOrdinals))
+                      return false;
                     ZQSetPasteSpecial(u, s);
                     NoteState(u, sh, special ? ZQCmd::PasteSpecial : ZQCmd::Paste);
                     return true;
@@ -892,6 +910,33 @@ std::string FirstLines(const std::vector<std::string>& lines, size_t count) {
   return text;
 }
 
+// The items a copy of the tree put on the clipboard, as the user knows them
+// (their paths): the copy names the tree's nodes, which a refresh builds anew.
+std::vector<std::string> CopiedItems(CZQRandomUser& u) {
+  std::vector<std::string> paths;
+  for (uint32_t key : CZQOleDataSource::PeekClipboard(u.clipboard, ZQ_CF_TREE_NODE)) {
+    CZQNodeBase* node = CZQNodeRegistry::Find(key);
+    for (Item i : u.Items())
+      if (node && u.NodeOf(i) == node) paths.push_back(u.PathOf(i));
+  }
+  return paths;
+}
+
+// The same copy of the items found again by their paths; false when one is
+// not there.
+bool CopyAgain(CZQRandomUser& u, const std::vector<std::string>& paths) {
+  std::vector<uint32_t> keys;
+  CZQNodeBase* first = nullptr;
+  for (const std::string& path : paths) {
+    CZQNodeBase* node = u.NodeOf(u.FindPath(path));
+    if (!node) return false;
+    keys.push_back(node->GetId());
+    if (!first) first = node;
+  }
+  u.clipboard.Clear();
+  return first && CZQOleDataSource::CopyToClipboard(u.clipboard, ZQ_CF_TREE_NODE, keys, first);
+}
+
 void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   if (!u.doc.IsJobOpen() || u.doc.IsDifferencesMode()) return;
   if (act.cat != ECat::Chooser) {
@@ -913,6 +958,9 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   }
   // The fill, kept as it is from here on.
   if (!act.fill(u, s, sh, false)) return;
+  const std::string name = act.name;
+  const std::vector<std::string> copied =
+      name == "tree-paste" || name == "list-paste" ? CopiedItems(u) : std::vector<std::string>();
   out.ran = true;
   out.tally.push_back("gap view " + sh.view);
   out.tally.push_back("gap change " + s.Get("change"));
@@ -954,6 +1002,12 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   u.prompt.onQuestion = nullptr;
   if (!opened) s.note += std::string(s.note.empty() ? "" : "; ") + "the gap did not open";
   out.ranWhatWasDrawn = ran;
+  // An action that did not run (its command was off when the menu opened)
+  // tells the program nothing: the version the other program deleted stays
+  // shown until the user opens a job again, as after the second program's
+  // own steps.
+  if (!ran)
+    if (const std::string reopened = ZQReopenWhenGone(u); !reopened.empty()) s.note += "; " + reopened;
   // Without a change of the other program the action is an ordinary one,
   // which the oracles of every step judge.
   if (!ran || !out.found.empty() || !opened || !changed || unread) return;
@@ -1017,7 +1071,8 @@ void Gap(CZQRandomUser& u, SZQStep& s, SZQStepOutcome& out, const SAct& act) {
   again.corrTexts = sh.corrTexts;
   again.corrOrdinals = sh.corrOrdinals;
   SZQStep replay = s;
-  const bool found = act.fill(u, replay, again, true);
+  // What the user copied, copied again from the tree built anew.
+  const bool found = (copied.empty() || CopyAgain(u, copied)) && act.fill(u, replay, again, true);
   if (!found) {
     // What the user chose is not there as it was shown.
     if (!changes.empty())

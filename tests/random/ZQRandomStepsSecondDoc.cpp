@@ -84,10 +84,18 @@ std::set<std::pair<long long, long long>> Versions(const std::string& path) {
   return versions;
 }
 
+// A failure the engine met, as the program shows it.
+bool IsDatabaseFailure(const std::string& text) {
+  return text.find("locked") != std::string::npos || text.find("busy") != std::string::npos ||
+         text.find("Database error") != std::string::npos;
+}
+
+}  // namespace
+
 // When the version a program shows was deleted by the other program, its
 // user opens a job again (the first the job chooser offers): the step of
 // the open, run as the user runs it; a note of what it opened.
-std::string ReopenWhenGone(CZQRandomUser& u) {
+std::string ZQReopenWhenGone(CZQRandomUser& u) {
   if (!u.doc.IsJobOpen()) return std::string();
   {
     CZQSqliteDb db(u.copy.JobDbPath(), true);
@@ -102,14 +110,6 @@ std::string ReopenWhenGone(CZQRandomUser& u) {
   ZQRunStepNow(u, step);
   return "the version shown was gone: the user opened " + step.Get("job") + " version " + step.Get("version");
 }
-
-// A failure the engine met, as the program shows it.
-bool IsDatabaseFailure(const std::string& text) {
-  return text.find("locked") != std::string::npos || text.find("busy") != std::string::npos ||
-         text.find("Database error") != std::string::npos;
-}
-
-}  // namespace
 
 // ---- the first program's side ----
 
@@ -265,7 +265,7 @@ void ZQServeSecondDocument(const std::string& folder, int in, int out) {
       std::string reopened;
       {
         CZQExpectAsserts traps;
-        reopened = ReopenWhenGone(user);
+        reopened = ZQReopenWhenGone(user);
         if (traps.Count() > 0) findings.push_back({"assertion", traps.First(), "the open after the version was gone"});
       }
       CZQSqliteDb watch(user.copy.JobDbPath(), true);
@@ -351,7 +351,7 @@ void ZQAddSecondDocSteps(std::vector<SZQStepKind>& kinds) {
                      // The version the first program shows, deleted by the second:
                      // its user opens a job again.
                      const std::pair<long long, long long> shown{u.doc.GetOpenJobID(), u.doc.GetOpenVersionNo()};
-                     if (u.doc.IsJobOpen() && before.count(shown) && !after.count(shown)) s.note += "; " + ReopenWhenGone(u);
+                     if (u.doc.IsJobOpen() && before.count(shown) && !after.count(shown)) s.note += "; " + ZQReopenWhenGone(u);
                      // What the second program made is its work, which the first
                      // program's user keeps.
                      for (const auto& v : after)
