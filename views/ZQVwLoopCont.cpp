@@ -99,8 +99,11 @@ bool CZQVwLoopCont::EditDone(unsigned) {
   try {
     CSetCPUConfig cpu;
     if (!open.IsValid()) return true;
-    // Another program may have deleted the controller since the form was
-    // shown: the store fails and says so.
+    // Another program may have changed or deleted the controller, or the
+    // open version, since the form was shown: the store is refused before the
+    // controller is looked up by the number shown, and the views show the job
+    // as it stands.
+    CheckShownNow();
     if (!cpu.OpenCPU(open.jobID, open.versionNo, m_nCPUNo))
       throw CZQError::Database(0, "CZQVwLoopCont", "The settings of the loop controller are missing.");
     tag = typed.value_or(cpu.m_Tag);
