@@ -7,6 +7,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQFields.h"
+#include "core/ZQScopedValue.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetSYSProdBrand.h"
@@ -38,18 +39,6 @@ std::string Elapsed(std::chrono::steady_clock::time_point start) {
 }
 
 wxWindow* MainWindow(CZQLink& link) { return link.GetHost() ? link.GetHost()->GetMainWindow() : nullptr; }
-
-// Sets the program-wide byte-swap default for the structures made meanwhile.
-class CZQSwapOn {
-public:
-  CZQSwapOn() : m_saved(g_bStructByteSwap) { g_bStructByteSwap = 1; }
-  ~CZQSwapOn() { g_bStructByteSwap = m_saved; }
-  CZQSwapOn(const CZQSwapOn&) = delete;
-  CZQSwapOn& operator=(const CZQSwapOn&) = delete;
-
-private:
-  int32_t m_saved;
-};
 
 // A CPU's code version, read into its longest record whatever the panel's
 // firmware.
@@ -251,7 +240,8 @@ void CZQJobTransfer::GetData(int16_t jobId, int16_t versionNo, CZQLink& link, IZ
   theApp.Trace("CZQJobData: Getting Job %d, Version %d\n", jobId, versionNo);
   link.CheckLinkState(1);
   source.DeleteStructs();
-  CZQSwapOn swap;
+  // The structures made meanwhile swap their bytes (the program-wide default).
+  const CZQScopedValue<int32_t> swap(g_bStructByteSwap, 1);
   const auto start = std::chrono::steady_clock::now();
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
@@ -297,7 +287,7 @@ void CZQJobTransfer::GetBasicData(int16_t jobId, int16_t versionNo, CZQLink& lin
   theApp.Trace("CZQJobData: GetBasicData from Job %d, Version %d\n", jobId, versionNo);
   link.CheckLinkState(1);
   source.DeleteStructs();
-  CZQSwapOn swap;
+  const CZQScopedValue<int32_t> swap(g_bStructByteSwap, 1);
   StepIf(progress);
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
@@ -338,7 +328,7 @@ void CZQJobTransfer::ReadyDisplayData(int16_t jobId, int16_t versionNo, CZQLink&
   theApp.Trace("CZQJobData:ReadyDisplayData Job %d, Version %d\n", jobId, versionNo);
   link.CheckLinkState(1);
   source.DeleteStructs();
-  CZQSwapOn swap;
+  const CZQScopedValue<int32_t> swap(g_bStructByteSwap, 1);
   CZQPanelBasics panel(jobId, versionNo, link);
   panel.Receive(link);
   source.MakeStructs(jobId, versionNo, panel.product, panel.firmware, panel.system, true,

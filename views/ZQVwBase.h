@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ZQScopedValue.h"
 #include "jobmodel/ZQNodeBase.h"
 #include "platform/ui/ZQCmdRouter.h"
 #include "platform/ui/ZQMenuModel.h"
@@ -110,12 +111,7 @@ public:
   template <class Command>
   auto RunOnShown(Command&& command, bool checkFirst = false) {
     CZQShownGate gate(m_shown, [this] { return StillAsShown(); });
-    CZQShownGate* const outer = std::exchange(m_pGate, &gate);
-    struct SRestore {
-      CZQShownGate*& at;
-      CZQShownGate* was;
-      ~SRestore() { at = was; }
-    } restore{m_pGate, outer};
+    const CZQScopedValue<CZQShownGate*> running(m_pGate, &gate);
     if (checkFirst) gate.CheckNow();
     return command();
   }

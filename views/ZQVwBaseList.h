@@ -117,12 +117,7 @@ public:
   // chosen row.
   template <class Command>
   auto RunOnShownRow(int row, Command&& command) {
-    const int before = std::exchange(m_nStoreRow, row);
-    struct SRestore {
-      int& at;
-      int was;
-      ~SRestore() { at = was; }
-    } restore{m_nStoreRow, before};
+    const CZQScopedValue<int> storing(m_nStoreRow, row);
     return RunOnShown(std::forward<Command>(command), true);
   }
   // The user's start of an edit in the cell (a click, Modify, Tab): when

@@ -11,6 +11,7 @@
 #include "core/ZQConfigApp.h"
 #include "core/ZQDlgAbort.h"
 #include "core/ZQError.h"
+#include "core/ZQScopedValue.h"
 #include "core/ZQStrings.h"
 #include "database/recordsets/SetCPUConfig.h"
 #include "database/recordsets/SetCPUConfigSYS.h"
@@ -368,26 +369,6 @@ bool CZQJobNodeTree::NodeStandsAsShown(const CZQNodeBase& node) {
   return true;
 }
 
-namespace {
-
-// Names the gate of the node command that runs while it lives; the gate of
-// the command around it (none: null) comes back at its end, also when the
-// command ends in an error, so that no dialog looks at a gate that is gone.
-class CRunningGate {
-public:
-  CRunningGate(CZQShownGate*& running, CZQShownGate& gate)
-      : m_running(running), m_pOuter(std::exchange(running, &gate)) {}
-  ~CRunningGate() { m_running = m_pOuter; }
-  CRunningGate(const CRunningGate&) = delete;
-  CRunningGate& operator=(const CRunningGate&) = delete;
-
-private:
-  CZQShownGate*& m_running;
-  CZQShownGate* const m_pOuter;
-};
-
-}  // namespace
-
 void CZQJobNodeTree::RunOnShownNodes(const std::vector<const CZQNodeBase*>& nodes,
                                      const std::function<void()>& command, const std::function<bool()>& stands) {
   std::vector<uint32_t> ids;
@@ -401,7 +382,9 @@ void CZQJobNodeTree::RunOnShownNodes(const std::vector<const CZQNodeBase*>& node
     return !stands || stands();
   });
   gate.CheckNow();
-  const CRunningGate running(m_pRunningGate, gate);
+  // The dialogs of the command look at this gate while it runs; the gate of
+  // the command around it (none: null) comes back at its end.
+  const CZQScopedValue<CZQShownGate*> running(m_pRunningGate, &gate);
   command();
 }
 

@@ -8,6 +8,7 @@
 #include "app/wx/ZQDlgSmallJob.h"
 #include "app/jobdoc/ZQJobNodeTree.h"
 #include "app/wx/ZQPrintSetup.h"
+#include "core/ZQScopedValue.h"
 #include "jobmodel/ZQTreeModel.h"
 #include "platform/ui/wx/ZQWxPch.h"
 #include "views/wx/ZQWxDCSurface.h"
@@ -104,11 +105,7 @@ void CZQJobPrintout::OnPreparePrinting() {
   if (!model || !surface) return;
   m_pIterator = std::make_unique<CZQPrtIterator>(*surface, *model, m_tree.GetSelection(), m_options, m_strTitle,
                                                  m_printer);
-  m_bPaginating = true;
-  struct SDone {
-    bool& flag;
-    ~SDone() { flag = false; }
-  } done{m_bPaginating};
+  const CZQScopedValue<bool> paginating(m_bPaginating, true);
   ZQPrintInfo info;
   info.draw = {0, 0, surface->GetHorzRes(), surface->GetVertRes()};
   info.preview = IsPreview();

@@ -17,6 +17,7 @@
 #include <wx/weakref.h>
 
 #include "core/ZQConfigApp.h"
+#include "core/ZQScopedValue.h"
 #include "platform/ui/ZQCmdGuard.h"
 
 namespace {
@@ -223,17 +224,13 @@ void CZQVwBaseFormWx::CheckLeftControl(int id, unsigned code, bool notify) {
   std::vector<CZQHeldNotices::Notice> notices;
   {
     CZQHeldNotices held;
-    m_bCheckingLeft = true;
-    try {
+    {
+      const CZQScopedValue<bool> checking(m_bCheckingLeft, true);
       ZQRunCommand([&] {
         if (notify) Form().OnControlNotify(static_cast<unsigned>(id), ZQCtlNotify::KillFocus);
         else Form().OnControlCommand(static_cast<unsigned>(id), code);
       });
-    } catch (...) {
-      m_bCheckingLeft = false;
-      throw;
     }
-    m_bCheckingLeft = false;
     notices = held.Take();
   }
   if (notices.empty()) return;
