@@ -151,13 +151,18 @@ TEST_P(ShownListTest, ARowNoLongerAsShownIsRefusedAndTheListGoesOnWithWhatStands
     EXPECT_EQ(changed, Lines{});
     EXPECT_GT(replaced.size(), views) << "the views were not filled again";
   } else {
-    // The chosen row stands: the action goes on as ever, on that row.
+    // The chosen row stands: the action goes on as ever, on that row, and
+    // a write beside the other program's change leaves the views showing
+    // both.
     EXPECT_TRUE(ran);
     EXPECT_FALSE(Refused()) << Shown();
-    if (action == EAction::Click)
+    if (action == EAction::Click) {
       EXPECT_EQ(changed, Lines{});
-    else
-      EXPECT_TRUE(TakesRow(changed, c.chosen)) << ::testing::PrintToString(changed);
+      return;
+    }
+    EXPECT_TRUE(TakesRow(changed, c.chosen)) << ::testing::PrintToString(changed);
+    EXPECT_GT(replaced.size(), views) << "the views were not filled again";
+    EXPECT_GE(RowOf(c.afterward, column), 0) << "the list does not show the row the other program added";
     return;
   }
 
